@@ -1,0 +1,47 @@
+// A small timing harness for the benchmark programs: runs a function a number of times,
+// reports the median wall time, and keeps results alive so the optimiser cannot drop the work.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace bench {
+
+// Median of `repetitions` timed calls of `body`, in milliseconds. One untimed warm-up call first.
+inline double MedianMs(int repetitions, const std::function<void()>& body)
+{
+    body();
+    std::vector<double> times;
+    times.reserve(repetitions);
+    for (int i = 0; i < repetitions; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        body();
+        auto end = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Times `body` and prints one line: name, median and, when bytes > 0, throughput.
+inline double Report(const char* name, int repetitions, double bytes, const std::function<void()>& body)
+{
+    double ms = MedianMs(repetitions, body);
+    if (bytes > 0)
+        std::printf("%-40s %10.3f ms  %9.1f MB/s\n", name, ms, bytes / (ms * 1000.0));
+    else
+        std::printf("%-40s %10.3f ms\n", name, ms);
+    std::fflush(stdout);
+    return ms;
+}
+
+// Keeps a value observable so the computation that produced it is not optimised away.
+template <typename T> inline void KeepAlive(const T& value)
+{
+    asm volatile("" : : "g"(&value) : "memory");
+}
+
+} // namespace bench

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Configures and builds one target: scripts/build.sh [x64|x86] [ninja targets...]
+# The build folder is build/<arch> (override with QUORVEL_BUILD for x64).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+arch=${1:-x64}
+shift || true
+case "$arch" in
+  x64) triple=x86_64-w64-mingw32; dir=${QUORVEL_BUILD:-$root/build/x64}; tests=ON ;;
+  x86) triple=i686-w64-mingw32;  dir=$root/build/x86; tests=OFF ;;
+  *) echo "usage: build.sh [x64|x86] [targets...]" >&2; exit 2 ;;
+esac
+launcher=()
+if command -v ccache >/dev/null; then
+  # The cache lives outside the clone so that fresh clones on this machine rebuild fast.
+  export CCACHE_DIR=${CCACHE_DIR:-/var/cache/quorvel-ccache}
+  mkdir -p "$CCACHE_DIR" 2>/dev/null || export CCACHE_DIR=$HOME/.cache/quorvel-ccache
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+if [ ! -f "$dir/build.ninja" ]; then
+  cmake -S "$root" -B "$dir" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw.cmake" \
+    -DQUORVEL_TARGET_TRIPLE=$triple -DQUORVEL_BUILD_TESTS=$tests "${launcher[@]}"
+fi
+cmake --build "$dir" -- "$@"

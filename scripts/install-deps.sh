@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what building and testing Quorvel needs on Debian 12, as root. Fast when all is there.
+# Only the 64-bit Wine loader: adding i386 or wine32 makes /usr/bin/wine pick a 32-bit loader
+# that this kernel cannot run.
+set -euo pipefail
+packages=(wine64 xvfb xauth cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+          mingw-w64-tools googletest ccache)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "${missing[@]}"
+fi

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds Quorvel and starts quorvel.exe under Wine with the arguments given.
+# Uses the user's display, or a virtual one when there is none.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+export QUORVEL_ROOT=$root
+export QUORVEL_BUILD=${QUORVEL_BUILD:-$root/build/x64}
+"$root/scripts/build.sh" x64 quorvel
+. "$root/scripts/wine-env.sh"
+. "$root/scripts/wine-session.sh"
+start_wine_session
+set +e
+"$QUORVEL_WINE" "$QUORVEL_BUILD/shell/quorvel.exe" "$@"
+status=$?
+"$QUORVEL_WINESERVER" -w
+exit $status
