@@ -1,0 +1,36 @@
+#include "foundation/LDateText.h"
+#include "foundation/LWindowQueries.h"
+
+#include <ctime>
+#include <gtest/gtest.h>
+
+TEST(DateText, ZeroIsEmptyElseLocalDate)
+{
+    wchar_t buffer[260] = L"junk";
+    FormatDateText(0, buffer);
+    EXPECT_STREQ(buffer, L"");
+
+    // Midday UTC keeps the local date on the same day in every time zone but the extreme ones;
+    // compare with the runtime's own local conversion.
+    const int32_t time = 1700049600; // 2023-11-15 12:00:00 UTC
+    __time64_t value = time;
+    struct tm local {};
+    ASSERT_EQ(_localtime64_s(&local, &value), 0);
+    wchar_t expected[32];
+    swprintf(expected, 32, L"%.4d-%.2d-%.2d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    FormatDateText(time, buffer);
+    EXPECT_STREQ(buffer, expected);
+    EXPECT_EQ(std::wcslen(buffer), 10u);
+}
+
+TEST(WindowQueries, ClassNameIgnoresCase)
+{
+    HWND window = CreateWindowExW(0, L"Static", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(IsWindowClass(window, L"STATIC"));
+    EXPECT_TRUE(IsWindowClass(window, L"static"));
+    EXPECT_FALSE(IsWindowClass(window, L"Button"));
+    DestroyWindow(window);
+    EXPECT_FALSE(IsWindowClass(nullptr, L""));
+}
