@@ -1,0 +1,19 @@
+// Base64 (RFC 4648 alphabet "A".."Z", "a".."z", "0".."9", "+", "/") of byte blocks.
+#pragma once
+
+#include <cstdint>
+
+class LByteString;
+class LString;
+
+// EncodeBase64 flags.
+constexpr uint32_t kBase64NoPadding = 1;    // leave out the "=" padding
+constexpr uint32_t kBase64NoLineBreaks = 2; // one line instead of lines of 76 characters
+
+// Base64 of n bytes into out (emptied first; null data or n = 0 leave it empty). Lines of 76
+// characters end in CR LF when more follows or the data ends exactly at a line's end; the last,
+// partial line has none. The result is terminated; when the string cannot grow, it holds what fit.
+void EncodeBase64(LByteString& out, const void* data, uint32_t n, uint32_t flags);
+
+// Base64 of n bytes into a wide string: one line, with "=" padding. Null data leaves it empty.
+void EncodeBase64W(LString& out, const void* data, uint32_t n);

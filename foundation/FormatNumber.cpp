@@ -1,0 +1,208 @@
+#include "foundation/FormatNumber.h"
+
+#include <cstdio>
+
+namespace formatnum {
+
+namespace {
+
+constexpr int kMaxField = (int)kNumberTextMax;
+
+int ReadNumber(const char* s, size_t n, size_t& i)
+{
+    int value = 0;
+    while (i < n && s[i] >= '0' && s[i] <= '9') {
+        if (value <= kMaxField)
+            value = value * 10 + (s[i] - '0');
+        ++i;
+    }
+    return value > kMaxField ? kMaxField : value;
+}
+
+// Appends to a buffer that holds at most kNumberTextMax characters.
+struct BoundedText {
+    char* out;
+    size_t length = 0;
+
+    void Put(char c)
+    {
+        if (length < kNumberTextMax)
+            out[length++] = c;
+    }
+    void Repeat(char c, size_t n)
+    {
+        while (n-- > 0 && length < kNumberTextMax)
+            out[length++] = c;
+    }
+};
+
+} // namespace
+
+Spec ParseSpec(const char* s, size_t n)
+{
+    Spec spec;
+    size_t i = 0;
+    for (; i < n; ++i) {
+        char c = s[i];
+        if (c == '-')
+            spec.left = true;
+        else if (c == '+')
+            spec.plus = true;
+        else if (c == ' ')
+            spec.space = true;
+        else if (c == '#')
+            spec.alt = true;
+        else if (c == '0')
+            spec.zero = true;
+        else
+            break;
+    }
+    if (i < n && s[i] == '*') {
+        spec.widthFromArg = true;
+        ++i;
+    } else {
+        spec.width = ReadNumber(s, n, i);
+    }
+    if (i < n && s[i] == '.') {
+        ++i;
+        if (i < n && s[i] == '*') {
+            spec.precisionFromArg = true;
+            ++i;
+        } else {
+            spec.precision = ReadNumber(s, n, i);
+        }
+    }
+    if (i < n) {
+        if (s[i] == 'l' || s[i] == 'L') {
+            spec.size = (s[i] == 'L' || (i + 1 < n && s[i + 1] == 'l')) ? ArgSize::Int64 : ArgSize::Int32;
+        } else if (s[i] == 'h') {
+            spec.size = (i + 1 < n && s[i + 1] == 'h') ? ArgSize::Char : ArgSize::Short;
+        } else if (s[i] == 'I') {
+            if (i + 2 < n && s[i + 1] == '6' && s[i + 2] == '4')
+                spec.size = ArgSize::Int64;
+            else if (i + 2 < n && s[i + 1] == '3' && s[i + 2] == '2')
+                spec.size = ArgSize::Int32;
+            else
+                spec.size = ArgSize::Pointer;
+        }
+    }
+    return spec;
+}
+
+void SetWidthFromArg(Spec& spec, int width)
+{
+    if (width < 0) {
+        spec.left = true;
+        width = width == INT32_MIN ? kMaxField : -width;
+    }
+    spec.width = width > kMaxField ? kMaxField : width;
+}
+
+void SetPrecisionFromArg(Spec& spec, int precision)
+{
+    spec.precision = precision < 0 ? -1 : (precision > kMaxField ? kMaxField : precision);
+}
+
+size_t FormatInteger(char* out, const Spec& spec, char letter, uint64_t magnitude, bool negative)
+{
+    char digits[24];
+    size_t count = 0;
+    unsigned base = 10;
+    const char* alphabet = "0123456789abcdef";
+    if (letter == 'o')
+        base = 8;
+    else if (letter == 'x' || letter == 'X')
+        base = 16;
+    if (letter == 'X')
+        alphabet = "0123456789ABCDEF";
+    for (uint64_t v = magnitude; v != 0; v /= base)
+        digits[count++] = alphabet[v % base];
+
+    bool isSigned = letter == 'd' || letter == 'i';
+    char prefix[2];
+    size_t prefixLength = 0;
+    if (isSigned) {
+        if (negative)
+            prefix[prefixLength++] = '-';
+        else if (spec.plus)
+            prefix[prefixLength++] = '+';
+        else if (spec.space)
+            prefix[prefixLength++] = ' ';
+    } else if (spec.alt && base == 16 && magnitude != 0) {
+        prefix[prefixLength++] = '0';
+        prefix[prefixLength++] = letter;
+    }
+
+    // Leading zeros from the precision (a zero value with precision 0 has no digits at all).
+    size_t precision = spec.precision < 0 ? 1 : (size_t)spec.precision;
+    size_t zeros = precision > count ? precision - count : 0;
+    if (spec.alt && base == 8 && zeros == 0 && (count == 0 || digits[count - 1] != '0'))
+        zeros = 1;
+    size_t body = prefixLength + zeros + count;
+    size_t width = (size_t)spec.width;
+    size_t padding = width > body ? width - body : 0;
+    if (spec.zero && !spec.left && spec.precision < 0) {
+        zeros += padding;
+        padding = 0;
+    }
+
+    BoundedText text{out};
+    if (!spec.left)
+        text.Repeat(' ', padding);
+    for (size_t i = 0; i < prefixLength; ++i)
+        text.Put(prefix[i]);
+    text.Repeat('0', zeros);
+    while (count > 0)
+        text.Put(digits[--count]);
+    if (spec.left)
+        text.Repeat(' ', padding);
+    return text.length;
+}
+
+size_t FormatPointer(char* out, const Spec& spec, uintptr_t value)
+{
+    Spec hex;
+    hex.left = spec.left;
+    hex.width = spec.width;
+    hex.precision = (int)(2 * sizeof(void*));
+    return FormatInteger(out, hex, 'X', value, false);
+}
+
+size_t FormatDouble(char* out, const Spec& spec, char letter, double value)
+{
+    // The specification is rebuilt without size characters, which mean nothing for a double here.
+    char format[16];
+    size_t n = 0;
+    format[n++] = '%';
+    if (spec.left)
+        format[n++] = '-';
+    if (spec.plus)
+        format[n++] = '+';
+    if (spec.space)
+        format[n++] = ' ';
+    if (spec.alt)
+        format[n++] = '#';
+    if (spec.zero)
+        format[n++] = '0';
+    format[n++] = '*';
+    format[n++] = '.';
+    format[n++] = '*';
+    format[n++] = letter;
+    format[n] = 0;
+    int precision = spec.precision < 0 ? (letter == 'a' || letter == 'A' ? -1 : 6) : spec.precision;
+    int written = std::snprintf(out, kNumberTextMax + 1, format, spec.width, precision, value);
+    if (written < 0) {
+        out[0] = 0;
+        return 0;
+    }
+    return (size_t)written > kNumberTextMax ? kNumberTextMax : (size_t)written;
+}
+
+void CharPadding(const Spec& spec, size_t& before, size_t& after)
+{
+    size_t padding = spec.width > 1 ? (size_t)spec.width - 1 : 0;
+    before = spec.left ? 0 : padding;
+    after = spec.left ? padding : 0;
+}
+
+} // namespace formatnum

@@ -1,0 +1,62 @@
+// The C part of the formatter: reading a conversion's flags, width, precision and size, and
+// turning one number into text (at most kNumberTextMax characters, like the C runtime into a
+// 260-unit buffer cut at 259).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace formatnum {
+
+constexpr size_t kNumberTextMax = 259;
+
+// The size of an integer argument as the conversion asks for it.
+enum class ArgSize : uint8_t {
+    Int32,   // no size, "l", "I32"
+    Short,   // "h": the 32-bit argument cut to 16 bits
+    Char,    // "hh": cut to 8 bits
+    Int64,   // "ll", "L", "I64"
+    Pointer, // "I": the size of a pointer in this build
+};
+
+struct Spec {
+    bool left = false;  // "-"
+    bool plus = false;  // "+"
+    bool space = false; // " "
+    bool alt = false;   // "#"
+    bool zero = false;  // "0"
+    bool widthFromArg = false;
+    bool precisionFromArg = false;
+    int width = 0;
+    int precision = -1; // -1: none given
+    ArgSize size = ArgSize::Int32;
+};
+
+// True for the characters a conversion collects between "%" and its letter.
+inline bool IsSpecChar(uint32_t c)
+{
+    return (c >= '0' && c <= '9') || c == '.' || c == 'l' || c == 'L' || c == 'I' || c == '-' || c == '+' ||
+           c == ' ' || c == '#' || c == '*' || c == 'h';
+}
+
+// Reads flags, width, precision and size from the collected characters (without "%" and letter).
+// Characters out of the C order are ignored.
+Spec ParseSpec(const char* collected, size_t n);
+
+// Applies a width or precision taken from the argument list ("*"), with C's rules for negatives.
+void SetWidthFromArg(Spec& spec, int width);
+void SetPrecisionFromArg(Spec& spec, int precision);
+
+// An integer conversion (d i u o x X) of a magnitude and sign into `out`; returns the length.
+size_t FormatInteger(char* out, const Spec& spec, char letter, uint64_t magnitude, bool negative);
+
+// A pointer as upper-case hexadecimal with two digits per byte of a pointer.
+size_t FormatPointer(char* out, const Spec& spec, uintptr_t value);
+
+// A floating-point conversion (e E f F g G a A) through the C runtime.
+size_t FormatDouble(char* out, const Spec& spec, char letter, double value);
+
+// Padding of a one-unit conversion (%c): the number of blanks before and after it.
+void CharPadding(const Spec& spec, size_t& before, size_t& after);
+
+} // namespace formatnum

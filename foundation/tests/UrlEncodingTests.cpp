@@ -1,0 +1,49 @@
+// Percent-encoding into 260-unit buffers and its decoding.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/UrlEncoding.h"
+
+namespace {
+
+TEST(UrlEncoding, EncodesUtf8AndKeepsTheSafeSet)
+{
+    wchar_t buffer[260];
+    EXPECT_EQ(UrlEncode(buffer, L"a b/\x00e9~_"), 16u);
+    EXPECT_STREQ(buffer, L"a%20b%2F%C3%A9~_");
+
+    // 100 units of three escapes each are cut at 259 and terminated.
+    std::wstring many(100, L'\x00e9');
+    EXPECT_EQ(UrlEncode(buffer, many.c_str()), 259u);
+    EXPECT_EQ(buffer[259], 0);
+}
+
+TEST(UrlEncoding, DecodesEscapesPlusAndUtf8Runs)
+{
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"%C3%A9+x", L"\x00e9 x"},
+        {L"ab%4", L"ab"},
+        {L"ab%", L"ab"},
+        {L"%41%62c", L"Abc"},
+        {L"a%00b", L"ab"},        // a decoded 0 is dropped
+        {L"%G1", L"\x0001"},      // a first unit that is no digit counts 0
+        {L"%4G", L"@"},           // a second that is no digit adds nothing
+        {L"%F0%9F%98%80", L"\xd83d\xde00"},
+        {L"%C3x", L"\xfffdx"},    // a cut UTF-8 run is replaced
+        {L"%e9%E9", L"\xfffd\xfffd"},
+        {L"\x4e2d+", L"\x4e2d "},
+    };
+    wchar_t buffer[260];
+    for (const Case& c : cases)
+        EXPECT_STREQ(UrlDecodeToPath(buffer, c.text), c.expected) << c.text;
+
+    std::wstring longText(300, L'z');
+    UrlDecodeToPath(buffer, longText.c_str());
+    EXPECT_EQ(std::wstring(buffer), longText.substr(0, 259));
+}
+
+} // namespace
