@@ -11,6 +11,8 @@
 #include <cstdarg>
 #include <cstdint>
 
+class LByteString;
+
 // Formats into a 260-unit buffer (at most 259 units) and terminates; returns the count.
 uint32_t FormatToBuffer(wchar_t* buffer, const wchar_t* format, ...);
 uint32_t FormatToBufferV(wchar_t* buffer, const wchar_t* format, va_list args);
@@ -28,3 +30,9 @@ uint32_t FormatToBufferNarrow(char* buffer, const char* format, ...);
 // n - 1 to 0; n < 1 does nothing. Return the C runtime's result.
 int FormatToBufferA(char* buffer, int n, const char* format, ...);
 int FormatToBufferW(wchar_t* buffer, int n, const wchar_t* format, ...);
+
+// A wide format written as UTF-8 bytes (the formatted writing to files): empties out (room for at
+// least 260 bytes), formats, terminates and returns the length in bytes. Every unit of the output,
+// texts of %s, %H and %J included, is converted; a surrogate pair becomes one 4-byte character.
+uint32_t FormatUtf8(LByteString& out, const wchar_t* format, ...);
+uint32_t FormatUtf8V(LByteString& out, const wchar_t* format, va_list arguments);
