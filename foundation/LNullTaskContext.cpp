@@ -18,7 +18,12 @@ LWaitResult LNullTaskContext::Wait(HANDLE handle, DWORD milliseconds)
 
 LWaitResult LNullTaskContext::WaitAny(LHandleSet& set, DWORD milliseconds)
 {
-    DWORD count = set.count > 64 ? 64 : set.count;
+    // The message wait takes at most 63 handles.
+    DWORD count = set.count > 63 ? 63 : set.count;
     DWORD result = MsgWaitForMultipleObjects(count, set.handles, FALSE, milliseconds, QS_ALLINPUT);
-    return result < WAIT_OBJECT_0 + count ? LWaitDone : LWaitTimedOut;
+    if (result < WAIT_OBJECT_0 + count)
+        return LWaitDone;
+    if (result >= WAIT_ABANDONED_0 && result < WAIT_ABANDONED_0 + count)
+        return LWaitDone; // an abandoned mutex is now the caller's
+    return LWaitTimedOut;
 }

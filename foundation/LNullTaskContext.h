@@ -14,7 +14,7 @@ public:
     LWaitResult Sleep(DWORD milliseconds) override;
     // 2 on time-out; a failed wait counts as signalled (0).
     LWaitResult Wait(HANDLE handle, DWORD milliseconds) override;
-    // 0 when one of the set's handles was signalled, else 2: the wait also ends as soon as input or a
-    // message arrives for the calling thread.
+    // 0 when one of the set's handles (at most 63 count) was signalled or abandoned, else 2: the wait
+    // also ends as soon as input or a message arrives for the calling thread.
     LWaitResult WaitAny(LHandleSet& set, DWORD milliseconds) override;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -158,6 +159,31 @@ TEST(LNullTaskContext, WaitAnyEndsWithTwoWhenAMessageArrives)
     DrainThreadQueue();
     CloseHandle(events[0]);
     CloseHandle(events[1]);
+}
+
+TEST(LNullTaskContext, WaitAnyTakesAFullSetAndAbandonedMutexes)
+{
+    LNullTaskContext context;
+    DrainThreadQueue();
+    LHandleSet set{};
+    set.count = 64; // only 63 can be waited on together with messages
+    for (HANDLE& handle : set.handles)
+        handle = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    SetEvent(set.handles[40]);
+    EXPECT_EQ(context.WaitAny(set, 0), LWaitDone);
+    for (HANDLE handle : set.handles)
+        CloseHandle(handle);
+
+    // A mutex whose owner thread ended without releasing it.
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, nullptr);
+    std::thread owner([mutex] { WaitForSingleObject(mutex, INFINITE); });
+    owner.join();
+    LHandleSet one{};
+    one.handles[0] = mutex;
+    one.count = 1;
+    EXPECT_EQ(context.WaitAny(one, 1000), LWaitDone);
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
 }
 
 namespace {
