@@ -1,5 +1,7 @@
 #include "foundation/LFontDesc.h"
 
+#include "foundation/TextHelpers.h"
+
 #include <cstring>
 
 LFontDesc::LFontDesc()
@@ -10,15 +12,7 @@ LFontDesc::LFontDesc()
 
 void LFontDesc::Set(const wchar_t* face, float newSize, int32_t newUnit, uint32_t newStyle)
 {
-    const size_t capacity = sizeof(faceName) / sizeof(faceName[0]);
-    size_t count = 0;
-    if (face) {
-        while (count + 1 < capacity && face[count] != 0) {
-            faceName[count] = face[count];
-            ++count;
-        }
-    }
-    faceName[count] = 0;
+    CopyToBufferW(faceName, face ? face : L"", sizeof(faceName) / sizeof(faceName[0]));
     size = newSize;
     unit = newUnit;
     style = newStyle;
