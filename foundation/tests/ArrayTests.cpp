@@ -1,6 +1,7 @@
 #include "foundation/LArray.h"
 #include "foundation/LArrayAllocation.h"
 #include "foundation/LFixedArray.h"
+#include "foundation/LTextSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -172,4 +173,13 @@ TEST(Array, PlainBlocks)
     EXPECT_FALSE(fixed.Allocate(1u << 30));
     EXPECT_EQ(fixed.items, nullptr);
     EXPECT_EQ(fixed.count, 1u << 30);
+}
+
+TEST(Array, TextSlotsStartEmpty)
+{
+    LTextSlot* slots = new LTextSlot[3];
+    ASSERT_NE(slots, nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(slots[i].text[0], 0);
+    delete[] slots;
 }
