@@ -1,8 +1,12 @@
 // Entry point of quorvel.exe. Start-up, the single-instance hand-off and the main window
 // come with the application shell; until then the program starts and ends cleanly.
+#include "shell/FaultRecording.h"
+
 #include <windows.h>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
 {
+    // Before anything else runs, so that every allocation failure, fault and named thread is recorded.
+    FaultRecording::Install();
     return 0;
 }
