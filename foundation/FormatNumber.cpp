@@ -1,5 +1,6 @@
 #include "foundation/FormatNumber.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace formatnum {
@@ -108,15 +109,22 @@ size_t FormatInteger(char* out, const Spec& spec, char letter, uint64_t magnitud
     char digits[24];
     size_t count = 0;
     unsigned base = 10;
-    const char* alphabet = "0123456789abcdef";
-    if (letter == 'o')
+    if (letter == 'o') {
         base = 8;
-    else if (letter == 'x' || letter == 'X')
+        for (uint64_t v = magnitude; v != 0; v >>= 3)
+            digits[count++] = (char)('0' + (v & 7));
+    } else if (letter == 'x' || letter == 'X') {
         base = 16;
-    if (letter == 'X')
-        alphabet = "0123456789ABCDEF";
-    for (uint64_t v = magnitude; v != 0; v /= base)
-        digits[count++] = alphabet[v % base];
+        const char* alphabet = letter == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+        for (uint64_t v = magnitude; v != 0; v >>= 4)
+            digits[count++] = alphabet[v & 15];
+    } else if (magnitude <= 0xFFFFFFFFu) {
+        for (uint32_t v = (uint32_t)magnitude; v != 0; v /= 10)
+            digits[count++] = (char)('0' + v % 10);
+    } else {
+        for (uint64_t v = magnitude; v != 0; v /= 10)
+            digits[count++] = (char)('0' + v % 10);
+    }
 
     bool isSigned = letter == 'd' || letter == 'i';
     char prefix[2];
@@ -168,8 +176,84 @@ size_t FormatPointer(char* out, const Spec& spec, uintptr_t value)
     return FormatInteger(out, hex, 'X', value, false);
 }
 
+namespace {
+
+const double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+const uint64_t kIntegerPowersOfTen[] = {1ull,
+                                        10ull,
+                                        100ull,
+                                        1000ull,
+                                        10000ull,
+                                        100000ull,
+                                        1000000ull,
+                                        10000000ull,
+                                        100000000ull,
+                                        1000000000ull,
+                                        10000000000ull,
+                                        100000000000ull,
+                                        1000000000000ull,
+                                        10000000000000ull,
+                                        100000000000000ull,
+                                        1000000000000000ull};
+
+// "%f" without the C runtime when the result is certain: the value scaled by 10^precision stays
+// below 2^52 and lies clearly away from a rounding tie. False leaves the work to the C runtime.
+bool FormatFixedQuickly(char* out, const Spec& spec, double value, size_t& length)
+{
+    int precision = spec.precision < 0 ? 6 : spec.precision;
+    if (precision > 15 || !std::isfinite(value))
+        return false;
+    double scaled = std::fabs(value) * kPowersOfTen[precision];
+    if (scaled >= 4503599627370496.0) // 2^52
+        return false;
+    double whole = std::floor(scaled);
+    double fraction = scaled - whole;
+    // The product carries an error of at most half a unit in its last place.
+    double error = scaled * 2.3e-16 + 1e-300;
+    if (std::fabs(fraction - 0.5) <= error)
+        return false;
+    uint64_t units = (uint64_t)whole + (fraction > 0.5 ? 1 : 0);
+
+    char digits[40];
+    size_t count = 0;
+    uint64_t integerPart = units / kIntegerPowersOfTen[precision];
+    uint64_t decimals = units % kIntegerPowersOfTen[precision];
+    for (int i = 0; i < precision; ++i, decimals /= 10)
+        digits[count++] = (char)('0' + decimals % 10);
+    if (precision > 0 || spec.alt)
+        digits[count++] = '.';
+    do {
+        digits[count++] = (char)('0' + integerPart % 10);
+        integerPart /= 10;
+    } while (integerPart != 0);
+
+    char sign = std::signbit(value) ? '-' : (spec.plus ? '+' : (spec.space ? ' ' : 0));
+    size_t body = count + (sign ? 1 : 0);
+    size_t width = (size_t)spec.width;
+    size_t padding = width > body ? width - body : 0;
+    BoundedText text{out};
+    if (!spec.left && !spec.zero)
+        text.Repeat(' ', padding);
+    if (sign)
+        text.Put(sign);
+    if (!spec.left && spec.zero)
+        text.Repeat('0', padding);
+    while (count > 0)
+        text.Put(digits[--count]);
+    if (spec.left)
+        text.Repeat(' ', padding);
+    length = text.length;
+    return true;
+}
+
+} // namespace
+
 size_t FormatDouble(char* out, const Spec& spec, char letter, double value)
 {
+    size_t quick;
+    if ((letter == 'f' || letter == 'F') && FormatFixedQuickly(out, spec, value, quick))
+        return quick;
+
     // The specification is rebuilt without size characters, which mean nothing for a double here.
     char format[16];
     size_t n = 0;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <cstdint>
 #include <string>
 
@@ -88,6 +90,35 @@ TEST(FormatConversions, DoublesAndStars)
     EXPECT_EQ(Wide(L"%-*d|", 3, 7), L"7  |");
     EXPECT_EQ(Wide(L"%.*f", 1, 2.25), L"2.2");
     EXPECT_EQ(Wide(L"%s%*c|", L"ab", 4, L' '), L"ab    |");
+}
+
+TEST(FormatConversions, FixedDecimalsMatchTheCRuntime)
+{
+    // Values around rounding ties, large and tiny magnitudes, negative zero, and flags.
+    const double values[] = {0.0,    -0.0,     0.125,   0.375,   2.5,        1.005,   -0.0001, 1e15,    123456789.987654321,
+                             1e300,  -1e-300,  0.1,     0.7,     99.995,     -2.675,  1.0 / 3, 4503599627370495.5};
+    const char* formats[] = {"%f", "%.0f", "%.1f", "%.2f", "%.3f", "%.9f", "%.15f", "%+.2f", "% .1f", "%#.0f", "%012.3f", "%-10.2f|", "%8.1f"};
+    uint64_t state = 12345;
+    for (int round = 0; round < 2000; ++round) {
+        double value;
+        if (round < (int)(sizeof(values) / sizeof(values[0]))) {
+            value = values[round];
+        } else {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            int digits = (int)(state >> 60);
+            value = (double)(int64_t)(state >> 20) / (double)(1ULL << (digits + 20)) * ((state & 1) ? -1 : 1);
+        }
+        for (const char* format : formats) {
+            char expected[512];
+            std::snprintf(expected, sizeof(expected), format, value);
+            wchar_t wideFormat[16];
+            for (size_t i = 0; i <= std::strlen(format); ++i)
+                wideFormat[i] = (wchar_t)format[i];
+            std::wstring got = Wide(wideFormat, value);
+            std::string narrow(got.begin(), got.end());
+            EXPECT_EQ(narrow, std::string(expected).substr(0, 259)) << format << " " << value;
+        }
+    }
 }
 
 TEST(FormatConversions, TextsAreWrittenWhole)
