@@ -110,6 +110,8 @@ void* FastCopy(void* destination, const void* source, size_t size)
 {
     if (!destination)
         return nullptr;
+    if (size < 1024)
+        return std::memcpy(destination, source, size);
     FastCopySplit split = PlanFastCopy(destination, source, size);
     if (split.blocks == 0) {
         std::memcpy(destination, source, size);
