@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "foundation/CpuFeatures.h"
+#include "imaging/ConvertKernelsSse2.h"
 #include "imaging/PackedPixels.h"
 #include "imaging/RgbPixelAccess.h"
 
@@ -195,9 +197,23 @@ void PackBGRARowTo565(const uint8_t* src, int32_t n, uint16_t* dst)
     PackBGRARow565(src, n, reinterpret_cast<uint8_t*>(dst));
 }
 
-RowConverter GetRowConverter(int32_t srcFormat, int32_t dstFormat)
+RowConverter GetRowConverterPlain(int32_t srcFormat, int32_t dstFormat)
 {
     if (srcFormat < 0 || srcFormat > 6 || dstFormat < 0 || dstFormat > 6)
         return nullptr;
     return kRowConverters[srcFormat][dstFormat];
+}
+
+RowConverter GetRowConverter(int32_t srcFormat, int32_t dstFormat)
+{
+#if defined(__x86_64__)
+    const bool sse2 = true; // part of the 64-bit instruction set
+#else
+    const bool sse2 = g_CpuHasSse2;
+#endif
+    if (sse2) {
+        if (RowConverter vector = GetRowConverterSse2(srcFormat, dstFormat))
+            return vector;
+    }
+    return GetRowConverterPlain(srcFormat, dstFormat);
 }

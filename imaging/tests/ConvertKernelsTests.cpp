@@ -12,12 +12,12 @@ constexpr uint8_t kGuard = 0xA5;
 
 // Converts `count` pixels with the pair's row routine into a destination pre-filled with
 // `dstFill` followed by guard bytes.
-std::vector<uint8_t> ConvertWithKernel(int src, int dst, const std::vector<uint8_t>& in, int count,
+std::vector<uint8_t> ConvertWithKernel(RowConverter convert, const std::vector<uint8_t>& in, int count,
                                        const std::vector<uint8_t>& dstFill)
 {
     std::vector<uint8_t> out(dstFill);
     out.resize(dstFill.size() + 16, kGuard);
-    GetRowConverter(src, dst)(in.data(), count, out.data());
+    convert(in.data(), count, out.data());
     return out;
 }
 
@@ -40,20 +40,25 @@ std::vector<uint8_t> ConvertWithReference(int src, int dst, const std::vector<ui
 
 } // namespace
 
+// Both the chosen (vector) routines and the plain ones, on rows of whole groups of eight, of
+// a remainder only, and of both.
 TEST(ConvertKernels, EveryPairMatchesTheChannelRulesForEveryRowLength)
 {
     for (int src = 0; src <= 6; ++src) {
         for (int dst = 0; dst <= 6; ++dst) {
             if (src == dst) {
                 EXPECT_EQ(GetRowConverter(src, dst), nullptr);
+                EXPECT_EQ(GetRowConverterPlain(src, dst), nullptr);
                 continue;
             }
-            ASSERT_NE(GetRowConverter(src, dst), nullptr) << src << "->" << dst;
-            for (int count : {0, 1, 5, 8, 13, 16, 37}) {
-                SCOPED_TRACE(testing::Message() << src << "->" << dst << " count " << count);
-                auto in = PseudoRandomBytes(size_t(count) * RefPixelSize(src) + 4, uint32_t(src * 7 + dst + count));
-                auto fill = PseudoRandomBytes(size_t(count) * RefPixelSize(dst), uint32_t(1000 + count));
-                EXPECT_EQ(ConvertWithKernel(src, dst, in, count, fill), ConvertWithReference(src, dst, in, count, fill));
+            for (RowConverter convert : {GetRowConverter(src, dst), GetRowConverterPlain(src, dst)}) {
+                ASSERT_NE(convert, nullptr) << src << "->" << dst;
+                for (int count : {0, 1, 5, 8, 13, 16, 37, 300}) {
+                    SCOPED_TRACE(testing::Message() << src << "->" << dst << " count " << count);
+                    auto in = PseudoRandomBytes(size_t(count) * RefPixelSize(src) + 4, uint32_t(src * 7 + dst + count));
+                    auto fill = PseudoRandomBytes(size_t(count) * RefPixelSize(dst), uint32_t(1000 + count));
+                    EXPECT_EQ(ConvertWithKernel(convert, in, count, fill), ConvertWithReference(src, dst, in, count, fill));
+                }
             }
         }
     }
