@@ -1,6 +1,8 @@
 #include "foundation/UrlEncoding.h"
 
 #include "foundation/FormatEngine.h"
+#include "foundation/FormatSinks.h"
+#include "foundation/LStringWriter.h"
 
 namespace {
 
@@ -63,4 +65,13 @@ wchar_t* UrlDecodeToPath(wchar_t* buffer, const wchar_t* text)
     DecodeUrl(sink, text);
     buffer[sink.count] = 0;
     return buffer;
+}
+
+void UrlEncodeToString(LString& out, const wchar_t* text)
+{
+    LStringWriter attach(out); // empties it with room for 260 units
+    formatengine::WideStringSink sink{out};
+    if (text)
+        textescape::WriteUrlEncodedWide(sink, text);
+    formatengine::Terminate(out);
 }
