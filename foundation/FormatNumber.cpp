@@ -9,17 +9,6 @@ namespace {
 
 constexpr int kMaxField = (int)kNumberTextMax;
 
-int ReadNumber(const char* s, size_t n, size_t& i)
-{
-    int value = 0;
-    while (i < n && s[i] >= '0' && s[i] <= '9') {
-        if (value <= kMaxField)
-            value = value * 10 + (s[i] - '0');
-        ++i;
-    }
-    return value > kMaxField ? kMaxField : value;
-}
-
 // Appends to a buffer that holds at most kNumberTextMax characters.
 struct BoundedText {
     char* out;
@@ -38,57 +27,6 @@ struct BoundedText {
 };
 
 } // namespace
-
-Spec ParseSpec(const char* s, size_t n)
-{
-    Spec spec;
-    size_t i = 0;
-    for (; i < n; ++i) {
-        char c = s[i];
-        if (c == '-')
-            spec.left = true;
-        else if (c == '+')
-            spec.plus = true;
-        else if (c == ' ')
-            spec.space = true;
-        else if (c == '#')
-            spec.alt = true;
-        else if (c == '0')
-            spec.zero = true;
-        else
-            break;
-    }
-    if (i < n && s[i] == '*') {
-        spec.widthFromArg = true;
-        ++i;
-    } else {
-        spec.width = ReadNumber(s, n, i);
-    }
-    if (i < n && s[i] == '.') {
-        ++i;
-        if (i < n && s[i] == '*') {
-            spec.precisionFromArg = true;
-            ++i;
-        } else {
-            spec.precision = ReadNumber(s, n, i);
-        }
-    }
-    if (i < n) {
-        if (s[i] == 'l' || s[i] == 'L') {
-            spec.size = (s[i] == 'L' || (i + 1 < n && s[i + 1] == 'l')) ? ArgSize::Int64 : ArgSize::Int32;
-        } else if (s[i] == 'h') {
-            spec.size = (i + 1 < n && s[i + 1] == 'h') ? ArgSize::Char : ArgSize::Short;
-        } else if (s[i] == 'I') {
-            if (i + 2 < n && s[i + 1] == '6' && s[i + 2] == '4')
-                spec.size = ArgSize::Int64;
-            else if (i + 2 < n && s[i + 1] == '3' && s[i + 2] == '2')
-                spec.size = ArgSize::Int32;
-            else
-                spec.size = ArgSize::Pointer;
-        }
-    }
-    return spec;
-}
 
 void SetWidthFromArg(Spec& spec, int width)
 {
