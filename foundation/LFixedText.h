@@ -25,6 +25,9 @@ struct LFixedTextW {
     void AppendText(const wchar_t* text);
     // Writes the terminator at characters[count].
     void Terminate() { characters[count] = 0; }
+    // Appends printf-style output of the program's formatter (defined with it), cut to the room left;
+    // the caller terminates. Returns the count.
+    uint32_t Printf(const wchar_t* format, ...);
 };
 
 struct LFixedTextA {

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "foundation/FormatEngine.h"
+#include "foundation/LFixedText.h"
 
 namespace {
 
@@ -19,6 +20,17 @@ template <typename Unit> uint32_t FormatFixed(Unit* buffer, uint32_t count, uint
 }
 
 } // namespace
+
+uint32_t LFixedTextW::Printf(const wchar_t* format, ...)
+{
+    formatengine::FixedSink<wchar_t> sink{characters, count, capacity};
+    va_list args;
+    va_start(args, format);
+    formatengine::Run(sink, format, args);
+    va_end(args);
+    count = sink.count;
+    return count;
+}
 
 uint32_t FormatToBufferV(wchar_t* buffer, const wchar_t* format, va_list args)
 {

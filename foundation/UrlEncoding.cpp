@@ -2,6 +2,7 @@
 
 #include "foundation/FormatEngine.h"
 #include "foundation/FormatSinks.h"
+#include "foundation/LFixedText.h"
 #include "foundation/LStringWriter.h"
 
 namespace {
@@ -57,6 +58,14 @@ uint32_t UrlEncode(wchar_t* buffer, const wchar_t* text)
     textescape::WriteUrlEncodedWide(sink, text);
     buffer[sink.count] = 0;
     return sink.count;
+}
+
+uint32_t UrlDecodeToBuffer(LFixedTextW& out, const wchar_t* text)
+{
+    formatengine::FixedSink<wchar_t> sink{out.characters, out.count, out.capacity};
+    uint32_t consumed = DecodeUrl(sink, text);
+    out.count = sink.count;
+    return consumed;
 }
 
 wchar_t* UrlDecodeToPath(wchar_t* buffer, const wchar_t* text)

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class LString;
+struct LFixedTextW;
 
 // Percent-encodes a wide text as UTF-8 into a 260-unit buffer (at most 259 units), terminates it and
 // returns the count.
@@ -13,6 +14,10 @@ uint32_t UrlEncode(wchar_t* buffer, const wchar_t* text);
 // Empties the string (room for at least 260 units), writes the percent-encoding of the text into
 // it and terminates it.
 void UrlEncodeToString(LString& out, const wchar_t* text);
+
+// Decodes a percent-encoded wide text into a fixed text (by the rules below, cut at its capacity;
+// not terminated). Returns the units consumed: the whole text, or up to an escape cut off by the end.
+uint32_t UrlDecodeToBuffer(LFixedTextW& out, const wchar_t* text);
 
 // Decodes a percent-encoded wide text into a 260-unit buffer (at most 259 units), terminated:
 // "+" is a blank, "%XY" a byte, runs of bytes of 128 and above are read as UTF-8, a decoded 0 is

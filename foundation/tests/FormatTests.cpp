@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/LFixedText.h"
 #include "foundation/LFormat.h"
 
 namespace {
@@ -196,6 +197,16 @@ TEST(FormatBuffers, CutAndTerminate)
     char narrow[260];
     EXPECT_EQ(FormatToBufferNarrow(narrow, "%s-%J-%U-%H", "a", "\"", "\xC3\xA9 ", "&"), 20u);
     EXPECT_STREQ(narrow, "a-\\\"-%C3%A9%20-&amp;");
+}
+
+TEST(FormatBuffers, PrintfIntoAFixedText)
+{
+    wchar_t buffer[8];
+    LFixedTextW fixed(buffer, 7, 0);
+    EXPECT_EQ(fixed.Printf(L"%d-", 12), 3u);
+    EXPECT_EQ(fixed.Printf(L"%s", L"abcdef"), 7u); // appends, cut at the capacity
+    fixed.Terminate();
+    EXPECT_STREQ(buffer, L"12-abcd");
 }
 
 TEST(FormatBuffers, RuntimeFormattersTerminateTheLastUnit)

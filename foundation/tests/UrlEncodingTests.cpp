@@ -47,3 +47,23 @@ TEST(UrlEncoding, DecodesEscapesPlusAndUtf8Runs)
 }
 
 } // namespace
+
+#include "foundation/LFixedText.h"
+
+namespace {
+
+TEST(UrlEncoding, DecodesIntoAFixedText)
+{
+    wchar_t buffer[8];
+    LFixedTextW fixed(buffer, 7);
+    EXPECT_EQ(UrlDecodeToBuffer(fixed, L"%C3%A9+x"), 8u);
+    EXPECT_EQ(fixed.count, 3u);
+    EXPECT_EQ(UrlDecodeToBuffer(fixed, L"ab%4"), 2u); // stops at the cut escape
+    fixed.Terminate();
+    EXPECT_STREQ(buffer, L"\x00e9 xab");
+    EXPECT_EQ(UrlDecodeToBuffer(fixed, L"cdef"), 4u); // cut at the capacity
+    fixed.Terminate();
+    EXPECT_STREQ(buffer, L"\x00e9 xabcd");
+}
+
+} // namespace
