@@ -43,9 +43,25 @@ int main()
     for (size_t i = 0; i < large; i += 4096)
         source[i] = static_cast<unsigned char>(i >> 12);
 
-    // The two copies alternate, so that load from other programs on the machine falls on both alike.
+    // The two copies alternate, so that load from other programs on the machine falls on both alike, and
+    // each starts from the same cache state: memcpy leaves megabytes of dirty destination lines in the
+    // cache that the next copy would otherwise have to write back on its own time. A read pass over an
+    // unrelated block, untimed, evicts them first.
+    void* rawScratch = nullptr;
+    unsigned char* scratch = AlignedBlock(large, rawScratch);
+    if (!scratch) {
+        std::printf("cannot allocate the scratch block\n");
+        return 1;
+    }
+    auto evictCaches = [&] {
+        unsigned int sum = 0;
+        for (size_t i = 0; i < large; i += 64)
+            sum += scratch[i];
+        bench::KeepAlive(sum);
+    };
     std::vector<double> fastTimes, plainTimes;
-    auto timeOnce = [](const std::function<void()>& body) {
+    auto timeOnce = [&](const std::function<void()>& body) {
+        evictCaches();
         auto start = std::chrono::steady_clock::now();
         body();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -64,6 +80,7 @@ int main()
         fastTimes.push_back(timeOnce(fastCopy));
         plainTimes.push_back(timeOnce(plainCopy));
     }
+    LFree(rawScratch);
     std::sort(fastTimes.begin(), fastTimes.end());
     std::sort(plainTimes.begin(), plainTimes.end());
     double fast = fastTimes[fastTimes.size() / 2];

@@ -28,39 +28,62 @@ void ReportAllocationFailure()
     t_reportingFailure = false;
 }
 
-// The SSE2 block loop: blocks of 128 bytes from a 16-byte aligned source to a 16-byte aligned
-// destination, non-temporal stores, prefetching ahead every second block.
+// One block of 128 bytes: eight aligned 16-byte loads, then eight non-temporal 16-byte stores.
+__attribute__((target("sse2"), always_inline)) inline void CopyBlockSse2(unsigned char* destination,
+                                                                         const unsigned char* source)
+{
+    const __m128i* in = reinterpret_cast<const __m128i*>(source);
+    __m128i* out = reinterpret_cast<__m128i*>(destination);
+    __m128i r0 = _mm_load_si128(in + 0);
+    __m128i r1 = _mm_load_si128(in + 1);
+    __m128i r2 = _mm_load_si128(in + 2);
+    __m128i r3 = _mm_load_si128(in + 3);
+    __m128i r4 = _mm_load_si128(in + 4);
+    __m128i r5 = _mm_load_si128(in + 5);
+    __m128i r6 = _mm_load_si128(in + 6);
+    __m128i r7 = _mm_load_si128(in + 7);
+    _mm_stream_si128(out + 0, r0);
+    _mm_stream_si128(out + 1, r1);
+    _mm_stream_si128(out + 2, r2);
+    _mm_stream_si128(out + 3, r3);
+    _mm_stream_si128(out + 4, r4);
+    _mm_stream_si128(out + 5, r5);
+    _mm_stream_si128(out + 6, r6);
+    _mm_stream_si128(out + 7, r7);
+}
+
+__attribute__((target("sse2"), always_inline)) inline void PrefetchAhead(const unsigned char* source)
+{
+    _mm_prefetch(reinterpret_cast<const char*>(source) + 128, _MM_HINT_NTA);
+    _mm_prefetch(reinterpret_cast<const char*>(source) + 192, _MM_HINT_NTA);
+    _mm_prefetch(reinterpret_cast<const char*>(source) + 256, _MM_HINT_NTA);
+    _mm_prefetch(reinterpret_cast<const char*>(source) + 320, _MM_HINT_NTA);
+}
+
+// The SSE2 block loop over 16-byte aligned source and destination. The blocks are walked as two
+// streams, the first and the second half side by side, each prefetching ahead every second block: two
+// streams keep more memory requests in flight than one, which makes large copies faster than the
+// runtime's memcpy instead of slightly slower.
 __attribute__((target("sse2"))) void CopyBlocksSse2(unsigned char* destination, const unsigned char* source,
                                                     size_t blocks)
 {
-    for (size_t i = 0; i < blocks; ++i) {
+    size_t half = blocks / 2;
+    unsigned char* destination2 = destination + half * 128;
+    const unsigned char* source2 = source + half * 128;
+    for (size_t i = 0; i < half; ++i) {
         if ((i & 1) == 0) {
-            _mm_prefetch(reinterpret_cast<const char*>(source) + 128, _MM_HINT_NTA);
-            _mm_prefetch(reinterpret_cast<const char*>(source) + 192, _MM_HINT_NTA);
-            _mm_prefetch(reinterpret_cast<const char*>(source) + 256, _MM_HINT_NTA);
-            _mm_prefetch(reinterpret_cast<const char*>(source) + 320, _MM_HINT_NTA);
+            PrefetchAhead(source);
+            PrefetchAhead(source2);
         }
-        const __m128i* in = reinterpret_cast<const __m128i*>(source);
-        __m128i* out = reinterpret_cast<__m128i*>(destination);
-        __m128i r0 = _mm_load_si128(in + 0);
-        __m128i r1 = _mm_load_si128(in + 1);
-        __m128i r2 = _mm_load_si128(in + 2);
-        __m128i r3 = _mm_load_si128(in + 3);
-        __m128i r4 = _mm_load_si128(in + 4);
-        __m128i r5 = _mm_load_si128(in + 5);
-        __m128i r6 = _mm_load_si128(in + 6);
-        __m128i r7 = _mm_load_si128(in + 7);
-        _mm_stream_si128(out + 0, r0);
-        _mm_stream_si128(out + 1, r1);
-        _mm_stream_si128(out + 2, r2);
-        _mm_stream_si128(out + 3, r3);
-        _mm_stream_si128(out + 4, r4);
-        _mm_stream_si128(out + 5, r5);
-        _mm_stream_si128(out + 6, r6);
-        _mm_stream_si128(out + 7, r7);
+        CopyBlockSse2(destination, source);
+        CopyBlockSse2(destination2, source2);
         source += 128;
         destination += 128;
+        source2 += 128;
+        destination2 += 128;
     }
+    if (blocks & 1)
+        CopyBlockSse2(destination2, source2);
     // Non-temporal stores are weakly ordered: make them visible before anyone reads the copy.
     _mm_sfence();
 }
