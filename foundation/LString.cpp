@@ -193,6 +193,12 @@ int LString::AssignUntil(const wchar_t* text, wchar_t delimiter)
 
 void LString::SetText(const wchar_t* text)
 {
+    if (text && characters && text >= characters && text < characters + capacity) {
+        // The text lies in this string's block, which emptying would overwrite.
+        LString copy(text);
+        SetText(copy.Text());
+        return;
+    }
     if (characters) {
         characters[0] = 0;
         length = 0;

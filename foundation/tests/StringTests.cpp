@@ -208,6 +208,16 @@ TEST(LStringTest, PrependAppendSelfAndMove)
     text.SetText(L"de");
     EXPECT_EQ(text.characters, block); // keeps its block
     EXPECT_EQ(Text(text), L"de");
+    text.SetText(text.characters);
+    EXPECT_EQ(Text(text), L"de");
+
+    LString bounded;
+    EXPECT_TRUE(bounded.AssignBounded(L"abcdef", 4));
+    EXPECT_EQ(Text(bounded), L"abcd");
+    EXPECT_EQ(bounded.capacity, 5u);
+    EXPECT_TRUE(bounded.AssignBounded(L"xy"));
+    EXPECT_EQ(Text(bounded), L"xy");
+    EXPECT_EQ(bounded.capacity, 5u); // reserved, not shrunk
 }
 
 TEST(LStringTest, TrimsAndCase)
