@@ -1,7 +1,11 @@
 #include "foundation/LFile.h"
 
 #include "foundation/FileRetry.h"
+#include "foundation/LByteString.h"
+#include "foundation/LFormat.h"
+#include "foundation/StringConvert.h"
 
+#include <cstdarg>
 #include <cstring>
 #include <cwchar>
 
@@ -154,15 +158,27 @@ bool LFile::WriteTextA(const char* text) {
 }
 
 bool LFile::WriteTextUtf8(const wchar_t* text) {
-  int units = static_cast<int>(wcslen(text));
-  if (units == 0) return true;
-  int bytes = WideCharToMultiByte(CP_UTF8, 0, text, units, nullptr, 0, nullptr, nullptr);
-  if (bytes <= 0) return false;
-  char local[1024];
-  char* utf8 = bytes <= static_cast<int>(sizeof(local)) ? local : new char[bytes];
-  if (utf8 == nullptr) return false;
-  WideCharToMultiByte(CP_UTF8, 0, text, units, utf8, bytes, nullptr, nullptr);
-  bool written = Write(utf8, static_cast<uint32_t>(bytes)) == static_cast<uint32_t>(bytes);
-  if (utf8 != local) delete[] utf8;
-  return written;
+  LUtf8Text utf8(text);
+  return WriteTextA(utf8.text);
+}
+
+uint32_t LFile::PrintfA(const char* format, ...) {
+  LByteString text;
+  text.InitWithCapacity(260);
+  va_list arguments;
+  va_start(arguments, format);
+  uint32_t length = text.SetFormattedV(format, arguments);
+  va_end(arguments);
+  Write(text.Text(), text.length);
+  return length;
+}
+
+uint32_t LFile::PrintfUtf8(const wchar_t* format, ...) {
+  LByteString text;
+  va_list arguments;
+  va_start(arguments, format);
+  uint32_t length = FormatUtf8V(text, format, arguments);
+  va_end(arguments);
+  Write(text.Text(), text.length);
+  return length;
 }

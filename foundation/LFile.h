@@ -49,6 +49,10 @@ class LFile {
   bool WriteTextA(const char* text);
   // The text as UTF-8, without terminator or byte-order mark; true when every byte was written.
   bool WriteTextUtf8(const wchar_t* text);
+  // Formats with the program's formatter and writes the result (narrow, or from a wide format as
+  // UTF-8); returns the formatted length in bytes.
+  uint32_t PrintfA(const char* format, ...);
+  uint32_t PrintfUtf8(const wchar_t* format, ...);
 
  protected:
   // Closes what is open and takes the handle; true when it is valid.

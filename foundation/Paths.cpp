@@ -1,8 +1,12 @@
 #include "foundation/Paths.h"
 
+#include "foundation/LFormat.h"
+#include "foundation/TextHelpers.h"
+
 #include <windows.h>
 #include <shlwapi.h>
 
+#include <cstdarg>
 #include <cwchar>
 #include <initializer_list>
 
@@ -42,12 +46,6 @@ int ExtensionDot(const wchar_t* path, int nameStart, int length) {
   return -1;
 }
 
-bool IsAsciiLetterOrDigit(wchar_t c) {
-  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9');
-}
-
-bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
-
 wchar_t ToLowerAscii(wchar_t c) { return (c >= L'A' && c <= L'Z') ? wchar_t(c + 32) : c; }
 
 bool EqualsNoCaseAscii(const wchar_t* a, const wchar_t* b) {
@@ -74,6 +72,15 @@ wchar_t* CombinePath(wchar_t* out, const wchar_t* folder, const wchar_t* name, c
 }
 
 wchar_t* JoinPath(wchar_t* out, const wchar_t* folder, const wchar_t* name) {
+  return CombinePath(out, folder, name, L"");
+}
+
+wchar_t* JoinPathF(wchar_t* out, const wchar_t* folder, const wchar_t* format, ...) {
+  wchar_t name[kPathChars];
+  va_list arguments;
+  va_start(arguments, format);
+  FormatToBufferV(name, format, arguments);
+  va_end(arguments);
   return CombinePath(out, folder, name, L"");
 }
 
@@ -138,7 +145,7 @@ void ReplaceExtension(wchar_t* out, const wchar_t* path, const wchar_t* newExten
 
 void GetPathRoot(wchar_t* out, const wchar_t* path) {
   int n = 0;
-  while (n < kPathChars - 3 && IsAsciiLetterOrDigit(path[n])) ++n;
+  while (n < kPathChars - 3 && IsAsciiAlnum(path[n])) ++n;
   if (n > 0 && path[n] == L':' && path[n + 1] == L'\\') {
     CopyBounded(out, path, n + 2);
   } else if (path[0] == L'/') {

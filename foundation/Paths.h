@@ -11,6 +11,8 @@ constexpr int kPathChars = 260;
 wchar_t* CombinePath(wchar_t* out, const wchar_t* folder, const wchar_t* name, const wchar_t* suffix);
 // CombinePath with an empty suffix.
 wchar_t* JoinPath(wchar_t* out, const wchar_t* folder, const wchar_t* name);
+// JoinPath with the name formatted first (into 260 characters) by the program's formatter.
+wchar_t* JoinPathF(wchar_t* out, const wchar_t* folder, const wchar_t* format, ...);
 
 // Everything before the last separator; "C:\file" gives "C:", "/file" gives "/".
 void ExtractFolderPath(wchar_t* out, const wchar_t* path);

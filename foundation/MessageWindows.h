@@ -1,0 +1,19 @@
+// Hidden windows through which other instances and other programs hand data to the running editor.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// Registers a window class of that name and creates a hidden window of it titled "Quorvel" that
+// passes every WM_COPYDATA on to target unchanged (its answer is returned to the sender); lets
+// processes of lower integrity send it WM_COPYDATA. False when the window cannot be made.
+bool CreateMessageWindow(HWND& out, HWND target, const wchar_t* className);
+
+// The procedure of the hidden command window: each WM_COPYDATA goes to the command handler with the
+// window's user data (the application object), the data and its byte count, and is answered TRUE.
+LRESULT CALLBACK CommandWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The application shell installs its command interface here; until then WM_COPYDATA is ignored.
+using CommandApiHandler = void (*)(void* application, const void* data, uint32_t size);
+void SetCommandApiHandler(CommandApiHandler handler);
