@@ -46,6 +46,11 @@ void GetProgramsFolder(wchar_t* out) { GetShellFolder(CSIDL_PROGRAMS, out); }
 void GetUserDataFolder(wchar_t* out) {
   wchar_t base[kPathChars];
   GetAppDataPath(base);
+  // Without the system folder the names would be taken relative to the current folder.
+  if (base[0] == 0) {
+    out[0] = 0;
+    return;
+  }
   JoinPath(out, base, kMakerFolder);
   CreateDirectoryW(out, nullptr);
   JoinPath(out, out, kProgramFolder);
@@ -54,6 +59,7 @@ void GetUserDataFolder(wchar_t* out) {
 
 void MakeUserDataSubfolder(wchar_t* out, const wchar_t* name) {
   GetUserDataFolder(out);
+  if (out[0] == 0) return;
   JoinPath(out, out, name);
   CreateDirectoryW(out, nullptr);
 }
@@ -61,6 +67,10 @@ void MakeUserDataSubfolder(wchar_t* out, const wchar_t* name) {
 void GetCommonDataFolder(wchar_t* out) {
   wchar_t base[kPathChars];
   GetShellFolder(CSIDL_COMMON_APPDATA, base);
+  if (base[0] == 0) {
+    out[0] = 0;
+    return;
+  }
   JoinPath(out, base, kMakerFolder);
   CreateSharedFolder(out);
   JoinPath(out, out, kProgramFolder);
@@ -69,6 +79,7 @@ void GetCommonDataFolder(wchar_t* out) {
 
 void MakeCommonDataSubfolder(wchar_t* out, const wchar_t* name) {
   GetCommonDataFolder(out);
+  if (out[0] == 0) return;
   JoinPath(out, out, name);
   CreateSharedFolder(out);
 }
@@ -76,6 +87,7 @@ void MakeCommonDataSubfolder(wchar_t* out, const wchar_t* name) {
 void RemoveCommonDataFolder() {
   wchar_t folder[kPathChars];
   GetCommonDataFolder(folder);
+  if (folder[0] == 0) return;
   DeleteFolderTreeWithRetry(folder, kRemoveTimeoutMs);
   wchar_t base[kPathChars];
   GetShellFolder(CSIDL_COMMON_APPDATA, base);

@@ -113,6 +113,16 @@ TEST_F(LBufferedFileTest, ReadsSmallAndLargePiecesInOrder) {
   EXPECT_EQ(0u, file_.Read(data.data(), 1));
 }
 
+TEST_F(LBufferedFileTest, ALargeReadTakesTheBufferedRestFirst) {
+  std::vector<char> data(content_.size());
+  ASSERT_EQ(1u, file_.Read(data.data(), 1));                  // fills 8,192 bytes
+  ASSERT_EQ(8181u, file_.Read(data.data() + 1, 8181));        // 10 stay buffered
+  ASSERT_EQ(300u, file_.Read(data.data() + 8182, 300));       // those 10, then 290 from the file
+  EXPECT_EQ(8482u, file_.Tell());
+  ASSERT_EQ(1u, file_.Read(data.data() + 8482, 1));
+  EXPECT_EQ(content_.substr(0, 8483), std::string(data.data(), 8483));
+}
+
 TEST_F(LBufferedFileTest, SeekAndSkipEmptyTheBuffer) {
   char byte = 0;
   ASSERT_EQ(1u, file_.Read(&byte, 1));  // fills the buffer with 8,192 bytes
