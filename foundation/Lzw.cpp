@@ -40,6 +40,9 @@ int DecodeLzw(const LzwParams& params, LTaskContext* task, const void* input, si
 {
     if (bytesConsumed)
         *bytesConsumed = 0;
+    output.length = 0;
+    if (output.characters)
+        output.characters[0] = 0;
     if (params.initialWidth < 2 || params.initialWidth > kLzwMaxWidth || params.endCode < 0 ||
         params.endCode >= kLzwTableSize || params.clearCode < 0 || params.clearCode >= kLzwTableSize)
         return 2;

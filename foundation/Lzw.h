@@ -26,7 +26,7 @@ struct LzwTable {
     uint8_t scratch[kLzwTableSize];  // one string, unwound from its last byte backwards
 };
 
-// Decodes LZW codes from input and appends the bytes to output. The task context (may be null) is
+// Decodes LZW codes from input into output, which is emptied first. The task context (may be null) is
 // asked for a stop before every code. Returns 0 at the end code or the end of the input (bytesConsumed
 // then holds the input bytes read), 1 when stopped, 2 for a corrupt stream or a failed write.
 int DecodeLzw(const LzwParams& params, LTaskContext* task, const void* input, size_t inputLength,

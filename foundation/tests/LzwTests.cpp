@@ -108,7 +108,7 @@ TEST(Lzw, DecodesTheTableCases)
         {NineBitCodes({kClear, 65, 66}), "AB"},                   // end of input without end code
     };
     for (const Case& c : cases) {
-        LByteString out;
+        LByteString out("previous content");
         size_t consumed = 0;
         EXPECT_EQ(0, DecodeLzw(LzwParams(), nullptr, c.stream.data(), c.stream.size(), out, &consumed));
         EXPECT_EQ(c.expected, Text(out));

@@ -1,10 +1,13 @@
 // XML tree: parsing, the first error with its position, walking, and writing back.
 #include "foundation/LNullTaskContext.h"
+#include "foundation/TextFile.h"
 #include "foundation/LXmlNode.h"
 #include "foundation/LStringWriter.h"
 #include "foundation/XmlTextHelpers.h"
 
 #include <gtest/gtest.h>
+
+#include <windows.h>
 
 #include <string>
 
@@ -23,6 +26,19 @@ std::string Compact(const LXmlNode& node)
     node.WriteCompact(out);
     return std::string(out.Text(), out.length);
 }
+
+// A file name in the temporary folder, deleted with the object.
+class TempFile {
+public:
+    explicit TempFile(const wchar_t* name)
+    {
+        wchar_t folder[MAX_PATH];
+        GetTempPathW(MAX_PATH, folder);
+        path = std::wstring(folder) + name;
+    }
+    ~TempFile() { DeleteFileW(path.c_str()); }
+    std::wstring path;
+};
 
 class StopAtFirstCheck : public LNullTaskContext {
 public:
@@ -317,4 +333,35 @@ TEST(XmlTextHelpers, SplitLinesAndWords)
     ReadUntilChar(line, cursor, L'z');
     EXPECT_STREQ(L"t", line.Text());
     EXPECT_STREQ(L"", cursor);
+}
+
+TEST(XmlLoad, ReadsFilesKeepingWhitespace)
+{
+    TempFile utf16(L"quorvel_xml_utf16.xml");
+    LString content(L"<?xml version=\"1.0\"?>\r\n<r>\r\n\t<t>caf\u00e9</t>\r\n</r>");
+    ASSERT_TRUE(WriteUnicodeTextFile(utf16.path.c_str(), content));
+    LXmlNode doc;
+    wchar_t error[260] = L"old";
+    EXPECT_EQ(0, doc.LoadFromFile(utf16.path.c_str(), error));
+    EXPECT_STREQ(L"", error);
+    EXPECT_EQ(1, doc.keepWhitespace);
+    LXmlNode* r = doc.FindChild(L"r");
+    ASSERT_NE(nullptr, r);
+    EXPECT_STREQ(L"\n\t", r->firstChild->text) << "indentation stays as text";
+    EXPECT_STREQ(L"caf\u00e9", r->FindChild(L"t")->GetText());
+
+    // UTF-8 without a mark; a syntax error leaves the result 0 and the message in the buffer.
+    TempFile utf8(L"quorvel_xml_utf8.xml");
+    ASSERT_TRUE(WriteTextFileA(utf8.path.c_str(), "<a>\xE2\x82\xAC</b>"));
+    EXPECT_EQ(0, doc.LoadFromFile(utf8.path.c_str(), error));
+    EXPECT_STREQ(L"\u20ac", doc.FindChild(L"a")->GetText());
+    EXPECT_NE(nullptr, wcsstr(error, L"was with b"));
+
+    StopAtFirstCheck stop;
+    EXPECT_EQ(1, doc.LoadFromFile(utf8.path.c_str(), error, &stop));
+
+    TempFile missing(L"quorvel_xml_missing.xml");
+    EXPECT_EQ(2, doc.LoadFromFile(missing.path.c_str(), error));
+    EXPECT_EQ(L"File does not exist: " + missing.path, std::wstring(error));
+    EXPECT_EQ(nullptr, doc.firstChild);
 }
