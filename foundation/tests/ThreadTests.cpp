@@ -183,6 +183,10 @@ TEST(LThreadList, FinishedThreadsDeleteThemselvesAndStopAllTakesTheRest)
     EXPECT_FALSE(list.IsEmpty());
     list.StopAll();
     EXPECT_TRUE(list.IsEmpty());
+    // StopAll signals every thread first: one that wakes and unlinks itself before StopAll reaches it
+    // deletes itself, possibly just after StopAll returns.
+    for (int i = 0; i < 5000 && g_listThreadsDeleted < 7; ++i)
+        ::Sleep(1);
     EXPECT_EQ(g_listThreadsDeleted.load(), 7);
 }
 
