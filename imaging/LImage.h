@@ -1,0 +1,110 @@
+// The raster image of the program: a format descriptor, an owned pixel storage (CPU memory, a
+// decoder frame or, later, a GPU texture) and the row strides in use.
+#pragma once
+
+#include <cstdint>
+
+#include "imaging/LImageFormat.h"
+#include "imaging/LImageStorage.h"
+
+class LGpuDevice;
+class LTaskContext;
+struct ImagePixelIterator;
+
+// The colour of fills: bytes B, G, R, A (the little-endian word 0xAARRGGBB).
+using LImageColour = uint32_t;
+constexpr LImageColour kMissingPixelColour = 0xFFFF00FFu; // opaque magenta marks missing pixels
+
+class LImage {
+public:
+    LImageFormat format;
+    LImageStorage* storage = nullptr; // owned; null when the image has no pixels
+    uint32_t rowStride0 = 0;
+    uint32_t rowStride1 = 0;
+    uint32_t rowStride2 = 0;
+
+    LImage() = default;
+    // Constructs, then CreateWithFormat.
+    explicit LImage(const LImageFormat& descriptor);
+    ~LImage();
+    LImage(const LImage&) = delete;
+    LImage& operator=(const LImage&) = delete;
+
+    bool IsValid() const { return storage && format.IsValid(); }
+    static bool SameSize(const LImage& a, const LImage& b);
+    void Free();
+    // Replaces the owned storage; the old one is deleted unless it is the same object.
+    void SetStorage(LImageStorage* newStorage);
+
+    // Allocation. A failed or refused allocation (4 GB or more) leaves the image empty.
+    void Create(int32_t pixelFormat, int32_t width, int32_t height);
+    void CreateWithFormat(const LImageFormat& descriptor);
+    void CreateWithStride(const LImageFormat& descriptor, int32_t stride0);
+    void CreateWithStrides(const LImageFormat& descriptor, int32_t stride0, int32_t stride1, int32_t stride2);
+    // Each plane's default stride rounded up to a multiple of 16 bytes.
+    void CreateAligned16(const LImageFormat& descriptor);
+    // Strides of 0 mean the defaults. Keeps the storage when CanReuseStorage allows it (its pixels
+    // are then whatever it held).
+    void Allocate(const LImageFormat& descriptor, int32_t stride0, int32_t stride1, int32_t stride2);
+    bool CanReuseStorage(const LImageFormat& descriptor, int32_t stride0, int32_t stride1, int32_t stride2) const;
+    void SetStrides(int32_t stride0, int32_t stride1, int32_t stride2);
+    void AttachStorage(const LImageFormat& descriptor, LImageStorage* newStorage);
+    void AttachStorageWithStrides(const LImageFormat& descriptor, LImageStorage* newStorage, int32_t stride0,
+                                  int32_t stride1, int32_t stride2);
+
+    // Moving and copying.
+    // Hands the source's storage over when it is movable, else copies; the source ends empty.
+    void TakeFrom(LImage& source);
+    bool CopyFrom(LImage& source);
+    // Pixels between two images of the same format and size.
+    bool CopyPixelsFrom(LImage& source);
+    void AdoptLayout(const LImageFormat& source);
+
+    // Pixel memory. GetBuffer makes CPU pixels only when there is no data yet; GetPixels always
+    // makes sure they are on the CPU. Both give plane 0; null when no pixels can be had.
+    uint8_t* GetBuffer();
+    uint8_t* GetPixels();
+    uint8_t* GetPlane1();
+    uint8_t* GetPlane2();
+    uint8_t* GetLastRow();
+    // Gives a descriptor without pixels CPU memory (magenta, or zero for a zero storage).
+    bool EnsureCpuPixels();
+    bool IsGpuHeld() const { return storage && storage->kind == kImageStorageTexture; }
+    int64_t GetByteSize() const;
+    uint32_t GetByteSize32() const;
+    bool FitsInt32Size() const;
+    int64_t GetSizeInKilobytes() const;
+
+    // GPU placement. There is no GPU engine yet: every call answers false and images stay in
+    // CPU memory.
+    bool MoveToGpu(LGpuDevice* device);
+    bool CreateOnGpuLike(LImage& source, LGpuDevice* device);
+    bool UploadFrom(LImage& source, LGpuDevice* device);
+    bool DownloadFromGpu();
+    bool HasMatchingGpuTexture() const;
+
+    // Filling: results 0 done, 1 stopped, 2 failed.
+    int Fill(LImageColour colour);
+    int FillWithProgress(LImageColour colour, LTaskContext* task);
+    void Clear();
+
+    // Walking pixels with reading and writing (the format's writer).
+    bool BeginPixelReadWrite(int32_t orientation, ImagePixelIterator& iterator);
+    bool BeginRegionReadWrite(int32_t x, int32_t y, int32_t width, int32_t height, ImagePixelIterator& iterator);
+
+    // Source-over compositing: premultiplied colour of the top-left w x h of the source at (x, y).
+    static void DrawOverPremultiplied(LImage& source, LImage& destination, int32_t x, int32_t y, int32_t width,
+                                      int32_t height);
+    // Straight colour: rows [sourceRow, sourceRow + rows) of the source, columns 0 to width, onto
+    // the destination from destinationRow down.
+    static void DrawOverStraight(LImage& source, LImage& destination, int32_t destinationRow, int32_t sourceRow,
+                                 int32_t width, int32_t rows);
+    // The destination becomes a format-0 copy of the source with every alpha scaled by opacity.
+    static void CopyWithOpacity(LImage& source, int32_t opacity, LImage& destination);
+
+private:
+    uint8_t* PlaneZero() const;
+};
+
+// Destroys every image of an array made with new[] and frees the block.
+void DeleteImageArray(LImage* images);
