@@ -1,7 +1,10 @@
+#include "foundation/DrawTextAligned.h"
 #include "foundation/LDateText.h"
 #include "foundation/LWindowQueries.h"
 
+#include <cstring>
 #include <ctime>
+#include <vector>
 #include <gtest/gtest.h>
 
 TEST(DateText, ZeroIsEmptyElseLocalDate)
@@ -33,4 +36,32 @@ TEST(WindowQueries, ClassNameIgnoresCase)
     EXPECT_FALSE(IsWindowClass(window, L"Button"));
     DestroyWindow(window);
     EXPECT_FALSE(IsWindowClass(nullptr, L""));
+}
+
+TEST(DrawTextAlignedTest, OddAddressMeasuresLikeAligned)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    // One spare unit in front lets the text start at an odd byte address.
+    for (size_t length : {5u, 300u}) {
+        std::vector<wchar_t> aligned(length + 1, L'W');
+        aligned[length] = 0;
+        std::vector<unsigned char> bytes((length + 2) * sizeof(wchar_t));
+        auto* odd = reinterpret_cast<wchar_t*>(bytes.data() + 1);
+        std::memcpy(static_cast<void*>(odd), aligned.data(), (length + 1) * sizeof(wchar_t));
+
+        RECT expected{0, 0, 0, 0};
+        const int expectedHeight = DrawTextW(dc, aligned.data(), -1, &expected, DT_CALCRECT | DT_SINGLELINE);
+        RECT measured{0, 0, 0, 0};
+        EXPECT_EQ(DrawTextAligned(dc, odd, -1, &measured, DT_CALCRECT | DT_SINGLELINE), expectedHeight);
+        EXPECT_EQ(measured.right, expected.right) << length;
+        EXPECT_GT(measured.right, 0);
+
+        RECT counted{0, 0, 0, 0};
+        RECT countedExpected{0, 0, 0, 0};
+        DrawTextW(dc, aligned.data(), 3, &countedExpected, DT_CALCRECT | DT_SINGLELINE);
+        DrawTextAligned(dc, odd, 3, &counted, DT_CALCRECT | DT_SINGLELINE);
+        EXPECT_EQ(counted.right, countedExpected.right);
+    }
+    DeleteDC(dc);
 }
