@@ -5,7 +5,6 @@
 // an object) names the member that the next item fills; a repeated name reuses its member.
 #include "foundation/LJsonValue.h"
 
-#include <cwchar>
 #include <cstdlib>
 #include <type_traits>
 
@@ -21,8 +20,22 @@ const wchar_t kErrorRoot[] = L"Must be exactly one root value.";
 const wchar_t kErrorDepth[] = L"Arrays and objects are nested too deeply.";
 const wchar_t kErrorMemory[] = L"Not enough memory to read the document.";
 
-inline double ParseReal(const char* text, char** end) { return std::strtod(text, end); }
-inline double ParseReal(const wchar_t* text, wchar_t** end) { return std::wcstod(text, end); }
+// Reads a real number from a token of the given length; false when it does not begin with one. The
+// token is copied into a small buffer first: the C runtime's converters may scan the whole rest of the
+// text, which would make reading a document quadratic.
+template <typename Char> bool ParseReal(const Char* token, size_t length, double& value)
+{
+    char buffer[128];
+    size_t n = length < sizeof(buffer) - 1 ? length : sizeof(buffer) - 1;
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t c = uint32_t(std::make_unsigned_t<Char>(token[i]));
+        buffer[i] = c < 128 ? char(c) : '?';
+    }
+    buffer[n] = 0;
+    char* end = nullptr;
+    value = std::strtod(buffer, &end);
+    return end != buffer;
+}
 
 inline bool IsTokenEnd(uint32_t c)
 {
@@ -295,9 +308,8 @@ template <typename Char> bool JsonReader<Char>::ReadScalar(Value& value)
         position = end;
         return true;
     }
-    Char* parsedEnd = nullptr;
-    double real = ParseReal(token, &parsedEnd);
-    if (parsedEnd == token) {
+    double real = 0;
+    if (!ParseReal(token, size_t(end - token), real)) {
         value.type = kJsonObject;
         return Fail(kErrorValue);
     }

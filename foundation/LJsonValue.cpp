@@ -30,6 +30,30 @@ template <typename Char> bool SameName(const Char* a, const Char* b)
 
 } // namespace
 
+template <typename Char> LJsonMemberT<Char>* LJsonMemberT<Char>::Create(const Char* name)
+{
+    uint32_t n = 0;
+    if (name) {
+        while (n < 259 && name[n])
+            ++n;
+    }
+    void* block = LMalloc(sizeof(LJsonMemberT) + (n + 1) * sizeof(Char));
+    if (!block)
+        return nullptr;
+    auto* member = new (block) LJsonMemberT;
+    member->name = reinterpret_cast<Char*>(member + 1);
+    if (n)
+        std::memcpy(member->name, name, n * sizeof(Char));
+    member->name[n] = 0;
+    return member;
+}
+
+template <typename Char> void LJsonMemberT<Char>::Destroy(LJsonMemberT* member)
+{
+    member->~LJsonMemberT();
+    LFree(member);
+}
+
 template <typename Char> LJsonValueT<Char>::~LJsonValueT() { Clear(); }
 
 template <typename Char> void LJsonValueT<Char>::Clear()
@@ -43,7 +67,7 @@ template <typename Char> void LJsonValueT<Char>::Clear()
     Member* member = members;
     while (member) {
         Member* next = member->next;
-        delete member;
+        Member::Destroy(member);
         member = next;
     }
     members = lastMember = nullptr;
@@ -106,15 +130,9 @@ template <typename Char> typename LJsonValueT<Char>::Member* LJsonValueT<Char>::
 
 template <typename Char> typename LJsonValueT<Char>::Member* LJsonValueT<Char>::AddMember(const Char* name)
 {
-    Member* member = new (std::nothrow) Member;
+    Member* member = Member::Create(name);
     if (!member)
         return nullptr;
-    uint32_t n = 0;
-    if (name) {
-        for (; n < 259 && name[n]; ++n)
-            member->name[n] = name[n];
-    }
-    member->name[n] = 0;
 
     if (memberIndex && (memberCount + 1) * 2 > indexSize) {
         if (!BuildIndex(indexSize * 2)) {
@@ -200,3 +218,5 @@ template <typename Char> void LJsonValueT<Char>::MoveFrom(LJsonValueT& other)
 
 template class LJsonValueT<wchar_t>;
 template class LJsonValueT<char>;
+template struct LJsonMemberT<wchar_t>;
+template struct LJsonMemberT<char>;

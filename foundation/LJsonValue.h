@@ -97,10 +97,18 @@ private:
     uint32_t indexSize = 0;
 };
 
+// A named member. The name (at most 259 characters, zero-terminated) is stored right behind the member
+// in the same block, at its own length: a fixed 260-character buffer per member would multiply the
+// memory that large documents need.
 template <typename Char> struct LJsonMemberT {
     LJsonValueT<Char> value;
     LJsonMemberT* next = nullptr;
-    Char name[260];
+    Char* name = nullptr;
+
+    // A member with a copy of name cut to 259 characters, or null when out of memory.
+    static LJsonMemberT* Create(const Char* name);
+    // Destroys the member (its value included) and frees its block.
+    static void Destroy(LJsonMemberT* member);
 };
 
 using LJsonValue = LJsonValueT<wchar_t>;

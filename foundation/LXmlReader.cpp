@@ -105,6 +105,10 @@ private:
     size_t lastStopCheck = 0;
     bool stopped = false;  // a stop request ended the parse
     bool aborted = false;  // nesting too deep or out of memory ended the parse
+    // Scratch shared by all levels: text is always turned into a node before a child element is read,
+    // so one buffer serves every element; attribute values are read one at a time.
+    LString text;
+    LString value;
 };
 
 void XmlTextReader::ReportError(const wchar_t* message)
@@ -311,7 +315,6 @@ bool XmlTextReader::ReadAttributes(LXmlNode& node, wchar_t ended, bool& empty)
 {
     wchar_t c = ended;
     wchar_t attributeName[260];
-    LString value;
     for (;;) {
         if (c == '>')
             return true;
@@ -326,7 +329,9 @@ bool XmlTextReader::ReadAttributes(LXmlNode& node, wchar_t ended, bool& empty)
         c = ReadNameToken(attributeName);
         if (c == ' ' && Peek() == '=')
             c = Next();
-        value.SetText(L"");
+        value.length = 0;
+        if (value.characters)
+            value.characters[0] = 0;
         if (c == '=') {
             if (Peek() == ' ')
                 Next();
@@ -389,7 +394,7 @@ void XmlTextReader::ParseContent(LXmlNode& node, int depth)
         last = child;
     };
 
-    LString text;
+    text.length = 0;
     // Before a child element is added, and at the end, the collected text becomes a text node: trimmed
     // of control characters unless whitespace is kept, dropped when empty.
     auto flushText = [&] {

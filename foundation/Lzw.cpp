@@ -7,30 +7,32 @@
 
 namespace {
 
-void ResetTable(LzwTable& table, const LzwParams& params)
+// Room for count more bytes (and the terminator) in the output, growing it by half at least.
+bool ReserveOutput(LByteString& output, uint32_t count)
 {
-    table.rootCount = params.endCode + 1;
-    table.count = table.rootCount;
+    uint64_t need = uint64_t(output.length) + count + 1;
+    if (need <= output.capacity)
+        return true;
+    uint64_t grown = uint64_t(output.capacity) + output.capacity / 2;
+    if (grown < need)
+        grown = need;
+    if (grown < 4096)
+        grown = 4096;
+    if (grown >= 0x80000000ull) {
+        if (need >= 0x80000000ull)
+            return false;
+        grown = need;
+    }
+    return output.Reserve(uint32_t(grown));
 }
 
-// Unwinds the string of code into the end of the scratch array; returns its first index there, or
-// -1 when the chain is longer than the table (a corrupt table).
-int UnwindString(LzwTable& table, int code)
+// Writes the string of code at the output's end, from its last byte backwards through the prefixes.
+void WriteString(const LzwTable& table, int code, uint8_t* end)
 {
-    int position = kLzwTableSize;
     while (code >= 0) {
-        if (position == 0)
-            return -1;
-        table.scratch[--position] = table.value[code];
+        *--end = table.value[code];
         code = table.prefix[code];
     }
-    return position;
-}
-
-bool AppendOutput(LByteString& output, const uint8_t* bytes, uint32_t count)
-{
-    uint32_t before = output.length;
-    return output.AppendBytes(bytes, count) == before + count;
 }
 
 } // namespace
@@ -50,11 +52,14 @@ int DecodeLzw(const LzwParams& params, LTaskContext* task, const void* input, si
     LzwTable* table = static_cast<LzwTable*>(LMalloc(sizeof(LzwTable)));
     if (!table)
         return 2;
-    for (int i = 0; i <= params.endCode; ++i) {
+    table->rootCount = params.endCode + 1;
+    for (int i = 0; i < table->rootCount; ++i) {
         table->prefix[i] = -1;
         table->value[i] = uint8_t(i);
+        table->first[i] = uint8_t(i);
+        table->length[i] = 1;
     }
-    ResetTable(*table, params);
+    table->count = table->rootCount;
 
     BitReader reader(input, inputLength, false);
     int width = params.initialWidth;
@@ -69,69 +74,64 @@ int DecodeLzw(const LzwParams& params, LTaskContext* task, const void* input, si
         if (code < 0 || code == params.endCode)
             break;
         if (code == params.clearCode) {
-            ResetTable(*table, params);
+            table->count = table->rootCount;
             width = params.initialWidth;
             previous = -1;
             continue;
         }
         if (previous < 0) {
             // A first code must be a root; it writes its byte and adds nothing.
-            if (code >= table->rootCount) {
+            if (code >= table->rootCount || !ReserveOutput(output, 1)) {
                 result = 2;
                 break;
             }
-            uint8_t byte = table->value[code];
-            if (!AppendOutput(output, &byte, 1)) {
-                result = 2;
-                break;
-            }
+            output.characters[output.length++] = char(table->value[code]);
             previous = code;
             continue;
         }
 
-        int start;
         uint32_t length;
+        uint8_t firstByte;
         if (code < table->count) {
-            start = UnwindString(*table, code);
-            if (start < 0) {
+            length = table->length[code];
+            firstByte = table->first[code];
+            if (!ReserveOutput(output, length)) {
                 result = 2;
                 break;
             }
-            length = uint32_t(kLzwTableSize - start);
+            WriteString(*table, code, reinterpret_cast<uint8_t*>(output.characters) + output.length + length);
         } else if (code == table->count) {
             // The code being defined right now: the previous string and its own first byte again.
-            start = UnwindString(*table, previous);
-            if (start <= 0) {
+            length = uint32_t(table->length[previous]) + 1;
+            firstByte = table->first[previous];
+            if (length > kLzwTableSize || !ReserveOutput(output, length)) {
                 result = 2;
                 break;
             }
-            uint8_t first = table->scratch[start];
-            // Shift the string one place down to make room for the repeated byte at the end.
-            for (int i = start; i < kLzwTableSize; ++i)
-                table->scratch[i - 1] = table->scratch[i];
-            table->scratch[kLzwTableSize - 1] = first;
-            --start;
-            length = uint32_t(kLzwTableSize - start);
+            uint8_t* end = reinterpret_cast<uint8_t*>(output.characters) + output.length + length;
+            end[-1] = firstByte;
+            WriteString(*table, previous, end - 1);
         } else {
             // A code beyond the next free place cannot occur in a sound stream.
             result = 2;
             break;
         }
-        if (!AppendOutput(output, table->scratch + start, length)) {
-            result = 2;
-            break;
-        }
+        output.length += length;
 
         if (table->count < kLzwTableSize) {
-            table->prefix[table->count] = int16_t(previous);
-            table->value[table->count] = table->scratch[start];
-            ++table->count;
+            int added = table->count++;
+            table->prefix[added] = int16_t(previous);
+            table->value[added] = firstByte;
+            table->first[added] = table->first[previous];
+            table->length[added] = uint16_t(table->length[previous] + 1);
             if (table->count + params.earlyChange == (1 << width) && width < kLzwMaxWidth)
                 ++width;
         }
         previous = code;
     }
 
+    if (output.characters)
+        output.characters[output.length] = 0;
     if (bytesConsumed)
         *bytesConsumed = reader.BytesConsumed();
     LFree(table);

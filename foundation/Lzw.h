@@ -17,13 +17,16 @@ struct LzwParams {
 constexpr int kLzwMaxWidth = 12;
 constexpr int kLzwTableSize = 1 << kLzwMaxWidth;
 
-// The string table: every code is a previous code (its prefix, -1 for a root) plus one byte.
+// The string table: every code is a previous code (its prefix, -1 for a root) plus one byte. The
+// length and first byte of each string are kept too, so that a string is written straight into the
+// output, from its last byte backwards.
 struct LzwTable {
     int16_t prefix[kLzwTableSize];
     uint8_t value[kLzwTableSize];
+    uint8_t first[kLzwTableSize];
+    uint16_t length[kLzwTableSize];
     int rootCount;   // end code + 1: the clear and end codes take table places too
     int count;       // codes in use
-    uint8_t scratch[kLzwTableSize];  // one string, unwound from its last byte backwards
 };
 
 // Decodes LZW codes from input into output, which is emptied first. The task context (may be null) is
