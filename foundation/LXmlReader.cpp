@@ -46,11 +46,6 @@ wchar_t* CopyUnits(const wchar_t* units, uint32_t count)
 
 bool IsNameEnd(wchar_t c) { return c == '\t' || c == '\n' || c == ' ' || c == '/' || c == '=' || c == '>'; }
 
-bool StartsWith(const wchar_t* text, const wchar_t* prefix)
-{
-    return std::wcsncmp(text, prefix, std::wcslen(prefix)) == 0;
-}
-
 } // namespace
 
 // The parser's cursor: position, line and column over the text, the caller's error buffer and an

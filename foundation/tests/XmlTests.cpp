@@ -360,6 +360,18 @@ TEST(XmlLoad, ReadsFilesKeepingWhitespace)
     StopAtFirstCheck stop;
     EXPECT_EQ(1, doc.LoadFromFile(utf8.path.c_str(), error, &stop));
 
+    // Saved back: every child of the document without indentation, closing tags ending their line.
+    LXmlNode saved;
+    saved.Parse(L"<?xml version=\"1.0\"?><r a=\"&quot;\"><t>x</t></r>", error);
+    TempFile out(L"quorvel_xml_saved.xml");
+    HANDLE file = CreateFileW(out.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    EXPECT_TRUE(saved.SaveChildren(file));
+    CloseHandle(file);
+    LByteString bytes;
+    ASSERT_TRUE(ReadFileToByteString(out.path.c_str(), bytes));
+    EXPECT_STREQ("<?xml version=\"1.0\"?><r a=\"&quot;\"><t>x</t>\r\n</r>\r\n", bytes.Text());
+
     TempFile missing(L"quorvel_xml_missing.xml");
     EXPECT_EQ(2, doc.LoadFromFile(missing.path.c_str(), error));
     EXPECT_EQ(L"File does not exist: " + missing.path, std::wstring(error));
