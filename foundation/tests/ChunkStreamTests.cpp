@@ -367,3 +367,73 @@ TEST(ChunkCursor, ProgressFollowsThePayloadPositions)
     EXPECT_FALSE(top.Next());
     EXPECT_TRUE(stream.reader.CheckEnd());
 }
+
+namespace {
+
+// Walks every chunk of a stream the way the program's readers do, reading values and descending into
+// containers; returns whether the trailer check passed.
+bool WalkWholeStream(const std::string& bytes)
+{
+    OpenedStream stream(bytes);
+    if (!stream.opened)
+        return false;
+    struct Walker {
+        ChunkReader& reader;
+        void Walk(ChunkCursor& cursor, int depth)
+        {
+            for (; cursor.IsValid(); cursor.Next()) {
+                ChunkHeader& h = cursor.Current();
+                LString text;
+                int32_t number;
+                wchar_t buffer[260];
+                if (h.valueType == 0 && depth < 64) {
+                    ChunkCursor child;
+                    child.OpenChild(reader, h);
+                    Walk(child, depth + 1);
+                } else if (h.valueType == 6) {
+                    if (h.tag & 1)
+                        h.ReadString(text);
+                    else
+                        h.ReadStringToBuffer(buffer);
+                } else if (h.valueType == 2) {
+                    h.ReadInt(number);
+                }
+            }
+        }
+    } walker{stream.reader};
+    ChunkCursor top;
+    top.OpenTop(stream.reader);
+    walker.Walk(top, 0);
+    return stream.reader.CheckEnd();
+}
+
+} // namespace
+
+TEST(ChunkReader, EveryTruncationAndEveryFlippedByteEndsCleanly)
+{
+    LBuffer buffer;
+    LMemoryWriteStream output;
+    output.Attach(buffer);
+    ChunkWriter writer;
+    ASSERT_TRUE(writer.Begin(output));
+    writer.WriteInt32(2, 5);
+    writer.BeginContainer(10);
+    writer.WriteString(3, L"layer");
+    writer.BeginContainer(11);
+    writer.WriteUtf8(4, "deep text");
+    writer.WriteFloat(5, 2.0f);
+    writer.EndChunk();
+    writer.EndChunk();
+    writer.WriteBytes(7, "\x01\x02\x03", 3);
+    ASSERT_TRUE(writer.Finish());
+    const std::string whole = BufferBytes(buffer);
+    ASSERT_TRUE(WalkWholeStream(whole));
+
+    for (size_t length = 0; length < whole.size(); ++length)
+        EXPECT_FALSE(WalkWholeStream(whole.substr(0, length))) << "cut at " << length;
+    for (size_t at = 0; at < whole.size(); ++at) {
+        std::string damaged = whole;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x80);
+        WalkWholeStream(damaged); // any answer, but it must come back
+    }
+}

@@ -2,6 +2,7 @@
 #include "foundation/CommandLineQuoting.h"
 #include "foundation/LNullTaskContext.h"
 #include "foundation/ProcessRunner.h"
+#include "foundation/RunUnelevated.h"
 
 #include <gtest/gtest.h>
 
@@ -154,4 +155,14 @@ TEST(CommandLineQuoting, EveryArgumentComesBackWhole)
     LString single;
     ASSERT_TRUE(AppendQuotedArgument(single, L"a b"));
     EXPECT_STREQ(L"\"a b\"", single.Text());
+}
+
+TEST(RunUnelevated, StartsAnExistingProgramOnly)
+{
+    ChildVariableReset reset;
+    EXPECT_FALSE(RunUnelevated(L"C:\\no such folder\\no such program.exe", nullptr, SW_HIDE));
+    SetEnvironmentVariableW(L"QUORVEL_TEST_CHILD", L"exit:0");
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    EXPECT_TRUE(RunUnelevated(self, L"--gtest_filter=ProcessChild.Act", SW_HIDE));
 }
