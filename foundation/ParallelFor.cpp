@@ -2,6 +2,8 @@
 
 #include "foundation/SystemInfo.h"
 
+#include <atomic>
+
 LParallelWorker::LParallelWorker()
     : LThread("ParallelFor"), m_startEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       m_doneEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr))
@@ -45,9 +47,24 @@ void StopAndDelete(LParallelWorker** workers, uint32_t count)
 
 } // namespace
 
+namespace {
+
+std::atomic<uint32_t> g_workerLimit{0};
+
+} // namespace
+
+uint32_t SetParallelWorkerLimit(uint32_t limit)
+{
+    return g_workerLimit.exchange(limit);
+}
+
 int RunParallelFor(LTaskContext& context, LParallelJob& job, int32_t n)
 {
-    return RunParallelForOn(context, job, n, GetProcessorCount());
+    uint32_t workers = GetProcessorCount();
+    const uint32_t limit = g_workerLimit.load();
+    if (limit != 0 && limit < workers)
+        workers = limit;
+    return RunParallelForOn(context, job, n, workers);
 }
 
 int RunParallelForOn(LTaskContext& context, LParallelJob& job, int32_t n, uint32_t workerCount)

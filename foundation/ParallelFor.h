@@ -39,5 +39,9 @@ public:
 // 0 done (also for n <= 0, which starts no thread), 1 stopped through the caller's context.
 int RunParallelFor(LTaskContext& context, LParallelJob& job, int32_t n);
 
-// The same on min(workerCount, n) workers (at least one), for measurements on fewer cores.
+// The same on min(workerCount, n) workers (at least one).
 int RunParallelForOn(LTaskContext& context, LParallelJob& job, int32_t n, uint32_t workerCount);
+
+// For measurements on fewer cores: caps the workers of RunParallelFor at limit (0 = the processor
+// count alone). Returns the previous cap. Production code never calls it.
+uint32_t SetParallelWorkerLimit(uint32_t limit);

@@ -121,3 +121,13 @@ TEST(RunParallelFor, StopRequestReachesTheWorkersAndJoinsThemBeforeReturning)
     EXPECT_EQ(job.active.load(), 0);
     EXPECT_EQ(job.sawStop.load(), int(job.ranges.size()));
 }
+
+TEST(RunParallelFor, WorkerLimitCapsTheProcessorCount)
+{
+    LNullTaskContext context;
+    RecordingJob job(100);
+    uint32_t previous = SetParallelWorkerLimit(2);
+    EXPECT_EQ(RunParallelFor(context, job, 100), 0);
+    SetParallelWorkerLimit(previous);
+    EXPECT_EQ(Sorted(job.ranges), (std::vector<std::pair<int32_t, int32_t>>{{0, 50}, {50, 100}}));
+}
