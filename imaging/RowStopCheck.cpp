@@ -1,0 +1,51 @@
+#include "imaging/RowStopCheck.h"
+
+#include "foundation/LTaskContext.h"
+#include "foundation/MicrosecondClock.h"
+
+namespace {
+
+constexpr uint32_t kMicrosecondsPerCheck = 100000; // about 0.1 s
+
+} // namespace
+
+uint32_t RowStopCheck::IntervalForRowTime(uint32_t microseconds)
+{
+    if (microseconds == 0)
+        return kMicrosecondsPerCheck;
+    uint32_t rows = kMicrosecondsPerCheck / microseconds;
+    return rows > 1 ? rows : 1;
+}
+
+void RowStopCheck::Start()
+{
+    start_ = MicrosecondClock();
+}
+
+bool RowStopCheck::StopAfterFirstRow(LTaskContext* task)
+{
+    // The clock wraps: only the unsigned difference counts.
+    SetInterval(IntervalForRowTime(MicrosecondClock() - start_));
+    return Ask(task);
+}
+
+bool RowStopCheck::StopAfterRow(LTaskContext* task)
+{
+    if (countdown_ == 0) {
+        countdown_ = interval_;
+        return Ask(task);
+    }
+    --countdown_;
+    return false;
+}
+
+void RowStopCheck::SetInterval(uint32_t interval)
+{
+    interval_ = interval ? interval : 1;
+    countdown_ = interval_ - 1;
+}
+
+bool RowStopCheck::Ask(LTaskContext* task)
+{
+    return task && task->IsStopRequested();
+}
