@@ -1,0 +1,47 @@
+#include "ui/LMemoryDC.h"
+
+LMemoryDC::LMemoryDC(LPaintDC& parentContext)
+    : parent(&parentContext)
+{
+    Release();
+    dc = CreateCompatibleDC(parent->dc);
+    paint = parent->paint;
+    paint.hdc = dc;
+    if (!dc)
+        return;
+    bitmap = CreateCompatibleBitmap(parent->dc, paint.rcPaint.right, paint.rcPaint.bottom);
+    if (bitmap)
+        replacedObject = SelectObject(dc, bitmap);
+    SetBkMode(dc, TRANSPARENT);
+}
+
+LMemoryDC::~LMemoryDC()
+{
+    Release();
+}
+
+void LMemoryDC::Flush()
+{
+    if (dc && bitmap) {
+        const RECT& area = paint.rcPaint;
+        BitBlt(parent->dc, area.left, area.top, area.right - area.left, area.bottom - area.top, dc, area.left,
+               area.top, SRCCOPY);
+    }
+    Release();
+}
+
+void LMemoryDC::Release()
+{
+    if (dc) {
+        if (replacedObject)
+            SelectObject(dc, replacedObject);
+        SelectObject(dc, GetStockObject(NULL_PEN));
+        SelectObject(dc, GetStockObject(NULL_BRUSH));
+        DeleteDC(dc);
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    dc = nullptr;
+    bitmap = nullptr;
+    replacedObject = nullptr;
+}
