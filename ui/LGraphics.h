@@ -17,8 +17,10 @@
 
 #include <cstdint>
 
+class LCachedBitmap;
 class LFont;
 class LGdipPath;
+class LImage;
 
 // A GDI+ region, owned by whoever made it.
 class LGdipRegion
@@ -182,7 +184,15 @@ public:
     int MeasureTextWidth(const wchar_t* text);
     int MeasureTextHeight(const wchar_t* text, float width);
 
-    // Images.
+    // Images. An LImage is drawn through a GDI+ bitmap over its own pixels (formats 0 to 4; any other
+    // format draws nothing).
+    void DrawImage(const LImage& image, float x, float y, float width, float height, float opacity, int quality);
+    // At the image's own size, opacity 1.
+    void DrawImageAt(const LImage& image, float x, float y, int quality);
+    void DrawImageAtPoint(const LImage& image, int x, int y, int quality);
+    void DrawImageStretched(const LImage& image, int x, int y, int width, int height, int quality);
+    // The holder's GDI+ cached bitmap at whole-pixel coordinates.
+    void DrawCachedBitmap(const LCachedBitmap& holder, int x, int y);
     void DrawBitmap(HBITMAP bitmap, float width, float height);
     void DrawBitmapHandle(HBITMAP bitmap, float width, float height) { DrawBitmap(bitmap, width, height); }
     // The whole image into the destination: interpolation by quality, tile-flip wrap, alpha scaled by

@@ -2,6 +2,7 @@
 
 #include "ui/LSolidBrush.h"
 
+#include "foundation/DrawTextAligned.h"
 #include "foundation/LMemory.h"
 
 #include <cwchar>
@@ -117,13 +118,13 @@ void LPaintDC::TextOut(const wchar_t* text, int x, int y)
 void LPaintDC::DrawTextCentred(const wchar_t* text, int x, int y, int width, int height)
 {
     RECT box{x, y, x + width, y + height};
-    DrawTextW(dc, text, -1, &box, DT_NOPREFIX | DT_SINGLELINE | DT_WORDBREAK | DT_VCENTER | DT_CENTER);
+    DrawTextAligned(dc, text, -1, &box, DT_NOPREFIX | DT_SINGLELINE | DT_WORDBREAK | DT_VCENTER | DT_CENTER);
 }
 
 void LPaintDC::DrawTextCentredWrapped(const wchar_t* text, int x, int y, int width, int height)
 {
     RECT box{x, y, x + width, y + height};
-    DrawTextW(dc, text, -1, &box, DT_NOPREFIX | DT_WORDBREAK | DT_CENTER);
+    DrawTextAligned(dc, text, -1, &box, DT_NOPREFIX | DT_WORDBREAK | DT_CENTER);
 }
 
 int LPaintDC::ItalicAllowance()
@@ -138,14 +139,14 @@ int LPaintDC::ItalicAllowance()
 int LPaintDC::MeasureTextWidth(const wchar_t* text)
 {
     RECT box{0, 0, 0x7FFF, 0x7FFF};
-    DrawTextW(dc, text, -1, &box, DT_CALCRECT | DT_NOPREFIX);
+    DrawTextAligned(dc, text, -1, &box, DT_CALCRECT | DT_NOPREFIX);
     return box.right + ItalicAllowance();
 }
 
 int LPaintDC::MeasureWrappedWidth(const wchar_t* text, int width)
 {
     RECT box{0, 0, width, 0x7FFF};
-    DrawTextW(dc, text, -1, &box, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
+    DrawTextAligned(dc, text, -1, &box, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
     return box.right + ItalicAllowance();
 }
 
@@ -190,12 +191,12 @@ void LPaintDC::DrawTextWrapped(const wchar_t* text, int x, int y, int width, int
 {
     RECT box{x, y, x + width, y + height};
     if (MeasureWrappedWidth(text, width) <= width) {
-        DrawTextW(dc, text, -1, &box, DT_NOPREFIX | DT_WORDBREAK);
+        DrawTextAligned(dc, text, -1, &box, DT_NOPREFIX | DT_WORDBREAK);
         return;
     }
     LString pieces;
     BreakLongWords(text, width, pieces);
-    DrawTextW(dc, pieces.Text(), -1, &box, DT_NOPREFIX | DT_WORDBREAK);
+    DrawTextAligned(dc, pieces.Text(), -1, &box, DT_NOPREFIX | DT_WORDBREAK);
 }
 
 int LPaintDC::MeasureWrappedHeight(const wchar_t* text, int width)
@@ -207,5 +208,5 @@ int LPaintDC::MeasureWrappedHeight(const wchar_t* text, int width)
         laidOut = pieces.Text();
     }
     RECT box{0, 0, width, 0x8000};
-    return DrawTextW(dc, laidOut, -1, &box, DT_NOPREFIX | DT_CALCRECT | DT_WORDBREAK);
+    return DrawTextAligned(dc, laidOut, -1, &box, DT_NOPREFIX | DT_CALCRECT | DT_WORDBREAK);
 }

@@ -1,0 +1,84 @@
+#include "ui/LTextureBrush.h"
+
+#include "ui/GdipFlat.h"
+#include "ui/ImageBitmaps.h"
+
+#include "imaging/LImage.h"
+
+LTextureBrush::LTextureBrush(const LImage& source)
+{
+    // The texture keeps its own copy of the pixels, so the temporary view goes at once.
+    GpBitmap* view = WrapImagePixels(source);
+    if (!view)
+        return;
+    GpTexture* texture = nullptr;
+    const GpStatus status = GdipCreateTexture(view, WrapModeTile, &texture);
+    GdipDisposeImage(view);
+    if (status != Ok) {
+        lastStatus = status;
+        return;
+    }
+    gdipBrush = texture;
+}
+
+LTextureBrush::~LTextureBrush()
+{
+    FreeBrush();
+}
+
+void LTextureBrush::FreeBrush()
+{
+    if (gdipBrush)
+        GdipDeleteBrush(gdipBrush);
+    gdipBrush = nullptr;
+    if (image)
+        GdipDisposeImage(image);
+    image = nullptr;
+}
+
+void LTextureBrush::InitWithOpacity(const LImage& source, float opacity)
+{
+    FreeBrush();
+    if (!bitmap.SetImage(source))
+        return;
+    GpBitmap* fromHandle = nullptr;
+    GpStatus status = GdipCreateBitmapFromHBITMAP(bitmap.bitmap, nullptr, &fromHandle);
+    if (status != Ok) {
+        lastStatus = status;
+        return;
+    }
+    image = fromHandle;
+    GpImageAttributes* attributes = nullptr;
+    if (GdipCreateImageAttributes(&attributes) != Ok)
+        attributes = nullptr;
+    if (attributes) {
+        ColorMatrix matrix = {{{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, 1, 0}, {0, 0, 0, 0, 1}}};
+        matrix.m[3][3] = opacity;
+        GdipSetImageAttributesColorMatrix(attributes, ColorAdjustTypeBitmap, TRUE, &matrix, nullptr,
+                                          ColorMatrixFlagsDefault);
+        GdipSetImageAttributesWrapMode(attributes, WrapModeTile, 0xFF000000u, FALSE);
+    }
+    GpTexture* texture = nullptr;
+    status = GdipCreateTextureIAI(fromHandle, attributes, 0, 0, source.format.width, source.format.height, &texture);
+    if (attributes)
+        GdipDisposeImageAttributes(attributes);
+    if (status != Ok) {
+        lastStatus = status;
+        return;
+    }
+    gdipBrush = texture;
+}
+
+void LTextureBrush::SetTransform(const LMatrix4& matrix)
+{
+    if (!gdipBrush)
+        return;
+    const float* m = matrix.m;
+    GpMatrix* native = nullptr;
+    if (GdipCreateMatrix2(m[0], m[1], m[4], m[5], m[12], m[13], &native) != Ok)
+        return;
+    const GpStatus status = GdipSetTextureTransform(static_cast<GpTexture*>(gdipBrush), native);
+    if (status != Ok)
+        lastStatus = status;
+    GdipDeleteMatrix(native);
+}
