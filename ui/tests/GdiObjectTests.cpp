@@ -2,6 +2,7 @@
 #include "ui/LColor.h"
 #include "ui/LFont.h"
 #include "ui/LMemoryDC.h"
+#include "ui/LPaintSurface.h"
 #include "ui/LPen.h"
 #include "ui/LPenStyle.h"
 #include "ui/LSolidBrush.h"
@@ -227,5 +228,38 @@ TEST(PaintDC, FitPrefixAndWrappedText)
     // A single word wider than the box is broken across lines.
     const int lineHeight = context.MeasureWrappedHeight(L"abc", 200);
     EXPECT_GT(context.MeasureWrappedHeight(L"abcdefghij", wholeWidth / 3), 2 * lineHeight);
+    DeleteDC(dc);
+}
+
+TEST(PaintSurface, ExtentsFollowTheScaleAndMode)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    LPaintSurface surface;
+    surface.width = 100;
+    surface.height = 50;
+    float rx = -1;
+    float ry = -1;
+    surface.SetExtents(dc, 2.0f, 3.0f, &rx, &ry, 0);
+    SIZE window{};
+    SIZE viewport{};
+    GetWindowExtEx(dc, &window);
+    GetViewportExtEx(dc, &viewport);
+    EXPECT_EQ(window.cx, 200);
+    EXPECT_EQ(window.cy, 150);
+    EXPECT_EQ(viewport.cx, 100);
+    EXPECT_EQ(viewport.cy, 50);
+    surface.GetExtentRatios(dc, &rx, &ry);
+    EXPECT_FLOAT_EQ(rx, 2.0f);
+    EXPECT_FLOAT_EQ(ry, 3.0f);
+    // Mode 1 scales by the ratios already in place; mode 0 does not.
+    surface.SetExtents(dc, 1.0f, 1.0f, &rx, &ry, 1);
+    GetWindowExtEx(dc, &window);
+    EXPECT_EQ(window.cx, 200);
+    EXPECT_EQ(window.cy, 150);
+    surface.SetExtentsI(dc, 40, 30, &rx, &ry, 0);
+    GetWindowExtEx(dc, &window);
+    EXPECT_EQ(window.cx, 40);
+    EXPECT_EQ(window.cy, 30);
     DeleteDC(dc);
 }

@@ -4,6 +4,7 @@
 #include "ui/GdipFlat.h"
 #include "ui/ImageBitmaps.h"
 #include "ui/LImageCursor.h"
+#include "ui/LImageDC.h"
 #include "ui/LImageGraphics.h"
 #include "ui/LResourceBitmap.h"
 #include "ui/LTextureBrush.h"
@@ -174,4 +175,26 @@ TEST(ImageDrawing, GraphicsOverAnImage)
     std::memcpy(&right, image.GetPixels() + 4 * 7, 4);
     EXPECT_EQ(left, 0xFFFF0000u);
     EXPECT_EQ(right, 0xFFFFFFFFu);
+}
+
+TEST(ImageDrawing, GdiDrawingOnAnImage)
+{
+    LImage image;
+    MakeTwoTone(image, 1, 6, 4, 0xFFFFFFFF, 0xFFFFFFFF); // 24-bit white, rows padded to 20 bytes
+    {
+        LImageDC context(image);
+        ASSERT_NE(context.dc, nullptr);
+        EXPECT_EQ(context.width, 6);
+        context.FillRect(0x0000FF, 0, 0, 3, 4); // red on the left half
+    }
+    const uint8_t* row = image.GetPixels() + image.rowStride0;
+    EXPECT_EQ(row[0], 0);    // blue
+    EXPECT_EQ(row[2], 255);  // red
+    EXPECT_EQ(row[4 * 3 + 0], 255);
+    EXPECT_EQ(row[4 * 3 + 1], 255);
+
+    LImage planar;
+    planar.Create(8, 4, 4);
+    LImageDC none(planar);
+    EXPECT_EQ(none.dc, nullptr);
 }
