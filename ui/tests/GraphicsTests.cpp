@@ -356,3 +356,18 @@ TEST(Graphics, BufferedContextFlushesToItsParent)
     EXPECT_EQ(canvas.Pixel(10, 10), kRed);
     EXPECT_EQ(canvas.Pixel(20, 20), kWhite);
 }
+
+TEST(Graphics, GradientFillsRunBetweenTheirColours)
+{
+    DibCanvas canvas(20, 40);
+    LGraphics context;
+    canvas.Attach(context);
+    context.FillGradientV(kRed, kBlue, 0, 10, 40);
+    EXPECT_TRUE(Near(canvas.Pixel(5, 0), kRed, 16)) << std::hex << canvas.Pixel(5, 0);
+    EXPECT_TRUE(Near(canvas.Pixel(5, 39), kBlue, 16)) << std::hex << canvas.Pixel(5, 39);
+    EXPECT_EQ(canvas.Pixel(15, 20), kWhite);
+    context.FillGradientH(kRed, kBlue, 10, 0, 10, 10);
+    EXPECT_TRUE(Near(canvas.Pixel(10, 5), kRed, 32)) << std::hex << canvas.Pixel(10, 5);
+    EXPECT_TRUE(Near(canvas.Pixel(19, 5), kBlue, 32)) << std::hex << canvas.Pixel(19, 5);
+    context.ReleaseGdip();
+}

@@ -1,6 +1,8 @@
 #include "DibCanvas.h"
 
 #include "ui/GdipFlat.h"
+#include "ui/LFont.h"
+#include "ui/LGdipPath.h"
 #include "ui/LGraphics.h"
 #include "ui/LSolidBrush.h"
 
@@ -127,4 +129,35 @@ TEST(TextMeasurer, RangesOfUnits)
     const float three = measurer.GetTextWidth(L"abc", 3);
     EXPECT_GT(one, 0.0f);
     EXPECT_GT(three, one);
+}
+
+TEST(GraphicsText, FontFromAGdiFontAndTextOutlines)
+{
+    DibCanvas canvas(10, 10);
+    LGraphics context;
+    canvas.Attach(context);
+    GpFont* before = context.font;
+    context.SetFontFromHandle(static_cast<HFONT>(nullptr)); // nothing changes
+    EXPECT_EQ(context.font, before);
+    LFont gdiFont;
+    gdiFont.Create(-30, false, false, false, SansFace());
+    context.SetFontFromHandle(gdiFont);
+    ASSERT_NE(context.font, nullptr);
+    EXPECT_NE(context.font, before);
+    const int tall = context.MeasureTextHeight(L"Ag", 1000);
+    EXPECT_GE(tall, 30);
+    context.ReleaseGdip();
+
+    // A text outline has points and sits to the right of and below its origin.
+    LGdipPath path;
+    path.AddString(L"H", Sans(40, LFontDesc::UnitPixels), LPointF{100, 50}, LTextFormat::Zeroed());
+    ASSERT_GT(path.PointCount(), 4);
+    LRectF bounds;
+    path.GetBoundsRect(bounds);
+    EXPECT_GE(bounds.left, 100.0f);
+    EXPECT_GE(bounds.top, 50.0f);
+    EXPECT_LT(bounds.bottom, 100.0f);
+    LGdipPath one;
+    one.AddChar(L"HH", Sans(40, LFontDesc::UnitPixels), LPointF{0, 0}, LTextFormat::Zeroed());
+    EXPECT_EQ(one.PointCount(), path.PointCount());
 }
