@@ -1,0 +1,196 @@
+// Times the whole-image converters of every pair in the pixel-format conversion table, and the
+// rectangle converters of a few RGB pairs, on a 4000 x 3000 image in megapixels per second, beside
+// a plain memcpy of the same 32-bit image for scale. Single band (the calling thread), then the RGB
+// pairs and the planar 4:2:0 pairs of format 0 again with their rows cut into bands on the
+// parallel-loop workers (one per processor).
+//   scripts/wine-exec.sh build/x64/bench/PixelConverterTableBench.exe [source format]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "BenchHarness.h"
+#include "foundation/CpuFeatures.h"
+#include "foundation/LNullTaskContext.h"
+#include "foundation/ParallelFor.h"
+#include "imaging/ConvertKernels.h"
+#include "imaging/ImagePixelIterator.h"
+#include "imaging/LImage.h"
+#include "imaging/PixelConverterTable.h"
+#include "imaging/RectPixelConverters.h"
+#include "imaging/YCbCrKernels.h"
+#include "imaging/YuvToBgraRows.h"
+
+namespace {
+
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+constexpr double kMegapixels = kWidth * double(kHeight) / 1e6;
+constexpr int kRepetitions = 5;
+
+void PrintRate(const char* name, double ms)
+{
+    std::printf("%-28s %9.1f Mpixel/s  %8.2f ms\n", name, kMegapixels / (ms / 1000.0), ms);
+    std::fflush(stdout);
+}
+
+void FillNoise(LImage& image)
+{
+    uint8_t* p = image.GetPixels();
+    uint32_t state = 12345;
+    for (uint32_t i = 0, n = image.GetByteSize32(); i < n; ++i) {
+        state = state * 1664525u + 1013904223u;
+        p[i] = uint8_t(state >> 24);
+    }
+}
+
+// Runs body(first, end) over [0, n) on the parallel-loop workers.
+template <typename Body> class BandJob : public LParallelJob {
+public:
+    explicit BandJob(Body body) : body_(body) {}
+    LWaitResult Process(LTaskContext&, int32_t first, int32_t end) override
+    {
+        body_(first, end);
+        return LWaitDone;
+    }
+
+private:
+    Body body_;
+};
+
+template <typename Body> double TimeBands(int32_t n, Body body)
+{
+    BandJob<Body> job(body);
+    LNullTaskContext task;
+    return bench::MedianMs(kRepetitions, [&] { RunParallelFor(task, job, n); });
+}
+
+void RunBanded(int onlySource)
+{
+    std::printf("-- rows in bands on the parallel-loop workers\n");
+    // The cost of starting and joining the workers, which every banded line below includes.
+    PrintRate("bands, empty job", TimeBands(kHeight, [](int32_t, int32_t) {}));
+    for (int s = 0; s <= 6; ++s) {
+        if (onlySource >= 0 && s != onlySource)
+            continue;
+        LImage source;
+        source.Create(s, kWidth, kHeight);
+        FillNoise(source);
+        for (int d = 0; d <= 6; ++d) {
+            RowConverter convert = GetRowConverter(s, d);
+            if (!convert)
+                continue;
+            LImage destination;
+            destination.Create(d, kWidth, kHeight);
+            const uint8_t* from = source.GetPixels();
+            uint8_t* to = destination.GetPixels();
+            const intptr_t fromStride = source.rowStride0, toStride = destination.rowStride0;
+            double ms = TimeBands(kHeight, [=](int32_t first, int32_t end) {
+                for (int32_t y = first; y < end; ++y)
+                    convert(from + y * fromStride, kWidth, to + y * toStride);
+            });
+            char name[64];
+            std::snprintf(name, sizeof(name), "bands %d -> %d", s, d);
+            PrintRate(name, ms);
+        }
+    }
+    if (onlySource > 0 && onlySource != 8 && onlySource != 9)
+        return;
+    LImage bgra;
+    bgra.Create(0, kWidth, kHeight);
+    FillNoise(bgra);
+    for (bool full : {false, true}) {
+        LImage planar;
+        planar.Create(full ? 9 : 8, kWidth, kHeight);
+        FillNoise(planar);
+        const uint8_t* rgb = bgra.GetPixels();
+        const intptr_t rgbStride = bgra.rowStride0;
+        YuvPlanes planes{planar.GetPixels(), planar.GetPlane1(), planar.GetPlane2(), int32_t(planar.rowStride0),
+                         int32_t(planar.rowStride1), int32_t(planar.rowStride2)};
+        // Items are row pairs, so every band owns whole chroma rows.
+        double ms = TimeBands(kHeight / 2, [=](int32_t first, int32_t end) {
+            YuvPlanes band = planes;
+            band.y += intptr_t(2 * first) * planes.yStride;
+            band.cb += intptr_t(first) * planes.cbStride;
+            band.cr += intptr_t(first) * planes.crStride;
+            EncodeYuv420Frame(0, full, rgb + 2 * first * rgbStride, int32_t(rgbStride), kWidth, 2 * (end - first), band);
+        });
+        PrintRate(full ? "bands 0 -> 9" : "bands 0 -> 8", ms);
+
+        YuvToBgraRows rows = GetYuvToBgraRows(full, g_CpuHasSse2);
+        uint8_t* out = bgra.GetPixels();
+        ms = TimeBands(kHeight / 2, [=](int32_t first, int32_t end) {
+            for (int32_t k = first; k < end; ++k) {
+                const uint8_t* y0 = planes.y + intptr_t(2 * k) * planes.yStride;
+                uint8_t* d0 = out + 2 * k * rgbStride;
+                rows(y0, y0 + planes.yStride, planes.cb + intptr_t(k) * planes.cbStride,
+                     planes.cr + intptr_t(k) * planes.crStride, kWidth, d0, d0 + rgbStride);
+            }
+        });
+        PrintRate(full ? "bands 9 -> 0" : "bands 8 -> 0", ms);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    DetectCpuFeatures();
+    const int onlySource = argc > 1 ? std::atoi(argv[1]) : -1;
+    {
+        std::vector<uint8_t> src(size_t(kWidth) * kHeight * 4, 1), dst(src.size());
+        PrintRate("memcpy 32-bit image", bench::MedianMs(kRepetitions, [&] {
+                      std::memcpy(dst.data(), src.data(), src.size());
+                      bench::KeepAlive(dst[0]);
+                  }));
+    }
+
+    for (int s = 0; s <= 10; ++s) {
+        if (onlySource >= 0 && s != onlySource)
+            continue;
+        LImage source;
+        source.Create(s, kWidth, kHeight);
+        if (!source.IsValid())
+            continue;
+        FillNoise(source);
+        for (int d = 0; d <= 10; ++d) {
+            PixelConverter convert = GetPixelConverter(s, d);
+            if (!convert)
+                continue;
+            LImage destination;
+            destination.Create(d, kWidth, kHeight);
+            bool ok = true;
+            double ms = bench::MedianMs(kRepetitions, [&] {
+                ok = convert(destination, source) && ok;
+                bench::KeepAlive(destination.storage);
+            });
+            char name[64];
+            std::snprintf(name, sizeof(name), "image %d -> %d%s", s, d, ok ? "" : " (failed)");
+            PrintRate(name, ms);
+        }
+    }
+
+    const int rectPairs[][2] = {{0, 1}, {1, 0}, {0, 5}, {0, 2}, {2, 0}, {6, 3}};
+    for (const auto& pair : rectPairs) {
+        if (onlySource >= 0 && pair[0] != onlySource)
+            continue;
+        LImage source, destination;
+        source.Create(pair[0], kWidth, kHeight);
+        destination.Create(pair[1], kWidth, kHeight);
+        FillNoise(source);
+        LNullTaskContext task;
+        RectPixelConverter convert = GetRectPixelConverter(pair[0], pair[1]);
+        double ms = bench::MedianMs(kRepetitions, [&] {
+            ImagePixelIterator from, to;
+            from.Init(source, 0);
+            to.Init(destination, 0);
+            convert(from, to, &task, kWidth, kHeight);
+            bench::KeepAlive(destination.storage);
+        });
+        char name[64];
+        std::snprintf(name, sizeof(name), "rect %d -> %d", pair[0], pair[1]);
+        PrintRate(name, ms);
+    }
+    RunBanded(onlySource);
+    return 0;
+}
