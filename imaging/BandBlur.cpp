@@ -1,6 +1,7 @@
 #include "imaging/BandBlur.h"
 
 #include "foundation/LMemory.h"
+#include "foundation/MicrosecondClock.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
 
@@ -107,12 +108,15 @@ int BoxBlurBand(LImage& image, LTaskContext& context, bool alongRows, int32_t fi
     }
     uint8_t* blurred = work + size_t(length) * 4 * stripLines;
 
+    // A stop check is a system call (a round trip to the server under Wine): after the check before the
+    // first line, the band times its first line and then asks about every 0.1 s, as the program's
+    // stoppable pixel loops do.
     int result = 0;
-    for (int32_t line = firstLine; line < firstLine + lineCount; line += stripLines) {
-        if (context.IsStopRequested()) {
-            result = 1;
-            break;
-        }
+    int32_t checkEvery = 1, sinceCheck = 0;
+    const uint32_t started = MicrosecondClock();
+    if (context.IsStopRequested())
+        result = 1;
+    for (int32_t line = firstLine; result == 0 && line < firstLine + lineCount; line += stripLines) {
         if (alongRows) {
             uint8_t* row = pixels + line * stride;
             std::memcpy(work, row, size_t(width) * 4);
@@ -133,9 +137,16 @@ int BoxBlurBand(LImage& image, LTaskContext& context, bool alongRows, int32_t fi
                     to[c] = reinterpret_cast<const uint32_t*>(blurred)[size_t(c) * height + y];
             }
         }
-        if (context.IsStopRequested()) {
-            result = 1;
-            break;
+        if (line == firstLine) {
+            const uint32_t micros = MicrosecondClock() - started;
+            checkEvery = micros ? int32_t(100000 / micros) : 100000;
+            if (checkEvery < 1)
+                checkEvery = 1;
+        }
+        if (++sinceCheck >= checkEvery) {
+            sinceCheck = 0;
+            if (context.IsStopRequested())
+                result = 1;
         }
     }
     LFree(work);

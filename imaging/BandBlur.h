@@ -39,7 +39,8 @@ int RunBandWorkers(LTaskContext& context, const BandBlurParams& params);
 
 // Blurs lineCount lines from firstLine (rows when alongRows, else columns), each output pixel the mean
 // of the pixels from i - radius to i + radius that lie inside its line. The radius is cut to
-// (length - 1) / 2. 0 done, 1 stopped, 2 when the image has no 32-bit pixels to blur.
+// (length - 1) / 2. Asks the context for a stop before the first line and then about every 0.1 s (the
+// first line is timed). 0 done, 1 stopped, 2 when the image has no 32-bit pixels to blur.
 int BoxBlurBand(LImage& image, LTaskContext& context, bool alongRows, int32_t firstLine, int32_t lineCount,
                 uint32_t radius);
 

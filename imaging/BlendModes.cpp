@@ -87,10 +87,17 @@ inline void BlendOpaqueBlack(uint8_t* out)
     out[0] = 0, out[1] = 0, out[2] = 0, out[3] = 255;
 }
 
+// round (value x 255) with halves away from zero, clamped to 0..255; negative values clamp to 0 either
+// way, so only the positive side rounds. Written out to stay inline in the per-pixel path.
 inline uint8_t ToChannel(float value)
 {
-    float scaled = std::round(value * 255.0f); // halves away from zero
-    return uint8_t(scaled > 255.0f ? 255.0f : scaled > 0.0f ? scaled : 0.0f);
+    const float scaled = value * 255.0f;
+    if (!(scaled > 0.0f))
+        return 0; // also NaN
+    if (scaled >= 255.0f)
+        return 255;
+    const int whole = int(scaled);
+    return uint8_t(whole + (scaled - float(whole) >= 0.5f ? 1 : 0));
 }
 
 // One row of compositing in one mode, inlined per mode so the loop makes no call per pixel.
@@ -170,7 +177,7 @@ void RgbToHueChromaLuma(uint8_t red, uint8_t green, uint8_t blue, float& hue, fl
         c = b - (red < green ? r : g);
         h = 240.0f + 60.0f * (r - g) / c;
     }
-    hue = std::fmod(h, 360.0f);
+    hue = h >= 360.0f ? h - 360.0f : h; // fmod (h, 360) for the range the branches give
     chroma = c < 0 ? 0 : c > 1 ? 1 : c;
 }
 

@@ -1,0 +1,203 @@
+// Times the band-worker pixel work on a 4000 x 3000 image, on one worker and on all cores: compositing
+// in each blend mode, the box blur at radius 2, 20 and 200, both colour quantisers to 256 colours, and
+// mirror, flip and half turn.
+//   scripts/wine-exec.sh build/x64/bench/BandsBench.exe
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "BenchHarness.h"
+#include "foundation/LMemory.h"
+#include "foundation/LNullTaskContext.h"
+#include "foundation/ParallelFor.h"
+#include "foundation/SystemInfo.h"
+#include "imaging/BandBlur.h"
+#include "imaging/BlendModes.h"
+#include "imaging/LImage.h"
+#include "imaging/MedianCutQuantiser.h"
+#include "imaging/MirrorKernels.h"
+#include "imaging/OctreeQuantiser.h"
+#include "imaging/PixelFormat.h"
+
+namespace {
+
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+constexpr int kRepetitions = 3;
+
+// A photo-like picture: smooth gradients with a little noise, so colours repeat as in real images.
+void FillPicture(LImage& image, uint32_t seed)
+{
+    uint32_t state = seed;
+    for (int y = 0; y < kHeight; ++y) {
+        uint8_t* row = image.GetPixels() + y * image.rowStride0;
+        for (int x = 0; x < kWidth; ++x) {
+            state = state * 1664525u + 1013904223u;
+            uint32_t noise = state >> 28;
+            row[4 * x] = uint8_t(x * 255 / kWidth);
+            row[4 * x + 1] = uint8_t(y * 255 / kHeight);
+            row[4 * x + 2] = uint8_t(((x + y) / 28 + noise) & 255);
+            row[4 * x + 3] = uint8_t(128 + (x & 127));
+        }
+    }
+}
+
+void Line(const char* name, double one, double all)
+{
+    std::printf("%-28s %9.1f ms  %9.1f ms  x%.2f\n", name, one, all, one / all);
+    std::fflush(stdout);
+}
+
+double OnWorkers(uint32_t workers, const std::function<void()>& body)
+{
+    uint32_t previous = SetParallelWorkerLimit(workers);
+    double ms = bench::MedianMs(kRepetitions, body);
+    SetParallelWorkerLimit(previous);
+    return ms;
+}
+
+} // namespace
+
+int main()
+{
+    const uint32_t cores = GetProcessorCount();
+    std::printf("4000 x 3000, 32-bit; median of %d runs; 1 worker, %u workers, speed-up\n", kRepetitions, cores);
+    LImage base, top, work;
+    base.Create(kPixelFormatBGRA32, kWidth, kHeight);
+    top.Create(kPixelFormatBGRA32, kWidth, kHeight);
+    work.Create(kPixelFormatBGRA32, kWidth, kHeight);
+    if (!base.IsValid() || !top.IsValid() || !work.IsValid()) {
+        std::printf("out of memory\n");
+        return 1;
+    }
+    FillPicture(base, 1);
+    FillPicture(top, 7);
+    const size_t bytes = size_t(base.GetByteSize());
+
+    for (int mode = 0; mode <= 10; ++mode) {
+        char name[64];
+        std::snprintf(name, sizeof name, "blend %ls", mode < kBlendModeNameCount ? kBlendModeNames[mode].name : L"(10)");
+        auto body = [&] {
+            ComposeWithBlendMode(top, work, mode);
+            bench::KeepAlive(work.GetPixels()[0]);
+        };
+        std::memcpy(work.GetPixels(), base.GetPixels(), bytes);
+        double one = OnWorkers(1, body);
+        std::memcpy(work.GetPixels(), base.GetPixels(), bytes);
+        Line(name, one, OnWorkers(0, body));
+    }
+
+    LNullTaskContext context;
+    for (uint32_t passes : {1u, 3u}) {
+        for (uint32_t radius : {2u, 20u, 200u}) {
+            char name[64];
+            std::snprintf(name, sizeof name, "box blur r%u, %u pass%s", radius, passes, passes > 1 ? "es" : "");
+            double ms[2];
+            for (int i = 0; i < 2; ++i) {
+                BandBlurParams params;
+                params.image = &work;
+                params.radius = radius;
+                params.workerCount = i == 0 ? 1 : cores;
+                params.passes = passes;
+                ms[i] = bench::MedianMs(kRepetitions, [&] { RunBandWorkers(context, params); });
+            }
+            Line(name, ms[0], ms[1]);
+        }
+    }
+
+    struct Transform {
+        const char* name;
+        int (*copy)(LImage&, LImage&);
+        int (*inPlace)(LImage&);
+    } transforms[] = {{"mirror", MirrorImage32, MirrorInPlace32},
+                      {"flip", FlipImage, FlipInPlace},
+                      {"half turn", HalfTurnImage32, HalfTurnInPlace32}};
+    for (const Transform& t : transforms) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s copy", t.name);
+        auto copy = [&] { t.copy(base, work); };
+        Line(name, OnWorkers(1, copy), OnWorkers(0, copy));
+        std::snprintf(name, sizeof name, "%s in place", t.name);
+        auto inPlace = [&] { t.inPlace(work); };
+        Line(name, OnWorkers(1, inPlace), OnWorkers(0, inPlace));
+    }
+
+    // The quantisers run on the caller's thread; the palette builder's part (histogram, tree filling)
+    // is written out here the plain way.
+    const int pixels = kWidth * kHeight;
+    uint8_t* plain = nullptr;
+    AllocatePlainEntries(plain, uint32_t(pixels));
+    std::vector<uint8_t> bgr(size_t(pixels) * 3);
+    for (int i = 0; i < pixels; ++i)
+        std::memcpy(&bgr[size_t(i) * 3], base.GetPixels() + size_t(i) * 4, 3);
+    double plainMs = bench::MedianMs(kRepetitions, [&] {
+        std::memcpy(plain, bgr.data(), bgr.size());
+        MedianCutQuantiser q;
+        q.entries = plain;
+        q.entryCount = uint32_t(pixels);
+        q.CutPlain(context, 256);
+        bench::KeepAlive(q.boxes);
+    });
+    std::printf("%-28s %9.1f ms  (all %d pixels as entries)\n", "median cut plain, 256", plainMs, pixels);
+
+    std::vector<uint32_t> histogram(1u << 24);
+    uint8_t* weighted = nullptr;
+    uint32_t distinct = 0;
+    double histogramMs = bench::MedianMs(kRepetitions, [&] {
+        std::fill(histogram.begin(), histogram.end(), 0u);
+        for (int i = 0; i < pixels; ++i) {
+            const uint8_t* p = &bgr[size_t(i) * 3];
+            ++histogram[p[0] | p[1] << 8 | p[2] << 16];
+        }
+        distinct = 0;
+        for (uint32_t c = 0; c < histogram.size(); ++c)
+            distinct += histogram[c] != 0;
+        AllocateWeightedEntries(weighted, distinct);
+        uint8_t* e = weighted;
+        for (uint32_t c = 0; c < histogram.size(); ++c) {
+            if (!histogram[c])
+                continue;
+            uint32_t w = histogram[c];
+            const uint8_t entry[7] = {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(w), uint8_t(w >> 8),
+                                      uint8_t(w >> 16), uint8_t(w >> 24)};
+            std::memcpy(e, entry, 7);
+            e += 7;
+        }
+    });
+    double weightedMs = bench::MedianMs(kRepetitions, [&] {
+        MedianCutQuantiser q;
+        q.entries = weighted;
+        q.entryCount = distinct;
+        q.CutWeighted(context, 256);
+        bench::KeepAlive(q.boxes);
+    });
+    std::printf("%-28s %9.1f ms  (+ %.1f ms histogram of %u colours)\n", "median cut weighted, 256", weightedMs,
+                histogramMs, distinct);
+
+    uint32_t leaves = 0;
+    double octreeMs = bench::MedianMs(kRepetitions, [&] {
+        LOctreeColourNodeFactory root;
+        root.target = 256;
+        for (int y = 0; y < kHeight; ++y) {
+            const uint8_t* row = base.GetPixels() + y * base.rowStride0;
+            for (int x = 0; x < kWidth; ++x) {
+                LOctreeColourKey key;
+                key.blue = row[4 * x], key.green = row[4 * x + 1], key.red = row[4 * x + 2];
+                if (root.Insert(key, 0) && ++root.leafCount > root.target + 256)
+                    root.Reduce();
+            }
+        }
+        root.Reduce();
+        ColourPalette palette;
+        palette.Allocate(root.leafCount);
+        uint32_t index = 0;
+        root.CollectPalette(palette, index);
+        leaves = palette.count;
+    });
+    std::printf("%-28s %9.1f ms  (%u colours)\n", "octree, 256", octreeMs, leaves);
+    LFree(plain);
+    LFree(weighted);
+    return 0;
+}
