@@ -237,3 +237,35 @@ TEST(D3D9View, ViewWithoutDeviceDrawsNothing)
     EXPECT_FALSE(surface.UploadImage(picture));
     surface.DrawFull(1.0f); // no device, no texture: nothing happens
 }
+
+namespace {
+
+DWORD WINAPI MakeDeviceOnThread(void* parameter)
+{
+    return static_cast<D3D9View*>(parameter)->BeginFrame(24, 16) ? 0 : 1;
+}
+
+} // namespace
+
+TEST(D3D9View, ViewUsedFromAnotherThreadIsRebuiltThere)
+{
+    D3D9View view;
+    HANDLE thread = CreateThread(nullptr, 0, MakeDeviceOnThread, &view, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    DWORD made = 1;
+    GetExitCodeThread(thread, &made);
+    CloseHandle(thread);
+    REQUIRE_DEVICE(made == 0);
+    view.EndFrame();
+    HWND otherThreadWindow = view.GetWindow();
+
+    // This thread gets its own device and window at the same size.
+    ASSERT_TRUE(view.BeginFrame(24, 16));
+    EXPECT_NE(view.GetWindow(), otherThreadWindow);
+    EXPECT_EQ(GetWindowThreadProcessId(view.GetWindow(), nullptr), GetCurrentThreadId());
+    view.Clear(0xFF0000FFu);
+    LImage read;
+    ASSERT_TRUE(view.ReadFrame(read));
+    EXPECT_EQ(PixelAt(read, 0, 0)[0], 255);
+}
