@@ -1,0 +1,25 @@
+#include "ui/SkinHooks.h"
+
+// The standard controls are not skinned yet: every control keeps the system's look and state.
+
+void SkinChildControls(LWindow*)
+{
+}
+
+void SkinCreatedControl(LWindow*, HWND, LSkinKind)
+{
+}
+
+bool GetSkinnedCheck(HWND, bool, bool&)
+{
+    return false;
+}
+
+bool SetSkinnedCheck(HWND, bool)
+{
+    return false;
+}
+
+void ShowSkinnedCompanions(LWindow*, HWND, bool)
+{
+}

@@ -1,0 +1,35 @@
+// Where the window base meets the dark skin of the standard controls. The skinned controls keep their
+// own records; until a control carries one, these answer that nothing is skinned and the window base
+// uses the system's own state.
+#pragma once
+
+#include <windows.h>
+
+class LWindow;
+
+enum class LSkinKind {
+    PushButton,
+    CheckBox,
+    RadioButton,
+    GroupBox,
+    Static,
+    Frame,
+    Edit,
+    MultiLineEdit,
+    DropListCombo,
+    Trackbar,
+    SpinPair,
+};
+
+// Skins every child control of a dialog by its class (at WM_INITDIALOG of a window whose dark-skin
+// flag was clear).
+void SkinChildControls(LWindow* window);
+// Skins one control the window created itself.
+void SkinCreatedControl(LWindow* window, HWND control, LSkinKind kind);
+// The checked state kept by a skinned button; false when the button keeps no skinned state.
+bool GetSkinnedCheck(HWND button, bool includePushLike, bool& checked);
+// Sets the checked state of a skinned button (clearing the other radio buttons of its group when
+// checking) and repaints it; false when the button keeps no skinned state.
+bool SetSkinnedCheck(HWND button, bool checked);
+// Hides or shows the skinned up-down or scroll bar attached to an item.
+void ShowSkinnedCompanions(LWindow* window, HWND item, bool show);
