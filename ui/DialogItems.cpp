@@ -226,9 +226,10 @@ void LWindow::EnableItem(int id, bool enable)
     HWND item = Item(id);
     if (!item)
         return;
-    // A disabled item cannot keep the focus: hand it to the previous control in the tab order.
+    // A disabled item cannot keep the focus: hand it to the previous control in the tab order. This
+    // is sent, not posted: disabling clears the focus, and a posted step would then find none to move.
     if (!enable && GetFocus() == item)
-        PostMessageW(window, WM_NEXTDLGCTL, 1, 0);
+        SendMessageW(window, WM_NEXTDLGCTL, 1, 0);
     EnableWindow(item, enable ? TRUE : FALSE);
 }
 

@@ -333,3 +333,18 @@ void LWindow::CheckMenuCommand(int command, bool checked)
 {
     CheckMenuItem(GetMenuOf(window), static_cast<UINT>(command), MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
+
+void LWindow::TrackPopupMenuAtCursor(HMENU menu)
+{
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, 0, window, nullptr);
+}
+
+void LWindow::TrackPopupMenuBelowItem(HMENU menu, int id)
+{
+    RECT item = {};
+    if (!GetWindowRect(Item(id), &item))
+        return;
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, item.left, item.bottom, 0, window, nullptr);
+}

@@ -56,6 +56,12 @@ struct LMenuHelp {
     HWND tooltip;
 };
 
+// One column of a list view; a table of them ends with a null text.
+struct LListColumn {
+    const wchar_t* text;
+    int width;
+};
+
 // An item's place: top-left in the window's client coordinates, and its size.
 struct LItemRect {
     int x, y, width, height;
@@ -226,6 +232,25 @@ public:
     void EnableSpin(int id, bool enable);
     void SetupSpinControl(int id, int minimum, int maximum);
 
+    // List views.
+    static void SetupListView(HWND list);
+    void SetupCheckListView(int id);
+    void InitListColumns(int id, const LListColumn* columns);
+    void DeleteAllListItems(int id);
+    LPARAM GetListItemData(int id, int row) const;
+    void SetFirstListItemData(int id, LPARAM value);
+    int GetListItemCount(int id) const;
+    RECT GetListItemRect(int id, int row) const;
+    int GetListSelection(int id) const;
+    int GetListFocusedSelection(int id) const;
+    void SelectListItem(int id, int row);
+    bool IsListItemSelected(int id, int row) const;
+    int GetListSelectedCount(int id) const;
+    void SetListItemChecked(int id, int row, bool checked);
+    bool IsListItemChecked(int id, int row) const;
+    // Shows the insertion mark at the row under the point (client coordinates of the list).
+    void ShowListInsertMark(int id, POINT point);
+
     // Notifications (WM_APP_NOTIFY_BASE + code).
     LRESULT NotifyParent(int code, WPARAM wparam, LPARAM lparam);
     void PostNotifyToParent(WPARAM wparam);
@@ -277,6 +302,10 @@ public:
     void CheckMenuCommand(int command, bool checked);
     // Registers the help text shown while the mouse is over the menu command; false without memory.
     bool AddMenuHelp(UINT command, const wchar_t* text);
+    // Shows a popup menu owned by the window (left button) at the cursor, respectively below an item
+    // (its left edge and bottom); the chosen command arrives as WM_COMMAND.
+    void TrackPopupMenuAtCursor(HMENU menu);
+    void TrackPopupMenuBelowItem(HMENU menu, int id);
 
 protected:
     // Keeps the balloon tip pointed at its item while the window moves.

@@ -20,6 +20,10 @@ bool SetSkinnedCheck(HWND, bool)
     return false;
 }
 
+void SkinListControl(LWindow*, HWND)
+{
+}
+
 void ShowSkinnedCompanions(LWindow*, HWND, bool)
 {
 }

@@ -31,5 +31,7 @@ bool GetSkinnedCheck(HWND button, bool includePushLike, bool& checked);
 // Sets the checked state of a skinned button (clearing the other radio buttons of its group when
 // checking) and repaints it; false when the button keeps no skinned state.
 bool SetSkinnedCheck(HWND button, bool checked);
+// Skins a list view of the window (headers, scroll bars, colours).
+void SkinListControl(LWindow* window, HWND list);
 // Hides or shows the skinned up-down or scroll bar attached to an item.
 void ShowSkinnedCompanions(LWindow* window, HWND item, bool show);
