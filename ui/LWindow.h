@@ -293,6 +293,13 @@ public:
     HWND CreateSliderEx(DWORD style, int id);
     void CreateOkCancelButtons();
 
+    // Colours of static items when the dark skin does not paint them: WM_CTLCOLORSTATIC records that
+    // set a transparent background and the text colour and answer the brush. The panel brush is the
+    // background of item 998; without a brush an item gets what the window answers to WM_CTLCOLORDLG.
+    void SetPanelBackgroundBrush(HBRUSH brush);
+    void SetItemTextColour(int id, COLORREF colour);
+    void SetItemColours(int id, COLORREF colour, HBRUSH brush);
+
     // Menus of the window.
     // Removes the dark look's handlers, clears the dark-skin flag and gives a captioned window the
     // system caption colour again.

@@ -20,6 +20,11 @@ bool SetSkinnedCheck(HWND, bool)
     return false;
 }
 
+bool SetSkinnedStaticColours(HWND, COLORREF, HBRUSH)
+{
+    return false;
+}
+
 void SkinListControl(LWindow*, HWND)
 {
 }

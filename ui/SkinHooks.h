@@ -31,6 +31,9 @@ bool GetSkinnedCheck(HWND button, bool includePushLike, bool& checked);
 // Sets the checked state of a skinned button (clearing the other radio buttons of its group when
 // checking) and repaints it; false when the button keeps no skinned state.
 bool SetSkinnedCheck(HWND button, bool checked);
+// Replaces the colours of a skinned static item (text colour, and the background when brush is not
+// null); false when the item is not a skinned static.
+bool SetSkinnedStaticColours(HWND item, COLORREF textColour, HBRUSH brush);
 // Skins a list view of the window (headers, scroll bars, colours).
 void SkinListControl(LWindow* window, HWND list);
 // Hides or shows the skinned up-down or scroll bar attached to an item.

@@ -205,3 +205,56 @@ TEST(WindowDispatch, DeferredDeletionsAreDeletedByTheLoopOrTheDestructor)
     }
     EXPECT_EQ(deleted, 3);
 }
+
+TEST(WindowDispatch, ItemColourRecordsAnswerTheirItemsOnly)
+{
+    Demo<> demo;
+    RecordingDialog& d = demo.object;
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    d.SetItemColours(kLabel, RGB(200, 0, 0), brush);
+    d.SetItemTextColour(kCheck, RGB(0, 200, 0));
+    HDC dc = GetDC(demo.handle);
+    const WPARAM w = reinterpret_cast<WPARAM>(dc);
+    EXPECT_EQ(d.HandleMessage(WM_CTLCOLORSTATIC, w, reinterpret_cast<LPARAM>(d.Item(kLabel))),
+              reinterpret_cast<INT_PTR>(brush));
+    EXPECT_EQ(GetTextColor(dc), RGB(200, 0, 0));
+    // Without a brush of its own the item gets the window's dialog colour answer.
+    EXPECT_EQ(d.HandleMessage(WM_CTLCOLORSTATIC, w, reinterpret_cast<LPARAM>(d.Item(kCheck))),
+              reinterpret_cast<INT_PTR>(GetDialogBackgroundBrush()));
+    EXPECT_EQ(GetTextColor(dc), RGB(0, 200, 0));
+    // Another static gets the dark look's answer.
+    EXPECT_EQ(d.HandleMessage(WM_CTLCOLORSTATIC, w, reinterpret_cast<LPARAM>(d.Item(kEdit))),
+              reinterpret_cast<INT_PTR>(GetDialogBackgroundBrush()));
+    ReleaseDC(demo.handle, dc);
+    DestroyWindow(demo.handle);
+    DeleteObject(brush);
+}
+
+TEST(WindowDispatch, CentringOnAParentOrOnTheScreen)
+{
+    Demo<> parent;
+    RecordingDialog child;
+    DialogTemplate t = StandardTemplate();
+    HWND childHandle = CreateDemo(child, t, parent.handle);
+    ASSERT_NE(childHandle, nullptr);
+    parent.object.MoveWindowClamped(100, 200, 600, 400, false);
+    child.MoveWindowClamped(0, 0, 200, 100, false);
+    child.CentreOnParent();
+    EXPECT_EQ(child.GetWindowPos().x, 400 - 100);
+    EXPECT_EQ(child.GetWindowPos().y, 400 - 50);
+
+    // A parent too high up: the top stays at 0.
+    parent.object.MoveWindowClamped(100, -300, 600, 400, false);
+    child.CentreOnParent();
+    EXPECT_EQ(child.GetWindowPos().y, 0);
+
+    // A minimised parent: centred on the screen.
+    ShowWindow(parent.handle, SW_SHOWMINNOACTIVE);
+    Pump();
+    if (IsIconic(parent.handle)) {
+        child.CentreOnParent();
+        EXPECT_EQ(child.GetWindowPos().x, GetSystemMetrics(SM_CXSCREEN) / 2 - 100);
+    }
+    DestroyWindow(childHandle);
+    Pump();
+}
