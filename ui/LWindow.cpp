@@ -4,6 +4,7 @@
 #include "foundation/LObjectChain.h"
 #include "foundation/LSettings.h"
 #include "foundation/TextHelpers.h"
+#include "ui/AlignedText.h"
 #include "ui/DialogTheme.h"
 #include "ui/HelpTopics.h"
 #include "ui/SkinHooks.h"
@@ -322,6 +323,13 @@ void LWindow::ShowMenuHelp(WPARAM wparam)
     GetCursorPos(&cursor);
     SendMessageW(menuHelp.tooltip, TTM_TRACKPOSITION, 0, MAKELPARAM(cursor.x + 16, cursor.y + 16));
     SendMessageW(menuHelp.tooltip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+}
+
+bool LWindow::InsertMenuCommand(const wchar_t* text, int position, int command)
+{
+    wchar_t buffer[260];
+    return InsertMenuW(GetMenuOf(window), static_cast<UINT>(position), MF_BYPOSITION | MF_STRING,
+                       static_cast<UINT_PTR>(command), AlignedText(text, buffer)) != FALSE;
 }
 
 void LWindow::EnableMenuCommand(int command, bool enabled)

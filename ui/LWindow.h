@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class LFont;
 class LString;
 class LMouseHandler;
 
@@ -156,6 +157,8 @@ public:
     void PostCommand(int id);
     void SendCommandToParent();
     void SetItemFont(int id, HFONT font);
+    // A font made in the holder from the window's font, scaled, with another face when face is not null.
+    HFONT CreateScaledFont(LFont& holder, float scale, const wchar_t* face);
     static bool IsKeyDown(int virtualKey);
     void CentreOnScreen();
     void CentreOnParent();
@@ -305,6 +308,8 @@ public:
     // system caption colour again.
     void RemoveThemeColours();
 
+    // Inserts a command with the text at the position of the menu GetMenuOf answers for the window.
+    bool InsertMenuCommand(const wchar_t* text, int position, int command);
     void EnableMenuCommand(int command, bool enabled);
     void CheckMenuCommand(int command, bool checked);
     // Registers the help text shown while the mouse is over the menu command; false without memory.

@@ -3,6 +3,7 @@
 #include "ui/LWindow.h"
 
 #include "ui/AlignedText.h"
+#include "ui/LFont.h"
 
 namespace {
 
@@ -176,6 +177,12 @@ void LWindow::SendCommandToParent()
 void LWindow::SetItemFont(int id, HFONT font)
 {
     SendDlgItemMessageW(window, id, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+HFONT LWindow::CreateScaledFont(LFont& holder, float scale, const wchar_t* face)
+{
+    // Weight, italic, underline and strike-out stay as the window's font has them.
+    return holder.CreateScaled(window, scale, face, 0, 0, 0, 0);
 }
 
 bool LWindow::IsKeyDown(int virtualKey)

@@ -1,6 +1,7 @@
 #include "DialogFixture.h"
 #include "ui/DialogTheme.h"
 #include "ui/HelpTopics.h"
+#include "ui/LFont.h"
 #include "ui/LWindow.h"
 
 #include <gtest/gtest.h>
@@ -257,4 +258,29 @@ TEST(WindowDispatch, CentringOnAParentOrOnTheScreen)
     }
     DestroyWindow(childHandle);
     Pump();
+}
+
+TEST(WindowDispatch, ScaledFontsAndMenuCommands)
+{
+    Demo<> demo;
+    RecordingDialog& d = demo.object;
+    LFont doubled;
+    HFONT font = d.CreateScaledFont(doubled, 2.0f, nullptr);
+    ASSERT_NE(font, nullptr);
+    LOGFONTW base = {};
+    LOGFONTW scaled = {};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(demo.handle, WM_GETFONT, 0, 0)), sizeof(base), &base);
+    GetObjectW(font, sizeof(scaled), &scaled);
+    EXPECT_EQ(scaled.lfHeight, 2 * base.lfHeight);
+    EXPECT_EQ(scaled.lfWeight, base.lfWeight);
+
+    HMENU menu = CreateMenu();
+    AppendMenuW(menu, MF_STRING, 10, L"Last");
+    SetMenu(demo.handle, menu);
+    ASSERT_TRUE(d.InsertMenuCommand(L"First", 0, 11));
+    EXPECT_EQ(GetMenuItemID(menu, 0), 11u);
+    d.EnableMenuCommand(10, false);
+    EXPECT_TRUE(GetMenuState(menu, 10, MF_BYCOMMAND) & MF_GRAYED);
+    d.CheckMenuCommand(11, true);
+    EXPECT_TRUE(GetMenuState(menu, 11, MF_BYCOMMAND) & MF_CHECKED);
 }
