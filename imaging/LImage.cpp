@@ -4,6 +4,7 @@
 
 #include "foundation/LMemory.h"
 #include "foundation/SystemInfo.h"
+#include "imaging/GpuTextures.h"
 #include "imaging/ImageRowCursor.h"
 #include "imaging/PixelFormat.h"
 
@@ -213,8 +214,12 @@ bool LImage::CopyFrom(LImage& source)
     // The result is the pixel copy's own: a copy that could not be made is not reported as done.
     if (IsValid() && format.format == source.format.format && SameSize(*this, source) && format.indirectPlanes != 1)
         return CopyPixelsFrom(source);
-    if (source.IsGpuHeld())
-        return false; // no GPU engine to copy the texture with
+    if (source.IsGpuHeld()) {
+        LImageFormat like = source.format;
+        LImage reference;
+        reference.format = like;
+        return CreateOnGpuLike(reference, nullptr) && CopyGpuImage(*this, source);
+    }
     CreateWithFormat(source.format);
     if (!IsValid())
         return false;
@@ -227,8 +232,12 @@ bool LImage::CopyPixelsFrom(LImage& source)
         return true;
     if (!storage || !source.storage || format.format != source.format.format || !SameSize(*this, source))
         return false;
-    if (source.IsGpuHeld())
-        return false; // no GPU engine to read the texture back with
+    if (source.IsGpuHeld()) {
+        if (IsGpuHeld())
+            return CopyGpuImage(*this, source);
+        LImage pixels;
+        return ReadImageFromGpu(pixels, source) && CopyPixelsFrom(pixels);
+    }
     if (IsGpuHeld()) {
         if (UploadFrom(source, nullptr))
             return true;

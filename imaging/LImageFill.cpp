@@ -2,6 +2,7 @@
 
 #include "foundation/LNullTaskContext.h"
 #include "foundation/LTaskContext.h"
+#include "imaging/GpuImagePass.h"
 #include "imaging/ImagePixelIterator.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelCodec.h"
@@ -17,7 +18,8 @@ int LImage::FillWithProgress(LImageColour colour, LTaskContext* task)
 {
     if (!IsValid())
         return 2;
-    // A GPU-held image would be cleared on the GPU here; without a GPU engine none exists.
+    if (IsGpuHeld() && FillImageOnGpu(*this, colour))
+        return 0;
     if (IsYuvFormat(format.format))
         return 2; // the YCbCr fillers are not part of the image yet
     uint8_t* pixels = GetPixels();
@@ -50,6 +52,8 @@ int LImage::FillWithProgress(LImageColour colour, LTaskContext* task)
 void LImage::Clear()
 {
     if (!IsValid())
+        return;
+    if (IsGpuHeld() && FillImageOnGpu(*this, 0))
         return;
     if (IsRgbFormat(format.format)) {
         if (uint8_t* pixels = GetPixels())
