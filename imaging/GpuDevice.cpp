@@ -89,7 +89,7 @@ bool MakeFactory(DxgiAdapterSource& source)
     static HMODULE dxgi = LoadLibraryW(L"dxgi.dll");
     if (!dxgi)
         return false;
-    auto create1 = reinterpret_cast<CreateFactoryFunction>(GetProcAddress(dxgi, "CreateDXGIFactory1"));
+    auto create1 = reinterpret_cast<CreateFactoryFunction>(reinterpret_cast<void*>(GetProcAddress(dxgi, "CreateDXGIFactory1")));
     if (create1 && SUCCEEDED(create1(__uuidof(IDXGIFactory1), reinterpret_cast<void**>(&source.factory1))) &&
         source.factory1) {
         if (SUCCEEDED(source.factory1->QueryInterface(__uuidof(IDXGIFactory),
@@ -97,7 +97,7 @@ bool MakeFactory(DxgiAdapterSource& source)
             return true;
         ReleaseInterface(source.factory1);
     }
-    auto create = reinterpret_cast<CreateFactoryFunction>(GetProcAddress(dxgi, "CreateDXGIFactory"));
+    auto create = reinterpret_cast<CreateFactoryFunction>(reinterpret_cast<void*>(GetProcAddress(dxgi, "CreateDXGIFactory")));
     return create && SUCCEEDED(create(__uuidof(IDXGIFactory), reinterpret_cast<void**>(&source.factory))) &&
            source.factory;
 }
@@ -123,7 +123,7 @@ HRESULT CreateDeviceWithLevels(IDXGIAdapter* adapter, UINT flags, const D3D_FEAT
 {
     static HMODULE d3d11 = LoadLibraryW(L"d3d11.dll");
     static auto create =
-        d3d11 ? reinterpret_cast<PFN_D3D11_CREATE_DEVICE>(GetProcAddress(d3d11, "D3D11CreateDevice")) : nullptr;
+        d3d11 ? reinterpret_cast<PFN_D3D11_CREATE_DEVICE>(reinterpret_cast<void*>(GetProcAddress(d3d11, "D3D11CreateDevice"))) : nullptr;
     if (!create)
         return E_FAIL;
     return create(adapter, D3D_DRIVER_TYPE_UNKNOWN, nullptr, flags, levels, count, D3D11_SDK_VERSION, device,
