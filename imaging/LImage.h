@@ -83,6 +83,16 @@ public:
     bool DownloadFromGpu();
     bool HasMatchingGpuTexture() const;
 
+    // Conversion: the destination keeps its pixel format and takes the source's pixels (a GPU pass,
+    // the conversion table, or a detour through format 0).
+    static bool CopyConvert(LImage& destination, LImage& source);
+    // A rectangle between two RGB-class images, converting by pairs: 0 done, 1 stopped, 2 failed.
+    static int CopyRect(LImage& source, LImage& destination, int32_t destinationX, int32_t destinationY,
+                        int32_t sourceX, int32_t sourceY, int32_t width, int32_t height);
+    static int CopyRectWithProgress(LTaskContext* task, LImage& source, LImage& destination, int32_t destinationX,
+                                    int32_t destinationY, int32_t sourceX, int32_t sourceY, int32_t width,
+                                    int32_t height);
+
     // Filling: results 0 done, 1 stopped, 2 failed.
     int Fill(LImageColour colour);
     int FillWithProgress(LImageColour colour, LTaskContext* task);
