@@ -93,6 +93,14 @@ public:
                                     int32_t destinationY, int32_t sourceX, int32_t sourceY, int32_t width,
                                     int32_t height);
 
+    // Mirror (1), flip (2), half turn (3) or plain copy (0): 0 done, 2 unsupported or failed. For
+    // operations other than 0 the destination must already have the source's format and size.
+    static int TransformTo(LImage& destination, LImage& source, int32_t operation);
+    static int TransformInPlace(LImage& image, int32_t operation);
+    // Turns the source clockwise by a fraction of a full turn into the destination: 0 done, 1 stopped, 2 failed.
+    static int Rotate(LImage& source, double turns, LTaskContext* task, LImage& destination);
+    static int RotateSilently(LImage& source, double turns, LImage& destination);
+
     // Filling: results 0 done, 1 stopped, 2 failed.
     int Fill(LImageColour colour);
     int FillWithProgress(LImageColour colour, LTaskContext* task);
