@@ -1,0 +1,70 @@
+#include "imaging/FrameSource.h"
+
+#include "foundation/LMemory.h"
+
+FrameSource::~FrameSource()
+{
+    LFree(block);
+    for (FrameRecord* record = first; record;) {
+        FrameRecord* next = record->next;
+        LFree(record);
+        record = next;
+    }
+}
+
+void FrameSource::GetSelfPair(FrameSourcePair& out)
+{
+    out.source = this;
+    out.value = 1;
+}
+
+const FrameRecord* FrameSource::Find(uint32_t index) const
+{
+    if (index == 0 || index > frameCount)
+        return nullptr;
+    const FrameRecord* record = first;
+    for (uint32_t i = 1; record && i < index; ++i)
+        record = record->next;
+    return record;
+}
+
+LImageFormat FrameSource::GetFrameFormat(uint32_t index) const
+{
+    LImageFormat descriptor;
+    if (const FrameRecord* record = Find(index))
+        descriptor = record->format;
+    else
+        descriptor.Reset();
+    return descriptor;
+}
+
+int32_t FrameSource::GetFrameBitDepth(uint32_t index) const
+{
+    const FrameRecord* record = Find(index);
+    return record ? record->bitDepth : 0;
+}
+
+uint32_t FrameSource::GetFrameExtra(uint32_t index) const
+{
+    const FrameRecord* record = Find(index);
+    return record ? record->extra[3] : 0;
+}
+
+bool FrameSource::AppendFrame(const LImageFormat& descriptor, int32_t bitDepth)
+{
+    auto* record = static_cast<FrameRecord*>(LMalloc(sizeof(FrameRecord)));
+    if (!record)
+        return false;
+    record->next = nullptr;
+    record->format = descriptor;
+    record->bitDepth = bitDepth;
+    for (uint32_t& word : record->extra)
+        word = 0;
+    if (last)
+        last->next = record;
+    else
+        first = record;
+    last = record;
+    ++frameCount;
+    return true;
+}
