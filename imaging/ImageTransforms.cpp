@@ -1,5 +1,10 @@
 // Mirroring, flipping and turning images: the RGB-class formats through the mirror kernels, the
 // packed 4:2:2 and planar 4:2:0 formats here, and turns by quarters through pixel walks.
+#include <windows.h>
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -186,6 +191,62 @@ int Dispatch(LImage& destination, LImage& source, int32_t operation)
     }
 }
 
+// Any other angle: GDI+ (started by the application) draws the source turned about the centre of
+// a transparent format-0 image large enough for the turned corners.
+int RotateByAngle(LImage& source, double degrees, LTaskContext* task, LImage& destination)
+{
+    using namespace Gdiplus;
+    double radians = degrees * 3.14159265358979323846 / 180.0;
+    double c = std::cos(radians), s = std::sin(radians);
+    double halfW = source.format.width / 2.0, halfH = source.format.height / 2.0;
+    double spanX = 2.0 * std::max(std::fabs(halfW * c - halfH * s), std::fabs(halfW * c + halfH * s));
+    double spanY = 2.0 * std::max(std::fabs(halfW * s + halfH * c), std::fabs(halfW * s - halfH * c));
+    int32_t width = int32_t(std::ceil(spanX - 1e-9)), height = int32_t(std::ceil(spanY - 1e-9));
+    destination.Create(kPixelFormatBGRA32, width, height);
+    if (task && task->IsStopRequested())
+        return 1;
+    if (!destination.IsValid())
+        return 2;
+    destination.Clear();
+    static const PixelFormat formats[4] = {PixelFormat32bppARGB, PixelFormat24bppRGB, PixelFormat16bppRGB565,
+                                           PixelFormat16bppARGB1555};
+    int32_t from = source.format.format;
+    if (from < 0 || from > 3)
+        return 2;
+    uint8_t* sourcePixels = source.GetPixels();
+    uint8_t* targetPixels = destination.GetPixels();
+    if (!sourcePixels || !targetPixels)
+        return 2;
+    GpBitmap* sourceBitmap = nullptr;
+    GpBitmap* targetBitmap = nullptr;
+    GpGraphics* graphics = nullptr;
+    Status status = DllExports::GdipCreateBitmapFromScan0(source.format.width, source.format.height,
+                                                          INT(source.rowStride0), formats[from], sourcePixels,
+                                                          &sourceBitmap);
+    if (status == Ok)
+        status = DllExports::GdipCreateBitmapFromScan0(width, height, INT(destination.rowStride0), PixelFormat32bppARGB,
+                                                       targetPixels, &targetBitmap);
+    if (status == Ok)
+        status = DllExports::GdipGetImageGraphicsContext(targetBitmap, &graphics);
+    if (status == Ok) {
+        DllExports::GdipSetCompositingMode(graphics, CompositingModeSourceCopy);
+        DllExports::GdipSetPixelOffsetMode(graphics, PixelOffsetModeHighQuality);
+        DllExports::GdipTranslateWorldTransform(graphics, REAL(width / 2.0), REAL(height / 2.0), MatrixOrderPrepend);
+        DllExports::GdipRotateWorldTransform(graphics, REAL(degrees), MatrixOrderPrepend);
+        DllExports::GdipTranslateWorldTransform(graphics, REAL(-width / 2.0), REAL(-height / 2.0), MatrixOrderPrepend);
+        status = DllExports::GdipDrawImageRect(graphics, sourceBitmap, REAL((width - source.format.width) / 2.0),
+                                               REAL((height - source.format.height) / 2.0), REAL(source.format.width),
+                                               REAL(source.format.height));
+    }
+    if (graphics)
+        DllExports::GdipDeleteGraphics(graphics);
+    if (targetBitmap)
+        DllExports::GdipDisposeImage(targetBitmap);
+    if (sourceBitmap)
+        DllExports::GdipDisposeImage(sourceBitmap);
+    return status == Ok ? 0 : 2;
+}
+
 } // namespace
 
 int LImage::TransformTo(LImage& destination, LImage& source, int32_t operation)
@@ -202,8 +263,10 @@ int LImage::Rotate(LImage& source, double turns, LTaskContext* task, LImage& des
 {
     float fraction = float(turns - std::floor(turns));
     int quarter = fraction == 0.0f ? 0 : fraction == 0.25f ? 1 : fraction == 0.5f ? 2 : fraction == 0.75f ? 3 : -1;
-    if (quarter < 0 || !source.IsValid() || &source == &destination)
-        return 2; // turns by other angles are not available here
+    if (!source.IsValid() || &source == &destination)
+        return 2;
+    if (quarter < 0)
+        return RotateByAngle(source, double(fraction) * 360.0, task, destination);
     bool swap = quarter == 1 || quarter == 3;
     destination.Create(source.format.format, swap ? source.format.height : source.format.width,
                        swap ? source.format.width : source.format.height);

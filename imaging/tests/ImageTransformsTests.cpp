@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "imaging/ImageTransforms.h"
@@ -86,6 +87,25 @@ TEST(ImageTransforms, PackedRowsMirrorInTwoPixelGroups)
     ReverseBytes(bytes, 5);
     EXPECT_EQ(5, bytes[0]);
     EXPECT_EQ(1, bytes[4]);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ImageRotate, AnyOtherAngleGivesTheBoundingSizeWithTransparentCorners)
+{
+    LImage source, turned;
+    source.Create(0, 40, 20);
+    source.Fill(0xFF2040C0u);
+    ASSERT_EQ(0, LImage::RotateSilently(source, 0.125, turned));
+    int32_t side = int32_t(std::ceil(40 * 0.70710678 + 20 * 0.70710678));
+    EXPECT_EQ(side, turned.format.width);
+    EXPECT_EQ(side, turned.format.height);
+    EXPECT_EQ(0, turned.GetPixels()[3]); // top-left corner stays transparent
+    const uint8_t* centre = turned.GetPixels() + size_t(turned.rowStride0) * (side / 2) + 4 * (side / 2);
+    EXPECT_EQ(0xFF, centre[3]);
+    EXPECT_NEAR(0xC0, centre[0], 2);
 }
 
 } // namespace
