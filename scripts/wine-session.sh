@@ -3,6 +3,10 @@
 quorvel_xvfb_pid=""
 stop_wine_session() {
   "$QUORVEL_WINESERVER" -k >/dev/null 2>&1 || true
+  # Test programs that run without a display keep a prefix and server of their own.
+  if [ -n "${QUORVEL_BUILD:-}" ] && [ -d "$QUORVEL_BUILD/wineprefix-nodisplay" ]; then
+    WINEPREFIX="$QUORVEL_BUILD/wineprefix-nodisplay" "$QUORVEL_WINESERVER" -k >/dev/null 2>&1 || true
+  fi
   if [ -n "$quorvel_xvfb_pid" ]; then
     kill "$quorvel_xvfb_pid" >/dev/null 2>&1 || true
     wait "$quorvel_xvfb_pid" 2>/dev/null || true
@@ -21,6 +25,9 @@ start_wine_session() {
     for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
   fi
   mkdir -p "$WINEPREFIX"
+  # A server left from the build (the shader compiler runs under Wine) may still be winding down with
+  # its own streams; end it so that the persistent one below is the only server of the prefix.
+  "$QUORVEL_WINESERVER" -k >/dev/null 2>&1 || true
   # A persistent server, warmed with every stream on /dev/null: Wine's helper processes then never
   # inherit the pipes of ctest, which would otherwise wait for them forever.
   "$QUORVEL_WINESERVER" -p </dev/null >/dev/null 2>&1
