@@ -28,6 +28,7 @@ start_wine_session() {
   # A server left from the build (the shader compiler runs under Wine) may still be winding down with
   # its own streams; end it so that the persistent one below is the only server of the prefix.
   "$QUORVEL_WINESERVER" -k >/dev/null 2>&1 || true
+  "$QUORVEL_WINESERVER" -w >/dev/null 2>&1 || true
   # A persistent server, warmed with every stream on /dev/null: Wine's helper processes then never
   # inherit the pipes of ctest, which would otherwise wait for them forever.
   "$QUORVEL_WINESERVER" -p </dev/null >/dev/null 2>&1
