@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ui/LMessageMap.h"
+#include "ui/ShortcutKeyName.h"
 
 #include <windows.h>
 
@@ -295,6 +296,20 @@ public:
     HWND CreateSlider(int id);
     HWND CreateSliderEx(DWORD style, int id);
     void CreateOkCancelButtons();
+    // The font list (id 3007): owner-drawn with strings; its items are itemHeight pixels high, or
+    // 16 dialog units when itemHeight is 0.
+    HWND CreateFontComboBox(int itemHeight = 0);
+    // A bitmap on a button (an image list with 0xC0C0C0 transparent where the button supports it);
+    // the window owns the bitmap and frees it when it is destroyed.
+    bool SetItemBitmap(int id, HBITMAP bitmap);
+    bool SetItemBitmapResource(int id, int resourceId);
+
+    // Tooltips of items. The holder keeps the tooltip control (created at first use, destroyed with
+    // the window that owns it). With a shortcut table, a command that has a shortcut shows
+    // "text (shortcut)".
+    bool CreateItemTooltip(HWND& holder, int id, const wchar_t* text);
+    void AddTooltipWithShortcut(HWND& holder, int id, const wchar_t* text, const LShortcut* table, int count);
+    bool AddTooltip(HWND& holder, int id, const wchar_t* text);
 
     // Colours of static items when the dark skin does not paint them: WM_CTLCOLORSTATIC records that
     // set a transparent background and the text colour and answer the brush. The panel brush is the
@@ -312,6 +327,8 @@ public:
     bool InsertMenuCommand(const wchar_t* text, int position, int command);
     void EnableMenuCommand(int command, bool enabled);
     void CheckMenuCommand(int command, bool checked);
+    // Relabels the item at the position of the window's menu as "text\tshortcut name".
+    bool SetMenuItemWithShortcut(int position, const wchar_t* text, uint32_t shortcut);
     // Registers the help text shown while the mouse is over the menu command; false without memory.
     bool AddMenuHelp(UINT command, const wchar_t* text);
     // Shows a popup menu owned by the window (left button) at the cursor, respectively below an item
