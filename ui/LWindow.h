@@ -310,6 +310,11 @@ public:
     bool CreateItemTooltip(HWND& holder, int id, const wchar_t* text);
     void AddTooltipWithShortcut(HWND& holder, int id, const wchar_t* text, const LShortcut* table, int count);
     bool AddTooltip(HWND& holder, int id, const wchar_t* text);
+    // Moves the focus to the item and shows a balloon (TTI_* icon, optional title) pointing at it,
+    // closed after 15 seconds or at the thread's next move, size, click, key or command.
+    void ShowItemBalloon(int id, int icon, const wchar_t* title, const wchar_t* text);
+    void CloseBalloon();
+    HWND BalloonWindow() const { return balloon.tip; }
 
     // Colours of static items when the dark skin does not paint them: WM_CTLCOLORSTATIC records that
     // set a transparent background and the text colour and answer the brush. The panel brush is the
@@ -337,6 +342,7 @@ public:
     void TrackPopupMenuBelowItem(HMENU menu, int id);
 
 protected:
+    static void CALLBACK BalloonTimerProc(HWND tip, UINT message, UINT_PTR id, DWORD time);
     // Keeps the balloon tip pointed at its item while the window moves.
     void RepositionBalloonTip();
     void ShowMenuHelp(WPARAM wparam);
