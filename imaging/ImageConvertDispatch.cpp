@@ -15,6 +15,7 @@
 #include "imaging/PixelConverterTable.h"
 #include "imaging/PixelFormat.h"
 #include "imaging/RectPixelConverters.h"
+#include "imaging/YuvConversions.h"
 
 namespace {
 
@@ -51,12 +52,44 @@ void TargetLayout(LImage& destination, LImage& source, int32_t format, LImage& r
     reference.format.Init(format, width, height);
 }
 
+// Format 10 into another format through a temporary image: format 0 made by the GPU pass when the
+// destination is RGB-class and the GPU is there, else format 8 made by the 10-to-8 converter. The
+// destination then takes the temporary over when it has its format, else converts from it.
+Route Nv12ThroughTemporary(LImage& destination, LImage& source, bool gpu)
+{
+    LImage temporary;
+    if (gpu && IsRgbFormat(destination.format.format)) {
+        LImage reference;
+        reference.format.Init(kPixelFormatBGRA32, source.format.width, source.format.height);
+        GpuConstants constants;
+        AppendYuvToRgb(constants);
+        GpuShaderRef& pass = HasSharedNv12() ? GpuPass::nv12ToRgb : GpuPass::planarToRgb;
+        if (!RunImagePassWithConstants(temporary, pass, &constants, source, reference))
+            return Route::Failed;
+    } else {
+        if (source.IsGpuHeld() && !source.EnsureCpuPixels())
+            return Route::Failed;
+        if (!ConvertNv12ToI420(temporary, source))
+            return Route::Failed;
+    }
+    if (destination.format.format == temporary.format.format) {
+        destination.TakeFrom(temporary);
+        return Route::Done;
+    }
+    return LImage::CopyConvert(destination, temporary) ? Route::Done : Route::Failed;
+}
+
 Route GpuRoute(LImage& destination, LImage& source)
 {
     int32_t to = destination.format.format, from = source.format.format;
     bool handles = destination.IsGpuHeld() || (!destination.IsValid() && source.IsGpuHeld()) ||
                    to == kPixelFormatNv12 || from == kPixelFormatNv12;
-    if (!handles || !LGpuDevice::IsAvailable())
+    if (!handles)
+        return Route::NotHandled;
+    bool gpu = LGpuDevice::IsAvailable();
+    if (from == kPixelFormatNv12 && to != kPixelFormatNv12 && (!gpu || to != kPixelFormatBGRA32))
+        return Nv12ThroughTemporary(destination, source, gpu);
+    if (!gpu)
         return Route::NotHandled;
     LImage reference;
     GpuConstants constants;
@@ -139,8 +172,9 @@ bool LImage::CopyConvert(LImage& destination, LImage& source)
 {
     if (!source.IsValid())
         return false;
-    if (GpuRoute(destination, source) == Route::Done)
-        return true;
+    Route route = GpuRoute(destination, source);
+    if (route != Route::NotHandled)
+        return route == Route::Done;
     // The CPU: a GPU-held source comes back to the processor first.
     if (source.IsGpuHeld() && !source.EnsureCpuPixels())
         return false;

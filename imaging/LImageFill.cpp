@@ -7,6 +7,7 @@
 #include "imaging/LImage.h"
 #include "imaging/PixelCodec.h"
 #include "imaging/PixelFormat.h"
+#include "imaging/YuvFill.h"
 
 int LImage::Fill(LImageColour colour)
 {
@@ -21,7 +22,7 @@ int LImage::FillWithProgress(LImageColour colour, LTaskContext* task)
     if (IsGpuHeld() && FillImageOnGpu(*this, colour))
         return 0;
     if (IsYuvFormat(format.format))
-        return 2; // the YCbCr fillers are not part of the image yet
+        return FillYuvImage(*this, uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16), task);
     uint8_t* pixels = GetPixels();
     if (!pixels)
         return 2;

@@ -4,6 +4,7 @@
 #include "imaging/ImageRowCursor.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
+#include "imaging/PlanarToNv12.h"
 #include "imaging/YCbCrConverters.h"
 #include "imaging/YuvConversions.h"
 
@@ -68,6 +69,8 @@ PixelConverter GetPixelConverter(int32_t srcFormat, int32_t dstFormat)
             return dstFormat == kPixelFormatI420 ? ConvertFullToVideoRange : nullptr;
         if (dstFormat == kPixelFormatYuv422)
             return ConvertI420ToYuy2;
+        if (dstFormat == kPixelFormatNv12)
+            return ConvertPlanarToNV12;
         return dstFormat == kPixelFormatI420Full ? ConvertVideoToFullRange : nullptr;
     }
     case kPixelFormatNv12: return dstFormat == kPixelFormatI420 ? ConvertNv12ToI420 : nullptr;

@@ -3,8 +3,8 @@
 // to destination) by the caller.
 //
 // Direct routines: every pair of the RGB class (0 to 6); RGB class into 7, 8 and 9; 7 into 0 to 4
-// and 8; 8 into 0 to 4, 7 and 9; 9 into 0 to 4 and 8; 10 into 8; and each format into itself (a
-// pixel copy). 8 into 10 (luma copied, chroma interleaved) belongs to the conversion dispatch.
+// and 8; 8 into 0 to 4, 7, 9 and 10; 9 into 0 to 4 and 8; 10 into 8; and each format into itself
+// (a pixel copy).
 #pragma once
 
 #include <cstdint>

@@ -215,7 +215,8 @@ TEST(LImage, FillWritesOnePixelRowAndCopiesIt)
     EXPECT_EQ(word, 0xF800);
 
     image.Create(8, 4, 4);
-    EXPECT_EQ(image.Fill(0xFFFFFFFFu), 2); // YCbCr fills are not available
+    EXPECT_EQ(image.Fill(0xFFFFFFFFu), 0); // YCbCr: video-range white
+    EXPECT_EQ(image.GetPixels()[0], 235);
     LImage none;
     EXPECT_EQ(none.Fill(0), 2);
 

@@ -26,11 +26,10 @@ std::vector<uint8_t> BytesOf(LImage& image)
 
 TEST(PixelConverterTable, HoldsADirectConverterExactlyForTheListedPairs)
 {
-    // Rows by source format, columns by destination format; 'x' marks a direct converter. 8 into 10
-    // is the conversion dispatch's own routine and not in this table.
+    // Rows by source format, columns by destination format; 'x' marks a direct converter.
     const char* const kPairs[13] = {
         "xxxxxxxxxx---", "xxxxxxxxxx---", "xxxxxxxxxx---", "xxxxxxxxxx---", "xxxxxxxxxx---",
-        "xxxxxxxxxx---", "xxxxxxxxxx---", "xxxxx--xx----", "xxxxx--xxx---", "xxxxx---xx---",
+        "xxxxxxxxxx---", "xxxxxxxxxx---", "xxxxx--xx----", "xxxxx--xxxx--", "xxxxx---xx---",
         "--------x-x--", "-----------x-", "------------x",
     };
     for (int s = 0; s < 13; ++s) {
