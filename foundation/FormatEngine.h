@@ -103,13 +103,13 @@ template <typename Unit, typename Sink> void Run(Sink& out, const Unit* format, 
 
         // Width and precision given as "*" are taken from the arguments before the value,
         // also by the text conversions, which then ignore them.
-        formatnum::Spec spec;
+        formatnum::Conversion conversion;
         if (kept > 0) {
-            spec = formatnum::ParseSpec(collected, kept);
-            if (spec.widthFromArg)
-                formatnum::SetWidthFromArg(spec, va_arg(ap, int));
-            if (spec.precisionFromArg)
-                formatnum::SetPrecisionFromArg(spec, va_arg(ap, int));
+            conversion = formatnum::ParseSpec(collected, kept);
+            if (conversion.widthFromArg)
+                formatnum::SetWidthFromArg(conversion, va_arg(ap, int));
+            if (conversion.precisionFromArg)
+                formatnum::SetPrecisionFromArg(conversion, va_arg(ap, int));
         }
 
         switch (letter) {
@@ -144,19 +144,19 @@ template <typename Unit, typename Sink> void Run(Sink& out, const Unit* format, 
         switch (letter) {
         case 'd':
         case 'i': {
-            int64_t value = ReadSigned(ap, spec.size);
+            int64_t value = ReadSigned(ap, conversion.size);
             uint64_t magnitude = value < 0 ? 0 - (uint64_t)value : (uint64_t)value;
-            length = formatnum::FormatInteger(number, spec, (char)letter, magnitude, value < 0);
+            length = formatnum::FormatInteger(number, conversion, (char)letter, magnitude, value < 0);
             break;
         }
         case 'u':
         case 'o':
         case 'x':
         case 'X':
-            length = formatnum::FormatInteger(number, spec, (char)letter, ReadUnsigned(ap, spec.size), false);
+            length = formatnum::FormatInteger(number, conversion, (char)letter, ReadUnsigned(ap, conversion.size), false);
             break;
         case 'p':
-            length = formatnum::FormatPointer(number, spec, (uintptr_t)va_arg(ap, void*));
+            length = formatnum::FormatPointer(number, conversion, (uintptr_t)va_arg(ap, void*));
             break;
         case 'e':
         case 'E':
@@ -166,12 +166,12 @@ template <typename Unit, typename Sink> void Run(Sink& out, const Unit* format, 
         case 'G':
         case 'a':
         case 'A':
-            length = formatnum::FormatDouble(number, spec, (char)letter, va_arg(ap, double));
+            length = formatnum::FormatDouble(number, conversion, (char)letter, va_arg(ap, double));
             break;
         case 'c': {
             Unit unit = (Unit)va_arg(ap, int);
             size_t before, after;
-            formatnum::CharPadding(spec, before, after);
+            formatnum::CharPadding(conversion, before, after);
             PutRepeated(out, ' ', before);
             out.Put(unit);
             PutRepeated(out, ' ', after);

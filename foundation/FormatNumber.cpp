@@ -28,21 +28,21 @@ struct BoundedText {
 
 } // namespace
 
-void SetWidthFromArg(Spec& spec, int width)
+void SetWidthFromArg(Conversion& conversion, int width)
 {
     if (width < 0) {
-        spec.left = true;
+        conversion.left = true;
         width = width == INT32_MIN ? kMaxField : -width;
     }
-    spec.width = width > kMaxField ? kMaxField : width;
+    conversion.width = width > kMaxField ? kMaxField : width;
 }
 
-void SetPrecisionFromArg(Spec& spec, int precision)
+void SetPrecisionFromArg(Conversion& conversion, int precision)
 {
-    spec.precision = precision < 0 ? -1 : (precision > kMaxField ? kMaxField : precision);
+    conversion.precision = precision < 0 ? -1 : (precision > kMaxField ? kMaxField : precision);
 }
 
-size_t FormatInteger(char* out, const Spec& spec, char letter, uint64_t magnitude, bool negative)
+size_t FormatInteger(char* out, const Conversion& conversion, char letter, uint64_t magnitude, bool negative)
 {
     char digits[24];
     size_t count = 0;
@@ -70,46 +70,46 @@ size_t FormatInteger(char* out, const Spec& spec, char letter, uint64_t magnitud
     if (isSigned) {
         if (negative)
             prefix[prefixLength++] = '-';
-        else if (spec.plus)
+        else if (conversion.plus)
             prefix[prefixLength++] = '+';
-        else if (spec.space)
+        else if (conversion.space)
             prefix[prefixLength++] = ' ';
-    } else if (spec.alt && base == 16 && magnitude != 0) {
+    } else if (conversion.alt && base == 16 && magnitude != 0) {
         prefix[prefixLength++] = '0';
         prefix[prefixLength++] = letter;
     }
 
     // Leading zeros from the precision (a zero value with precision 0 has no digits at all).
-    size_t precision = spec.precision < 0 ? 1 : (size_t)spec.precision;
+    size_t precision = conversion.precision < 0 ? 1 : (size_t)conversion.precision;
     size_t zeros = precision > count ? precision - count : 0;
-    if (spec.alt && base == 8 && zeros == 0 && (count == 0 || digits[count - 1] != '0'))
+    if (conversion.alt && base == 8 && zeros == 0 && (count == 0 || digits[count - 1] != '0'))
         zeros = 1;
     size_t body = prefixLength + zeros + count;
-    size_t width = (size_t)spec.width;
+    size_t width = (size_t)conversion.width;
     size_t padding = width > body ? width - body : 0;
-    if (spec.zero && !spec.left && spec.precision < 0) {
+    if (conversion.zero && !conversion.left && conversion.precision < 0) {
         zeros += padding;
         padding = 0;
     }
 
     BoundedText text{out};
-    if (!spec.left)
+    if (!conversion.left)
         text.Repeat(' ', padding);
     for (size_t i = 0; i < prefixLength; ++i)
         text.Put(prefix[i]);
     text.Repeat('0', zeros);
     while (count > 0)
         text.Put(digits[--count]);
-    if (spec.left)
+    if (conversion.left)
         text.Repeat(' ', padding);
     return text.length;
 }
 
-size_t FormatPointer(char* out, const Spec& spec, uintptr_t value)
+size_t FormatPointer(char* out, const Conversion& conversion, uintptr_t value)
 {
-    Spec hex;
-    hex.left = spec.left;
-    hex.width = spec.width;
+    Conversion hex;
+    hex.left = conversion.left;
+    hex.width = conversion.width;
     hex.precision = (int)(2 * sizeof(void*));
     return FormatInteger(out, hex, 'X', value, false);
 }
@@ -136,9 +136,9 @@ const uint64_t kIntegerPowersOfTen[] = {1ull,
 
 // "%f" without the C runtime when the result is certain: the value scaled by 10^precision stays
 // below 2^52 and lies clearly away from a rounding tie. False leaves the work to the C runtime.
-bool FormatFixedQuickly(char* out, const Spec& spec, double value, size_t& length)
+bool FormatFixedQuickly(char* out, const Conversion& conversion, double value, size_t& length)
 {
-    int precision = spec.precision < 0 ? 6 : spec.precision;
+    int precision = conversion.precision < 0 ? 6 : conversion.precision;
     if (precision > 15 || !std::isfinite(value))
         return false;
     double scaled = std::fabs(value) * kPowersOfTen[precision];
@@ -158,27 +158,27 @@ bool FormatFixedQuickly(char* out, const Spec& spec, double value, size_t& lengt
     uint64_t decimals = units % kIntegerPowersOfTen[precision];
     for (int i = 0; i < precision; ++i, decimals /= 10)
         digits[count++] = (char)('0' + decimals % 10);
-    if (precision > 0 || spec.alt)
+    if (precision > 0 || conversion.alt)
         digits[count++] = '.';
     do {
         digits[count++] = (char)('0' + integerPart % 10);
         integerPart /= 10;
     } while (integerPart != 0);
 
-    char sign = std::signbit(value) ? '-' : (spec.plus ? '+' : (spec.space ? ' ' : 0));
+    char sign = std::signbit(value) ? '-' : (conversion.plus ? '+' : (conversion.space ? ' ' : 0));
     size_t body = count + (sign ? 1 : 0);
-    size_t width = (size_t)spec.width;
+    size_t width = (size_t)conversion.width;
     size_t padding = width > body ? width - body : 0;
     BoundedText text{out};
-    if (!spec.left && !spec.zero)
+    if (!conversion.left && !conversion.zero)
         text.Repeat(' ', padding);
     if (sign)
         text.Put(sign);
-    if (!spec.left && spec.zero)
+    if (!conversion.left && conversion.zero)
         text.Repeat('0', padding);
     while (count > 0)
         text.Put(digits[--count]);
-    if (spec.left)
+    if (conversion.left)
         text.Repeat(' ', padding);
     length = text.length;
     return true;
@@ -186,33 +186,33 @@ bool FormatFixedQuickly(char* out, const Spec& spec, double value, size_t& lengt
 
 } // namespace
 
-size_t FormatDouble(char* out, const Spec& spec, char letter, double value)
+size_t FormatDouble(char* out, const Conversion& conversion, char letter, double value)
 {
     size_t quick;
-    if ((letter == 'f' || letter == 'F') && FormatFixedQuickly(out, spec, value, quick))
+    if ((letter == 'f' || letter == 'F') && FormatFixedQuickly(out, conversion, value, quick))
         return quick;
 
     // The specification is rebuilt without size characters, which mean nothing for a double here.
     char format[16];
     size_t n = 0;
     format[n++] = '%';
-    if (spec.left)
+    if (conversion.left)
         format[n++] = '-';
-    if (spec.plus)
+    if (conversion.plus)
         format[n++] = '+';
-    if (spec.space)
+    if (conversion.space)
         format[n++] = ' ';
-    if (spec.alt)
+    if (conversion.alt)
         format[n++] = '#';
-    if (spec.zero)
+    if (conversion.zero)
         format[n++] = '0';
     format[n++] = '*';
     format[n++] = '.';
     format[n++] = '*';
     format[n++] = letter;
     format[n] = 0;
-    int precision = spec.precision < 0 ? (letter == 'a' || letter == 'A' ? -1 : 6) : spec.precision;
-    int written = std::snprintf(out, kNumberTextMax + 1, format, spec.width, precision, value);
+    int precision = conversion.precision < 0 ? (letter == 'a' || letter == 'A' ? -1 : 6) : conversion.precision;
+    int written = std::snprintf(out, kNumberTextMax + 1, format, conversion.width, precision, value);
     if (written < 0) {
         out[0] = 0;
         return 0;
@@ -220,11 +220,11 @@ size_t FormatDouble(char* out, const Spec& spec, char letter, double value)
     return (size_t)written > kNumberTextMax ? kNumberTextMax : (size_t)written;
 }
 
-void CharPadding(const Spec& spec, size_t& before, size_t& after)
+void CharPadding(const Conversion& conversion, size_t& before, size_t& after)
 {
-    size_t padding = spec.width > 1 ? (size_t)spec.width - 1 : 0;
-    before = spec.left ? 0 : padding;
-    after = spec.left ? padding : 0;
+    size_t padding = conversion.width > 1 ? (size_t)conversion.width - 1 : 0;
+    before = conversion.left ? 0 : padding;
+    after = conversion.left ? padding : 0;
 }
 
 } // namespace formatnum

@@ -19,7 +19,7 @@ enum class ArgSize : uint8_t {
     Pointer, // "I": the size of a pointer in this build
 };
 
-struct Spec {
+struct Conversion {
     bool left = false;  // "-"
     bool plus = false;  // "+"
     bool space = false; // " "
@@ -53,71 +53,71 @@ inline int ReadSpecNumber(const char* s, size_t n, size_t& i)
 
 // Reads flags, width, precision and size from the collected characters (without "%" and letter).
 // Characters out of the C order are ignored.
-inline Spec ParseSpec(const char* s, size_t n)
+inline Conversion ParseSpec(const char* s, size_t n)
 {
-    Spec spec;
+    Conversion conversion;
     size_t i = 0;
     for (; i < n; ++i) {
         char c = s[i];
         if (c == '-')
-            spec.left = true;
+            conversion.left = true;
         else if (c == '+')
-            spec.plus = true;
+            conversion.plus = true;
         else if (c == ' ')
-            spec.space = true;
+            conversion.space = true;
         else if (c == '#')
-            spec.alt = true;
+            conversion.alt = true;
         else if (c == '0')
-            spec.zero = true;
+            conversion.zero = true;
         else
             break;
     }
     if (i < n && s[i] == '*') {
-        spec.widthFromArg = true;
+        conversion.widthFromArg = true;
         ++i;
     } else {
-        spec.width = ReadSpecNumber(s, n, i);
+        conversion.width = ReadSpecNumber(s, n, i);
     }
     if (i < n && s[i] == '.') {
         ++i;
         if (i < n && s[i] == '*') {
-            spec.precisionFromArg = true;
+            conversion.precisionFromArg = true;
             ++i;
         } else {
-            spec.precision = ReadSpecNumber(s, n, i);
+            conversion.precision = ReadSpecNumber(s, n, i);
         }
     }
     if (i < n) {
         if (s[i] == 'l' || s[i] == 'L') {
-            spec.size = (s[i] == 'L' || (i + 1 < n && s[i + 1] == 'l')) ? ArgSize::Int64 : ArgSize::Int32;
+            conversion.size = (s[i] == 'L' || (i + 1 < n && s[i + 1] == 'l')) ? ArgSize::Int64 : ArgSize::Int32;
         } else if (s[i] == 'h') {
-            spec.size = (i + 1 < n && s[i + 1] == 'h') ? ArgSize::Char : ArgSize::Short;
+            conversion.size = (i + 1 < n && s[i + 1] == 'h') ? ArgSize::Char : ArgSize::Short;
         } else if (s[i] == 'I') {
             if (i + 2 < n && s[i + 1] == '6' && s[i + 2] == '4')
-                spec.size = ArgSize::Int64;
+                conversion.size = ArgSize::Int64;
             else if (i + 2 < n && s[i + 1] == '3' && s[i + 2] == '2')
-                spec.size = ArgSize::Int32;
+                conversion.size = ArgSize::Int32;
             else
-                spec.size = ArgSize::Pointer;
+                conversion.size = ArgSize::Pointer;
         }
     }
-    return spec;
+    return conversion;
 }
 
 // Applies a width or precision taken from the argument list ("*"), with C's rules for negatives.
-void SetWidthFromArg(Spec& spec, int width);
-void SetPrecisionFromArg(Spec& spec, int precision);
+void SetWidthFromArg(Conversion& conversion, int width);
+void SetPrecisionFromArg(Conversion& conversion, int precision);
 
 // An integer conversion (d i u o x X) of a magnitude and sign into `out`; returns the length.
-size_t FormatInteger(char* out, const Spec& spec, char letter, uint64_t magnitude, bool negative);
+size_t FormatInteger(char* out, const Conversion& conversion, char letter, uint64_t magnitude, bool negative);
 
 // A pointer as upper-case hexadecimal with two digits per byte of a pointer.
-size_t FormatPointer(char* out, const Spec& spec, uintptr_t value);
+size_t FormatPointer(char* out, const Conversion& conversion, uintptr_t value);
 
 // A floating-point conversion (e E f F g G a A) through the C runtime.
-size_t FormatDouble(char* out, const Spec& spec, char letter, double value);
+size_t FormatDouble(char* out, const Conversion& conversion, char letter, double value);
 
 // Padding of a one-unit conversion (%c): the number of blanks before and after it.
-void CharPadding(const Spec& spec, size_t& before, size_t& after);
+void CharPadding(const Conversion& conversion, size_t& before, size_t& after);
 
 } // namespace formatnum
