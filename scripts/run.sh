@@ -13,5 +13,4 @@ start_wine_session
 set +e
 "$QUORVEL_WINE" "$QUORVEL_BUILD/shell/quorvel.exe" "$@"
 status=$?
-"$QUORVEL_WINESERVER" -w
 exit $status
