@@ -192,7 +192,7 @@ size_t FormatDouble(char* out, const Conversion& conversion, char letter, double
     if ((letter == 'f' || letter == 'F') && FormatFixedQuickly(out, conversion, value, quick))
         return quick;
 
-    // The specification is rebuilt without size characters, which mean nothing for a double here.
+    // The conversion is rebuilt without size characters, which mean nothing for a double here.
     char format[16];
     size_t n = 0;
     format[n++] = '%';
