@@ -38,6 +38,14 @@ inline double Report(const char* name, int repetitions, double bytes, const std:
     return ms;
 }
 
+// Prints one line: name, throughput in megapixels per second for `megapixels` of work done in `ms`,
+// and the time itself.
+inline void PrintMegapixelRate(const char* name, double megapixels, double ms)
+{
+    std::printf("%-32s %9.1f Mpixel/s  %8.2f ms\n", name, megapixels / (ms / 1000.0), ms);
+    std::fflush(stdout);
+}
+
 // Keeps a value observable so the computation that produced it is not optimised away.
 template <typename T> inline void KeepAlive(const T& value)
 {

@@ -20,8 +20,7 @@ constexpr int kRepetitions = 5;
 
 void PrintRate(const char* name, double ms)
 {
-    std::printf("%-32s %9.1f Mpixel/s\n", name, kMegapixels / (ms / 1000.0));
-    std::fflush(stdout);
+    bench::PrintMegapixelRate(name, kMegapixels, ms);
 }
 
 std::vector<uint8_t> Noise(size_t size)

@@ -30,8 +30,7 @@ constexpr int kRepetitions = 5;
 
 void PrintRate(const char* name, double ms)
 {
-    std::printf("%-28s %9.1f Mpixel/s  %8.2f ms\n", name, kMegapixels / (ms / 1000.0), ms);
-    std::fflush(stdout);
+    bench::PrintMegapixelRate(name, kMegapixels, ms);
 }
 
 void FillNoise(LImage& image)
