@@ -134,15 +134,7 @@ Route GpuRoute(LImage& destination, LImage& source)
 
 bool ConvertOnCpu(LImage& destination, LImage& source)
 {
-    if (destination.IsGpuHeld()) {
-        LImageFormat own = destination.format;
-        destination.SetStorage(nullptr);
-        destination.Allocate(own, 0, 0, 0);
-    } else if (destination.format.IsValid()) {
-        LImageFormat own = destination.format;
-        destination.Allocate(own, int32_t(destination.rowStride0), int32_t(destination.rowStride1),
-                             int32_t(destination.rowStride2));
-    }
+    destination.ReallocateInMemory();
     int32_t from = source.format.format, to = destination.format.format;
     if (from < 0 || from > 12 || to < 0 || to > 12)
         return false;

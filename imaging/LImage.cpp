@@ -163,6 +163,18 @@ void LImage::SetStrides(int32_t stride0, int32_t stride1, int32_t stride2)
     rowStride2 = uint32_t(format.stride2);
 }
 
+void LImage::ReallocateInMemory()
+{
+    if (IsGpuHeld()) {
+        LImageFormat own = format;
+        SetStorage(nullptr);
+        Allocate(own, 0, 0, 0);
+    } else if (format.IsValid()) {
+        LImageFormat own = format;
+        Allocate(own, int32_t(rowStride0), int32_t(rowStride1), int32_t(rowStride2));
+    }
+}
+
 void LImage::AttachStorage(const LImageFormat& descriptor, LImageStorage* newStorage)
 {
     format.CopyFrom(descriptor);

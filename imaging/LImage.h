@@ -48,6 +48,9 @@ public:
     void Allocate(const LImageFormat& descriptor, int32_t stride0, int32_t stride1, int32_t stride2);
     bool CanReuseStorage(const LImageFormat& descriptor, int32_t stride0, int32_t stride1, int32_t stride2) const;
     void SetStrides(int32_t stride0, int32_t stride1, int32_t stride2);
+    // Gives a described image processor memory for its own descriptor: a GPU-held image drops its
+    // texture and gets default strides; a CPU image keeps its strides and, where it fits, its storage.
+    void ReallocateInMemory();
     void AttachStorage(const LImageFormat& descriptor, LImageStorage* newStorage);
     void AttachStorageWithStrides(const LImageFormat& descriptor, LImageStorage* newStorage, int32_t stride0,
                                   int32_t stride1, int32_t stride2);
@@ -86,6 +89,10 @@ public:
     // Conversion: the destination keeps its pixel format and takes the source's pixels (a GPU pass,
     // the conversion table, or a detour through format 0).
     static bool CopyConvert(LImage& destination, LImage& source);
+    // Scales the whole source into the whole destination, which keeps its own format and size: the
+    // GPU resampler when either image is GPU-held or the destination is format 10, else GDI+ drawing
+    // for formats 0 to 6 and the video component for planar formats 8 and 9 (see ImageScalers.h).
+    static bool ScaleWithBestMethod(LImage& destination, LImage& source);
     // A rectangle between two RGB-class images, converting by pairs: 0 done, 1 stopped, 2 failed.
     static int CopyRect(LImage& source, LImage& destination, int32_t destinationX, int32_t destinationY,
                         int32_t sourceX, int32_t sourceY, int32_t width, int32_t height);

@@ -1,6 +1,7 @@
 // Entry point of quorvel.exe. Start-up, the single-instance hand-off and the main window
 // come with the application shell; until then the program starts and ends cleanly.
 #include "shell/FaultRecording.h"
+#include "ui/ImageDrawingScaler.h"
 
 #include <windows.h>
 
@@ -8,5 +9,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
 {
     // Before anything else runs, so that every allocation failure, fault and named thread is recorded.
     FaultRecording::Install();
+    // Image scaling reaches the layers above imaging through the scalers they install.
+    InstallImageDrawingScaler();
     return 0;
 }
