@@ -10,6 +10,7 @@
 #include "imaging/GpuDevice.h"
 #include "imaging/GpuResample.h"
 #include "imaging/LImage.h"
+#include "ui/ImageDrawingScaler.h"
 
 int main()
 {
@@ -39,6 +40,14 @@ int main()
     } else {
         std::printf("no GPU device: run under an X display\n");
     }
+    // The processor path of the best-quality scaling: GDI+ high-quality bicubic drawing.
+    InstallImageDrawingScaler();
+    bench::Report("CPU resize 6000x4000 -> 1920x1280 (GDI+ bicubic)", 3, 0, [&] {
+        LImage out;
+        out.Create(0, 1920, 1280);
+        LImage::ScaleWithBestMethod(out, source);
+        bench::KeepAlive(out);
+    });
     bench::Report("CPU rotate 6000x4000 by 30 degrees", 3, 0, [&] {
         LImage out;
         LImage::RotateSilently(source, 30.0 / 360.0, out);
