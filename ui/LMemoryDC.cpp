@@ -1,18 +1,11 @@
 #include "ui/LMemoryDC.h"
 
+#include "ui/OffscreenBitmap.h"
+
 LMemoryDC::LMemoryDC(LPaintDC& parentContext)
     : parent(&parentContext)
 {
-    Release();
-    dc = CreateCompatibleDC(parent->dc);
-    paint = parent->paint;
-    paint.hdc = dc;
-    if (!dc)
-        return;
-    bitmap = CreateCompatibleBitmap(parent->dc, paint.rcPaint.right, paint.rcPaint.bottom);
-    if (bitmap)
-        replacedObject = SelectObject(dc, bitmap);
-    SetBkMode(dc, TRANSPARENT);
+    OffscreenBitmap{bitmap, replacedObject}.Open(*this, *parent);
 }
 
 LMemoryDC::~LMemoryDC()
@@ -22,26 +15,11 @@ LMemoryDC::~LMemoryDC()
 
 void LMemoryDC::Flush()
 {
-    if (dc && bitmap) {
-        const RECT& area = paint.rcPaint;
-        BitBlt(parent->dc, area.left, area.top, area.right - area.left, area.bottom - area.top, dc, area.left,
-               area.top, SRCCOPY);
-    }
+    OffscreenBitmap{bitmap, replacedObject}.CopyToParent(*this, *parent);
     Release();
 }
 
 void LMemoryDC::Release()
 {
-    if (dc) {
-        if (replacedObject)
-            SelectObject(dc, replacedObject);
-        SelectObject(dc, GetStockObject(NULL_PEN));
-        SelectObject(dc, GetStockObject(NULL_BRUSH));
-        DeleteDC(dc);
-    }
-    if (bitmap)
-        DeleteObject(bitmap);
-    dc = nullptr;
-    bitmap = nullptr;
-    replacedObject = nullptr;
+    OffscreenBitmap{bitmap, replacedObject}.Release(*this);
 }
