@@ -1,6 +1,7 @@
 #include "ui/LGdipPath.h"
 
 #include "ui/GdipFlat.h"
+#include "ui/GdipMatrix.h"
 #include "ui/LPenStyle.h"
 #include "ui/LTextFormat.h"
 
@@ -322,12 +323,7 @@ void LGdipPath::Transform(const LMatrix4& matrix)
 {
     if (!path)
         return;
-    GpMatrix* native = nullptr;
-    const float* m = matrix.m;
-    if (GdipCreateMatrix2(m[0], m[1], m[4], m[5], m[12], m[13], &native) != Ok)
-        return;
-    Note(GdipTransformPath(path, native));
-    GdipDeleteMatrix(native);
+    WithGdipMatrix(matrix, [&](GpMatrix* native) { Note(GdipTransformPath(path, native)); });
 }
 
 void LGdipPath::Translate(float dx, float dy)

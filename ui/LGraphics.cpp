@@ -2,23 +2,11 @@
 #include "ui/LGraphics.h"
 
 #include "ui/GdipFlat.h"
+#include "ui/GdipMatrix.h"
 #include "ui/LFont.h"
 #include "ui/LGdipPath.h"
 
 #include "foundation/LMemory.h"
-
-namespace {
-
-GpMatrix* MatrixFrom(const LMatrix4& matrix)
-{
-    const float* m = matrix.m;
-    GpMatrix* native = nullptr;
-    if (GdipCreateMatrix2(m[0], m[1], m[4], m[5], m[12], m[13], &native) != Ok)
-        return nullptr;
-    return native;
-}
-
-} // namespace
 
 LGraphics::LGraphics()
 {
@@ -226,20 +214,15 @@ void LGraphics::SetTransform(const LMatrix4& matrix)
 {
     if (!graphics)
         return;
-    if (GpMatrix* native = MatrixFrom(matrix)) {
-        Note(GdipSetWorldTransform(graphics, native));
-        GdipDeleteMatrix(native);
-    }
+    WithGdipMatrix(matrix, [&](GpMatrix* native) { Note(GdipSetWorldTransform(graphics, native)); });
 }
 
 void LGraphics::MultiplyTransform(const LMatrix4& matrix)
 {
     if (!graphics)
         return;
-    if (GpMatrix* native = MatrixFrom(matrix)) {
-        Note(GdipMultiplyWorldTransform(graphics, native, MatrixOrderPrepend));
-        GdipDeleteMatrix(native);
-    }
+    WithGdipMatrix(matrix,
+                   [&](GpMatrix* native) { Note(GdipMultiplyWorldTransform(graphics, native, MatrixOrderPrepend)); });
 }
 
 void LGraphics::TranslateTransform(float dx, float dy)

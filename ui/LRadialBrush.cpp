@@ -1,6 +1,8 @@
 #include "ui/LRadialBrush.h"
 
 #include "ui/GdipFlat.h"
+#include "ui/GdipMatrix.h"
+#include "ui/PresetBlend.h"
 
 #include "foundation/LMemory.h"
 
@@ -43,35 +45,21 @@ LRadialBrush::~LRadialBrush()
 
 void LRadialBrush::SetGradientColours(int count, const LColor* colours, const float* positions)
 {
-    if (count <= 0 || !colours || !positions) {
-        lastStatus = InvalidParameter;
-        return;
-    }
-    auto* argb = static_cast<ARGB*>(LMalloc(static_cast<size_t>(count) * sizeof(ARGB)));
-    if (!argb) {
-        lastStatus = OutOfMemory;
-        return;
-    }
-    for (int i = 0; i < count; ++i)
-        argb[i] = colours[i].ToArgb();
-    const GpStatus status =
-        gdipBrush ? GdipSetPathGradientPresetBlend(static_cast<GpPathGradient*>(gdipBrush), argb, positions, count)
-                  : InvalidParameter;
+    const GpStatus status = SetPresetBlend(count, colours, positions, [&](ARGB* argb, const float* at, int n) {
+        return gdipBrush ? GdipSetPathGradientPresetBlend(static_cast<GpPathGradient*>(gdipBrush), argb, at, n)
+                         : InvalidParameter;
+    });
     if (status != Ok)
         lastStatus = status;
-    LFree(argb);
 }
 
 void LRadialBrush::SetTransform(const LMatrix4& matrix)
 {
     if (!gdipBrush)
         return;
-    const float* m = matrix.m;
-    GpMatrix* native = nullptr;
-    if (GdipCreateMatrix2(m[0], m[1], m[4], m[5], m[12], m[13], &native) != Ok)
-        return;
-    const GpStatus status = GdipSetPathGradientTransform(static_cast<GpPathGradient*>(gdipBrush), native);
-    if (status != Ok)
-        lastStatus = status;
-    GdipDeleteMatrix(native);
+    WithGdipMatrix(matrix, [&](GpMatrix* native) {
+        const GpStatus status = GdipSetPathGradientTransform(static_cast<GpPathGradient*>(gdipBrush), native);
+        if (status != Ok)
+            lastStatus = status;
+    });
 }

@@ -1,6 +1,7 @@
 #include "ui/LSolidBrush.h"
 
 #include "ui/GdipFlat.h"
+#include "ui/PresetBlend.h"
 
 #include "foundation/LMemory.h"
 
@@ -71,23 +72,12 @@ void LSolidBrush::FromLinearGradient(LPointF p1, LPointF p2, const LColor& c1, c
 
 void LSolidBrush::SetGradientColours(int count, const LColor* colours, const float* positions)
 {
-    if (count <= 0 || !colours || !positions) {
-        lastStatus = InvalidParameter;
-        return;
-    }
-    auto* argb = static_cast<ARGB*>(LMalloc(static_cast<size_t>(count) * sizeof(ARGB)));
-    if (!argb) {
-        lastStatus = OutOfMemory;
-        return;
-    }
-    for (int i = 0; i < count; ++i)
-        argb[i] = colours[i].ToArgb();
     GpBrushType type = BrushTypeSolidColor;
     const bool gradient = gdipBrush && GdipGetBrushType(gdipBrush, &type) == Ok && type == BrushTypeLinearGradient;
-    const GpStatus status =
-        gradient ? GdipSetLinePresetBlend(static_cast<GpLineGradient*>(gdipBrush), argb, positions, count)
-                 : InvalidParameter;
+    const GpStatus status = SetPresetBlend(count, colours, positions, [&](ARGB* argb, const float* at, int n) {
+        return gradient ? GdipSetLinePresetBlend(static_cast<GpLineGradient*>(gdipBrush), argb, at, n)
+                        : InvalidParameter;
+    });
     if (status != Ok)
         lastStatus = status;
-    LFree(argb);
 }

@@ -1,6 +1,7 @@
 #include "ui/LTextureBrush.h"
 
 #include "ui/GdipFlat.h"
+#include "ui/GdipMatrix.h"
 #include "ui/ImageBitmaps.h"
 
 #include "imaging/LImage.h"
@@ -73,12 +74,9 @@ void LTextureBrush::SetTransform(const LMatrix4& matrix)
 {
     if (!gdipBrush)
         return;
-    const float* m = matrix.m;
-    GpMatrix* native = nullptr;
-    if (GdipCreateMatrix2(m[0], m[1], m[4], m[5], m[12], m[13], &native) != Ok)
-        return;
-    const GpStatus status = GdipSetTextureTransform(static_cast<GpTexture*>(gdipBrush), native);
-    if (status != Ok)
-        lastStatus = status;
-    GdipDeleteMatrix(native);
+    WithGdipMatrix(matrix, [&](GpMatrix* native) {
+        const GpStatus status = GdipSetTextureTransform(static_cast<GpTexture*>(gdipBrush), native);
+        if (status != Ok)
+            lastStatus = status;
+    });
 }
