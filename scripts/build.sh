@@ -17,9 +17,16 @@ if command -v ccache >/dev/null; then
   mkdir -p "$CCACHE_DIR" 2>/dev/null || export CCACHE_DIR=$HOME/.cache/quorvel-ccache
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+# FFmpeg's headers and the video component's 64-bit DLLs (built once per version into a cache);
+# the 32-bit build uses the same headers and loads no DLL.
+ffmpeg=$("$root/scripts/build-ffmpeg.sh" | tail -1)
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$root" -B "$dir" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw.cmake" \
-    -DQUORVEL_TARGET_TRIPLE=$triple -DQUORVEL_BUILD_TESTS=$tests "${launcher[@]}"
+    -DQUORVEL_TARGET_TRIPLE=$triple -DQUORVEL_BUILD_TESTS=$tests "${launcher[@]}" \
+    -DQUORVEL_FFMPEG_DIR="$ffmpeg"
+elif ! grep -qxF "QUORVEL_FFMPEG_DIR:PATH=$ffmpeg" "$dir/CMakeCache.txt"; then
+  # A build folder configured before, or with another FFmpeg version.
+  cmake "$dir" -DQUORVEL_FFMPEG_DIR="$ffmpeg"
 fi
 cmake --build "$dir" -- "$@"
