@@ -1,0 +1,39 @@
+#include "setup/InstalledComponent.h"
+
+#include <windows.h>
+
+#include <cwchar>
+
+#include "foundation/FileQueries.h"
+#include "foundation/LFormat.h"
+#include "foundation/LSettings.h"
+#include "foundation/Paths.h"
+#include "foundation/TextHelpers.h"
+
+namespace {
+
+const wchar_t kComponentsKey[] = L"Software\\Qib Software\\Components\\";
+
+bool FindUnder(HKEY root, const wchar_t* keyPath, wchar_t* outPath)
+{
+    // The registry read fails on a value longer than the buffer, so a long path is refused, not cut.
+    wchar_t path[kPathChars];
+    if (!ReadRegistryString(path, root, keyPath, L"Path", L"") || !path[0] || !PathExists(path))
+        return false;
+    CopyToBufferW(outPath, path, kPathChars);
+    return true;
+}
+
+} // namespace
+
+bool FindInstalledComponent(const wchar_t* componentName, wchar_t* outPath)
+{
+    if (!componentName || !componentName[0] || !outPath)
+        return false;
+    size_t keyLength = wcslen(kComponentsKey) + wcslen(componentName);
+    if (keyLength >= size_t(kPathChars))
+        return false;
+    wchar_t keyPath[kPathChars];
+    FormatToBuffer(keyPath, L"%s%s", kComponentsKey, componentName);
+    return FindUnder(HKEY_CURRENT_USER, keyPath, outPath) || FindUnder(HKEY_LOCAL_MACHINE, keyPath, outPath);
+}
