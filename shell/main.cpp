@@ -1,5 +1,6 @@
 // Entry point of quorvel.exe. Start-up, the single-instance hand-off and the main window
 // come with the application shell; until then the program starts and ends cleanly.
+#include "codecs/VideoImageScaler.h"
 #include "shell/FaultRecording.h"
 #include "ui/ImageDrawingScaler.h"
 
@@ -11,5 +12,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     FaultRecording::Install();
     // Image scaling reaches the layers above imaging through the scalers they install.
     InstallImageDrawingScaler();
+    InstallVideoImageScaler();
     return 0;
 }
