@@ -27,3 +27,27 @@ TEST(GpuScale, GpuHeldSourcesAreResampledOnTheGpuIntoTheDestinationsFormat)
     ASSERT_TRUE(LImage::CopyConvert(back, rgb24));
     EXPECT_EQ(0, MaxDifference(expected, back));
 }
+
+TEST(GpuScale, TwoPlaneDestinationsTakeTheGpuPathFirst)
+{
+    REQUIRE_GPU();
+    LImage source, nv12;
+    MakeGradient(source, 64, 48);
+    nv12.format.Init(10, 32, 24);
+    // No processor scaler is installed in this program: only the GPU can make it.
+    bool scaled = LImage::ScaleWithBestMethod(nv12, source);
+    EXPECT_EQ(10, nv12.format.format);
+    EXPECT_EQ(32, nv12.format.width);
+    if (!HasSharedNv12()) {
+        // A device without two-plane textures (Wine's software device) cannot; the failure is reported.
+        EXPECT_FALSE(scaled);
+        return;
+    }
+    ASSERT_TRUE(scaled);
+    LImage back, expected;
+    back.Create(0, 32, 24);
+    ASSERT_TRUE(LImage::CopyConvert(back, nv12));
+    ASSERT_TRUE(ResizeOnGpu(expected, source, 32, 24));
+    ASSERT_TRUE(expected.DownloadFromGpu());
+    EXPECT_LE(MaxDifference(expected, back), 12); // through 4:2:0 chroma and back
+}
