@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include "LzwTestEncoder.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,55 +34,6 @@ std::vector<uint8_t> NineBitCodes(std::initializer_list<int> codes)
     for (int code : codes)
         list.push_back({9, code});
     return PackCodes(list);
-}
-
-// A plain LZW encoder for round trips: it follows the decoder's table in lock step, so that it knows
-// the width the decoder expects for each code, and clears the table before it runs full.
-std::vector<uint8_t> EncodeLzw(const std::string& data, int earlyChange)
-{
-    BitWriter writer(false);
-    std::map<std::pair<int, uint8_t>, int> dictionary;
-    int nextCode = 0, width = 9, decoderCount = 0;
-    bool first = true;
-    auto emit = [&](int code) {
-        writer.WriteBits(width, uint32_t(code));
-        if (first) {
-            first = false;
-        } else if (decoderCount < 4096) {
-            ++decoderCount;
-            if (decoderCount + earlyChange == (1 << width) && width < 12)
-                ++width;
-        }
-    };
-    auto clear = [&] {
-        emit(kClear);
-        dictionary.clear();
-        nextCode = 258;
-        decoderCount = 258;
-        width = 9;
-        first = true;
-    };
-    clear();
-    int current = uint8_t(data[0]);
-    for (size_t i = 1; i < data.size(); ++i) {
-        uint8_t c = uint8_t(data[i]);
-        auto found = dictionary.find({current, c});
-        if (found != dictionary.end()) {
-            current = found->second;
-            continue;
-        }
-        emit(current);
-        if (nextCode < 4095)
-            dictionary[{current, c}] = nextCode++;
-        else
-            clear();
-        current = c;
-    }
-    emit(current);
-    emit(kEnd);
-    size_t length = 0;
-    const uint8_t* bytes = writer.Finish(length);
-    return std::vector<uint8_t>(bytes, bytes + length);
 }
 
 std::string Text(const LByteString& s) { return std::string(s.Text(), s.length); }
