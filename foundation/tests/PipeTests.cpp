@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "StoppedTaskContext.h"
+
 #include <cstdio>
 #include <string>
 
@@ -26,13 +28,6 @@ bool WaitForValue(const InstallWaitPipeServer& server, uint32_t value)
     }
     return false;
 }
-
-class StoppedContext : public LNullTaskContext {
-public:
-    using LNullTaskContext::Wait;
-    bool IsStopRequested() override { return true; }
-    LWaitResult Wait(HANDLE, DWORD) override { return LWaitStopped; }
-};
 
 } // namespace
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "StoppedTaskContext.h"
+
 #include <shellapi.h>
 
 #include <cstdio>
@@ -38,14 +40,6 @@ std::string ReadAll(HANDLE pipe)
         text.append(piece, got);
     return text;
 }
-
-// A task context whose every wait ends as if the user had cancelled.
-class StoppedContext : public LNullTaskContext {
-public:
-    using LNullTaskContext::Wait;
-    bool IsStopRequested() override { return true; }
-    LWaitResult Wait(HANDLE, DWORD) override { return LWaitStopped; }
-};
 
 } // namespace
 
