@@ -1,5 +1,5 @@
-// GDI+ is started once for the whole test program, as the application does at start-up (brush tips are
-// painted with it).
+// GDI+ is started once for the whole test program, as the application does at start-up. Shared by
+// the test programs that draw with it (imaging's brush tips, the UI toolkit).
 #include <windows.h>
 #include <objidl.h>
 #include <gdiplus.h>
