@@ -1,5 +1,6 @@
 #pragma once
 // A 32-bit top-down DIB section selected into a memory DC: something to draw on and read back.
+#include "ui/DibPixels.h"
 #include "ui/LGraphics.h"
 
 #include <windows.h>
@@ -12,15 +13,8 @@ public:
     DibCanvas(int canvasWidth, int canvasHeight, uint32_t fill = 0xFFFFFF)
         : width(canvasWidth), height(canvasHeight)
     {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
         dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+        bitmap = CreateDib32(width, -height, &bits);
         old = SelectObject(dc, bitmap);
         Fill(fill);
     }

@@ -289,14 +289,8 @@ TEST(Graphics, LinesAndOutlines)
 TEST(Graphics, BitmapsAndOpacity)
 {
     // A 32-bit DIB section, bottom-up: its top half red, its bottom half blue, opaque.
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = 8;
-    info.bmiHeader.biHeight = 8;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     uint32_t* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+    HBITMAP bitmap = CreateDib32(8, 8, &bits);
     ASSERT_NE(bitmap, nullptr);
     for (int i = 0; i < 64; ++i)
         bits[i] = i < 32 ? 0xFF0000FF : 0xFFFF0000; // bottom rows come first in memory
