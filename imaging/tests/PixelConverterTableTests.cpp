@@ -8,22 +8,6 @@
 #include "imaging/PixelConverterTable.h"
 #include "imaging/YCbCrConverters.h"
 
-namespace {
-
-void FillRandom(LImage& image, uint32_t seed)
-{
-    auto bytes = PseudoRandomBytes(image.GetByteSize32(), seed);
-    std::memcpy(image.GetPixels(), bytes.data(), bytes.size());
-}
-
-std::vector<uint8_t> BytesOf(LImage& image)
-{
-    const uint8_t* p = image.GetPixels();
-    return std::vector<uint8_t>(p, p + image.GetByteSize32());
-}
-
-} // namespace
-
 TEST(PixelConverterTable, HoldsADirectConverterExactlyForTheListedPairs)
 {
     // Rows by source format, columns by destination format; 'x' marks a direct converter.

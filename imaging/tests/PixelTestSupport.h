@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#include "imaging/LImage.h"
 
 // Deterministic pseudo-random bytes (a 32-bit LCG), so failures repeat.
 inline std::vector<uint8_t> PseudoRandomBytes(size_t count, uint32_t seed)
@@ -15,6 +18,20 @@ inline std::vector<uint8_t> PseudoRandomBytes(size_t count, uint32_t seed)
         b = uint8_t(state >> 24);
     }
     return bytes;
+}
+
+// Fills the image's whole pixel block with PseudoRandomBytes.
+inline void FillRandom(LImage& image, uint32_t seed)
+{
+    auto bytes = PseudoRandomBytes(image.GetByteSize32(), seed);
+    std::memcpy(image.GetPixels(), bytes.data(), bytes.size());
+}
+
+// A copy of the image's whole pixel block.
+inline std::vector<uint8_t> BytesOf(LImage& image)
+{
+    const uint8_t* p = image.GetPixels();
+    return std::vector<uint8_t>(p, p + image.GetByteSize32());
 }
 
 struct RefChannels {

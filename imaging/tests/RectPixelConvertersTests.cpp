@@ -13,18 +13,6 @@
 
 namespace {
 
-void FillRandom(LImage& image, uint32_t seed)
-{
-    auto bytes = PseudoRandomBytes(image.GetByteSize32(), seed);
-    std::memcpy(image.GetPixels(), bytes.data(), bytes.size());
-}
-
-std::vector<uint8_t> BytesOf(LImage& image)
-{
-    const uint8_t* p = image.GetPixels();
-    return std::vector<uint8_t>(p, p + image.GetByteSize32());
-}
-
 // Records the row after which each stop check came; stops at the given check (0: never).
 class RecordingTask : public LNullTaskContext {
 public:

@@ -8,16 +8,6 @@
 #include "imaging/YCbCrConverters.h"
 #include "imaging/YCbCrKernels.h"
 
-namespace {
-
-void FillRandom(LImage& image, uint32_t seed)
-{
-    auto bytes = PseudoRandomBytes(image.GetByteSize32(), seed);
-    std::memcpy(image.GetPixels(), bytes.data(), bytes.size());
-}
-
-} // namespace
-
 TEST(YCbCrConverters, WholeImagesMatchTheFrameKernels)
 {
     for (bool full : {false, true}) {

@@ -11,18 +11,6 @@
 
 namespace {
 
-void FillRandom(LImage& image, uint32_t seed)
-{
-    auto bytes = PseudoRandomBytes(image.GetByteSize32(), seed);
-    std::memcpy(image.GetPixels(), bytes.data(), bytes.size());
-}
-
-std::vector<uint8_t> BytesOf(LImage& image)
-{
-    const uint8_t* p = image.GetPixels();
-    return std::vector<uint8_t>(p, p + image.GetByteSize32());
-}
-
 int Clamp(int v) { return std::clamp(v, 0, 255); }
 
 // B, G, R of one pixel by the five-bit equations.
