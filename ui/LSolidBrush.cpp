@@ -35,21 +35,16 @@ void LSolidBrush::FromColor(const LColor& colour)
 
 void LSolidBrush::SetColor(const LColor& colour)
 {
-    Reset(CreateSolidBrush(colour.colour));
     GpBrushType type = BrushTypeSolidColor;
-    if (gdipBrush && GdipGetBrushType(gdipBrush, &type) == Ok && type == BrushTypeSolidColor) {
-        const GpStatus status = GdipSetSolidFillColor(static_cast<GpSolidFill*>(gdipBrush), colour.ToArgb());
-        if (status != Ok)
-            lastStatus = status;
+    if (!gdipBrush || GdipGetBrushType(gdipBrush, &type) != Ok || type != BrushTypeSolidColor) {
+        // No solid fill yet (or a gradient held): make one of the colour.
+        FromColor(colour);
         return;
     }
-    // No solid fill yet (or a gradient held): make one of the colour.
-    FreeGdipBrush();
-    GpSolidFill* fill = nullptr;
-    const GpStatus status = GdipCreateSolidFill(colour.ToArgb(), &fill);
+    Reset(CreateSolidBrush(colour.colour));
+    const GpStatus status = GdipSetSolidFillColor(static_cast<GpSolidFill*>(gdipBrush), colour.ToArgb());
     if (status != Ok)
         lastStatus = status;
-    gdipBrush = fill;
 }
 
 void LSolidBrush::FromLinearGradient(LPointF p1, LPointF p2, const LColor& c1, const LColor& c2, int wrap)
