@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "BenchHarness.h"
-#include "foundation/LMemory.h"
-#include "foundation/LNullTaskContext.h"
-#include "foundation/ParallelFor.h"
-#include "foundation/SystemInfo.h"
-#include "imaging/BandBlur.h"
-#include "imaging/BlendModes.h"
+#include "foundation/memory/LMemory.h"
+#include "foundation/threads/LNullTaskContext.h"
+#include "foundation/threads/ParallelFor.h"
+#include "foundation/system/SystemInfo.h"
+#include "imaging/ops/BandBlur.h"
+#include "imaging/ops/BlendModes.h"
 #include "imaging/LImage.h"
-#include "imaging/MedianCutQuantiser.h"
-#include "imaging/MirrorKernels.h"
-#include "imaging/OctreeQuantiser.h"
+#include "imaging/ops/MedianCutQuantiser.h"
+#include "imaging/ops/MirrorKernels.h"
+#include "imaging/ops/OctreeQuantiser.h"
 #include "imaging/PixelFormat.h"
 
 namespace {

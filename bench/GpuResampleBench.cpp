@@ -7,10 +7,10 @@
 #include <gdiplus.h>
 
 #include "BenchHarness.h"
-#include "imaging/GpuDevice.h"
-#include "imaging/GpuResample.h"
+#include "imaging/gpu/GpuDevice.h"
+#include "imaging/gpu/GpuResample.h"
 #include "imaging/LImage.h"
-#include "ui/ImageDrawingScaler.h"
+#include "ui/graphics/ImageDrawingScaler.h"
 
 int main()
 {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "BenchHarness.h"
-#include "imaging/ChromaSplitter.h"
-#include "imaging/ConvertKernels.h"
+#include "imaging/convert/ChromaSplitter.h"
+#include "imaging/convert/ConvertKernels.h"
 #include "imaging/PixelFormat.h"
-#include "imaging/YCbCrKernels.h"
+#include "imaging/convert/YCbCrKernels.h"
 
 namespace {
 

@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "BenchHarness.h"
-#include "foundation/CpuFeatures.h"
-#include "foundation/LNullTaskContext.h"
-#include "foundation/ParallelFor.h"
-#include "imaging/ConvertKernels.h"
+#include "foundation/system/CpuFeatures.h"
+#include "foundation/threads/LNullTaskContext.h"
+#include "foundation/threads/ParallelFor.h"
+#include "imaging/convert/ConvertKernels.h"
 #include "imaging/ImagePixelIterator.h"
 #include "imaging/LImage.h"
-#include "imaging/PixelConverterTable.h"
-#include "imaging/RectPixelConverters.h"
-#include "imaging/YCbCrKernels.h"
-#include "imaging/YuvToBgraRows.h"
+#include "imaging/convert/PixelConverterTable.h"
+#include "imaging/convert/RectPixelConverters.h"
+#include "imaging/convert/YCbCrKernels.h"
+#include "imaging/convert/YuvToBgraRows.h"
 
 namespace {
 

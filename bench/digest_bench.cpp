@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "BenchHarness.h"
-#include "foundation/Crc32.h"
-#include "foundation/LByteString.h"
-#include "foundation/Lzw.h"
-#include "foundation/Md4.h"
-#include "foundation/Md5.h"
-#include "foundation/Sha256.h"
-#include "foundation/tests/LzwTestEncoder.h"
+#include "foundation/streams/Crc32.h"
+#include "foundation/text/LByteString.h"
+#include "foundation/streams/Lzw.h"
+#include "foundation/streams/Md4.h"
+#include "foundation/streams/Md5.h"
+#include "foundation/streams/Sha256.h"
+#include "testsupport/LzwTestEncoder.h"
 
 int main(int argc, char** argv)
 {

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "BenchHarness.h"
-#include "foundation/CpuFeatures.h"
-#include "foundation/LMemory.h"
+#include "foundation/system/CpuFeatures.h"
+#include "foundation/memory/LMemory.h"
 
 namespace {
 

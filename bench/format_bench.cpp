@@ -5,9 +5,9 @@
 #include <cwchar>
 
 #include "BenchHarness.h"
-#include "foundation/LByteString.h"
-#include "foundation/LFormat.h"
-#include "foundation/LString.h"
+#include "foundation/text/LByteString.h"
+#include "foundation/text/LFormat.h"
+#include "foundation/text/LString.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "BenchHarness.h"
-#include "foundation/LJsonValue.h"
-#include "foundation/LXmlNode.h"
-#include "foundation/StringConvert.h"
-#include "foundation/TextFile.h"
+#include "foundation/markup/LJsonValue.h"
+#include "foundation/markup/LXmlNode.h"
+#include "foundation/text/StringConvert.h"
+#include "foundation/files/TextFile.h"
 
 namespace {
 

@@ -1,18 +1,45 @@
 # Helpers that give every subsystem folder the same shape:
-#   <folder>/*.cpp          the library quorvel_<folder>
-#   <folder>/tests/*.cpp    the test program <folder>_tests, one ctest entry
-#
+#   <folder>/*.cpp, <folder>/<concern>/*.cpp            the library quorvel_<folder>
+#   <folder>/tests/*.cpp, <folder>/<concern>/tests/*.cpp the test program <folder>_tests, one ctest entry
+# A tests folder with a CMakeLists.txt of its own is a separate test program and is left out here.
+# Every test program links quorvel_testsupport (testsupport/), the helpers that tests share.
+
+# The sources of a folder and of its concern sub-folders, without tests, data and shader sources.
+function(quorvel_collect_sources out)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
+                                      ${CMAKE_CURRENT_SOURCE_DIR}/*.rc)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child ${children})
+    get_filename_component(name ${child} NAME)
+    if(IS_DIRECTORY ${child} AND NOT name MATCHES "^(tests|shaders|data)$")
+      file(GLOB more CONFIGURE_DEPENDS ${child}/*.cpp ${child}/*.c ${child}/*.rc)
+      list(APPEND sources ${more})
+    endif()
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
 # quorvel_library(NAME folder DEPS ... [LIBS ...])
 function(quorvel_library)
   cmake_parse_arguments(Q "" "NAME" "DEPS;LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
-                                      ${CMAKE_CURRENT_SOURCE_DIR}/*.rc)
+  quorvel_collect_sources(sources)
   if(NOT sources)
     return()
   endif()
   add_library(quorvel_${Q_NAME} STATIC ${sources})
   target_include_directories(quorvel_${Q_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(quorvel_${Q_NAME} PUBLIC ${Q_DEPS} ${Q_LIBS})
+endfunction()
+
+# quorvel_test_program(NAME target SOURCES ... DEPS ... [OWN_MAIN]): one test executable.
+function(quorvel_test_program)
+  cmake_parse_arguments(Q "OWN_MAIN" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_executable(${Q_NAME} ${Q_SOURCES})
+  target_link_libraries(${Q_NAME} PRIVATE ${Q_DEPS} quorvel_testsupport GTest::gmock GTest::gtest)
+  if(NOT Q_OWN_MAIN)
+    target_link_libraries(${Q_NAME} PRIVATE GTest::gtest_main)
+  endif()
+  target_link_options(${Q_NAME} PRIVATE -mconsole)
 endfunction()
 
 # quorvel_tests(NAME folder DEPS ... [DISPLAY] [OWN_MAIN])
@@ -24,16 +51,21 @@ function(quorvel_tests)
   endif()
   cmake_parse_arguments(Q "DISPLAY;OWN_MAIN" "NAME" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  file(GLOB test_folders LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*/tests)
+  foreach(folder ${test_folders})
+    if(IS_DIRECTORY ${folder} AND NOT EXISTS ${folder}/CMakeLists.txt)
+      file(GLOB more CONFIGURE_DEPENDS ${folder}/*.cpp)
+      list(APPEND sources ${more})
+    endif()
+  endforeach()
   if(NOT sources OR NOT TARGET quorvel_${Q_NAME})
     return()
   endif()
-  add_executable(${Q_NAME}_tests ${sources})
-  target_link_libraries(${Q_NAME}_tests PRIVATE ${Q_DEPS} GTest::gmock GTest::gtest)
-  if(NOT Q_OWN_MAIN)
-    target_link_libraries(${Q_NAME}_tests PRIVATE GTest::gtest_main)
+  set(own_main)
+  if(Q_OWN_MAIN)
+    set(own_main OWN_MAIN)
   endif()
-  target_include_directories(${Q_NAME}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-  target_link_options(${Q_NAME}_tests PRIVATE -mconsole)
+  quorvel_test_program(NAME ${Q_NAME}_tests SOURCES ${sources} DEPS ${Q_DEPS} ${own_main})
   add_test(NAME ${Q_NAME} COMMAND ${Q_NAME}_tests --gtest_color=no)
   set_tests_properties(${Q_NAME} PROPERTIES TIMEOUT 900
                        ENVIRONMENT "QUORVEL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")

@@ -3,9 +3,9 @@
 #include <cwchar>
 #include <new>
 
-#include "foundation/FileQueries.h"
-#include "foundation/Paths.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/files/FileQueries.h"
+#include "foundation/files/Paths.h"
+#include "foundation/text/TextHelpers.h"
 #include "setup/InstalledComponent.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "codecs/FfmpegLibrary.h"
-#include "foundation/LMemory.h"
+#include "foundation/memory/LMemory.h"
 
 int FfmpegLockCallback(void** mutex, int operation)
 {

@@ -1,6 +1,6 @@
 #include "imaging/FrameSource.h"
 
-#include "foundation/LMemory.h"
+#include "foundation/memory/LMemory.h"
 
 FrameSource::~FrameSource()
 {

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "imaging/PixelCodec.h"
+#include "imaging/convert/PixelCodec.h"
 
 class LImage;
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "foundation/LMemory.h"
-#include "foundation/SystemInfo.h"
-#include "imaging/GpuTextures.h"
+#include "foundation/memory/LMemory.h"
+#include "foundation/system/SystemInfo.h"
+#include "imaging/gpu/GpuTextures.h"
 #include "imaging/ImageRowCursor.h"
 #include "imaging/PixelFormat.h"
 

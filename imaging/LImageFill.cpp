@@ -1,13 +1,13 @@
 #include <cstring>
 
-#include "foundation/LNullTaskContext.h"
-#include "foundation/LTaskContext.h"
-#include "imaging/GpuImagePass.h"
+#include "foundation/threads/LNullTaskContext.h"
+#include "foundation/threads/LTaskContext.h"
+#include "imaging/gpu/GpuImagePass.h"
 #include "imaging/ImagePixelIterator.h"
 #include "imaging/LImage.h"
-#include "imaging/PixelCodec.h"
+#include "imaging/convert/PixelCodec.h"
 #include "imaging/PixelFormat.h"
-#include "imaging/YuvFill.h"
+#include "imaging/convert/YuvFill.h"
 
 int LImage::Fill(LImageColour colour)
 {

@@ -3,8 +3,8 @@
 // keep to their CPU paths.
 #include "imaging/LImage.h"
 
-#include "imaging/GpuDevice.h"
-#include "imaging/GpuTextures.h"
+#include "imaging/gpu/GpuDevice.h"
+#include "imaging/gpu/GpuTextures.h"
 
 namespace {
 

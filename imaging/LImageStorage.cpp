@@ -1,6 +1,6 @@
 #include "imaging/LImageStorage.h"
 
-#include "foundation/LMemory.h"
+#include "foundation/memory/LMemory.h"
 
 bool LImageStorage::Matches(int32_t, uint64_t) const
 {

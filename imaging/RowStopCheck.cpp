@@ -1,7 +1,7 @@
 #include "imaging/RowStopCheck.h"
 
-#include "foundation/LTaskContext.h"
-#include "foundation/MicrosecondClock.h"
+#include "foundation/threads/LTaskContext.h"
+#include "foundation/threads/MicrosecondClock.h"
 
 namespace {
 

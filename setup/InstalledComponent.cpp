@@ -4,11 +4,11 @@
 
 #include <cwchar>
 
-#include "foundation/FileQueries.h"
-#include "foundation/LFormat.h"
-#include "foundation/LSettings.h"
-#include "foundation/Paths.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/files/FileQueries.h"
+#include "foundation/text/LFormat.h"
+#include "foundation/settings/LSettings.h"
+#include "foundation/files/Paths.h"
+#include "foundation/text/TextHelpers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "shell/FaultRecording.h"
 
-#include "foundation/FaultHooks.h"
-#include "foundation/LSettings.h"
+#include "foundation/system/FaultHooks.h"
+#include "foundation/settings/LSettings.h"
 
 #include <windows.h>
 #include <stdio.h>

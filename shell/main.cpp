@@ -2,7 +2,7 @@
 // come with the application shell; until then the program starts and ends cleanly.
 #include "codecs/VideoImageScaler.h"
 #include "shell/FaultRecording.h"
-#include "ui/ImageDrawingScaler.h"
+#include "ui/graphics/ImageDrawingScaler.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "FfmpegTestComponent.h"
+#include "testsupport/FfmpegTestComponent.h"
 #include "codecs/FfmpegLibrary.h"
 #include "codecs/FfmpegScaler.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "FfmpegTestComponent.h"
+#include "testsupport/FfmpegTestComponent.h"
 #include "codecs/VideoImageScaler.h"
 #include "imaging/ImageScalers.h"
 #include "imaging/LImage.h"

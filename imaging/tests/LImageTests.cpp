@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/LNullTaskContext.h"
+#include "foundation/threads/LNullTaskContext.h"
 #include "imaging/ImagePixelIterator.h"
 #include "imaging/ImageRowCursor.h"
 #include "imaging/LImage.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "foundation/LSettings.h"
-#include "foundation/Paths.h"
+#include "foundation/settings/LSettings.h"
+#include "foundation/files/Paths.h"
 #include "setup/InstalledComponent.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "foundation/tests/SettingsTestRoot.h"
+#include "testsupport/SettingsTestRoot.h"
 
-#include "foundation/FaultHooks.h"
-#include "foundation/LSettings.h"
+#include "foundation/system/FaultHooks.h"
+#include "foundation/settings/LSettings.h"
 #include "shell/FaultRecording.h"
 
 #include <process.h>

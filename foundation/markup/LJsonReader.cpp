@@ -1,0 +1,471 @@
+// The lenient JSON reader behind LJsonValue::ParseUtf8 and LJsonValueA::ParseUtf8.
+//
+// The reader needs no commas or colons in exact places: inside any container it reads items until the
+// closing bracket or the end of the text. A quoted string followed by ":" (or any quoted string inside
+// an object) names the member that the next item fills; a repeated name reuses its member.
+#include "foundation/markup/LJsonValue.h"
+
+#include <cstdlib>
+#include <type_traits>
+
+#include "foundation/threads/LTaskContext.h"
+#include "foundation/text/Utf8Codec.h"
+
+namespace {
+
+const wchar_t kErrorNotDelimited[] = L"String isn't delimited by double quote.";
+const wchar_t kErrorHexDigit[] = L"Character isn't in range [0; F]";
+const wchar_t kErrorValue[] = L"Failed to parse value.";
+const wchar_t kErrorRoot[] = L"Must be exactly one root value.";
+const wchar_t kErrorDepth[] = L"Arrays and objects are nested too deeply.";
+const wchar_t kErrorMemory[] = L"Not enough memory to read the document.";
+
+// Reads a real number from a token of the given length; false when it does not begin with one. The
+// token is copied into a small buffer first: the C runtime's converters may scan the whole rest of the
+// text, which would make reading a document quadratic.
+template <typename Char> bool ParseReal(const Char* token, size_t length, double& value)
+{
+    char buffer[128];
+    size_t n = length < sizeof(buffer) - 1 ? length : sizeof(buffer) - 1;
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t c = uint32_t(std::make_unsigned_t<Char>(token[i]));
+        buffer[i] = c < 128 ? char(c) : '?';
+    }
+    buffer[n] = 0;
+    char* end = nullptr;
+    value = std::strtod(buffer, &end);
+    return end != buffer;
+}
+
+inline bool IsTokenEnd(uint32_t c)
+{
+    return c == 0 || c == ',' || c == ']' || c == '}' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+inline int HexValue(uint32_t c)
+{
+    if (c >= '0' && c <= '9')
+        return int(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return int(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return int(c - 'A' + 10);
+    return -1;
+}
+
+// Appends one UTF-16 unit or one code point to the decoded text of a string.
+inline void PutUnit(wchar_t*& out, uint32_t unit) { *out++ = wchar_t(unit); }
+inline void PutCodePoint(wchar_t*& out, uint32_t cp)
+{
+    if (cp >= 0x10000) {
+        *out++ = wchar_t(0xD800 + ((cp - 0x10000) >> 10));
+        *out++ = wchar_t(0xDC00 + (cp & 0x3FF));
+    } else {
+        *out++ = wchar_t(cp);
+    }
+}
+inline void PutCodePoint(char*& out, uint32_t cp)
+{
+    uint8_t bytes[4];
+    int n = utf8::EncodeCodePoint(cp, bytes);
+    for (int i = 0; i < n; ++i)
+        *out++ = char(bytes[i]);
+}
+
+template <typename Char> class JsonReader {
+public:
+    using Value = LJsonValueT<Char>;
+    using Unsigned = std::make_unsigned_t<Char>;
+
+    JsonReader(const Char* text, LTaskContext* task, bool askForStop)
+        : start(text), position(text), task(task), askForStop(askForStop && task)
+    {
+    }
+
+    int Read(Value& result);
+
+private:
+    bool ReadContainer(Value& container, int depth);
+    bool ReadContainerValue(Value& value, Char bracket, int depth);
+    bool ReadScalar(Value& value);
+    bool FindStringEnd(const Char*& end);
+    bool DecodeString(const Char* begin, const Char* end, Char* out, uint32_t& length);
+    bool DecodeInto(typename Value::Text& text, const Char* end);
+    bool DecodeName(Char name[260], const Char* end);
+
+    uint32_t At(const Char* p) const { return uint32_t(Unsigned(*p)); }
+    void SkipBlanks()
+    {
+        while (At(position) >= 1 && At(position) <= 32)
+            ++position;
+    }
+    bool Fail(const wchar_t* message)
+    {
+        if (!failed) {
+            failed = true;
+            error = message;
+        }
+        return false;
+    }
+    void ReportError();
+
+    const Char* start;
+    const Char* position;
+    LTaskContext* task;
+    bool askForStop;
+    bool failed = false;
+    bool stopped = false;
+    const wchar_t* error = nullptr;  // null: the failure has no message
+};
+
+template <typename Char> int JsonReader<Char>::Read(Value& result)
+{
+    result.Clear();
+    // The result itself serves as the implicit outer container.
+    bool ok = ReadContainer(result, 0);
+    if (ok && result.MemberCount() + result.elementCount != 1)
+        ok = Fail(kErrorRoot);
+    if (!ok) {
+        result.Clear();
+        if (stopped)
+            return 1;
+        ReportError();
+        return 2;
+    }
+    if (result.elementCount != 1) {
+        // A bare "name": value at the top level is no document.
+        result.Clear();
+        return 2;
+    }
+    Value* root = result.TakeElement(0);
+    if (!root) {
+        result.Clear();
+        Fail(kErrorMemory);
+        ReportError();
+        return 2;
+    }
+    result.MoveFrom(*root);
+    delete root;
+    return 0;
+}
+
+template <typename Char> void JsonReader<Char>::ReportError()
+{
+    if (!error || !task)
+        return;
+    int line = 1, column = 0;
+    for (const Char* p = start; p < position; ++p) {
+        if (*p == '\r' || *p == '\n') {
+            if (*p == '\r' && p + 1 < position && p[1] == '\n')
+                ++p;
+            ++line;
+            column = 0;
+        } else {
+            ++column;
+        }
+    }
+    task->ReportErrorF(L"Error near(%d:%d): %s", line, column, error);
+}
+
+template <typename Char> bool JsonReader<Char>::ReadContainer(Value& container, int depth)
+{
+    Char name[260];
+    bool namePending = false;
+    for (;;) {
+        if (askForStop && task->IsStopRequested()) {
+            stopped = true;
+            return false;
+        }
+        SkipBlanks();
+        uint32_t c = At(position);
+        if (c == 0)
+            return true;
+        if (c == '}' || c == ']') {
+            ++position;
+            if (*position == ',')
+                ++position;
+            return true;
+        }
+
+        if (namePending) {
+            namePending = false;
+            auto* member = container.FindMember(name);
+            if (!member)
+                member = container.AddMember(name);
+            if (!member)
+                return Fail(kErrorMemory);
+            if (c == '{' || c == '[') {
+                if (!ReadContainerValue(member->value, Char(c), depth))
+                    return false;
+            } else if (!ReadScalar(member->value)) {
+                return false;
+            }
+        } else if (c == '{' || c == '[') {
+            Value* element = container.AddElement();
+            if (!element)
+                return Fail(kErrorMemory);
+            if (!ReadContainerValue(*element, Char(c), depth))
+                return false;
+        } else if (c == '"') {
+            const Char* end;
+            if (!FindStringEnd(end))
+                return false;
+            const Char* after = end + 1;
+            while (At(after) >= 1 && At(after) <= 32)
+                ++after;
+            if (*after == ':' || container.type == kJsonObject) {
+                if (!DecodeName(name, end))
+                    return false;
+                namePending = true;
+                position = *after == ':' ? after + 1 : end + 1;
+                continue;
+            }
+            Value* element = container.AddElement();
+            if (!element)
+                return Fail(kErrorMemory);
+            element->type = kJsonString;
+            if (!DecodeInto(element->text, end))
+                return false;
+        } else {
+            Value* element = container.AddElement();
+            if (!element)
+                return Fail(kErrorMemory);
+            if (!ReadScalar(*element))
+                return false;
+        }
+
+        // One comma after a value, also when blanks stand before it.
+        SkipBlanks();
+        if (*position == ',')
+            ++position;
+    }
+}
+
+template <typename Char> bool JsonReader<Char>::ReadContainerValue(Value& value, Char bracket, int depth)
+{
+    if (depth >= kJsonMaxDepth)
+        return Fail(kErrorDepth);
+    value.Clear();
+    value.type = bracket == '{' ? kJsonObject : kJsonArray;
+    ++position;
+    return ReadContainer(value, depth + 1);
+}
+
+template <typename Char> bool JsonReader<Char>::ReadScalar(Value& value)
+{
+    value.Clear();
+    if (*position == '"') {
+        const Char* end;
+        if (!FindStringEnd(end))
+            return false;
+        value.type = kJsonString;
+        return DecodeInto(value.text, end);
+    }
+
+    const Char* token = position;
+    const Char* end = token;
+    while (!IsTokenEnd(At(end)))
+        ++end;
+    if (end == token)
+        return Fail(nullptr);
+
+    auto startsWith = [&](const char* word) {
+        const Char* p = token;
+        for (; *word; ++word, ++p) {
+            if (p == end || *p != Char(*word))
+                return false;
+        }
+        return true;
+    };
+    if (startsWith("true") || startsWith("false")) {
+        value.type = kJsonBoolean;
+        value.payload.boolean = *token == 't' ? 1 : 0;
+        position = end;
+        return true;
+    }
+    if (startsWith("null")) {
+        value.type = kJsonNull;
+        position = end;
+        return true;
+    }
+
+    // An optional "-" and only digits: a 64-bit integer (one too large for 64 bits is read as a real).
+    const Char* digits = token + (*token == '-' ? 1 : 0);
+    bool integer = digits < end;
+    uint64_t magnitude = 0;
+    uint64_t limit = *token == '-' ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
+    for (const Char* p = digits; integer && p < end; ++p) {
+        uint32_t d = At(p) - '0';
+        if (d > 9 || magnitude > (limit - d) / 10)
+            integer = false;
+        else
+            magnitude = magnitude * 10 + d;
+    }
+    value.type = kJsonNumber;
+    if (integer) {
+        value.numberKind = kJsonInteger;
+        value.payload.integer = *token == '-' ? int64_t(0 - magnitude) : int64_t(magnitude);
+        position = end;
+        return true;
+    }
+    double real = 0;
+    if (!ParseReal(token, size_t(end - token), real)) {
+        value.type = kJsonObject;
+        return Fail(kErrorValue);
+    }
+    value.numberKind = kJsonReal;
+    value.payload.real = real;
+    position = end;
+    return true;
+}
+
+// Finds the closing quote of the string at the position: a backslash hides the next character,
+// a backslash-u the next five. Never runs past the end of the text.
+template <typename Char> bool JsonReader<Char>::FindStringEnd(const Char*& end)
+{
+    const Char* p = position + 1;
+    for (;;) {
+        Char c = *p;
+        if (c == 0)
+            return Fail(kErrorNotDelimited);
+        if (c == '"')
+            break;
+        if (c == '\\') {
+            ++p;
+            int hidden = *p == 'u' ? 5 : 1;
+            for (int i = 0; i < hidden && *p; ++i)
+                ++p;
+            continue;
+        }
+        ++p;
+    }
+    end = p;
+    return true;
+}
+
+// Decodes the escapes of the string between the position's opening quote and end into out, which holds
+// at least end - position units (the decoded text is never longer than the raw one). On success the
+// position moves past the closing quote.
+template <typename Char>
+bool JsonReader<Char>::DecodeString(const Char* begin, const Char* end, Char* out, uint32_t& length)
+{
+    Char* const first = out;
+    auto readHex = [&](const Char*& p, uint32_t& unit) {
+        unit = 0;
+        for (int i = 0; i < 4; ++i) {
+            int v = p < end ? HexValue(At(p)) : -1;
+            if (v < 0)
+                return Fail(kErrorHexDigit);
+            unit = unit * 16 + uint32_t(v);
+            ++p;
+        }
+        return true;
+    };
+    for (const Char* p = begin; p < end;) {
+        if (*p != '\\') {
+            // Copy a plain run at once.
+            const Char* run = p;
+            while (p < end && *p != '\\')
+                ++p;
+            for (; run < p; ++run)
+                *out++ = *run;
+            continue;
+        }
+        ++p;
+        if (p >= end)
+            break;
+        uint32_t c = At(p++);
+        switch (c) {
+        case '"': case '\\': case '/': *out++ = Char(c); break;
+        case 'b': *out++ = Char(8); break;
+        case 'f': *out++ = Char(12); break;
+        case 'n': *out++ = Char(10); break;
+        case 'r': *out++ = Char(13); break;
+        case 't': *out++ = Char(9); break;
+        case 'u': {
+            uint32_t unit;
+            if (!readHex(p, unit))
+                return false;
+            if (utf8::IsHighSurrogate(unit) && p + 1 < end && p[0] == '\\' && p[1] == 'u') {
+                p += 2;
+                uint32_t low;
+                if (!readHex(p, low))
+                    return false;
+                if constexpr (sizeof(Char) == 2) {
+                    PutUnit(out, unit);
+                    PutUnit(out, low);
+                } else if (utf8::IsLowSurrogate(low)) {
+                    PutCodePoint(out, utf8::CombineSurrogates(unit, low));
+                } else {
+                    PutCodePoint(out, unit);  // a lone surrogate becomes U+FFFD in UTF-8
+                    PutCodePoint(out, low);
+                }
+            } else {
+                PutCodePoint(out, unit);
+            }
+            break;
+        }
+        default:
+            break;  // an unknown escape is dropped with its backslash
+        }
+    }
+    length = uint32_t(out - first);
+    *out = 0;
+    position = end + 1;
+    return true;
+}
+
+template <typename Char> bool JsonReader<Char>::DecodeInto(typename Value::Text& text, const Char* end)
+{
+    const Char* begin = position + 1;
+    uint64_t raw = uint64_t(end - begin);
+    if (raw >= 0x7FFFFFFFu || !text.Reserve(uint32_t(raw) + 1))
+        return Fail(kErrorMemory);
+    uint32_t length = 0;
+    if (!DecodeString(begin, end, text.characters, length))
+        return false;
+    text.length = length;
+    return true;
+}
+
+template <typename Char> bool JsonReader<Char>::DecodeName(Char name[260], const Char* end)
+{
+    const Char* begin = position + 1;
+    if (end - begin < 260) {
+        uint32_t length;
+        return DecodeString(begin, end, name, length);
+    }
+    // A long name: decode it whole, keep 259 units.
+    typename Value::Text whole;
+    if (!DecodeInto(whole, end))
+        return false;
+    uint32_t n = whole.length < 259 ? whole.length : 259;
+    for (uint32_t i = 0; i < n; ++i)
+        name[i] = whole.characters[i];
+    name[n] = 0;
+    return true;
+}
+
+} // namespace
+
+template <typename Char> int LJsonValueT<Char>::ParseUtf8(LTaskContext* task, const char* utf8, bool askForStop)
+{
+    if constexpr (sizeof(Char) == 2) {
+        LString wide;
+        if (utf8 && *utf8 && !wide.AssignUtf8(utf8)) {
+            Clear();
+            if (task)
+                task->ReportErrorF(L"Error near(%d:%d): %s", 1, 0, kErrorMemory);
+            return 2;
+        }
+        JsonReader<wchar_t> reader(wide.Text(), task, askForStop);
+        return reader.Read(*this);
+    } else {
+        // The UTF-8 reader never asks for a stop.
+        JsonReader<char> reader(utf8 ? utf8 : "", task, false);
+        return reader.Read(*this);
+    }
+}
+
+template int LJsonValueT<wchar_t>::ParseUtf8(LTaskContext*, const char*, bool);
+template int LJsonValueT<char>::ParseUtf8(LTaskContext*, const char*, bool);

@@ -1,0 +1,222 @@
+#include "foundation/markup/LJsonValue.h"
+
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+#include "foundation/memory/LMemory.h"
+
+namespace {
+
+// Objects up to this many members are searched along the list; larger ones get a hash index.
+constexpr uint32_t kLinearSearchLimit = 8;
+
+template <typename Char> uint32_t HashName(const Char* name)
+{
+    uint32_t hash = 2166136261u;
+    for (; *name; ++name)
+        hash = (hash ^ uint32_t(static_cast<std::make_unsigned_t<Char>>(*name))) * 16777619u;
+    return hash;
+}
+
+template <typename Char> bool SameName(const Char* a, const Char* b)
+{
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+} // namespace
+
+template <typename Char> LJsonMemberT<Char>* LJsonMemberT<Char>::Create(const Char* name)
+{
+    uint32_t n = 0;
+    if (name) {
+        while (n < 259 && name[n])
+            ++n;
+    }
+    void* block = LMalloc(sizeof(LJsonMemberT) + (n + 1) * sizeof(Char));
+    if (!block)
+        return nullptr;
+    auto* member = new (block) LJsonMemberT;
+    member->name = reinterpret_cast<Char*>(member + 1);
+    if (n)
+        std::memcpy(member->name, name, n * sizeof(Char));
+    member->name[n] = 0;
+    return member;
+}
+
+template <typename Char> void LJsonMemberT<Char>::Destroy(LJsonMemberT* member)
+{
+    member->~LJsonMemberT();
+    LFree(member);
+}
+
+template <typename Char> LJsonValueT<Char>::~LJsonValueT() { Clear(); }
+
+template <typename Char> void LJsonValueT<Char>::Clear()
+{
+    for (uint32_t i = 0; i < elementCount; ++i)
+        elements[i].~LJsonValueT();
+    LFree(elements);
+    elements = nullptr;
+    elementCount = elementCapacity = 0;
+
+    Member* member = members;
+    while (member) {
+        Member* next = member->next;
+        Member::Destroy(member);
+        member = next;
+    }
+    members = lastMember = nullptr;
+    memberCount = 0;
+    LFree(memberIndex);
+    memberIndex = nullptr;
+    indexSize = 0;
+
+    text.Free();
+    type = kJsonObject;
+    numberKind = kJsonNotANumber;
+    payload.integer = 0;
+}
+
+template <typename Char> bool LJsonValueT<Char>::BuildIndex(uint32_t size)
+{
+    Member** index = static_cast<Member**>(LMalloc(size_t(size) * sizeof(Member*)));
+    if (!index)
+        return false;
+    std::memset(index, 0, size_t(size) * sizeof(Member*));
+    LFree(memberIndex);
+    memberIndex = index;
+    indexSize = size;
+    // Reinserted in list order, so that the first of several equal names is met first when probing.
+    for (Member* member = members; member; member = member->next)
+        IndexMember(member);
+    return true;
+}
+
+template <typename Char> void LJsonValueT<Char>::IndexMember(Member* member)
+{
+    uint32_t mask = indexSize - 1;
+    uint32_t slot = HashName(member->name) & mask;
+    while (memberIndex[slot])
+        slot = (slot + 1) & mask;
+    memberIndex[slot] = member;
+}
+
+template <typename Char> typename LJsonValueT<Char>::Member* LJsonValueT<Char>::FindMember(const Char* name)
+{
+    if (!name)
+        return nullptr;
+    if (!memberIndex && memberCount > kLinearSearchLimit)
+        BuildIndex(64); // on failure the list search below still answers
+    if (memberIndex) {
+        // Names are stored cut to 259 characters; a longer name cannot match exactly.
+        uint32_t mask = indexSize - 1;
+        for (uint32_t slot = HashName(name) & mask; memberIndex[slot]; slot = (slot + 1) & mask) {
+            if (SameName(memberIndex[slot]->name, name))
+                return memberIndex[slot];
+        }
+        return nullptr;
+    }
+    for (Member* member = members; member; member = member->next) {
+        if (SameName(member->name, name))
+            return member;
+    }
+    return nullptr;
+}
+
+template <typename Char> typename LJsonValueT<Char>::Member* LJsonValueT<Char>::AddMember(const Char* name)
+{
+    Member* member = Member::Create(name);
+    if (!member)
+        return nullptr;
+
+    if (memberIndex && (memberCount + 1) * 2 > indexSize) {
+        if (!BuildIndex(indexSize * 2)) {
+            // Without room for a larger index, fall back to searching the list.
+            LFree(memberIndex);
+            memberIndex = nullptr;
+            indexSize = 0;
+        }
+    }
+    if (lastMember)
+        lastMember->next = member;
+    else
+        members = member;
+    lastMember = member;
+    ++memberCount;
+    if (memberIndex)
+        IndexMember(member);
+    return member;
+}
+
+template <typename Char> LJsonValueT<Char>* LJsonValueT<Char>::AddElement()
+{
+    if (elementCount == elementCapacity) {
+        // Doubling keeps long arrays linear to build.
+        uint64_t grown = elementCapacity ? uint64_t(elementCapacity) * 2 : 4;
+        if (grown * sizeof(LJsonValueT) > 0x7FFFFFFFu)
+            return nullptr;
+        auto* block = static_cast<LJsonValueT*>(LMalloc(size_t(grown) * sizeof(LJsonValueT)));
+        if (!block)
+            return nullptr;
+        // Values own only heap blocks, never pointers into themselves, so they move bytewise.
+        if (elementCount)
+            std::memcpy(static_cast<void*>(block), elements, size_t(elementCount) * sizeof(LJsonValueT));
+        LFree(elements);
+        elements = block;
+        elementCapacity = uint32_t(grown);
+    }
+    return new (&elements[elementCount++]) LJsonValueT;
+}
+
+template <typename Char> LJsonValueT<Char>* LJsonValueT<Char>::TakeElement(uint32_t index)
+{
+    if (index >= elementCount)
+        return nullptr;
+    LJsonValueT* taken = new (std::nothrow) LJsonValueT;
+    if (!taken)
+        return nullptr;
+    taken->MoveFrom(elements[index]);
+    elements[index].~LJsonValueT();
+    if (index + 1 < elementCount)
+        std::memmove(static_cast<void*>(&elements[index]), &elements[index + 1],
+                     size_t(elementCount - index - 1) * sizeof(LJsonValueT));
+    --elementCount;
+    return taken;
+}
+
+template <typename Char> void LJsonValueT<Char>::MoveFrom(LJsonValueT& other)
+{
+    if (&other == this)
+        return;
+    Clear();
+    type = other.type;
+    numberKind = other.numberKind;
+    payload = other.payload;
+    other.text.MoveTo(text);
+    members = other.members;
+    lastMember = other.lastMember;
+    memberCount = other.memberCount;
+    memberIndex = other.memberIndex;
+    indexSize = other.indexSize;
+    elements = other.elements;
+    elementCount = other.elementCount;
+    elementCapacity = other.elementCapacity;
+
+    other.members = other.lastMember = nullptr;
+    other.memberCount = 0;
+    other.memberIndex = nullptr;
+    other.indexSize = 0;
+    other.elements = nullptr;
+    other.elementCount = other.elementCapacity = 0;
+    other.Clear();
+}
+
+template class LJsonValueT<wchar_t>;
+template class LJsonValueT<char>;
+template struct LJsonMemberT<wchar_t>;
+template struct LJsonMemberT<char>;

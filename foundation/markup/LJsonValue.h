@@ -1,0 +1,120 @@
+// LJsonValue: a typed JSON value tree with a lenient reader that reports the first error with its line
+// and column. LJsonValueA is its twin for UTF-8 text, read without converting.
+//
+// A value is null, a number (integer or real), a string, a boolean, an array of elements or an object
+// of named members; a new value is an empty object. Members keep their reading order and are found by
+// exact, case-sensitive name; large objects keep a hash index so that look-ups stay fast.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/text/LByteString.h"
+#include "foundation/text/LString.h"
+
+class LTaskContext;
+
+enum LJsonType : int32_t {
+    kJsonNull = 1,
+    kJsonNumber = 2,
+    kJsonString = 3,
+    kJsonBoolean = 4,
+    kJsonArray = 5,
+    kJsonObject = 6,
+};
+
+enum LJsonNumberKind : int32_t {
+    kJsonNotANumber = 0,
+    kJsonReal = 1,
+    kJsonInteger = 2,
+};
+
+// Deepest nesting of arrays and objects the reader accepts; deeper input is an error.
+constexpr int kJsonMaxDepth = 256;
+
+template <typename Char> struct LJsonTextOf;
+template <> struct LJsonTextOf<wchar_t> { using Type = LString; };
+template <> struct LJsonTextOf<char> { using Type = LByteString; };
+
+template <typename Char> struct LJsonMemberT;
+
+template <typename Char> class LJsonValueT {
+public:
+    using Text = typename LJsonTextOf<Char>::Type;
+    using Member = LJsonMemberT<Char>;
+
+    int32_t type = kJsonObject;
+    int32_t numberKind = kJsonNotANumber;
+    union {
+        double real;
+        int64_t integer;
+        uint8_t boolean;
+    } payload = {0.0};
+    Text text;                        // a string value, unquoted and unescaped
+    Member* members = nullptr;        // first member, in reading order
+    LJsonValueT* elements = nullptr;  // block of elementCapacity values, elementCount in use
+    uint32_t elementCount = 0;
+    uint32_t elementCapacity = 0;
+
+    LJsonValueT() = default;
+    ~LJsonValueT();
+    LJsonValueT(const LJsonValueT&) = delete;
+    LJsonValueT& operator=(const LJsonValueT&) = delete;
+
+    // Frees members, elements and text; the value becomes an empty object.
+    void Clear();
+
+    // The first member with exactly this name, or null.
+    Member* FindMember(const Char* name);
+    // Appends a new member (an empty object) whose name is cut to 259 characters; null when out of
+    // memory.
+    Member* AddMember(const Char* name);
+    uint32_t MemberCount() const { return memberCount; }
+
+    // Appends a new empty element (an empty object); null when out of memory.
+    LJsonValueT* AddElement();
+    // Removes the element at index (later ones move down) and returns it as a new heap value, or null
+    // when index >= count.
+    LJsonValueT* TakeElement(uint32_t index);
+
+    // Takes over the other value's type, number, text, members and elements, leaving it an empty
+    // object. What this value held before is freed.
+    void MoveFrom(LJsonValueT& other);
+
+    // Reads a whole UTF-8 document into this value. Returns 0 when done, 1 when the task context asked
+    // to stop (only with askForStop: it is asked before every item), 2 on failure: the first error is
+    // passed to the task context's ReportError as "Error near(line:column): message". The task
+    // context may be null. On 1 or 2 the value is left an empty object.
+    int ParseUtf8(LTaskContext* task, const char* utf8, bool askForStop = true);
+
+private:
+    friend struct LJsonMemberT<Char>;
+    void IndexMember(Member* member);
+    bool BuildIndex(uint32_t size);
+
+    Member* lastMember = nullptr;
+    uint32_t memberCount = 0;
+    Member** memberIndex = nullptr;  // open addressing, indexSize slots, built for large objects
+    uint32_t indexSize = 0;
+};
+
+// A named member. The name (at most 259 characters, zero-terminated) is stored right behind the member
+// in the same block, at its own length: a fixed 260-character buffer per member would multiply the
+// memory that large documents need.
+template <typename Char> struct LJsonMemberT {
+    LJsonValueT<Char> value;
+    LJsonMemberT* next = nullptr;
+    Char* name = nullptr;
+
+    // A member with a copy of name cut to 259 characters, or null when out of memory.
+    static LJsonMemberT* Create(const Char* name);
+    // Destroys the member (its value included) and frees its block.
+    static void Destroy(LJsonMemberT* member);
+};
+
+using LJsonValue = LJsonValueT<wchar_t>;
+using LJsonValueA = LJsonValueT<char>;
+using LJsonMember = LJsonMemberT<wchar_t>;
+using LJsonMemberA = LJsonMemberT<char>;
+
+extern template class LJsonValueT<wchar_t>;
+extern template class LJsonValueT<char>;

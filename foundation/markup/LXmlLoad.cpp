@@ -1,0 +1,45 @@
+// Loading an XML file into an LXmlNode document.
+#include "foundation/markup/LXmlNode.h"
+
+#include "foundation/files/FileQueries.h"
+#include "foundation/text/LFormat.h"
+#include "foundation/memory/LMemory.h"
+#include "foundation/threads/LNullTaskContext.h"
+#include "foundation/files/TextFile.h"
+
+// Files of this size or more are refused: the text and its tree need many times the file's size.
+constexpr uint64_t kMaxXmlFileSize = 214748365;
+
+int LXmlNode::LoadFromFile(const wchar_t* path, wchar_t* error, LTaskContext* task)
+{
+    LNullTaskContext nullTask;
+    if (!task)
+        task = &nullTask;
+    Clear();
+    keepWhitespace = 1;
+    if (error)
+        error[0] = 0;
+
+    if (!path || !PathExists(path) || IsFolder(path)) {
+        if (error)
+            FormatToBuffer(error, L"File does not exist: %s", path ? path : L"");
+        return 2;
+    }
+    uint64_t size = GetFileSizeOfPath(path);
+    if (size >= kMaxXmlFileSize || 20 * size >= GetAvailableMemory()) {
+        if (error)
+            FormatToBuffer(error, L"Not enough memory available to load %s", path);
+        return 2;
+    }
+    if (task->IsStopRequested())
+        return 1;
+    LString source;
+    if (!LoadTextFile(path, source)) {
+        if (error)
+            FormatToBuffer(error, L"Cannot open xml file: %s", path);
+        return 2;
+    }
+    if (task->IsStopRequested())
+        return 1;
+    return Parse(source.Text(), error, task) ? 0 : 1;
+}

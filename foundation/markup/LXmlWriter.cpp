@@ -1,0 +1,222 @@
+// Writing an LXmlNode tree as UTF-8: indented with tabs and CR LF line ends, or compact.
+#include "foundation/markup/LXmlNode.h"
+
+#include <cwchar>
+
+#include "foundation/text/LStringMap.h"
+#include "foundation/text/StringConvert.h"
+
+namespace {
+
+class XmlWriter {
+public:
+    XmlWriter(LByteString& output, bool compact) : out(output), compact(compact) {}
+
+    bool WriteNode(const LXmlNode& node, int level);
+
+private:
+    bool WriteText(const wchar_t* text);
+    void PutUtf8(const wchar_t* text, uint32_t count, bool escape);
+    void PutRaw(const char* bytes) { out.Append(bytes); }
+    void PutTabs(int level)
+    {
+        for (int i = 0; i < level; ++i)
+            out.AppendChar('\t');
+    }
+    void PutLineEnd() { out.AppendBytes("\r\n", 2); }
+    bool IsContentText(const wchar_t* text) const;
+
+    LByteString& out;
+    LByteString utf8;  // scratch for one converted text
+    bool compact;
+};
+
+bool IsBlankOrBreak(wchar_t c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+
+// Converts count units of text to UTF-8 and appends them, escaping the double quote, the ampersand
+// and the angle brackets when asked.
+void XmlWriter::PutUtf8(const wchar_t* text, uint32_t count, bool escape)
+{
+    if (!count)
+        return;
+    WideToUtf8String(utf8, text, count);
+    if (!escape) {
+        out.AppendBytes(utf8.characters, utf8.length);
+        return;
+    }
+    const char* p = utf8.characters;
+    const char* end = p + utf8.length;
+    while (p < end) {
+        const char* run = p;
+        while (p < end && *p != '"' && *p != '&' && *p != '<' && *p != '>')
+            ++p;
+        out.AppendBytes(run, uint32_t(p - run));
+        if (p == end)
+            break;
+        switch (*p++) {
+        case '"': out.AppendBytes("&quot;", 6); break;
+        case '&': out.AppendBytes("&amp;", 5); break;
+        case '<': out.AppendBytes("&lt;", 4); break;
+        default: out.AppendBytes("&gt;", 4); break;
+        }
+    }
+}
+
+// Whether a text child makes an element non-empty: any character but blanks and line breaks when
+// indenting; any character at all when compact.
+bool XmlWriter::IsContentText(const wchar_t* text) const
+{
+    if (!text)
+        return false;
+    if (compact)
+        return text[0] != 0;
+    for (; *text; ++text) {
+        if (!IsBlankOrBreak(*text))
+            return true;
+    }
+    return false;
+}
+
+bool XmlWriter::WriteText(const wchar_t* text)
+{
+    if (!IsContentText(text))
+        return false;
+    if (compact) {
+        PutUtf8(text, uint32_t(std::wcslen(text)), true);
+        return true;
+    }
+    // Line by line; every line break (CR, LF, CR LF or LF CR) is written as CR LF.
+    const wchar_t* p = text;
+    for (;;) {
+        const wchar_t* line = p;
+        while (*p && *p != '\r' && *p != '\n')
+            ++p;
+        PutUtf8(line, uint32_t(p - line), true);
+        if (!*p)
+            break;
+        wchar_t first = *p++;
+        if ((*p == '\r' || *p == '\n') && *p != first)
+            ++p;
+        PutLineEnd();
+    }
+    return true;
+}
+
+bool XmlWriter::WriteNode(const LXmlNode& node, int level)
+{
+    if (!node.name) {
+        if (node.text)
+            return WriteText(node.text);
+        // A document node writes its children.
+        bool wrote = false;
+        for (const LXmlNode* child = node.firstChild; child; child = child->next)
+            wrote |= WriteNode(*child, level);
+        return wrote;
+    }
+
+    const wchar_t* name = node.name;
+    if (!compact && level > 0)
+        PutTabs(level);
+    out.AppendChar('<');
+    PutUtf8(name, uint32_t(std::wcslen(name)), false);
+
+    if (name[0] == '!') {
+        for (const LXmlNode* child = node.firstChild; child; child = child->next) {
+            if (child->text)
+                PutUtf8(child->text, uint32_t(std::wcslen(child->text)), false);
+        }
+    } else {
+        bool declaration = std::wcscmp(name, L"?xml") == 0;
+        if (declaration) {
+            const wchar_t* version = node.GetAttribute(L"version", L"");
+            if (version[0]) {
+                PutRaw(" version=\"");
+                PutUtf8(version, uint32_t(std::wcslen(version)), true);
+                out.AppendChar('"');
+            }
+        }
+        if (node.attributes) {
+            LStringMapIterator it;
+            for (bool more = it.Begin(*node.attributes); more; more = it.Next()) {
+                const wchar_t* key = it.GetKey();
+                if (declaration && _wcsicmp(key, L"version") == 0)
+                    continue;
+                out.AppendChar(' ');
+                PutUtf8(key, uint32_t(std::wcslen(key)), false);
+                PutRaw("=\"");
+                const wchar_t* value = it.GetValue();
+                PutUtf8(value, uint32_t(std::wcslen(value)), true);
+                out.AppendChar('"');
+            }
+        }
+
+        bool childElement = false, content = false;
+        for (const LXmlNode* child = node.firstChild; child; child = child->next) {
+            if (child->name)
+                childElement = content = true;
+            else if (IsContentText(child->text))
+                content = true;
+        }
+        if (content) {
+            out.AppendChar('>');
+            if (!compact && childElement && level >= 0)
+                PutLineEnd();
+            for (const LXmlNode* child = node.firstChild; child; child = child->next)
+                WriteNode(*child, level < 0 ? -1 : level + 1);
+            if (!compact && childElement && level > 0)
+                PutTabs(level);
+            PutRaw("</");
+            PutUtf8(name, uint32_t(std::wcslen(name)), false);
+            out.AppendChar('>');
+            if (!compact)
+                PutLineEnd();
+            return true;
+        }
+    }
+
+    if (name[0] == '?')
+        PutRaw("?>");
+    else if (std::wcscmp(name, L"!--") == 0)
+        PutRaw("-->");
+    else if (std::wcscmp(name, L"![CDATA[") == 0)
+        PutRaw("]]>");
+    else if (name[0] == '!')
+        PutRaw(">");
+    else
+        PutRaw("/>");
+    if (!compact && level >= 0)
+        PutLineEnd();
+    return true;
+}
+
+} // namespace
+
+bool LXmlNode::WriteIndented(LByteString& output, int level) const
+{
+    XmlWriter writer(output, false);
+    return writer.WriteNode(*this, level);
+}
+
+void LXmlNode::WriteCompact(LByteString& output) const
+{
+    XmlWriter writer(output, true);
+    writer.WriteNode(*this, 0);
+}
+
+bool LXmlNode::SaveChildren(HANDLE file) const
+{
+    LByteString buffer;
+    XmlWriter writer(buffer, false);
+    for (const LXmlNode* child = firstChild; child; child = child->next)
+        writer.WriteNode(*child, -1);
+    const char* p = buffer.characters;
+    uint32_t left = buffer.length;
+    while (left) {
+        DWORD written = 0;
+        if (!WriteFile(file, p, left, &written, nullptr) || written == 0)
+            return false;
+        p += written;
+        left -= written;
+    }
+    return true;
+}

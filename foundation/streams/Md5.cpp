@@ -1,0 +1,126 @@
+#include "foundation/streams/Md5.h"
+
+#include <cstring>
+
+namespace {
+
+inline uint32_t RotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+
+inline uint32_t LoadLe32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+// Sine-derived additive constants of the 64 steps.
+const uint32_t kSine[64] = {
+    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391,
+};
+
+const int kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
+
+} // namespace
+
+void Md5Context::Init()
+{
+    bitCount[0] = bitCount[1] = 0;
+    state[0] = 0x67452301u;
+    state[1] = 0xEFCDAB89u;
+    state[2] = 0x98BADCFEu;
+    state[3] = 0x10325476u;
+    std::memset(buffer, 0, sizeof(buffer));
+}
+
+void Md5Context::Transform(const uint8_t block[64])
+{
+    uint32_t x[16];
+    for (int i = 0; i < 16; ++i)
+        x[i] = LoadLe32(block + 4 * i);
+    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    for (int i = 0; i < 64; ++i) {
+        uint32_t f;
+        int k;
+        switch (i >> 4) {
+        case 0: f = (b & c) | (~b & d); k = i; break;
+        case 1: f = (b & d) | (c & ~d); k = (5 * i + 1) & 15; break;
+        case 2: f = b ^ c ^ d; k = (3 * i + 5) & 15; break;
+        default: f = c ^ (b | ~d); k = (7 * i) & 15; break;
+        }
+        uint32_t t = a + f + kSine[i] + x[k];
+        a = d; d = c; c = b;
+        b = b + RotateLeft(t, kShift[i >> 4][i & 3]);
+    }
+    state[0] += a; state[1] += b; state[2] += c; state[3] += d;
+}
+
+void Md5Context::Update(const void* data, size_t length)
+{
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    if (!bytes || !length)
+        return;
+    uint32_t used = (bitCount[0] >> 3) & 63;
+    uint64_t bits = (uint64_t(bitCount[1]) << 32 | bitCount[0]) + (uint64_t(length) << 3);
+    bitCount[0] = uint32_t(bits);
+    bitCount[1] = uint32_t(bits >> 32);
+
+    if (used) {
+        size_t room = 64 - used;
+        if (length < room) {
+            std::memcpy(buffer + used, bytes, length);
+            return;
+        }
+        std::memcpy(buffer + used, bytes, room);
+        Transform(buffer);
+        bytes += room;
+        length -= room;
+    }
+    for (; length >= 64; bytes += 64, length -= 64)
+        Transform(bytes);
+    if (length)
+        std::memcpy(buffer, bytes, length);
+}
+
+void Md5Context::Final(uint8_t digest[16])
+{
+    uint8_t lengthBytes[8];
+    for (int i = 0; i < 4; ++i) {
+        lengthBytes[i] = uint8_t(bitCount[0] >> (8 * i));
+        lengthBytes[4 + i] = uint8_t(bitCount[1] >> (8 * i));
+    }
+    static const uint8_t kPadding[64] = {0x80};
+    uint32_t used = (bitCount[0] >> 3) & 63;
+    Update(kPadding, used < 56 ? 56 - used : 120 - used);
+    Update(lengthBytes, 8);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            digest[4 * i + j] = uint8_t(state[i] >> (8 * j));
+}
+
+void Md5Context::FinalHex(wchar_t* out)
+{
+    static const wchar_t kHex[] = L"0123456789abcdef";
+    uint8_t digest[16];
+    Final(digest);
+    for (int i = 0; i < 16; ++i) {
+        out[2 * i] = kHex[digest[i] >> 4];
+        out[2 * i + 1] = kHex[digest[i] & 15];
+    }
+    out[32] = 0;
+}
+
+void Md5Hex(wchar_t* out, const void* data, size_t length)
+{
+    if (!data) {
+        out[0] = 0;
+        return;
+    }
+    Md5Context context;
+    context.Update(data, length);
+    context.FinalHex(out);
+}

@@ -1,0 +1,137 @@
+#include "foundation/web/CloudListEntry.h"
+#include "foundation/text/LByteString.h"
+#include "foundation/threads/LNullTaskContext.h"
+#include "foundation/web/MailText.h"
+#include "foundation/web/OAuthEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records what is sent, as the network subsystem's connection would send it.
+class RecordingConnection : public NetConnection {
+public:
+    int* Send(int* result, LTaskContext&, const void* data, uint32_t count, uint32_t timeoutMs) override
+    {
+        sent.emplace_back(static_cast<const char*>(data), count);
+        lastTimeout = timeoutMs;
+        *result = 0;
+        return result;
+    }
+    std::vector<std::string> sent;
+    uint32_t lastTimeout = 0;
+};
+
+} // namespace
+
+TEST(OAuthEncoding, PercentEncodingKeepsOnlyTheUnreservedBytes)
+{
+    const struct {
+        const char* text;
+        const char* encoded;
+    } cases[] = {
+        {"AZaz09-._~", "AZaz09-._~"},
+        {"a b", "a%20b"},
+        {"\xC3\xA9&=+/", "%C3%A9%26%3D%2B%2F"},
+        {"", ""},
+    };
+    LByteString out("stale content");
+    for (const auto& c : cases) {
+        OAuthPercentEncode(c.text, out);
+        EXPECT_STREQ(c.encoded, out.Text()) << c.text;
+        EXPECT_EQ(std::strlen(c.encoded), out.length);
+    }
+}
+
+TEST(OAuthEncoding, NonceIsCounterTimeAndThreeLetters)
+{
+    char first[9];
+    char second[9];
+    MakeOAuthNonce(first);
+    MakeOAuthNonce(second);
+    ASSERT_EQ(8u, std::strlen(first));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(first[i] >= '0' && first[i] <= '9') << first;
+    for (int i = 5; i < 8; ++i)
+        EXPECT_TRUE(first[i] >= 'a' && first[i] <= 'z') << first;
+    // The counter moves on by one from nonce to nonce.
+    const int counter = (first[0] - '0') * 10 + (first[1] - '0');
+    EXPECT_EQ((counter + 1) % 100, (second[0] - '0') * 10 + (second[1] - '0'));
+    const int seconds = std::atoi(std::string(first + 2, 3).c_str());
+    EXPECT_LE(std::abs(static_cast<int>(std::time(nullptr) % 1000) - seconds) % 998, 2);
+}
+
+TEST(MailText, LinesGoOutWholeAndForgedHeadersAreRefused)
+{
+    LNullTaskContext task;
+    RecordingConnection connection;
+    int result = -1;
+    EXPECT_EQ(&result, SendMailText(&result, task, connection, "EHLO quorvel\r\n"));
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(20000u, connection.lastTimeout);
+
+    const std::string longSubject(400, 's');
+    SendMailText3(&result, task, connection, "Subject: ", longSubject.c_str(), "\r\n");
+    EXPECT_EQ(0, result);
+    ASSERT_EQ(2u, connection.sent.size());
+    EXPECT_EQ("Subject: " + longSubject + "\r\n", connection.sent[1]); // never cut before its CR LF
+
+    for (const char* forged : {"Hi\r\nBcc: victim@example.com", "Hi\nBcc: x", "Hi\r"}) {
+        result = 0;
+        EXPECT_EQ(&result, SendMailText3(&result, task, connection, "Subject: ", forged, "\r\n"));
+        EXPECT_EQ(kMailTextRefused, result) << forged;
+    }
+    EXPECT_EQ(2u, connection.sent.size());
+}
+
+TEST(MailText, DomainIsThePartAfterTheLastAtSign)
+{
+    const struct {
+        const wchar_t* address;
+        bool found;
+        const wchar_t* domain;
+    } cases[] = {
+        {L"anna@example.com", true, L"example.com"},
+        {L"odd@name@mail.example.org", true, L"mail.example.org"},
+        {L"ends.with@", false, L""},
+        {L"no-at-sign", false, L"untouched"},
+    };
+    for (const auto& c : cases) {
+        wchar_t out[260] = L"untouched";
+        EXPECT_EQ(c.found, GetMailDomain(c.address, out)) << c.address;
+        EXPECT_STREQ(c.domain, out) << c.address;
+    }
+    std::wstring longDomain = L"x@" + std::wstring(400, L'd');
+    wchar_t out[260];
+    EXPECT_TRUE(GetMailDomain(longDomain.c_str(), out));
+    EXPECT_EQ(std::wstring(259, L'd'), out);
+}
+
+TEST(CloudListing, FoldersFirstThenNamesInOrder)
+{
+    CloudListEntry entries[6];
+    const struct {
+        const wchar_t* name;
+        uint8_t folder;
+    } items[] = {{L"z", 1}, {L"a", 0}, {L"c", 0}, {L"b", 0}, {L"a", 1}, {L"c", 0}};
+    CloudListEntry* head = nullptr;
+    for (int i = 0; i < 6; ++i) {
+        wcscpy(entries[i].name, items[i].name);
+        entries[i].isFolder = items[i].folder;
+        InsertCloudListEntry(&entries[i], &head);
+    }
+    std::vector<const CloudListEntry*> order;
+    for (const CloudListEntry* node = head; node; node = node->next)
+        order.push_back(node);
+    const std::vector<const CloudListEntry*> expected = {&entries[4], &entries[0], &entries[1],
+                                                         &entries[3], &entries[2], &entries[5]};
+    EXPECT_EQ(expected, order); // the second "c" goes after the first
+    EXPECT_TRUE(CloudListEntryPrecedes(&entries[1], &entries[0])); // a folder before a file
+    EXPECT_FALSE(CloudListEntryPrecedes(&entries[0], &entries[1]));
+}

@@ -1,0 +1,63 @@
+#include "imaging/convert/PlanarToNv12.h"
+
+#include <cstring>
+
+#include "imaging/ImageRowCursor.h"
+#include "imaging/LImage.h"
+#include "imaging/PixelFormat.h"
+
+namespace {
+
+bool MarkMissing(LImage& destination)
+{
+    if (destination.IsValid())
+        destination.Fill(kMissingPixelColour);
+    return false;
+}
+
+} // namespace
+
+bool ConvertPlanarToNV12(LImage& destination, LImage& source)
+{
+    if (!source.IsValid() || source.format.format != kPixelFormatI420)
+        return false;
+    int32_t width = source.format.width, height = source.format.height;
+    destination.Create(kPixelFormatI420, width + (width & 1), height + (height & 1));
+    if (!destination.IsValid())
+        return false;
+    LImageFormat layout;
+    layout.Init(kPixelFormatNv12, width, height);
+    destination.AdoptLayout(layout);
+    if (!destination.IsValid())
+        return false;
+
+    ImageRowCursor from, to;
+    from.Init(source, 0);
+    to.InitForWrite(destination, 0);
+    if (!from.IsInRange() || !to.IsInRange())
+        return MarkMissing(destination);
+    for (int32_t y = 0; y < height && from.IsInRange() && to.IsInRange(); ++y) {
+        std::memcpy(to.current, from.current, size_t(width));
+        from.current += from.stride;
+        to.current += to.stride;
+    }
+
+    ImageRowCursor cb, cr, pairs;
+    cb.InitPlane1(source);
+    cr.InitPlane2(source);
+    pairs.InitPlane1(destination);
+    if (!cb.IsInRange() || !cr.IsInRange() || !pairs.IsInRange())
+        return MarkMissing(destination);
+    int32_t columns = source.format.GetPlane1Width();
+    while (pairs.IsInRange() && cb.IsInRange() && cr.IsInRange()) {
+        uint8_t* out = pairs.current;
+        for (int32_t x = 0; x < columns; ++x) {
+            out[2 * x] = cb.current[x];
+            out[2 * x + 1] = cr.current[x];
+        }
+        pairs.current += pairs.stride;
+        cb.current += cb.stride;
+        cr.current += cr.stride;
+    }
+    return true;
+}

@@ -1,0 +1,188 @@
+#include "foundation/threads/LNullTaskContext.h"
+#include "imaging/ops/BandBlur.h"
+#include "imaging/LImage.h"
+#include "imaging/PixelFormat.h"
+
+#include "testsupport/PixelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The image's pixels as one packed array of B,G,R,A quadruples.
+std::vector<uint8_t> Packed(LImage& image)
+{
+    std::vector<uint8_t> bytes(size_t(image.format.width) * image.format.height * 4);
+    for (int32_t y = 0; y < image.format.height; ++y)
+        std::memcpy(&bytes[size_t(y) * image.format.width * 4], image.GetPixels() + y * image.rowStride0,
+                    size_t(image.format.width) * 4);
+    return bytes;
+}
+
+void FillNoise(LImage& image, uint32_t seed)
+{
+    auto noise = PseudoRandomBytes(size_t(image.rowStride0) * image.format.height, seed);
+    std::memcpy(image.GetPixels(), noise.data(), noise.size());
+}
+
+// The blur written the plain way: every output pixel the truncated mean of its window inside the line.
+void NaivePass(std::vector<uint8_t>& px, int32_t width, int32_t height, bool alongRows, uint32_t radius)
+{
+    const int32_t length = alongRows ? width : height, lines = alongRows ? height : width;
+    int32_t r = int32_t(radius < uint32_t(length - 1) / 2 ? radius : uint32_t(length - 1) / 2);
+    std::vector<uint8_t> in = px;
+    auto at = [&](int32_t line, int32_t i) { return alongRows ? (size_t(line) * width + i) * 4 : (size_t(i) * width + line) * 4; };
+    for (int32_t line = 0; line < lines; ++line) {
+        for (int32_t i = 0; i < length; ++i) {
+            uint32_t sum[4] = {}, n = 0;
+            for (int32_t j = i - r; j <= i + r; ++j) {
+                if (j < 0 || j >= length)
+                    continue;
+                for (int c = 0; c < 4; ++c)
+                    sum[c] += in[at(line, j) + c];
+                ++n;
+            }
+            for (int c = 0; c < 4; ++c)
+                px[at(line, i) + c] = uint8_t(sum[c] / n);
+        }
+    }
+}
+
+// Records progress; the first wait after stopAfter progress reports is stopped, and from then on the
+// context asks to stop.
+class StopAfterProgress : public LNullTaskContext {
+public:
+    using LTaskContext::Wait;
+    explicit StopAfterProgress(size_t after) : stopAfter(after) {}
+    bool IsStopRequested() override { return stopped; }
+    LWaitResult Wait(HANDLE handle, DWORD ms) override
+    {
+        if (progress.size() >= stopAfter)
+            stopped = true;
+        if (stopped)
+            return LWaitStopped;
+        return LNullTaskContext::Wait(handle, ms);
+    }
+    bool stopped = false;
+    void SetProgress(double fraction) override { progress.push_back(fraction); }
+    size_t stopAfter;
+    std::vector<double> progress;
+};
+
+} // namespace
+
+TEST(GetBand, EqualBandsWithTheRestOnTheLast)
+{
+    struct Case {
+        int32_t extent;
+        uint32_t workers;
+        std::vector<std::pair<int32_t, int32_t>> bands;
+    } cases[] = {
+        {10, 4, {{0, 2}, {2, 2}, {4, 2}, {6, 4}}},
+        {3, 5, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 3}}}, // fewer lines than workers: the last takes all
+        {7, 1, {{0, 7}}},
+    };
+    for (const Case& c : cases) {
+        for (uint32_t i = 0; i < c.workers; ++i) {
+            int32_t first, count;
+            GetBand(c.extent, c.workers, i, first, count);
+            EXPECT_EQ(std::make_pair(first, count), c.bands[i]) << c.extent << "/" << c.workers << " band " << i;
+        }
+    }
+}
+
+TEST(RunBandWorkers, MatchesThePlainBlurForRadiiSizesAndWorkers)
+{
+    struct Case {
+        int32_t width, height;
+        uint32_t radius, workers, passes;
+    } cases[] = {
+        {37, 23, 1, 4, 1},   {37, 23, 2, 3, 3},  {37, 23, 5, 8, 2},  {64, 9, 40, 4, 1}, // radius above half a line
+        {1, 17, 3, 2, 1},    {19, 1, 3, 2, 1},   {2, 2, 9, 3, 1},    {40, 33, 16, 5, 3},
+        {33, 40, 100, 1, 1}, {5, 300, 7, 16, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " radius " << c.radius << " workers "
+                                        << c.workers << " passes " << c.passes);
+        LImage image;
+        image.Create(kPixelFormatBGRA32, c.width, c.height);
+        ASSERT_TRUE(image.IsValid());
+        FillNoise(image, uint32_t(c.width * 31 + c.height));
+        std::vector<uint8_t> expected = Packed(image);
+        for (uint32_t p = 0; p < c.passes; ++p)
+            NaivePass(expected, c.width, c.height, true, c.radius);
+        for (uint32_t p = 0; p < c.passes; ++p)
+            NaivePass(expected, c.width, c.height, false, c.radius);
+
+        LNullTaskContext context;
+        BandBlurParams params;
+        params.image = &image;
+        params.radius = c.radius;
+        params.workerCount = c.workers;
+        params.passes = c.passes;
+        ASSERT_EQ(RunBandWorkers(context, params), 0);
+        EXPECT_EQ(Packed(image), expected);
+    }
+}
+
+TEST(RunBandWorkers, RadiusZeroAndNoPassesLeaveTheImage)
+{
+    LImage image;
+    image.Create(kPixelFormatRGBA32, 9, 7);
+    FillNoise(image, 5);
+    std::vector<uint8_t> before = Packed(image);
+    LNullTaskContext context;
+    BandBlurParams params;
+    params.image = &image;
+    params.workerCount = 3;
+    params.passes = 3;
+    EXPECT_EQ(RunBandWorkers(context, params), 0); // radius 0
+    params.radius = 4;
+    params.passes = 0;
+    EXPECT_EQ(RunBandWorkers(context, params), 0);
+    EXPECT_EQ(Packed(image), before);
+
+    LImage packed;
+    packed.Create(kPixelFormatBGR24, 9, 7);
+    params.image = &packed;
+    params.passes = 1;
+    EXPECT_EQ(RunBandWorkers(context, params), 2); // not 32-bit pixels
+    EXPECT_EQ(BoxBlurBand(packed, context, true, 0, 7, 2), 2);
+}
+
+TEST(RunBandWorkers, ReportsProgressPerStepAndStopsAfterJoiningThePass)
+{
+    LImage image;
+    image.Create(kPixelFormatBGRA32, 50, 40);
+    FillNoise(image, 9);
+    BandBlurParams params;
+    params.image = &image;
+    params.radius = 3;
+    params.workerCount = 4;
+    params.passes = 3;
+
+    StopAfterProgress whole(1000);
+    EXPECT_EQ(RunBandWorkers(whole, params), 0);
+    EXPECT_EQ(whole.progress, (std::vector<double>{1 / 6.0, 2 / 6.0, 3 / 6.0, 4 / 6.0, 5 / 6.0, 1.0}));
+
+    // A stop arriving during the second pass: that pass's bands are joined, then the call returns 1.
+    FillNoise(image, 9);
+    std::vector<uint8_t> once = Packed(image);
+    NaivePass(once, 50, 40, true, 3);
+    std::vector<uint8_t> twice = once;
+    NaivePass(twice, 50, 40, true, 3);
+    StopAfterProgress stopping(1);
+    EXPECT_EQ(RunBandWorkers(stopping, params), 1);
+    EXPECT_EQ(stopping.progress, (std::vector<double>{1 / 6.0, 2 / 6.0}));
+    // The first pass finished whole; each row of the second is either untouched or blurred whole.
+    std::vector<uint8_t> got = Packed(image);
+    const size_t row = 50 * 4;
+    for (size_t y = 0; y < 40; ++y) {
+        bool first = std::memcmp(&got[y * row], &once[y * row], row) == 0;
+        bool second = std::memcmp(&got[y * row], &twice[y * row], row) == 0;
+        EXPECT_TRUE(first || second) << "row " << y;
+    }
+}

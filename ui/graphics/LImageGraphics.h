@@ -1,0 +1,19 @@
+#pragma once
+// LImageGraphics: a drawing context whose GDI+ graphics draws straight on an LImage's pixels
+// (formats 0 to 4) through a GDI+ bitmap over them. It has no DC: GDI-only operations do nothing.
+#include "ui/graphics/LGraphics.h"
+#include "ui/graphics/LPaintSurface.h"
+
+class LImage;
+
+class LImageGraphics : public LPaintSurface, public LGraphics
+{
+public:
+    Gdiplus::GpBitmap* bitmap = nullptr; // owned view of the image's pixels
+
+    // Without GDI+ graphics when the image cannot be wrapped.
+    explicit LImageGraphics(LImage& image);
+    ~LImageGraphics() override;
+
+    int GetSize(int& widthOut, int& heightOut) const override;
+};

@@ -1,0 +1,22 @@
+#include "ui/graphics/LPen.h"
+
+LPen::LPen(int penWidth, uint32_t colorref)
+    : pen(CreatePen(PS_SOLID, penWidth, colorref)), width(penWidth)
+{
+}
+
+LPen::~LPen()
+{
+    if (selectedDc && replaced)
+        SelectObject(selectedDc, replaced);
+    if (pen)
+        DeleteObject(pen);
+}
+
+void LPen::SelectInto(HDC dc)
+{
+    if (selectedDc && replaced)
+        SelectObject(selectedDc, replaced);
+    selectedDc = dc;
+    replaced = dc ? SelectObject(dc, pen) : nullptr;
+}

@@ -1,0 +1,377 @@
+// The base of every window, dialog, page and panel: one object bound to one window handle. Every
+// message goes through the window's handler list (LMessageMap) before the window's own handling, and
+// the standard dialog commands (OK, Cancel, Help) and dialog initialisation become virtual operations.
+// The item helpers address dialog items by control id; lengths in dialog units are converted with the
+// window's own dialog font.
+#pragma once
+
+#include "ui/window/LMessageMap.h"
+#include "ui/window/ShortcutKeyName.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+class LFont;
+class LString;
+class LMouseHandler;
+
+// Private window messages of the library.
+constexpr UINT WM_APP_DEFERRED_INIT = WM_APP + 106;  // sent after WM_INITDIALOG; posts WM_APP_AFTER_SHOW
+constexpr UINT WM_APP_AFTER_SHOW = WM_APP + 107;     // runs OnAfterShow from the message loop
+constexpr UINT WM_APP_SQUARE_MENU = WM_APP + 108;    // gives the open popup menu square corners
+// Child windows report to their parent with WM_APP_NOTIFY_BASE + a notification code.
+constexpr UINT WM_APP_NOTIFY_BASE = WM_APP + 200;
+// The Help button of every dialog.
+constexpr int IDC_DIALOG_HELP = 9;
+
+// An object the application's message loop asks about every message before dispatching it.
+class LMessageHook {
+public:
+    virtual ~LMessageHook() = default;
+    // True when the hook consumed the message.
+    virtual bool ConsumeMessage(MSG& message) = 0;
+};
+
+// An object queued for deletion after the current message (linked through its own field).
+class LDeferredDeletion {
+public:
+    virtual ~LDeferredDeletion() = default;
+    LDeferredDeletion* nextDeferred = nullptr;
+};
+
+// The balloon tooltip a window shows at one of its items.
+struct LBalloonTip {
+    HWND tip;
+    HWND item;
+    RECT target;  // used when right > 0, otherwise the item's client area
+};
+
+// Help texts shown in a tracking tooltip while the mouse moves over menu items.
+struct LMenuHelpNode {
+    LMenuHelpNode* next;
+    UINT command;
+    wchar_t* text;
+};
+struct LMenuHelp {
+    LMenuHelpNode* head;
+    HWND tooltip;
+};
+
+// One column of a list view; a table of them ends with a null text.
+struct LListColumn {
+    const wchar_t* text;
+    int width;
+};
+
+// An item's place: top-left in the window's client coordinates, and its size.
+struct LItemRect {
+    int x, y, width, height;
+};
+
+class LWindow {
+public:
+    LWindow();
+    virtual ~LWindow();
+    LWindow(const LWindow&) = delete;
+    LWindow& operator=(const LWindow&) = delete;
+
+    // Virtual operations, in slot order.
+    virtual void OnInitDialog() {}
+    virtual void OnDestroy() {}
+    // Deferred initialisation: runs after the window is shown and the initial messages are handled.
+    virtual void OnAfterShow() {}
+    // OK (id 1): true lets the window end with result 1.
+    virtual bool OnOK() { return true; }
+    // Cancel (id 2): true lets the window end with result 2.
+    virtual bool OnCancel() { return true; }
+    // WM_HELP and the Help button: opens the help topic "index".
+    virtual void ShowHelp();
+    // Refreshes enabled and checked states; called after initialisation and after every command.
+    virtual void UpdateControls() {}
+    // Every other WM_COMMAND: wparam as received, and its high word.
+    virtual void OnCommand(WPARAM wparam, int notificationCode);
+    // Input-method composition messages of a custom control owned by this window; true when handled.
+    virtual bool OnImeMessage(UINT message, WPARAM wparam, LPARAM lparam);
+    // Closes the window as cancelled: End(2).
+    virtual void Cancel() { End(2); }
+    // Ends the window with a result; the plain window does nothing.
+    virtual void End(INT_PTR result);
+    // Writes "Maximized" and "X", "Y", "Width", "Height" of the restored rectangle into the section.
+    virtual void SavePlacement(const wchar_t* section);
+    virtual HMENU GetMenu();
+    virtual HMENU GetMenuOf(HWND window);
+    // A query that windows of the library answer with false.
+    virtual bool QueryOption() { return false; }
+    // The library's message handling: handler list first, then the built-in steps.
+    virtual INT_PTR HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+
+    // The dialog procedure of every dialog and modeless window of the library: binds the object
+    // passed with WM_INITDIALOG and forwards every message to its HandleMessage.
+    static INT_PTR CALLBACK StaticDialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    // The message being handled by StaticDialogProc (0 outside it), for fault reports.
+    static UINT CurrentMessage();
+    // The object bound to a window by StaticDialogProc, or null.
+    static LWindow* FromHandle(HWND window);
+
+    HWND Handle() const { return window; }
+    // Binds a window created elsewhere (null to forget it).
+    void SetHandle(HWND handle) { window = handle; }
+    LMessageMap& Messages() { return messageMap; }
+    bool IsSkinned() const { return darkSkin != 0; }
+    void SetSkinned(bool skinned) { darkSkin = skinned ? 1 : 0; }
+    bool IsInitialising() const { return initialising != 0; }
+    LMessageHook* MessageHook() const { return messageHook; }
+    void SetMessageHook(LMessageHook* hook) { messageHook = hook; }
+    LMouseHandler* MouseHandler() const { return mouseHandler; }
+    void SetMouseHandler(LMouseHandler* handler) { mouseHandler = handler; }
+
+    // Deferred deletions: the message loop deletes the queued objects after each message.
+    void DeferDeletion(LDeferredDeletion* object);
+    void DeleteDeferredObjects();
+    // Frees every handler record.
+    void ClearMessageHandlers() { messageMap.Clear(); }
+
+    // Dialog units and character cells in pixels, through the window's dialog font.
+    int DialogUnitsToPixelsX(int units) const;
+    int DialogUnitsToPixelsY(int units) const;
+    int CharWidthsToPixels(float n) const;
+    int CharHeightsToPixels(float n) const;
+
+    // Window.
+    void PostCancel();
+    bool IsForeground() const;
+    void SetText(const wchar_t* text);
+    void SetContextHelpStyle(bool on);
+    int GetDpiX() const;
+    SIZE GetClientSize() const;
+    void SetClientSize(int width, int height);
+    void SetClientSizeInDialogUnits(int width, int height);
+    void MoveTo(int x, int y);
+    void Move(int x, int y, int width, int height);
+    void MoveWindowClamped(int x, int y, int width, int height, bool clamp);
+    POINT GetWindowPos() const;
+    SIZE GetWindowSize() const;
+    void RedrawWindowAll();
+    void Show(bool show);
+    LRESULT SendCommand(int id);
+    void PostCommand(int id);
+    void SendCommandToParent();
+    void SetItemFont(int id, HFONT font);
+    // A font made in the holder from the window's font, scaled, with another face when face is not null.
+    HFONT CreateScaledFont(LFont& holder, float scale, const wchar_t* face);
+    static bool IsKeyDown(int virtualKey);
+    void CentreOnScreen();
+    void CentreOnParent();
+
+    // Item geometry and state.
+    HWND Item(int id) const { return GetDlgItem(window, id); }
+    bool IsItemVisible(int id) const;
+    bool IsItemEnabled(int id) const;
+    bool IsItemFocused(int id) const;
+    static bool IsFocusInEdit();
+    POINT GetItemPos(int id) const;
+    int GetItemWidth(int id) const;
+    int GetItemHeight(int id) const;
+    LItemRect GetItemRect(int id) const;
+    void MoveItemTo(int id, int x, int y);
+    void SetItemHeight(int id, int height);
+    void SetItemWidth(int id, int width);
+    void MoveItem(int id, int x, int y, int width, int height);
+    void MoveItemInDialogUnits(int id, int x, int y, int width, int height);
+    bool MoveComboItem(int id, int x, int y, int width, int height);
+    void MoveSpinEdit(int id, int x, int y, int width);
+    void MoveSpinEditPair(int x, int id, int y, int width, int height);
+    void MoveListWithScrollBar(int id, int x, int y, int width, int height);
+    void HideItem(int id, bool hide);
+    void ShowItemRange(int first, int last, bool show);
+    void EnableItem(int id, bool enable);
+    void EnableItemRange(int first, int last, bool enable);
+    void FocusItem(int id);
+    void DestroyItem(int id);
+
+    // Text measuring in the font the window or item reports.
+    static int GetTextWidthInWindowFont(HWND window, const wchar_t* text);
+    int MeasureTextHeight(int width, const wchar_t* text) const;
+    int GetTextButtonWidth(const wchar_t* text) const;
+    int GetItemTextWidth(int id) const;
+    int GetItemTextHeight(int id, int width) const;
+    int GetOkButtonWidth() const;
+    int GetCancelButtonWidth() const;
+
+    // Item text.
+    void GetItemText(int id, wchar_t* buffer) const;  // buffer of 260 characters
+    void GetItemTextN(int id, wchar_t* buffer, int maximum) const;
+    void GetItemTextTrimmed(int id, wchar_t* buffer) const;
+    bool GetItemTextAsString(int id, LString& out) const;
+    bool GetItemWindowTextAsString(int id, LString& out) const;
+    void SetItemText(int id, const wchar_t* text);
+    void SetItemTextShort(int id, const wchar_t* text);
+    int GetSpinEditValue(int id) const;
+
+    // Check state.
+    bool IsButtonChecked(int id) const;
+    bool IsChecked(int id) const;
+    void SetChecked(int id, bool checked);
+    void SetItemCheck(int id, bool checked);
+
+    // Combo boxes.
+    int AddComboString(int id, const wchar_t* text);
+    int AddComboStringWithData(int id, const wchar_t* text, LPARAM value);
+    LPARAM GetComboItemData(int id, int index) const;
+    int GetComboItemText(int id, int index, wchar_t* buffer) const;
+    void SetComboSel(int id, int index);
+    int GetComboSel(int id) const;
+    static void InitComboBoxEx();
+
+    // Trackbars.
+    void SetSliderRange(int id, int minimum, int maximum);
+    void SetSliderRangeAndTicks(int id, int minimum, int maximum);
+    void SetSliderPos(int id, int position);
+    int GetSliderPos(int id) const;
+
+    // Up-down controls (the buddy edit has the id + 1).
+    void SetSpinPos(int id, int position);
+    int GetSpinPos(int id) const;
+    void EnableSpin(int id, bool enable);
+    void SetupSpinControl(int id, int minimum, int maximum);
+
+    // List views.
+    static void SetupListView(HWND list);
+    void SetupCheckListView(int id);
+    void InitListColumns(int id, const LListColumn* columns);
+    void DeleteAllListItems(int id);
+    LPARAM GetListItemData(int id, int row) const;
+    void SetFirstListItemData(int id, LPARAM value);
+    int GetListItemCount(int id) const;
+    RECT GetListItemRect(int id, int row) const;
+    int GetListSelection(int id) const;
+    int GetListFocusedSelection(int id) const;
+    void SelectListItem(int id, int row);
+    bool IsListItemSelected(int id, int row) const;
+    int GetListSelectedCount(int id) const;
+    void SetListItemChecked(int id, int row, bool checked);
+    bool IsListItemChecked(int id, int row) const;
+    // Shows the insertion mark at the row under the point (client coordinates of the list).
+    void ShowListInsertMark(int id, POINT point);
+
+    // Notifications (WM_APP_NOTIFY_BASE + code).
+    LRESULT NotifyParent(int code, WPARAM wparam, LPARAM lparam);
+    void PostNotifyToParent(WPARAM wparam);
+    LRESULT SendAppMessage(int code, WPARAM wparam, LPARAM lparam);
+    LRESULT NotifyGrandparent(int code, WPARAM wparam, LPARAM lparam);
+    bool AddAppMessageHandler(int code, LMessageHandler handler, uintptr_t context);
+
+    // Records that turn item notifications into commands (key = item id << 16 | command id).
+    bool MapItemNotify(int itemId, int commandId, int notifyCode);
+    bool MapItemNotification(int itemId, int commandId, int notificationCode);
+    bool MapSliderScroll(int itemId, int commandId, int scrollCode);
+    bool MapEditChange(int itemId, int commandId);
+    bool AddListSelectCommand(int itemId, int commandId);
+    bool AddListCheckCommand(int itemId, int commandId);
+    bool SetItemNotifyCommand(int itemId, int commandId, int notifyCode);
+    // Posts Cancel to the window when it loses focus or activation to a window outside it.
+    void CloseOnDeactivate();
+
+    // Child controls: created at 0,0 with size 0, in the window's font, then placed with MoveItem.
+    HWND CreateChildControl(const wchar_t* text, int id, const wchar_t* className, DWORD style, DWORD exStyle);
+    HWND CreatePushButton(const wchar_t* text, int id);
+    HWND CreateButton(const wchar_t* text, DWORD style, bool shield, int id);
+    HWND CreateImageButton(int id, const wchar_t* text);
+    HWND CreateFlatImageButton(int id);
+    HWND CreateCheckBox(const wchar_t* text, int id);
+    HWND CreateRadioButton(const wchar_t* text, int id);
+    HWND CreateRadioGroupStart(const wchar_t* text, int id);
+    HWND CreateGroupBox(const wchar_t* text, int id);
+    HWND CreateLabel(const wchar_t* text, int id);
+    HWND CreateStatic(DWORD style, const wchar_t* text, int id);
+    HWND CreateSeparator(int id);
+    HWND CreateEdit(DWORD style, int id);
+    HWND CreateSpinEdit(DWORD style, int id);
+    HWND CreateComboBox(int id);
+    HWND CreateFrame(int id);
+    HWND CreateTransparentFrame(int id);
+    HWND CreatePanel(int id);
+    HWND CreatePanelEx(DWORD style, DWORD exStyle, int id);
+    HWND CreateSlider(int id);
+    HWND CreateSliderEx(DWORD style, int id);
+    void CreateOkCancelButtons();
+    // The font list (id 3007): owner-drawn with strings; its items are itemHeight pixels high, or
+    // 16 dialog units when itemHeight is 0.
+    HWND CreateFontComboBox(int itemHeight = 0);
+    // A bitmap on a button (an image list with 0xC0C0C0 transparent where the button supports it);
+    // the window owns the bitmap and frees it when it is destroyed.
+    bool SetItemBitmap(int id, HBITMAP bitmap);
+    bool SetItemBitmapResource(int id, int resourceId);
+
+    // Tooltips of items. The holder keeps the tooltip control (created at first use, destroyed with
+    // the window that owns it). With a shortcut table, a command that has a shortcut shows
+    // "text (shortcut)".
+    bool CreateItemTooltip(HWND& holder, int id, const wchar_t* text);
+    void AddTooltipWithShortcut(HWND& holder, int id, const wchar_t* text, const LShortcut* table, int count);
+    bool AddTooltip(HWND& holder, int id, const wchar_t* text);
+    // Moves the focus to the item and shows a balloon (TTI_* icon, optional title) pointing at it,
+    // closed after 15 seconds or at the thread's next move, size, click, key or command.
+    void ShowItemBalloon(int id, int icon, const wchar_t* title, const wchar_t* text);
+    void CloseBalloon();
+    HWND BalloonWindow() const { return balloon.tip; }
+
+    // Colours of static items when the dark skin does not paint them: WM_CTLCOLORSTATIC records that
+    // set a transparent background and the text colour and answer the brush. The panel brush is the
+    // background of item 998; without a brush an item gets what the window answers to WM_CTLCOLORDLG.
+    void SetPanelBackgroundBrush(HBRUSH brush);
+    void SetItemTextColour(int id, COLORREF colour);
+    void SetItemColours(int id, COLORREF colour, HBRUSH brush);
+
+    // Menus of the window.
+    // Removes the dark look's handlers, clears the dark-skin flag and gives a captioned window the
+    // system caption colour again.
+    void RemoveThemeColours();
+
+    // Inserts a command with the text at the position of the menu GetMenuOf answers for the window.
+    bool InsertMenuCommand(const wchar_t* text, int position, int command);
+    void EnableMenuCommand(int command, bool enabled);
+    void CheckMenuCommand(int command, bool checked);
+    // Relabels the item at the position of the window's menu as "text\tshortcut name".
+    bool SetMenuItemWithShortcut(int position, const wchar_t* text, uint32_t shortcut);
+    // Registers the help text shown while the mouse is over the menu command; false without memory.
+    bool AddMenuHelp(UINT command, const wchar_t* text);
+    // Shows a popup menu owned by the window (left button) at the cursor, respectively below an item
+    // (its left edge and bottom); the chosen command arrives as WM_COMMAND.
+    void TrackPopupMenuAtCursor(HMENU menu);
+    void TrackPopupMenuBelowItem(HMENU menu, int id);
+
+protected:
+    static void CALLBACK BalloonTimerProc(HWND tip, UINT message, UINT_PTR id, DWORD time);
+    // Keeps the balloon tip pointed at its item while the window moves.
+    void RepositionBalloonTip();
+    void ShowMenuHelp(WPARAM wparam);
+    INT_PTR InitialiseDialog();
+    INT_PTR HandleCommand(WPARAM wparam);
+
+    HWND window = nullptr;
+    LBalloonTip balloon = {};
+    LMenuHelp menuHelp = {};
+    LMessageMap messageMap;
+    uint8_t initialising = 0;
+    uint8_t darkSkin = 1;
+    LMessageHook* messageHook = nullptr;     // not owned
+    LMouseHandler* mouseHandler = nullptr;   // not owned
+    LDeferredDeletion* deferredDeletions = nullptr;
+};
+
+// Conversions through a window's dialog font (MapDialogRect of one length).
+int DialogUnitsToPixelsX(HWND window, int units);
+int DialogUnitsToPixelsY(HWND window, int units);
+int CharWidthsToPixels(HWND window, float n);
+int CharHeightsToPixels(HWND window, float n);
+
+// Brings a window to the foreground with a synthetic Alt press around SetForegroundWindow; the
+// result is whether the second keyboard-state read succeeded.
+bool ForceForegroundWindow(HWND window);
+// Makes the window topmost without activating it, attaching the input of the foreground window's
+// thread when another thread owns it.
+void MakeWindowTopmost(HWND window);
+void RemoveSystemMenu(HWND window);
+// Height of the text word-wrapped at the width in the window's font.
+int MeasureWrappedTextHeight(HWND window, int width, const wchar_t* text);

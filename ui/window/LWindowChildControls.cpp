@@ -1,0 +1,227 @@
+// Child controls created by LWindow, and the records that turn their notifications into commands.
+#include "ui/window/LWindow.h"
+
+#include "foundation/system/SystemInfo.h"
+#include "ui/graphics/AlignedText.h"
+#include "ui/window/NotificationHandlers.h"
+#include "ui/window/SkinHooks.h"
+
+#include <commctrl.h>
+
+namespace {
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+}  // namespace
+
+HWND LWindow::CreateChildControl(const wchar_t* text, int id, const wchar_t* className, DWORD style, DWORD exStyle)
+{
+    wchar_t buffer[260];
+    HWND control = CreateWindowExW(exStyle, className, AlignedText(text, buffer), style, 0, 0, 0, 0, window,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+                                   nullptr);
+    if (control)
+        SendMessageW(control, WM_SETFONT, SendMessageW(window, WM_GETFONT, 0, 0), TRUE);
+    return control;
+}
+
+HWND LWindow::CreatePushButton(const wchar_t* text, int id)
+{
+    HWND button = CreateChildControl(text, id, L"Button", kChild | WS_TABSTOP | BS_CENTER, 0);
+    SkinCreatedControl(this, button, LSkinKind::PushButton);
+    return button;
+}
+
+HWND LWindow::CreateButton(const wchar_t* text, DWORD style, bool shield, int id)
+{
+    HWND button = CreateChildControl(text, id, L"Button", kChild | style, 0);
+    SkinCreatedControl(this, button, LSkinKind::PushButton);
+    if (button && shield)
+        SendMessageW(button, BCM_SETSHIELD, 0, TRUE);
+    return button;
+}
+
+HWND LWindow::CreateImageButton(int id, const wchar_t* text)
+{
+    const DWORD image = IsRunningOnWine() ? BS_ICON : BS_BITMAP;
+    return CreateChildControl(text, id, L"Button", kChild | WS_TABSTOP | BS_OWNERDRAW | image, 0);
+}
+
+HWND LWindow::CreateFlatImageButton(int id)
+{
+    const DWORD image = IsRunningOnWine() ? BS_ICON : BS_BITMAP;
+    return CreateChildControl(L"", id, L"Button", kChild | WS_TABSTOP | BS_OWNERDRAW | image | BS_FLAT, 0);
+}
+
+HWND LWindow::CreateCheckBox(const wchar_t* text, int id)
+{
+    HWND box = CreateChildControl(text, id, L"Button", kChild | WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE, 0);
+    SkinCreatedControl(this, box, LSkinKind::CheckBox);
+    return box;
+}
+
+HWND LWindow::CreateRadioButton(const wchar_t* text, int id)
+{
+    HWND radio = CreateChildControl(text, id, L"Button", kChild | WS_TABSTOP | BS_AUTORADIOBUTTON, 0);
+    SkinCreatedControl(this, radio, LSkinKind::RadioButton);
+    return radio;
+}
+
+HWND LWindow::CreateRadioGroupStart(const wchar_t* text, int id)
+{
+    HWND radio = CreateChildControl(text, id, L"Button", kChild | WS_TABSTOP | BS_AUTORADIOBUTTON | WS_GROUP, 0);
+    SkinCreatedControl(this, radio, LSkinKind::RadioButton);
+    return radio;
+}
+
+HWND LWindow::CreateGroupBox(const wchar_t* text, int id)
+{
+    HWND box = CreateChildControl(text, id, L"Button", kChild | BS_GROUPBOX | WS_GROUP, WS_EX_TRANSPARENT);
+    SkinCreatedControl(this, box, LSkinKind::GroupBox);
+    return box;
+}
+
+HWND LWindow::CreateLabel(const wchar_t* text, int id)
+{
+    return CreateStatic(0, text, id);
+}
+
+HWND LWindow::CreateStatic(DWORD style, const wchar_t* text, int id)
+{
+    HWND label = CreateChildControl(text, id, L"Static", kChild | style, 0);
+    SkinCreatedControl(this, label, LSkinKind::Static);
+    return label;
+}
+
+HWND LWindow::CreateSeparator(int id)
+{
+    HWND line = CreateChildControl(L"", id, L"Static", kChild | SS_ETCHEDHORZ, 0);
+    SkinCreatedControl(this, line, LSkinKind::Frame);
+    return line;
+}
+
+HWND LWindow::CreateEdit(DWORD style, int id)
+{
+    HWND edit = CreateChildControl(L"", id, L"Edit", kChild | style, 0);
+    SkinCreatedControl(this, edit, (style & ES_MULTILINE) ? LSkinKind::MultiLineEdit : LSkinKind::Edit);
+    return edit;
+}
+
+HWND LWindow::CreateSpinEdit(DWORD style, int id)
+{
+    CreateChildControl(L"", id + 1, L"Edit", kChild | style, 0);
+    return CreateChildControl(L"", id, UPDOWN_CLASSW,
+                              kChild | WS_TABSTOP | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS |
+                                  UDS_NOTHOUSANDS | UDS_HOTTRACK,
+                              0);
+}
+
+HWND LWindow::CreateComboBox(int id)
+{
+    DWORD style = kChild | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST;
+    if (darkSkin)
+        style |= CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;  // the skin draws the entries
+    HWND combo = CreateChildControl(L"", id, L"ComboBox", style, 0);
+    SkinCreatedControl(this, combo, LSkinKind::DropListCombo);
+    return combo;
+}
+
+HWND LWindow::CreateFrame(int id)
+{
+    HWND frame = CreateChildControl(L"", id, L"Static", kChild | SS_ETCHEDFRAME, 0);
+    SkinCreatedControl(this, frame, LSkinKind::Frame);
+    return frame;
+}
+
+HWND LWindow::CreateTransparentFrame(int id)
+{
+    HWND frame = CreateChildControl(L"", id, L"Static", kChild | SS_ETCHEDFRAME, WS_EX_TRANSPARENT);
+    SkinCreatedControl(this, frame, LSkinKind::Frame);
+    return frame;
+}
+
+HWND LWindow::CreatePanel(int id)
+{
+    return CreateChildControl(L"", id, L"LPC", kChild | WS_TABSTOP, WS_EX_CLIENTEDGE);
+}
+
+HWND LWindow::CreatePanelEx(DWORD style, DWORD exStyle, int id)
+{
+    return CreateChildControl(L"", id, L"LPC", kChild | style, exStyle);
+}
+
+HWND LWindow::CreateSlider(int id)
+{
+    return CreateSliderEx(TBS_NOTICKS | TBS_FIXEDLENGTH, id);
+}
+
+HWND LWindow::CreateSliderEx(DWORD style, int id)
+{
+    HWND slider = CreateChildControl(L"", id, TRACKBAR_CLASSW, kChild | style, 0);
+    if (!slider)
+        return nullptr;
+    if (IsRunningOnWine())
+        SendMessageW(slider, TBM_SETTHUMBLENGTH, 20, 0);
+    // The trackbar paints over its parent's background.
+    SetClassLongPtrW(slider, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(GetStockObject(NULL_BRUSH)));
+    SkinCreatedControl(this, slider, LSkinKind::Trackbar);
+    return slider;
+}
+
+void LWindow::CreateOkCancelButtons()
+{
+    HWND ok = CreateChildControl(L"OK", IDOK, L"Button", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON | BS_CENTER, 0);
+    SkinCreatedControl(this, ok, LSkinKind::PushButton);
+    HWND cancel = CreateChildControl(L"Cancel", IDCANCEL, L"Button", kChild | WS_TABSTOP | BS_CENTER, 0);
+    SkinCreatedControl(this, cancel, LSkinKind::PushButton);
+}
+
+// --- notification mapping ---------------------------------------------------------------------
+
+bool LWindow::MapItemNotify(int itemId, int commandId, int notifyCode)
+{
+    return messageMap.AddKeyed(WM_NOTIFY, ItemNotifyCommandHandler, MakeItemCommandKey(itemId, commandId),
+                               static_cast<UINT>(notifyCode));
+}
+
+bool LWindow::MapItemNotification(int itemId, int commandId, int notificationCode)
+{
+    return messageMap.AddKeyed(WM_COMMAND, ItemNotificationCommandHandler, MakeItemCommandKey(itemId, commandId),
+                               static_cast<UINT>(notificationCode));
+}
+
+bool LWindow::MapSliderScroll(int itemId, int commandId, int scrollCode)
+{
+    return messageMap.AddKeyed(WM_HSCROLL, SliderScrollHandler, MakeItemCommandKey(itemId, commandId),
+                               static_cast<UINT>(scrollCode));
+}
+
+bool LWindow::MapEditChange(int itemId, int commandId)
+{
+    return MapItemNotification(itemId, commandId, EN_CHANGE);
+}
+
+bool LWindow::AddListSelectCommand(int itemId, int commandId)
+{
+    return messageMap.AddKeyed(WM_NOTIFY, ListSelectCommandHandler, MakeItemCommandKey(itemId, commandId),
+                               static_cast<UINT>(LVN_ITEMCHANGED));
+}
+
+bool LWindow::AddListCheckCommand(int itemId, int commandId)
+{
+    return messageMap.AddKeyed(WM_NOTIFY, ListCheckCommandHandler, MakeItemCommandKey(itemId, commandId),
+                               static_cast<UINT>(LVN_ITEMCHANGED));
+}
+
+bool LWindow::SetItemNotifyCommand(int itemId, int commandId, int notifyCode)
+{
+    return messageMap.AddKeyed(WM_NOTIFY, ListNotifyCommandHandler, MakeItemCommandKey(itemId, commandId),
+                               static_cast<UINT>(notifyCode));
+}
+
+void LWindow::CloseOnDeactivate()
+{
+    messageMap.AddSimple(WM_KILLFOCUS, CloseOnKillFocus);
+    messageMap.AddSimple(WM_ACTIVATE, CloseOnActivate);
+    messageMap.AddSimple(WM_ACTIVATEAPP, CloseOnActivateApp);
+}

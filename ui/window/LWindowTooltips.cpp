@@ -1,0 +1,157 @@
+// Tooltips of dialog items, font list, button bitmaps and menu items labelled with their shortcuts.
+#include "ui/window/LWindow.h"
+
+#include "foundation/system/SystemInfo.h"
+#include "ui/graphics/AlignedText.h"
+
+#include <commctrl.h>
+#include <shlwapi.h>
+
+namespace {
+
+constexpr int kFontComboId = 3007;
+
+// WM_MEASUREITEM of the font list: the height asked for at creation (context), else 16 dialog units.
+INT_PTR MeasureFontComboItem(LWindow* window, const LMessageParams* params, LHandlerData* data)
+{
+    auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(params->lparam);
+    if (!measure || measure->CtlType != ODT_COMBOBOX || measure->CtlID != static_cast<UINT>(kFontComboId))
+        return 0;
+    const int height = static_cast<int>(data->context);
+    measure->itemHeight = static_cast<UINT>(height > 0 ? height : window->DialogUnitsToPixelsY(16));
+    return 1;
+}
+
+// WM_DESTROY: frees a button's bitmap (key) and image list (context).
+INT_PTR FreeItemBitmap(LWindow*, const LMessageParams*, LHandlerData* data)
+{
+    if (data->context)
+        ImageList_Destroy(reinterpret_cast<HIMAGELIST>(data->context));
+    if (data->key)
+        DeleteObject(reinterpret_cast<HBITMAP>(data->key));
+    data->key = data->context = 0;
+    return 0;
+}
+
+// Buttons of common controls 6 (and Wine's) take image lists.
+bool ButtonsTakeImageLists()
+{
+    if (IsRunningOnWine())
+        return true;
+    HMODULE library = GetModuleHandleW(L"comctl32.dll");
+    using GetVersionFunction = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
+    auto getVersion = library ? reinterpret_cast<GetVersionFunction>(
+                                    reinterpret_cast<void*>(GetProcAddress(library, "DllGetVersion")))
+                              : nullptr;
+    DLLVERSIONINFO info = {};
+    info.cbSize = sizeof(info);
+    return getVersion && SUCCEEDED(getVersion(&info)) && info.dwMajorVersion >= 6;
+}
+
+}  // namespace
+
+HWND LWindow::CreateFontComboBox(int itemHeight)
+{
+    // The record goes first: the list measures its items while it is being created.
+    messageMap.AddKeyed(WM_MEASUREITEM, MeasureFontComboItem, kFontComboId, static_cast<uintptr_t>(itemHeight));
+    return CreateChildControl(L"", kFontComboId, L"ComboBox",
+                              WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST |
+                                  CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                              0);
+}
+
+bool LWindow::SetItemBitmap(int id, HBITMAP bitmap)
+{
+    HWND button = Item(id);
+    if (!button || !bitmap)
+        return false;
+    HIMAGELIST list = nullptr;
+    if (ButtonsTakeImageLists()) {
+        BITMAP info = {};
+        GetObjectW(bitmap, sizeof(info), &info);
+        list = ImageList_Create(info.bmWidth, info.bmHeight, ILC_COLOR24 | ILC_MASK, 1, 0);
+        if (list && ImageList_AddMasked(list, bitmap, RGB(0xC0, 0xC0, 0xC0)) >= 0) {
+            BUTTON_IMAGELIST images = {list, {0, 0, 0, 0}, BUTTON_IMAGELIST_ALIGN_CENTER};
+            SendMessageW(button, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&images));
+        } else if (list) {
+            ImageList_Destroy(list);
+            list = nullptr;
+        }
+    }
+    if (!list)
+        SendMessageW(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    return messageMap.AddKeyed(WM_DESTROY, FreeItemBitmap, reinterpret_cast<uintptr_t>(bitmap),
+                               reinterpret_cast<uintptr_t>(list));
+}
+
+bool LWindow::SetItemBitmapResource(int id, int resourceId)
+{
+    auto bitmap = static_cast<HBITMAP>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, 0));
+    if (!bitmap)
+        return false;
+    if (SetItemBitmap(id, bitmap))
+        return true;
+    DeleteObject(bitmap);
+    return false;
+}
+
+bool LWindow::CreateItemTooltip(HWND& holder, int id, const wchar_t* text)
+{
+    HWND item = Item(id);
+    if (!item)
+        return false;
+    if (!holder) {
+        holder = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+        if (!holder)
+            return false;
+        SetWindowPos(holder, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    }
+    wchar_t buffer[260];
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window;
+    tool.uId = reinterpret_cast<UINT_PTR>(item);
+    tool.lpszText = const_cast<wchar_t*>(text ? AlignedText(text, buffer) : L"");
+    return SendMessageW(holder, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+}
+
+void LWindow::AddTooltipWithShortcut(HWND& holder, int id, const wchar_t* text, const LShortcut* table, int count)
+{
+    HWND item = Item(id);
+    if (!holder || !item || !text)
+        return;
+    wchar_t buffer[260];
+    const wchar_t* shown = TextWithShortcut(text, L" (", L")", table, count, id, buffer);
+    if (shown == text)
+        CopyToBufferW(buffer, text, 260);  // at most 259 characters
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = window;
+    tool.uId = reinterpret_cast<UINT_PTR>(item);
+    tool.lpszText = buffer;
+    SendMessageW(holder, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+bool LWindow::AddTooltip(HWND& holder, int id, const wchar_t* text)
+{
+    if (!CreateItemTooltip(holder, id, text))
+        return false;
+    AddTooltipWithShortcut(holder, id, text, nullptr, 0);
+    return true;
+}
+
+bool LWindow::SetMenuItemWithShortcut(int position, const wchar_t* text, uint32_t shortcut)
+{
+    HMENU menu = GetMenuOf(window);
+    if (!menu || !text)
+        return false;
+    const LShortcut entry = {shortcut, 0};
+    wchar_t buffer[260];
+    const wchar_t* shown = TextWithShortcut(text, L"\t", L"", &entry, 1, 0, buffer);
+    const UINT id = GetMenuItemID(menu, position);
+    return ModifyMenuW(menu, static_cast<UINT>(position), MF_BYPOSITION | MF_STRING, id, shown) != FALSE;
+}
