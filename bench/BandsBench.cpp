@@ -78,7 +78,8 @@ int main()
 
     for (int mode = 0; mode <= 10; ++mode) {
         char name[64];
-        std::snprintf(name, sizeof name, "blend %ls", mode < kBlendModeNameCount ? kBlendModeNames[mode].name : L"(10)");
+        std::snprintf(name, sizeof name, "blend %ls",
+                      mode < kBlendModeNameCount ? kBlendModeNames[mode].name : L"(10)");
         auto body = [&] {
             ComposeWithBlendMode(top, work, mode);
             bench::KeepAlive(work.GetPixels()[0]);
@@ -160,8 +161,8 @@ int main()
             if (!histogram[c])
                 continue;
             uint32_t w = histogram[c];
-            const uint8_t entry[7] = {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(w), uint8_t(w >> 8),
-                                      uint8_t(w >> 16), uint8_t(w >> 24)};
+            const uint8_t entry[7] = {uint8_t(c),      uint8_t(c >> 8),  uint8_t(c >> 16), uint8_t(w),
+                                      uint8_t(w >> 8), uint8_t(w >> 16), uint8_t(w >> 24)};
             std::memcpy(e, entry, 7);
             e += 7;
         }

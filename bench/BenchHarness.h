@@ -47,7 +47,8 @@ inline void PrintMegapixelRate(const char* name, double megapixels, double ms)
 }
 
 // Keeps a value observable so the computation that produced it is not optimised away.
-template <typename T> inline void KeepAlive(const T& value)
+template <typename T>
+inline void KeepAlive(const T& value)
 {
     asm volatile("" : : "g"(&value) : "memory");
 }

@@ -44,7 +44,8 @@ void FillNoise(LImage& image)
 }
 
 // Runs body(first, end) over [0, n) on the parallel-loop workers.
-template <typename Body> class BandJob : public LParallelJob {
+template <typename Body>
+class BandJob : public LParallelJob {
 public:
     explicit BandJob(Body body) : body_(body) {}
     LWaitResult Process(LTaskContext&, int32_t first, int32_t end) override
@@ -57,7 +58,8 @@ private:
     Body body_;
 };
 
-template <typename Body> double TimeBands(int32_t n, Body body)
+template <typename Body>
+double TimeBands(int32_t n, Body body)
 {
     BandJob<Body> job(body);
     LNullTaskContext task;
@@ -104,15 +106,16 @@ void RunBanded(int onlySource)
         FillNoise(planar);
         const uint8_t* rgb = bgra.GetPixels();
         const intptr_t rgbStride = bgra.rowStride0;
-        YuvPlanes planes{planar.GetPixels(), planar.GetPlane1(), planar.GetPlane2(), int32_t(planar.rowStride0),
-                         int32_t(planar.rowStride1), int32_t(planar.rowStride2)};
+        YuvPlanes planes{planar.GetPixels(),         planar.GetPlane1(),         planar.GetPlane2(),
+                         int32_t(planar.rowStride0), int32_t(planar.rowStride1), int32_t(planar.rowStride2)};
         // Items are row pairs, so every band owns whole chroma rows.
         double ms = TimeBands(kHeight / 2, [=](int32_t first, int32_t end) {
             YuvPlanes band = planes;
             band.y += intptr_t(2 * first) * planes.yStride;
             band.cb += intptr_t(first) * planes.cbStride;
             band.cr += intptr_t(first) * planes.crStride;
-            EncodeYuv420Frame(0, full, rgb + 2 * first * rgbStride, int32_t(rgbStride), kWidth, 2 * (end - first), band);
+            EncodeYuv420Frame(0, full, rgb + 2 * first * rgbStride, int32_t(rgbStride), kWidth, 2 * (end - first),
+                              band);
         });
         PrintRate(full ? "bands 0 -> 9" : "bands 0 -> 8", ms);
 

@@ -63,27 +63,28 @@ int main()
     std::printf("%d calls per sample, median of %d samples\n\n", kCalls, kRepetitions);
 
     CompareWide(
-        "label", [](wchar_t* b, int i) { FormatToBuffer(b, L"Layer %d of %d", i, 40); },
-        [](wchar_t* b, int i) { _snwprintf(b, 260, L"Layer %d of %d", i, 40); });
+            "label", [](wchar_t* b, int i) { FormatToBuffer(b, L"Layer %d of %d", i, 40); },
+            [](wchar_t* b, int i) { _snwprintf(b, 260, L"Layer %d of %d", i, 40); });
     CompareWide(
-        "path", [](wchar_t* b, int i) { FormatToBuffer(b, L"%s\\IMG_%04d.%s", kFolder, i, L"png"); },
-        [](wchar_t* b, int i) { _snwprintf(b, 260, L"%s\\IMG_%04d.%s", kFolder, i, L"png"); });
+            "path", [](wchar_t* b, int i) { FormatToBuffer(b, L"%s\\IMG_%04d.%s", kFolder, i, L"png"); },
+            [](wchar_t* b, int i) { _snwprintf(b, 260, L"%s\\IMG_%04d.%s", kFolder, i, L"png"); });
     CompareWide(
-        "decimals",
-        [](wchar_t* b, int i) { FormatToBuffer(b, L"x=%.2f y=%.2f w=%d", i * 0.25, i * 1.5, i); },
-        [](wchar_t* b, int i) { _snwprintf(b, 260, L"x=%.2f y=%.2f w=%d", i * 0.25, i * 1.5, i); });
+            "decimals", [](wchar_t* b, int i) { FormatToBuffer(b, L"x=%.2f y=%.2f w=%d", i * 0.25, i * 1.5, i); },
+            [](wchar_t* b, int i) { _snwprintf(b, 260, L"x=%.2f y=%.2f w=%d", i * 0.25, i * 1.5, i); });
 
     CompareNarrow(
-        "json",
-        [](LByteString& s, int i) { s.SetFormatted("{\"id\":%u,\"name\":\"%s\",\"size\":%lld}", i, kName, 1LL << 33); },
-        [](char* b, int i) {
-            std::snprintf(b, 260, "{\"id\":%u,\"name\":\"%s\",\"size\":%lld}", (unsigned)i, kName, 1LL << 33);
-        });
+            "json",
+            [](LByteString& s, int i) {
+                s.SetFormatted("{\"id\":%u,\"name\":\"%s\",\"size\":%lld}", i, kName, 1LL << 33);
+            },
+            [](char* b, int i) {
+                std::snprintf(b, 260, "{\"id\":%u,\"name\":\"%s\",\"size\":%lld}", (unsigned)i, kName, 1LL << 33);
+            });
     CompareNarrow(
-        "pdf", [](LByteString& s, int i) { s.SetFormatted("<</Length %Iu>>\r\nstream\r\n", (size_t)i * 977); },
-        [](char* b, int i) { std::snprintf(b, 260, "<</Length %zu>>\r\nstream\r\n", (size_t)i * 977); });
+            "pdf", [](LByteString& s, int i) { s.SetFormatted("<</Length %Iu>>\r\nstream\r\n", (size_t)i * 977); },
+            [](char* b, int i) { std::snprintf(b, 260, "<</Length %zu>>\r\nstream\r\n", (size_t)i * 977); });
     CompareNarrow(
-        "hex colour", [](LByteString& s, int i) { s.SetFormatted("#%02X%02X%02X", i & 255, (i >> 3) & 255, 7); },
-        [](char* b, int i) { std::snprintf(b, 260, "#%02X%02X%02X", i & 255, (i >> 3) & 255, 7); });
+            "hex colour", [](LByteString& s, int i) { s.SetFormatted("#%02X%02X%02X", i & 255, (i >> 3) & 255, 7); },
+            [](char* b, int i) { std::snprintf(b, 260, "#%02X%02X%02X", i & 255, (i >> 3) & 255, 7); });
     return 0;
 }

@@ -29,7 +29,8 @@ std::string MakeXml(int groups)
                           i, g, i * 3, g * 2, i + g, i * g % 1000, (g * 2654435761u + i) & 0xFFFFFF, i);
             xml += line;
         }
-        std::snprintf(line, sizeof(line), "    <text x=\"%d\">Caf\xC3\xA9 &amp; label %d &lt;%d&gt;</text>\n  </g>\n", g, g, g);
+        std::snprintf(line, sizeof(line), "    <text x=\"%d\">Caf\xC3\xA9 &amp; label %d &lt;%d&gt;</text>\n  </g>\n",
+                      g, g, g);
         xml += line;
     }
     return xml + "</svg>\n";
@@ -45,8 +46,8 @@ std::string MakeJson(int records)
                       "  {\"name\": \"photo_%d.jpg\", \"id\": \"id:%08x\", \"size\": %d, \"ratio\": %d.%03d, "
                       "\"shared\": %s, \"path\": \"/Pictures/Caf\\u00e9/photo_%d.jpg\", "
                       "\"meta\": {\"w\": %d, \"h\": %d, \"tags\": [\"a\", \"b\\n\", null]}}%s\n",
-                      r, r * 2654435761u, r * 37, r % 10, r % 1000, r % 3 ? "true" : "false", r, r % 4000,
-                      r % 3000, r + 1 < records ? "," : "");
+                      r, r * 2654435761u, r * 37, r % 10, r % 1000, r % 3 ? "true" : "false", r, r % 4000, r % 3000,
+                      r + 1 < records ? "," : "");
         json += line;
     }
     return json + "]}\n";

@@ -51,7 +51,8 @@ bool ScalePlanarImageWithVideoComponent(LImage& destination, LImage& source)
     int32_t sourceStrides[4];
     uint8_t* destinationPlanes[4];
     int32_t destinationStrides[4];
-    if (!GetPlanes(source, sourcePlanes, sourceStrides) || !GetPlanes(destination, destinationPlanes, destinationStrides))
+    if (!GetPlanes(source, sourcePlanes, sourceStrides) ||
+        !GetPlanes(destination, destinationPlanes, destinationStrides))
         return false;
 
     const int32_t avFormat = LImageFormatToAvPixelFormat(format);

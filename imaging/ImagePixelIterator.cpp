@@ -4,7 +4,8 @@
 
 namespace {
 
-void WriteNowhere(uint8_t*, const uint8_t*) {}
+void WriteNowhere(uint8_t*, const uint8_t*)
+{}
 
 } // namespace
 
@@ -12,20 +13,22 @@ int32_t GetWalkBytesPerPixel(int32_t format)
 {
     switch (format) {
     case 0:
-    case 5: return 4;
+    case 5:
+        return 4;
     case 1:
-    case 6: return 3;
+    case 6:
+        return 3;
     case 2:
     case 3:
-    case 4: return 2;
-    default: return 1;
+    case 4:
+        return 2;
+    default:
+        return 1;
     }
 }
 
-ImagePixelIterator::ImagePixelIterator()
-    : read(GetPixelReader(-1)), write(WriteNowhere)
-{
-}
+ImagePixelIterator::ImagePixelIterator() : read(GetPixelReader(-1)), write(WriteNowhere)
+{}
 
 void ImagePixelIterator::Init(LImage& image, int32_t orientation)
 {
@@ -50,14 +53,30 @@ void ImagePixelIterator::InitRegion(LImage& image, int32_t x, int32_t y, int32_t
     intptr_t e = b * (width - 1), f = s * (height - 1);
     intptr_t offset = 0;
     switch (orientation) {
-    case 0: pixelStep = b, runStep = s, runLength = width, offset = 0; break;
-    case 1: pixelStep = s, runStep = -b, runLength = height, offset = e; break;
-    case 2: pixelStep = -b, runStep = -s, runLength = width, offset = e + f; break;
-    case 3: pixelStep = -s, runStep = b, runLength = height, offset = f; break;
-    case 4: pixelStep = s, runStep = b, runLength = height, offset = 0; break;
-    case 5: pixelStep = b, runStep = -s, runLength = width, offset = f; break;
-    case 6: pixelStep = -s, runStep = -b, runLength = height, offset = e + f; break;
-    default: pixelStep = -b, runStep = s, runLength = width, offset = e; break;
+    case 0:
+        pixelStep = b, runStep = s, runLength = width, offset = 0;
+        break;
+    case 1:
+        pixelStep = s, runStep = -b, runLength = height, offset = e;
+        break;
+    case 2:
+        pixelStep = -b, runStep = -s, runLength = width, offset = e + f;
+        break;
+    case 3:
+        pixelStep = -s, runStep = b, runLength = height, offset = f;
+        break;
+    case 4:
+        pixelStep = s, runStep = b, runLength = height, offset = 0;
+        break;
+    case 5:
+        pixelStep = b, runStep = -s, runLength = width, offset = f;
+        break;
+    case 6:
+        pixelStep = -s, runStep = -b, runLength = height, offset = e + f;
+        break;
+    default:
+        pixelStep = -b, runStep = s, runLength = width, offset = e;
+        break;
     }
     start = base + intptr_t(x) * b + intptr_t(y) * s + offset;
     writeStart = start;

@@ -16,12 +16,12 @@
 class LImage;
 
 struct ImagePixelIterator {
-    int32_t total = 0;       // pixels to visit; 0 = empty
-    int32_t runLength = 0;   // pixels per run (a row or a column of the region)
+    int32_t total = 0;         // pixels to visit; 0 = empty
+    int32_t runLength = 0;     // pixels per run (a row or a column of the region)
     intptr_t runEndAdjust = 0; // bytes added at the end of a run: runStep - pixelStep x runLength
     intptr_t pixelStep = 0;
     intptr_t runStep = 0;
-    int32_t index = 0;       // pixels visited so far
+    int32_t index = 0; // pixels visited so far
     uint8_t* current = nullptr;
     int32_t posInRun = 0;
     PixelReader read = nullptr;

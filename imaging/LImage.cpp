@@ -143,7 +143,8 @@ bool LImage::CanReuseStorage(const LImageFormat& descriptor, int32_t stride0, in
     if (storage->kind == kImageStorageMemory) {
         LImageFormat wanted = descriptor;
         if (IsPlanarFormat(wanted.format))
-            wanted.InitPlanar(wanted.format, wanted.width, wanted.height, stride0, stride1, stride2, wanted.indirectPlanes);
+            wanted.InitPlanar(wanted.format, wanted.width, wanted.height, stride0, stride1, stride2,
+                              wanted.indirectPlanes);
         else
             wanted.InitWithStride(wanted.format, wanted.width, wanted.height, stride0);
         if (wanted.GetByteSize() > static_cast<const LImageMemoryStorage*>(storage)->capacity)

@@ -53,13 +53,13 @@ bool OverStraight(const uint8_t* s, uint8_t* d)
 }
 
 // Walks both rectangles in orientation 0 until either ends.
-template <typename Blend> void WalkPair(LImage& source, Span from, LImage& destination, Span to, Blend blend)
+template <typename Blend>
+void WalkPair(LImage& source, Span from, LImage& destination, Span to, Blend blend)
 {
     ImagePixelIterator s, d;
     source.BeginRegionReadWrite(int32_t(from.x0), int32_t(from.y0), int32_t(from.x1 - from.x0),
                                 int32_t(from.y1 - from.y0), s);
-    destination.BeginRegionReadWrite(int32_t(to.x0), int32_t(to.y0), int32_t(to.x1 - to.x0), int32_t(to.y1 - to.y0),
-                                     d);
+    destination.BeginRegionReadWrite(int32_t(to.x0), int32_t(to.y0), int32_t(to.x1 - to.x0), int32_t(to.y1 - to.y0), d);
     uint8_t sp[4], dp[4];
     while (!s.AtEnd() && !d.AtEnd()) {
         s.Read(sp);

@@ -98,8 +98,8 @@ Route GpuRoute(LImage& destination, LImage& source)
         if (from == kPixelFormatBGRA32) {
             AppendRgbToYuv(constants);
             return RunImagePassWithConstants(destination, GpuPass::rgbToNv12, &constants, source, reference)
-                       ? Route::Done
-                       : Route::NotHandled;
+                           ? Route::Done
+                           : Route::NotHandled;
         }
         if (from == kPixelFormatI420 || from == kPixelFormatNv12) {
             GpuShaderRef& pass = from == kPixelFormatI420 ? GpuPass::copyPlanar : GpuPass::copyNv12;
@@ -113,8 +113,8 @@ Route GpuRoute(LImage& destination, LImage& source)
                 return Route::NotHandled;
             AppendRgbToYuv(constants);
             return RunImagePassWithConstants(destination, GpuPass::rgbToNv12, &constants, rgb, reference)
-                       ? Route::Done
-                       : Route::NotHandled;
+                           ? Route::Done
+                           : Route::NotHandled;
         }
         return Route::NotHandled;
     }
@@ -124,9 +124,10 @@ Route GpuRoute(LImage& destination, LImage& source)
             return RunImagePass(destination, GpuPass::copy, source, reference) ? Route::Done : Route::NotHandled;
         if (from == kPixelFormatNv12 || from == kPixelFormatI420) {
             AppendYuvToRgb(constants);
-            GpuShaderRef& pass = from == kPixelFormatNv12 && HasSharedNv12() ? GpuPass::nv12ToRgb : GpuPass::planarToRgb;
+            GpuShaderRef& pass =
+                    from == kPixelFormatNv12 && HasSharedNv12() ? GpuPass::nv12ToRgb : GpuPass::planarToRgb;
             return RunImagePassWithConstants(destination, pass, &constants, source, reference) ? Route::Done
-                                                                                              : Route::NotHandled;
+                                                                                               : Route::NotHandled;
         }
     }
     return Route::NotHandled;
@@ -173,8 +174,8 @@ bool LImage::CopyConvert(LImage& destination, LImage& source)
     return ConvertOnCpu(destination, source);
 }
 
-int LImage::CopyRect(LImage& source, LImage& destination, int32_t destinationX, int32_t destinationY,
-                     int32_t sourceX, int32_t sourceY, int32_t width, int32_t height)
+int LImage::CopyRect(LImage& source, LImage& destination, int32_t destinationX, int32_t destinationY, int32_t sourceX,
+                     int32_t sourceY, int32_t width, int32_t height)
 {
     LNullTaskContext task;
     return CopyRectWithProgress(&task, source, destination, destinationX, destinationY, sourceX, sourceY, width,

@@ -7,7 +7,7 @@
 struct tagBITMAPINFO;
 
 struct LImageFormat {
-    int32_t format = -1;     // pixel format code; -1 when none
+    int32_t format = -1; // pixel format code; -1 when none
     int32_t width = 0;
     int32_t height = 0;
     int32_t xResolution = 0; // pixels per metre; 0 when unknown

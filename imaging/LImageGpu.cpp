@@ -66,7 +66,8 @@ bool LImage::CreateOnGpuLike(LImage& source, LGpuDevice* device)
     if (IsGpuHeld() && format.format == like.format && format.width == like.width && format.height == like.height &&
         HasMatchingGpuTexture() && static_cast<GpuTextureStorage*>(storage)->deviceSlot == gpu)
         return true;
-    GpuTextureStorage* texture = CreateGpuTexture(gpu, textureFormat, uint32_t(like.width), uint32_t(like.height), nullptr);
+    GpuTextureStorage* texture =
+            CreateGpuTexture(gpu, textureFormat, uint32_t(like.width), uint32_t(like.height), nullptr);
     if (!texture)
         return false;
     LImageFormat copy = like;

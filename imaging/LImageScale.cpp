@@ -18,7 +18,10 @@ bool ScaleOnGpu(LImage& destination, LImage& source)
     return ResizeOnGpu(resampled, source, width, height) && LImage::CopyConvert(destination, resampled);
 }
 
-bool IsDrawableFormat(int32_t format) { return format >= kPixelFormatBGRA32 && format <= kPixelFormatRGB24; }
+bool IsDrawableFormat(int32_t format)
+{
+    return format >= kPixelFormatBGRA32 && format <= kPixelFormatRGB24;
+}
 
 } // namespace
 

@@ -34,7 +34,7 @@ bool LImageMemoryStorage::Matches(int32_t queryKind, uint64_t key) const
 }
 
 LImageFrameStorage::LImageFrameStorage(uint8_t* plane0, uint8_t* plane1, uint8_t* plane2)
-    : planes{plane0, plane1, plane2}
+        : planes{plane0, plane1, plane2}
 {
     kind = kImageStorageFrame;
     data = reinterpret_cast<uint8_t*>(planes);

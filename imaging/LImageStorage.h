@@ -5,11 +5,11 @@
 #include <cstdint>
 
 enum : int32_t {
-    kImageStorageMemory = 1,     // LImageMemoryStorage
+    kImageStorageMemory = 1,       // LImageMemoryStorage
     kImageStorageGpuInterface = 2, // a COM interface of the GPU engine
-    kImageStorageFrame = 3,      // LImageFrameStorage
-    kImageStorageTexture = 8,    // a GPU texture: the image is GPU-held and data is no CPU pointer
-    kImageStorageZero = 10,      // stands for an all-zero image
+    kImageStorageFrame = 3,        // LImageFrameStorage
+    kImageStorageTexture = 8,      // a GPU texture: the image is GPU-held and data is no CPU pointer
+    kImageStorageZero = 10,        // stands for an all-zero image
 };
 
 class LImageStorage {

@@ -13,10 +13,19 @@ inline uint16_t LoadWord16(const uint8_t* p)
     return w;
 }
 
-inline void StoreWord16(uint8_t* p, uint16_t w) { std::memcpy(p, &w, 2); }
+inline void StoreWord16(uint8_t* p, uint16_t w)
+{
+    std::memcpy(p, &w, 2);
+}
 
-inline uint32_t Expand5To8(uint32_t x) { return (x << 3) | (x >> 2); }
-inline uint32_t Expand6To8(uint32_t x) { return (x << 2) | (x >> 4); }
+inline uint32_t Expand5To8(uint32_t x)
+{
+    return (x << 3) | (x >> 2);
+}
+inline uint32_t Expand6To8(uint32_t x)
+{
+    return (x << 2) | (x >> 4);
+}
 
 // --- 5-6-5 words: red bits 11-15, green bits 5-10, blue bits 0-4 ---
 
@@ -93,8 +102,14 @@ inline uint16_t Pack565(uint32_t r, uint32_t g, uint32_t b)
     return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
-inline uint16_t PackBGRTo565(const uint8_t* bgr) { return Pack565(bgr[2], bgr[1], bgr[0]); }
-inline uint16_t PackRGBTo565(const uint8_t* rgb) { return Pack565(rgb[0], rgb[1], rgb[2]); }
+inline uint16_t PackBGRTo565(const uint8_t* bgr)
+{
+    return Pack565(bgr[2], bgr[1], bgr[0]);
+}
+inline uint16_t PackRGBTo565(const uint8_t* rgb)
+{
+    return Pack565(rgb[0], rgb[1], rgb[2]);
+}
 
 // The three colour fields of a 5-5-5 word, bit 15 clear.
 inline uint16_t Pack555Fields(uint32_t r, uint32_t g, uint32_t b)
@@ -102,9 +117,18 @@ inline uint16_t Pack555Fields(uint32_t r, uint32_t g, uint32_t b)
     return uint16_t(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
 }
 
-inline uint16_t Pack1555Opaque(uint32_t r, uint32_t g, uint32_t b) { return uint16_t(Pack555Fields(r, g, b) | 0x8000); }
-inline uint16_t PackBGRTo1555Opaque(const uint8_t* bgr) { return Pack1555Opaque(bgr[2], bgr[1], bgr[0]); }
-inline uint16_t PackRGBTo1555Opaque(const uint8_t* rgb) { return Pack1555Opaque(rgb[0], rgb[1], rgb[2]); }
+inline uint16_t Pack1555Opaque(uint32_t r, uint32_t g, uint32_t b)
+{
+    return uint16_t(Pack555Fields(r, g, b) | 0x8000);
+}
+inline uint16_t PackBGRTo1555Opaque(const uint8_t* bgr)
+{
+    return Pack1555Opaque(bgr[2], bgr[1], bgr[0]);
+}
+inline uint16_t PackRGBTo1555Opaque(const uint8_t* rgb)
+{
+    return Pack1555Opaque(rgb[0], rgb[1], rgb[2]);
+}
 
 // Bit 15 is the top bit of alpha: set for A of 128 or more.
 inline uint16_t PackBGRATo1555(const uint8_t* bgra)
@@ -143,7 +167,10 @@ inline uint16_t Convert565To555Fields(uint16_t w)
     return uint16_t(((w >> 1) & 0x7C00) | ((w >> 1) & 0x03E0) | (w & 0x1F));
 }
 
-inline uint16_t Convert565To1555Opaque(uint16_t w) { return uint16_t(Convert565To555Fields(w) | 0x8000); }
+inline uint16_t Convert565To1555Opaque(uint16_t w)
+{
+    return uint16_t(Convert565To555Fields(w) | 0x8000);
+}
 
 inline uint16_t Convert565To555(uint16_t w, uint16_t oldWord)
 {

@@ -27,10 +27,22 @@ int32_t GetBitsPerPixel(int32_t format);
 // Bytes per pixel used for GDI strides; 0 for the planar codes 8 to 10 and unknown codes.
 int32_t GetBytesPerPixel(int32_t format);
 
-inline bool IsRgbFormat(int32_t format) { return format >= 0 && format <= 6; }
-inline bool IsYuvFormat(int32_t format) { return format >= 7 && format <= 10; }
-inline bool IsPlanarFormat(int32_t format) { return format >= 8 && format <= 10; }
-inline bool HasAlphaChannel(int32_t format) { return format == 0 || format == 3 || format == 5; }
+inline bool IsRgbFormat(int32_t format)
+{
+    return format >= 0 && format <= 6;
+}
+inline bool IsYuvFormat(int32_t format)
+{
+    return format >= 7 && format <= 10;
+}
+inline bool IsPlanarFormat(int32_t format)
+{
+    return format >= 8 && format <= 10;
+}
+inline bool HasAlphaChannel(int32_t format)
+{
+    return format == 0 || format == 3 || format == 5;
+}
 
 // Row stride for GDI: the width for planar codes, else width x bytes per pixel rounded up to 4.
 int32_t GetDibStride(int32_t width, int32_t format);

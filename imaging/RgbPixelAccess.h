@@ -14,9 +14,11 @@ struct RgbaChannels {
     uint32_t r, g, b, a;
 };
 
-template <int Format> struct RgbPixel;
+template <int Format>
+struct RgbPixel;
 
-template <> struct RgbPixel<0> {
+template <>
+struct RgbPixel<0> {
     static constexpr int kSize = 4;
     static RgbaChannels Read(const uint8_t* p) { return {p[2], p[1], p[0], p[3]}; }
     static void Write(uint8_t* p, RgbaChannels c)
@@ -26,7 +28,8 @@ template <> struct RgbPixel<0> {
     }
 };
 
-template <> struct RgbPixel<1> {
+template <>
+struct RgbPixel<1> {
     static constexpr int kSize = 3;
     static RgbaChannels Read(const uint8_t* p) { return {p[2], p[1], p[0], 255}; }
     static void Write(uint8_t* p, RgbaChannels c)
@@ -37,7 +40,8 @@ template <> struct RgbPixel<1> {
     }
 };
 
-template <> struct RgbPixel<2> {
+template <>
+struct RgbPixel<2> {
     static constexpr int kSize = 2;
     static RgbaChannels Read(const uint8_t* p)
     {
@@ -47,7 +51,8 @@ template <> struct RgbPixel<2> {
     static void Write(uint8_t* p, RgbaChannels c) { StoreWord16(p, Pack565(c.r, c.g, c.b)); }
 };
 
-template <> struct RgbPixel<3> {
+template <>
+struct RgbPixel<3> {
     static constexpr int kSize = 2;
     static RgbaChannels Read(const uint8_t* p)
     {
@@ -61,7 +66,8 @@ template <> struct RgbPixel<3> {
     }
 };
 
-template <> struct RgbPixel<4> {
+template <>
+struct RgbPixel<4> {
     static constexpr int kSize = 2;
     static RgbaChannels Read(const uint8_t* p)
     {
@@ -75,7 +81,8 @@ template <> struct RgbPixel<4> {
     }
 };
 
-template <> struct RgbPixel<5> {
+template <>
+struct RgbPixel<5> {
     static constexpr int kSize = 4;
     static RgbaChannels Read(const uint8_t* p) { return {p[0], p[1], p[2], p[3]}; }
     static void Write(uint8_t* p, RgbaChannels c)
@@ -85,7 +92,8 @@ template <> struct RgbPixel<5> {
     }
 };
 
-template <> struct RgbPixel<6> {
+template <>
+struct RgbPixel<6> {
     static constexpr int kSize = 3;
     static RgbaChannels Read(const uint8_t* p) { return {p[0], p[1], p[2], 255}; }
     static void Write(uint8_t* p, RgbaChannels c)

@@ -22,20 +22,18 @@ const int64_t kAllocationFailureWindow = 5;
 
 const int kThreadTableSize = 64;
 const LONG kFreeEntry = -1;
-const LONG kFillingEntry = -2;  // the crash reporter reads the table without its lock: skip such entries
+const LONG kFillingEntry = -2; // the crash reporter reads the table without its lock: skip such entries
 const int kNameBytes = 4;
 const int kMaxStackFrames = 4;
 
-struct ThreadEntry
-{
+struct ThreadEntry {
     volatile LONG threadId = kFreeEntry;
     char name[kNameBytes + 1] = {};
 };
 
 // A lock that knows its holder, so that a fault raised while a thread records one (an allocation
 // failing inside the registry calls) is dropped instead of waiting for the thread itself.
-class RecordingLock
-{
+class RecordingLock {
 public:
     bool Acquire()
     {
@@ -65,7 +63,7 @@ RecordingLock faultLock;
 
 SRWLOCK threadTableLock = SRWLOCK_INIT;
 ThreadEntry threadTable[kThreadTableSize];
-int threadCount = 0;  // highest used index + 1
+int threadCount = 0; // highest used index + 1
 
 int64_t Now()
 {
@@ -155,8 +153,8 @@ void UnregisterThreadNameHook()
 }
 
 const LFaultHooks shellFaultHooks = {
-    RecordAllocationFailureHook, RecordFaultHook,        RecordLastFailureHook,
-    IncrementUsageCounterHook,   RegisterThreadNameHook, UnregisterThreadNameHook,
+        RecordAllocationFailureHook, RecordFaultHook,        RecordLastFailureHook,
+        IncrementUsageCounterHook,   RegisterThreadNameHook, UnregisterThreadNameHook,
 };
 
 } // namespace

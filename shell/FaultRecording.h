@@ -5,8 +5,7 @@
 
 #include <stdint.h>
 
-class FaultRecording
-{
+class FaultRecording {
 public:
     // Installs these services into the foundation's fault hooks (at start-up, before any thread).
     static void Install();

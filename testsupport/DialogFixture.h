@@ -19,7 +19,7 @@ enum : int {
     kCheck = 101,
     kCombo = 102,
     kSlider = 103,
-    kSpin = 104,  // its buddy edit is kSpin + 1
+    kSpin = 104, // its buddy edit is kSpin + 1
     kSpinEdit = 105,
     kLabel = 106,
     kEditTwo = 107,
@@ -48,8 +48,8 @@ public:
         header.cx = 300;
         header.cy = 200;
         Put(&header, sizeof(header));
-        PutWord(0);  // no menu
-        PutWord(0);  // standard dialog class
+        PutWord(0); // no menu
+        PutWord(0); // standard dialog class
         PutText(title);
         PutWord(static_cast<WORD>(pointSize));
         PutText(L"MS Shell Dlg 2");
@@ -65,7 +65,7 @@ public:
             Put(&entry, sizeof(entry));
             PutText(item.className);
             PutText(item.text ? item.text : L"");
-            PutWord(0);  // no creation data
+            PutWord(0); // no creation data
         }
         return reinterpret_cast<const DLGTEMPLATE*>(bytes.data());
     }
@@ -87,7 +87,7 @@ private:
     short pointSize;
     const wchar_t* title;
     std::vector<TemplateItem> items;
-    std::vector<uint8_t> bytes;  // DWORD alignment: the vector's block is at least 8-aligned
+    std::vector<uint8_t> bytes; // DWORD alignment: the vector's block is at least 8-aligned
 };
 
 inline void InitControls()
@@ -207,4 +207,4 @@ struct Demo {
     }
 };
 
-}  // namespace uitest
+} // namespace uitest

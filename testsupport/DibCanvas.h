@@ -7,11 +7,9 @@
 
 #include <cstdint>
 
-class DibCanvas
-{
+class DibCanvas {
 public:
-    DibCanvas(int canvasWidth, int canvasHeight, uint32_t fill = 0xFFFFFF)
-        : width(canvasWidth), height(canvasHeight)
+    DibCanvas(int canvasWidth, int canvasHeight, uint32_t fill = 0xFFFFFF) : width(canvasWidth), height(canvasHeight)
     {
         dc = CreateCompatibleDC(nullptr);
         bitmap = CreateDib32(width, -height, &bits);

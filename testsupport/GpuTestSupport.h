@@ -18,13 +18,13 @@ inline bool HasDisplay()
     return GetEnvironmentVariableW(L"DISPLAY", value, 64) > 0;
 }
 
-#define REQUIRE_DEVICE(made)                                                                                  \
-    do {                                                                                                      \
-        if (!(made)) {                                                                                        \
-            if (HasDisplay())                                                                                 \
-                FAIL() << "no Direct3D 9 device although a display is set";                                   \
-            GTEST_SKIP() << "no display: no Direct3D 9 device";                                               \
-        }                                                                                                     \
+#define REQUIRE_DEVICE(made)                                                                                           \
+    do {                                                                                                               \
+        if (!(made)) {                                                                                                 \
+            if (HasDisplay())                                                                                          \
+                FAIL() << "no Direct3D 9 device although a display is set";                                            \
+            GTEST_SKIP() << "no display: no Direct3D 9 device";                                                        \
+        }                                                                                                              \
     } while (0)
 
 inline const uint8_t* PixelAt(LImage& image, int32_t x, int32_t y)
@@ -90,11 +90,11 @@ inline bool ExpectNoGpu()
 }
 
 // Skips device tests in the run without a display; fails them when a device was expected.
-#define REQUIRE_GPU()                                                                   \
-    do {                                                                                \
-        if (ExpectNoGpu())                                                              \
-            GTEST_SKIP() << "run without a display";                                    \
-        ASSERT_TRUE(LGpuDevice::IsAvailable()) << "no Direct3D 11 device under the display"; \
+#define REQUIRE_GPU()                                                                                                  \
+    do {                                                                                                               \
+        if (ExpectNoGpu())                                                                                             \
+            GTEST_SKIP() << "run without a display";                                                                   \
+        ASSERT_TRUE(LGpuDevice::IsAvailable()) << "no Direct3D 11 device under the display";                           \
     } while (0)
 
 // A format-0 image with a reproducible pattern of colours and alpha.
@@ -127,4 +127,7 @@ inline void MakeGradient(LImage& image, int32_t width, int32_t height)
 }
 
 // Largest difference of any byte of two images' rows (same format 0 and size).
-inline int MaxDifference(LImage& a, LImage& b) { return MaxChannelDifference(a, b); }
+inline int MaxDifference(LImage& a, LImage& b)
+{
+    return MaxChannelDifference(a, b);
+}

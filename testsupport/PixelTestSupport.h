@@ -44,7 +44,10 @@ inline int RefPixelSize(int format)
     return sizes[format];
 }
 
-inline int RefWord(const uint8_t* p) { return p[0] | (p[1] << 8); }
+inline int RefWord(const uint8_t* p)
+{
+    return p[0] | (p[1] << 8);
+}
 
 // Reading a source pixel: 16-bit fields become field x 8 + field / 4 (green of 5-6-5:
 // field x 4 + field / 16).
@@ -52,8 +55,10 @@ inline RefChannels RefRead(int format, const uint8_t* p)
 {
     int w = RefWord(p);
     switch (format) {
-    case 0: return {p[2], p[1], p[0], p[3]};
-    case 1: return {p[2], p[1], p[0], 255};
+    case 0:
+        return {p[2], p[1], p[0], p[3]};
+    case 1:
+        return {p[2], p[1], p[0], 255};
     case 2: {
         int r5 = w >> 11, g6 = (w >> 5) & 63, b5 = w & 31;
         return {r5 * 8 + r5 / 4, g6 * 4 + g6 / 16, b5 * 8 + b5 / 4, 255};
@@ -64,8 +69,10 @@ inline RefChannels RefRead(int format, const uint8_t* p)
         int a = format == 4 ? 255 : ((w & 0x8000) ? 255 : 0);
         return {r5 * 8 + r5 / 4, g5 * 8 + g5 / 4, b5 * 8 + b5 / 4, a};
     }
-    case 5: return {p[0], p[1], p[2], p[3]};
-    default: return {p[0], p[1], p[2], 255};
+    case 5:
+        return {p[0], p[1], p[2], p[3]};
+    default:
+        return {p[0], p[1], p[2], 255};
     }
 }
 
@@ -75,13 +82,27 @@ inline void RefWrite(int format, uint8_t* p, RefChannels c)
 {
     int w = 0;
     switch (format) {
-    case 0: p[0] = uint8_t(c.b), p[1] = uint8_t(c.g), p[2] = uint8_t(c.r), p[3] = uint8_t(c.a); return;
-    case 1: p[0] = uint8_t(c.b), p[1] = uint8_t(c.g), p[2] = uint8_t(c.r); return;
-    case 5: p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b), p[3] = uint8_t(c.a); return;
-    case 6: p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b); return;
-    case 2: w = ((c.r / 8) << 11) | ((c.g / 4) << 5) | (c.b / 8); break;
-    case 3: w = ((c.r / 8) << 10) | ((c.g / 8) << 5) | (c.b / 8) | (c.a >= 128 ? 0x8000 : 0); break;
-    default: w = ((c.r / 8) << 10) | ((c.g / 8) << 5) | (c.b / 8) | (RefWord(p) & 0x8000); break;
+    case 0:
+        p[0] = uint8_t(c.b), p[1] = uint8_t(c.g), p[2] = uint8_t(c.r), p[3] = uint8_t(c.a);
+        return;
+    case 1:
+        p[0] = uint8_t(c.b), p[1] = uint8_t(c.g), p[2] = uint8_t(c.r);
+        return;
+    case 5:
+        p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b), p[3] = uint8_t(c.a);
+        return;
+    case 6:
+        p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b);
+        return;
+    case 2:
+        w = ((c.r / 8) << 11) | ((c.g / 4) << 5) | (c.b / 8);
+        break;
+    case 3:
+        w = ((c.r / 8) << 10) | ((c.g / 8) << 5) | (c.b / 8) | (c.a >= 128 ? 0x8000 : 0);
+        break;
+    default:
+        w = ((c.r / 8) << 10) | ((c.g / 8) << 5) | (c.b / 8) | (RefWord(p) & 0x8000);
+        break;
     }
     p[0] = uint8_t(w);
     p[1] = uint8_t(w >> 8);

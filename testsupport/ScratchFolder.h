@@ -11,37 +11,43 @@
 #include <string>
 
 class ScratchFolderTest : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(CreateUniqueTempFolder(folder_)); }
-  void TearDown() override { DeleteFolderRecursive(folder_); }
+protected:
+    void SetUp() override { ASSERT_TRUE(CreateUniqueTempFolder(folder_)); }
+    void TearDown() override { DeleteFolderRecursive(folder_); }
 
-  std::wstring PathOf(const wchar_t* name) const {
-    wchar_t path[kPathChars];
-    return JoinPath(path, folder_, name);
-  }
+    std::wstring PathOf(const wchar_t* name) const
+    {
+        wchar_t path[kPathChars];
+        return JoinPath(path, folder_, name);
+    }
 
-  // Writes the bytes as the whole content of a file in the folder and returns its path.
-  std::wstring WriteScratchFile(const wchar_t* name, const std::string& bytes) const {
-    std::wstring path = PathOf(name);
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    EXPECT_NE(INVALID_HANDLE_VALUE, file);
-    DWORD written = 0;
-    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-    return path;
-  }
+    // Writes the bytes as the whole content of a file in the folder and returns its path.
+    std::wstring WriteScratchFile(const wchar_t* name, const std::string& bytes) const
+    {
+        std::wstring path = PathOf(name);
+        HANDLE file =
+                CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_NE(INVALID_HANDLE_VALUE, file);
+        DWORD written = 0;
+        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+        return path;
+    }
 
-  static std::string ReadWholeFile(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return "<missing>";
-    std::string bytes;
-    char chunk[4096];
-    DWORD read = 0;
-    while (::ReadFile(file, chunk, sizeof(chunk), &read, nullptr) && read > 0) bytes.append(chunk, read);
-    CloseHandle(file);
-    return bytes;
-  }
+    static std::string ReadWholeFile(const std::wstring& path)
+    {
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return "<missing>";
+        std::string bytes;
+        char chunk[4096];
+        DWORD read = 0;
+        while (::ReadFile(file, chunk, sizeof(chunk), &read, nullptr) && read > 0)
+            bytes.append(chunk, read);
+        CloseHandle(file);
+        return bytes;
+    }
 
-  wchar_t folder_[kPathChars] = {};
+    wchar_t folder_[kPathChars] = {};
 };

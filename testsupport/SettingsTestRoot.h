@@ -11,8 +11,7 @@
 #include <stdio.h>
 #include <string>
 
-class SettingsTestRoot : public ::testing::Test
-{
+class SettingsTestRoot : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -28,10 +27,7 @@ protected:
         SetSettingsRootForTesting(nullptr);
     }
 
-    std::wstring SectionPath(const wchar_t* section) const
-    {
-        return std::wstring(root) + L"\\" + section;
-    }
+    std::wstring SectionPath(const wchar_t* section) const { return std::wstring(root) + L"\\" + section; }
 
     // Writes a raw value of any type and size, bypassing the settings functions.
     void WriteRaw(HKEY hive, const wchar_t* section, const wchar_t* name, DWORD type, const void* data, DWORD bytes)

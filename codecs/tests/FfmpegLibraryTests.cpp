@@ -19,13 +19,20 @@ TEST(FfmpegLibrary, LoadsTheRegisteredComponent)
     ASSERT_NE(ffmpeg.libavcodec, nullptr);
     ASSERT_NE(ffmpeg.libavformat, nullptr);
     const void* functions[] = {
-        reinterpret_cast<void*>(ffmpeg.swsScale),        reinterpret_cast<void*>(ffmpeg.swsGetContext),
-        reinterpret_cast<void*>(ffmpeg.swsFreeContext),  reinterpret_cast<void*>(ffmpeg.swsIsSupportedInput),
-        reinterpret_cast<void*>(ffmpeg.swsIsSupportedOutput), reinterpret_cast<void*>(ffmpeg.avcodecFindDecoder),
-        reinterpret_cast<void*>(ffmpeg.avcodecAllocContext3), reinterpret_cast<void*>(ffmpeg.avcodecOpen2),
-        reinterpret_cast<void*>(ffmpeg.avcodecClose),    reinterpret_cast<void*>(ffmpeg.avInitPacket),
-        reinterpret_cast<void*>(ffmpeg.avFree),          reinterpret_cast<void*>(ffmpeg.avFreep),
-        reinterpret_cast<void*>(ffmpeg.avFrameUnref),    reinterpret_cast<void*>(ffmpeg.avRescaleQ),
+            reinterpret_cast<void*>(ffmpeg.swsScale),
+            reinterpret_cast<void*>(ffmpeg.swsGetContext),
+            reinterpret_cast<void*>(ffmpeg.swsFreeContext),
+            reinterpret_cast<void*>(ffmpeg.swsIsSupportedInput),
+            reinterpret_cast<void*>(ffmpeg.swsIsSupportedOutput),
+            reinterpret_cast<void*>(ffmpeg.avcodecFindDecoder),
+            reinterpret_cast<void*>(ffmpeg.avcodecAllocContext3),
+            reinterpret_cast<void*>(ffmpeg.avcodecOpen2),
+            reinterpret_cast<void*>(ffmpeg.avcodecClose),
+            reinterpret_cast<void*>(ffmpeg.avInitPacket),
+            reinterpret_cast<void*>(ffmpeg.avFree),
+            reinterpret_cast<void*>(ffmpeg.avFreep),
+            reinterpret_cast<void*>(ffmpeg.avFrameUnref),
+            reinterpret_cast<void*>(ffmpeg.avRescaleQ),
     };
     for (size_t i = 0; i < sizeof(functions) / sizeof(functions[0]); ++i)
         EXPECT_NE(functions[i], nullptr) << "function " << i;

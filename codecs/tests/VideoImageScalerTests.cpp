@@ -79,8 +79,8 @@ TEST_F(VideoImageScaler, ScalesAllPlanesOfBothPlanarFormats)
         int32_t width;
         int32_t height;
     } cases[] = {
-        {kPixelFormatI420, 32, 24},     {kPixelFormatI420, 101, 77}, {kPixelFormatI420Full, 32, 24},
-        {kPixelFormatI420Full, 101, 77}, {kPixelFormatI420, 64, 48},
+            {kPixelFormatI420, 32, 24},      {kPixelFormatI420, 101, 77}, {kPixelFormatI420Full, 32, 24},
+            {kPixelFormatI420Full, 101, 77}, {kPixelFormatI420, 64, 48},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "format " << c.format << ", " << c.width << " x " << c.height);

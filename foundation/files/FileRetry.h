@@ -12,20 +12,20 @@
 // Counts down one retrying operation. After a failed attempt, ShouldRetry sleeps and answers true
 // when the operation is to be tried again.
 class SharingRetry {
- public:
-  explicit SharingRetry(uint32_t timeoutMs) : wait_((timeoutMs + 127) >> 7), remaining_(timeoutMs) {}
+public:
+    explicit SharingRetry(uint32_t timeoutMs) : wait_((timeoutMs + 127) >> 7), remaining_(timeoutMs) {}
 
-  // Retries only a sharing violation.
-  bool ShouldRetry(DWORD error);
-  // Retries every error except "file not found" and "path not found" (removal of a folder that
-  // another program still looks into).
-  bool ShouldRetryFolderRemoval(DWORD error);
+    // Retries only a sharing violation.
+    bool ShouldRetry(DWORD error);
+    // Retries every error except "file not found" and "path not found" (removal of a folder that
+    // another program still looks into).
+    bool ShouldRetryFolderRemoval(DWORD error);
 
- private:
-  bool WaitForNextAttempt();
+private:
+    bool WaitForNextAttempt();
 
-  uint32_t wait_;
-  uint32_t remaining_;
+    uint32_t wait_;
+    uint32_t remaining_;
 };
 
 // Opens a file with CreateFileW, retrying on a sharing violation; INVALID_HANDLE_VALUE on failure.

@@ -10,82 +10,94 @@ namespace {
 constexpr uint32_t kSaveRetryMs = 1000;
 constexpr int kLineChars = 552;
 
-void CopyText(wchar_t* out, const wchar_t* text) {
-  int n = 0;
-  while (n < kPathChars - 1 && text[n] != 0) {
-    out[n] = text[n];
-    ++n;
-  }
-  out[n] = 0;
-}
-
-}  // namespace
-
-IniFile::IniFile(const wchar_t* path) { CopyText(path_, path); }
-
-IniFile::~IniFile() {
-  if (dirty_) Save();
-  while (sections_ != nullptr) {
-    Section* section = sections_;
-    sections_ = section->next;
-    while (section->entries != nullptr) {
-      Entry* entry = section->entries;
-      section->entries = entry->next;
-      delete entry;
+void CopyText(wchar_t* out, const wchar_t* text)
+{
+    int n = 0;
+    while (n < kPathChars - 1 && text[n] != 0) {
+        out[n] = text[n];
+        ++n;
     }
-    delete section;
-  }
+    out[n] = 0;
 }
 
-bool IniFile::SetValue(const wchar_t* sectionName, const wchar_t* key, const wchar_t* value) {
-  Section** sectionLink = &sections_;
-  while (*sectionLink != nullptr && wcsncmp((*sectionLink)->name, sectionName, kPathChars - 1) != 0) {
-    sectionLink = &(*sectionLink)->next;
-  }
-  if (*sectionLink == nullptr) {
-    Section* section = new Section;
-    if (section == nullptr) return false;
-    section->next = nullptr;
-    section->entries = nullptr;
-    CopyText(section->name, sectionName);
-    *sectionLink = section;
-  }
-  Entry** entryLink = &(*sectionLink)->entries;
-  while (*entryLink != nullptr && wcsncmp((*entryLink)->key, key, kPathChars - 1) != 0) {
-    entryLink = &(*entryLink)->next;
-  }
-  if (*entryLink == nullptr) {
-    Entry* entry = new Entry;
-    if (entry == nullptr) return false;
-    entry->next = nullptr;
-    CopyText(entry->key, key);
-    *entryLink = entry;
-  }
-  CopyText((*entryLink)->value, value);
-  dirty_ = 1;
-  return true;
+} // namespace
+
+IniFile::IniFile(const wchar_t* path)
+{
+    CopyText(path_, path);
 }
 
-bool IniFile::Save() {
-  LFile file;
-  if (!file.OpenWriteWithRetry(path_, kSaveRetryMs)) return false;
-  wchar_t line[kLineChars];
-  bool written = true;
-  for (const Section* section = sections_; section != nullptr; section = section->next) {
-    swprintf(line, kLineChars, L"[%ls]\r\n", section->name);
-    written &= file.WriteTextUtf8(line);
-    for (const Entry* entry = section->entries; entry != nullptr; entry = entry->next) {
-      swprintf(line, kLineChars, L"%ls=%ls\r\n", entry->key, entry->value);
-      written &= file.WriteTextUtf8(line);
+IniFile::~IniFile()
+{
+    if (dirty_)
+        Save();
+    while (sections_ != nullptr) {
+        Section* section = sections_;
+        sections_ = section->next;
+        while (section->entries != nullptr) {
+            Entry* entry = section->entries;
+            section->entries = entry->next;
+            delete entry;
+        }
+        delete section;
     }
-    written &= file.WriteTextUtf8(L"\r\n");
-  }
-  written &= SetEndOfFile(file.GetHandle()) != 0;
-  file.Close();
-  // A short write (a full disk) is no save: the changes stay marked for the next attempt.
-  if (!written) return false;
-  savedTime_ = GetFileModifiedTime(path_);
-  savedSize_ = static_cast<uint32_t>(GetFileSizeOfPath(path_));
-  dirty_ = 0;
-  return true;
+}
+
+bool IniFile::SetValue(const wchar_t* sectionName, const wchar_t* key, const wchar_t* value)
+{
+    Section** sectionLink = &sections_;
+    while (*sectionLink != nullptr && wcsncmp((*sectionLink)->name, sectionName, kPathChars - 1) != 0) {
+        sectionLink = &(*sectionLink)->next;
+    }
+    if (*sectionLink == nullptr) {
+        Section* section = new Section;
+        if (section == nullptr)
+            return false;
+        section->next = nullptr;
+        section->entries = nullptr;
+        CopyText(section->name, sectionName);
+        *sectionLink = section;
+    }
+    Entry** entryLink = &(*sectionLink)->entries;
+    while (*entryLink != nullptr && wcsncmp((*entryLink)->key, key, kPathChars - 1) != 0) {
+        entryLink = &(*entryLink)->next;
+    }
+    if (*entryLink == nullptr) {
+        Entry* entry = new Entry;
+        if (entry == nullptr)
+            return false;
+        entry->next = nullptr;
+        CopyText(entry->key, key);
+        *entryLink = entry;
+    }
+    CopyText((*entryLink)->value, value);
+    dirty_ = 1;
+    return true;
+}
+
+bool IniFile::Save()
+{
+    LFile file;
+    if (!file.OpenWriteWithRetry(path_, kSaveRetryMs))
+        return false;
+    wchar_t line[kLineChars];
+    bool written = true;
+    for (const Section* section = sections_; section != nullptr; section = section->next) {
+        swprintf(line, kLineChars, L"[%ls]\r\n", section->name);
+        written &= file.WriteTextUtf8(line);
+        for (const Entry* entry = section->entries; entry != nullptr; entry = entry->next) {
+            swprintf(line, kLineChars, L"%ls=%ls\r\n", entry->key, entry->value);
+            written &= file.WriteTextUtf8(line);
+        }
+        written &= file.WriteTextUtf8(L"\r\n");
+    }
+    written &= SetEndOfFile(file.GetHandle()) != 0;
+    file.Close();
+    // A short write (a full disk) is no save: the changes stay marked for the next attempt.
+    if (!written)
+        return false;
+    savedTime_ = GetFileModifiedTime(path_);
+    savedSize_ = static_cast<uint32_t>(GetFileSizeOfPath(path_));
+    dirty_ = 0;
+    return true;
 }

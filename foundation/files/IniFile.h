@@ -7,41 +7,41 @@
 #include <cstdint>
 
 class IniFile {
- public:
-  struct Entry {
-    Entry* next;
-    wchar_t key[kPathChars];
-    wchar_t value[kPathChars];
-  };
-  struct Section {
-    Section* next;
-    wchar_t name[kPathChars];
-    Entry* entries;
-  };
+public:
+    struct Entry {
+        Entry* next;
+        wchar_t key[kPathChars];
+        wchar_t value[kPathChars];
+    };
+    struct Section {
+        Section* next;
+        wchar_t name[kPathChars];
+        Entry* entries;
+    };
 
-  explicit IniFile(const wchar_t* path);
-  // Saves first when there are unsaved changes.
-  ~IniFile();
-  IniFile(const IniFile&) = delete;
-  IniFile& operator=(const IniFile&) = delete;
+    explicit IniFile(const wchar_t* path);
+    // Saves first when there are unsaved changes.
+    ~IniFile();
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
 
-  // Sets a value, adding the section and the entry at the end when they are new; marks the file
-  // dirty. False when memory ran out.
-  bool SetValue(const wchar_t* section, const wchar_t* key, const wchar_t* value);
-  // Writes the whole file; false (and still dirty) when it cannot be created.
-  bool Save();
+    // Sets a value, adding the section and the entry at the end when they are new; marks the file
+    // dirty. False when memory ran out.
+    bool SetValue(const wchar_t* section, const wchar_t* key, const wchar_t* value);
+    // Writes the whole file; false (and still dirty) when it cannot be created.
+    bool Save();
 
-  bool IsDirty() const { return dirty_ != 0; }
-  const wchar_t* GetPath() const { return path_; }
-  const Section* GetSections() const { return sections_; }
-  // Last-write time and size of the file as seen after the last save.
-  uint32_t GetSavedTime() const { return savedTime_; }
-  uint32_t GetSavedSize() const { return savedSize_; }
+    bool IsDirty() const { return dirty_ != 0; }
+    const wchar_t* GetPath() const { return path_; }
+    const Section* GetSections() const { return sections_; }
+    // Last-write time and size of the file as seen after the last save.
+    uint32_t GetSavedTime() const { return savedTime_; }
+    uint32_t GetSavedSize() const { return savedSize_; }
 
- private:
-  wchar_t path_[kPathChars];
-  uint8_t dirty_ = 0;
-  uint32_t savedTime_ = 0;
-  uint32_t savedSize_ = 0;
-  Section* sections_ = nullptr;
+private:
+    wchar_t path_[kPathChars];
+    uint8_t dirty_ = 0;
+    uint32_t savedTime_ = 0;
+    uint32_t savedSize_ = 0;
+    Section* sections_ = nullptr;
 };

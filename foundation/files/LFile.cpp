@@ -13,172 +13,215 @@ namespace {
 
 constexpr uint32_t kAppendRetryMs = 500;
 
-HANDLE CreateNormalFile(const wchar_t* path, DWORD access, DWORD share, DWORD disposition) {
-  return CreateFileW(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+HANDLE CreateNormalFile(const wchar_t* path, DWORD access, DWORD share, DWORD disposition)
+{
+    return CreateFileW(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-HANDLE MoveToEnd(HANDLE file) {
-  if (file != INVALID_HANDLE_VALUE) {
+HANDLE MoveToEnd(HANDLE file)
+{
+    if (file != INVALID_HANDLE_VALUE) {
+        LARGE_INTEGER zero = {};
+        SetFilePointerEx(file, zero, nullptr, FILE_END);
+    }
+    return file;
+}
+
+} // namespace
+
+HANDLE OpenFileShared(const wchar_t* path)
+{
+    return CreateNormalFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+}
+
+HANDLE OpenFileForReading(const wchar_t* path)
+{
+    return CreateNormalFile(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+}
+
+HANDLE OpenFileForReadingWithRetry(const wchar_t* path, uint32_t timeoutMs)
+{
+    return OpenFileWithRetry(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, timeoutMs);
+}
+
+HANDLE CreateFileWithRetry(const wchar_t* path, uint32_t timeoutMs)
+{
+    return OpenFileWithRetry(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, timeoutMs);
+}
+
+HANDLE OpenFileForAppendWithRetry(const wchar_t* path)
+{
+    return MoveToEnd(
+            OpenFileWithRetry(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS, kAppendRetryMs));
+}
+
+bool SaveBufferToFile(const wchar_t* path, const void* buffer, uint32_t count)
+{
+    LFile file;
+    if (!file.OpenWrite(path))
+        return false;
+    return file.Write(buffer, count) == count;
+}
+
+LFile::LFile(const wchar_t* path)
+{
+    OpenWrite(path);
+}
+
+LFile::~LFile()
+{
+    Close();
+}
+
+void LFile::Close()
+{
+    if (handle_ != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+    }
+}
+
+bool LFile::Attach(HANDLE handle)
+{
+    Close();
+    handle_ = handle;
+    return handle_ != INVALID_HANDLE_VALUE;
+}
+
+bool LFile::OpenRead(const wchar_t* path)
+{
+    Close();
+    return Attach(OpenFileForReading(path));
+}
+
+bool LFile::OpenReadWithRetry(const wchar_t* path, uint32_t timeoutMs)
+{
+    Close();
+    return Attach(OpenFileForReadingWithRetry(path, timeoutMs));
+}
+
+bool LFile::OpenWrite(const wchar_t* path)
+{
+    Close();
+    return Attach(CreateNormalFile(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS));
+}
+
+bool LFile::OpenWriteWithRetry(const wchar_t* path, uint32_t timeoutMs)
+{
+    Close();
+    return Attach(CreateFileWithRetry(path, timeoutMs));
+}
+
+bool LFile::OpenAppend(const wchar_t* path)
+{
+    Close();
+    return Attach(MoveToEnd(CreateNormalFile(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS)));
+}
+
+bool LFile::OpenAppendWithRetry(const wchar_t* path)
+{
+    Close();
+    return Attach(OpenFileForAppendWithRetry(path));
+}
+
+uint32_t LFile::Read(void* buffer, uint32_t count)
+{
+    DWORD done = 0;
+    if (!ReadFile(handle_, buffer, count, &done, nullptr))
+        return 0;
+    return done;
+}
+
+uint32_t LFile::Write(const void* buffer, uint32_t count)
+{
+    DWORD done = 0;
+    if (!WriteFile(handle_, buffer, count, &done, nullptr))
+        return 0;
+    return done;
+}
+
+bool LFile::Seek(uint64_t offset)
+{
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN) != 0;
+}
+
+bool LFile::SeekRelative(int32_t offset)
+{
+    LARGE_INTEGER distance;
+    distance.QuadPart = offset;
+    return SetFilePointerEx(handle_, distance, nullptr, FILE_CURRENT) != 0;
+}
+
+uint64_t LFile::GetPosition()
+{
     LARGE_INTEGER zero = {};
-    SetFilePointerEx(file, zero, nullptr, FILE_END);
-  }
-  return file;
+    LARGE_INTEGER position = {};
+    if (!SetFilePointerEx(handle_, zero, &position, FILE_CURRENT))
+        return 0;
+    return static_cast<uint64_t>(position.QuadPart);
 }
 
-}  // namespace
-
-HANDLE OpenFileShared(const wchar_t* path) {
-  return CreateNormalFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+uint64_t LFile::GetSize()
+{
+    LARGE_INTEGER size = {};
+    if (!GetFileSizeEx(handle_, &size))
+        return 0;
+    return static_cast<uint64_t>(size.QuadPart);
 }
 
-HANDLE OpenFileForReading(const wchar_t* path) {
-  return CreateNormalFile(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+uint8_t LFile::ReadByte()
+{
+    uint8_t value = 0;
+    if (Read(&value, 1) != 1)
+        return 0;
+    return value;
 }
 
-HANDLE OpenFileForReadingWithRetry(const wchar_t* path, uint32_t timeoutMs) {
-  return OpenFileWithRetry(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, timeoutMs);
+bool LFile::WriteByte(uint8_t value)
+{
+    return Write(&value, 1) == 1;
 }
 
-HANDLE CreateFileWithRetry(const wchar_t* path, uint32_t timeoutMs) {
-  return OpenFileWithRetry(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, timeoutMs);
+bool LFile::WriteInt32(int32_t value)
+{
+    uint32_t bits = static_cast<uint32_t>(value);
+    uint8_t bytes[4] = {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
+    return Write(bytes, 4) == 4;
 }
 
-HANDLE OpenFileForAppendWithRetry(const wchar_t* path) {
-  return MoveToEnd(
-      OpenFileWithRetry(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS, kAppendRetryMs));
+bool LFile::WriteTextA(const char* text)
+{
+    uint32_t length = static_cast<uint32_t>(strlen(text));
+    return Write(text, length) == length;
 }
 
-bool SaveBufferToFile(const wchar_t* path, const void* buffer, uint32_t count) {
-  LFile file;
-  if (!file.OpenWrite(path)) return false;
-  return file.Write(buffer, count) == count;
+bool LFile::WriteTextUtf8(const wchar_t* text)
+{
+    LUtf8Text utf8(text);
+    return WriteTextA(utf8.text);
 }
 
-LFile::LFile(const wchar_t* path) { OpenWrite(path); }
-
-LFile::~LFile() { Close(); }
-
-void LFile::Close() {
-  if (handle_ != INVALID_HANDLE_VALUE) {
-    CloseHandle(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
-  }
+uint32_t LFile::PrintfA(const char* format, ...)
+{
+    LByteString text;
+    text.InitWithCapacity(260);
+    va_list arguments;
+    va_start(arguments, format);
+    uint32_t length = text.SetFormattedV(format, arguments);
+    va_end(arguments);
+    Write(text.Text(), text.length);
+    return length;
 }
 
-bool LFile::Attach(HANDLE handle) {
-  Close();
-  handle_ = handle;
-  return handle_ != INVALID_HANDLE_VALUE;
-}
-
-bool LFile::OpenRead(const wchar_t* path) {
-  Close();
-  return Attach(OpenFileForReading(path));
-}
-
-bool LFile::OpenReadWithRetry(const wchar_t* path, uint32_t timeoutMs) {
-  Close();
-  return Attach(OpenFileForReadingWithRetry(path, timeoutMs));
-}
-
-bool LFile::OpenWrite(const wchar_t* path) {
-  Close();
-  return Attach(CreateNormalFile(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS));
-}
-
-bool LFile::OpenWriteWithRetry(const wchar_t* path, uint32_t timeoutMs) {
-  Close();
-  return Attach(CreateFileWithRetry(path, timeoutMs));
-}
-
-bool LFile::OpenAppend(const wchar_t* path) {
-  Close();
-  return Attach(MoveToEnd(CreateNormalFile(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS)));
-}
-
-bool LFile::OpenAppendWithRetry(const wchar_t* path) {
-  Close();
-  return Attach(OpenFileForAppendWithRetry(path));
-}
-
-uint32_t LFile::Read(void* buffer, uint32_t count) {
-  DWORD done = 0;
-  if (!ReadFile(handle_, buffer, count, &done, nullptr)) return 0;
-  return done;
-}
-
-uint32_t LFile::Write(const void* buffer, uint32_t count) {
-  DWORD done = 0;
-  if (!WriteFile(handle_, buffer, count, &done, nullptr)) return 0;
-  return done;
-}
-
-bool LFile::Seek(uint64_t offset) {
-  LARGE_INTEGER position;
-  position.QuadPart = static_cast<LONGLONG>(offset);
-  return SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN) != 0;
-}
-
-bool LFile::SeekRelative(int32_t offset) {
-  LARGE_INTEGER distance;
-  distance.QuadPart = offset;
-  return SetFilePointerEx(handle_, distance, nullptr, FILE_CURRENT) != 0;
-}
-
-uint64_t LFile::GetPosition() {
-  LARGE_INTEGER zero = {};
-  LARGE_INTEGER position = {};
-  if (!SetFilePointerEx(handle_, zero, &position, FILE_CURRENT)) return 0;
-  return static_cast<uint64_t>(position.QuadPart);
-}
-
-uint64_t LFile::GetSize() {
-  LARGE_INTEGER size = {};
-  if (!GetFileSizeEx(handle_, &size)) return 0;
-  return static_cast<uint64_t>(size.QuadPart);
-}
-
-uint8_t LFile::ReadByte() {
-  uint8_t value = 0;
-  if (Read(&value, 1) != 1) return 0;
-  return value;
-}
-
-bool LFile::WriteByte(uint8_t value) { return Write(&value, 1) == 1; }
-
-bool LFile::WriteInt32(int32_t value) {
-  uint32_t bits = static_cast<uint32_t>(value);
-  uint8_t bytes[4] = {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
-  return Write(bytes, 4) == 4;
-}
-
-bool LFile::WriteTextA(const char* text) {
-  uint32_t length = static_cast<uint32_t>(strlen(text));
-  return Write(text, length) == length;
-}
-
-bool LFile::WriteTextUtf8(const wchar_t* text) {
-  LUtf8Text utf8(text);
-  return WriteTextA(utf8.text);
-}
-
-uint32_t LFile::PrintfA(const char* format, ...) {
-  LByteString text;
-  text.InitWithCapacity(260);
-  va_list arguments;
-  va_start(arguments, format);
-  uint32_t length = text.SetFormattedV(format, arguments);
-  va_end(arguments);
-  Write(text.Text(), text.length);
-  return length;
-}
-
-uint32_t LFile::PrintfUtf8(const wchar_t* format, ...) {
-  LByteString text;
-  va_list arguments;
-  va_start(arguments, format);
-  uint32_t length = FormatUtf8V(text, format, arguments);
-  va_end(arguments);
-  Write(text.Text(), text.length);
-  return length;
+uint32_t LFile::PrintfUtf8(const wchar_t* format, ...)
+{
+    LByteString text;
+    va_list arguments;
+    va_start(arguments, format);
+    uint32_t length = FormatUtf8V(text, format, arguments);
+    va_end(arguments);
+    Write(text.Text(), text.length);
+    return length;
 }

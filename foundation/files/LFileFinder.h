@@ -4,28 +4,28 @@
 #include <windows.h>
 
 class LFileFinder {
- public:
-  LFileFinder() = default;
-  ~LFileFinder() { Close(); }
-  LFileFinder(const LFileFinder&) = delete;
-  LFileFinder& operator=(const LFileFinder&) = delete;
+public:
+    LFileFinder() = default;
+    ~LFileFinder() { Close(); }
+    LFileFinder(const LFileFinder&) = delete;
+    LFileFinder& operator=(const LFileFinder&) = delete;
 
-  // Starts a search for the pattern in the folder; nothing when either text is empty.
-  bool FindFirst(const wchar_t* folder, const wchar_t* pattern);
-  // Moves to the next entry; at the end closes the search and answers false.
-  bool FindNext();
-  void Close();
+    // Starts a search for the pattern in the folder; nothing when either text is empty.
+    bool FindFirst(const wchar_t* folder, const wchar_t* pattern);
+    // Moves to the next entry; at the end closes the search and answers false.
+    bool FindNext();
+    void Close();
 
-  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-  // "." or "..".
-  bool IsDotEntry() const;
-  bool IsFolderEntry() const { return (data_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
-  // A junction or symbolic link: never followed by the recursive folder operations.
-  bool IsLinkEntry() const { return (data_.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
-  const wchar_t* GetName() const { return data_.cFileName; }
-  const WIN32_FIND_DATAW& GetData() const { return data_; }
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    // "." or "..".
+    bool IsDotEntry() const;
+    bool IsFolderEntry() const { return (data_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+    // A junction or symbolic link: never followed by the recursive folder operations.
+    bool IsLinkEntry() const { return (data_.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+    const wchar_t* GetName() const { return data_.cFileName; }
+    const WIN32_FIND_DATAW& GetData() const { return data_; }
 
- private:
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
-  WIN32_FIND_DATAW data_ = {};
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAW data_ = {};
 };

@@ -36,13 +36,13 @@ bool MakeRelativePath(const wchar_t* folder, wchar_t* out, const wchar_t* target
 
 // Results of ValidateFileName.
 enum FileNameCheck : int {
-  kFileNameValid = 0,
-  kFileNameEmpty = 1,
-  kFileNameTooLong = 2,
-  kFileNameBadEnding = 3,
-  kFileNameControlChar = 5,
-  kFileNameBadChar = 6,
-  kFileNameReserved = 7,
+    kFileNameValid = 0,
+    kFileNameEmpty = 1,
+    kFileNameTooLong = 2,
+    kFileNameBadEnding = 3,
+    kFileNameControlChar = 5,
+    kFileNameBadChar = 6,
+    kFileNameReserved = 7,
 };
 int ValidateFileName(const wchar_t* name);
 // "aux", "con", "nul", "prn", "com1".."com9", "lpt1".."lpt9" before the first dot.
@@ -51,4 +51,7 @@ bool IsReservedDeviceName(const wchar_t* name);
 // MIME type of an extension given with its dot (case-insensitive).
 const wchar_t* GetMimeType(const wchar_t* extension);
 
-inline bool IsPathSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+inline bool IsPathSeparator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}

@@ -1,8 +1,7 @@
 #pragma once
 // Float point and rectangle values of the drawing and layout code. Plain values without ownership.
 
-struct LPointF
-{
+struct LPointF {
     float x;
     float y;
 
@@ -14,8 +13,7 @@ struct LPointF
 // A rectangle of four float edges. Width is right - left, height bottom - top.
 // "Valid" means width >= 0 and height >= 0; "empty" means width <= 0 or height <= 0,
 // so a valid rectangle of zero width is both.
-struct LRectF
-{
+struct LRectF {
     float left;
     float top;
     float right;

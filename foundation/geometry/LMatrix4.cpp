@@ -7,8 +7,7 @@ namespace {
 
 // One implementation of every operation for both precisions; m is the 16-value row-order array.
 template <typename T>
-struct MatrixOps
-{
+struct MatrixOps {
     static void SetIdentity(T* m)
     {
         for (int i = 0; i < 16; ++i)
@@ -91,10 +90,14 @@ struct MatrixOps
             TransformPoint(m, xs[i], ys[i]);
         T minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
         for (int i = 1; i < 4; ++i) {
-            if (xs[i] < minX) minX = xs[i];
-            if (xs[i] > maxX) maxX = xs[i];
-            if (ys[i] < minY) minY = ys[i];
-            if (ys[i] > maxY) maxY = ys[i];
+            if (xs[i] < minX)
+                minX = xs[i];
+            if (xs[i] > maxX)
+                maxX = xs[i];
+            if (ys[i] < minY)
+                minY = ys[i];
+            if (ys[i] > maxY)
+                maxY = ys[i];
         }
         x0 = minX;
         y0 = minY;
@@ -108,27 +111,75 @@ using OpsD = MatrixOps<double>;
 
 } // namespace
 
-void LMatrix4::SetIdentity() { OpsF::SetIdentity(m); }
-void LMatrix4::Translate(float tx, float ty) { OpsF::Translate(m, tx, ty); }
-void LMatrix4::PreScale(float sx, float sy) { OpsF::PreScale(m, sx, sy); }
-void LMatrix4::Scale(float sx, float sy) { OpsF::Scale(m, sx, sy); }
-void LMatrix4::Rotate(float angle) { OpsF::Rotate(m, angle); }
-void LMatrix4::Multiply(const LMatrix4& n) { OpsF::MultiplyInPlace(m, n.m); }
-void LMatrix4::GetScale(float& scaleX, float& scaleY) const { OpsF::GetScale(m, scaleX, scaleY); }
-void LMatrix4::TransformPoint(float& x, float& y) const { OpsF::TransformPoint(m, x, y); }
+void LMatrix4::SetIdentity()
+{
+    OpsF::SetIdentity(m);
+}
+void LMatrix4::Translate(float tx, float ty)
+{
+    OpsF::Translate(m, tx, ty);
+}
+void LMatrix4::PreScale(float sx, float sy)
+{
+    OpsF::PreScale(m, sx, sy);
+}
+void LMatrix4::Scale(float sx, float sy)
+{
+    OpsF::Scale(m, sx, sy);
+}
+void LMatrix4::Rotate(float angle)
+{
+    OpsF::Rotate(m, angle);
+}
+void LMatrix4::Multiply(const LMatrix4& n)
+{
+    OpsF::MultiplyInPlace(m, n.m);
+}
+void LMatrix4::GetScale(float& scaleX, float& scaleY) const
+{
+    OpsF::GetScale(m, scaleX, scaleY);
+}
+void LMatrix4::TransformPoint(float& x, float& y) const
+{
+    OpsF::TransformPoint(m, x, y);
+}
 void LMatrix4::TransformRectBounds(float& x0, float& y0, float& x1, float& y1) const
 {
     OpsF::TransformRectBounds(m, x0, y0, x1, y1);
 }
 
-void LMatrix4D::SetIdentity() { OpsD::SetIdentity(m); }
-void LMatrix4D::Translate(double tx, double ty) { OpsD::Translate(m, tx, ty); }
-void LMatrix4D::PreScale(double sx, double sy) { OpsD::PreScale(m, sx, sy); }
-void LMatrix4D::Scale(double sx, double sy) { OpsD::Scale(m, sx, sy); }
-void LMatrix4D::Rotate(double angle) { OpsD::Rotate(m, angle); }
-void LMatrix4D::Multiply(const LMatrix4D& n) { OpsD::MultiplyInPlace(m, n.m); }
-void LMatrix4D::GetScale(double& scaleX, double& scaleY) const { OpsD::GetScale(m, scaleX, scaleY); }
-void LMatrix4D::TransformPoint(double& x, double& y) const { OpsD::TransformPoint(m, x, y); }
+void LMatrix4D::SetIdentity()
+{
+    OpsD::SetIdentity(m);
+}
+void LMatrix4D::Translate(double tx, double ty)
+{
+    OpsD::Translate(m, tx, ty);
+}
+void LMatrix4D::PreScale(double sx, double sy)
+{
+    OpsD::PreScale(m, sx, sy);
+}
+void LMatrix4D::Scale(double sx, double sy)
+{
+    OpsD::Scale(m, sx, sy);
+}
+void LMatrix4D::Rotate(double angle)
+{
+    OpsD::Rotate(m, angle);
+}
+void LMatrix4D::Multiply(const LMatrix4D& n)
+{
+    OpsD::MultiplyInPlace(m, n.m);
+}
+void LMatrix4D::GetScale(double& scaleX, double& scaleY) const
+{
+    OpsD::GetScale(m, scaleX, scaleY);
+}
+void LMatrix4D::TransformPoint(double& x, double& y) const
+{
+    OpsD::TransformPoint(m, x, y);
+}
 void LMatrix4D::TransformRectBounds(double& x0, double& y0, double& x1, double& y1) const
 {
     OpsD::TransformRectBounds(m, x0, y0, x1, y1);

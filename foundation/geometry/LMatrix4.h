@@ -3,8 +3,7 @@
 // a point (x, y) maps to x' = x*m0 + y*m4 + m12, y' = x*m1 + y*m5 + m13, so the translation sits in
 // the fourth row. The product A x B applies A first, then B.
 
-struct LMatrix4
-{
+struct LMatrix4 {
     float m[16]; // row order: m[0..3] is the first row
 
     void SetIdentity();
@@ -26,8 +25,7 @@ struct LMatrix4
 };
 
 // The same operations and rules with doubles.
-struct LMatrix4D
-{
+struct LMatrix4D {
     double m[16];
 
     void SetIdentity();

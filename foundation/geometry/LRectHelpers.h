@@ -3,8 +3,7 @@
 #include <windows.h>
 
 // Rectangle of doubles used by vector export and PDF code.
-struct LRectD
-{
+struct LRectD {
     double x0;
     double y0;
     double x1;

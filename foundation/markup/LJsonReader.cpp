@@ -23,7 +23,8 @@ const wchar_t kErrorMemory[] = L"Not enough memory to read the document.";
 // Reads a real number from a token of the given length; false when it does not begin with one. The
 // token is copied into a small buffer first: the C runtime's converters may scan the whole rest of the
 // text, which would make reading a document quadratic.
-template <typename Char> bool ParseReal(const Char* token, size_t length, double& value)
+template <typename Char>
+bool ParseReal(const Char* token, size_t length, double& value)
 {
     char buffer[128];
     size_t n = length < sizeof(buffer) - 1 ? length : sizeof(buffer) - 1;
@@ -54,7 +55,10 @@ inline int HexValue(uint32_t c)
 }
 
 // Appends one UTF-16 unit or one code point to the decoded text of a string.
-inline void PutUnit(wchar_t*& out, uint32_t unit) { *out++ = wchar_t(unit); }
+inline void PutUnit(wchar_t*& out, uint32_t unit)
+{
+    *out++ = wchar_t(unit);
+}
 inline void PutCodePoint(wchar_t*& out, uint32_t cp)
 {
     if (cp >= 0x10000) {
@@ -72,15 +76,15 @@ inline void PutCodePoint(char*& out, uint32_t cp)
         *out++ = char(bytes[i]);
 }
 
-template <typename Char> class JsonReader {
+template <typename Char>
+class JsonReader {
 public:
     using Value = LJsonValueT<Char>;
     using Unsigned = std::make_unsigned_t<Char>;
 
     JsonReader(const Char* text, LTaskContext* task, bool askForStop)
-        : start(text), position(text), task(task), askForStop(askForStop && task)
-    {
-    }
+            : start(text), position(text), task(task), askForStop(askForStop && task)
+    {}
 
     int Read(Value& result);
 
@@ -115,10 +119,11 @@ private:
     bool askForStop;
     bool failed = false;
     bool stopped = false;
-    const wchar_t* error = nullptr;  // null: the failure has no message
+    const wchar_t* error = nullptr; // null: the failure has no message
 };
 
-template <typename Char> int JsonReader<Char>::Read(Value& result)
+template <typename Char>
+int JsonReader<Char>::Read(Value& result)
 {
     result.Clear();
     // The result itself serves as the implicit outer container.
@@ -149,7 +154,8 @@ template <typename Char> int JsonReader<Char>::Read(Value& result)
     return 0;
 }
 
-template <typename Char> void JsonReader<Char>::ReportError()
+template <typename Char>
+void JsonReader<Char>::ReportError()
 {
     if (!error || !task)
         return;
@@ -167,7 +173,8 @@ template <typename Char> void JsonReader<Char>::ReportError()
     task->ReportErrorF(L"Error near(%d:%d): %s", line, column, error);
 }
 
-template <typename Char> bool JsonReader<Char>::ReadContainer(Value& container, int depth)
+template <typename Char>
+bool JsonReader<Char>::ReadContainer(Value& container, int depth)
 {
     Char name[260];
     bool namePending = false;
@@ -241,7 +248,8 @@ template <typename Char> bool JsonReader<Char>::ReadContainer(Value& container, 
     }
 }
 
-template <typename Char> bool JsonReader<Char>::ReadContainerValue(Value& value, Char bracket, int depth)
+template <typename Char>
+bool JsonReader<Char>::ReadContainerValue(Value& value, Char bracket, int depth)
 {
     if (depth >= kJsonMaxDepth)
         return Fail(kErrorDepth);
@@ -251,7 +259,8 @@ template <typename Char> bool JsonReader<Char>::ReadContainerValue(Value& value,
     return ReadContainer(value, depth + 1);
 }
 
-template <typename Char> bool JsonReader<Char>::ReadScalar(Value& value)
+template <typename Char>
+bool JsonReader<Char>::ReadScalar(Value& value)
 {
     value.Clear();
     if (*position == '"') {
@@ -321,7 +330,8 @@ template <typename Char> bool JsonReader<Char>::ReadScalar(Value& value)
 
 // Finds the closing quote of the string at the position: a backslash hides the next character,
 // a backslash-u the next five. Never runs past the end of the text.
-template <typename Char> bool JsonReader<Char>::FindStringEnd(const Char*& end)
+template <typename Char>
+bool JsonReader<Char>::FindStringEnd(const Char*& end)
 {
     const Char* p = position + 1;
     for (;;) {
@@ -376,12 +386,26 @@ bool JsonReader<Char>::DecodeString(const Char* begin, const Char* end, Char* ou
             break;
         uint32_t c = At(p++);
         switch (c) {
-        case '"': case '\\': case '/': *out++ = Char(c); break;
-        case 'b': *out++ = Char(8); break;
-        case 'f': *out++ = Char(12); break;
-        case 'n': *out++ = Char(10); break;
-        case 'r': *out++ = Char(13); break;
-        case 't': *out++ = Char(9); break;
+        case '"':
+        case '\\':
+        case '/':
+            *out++ = Char(c);
+            break;
+        case 'b':
+            *out++ = Char(8);
+            break;
+        case 'f':
+            *out++ = Char(12);
+            break;
+        case 'n':
+            *out++ = Char(10);
+            break;
+        case 'r':
+            *out++ = Char(13);
+            break;
+        case 't':
+            *out++ = Char(9);
+            break;
         case 'u': {
             uint32_t unit;
             if (!readHex(p, unit))
@@ -397,7 +421,7 @@ bool JsonReader<Char>::DecodeString(const Char* begin, const Char* end, Char* ou
                 } else if (utf8::IsLowSurrogate(low)) {
                     PutCodePoint(out, utf8::CombineSurrogates(unit, low));
                 } else {
-                    PutCodePoint(out, unit);  // a lone surrogate becomes U+FFFD in UTF-8
+                    PutCodePoint(out, unit); // a lone surrogate becomes U+FFFD in UTF-8
                     PutCodePoint(out, low);
                 }
             } else {
@@ -406,7 +430,7 @@ bool JsonReader<Char>::DecodeString(const Char* begin, const Char* end, Char* ou
             break;
         }
         default:
-            break;  // an unknown escape is dropped with its backslash
+            break; // an unknown escape is dropped with its backslash
         }
     }
     length = uint32_t(out - first);
@@ -415,7 +439,8 @@ bool JsonReader<Char>::DecodeString(const Char* begin, const Char* end, Char* ou
     return true;
 }
 
-template <typename Char> bool JsonReader<Char>::DecodeInto(typename Value::Text& text, const Char* end)
+template <typename Char>
+bool JsonReader<Char>::DecodeInto(typename Value::Text& text, const Char* end)
 {
     const Char* begin = position + 1;
     uint64_t raw = uint64_t(end - begin);
@@ -428,7 +453,8 @@ template <typename Char> bool JsonReader<Char>::DecodeInto(typename Value::Text&
     return true;
 }
 
-template <typename Char> bool JsonReader<Char>::DecodeName(Char name[260], const Char* end)
+template <typename Char>
+bool JsonReader<Char>::DecodeName(Char name[260], const Char* end)
 {
     const Char* begin = position + 1;
     if (end - begin < 260) {
@@ -448,7 +474,8 @@ template <typename Char> bool JsonReader<Char>::DecodeName(Char name[260], const
 
 } // namespace
 
-template <typename Char> int LJsonValueT<Char>::ParseUtf8(LTaskContext* task, const char* utf8, bool askForStop)
+template <typename Char>
+int LJsonValueT<Char>::ParseUtf8(LTaskContext* task, const char* utf8, bool askForStop)
 {
     if constexpr (sizeof(Char) == 2) {
         LString wide;

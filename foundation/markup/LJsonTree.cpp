@@ -3,12 +3,10 @@
 #include <cstring>
 #include <new>
 
-
 namespace {
 
 // The node named by the bytes [name, name + length), with the array or object the caller asks for.
-const LJsonTreeNode* FindNamed(const LJsonTree* tree, const char* name, size_t length, bool wantArray,
-                               bool wantObject)
+const LJsonTreeNode* FindNamed(const LJsonTree* tree, const char* name, size_t length, bool wantArray, bool wantObject)
 {
     if (length > 259)
         return nullptr;
@@ -149,4 +147,7 @@ bool LJsonTree::GetTextW(const char* path, wchar_t out[260]) const
     return true;
 }
 
-void LJsonTree::GetAccessToken(LByteString& out) const { GetText("access_token", out); }
+void LJsonTree::GetAccessToken(LByteString& out) const
+{
+    GetText("access_token", out);
+}

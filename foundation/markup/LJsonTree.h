@@ -11,10 +11,10 @@ class LJsonTree;
 
 struct LJsonTreeNode {
     LJsonTreeNode* next = nullptr;
-    char name[260] = {};      // at most 259 bytes, UTF-8
-    LByteString value;        // the value text, UTF-8
-    LJsonTree* array = nullptr;   // first tree of an array value (linked through LJsonTree::nextInArray)
-    LJsonTree* object = nullptr;  // an object value
+    char name[260] = {};         // at most 259 bytes, UTF-8
+    LByteString value;           // the value text, UTF-8
+    LJsonTree* array = nullptr;  // first tree of an array value (linked through LJsonTree::nextInArray)
+    LJsonTree* object = nullptr; // an object value
 
     ~LJsonTreeNode();
 };
@@ -22,7 +22,7 @@ struct LJsonTreeNode {
 class LJsonTree {
 public:
     LJsonTreeNode* first = nullptr;
-    LJsonTree* nextInArray = nullptr;  // the following tree when this one is an array element
+    LJsonTree* nextInArray = nullptr; // the following tree when this one is an array element
 
     LJsonTree() = default;
     ~LJsonTree();

@@ -11,7 +11,8 @@ namespace {
 // Objects up to this many members are searched along the list; larger ones get a hash index.
 constexpr uint32_t kLinearSearchLimit = 8;
 
-template <typename Char> uint32_t HashName(const Char* name)
+template <typename Char>
+uint32_t HashName(const Char* name)
 {
     uint32_t hash = 2166136261u;
     for (; *name; ++name)
@@ -19,7 +20,8 @@ template <typename Char> uint32_t HashName(const Char* name)
     return hash;
 }
 
-template <typename Char> bool SameName(const Char* a, const Char* b)
+template <typename Char>
+bool SameName(const Char* a, const Char* b)
 {
     while (*a && *a == *b) {
         ++a;
@@ -30,7 +32,8 @@ template <typename Char> bool SameName(const Char* a, const Char* b)
 
 } // namespace
 
-template <typename Char> LJsonMemberT<Char>* LJsonMemberT<Char>::Create(const Char* name)
+template <typename Char>
+LJsonMemberT<Char>* LJsonMemberT<Char>::Create(const Char* name)
 {
     uint32_t n = 0;
     if (name) {
@@ -48,15 +51,21 @@ template <typename Char> LJsonMemberT<Char>* LJsonMemberT<Char>::Create(const Ch
     return member;
 }
 
-template <typename Char> void LJsonMemberT<Char>::Destroy(LJsonMemberT* member)
+template <typename Char>
+void LJsonMemberT<Char>::Destroy(LJsonMemberT* member)
 {
     member->~LJsonMemberT();
     LFree(member);
 }
 
-template <typename Char> LJsonValueT<Char>::~LJsonValueT() { Clear(); }
+template <typename Char>
+LJsonValueT<Char>::~LJsonValueT()
+{
+    Clear();
+}
 
-template <typename Char> void LJsonValueT<Char>::Clear()
+template <typename Char>
+void LJsonValueT<Char>::Clear()
 {
     for (uint32_t i = 0; i < elementCount; ++i)
         elements[i].~LJsonValueT();
@@ -82,7 +91,8 @@ template <typename Char> void LJsonValueT<Char>::Clear()
     payload.integer = 0;
 }
 
-template <typename Char> bool LJsonValueT<Char>::BuildIndex(uint32_t size)
+template <typename Char>
+bool LJsonValueT<Char>::BuildIndex(uint32_t size)
 {
     Member** index = static_cast<Member**>(LMalloc(size_t(size) * sizeof(Member*)));
     if (!index)
@@ -97,7 +107,8 @@ template <typename Char> bool LJsonValueT<Char>::BuildIndex(uint32_t size)
     return true;
 }
 
-template <typename Char> void LJsonValueT<Char>::IndexMember(Member* member)
+template <typename Char>
+void LJsonValueT<Char>::IndexMember(Member* member)
 {
     uint32_t mask = indexSize - 1;
     uint32_t slot = HashName(member->name) & mask;
@@ -106,7 +117,8 @@ template <typename Char> void LJsonValueT<Char>::IndexMember(Member* member)
     memberIndex[slot] = member;
 }
 
-template <typename Char> typename LJsonValueT<Char>::Member* LJsonValueT<Char>::FindMember(const Char* name)
+template <typename Char>
+typename LJsonValueT<Char>::Member* LJsonValueT<Char>::FindMember(const Char* name)
 {
     if (!name)
         return nullptr;
@@ -128,7 +140,8 @@ template <typename Char> typename LJsonValueT<Char>::Member* LJsonValueT<Char>::
     return nullptr;
 }
 
-template <typename Char> typename LJsonValueT<Char>::Member* LJsonValueT<Char>::AddMember(const Char* name)
+template <typename Char>
+typename LJsonValueT<Char>::Member* LJsonValueT<Char>::AddMember(const Char* name)
 {
     Member* member = Member::Create(name);
     if (!member)
@@ -153,7 +166,8 @@ template <typename Char> typename LJsonValueT<Char>::Member* LJsonValueT<Char>::
     return member;
 }
 
-template <typename Char> LJsonValueT<Char>* LJsonValueT<Char>::AddElement()
+template <typename Char>
+LJsonValueT<Char>* LJsonValueT<Char>::AddElement()
 {
     if (elementCount == elementCapacity) {
         // Doubling keeps long arrays linear to build.
@@ -173,7 +187,8 @@ template <typename Char> LJsonValueT<Char>* LJsonValueT<Char>::AddElement()
     return new (&elements[elementCount++]) LJsonValueT;
 }
 
-template <typename Char> LJsonValueT<Char>* LJsonValueT<Char>::TakeElement(uint32_t index)
+template <typename Char>
+LJsonValueT<Char>* LJsonValueT<Char>::TakeElement(uint32_t index)
 {
     if (index >= elementCount)
         return nullptr;
@@ -189,7 +204,8 @@ template <typename Char> LJsonValueT<Char>* LJsonValueT<Char>::TakeElement(uint3
     return taken;
 }
 
-template <typename Char> void LJsonValueT<Char>::MoveFrom(LJsonValueT& other)
+template <typename Char>
+void LJsonValueT<Char>::MoveFrom(LJsonValueT& other)
 {
     if (&other == this)
         return;

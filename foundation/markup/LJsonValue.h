@@ -31,13 +31,22 @@ enum LJsonNumberKind : int32_t {
 // Deepest nesting of arrays and objects the reader accepts; deeper input is an error.
 constexpr int kJsonMaxDepth = 256;
 
-template <typename Char> struct LJsonTextOf;
-template <> struct LJsonTextOf<wchar_t> { using Type = LString; };
-template <> struct LJsonTextOf<char> { using Type = LByteString; };
+template <typename Char>
+struct LJsonTextOf;
+template <>
+struct LJsonTextOf<wchar_t> {
+    using Type = LString;
+};
+template <>
+struct LJsonTextOf<char> {
+    using Type = LByteString;
+};
 
-template <typename Char> struct LJsonMemberT;
+template <typename Char>
+struct LJsonMemberT;
 
-template <typename Char> class LJsonValueT {
+template <typename Char>
+class LJsonValueT {
 public:
     using Text = typename LJsonTextOf<Char>::Type;
     using Member = LJsonMemberT<Char>;
@@ -49,9 +58,9 @@ public:
         int64_t integer;
         uint8_t boolean;
     } payload = {0.0};
-    Text text;                        // a string value, unquoted and unescaped
-    Member* members = nullptr;        // first member, in reading order
-    LJsonValueT* elements = nullptr;  // block of elementCapacity values, elementCount in use
+    Text text;                       // a string value, unquoted and unescaped
+    Member* members = nullptr;       // first member, in reading order
+    LJsonValueT* elements = nullptr; // block of elementCapacity values, elementCount in use
     uint32_t elementCount = 0;
     uint32_t elementCapacity = 0;
 
@@ -93,14 +102,15 @@ private:
 
     Member* lastMember = nullptr;
     uint32_t memberCount = 0;
-    Member** memberIndex = nullptr;  // open addressing, indexSize slots, built for large objects
+    Member** memberIndex = nullptr; // open addressing, indexSize slots, built for large objects
     uint32_t indexSize = 0;
 };
 
 // A named member. The name (at most 259 characters, zero-terminated) is stored right behind the member
 // in the same block, at its own length: a fixed 260-character buffer per member would multiply the
 // memory that large documents need.
-template <typename Char> struct LJsonMemberT {
+template <typename Char>
+struct LJsonMemberT {
     LJsonValueT<Char> value;
     LJsonMemberT* next = nullptr;
     Char* name = nullptr;

@@ -2,7 +2,10 @@
 
 #include "foundation/text/LFormat.h"
 
-LJsonWriter::LJsonWriter(LByteString& output) : writer(output) { Terminate(); }
+LJsonWriter::LJsonWriter(LByteString& output) : writer(output)
+{
+    Terminate();
+}
 
 void LJsonWriter::Terminate()
 {

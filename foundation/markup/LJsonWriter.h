@@ -28,6 +28,6 @@ private:
     void Terminate();
 
     LByteWriter writer;
-    LByteString escaped;  // scratch for one converted, escaped text
+    LByteString escaped; // scratch for one converted, escaped text
     bool needsComma = false;
 };

@@ -52,7 +52,10 @@ bool LXmlChildIterator::NextNamed()
     return false;
 }
 
-LXmlNode::~LXmlNode() { Clear(); }
+LXmlNode::~LXmlNode()
+{
+    Clear();
+}
 
 void LXmlNode::Clear()
 {

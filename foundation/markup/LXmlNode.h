@@ -34,12 +34,12 @@ public:
 
 class LXmlNode {
 public:
-    LXmlNode* next = nullptr;           // next sibling, owned by the parent's child list
-    uint8_t keepWhitespace = 0;         // 1 keeps text as read; 0 trims codes 1..31 at both ends
-    LStringMap* attributes = nullptr;   // null until the first attribute; keys in ordinal order
+    LXmlNode* next = nullptr;         // next sibling, owned by the parent's child list
+    uint8_t keepWhitespace = 0;       // 1 keeps text as read; 0 trims codes 1..31 at both ends
+    LStringMap* attributes = nullptr; // null until the first attribute; keys in ordinal order
     LXmlNode* firstChild = nullptr;
-    wchar_t* name = nullptr;            // null for a text node (and the document node)
-    wchar_t* text = nullptr;            // null for an element
+    wchar_t* name = nullptr; // null for a text node (and the document node)
+    wchar_t* text = nullptr; // null for an element
 
     LXmlNode() = default;
     ~LXmlNode();

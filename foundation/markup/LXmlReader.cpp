@@ -16,16 +16,16 @@
 namespace {
 
 const wchar_t kErrorEntity[] =
-    L"Strings starting with an ampersand (&) must end with a semicolon (;). Either replace the '&' with "
-    L"'&amp;' or add a ';' at the end of the control string.";
+        L"Strings starting with an ampersand (&) must end with a semicolon (;). Either replace the '&' with "
+        L"'&amp;' or add a ';' at the end of the control string.";
 const wchar_t kErrorUnterminatedAtEnd[] =
-    L"(EOF) Element <%s> should be terminated with </%s>. Check you have terminated your element properly.";
+        L"(EOF) Element <%s> should be terminated with </%s>. Check you have terminated your element properly.";
 const wchar_t kErrorNoClosingBracket[] = L"Tag <%s> does not have a closing '>'";
 const wchar_t kErrorMisplacedOpen[] = L"Misplaced < without name. Use &lt; instead of < if appropriate.";
 const wchar_t kErrorMisplacedClose[] = L"Misplaced </%s> which does not match a <%s>.";
 const wchar_t kErrorWrongClose[] =
-    L"Element <%s> should be terminated with </%s>, was with %s. Check you have terminated your element "
-    L"properly.";
+        L"Element <%s> should be terminated with </%s>, was with %s. Check you have terminated your element "
+        L"properly.";
 const wchar_t kErrorTooDeep[] = L"Elements are nested too deeply.";
 const wchar_t kErrorMemory[] = L"Not enough memory to read the document.";
 
@@ -44,7 +44,10 @@ wchar_t* CopyUnits(const wchar_t* units, uint32_t count)
     return copy;
 }
 
-bool IsNameEnd(wchar_t c) { return c == '\t' || c == '\n' || c == ' ' || c == '/' || c == '=' || c == '>'; }
+bool IsNameEnd(wchar_t c)
+{
+    return c == '\t' || c == '\n' || c == ' ' || c == '/' || c == '=' || c == '>';
+}
 
 } // namespace
 
@@ -53,9 +56,8 @@ bool IsNameEnd(wchar_t c) { return c == '\t' || c == '\n' || c == ' ' || c == '/
 class XmlTextReader {
 public:
     XmlTextReader(const wchar_t* source, wchar_t* error, LTaskContext* task)
-        : source(source ? source : L""), error(error), task(task)
-    {
-    }
+            : source(source ? source : L""), error(error), task(task)
+    {}
 
     void ParseContent(LXmlNode& node, int depth);
     bool Stopped() const { return stopped; }
@@ -98,8 +100,8 @@ private:
     int column = 1;
     LTaskContext* task;
     size_t lastStopCheck = 0;
-    bool stopped = false;  // a stop request ended the parse
-    bool aborted = false;  // nesting too deep or out of memory ended the parse
+    bool stopped = false; // a stop request ended the parse
+    bool aborted = false; // nesting too deep or out of memory ended the parse
     // Scratch shared by all levels: text is always turned into a node before a child element is read,
     // so one buffer serves every element; attribute values are read one at a time.
     LString text;
@@ -153,13 +155,13 @@ int XmlTextReader::ReadEntity(wchar_t out[2])
         }
     }
     if (entity[0] != '#') {
-        out[0] = '&';  // an unknown name gives the ampersand alone
+        out[0] = '&'; // an unknown name gives the ampersand alone
         return 1;
     }
     uint32_t code = 0;
     if (entity[1] == 'x' || entity[1] == 'X') {
         for (const wchar_t* p = entity + 2; *p; ++p) {
-            int digit = (*p >= '0' && *p <= '9') ? *p - '0'
+            int digit = (*p >= '0' && *p <= '9')   ? *p - '0'
                         : (*p >= 'a' && *p <= 'f') ? *p - 'a' + 10
                         : (*p >= 'A' && *p <= 'F') ? *p - 'A' + 10
                                                    : -1;
@@ -278,8 +280,7 @@ void XmlTextReader::ReadSpecialContent(LXmlNode& node, wchar_t ended)
             content.AppendChar(c);
             const wchar_t* tail = content.characters + content.length;
             if (cdata || comment) {
-                if (content.length >= 3 && tail[-1] == '>' && tail[-2] == (cdata ? ']' : '-') &&
-                    tail[-3] == tail[-2]) {
+                if (content.length >= 3 && tail[-1] == '>' && tail[-2] == (cdata ? ']' : '-') && tail[-3] == tail[-2]) {
                     content.length -= 3;
                     break;
                 }
@@ -489,7 +490,10 @@ void XmlTextReader::ParseContent(LXmlNode& node, int depth)
     }
 }
 
-void LXmlNode::Parse(const wchar_t* source, wchar_t* error) { Parse(source, error, nullptr); }
+void LXmlNode::Parse(const wchar_t* source, wchar_t* error)
+{
+    Parse(source, error, nullptr);
+}
 
 bool LXmlNode::Parse(const wchar_t* source, wchar_t* error, LTaskContext* task)
 {

@@ -27,11 +27,14 @@ private:
     bool IsContentText(const wchar_t* text) const;
 
     LByteString& out;
-    LByteString utf8;  // scratch for one converted text
+    LByteString utf8; // scratch for one converted text
     bool compact;
 };
 
-bool IsBlankOrBreak(wchar_t c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+bool IsBlankOrBreak(wchar_t c)
+{
+    return c == '\t' || c == '\n' || c == '\r' || c == ' ';
+}
 
 // Converts count units of text to UTF-8 and appends them, escaping the double quote, the ampersand
 // and the angle brackets when asked.
@@ -54,10 +57,18 @@ void XmlWriter::PutUtf8(const wchar_t* text, uint32_t count, bool escape)
         if (p == end)
             break;
         switch (*p++) {
-        case '"': out.AppendBytes("&quot;", 6); break;
-        case '&': out.AppendBytes("&amp;", 5); break;
-        case '<': out.AppendBytes("&lt;", 4); break;
-        default: out.AppendBytes("&gt;", 4); break;
+        case '"':
+            out.AppendBytes("&quot;", 6);
+            break;
+        case '&':
+            out.AppendBytes("&amp;", 5);
+            break;
+        case '<':
+            out.AppendBytes("&lt;", 4);
+            break;
+        default:
+            out.AppendBytes("&gt;", 4);
+            break;
         }
     }
 }

@@ -14,8 +14,7 @@
 #include <type_traits>
 
 template <typename T>
-class LArray
-{
+class LArray {
 public:
     T* items = nullptr;
     uint32_t count = 0;
@@ -114,8 +113,7 @@ public:
 private:
     // Element types that need neither construction nor destruction: no count word, zeroed slots.
     static constexpr bool kPlain = std::is_trivially_default_constructible_v<T> &&
-                                   std::is_trivially_destructible_v<T> &&
-                                   std::is_trivially_copy_assignable_v<T>;
+                                   std::is_trivially_destructible_v<T> && std::is_trivially_copy_assignable_v<T>;
     // Room for the 32-bit count word, padded so that the elements keep their alignment.
     static constexpr size_t kHeader = kPlain ? 0 : (alignof(T) > 4 ? alignof(T) : 4);
 
@@ -167,8 +165,7 @@ private:
 };
 
 // An LArray of pointers.
-class LPointerArray : public LArray<void*>
-{
+class LPointerArray : public LArray<void*> {
 public:
     // Raises the count by one and stores value in the new last slot; false (nothing stored) when
     // the array cannot grow.

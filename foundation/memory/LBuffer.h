@@ -2,8 +2,7 @@
 // LBuffer: a heap byte block with its size; it owns the block.
 #include <cstdint>
 
-class LBuffer
-{
+class LBuffer {
 public:
     uint8_t* data = nullptr;
     uint32_t size = 0;

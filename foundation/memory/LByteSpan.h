@@ -2,8 +2,7 @@
 // LByteSpan: a read cursor over a memory block it does not own.
 #include <cstdint>
 
-class LByteSpan
-{
+class LByteSpan {
 public:
     const uint8_t* base = nullptr;
     uint64_t size = 0;

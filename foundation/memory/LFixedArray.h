@@ -5,8 +5,7 @@
 #include <cstdint>
 
 template <typename T>
-class LFixedArray
-{
+class LFixedArray {
     static_assert(sizeof(T) == 4, "LFixedArray holds four-byte slots");
 
 public:

@@ -9,11 +9,9 @@
 
 // {next, key, value}: one value per 32-bit key.
 template <typename Value>
-class LKeyedList
-{
+class LKeyedList {
 public:
-    struct Node
-    {
+    struct Node {
         Node* next;
         uint32_t key;
         Value value;
@@ -56,11 +54,9 @@ public:
 
 // {next, key (260 wide characters), value}, newest first: values are blocks from LMalloc that the
 // list owns. The owner locks it where several threads use it.
-class LKeyedPointerList
-{
+class LKeyedPointerList {
 public:
-    struct Node
-    {
+    struct Node {
         Node* next;
         wchar_t key[260];
         void* value;
@@ -85,11 +81,9 @@ public:
 class LObject;
 
 // {next, name (260 bytes), object}, newest first; the list owns the objects.
-class LNamedList
-{
+class LNamedList {
 public:
-    struct Node
-    {
+    struct Node {
         Node* next;
         char name[260];
         LObject* object;
@@ -113,11 +107,9 @@ public:
 // A list that keeps its count beside head and tail; nodes hold a copied payload, a value and 16
 // zero bytes. Lookup is by a 1-based index.
 template <typename Payload>
-class LIndexedList
-{
+class LIndexedList {
 public:
-    struct Node
-    {
+    struct Node {
         Node* next;
         Payload payload;
         uint32_t value;

@@ -9,13 +9,11 @@
 
 class LString;
 
-struct LListNode
-{
+struct LListNode {
     LListNode* next;
 };
 
-class LList
-{
+class LList {
 public:
     LListNode* head = nullptr;
     LListNode* tail = nullptr;

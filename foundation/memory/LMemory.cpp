@@ -194,10 +194,10 @@ bool GetCommitCounters(uint32_t& processCommit, uint64_t& commitLimit, uint64_t&
         return false;
     using ProcessMemoryInfoFn = BOOL(WINAPI*)(HANDLE, PPROCESS_MEMORY_COUNTERS, DWORD);
     using PerformanceInfoFn = BOOL(WINAPI*)(PPERFORMANCE_INFORMATION, DWORD);
-    auto getProcessMemoryInfo =
-        reinterpret_cast<ProcessMemoryInfoFn>(reinterpret_cast<void*>(GetProcAddress(psapi, "GetProcessMemoryInfo")));
+    auto getProcessMemoryInfo = reinterpret_cast<ProcessMemoryInfoFn>(
+            reinterpret_cast<void*>(GetProcAddress(psapi, "GetProcessMemoryInfo")));
     auto getPerformanceInfo =
-        reinterpret_cast<PerformanceInfoFn>(reinterpret_cast<void*>(GetProcAddress(psapi, "GetPerformanceInfo")));
+            reinterpret_cast<PerformanceInfoFn>(reinterpret_cast<void*>(GetProcAddress(psapi, "GetPerformanceInfo")));
     if (!getProcessMemoryInfo || !getPerformanceInfo) {
         FreeLibrary(psapi);
         return false;
@@ -206,8 +206,8 @@ bool GetCommitCounters(uint32_t& processCommit, uint64_t& commitLimit, uint64_t&
     std::memset(&counters, 0, sizeof(counters));
     counters.cb = sizeof(counters);
     if (getProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)))
-        processCommit = counters.PagefileUsage > 0xFFFFFFFFull ? 0xFFFFFFFFu
-                                                               : static_cast<uint32_t>(counters.PagefileUsage);
+        processCommit =
+                counters.PagefileUsage > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(counters.PagefileUsage);
     PERFORMANCE_INFORMATION performance;
     std::memset(&performance, 0, sizeof(performance));
     performance.cb = sizeof(performance);

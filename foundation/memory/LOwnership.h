@@ -4,8 +4,7 @@
 // which takes its memory from LMalloc, and destroyed with delete.
 
 // Base of objects deleted through their virtual destructor.
-class LObject
-{
+class LObject {
 public:
     virtual ~LObject() = default;
 };
@@ -13,14 +12,12 @@ public:
 // One entry of a window's owned-object list: deleting the entry deletes what it holds. Entries of
 // other kinds (held windows, held dialogs) derive from it and delete their object in their own
 // destructor.
-class LOwnedNode : public LObject
-{
+class LOwnedNode : public LObject {
 public:
     LOwnedNode* next = nullptr;
 };
 
-class LOwnedObjectNode : public LOwnedNode
-{
+class LOwnedObjectNode : public LOwnedNode {
 public:
     LObject* object = nullptr;
 

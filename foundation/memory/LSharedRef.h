@@ -7,8 +7,14 @@
 
 // Interlocked counter operations on the 32-bit count of a shared object.
 namespace SharedCount {
-inline LONG Increment(volatile LONG& count) { return InterlockedIncrement(&count); }
-inline LONG Decrement(volatile LONG& count) { return InterlockedDecrement(&count); }
+inline LONG Increment(volatile LONG& count)
+{
+    return InterlockedIncrement(&count);
+}
+inline LONG Decrement(volatile LONG& count)
+{
+    return InterlockedDecrement(&count);
+}
 // A count of 0 or less becomes 1, any other is incremented; returns the new count.
 inline LONG Acquire(volatile LONG& count)
 {
@@ -24,8 +30,7 @@ inline LONG Acquire(volatile LONG& count)
 // A holder of a shared T, whose count is the member refCount (a volatile LONG). The last release
 // deletes the object.
 template <typename T>
-class SharedRef
-{
+class SharedRef {
 public:
     T* object = nullptr;
 
@@ -61,8 +66,7 @@ public:
 };
 
 // A polymorphic object that keeps its own count and deletes itself when the last holder releases it.
-class LCountedObject : public LObject
-{
+class LCountedObject : public LObject {
 public:
     volatile LONG refCount = 1;
 

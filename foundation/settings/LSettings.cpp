@@ -336,8 +336,8 @@ void SetMachineSettingsKeyAccess()
                         &descriptor) == ERROR_SUCCESS) {
         SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
         PSID users = nullptr;
-        if (AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_USERS, 0, 0, 0,
-                                     0, 0, 0, &users)) {
+        if (AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_USERS, 0, 0, 0, 0,
+                                     0, 0, &users)) {
             EXPLICIT_ACCESSW access = {};
             access.grfAccessPermissions = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY | DELETE;
             access.grfAccessMode = GRANT_ACCESS;

@@ -41,13 +41,12 @@ bool ReadRegistryString(wchar_t* out, HKEY root, const wchar_t* path, const wcha
 bool WriteRegistryString(HKEY root, const wchar_t* path, const wchar_t* name, const wchar_t* text);
 bool DeleteRegistryValue(HKEY root, const wchar_t* path, const wchar_t* name);
 bool RegistryKeyExists(HKEY root, const wchar_t* path);
-bool RegistryKeyHasSubkeys(HKEY key);  // closes the key it is given
+bool RegistryKeyHasSubkeys(HKEY key); // closes the key it is given
 bool DeleteRegistryTree(HKEY root, const wchar_t* path);
 bool WriteUninstallEstimatedSize(HKEY root, DWORD sizeInKb);
 
 // A registry key for code that walks its own subkeys: root, display name and the path below the root.
-struct RegistryLocation
-{
+struct RegistryLocation {
     HKEY root = nullptr;
     wchar_t name[MAX_PATH] = {};
     wchar_t path[MAX_PATH] = {};
@@ -67,8 +66,7 @@ RegistryLocation MakeCloudDriveCacheLocation();
 
 // Steps through the direct subkeys of a location:
 //   for (RegistrySubkeyEnumerator it(location); it.IsValid(); it.Next()) use(it.Current());
-class RegistrySubkeyEnumerator
-{
+class RegistrySubkeyEnumerator {
 public:
     explicit RegistrySubkeyEnumerator(const RegistryLocation& parent);
     ~RegistrySubkeyEnumerator();

@@ -1,10 +1,9 @@
 #include "foundation/streams/BitReader.h"
 
 BitReader::BitReader(const void* data, size_t length, bool lsbFirst)
-    : start(static_cast<const uint8_t*>(data)), position(start), end(start ? start + length : start),
-      lsbFirst(lsbFirst)
-{
-}
+        : start(static_cast<const uint8_t*>(data)), position(start), end(start ? start + length : start),
+          lsbFirst(lsbFirst)
+{}
 
 int BitReader::ReadBits(int n)
 {

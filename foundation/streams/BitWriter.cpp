@@ -10,9 +10,13 @@ constexpr size_t kGrowthStep = 8192;
 
 } // namespace
 
-BitWriter::BitWriter(bool lsbFirst) : lsbFirst(lsbFirst) {}
+BitWriter::BitWriter(bool lsbFirst) : lsbFirst(lsbFirst)
+{}
 
-BitWriter::~BitWriter() { LFree(bytes); }
+BitWriter::~BitWriter()
+{
+    LFree(bytes);
+}
 
 bool BitWriter::Reserve(size_t extraBytes)
 {

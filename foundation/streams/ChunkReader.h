@@ -23,7 +23,7 @@ public:
     uint16_t valueType = 0xFFFF;
     uint64_t payloadPosition = 0; // input position right after the 12 header bytes
     uint64_t payloadLength = 0;
-    int32_t index = -1;           // place within the container, from 0
+    int32_t index = -1; // place within the container, from 0
 
     // None of the reads checks the value type; the caller picks the read that matches the tag it
     // knows. A read that would run past the end of the payload reads nothing and returns false.

@@ -140,8 +140,8 @@ bool ChunkWriter::CloseInnermost()
     const uint64_t end = Position();
     uint8_t length[8];
     PutLE64(length, end - record->payloadPosition);
-    const bool patched = end >= record->payloadPosition && MoveTo(record->payloadPosition - 8) && Put(length, 8) &&
-                         MoveTo(end);
+    const bool patched =
+            end >= record->payloadPosition && MoveTo(record->payloadPosition - 8) && Put(length, 8) && MoveTo(end);
     LFree(record);
     return patched ? true : Fail();
 }

@@ -37,8 +37,8 @@ void WriteString(const LzwTable& table, int code, uint8_t* end)
 
 } // namespace
 
-int DecodeLzw(const LzwParams& params, LTaskContext* task, const void* input, size_t inputLength,
-              LByteString& output, size_t* bytesConsumed)
+int DecodeLzw(const LzwParams& params, LTaskContext* task, const void* input, size_t inputLength, LByteString& output,
+              size_t* bytesConsumed)
 {
     if (bytesConsumed)
         *bytesConsumed = 0;
@@ -63,7 +63,7 @@ int DecodeLzw(const LzwParams& params, LTaskContext* task, const void* input, si
 
     BitReader reader(input, inputLength, false);
     int width = params.initialWidth;
-    int previous = -1;  // -1: the next code is a first code
+    int previous = -1; // -1: the next code is a first code
     int result = 0;
     for (;;) {
         if (task && task->IsStopRequested()) {

@@ -4,10 +4,22 @@
 
 namespace {
 
-inline uint32_t RotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
-inline uint32_t F(uint32_t x, uint32_t y, uint32_t z) { return (x & y) | (~x & z); }
-inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) { return (x & y) | (x & z) | (y & z); }
-inline uint32_t H(uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; }
+inline uint32_t RotateLeft(uint32_t x, int n)
+{
+    return (x << n) | (x >> (32 - n));
+}
+inline uint32_t F(uint32_t x, uint32_t y, uint32_t z)
+{
+    return (x & y) | (~x & z);
+}
+inline uint32_t G(uint32_t x, uint32_t y, uint32_t z)
+{
+    return (x & y) | (x & z) | (y & z);
+}
+inline uint32_t H(uint32_t x, uint32_t y, uint32_t z)
+{
+    return x ^ y ^ z;
+}
 
 inline uint32_t LoadLe32(const uint8_t* p)
 {
@@ -24,24 +36,33 @@ void Md4Block(uint32_t state[4], const uint8_t block[64])
     static const int kShift1[4] = {3, 7, 11, 19};
     for (int i = 0; i < 16; ++i) {
         uint32_t t = a + F(b, c, d) + x[i];
-        a = d; d = c; c = b;
+        a = d;
+        d = c;
+        c = b;
         b = RotateLeft(t, kShift1[i & 3]);
     }
     static const int kShift2[4] = {3, 5, 9, 13};
     for (int i = 0; i < 16; ++i) {
         int k = (i & 3) * 4 + (i >> 2);
         uint32_t t = a + G(b, c, d) + x[k] + 0x5A827999u;
-        a = d; d = c; c = b;
+        a = d;
+        d = c;
+        c = b;
         b = RotateLeft(t, kShift2[i & 3]);
     }
     static const int kShift3[4] = {3, 9, 11, 15};
     static const int kOrder3[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
     for (int i = 0; i < 16; ++i) {
         uint32_t t = a + H(b, c, d) + x[kOrder3[i]] + 0x6ED9EBA1u;
-        a = d; d = c; c = b;
+        a = d;
+        d = c;
+        c = b;
         b = RotateLeft(t, kShift3[i & 3]);
     }
-    state[0] += a; state[1] += b; state[2] += c; state[3] += d;
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
 }
 
 } // namespace

@@ -19,7 +19,7 @@ public:
 private:
     void Transform(const uint8_t block[64]);
 
-    uint32_t bitCount[2];  // message length in bits, low word first
+    uint32_t bitCount[2]; // message length in bits, low word first
     uint32_t state[4];
     uint8_t buffer[64];
 };

@@ -20,7 +20,7 @@ private:
     void Transform(const uint8_t block[64]);
 
     uint32_t state[8];
-    uint32_t byteCount[2];  // message length in bytes, low word first
+    uint32_t byteCount[2]; // message length in bytes, low word first
     uint8_t block[64];
     uint32_t fill;
     bool finished;

@@ -21,56 +21,60 @@ const IID kWbemLocatorInterface = {0xDC12A687, 0x737F, 0x11CF, {0x88, 0x4D, 0x00
 constexpr LONG kScannerOn = 0x1000;
 
 template <typename T>
-void Release(T*& object) {
-  if (object != nullptr) object->Release();
-  object = nullptr;
+void Release(T*& object)
+{
+    if (object != nullptr)
+        object->Release();
+    object = nullptr;
 }
 
-}  // namespace
+} // namespace
 
-void GetAntivirusProductName(wchar_t* out) {
-  out[0] = 0;
-  LComInit com;
-  bool vistaOrLater = IsWindowsVistaOrLater();
-  IWbemLocator* locator = nullptr;
-  IWbemServices* services = nullptr;
-  IEnumWbemClassObject* products = nullptr;
-  BSTR space = SysAllocString(vistaOrLater ? L"ROOT\\SecurityCenter2" : L"ROOT\\SecurityCenter");
-  BSTR language = SysAllocString(L"WQL");
-  BSTR query = SysAllocString(L"SELECT * FROM AntiVirusProduct");
-  if (space != nullptr && language != nullptr && query != nullptr &&
-      SUCCEEDED(CoCreateInstance(kWbemLocatorClass, nullptr, CLSCTX_INPROC_SERVER, kWbemLocatorInterface,
-                                 reinterpret_cast<void**>(&locator))) &&
-      SUCCEEDED(locator->ConnectServer(space, nullptr, nullptr, nullptr, 0, nullptr, nullptr, &services)) &&
-      SUCCEEDED(CoSetProxyBlanket(services, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
-                                  RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE)) &&
-      SUCCEEDED(services->ExecQuery(language, query, WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY, nullptr,
-                                    &products))) {
-    for (;;) {
-      IWbemClassObject* product = nullptr;
-      ULONG returned = 0;
-      if (products->Next(WBEM_INFINITE, 1, &product, &returned) != WBEM_S_NO_ERROR || returned == 0) break;
-      VARIANT value;
-      VariantInit(&value);
-      bool active = true;
-      if (vistaOrLater) {
-        active = SUCCEEDED(product->Get(L"productState", 0, &value, nullptr, nullptr)) && value.vt == VT_I4 &&
-                 (value.lVal & kScannerOn) != 0;
-        VariantClear(&value);
-      }
-      if (active && SUCCEEDED(product->Get(L"displayName", 0, &value, nullptr, nullptr)) && value.vt == VT_BSTR &&
-          value.bstrVal != nullptr) {
-        wcsncpy(out, value.bstrVal, kPathChars - 1);
-        out[kPathChars - 1] = 0;
-      }
-      VariantClear(&value);
-      product->Release();
+void GetAntivirusProductName(wchar_t* out)
+{
+    out[0] = 0;
+    LComInit com;
+    bool vistaOrLater = IsWindowsVistaOrLater();
+    IWbemLocator* locator = nullptr;
+    IWbemServices* services = nullptr;
+    IEnumWbemClassObject* products = nullptr;
+    BSTR space = SysAllocString(vistaOrLater ? L"ROOT\\SecurityCenter2" : L"ROOT\\SecurityCenter");
+    BSTR language = SysAllocString(L"WQL");
+    BSTR query = SysAllocString(L"SELECT * FROM AntiVirusProduct");
+    if (space != nullptr && language != nullptr && query != nullptr &&
+        SUCCEEDED(CoCreateInstance(kWbemLocatorClass, nullptr, CLSCTX_INPROC_SERVER, kWbemLocatorInterface,
+                                   reinterpret_cast<void**>(&locator))) &&
+        SUCCEEDED(locator->ConnectServer(space, nullptr, nullptr, nullptr, 0, nullptr, nullptr, &services)) &&
+        SUCCEEDED(CoSetProxyBlanket(services, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
+                                    RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE)) &&
+        SUCCEEDED(services->ExecQuery(language, query, WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY, nullptr,
+                                      &products))) {
+        for (;;) {
+            IWbemClassObject* product = nullptr;
+            ULONG returned = 0;
+            if (products->Next(WBEM_INFINITE, 1, &product, &returned) != WBEM_S_NO_ERROR || returned == 0)
+                break;
+            VARIANT value;
+            VariantInit(&value);
+            bool active = true;
+            if (vistaOrLater) {
+                active = SUCCEEDED(product->Get(L"productState", 0, &value, nullptr, nullptr)) && value.vt == VT_I4 &&
+                         (value.lVal & kScannerOn) != 0;
+                VariantClear(&value);
+            }
+            if (active && SUCCEEDED(product->Get(L"displayName", 0, &value, nullptr, nullptr)) && value.vt == VT_BSTR &&
+                value.bstrVal != nullptr) {
+                wcsncpy(out, value.bstrVal, kPathChars - 1);
+                out[kPathChars - 1] = 0;
+            }
+            VariantClear(&value);
+            product->Release();
+        }
     }
-  }
-  Release(products);
-  Release(services);
-  Release(locator);
-  SysFreeString(space);
-  SysFreeString(language);
-  SysFreeString(query);
+    Release(products);
+    Release(services);
+    Release(locator);
+    SysFreeString(space);
+    SysFreeString(language);
+    SysFreeString(query);
 }

@@ -17,93 +17,112 @@ constexpr size_t kWineShellLimit = 969;
 constexpr DWORD kIdleWaitMs = 20000;
 constexpr int kCommandLineChars = 520;
 
-}  // namespace
+} // namespace
 
-intptr_t ShellOpen(const wchar_t* pathOrUrl) {
-  const wchar_t* text = pathOrUrl;
-  wchar_t* cut = nullptr;
-  size_t length = wcslen(pathOrUrl);
-  if (length > kWineShellLimit && IsRunningOnWine()) {
-    cut = new wchar_t[kWineShellLimit + 1];
-    if (cut == nullptr) return 0;
-    wmemcpy(cut, pathOrUrl, kWineShellLimit);
-    cut[kWineShellLimit] = 0;
-    text = cut;
-  }
-  intptr_t result = reinterpret_cast<intptr_t>(ShellExecuteW(nullptr, nullptr, text, nullptr, nullptr, SW_SHOWNORMAL));
-  delete[] cut;
-  return result;
+intptr_t ShellOpen(const wchar_t* pathOrUrl)
+{
+    const wchar_t* text = pathOrUrl;
+    wchar_t* cut = nullptr;
+    size_t length = wcslen(pathOrUrl);
+    if (length > kWineShellLimit && IsRunningOnWine()) {
+        cut = new wchar_t[kWineShellLimit + 1];
+        if (cut == nullptr)
+            return 0;
+        wmemcpy(cut, pathOrUrl, kWineShellLimit);
+        cut[kWineShellLimit] = 0;
+        text = cut;
+    }
+    intptr_t result =
+            reinterpret_cast<intptr_t>(ShellExecuteW(nullptr, nullptr, text, nullptr, nullptr, SW_SHOWNORMAL));
+    delete[] cut;
+    return result;
 }
 
-intptr_t ShellOpenA(const char* pathOrUrl) {
-  const char* text = pathOrUrl;
-  char* cut = nullptr;
-  size_t length = strlen(pathOrUrl);
-  if (length > kWineShellLimit && IsRunningOnWine()) {
-    cut = new char[kWineShellLimit + 1];
-    if (cut == nullptr) return 0;
-    memcpy(cut, pathOrUrl, kWineShellLimit);
-    cut[kWineShellLimit] = 0;
-    text = cut;
-  }
-  intptr_t result = reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, nullptr, text, nullptr, nullptr, SW_SHOWNORMAL));
-  delete[] cut;
-  return result;
+intptr_t ShellOpenA(const char* pathOrUrl)
+{
+    const char* text = pathOrUrl;
+    char* cut = nullptr;
+    size_t length = strlen(pathOrUrl);
+    if (length > kWineShellLimit && IsRunningOnWine()) {
+        cut = new char[kWineShellLimit + 1];
+        if (cut == nullptr)
+            return 0;
+        memcpy(cut, pathOrUrl, kWineShellLimit);
+        cut[kWineShellLimit] = 0;
+        text = cut;
+    }
+    intptr_t result =
+            reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, nullptr, text, nullptr, nullptr, SW_SHOWNORMAL));
+    delete[] cut;
+    return result;
 }
 
-bool OpenInExplorer(const wchar_t* folder) {
-  intptr_t result =
-      reinterpret_cast<intptr_t>(ShellExecuteW(nullptr, L"explore", folder, nullptr, nullptr, SW_SHOWNORMAL));
-  if (result >= 32) return true;
-  // A quote would end the folder argument early and let the rest pass as further arguments.
-  if (!IsRunningOnWine() || wcschr(folder, L'"') != nullptr) return false;
-  wchar_t command[kPathChars];
-  if (swprintf(command, kPathChars, L"explorer.exe \"%ls\"", folder) < 0) return false;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_SHOWNORMAL;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, folder, &startup,
-                      &process)) {
-    return false;
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
+bool OpenInExplorer(const wchar_t* folder)
+{
+    intptr_t result =
+            reinterpret_cast<intptr_t>(ShellExecuteW(nullptr, L"explore", folder, nullptr, nullptr, SW_SHOWNORMAL));
+    if (result >= 32)
+        return true;
+    // A quote would end the folder argument early and let the rest pass as further arguments.
+    if (!IsRunningOnWine() || wcschr(folder, L'"') != nullptr)
+        return false;
+    wchar_t command[kPathChars];
+    if (swprintf(command, kPathChars, L"explorer.exe \"%ls\"", folder) < 0)
+        return false;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, folder, &startup,
+                        &process)) {
+        return false;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
 }
 
-int RunProcessAndWaitIdle(const wchar_t* commandLine, int showState) {
-  wchar_t command[kCommandLineChars];
-  wcsncpy(command, commandLine, kCommandLineChars - 1);
-  command[kCommandLineChars - 1] = 0;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = static_cast<WORD>(showState);
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr, &startup,
-                      &process)) {
-    return 0;
-  }
-  CloseHandle(process.hThread);
-  DWORD idle = WaitForInputIdle(process.hProcess, kIdleWaitMs);
-  CloseHandle(process.hProcess);
-  return idle == 0 ? 32 : 0;
+int RunProcessAndWaitIdle(const wchar_t* commandLine, int showState)
+{
+    wchar_t command[kCommandLineChars];
+    wcsncpy(command, commandLine, kCommandLineChars - 1);
+    command[kCommandLineChars - 1] = 0;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(showState);
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr, &startup,
+                        &process)) {
+        return 0;
+    }
+    CloseHandle(process.hThread);
+    DWORD idle = WaitForInputIdle(process.hProcess, kIdleWaitMs);
+    CloseHandle(process.hProcess);
+    return idle == 0 ? 32 : 0;
 }
 
-void AllowCopyDataMessages() {
-  using ChangeWindowMessageFilterFunction = BOOL(WINAPI*)(UINT, DWORD);
-  HMODULE user = GetModuleHandleW(L"user32.dll");
-  if (user == nullptr) return;
-  auto change = reinterpret_cast<ChangeWindowMessageFilterFunction>(
-      reinterpret_cast<void*>(GetProcAddress(user, "ChangeWindowMessageFilter")));
-  if (change != nullptr) change(WM_COPYDATA, 1 /* MSGFLT_ADD */);
+void AllowCopyDataMessages()
+{
+    using ChangeWindowMessageFilterFunction = BOOL(WINAPI*)(UINT, DWORD);
+    HMODULE user = GetModuleHandleW(L"user32.dll");
+    if (user == nullptr)
+        return;
+    auto change = reinterpret_cast<ChangeWindowMessageFilterFunction>(
+            reinterpret_cast<void*>(GetProcAddress(user, "ChangeWindowMessageFilter")));
+    if (change != nullptr)
+        change(WM_COPYDATA, 1 /* MSGFLT_ADD */);
 }
 
 // S_FALSE (already initialised on this thread) still needs its CoUninitialize; RPC_E_CHANGED_MODE does not.
-LComInit::LComInit() { initialised_ = SUCCEEDED(CoInitialize(nullptr)); }
+LComInit::LComInit()
+{
+    initialised_ = SUCCEEDED(CoInitialize(nullptr));
+}
 
-LComInit::~LComInit() {
-  if (initialised_) CoUninitialize();
+LComInit::~LComInit()
+{
+    if (initialised_)
+        CoUninitialize();
 }

@@ -18,15 +18,15 @@ void AllowCopyDataMessages();
 
 // COM for the calling thread while the object lives; undone only when this object did it.
 class LComInit {
- public:
-  LComInit();
-  ~LComInit();
-  LComInit(const LComInit&) = delete;
-  LComInit& operator=(const LComInit&) = delete;
-  bool IsInitialised() const { return initialised_; }
+public:
+    LComInit();
+    ~LComInit();
+    LComInit(const LComInit&) = delete;
+    LComInit& operator=(const LComInit&) = delete;
+    bool IsInitialised() const { return initialised_; }
 
- private:
-  bool initialised_ = false;
+private:
+    bool initialised_ = false;
 };
 
 // The display name of the active virus scanner reported by the security centre, into a

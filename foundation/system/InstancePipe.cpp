@@ -131,7 +131,8 @@ HANDLE CreatePipeInstance(const wchar_t* name, bool firstInstance)
     DWORD openMode = PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED;
     if (firstInstance)
         openMode |= FILE_FLAG_FIRST_PIPE_INSTANCE;
-    return CreateNamedPipeW(path, openMode, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
+    return CreateNamedPipeW(path, openMode,
+                            PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
                             PIPE_UNLIMITED_INSTANCES, 65536, 65536, 3000, &attributes);
 }
 
@@ -171,6 +172,7 @@ LWaitResult ReadPipeUInt32(LTaskContext& task, PipeConnection& connection, uint3
             return LWaitTimedOut;
         have += got;
     }
-    value = static_cast<uint32_t>(bytes[0]) | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    value = static_cast<uint32_t>(bytes[0]) | (bytes[1] << 8) | (bytes[2] << 16) |
+            (static_cast<uint32_t>(bytes[3]) << 24);
     return LWaitDone;
 }

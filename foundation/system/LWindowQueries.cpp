@@ -12,7 +12,7 @@ bool IsWindowClass(HWND window, const wchar_t* name)
 
 bool GetCursorScreenPos(POINT& point)
 {
-    CURSORINFO info {};
+    CURSORINFO info{};
     info.cbSize = sizeof(info);
     if (!GetCursorInfo(&info))
         return false;

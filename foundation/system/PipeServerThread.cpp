@@ -52,12 +52,10 @@ void LPipeServerThread::Run()
 }
 
 InstallWaitPipeServer::InstallWaitPipeServer() : InstallWaitPipeServer(kInstancePipeName)
-{
-}
+{}
 
 InstallWaitPipeServer::InstallWaitPipeServer(const wchar_t* name) : LPipeServerThread(name)
-{
-}
+{}
 
 InstallWaitPipeServer::~InstallWaitPipeServer()
 {
@@ -75,8 +73,7 @@ void InstallWaitPipeServer::HandleConnection(PipeConnection& connection)
 }
 
 LPipeReadThread::LPipeReadThread(std::atomic<uint32_t>* target) : m_target(target)
-{
-}
+{}
 
 LPipeReadThread::~LPipeReadThread()
 {

@@ -54,7 +54,7 @@ bool GetCreateProcessWithTokenW(CreateProcessWithTokenWFunction& function)
 {
     static HMODULE advapi = LoadLibraryW(L"Advapi32.dll");
     function = advapi ? reinterpret_cast<CreateProcessWithTokenWFunction>(
-                            reinterpret_cast<void*>(GetProcAddress(advapi, "CreateProcessWithTokenW")))
+                                reinterpret_cast<void*>(GetProcAddress(advapi, "CreateProcessWithTokenW")))
                       : nullptr;
     return function != nullptr;
 }
@@ -72,8 +72,8 @@ DWORD FindShellProcessId()
     DWORD found = 0;
     for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry)) {
         DWORD entrySession = 0;
-        if (lstrcmpiW(entry.szExeFile, L"explorer.exe") == 0 && ProcessIdToSessionId(entry.th32ProcessID, &entrySession) &&
-            entrySession == session)
+        if (lstrcmpiW(entry.szExeFile, L"explorer.exe") == 0 &&
+            ProcessIdToSessionId(entry.th32ProcessID, &entrySession) && entrySession == session)
             found = entry.th32ProcessID;
     }
     CloseHandle(snapshot);

@@ -21,10 +21,10 @@ public:
     // True only when exactly count bytes came.
     bool ReadExact(void* buffer, uint32_t count);
 
-    HANDLE writeHandle;           // the child's standard output
-    HANDLE readHandle;            // the child's standard input
-    DWORD lastStopPollTime = 0;   // GetTickCount of the last stop poll
-    DWORD nextProgressTime = 0;   // GetTickCount before which no progress is reported
+    HANDLE writeHandle;         // the child's standard output
+    HANDLE readHandle;          // the child's standard input
+    DWORD lastStopPollTime = 0; // GetTickCount of the last stop poll
+    DWORD nextProgressTime = 0; // GetTickCount before which no progress is reported
 };
 
 // A sub-command: its name and what it runs (0 done, 1 stopped, 2 failed).

@@ -28,11 +28,11 @@ uint32_t GetProcessorCount();
 uint32_t GetProductType();
 // Edition classes of GetWindowsEditionClass.
 enum WindowsEditionClass : int {
-  kEditionUnknownOrStarter = 0,
-  kEditionHome = 1,
-  kEditionProfessional = 2,
-  kEditionBusiness = 3,
-  kEditionEnterprise = 4,
+    kEditionUnknownOrStarter = 0,
+    kEditionHome = 1,
+    kEditionProfessional = 2,
+    kEditionBusiness = 3,
+    kEditionEnterprise = 4,
 };
 int GetWindowsEditionClass();
 int EditionClassOfProductType(uint32_t productType);

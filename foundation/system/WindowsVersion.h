@@ -10,15 +10,15 @@
 
 // What the version tests ask of the platform.
 struct OsVersionSource {
-  // GetVersionExW's record (major, minor, build, service pack); false when the call failed.
-  bool (*getVersion)(OSVERSIONINFOEXW& info);
-  // VerifyVersionInfoW: the system is at least major.minor with service pack at least
-  // servicePackMajor.servicePackMinor.
-  bool (*verifyVersion)(uint32_t major, uint32_t minor, uint16_t servicePackMajor, uint16_t servicePackMinor);
-  // A text value of HKEY_LOCAL_MACHINE "SOFTWARE\Microsoft\Windows NT\CurrentVersion"; false when missing.
-  bool (*readCurrentVersionText)(const wchar_t* name, wchar_t* out, uint32_t outChars);
-  // Whether the process runs under Wine.
-  bool (*isWine)();
+    // GetVersionExW's record (major, minor, build, service pack); false when the call failed.
+    bool (*getVersion)(OSVERSIONINFOEXW& info);
+    // VerifyVersionInfoW: the system is at least major.minor with service pack at least
+    // servicePackMajor.servicePackMinor.
+    bool (*verifyVersion)(uint32_t major, uint32_t minor, uint16_t servicePackMajor, uint16_t servicePackMinor);
+    // A text value of HKEY_LOCAL_MACHINE "SOFTWARE\Microsoft\Windows NT\CurrentVersion"; false when missing.
+    bool (*readCurrentVersionText)(const wchar_t* name, wchar_t* out, uint32_t outChars);
+    // Whether the process runs under Wine.
+    bool (*isWine)();
 };
 
 // Installs a source for tests (it must stay alive while installed); null restores the platform.

@@ -11,7 +11,8 @@ constexpr uint32_t kGroupsPerLine = 19; // 76 characters
 
 // Encodes one group of 1 to 3 bytes into 4 characters; returns how many are kept (2, 3 or 4 for
 // a short group without padding, 4 otherwise).
-template <typename Unit> uint32_t EncodeGroup(const uint8_t* in, uint32_t count, bool pad, Unit* out)
+template <typename Unit>
+uint32_t EncodeGroup(const uint8_t* in, uint32_t count, bool pad, Unit* out)
 {
     uint32_t bits = (uint32_t)in[0] << 16;
     if (count > 1)

@@ -2,7 +2,10 @@
 
 namespace {
 
-bool IsBlank(wchar_t unit) { return unit >= 1 && unit <= 32; }
+bool IsBlank(wchar_t unit)
+{
+    return unit >= 1 && unit <= 32;
+}
 
 // Length of the run before the next `stop` unit or the end.
 uint32_t RunLength(const wchar_t* p, wchar_t stop)
@@ -15,7 +18,8 @@ uint32_t RunLength(const wchar_t* p, wchar_t stop)
 
 } // namespace
 
-LCsvFieldReader::LCsvFieldReader(const LString& text) : LCsvFieldReader(text.Text()) {}
+LCsvFieldReader::LCsvFieldReader(const LString& text) : LCsvFieldReader(text.Text())
+{}
 
 LCsvFieldReader::LCsvFieldReader(const wchar_t* text) : cursor(text ? text : L"")
 {

@@ -23,19 +23,28 @@ namespace formatengine {
 // A conversion keeps at most this many of the characters between "%" and its letter.
 constexpr size_t kSpecKept = 257;
 
-inline size_t TextLength(const char* text) { return std::strlen(text); }
-inline size_t TextLength(const wchar_t* text) { return std::wcslen(text); }
+inline size_t TextLength(const char* text)
+{
+    return std::strlen(text);
+}
+inline size_t TextLength(const wchar_t* text)
+{
+    return std::wcslen(text);
+}
 
-template <typename Sink> inline void WriteUrlEncoded(Sink& out, const wchar_t* text)
+template <typename Sink>
+inline void WriteUrlEncoded(Sink& out, const wchar_t* text)
 {
     textescape::WriteUrlEncodedWide(out, text);
 }
-template <typename Sink> inline void WriteUrlEncoded(Sink& out, const char* text)
+template <typename Sink>
+inline void WriteUrlEncoded(Sink& out, const char* text)
 {
     textescape::WriteUrlEncodedBytes(out, text);
 }
 
-template <typename Sink> inline void PutRepeated(Sink& out, char c, size_t n)
+template <typename Sink>
+inline void PutRepeated(Sink& out, char c, size_t n)
 {
     char blanks[16];
     std::memset(blanks, c, sizeof(blanks));
@@ -50,27 +59,38 @@ template <typename Sink> inline void PutRepeated(Sink& out, char c, size_t n)
 inline int64_t ReadSigned(va_list& ap, formatnum::ArgSize size)
 {
     switch (size) {
-    case formatnum::ArgSize::Int64: return va_arg(ap, long long);
-    case formatnum::ArgSize::Pointer: return (int64_t)va_arg(ap, intptr_t);
-    case formatnum::ArgSize::Short: return (short)va_arg(ap, int);
-    case formatnum::ArgSize::Char: return (signed char)va_arg(ap, int);
-    default: return va_arg(ap, int);
+    case formatnum::ArgSize::Int64:
+        return va_arg(ap, long long);
+    case formatnum::ArgSize::Pointer:
+        return (int64_t)va_arg(ap, intptr_t);
+    case formatnum::ArgSize::Short:
+        return (short)va_arg(ap, int);
+    case formatnum::ArgSize::Char:
+        return (signed char)va_arg(ap, int);
+    default:
+        return va_arg(ap, int);
     }
 }
 
 inline uint64_t ReadUnsigned(va_list& ap, formatnum::ArgSize size)
 {
     switch (size) {
-    case formatnum::ArgSize::Int64: return va_arg(ap, unsigned long long);
-    case formatnum::ArgSize::Pointer: return (uint64_t)va_arg(ap, uintptr_t);
-    case formatnum::ArgSize::Short: return (unsigned short)va_arg(ap, unsigned);
-    case formatnum::ArgSize::Char: return (unsigned char)va_arg(ap, unsigned);
-    default: return va_arg(ap, unsigned);
+    case formatnum::ArgSize::Int64:
+        return va_arg(ap, unsigned long long);
+    case formatnum::ArgSize::Pointer:
+        return (uint64_t)va_arg(ap, uintptr_t);
+    case formatnum::ArgSize::Short:
+        return (unsigned short)va_arg(ap, unsigned);
+    case formatnum::ArgSize::Char:
+        return (unsigned char)va_arg(ap, unsigned);
+    default:
+        return va_arg(ap, unsigned);
     }
 }
 
 // Runs the format through the sink. The caller owns the terminator.
-template <typename Unit, typename Sink> void Run(Sink& out, const Unit* format, va_list& ap)
+template <typename Unit, typename Sink>
+void Run(Sink& out, const Unit* format, va_list& ap)
 {
     char number[formatnum::kNumberTextMax + 1];
     char collected[kSpecKept];
@@ -137,7 +157,8 @@ template <typename Unit, typename Sink> void Run(Sink& out, const Unit* format, 
                 WriteUrlEncoded(out, text);
             continue;
         }
-        default: break;
+        default:
+            break;
         }
 
         size_t length;
@@ -153,7 +174,8 @@ template <typename Unit, typename Sink> void Run(Sink& out, const Unit* format, 
         case 'o':
         case 'x':
         case 'X':
-            length = formatnum::FormatInteger(number, conversion, (char)letter, ReadUnsigned(ap, conversion.size), false);
+            length = formatnum::FormatInteger(number, conversion, (char)letter, ReadUnsigned(ap, conversion.size),
+                                              false);
             break;
         case 'p':
             length = formatnum::FormatPointer(number, conversion, (uintptr_t)va_arg(ap, void*));
@@ -194,7 +216,8 @@ template <typename Unit, typename Sink> void Run(Sink& out, const Unit* format, 
 }
 
 // Output into a caller's buffer of `capacity` units; units beyond it are dropped.
-template <typename Unit> struct FixedSink {
+template <typename Unit>
+struct FixedSink {
     Unit* characters;
     uint32_t count;
     uint32_t capacity;
@@ -225,7 +248,8 @@ template <typename Unit> struct FixedSink {
 
 // Wide output converted to UTF-8 and handed to a byte sink (PutByte, PutBytes). A surrogate
 // pair, also one split between two writes, becomes one 4-byte character; Finish() ends it.
-template <typename ByteSink> class Utf8Sink {
+template <typename ByteSink>
+class Utf8Sink {
 public:
     explicit Utf8Sink(ByteSink& bytes) : m_bytes(bytes), m_stream(Emitter{&bytes}) {}
 

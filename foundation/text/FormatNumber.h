@@ -35,8 +35,8 @@ struct Conversion {
 // True for the characters a conversion collects between "%" and its letter.
 inline bool IsSpecChar(uint32_t c)
 {
-    return (c >= '0' && c <= '9') || c == '.' || c == 'l' || c == 'L' || c == 'I' || c == '-' || c == '+' ||
-           c == ' ' || c == '#' || c == '*' || c == 'h';
+    return (c >= '0' && c <= '9') || c == '.' || c == 'l' || c == 'L' || c == 'I' || c == '-' || c == '+' || c == ' ' ||
+           c == '#' || c == '*' || c == 'h';
 }
 
 // A width or precision in digits, capped at the longest number text.

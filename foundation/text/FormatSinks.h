@@ -12,7 +12,8 @@
 namespace formatengine {
 
 // Units of the string's own width.
-template <typename Char, typename String> struct GrowableSink {
+template <typename Char, typename String>
+struct GrowableSink {
     String& string;
 
     void Put(Char unit) { string_storage::WriterPut<Char>(string, unit); }
@@ -51,7 +52,8 @@ struct ByteStringBytes {
     void PutBytes(const char* bytes, size_t n) { string_storage::WriterPutUnits<char>(string, bytes, (uint32_t)n); }
 };
 
-template <typename String> inline uint32_t Terminate(String& string)
+template <typename String>
+inline uint32_t Terminate(String& string)
 {
     if (string.characters)
         string.characters[string.length] = 0;

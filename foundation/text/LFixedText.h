@@ -11,9 +11,8 @@ struct LFixedTextW {
     uint32_t capacity; // units that may be written
 
     LFixedTextW(wchar_t* buffer, uint32_t capacityUnits, uint32_t written = 0)
-        : characters(buffer), count(written), capacity(capacityUnits)
-    {
-    }
+            : characters(buffer), count(written), capacity(capacityUnits)
+    {}
     void AppendChar(wchar_t unit)
     {
         if (count < capacity)
@@ -36,9 +35,8 @@ struct LFixedTextA {
     uint32_t capacity;
 
     LFixedTextA(char* buffer, uint32_t capacityBytes, uint32_t written = 0)
-        : characters(buffer), count(written), capacity(capacityBytes)
-    {
-    }
+            : characters(buffer), count(written), capacity(capacityBytes)
+    {}
     void AppendChar(char byte)
     {
         if (count < capacity)

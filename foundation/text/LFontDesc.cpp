@@ -4,8 +4,7 @@
 
 #include <cstring>
 
-LFontDesc::LFontDesc()
-    : size(1.0f), unit(0), factor(1.0f), style(0)
+LFontDesc::LFontDesc() : size(1.0f), unit(0), factor(1.0f), style(0)
 {
     std::memset(faceName, 0, sizeof(faceName));
 }
@@ -43,6 +42,15 @@ void LFontDesc::SetStyleBit(uint32_t bit, bool on)
         style &= ~bit;
 }
 
-void LFontDesc::SetBold(bool on) { SetStyleBit(StyleBold, on); }
-void LFontDesc::SetItalic(bool on) { SetStyleBit(StyleItalic, on); }
-void LFontDesc::SetUnderline(bool on) { SetStyleBit(StyleUnderline, on); }
+void LFontDesc::SetBold(bool on)
+{
+    SetStyleBit(StyleBold, on);
+}
+void LFontDesc::SetItalic(bool on)
+{
+    SetStyleBit(StyleItalic, on);
+}
+void LFontDesc::SetUnderline(bool on)
+{
+    SetStyleBit(StyleUnderline, on);
+}

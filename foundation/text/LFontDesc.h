@@ -2,8 +2,7 @@
 // The font description passed between subsystems.
 #include <cstdint>
 
-struct LFontDesc
-{
+struct LFontDesc {
     enum Unit : int32_t { UnitPoints = 1, UnitPixels = 2, UnitMillimetres = 3, UnitWorld = 4 };
     enum Style : uint32_t { StyleBold = 1, StyleItalic = 2, StyleUnderline = 4 };
 

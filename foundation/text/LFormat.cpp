@@ -10,8 +10,8 @@ namespace {
 
 constexpr uint32_t kBufferCapacity = 259;
 
-template <typename Unit> uint32_t FormatFixed(Unit* buffer, uint32_t count, uint32_t capacity, const Unit* format,
-                                              va_list& args)
+template <typename Unit>
+uint32_t FormatFixed(Unit* buffer, uint32_t count, uint32_t capacity, const Unit* format, va_list& args)
 {
     formatengine::FixedSink<Unit> sink{buffer, count, capacity};
     formatengine::Run(sink, format, args);

@@ -239,8 +239,8 @@ bool AssignDecodedBytes(LString& s, const LByteString& bytes, UINT codePage)
     LString decoded;
     if (!ss::Reserve<wchar_t>(decoded, bytes.length + 1))
         return false;
-    int written = MultiByteToWideChar(codePage, 0, bytes.characters, static_cast<int>(bytes.length),
-                                      decoded.characters, static_cast<int>(bytes.length));
+    int written = MultiByteToWideChar(codePage, 0, bytes.characters, static_cast<int>(bytes.length), decoded.characters,
+                                      static_cast<int>(bytes.length));
     decoded.characters[written > 0 ? written : 0] = 0;
     decoded.SyncLength();
     decoded.MoveTo(s);

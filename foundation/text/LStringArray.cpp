@@ -36,8 +36,14 @@ Char* CopyText(const Char* text)
     return copy;
 }
 
-int CompareOrdinal(const wchar_t* a, const wchar_t* b) { return CompareWideStrings(a, b); }
-int CompareOrdinal(const char* a, const char* b) { return CompareTextA(a, b); }
+int CompareOrdinal(const wchar_t* a, const wchar_t* b)
+{
+    return CompareWideStrings(a, b);
+}
+int CompareOrdinal(const char* a, const char* b)
+{
+    return CompareTextA(a, b);
+}
 
 } // namespace
 
@@ -67,8 +73,7 @@ Char* LTextArray<Char>::AddCopyOf(const Char* text)
     if (count == capacity) {
         const uint64_t slots = 8ull * capacity + 8;
         const uint64_t bytes = slots * sizeof(Char*);
-        Char** block = bytes <= 0xFFFFFFFFull ? static_cast<Char**>(LMalloc(static_cast<size_t>(bytes)))
-                                              : nullptr;
+        Char** block = bytes <= 0xFFFFFFFFull ? static_cast<Char**>(LMalloc(static_cast<size_t>(bytes))) : nullptr;
         if (!block) {
             LFree(copy);
             return nullptr;

@@ -9,8 +9,7 @@
 class LString;
 
 template <typename Char>
-class LTextArray
-{
+class LTextArray {
 public:
     Char** items = nullptr;
     uint32_t count = 0;
@@ -40,15 +39,13 @@ protected:
     Char* AddCopyOf(const Char* text);
 };
 
-class LStringArray : public LTextArray<wchar_t>
-{
+class LStringArray : public LTextArray<wchar_t> {
 public:
     wchar_t* AddCopy(const wchar_t* text) { return AddCopyOf(text); }
     wchar_t* AddCopy(const LString& text);
 };
 
-class LStringArrayA : public LTextArray<char>
-{
+class LStringArrayA : public LTextArray<char> {
 public:
     char* AddCopyA(const char* text) { return AddCopyOf(text); }
 };

@@ -7,7 +7,8 @@ namespace {
 
 constexpr uint32_t kStartCapacity = 260;
 
-template <typename String> void Restart(String& string)
+template <typename String>
+void Restart(String& string)
 {
     if (string.characters)
         string.characters[0] = 0;

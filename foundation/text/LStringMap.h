@@ -7,18 +7,16 @@
 
 #include <cstdint>
 
-struct LStringMapNode
-{
-    LString key;     // owned copy
-    LString* value;  // owned heap string; may be null
-    uint8_t colour;  // 1 red, 0 black
+struct LStringMapNode {
+    LString key;    // owned copy
+    LString* value; // owned heap string; may be null
+    uint8_t colour; // 1 red, 0 black
     LStringMapNode* left;
     LStringMapNode* right;
     LStringMapNode* parent;
 };
 
-class LStringMap
-{
+class LStringMap {
 public:
     LStringMapNode* root = nullptr;
 
@@ -51,8 +49,7 @@ private:
     void Rebalance(LStringMapNode* node);
 };
 
-class LStringMapIterator
-{
+class LStringMapIterator {
 public:
     LStringMapNode* current = nullptr;
     LStringMapNode* const* root = nullptr;

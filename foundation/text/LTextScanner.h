@@ -9,7 +9,7 @@ class LByteString;
 class LTextScanner {
 public:
     const char* cursor;
-    char error[260] = {};  // the first error message reported while reading; empty when none
+    char error[260] = {}; // the first error message reported while reading; empty when none
 
     explicit LTextScanner(const char* text) : cursor(text ? text : "") {}
 

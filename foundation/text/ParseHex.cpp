@@ -2,7 +2,8 @@
 
 namespace {
 
-template <typename Char> uint32_t ParseHex(const Char* text)
+template <typename Char>
+uint32_t ParseHex(const Char* text)
 {
     uint32_t value = 0;
     for (; *text; ++text) {

@@ -122,8 +122,8 @@ bool WideToAnsiString(LByteString& out, const wchar_t* text)
         ClearBytes(out);
         return false;
     }
-    int written = WideCharToMultiByte(CP_ACP, 0, text, -1, out.characters, static_cast<int>(out.capacity),
-                                      nullptr, nullptr);
+    int written =
+            WideCharToMultiByte(CP_ACP, 0, text, -1, out.characters, static_cast<int>(out.capacity), nullptr, nullptr);
     if (written <= 0)
         out.characters[0] = 0;
     out.characters[out.capacity - 1] = 0;

@@ -54,9 +54,9 @@ public:
     LUtf8Text(const LUtf8Text&) = delete;
     LUtf8Text& operator=(const LUtf8Text&) = delete;
 
-    char* text;             // the UTF-8 bytes in use, zero-terminated
+    char* text; // the UTF-8 bytes in use, zero-terminated
     char inlineBuffer[512];
-    char* heap = nullptr;   // heap block or null
+    char* heap = nullptr; // heap block or null
 
 private:
     void Convert(const wchar_t* source, uint32_t length);

@@ -12,7 +12,8 @@ namespace string_storage {
 // Blocks of 2^31 units or more are refused at once.
 constexpr uint64_t kMaxUnits = 0x80000000ull;
 
-template <typename Char> Char* AllocateUnits(uint64_t units)
+template <typename Char>
+Char* AllocateUnits(uint64_t units)
 {
     if (units == 0 || units >= kMaxUnits)
         return nullptr;
@@ -21,7 +22,8 @@ template <typename Char> Char* AllocateUnits(uint64_t units)
 
 // Makes the capacity at least n: a new block of exactly n units holding the content. False and
 // unchanged when the block cannot be had.
-template <typename Char, typename String> bool Reserve(String& s, uint32_t n)
+template <typename Char, typename String>
+bool Reserve(String& s, uint32_t n)
 {
     if (s.capacity >= n)
         return true;
@@ -39,7 +41,8 @@ template <typename Char, typename String> bool Reserve(String& s, uint32_t n)
 
 // Growth before appending count units: when the block is too small, the new capacity is the old one
 // plus the whole need, at least 260.
-template <typename Char, typename String> bool GrowFor(String& s, uint32_t count)
+template <typename Char, typename String>
+bool GrowFor(String& s, uint32_t count)
 {
     uint64_t need = static_cast<uint64_t>(s.length) + count + 1;
     if (s.capacity >= need)
@@ -56,7 +59,8 @@ template <typename Char, typename String> bool GrowFor(String& s, uint32_t count
 }
 
 // Appends count units; units may lie inside the string's own block.
-template <typename Char, typename String> uint32_t Append(String& s, const Char* units, uint32_t count)
+template <typename Char, typename String>
+uint32_t Append(String& s, const Char* units, uint32_t count)
 {
     const Char* oldBlock = s.characters;
     bool inside = units && oldBlock && units >= oldBlock && units < oldBlock + s.capacity;
@@ -73,7 +77,8 @@ template <typename Char, typename String> uint32_t Append(String& s, const Char*
 }
 
 // Replaces the content by count units in a new block of exactly count + 1 units.
-template <typename Char, typename String> bool AssignExact(String& s, const Char* units, uint32_t count)
+template <typename Char, typename String>
+bool AssignExact(String& s, const Char* units, uint32_t count)
 {
     Char* block = AllocateUnits<Char>(static_cast<uint64_t>(count) + 1);
     if (!block)
@@ -88,7 +93,8 @@ template <typename Char, typename String> bool AssignExact(String& s, const Char
     return true;
 }
 
-template <typename String> void Free(String& s)
+template <typename String>
+void Free(String& s)
 {
     LFree(s.characters);
     s.characters = nullptr;
@@ -96,7 +102,8 @@ template <typename String> void Free(String& s)
     s.capacity = 0;
 }
 
-template <typename String> void MoveTo(String& from, String& to)
+template <typename String>
+void MoveTo(String& from, String& to)
 {
     if (&from == &to)
         return;
@@ -110,7 +117,8 @@ template <typename String> void MoveTo(String& from, String& to)
 }
 
 // Puts count units in front of the content; on failure the string is unchanged.
-template <typename Char, typename String> void Prepend(String& s, const Char* units, uint32_t count)
+template <typename Char, typename String>
+void Prepend(String& s, const Char* units, uint32_t count)
 {
     if (count == 0)
         return;
@@ -152,7 +160,8 @@ template <typename Char, typename String> void Prepend(String& s, const Char* un
 
 // Four-fold growth of the writers when count more units must fit (count 1 from PutChar is handled by
 // the callers). False when the string cannot grow.
-template <typename Char, typename String> bool WriterGrowFor(String& s, uint32_t count)
+template <typename Char, typename String>
+bool WriterGrowFor(String& s, uint32_t count)
 {
     uint64_t need = static_cast<uint64_t>(s.length) + count + 1;
     if (need < s.capacity)
@@ -167,7 +176,8 @@ template <typename Char, typename String> bool WriterGrowFor(String& s, uint32_t
     return Reserve<Char>(s, static_cast<uint32_t>(grown));
 }
 
-template <typename Char, typename String> void WriterPut(String& s, Char unit)
+template <typename Char, typename String>
+void WriterPut(String& s, Char unit)
 {
     if (s.length >= s.capacity)
         return; // no block: the unit is dropped
@@ -178,7 +188,8 @@ template <typename Char, typename String> void WriterPut(String& s, Char unit)
     }
 }
 
-template <typename Char, typename String> void WriterPutUnits(String& s, const Char* units, uint32_t count)
+template <typename Char, typename String>
+void WriterPutUnits(String& s, const Char* units, uint32_t count)
 {
     const Char* oldBlock = s.characters;
     bool inside = units && oldBlock && units >= oldBlock && units < oldBlock + s.capacity;

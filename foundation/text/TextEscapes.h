@@ -12,7 +12,8 @@ namespace textescape {
 
 // %H: the text as HTML. Entities for " & ' < >; a line break (CR, LF, CR LF or LF CR) gives
 // "<br>", an empty line "<p>"; every other unit passes unchanged.
-template <typename Unit, typename Sink> void WriteHtml(Sink& out, const Unit* text)
+template <typename Unit, typename Sink>
+void WriteHtml(Sink& out, const Unit* text)
 {
     bool inBreak = false;
     bool paragraph = false;
@@ -42,13 +43,30 @@ template <typename Unit, typename Sink> void WriteHtml(Sink& out, const Unit* te
         }
         inBreak = false;
         switch (u) {
-        case 0: return;
-        case '"': out.PutAscii("&quot;", 6); ++p; continue;
-        case '&': out.PutAscii("&amp;", 5); ++p; continue;
-        case '\'': out.PutAscii("&#39;", 5); ++p; continue;
-        case '<': out.PutAscii("&lt;", 4); ++p; continue;
-        case '>': out.PutAscii("&gt;", 4); ++p; continue;
-        default: break;
+        case 0:
+            return;
+        case '"':
+            out.PutAscii("&quot;", 6);
+            ++p;
+            continue;
+        case '&':
+            out.PutAscii("&amp;", 5);
+            ++p;
+            continue;
+        case '\'':
+            out.PutAscii("&#39;", 5);
+            ++p;
+            continue;
+        case '<':
+            out.PutAscii("&lt;", 4);
+            ++p;
+            continue;
+        case '>':
+            out.PutAscii("&gt;", 4);
+            ++p;
+            continue;
+        default:
+            break;
         }
         const Unit* start = p;
         while (*p != 0 && *p != 13 && *p != 10 && *p != '"' && *p != '&' && *p != '\'' && *p != '<' && *p != '>')
@@ -59,7 +77,8 @@ template <typename Unit, typename Sink> void WriteHtml(Sink& out, const Unit* te
 
 // %J: the content of a JSON string (without the quotes). Units 1..31 are escaped, the double
 // quote and the backslash get a backslash; everything else, non-ASCII included, passes.
-template <typename Unit, typename Sink> void WriteJson(Sink& out, const Unit* text)
+template <typename Unit, typename Sink>
+void WriteJson(Sink& out, const Unit* text)
 {
     static const char kHex[] = "0123456789ABCDEF";
     const Unit* p = text;
@@ -74,13 +93,27 @@ template <typename Unit, typename Sink> void WriteJson(Sink& out, const Unit* te
             return;
         ++p;
         switch (u) {
-        case 8: out.PutAscii("\\b", 2); break;
-        case 9: out.PutAscii("\\t", 2); break;
-        case 10: out.PutAscii("\\n", 2); break;
-        case 12: out.PutAscii("\\f", 2); break;
-        case 13: out.PutAscii("\\r", 2); break;
-        case '"': out.PutAscii("\\\"", 2); break;
-        case '\\': out.PutAscii("\\\\", 2); break;
+        case 8:
+            out.PutAscii("\\b", 2);
+            break;
+        case 9:
+            out.PutAscii("\\t", 2);
+            break;
+        case 10:
+            out.PutAscii("\\n", 2);
+            break;
+        case 12:
+            out.PutAscii("\\f", 2);
+            break;
+        case 13:
+            out.PutAscii("\\r", 2);
+            break;
+        case '"':
+            out.PutAscii("\\\"", 2);
+            break;
+        case '\\':
+            out.PutAscii("\\\\", 2);
+            break;
         default: {
             char esc[6] = {'\\', 'u', '0', '0', kHex[u >> 4], kHex[u & 15]};
             out.PutAscii(esc, 6);
@@ -97,7 +130,8 @@ inline bool IsUrlSafeByte(uint8_t b)
            b == '.' || b == '_' || b == '~';
 }
 
-template <typename Sink> inline void PutPercentByte(Sink& out, uint8_t b)
+template <typename Sink>
+inline void PutPercentByte(Sink& out, uint8_t b)
 {
     static const char kHex[] = "0123456789ABCDEF";
     if (IsUrlSafeByte(b)) {
@@ -111,7 +145,8 @@ template <typename Sink> inline void PutPercentByte(Sink& out, uint8_t b)
 
 // %U of a wide text: UTF-8, then percent-encoding. A surrogate unit is converted together with
 // the unit after it; when that is the terminator the encoding stops.
-template <typename Sink> void WriteUrlEncodedWide(Sink& out, const wchar_t* text)
+template <typename Sink>
+void WriteUrlEncodedWide(Sink& out, const wchar_t* text)
 {
     uint8_t bytes[8];
     const wchar_t* p = text;
@@ -142,7 +177,8 @@ template <typename Sink> void WriteUrlEncodedWide(Sink& out, const wchar_t* text
 }
 
 // %U of a narrow text: every byte as it stands.
-template <typename Sink> void WriteUrlEncodedBytes(Sink& out, const char* text)
+template <typename Sink>
+void WriteUrlEncodedBytes(Sink& out, const char* text)
 {
     for (const char* p = text; *p != 0; ++p)
         PutPercentByte(out, (uint8_t)*p);

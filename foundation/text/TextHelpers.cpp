@@ -26,7 +26,8 @@ int CompareWideStringsN(const wchar_t* a, const wchar_t* b, uint32_t count)
 
 namespace {
 
-template <typename Unsigned, typename Char> int CompareOrdinal(const Char* a, const Char* b)
+template <typename Unsigned, typename Char>
+int CompareOrdinal(const Char* a, const Char* b)
 {
     for (;; ++a, ++b) {
         Unsigned x = static_cast<Unsigned>(*a);
@@ -38,7 +39,8 @@ template <typename Unsigned, typename Char> int CompareOrdinal(const Char* a, co
     }
 }
 
-template <typename Char> uint32_t CopyBounded(Char* destination, const Char* source, uint32_t capacity)
+template <typename Char>
+uint32_t CopyBounded(Char* destination, const Char* source, uint32_t capacity)
 {
     if (capacity == 0)
         return 0;
@@ -51,7 +53,8 @@ template <typename Char> uint32_t CopyBounded(Char* destination, const Char* sou
     return count;
 }
 
-template <typename Char> int64_t TextToInt64(const Char* text)
+template <typename Char>
+int64_t TextToInt64(const Char* text)
 {
     while (*text >= 1 && *text <= 32)
         ++text;

@@ -9,9 +9,18 @@ namespace utf8 {
 
 constexpr uint32_t kReplacement = 0xFFFD;
 
-inline bool IsSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
-inline bool IsHighSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-inline bool IsLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+inline bool IsSurrogate(uint32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+inline bool IsHighSurrogate(uint32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+inline bool IsLowSurrogate(uint32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 // Writes the UTF-8 bytes of a code point (a lone surrogate counts as U+FFFD); returns 1 to 4.
 inline int EncodeCodePoint(uint32_t cp, uint8_t out[4])
@@ -47,7 +56,8 @@ inline uint32_t CombineSurrogates(uint32_t high, uint32_t low)
 
 // Encodes UTF-16 units as they arrive one by one: a high surrogate waits for its partner,
 // a surrogate without partner becomes U+FFFD. `emit(byte)` receives the bytes.
-template <typename Emit> class Utf16ToUtf8Stream {
+template <typename Emit>
+class Utf16ToUtf8Stream {
 public:
     explicit Utf16ToUtf8Stream(Emit emit) : m_emit(emit) {}
 
@@ -96,7 +106,8 @@ private:
 
 // Decodes UTF-8 bytes as they arrive and emits UTF-16 units through `emit(unit)`. A byte that
 // cannot continue the current sequence ends it with one U+FFFD and is then taken afresh.
-template <typename Emit> class Utf8ToUtf16Stream {
+template <typename Emit>
+class Utf8ToUtf16Stream {
 public:
     explicit Utf8ToUtf16Stream(Emit emit) : m_emit(emit) {}
 

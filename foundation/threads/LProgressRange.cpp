@@ -1,9 +1,8 @@
 #include "foundation/threads/LProgressRange.h"
 
 LProgressRange::LProgressRange(LTaskContext* parent, double offset, double scale)
-    : m_parent(parent), m_offset(offset), m_scale(scale)
-{
-}
+        : m_parent(parent), m_offset(offset), m_scale(scale)
+{}
 
 bool LProgressRange::IsStopRequested()
 {

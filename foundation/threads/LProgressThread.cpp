@@ -1,9 +1,8 @@
 #include "foundation/threads/LProgressThread.h"
 
 LProgressThread::LProgressThread(const char* name, HWND window, UINT message)
-    : LThread(name), m_notifyWindow(window), m_notifyMessage(message)
-{
-}
+        : LThread(name), m_notifyWindow(window), m_notifyMessage(message)
+{}
 
 void LProgressThread::SetProgress(double fraction)
 {

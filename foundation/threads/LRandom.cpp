@@ -14,8 +14,8 @@ thread_local bool t_seeded = false;
 
 void SeedRandomForThread()
 {
-    unsigned int seed = static_cast<unsigned int>(std::time(nullptr)) ^ static_cast<unsigned int>(GetCurrentProcessId()) ^
-                        static_cast<unsigned int>(GetTickCount()) ^
+    unsigned int seed = static_cast<unsigned int>(std::time(nullptr)) ^
+                        static_cast<unsigned int>(GetCurrentProcessId()) ^ static_cast<unsigned int>(GetTickCount()) ^
                         (static_cast<unsigned int>(GetCurrentThreadId()) << 18);
     std::srand(seed);
     t_seeded = true;

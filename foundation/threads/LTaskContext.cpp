@@ -33,15 +33,20 @@ LWaitResult LTaskContext::WaitAny(LHandleSet& set)
     return WaitAny(set, INFINITE);
 }
 
-void LTaskContext::ReportError(const wchar_t*) {}
+void LTaskContext::ReportError(const wchar_t*)
+{}
 
-void LTaskContext::SetStatusText(const wchar_t*, int) {}
+void LTaskContext::SetStatusText(const wchar_t*, int)
+{}
 
-void LTaskContext::SetProgress(double) {}
+void LTaskContext::SetProgress(double)
+{}
 
-void LTaskContext::BeginMarquee() {}
+void LTaskContext::BeginMarquee()
+{}
 
-void LTaskContext::EndMarquee() {}
+void LTaskContext::EndMarquee()
+{}
 
 void LTaskContext::ReportErrorF(const wchar_t* format, ...)
 {

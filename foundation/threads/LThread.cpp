@@ -13,7 +13,7 @@ void GuaranteeStackForFaultReports()
     if (!kernel)
         return;
     auto setGuarantee = reinterpret_cast<SetThreadStackGuaranteeFn>(
-        reinterpret_cast<void*>(GetProcAddress(kernel, "SetThreadStackGuarantee")));
+            reinterpret_cast<void*>(GetProcAddress(kernel, "SetThreadStackGuarantee")));
     if (setGuarantee) {
         ULONG size = 32768;
         setGuarantee(&size);
@@ -22,10 +22,10 @@ void GuaranteeStackForFaultReports()
 
 } // namespace
 
-LThread::LThread() : LThread(nullptr) {}
+LThread::LThread() : LThread(nullptr)
+{}
 
-LThread::LThread(const char* name)
-    : m_stopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_name(name)
+LThread::LThread(const char* name) : m_stopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_name(name)
 {
     InitializeCriticalSection(&m_lock);
 }

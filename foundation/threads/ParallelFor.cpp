@@ -5,10 +5,9 @@
 #include <atomic>
 
 LParallelWorker::LParallelWorker()
-    : LThread("ParallelFor"), m_startEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-      m_doneEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr))
-{
-}
+        : LThread("ParallelFor"), m_startEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          m_doneEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+{}
 
 LParallelWorker::~LParallelWorker()
 {

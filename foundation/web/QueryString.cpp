@@ -13,16 +13,24 @@ namespace {
 // Room of the name and value strings of ParseQueryToMap before they grow.
 constexpr int kWorkUnits = 8192;
 
-template <typename Unit> uint32_t UnitValue(Unit u)
+template <typename Unit>
+uint32_t UnitValue(Unit u)
 {
     return (uint32_t)(std::make_unsigned_t<Unit>)u;
 }
 
-void Put(LByteWriter& out, uint32_t value) { out.PutByte((char)value); }
-void Put(LStringWriter& out, uint32_t value) { out.PutChar((wchar_t)value); }
+void Put(LByteWriter& out, uint32_t value)
+{
+    out.PutByte((char)value);
+}
+void Put(LStringWriter& out, uint32_t value)
+{
+    out.PutChar((wchar_t)value);
+}
 
 // Shared decoder; `stopAtEquals` ends a name at "=".
-template <typename Unit, typename Writer> uint32_t DecodeQueryPart(Writer& out, const Unit* text, bool stopAtEquals)
+template <typename Unit, typename Writer>
+uint32_t DecodeQueryPart(Writer& out, const Unit* text, bool stopAtEquals)
 {
     uint32_t i = 0;
     for (;;) {
@@ -117,5 +125,5 @@ void ParseQueryToMapW(LStringMap& map, const wchar_t* text)
     LString name(kWorkUnits);
     LString value(kWorkUnits);
     ParsePairs<wchar_t, LString, LStringWriter>(text, name, value,
-                                               [&](LString& n, LString& v) { map.Insert(n.Text(), v.Text()); });
+                                                [&](LString& n, LString& v) { map.Insert(n.Text(), v.Text()); });
 }

@@ -2,14 +2,13 @@
 // the size of the installer page that lists them. The rows belong to the offer; they are passed in.
 #pragma once
 
-struct RelatedProduct
-{
+struct RelatedProduct {
     const wchar_t* displayName;
     const wchar_t* setupFileName;
-    const wchar_t* productName;       // its key below "Software\Qib Software"
-    const wchar_t* installDateValue;  // name of its installation-date value
-    const wchar_t* categoryKey;       // "+" first: only installations under the current root count
-    bool needsAdmin;                  // offered only to administrators
+    const wchar_t* productName;      // its key below "Software\Qib Software"
+    const wchar_t* installDateValue; // name of its installation-date value
+    const wchar_t* categoryKey;      // "+" first: only installations under the current root count
+    bool needsAdmin;                 // offered only to administrators
 };
 
 // Programs of the table that are not installed, counting up to 4.

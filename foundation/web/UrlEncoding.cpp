@@ -11,7 +11,8 @@ constexpr uint32_t kBufferCapacity = 259;
 
 // Decodes text into a sink of wide units (Put). Returns the units consumed: the whole text, or
 // the index of an escape cut off by the end.
-template <typename Sink> uint32_t DecodeUrl(Sink& out, const wchar_t* text)
+template <typename Sink>
+uint32_t DecodeUrl(Sink& out, const wchar_t* text)
 {
     auto emit = [&out](uint16_t unit) { out.Put((wchar_t)unit); };
     utf8::Utf8ToUtf16Stream<decltype(emit)> run(emit);

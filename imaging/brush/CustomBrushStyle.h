@@ -39,7 +39,7 @@ struct CustomBrushStyle {
     float sizeJitter = 0.0f;
     float outlineWidth = 1.0f;
     Gdiplus::GpPath* outlinePath = nullptr; // not owned
-    LImage* stampImage = nullptr;            // not owned
+    LImage* stampImage = nullptr;           // not owned
     const BrushPaintSource* fillPaint = nullptr;
     const BrushPaintSource* secondPaint = nullptr;
     bool scatterX = false;

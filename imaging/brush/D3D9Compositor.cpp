@@ -15,7 +15,7 @@ float DefaultStrokeSmoothing()
 }
 
 D3D9Compositor::D3D9Compositor(D3D9View* ownerView, D3D9View* deviceView_)
-    : frameView(ownerView), deviceView(deviceView_), mainLayer(deviceView_), overlayLayer(deviceView_)
+        : frameView(ownerView), deviceView(deviceView_), mainLayer(deviceView_), overlayLayer(deviceView_)
 {
     LinkLayer(mainLayer);
     LinkLayer(overlayLayer);
@@ -23,8 +23,8 @@ D3D9Compositor::D3D9Compositor(D3D9View* ownerView, D3D9View* deviceView_)
 }
 
 D3D9Compositor::D3D9Compositor(int32_t width, int32_t height, float offsetX, float offsetY)
-    : frameView(this), deviceView(this), mainLayer(this), overlayLayer(this), pointOffsetX(offsetX),
-      pointOffsetY(offsetY)
+        : frameView(this), deviceView(this), mainLayer(this), overlayLayer(this), pointOffsetX(offsetX),
+          pointOffsetY(offsetY)
 {
     LinkLayer(mainLayer);
     LinkLayer(overlayLayer);
@@ -131,7 +131,7 @@ void D3D9Compositor::ConfigureLayer(StrokeLayer& layer, int32_t kind, float size
 
     const int32_t shapeAlpha = shape.shapeColour.alpha;
     layer.generator.scatterCount =
-        scale > 0.0f ? static_cast<int32_t>(brushSize / scale * 0.02f * ((255 - shapeAlpha) / 10 + 1)) : 0;
+            scale > 0.0f ? static_cast<int32_t>(brushSize / scale * 0.02f * ((255 - shapeAlpha) / 10 + 1)) : 0;
     if (kind == 12) {
         layer.generator.scatterCount = 1;
         layer.generator.scatterRadius = 0.0f;
@@ -200,8 +200,7 @@ void D3D9Compositor::BeginStroke(float x, float y, float pressure)
         overlayLayer.generator.Start(x, y, pressure);
 }
 
-void D3D9Compositor::AddPiece(const LPointF& p0, const LPointF& p1, const LPointF& p2, const LPointF& p3,
-                              float weight)
+void D3D9Compositor::AddPiece(const LPointF& p0, const LPointF& p1, const LPointF& p2, const LPointF& p3, float weight)
 {
     mainLayer.generator.AddBezier(p0, p1, p2, p3, weight, weight);
     if (overlayShown)

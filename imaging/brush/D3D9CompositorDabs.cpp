@@ -46,7 +46,7 @@ void GrowDirty(LRectF& dirty, bool& any, float x, float y, float size)
 class StampVariation {
 public:
     StampVariation(const CustomBrushStyle& s, float size_, float strokeScale, float carriedCount, float carriedScatter)
-        : style(s), size(size_)
+            : style(s), size(size_)
     {
         count = carriedCount >= 0.0f ? carriedCount : static_cast<float>(style.count);
         const float fullScatter = style.scatter * strokeScale * size * 2.0f;

@@ -114,10 +114,10 @@ bool LoadD3D9Runtime()
             p.module = LoadLibraryW(L"D3D9.dll");
         if (!p.module)
             return false;
-        p.extendedEntry =
-            reinterpret_cast<Direct3DCreate9ExEntry>(reinterpret_cast<void*>(GetProcAddress(p.module, "Direct3DCreate9Ex")));
-        p.plainEntry =
-            reinterpret_cast<Direct3DCreate9Entry>(reinterpret_cast<void*>(GetProcAddress(p.module, "Direct3DCreate9")));
+        p.extendedEntry = reinterpret_cast<Direct3DCreate9ExEntry>(
+                reinterpret_cast<void*>(GetProcAddress(p.module, "Direct3DCreate9Ex")));
+        p.plainEntry = reinterpret_cast<Direct3DCreate9Entry>(
+                reinterpret_cast<void*>(GetProcAddress(p.module, "Direct3DCreate9")));
     }
     if (!p.extendedEntry && !p.plainEntry)
         return false;

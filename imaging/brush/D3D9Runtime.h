@@ -8,8 +8,8 @@
 struct IDirect3D9;
 struct IDirect3D9Ex;
 
-using Direct3DCreate9Entry = IDirect3D9* (WINAPI*)(UINT sdkVersion);
-using Direct3DCreate9ExEntry = HRESULT (WINAPI*)(UINT sdkVersion, IDirect3D9Ex** out);
+using Direct3DCreate9Entry = IDirect3D9*(WINAPI*)(UINT sdkVersion);
+using Direct3DCreate9ExEntry = HRESULT(WINAPI*)(UINT sdkVersion, IDirect3D9Ex** out);
 
 // The class name of the hidden windows that devices are attached to.
 constexpr const wchar_t* kD3D9WindowClass = L"LD3D";

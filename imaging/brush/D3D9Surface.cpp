@@ -18,8 +18,7 @@ struct QuadVertex {
 static_assert(sizeof(QuadVertex) == 20, "a quad vertex is five floats");
 
 // Copies rows between two pitches: one block when they agree, else row by row with the smaller pitch.
-void CopyRows(uint8_t* destination, int32_t destinationPitch, const uint8_t* source, int32_t sourcePitch,
-              int32_t rows)
+void CopyRows(uint8_t* destination, int32_t destinationPitch, const uint8_t* source, int32_t sourcePitch, int32_t rows)
 {
     if (destinationPitch == sourcePitch) {
         memcpy(destination, source, static_cast<size_t>(sourcePitch) * rows);
@@ -67,7 +66,8 @@ bool ConvertImageToFormat0(LImage& source, LImage& destination)
     if (!from || !to)
         return false;
     for (int32_t y = 0; y < height; ++y)
-        convert(from + static_cast<size_t>(y) * source.rowStride0, width, to + static_cast<size_t>(y) * destination.rowStride0);
+        convert(from + static_cast<size_t>(y) * source.rowStride0, width,
+                to + static_cast<size_t>(y) * destination.rowStride0);
     return true;
 }
 
@@ -121,7 +121,7 @@ bool D3D9Surface::UploadImage(LImage& image)
     limits.maxWidth = static_cast<int32_t>(caps.MaxTextureWidth);
     limits.maxHeight = static_cast<int32_t>(caps.MaxTextureHeight);
     limits.powerOfTwoOnly =
-        (caps.TextureCaps & D3DPTEXTURECAPS_POW2) && !(caps.TextureCaps & D3DPTEXTURECAPS_NONPOW2CONDITIONAL);
+            (caps.TextureCaps & D3DPTEXTURECAPS_POW2) && !(caps.TextureCaps & D3DPTEXTURECAPS_NONPOW2CONDITIONAL);
     const TextureUploadPlan plan = PlanTextureUpload(image.format.width, image.format.height, limits);
 
     LImage converted;
@@ -175,7 +175,8 @@ bool D3D9Surface::FillTexture(LImage& image)
         }
     } else {
         IDirect3DTexture9* staging = nullptr;
-        if (SUCCEEDED(device->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &staging, nullptr))) {
+        if (SUCCEEDED(device->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &staging,
+                                            nullptr))) {
             D3DLOCKED_RECT locked = {};
             if (SUCCEEDED(staging->LockRect(0, &locked, nullptr, 0))) {
                 CopyRows(static_cast<uint8_t*>(locked.pBits), locked.Pitch, pixels, pitch, height);
@@ -299,10 +300,10 @@ void D3D9Surface::DrawQuad(const LRectF& textureRect, const LPointF corners[4], 
     if (!device || !texture)
         return;
     const QuadVertex vertices[4] = {
-        {corners[2].x, corners[2].y, 0.0f, textureRect.left, 1.0f - textureRect.bottom},
-        {corners[3].x, corners[3].y, 0.0f, textureRect.right, 1.0f - textureRect.bottom},
-        {corners[0].x, corners[0].y, 0.0f, textureRect.left, 1.0f - textureRect.top},
-        {corners[1].x, corners[1].y, 0.0f, textureRect.right, 1.0f - textureRect.top},
+            {corners[2].x, corners[2].y, 0.0f, textureRect.left, 1.0f - textureRect.bottom},
+            {corners[3].x, corners[3].y, 0.0f, textureRect.right, 1.0f - textureRect.bottom},
+            {corners[0].x, corners[0].y, 0.0f, textureRect.left, 1.0f - textureRect.top},
+            {corners[1].x, corners[1].y, 0.0f, textureRect.right, 1.0f - textureRect.top},
     };
     device->SetTexture(0, texture);
     IDirect3DVertexBuffer9* buffer = view->GetQuadVertexBuffer();

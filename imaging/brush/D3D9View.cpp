@@ -65,14 +65,14 @@ bool D3D9View::QueryAdapter()
         return false;
     DWORD levels = 0;
     multisampling = SUCCEEDED(direct3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_A8R8G8B8, TRUE,
-                                                                     D3DMULTISAMPLE_NONMASKABLE, &levels));
+                                                                   D3DMULTISAMPLE_NONMASKABLE, &levels));
     multisampleLevels = multisampling ? levels : 0;
     if (multisampleLevels == 0)
         multisampling = false;
     depthFormat = SUCCEEDED(direct3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, mode.Format, D3DUSAGE_DEPTHSTENCIL,
-                                                          D3DRTYPE_SURFACE, D3DFMT_D24S8))
-                      ? D3DFMT_D24S8
-                      : D3DFMT_D16;
+                                                        D3DRTYPE_SURFACE, D3DFMT_D24S8))
+                          ? D3DFMT_D24S8
+                          : D3DFMT_D16;
     return true;
 }
 
@@ -91,8 +91,8 @@ bool D3D9View::MakeOrResetDevice(int32_t width, int32_t height)
 
     if (device) {
         ReleaseSurfaces();
-        HRESULT hr = extended ? static_cast<IDirect3DDevice9Ex*>(device)->ResetEx(&params, nullptr)
-                              : device->Reset(&params);
+        HRESULT hr =
+                extended ? static_cast<IDirect3DDevice9Ex*>(device)->ResetEx(&params, nullptr) : device->Reset(&params);
         if (SUCCEEDED(hr))
             return true;
         // A device that refuses the reset is of no further use: make a new one.
@@ -246,8 +246,8 @@ bool D3D9View::BindFrameSurfaces()
                                                      &depthSurface, nullptr))) {
             depthSurface = nullptr;
             format = D3DFMT_D16;
-            if (FAILED(device->CreateDepthStencilSurface(deviceWidth, deviceHeight, format, sampleType, quality,
-                                                         FALSE, &depthSurface, nullptr))) {
+            if (FAILED(device->CreateDepthStencilSurface(deviceWidth, deviceHeight, format, sampleType, quality, FALSE,
+                                                         &depthSurface, nullptr))) {
                 depthSurface = nullptr;
                 return false;
             }

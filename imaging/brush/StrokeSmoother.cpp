@@ -62,7 +62,8 @@ void StrokeSmoother::AddPoint(float x, float y, float weight, PieceSink& sink)
         if (distance >= 50.0f * scale * factor) {
             accept = true;
         } else {
-            const float turn = std::fabs(SmoothingDirection(candidate, point) - SmoothingDirection(lastAccepted, candidate));
+            const float turn =
+                    std::fabs(SmoothingDirection(candidate, point) - SmoothingDirection(lastAccepted, candidate));
             accept = turn >= 1.0471976f * factor;
         }
     }

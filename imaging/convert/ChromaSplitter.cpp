@@ -17,7 +17,8 @@ inline void SplitPairs(const uint8_t* src, uint8_t* dst1, uint8_t* dst2, int32_t
     }
 }
 
-template <bool Aligned> __attribute__((target("sse2"))) inline __m128i Load(const uint8_t* p)
+template <bool Aligned>
+__attribute__((target("sse2"))) inline __m128i Load(const uint8_t* p)
 {
     if (Aligned)
         return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
@@ -25,7 +26,8 @@ template <bool Aligned> __attribute__((target("sse2"))) inline __m128i Load(cons
 }
 
 // Aligned destinations get non-temporal stores: the planes are written once and not read soon.
-template <bool Aligned> __attribute__((target("sse2"))) inline void Store(uint8_t* p, __m128i v)
+template <bool Aligned>
+__attribute__((target("sse2"))) inline void Store(uint8_t* p, __m128i v)
 {
     if (Aligned)
         _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
@@ -35,8 +37,8 @@ template <bool Aligned> __attribute__((target("sse2"))) inline void Store(uint8_
 
 template <bool AlignedSrc, bool AlignedDst1, bool AlignedDst2>
 __attribute__((target("sse2"))) void SplitRows(const uint8_t* src, ptrdiff_t srcStride, uint8_t* dst1,
-                                               ptrdiff_t dst1Stride, uint8_t* dst2, ptrdiff_t dst2Stride,
-                                               int32_t pairs, int32_t rows)
+                                               ptrdiff_t dst1Stride, uint8_t* dst2, ptrdiff_t dst2Stride, int32_t pairs,
+                                               int32_t rows)
 {
     const __m128i lowBytes = _mm_set1_epi16(0x00FF);
     for (int32_t row = 0; row < rows; ++row) {
@@ -71,9 +73,9 @@ __attribute__((target("sse2"))) void SplitRows(const uint8_t* src, ptrdiff_t src
 using SplitVariant = void (*)(const uint8_t*, ptrdiff_t, uint8_t*, ptrdiff_t, uint8_t*, ptrdiff_t, int32_t, int32_t);
 
 const SplitVariant kVariants[8] = {
-    SplitRows<false, false, false>, SplitRows<false, false, true>, SplitRows<false, true, false>,
-    SplitRows<false, true, true>,   SplitRows<true, false, false>, SplitRows<true, false, true>,
-    SplitRows<true, true, false>,   SplitRows<true, true, true>,
+        SplitRows<false, false, false>, SplitRows<false, false, true>, SplitRows<false, true, false>,
+        SplitRows<false, true, true>,   SplitRows<true, false, false>, SplitRows<true, false, true>,
+        SplitRows<true, true, false>,   SplitRows<true, true, true>,
 };
 
 inline bool Aligned16(const void* p, int64_t stride)
@@ -83,8 +85,8 @@ inline bool Aligned16(const void* p, int64_t stride)
 
 } // namespace
 
-void SplitInterleavedPlane(const uint8_t* src, int32_t srcStride, uint8_t* dst1, int32_t dst1Stride,
-                           uint8_t* dst2, int32_t dst2Stride, int32_t pairsPerRow, int32_t rows)
+void SplitInterleavedPlane(const uint8_t* src, int32_t srcStride, uint8_t* dst1, int32_t dst1Stride, uint8_t* dst2,
+                           int32_t dst2Stride, int32_t pairsPerRow, int32_t rows)
 {
     if (pairsPerRow <= 0 || rows <= 0)
         return;

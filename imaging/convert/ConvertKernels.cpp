@@ -20,12 +20,19 @@ inline uint32_t Load32(const uint8_t* p)
     return v;
 }
 
-inline void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+inline void Store32(uint8_t* p, uint32_t v)
+{
+    std::memcpy(p, &v, 4);
+}
 
 // Exchanges bytes 0 and 2 of a word; bytes 1 and 3 stay.
-inline uint32_t SwapRedBlue(uint32_t v) { return (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16); }
+inline uint32_t SwapRedBlue(uint32_t v)
+{
+    return (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+}
 
-template <int S, int D> void ConvertRow(const uint8_t* src, int32_t count, uint8_t* dst)
+template <int S, int D>
+void ConvertRow(const uint8_t* src, int32_t count, uint8_t* dst)
 {
     using In = RgbPixel<S>;
     using Out = RgbPixel<D>;
@@ -79,7 +86,8 @@ inline void Join24(const uint32_t* px, uint8_t* dst)
 }
 
 // 1 -> 0 and 6 -> 5: append alpha 255. With Swap, 1 -> 5 and 6 -> 0: swap red and blue as well.
-template <bool Swap> void AppendAlphaRow(const uint8_t* src, int32_t count, uint8_t* dst)
+template <bool Swap>
+void AppendAlphaRow(const uint8_t* src, int32_t count, uint8_t* dst)
 {
     for (int32_t n = count / 8; n > 0; --n) {
         uint32_t px[8];
@@ -104,7 +112,8 @@ template <bool Swap> void AppendAlphaRow(const uint8_t* src, int32_t count, uint
 }
 
 // 0 -> 1 and 5 -> 6: drop alpha. With Swap, 0 -> 6 and 5 -> 1: swap red and blue as well.
-template <bool Swap> void DropAlphaRow(const uint8_t* src, int32_t count, uint8_t* dst)
+template <bool Swap>
+void DropAlphaRow(const uint8_t* src, int32_t count, uint8_t* dst)
 {
     for (int32_t n = count / 8; n > 0; --n) {
         uint32_t px[8];
@@ -181,13 +190,20 @@ void PackBGRARow565(const uint8_t* src, int32_t count, uint8_t* dst)
 // Rows by source format, columns by destination format. Pairs with the same arithmetic share
 // one routine: 3 and 4 into 1, 2 and 6 (alpha plays no part), and 1 -> 0 with 6 -> 5.
 const RowConverter kRowConverters[7][7] = {
-    {nullptr, DropAlphaRow<false>, PackBGRARow565, ConvertRow<0, 3>, ConvertRow<0, 4>, SwapRow32, DropAlphaRow<true>},
-    {AppendAlphaRow<false>, nullptr, ConvertRow<1, 2>, ConvertRow<1, 3>, ConvertRow<1, 4>, AppendAlphaRow<true>, SwapRow24},
-    {ConvertRow<2, 0>, ConvertRow<2, 1>, nullptr, ConvertRow<2, 3>, ConvertRow<2, 4>, ConvertRow<2, 5>, ConvertRow<2, 6>},
-    {ConvertRow<3, 0>, ConvertRow<3, 1>, ConvertRow<3, 2>, nullptr, CopyWordRow, ConvertRow<3, 5>, ConvertRow<3, 6>},
-    {ConvertRow<4, 0>, ConvertRow<3, 1>, ConvertRow<3, 2>, ConvertRow<4, 3>, nullptr, ConvertRow<4, 5>, ConvertRow<3, 6>},
-    {SwapRow32, DropAlphaRow<true>, ConvertRow<5, 2>, ConvertRow<5, 3>, ConvertRow<5, 4>, nullptr, DropAlphaRow<false>},
-    {AppendAlphaRow<true>, SwapRow24, ConvertRow<6, 2>, ConvertRow<6, 3>, ConvertRow<6, 4>, AppendAlphaRow<false>, nullptr},
+        {nullptr, DropAlphaRow<false>, PackBGRARow565, ConvertRow<0, 3>, ConvertRow<0, 4>, SwapRow32,
+         DropAlphaRow<true>},
+        {AppendAlphaRow<false>, nullptr, ConvertRow<1, 2>, ConvertRow<1, 3>, ConvertRow<1, 4>, AppendAlphaRow<true>,
+         SwapRow24},
+        {ConvertRow<2, 0>, ConvertRow<2, 1>, nullptr, ConvertRow<2, 3>, ConvertRow<2, 4>, ConvertRow<2, 5>,
+         ConvertRow<2, 6>},
+        {ConvertRow<3, 0>, ConvertRow<3, 1>, ConvertRow<3, 2>, nullptr, CopyWordRow, ConvertRow<3, 5>,
+         ConvertRow<3, 6>},
+        {ConvertRow<4, 0>, ConvertRow<3, 1>, ConvertRow<3, 2>, ConvertRow<4, 3>, nullptr, ConvertRow<4, 5>,
+         ConvertRow<3, 6>},
+        {SwapRow32, DropAlphaRow<true>, ConvertRow<5, 2>, ConvertRow<5, 3>, ConvertRow<5, 4>, nullptr,
+         DropAlphaRow<false>},
+        {AppendAlphaRow<true>, SwapRow24, ConvertRow<6, 2>, ConvertRow<6, 3>, ConvertRow<6, 4>, AppendAlphaRow<false>,
+         nullptr},
 };
 
 } // namespace

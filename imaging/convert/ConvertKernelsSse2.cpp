@@ -24,12 +24,16 @@ struct Lanes {
     __m128i ra;
 };
 
-inline __m128i Const16(int v) { return _mm_set1_epi16(short(v)); }
+inline __m128i Const16(int v)
+{
+    return _mm_set1_epi16(short(v));
+}
 
 // Eight B,G,R,A words (two vectors) into lanes and back.
 inline Lanes FromBgraWords(__m128i lo, __m128i hi)
 {
-    __m128i bg = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(lo, 16), 16), _mm_srai_epi32(_mm_slli_epi32(hi, 16), 16));
+    __m128i bg =
+            _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(lo, 16), 16), _mm_srai_epi32(_mm_slli_epi32(hi, 16), 16));
     __m128i ra = _mm_packs_epi32(_mm_srai_epi32(lo, 16), _mm_srai_epi32(hi, 16));
     return {bg, ra};
 }
@@ -55,7 +59,10 @@ inline uint32_t Load32(const uint8_t* p)
     return v;
 }
 
-inline void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+inline void Store32(uint8_t* p, uint32_t v)
+{
+    std::memcpy(p, &v, 4);
+}
 
 // Eight 3-byte pixels into eight words with alpha 255, and back. The words are built in
 // registers: storing them to memory and loading a vector back would stall store forwarding.
@@ -66,7 +73,10 @@ inline __m128i Load24Quad(const uint8_t* p)
     return _mm_or_si128(v, _mm_set1_epi32(int(0xFF000000u)));
 }
 
-inline Lanes Load24(const uint8_t* p) { return FromBgraWords(Load24Quad(p), Load24Quad(p + 12)); }
+inline Lanes Load24(const uint8_t* p)
+{
+    return FromBgraWords(Load24Quad(p), Load24Quad(p + 12));
+}
 
 inline void Store24(uint8_t* p, const Lanes& l)
 {
@@ -84,11 +94,16 @@ inline void Store24(uint8_t* p, const Lanes& l)
 }
 
 // A 5-bit field at bit 0 of each lane widened by bit replication.
-inline __m128i Widen5(__m128i x) { return _mm_or_si128(_mm_slli_epi16(x, 3), _mm_srli_epi16(x, 2)); }
+inline __m128i Widen5(__m128i x)
+{
+    return _mm_or_si128(_mm_slli_epi16(x, 3), _mm_srli_epi16(x, 2));
+}
 
-template <int F> struct Sse2Pixels;
+template <int F>
+struct Sse2Pixels;
 
-template <> struct Sse2Pixels<0> {
+template <>
+struct Sse2Pixels<0> {
     static Lanes Load(const uint8_t* p)
     {
         return FromBgraWords(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
@@ -103,22 +118,26 @@ template <> struct Sse2Pixels<0> {
     }
 };
 
-template <> struct Sse2Pixels<5> {
+template <>
+struct Sse2Pixels<5> {
     static Lanes Load(const uint8_t* p) { return SwapRedBlue(Sse2Pixels<0>::Load(p)); }
     static void Store(uint8_t* p, const Lanes& l) { Sse2Pixels<0>::Store(p, SwapRedBlue(l)); }
 };
 
-template <> struct Sse2Pixels<1> {
+template <>
+struct Sse2Pixels<1> {
     static Lanes Load(const uint8_t* p) { return Load24(p); }
     static void Store(uint8_t* p, const Lanes& l) { Store24(p, l); }
 };
 
-template <> struct Sse2Pixels<6> {
+template <>
+struct Sse2Pixels<6> {
     static Lanes Load(const uint8_t* p) { return SwapRedBlue(Load24(p)); }
     static void Store(uint8_t* p, const Lanes& l) { Store24(p, SwapRedBlue(l)); }
 };
 
-template <> struct Sse2Pixels<2> {
+template <>
+struct Sse2Pixels<2> {
     static Lanes Load(const uint8_t* p)
     {
         __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -154,7 +173,8 @@ inline Lanes Unpack555(__m128i w, __m128i alpha)
     return {_mm_or_si128(b, _mm_slli_epi16(g, 8)), _mm_or_si128(r, alpha)};
 }
 
-template <> struct Sse2Pixels<3> {
+template <>
+struct Sse2Pixels<3> {
     static Lanes Load(const uint8_t* p)
     {
         __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -168,7 +188,8 @@ template <> struct Sse2Pixels<3> {
     }
 };
 
-template <> struct Sse2Pixels<4> {
+template <>
+struct Sse2Pixels<4> {
     static Lanes Load(const uint8_t* p)
     {
         return Unpack555(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), Const16(0xFF00));
@@ -181,7 +202,8 @@ template <> struct Sse2Pixels<4> {
     }
 };
 
-template <int S, int D> void ConvertRowSse2(const uint8_t* src, int32_t count, uint8_t* dst)
+template <int S, int D>
+void ConvertRowSse2(const uint8_t* src, int32_t count, uint8_t* dst)
 {
     for (int32_t n = count / 8; n > 0; --n) {
         Sse2Pixels<D>::Store(dst, Sse2Pixels<S>::Load(src));
@@ -202,16 +224,16 @@ template <int S, int D> void ConvertRowSse2(const uint8_t* src, int32_t count, u
 void SwapRow24Sse2(const uint8_t* src, int32_t count, uint8_t* dst)
 {
     alignas(16) static const uint8_t masks[3][3][16] = {
-        // [vector][0: keep (middle bytes), 1: take from 2 ahead (first bytes), 2: take from 2 behind (last bytes)]
-        {{0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0},
-         {0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF},
-         {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0}},
-        {{0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF},
-         {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0},
-         {0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0}},
-        {{0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0},
-         {0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0},
-         {0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF}},
+            // [vector][0: keep (middle bytes), 1: take from 2 ahead (first bytes), 2: take from 2 behind (last bytes)]
+            {{0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0},
+             {0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF},
+             {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0}},
+            {{0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF},
+             {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0},
+             {0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0}},
+            {{0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0},
+             {0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0},
+             {0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF}},
     };
     auto mask = [](int v, int kind) { return _mm_load_si128(reinterpret_cast<const __m128i*>(masks[v][kind])); };
     for (int32_t n = count / 16; n > 0; --n) {
@@ -225,8 +247,9 @@ void SwapRow24Sse2(const uint8_t* src, int32_t count, uint8_t* dst)
             __m128i behind = _mm_slli_si128(v[k], 2);
             if (k > 0)
                 behind = _mm_or_si128(behind, _mm_srli_si128(v[k - 1], 14));
-            __m128i out = _mm_or_si128(_mm_and_si128(v[k], mask(k, 0)),
-                                       _mm_or_si128(_mm_and_si128(ahead, mask(k, 1)), _mm_and_si128(behind, mask(k, 2))));
+            __m128i out =
+                    _mm_or_si128(_mm_and_si128(v[k], mask(k, 0)),
+                                 _mm_or_si128(_mm_and_si128(ahead, mask(k, 1)), _mm_and_si128(behind, mask(k, 2))));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16 * k), out);
         }
         src += 48;
@@ -245,20 +268,20 @@ void SwapRow24Sse2(const uint8_t* src, int32_t count, uint8_t* dst)
 // Null where the plain routine moves whole words already (appending or dropping alpha without a
 // swap, and 3 -> 4); 4 -> 1, 2, 6 share the routines of 3 as the plain table does.
 const RowConverter kSse2Converters[7][7] = {
-    {nullptr, nullptr, ConvertRowSse2<0, 2>, ConvertRowSse2<0, 3>, ConvertRowSse2<0, 4>, ConvertRowSse2<0, 5>,
-     ConvertRowSse2<0, 6>},
-    {nullptr, nullptr, ConvertRowSse2<1, 2>, ConvertRowSse2<1, 3>, ConvertRowSse2<1, 4>, ConvertRowSse2<1, 5>,
-     SwapRow24Sse2},
-    {ConvertRowSse2<2, 0>, ConvertRowSse2<2, 1>, nullptr, ConvertRowSse2<2, 3>, ConvertRowSse2<2, 4>,
-     ConvertRowSse2<2, 5>, ConvertRowSse2<2, 6>},
-    {ConvertRowSse2<3, 0>, ConvertRowSse2<3, 1>, ConvertRowSse2<3, 2>, nullptr, nullptr, ConvertRowSse2<3, 5>,
-     ConvertRowSse2<3, 6>},
-    {ConvertRowSse2<4, 0>, ConvertRowSse2<3, 1>, ConvertRowSse2<3, 2>, ConvertRowSse2<4, 3>, nullptr,
-     ConvertRowSse2<4, 5>, ConvertRowSse2<3, 6>},
-    {ConvertRowSse2<5, 0>, ConvertRowSse2<5, 1>, ConvertRowSse2<5, 2>, ConvertRowSse2<5, 3>, ConvertRowSse2<5, 4>,
-     nullptr, nullptr},
-    {ConvertRowSse2<6, 0>, SwapRow24Sse2, ConvertRowSse2<6, 2>, ConvertRowSse2<6, 3>, ConvertRowSse2<6, 4>,
-     nullptr, nullptr},
+        {nullptr, nullptr, ConvertRowSse2<0, 2>, ConvertRowSse2<0, 3>, ConvertRowSse2<0, 4>, ConvertRowSse2<0, 5>,
+         ConvertRowSse2<0, 6>},
+        {nullptr, nullptr, ConvertRowSse2<1, 2>, ConvertRowSse2<1, 3>, ConvertRowSse2<1, 4>, ConvertRowSse2<1, 5>,
+         SwapRow24Sse2},
+        {ConvertRowSse2<2, 0>, ConvertRowSse2<2, 1>, nullptr, ConvertRowSse2<2, 3>, ConvertRowSse2<2, 4>,
+         ConvertRowSse2<2, 5>, ConvertRowSse2<2, 6>},
+        {ConvertRowSse2<3, 0>, ConvertRowSse2<3, 1>, ConvertRowSse2<3, 2>, nullptr, nullptr, ConvertRowSse2<3, 5>,
+         ConvertRowSse2<3, 6>},
+        {ConvertRowSse2<4, 0>, ConvertRowSse2<3, 1>, ConvertRowSse2<3, 2>, ConvertRowSse2<4, 3>, nullptr,
+         ConvertRowSse2<4, 5>, ConvertRowSse2<3, 6>},
+        {ConvertRowSse2<5, 0>, ConvertRowSse2<5, 1>, ConvertRowSse2<5, 2>, ConvertRowSse2<5, 3>, ConvertRowSse2<5, 4>,
+         nullptr, nullptr},
+        {ConvertRowSse2<6, 0>, SwapRow24Sse2, ConvertRowSse2<6, 2>, ConvertRowSse2<6, 3>, ConvertRowSse2<6, 4>, nullptr,
+         nullptr},
 };
 
 } // namespace

@@ -27,7 +27,10 @@ uint8_t ExpandField6Rounded(uint32_t x)
 
 namespace {
 
-void ReadBGRA32(const uint8_t* p, uint8_t* q) { std::memcpy(q, p, 4); }
+void ReadBGRA32(const uint8_t* p, uint8_t* q)
+{
+    std::memcpy(q, p, 4);
+}
 
 void ReadBGR24(const uint8_t* p, uint8_t* q)
 {
@@ -99,7 +102,10 @@ void ReadMissing(const uint8_t*, uint8_t* q)
     q[3] = 255;
 }
 
-void WriteBGRA32(uint8_t* p, const uint8_t* q) { std::memcpy(p, q, 4); }
+void WriteBGRA32(uint8_t* p, const uint8_t* q)
+{
+    std::memcpy(p, q, 4);
+}
 
 void WriteBGR24(uint8_t* p, const uint8_t* q)
 {
@@ -108,10 +114,16 @@ void WriteBGR24(uint8_t* p, const uint8_t* q)
     p[2] = q[2];
 }
 
-void Write565(uint8_t* p, const uint8_t* q) { StoreWord16(p, PackBGRTo565(q)); }
+void Write565(uint8_t* p, const uint8_t* q)
+{
+    StoreWord16(p, PackBGRTo565(q));
+}
 
 // Formats 3 and 4 are written alike: bit 15 receives the top bit of A.
-void Write1555(uint8_t* p, const uint8_t* q) { StoreWord16(p, PackBGRATo1555(q)); }
+void Write1555(uint8_t* p, const uint8_t* q)
+{
+    StoreWord16(p, PackBGRATo1555(q));
+}
 
 void WriteRGBA32(uint8_t* p, const uint8_t* q)
 {
@@ -128,38 +140,59 @@ void WriteRGB24(uint8_t* p, const uint8_t* q)
     p[2] = q[0];
 }
 
-void WriteIndexed8(uint8_t* p, const uint8_t* q) { p[0] = q[0]; }
+void WriteIndexed8(uint8_t* p, const uint8_t* q)
+{
+    p[0] = q[0];
+}
 
-void WriteNothing(uint8_t*, const uint8_t*) {}
+void WriteNothing(uint8_t*, const uint8_t*)
+{}
 
 } // namespace
 
 PixelReader GetPixelReader(int32_t format)
 {
     switch (format) {
-    case 0: return ReadBGRA32;
-    case 1: return ReadBGR24;
-    case 2: return Read565;
-    case 3: return Read1555;
-    case 4: return Read555;
-    case 5: return ReadRGBA32;
-    case 6: return ReadRGB24;
-    case 12: return ReadIndexed8;
-    default: return ReadMissing;
+    case 0:
+        return ReadBGRA32;
+    case 1:
+        return ReadBGR24;
+    case 2:
+        return Read565;
+    case 3:
+        return Read1555;
+    case 4:
+        return Read555;
+    case 5:
+        return ReadRGBA32;
+    case 6:
+        return ReadRGB24;
+    case 12:
+        return ReadIndexed8;
+    default:
+        return ReadMissing;
     }
 }
 
 PixelWriter GetPixelWriter(int32_t format)
 {
     switch (format) {
-    case 0: return WriteBGRA32;
-    case 1: return WriteBGR24;
-    case 2: return Write565;
+    case 0:
+        return WriteBGRA32;
+    case 1:
+        return WriteBGR24;
+    case 2:
+        return Write565;
     case 3:
-    case 4: return Write1555;
-    case 5: return WriteRGBA32;
-    case 6: return WriteRGB24;
-    case 12: return WriteIndexed8;
-    default: return WriteNothing;
+    case 4:
+        return Write1555;
+    case 5:
+        return WriteRGBA32;
+    case 6:
+        return WriteRGB24;
+    case 12:
+        return WriteIndexed8;
+    default:
+        return WriteNothing;
     }
 }

@@ -47,10 +47,14 @@ PixelConverter GetPixelConverter(int32_t srcFormat, int32_t dstFormat)
             return ConvertRgbImage;
         // The encoders' own results are the entries' results, for a format-0 source as for the rest.
         switch (dstFormat) {
-        case kPixelFormatYuv422: return GetYuv422Encoder(srcFormat);
-        case kPixelFormatI420: return GetYuv420Encoder(srcFormat, false);
-        case kPixelFormatI420Full: return GetYuv420Encoder(srcFormat, true);
-        default: return nullptr;
+        case kPixelFormatYuv422:
+            return GetYuv422Encoder(srcFormat);
+        case kPixelFormatI420:
+            return GetYuv420Encoder(srcFormat, false);
+        case kPixelFormatI420Full:
+            return GetYuv420Encoder(srcFormat, true);
+        default:
+            return nullptr;
         }
     }
     switch (srcFormat) {
@@ -73,7 +77,9 @@ PixelConverter GetPixelConverter(int32_t srcFormat, int32_t dstFormat)
             return ConvertPlanarToNV12;
         return dstFormat == kPixelFormatI420Full ? ConvertVideoToFullRange : nullptr;
     }
-    case kPixelFormatNv12: return dstFormat == kPixelFormatI420 ? ConvertNv12ToI420 : nullptr;
-    default: return nullptr;
+    case kPixelFormatNv12:
+        return dstFormat == kPixelFormatI420 ? ConvertNv12ToI420 : nullptr;
+    default:
+        return nullptr;
     }
 }

@@ -9,11 +9,13 @@ namespace {
 
 // The destination writer of the rectangle converters: as the whole-image arithmetic, except
 // that format 4 gets bit 15 set instead of keeping the old word's bit.
-template <int D> struct RectWriter {
+template <int D>
+struct RectWriter {
     static void Write(uint8_t* p, RgbaChannels c) { RgbPixel<D>::Write(p, c); }
 };
 
-template <> struct RectWriter<4> {
+template <>
+struct RectWriter<4> {
     static void Write(uint8_t* p, RgbaChannels c) { StoreWord16(p, uint16_t(Pack555Fields(c.r, c.g, c.b) | 0x8000)); }
 };
 
@@ -31,7 +33,8 @@ inline void Advance(ImagePixelIterator& it, int32_t count)
 
 // One row of `count` pixels, in pieces that stay inside the current run of both iterators.
 // False when an iterator runs out first.
-template <int S, int D> bool ConvertRow(ImagePixelIterator& from, ImagePixelIterator& to, int32_t count)
+template <int S, int D>
+bool ConvertRow(ImagePixelIterator& from, ImagePixelIterator& to, int32_t count)
 {
     using In = RgbPixel<S>;
     using Out = RectWriter<D>;
@@ -82,10 +85,12 @@ int32_t ConvertRect(ImagePixelIterator& from, ImagePixelIterator& to, LTaskConte
     return 0;
 }
 
-template <int S> constexpr RectPixelConverter kRow[7] = {
-    S == 0 ? nullptr : ConvertRect<S, 0>, S == 1 ? nullptr : ConvertRect<S, 1>, S == 2 ? nullptr : ConvertRect<S, 2>,
-    S == 3 ? nullptr : ConvertRect<S, 3>, S == 4 ? nullptr : ConvertRect<S, 4>, S == 5 ? nullptr : ConvertRect<S, 5>,
-    S == 6 ? nullptr : ConvertRect<S, 6>,
+template <int S>
+constexpr RectPixelConverter kRow[7] = {
+        S == 0 ? nullptr : ConvertRect<S, 0>, S == 1 ? nullptr : ConvertRect<S, 1>,
+        S == 2 ? nullptr : ConvertRect<S, 2>, S == 3 ? nullptr : ConvertRect<S, 3>,
+        S == 4 ? nullptr : ConvertRect<S, 4>, S == 5 ? nullptr : ConvertRect<S, 5>,
+        S == 6 ? nullptr : ConvertRect<S, 6>,
 };
 
 const RectPixelConverter* const kConverters[7] = {kRow<0>, kRow<1>, kRow<2>, kRow<3>, kRow<4>, kRow<5>, kRow<6>};

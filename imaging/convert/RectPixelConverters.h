@@ -13,8 +13,8 @@ struct ImagePixelIterator;
 // through the task context (the rows done so far stay written); 2 an iterator ran out (at the
 // start, or before pixelsPerRow x rows pixels). A null task context never stops. Into format 4
 // bit 15 is written as 1.
-using RectPixelConverter = int32_t (*)(ImagePixelIterator& source, ImagePixelIterator& destination,
-                                       LTaskContext* task, int32_t pixelsPerRow, int32_t rows);
+using RectPixelConverter = int32_t (*)(ImagePixelIterator& source, ImagePixelIterator& destination, LTaskContext* task,
+                                       int32_t pixelsPerRow, int32_t rows);
 
 // The converter of an ordered pair of different formats among 0 to 6; null otherwise.
 RectPixelConverter GetRectPixelConverter(int32_t srcFormat, int32_t dstFormat);

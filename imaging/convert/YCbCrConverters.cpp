@@ -7,9 +7,13 @@
 
 namespace {
 
-inline void Advance(ImageRowCursor& cursor) { cursor.current += cursor.stride; }
+inline void Advance(ImageRowCursor& cursor)
+{
+    cursor.current += cursor.stride;
+}
 
-template <int S> bool EncodeYuv422(LImage& destination, LImage& source)
+template <int S>
+bool EncodeYuv422(LImage& destination, LImage& source)
 {
     if (!LImage::SameSize(destination, source) || source.format.format != S ||
         destination.format.format != kPixelFormatYuv422)
@@ -28,7 +32,8 @@ template <int S> bool EncodeYuv422(LImage& destination, LImage& source)
     return true;
 }
 
-template <int S, bool Full> bool EncodeYuv420(LImage& destination, LImage& source)
+template <int S, bool Full>
+bool EncodeYuv420(LImage& destination, LImage& source)
 {
     if (!LImage::SameSize(destination, source) || source.format.format != S ||
         (destination.format.format != kPixelFormatI420 && destination.format.format != kPixelFormatI420Full))
@@ -54,7 +59,8 @@ template <int S, bool Full> bool EncodeYuv420(LImage& destination, LImage& sourc
     return true;
 }
 
-template <int D> bool DecodeYuv422(LImage& destination, LImage& source)
+template <int D>
+bool DecodeYuv422(LImage& destination, LImage& source)
 {
     if (!LImage::SameSize(destination, source) || source.format.format != kPixelFormatYuv422 ||
         destination.format.format != D)
@@ -74,7 +80,8 @@ template <int D> bool DecodeYuv422(LImage& destination, LImage& source)
 }
 
 // The caller's size check is repeated here: the rows below are sized by the source.
-template <int D, bool Full> bool DecodeYuv420(LImage& destination, LImage& source)
+template <int D, bool Full>
+bool DecodeYuv420(LImage& destination, LImage& source)
 {
     const int32_t expected = Full ? kPixelFormatI420Full : kPixelFormatI420;
     if (!LImage::SameSize(destination, source) || source.format.format != expected || destination.format.format != D)
@@ -105,16 +112,16 @@ template <int D, bool Full> bool DecodeYuv420(LImage& destination, LImage& sourc
 const PixelConverter kEncoders422[7] = {EncodeYuv422<0>, EncodeYuv422<1>, EncodeYuv422<2>, EncodeYuv422<3>,
                                         EncodeYuv422<4>, EncodeYuv422<5>, EncodeYuv422<6>};
 const PixelConverter kEncoders420[2][7] = {
-    {EncodeYuv420<0, false>, EncodeYuv420<1, false>, EncodeYuv420<2, false>, EncodeYuv420<3, false>,
-     EncodeYuv420<4, false>, EncodeYuv420<5, false>, EncodeYuv420<6, false>},
-    {EncodeYuv420<0, true>, EncodeYuv420<1, true>, EncodeYuv420<2, true>, EncodeYuv420<3, true>,
-     EncodeYuv420<4, true>, EncodeYuv420<5, true>, EncodeYuv420<6, true>},
+        {EncodeYuv420<0, false>, EncodeYuv420<1, false>, EncodeYuv420<2, false>, EncodeYuv420<3, false>,
+         EncodeYuv420<4, false>, EncodeYuv420<5, false>, EncodeYuv420<6, false>},
+        {EncodeYuv420<0, true>, EncodeYuv420<1, true>, EncodeYuv420<2, true>, EncodeYuv420<3, true>,
+         EncodeYuv420<4, true>, EncodeYuv420<5, true>, EncodeYuv420<6, true>},
 };
 const PixelConverter kDecoders422[5] = {DecodeYuv422<0>, DecodeYuv422<1>, DecodeYuv422<2>, DecodeYuv422<3>,
                                         DecodeYuv422<4>};
 const PixelConverter kDecoders420[2][4] = {
-    {DecodeYuv420<1, false>, DecodeYuv420<2, false>, DecodeYuv420<3, false>, DecodeYuv420<4, false>},
-    {DecodeYuv420<1, true>, DecodeYuv420<2, true>, DecodeYuv420<3, true>, DecodeYuv420<4, true>},
+        {DecodeYuv420<1, false>, DecodeYuv420<2, false>, DecodeYuv420<3, false>, DecodeYuv420<4, false>},
+        {DecodeYuv420<1, true>, DecodeYuv420<2, true>, DecodeYuv420<3, true>, DecodeYuv420<4, true>},
 };
 
 } // namespace

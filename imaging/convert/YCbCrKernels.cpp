@@ -26,10 +26,11 @@ struct FullRange {
     static constexpr int32_t kRE = 1436, kGD = -352, kGE = -731, kBD = 1815;
 };
 
-template <class Range> inline uint8_t Luma(const RgbaChannels& c)
+template <class Range>
+inline uint8_t Luma(const RgbaChannels& c)
 {
-    return uint8_t((Range::kYr * int32_t(c.r) + Range::kYg * int32_t(c.g) + Range::kYb * int32_t(c.b) +
-                    Range::kYRound) >> 10);
+    return uint8_t(
+            (Range::kYr * int32_t(c.r) + Range::kYg * int32_t(c.g) + Range::kYb * int32_t(c.b) + Range::kYRound) >> 10);
 }
 
 // Channel sums over the 2^S pixels that share one chroma sample.
@@ -44,13 +45,15 @@ struct ChannelSums {
 };
 
 // The rounding constant is one less than half the divisor, so exact halves round down.
-template <class Range, int S> inline uint8_t ChromaBlue(const ChannelSums& s)
+template <class Range, int S>
+inline uint8_t ChromaBlue(const ChannelSums& s)
 {
     return uint8_t(((Range::kCbB * s.b + Range::kCbG * s.g + Range::kCbR * s.r + (1 << (9 + S)) - 1) >> (10 + S)) +
                    128);
 }
 
-template <class Range, int S> inline uint8_t ChromaRed(const ChannelSums& s)
+template <class Range, int S>
+inline uint8_t ChromaRed(const ChannelSums& s)
 {
     return uint8_t(((Range::kCrR * s.r + Range::kCrG * s.g + Range::kCrB * s.b + (1 << (9 + S)) - 1) >> (10 + S)) +
                    128);
@@ -61,15 +64,16 @@ struct ChromaTerms {
     int32_t r, g, b;
 };
 
-template <class Range> inline ChromaTerms MakeChromaTerms(uint32_t cb, uint32_t cr)
+template <class Range>
+inline ChromaTerms MakeChromaTerms(uint32_t cb, uint32_t cr)
 {
     int32_t d = int32_t(cb) - 128;
     int32_t e = int32_t(cr) - 128;
     return {Range::kRE * e + 512, Range::kGD * d + Range::kGE * e + 512, Range::kBD * d + 512};
 }
 
-template <int D, class Range> inline void DecodePixel(uint8_t* dst, uint32_t y, const ChromaTerms& t,
-                                                      const uint8_t* clamp)
+template <int D, class Range>
+inline void DecodePixel(uint8_t* dst, uint32_t y, const ChromaTerms& t, const uint8_t* clamp)
 {
     int32_t l = Range::kL * (int32_t(y) - Range::kYBase);
     RgbaChannels c{clamp[(l + t.r) >> 10], clamp[(l + t.g) >> 10], clamp[(l + t.b) >> 10], 255};
@@ -78,7 +82,8 @@ template <int D, class Range> inline void DecodePixel(uint8_t* dst, uint32_t y, 
 
 // ---- packed 4:2:2 ----
 
-template <int S> void EncodeRow422(const uint8_t* src, int32_t width, uint8_t* dst)
+template <int S>
+void EncodeRow422(const uint8_t* src, int32_t width, uint8_t* dst)
 {
     using In = RgbPixel<S>;
     for (int32_t pairs = width / 2; pairs > 0; --pairs) {
@@ -104,7 +109,8 @@ template <int S> void EncodeRow422(const uint8_t* src, int32_t width, uint8_t* d
     }
 }
 
-template <int D> void DecodeRow422(const uint8_t* src, int32_t width, int32_t srcStride, uint8_t* dst)
+template <int D>
+void DecodeRow422(const uint8_t* src, int32_t width, int32_t srcStride, uint8_t* dst)
 {
     using Out = RgbPixel<D>;
     const uint8_t* clamp = YuvClampTable + kYuvClampTableOffset;
@@ -223,18 +229,18 @@ const Yuv422EncodeRow kEncoders422[7] = {EncodeRow422<0>, EncodeRow422<1>, Encod
 const Yuv422DecodeRow kDecoders422[5] = {DecodeRow422<0>, DecodeRow422<1>, DecodeRow422<2>, DecodeRow422<3>,
                                          DecodeRow422<4>};
 const Yuv420EncodeRows kEncoders420[2][7] = {
-    {EncodeRows420<0, VideoRange>, EncodeRows420<1, VideoRange>, EncodeRows420<2, VideoRange>,
-     EncodeRows420<3, VideoRange>, EncodeRows420<4, VideoRange>, EncodeRows420<5, VideoRange>,
-     EncodeRows420<6, VideoRange>},
-    {EncodeRows420<0, FullRange>, EncodeRows420<1, FullRange>, EncodeRows420<2, FullRange>,
-     EncodeRows420<3, FullRange>, EncodeRows420<4, FullRange>, EncodeRows420<5, FullRange>,
-     EncodeRows420<6, FullRange>},
+        {EncodeRows420<0, VideoRange>, EncodeRows420<1, VideoRange>, EncodeRows420<2, VideoRange>,
+         EncodeRows420<3, VideoRange>, EncodeRows420<4, VideoRange>, EncodeRows420<5, VideoRange>,
+         EncodeRows420<6, VideoRange>},
+        {EncodeRows420<0, FullRange>, EncodeRows420<1, FullRange>, EncodeRows420<2, FullRange>,
+         EncodeRows420<3, FullRange>, EncodeRows420<4, FullRange>, EncodeRows420<5, FullRange>,
+         EncodeRows420<6, FullRange>},
 };
 const Yuv420DecodeRows kDecoders420[2][4] = {
-    {DecodeRows420<1, VideoRange>, DecodeRows420<2, VideoRange>, DecodeRows420<3, VideoRange>,
-     DecodeRows420<4, VideoRange>},
-    {DecodeRows420<1, FullRange>, DecodeRows420<2, FullRange>, DecodeRows420<3, FullRange>,
-     DecodeRows420<4, FullRange>},
+        {DecodeRows420<1, VideoRange>, DecodeRows420<2, VideoRange>, DecodeRows420<3, VideoRange>,
+         DecodeRows420<4, VideoRange>},
+        {DecodeRows420<1, FullRange>, DecodeRows420<2, FullRange>, DecodeRows420<3, FullRange>,
+         DecodeRows420<4, FullRange>},
 };
 
 } // namespace

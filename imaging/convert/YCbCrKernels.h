@@ -24,8 +24,8 @@ using Yuv422EncodeRow = void (*)(const uint8_t* src, int32_t width, uint8_t* dst
 using Yuv422DecodeRow = void (*)(const uint8_t* src, int32_t width, int32_t srcStride, uint8_t* dst);
 // Two RGB rows (src1 null: a last single row) into their luma rows and one row of each chroma
 // plane; each chroma sample comes from the sum of the pixels of its block.
-using Yuv420EncodeRows = void (*)(const uint8_t* src0, const uint8_t* src1, int32_t width, uint8_t* y0,
-                                  uint8_t* y1, uint8_t* cb, uint8_t* cr);
+using Yuv420EncodeRows = void (*)(const uint8_t* src0, const uint8_t* src1, int32_t width, uint8_t* y0, uint8_t* y1,
+                                  uint8_t* cb, uint8_t* cr);
 // Two luma rows (y1 and dst1 null: a last single row) with their chroma row into RGB rows; the
 // chroma sample is repeated over its 2 x 2 block.
 using Yuv420DecodeRows = void (*)(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr,

@@ -207,11 +207,10 @@ bool ConvertNv12ToI420(LImage& destination, LImage& source)
     ImageRowCursor luma, chroma;
     luma.Init(source, 0);
     chroma.InitPlane1(source);
-    if (!luma.IsInRange() || !chroma.IsInRange() || luma.stride < width || int64_t(chroma.stride) < 2 * int64_t(pairs) ||
-        source.format.GetPlaneHeight() < chromaRows)
+    if (!luma.IsInRange() || !chroma.IsInRange() || luma.stride < width ||
+        int64_t(chroma.stride) < 2 * int64_t(pairs) || source.format.GetPlaneHeight() < chromaRows)
         return false;
-    if (destination.format.format != kPixelFormatI420 || !LImage::SameSize(destination, source) ||
-        !destination.storage)
+    if (destination.format.format != kPixelFormatI420 || !LImage::SameSize(destination, source) || !destination.storage)
         destination.Create(kPixelFormatI420, width, height);
     Planes420 to;
     if (!to.Init(destination, true))

@@ -27,7 +27,10 @@ YuvSample SampleOf(uint8_t blue, uint8_t green, uint8_t red, bool fullRange)
     return {y[0], cb, cr};
 }
 
-bool Stopped(LTaskContext* task) { return task && task->IsStopRequested(); }
+bool Stopped(LTaskContext* task)
+{
+    return task && task->IsStopRequested();
+}
 
 bool SetPlane(uint8_t* plane, uint8_t value, int64_t bytes)
 {

@@ -18,7 +18,8 @@ struct ChromaTerms {
     int32_t r, g, b;
 };
 
-template <bool Full> inline ChromaTerms TermsOf(int32_t cb, int32_t cr)
+template <bool Full>
+inline ChromaTerms TermsOf(int32_t cb, int32_t cr)
 {
     int32_t d = cb - 128, e = cr - 128;
     if (Full)
@@ -26,7 +27,8 @@ template <bool Full> inline ChromaTerms TermsOf(int32_t cb, int32_t cr)
     return {51 * e + 16, -13 * d - 26 * e + 16, 65 * d + 16};
 }
 
-template <bool Full> inline void WritePixel(uint8_t y, const ChromaTerms& t, uint8_t* dst)
+template <bool Full>
+inline void WritePixel(uint8_t y, const ChromaTerms& t, uint8_t* dst)
 {
     const uint8_t* clamp = YuvClampTable + kYuvClampTableOffset;
     int32_t luma = Full ? 32 * int32_t(y) : 37 * (int32_t(y) - 16);
@@ -49,8 +51,8 @@ inline void PlainPixels(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, 
 }
 
 template <bool Full>
-void PlainRows(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int32_t width,
-               uint8_t* dst0, uint8_t* dst1)
+void PlainRows(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int32_t width, uint8_t* dst0,
+               uint8_t* dst1)
 {
     PlainPixels<Full>(y0, cb, cr, 0, width, dst0);
     if (y1 && dst1)
@@ -76,7 +78,8 @@ struct VectorTerms {
     __m128i r, g, b;
 };
 
-template <bool Full> inline void StoreEight(const uint8_t* y, const VectorTerms& t, uint8_t* dst)
+template <bool Full>
+inline void StoreEight(const uint8_t* y, const VectorTerms& t, uint8_t* dst)
 {
     __m128i luma = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y)), _mm_setzero_si128());
     if (Full)
@@ -114,8 +117,8 @@ void VectorRows(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const u
             const __m128i rounding = _mm_set1_epi16(16);
             t.r = _mm_add_epi16(_mm_mullo_epi16(e, _mm_set1_epi16(51)), rounding);
             t.g = _mm_add_epi16(
-                _mm_add_epi16(_mm_mullo_epi16(d, _mm_set1_epi16(-13)), _mm_mullo_epi16(e, _mm_set1_epi16(-26))),
-                rounding);
+                    _mm_add_epi16(_mm_mullo_epi16(d, _mm_set1_epi16(-13)), _mm_mullo_epi16(e, _mm_set1_epi16(-26))),
+                    rounding);
             t.b = _mm_add_epi16(_mm_mullo_epi16(d, _mm_set1_epi16(65)), rounding);
         }
         StoreEight<Full>(y0 + x, t, dst0 + 4 * intptr_t(x));

@@ -25,7 +25,8 @@ struct OnceLock {
     std::atomic<bool> done{false};
 };
 
-template <typename Step> void RunOnce(OnceLock& once, Step step)
+template <typename Step>
+void RunOnce(OnceLock& once, Step step)
 {
     if (once.done.load(std::memory_order_acquire))
         return;
@@ -37,7 +38,8 @@ template <typename Step> void RunOnce(OnceLock& once, Step step)
     ReleaseSRWLockExclusive(&once.lock);
 }
 
-template <typename T> void ReleaseInterface(T*& object)
+template <typename T>
+void ReleaseInterface(T*& object)
 {
     if (object) {
         object->Release();
@@ -89,15 +91,17 @@ bool MakeFactory(DxgiAdapterSource& source)
     static HMODULE dxgi = LoadLibraryW(L"dxgi.dll");
     if (!dxgi)
         return false;
-    auto create1 = reinterpret_cast<CreateFactoryFunction>(reinterpret_cast<void*>(GetProcAddress(dxgi, "CreateDXGIFactory1")));
+    auto create1 = reinterpret_cast<CreateFactoryFunction>(
+            reinterpret_cast<void*>(GetProcAddress(dxgi, "CreateDXGIFactory1")));
     if (create1 && SUCCEEDED(create1(__uuidof(IDXGIFactory1), reinterpret_cast<void**>(&source.factory1))) &&
         source.factory1) {
-        if (SUCCEEDED(source.factory1->QueryInterface(__uuidof(IDXGIFactory),
-                                                      reinterpret_cast<void**>(&source.factory))))
+        if (SUCCEEDED(
+                    source.factory1->QueryInterface(__uuidof(IDXGIFactory), reinterpret_cast<void**>(&source.factory))))
             return true;
         ReleaseInterface(source.factory1);
     }
-    auto create = reinterpret_cast<CreateFactoryFunction>(reinterpret_cast<void*>(GetProcAddress(dxgi, "CreateDXGIFactory")));
+    auto create =
+            reinterpret_cast<CreateFactoryFunction>(reinterpret_cast<void*>(GetProcAddress(dxgi, "CreateDXGIFactory")));
     return create && SUCCEEDED(create(__uuidof(IDXGIFactory), reinterpret_cast<void**>(&source.factory))) &&
            source.factory;
 }
@@ -122,12 +126,13 @@ HRESULT CreateDeviceWithLevels(IDXGIAdapter* adapter, UINT flags, const D3D_FEAT
                                ID3D11Device** device, ID3D11DeviceContext** context)
 {
     static HMODULE d3d11 = LoadLibraryW(L"d3d11.dll");
-    static auto create =
-        d3d11 ? reinterpret_cast<PFN_D3D11_CREATE_DEVICE>(reinterpret_cast<void*>(GetProcAddress(d3d11, "D3D11CreateDevice"))) : nullptr;
+    static auto create = d3d11 ? reinterpret_cast<PFN_D3D11_CREATE_DEVICE>(
+                                         reinterpret_cast<void*>(GetProcAddress(d3d11, "D3D11CreateDevice")))
+                               : nullptr;
     if (!create)
         return E_FAIL;
-    return create(adapter, D3D_DRIVER_TYPE_UNKNOWN, nullptr, flags, levels, count, D3D11_SDK_VERSION, device,
-                  nullptr, context);
+    return create(adapter, D3D_DRIVER_TYPE_UNKNOWN, nullptr, flags, levels, count, D3D11_SDK_VERSION, device, nullptr,
+                  context);
 }
 
 bool CreateDevice(IDXGIAdapter* adapter, ID3D11Device** device, ID3D11DeviceContext** context)
@@ -311,7 +316,8 @@ bool LGpuDevice::CreateCommonObjects()
         return false;
 
     bool level91 = featureLevel < D3D_FEATURE_LEVEL_9_2;
-    static const float quad[4][6] = {{-1, 1, 0, 1, 0, 0}, {-1, -1, 0, 1, 0, 1}, {1, 1, 0, 1, 1, 0}, {1, -1, 0, 1, 1, 1}};
+    static const float quad[4][6] = {
+            {-1, 1, 0, 1, 0, 0}, {-1, -1, 0, 1, 0, 1}, {1, 1, 0, 1, 1, 0}, {1, -1, 0, 1, 1, 1}};
     float wide[4][8] = {};
     for (int v = 0; v < 4; ++v)
         for (int i = 0; i < 6; ++i)
@@ -336,9 +342,9 @@ bool LGpuDevice::CreateCommonObjects()
     if (FAILED(device->CreateVertexShader(code, size, nullptr, &vertexShader)))
         return false;
     D3D11_INPUT_ELEMENT_DESC layout[2] = {
-        {"POSITION", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
-        {"TEXCOORD", 0, level91 ? DXGI_FORMAT_R32G32B32A32_FLOAT : DXGI_FORMAT_R32G32_FLOAT, 0, 16,
-         D3D11_INPUT_PER_VERTEX_DATA, 0},
+            {"POSITION", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+            {"TEXCOORD", 0, level91 ? DXGI_FORMAT_R32G32B32A32_FLOAT : DXGI_FORMAT_R32G32_FLOAT, 0, 16,
+             D3D11_INPUT_PER_VERTEX_DATA, 0},
     };
     if (FAILED(device->CreateInputLayout(layout, 2, code, size, &inputLayout)))
         return false;

@@ -11,7 +11,8 @@ namespace {
 GpuShaderRef batchNormPass = {{824, 825, -1}, {0, 0, -1}};
 GpuShaderRef resampleArrayPass = {{766, 767, -1}, {0, 0, -1}};
 
-template <typename T> void ReleaseInterface(T*& object)
+template <typename T>
+void ReleaseInterface(T*& object)
 {
     if (object) {
         object->Release();

@@ -10,7 +10,8 @@
 
 namespace {
 
-template <typename T> void ReleaseInterface(T*& object)
+template <typename T>
+void ReleaseInterface(T*& object)
 {
     if (object) {
         object->Release();
@@ -142,7 +143,7 @@ bool DrawPass(LImage& destination, LGpuDevice& gpu, GpuShaderRef& pass, GpuSourc
     if (nv12 && !HasSharedNv12())
         return false;
     ID3D11RenderTargetView* luma =
-        MakeTarget(gpu, target->texture, nv12 ? DXGI_FORMAT_R8_UNORM : DXGI_FORMAT_B8G8R8A8_UNORM);
+            MakeTarget(gpu, target->texture, nv12 ? DXGI_FORMAT_R8_UNORM : DXGI_FORMAT_B8G8R8A8_UNORM);
     ID3D11RenderTargetView* chroma = nv12 ? MakeTarget(gpu, target->texture, DXGI_FORMAT_R8G8_UNORM) : nullptr;
     ShaderHold main, second;
     main.shader = GetPassShader(gpu, pass.main, main.owned);
@@ -313,8 +314,8 @@ bool GpuSourceViews::Build(LGpuDevice* passDevice, LImage& source)
         temporaries[0] = MakePlaneTexture(*gpu, y, source.rowStride0, uint32_t(source.format.width),
                                           uint32_t(source.format.height));
         temporaries[1] = MakePlaneTexture(*gpu, u, source.rowStride1, chromaWidth, chromaHeight);
-        temporaries[2] = MakePlaneTexture(*gpu, v, source.rowStride2, uint32_t(source.format.GetPlane2Width()),
-                                          chromaHeight);
+        temporaries[2] =
+                MakePlaneTexture(*gpu, v, source.rowStride2, uint32_t(source.format.GetPlane2Width()), chromaHeight);
     } else {
         return false;
     }
@@ -332,8 +333,8 @@ LGpuDevice* GetPassDevice(LImage& destination, LImage& source)
     return GetGpuDevice(slot);
 }
 
-bool RunImagePassWithConstants(LImage& destination, GpuShaderRef& pass, const GpuConstants* constants,
-                               LImage& source, LImage& sizeReference)
+bool RunImagePassWithConstants(LImage& destination, GpuShaderRef& pass, const GpuConstants* constants, LImage& source,
+                               LImage& sizeReference)
 {
     return RunPassOnDevice(destination, pass, constants, source, sizeReference, nullptr, nullptr);
 }
@@ -361,10 +362,10 @@ bool DrawImageRectWithPass(LImage& destination, GpuShaderRef& pass, const GpuCon
     const double* d = destinationRect;
     const double* s = sourceRect;
     const float quad[4][6] = {
-        {float(d[0]), float(d[1]), 0, 1, float(s[0]), float(s[1])},
-        {float(d[0]), float(d[3]), 0, 1, float(s[0]), float(s[3])},
-        {float(d[2]), float(d[1]), 0, 1, float(s[2]), float(s[1])},
-        {float(d[2]), float(d[3]), 0, 1, float(s[2]), float(s[3])},
+            {float(d[0]), float(d[1]), 0, 1, float(s[0]), float(s[1])},
+            {float(d[0]), float(d[3]), 0, 1, float(s[0]), float(s[3])},
+            {float(d[2]), float(d[1]), 0, 1, float(s[2]), float(s[1])},
+            {float(d[2]), float(d[3]), 0, 1, float(s[2]), float(s[3])},
     };
     return RunImagePassInQuad(destination, pass, source, quad, sizeReference, constants);
 }
@@ -417,10 +418,10 @@ bool FillImageOnGpu(LImage& image, LImageColour colour)
         return false;
     if (format == kPixelFormatNv12 && !HasSharedNv12())
         return false;
-    ID3D11RenderTargetView* first =
-        MakeTarget(*gpu, target->texture, format == kPixelFormatNv12 ? DXGI_FORMAT_R8_UNORM : DXGI_FORMAT_B8G8R8A8_UNORM);
+    ID3D11RenderTargetView* first = MakeTarget(
+            *gpu, target->texture, format == kPixelFormatNv12 ? DXGI_FORMAT_R8_UNORM : DXGI_FORMAT_B8G8R8A8_UNORM);
     ID3D11RenderTargetView* second =
-        format == kPixelFormatNv12 ? MakeTarget(*gpu, target->texture, DXGI_FORMAT_R8G8_UNORM) : nullptr;
+            format == kPixelFormatNv12 ? MakeTarget(*gpu, target->texture, DXGI_FORMAT_R8G8_UNORM) : nullptr;
     bool done = first && (format != kPixelFormatNv12 || second);
     if (done) {
         gpu->Enter();

@@ -28,8 +28,8 @@ public:
     bool Build(LGpuDevice* passDevice, LImage& source);
 };
 
-bool RunImagePassWithConstants(LImage& destination, GpuShaderRef& pass, const GpuConstants* constants,
-                               LImage& source, LImage& sizeReference);
+bool RunImagePassWithConstants(LImage& destination, GpuShaderRef& pass, const GpuConstants* constants, LImage& source,
+                               LImage& sizeReference);
 bool RunImagePass(LImage& destination, GpuShaderRef& pass, LImage& source, LImage& sizeReference);
 // The destination is its own size reference when its descriptor is valid, else the source.
 bool RunImagePassAuto(LImage& destination, GpuShaderRef& pass, const GpuConstants* constants, LImage& source);

@@ -24,8 +24,7 @@ bool RunBilinear(LImage& destination, LImage& source, LImage& sizeReference)
 }
 
 // One filtered direction from the source into the destination (already described by sizeReference).
-bool RunFilter(LImage& destination, LImage& source, LImage& sizeReference, uint32_t from, uint32_t to,
-               bool horizontal)
+bool RunFilter(LImage& destination, LImage& source, LImage& sizeReference, uint32_t from, uint32_t to, bool horizontal)
 {
     ResampleConstants block;
     float sum = BuildResampleTaps(block, from, to, horizontal);
@@ -118,8 +117,9 @@ bool ResizeOnGpu(LImage& destination, LImage& source, int32_t width, int32_t hei
 
     LImage intermediate, middle;
     middle.format.Init(format, width, source.format.height);
-    bool first = downscaleX ? RunFilter(intermediate, source, middle, uint32_t(source.format.width), uint32_t(width), true)
-                            : RunBilinear(intermediate, source, middle);
+    bool first = downscaleX
+                         ? RunFilter(intermediate, source, middle, uint32_t(source.format.width), uint32_t(width), true)
+                         : RunBilinear(intermediate, source, middle);
     if (!first)
         return false;
     return downscaleY ? RunFilter(destination, intermediate, reference, uint32_t(source.format.height),

@@ -20,8 +20,7 @@ static_assert(sizeof(ResampleConstants) == 480, "the filter block is 480 bytes")
 // 1.5 x^3 - 2.5 x^2 + 1 for 0 <= x < 1, else 0.
 double CubicWeight(double x);
 // Fills the taps for one direction and returns the sum of their weights (as float).
-float BuildResampleTaps(ResampleConstants& constants, uint32_t sourceSize, uint32_t destinationSize,
-                        bool horizontal);
+float BuildResampleTaps(ResampleConstants& constants, uint32_t sourceSize, uint32_t destinationSize, bool horizontal);
 // Resamples the source (format 0 or 10) into a GPU-held destination of width x height; false
 // when the GPU declines, and the caller resamples on the CPU.
 bool ResizeOnGpu(LImage& destination, LImage& source, int32_t width, int32_t height);

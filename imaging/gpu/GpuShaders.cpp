@@ -57,8 +57,8 @@ ID3D11PixelShader* GetPassShader(LGpuDevice& gpu, GpuShaderEntry& entry, bool& o
         const void* code = nullptr;
         uint32_t size = 0;
         int32_t name = gpu.IsLevel11() ? entry.level11Name : entry.belowName;
-        if (FindShaderResource(name, code, size) && SUCCEEDED(gpu.device->CreatePixelShader(code, size, nullptr, &shader)) &&
-            shader) {
+        if (FindShaderResource(name, code, size) &&
+            SUCCEEDED(gpu.device->CreatePixelShader(code, size, nullptr, &shader)) && shader) {
             if (slot < kGpuShaderSlots)
                 gpu.shaders[slot] = shader;
             else

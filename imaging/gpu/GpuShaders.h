@@ -25,15 +25,15 @@ struct GpuShaderRef {
 
 // The passes with callers in the program.
 namespace GpuPass {
-extern GpuShaderRef inversion;             // 573 / 572
-extern GpuShaderRef copy;                  // 539 / 538: source format 0
-extern GpuShaderRef copyNv12;              // 539 / 538 with 541 / 540: source format 10
-extern GpuShaderRef copyPlanar;            // 639 / 638 with 637 / 636: source format 8
-extern GpuShaderRef nv12ToRgb;             // 583 / 634
-extern GpuShaderRef rgbToNv12;             // 603 / 602 with 601 / 600
-extern GpuShaderRef planarToRgb;           // 635 / 658 (its own resource below level 11)
-extern GpuShaderRef resampleFilter;        // 640 / 641 with 642 / 643
-extern GpuShaderRef resampleBilinear;      // 644 / 645 with 646 / 647
+extern GpuShaderRef inversion;        // 573 / 572
+extern GpuShaderRef copy;             // 539 / 538: source format 0
+extern GpuShaderRef copyNv12;         // 539 / 538 with 541 / 540: source format 10
+extern GpuShaderRef copyPlanar;       // 639 / 638 with 637 / 636: source format 8
+extern GpuShaderRef nv12ToRgb;        // 583 / 634
+extern GpuShaderRef rgbToNv12;        // 603 / 602 with 601 / 600
+extern GpuShaderRef planarToRgb;      // 635 / 658 (its own resource below level 11)
+extern GpuShaderRef resampleFilter;   // 640 / 641 with 642 / 643
+extern GpuShaderRef resampleBilinear; // 644 / 645 with 646 / 647
 } // namespace GpuPass
 
 // The code of an RCDATA shader resource of the program's module; false when it is missing.

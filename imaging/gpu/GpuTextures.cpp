@@ -56,7 +56,7 @@ ID3D11Texture2D* MakeStagingCopy(LGpuDevice& gpu, ID3D11Texture2D* texture)
 } // namespace
 
 GpuTextureStorage::GpuTextureStorage(LGpuDevice* gpu, ID3D11Texture2D* ownedTexture)
-    : deviceSlot(gpu), texture(ownedTexture)
+        : deviceSlot(gpu), texture(ownedTexture)
 {
     kind = kImageStorageTexture;
     movable = 1;
@@ -84,7 +84,7 @@ bool GpuTextureStorage::Matches(int32_t queryKind, uint64_t) const
 }
 
 GpuMappedStorage::GpuMappedStorage(LGpuDevice* gpu, ID3D11Texture2D* ownedStaging, uint8_t* mapped)
-    : deviceSlot(gpu), staging(ownedStaging)
+        : deviceSlot(gpu), staging(ownedStaging)
 {
     kind = kImageStorageGpuInterface;
     movable = 1;

@@ -24,7 +24,7 @@ public:
     GpuDeviceSlot deviceSlot = nullptr;
     ID3D11Texture2D* texture = nullptr;
     DXGI_FORMAT textureFormat = DXGI_FORMAT_UNKNOWN;
-    uint32_t width = 0;  // as created: NV12 sizes are rounded up to even
+    uint32_t width = 0; // as created: NV12 sizes are rounded up to even
     uint32_t height = 0;
     GpuInUseToken* inUseToken = nullptr;
 

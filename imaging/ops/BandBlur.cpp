@@ -17,8 +17,7 @@ constexpr uint32_t kReciprocalLimit = 65535;
 
 // Blurs one line of length pixels (radius already cut to the line) from source into destination.
 // reciprocals[d] is ceil(2^40 / d) for the window counts 1 to 2 x radius + 1, or null to divide.
-void BlurLine(const uint8_t* source, uint8_t* destination, int32_t length, int32_t radius,
-              const uint64_t* reciprocals)
+void BlurLine(const uint8_t* source, uint8_t* destination, int32_t length, int32_t radius, const uint64_t* reciprocals)
 {
     uint32_t b = 0, g = 0, r = 0, a = 0, count = 0;
     for (int32_t i = 0; i <= radius; ++i, ++count) {
@@ -122,8 +121,8 @@ int BoxBlurBand(LImage& image, LTaskContext& context, bool alongRows, int32_t fi
             std::memcpy(work, row, size_t(width) * 4);
             BlurLine(work, row, width, cut, reciprocals);
         } else {
-            const int32_t columns = firstLine + lineCount - line < kStripColumns ? firstLine + lineCount - line
-                                                                                 : kStripColumns;
+            const int32_t columns =
+                    firstLine + lineCount - line < kStripColumns ? firstLine + lineCount - line : kStripColumns;
             for (int32_t y = 0; y < height; ++y) {
                 const uint32_t* from = reinterpret_cast<const uint32_t*>(pixels + y * stride) + line;
                 for (int32_t c = 0; c < columns; ++c)
@@ -155,10 +154,9 @@ int BoxBlurBand(LImage& image, LTaskContext& context, bool alongRows, int32_t fi
 }
 
 LBandWorker::LBandWorker(LImage& image, bool alongRows, int32_t firstLine, int32_t lineCount, uint32_t radius)
-    : LThread("BandBlur"), m_direction(alongRows ? 1 : 0), m_firstLine(firstLine), m_lineCount(lineCount),
-      m_radius(radius), m_doneEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_image(&image)
-{
-}
+        : LThread("BandBlur"), m_direction(alongRows ? 1 : 0), m_firstLine(firstLine), m_lineCount(lineCount),
+          m_radius(radius), m_doneEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_image(&image)
+{}
 
 LBandWorker::~LBandWorker()
 {

@@ -11,8 +11,8 @@
 class LImage;
 
 struct BandBlurParams {
-    LImage* image = nullptr; // 32-bit pixels, blurred in place
-    uint32_t radius = 0;     // pixels
+    LImage* image = nullptr;  // 32-bit pixels, blurred in place
+    uint32_t radius = 0;      // pixels
     uint32_t workerCount = 0; // callers pass the processor count; 0 counts as 1
     uint32_t passes = 0;      // per direction; callers pass 3
 };

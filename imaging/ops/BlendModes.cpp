@@ -5,7 +5,8 @@
 namespace {
 
 // Channel functions of the modes that blend channel by channel (b base, t top, both 0..255).
-template <int Mode> inline uint32_t BlendChannel(uint32_t b, uint32_t t)
+template <int Mode>
+inline uint32_t BlendChannel(uint32_t b, uint32_t t)
 {
     if constexpr (Mode == kBlendMultiply) {
         return (b * t) >> 8;
@@ -42,7 +43,8 @@ template <int Mode> inline uint32_t BlendChannel(uint32_t b, uint32_t t)
 
 // Modes 1 to 7 and 9: the channel function per colour channel, then the mix by the mode's factor
 // (Multiply weighs the opacity by the top's alpha, the others take the opacity as it is).
-template <int Mode> inline void BlendChannels(uint8_t opacity, const uint8_t* base, const uint8_t* top, uint8_t* out)
+template <int Mode>
+inline void BlendChannels(uint8_t opacity, const uint8_t* base, const uint8_t* top, uint8_t* out)
 {
     uint8_t blended[4] = {uint8_t(BlendChannel<Mode>(base[0], top[0])), uint8_t(BlendChannel<Mode>(base[1], top[1])),
                           uint8_t(BlendChannel<Mode>(base[2], top[2])), base[3]};
@@ -101,7 +103,8 @@ inline uint8_t ToChannel(float value)
 }
 
 // One row of compositing in one mode, inlined per mode so the loop makes no call per pixel.
-template <int Mode> void ComposeRow(const uint8_t* top, uint8_t* destination, int32_t width)
+template <int Mode>
+void ComposeRow(const uint8_t* top, uint8_t* destination, int32_t width)
 {
     for (int32_t x = 0; x < width; ++x, top += 4, destination += 4) {
         if (destination[3] == 0) {
@@ -126,32 +129,56 @@ template <int Mode> void ComposeRow(const uint8_t* top, uint8_t* destination, in
 void BlendPixel(uint8_t opacity, const uint8_t* base, const uint8_t* top, int32_t mode, uint8_t* out)
 {
     switch (mode) {
-    case kBlendNone: BlendNone(opacity, base, top, out); break;
-    case kBlendMultiply: BlendChannels<kBlendMultiply>(opacity, base, top, out); break;
-    case kBlendColorBurn: BlendChannels<kBlendColorBurn>(opacity, base, top, out); break;
-    case kBlendScreen: BlendChannels<kBlendScreen>(opacity, base, top, out); break;
-    case kBlendAdd: BlendChannels<kBlendAdd>(opacity, base, top, out); break;
-    case kBlendOverlay: BlendChannels<kBlendOverlay>(opacity, base, top, out); break;
-    case kBlendSoftLight: BlendChannels<kBlendSoftLight>(opacity, base, top, out); break;
-    case kBlendLinearLight: BlendChannels<kBlendLinearLight>(opacity, base, top, out); break;
-    case kBlendColor: BlendColor(opacity, base, top, out); break;
-    case kBlendDodge: BlendChannels<kBlendDodge>(opacity, base, top, out); break;
-    case kBlendReplace: BlendReplace(opacity, base, top, out); break;
-    default: BlendOpaqueBlack(out); break;
+    case kBlendNone:
+        BlendNone(opacity, base, top, out);
+        break;
+    case kBlendMultiply:
+        BlendChannels<kBlendMultiply>(opacity, base, top, out);
+        break;
+    case kBlendColorBurn:
+        BlendChannels<kBlendColorBurn>(opacity, base, top, out);
+        break;
+    case kBlendScreen:
+        BlendChannels<kBlendScreen>(opacity, base, top, out);
+        break;
+    case kBlendAdd:
+        BlendChannels<kBlendAdd>(opacity, base, top, out);
+        break;
+    case kBlendOverlay:
+        BlendChannels<kBlendOverlay>(opacity, base, top, out);
+        break;
+    case kBlendSoftLight:
+        BlendChannels<kBlendSoftLight>(opacity, base, top, out);
+        break;
+    case kBlendLinearLight:
+        BlendChannels<kBlendLinearLight>(opacity, base, top, out);
+        break;
+    case kBlendColor:
+        BlendColor(opacity, base, top, out);
+        break;
+    case kBlendDodge:
+        BlendChannels<kBlendDodge>(opacity, base, top, out);
+        break;
+    case kBlendReplace:
+        BlendReplace(opacity, base, top, out);
+        break;
+    default:
+        BlendOpaqueBlack(out);
+        break;
     }
 }
 
 const BlendModeName kBlendModeNames[kBlendModeNameCount] = {
-    {L"None", kBlendNone, nullptr},
-    {L"Multiply", kBlendMultiply, BlendChannels<kBlendMultiply>},
-    {L"Color Burn", kBlendColorBurn, BlendChannels<kBlendColorBurn>},
-    {L"Screen", kBlendScreen, BlendChannels<kBlendScreen>},
-    {L"Add", kBlendAdd, BlendChannels<kBlendAdd>},
-    {L"Overlay", kBlendOverlay, BlendChannels<kBlendOverlay>},
-    {L"Soft Light", kBlendSoftLight, BlendChannels<kBlendSoftLight>},
-    {L"Linear Light", kBlendLinearLight, BlendChannels<kBlendLinearLight>},
-    {L"Color", kBlendColor, BlendColor},
-    {L"Dodge", kBlendDodge, BlendChannels<kBlendDodge>},
+        {L"None", kBlendNone, nullptr},
+        {L"Multiply", kBlendMultiply, BlendChannels<kBlendMultiply>},
+        {L"Color Burn", kBlendColorBurn, BlendChannels<kBlendColorBurn>},
+        {L"Screen", kBlendScreen, BlendChannels<kBlendScreen>},
+        {L"Add", kBlendAdd, BlendChannels<kBlendAdd>},
+        {L"Overlay", kBlendOverlay, BlendChannels<kBlendOverlay>},
+        {L"Soft Light", kBlendSoftLight, BlendChannels<kBlendSoftLight>},
+        {L"Linear Light", kBlendLinearLight, BlendChannels<kBlendLinearLight>},
+        {L"Color", kBlendColor, BlendColor},
+        {L"Dodge", kBlendDodge, BlendChannels<kBlendDodge>},
 };
 
 void RgbToHueChromaLuma(uint8_t red, uint8_t green, uint8_t blue, float& hue, float& chroma, float& luma)
@@ -211,17 +238,41 @@ void HueChromaLumaToRgb(float h, float c, float y, uint8_t& red, uint8_t& green,
 void ComposeBlendRow(const uint8_t* top, uint8_t* destination, int32_t width, int32_t mode)
 {
     switch (mode) {
-    case kBlendNone: ComposeRow<kBlendNone>(top, destination, width); break;
-    case kBlendMultiply: ComposeRow<kBlendMultiply>(top, destination, width); break;
-    case kBlendColorBurn: ComposeRow<kBlendColorBurn>(top, destination, width); break;
-    case kBlendScreen: ComposeRow<kBlendScreen>(top, destination, width); break;
-    case kBlendAdd: ComposeRow<kBlendAdd>(top, destination, width); break;
-    case kBlendOverlay: ComposeRow<kBlendOverlay>(top, destination, width); break;
-    case kBlendSoftLight: ComposeRow<kBlendSoftLight>(top, destination, width); break;
-    case kBlendLinearLight: ComposeRow<kBlendLinearLight>(top, destination, width); break;
-    case kBlendColor: ComposeRow<kBlendColor>(top, destination, width); break;
-    case kBlendDodge: ComposeRow<kBlendDodge>(top, destination, width); break;
-    case kBlendReplace: ComposeRow<kBlendReplace>(top, destination, width); break;
-    default: ComposeRow<-1>(top, destination, width); break;
+    case kBlendNone:
+        ComposeRow<kBlendNone>(top, destination, width);
+        break;
+    case kBlendMultiply:
+        ComposeRow<kBlendMultiply>(top, destination, width);
+        break;
+    case kBlendColorBurn:
+        ComposeRow<kBlendColorBurn>(top, destination, width);
+        break;
+    case kBlendScreen:
+        ComposeRow<kBlendScreen>(top, destination, width);
+        break;
+    case kBlendAdd:
+        ComposeRow<kBlendAdd>(top, destination, width);
+        break;
+    case kBlendOverlay:
+        ComposeRow<kBlendOverlay>(top, destination, width);
+        break;
+    case kBlendSoftLight:
+        ComposeRow<kBlendSoftLight>(top, destination, width);
+        break;
+    case kBlendLinearLight:
+        ComposeRow<kBlendLinearLight>(top, destination, width);
+        break;
+    case kBlendColor:
+        ComposeRow<kBlendColor>(top, destination, width);
+        break;
+    case kBlendDodge:
+        ComposeRow<kBlendDodge>(top, destination, width);
+        break;
+    case kBlendReplace:
+        ComposeRow<kBlendReplace>(top, destination, width);
+        break;
+    default:
+        ComposeRow<-1>(top, destination, width);
+        break;
     }
 }

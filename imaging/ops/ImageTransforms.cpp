@@ -35,15 +35,19 @@ int KernelTransform(LImage& destination, LImage& source, int32_t operation, int 
     case kImageOperationNone:
         return same || destination.CopyPixelsFrom(source) ? 0 : 2;
     case kImageOperationMirror:
-        return same ? (bytes == 4 ? MirrorInPlace32(source) : bytes == 3 ? MirrorInPlace24(source) : MirrorInPlace16(source))
-                    : (bytes == 4 ? MirrorImage32(source, destination)
+        return same ? (bytes == 4   ? MirrorInPlace32(source)
+                       : bytes == 3 ? MirrorInPlace24(source)
+                                    : MirrorInPlace16(source))
+                    : (bytes == 4   ? MirrorImage32(source, destination)
                        : bytes == 3 ? MirrorImage24(source, destination)
                                     : MirrorImage16(source, destination));
     case kImageOperationFlip:
         return same ? FlipInPlace(source) : FlipImage(source, destination);
     case kImageOperationHalfTurn:
-        return same ? (bytes == 4 ? HalfTurnInPlace32(source) : bytes == 3 ? HalfTurnInPlace24(source) : HalfTurnInPlace16(source))
-                    : (bytes == 4 ? HalfTurnImage32(source, destination)
+        return same ? (bytes == 4   ? HalfTurnInPlace32(source)
+                       : bytes == 3 ? HalfTurnInPlace24(source)
+                                    : HalfTurnInPlace16(source))
+                    : (bytes == 4   ? HalfTurnImage32(source, destination)
                        : bytes == 3 ? HalfTurnImage24(source, destination)
                                     : HalfTurnImage16(source, destination));
     default:
@@ -220,9 +224,9 @@ int RotateByAngle(LImage& source, double degrees, LTaskContext* task, LImage& de
     GpBitmap* sourceBitmap = nullptr;
     GpBitmap* targetBitmap = nullptr;
     GpGraphics* graphics = nullptr;
-    Status status = DllExports::GdipCreateBitmapFromScan0(source.format.width, source.format.height,
-                                                          INT(source.rowStride0), formats[from], sourcePixels,
-                                                          &sourceBitmap);
+    Status status =
+            DllExports::GdipCreateBitmapFromScan0(source.format.width, source.format.height, INT(source.rowStride0),
+                                                  formats[from], sourcePixels, &sourceBitmap);
     if (status == Ok)
         status = DllExports::GdipCreateBitmapFromScan0(width, height, INT(destination.rowStride0), PixelFormat32bppARGB,
                                                        targetPixels, &targetBitmap);

@@ -12,7 +12,8 @@ uint32_t ReadWeight(const uint8_t* entry)
     return uint32_t(entry[3]) | uint32_t(entry[4]) << 8 | uint32_t(entry[5]) << 16 | uint32_t(entry[6]) << 24;
 }
 
-template <uint32_t Size> inline void SwapEntries(uint8_t* a, uint8_t* b)
+template <uint32_t Size>
+inline void SwapEntries(uint8_t* a, uint8_t* b)
 {
     uint8_t held[Size];
     std::memcpy(held, a, Size);
@@ -22,7 +23,8 @@ template <uint32_t Size> inline void SwapEntries(uint8_t* a, uint8_t* b)
 
 // Sorts count entries in place by the byte of one channel: the entries are counted per byte value and
 // then moved into their value's run by swaps, in linear time and without extra memory.
-template <uint32_t Size> void SortByChannel(uint8_t* entries, uint32_t count, int32_t channel)
+template <uint32_t Size>
+void SortByChannel(uint8_t* entries, uint32_t count, int32_t channel)
 {
     uint32_t runEnd[256] = {};
     for (uint32_t i = 0; i < count; ++i)
@@ -195,8 +197,8 @@ int MedianCutQuantiser::Cut(LTaskContext& context, uint32_t boxCount, uint32_t e
         }
 
         MedianCutBox* low = MakeBox(entries, entrySize, box->index, cut, box->sortedChannel);
-        MedianCutBox* high = low ? MakeBox(entries, entrySize, box->index + cut, box->count - cut, box->sortedChannel)
-                                 : nullptr;
+        MedianCutBox* high =
+                low ? MakeBox(entries, entrySize, box->index + cut, box->count - cut, box->sortedChannel) : nullptr;
         if (!high) {
             // Out of memory: keep the uncut box and end with the boxes made so far.
             delete low;

@@ -19,7 +19,7 @@ struct MedianCutBox {
     uint8_t* first = nullptr; // the box's first entry
     uint32_t index = 0;       // index of that entry in the array
     uint32_t count = 0;
-    uint8_t lower[3] = {};    // per channel the smallest and the largest value of the box's entries
+    uint8_t lower[3] = {}; // per channel the smallest and the largest value of the box's entries
     uint8_t upper[3] = {};
     int32_t sortedChannel = -1; // channel the entries are sorted by; -1 when not known
 

@@ -16,24 +16,28 @@ namespace {
 // Below this many pixels starting the workers costs more than it saves.
 constexpr int64_t kParallelPixels = 256 * 256;
 
-template <int Size> struct Pixel {
+template <int Size>
+struct Pixel {
     uint8_t bytes[Size];
 };
 
-template <int Size> inline Pixel<Size> Load(const uint8_t* p)
+template <int Size>
+inline Pixel<Size> Load(const uint8_t* p)
 {
     Pixel<Size> v;
     std::memcpy(&v, p, Size);
     return v;
 }
 
-template <int Size> inline void Store(uint8_t* p, const Pixel<Size>& v)
+template <int Size>
+inline void Store(uint8_t* p, const Pixel<Size>& v)
 {
     std::memcpy(p, &v, Size);
 }
 
 // destination pixel i = source pixel (width - 1 - i).
-template <int Size> void ReverseRow(const uint8_t* source, uint8_t* destination, int32_t width)
+template <int Size>
+void ReverseRow(const uint8_t* source, uint8_t* destination, int32_t width)
 {
     const uint8_t* from = source + intptr_t(width - 1) * Size;
     for (int32_t i = 0; i < width; ++i, from -= Size, destination += Size)
@@ -41,7 +45,8 @@ template <int Size> void ReverseRow(const uint8_t* source, uint8_t* destination,
 }
 
 // Swaps pixel i of a with pixel (width - 1 - i) of b for i below count.
-template <int Size> void SwapReversed(uint8_t* a, uint8_t* b, int32_t width, int32_t count)
+template <int Size>
+void SwapReversed(uint8_t* a, uint8_t* b, int32_t width, int32_t count)
 {
     uint8_t* back = b + intptr_t(width - 1) * Size;
     for (int32_t i = 0; i < count; ++i, a += Size, back -= Size) {
@@ -55,7 +60,7 @@ template <int Size> void SwapReversed(uint8_t* a, uint8_t* b, int32_t width, int
 // flip and half turn), run on the caller or on band workers.
 struct TransformJob : LParallelJob {
     int32_t operation = 0;
-    int32_t size = 4;       // bytes per pixel
+    int32_t size = 4; // bytes per pixel
     bool inPlace = false;
     const uint8_t* source = nullptr;
     uint8_t* destination = nullptr;
@@ -69,15 +74,24 @@ struct TransformJob : LParallelJob {
     LWaitResult Process(LTaskContext&, int32_t first, int32_t end) override
     {
         switch (size) {
-        case 4: Run<4>(first, end); break;
-        case 3: Run<3>(first, end); break;
-        case 2: Run<2>(first, end); break;
-        default: Run<1>(first, end); break;
+        case 4:
+            Run<4>(first, end);
+            break;
+        case 3:
+            Run<3>(first, end);
+            break;
+        case 2:
+            Run<2>(first, end);
+            break;
+        default:
+            Run<1>(first, end);
+            break;
         }
         return LWaitDone;
     }
 
-    template <int Size> void Run(int32_t first, int32_t end)
+    template <int Size>
+    void Run(int32_t first, int32_t end)
     {
         if (!inPlace) {
             for (int32_t r = first; r < end; ++r) {
@@ -115,8 +129,8 @@ struct TransformJob : LParallelJob {
             return;
         }
         for (int32_t r = first; r < end; ++r)
-            SwapReversed<Size>(destination + r * destinationStride,
-                               destination + (height - 1 - r) * destinationStride, width, width);
+            SwapReversed<Size>(destination + r * destinationStride, destination + (height - 1 - r) * destinationStride,
+                               width, width);
     }
 };
 
@@ -134,9 +148,12 @@ const GpuRect kWholeTarget = {-1, 1, 1, -1};
 GpuRect SourceRectOf(int32_t operation)
 {
     switch (operation) {
-    case kImageOperationMirror: return {1, 0, 0, 1};
-    case kImageOperationFlip: return {0, 1, 1, 0};
-    default: return {1, 1, 0, 0};
+    case kImageOperationMirror:
+        return {1, 0, 0, 1};
+    case kImageOperationFlip:
+        return {0, 1, 1, 0};
+    default:
+        return {1, 1, 0, 0};
     }
 }
 
@@ -216,9 +233,15 @@ int InPlace(LImage& image, int32_t operation, int32_t size)
     if (job.height % 2) {
         uint8_t* middle = rows.first + intptr_t(job.height / 2) * rows.stride;
         switch (size) {
-        case 4: SwapReversed<4>(middle, middle, job.width, job.width / 2); break;
-        case 3: SwapReversed<3>(middle, middle, job.width, job.width / 2); break;
-        default: SwapReversed<2>(middle, middle, job.width, job.width / 2); break;
+        case 4:
+            SwapReversed<4>(middle, middle, job.width, job.width / 2);
+            break;
+        case 3:
+            SwapReversed<3>(middle, middle, job.width, job.width / 2);
+            break;
+        default:
+            SwapReversed<2>(middle, middle, job.width, job.width / 2);
+            break;
         }
     }
     return 0;
@@ -285,18 +308,60 @@ int Copy(LImage& source, LImage& destination, int32_t operation, int32_t size)
 
 } // namespace
 
-int MirrorImage32(LImage& source, LImage& destination) { return Copy(source, destination, kImageOperationMirror, 4); }
-int MirrorImage24(LImage& source, LImage& destination) { return Copy(source, destination, kImageOperationMirror, 3); }
-int MirrorImage16(LImage& source, LImage& destination) { return Copy(source, destination, kImageOperationMirror, 2); }
-int FlipImage(LImage& source, LImage& destination) { return Copy(source, destination, kImageOperationFlip, 0); }
-int HalfTurnImage32(LImage& source, LImage& destination) { return Copy(source, destination, kImageOperationHalfTurn, 4); }
-int HalfTurnImage24(LImage& source, LImage& destination) { return Copy(source, destination, kImageOperationHalfTurn, 3); }
-int HalfTurnImage16(LImage& source, LImage& destination) { return Copy(source, destination, kImageOperationHalfTurn, 2); }
+int MirrorImage32(LImage& source, LImage& destination)
+{
+    return Copy(source, destination, kImageOperationMirror, 4);
+}
+int MirrorImage24(LImage& source, LImage& destination)
+{
+    return Copy(source, destination, kImageOperationMirror, 3);
+}
+int MirrorImage16(LImage& source, LImage& destination)
+{
+    return Copy(source, destination, kImageOperationMirror, 2);
+}
+int FlipImage(LImage& source, LImage& destination)
+{
+    return Copy(source, destination, kImageOperationFlip, 0);
+}
+int HalfTurnImage32(LImage& source, LImage& destination)
+{
+    return Copy(source, destination, kImageOperationHalfTurn, 4);
+}
+int HalfTurnImage24(LImage& source, LImage& destination)
+{
+    return Copy(source, destination, kImageOperationHalfTurn, 3);
+}
+int HalfTurnImage16(LImage& source, LImage& destination)
+{
+    return Copy(source, destination, kImageOperationHalfTurn, 2);
+}
 
-int MirrorInPlace32(LImage& image) { return InPlace(image, kImageOperationMirror, 4); }
-int MirrorInPlace24(LImage& image) { return InPlace(image, kImageOperationMirror, 3); }
-int MirrorInPlace16(LImage& image) { return InPlace(image, kImageOperationMirror, 2); }
-int FlipInPlace(LImage& image) { return InPlace(image, kImageOperationFlip, 0); }
-int HalfTurnInPlace32(LImage& image) { return InPlace(image, kImageOperationHalfTurn, 4); }
-int HalfTurnInPlace24(LImage& image) { return InPlace(image, kImageOperationHalfTurn, 3); }
-int HalfTurnInPlace16(LImage& image) { return InPlace(image, kImageOperationHalfTurn, 2); }
+int MirrorInPlace32(LImage& image)
+{
+    return InPlace(image, kImageOperationMirror, 4);
+}
+int MirrorInPlace24(LImage& image)
+{
+    return InPlace(image, kImageOperationMirror, 3);
+}
+int MirrorInPlace16(LImage& image)
+{
+    return InPlace(image, kImageOperationMirror, 2);
+}
+int FlipInPlace(LImage& image)
+{
+    return InPlace(image, kImageOperationFlip, 0);
+}
+int HalfTurnInPlace32(LImage& image)
+{
+    return InPlace(image, kImageOperationHalfTurn, 4);
+}
+int HalfTurnInPlace24(LImage& image)
+{
+    return InPlace(image, kImageOperationHalfTurn, 3);
+}
+int HalfTurnInPlace16(LImage& image)
+{
+    return InPlace(image, kImageOperationHalfTurn, 2);
+}

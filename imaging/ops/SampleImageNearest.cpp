@@ -13,17 +13,21 @@ int BytesPerSample(int32_t format)
 {
     switch (format) {
     case kPixelFormatBGRA32:
-    case kPixelFormatRGBA32: return 4;
-    case kPixelFormatBGR24: return 3;
+    case kPixelFormatRGBA32:
+        return 4;
+    case kPixelFormatBGR24:
+        return 3;
     case kPixelFormat565:
     case kPixelFormat1555:
-    case kPixelFormat555: return 2;
-    default: return 0;
+    case kPixelFormat555:
+        return 2;
+    default:
+        return 0;
     }
 }
 
-template <int N> int SampleRows(LImage& destination, LImage& source, const std::vector<int32_t>& cols,
-                                const std::vector<int32_t>& rows)
+template <int N>
+int SampleRows(LImage& destination, LImage& source, const std::vector<int32_t>& cols, const std::vector<int32_t>& rows)
 {
     uint8_t* from = source.GetPixels();
     uint8_t* to = destination.GetBuffer();
@@ -48,14 +52,12 @@ template <int N> int SampleRows(LImage& destination, LImage& source, const std::
 
 } // namespace
 
-int SampleImageNearest(LTaskContext* task, double x, double y, double w, double h, LImage& destination,
-                       LImage& source)
+int SampleImageNearest(LTaskContext* task, double x, double y, double w, double h, LImage& destination, LImage& source)
 {
     if (task && task->IsStopRequested())
         return 1;
     int bytes = BytesPerSample(source.format.format);
-    if (!bytes || !source.IsValid() || !destination.IsValid() ||
-        destination.format.format != source.format.format)
+    if (!bytes || !source.IsValid() || !destination.IsValid() || destination.format.format != source.format.format)
         return 2;
     int32_t sourceWidth = source.format.width, sourceHeight = source.format.height;
     if (x + w > sourceWidth)
@@ -70,9 +72,15 @@ int SampleImageNearest(LTaskContext* task, double x, double y, double w, double 
         rows[size_t(j)] = int32_t(h * (j + 0.5) / height + y);
     int result = 2;
     switch (bytes) {
-    case 4: result = SampleRows<4>(destination, source, cols, rows); break;
-    case 3: result = SampleRows<3>(destination, source, cols, rows); break;
-    default: result = SampleRows<2>(destination, source, cols, rows); break;
+    case 4:
+        result = SampleRows<4>(destination, source, cols, rows);
+        break;
+    case 3:
+        result = SampleRows<3>(destination, source, cols, rows);
+        break;
+    default:
+        result = SampleRows<2>(destination, source, cols, rows);
+        break;
     }
     if (result == 0 && task)
         task->SetProgress(1.0);

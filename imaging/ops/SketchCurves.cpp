@@ -9,7 +9,8 @@ void ColourStop::Init(int32_t stopColour, float stopPosition)
     position = stopPosition < 0.0f ? 0.0f : stopPosition > 1.0f ? 1.0f : stopPosition;
 }
 
-ResponseCurve::ResponseCurve() : k(NAN), table{} {}
+ResponseCurve::ResponseCurve() : k(NAN), table{}
+{}
 
 void ResponseCurve::Update(double newK)
 {

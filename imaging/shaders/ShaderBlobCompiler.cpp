@@ -14,9 +14,8 @@
 
 namespace {
 
-using CompileFunction = HRESULT(WINAPI*)(const void*, SIZE_T, const char*, const D3D_SHADER_MACRO*,
-                                         ID3DInclude*, const char*, const char*, UINT, UINT, ID3DBlob**,
-                                         ID3DBlob**);
+using CompileFunction = HRESULT(WINAPI*)(const void*, SIZE_T, const char*, const D3D_SHADER_MACRO*, ID3DInclude*,
+                                         const char*, const char*, UINT, UINT, ID3DBlob**, ID3DBlob**);
 
 // Unix paths from the build reach the tool as given; Wine reaches them through drive Z:.
 std::string ToWindowsPath(const std::string& path)

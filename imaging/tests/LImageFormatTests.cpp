@@ -15,14 +15,14 @@ TEST(PixelFormat, SizesAndClassesOfEveryCode)
         bool rgb, yuv, planar, alpha;
     };
     const Row rows[] = {
-        {0, 32, 4, true, false, false, true},   {1, 24, 3, true, false, false, false},
-        {2, 16, 2, true, false, false, false},  {3, 16, 2, true, false, false, true},
-        {4, 16, 2, true, false, false, false},  {5, 32, 4, true, false, false, true},
-        {6, 24, 3, true, false, false, false},  {7, 16, 2, false, true, false, false},
-        {8, 12, 0, false, true, true, false},   {9, 12, 0, false, true, true, false},
-        {10, 12, 0, false, true, true, false},  {11, 4, 1, false, false, false, false},
-        {12, 8, 1, false, false, false, false}, {-1, 0, 0, false, false, false, false},
-        {13, 0, 0, false, false, false, false},
+            {0, 32, 4, true, false, false, true},   {1, 24, 3, true, false, false, false},
+            {2, 16, 2, true, false, false, false},  {3, 16, 2, true, false, false, true},
+            {4, 16, 2, true, false, false, false},  {5, 32, 4, true, false, false, true},
+            {6, 24, 3, true, false, false, false},  {7, 16, 2, false, true, false, false},
+            {8, 12, 0, false, true, true, false},   {9, 12, 0, false, true, true, false},
+            {10, 12, 0, false, true, true, false},  {11, 4, 1, false, false, false, false},
+            {12, 8, 1, false, false, false, false}, {-1, 0, 0, false, false, false, false},
+            {13, 0, 0, false, false, false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code);
@@ -47,18 +47,18 @@ TEST(LImageFormat, InitSetsStridesAndPlaneLayout)
         int64_t byteSize;
     };
     const Row rows[] = {
-        {0, 3, 2, 12, 0, 0, 0, 0, 0, 0, 24},
-        {1, 5, 1, 16, 0, 0, 0, 0, 0, 0, 16},
-        {2, 3, 1, 8, 0, 0, 0, 0, 0, 0, 8},
-        {4, 1, 1, 4, 0, 0, 0, 0, 0, 0, 4},
-        {6, 7, 3, 24, 0, 0, 0, 0, 0, 0, 72},
-        {7, 5, 2, 12, 0, 0, 0, 0, 0, 0, 24},
-        {11, 9, 2, 8, 0, 0, 0, 0, 0, 0, 16},  // 4.5 bytes of row, rounded up to 5, then to 8
-        {12, 5, 2, 8, 0, 0, 0, 0, 0, 0, 16},
-        {8, 5, 3, 5, 3, 3, 3, 3, 2, 2, 15 + 6 + 6},
-        {9, 4, 4, 4, 2, 2, 2, 2, 2, 2, 16 + 4 + 4},
-        {10, 4, 3, 4, 4, 0, 2, 0, 2, 0, 4 * 4 + 2 * 4},  // the odd luma height counts as 4 rows
-        {10, 5, 2, 5, 6, 0, 3, 0, 1, 0, 10 + 6},
+            {0, 3, 2, 12, 0, 0, 0, 0, 0, 0, 24},
+            {1, 5, 1, 16, 0, 0, 0, 0, 0, 0, 16},
+            {2, 3, 1, 8, 0, 0, 0, 0, 0, 0, 8},
+            {4, 1, 1, 4, 0, 0, 0, 0, 0, 0, 4},
+            {6, 7, 3, 24, 0, 0, 0, 0, 0, 0, 72},
+            {7, 5, 2, 12, 0, 0, 0, 0, 0, 0, 24},
+            {11, 9, 2, 8, 0, 0, 0, 0, 0, 0, 16}, // 4.5 bytes of row, rounded up to 5, then to 8
+            {12, 5, 2, 8, 0, 0, 0, 0, 0, 0, 16},
+            {8, 5, 3, 5, 3, 3, 3, 3, 2, 2, 15 + 6 + 6},
+            {9, 4, 4, 4, 2, 2, 2, 2, 2, 2, 16 + 4 + 4},
+            {10, 4, 3, 4, 4, 0, 2, 0, 2, 0, 4 * 4 + 2 * 4}, // the odd luma height counts as 4 rows
+            {10, 5, 2, 5, 6, 0, 3, 0, 1, 0, 10 + 6},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "format " << row.format << " " << row.width << "x" << row.height);
@@ -184,12 +184,12 @@ TEST(LImageFormat, BitmapInfoOfRgbFormats)
         DWORD masks[3];
     };
     const Row rows[] = {
-        {0, 44, BI_RGB, {}},
-        {1, 44, BI_RGB, {}},
-        {2, 52, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}},
-        {3, 52, BI_BITFIELDS, {0x7C00, 0x03E0, 0x001F}},
-        {4, 44, BI_RGB, {}},
-        {6, 44, BI_RGB, {}},
+            {0, 44, BI_RGB, {}},
+            {1, 44, BI_RGB, {}},
+            {2, 52, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}},
+            {3, 52, BI_BITFIELDS, {0x7C00, 0x03E0, 0x001F}},
+            {4, 44, BI_RGB, {}},
+            {6, 44, BI_RGB, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.format);

@@ -19,8 +19,14 @@ bool Record(ScalerCall& call, LImage& destination)
     call.destinationHadPixels = destination.IsValid();
     return true;
 }
-bool FakeDrawing(LImage& destination, LImage&) { return Record(drawingCalls, destination); }
-bool FakePlanar(LImage& destination, LImage&) { return Record(planarCalls, destination); }
+bool FakeDrawing(LImage& destination, LImage&)
+{
+    return Record(drawingCalls, destination);
+}
+bool FakePlanar(LImage& destination, LImage&)
+{
+    return Record(planarCalls, destination);
+}
 
 // Installs recording scalers for one test and takes them away afterwards.
 class ScaleDispatch : public ::testing::Test {
@@ -47,9 +53,9 @@ TEST_F(ScaleDispatch, FormatsGoToTheirScalerWithAnAllocatedDestination)
         int32_t from, to;
         bool drawn, planar;
     } cases[] = {
-        {0, 0, true, false}, {1, 5, true, false}, {6, 6, true, false}, {3, 10, true, false},
-        {8, 8, false, true},  {9, 9, false, true}, {8, 9, false, false}, {7, 7, false, false},
-        {12, 12, false, false},
+            {0, 0, true, false},  {1, 5, true, false},  {6, 6, true, false},
+            {3, 10, true, false}, {8, 8, false, true},  {9, 9, false, true},
+            {8, 9, false, false}, {7, 7, false, false}, {12, 12, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);

@@ -25,7 +25,11 @@ void SetPixel(LImage& image, int x, int y, uint32_t v)
 // CPU pixels that may not be handed to another image.
 class FixedStorage : public LImageStorage {
 public:
-    explicit FixedStorage(size_t size) : bytes(size, 0x5A) { data = bytes.data(); kind = 7; }
+    explicit FixedStorage(size_t size) : bytes(size, 0x5A)
+    {
+        data = bytes.data();
+        kind = 7;
+    }
     std::vector<uint8_t> bytes;
 };
 
@@ -258,8 +262,8 @@ TEST(ImagePixelIterator, VisitsInEveryOrientation)
         for (int x = 0; x < 3; ++x)
             image.GetPixels()[y * image.rowStride0 + x] = uint8_t(10 * y + x);
     const std::vector<int> orders[8] = {
-        {0, 1, 2, 10, 11, 12}, {2, 12, 1, 11, 0, 10}, {12, 11, 10, 2, 1, 0}, {10, 0, 11, 1, 12, 2},
-        {0, 10, 1, 11, 2, 12}, {10, 11, 12, 0, 1, 2}, {12, 2, 11, 1, 10, 0}, {2, 1, 0, 12, 11, 10},
+            {0, 1, 2, 10, 11, 12}, {2, 12, 1, 11, 0, 10}, {12, 11, 10, 2, 1, 0}, {10, 0, 11, 1, 12, 2},
+            {0, 10, 1, 11, 2, 12}, {10, 11, 12, 0, 1, 2}, {12, 2, 11, 1, 10, 0}, {2, 1, 0, 12, 11, 10},
     };
     for (int orientation = 0; orientation < 8; ++orientation) {
         ImagePixelIterator it;

@@ -54,8 +54,7 @@ bool IsDecimalList(const std::wstring& text, int maxNumbers)
 }
 
 // Threads that register a name and hold their table entry until they are told to end.
-class HolderThreads
-{
+class HolderThreads {
 public:
     HolderThreads() : registered(CreateSemaphoreW(nullptr, 0, 1000, nullptr)) { holders.reserve(128); }
 
@@ -122,8 +121,7 @@ unsigned __stdcall CountParallel(void*)
     return 0;
 }
 
-class FaultRecordingTest : public SettingsTestRoot
-{
+class FaultRecordingTest : public SettingsTestRoot {
 protected:
     void SetUp() override
     {
@@ -145,7 +143,7 @@ protected:
 TEST_F(FaultRecordingTest, FaultRecordNamesIdTimeThreadAndCallStack)
 {
     time_t before = time(nullptr);
-    RecordFault(L"GpuDeviceLost");  // through the foundation's hooks
+    RecordFault(L"GpuDeviceLost"); // through the foundation's hooks
     time_t after = time(nullptr);
 
     EXPECT_EQ(L"GpuDeviceLost", Setting(L"RDF", L"ID"));
@@ -168,10 +166,10 @@ TEST_F(FaultRecordingTest, FaultOnANamedThreadCarriesTheFirstFourCharactersOfIts
         const char* name;
         std::wstring expected;
     } cases[] = {
-        {"Worker", L"Work"},
-        {"UI", L"UI"},
-        {"ab\xC3\xA9xyz", L"ab\u00E9"},  // a two-byte character that fits
-        {"abc\xC3\xA9", L"abc"},         // one that would be cut in two stays out
+            {"Worker", L"Work"},
+            {"UI", L"UI"},
+            {"ab\xC3\xA9xyz", L"ab\u00E9"}, // a two-byte character that fits
+            {"abc\xC3\xA9", L"abc"},        // one that would be cut in two stays out
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,13 +208,13 @@ TEST_F(FaultRecordingTest, TheTableHoldsSixtyFourThreadsAndReusesFreedEntries)
         ASSERT_TRUE(holders.Start());
 
     RunOnThread([] {
-        RegisterThreadName("Late");  // the 65th is refused
+        RegisterThreadName("Late"); // the 65th is refused
         RecordFault(L"Full");
         UnregisterThreadName();
     });
     EXPECT_EQ(L"Unnamed", Setting(L"RDF", L"Thread"));
 
-    holders.StopOne();  // frees one entry
+    holders.StopOne(); // frees one entry
     RunOnThread([] {
         RegisterThreadName("Next");
         RecordFault(L"Room again");
@@ -238,7 +236,7 @@ TEST_F(FaultRecordingTest, AllocationFailureIsRecordedAndMarksFailuresOfTheNextS
     EXPECT_EQ(L"MALLOC User cancelled", Setting(L"UsageStats", L"LastFailedReason"));
 
     struct Case {
-        int64_t secondsAgo;  // -1: no allocation failure
+        int64_t secondsAgo; // -1: no allocation failure
         const wchar_t* reason;
     } cases[] = {{-1, L"LImage::Load failed"}, {4, L"MALLOC LImage::Load failed"}, {6, L"LImage::Load failed"}};
     for (const Case& c : cases) {

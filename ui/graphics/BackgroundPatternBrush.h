@@ -8,17 +8,16 @@
 
 class LWindow;
 
-class BackgroundPatternBrush
-{
+class BackgroundPatternBrush {
 public:
     enum Kind : int { KindSolid = 1, KindDefault = 6 };
 
-    int width = 0;                 // client size the brush was made for
+    int width = 0; // client size the brush was made for
     int height = 0;
-    HBRUSH pattern = nullptr;      // null until made
+    HBRUSH pattern = nullptr; // null until made
     HBITMAP patternBitmap = nullptr;
     int kind = KindDefault;
-    uint32_t colour = 0;           // for KindSolid
+    uint32_t colour = 0; // for KindSolid
     HWND window = nullptr;
 
     BackgroundPatternBrush() = default;

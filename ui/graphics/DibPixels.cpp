@@ -37,7 +37,8 @@ bool DibPixels::Allocate(int width, int height)
 {
     LFree(data);
     data = nullptr;
-    const uint64_t size = static_cast<uint64_t>(DibStride(width, 32)) * static_cast<uint64_t>(height < 0 ? -height : height);
+    const uint64_t size =
+            static_cast<uint64_t>(DibStride(width, 32)) * static_cast<uint64_t>(height < 0 ? -height : height);
     if (width <= 0 || size == 0 || size > 0x7FFFFFFFull)
         return false;
     data = static_cast<uint32_t*>(LMalloc(static_cast<size_t>(size)));
@@ -60,8 +61,7 @@ bool DibPixels::Read(HBITMAP bitmap, int width, int height, int bits)
     if (!data)
         return false;
     // Room for the header and a full colour table.
-    struct
-    {
+    struct {
         BITMAPINFOHEADER header;
         RGBQUAD colours[256];
     } info;

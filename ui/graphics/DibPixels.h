@@ -18,8 +18,7 @@ BITMAPINFO DibHeader(int width, int height, int bits);
 HBITMAP CreateDib32(int width, int height, uint32_t** bits);
 
 // The pixels of a bitmap in the asked depth and orientation, and its colour table.
-class DibPixels
-{
+class DibPixels {
 public:
     uint32_t* data = nullptr; // rows of DibStride bytes
     size_t bytes = 0;

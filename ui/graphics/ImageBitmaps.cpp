@@ -7,12 +7,18 @@
 int32_t GdipPixelFormatOf(int32_t formatCode)
 {
     switch (formatCode) {
-    case 0: return PixelFormat32bppARGB;
-    case 1: return PixelFormat24bppRGB;
-    case 2: return PixelFormat16bppRGB565;
-    case 3: return PixelFormat16bppARGB1555;
-    case 4: return PixelFormat16bppRGB555;
-    default: return 0;
+    case 0:
+        return PixelFormat32bppARGB;
+    case 1:
+        return PixelFormat24bppRGB;
+    case 2:
+        return PixelFormat16bppRGB565;
+    case 3:
+        return PixelFormat16bppARGB1555;
+    case 4:
+        return PixelFormat16bppRGB555;
+    default:
+        return 0;
     }
 }
 

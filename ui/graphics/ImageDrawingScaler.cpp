@@ -22,7 +22,10 @@ bool DrawScaled(LImage& target, const LImage& source)
 }
 
 // Formats 0 to 4 have GDI+ equivalents; the R,G,B byte orders 5 and 6 do not.
-bool GdiplusReads(int32_t format) { return GdipPixelFormatOf(format) != 0; }
+bool GdiplusReads(int32_t format)
+{
+    return GdipPixelFormatOf(format) != 0;
+}
 
 } // namespace
 
@@ -45,4 +48,7 @@ bool ScaleImageByDrawing(LImage& destination, LImage& source)
     return drawn.IsValid() && DrawScaled(drawn, *from) && LImage::CopyConvert(destination, drawn);
 }
 
-void InstallImageDrawingScaler() { InstallDrawingImageScaler(&ScaleImageByDrawing); }
+void InstallImageDrawingScaler()
+{
+    InstallDrawingImageScaler(&ScaleImageByDrawing);
+}

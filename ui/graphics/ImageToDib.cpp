@@ -12,13 +12,17 @@ int BitsOf(int32_t format)
 {
     switch (format) {
     case 0:
-    case 5: return 32;
+    case 5:
+        return 32;
     case 1:
-    case 6: return 24;
+    case 6:
+        return 24;
     case 2:
     case 3:
-    case 4: return 16;
-    default: return 0;
+    case 4:
+        return 16;
+    default:
+        return 0;
     }
 }
 
@@ -40,8 +44,7 @@ bool LResourceBitmap::SetImage(const LImage& image)
     const int width = image.format.width;
     const int height = image.format.height;
 
-    struct
-    {
+    struct {
         BITMAPINFOHEADER header;
         DWORD masks[3];
     } info;

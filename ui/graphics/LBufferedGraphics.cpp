@@ -2,8 +2,7 @@
 #include "ui/graphics/LGraphics.h"
 #include "ui/graphics/OffscreenBitmap.h"
 
-LBufferedGraphics::LBufferedGraphics(LPaintDC& parentContext)
-    : parent(&parentContext)
+LBufferedGraphics::LBufferedGraphics(LPaintDC& parentContext) : parent(&parentContext)
 {
     OffscreenBitmap{bitmap, replacedObject}.Open(*this, *parent);
 }

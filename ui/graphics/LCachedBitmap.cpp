@@ -60,8 +60,7 @@ void LCachedBitmap::MakeGreyedCopy()
         for (int x = 0; x < width; ++x, in += step) {
             const double alpha = bits == 32 ? in[3] : 255.0;
             const auto halved = static_cast<uint32_t>(alpha * 0.5);
-            const auto grey =
-                static_cast<uint32_t>((0.11 * in[0] + 0.59 * in[1] + 0.30 * in[2]) * halved / 255.0);
+            const auto grey = static_cast<uint32_t>((0.11 * in[0] + 0.59 * in[1] + 0.30 * in[2]) * halved / 255.0);
             out[static_cast<size_t>(y) * width + x] = halved << 24 | grey << 16 | grey << 8 | grey;
         }
     }

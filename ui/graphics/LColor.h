@@ -12,11 +12,13 @@ inline uint32_t ArgbFrom(uint32_t colorref, uint8_t alpha)
 }
 
 // A plain COLORREF where GDI+ needs a colour is taken as opaque.
-inline uint32_t ArgbFromRgb(uint32_t colorref) { return ArgbFrom(colorref, 255); }
+inline uint32_t ArgbFromRgb(uint32_t colorref)
+{
+    return ArgbFrom(colorref, 255);
+}
 
 #pragma pack(push, 1)
-struct LColor
-{
+struct LColor {
     uint32_t colour; // COLORREF: red in the low byte, then green, then blue, high byte 0
     uint8_t alpha;   // 255 opaque
 

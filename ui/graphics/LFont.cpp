@@ -48,9 +48,8 @@ HFONT LFont::Take(HFONT created)
 HFONT LFont::Create(int height, bool bold, bool underline, bool italic, const wchar_t* face)
 {
     Delete();
-    return Take(CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, underline, FALSE,
-                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS,
-                            face));
+    return Take(CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, underline, FALSE, DEFAULT_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, face));
 }
 
 HFONT LFont::CreateScaled(HWND window, float scale, const wchar_t* face, int weightMode, int italicMode,
@@ -147,8 +146,8 @@ HFONT LFont::SelectFromDesc(const LFontDesc& desc, LPaintDC& holder)
     Delete();
     const int height = -static_cast<int>(std::lround(static_cast<double>(desc.size) * 3.0));
     Take(CreateFontW(height, 0, 0, 0, (desc.style & LFontDesc::StyleBold) ? FW_BOLD : FW_NORMAL,
-                     (desc.style & LFontDesc::StyleItalic) != 0, (desc.style & LFontDesc::StyleUnderline) != 0,
-                     FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS,
+                     (desc.style & LFontDesc::StyleItalic) != 0, (desc.style & LFontDesc::StyleUnderline) != 0, FALSE,
+                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS,
                      desc.faceName));
     SelectIntoDc(holder.dc);
     return font;

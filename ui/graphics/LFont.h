@@ -9,8 +9,7 @@
 
 class LPaintDC;
 
-class LFont
-{
+class LFont {
 public:
     HFONT font = nullptr;
     uint32_t extra = 0;         // second word, 0 after every create
@@ -27,8 +26,8 @@ public:
     // CreateFontW: height, weight 700 or 400, italic and underline, DEFAULT_CHARSET, FF_SWISS.
     HFONT Create(int height, bool bold, bool underline, bool italic, const wchar_t* face);
     // The window's font (or 8-point "MS Shell Dlg 2") scaled: see LFont.cpp for the modes.
-    HFONT CreateScaled(HWND window, float scale, const wchar_t* face, int weightMode, int italicMode,
-                       int underlineMode, int strikeOutMode);
+    HFONT CreateScaled(HWND window, float scale, const wchar_t* face, int weightMode, int italicMode, int underlineMode,
+                       int strikeOutMode);
     // The window's font grown in magnitude by step; bold sets weight 700, underline the flag.
     HFONT CreateFromWindow(HWND window, int step, bool bold, bool underline);
     // A copy of the other's font with ClearType natural quality (6).

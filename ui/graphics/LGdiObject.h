@@ -5,8 +5,7 @@
 
 #include <windows.h>
 
-class LGdiObject
-{
+class LGdiObject {
 public:
     HGDIOBJ handle = nullptr; // owned; may be null
 
@@ -20,8 +19,7 @@ public:
 };
 
 // Brush holders: drawing operations read only gdipBrush; a holder without one draws nothing.
-class LBrushHolder : public LGdiObject
-{
+class LBrushHolder : public LGdiObject {
 public:
     HBRUSH Brush() const { return static_cast<HBRUSH>(handle); }
     Gdiplus::GpBrush* GdipBrush() const { return gdipBrush; }

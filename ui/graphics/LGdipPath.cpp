@@ -240,8 +240,10 @@ void LGdipPath::AddEllipticArc(float x, float y, float width, float height, floa
         const double k = std::sin(d) * (std::sqrt(4.0 + 3.0 * t * t) - 1.0) / 3.0;
         const LPointF p1 = pointAt(e1);
         const LPointF p2 = pointAt(e2);
-        const LPointF q1{static_cast<float>(p1.x + k * derivativeX(e1)), static_cast<float>(p1.y + k * derivativeY(e1))};
-        const LPointF q2{static_cast<float>(p2.x - k * derivativeX(e2)), static_cast<float>(p2.y - k * derivativeY(e2))};
+        const LPointF q1{static_cast<float>(p1.x + k * derivativeX(e1)),
+                         static_cast<float>(p1.y + k * derivativeY(e1))};
+        const LPointF q2{static_cast<float>(p2.x - k * derivativeX(e2)),
+                         static_cast<float>(p2.y - k * derivativeY(e2))};
         if (i == 0)
             AddBezier(p1, q1, q2, p2);
         else

@@ -14,8 +14,7 @@
 class LPenStyle;
 struct LTextFormat;
 
-class LGdipPath
-{
+class LGdipPath {
 public:
     Gdiplus::GpPath* path = nullptr; // owned
     int lastStatus = 0;              // status of the last failing GDI+ call, 0 when none failed
@@ -70,8 +69,7 @@ public:
     // The text's outline: the font family of the description's face, its style bits and its size as
     // the em size, laid out at the origin with a plain string format made from the text format.
     void AddString(const wchar_t* text, const LFontDesc& font, LPointF origin, const LTextFormat& format);
-    void AddString(const LTextFormat& format, const wchar_t* text, int length, const LFontDesc& font,
-                   LPointF origin);
+    void AddString(const LTextFormat& format, const wchar_t* text, int length, const LFontDesc& font, LPointF origin);
     void AddChar(const wchar_t* text, const LFontDesc& font, LPointF origin, const LTextFormat& format);
 
     // By the affine part of the matrix (m0, m1, m4, m5, m12, m13).
@@ -106,8 +104,7 @@ private:
     Gdiplus::GpPath* CloneNative() const;
 };
 
-class LGdipPathIterator
-{
+class LGdipPathIterator {
 public:
     enum : uint8_t { TypeStart = 0, TypeLine = 1, TypeBezier = 3, TypeMask = 7, CloseBit = 0x80 };
 

@@ -10,8 +10,7 @@
 namespace {
 
 // The points and types of a flattened copy of the path.
-class FlatFigures
-{
+class FlatFigures {
 public:
     LArray<GpPointF> points;
     LArray<BYTE> types;

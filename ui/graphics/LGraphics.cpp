@@ -107,7 +107,8 @@ void LGraphics::SetAntiAlias(bool on)
     if (!graphics)
         return;
     Note(GdipSetSmoothingMode(graphics, on ? SmoothingModeAntiAlias : SmoothingModeNone));
-    Note(GdipSetTextRenderingHint(graphics, on ? TextRenderingHintAntiAlias : TextRenderingHintSingleBitPerPixelGridFit));
+    Note(GdipSetTextRenderingHint(graphics,
+                                  on ? TextRenderingHintAntiAlias : TextRenderingHintSingleBitPerPixelGridFit));
 }
 
 void LGraphics::SetClearTypeText(bool on)
@@ -123,11 +124,22 @@ void LGraphics::SetFont(const LFontDesc& desc)
     float size = desc.size;
     Unit unit = UnitPoint;
     switch (desc.unit) {
-    case LFontDesc::UnitPoints: unit = UnitPoint; break;
-    case LFontDesc::UnitPixels: unit = UnitPixel; break;
-    case LFontDesc::UnitMillimetres: unit = UnitMillimeter; break;
-    case LFontDesc::UnitWorld: unit = UnitWorld; break;
-    default: size = 8.0f; unit = UnitPoint; break;
+    case LFontDesc::UnitPoints:
+        unit = UnitPoint;
+        break;
+    case LFontDesc::UnitPixels:
+        unit = UnitPixel;
+        break;
+    case LFontDesc::UnitMillimetres:
+        unit = UnitMillimeter;
+        break;
+    case LFontDesc::UnitWorld:
+        unit = UnitWorld;
+        break;
+    default:
+        size = 8.0f;
+        unit = UnitPoint;
+        break;
     }
     GpFontFamily* family = nullptr;
     GpStatus status = GdipCreateFontFamilyFromName(desc.faceName, nullptr, &family);
@@ -180,12 +192,24 @@ void LGraphics::SetLinePen(HPEN pen)
     lineColour = LColor{static_cast<uint32_t>(logPen.lopnColor), static_cast<uint8_t>(style == PS_NULL ? 0 : 255)};
     penWidth = static_cast<float>(logPen.lopnWidth.x);
     switch (style) {
-    case PS_DASH: penStyle.dashStyle = LPenStyle::DashDash; break;
-    case PS_DOT: penStyle.dashStyle = LPenStyle::DashDot; break;
-    case PS_DASHDOT: penStyle.dashStyle = LPenStyle::DashDashDot; break;
-    case PS_DASHDOTDOT: penStyle.dashStyle = LPenStyle::DashDashDotDot; break;
-    case PS_USERSTYLE: penStyle.dashStyle = LPenStyle::DashCustom; break;
-    default: penStyle.dashStyle = LPenStyle::DashSolid; break;
+    case PS_DASH:
+        penStyle.dashStyle = LPenStyle::DashDash;
+        break;
+    case PS_DOT:
+        penStyle.dashStyle = LPenStyle::DashDot;
+        break;
+    case PS_DASHDOT:
+        penStyle.dashStyle = LPenStyle::DashDashDot;
+        break;
+    case PS_DASHDOTDOT:
+        penStyle.dashStyle = LPenStyle::DashDashDotDot;
+        break;
+    case PS_USERSTYLE:
+        penStyle.dashStyle = LPenStyle::DashCustom;
+        break;
+    default:
+        penStyle.dashStyle = LPenStyle::DashSolid;
+        break;
     }
 }
 

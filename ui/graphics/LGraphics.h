@@ -23,8 +23,7 @@ class LGdipPath;
 class LImage;
 
 // A GDI+ region, owned by whoever made it.
-class LGdipRegion
-{
+class LGdipRegion {
 public:
     Gdiplus::GpRegion* region = nullptr;
     int lastStatus = 0;
@@ -45,11 +44,15 @@ private:
     void Replace(Gdiplus::GpRegion* other);
 };
 
-class LGraphics : public LPaintDC
-{
+class LGraphics : public LPaintDC {
 public:
-    enum Quality : int { QualityNearest = 0, QualityBilinear = 1, QualityHighBilinear = 2, QualityBicubic = 3,
-                         QualityHighBicubic = 4 };
+    enum Quality : int {
+        QualityNearest = 0,
+        QualityBilinear = 1,
+        QualityHighBilinear = 2,
+        QualityBicubic = 3,
+        QualityHighBicubic = 4
+    };
 
     Gdiplus::GpGraphics* graphics = nullptr; // owned; null = GDI only
     int graphicsStatus = 0;                  // last failing GDI+ status of the drawing operations
@@ -118,14 +121,18 @@ public:
     void FillCheckerPattern(int x, int y, int width, int height, int cell, uint32_t ground, uint32_t square);
     // A soft 5-pixel shadow below and to the right of the rectangle.
     void DrawShadow(uint32_t colorref, int x, int y, int width, int height);
-    void DrawDropShadow(uint32_t colorref, int x, int y, int width, int height) { DrawShadow(colorref, x, y, width, height); }
+    void DrawDropShadow(uint32_t colorref, int x, int y, int width, int height)
+    {
+        DrawShadow(colorref, x, y, width, height);
+    }
     // 5 x 5 corner; corner 1 mirrored left-right, 2 top-bottom, 3 both.
     void DrawShadowCorner(uint32_t colorref, int corner, int x, int y);
 
     // Lines and outlines: a pen from the brush and width, the style applied when given.
     void DrawLine(const LBrushHolder& brush, float x1, float y1, float x2, float y2, float width,
                   const LPenStyle* style = nullptr);
-    void DrawLineBetween(LPointF a, LPointF b, const LBrushHolder& brush, float width, const LPenStyle* style = nullptr);
+    void DrawLineBetween(LPointF a, LPointF b, const LBrushHolder& brush, float width,
+                         const LPenStyle* style = nullptr);
     void DrawLineColour(uint32_t colorref, float x1, float y1, float x2, float y2, float width);
     // In the context's line colour, pen width and pen style.
     void StrokeLine(float x1, float y1, float x2, float y2);
@@ -138,7 +145,8 @@ public:
     void DrawRectColour(uint32_t colorref, float x, float y, float width, float height, float penWidthValue);
     void DrawEllipse(const LBrushHolder& brush, float x, float y, float width, float height, float penWidthValue);
     void DrawCircle(const LBrushHolder& brush, float cx, float cy, float radius, float penWidthValue);
-    void DrawEllipseEdgesColour(uint32_t colorref, float left, float top, float right, float bottom, float penWidthValue);
+    void DrawEllipseEdgesColour(uint32_t colorref, float left, float top, float right, float bottom,
+                                float penWidthValue);
     void StrokePath(const LBrushHolder& brush, const LGdipPath& path, float width, const LPenStyle* style = nullptr);
     void StrokePath(const LGdipPath& path, const LBrushHolder& brush, float width, const LPenStyle* style = nullptr)
     {
@@ -150,7 +158,8 @@ public:
     // Text with the context's GDI+ font.
     void DrawText(const wchar_t* text, float x, float y);
     void DrawTextInRect(const wchar_t* text, int x, int y, int width, int height);
-    void DrawTextAligned(int horizontal, int vertical, const wchar_t* text, float x, float y, float width, float height);
+    void DrawTextAligned(int horizontal, int vertical, const wchar_t* text, float x, float y, float width,
+                         float height);
     void DrawString(const LRectF& edges, const wchar_t* text, const LTextFormat& format, const LBrushHolder& brush);
     void DrawStringTypographic(const LRectF& edges, const wchar_t* text, const LTextFormat& format,
                                const LBrushHolder& brush);
@@ -171,7 +180,8 @@ public:
         DrawStringAsPath(text, origin, format, outline, fill, outlineWidth);
     }
     // Width and height of the measured box; nothing written without GDI+ graphics.
-    void MeasureString(const LRectF& layout, const LTextFormat& format, float* width, float* height, const wchar_t* text);
+    void MeasureString(const LRectF& layout, const LTextFormat& format, float* width, float* height,
+                       const wchar_t* text);
     void MeasureStringTypographic(const LRectF& layout, const LTextFormat& format, float* width, float* height,
                                   const wchar_t* text);
     void MeasureStringPrefix(const LRectF& layout, const LTextFormat& format, float* width, float* height,
@@ -230,19 +240,17 @@ public:
     uint32_t SavedTransformCount() const;
 
 protected:
-    struct StackNode
-    {
+    struct StackNode {
         StackNode* next;
         void* object; // GpRegion* or GpMatrix*
     };
-    struct SavedStacks
-    {
+    struct SavedStacks {
         StackNode* clips;
         StackNode* transforms;
     };
 
-    SavedStacks* stacks = nullptr;   // null until SetupGdip
-    LArray<uint32_t> savedStates;    // GDI+ graphics states, room for 10 at first
+    SavedStacks* stacks = nullptr; // null until SetupGdip
+    LArray<uint32_t> savedStates;  // GDI+ graphics states, room for 10 at first
 
     void Note(int status);
     void FreeStacks();
@@ -260,8 +268,7 @@ protected:
 
 // Double-buffered drawing context: draws into a bitmap of the parent's size and Flush copies the
 // paint rectangle back to the parent.
-class LBufferedGraphics : public LGraphics
-{
+class LBufferedGraphics : public LGraphics {
 public:
     LPaintDC* parent = nullptr;
     HBITMAP bitmap = nullptr;
@@ -277,15 +284,13 @@ private:
     void Release();
 };
 
-struct LTextRenderOptions
-{
+struct LTextRenderOptions {
     uint8_t antiAlias;
     uint8_t clearType;
 };
 
 // A drawing context over the screen DC that measures text in one font.
-class LTextMeasurer : public LGraphics
-{
+class LTextMeasurer : public LGraphics {
 public:
     HDC screenDc = nullptr;
     LTextFormat format = LTextFormat::Zeroed();

@@ -6,8 +6,7 @@
 
 #include "imaging/LImage.h"
 
-void LGraphics::DrawImage(const LImage& image, float x, float y, float width, float height, float opacity,
-                          int quality)
+void LGraphics::DrawImage(const LImage& image, float x, float y, float width, float height, float opacity, int quality)
 {
     if (!graphics)
         return;

@@ -10,11 +10,16 @@ namespace {
 InterpolationMode InterpolationFor(int quality)
 {
     switch (quality) {
-    case 0: return InterpolationModeNearestNeighbor;
-    case 2: return InterpolationModeHighQualityBilinear;
-    case 3: return InterpolationModeBicubic;
-    case 4: return InterpolationModeHighQualityBicubic;
-    default: return InterpolationModeBilinear;
+    case 0:
+        return InterpolationModeNearestNeighbor;
+    case 2:
+        return InterpolationModeHighQualityBilinear;
+    case 3:
+        return InterpolationModeBicubic;
+    case 4:
+        return InterpolationModeHighQualityBicubic;
+    default:
+        return InterpolationModeBilinear;
     }
 }
 
@@ -31,7 +36,8 @@ void LGraphics::DrawGdipImage(int quality, GpImage* image, float x, float y, flo
     if (attributes) {
         GdipSetImageAttributesWrapMode(attributes, WrapModeTileFlipXY, 0xFF000000u, FALSE);
         if (std::fabs(1.0f - opacity) > 1.1920929e-7f) {
-            ColorMatrix matrix = {{{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, 1, 0}, {0, 0, 0, 0, 1}}};
+            ColorMatrix matrix = {
+                    {{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, 1, 0}, {0, 0, 0, 0, 1}}};
             matrix.m[3][3] = opacity;
             GdipSetImageAttributesColorMatrix(attributes, ColorAdjustTypeBitmap, TRUE, &matrix, nullptr,
                                               ColorMatrixFlagsDefault);

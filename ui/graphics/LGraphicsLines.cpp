@@ -96,8 +96,7 @@ void LGraphics::DrawRectColour(uint32_t colorref, float x, float y, float width,
     DrawRect(brush, x, y, width, height, penWidthValue, nullptr);
 }
 
-void LGraphics::DrawEllipse(const LBrushHolder& brush, float x, float y, float width, float height,
-                            float penWidthValue)
+void LGraphics::DrawEllipse(const LBrushHolder& brush, float x, float y, float width, float height, float penWidthValue)
 {
     if (!graphics)
         return;

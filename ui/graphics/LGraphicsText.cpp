@@ -10,8 +10,14 @@ namespace {
 
 constexpr float kHuge = 3.4028235e38f;
 
-bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsHighSurrogate(wchar_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(wchar_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 } // namespace
 
@@ -38,8 +44,8 @@ void LGraphics::DrawTextWith(const wchar_t* text, int length, const LRectF& edge
     Note(GdipDrawString(graphics, text, length, font, &layout, format, brush));
 }
 
-void LGraphics::MeasureWith(const wchar_t* text, int length, const LRectF& layout, GpStringFormat* format,
-                            float* width, float* height)
+void LGraphics::MeasureWith(const wchar_t* text, int length, const LRectF& layout, GpStringFormat* format, float* width,
+                            float* height)
 {
     if (!graphics || !font || !text)
         return;

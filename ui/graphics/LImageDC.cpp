@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-LImageDC::LImageDC(LImage& target)
-    : image(&target)
+LImageDC::LImageDC(LImage& target) : image(&target)
 {
     width = target.format.width;
     height = target.format.height;

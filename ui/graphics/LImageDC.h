@@ -7,8 +7,7 @@
 
 class LImage;
 
-class LImageDC : public LPaintSurface, public LPaintDC
-{
+class LImageDC : public LPaintSurface, public LPaintDC {
 public:
     HBITMAP bitmap = nullptr;         // compatible with the screen, of the image's size
     HGDIOBJ replacedObject = nullptr; // what the bitmap replaced in the DC

@@ -6,8 +6,7 @@
 
 class LImage;
 
-class LImageGraphics : public LPaintSurface, public LGraphics
-{
+class LImageGraphics : public LPaintSurface, public LGraphics {
 public:
     Gdiplus::GpBitmap* bitmap = nullptr; // owned view of the image's pixels
 

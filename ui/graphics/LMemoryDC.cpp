@@ -2,8 +2,7 @@
 
 #include "ui/graphics/OffscreenBitmap.h"
 
-LMemoryDC::LMemoryDC(LPaintDC& parentContext)
-    : parent(&parentContext)
+LMemoryDC::LMemoryDC(LPaintDC& parentContext) : parent(&parentContext)
 {
     OffscreenBitmap{bitmap, replacedObject}.Open(*this, *parent);
 }

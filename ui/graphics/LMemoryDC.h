@@ -3,11 +3,10 @@
 // of the parent's size; Flush copies the paint rectangle back to the parent.
 #include "ui/graphics/LPaintDC.h"
 
-class LMemoryDC : public LPaintDC
-{
+class LMemoryDC : public LPaintDC {
 public:
-    LPaintDC* parent = nullptr;      // not owned
-    HBITMAP bitmap = nullptr;        // compatible with the parent's DC
+    LPaintDC* parent = nullptr; // not owned
+    HBITMAP bitmap = nullptr;   // compatible with the parent's DC
     HGDIOBJ replacedObject = nullptr;
 
     explicit LMemoryDC(LPaintDC& parentContext);

@@ -38,7 +38,8 @@ bool LOlePicture::LoadFromResource(const wchar_t* name)
             if (SUCCEEDED(CreateStreamOnHGlobal(block, FALSE, &stream))) {
                 IPicture* loaded = nullptr;
                 if (SUCCEEDED(OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture,
-                                             reinterpret_cast<void**>(&loaded))) && loaded) {
+                                             reinterpret_cast<void**>(&loaded))) &&
+                    loaded) {
                     picture = loaded;
                     OLE_HANDLE handle = 0;
                     if (SUCCEEDED(picture->get_Handle(&handle)))

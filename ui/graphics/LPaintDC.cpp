@@ -157,7 +157,7 @@ int LPaintDC::FitPrefix(const wchar_t* text, int width, LString& out)
     if (n == 0)
         return 0;
     LString prefix;
-    int low = 1;  // always taken
+    int low = 1; // always taken
     int high = n;
     while (low < high) {
         const int middle = low + (high - low + 1) / 2;

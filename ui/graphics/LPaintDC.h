@@ -9,18 +9,16 @@
 
 class LSolidBrush;
 
-struct LOwnedGdiNode
-{
+struct LOwnedGdiNode {
     LOwnedGdiNode* next;
     HGDIOBJ handle;
 };
 
-class LPaintDC
-{
+class LPaintDC {
 public:
     HDC dc = nullptr;
-    PAINTSTRUCT paint{};                     // rcPaint is the area being painted
-    LOwnedGdiNode* ownedObjects = nullptr;   // deleted with the context
+    PAINTSTRUCT paint{};                   // rcPaint is the area being painted
+    LOwnedGdiNode* ownedObjects = nullptr; // deleted with the context
 
     LPaintDC() = default;
     LPaintDC(const LPaintDC&) = delete;

@@ -3,8 +3,7 @@
 // Maps a logical size onto the surface's pixel size through the DC's window and viewport extents.
 #include <windows.h>
 
-class LPaintSurface
-{
+class LPaintSurface {
 public:
     int width = 0;
     int height = 0;

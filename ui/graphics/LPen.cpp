@@ -1,9 +1,7 @@
 #include "ui/graphics/LPen.h"
 
-LPen::LPen(int penWidth, uint32_t colorref)
-    : pen(CreatePen(PS_SOLID, penWidth, colorref)), width(penWidth)
-{
-}
+LPen::LPen(int penWidth, uint32_t colorref) : pen(CreatePen(PS_SOLID, penWidth, colorref)), width(penWidth)
+{}
 
 LPen::~LPen()
 {

@@ -5,13 +5,12 @@
 
 #include <cstdint>
 
-class LPen
-{
+class LPen {
 public:
     HPEN pen = nullptr;
     int width = 0;
-    HDC selectedDc = nullptr;       // DC the pen is selected into, null when not selected
-    HGDIOBJ replaced = nullptr;     // object it replaced there
+    HDC selectedDc = nullptr;   // DC the pen is selected into, null when not selected
+    HGDIOBJ replaced = nullptr; // object it replaced there
 
     LPen() = default;
     // CreatePen(PS_SOLID, width, colour); not selected anywhere.

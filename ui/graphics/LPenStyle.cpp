@@ -21,8 +21,8 @@ float* CopyLengths(const float* lengths, uint32_t count)
 } // namespace
 
 LPenStyle::LPenStyle(const LPenStyle& other)
-    : startCap(other.startCap), endCap(other.endCap), dashCap(other.dashCap), lineJoin(other.lineJoin),
-      dashStyle(other.dashStyle), miterLimit(other.miterLimit), dashOffset(other.dashOffset)
+        : startCap(other.startCap), endCap(other.endCap), dashCap(other.dashCap), lineJoin(other.lineJoin),
+          dashStyle(other.dashStyle), miterLimit(other.miterLimit), dashOffset(other.dashOffset)
 {
     dashArray = CopyLengths(other.dashArray, other.dashCount);
     dashCount = dashArray ? other.dashCount : 0;
@@ -97,12 +97,12 @@ int LPenStyle::ApplyToPen(Gdiplus::GpPen* pen) const
     auto lineCap = [](int code) { return code >= 1 && code <= 3 ? static_cast<LineCap>(code) : LineCapFlat; };
     note(GdipSetPenStartCap(pen, lineCap(startCap)));
     note(GdipSetPenEndCap(pen, lineCap(endCap)));
-    const Gdiplus::DashCap cap = dashCap == DashCapRound ? Gdiplus::DashCapRound
-                        : dashCap == DashCapTriangle ? Gdiplus::DashCapTriangle
-                                                     : Gdiplus::DashCapFlat;
+    const Gdiplus::DashCap cap = dashCap == DashCapRound      ? Gdiplus::DashCapRound
+                                 : dashCap == DashCapTriangle ? Gdiplus::DashCapTriangle
+                                                              : Gdiplus::DashCapFlat;
     note(GdipSetPenDashCap197819(pen, cap));
-    const LineJoin join = lineJoin == JoinBevel ? LineJoinBevel
-                          : lineJoin == JoinRound ? LineJoinRound
+    const LineJoin join = lineJoin == JoinBevel          ? LineJoinBevel
+                          : lineJoin == JoinRound        ? LineJoinRound
                           : lineJoin == JoinMiterClipped ? LineJoinMiterClipped
                                                          : LineJoinMiter;
     note(GdipSetPenLineJoin(pen, join));

@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-class LPenStyle
-{
+class LPenStyle {
 public:
     enum Cap : int { CapFlat = 0, CapSquare = 1, CapRound = 2, CapTriangle = 3 };
     enum DashCap : int { DashCapFlat = 0, DashCapRound = 1, DashCapTriangle = 2 };

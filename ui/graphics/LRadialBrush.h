@@ -7,8 +7,7 @@
 #include "foundation/geometry/LGeometry.h"
 #include "foundation/geometry/LMatrix4.h"
 
-class LRadialBrush : public LBrushHolder
-{
+class LRadialBrush : public LBrushHolder {
 public:
     // Ellipse (cx - rx, cy - ry, 2rx, 2ry); centre point (cx - offset x, cy - offset y); one surround
     // colour; wrap mode clamp.

@@ -5,7 +5,7 @@
 LResourceBitmap::LResourceBitmap(int id)
 {
     bitmap = static_cast<HBITMAP>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+            LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
 }
 
 LResourceBitmap::~LResourceBitmap()
@@ -86,9 +86,9 @@ void LResourceBitmap::Premultiply()
                 const RGBQUAD entry = pixels.palette[rows[static_cast<size_t>(y) * stride + x]];
                 const bool lightGrey = entry.rgbRed == 192 && entry.rgbGreen == 192 && entry.rgbBlue == 192;
                 out[static_cast<size_t>(y) * width + x] =
-                    lightGrey ? 0u
-                              : 0xFF000000u | static_cast<uint32_t>(entry.rgbRed) << 16 |
-                                    static_cast<uint32_t>(entry.rgbGreen) << 8 | entry.rgbBlue;
+                        lightGrey ? 0u
+                                  : 0xFF000000u | static_cast<uint32_t>(entry.rgbRed) << 16 |
+                                            static_cast<uint32_t>(entry.rgbGreen) << 8 | entry.rgbBlue;
             }
         }
         Attach(made);

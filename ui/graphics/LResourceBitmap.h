@@ -9,8 +9,7 @@
 class LGraphics;
 class LImage;
 
-class LResourceBitmap
-{
+class LResourceBitmap {
 public:
     HBITMAP bitmap = nullptr; // owned
 
@@ -51,8 +50,7 @@ public:
     void DrawAlphaScaled(HDC dc, int x, int y, int width, int height) const;
 };
 
-class LAlphaBitmap : public LResourceBitmap
-{
+class LAlphaBitmap : public LResourceBitmap {
 public:
     LAlphaBitmap() = default;
     explicit LAlphaBitmap(int id);
@@ -60,8 +58,7 @@ public:
     bool LoadResourceImage(const wchar_t* name) override;
 };
 
-class LCachedBitmap : public LAlphaBitmap
-{
+class LCachedBitmap : public LAlphaBitmap {
 public:
     HBITMAP greyed = nullptr;                        // owned
     Gdiplus::GpCachedBitmap* cachedBitmap = nullptr; // owned
@@ -93,10 +90,9 @@ void ResetOwnedObject(T*& object)
 }
 
 // A picture held as an OLE picture object; its bitmap lives as long as the picture.
-class LOlePicture
-{
+class LOlePicture {
 public:
-    HBITMAP bitmap = nullptr;     // the picture's, not deleted separately
+    HBITMAP bitmap = nullptr; // the picture's, not deleted separately
     struct IPicture* picture = nullptr;
 
     LOlePicture() = default;

@@ -8,8 +8,7 @@
 
 #include <cstdint>
 
-class LSolidBrush : public LBrushHolder
-{
+class LSolidBrush : public LBrushHolder {
 public:
     LSolidBrush() = default;
     ~LSolidBrush() override;

@@ -5,26 +5,24 @@
 
 #include <cstdint>
 
-struct LTextFormat
-{
+struct LTextFormat {
     enum Align : int { Near = 0, Centre = 1, Far = 2 };
     enum Trim : int { TrimNone = 0, TrimCharacter = 1, TrimWord = 2, TrimEllipsisCharacter = 3 };
     enum Prefix : int { PrefixNone = 0, PrefixShow = 1, PrefixHide = 2 };
 
     int horizontalAlignment;
     int verticalAlignment;
-    int wrap;         // non-zero wraps
+    int wrap; // non-zero wraps
     int trimming;
     int hotkeyPrefix;
-    uint8_t clip;     // non-zero clips to the layout rectangle
+    uint8_t clip; // non-zero clips to the layout rectangle
     float reserved;
 
     // Near, near, wrap on, no trimming, no prefix, clip on.
     LTextFormat()
-        : horizontalAlignment(Near), verticalAlignment(Near), wrap(1), trimming(TrimNone), hotkeyPrefix(PrefixNone),
-          clip(1), reserved(0.0f)
-    {
-    }
+            : horizontalAlignment(Near), verticalAlignment(Near), wrap(1), trimming(TrimNone), hotkeyPrefix(PrefixNone),
+              clip(1), reserved(0.0f)
+    {}
 
     // All zeros: near, near, no wrapping, no trimming, no prefix, no clipping.
     static LTextFormat Zeroed()

@@ -53,7 +53,7 @@ void LTextMeasurer::MeasureRange(float* width, float* height, const wchar_t* tex
     const RectF layout(0, 0, 0, 0);
     if (region) {
         const GpStatus status =
-            GdipMeasureCharacterRanges(graphics, text, units, font, layout, stringFormat, 1, &region);
+                GdipMeasureCharacterRanges(graphics, text, units, font, layout, stringFormat, 1, &region);
         Note(status);
         RectF bounds(0, 0, 0, 0);
         if (status == Ok && GdipGetRegionBounds(region, graphics, &bounds) == Ok) {

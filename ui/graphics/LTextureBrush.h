@@ -7,11 +7,10 @@
 
 class LImage;
 
-class LTextureBrush : public LBrushHolder
-{
+class LTextureBrush : public LBrushHolder {
 public:
-    LResourceBitmap bitmap;                  // the image's DIB section, for InitWithOpacity
-    Gdiplus::GpImage* image = nullptr;       // owned source of the texture, when one is kept
+    LResourceBitmap bitmap;            // the image's DIB section, for InitWithOpacity
+    Gdiplus::GpImage* image = nullptr; // owned source of the texture, when one is kept
 
     LTextureBrush() = default;
     // The image's pixels as a tiled texture; without a GDI+ brush when the image cannot be wrapped.

@@ -18,8 +18,8 @@ void OffscreenBitmap::CopyToParent(LPaintDC& context, LPaintDC& parent)
 {
     if (context.dc && bitmap) {
         const RECT& area = context.paint.rcPaint;
-        BitBlt(parent.dc, area.left, area.top, area.right - area.left, area.bottom - area.top, context.dc,
-               area.left, area.top, SRCCOPY);
+        BitBlt(parent.dc, area.left, area.top, area.right - area.left, area.bottom - area.top, context.dc, area.left,
+               area.top, SRCCOPY);
     }
 }
 

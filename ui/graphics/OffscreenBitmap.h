@@ -3,8 +3,7 @@
 // parent's, a bitmap of the parent's paint size selected into it, and the copy back to the parent.
 #include "ui/graphics/LPaintDC.h"
 
-struct OffscreenBitmap
-{
+struct OffscreenBitmap {
     HBITMAP& bitmap;
     HGDIOBJ& replacedObject;
 

@@ -11,7 +11,7 @@ bool HasCaption(HWND window)
     return (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
 }
 
-}  // namespace
+} // namespace
 
 COLORREF GetDialogBackgroundColour()
 {
@@ -52,7 +52,7 @@ void RestoreDefaultCaption(const ThemeApiLoader& loader, HWND window)
 {
     if (!loader.DwmSetWindowAttribute || !IsWindows10OrLater() || !HasCaption(window))
         return;
-    const DWORD colour = 0xFFFFFFFF;  // the system default
+    const DWORD colour = 0xFFFFFFFF; // the system default
     loader.DwmSetWindowAttribute(window, kDwmCaptionColour, &colour, sizeof(colour));
 }
 

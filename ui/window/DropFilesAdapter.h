@@ -7,8 +7,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-class LDropFilesTarget
-{
+class LDropFilesTarget {
 public:
     // The drop handle stays valid during the call only.
     virtual void OnDropFiles(HDROP drop) = 0;

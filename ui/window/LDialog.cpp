@@ -18,8 +18,7 @@ void LDialog::End(INT_PTR result)
 }
 
 void LDialog::Layout(int, int, int, int)
-{
-}
+{}
 
 int LDialog::PlaceStandardButtons(int x, int y, int width, int height)
 {

@@ -8,8 +8,7 @@
 
 #include <cstring>
 
-LImageCursor::LImageCursor(const LImage& image, int hotspotX, int hotspotY)
-    : previous(GetCursor())
+LImageCursor::LImageCursor(const LImage& image, int hotspotX, int hotspotY) : previous(GetCursor())
 {
     if (CreateCursorFromImage(image, hotspotX, hotspotY))
         SetCursor(created);

@@ -5,8 +5,7 @@
 
 class LImage;
 
-class LImageCursor
-{
+class LImageCursor {
 public:
     HCURSOR previous = nullptr; // current when the holder was made
     HCURSOR created = nullptr;  // null when creation failed

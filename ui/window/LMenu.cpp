@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <new>
 
-LMenu::LMenu() : owned(CreatePopupMenu()), target(owned) {}
+LMenu::LMenu() : owned(CreatePopupMenu()), target(owned)
+{}
 
 LMenu::LMenu(const LShortcut* table, int count) : LMenu()
 {

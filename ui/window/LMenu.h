@@ -37,8 +37,8 @@ private:
         HMENU menu;
     };
 
-    HMENU owned = nullptr;   // destroyed with the holder
-    HMENU target = nullptr;  // the menu items are appended to
+    HMENU owned = nullptr;  // destroyed with the holder
+    HMENU target = nullptr; // the menu items are appended to
     const LShortcut* shortcuts = nullptr;
     int shortcutCount = 0;
     OwnedSubmenu* submenus = nullptr;

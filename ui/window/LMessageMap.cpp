@@ -42,8 +42,8 @@ void LMessageMap::Remove(UINT message, LMessageHandler handler, uintptr_t key)
 bool LMessageMap::Contains(UINT message, LMessageHandler handler, uintptr_t key) const
 {
     for (const LMessageRecord* record = head; record; record = record->next) {
-        if (!record->removed && record->message == message && record->handler == handler &&
-            record->data.key == key && record->data.context == 0)
+        if (!record->removed && record->message == message && record->handler == handler && record->data.key == key &&
+            record->data.context == 0)
             return true;
     }
     return false;

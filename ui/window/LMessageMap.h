@@ -17,9 +17,9 @@ struct LMessageParams {
 
 // The data a record carries for its handler; the handler may change it.
 struct LHandlerData {
-    uintptr_t key;      // an object for object records; (item id << 16 | command id) for mappings
-    uintptr_t context;  // a notification code, a colour, a brush...
-    uintptr_t extra;    // a brush, a callback...
+    uintptr_t key;     // an object for object records; (item id << 16 | command id) for mappings
+    uintptr_t context; // a notification code, a colour, a brush...
+    uintptr_t extra;   // a brush, a callback...
 };
 
 // Handler results: 0 not handled (the walk goes on), 1 handled (the walk stops), any other value a
@@ -31,7 +31,7 @@ struct LMessageRecord {
     UINT message;
     LMessageHandler handler;
     LHandlerData data;
-    bool removed;  // unlinked while a walk was running; freed when the outermost walk ends
+    bool removed; // unlinked while a walk was running; freed when the outermost walk ends
 };
 
 class LMessageMap {
@@ -74,6 +74,6 @@ private:
     void Sweep();
 
     LMessageRecord* head = nullptr;
-    uint32_t walkDepth = 0;   // dispatches running on this list (handlers may dispatch again)
-    bool hasRemoved = false;  // records marked removed wait for the end of the outermost walk
+    uint32_t walkDepth = 0;  // dispatches running on this list (handlers may dispatch again)
+    bool hasRemoved = false; // records marked removed wait for the end of the outermost walk
 };

@@ -15,7 +15,7 @@ INT_PTR TimerFired(LWindow*, const LMessageParams* params, LHandlerData* data)
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 void LTimer::Attach(LWindow* owner)
 {

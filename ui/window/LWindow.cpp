@@ -30,7 +30,7 @@ void FreeMenuHelp(LMenuHelp& help)
     }
 }
 
-}  // namespace
+} // namespace
 
 LWindow::LWindow() = default;
 
@@ -82,8 +82,7 @@ void LWindow::ShowHelp()
 }
 
 void LWindow::OnCommand(WPARAM, int)
-{
-}
+{}
 
 bool LWindow::OnImeMessage(UINT, WPARAM, LPARAM)
 {
@@ -91,8 +90,7 @@ bool LWindow::OnImeMessage(UINT, WPARAM, LPARAM)
 }
 
 void LWindow::End(INT_PTR)
-{
-}
+{}
 
 void LWindow::SavePlacement(const wchar_t* section)
 {
@@ -309,8 +307,9 @@ void LWindow::ShowMenuHelp(WPARAM wparam)
     if (!node)
         return;
     if (!menuHelp.tooltip) {
-        menuHelp.tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                                           0, 0, 0, 0, window, nullptr, GetModuleHandleW(nullptr), nullptr);
+        menuHelp.tooltip =
+                CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
+                                0, 0, window, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!menuHelp.tooltip)
             return;
         tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;

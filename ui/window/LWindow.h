@@ -17,9 +17,9 @@ class LString;
 class LMouseHandler;
 
 // Private window messages of the library.
-constexpr UINT WM_APP_DEFERRED_INIT = WM_APP + 106;  // sent after WM_INITDIALOG; posts WM_APP_AFTER_SHOW
-constexpr UINT WM_APP_AFTER_SHOW = WM_APP + 107;     // runs OnAfterShow from the message loop
-constexpr UINT WM_APP_SQUARE_MENU = WM_APP + 108;    // gives the open popup menu square corners
+constexpr UINT WM_APP_DEFERRED_INIT = WM_APP + 106; // sent after WM_INITDIALOG; posts WM_APP_AFTER_SHOW
+constexpr UINT WM_APP_AFTER_SHOW = WM_APP + 107;    // runs OnAfterShow from the message loop
+constexpr UINT WM_APP_SQUARE_MENU = WM_APP + 108;   // gives the open popup menu square corners
 // Child windows report to their parent with WM_APP_NOTIFY_BASE + a notification code.
 constexpr UINT WM_APP_NOTIFY_BASE = WM_APP + 200;
 // The Help button of every dialog.
@@ -44,7 +44,7 @@ public:
 struct LBalloonTip {
     HWND tip;
     HWND item;
-    RECT target;  // used when right > 0, otherwise the item's client area
+    RECT target; // used when right > 0, otherwise the item's client area
 };
 
 // Help texts shown in a tracking tooltip while the mouse moves over menu items.
@@ -200,7 +200,7 @@ public:
     int GetCancelButtonWidth() const;
 
     // Item text.
-    void GetItemText(int id, wchar_t* buffer) const;  // buffer of 260 characters
+    void GetItemText(int id, wchar_t* buffer) const; // buffer of 260 characters
     void GetItemTextN(int id, wchar_t* buffer, int maximum) const;
     void GetItemTextTrimmed(int id, wchar_t* buffer) const;
     bool GetItemTextAsString(int id, LString& out) const;
@@ -355,8 +355,8 @@ protected:
     LMessageMap messageMap;
     uint8_t initialising = 0;
     uint8_t darkSkin = 1;
-    LMessageHook* messageHook = nullptr;     // not owned
-    LMouseHandler* mouseHandler = nullptr;   // not owned
+    LMessageHook* messageHook = nullptr;   // not owned
+    LMouseHandler* mouseHandler = nullptr; // not owned
     LDeferredDeletion* deferredDeletions = nullptr;
 };
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr UINT kBalloonLifetime = 15000;  // ms
+constexpr UINT kBalloonLifetime = 15000; // ms
 constexpr int kBalloonWidth = 300;
 
 // Messages of the thread after which a balloon is no longer wanted.
@@ -26,7 +26,7 @@ bool EndsBalloon(UINT message)
 
 const wchar_t kLoopProperty[] = L"BalloonLoop";
 
-}  // namespace
+} // namespace
 
 void LWindow::ShowItemBalloon(int id, int icon, const wchar_t* title, const wchar_t* text)
 {
@@ -35,9 +35,9 @@ void LWindow::ShowItemBalloon(int id, int icon, const wchar_t* title, const wcha
         return;
     SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item), TRUE);
     CloseBalloon();
-    HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | WS_SYSMENU | TTS_CLOSE | TTS_BALLOON | TTS_NOPREFIX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
+    HWND tip = CreateWindowExW(
+            0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | WS_SYSMENU | TTS_CLOSE | TTS_BALLOON | TTS_NOPREFIX, CW_USEDEFAULT,
+            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!tip)
         return;
     SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, kBalloonWidth);
@@ -74,7 +74,7 @@ void CALLBACK LWindow::BalloonTimerProc(HWND tip, UINT, UINT_PTR id, DWORD)
     // The timer lives on the balloon, which its window destroys with itself: the object is alive.
     auto* owner = reinterpret_cast<LWindow*>(id);
     if (GetPropW(tip, kLoopProperty)) {
-        owner->CloseBalloon();  // 15 seconds have passed
+        owner->CloseBalloon(); // 15 seconds have passed
         return;
     }
     SetPropW(tip, kLoopProperty, reinterpret_cast<HANDLE>(1));
@@ -86,7 +86,7 @@ void CALLBACK LWindow::BalloonTimerProc(HWND tip, UINT, UINT_PTR id, DWORD)
         if (got == 0 || got == -1) {
             owner->CloseBalloon();
             if (got == 0)
-                PostQuitMessage(static_cast<int>(message.wParam));  // the outer loop must end too
+                PostQuitMessage(static_cast<int>(message.wParam)); // the outer loop must end too
             break;
         }
         if (EndsBalloon(message.message))

@@ -12,14 +12,14 @@ namespace {
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
-}  // namespace
+} // namespace
 
 HWND LWindow::CreateChildControl(const wchar_t* text, int id, const wchar_t* className, DWORD style, DWORD exStyle)
 {
     wchar_t buffer[260];
-    HWND control = CreateWindowExW(exStyle, className, AlignedText(text, buffer), style, 0, 0, 0, 0, window,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                                   nullptr);
+    HWND control =
+            CreateWindowExW(exStyle, className, AlignedText(text, buffer), style, 0, 0, 0, 0, window,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (control)
         SendMessageW(control, WM_SETFONT, SendMessageW(window, WM_GETFONT, 0, 0), TRUE);
     return control;
@@ -110,17 +110,16 @@ HWND LWindow::CreateEdit(DWORD style, int id)
 HWND LWindow::CreateSpinEdit(DWORD style, int id)
 {
     CreateChildControl(L"", id + 1, L"Edit", kChild | style, 0);
-    return CreateChildControl(L"", id, UPDOWN_CLASSW,
-                              kChild | WS_TABSTOP | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS |
-                                  UDS_NOTHOUSANDS | UDS_HOTTRACK,
-                              0);
+    return CreateChildControl(
+            L"", id, UPDOWN_CLASSW,
+            kChild | WS_TABSTOP | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS | UDS_HOTTRACK, 0);
 }
 
 HWND LWindow::CreateComboBox(int id)
 {
     DWORD style = kChild | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST;
     if (darkSkin)
-        style |= CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;  // the skin draws the entries
+        style |= CBS_OWNERDRAWFIXED | CBS_HASSTRINGS; // the skin draws the entries
     HWND combo = CreateChildControl(L"", id, L"ComboBox", style, 0);
     SkinCreatedControl(this, combo, LSkinKind::DropListCombo);
     return combo;

@@ -23,10 +23,10 @@ INT_PTR ItemColourHandler(LWindow* window, const LMessageParams* params, LHandle
     if (data->extra)
         return static_cast<INT_PTR>(data->extra);
     return static_cast<INT_PTR>(
-        SendMessageW(window->Handle(), WM_CTLCOLORDLG, params->wparam, reinterpret_cast<LPARAM>(window->Handle())));
+            SendMessageW(window->Handle(), WM_CTLCOLORDLG, params->wparam, reinterpret_cast<LPARAM>(window->Handle())));
 }
 
-}  // namespace
+} // namespace
 
 void LWindow::SetPanelBackgroundBrush(HBRUSH brush)
 {

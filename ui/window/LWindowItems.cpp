@@ -28,7 +28,7 @@ RECT MapRect(HWND window, int left, int top, int right, int bottom)
     return rect;
 }
 
-}  // namespace
+} // namespace
 
 int DialogUnitsToPixelsX(HWND window, int units)
 {
@@ -335,7 +335,7 @@ void LWindow::SetItemText(int id, const wchar_t* text)
         SetDlgItemTextW(window, id, text);
         return;
     }
-    LString copy(text);  // an aligned heap copy of any length
+    LString copy(text); // an aligned heap copy of any length
     if (copy.characters)
         SetDlgItemTextW(window, id, copy.characters);
 }
@@ -391,7 +391,7 @@ int LWindow::AddComboString(int id, const wchar_t* text)
 {
     wchar_t buffer[260];
     return static_cast<int>(
-        SendDlgItemMessageW(window, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(AlignedText(text, buffer))));
+            SendDlgItemMessageW(window, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(AlignedText(text, buffer))));
 }
 
 int LWindow::AddComboStringWithData(int id, const wchar_t* text, LPARAM value)

@@ -12,7 +12,7 @@ namespace {
 // Insertion marks of the dark look are drawn in the accent blue.
 constexpr COLORREF kSkinnedInsertMarkColour = 0xF3A800;
 
-}  // namespace
+} // namespace
 
 void LWindow::SetupListView(HWND list)
 {
@@ -87,7 +87,7 @@ RECT LWindow::GetListItemRect(int id, int row) const
 int LWindow::GetListSelection(int id) const
 {
     return static_cast<int>(
-        SendDlgItemMessageW(window, id, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), MAKELPARAM(LVNI_SELECTED, 0)));
+            SendDlgItemMessageW(window, id, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), MAKELPARAM(LVNI_SELECTED, 0)));
 }
 
 int LWindow::GetListFocusedSelection(int id) const
@@ -126,7 +126,7 @@ void LWindow::SetListItemChecked(int id, int row, bool checked)
 bool LWindow::IsListItemChecked(int id, int row) const
 {
     const LRESULT state =
-        SendDlgItemMessageW(window, id, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK);
+            SendDlgItemMessageW(window, id, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK);
     return ((state & LVIS_STATEIMAGEMASK) >> 12) > 1;
 }
 
@@ -137,6 +137,7 @@ void LWindow::ShowListInsertMark(int id, POINT point)
         SendMessageW(list, LVM_SETINSERTMARKCOLOR, 0, kSkinnedInsertMarkColour);
     LVINSERTMARK mark = {};
     mark.cbSize = sizeof(mark);
-    if (SendMessageW(list, LVM_INSERTMARKHITTEST, reinterpret_cast<WPARAM>(&point), reinterpret_cast<LPARAM>(&mark)) == 1)
+    if (SendMessageW(list, LVM_INSERTMARKHITTEST, reinterpret_cast<WPARAM>(&point), reinterpret_cast<LPARAM>(&mark)) ==
+        1)
         SendMessageW(list, LVM_SETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
 }

@@ -46,7 +46,7 @@ int StandardButtonWidth(const LWindow& window, int id)
     return textWidth <= narrow ? narrow : window.DialogUnitsToPixelsX(80);
 }
 
-}  // namespace
+} // namespace
 
 void LWindow::PostCancel()
 {

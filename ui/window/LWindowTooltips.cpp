@@ -41,22 +41,22 @@ bool ButtonsTakeImageLists()
     HMODULE library = GetModuleHandleW(L"comctl32.dll");
     using GetVersionFunction = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
     auto getVersion = library ? reinterpret_cast<GetVersionFunction>(
-                                    reinterpret_cast<void*>(GetProcAddress(library, "DllGetVersion")))
+                                        reinterpret_cast<void*>(GetProcAddress(library, "DllGetVersion")))
                               : nullptr;
     DLLVERSIONINFO info = {};
     info.cbSize = sizeof(info);
     return getVersion && SUCCEEDED(getVersion(&info)) && info.dwMajorVersion >= 6;
 }
 
-}  // namespace
+} // namespace
 
 HWND LWindow::CreateFontComboBox(int itemHeight)
 {
     // The record goes first: the list measures its items while it is being created.
     messageMap.AddKeyed(WM_MEASUREITEM, MeasureFontComboItem, kFontComboId, static_cast<uintptr_t>(itemHeight));
     return CreateChildControl(L"", kFontComboId, L"ComboBox",
-                              WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST |
-                                  CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                              WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED |
+                                      CBS_HASSTRINGS,
                               0);
 }
 
@@ -87,7 +87,7 @@ bool LWindow::SetItemBitmap(int id, HBITMAP bitmap)
 bool LWindow::SetItemBitmapResource(int id, int resourceId)
 {
     auto bitmap = static_cast<HBITMAP>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, 0));
+            LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, 0));
     if (!bitmap)
         return false;
     if (SetItemBitmap(id, bitmap))
@@ -127,7 +127,7 @@ void LWindow::AddTooltipWithShortcut(HWND& holder, int id, const wchar_t* text, 
     wchar_t buffer[260];
     const wchar_t* shown = TextWithShortcut(text, L" (", L")", table, count, id, buffer);
     if (shown == text)
-        CopyToBufferW(buffer, text, 260);  // at most 259 characters
+        CopyToBufferW(buffer, text, 260); // at most 259 characters
     TOOLINFOW tool = {};
     tool.cbSize = sizeof(tool);
     tool.hwnd = window;

@@ -45,7 +45,7 @@ void CloseWindow(LWindow* window)
     PostMessageW(window->Handle(), WM_COMMAND, IDCANCEL, 0);
 }
 
-}  // namespace
+} // namespace
 
 INT_PTR ItemNotifyCommandHandler(LWindow* window, const LMessageParams* params, LHandlerData* data)
 {

@@ -29,7 +29,7 @@ bool IsExtendedKey(UINT key)
            (key >= VK_LWIN && key <= VK_APPS);
 }
 
-}  // namespace
+} // namespace
 
 const LShortcut* FindShortcut(const LShortcut* table, int count, int command)
 {

@@ -3,12 +3,10 @@
 // The standard controls are not skinned yet: every control keeps the system's look and state.
 
 void SkinChildControls(LWindow*)
-{
-}
+{}
 
 void SkinCreatedControl(LWindow*, HWND, LSkinKind)
-{
-}
+{}
 
 bool GetSkinnedCheck(HWND, bool, bool&)
 {
@@ -26,9 +24,7 @@ bool SetSkinnedStaticColours(HWND, COLORREF, HBRUSH)
 }
 
 void SkinListControl(LWindow*, HWND)
-{
-}
+{}
 
 void ShowSkinnedCompanions(LWindow*, HWND, bool)
-{
-}
+{}

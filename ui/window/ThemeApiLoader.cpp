@@ -4,12 +4,12 @@ ThemeApiLoader::ThemeApiLoader()
 {
     uxTheme = LoadLibraryW(L"UxTheme.dll");
     if (uxTheme)
-        SetWindowTheme = reinterpret_cast<SetWindowThemeFn>(reinterpret_cast<void*>(GetProcAddress(uxTheme, "SetWindowTheme")));
+        SetWindowTheme =
+                reinterpret_cast<SetWindowThemeFn>(reinterpret_cast<void*>(GetProcAddress(uxTheme, "SetWindowTheme")));
     dwmApi = LoadLibraryW(L"dwmapi.dll");
     if (dwmApi)
-        DwmSetWindowAttribute =
-            reinterpret_cast<DwmSetWindowAttributeFn>(
-            reinterpret_cast<void*>(GetProcAddress(dwmApi, "DwmSetWindowAttribute")));
+        DwmSetWindowAttribute = reinterpret_cast<DwmSetWindowAttributeFn>(
+                reinterpret_cast<void*>(GetProcAddress(dwmApi, "DwmSetWindowAttribute")));
 }
 
 ThemeApiLoader::~ThemeApiLoader()

@@ -22,12 +22,14 @@ void ExpectRect(const LRectF& r, float l, float t, float rr, float b)
 
 TEST(RectF, ValidAndEmpty)
 {
-    struct Case { LRectF r; bool valid; bool empty; } cases[] = {
-        {Rect(0, 0, 1, 1), true, false},
-        {Rect(0, 0, 0, 1), true, true},  // zero width: valid and empty
-        {Rect(0, 0, 1, 0), true, true},
-        {Rect(1, 0, 0, 1), false, true}, // negative width
-        {Rect(0, 1, 1, 0), false, true},
+    struct Case {
+        LRectF r;
+        bool valid;
+        bool empty;
+    } cases[] = {
+            {Rect(0, 0, 1, 1), true, false}, {Rect(0, 0, 0, 1), true, true},  // zero width: valid and empty
+            {Rect(0, 0, 1, 0), true, true},  {Rect(1, 0, 0, 1), false, true}, // negative width
+            {Rect(0, 1, 1, 0), false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.r.IsValid(), c.valid);
@@ -81,13 +83,15 @@ TEST(RectF, PositionAndSize)
 TEST(RectF, Tests)
 {
     const LRectF unit = Rect(0, 0, 1, 1);
-    struct Case { LRectF other; bool intersects; bool inside; } cases[] = {
-        {Rect(1, 1, 2, 2), true, false},          // touching corners
-        {Rect(1.01f, 0, 2, 1), false, false},
-        {Rect(0, 0, 1, 1), true, true},           // same edges
-        {Rect(-1, -1, 2, 2), true, true},
-        {Rect(0.5f, 0.5f, 0.6f, 0.6f), true, false},
-        {Rect(0, -2, 1, -0.5f), false, false},
+    struct Case {
+        LRectF other;
+        bool intersects;
+        bool inside;
+    } cases[] = {
+            {Rect(1, 1, 2, 2), true, false},                                       // touching corners
+            {Rect(1.01f, 0, 2, 1), false, false},  {Rect(0, 0, 1, 1), true, true}, // same edges
+            {Rect(-1, -1, 2, 2), true, true},      {Rect(0.5f, 0.5f, 0.6f, 0.6f), true, false},
+            {Rect(0, -2, 1, -0.5f), false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(unit.Intersects(c.other), c.intersects);

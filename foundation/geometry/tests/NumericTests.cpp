@@ -25,8 +25,11 @@ TEST(Numeric, IsNearlyZeroTakesNoAbsoluteValue)
 
 TEST(Numeric, RoundingGoesHalfAwayFromZero)
 {
-    struct Case { double in; double out; } cases[] = {
-        {2.5, 3.0}, {-2.5, -3.0}, {2.4999, 2.0}, {-0.4, 0.0}, {0.5, 1.0}, {-0.5, -1.0}, {7.0, 7.0},
+    struct Case {
+        double in;
+        double out;
+    } cases[] = {
+            {2.5, 3.0}, {-2.5, -3.0}, {2.4999, 2.0}, {-0.4, 0.0}, {0.5, 1.0}, {-0.5, -1.0}, {7.0, 7.0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RoundDouble(c.in), c.out) << c.in;
@@ -51,10 +54,17 @@ TEST(Numeric, MinMaxReturnSecondOnEquality)
 
 TEST(Numeric, Clamp)
 {
-    struct Case { int value, low, high, out; } cases[] = {
-        {5, 10, 20, 10}, {25, 10, 20, 20}, {15, 10, 20, 15}, {10, 10, 20, 10}, {20, 10, 20, 20},
-        // low wins over high when they cross.
-        {5, 10, 0, 10}, {15, 10, 0, 0},
+    struct Case {
+        int value, low, high, out;
+    } cases[] = {
+            {5, 10, 20, 10},
+            {25, 10, 20, 20},
+            {15, 10, 20, 15},
+            {10, 10, 20, 10},
+            {20, 10, 20, 20},
+            // low wins over high when they cross.
+            {5, 10, 0, 10},
+            {15, 10, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ClampInt(c.value, c.low, c.high), c.out) << c.value;

@@ -37,12 +37,15 @@ std::string Narrow(const std::wstring& text)
 }
 
 // A compact picture of a value: {name:value,...}, [value,...], i<int>, r<real>, "text", true, null.
-template <typename Char> std::string Dump(const LJsonValueT<Char>& v)
+template <typename Char>
+std::string Dump(const LJsonValueT<Char>& v)
 {
     char number[64];
     switch (v.type) {
-    case kJsonNull: return "null";
-    case kJsonBoolean: return v.payload.boolean ? "true" : "false";
+    case kJsonNull:
+        return "null";
+    case kJsonBoolean:
+        return v.payload.boolean ? "true" : "false";
     case kJsonNumber:
         if (v.numberKind == kJsonInteger)
             std::snprintf(number, sizeof(number), "i%lld", (long long)v.payload.integer);
@@ -62,7 +65,8 @@ template <typename Char> std::string Dump(const LJsonValueT<Char>& v)
         }
         return s + "\"";
     }
-    default: break;
+    default:
+        break;
     }
     std::string s = v.type == kJsonArray ? "[" : "{";
     bool comma = false;
@@ -89,21 +93,22 @@ TEST(JsonReader, ReadsDocumentsLeniently)
         const char* text;
         const char* expected;
     } cases[] = {
-        {R"({"a": 1, "b": [true, null, "x"]})", R"({a:i1,b:[true,null,"x"]})"},
-        {"-12", "i-12"},
-        {"7", "i7"},
-        {"1.5", "r1.5"},
-        {"1e3", "r1000"},
-        {"[1, 2]", "[i1,i2]"},
-        {R"({"a": 1, "a": 2})", "{a:i2}"},
-        {"[1 , 2 ,3]", "[i1,i2,i3]"},
-        {"\r\n[ false ,\ttrue ]\r\n", "[false,true]"},
-        {R"({"a" 1 "b" {"c": []}})", "{a:i1,b:{c:[]}}"},        // names without colons inside objects
-        {"[1, [2, 3", "[i1,[i2,i3]]"},                         // open containers end with the text
-        {"[9223372036854775807, -9223372036854775808]", "[i9223372036854775807,i-9223372036854775808]"},
-        {"[9223372036854775808]", "[r9.22337e+18]"},           // too large for 64 bits: a real
-        {R"(["caf\u00e9", "\ud83d\ude00", "a\qb", "t\"\\\/\n"])", "[\"caf<E9>\",\"<D83D><DE00>\",\"ab\",\"t\"\\/\n\"]"},
-        {R"({"a": {"x": 1}, "a": [2]})", "{a:[i2]}"},           // a repeated name takes the new value
+            {R"({"a": 1, "b": [true, null, "x"]})", R"({a:i1,b:[true,null,"x"]})"},
+            {"-12", "i-12"},
+            {"7", "i7"},
+            {"1.5", "r1.5"},
+            {"1e3", "r1000"},
+            {"[1, 2]", "[i1,i2]"},
+            {R"({"a": 1, "a": 2})", "{a:i2}"},
+            {"[1 , 2 ,3]", "[i1,i2,i3]"},
+            {"\r\n[ false ,\ttrue ]\r\n", "[false,true]"},
+            {R"({"a" 1 "b" {"c": []}})", "{a:i1,b:{c:[]}}"}, // names without colons inside objects
+            {"[1, [2, 3", "[i1,[i2,i3]]"},                   // open containers end with the text
+            {"[9223372036854775807, -9223372036854775808]", "[i9223372036854775807,i-9223372036854775808]"},
+            {"[9223372036854775808]", "[r9.22337e+18]"}, // too large for 64 bits: a real
+            {R"(["caf\u00e9", "\ud83d\ude00", "a\qb", "t\"\\\/\n"])",
+             "[\"caf<E9>\",\"<D83D><DE00>\",\"ab\",\"t\"\\/\n\"]"},
+            {R"({"a": {"x": 1}, "a": [2]})", "{a:[i2]}"}, // a repeated name takes the new value
     };
     for (const Case& c : cases) {
         LJsonValue value;
@@ -121,15 +126,15 @@ TEST(JsonReader, ReportsTheFirstErrorWithLineAndColumn)
         std::string text;
         const char* error; // null: fails without a message
     } cases[] = {
-        {"1 2", "Error near(1:3): Must be exactly one root value."},
-        {"\"x\"", "Error near(1:3): Must be exactly one root value."},
-        {"", "Error near(1:0): Must be exactly one root value."},
-        {"[\r\n1,\n  \"abc", "Error near(3:2): String isn't delimited by double quote."},
-        {"[1, abc]", "Error near(1:4): Failed to parse value."},
-        {"[\"\\u12G4\"]", "Error near(1:1): Character isn't in range [0; F]"},
-        {deep, "Error near(1:256): Arrays and objects are nested too deeply."},
-        {"\"a\": 1", nullptr},  // a bare member is no document
-        {"[,]", nullptr},       // an empty token
+            {"1 2", "Error near(1:3): Must be exactly one root value."},
+            {"\"x\"", "Error near(1:3): Must be exactly one root value."},
+            {"", "Error near(1:0): Must be exactly one root value."},
+            {"[\r\n1,\n  \"abc", "Error near(3:2): String isn't delimited by double quote."},
+            {"[1, abc]", "Error near(1:4): Failed to parse value."},
+            {"[\"\\u12G4\"]", "Error near(1:1): Character isn't in range [0; F]"},
+            {deep, "Error near(1:256): Arrays and objects are nested too deeply."},
+            {"\"a\": 1", nullptr}, // a bare member is no document
+            {"[,]", nullptr},      // an empty token
     };
     for (const Case& c : cases) {
         LJsonValue value;
@@ -298,8 +303,8 @@ TEST(JsonTree, FollowsPathsWithIndexes)
     EXPECT_STREQ("first.txt", text.Text());
     EXPECT_TRUE(tree.GetText("user/id", text));
     EXPECT_STREQ("42", text.Text());
-    for (const char* missing : {"entries[2]/name", "entries[0]/size", "nothing", "user/name", "entries[1",
-                                "users/id", "entries[0]"}) {
+    for (const char* missing :
+         {"entries[2]/name", "entries[0]/size", "nothing", "user/name", "entries[1", "users/id", "entries[0]"}) {
         EXPECT_FALSE(tree.GetText(missing, text)) << missing;
         EXPECT_STREQ("", text.Text()) << missing;
     }

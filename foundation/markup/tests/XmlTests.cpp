@@ -54,11 +54,9 @@ TEST(XmlReader, DecodesEntitiesInText)
         const wchar_t* source;
         const wchar_t* text;
     } cases[] = {
-        {L"<a>x &amp; y</a>", L"x & y"},
-        {L"<a>&foo;</a>", L"&"},
-        {L"<a>&#65;&#x41;&#X4a;</a>", L"AAJ"},
-        {L"<a>&lt;&gt;&quot;&apos;</a>", L"<>\"'"},
-        {L"<a>&#x1F600;</a>", L"\U0001F600"},  // beyond 16 bits: a surrogate pair
+            {L"<a>x &amp; y</a>", L"x & y"},       {L"<a>&foo;</a>", L"&"},
+            {L"<a>&#65;&#x41;&#X4a;</a>", L"AAJ"}, {L"<a>&lt;&gt;&quot;&apos;</a>", L"<>\"'"},
+            {L"<a>&#x1F600;</a>", L"\U0001F600"}, // beyond 16 bits: a surrogate pair
     };
     for (const Case& c : cases) {
         LXmlNode doc;
@@ -90,7 +88,7 @@ TEST(XmlReader, ReadsAttributesAndWritesThemInKeyOrder)
     LXmlNode* f = doc.FindChild(L"f");
     ASSERT_NE(nullptr, f);
     EXPECT_STREQ(L"ab", f->GetAttribute(L"name", nullptr));
-    EXPECT_STREQ(L"", f->GetAttribute(L"flag", nullptr));  // present without a value
+    EXPECT_STREQ(L"", f->GetAttribute(L"flag", nullptr)); // present without a value
     EXPECT_STREQ(L"&<", f->GetAttribute(L"x", nullptr));
     EXPECT_EQ(nullptr, f->GetAttribute(L"xml:space", nullptr));
     EXPECT_EQ(1, f->keepWhitespace);
@@ -139,20 +137,20 @@ TEST(XmlReader, KeepsTheFirstErrorAndWhatCouldBeRead)
         std::wstring source;
         const wchar_t* error;
     } cases[] = {
-        {L"<a><b></a>",
-         L"Ln 1, Col 11: Element <b> should be terminated with </b>, was with a. Check you have terminated your "
-         L"element properly."},
-        {L"<a>\n  <b>text", L"Ln 2, Col 10: (EOF) Element <b> should be terminated with </b>. Check you have "
-                            L"terminated your element properly."},
-        {L"</x>", L"Ln 1, Col 5: Misplaced </x> which does not match a <x>."},
-        {L"<a>1 < 2</a>", L"Ln 1, Col 8: Misplaced < without name. Use &lt; instead of < if appropriate."},
-        {L"<a b=\"1\"", L"Ln 1, Col 9: Tag <a> does not have a closing '>'"},
-        {L"<a>fish & chips</a>",
-         L"Ln 1, Col 10: Strings starting with an ampersand (&) must end with a semicolon (;). Either replace the "
-         L"'&' with '&amp;' or add a ';' at the end of the control string."},
-        {L"<!-- open", L"Ln 1, Col 10: (EOF) Element <!--> should be terminated with </!-->. Check you have "
-                       L"terminated your element properly."},
-        {deep, L"Ln 1, Col 772: Elements are nested too deeply."},
+            {L"<a><b></a>",
+             L"Ln 1, Col 11: Element <b> should be terminated with </b>, was with a. Check you have terminated your "
+             L"element properly."},
+            {L"<a>\n  <b>text", L"Ln 2, Col 10: (EOF) Element <b> should be terminated with </b>. Check you have "
+                                L"terminated your element properly."},
+            {L"</x>", L"Ln 1, Col 5: Misplaced </x> which does not match a <x>."},
+            {L"<a>1 < 2</a>", L"Ln 1, Col 8: Misplaced < without name. Use &lt; instead of < if appropriate."},
+            {L"<a b=\"1\"", L"Ln 1, Col 9: Tag <a> does not have a closing '>'"},
+            {L"<a>fish & chips</a>",
+             L"Ln 1, Col 10: Strings starting with an ampersand (&) must end with a semicolon (;). Either replace the "
+             L"'&' with '&amp;' or add a ';' at the end of the control string."},
+            {L"<!-- open", L"Ln 1, Col 10: (EOF) Element <!--> should be terminated with </!-->. Check you have "
+                           L"terminated your element properly."},
+            {deep, L"Ln 1, Col 772: Elements are nested too deeply."},
     };
     for (const Case& c : cases) {
         LXmlNode doc;

@@ -9,8 +9,7 @@ namespace {
 
 // An element type with a constructor and destructor: its blocks carry the count word, and every
 // slot is constructed once and destroyed once.
-struct Tracked
-{
+struct Tracked {
     static int alive;
     int value;
     Tracked() : value(-1) { ++alive; }
@@ -31,8 +30,10 @@ void Fill(LArray<uint32_t>& array, uint32_t n)
 
 TEST(Array, SetCountGrowsToLargerOfCountAndTwiceCapacity)
 {
-    struct Case { uint32_t capacity, n, expectCapacity; } cases[] = {
-        {4, 5, 8}, {4, 9, 9}, {4, 4, 4}, {0, 1, 1}, {4, 3, 4},
+    struct Case {
+        uint32_t capacity, n, expectCapacity;
+    } cases[] = {
+            {4, 5, 8}, {4, 9, 9}, {4, 4, 4}, {0, 1, 1}, {4, 3, 4},
     };
     for (const Case& c : cases) {
         LArray<uint32_t> array;

@@ -46,8 +46,8 @@ TEST(DecimalText, TrimsTrailingZerosAndTheDot)
         const wchar_t* text;
         const wchar_t* expected;
     } cases[] = {
-        {L"1.500", L"1.5"}, {L"2.000", L"2"}, {L"0.000", L"0"}, {L"-3.10", L"-3.1"},
-        {L"100", L"100"},   {L"0", L"0"},     {L".000", L"."},  {L"", L""},
+            {L"1.500", L"1.5"}, {L"2.000", L"2"}, {L"0.000", L"0"}, {L"-3.10", L"-3.1"},
+            {L"100", L"100"},   {L"0", L"0"},     {L".000", L"."},  {L"", L""},
     };
     for (const Case& c : cases) {
         wchar_t buffer[16];

@@ -10,8 +10,7 @@
 
 namespace {
 
-struct IntNode : LListNode
-{
+struct IntNode : LListNode {
     int32_t key;
     int32_t tag;
 };
@@ -168,8 +167,7 @@ TEST(List, SortedInsertsKeepEqualKeysInInsertionOrder)
 
 namespace {
 
-struct TextNode : LListNode
-{
+struct TextNode : LListNode {
     LString name;
     int tag;
 };
@@ -235,8 +233,7 @@ TEST(List, SortAndCopy)
 namespace {
 
 // A polymorphic record: the link is not the first word.
-struct Shape
-{
+struct Shape {
     static int destroyed;
     Shape* next = nullptr;
     int id = 0;
@@ -244,8 +241,7 @@ struct Shape
 };
 int Shape::destroyed = 0;
 
-struct Circle : Shape
-{
+struct Circle : Shape {
     ~Circle() override { ++destroyed; }
 };
 
@@ -305,8 +301,7 @@ TEST(KeyedLists, SetReplacesOrPushesAtHead)
 
 namespace {
 
-struct Counted : LObject
-{
+struct Counted : LObject {
     static int destroyed;
     ~Counted() override { ++destroyed; }
 };
@@ -333,7 +328,10 @@ TEST(KeyedLists, NamedListDestroysReplacedObjects)
 
 TEST(KeyedLists, IndexedListIsOneBased)
 {
-    struct Payload { int a; int b; };
+    struct Payload {
+        int a;
+        int b;
+    };
     LIndexedList<Payload> list;
     EXPECT_TRUE(list.Append(Payload{1, 2}, 7));
     EXPECT_TRUE(list.Append(Payload{3, 4}, 8));

@@ -79,13 +79,11 @@ TEST_F(AvailableMemoryFixture, GuardRefusesOnlyLargeBlocksBeyondHalfTheAvailable
         bool allocated;
     };
     const Case cases[] = {
-        {1000000, 0, true},               // never guarded, whatever is left
-        {1000001, 2000001, false},        // more than half of the available memory
-        {1000001, 2000002, true},         // exactly half
-        {1000001, 0, false},
-        {4000000, 8000000, true},
-        {4000000, 7999999, false},
-        {4000000, 0x100000000ull, true},  // more than 4 GB available
+            {1000000, 0, true},        // never guarded, whatever is left
+            {1000001, 2000001, false}, // more than half of the available memory
+            {1000001, 2000002, true},  // exactly half
+            {1000001, 0, false},       {4000000, 8000000, true},
+            {4000000, 7999999, false}, {4000000, 0x100000000ull, true}, // more than 4 GB available
     };
     for (const Case& c : cases) {
         g_fakeAvailable = c.available;
@@ -116,12 +114,12 @@ TEST(FastCopyTest, PlanFollowsAlignmentAndSize)
         FastCopySplit expected;
     };
     const Case cases[] = {
-        {0, 0, 1023, {0, 0, 1023}},       // below 1,024: plain
-        {0, 0, 1024, {0, 8, 0}},          // aligned multiple of 128: all in the block loop
-        {0, 0, 1025, {16, 7, 113}},       // aligned, not a multiple: 16 bytes first
-        {3, 3, 2000, {13, 15, 67}},       // same offset: up to the boundary
-        {3, 4, 2000, {0, 0, 2000}},       // low four bits differ: plain
-        {15, 15, 1024, {1, 7, 127}},
+            {0, 0, 1023, {0, 0, 1023}}, // below 1,024: plain
+            {0, 0, 1024, {0, 8, 0}},    // aligned multiple of 128: all in the block loop
+            {0, 0, 1025, {16, 7, 113}}, // aligned, not a multiple: 16 bytes first
+            {3, 3, 2000, {13, 15, 67}}, // same offset: up to the boundary
+            {3, 4, 2000, {0, 0, 2000}}, // low four bits differ: plain
+            {15, 15, 1024, {1, 7, 127}},
     };
     for (const Case& c : cases) {
         FastCopySplit split = PlanFastCopy(a + c.dstOffset, b + c.srcOffset, c.size);

@@ -7,23 +7,20 @@
 
 namespace {
 
-struct Probe : LObject
-{
+struct Probe : LObject {
     static int destroyed;
     ~Probe() override { ++destroyed; }
 };
 int Probe::destroyed = 0;
 
-struct SharedThing
-{
+struct SharedThing {
     static int destroyed;
     volatile LONG refCount = 0;
     ~SharedThing() { ++destroyed; }
 };
 int SharedThing::destroyed = 0;
 
-struct Counted : LCountedObject
-{
+struct Counted : LCountedObject {
     static int destroyed;
     ~Counted() override { ++destroyed; }
 };

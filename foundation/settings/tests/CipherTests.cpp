@@ -37,10 +37,11 @@ TEST(RC4Cipher, PublishedVectors)
         std::vector<uint8_t> plain;
         std::vector<uint8_t> cipher;
     } cases[] = {
-        {Text("Secret"), Text("Attack at dawn"), Hex("45A01F645FC35B383552544B9BF5")},
-        // 40-bit key as the PDF security handler uses it: the key stream's first 16 bytes.
-        {Hex("0102030405"), std::vector<uint8_t>(16, 0), Hex("b2396305f03dc027ccc3524a0a1118a8")},
-        {Hex("0102030405060708090a0b0c0d0e0f10"), std::vector<uint8_t>(16, 0), Hex("9ac7cc9a609d1ef7b2932899cde41b97")},
+            {Text("Secret"), Text("Attack at dawn"), Hex("45A01F645FC35B383552544B9BF5")},
+            // 40-bit key as the PDF security handler uses it: the key stream's first 16 bytes.
+            {Hex("0102030405"), std::vector<uint8_t>(16, 0), Hex("b2396305f03dc027ccc3524a0a1118a8")},
+            {Hex("0102030405060708090a0b0c0d0e0f10"), std::vector<uint8_t>(16, 0),
+             Hex("9ac7cc9a609d1ef7b2932899cde41b97")},
     };
     for (const auto& c : cases) {
         RC4Cipher cipher(c.key.data(), static_cast<uint32_t>(c.key.size()));
@@ -71,17 +72,17 @@ TEST(AesCipher, PublishedVectorsInOneCall)
         const char* plain;
         const char* cipher;
     } cases[] = {
-        // FIPS-197 appendix C, as the first CBC block under a zero IV.
-        {"000102030405060708090a0b0c0d0e0f", "00000000000000000000000000000000", "00112233445566778899aabbccddeeff",
-         "69c4e0d86a7b0430d8cdb78070b4c55a"},
-        {"000102030405060708090a0b0c0d0e0f1011121314151617", "00000000000000000000000000000000",
-         "00112233445566778899aabbccddeeff", "dda97ca4864cdfe06eaf70a0ec0d7191"},
-        {"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f", "00000000000000000000000000000000",
-         "00112233445566778899aabbccddeeff", "8ea2b7ca516745bfeafc49904b496089"},
-        // SP 800-38A F.2.1, CBC-AES128, two blocks.
-        {"2b7e151628aed2a6abf7158809cf4f3c", "000102030405060708090a0b0c0d0e0f",
-         "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51",
-         "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2"},
+            // FIPS-197 appendix C, as the first CBC block under a zero IV.
+            {"000102030405060708090a0b0c0d0e0f", "00000000000000000000000000000000", "00112233445566778899aabbccddeeff",
+             "69c4e0d86a7b0430d8cdb78070b4c55a"},
+            {"000102030405060708090a0b0c0d0e0f1011121314151617", "00000000000000000000000000000000",
+             "00112233445566778899aabbccddeeff", "dda97ca4864cdfe06eaf70a0ec0d7191"},
+            {"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f", "00000000000000000000000000000000",
+             "00112233445566778899aabbccddeeff", "8ea2b7ca516745bfeafc49904b496089"},
+            // SP 800-38A F.2.1, CBC-AES128, two blocks.
+            {"2b7e151628aed2a6abf7158809cf4f3c", "000102030405060708090a0b0c0d0e0f",
+             "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51",
+             "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2"},
     };
     for (const auto& c : cases) {
         const auto key = Hex(c.key), iv = Hex(c.iv), plain = Hex(c.plain), expected = Hex(c.cipher);

@@ -19,22 +19,25 @@ TEST(FeatureFlagTokens, StoredTextDecidesByTheCodesOwnToken)
     struct Case {
         const wchar_t* stored;
         const wchar_t* code;
-        int expected;  // 1 on, 0 off, -1 new
+        int expected; // 1 on, 0 off, -1 new
     } cases[] = {
-        {L"Rr2mKXPc", L"Rr2a", 0},
-        {L"Rr2mKXPc", L"KXPc", 1},
-        {L"Rr2mKXPc", L"Rr2b", -1},  // neither its on nor its off form
-        {L"Rr2aRr2m", L"Rr2a", 1},   // the first deciding token wins
-        {L"", L"Rr2a", -1},
-        {L"QUORVELNewdefsmoothoffRUZIControlon", L"QUORVELNewdefsmooth", 0},
-        {L"QUORVELNewdefsmoothoffRUZIControlon", L"RUZIControl", 1},
-        {L"Mpif" L"QUORVELNewdefsmoothoff" L"Dyzp", L"Dyzd", 0},
-        // A token decides only for a code of its own length: no answer borrowed from a longer or
-        // shorter flag that merely begins the same way.
-        {L"QUORVELTextspacingon", L"QUORVELTextspacing2", -1},
-        {L"QUORVELTextspacingon", L"QUORVELText", -1},
-        {L"Rr2on", L"Rr2a", -1},
-        {L"Rr2a", L"Rr2aXon", -1},
+            {L"Rr2mKXPc", L"Rr2a", 0},
+            {L"Rr2mKXPc", L"KXPc", 1},
+            {L"Rr2mKXPc", L"Rr2b", -1}, // neither its on nor its off form
+            {L"Rr2aRr2m", L"Rr2a", 1},  // the first deciding token wins
+            {L"", L"Rr2a", -1},
+            {L"QUORVELNewdefsmoothoffRUZIControlon", L"QUORVELNewdefsmooth", 0},
+            {L"QUORVELNewdefsmoothoffRUZIControlon", L"RUZIControl", 1},
+            {L"Mpif"
+             L"QUORVELNewdefsmoothoff"
+             L"Dyzp",
+             L"Dyzd", 0},
+            // A token decides only for a code of its own length: no answer borrowed from a longer or
+            // shorter flag that merely begins the same way.
+            {L"QUORVELTextspacingon", L"QUORVELTextspacing2", -1},
+            {L"QUORVELTextspacingon", L"QUORVELText", -1},
+            {L"Rr2on", L"Rr2a", -1},
+            {L"Rr2a", L"Rr2aXon", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stored << " / " << c.code);
@@ -42,9 +45,7 @@ TEST(FeatureFlagTokens, StoredTextDecidesByTheCodesOwnToken)
     }
 }
 
-class FeatureFlags : public SettingsTestRoot
-{
-};
+class FeatureFlags : public SettingsTestRoot {};
 
 TEST_F(FeatureFlags, AnswersFromTheStoredTextWithoutWriting)
 {
@@ -81,7 +82,7 @@ TEST_F(FeatureFlags, LongCodesAndKeyPairsStoreTheirOnOrOffForm)
     EXPECT_EQ(expected, StoredFlags());
     EXPECT_EQ(pair, GetFeatureFlagByKeys(L"QUORVELTextspacingon", L"QUORVELTextspacingoff"));
     EXPECT_EQ(expected, StoredFlags());
-    EXPECT_EQ(code, GetFeatureFlag(L"QUORVELSearchbarv2"));  // still decided among the other tokens
+    EXPECT_EQ(code, GetFeatureFlag(L"QUORVELSearchbarv2")); // still decided among the other tokens
 }
 
 TEST_F(FeatureFlags, NewFlagsAreDrawnBothWaysAndKeepTheirAnswers)

@@ -10,9 +10,7 @@ namespace {
 
 const wchar_t kSection[] = L"Options";
 
-class SettingsStore : public SettingsTestRoot
-{
-};
+class SettingsStore : public SettingsTestRoot {};
 
 TEST_F(SettingsStore, SectionKeyPathPutsTheSectionBelowTheProductKey)
 {
@@ -32,16 +30,16 @@ TEST_F(SettingsStore, WritesAreTerminatedUtf16TextValues)
         bool (*write)(const wchar_t* name);
         const wchar_t* stored;
     } cases[] = {
-        {L"Text", [](const wchar_t* n) { return WriteSettingString(kSection, n, L"Blue sky"); }, L"Blue sky"},
-        {L"Empty", [](const wchar_t* n) { return WriteSettingString(kSection, n, L""); }, L""},
-        {L"Negative", [](const wchar_t* n) { return WriteSettingInt(kSection, n, -42); }, L"-42"},
-        {L"Largest", [](const wchar_t* n) { return WriteSettingInt(kSection, n, 2147483647); }, L"2147483647"},
-        {L"On", [](const wchar_t* n) { return WriteSettingBool(kSection, n, true); }, L"1"},
-        {L"Off", [](const wchar_t* n) { return WriteSettingBool(kSection, n, false); }, L"0"},
+            {L"Text", [](const wchar_t* n) { return WriteSettingString(kSection, n, L"Blue sky"); }, L"Blue sky"},
+            {L"Empty", [](const wchar_t* n) { return WriteSettingString(kSection, n, L""); }, L""},
+            {L"Negative", [](const wchar_t* n) { return WriteSettingInt(kSection, n, -42); }, L"-42"},
+            {L"Largest", [](const wchar_t* n) { return WriteSettingInt(kSection, n, 2147483647); }, L"2147483647"},
+            {L"On", [](const wchar_t* n) { return WriteSettingBool(kSection, n, true); }, L"1"},
+            {L"Off", [](const wchar_t* n) { return WriteSettingBool(kSection, n, false); }, L"0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name);
-        ASSERT_TRUE(c.write(c.name));  // creates the section key on the first write
+        ASSERT_TRUE(c.write(c.name)); // creates the section key on the first write
         std::wstring text;
         DWORD type = 0, bytes = 0;
         ASSERT_TRUE(ReadRaw(HKEY_CURRENT_USER, kSection, c.name, &text, &type, &bytes));
@@ -54,10 +52,10 @@ TEST_F(SettingsStore, WritesAreTerminatedUtf16TextValues)
 TEST_F(SettingsStore, IntegersReadTheLeadingDigitsAndFallBackToTheDefault)
 {
     struct Case {
-        const wchar_t* stored;  // null: no value
+        const wchar_t* stored; // null: no value
         int expected;
     } cases[] = {
-        {L"-5", -5}, {L"123", 123}, {L"12px", 12}, {L"px", 0}, {L" 7", 7}, {L"", 99}, {nullptr, 99},
+            {L"-5", -5}, {L"123", 123}, {L"12px", 12}, {L"px", 0}, {L" 7", 7}, {L"", 99}, {nullptr, 99},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.stored ? c.stored : L"(missing)"));
@@ -74,12 +72,12 @@ TEST_F(SettingsStore, IntegersReadTheLeadingDigitsAndFallBackToTheDefault)
 TEST_F(SettingsStore, BooleansAreFalseOnlyForALeadingZero)
 {
     struct Case {
-        const wchar_t* stored;  // null: no value
+        const wchar_t* stored; // null: no value
         bool whenDefaultFalse;
         bool whenDefaultTrue;
     } cases[] = {
-        {L"0", false, false}, {L"00", false, false}, {L"1", true, true}, {L"yes", true, true},
-        {L"", false, true},   {nullptr, false, true},
+            {L"0", false, false}, {L"00", false, false}, {L"1", true, true},
+            {L"yes", true, true}, {L"", false, true},    {nullptr, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.stored ? c.stored : L"(missing)"));
@@ -104,7 +102,7 @@ TEST_F(SettingsStore, FixedBufferReadsTakeAt259Characters)
         wchar_t out[MAX_PATH];
         EXPECT_EQ(c.read, ReadSettingString(kSection, L"Long", L"fallback", out));
         EXPECT_EQ(c.read ? text : std::wstring(L"fallback"), out);
-        EXPECT_TRUE(SettingExists(kSection, L"Long"));  // also when the value is too long to read
+        EXPECT_TRUE(SettingExists(kSection, L"Long")); // also when the value is too long to read
 
         LString any;
         EXPECT_TRUE(ReadSettingLString(kSection, L"Long", any));
@@ -188,7 +186,7 @@ TEST_F(SettingsStore, MachineWideSettingsLiveUnderTheLocalMachineRoot)
     wchar_t out[MAX_PATH];
     EXPECT_TRUE(ReadMachineSettingString(L"Settings", L"Mode", L"", out));
     EXPECT_STREQ(L"shared", out);
-    EXPECT_FALSE(ReadSettingString(L"Settings", L"Mode", L"none", out));  // not per user
+    EXPECT_FALSE(ReadSettingString(L"Settings", L"Mode", L"none", out)); // not per user
 
     EXPECT_EQ(0, ReadRelatedRuns());
     WriteRaw(HKEY_LOCAL_MACHINE, L"Settings", L"RelatedRuns", REG_SZ, L"", sizeof(wchar_t));
@@ -285,15 +283,14 @@ TEST_F(SettingsStore, UninstallEntryGetsItsEstimatedSize)
     const wchar_t uninstall[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quorvel";
     ASSERT_TRUE(WriteUninstallEstimatedSize(HKEY_CURRENT_USER, 12345));
     DWORD size = 0, bytes = sizeof(size), type = 0;
-    EXPECT_EQ(ERROR_SUCCESS, RegGetValueW(HKEY_CURRENT_USER, uninstall, L"EstimatedSize", RRF_RT_ANY, &type, &size,
-                                          &bytes));
+    EXPECT_EQ(ERROR_SUCCESS,
+              RegGetValueW(HKEY_CURRENT_USER, uninstall, L"EstimatedSize", RRF_RT_ANY, &type, &size, &bytes));
     EXPECT_EQ(static_cast<DWORD>(REG_DWORD), type);
     EXPECT_EQ(12345u, size);
     SHDeleteKeyW(HKEY_CURRENT_USER, uninstall);
 }
 
-class RegistryLocations : public SettingsTestRoot
-{
+class RegistryLocations : public SettingsTestRoot {
 protected:
     RegistryLocation Parent()
     {
@@ -401,10 +398,10 @@ TEST(MakerProducts, InstalledUnderTheCurrentRootOrTheOlderOne)
 
     WriteRegistryString(HKEY_CURRENT_USER, (older + L"\\Settings").c_str(), L"v", L"1");
     EXPECT_TRUE(IsProductInstalled(product, false));
-    EXPECT_FALSE(IsProductInstalled(product, true));  // never looks at the older root
+    EXPECT_FALSE(IsProductInstalled(product, true)); // never looks at the older root
 
     WriteRegistryString(HKEY_CURRENT_USER, (current + L"\\Other").c_str(), L"v", L"1");
-    EXPECT_FALSE(IsProductInstalled(product, true));  // the key must be "Settings"
+    EXPECT_FALSE(IsProductInstalled(product, true)); // the key must be "Settings"
     WriteRegistryString(HKEY_CURRENT_USER, (current + L"\\Settings").c_str(), L"v", L"1");
     EXPECT_TRUE(IsProductInstalled(product, true));
 

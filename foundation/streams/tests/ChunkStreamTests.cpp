@@ -75,8 +75,13 @@ TEST(ChunkWriter, EmptyStreamIsTwentyEightBytesAndReadsBack)
     ChunkWriter writer;
     ASSERT_TRUE(writer.Begin(output));
     ASSERT_TRUE(writer.Finish());
-    const std::string expected = "lsdf" "\x01\x00" "\x15\x00\x00\x00" "\x00\x00"s                 // header
-                                 + "\x00\x00" "\x00\x00" "\x00\x00\x00\x00\x00\x00\x00\x00"s // root
+    const std::string expected = "lsdf"
+                                 "\x01\x00"
+                                 "\x15\x00\x00\x00"
+                                 "\x00\x00"s // header
+                                 + "\x00\x00"
+                                   "\x00\x00"
+                                   "\x00\x00\x00\x00\x00\x00\x00\x00"s // root
                                  + "lsdf";
     ASSERT_EQ(28u, expected.size());
     EXPECT_EQ(expected, BufferBytes(buffer));
@@ -113,12 +118,11 @@ TEST(ChunkWriter, EachValueTypeHasItsExactBytesAndReadsBack)
     ASSERT_TRUE(writer.EndChunk());
     ASSERT_TRUE(writer.Finish());
 
-    const std::string root = Chunk(1, 1, "\x01") + Chunk(2, 2, "\xFE\xFF\xFF\xFF") +
-                             Chunk(3, 3, "\x08\x07\x06\x05\x04\x03\x02\x01") +
-                             Chunk(4, 4, std::string("\x00\x00\xC0\x3F", 4)) +
-                             Chunk(5, 6, std::string("h\xC3\xA9\x00", 4)) + Chunk(6, 6, std::string(1, '\0')) +
-                             Chunk(7, 7, std::string("\xAA\xBB\x00", 3)) +
-                             Chunk(8, 0, Chunk(9, 0, Chunk(10, 2, std::string("\x07\x00\x00\x00", 4))));
+    const std::string root =
+            Chunk(1, 1, "\x01") + Chunk(2, 2, "\xFE\xFF\xFF\xFF") + Chunk(3, 3, "\x08\x07\x06\x05\x04\x03\x02\x01") +
+            Chunk(4, 4, std::string("\x00\x00\xC0\x3F", 4)) + Chunk(5, 6, std::string("h\xC3\xA9\x00", 4)) +
+            Chunk(6, 6, std::string(1, '\0')) + Chunk(7, 7, std::string("\xAA\xBB\x00", 3)) +
+            Chunk(8, 0, Chunk(9, 0, Chunk(10, 2, std::string("\x07\x00\x00\x00", 4))));
     const std::string expected = Stream(root);
     ASSERT_EQ(expected, BufferBytes(buffer));
 
@@ -181,8 +185,8 @@ TEST(ChunkWriter, FileFormUsesKindFortyFiveAndRevisionOne)
         ASSERT_TRUE(writer.WriteFloat(1006, -0.25f));
         ASSERT_TRUE(writer.Finish());
     }
-    const std::string expected = StreamHeader(45, 1) + Chunk(0, 0, Chunk(1006, 4, std::string("\x00\x00\x80\xBE", 4))) +
-                                 "lsdf";
+    const std::string expected =
+            StreamHeader(45, 1) + Chunk(0, 0, Chunk(1006, 4, std::string("\x00\x00\x80\xBE", 4))) + "lsdf";
     EXPECT_EQ(expected, file.Read());
 
     LFileReadStream input;
@@ -228,18 +232,18 @@ TEST(ChunkReader, OpenChecksHeaderKindAndRoot)
         std::string bytes;
         bool opens;
     } cases[] = {
-        {"plain", StreamHeader(21, 0) + good + "lsdf", true},
-        {"any revision", StreamHeader(21, 9) + good + "lsdf", true},
-        {"wrong magic", "lsdg" + StreamHeader(21, 0).substr(4) + good + "lsdf", false},
-        {"version 2", StreamHeader(21, 0, 2) + good + "lsdf", false},
-        {"other kind", StreamHeader(22, 0) + good + "lsdf", false},
-        {"root tag 1", StreamHeader(21, 0) + Chunk(1, 0, "") + "lsdf", false},
-        {"root type 7", StreamHeader(21, 0) + Chunk(0, 7, "") + "lsdf", false},
-        {"empty file", "", false},
-        {"header cut", StreamHeader(21, 0).substr(0, 7), false},
-        {"root header cut", StreamHeader(21, 0) + good.substr(0, 11), false},
-        {"root past the end", StreamHeader(21, 0) + ChunkWithLength(0, 0, 100, "") + "lsdf", false},
-        {"root length huge", StreamHeader(21, 0) + ChunkWithLength(0, 0, ~0ull, "") + "lsdf", false},
+            {"plain", StreamHeader(21, 0) + good + "lsdf", true},
+            {"any revision", StreamHeader(21, 9) + good + "lsdf", true},
+            {"wrong magic", "lsdg" + StreamHeader(21, 0).substr(4) + good + "lsdf", false},
+            {"version 2", StreamHeader(21, 0, 2) + good + "lsdf", false},
+            {"other kind", StreamHeader(22, 0) + good + "lsdf", false},
+            {"root tag 1", StreamHeader(21, 0) + Chunk(1, 0, "") + "lsdf", false},
+            {"root type 7", StreamHeader(21, 0) + Chunk(0, 7, "") + "lsdf", false},
+            {"empty file", "", false},
+            {"header cut", StreamHeader(21, 0).substr(0, 7), false},
+            {"root header cut", StreamHeader(21, 0) + good.substr(0, 11), false},
+            {"root past the end", StreamHeader(21, 0) + ChunkWithLength(0, 0, 100, "") + "lsdf", false},
+            {"root length huge", StreamHeader(21, 0) + ChunkWithLength(0, 0, ~0ull, "") + "lsdf", false},
     };
     for (const auto& c : cases) {
         OpenedStream stream(c.bytes);
@@ -258,18 +262,18 @@ TEST(ChunkReader, CraftedAndTruncatedStreamsFailCleanly)
         const char* what;
         std::string bytes;
     } cases[] = {
-        // A child whose length runs past its container (the root says 14 bytes, the chunk 40).
-        {"past container", StreamHeader(21, 0) + ChunkWithLength(0, 0, 14, ChunkWithLength(1, 7, 40, "ab")) +
-                               std::string(40, 'x') + "lsdf"},
-        // A length that would wrap the position round (a "negative" skip).
-        {"wrapping length", Stream(valid + ChunkWithLength(2, 7, ~0ull - 15, ""))},
-        // A text that claims far more than the file holds.
-        {"huge text", Stream(valid + ChunkWithLength(3, 6, 0x7FFFFFFFull, "abc"))},
-        // Cut inside the second chunk's header, and cut before the trailer.
-        {"cut in a header", Stream(valid + valid).substr(0, 24 + 12 + 4 + 6)},
-        {"cut before the trailer", Stream(valid).substr(0, 24 + 16)},
-        {"wrong trailer", Stream(valid).substr(0, 24 + 16) + "lsdX"},
-        {"container past the file", Stream(ChunkWithLength(4, 0, 1000, valid))},
+            // A child whose length runs past its container (the root says 14 bytes, the chunk 40).
+            {"past container", StreamHeader(21, 0) + ChunkWithLength(0, 0, 14, ChunkWithLength(1, 7, 40, "ab")) +
+                                       std::string(40, 'x') + "lsdf"},
+            // A length that would wrap the position round (a "negative" skip).
+            {"wrapping length", Stream(valid + ChunkWithLength(2, 7, ~0ull - 15, ""))},
+            // A text that claims far more than the file holds.
+            {"huge text", Stream(valid + ChunkWithLength(3, 6, 0x7FFFFFFFull, "abc"))},
+            // Cut inside the second chunk's header, and cut before the trailer.
+            {"cut in a header", Stream(valid + valid).substr(0, 24 + 12 + 4 + 6)},
+            {"cut before the trailer", Stream(valid).substr(0, 24 + 16)},
+            {"wrong trailer", Stream(valid).substr(0, 24 + 16) + "lsdX"},
+            {"container past the file", Stream(ChunkWithLength(4, 0, 1000, valid))},
     };
     for (const auto& c : cases) {
         OpenedStream stream(c.bytes);

@@ -94,8 +94,8 @@ TEST(LComStream, SeekOriginsAndLimits)
     EXPECT_EQ(6u, SeekTo(*reader, -4, STREAM_SEEK_END));
     EXPECT_EQ(8u, SeekTo(*reader, 2, STREAM_SEEK_CUR));
     EXPECT_EQ(3u, SeekTo(*reader, 3, STREAM_SEEK_SET));
-    EXPECT_EQ(0u, SeekTo(*reader, -50, STREAM_SEEK_CUR)); // before the start: the start
-    EXPECT_EQ(0u, SeekTo(*reader, 5, 7));                 // unknown origin: 0
+    EXPECT_EQ(0u, SeekTo(*reader, -50, STREAM_SEEK_CUR));   // before the start: the start
+    EXPECT_EQ(0u, SeekTo(*reader, 5, 7));                   // unknown origin: 0
     EXPECT_EQ(10u, SeekTo(*reader, 1000, STREAM_SEEK_SET)); // clamped to the size
     char byte = 'z';
     ULONG got = 99;
@@ -120,11 +120,11 @@ TEST(LComStream, AnswersOnlyItsOwnInterfaces)
         IID iid;
         HRESULT result;
     } cases[] = {
-        {IID_IUnknown, S_OK},
-        {IID_IStream, S_OK},
-        {{0x0C733A30, 0x2A1C, 0x11CE, {0xAD, 0xE5, 0x00, 0xAA, 0x00, 0x44, 0x77, 0x3D}}, S_OK}, // ISequentialStream
-        {IID_IClassFactory, E_NOINTERFACE},
-        {IID_IStorage, E_NOINTERFACE},
+            {IID_IUnknown, S_OK},
+            {IID_IStream, S_OK},
+            {{0x0C733A30, 0x2A1C, 0x11CE, {0xAD, 0xE5, 0x00, 0xAA, 0x00, 0x44, 0x77, 0x3D}}, S_OK}, // ISequentialStream
+            {IID_IClassFactory, E_NOINTERFACE},
+            {IID_IStorage, E_NOINTERFACE},
     };
     for (const auto& c : cases) {
         void* object = reinterpret_cast<void*>(1);
@@ -245,7 +245,10 @@ TEST(LFileStreams, WriteThroughAHandleThenReadBackBuffered)
     EXPECT_FALSE(file.IsClosedEverywhere());
     EXPECT_EQ(0u, writer->Release());
     EXPECT_TRUE(file.IsClosedEverywhere()); // the last release closed the handle
-    EXPECT_EQ(std::string("\xFF\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B" "ABCDEFGHtail", 23), file.Read());
+    EXPECT_EQ(std::string("\xFF\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B"
+                          "ABCDEFGHtail",
+                          23),
+              file.Read());
 
     auto* reader = new LFileReadStream;
     ASSERT_TRUE(reader->Open(file.c_str()));

@@ -36,7 +36,10 @@ std::vector<uint8_t> NineBitCodes(std::initializer_list<int> codes)
     return PackCodes(list);
 }
 
-std::string Text(const LByteString& s) { return std::string(s.Text(), s.length); }
+std::string Text(const LByteString& s)
+{
+    return std::string(s.Text(), s.length);
+}
 
 class StopAfter : public LNullTaskContext {
 public:
@@ -53,11 +56,11 @@ TEST(Lzw, DecodesTheTableCases)
         std::vector<uint8_t> stream;
         const char* expected;
     } cases[] = {
-        {NineBitCodes({kClear, 65, 66, 258, kEnd}), "ABAB"},      // 66 adds 258 = AB
-        {NineBitCodes({kClear, 65, 258, kEnd}), "AAA"},           // 258 is the code being defined
-        {NineBitCodes({65, 66, 258, kEnd}), "ABAB"},              // no clear code first
-        {NineBitCodes({kClear, 65, kClear, 66, 67, 258, kEnd}), "ABCBC"}, // clear resets the table
-        {NineBitCodes({kClear, 65, 66}), "AB"},                   // end of input without end code
+            {NineBitCodes({kClear, 65, 66, 258, kEnd}), "ABAB"},              // 66 adds 258 = AB
+            {NineBitCodes({kClear, 65, 258, kEnd}), "AAA"},                   // 258 is the code being defined
+            {NineBitCodes({65, 66, 258, kEnd}), "ABAB"},                      // no clear code first
+            {NineBitCodes({kClear, 65, kClear, 66, 67, 258, kEnd}), "ABCBC"}, // clear resets the table
+            {NineBitCodes({kClear, 65, 66}), "AB"},                           // end of input without end code
     };
     for (const Case& c : cases) {
         LByteString out("previous content");
@@ -119,9 +122,9 @@ TEST(Lzw, RoundTripsThroughAllWidthsAndTableResets)
 TEST(Lzw, CorruptStreamsFail)
 {
     const std::vector<uint8_t> streams[] = {
-        NineBitCodes({kClear, 65, 300, kEnd}), // beyond the next free code
-        NineBitCodes({kClear, 300, kEnd}),     // a first code that is no root
-        NineBitCodes({kClear, 259, kEnd}),
+            NineBitCodes({kClear, 65, 300, kEnd}), // beyond the next free code
+            NineBitCodes({kClear, 300, kEnd}),     // a first code that is no root
+            NineBitCodes({kClear, 259, kEnd}),
     };
     for (const auto& stream : streams) {
         LByteString out;

@@ -28,8 +28,8 @@ TEST(DateText, ZeroIsEmptyElseLocalDate)
 
 TEST(WindowQueries, ClassNameIgnoresCase)
 {
-    HWND window = CreateWindowExW(0, L"Static", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+    HWND window = CreateWindowExW(0, L"Static", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
+                                  nullptr);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(IsWindowClass(window, L"STATIC"));
     EXPECT_TRUE(IsWindowClass(window, L"static"));

@@ -128,13 +128,13 @@ TEST(ChildProcessPipes, OutputAndInputTravelThroughThePipes)
 TEST(CommandLineQuoting, EveryArgumentComesBackWhole)
 {
     const wchar_t* arguments[] = {
-        L"C:\\Program Files\\Quorvel\\quorvel.exe",
-        L"plain",
-        L"",
-        L"say \"hi\"",
-        L"C:\\folder with blank\\",
-        L"a\\\\\"b",
-        L"name\" -installer \"x",
+            L"C:\\Program Files\\Quorvel\\quorvel.exe",
+            L"plain",
+            L"",
+            L"say \"hi\"",
+            L"C:\\folder with blank\\",
+            L"a\\\\\"b",
+            L"name\" -installer \"x",
     };
     LString line;
     for (const wchar_t* argument : arguments)

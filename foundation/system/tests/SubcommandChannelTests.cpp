@@ -11,9 +11,9 @@ namespace {
 // The task-context side of the channel belongs to the host; these tests need only its bytes.
 class TestChannel : public SubcommandChannel {
 public:
-    using SubcommandChannel::SubcommandChannel;
     using LTaskContext::Wait;
     using LTaskContext::WaitAny;
+    using SubcommandChannel::SubcommandChannel;
     bool IsStopRequested() override { return false; }
     LWaitResult Sleep(DWORD) override { return LWaitDone; }
     LWaitResult Wait(HANDLE, DWORD) override { return LWaitDone; }

@@ -24,9 +24,14 @@ TEST(Base64, GroupsAndPadding)
         uint32_t flags;
         const char* expected;
     } cases[] = {
-        {"abc", 0, "YWJj"},  {"a", 0, "YQ=="}, {"a", kBase64NoPadding, "YQ"}, {"ab", 0, "YWI="},
-        {"ab", kBase64NoPadding, "YWI"},       {"abcd", 0, "YWJjZA=="},       {"", 0, ""},
-        {"\xff\xfe\xfd", 0, "//79"},
+            {"abc", 0, "YWJj"},
+            {"a", 0, "YQ=="},
+            {"a", kBase64NoPadding, "YQ"},
+            {"ab", 0, "YWI="},
+            {"ab", kBase64NoPadding, "YWI"},
+            {"abcd", 0, "YWJjZA=="},
+            {"", 0, ""},
+            {"\xff\xfe\xfd", 0, "//79"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Encode(c.data, c.flags), c.expected) << c.data;

@@ -26,15 +26,15 @@ TEST(CsvFieldReader, ReadsFieldsUntilTheEnd)
         const wchar_t* text;
         std::vector<std::wstring> fields;
     } cases[] = {
-        {L"\"a\"\"b\", c ,,", {L"a\"b", L"c", L""}},
-        {L"  x,y", {L"x", L"y"}},
-        {L"\"q,r\",s", {L"q,r", L"s"}},
-        {L"\"\"\"\"", {L"\""}},
-        {L"\"open", {L"open"}},
-        {L"\"a\" junk, b", {L"a", L"b"}},
-        {L"one\t\r\n", {L"one"}},
-        {L"", {}},
-        {L" \t ", {}},
+            {L"\"a\"\"b\", c ,,", {L"a\"b", L"c", L""}},
+            {L"  x,y", {L"x", L"y"}},
+            {L"\"q,r\",s", {L"q,r", L"s"}},
+            {L"\"\"\"\"", {L"\""}},
+            {L"\"open", {L"open"}},
+            {L"\"a\" junk, b", {L"a", L"b"}},
+            {L"one\t\r\n", {L"one"}},
+            {L"", {}},
+            {L" \t ", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadAll(c.text), c.fields) << c.text;

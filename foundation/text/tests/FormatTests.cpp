@@ -29,29 +29,29 @@ TEST(FormatConversions, IntegersFollowTheCRules)
         int value;
         const wchar_t* expected;
     } cases[] = {
-        {L"%d", 7, L"7"},
-        {L"%d", -42, L"-42"},
-        {L"%d", INT_MIN, L"-2147483648"},
-        {L"%5d", 42, L"   42"},
-        {L"%-5d|", 42, L"42   |"},
-        {L"%05d", -42, L"-0042"},
-        {L"%+d", 5, L"+5"},
-        {L"% d", 5, L" 5"},
-        {L"%.3d", 7, L"007"},
-        {L"%.0d", 0, L""},
-        {L"%.2d:%.2d", 5, L"05:09"}, // the second value is 9
-        {L"%u", -1, L"4294967295"},
-        {L"%x", 255, L"ff"},
-        {L"%X", 255, L"FF"},
-        {L"%#x", 255, L"0xff"},
-        {L"%08X", 0xBEEF, L"0000BEEF"},
-        {L"%o", 8, L"10"},
-        {L"%#o", 8, L"010"},
-        {L"%lu", 123, L"123"},
-        {L"%c", 'A', L"A"},
-        {L"%3c", 'A', L"  A"},
-        {L"%%d", 1, L"%d"},
-        {L"%hd", 65537, L"1"},
+            {L"%d", 7, L"7"},
+            {L"%d", -42, L"-42"},
+            {L"%d", INT_MIN, L"-2147483648"},
+            {L"%5d", 42, L"   42"},
+            {L"%-5d|", 42, L"42   |"},
+            {L"%05d", -42, L"-0042"},
+            {L"%+d", 5, L"+5"},
+            {L"% d", 5, L" 5"},
+            {L"%.3d", 7, L"007"},
+            {L"%.0d", 0, L""},
+            {L"%.2d:%.2d", 5, L"05:09"}, // the second value is 9
+            {L"%u", -1, L"4294967295"},
+            {L"%x", 255, L"ff"},
+            {L"%X", 255, L"FF"},
+            {L"%#x", 255, L"0xff"},
+            {L"%08X", 0xBEEF, L"0000BEEF"},
+            {L"%o", 8, L"10"},
+            {L"%#o", 8, L"010"},
+            {L"%lu", 123, L"123"},
+            {L"%c", 'A', L"A"},
+            {L"%3c", 'A', L"  A"},
+            {L"%%d", 1, L"%d"},
+            {L"%hd", 65537, L"1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Wide(c.format, c.value, 9), c.expected) << c.format;
@@ -96,9 +96,11 @@ TEST(FormatConversions, DoublesAndStars)
 TEST(FormatConversions, FixedDecimalsMatchTheCRuntime)
 {
     // Values around rounding ties, large and tiny magnitudes, negative zero, and flags.
-    const double values[] = {0.0,    -0.0,     0.125,   0.375,   2.5,        1.005,   -0.0001, 1e15,    123456789.987654321,
-                             1e300,  -1e-300,  0.1,     0.7,     99.995,     -2.675,  1.0 / 3, 4503599627370495.5};
-    const char* formats[] = {"%f", "%.0f", "%.1f", "%.2f", "%.3f", "%.9f", "%.15f", "%+.2f", "% .1f", "%#.0f", "%012.3f", "%-10.2f|", "%8.1f"};
+    const double values[] = {
+            0.0,     -0.0, 0.125, 0.375,  2.5,    1.005,   -0.0001,           1e15, 123456789.987654321, 1e300,
+            -1e-300, 0.1,  0.7,   99.995, -2.675, 1.0 / 3, 4503599627370495.5};
+    const char* formats[] = {"%f",    "%.0f",  "%.1f",  "%.2f",    "%.3f",     "%.9f", "%.15f",
+                             "%+.2f", "% .1f", "%#.0f", "%012.3f", "%-10.2f|", "%8.1f"};
     uint64_t state = 12345;
     for (int round = 0; round < 2000; ++round) {
         double value;
@@ -139,17 +141,17 @@ TEST(FormatEscapes, HtmlText)
         const wchar_t* text;
         const wchar_t* expected;
     } cases[] = {
-        {L"a<b & \"c\"\r\n\r\nd\re", L"a&lt;b &amp; &quot;c&quot;<p>d<br>e"},
-        {L"it's > x", L"it&#39;s &gt; x"},
-        {L"a\nb", L"a<br>b"},
-        {L"a\n\rb", L"a<br>b"},
-        {L"a\n\nb", L"a<p>b"},
-        {L"a\r\r\rb", L"a<br><p>b"},
-        {L"a\r\n\r\n\r\nb", L"a<br><p>b"},
-        {L"end\n", L"end<br>"},
-        {L"end\n\n", L"end<p>"},
-        {L"\x00e9\x4e2d", L"\x00e9\x4e2d"},
-        {L"", L""},
+            {L"a<b & \"c\"\r\n\r\nd\re", L"a&lt;b &amp; &quot;c&quot;<p>d<br>e"},
+            {L"it's > x", L"it&#39;s &gt; x"},
+            {L"a\nb", L"a<br>b"},
+            {L"a\n\rb", L"a<br>b"},
+            {L"a\n\nb", L"a<p>b"},
+            {L"a\r\r\rb", L"a<br><p>b"},
+            {L"a\r\n\r\n\r\nb", L"a<br><p>b"},
+            {L"end\n", L"end<br>"},
+            {L"end\n\n", L"end<p>"},
+            {L"\x00e9\x4e2d", L"\x00e9\x4e2d"},
+            {L"", L""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Wide(L"%H", c.text), c.expected);

@@ -12,16 +12,25 @@ TEST(ParseHexTest, ReadsDigitsUpToTheFirstOtherCharacter)
         uint32_t value;
     };
     const Case cases[] = {
-        {"1fZ", 31},      {"", 0},          {"x1", 0},      {"0x1f", 0},  {"-1", 0},
-        {"FFFFFFFF", 0xFFFFFFFFu}, {"123456789", 0x23456789u}, // nine digits keep the low 32 bits
-        {"aBcD", 0xABCD}, {"7 8", 7},       {"g", 0},
+            {"1fZ", 31},
+            {"", 0},
+            {"x1", 0},
+            {"0x1f", 0},
+            {"-1", 0},
+            {"FFFFFFFF", 0xFFFFFFFFu},
+            {"123456789", 0x23456789u}, // nine digits keep the low 32 bits
+            {"aBcD", 0xABCD},
+            {"7 8", 7},
+            {"g", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseHexA(c.text), c.value) << c.text;
         std::wstring wide(c.text, c.text + std::char_traits<char>::length(c.text));
         EXPECT_EQ(ParseHexW(wide.c_str()), c.value) << c.text;
     }
-    EXPECT_EQ(ParseHexW(L"\x100" L"1"), 0u); // a wide unit that only looks like a digit in its low byte
+    EXPECT_EQ(ParseHexW(L"\x100"
+                        L"1"),
+              0u); // a wide unit that only looks like a digit in its low byte
 }
 
 TEST(RandomTest, RangesAndEnds)

@@ -13,7 +13,8 @@ TEST(StringConvertTest, BufferConversionsTerminateTheLastSlot)
     EXPECT_STREQ(wide, L"gr\u00FC\u00DF");
     char bytes[260];
     EXPECT_EQ(WideToUtf8(L"\u20AC1", bytes, 260), 5);
-    EXPECT_STREQ(bytes, "\xE2\x82\xAC" "1");
+    EXPECT_STREQ(bytes, "\xE2\x82\xAC"
+                        "1");
 
     // Too small: the platform reports 0, the last slot is 0 whatever it left.
     wchar_t small[4];
@@ -73,7 +74,8 @@ TEST(StringConvertTest, Utf8TextInlineUpTo85Units)
 
     LString fromString(L"\u00FCber");
     LUtf8Text viaString(fromString);
-    EXPECT_STREQ(viaString.text, "\xC3\xBC" "ber");
+    EXPECT_STREQ(viaString.text, "\xC3\xBC"
+                                 "ber");
     LString none;
     LUtf8Text empty(none);
     EXPECT_STREQ(empty.text, "");
@@ -120,7 +122,10 @@ TEST(StringConvertTest, SurrogatesAndCodePoints)
     EXPECT_EQ(CharUnitCount(0xD800), 2);
     EXPECT_EQ(CharUnitCount(0xDFFF), 2);
     EXPECT_EQ(CharUnitCount(L'a'), 1);
-    EXPECT_EQ(AdvanceChars(L"a\xD83D\xDE00" L"b", 2), 3);
+    EXPECT_EQ(AdvanceChars(L"a\xD83D\xDE00"
+                           L"b",
+                           2),
+              3);
     EXPECT_EQ(AdvanceChars(L"ab", 5), 2);
     EXPECT_EQ(AdvanceChars(L"a\xD83D", 5), 2);
 }
@@ -132,8 +137,8 @@ TEST(StringConvertTest, HexColours)
         uint8_t r, g, b;
     };
     const Case cases[] = {
-        {L"ff8000", 255, 128, 0}, {L"0x00FF10", 0, 255, 16}, {L"AB", 171, 0, 0},
-        {L"", 0, 0, 0},           {L"123456789", 0x12, 0x34, 0x56},
+            {L"ff8000", 255, 128, 0}, {L"0x00FF10", 0, 255, 16},        {L"AB", 171, 0, 0},
+            {L"", 0, 0, 0},           {L"123456789", 0x12, 0x34, 0x56},
     };
     for (const Case& c : cases) {
         uint8_t r = 1, g = 1, b = 1;

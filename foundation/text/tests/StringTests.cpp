@@ -107,8 +107,8 @@ TEST(LStringTest, SubstringsAndSearches)
         const wchar_t* expected; // null: empty with a null block
     };
     const MidCase cases[] = {
-        {L"abcdef", 1, 3, L"bcd"}, {L"abcdef", 4, 10, L"ef"}, {L"abcdef", 6, 1, nullptr},
-        {L"abcdef", 2, 0, nullptr}, {L"abcdef", -1, 2, nullptr}, {L"", 0, 1, nullptr},
+            {L"abcdef", 1, 3, L"bcd"},  {L"abcdef", 4, 10, L"ef"},   {L"abcdef", 6, 1, nullptr},
+            {L"abcdef", 2, 0, nullptr}, {L"abcdef", -1, 2, nullptr}, {L"", 0, 1, nullptr},
     };
     for (const MidCase& c : cases) {
         LString source(c.text);
@@ -154,12 +154,12 @@ TEST(LStringTest, ReplaceAndRemove)
         const wchar_t* expected;
     };
     const Case cases[] = {
-        {L"aXa", L"a", L"aa", L"aaXaa"}, // the inserted text is not searched again
-        {L"aaa", L"aa", L"b", L"ba"},
-        {L"abc", L"", L"x", L"abc"},
-        {L"abcabc", L"bc", L"", L"aa"},
-        {L"abc", L"zz", L"y", L"abc"},
-        {L"<<>>", L"<", L"&lt;", L"&lt;&lt;>>"},
+            {L"aXa", L"a", L"aa", L"aaXaa"}, // the inserted text is not searched again
+            {L"aaa", L"aa", L"b", L"ba"},
+            {L"abc", L"", L"x", L"abc"},
+            {L"abcabc", L"bc", L"", L"aa"},
+            {L"abc", L"zz", L"y", L"abc"},
+            {L"<<>>", L"<", L"&lt;", L"&lt;&lt;>>"},
     };
     for (const Case& c : cases) {
         LString s(c.text);
@@ -228,12 +228,12 @@ TEST(LStringTest, TrimsAndCase)
         const wchar_t* expected;
     };
     const Case cases[] = {
-        {&LString::TrimLeadingSpaces, L"  \ta ", L"\ta "},
-        {&LString::TrimTrailingSpaces, L" a \t  ", L" a \t"},
-        {&LString::TrimLeadingWhitespace, L" \t\r\na b", L"a b"},
-        {&LString::TrimTrailingWhitespace, L"a b \t\r\n", L"a b"},
-        {&LString::TrimTrailingControls, L"a \r\n\x01", L"a "},
-        {&LString::TrimTrailingWhitespace, L"   ", L""},
+            {&LString::TrimLeadingSpaces, L"  \ta ", L"\ta "},
+            {&LString::TrimTrailingSpaces, L" a \t  ", L" a \t"},
+            {&LString::TrimLeadingWhitespace, L" \t\r\na b", L"a b"},
+            {&LString::TrimTrailingWhitespace, L"a b \t\r\n", L"a b"},
+            {&LString::TrimTrailingControls, L"a \r\n\x01", L"a "},
+            {&LString::TrimTrailingWhitespace, L"   ", L""},
     };
     for (const Case& c : cases) {
         LString s(c.text);
@@ -275,10 +275,10 @@ TEST(LStringTest, WriterPutCharsGrowsFromFourTimesTheCapacity)
         uint32_t expectedCapacity;
     };
     const Case cases[] = {
-        {260, 258, 260},   // need 259 < 260: fits
-        {260, 259, 1040},  // need 260 >= 260: four-fold
-        {260, 3000, 4160}, // 1040 doubled once
-        {1000, 2000, 4000},
+            {260, 258, 260},   // need 259 < 260: fits
+            {260, 259, 1040},  // need 260 >= 260: four-fold
+            {260, 3000, 4160}, // 1040 doubled once
+            {1000, 2000, 4000},
     };
     for (const Case& c : cases) {
         LString s;

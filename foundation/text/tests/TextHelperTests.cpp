@@ -58,8 +58,8 @@ TEST(TextCompareTest, OrdinalUnsignedComparison)
         int expected;
     };
     const Case cases[] = {
-        {L"B", L"a", -1}, {L"a", L"b", -1}, {L"abc", L"abc", 0}, {L"ab", L"abc", -1},
-        {L"\xE9", L"z", 1}, {L"\xFFFF", L"a", 1}, {L"", L"", 0},
+            {L"B", L"a", -1},   {L"a", L"b", -1},     {L"abc", L"abc", 0}, {L"ab", L"abc", -1},
+            {L"\xE9", L"z", 1}, {L"\xFFFF", L"a", 1}, {L"", L"", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CompareWideStrings(c.a, c.b), c.expected);
@@ -77,14 +77,8 @@ TEST(TextNumberTest, ParsesAndFormats)
         int64_t value;
     };
     const Case cases[] = {
-        {"  -9223372036854775808", -9223372036854775807ll},
-        {"+12abc", 12},
-        {"", 0},
-        {"\t\n 42", 42},
-        {"99999999999999999999", 9223372036854775807ll},
-        {"-", 0},
-        {"x5", 0},
-        {"- 5", 0},
+            {"  -9223372036854775808", -9223372036854775807ll}, {"+12abc", 12}, {"", 0},   {"\t\n 42", 42},
+            {"99999999999999999999", 9223372036854775807ll},    {"-", 0},       {"x5", 0}, {"- 5", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TextToInt64A(c.text), c.value) << c.text;

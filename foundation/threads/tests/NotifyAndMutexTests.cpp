@@ -154,14 +154,14 @@ TEST(MicrosecondClock, ConvertsCounterValuesWithoutOverflowAndWrapsIn32Bits)
         uint32_t micro;
     };
     const Case cases[] = {
-        {0, 10000000, 0},
-        {10000000, 10000000, 1000000},
-        {15, 10000000, 1},                            // 1.5 microseconds, truncated
-        {3579545ull * 3 + 1789772, 3579545, 3499999}, // 3.4999998 seconds
-        {4294967296ull * 10, 10000000, 0},       // exactly 2^32 microseconds: wraps to 0
-        {4294967296ull * 10 + 70, 10000000, 7},
-        {0x7FFFFFFFFFFFFFFFull, 1000000000, static_cast<uint32_t>(0x7FFFFFFFFFFFFFFFull / 1000)},
-        {123, 0, 0},
+            {0, 10000000, 0},
+            {10000000, 10000000, 1000000},
+            {15, 10000000, 1},                            // 1.5 microseconds, truncated
+            {3579545ull * 3 + 1789772, 3579545, 3499999}, // 3.4999998 seconds
+            {4294967296ull * 10, 10000000, 0},            // exactly 2^32 microseconds: wraps to 0
+            {4294967296ull * 10 + 70, 10000000, 7},
+            {0x7FFFFFFFFFFFFFFFull, 1000000000, static_cast<uint32_t>(0x7FFFFFFFFFFFFFFFull / 1000)},
+            {123, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MicrosecondsFromCounter(c.counter, c.frequency), c.micro) << c.counter << "/" << c.frequency;

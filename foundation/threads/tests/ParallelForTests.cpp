@@ -73,10 +73,10 @@ TEST(RunParallelFor, SplitsIntoEqualRangesWithTheRemainderOnTheLastWorker)
         uint32_t workers;
         std::vector<std::pair<int32_t, int32_t>> ranges;
     } cases[] = {
-        {10, 4, {{0, 2}, {2, 4}, {4, 6}, {6, 10}}},
-        {3, 8, {{0, 1}, {1, 2}, {2, 3}}}, // never more workers than items
-        {7, 1, {{0, 7}}},
-        {5, 0, {{0, 5}}}, // no worker count still runs on one worker
+            {10, 4, {{0, 2}, {2, 4}, {4, 6}, {6, 10}}},
+            {3, 8, {{0, 1}, {1, 2}, {2, 3}}}, // never more workers than items
+            {7, 1, {{0, 7}}},
+            {5, 0, {{0, 5}}}, // no worker count still runs on one worker
     };
     for (const Case& c : cases) {
         LNullTaskContext context;

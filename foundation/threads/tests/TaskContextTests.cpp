@@ -16,12 +16,32 @@ public:
     using LTaskContext::Wait;
     using LTaskContext::WaitAny;
 
-    bool IsStopRequested() override { ++stopChecks; return stop; }
-    LWaitResult Sleep(DWORD ms) override { sleeps.push_back(ms); return stop ? LWaitStopped : LWaitDone; }
-    LWaitResult Wait(HANDLE, DWORD ms) override { waits.push_back(ms); return LWaitTimedOut; }
-    LWaitResult WaitAny(LHandleSet& set, DWORD ms) override { waits.push_back(ms + set.count); return LWaitStopped; }
+    bool IsStopRequested() override
+    {
+        ++stopChecks;
+        return stop;
+    }
+    LWaitResult Sleep(DWORD ms) override
+    {
+        sleeps.push_back(ms);
+        return stop ? LWaitStopped : LWaitDone;
+    }
+    LWaitResult Wait(HANDLE, DWORD ms) override
+    {
+        waits.push_back(ms);
+        return LWaitTimedOut;
+    }
+    LWaitResult WaitAny(LHandleSet& set, DWORD ms) override
+    {
+        waits.push_back(ms + set.count);
+        return LWaitStopped;
+    }
     void ReportError(const wchar_t* text) override { errors.push_back(text); }
-    void SetStatusText(const wchar_t* text, int level) override { status.push_back(text); levels.push_back(level); }
+    void SetStatusText(const wchar_t* text, int level) override
+    {
+        status.push_back(text);
+        levels.push_back(level);
+    }
     void SetProgress(double fraction) override { progress.push_back(fraction); }
     void BeginMarquee() override { ++marquees; }
     void EndMarquee() override { ++marquees; }

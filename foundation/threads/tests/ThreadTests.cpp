@@ -145,7 +145,9 @@ std::atomic<int> g_listThreadsDeleted{0};
 // Ends by itself after its delay, or when stopped; counts its deletions.
 class ListThread : public LDeletableThread {
 public:
-    ListThread(DWORD delay, std::atomic<int>* started) : LDeletableThread("ListWorker"), m_delay(delay), m_started(started) {}
+    ListThread(DWORD delay, std::atomic<int>* started)
+            : LDeletableThread("ListWorker"), m_delay(delay), m_started(started)
+    {}
     ~ListThread() override
     {
         Stop();
@@ -219,9 +221,9 @@ TEST(LProgressThread, PostsWhenProgressMovedMoreThanFourHundredthsOrReachedOne)
         double stored;
     };
     const Step steps[] = {
-        {0.01, false, 0.0}, {0.02, false, 0.0}, {0.03, false, 0.0}, {0.04, false, 0.0},
-        {0.05, true, 0.05}, {0.09, false, 0.05}, {0.10, true, 0.10}, {0.05, true, 0.05},
-        {1.0, true, 1.0},   {1.0, true, 1.0},    {0.97, false, 1.0},
+            {0.01, false, 0.0}, {0.02, false, 0.0},  {0.03, false, 0.0}, {0.04, false, 0.0},
+            {0.05, true, 0.05}, {0.09, false, 0.05}, {0.10, true, 0.10}, {0.05, true, 0.05},
+            {1.0, true, 1.0},   {1.0, true, 1.0},    {0.97, false, 1.0},
     };
 
     class Worker : public LProgressThread {

@@ -36,10 +36,10 @@ TEST(OAuthEncoding, PercentEncodingKeepsOnlyTheUnreservedBytes)
         const char* text;
         const char* encoded;
     } cases[] = {
-        {"AZaz09-._~", "AZaz09-._~"},
-        {"a b", "a%20b"},
-        {"\xC3\xA9&=+/", "%C3%A9%26%3D%2B%2F"},
-        {"", ""},
+            {"AZaz09-._~", "AZaz09-._~"},
+            {"a b", "a%20b"},
+            {"\xC3\xA9&=+/", "%C3%A9%26%3D%2B%2F"},
+            {"", ""},
     };
     LByteString out("stale content");
     for (const auto& c : cases) {
@@ -97,10 +97,10 @@ TEST(MailText, DomainIsThePartAfterTheLastAtSign)
         bool found;
         const wchar_t* domain;
     } cases[] = {
-        {L"anna@example.com", true, L"example.com"},
-        {L"odd@name@mail.example.org", true, L"mail.example.org"},
-        {L"ends.with@", false, L""},
-        {L"no-at-sign", false, L"untouched"},
+            {L"anna@example.com", true, L"example.com"},
+            {L"odd@name@mail.example.org", true, L"mail.example.org"},
+            {L"ends.with@", false, L""},
+            {L"no-at-sign", false, L"untouched"},
     };
     for (const auto& c : cases) {
         wchar_t out[260] = L"untouched";
@@ -131,7 +131,7 @@ TEST(CloudListing, FoldersFirstThenNamesInOrder)
         order.push_back(node);
     const std::vector<const CloudListEntry*> expected = {&entries[4], &entries[0], &entries[1],
                                                          &entries[3], &entries[2], &entries[5]};
-    EXPECT_EQ(expected, order); // the second "c" goes after the first
+    EXPECT_EQ(expected, order);                                    // the second "c" goes after the first
     EXPECT_TRUE(CloudListEntryPrecedes(&entries[1], &entries[0])); // a folder before a file
     EXPECT_FALSE(CloudListEntryPrecedes(&entries[0], &entries[1]));
 }

@@ -33,9 +33,14 @@ TEST(QueryString, DecodesNamesAndValues)
         const char* expected;
         uint32_t consumed;
     } cases[] = {
-        {"a+b%41=x", true, "a bA", 6},   {"ab&c", true, "ab", 2},        {"a=b=c&d", false, "a=b=c", 5},
-        {"%00x%4", false, "x", 4},       {"%G1%4G", false, "\x01@", 6}, {"%e9", true, "\xe9", 3},
-        {"", true, "", 0},               {"%", false, "", 0},
+            {"a+b%41=x", true, "a bA", 6},
+            {"ab&c", true, "ab", 2},
+            {"a=b=c&d", false, "a=b=c", 5},
+            {"%00x%4", false, "x", 4},
+            {"%G1%4G", false, "\x01@", 6},
+            {"%e9", true, "\xe9", 3},
+            {"", true, "", 0},
+            {"%", false, "", 0},
     };
     for (const Case& c : cases) {
         LByteString out;

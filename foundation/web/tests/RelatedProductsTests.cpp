@@ -12,8 +12,7 @@
 namespace {
 
 // Product keys of this test run, under the current root or the one of older releases.
-class RelatedProductsTest : public ::testing::Test
-{
+class RelatedProductsTest : public ::testing::Test {
 protected:
     std::wstring Name(const wchar_t* stem)
     {
@@ -56,11 +55,10 @@ TEST_F(RelatedProductsTest, CountsProgramsNotInstalledUnderTheirRoots)
     Install(oldPlus, true);
     Install(oldPlain, true);
     RelatedProduct rows[] = {
-        Row(installed, L"graphics"),
-        Row(missing, L"audio"),
-        Row(oldPlus, L"+video"),   // the older root does not count for "+" rows
-        Row(oldPlain, L"video"),   // it does for the others
-        Row(adminOnly, L"tools", true),
+            Row(installed, L"graphics"),    Row(missing, L"audio"),
+            Row(oldPlus, L"+video"), // the older root does not count for "+" rows
+            Row(oldPlain, L"video"), // it does for the others
+            Row(adminOnly, L"tools", true),
     };
     int expected = 2 + (IsCurrentUserAdmin() ? 1 : 0);
     EXPECT_EQ(expected, CountMissingRelatedProducts(rows, 5));

@@ -25,17 +25,17 @@ TEST(UrlEncoding, DecodesEscapesPlusAndUtf8Runs)
         const wchar_t* text;
         const wchar_t* expected;
     } cases[] = {
-        {L"%C3%A9+x", L"\x00e9 x"},
-        {L"ab%4", L"ab"},
-        {L"ab%", L"ab"},
-        {L"%41%62c", L"Abc"},
-        {L"a%00b", L"ab"},        // a decoded 0 is dropped
-        {L"%G1", L"\x0001"},      // a first unit that is no digit counts 0
-        {L"%4G", L"@"},           // a second that is no digit adds nothing
-        {L"%F0%9F%98%80", L"\xd83d\xde00"},
-        {L"%C3x", L"\xfffdx"},    // a cut UTF-8 run is replaced
-        {L"%e9%E9", L"\xfffd\xfffd"},
-        {L"\x4e2d+", L"\x4e2d "},
+            {L"%C3%A9+x", L"\x00e9 x"},
+            {L"ab%4", L"ab"},
+            {L"ab%", L"ab"},
+            {L"%41%62c", L"Abc"},
+            {L"a%00b", L"ab"},   // a decoded 0 is dropped
+            {L"%G1", L"\x0001"}, // a first unit that is no digit counts 0
+            {L"%4G", L"@"},      // a second that is no digit adds nothing
+            {L"%F0%9F%98%80", L"\xd83d\xde00"},
+            {L"%C3x", L"\xfffdx"}, // a cut UTF-8 run is replaced
+            {L"%e9%E9", L"\xfffd\xfffd"},
+            {L"\x4e2d+", L"\x4e2d "},
     };
     wchar_t buffer[260];
     for (const Case& c : cases)

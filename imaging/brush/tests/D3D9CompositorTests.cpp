@@ -168,7 +168,8 @@ TEST_F(CompositorTest, PointsAndPathsBecomeDabs)
     compositor.AddPath(&single, 1, nullptr);
     EXPECT_EQ(CountDabs(compositor.mainLayer), 1);
     compositor.mainLayer.generator.Clear();
-    const StrokePathSegment curve[2] = {{{0, 0}, {10, 10}, {20, 10}, {30, 0}}, {{30, 0}, {40, -10}, {50, -10}, {60, 0}}};
+    const StrokePathSegment curve[2] = {{{0, 0}, {10, 10}, {20, 10}, {30, 0}},
+                                        {{30, 0}, {40, -10}, {50, -10}, {60, 0}}};
     const float pressures[3] = {3.0f, 3.0f, 3.0f};
     compositor.AddPath(curve, 2, pressures);
     EXPECT_GT(CountDabs(compositor.mainLayer), 10);

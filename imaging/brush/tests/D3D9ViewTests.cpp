@@ -55,7 +55,8 @@ HRESULT WINAPI CrashingExtendedEntry(UINT, IDirect3D9Ex**)
 Direct3DCreate9Entry RealPlainEntry()
 {
     HMODULE module = LoadLibraryW(L"D3D9.dll");
-    return module ? reinterpret_cast<Direct3DCreate9Entry>(reinterpret_cast<void*>(GetProcAddress(module, "Direct3DCreate9")))
+    return module ? reinterpret_cast<Direct3DCreate9Entry>(
+                            reinterpret_cast<void*>(GetProcAddress(module, "Direct3DCreate9")))
                   : nullptr;
 }
 
@@ -121,8 +122,8 @@ TEST(D3D9View, OpacityAndTintScaleTheTextureFactor)
     LImage read;
     ASSERT_TRUE(view.ReadFrame(read));
     const uint8_t* p = PixelAt(read, 8, 8);
-    EXPECT_EQ(p[0], 0);   // blue taken out by the red tint
-    EXPECT_EQ(p[2], 255); // red kept (source factor ONE)
+    EXPECT_EQ(p[0], 0);        // blue taken out by the red tint
+    EXPECT_EQ(p[2], 255);      // red kept (source factor ONE)
     EXPECT_NEAR(p[3], 128, 1); // alpha = round(255 x 0.5)
 }
 

@@ -53,13 +53,13 @@ TEST(TextureUploadSize, SizesOnLimitedAdapters)
         bool square, fit;
     };
     const Case cases[] = {
-        {3000, 1000, 2048, 2048, false, 2048, 683, false, true},
-        {1000, 3000, 2048, 2048, false, 683, 2048, false, true},
-        {300, 200, 2048, 2048, true, 512, 512, true, false},
-        {256, 256, 2048, 2048, true, 256, 256, false, false}, // already a power-of-two square
-        {3000, 10, 2048, 1024, true, 1024, 1024, true, false}, // limited by the smaller maximum
-        {300, 200, 4096, 4096, false, 300, 200, false, false},
-        {5000, 5000, 2048, 2048, false, 2048, 2048, false, true},
+            {3000, 1000, 2048, 2048, false, 2048, 683, false, true},
+            {1000, 3000, 2048, 2048, false, 683, 2048, false, true},
+            {300, 200, 2048, 2048, true, 512, 512, true, false},
+            {256, 256, 2048, 2048, true, 256, 256, false, false},  // already a power-of-two square
+            {3000, 10, 2048, 1024, true, 1024, 1024, true, false}, // limited by the smaller maximum
+            {300, 200, 4096, 4096, false, 300, 200, false, false},
+            {5000, 5000, 2048, 2048, false, 2048, 2048, false, true},
     };
     for (const Case& c : cases) {
         TextureLimits limits;
@@ -201,7 +201,7 @@ TEST(StrokeSmoother, PointsInsideTheThresholdOnlyReplaceTheCandidate)
     s.factor = 0.25f; // threshold 3 x 1 x 0.25 = 0.75
     RecordingSink sink;
     s.Begin(0.0f, 0.0f, 1.0f);
-    s.AddPoint(0.7f, 0.0f, 1.0f, sink); // candidate
+    s.AddPoint(0.7f, 0.0f, 1.0f, sink);  // candidate
     s.AddPoint(0.74f, 0.0f, 1.0f, sink); // candidate 0.7 is inside 0.75: replaced
     EXPECT_FLOAT_EQ(s.GetCandidate().x, 0.74f);
     EXPECT_FLOAT_EQ(s.GetLastAccepted().x, 0.0f);

@@ -39,10 +39,10 @@ void CheckSplit(int pairs, int rows, int srcPad, int dstPad, int srcOffset, int 
 
 TEST(ChromaSplitter, SplitsEvenAndOddBytesInEveryLayout)
 {
-    CheckSplit(100, 1, 0, 0, 0, 0);  // three vector steps and four single pairs
-    CheckSplit(30, 10, 0, 0, 0, 0);  // matching strides: one row of 300 pairs
-    CheckSplit(30, 10, 4, 0, 0, 0);  // padded source rows: pair by pair
-    CheckSplit(63, 3, 2, 1, 0, 0);   // just below the vector loop
+    CheckSplit(100, 1, 0, 0, 0, 0); // three vector steps and four single pairs
+    CheckSplit(30, 10, 0, 0, 0, 0); // matching strides: one row of 300 pairs
+    CheckSplit(30, 10, 4, 0, 0, 0); // padded source rows: pair by pair
+    CheckSplit(63, 3, 2, 1, 0, 0);  // just below the vector loop
     CheckSplit(64, 3, 0, 0, 0, 0);
     // Aligned and unaligned loads and stores: pointers and strides at and off 16-byte steps.
     CheckSplit(128, 4, 0, 0, 0, 0);

@@ -207,7 +207,7 @@ TEST(SampleImageNearest, PicksTheCentreOfEachCellByFormat)
         for (int j = 0; j < 2; ++j)
             for (int i = 0; i < 2; ++i)
                 EXPECT_EQ(destination.GetPixels()[j * destination.rowStride0 + i * size], 16 * (2 * j + 1) + 2 * i + 1)
-                    << format;
+                        << format;
     }
     // A rectangle reaching past the source is cut: (2, 2, 10, 10) covers columns and rows 2 and 3.
     LImage source, destination;

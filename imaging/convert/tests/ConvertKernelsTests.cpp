@@ -57,7 +57,8 @@ TEST(ConvertKernels, EveryPairMatchesTheChannelRulesForEveryRowLength)
                     SCOPED_TRACE(testing::Message() << src << "->" << dst << " count " << count);
                     auto in = PseudoRandomBytes(size_t(count) * RefPixelSize(src) + 4, uint32_t(src * 7 + dst + count));
                     auto fill = PseudoRandomBytes(size_t(count) * RefPixelSize(dst), uint32_t(1000 + count));
-                    EXPECT_EQ(ConvertWithKernel(convert, in, count, fill), ConvertWithReference(src, dst, in, count, fill));
+                    EXPECT_EQ(ConvertWithKernel(convert, in, count, fill),
+                              ConvertWithReference(src, dst, in, count, fill));
                 }
             }
         }
@@ -75,9 +76,9 @@ TEST(ConvertKernels, SixteenBitEdgeValuesIntoBgra)
         uint8_t bgra[4];
     };
     const Row rows[] = {
-        {2, 0xFFFF, {255, 255, 255, 255}}, {2, 0xF800, {0, 0, 255, 255}}, {2, 0x07E0, {0, 255, 0, 255}},
-        {2, 0x001F, {255, 0, 0, 255}},     {2, 0x8410, {132, 130, 132, 255}}, {2, 0x0018, {198, 0, 0, 255}},
-        {3, 0x7FFF, {255, 255, 255, 0}},   {3, 0x8000, {0, 0, 0, 255}},     {4, 0x7FFF, {255, 255, 255, 255}},
+            {2, 0xFFFF, {255, 255, 255, 255}}, {2, 0xF800, {0, 0, 255, 255}},     {2, 0x07E0, {0, 255, 0, 255}},
+            {2, 0x001F, {255, 0, 0, 255}},     {2, 0x8410, {132, 130, 132, 255}}, {2, 0x0018, {198, 0, 0, 255}},
+            {3, 0x7FFF, {255, 255, 255, 0}},   {3, 0x8000, {0, 0, 0, 255}},       {4, 0x7FFF, {255, 255, 255, 255}},
     };
     for (const Row& row : rows) {
         uint8_t out[4];

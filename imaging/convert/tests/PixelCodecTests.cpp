@@ -27,7 +27,10 @@ Quad ReadWord(int32_t format, uint16_t word)
     return ReadAs(format, bytes);
 }
 
-int Rounded(int x, int max) { return int(std::floor(x * 255.0 / max + 0.5)); }
+int Rounded(int x, int max)
+{
+    return int(std::floor(x * 255.0 / max + 0.5));
+}
 
 } // namespace
 
@@ -43,7 +46,7 @@ TEST(PixelCodec, SixteenBitFieldsReadAsRoundedExpansion)
         Quad q565 = ReadWord(2, uint16_t(w));
         ASSERT_EQ(q565, (Quad{uint8_t(Rounded(w & 31, 31)), uint8_t(Rounded((w >> 5) & 63, 63)),
                               uint8_t(Rounded(w >> 11, 31)), 255}))
-            << w;
+                << w;
         Quad colours{uint8_t(Rounded(w & 31, 31)), uint8_t(Rounded((w >> 5) & 31, 31)),
                      uint8_t(Rounded((w >> 10) & 31, 31)), 0};
         Quad q1555 = ReadWord(3, uint16_t(w));
@@ -62,15 +65,11 @@ TEST(PixelCodec, ReadsTheFormatsEdgeValues)
         Quad expected;
     };
     const Row rows[] = {
-        {2, 0x07E0, {0, 255, 0, 255}},
-        {2, 0xF800, {0, 0, 255, 255}},
-        {2, 0x001F, {255, 0, 0, 255}},
-        {2, 0x0018, {197, 0, 0, 255}}, // round(24 x 255 / 31); the unpack helpers give 198
-        {2, 0x0003, {25, 0, 0, 255}},  // round(3 x 255 / 31); the unpack helpers give 24
-        {3, 0x7FFF, {255, 255, 255, 0}},
-        {3, 0x8000, {0, 0, 0, 255}},
-        {4, 0x7FFF, {255, 255, 255, 255}},
-        {4, 0x0000, {0, 0, 0, 255}},
+            {2, 0x07E0, {0, 255, 0, 255}},   {2, 0xF800, {0, 0, 255, 255}}, {2, 0x001F, {255, 0, 0, 255}},
+            {2, 0x0018, {197, 0, 0, 255}}, // round(24 x 255 / 31); the unpack helpers give 198
+            {2, 0x0003, {25, 0, 0, 255}},  // round(3 x 255 / 31); the unpack helpers give 24
+            {3, 0x7FFF, {255, 255, 255, 0}}, {3, 0x8000, {0, 0, 0, 255}},   {4, 0x7FFF, {255, 255, 255, 255}},
+            {4, 0x0000, {0, 0, 0, 255}},
     };
     for (const Row& row : rows)
         EXPECT_EQ(ReadWord(row.format, row.word), row.expected) << row.format << " " << row.word;
@@ -96,19 +95,19 @@ TEST(PixelCodec, WritesEachFormat)
         int size;
     };
     const Row rows[] = {
-        {0, {1, 2, 3, 4}, {1, 2, 3, 4}, 4},
-        {1, {1, 2, 3, 4}, {1, 2, 3, 0xEE}, 3},
-        {5, {1, 2, 3, 4}, {3, 2, 1, 4}, 4},
-        {6, {1, 2, 3, 4}, {3, 2, 1, 0xEE}, 3},
-        {12, {9, 2, 3, 4}, {9, 0xEE, 0xEE, 0xEE}, 1},
-        // 5-6-5: R >> 3 in 11-15, G >> 2 in 5-10, B >> 3 in 0-4.
-        {2, {0xFF, 0x04, 0x80, 0}, {0x3F, 0x80, 0xEE, 0xEE}, 2},
-        // Formats 3 and 4: bit 15 is the top bit of A; green is not affected by it.
-        {3, {0, 0xFF, 0, 128}, {0xE0, 0x83, 0xEE, 0xEE}, 2},
-        {3, {0, 0xFF, 0, 127}, {0xE0, 0x03, 0xEE, 0xEE}, 2},
-        {4, {0, 0, 0xFF, 200}, {0x00, 0xFC, 0xEE, 0xEE}, 2},
-        {7, {1, 2, 3, 4}, {0xEE, 0xEE, 0xEE, 0xEE}, 0},
-        {11, {1, 2, 3, 4}, {0xEE, 0xEE, 0xEE, 0xEE}, 0},
+            {0, {1, 2, 3, 4}, {1, 2, 3, 4}, 4},
+            {1, {1, 2, 3, 4}, {1, 2, 3, 0xEE}, 3},
+            {5, {1, 2, 3, 4}, {3, 2, 1, 4}, 4},
+            {6, {1, 2, 3, 4}, {3, 2, 1, 0xEE}, 3},
+            {12, {9, 2, 3, 4}, {9, 0xEE, 0xEE, 0xEE}, 1},
+            // 5-6-5: R >> 3 in 11-15, G >> 2 in 5-10, B >> 3 in 0-4.
+            {2, {0xFF, 0x04, 0x80, 0}, {0x3F, 0x80, 0xEE, 0xEE}, 2},
+            // Formats 3 and 4: bit 15 is the top bit of A; green is not affected by it.
+            {3, {0, 0xFF, 0, 128}, {0xE0, 0x83, 0xEE, 0xEE}, 2},
+            {3, {0, 0xFF, 0, 127}, {0xE0, 0x03, 0xEE, 0xEE}, 2},
+            {4, {0, 0, 0xFF, 200}, {0x00, 0xFC, 0xEE, 0xEE}, 2},
+            {7, {1, 2, 3, 4}, {0xEE, 0xEE, 0xEE, 0xEE}, 0},
+            {11, {1, 2, 3, 4}, {0xEE, 0xEE, 0xEE, 0xEE}, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.format);
@@ -117,7 +116,7 @@ TEST(PixelCodec, WritesEachFormat)
         const uint8_t q[4] = {row.colour.b, row.colour.g, row.colour.r, row.colour.a};
         GetPixelWriter(row.format)(pixel, q);
         EXPECT_EQ(std::memcmp(pixel, row.expected, 4), 0)
-            << int(pixel[0]) << " " << int(pixel[1]) << " " << int(pixel[2]) << " " << int(pixel[3]);
+                << int(pixel[0]) << " " << int(pixel[1]) << " " << int(pixel[2]) << " " << int(pixel[3]);
     }
 }
 

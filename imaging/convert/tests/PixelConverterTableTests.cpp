@@ -12,9 +12,9 @@ TEST(PixelConverterTable, HoldsADirectConverterExactlyForTheListedPairs)
 {
     // Rows by source format, columns by destination format; 'x' marks a direct converter.
     const char* const kPairs[13] = {
-        "xxxxxxxxxx---", "xxxxxxxxxx---", "xxxxxxxxxx---", "xxxxxxxxxx---", "xxxxxxxxxx---",
-        "xxxxxxxxxx---", "xxxxxxxxxx---", "xxxxx--xx----", "xxxxx--xxxx--", "xxxxx---xx---",
-        "--------x-x--", "-----------x-", "------------x",
+            "xxxxxxxxxx---", "xxxxxxxxxx---", "xxxxxxxxxx---", "xxxxxxxxxx---", "xxxxxxxxxx---",
+            "xxxxxxxxxx---", "xxxxxxxxxx---", "xxxxx--xx----", "xxxxx--xxxx--", "xxxxx---xx---",
+            "--------x-x--", "-----------x-", "------------x",
     };
     for (int s = 0; s < 13; ++s) {
         for (int d = 0; d < 13; ++d)
@@ -77,11 +77,11 @@ TEST(PixelConverterTable, NamedRgbCases)
         std::vector<uint8_t> in, out;
     };
     const Case cases[] = {
-        {5, 6, {10, 20, 30, 40}, {10, 20, 30}},      // alpha dropped, R,G,B order kept
-        {6, 1, {10, 20, 30}, {30, 20, 10}},          // red and blue swapped
-        {6, 4, {0xFF, 0x08, 0x10}, {0x22, 0x7C}},    // R 31, G 1, B 2 packed, bit 15 of the zeroed word kept
-        {4, 3, {0x22, 0x7C}, {0x22, 0xFC}},          // opaque: alpha bit set
-        {3, 4, {0x34, 0x92}, {0x34, 0x92}},          // the whole word
+            {5, 6, {10, 20, 30, 40}, {10, 20, 30}},   // alpha dropped, R,G,B order kept
+            {6, 1, {10, 20, 30}, {30, 20, 10}},       // red and blue swapped
+            {6, 4, {0xFF, 0x08, 0x10}, {0x22, 0x7C}}, // R 31, G 1, B 2 packed, bit 15 of the zeroed word kept
+            {4, 3, {0x22, 0x7C}, {0x22, 0xFC}},       // opaque: alpha bit set
+            {3, 4, {0x34, 0x92}, {0x34, 0x92}},       // the whole word
     };
     for (const Case& c : cases) {
         LImage source, destination;
@@ -91,7 +91,7 @@ TEST(PixelConverterTable, NamedRgbCases)
         std::memset(destination.GetPixels(), 0, destination.GetByteSize32());
         ASSERT_TRUE(GetPixelConverter(c.src, c.dst)(destination, source));
         EXPECT_EQ(std::vector<uint8_t>(destination.GetPixels(), destination.GetPixels() + c.out.size()), c.out)
-            << c.src << " -> " << c.dst;
+                << c.src << " -> " << c.dst;
     }
 }
 

@@ -65,7 +65,7 @@ TEST(RectPixelConverters, EveryPairGivesTheWholeImageValues)
                 EXPECT_EQ(std::memcmp(rect.GetPixels() + y * rect.rowStride0, &expected[y * rect.rowStride0],
                                       size_t(width) * RefPixelSize(d)),
                           0)
-                    << s << " -> " << d << " row " << y;
+                        << s << " -> " << d << " row " << y;
         }
     }
 }
@@ -139,7 +139,7 @@ TEST(RectPixelConverters, StopAtTheFirstCheckLeavesOneConvertedRow)
 
 TEST(RowStopCheck, IntervalIsAboutATenthOfASecondOfRows)
 {
-    const uint32_t cases[][2] = {{0, 100000}, {1, 100000}, {3, 33333}, {50000, 2},
+    const uint32_t cases[][2] = {{0, 100000}, {1, 100000}, {3, 33333},  {50000, 2},
                                  {50001, 1},  {60000, 1},  {100001, 1}, {0xFFFFFFFFu, 1}};
     for (const auto& c : cases)
         EXPECT_EQ(RowStopCheck::IntervalForRowTime(c[0]), c[1]) << c[0];
@@ -153,9 +153,9 @@ TEST(RowStopCheck, ChecksAfterTheFirstRowThenEveryIntervalPlusOneRows)
         std::vector<int> checks;
     };
     const Case cases[] = {
-        {1, 9, {1, 2, 4, 6, 8}},
-        {3, 12, {1, 4, 8, 12}},
-        {100000, 300000, {1, 100001, 200002}},
+            {1, 9, {1, 2, 4, 6, 8}},
+            {3, 12, {1, 4, 8, 12}},
+            {100000, 300000, {1, 100001, 200002}},
     };
     for (const Case& c : cases) {
         RecordingTask task;

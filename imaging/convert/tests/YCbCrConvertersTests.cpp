@@ -19,7 +19,7 @@ TEST(YCbCrConverters, WholeImagesMatchTheFrameKernels)
 
         LImage expected;
         expected.Create(8, 5, 3);
-        YuvPlanes planes{expected.GetPixels(), expected.GetPlane1(), expected.GetPlane2(),
+        YuvPlanes planes{expected.GetPixels(),         expected.GetPlane1(),         expected.GetPlane2(),
                          int32_t(expected.rowStride0), int32_t(expected.rowStride1), int32_t(expected.rowStride2)};
         ASSERT_TRUE(EncodeYuv420Frame(6, full, rgb.GetPixels(), int32_t(rgb.rowStride0), 5, 3, planes));
         EXPECT_EQ(std::memcmp(yuv.GetPixels(), expected.GetPixels(), yuv.GetByteSize32()), 0);
@@ -27,7 +27,7 @@ TEST(YCbCrConverters, WholeImagesMatchTheFrameKernels)
         back.Create(1, 5, 3);
         ASSERT_TRUE(GetYuv420Decoder(1, full)(back, yuv));
         std::vector<uint8_t> decoded(back.GetByteSize32());
-        YuvPlanes source{yuv.GetPixels(), yuv.GetPlane1(), yuv.GetPlane2(),
+        YuvPlanes source{yuv.GetPixels(),         yuv.GetPlane1(),         yuv.GetPlane2(),
                          int32_t(yuv.rowStride0), int32_t(yuv.rowStride1), int32_t(yuv.rowStride2)};
         ASSERT_TRUE(DecodeYuv420Frame(1, full, source, 5, 3, decoded.data(), int32_t(back.rowStride0)));
         EXPECT_EQ(std::memcmp(back.GetPixels(), decoded.data(), decoded.size()), 0);

@@ -53,12 +53,11 @@ struct Planes {
     int width, height, yStride, cStride;
     std::vector<uint8_t> y, cb, cr;
     Planes(int w, int h, uint32_t seed = 0)
-        : width(w), height(h), yStride(w + 3), cStride((w + 1) / 2 + 1),
-          y(PseudoRandomBytes(size_t(yStride) * h, seed + 1)),
-          cb(PseudoRandomBytes(size_t(cStride) * ((h + 1) / 2), seed + 2)),
-          cr(PseudoRandomBytes(size_t(cStride) * ((h + 1) / 2), seed + 3))
-    {
-    }
+            : width(w), height(h), yStride(w + 3), cStride((w + 1) / 2 + 1),
+              y(PseudoRandomBytes(size_t(yStride) * h, seed + 1)),
+              cb(PseudoRandomBytes(size_t(cStride) * ((h + 1) / 2), seed + 2)),
+              cr(PseudoRandomBytes(size_t(cStride) * ((h + 1) / 2), seed + 3))
+    {}
     YuvPlanes View() { return {y.data(), cb.data(), cr.data(), yStride, cStride, cStride}; }
 };
 
@@ -110,10 +109,10 @@ TEST(YCbCrKernels, LimitsOfBothRanges)
         uint8_t bgr[3];
     };
     const Decode decodes[] = {
-        {false, 16, 128, 128, {0, 0, 0}},    {false, 235, 128, 128, {255, 255, 255}},
-        {true, 255, 128, 128, {255, 255, 255}}, {true, 0, 128, 128, {0, 0, 0}},
-        {false, 0, 255, 128, {238, 0, 0}},   // red and green fall below 0 and are clamped
-        {false, 255, 255, 255, {255, 125, 255}}, // red and blue clamped at 255
+            {false, 16, 128, 128, {0, 0, 0}},        {false, 235, 128, 128, {255, 255, 255}},
+            {true, 255, 128, 128, {255, 255, 255}},  {true, 0, 128, 128, {0, 0, 0}},
+            {false, 0, 255, 128, {238, 0, 0}},       // red and green fall below 0 and are clamped
+            {false, 255, 255, 255, {255, 125, 255}}, // red and blue clamped at 255
     };
     for (const Decode& d : decodes) {
         uint8_t y[1] = {d.y}, cb[1] = {d.cb}, cr[1] = {d.cr}, out[3] = {};
@@ -129,7 +128,8 @@ TEST(YCbCrKernels, PlanarEncodeFollowsTheEquationsForEverySourceFormat)
     for (int format = 0; format <= 6; ++format) {
         for (bool full : {false, true}) {
             for (auto [w, h] : kSizes) {
-                SCOPED_TRACE(testing::Message() << "format " << format << (full ? " full " : " video ") << w << "x" << h);
+                SCOPED_TRACE(testing::Message()
+                             << "format " << format << (full ? " full " : " video ") << w << "x" << h);
                 int size = RefPixelSize(format), srcStride = w * size + 2;
                 auto src = PseudoRandomBytes(size_t(srcStride) * h, uint32_t(format * 31 + w * h));
                 Planes out(w, h);
@@ -197,7 +197,8 @@ TEST(YCbCrKernels, PlanarDecodeFollowsTheEquationsForEveryDestinationFormat)
     for (int format = 1; format <= 4; ++format) {
         for (bool full : {false, true}) {
             for (auto [w, h] : kSizes) {
-                SCOPED_TRACE(testing::Message() << "format " << format << (full ? " full " : " video ") << w << "x" << h);
+                SCOPED_TRACE(testing::Message()
+                             << "format " << format << (full ? " full " : " video ") << w << "x" << h);
                 Planes in(w, h, uint32_t(format * 5 + w + h));
                 int size = RefPixelSize(format), dstStride = w * size + 2;
                 auto out = PseudoRandomBytes(size_t(dstStride) * h, 77);

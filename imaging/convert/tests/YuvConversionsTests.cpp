@@ -11,7 +11,10 @@
 
 namespace {
 
-int Clamp(int v) { return std::clamp(v, 0, 255); }
+int Clamp(int v)
+{
+    return std::clamp(v, 0, 255);
+}
 
 // B, G, R of one pixel by the five-bit equations.
 void RefYuvToBgr(bool full, int y, int u, int v, uint8_t* out)
@@ -29,9 +32,18 @@ void RefYuvToBgr(bool full, int y, int u, int v, uint8_t* out)
     }
 }
 
-uint8_t* Y(LImage& i, int x, int y) { return i.GetPixels() + y * i.rowStride0 + x; }
-uint8_t* U(LImage& i, int x, int y) { return i.GetPlane1() + y * i.rowStride1 + x; }
-uint8_t* V(LImage& i, int x, int y) { return i.GetPlane2() + y * i.rowStride2 + x; }
+uint8_t* Y(LImage& i, int x, int y)
+{
+    return i.GetPixels() + y * i.rowStride0 + x;
+}
+uint8_t* U(LImage& i, int x, int y)
+{
+    return i.GetPlane1() + y * i.rowStride1 + x;
+}
+uint8_t* V(LImage& i, int x, int y)
+{
+    return i.GetPlane2() + y * i.rowStride2 + x;
+}
 
 } // namespace
 
@@ -51,7 +63,7 @@ TEST(YuvConversions, PlanarToBgraFollowsTheEquations)
                     uint8_t expected[4] = {0, 0, 0, 255};
                     RefYuvToBgr(full, *Y(source, x, y), *U(source, x / 2, y / 2), *V(source, x / 2, y / 2), expected);
                     ASSERT_EQ(std::memcmp(destination.GetPixels() + y * destination.rowStride0 + 4 * x, expected, 4), 0)
-                        << full << " " << w << "x" << h << " at " << x << "," << y;
+                            << full << " " << w << "x" << h << " at " << x << "," << y;
                 }
             }
         }
@@ -209,7 +221,7 @@ TEST(YuvConversions, RangeConversionsMapEverySample)
         EXPECT_EQ(*U(full, v, 0), Clamp(((v - 128) * 1161 + 131584) >> 10)) << v;
         EXPECT_EQ(*V(full, v, 0), *U(full, v, 0));
     }
-    EXPECT_EQ(*Y(full, 0, 0), 0);   // clamped, not wrapped
+    EXPECT_EQ(*Y(full, 0, 0), 0); // clamped, not wrapped
     EXPECT_EQ(*Y(full, 255, 0), 255);
 
     again.Create(8, 512, 2);

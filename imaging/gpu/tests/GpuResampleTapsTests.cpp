@@ -54,10 +54,10 @@ TEST(GpuResampleTaps, FitQuadKeepsTheAspectRatio)
         int32_t w, h, targetW, targetH;
         double left, top, right, bottom;
     } cases[] = {
-        {200, 100, 100, 100, -1, 0.5, 1, -0.5},  // wider than the target
-        {100, 200, 100, 100, -0.5, 1, 0.5, -1},  // taller
-        {100, 100, 50, 50, -1, 1, 1, -1},        // same proportion
-        {1000, 10, 50, 1, -1, 0.5, 1, -0.5},     // a strip: half the target's one row
+            {200, 100, 100, 100, -1, 0.5, 1, -0.5}, // wider than the target
+            {100, 200, 100, 100, -0.5, 1, 0.5, -1}, // taller
+            {100, 100, 50, 50, -1, 1, 1, -1},       // same proportion
+            {1000, 10, 50, 1, -1, 0.5, 1, -0.5},    // a strip: half the target's one row
     };
     for (const Case& c : cases) {
         double quad[4];

@@ -18,7 +18,8 @@ double Fetch(LImage& image, double x, double y, int channel)
     double fx = std::floor(x - 0.5), fy = std::floor(y - 0.5);
     double ax = x - 0.5 - fx, ay = y - 0.5 - fy;
     int32_t ix = int32_t(fx), iy = int32_t(fy);
-    return (1 - ay) * ((1 - ax) * at(ix, iy) + ax * at(ix + 1, iy)) + ay * ((1 - ax) * at(ix, iy + 1) + ax * at(ix + 1, iy + 1));
+    return (1 - ay) * ((1 - ax) * at(ix, iy) + ax * at(ix + 1, iy)) +
+           ay * ((1 - ax) * at(ix, iy + 1) + ax * at(ix + 1, iy + 1));
 }
 
 // The processor's twin of one filtered direction: the same paired taps, one bilinear fetch per pair.
@@ -34,9 +35,10 @@ void FilterOnCpu(LImage& out, LImage& in, int32_t width, int32_t height, bool ho
             for (int channel = 0; channel < 4; ++channel) {
                 double u = (x + 0.5) / width, v = (y + 0.5) / height, total = 0;
                 for (auto& tap : block.taps)
-                    total += tap[2] * Fetch(in, (u + tap[0]) * in.format.width, (v + tap[1]) * in.format.height, channel);
+                    total += tap[2] *
+                             Fetch(in, (u + tap[0]) * in.format.width, (v + tap[1]) * in.format.height, channel);
                 out.GetPixels()[size_t(out.rowStride0) * y + 4 * x + channel] =
-                    uint8_t(std::lround(std::min(255.0, std::max(0.0, total / sum))));
+                        uint8_t(std::lround(std::min(255.0, std::max(0.0, total / sum))));
             }
 }
 
@@ -68,7 +70,7 @@ TEST(GpuResample, EnlargingUsesTheBilinearPassAndEqualSizesCopy)
         for (int32_t x = 0; x < 32; ++x)
             for (int c = 0; c < 4; ++c)
                 expected.GetPixels()[size_t(expected.rowStride0) * y + 4 * x + c] =
-                    uint8_t(std::lround(Fetch(source, (x + 0.5) * 16 / 32, (y + 0.5) * 8 / 20, c)));
+                        uint8_t(std::lround(Fetch(source, (x + 0.5) * 16 / 32, (y + 0.5) * 8 / 20, c)));
     EXPECT_LE(MaxDifference(expected, larger), 2);
 
     MakePattern(source, 1, 1);

@@ -34,7 +34,9 @@ void NaivePass(std::vector<uint8_t>& px, int32_t width, int32_t height, bool alo
     const int32_t length = alongRows ? width : height, lines = alongRows ? height : width;
     int32_t r = int32_t(radius < uint32_t(length - 1) / 2 ? radius : uint32_t(length - 1) / 2);
     std::vector<uint8_t> in = px;
-    auto at = [&](int32_t line, int32_t i) { return alongRows ? (size_t(line) * width + i) * 4 : (size_t(i) * width + line) * 4; };
+    auto at = [&](int32_t line, int32_t i) {
+        return alongRows ? (size_t(line) * width + i) * 4 : (size_t(i) * width + line) * 4;
+    };
     for (int32_t line = 0; line < lines; ++line) {
         for (int32_t i = 0; i < length; ++i) {
             uint32_t sum[4] = {}, n = 0;
@@ -81,9 +83,9 @@ TEST(GetBand, EqualBandsWithTheRestOnTheLast)
         uint32_t workers;
         std::vector<std::pair<int32_t, int32_t>> bands;
     } cases[] = {
-        {10, 4, {{0, 2}, {2, 2}, {4, 2}, {6, 4}}},
-        {3, 5, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 3}}}, // fewer lines than workers: the last takes all
-        {7, 1, {{0, 7}}},
+            {10, 4, {{0, 2}, {2, 2}, {4, 2}, {6, 4}}},
+            {3, 5, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 3}}}, // fewer lines than workers: the last takes all
+            {7, 1, {{0, 7}}},
     };
     for (const Case& c : cases) {
         for (uint32_t i = 0; i < c.workers; ++i) {
@@ -100,9 +102,9 @@ TEST(RunBandWorkers, MatchesThePlainBlurForRadiiSizesAndWorkers)
         int32_t width, height;
         uint32_t radius, workers, passes;
     } cases[] = {
-        {37, 23, 1, 4, 1},   {37, 23, 2, 3, 3},  {37, 23, 5, 8, 2},  {64, 9, 40, 4, 1}, // radius above half a line
-        {1, 17, 3, 2, 1},    {19, 1, 3, 2, 1},   {2, 2, 9, 3, 1},    {40, 33, 16, 5, 3},
-        {33, 40, 100, 1, 1}, {5, 300, 7, 16, 1},
+            {37, 23, 1, 4, 1},   {37, 23, 2, 3, 3},  {37, 23, 5, 8, 2}, {64, 9, 40, 4, 1}, // radius above half a line
+            {1, 17, 3, 2, 1},    {19, 1, 3, 2, 1},   {2, 2, 9, 3, 1},   {40, 33, 16, 5, 3},
+            {33, 40, 100, 1, 1}, {5, 300, 7, 16, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " radius " << c.radius << " workers "

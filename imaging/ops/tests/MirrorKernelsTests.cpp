@@ -23,9 +23,12 @@ struct Kernels {
 Kernels KernelsFor(int size)
 {
     switch (size) {
-    case 4: return {MirrorImage32, HalfTurnImage32, MirrorInPlace32, HalfTurnInPlace32};
-    case 3: return {MirrorImage24, HalfTurnImage24, MirrorInPlace24, HalfTurnInPlace24};
-    default: return {MirrorImage16, HalfTurnImage16, MirrorInPlace16, HalfTurnInPlace16};
+    case 4:
+        return {MirrorImage32, HalfTurnImage32, MirrorInPlace32, HalfTurnInPlace32};
+    case 3:
+        return {MirrorImage24, HalfTurnImage24, MirrorInPlace24, HalfTurnInPlace24};
+    default:
+        return {MirrorImage16, HalfTurnImage16, MirrorInPlace16, HalfTurnInPlace16};
     }
 }
 
@@ -146,7 +149,8 @@ TEST(MirrorKernels, FlipMovesWholeRowsOfEveryPlane)
         ASSERT_EQ(FlipImage(source, destination), 0);
         for (int32_t y = 0; y < 5; ++y)
             EXPECT_EQ(std::memcmp(destination.GetPixels() + y * destination.rowStride0,
-                                  source.GetPixels() + (4 - y) * source.rowStride0, source.rowStride0), 0);
+                                  source.GetPixels() + (4 - y) * source.rowStride0, source.rowStride0),
+                      0);
     }
     // Planar 4:2:0: the chroma planes turn with the luma.
     LImage planar;
@@ -157,5 +161,6 @@ TEST(MirrorKernels, FlipMovesWholeRowsOfEveryPlane)
     ASSERT_EQ(FlipInPlace(planar), 0);
     for (int32_t y = 0; y < 3; ++y)
         EXPECT_EQ(std::memcmp(planar.GetPlane1() + y * planar.rowStride1, &u[(2 - y) * planar.rowStride1],
-                              planar.rowStride1), 0);
+                              planar.rowStride1),
+                  0);
 }

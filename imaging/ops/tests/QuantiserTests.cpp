@@ -69,7 +69,10 @@ void CheckPartition(const MedianCutQuantiser& q, uint32_t entrySize)
 }
 
 uint64_t g_available = 0;
-uint64_t FakeAvailable() { return g_available; }
+uint64_t FakeAvailable()
+{
+    return g_available;
+}
 
 } // namespace
 
@@ -185,7 +188,7 @@ TEST(MedianCut, EntryArraysAreGuardedAgainstLowMemory)
     g_available = 2400000;
     EXPECT_TRUE(AllocatePlainEntries(slot, 400000));
     EXPECT_NE(slot, nullptr);
-    EXPECT_TRUE(AllocateWeightedEntries(slot, 10)); // frees the old array first
+    EXPECT_TRUE(AllocateWeightedEntries(slot, 10));           // frees the old array first
     EXPECT_FALSE(AllocateWeightedEntries(slot, 0x40000000u)); // 7 x n passes 32 bits
     EXPECT_EQ(slot, nullptr);
     SetAvailableMemoryQueryForTesting(previous);
@@ -302,7 +305,7 @@ TEST(Octree, EqualPixelSumsMergeTheDeeperSubtreeFirst)
 {
     LOctreeColourNodeFactory root;
     root.target = 3;
-    Add(root, Key(0, 0, 0));       // octant 0: two colours that part at depth 7
+    Add(root, Key(0, 0, 0)); // octant 0: two colours that part at depth 7
     Add(root, Key(1, 0, 0));
     Add(root, Key(255, 255, 255)); // octant 7: two colours that part at depth 1
     Add(root, Key(191, 255, 255));

@@ -38,8 +38,7 @@ TEST(BitmapHolder, PremultiplyThirtyTwoBits)
 
 TEST(BitmapHolder, PremultiplyPaletteMakesLightGreyTransparent)
 {
-    struct
-    {
+    struct {
         BITMAPINFOHEADER header;
         RGBQUAD colours[2];
     } info{};
@@ -142,8 +141,8 @@ TEST(BitmapHolder, AlphaBlendOverACanvas)
     DibCanvas canvas(10, 10);
     holder.DrawAlpha(canvas.dc, 2, 2);
     const uint32_t blended = canvas.Pixel(3, 3);
-    EXPECT_NEAR(static_cast<int>(blended & 0xFF), 127, 2);        // red kept at half
-    EXPECT_NEAR(static_cast<int>(blended >> 16 & 0xFF), 255, 2);   // blue full
+    EXPECT_NEAR(static_cast<int>(blended & 0xFF), 127, 2);       // red kept at half
+    EXPECT_NEAR(static_cast<int>(blended >> 16 & 0xFF), 255, 2); // blue full
     EXPECT_EQ(canvas.Pixel(8, 8), 0xFFFFFFu);
     holder.DrawAlphaScaled(canvas.dc, 0, 6, 10, 4);
     EXPECT_NEAR(static_cast<int>(canvas.Pixel(9, 9) & 0xFF), 127, 2);

@@ -107,13 +107,22 @@ TEST(PenStyle, DefaultsCopiesAndDashArray)
 
 TEST(PenStyle, ApplyToPenMapsEveryCode)
 {
-    struct Case { int cap; LineCap lineCap; int dashCap; DashCap gdipDashCap; int join; LineJoin lineJoin; int dash; DashStyle gdipDash; };
+    struct Case {
+        int cap;
+        LineCap lineCap;
+        int dashCap;
+        DashCap gdipDashCap;
+        int join;
+        LineJoin lineJoin;
+        int dash;
+        DashStyle gdipDash;
+    };
     const Case cases[] = {
-        {0, LineCapFlat, 0, DashCapFlat, 0, LineJoinMiter, 0, DashStyleSolid},
-        {1, LineCapSquare, 1, DashCapRound, 1, LineJoinBevel, 1, DashStyleDash},
-        {2, LineCapRound, 2, DashCapTriangle, 2, LineJoinRound, 2, DashStyleDot},
-        {3, LineCapTriangle, 7, DashCapFlat, 3, LineJoinMiterClipped, 4, DashStyleDashDotDot},
-        {9, LineCapFlat, -1, DashCapFlat, 9, LineJoinMiter, 9, DashStyleSolid},
+            {0, LineCapFlat, 0, DashCapFlat, 0, LineJoinMiter, 0, DashStyleSolid},
+            {1, LineCapSquare, 1, DashCapRound, 1, LineJoinBevel, 1, DashStyleDash},
+            {2, LineCapRound, 2, DashCapTriangle, 2, LineJoinRound, 2, DashStyleDot},
+            {3, LineCapTriangle, 7, DashCapFlat, 3, LineJoinMiterClipped, 4, DashStyleDashDotDot},
+            {9, LineCapFlat, -1, DashCapFlat, 9, LineJoinMiter, 9, DashStyleSolid},
     };
     for (const Case& c : cases) {
         LPenStyle style;

@@ -9,8 +9,7 @@
 
 namespace {
 
-struct PathPoints
-{
+struct PathPoints {
     std::vector<LPointF> points;
     std::vector<BYTE> types;
 };
@@ -54,7 +53,11 @@ LPointF BezierAt(const LPointF* p, float t)
 
 TEST(GdipPath, EllipticArcSegmentCounts)
 {
-    struct Case { float start; float sweep; int segments; };
+    struct Case {
+        float start;
+        float sweep;
+        int segments;
+    };
     const Case cases[] = {{0, 90, 2}, {0, 100, 3}, {0, 45, 1}, {0, 360, 8}, {10, -100, 3}, {0, 0, 0}, {0, 500, 8}};
     for (const Case& c : cases) {
         LGdipPath path;
@@ -87,8 +90,8 @@ TEST(GdipPath, EllipticArcLiesOnTheEllipse)
     LGdipPath rotated;
     rotated.AddEllipticArc(0, 0, 40, 20, 0, 90, 90); // rx 20, ry 10 about (20, 10)
     const PathPoints turned = Read(rotated);
-    ExpectNear(turned.points[0], 20, 30);  // (rx, 0) turned by 90 degrees
-    ExpectNear(turned.points[6], 10, 10);  // (0, ry) turned by 90 degrees
+    ExpectNear(turned.points[0], 20, 30); // (rx, 0) turned by 90 degrees
+    ExpectNear(turned.points[6], 10, 10); // (0, ry) turned by 90 degrees
 }
 
 TEST(GdipPath, FigureBuildingFromTheLastPoint)
@@ -202,16 +205,20 @@ TEST(GdipPath, OutlineHitTest)
 {
     LGdipPath square;
     square.AddRectangle(10, 10, 20, 20);
-    struct Case { float x; float y; float width; bool hit; };
+    struct Case {
+        float x;
+        float y;
+        float width;
+        bool hit;
+    };
     const Case cases[] = {
-        {10, 20, 2, true},     // on the left edge
-        {11.9f, 20, 4, true},  // inside the pen's half width
-        {12.5f, 20, 4, false}, // beyond it
-        {20, 20, 4, false},    // the middle of the square
-        {30, 30, 2, true},     // a corner of the closed figure
-        {30.5f, 30.5f, 2, true},
-        {20, 30.9f, 2, true},  // bottom edge, the closing one's neighbour
-        {40, 40, 2, false},
+            {10, 20, 2, true},                             // on the left edge
+            {11.9f, 20, 4, true},                          // inside the pen's half width
+            {12.5f, 20, 4, false},                         // beyond it
+            {20, 20, 4, false},                            // the middle of the square
+            {30, 30, 2, true},                             // a corner of the closed figure
+            {30.5f, 30.5f, 2, true}, {20, 30.9f, 2, true}, // bottom edge, the closing one's neighbour
+            {40, 40, 2, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(square.IsOnOutline(c.x, c.y, c.width), c.hit) << c.x << "," << c.y;

@@ -149,9 +149,13 @@ TEST(Graphics, CheckerPatterns)
     // 10 x 10 with cell 4: squares at cells (0,0) (2,0) (1,1) (0,2) (2,2), the last ones 2 pixels.
     canvas.Fill(0);
     context.FillCheckerPattern(0, 0, 10, 10, 4, kWhite, kRed);
-    struct Probe { int x; int y; uint32_t colour; };
-    const Probe probes[] = {{1, 1, kRed}, {5, 1, kWhite}, {9, 1, kRed}, {5, 5, kRed}, {1, 5, kWhite},
-                            {1, 9, kRed}, {9, 9, kRed}, {5, 9, kWhite}};
+    struct Probe {
+        int x;
+        int y;
+        uint32_t colour;
+    };
+    const Probe probes[] = {{1, 1, kRed},   {5, 1, kWhite}, {9, 1, kRed}, {5, 5, kRed},
+                            {1, 5, kWhite}, {1, 9, kRed},   {9, 9, kRed}, {5, 9, kWhite}};
     for (const Probe& p : probes)
         EXPECT_EQ(canvas.Pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
     context.ReleaseGdip();
@@ -328,7 +332,7 @@ TEST(Graphics, ShadowCornersOutsideThePaintAreaAreSkipped)
     context.paint.rcPaint = RECT{20, 0, 40, 40};
     context.DrawShadowCorner(0, 0, 14, 0); // ends at 19: wholly left of the area
     EXPECT_EQ(canvas.Pixel(14, 0), kWhite);
-    context.DrawShadowCorner(0, 0, 15, 10); // ends exactly at the left edge: drawn
+    context.DrawShadowCorner(0, 0, 15, 10);  // ends exactly at the left edge: drawn
     EXPECT_NE(canvas.Pixel(15, 10), kWhite); // the corner's darkest pixel
     context.DrawShadow(0, 20, 20, 10, 10);
     EXPECT_NE(canvas.Pixel(25, 30), kWhite);

@@ -48,8 +48,8 @@ TEST(ImageDrawingScaler, EveryRgbFormatScalesIntoItsOwnFormatWithSharpOpaqueEdge
     struct Case {
         int32_t from, to, width, height;
     } cases[] = {
-        {0, 0, 20, 10}, {1, 1, 20, 10}, {2, 2, 20, 10}, {4, 4, 13, 7}, {5, 5, 20, 10},
-        {6, 6, 13, 7},  {0, 5, 20, 10}, {6, 0, 70, 50}, {0, 8, 20, 10},
+            {0, 0, 20, 10}, {1, 1, 20, 10}, {2, 2, 20, 10}, {4, 4, 13, 7},  {5, 5, 20, 10},
+            {6, 6, 13, 7},  {0, 5, 20, 10}, {6, 0, 70, 50}, {0, 8, 20, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " at " << c.width << "x" << c.height);

@@ -188,8 +188,8 @@ TEST(ImageDrawing, GdiDrawingOnAnImage)
         context.FillRect(0x0000FF, 0, 0, 3, 4); // red on the left half
     }
     const uint8_t* row = image.GetPixels() + image.rowStride0;
-    EXPECT_EQ(row[0], 0);    // blue
-    EXPECT_EQ(row[2], 255);  // red
+    EXPECT_EQ(row[0], 0);   // blue
+    EXPECT_EQ(row[2], 255); // red
     EXPECT_EQ(row[4 * 3 + 0], 255);
     EXPECT_EQ(row[4 * 3 + 1], 255);
 

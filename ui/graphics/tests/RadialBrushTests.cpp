@@ -47,7 +47,7 @@ TEST(RadialBrush, FillsFromTheCentreOut)
     context.FillRect(0, 0, 40, 40, brush);
     const uint32_t centre = canvas.Pixel(20, 20);
     const uint32_t rim = canvas.Pixel(20, 1);
-    EXPECT_GT(centre & 0xFF, 200u);        // red at the centre
-    EXPECT_GT(rim >> 16 & 0xFF, 200u);     // blue at the rim
+    EXPECT_GT(centre & 0xFF, 200u);    // red at the centre
+    EXPECT_GT(rim >> 16 & 0xFF, 200u); // blue at the rim
     context.ReleaseGdip();
 }

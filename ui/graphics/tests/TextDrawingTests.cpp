@@ -47,9 +47,14 @@ TEST(GraphicsText, FontUnits)
     DibCanvas canvas(10, 10);
     LGraphics context;
     canvas.Attach(context);
-    struct Case { int32_t unit; float size; Unit gdipUnit; float gdipSize; };
+    struct Case {
+        int32_t unit;
+        float size;
+        Unit gdipUnit;
+        float gdipSize;
+    };
     const Case cases[] = {{1, 12, UnitPoint, 12}, {2, 20, UnitPixel, 20}, {3, 5, UnitMillimeter, 5},
-                          {4, 7, UnitWorld, 7}, {0, 30, UnitPoint, 8}, {9, 30, UnitPoint, 8}};
+                          {4, 7, UnitWorld, 7},   {0, 30, UnitPoint, 8},  {9, 30, UnitPoint, 8}};
     for (const Case& c : cases) {
         context.SetFont(Sans(c.size, c.unit));
         ASSERT_NE(context.font, nullptr);

@@ -27,7 +27,7 @@ void CALLBACK PressKey(HWND, UINT, UINT_PTR id, DWORD)
     PostMessageW(g_keyTarget, WM_KEYDOWN, VK_SHIFT, 0);
 }
 
-}  // namespace
+} // namespace
 
 TEST(ItemBalloon, BalloonPointsAtTheFocusedItemAndReplacesTheLastOne)
 {

@@ -30,7 +30,7 @@ struct OddText {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(DialogUnits, ConversionsUseTheDialogsOwnFont)
 {
@@ -51,7 +51,7 @@ TEST(DialogItems, MovingItemsKeepsTheComboHeightRuleOfTheSystem)
 {
     Demo<> demo;
     LWindow& w = demo.object;
-    const bool oldRules = IsRunningOnWine();  // Wine takes the rules of systems before Vista
+    const bool oldRules = IsRunningOnWine(); // Wine takes the rules of systems before Vista
 
     w.MoveItem(kEdit, 10, 12, 80, 20);
     EXPECT_EQ(w.GetItemRect(kEdit).x, 10);
@@ -181,7 +181,7 @@ TEST(DialogItems, CheckComboTrackbarAndUpDownValues)
     w.SetComboSel(kDropList, 1);
     EXPECT_EQ(w.GetComboSel(kDropList), 1);
     EXPECT_EQ(w.GetComboItemData(kDropList, 1), 22);
-    EXPECT_EQ(w.GetComboItemData(kDropList, 7), 0);  // CB_ERR reads as 0
+    EXPECT_EQ(w.GetComboItemData(kDropList, 7), 0); // CB_ERR reads as 0
     wchar_t text[260];
     EXPECT_EQ(w.GetComboItemText(kDropList, 2, text), 3);
     EXPECT_STREQ(text, L"mmm");
@@ -230,7 +230,7 @@ TEST(DialogItems, DisablingTheFocusedItemMovesTheFocusBackwards)
     w.EnableItem(kEditTwo, false);
     Pump();
     EXPECT_FALSE(w.IsItemEnabled(kEditTwo));
-    EXPECT_TRUE(w.IsItemFocused(kEdit)) << GetDlgCtrlID(GetFocus());  // the previous control in the tab order
+    EXPECT_TRUE(w.IsItemFocused(kEdit)) << GetDlgCtrlID(GetFocus()); // the previous control in the tab order
 
     w.EnableItemRange(kEdit, kCheck, false);
     EXPECT_FALSE(w.IsItemEnabled(kEdit));
@@ -249,9 +249,9 @@ TEST(DialogItems, StandardButtonsArePlacedRightToLeft)
         int cancelUnits;
     };
     const Case cases[] = {
-        {"no help, short cancel", false, L"Cancel", 50},
-        {"help, short cancel", true, L"Cancel", 50},
-        {"no help, long cancel", false, L"Cancel the whole long operation", 80},
+            {"no help, short cancel", false, L"Cancel", 50},
+            {"help, short cancel", true, L"Cancel", 50},
+            {"no help, long cancel", false, L"Cancel the whole long operation", 80},
     };
     for (const Case& c : cases) {
         RecordingDialog d;
@@ -318,12 +318,12 @@ TEST(DialogItems, CreatedControlsTakeTheWindowFontAndAreAddressedById)
     wchar_t text[260];
     w.GetItemText(300, text);
     EXPECT_STREQ(text, L"qqqqq");
-    EXPECT_EQ(w.GetItemWidth(300), 0);  // placed later with MoveItem
+    EXPECT_EQ(w.GetItemWidth(300), 0); // placed later with MoveItem
 
     ASSERT_NE(w.CreateCheckBox(L"Option", 301), nullptr);
     EXPECT_EQ(GetWindowLongW(w.Item(301), GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
     ASSERT_NE(w.CreateSpinEdit(ES_NUMBER, 302), nullptr);
-    EXPECT_NE(w.Item(303), nullptr);  // the buddy edit
+    EXPECT_NE(w.Item(303), nullptr); // the buddy edit
     ASSERT_NE(w.CreateSlider(304), nullptr);
     w.SetSliderRange(304, 0, 10);
     w.SetSliderPos(304, 4);

@@ -19,7 +19,7 @@ void AddRow(HWND list, int row, const wchar_t* text, LPARAM data)
     SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
-}  // namespace
+} // namespace
 
 TEST(ListViewItems, RowsSelectionChecksAndData)
 {

@@ -37,11 +37,11 @@ std::wstring TipText(HWND tip, HWND owner, HWND item)
 }
 
 const LShortcut kTable[] = {
-    {kShortcutCtrl | 'O', 40},
-    {kShortcutCtrl | kShortcutShift | 'S', kEdit},
+        {kShortcutCtrl | 'O', 40},
+        {kShortcutCtrl | kShortcutShift | 'S', kEdit},
 };
 
-}  // namespace
+} // namespace
 
 TEST(ShortcutKeyName, ModifiersPrecedeTheKeyUnlessTheKeyIsTheModifier)
 {
@@ -59,7 +59,7 @@ TEST(LMenu, ItemsShowTheirShortcutAfterATab)
     ASSERT_TRUE(menu.Handle());
     alignas(4) static const wchar_t text[] = L"xOpen";
     EXPECT_TRUE(menu.AppendItem(40, L"Open"));
-    EXPECT_TRUE(menu.AppendItem(41, text + 1));  // odd address, no shortcut
+    EXPECT_TRUE(menu.AppendItem(41, text + 1)); // odd address, no shortcut
     EXPECT_TRUE(menu.AppendSeparator());
     EXPECT_TRUE(menu.AppendItemEnabled(42, L"Close", false));
     EXPECT_EQ(MenuText(menu.Handle(), 40, MF_BYCOMMAND), L"Open\t" + Name(kShortcutCtrl | 'O'));
@@ -135,7 +135,7 @@ TEST(ItemTooltips, TooltipShowsTheShortcutOfItsCommand)
 
     HWND first = holder;
     ASSERT_TRUE(demo.object.CreateItemTooltip(holder, kEdit, L"Name"));
-    EXPECT_EQ(holder, first);  // one control for all items
+    EXPECT_EQ(holder, first); // one control for all items
     EXPECT_EQ(SendMessageW(holder, TTM_GETTOOLCOUNT, 0, 0), 2);
     demo.object.AddTooltipWithShortcut(holder, kEdit, L"Name", kTable, 2);
     EXPECT_EQ(TipText(holder, demo.handle, demo.object.Item(kEdit)),
@@ -181,7 +181,7 @@ TEST(ChildControlsMore, ButtonBitmapIsFreedWithTheWindow)
         EXPECT_FALSE(demo.object.SetItemBitmap(999, bitmap));
         ASSERT_TRUE(demo.object.SetItemBitmap(IDOK, bitmap));
         EXPECT_NE(GetObjectType(bitmap), 0u);
-        EXPECT_FALSE(demo.object.SetItemBitmapResource(IDOK, 31999));  // no such resource
+        EXPECT_FALSE(demo.object.SetItemBitmapResource(IDOK, 31999)); // no such resource
     }
     EXPECT_EQ(GetObjectType(bitmap), 0u);
 }

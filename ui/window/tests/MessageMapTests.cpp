@@ -45,30 +45,30 @@ INT_PTR AppendAnother(LWindow*, const LMessageParams*, LHandlerData* data)
 
 struct DispatchCase {
     const char* name;
-    std::vector<INT_PTR> answers;  // one record per answer, keys 1, 2, 3...
+    std::vector<INT_PTR> answers; // one record per answer, keys 1, 2, 3...
     INT_PTR expected;
     size_t handlersCalled;
 };
 
-}  // namespace
+} // namespace
 
 TEST(MessageMap, DispatchOffersRecordsInOrderAndStopsAtOne)
 {
     const DispatchCase cases[] = {
-        {"no records", {}, 0, 0},
-        {"all zero", {0, 0, 0}, 0, 3},
-        {"handled first", {1, 5, 7}, 1, 1},
-        {"result then handled", {5, 1, 9}, 5, 2},
-        {"later result replaces", {5, 7}, 7, 2},
-        {"zero keeps earlier result", {5, 0, 0}, 5, 3},
-        {"later result then handled", {5, 7, 1, 2}, 7, 3},
+            {"no records", {}, 0, 0},
+            {"all zero", {0, 0, 0}, 0, 3},
+            {"handled first", {1, 5, 7}, 1, 1},
+            {"result then handled", {5, 1, 9}, 5, 2},
+            {"later result replaces", {5, 7}, 7, 2},
+            {"zero keeps earlier result", {5, 0, 0}, 5, 3},
+            {"later result then handled", {5, 7, 1, 2}, 7, 3},
     };
     LWindow window;
     for (const DispatchCase& c : cases) {
         LMessageMap map;
         for (size_t i = 0; i < c.answers.size(); ++i)
             ASSERT_TRUE(map.Add(WM_USER, AnswerContext, i + 1, static_cast<uintptr_t>(c.answers[i]), 0));
-        map.Add(WM_USER + 1, AnswerContext, 99, 1, 0);  // another message is never offered
+        map.Add(WM_USER + 1, AnswerContext, 99, 1, 0); // another message is never offered
         g_calls.clear();
         EXPECT_EQ(map.Dispatch(&window, WM_USER, 0, 0), c.expected) << c.name;
         ASSERT_EQ(g_calls.size(), c.handlersCalled) << c.name;
@@ -84,13 +84,16 @@ TEST(MessageMap, HandlerSeesParametersAndMayChangeItsData)
     static WPARAM seenW;
     static LPARAM seenL;
     static LWindow* seenWindow;
-    map.Add(WM_USER, [](LWindow* w, const LMessageParams* p, LHandlerData* d) -> INT_PTR {
-        seenWindow = w;
-        seenW = p->wparam;
-        seenL = p->lparam;
-        d->extra += 1;
-        return 0;
-    }, 1, 2, 40);
+    map.Add(
+            WM_USER,
+            [](LWindow* w, const LMessageParams* p, LHandlerData* d) -> INT_PTR {
+                seenWindow = w;
+                seenW = p->wparam;
+                seenL = p->lparam;
+                d->extra += 1;
+                return 0;
+            },
+            1, 2, 40);
     map.Dispatch(&window, WM_USER, 11, 22);
     map.Dispatch(&window, WM_USER, 11, 22);
     EXPECT_EQ(seenWindow, &window);
@@ -110,11 +113,11 @@ TEST(MessageMap, RemoveWithKeyZeroTakesAnyKeyAndKeyedRemoveLeavesOthers)
     EXPECT_TRUE(map.Contains(WM_USER, AnswerContext, 5));
     EXPECT_FALSE(map.Contains(WM_USER, AnswerContext, 6));
 
-    map.Remove(WM_USER, AnswerContext, 0);  // the keyed record 5, whatever its key
+    map.Remove(WM_USER, AnswerContext, 0); // the keyed record 5, whatever its key
     EXPECT_FALSE(map.Contains(WM_USER, AnswerContext, 5));
     EXPECT_TRUE(map.Contains(WM_USER, OtherHandler, 5));
 
-    map.Remove(WM_USER, AnswerContext, 0);  // nothing left to remove: no effect
+    map.Remove(WM_USER, AnswerContext, 0); // nothing left to remove: no effect
     map.Remove(WM_USER + 1, OtherHandler, 0);
     EXPECT_TRUE(map.Contains(WM_USER, OtherHandler, 5));
     EXPECT_FALSE(map.IsEmpty());
@@ -140,8 +143,8 @@ TEST(MessageMap, HandlersMayRemoveAndAppendRecordsDuringTheWalk)
     g_map = &map;
     map.Add(WM_USER, AnswerContext, 1, 0, 0);
     map.Add(WM_USER, RemoveSelfAndNext, 2, 0, 0);
-    map.Add(WM_USER, AnswerContext, 3, 0, 0);  // removed before its turn: never called
-    map.Add(WM_USER, AppendAnother, 4, 0, 0);  // appends key 9, reached in the same walk
+    map.Add(WM_USER, AnswerContext, 3, 0, 0); // removed before its turn: never called
+    map.Add(WM_USER, AppendAnother, 4, 0, 0); // appends key 9, reached in the same walk
     g_calls.clear();
     map.Dispatch(&window, WM_USER, 0, 0);
     EXPECT_EQ(g_calls, (std::vector<uintptr_t>{1, 2, 4, 9}));

@@ -19,7 +19,7 @@ NMHDR MakeHeader(HWND from, int id, UINT code)
     return header;
 }
 
-}  // namespace
+} // namespace
 
 TEST(NotificationMapping, NotifyAndCommandNotificationsBecomeCommands)
 {
@@ -30,9 +30,9 @@ TEST(NotificationMapping, NotifyAndCommandNotificationsBecomeCommands)
 
     NMHDR header = MakeHeader(d.Item(kSlider), kSlider, NM_RELEASEDCAPTURE);
     EXPECT_EQ(d.HandleMessage(WM_NOTIFY, kSlider, reinterpret_cast<LPARAM>(&header)), 1);
-    header.code = NM_CLICK;  // another code: not mapped
+    header.code = NM_CLICK; // another code: not mapped
     EXPECT_EQ(d.HandleMessage(WM_NOTIFY, kSlider, reinterpret_cast<LPARAM>(&header)), 0);
-    header = MakeHeader(d.Item(kEdit), kEdit, NM_RELEASEDCAPTURE);  // another item
+    header = MakeHeader(d.Item(kEdit), kEdit, NM_RELEASEDCAPTURE); // another item
     EXPECT_EQ(d.HandleMessage(WM_NOTIFY, kEdit, reinterpret_cast<LPARAM>(&header)), 0);
 
     EXPECT_EQ(d.HandleMessage(WM_COMMAND, MAKEWPARAM(kEdit, EN_CHANGE), 0), 1);
@@ -82,7 +82,7 @@ TEST(NotificationMapping, CallbackRecordsAndHeaderSenders)
     d.Messages().Add(WM_NOTIFY, NotifyCallbackHandler, MakeItemCommandKey(kEdit, 0), static_cast<UINT>(NM_CLICK),
                      reinterpret_cast<uintptr_t>(callback));
     NMHDR header = MakeHeader(d.Item(kEdit), kEdit, NM_CLICK);
-    EXPECT_EQ(d.HandleMessage(WM_NOTIFY, kEdit, reinterpret_cast<LPARAM>(&header)), 1);  // 1 although 0
+    EXPECT_EQ(d.HandleMessage(WM_NOTIFY, kEdit, reinterpret_cast<LPARAM>(&header)), 1); // 1 although 0
     EXPECT_EQ(calls, 1);
 
     // A list notification from the list's header control is not mapped.
@@ -106,11 +106,14 @@ TEST(NotificationMapping, ComboSelectionWritesTheEntryTextFirst)
                           CBN_SELCHANGE);
     static wchar_t textAtCommand[32];
     textAtCommand[0] = 0;
-    d.Messages().AddKeyed(WM_COMMAND, [](LWindow* w, const LMessageParams* p, LHandlerData*) -> INT_PTR {
-        if (LOWORD(p->wparam) == kCommand)
-            GetDlgItemTextW(w->Handle(), kCombo, textAtCommand, 32);
-        return 0;
-    }, 0, 0);
+    d.Messages().AddKeyed(
+            WM_COMMAND,
+            [](LWindow* w, const LMessageParams* p, LHandlerData*) -> INT_PTR {
+                if (LOWORD(p->wparam) == kCommand)
+                    GetDlgItemTextW(w->Handle(), kCombo, textAtCommand, 32);
+                return 0;
+            },
+            0, 0);
     d.SetComboSel(kCombo, 1);
     SetDlgItemTextW(demo.handle, kCombo, L"typed");
     EXPECT_EQ(d.HandleMessage(WM_COMMAND, MAKEWPARAM(kCombo, CBN_SELCHANGE), 0), 1);
@@ -124,7 +127,7 @@ TEST(NotificationMapping, SliderScrollStepsClampsAndSendsTheCommand)
     HWND slider = d.Item(kSlider);
     d.SetSliderRange(kSlider, 0, 100);
     const int thumb = GetSystemMetrics(SM_CXHTHUMB);
-    ASSERT_TRUE(d.MapSliderScroll(kSlider, kCommand, 0));  // every code
+    ASSERT_TRUE(d.MapSliderScroll(kSlider, kCommand, 0)); // every code
 
     struct Step {
         const char* name;
@@ -134,16 +137,16 @@ TEST(NotificationMapping, SliderScrollStepsClampsAndSendsTheCommand)
         int expected;
     };
     const Step steps[] = {
-        {"line left", 5, 50, TB_LINEUP, 49},
-        {"line right", 5, 50, TB_LINEDOWN, 51},
-        {"line left at the minimum", 5, 0, TB_LINEUP, 0},
-        {"page with a page size keeps the reported position", 5, 40, TB_PAGEDOWN, 40},
-        {"page right without a page size moves a thumb width", 0, 40, TB_PAGEDOWN, 40 + thumb},
-        {"page left without a page size, clamped", 0, 2, TB_PAGEUP, 0},
-        {"thumb track takes the signed high word", 5, 10, MAKEWPARAM(TB_THUMBTRACK, 77), 77},
-        {"thumb position above the range", 5, 10, MAKEWPARAM(TB_THUMBPOSITION, 300), 100},
-        {"thumb below the range", 5, 10, MAKEWPARAM(TB_THUMBPOSITION, static_cast<WORD>(-3)), 0},
-        {"end scroll leaves it", 5, 33, TB_ENDTRACK, 33},
+            {"line left", 5, 50, TB_LINEUP, 49},
+            {"line right", 5, 50, TB_LINEDOWN, 51},
+            {"line left at the minimum", 5, 0, TB_LINEUP, 0},
+            {"page with a page size keeps the reported position", 5, 40, TB_PAGEDOWN, 40},
+            {"page right without a page size moves a thumb width", 0, 40, TB_PAGEDOWN, 40 + thumb},
+            {"page left without a page size, clamped", 0, 2, TB_PAGEUP, 0},
+            {"thumb track takes the signed high word", 5, 10, MAKEWPARAM(TB_THUMBTRACK, 77), 77},
+            {"thumb position above the range", 5, 10, MAKEWPARAM(TB_THUMBPOSITION, 300), 100},
+            {"thumb below the range", 5, 10, MAKEWPARAM(TB_THUMBPOSITION, static_cast<WORD>(-3)), 0},
+            {"end scroll leaves it", 5, 33, TB_ENDTRACK, 33},
     };
     for (const Step& s : steps) {
         SendMessageW(slider, TBM_SETPAGESIZE, 0, s.pageSize);
@@ -199,10 +202,13 @@ TEST(NotificationMapping, AppMessagesToParentAndSelf)
     RecordingDialog& d = demo.object;
     static WPARAM received = 0;
     received = 0;
-    d.AddAppMessageHandler(3, [](LWindow*, const LMessageParams* p, LHandlerData* data) -> INT_PTR {
-        received = p->wparam + data->key;  // the record is keyed by the code
-        return 1;
-    }, 0);
+    d.AddAppMessageHandler(
+            3,
+            [](LWindow*, const LMessageParams* p, LHandlerData* data) -> INT_PTR {
+                received = p->wparam + data->key; // the record is keyed by the code
+                return 1;
+            },
+            0);
     d.SendAppMessage(3, 10, 0);
     EXPECT_EQ(received, 13u);
 
@@ -217,10 +223,13 @@ TEST(NotificationMapping, AppMessagesToParentAndSelf)
     child.NotifyParent(3, 20, 0);
     EXPECT_EQ(received, 23u);
     child.PostNotifyToParent(5);
-    d.AddAppMessageHandler(64, [](LWindow*, const LMessageParams* p, LHandlerData*) -> INT_PTR {
-        received = p->wparam;
-        return 1;
-    }, 0);
+    d.AddAppMessageHandler(
+            64,
+            [](LWindow*, const LMessageParams* p, LHandlerData*) -> INT_PTR {
+                received = p->wparam;
+                return 1;
+            },
+            0);
     Pump();
     EXPECT_EQ(received, 5u);
     DestroyWindow(childHandle);

@@ -27,7 +27,7 @@ void PumpFor(DWORD milliseconds)
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(Timer, AttachedTimersFireOnceEachAndOnlyForTheirOwnId)
 {
@@ -39,7 +39,7 @@ TEST(Timer, AttachedTimersFireOnceEachAndOnlyForTheirOwnId)
     EXPECT_EQ(first.window, demo.handle);
     ASSERT_TRUE(first.Restart(10));
     PumpFor(300);
-    EXPECT_EQ(first.fired, 1);  // one-shot: killed before OnTimer
+    EXPECT_EQ(first.fired, 1); // one-shot: killed before OnTimer
     EXPECT_EQ(first.lastId, first.Id());
     EXPECT_EQ(second.fired, 0);
 

@@ -18,8 +18,7 @@ HWND MakePopup(int width, int height)
                            GetModuleHandleW(nullptr), nullptr);
 }
 
-class DropCounter : public LDropFilesTarget
-{
+class DropCounter : public LDropFilesTarget {
 public:
     void OnDropFiles(HDROP drop) override
     {
@@ -36,8 +35,8 @@ TEST(BackgroundPatternBrush, PaintsAndAlignsChildren)
 {
     HWND popup = MakePopup(40, 30);
     ASSERT_NE(popup, nullptr);
-    HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 10, 5, 10, 10, popup, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
+    HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 10, 5, 10, 10, popup, nullptr, GetModuleHandleW(nullptr),
+                                 nullptr);
     LWindow owner;
     owner.SetHandle(popup);
     BackgroundPatternBrush brush;

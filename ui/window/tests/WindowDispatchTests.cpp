@@ -30,7 +30,7 @@ void RecordTopic(const wchar_t* topic)
     g_topic = topic;
 }
 
-}  // namespace
+} // namespace
 
 TEST(WindowDispatch, InitialisationRunsOnceAndAfterShowFollowsFromTheQueue)
 {
@@ -75,7 +75,7 @@ TEST(WindowDispatch, HandlerResultsComeBeforeTheWindowsOwnHandling)
     EXPECT_EQ(d.updateCount, 0);
 
     d.Messages().AddKeyed(WM_COMMAND, Answer, 0, 1);
-    EXPECT_EQ(d.HandleMessage(WM_COMMAND, IDOK, 0), 7);  // the earlier result wins over 1
+    EXPECT_EQ(d.HandleMessage(WM_COMMAND, IDOK, 0), 7); // the earlier result wins over 1
 }
 
 TEST(WindowDispatch, HandlerAnsweringInitDialogSuppressesInitialisation)
@@ -167,7 +167,7 @@ TEST(WindowDispatch, StaticProcedureKeepsTheCurrentMessageAndIgnoresForeignHandl
     EXPECT_EQ(g_messageSeen, static_cast<UINT>(WM_USER + 5));
     EXPECT_EQ(LWindow::CurrentMessage(), 0u);
 
-    d.SetHandle(nullptr);  // bound to another handle: every message answers 0
+    d.SetHandle(nullptr); // bound to another handle: every message answers 0
     EXPECT_EQ(LWindow::StaticDialogProc(demo.handle, WM_COMMAND, IDOK, 0), 0);
     EXPECT_TRUE(d.ends.empty());
     d.SetHandle(demo.handle);
