@@ -47,15 +47,15 @@ void FillNoise(LImage& image)
 template <typename Body>
 class BandJob : public LParallelJob {
 public:
-    explicit BandJob(Body body) : body_(body) {}
+    explicit BandJob(Body body) : m_body(body) {}
     LWaitResult Process(LTaskContext&, int32_t first, int32_t end) override
     {
-        body_(first, end);
+        m_body(first, end);
         return LWaitDone;
     }
 
 private:
-    Body body_;
+    Body m_body;
 };
 
 template <typename Body>

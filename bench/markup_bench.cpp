@@ -43,8 +43,8 @@ std::string MakeJson(int records)
     char line[512];
     for (int r = 0; r < records; ++r) {
         std::snprintf(line, sizeof(line),
-                      "  {\"name\": \"photo_%d.jpg\", \"id\": \"id:%08x\", \"size\": %d, \"ratio\": %d.%03d, "
-                      "\"shared\": %s, \"path\": \"/Pictures/Caf\\u00e9/photo_%d.jpg\", "
+                      "  {\"name\": \"m_photo%d.jpg\", \"id\": \"id:%08x\", \"size\": %d, \"ratio\": %d.%03d, "
+                      "\"shared\": %s, \"path\": \"/Pictures/Caf\\u00e9/m_photo%d.jpg\", "
                       "\"meta\": {\"w\": %d, \"h\": %d, \"tags\": [\"a\", \"b\\n\", null]}}%s\n",
                       r, r * 2654435761u, r * 37, r % 10, r % 1000, r % 3 ? "true" : "false", r, r % 4000, r % 3000,
                       r + 1 < records ? "," : "");

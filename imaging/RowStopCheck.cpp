@@ -19,30 +19,30 @@ uint32_t RowStopCheck::IntervalForRowTime(uint32_t microseconds)
 
 void RowStopCheck::Start()
 {
-    start_ = MicrosecondClock();
+    m_start = MicrosecondClock();
 }
 
 bool RowStopCheck::StopAfterFirstRow(LTaskContext* task)
 {
     // The clock wraps: only the unsigned difference counts.
-    SetInterval(IntervalForRowTime(MicrosecondClock() - start_));
+    SetInterval(IntervalForRowTime(MicrosecondClock() - m_start));
     return Ask(task);
 }
 
 bool RowStopCheck::StopAfterRow(LTaskContext* task)
 {
-    if (countdown_ == 0) {
-        countdown_ = interval_;
+    if (m_countdown == 0) {
+        m_countdown = m_interval;
         return Ask(task);
     }
-    --countdown_;
+    --m_countdown;
     return false;
 }
 
 void RowStopCheck::SetInterval(uint32_t interval)
 {
-    interval_ = interval ? interval : 1;
-    countdown_ = interval_ - 1;
+    m_interval = interval ? interval : 1;
+    m_countdown = m_interval - 1;
 }
 
 bool RowStopCheck::Ask(LTaskContext* task)

@@ -24,12 +24,12 @@ public:
 
     // Sets the interval as StopAfterFirstRow does, without asking.
     void SetInterval(uint32_t interval);
-    uint32_t GetInterval() const { return interval_; }
+    uint32_t GetInterval() const { return m_interval; }
 
 private:
     static bool Ask(LTaskContext* task);
 
-    uint32_t start_ = 0;
-    uint32_t interval_ = 1;
-    uint32_t countdown_ = 0;
+    uint32_t m_start = 0;
+    uint32_t m_interval = 1;
+    uint32_t m_countdown = 0;
 };

@@ -8,11 +8,11 @@
 
 class RecordingFaultHooks {
 public:
-    RecordingFaultHooks() : previous_(InstallFaultHooks(&table_)) { current_ = this; }
+    RecordingFaultHooks() : m_previous(InstallFaultHooks(&m_table)) { m_current = this; }
     ~RecordingFaultHooks()
     {
-        InstallFaultHooks(previous_);
-        current_ = nullptr;
+        InstallFaultHooks(m_previous);
+        m_current = nullptr;
     }
 
     int allocationFailures = 0;
@@ -23,17 +23,17 @@ public:
     int unregistered = 0;
 
 private:
-    static inline RecordingFaultHooks* current_ = nullptr;
-    static void OnAllocationFailure() { current_->allocationFailures++; }
-    static void OnFault(const wchar_t* id) { current_->faults.push_back(id ? id : L"(null)"); }
+    static inline RecordingFaultHooks* m_current = nullptr;
+    static void OnAllocationFailure() { m_current->allocationFailures++; }
+    static void OnFault(const wchar_t* id) { m_current->faults.push_back(id ? id : L"(null)"); }
     static void OnLastFailure(const wchar_t* operation, const wchar_t* reason)
     {
-        current_->lastFailures.push_back(std::wstring(operation) + L"|" + reason);
+        m_current->lastFailures.push_back(std::wstring(operation) + L"|" + reason);
     }
-    static void OnCounter(const wchar_t* name) { current_->counters.push_back(name); }
-    static void OnRegister(const char* name) { current_->threadNames.push_back(name ? name : "(null)"); }
-    static void OnUnregister() { current_->unregistered++; }
+    static void OnCounter(const wchar_t* name) { m_current->counters.push_back(name); }
+    static void OnRegister(const char* name) { m_current->threadNames.push_back(name ? name : "(null)"); }
+    static void OnUnregister() { m_current->unregistered++; }
 
-    LFaultHooks table_{OnAllocationFailure, OnFault, OnLastFailure, OnCounter, OnRegister, OnUnregister};
-    const LFaultHooks* previous_;
+    LFaultHooks m_table{OnAllocationFailure, OnFault, OnLastFailure, OnCounter, OnRegister, OnUnregister};
+    const LFaultHooks* m_previous;
 };

@@ -12,13 +12,13 @@
 
 class ScratchFolderTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(CreateUniqueTempFolder(folder_)); }
-    void TearDown() override { DeleteFolderRecursive(folder_); }
+    void SetUp() override { ASSERT_TRUE(CreateUniqueTempFolder(m_folder)); }
+    void TearDown() override { DeleteFolderRecursive(m_folder); }
 
     std::wstring PathOf(const wchar_t* name) const
     {
         wchar_t path[kPathChars];
-        return JoinPath(path, folder_, name);
+        return JoinPath(path, m_folder, name);
     }
 
     // Writes the bytes as the whole content of a file in the folder and returns its path.
@@ -49,5 +49,5 @@ protected:
         return bytes;
     }
 
-    wchar_t folder_[kPathChars] = {};
+    wchar_t m_folder[kPathChars] = {};
 };

@@ -18,11 +18,11 @@ void SetRetrySleepForTesting(RetrySleepFunction sleep)
 
 bool SharingRetry::WaitForNextAttempt()
 {
-    if (remaining_ <= wait_)
+    if (m_remaining <= m_wait)
         return false;
-    g_sleep(wait_);
-    remaining_ -= wait_;
-    wait_ *= 2;
+    g_sleep(m_wait);
+    m_remaining -= m_wait;
+    m_wait *= 2;
     return true;
 }
 

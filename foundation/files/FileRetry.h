@@ -13,7 +13,7 @@
 // when the operation is to be tried again.
 class SharingRetry {
 public:
-    explicit SharingRetry(uint32_t timeoutMs) : wait_((timeoutMs + 127) >> 7), remaining_(timeoutMs) {}
+    explicit SharingRetry(uint32_t timeoutMs) : m_wait((timeoutMs + 127) >> 7), m_remaining(timeoutMs) {}
 
     // Retries only a sharing violation.
     bool ShouldRetry(DWORD error);
@@ -24,8 +24,8 @@ public:
 private:
     bool WaitForNextAttempt();
 
-    uint32_t wait_;
-    uint32_t remaining_;
+    uint32_t m_wait;
+    uint32_t m_remaining;
 };
 
 // Opens a file with CreateFileW, retrying on a sharing violation; INVALID_HANDLE_VALUE on failure.

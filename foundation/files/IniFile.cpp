@@ -24,16 +24,16 @@ void CopyText(wchar_t* out, const wchar_t* text)
 
 IniFile::IniFile(const wchar_t* path)
 {
-    CopyText(path_, path);
+    CopyText(m_path, path);
 }
 
 IniFile::~IniFile()
 {
-    if (dirty_)
+    if (m_dirty)
         Save();
-    while (sections_ != nullptr) {
-        Section* section = sections_;
-        sections_ = section->next;
+    while (m_sections != nullptr) {
+        Section* section = m_sections;
+        m_sections = section->next;
         while (section->entries != nullptr) {
             Entry* entry = section->entries;
             section->entries = entry->next;
@@ -45,7 +45,7 @@ IniFile::~IniFile()
 
 bool IniFile::SetValue(const wchar_t* sectionName, const wchar_t* key, const wchar_t* value)
 {
-    Section** sectionLink = &sections_;
+    Section** sectionLink = &m_sections;
     while (*sectionLink != nullptr && wcsncmp((*sectionLink)->name, sectionName, kPathChars - 1) != 0) {
         sectionLink = &(*sectionLink)->next;
     }
@@ -71,18 +71,18 @@ bool IniFile::SetValue(const wchar_t* sectionName, const wchar_t* key, const wch
         *entryLink = entry;
     }
     CopyText((*entryLink)->value, value);
-    dirty_ = 1;
+    m_dirty = 1;
     return true;
 }
 
 bool IniFile::Save()
 {
     LFile file;
-    if (!file.OpenWriteWithRetry(path_, kSaveRetryMs))
+    if (!file.OpenWriteWithRetry(m_path, kSaveRetryMs))
         return false;
     wchar_t line[kLineChars];
     bool written = true;
-    for (const Section* section = sections_; section != nullptr; section = section->next) {
+    for (const Section* section = m_sections; section != nullptr; section = section->next) {
         swprintf(line, kLineChars, L"[%ls]\r\n", section->name);
         written &= file.WriteTextUtf8(line);
         for (const Entry* entry = section->entries; entry != nullptr; entry = entry->next) {
@@ -96,8 +96,8 @@ bool IniFile::Save()
     // A short write (a full disk) is no save: the changes stay marked for the next attempt.
     if (!written)
         return false;
-    savedTime_ = GetFileModifiedTime(path_);
-    savedSize_ = static_cast<uint32_t>(GetFileSizeOfPath(path_));
-    dirty_ = 0;
+    m_savedTime = GetFileModifiedTime(m_path);
+    m_savedSize = static_cast<uint32_t>(GetFileSizeOfPath(m_path));
+    m_dirty = 0;
     return true;
 }

@@ -31,17 +31,17 @@ public:
     // Writes the whole file; false (and still dirty) when it cannot be created.
     bool Save();
 
-    bool IsDirty() const { return dirty_ != 0; }
-    const wchar_t* GetPath() const { return path_; }
-    const Section* GetSections() const { return sections_; }
+    bool IsDirty() const { return m_dirty != 0; }
+    const wchar_t* GetPath() const { return m_path; }
+    const Section* GetSections() const { return m_sections; }
     // Last-write time and size of the file as seen after the last save.
-    uint32_t GetSavedTime() const { return savedTime_; }
-    uint32_t GetSavedSize() const { return savedSize_; }
+    uint32_t GetSavedTime() const { return m_savedTime; }
+    uint32_t GetSavedSize() const { return m_savedSize; }
 
 private:
-    wchar_t path_[kPathChars];
-    uint8_t dirty_ = 0;
-    uint32_t savedTime_ = 0;
-    uint32_t savedSize_ = 0;
-    Section* sections_ = nullptr;
+    wchar_t m_path[kPathChars];
+    uint8_t m_dirty = 0;
+    uint32_t m_savedTime = 0;
+    uint32_t m_savedSize = 0;
+    Section* m_sections = nullptr;
 };

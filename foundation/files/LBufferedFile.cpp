@@ -5,19 +5,19 @@
 bool LBufferedFile::OpenRead(const wchar_t* path)
 {
     EmptyBuffer();
-    return file_.OpenRead(path);
+    return m_file.OpenRead(path);
 }
 
 bool LBufferedFile::OpenReadWithRetry(const wchar_t* path, uint32_t timeoutMs)
 {
     EmptyBuffer();
-    return file_.OpenReadWithRetry(path, timeoutMs);
+    return m_file.OpenReadWithRetry(path, timeoutMs);
 }
 
 void LBufferedFile::Close()
 {
     EmptyBuffer();
-    file_.Close();
+    m_file.Close();
 }
 
 uint32_t LBufferedFile::Read(void* destination, uint32_t count)
@@ -26,17 +26,17 @@ uint32_t LBufferedFile::Read(void* destination, uint32_t count)
     uint32_t total = 0;
     uint32_t remaining = count;
     for (;;) {
-        if (position_ == fill_) {
+        if (m_position == m_fill) {
             if (remaining > kDirectReadThreshold)
-                return total + file_.Read(out, remaining);
-            position_ = 0;
-            fill_ = file_.Read(buffer_, kBufferSize);
-            if (fill_ == 0)
+                return total + m_file.Read(out, remaining);
+            m_position = 0;
+            m_fill = m_file.Read(m_buffer, kBufferSize);
+            if (m_fill == 0)
                 return total;
         }
-        uint32_t available = fill_ - position_;
+        uint32_t available = m_fill - m_position;
         uint32_t c = available < remaining ? available : remaining;
-        const uint8_t* source = buffer_ + position_;
+        const uint8_t* source = m_buffer + m_position;
         switch (c) { // the readers' usual field sizes as single moves
         case 1:
             *out = *source;
@@ -54,7 +54,7 @@ uint32_t LBufferedFile::Read(void* destination, uint32_t count)
             memcpy(out, source, c);
             break;
         }
-        position_ += c;
+        m_position += c;
         total += c;
         if (c == remaining)
             return total;
@@ -67,21 +67,21 @@ uint64_t LBufferedFile::Tell()
 {
     LARGE_INTEGER zero = {};
     LARGE_INTEGER position = {};
-    if (!SetFilePointerEx(file_.GetHandle(), zero, &position, FILE_CURRENT))
+    if (!SetFilePointerEx(m_file.GetHandle(), zero, &position, FILE_CURRENT))
         return 0;
-    return static_cast<uint64_t>(position.QuadPart) - (fill_ - position_);
+    return static_cast<uint64_t>(position.QuadPart) - (m_fill - m_position);
 }
 
 bool LBufferedFile::Seek(uint64_t offset)
 {
     EmptyBuffer();
-    return file_.Seek(offset);
+    return m_file.Seek(offset);
 }
 
 bool LBufferedFile::Skip(uint64_t count)
 {
     LARGE_INTEGER distance;
-    distance.QuadPart = static_cast<LONGLONG>(count) - static_cast<LONGLONG>(fill_ - position_);
+    distance.QuadPart = static_cast<LONGLONG>(count) - static_cast<LONGLONG>(m_fill - m_position);
     EmptyBuffer();
-    return SetFilePointerEx(file_.GetHandle(), distance, nullptr, FILE_CURRENT) != 0;
+    return SetFilePointerEx(m_file.GetHandle(), distance, nullptr, FILE_CURRENT) != 0;
 }

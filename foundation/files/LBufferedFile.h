@@ -14,7 +14,7 @@ public:
     bool OpenRead(const wchar_t* path);
     bool OpenReadWithRetry(const wchar_t* path, uint32_t timeoutMs);
     void Close();
-    bool IsOpen() const { return file_.IsOpen(); }
+    bool IsOpen() const { return m_file.IsOpen(); }
 
     // Bytes delivered; fewer than count at the end of the file.
     uint32_t Read(void* destination, uint32_t count);
@@ -25,10 +25,10 @@ public:
     bool Skip(uint64_t count);
 
 private:
-    void EmptyBuffer() { position_ = fill_ = 0; }
+    void EmptyBuffer() { m_position = m_fill = 0; }
 
-    LFile file_;
-    uint8_t buffer_[kBufferSize];
-    uint32_t position_ = 0;
-    uint32_t fill_ = 0;
+    LFile m_file;
+    uint8_t m_buffer[kBufferSize];
+    uint32_t m_position = 0;
+    uint32_t m_fill = 0;
 };

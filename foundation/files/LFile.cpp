@@ -75,17 +75,17 @@ LFile::~LFile()
 
 void LFile::Close()
 {
-    if (handle_ != INVALID_HANDLE_VALUE) {
-        CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
+    if (m_handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(m_handle);
+        m_handle = INVALID_HANDLE_VALUE;
     }
 }
 
 bool LFile::Attach(HANDLE handle)
 {
     Close();
-    handle_ = handle;
-    return handle_ != INVALID_HANDLE_VALUE;
+    m_handle = handle;
+    return m_handle != INVALID_HANDLE_VALUE;
 }
 
 bool LFile::OpenRead(const wchar_t* path)
@@ -127,7 +127,7 @@ bool LFile::OpenAppendWithRetry(const wchar_t* path)
 uint32_t LFile::Read(void* buffer, uint32_t count)
 {
     DWORD done = 0;
-    if (!ReadFile(handle_, buffer, count, &done, nullptr))
+    if (!ReadFile(m_handle, buffer, count, &done, nullptr))
         return 0;
     return done;
 }
@@ -135,7 +135,7 @@ uint32_t LFile::Read(void* buffer, uint32_t count)
 uint32_t LFile::Write(const void* buffer, uint32_t count)
 {
     DWORD done = 0;
-    if (!WriteFile(handle_, buffer, count, &done, nullptr))
+    if (!WriteFile(m_handle, buffer, count, &done, nullptr))
         return 0;
     return done;
 }
@@ -144,21 +144,21 @@ bool LFile::Seek(uint64_t offset)
 {
     LARGE_INTEGER position;
     position.QuadPart = static_cast<LONGLONG>(offset);
-    return SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN) != 0;
+    return SetFilePointerEx(m_handle, position, nullptr, FILE_BEGIN) != 0;
 }
 
 bool LFile::SeekRelative(int32_t offset)
 {
     LARGE_INTEGER distance;
     distance.QuadPart = offset;
-    return SetFilePointerEx(handle_, distance, nullptr, FILE_CURRENT) != 0;
+    return SetFilePointerEx(m_handle, distance, nullptr, FILE_CURRENT) != 0;
 }
 
 uint64_t LFile::GetPosition()
 {
     LARGE_INTEGER zero = {};
     LARGE_INTEGER position = {};
-    if (!SetFilePointerEx(handle_, zero, &position, FILE_CURRENT))
+    if (!SetFilePointerEx(m_handle, zero, &position, FILE_CURRENT))
         return 0;
     return static_cast<uint64_t>(position.QuadPart);
 }
@@ -166,7 +166,7 @@ uint64_t LFile::GetPosition()
 uint64_t LFile::GetSize()
 {
     LARGE_INTEGER size = {};
-    if (!GetFileSizeEx(handle_, &size))
+    if (!GetFileSizeEx(m_handle, &size))
         return 0;
     return static_cast<uint64_t>(size.QuadPart);
 }

@@ -27,8 +27,8 @@ public:
     bool OpenAppendWithRetry(const wchar_t* path);
     void Close();
 
-    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE GetHandle() const { return handle_; }
+    bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
+    HANDLE GetHandle() const { return m_handle; }
 
     // Bytes read or written.
     uint32_t Read(void* buffer, uint32_t count);
@@ -59,7 +59,7 @@ protected:
     bool Attach(HANDLE handle);
 
 private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
 };
 
 // Read handle shared for reading and writing; the file must exist.

@@ -9,15 +9,15 @@ bool LFileFinder::FindFirst(const wchar_t* folder, const wchar_t* pattern)
         return false;
     wchar_t path[kPathChars];
     JoinPath(path, folder, pattern);
-    handle_ = FindFirstFileW(path, &data_);
-    return handle_ != INVALID_HANDLE_VALUE;
+    m_handle = FindFirstFileW(path, &m_data);
+    return m_handle != INVALID_HANDLE_VALUE;
 }
 
 bool LFileFinder::FindNext()
 {
-    if (handle_ == INVALID_HANDLE_VALUE)
+    if (m_handle == INVALID_HANDLE_VALUE)
         return false;
-    if (FindNextFileW(handle_, &data_))
+    if (FindNextFileW(m_handle, &m_data))
         return true;
     Close();
     return false;
@@ -25,13 +25,13 @@ bool LFileFinder::FindNext()
 
 void LFileFinder::Close()
 {
-    if (handle_ != INVALID_HANDLE_VALUE)
-        FindClose(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
+    if (m_handle != INVALID_HANDLE_VALUE)
+        FindClose(m_handle);
+    m_handle = INVALID_HANDLE_VALUE;
 }
 
 bool LFileFinder::IsDotEntry() const
 {
-    const wchar_t* name = data_.cFileName;
+    const wchar_t* name = m_data.cFileName;
     return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
 }

@@ -16,16 +16,16 @@ public:
     bool FindNext();
     void Close();
 
-    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
     // "." or "..".
     bool IsDotEntry() const;
-    bool IsFolderEntry() const { return (data_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+    bool IsFolderEntry() const { return (m_data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
     // A junction or symbolic link: never followed by the recursive folder operations.
-    bool IsLinkEntry() const { return (data_.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
-    const wchar_t* GetName() const { return data_.cFileName; }
-    const WIN32_FIND_DATAW& GetData() const { return data_; }
+    bool IsLinkEntry() const { return (m_data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+    const wchar_t* GetName() const { return m_data.cFileName; }
+    const WIN32_FIND_DATAW& GetData() const { return m_data; }
 
 private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
-    WIN32_FIND_DATAW data_ = {};
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAW m_data = {};
 };

@@ -27,15 +27,15 @@ public:
     // nothing is mapped.
     uint32_t ReadBytes(void* buffer, uint32_t count);
 
-    const uint8_t* GetData() const { return view_; }
-    uint32_t GetSize() const { return size_; }
-    uint32_t GetPosition() const { return position_; }
-    void SetPosition(uint32_t position) { position_ = position; }
+    const uint8_t* GetData() const { return m_view; }
+    uint32_t GetSize() const { return m_size; }
+    uint32_t GetPosition() const { return m_position; }
+    void SetPosition(uint32_t position) { m_position = position; }
 
 private:
-    HANDLE mapping_ = nullptr;
-    HANDLE file_ = INVALID_HANDLE_VALUE;
-    const uint8_t* view_ = nullptr;
-    uint32_t position_ = 0;
-    uint32_t size_ = 0;
+    HANDLE m_mapping = nullptr;
+    HANDLE m_file = INVALID_HANDLE_VALUE;
+    const uint8_t* m_view = nullptr;
+    uint32_t m_position = 0;
+    uint32_t m_size = 0;
 };

@@ -118,11 +118,11 @@ void AllowCopyDataMessages()
 // S_FALSE (already initialised on this thread) still needs its CoUninitialize; RPC_E_CHANGED_MODE does not.
 LComInit::LComInit()
 {
-    initialised_ = SUCCEEDED(CoInitialize(nullptr));
+    m_initialised = SUCCEEDED(CoInitialize(nullptr));
 }
 
 LComInit::~LComInit()
 {
-    if (initialised_)
+    if (m_initialised)
         CoUninitialize();
 }

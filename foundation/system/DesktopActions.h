@@ -23,10 +23,10 @@ public:
     ~LComInit();
     LComInit(const LComInit&) = delete;
     LComInit& operator=(const LComInit&) = delete;
-    bool IsInitialised() const { return initialised_; }
+    bool IsInitialised() const { return m_initialised; }
 
 private:
-    bool initialised_ = false;
+    bool m_initialised = false;
 };
 
 // The display name of the active virus scanner reported by the security centre, into a

@@ -14,8 +14,8 @@ float DefaultStrokeSmoothing()
     return GetFeatureFlagByKeys(L"QUORVELNewdefsmoothon", L"QUORVELNewdefsmoothoff") ? 0.25f : 0.0f;
 }
 
-D3D9Compositor::D3D9Compositor(D3D9View* ownerView, D3D9View* deviceView_)
-        : frameView(ownerView), deviceView(deviceView_), mainLayer(deviceView_), overlayLayer(deviceView_)
+D3D9Compositor::D3D9Compositor(D3D9View* ownerView, D3D9View* m_deviceView)
+        : frameView(ownerView), deviceView(m_deviceView), mainLayer(m_deviceView), overlayLayer(m_deviceView)
 {
     LinkLayer(mainLayer);
     LinkLayer(overlayLayer);

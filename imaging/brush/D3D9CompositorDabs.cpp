@@ -45,8 +45,9 @@ void GrowDirty(LRectF& dirty, bool& any, float x, float y, float size)
 // The stamps of one custom-brush dab: count, scatter, rotation and size variations.
 class StampVariation {
 public:
-    StampVariation(const CustomBrushStyle& s, float size_, float strokeScale, float carriedCount, float carriedScatter)
-            : style(s), size(size_)
+    StampVariation(const CustomBrushStyle& s, float dabSize, float strokeScale, float carriedCount,
+                   float carriedScatter)
+            : style(s), size(dabSize)
     {
         count = carriedCount >= 0.0f ? carriedCount : static_cast<float>(style.count);
         const float fullScatter = style.scatter * strokeScale * size * 2.0f;

@@ -36,12 +36,12 @@ public:
 // Counts stop checks and asks to stop at the given one (0: never).
 class CountingTask : public LNullTaskContext {
 public:
-    explicit CountingTask(int stopAt) : stopAt_(stopAt) {}
-    bool IsStopRequested() override { return ++checks == stopAt_; }
+    explicit CountingTask(int stopAt) : m_stopAt(stopAt) {}
+    bool IsStopRequested() override { return ++checks == m_stopAt; }
     int checks = 0;
 
 private:
-    int stopAt_;
+    int m_stopAt;
 };
 
 } // namespace

@@ -17,7 +17,7 @@ TEST_F(FileQueriesTest, ExistenceSizeAndCopies)
     std::wstring file = WriteScratchFile(L"f.bin", "12345");
     EXPECT_TRUE(PathExists(file.c_str()));
     EXPECT_FALSE(IsFolder(file.c_str()));
-    EXPECT_TRUE(IsFolder(folder_));
+    EXPECT_TRUE(IsFolder(m_folder));
     EXPECT_FALSE(PathExists(PathOf(L"none").c_str()));
     EXPECT_EQ(5u, GetFileSizeOfPath(file.c_str()));
     EXPECT_EQ(0u, GetFileSizeOfPath(PathOf(L"none").c_str()));
@@ -55,7 +55,7 @@ TEST_F(FileQueriesTest, ModifiedTimeIsLocalSecondsSince1970)
 
 TEST_F(FileQueriesTest, FolderWritable)
 {
-    EXPECT_TRUE(IsFolderWritable(folder_));
+    EXPECT_TRUE(IsFolderWritable(m_folder));
     EXPECT_FALSE(IsFolderWritable(PathOf(L"none").c_str()));
     // The scratch file is gone again.
     WIN32_FIND_DATAW data;

@@ -26,20 +26,20 @@ protected:
         ScratchFolderTest::SetUp();
         g_sleeps.clear();
         SetRetrySleepForTesting(RecordSleep);
-        path_ = WriteScratchFile(L"held.bin", "data");
+        m_path = WriteScratchFile(L"held.bin", "data");
     }
     void TearDown() override
     {
         SetRetrySleepForTesting(nullptr);
-        if (lock_ != INVALID_HANDLE_VALUE)
-            CloseHandle(lock_);
+        if (m_lock != INVALID_HANDLE_VALUE)
+            CloseHandle(m_lock);
         ScratchFolderTest::TearDown();
     }
     // Holds the file open without sharing, as another program would.
     void HoldFile()
     {
-        lock_ = CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, lock_);
+        m_lock = CreateFileW(m_path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, m_lock);
     }
     uint32_t TotalSleep() const
     {
@@ -49,8 +49,8 @@ protected:
         return total;
     }
 
-    std::wstring path_;
-    HANDLE lock_ = INVALID_HANDLE_VALUE;
+    std::wstring m_path;
+    HANDLE m_lock = INVALID_HANDLE_VALUE;
 };
 
 TEST_F(FileRetryTest, HeldFileIsRetriedWithDoublingWaitsUntilTheTimeOutIsUsedUp)
@@ -68,16 +68,16 @@ TEST_F(FileRetryTest, HeldFileIsRetriedWithDoublingWaitsUntilTheTimeOutIsUsedUp)
     for (const Case& c : cases) {
         g_sleeps.clear();
         EXPECT_EQ(INVALID_HANDLE_VALUE,
-                  OpenFileWithRetry(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, c.timeout));
+                  OpenFileWithRetry(m_path.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, c.timeout));
         EXPECT_EQ(c.sleeps, g_sleeps) << "time-out " << c.timeout;
     }
     g_sleeps.clear();
-    EXPECT_FALSE(DeleteFileWithRetry(1000, path_.c_str()));
+    EXPECT_FALSE(DeleteFileWithRetry(1000, m_path.c_str()));
     EXPECT_EQ(504u, TotalSleep());
-    EXPECT_TRUE(IsFileLockedForWriting(path_.c_str()));
-    EXPECT_TRUE(IsFileLockedForReading(path_.c_str()));
+    EXPECT_TRUE(IsFileLockedForWriting(m_path.c_str()));
+    EXPECT_TRUE(IsFileLockedForReading(m_path.c_str()));
     g_sleeps.clear();
-    EXPECT_TRUE(IsFileStillLocked(path_.c_str()));
+    EXPECT_TRUE(IsFileStillLocked(m_path.c_str()));
     ASSERT_FALSE(g_sleeps.empty());
     EXPECT_EQ(24u, g_sleeps.front());
 }
@@ -97,20 +97,20 @@ TEST_F(FileRetryTest, OtherErrorsEndAtOnce)
 TEST_F(FileRetryTest, SucceedsOnceTheOtherProgramLetsGo)
 {
     HoldFile();
-    g_releaseAfterThirdSleep = lock_;
-    lock_ = INVALID_HANDLE_VALUE;
-    HANDLE file = CreateFileWithRetry(path_.c_str(), 1000);
+    g_releaseAfterThirdSleep = m_lock;
+    m_lock = INVALID_HANDLE_VALUE;
+    HANDLE file = CreateFileWithRetry(m_path.c_str(), 1000);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
     CloseHandle(file);
     EXPECT_EQ((std::vector<uint32_t>{8, 16, 32}), g_sleeps);
-    EXPECT_FALSE(IsFileLockedForWriting(path_.c_str()));
-    EXPECT_FALSE(IsFileStillLocked(path_.c_str()));
+    EXPECT_FALSE(IsFileLockedForWriting(m_path.c_str()));
+    EXPECT_FALSE(IsFileStillLocked(m_path.c_str()));
 }
 
 TEST_F(FileRetryTest, MoveAndCopyReplaceTheTarget)
 {
     std::wstring target = WriteScratchFile(L"target.bin", "old");
-    ASSERT_TRUE(CopyFileWithRetry(100, path_.c_str(), target.c_str()));
+    ASSERT_TRUE(CopyFileWithRetry(100, m_path.c_str(), target.c_str()));
     EXPECT_EQ("data", ReadWholeFile(target));
     std::wstring source = WriteScratchFile(L"source.bin", "new");
     ASSERT_TRUE(MoveFileWithRetry(source.c_str(), target.c_str(), 100));

@@ -91,60 +91,60 @@ protected:
     void SetUp() override
     {
         ScratchFolderTest::SetUp();
-        content_.resize(20000);
-        for (size_t i = 0; i < content_.size(); ++i)
-            content_[i] = static_cast<char>(i * 7 + i / 251);
-        path_ = WriteScratchFile(L"buffered.bin", content_);
-        ASSERT_TRUE(file_.OpenRead(path_.c_str()));
+        m_content.resize(20000);
+        for (size_t i = 0; i < m_content.size(); ++i)
+            m_content[i] = static_cast<char>(i * 7 + i / 251);
+        m_path = WriteScratchFile(L"buffered.bin", m_content);
+        ASSERT_TRUE(m_file.OpenRead(m_path.c_str()));
     }
-    std::string content_;
-    std::wstring path_;
-    LBufferedFile file_;
+    std::string m_content;
+    std::wstring m_path;
+    LBufferedFile m_file;
 };
 
 TEST_F(LBufferedFileTest, ReadsSmallAndLargePiecesInOrder)
 {
     // 300 bytes right after opening go straight to the file; small reads then fill the buffer.
-    std::vector<char> data(content_.size());
+    std::vector<char> data(m_content.size());
     size_t at = 0;
     for (uint32_t size : {300u, 10u, 1u, 2u, 4u, 8u, 300u, 9000u, 3u}) {
-        ASSERT_EQ(size, file_.Read(data.data() + at, size));
+        ASSERT_EQ(size, m_file.Read(data.data() + at, size));
         at += size;
-        EXPECT_EQ(at, file_.Tell());
+        EXPECT_EQ(at, m_file.Tell());
     }
-    EXPECT_EQ(content_.substr(0, at), std::string(data.data(), at));
+    EXPECT_EQ(m_content.substr(0, at), std::string(data.data(), at));
     // The rest, asked for with more than is left.
-    uint32_t rest = static_cast<uint32_t>(content_.size() - at);
-    EXPECT_EQ(rest, file_.Read(data.data() + at, rest + 100));
-    EXPECT_EQ(content_, std::string(data.data(), content_.size()));
-    EXPECT_EQ(0u, file_.Read(data.data(), 1));
+    uint32_t rest = static_cast<uint32_t>(m_content.size() - at);
+    EXPECT_EQ(rest, m_file.Read(data.data() + at, rest + 100));
+    EXPECT_EQ(m_content, std::string(data.data(), m_content.size()));
+    EXPECT_EQ(0u, m_file.Read(data.data(), 1));
 }
 
 TEST_F(LBufferedFileTest, ALargeReadTakesTheBufferedRestFirst)
 {
-    std::vector<char> data(content_.size());
-    ASSERT_EQ(1u, file_.Read(data.data(), 1));            // fills 8,192 bytes
-    ASSERT_EQ(8181u, file_.Read(data.data() + 1, 8181));  // 10 stay buffered
-    ASSERT_EQ(300u, file_.Read(data.data() + 8182, 300)); // those 10, then 290 from the file
-    EXPECT_EQ(8482u, file_.Tell());
-    ASSERT_EQ(1u, file_.Read(data.data() + 8482, 1));
-    EXPECT_EQ(content_.substr(0, 8483), std::string(data.data(), 8483));
+    std::vector<char> data(m_content.size());
+    ASSERT_EQ(1u, m_file.Read(data.data(), 1));            // fills 8,192 bytes
+    ASSERT_EQ(8181u, m_file.Read(data.data() + 1, 8181));  // 10 stay buffered
+    ASSERT_EQ(300u, m_file.Read(data.data() + 8182, 300)); // those 10, then 290 from the file
+    EXPECT_EQ(8482u, m_file.Tell());
+    ASSERT_EQ(1u, m_file.Read(data.data() + 8482, 1));
+    EXPECT_EQ(m_content.substr(0, 8483), std::string(data.data(), 8483));
 }
 
 TEST_F(LBufferedFileTest, SeekAndSkipEmptyTheBuffer)
 {
     char byte = 0;
-    ASSERT_EQ(1u, file_.Read(&byte, 1)); // fills the buffer with 8,192 bytes
-    ASSERT_TRUE(file_.Skip(100));
-    EXPECT_EQ(101u, file_.Tell());
-    ASSERT_EQ(1u, file_.Read(&byte, 1));
-    EXPECT_EQ(content_[101], byte);
-    ASSERT_TRUE(file_.Seek(15000));
-    EXPECT_EQ(15000u, file_.Tell());
-    ASSERT_EQ(1u, file_.Read(&byte, 1));
-    EXPECT_EQ(content_[15000], byte);
-    ASSERT_TRUE(file_.Skip(9000)); // past the end: nothing more to read
-    EXPECT_EQ(0u, file_.Read(&byte, 1));
+    ASSERT_EQ(1u, m_file.Read(&byte, 1)); // fills the buffer with 8,192 bytes
+    ASSERT_TRUE(m_file.Skip(100));
+    EXPECT_EQ(101u, m_file.Tell());
+    ASSERT_EQ(1u, m_file.Read(&byte, 1));
+    EXPECT_EQ(m_content[101], byte);
+    ASSERT_TRUE(m_file.Seek(15000));
+    EXPECT_EQ(15000u, m_file.Tell());
+    ASSERT_EQ(1u, m_file.Read(&byte, 1));
+    EXPECT_EQ(m_content[15000], byte);
+    ASSERT_TRUE(m_file.Skip(9000)); // past the end: nothing more to read
+    EXPECT_EQ(0u, m_file.Read(&byte, 1));
 }
 
 TEST_F(LFileTest, MappedFileReadsTheWholeFile)

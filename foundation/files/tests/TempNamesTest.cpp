@@ -12,7 +12,7 @@ class TempNamesTest : public ScratchFolderTest {};
 TEST_F(TempNamesTest, UniqueFilePathsCarryProcessThreadAndCounter)
 {
     wchar_t first[kPathChars];
-    MakeUniqueFilePath(first, folder_, L".dat");
+    MakeUniqueFilePath(first, m_folder, L".dat");
     wchar_t name[kPathChars];
     ExtractFileName(name, first);
     unsigned long process = 0, thread = 0;
@@ -26,7 +26,7 @@ TEST_F(TempNamesTest, UniqueFilePathsCarryProcessThreadAndCounter)
     // The next name that is free comes after the one taken.
     WriteScratchFile(name, "taken");
     wchar_t second[kPathChars];
-    MakeUniqueFilePath(second, folder_, L".dat");
+    MakeUniqueFilePath(second, m_folder, L".dat");
     EXPECT_STRNE(first, second);
     EXPECT_FALSE(PathExists(second));
 

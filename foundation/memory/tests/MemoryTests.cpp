@@ -19,9 +19,9 @@ uint64_t FakeAvailable()
 // Installs a fixed answer for the available memory that AllocateChecked sees.
 class AvailableMemoryFixture : public ::testing::Test {
 protected:
-    void SetUp() override { previous_ = SetAvailableMemoryQueryForTesting(FakeAvailable); }
-    void TearDown() override { SetAvailableMemoryQueryForTesting(previous_); }
-    AvailableMemoryQuery previous_ = nullptr;
+    void SetUp() override { m_previous = SetAvailableMemoryQueryForTesting(FakeAvailable); }
+    void TearDown() override { SetAvailableMemoryQueryForTesting(m_previous); }
+    AvailableMemoryQuery m_previous = nullptr;
     RecordingFaultHooks hooks;
 };
 

@@ -16,13 +16,13 @@ namespace {
 // Stops when asked to (from the first check on) and records the last progress.
 class StopTask : public LNullTaskContext {
 public:
-    explicit StopTask(bool stop) : stop_(stop) {}
-    bool IsStopRequested() override { return stop_; }
+    explicit StopTask(bool stop) : m_stop(stop) {}
+    bool IsStopRequested() override { return m_stop; }
     void SetProgress(double fraction) override { progress = fraction; }
     double progress = -1.0;
 
 private:
-    bool stop_;
+    bool m_stop;
 };
 
 // Every byte of every plane numbered: plane p, row y, column x -> 64 p + 16 y + x.

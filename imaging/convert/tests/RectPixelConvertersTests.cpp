@@ -16,17 +16,17 @@ namespace {
 // Records the row after which each stop check came; stops at the given check (0: never).
 class RecordingTask : public LNullTaskContext {
 public:
-    explicit RecordingTask(int stopAt = 0) : stopAt_(stopAt) {}
+    explicit RecordingTask(int stopAt = 0) : m_stopAt(stopAt) {}
     bool IsStopRequested() override
     {
         rows.push_back(currentRow);
-        return int(rows.size()) == stopAt_;
+        return int(rows.size()) == m_stopAt;
     }
     std::vector<int> rows;
     int currentRow = 0;
 
 private:
-    int stopAt_;
+    int m_stopAt;
 };
 
 } // namespace
