@@ -15,6 +15,9 @@ if command -v ccache >/dev/null; then
   # The cache lives outside the clone so that fresh clones on this machine rebuild fast.
   export CCACHE_DIR=${CCACHE_DIR:-/var/cache/quorvel-ccache}
   mkdir -p "$CCACHE_DIR" 2>/dev/null || export CCACHE_DIR=$HOME/.cache/quorvel-ccache
+  # Paths are made relative to the clone and the build folder is not hashed, so that every clone and
+  # work tree of the project on this machine shares one cache.
+  export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 # FFmpeg's headers and the video component's 64-bit DLLs (built once per version into a cache);
