@@ -54,13 +54,17 @@ fi
 
 # One build at a time: a second caller waits and then finds the cache complete.
 exec 9>"$cache/ffmpeg.lock"
-flock 9
+if ! flock -n 9; then
+  echo "build-ffmpeg: waiting for another build of FFmpeg $version to finish (lock $cache/ffmpeg.lock)" >&2
+  flock 9
+fi
 if complete "$out"; then
   echo "$out"
   exit 0
 fi
 
 "$root/scripts/install-deps.sh" >&2
+echo "build-ffmpeg: fetching Debian's ffmpeg $version source to build its DLLs (once per version, a few minutes)" >&2
 start=$(date +%s)
 work=$cache/ffmpeg-$version-work
 rm -rf "$work" "$out.tmp"

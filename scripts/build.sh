@@ -24,6 +24,7 @@ fi
 # the 32-bit build uses the same headers and loads no DLL.
 ffmpeg=$("$root/scripts/build-ffmpeg.sh" | tail -1)
 if [ ! -f "$dir/build.ninja" ]; then
+  echo "build: configuring the $arch build in $dir" >&2
   cmake -S "$root" -B "$dir" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw.cmake" \
     -DQUORVEL_TARGET_TRIPLE=$triple -DQUORVEL_BUILD_TESTS=$tests "${launcher[@]}" \
@@ -32,4 +33,5 @@ elif ! grep -qxF "QUORVEL_FFMPEG_DIR:PATH=$ffmpeg" "$dir/CMakeCache.txt"; then
   # A build folder configured before, or with another FFmpeg version.
   cmake "$dir" -DQUORVEL_FFMPEG_DIR="$ffmpeg"
 fi
+echo "build: building ${*:-everything} for $arch in $dir" >&2
 cmake --build "$dir" -- "$@"

@@ -10,7 +10,10 @@ export QUORVEL_BUILD=${QUORVEL_BUILD:-$root/build/x64}
 . "$root/scripts/wine-env.sh"
 . "$root/scripts/wine-session.sh"
 start_wine_session
+echo "run: starting quorvel.exe under Wine on display $DISPLAY."
+echo "run: the main frame is not built yet, so the program starts and ends without showing a window."
 set +e
 "$QUORVEL_WINE" "$QUORVEL_BUILD/shell/quorvel.exe" "$@"
 status=$?
+echo "run: quorvel.exe ended with status $status."
 exit $status

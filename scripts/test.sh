@@ -16,4 +16,5 @@ export QUORVEL_BUILD=${QUORVEL_BUILD:-$root/build/x64}
 . "$root/scripts/wine-session.sh"
 start_wine_session
 
+echo "test: running the tests of $QUORVEL_BUILD under Wine (display $DISPLAY)" >&2
 ctest --test-dir "$QUORVEL_BUILD" --output-on-failure -j "$(nproc)" "$@"
