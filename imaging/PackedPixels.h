@@ -18,6 +18,18 @@ inline void StoreWord16(uint8_t* p, uint16_t w)
     std::memcpy(p, &w, 2);
 }
 
+inline uint32_t LoadWord32(const uint8_t* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+inline void StoreWord32(uint8_t* p, uint32_t v)
+{
+    std::memcpy(p, &v, 4);
+}
+
 inline uint32_t Expand5To8(uint32_t x)
 {
     return (x << 3) | (x >> 2);

@@ -1,5 +1,7 @@
 #include "foundation/geometry/LGeometry.h"
 
+#include <cmath>
+
 bool LPointF::Equals(const LPointF& other) const
 {
     return x == other.x && y == other.y;
@@ -105,4 +107,9 @@ void LRectF::Inflate(float d)
     top -= d;
     right += d;
     bottom += d;
+}
+
+float PointDistance(const LPointF& a, const LPointF& b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
 }

@@ -10,6 +10,9 @@ struct LPointF {
     bool Differs(const LPointF& other) const;
 };
 
+// Euclidean distance between two points.
+float PointDistance(const LPointF& a, const LPointF& b);
+
 // A rectangle of four float edges. Width is right - left, height bottom - top.
 // "Valid" means width >= 0 and height >= 0; "empty" means width <= 0 or height <= 0,
 // so a valid rectangle of zero width is both.

@@ -18,11 +18,6 @@ LPointF BezierPoint(const LPointF& p0, const LPointF& p1, const LPointF& p2, con
     return {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y};
 }
 
-float Distance(const LPointF& a, const LPointF& b)
-{
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
-}
-
 bool NearlyEqual(const LPointF& a, const LPointF& b)
 {
     constexpr float kEpsilon = 1.1920929e-7f;
@@ -99,7 +94,7 @@ void DabGenerator::AddLine(float x, float y, float a, float b)
         d *= std::fmax(0.01f, 1.0f - b);
     previous = current;
     current = {x + OffsetX(), y + OffsetY()};
-    const float length = Distance(previous, current);
+    const float length = PointDistance(previous, current);
     // A zero dab distance would place dabs without end; a zero length has no direction.
     if (!(d > 0.0f) || !std::isfinite(d) || !(length > 0.0f))
         return;
@@ -163,11 +158,11 @@ void DabGenerator::AddBezier(LPointF p0, LPointF p1, LPointF p2, LPointF p3, flo
         while (true) {
             if (high >= 1.0f) {
                 high = 1.0f;
-                h = Distance(BezierPoint(p0, p1, p2, p3, high), from);
+                h = PointDistance(BezierPoint(p0, p1, p2, p3, high), from);
                 found = h >= d * 0.95f;
                 break;
             }
-            h = Distance(BezierPoint(p0, p1, p2, p3, high), from);
+            h = PointDistance(BezierPoint(p0, p1, p2, p3, high), from);
             if (h >= d * 0.95f) {
                 found = true;
                 break;
@@ -181,7 +176,7 @@ void DabGenerator::AddBezier(LPointF p0, LPointF p1, LPointF p2, LPointF p3, flo
         // Narrow down while the candidate lies too far.
         for (int i = 0; i < 64 && h > d * 1.05f && high - low > t; ++i) {
             const float middle = 0.5f * (low + high);
-            const float hm = Distance(BezierPoint(p0, p1, p2, p3, middle), from);
+            const float hm = PointDistance(BezierPoint(p0, p1, p2, p3, middle), from);
             if (hm < d * 0.95f) {
                 low = middle;
             } else {
@@ -195,7 +190,7 @@ void DabGenerator::AddBezier(LPointF p0, LPointF p1, LPointF p2, LPointF p3, flo
         low = high;
         ++placed;
     }
-    carriedDistance = Distance(from, p3);
+    carriedDistance = PointDistance(from, p3);
     if (placed > 0)
         MarkSegment();
 }

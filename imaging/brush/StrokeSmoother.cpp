@@ -4,11 +4,6 @@
 
 namespace {
 
-float Distance(const LPointF& a, const LPointF& b)
-{
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
-}
-
 // A Hermite segment from p1 to p2 with tangents t1 and t2 as a cubic Bézier.
 void EmitHermite(const LPointF& p1, const LPointF& t1, const LPointF& p2, const LPointF& t2, float weight,
                  StrokeSmoother::PieceSink& sink)
@@ -56,7 +51,7 @@ void StrokeSmoother::AddPoint(float x, float y, float weight, PieceSink& sink)
         hasCandidate = true;
         return;
     }
-    const float distance = Distance(lastAccepted, candidate);
+    const float distance = PointDistance(lastAccepted, candidate);
     bool accept = false;
     if (distance >= 3.0f * scale * factor) {
         if (distance >= 50.0f * scale * factor) {

@@ -13,18 +13,6 @@
 
 namespace {
 
-inline uint32_t Load32(const uint8_t* p)
-{
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-inline void Store32(uint8_t* p, uint32_t v)
-{
-    std::memcpy(p, &v, 4);
-}
-
 // Exchanges bytes 0 and 2 of a word; bytes 1 and 3 stay.
 inline uint32_t SwapRedBlue(uint32_t v)
 {
@@ -56,12 +44,12 @@ void SwapRow32(const uint8_t* src, int32_t count, uint8_t* dst)
     for (int32_t n = count / 8; n > 0; --n) {
 #pragma GCC unroll 8
         for (int i = 0; i < 8; ++i)
-            Store32(dst + 4 * i, SwapRedBlue(Load32(src + 4 * i)));
+            StoreWord32(dst + 4 * i, SwapRedBlue(LoadWord32(src + 4 * i)));
         src += 32;
         dst += 32;
     }
     for (int32_t n = count % 8; n > 0; --n) {
-        Store32(dst, SwapRedBlue(Load32(src)));
+        StoreWord32(dst, SwapRedBlue(LoadWord32(src)));
         src += 4;
         dst += 4;
     }
@@ -70,7 +58,7 @@ void SwapRow32(const uint8_t* src, int32_t count, uint8_t* dst)
 // Four 3-byte pixels held in three words come apart into four words (low 24 bits used).
 inline void Split24(const uint8_t* src, uint32_t* px)
 {
-    uint32_t a = Load32(src), b = Load32(src + 4), c = Load32(src + 8);
+    uint32_t a = LoadWord32(src), b = LoadWord32(src + 4), c = LoadWord32(src + 8);
     px[0] = a;
     px[1] = (a >> 24) | (b << 8);
     px[2] = (b >> 16) | (c << 16);
@@ -80,9 +68,9 @@ inline void Split24(const uint8_t* src, uint32_t* px)
 // Four words (low 24 bits used) go together into three words of 3-byte pixels.
 inline void Join24(const uint32_t* px, uint8_t* dst)
 {
-    Store32(dst, (px[0] & 0xFFFFFFu) | (px[1] << 24));
-    Store32(dst + 4, ((px[1] >> 8) & 0xFFFFu) | (px[2] << 16));
-    Store32(dst + 8, ((px[2] >> 16) & 0xFFu) | (px[3] << 8));
+    StoreWord32(dst, (px[0] & 0xFFFFFFu) | (px[1] << 24));
+    StoreWord32(dst + 4, ((px[1] >> 8) & 0xFFFFu) | (px[2] << 16));
+    StoreWord32(dst + 8, ((px[2] >> 16) & 0xFFu) | (px[3] << 8));
 }
 
 // 1 -> 0 and 6 -> 5: append alpha 255. With Swap, 1 -> 5 and 6 -> 0: swap red and blue as well.
@@ -96,7 +84,7 @@ void AppendAlphaRow(const uint8_t* src, int32_t count, uint8_t* dst)
 #pragma GCC unroll 8
         for (int i = 0; i < 8; ++i) {
             uint32_t v = px[i] | 0xFF000000u;
-            Store32(dst + 4 * i, Swap ? SwapRedBlue(v) : v);
+            StoreWord32(dst + 4 * i, Swap ? SwapRedBlue(v) : v);
         }
         src += 24;
         dst += 32;
@@ -119,7 +107,7 @@ void DropAlphaRow(const uint8_t* src, int32_t count, uint8_t* dst)
         uint32_t px[8];
 #pragma GCC unroll 8
         for (int i = 0; i < 8; ++i) {
-            uint32_t v = Load32(src + 4 * i);
+            uint32_t v = LoadWord32(src + 4 * i);
             px[i] = Swap ? SwapRedBlue(v) : v;
         }
         Join24(px, dst);
@@ -174,7 +162,7 @@ void PackBGRARow565(const uint8_t* src, int32_t count, uint8_t* dst)
     for (int32_t n = count / 8; n > 0; --n) {
 #pragma GCC unroll 8
         for (int i = 0; i < 8; ++i) {
-            uint32_t v = Load32(src + 4 * i);
+            uint32_t v = LoadWord32(src + 4 * i);
             StoreWord16(dst + 2 * i, uint16_t(((v >> 8) & 0xF800u) | ((v >> 5) & 0x07E0u) | ((v >> 3) & 0x001Fu)));
         }
         src += 32;

@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "imaging/PackedPixels.h"
 #include "imaging/RgbPixelAccess.h"
 
 #pragma GCC push_options
@@ -52,23 +53,11 @@ inline Lanes SwapRedBlue(const Lanes& l)
             _mm_or_si128(_mm_and_si128(l.bg, low), _mm_and_si128(l.ra, high))};
 }
 
-inline uint32_t Load32(const uint8_t* p)
-{
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-inline void Store32(uint8_t* p, uint32_t v)
-{
-    std::memcpy(p, &v, 4);
-}
-
 // Eight 3-byte pixels into eight words with alpha 255, and back. The words are built in
 // registers: storing them to memory and loading a vector back would stall store forwarding.
 inline __m128i Load24Quad(const uint8_t* p)
 {
-    uint32_t a = Load32(p), b = Load32(p + 4), c = Load32(p + 8);
+    uint32_t a = LoadWord32(p), b = LoadWord32(p + 4), c = LoadWord32(p + 8);
     __m128i v = _mm_set_epi32(int(c >> 8), int((b >> 16) | (c << 16)), int((a >> 24) | (b << 8)), int(a));
     return _mm_or_si128(v, _mm_set1_epi32(int(0xFF000000u)));
 }
@@ -87,9 +76,9 @@ inline void Store24(uint8_t* p, const Lanes& l)
     _mm_store_si128(reinterpret_cast<__m128i*>(px + 4), hi);
     for (int half = 0; half < 2; ++half) {
         const uint32_t* q = px + 4 * half;
-        Store32(p + 12 * half, (q[0] & 0xFFFFFFu) | (q[1] << 24));
-        Store32(p + 12 * half + 4, ((q[1] >> 8) & 0xFFFFu) | (q[2] << 16));
-        Store32(p + 12 * half + 8, ((q[2] >> 16) & 0xFFu) | (q[3] << 8));
+        StoreWord32(p + 12 * half, (q[0] & 0xFFFFFFu) | (q[1] << 24));
+        StoreWord32(p + 12 * half + 4, ((q[1] >> 8) & 0xFFFFu) | (q[2] << 16));
+        StoreWord32(p + 12 * half + 8, ((q[2] >> 16) & 0xFFu) | (q[3] << 8));
     }
 }
 
