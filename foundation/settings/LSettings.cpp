@@ -133,9 +133,9 @@ bool WriteRegistryString(HKEY root, const wchar_t* path, const wchar_t* name, co
         return false;
     const wchar_t* value = OrEmpty(text);
     DWORD bytes = static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t));
-    RegSetValueExW(key, OrEmpty(name), 0, REG_SZ, reinterpret_cast<const BYTE*>(value), bytes);
+    LONG result = RegSetValueExW(key, OrEmpty(name), 0, REG_SZ, reinterpret_cast<const BYTE*>(value), bytes);
     RegCloseKey(key);
-    return true;
+    return result == ERROR_SUCCESS;
 }
 
 bool DeleteRegistryValue(HKEY root, const wchar_t* path, const wchar_t* name)
@@ -176,9 +176,10 @@ bool WriteUninstallEstimatedSize(HKEY root, DWORD sizeInKb)
     if (RegCreateKeyExW(root, kUninstallKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &key,
                         nullptr) != ERROR_SUCCESS)
         return false;
-    RegSetValueExW(key, L"EstimatedSize", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&sizeInKb), sizeof(sizeInKb));
+    LONG result = RegSetValueExW(key, L"EstimatedSize", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&sizeInKb),
+                                 sizeof(sizeInKb));
     RegCloseKey(key);
-    return true;
+    return result == ERROR_SUCCESS;
 }
 
 // ---- Per-user settings ----
