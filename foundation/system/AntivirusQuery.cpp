@@ -2,6 +2,7 @@
 #include "foundation/system/DesktopActions.h"
 
 #include "foundation/files/Paths.h"
+#include "foundation/memory/ComRelease.h"
 #include "foundation/system/WindowsVersion.h"
 
 #include <windows.h>
@@ -19,14 +20,6 @@ const IID kWbemLocatorInterface = {0xDC12A687, 0x737F, 0x11CF, {0x88, 0x4D, 0x00
 
 // Bit of "productState" that says the scanner is on.
 constexpr LONG kScannerOn = 0x1000;
-
-template <typename T>
-void Release(T*& object)
-{
-    if (object != nullptr)
-        object->Release();
-    object = nullptr;
-}
 
 } // namespace
 
@@ -71,9 +64,9 @@ void GetAntivirusProductName(wchar_t* out)
             product->Release();
         }
     }
-    Release(products);
-    Release(services);
-    Release(locator);
+    ReleaseCom(products);
+    ReleaseCom(services);
+    ReleaseCom(locator);
     SysFreeString(space);
     SysFreeString(language);
     SysFreeString(query);
