@@ -4,6 +4,7 @@
 #include "foundation/files/Paths.h"
 #include "foundation/memory/ComRelease.h"
 #include "foundation/system/WindowsVersion.h"
+#include "foundation/text/TextHelpers.h"
 
 #include <windows.h>
 #include <oleauto.h>
@@ -57,8 +58,7 @@ void GetAntivirusProductName(wchar_t* out)
             }
             if (active && SUCCEEDED(product->Get(L"displayName", 0, &value, nullptr, nullptr)) && value.vt == VT_BSTR &&
                 value.bstrVal != nullptr) {
-                wcsncpy(out, value.bstrVal, kPathChars - 1);
-                out[kPathChars - 1] = 0;
+                CopyToBufferW(out, value.bstrVal, kPathChars);
             }
             VariantClear(&value);
             product->Release();
