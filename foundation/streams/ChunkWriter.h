@@ -28,7 +28,7 @@ public:
     bool BeginChunk(uint16_t tag, uint16_t valueType);
     bool BeginContainer(uint16_t tag) { return BeginChunk(tag, kChunkContainer); }
     // Closes the innermost open chunk. Only Finish closes the root: with only the root open (or
-    // nothing) this refuses, writes nothing and leaves the writer good.
+    // nothing) this refuses, writes nothing and leaves the writer as it was.
     bool EndChunk();
 
     // Each writes one complete chunk.
