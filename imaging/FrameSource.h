@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "imaging/LImageFormat.h"
+#include "foundation/threads/TaskResult.h"
 
 class LImage;
 class LTaskContext;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "foundation/threads/TaskResult.h"
 #include "imaging/LImageFormat.h"
 #include "imaging/LImageStorage.h"
 

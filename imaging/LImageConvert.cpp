@@ -187,7 +187,7 @@ int LImage::CopyRectWithProgress(LTaskContext* task, LImage& source, LImage& des
 {
     if (!source.IsValid() || !destination.IsValid() || !IsRgbFormat(source.format.format) ||
         !IsRgbFormat(destination.format.format) || w <= 0 || h <= 0)
-        return 2;
+        return kTaskFailed;
     int64_t sw = source.format.width, shh = source.format.height;
     int64_t dw = destination.format.width, dh = destination.format.height;
     // The source rectangle clipped to the source, then to the destination in source coordinates.
@@ -198,25 +198,25 @@ int LImage::CopyRectWithProgress(LTaskContext* task, LImage& source, LImage& des
     Clip(sx0, sx1, int64_t(sx) - dx, int64_t(sx) + dw - dx);
     Clip(sy0, sy1, int64_t(sy) - dy, int64_t(sy) + dh - dy);
     if (sx0 >= sx1 || sy0 >= sy1)
-        return 0;
+        return kTaskDone;
     if (task && task->IsStopRequested())
-        return 1;
+        return kTaskStopped;
     int32_t dx0 = int32_t(int64_t(dx) + (sx0 - sx)), dy0 = int32_t(int64_t(dy) + (sy0 - sy));
     int32_t width = sx1 - sx0, height = sy1 - sy0;
     if (source.format.format != destination.format.format) {
         RectPixelConverter convert = GetRectPixelConverter(source.format.format, destination.format.format);
         if (!convert)
-            return 2;
+            return kTaskFailed;
         ImagePixelIterator from, to;
         if (!source.BeginRegionReadWrite(sx0, sy0, width, height, from) ||
             !destination.BeginRegionReadWrite(dx0, dy0, width, height, to))
-            return 2;
+            return kTaskFailed;
         return convert(from, to, task, width, height);
     }
     uint8_t* from = source.GetPixels();
     uint8_t* to = destination.GetPixels();
     if (!from || !to)
-        return 2;
+        return kTaskFailed;
     int64_t bytesPerPixel = GetBitsPerPixel(source.format.format) / 8;
     int64_t rowBytes = int64_t(width) * bytesPerPixel;
     int64_t sourceSize = source.GetByteSize(), destinationSize = destination.GetByteSize();
@@ -227,5 +227,5 @@ int LImage::CopyRectWithProgress(LTaskContext* task, LImage& source, LImage& des
             break;
         memmove(to + destinationOffset, from + sourceOffset, size_t(rowBytes));
     }
-    return 0;
+    return kTaskDone;
 }

@@ -18,14 +18,14 @@ int LImage::Fill(LImageColour colour)
 int LImage::FillWithProgress(LImageColour colour, LTaskContext* task)
 {
     if (!IsValid())
-        return 2;
+        return kTaskFailed;
     if (IsGpuHeld() && FillImageOnGpu(*this, colour))
-        return 0;
+        return kTaskDone;
     if (IsYuvFormat(format.format))
         return FillYuvImage(*this, uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16), task);
     uint8_t* pixels = GetPixels();
     if (!pixels)
-        return 2;
+        return kTaskFailed;
     const uint8_t bgra[4] = {uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16), uint8_t(colour >> 24)};
     bool colourful = bgra[0] || bgra[1] || bgra[2];
     if (colour != 0 && (HasAlphaChannel(format.format) || colourful)) {
@@ -41,13 +41,13 @@ int LImage::FillWithProgress(LImageColour colour, LTaskContext* task)
         // multiple of the interval.
         for (int32_t n = 2; n <= format.height; ++n) {
             if (n % interval == 0 && task && task->IsStopRequested())
-                return 1;
+                return kTaskStopped;
             std::memcpy(pixels + int64_t(rowStride0) * (n - 1), row, rowStride0);
         }
-        return 0;
+        return kTaskDone;
     }
     std::memset(pixels, 0, GetByteSize32());
-    return 0;
+    return kTaskDone;
 }
 
 void LImage::Clear()

@@ -2,6 +2,7 @@
 
 #include "foundation/system/FaultHooks.h"
 #include "foundation/settings/LSettings.h"
+#include "foundation/text/TextHelpers.h"
 
 #include <windows.h>
 #include <stdio.h>
@@ -111,14 +112,10 @@ bool IsUtf8Continuation(char c)
 
 void CopyName(char* out, const char* name)
 {
-    int length = 0;
-    while (length < kNameBytes && name[length])
-        ++length;
+    uint32_t length = CopyToBufferA(out, name, kNameBytes + 1);
     // Never cut a UTF-8 sequence in two: when the cut falls inside one, end before its lead byte.
     while (length > 0 && IsUtf8Continuation(name[length]))
         --length;
-    for (int i = 0; i < length; ++i)
-        out[i] = name[i];
     out[length] = 0;
 }
 
@@ -214,15 +211,11 @@ void FaultRecording::RecordLastFailure(const wchar_t* operation, const wchar_t* 
     if (!usageLock.Acquire())
         return;
     wchar_t text[MAX_PATH];
-    size_t length = 0;
+    uint32_t length = 0;
     int64_t sinceAllocationFailure = Now() - lastAllocationFailure;
-    if (lastAllocationFailure && sinceAllocationFailure >= 0 && sinceAllocationFailure < kAllocationFailureWindow) {
-        for (const wchar_t* p = kMallocPrefix; *p; ++p)
-            text[length++] = *p;
-    }
-    for (const wchar_t* p = reason ? reason : L""; *p && length < MAX_PATH - 1; ++p)
-        text[length++] = *p;
-    text[length] = 0;
+    if (lastAllocationFailure && sinceAllocationFailure >= 0 && sinceAllocationFailure < kAllocationFailureWindow)
+        length = CopyToBufferW(text, kMallocPrefix, MAX_PATH);
+    CopyToBufferW(text + length, reason, MAX_PATH - length);
     WriteSettingString(kUsageSection, L"LastFailed", operation ? operation : L"");
     WriteSettingString(kUsageSection, L"LastFailedReason", text);
     usageLock.Release();

@@ -2,6 +2,7 @@
 
 #include "foundation/files/FileQueries.h"
 #include "foundation/files/LFile.h"
+#include "foundation/text/TextHelpers.h"
 
 #include <cwchar>
 
@@ -10,21 +11,11 @@ namespace {
 constexpr uint32_t kSaveRetryMs = 1000;
 constexpr int kLineChars = 552;
 
-void CopyText(wchar_t* out, const wchar_t* text)
-{
-    int n = 0;
-    while (n < kPathChars - 1 && text[n] != 0) {
-        out[n] = text[n];
-        ++n;
-    }
-    out[n] = 0;
-}
-
 } // namespace
 
 IniFile::IniFile(const wchar_t* path)
 {
-    CopyText(m_path, path);
+    CopyToBufferW(m_path, path, kPathChars);
 }
 
 IniFile::~IniFile()
@@ -55,7 +46,7 @@ bool IniFile::SetValue(const wchar_t* sectionName, const wchar_t* key, const wch
             return false;
         section->next = nullptr;
         section->entries = nullptr;
-        CopyText(section->name, sectionName);
+        CopyToBufferW(section->name, sectionName, kPathChars);
         *sectionLink = section;
     }
     Entry** entryLink = &(*sectionLink)->entries;
@@ -67,10 +58,10 @@ bool IniFile::SetValue(const wchar_t* sectionName, const wchar_t* key, const wch
         if (entry == nullptr)
             return false;
         entry->next = nullptr;
-        CopyText(entry->key, key);
+        CopyToBufferW(entry->key, key, kPathChars);
         *entryLink = entry;
     }
-    CopyText((*entryLink)->value, value);
+    CopyToBufferW((*entryLink)->value, value, kPathChars);
     m_dirty = 1;
     return true;
 }

@@ -13,10 +13,10 @@
 int DeleteOldFiles(const wchar_t* folder, uint32_t maxAgeSeconds, LTaskContext& task)
 {
     if (folder[0] == 0 || !IsFolder(folder))
-        return 2;
+        return kTaskFailed;
     task.SetStatusText(L"Please wait...", 0);
     if (task.IsStopRequested())
-        return 1;
+        return kTaskStopped;
 
     int count = 0;
     LFileFinder finder;
@@ -26,14 +26,14 @@ int DeleteOldFiles(const wchar_t* folder, uint32_t maxAgeSeconds, LTaskContext& 
     }
     int64_t now = static_cast<int64_t>(time(nullptr));
     if (count == 0)
-        return 0;
+        return kTaskDone;
 
     double step = 1.0 / count;
     double progress = 0;
     for (finder.FindFirst(folder, L"*.*"); finder.IsOpen(); finder.FindNext()) {
         if (task.IsStopRequested()) {
             finder.Close();
-            return 1;
+            return kTaskStopped;
         }
         if (finder.IsDotEntry())
             continue;
@@ -44,11 +44,11 @@ int DeleteOldFiles(const wchar_t* folder, uint32_t maxAgeSeconds, LTaskContext& 
             if (!finder.IsLinkEntry()) {
                 LProgressRange range(&task, progress, step);
                 int result = DeleteOldFiles(entry, maxAgeSeconds, range);
-                if (result == 1) {
+                if (result == kTaskStopped) {
                     finder.Close();
-                    return 1;
+                    return kTaskStopped;
                 }
-                if (result == 0)
+                if (result == kTaskDone)
                     RemoveDirectoryW(entry); // fails while younger files remain
             }
         } else if (static_cast<int64_t>(GetFileModifiedTime(entry)) <= now - static_cast<int64_t>(maxAgeSeconds)) {
@@ -58,5 +58,5 @@ int DeleteOldFiles(const wchar_t* folder, uint32_t maxAgeSeconds, LTaskContext& 
         progress += step;
         task.SetProgress(progress);
     }
-    return 0;
+    return kTaskDone;
 }

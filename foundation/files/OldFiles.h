@@ -1,6 +1,8 @@
 // Clearing old files out of a folder tree under a task context.
 #pragma once
 
+#include "foundation/threads/TaskResult.h"
+
 #include <cstdint>
 
 class LTaskContext;

@@ -22,15 +22,6 @@ int BoundedLength(const wchar_t* text, int limit)
     return n;
 }
 
-// Copies at most limit characters and terminates; returns the count copied.
-int CopyBounded(wchar_t* out, const wchar_t* text, int limit)
-{
-    int n = BoundedLength(text, limit);
-    wmemmove(out, text, n);
-    out[n] = 0;
-    return n;
-}
-
 // Index of the last separator among the first limit characters, or -1.
 int LastSeparator(const wchar_t* path, int limit)
 {
@@ -74,7 +65,7 @@ wchar_t* CombinePath(wchar_t* out, const wchar_t* folder, const wchar_t* name, c
 {
     // Built in a private buffer so that out may alias any of the inputs.
     wchar_t result[kPathChars];
-    int length = CopyBounded(result, folder, kPathChars - 2);
+    int length = static_cast<int>(CopyToBufferW(result, folder, kPathChars - 1));
     if (length > 0 && !IsPathSeparator(result[length - 1]))
         result[length++] = L'\\';
     for (const wchar_t* part : {name, suffix}) {
@@ -112,7 +103,7 @@ void ExtractFolderPath(wchar_t* out, const wchar_t* path)
         out[0] = L'/';
         out[1] = 0;
     } else {
-        CopyBounded(out, path, last);
+        CopyRunToBufferW(out, path, static_cast<size_t>(last), kPathChars);
     }
 }
 
@@ -124,7 +115,7 @@ void ExtractFileName(wchar_t* out, const wchar_t* path)
         return;
     }
     int last = LastSeparator(path, length);
-    CopyBounded(out, path + last + 1, kMaxChars);
+    CopyToBufferW(out, path + last + 1, kPathChars);
 }
 
 void ExtractFileExtension(wchar_t* out, const wchar_t* path)
@@ -142,7 +133,7 @@ void ExtractFileExtension(wchar_t* out, const wchar_t* path)
         out[0] = 0;
         return;
     }
-    CopyBounded(out, path + dot, kMaxChars);
+    CopyToBufferW(out, path + dot, kPathChars);
 }
 
 void GetFileTitle(wchar_t* out, const wchar_t* path)
@@ -153,13 +144,13 @@ void GetFileTitle(wchar_t* out, const wchar_t* path)
     int dot = ExtensionDot(name, 0, length);
     if (dot > 0)
         name[dot] = 0;
-    CopyBounded(out, name, kMaxChars);
+    CopyToBufferW(out, name, kPathChars);
 }
 
 void ReplaceExtension(wchar_t* out, const wchar_t* path, const wchar_t* newExtension)
 {
     wchar_t result[kPathChars];
-    int length = CopyBounded(result, path, kMaxChars);
+    int length = static_cast<int>(CopyToBufferW(result, path, kPathChars));
     int nameStart = LastSeparator(result, length) + 1;
     int dot = ExtensionDot(result, nameStart, length);
     if (dot > 0)
@@ -176,7 +167,7 @@ void GetPathRoot(wchar_t* out, const wchar_t* path)
     while (n < kPathChars - 3 && IsAsciiAlnum(path[n]))
         ++n;
     if (n > 0 && path[n] == L':' && path[n + 1] == L'\\') {
-        CopyBounded(out, path, n + 2);
+        CopyRunToBufferW(out, path, static_cast<size_t>(n + 2), kPathChars);
     } else if (path[0] == L'/') {
         out[0] = L'/';
         out[1] = 0;
@@ -195,7 +186,7 @@ void GetFolderRoot(wchar_t* out, const wchar_t* path)
             break;
         }
     }
-    CopyBounded(out, path, end);
+    CopyRunToBufferW(out, path, static_cast<size_t>(end), kPathChars);
     if (end > 0 && IsPathSeparator(out[end - 1]) && !IsAsciiLetter(path[0]))
         out[end - 1] = 0;
 }
@@ -204,18 +195,18 @@ void ResolveRelativePath(wchar_t* out, const wchar_t* relative, const wchar_t* b
 {
     // An absolute text: a leading separator, or a drive or scheme before its first separator.
     if (IsPathSeparator(relative[0])) {
-        CopyBounded(out, relative, kMaxChars);
+        CopyToBufferW(out, relative, kPathChars);
         return;
     }
     for (const wchar_t* p = relative; *p != 0 && !IsPathSeparator(*p); ++p) {
         if (*p == L':') {
-            CopyBounded(out, relative, kMaxChars);
+            CopyToBufferW(out, relative, kPathChars);
             return;
         }
     }
 
     wchar_t folder[kPathChars];
-    CopyBounded(folder, base, kMaxChars);
+    CopyToBufferW(folder, base, kPathChars);
     const wchar_t* rest = relative;
     while (rest[0] == L'.') {
         if (rest[1] == L'.' && IsPathSeparator(rest[2])) {
@@ -245,7 +236,7 @@ void ResolveRelativePath(wchar_t* out, const wchar_t* relative, const wchar_t* b
 bool MakeRelativePath(const wchar_t* folder, wchar_t* out, const wchar_t* target)
 {
     wchar_t from[kPathChars];
-    int length = CopyBounded(from, folder, kMaxChars);
+    int length = static_cast<int>(CopyToBufferW(from, folder, kPathChars));
     if (length > 0 && from[length - 1] == L'\\' && !(length == 3 && from[1] == L':'))
         from[length - 1] = 0;
     wchar_t result[MAX_PATH] = {};
@@ -256,7 +247,7 @@ bool MakeRelativePath(const wchar_t* folder, wchar_t* out, const wchar_t* target
     const wchar_t* text = result;
     if (text[0] == L'.' && text[1] == L'\\')
         text += 2;
-    CopyBounded(out, text, kMaxChars);
+    CopyToBufferW(out, text, kPathChars);
     return true;
 }
 

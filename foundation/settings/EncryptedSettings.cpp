@@ -5,6 +5,7 @@
 #include "foundation/text/LString.h"
 #include "foundation/settings/SettingsCipher.h"
 #include "foundation/text/StringConvert.h"
+#include "foundation/text/TextHelpers.h"
 
 #include <windows.h>
 #include <wincrypt.h>
@@ -21,8 +22,7 @@ constexpr DWORD kMaxStoredBytes = 1u << 20;
 void SecretName(wchar_t* out, const wchar_t* name)
 {
     out[0] = L'_';
-    wcsncpy(out + 1, name ? name : L"", MAX_PATH - 2);
-    out[MAX_PATH - 1] = 0;
+    CopyToBufferW(out + 1, name, MAX_PATH - 1);
 }
 
 // Length of the longest prefix of at most limit bytes that ends on a character boundary.

@@ -3,6 +3,7 @@
 #include "foundation/threads/LRandom.h"
 #include "foundation/settings/LSettings.h"
 #include "foundation/text/LString.h"
+#include "foundation/text/TextHelpers.h"
 
 #include <windows.h>
 #include <stdint.h>
@@ -77,13 +78,8 @@ void StoreCodeAnswer(LString& stored, const wchar_t* code, int bit)
         if (!bit)
             token[3] = static_cast<wchar_t>(token[3] + kOffShift);
     } else {
-        const wchar_t* suffix = bit ? L"on" : L"off";
-        size_t length = 0;
-        for (const wchar_t* p = code; *p && length < MAX_PATH - 1; ++p)
-            token[length++] = *p;
-        for (const wchar_t* p = suffix; *p && length < MAX_PATH - 1; ++p)
-            token[length++] = *p;
-        token[length] = 0;
+        const uint32_t length = CopyToBufferW(token, code, MAX_PATH);
+        CopyToBufferW(token + length, bit ? L"on" : L"off", MAX_PATH - length);
     }
     uint32_t before = stored.length;
     if (stored.Append(token) != before)

@@ -1,6 +1,7 @@
 #include "foundation/settings/LSettings.h"
 
 #include "foundation/text/LString.h"
+#include "foundation/text/TextHelpers.h"
 
 #include <aclapi.h>
 #include <shlwapi.h>
@@ -18,28 +19,12 @@ wchar_t settingsRoot[MAX_PATH] = L"Software\\Qib Software\\Quorvel";
 // Values are read through fixed buffers of 260 characters (520 bytes).
 const DWORD kFixedValueBytes = MAX_PATH * sizeof(wchar_t);
 
-// Bounded copy into a buffer of capacity units: cuts silently and always terminates.
-void CopyText(wchar_t* out, const wchar_t* text, size_t capacity = MAX_PATH)
-{
-    size_t i = 0;
-    if (text) {
-        for (; i + 1 < capacity && text[i]; ++i)
-            out[i] = text[i];
-    }
-    out[i] = 0;
-}
-
-// "<first>\<second>" into 260 characters.
+// "<first>\<second>" into 260 characters, cut silently; out may be first.
 void JoinKeyPath(wchar_t* out, const wchar_t* first, const wchar_t* second)
 {
-    CopyText(out, first);
-    size_t length = wcslen(out);
-    const wchar_t* parts[2] = {L"\\", second ? second : L""};
-    for (const wchar_t* part : parts) {
-        for (; *part && length < MAX_PATH - 1; ++part)
-            out[length++] = *part;
-    }
-    out[length] = 0;
+    uint32_t length = CopyToBufferW(out, first, MAX_PATH);
+    length += CopyToBufferW(out + length, L"\\", MAX_PATH - length);
+    CopyToBufferW(out + length, second, MAX_PATH - length);
 }
 
 void FormatDecimal(wchar_t* out, size_t size, int value)
@@ -62,7 +47,7 @@ bool DeleteValueOrTwin(HKEY root, const wchar_t* path, const wchar_t* name)
     if (result == ERROR_FILE_NOT_FOUND) {
         // The encrypted form of a value is stored beside it as "_" + name.
         wchar_t twin[MAX_PATH] = L"_";
-        CopyText(twin + 1, name, MAX_PATH - 1);
+        CopyToBufferW(twin + 1, name, MAX_PATH - 1);
         result = RegDeleteValueW(key, twin);
     }
     RegCloseKey(key);
@@ -94,7 +79,7 @@ int ReadIntValue(HKEY root, const wchar_t* path, const wchar_t* name, int defaul
 
 void SetSettingsRootForTesting(const wchar_t* rootPath)
 {
-    CopyText(settingsRoot, rootPath && rootPath[0] ? rootPath : kDefaultSettingsRoot);
+    CopyToBufferW(settingsRoot, rootPath && rootPath[0] ? rootPath : kDefaultSettingsRoot, MAX_PATH);
 }
 
 void FormatSectionKeyPath(wchar_t* out, const wchar_t* section)
@@ -108,7 +93,7 @@ bool ReadRegistryString(wchar_t* out, HKEY root, const wchar_t* path, const wcha
 {
     HKEY key;
     if (RegOpenKeyExW(root, OrEmpty(path), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
-        CopyText(out, defaultText);
+        CopyToBufferW(out, defaultText, MAX_PATH);
         return false;
     }
     // Read into a buffer of our own so that a failed query leaves only the default in the output.
@@ -117,11 +102,11 @@ bool ReadRegistryString(wchar_t* out, HKEY root, const wchar_t* path, const wcha
     LONG result = RegQueryValueExW(key, OrEmpty(name), nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
     RegCloseKey(key);
     if (result != ERROR_SUCCESS) {
-        CopyText(out, defaultText);
+        CopyToBufferW(out, defaultText, MAX_PATH);
         return false;
     }
     value[size < kFixedValueBytes ? size / sizeof(wchar_t) : MAX_PATH - 1] = 0;
-    CopyText(out, value);
+    CopyToBufferW(out, value, MAX_PATH);
     return true;
 }
 
@@ -133,9 +118,9 @@ bool WriteRegistryString(HKEY root, const wchar_t* path, const wchar_t* name, co
         return false;
     const wchar_t* value = OrEmpty(text);
     DWORD bytes = static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t));
-    RegSetValueExW(key, OrEmpty(name), 0, REG_SZ, reinterpret_cast<const BYTE*>(value), bytes);
+    LONG result = RegSetValueExW(key, OrEmpty(name), 0, REG_SZ, reinterpret_cast<const BYTE*>(value), bytes);
     RegCloseKey(key);
-    return true;
+    return result == ERROR_SUCCESS;
 }
 
 bool DeleteRegistryValue(HKEY root, const wchar_t* path, const wchar_t* name)
@@ -176,9 +161,10 @@ bool WriteUninstallEstimatedSize(HKEY root, DWORD sizeInKb)
     if (RegCreateKeyExW(root, kUninstallKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &key,
                         nullptr) != ERROR_SUCCESS)
         return false;
-    RegSetValueExW(key, L"EstimatedSize", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&sizeInKb), sizeof(sizeInKb));
+    LONG result = RegSetValueExW(key, L"EstimatedSize", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&sizeInKb),
+                                 sizeof(sizeInKb));
     RegCloseKey(key);
-    return true;
+    return result == ERROR_SUCCESS;
 }
 
 // ---- Per-user settings ----
@@ -365,15 +351,15 @@ void SetMachineSettingsKeyAccess()
 void RegistryLocation::Copy(const RegistryLocation& other)
 {
     root = other.root;
-    CopyText(name, other.name);
-    CopyText(path, other.path);
+    CopyToBufferW(name, other.name, MAX_PATH);
+    CopyToBufferW(path, other.path, MAX_PATH);
 }
 
 RegistryLocation RegistryLocation::MakeChild(const wchar_t* childName) const
 {
     RegistryLocation child;
     child.root = root;
-    CopyText(child.name, childName);
+    CopyToBufferW(child.name, childName, MAX_PATH);
     JoinKeyPath(child.path, path, childName);
     return child;
 }
@@ -427,7 +413,7 @@ RegistryLocation MakeMachineSettingsLocation(const wchar_t* section)
 {
     RegistryLocation location;
     location.root = HKEY_LOCAL_MACHINE;
-    CopyText(location.name, section);
+    CopyToBufferW(location.name, section, MAX_PATH);
     FormatSectionKeyPath(location.path, section);
     return location;
 }
@@ -436,7 +422,7 @@ RegistryLocation MakeCloudDriveCacheLocation()
 {
     RegistryLocation location;
     location.root = HKEY_CURRENT_USER;
-    CopyText(location.name, L"GoogleDriveAuthCache");
+    CopyToBufferW(location.name, L"GoogleDriveAuthCache", MAX_PATH);
     FormatSectionKeyPath(location.path, L"GoogleDriveAuthCache");
     return location;
 }
@@ -481,7 +467,7 @@ bool IsProductInstalled(const wchar_t* productName, bool currentRootOnly)
     int rootCount = currentRootOnly ? 1 : 2;
     for (int i = 0; i < rootCount; ++i) {
         wchar_t path[MAX_PATH];
-        CopyText(path, makerRoots[i]);
+        CopyToBufferW(path, makerRoots[i], MAX_PATH);
         JoinKeyPath(path, path, productName);
         JoinKeyPath(path, path, L"Settings");
         if (RegistryKeyExists(HKEY_LOCAL_MACHINE, path) || RegistryKeyExists(HKEY_CURRENT_USER, path))

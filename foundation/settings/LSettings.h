@@ -38,11 +38,14 @@ void SetSettingsRootForTesting(const wchar_t* rootPath);
 
 // Plain registry operations on any root and key path.
 bool ReadRegistryString(wchar_t* out, HKEY root, const wchar_t* path, const wchar_t* name, const wchar_t* defaultText);
+// True only when the key was created or opened and the value was set.
 bool WriteRegistryString(HKEY root, const wchar_t* path, const wchar_t* name, const wchar_t* text);
 bool DeleteRegistryValue(HKEY root, const wchar_t* path, const wchar_t* name);
 bool RegistryKeyExists(HKEY root, const wchar_t* path);
 bool RegistryKeyHasSubkeys(HKEY key); // closes the key it is given
 bool DeleteRegistryTree(HKEY root, const wchar_t* path);
+// The uninstall entry's "EstimatedSize" (kilobytes); true only when the key was created or opened and
+// the value was set.
 bool WriteUninstallEstimatedSize(HKEY root, DWORD sizeInKb);
 
 // A registry key for code that walks its own subkeys: root, display name and the path below the root.

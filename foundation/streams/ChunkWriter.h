@@ -27,7 +27,8 @@ public:
 
     bool BeginChunk(uint16_t tag, uint16_t valueType);
     bool BeginContainer(uint16_t tag) { return BeginChunk(tag, kChunkContainer); }
-    // Closes the innermost open chunk; false when only the root (or nothing) is open.
+    // Closes the innermost open chunk. Only Finish closes the root: with only the root open (or
+    // nothing) this refuses, writes nothing and leaves the writer as it was.
     bool EndChunk();
 
     // Each writes one complete chunk.
@@ -42,6 +43,8 @@ public:
 
     // Closes the root chunk and writes the trailer; the writer then takes no more writes. False when
     // the writer had failed or finished, a chunk other than the root is still open, or a write fails.
+    // Open inner chunks are never closed on the caller's behalf (their lengths would be guesses): the
+    // writer fails instead, writing nothing more, and the caller discards the output.
     bool Finish();
 
     bool IsGood() const { return m_good; }

@@ -47,11 +47,11 @@ int DecodeLzw(const LzwParams& params, LTaskContext* task, const void* input, si
         output.characters[0] = 0;
     if (params.initialWidth < 2 || params.initialWidth > kLzwMaxWidth || params.endCode < 0 ||
         params.endCode >= kLzwTableSize || params.clearCode < 0 || params.clearCode >= kLzwTableSize)
-        return 2;
+        return kTaskFailed;
 
     LzwTable* table = static_cast<LzwTable*>(LMalloc(sizeof(LzwTable)));
     if (!table)
-        return 2;
+        return kTaskFailed;
     table->rootCount = params.endCode + 1;
     for (int i = 0; i < table->rootCount; ++i) {
         table->prefix[i] = -1;
@@ -64,10 +64,10 @@ int DecodeLzw(const LzwParams& params, LTaskContext* task, const void* input, si
     BitReader reader(input, inputLength, false);
     int width = params.initialWidth;
     int previous = -1; // -1: the next code is a first code
-    int result = 0;
+    int result = kTaskDone;
     for (;;) {
         if (task && task->IsStopRequested()) {
-            result = 1;
+            result = kTaskStopped;
             break;
         }
         int code = reader.ReadBits(width);
@@ -82,7 +82,7 @@ int DecodeLzw(const LzwParams& params, LTaskContext* task, const void* input, si
         if (previous < 0) {
             // A first code must be a root; it writes its byte and adds nothing.
             if (code >= table->rootCount || !ReserveOutput(output, 1)) {
-                result = 2;
+                result = kTaskFailed;
                 break;
             }
             output.characters[output.length++] = char(table->value[code]);
@@ -96,7 +96,7 @@ int DecodeLzw(const LzwParams& params, LTaskContext* task, const void* input, si
             length = table->length[code];
             firstByte = table->first[code];
             if (!ReserveOutput(output, length)) {
-                result = 2;
+                result = kTaskFailed;
                 break;
             }
             WriteString(*table, code, reinterpret_cast<uint8_t*>(output.characters) + output.length + length);
@@ -105,7 +105,7 @@ int DecodeLzw(const LzwParams& params, LTaskContext* task, const void* input, si
             length = uint32_t(table->length[previous]) + 1;
             firstByte = table->first[previous];
             if (length > kLzwTableSize || !ReserveOutput(output, length)) {
-                result = 2;
+                result = kTaskFailed;
                 break;
             }
             uint8_t* end = reinterpret_cast<uint8_t*>(output.characters) + output.length + length;
@@ -113,7 +113,7 @@ int DecodeLzw(const LzwParams& params, LTaskContext* task, const void* input, si
             WriteString(*table, previous, end - 1);
         } else {
             // A code beyond the next free place cannot occur in a sound stream.
-            result = 2;
+            result = kTaskFailed;
             break;
         }
         output.length += length;

@@ -1,6 +1,8 @@
 // LZW decoder of variable-width codes (9 to 12 bits, MSB-first), as behind PDF's LZWDecode filter.
 #pragma once
 
+#include "foundation/threads/TaskResult.h"
+
 #include <cstddef>
 #include <cstdint>
 

@@ -2,7 +2,9 @@
 #include "foundation/system/DesktopActions.h"
 
 #include "foundation/files/Paths.h"
+#include "foundation/memory/ComRelease.h"
 #include "foundation/system/WindowsVersion.h"
+#include "foundation/text/TextHelpers.h"
 
 #include <windows.h>
 #include <oleauto.h>
@@ -19,14 +21,6 @@ const IID kWbemLocatorInterface = {0xDC12A687, 0x737F, 0x11CF, {0x88, 0x4D, 0x00
 
 // Bit of "productState" that says the scanner is on.
 constexpr LONG kScannerOn = 0x1000;
-
-template <typename T>
-void Release(T*& object)
-{
-    if (object != nullptr)
-        object->Release();
-    object = nullptr;
-}
 
 } // namespace
 
@@ -64,16 +58,15 @@ void GetAntivirusProductName(wchar_t* out)
             }
             if (active && SUCCEEDED(product->Get(L"displayName", 0, &value, nullptr, nullptr)) && value.vt == VT_BSTR &&
                 value.bstrVal != nullptr) {
-                wcsncpy(out, value.bstrVal, kPathChars - 1);
-                out[kPathChars - 1] = 0;
+                CopyToBufferW(out, value.bstrVal, kPathChars);
             }
             VariantClear(&value);
             product->Release();
         }
     }
-    Release(products);
-    Release(services);
-    Release(locator);
+    ReleaseCom(products);
+    ReleaseCom(services);
+    ReleaseCom(locator);
     SysFreeString(space);
     SysFreeString(language);
     SysFreeString(query);

@@ -1,6 +1,7 @@
 #include "foundation/system/CommandLine.h"
 
 #include "foundation/files/Paths.h"
+#include "foundation/text/TextHelpers.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -51,8 +52,7 @@ void GetCommandLineValue(const wchar_t* option, wchar_t* out)
     const wchar_t* const* arguments = GetArguments(count);
     for (int i = 1; i + 1 < count; ++i) {
         if (wcscmp(arguments[i], option) == 0) {
-            wcsncpy(out, arguments[i + 1], kPathChars - 1);
-            out[kPathChars - 1] = 0;
+            CopyToBufferW(out, arguments[i + 1], kPathChars);
             return;
         }
     }

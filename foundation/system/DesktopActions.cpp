@@ -2,6 +2,7 @@
 
 #include "foundation/files/Paths.h"
 #include "foundation/system/SystemInfo.h"
+#include "foundation/text/TextHelpers.h"
 
 #include <windows.h>
 #include <objbase.h>
@@ -86,8 +87,7 @@ bool OpenInExplorer(const wchar_t* folder)
 int RunProcessAndWaitIdle(const wchar_t* commandLine, int showState)
 {
     wchar_t command[kCommandLineChars];
-    wcsncpy(command, commandLine, kCommandLineChars - 1);
-    command[kCommandLineChars - 1] = 0;
+    CopyToBufferW(command, commandLine, kCommandLineChars);
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESHOWWINDOW;

@@ -1,11 +1,10 @@
 #include "foundation/system/PipeServerThread.h"
 
-#include <cwchar>
+#include "foundation/text/TextHelpers.h"
 
 LPipeServerThread::LPipeServerThread(const wchar_t* name, const char* threadName) : LThread(threadName)
 {
-    wcsncpy(m_name, name ? name : L"", MAX_PATH - 1);
-    m_name[MAX_PATH - 1] = 0;
+    CopyToBufferW(m_name, name, MAX_PATH);
 }
 
 LPipeServerThread::~LPipeServerThread()

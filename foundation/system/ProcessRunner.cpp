@@ -38,7 +38,7 @@ int RunProcessAndWait(LTaskContext& task, ProcessRequest& request)
 {
     PROCESS_INFORMATION info = {};
     if (!StartProcess(request.commandLine.Text(), 0xFFFFFFFFu, request.showWindow, 0, info))
-        return 2;
+        return kTaskFailed;
     task.Wait(info.hProcess);
     DWORD code = STILL_ACTIVE;
     if (!GetExitCodeProcess(info.hProcess, &code))
@@ -46,7 +46,7 @@ int RunProcessAndWait(LTaskContext& task, ProcessRequest& request)
     request.exitCode = code;
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
-    return 0;
+    return kTaskDone;
 }
 
 LWaitResult RunHiddenAndWait(LTaskContext& task, const wchar_t* commandLine)

@@ -4,6 +4,7 @@
 
 #include "foundation/text/LString.h"
 #include "foundation/threads/LTaskContext.h"
+#include "foundation/threads/TaskResult.h"
 
 #include <cstdint>
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "foundation/threads/LTaskContext.h"
+#include "foundation/threads/TaskResult.h"
 
 #include <cstdint>
 

@@ -3,21 +3,7 @@
 #include <cstring>
 
 #include "foundation/text/LByteString.h"
-
-namespace {
-
-// Copies [from, to) into a 260-byte buffer, at most 259 bytes, terminated; returns the bytes kept.
-uint32_t CopyBounded(const char* from, const char* to, char buffer[260])
-{
-    size_t n = size_t(to - from);
-    if (n > 259)
-        n = 259;
-    std::memcpy(buffer, from, n);
-    buffer[n] = 0;
-    return uint32_t(n);
-}
-
-} // namespace
+#include "foundation/text/TextHelpers.h"
 
 char LTextScanner::SkipWhitespace()
 {
@@ -65,7 +51,7 @@ uint32_t LTextScanner::ReadUntilAny(const char* set, char buffer[260])
     const char* start = cursor;
     while (*cursor && !std::strchr(set, *cursor))
         ++cursor;
-    return CopyBounded(start, cursor, buffer);
+    return CopyRunToBufferA(buffer, start, size_t(cursor - start), 260);
 }
 
 void LTextScanner::ReadUntilChar(char c, char buffer[260])
@@ -73,7 +59,7 @@ void LTextScanner::ReadUntilChar(char c, char buffer[260])
     const char* start = cursor;
     while (*cursor && *cursor != c)
         ++cursor;
-    CopyBounded(start, cursor, buffer);
+    CopyRunToBufferA(buffer, start, size_t(cursor - start), 260);
     if (*cursor)
         ++cursor;
 }
@@ -83,11 +69,11 @@ void LTextScanner::ReadUntil(const char* text, char buffer[260])
     const char* found = text && *text ? std::strstr(cursor, text) : nullptr;
     if (!found) {
         const char* end = cursor + std::strlen(cursor);
-        CopyBounded(cursor, end, buffer);
+        CopyRunToBufferA(buffer, cursor, size_t(end - cursor), 260);
         cursor = end;
         return;
     }
-    CopyBounded(cursor, found, buffer);
+    CopyRunToBufferA(buffer, cursor, size_t(found - cursor), 260);
     cursor = found + std::strlen(text);
 }
 
@@ -101,9 +87,5 @@ void LTextScanner::ReportError(const char* message)
 {
     if (error[0] || !message)
         return;
-    size_t n = std::strlen(message);
-    if (n > 259)
-        n = 259;
-    std::memcpy(error, message, n);
-    error[n] = 0;
+    CopyToBufferA(error, message, sizeof(error));
 }

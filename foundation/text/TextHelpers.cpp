@@ -39,18 +39,21 @@ int CompareOrdinal(const Char* a, const Char* b)
     }
 }
 
+// Forwards, unit by unit: a destination at or before the source in the same buffer is safe.
 template <typename Char>
-uint32_t CopyBounded(Char* destination, const Char* source, uint32_t capacity)
+uint32_t CopyBounded(Char* destination, const Char* source, size_t count, uint32_t capacity)
 {
     if (capacity == 0)
         return 0;
-    uint32_t count = 0;
-    while (count + 1 < capacity && source[count]) {
-        destination[count] = source[count];
-        ++count;
+    uint32_t copied = 0;
+    if (source) {
+        while (copied + 1 < capacity && copied < count && source[copied]) {
+            destination[copied] = source[copied];
+            ++copied;
+        }
     }
-    destination[count] = 0;
-    return count;
+    destination[copied] = 0;
+    return copied;
 }
 
 template <typename Char>
@@ -91,12 +94,22 @@ int CompareTextA(const char* a, const char* b)
 
 uint32_t CopyToBufferA(char* destination, const char* source, uint32_t capacity)
 {
-    return CopyBounded(destination, source, capacity);
+    return CopyBounded(destination, source, SIZE_MAX, capacity);
 }
 
 uint32_t CopyToBufferW(wchar_t* destination, const wchar_t* source, uint32_t capacity)
 {
-    return CopyBounded(destination, source, capacity);
+    return CopyBounded(destination, source, SIZE_MAX, capacity);
+}
+
+uint32_t CopyRunToBufferA(char* destination, const char* source, size_t count, uint32_t capacity)
+{
+    return CopyBounded(destination, source, count, capacity);
+}
+
+uint32_t CopyRunToBufferW(wchar_t* destination, const wchar_t* source, size_t count, uint32_t capacity)
+{
+    return CopyBounded(destination, source, count, capacity);
 }
 
 wchar_t* IntToTextW(int value, wchar_t* buffer)

@@ -2,6 +2,7 @@
 // into the program's 260-unit buffers, in-place edits, character classes and numbers in text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Copies a zero-terminated text with its terminator, unbounded; returns destination.
@@ -15,10 +16,14 @@ int CompareWideStringsN(const wchar_t* a, const wchar_t* b, uint32_t count);
 int CompareWideStrings(const wchar_t* a, const wchar_t* b);
 int CompareTextA(const char* a, const char* b);
 
-// Copies at most capacity - 1 units, always terminates, returns the units copied; capacity 0 writes
-// nothing.
+// The program's one bounded copy. Copies at most capacity - 1 units, always terminates, returns the
+// units copied; capacity 0 writes nothing. A null source copies as empty. The copy runs forwards, so
+// the destination may lie at or before the source in the same buffer (cutting a text's front off).
 uint32_t CopyToBufferA(char* destination, const char* source, uint32_t capacity);
 uint32_t CopyToBufferW(wchar_t* destination, const wchar_t* source, uint32_t capacity);
+// The same over a run of source: at most its first count units, fewer when a terminator comes first.
+uint32_t CopyRunToBufferA(char* destination, const char* source, size_t count, uint32_t capacity);
+uint32_t CopyRunToBufferW(wchar_t* destination, const wchar_t* source, size_t count, uint32_t capacity);
 
 // A signed 32-bit value as decimal text into buffer (at least 12 units); returns buffer.
 wchar_t* IntToTextW(int value, wchar_t* buffer);

@@ -7,14 +7,8 @@
 
 namespace {
 
-// Copies count units into a 260-unit buffer, keeping at most 259, and terminates.
-void CopyBounded(wchar_t* out, const wchar_t* from, size_t count)
-{
-    if (count > 259)
-        count = 259;
-    std::wmemcpy(out, from, count);
-    out[count] = 0;
-}
+// Every output is a 260-unit buffer: at most 259 units and the terminator.
+constexpr uint32_t kOutputUnits = 260;
 
 size_t RunLength(const wchar_t* text)
 {
@@ -31,7 +25,7 @@ int CopyTokenW(const wchar_t* text, wchar_t delimiter, wchar_t* out)
     size_t n = 0;
     while (text[n] && text[n] != delimiter)
         ++n;
-    CopyBounded(out, text, n);
+    CopyRunToBufferW(out, text, n, kOutputUnits);
     return static_cast<int>(n);
 }
 
@@ -47,7 +41,7 @@ int ReadTokenW(const wchar_t*& cursor, wchar_t delimiter, wchar_t* out)
 int ReadWord(const wchar_t*& cursor, wchar_t* out)
 {
     size_t n = RunLength(cursor);
-    CopyBounded(out, cursor, n);
+    CopyRunToBufferW(out, cursor, n, kOutputUnits);
     cursor += n;
     while (*cursor >= 1 && *cursor <= 32)
         ++cursor;
@@ -57,7 +51,7 @@ int ReadWord(const wchar_t*& cursor, wchar_t* out)
 int CopyRunW(const wchar_t* cursor, wchar_t* out)
 {
     size_t n = RunLength(cursor);
-    CopyBounded(out, cursor, n);
+    CopyRunToBufferW(out, cursor, n, kOutputUnits);
     return static_cast<int>(n);
 }
 
@@ -66,7 +60,7 @@ int ReadUntilDelimiter(const wchar_t*& cursor, const wchar_t* delimiters, wchar_
     size_t n = 0;
     while (cursor[n] && !IsCharInSetW(cursor[n], delimiters))
         ++n;
-    CopyBounded(out, cursor, n);
+    CopyRunToBufferW(out, cursor, n, kOutputUnits);
     cursor += n;
     return static_cast<int>(n);
 }
@@ -76,11 +70,11 @@ bool ReadUntilTextW(const wchar_t*& cursor, const wchar_t* delimiter, wchar_t* o
     const wchar_t* at = *delimiter ? std::wcsstr(cursor, delimiter) : nullptr;
     if (!at) {
         size_t n = std::wcslen(cursor);
-        CopyBounded(out, cursor, n);
+        CopyRunToBufferW(out, cursor, n, kOutputUnits);
         cursor += n;
         return false;
     }
-    CopyBounded(out, cursor, static_cast<size_t>(at - cursor));
+    CopyRunToBufferW(out, cursor, static_cast<size_t>(at - cursor), kOutputUnits);
     cursor = at + std::wcslen(delimiter);
     return true;
 }
@@ -98,7 +92,7 @@ int ReadLineW(const wchar_t* text, wchar_t* out)
     size_t n = 0;
     while (text[n] && text[n] != 13 && text[n] != 10)
         ++n;
-    CopyBounded(out, text, n);
+    CopyRunToBufferW(out, text, n, kOutputUnits);
     return static_cast<int>(n);
 }
 

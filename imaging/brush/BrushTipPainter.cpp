@@ -59,7 +59,7 @@ bool PaintBuiltInTip(LImage& tip, int32_t side, int32_t kind, float size, float 
                      BuiltInTip& result)
 {
     tip.Create(0, side, side);
-    if (!tip.IsValid() || tip.Fill(kClearTip) != 0)
+    if (!tip.IsValid() || tip.Fill(kClearTip) != kTaskDone)
         return false;
     GpPath* path = nullptr;
     if (GdipCreatePath(FillModeWinding, &path) != Ok)
@@ -85,7 +85,7 @@ bool PaintCustomTip(LImage& tip, const CustomBrushStyle& style, float scale, flo
 {
     const int32_t side = static_cast<int32_t>(std::lround(style.size * scale * 2.0f + 2.0f));
     tip.Create(0, side < 1 ? 1 : side, side < 1 ? 1 : side);
-    if (!tip.IsValid() || tip.Fill(kClearTip) != 0)
+    if (!tip.IsValid() || tip.Fill(kClearTip) != kTaskDone)
         return false;
     TipGraphics g(tip);
     if (!g.graphics)

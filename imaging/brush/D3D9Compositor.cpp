@@ -180,7 +180,7 @@ void D3D9Compositor::ResetStroke()
     if (strokeHolder) {
         LImage clear;
         clear.Create(0, strokeWidth, strokeHeight);
-        if (clear.IsValid() && clear.Fill(0) == 0)
+        if (clear.IsValid() && clear.Fill(0) == kTaskDone)
             strokeHolder->UploadImage(clear);
     }
     firstFrame = true;

@@ -1,5 +1,6 @@
 #include "imaging/brush/D3D9Surface.h"
 
+#include "foundation/memory/ComRelease.h"
 #include "foundation/system/FaultHooks.h"
 #include "imaging/convert/ConvertKernels.h"
 #include "imaging/brush/D3D9View.h"
@@ -344,12 +345,6 @@ void D3D9Surface::DrawFull(float opacity)
 
 void D3D9Surface::Release()
 {
-    if (texture) {
-        texture->Release();
-        texture = nullptr;
-    }
-    if (secondInterface) {
-        secondInterface->Release();
-        secondInterface = nullptr;
-    }
+    ReleaseCom(texture);
+    ReleaseCom(secondInterface);
 }

@@ -1,20 +1,12 @@
 #include "imaging/brush/D3D9View.h"
 
+#include "foundation/memory/ComRelease.h"
 #include "foundation/system/FaultHooks.h"
 #include "imaging/brush/D3D9Runtime.h"
 
 #include <cstring>
 
 namespace {
-
-template <typename T>
-void ReleaseCom(T*& object)
-{
-    if (object) {
-        object->Release();
-        object = nullptr;
-    }
-}
 
 // Maps depth -1..1 onto 1..0.
 void SetDepthMap(LMatrix4& m)

@@ -67,22 +67,22 @@ int32_t ConvertRect(ImagePixelIterator& from, ImagePixelIterator& to, LTaskConte
                     int32_t rows)
 {
     if (from.AtEnd() || to.AtEnd())
-        return 2;
+        return kTaskFailed;
     if (pixelsPerRow <= 0 || rows <= 0)
-        return 0;
+        return kTaskDone;
     RowStopCheck check;
     check.Start();
     if (!ConvertRow<S, D>(from, to, pixelsPerRow))
-        return 2;
+        return kTaskFailed;
     if (check.StopAfterFirstRow(task))
-        return 1;
+        return kTaskStopped;
     for (int32_t row = 1; row < rows; ++row) {
         if (!ConvertRow<S, D>(from, to, pixelsPerRow))
-            return 2;
+            return kTaskFailed;
         if (check.StopAfterRow(task))
-            return 1;
+            return kTaskStopped;
     }
-    return 0;
+    return kTaskDone;
 }
 
 template <int S>

@@ -3,6 +3,8 @@
 // with the arithmetic of the whole-image converters and stop checks about every 0.1 s.
 #pragma once
 
+#include "foundation/threads/TaskResult.h"
+
 #include <cstdint>
 
 class LTaskContext;

@@ -46,7 +46,7 @@ int FillYuvImage(LImage& image, uint8_t blue, uint8_t green, uint8_t red, LTaskC
 {
     int32_t fmt = image.format.format;
     if (!image.IsValid() || !IsYuvFormat(fmt))
-        return 2;
+        return kTaskFailed;
     YuvSample s = SampleOf(blue, green, red, fmt == kPixelFormatI420Full);
     int32_t width = image.format.width, height = image.format.height;
     int32_t interval = height / 100;
@@ -58,39 +58,39 @@ int FillYuvImage(LImage& image, uint8_t blue, uint8_t green, uint8_t red, LTaskC
         const uint8_t group[4] = {s.y, s.cb, s.y, s.cr};
         for (int32_t done = 0; done < height; ++done) {
             if (!rows.IsInRange())
-                return 2;
+                return kTaskFailed;
             for (int32_t g = 0; g < width / 2; ++g)
                 std::memcpy(rows.current + 4 * g, group, 4);
             rows.current += rows.stride;
             if ((done + 1) % interval == 0 && Stopped(task))
-                return 1;
+                return kTaskStopped;
         }
-        return 0;
+        return kTaskDone;
     }
     int64_t planeHeight = image.format.GetPlaneHeight();
     if (!SetPlane(image.GetBuffer(), s.y, int64_t(image.rowStride0) * height))
-        return 2;
+        return kTaskFailed;
     if (fmt == kPixelFormatNv12) {
         ImageRowCursor pairs;
         pairs.InitPlane1(image);
         int32_t count = (image.format.GetPlane1Width() + image.format.GetPlane2Width() + 1) / 2;
         if (!pairs.IsInRange())
-            return 2;
+            return kTaskFailed;
         for (; pairs.IsInRange(); pairs.current += pairs.stride) {
             for (int32_t x = 0; x < count; ++x) {
                 pairs.current[2 * x] = s.cb;
                 pairs.current[2 * x + 1] = s.cr;
             }
         }
-        return 0;
+        return kTaskDone;
     }
     if (Stopped(task))
-        return 1;
+        return kTaskStopped;
     if (!SetPlane(image.GetPlane1(), s.cb, planeHeight * image.rowStride1))
-        return 2;
+        return kTaskFailed;
     if (Stopped(task))
-        return 1;
+        return kTaskStopped;
     if (!SetPlane(image.GetPlane2(), s.cr, planeHeight * image.rowStride2))
-        return 2;
-    return 0;
+        return kTaskFailed;
+    return kTaskDone;
 }

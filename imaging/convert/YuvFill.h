@@ -1,6 +1,8 @@
 // Filling YCbCr images (formats 7 to 10) with one colour.
 #pragma once
 
+#include "foundation/threads/TaskResult.h"
+
 #include <cstdint>
 
 class LImage;

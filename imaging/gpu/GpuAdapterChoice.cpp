@@ -7,6 +7,7 @@
 
 #include "foundation/text/LFormat.h"
 #include "foundation/settings/LSettings.h"
+#include "foundation/text/TextHelpers.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ bool AdapterMatchesIdentity(const DXGI_ADAPTER_DESC& description, const wchar_t*
     size_t position = size_t(text - identity);
     wchar_t savedName[kDescriptionChars + 1] = {};
     if (position < 132)
-        wcsncpy(savedName, text, kDescriptionChars);
+        CopyToBufferW(savedName, text, kDescriptionChars + 1);
     if (wcsncmp(savedName, description.Description, kDescriptionChars) != 0)
         return false;
     return numbers[0] == description.VendorId && numbers[1] == description.DeviceId &&

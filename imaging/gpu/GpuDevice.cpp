@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+#include "foundation/memory/ComRelease.h"
 #include "imaging/gpu/GpuAdapterChoice.h"
 #include "imaging/gpu/GpuShaders.h"
 
@@ -36,15 +37,6 @@ void RunOnce(OnceLock& once, Step step)
         once.done.store(true, std::memory_order_release);
     }
     ReleaseSRWLockExclusive(&once.lock);
-}
-
-template <typename T>
-void ReleaseInterface(T*& object)
-{
-    if (object) {
-        object->Release();
-        object = nullptr;
-    }
 }
 
 // --- DXGI and the adapter choice ---
@@ -98,7 +90,7 @@ bool MakeFactory(DxgiAdapterSource& source)
         if (SUCCEEDED(
                     source.factory1->QueryInterface(__uuidof(IDXGIFactory), reinterpret_cast<void**>(&source.factory))))
             return true;
-        ReleaseInterface(source.factory1);
+        ReleaseCom(source.factory1);
     }
     auto create =
             reinterpret_cast<CreateFactoryFunction>(reinterpret_cast<void*>(GetProcAddress(dxgi, "CreateDXGIFactory")));
@@ -116,8 +108,8 @@ void ChooseAdapter()
     int index = ChooseGpuAdapterIndex(source);
     if (index >= 0)
         chosenAdapter = source.Take(uint32_t(index));
-    ReleaseInterface(source.factory1);
-    ReleaseInterface(source.factory);
+    ReleaseCom(source.factory1);
+    ReleaseCom(source.factory);
 }
 
 // --- Direct3D 11 device creation ---
@@ -148,8 +140,8 @@ bool CreateDevice(IDXGIAdapter* adapter, ID3D11Device** device, ID3D11DeviceCont
         HRESULT hr = CreateDeviceWithLevels(adapter, flags, levels, count, device, context);
         if (SUCCEEDED(hr) && *device && *context)
             return true;
-        ReleaseInterface(*context);
-        ReleaseInterface(*device);
+        ReleaseCom(*context);
+        ReleaseCom(*device);
         if (hr == E_INVALIDARG && levels == allLevels) {
             flags &= ~UINT(D3D11_CREATE_DEVICE_VIDEO_SUPPORT);
             levels = allLevels + 1;
@@ -244,7 +236,7 @@ void SetUpFloatPasses()
             return;
         }
     }
-    ReleaseInterface(floatSampler);
+    ReleaseCom(floatSampler);
     floatDeviceSlot = nullptr;
 }
 
@@ -263,16 +255,16 @@ LGpuDevice::~LGpuDevice()
 void LGpuDevice::ReleaseAll()
 {
     for (ID3D11PixelShader*& shader : shaders)
-        ReleaseInterface(shader);
-    ReleaseInterface(passConstantBuffer);
-    ReleaseInterface(rasterizerState);
-    ReleaseInterface(transformBuffer);
-    ReleaseInterface(quadVertexBuffer);
-    ReleaseInterface(inputLayout);
-    ReleaseInterface(vertexShader);
-    ReleaseInterface(multithread);
-    ReleaseInterface(context);
-    ReleaseInterface(device);
+        ReleaseCom(shader);
+    ReleaseCom(passConstantBuffer);
+    ReleaseCom(rasterizerState);
+    ReleaseCom(transformBuffer);
+    ReleaseCom(quadVertexBuffer);
+    ReleaseCom(inputLayout);
+    ReleaseCom(vertexShader);
+    ReleaseCom(multithread);
+    ReleaseCom(context);
+    ReleaseCom(device);
 }
 
 void LGpuDevice::Construct()

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/memory/ComRelease.h"
 #include "imaging/gpu/GpuConstants.h"
 #include "imaging/gpu/GpuShaders.h"
 
@@ -10,15 +11,6 @@ namespace {
 // Fixed passes of the denoiser: batch normalisation and array resampling.
 GpuShaderRef batchNormPass = {{824, 825, -1}, {0, 0, -1}};
 GpuShaderRef resampleArrayPass = {{766, 767, -1}, {0, 0, -1}};
-
-template <typename T>
-void ReleaseInterface(T*& object)
-{
-    if (object) {
-        object->Release();
-        object = nullptr;
-    }
-}
 
 LGpuDevice* FloatDevice()
 {
@@ -32,14 +24,14 @@ LGpuDevice* FloatDevice()
 
 void GpuFloatBuffer::DropViews()
 {
-    ReleaseInterface(shaderView);
-    ReleaseInterface(targetView);
+    ReleaseCom(shaderView);
+    ReleaseCom(targetView);
 }
 
 void GpuFloatBuffer::Release()
 {
     DropViews();
-    ReleaseInterface(texture);
+    ReleaseCom(texture);
     columns = rows = count = 0;
 }
 
@@ -110,7 +102,7 @@ bool GpuFloatBuffer::Resize(uint32_t n)
     texture = nullptr;
     columns = rows = count = 0;
     if (Allocate(n, nullptr)) {
-        ReleaseInterface(oldTexture);
+        ReleaseCom(oldTexture);
         return true;
     }
     texture = oldTexture;

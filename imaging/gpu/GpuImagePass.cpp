@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/memory/ComRelease.h"
 #include "foundation/memory/LMemory.h"
 #include "imaging/gpu/GpuConstants.h"
 #include "imaging/gpu/GpuShaders.h"
@@ -9,15 +10,6 @@
 #include "imaging/PixelFormat.h"
 
 namespace {
-
-template <typename T>
-void ReleaseInterface(T*& object)
-{
-    if (object) {
-        object->Release();
-        object = nullptr;
-    }
-}
 
 GpuTextureStorage* TextureOf(LImage& image)
 {
@@ -187,8 +179,8 @@ bool DrawPass(LImage& destination, LGpuDevice& gpu, GpuShaderRef& pass, GpuSourc
         gpu.context->Flush();
         gpu.Leave();
     }
-    ReleaseInterface(luma);
-    ReleaseInterface(chroma);
+    ReleaseCom(luma);
+    ReleaseCom(chroma);
     return drawn;
 }
 
@@ -211,7 +203,7 @@ bool RunPassOnDevice(LImage& destination, GpuShaderRef& pass, const GpuConstants
     if (makeQuad && !quad)
         return false;
     bool done = DrawPass(destination, *gpu, pass, views, constants, quad, nullptr);
-    ReleaseInterface(quad);
+    ReleaseCom(quad);
     return done;
 }
 
@@ -235,9 +227,9 @@ void ColourToYuvVideo(LImageColour colour, float& y, float& cb, float& cr)
 GpuSourceViews::~GpuSourceViews()
 {
     for (auto& view : views)
-        ReleaseInterface(view);
+        ReleaseCom(view);
     for (auto& texture : temporaries)
-        ReleaseInterface(texture);
+        ReleaseCom(texture);
 }
 
 bool GpuSourceViews::Build(LGpuDevice* passDevice, LImage& source)
@@ -440,7 +432,7 @@ bool FillImageOnGpu(LImage& image, LImageColour colour)
         gpu->context->Flush();
         gpu->Leave();
     }
-    ReleaseInterface(first);
-    ReleaseInterface(second);
+    ReleaseCom(first);
+    ReleaseCom(second);
     return done;
 }

@@ -68,23 +68,23 @@ int BoxBlurBand(LImage& image, LTaskContext& context, bool alongRows, int32_t fi
                 uint32_t radius)
 {
     if (radius == 0)
-        return 0;
+        return kTaskDone;
     if (!image.IsValid() || !Is32BitFormat(image.format.format))
-        return 2;
+        return kTaskFailed;
     const int32_t width = image.format.width, height = image.format.height;
     const int32_t length = alongRows ? width : height;
     const uint32_t longest = uint32_t(length - 1) / 2;
     const int32_t cut = int32_t(radius < longest ? radius : longest);
     uint8_t* pixels = image.GetPixels();
     if (!pixels)
-        return 2;
+        return kTaskFailed;
     const int32_t lines = alongRows ? height : width;
     if (firstLine < 0 || lineCount <= 0 || firstLine >= lines)
-        return 0;
+        return kTaskDone;
     if (lineCount > lines - firstLine)
         lineCount = lines - firstLine;
     if (cut == 0)
-        return 0;
+        return kTaskDone;
 
     const uint32_t windowMax = uint32_t(2 * cut + 1);
     uint64_t* reciprocals = nullptr;
@@ -103,19 +103,19 @@ int BoxBlurBand(LImage& image, LTaskContext& context, bool alongRows, int32_t fi
     uint8_t* work = static_cast<uint8_t*>(AllocateChecked(size_t(length) * 4 * stripLines * 2));
     if (!work) {
         LFree(reciprocals);
-        return 2;
+        return kTaskFailed;
     }
     uint8_t* blurred = work + size_t(length) * 4 * stripLines;
 
     // A stop check is a system call (a round trip to the server under Wine): after the check before the
     // first line, the band times its first line and then asks about every 0.1 s, as the program's
     // stoppable pixel loops do.
-    int result = 0;
+    int result = kTaskDone;
     int32_t checkEvery = 1, sinceCheck = 0;
     const uint32_t started = MicrosecondClock();
     if (context.IsStopRequested())
-        result = 1;
-    for (int32_t line = firstLine; result == 0 && line < firstLine + lineCount; line += stripLines) {
+        result = kTaskStopped;
+    for (int32_t line = firstLine; result == kTaskDone && line < firstLine + lineCount; line += stripLines) {
         if (alongRows) {
             uint8_t* row = pixels + line * stride;
             std::memcpy(work, row, size_t(width) * 4);
@@ -145,7 +145,7 @@ int BoxBlurBand(LImage& image, LTaskContext& context, bool alongRows, int32_t fi
         if (++sinceCheck >= checkEvery) {
             sinceCheck = 0;
             if (context.IsStopRequested())
-                result = 1;
+                result = kTaskStopped;
         }
     }
     LFree(work);
@@ -190,15 +190,15 @@ int RunBandWorkers(LTaskContext& context, const BandBlurParams& params)
 {
     const uint32_t total = 2 * params.passes;
     if (total == 0)
-        return 0;
+        return kTaskDone;
     LImage* image = params.image;
     // Checked once here: the workers then find the pixels in CPU memory and never allocate them.
     if (!image || !image->IsValid() || !Is32BitFormat(image->format.format) || !image->GetPixels())
-        return 2;
+        return kTaskFailed;
     const uint32_t count = params.workerCount ? params.workerCount : 1;
     auto** workers = static_cast<LBandWorker**>(LMalloc(size_t(count) * sizeof(LBandWorker*)));
     if (!workers)
-        return 2;
+        return kTaskFailed;
     std::memset(workers, 0, size_t(count) * sizeof(LBandWorker*));
 
     for (uint32_t step = 0; step < total; ++step) {
@@ -220,7 +220,7 @@ int RunBandWorkers(LTaskContext& context, const BandBlurParams& params)
             if (!workers[i]) {
                 int32_t first, lines;
                 GetBand(extent, count, i, first, lines);
-                if (BoxBlurBand(*image, context, alongRows, first, lines, params.radius) == 1)
+                if (BoxBlurBand(*image, context, alongRows, first, lines, params.radius) == kTaskStopped)
                     waited = LWaitStopped;
             }
         }
@@ -231,9 +231,9 @@ int RunBandWorkers(LTaskContext& context, const BandBlurParams& params)
         context.SetProgress(double(step + 1) / total);
         if (context.IsStopRequested() || waited != LWaitDone) {
             StopAndDeleteWorkers(workers, count);
-            return waited == LWaitTimedOut && !context.IsStopRequested() ? 2 : 1;
+            return waited == LWaitTimedOut && !context.IsStopRequested() ? kTaskFailed : kTaskStopped;
         }
     }
     StopAndDeleteWorkers(workers, count);
-    return 0;
+    return kTaskDone;
 }

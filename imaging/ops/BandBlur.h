@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/threads/LThread.h"
+#include "foundation/threads/TaskResult.h"
 
 #include <cstdint>
 
@@ -30,7 +31,7 @@ public:
     uint32_t m_radius;
     HANDLE m_doneEvent;
     LImage* m_image;
-    int m_result = 0;
+    int m_result = kTaskDone;
 };
 
 // 0 done, 1 stopped (the image is then partly blurred), 2 when the image is not a valid 32-bit image.

@@ -86,16 +86,16 @@ bool ComposeWithBlendMode(LImage& top, LImage& destination, int32_t mode)
 int InvertImageColours(LImage& destination, LImage& source)
 {
     if (!destination.IsValid() || !source.IsValid() || !LImage::SameSize(destination, source))
-        return 2;
+        return kTaskFailed;
     if (InvertColoursOnGpu(destination, source))
-        return 0;
+        return kTaskDone;
     // The CPU form inverts 32-bit pixels in place of their own layout only.
     if (!Is32BitFormat(source.format.format) || destination.format.format != source.format.format)
-        return 2;
+        return kTaskFailed;
     const uint8_t* from = source.GetPixels();
     uint8_t* to = destination.GetPixels();
     if (!from || !to)
-        return 2;
+        return kTaskFailed;
     const int32_t width = source.format.width;
     for (int32_t y = 0; y < source.format.height; ++y) {
         const uint32_t* s = reinterpret_cast<const uint32_t*>(from + intptr_t(y) * source.rowStride0);
@@ -103,5 +103,5 @@ int InvertImageColours(LImage& destination, LImage& source)
         for (int32_t x = 0; x < width; ++x)
             d[x] = s[x] ^ 0x00FFFFFFu; // 255 - v for the three colour bytes, alpha kept
     }
-    return 0;
+    return kTaskDone;
 }

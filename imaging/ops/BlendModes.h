@@ -3,6 +3,8 @@
 // throughout, except the Color mode, which works in hue, chroma and luma.
 #pragma once
 
+#include "foundation/threads/TaskResult.h"
+
 #include <cstdint>
 
 class LImage;

@@ -33,7 +33,7 @@ int KernelTransform(LImage& destination, LImage& source, int32_t operation, int 
     bool same = &destination == &source;
     switch (operation) {
     case kImageOperationNone:
-        return same || destination.CopyPixelsFrom(source) ? 0 : 2;
+        return same || destination.CopyPixelsFrom(source) ? kTaskDone : kTaskFailed;
     case kImageOperationMirror:
         return same ? (bytes == 4   ? MirrorInPlace32(source)
                        : bytes == 3 ? MirrorInPlace24(source)
@@ -51,7 +51,7 @@ int KernelTransform(LImage& destination, LImage& source, int32_t operation, int 
                        : bytes == 3 ? HalfTurnImage24(source, destination)
                                     : HalfTurnImage16(source, destination));
     default:
-        return 2;
+        return kTaskFailed;
     }
 }
 
@@ -73,11 +73,11 @@ int PackedTransform(LImage& destination, LImage& source, int32_t operation)
     uint8_t* from = source.GetPixels();
     if (&destination == &source) {
         if (!from)
-            return 2;
+            return kTaskFailed;
         if ((operation == 2 || operation == 3) && height > 1) {
             auto* row = static_cast<uint8_t*>(LMalloc(stride));
             if (!row)
-                return 2;
+                return kTaskFailed;
             for (int32_t i = 0; i < height / 2; ++i) {
                 uint8_t* a = from + size_t(stride) * i;
                 uint8_t* b = from + size_t(stride) * (height - 1 - i);
@@ -90,7 +90,7 @@ int PackedTransform(LImage& destination, LImage& source, int32_t operation)
         if (operation == 1 || operation == 3) {
             auto* row = static_cast<uint8_t*>(LMalloc(size_t(groups) * 4 + 4));
             if (!row)
-                return 2;
+                return kTaskFailed;
             for (int32_t y = 0; y < height; ++y) {
                 uint8_t* line = from + size_t(stride) * y;
                 MirrorPackedRow(row, line, groups);
@@ -98,16 +98,16 @@ int PackedTransform(LImage& destination, LImage& source, int32_t operation)
             }
             LFree(row);
         }
-        return operation >= 0 && operation <= 3 ? 0 : 2;
+        return operation >= 0 && operation <= 3 ? kTaskDone : kTaskFailed;
     }
     if (operation == 0)
-        return destination.CopyPixelsFrom(source) ? 0 : 2;
+        return destination.CopyPixelsFrom(source) ? kTaskDone : kTaskFailed;
     if (operation < 1 || operation > 3 || !LImage::SameSize(destination, source) ||
         destination.format.format != source.format.format)
-        return 2;
+        return kTaskFailed;
     uint8_t* to = destination.GetPixels();
     if (!from || !to)
-        return 2;
+        return kTaskFailed;
     for (int32_t y = 0; y < height; ++y) {
         int32_t sourceRow = operation == 1 ? y : height - 1 - y;
         const uint8_t* line = from + size_t(stride) * sourceRow;
@@ -117,7 +117,7 @@ int PackedTransform(LImage& destination, LImage& source, int32_t operation)
         else
             MirrorPackedRow(out, line, groups);
     }
-    return 0;
+    return kTaskDone;
 }
 
 int PlanarTransform(LImage& destination, LImage& source, int32_t operation)
@@ -130,15 +130,15 @@ int PlanarTransform(LImage& destination, LImage& source, int32_t operation)
     int32_t rows[3] = {height, chromaHeight, chromaHeight};
     int32_t bytes[3] = {width, chromaWidth, chromaWidth};
     if (!planes[0] || !planes[1] || !planes[2])
-        return 2;
+        return kTaskFailed;
     if (&destination == &source) {
         if (operation < 0 || operation > 3)
-            return 2;
+            return kTaskFailed;
         for (int p = 0; p < 3; ++p) {
             if (operation == 2 || operation == 3) {
                 auto* row = static_cast<uint8_t*>(LMalloc(size_t(bytes[p])));
                 if (!row)
-                    return 2;
+                    return kTaskFailed;
                 for (int32_t i = 0; i < rows[p] / 2; ++i) {
                     uint8_t* a = planes[p] + size_t(strides[p]) * i;
                     uint8_t* b = planes[p] + size_t(strides[p]) * (rows[p] - 1 - i);
@@ -152,29 +152,29 @@ int PlanarTransform(LImage& destination, LImage& source, int32_t operation)
                 for (int32_t y = 0; y < rows[p]; ++y)
                     ReverseBytes(planes[p] + size_t(strides[p]) * y, size_t(bytes[p]));
         }
-        return 0;
+        return kTaskDone;
     }
     if (operation == 0)
-        return destination.CopyPixelsFrom(source) ? 0 : 2;
+        return destination.CopyPixelsFrom(source) ? kTaskDone : kTaskFailed;
     if (operation != 2 && operation != 3)
-        return 2;
+        return kTaskFailed;
     if (!LImage::SameSize(destination, source) || destination.format.format != source.format.format)
-        return 2;
+        return kTaskFailed;
     uint8_t* targets[3] = {destination.GetPixels(), destination.GetPlane1(), destination.GetPlane2()};
     uint32_t targetStrides[3] = {destination.rowStride0, destination.rowStride1, destination.rowStride2};
     if (!targets[0] || !targets[1] || !targets[2])
-        return 2;
+        return kTaskFailed;
     for (int p = 0; p < 3; ++p)
         for (int32_t y = 0; y < rows[p]; ++y)
             memcpy(targets[p] + size_t(targetStrides[p]) * y, planes[p] + size_t(strides[p]) * (rows[p] - 1 - y),
                    size_t(bytes[p]));
-    return operation == 2 ? 0 : 2; // the mirror of a half turn is not done for planar images
+    return operation == 2 ? kTaskDone : kTaskFailed; // the mirror of a half turn is not done for planar images
 }
 
 int Dispatch(LImage& destination, LImage& source, int32_t operation)
 {
     if (!source.IsValid() || !destination.IsValid())
-        return 2;
+        return kTaskFailed;
     switch (source.format.format) {
     case 0:
     case 5:
@@ -191,7 +191,7 @@ int Dispatch(LImage& destination, LImage& source, int32_t operation)
     case 9:
         return PlanarTransform(destination, source, operation);
     default:
-        return 2;
+        return kTaskFailed;
     }
 }
 
@@ -208,19 +208,19 @@ int RotateByAngle(LImage& source, double degrees, LTaskContext* task, LImage& de
     int32_t width = int32_t(std::ceil(spanX - 1e-9)), height = int32_t(std::ceil(spanY - 1e-9));
     destination.Create(kPixelFormatBGRA32, width, height);
     if (task && task->IsStopRequested())
-        return 1;
+        return kTaskStopped;
     if (!destination.IsValid())
-        return 2;
+        return kTaskFailed;
     destination.Clear();
     static const PixelFormat formats[4] = {PixelFormat32bppARGB, PixelFormat24bppRGB, PixelFormat16bppRGB565,
                                            PixelFormat16bppARGB1555};
     int32_t from = source.format.format;
     if (from < 0 || from > 3)
-        return 2;
+        return kTaskFailed;
     uint8_t* sourcePixels = source.GetPixels();
     uint8_t* targetPixels = destination.GetPixels();
     if (!sourcePixels || !targetPixels)
-        return 2;
+        return kTaskFailed;
     GpBitmap* sourceBitmap = nullptr;
     GpBitmap* targetBitmap = nullptr;
     GpGraphics* graphics = nullptr;
@@ -248,7 +248,7 @@ int RotateByAngle(LImage& source, double degrees, LTaskContext* task, LImage& de
         DllExports::GdipDisposeImage(targetBitmap);
     if (sourceBitmap)
         DllExports::GdipDisposeImage(sourceBitmap);
-    return status == Ok ? 0 : 2;
+    return status == Ok ? kTaskDone : kTaskFailed;
 }
 
 } // namespace
@@ -268,25 +268,25 @@ int LImage::Rotate(LImage& source, double turns, LTaskContext* task, LImage& des
     float fraction = float(turns - std::floor(turns));
     int quarter = fraction == 0.0f ? 0 : fraction == 0.25f ? 1 : fraction == 0.5f ? 2 : fraction == 0.75f ? 3 : -1;
     if (!source.IsValid() || &source == &destination)
-        return 2;
+        return kTaskFailed;
     if (quarter < 0)
         return RotateByAngle(source, double(fraction) * 360.0, task, destination);
     bool swap = quarter == 1 || quarter == 3;
     destination.Create(source.format.format, swap ? source.format.height : source.format.width,
                        swap ? source.format.width : source.format.height);
     if (task && task->IsStopRequested())
-        return 1;
+        return kTaskStopped;
     if (!destination.IsValid())
-        return 2;
+        return kTaskFailed;
     ImagePixelIterator from, to;
     if (!source.BeginPixelReadWrite(0, from) || !destination.BeginPixelReadWrite(quarter, to))
-        return 2;
+        return kTaskFailed;
     uint8_t bgra[4];
     for (; !from.AtEnd() && !to.AtEnd(); from.Next(), to.Next()) {
         from.Read(bgra);
         to.Write(bgra);
     }
-    return 0;
+    return kTaskDone;
 }
 
 int LImage::RotateSilently(LImage& source, double turns, LImage& destination)

@@ -143,25 +143,25 @@ int MedianCutQuantiser::Cut(LTaskContext& context, uint32_t boxCount, uint32_t e
 {
     uint32_t existing = CountBoxes();
     if (existing == boxCount)
-        return 0;
+        return kTaskDone;
     FreeBoxes();
     if (!entries || entryCount == 0)
-        return 0;
+        return kTaskDone;
     MedianCutBox* root = MakeBox(entries, entrySize, 0, entryCount, -1);
     if (!root)
-        return 0;
+        return kTaskDone;
     InsertBox(root);
     context.SetProgress(0.1);
     if (context.IsStopRequested())
-        return 1;
+        return kTaskStopped;
     if (boxCount <= 1)
-        return 0;
+        return kTaskDone;
 
     uint32_t made = 1;
     while (made < boxCount) {
         MedianCutBox* box = boxes;
         if (box->count == 1)
-            return 0; // every box left holds a single entry
+            return kTaskDone; // every box left holds a single entry
         boxes = box->next;
         box->next = nullptr;
 
@@ -203,7 +203,7 @@ int MedianCutQuantiser::Cut(LTaskContext& context, uint32_t boxCount, uint32_t e
             // Out of memory: keep the uncut box and end with the boxes made so far.
             delete low;
             InsertBox(box);
-            return 0;
+            return kTaskDone;
         }
         InsertBox(low);
         InsertBox(high);
@@ -212,10 +212,10 @@ int MedianCutQuantiser::Cut(LTaskContext& context, uint32_t boxCount, uint32_t e
         if (made % 10 == 0) {
             context.SetProgress(0.9 * made / boxCount);
             if (context.IsStopRequested())
-                return 1;
+                return kTaskStopped;
         }
     }
-    return 0;
+    return kTaskDone;
 }
 
 bool AllocatePlainEntries(uint8_t*& slot, uint32_t n)

@@ -7,6 +7,8 @@
 // inside the caller's array.
 #pragma once
 
+#include "foundation/threads/TaskResult.h"
+
 #include <cstdint>
 
 class LTaskContext;

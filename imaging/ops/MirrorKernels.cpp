@@ -188,35 +188,35 @@ int InPlace(LImage& image, int32_t operation, int32_t size)
         LImage turned;
         if (DrawImageRectOnGpu(turned, image, SourceRectOf(operation), kWholeTarget, image)) {
             image.TakeFrom(turned);
-            return 0;
+            return kTaskDone;
         }
     }
     if (!image.IsValid())
-        return 2;
+        return kTaskFailed;
     if (operation == kImageOperationFlip) {
         ImageRowCursor rows;
         rows.Init(image, 0);
         if (!FlipPlane(rows, rows, image.format.height, image.format.width, true))
-            return 2;
+            return kTaskFailed;
         if (IsPlanarFormat(image.format.format)) {
             ImageRowCursor plane;
             plane.InitPlane1(image);
             if (!FlipPlane(plane, plane, image.format.GetPlaneHeight(), 0, true))
-                return 2;
+                return kTaskFailed;
             if (image.rowStride2) {
                 plane.InitPlane2(image);
                 if (!FlipPlane(plane, plane, image.format.GetPlaneHeight(), 0, true))
-                    return 2;
+                    return kTaskFailed;
             }
         }
-        return 0;
+        return kTaskDone;
     }
     if (!HasPixelSize(image, size))
-        return 2;
+        return kTaskFailed;
     ImageRowCursor rows;
     rows.Init(image, 0);
     if (!rows.IsInRange())
-        return 2;
+        return kTaskFailed;
     TransformJob job;
     job.operation = operation;
     job.size = size;
@@ -227,7 +227,7 @@ int InPlace(LImage& image, int32_t operation, int32_t size)
     job.height = image.format.height;
     if (operation == kImageOperationMirror) {
         RunJob(job, job.height);
-        return 0;
+        return kTaskDone;
     }
     RunJob(job, job.height / 2);
     if (job.height % 2) {
@@ -244,7 +244,7 @@ int InPlace(LImage& image, int32_t operation, int32_t size)
             break;
         }
     }
-    return 0;
+    return kTaskDone;
 }
 
 int Copy(LImage& source, LImage& destination, int32_t operation, int32_t size)
@@ -252,47 +252,47 @@ int Copy(LImage& source, LImage& destination, int32_t operation, int32_t size)
     if (&source == &destination)
         return InPlace(source, operation, size);
     if (operation == kImageOperationFlip && (!source.IsValid() || !destination.IsValid()))
-        return 2;
+        return kTaskFailed;
     if (source.IsGpuHeld() || destination.IsGpuHeld()) {
         if (destination.CreateOnGpuLike(source, nullptr) &&
             DrawImageRectOnGpu(destination, source, SourceRectOf(operation), kWholeTarget, source))
-            return 0;
+            return kTaskDone;
         destination.CreateWithFormat(source.format);
         if (operation == kImageOperationFlip && !destination.IsValid())
-            return 2;
+            return kTaskFailed;
     }
     if (!source.IsValid())
-        return 2;
+        return kTaskFailed;
     // Writing rows into an image of another layout would run past its pixels.
     if (!destination.IsValid() || destination.format.format != source.format.format ||
         !LImage::SameSize(source, destination) || destination.format.indirectPlanes)
         destination.CreateWithFormat(source.format);
     if (!destination.IsValid())
-        return 2;
+        return kTaskFailed;
     ImageRowCursor from, to;
     from.Init(source, 0);
     to.InitForWrite(destination, 0);
     if (!from.IsInRange() || !to.IsInRange())
-        return 2;
+        return kTaskFailed;
     if (operation == kImageOperationFlip) {
         if (!FlipPlane(from, to, source.format.height, source.format.width, false))
-            return 2;
+            return kTaskFailed;
         if (IsPlanarFormat(source.format.format)) {
             from.InitPlane1(source);
             to.InitPlane1(destination);
             if (!FlipPlane(from, to, source.format.GetPlaneHeight(), 0, false))
-                return 2;
+                return kTaskFailed;
             if (source.rowStride2 && destination.rowStride2) {
                 from.InitPlane2(source);
                 to.InitPlane2(destination);
                 if (!FlipPlane(from, to, source.format.GetPlaneHeight(), 0, false))
-                    return 2;
+                    return kTaskFailed;
             }
         }
-        return 0;
+        return kTaskDone;
     }
     if (!HasPixelSize(source, size))
-        return 2;
+        return kTaskFailed;
     TransformJob job;
     job.operation = operation;
     job.size = size;
@@ -303,7 +303,7 @@ int Copy(LImage& source, LImage& destination, int32_t operation, int32_t size)
     job.width = source.format.width;
     job.height = source.format.height;
     RunJob(job, job.height);
-    return 0;
+    return kTaskDone;
 }
 
 } // namespace

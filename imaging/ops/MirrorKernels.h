@@ -5,6 +5,8 @@
 // kernel does not handle).
 #pragma once
 
+#include "foundation/threads/TaskResult.h"
+
 #include <cstdint>
 
 class LImage;

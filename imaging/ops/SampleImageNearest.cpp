@@ -32,22 +32,22 @@ int SampleRows(LImage& destination, LImage& source, const std::vector<int32_t>& 
     uint8_t* from = source.GetPixels();
     uint8_t* to = destination.GetBuffer();
     if (!from || !to)
-        return 2;
+        return kTaskFailed;
     int32_t sourceWidth = source.format.width, sourceHeight = source.format.height;
     for (size_t j = 0; j < rows.size(); ++j) {
         int32_t row = rows[j];
         if (row < 0 || row >= sourceHeight)
-            return 2;
+            return kTaskFailed;
         const uint8_t* in = from + int64_t(source.rowStride0) * row;
         uint8_t* out = to + int64_t(destination.rowStride0) * int64_t(j);
         for (size_t i = 0; i < cols.size(); ++i) {
             // A column past the row's end would read the next row or beyond the image.
             if (cols[i] < 0 || cols[i] >= sourceWidth)
-                return 2;
+                return kTaskFailed;
             std::memcpy(out + i * N, in + int64_t(cols[i]) * N, N);
         }
     }
-    return 0;
+    return kTaskDone;
 }
 
 } // namespace
@@ -55,10 +55,10 @@ int SampleRows(LImage& destination, LImage& source, const std::vector<int32_t>& 
 int SampleImageNearest(LTaskContext* task, double x, double y, double w, double h, LImage& destination, LImage& source)
 {
     if (task && task->IsStopRequested())
-        return 1;
+        return kTaskStopped;
     int bytes = BytesPerSample(source.format.format);
     if (!bytes || !source.IsValid() || !destination.IsValid() || destination.format.format != source.format.format)
-        return 2;
+        return kTaskFailed;
     int32_t sourceWidth = source.format.width, sourceHeight = source.format.height;
     if (x + w > sourceWidth)
         w = sourceWidth - x;
@@ -70,7 +70,7 @@ int SampleImageNearest(LTaskContext* task, double x, double y, double w, double 
         cols[size_t(i)] = int32_t(w * (i + 0.5) / width + x);
     for (int32_t j = 0; j < height; ++j)
         rows[size_t(j)] = int32_t(h * (j + 0.5) / height + y);
-    int result = 2;
+    int result = kTaskFailed;
     switch (bytes) {
     case 4:
         result = SampleRows<4>(destination, source, cols, rows);
@@ -82,7 +82,7 @@ int SampleImageNearest(LTaskContext* task, double x, double y, double w, double 
         result = SampleRows<2>(destination, source, cols, rows);
         break;
     }
-    if (result == 0 && task)
+    if (result == kTaskDone && task)
         task->SetProgress(1.0);
     return result;
 }

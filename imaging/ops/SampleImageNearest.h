@@ -1,6 +1,8 @@
 // Nearest-neighbour resampling of a source rectangle into a whole destination of the same format.
 #pragma once
 
+#include "foundation/threads/TaskResult.h"
+
 class LImage;
 class LTaskContext;
 

@@ -12,16 +12,16 @@ public:
         LImageFormat a, b;
         a.Init(0, 640, 480);
         b.Init(1, 32, 16);
-        return AppendFrame(a, 32) && AppendFrame(b, 24) ? 0 : 2;
+        return AppendFrame(a, 32) && AppendFrame(b, 24) ? kTaskDone : kTaskFailed;
     }
-    int ReadFrame(LTaskContext*, uint32_t, LImage&) override { return 2; }
+    int ReadFrame(LTaskContext*, uint32_t, LImage&) override { return kTaskFailed; }
     void Reserved() override {}
 };
 
 TEST(FrameSource, FramesAreCountedFromOneAndOutOfRangeAnswersAreEmpty)
 {
     TwoFrames source;
-    ASSERT_EQ(0, source.Open(nullptr));
+    ASSERT_EQ(kTaskDone, source.Open(nullptr));
     EXPECT_EQ(2u, source.GetFrameCount());
     EXPECT_EQ(640, source.GetFrameFormat(1).width);
     EXPECT_EQ(1, source.GetFrameFormat(2).format);

@@ -23,7 +23,7 @@ TEST(ImageCopyRect, NegativeDestinationTakesTheBottomRightOfTheSource)
     destination.Create(0, 10, 10);
     Number(source);
     destination.Clear();
-    EXPECT_EQ(0, LImage::CopyRect(source, destination, -5, -5, 0, 0, 10, 10));
+    EXPECT_EQ(kTaskDone, LImage::CopyRect(source, destination, -5, -5, 0, 0, 10, 10));
     for (int32_t y = 0; y < 10; ++y)
         for (int32_t x = 0; x < 10; ++x) {
             const uint8_t* p = destination.GetPixels() + destination.rowStride0 * y + 4 * x;
@@ -43,13 +43,13 @@ TEST(ImageCopyRect, OutsideRectanglesChangeNothingAndOtherFormatsConvert)
     destination.Create(0, 4, 4);
     Number(source);
     destination.Clear();
-    EXPECT_EQ(0, LImage::CopyRect(source, destination, 0, 0, 10, 10, 3, 3));
+    EXPECT_EQ(kTaskDone, LImage::CopyRect(source, destination, 0, 0, 10, 10, 3, 3));
     EXPECT_EQ(0, destination.GetPixels()[3]);
     // Lying wholly outside the source once placed: nothing.
-    EXPECT_EQ(0, LImage::CopyRect(source, destination, 2, 2, -2, -2, 4, 4));
+    EXPECT_EQ(kTaskDone, LImage::CopyRect(source, destination, 2, 2, -2, -2, 4, 4));
     EXPECT_EQ(0, destination.GetPixels()[destination.rowStride0 * 2 + 8 + 3]);
     // Partly outside both: source pixels (0, 0) to (1, 1) land at (2, 2) to (3, 3).
-    EXPECT_EQ(0, LImage::CopyRect(source, destination, 1, 1, -1, -1, 4, 4));
+    EXPECT_EQ(kTaskDone, LImage::CopyRect(source, destination, 1, 1, -1, -1, 4, 4));
     EXPECT_EQ(0, destination.GetPixels()[destination.rowStride0 * 2 + 8]);
     EXPECT_EQ(1, destination.GetPixels()[destination.rowStride0 * 3 + 12]);
     EXPECT_EQ(255, destination.GetPixels()[destination.rowStride0 * 2 + 8 + 3]);
@@ -57,12 +57,12 @@ TEST(ImageCopyRect, OutsideRectanglesChangeNothingAndOtherFormatsConvert)
 
     LImage rgb24;
     rgb24.Create(1, 4, 4);
-    EXPECT_EQ(0, LImage::CopyRect(source, rgb24, 0, 0, 1, 1, 3, 3));
+    EXPECT_EQ(kTaskDone, LImage::CopyRect(source, rgb24, 0, 0, 1, 1, 3, 3));
     EXPECT_EQ(1, rgb24.GetPixels()[0]);  // B of source (1, 1)
     EXPECT_EQ(11, rgb24.GetPixels()[2]); // R
     LImage planar;
     planar.Create(8, 4, 4);
-    EXPECT_EQ(2, LImage::CopyRect(source, planar, 0, 0, 0, 0, 4, 4));
+    EXPECT_EQ(kTaskFailed, LImage::CopyRect(source, planar, 0, 0, 0, 0, 4, 4));
 }
 
 TEST(ImageCopyConvert, TableEntriesAndTheDetourThroughFormatZero)

@@ -204,25 +204,25 @@ TEST(LImage, FillWritesOnePixelRowAndCopiesIt)
     LImage image;
     image.Create(1, 5, 3);
     std::memset(image.GetPixels(), 0x77, image.GetByteSize32());
-    EXPECT_EQ(image.Fill(0x80000000u), 0); // transparent black on a format without alpha: zero bytes
+    EXPECT_EQ(image.Fill(0x80000000u), kTaskDone); // transparent black on a format without alpha: zero bytes
     for (uint32_t i = 0; i < image.GetByteSize32(); ++i)
         ASSERT_EQ(image.GetPixels()[i], 0);
 
     image.Create(0, 5, 3);
-    EXPECT_EQ(image.Fill(0x80000000u), 0);
+    EXPECT_EQ(image.Fill(0x80000000u), kTaskDone);
     EXPECT_EQ(PixelAt(image, 4, 2), 0x80000000u);
 
     image.Create(2, 3, 2);
-    EXPECT_EQ(image.Fill(0xFFFF0000u), 0); // red
+    EXPECT_EQ(image.Fill(0xFFFF0000u), kTaskDone); // red
     uint16_t word;
     std::memcpy(&word, image.GetPixels() + image.rowStride0 + 4, 2);
     EXPECT_EQ(word, 0xF800);
 
     image.Create(8, 4, 4);
-    EXPECT_EQ(image.Fill(0xFFFFFFFFu), 0); // YCbCr: video-range white
+    EXPECT_EQ(image.Fill(0xFFFFFFFFu), kTaskDone); // YCbCr: video-range white
     EXPECT_EQ(image.GetPixels()[0], 235);
     LImage none;
-    EXPECT_EQ(none.Fill(0), 2);
+    EXPECT_EQ(none.Fill(0), kTaskFailed);
 
     image.Create(0, 2, 2);
     image.Fill(0xFF123456u);
@@ -240,7 +240,7 @@ TEST(LImage, FillAsksForAStopEveryIntervalOfRows)
         LImage image;
         image.Create(12, 4, row.rows);
         CountingTask task(0);
-        EXPECT_EQ(image.FillWithProgress(0xFF000009u, &task), 0);
+        EXPECT_EQ(image.FillWithProgress(0xFF000009u, &task), kTaskDone);
         EXPECT_EQ(task.checks, row.checks) << row.rows;
     }
     // A stop at the first check (row 600 of 60,000) leaves that row and the rest unfilled.
@@ -248,7 +248,7 @@ TEST(LImage, FillAsksForAStopEveryIntervalOfRows)
     image.Create(12, 4, 60000);
     std::memset(image.GetPixels(), 0, image.GetByteSize32());
     CountingTask task(1);
-    EXPECT_EQ(image.FillWithProgress(0xFF000009u, &task), 1);
+    EXPECT_EQ(image.FillWithProgress(0xFF000009u, &task), kTaskStopped);
     EXPECT_EQ(image.GetPixels()[598 * 4], 9);
     EXPECT_EQ(image.GetPixels()[599 * 4], 0);
 }

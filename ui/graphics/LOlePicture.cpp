@@ -1,5 +1,7 @@
 #include "ui/graphics/LResourceBitmap.h"
 
+#include "foundation/memory/ComRelease.h"
+
 #include <ole2.h>
 #include <olectl.h>
 
@@ -12,9 +14,7 @@ LOlePicture::~LOlePicture()
 
 void LOlePicture::Release()
 {
-    if (picture)
-        picture->Release();
-    picture = nullptr;
+    ReleaseCom(picture);
     bitmap = nullptr;
 }
 

@@ -16,10 +16,8 @@ constexpr UINT kScanShift = 42;
 // Appends text to the buffer, keeping the terminator inside its 260 characters.
 void Append(wchar_t (&buffer)[260], const wchar_t* text)
 {
-    size_t length = wcslen(buffer);
-    while (*text && length < 259)
-        buffer[length++] = *text++;
-    buffer[length] = 0;
+    const size_t length = wcslen(buffer);
+    CopyToBufferW(buffer + length, text, static_cast<uint32_t>(260 - length));
 }
 
 // Navigation keys share scan codes with the keypad; the extended bit names the navigation key.

@@ -98,7 +98,7 @@ TEST_F(FileExtrasTest, DeleteOldFilesKeepsYoungerOnes)
     Age(c, 3600);
     Age(d, 60);
     RecordingTask task;
-    EXPECT_EQ(0, DeleteOldFiles(root.c_str(), 600, task));
+    EXPECT_EQ(kTaskDone, DeleteOldFiles(root.c_str(), 600, task));
     EXPECT_EQ(L"Please wait...", task.status);
     EXPECT_FALSE(PathExists(a.c_str()));
     EXPECT_FALSE(PathExists((root + L"\\old").c_str()));
@@ -110,10 +110,10 @@ TEST_F(FileExtrasTest, DeleteOldFilesKeepsYoungerOnes)
         EXPECT_LE(p, 1.0 + 1e-9);
 
     // Age 0: everything written at or before this second goes.
-    EXPECT_EQ(0, DeleteOldFiles(root.c_str(), 0, task));
+    EXPECT_EQ(kTaskDone, DeleteOldFiles(root.c_str(), 0, task));
     EXPECT_FALSE(PathExists(d.c_str()));
-    EXPECT_EQ(2, DeleteOldFiles(PathOf(L"missing").c_str(), 0, task));
-    EXPECT_EQ(2, DeleteOldFiles(L"", 0, task));
+    EXPECT_EQ(kTaskFailed, DeleteOldFiles(PathOf(L"missing").c_str(), 0, task));
+    EXPECT_EQ(kTaskFailed, DeleteOldFiles(L"", 0, task));
 }
 
 TEST_F(FileExtrasTest, DeleteOldFilesStops)
@@ -123,7 +123,7 @@ TEST_F(FileExtrasTest, DeleteOldFilesStops)
     std::wstring a = WriteScratchFile(L"cache\\a.tmp", "a");
     RecordingTask stopAtOnce;
     stopAtOnce.stopAfter = 0;
-    EXPECT_EQ(1, DeleteOldFiles(root.c_str(), 0, stopAtOnce));
+    EXPECT_EQ(kTaskStopped, DeleteOldFiles(root.c_str(), 0, stopAtOnce));
     EXPECT_TRUE(PathExists(a.c_str()));
 }
 

@@ -290,6 +290,27 @@ TEST_F(SettingsStore, UninstallEntryGetsItsEstimatedSize)
     SHDeleteKeyW(HKEY_CURRENT_USER, uninstall);
 }
 
+TEST_F(SettingsStore, RegistryWritesAnswerWhetherTheValueWasStored)
+{
+    const std::wstring path = SectionPath(L"Written");
+    const std::wstring tooLongName(16384, L'n'); // value names hold at most 16,383 characters
+    const HKEY noRoot = nullptr;
+    wchar_t out[MAX_PATH];
+
+    ASSERT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, path.c_str(), L"v", L"kept"));
+    EXPECT_TRUE(ReadRegistryString(out, HKEY_CURRENT_USER, path.c_str(), L"v", L""));
+    EXPECT_STREQ(L"kept", out);
+
+    // The key opens but the value is refused.
+    EXPECT_FALSE(WriteRegistryString(HKEY_CURRENT_USER, path.c_str(), tooLongName.c_str(), L"x"));
+    EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, path.c_str()));
+    // No key can be created at all.
+    EXPECT_FALSE(WriteRegistryString(noRoot, path.c_str(), L"v", L"x"));
+    EXPECT_FALSE(WriteUninstallEstimatedSize(noRoot, 1));
+    EXPECT_TRUE(ReadRegistryString(out, HKEY_CURRENT_USER, path.c_str(), L"v", L""));
+    EXPECT_STREQ(L"kept", out);
+}
+
 class RegistryLocations : public SettingsTestRoot {
 protected:
     RegistryLocation Parent()

@@ -224,6 +224,37 @@ TEST(ChunkWriter, StickyFailureAndBalancedChunks)
     EXPECT_FALSE(unbalanced.IsGood());
 }
 
+TEST(ChunkWriter, RefusalsToCloseEarlyLeaveTheOutputAsItWas)
+{
+    LBuffer buffer;
+    LMemoryWriteStream output;
+    output.Attach(buffer);
+    ChunkWriter writer;
+    ASSERT_TRUE(writer.Begin(output));
+    ASSERT_TRUE(writer.WriteInt32(1, 5));
+
+    // EndChunk never closes the root: nothing is written and the writer goes on.
+    const std::string beforeEnd = BufferBytes(buffer);
+    EXPECT_FALSE(writer.EndChunk());
+    EXPECT_EQ(beforeEnd, BufferBytes(buffer));
+    EXPECT_TRUE(writer.IsGood());
+
+    // Finish with an inner chunk open: its length stays unpatched, no trailer comes, the writer fails.
+    ASSERT_TRUE(writer.BeginContainer(2));
+    ASSERT_TRUE(writer.WriteInt32(3, 6));
+    const std::string beforeFinish = BufferBytes(buffer);
+    EXPECT_FALSE(writer.Finish());
+    EXPECT_EQ(beforeFinish, BufferBytes(buffer));
+    EXPECT_FALSE(writer.IsGood());
+    EXPECT_FALSE(writer.EndChunk());
+    EXPECT_FALSE(writer.Finish());
+    EXPECT_EQ(beforeFinish, BufferBytes(buffer));
+    // The root and the open container both keep the zero length they were begun with.
+    const std::string payload =
+            Chunk(1, 2, "\x05\x00\x00\x00"s) + ChunkWithLength(2, 0, 0, Chunk(3, 2, "\x06\x00\x00\x00"s));
+    EXPECT_EQ(StreamHeader(21, 0) + ChunkWithLength(0, 0, 0, payload), BufferBytes(buffer));
+}
+
 TEST(ChunkReader, OpenChecksHeaderKindAndRoot)
 {
     const std::string good = Chunk(0, 0, "");

@@ -65,7 +65,7 @@ TEST(Lzw, DecodesTheTableCases)
     for (const Case& c : cases) {
         LByteString out("previous content");
         size_t consumed = 0;
-        EXPECT_EQ(0, DecodeLzw(LzwParams(), nullptr, c.stream.data(), c.stream.size(), out, &consumed));
+        EXPECT_EQ(kTaskDone, DecodeLzw(LzwParams(), nullptr, c.stream.data(), c.stream.size(), out, &consumed));
         EXPECT_EQ(c.expected, Text(out));
     }
 }
@@ -86,7 +86,7 @@ TEST(Lzw, WidthGrowsOneCodeEarlierWithEarlyChange)
         LzwParams params;
         params.earlyChange = earlyChange;
         LByteString out;
-        ASSERT_EQ(0, DecodeLzw(params, nullptr, stream.data(), stream.size(), out, nullptr));
+        ASSERT_EQ(kTaskDone, DecodeLzw(params, nullptr, stream.data(), stream.size(), out, nullptr));
         ASSERT_EQ(size_t(nineBitCodes + 1), out.length) << earlyChange;
         EXPECT_EQ('C', out.characters[nineBitCodes]);
         EXPECT_EQ("ABAB", Text(out).substr(0, 4));
@@ -113,7 +113,7 @@ TEST(Lzw, RoundTripsThroughAllWidthsAndTableResets)
         params.earlyChange = earlyChange;
         LByteString out;
         size_t consumed = 0;
-        ASSERT_EQ(0, DecodeLzw(params, nullptr, stream.data(), stream.size(), out, &consumed));
+        ASSERT_EQ(kTaskDone, DecodeLzw(params, nullptr, stream.data(), stream.size(), out, &consumed));
         EXPECT_TRUE(Text(out) == data) << earlyChange;
         EXPECT_EQ(stream.size() - 1, consumed);
     }
@@ -128,7 +128,7 @@ TEST(Lzw, CorruptStreamsFail)
     };
     for (const auto& stream : streams) {
         LByteString out;
-        EXPECT_EQ(2, DecodeLzw(LzwParams(), nullptr, stream.data(), stream.size(), out, nullptr));
+        EXPECT_EQ(kTaskFailed, DecodeLzw(LzwParams(), nullptr, stream.data(), stream.size(), out, nullptr));
     }
 }
 
@@ -137,6 +137,6 @@ TEST(Lzw, StopRequestEndsWithOne)
     std::vector<uint8_t> stream = NineBitCodes({kClear, 65, 66, 258, kEnd});
     StopAfter task(2);
     LByteString out;
-    EXPECT_EQ(1, DecodeLzw(LzwParams(), &task, stream.data(), stream.size(), out, nullptr));
+    EXPECT_EQ(kTaskStopped, DecodeLzw(LzwParams(), &task, stream.data(), stream.size(), out, nullptr));
     EXPECT_EQ("A", Text(out));
 }

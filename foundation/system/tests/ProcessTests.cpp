@@ -73,7 +73,7 @@ TEST(ProcessRunner, ExitCodesWaitsAndFailures)
     ProcessRequest request;
     request.commandLine.Assign(ChildCommand(L"exit:7").c_str());
     request.showWindow = SW_HIDE;
-    ASSERT_EQ(0, RunProcessAndWait(task, request));
+    ASSERT_EQ(kTaskDone, RunProcessAndWait(task, request));
     EXPECT_EQ(7u, request.exitCode);
 
     uint32_t code = 99;
@@ -86,7 +86,7 @@ TEST(ProcessRunner, ExitCodesWaitsAndFailures)
 
     ProcessRequest missing;
     missing.commandLine.Assign(L"C:\\no such folder\\no such program.exe");
-    EXPECT_EQ(2, RunProcessAndWait(task, missing));
+    EXPECT_EQ(kTaskFailed, RunProcessAndWait(task, missing));
     EXPECT_EQ(LWaitTimedOut, RunHiddenAndWait(task, L"C:\\no such folder\\no such program.exe"));
 
     // A stop ends the wait early: the exit code is the still-active value.
@@ -94,7 +94,7 @@ TEST(ProcessRunner, ExitCodesWaitsAndFailures)
     ProcessRequest cut;
     cut.commandLine.Assign(ChildCommand(L"sleep:1500").c_str());
     cut.showWindow = SW_HIDE;
-    ASSERT_EQ(0, RunProcessAndWait(stopped, cut));
+    ASSERT_EQ(kTaskDone, RunProcessAndWait(stopped, cut));
     EXPECT_EQ(259u, cut.exitCode);
     EXPECT_EQ(LWaitStopped, RunHiddenAndWait(stopped, ChildCommand(L"sleep:1500").c_str()));
 }

@@ -23,7 +23,7 @@ public:
 class NamedEntry : public SubcommandEntry {
 public:
     using SubcommandEntry::SubcommandEntry;
-    int Run(SubcommandChannel&) override { return 0; }
+    int Run(SubcommandChannel&) override { return kTaskDone; }
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "foundation/text/LFixedText.h"
@@ -26,6 +27,40 @@ TEST(BoundedCopyTest, CutsAt259AndAlwaysTerminates)
     char narrow[8];
     EXPECT_EQ(CopyToBufferA(narrow, "abcdefghij", 8), 7u);
     EXPECT_STREQ(narrow, "abcdefg");
+}
+
+TEST(BoundedCopyTest, RunsNullSourcesAndCopiesWithinOneBuffer)
+{
+    struct Case {
+        const wchar_t* source;
+        size_t count;
+        uint32_t capacity;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+            {L"abcdef", 3, 10, L"abc"}, // the run ends first
+            {L"abcdef", 6, 4, L"abc"},  // the buffer ends first
+            {L"ab", 5, 10, L"ab"},      // the terminator ends it
+            {L"abc", 0, 10, L""},       // an empty run
+            {nullptr, 5, 10, L""},      // null copies as empty
+    };
+    for (const Case& c : cases) {
+        wchar_t buffer[10];
+        std::fill(std::begin(buffer), std::end(buffer), L'#');
+        EXPECT_EQ(CopyRunToBufferW(buffer, c.source, c.count, c.capacity), std::wcslen(c.expected));
+        EXPECT_STREQ(buffer, c.expected);
+    }
+    wchar_t buffer[4] = {L'#', L'#', L'#', L'#'};
+    EXPECT_EQ(CopyToBufferW(buffer, nullptr, 4), 0u);
+    EXPECT_EQ(buffer[0], 0);
+    char narrow[8];
+    EXPECT_EQ(CopyRunToBufferA(narrow, "key=value", 3, 8), 3u);
+    EXPECT_STREQ(narrow, "key");
+
+    // Cutting a text's front off in place: the destination starts before the source.
+    wchar_t path[] = L"C:\\folder\\name.txt";
+    EXPECT_EQ(CopyToBufferW(path, path + 10, 20), 8u);
+    EXPECT_STREQ(path, L"name.txt");
 }
 
 TEST(FixedTextTest, DropsWhatDoesNotFit)

@@ -147,7 +147,7 @@ TEST(FillYuvImage, WritesTheColoursSamplesInEveryPlane)
         for (int format : {7, 8, 9, 10}) {
             LImage image;
             image.Create(format, 5, 3);
-            ASSERT_EQ(FillYuvImage(image, c.b, c.g, c.r, nullptr), 0) << format;
+            ASSERT_EQ(FillYuvImage(image, c.b, c.g, c.r, nullptr), kTaskDone) << format;
             Yuv want = RefYuv(c.b, c.g, c.r, format == 9);
             const uint8_t* p = image.GetPixels();
             if (format == 7) {
@@ -183,12 +183,12 @@ TEST(FillYuvImage, WritesTheColoursSamplesInEveryPlane)
     LImage image;
     image.Create(8, 4, 4);
     StopTask stop(true);
-    EXPECT_EQ(FillYuvImage(image, 1, 2, 3, &stop), 1);
+    EXPECT_EQ(FillYuvImage(image, 1, 2, 3, &stop), kTaskStopped);
     image.Create(7, 4, 1000);
-    EXPECT_EQ(FillYuvImage(image, 1, 2, 3, &stop), 1);
+    EXPECT_EQ(FillYuvImage(image, 1, 2, 3, &stop), kTaskStopped);
     image.Create(0, 4, 4);
-    EXPECT_EQ(FillYuvImage(image, 1, 2, 3, nullptr), 2);
-    EXPECT_EQ(image.Fill(0xFFFFFFFFu), 0);
+    EXPECT_EQ(FillYuvImage(image, 1, 2, 3, nullptr), kTaskFailed);
+    EXPECT_EQ(image.Fill(0xFFFFFFFFu), kTaskDone);
 }
 
 TEST(SampleImageNearest, PicksTheCentreOfEachCellByFormat)
@@ -202,7 +202,7 @@ TEST(SampleImageNearest, PicksTheCentreOfEachCellByFormat)
             for (int x = 0; x < 4 * size; ++x)
                 source.GetPixels()[y * source.rowStride0 + x] = uint8_t(16 * y + x / size);
         StopTask task(false);
-        ASSERT_EQ(SampleImageNearest(&task, 0, 0, 4, 4, destination, source), 0) << format;
+        ASSERT_EQ(SampleImageNearest(&task, 0, 0, 4, 4, destination, source), kTaskDone) << format;
         EXPECT_EQ(task.progress, 1.0);
         for (int j = 0; j < 2; ++j)
             for (int i = 0; i < 2; ++i)
@@ -216,14 +216,14 @@ TEST(SampleImageNearest, PicksTheCentreOfEachCellByFormat)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             source.GetPixels()[y * source.rowStride0 + 4 * x] = uint8_t(16 * y + x);
-    ASSERT_EQ(SampleImageNearest(nullptr, 2, 2, 10, 10, destination, source), 0);
+    ASSERT_EQ(SampleImageNearest(nullptr, 2, 2, 10, 10, destination, source), kTaskDone);
     EXPECT_EQ(destination.GetPixels()[0], 16 * 2 + 2);
     EXPECT_EQ(destination.GetPixels()[destination.rowStride0 + 4], 16 * 3 + 3);
 
     StopTask stop(true);
-    EXPECT_EQ(SampleImageNearest(&stop, 0, 0, 4, 4, destination, source), 1);
+    EXPECT_EQ(SampleImageNearest(&stop, 0, 0, 4, 4, destination, source), kTaskStopped);
     LImage other, none;
     other.Create(6, 2, 2);
-    EXPECT_EQ(SampleImageNearest(nullptr, 0, 0, 2, 2, other, other), 2);
-    EXPECT_EQ(SampleImageNearest(nullptr, 0, 0, 2, 2, destination, none), 2);
+    EXPECT_EQ(SampleImageNearest(nullptr, 0, 0, 2, 2, other, other), kTaskFailed);
+    EXPECT_EQ(SampleImageNearest(nullptr, 0, 0, 2, 2, destination, none), kTaskFailed);
 }

@@ -54,7 +54,7 @@ TEST(RectPixelConverters, EveryPairGivesTheWholeImageValues)
             from.Init(source, 0);
             to.Init(rect, 0);
             LNullTaskContext task;
-            ASSERT_EQ(convert(from, to, &task, width, height), 0);
+            ASSERT_EQ(convert(from, to, &task, width, height), kTaskDone);
             std::vector<uint8_t> expected = BytesOf(whole);
             if (d == 4) {
                 // The rectangle converters write bit 15 of format 4 as 1.

@@ -117,7 +117,7 @@ TEST(GpuImages, FillClearsTheTextureToTheColour)
     LImage image;
     image.Create(0, 5, 3);
     ASSERT_TRUE(image.MoveToGpu(nullptr));
-    EXPECT_EQ(0, image.Fill(0x80FF4010u));
+    EXPECT_EQ(kTaskDone, image.Fill(0x80FF4010u));
     EXPECT_TRUE(image.IsGpuHeld());
     const uint8_t* pixels = image.GetPixels();
     ASSERT_NE(nullptr, pixels);

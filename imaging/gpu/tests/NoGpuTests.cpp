@@ -28,7 +28,7 @@ TEST(WithoutGpu, EveryEntryDeclinesAndTheCpuPathsServe)
     EXPECT_FALSE(other.IsGpuHeld());
 
     // The CPU paths: filling and copying still work.
-    EXPECT_EQ(0, image.Fill(0xFF0000FFu));
+    EXPECT_EQ(kTaskDone, image.Fill(0xFF0000FFu));
     EXPECT_EQ(0xFF, image.GetPixels()[0]);
     EXPECT_EQ(0x00, image.GetPixels()[2]);
     EXPECT_TRUE(other.CopyFrom(image));

@@ -125,7 +125,7 @@ TEST(RunBandWorkers, MatchesThePlainBlurForRadiiSizesAndWorkers)
         params.radius = c.radius;
         params.workerCount = c.workers;
         params.passes = c.passes;
-        ASSERT_EQ(RunBandWorkers(context, params), 0);
+        ASSERT_EQ(RunBandWorkers(context, params), kTaskDone);
         EXPECT_EQ(Packed(image), expected);
     }
 }
@@ -141,18 +141,18 @@ TEST(RunBandWorkers, RadiusZeroAndNoPassesLeaveTheImage)
     params.image = &image;
     params.workerCount = 3;
     params.passes = 3;
-    EXPECT_EQ(RunBandWorkers(context, params), 0); // radius 0
+    EXPECT_EQ(RunBandWorkers(context, params), kTaskDone); // radius 0
     params.radius = 4;
     params.passes = 0;
-    EXPECT_EQ(RunBandWorkers(context, params), 0);
+    EXPECT_EQ(RunBandWorkers(context, params), kTaskDone);
     EXPECT_EQ(Packed(image), before);
 
     LImage packed;
     packed.Create(kPixelFormatBGR24, 9, 7);
     params.image = &packed;
     params.passes = 1;
-    EXPECT_EQ(RunBandWorkers(context, params), 2); // not 32-bit pixels
-    EXPECT_EQ(BoxBlurBand(packed, context, true, 0, 7, 2), 2);
+    EXPECT_EQ(RunBandWorkers(context, params), kTaskFailed); // not 32-bit pixels
+    EXPECT_EQ(BoxBlurBand(packed, context, true, 0, 7, 2), kTaskFailed);
 }
 
 TEST(RunBandWorkers, ReportsProgressPerStepAndStopsAfterJoiningThePass)
@@ -167,7 +167,7 @@ TEST(RunBandWorkers, ReportsProgressPerStepAndStopsAfterJoiningThePass)
     params.passes = 3;
 
     StopAfterProgress whole(1000);
-    EXPECT_EQ(RunBandWorkers(whole, params), 0);
+    EXPECT_EQ(RunBandWorkers(whole, params), kTaskDone);
     EXPECT_EQ(whole.progress, (std::vector<double>{1 / 6.0, 2 / 6.0, 3 / 6.0, 4 / 6.0, 5 / 6.0, 1.0}));
 
     // A stop arriving during the second pass: that pass's bands are joined, then the call returns 1.
@@ -177,7 +177,7 @@ TEST(RunBandWorkers, ReportsProgressPerStepAndStopsAfterJoiningThePass)
     std::vector<uint8_t> twice = once;
     NaivePass(twice, 50, 40, true, 3);
     StopAfterProgress stopping(1);
-    EXPECT_EQ(RunBandWorkers(stopping, params), 1);
+    EXPECT_EQ(RunBandWorkers(stopping, params), kTaskStopped);
     EXPECT_EQ(stopping.progress, (std::vector<double>{1 / 6.0, 2 / 6.0}));
     // The first pass finished whole; each row of the second is either untouched or blurred whole.
     std::vector<uint8_t> got = Packed(image);

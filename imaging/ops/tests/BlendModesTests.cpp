@@ -223,8 +223,8 @@ TEST(ComposeWithBlendMode, OtherFormatsGoThroughThePixelWalkers)
     LImage top, destination;
     top.Create(kPixelFormatBGR24, 3, 2);
     destination.Create(kPixelFormatBGRA32, 3, 2);
-    ASSERT_EQ(top.Fill(0xFF102030u), 0);
-    ASSERT_EQ(destination.Fill(0xFF808080u), 0);
+    ASSERT_EQ(top.Fill(0xFF102030u), kTaskDone);
+    ASSERT_EQ(destination.Fill(0xFF808080u), kTaskDone);
     ASSERT_TRUE(ComposeWithBlendMode(top, destination, kBlendMultiply));
     uint8_t b[4] = {0x80, 0x80, 0x80, 0xFF}, t[4] = {0x30, 0x20, 0x10, 0xFF}, expected[4];
     BlendPixel(255, b, t, kBlendMultiply, expected);
@@ -236,22 +236,22 @@ TEST(InvertImageColours, InvertsColourAndKeepsAlpha)
     LImage source, destination;
     source.Create(kPixelFormatBGRA32, 5, 3);
     destination.Create(kPixelFormatBGRA32, 5, 3);
-    ASSERT_EQ(source.Fill(0x80102030u), 0);
-    EXPECT_EQ(InvertImageColours(destination, source), 0);
+    ASSERT_EQ(source.Fill(0x80102030u), kTaskDone);
+    EXPECT_EQ(InvertImageColours(destination, source), kTaskDone);
     for (int32_t y = 0; y < 3; ++y) {
         const uint8_t* d = destination.GetPixels() + y * destination.rowStride0;
         for (int32_t x = 0; x < 5; ++x)
             EXPECT_EQ((Px{d[4 * x], d[4 * x + 1], d[4 * x + 2], d[4 * x + 3]}), (Px{0xCF, 0xDF, 0xEF, 0x80}));
     }
-    EXPECT_EQ(InvertImageColours(source, source), 0); // in place
+    EXPECT_EQ(InvertImageColours(source, source), kTaskDone); // in place
     EXPECT_EQ(source.GetPixels()[0], 0xCF);
 
     LImage other, empty, packed;
     other.Create(kPixelFormatBGRA32, 5, 4);
     packed.Create(kPixelFormatBGR24, 5, 3);
-    EXPECT_EQ(InvertImageColours(other, source), 2);
-    EXPECT_EQ(InvertImageColours(empty, source), 2);
-    EXPECT_EQ(InvertImageColours(packed, source), 2);
+    EXPECT_EQ(InvertImageColours(other, source), kTaskFailed);
+    EXPECT_EQ(InvertImageColours(empty, source), kTaskFailed);
+    EXPECT_EQ(InvertImageColours(packed, source), kTaskFailed);
 }
 
 TEST(SketchCurves, ColourStopsAndResponseCurve)

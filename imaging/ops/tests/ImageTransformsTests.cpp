@@ -31,7 +31,7 @@ TEST(ImageRotate, QuarterTurnsOfOddSizes)
     source.Create(0, 3, 2);
     Number(source);
     for (double turns : {0.25, 1.25}) {
-        ASSERT_EQ(0, LImage::RotateSilently(source, turns, turned));
+        ASSERT_EQ(kTaskDone, LImage::RotateSilently(source, turns, turned));
         ASSERT_EQ(2, turned.format.width);
         ASSERT_EQ(3, turned.format.height);
         EXPECT_EQ(0, At(turned, 1, 0)[0]); // the top-right pixel is the source's top-left
@@ -39,10 +39,10 @@ TEST(ImageRotate, QuarterTurnsOfOddSizes)
         EXPECT_EQ(2, At(turned, 0, 2)[0]); // bottom-left is the source's bottom-right
         EXPECT_EQ(1, At(turned, 0, 2)[1]);
     }
-    ASSERT_EQ(0, LImage::RotateSilently(source, -0.25, turned)); // counter-clockwise quarter
+    ASSERT_EQ(kTaskDone, LImage::RotateSilently(source, -0.25, turned)); // counter-clockwise quarter
     EXPECT_EQ(2, At(turned, 0, 0)[0]);
     EXPECT_EQ(0, At(turned, 0, 0)[1]);
-    ASSERT_EQ(0, LImage::RotateSilently(source, 0.5, turned));
+    ASSERT_EQ(kTaskDone, LImage::RotateSilently(source, 0.5, turned));
     EXPECT_EQ(2, At(turned, 0, 0)[0]);
     EXPECT_EQ(1, At(turned, 0, 0)[1]);
 }
@@ -53,21 +53,21 @@ TEST(ImageTransforms, DispatchByFormat)
     image.Create(0, 5, 3);
     Number(image);
     mirrored.Create(0, 5, 3);
-    ASSERT_EQ(0, LImage::TransformTo(mirrored, image, 1));
+    ASSERT_EQ(kTaskDone, LImage::TransformTo(mirrored, image, 1));
     EXPECT_EQ(4, At(mirrored, 0, 1)[0]);
-    EXPECT_EQ(2, LImage::TransformTo(mirrored, image, 5));
-    ASSERT_EQ(0, LImage::TransformInPlace(image, 3));
+    EXPECT_EQ(kTaskFailed, LImage::TransformTo(mirrored, image, 5));
+    ASSERT_EQ(kTaskDone, LImage::TransformInPlace(image, 3));
     EXPECT_EQ(4, At(image, 0, 0)[0]);
     EXPECT_EQ(2, At(image, 0, 0)[1]);
 
     LImage rgb24;
     rgb24.Create(6, 4, 4);
-    EXPECT_EQ(2, LImage::TransformInPlace(rgb24, 3));
+    EXPECT_EQ(kTaskFailed, LImage::TransformInPlace(rgb24, 3));
     LImage planar, planarOut;
     planar.Create(8, 4, 4);
     planarOut.Create(8, 4, 4);
-    EXPECT_EQ(2, LImage::TransformTo(planarOut, planar, 1));
-    EXPECT_EQ(0, LImage::TransformTo(planarOut, planar, 2));
+    EXPECT_EQ(kTaskFailed, LImage::TransformTo(planarOut, planar, 1));
+    EXPECT_EQ(kTaskDone, LImage::TransformTo(planarOut, planar, 2));
 }
 
 TEST(ImageTransforms, PackedRowsMirrorInTwoPixelGroups)
@@ -77,10 +77,10 @@ TEST(ImageTransforms, PackedRowsMirrorInTwoPixelGroups)
     const uint8_t row[8] = {10, 20, 11, 30, 12, 21, 13, 31}; // Y0 Cb Y1 Cr | Y2 Cb' Y3 Cr'
     memcpy(packed.GetPixels(), row, 8);
     out.Create(7, 4, 1);
-    ASSERT_EQ(0, LImage::TransformTo(out, packed, 1));
+    ASSERT_EQ(kTaskDone, LImage::TransformTo(out, packed, 1));
     const uint8_t expected[8] = {13, 21, 12, 31, 11, 20, 10, 30};
     EXPECT_EQ(0, memcmp(expected, out.GetPixels(), 8));
-    ASSERT_EQ(0, LImage::TransformInPlace(packed, 1));
+    ASSERT_EQ(kTaskDone, LImage::TransformInPlace(packed, 1));
     EXPECT_EQ(0, memcmp(expected, packed.GetPixels(), 8));
 
     uint8_t bytes[5] = {1, 2, 3, 4, 5};
@@ -98,7 +98,7 @@ TEST(ImageRotate, AnyOtherAngleGivesTheBoundingSizeWithTransparentCorners)
     LImage source, turned;
     source.Create(0, 40, 20);
     source.Fill(0xFF2040C0u);
-    ASSERT_EQ(0, LImage::RotateSilently(source, 0.125, turned));
+    ASSERT_EQ(kTaskDone, LImage::RotateSilently(source, 0.125, turned));
     int32_t side = int32_t(std::ceil(40 * 0.70710678 + 20 * 0.70710678));
     EXPECT_EQ(side, turned.format.width);
     EXPECT_EQ(side, turned.format.height);

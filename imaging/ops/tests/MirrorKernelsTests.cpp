@@ -114,12 +114,12 @@ TEST(MirrorKernels, DestinationOfAnotherLayoutIsRecreatedLikeTheSource)
     source.Create(kPixelFormatBGRA32, 5, 3);
     FillNoise(source, 3);
     destination.Create(kPixelFormatBGR24, 2, 2);
-    ASSERT_EQ(MirrorImage32(source, destination), 0);
+    ASSERT_EQ(MirrorImage32(source, destination), kTaskDone);
     EXPECT_EQ(destination.format.format, kPixelFormatBGRA32);
     EXPECT_EQ(Rows(destination, 4), Moved(Rows(source, 4), 5, 3, 4, true, false));
 
     LImage empty;
-    ASSERT_EQ(HalfTurnImage32(source, empty), 0); // an empty destination is made
+    ASSERT_EQ(HalfTurnImage32(source, empty), kTaskDone); // an empty destination is made
     EXPECT_EQ(Rows(empty, 4), Moved(Rows(source, 4), 5, 3, 4, true, true));
 }
 
@@ -127,14 +127,14 @@ TEST(MirrorKernels, FailuresAndKernelsOfTheWrongPixelSize)
 {
     LImage empty, other, packed;
     other.Create(kPixelFormatBGRA32, 3, 3);
-    EXPECT_EQ(FlipImage(empty, other), 2);
-    EXPECT_EQ(FlipImage(other, empty), 2); // the flip wants both images valid
-    EXPECT_EQ(FlipInPlace(empty), 2);
-    EXPECT_EQ(MirrorInPlace32(empty), 2);
-    EXPECT_EQ(MirrorImage32(empty, other), 2);
+    EXPECT_EQ(FlipImage(empty, other), kTaskFailed);
+    EXPECT_EQ(FlipImage(other, empty), kTaskFailed); // the flip wants both images valid
+    EXPECT_EQ(FlipInPlace(empty), kTaskFailed);
+    EXPECT_EQ(MirrorInPlace32(empty), kTaskFailed);
+    EXPECT_EQ(MirrorImage32(empty, other), kTaskFailed);
     packed.Create(kPixelFormatBGR24, 3, 3);
-    EXPECT_EQ(MirrorInPlace32(packed), 2); // 4-byte kernel on 3-byte pixels
-    EXPECT_EQ(HalfTurnImage16(packed, other), 2);
+    EXPECT_EQ(MirrorInPlace32(packed), kTaskFailed); // 4-byte kernel on 3-byte pixels
+    EXPECT_EQ(HalfTurnImage16(packed, other), kTaskFailed);
 }
 
 TEST(MirrorKernels, FlipMovesWholeRowsOfEveryPlane)
@@ -146,7 +146,7 @@ TEST(MirrorKernels, FlipMovesWholeRowsOfEveryPlane)
         ASSERT_TRUE(source.IsValid());
         FillNoise(source, uint32_t(format));
         destination.Create(format, 7, 5);
-        ASSERT_EQ(FlipImage(source, destination), 0);
+        ASSERT_EQ(FlipImage(source, destination), kTaskDone);
         for (int32_t y = 0; y < 5; ++y)
             EXPECT_EQ(std::memcmp(destination.GetPixels() + y * destination.rowStride0,
                                   source.GetPixels() + (4 - y) * source.rowStride0, source.rowStride0),
@@ -158,7 +158,7 @@ TEST(MirrorKernels, FlipMovesWholeRowsOfEveryPlane)
     ASSERT_TRUE(planar.IsValid());
     FillNoise(planar, 77);
     std::vector<uint8_t> u(planar.GetPlane1(), planar.GetPlane1() + planar.rowStride1 * 3);
-    ASSERT_EQ(FlipInPlace(planar), 0);
+    ASSERT_EQ(FlipInPlace(planar), kTaskDone);
     for (int32_t y = 0; y < 3; ++y)
         EXPECT_EQ(std::memcmp(planar.GetPlane1() + y * planar.rowStride1, &u[(2 - y) * planar.rowStride1],
                               planar.rowStride1),

@@ -84,7 +84,7 @@ TEST(MedianCut, PlainCutsAtTheMiddleOfTheWidestChannel)
     q.entries = entries.data();
     q.entryCount = 5;
     LNullTaskContext context;
-    EXPECT_EQ(q.CutPlain(context, 2), 0);
+    EXPECT_EQ(q.CutPlain(context, 2), kTaskDone);
     ASSERT_EQ(q.CountBoxes(), 2u);
     CheckPartition(q, kPlainEntrySize);
     // Five entries cut into 3 and 2, sorted by channel 0.
@@ -99,10 +99,10 @@ TEST(MedianCut, PlainCutsAtTheMiddleOfTheWidestChannel)
 
     // Asking again for the same count keeps the very same boxes.
     const MedianCutBox* first = q.boxes;
-    EXPECT_EQ(q.CutPlain(context, 2), 0);
+    EXPECT_EQ(q.CutPlain(context, 2), kTaskDone);
     EXPECT_EQ(q.boxes, first);
     // One box is the root alone.
-    EXPECT_EQ(q.CutPlain(context, 1), 0);
+    EXPECT_EQ(q.CutPlain(context, 1), kTaskDone);
     EXPECT_EQ(Boxes(q), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 5}}));
 }
 
@@ -113,7 +113,7 @@ TEST(MedianCut, WeightedCutStopsOneEntryShortOfTheEnd)
     q.entries = entries.data();
     q.entryCount = 3;
     LNullTaskContext context;
-    EXPECT_EQ(q.CutWeighted(context, 2), 0);
+    EXPECT_EQ(q.CutWeighted(context, 2), kTaskDone);
     auto boxes = Boxes(q);
     std::sort(boxes.begin(), boxes.end());
     EXPECT_EQ(boxes, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 2}, {2, 1}}));
@@ -123,7 +123,7 @@ TEST(MedianCut, WeightedCutStopsOneEntryShortOfTheEnd)
     q.entries = entries.data();
     q.entryCount = 4;
     q.FreeBoxes();
-    EXPECT_EQ(q.CutWeighted(context, 2), 0);
+    EXPECT_EQ(q.CutWeighted(context, 2), kTaskDone);
     boxes = Boxes(q);
     std::sort(boxes.begin(), boxes.end());
     EXPECT_EQ(boxes, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 1}, {1, 3}}));
@@ -139,7 +139,7 @@ TEST(MedianCut, EndsWhenTheLargestBoxHoldsOneEntry)
     MedianCutQuantiser q;
     q.entries = same.data();
     q.entryCount = 4;
-    EXPECT_EQ(q.CutPlain(context, 10), 0);
+    EXPECT_EQ(q.CutPlain(context, 10), kTaskDone);
     EXPECT_EQ(Boxes(q), (std::vector<std::pair<uint32_t, uint32_t>>{{3, 1}, {2, 1}, {0, 2}}));
 
     // Fewer distinct colours than boxes asked for: each colour gets a box of its own.
@@ -148,7 +148,7 @@ TEST(MedianCut, EndsWhenTheLargestBoxHoldsOneEntry)
     MedianCutQuantiser few;
     few.entries = distinct.data();
     few.entryCount = 5;
-    EXPECT_EQ(few.CutPlain(context, 256), 0);
+    EXPECT_EQ(few.CutPlain(context, 256), kTaskDone);
     EXPECT_EQ(few.CountBoxes(), 5u);
     std::set<Colour> seen;
     for (const MedianCutBox* box = few.boxes; box; box = box->next) {
@@ -168,13 +168,13 @@ TEST(MedianCut, ReportsProgressAndStops)
     q.entries = entries.data();
     q.entryCount = 1000;
     ProgressRecorder context;
-    EXPECT_EQ(q.CutPlain(context, 20), 0);
+    EXPECT_EQ(q.CutPlain(context, 20), kTaskDone);
     EXPECT_EQ(context.progress, (std::vector<double>{0.1, 0.9 * 10 / 20, 0.9 * 20 / 20}));
     CheckPartition(q, kPlainEntrySize);
 
     ProgressRecorder stopping;
     stopping.stop = true;
-    EXPECT_EQ(q.CutPlain(stopping, 30), 1);
+    EXPECT_EQ(q.CutPlain(stopping, 30), kTaskStopped);
     EXPECT_EQ(q.CountBoxes(), 1u); // the root made before the stop
 }
 
