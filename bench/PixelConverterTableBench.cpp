@@ -119,7 +119,7 @@ void RunBanded(int onlySource)
         });
         PrintRate(full ? "bands 0 -> 9" : "bands 0 -> 8", ms);
 
-        YuvToBgraRows rows = GetYuvToBgraRows(full, g_CpuHasSse2);
+        YuvToBgraRows rows = GetYuvToBgraRows(full, GetYuvRowPath());
         uint8_t* out = bgra.GetPixels();
         ms = TimeBands(kHeight / 2, [=](int32_t first, int32_t end) {
             for (int32_t k = first; k < end; ++k) {

@@ -231,7 +231,8 @@ bool LImage::CopyFrom(LImage& source)
         LImageFormat like = source.format;
         LImage reference;
         reference.format = like;
-        return CreateOnGpuLike(reference, nullptr) && CopyGpuImage(*this, source);
+        // On the source's device, so that the copy needs no texture moved between devices.
+        return CreateOnGpuLike(reference, GetImageDevice(source)) && CopyGpuImage(*this, source);
     }
     CreateWithFormat(source.format);
     if (!IsValid())

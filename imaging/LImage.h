@@ -79,8 +79,8 @@ public:
     bool FitsInt32Size() const;
     int64_t GetSizeInKilobytes() const;
 
-    // GPU placement. There is no GPU engine yet: every call answers false and images stay in
-    // CPU memory.
+    // GPU placement on the Direct3D 11 engine's devices (a null device means the calling thread's).
+    // Every call answers false when no device exists; the image then stays in CPU memory.
     bool MoveToGpu(LGpuDevice* device);
     bool CreateOnGpuLike(LImage& source, LGpuDevice* device);
     bool UploadFrom(LImage& source, LGpuDevice* device);

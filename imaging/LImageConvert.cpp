@@ -133,20 +133,30 @@ Route GpuRoute(LImage& destination, LImage& source)
     return Route::NotHandled;
 }
 
+// The CPU conversion: a direct converter of the pair, else a detour through format 0. Whether the
+// pair and sizes can be served is settled before anything is touched, so that a refused call
+// leaves a GPU-held source or destination as it was.
 bool ConvertOnCpu(LImage& destination, LImage& source)
 {
-    destination.ReallocateInMemory();
     int32_t from = source.format.format, to = destination.format.format;
     if (from < 0 || from > 12 || to < 0 || to > 12)
         return false;
-    if (destination.IsValid() && LImage::SameSize(destination, source)) {
-        if (PixelConverter convert = GetPixelConverter(from, to))
-            return convert(destination, source);
-    }
-    PixelConverter toRgb = GetPixelConverter(from, kPixelFormatBGRA32);
-    PixelConverter fromRgb = GetPixelConverter(kPixelFormatBGRA32, to);
-    if (!toRgb || !fromRgb || !destination.IsValid() || !LImage::SameSize(destination, source))
+    // A described destination without storage is given memory below.
+    if (!destination.format.IsValid() || !LImage::SameSize(destination, source))
         return false;
+    PixelConverter direct = GetPixelConverter(from, to);
+    PixelConverter toRgb = direct ? nullptr : GetPixelConverter(from, kPixelFormatBGRA32);
+    PixelConverter fromRgb = direct ? nullptr : GetPixelConverter(kPixelFormatBGRA32, to);
+    if (!direct && (!toRgb || !fromRgb))
+        return false;
+    // A GPU-held source comes back to the processor; a GPU-held destination gets CPU memory.
+    if (source.IsGpuHeld() && !source.EnsureCpuPixels())
+        return false;
+    destination.ReallocateInMemory();
+    if (!destination.IsValid())
+        return false;
+    if (direct)
+        return direct(destination, source);
     LImage rgb;
     rgb.Create(kPixelFormatBGRA32, source.format.width, source.format.height);
     return rgb.IsValid() && toRgb(rgb, source) && fromRgb(destination, rgb);
@@ -168,9 +178,6 @@ bool LImage::CopyConvert(LImage& destination, LImage& source)
     Route route = GpuRoute(destination, source);
     if (route != Route::NotHandled)
         return route == Route::Done;
-    // The CPU: a GPU-held source comes back to the processor first.
-    if (source.IsGpuHeld() && !source.EnsureCpuPixels())
-        return false;
     return ConvertOnCpu(destination, source);
 }
 

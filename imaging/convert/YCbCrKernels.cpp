@@ -3,28 +3,11 @@
 #include <cstddef>
 
 #include "imaging/RgbPixelAccess.h"
+#include "imaging/convert/YCbCrCoefficients.h"
 #include "imaging/convert/YuvClampTable.h"
+#include "imaging/convert/YuvToBgrRows.h"
 
 namespace {
-
-// Forward coefficients scaled by 1,024. Video range puts luma in 16..235 (16,896 is 16.5 x
-// 1,024: the offset plus rounding); full range in 0..255, as in JPEG files.
-struct VideoRange {
-    static constexpr int32_t kYr = 263, kYg = 516, kYb = 100, kYRound = 16896;
-    static constexpr int32_t kCbB = 450, kCbG = -298, kCbR = -152;
-    static constexpr int32_t kCrR = 450, kCrG = -377, kCrB = -73;
-    // Inverse: luma term kL x (Y - kYBase), chroma terms on D = Cb - 128 and E = Cr - 128.
-    static constexpr int32_t kL = 1192, kYBase = 16;
-    static constexpr int32_t kRE = 1634, kGD = -401, kGE = -832, kBD = 2066;
-};
-
-struct FullRange {
-    static constexpr int32_t kYr = 306, kYg = 601, kYb = 117, kYRound = 512;
-    static constexpr int32_t kCbB = 512, kCbG = -339, kCbR = -173;
-    static constexpr int32_t kCrR = 512, kCrG = -429, kCrB = -83;
-    static constexpr int32_t kL = 1024, kYBase = 0;
-    static constexpr int32_t kRE = 1436, kGD = -352, kGE = -731, kBD = 1815;
-};
 
 template <class Range>
 inline uint8_t Luma(const RgbaChannels& c)
@@ -263,12 +246,20 @@ Yuv420EncodeRows GetYuv420EncodeRows(int32_t srcFormat, bool fullRange)
     return srcFormat >= 0 && srcFormat <= 6 ? kEncoders420[fullRange ? 1 : 0][srcFormat] : nullptr;
 }
 
-Yuv420DecodeRows GetYuv420DecodeRows(int32_t dstFormat, bool fullRange)
+Yuv420DecodeRows GetPlainYuv420DecodeRows(int32_t dstFormat, bool fullRange)
 {
     if (dstFormat < 1 || dstFormat > 4)
         return nullptr;
     EnsureYuvClampTable();
     return kDecoders420[fullRange ? 1 : 0][dstFormat - 1];
+}
+
+Yuv420DecodeRows GetYuv420DecodeRows(int32_t dstFormat, bool fullRange)
+{
+    // 24-bit rows have vector kernels of the same arithmetic.
+    if (dstFormat == 1)
+        return GetYuvToBgrRows(fullRange, GetYuvRowPath());
+    return GetPlainYuv420DecodeRows(dstFormat, fullRange);
 }
 
 bool EncodeYuv422Frame(int32_t srcFormat, const uint8_t* src, int32_t srcStride, int32_t width, int32_t height,

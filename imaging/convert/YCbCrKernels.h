@@ -37,8 +37,11 @@ Yuv422EncodeRow GetYuv422EncodeRow(int32_t srcFormat);
 Yuv422DecodeRow GetYuv422DecodeRow(int32_t dstFormat);
 // Source formats 0 to 6, video range (format 8) or full range (format 9); null otherwise.
 Yuv420EncodeRows GetYuv420EncodeRows(int32_t srcFormat, bool fullRange);
-// Destination formats 1 to 4; null otherwise.
+// Destination formats 1 to 4; null otherwise. Format 1 takes the vector row kernels of the
+// processor's path (YuvToBgrRows.h), which give the bytes of the plain ones.
 Yuv420DecodeRows GetYuv420DecodeRows(int32_t dstFormat, bool fullRange);
+// The plain loops of destination formats 1 to 4; null otherwise.
+Yuv420DecodeRows GetPlainYuv420DecodeRows(int32_t dstFormat, bool fullRange);
 
 // Whole frames over raw planes: false (nothing written) when the format pair has no routine or
 // the size is empty.

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "foundation/system/CpuFeatures.h"
 #include "imaging/convert/ChromaSplitter.h"
 #include "imaging/ImageRowCursor.h"
 #include "imaging/LImage.h"
@@ -14,11 +13,7 @@ namespace {
 
 bool HasSse2()
 {
-#if defined(__x86_64__)
-    return true; // part of the 64-bit instruction set
-#else
-    return g_CpuHasSse2;
-#endif
+    return CanRunYuvRowPath(YuvRowPath::Sse2);
 }
 
 // The three planes of a planar image (format 8 or 9) with the bytes each row must hold.
@@ -68,7 +63,7 @@ bool ConvertPlanarToBgra(LImage& destination, LImage& source, bool fullRange)
     const int32_t left = (destination.format.width - width) / 2;
     const int32_t top = (destination.format.height - height) / 2;
     uint8_t* origin = to.first + intptr_t(top) * to.stride + intptr_t(left) * 4;
-    YuvToBgraRows convert = GetYuvToBgraRows(fullRange, HasSse2());
+    YuvToBgraRows convert = GetYuvToBgraRows(fullRange, GetYuvRowPath());
     for (int32_t row = 0; row < height; row += 2) {
         const bool pair = row + 1 < height;
         uint8_t* dst0 = origin + intptr_t(row) * to.stride;

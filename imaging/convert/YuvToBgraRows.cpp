@@ -3,10 +3,10 @@
 //                B = (37(Y - 16) + 65 D + 16) >> 5
 //   full range:  R = (32 Y + 45 E) >> 5, G = (32 Y - 11 D - 23 E) >> 5, B = (32 Y + 57 D) >> 5
 // with D = Cb - 128, E = Cr - 128, each result clamped to 0..255. Every intermediate fits in a
-// signed 16-bit lane, so the vector kernel computes the same values with saturating packs.
+// signed 16-bit lane, so the vector kernels compute the same values with saturating packs.
 #include "imaging/convert/YuvToBgraRows.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cstring>
 
@@ -133,6 +133,83 @@ void VectorRows(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const u
 #pragma GCC diagnostic pop
 #pragma GCC pop_options
 
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// Eight chroma bytes, each repeated for the two pixels it serves, as sixteen signed lanes minus 128
+// in pixel order.
+inline __m256i LoadChromaPairs16(const uint8_t* p)
+{
+    __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    __m256i doubled = _mm256_cvtepu8_epi16(_mm_unpacklo_epi8(bytes, bytes));
+    return _mm256_sub_epi16(doubled, _mm256_set1_epi16(128));
+}
+
+struct WideTerms {
+    __m256i r, g, b;
+};
+
+template <bool Full>
+inline void StoreSixteen(const uint8_t* y, const WideTerms& t, uint8_t* dst)
+{
+    __m256i luma = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(y)));
+    if (Full)
+        luma = _mm256_slli_epi16(luma, 5);
+    else
+        luma = _mm256_mullo_epi16(_mm256_sub_epi16(luma, _mm256_set1_epi16(16)), _mm256_set1_epi16(37));
+    __m256i b = _mm256_srai_epi16(_mm256_add_epi16(luma, t.b), 5);
+    __m256i g = _mm256_srai_epi16(_mm256_add_epi16(luma, t.g), 5);
+    __m256i r = _mm256_srai_epi16(_mm256_add_epi16(luma, t.r), 5);
+    // Per 128-bit half (pixels 0-7, then 8-15): B and R bytes, G and 255 bytes; interleaved into
+    // B,G and R,A pairs, then into pixels.
+    __m256i br = _mm256_packus_epi16(b, r);
+    __m256i ga = _mm256_packus_epi16(g, _mm256_set1_epi16(255));
+    __m256i bg = _mm256_unpacklo_epi8(br, ga);
+    __m256i ra = _mm256_unpackhi_epi8(br, ga);
+    __m256i low = _mm256_unpacklo_epi16(bg, ra);  // pixels 0-3 | 8-11
+    __m256i high = _mm256_unpackhi_epi16(bg, ra); // pixels 4-7 | 12-15
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_permute2x128_si256(low, high, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 32), _mm256_permute2x128_si256(low, high, 0x31));
+}
+
+template <bool Full>
+void WideRows(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int32_t width, uint8_t* dst0,
+              uint8_t* dst1)
+{
+    EnsureYuvClampTable();
+    const bool pair = y1 && dst1;
+    int32_t x = 0;
+    for (; x + 16 <= width; x += 16) {
+        __m256i d = LoadChromaPairs16(cb + x / 2);
+        __m256i e = LoadChromaPairs16(cr + x / 2);
+        WideTerms t;
+        if (Full) {
+            t.r = _mm256_mullo_epi16(e, _mm256_set1_epi16(45));
+            t.g = _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_set1_epi16(-11)),
+                                   _mm256_mullo_epi16(e, _mm256_set1_epi16(-23)));
+            t.b = _mm256_mullo_epi16(d, _mm256_set1_epi16(57));
+        } else {
+            const __m256i rounding = _mm256_set1_epi16(16);
+            t.r = _mm256_add_epi16(_mm256_mullo_epi16(e, _mm256_set1_epi16(51)), rounding);
+            t.g = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_set1_epi16(-13)),
+                                                    _mm256_mullo_epi16(e, _mm256_set1_epi16(-26))),
+                                   rounding);
+            t.b = _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_set1_epi16(65)), rounding);
+        }
+        StoreSixteen<Full>(y0 + x, t, dst0 + 4 * intptr_t(x));
+        if (pair)
+            StoreSixteen<Full>(y1 + x, t, dst1 + 4 * intptr_t(x));
+    }
+    PlainPixels<Full>(y0, cb, cr, x, width, dst0);
+    if (pair)
+        PlainPixels<Full>(y1, cb, cr, x, width, dst1);
+}
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+
 template <bool Full>
 void PlainRowsWithTable(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int32_t width,
                         uint8_t* dst0, uint8_t* dst1)
@@ -143,9 +220,14 @@ void PlainRowsWithTable(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb,
 
 } // namespace
 
-YuvToBgraRows GetYuvToBgraRows(bool fullRange, bool vector)
+YuvToBgraRows GetYuvToBgraRows(bool fullRange, YuvRowPath path)
 {
-    if (vector)
+    switch (path) {
+    case YuvRowPath::Avx2:
+        return fullRange ? WideRows<true> : WideRows<false>;
+    case YuvRowPath::Sse2:
         return fullRange ? VectorRows<true> : VectorRows<false>;
-    return fullRange ? PlainRowsWithTable<true> : PlainRowsWithTable<false>;
+    default:
+        return fullRange ? PlainRowsWithTable<true> : PlainRowsWithTable<false>;
+    }
 }

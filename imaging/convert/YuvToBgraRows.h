@@ -4,9 +4,12 @@
 
 #include <cstdint>
 
+#include "imaging/convert/YuvRowPath.h"
+
 using YuvToBgraRows = void (*)(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr,
                                int32_t width, uint8_t* dst0, uint8_t* dst1);
 
-// Video range (format 8) or full range (format 9). `vector` picks the SSE2 kernel (eight pixels per
-// step); the processor must have SSE2 then. Both give the same bytes.
-YuvToBgraRows GetYuvToBgraRows(bool fullRange, bool vector);
+// Video range (format 8) or full range (format 9) on the given path: the plain loops, SSE2 (eight
+// pixels a step) or AVX2 (sixteen). The processor must run the path (CanRunYuvRowPath); every
+// path gives the same bytes.
+YuvToBgraRows GetYuvToBgraRows(bool fullRange, YuvRowPath path);

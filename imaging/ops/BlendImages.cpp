@@ -4,7 +4,8 @@
 
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/ParallelFor.h"
-#include "imaging/gpu/GpuImagePasses.h"
+#include "imaging/gpu/GpuImagePass.h"
+#include "imaging/gpu/GpuShaders.h"
 #include "imaging/ImagePixelIterator.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
@@ -87,8 +88,14 @@ int InvertImageColours(LImage& destination, LImage& source)
 {
     if (!destination.IsValid() || !source.IsValid() || !LImage::SameSize(destination, source))
         return kTaskFailed;
-    if (InvertColoursOnGpu(destination, source))
-        return kTaskDone;
+    // Format-0 images of which one is GPU-held run the inversion pass, on the device of the
+    // destination when it is GPU-held, else on the source's.
+    if ((source.IsGpuHeld() || destination.IsGpuHeld()) && source.format.format == kPixelFormatBGRA32 &&
+        destination.format.format == kPixelFormatBGRA32) {
+        if (&destination == &source ? FilterImageOnGpu(GpuPass::inversion, source)
+                                    : RunImagePass(destination, GpuPass::inversion, source, destination))
+            return kTaskDone;
+    }
     // The CPU form inverts 32-bit pixels in place of their own layout only.
     if (!Is32BitFormat(source.format.format) || destination.format.format != source.format.format)
         return kTaskFailed;

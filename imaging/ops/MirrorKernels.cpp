@@ -3,7 +3,7 @@
 #include "foundation/memory/LMemory.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/ParallelFor.h"
-#include "imaging/gpu/GpuImagePasses.h"
+#include "imaging/gpu/GpuImagePass.h"
 #include "imaging/ImagePixelIterator.h"
 #include "imaging/ImageRowCursor.h"
 #include "imaging/LImage.h"
@@ -143,18 +143,40 @@ void RunJob(TransformJob& job, int32_t items)
         job.Process(context, 0, items);
 }
 
-const GpuRect kWholeTarget = {-1, 1, 1, -1};
+// The pass draws the whole target from a source rectangle whose texture coordinates run backwards
+// along the reversed axes: (x0, y0, x1, y1), the target in clip space (y up).
+const double kWholeTarget[4] = {-1, 1, 1, -1};
+const double kMirrorSource[4] = {1, 0, 0, 1};
+const double kFlipSource[4] = {0, 1, 1, 0};
+const double kHalfTurnSource[4] = {1, 1, 0, 0};
 
-GpuRect SourceRectOf(int32_t operation)
+const double* SourceRectOf(int32_t operation)
 {
     switch (operation) {
     case kImageOperationMirror:
-        return {1, 0, 0, 1};
+        return kMirrorSource;
     case kImageOperationFlip:
-        return {0, 1, 1, 0};
+        return kFlipSource;
     default:
-        return {1, 1, 0, 0};
+        return kHalfTurnSource;
     }
+}
+
+// The transform of a GPU-held source (or into a GPU-held destination) by the copy pass. The result
+// is made on the source's device when the source is GPU-held, else on the destination's; the
+// destination takes it over only when the pass succeeded.
+bool TransformOnGpu(LImage& source, LImage& destination, int32_t operation)
+{
+    if (!source.IsGpuHeld() && !destination.IsGpuHeld())
+        return false;
+    if (&source == &destination || source.IsGpuHeld()) {
+        LImage result;
+        if (!DrawImageRectOnGpu(result, source, SourceRectOf(operation), kWholeTarget, source))
+            return false;
+        destination.TakeFrom(result);
+        return destination.IsGpuHeld();
+    }
+    return DrawImageRectOnGpu(destination, source, SourceRectOf(operation), kWholeTarget, source);
 }
 
 bool HasPixelSize(const LImage& image, int32_t size)
@@ -184,13 +206,8 @@ bool FlipPlane(ImageRowCursor& from, ImageRowCursor& to, int32_t rows, int32_t w
 
 int InPlace(LImage& image, int32_t operation, int32_t size)
 {
-    if (image.IsGpuHeld()) {
-        LImage turned;
-        if (DrawImageRectOnGpu(turned, image, SourceRectOf(operation), kWholeTarget, image)) {
-            image.TakeFrom(turned);
-            return kTaskDone;
-        }
-    }
+    if (TransformOnGpu(image, image, operation))
+        return kTaskDone;
     if (!image.IsValid())
         return kTaskFailed;
     if (operation == kImageOperationFlip) {
@@ -254,8 +271,7 @@ int Copy(LImage& source, LImage& destination, int32_t operation, int32_t size)
     if (operation == kImageOperationFlip && (!source.IsValid() || !destination.IsValid()))
         return kTaskFailed;
     if (source.IsGpuHeld() || destination.IsGpuHeld()) {
-        if (destination.CreateOnGpuLike(source, nullptr) &&
-            DrawImageRectOnGpu(destination, source, SourceRectOf(operation), kWholeTarget, source))
+        if (TransformOnGpu(source, destination, operation))
             return kTaskDone;
         destination.CreateWithFormat(source.format);
         if (operation == kImageOperationFlip && !destination.IsValid())

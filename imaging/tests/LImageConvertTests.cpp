@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "imaging/LImage.h"
 
 namespace {
@@ -83,6 +85,30 @@ TEST(ImageCopyConvert, TableEntriesAndTheDetourThroughFormatZero)
 
     LImage empty, none;
     EXPECT_FALSE(LImage::CopyConvert(empty, none));
+}
+
+// Refused pairs and sizes fail without touching the destination's pixels; a described destination
+// without storage is given memory and converted.
+TEST(ImageCopyConvert, RefusedCallsLeaveTheDestinationAndDescribedOnesAreFilled)
+{
+    LImage source, destination;
+    source.Create(0, 6, 4);
+    Number(source);
+    destination.Create(1, 5, 4);
+    std::memset(destination.GetPixels(), 0x77, size_t(destination.rowStride0) * 4);
+    uint8_t* before = destination.GetPixels();
+    EXPECT_FALSE(LImage::CopyConvert(destination, source));
+    EXPECT_EQ(before, destination.GetPixels());
+    EXPECT_EQ(0x77, destination.GetPixels()[0]);
+    EXPECT_EQ(0x77, destination.GetPixels()[size_t(destination.rowStride0) * 3 + 14]);
+
+    LImage described;
+    described.format.Init(1, 6, 4);
+    ASSERT_FALSE(described.IsValid());
+    ASSERT_TRUE(LImage::CopyConvert(described, source));
+    ASSERT_TRUE(described.IsValid());
+    EXPECT_EQ(source.GetPixels()[2], described.GetPixels()[2]);
+    EXPECT_EQ(source.GetPixels()[source.rowStride0 * 3 + 4 * 5], described.GetPixels()[described.rowStride0 * 3 + 15]);
 }
 
 } // namespace

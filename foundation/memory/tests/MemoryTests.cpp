@@ -209,4 +209,6 @@ TEST(CpuFeaturesTest, DetectsTheBaselineOfThe64BitBuild)
     EXPECT_TRUE(g_CpuHasSse);
     EXPECT_TRUE(g_CpuHasSse2);
 #endif
+    // AVX2 is only reported on a processor that has the SSE2 baseline too.
+    EXPECT_TRUE(!g_CpuHasAvx2 || g_CpuHasSse2);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/memory/LMemory.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/ImageRowCursor.h"
 #include "imaging/LImage.h"
@@ -226,4 +227,31 @@ TEST(SampleImageNearest, PicksTheCentreOfEachCellByFormat)
     other.Create(6, 2, 2);
     EXPECT_EQ(SampleImageNearest(nullptr, 0, 0, 2, 2, other, other), kTaskFailed);
     EXPECT_EQ(SampleImageNearest(nullptr, 0, 0, 2, 2, destination, none), kTaskFailed);
+}
+
+uint64_t g_sampleAvailable = 0;
+uint64_t SampleAvailable()
+{
+    return g_sampleAvailable;
+}
+
+// The column and row lists of a very wide destination come from the guarded allocation: short of
+// memory the call fails with 2 and writes nothing, and with enough it samples as usual.
+TEST(SampleImageNearest, VeryWideDestinationFailsCleanlyWhenMemoryIsShort)
+{
+    LImage source, destination;
+    source.Create(2, 4, 4);
+    std::memset(source.GetPixels(), 0x5A, size_t(source.rowStride0) * 4);
+    destination.Create(2, 400000, 1); // 1,600,004 bytes of lists
+    ASSERT_TRUE(destination.IsValid());
+    std::memset(destination.GetPixels(), 0, size_t(destination.rowStride0));
+    AvailableMemoryQuery previous = SetAvailableMemoryQueryForTesting(SampleAvailable);
+    g_sampleAvailable = 3000000;
+    EXPECT_EQ(SampleImageNearest(nullptr, 0, 0, 4, 4, destination, source), 2);
+    EXPECT_EQ(destination.GetPixels()[0], 0);
+    g_sampleAvailable = 4000000;
+    EXPECT_EQ(SampleImageNearest(nullptr, 0, 0, 4, 4, destination, source), 0);
+    SetAvailableMemoryQueryForTesting(previous);
+    EXPECT_EQ(destination.GetPixels()[0], 0x5A);
+    EXPECT_EQ(destination.GetPixels()[2 * 399999 + 1], 0x5A);
 }

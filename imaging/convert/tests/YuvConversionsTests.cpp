@@ -74,13 +74,17 @@ TEST(YuvConversions, VectorAndPlainRowKernelsAgree)
 {
     const int width = 37;
     auto y = PseudoRandomBytes(2 * width, 1), c = PseudoRandomBytes(2 * 19, 2);
-    for (bool full : {false, true}) {
-        std::vector<uint8_t> plain(8 * width), vector(8 * width);
-        GetYuvToBgraRows(full, false)(y.data(), y.data() + width, c.data(), c.data() + 19, width, plain.data(),
-                                      plain.data() + 4 * width);
-        GetYuvToBgraRows(full, true)(y.data(), y.data() + width, c.data(), c.data() + 19, width, vector.data(),
-                                     vector.data() + 4 * width);
-        EXPECT_EQ(plain, vector) << full;
+    for (YuvRowPath path : {YuvRowPath::Sse2, YuvRowPath::Avx2}) {
+        if (!CanRunYuvRowPath(path))
+            continue;
+        for (bool full : {false, true}) {
+            std::vector<uint8_t> plain(8 * width), vector(8 * width);
+            GetYuvToBgraRows(full, YuvRowPath::Plain)(y.data(), y.data() + width, c.data(), c.data() + 19, width,
+                                                      plain.data(), plain.data() + 4 * width);
+            GetYuvToBgraRows(full, path)(y.data(), y.data() + width, c.data(), c.data() + 19, width, vector.data(),
+                                         vector.data() + 4 * width);
+            EXPECT_EQ(plain, vector) << full << " path " << int(path);
+        }
     }
 }
 

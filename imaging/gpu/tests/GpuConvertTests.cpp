@@ -37,4 +37,28 @@ TEST(GpuConvert, PlanarToRgbPassMatchesTheConversionTable)
     EXPECT_LE(MaxDifference(onCpu, onGpu), 2);
 }
 
+// A conversion the CPU cannot serve (the sizes differ) fails before either image is touched: a
+// GPU-held destination keeps its texture and pixels, a GPU-held source stays on the GPU.
+TEST(GpuConvert, RefusedConversionLeavesGpuHeldImagesAsTheyWere)
+{
+    REQUIRE_GPU();
+    LImage pattern, rgb24;
+    MakePattern(pattern, 9, 5, 3);
+    rgb24.Create(1, 7, 5);
+    ASSERT_TRUE(rgb24.IsValid());
+
+    LImage destination;
+    ASSERT_TRUE(destination.UploadFrom(pattern, nullptr));
+    EXPECT_FALSE(LImage::CopyConvert(destination, rgb24));
+    EXPECT_TRUE(destination.IsGpuHeld());
+    EXPECT_TRUE(destination.HasMatchingGpuTexture());
+    EXPECT_LE(MaxDifference(pattern, destination), 0);
+
+    LImage source;
+    ASSERT_TRUE(source.UploadFrom(pattern, nullptr));
+    EXPECT_FALSE(LImage::CopyConvert(rgb24, source));
+    EXPECT_TRUE(source.IsGpuHeld());
+    EXPECT_EQ(7, rgb24.format.width);
+}
+
 } // namespace

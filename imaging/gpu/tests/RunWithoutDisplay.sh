@@ -4,11 +4,11 @@
 # which would leave every later window of that session without a display.
 # Usage: RunWithoutDisplay.sh <program> [arguments...]
 set -u
-QUORVEL_ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+QUORVEL_ROOT=$(cd "$(dirname "$0")/../../.." && pwd)
 build=$(cd "$(dirname "$1")" && pwd)
 while [ "$build" != / ] && [ ! -f "$build/CMakeCache.txt" ]; do build=$(dirname "$build"); done
 export QUORVEL_ROOT QUORVEL_BUILD=$build QUORVEL_WINEPREFIX="$build/wineprefix-nodisplay"
-# shellcheck source=../../scripts/wine-env.sh
+# shellcheck source=../../../scripts/wine-env.sh
 . "$QUORVEL_ROOT/scripts/wine-env.sh"
 unset DISPLAY
 mkdir -p "$WINEPREFIX"

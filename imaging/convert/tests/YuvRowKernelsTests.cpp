@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "testsupport/PixelTestSupport.h"
+#include "imaging/LImage.h"
+#include "imaging/convert/PixelConverterTable.h"
+#include "imaging/convert/YuvRowPath.h"
+#include "imaging/convert/YuvToBgrRows.h"
+#include "imaging/convert/YuvToBgraRows.h"
+
+namespace {
+
+const YuvRowPath kVectorPaths[] = {YuvRowPath::Sse2, YuvRowPath::Avx2};
+
+// Ends a forced path however the test leaves.
+struct ForcedPathReset {
+    ~ForcedPathReset() { StopForcingYuvRowPath(); }
+};
+
+using RowKernel = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, int32_t, uint8_t*, uint8_t*);
+
+RowKernel KernelOf(int bytesPerPixel, bool full, YuvRowPath path)
+{
+    return bytesPerPixel == 3 ? GetYuvToBgrRows(full, path) : GetYuvToBgraRows(full, path);
+}
+
+// Two rows through one kernel from sources and destinations placed at an offset: returns the whole
+// destination block, guard bytes before and after the rows included.
+std::vector<uint8_t> RunRows(RowKernel kernel, int bytesPerPixel, int32_t width, int offset, bool pair,
+                             const std::vector<uint8_t>& luma, const std::vector<uint8_t>& chroma)
+{
+    const size_t rowBytes = size_t(width) * bytesPerPixel;
+    const size_t chromaWidth = size_t(width + 1) / 2;
+    std::vector<uint8_t> y(offset + 2 * size_t(width) + 1), cb(offset + chromaWidth + 1), cr(cb.size());
+    std::memcpy(y.data() + offset, luma.data(), 2 * size_t(width));
+    std::memcpy(cb.data() + offset, chroma.data(), chromaWidth);
+    std::memcpy(cr.data() + offset, chroma.data() + 160, chromaWidth);
+    std::vector<uint8_t> out(offset + 2 * rowBytes + 64, 0xCD);
+    uint8_t* dst0 = out.data() + offset;
+    kernel(y.data() + offset, pair ? y.data() + offset + width : nullptr, cb.data() + offset, cr.data() + offset, width,
+           dst0, pair ? dst0 + rowBytes : nullptr);
+    return out;
+}
+
+// Every width from 0 to 300, sources and destinations at odd addresses, pairs of rows and single
+// last rows: each vector path gives the plain loops' bytes and writes nothing past its rows.
+TEST(YuvRowKernels, EveryWidthAndAlignmentMatchesThePlainLoops)
+{
+    // Random samples reach every clamp; the chroma block holds both planes (Cr from byte 160).
+    const std::vector<uint8_t> luma = PseudoRandomBytes(600, 7), chroma = PseudoRandomBytes(320, 8);
+    for (YuvRowPath path : kVectorPaths) {
+        if (!CanRunYuvRowPath(path)) {
+            std::printf("path %d not run: the processor lacks it\n", int(path));
+            continue;
+        }
+        for (int bytesPerPixel : {3, 4}) {
+            for (bool full : {false, true}) {
+                RowKernel plain = KernelOf(bytesPerPixel, full, YuvRowPath::Plain);
+                RowKernel vector = KernelOf(bytesPerPixel, full, path);
+                ASSERT_NE(plain, vector);
+                for (int32_t width = 0; width <= 300; ++width) {
+                    for (int offset : {0, 1, 3}) {
+                        for (bool pair : {true, false}) {
+                            auto expected = RunRows(plain, bytesPerPixel, width, offset, pair, luma, chroma);
+                            auto actual = RunRows(vector, bytesPerPixel, width, offset, pair, luma, chroma);
+                            ASSERT_EQ(expected, actual)
+                                    << "path " << int(path) << ", " << bytesPerPixel * 8 << "-bit, full " << full
+                                    << ", width " << width << ", offset " << offset << ", pair " << pair;
+                            const size_t written = size_t(width) * bytesPerPixel * (pair ? 2 : 1);
+                            for (size_t i = offset + written; i < actual.size(); ++i)
+                                ASSERT_EQ(0xCD, actual[i]) << "written past the rows at width " << width;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The image conversions take the forced path: formats 8 and 9 into formats 1 and 0 give the same
+// images on every path the processor runs.
+TEST(YuvRowKernels, ConversionsGiveTheSameImagesOnEveryForcedPath)
+{
+    ForcedPathReset reset;
+    const int32_t conversions[][2] = {{8, 1}, {9, 1}, {8, 0}, {9, 0}};
+    for (const auto& c : conversions) {
+        LImage source;
+        source.Create(c[0], 301, 7);
+        ASSERT_TRUE(source.IsValid());
+        FillRandom(source, uint32_t(c[0] * 10 + c[1]));
+        PixelConverter convert = GetPixelConverter(c[0], c[1]);
+        ASSERT_NE(nullptr, convert);
+        LImage expected;
+        expected.Create(c[1], 301, 7);
+        ASSERT_TRUE(ForceYuvRowPath(YuvRowPath::Plain));
+        ASSERT_TRUE(convert(expected, source));
+        for (YuvRowPath path : kVectorPaths) {
+            if (!ForceYuvRowPath(path))
+                continue;
+            EXPECT_EQ(path, GetYuvRowPath());
+            LImage actual;
+            actual.Create(c[1], 301, 7);
+            ASSERT_TRUE(convert(actual, source));
+            for (int32_t row = 0; row < 7; ++row)
+                ASSERT_EQ(0, std::memcmp(expected.GetPixels() + size_t(row) * expected.rowStride0,
+                                         actual.GetPixels() + size_t(row) * actual.rowStride0,
+                                         size_t(301) * (c[1] == 1 ? 3 : 4)))
+                        << c[0] << " -> " << c[1] << ", path " << int(path) << ", row " << row;
+        }
+        StopForcingYuvRowPath();
+    }
+    // Without a forced path the fastest one the processor runs is taken.
+    YuvRowPath best = GetYuvRowPath();
+    EXPECT_TRUE(CanRunYuvRowPath(best));
+    EXPECT_EQ(CanRunYuvRowPath(YuvRowPath::Avx2), best == YuvRowPath::Avx2);
+}
+
+} // namespace
