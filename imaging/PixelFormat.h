@@ -39,6 +39,11 @@ inline bool IsPlanarFormat(int32_t format)
 {
     return format >= 8 && format <= 10;
 }
+// The two 32-bit layouts with four 8-bit channels (BGRA and RGBA).
+inline bool Is32BitFormat(int32_t format)
+{
+    return format == kPixelFormatBGRA32 || format == kPixelFormatRGBA32;
+}
 inline bool HasAlphaChannel(int32_t format)
 {
     return format == 0 || format == 3 || format == 5;

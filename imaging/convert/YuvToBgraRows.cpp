@@ -14,12 +14,12 @@
 
 namespace {
 
-struct ChromaTerms {
+struct RowChromaTerms {
     int32_t r, g, b;
 };
 
 template <bool Full>
-inline ChromaTerms TermsOf(int32_t cb, int32_t cr)
+inline RowChromaTerms TermsOf(int32_t cb, int32_t cr)
 {
     int32_t d = cb - 128, e = cr - 128;
     if (Full)
@@ -28,7 +28,7 @@ inline ChromaTerms TermsOf(int32_t cb, int32_t cr)
 }
 
 template <bool Full>
-inline void WritePixel(uint8_t y, const ChromaTerms& t, uint8_t* dst)
+inline void WritePixel(uint8_t y, const RowChromaTerms& t, uint8_t* dst)
 {
     const uint8_t* clamp = YuvClampTable + kYuvClampTableOffset;
     int32_t luma = Full ? 32 * int32_t(y) : 37 * (int32_t(y) - 16);
@@ -43,7 +43,7 @@ template <bool Full>
 inline void PlainPixels(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, int32_t x, int32_t width, uint8_t* dst)
 {
     for (; x < width; x += 2) {
-        ChromaTerms t = TermsOf<Full>(cb[x / 2], cr[x / 2]);
+        RowChromaTerms t = TermsOf<Full>(cb[x / 2], cr[x / 2]);
         WritePixel<Full>(y[x], t, dst + 4 * intptr_t(x));
         if (x + 1 < width)
             WritePixel<Full>(y[x + 1], t, dst + 4 * intptr_t(x + 1));

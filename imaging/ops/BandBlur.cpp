@@ -48,11 +48,6 @@ void BlurLine(const uint8_t* source, uint8_t* destination, int32_t length, int32
     }
 }
 
-bool Is32BitFormat(int32_t format)
-{
-    return format == kPixelFormatBGRA32 || format == kPixelFormatRGBA32;
-}
-
 } // namespace
 
 void GetBand(int32_t extent, uint32_t workerCount, uint32_t index, int32_t& firstLine, int32_t& lineCount)

@@ -32,11 +32,6 @@ public:
     }
 };
 
-bool Is32BitFormat(int32_t format)
-{
-    return format == kPixelFormatBGRA32 || format == kPixelFormatRGBA32;
-}
-
 } // namespace
 
 bool ComposeWithBlendMode(LImage& top, LImage& destination, int32_t mode)
