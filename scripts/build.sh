@@ -6,8 +6,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 arch=${1:-x64}
 shift || true
 case "$arch" in
-  x64) triple=x86_64-w64-mingw32; dir=${QUORVEL_BUILD:-$root/build/x64}; tests=ON ;;
-  x86) triple=i686-w64-mingw32;  dir=$root/build/x86; tests=OFF ;;
+  x64) triple=x86_64-w64-mingw32; dir=${QUORVEL_BUILD:-$root/build/x64}; tests=ON; extra=() ;;
+  # The 32-bit build is a compile check (this kernel cannot run it): unity batches keep it quick.
+  x86) triple=i686-w64-mingw32;  dir=$root/build/x86; tests=OFF; extra=(-DCMAKE_UNITY_BUILD=ON) ;;
   *) echo "usage: build.sh [x64|x86] [targets...]" >&2; exit 2 ;;
 esac
 launcher=()
@@ -27,8 +28,11 @@ if [ ! -f "$dir/build.ninja" ]; then
   echo "build: configuring the $arch build in $dir" >&2
   cmake -S "$root" -B "$dir" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw.cmake" \
-    -DQUORVEL_TARGET_TRIPLE=$triple -DQUORVEL_BUILD_TESTS=$tests "${launcher[@]}" \
+    -DQUORVEL_TARGET_TRIPLE=$triple -DQUORVEL_BUILD_TESTS=$tests "${launcher[@]}" "${extra[@]}" \
     -DQUORVEL_FFMPEG_DIR="$ffmpeg"
+elif [ "$arch" = x86 ] && ! grep -qxF "CMAKE_UNITY_BUILD:BOOL=ON" "$dir/CMakeCache.txt"; then
+  # A 32-bit build folder configured before unity batches.
+  cmake "$dir" -DCMAKE_UNITY_BUILD=ON -DQUORVEL_FFMPEG_DIR="$ffmpeg"
 elif ! grep -qxF "QUORVEL_FFMPEG_DIR:PATH=$ffmpeg" "$dir/CMakeCache.txt"; then
   # A build folder configured before, or with another FFmpeg version.
   cmake "$dir" -DQUORVEL_FFMPEG_DIR="$ffmpeg"
