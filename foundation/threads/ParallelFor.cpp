@@ -10,34 +10,54 @@ namespace {
 
 constexpr uint32_t kMaxPoolWorkers = 64;
 // How long an idle worker keeps looking for bands before it sleeps, and how long a caller looks for the
-// end of its bands before it waits on its event. Waking a sleeping thread costs tens of microseconds
-// under Wine, so loops called in a row keep the workers awake.
-constexpr int64_t kWorkerSpinMicroseconds = 200;
-constexpr int64_t kCallerSpinMicroseconds = 100;
+// end of its bands before it waits on its event. Under Wine every wait, wake and event call goes through
+// the server, which costs tens to hundreds of microseconds on a busy machine, so loops called in a row
+// keep the workers awake. After a short busy spin the threads yield, to leave the processor to others.
+constexpr int64_t kBusySpinMicroseconds = 50;
+constexpr int64_t kWorkerSpinMicroseconds = 3000;
+constexpr int64_t kCallerSpinMicroseconds = 2000;
 // How long the end of the process waits for each worker to leave.
 constexpr DWORD kExitJoinMilliseconds = 5000;
 
 thread_local bool t_onPoolWorker = false;
 
-class Stopwatch {
-public:
-    explicit Stopwatch(int64_t microseconds)
-    {
-        LARGE_INTEGER now, frequency;
-        QueryPerformanceCounter(&now);
-        QueryPerformanceFrequency(&frequency);
-        m_deadline = now.QuadPart + frequency.QuadPart * microseconds / 1000000;
-    }
-    bool Expired() const
-    {
-        LARGE_INTEGER now;
-        QueryPerformanceCounter(&now);
-        return now.QuadPart >= m_deadline;
-    }
+int64_t MicrosecondsToTicks(int64_t microseconds)
+{
+    static const int64_t frequency = [] {
+        LARGE_INTEGER f;
+        return QueryPerformanceFrequency(&f) && f.QuadPart > 0 ? int64_t(f.QuadPart) : int64_t(1000000);
+    }();
+    return frequency * microseconds / 1000000;
+}
 
-private:
-    int64_t m_deadline;
-};
+int64_t Ticks()
+{
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+// Spins until done() is true or the time has passed: busy at first, then yielding the processor.
+// True when done() became true.
+template <typename Done>
+bool SpinUntil(Done done, int64_t microseconds)
+{
+    const int64_t start = Ticks();
+    const int64_t busyEnd = start + MicrosecondsToTicks(kBusySpinMicroseconds);
+    const int64_t end = start + MicrosecondsToTicks(microseconds);
+    for (;;) {
+        for (int i = 0; i < 64; ++i) {
+            if (done())
+                return true;
+            YieldProcessor();
+        }
+        const int64_t now = Ticks();
+        if (now >= end)
+            return done();
+        if (now >= busyEnd)
+            SwitchToThread();
+    }
+}
 
 class BandCall;
 
@@ -73,7 +93,6 @@ public:
     int32_t m_n = 0;
     int32_t m_share = 0;
     uint32_t m_count = 0;
-    int m_priority = THREAD_PRIORITY_NORMAL;
     uint32_t m_next = 0; // the next band to hand out; under the pool's lock
     std::atomic<uint32_t> m_unfinished{0};
     std::atomic<bool> m_callerWaits{false};
@@ -219,30 +238,20 @@ public:
     void WorkLoop()
     {
         t_onPoolWorker = true;
-        int priority = THREAD_PRIORITY_NORMAL;
         for (;;) {
             BandCall* call = nullptr;
             uint32_t band = 0;
-            Stopwatch idle(kWorkerSpinMicroseconds);
-            for (;;) {
-                if (TakeBand(call, band) || m_exiting.load())
-                    break;
-                for (int i = 0; i < 64 && m_queuedBands.load(std::memory_order_relaxed) == 0; ++i)
-                    YieldProcessor();
-                if (m_queuedBands.load(std::memory_order_relaxed) == 0 && idle.Expired()) {
-                    m_sleepers.fetch_add(1);
-                    if (m_queuedBands.load() == 0 && !m_exiting.load())
-                        WaitForSingleObject(m_wake, INFINITE);
-                    m_sleepers.fetch_sub(1);
-                    idle = Stopwatch(kWorkerSpinMicroseconds);
-                }
+            while (!TakeBand(call, band) && !m_exiting.load()) {
+                auto queued = [this] { return m_queuedBands.load(std::memory_order_relaxed) != 0 || m_exiting.load(); };
+                if (SpinUntil(queued, kWorkerSpinMicroseconds))
+                    continue;
+                m_sleepers.fetch_add(1);
+                if (m_queuedBands.load() == 0 && !m_exiting.load())
+                    WaitForSingleObject(m_wake, INFINITE);
+                m_sleepers.fetch_sub(1);
             }
             if (!call)
                 return; // the process is ending and no band is left
-            if (call->m_priority != priority) {
-                priority = call->m_priority;
-                SetThreadPriority(GetCurrentThread(), priority);
-            }
             if (!call->m_context.m_stop.load())
                 call->m_job->Process(call->m_context, call->BandFirst(band), call->BandEnd(band));
             EndBands(call, 1);
@@ -375,18 +384,13 @@ int RunParallelForOn(LTaskContext& context, LParallelJob& job, int32_t n, uint32
     call->m_n = n;
     call->m_count = count;
     call->m_share = n / int32_t(count);
-    call->m_priority = GetThreadPriority(GetCurrentThread());
     call->m_next = 0;
     call->m_unfinished.store(count);
     call->m_callerWaits.store(false);
     call->m_context.m_stop.store(false);
     pool->HandOut(call);
 
-    Stopwatch spin(kCallerSpinMicroseconds);
-    while (call->m_unfinished.load() != 0 && !spin.Expired()) {
-        for (int i = 0; i < 64 && call->m_unfinished.load(std::memory_order_relaxed) != 0; ++i)
-            YieldProcessor();
-    }
+    SpinUntil([call] { return call->m_unfinished.load() == 0; }, kCallerSpinMicroseconds);
     // The band that ends last sees this flag or this sees the count at 0. A set left over from an
     // earlier call only costs one more turn of the loop.
     call->m_callerWaits.store(true);

@@ -19,7 +19,8 @@ protected:
 };
 
 // Runs job over [0, n) in min(processor count, n) bands on the pool's workers (as many as processors,
-// at most 64, started on first use), which take the caller's thread priority while they run its bands.
+// at most 64, started on first use, at normal priority: asking for the caller's priority would cost a
+// server call per loop under Wine).
 // Band i holds n / b items from i x (n / b); the last one also takes the remainder. Bands that had not
 // started when the caller was stopped are skipped. 0 done (also for n <= 0, which hands out nothing),
 // 1 stopped through the caller's context.
