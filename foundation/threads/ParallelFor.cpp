@@ -14,8 +14,8 @@ constexpr uint32_t kMaxPoolWorkers = 64;
 // the server, which costs tens to hundreds of microseconds on a busy machine, so loops called in a row
 // keep the workers awake. After a short busy spin the threads yield, to leave the processor to others.
 constexpr int64_t kBusySpinMicroseconds = 50;
-constexpr int64_t kWorkerSpinMicroseconds = 3000;
-constexpr int64_t kCallerSpinMicroseconds = 2000;
+constexpr int64_t kWorkerSpinMicroseconds = 1000;
+constexpr int64_t kCallerSpinMicroseconds = 1000;
 // How long the end of the process waits for each worker to leave.
 constexpr DWORD kExitJoinMilliseconds = 5000;
 

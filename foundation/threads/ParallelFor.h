@@ -23,7 +23,8 @@ protected:
 // server call per loop under Wine).
 // Band i holds n / b items from i x (n / b); the last one also takes the remainder. Bands that had not
 // started when the caller was stopped are skipped. 0 done (also for n <= 0, which hands out nothing),
-// 1 stopped through the caller's context.
+// 1 stopped through the caller's context. Bands of all callers share the workers, so a band must not
+// wait for something that another loop's end brings about.
 int RunParallelFor(LTaskContext& context, LParallelJob& job, int32_t n);
 
 // The same in min(workerCount, n) bands (at least one).
