@@ -146,7 +146,7 @@ uint32_t PoolSize()
     return std::min<uint32_t>(info.dwNumberOfProcessors, 64);
 }
 
-// Counts its bands and the threads they ran on; the band given by failingBand returns failure.
+// Counts its bands and the threads they ran on; the band that starts at failingFirst returns failure.
 class CountingJob : public LParallelJob {
 public:
     LWaitResult Process(LTaskContext&, int32_t first, int32_t end) override
