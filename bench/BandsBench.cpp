@@ -1,18 +1,22 @@
-// Times the band-worker pixel work on a 4000 x 3000 image, on one worker and on all cores: compositing
-// in each blend mode, the box blur at radius 2, 20 and 200, both colour quantisers to 256 colours, and
-// mirror, flip and half turn.
+// Times the band-worker pixel work on a 4000 x 3000 image, on one worker and on all cores: the cost of
+// handing out and joining an empty loop, conversions from 32-bit in bands, compositing in each blend mode
+// (from a fresh copy of the layer every run), the box blur at radius 2, 20 and 200, both colour
+// quantisers to 256 colours, and mirror, flip and half turn.
 //   scripts/wine-exec.sh build/x64/bench/BandsBench.exe
 #include <cstdio>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <vector>
 
+#include "BandJob.h"
 #include "BenchHarness.h"
 #include "foundation/memory/LMemory.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/ParallelFor.h"
 #include "foundation/system/SystemInfo.h"
+#include "imaging/convert/ConvertKernels.h"
 #include "imaging/ops/BandBlur.h"
 #include "imaging/ops/BlendModes.h"
 #include "imaging/LImage.h"
@@ -50,12 +54,31 @@ void Line(const char* name, double one, double all)
     std::fflush(stdout);
 }
 
-double OnWorkers(uint32_t workers, const std::function<void()>& body)
+double OnWorkers(uint32_t workers, const std::function<void()>& prepare, const std::function<void()>& body)
 {
     uint32_t previous = SetParallelWorkerLimit(workers);
-    double ms = bench::MedianMs(kRepetitions, body);
+    double ms = bench::MedianMs(kRepetitions, prepare, body);
     SetParallelWorkerLimit(previous);
     return ms;
+}
+
+double OnWorkers(uint32_t workers, const std::function<void()>& body)
+{
+    return OnWorkers(
+            workers, [] {}, body);
+}
+
+// Microseconds per loop of a job with nothing to do, on all workers, over many loops in a row.
+double EmptyLoopMicroseconds(int loops)
+{
+    LNullTaskContext context;
+    BandJob job([](int32_t, int32_t) {});
+    RunParallelFor(context, job, kHeight); // starts the workers
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < loops; ++i)
+        RunParallelFor(context, job, kHeight);
+    auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::micro>(end - start).count() / loops;
 }
 
 } // namespace
@@ -76,6 +99,33 @@ int main()
     FillPicture(top, 7);
     const size_t bytes = size_t(base.GetByteSize());
 
+    const int emptyLoops = 10000;
+    std::printf("empty loop on %u workers: %.1f us per call (%d calls in a row)\n", cores,
+                EmptyLoopMicroseconds(emptyLoops), emptyLoops);
+
+    for (int to : {kPixelFormatBGR24, kPixelFormat565, kPixelFormatRGBA32}) {
+        LImage converted;
+        converted.Create(to, kWidth, kHeight);
+        RowConverter convert = GetRowConverter(kPixelFormatBGRA32, to);
+        if (!converted.IsValid() || !convert)
+            continue;
+        const uint8_t* from = base.GetPixels();
+        uint8_t* into = converted.GetPixels();
+        const intptr_t fromStride = base.rowStride0, intoStride = converted.rowStride0;
+        BandJob job([=](int32_t first, int32_t end) {
+            for (int32_t y = first; y < end; ++y)
+                convert(from + y * fromStride, kWidth, into + y * intoStride);
+        });
+        LNullTaskContext context;
+        auto body = [&] {
+            RunParallelFor(context, job, kHeight);
+            bench::KeepAlive(into[0]);
+        };
+        char name[64];
+        std::snprintf(name, sizeof name, "convert 0 -> %d", to);
+        Line(name, OnWorkers(1, body), OnWorkers(0, body));
+    }
+
     for (int mode = 0; mode <= 10; ++mode) {
         char name[64];
         std::snprintf(name, sizeof name, "blend %ls",
@@ -84,10 +134,8 @@ int main()
             ComposeWithBlendMode(top, work, mode);
             bench::KeepAlive(work.GetPixels()[0]);
         };
-        std::memcpy(work.GetPixels(), base.GetPixels(), bytes);
-        double one = OnWorkers(1, body);
-        std::memcpy(work.GetPixels(), base.GetPixels(), bytes);
-        Line(name, one, OnWorkers(0, body));
+        auto freshLayer = [&] { std::memcpy(work.GetPixels(), base.GetPixels(), bytes); };
+        Line(name, OnWorkers(1, freshLayer, body), OnWorkers(0, freshLayer, body));
     }
 
     LNullTaskContext context;

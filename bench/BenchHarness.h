@@ -10,13 +10,16 @@
 
 namespace bench {
 
-// Median of `repetitions` timed calls of `body`, in milliseconds. One untimed warm-up call first.
-inline double MedianMs(int repetitions, const std::function<void()>& body)
+// Median of `repetitions` timed calls of `body`, in milliseconds, each after an untimed call of `prepare`
+// (for work that changes its input, such as blending into an image). One untimed warm-up call first.
+inline double MedianMs(int repetitions, const std::function<void()>& prepare, const std::function<void()>& body)
 {
+    prepare();
     body();
     std::vector<double> times;
     times.reserve(repetitions);
     for (int i = 0; i < repetitions; ++i) {
+        prepare();
         auto start = std::chrono::steady_clock::now();
         body();
         auto end = std::chrono::steady_clock::now();
@@ -24,6 +27,13 @@ inline double MedianMs(int repetitions, const std::function<void()>& body)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The same without preparation.
+inline double MedianMs(int repetitions, const std::function<void()>& body)
+{
+    return MedianMs(
+            repetitions, [] {}, body);
 }
 
 // Times `body` and prints one line: name, median and, when bytes > 0, throughput.

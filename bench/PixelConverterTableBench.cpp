@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BandJob.h"
 #include "BenchHarness.h"
 #include "foundation/system/CpuFeatures.h"
 #include "foundation/threads/LNullTaskContext.h"
@@ -43,21 +44,6 @@ void FillNoise(LImage& image)
     }
 }
 
-// Runs body(first, end) over [0, n) on the parallel-loop workers.
-template <typename Body>
-class BandJob : public LParallelJob {
-public:
-    explicit BandJob(Body body) : m_body(body) {}
-    LWaitResult Process(LTaskContext&, int32_t first, int32_t end) override
-    {
-        m_body(first, end);
-        return LWaitDone;
-    }
-
-private:
-    Body m_body;
-};
-
 template <typename Body>
 double TimeBands(int32_t n, Body body)
 {
@@ -69,7 +55,7 @@ double TimeBands(int32_t n, Body body)
 void RunBanded(int onlySource)
 {
     std::printf("-- rows in bands on the parallel-loop workers\n");
-    // The cost of starting and joining the workers, which every banded line below includes.
+    // The cost of handing out and joining the bands, which every banded line below includes.
     PrintRate("bands, empty job", TimeBands(kHeight, [](int32_t, int32_t) {}));
     for (int s = 0; s <= 6; ++s) {
         if (onlySource >= 0 && s != onlySource)

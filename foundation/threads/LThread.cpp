@@ -45,14 +45,14 @@ bool LThread::IsStopRequested()
     return WaitForSingleObject(m_stopEvent, 0) != WAIT_TIMEOUT;
 }
 
-LWaitResult LThread::Sleep(DWORD milliseconds)
+LWaitResult SleepUnlessStopped(HANDLE stopEvent, DWORD milliseconds)
 {
-    return WaitForSingleObject(m_stopEvent, milliseconds) == WAIT_OBJECT_0 ? LWaitStopped : LWaitDone;
+    return WaitForSingleObject(stopEvent, milliseconds) == WAIT_OBJECT_0 ? LWaitStopped : LWaitDone;
 }
 
-LWaitResult LThread::Wait(HANDLE handle, DWORD milliseconds)
+LWaitResult WaitUnlessStopped(HANDLE stopEvent, HANDLE handle, DWORD milliseconds)
 {
-    HANDLE handles[2] = {m_stopEvent, handle};
+    HANDLE handles[2] = {stopEvent, handle};
     DWORD result = WaitForMultipleObjects(2, handles, FALSE, milliseconds);
     if (result == WAIT_OBJECT_0)
         return LWaitStopped;
@@ -61,16 +61,31 @@ LWaitResult LThread::Wait(HANDLE handle, DWORD milliseconds)
     return LWaitTimedOut;
 }
 
-LWaitResult LThread::WaitAny(LHandleSet& set, DWORD milliseconds)
+LWaitResult WaitAnyUnlessStopped(HANDLE stopEvent, LHandleSet& set, DWORD milliseconds)
 {
     DWORD count = set.count > 63 ? 63 : set.count;
-    set.handles[count] = m_stopEvent;
+    set.handles[count] = stopEvent;
     DWORD result = WaitForMultipleObjects(count + 1, set.handles, FALSE, milliseconds);
     if (result == WAIT_OBJECT_0 + count)
         return LWaitStopped;
     if (result == WAIT_TIMEOUT)
         return LWaitTimedOut;
     return LWaitDone;
+}
+
+LWaitResult LThread::Sleep(DWORD milliseconds)
+{
+    return SleepUnlessStopped(m_stopEvent, milliseconds);
+}
+
+LWaitResult LThread::Wait(HANDLE handle, DWORD milliseconds)
+{
+    return WaitUnlessStopped(m_stopEvent, handle, milliseconds);
+}
+
+LWaitResult LThread::WaitAny(LHandleSet& set, DWORD milliseconds)
+{
+    return WaitAnyUnlessStopped(m_stopEvent, set, milliseconds);
 }
 
 bool LThread::Start(int priority)

@@ -12,6 +12,12 @@
 
 class LThreadList;
 
+// The waits of a task context whose stop requests set a manual-reset event, as LThread's are: the
+// stop event wins over a signalled handle, and WaitAny puts it after the set's last handle.
+LWaitResult SleepUnlessStopped(HANDLE stopEvent, DWORD milliseconds);
+LWaitResult WaitUnlessStopped(HANDLE stopEvent, HANDLE handle, DWORD milliseconds);
+LWaitResult WaitAnyUnlessStopped(HANDLE stopEvent, LHandleSet& set, DWORD milliseconds);
+
 class LThread : public LTaskContext {
 public:
     LThread();

@@ -1,52 +1,349 @@
 #include "foundation/threads/ParallelFor.h"
 
 #include "foundation/system/SystemInfo.h"
+#include "foundation/threads/LThread.h"
 
 #include <atomic>
-
-LParallelWorker::LParallelWorker()
-        : LThread("ParallelFor"), m_startEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-          m_doneEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr))
-{}
-
-LParallelWorker::~LParallelWorker()
-{
-    Stop();
-    if (m_startEvent)
-        CloseHandle(m_startEvent);
-    if (m_doneEvent)
-        CloseHandle(m_doneEvent);
-}
-
-void LParallelWorker::Run()
-{
-    while (!IsStopRequested()) {
-        HANDLE handles[2] = {m_startEvent, m_stopEvent};
-        DWORD signalled = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
-        if (signalled != WAIT_OBJECT_0)
-            return; // the stop event, or a failed wait
-        ResetEvent(m_startEvent);
-        m_job->Process(*this, m_first, m_end);
-        SetEvent(m_doneEvent);
-    }
-}
+#include <cstdlib>
 
 namespace {
 
-void StopAndDelete(LParallelWorker** workers, uint32_t count)
+constexpr uint32_t kMaxPoolWorkers = 64;
+// How long an idle worker keeps looking for bands before it sleeps, and how long a caller looks for the
+// end of its bands before it waits on its event. Under Wine every wait, wake and event call goes through
+// the server, which costs tens to hundreds of microseconds on a busy machine, so loops called in a row
+// keep the workers awake. After a short busy spin the threads yield, to leave the processor to others.
+constexpr int64_t kBusySpinMicroseconds = 50;
+constexpr int64_t kWorkerSpinMicroseconds = 1000;
+constexpr int64_t kCallerSpinMicroseconds = 1000;
+// How long the end of the process waits for each worker to leave.
+constexpr DWORD kExitJoinMilliseconds = 5000;
+
+thread_local bool t_onPoolWorker = false;
+
+int64_t MicrosecondsToTicks(int64_t microseconds)
 {
+    static const int64_t frequency = [] {
+        LARGE_INTEGER f;
+        return QueryPerformanceFrequency(&f) && f.QuadPart > 0 ? int64_t(f.QuadPart) : int64_t(1000000);
+    }();
+    return frequency * microseconds / 1000000;
+}
+
+int64_t Ticks()
+{
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+// Spins until done() is true or the time has passed: busy at first, then yielding the processor.
+// True when done() became true.
+template <typename Done>
+bool SpinUntil(Done done, int64_t microseconds)
+{
+    const int64_t start = Ticks();
+    const int64_t busyEnd = start + MicrosecondsToTicks(kBusySpinMicroseconds);
+    const int64_t end = start + MicrosecondsToTicks(microseconds);
+    for (;;) {
+        for (int i = 0; i < 64; ++i) {
+            if (done())
+                return true;
+            YieldProcessor();
+        }
+        const int64_t now = Ticks();
+        if (now >= end)
+            return done();
+        if (now >= busyEnd)
+            SwitchToThread();
+    }
+}
+
+class BandCall;
+
+// The task context of one call's bands: the caller's stop request sets the flag and the event.
+class BandContext : public LTaskContext {
+public:
+    using LTaskContext::Wait;
+    using LTaskContext::WaitAny;
+
+    bool IsStopRequested() override { return m_stop.load(); }
+    LWaitResult Sleep(DWORD milliseconds) override { return SleepUnlessStopped(m_stopEvent, milliseconds); }
+    LWaitResult Wait(HANDLE handle, DWORD milliseconds) override
+    {
+        return WaitUnlessStopped(m_stopEvent, handle, milliseconds);
+    }
+    LWaitResult WaitAny(LHandleSet& set, DWORD milliseconds) override
+    {
+        return WaitAnyUnlessStopped(m_stopEvent, set, milliseconds);
+    }
+
+    std::atomic<bool> m_stop{false};
+    HANDLE m_stopEvent = nullptr; // manual reset
+};
+
+// One call's bands. Objects are kept for reuse and never freed, so a worker that finishes a band late may
+// still read one after its caller has returned.
+class BandCall {
+public:
+    int32_t BandFirst(uint32_t band) const { return int32_t(band) * m_share; }
+    int32_t BandEnd(uint32_t band) const { return band + 1 == m_count ? m_n : int32_t(band + 1) * m_share; }
+
+    LParallelJob* m_job = nullptr;
+    int32_t m_n = 0;
+    int32_t m_share = 0;
+    uint32_t m_count = 0;
+    uint32_t m_next = 0; // the next band to hand out; under the pool's lock
+    std::atomic<uint32_t> m_unfinished{0};
+    std::atomic<bool> m_callerWaits{false};
+    HANDLE m_doneEvent = nullptr; // auto reset; set by the band that ends last once the caller waits
+    BandContext m_context;
+    BandCall* m_nextQueued = nullptr;
+    BandCall* m_nextFree = nullptr;
+};
+
+class BandPool;
+
+class PoolWorker : public LThread {
+public:
+    explicit PoolWorker(BandPool& pool) : LThread("ParallelFor"), m_pool(pool) {}
+    void Run() override;
+    // True when the thread has ended within the time.
+    bool Join(DWORD milliseconds) { return !m_thread || WaitForSingleObject(m_thread, milliseconds) == WAIT_OBJECT_0; }
+    HANDLE ThreadHandle() const { return m_thread; }
+
+private:
+    BandPool& m_pool;
+};
+
+// The process's band workers, started on demand up to the processor count. Idle workers look for bands
+// for a while, then sleep on a semaphore that callers release when they hand out bands.
+class BandPool {
+public:
+    BandPool()
+    {
+        InitializeCriticalSectionAndSpinCount(&m_lock, 4000);
+        m_wake = CreateSemaphoreW(nullptr, 0, 0x7fffffff, nullptr);
+        uint32_t processors = GetProcessorCount();
+        m_size = processors == 0 ? 1 : processors < kMaxPoolWorkers ? processors : kMaxPoolWorkers;
+    }
+
+    bool IsOpen() const { return m_wake && !m_exiting.load(); }
+
+    // Starts workers until there are wanted of them (at most the pool's size). False when none runs.
+    bool EnsureWorkers(uint32_t wanted)
+    {
+        if (wanted > m_size)
+            wanted = m_size;
+        if (m_started.load() >= wanted)
+            return true;
+        EnterCriticalSection(&m_lock);
+        while (m_started.load() < wanted && !m_exiting.load()) {
+            PoolWorker* worker = new PoolWorker(*this);
+            if (!worker || !worker->StopEvent() || !worker->Start(THREAD_PRIORITY_NORMAL)) {
+                delete worker;
+                break;
+            }
+            m_workers[m_started.load()] = worker;
+            m_started.fetch_add(1);
+        }
+        bool any = m_started.load() > 0;
+        LeaveCriticalSection(&m_lock);
+        return any;
+    }
+
+    BandCall* AcquireCall()
+    {
+        EnterCriticalSection(&m_lock);
+        BandCall* call = m_free;
+        if (call)
+            m_free = call->m_nextFree;
+        LeaveCriticalSection(&m_lock);
+        if (call)
+            return call;
+        call = new BandCall();
+        if (!call)
+            return nullptr;
+        call->m_doneEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        call->m_context.m_stopEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        if (!call->m_doneEvent || !call->m_context.m_stopEvent) {
+            if (call->m_doneEvent)
+                CloseHandle(call->m_doneEvent);
+            if (call->m_context.m_stopEvent)
+                CloseHandle(call->m_context.m_stopEvent);
+            delete call;
+            return nullptr;
+        }
+        return call;
+    }
+
+    void ReleaseCall(BandCall* call)
+    {
+        EnterCriticalSection(&m_lock);
+        call->m_nextFree = m_free;
+        m_free = call;
+        LeaveCriticalSection(&m_lock);
+    }
+
+    // Queues the call's bands and wakes as many sleeping workers as there are bands.
+    void HandOut(BandCall* call)
+    {
+        EnterCriticalSection(&m_lock);
+        call->m_nextQueued = nullptr;
+        if (m_queueTail)
+            m_queueTail->m_nextQueued = call;
+        else
+            m_queueHead = call;
+        m_queueTail = call;
+        m_queuedBands.fetch_add(call->m_count);
+        LeaveCriticalSection(&m_lock);
+        // A worker counts itself as sleeping before it looks for bands a last time, so either it sees
+        // these bands or this sees it.
+        int32_t sleepers = m_sleepers.load();
+        if (sleepers > 0)
+            ReleaseSemaphore(m_wake, sleepers < int32_t(call->m_count) ? sleepers : int32_t(call->m_count), nullptr);
+    }
+
+    // Takes the bands of the call that no worker has taken yet off the queue; they count as ended.
+    void WithdrawRest(BandCall* call)
+    {
+        EnterCriticalSection(&m_lock);
+        const uint32_t rest = call->m_count - call->m_next;
+        if (rest > 0) {
+            BandCall** link = &m_queueHead;
+            BandCall* previous = nullptr;
+            while (*link && *link != call) {
+                previous = *link;
+                link = &previous->m_nextQueued;
+            }
+            if (*link) {
+                *link = call->m_nextQueued;
+                if (m_queueTail == call)
+                    m_queueTail = previous;
+            }
+            call->m_next = call->m_count;
+            m_queuedBands.fetch_sub(rest);
+        }
+        LeaveCriticalSection(&m_lock);
+        if (rest > 0)
+            EndBands(call, rest);
+    }
+
+    static void EndBands(BandCall* call, uint32_t count)
+    {
+        if (call->m_unfinished.fetch_sub(count) == count && call->m_callerWaits.load())
+            SetEvent(call->m_doneEvent);
+    }
+
+    void WorkLoop()
+    {
+        t_onPoolWorker = true;
+        for (;;) {
+            BandCall* call = nullptr;
+            uint32_t band = 0;
+            while (!TakeBand(call, band) && !m_exiting.load()) {
+                auto queued = [this] { return m_queuedBands.load(std::memory_order_relaxed) != 0 || m_exiting.load(); };
+                if (SpinUntil(queued, kWorkerSpinMicroseconds))
+                    continue;
+                m_sleepers.fetch_add(1);
+                if (m_queuedBands.load() == 0 && !m_exiting.load())
+                    WaitForSingleObject(m_wake, INFINITE);
+                m_sleepers.fetch_sub(1);
+            }
+            if (!call)
+                return; // the process is ending and no band is left
+            if (!call->m_context.m_stop.load())
+                call->m_job->Process(call->m_context, call->BandFirst(band), call->BandEnd(band));
+            EndBands(call, 1);
+        }
+    }
+
+    // At the end of the process: the workers finish the bands already handed out and leave, and later
+    // calls run on their callers.
+    void Close()
+    {
+        EnterCriticalSection(&m_lock);
+        m_exiting.store(true);
+        const uint32_t started = m_started.load();
+        LeaveCriticalSection(&m_lock);
+        if (started > 0)
+            ReleaseSemaphore(m_wake, LONG(started), nullptr);
+        for (uint32_t i = 0; i < started; ++i) {
+            PoolWorker* worker = m_workers[i];
+            if (worker->ThreadHandle() && GetThreadId(worker->ThreadHandle()) == GetCurrentThreadId())
+                continue; // the process ends from inside a band
+            worker->Join(kExitJoinMilliseconds);
+        }
+    }
+
+private:
+    bool TakeBand(BandCall*& call, uint32_t& band)
+    {
+        if (m_queuedBands.load() == 0)
+            return false;
+        EnterCriticalSection(&m_lock);
+        call = m_queueHead;
+        if (call) {
+            band = call->m_next++;
+            if (call->m_next == call->m_count) {
+                m_queueHead = call->m_nextQueued;
+                if (!m_queueHead)
+                    m_queueTail = nullptr;
+            }
+            m_queuedBands.fetch_sub(1);
+        }
+        LeaveCriticalSection(&m_lock);
+        return call != nullptr;
+    }
+
+    CRITICAL_SECTION m_lock;
+    HANDLE m_wake = nullptr;
+    uint32_t m_size = 1;
+    PoolWorker* m_workers[kMaxPoolWorkers] = {};
+    std::atomic<uint32_t> m_started{0};
+    std::atomic<bool> m_exiting{false};
+    std::atomic<uint32_t> m_queuedBands{0};
+    std::atomic<int32_t> m_sleepers{0};
+    BandCall* m_queueHead = nullptr;
+    BandCall* m_queueTail = nullptr;
+    BandCall* m_free = nullptr;
+};
+
+void PoolWorker::Run()
+{
+    m_pool.WorkLoop();
+}
+
+BandPool* g_pool = nullptr;
+
+void ClosePool()
+{
+    g_pool->Close();
+}
+
+// Made on first use and never freed, so that work started from static destructors still finds it.
+BandPool* Pool()
+{
+    static BandPool* pool = [] {
+        g_pool = new BandPool();
+        if (g_pool)
+            std::atexit(ClosePool);
+        return g_pool;
+    }();
+    return pool;
+}
+
+// The bands one after the other on the calling thread.
+int RunBandsHere(LTaskContext& context, LParallelJob& job, int32_t n, uint32_t count)
+{
+    const int32_t share = n / int32_t(count);
     for (uint32_t i = 0; i < count; ++i) {
-        if (workers[i])
-            workers[i]->Stop();
+        LWaitResult result = job.Process(context, int32_t(i) * share, i + 1 == count ? n : int32_t(i + 1) * share);
+        if (result == LWaitStopped || context.IsStopRequested())
+            return 1;
     }
-    for (uint32_t i = 0; i < count; ++i)
-        delete workers[i];
-    delete[] workers;
+    return 0;
 }
-
-} // namespace
-
-namespace {
 
 std::atomic<uint32_t> g_workerLimit{0};
 
@@ -74,53 +371,44 @@ int RunParallelForOn(LTaskContext& context, LParallelJob& job, int32_t n, uint32
     if (count == 0)
         count = 1;
 
-    LParallelWorker** workers = new LParallelWorker*[count];
-    if (!workers) {
-        // Without memory for the workers the caller does all the work itself.
-        LWaitResult result = job.Process(context, 0, n);
-        return result == LWaitStopped || context.IsStopRequested() ? 1 : 0;
-    }
-    for (uint32_t i = 0; i < count; ++i)
-        workers[i] = new LParallelWorker();
+    // A band that starts a loop of its own runs it itself: waiting for other workers from a worker could
+    // wait for ever once every worker waits.
+    BandPool* pool = t_onPoolWorker ? nullptr : Pool();
+    if (!pool || !pool->IsOpen() || !pool->EnsureWorkers(count))
+        return RunBandsHere(context, job, n, count);
+    BandCall* call = pool->AcquireCall();
+    if (!call)
+        return RunBandsHere(context, job, n, count);
 
-    const int32_t share = n / int32_t(count);
-    auto rangeFirst = [&](uint32_t i) { return int32_t(i) * share; };
-    auto rangeEnd = [&](uint32_t i) { return i + 1 == count ? n : int32_t(i + 1) * share; };
-    const int priority = GetThreadPriority(GetCurrentThread());
-    for (uint32_t i = 0; i < count; ++i) {
-        LParallelWorker* worker = workers[i];
-        if (worker && worker->HasEvents() && worker->Start(priority)) {
-            ResetEvent(worker->m_doneEvent);
-            worker->m_first = rangeFirst(i);
-            worker->m_end = rangeEnd(i);
-            worker->m_job = &job;
-            SetEvent(worker->m_startEvent);
-        } else {
-            delete worker;
-            workers[i] = nullptr;
-        }
-    }
-    // A worker that could not be made or started leaves its share to the calling thread, so the loop
-    // still covers every item and no wait below can hang.
-    for (uint32_t i = 0; i < count; ++i) {
-        if (workers[i])
-            continue;
-        LWaitResult result = job.Process(context, rangeFirst(i), rangeEnd(i));
-        if (result == LWaitStopped || context.IsStopRequested()) {
-            StopAndDelete(workers, count);
-            return 1;
-        }
-    }
+    call->m_job = &job;
+    call->m_n = n;
+    call->m_count = count;
+    call->m_share = n / int32_t(count);
+    call->m_next = 0;
+    call->m_unfinished.store(count);
+    call->m_callerWaits.store(false);
+    call->m_context.m_stop.store(false);
+    pool->HandOut(call);
 
-    for (uint32_t i = 0; i < count; ++i) {
-        if (!workers[i])
-            continue;
-        LWaitResult result = context.Wait(workers[i]->m_doneEvent);
-        if (result != LWaitDone || context.IsStopRequested()) {
-            StopAndDelete(workers, count);
-            return 1;
+    SpinUntil([call] { return call->m_unfinished.load() == 0; }, kCallerSpinMicroseconds);
+    // The band that ends last sees this flag or this sees the count at 0. A set left over from an
+    // earlier call only costs one more turn of the loop.
+    call->m_callerWaits.store(true);
+    bool stopped = false;
+    while (call->m_unfinished.load() != 0) {
+        if (context.Wait(call->m_doneEvent) != LWaitDone) {
+            stopped = true;
+            break;
         }
     }
-    StopAndDelete(workers, count);
-    return 0;
+    if (stopped) {
+        call->m_context.m_stop.store(true);
+        SetEvent(call->m_context.m_stopEvent);
+        pool->WithdrawRest(call);
+        while (call->m_unfinished.load() != 0)
+            WaitForSingleObject(call->m_doneEvent, INFINITE);
+        ResetEvent(call->m_context.m_stopEvent);
+    }
+    pool->ReleaseCall(call);
+    return stopped || context.IsStopRequested() ? 1 : 0;
 }

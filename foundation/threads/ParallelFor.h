@@ -1,14 +1,15 @@
-// A parallel loop for pixel work: the items [0, n) are cut into equal ranges, one per worker thread,
-// and each worker runs the job on its range. The workers exist for one call only and are joined before
-// it returns; the caller waits through its own task context, so its stop request reaches the workers.
+// A parallel loop for pixel work: the items [0, n) are cut into equal bands, and workers of a pool
+// started once per process run the job on the bands. A call hands out its bands, waits through its own
+// task context (so its stop request reaches the bands) and returns only when every band it handed out
+// has ended. A call made from inside a band runs its bands one after the other on that thread.
 #pragma once
 
-#include "foundation/threads/LThread.h"
+#include "foundation/threads/LTaskContext.h"
 
 #include <cstdint>
 
-// The work of one loop. Process runs on a worker thread for the items first to end - 1 and checks the
-// given context (the worker) for stops; ranges of one call never overlap.
+// The work of one loop. Process runs on a pool worker for the items first to end - 1 and checks the
+// given context (the call's bands share it) for stops; bands of one call never overlap.
 class LParallelJob {
 public:
     virtual LWaitResult Process(LTaskContext& context, int32_t first, int32_t end) = 0;
@@ -17,31 +18,18 @@ protected:
     ~LParallelJob() = default;
 };
 
-// A worker of one loop: it waits for its start event, runs the job on its range, sets its done event
-// and waits again, until its stop event is set.
-class LParallelWorker : public LThread {
-public:
-    LParallelWorker();
-    ~LParallelWorker() override;
-
-    void Run() override;
-    bool HasEvents() const { return m_startEvent && m_doneEvent; }
-
-    HANDLE m_startEvent;
-    HANDLE m_doneEvent;
-    int32_t m_first = 0;
-    int32_t m_end = 0;
-    LParallelJob* m_job = nullptr; // not owned
-};
-
-// Runs job over [0, n) on min(processor count, n) workers started with the caller's priority.
-// Worker i takes n / w items from i x (n / w); the last one also takes the remainder.
-// 0 done (also for n <= 0, which starts no thread), 1 stopped through the caller's context.
+// Runs job over [0, n) in min(processor count, n) bands on the pool's workers (as many as processors,
+// at most 64, started on first use, at normal priority: asking for the caller's priority would cost a
+// server call per loop under Wine).
+// Band i holds n / b items from i x (n / b); the last one also takes the remainder. Bands that had not
+// started when the caller was stopped are skipped. 0 done (also for n <= 0, which hands out nothing),
+// 1 stopped through the caller's context. Bands of all callers share the workers, so a band must not
+// wait for something that another loop's end brings about.
 int RunParallelFor(LTaskContext& context, LParallelJob& job, int32_t n);
 
-// The same on min(workerCount, n) workers (at least one).
+// The same in min(workerCount, n) bands (at least one).
 int RunParallelForOn(LTaskContext& context, LParallelJob& job, int32_t n, uint32_t workerCount);
 
-// For measurements on fewer cores: caps the workers of RunParallelFor at limit (0 = the processor
-// count alone). Returns the previous cap. Production code never calls it.
+// For measurements on fewer cores: caps the bands of RunParallelFor at limit (0 = the processor count
+// alone). Returns the previous cap. Production code never calls it.
 uint32_t SetParallelWorkerLimit(uint32_t limit);

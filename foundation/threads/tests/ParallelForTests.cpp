@@ -1,4 +1,6 @@
+#include "foundation/system/ProcessRunner.h"
 #include "foundation/threads/LNullTaskContext.h"
+#include "foundation/threads/LThread.h"
 #include "foundation/threads/ParallelFor.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <set>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -130,4 +135,253 @@ TEST(RunParallelFor, WorkerLimitCapsTheProcessorCount)
     EXPECT_EQ(RunParallelFor(context, job, 100), 0);
     SetParallelWorkerLimit(previous);
     EXPECT_EQ(Sorted(job.ranges), (std::vector<std::pair<int32_t, int32_t>>{{0, 50}, {50, 100}}));
+}
+
+namespace {
+
+uint32_t PoolSize()
+{
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return std::min<uint32_t>(info.dwNumberOfProcessors, 64);
+}
+
+// Counts its bands and the threads they ran on; the band that starts at failingFirst returns failure.
+class CountingJob : public LParallelJob {
+public:
+    LWaitResult Process(LTaskContext&, int32_t first, int32_t end) override
+    {
+        bands.fetch_add(1);
+        items.fetch_add(end - first);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            threads.insert(GetCurrentThreadId());
+        }
+        return first == failingFirst ? failure : LWaitDone;
+    }
+
+    std::atomic<int64_t> bands{0};
+    std::atomic<int64_t> items{0};
+    std::mutex mutex;
+    std::set<DWORD> threads;
+    int32_t failingFirst = -1;
+    LWaitResult failure = LWaitDone;
+};
+
+} // namespace
+
+TEST(RunParallelFor, ManyEmptyLoopsInARowReuseTheSameWorkers)
+{
+    LNullTaskContext context;
+    CountingJob job;
+    const int loops = 10000;
+    for (int i = 0; i < loops; ++i)
+        ASSERT_EQ(RunParallelFor(context, job, 64), 0) << "loop " << i;
+    const int64_t bandsPerLoop = std::min<int64_t>(PoolSize(), 64);
+    EXPECT_EQ(job.bands.load(), bandsPerLoop * loops);
+    EXPECT_EQ(job.items.load(), int64_t(64) * loops);
+    EXPECT_LE(job.threads.size(), size_t(PoolSize())) << "no thread is made per loop";
+    EXPECT_EQ(job.threads.count(GetCurrentThreadId()), 0u);
+}
+
+TEST(RunParallelFor, ABandThatFailsLeavesTheOtherBandsAndTheNextLoopWhole)
+{
+    for (LWaitResult failure : {LWaitTimedOut, LWaitStopped}) {
+        LNullTaskContext context;
+        CountingJob failing;
+        failing.failingFirst = 0;
+        failing.failure = failure;
+        // A band's own result is the job's business: only the caller's stop request makes a loop stopped.
+        EXPECT_EQ(RunParallelForOn(context, failing, 100, 4), 0) << failure;
+        EXPECT_EQ(failing.bands.load(), 4) << failure;
+        EXPECT_EQ(failing.items.load(), 100) << failure;
+
+        CountingJob next;
+        EXPECT_EQ(RunParallelForOn(context, next, 100, 4), 0) << failure;
+        EXPECT_EQ(next.items.load(), 100) << failure;
+    }
+}
+
+TEST(RunParallelFor, StopDuringALongLoopEndsTheRunningBandsAndSkipsTheWaitingOnes)
+{
+    // Busy bands that check for stops, as pixel loops do; twice as many as workers, so that half of
+    // them wait in the queue.
+    struct LongJob : LParallelJob {
+        LWaitResult Process(LTaskContext& context, int32_t, int32_t) override
+        {
+            ++active;
+            if (uint32_t(++started) == workers)
+                SetEvent(allRunning);
+            while (!context.IsStopRequested())
+                YieldProcessor();
+            --active;
+            return LWaitStopped;
+        }
+        uint32_t workers = PoolSize();
+        HANDLE allRunning = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        std::atomic<int> active{0}, started{0};
+    } job;
+    ASSERT_NE(job.allRunning, nullptr);
+    // The loop runs on a thread whose stop request is the caller's.
+    struct Caller : LThread {
+        explicit Caller(LongJob& j) : job(j) {}
+        ~Caller() override { Stop(); }
+        void Run() override
+        {
+            result = RunParallelForOn(*this, job, 1000, 2 * job.workers);
+            activeOnReturn = job.active.load();
+        }
+        LongJob& job;
+        int result = -1;
+        int activeOnReturn = -1;
+    } caller(job);
+    ASSERT_TRUE(caller.Start(0));
+    ASSERT_EQ(WaitForSingleObject(job.allRunning, 30000), WAIT_OBJECT_0);
+    caller.Stop();
+    CloseHandle(job.allRunning);
+
+    EXPECT_EQ(caller.result, 1);
+    EXPECT_EQ(caller.activeOnReturn, 0) << "every band ended before the loop returned";
+    EXPECT_EQ(job.started.load(), int(job.workers)) << "queued bands are skipped once the caller is stopped";
+
+    // The workers serve the next loop.
+    LNullTaskContext context;
+    CountingJob next;
+    EXPECT_EQ(RunParallelForOn(context, next, 1000, 2 * job.workers), 0);
+    EXPECT_EQ(next.items.load(), 1000);
+}
+
+TEST(RunParallelFor, LoopsFromTwoThreadsAtOnceEachCoverTheirItems)
+{
+    HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(go, nullptr);
+    struct Caller {
+        std::atomic<int> wrongLoops{0};
+        void Loop(HANDLE start, uint32_t bands)
+        {
+            WaitForSingleObject(start, INFINITE);
+            LNullTaskContext context;
+            for (int i = 0; i < 300; ++i) {
+                RecordingJob job(997);
+                if (RunParallelForOn(context, job, 997, bands) != 0 || job.ranges.size() != std::min(bands, 997u))
+                    ++wrongLoops;
+                for (auto& v : job.visits)
+                    if (v.load() != 1) {
+                        ++wrongLoops;
+                        break;
+                    }
+            }
+        }
+    } callers[2];
+    std::thread first([&] { callers[0].Loop(go, PoolSize()); });
+    std::thread second([&] { callers[1].Loop(go, 3); });
+    SetEvent(go);
+    first.join();
+    second.join();
+    CloseHandle(go);
+    EXPECT_EQ(callers[0].wrongLoops.load(), 0);
+    EXPECT_EQ(callers[1].wrongLoops.load(), 0);
+}
+
+TEST(RunParallelFor, ALoopStartedFromABandRunsOnThatBandsThread)
+{
+    // Every band of the outer loop starts an inner loop at the same time; were the inner bands queued
+    // for the workers, the outer bands would wait for each other.
+    struct InnerJob : LParallelJob {
+        LWaitResult Process(LTaskContext&, int32_t first, int32_t end) override
+        {
+            for (int32_t i = first; i < end; ++i) {
+                ++visits[size_t(i)];
+                if (owner[size_t(i)] != GetCurrentThreadId())
+                    ++foreignThread;
+            }
+            return LWaitDone;
+        }
+        std::vector<std::atomic<int>> visits = std::vector<std::atomic<int>>(4000);
+        std::vector<DWORD> owner = std::vector<DWORD>(4000);
+        std::atomic<int> foreignThread{0};
+    } inner;
+    struct OuterJob : LParallelJob {
+        LWaitResult Process(LTaskContext& context, int32_t first, int32_t end) override
+        {
+            for (int32_t i = first; i < end; ++i)
+                inner->owner[size_t(i)] = GetCurrentThreadId();
+            OffsetJob offset{*inner, first};
+            if (RunParallelForOn(context, offset, end - first, 8) != 0)
+                ++stopped;
+            return LWaitDone;
+        }
+        struct OffsetJob : LParallelJob {
+            OffsetJob(InnerJob& j, int32_t o) : job(j), origin(o) {}
+            LWaitResult Process(LTaskContext& c, int32_t first, int32_t end) override
+            {
+                return job.Process(c, origin + first, origin + end);
+            }
+            InnerJob& job;
+            int32_t origin;
+        };
+        InnerJob* inner;
+        std::atomic<int> stopped{0};
+    } outer;
+    outer.inner = &inner;
+    LNullTaskContext context;
+    EXPECT_EQ(RunParallelFor(context, outer, 4000), 0);
+    EXPECT_EQ(outer.stopped.load(), 0);
+    EXPECT_EQ(inner.foreignThread.load(), 0);
+    for (auto& v : inner.visits)
+        EXPECT_EQ(v.load(), 1);
+}
+
+namespace {
+
+// This test program doubles as a child process that uses the workers and ends: started with the variable
+// set and a filter that selects only ParallelForChild.Exit, it runs loops and returns from main.
+const wchar_t kBandsChildVariable[] = L"QUORVEL_BANDS_CHILD";
+
+// Waits at most a minute for the child.
+class BoundedContext : public LNullTaskContext {
+public:
+    using LNullTaskContext::Wait;
+    LWaitResult Wait(HANDLE handle, DWORD milliseconds) override
+    {
+        return LNullTaskContext::Wait(handle, std::min<DWORD>(milliseconds, 60000));
+    }
+};
+
+} // namespace
+
+TEST(ParallelForChild, Exit)
+{
+    wchar_t mode[32];
+    if (!GetEnvironmentVariableW(kBandsChildVariable, mode, 32))
+        return; // an ordinary test run
+    LNullTaskContext context;
+    CountingJob job;
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(RunParallelFor(context, job, 1000), 0);
+    if (std::wstring(mode) == L"busy") {
+        // Another thread keeps handing out loops while the process ends.
+        std::thread([] {
+            LNullTaskContext loopContext;
+            CountingJob loopJob;
+            for (;;)
+                RunParallelFor(loopContext, loopJob, 1000);
+        }).detach();
+    }
+}
+
+TEST(RunParallelFor, TheProcessEndsWithTheWorkersStarted)
+{
+    wchar_t self[MAX_PATH];
+    ASSERT_NE(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    for (const wchar_t* mode : {L"idle", L"busy"}) {
+        SetEnvironmentVariableW(kBandsChildVariable, mode);
+        ProcessRequest request;
+        request.commandLine = (std::wstring(L"\"") + self + L"\" --gtest_filter=ParallelForChild.Exit").c_str();
+        request.showWindow = SW_HIDE;
+        BoundedContext context;
+        EXPECT_EQ(RunProcessAndWait(context, request), 0);
+        SetEnvironmentVariableW(kBandsChildVariable, nullptr);
+        EXPECT_EQ(request.exitCode, 0u) << mode << (request.exitCode == STILL_ACTIVE ? ": the child hangs" : "");
+    }
 }
