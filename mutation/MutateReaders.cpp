@@ -1,6 +1,6 @@
 // Mutation run of the readers of outside data.
 //
-//   mutate_readers.exe <seeds folder> <crashers folder> [--seconds=N] [--seed=N] [--reader=NAME]
+//   mutate_readers.exe <seeds folder> <crashers folder> [--seconds=N] [--seed=N] [--reader=NAME,...]
 //                      [--time-ms=N] [--memory-mb=N]
 //   mutate_readers.exe --replay <reader> <file>...
 //   mutate_readers.exe --check-harness      (readers that fault, over-allocate and hang on purpose)
@@ -461,6 +461,22 @@ std::vector<Bytes> LoadSeeds(const std::wstring& folder)
     return seeds;
 }
 
+// True when name is one of the comma-separated names of list.
+bool NameInList(const char* name, const char* list)
+{
+    size_t length = std::strlen(name);
+    for (const char* item = list; *item;) {
+        const char* comma = std::strchr(item, ',');
+        size_t itemLength = comma ? size_t(comma - item) : std::strlen(item);
+        if (itemLength == length && std::strncmp(item, name, length) == 0)
+            return true;
+        if (!comma)
+            break;
+        item = comma + 1;
+    }
+    return false;
+}
+
 const MutationReader* FindReader(const char* name)
 {
     for (size_t i = 0; i < kMutationReaderCount; ++i) {
@@ -600,7 +616,7 @@ int main(int argc, char** argv)
         return CheckHarness();
     if (positional.size() != 2) {
         std::fprintf(stderr, "usage: mutate_readers <seeds folder> <crashers folder> [--seconds=N] [--seed=N] "
-                             "[--reader=NAME] [--time-ms=N] [--memory-mb=N]\n"
+                             "[--reader=NAME,...] [--time-ms=N] [--memory-mb=N]\n"
                              "       mutate_readers --replay <reader> <file>...\n"
                              "       mutate_readers --check-harness\n");
         return 2;
@@ -618,7 +634,7 @@ int main(int argc, char** argv)
     std::vector<Entry> entries;
     for (size_t i = 0; i < kMutationReaderCount; ++i) {
         const MutationReader& reader = kMutationReaders[i];
-        if (only && std::strcmp(only, reader.name) != 0)
+        if (only && !NameInList(reader.name, only))
             continue;
         Entry entry{&reader, LoadSeeds(seedsFolder + L"\\" + Widen(reader.seeds))};
         if (entry.seeds.empty()) {
@@ -628,7 +644,7 @@ int main(int argc, char** argv)
         entries.push_back(std::move(entry));
     }
     if (entries.empty()) {
-        std::fprintf(stderr, "no reader named %s\n", only);
+        std::fprintf(stderr, "no reader among %s\n", only);
         return 2;
     }
 
