@@ -34,6 +34,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// Largest input that a mutation makes, unless the reader sets a smaller one.
 constexpr size_t kMaxInputBytes = 65536;
 
 // splitmix64: the same seed gives the same run.
@@ -162,7 +163,7 @@ void InsertAt(Bytes& data, size_t at, const uint8_t* bytes, size_t count)
 }
 
 // Applies one to four mutations. Wide readers get their inserted texts as UTF-16LE.
-void Mutate(Bytes& data, Random& random, const std::vector<Bytes>& seeds, bool wide)
+void Mutate(Bytes& data, Random& random, const std::vector<Bytes>& seeds, bool wide, size_t maxBytes)
 {
     int steps = 1 + static_cast<int>(random.Below(4));
     for (int step = 0; step < steps; ++step) {
@@ -193,7 +194,7 @@ void Mutate(Bytes& data, Random& random, const std::vector<Bytes>& seeds, bool w
                         data.begin() + static_cast<ptrdiff_t>(start + length));
             size_t times = random.Below(2) ? 2 + random.Below(8) : 2 + random.Below(2000);
             Bytes run;
-            for (size_t i = 0; i < times && run.size() < kMaxInputBytes; ++i)
+            for (size_t i = 0; i < times && run.size() < maxBytes; ++i)
                 run.insert(run.end(), piece.begin(), piece.end());
             InsertAt(data, at, run.data(), run.size());
             break;
@@ -242,8 +243,8 @@ void Mutate(Bytes& data, Random& random, const std::vector<Bytes>& seeds, bool w
             break;
         }
         }
-        if (data.size() > kMaxInputBytes)
-            data.resize(kMaxInputBytes);
+        if (data.size() > maxBytes)
+            data.resize(maxBytes);
     }
 }
 
@@ -511,22 +512,23 @@ void PrintOutcome(const char* reader, Outcome outcome, const char* what)
     std::fflush(stdout);
 }
 
-int Replay(int argc, char** argv, DWORD timeMs)
+// args: "--replay", the reader's name, the files.
+int Replay(const std::vector<const char*>& args, DWORD timeMs)
 {
-    const MutationReader* reader = argc > 2 ? FindReader(argv[2]) : nullptr;
+    const MutationReader* reader = args.size() > 1 ? FindReader(args[1]) : nullptr;
     if (!reader) {
         std::fprintf(stderr, "usage: --replay <reader> <file>...\n");
         return 2;
     }
     int bad = 0;
-    for (int i = 3; i < argc; ++i) {
+    for (size_t i = 2; i < args.size(); ++i) {
         Bytes data;
-        if (!ReadBytes(Widen(argv[i]), data)) {
-            std::fprintf(stderr, "cannot read %s\n", argv[i]);
+        if (!ReadBytes(Widen(args[i]), data)) {
+            std::fprintf(stderr, "cannot read %s\n", args[i]);
             return 2;
         }
         Outcome outcome = RunInput(*reader, data, timeMs);
-        PrintOutcome(reader->name, outcome, argv[i]);
+        PrintOutcome(reader->name, outcome, args[i]);
         if (outcome == Outcome::Hang) {
             TerminateProcess(GetCurrentProcess(), 1);
         }
@@ -560,9 +562,9 @@ void NeverEnd(const ReaderInput&)
 
 int CheckHarness()
 {
-    const MutationReader faulty{"check-fault", "", InputForm::Bytes, ReadPastTheEnd};
-    const MutationReader greedy{"check-memory", "", InputForm::Bytes, RequestTooMuch};
-    const MutationReader hung{"check-hang", "", InputForm::Bytes, NeverEnd};
+    const MutationReader faulty{"check-fault", "", InputForm::Bytes, ReadPastTheEnd, 0};
+    const MutationReader greedy{"check-memory", "", InputForm::Bytes, RequestTooMuch, 0};
+    const MutationReader hung{"check-hang", "", InputForm::Bytes, NeverEnd, 0};
     const MutationReader& good = kMutationReaders[0];
     const Bytes input = {'<', 'a', '/', '>'};
     struct {
@@ -610,8 +612,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot set up the worker\n");
         return 2;
     }
-    if (argc > 1 && std::strcmp(argv[1], "--replay") == 0)
-        return Replay(argc, argv, timeMs);
+    if (!positional.empty() && std::strcmp(positional[0], "--replay") == 0)
+        return Replay(positional, timeMs);
     if (argc > 1 && std::strcmp(argv[1], "--check-harness") == 0)
         return CheckHarness();
     if (positional.size() != 2) {
@@ -665,7 +667,8 @@ int main(int argc, char** argv)
     while (GetTickCount64() < end) {
         for (Entry& entry : entries) {
             Bytes data = entry.seeds[random.Below(entry.seeds.size())];
-            Mutate(data, random, entry.seeds, entry.reader->form == InputForm::WideText);
+            Mutate(data, random, entry.seeds, entry.reader->form == InputForm::WideText,
+                   entry.reader->maxBytes ? entry.reader->maxBytes : kMaxInputBytes);
             ++number;
             ++entry.runs;
             Outcome outcome = RunInput(*entry.reader, data, timeMs);

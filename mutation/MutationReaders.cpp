@@ -1,5 +1,7 @@
 #include "mutation/MutationReaders.h"
 
+#include "foundation/files/LFile.h"
+#include "foundation/files/TextLines.h"
 #include "foundation/markup/LJsonTree.h"
 #include "foundation/markup/LJsonValue.h"
 #include "foundation/markup/LXmlNode.h"
@@ -11,6 +13,7 @@
 #include "foundation/text/LFixedText.h"
 #include "foundation/text/LStringMap.h"
 #include "foundation/text/LStringWriter.h"
+#include "foundation/text/LTextScanner.h"
 #include "foundation/web/QueryString.h"
 #include "foundation/web/UrlEncoding.h"
 
@@ -182,20 +185,81 @@ void ReadCsvFields(const ReaderInput& input)
     }
 }
 
+// Every line reader in turn over the same file, each into a guarded buffer where it takes one. The
+// readers take one byte per call, for small files only: the inputs stay within 4 KB.
+void ReadTextLines(const ReaderInput& input)
+{
+    for (int form = 0; form < 4; ++form) {
+        LFile file;
+        if (!file.OpenRead(input.path))
+            return;
+        LByteString bytes;
+        LString text;
+        GuardedBytes raw(1040);
+        GuardedBytes wide(kUnits260);
+        for (int line = 0; line < 100000; ++line) {
+            bool more = form == 0   ? ReadTextLineA(file, bytes)
+                        : form == 1 ? ReadTextLineRawA(file, reinterpret_cast<char*>(raw.data()))
+                        : form == 2 ? ReadTextLine(file, text)
+                                    : ReadTextLineToBuffer(file, wide.wide());
+            if (!more)
+                break;
+        }
+    }
+}
+
+// The moves of the JSON tree reader and the web code over a text, in a fixed pattern.
+void ReadWithTextScanner(const ReaderInput& input)
+{
+    LTextScanner scanner(input.text);
+    GuardedBytes buffer(260);
+    char* out = reinterpret_cast<char*>(buffer.data());
+    LByteString token;
+    for (int round = 0; round < 100000 && *scanner.cursor; ++round) {
+        const char* before = scanner.cursor;
+        switch (scanner.SkipWhitespace()) {
+        case '"':
+            scanner.Advance(1);
+            scanner.ReadUntilChar('"', out);
+            break;
+        case '{':
+        case '[':
+            scanner.Advance(1);
+            scanner.ReadUntilAny(",]}", out);
+            break;
+        case '<':
+            scanner.SkipPast("<!--") ? scanner.ReadUntil("-->", out) : scanner.SkipPastChar('>');
+            break;
+        case '0':
+        case '1':
+        case '-':
+            scanner.SkipValue();
+            break;
+        default:
+            scanner.ReadToken(token);
+            break;
+        }
+        if (scanner.cursor == before)
+            scanner.Advance(1);
+    }
+}
+
 } // namespace
 
 const MutationReader kMutationReaders[] = {
-        {"xml", "xml-text", InputForm::WideText, ReadXmlText},
-        {"xml-file", "xml-file", InputForm::File, ReadXmlFile},
-        {"json", "json", InputForm::Utf8Text, ReadJson},
-        {"json-utf8", "json", InputForm::Utf8Text, ReadJsonUtf8},
-        {"json-tree-path", "json-tree-path", InputForm::Utf8Text, ReadJsonTreePath},
-        {"chunks", "chunks", InputForm::File, ReadChunkStream},
-        {"lzw", "lzw", InputForm::Bytes, ReadLzw},
-        {"bits", "lzw", InputForm::Bytes, ReadBits},
-        {"url", "url", InputForm::WideText, ReadUrlEncoded},
-        {"query", "query", InputForm::Utf8Text, ReadQueryNarrow},
-        {"query-wide", "query-wide", InputForm::WideText, ReadQueryWide},
-        {"csv", "csv", InputForm::WideText, ReadCsvFields},
+        {"xml", "xml-text", InputForm::WideText, ReadXmlText, 0},
+        {"xml-file", "xml-file", InputForm::File, ReadXmlFile, 0},
+        {"json", "json", InputForm::Utf8Text, ReadJson, 0},
+        {"json-utf8", "json", InputForm::Utf8Text, ReadJsonUtf8, 0},
+        {"json-tree-path", "json-tree-path", InputForm::Utf8Text, ReadJsonTreePath, 0},
+        {"chunks", "chunks", InputForm::File, ReadChunkStream, 0},
+        {"lzw", "lzw", InputForm::Bytes, ReadLzw, 0},
+        {"bits", "lzw", InputForm::Bytes, ReadBits, 0},
+        {"url", "url", InputForm::WideText, ReadUrlEncoded, 0},
+        {"query", "query", InputForm::Utf8Text, ReadQueryNarrow, 0},
+        {"query-wide", "query-wide", InputForm::WideText, ReadQueryWide, 0},
+        {"csv", "csv", InputForm::WideText, ReadCsvFields, 0},
+        {"text-lines", "text-lines", InputForm::File, ReadTextLines, 4096},
+        {"text-scanner", "json", InputForm::Utf8Text, ReadWithTextScanner, 0},
 };
 const size_t kMutationReaderCount = sizeof(kMutationReaders) / sizeof(kMutationReaders[0]);

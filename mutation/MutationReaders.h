@@ -27,6 +27,7 @@ struct MutationReader {
     const char* seeds; // the folder under the seeds folder; readers of one format share it
     InputForm form;
     void (*read)(const ReaderInput& input);
+    size_t maxBytes; // largest mutated input; 0: the harness's limit (64 KB)
 };
 
 // Every reader; a new reader of outside data adds its entry here.
