@@ -22,6 +22,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -632,6 +633,8 @@ int main(int argc, char** argv)
         std::vector<Bytes> seeds;
         uint64_t runs = 0;
         uint64_t found = 0;
+        uint64_t mostRequested = 0; // bytes one input requested, at most
+        ULONGLONG slowest = 0;      // ms one input took, at most
     };
     std::vector<Entry> entries;
     for (size_t i = 0; i < kMutationReaderCount; ++i) {
@@ -671,7 +674,10 @@ int main(int argc, char** argv)
                    entry.reader->maxBytes ? entry.reader->maxBytes : kMaxInputBytes);
             ++number;
             ++entry.runs;
+            const ULONGLONG started = GetTickCount64();
             Outcome outcome = RunInput(*entry.reader, data, timeMs);
+            entry.slowest = std::max(entry.slowest, GetTickCount64() - started);
+            entry.mostRequested = std::max<uint64_t>(entry.mostRequested, g_requested.load());
             if (outcome == Outcome::Clean)
                 continue;
             ++entry.found;
@@ -693,8 +699,11 @@ int main(int argc, char** argv)
         }
     }
     for (const Entry& entry : entries)
-        std::printf("%-16s %10llu inputs %6llu found\n", entry.reader->name,
-                    static_cast<unsigned long long>(entry.runs), static_cast<unsigned long long>(entry.found));
+        std::printf("%-16s %10llu inputs %6llu found; at most %llu KB requested and %llu ms taken by one input\n",
+                    entry.reader->name, static_cast<unsigned long long>(entry.runs),
+                    static_cast<unsigned long long>(entry.found),
+                    static_cast<unsigned long long>(entry.mostRequested >> 10),
+                    static_cast<unsigned long long>(entry.slowest));
     std::fflush(stdout);
     SetAllocationObserverForTesting(nullptr);
     DeleteFileW(g_tempPath.c_str());
