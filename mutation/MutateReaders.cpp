@@ -377,6 +377,22 @@ const char* OutcomeName(Outcome outcome)
 
 std::wstring g_tempPath;
 
+bool ReadBytes(const std::wstring& path, Bytes& out)
+{
+    LByteString content;
+    if (!ReadFileToByteString(path.c_str(), content))
+        return false;
+    out.assign(content.Text(), content.Text() + content.length);
+    return true;
+}
+
+bool WriteBytes(const std::wstring& path, const Bytes& data)
+{
+    LByteString content;
+    content.AppendBytes(data.data(), static_cast<uint32_t>(data.size()));
+    return WriteByteStringFile(path.c_str(), content) || data.empty();
+}
+
 // Builds the reader's form of the input (guarded), runs it on the worker and waits up to timeMs.
 Outcome RunInput(const MutationReader& reader, const Bytes& data, DWORD timeMs)
 {
@@ -397,9 +413,7 @@ Outcome RunInput(const MutationReader& reader, const Bytes& data, DWORD timeMs)
     input.text = text.c_str();
     input.wide = text.w_str();
     if (reader.form == InputForm::File) {
-        LByteString content;
-        content.AppendBytes(data.data(), static_cast<uint32_t>(data.size()));
-        if (!WriteByteStringFile(g_tempPath.c_str(), content) && !data.empty())
+        if (!WriteBytes(g_tempPath, data))
             std::fprintf(stderr, "cannot write %ls\n", g_tempPath.c_str());
         input.path = g_tempPath.c_str();
     }
@@ -431,22 +445,6 @@ Outcome RunInput(const MutationReader& reader, const Bytes& data, DWORD timeMs)
 std::wstring Widen(const char* text)
 {
     return std::wstring(text, text + std::strlen(text));
-}
-
-bool ReadBytes(const std::wstring& path, Bytes& out)
-{
-    LByteString content;
-    if (!ReadFileToByteString(path.c_str(), content))
-        return false;
-    out.assign(content.Text(), content.Text() + content.length);
-    return true;
-}
-
-bool WriteBytes(const std::wstring& path, const Bytes& data)
-{
-    LByteString content;
-    content.AppendBytes(data.data(), static_cast<uint32_t>(data.size()));
-    return WriteByteStringFile(path.c_str(), content) || data.empty();
 }
 
 std::vector<Bytes> LoadSeeds(const std::wstring& folder)
