@@ -18,6 +18,7 @@ namespace {
 thread_local bool t_reportingFailure = false;
 
 std::atomic<AvailableMemoryQuery> g_availableMemoryQuery{nullptr};
+std::atomic<AllocationObserver> g_allocationObserver{nullptr};
 
 void ReportAllocationFailure()
 {
@@ -97,6 +98,11 @@ void* LMalloc(size_t size)
         ReportAllocationFailure();
         return nullptr;
     }
+    AllocationObserver observer = g_allocationObserver.load(std::memory_order_relaxed);
+    if (observer && !observer(size)) {
+        ReportAllocationFailure();
+        return nullptr;
+    }
     void* block = std::malloc(size);
     if (!block)
         ReportAllocationFailure();
@@ -117,6 +123,11 @@ void* AllocateChecked(size_t size)
 AvailableMemoryQuery SetAvailableMemoryQueryForTesting(AvailableMemoryQuery query)
 {
     return g_availableMemoryQuery.exchange(query);
+}
+
+AllocationObserver SetAllocationObserverForTesting(AllocationObserver observer)
+{
+    return g_allocationObserver.exchange(observer);
 }
 
 FastCopySplit PlanFastCopy(const void* destination, const void* source, size_t size)

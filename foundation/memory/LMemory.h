@@ -54,3 +54,10 @@ bool GetCommitCounters(uint32_t& processCommit, uint64_t& commitLimit, uint64_t&
 // GetAvailableMemory). Returns the query that was in place. Production code never calls it.
 using AvailableMemoryQuery = uint64_t (*)();
 AvailableMemoryQuery SetAvailableMemoryQueryForTesting(AvailableMemoryQuery query);
+
+// Test seam: an observer that LMalloc (and so every new) asks before each request, on the requesting
+// thread; returning false refuses the request, which then fails as any failed allocation does. Null
+// removes it. Returns the observer that was in place. Production code never calls it; the mutation
+// runs of the readers use it to bound the memory one input may request.
+using AllocationObserver = bool (*)(size_t size);
+AllocationObserver SetAllocationObserverForTesting(AllocationObserver observer);

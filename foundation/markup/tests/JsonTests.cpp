@@ -5,6 +5,8 @@
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/text/LTextScanner.h"
 
+#include "testsupport/GuardedBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,6 +29,14 @@ public:
     int stopAfter;
     int checks = 0;
 };
+
+// Reads text from a guard-page block whose last byte is the terminator, so that reading past it faults.
+template <typename Char>
+int ParseGuarded(LJsonValueT<Char>& value, LTaskContext* task, const std::string& text)
+{
+    GuardedBytes block(text);
+    return value.ParseUtf8(task, block.c_str());
+}
 
 std::string Narrow(const std::wstring& text)
 {
@@ -113,7 +123,7 @@ TEST(JsonReader, ReadsDocumentsLeniently)
     for (const Case& c : cases) {
         LJsonValue value;
         RecordingTask task;
-        EXPECT_EQ(0, value.ParseUtf8(&task, c.text)) << c.text;
+        EXPECT_EQ(0, ParseGuarded(value, &task, c.text)) << c.text;
         EXPECT_EQ(c.expected, Dump(value)) << c.text;
         EXPECT_TRUE(task.errors.empty()) << c.text;
     }
@@ -139,7 +149,7 @@ TEST(JsonReader, ReportsTheFirstErrorWithLineAndColumn)
     for (const Case& c : cases) {
         LJsonValue value;
         RecordingTask task;
-        EXPECT_EQ(2, value.ParseUtf8(&task, c.text.c_str())) << c.text;
+        EXPECT_EQ(2, ParseGuarded(value, &task, c.text)) << c.text;
         if (c.error) {
             ASSERT_EQ(1u, task.errors.size()) << c.text;
             EXPECT_EQ(c.error, Narrow(task.errors[0]));
@@ -159,16 +169,16 @@ TEST(JsonReader, TruncatedAndHostileInputFailsCleanly)
     std::string doc = R"({"list": [1, -2.5e3, "s\u00e9\"", {"k": [true, null]}], "o": {"x": "\ud83d\ude00"}})";
     for (size_t n = 0; n <= doc.size(); ++n) {
         LJsonValue value;
-        int result = value.ParseUtf8(nullptr, doc.substr(0, n).c_str());
+        int result = ParseGuarded(value, nullptr, doc.substr(0, n));
         EXPECT_TRUE(result == 0 || result == 2) << n;
         LJsonValueA narrow;
-        result = narrow.ParseUtf8(nullptr, doc.substr(0, n).c_str());
+        result = ParseGuarded(narrow, nullptr, doc.substr(0, n));
         EXPECT_TRUE(result == 0 || result == 2) << n;
     }
     LJsonValue value;
-    EXPECT_EQ(2, value.ParseUtf8(nullptr, std::string(200000, '{').c_str()));
-    EXPECT_EQ(2, value.ParseUtf8(nullptr, "[\"\\u"));
-    EXPECT_EQ(2, value.ParseUtf8(nullptr, "[\"\\"));
+    EXPECT_EQ(2, ParseGuarded(value, nullptr, std::string(200000, '{')));
+    EXPECT_EQ(2, ParseGuarded(value, nullptr, "[\"\\u"));
+    EXPECT_EQ(2, ParseGuarded(value, nullptr, "[\"\\"));
     EXPECT_EQ(2, value.ParseUtf8(nullptr, nullptr));
 }
 
@@ -193,7 +203,7 @@ TEST(JsonReader, StopsWhenAskedAndTheUtf8FormNeverAsks)
 TEST(JsonReader, Utf8FormKeepsUtf8Text)
 {
     LJsonValueA value;
-    ASSERT_EQ(0, value.ParseUtf8(nullptr, "{\"name\": \"caf\xC3\xA9 \\u00e9 \\ud83d\\ude00\", \"n\": 3}"));
+    ASSERT_EQ(0, ParseGuarded(value, nullptr, "{\"name\": \"caf\xC3\xA9 \\u00e9 \\ud83d\\ude00\", \"n\": 3}"));
     auto* name = value.FindMember("name");
     ASSERT_NE(nullptr, name);
     EXPECT_EQ(std::string("caf\xC3\xA9 \xC3\xA9 \xF0\x9F\x98\x80"), std::string(name->value.text.Text()));
@@ -305,7 +315,7 @@ TEST(JsonTree, FollowsPathsWithIndexes)
     EXPECT_STREQ("42", text.Text());
     for (const char* missing :
          {"entries[2]/name", "entries[0]/size", "nothing", "user/name", "entries[1", "users/id", "entries[0]"}) {
-        EXPECT_FALSE(tree.GetText(missing, text)) << missing;
+        EXPECT_FALSE(tree.GetText(GuardedBytes(std::string(missing)).c_str(), text)) << missing;
         EXPECT_STREQ("", text.Text()) << missing;
     }
     tree.GetAccessToken(text);

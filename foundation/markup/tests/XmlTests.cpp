@@ -5,6 +5,8 @@
 #include "foundation/text/LStringWriter.h"
 #include "foundation/markup/XmlTextHelpers.h"
 
+#include "testsupport/GuardedBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -46,6 +48,16 @@ public:
     int checks = 0;
 };
 
+// Parses source from a guard-page block and writes the error into a guarded 260-unit buffer, so that
+// reading past the terminator or writing past the error buffer faults at once.
+void ParseGuarded(LXmlNode& doc, const std::wstring& source, wchar_t* error)
+{
+    GuardedBytes text(source);
+    GuardedBytes message(260 * sizeof(wchar_t));
+    doc.Parse(text.w_str(), message.wide());
+    wcscpy(error, message.w_str());
+}
+
 } // namespace
 
 TEST(XmlReader, DecodesEntitiesInText)
@@ -61,7 +73,7 @@ TEST(XmlReader, DecodesEntitiesInText)
     for (const Case& c : cases) {
         LXmlNode doc;
         wchar_t error[260];
-        doc.Parse(c.source, error);
+        ParseGuarded(doc, c.source, error);
         EXPECT_STREQ(L"", error) << c.source;
         LXmlNode* a = doc.FindChild(L"a");
         ASSERT_NE(nullptr, a) << c.source;
@@ -75,7 +87,7 @@ TEST(XmlReader, ReadsAttributesAndWritesThemInKeyOrder)
 {
     LXmlNode doc;
     wchar_t error[260];
-    doc.Parse(L"<e c='2' b=\"1\"/><f name=\"a\"b flag x = \"&amp;&lt;\" xml:space=\"preserve\"></f>", error);
+    ParseGuarded(doc, L"<e c='2' b=\"1\"/><f name=\"a\"b flag x = \"&amp;&lt;\" xml:space=\"preserve\"></f>", error);
     EXPECT_STREQ(L"", error);
     LXmlNode* e = doc.FindChild(L"e");
     ASSERT_NE(nullptr, e);
@@ -99,11 +111,12 @@ TEST(XmlReader, ReadsSpecialNodes)
 {
     LXmlNode doc;
     wchar_t error[260];
-    doc.Parse(L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              L"<!DOCTYPE svg [ <!ENTITY x \"a>b\"> ]>\n"
-              L"<!-- note -->\n"
-              L"<svg><![CDATA[a < b ]] >]]></svg>",
-              error);
+    ParseGuarded(doc,
+                 L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                 L"<!DOCTYPE svg [ <!ENTITY x \"a>b\"> ]>\n"
+                 L"<!-- note -->\n"
+                 L"<svg><![CDATA[a < b ]] >]]></svg>",
+                 error);
     EXPECT_STREQ(L"", error);
     LXmlNode* declaration = doc.firstChild;
     ASSERT_NE(nullptr, declaration);
@@ -155,14 +168,14 @@ TEST(XmlReader, KeepsTheFirstErrorAndWhatCouldBeRead)
     for (const Case& c : cases) {
         LXmlNode doc;
         wchar_t error[260];
-        doc.Parse(c.source.c_str(), error);
+        ParseGuarded(doc, c.source, error);
         EXPECT_STREQ(c.error, error) << c.source;
     }
 
     // The unclosed b stays inside a.
     LXmlNode doc;
     wchar_t error[260];
-    doc.Parse(L"<a><b></a><c/>", error);
+    ParseGuarded(doc, L"<a><b></a><c/>", error);
     LXmlNode* a = doc.FindChild(L"a");
     ASSERT_NE(nullptr, a);
     EXPECT_NE(nullptr, a->FindChild(L"b"));
@@ -180,7 +193,7 @@ TEST(XmlReader, TruncatedAndHostileInputEndsCleanly)
     for (size_t n = 0; n <= sample.size(); ++n) {
         LXmlNode doc;
         wchar_t error[260];
-        doc.Parse(sample.substr(0, n).c_str(), error);
+        ParseGuarded(doc, sample.substr(0, n), error);
         Compact(doc);
     }
     // Far deeper than allowed: the reader gives up without exhausting the stack.
@@ -189,7 +202,7 @@ TEST(XmlReader, TruncatedAndHostileInputEndsCleanly)
         deep += L"<d>";
     LXmlNode doc;
     wchar_t error[260];
-    doc.Parse(deep.c_str(), error);
+    ParseGuarded(doc, deep, error);
     EXPECT_NE(nullptr, wcsstr(error, L"nested too deeply"));
     doc.Parse(nullptr, error);
     EXPECT_STREQ(L"", error);

@@ -64,6 +64,43 @@ TEST(LMallocTest, FailedNewYieldsNullAndIsReported)
     EXPECT_EQ(hooks.allocationFailures, 2);
 }
 
+namespace {
+
+// Sees every request and refuses those above 1,000 bytes.
+std::vector<size_t>* g_observedSizes = nullptr;
+bool RefuseAboveAThousand(size_t size)
+{
+    if (g_observedSizes)
+        g_observedSizes->push_back(size);
+    return size <= 1000;
+}
+
+} // namespace
+
+TEST(LMallocTest, AllocationObserverSeesRequestsAndCanRefuseThem)
+{
+    RecordingFaultHooks hooks;
+    std::vector<size_t> sizes;
+    sizes.reserve(16);
+    AllocationObserver previous = SetAllocationObserverForTesting(RefuseAboveAThousand);
+    g_observedSizes = &sizes;
+    void* small = LMalloc(1000);
+    void* large = LMalloc(1001);
+    char* array = new char[5000];
+    g_observedSizes = nullptr;
+    EXPECT_EQ(RefuseAboveAThousand, SetAllocationObserverForTesting(previous));
+    EXPECT_NE(nullptr, small);
+    EXPECT_EQ(nullptr, large);
+    EXPECT_EQ(nullptr, array) << "new goes through LMalloc and its observer";
+    EXPECT_EQ((std::vector<size_t>{1000, 1001, 5000}), sizes);
+    EXPECT_EQ(2, hooks.allocationFailures);
+    LFree(small);
+
+    void* after = LMalloc(5000); // observer removed: no refusal
+    EXPECT_NE(nullptr, after);
+    LFree(after);
+}
+
 TEST(LMallocTest, WithoutShellHooksFailureIsQuiet)
 {
     const LFaultHooks* previous = InstallFaultHooks(nullptr);

@@ -2,23 +2,26 @@
 #include "foundation/streams/BitReader.h"
 #include "foundation/streams/BitWriter.h"
 
+#include "testsupport/GuardedBytes.h"
+
 #include <gtest/gtest.h>
 
 TEST(BitReader, ReadsNineBitCodesInBothOrders)
 {
-    const uint8_t msb[] = {0x80, 0x40};
-    BitReader msbReader(msb, sizeof(msb), false);
+    const GuardedBytes msb("\x80\x40", 2); // inputs end against a no-access page
+    BitReader msbReader(msb.data(), msb.size(), false);
     EXPECT_EQ(256, msbReader.ReadBits(9));
 
-    const uint8_t lsb[] = {0x00, 0x01};
-    BitReader lsbReader(lsb, sizeof(lsb), true);
+    const GuardedBytes lsb("\x00\x01", 2);
+    BitReader lsbReader(lsb.data(), lsb.size(), true);
     EXPECT_EQ(256, lsbReader.ReadBits(9));
 }
 
 TEST(BitReader, SplitsFieldsAcrossBytesAndStopsAtTheEnd)
 {
     // 1010 1100 0101 0011: MSB-first as 3, 5, 8 bits; LSB-first as 4, 12 bits.
-    const uint8_t bytes[] = {0xAC, 0x53};
+    const GuardedBytes block("\xAC\x53", 2);
+    const uint8_t* bytes = block.data();
     BitReader msb(bytes, 2, false);
     EXPECT_EQ(0x5, msb.ReadBits(3));
     EXPECT_EQ(0x0C, msb.ReadBits(5));
@@ -36,6 +39,9 @@ TEST(BitReader, SplitsFieldsAcrossBytesAndStopsAtTheEnd)
     EXPECT_EQ(-1, wide.ReadBits(25));
     BitReader empty(nullptr, 0, true);
     EXPECT_EQ(-1, empty.ReadBits(1));
+    const GuardedBytes none(nullptr, 0);
+    BitReader emptyBlock(none.data(), 0, false);
+    EXPECT_EQ(-1, emptyBlock.ReadBits(24));
 }
 
 TEST(BitWriter, PacksFieldsAndPadsTheLastByteInBothOrders)
@@ -71,8 +77,9 @@ TEST(BitWriter, RoundTripsThroughTheReaderPastTheGrowthStep)
         for (int i = 0; i < count; ++i)
             ASSERT_TRUE(writer.WriteBits(1 + i % 24, uint32_t(i * 2654435761u)));
         size_t length = 0;
-        const uint8_t* bytes = writer.Finish(length);
-        BitReader reader(bytes, length, lsbFirst);
+        const uint8_t* written = writer.Finish(length);
+        const GuardedBytes bytes(written, length);
+        BitReader reader(bytes.data(), length, lsbFirst);
         for (int i = 0; i < count; ++i) {
             int n = 1 + i % 24;
             ASSERT_EQ(int(uint32_t(i * 2654435761u) & ((1u << n) - 1)), reader.ReadBits(n)) << i;

@@ -5,6 +5,7 @@
 #include "foundation/streams/LMemoryWriteStream.h"
 #include "foundation/text/LString.h"
 
+#include "testsupport/GuardedBytes.h"
 #include "testsupport/TempFilePath.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ TEST(ChunkWriter, EachValueTypeHasItsExactBytesAndReadsBack)
     bool flag = false;
     int32_t number = 0;
     float real = 0;
-    uint8_t bytes[8] = {};
+    GuardedBytes bytes(8); // the reads write into blocks that end at a no-access page
     LString text;
     ChunkHeader& h = top.Current();
     EXPECT_EQ(0, h.index);
@@ -144,8 +145,9 @@ TEST(ChunkWriter, EachValueTypeHasItsExactBytesAndReadsBack)
     ASSERT_TRUE(h.ReadInt(number));
     EXPECT_EQ(-2, number);
     ASSERT_TRUE(top.Next());
-    ASSERT_TRUE(h.ReadBytes(bytes, 8));
-    EXPECT_EQ(0x08, bytes[0]);
+    ASSERT_TRUE(h.ReadBytes(bytes.data(), 8));
+    EXPECT_EQ(0x08, bytes.data()[0]);
+    EXPECT_EQ(0x01, bytes.data()[7]);
     ASSERT_TRUE(top.Next());
     ASSERT_TRUE(h.ReadFloat(real));
     EXPECT_EQ(1.5f, real);
@@ -372,7 +374,8 @@ TEST(ChunkHeader, TextReadsTheirEdges)
     ASSERT_TRUE(top.Current().ReadString(text));
     EXPECT_STREQ(L"ab", text.Text()); // the last byte is taken as the terminator
     ASSERT_TRUE(top.Next());
-    wchar_t buffer[260];
+    GuardedBytes guarded(260 * sizeof(wchar_t));
+    wchar_t* buffer = guarded.wide();
     ASSERT_TRUE(top.Current().ReadStringToBuffer(buffer));
     EXPECT_EQ(std::wstring(259, L'q'), buffer);
     ASSERT_TRUE(top.Next());
@@ -414,13 +417,13 @@ bool WalkWholeStream(const std::string& bytes)
         return false;
     struct Walker {
         ChunkReader& reader;
+        GuardedBytes buffer{260 * sizeof(wchar_t)};
         void Walk(ChunkCursor& cursor, int depth)
         {
             for (; cursor.IsValid(); cursor.Next()) {
                 ChunkHeader& h = cursor.Current();
                 LString text;
                 int32_t number;
-                wchar_t buffer[260];
                 if (h.valueType == 0 && depth < 64) {
                     ChunkCursor child;
                     child.OpenChild(reader, h);
@@ -429,7 +432,7 @@ bool WalkWholeStream(const std::string& bytes)
                     if (h.tag & 1)
                         h.ReadString(text);
                     else
-                        h.ReadStringToBuffer(buffer);
+                        h.ReadStringToBuffer(buffer.wide());
                 } else if (h.valueType == 2) {
                     h.ReadInt(number);
                 }

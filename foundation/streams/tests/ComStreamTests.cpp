@@ -3,6 +3,7 @@
 #include "foundation/streams/LMemoryReadStream.h"
 #include "foundation/streams/LMemoryWriteStream.h"
 
+#include "testsupport/GuardedBytes.h"
 #include "testsupport/TempFilePath.h"
 
 #include <gtest/gtest.h>
@@ -87,9 +88,9 @@ TEST(LMemoryWriteStream, WritesBothByteOrdersAndPatchesAfterABackwardSeek)
 
 TEST(LComStream, SeekOriginsAndLimits)
 {
-    const char data[] = "0123456789";
+    const GuardedBytes data("0123456789", 10); // the memory streams read blocks that end at a no-access page
     auto* reader = new LMemoryReadStream;
-    ASSERT_TRUE(reader->SetMemory(data, 10));
+    ASSERT_TRUE(reader->SetMemory(data.data(), 10));
     EXPECT_EQ(10u, SeekTo(*reader, 0, STREAM_SEEK_END));
     EXPECT_EQ(6u, SeekTo(*reader, -4, STREAM_SEEK_END));
     EXPECT_EQ(8u, SeekTo(*reader, 2, STREAM_SEEK_CUR));
@@ -155,9 +156,9 @@ TEST(LComStream, AnswersOnlyItsOwnInterfaces)
 
 TEST(LComStream, StatGivesTheSizeAndANameOnlyWhenAsked)
 {
-    const uint8_t data[12] = {};
+    const GuardedBytes data(12);
     auto* stream = new LMemoryReadStream;
-    stream->SetMemory(data, sizeof(data));
+    stream->SetMemory(data.data(), data.size());
     STATSTG stat;
     ASSERT_EQ(S_OK, stream->Stat(&stat, STATFLAG_NONAME));
     EXPECT_EQ(nullptr, stat.pwcsName);
@@ -175,8 +176,9 @@ TEST(LComStream, CopyToMovesEverythingInPiecesAndStopsAtTheEnd)
     std::vector<uint8_t> data(20000);
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<uint8_t>(i * 7);
+    const GuardedBytes guarded(data.data(), data.size());
     auto* source = new LMemoryReadStream;
-    source->SetMemory(data.data(), data.size());
+    source->SetMemory(guarded.data(), guarded.size());
     LBuffer buffer;
     auto* target = new LMemoryWriteStream;
     target->Attach(buffer);
@@ -200,9 +202,10 @@ TEST(LComStream, CopyToMovesEverythingInPiecesAndStopsAtTheEnd)
 
 TEST(LMemoryReadStream, TypedReadsSkipAndTheFontHeader)
 {
-    const uint8_t font[] = {'t', 't', 'c', 'f', 0x00, 0x02, 0x00, 0x20, 0x00, 0x01, 0x00, 0x00, 0xAA};
+    const uint8_t bytes[] = {'t', 't', 'c', 'f', 0x00, 0x02, 0x00, 0x20, 0x00, 0x01, 0x00, 0x00, 0xAA};
+    const GuardedBytes font(bytes, sizeof(bytes));
     auto* stream = new LMemoryReadStream;
-    stream->SetMemory(font, sizeof(font));
+    stream->SetMemory(font.data(), font.size());
     SfntHeader header = {};
     ASSERT_TRUE(stream->ReadSfntHeader(header));
     EXPECT_EQ(0x74746366u, header.version);
@@ -217,7 +220,7 @@ TEST(LMemoryReadStream, TypedReadsSkipAndTheFontHeader)
     ASSERT_TRUE(stream->ReadUInt32BE(value32));
     EXPECT_EQ(0x00020020u, value32);
     stream->Skip(1000);
-    EXPECT_EQ(sizeof(font), stream->Position());
+    EXPECT_EQ(font.size(), stream->Position());
     uint8_t byte;
     EXPECT_EQ(0u, stream->ReadRaw(&byte, 1));
     stream->Release();

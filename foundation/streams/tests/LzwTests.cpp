@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/GuardedBytes.h"
 #include "testsupport/LzwTestEncoder.h"
 
 #include <string>
@@ -34,6 +35,14 @@ std::vector<uint8_t> NineBitCodes(std::initializer_list<int> codes)
     for (int code : codes)
         list.push_back({9, code});
     return PackCodes(list);
+}
+
+// Decodes a stream held in a guard-page block, so that reading past its last byte faults at once.
+int DecodeGuarded(const LzwParams& params, LTaskContext* task, const std::vector<uint8_t>& stream, LByteString& output,
+                  size_t* bytesConsumed)
+{
+    GuardedBytes block(stream.data(), stream.size());
+    return DecodeLzw(params, task, block.data(), block.size(), output, bytesConsumed);
 }
 
 std::string Text(const LByteString& s)
@@ -65,7 +74,7 @@ TEST(Lzw, DecodesTheTableCases)
     for (const Case& c : cases) {
         LByteString out("previous content");
         size_t consumed = 0;
-        EXPECT_EQ(kTaskDone, DecodeLzw(LzwParams(), nullptr, c.stream.data(), c.stream.size(), out, &consumed));
+        EXPECT_EQ(kTaskDone, DecodeGuarded(LzwParams(), nullptr, c.stream, out, &consumed));
         EXPECT_EQ(c.expected, Text(out));
     }
 }
@@ -86,7 +95,7 @@ TEST(Lzw, WidthGrowsOneCodeEarlierWithEarlyChange)
         LzwParams params;
         params.earlyChange = earlyChange;
         LByteString out;
-        ASSERT_EQ(kTaskDone, DecodeLzw(params, nullptr, stream.data(), stream.size(), out, nullptr));
+        ASSERT_EQ(kTaskDone, DecodeGuarded(params, nullptr, stream, out, nullptr));
         ASSERT_EQ(size_t(nineBitCodes + 1), out.length) << earlyChange;
         EXPECT_EQ('C', out.characters[nineBitCodes]);
         EXPECT_EQ("ABAB", Text(out).substr(0, 4));
@@ -113,7 +122,7 @@ TEST(Lzw, RoundTripsThroughAllWidthsAndTableResets)
         params.earlyChange = earlyChange;
         LByteString out;
         size_t consumed = 0;
-        ASSERT_EQ(kTaskDone, DecodeLzw(params, nullptr, stream.data(), stream.size(), out, &consumed));
+        ASSERT_EQ(kTaskDone, DecodeGuarded(params, nullptr, stream, out, &consumed));
         EXPECT_TRUE(Text(out) == data) << earlyChange;
         EXPECT_EQ(stream.size() - 1, consumed);
     }
@@ -128,7 +137,7 @@ TEST(Lzw, CorruptStreamsFail)
     };
     for (const auto& stream : streams) {
         LByteString out;
-        EXPECT_EQ(kTaskFailed, DecodeLzw(LzwParams(), nullptr, stream.data(), stream.size(), out, nullptr));
+        EXPECT_EQ(kTaskFailed, DecodeGuarded(LzwParams(), nullptr, stream, out, nullptr));
     }
 }
 
@@ -137,6 +146,6 @@ TEST(Lzw, StopRequestEndsWithOne)
     std::vector<uint8_t> stream = NineBitCodes({kClear, 65, 66, 258, kEnd});
     StopAfter task(2);
     LByteString out;
-    EXPECT_EQ(kTaskStopped, DecodeLzw(LzwParams(), &task, stream.data(), stream.size(), out, nullptr));
+    EXPECT_EQ(kTaskStopped, DecodeGuarded(LzwParams(), &task, stream, out, nullptr));
     EXPECT_EQ("A", Text(out));
 }

@@ -1,0 +1,265 @@
+#include "mutation/MutationReaders.h"
+
+#include "foundation/files/LFile.h"
+#include "foundation/files/TextLines.h"
+#include "foundation/markup/LJsonTree.h"
+#include "foundation/markup/LJsonValue.h"
+#include "foundation/markup/LXmlNode.h"
+#include "foundation/streams/BitReader.h"
+#include "foundation/streams/ChunkReader.h"
+#include "foundation/streams/LFileReadStream.h"
+#include "foundation/streams/Lzw.h"
+#include "foundation/text/CsvFieldReader.h"
+#include "foundation/text/LFixedText.h"
+#include "foundation/text/LStringMap.h"
+#include "foundation/text/LStringWriter.h"
+#include "foundation/text/LTextScanner.h"
+#include "foundation/web/QueryString.h"
+#include "foundation/web/UrlEncoding.h"
+
+#include "testsupport/GuardedBytes.h"
+
+namespace {
+
+constexpr size_t kUnits260 = 260 * sizeof(wchar_t);
+
+void ReadXmlText(const ReaderInput& input)
+{
+    LXmlNode document;
+    GuardedBytes error(kUnits260);
+    document.Parse(input.wide, error.wide());
+    LByteString written; // walks the whole tree that was read
+    document.WriteCompact(written);
+}
+
+void ReadXmlFile(const ReaderInput& input)
+{
+    LXmlNode document;
+    GuardedBytes error(kUnits260);
+    document.LoadFromFile(input.path, error.wide());
+}
+
+void ReadJson(const ReaderInput& input)
+{
+    LJsonValue value;
+    value.ParseUtf8(nullptr, input.text);
+}
+
+void ReadJsonUtf8(const ReaderInput& input)
+{
+    LJsonValueA value;
+    value.ParseUtf8(nullptr, input.text);
+}
+
+// A small answer tree; the input is the path asked of it.
+void ReadJsonTreePath(const ReaderInput& input)
+{
+    LJsonTree tree;
+    LJsonTreeNode* entries = tree.AddNode();
+    if (!entries)
+        return;
+    LJsonTree::SetNode(*entries, "entries", "");
+    LJsonTree** slot = &entries->array;
+    for (const char* name : {"a", "b", "c"}) {
+        *slot = new LJsonTree;
+        if (!*slot)
+            return;
+        LJsonTreeNode* node = (*slot)->AddNode();
+        if (node)
+            LJsonTree::SetNode(*node, "name", name);
+        slot = &(*slot)->nextInArray;
+    }
+    LJsonTreeNode* user = tree.AddNode();
+    if (!user)
+        return;
+    LJsonTree::SetNode(*user, "user", "");
+    user->object = new LJsonTree;
+    if (user->object && user->object->AddNode())
+        LJsonTree::SetNode(*user->object->first, "id", "42");
+
+    LByteString text;
+    tree.GetText(input.text, text);
+    LString wide;
+    tree.GetTextW(input.text, wide);
+    GuardedBytes buffer(kUnits260);
+    tree.GetTextW(input.text, buffer.wide());
+}
+
+// Walks every chunk as the program's readers do: values read, containers entered.
+void WalkChunks(ChunkReader& reader, ChunkCursor& cursor, int depth, GuardedBytes& buffer)
+{
+    for (; cursor.IsValid(); cursor.Next()) {
+        ChunkHeader& header = cursor.Current();
+        if (header.valueType == 0 && depth < 64) {
+            ChunkCursor child;
+            child.OpenChild(reader, header);
+            WalkChunks(reader, child, depth + 1, buffer);
+        } else if (header.valueType == 6) {
+            LString text;
+            if (header.tag & 1)
+                header.ReadString(text);
+            else
+                header.ReadStringToBuffer(buffer.wide());
+        } else if (header.valueType == 7) {
+            GuardedBytes bytes(16);
+            header.ReadBytes(bytes.data(), 16);
+        } else {
+            int32_t number;
+            header.ReadInt(number);
+        }
+    }
+}
+
+void ReadChunkStream(const ReaderInput& input)
+{
+    LFileReadStream file;
+    if (!file.Open(input.path))
+        return;
+    ChunkReader reader;
+    if (!reader.Open(file, 21))
+        return;
+    GuardedBytes buffer(kUnits260);
+    ChunkCursor top;
+    top.OpenTop(reader);
+    WalkChunks(reader, top, 0, buffer);
+    reader.CheckEnd();
+}
+
+void ReadLzw(const ReaderInput& input)
+{
+    for (int earlyChange : {1, 0}) {
+        LzwParams params;
+        params.earlyChange = earlyChange;
+        LByteString output;
+        size_t consumed = 0;
+        DecodeLzw(params, nullptr, input.bytes, input.size, output, &consumed);
+    }
+}
+
+void ReadBits(const ReaderInput& input)
+{
+    for (bool lsbFirst : {false, true}) {
+        BitReader reader(input.bytes, input.size, lsbFirst);
+        for (int i = 0; reader.ReadBits(1 + (i * 7) % 24) >= 0; ++i) {
+        }
+    }
+}
+
+void ReadUrlEncoded(const ReaderInput& input)
+{
+    GuardedBytes path(kUnits260);
+    UrlDecodeToPath(path.wide(), input.wide);
+    GuardedBytes fixed(100 * sizeof(wchar_t));
+    LFixedTextW out(fixed.wide(), 100);
+    UrlDecodeToBuffer(out, input.wide);
+}
+
+void ReadQueryNarrow(const ReaderInput& input)
+{
+    LStringMap map;
+    ParseQueryToMapA(map, input.text);
+    LByteString name;
+    LByteWriter nameWriter(name);
+    DecodeQueryNameA(nameWriter, input.text);
+    LByteString value;
+    LByteWriter valueWriter(value);
+    DecodeQueryValueA(valueWriter, input.text);
+}
+
+void ReadQueryWide(const ReaderInput& input)
+{
+    LStringMap map;
+    ParseQueryToMapW(map, input.wide);
+    LString name;
+    LStringWriter nameWriter(name);
+    DecodeQueryNameW(nameWriter, input.wide);
+    LString value;
+    LStringWriter valueWriter(value);
+    DecodeQueryValueW(valueWriter, input.wide);
+}
+
+void ReadCsvFields(const ReaderInput& input)
+{
+    LCsvFieldReader reader(input.wide);
+    while (reader.ReadField()) {
+    }
+}
+
+// Every line reader in turn over the same file, each into a guarded buffer where it takes one. The
+// readers take one byte per call, for small files only: the inputs stay within 4 KB.
+void ReadTextLines(const ReaderInput& input)
+{
+    for (int form = 0; form < 4; ++form) {
+        LFile file;
+        if (!file.OpenRead(input.path))
+            return;
+        LByteString bytes;
+        LString text;
+        GuardedBytes raw(1040);
+        GuardedBytes wide(kUnits260);
+        for (int line = 0; line < 100000; ++line) {
+            bool more = form == 0   ? ReadTextLineA(file, bytes)
+                        : form == 1 ? ReadTextLineRawA(file, reinterpret_cast<char*>(raw.data()))
+                        : form == 2 ? ReadTextLine(file, text)
+                                    : ReadTextLineToBuffer(file, wide.wide());
+            if (!more)
+                break;
+        }
+    }
+}
+
+// The moves of the JSON tree reader and the web code over a text, in a fixed pattern.
+void ReadWithTextScanner(const ReaderInput& input)
+{
+    LTextScanner scanner(input.text);
+    GuardedBytes buffer(260);
+    char* out = reinterpret_cast<char*>(buffer.data());
+    LByteString token;
+    for (int round = 0; round < 100000 && *scanner.cursor; ++round) {
+        const char* before = scanner.cursor;
+        switch (scanner.SkipWhitespace()) {
+        case '"':
+            scanner.Advance(1);
+            scanner.ReadUntilChar('"', out);
+            break;
+        case '{':
+        case '[':
+            scanner.Advance(1);
+            scanner.ReadUntilAny(",]}", out);
+            break;
+        case '<':
+            scanner.SkipPast("<!--") ? scanner.ReadUntil("-->", out) : scanner.SkipPastChar('>');
+            break;
+        case '0':
+        case '1':
+        case '-':
+            scanner.SkipValue();
+            break;
+        default:
+            scanner.ReadToken(token);
+            break;
+        }
+        if (scanner.cursor == before)
+            scanner.Advance(1);
+    }
+}
+
+} // namespace
+
+const MutationReader kMutationReaders[] = {
+        {"xml", "xml-text", InputForm::WideText, ReadXmlText, 0},
+        {"xml-file", "xml-file", InputForm::File, ReadXmlFile, 0},
+        {"json", "json", InputForm::Utf8Text, ReadJson, 0},
+        {"json-utf8", "json", InputForm::Utf8Text, ReadJsonUtf8, 0},
+        {"json-tree-path", "json-tree-path", InputForm::Utf8Text, ReadJsonTreePath, 0},
+        {"chunks", "chunks", InputForm::File, ReadChunkStream, 0},
+        {"lzw", "lzw", InputForm::Bytes, ReadLzw, 0},
+        {"bits", "lzw", InputForm::Bytes, ReadBits, 0},
+        {"url", "url", InputForm::WideText, ReadUrlEncoded, 0},
+        {"query", "query", InputForm::Utf8Text, ReadQueryNarrow, 0},
+        {"query-wide", "query-wide", InputForm::WideText, ReadQueryWide, 0},
+        {"csv", "csv", InputForm::WideText, ReadCsvFields, 0},
+        {"text-lines", "text-lines", InputForm::File, ReadTextLines, 4096},
+        {"text-scanner", "json", InputForm::Utf8Text, ReadWithTextScanner, 0},
+};
+const size_t kMutationReaderCount = sizeof(kMutationReaders) / sizeof(kMutationReaders[0]);
