@@ -1,6 +1,10 @@
 #include "foundation/system/CpuFeatures.h"
 
+#include <windows.h>
+
 #include <cpuid.h>
+#include <cstdint>
+#include <vector>
 
 bool g_CpuHasMmx = false;
 bool g_CpuHasSse = false;
@@ -19,4 +23,67 @@ void DetectCpuFeatures()
         g_CpuHasSse3 = ecx & 1;
     }
     g_CpuFeaturesDetected = true;
+}
+
+namespace {
+
+// XCR0, read only after OSXSAVE says the instruction is enabled.
+uint64_t ReadExtendedControlRegister()
+{
+    uint32_t low, high;
+    __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    return (uint64_t(high) << 32) | low;
+}
+
+CpuFeatureSet DetectFeatureSet()
+{
+    CpuFeatureSet set{};
+    unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx))
+        return set;
+    set.sse2 = (edx >> 26) & 1;
+    set.ssse3 = (ecx >> 9) & 1;
+    set.sse41 = (ecx >> 19) & 1;
+    set.pclmul = (ecx >> 1) & 1;
+    bool osxsave = (ecx >> 27) & 1;
+    set.avx = ((ecx >> 28) & 1) && osxsave && (ReadExtendedControlRegister() & 6) == 6;
+    if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) {
+        set.avx2 = set.avx && ((ebx >> 5) & 1);
+        set.sha = (ebx >> 29) & 1;
+    }
+    return set;
+}
+
+size_t DetectLastLevelCacheSize()
+{
+    DWORD bytes = 0;
+    GetLogicalProcessorInformation(nullptr, &bytes);
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || bytes == 0)
+        return 0;
+    std::vector<SYSTEM_LOGICAL_PROCESSOR_INFORMATION> entries(bytes / sizeof(SYSTEM_LOGICAL_PROCESSOR_INFORMATION));
+    if (entries.empty() || !GetLogicalProcessorInformation(entries.data(), &bytes))
+        return 0;
+    size_t largest = 0;
+    for (const SYSTEM_LOGICAL_PROCESSOR_INFORMATION& entry : entries) {
+        if (entry.Relationship != RelationCache)
+            continue;
+        const CACHE_DESCRIPTOR& cache = entry.Cache;
+        if ((cache.Type == CacheData || cache.Type == CacheUnified) && cache.Size > largest)
+            largest = cache.Size;
+    }
+    return largest;
+}
+
+} // namespace
+
+const CpuFeatureSet& QueryCpuFeatures()
+{
+    static const CpuFeatureSet s_features = DetectFeatureSet();
+    return s_features;
+}
+
+size_t QueryLastLevelCacheSize()
+{
+    static const size_t s_size = DetectLastLevelCacheSize();
+    return s_size;
 }
