@@ -88,6 +88,126 @@ __attribute__((target("sse2"))) void CopyBlocksSse2(unsigned char* destination, 
     _mm_sfence();
 }
 
+// Below this size a copy stays in the cache and is copied with plain vector moves; from it on the
+// destination would evict the working set, so the copy streams past the cache. Half the last-level
+// cache, or a fixed size when the system does not report one.
+constexpr size_t kFallbackStreamingThreshold = 4u << 20;
+constexpr size_t kSmallestStreamingThreshold = 256u << 10;
+std::atomic<size_t> g_streamingThresholdOverride{0};
+
+size_t DetectStreamingThreshold()
+{
+    size_t half = QueryLastLevelCacheSize() / 2;
+    if (half == 0)
+        return kFallbackStreamingThreshold;
+    return half < kSmallestStreamingThreshold ? kSmallestStreamingThreshold : half;
+}
+
+// Copies n bytes with moves of Width (16 or 32) bytes, everything in registers before it is stored:
+// up to 2 * Width bytes as two overlapping moves (smaller sizes likewise with 8, 4, 2 and 1 bytes);
+// beyond that four moves at a time to a destination aligned to Width, and the last 4 * Width bytes
+// as one overlapping group. The caller compiles it for the instruction set of the width.
+template <size_t Width>
+__attribute__((always_inline)) inline void CopyWithMoves(unsigned char* d, const unsigned char* s, size_t n)
+{
+    typedef unsigned char Vector __attribute__((vector_size(Width)));
+    if (n <= 2 * Width) {
+        if (n >= Width) {
+            Vector first, last;
+            __builtin_memcpy(&first, s, Width);
+            __builtin_memcpy(&last, s + n - Width, Width);
+            __builtin_memcpy(d, &first, Width);
+            __builtin_memcpy(d + n - Width, &last, Width);
+        } else if (Width == 32 && n >= 16) {
+            CopyWithMoves<16>(d, s, n);
+        } else if (n >= 8) {
+            uint64_t first, last;
+            __builtin_memcpy(&first, s, 8);
+            __builtin_memcpy(&last, s + n - 8, 8);
+            __builtin_memcpy(d, &first, 8);
+            __builtin_memcpy(d + n - 8, &last, 8);
+        } else if (n >= 4) {
+            uint32_t first, last;
+            __builtin_memcpy(&first, s, 4);
+            __builtin_memcpy(&last, s + n - 4, 4);
+            __builtin_memcpy(d, &first, 4);
+            __builtin_memcpy(d + n - 4, &last, 4);
+        } else if (n) {
+            unsigned char first = s[0], middle = s[n / 2], last = s[n - 1];
+            d[0] = first;
+            d[n / 2] = middle;
+            d[n - 1] = last;
+        }
+        return;
+    }
+    if (n <= 4 * Width) {
+        Vector v0, v1, v2, v3;
+        __builtin_memcpy(&v0, s, Width);
+        __builtin_memcpy(&v1, s + Width, Width);
+        __builtin_memcpy(&v2, s + n - 2 * Width, Width);
+        __builtin_memcpy(&v3, s + n - Width, Width);
+        __builtin_memcpy(d, &v0, Width);
+        __builtin_memcpy(d + Width, &v1, Width);
+        __builtin_memcpy(d + n - 2 * Width, &v2, Width);
+        __builtin_memcpy(d + n - Width, &v3, Width);
+        return;
+    }
+    // The last group is read first: once the loop has run, it is stored over the end.
+    Vector t0, t1, t2, t3;
+    const unsigned char* tail = s + n - 4 * Width;
+    __builtin_memcpy(&t0, tail, Width);
+    __builtin_memcpy(&t1, tail + Width, Width);
+    __builtin_memcpy(&t2, tail + 2 * Width, Width);
+    __builtin_memcpy(&t3, tail + 3 * Width, Width);
+    unsigned char* end = d + n - 4 * Width;
+    // One unaligned move, then from the next Width boundary of the destination on.
+    Vector head;
+    __builtin_memcpy(&head, s, Width);
+    __builtin_memcpy(d, &head, Width);
+    size_t skip = Width - (reinterpret_cast<uintptr_t>(d) & (Width - 1));
+    d += skip;
+    s += skip;
+    for (; d < end; d += 4 * Width, s += 4 * Width) {
+        Vector v0, v1, v2, v3;
+        __builtin_memcpy(&v0, s, Width);
+        __builtin_memcpy(&v1, s + Width, Width);
+        __builtin_memcpy(&v2, s + 2 * Width, Width);
+        __builtin_memcpy(&v3, s + 3 * Width, Width);
+        __builtin_memcpy(__builtin_assume_aligned(d, Width), &v0, Width);
+        __builtin_memcpy(__builtin_assume_aligned(d + Width, Width), &v1, Width);
+        __builtin_memcpy(__builtin_assume_aligned(d + 2 * Width, Width), &v2, Width);
+        __builtin_memcpy(__builtin_assume_aligned(d + 3 * Width, Width), &v3, Width);
+    }
+    __builtin_memcpy(end, &t0, Width);
+    __builtin_memcpy(end + Width, &t1, Width);
+    __builtin_memcpy(end + 2 * Width, &t2, Width);
+    __builtin_memcpy(end + 3 * Width, &t3, Width);
+}
+
+__attribute__((target("sse2"))) void CopyWithSse2(unsigned char* d, const unsigned char* s, size_t n)
+{
+    CopyWithMoves<16>(d, s, n);
+}
+
+__attribute__((target("avx"))) void CopyWithAvx(unsigned char* d, const unsigned char* s, size_t n)
+{
+    CopyWithMoves<32>(d, s, n);
+}
+
+// A copy that stays in the cache: 32-byte moves with AVX, 16-byte ones with SSE2, else the runtime's.
+void CopyInCache(void* destination, const void* source, size_t size)
+{
+    unsigned char* d = static_cast<unsigned char*>(destination);
+    const unsigned char* s = static_cast<const unsigned char*>(source);
+    const CpuFeatureSet& cpu = QueryCpuFeatures();
+    if (cpu.avx)
+        CopyWithAvx(d, s, size);
+    else if (cpu.sse2)
+        CopyWithSse2(d, s, size);
+    else
+        std::memcpy(d, s, size);
+}
+
 } // namespace
 
 void* LMalloc(size_t size)
@@ -129,23 +249,40 @@ FastCopySplit PlanFastCopy(const void* destination, const void* source, size_t s
     return {head, rest / 128, rest % 128};
 }
 
+size_t FastCopyStreamingThreshold()
+{
+    size_t forced = g_streamingThresholdOverride.load(std::memory_order_relaxed);
+    if (forced)
+        return forced;
+    static const size_t s_threshold = DetectStreamingThreshold();
+    return s_threshold;
+}
+
+size_t SetFastCopyStreamingThresholdForTesting(size_t threshold)
+{
+    return g_streamingThresholdOverride.exchange(threshold);
+}
+
+bool FastCopyStreams(const void* destination, const void* source, size_t size)
+{
+    return size >= FastCopyStreamingThreshold() && PlanFastCopy(destination, source, size).blocks > 0;
+}
+
 void* FastCopy(void* destination, const void* source, size_t size)
 {
     if (!destination)
         return nullptr;
-    if (size < 1024)
-        return std::memcpy(destination, source, size);
-    FastCopySplit split = PlanFastCopy(destination, source, size);
-    if (split.blocks == 0) {
-        std::memcpy(destination, source, size);
+    if (!FastCopyStreams(destination, source, size)) {
+        CopyInCache(destination, source, size);
         return destination;
     }
+    FastCopySplit split = PlanFastCopy(destination, source, size);
     unsigned char* out = static_cast<unsigned char*>(destination);
     const unsigned char* in = static_cast<const unsigned char*>(source);
-    std::memcpy(out, in, split.head);
+    CopyInCache(out, in, split.head);
     CopyBlocksSse2(out + split.head, in + split.head, split.blocks);
     size_t done = split.head + split.blocks * 128;
-    std::memcpy(out + done, in + done, split.tail);
+    CopyInCache(out + done, in + done, split.tail);
     return destination;
 }
 
