@@ -27,7 +27,8 @@ void* AllocateChecked(size_t size);
 
 // Copies size bytes and returns destination (null when destination is null); the blocks must not
 // overlap. A copy that fits in the cache (below FastCopyStreamingThreshold) is made with plain vector
-// moves, 32 or 16 bytes wide as the processor allows, so that the copy is in the cache for its reader.
+// moves, 32 or 16 bytes wide as the processor allows, or REP MOVSB from 32 KB where the processor makes
+// it fast, so that the copy is in the cache for its reader.
 // A larger copy between buffers of the same 16-byte alignment goes through SSE2 non-temporal stores,
 // keeping image copies from evicting everything else; other large copies use the vector moves.
 void* FastCopy(void* destination, const void* source, size_t size);
@@ -42,8 +43,8 @@ struct FastCopySplit {
 };
 FastCopySplit PlanFastCopy(const void* destination, const void* source, size_t size);
 
-// The size from which FastCopy streams: half the last-level cache the system reports (at least 256 KB),
-// or 4 MB when it reports none.
+// The size from which FastCopy streams: half the last-level cache the system or the processor reports,
+// and at least 4 MB.
 size_t FastCopyStreamingThreshold();
 
 // True when FastCopy would copy these blocks with non-temporal stores.

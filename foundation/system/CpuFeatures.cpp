@@ -4,6 +4,7 @@
 
 #include <cpuid.h>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 bool g_CpuHasMmx = false;
@@ -50,11 +51,13 @@ CpuFeatureSet DetectFeatureSet()
     if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) {
         set.avx2 = set.avx && ((ebx >> 5) & 1);
         set.sha = (ebx >> 29) & 1;
+        set.erms = (ebx >> 9) & 1;
     }
     return set;
 }
 
-size_t DetectLastLevelCacheSize()
+// The largest data or unified cache the system lists; 0 when it lists none (as Wine may).
+size_t LargestCacheFromSystem()
 {
     DWORD bytes = 0;
     GetLogicalProcessorInformation(nullptr, &bytes);
@@ -72,6 +75,40 @@ size_t DetectLastLevelCacheSize()
             largest = cache.Size;
     }
     return largest;
+}
+
+// The largest data or unified cache the processor describes in its deterministic cache leaf (4 on
+// Intel, 0x8000001D on AMD; the same layout): ways * partitions * line size * sets.
+size_t LargestCacheFromCpuid()
+{
+    size_t largest = 0;
+    for (unsigned int leaf : {4u, 0x8000001Du}) {
+        if (__get_cpuid_max(leaf & 0x80000000u, nullptr) < leaf)
+            continue;
+        for (unsigned int index = 0; index < 16; ++index) {
+            unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
+            __cpuid_count(leaf, index, eax, ebx, ecx, edx);
+            unsigned int type = eax & 31; // 0 none, 1 data, 2 instruction, 3 unified
+            if (type == 0)
+                break;
+            if (type == 2)
+                continue;
+            size_t size =
+                    size_t((ebx >> 22) + 1) * (((ebx >> 12) & 0x3FF) + 1) * ((ebx & 0xFFF) + 1) * (size_t(ecx) + 1);
+            if (size > largest)
+                largest = size;
+        }
+    }
+    return largest;
+}
+
+size_t DetectLastLevelCacheSize()
+{
+    if (size_t size = LargestCacheFromSystem())
+        return size;
+    // Not AMD's summary leaf 0x80000006: it gives the level 3 of the whole package, not what one core
+    // shares.
+    return LargestCacheFromCpuid();
 }
 
 } // namespace

@@ -22,11 +22,12 @@ struct CpuFeatureSet {
     bool avx;    // leaf 1 ECX bit 28, and the system saves the YMM registers (OSXSAVE, XCR0 bits 1-2)
     bool avx2;   // leaf 7 EBX bit 5, with avx
     bool sha;    // leaf 7 EBX bit 29: the SHA-1/SHA-256 instructions
+    bool erms;   // leaf 7 EBX bit 9: REP MOVSB is the fast way to copy longer blocks
 };
 
 // The features of this processor, detected on the first call (thread-safe) and fixed afterwards.
 const CpuFeatureSet& QueryCpuFeatures();
 
 // Size in bytes of the largest data or unified cache of the processor (the last level), as the system
-// reports it; 0 when it reports none. Asked once and remembered.
+// reports it or else as the processor describes it; 0 when neither tells. Asked once and remembered.
 size_t QueryLastLevelCacheSize();

@@ -48,8 +48,8 @@ TEST(FastCopyPaths, EverySmallSizeAtOddAddressesMatchesAPlainLoop)
     std::vector<size_t> sizes;
     for (size_t size = 0; size <= 300; ++size)
         sizes.push_back(size);
-    // Around the group of four 32-byte moves and well past it.
-    for (size_t size : {383, 384, 385, 511, 512, 513, 1000, 4095, 4097, 65537})
+    // Around the group of four 32-byte moves, around the switch to REP MOVSB, and past it.
+    for (size_t size : {383, 384, 385, 511, 512, 513, 1000, 4095, 4097, 32767, 32768, 65537})
         sizes.push_back(size);
     for (auto [destinationOffset, sourceOffset] : kOffsets)
         for (size_t size : sizes)
@@ -58,7 +58,7 @@ TEST(FastCopyPaths, EverySmallSizeAtOddAddressesMatchesAPlainLoop)
 
 TEST(FastCopyPaths, StreamsFromTheThresholdOnWithTheSameResult)
 {
-    EXPECT_GE(FastCopyStreamingThreshold(), size_t(256) << 10);
+    EXPECT_GE(FastCopyStreamingThreshold(), size_t(4) << 20);
     const bool sse2 = QueryCpuFeatures().sse2;
     bool saved = g_CpuHasSse2;
     g_CpuHasSse2 = sse2;
