@@ -20,15 +20,16 @@ constexpr int MessageIndex(int i)
 // moving the variables.
 inline void Step(int i, uint32_t& a, uint32_t b, uint32_t c, uint32_t d, const uint8_t* block)
 {
-    uint32_t f;
+    // The message word and the constant do not depend on the previous step: added first, they leave
+    // only the round function on the chain from step to step.
+    uint32_t sum = a + (digest::LoadLe32(block + 4 * MessageIndex(i)) + kRoundConstant[i >> 4]);
     if (i < 16)
-        f = d ^ (b & (c ^ d));
+        sum += d ^ (b & (c ^ d));
     else if (i < 32)
-        f = (b & c) | (d & (b | c));
+        sum += (b & c) | (d & (b | c));
     else
-        f = b ^ c ^ d;
-    a = digest::RotateLeft(a + f + digest::LoadLe32(block + 4 * MessageIndex(i)) + kRoundConstant[i >> 4],
-                           kShift[i >> 4][i & 3]);
+        sum += b ^ c ^ d;
+    a = digest::RotateLeft(sum, kShift[i >> 4][i & 3]);
 }
 
 // Runs whole 64-byte blocks straight from data.

@@ -30,16 +30,19 @@ constexpr int MessageIndex(int i)
 // moving the variables.
 inline void Step(int i, uint32_t& a, uint32_t b, uint32_t c, uint32_t d, const uint8_t* block)
 {
-    uint32_t f;
+    // The constant and the message word do not depend on the previous step: added first, they leave
+    // only the round function on the chain from step to step. In the second round the two halves of
+    // the function have no bit in common, so they are added separately, each as soon as it is ready.
+    uint32_t sum = a + (kSine[i] + digest::LoadLe32(block + 4 * MessageIndex(i)));
     if (i < 16)
-        f = d ^ (b & (c ^ d));
+        sum += d ^ (b & (c ^ d));
     else if (i < 32)
-        f = c ^ (d & (b ^ c));
+        sum = sum + (c & ~d) + (b & d);
     else if (i < 48)
-        f = b ^ c ^ d;
+        sum += b ^ c ^ d;
     else
-        f = c ^ (b | ~d);
-    a = b + digest::RotateLeft(a + f + kSine[i] + digest::LoadLe32(block + 4 * MessageIndex(i)), kShift[i >> 4][i & 3]);
+        sum += c ^ (b | ~d);
+    a = b + digest::RotateLeft(sum, kShift[i >> 4][i & 3]);
 }
 
 } // namespace
