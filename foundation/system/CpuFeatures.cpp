@@ -13,19 +13,6 @@ bool g_CpuHasSse2 = false;
 bool g_CpuHasSse3 = false;
 bool g_CpuFeaturesDetected = false;
 
-void DetectCpuFeatures()
-{
-    unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
-    // __get_cpuid checks that leaf 1 exists (and, on 32-bit, that CPUID itself does).
-    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx)) {
-        g_CpuHasMmx = (edx >> 23) & 1;
-        g_CpuHasSse = (edx >> 25) & 1;
-        g_CpuHasSse2 = (edx >> 26) & 1;
-        g_CpuHasSse3 = ecx & 1;
-    }
-    g_CpuFeaturesDetected = true;
-}
-
 namespace {
 
 // XCR0, read only after OSXSAVE says the instruction is enabled.
@@ -40,9 +27,13 @@ CpuFeatureSet DetectFeatureSet()
 {
     CpuFeatureSet set{};
     unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
+    // __get_cpuid checks that leaf 1 exists (and, on 32-bit, that CPUID itself does).
     if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx))
         return set;
+    set.mmx = (edx >> 23) & 1;
+    set.sse = (edx >> 25) & 1;
     set.sse2 = (edx >> 26) & 1;
+    set.sse3 = ecx & 1;
     set.ssse3 = (ecx >> 9) & 1;
     set.sse41 = (ecx >> 19) & 1;
     set.pclmul = (ecx >> 1) & 1;
@@ -112,6 +103,16 @@ size_t DetectLastLevelCacheSize()
 }
 
 } // namespace
+
+void DetectCpuFeatures()
+{
+    const CpuFeatureSet& cpu = QueryCpuFeatures();
+    g_CpuHasMmx = cpu.mmx;
+    g_CpuHasSse = cpu.sse;
+    g_CpuHasSse2 = cpu.sse2;
+    g_CpuHasSse3 = cpu.sse3;
+    g_CpuFeaturesDetected = true;
+}
 
 const CpuFeatureSet& QueryCpuFeatures()
 {

@@ -11,11 +11,14 @@ extern bool g_CpuHasSse2;
 extern bool g_CpuHasSse3;
 extern bool g_CpuFeaturesDetected;
 
-// CPUID leaf 1: MMX = EDX bit 23, SSE = EDX bit 25, SSE2 = EDX bit 26, SSE3 = ECX bit 0.
+// Sets the globals from QueryCpuFeatures.
 void DetectCpuFeatures();
 
 struct CpuFeatureSet {
+    bool mmx;    // leaf 1 EDX bit 23
+    bool sse;    // leaf 1 EDX bit 25
     bool sse2;   // leaf 1 EDX bit 26
+    bool sse3;   // leaf 1 ECX bit 0
     bool ssse3;  // leaf 1 ECX bit 9
     bool sse41;  // leaf 1 ECX bit 19
     bool pclmul; // leaf 1 ECX bit 1: carry-less multiply
