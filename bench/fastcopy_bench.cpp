@@ -1,15 +1,19 @@
-// FastCopy against memcpy: a 64 MB aligned block (the non-temporal path) and small blocks (plain copies).
+// FastCopy against memcpy at block sizes from 64 B to 256 MB, with the path FastCopy takes for each.
 //   scripts/wine-exec.sh build/x64/bench/fastcopy_bench.exe
+// Each line: size, path (vector moves or streaming stores), FastCopy and memcpy in MB/s, and the ratio.
+// Small blocks are copied many times per timed run (they stay in the cache, as in real use); blocks from
+// the streaming threshold on are copied once per run, after a read pass over another block has evicted
+// the cache, so that neither copy pays for the dirty lines the other left behind.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
-#include <cstring>
 
 #include "BenchHarness.h"
-#include "foundation/system/CpuFeatures.h"
 #include "foundation/memory/LMemory.h"
+#include "foundation/system/CpuFeatures.h"
 
 namespace {
 
@@ -29,84 +33,84 @@ unsigned char* AlignedBlock(size_t size, void*& raw)
 int main()
 {
     DetectCpuFeatures();
-    std::printf("SSE2: %s\n", g_CpuHasSse2 ? "yes" : "no");
+    const CpuFeatureSet& cpu = QueryCpuFeatures();
+    const size_t threshold = FastCopyStreamingThreshold();
+    std::printf("SSE2: %s, AVX: %s; last-level cache %zu KB; streaming from %zu KB\n", cpu.sse2 ? "yes" : "no",
+                cpu.avx ? "yes" : "no", QueryLastLevelCacheSize() >> 10, threshold >> 10);
 
-    const size_t large = 64u << 20;
+    const size_t largest = size_t(256) << 20;
+    const size_t scratchSize = size_t(64) << 20;
     void* rawSource = nullptr;
     void* rawDestination = nullptr;
-    unsigned char* source = AlignedBlock(large, rawSource);
-    unsigned char* destination = AlignedBlock(large, rawDestination);
-    if (!source || !destination) {
-        std::printf("cannot allocate the 64 MB blocks\n");
-        return 1;
-    }
-    for (size_t i = 0; i < large; i += 4096)
-        source[i] = static_cast<unsigned char>(i >> 12);
-
-    // The two copies alternate, so that load from other programs on the machine falls on both alike, and
-    // each starts from the same cache state: memcpy leaves megabytes of dirty destination lines in the
-    // cache that the next copy would otherwise have to write back on its own time. A read pass over an
-    // unrelated block, untimed, evicts them first.
     void* rawScratch = nullptr;
-    unsigned char* scratch = AlignedBlock(large, rawScratch);
-    if (!scratch) {
-        std::printf("cannot allocate the scratch block\n");
+    unsigned char* source = AlignedBlock(largest, rawSource);
+    unsigned char* destination = AlignedBlock(largest, rawDestination);
+    unsigned char* scratch = AlignedBlock(scratchSize, rawScratch);
+    if (!source || !destination || !scratch) {
+        std::printf("cannot allocate the blocks\n");
         return 1;
     }
+    for (size_t i = 0; i < largest; i += 4096)
+        source[i] = static_cast<unsigned char>(i >> 12);
     auto evictCaches = [&] {
         unsigned int sum = 0;
-        for (size_t i = 0; i < large; i += 64)
+        for (size_t i = 0; i < scratchSize; i += 64)
             sum += scratch[i];
         bench::KeepAlive(sum);
     };
-    std::vector<double> fastTimes, plainTimes;
-    auto timeOnce = [&](const std::function<void()>& body) {
-        evictCaches();
-        auto start = std::chrono::steady_clock::now();
-        body();
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    };
-    auto fastCopy = [&] {
-        FastCopy(destination, source, large);
-        bench::KeepAlive(destination[large - 1]);
-    };
-    auto plainCopy = [&] {
-        std::memcpy(destination, source, large);
-        bench::KeepAlive(destination[large - 1]);
-    };
-    fastCopy();
-    plainCopy();
-    for (int i = 0; i < 41; ++i) {
-        fastTimes.push_back(timeOnce(fastCopy));
-        plainTimes.push_back(timeOnce(plainCopy));
-    }
-    LFree(rawScratch);
-    std::sort(fastTimes.begin(), fastTimes.end());
-    std::sort(plainTimes.begin(), plainTimes.end());
-    double fast = fastTimes[fastTimes.size() / 2];
-    double plain = plainTimes[plainTimes.size() / 2];
-    std::printf("%-40s %10.3f ms  %9.1f MB/s\n", "FastCopy 64 MB aligned", fast, large / (fast * 1000.0));
-    std::printf("%-40s %10.3f ms  %9.1f MB/s\n", "memcpy   64 MB aligned", plain, large / (plain * 1000.0));
-    std::printf("FastCopy / memcpy on 64 MB (medians of 41 alternating runs): %.2f\n", fast / plain);
 
-    // Small blocks: many copies per timed call so the clock resolution does not dominate.
-    const size_t sizes[] = {64, 1000, 4096, 65536};
-    for (size_t size : sizes) {
-        const int rounds = static_cast<int>((64u << 20) / size);
-        char name[64];
-        std::snprintf(name, sizeof(name), "FastCopy %zu B x %d", size, rounds);
-        bench::Report(name, 9, static_cast<double>(size) * rounds, [&] {
-            for (int i = 0; i < rounds; ++i)
-                FastCopy(destination + (i & 63) * 16, source, size);
-            bench::KeepAlive(destination[0]);
-        });
-        std::snprintf(name, sizeof(name), "memcpy   %zu B x %d", size, rounds);
-        bench::Report(name, 9, static_cast<double>(size) * rounds, [&] {
-            for (int i = 0; i < rounds; ++i)
-                std::memcpy(destination + (i & 63) * 16, source, size);
-            bench::KeepAlive(destination[0]);
-        });
+    std::printf("\n%12s  %-9s %12s %12s %8s\n", "block", "path", "FastCopy", "memcpy", "ratio");
+    double worst = 1e9;
+    for (size_t size = 64; size <= largest; size *= 4) {
+        const bool streams = FastCopyStreams(destination, source, size);
+        const bool large = size >= threshold;
+        // About 256 MB of copying per run for small blocks; one copy per run for large ones.
+        const size_t rounds = large ? 1 : std::max<size_t>(1, (size_t(256) << 20) / size);
+        auto fastCopy = [&] {
+            for (size_t i = 0; i < rounds; ++i)
+                FastCopy(destination, source, size);
+            bench::KeepAlive(destination[size - 1]);
+        };
+        auto plainCopy = [&] {
+            for (size_t i = 0; i < rounds; ++i)
+                std::memcpy(destination, source, size);
+            bench::KeepAlive(destination[size - 1]);
+        };
+        auto timeOnce = [&](const std::function<void()>& body) {
+            if (large)
+                evictCaches();
+            auto start = std::chrono::steady_clock::now();
+            body();
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        // The two copies alternate, so that load from other programs falls on both alike.
+        fastCopy();
+        plainCopy();
+        const int runs = size >= (size_t(64) << 20) ? 11 : 21;
+        std::vector<double> fastTimes, plainTimes;
+        for (int i = 0; i < runs; ++i) {
+            fastTimes.push_back(timeOnce(fastCopy));
+            plainTimes.push_back(timeOnce(plainCopy));
+        }
+        std::sort(fastTimes.begin(), fastTimes.end());
+        std::sort(plainTimes.begin(), plainTimes.end());
+        const double bytes = double(size) * double(rounds);
+        const double fast = bytes / fastTimes[runs / 2] / 1e6;
+        const double plain = bytes / plainTimes[runs / 2] / 1e6;
+        char label[32];
+        if (size >= (size_t(1) << 20))
+            std::snprintf(label, sizeof(label), "%zu MB", size >> 20);
+        else if (size >= 1024)
+            std::snprintf(label, sizeof(label), "%zu KB", size >> 10);
+        else
+            std::snprintf(label, sizeof(label), "%zu B", size);
+        std::printf("%12s  %-9s %9.0f MB/s %9.0f MB/s %8.2f\n", label, streams ? "streaming" : "vector", fast, plain,
+                    fast / plain);
+        std::fflush(stdout);
+        worst = std::min(worst, fast / plain);
     }
+    std::printf("\nlowest FastCopy / memcpy ratio: %.2f\n", worst);
+    LFree(rawScratch);
     LFree(rawSource);
     LFree(rawDestination);
     return 0;

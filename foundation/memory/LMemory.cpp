@@ -89,7 +89,168 @@ __attribute__((target("sse2"))) void CopyBlocksSse2(unsigned char* destination, 
     _mm_sfence();
 }
 
+// Below this size a copy stays in the cache and is copied with plain vector moves; from it on the
+// destination would evict the working set, so the copy streams past the cache. Half the last-level
+// cache, but never below 4 MB: systems that report only a small cache (or none) may have a larger one
+// behind it, and up to 4 MB the in-cache copy is never slower than streaming.
+constexpr size_t kSmallestStreamingThreshold = 4u << 20;
+std::atomic<size_t> g_streamingThresholdOverride{0};
+
+size_t DetectStreamingThreshold()
+{
+    size_t half = QueryLastLevelCacheSize() / 2;
+    return half < kSmallestStreamingThreshold ? kSmallestStreamingThreshold : half;
+}
+
+// Unaligned loads and stores of one vector of Width bytes; the function they are inlined into decides
+// the instructions (16-byte SSE2 or 32-byte AVX moves). They are always inlined, so the warning about
+// passing vectors between functions compiled for different instruction sets does not apply.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <size_t Width>
+struct VectorMoves {
+    typedef unsigned char Vector __attribute__((vector_size(Width)));
+    __attribute__((always_inline)) static Vector Load(const unsigned char* p)
+    {
+        Vector v;
+        __builtin_memcpy(&v, p, Width);
+        return v;
+    }
+    __attribute__((always_inline)) static void Store(unsigned char* p, Vector v) { __builtin_memcpy(p, &v, Width); }
+};
+
+// Copies n bytes with moves of Width (16 or 32) bytes, everything in registers before it is stored:
+// up to 2 * Width bytes as two overlapping moves (smaller sizes likewise with 8, 4, 2 and 1 bytes);
+// beyond that four moves at a time to a destination aligned to Width, and the last 4 * Width bytes
+// as one overlapping group. The blocks must not overlap. The caller compiles it for the instruction
+// set of the width.
+template <size_t Width>
+__attribute__((always_inline)) inline void CopyWithMoves(unsigned char* d, const unsigned char* s, size_t n)
+{
+    using Moves = VectorMoves<Width>;
+    if (n <= 2 * Width) {
+        if (n >= Width) {
+            auto first = Moves::Load(s);
+            auto last = Moves::Load(s + n - Width);
+            Moves::Store(d, first);
+            Moves::Store(d + n - Width, last);
+        } else if (Width == 32 && n >= 16) {
+            CopyWithMoves<16>(d, s, n);
+        } else if (n >= 8) {
+            uint64_t first, last;
+            __builtin_memcpy(&first, s, 8);
+            __builtin_memcpy(&last, s + n - 8, 8);
+            __builtin_memcpy(d, &first, 8);
+            __builtin_memcpy(d + n - 8, &last, 8);
+        } else if (n >= 4) {
+            uint32_t first, last;
+            __builtin_memcpy(&first, s, 4);
+            __builtin_memcpy(&last, s + n - 4, 4);
+            __builtin_memcpy(d, &first, 4);
+            __builtin_memcpy(d + n - 4, &last, 4);
+        } else if (n) {
+            unsigned char first = s[0], middle = s[n / 2], last = s[n - 1];
+            d[0] = first;
+            d[n / 2] = middle;
+            d[n - 1] = last;
+        }
+        return;
+    }
+    if (n <= 4 * Width) {
+        auto v0 = Moves::Load(s);
+        auto v1 = Moves::Load(s + Width);
+        auto v2 = Moves::Load(s + n - 2 * Width);
+        auto v3 = Moves::Load(s + n - Width);
+        Moves::Store(d, v0);
+        Moves::Store(d + Width, v1);
+        Moves::Store(d + n - 2 * Width, v2);
+        Moves::Store(d + n - Width, v3);
+        return;
+    }
+    unsigned char* end = d + n - 4 * Width;
+    const unsigned char* sourceEnd = s + n - 4 * Width;
+    // One unaligned move, then from the next Width boundary of the destination on.
+    Moves::Store(d, Moves::Load(s));
+    size_t skip = Width - (reinterpret_cast<uintptr_t>(d) & (Width - 1));
+    d += skip;
+    s += skip;
+    for (; d < end; d += 4 * Width, s += 4 * Width) {
+        auto v0 = Moves::Load(s);
+        auto v1 = Moves::Load(s + Width);
+        auto v2 = Moves::Load(s + 2 * Width);
+        auto v3 = Moves::Load(s + 3 * Width);
+        Moves::Store(d, v0);
+        Moves::Store(d + Width, v1);
+        Moves::Store(d + 2 * Width, v2);
+        Moves::Store(d + 3 * Width, v3);
+    }
+    // The last group, overlapping what the loop stored (the blocks do not overlap each other, so the
+    // source is still intact).
+    auto t0 = Moves::Load(sourceEnd);
+    auto t1 = Moves::Load(sourceEnd + Width);
+    auto t2 = Moves::Load(sourceEnd + 2 * Width);
+    auto t3 = Moves::Load(sourceEnd + 3 * Width);
+    Moves::Store(end, t0);
+    Moves::Store(end + Width, t1);
+    Moves::Store(end + 2 * Width, t2);
+    Moves::Store(end + 3 * Width, t3);
+}
+
+__attribute__((target("sse2"))) void* CopyWithSse2(unsigned char* d, const unsigned char* s, size_t n)
+{
+    CopyWithMoves<16>(d, s, n);
+    return d;
+}
+
+__attribute__((target("avx"))) void* CopyWithAvx(unsigned char* d, const unsigned char* s, size_t n)
+{
+    CopyWithMoves<32>(d, s, n);
+    return d;
+}
+#pragma GCC diagnostic pop
+
+// From this size on, REP MOVSB (where the processor marks it fast) beats the vector loops: the
+// processor moves whole lines without the loop's loads and stores.
+constexpr size_t kStringMoveFrom = 32u << 10;
+
+void* CopyWithStringMove(unsigned char* d, const unsigned char* s, size_t n)
+{
+    void* destination = d;
+    __asm__ volatile("rep movsb" : "+D"(d), "+S"(s), "+c"(n) : : "memory");
+    return destination;
+}
+
+// A copy that stays in the cache: REP MOVSB for longer blocks where it is fast, otherwise 32-byte
+// moves with AVX, 16-byte ones with SSE2, else the runtime's memcpy.
+inline void* CopyInCache(unsigned char* destination, const unsigned char* source, size_t size)
+{
+    struct Choice {
+        bool stringMove, avx, sse2;
+    };
+    static const Choice s_choice = [] {
+        const CpuFeatureSet& cpu = QueryCpuFeatures();
+        return Choice{cpu.erms, cpu.avx, cpu.sse2};
+    }();
+    if (size >= kStringMoveFrom && s_choice.stringMove)
+        return CopyWithStringMove(destination, source, size);
+    if (s_choice.avx)
+        return CopyWithAvx(destination, source, size);
+    if (s_choice.sse2)
+        return CopyWithSse2(destination, source, size);
+    return std::memcpy(destination, source, size);
+}
+
 } // namespace
+
+// The streaming copy, kept out of FastCopy so that the small copies do not pay for its registers.
+__attribute__((noinline)) static void CopyStreaming(unsigned char* out, const unsigned char* in, size_t size)
+{
+    FastCopySplit split = PlanFastCopy(out, in, size);
+    CopyInCache(out, in, split.head);
+    CopyBlocksSse2(out + split.head, in + split.head, split.blocks);
+    size_t done = split.head + split.blocks * 128;
+    CopyInCache(out + done, in + done, split.tail);
+}
 
 void* LMalloc(size_t size)
 {
@@ -140,24 +301,46 @@ FastCopySplit PlanFastCopy(const void* destination, const void* source, size_t s
     return {head, rest / 128, rest % 128};
 }
 
+size_t FastCopyStreamingThreshold()
+{
+    size_t forced = g_streamingThresholdOverride.load(std::memory_order_relaxed);
+    if (forced)
+        return forced;
+    static const size_t s_threshold = DetectStreamingThreshold();
+    return s_threshold;
+}
+
+size_t SetFastCopyStreamingThresholdForTesting(size_t threshold)
+{
+    return g_streamingThresholdOverride.exchange(threshold);
+}
+
+bool FastCopyStreams(const void* destination, const void* source, size_t size)
+{
+    return size >= FastCopyStreamingThreshold() && PlanFastCopy(destination, source, size).blocks > 0;
+}
+
 void* FastCopy(void* destination, const void* source, size_t size)
 {
     if (!destination)
         return nullptr;
-    if (size < 1024)
-        return std::memcpy(destination, source, size);
-    FastCopySplit split = PlanFastCopy(destination, source, size);
-    if (split.blocks == 0) {
-        std::memcpy(destination, source, size);
-        return destination;
-    }
     unsigned char* out = static_cast<unsigned char*>(destination);
     const unsigned char* in = static_cast<const unsigned char*>(source);
-    std::memcpy(out, in, split.head);
-    CopyBlocksSse2(out + split.head, in + split.head, split.blocks);
-    size_t done = split.head + split.blocks * 128;
-    std::memcpy(out + done, in + done, split.tail);
-    return destination;
+#if defined(__x86_64__)
+    // SSE2 belongs to the 64-bit instruction set: small copies need no feature check.
+    if (size <= 64) {
+        CopyWithMoves<16>(out, in, size);
+        return destination;
+    }
+#endif
+    // Below the smallest streaming threshold nothing streams (unless a test has lowered it).
+    bool mayStream =
+            size >= kSmallestStreamingThreshold || g_streamingThresholdOverride.load(std::memory_order_relaxed) != 0;
+    if (mayStream && FastCopyStreams(destination, source, size)) {
+        CopyStreaming(out, in, size);
+        return destination;
+    }
+    return CopyInCache(out, in, size);
 }
 
 uint64_t GetAvailableMemory()

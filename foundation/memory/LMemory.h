@@ -25,19 +25,34 @@ inline void LFree(void* block)
 // once, without calling LMalloc and without recording anything; the caller reports the lack of memory.
 void* AllocateChecked(size_t size);
 
-// Copies size bytes and returns destination (null when destination is null). Large copies between
-// buffers of the same 16-byte alignment use SSE2 with non-temporal stores, keeping image copies out of
-// the cache; everything else is a plain memcpy.
+// Copies size bytes and returns destination (null when destination is null); the blocks must not
+// overlap. A copy that fits in the cache (below FastCopyStreamingThreshold) is made with plain vector
+// moves, 32 or 16 bytes wide as the processor allows, or REP MOVSB from 32 KB where the processor makes
+// it fast, so that the copy is in the cache for its reader.
+// A larger copy between buffers of the same 16-byte alignment goes through SSE2 non-temporal stores,
+// keeping image copies from evicting everything else; other large copies use the vector moves.
 void* FastCopy(void* destination, const void* source, size_t size);
 
-// How FastCopy cuts a copy: head bytes copied plainly up to the 16-byte boundary, blocks of 128 bytes
-// through the SSE2 loop, then tail bytes copied plainly. blocks == 0 means a plain copy of everything.
+// How FastCopy's streaming path cuts a copy: head bytes copied plainly up to the 16-byte boundary,
+// blocks of 128 bytes through the SSE2 loop, then tail bytes copied plainly. blocks == 0 means the
+// copy cannot stream (no SSE2, under 1,024 bytes, or source and destination differently aligned).
 struct FastCopySplit {
     size_t head;
     size_t blocks;
     size_t tail;
 };
 FastCopySplit PlanFastCopy(const void* destination, const void* source, size_t size);
+
+// The size from which FastCopy streams: half the last-level cache the system or the processor reports,
+// and at least 4 MB.
+size_t FastCopyStreamingThreshold();
+
+// True when FastCopy would copy these blocks with non-temporal stores.
+bool FastCopyStreams(const void* destination, const void* source, size_t size);
+
+// Test seam: makes FastCopy stream from the given size on (0 restores the detected threshold). Returns
+// the override that was in place. Production code never calls it.
+size_t SetFastCopyStreamingThresholdForTesting(size_t threshold);
 
 // Smaller of the available virtual address space and the available page file, in bytes; 4,294,967,295
 // when the platform cannot tell.

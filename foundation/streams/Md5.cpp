@@ -1,18 +1,10 @@
 #include "foundation/streams/Md5.h"
 
+#include "foundation/streams/DigestWords.h"
+
 #include <cstring>
 
 namespace {
-
-inline uint32_t RotateLeft(uint32_t x, int n)
-{
-    return (x << n) | (x >> (32 - n));
-}
-
-inline uint32_t LoadLe32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 // Sine-derived additive constants of the 64 steps.
 const uint32_t kSine[64] = {
@@ -28,6 +20,31 @@ const uint32_t kSine[64] = {
 
 const int kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
 
+// The message word each step adds: i, 5i + 1, 3i + 5 and 7i (mod 16) in the four rounds.
+constexpr int MessageIndex(int i)
+{
+    return i < 16 ? i : i < 32 ? (5 * i + 1) & 15 : i < 48 ? (3 * i + 5) & 15 : (7 * i) & 15;
+}
+
+// One step: a takes the new value, the other three are read. Callers rotate the roles instead of
+// moving the variables.
+inline void Step(int i, uint32_t& a, uint32_t b, uint32_t c, uint32_t d, const uint8_t* block)
+{
+    // The constant and the message word do not depend on the previous step: added first, they leave
+    // only the round function on the chain from step to step. In the second round the two halves of
+    // the function have no bit in common, so they are added separately, each as soon as it is ready.
+    uint32_t sum = a + (kSine[i] + digest::LoadLe32(block + 4 * MessageIndex(i)));
+    if (i < 16)
+        sum += d ^ (b & (c ^ d));
+    else if (i < 32)
+        sum = sum + (c & ~d) + (b & d);
+    else if (i < 48)
+        sum += b ^ c ^ d;
+    else
+        sum += c ^ (b | ~d);
+    a = b + digest::RotateLeft(sum, kShift[i >> 4][i & 3]);
+}
+
 } // namespace
 
 void Md5Context::Init()
@@ -40,43 +57,28 @@ void Md5Context::Init()
     std::memset(buffer, 0, sizeof(buffer));
 }
 
-void Md5Context::Transform(const uint8_t block[64])
+void Md5Context::Compress(const uint8_t* data, size_t blocks)
 {
-    uint32_t x[16];
-    for (int i = 0; i < 16; ++i)
-        x[i] = LoadLe32(block + 4 * i);
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    for (int i = 0; i < 64; ++i) {
-        uint32_t f;
-        int k;
-        switch (i >> 4) {
-        case 0:
-            f = (b & c) | (~b & d);
-            k = i;
-            break;
-        case 1:
-            f = (b & d) | (c & ~d);
-            k = (5 * i + 1) & 15;
-            break;
-        case 2:
-            f = b ^ c ^ d;
-            k = (3 * i + 5) & 15;
-            break;
-        default:
-            f = c ^ (b | ~d);
-            k = (7 * i) & 15;
-            break;
+    for (; blocks; --blocks, data += 64) {
+        const uint32_t a0 = a, b0 = b, c0 = c, d0 = d;
+        // Fully unrolled, so the round function, the word index and the shift are constants.
+#pragma GCC unroll 16
+        for (int i = 0; i < 64; i += 4) {
+            Step(i, a, b, c, d, data);
+            Step(i + 1, d, a, b, c, data);
+            Step(i + 2, c, d, a, b, data);
+            Step(i + 3, b, c, d, a, data);
         }
-        uint32_t t = a + f + kSine[i] + x[k];
-        a = d;
-        d = c;
-        c = b;
-        b = b + RotateLeft(t, kShift[i >> 4][i & 3]);
+        a += a0;
+        b += b0;
+        c += c0;
+        d += d0;
     }
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
+    state[0] = a;
+    state[1] = b;
+    state[2] = c;
+    state[3] = d;
 }
 
 void Md5Context::Update(const void* data, size_t length)
@@ -96,12 +98,16 @@ void Md5Context::Update(const void* data, size_t length)
             return;
         }
         std::memcpy(buffer + used, bytes, room);
-        Transform(buffer);
+        Compress(buffer, 1);
         bytes += room;
         length -= room;
     }
-    for (; length >= 64; bytes += 64, length -= 64)
-        Transform(bytes);
+    if (length >= 64) {
+        size_t whole = length / 64;
+        Compress(bytes, whole);
+        bytes += whole * 64;
+        length -= whole * 64;
+    }
     if (length)
         std::memcpy(buffer, bytes, length);
 }
@@ -118,8 +124,7 @@ void Md5Context::Final(uint8_t digest[16])
     Update(kPadding, used < 56 ? 56 - used : 120 - used);
     Update(lengthBytes, 8);
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            digest[4 * i + j] = uint8_t(state[i] >> (8 * j));
+        digest::StoreLe32(digest + 4 * i, state[i]);
 }
 
 void Md5Context::FinalHex(wchar_t* out)

@@ -17,7 +17,8 @@ public:
     void FinalHex(wchar_t* out);
 
 private:
-    void Transform(const uint8_t block[64]);
+    // Runs whole 64-byte blocks straight from data.
+    void Compress(const uint8_t* data, size_t blocks);
 
     uint32_t bitCount[2]; // message length in bits, low word first
     uint32_t state[4];

@@ -1,20 +1,16 @@
 #include "foundation/streams/Sha256.h"
 
+#include "foundation/streams/DigestPaths.h"
+#include "foundation/streams/DigestWords.h"
+
 #include <cstring>
+#include <immintrin.h>
 
 namespace {
 
-inline uint32_t RotateRight(uint32_t x, int n)
-{
-    return (x >> n) | (x << (32 - n));
-}
+using digest::RotateRight;
 
-inline uint32_t LoadBe32(const uint8_t* p)
-{
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
-const uint32_t kRound[64] = {
+alignas(16) const uint32_t kRound[64] = {
         0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
         0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
         0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
@@ -24,6 +20,105 @@ const uint32_t kRound[64] = {
         0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
         0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
 };
+
+inline uint32_t SmallSigma0(uint32_t x)
+{
+    return RotateRight(x, 7) ^ RotateRight(x, 18) ^ (x >> 3);
+}
+
+inline uint32_t SmallSigma1(uint32_t x)
+{
+    return RotateRight(x, 17) ^ RotateRight(x, 19) ^ (x >> 10);
+}
+
+// One round with the working variables renamed instead of moved: d and h are the two that change.
+inline void Round(uint32_t a, uint32_t b, uint32_t c, uint32_t& d, uint32_t e, uint32_t f, uint32_t g, uint32_t& h,
+                  uint32_t roundWord)
+{
+    uint32_t t1 = h + (RotateRight(e, 6) ^ RotateRight(e, 11) ^ RotateRight(e, 25)) + (g ^ (e & (f ^ g))) + roundWord;
+    uint32_t t2 = (RotateRight(a, 2) ^ RotateRight(a, 13) ^ RotateRight(a, 22)) + ((a & b) | (c & (a | b)));
+    d += t1;
+    h = t1 + t2;
+}
+
+// The portable compression of whole blocks. The message schedule is kept as a ring of 16 words and
+// the loop is unrolled so that every index is a constant.
+void CompressPortable(uint32_t state[8], const uint8_t* data, size_t blocks)
+{
+    for (; blocks; --blocks, data += 64) {
+        uint32_t w[16];
+        uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+        uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
+        auto word = [&](int i) {
+            if (i < 16)
+                return w[i] = digest::LoadBe32(data + 4 * i);
+            return w[i & 15] += SmallSigma1(w[(i - 2) & 15]) + w[(i - 7) & 15] + SmallSigma0(w[(i - 15) & 15]);
+        };
+#pragma GCC unroll 8
+        for (int i = 0; i < 64; i += 8) {
+            Round(a, b, c, d, e, f, g, h, kRound[i] + word(i));
+            Round(h, a, b, c, d, e, f, g, kRound[i + 1] + word(i + 1));
+            Round(g, h, a, b, c, d, e, f, kRound[i + 2] + word(i + 2));
+            Round(f, g, h, a, b, c, d, e, kRound[i + 3] + word(i + 3));
+            Round(e, f, g, h, a, b, c, d, kRound[i + 4] + word(i + 4));
+            Round(d, e, f, g, h, a, b, c, kRound[i + 5] + word(i + 5));
+            Round(c, d, e, f, g, h, a, b, kRound[i + 6] + word(i + 6));
+            Round(b, c, d, e, f, g, h, a, kRound[i + 7] + word(i + 7));
+        }
+        state[0] += a;
+        state[1] += b;
+        state[2] += c;
+        state[3] += d;
+        state[4] += e;
+        state[5] += f;
+        state[6] += g;
+        state[7] += h;
+    }
+}
+
+// The compression with the SHA instructions. They keep the state as the pairs ABEF and CDGH; each
+// sha256rnds2 runs two rounds, and sha256msg1/msg2 extend the schedule four words at a time:
+// W[t..t+3] = msg2(msg1(W[t-16..], W[t-12..]) + W[t-7..t-4], W[t-4..t-1]).
+__attribute__((target("sha,ssse3,sse4.1"))) void CompressShaInstructions(uint32_t state[8], const uint8_t* data,
+                                                                         size_t blocks)
+{
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bLL, 0x0405060700010203LL);
+    __m128i dcba = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0xB1);
+    __m128i efgh = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state + 4)), 0x1B);
+    __m128i abef = _mm_alignr_epi8(dcba, efgh, 8);
+    __m128i cdgh = _mm_blend_epi16(efgh, dcba, 0xF0);
+
+    for (; blocks; --blocks, data += 64) {
+        const __m128i abefSaved = abef;
+        const __m128i cdghSaved = cdgh;
+        __m128i m[4];
+#pragma GCC unroll 16
+        for (int group = 0; group < 16; ++group) {
+            __m128i& current = m[group & 3];
+            if (group < 4) {
+                current = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * group)),
+                                           byteSwap);
+            } else {
+                const __m128i& back1 = m[(group + 3) & 3];
+                const __m128i& back2 = m[(group + 2) & 3];
+                const __m128i& back3 = m[(group + 1) & 3];
+                __m128i sum = _mm_add_epi32(_mm_sha256msg1_epu32(current, back3), _mm_alignr_epi8(back1, back2, 4));
+                current = _mm_sha256msg2_epu32(sum, back1);
+            }
+            __m128i roundWords =
+                    _mm_add_epi32(current, _mm_load_si128(reinterpret_cast<const __m128i*>(kRound + 4 * group)));
+            cdgh = _mm_sha256rnds2_epu32(cdgh, abef, roundWords);
+            abef = _mm_sha256rnds2_epu32(abef, cdgh, _mm_shuffle_epi32(roundWords, 0x0E));
+        }
+        abef = _mm_add_epi32(abef, abefSaved);
+        cdgh = _mm_add_epi32(cdgh, cdghSaved);
+    }
+
+    __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+    __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_blend_epi16(feba, dchg, 0xF0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), _mm_alignr_epi8(dchg, feba, 8));
+}
 
 // The byte count's high word at 2^61 bytes: the bit count would no longer fit in 64 bits.
 constexpr uint32_t kHighWordLimit = 0x20000000u;
@@ -42,42 +137,12 @@ void Sha256Context::Init()
     failed = false;
 }
 
-void Sha256Context::Transform(const uint8_t data[64])
+void Sha256Context::Compress(const uint8_t* data, size_t blocks)
 {
-    uint32_t w[64];
-    for (int i = 0; i < 16; ++i)
-        w[i] = LoadBe32(data + 4 * i);
-    for (int i = 16; i < 64; ++i) {
-        uint32_t s0 = RotateRight(w[i - 15], 7) ^ RotateRight(w[i - 15], 18) ^ (w[i - 15] >> 3);
-        uint32_t s1 = RotateRight(w[i - 2], 17) ^ RotateRight(w[i - 2], 19) ^ (w[i - 2] >> 10);
-        w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-    }
-    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
-    for (int i = 0; i < 64; ++i) {
-        uint32_t s1 = RotateRight(e, 6) ^ RotateRight(e, 11) ^ RotateRight(e, 25);
-        uint32_t choose = (e & f) ^ (~e & g);
-        uint32_t t1 = h + s1 + choose + kRound[i] + w[i];
-        uint32_t s0 = RotateRight(a, 2) ^ RotateRight(a, 13) ^ RotateRight(a, 22);
-        uint32_t majority = (a & b) ^ (a & c) ^ (b & c);
-        uint32_t t2 = s0 + majority;
-        h = g;
-        g = f;
-        f = e;
-        e = d + t1;
-        d = c;
-        c = b;
-        b = a;
-        a = t1 + t2;
-    }
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
-    state[4] += e;
-    state[5] += f;
-    state[6] += g;
-    state[7] += h;
+    if (Sha256UsesShaInstructions())
+        CompressShaInstructions(state, data, blocks);
+    else
+        CompressPortable(state, data, blocks);
 }
 
 bool Sha256Context::Update(const void* data, size_t length)
@@ -103,13 +168,17 @@ bool Sha256Context::Update(const void* data, size_t length)
             return true;
         }
         std::memcpy(block + fill, bytes, room);
-        Transform(block);
+        Compress(block, 1);
         bytes += room;
         length -= room;
         fill = 0;
     }
-    for (; length >= 64; bytes += 64, length -= 64)
-        Transform(bytes);
+    if (length >= 64) {
+        size_t whole = length / 64;
+        Compress(bytes, whole);
+        bytes += whole * 64;
+        length -= whole * 64;
+    }
     if (length) {
         std::memcpy(block, bytes, length);
         fill = uint32_t(length);
@@ -126,13 +195,13 @@ bool Sha256Context::Final(uint32_t out[8])
         block[fill++] = 0x80;
         if (fill > 56) {
             std::memset(block + fill, 0, 64 - fill);
-            Transform(block);
+            Compress(block, 1);
             fill = 0;
         }
         std::memset(block + fill, 0, 56 - fill);
         for (int i = 0; i < 8; ++i)
             block[56 + i] = uint8_t(bits >> (56 - 8 * i));
-        Transform(block);
+        Compress(block, 1);
         fill = 0;
         finished = true;
     }

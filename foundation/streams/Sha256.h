@@ -17,7 +17,8 @@ public:
     bool Final(uint32_t out[8]);
 
 private:
-    void Transform(const uint8_t block[64]);
+    // Runs whole 64-byte blocks straight from data, on the processor's SHA instructions where present.
+    void Compress(const uint8_t* data, size_t blocks);
 
     uint32_t state[8];
     uint32_t byteCount[2]; // message length in bytes, low word first

@@ -13,7 +13,6 @@ std::atomic<int32_t> g_forcedPath{-1};
 
 bool CanRunYuvRowPath(YuvRowPath path)
 {
-    EnsureCpuFeaturesDetected();
     switch (path) {
     case YuvRowPath::Plain:
         return true;
@@ -21,10 +20,10 @@ bool CanRunYuvRowPath(YuvRowPath path)
 #if defined(__x86_64__)
         return true; // part of the 64-bit instruction set
 #else
-        return g_CpuHasSse2;
+        return QueryCpuFeatures().sse2;
 #endif
     case YuvRowPath::Avx2:
-        return g_CpuHasAvx2;
+        return QueryCpuFeatures().avx2;
     }
     return false;
 }
