@@ -21,18 +21,25 @@ const wchar_t kErrorDepth[] = L"Arrays and objects are nested too deeply.";
 const wchar_t kErrorMemory[] = L"Not enough memory to read the document.";
 
 // Reads a real number from a token of the given length; false when it does not begin with one. The
-// token is copied into a small buffer first: the C runtime's converters may scan the whole rest of the
-// text, which would make reading a document quadratic.
+// token is copied into a buffer of its own first: the C runtime's converters may scan the whole rest of
+// the text, which would make reading a document quadratic. Short tokens use the stack; a longer literal
+// (many digits, or many zeros after the point) is copied whole so that every digit counts.
 template <typename Char>
 bool ParseReal(const Char* token, size_t length, double& value)
 {
-    char buffer[128];
-    size_t n = length < sizeof(buffer) - 1 ? length : sizeof(buffer) - 1;
-    for (size_t i = 0; i < n; ++i) {
-        uint32_t c = uint32_t(std::make_unsigned_t<Char>(token[i]));
-        buffer[i] = c < 128 ? char(c) : '?';
+    char small[128];
+    LByteString large;
+    char* buffer = small;
+    if (length >= sizeof(small)) {
+        if (length >= 0x7FFFFFFFu || !large.Reserve(uint32_t(length) + 1))
+            return false;
+        buffer = large.characters;
     }
-    buffer[n] = 0;
+    for (size_t i = 0; i < length; ++i) {
+        uint32_t c = uint32_t(std::make_unsigned_t<Char>(token[i]));
+        buffer[i] = c < 128 && c != 0 ? char(c) : '?';
+    }
+    buffer[length] = 0;
     char* end = nullptr;
     value = std::strtod(buffer, &end);
     return end != buffer;
