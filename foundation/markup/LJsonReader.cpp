@@ -102,7 +102,7 @@ private:
     bool FindStringEnd(const Char*& end);
     bool DecodeString(const Char* begin, const Char* end, Char* out, uint32_t& length);
     bool DecodeInto(typename Value::Text& text, const Char* end);
-    bool DecodeName(Char name[260], const Char* end);
+    bool DecodeName(Char name[260], uint32_t& nameLength, const Char* end);
 
     uint32_t At(const Char* p) const { return uint32_t(Unsigned(*p)); }
     void SkipBlanks()
@@ -184,6 +184,7 @@ template <typename Char>
 bool JsonReader<Char>::ReadContainer(Value& container, int depth)
 {
     Char name[260];
+    uint32_t nameLength = 0;
     bool namePending = false;
     for (;;) {
         if (askForStop && task->IsStopRequested()) {
@@ -203,9 +204,9 @@ bool JsonReader<Char>::ReadContainer(Value& container, int depth)
 
         if (namePending) {
             namePending = false;
-            auto* member = container.FindMember(name);
+            auto* member = container.FindMember(name, nameLength);
             if (!member)
-                member = container.AddMember(name);
+                member = container.AddMember(name, nameLength);
             if (!member)
                 return Fail(kErrorMemory);
             if (c == '{' || c == '[') {
@@ -228,7 +229,7 @@ bool JsonReader<Char>::ReadContainer(Value& container, int depth)
             while (At(after) >= 1 && At(after) <= 32)
                 ++after;
             if (*after == ':' || container.type == kJsonObject) {
-                if (!DecodeName(name, end))
+                if (!DecodeName(name, nameLength, end))
                     return false;
                 namePending = true;
                 position = *after == ':' ? after + 1 : end + 1;
@@ -461,13 +462,11 @@ bool JsonReader<Char>::DecodeInto(typename Value::Text& text, const Char* end)
 }
 
 template <typename Char>
-bool JsonReader<Char>::DecodeName(Char name[260], const Char* end)
+bool JsonReader<Char>::DecodeName(Char name[260], uint32_t& nameLength, const Char* end)
 {
     const Char* begin = position + 1;
-    if (end - begin < 260) {
-        uint32_t length;
-        return DecodeString(begin, end, name, length);
-    }
+    if (end - begin < 260)
+        return DecodeString(begin, end, name, nameLength);
     // A long name: decode it whole, keep 259 units.
     typename Value::Text whole;
     if (!DecodeInto(whole, end))
@@ -476,6 +475,7 @@ bool JsonReader<Char>::DecodeName(Char name[260], const Char* end)
     for (uint32_t i = 0; i < n; ++i)
         name[i] = whole.characters[i];
     name[n] = 0;
+    nameLength = n;
     return true;
 }
 

@@ -1,4 +1,4 @@
-// JSON reader: long number literals.
+// JSON reader: long number literals and member names holding NUL characters.
 #include "foundation/markup/LJsonValue.h"
 
 #include <gtest/gtest.h>
@@ -48,4 +48,33 @@ TEST(JsonLiterals, LongNumbersAreReadWhole)
         ASSERT_NE(nullptr, n) << c.literal;
         EXPECT_EQ(c.expected, n->payload.real) << c.literal;
     }
+}
+
+TEST(JsonLiterals, NamesWithEscapedNulStayApart)
+{
+    LJsonValueA narrow;
+    ASSERT_EQ(0, narrow.ParseUtf8(nullptr, R"({"a\u0000b": 1, "a\u0000c": 2, "a": 3, "a\u0000b": 4})"));
+    EXPECT_EQ(3u, narrow.MemberCount());
+    ASSERT_NE(nullptr, narrow.FindMember("a\0b", 3));
+    EXPECT_EQ(4, narrow.FindMember("a\0b", 3)->value.payload.integer) << "a repeated name reuses its member";
+    EXPECT_EQ(3u, narrow.FindMember("a\0b", 3)->nameLength);
+    EXPECT_EQ(2, narrow.FindMember("a\0c", 3)->value.payload.integer);
+    EXPECT_EQ(3, narrow.FindMember("a")->value.payload.integer);
+    EXPECT_EQ(nullptr, narrow.FindMember("a\0", 2));
+
+    // Enough names for the hash index, all equal up to their NUL.
+    std::string document = "{";
+    for (int i = 0; i < 40; ++i)
+        document += "\"k\\u0000" + std::to_string(i) + "\": " + std::to_string(i) + ",";
+    document += "}";
+    LJsonValue wide;
+    ASSERT_EQ(0, wide.ParseUtf8(nullptr, document.c_str()));
+    EXPECT_EQ(40u, wide.MemberCount());
+    for (int i = 0; i < 40; ++i) {
+        std::wstring name = std::wstring(L"k") + L'\0' + std::to_wstring(i);
+        auto* member = wide.FindMember(name.c_str(), uint32_t(name.size()));
+        ASSERT_NE(nullptr, member) << i;
+        EXPECT_EQ(i, member->value.payload.integer);
+    }
+    EXPECT_EQ(nullptr, wide.FindMember(L"k"));
 }
