@@ -61,11 +61,7 @@ inline int HexValue(uint32_t c)
     return -1;
 }
 
-// Appends one UTF-16 unit or one code point to the decoded text of a string.
-inline void PutUnit(wchar_t*& out, uint32_t unit)
-{
-    *out++ = wchar_t(unit);
-}
+// Appends one code point (never a surrogate) to the decoded text of a string.
 inline void PutCodePoint(wchar_t*& out, uint32_t cp)
 {
     if (cp >= 0x10000) {
@@ -368,17 +364,19 @@ template <typename Char>
 bool JsonReader<Char>::DecodeString(const Char* begin, const Char* end, Char* out, uint32_t& length)
 {
     Char* const first = out;
-    auto readHex = [&](const Char*& p, uint32_t& unit) {
+    // Four hex digits; readHexAhead only looks, readHex reports their absence as an error.
+    auto readHexAhead = [&](const Char*& p, uint32_t& unit) {
         unit = 0;
         for (int i = 0; i < 4; ++i) {
             int v = p < end ? HexValue(At(p)) : -1;
             if (v < 0)
-                return Fail(kErrorHexDigit);
+                return false;
             unit = unit * 16 + uint32_t(v);
             ++p;
         }
         return true;
     };
+    auto readHex = [&](const Char*& p, uint32_t& unit) { return readHexAhead(p, unit) || Fail(kErrorHexDigit); };
     for (const Char* p = begin; p < end;) {
         if (*p != '\\') {
             // Copy a plain run at once.
@@ -418,27 +416,36 @@ bool JsonReader<Char>::DecodeString(const Char* begin, const Char* end, Char* ou
             uint32_t unit;
             if (!readHex(p, unit))
                 return false;
-            if (utf8::IsHighSurrogate(unit) && p + 1 < end && p[0] == '\\' && p[1] == 'u') {
-                p += 2;
-                uint32_t low;
-                if (!readHex(p, low))
-                    return false;
-                if constexpr (sizeof(Char) == 2) {
-                    PutUnit(out, unit);
-                    PutUnit(out, low);
-                } else if (utf8::IsLowSurrogate(low)) {
-                    PutCodePoint(out, utf8::CombineSurrogates(unit, low));
+            // A high surrogate combines with a low one escaped right after it; any other surrogate
+            // stands alone and becomes U+FFFD, so that the text stays valid UTF-8 or UTF-16.
+            if (utf8::IsHighSurrogate(unit)) {
+                const Char* low = p + 2;
+                uint32_t lowUnit = 0;
+                if (end - p >= 6 && p[0] == '\\' && p[1] == 'u' && readHexAhead(low, lowUnit) &&
+                    utf8::IsLowSurrogate(lowUnit)) {
+                    unit = utf8::CombineSurrogates(unit, lowUnit);
+                    p = low;
                 } else {
-                    PutCodePoint(out, unit); // a lone surrogate becomes U+FFFD in UTF-8
-                    PutCodePoint(out, low);
+                    unit = utf8::kReplacement;
                 }
-            } else {
-                PutCodePoint(out, unit);
+            } else if (utf8::IsLowSurrogate(unit)) {
+                unit = utf8::kReplacement;
             }
+            PutCodePoint(out, unit);
             break;
         }
         default:
-            break; // an unknown escape is dropped with its backslash
+            // An unknown escape is dropped with its backslash, and with the whole character it hides:
+            // the rest of a UTF-8 sequence, or the low half of a surrogate pair.
+            if constexpr (sizeof(Char) == 1) {
+                if (c >= 0xC0) {
+                    while (p < end && (At(p) & 0xC0) == 0x80)
+                        ++p;
+                }
+            } else if (utf8::IsHighSurrogate(c) && p < end && utf8::IsLowSurrogate(At(p))) {
+                ++p;
+            }
+            break;
         }
     }
     length = uint32_t(out - first);

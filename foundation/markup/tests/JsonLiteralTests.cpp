@@ -1,4 +1,5 @@
-// JSON reader: long number literals and member names holding NUL characters.
+// JSON reader: long number literals, member names holding NUL characters, and escapes that must leave
+// valid UTF-8 and UTF-16 behind.
 #include "foundation/markup/LJsonValue.h"
 
 #include <gtest/gtest.h>
@@ -77,4 +78,42 @@ TEST(JsonLiterals, NamesWithEscapedNulStayApart)
         EXPECT_EQ(i, member->value.payload.integer);
     }
     EXPECT_EQ(nullptr, wide.FindMember(L"k"));
+}
+
+TEST(JsonLiterals, EscapesLeaveValidText)
+{
+    struct Case {
+        const char* escaped; // the inside of a JSON string
+        std::string utf8;
+        std::wstring utf16;
+    } cases[] = {
+            {R"(\u00e9)", "\xC3\xA9", L"\u00e9"},
+            {R"(\ud83d\ude00)", "\xF0\x9F\x98\x80", L"\U0001F600"},
+            {R"(\ud83dx)", "\xEF\xBF\xBDx", L"\uFFFDx"}, // a high surrogate alone
+            {R"(\ud83d)", "\xEF\xBF\xBD", L"\uFFFD"},    // ... at the end of the string
+            {R"(\ude00\ud83d)", "\xEF\xBF\xBD\xEF\xBF\xBD", L"\uFFFD\uFFFD"},
+            {R"(\ud83d\u0041)",
+             "\xEF\xBF\xBD"
+             "A",
+             L"\uFFFDA"}, // the second escape is read on its own
+            {R"(\ud83d\ud83d\ude00)", "\xEF\xBF\xBD\xF0\x9F\x98\x80", L"\uFFFD\U0001F600"},
+            {"a\\\xC3\xA9z", "az", L"az"},         // an escaped non-ASCII character is dropped whole
+            {"a\\\xF0\x9F\x98\x80z", "az", L"az"}, // ... also beyond 16 bits
+            {"\\\xE2\x82\xAC\\q\xE2\x82\xAC", "\xE2\x82\xAC", L"\u20ac"},
+    };
+    for (const Case& c : cases) {
+        std::string document = std::string("[\"") + c.escaped + "\"]";
+        LJsonValueA narrow;
+        const LJsonValueA* n = OnlyElement(narrow, document);
+        ASSERT_NE(nullptr, n) << c.escaped;
+        EXPECT_EQ(c.utf8, std::string(n->text.Text(), n->text.length)) << c.escaped;
+
+        LJsonValue wide;
+        const LJsonValue* w = OnlyElement(wide, document);
+        ASSERT_NE(nullptr, w) << c.escaped;
+        EXPECT_EQ(c.utf16, std::wstring(w->text.Text(), w->text.length)) << c.escaped;
+    }
+    // A broken second escape after a high surrogate is still an error.
+    LJsonValue value;
+    EXPECT_EQ(2, value.ParseUtf8(nullptr, R"(["\ud83d\u12G4"])"));
 }
