@@ -87,8 +87,11 @@ private:
     void ReportError(const wchar_t* message);
     void ReportErrorF(const wchar_t* format, const wchar_t* a, const wchar_t* b, const wchar_t* c = nullptr);
     int ReadEntity(wchar_t out[2]);
-    wchar_t ReadNameToken(wchar_t name[260]);
-    wchar_t ReadAttributeValue(LString& value);
+    wchar_t ReadNameToken(wchar_t name[260], bool instruction = false);
+    wchar_t ReadAttributeValue(LString& value, bool instruction);
+    // Inside a processing instruction only "?>" ends the tag: a ">" met there is plain text unless the
+    // character before it is "?".
+    bool IsPlainInInstruction(wchar_t c) const { return c == '>' && source[position - 2] != '?'; }
     LXmlNode* ParseElement(const wchar_t* tagName, wchar_t ended, const LXmlNode& parent, int depth);
     void ReadSpecialContent(LXmlNode& node, wchar_t ended);
     bool ReadAttributes(LXmlNode& node, wchar_t ended, bool& empty);
@@ -193,8 +196,9 @@ int XmlTextReader::ReadEntity(wchar_t out[2])
 
 // Reads a tag or attribute name (at most 259 characters kept) up to, outside quotes, the end of the
 // text, a tab, a line break, a blank, "/", "=" or ">"; returns that character. Quotes are not stored.
-// "!--", "!DOCTYPE" and "![CDATA[" end the token at once (it then returns a blank).
-wchar_t XmlTextReader::ReadNameToken(wchar_t name[260])
+// "!--", "!DOCTYPE" and "![CDATA[" end the token at once (it then returns a blank). Within a processing
+// instruction (or its name) a ">" not preceded by "?" belongs to the token.
+wchar_t XmlTextReader::ReadNameToken(wchar_t name[260], bool instruction)
 {
     int n = 0;
     wchar_t quote = 0;
@@ -207,7 +211,7 @@ wchar_t XmlTextReader::ReadNameToken(wchar_t name[260])
                 quote = 0;
                 continue;
             }
-        } else if (IsNameEnd(c)) {
+        } else if (IsNameEnd(c) && !((instruction || (n && name[0] == '?')) && IsPlainInInstruction(c))) {
             name[n] = 0;
             return c;
         } else if (c == '"' || c == '\'') {
@@ -234,7 +238,7 @@ wchar_t XmlTextReader::ReadNameToken(wchar_t name[260])
 
 // Reads an attribute value as a name token, but whole entities are kept and reading goes on unquoted
 // after a closing quote (name="a"b gives "ab"). Returns the character that ended it.
-wchar_t XmlTextReader::ReadAttributeValue(LString& value)
+wchar_t XmlTextReader::ReadAttributeValue(LString& value, bool instruction)
 {
     wchar_t quote = 0;
     for (;;) {
@@ -246,7 +250,7 @@ wchar_t XmlTextReader::ReadAttributeValue(LString& value)
                 quote = 0;
                 continue;
             }
-        } else if (IsNameEnd(c)) {
+        } else if (IsNameEnd(c) && !(instruction && IsPlainInInstruction(c))) {
             return c;
         } else if (c == '"' || c == '\'') {
             quote = c;
@@ -309,6 +313,7 @@ void XmlTextReader::ReadSpecialContent(LXmlNode& node, wchar_t ended)
 // Reads the attributes up to ">"; false when the text ends first. A "/" marks the element empty.
 bool XmlTextReader::ReadAttributes(LXmlNode& node, wchar_t ended, bool& empty)
 {
+    const bool instruction = node.name[0] == '?';
     wchar_t c = ended;
     wchar_t attributeName[260];
     for (;;) {
@@ -319,10 +324,13 @@ bool XmlTextReader::ReadAttributes(LXmlNode& node, wchar_t ended, bool& empty)
         if (c == '/') {
             empty = true;
             c = Next();
+            if (instruction && IsPlainInInstruction(c))
+                c = ' '; // "/>" does not end an instruction
             continue;
         }
         // After a blank (or a stray "="): an attribute, or nothing for a run of blanks.
-        c = ReadNameToken(attributeName);
+        c = ReadNameToken(attributeName, instruction);
+        bool hasValue = false;
         if (c == ' ' && Peek() == '=')
             c = Next();
         value.length = 0;
@@ -331,7 +339,14 @@ bool XmlTextReader::ReadAttributes(LXmlNode& node, wchar_t ended, bool& empty)
         if (c == '=') {
             if (Peek() == ' ')
                 Next();
-            c = ReadAttributeValue(value);
+            c = ReadAttributeValue(value, instruction);
+            hasValue = true;
+        }
+        // The last attribute of an instruction must not keep the "?" of "?>" (nor be that "?" alone).
+        if (instruction && c == '>' && !hasValue) {
+            size_t n = std::wcslen(attributeName);
+            if (n && attributeName[n - 1] == '?')
+                attributeName[n - 1] = 0;
         }
         if (!attributeName[0])
             continue;
@@ -339,7 +354,6 @@ bool XmlTextReader::ReadAttributes(LXmlNode& node, wchar_t ended, bool& empty)
             node.keepWhitespace = 1;
             continue;
         }
-        // The declaration's last attribute must not keep the "?" of "?>".
         if (c == '>' && value.length && value.characters[value.length - 1] == '?')
             value.characters[--value.length] = 0;
         if (!node.SetAttribute(attributeName, value.Text()))
@@ -353,6 +367,16 @@ LXmlNode* XmlTextReader::ParseElement(const wchar_t* tagName, wchar_t ended, con
         ReportError(kErrorTooDeep);
         aborted = true;
         return nullptr;
+    }
+    // An instruction's name followed directly by "?>" ends with that "?": it is no part of the name.
+    wchar_t trimmed[260];
+    if (tagName[0] == '?' && ended == '>') {
+        size_t n = std::wcslen(tagName);
+        if (n > 1 && tagName[n - 1] == '?') {
+            std::wmemcpy(trimmed, tagName, n - 1);
+            trimmed[n - 1] = 0;
+            tagName = trimmed;
+        }
     }
     LXmlNode* node = new (std::nothrow) LXmlNode;
     if (!node || !node->SetName(tagName)) {
