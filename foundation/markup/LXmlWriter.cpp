@@ -156,6 +156,9 @@ bool XmlWriter::WriteNode(const LXmlNode& node, int level)
                 PutUtf8(key, uint32_t(std::wcslen(key)), false);
                 PutRaw("=\"");
                 const wchar_t* value = it.GetValue();
+                // The bytes written are UTF-8 whatever the document was read from: say so.
+                if (declaration && _wcsicmp(key, L"encoding") == 0 && _wcsicmp(value, L"UTF-8") != 0)
+                    value = L"UTF-8";
                 PutUtf8(value, uint32_t(std::wcslen(value)), true);
                 out.AppendChar('"');
             }
