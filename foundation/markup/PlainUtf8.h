@@ -1,0 +1,12 @@
+// One-pass decoding of plain UTF-8 for the markup readers, which meet mostly ASCII.
+#pragma once
+
+#include <cstdint>
+
+class LString;
+
+// Decodes strictly valid UTF-8 into out in one pass (a byte never gives more than one UTF-16 unit, so
+// count + 1 units are reserved). False, out unchanged, at the first zero byte or byte sequence that is
+// not valid UTF-8, and when out of memory: the caller then takes its general decoding, whose result on
+// valid input is the same.
+bool DecodePlainUtf8(const uint8_t* bytes, uint32_t count, LString& out);
