@@ -6,8 +6,10 @@
 #include "foundation/markup/LJsonValue.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
+#include "foundation/markup/PlainUtf8.h"
 #include "foundation/threads/LTaskContext.h"
 #include "foundation/text/Utf8Codec.h"
 
@@ -492,8 +494,13 @@ template <typename Char>
 int LJsonValueT<Char>::ParseUtf8(LTaskContext* task, const char* utf8, bool askForStop)
 {
     if constexpr (sizeof(Char) == 2) {
+        // Plain UTF-8 is decoded in one pass; anything else (or a lack of memory there) takes the
+        // platform's converter, whose result on plain UTF-8 is the same.
         LString wide;
-        if (utf8 && *utf8 && !wide.AssignUtf8(utf8)) {
+        size_t length = utf8 ? std::strlen(utf8) : 0;
+        bool plain =
+                length < 0x7FFFFFFFu && DecodePlainUtf8(reinterpret_cast<const uint8_t*>(utf8), uint32_t(length), wide);
+        if (length && !plain && !wide.AssignUtf8(utf8)) {
             Clear();
             if (task)
                 task->ReportErrorF(L"Error near(%d:%d): %s", 1, 0, kErrorMemory);
