@@ -15,23 +15,15 @@ namespace {
 constexpr uint64_t kMaxXmlFileSize = 214748365;
 
 // Reads the file in one piece and decodes it once: UTF-16 with a byte-order mark, UTF-8 (with or
-// without its mark) or the ANSI code page, with the same outcome as LoadTextFile. Plain UTF-8, the
-// usual case, is decoded here without the separate validity scan and the platform converter's two
-// passes.
+// without its mark) or the ANSI code page, with the same outcome as LoadTextFile. Plain UTF-8, the usual
+// case, is decoded in place in the block of the text; other files are read again and decoded as any
+// text file.
 bool LoadXmlText(const wchar_t* path, LString& out)
 {
+    if (ReadPlainUtf8File(path, out))
+        return true;
     LByteString bytes;
-    if (!ReadFileToByteString(path, bytes))
-        return false;
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.Text());
-    uint32_t length = bytes.length;
-    bool utf16Mark = length >= 2 && ((data[0] == 0xFE && data[1] == 0xFF) || (data[0] == 0xFF && data[1] == 0xFE));
-    if (!utf16Mark) {
-        uint32_t skip = length >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF ? 3 : 0;
-        if (DecodePlainUtf8(data + skip, length - skip, out))
-            return true;
-    }
-    return DecodeTextBytes(bytes, out);
+    return ReadFileToByteString(path, bytes) && DecodeTextBytes(bytes, out);
 }
 
 } // namespace

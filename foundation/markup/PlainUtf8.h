@@ -10,3 +10,7 @@ class LString;
 // not valid UTF-8, and when out of memory: the caller then takes its general decoding, whose result on
 // valid input is the same.
 bool DecodePlainUtf8(const uint8_t* bytes, uint32_t count, LString& out);
+
+// Reads a whole file of plain UTF-8 (its byte-order mark left out) into out, decoding it in place in one
+// block. False, out unchanged, when the file cannot be read or is not plain UTF-8.
+bool ReadPlainUtf8File(const wchar_t* path, LString& out);

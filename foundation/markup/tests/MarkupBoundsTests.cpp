@@ -1,5 +1,7 @@
 // The XML and JSON readers never read past the terminator of their text: every prefix of a sample is
-// placed so that its terminator is the last byte before a page that may not be touched.
+// placed so that its terminator is the last byte before a page that may not be touched. The decoding of
+// XML files gives the text that any text file read gives.
+#include "foundation/files/TextFile.h"
 #include "foundation/markup/LJsonValue.h"
 #include "foundation/markup/LXmlNode.h"
 #include "foundation/markup/PlainUtf8.h"
@@ -112,4 +114,45 @@ TEST(MarkupBounds, PlainUtf8DecodesExactlyTheBytesGiven)
         EXPECT_FALSE(DecodePlainUtf8(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), decoded))
                 << bytes;
     }
+}
+
+TEST(XmlFileText, LoadingDecodesAsAnyTextFile)
+{
+    std::string ascii = "<r>";
+    for (int i = 0; i < 300; ++i)
+        ascii += "<i n=\"" + std::to_string(i) + "\">text</i>\r\n";
+    ascii += "</r>";
+    const std::string cases[] = {
+            ascii,
+            "\xEF\xBB\xBF<r>caf\xC3\xA9</r>",                                  // UTF-8 with its mark
+            "<r>\xE2\x82\xAC" + std::string(37, 'x') + "</r>\xF0\x9F\x98\x80", // a four-byte sequence last
+            "<r a='\xDF\xBF'>12345678</r>\xC3\xA9",
+            "<r>caf\xE9</r>",                        // not UTF-8: the ANSI code page
+            std::string("\xFF\xFE<\0r\0/\0>\0", 10), // UTF-16 with its mark
+            "",
+    };
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    std::wstring path = std::wstring(folder) + L"quorvel_xml_decoding.xml";
+    for (const std::string& bytes : cases) {
+        LByteString content;
+        content.AppendBytes(bytes.data(), uint32_t(bytes.size()));
+        ASSERT_TRUE(WriteByteStringFile(path.c_str(), content));
+        LXmlNode loaded;
+        wchar_t error[260];
+        ASSERT_EQ(0, loaded.LoadFromFile(path.c_str(), error));
+
+        LString text;
+        ASSERT_TRUE(LoadTextFile(path.c_str(), text));
+        LXmlNode parsed;
+        parsed.keepWhitespace = 1;
+        wchar_t parsedError[260];
+        parsed.Parse(text.Text(), parsedError);
+        EXPECT_STREQ(parsedError, error) << bytes;
+        LByteString a, b;
+        loaded.WriteCompact(a);
+        parsed.WriteCompact(b);
+        EXPECT_EQ(std::string(b.Text(), b.length), std::string(a.Text(), a.length)) << bytes;
+    }
+    DeleteFileW(path.c_str());
 }
