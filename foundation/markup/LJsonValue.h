@@ -104,9 +104,10 @@ private:
     void IndexMember(Member* member);
     bool BuildIndex(uint32_t size);
 
+    // The two counts side by side: a large document holds many values, and padding adds up.
     Member* lastMember = nullptr;
-    uint32_t memberCount = 0;
     Member** memberIndex = nullptr; // open addressing, indexSize slots, built for large objects
+    uint32_t memberCount = 0;
     uint32_t indexSize = 0;
 };
 
