@@ -16,6 +16,8 @@ public:
     // size bytes aligned to 8, or null when out of memory.
     void* Allocate(size_t size)
     {
+        if (size > (~size_t(0) >> 1))
+            return nullptr;
         size = (size + 7) & ~size_t(7);
         if (size_t(m_end - m_cursor) >= size) {
             void* block = m_cursor;
