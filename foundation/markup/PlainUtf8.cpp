@@ -10,13 +10,14 @@ namespace {
 // Sharing retry when opening a file, as for any text file read whole.
 constexpr uint32_t kOpenRetryMs = 5000;
 
-// Decodes count bytes of plain UTF-8 to units at to; returns the units written, or -1 at the first zero
-// byte or byte sequence that is not valid UTF-8. Every sequence is read whole before its units are
-// written, and the units never outrun the bytes: the bytes may lie in the upper part of the block being
-// written, count or more bytes after to.
+// Decodes count bytes of plain UTF-8 to units at to (only counted when kWrite is false); returns the
+// units, or -1 at the first zero byte or byte sequence that is not valid UTF-8. Every sequence is read
+// whole before its units are written, and the units never outrun the bytes: the bytes may lie in the
+// upper part of the block being written, count or more bytes after to.
+template <bool kWrite>
 int64_t DecodeUnits(const uint8_t* bytes, uint32_t count, wchar_t* to)
 {
-    wchar_t* const first = to;
+    size_t k = 0; // units decoded
     const uint8_t* p = bytes;
     const uint8_t* const end = bytes + count;
     while (p < end) {
@@ -26,16 +27,20 @@ int64_t DecodeUnits(const uint8_t* bytes, uint32_t count, wchar_t* to)
             std::memcpy(&word, p, 8);
             if ((word & 0x8080808080808080ull) || ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull))
                 break;
-            for (int i = 0; i < 8; ++i)
-                to[i] = wchar_t((word >> (8 * i)) & 0xFF);
-            to += 8;
+            if constexpr (kWrite) {
+                for (int i = 0; i < 8; ++i)
+                    to[k + i] = wchar_t((word >> (8 * i)) & 0xFF);
+            }
+            k += 8;
             p += 8;
         }
         if (p == end)
             break;
         uint32_t lead = *p;
         if (lead - 1 < 0x7F) {
-            *to++ = wchar_t(lead);
+            if constexpr (kWrite)
+                to[k] = wchar_t(lead);
+            ++k;
             ++p;
             continue;
         }
@@ -45,36 +50,48 @@ int64_t DecodeUnits(const uint8_t* bytes, uint32_t count, wchar_t* to)
         if (lead >= 0xC2 && lead <= 0xDF && continuation(1, 0x80, 0xBF)) {
             wchar_t unit = wchar_t(((lead & 0x1F) << 6) | (p[1] & 0x3F));
             p += 2;
-            *to++ = unit;
+            if constexpr (kWrite)
+                to[k] = unit;
+            ++k;
         } else if (lead >= 0xE0 && lead <= 0xEF &&
                    continuation(1, lead == 0xE0 ? 0xA0 : 0x80, lead == 0xED ? 0x9F : 0xBF) &&
                    continuation(2, 0x80, 0xBF)) {
             wchar_t unit = wchar_t(((lead & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
             p += 3;
-            *to++ = unit;
+            if constexpr (kWrite)
+                to[k] = unit;
+            ++k;
         } else if (lead >= 0xF0 && lead <= 0xF4 &&
                    continuation(1, lead == 0xF0 ? 0x90 : 0x80, lead == 0xF4 ? 0x8F : 0xBF) &&
                    continuation(2, 0x80, 0xBF) && continuation(3, 0x80, 0xBF)) {
             uint32_t cp = ((lead & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
             cp -= 0x10000;
             p += 4;
-            *to++ = wchar_t(0xD800 + (cp >> 10));
-            *to++ = wchar_t(0xDC00 + (cp & 0x3FF));
+            if constexpr (kWrite) {
+                to[k] = wchar_t(0xD800 + (cp >> 10));
+                to[k + 1] = wchar_t(0xDC00 + (cp & 0x3FF));
+            }
+            k += 2;
         } else {
             return -1; // a zero, or a byte sequence that is not plain UTF-8
         }
     }
-    return to - first;
+    return int64_t(k);
 }
 
 } // namespace
+
+bool IsPlainUtf8(const uint8_t* bytes, uint32_t count)
+{
+    return DecodeUnits<false>(bytes, count, nullptr) >= 0;
+}
 
 bool DecodePlainUtf8(const uint8_t* bytes, uint32_t count, LString& out)
 {
     LString decoded;
     if (!decoded.Reserve(count + 1))
         return false;
-    int64_t units = DecodeUnits(bytes, count, decoded.characters);
+    int64_t units = DecodeUnits<true>(bytes, count, decoded.characters);
     if (units < 0)
         return false;
     decoded.characters[units] = 0;
@@ -104,7 +121,7 @@ bool ReadPlainUtf8File(const wchar_t* path, LString& out)
         done += got;
     }
     uint32_t skip = count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
-    int64_t units = DecodeUnits(bytes + skip, count - skip, text.characters);
+    int64_t units = DecodeUnits<true>(bytes + skip, count - skip, text.characters);
     if (units < 0)
         return false;
     text.characters[units] = 0;

@@ -10,6 +10,8 @@ class LString;
 // not valid UTF-8, and when out of memory: the caller then takes its general decoding, whose result on
 // valid input is the same.
 bool DecodePlainUtf8(const uint8_t* bytes, uint32_t count, LString& out);
+// Whether the bytes are plain UTF-8 in the sense of DecodePlainUtf8 (no zero, every sequence valid).
+bool IsPlainUtf8(const uint8_t* bytes, uint32_t count);
 
 // Reads a whole file of plain UTF-8 (its byte-order mark left out) into out, decoding it in place in one
 // block. False, out unchanged, when the file cannot be read or is not plain UTF-8.
