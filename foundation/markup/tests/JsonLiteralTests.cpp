@@ -1,12 +1,20 @@
 // JSON reader: long number literals, member names holding NUL characters, and escapes that must leave
 // valid UTF-8 and UTF-16 behind.
 #include "foundation/markup/LJsonValue.h"
+#include "foundation/threads/LNullTaskContext.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+// Keeps the last error a reader reports.
+class LastError : public LNullTaskContext {
+public:
+    void ReportError(const wchar_t* text) override { error = text; }
+    std::wstring error;
+};
 
 std::string Repeat(char c, size_t n)
 {
@@ -116,4 +124,31 @@ TEST(JsonLiterals, EscapesLeaveValidText)
     // A broken second escape after a high surrogate is still an error.
     LJsonValue value;
     EXPECT_EQ(2, value.ParseUtf8(nullptr, R"(["\ud83d\u12G4"])"));
+}
+
+TEST(JsonLiterals, ErrorPositionsCountCharactersOfTheText)
+{
+    // The wide reader counts UTF-16 units, the UTF-8 one bytes; text that is not UTF-8 goes through the
+    // platform's converter first (one U+FFFD for the stray byte).
+    struct Case {
+        const char* text;
+        const wchar_t* wide;
+        const wchar_t* narrow;
+    } cases[] = {
+            {"[\"\xC3\xA9\xF0\x9F\x98\x80\", abc]", L"Error near(1:8): Failed to parse value.",
+             L"Error near(1:11): Failed to parse value."},
+            {"[\"\xFF\", abc]", L"Error near(1:6): Failed to parse value.", L"Error near(1:6): Failed to parse value."},
+            {"[\"\xE2\x82\xAC\",\r\n \"\xE2\x82\xAC\\u12G4\"]", L"Error near(2:1): Character isn't in range [0; F]",
+             L"Error near(2:1): Character isn't in range [0; F]"},
+    };
+    for (const Case& c : cases) {
+        LJsonValue wide;
+        LastError wideTask;
+        EXPECT_EQ(2, wide.ParseUtf8(&wideTask, c.text)) << c.text;
+        EXPECT_EQ(c.wide, wideTask.error) << c.text;
+        LJsonValueA narrow;
+        LastError narrowTask;
+        EXPECT_EQ(2, narrow.ParseUtf8(&narrowTask, c.text)) << c.text;
+        EXPECT_EQ(c.narrow, narrowTask.error) << c.text;
+    }
 }
