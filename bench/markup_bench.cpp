@@ -1,9 +1,15 @@
 // Times the XML and JSON readers on documents of several megabytes, in MB/s of input.
-//   markup_bench [file.xml file.json]
-// Without arguments it writes a generated document pair, "markup_bench.xml" and "markup_bench.json",
-// into the current folder and reads those, so that `xmllint --noout` and `jq -c .` can be timed on the
-// very same files.
+//   markup_bench [--xml-peer-ms T] [--json-peer-ms T] [file.xml file.json]
+// Without files it writes a generated document pair, "markup_bench.xml" and "markup_bench.json", into
+// the current folder and reads those, so that a native reader can be timed on the very same files:
+//   xmllint --stream --noout markup_bench.xml (its time in ms goes to --xml-peer-ms), and
+//   python3 -c "import json,sys,time; d=open('markup_bench.json','rb').read(); t=time.perf_counter();
+//               json.loads(d); print((time.perf_counter()-t)*1e3)" (its time goes to --json-peer-ms).
+// A peer's time is printed as MB/s beside each line with the ratio of ours to it. The XML document is
+// parsed the same way from memory and from the file: keeping all whitespace, as loading a file does.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "BenchHarness.h"
@@ -76,15 +82,36 @@ std::string ReadFileBytes(const char* path)
     return bytes;
 }
 
+// Prints the peer's throughput on the same input and the ratio of ours to it, when a peer time is known.
+void ReportPeer(const char* peer, double peerMs, double ourMs, double bytes)
+{
+    if (peerMs <= 0)
+        return;
+    std::printf("%-40s %10.3f ms  %9.1f MB/s  (ours / peer: %.2f)\n", peer, peerMs, bytes / (peerMs * 1000.0),
+                peerMs / ourMs);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const char* xmlPath = "markup_bench.xml";
     const char* jsonPath = "markup_bench.json";
-    if (argc >= 3) {
-        xmlPath = argv[1];
-        jsonPath = argv[2];
+    double xmlPeerMs = 0, jsonPeerMs = 0;
+    const char* files[2] = {};
+    int fileCount = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--xml-peer-ms") == 0 && i + 1 < argc)
+            xmlPeerMs = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--json-peer-ms") == 0 && i + 1 < argc)
+            jsonPeerMs = std::atof(argv[++i]);
+        else if (fileCount < 2)
+            files[fileCount++] = argv[i];
+    }
+    if (fileCount == 2) {
+        xmlPath = files[0];
+        jsonPath = files[1];
     } else if (!WriteFileBytes(xmlPath, MakeXml(12000)) || !WriteFileBytes(jsonPath, MakeJson(40000))) {
         std::printf("cannot write the documents\n");
         return 1;
@@ -95,29 +122,34 @@ int main(int argc, char** argv)
 
     wchar_t widePath[260];
     Utf8ToWidePath(xmlPath, widePath);
-    bench::Report("LXmlNode::LoadFromFile", 7, double(xml.size()), [&] {
+    double ms = bench::Report("LXmlNode::LoadFromFile", 7, double(xml.size()), [&] {
         LXmlNode doc;
         wchar_t error[260];
         doc.LoadFromFile(widePath, error);
         bench::KeepAlive(doc.firstChild);
     });
+    ReportPeer("  peer (xmllint)", xmlPeerMs, ms, double(xml.size()));
     LString wide;
     wide.AssignUtf8(xml.c_str());
-    bench::Report("LXmlNode::Parse (text in memory)", 7, double(xml.size()), [&] {
+    ms = bench::Report("LXmlNode::Parse (text in memory)", 7, double(xml.size()), [&] {
         LXmlNode doc;
+        doc.keepWhitespace = 1;
         wchar_t error[260];
         doc.Parse(wide.Text(), error);
         bench::KeepAlive(doc.firstChild);
     });
-    bench::Report("LJsonValue::ParseUtf8", 7, double(json.size()), [&] {
+    ReportPeer("  peer (xmllint)", xmlPeerMs, ms, double(xml.size()));
+    ms = bench::Report("LJsonValue::ParseUtf8", 7, double(json.size()), [&] {
         LJsonValue value;
         value.ParseUtf8(nullptr, json.c_str(), false);
         bench::KeepAlive(value.members);
     });
-    bench::Report("LJsonValueA::ParseUtf8", 7, double(json.size()), [&] {
+    ReportPeer("  peer (json.loads)", jsonPeerMs, ms, double(json.size()));
+    ms = bench::Report("LJsonValueA::ParseUtf8", 7, double(json.size()), [&] {
         LJsonValueA value;
         value.ParseUtf8(nullptr, json.c_str());
         bench::KeepAlive(value.members);
     });
+    ReportPeer("  peer (json.loads)", jsonPeerMs, ms, double(json.size()));
     return 0;
 }

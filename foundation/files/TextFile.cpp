@@ -130,8 +130,11 @@ bool IsUtf8Text(const uint8_t* bytes, uint32_t length)
 bool LoadTextFile(const wchar_t* path, LString& out)
 {
     LByteString bytes;
-    if (!ReadFileToByteString(path, bytes))
-        return false;
+    return ReadFileToByteString(path, bytes) && DecodeTextBytes(bytes, out);
+}
+
+bool DecodeTextBytes(const LByteString& bytes, LString& out)
+{
     const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.Text());
     uint32_t length = bytes.length;
     if (length >= 2 && ((data[0] == 0xFE && data[1] == 0xFF) || (data[0] == 0xFF && data[1] == 0xFE))) {

@@ -14,6 +14,8 @@ bool ReadFileToWideString(const wchar_t* path, LString& out);
 // Reads a text file and decodes it: UTF-16 with its byte-order mark (either order), UTF-8 with or
 // without its mark, else the ANSI code page. False when the file cannot be read.
 bool LoadTextFile(const wchar_t* path, LString& out);
+// Decodes the bytes of a text file read whole, as LoadTextFile does; false when out of memory.
+bool DecodeTextBytes(const LByteString& bytes, LString& out);
 // True when the bytes form UTF-8 sequences (the lenient test LoadTextFile decides by).
 bool IsUtf8Text(const uint8_t* bytes, uint32_t length);
 

@@ -6,8 +6,10 @@
 #include "foundation/markup/LJsonValue.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
+#include "foundation/markup/PlainUtf8.h"
 #include "foundation/threads/LTaskContext.h"
 #include "foundation/text/Utf8Codec.h"
 
@@ -21,18 +23,25 @@ const wchar_t kErrorDepth[] = L"Arrays and objects are nested too deeply.";
 const wchar_t kErrorMemory[] = L"Not enough memory to read the document.";
 
 // Reads a real number from a token of the given length; false when it does not begin with one. The
-// token is copied into a small buffer first: the C runtime's converters may scan the whole rest of the
-// text, which would make reading a document quadratic.
+// token is copied into a buffer of its own first: the C runtime's converters may scan the whole rest of
+// the text, which would make reading a document quadratic. Short tokens use the stack; a longer literal
+// (many digits, or many zeros after the point) is copied whole so that every digit counts.
 template <typename Char>
 bool ParseReal(const Char* token, size_t length, double& value)
 {
-    char buffer[128];
-    size_t n = length < sizeof(buffer) - 1 ? length : sizeof(buffer) - 1;
-    for (size_t i = 0; i < n; ++i) {
-        uint32_t c = uint32_t(std::make_unsigned_t<Char>(token[i]));
-        buffer[i] = c < 128 ? char(c) : '?';
+    char small[128];
+    LByteString large;
+    char* buffer = small;
+    if (length >= sizeof(small)) {
+        if (length >= 0x7FFFFFFFu || !large.Reserve(uint32_t(length) + 1))
+            return false;
+        buffer = large.characters;
     }
-    buffer[n] = 0;
+    for (size_t i = 0; i < length; ++i) {
+        uint32_t c = uint32_t(std::make_unsigned_t<Char>(token[i]));
+        buffer[i] = c < 128 && c != 0 ? char(c) : '?';
+    }
+    buffer[length] = 0;
     char* end = nullptr;
     value = std::strtod(buffer, &end);
     return end != buffer;
@@ -54,11 +63,7 @@ inline int HexValue(uint32_t c)
     return -1;
 }
 
-// Appends one UTF-16 unit or one code point to the decoded text of a string.
-inline void PutUnit(wchar_t*& out, uint32_t unit)
-{
-    *out++ = wchar_t(unit);
-}
+// Appends one code point (never a surrogate) to the decoded text of a string.
 inline void PutCodePoint(wchar_t*& out, uint32_t cp)
 {
     if (cp >= 0x10000) {
@@ -76,13 +81,16 @@ inline void PutCodePoint(char*& out, uint32_t cp)
         *out++ = char(bytes[i]);
 }
 
-template <typename Char>
+template <typename Char, typename Source = Char>
 class JsonReader {
 public:
     using Value = LJsonValueT<Char>;
-    using Unsigned = std::make_unsigned_t<Char>;
+    using Unsigned = std::make_unsigned_t<Source>;
+    // The wide reader may read plain UTF-8 directly: it then decodes strings as it goes, and counts
+    // positions in UTF-16 units, as over the decoded text.
+    static constexpr bool kWideFromUtf8 = sizeof(Source) == 1 && sizeof(Char) == 2;
 
-    JsonReader(const Char* text, LTaskContext* task, bool askForStop)
+    JsonReader(const Source* text, LTaskContext* task, bool askForStop)
             : start(text), position(text), task(task), askForStop(askForStop && task)
     {}
 
@@ -92,12 +100,12 @@ private:
     bool ReadContainer(Value& container, int depth);
     bool ReadContainerValue(Value& value, Char bracket, int depth);
     bool ReadScalar(Value& value);
-    bool FindStringEnd(const Char*& end);
-    bool DecodeString(const Char* begin, const Char* end, Char* out, uint32_t& length);
-    bool DecodeInto(typename Value::Text& text, const Char* end);
-    bool DecodeName(Char name[260], const Char* end);
+    bool FindStringEnd(const Source*& end);
+    bool DecodeString(const Source* begin, const Source* end, Char* out, uint32_t& length);
+    bool DecodeInto(typename Value::Text& text, const Source* end);
+    bool DecodeName(Char name[260], uint32_t& nameLength, const Source* end);
 
-    uint32_t At(const Char* p) const { return uint32_t(Unsigned(*p)); }
+    uint32_t At(const Source* p) const { return uint32_t(Unsigned(*p)); }
     void SkipBlanks()
     {
         while (At(position) >= 1 && At(position) <= 32)
@@ -113,8 +121,8 @@ private:
     }
     void ReportError();
 
-    const Char* start;
-    const Char* position;
+    const Source* start;
+    const Source* position;
     LTaskContext* task;
     bool askForStop;
     bool failed = false;
@@ -122,8 +130,8 @@ private:
     const wchar_t* error = nullptr; // null: the failure has no message
 };
 
-template <typename Char>
-int JsonReader<Char>::Read(Value& result)
+template <typename Char, typename Source>
+int JsonReader<Char, Source>::Read(Value& result)
 {
     result.Clear();
     // The result itself serves as the implicit outer container.
@@ -154,18 +162,21 @@ int JsonReader<Char>::Read(Value& result)
     return 0;
 }
 
-template <typename Char>
-void JsonReader<Char>::ReportError()
+template <typename Char, typename Source>
+void JsonReader<Char, Source>::ReportError()
 {
     if (!error || !task)
         return;
     int line = 1, column = 0;
-    for (const Char* p = start; p < position; ++p) {
+    for (const Source* p = start; p < position; ++p) {
         if (*p == '\r' || *p == '\n') {
             if (*p == '\r' && p + 1 < position && p[1] == '\n')
                 ++p;
             ++line;
             column = 0;
+        } else if constexpr (kWideFromUtf8) {
+            uint32_t b = At(p);
+            column += (b & 0xC0) == 0x80 ? 0 : b >= 0xF0 ? 2 : 1;
         } else {
             ++column;
         }
@@ -173,10 +184,11 @@ void JsonReader<Char>::ReportError()
     task->ReportErrorF(L"Error near(%d:%d): %s", line, column, error);
 }
 
-template <typename Char>
-bool JsonReader<Char>::ReadContainer(Value& container, int depth)
+template <typename Char, typename Source>
+bool JsonReader<Char, Source>::ReadContainer(Value& container, int depth)
 {
     Char name[260];
+    uint32_t nameLength = 0;
     bool namePending = false;
     for (;;) {
         if (askForStop && task->IsStopRequested()) {
@@ -196,9 +208,9 @@ bool JsonReader<Char>::ReadContainer(Value& container, int depth)
 
         if (namePending) {
             namePending = false;
-            auto* member = container.FindMember(name);
+            auto* member = container.FindMember(name, nameLength);
             if (!member)
-                member = container.AddMember(name);
+                member = container.AddMember(name, nameLength);
             if (!member)
                 return Fail(kErrorMemory);
             if (c == '{' || c == '[') {
@@ -214,14 +226,14 @@ bool JsonReader<Char>::ReadContainer(Value& container, int depth)
             if (!ReadContainerValue(*element, Char(c), depth))
                 return false;
         } else if (c == '"') {
-            const Char* end;
+            const Source* end;
             if (!FindStringEnd(end))
                 return false;
-            const Char* after = end + 1;
+            const Source* after = end + 1;
             while (At(after) >= 1 && At(after) <= 32)
                 ++after;
             if (*after == ':' || container.type == kJsonObject) {
-                if (!DecodeName(name, end))
+                if (!DecodeName(name, nameLength, end))
                     return false;
                 namePending = true;
                 position = *after == ':' ? after + 1 : end + 1;
@@ -248,8 +260,8 @@ bool JsonReader<Char>::ReadContainer(Value& container, int depth)
     }
 }
 
-template <typename Char>
-bool JsonReader<Char>::ReadContainerValue(Value& value, Char bracket, int depth)
+template <typename Char, typename Source>
+bool JsonReader<Char, Source>::ReadContainerValue(Value& value, Char bracket, int depth)
 {
     if (depth >= kJsonMaxDepth)
         return Fail(kErrorDepth);
@@ -259,29 +271,29 @@ bool JsonReader<Char>::ReadContainerValue(Value& value, Char bracket, int depth)
     return ReadContainer(value, depth + 1);
 }
 
-template <typename Char>
-bool JsonReader<Char>::ReadScalar(Value& value)
+template <typename Char, typename Source>
+bool JsonReader<Char, Source>::ReadScalar(Value& value)
 {
     value.Clear();
     if (*position == '"') {
-        const Char* end;
+        const Source* end;
         if (!FindStringEnd(end))
             return false;
         value.type = kJsonString;
         return DecodeInto(value.text, end);
     }
 
-    const Char* token = position;
-    const Char* end = token;
+    const Source* token = position;
+    const Source* end = token;
     while (!IsTokenEnd(At(end)))
         ++end;
     if (end == token)
         return Fail(nullptr);
 
     auto startsWith = [&](const char* word) {
-        const Char* p = token;
+        const Source* p = token;
         for (; *word; ++word, ++p) {
-            if (p == end || *p != Char(*word))
+            if (p == end || *p != Source(*word))
                 return false;
         }
         return true;
@@ -299,11 +311,11 @@ bool JsonReader<Char>::ReadScalar(Value& value)
     }
 
     // An optional "-" and only digits: a 64-bit integer (one too large for 64 bits is read as a real).
-    const Char* digits = token + (*token == '-' ? 1 : 0);
+    const Source* digits = token + (*token == '-' ? 1 : 0);
     bool integer = digits < end;
     uint64_t magnitude = 0;
     uint64_t limit = *token == '-' ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
-    for (const Char* p = digits; integer && p < end; ++p) {
+    for (const Source* p = digits; integer && p < end; ++p) {
         uint32_t d = At(p) - '0';
         if (d > 9 || magnitude > (limit - d) / 10)
             integer = false;
@@ -330,12 +342,12 @@ bool JsonReader<Char>::ReadScalar(Value& value)
 
 // Finds the closing quote of the string at the position: a backslash hides the next character,
 // a backslash-u the next five. Never runs past the end of the text.
-template <typename Char>
-bool JsonReader<Char>::FindStringEnd(const Char*& end)
+template <typename Char, typename Source>
+bool JsonReader<Char, Source>::FindStringEnd(const Source*& end)
 {
-    const Char* p = position + 1;
+    const Source* p = position + 1;
     for (;;) {
-        Char c = *p;
+        Source c = *p;
         if (c == 0)
             return Fail(kErrorNotDelimited);
         if (c == '"')
@@ -343,8 +355,18 @@ bool JsonReader<Char>::FindStringEnd(const Char*& end)
         if (c == '\\') {
             ++p;
             int hidden = *p == 'u' ? 5 : 1;
-            for (int i = 0; i < hidden && *p; ++i)
-                ++p;
+            if constexpr (kWideFromUtf8) {
+                // Units of the decoded text: whole sequences, a four-byte one being two units.
+                for (int i = 0; i < hidden && *p;) {
+                    uint32_t b = At(p);
+                    int bytes = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+                    i += bytes == 4 ? 2 : 1;
+                    p += bytes;
+                }
+            } else {
+                for (int i = 0; i < hidden && *p; ++i)
+                    ++p;
+            }
             continue;
         }
         ++p;
@@ -356,29 +378,52 @@ bool JsonReader<Char>::FindStringEnd(const Char*& end)
 // Decodes the escapes of the string between the position's opening quote and end into out, which holds
 // at least end - position units (the decoded text is never longer than the raw one). On success the
 // position moves past the closing quote.
-template <typename Char>
-bool JsonReader<Char>::DecodeString(const Char* begin, const Char* end, Char* out, uint32_t& length)
+template <typename Char, typename Source>
+bool JsonReader<Char, Source>::DecodeString(const Source* begin, const Source* end, Char* out, uint32_t& length)
 {
     Char* const first = out;
-    auto readHex = [&](const Char*& p, uint32_t& unit) {
+    // Four hex digits; readHexAhead only looks, readHex reports their absence as an error.
+    auto readHexAhead = [&](const Source*& p, uint32_t& unit) {
         unit = 0;
         for (int i = 0; i < 4; ++i) {
             int v = p < end ? HexValue(At(p)) : -1;
             if (v < 0)
-                return Fail(kErrorHexDigit);
+                return false;
             unit = unit * 16 + uint32_t(v);
             ++p;
         }
         return true;
     };
-    for (const Char* p = begin; p < end;) {
+    auto readHex = [&](const Source*& p, uint32_t& unit) { return readHexAhead(p, unit) || Fail(kErrorHexDigit); };
+    for (const Source* p = begin; p < end;) {
         if (*p != '\\') {
             // Copy a plain run at once.
-            const Char* run = p;
+            const Source* run = p;
             while (p < end && *p != '\\')
                 ++p;
-            for (; run < p; ++run)
-                *out++ = *run;
+            if constexpr (kWideFromUtf8) {
+                // The text was found to be plain UTF-8 before reading: every sequence is whole.
+                while (run < p) {
+                    uint32_t b = At(run);
+                    if (b < 0x80) {
+                        *out++ = Char(b);
+                        ++run;
+                    } else if (b < 0xE0) {
+                        *out++ = Char(((b & 0x1F) << 6) | (At(run + 1) & 0x3F));
+                        run += 2;
+                    } else if (b < 0xF0) {
+                        *out++ = Char(((b & 0x0F) << 12) | ((At(run + 1) & 0x3F) << 6) | (At(run + 2) & 0x3F));
+                        run += 3;
+                    } else {
+                        PutCodePoint(out, ((b & 0x07) << 18) | ((At(run + 1) & 0x3F) << 12) |
+                                                  ((At(run + 2) & 0x3F) << 6) | (At(run + 3) & 0x3F));
+                        run += 4;
+                    }
+                }
+            } else {
+                for (; run < p; ++run)
+                    *out++ = *run;
+            }
             continue;
         }
         ++p;
@@ -410,27 +455,36 @@ bool JsonReader<Char>::DecodeString(const Char* begin, const Char* end, Char* ou
             uint32_t unit;
             if (!readHex(p, unit))
                 return false;
-            if (utf8::IsHighSurrogate(unit) && p + 1 < end && p[0] == '\\' && p[1] == 'u') {
-                p += 2;
-                uint32_t low;
-                if (!readHex(p, low))
-                    return false;
-                if constexpr (sizeof(Char) == 2) {
-                    PutUnit(out, unit);
-                    PutUnit(out, low);
-                } else if (utf8::IsLowSurrogate(low)) {
-                    PutCodePoint(out, utf8::CombineSurrogates(unit, low));
+            // A high surrogate combines with a low one escaped right after it; any other surrogate
+            // stands alone and becomes U+FFFD, so that the text stays valid UTF-8 or UTF-16.
+            if (utf8::IsHighSurrogate(unit)) {
+                const Source* low = p + 2;
+                uint32_t lowUnit = 0;
+                if (end - p >= 6 && p[0] == '\\' && p[1] == 'u' && readHexAhead(low, lowUnit) &&
+                    utf8::IsLowSurrogate(lowUnit)) {
+                    unit = utf8::CombineSurrogates(unit, lowUnit);
+                    p = low;
                 } else {
-                    PutCodePoint(out, unit); // a lone surrogate becomes U+FFFD in UTF-8
-                    PutCodePoint(out, low);
+                    unit = utf8::kReplacement;
                 }
-            } else {
-                PutCodePoint(out, unit);
+            } else if (utf8::IsLowSurrogate(unit)) {
+                unit = utf8::kReplacement;
             }
+            PutCodePoint(out, unit);
             break;
         }
         default:
-            break; // an unknown escape is dropped with its backslash
+            // An unknown escape is dropped with its backslash, and with the whole character it hides:
+            // the rest of a UTF-8 sequence, or the low half of a surrogate pair.
+            if constexpr (sizeof(Source) == 1) {
+                if (c >= 0xC0) {
+                    while (p < end && (At(p) & 0xC0) == 0x80)
+                        ++p;
+                }
+            } else if (utf8::IsHighSurrogate(c) && p < end && utf8::IsLowSurrogate(At(p))) {
+                ++p;
+            }
+            break;
         }
     }
     length = uint32_t(out - first);
@@ -439,10 +493,10 @@ bool JsonReader<Char>::DecodeString(const Char* begin, const Char* end, Char* ou
     return true;
 }
 
-template <typename Char>
-bool JsonReader<Char>::DecodeInto(typename Value::Text& text, const Char* end)
+template <typename Char, typename Source>
+bool JsonReader<Char, Source>::DecodeInto(typename Value::Text& text, const Source* end)
 {
-    const Char* begin = position + 1;
+    const Source* begin = position + 1;
     uint64_t raw = uint64_t(end - begin);
     if (raw >= 0x7FFFFFFFu || !text.Reserve(uint32_t(raw) + 1))
         return Fail(kErrorMemory);
@@ -453,14 +507,12 @@ bool JsonReader<Char>::DecodeInto(typename Value::Text& text, const Char* end)
     return true;
 }
 
-template <typename Char>
-bool JsonReader<Char>::DecodeName(Char name[260], const Char* end)
+template <typename Char, typename Source>
+bool JsonReader<Char, Source>::DecodeName(Char name[260], uint32_t& nameLength, const Source* end)
 {
-    const Char* begin = position + 1;
-    if (end - begin < 260) {
-        uint32_t length;
-        return DecodeString(begin, end, name, length);
-    }
+    const Source* begin = position + 1;
+    if (end - begin < 260)
+        return DecodeString(begin, end, name, nameLength);
     // A long name: decode it whole, keep 259 units.
     typename Value::Text whole;
     if (!DecodeInto(whole, end))
@@ -469,6 +521,7 @@ bool JsonReader<Char>::DecodeName(Char name[260], const Char* end)
     for (uint32_t i = 0; i < n; ++i)
         name[i] = whole.characters[i];
     name[n] = 0;
+    nameLength = n;
     return true;
 }
 
@@ -478,8 +531,15 @@ template <typename Char>
 int LJsonValueT<Char>::ParseUtf8(LTaskContext* task, const char* utf8, bool askForStop)
 {
     if constexpr (sizeof(Char) == 2) {
+        // Plain UTF-8 is read as it is, its strings decoded as they are met; anything else is first
+        // converted whole by the platform's converter, whose result on plain UTF-8 would be the same.
+        size_t length = utf8 ? std::strlen(utf8) : 0;
+        if (length < 0x7FFFFFFFu && IsPlainUtf8(reinterpret_cast<const uint8_t*>(utf8), uint32_t(length))) {
+            JsonReader<wchar_t, char> reader(utf8 ? utf8 : "", task, askForStop);
+            return reader.Read(*this);
+        }
         LString wide;
-        if (utf8 && *utf8 && !wide.AssignUtf8(utf8)) {
+        if (!wide.AssignUtf8(utf8)) {
             Clear();
             if (task)
                 task->ReportErrorF(L"Error near(%d:%d): %s", 1, 0, kErrorMemory);

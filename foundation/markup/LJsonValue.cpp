@@ -11,35 +11,39 @@ namespace {
 // Objects up to this many members are searched along the list; larger ones get a hash index.
 constexpr uint32_t kLinearSearchLimit = 8;
 
+// Names are kept at most this many units long.
+constexpr uint32_t kMaxNameLength = 259;
+
 template <typename Char>
-uint32_t HashName(const Char* name)
+uint32_t HashName(const Char* name, uint32_t length)
 {
     uint32_t hash = 2166136261u;
-    for (; *name; ++name)
-        hash = (hash ^ uint32_t(static_cast<std::make_unsigned_t<Char>>(*name))) * 16777619u;
+    for (uint32_t i = 0; i < length; ++i)
+        hash = (hash ^ uint32_t(static_cast<std::make_unsigned_t<Char>>(name[i]))) * 16777619u;
     return hash;
 }
 
 template <typename Char>
-bool SameName(const Char* a, const Char* b)
+bool SameName(const LJsonMemberT<Char>& member, const Char* name, uint32_t length)
 {
-    while (*a && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return *a == *b;
+    return member.nameLength == length && std::memcmp(member.name, name, length * sizeof(Char)) == 0;
+}
+
+template <typename Char>
+uint32_t NameLength(const Char* name)
+{
+    uint32_t n = 0;
+    while (name[n])
+        ++n;
+    return n;
 }
 
 } // namespace
 
 template <typename Char>
-LJsonMemberT<Char>* LJsonMemberT<Char>::Create(const Char* name)
+LJsonMemberT<Char>* LJsonMemberT<Char>::Create(const Char* name, uint32_t length)
 {
-    uint32_t n = 0;
-    if (name) {
-        while (n < 259 && name[n])
-            ++n;
-    }
+    uint32_t n = name ? (length < kMaxNameLength ? length : kMaxNameLength) : 0;
     void* block = LMalloc(sizeof(LJsonMemberT) + (n + 1) * sizeof(Char));
     if (!block)
         return nullptr;
@@ -48,6 +52,7 @@ LJsonMemberT<Char>* LJsonMemberT<Char>::Create(const Char* name)
     if (n)
         std::memcpy(member->name, name, n * sizeof(Char));
     member->name[n] = 0;
+    member->nameLength = n;
     return member;
 }
 
@@ -111,7 +116,7 @@ template <typename Char>
 void LJsonValueT<Char>::IndexMember(Member* member)
 {
     uint32_t mask = indexSize - 1;
-    uint32_t slot = HashName(member->name) & mask;
+    uint32_t slot = HashName(member->name, member->nameLength) & mask;
     while (memberIndex[slot])
         slot = (slot + 1) & mask;
     memberIndex[slot] = member;
@@ -120,21 +125,26 @@ void LJsonValueT<Char>::IndexMember(Member* member)
 template <typename Char>
 typename LJsonValueT<Char>::Member* LJsonValueT<Char>::FindMember(const Char* name)
 {
-    if (!name)
-        return nullptr;
+    return name ? FindMember(name, NameLength(name)) : nullptr;
+}
+
+template <typename Char>
+typename LJsonValueT<Char>::Member* LJsonValueT<Char>::FindMember(const Char* name, uint32_t length)
+{
+    if (!name || length > kMaxNameLength)
+        return nullptr; // names are stored cut to 259 characters; a longer one cannot match exactly
     if (!memberIndex && memberCount > kLinearSearchLimit)
         BuildIndex(64); // on failure the list search below still answers
     if (memberIndex) {
-        // Names are stored cut to 259 characters; a longer name cannot match exactly.
         uint32_t mask = indexSize - 1;
-        for (uint32_t slot = HashName(name) & mask; memberIndex[slot]; slot = (slot + 1) & mask) {
-            if (SameName(memberIndex[slot]->name, name))
+        for (uint32_t slot = HashName(name, length) & mask; memberIndex[slot]; slot = (slot + 1) & mask) {
+            if (SameName(*memberIndex[slot], name, length))
                 return memberIndex[slot];
         }
         return nullptr;
     }
     for (Member* member = members; member; member = member->next) {
-        if (SameName(member->name, name))
+        if (SameName(*member, name, length))
             return member;
     }
     return nullptr;
@@ -143,7 +153,13 @@ typename LJsonValueT<Char>::Member* LJsonValueT<Char>::FindMember(const Char* na
 template <typename Char>
 typename LJsonValueT<Char>::Member* LJsonValueT<Char>::AddMember(const Char* name)
 {
-    Member* member = Member::Create(name);
+    return AddMember(name, name ? NameLength(name) : 0);
+}
+
+template <typename Char>
+typename LJsonValueT<Char>::Member* LJsonValueT<Char>::AddMember(const Char* name, uint32_t length)
+{
+    Member* member = Member::Create(name, length);
     if (!member)
         return nullptr;
 

@@ -74,9 +74,13 @@ public:
 
     // The first member with exactly this name, or null.
     Member* FindMember(const Char* name);
+    // The same for a name of length units, which may hold NUL characters.
+    Member* FindMember(const Char* name, uint32_t length);
     // Appends a new member (an empty object) whose name is cut to 259 characters; null when out of
     // memory.
     Member* AddMember(const Char* name);
+    // The same for a name of length units, which may hold NUL characters.
+    Member* AddMember(const Char* name, uint32_t length);
     uint32_t MemberCount() const { return memberCount; }
 
     // Appends a new empty element (an empty object); null when out of memory.
@@ -100,9 +104,10 @@ private:
     void IndexMember(Member* member);
     bool BuildIndex(uint32_t size);
 
+    // The two counts side by side: a large document holds many values, and padding adds up.
     Member* lastMember = nullptr;
-    uint32_t memberCount = 0;
     Member** memberIndex = nullptr; // open addressing, indexSize slots, built for large objects
+    uint32_t memberCount = 0;
     uint32_t indexSize = 0;
 };
 
@@ -114,9 +119,10 @@ struct LJsonMemberT {
     LJsonValueT<Char> value;
     LJsonMemberT* next = nullptr;
     Char* name = nullptr;
+    uint32_t nameLength = 0; // in units; a name read from "\u0000" escapes holds NUL characters
 
-    // A member with a copy of name cut to 259 characters, or null when out of memory.
-    static LJsonMemberT* Create(const Char* name);
+    // A member with a copy of the length units of name cut to 259, or null when out of memory.
+    static LJsonMemberT* Create(const Char* name, uint32_t length);
     // Destroys the member (its value included) and frees its block.
     static void Destroy(LJsonMemberT* member);
 };

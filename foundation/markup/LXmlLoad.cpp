@@ -1,14 +1,32 @@
 // Loading an XML file into an LXmlNode document.
 #include "foundation/markup/LXmlNode.h"
 
+#include "foundation/markup/PlainUtf8.h"
+
 #include "foundation/files/FileQueries.h"
 #include "foundation/text/LFormat.h"
 #include "foundation/memory/LMemory.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/files/TextFile.h"
 
+namespace {
+
 // Files of this size or more are refused: the text and its tree need many times the file's size.
 constexpr uint64_t kMaxXmlFileSize = 214748365;
+
+// Reads the file in one piece and decodes it once: UTF-16 with a byte-order mark, UTF-8 (with or
+// without its mark) or the ANSI code page, with the same outcome as LoadTextFile. Plain UTF-8, the usual
+// case, is decoded in place in the block of the text; other files are read again and decoded as any
+// text file.
+bool LoadXmlText(const wchar_t* path, LString& out)
+{
+    if (ReadPlainUtf8File(path, out))
+        return true;
+    LByteString bytes;
+    return ReadFileToByteString(path, bytes) && DecodeTextBytes(bytes, out);
+}
+
+} // namespace
 
 int LXmlNode::LoadFromFile(const wchar_t* path, wchar_t* error, LTaskContext* task)
 {
@@ -34,7 +52,7 @@ int LXmlNode::LoadFromFile(const wchar_t* path, wchar_t* error, LTaskContext* ta
     if (task->IsStopRequested())
         return 1;
     LString source;
-    if (!LoadTextFile(path, source)) {
+    if (!LoadXmlText(path, source)) {
         if (error)
             FormatToBuffer(error, L"Cannot open xml file: %s", path);
         return 2;

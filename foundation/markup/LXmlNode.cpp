@@ -5,9 +5,10 @@
 #include <cwchar>
 #include <new>
 
-#include "foundation/text/LFormat.h"
+#include "foundation/memory/LBlockArena.h"
 #include "foundation/memory/LMemory.h"
-#include "foundation/text/LStringMap.h"
+#include "foundation/text/LFormat.h"
+#include "foundation/text/TextHelpers.h"
 
 namespace {
 
@@ -28,15 +29,50 @@ bool NameEquals(const wchar_t* nodeName, const wchar_t* wanted)
     return std::wcscmp(nodeName ? nodeName : L"", wanted ? wanted : L"") == 0;
 }
 
+// Deletes a child list: heap nodes with delete, arena nodes by their destructor alone (their memory
+// goes with the arena).
 void DeleteChildren(LXmlNode*& first)
 {
     LXmlNode* child = first;
     while (child) {
         LXmlNode* following = child->next;
-        delete child;
+        if (child->placement & kXmlNodeInArena)
+            child->~LXmlNode();
+        else
+            delete child;
         child = following;
     }
     first = nullptr;
+}
+
+void FreeAttributes(LXmlAttribute*& first)
+{
+    LXmlAttribute* attribute = first;
+    while (attribute) {
+        LXmlAttribute* following = attribute->next;
+        if (!attribute->inArena)
+            LFree(attribute);
+        attribute = following;
+    }
+    first = nullptr;
+}
+
+// A heap attribute: the record and both texts in one block; null when out of memory.
+LXmlAttribute* NewAttribute(const wchar_t* name, const wchar_t* value)
+{
+    size_t nameUnits = std::wcslen(name) + 1;
+    size_t valueUnits = std::wcslen(value) + 1;
+    auto* attribute =
+            static_cast<LXmlAttribute*>(LMalloc(sizeof(LXmlAttribute) + (nameUnits + valueUnits) * sizeof(wchar_t)));
+    if (!attribute)
+        return nullptr;
+    attribute->next = nullptr;
+    attribute->name = reinterpret_cast<wchar_t*>(attribute + 1);
+    attribute->value = attribute->name + nameUnits;
+    attribute->inArena = 0;
+    std::memcpy(attribute->name, name, nameUnits * sizeof(wchar_t));
+    std::memcpy(attribute->value, value, valueUnits * sizeof(wchar_t));
+    return attribute;
 }
 
 } // namespace
@@ -59,12 +95,17 @@ LXmlNode::~LXmlNode()
 
 void LXmlNode::Clear()
 {
-    LFree(name);
-    LFree(text);
+    if (!(placement & kXmlNameInArena))
+        LFree(name);
+    if (!(placement & kXmlTextInArena))
+        LFree(text);
     name = text = nullptr;
+    placement &= kXmlNodeInArena;
     DeleteChildren(firstChild);
-    delete attributes;
-    attributes = nullptr;
+    FreeAttributes(attributes);
+    // Last: the children and attributes may live in it.
+    delete arena;
+    arena = nullptr;
 }
 
 LXmlNode& LXmlNode::operator=(const LXmlNode& other)
@@ -78,21 +119,44 @@ LXmlNode& LXmlNode::operator=(const LXmlNode& other)
 
 const wchar_t* LXmlNode::GetAttribute(const wchar_t* attributeName, const wchar_t* defaultText) const
 {
-    if (!attributes)
+    if (!attributeName)
         return defaultText;
-    return attributes->GetText(attributeName, defaultText);
+    for (const LXmlAttribute* attribute = attributes; attribute; attribute = attribute->next) {
+        int order = CompareWideStrings(attribute->name, attributeName);
+        if (order == 0)
+            return attribute->value;
+        if (order > 0)
+            break;
+    }
+    return defaultText;
 }
 
 bool LXmlNode::SetAttribute(const wchar_t* attributeName, const wchar_t* value)
 {
     if (!attributeName)
         return false;
-    if (!attributes) {
-        attributes = new (std::nothrow) LStringMap;
-        if (!attributes)
-            return false;
+    LXmlAttribute* made = NewAttribute(attributeName, value ? value : L"");
+    if (!made)
+        return false;
+    // In name order; an attribute of the same name is replaced.
+    LXmlAttribute** link = &attributes;
+    while (*link) {
+        int order = CompareWideStrings((*link)->name, attributeName);
+        if (order == 0) {
+            LXmlAttribute* old = *link;
+            made->next = old->next;
+            *link = made;
+            if (!old->inArena)
+                LFree(old);
+            return true;
+        }
+        if (order > 0)
+            break;
+        link = &(*link)->next;
     }
-    return attributes->Set(attributeName, value ? value : L"");
+    made->next = *link;
+    *link = made;
+    return true;
 }
 
 bool LXmlNode::SetAttributeFormat(const wchar_t* attributeName, const wchar_t* format, ...)
@@ -110,7 +174,9 @@ bool LXmlNode::SetName(const wchar_t* newName)
     wchar_t* copy = CopyText(newName);
     if (newName && !copy)
         return false;
-    LFree(name);
+    if (!(placement & kXmlNameInArena))
+        LFree(name);
+    placement &= uint8_t(~kXmlNameInArena);
     name = copy;
     return true;
 }
@@ -191,10 +257,14 @@ void LXmlNode::CopyFrom(const LXmlNode& other)
     keepWhitespace = other.keepWhitespace;
     name = CopyText(other.name);
     text = CopyText(other.text);
-    if (other.attributes) {
-        LStringMapIterator it;
-        for (bool more = it.Begin(*other.attributes); more; more = it.Next())
-            SetAttribute(it.GetKey(), it.GetValue());
+    // Already in name order: each copy goes to the end; one that cannot be allocated is left out.
+    LXmlAttribute** tail = &attributes;
+    for (const LXmlAttribute* attribute = other.attributes; attribute; attribute = attribute->next) {
+        LXmlAttribute* copy = NewAttribute(attribute->name, attribute->value);
+        if (copy) {
+            *tail = copy;
+            tail = &copy->next;
+        }
     }
     // Children are copied in order; one that cannot be allocated is left out.
     LXmlNode** link = &firstChild;

@@ -6,6 +6,11 @@
 // "!DOCTYPE"); special "!" nodes hold their raw content as one text child. The node parsing starts on
 // is the document node: no name, the top-level nodes as children. There are no namespaces, no DTD
 // processing and no entity declarations.
+//
+// The nodes, names, texts and attributes the reader makes live in a block arena owned by the node that
+// Parse or LoadFromFile was called on, and freed with it (by Clear or its destruction): a parsed node is
+// valid as long as that node is, and is never deleted on its own. Nodes made by hand are heap nodes
+// that their parent deletes; both kinds may be edited and mixed freely within one tree.
 #pragma once
 
 #include <windows.h>
@@ -15,7 +20,7 @@
 #include "foundation/text/LByteString.h"
 #include "foundation/text/LString.h"
 
-class LStringMap;
+class LBlockArena;
 class LTaskContext;
 class LXmlNode;
 
@@ -32,14 +37,31 @@ public:
     bool NextNamed();
 };
 
+// One attribute of an element; an element's attributes are listed in the ordinal order of their names.
+struct LXmlAttribute {
+    LXmlAttribute* next;
+    wchar_t* name;
+    wchar_t* value;  // "" for an attribute without a value
+    uint8_t inArena; // 1: made by the reader in a document's arena; 0: one heap block with both texts
+};
+
+// Which parts of a node live in a document's arena (LXmlNode::placement).
+enum : uint8_t {
+    kXmlNodeInArena = 1,
+    kXmlNameInArena = 2,
+    kXmlTextInArena = 4,
+};
+
 class LXmlNode {
 public:
-    LXmlNode* next = nullptr;         // next sibling, owned by the parent's child list
-    uint8_t keepWhitespace = 0;       // 1 keeps text as read; 0 trims codes 1..31 at both ends
-    LStringMap* attributes = nullptr; // null until the first attribute; keys in ordinal order
+    LXmlNode* next = nullptr;            // next sibling, owned by the parent's child list
+    uint8_t keepWhitespace = 0;          // 1 keeps text as read; 0 trims codes 1..31 at both ends
+    uint8_t placement = 0;               // kXml...InArena bits
+    LXmlAttribute* attributes = nullptr; // null until the first attribute; names in ordinal order
     LXmlNode* firstChild = nullptr;
-    wchar_t* name = nullptr; // null for a text node (and the document node)
-    wchar_t* text = nullptr; // null for an element
+    wchar_t* name = nullptr;      // null for a text node (and the document node)
+    wchar_t* text = nullptr;      // null for an element
+    LBlockArena* arena = nullptr; // what parsing into this node made; freed by Clear
 
     LXmlNode() = default;
     ~LXmlNode();
@@ -68,7 +90,7 @@ public:
     LXmlNode* FirstChildNamed(LXmlChildIterator& iterator, const wchar_t* childName) const;
     // Makes this node a deep copy of other (flag, attributes, children, name, text), with no sibling.
     void CopyFrom(const LXmlNode& other);
-    // Frees name, text, attributes and children.
+    // Frees name, text, attributes, children and the arena.
     void Clear();
 
     // Reads an XML file (UTF-16 with a byte-order mark, UTF-8, or the ANSI code page) into this node,

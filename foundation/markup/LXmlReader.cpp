@@ -6,11 +6,14 @@
 #include "foundation/markup/LXmlNode.h"
 
 #include <cstring>
+#include <algorithm>
 #include <cwchar>
 #include <new>
 
-#include "foundation/text/LFormat.h"
+#include "foundation/memory/LBlockArena.h"
 #include "foundation/memory/LMemory.h"
+#include "foundation/text/LFormat.h"
+#include "foundation/text/TextHelpers.h"
 #include "foundation/threads/LTaskContext.h"
 
 namespace {
@@ -34,19 +37,92 @@ constexpr size_t kStopCheckInterval = 512;
 // Longest entity name between "&" and ";".
 constexpr int kMaxEntityLength = 23;
 
-wchar_t* CopyUnits(const wchar_t* units, uint32_t count)
-{
-    auto* copy = static_cast<wchar_t*>(LMalloc((size_t(count) + 1) * sizeof(wchar_t)));
-    if (copy) {
-        std::memcpy(copy, units, size_t(count) * sizeof(wchar_t));
-        copy[count] = 0;
-    }
-    return copy;
-}
-
 bool IsNameEnd(wchar_t c)
 {
     return c == '\t' || c == '\n' || c == ' ' || c == '/' || c == '=' || c == '>';
+}
+
+// Characters that need no care inside a name or an unquoted value: all but the end, the name ends,
+// CR, quotes and "&".
+struct PlainTable {
+    bool plain[128];
+    constexpr PlainTable() : plain()
+    {
+        for (int c = 1; c < 128; ++c)
+            plain[c] = c != '\t' && c != '\n' && c != '\r' && c != ' ' && c != '/' && c != '=' && c != '>' &&
+                       c != '"' && c != '\'' && c != '&';
+    }
+};
+constexpr PlainTable kPlain;
+
+inline bool IsPlainNameChar(wchar_t c)
+{
+    return c >= 128 || kPlain.plain[c];
+}
+
+// A growing buffer of units for the text being collected; it doubles, so long texts stay linear. A
+// failed growth drops what would not fit, as out-of-memory appends always did.
+class Scratch {
+public:
+    Scratch() = default;
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ~Scratch() { LFree(m_data); }
+
+    const wchar_t* Data() const { return m_data; }
+    uint32_t Length() const { return m_length; }
+    void Reset() { m_length = 0; }
+    void Shorten(uint32_t by) { m_length -= by; }
+    wchar_t Last(uint32_t back) const { return m_data[m_length - back]; }
+    void Push(wchar_t c)
+    {
+        if (m_length + 1 < m_capacity || Grow(1))
+            m_data[m_length++] = c;
+    }
+    void Append(const wchar_t* units, size_t count)
+    {
+        if (m_length + count < m_capacity || Grow(count)) {
+            std::memcpy(m_data + m_length, units, count * sizeof(wchar_t));
+            m_length += uint32_t(count);
+        }
+    }
+
+private:
+    bool Grow(size_t count)
+    {
+        uint64_t need = uint64_t(m_length) + count + 1;
+        uint64_t grown = m_capacity ? uint64_t(m_capacity) * 2 : 256;
+        if (grown < need)
+            grown = need;
+        if (grown * sizeof(wchar_t) > 0x7FFFFFFFu)
+            return false;
+        auto* block = static_cast<wchar_t*>(LMalloc(size_t(grown) * sizeof(wchar_t)));
+        if (!block)
+            return false;
+        if (m_length)
+            std::memcpy(block, m_data, m_length * sizeof(wchar_t));
+        LFree(m_data);
+        m_data = block;
+        m_capacity = uint32_t(grown);
+        return true;
+    }
+
+    wchar_t* m_data = nullptr;
+    uint32_t m_length = 0;
+    uint32_t m_capacity = 0;
+};
+
+// An attribute as read, before the element's attributes are put in name order.
+struct PendingAttribute {
+    wchar_t* name;
+    wchar_t* value;
+    uint32_t order; // reading order: of equal names the last one read wins
+};
+
+bool PendingBefore(const PendingAttribute& a, const PendingAttribute& b)
+{
+    int order = CompareWideStrings(a.name, b.name);
+    return order < 0 || (order == 0 && a.order < b.order);
 }
 
 } // namespace
@@ -55,8 +131,8 @@ bool IsNameEnd(wchar_t c)
 // optional task context.
 class XmlTextReader {
 public:
-    XmlTextReader(const wchar_t* source, wchar_t* error, LTaskContext* task)
-            : source(source ? source : L""), error(error), task(task)
+    XmlTextReader(const wchar_t* source, wchar_t* error, LTaskContext* task, LBlockArena* arena)
+            : source(source ? source : L""), error(error), task(task), arena(arena)
     {}
 
     void ParseContent(LXmlNode& node, int depth);
@@ -87,10 +163,22 @@ private:
     void ReportError(const wchar_t* message);
     void ReportErrorF(const wchar_t* format, const wchar_t* a, const wchar_t* b, const wchar_t* c = nullptr);
     int ReadEntity(wchar_t out[2]);
-    wchar_t ReadNameToken(wchar_t name[260]);
-    wchar_t ReadAttributeValue(LString& value);
+    wchar_t ReadNameToken(wchar_t name[260], bool instruction = false);
+    wchar_t ReadAttributeValue(bool instruction);
+    LXmlNode* NewNode();
+    // Moves past count plain characters (no line breaks) at the position.
+    void Skip(size_t count)
+    {
+        position += count;
+        column += int(count);
+    }
+    bool LinkAttributes(LXmlNode& node);
+    // Inside a processing instruction only "?>" ends the tag: a ">" met there is plain text unless the
+    // character before it is "?".
+    bool IsPlainInInstruction(wchar_t c) const { return c == '>' && source[position - 2] != '?'; }
     LXmlNode* ParseElement(const wchar_t* tagName, wchar_t ended, const LXmlNode& parent, int depth);
     void ReadSpecialContent(LXmlNode& node, wchar_t ended);
+    void FlushText(LXmlNode& node, LXmlNode*& last);
     bool ReadAttributes(LXmlNode& node, wchar_t ended, bool& empty);
 
     const wchar_t* source;
@@ -102,10 +190,20 @@ private:
     size_t lastStopCheck = 0;
     bool stopped = false; // a stop request ended the parse
     bool aborted = false; // nesting too deep or out of memory ended the parse
+    LBlockArena* arena;   // where nodes, names, texts and attributes go; null when it could not be made
     // Scratch shared by all levels: text is always turned into a node before a child element is read,
-    // so one buffer serves every element; attribute values are read one at a time.
-    LString text;
-    LString value;
+    // so one buffer serves every element; attribute values are read one at a time, and the content of
+    // special nodes holds no elements.
+    Scratch text;
+    Scratch value;
+    Scratch content;
+    // The attributes of the element being read.
+    PendingAttribute* pending = nullptr;
+    uint32_t pendingCount = 0;
+    uint32_t pendingCapacity = 0;
+
+public:
+    ~XmlTextReader() { LFree(pending); }
 };
 
 void XmlTextReader::ReportError(const wchar_t* message)
@@ -193,12 +291,33 @@ int XmlTextReader::ReadEntity(wchar_t out[2])
 
 // Reads a tag or attribute name (at most 259 characters kept) up to, outside quotes, the end of the
 // text, a tab, a line break, a blank, "/", "=" or ">"; returns that character. Quotes are not stored.
-// "!--", "!DOCTYPE" and "![CDATA[" end the token at once (it then returns a blank).
-wchar_t XmlTextReader::ReadNameToken(wchar_t name[260])
+// "!--", "!DOCTYPE" and "![CDATA[" end the token at once (it then returns a blank). Within a processing
+// instruction (or its name) a ">" not preceded by "?" belongs to the token.
+wchar_t XmlTextReader::ReadNameToken(wchar_t name[260], bool instruction)
 {
     int n = 0;
     wchar_t quote = 0;
+    auto isSpecialStart = [&] {
+        return (n == 3 && std::wcsncmp(name, L"!--", 3) == 0) ||
+               (n == 8 && (std::wcsncmp(name, L"!DOCTYPE", 8) == 0 || std::wcsncmp(name, L"![CDATA[", 8) == 0));
+    };
     for (;;) {
+        // Plain characters outside quotes are taken in a run.
+        if (!quote) {
+            const wchar_t* run = source + position;
+            const wchar_t* p = run;
+            for (; IsPlainNameChar(*p); ++p) {
+                if (n < 259) {
+                    name[n++] = *p;
+                    if ((n == 3 || n == 8) && isSpecialStart()) {
+                        Skip(size_t(p + 1 - run));
+                        name[n] = 0;
+                        return ' ';
+                    }
+                }
+            }
+            Skip(size_t(p - run));
+        }
         wchar_t c = Next();
         if (c == 0)
             break;
@@ -207,7 +326,7 @@ wchar_t XmlTextReader::ReadNameToken(wchar_t name[260])
                 quote = 0;
                 continue;
             }
-        } else if (IsNameEnd(c)) {
+        } else if (IsNameEnd(c) && !((instruction || (n && name[0] == '?')) && IsPlainInInstruction(c))) {
             name[n] = 0;
             return c;
         } else if (c == '"' || c == '\'') {
@@ -222,8 +341,7 @@ wchar_t XmlTextReader::ReadNameToken(wchar_t name[260])
         }
         if (n < 259)
             name[n++] = c;
-        if ((n == 3 && std::wcsncmp(name, L"!--", 3) == 0) ||
-            (n == 8 && (std::wcsncmp(name, L"!DOCTYPE", 8) == 0 || std::wcsncmp(name, L"![CDATA[", 8) == 0))) {
+        if (isSpecialStart()) {
             name[n] = 0;
             return ' ';
         }
@@ -232,12 +350,27 @@ wchar_t XmlTextReader::ReadNameToken(wchar_t name[260])
     return 0;
 }
 
-// Reads an attribute value as a name token, but whole entities are kept and reading goes on unquoted
-// after a closing quote (name="a"b gives "ab"). Returns the character that ended it.
-wchar_t XmlTextReader::ReadAttributeValue(LString& value)
+// Reads an attribute value into the value scratch as a name token, but whole entities are kept and
+// reading goes on unquoted after a closing quote (name="a"b gives "ab"). Returns the character that
+// ended it.
+wchar_t XmlTextReader::ReadAttributeValue(bool instruction)
 {
     wchar_t quote = 0;
     for (;;) {
+        // Runs of characters that need no care are taken whole.
+        const wchar_t* run = source + position;
+        const wchar_t* p = run;
+        if (quote) {
+            while (*p && *p != quote && *p != '&' && *p != '\r' && *p != '\n')
+                ++p;
+        } else {
+            while (IsPlainNameChar(*p))
+                ++p;
+        }
+        if (p != run) {
+            value.Append(run, size_t(p - run));
+            Skip(size_t(p - run));
+        }
         wchar_t c = Next();
         if (c == 0)
             return 0;
@@ -246,7 +379,7 @@ wchar_t XmlTextReader::ReadAttributeValue(LString& value)
                 quote = 0;
                 continue;
             }
-        } else if (IsNameEnd(c)) {
+        } else if (IsNameEnd(c) && !(instruction && IsPlainInInstruction(c))) {
             return c;
         } else if (c == '"' || c == '\'') {
             quote = c;
@@ -255,11 +388,21 @@ wchar_t XmlTextReader::ReadAttributeValue(LString& value)
         if (c == '&') {
             wchar_t units[2];
             int count = ReadEntity(units);
-            value.AppendUnits(units, uint32_t(count));
+            value.Append(units, size_t(count));
             continue;
         }
-        value.AppendChar(c);
+        value.Push(c);
     }
+}
+
+LXmlNode* XmlTextReader::NewNode()
+{
+    void* block = arena ? arena->Allocate(sizeof(LXmlNode)) : nullptr;
+    if (!block)
+        return nullptr;
+    auto* node = new (block) LXmlNode;
+    node->placement = kXmlNodeInArena;
+    return node;
 }
 
 // The content of "!" nodes is read raw up to "]]>" (CDATA), "-->" (comment) or, for the others, a ">"
@@ -268,20 +411,30 @@ void XmlTextReader::ReadSpecialContent(LXmlNode& node, wchar_t ended)
 {
     bool cdata = std::wcscmp(node.name, L"![CDATA[") == 0;
     bool comment = std::wcscmp(node.name, L"!--") == 0;
-    LString content;
+    content.Reset();
     if (cdata || comment || ended != '>') {
         int brackets = 0;
         for (;;) {
+            // Only ">", brackets and line breaks need a look.
+            const wchar_t* run = source + position;
+            const wchar_t* p = run;
+            while (*p && *p != '>' && *p != '[' && *p != ']' && *p != '\r' && *p != '\n')
+                ++p;
+            if (p != run) {
+                content.Append(run, size_t(p - run));
+                Skip(size_t(p - run));
+            }
             wchar_t c = Next();
             if (c == 0) {
                 ReportErrorF(kErrorUnterminatedAtEnd, node.name, node.name);
                 break;
             }
-            content.AppendChar(c);
-            const wchar_t* tail = content.characters + content.length;
+            content.Push(c);
             if (cdata || comment) {
-                if (content.length >= 3 && tail[-1] == '>' && tail[-2] == (cdata ? ']' : '-') && tail[-3] == tail[-2]) {
-                    content.length -= 3;
+                uint32_t n = content.Length();
+                if (n >= 3 && c == '>' && content.Last(2) == (cdata ? ']' : '-') &&
+                    content.Last(3) == content.Last(2)) {
+                    content.Shorten(3);
                     break;
                 }
             } else if (c == '[') {
@@ -289,49 +442,96 @@ void XmlTextReader::ReadSpecialContent(LXmlNode& node, wchar_t ended)
             } else if (c == ']' && brackets > 0) {
                 --brackets;
             } else if (c == '>' && brackets == 0) {
-                content.length -= 1;
+                content.Shorten(1);
                 break;
             }
         }
     }
-    LXmlNode* child = new (std::nothrow) LXmlNode;
+    LXmlNode* child = NewNode();
     if (child) {
-        child->text = CopyUnits(content.Text(), content.length);
+        child->text = arena->CopyText(content.Data(), content.Length());
         if (child->text) {
+            child->placement |= kXmlTextInArena;
             child->keepWhitespace = node.keepWhitespace;
             node.firstChild = child;
-        } else {
-            delete child;
         }
     }
+}
+
+// Gives the node the attributes read, in name order; of equal names the last one read counts. False
+// when out of memory.
+bool XmlTextReader::LinkAttributes(LXmlNode& node)
+{
+    uint32_t count = pendingCount;
+    pendingCount = 0;
+    if (!count)
+        return true;
+    if (count <= 16) {
+        for (uint32_t i = 1; i < count; ++i) {
+            PendingAttribute item = pending[i];
+            uint32_t j = i;
+            for (; j > 0 && PendingBefore(item, pending[j - 1]); --j)
+                pending[j] = pending[j - 1];
+            pending[j] = item;
+        }
+    } else {
+        std::sort(pending, pending + count, PendingBefore);
+    }
+    // The node is new: it has no attributes yet.
+    LXmlAttribute** tail = &node.attributes;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (i + 1 < count && CompareWideStrings(pending[i].name, pending[i + 1].name) == 0)
+            continue;
+        auto* attribute = static_cast<LXmlAttribute*>(arena->Allocate(sizeof(LXmlAttribute)));
+        if (!attribute)
+            return false;
+        attribute->next = nullptr;
+        attribute->name = pending[i].name;
+        attribute->value = pending[i].value;
+        attribute->inArena = 1;
+        *tail = attribute;
+        tail = &attribute->next;
+    }
+    return true;
 }
 
 // Reads the attributes up to ">"; false when the text ends first. A "/" marks the element empty.
 bool XmlTextReader::ReadAttributes(LXmlNode& node, wchar_t ended, bool& empty)
 {
+    const bool instruction = node.name[0] == '?';
     wchar_t c = ended;
     wchar_t attributeName[260];
+    pendingCount = 0;
     for (;;) {
-        if (c == '>')
-            return true;
-        if (c == 0)
-            return false;
+        if (c == '>' || c == 0) {
+            if (!LinkAttributes(node))
+                aborted = true;
+            return c == '>';
+        }
         if (c == '/') {
             empty = true;
             c = Next();
+            if (instruction && IsPlainInInstruction(c))
+                c = ' '; // "/>" does not end an instruction
             continue;
         }
         // After a blank (or a stray "="): an attribute, or nothing for a run of blanks.
-        c = ReadNameToken(attributeName);
+        c = ReadNameToken(attributeName, instruction);
+        bool hasValue = false;
         if (c == ' ' && Peek() == '=')
             c = Next();
-        value.length = 0;
-        if (value.characters)
-            value.characters[0] = 0;
+        value.Reset();
         if (c == '=') {
             if (Peek() == ' ')
                 Next();
-            c = ReadAttributeValue(value);
+            c = ReadAttributeValue(instruction);
+            hasValue = true;
+        }
+        // The last attribute of an instruction must not keep the "?" of "?>" (nor be that "?" alone).
+        if (instruction && c == '>' && !hasValue) {
+            size_t n = std::wcslen(attributeName);
+            if (n && attributeName[n - 1] == '?')
+                attributeName[n - 1] = 0;
         }
         if (!attributeName[0])
             continue;
@@ -339,11 +539,29 @@ bool XmlTextReader::ReadAttributes(LXmlNode& node, wchar_t ended, bool& empty)
             node.keepWhitespace = 1;
             continue;
         }
-        // The declaration's last attribute must not keep the "?" of "?>".
-        if (c == '>' && value.length && value.characters[value.length - 1] == '?')
-            value.characters[--value.length] = 0;
-        if (!node.SetAttribute(attributeName, value.Text()))
+        if (c == '>' && value.Length() && value.Last(1) == '?')
+            value.Shorten(1);
+        if (pendingCount == pendingCapacity) {
+            uint32_t grown = pendingCapacity ? pendingCapacity * 2 : 16;
+            auto* block = static_cast<PendingAttribute*>(LMalloc(size_t(grown) * sizeof(PendingAttribute)));
+            if (!block) {
+                aborted = true;
+                continue;
+            }
+            if (pendingCount)
+                std::memcpy(block, pending, pendingCount * sizeof(PendingAttribute));
+            LFree(pending);
+            pending = block;
+            pendingCapacity = grown;
+        }
+        PendingAttribute& item = pending[pendingCount];
+        item.name = arena->CopyText(attributeName, std::wcslen(attributeName));
+        item.value = arena->CopyText(value.Data(), value.Length());
+        item.order = pendingCount;
+        if (!item.name || !item.value)
             aborted = true;
+        else
+            ++pendingCount;
     }
 }
 
@@ -354,78 +572,85 @@ LXmlNode* XmlTextReader::ParseElement(const wchar_t* tagName, wchar_t ended, con
         aborted = true;
         return nullptr;
     }
-    LXmlNode* node = new (std::nothrow) LXmlNode;
-    if (!node || !node->SetName(tagName)) {
-        delete node;
+    // An instruction's name followed directly by "?>" ends with that "?": it is no part of the name.
+    size_t nameLength = std::wcslen(tagName);
+    if (tagName[0] == '?' && ended == '>' && nameLength > 1 && tagName[nameLength - 1] == '?')
+        --nameLength;
+    LXmlNode* node = NewNode();
+    if (node) {
+        node->name = arena->CopyText(tagName, nameLength);
+        node->placement |= kXmlNameInArena;
+    }
+    if (!node || !node->name) {
         ReportError(kErrorMemory);
         aborted = true;
         return nullptr;
     }
     node->keepWhitespace = parent.keepWhitespace;
-    if (tagName[0] == '!') {
+    if (node->name[0] == '!') {
         ReadSpecialContent(*node, ended);
         return node;
     }
     bool empty = false;
     if (!ReadAttributes(*node, ended, empty)) {
-        ReportErrorF(kErrorNoClosingBracket, tagName, nullptr);
+        ReportErrorF(kErrorNoClosingBracket, node->name, nullptr);
         return node;
     }
-    if (!empty && tagName[0] != '?' && !aborted)
+    if (!empty && node->name[0] != '?' && !aborted)
         ParseContent(*node, depth);
     return node;
 }
 
+// Before a child element is added, and at the end, the collected text becomes a text node: trimmed
+// of control characters unless whitespace is kept, dropped when empty.
+void XmlTextReader::FlushText(LXmlNode& node, LXmlNode*& last)
+{
+    const wchar_t* begin = text.Data();
+    const wchar_t* end = begin + text.Length();
+    if (!node.keepWhitespace) {
+        while (begin < end && *begin >= 1 && *begin <= 31)
+            ++begin;
+        while (end > begin && end[-1] >= 1 && end[-1] <= 31)
+            --end;
+    }
+    if (end > begin) {
+        LXmlNode* child = NewNode();
+        if (child) {
+            child->text = arena->CopyText(begin, size_t(end - begin));
+            child->placement |= kXmlTextInArena;
+            child->keepWhitespace = node.keepWhitespace;
+            if (child->text) {
+                if (last)
+                    last->next = child;
+                else
+                    node.firstChild = child;
+                last = child;
+            }
+        }
+    }
+    text.Reset();
+}
+
 void XmlTextReader::ParseContent(LXmlNode& node, int depth)
 {
+    if (!arena) {
+        ReportError(kErrorMemory);
+        aborted = true;
+        return;
+    }
     const bool isDocument = node.name == nullptr;
     LXmlNode* last = node.firstChild;
     while (last && last->next)
         last = last->next;
-    auto append = [&](LXmlNode* child) {
-        if (last)
-            last->next = child;
-        else
-            node.firstChild = child;
-        last = child;
-    };
 
-    text.length = 0;
-    // Before a child element is added, and at the end, the collected text becomes a text node: trimmed
-    // of control characters unless whitespace is kept, dropped when empty.
-    auto flushText = [&] {
-        const wchar_t* begin = text.Text();
-        const wchar_t* end = begin + text.length;
-        if (!node.keepWhitespace) {
-            while (begin < end && *begin >= 1 && *begin <= 31)
-                ++begin;
-            while (end > begin && end[-1] >= 1 && end[-1] <= 31)
-                --end;
-        }
-        if (end > begin) {
-            LXmlNode* child = new (std::nothrow) LXmlNode;
-            if (child) {
-                child->text = CopyUnits(begin, uint32_t(end - begin));
-                child->keepWhitespace = node.keepWhitespace;
-                if (child->text)
-                    append(child);
-                else
-                    delete child;
-            }
-        }
-        if (text.characters) {
-            text.length = 0;
-            text.characters[0] = 0;
-        }
-    };
-
+    text.Reset();
     wchar_t name[260];
     for (;;) {
         if (position - lastStopCheck >= kStopCheckInterval) {
             lastStopCheck = position;
             if (task && task->IsStopRequested()) {
                 stopped = true;
-                flushText();
+                FlushText(node, last);
                 return;
             }
         }
@@ -435,10 +660,8 @@ void XmlTextReader::ParseContent(LXmlNode& node, int depth)
         while (*p && *p != '<' && *p != '&' && *p != '\r' && *p != '\n')
             ++p;
         if (p != run) {
-            uint32_t count = uint32_t(p - run);
-            text.AppendUnits(run, count);
-            position += count;
-            column += int(count);
+            text.Append(run, size_t(p - run));
+            Skip(size_t(p - run));
             continue;
         }
 
@@ -446,17 +669,17 @@ void XmlTextReader::ParseContent(LXmlNode& node, int depth)
         if (c == 0) {
             if (!isDocument)
                 ReportErrorF(kErrorUnterminatedAtEnd, node.name, node.name);
-            flushText();
+            FlushText(node, last);
             return;
         }
         if (c == '\n') {
-            text.AppendChar('\n');
+            text.Push('\n');
             continue;
         }
         if (c == '&') {
             wchar_t units[2];
             int count = ReadEntity(units);
-            text.AppendUnits(units, uint32_t(count));
+            text.Append(units, size_t(count));
             continue;
         }
 
@@ -466,7 +689,7 @@ void XmlTextReader::ParseContent(LXmlNode& node, int depth)
             wchar_t ended = ReadNameToken(name);
             while (ended != '>' && ended != 0)
                 ended = Next();
-            flushText();
+            FlushText(node, last);
             if (!isDocument && std::wcscmp(name, node.name) == 0)
                 return;
             if (isDocument)
@@ -478,13 +701,18 @@ void XmlTextReader::ParseContent(LXmlNode& node, int depth)
         wchar_t ended = ReadNameToken(name);
         if (!name[0]) {
             ReportError(kErrorMisplacedOpen);
-            flushText();
+            FlushText(node, last);
             return;
         }
-        flushText();
+        FlushText(node, last);
         LXmlNode* child = ParseElement(name, ended, node, depth + 1);
-        if (child)
-            append(child);
+        if (child) {
+            if (last)
+                last->next = child;
+            else
+                node.firstChild = child;
+            last = child;
+        }
         if (stopped || aborted)
             return;
     }
@@ -499,7 +727,10 @@ bool LXmlNode::Parse(const wchar_t* source, wchar_t* error, LTaskContext* task)
 {
     if (error)
         error[0] = 0;
-    XmlTextReader reader(source, error, task);
+    // Parsing again into the same node adds to what it holds, in the same arena.
+    if (!arena)
+        arena = new (std::nothrow) LBlockArena;
+    XmlTextReader reader(source, error, task, arena);
     reader.ParseContent(*this, 0);
     return !reader.Stopped();
 }

@@ -3,7 +3,6 @@
 
 #include <cwchar>
 
-#include "foundation/text/LStringMap.h"
 #include "foundation/text/StringConvert.h"
 
 namespace {
@@ -146,19 +145,19 @@ bool XmlWriter::WriteNode(const LXmlNode& node, int level)
                 out.AppendChar('"');
             }
         }
-        if (node.attributes) {
-            LStringMapIterator it;
-            for (bool more = it.Begin(*node.attributes); more; more = it.Next()) {
-                const wchar_t* key = it.GetKey();
-                if (declaration && _wcsicmp(key, L"version") == 0)
-                    continue;
-                out.AppendChar(' ');
-                PutUtf8(key, uint32_t(std::wcslen(key)), false);
-                PutRaw("=\"");
-                const wchar_t* value = it.GetValue();
-                PutUtf8(value, uint32_t(std::wcslen(value)), true);
-                out.AppendChar('"');
-            }
+        for (const LXmlAttribute* attribute = node.attributes; attribute; attribute = attribute->next) {
+            const wchar_t* key = attribute->name;
+            if (declaration && _wcsicmp(key, L"version") == 0)
+                continue;
+            out.AppendChar(' ');
+            PutUtf8(key, uint32_t(std::wcslen(key)), false);
+            PutRaw("=\"");
+            const wchar_t* value = attribute->value;
+            // The bytes written are UTF-8 whatever the document was read from: say so.
+            if (declaration && _wcsicmp(key, L"encoding") == 0 && _wcsicmp(value, L"UTF-8") != 0)
+                value = L"UTF-8";
+            PutUtf8(value, uint32_t(std::wcslen(value)), true);
+            out.AppendChar('"');
         }
 
         bool childElement = false, content = false;

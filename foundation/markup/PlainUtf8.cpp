@@ -1,0 +1,131 @@
+#include "foundation/markup/PlainUtf8.h"
+
+#include <cstring>
+
+#include "foundation/files/LFile.h"
+#include "foundation/text/LString.h"
+
+namespace {
+
+// Sharing retry when opening a file, as for any text file read whole.
+constexpr uint32_t kOpenRetryMs = 5000;
+
+// Decodes count bytes of plain UTF-8 to units at to (only counted when kWrite is false); returns the
+// units, or -1 at the first zero byte or byte sequence that is not valid UTF-8. Every sequence is read
+// whole before its units are written, and the units never outrun the bytes: the bytes may lie in the
+// upper part of the block being written, count or more bytes after to.
+template <bool kWrite>
+int64_t DecodeUnits(const uint8_t* bytes, uint32_t count, wchar_t* to)
+{
+    size_t k = 0; // units decoded
+    const uint8_t* p = bytes;
+    const uint8_t* const end = bytes + count;
+    while (p < end) {
+        // ASCII eight bytes at a time while there are that many.
+        while (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ull) || ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull))
+                break;
+            if constexpr (kWrite) {
+                for (int i = 0; i < 8; ++i)
+                    to[k + i] = wchar_t((word >> (8 * i)) & 0xFF);
+            }
+            k += 8;
+            p += 8;
+        }
+        if (p == end)
+            break;
+        uint32_t lead = *p;
+        if (lead - 1 < 0x7F) {
+            if constexpr (kWrite)
+                to[k] = wchar_t(lead);
+            ++k;
+            ++p;
+            continue;
+        }
+        auto continuation = [&](ptrdiff_t i, uint32_t lower, uint32_t upper) {
+            return end - p > i && p[i] >= lower && p[i] <= upper;
+        };
+        if (lead >= 0xC2 && lead <= 0xDF && continuation(1, 0x80, 0xBF)) {
+            wchar_t unit = wchar_t(((lead & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+            if constexpr (kWrite)
+                to[k] = unit;
+            ++k;
+        } else if (lead >= 0xE0 && lead <= 0xEF &&
+                   continuation(1, lead == 0xE0 ? 0xA0 : 0x80, lead == 0xED ? 0x9F : 0xBF) &&
+                   continuation(2, 0x80, 0xBF)) {
+            wchar_t unit = wchar_t(((lead & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            p += 3;
+            if constexpr (kWrite)
+                to[k] = unit;
+            ++k;
+        } else if (lead >= 0xF0 && lead <= 0xF4 &&
+                   continuation(1, lead == 0xF0 ? 0x90 : 0x80, lead == 0xF4 ? 0x8F : 0xBF) &&
+                   continuation(2, 0x80, 0xBF) && continuation(3, 0x80, 0xBF)) {
+            uint32_t cp = ((lead & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+            cp -= 0x10000;
+            p += 4;
+            if constexpr (kWrite) {
+                to[k] = wchar_t(0xD800 + (cp >> 10));
+                to[k + 1] = wchar_t(0xDC00 + (cp & 0x3FF));
+            }
+            k += 2;
+        } else {
+            return -1; // a zero, or a byte sequence that is not plain UTF-8
+        }
+    }
+    return int64_t(k);
+}
+
+} // namespace
+
+bool IsPlainUtf8(const uint8_t* bytes, uint32_t count)
+{
+    return DecodeUnits<false>(bytes, count, nullptr) >= 0;
+}
+
+bool DecodePlainUtf8(const uint8_t* bytes, uint32_t count, LString& out)
+{
+    LString decoded;
+    if (!decoded.Reserve(count + 1))
+        return false;
+    int64_t units = DecodeUnits<true>(bytes, count, decoded.characters);
+    if (units < 0)
+        return false;
+    decoded.characters[units] = 0;
+    decoded.length = uint32_t(units);
+    decoded.MoveTo(out);
+    return true;
+}
+
+bool ReadPlainUtf8File(const wchar_t* path, LString& out)
+{
+    LFile file;
+    if (!file.OpenReadWithRetry(path, kOpenRetryMs))
+        return false;
+    uint64_t size = file.GetSize();
+    if (size >= 0x3FFFFFF0u)
+        return false;
+    uint32_t count = uint32_t(size);
+    LString text;
+    if (!text.Reserve(count + 1))
+        return false;
+    // The bytes go to the end of the block, at least count bytes past its start.
+    auto* bytes = reinterpret_cast<uint8_t*>(text.characters) + size_t(text.capacity) * sizeof(wchar_t) - count;
+    for (uint32_t done = 0; done < count;) {
+        uint32_t got = file.Read(bytes + done, count - done);
+        if (got == 0)
+            return false;
+        done += got;
+    }
+    uint32_t skip = count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+    int64_t units = DecodeUnits<true>(bytes + skip, count - skip, text.characters);
+    if (units < 0)
+        return false;
+    text.characters[units] = 0;
+    text.length = uint32_t(units);
+    text.MoveTo(out);
+    return true;
+}

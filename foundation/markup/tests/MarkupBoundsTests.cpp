@@ -1,0 +1,158 @@
+// The XML and JSON readers never read past the terminator of their text: every prefix of a sample is
+// placed so that its terminator is the last byte before a page that may not be touched. The decoding of
+// XML files gives the text that any text file read gives.
+#include "foundation/files/TextFile.h"
+#include "foundation/markup/LJsonValue.h"
+#include "foundation/markup/LXmlNode.h"
+#include "foundation/markup/PlainUtf8.h"
+#include "foundation/text/LString.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Two pages: the first readable and writable, the second with no access at all.
+class PageEnd {
+public:
+    PageEnd()
+    {
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        m_pageSize = info.dwPageSize;
+        m_base = static_cast<char*>(VirtualAlloc(nullptr, 2 * m_pageSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        DWORD old;
+        if (m_base && !VirtualProtect(m_base + m_pageSize, m_pageSize, PAGE_NOACCESS, &old)) {
+            VirtualFree(m_base, 0, MEM_RELEASE);
+            m_base = nullptr;
+        }
+    }
+    ~PageEnd()
+    {
+        if (m_base)
+            VirtualFree(m_base, 0, MEM_RELEASE);
+    }
+    bool Valid() const { return m_base != nullptr; }
+    size_t PageSize() const { return m_pageSize; }
+
+    // Copies size bytes so that they end where the untouchable page begins.
+    const void* Place(const void* bytes, size_t size)
+    {
+        char* at = m_base + m_pageSize - size;
+        std::memcpy(at, bytes, size);
+        return at;
+    }
+
+private:
+    char* m_base = nullptr;
+    size_t m_pageSize = 0;
+};
+
+} // namespace
+
+TEST(MarkupBounds, ReadersStopAtTheTerminator)
+{
+    PageEnd page;
+    ASSERT_TRUE(page.Valid());
+
+    const std::wstring xml =
+            L"<?xml version=\"1.0\" ?><!DOCTYPE r [<!ENTITY e \"v\">]><r a=\"1&amp;\" b='2' c=d>"
+            L"<!-- c --><![CDATA[<x>]]>t&#65;&#x1F600;&lt<e/>\r\n<?pi x>y?><f g=\"h\">caf\u00e9</f></r>";
+    for (size_t n = 0; n <= xml.size(); ++n) {
+        std::wstring prefix = xml.substr(0, n);
+        const auto* text =
+                static_cast<const wchar_t*>(page.Place(prefix.c_str(), (prefix.size() + 1) * sizeof(wchar_t)));
+        LXmlNode doc;
+        wchar_t error[260];
+        doc.Parse(text, error);
+    }
+
+    const std::string json = "{\"list\": [1, -2.5e3, tru, \"s\\u00e9\\\"\", {\"k\": [true, null]}], "
+                             "\"o\": {\"x\": \"\\ud83d\\ude00\\q\xC3\xA9\\\xC3\xA9\", \"n\\u0000\": 1e400}}";
+    for (size_t n = 0; n <= json.size(); ++n) {
+        std::string prefix = json.substr(0, n);
+        const auto* text = static_cast<const char*>(page.Place(prefix.c_str(), prefix.size() + 1));
+        LJsonValue wide;
+        int result = wide.ParseUtf8(nullptr, text);
+        EXPECT_TRUE(result == 0 || result == 2) << n;
+        LJsonValueA narrow;
+        result = narrow.ParseUtf8(nullptr, text);
+        EXPECT_TRUE(result == 0 || result == 2) << n;
+    }
+}
+
+TEST(MarkupBounds, PlainUtf8DecodesExactlyTheBytesGiven)
+{
+    PageEnd page;
+    ASSERT_TRUE(page.Valid());
+    // Long enough for the eight-byte steps, with sequences of every length across their ends.
+    const std::string sample = "<r a=\"caf\xC3\xA9\">0123456789abcdef \xE2\x82\xAC\xF0\x9F\x98\x80 xyz\xDF\xBF</r>";
+    for (size_t n = 0; n <= sample.size(); ++n) {
+        std::string prefix = sample.substr(0, n);
+        const auto* bytes = static_cast<const uint8_t*>(page.Place(prefix.data(), prefix.size()));
+        LString decoded;
+        bool plain = DecodePlainUtf8(bytes, uint32_t(n), decoded);
+        // A prefix that cuts a sequence is not plain UTF-8; every other one decodes as the platform does.
+        LString expected;
+        ASSERT_TRUE(expected.AssignUtf8(prefix.c_str()));
+        bool cut = n < sample.size() && (uint8_t(sample[n]) & 0xC0) == 0x80;
+        EXPECT_EQ(!cut, plain) << n;
+        if (plain) {
+            EXPECT_EQ(std::wstring(expected.Text(), expected.length), std::wstring(decoded.Text(), decoded.length))
+                    << n;
+        }
+    }
+    // Overlong, surrogate, beyond U+10FFFF, a stray continuation byte, a zero, FF.
+    const std::string broken[] = {"a\xC0\x80", "\xED\xA0\x80",           "\xF4\x90\x80\x80",
+                                  "x\x80",     std::string("ab\0cd", 5), "\xFF"};
+    for (const std::string& bytes : broken) {
+        LString decoded;
+        EXPECT_FALSE(DecodePlainUtf8(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), decoded))
+                << bytes;
+    }
+}
+
+TEST(XmlFileText, LoadingDecodesAsAnyTextFile)
+{
+    std::string ascii = "<r>";
+    for (int i = 0; i < 300; ++i)
+        ascii += "<i n=\"" + std::to_string(i) + "\">text</i>\r\n";
+    ascii += "</r>";
+    const std::string cases[] = {
+            ascii,
+            "\xEF\xBB\xBF<r>caf\xC3\xA9</r>",                                  // UTF-8 with its mark
+            "<r>\xE2\x82\xAC" + std::string(37, 'x') + "</r>\xF0\x9F\x98\x80", // a four-byte sequence last
+            "<r a='\xDF\xBF'>12345678</r>\xC3\xA9",
+            "<r>caf\xE9</r>",                        // not UTF-8: the ANSI code page
+            std::string("\xFF\xFE<\0r\0/\0>\0", 10), // UTF-16 with its mark
+            "",
+    };
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    std::wstring path = std::wstring(folder) + L"quorvel_xml_decoding.xml";
+    for (const std::string& bytes : cases) {
+        LByteString content;
+        content.AppendBytes(bytes.data(), uint32_t(bytes.size()));
+        ASSERT_TRUE(WriteByteStringFile(path.c_str(), content));
+        LXmlNode loaded;
+        wchar_t error[260];
+        ASSERT_EQ(0, loaded.LoadFromFile(path.c_str(), error));
+
+        LString text;
+        ASSERT_TRUE(LoadTextFile(path.c_str(), text));
+        LXmlNode parsed;
+        parsed.keepWhitespace = 1;
+        wchar_t parsedError[260];
+        parsed.Parse(text.Text(), parsedError);
+        EXPECT_STREQ(parsedError, error) << bytes;
+        LByteString a, b;
+        loaded.WriteCompact(a);
+        parsed.WriteCompact(b);
+        EXPECT_EQ(std::string(b.Text(), b.length), std::string(a.Text(), a.length)) << bytes;
+    }
+    DeleteFileW(path.c_str());
+}

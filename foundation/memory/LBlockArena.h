@@ -1,0 +1,46 @@
+// LBlockArena: memory handed out from large blocks and released all at once, for the many small
+// nodes and strings of a document tree. Blocks come from LMalloc and grow with use; nothing is freed
+// one by one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class LBlockArena {
+public:
+    LBlockArena() = default;
+    LBlockArena(const LBlockArena&) = delete;
+    LBlockArena& operator=(const LBlockArena&) = delete;
+    ~LBlockArena() { Release(); }
+
+    // size bytes aligned to 8, or null when out of memory.
+    void* Allocate(size_t size)
+    {
+        if (size > (~size_t(0) >> 1))
+            return nullptr;
+        size = (size + 7) & ~size_t(7);
+        if (size_t(m_end - m_cursor) >= size) {
+            void* block = m_cursor;
+            m_cursor += size;
+            return block;
+        }
+        return AllocateSlow(size);
+    }
+    // A zero-terminated copy of count units, or null when out of memory.
+    wchar_t* CopyText(const wchar_t* units, size_t count);
+
+    // Frees every block.
+    void Release();
+
+private:
+    void* AllocateSlow(size_t size);
+
+    struct Block {
+        Block* next;
+        size_t size; // usable bytes after the header
+    };
+    Block* m_blocks = nullptr;
+    char* m_cursor = nullptr;
+    char* m_end = nullptr;
+    size_t m_nextSize = 16384;
+};
