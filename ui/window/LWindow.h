@@ -296,6 +296,8 @@ public:
     HWND CreateSlider(int id);
     HWND CreateSliderEx(DWORD style, int id);
     void CreateOkCancelButtons();
+    // In skinned windows an owner-drawn flat button (the OK button blue); elsewhere a gradient face.
+    void SkinPushButton(int id);
     // The font list (id 3007): owner-drawn with strings; its items are itemHeight pixels high, or
     // 16 dialog units when itemHeight is 0.
     HWND CreateFontComboBox(int itemHeight = 0);
