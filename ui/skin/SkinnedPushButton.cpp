@@ -1,12 +1,15 @@
 #include "ui/skin/SkinnedPushButton.h"
 
 #include "foundation/system/WindowsVersion.h"
+#include "ui/graphics/LResourceBitmap.h"
+#include "ui/skin/LThemeApi.h"
 #include "ui/skin/SkinColours.h"
 #include "ui/skin/SkinDrawing.h"
 #include "ui/skin/SkinSubclass.h"
 #include "ui/window/LWindow.h"
 
 #include <commctrl.h>
+#include <vssym32.h>
 
 #include <algorithm>
 
@@ -213,6 +216,9 @@ void PaintSystemBackground(const DRAWITEMSTRUCT& item, const ButtonState& state)
 {
     RECT r = item.rcItem;
     HDC dc = item.hDC;
+    if (IsWindowsVistaOrLater() &&
+        DrawThemedPushButton(dc, state.pressed ? PBS_PRESSED : (state.hot ? PBS_HOT : PBS_NORMAL), r, item.hwndItem))
+        return;
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     if (state.pressed)
         FillSolid(ScaleColour(face, 1.05f), dc, r);
@@ -266,6 +272,21 @@ void DrawButtonText(HDC dc, const wchar_t* text, RECT area, DWORD style, COLORRE
 
 void DrawIcon(HDC dc, HICON icon, int x, int y, int width, int height, bool disabled)
 {
+    // A disabled button of the dark look draws the greyed copy it keeps of its icon.
+    HWND button = WindowFromDC(dc);
+    const auto* cached =
+            button && disabled ? static_cast<const LCachedBitmap*>(GetPropW(button, L"ButtonIconPtr")) : nullptr;
+    if (cached && cached->greyed) {
+        BITMAP info = {};
+        GetObjectW(cached->greyed, sizeof(info), &info);
+        HDC source = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(source, cached->greyed);
+        const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        AlphaBlend(dc, x, y, width, height, source, 0, 0, info.bmWidth, info.bmHeight, blend);
+        SelectObject(source, old);
+        DeleteDC(source);
+        return;
+    }
     DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, x, y, width, height,
                DST_ICON | (disabled ? DSS_DISABLED : DSS_NORMAL));
 }
