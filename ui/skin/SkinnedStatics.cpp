@@ -279,3 +279,22 @@ void SkinEdit(LWindow* window, int id)
     window->Messages().AddKeyed(WM_CTLCOLORSTATIC, SkinnedEditColours, static_cast<uintptr_t>(id), 0);
     InvalidateRect(edit, nullptr, TRUE);
 }
+
+void SetComboItemHeight(LWindow* window, int id)
+{
+    HWND combo = window ? window->Item(id) : nullptr;
+    if (!combo)
+        return;
+    HDC dc = GetDC(combo);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(combo, WM_GETFONT, 0, 0));
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    if (old)
+        SelectObject(dc, old);
+    ReleaseDC(combo, dc);
+    const int wanted = metrics.tmHeight + metrics.tmExternalLeading;
+    const LRESULT height = SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0);
+    if (height != CB_ERR && height < wanted)
+        SendMessageW(combo, CB_SETITEMHEIGHT, 0, wanted);
+}

@@ -29,3 +29,7 @@ constexpr COLORREF kSkinLinkTextColour = 0xC88C6E;
 constexpr COLORREF kSkinEditBackgroundColour = 0x303030;
 // The item holding the panel background.
 constexpr int kPanelBackgroundItemId = 998;
+
+// Raises a combo box's entry height to the text height of its font plus the external leading when
+// the entries are lower.
+void SetComboItemHeight(LWindow* window, int id);
