@@ -6,6 +6,7 @@
 #include "ui/graphics/LResourceBitmap.h"
 #include "ui/skin/LThemeApi.h"
 #include "ui/skin/SkinSubclass.h"
+#include "ui/skin/SkinnedPushButton.h"
 #include "ui/skin/SkinnedStatics.h"
 #include "ui/window/SkinHooks.h"
 
@@ -215,6 +216,11 @@ LRESULT CALLBACK PictureButtonProc(HWND button, UINT message, WPARAM wparam, LPA
 }
 
 } // namespace
+
+void LWindow::MakeSplitButton(int id, int dropCommand)
+{
+    AddDropCommand(this, id, dropCommand);
+}
 
 void LWindow::SetBannerBrush(HBRUSH brush)
 {

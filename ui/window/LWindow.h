@@ -325,6 +325,9 @@ public:
     void SetItemTextColour(int id, COLORREF colour);
     void SetItemColours(int id, COLORREF colour, HBRUSH brush);
 
+    // A button whose rightmost part sends the drop command: the system's split button where themes
+    // allow it, else the library's own drop-down part.
+    void MakeSplitButton(int id, int dropCommand);
     // Dark look: the panel static (item 998) takes the brush's colour; light look: a colour record.
     void SetBannerBrush(HBRUSH brush);
     // A static that opens the link (at most 8,193 characters) with the shell when clicked, or sends the

@@ -3,6 +3,7 @@
 
 #include "foundation/system/SystemInfo.h"
 #include "ui/graphics/AlignedText.h"
+#include "ui/skin/ControlDecorations.h"
 
 #include <commctrl.h>
 #include <shlwapi.h>
@@ -82,19 +83,6 @@ HICON IconFromBitmap(HBITMAP bitmap)
     return icon;
 }
 
-// Buttons of common controls 6 take image lists.
-bool ButtonsTakeImageLists()
-{
-    HMODULE library = GetModuleHandleW(L"comctl32.dll");
-    using GetVersionFunction = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
-    auto getVersion = library ? reinterpret_cast<GetVersionFunction>(
-                                        reinterpret_cast<void*>(GetProcAddress(library, "DllGetVersion")))
-                              : nullptr;
-    DLLVERSIONINFO info = {};
-    info.cbSize = sizeof(info);
-    return getVersion && SUCCEEDED(getVersion(&info)) && info.dwMajorVersion >= 6;
-}
-
 } // namespace
 
 HWND LWindow::CreateFontComboBox(int itemHeight)
@@ -119,7 +107,7 @@ bool LWindow::SetItemBitmap(int id, HBITMAP bitmap)
         icon = IconFromBitmap(bitmap);
         if (icon)
             SendMessageW(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
-    } else if (ButtonsTakeImageLists()) {
+    } else if (CommonControls6OrLater()) {
         BITMAP info = {};
         GetObjectW(bitmap, sizeof(info), &info);
         list = ImageList_Create(info.bmWidth, info.bmHeight, ILC_COLOR24 | ILC_MASK, 1, 0);
@@ -139,8 +127,10 @@ bool LWindow::SetItemBitmap(int id, HBITMAP bitmap)
 
 bool LWindow::SetItemBitmapResource(int id, int resourceId)
 {
+    // Without image lists the button shows the bitmap itself: its grey becomes the button face.
+    const UINT flags = CommonControls6OrLater() || IsRunningOnWine() ? 0 : LR_LOADMAP3DCOLORS | LR_LOADTRANSPARENT;
     auto bitmap = static_cast<HBITMAP>(
-            LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, 0));
+            LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, flags));
     if (!bitmap)
         return false;
     if (SetItemBitmap(id, bitmap))
