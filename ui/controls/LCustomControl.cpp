@@ -1,5 +1,6 @@
 #include "ui/controls/LCustomControl.h"
 
+#include "ui/controls/ScrollBarGeometry.h"
 #include "ui/graphics/LGraphics.h"
 #include "ui/window/LWindow.h"
 
@@ -332,6 +333,30 @@ void LCustomControl::TrackPopupMenuAtCursor(HMENU menu)
     POINT cursor = {};
     GetCursorPos(&cursor);
     TrackPopupMenu(menu, TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, m_window, nullptr);
+}
+
+void LCustomControl::PlaceSkinnedScrollBars()
+{
+    if (!m_owner || !m_window || !m_owner->IsSkinned())
+        return;
+    const bool panelShown = IsWindowVisible(m_window) != FALSE;
+    const struct {
+        int id;
+        LONG object;
+    } bars[] = {{kPanelVerticalBarId, OBJID_VSCROLL}, {kPanelHorizontalBarId, OBJID_HSCROLL}};
+    for (const auto& entry : bars) {
+        HWND bar = m_owner->Item(entry.id);
+        if (!bar)
+            continue;
+        if (!panelShown || !BarShown(m_window, entry.object)) {
+            SetWindowPos(bar, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOACTIVATE);
+            continue;
+        }
+        RECT rect = BarRect(m_window, entry.object);
+        MapWindowPoints(nullptr, m_owner->Handle(), reinterpret_cast<POINT*>(&rect), 2);
+        SetWindowPos(bar, HWND_TOP, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                     SWP_NOACTIVATE);
+    }
 }
 
 bool IsRightButtonDown()

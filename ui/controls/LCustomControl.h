@@ -8,6 +8,10 @@
 
 #include <windows.h>
 
+// Items of the owner window that carry the skinned bars drawn over a control's own scroll bars.
+constexpr int kPanelVerticalBarId = 301;
+constexpr int kPanelHorizontalBarId = 302;
+
 class LFont;
 class LGraphics;
 class LWindow;
@@ -84,6 +88,9 @@ public:
     void PostNotifyParent(int code, WPARAM wparam, LPARAM lparam);
     // A popup menu at the mouse cursor, owned by the control's window.
     void TrackPopupMenuAtCursor(HMENU menu);
+    // In a skinned owner, moves the owner's skinned bar items (301 vertical, 302 horizontal) over the
+    // control's own scroll bars, or behind everything when a bar or the control is hidden.
+    void PlaceSkinnedScrollBars();
 
     // Registers the window class "LPC" (a class that exists already is fine).
     static void RegisterWindowClass();

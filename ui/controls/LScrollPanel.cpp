@@ -1,6 +1,7 @@
 #include "ui/controls/LScrollPanel.h"
 
 #include "ui/controls/ScrollStepping.h"
+#include "ui/controls/ScrollBarGeometry.h"
 #include "ui/graphics/LGraphics.h"
 #include "ui/skin/SkinDrawing.h"
 #include "ui/window/LWindow.h"
@@ -46,24 +47,6 @@ void FitPosition(int content, int page, int& position)
         position = content - page;
     if (position < 0)
         position = 0;
-}
-
-RECT BarRect(HWND window, LONG object)
-{
-    SCROLLBARINFO info = {};
-    info.cbSize = sizeof(info);
-    if (!window || !GetScrollBarInfo(window, object, &info))
-        return RECT{};
-    return info.rcScrollBar;
-}
-
-bool BarShown(HWND window, LONG object)
-{
-    SCROLLBARINFO info = {};
-    info.cbSize = sizeof(info);
-    if (!window || !GetScrollBarInfo(window, object, &info))
-        return false;
-    return !(info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_OFFSCREEN));
 }
 
 } // namespace
@@ -267,30 +250,6 @@ void LScrollPanel::RedrawSkinnedBar(int id)
         RedrawWindow(bar, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
-void LScrollPanel::PlaceSkinnedScrollBars()
-{
-    if (!m_owner || !m_window)
-        return;
-    const bool panelShown = IsWindowVisible(m_window) != FALSE;
-    const struct {
-        int id;
-        LONG object;
-    } bars[] = {{kPanelVerticalBarId, OBJID_VSCROLL}, {kPanelHorizontalBarId, OBJID_HSCROLL}};
-    for (const auto& entry : bars) {
-        HWND bar = m_owner->Item(entry.id);
-        if (!bar)
-            continue;
-        if (!panelShown || !BarShown(m_window, entry.object)) {
-            SetWindowPos(bar, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOACTIVATE);
-            continue;
-        }
-        RECT rect = BarRect(m_window, entry.object);
-        MapWindowPoints(nullptr, m_owner->Handle(), reinterpret_cast<POINT*>(&rect), 2);
-        SetWindowPos(bar, HWND_TOP, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                     SWP_NOACTIVATE);
-    }
-}
-
 void LScrollPanel::PaintSkinnedFrame()
 {
     HDC dc = GetWindowDC(m_window);
@@ -329,8 +288,7 @@ LRESULT LScrollPanel::WindowProc(HWND window, UINT message, WPARAM wparam, LPARA
     case WM_WINDOWPOSCHANGING:
     case WM_WINDOWPOSCHANGED:
     case WM_SIZING:
-        if (IsSkinned())
-            PlaceSkinnedScrollBars();
+        PlaceSkinnedScrollBars();
         break;
     case WM_NCPAINT:
         if (IsSkinned()) {

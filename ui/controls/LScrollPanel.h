@@ -5,10 +5,6 @@
 
 #include "ui/controls/LCustomControl.h"
 
-// Items of the owner window that carry the skinned bars drawn over the panel's own.
-constexpr int kPanelVerticalBarId = 301;
-constexpr int kPanelHorizontalBarId = 302;
-
 class LScrollPanel : public LImeCustomControl {
 public:
     // Binds to the owner's item and measures the content.
@@ -47,8 +43,6 @@ protected:
     // Invalidates (with erasing) the owner's skinned bar item of the id.
     void InvalidateSkinnedBar(int id);
     void RedrawSkinnedBar(int id);
-    // Puts the owner's skinned bar items over the native bars (or out of sight).
-    void PlaceSkinnedScrollBars();
     void HandleScroll(int bar, int code);
     void PaintSkinnedFrame();
 

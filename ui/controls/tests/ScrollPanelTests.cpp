@@ -209,3 +209,30 @@ TEST(ScrollPanel, HorizontalContentGetsItsOwnBar)
     EXPECT_EQ(demo.panel.AppliedX(), client.right + 1);
     EXPECT_EQ(demo.panel.ScrollY(), 0);
 }
+
+TEST(ScrollPanel, SkinnedBarItemsFollowTheNativeBars)
+{
+    PanelDemo demo(0, 1000);
+    ASSERT_TRUE(demo.dialog.IsSkinned());
+    HWND vertical = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, demo.handle,
+                                    reinterpret_cast<HMENU>(kPanelVerticalBarId), nullptr, nullptr);
+    HWND horizontal = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, demo.handle,
+                                      reinterpret_cast<HMENU>(kPanelHorizontalBarId), nullptr, nullptr);
+    demo.panel.PlaceSkinnedScrollBars();
+    EXPECT_TRUE(GetWindowLongPtrW(demo.Window(), GWL_STYLE) & WS_CLIPSIBLINGS);
+
+    RECT native = demo.panel.GetVerticalBarRect();
+    RECT placed;
+    GetWindowRect(vertical, &placed);
+    EXPECT_TRUE(EqualRect(&native, &placed));
+    // No horizontal content: its bar item goes out of sight.
+    GetWindowRect(horizontal, &placed);
+    EXPECT_TRUE(IsRectEmpty(&placed));
+
+    // Not skinned: nothing moves.
+    demo.dialog.SetSkinned(false);
+    SetWindowPos(vertical, nullptr, 0, 0, 7, 7, SWP_NOZORDER);
+    demo.panel.PlaceSkinnedScrollBars();
+    GetWindowRect(vertical, &placed);
+    EXPECT_EQ(placed.right - placed.left, 7);
+}
