@@ -94,7 +94,7 @@ LRESULT CALLBACK SkinnedButtonProc(HWND button, UINT message, WPARAM wparam, LPA
     case WM_DESTROY: {
         if (g_hotButton == button)
             g_hotButton = nullptr;
-        for (const wchar_t* name : {kParent, kDefPush, kDropCommand, kBorderFrame, L"PushLikeCheck"})
+        for (const wchar_t* name : {kParent, kDefPush, kDropCommand, kBorderFrame, L"PushLikeCheck", L"IsDefault"})
             RemovePropW(button, name);
         WNDPROC previous = RestorePreviousProc(button);
         return previous ? CallWindowProcW(previous, button, message, wparam, lparam)

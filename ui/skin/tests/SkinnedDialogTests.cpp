@@ -28,6 +28,7 @@ enum : int {
     kText = 206,
     kDropButton = 207,
     kLink = 208,
+    kPushLike = 209,
     kDropCommand = 4242,
 };
 
@@ -43,6 +44,7 @@ DialogTemplate SkinTemplate()
     t.Add({kText, L"Static", SS_LEFT, L"WWWW HHHH", 15, 20, 100, 12});
     t.Add({kDropButton, L"Button", WS_TABSTOP, L"Drop", 7, 120, 80, 14});
     t.Add({kLink, L"Static", SS_NOTIFY, L"link", 15, 40, 60, 10});
+    t.Add({kPushLike, L"Button", WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE, L"Toggle", 100, 120, 60, 14});
     t.Add({IDOK, L"Button", WS_TABSTOP | BS_DEFPUSHBUTTON, L"OK", 190, 170, 50, 14});
     t.Add({IDCANCEL, L"Button", WS_TABSTOP, L"Cancel", 243, 170, 50, 14});
     return t;
@@ -252,6 +254,27 @@ TEST(SkinnedPaint, ThemeColoursOfANeverThemedWindowOnlyClearTheFlag)
     // Records that are not the theme's own stay.
     EXPECT_TRUE(window.Messages().Contains(WM_ERASEBKGND, other, 0));
     EXPECT_TRUE(window.Messages().Contains(WM_CTLCOLORSTATIC, other, 7));
+}
+
+TEST(SkinnedButtons, PushLikeCheckBoxTogglesAndPaintsPressed)
+{
+    SkinnedDemo demo;
+    HWND toggle = demo.Item(kPushLike);
+    EXPECT_EQ(StyleOf(toggle) & BS_TYPEMASK, static_cast<DWORD>(BS_OWNERDRAW));
+    EXPECT_EQ(GetWindowLongPtrW(toggle, GWLP_USERDATA) & 1, 0);
+    SetFocus(toggle);
+    SendMessageW(toggle, WM_KEYDOWN, VK_SPACE, 0);
+    SendMessageW(toggle, WM_KEYUP, VK_SPACE, 0);
+    EXPECT_EQ(GetWindowLongPtrW(toggle, GWLP_USERDATA) & 1, 1);
+    Printed pressed(toggle);
+    EXPECT_NE(pressed.canvas.Pixel(3, 3), kSkinButtonColour);
+    EXPECT_LT(GetRValue(pressed.canvas.Pixel(3, 3)), GetRValue(kSkinButtonColour));
+    // An ordinary push button does not toggle.
+    HWND cancel = demo.Item(IDCANCEL);
+    SetFocus(cancel);
+    SendMessageW(cancel, WM_KEYUP, VK_SPACE, 0);
+    EXPECT_EQ(GetWindowLongPtrW(cancel, GWLP_USERDATA) & 1, 0);
+    Pump();
 }
 
 TEST(SkinnedButtons, DropCommandOnlyFromTheRightmostPart)
