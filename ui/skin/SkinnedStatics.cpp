@@ -55,11 +55,22 @@ private:
 };
 
 // WM_DRAWITEM of a skinned static. Key: the item id; context: text colour; extra: shadow colour.
-INT_PTR DrawSkinnedStatic(LWindow*, const LMessageParams* params, LHandlerData* data)
+INT_PTR DrawSkinnedStatic(LWindow* window, const LMessageParams* params, LHandlerData* data)
 {
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(params->lparam);
     if (!item || item->CtlID != data->key || item->CtlType != ODT_STATIC)
         return 0;
+    wchar_t caption[260];
+    GetWindowTextW(item->hwndItem, caption, 260);
+    ControlFont font(item->hwndItem, item->hDC);
+    const DWORD flags = static_cast<DWORD>(GetPropValue(item->hwndItem, kFlags));
+    if (window && !window->IsSkinned()) {
+        // The window went back to the light look: system colours, no shadow.
+        FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_BTNFACE));
+        DrawTextStyled(item->hDC, caption, item->rcItem,
+                       GetSysColor(IsWindowEnabled(item->hwndItem) ? COLOR_BTNTEXT : COLOR_GRAYTEXT), flags);
+        return 1;
+    }
     HBRUSH background = CreateStoredBackground(item->hwndItem);
     FillRect(item->hDC, &item->rcItem, background);
     DeleteObject(background);
@@ -70,21 +81,22 @@ INT_PTR DrawSkinnedStatic(LWindow*, const LMessageParams* params, LHandlerData* 
         text = DisabledStaticTextColour(text);
         shadow = DisabledStaticShadowColour(shadow);
     }
-    wchar_t caption[260];
-    GetWindowTextW(item->hwndItem, caption, 260);
-    ControlFont font(item->hwndItem, item->hDC);
-    DrawShadowedText(item->hDC, item->rcItem, caption, text, shadow,
-                     static_cast<DWORD>(GetPropValue(item->hwndItem, kFlags)));
+    DrawShadowedText(item->hDC, item->rcItem, caption, text, shadow, flags);
     return 1;
 }
 
 // WM_DRAWITEM of a skinned etched frame: a dark line on the top row, a light one below it.
-INT_PTR DrawSkinnedFrame(LWindow*, const LMessageParams* params, LHandlerData* data)
+INT_PTR DrawSkinnedFrame(LWindow* window, const LMessageParams* params, LHandlerData* data)
 {
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(params->lparam);
     if (!item || item->CtlID != data->key || item->CtlType != ODT_STATIC)
         return 0;
     const RECT& r = item->rcItem;
+    if (window && !window->IsSkinned()) {
+        RECT line = r;
+        DrawEdge(item->hDC, &line, EDGE_ETCHED, BF_TOP);
+        return 1;
+    }
     FillSolid(GetSkinShadowLineColour(), item->hDC, RECT{r.left, r.top, r.right, r.top + 1});
     FillSolid(GetSkinLightLineColour(), item->hDC, RECT{r.left, r.top + 1, r.right, r.top + 2});
     return 1;
@@ -111,17 +123,30 @@ void PaintGroupBox(HWND box, HDC dc)
     if (length > 0)
         GetTextExtentPoint32W(dc, caption, length, &extent);
 
+    const auto* window = static_cast<const LWindow*>(GetPropW(box, kDialogParent));
+    const bool skinned = !window || window->IsSkinned();
     RECT frame = client;
     frame.top += metrics.tmHeight / 2;
-    FrameRectangle(GetSkinLightLineColour(), frame, dc);
-    InflateRect(&frame, -1, -1);
-    FrameRectangle(GetSkinShadowLineColour(), frame, dc);
+    if (skinned) {
+        FrameRectangle(GetSkinLightLineColour(), frame, dc);
+        InflateRect(&frame, -1, -1);
+        FrameRectangle(GetSkinShadowLineColour(), frame, dc);
+    } else {
+        // The window went back to the light look.
+        DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+    }
     if (length <= 0)
         return;
     const int left = DialogUnitsToPixelsX(GetParent(box), 4);
     const RECT captionArea = {client.left + left, client.top, client.left + left + extent.cx, client.top + extent.cy};
-    FillSolid(GetSkinBackgroundColour(), dc, captionArea);
-    DrawShadowedText(dc, captionArea, caption, kSkinGroupCaptionTextColour, GetSkinDarkColour(), SS_LEFT | SS_NOPREFIX);
+    if (skinned) {
+        FillSolid(GetSkinBackgroundColour(), dc, captionArea);
+        DrawShadowedText(dc, captionArea, caption, kSkinGroupCaptionTextColour, GetSkinDarkColour(),
+                         SS_LEFT | SS_NOPREFIX);
+    } else {
+        FillSolid(GetSysColor(COLOR_BTNFACE), dc, captionArea);
+        DrawTextStyled(dc, caption, captionArea, GetSysColor(COLOR_BTNTEXT), SS_LEFT | SS_NOPREFIX);
+    }
 }
 
 LRESULT CALLBACK SkinnedGroupBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lparam)
@@ -159,10 +184,11 @@ void SetButtonType(HWND button, DWORD type)
 }
 
 // WM_CTLCOLOREDIT and WM_CTLCOLORSTATIC of a skinned edit. Key: the item id.
-INT_PTR SkinnedEditColours(LWindow*, const LMessageParams* params, LHandlerData* data)
+INT_PTR SkinnedEditColours(LWindow* window, const LMessageParams* params, LHandlerData* data)
 {
     HWND item = reinterpret_cast<HWND>(params->lparam);
-    if (!item || static_cast<uintptr_t>(GetDlgCtrlID(item)) != data->key || !HasWindowClass(item, L"Edit"))
+    if (!window || !window->IsSkinned() || !item || static_cast<uintptr_t>(GetDlgCtrlID(item)) != data->key ||
+        !HasWindowClass(item, L"Edit"))
         return 0;
     HDC dc = reinterpret_cast<HDC>(params->wparam);
     SetTextColor(dc, kSkinStaticTextColour);

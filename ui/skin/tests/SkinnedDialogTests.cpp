@@ -240,6 +240,19 @@ TEST(SkinnedPaint, LightLookAfterRemovingTheThemeColours)
     const COLORREF bottom = ok.canvas.Pixel(ok.canvas.width / 2, ok.canvas.height - 4);
     EXPECT_GE(GetGValue(top), GetGValue(face));
     EXPECT_LT(GetGValue(bottom), GetGValue(face));
+
+    // Statics, frames and group boxes paint in the system's colours again; edits keep the system's.
+    Printed text(demo.Item(kText));
+    EXPECT_EQ(text.canvas.Pixel(text.canvas.width - 1, text.canvas.height - 1), face);
+    EXPECT_EQ(text.Count(0xFFFFFF), 0);
+    Printed group(demo.Item(kGroup));
+    EXPECT_EQ(group.Count(GetSkinLightLineColour()), 0);
+    EXPECT_EQ(group.Count(kSkinGroupCaptionTextColour), 0);
+    HDC dc = GetDC(demo.handle);
+    const LRESULT edit = SendMessageW(demo.handle, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                                      reinterpret_cast<LPARAM>(demo.Item(kPlainEdit)));
+    EXPECT_NE(edit, reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH)));
+    ReleaseDC(demo.handle, dc);
 }
 
 TEST(SkinnedPaint, ThemeColoursOfANeverThemedWindowOnlyClearTheFlag)
