@@ -260,6 +260,28 @@ void LGdipCustomControl::PaintWindow()
     graphics.EndPaint();
 }
 
+void LGdipContentControl::Paint(LGraphics& graphics)
+{
+    LGraphics content;
+    content.AttachDC(graphics.dc, graphics.paint.rcPaint);
+    content.AttachGdip();
+    SetBkMode(content.dc, TRANSPARENT);
+    DrawContent(content);
+    content.ReleaseGdip();
+}
+
+void LBufferedContentControl::Paint(LGraphics& graphics)
+{
+    LBufferedGraphics buffer(graphics);
+    if (!buffer.dc) {
+        LGdipContentControl::Paint(graphics);
+        return;
+    }
+    buffer.AttachGdip();
+    DrawContent(buffer);
+    buffer.Flush();
+}
+
 void LCustomControl::Invalidate()
 {
     if (m_window)

@@ -120,6 +120,19 @@ public:
     void PaintWindow() override;
 };
 
+// A GDI+ control whose content is drawn by DrawContent on a GDI+ context over the paint DC.
+class LGdipContentControl : public LGdipCustomControl {
+public:
+    void Paint(LGraphics& graphics) override;
+    virtual void DrawContent(LGraphics& graphics) = 0;
+};
+
+// The same, drawn into an off-screen buffer first and copied to the window in one step (no flicker).
+class LBufferedContentControl : public LGdipContentControl {
+public:
+    void Paint(LGraphics& graphics) override;
+};
+
 // A GDI+ custom control that offers input-method composition messages to its owner window first.
 class LImeCustomControl : public LGdipCustomControl {
 public:

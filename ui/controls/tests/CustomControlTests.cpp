@@ -1,4 +1,5 @@
 #include "testsupport/DialogFixture.h"
+#include "testsupport/DibCanvas.h"
 #include "testsupport/GdiplusSession.h"
 
 #include "ui/controls/LCustomControl.h"
@@ -262,4 +263,41 @@ TEST(CustomControl, MeasuresWithoutAnOwnerAndUnbindsWhenDestroyed)
     SendMessageW(item, WM_CHAR, 'q', 0);
     EXPECT_EQ(demo.control.CharWidthsToPixels(2.0f), demo.dialog.CharWidthsToPixels(2.0f));
     EXPECT_EQ(demo.control.LinesToPixels(2.0f), demo.dialog.CharHeightsToPixels(2.0f));
+}
+
+namespace {
+
+// Content: the left half red through GDI+, the right half blue through GDI.
+template <typename Base>
+class HalvesControl : public Base {
+public:
+    bool hadGdip = false;
+    void DrawContent(LGraphics& graphics) override
+    {
+        hadGdip = graphics.HasGdip();
+        graphics.FillRectColourI(0x0000FF, 0, 0, 8, 8);
+        const RECT right = {8, 0, 16, 8};
+        HBRUSH blue = CreateSolidBrush(0xFF0000);
+        FillRect(graphics.dc, &right, blue);
+        DeleteObject(blue);
+    }
+};
+
+} // namespace
+
+TEST(CustomControl, ContentDrawsDirectlyOrThroughABuffer)
+{
+    HalvesControl<LGdipContentControl> direct;
+    HalvesControl<LBufferedContentControl> buffered;
+    for (LGdipContentControl* control :
+         {static_cast<LGdipContentControl*>(&direct), static_cast<LGdipContentControl*>(&buffered)}) {
+        DibCanvas canvas(16, 8, 0x00FF00);
+        LGraphics target;
+        target.AttachDC(canvas.dc, RECT{0, 0, 16, 8});
+        control->Paint(target);
+        EXPECT_EQ(canvas.Pixel(3, 3), 0x0000FFu);
+        EXPECT_EQ(canvas.Pixel(12, 3), 0xFF0000u);
+    }
+    EXPECT_TRUE(direct.hadGdip);
+    EXPECT_TRUE(buffered.hadGdip);
 }
