@@ -51,8 +51,8 @@ void SkinStaticControl(LWindow* window, HWND control)
         SkinFrame(window, id);
         return;
     }
-    // Pictures keep the system's drawing.
-    if (type == SS_ICON || (type & SS_BITMAP) == SS_BITMAP)
+    // Pictures keep the system's drawing; owner-drawn statics are painted by their window.
+    if (type == SS_ICON || (type & SS_BITMAP) == SS_BITMAP || type == SS_OWNERDRAW)
         return;
     HBRUSH background = GetDialogBackgroundBrush();
     if (style & SS_NOTIFY) {

@@ -29,6 +29,7 @@ enum : int {
     kDropButton = 207,
     kLink = 208,
     kPushLike = 209,
+    kOwnerDrawn = 210,
     kDropCommand = 4242,
 };
 
@@ -38,6 +39,7 @@ DialogTemplate SkinTemplate()
     t.Add({kGroup, L"Button", BS_GROUPBOX, L"Group", 7, 7, 140, 60});
     t.Add({kFrame, L"Static", SS_ETCHEDFRAME, L"", 7, 72, 140, 2});
     t.Add({kIcon, L"Static", SS_ICON, L"", 160, 7, 20, 20});
+    t.Add({kOwnerDrawn, L"Static", SS_OWNERDRAW, L"", 230, 7, 20, 20});
     t.Add({kUpDown, L"msctls_updown32", UDS_ALIGNRIGHT | UDS_SETBUDDYINT, L"", 200, 7, 10, 14});
     t.Add({kBuddy, L"Edit", WS_BORDER, L"", 160, 30, 40, 14});
     t.Add({kPlainEdit, L"Edit", WS_BORDER | ES_AUTOHSCROLL, L"", 160, 50, 60, 14});
@@ -121,6 +123,10 @@ TEST(SkinDispatch, SkinsEachChildByClassAndLeavesPicturesAndSpinBuddies)
     EXPECT_EQ(GetPropW(demo.Item(kGroup), L"DialogParent"), static_cast<HANDLE>(&demo.object));
     EXPECT_EQ(StyleOf(demo.Item(kFrame)) & SS_TYPEMASK, static_cast<DWORD>(SS_OWNERDRAW));
     EXPECT_EQ(StyleOf(demo.Item(kIcon)) & SS_TYPEMASK, static_cast<DWORD>(SS_ICON));
+    EXPECT_EQ(GetPropW(demo.Item(kIcon), L"BackgroundColor"), nullptr);
+    // A static its window draws itself is left to it.
+    EXPECT_EQ(GetPropW(demo.Item(kOwnerDrawn), L"BackgroundColor"), nullptr);
+    EXPECT_EQ(GetPropW(demo.Item(kText), L"BackgroundColor"), reinterpret_cast<HANDLE>(0x4B4B4B));
     EXPECT_EQ(StyleOf(demo.Item(kText)) & SS_TYPEMASK, static_cast<DWORD>(SS_OWNERDRAW));
     EXPECT_EQ(StyleOf(demo.Item(IDOK)) & BS_TYPEMASK, static_cast<DWORD>(BS_OWNERDRAW));
     EXPECT_EQ(GetPropW(demo.Item(IDOK), L"DefPush"), reinterpret_cast<HANDLE>(1));
