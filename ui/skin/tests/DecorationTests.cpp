@@ -210,6 +210,7 @@ TEST(ThemeApi, LoadsOpensAndReleases)
     EXPECT_EQ(api.OpenThemeData, nullptr);
     EXPECT_EQ(api.theme, nullptr);
     // Without a theme the command-link colour is 0.
-    if (!ProcessThemeApi().theme)
+    if (!ProcessThemeApi().theme) {
         EXPECT_EQ(GetThemeCommandLinkTextColour(), 0u);
+    }
 }
