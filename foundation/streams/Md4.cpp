@@ -7,29 +7,29 @@
 namespace {
 
 constexpr uint32_t kRoundConstant[3] = {0, 0x5A827999u, 0x6ED9EBA1u};
-constexpr int kShift[3][4] = {{3, 7, 11, 19}, {3, 5, 9, 13}, {3, 9, 11, 15}};
+constexpr int kMd4Shift[3][4] = {{3, 7, 11, 19}, {3, 5, 9, 13}, {3, 9, 11, 15}};
 constexpr int kOrder3[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
 
 // The message word each step adds: in order, by columns of four, then in bit-reversed order.
-constexpr int MessageIndex(int i)
+constexpr int Md4MessageIndex(int i)
 {
     return i < 16 ? i : i < 32 ? ((i & 3) * 4 + ((i >> 2) & 3)) : kOrder3[i & 15];
 }
 
 // One step: a takes the new value, the other three are read. Callers rotate the roles instead of
 // moving the variables.
-inline void Step(int i, uint32_t& a, uint32_t b, uint32_t c, uint32_t d, const uint8_t* block)
+inline void Md4Step(int i, uint32_t& a, uint32_t b, uint32_t c, uint32_t d, const uint8_t* block)
 {
     // The message word and the constant do not depend on the previous step: added first, they leave
     // only the round function on the chain from step to step.
-    uint32_t sum = a + (digest::LoadLe32(block + 4 * MessageIndex(i)) + kRoundConstant[i >> 4]);
+    uint32_t sum = a + (digest::LoadLe32(block + 4 * Md4MessageIndex(i)) + kRoundConstant[i >> 4]);
     if (i < 16)
         sum += d ^ (b & (c ^ d));
     else if (i < 32)
         sum += (b & c) | (d & (b | c));
     else
         sum += b ^ c ^ d;
-    a = digest::RotateLeft(sum, kShift[i >> 4][i & 3]);
+    a = digest::RotateLeft(sum, kMd4Shift[i >> 4][i & 3]);
 }
 
 // Runs whole 64-byte blocks straight from data.
@@ -41,10 +41,10 @@ void Compress(uint32_t state[4], const uint8_t* data, size_t blocks)
         // Fully unrolled, so the round function, the word index and the shift are constants.
 #pragma GCC unroll 12
         for (int i = 0; i < 48; i += 4) {
-            Step(i, a, b, c, d, data);
-            Step(i + 1, d, a, b, c, data);
-            Step(i + 2, c, d, a, b, data);
-            Step(i + 3, b, c, d, a, data);
+            Md4Step(i, a, b, c, d, data);
+            Md4Step(i + 1, d, a, b, c, data);
+            Md4Step(i + 2, c, d, a, b, data);
+            Md4Step(i + 3, b, c, d, a, data);
         }
         a += a0;
         b += b0;

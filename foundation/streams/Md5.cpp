@@ -18,22 +18,22 @@ const uint32_t kSine[64] = {
         0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391,
 };
 
-const int kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
+const int kMd5Shift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
 
 // The message word each step adds: i, 5i + 1, 3i + 5 and 7i (mod 16) in the four rounds.
-constexpr int MessageIndex(int i)
+constexpr int Md5MessageIndex(int i)
 {
     return i < 16 ? i : i < 32 ? (5 * i + 1) & 15 : i < 48 ? (3 * i + 5) & 15 : (7 * i) & 15;
 }
 
 // One step: a takes the new value, the other three are read. Callers rotate the roles instead of
 // moving the variables.
-inline void Step(int i, uint32_t& a, uint32_t b, uint32_t c, uint32_t d, const uint8_t* block)
+inline void Md5Step(int i, uint32_t& a, uint32_t b, uint32_t c, uint32_t d, const uint8_t* block)
 {
     // The constant and the message word do not depend on the previous step: added first, they leave
     // only the round function on the chain from step to step. In the second round the two halves of
     // the function have no bit in common, so they are added separately, each as soon as it is ready.
-    uint32_t sum = a + (kSine[i] + digest::LoadLe32(block + 4 * MessageIndex(i)));
+    uint32_t sum = a + (kSine[i] + digest::LoadLe32(block + 4 * Md5MessageIndex(i)));
     if (i < 16)
         sum += d ^ (b & (c ^ d));
     else if (i < 32)
@@ -42,7 +42,7 @@ inline void Step(int i, uint32_t& a, uint32_t b, uint32_t c, uint32_t d, const u
         sum += b ^ c ^ d;
     else
         sum += c ^ (b | ~d);
-    a = b + digest::RotateLeft(sum, kShift[i >> 4][i & 3]);
+    a = b + digest::RotateLeft(sum, kMd5Shift[i >> 4][i & 3]);
 }
 
 } // namespace
@@ -65,10 +65,10 @@ void Md5Context::Compress(const uint8_t* data, size_t blocks)
         // Fully unrolled, so the round function, the word index and the shift are constants.
 #pragma GCC unroll 16
         for (int i = 0; i < 64; i += 4) {
-            Step(i, a, b, c, d, data);
-            Step(i + 1, d, a, b, c, data);
-            Step(i + 2, c, d, a, b, data);
-            Step(i + 3, b, c, d, a, data);
+            Md5Step(i, a, b, c, d, data);
+            Md5Step(i + 1, d, a, b, c, data);
+            Md5Step(i + 2, c, d, a, b, data);
+            Md5Step(i + 3, b, c, d, a, data);
         }
         a += a0;
         b += b0;
