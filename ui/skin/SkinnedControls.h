@@ -1,0 +1,15 @@
+// Skinning of the standard controls by kind, called by the skin dispatch of a window with the dark-skin flag set.
+#pragma once
+#include <windows.h>
+class LWindow;
+void SkinCheckOrRadio(LWindow* window, HWND control);
+void SkinDropListCombo(LWindow* window, HWND combo);
+void SkinComboBox(LWindow* window, HWND combo);
+void SkinTrackbar(LWindow* window, HWND trackbar);
+void SkinMultiLineEdit(LWindow* window, HWND edit);
+void SkinSpinPair(LWindow* window, HWND upDown);
+void SkinScrollBarControl(LWindow* window, HWND bar);
+void SkinTabControl(LWindow* window, HWND tab);
+void SkinSizeGrip(LWindow* window, HWND grip);
+void SkinTreeView(LWindow* window, HWND tree);
+void SkinListView(LWindow* window, HWND list);
