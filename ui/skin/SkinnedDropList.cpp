@@ -40,7 +40,9 @@ LRESULT CALLBACK DarkDropListProc(HWND list, UINT message, WPARAM wparam, LPARAM
         return passOn();
     }
     if (message == WM_NCCALCSIZE) {
-        ShowScrollBar(list, SB_VERT, FALSE);
+        // The native bar is taken off by style alone: ShowScrollBar here would change the frame again
+        // and the list, sizing its bar once more, would answer with another frame change.
+        SetWindowLongPtrW(list, GWL_STYLE, GetWindowLongPtrW(list, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_VSCROLL));
         if (!DropListNeedsScrolling(list))
             return passOn();
         const LRESULT result = passOn();
@@ -52,8 +54,22 @@ LRESULT CALLBACK DarkDropListProc(HWND list, UINT message, WPARAM wparam, LPARAM
         InvalidateRect(list, nullptr, FALSE);
         return result;
     }
-    if (!DropListNeedsScrolling(list))
+    switch (message) {
+    case WM_NCPAINT:
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE:
+    case WM_NCLBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP:
+    case WM_KEYDOWN:
+    case WM_MOUSEWHEEL:
+        // Measuring sends the list its own queries: only these messages look at the bar.
+        if (!DropListNeedsScrolling(list))
+            return passOn();
+        break;
+    default:
         return passOn();
+    }
     switch (message) {
     case WM_NCPAINT: {
         HDC dc = GetWindowDC(list);
