@@ -1,5 +1,7 @@
 #include "ui/skin/SkinPaint.h"
 
+#include "ui/window/LWindow.h"
+
 #include <map>
 #include <utility>
 
@@ -191,4 +193,12 @@ void TrackSkinnedLeave(HWND window)
 {
     TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, window, 0};
     TrackMouseEvent(&track);
+}
+
+INT_PTR AnswerNotify(LWindow* window, LRESULT result)
+{
+    if (result == 0 || !window)
+        return 0;
+    SetWindowLongPtrW(window->Handle(), DWLP_MSGRESULT, result);
+    return 1;
 }

@@ -50,3 +50,8 @@ inline int SkinBarHeight()
 {
     return GetSystemMetrics(SM_CYHSCROLL);
 }
+
+class LWindow;
+// Answers a notification sent to a window of the library (a dialog): the result goes into the
+// dialog's message result and the message counts as handled; a result of 0 leaves it unhandled.
+INT_PTR AnswerNotify(LWindow* window, LRESULT result);

@@ -377,7 +377,7 @@ LRESULT CALLBACK DarkReportListViewProc(HWND list, UINT message, WPARAM wparam, 
     }
 }
 
-INT_PTR ReportListViewNotifyHandler(LWindow*, const LMessageParams* params, LHandlerData* data)
+INT_PTR ReportListViewNotifyHandler(LWindow* window, const LMessageParams* params, LHandlerData* data)
 {
     auto* header = reinterpret_cast<NMHDR*>(params->lparam);
     if (!header || reinterpret_cast<uintptr_t>(header->hwndFrom) != data->key)
@@ -403,13 +403,13 @@ INT_PTR ReportListViewNotifyHandler(LWindow*, const LMessageParams* params, LHan
         if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
             if (!enabled)
                 SkinFill(draw->nmcd.hdc, draw->nmcd.rc, 0x303030);
-            return CDRF_NOTIFYITEMDRAW;
+            return AnswerNotify(window, CDRF_NOTIFYITEMDRAW);
         }
         if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && !enabled) {
             draw->clrText = 0x7D7D7D;
             draw->clrTextBk = 0x303030;
             SkinFill(draw->nmcd.hdc, draw->nmcd.rc, 0x303030);
-            return CDRF_NEWFONT;
+            return AnswerNotify(window, CDRF_NEWFONT);
         }
         return 0;
     }
@@ -639,7 +639,7 @@ INT_PTR IconListViewNotifyHandler(LWindow* window, const LMessageParams* params,
         HDC dc = draw->nmcd.hdc;
         HWND dialog = window->Handle();
         if (draw->nmcd.dwDrawStage == CDDS_PREPAINT)
-            return CDRF_NOTIFYITEMDRAW;
+            return AnswerNotify(window, CDRF_NOTIFYITEMDRAW);
         if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && draw->dwItemType == LVCDI_GROUP) {
             const RECT r = draw->rcText;
             SkinFill(dc, r, 0x303030);
@@ -663,7 +663,7 @@ INT_PTR IconListViewNotifyHandler(LWindow* window, const LMessageParams* params,
                 const int y = (r.top + r.bottom) / 2;
                 SkinLine(dc, from, y, to, y, 0x7D7D7D);
             }
-            return CDRF_SKIPDEFAULT;
+            return AnswerNotify(window, CDRF_SKIPDEFAULT);
         }
         if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
             RECT r = draw->nmcd.rc;
@@ -676,7 +676,7 @@ INT_PTR IconListViewNotifyHandler(LWindow* window, const LMessageParams* params,
                 r.bottom -= CharHeightsToPixels(dialog, 1.0f);
                 SkinFill(dc, r, 0x7D7D7D);
             }
-            return CDRF_NOTIFYPOSTPAINT;
+            return AnswerNotify(window, CDRF_NOTIFYPOSTPAINT);
         }
         return 0;
     }

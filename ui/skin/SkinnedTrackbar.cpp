@@ -4,6 +4,7 @@
 #include "ui/graphics/LGraphics.h"
 #include "ui/skin/SkinPaint.h"
 #include "ui/skin/SkinnedControls.h"
+#include "ui/skin/SkinnedTrackbar.h"
 #include "ui/window/DialogTheme.h"
 #include "ui/window/LWindow.h"
 
@@ -97,7 +98,7 @@ void PaintThumb(HWND bar, HDC dc)
     graphics.ReleaseGdip();
 }
 
-INT_PTR TrackBarCustomDraw(LWindow*, const LMessageParams* params, LHandlerData* data)
+INT_PTR TrackBarCustomDraw(LWindow* window, const LMessageParams* params, LHandlerData* data)
 {
     auto* draw = reinterpret_cast<NMCUSTOMDRAW*>(params->lparam);
     if (!draw || draw->hdr.code != static_cast<UINT>(NM_CUSTOMDRAW) ||
@@ -105,15 +106,15 @@ INT_PTR TrackBarCustomDraw(LWindow*, const LMessageParams* params, LHandlerData*
         return 0;
     draw->uItemState &= ~CDIS_FOCUS;
     if (draw->dwDrawStage == CDDS_PREPAINT)
-        return CDRF_NOTIFYITEMDRAW;
+        return AnswerNotify(window, CDRF_NOTIFYITEMDRAW);
     if (draw->dwDrawStage == CDDS_ITEMPREPAINT) {
         if (draw->dwItemSpec == TBCD_CHANNEL) {
             PaintChannel(draw->hdr.hwndFrom, draw->hdc);
-            return CDRF_SKIPDEFAULT;
+            return AnswerNotify(window, CDRF_SKIPDEFAULT);
         }
         if (draw->dwItemSpec == TBCD_THUMB) {
             PaintThumb(draw->hdr.hwndFrom, draw->hdc);
-            return CDRF_SKIPDEFAULT;
+            return AnswerNotify(window, CDRF_SKIPDEFAULT);
         }
     }
     return 0;
@@ -135,20 +136,9 @@ INT_PTR TrackBarScrollHandler(LWindow*, const LMessageParams* params, LHandlerDa
         return 0;
     InvalidateChannel(bar);
     if ((code == TB_PAGEUP || code == TB_PAGEDOWN) && (GetKeyState(VK_LBUTTON) & 0x8000) && JumpToMouseEnabled()) {
-        RECT channel = ChannelRect(bar);
-        MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&channel), 2);
-        const RECT thumb = ThumbRect(bar);
-        const int half = (thumb.right - thumb.left) / 2;
-        channel.left += half;
-        channel.right -= half;
         POINT cursor = {};
         GetCursorPos(&cursor);
-        const int span = channel.right - channel.left;
-        const float f = span > 0 ? static_cast<float>(cursor.x - channel.left) / span : 0.0f;
-        const int minimum = static_cast<int>(SendMessageW(bar, TBM_GETRANGEMIN, 0, 0));
-        const int maximum = static_cast<int>(SendMessageW(bar, TBM_GETRANGEMAX, 0, 0));
-        int position = static_cast<int>(minimum + (maximum - minimum) * f);
-        position = position < minimum ? minimum : position > maximum ? maximum : position;
+        const int position = SliderPositionAt(bar, cursor.x);
         SendMessageW(bar, TBM_SETPOSNOTIFY, 0, position);
         return 1;
     }
@@ -168,6 +158,22 @@ LRESULT CALLBACK DarkTrackBarProc(HWND bar, UINT message, WPARAM wparam, LPARAM 
 }
 
 } // namespace
+
+int SliderPositionAt(HWND bar, int screenX)
+{
+    RECT channel = ChannelRect(bar);
+    MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&channel), 2);
+    const RECT thumb = ThumbRect(bar);
+    const int half = (thumb.right - thumb.left) / 2;
+    channel.left += half;
+    channel.right -= half;
+    const int span = channel.right - channel.left;
+    const float f = span > 0 ? static_cast<float>(screenX - channel.left) / span : 0.0f;
+    const int minimum = static_cast<int>(SendMessageW(bar, TBM_GETRANGEMIN, 0, 0));
+    const int maximum = static_cast<int>(SendMessageW(bar, TBM_GETRANGEMAX, 0, 0));
+    const int position = static_cast<int>(minimum + (maximum - minimum) * f);
+    return position < minimum ? minimum : position > maximum ? maximum : position;
+}
 
 void SkinTrackbar(LWindow* window, HWND trackbar)
 {

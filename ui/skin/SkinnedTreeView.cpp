@@ -243,7 +243,7 @@ bool MarksOfWindows10()
     return IsWindows10OrLater();
 }
 
-INT_PTR TreeViewNotifyHandler(LWindow*, const LMessageParams* params, LHandlerData* data)
+INT_PTR TreeViewNotifyHandler(LWindow* window, const LMessageParams* params, LHandlerData* data)
 {
     auto* header = reinterpret_cast<NMHDR*>(params->lparam);
     if (!header || reinterpret_cast<uintptr_t>(header->hwndFrom) != data->key)
@@ -259,7 +259,7 @@ INT_PTR TreeViewNotifyHandler(LWindow*, const LMessageParams* params, LHandlerDa
         auto* draw = reinterpret_cast<NMTVCUSTOMDRAW*>(params->lparam);
         const UINT state = draw->nmcd.uItemState;
         if (draw->nmcd.dwDrawStage == CDDS_PREPAINT)
-            return CDRF_NOTIFYITEMDRAW;
+            return AnswerNotify(window, CDRF_NOTIFYITEMDRAW);
         if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
             if (IsWindowEnabled(tree) && (state & (CDIS_SELECTED | CDIS_HOT))) {
                 draw->clrText = 0xFFFFFF;
@@ -267,7 +267,7 @@ INT_PTR TreeViewNotifyHandler(LWindow*, const LMessageParams* params, LHandlerDa
                 if (!(state & CDIS_FOCUS) && !hotOnly)
                     draw->clrTextBk = 0x4B4B4B;
             }
-            return CDRF_NOTIFYPOSTPAINT;
+            return AnswerNotify(window, CDRF_NOTIFYPOSTPAINT);
         }
         if (draw->nmcd.dwDrawStage == CDDS_ITEMPOSTPAINT) {
             auto item = reinterpret_cast<HTREEITEM>(draw->nmcd.dwItemSpec);
