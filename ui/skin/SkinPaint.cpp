@@ -202,3 +202,9 @@ INT_PTR AnswerNotify(LWindow* window, LRESULT result)
     SetWindowLongPtrW(window->Handle(), DWLP_MSGRESULT, result);
     return 1;
 }
+
+UINT SkinUpdateBarsMessage()
+{
+    static const UINT message = RegisterWindowMessageW(L"QuorvelSkinUpdateBars");
+    return message;
+}

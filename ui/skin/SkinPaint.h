@@ -55,3 +55,6 @@ class LWindow;
 // Answers a notification sent to a window of the library (a dialog): the result goes into the
 // dialog's message result and the message counts as handled; a result of 0 leaves it unhandled.
 INT_PTR AnswerNotify(LWindow* window, LRESULT result);
+// A message of the skin posted to a skinned list or tree when it becomes visible: its bars are
+// updated once the window shows.
+UINT SkinUpdateBarsMessage();

@@ -224,6 +224,10 @@ LRESULT CALLBACK DarkReportListViewProc(HWND list, UINT message, WPARAM wparam, 
     };
     HWND vbar = VBar(list);
     HWND hbar = HBar(list);
+    if (message == SkinUpdateBarsMessage()) {
+        UpdateReportListViewScrollBars(list, true, true);
+        return 0;
+    }
     switch (message) {
     case WM_DESTROY:
         if (old)
@@ -261,7 +265,7 @@ LRESULT CALLBACK DarkReportListViewProc(HWND list, UINT message, WPARAM wparam, 
         const LRESULT result = passOn();
         if (wparam) {
             // The list becomes visible after this message: update once it is.
-            PostMessageW(list, WM_SIZE, 0, 0);
+            PostMessageW(list, SkinUpdateBarsMessage(), 0, 0);
         } else {
             if (vbar)
                 HideBar(vbar);
@@ -557,6 +561,10 @@ LRESULT CALLBACK DarkIconListViewProc(HWND list, UINT message, WPARAM wparam, LP
     };
     if (!IconBar(list))
         return passOn();
+    if (message == SkinUpdateBarsMessage()) {
+        UpdateIconListViewScrollBar(list, false);
+        return 0;
+    }
     switch (message) {
     case WM_DESTROY:
         RestoreSkinnedProc(list);
@@ -577,7 +585,7 @@ LRESULT CALLBACK DarkIconListViewProc(HWND list, UINT message, WPARAM wparam, LP
     case WM_SHOWWINDOW: {
         const LRESULT result = passOn();
         if (wparam)
-            PostMessageW(list, WM_SIZE, 0, 0);
+            PostMessageW(list, SkinUpdateBarsMessage(), 0, 0);
         else
             HideBar(IconBar(list));
         return result;

@@ -92,6 +92,10 @@ LRESULT CALLBACK DarkTreeViewProc(HWND tree, UINT message, WPARAM wparam, LPARAM
     };
     HWND vbar = TreeBar(tree, true);
     HWND hbar = TreeBar(tree, false);
+    if (message == SkinUpdateBarsMessage()) {
+        UpdateBoth(tree);
+        return 0;
+    }
     switch (message) {
     case WM_DESTROY:
         RestoreSkinnedProc(tree);
@@ -113,7 +117,7 @@ LRESULT CALLBACK DarkTreeViewProc(HWND tree, UINT message, WPARAM wparam, LPARAM
     case WM_SHOWWINDOW: {
         const LRESULT result = passOn();
         if (wparam) {
-            PostMessageW(tree, WM_SIZE, 0, 0);
+            PostMessageW(tree, SkinUpdateBarsMessage(), 0, 0);
         } else {
             for (HWND bar : {vbar, hbar}) {
                 if (bar) {

@@ -213,3 +213,27 @@ TEST(SkinnedMultiLineEdit, CtrlASelectsAll)
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, static_cast<DWORD>(GetWindowTextLengthW(edit)));
 }
+
+TEST(SkinnedIconList, BarFollowsTheContentHeight)
+{
+    DarkDemo demo;
+    HWND list = demo.Add(WC_LISTVIEWW, LVS_ICON, 2124, 20, 20, 200, 150, WS_EX_CLIENTEDGE);
+    AddRows(list, 2);
+    SkinListView(&demo.object, list);
+    uitest::Pump();
+    HWND bar = demo.object.Item(2124 + 10000);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(GetPropW(list, L"ScrollBar"), bar);
+    EXPECT_EQ(SendMessageW(list, LVM_GETBKCOLOR, 0, 0), 0x303030);
+    EXPECT_FALSE(IsWindowVisible(ScrollBarOverlayOf(bar)->overlay));
+
+    AddRows(list, 60);
+    uitest::Pump();
+    EXPECT_TRUE(IsWindowVisible(ScrollBarOverlayOf(bar)->overlay));
+    SCROLLINFO info = {sizeof(info), SIF_ALL};
+    GetScrollInfo(bar, SB_CTL, &info);
+    RECT client = {};
+    GetClientRect(list, &client);
+    EXPECT_EQ(static_cast<int>(info.nPage), client.bottom);
+    EXPECT_GT(info.nMax, client.bottom);
+}

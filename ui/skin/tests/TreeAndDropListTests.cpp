@@ -197,3 +197,32 @@ TEST(SkinnedDropList, ComboIsCreatedAgainOwnerDrawnWithItsItems)
     EXPECT_EQ(SendMessageW(demo.combo, CB_GETCOUNT, 0, 0), 5);
     EXPECT_EQ(GetDlgCtrlID(demo.combo), kComboId);
 }
+
+TEST(SkinnedTreeView, ShowingAHiddenTreeBringsItsBarBackAndKeepsItsSize)
+{
+    DarkDemo demo;
+    HWND tree = demo.Add(WC_TREEVIEWW, TVS_HASBUTTONS, kTreeId, 20, 20, 200, 100, WS_EX_CLIENTEDGE);
+    for (int i = 0; i < 30; ++i)
+        AddNode(tree, TVI_ROOT, L"Node");
+    SkinTreeView(&demo.object, tree);
+    uitest::Pump();
+    HWND vbar = demo.object.Item(kTreeId + 10000);
+    ASSERT_TRUE(Shown(vbar));
+    RECT client = {};
+    GetClientRect(tree, &client);
+
+    demo.object.HideItem(kTreeId, true);
+    uitest::Pump();
+    EXPECT_FALSE(IsWindowVisible(ScrollBarOverlayOf(vbar)->overlay));
+    demo.object.HideItem(kTreeId, false);
+    uitest::Pump();
+    EXPECT_TRUE(Shown(vbar));
+    RECT after = {};
+    GetClientRect(tree, &after);
+    EXPECT_TRUE(EqualRect(&client, &after));
+    // The tree still knows its size: a line step scrolls it by one.
+    SendMessageW(demo.object.Handle(), WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(vbar));
+    SCROLLINFO own = {sizeof(own), SIF_POS};
+    GetScrollInfo(tree, SB_VERT, &own);
+    EXPECT_EQ(own.nPos, 1);
+}
