@@ -164,6 +164,16 @@ LRESULT HandleButton(HWND button, UINT message, WPARAM wparam, LPARAM lparam, bo
         Repaint(button);
         return passOn();
     }
+    case WM_KEYUP:
+        // The space bar clicks a focused button: the skin's state changes as with the mouse.
+        if (wparam == VK_SPACE) {
+            if (radio)
+                CheckRadioInGroup(record, true);
+            else
+                record->checked = !record->checked;
+            Repaint(button);
+        }
+        return passOn();
     case WM_MOUSELEAVE:
         record->hover = false;
         record->pressed = false;

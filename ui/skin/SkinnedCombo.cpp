@@ -347,6 +347,16 @@ INT_PTR ReflectComboDrawItem(LWindow*, const LMessageParams* params, LHandlerDat
     return 1;
 }
 
+// A combo box notifies its parent: the window hands its notifications to the combo's procedure too, so
+// that the skin repaints on a change and lets go of the pressed look when the list closes.
+INT_PTR ReflectComboCommand(LWindow*, const LMessageParams* params, LHandlerData* data)
+{
+    if (static_cast<uintptr_t>(params->lparam) != data->key)
+        return 0;
+    SendMessageW(reinterpret_cast<HWND>(params->lparam), WM_COMMAND, params->wparam, params->lparam);
+    return 0;
+}
+
 bool IsSkinnedCombo(HWND combo)
 {
     ComboState state;
@@ -393,6 +403,7 @@ void SkinDropListCombo(LWindow* window, HWND combo)
     SetWindowLongPtrW(combo, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
     SubclassSkinned(combo, DarkDropListComboProc);
     window->Messages().AddForObject(WM_DRAWITEM, ReflectComboDrawItem, combo);
+    window->Messages().AddForObject(WM_COMMAND, ReflectComboCommand, combo);
     InvalidateRect(combo, nullptr, TRUE);
 }
 
@@ -422,5 +433,6 @@ void SkinComboBox(LWindow* window, HWND combo)
     SetWindowLongPtrW(combo, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
     SubclassSkinned(combo, DarkDropDownComboProc);
     window->Messages().AddForObject(WM_DRAWITEM, ReflectComboDrawItem, combo);
+    window->Messages().AddForObject(WM_COMMAND, ReflectComboCommand, combo);
     InvalidateRect(combo, nullptr, TRUE);
 }

@@ -156,6 +156,12 @@ LRESULT CALLBACK DarkTabProc(HWND tab, UINT message, WPARAM wparam, LPARAM lpara
         }
         return result;
     }
+    case TCM_SETCURSEL: {
+        // Code that selects a page directly: the skin follows the control.
+        const LRESULT result = passOn();
+        SelectSkinTab(record, static_cast<int>(wparam));
+        return result;
+    }
     case TCM_DELETEALLITEMS:
         record->count = 0;
         record->selected = record->hot = -1;

@@ -221,3 +221,47 @@ TEST(SkinnedTab, DeletingTheSelectedLastTabSelectsTheNewLast)
     SelectSkinTab(record, 0);
     EXPECT_EQ(record->selected, -1);
 }
+
+TEST(SkinnedCheckBox, SpaceBarTogglesLikeAClick)
+{
+    DarkDemo demo;
+    HWND box = demo.object.Item(uitest::kCheck);
+    SkinCheckOrRadio(&demo.object, box);
+    SendMessageW(box, WM_KEYDOWN, VK_SPACE, 0);
+    SendMessageW(box, WM_KEYUP, VK_SPACE, 0);
+    EXPECT_TRUE(demo.object.IsChecked(uitest::kCheck));
+    SendMessageW(box, WM_KEYDOWN, VK_SPACE, 0);
+    SendMessageW(box, WM_KEYUP, VK_SPACE, 0);
+    EXPECT_FALSE(demo.object.IsChecked(uitest::kCheck));
+}
+
+TEST(SkinnedCombo, ClosingTheListReleasesThePressedLook)
+{
+    ComboDemo demo;
+    auto* record = reinterpret_cast<LDropListComboRecord*>(GetWindowLongPtrW(demo.combo, GWLP_USERDATA));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->control, demo.combo);
+    record->pressed = true;
+    SendMessageW(demo.handle, WM_COMMAND, MAKEWPARAM(kComboId, CBN_CLOSEUP), reinterpret_cast<LPARAM>(demo.combo));
+    EXPECT_FALSE(record->pressed);
+}
+
+TEST(SkinnedTab, SelectionByCodeIsFollowed)
+{
+    DarkDemo demo;
+    HWND tab = demo.Add(WC_TABCONTROLW, 0, kTabId, 20, 20, 300, 150);
+    for (const wchar_t* text : {L"One", L"Two"}) {
+        TCITEMW item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<wchar_t*>(text);
+        SendMessageW(tab, TCM_INSERTITEMW, 9, reinterpret_cast<LPARAM>(&item));
+    }
+    SkinTabControl(&demo.object, tab); // a control with tabs already starts with them
+    LTabRecord* record = TabRecordOf(tab);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->count, 2);
+    EXPECT_EQ(record->selected, 0);
+    SendMessageW(tab, TCM_SETCURSEL, 1, 0);
+    EXPECT_EQ(record->selected, 1);
+    EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), 1);
+}
