@@ -58,3 +58,9 @@ INT_PTR AnswerNotify(LWindow* window, LRESULT result);
 // A message of the skin posted to a skinned list or tree when it becomes visible: its bars are
 // updated once the window shows.
 UINT SkinUpdateBarsMessage();
+// The window's own visible style, whatever its parent's state: a dialog's controls count as shown
+// while the dialog is still hidden.
+inline bool HasVisibleStyle(HWND window)
+{
+    return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}

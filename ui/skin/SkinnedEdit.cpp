@@ -204,7 +204,7 @@ void SkinMultiLineEdit(LWindow* window, HWND edit)
         return;
     SetPropW(edit, L"ScrollBar", bar);
     SetPropW(bar, L"ShowScroll", reinterpret_cast<HANDLE>(1));
-    ShowSkinnedScrollBar(bar, IsWindowVisible(edit) != 0);
+    ShowSkinnedScrollBar(bar, HasVisibleStyle(edit));
     window->Messages().AddKeyed(WM_COMMAND, EditScrollBarCommandHandler, static_cast<uintptr_t>(id), 0);
     window->Messages().AddKeyed(WM_VSCROLL, ForwardVScrollToEdit,
                                 static_cast<uintptr_t>(id) << 16 | static_cast<uintptr_t>(id + kVerticalBarOffset), 0);

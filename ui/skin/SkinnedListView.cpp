@@ -178,7 +178,7 @@ void UpdateReportBar(HWND list, bool verticalBar)
         return;
     const bool needV = NeedsVertical(list);
     const bool needH = NeedsHorizontal(list);
-    const bool shown = IsWindowVisible(list) && (verticalBar ? needV : needH);
+    const bool shown = HasVisibleStyle(list) && (verticalBar ? needV : needH);
     if (!shown) {
         HideBar(bar);
         SetShowScroll(list, bar, false);
@@ -258,7 +258,7 @@ LRESULT CALLBACK DarkReportListViewProc(HWND list, UINT message, WPARAM wparam, 
         return result;
     }
     case WM_ERASEBKGND:
-        if (!IsRunningOnWine() && ((vbar && IsWindowVisible(vbar)) || (hbar && IsWindowVisible(hbar))))
+        if (!IsRunningOnWine() && ((vbar && GetPropW(vbar, L"ShowScroll")) || (hbar && GetPropW(hbar, L"ShowScroll"))))
             return 1;
         return passOn();
     case WM_SHOWWINDOW: {
@@ -337,7 +337,7 @@ LRESULT CALLBACK DarkReportListViewProc(HWND list, UINT message, WPARAM wparam, 
             InflateRect(&r, -1, -1);
             SkinFrame(dc, r, 0x646464);
         }
-        if (vbar && hbar && IsWindowVisible(vbar) && IsWindowVisible(hbar)) {
+        if (vbar && hbar && GetPropW(vbar, L"ShowScroll") && GetPropW(hbar, L"ShowScroll")) {
             RECT whole = {};
             GetWindowRect(list, &whole);
             OffsetRect(&whole, -whole.left, -whole.top);
@@ -766,7 +766,7 @@ void UpdateIconListViewScrollBar(HWND list, bool force)
     HWND bar = IconBar(list);
     if (!bar)
         return;
-    const bool shown = force || (IsWindowVisible(list) && IconNeedsScrolling(list));
+    const bool shown = force || (HasVisibleStyle(list) && IconNeedsScrolling(list));
     if (!shown) {
         HideBar(bar);
         SetShowScroll(list, bar, false);

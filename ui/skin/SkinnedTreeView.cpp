@@ -43,7 +43,7 @@ void UpdateTreeViewScrollBar(HWND tree, bool vertical)
         return;
     const bool needV = Needs(tree, true);
     const bool needH = Needs(tree, false);
-    const bool shown = IsWindowVisible(tree) && (vertical ? needV : needH);
+    const bool shown = HasVisibleStyle(tree) && (vertical ? needV : needH);
     const bool was = GetPropW(bar, L"ShowScroll") != nullptr;
     if (!shown) {
         SetWindowPos(bar, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOACTIVATE);

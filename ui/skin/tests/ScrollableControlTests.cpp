@@ -237,3 +237,26 @@ TEST(SkinnedIconList, BarFollowsTheContentHeight)
     EXPECT_EQ(static_cast<int>(info.nPage), client.bottom);
     EXPECT_GT(info.nMax, client.bottom);
 }
+
+TEST(SkinnedReportList, BarOfAListSkinnedWhileItsDialogIsHiddenShowsWithTheDialog)
+{
+    uitest::Demo<> demo;
+    demo.object.SetSkinned(true);
+    ASSERT_FALSE(IsWindowVisible(demo.handle));
+    HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 10, 10, 200,
+                                80, demo.handle, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)),
+                                GetModuleHandleW(nullptr), nullptr);
+    LVCOLUMNW column = {};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.pszText = const_cast<wchar_t*>(L"Name");
+    column.cx = 100;
+    SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    AddRows(list, 40);
+    SkinListView(&demo.object, list);
+    HWND bar = demo.object.Item(kListId + 10000);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(GetPropW(bar, L"ShowScroll"), nullptr);
+    ShowWindow(demo.handle, SW_SHOWNA);
+    uitest::Pump();
+    EXPECT_TRUE(IsWindowVisible(ScrollBarOverlayOf(bar)->overlay));
+}
