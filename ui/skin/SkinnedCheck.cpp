@@ -256,6 +256,8 @@ void SkinCheckOrRadio(LWindow* window, HWND control)
     if (!window || !window->IsSkinned() || !control || CheckRecordOf(control))
         return;
     const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+    if (style & BS_PUSHLIKE)
+        return; // push-like buttons are skinned as push buttons
     const LONG_PTR type = style & BS_TYPEMASK;
     const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
     auto* record = new (std::nothrow) LCheckRecord{control, false, false, false};
