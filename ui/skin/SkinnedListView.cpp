@@ -171,6 +171,22 @@ LRESULT DrawDarkHeaderItem(HWND list, NMCUSTOMDRAW* draw)
     return CDRF_SKIPDEFAULT;
 }
 
+// How far the columns are scrolled. A report view keeps its own horizontal scroll state while its
+// native bar is off (its origin does not follow the columns there); otherwise the origin, else the
+// dark bar's track position.
+int HorizontalPosition(HWND list, HWND bar)
+{
+    SCROLLINFO own = {sizeof(own), SIF_POS | SIF_RANGE};
+    if (GetScrollInfo(list, SB_HORZ, &own))
+        return own.nPos;
+    POINT origin = {};
+    if (SendMessageW(list, LVM_GETORIGIN, 0, reinterpret_cast<LPARAM>(&origin)))
+        return origin.x < 0 ? -origin.x : origin.x;
+    SCROLLINFO track = {sizeof(track), SIF_TRACKPOS};
+    GetScrollInfo(bar, SB_CTL, &track);
+    return track.nTrackPos;
+}
+
 void UpdateReportBar(HWND list, bool verticalBar)
 {
     HWND bar = verticalBar ? VBar(list) : HBar(list);
@@ -203,14 +219,7 @@ void UpdateReportBar(HWND list, bool verticalBar)
     } else {
         info.nMax = ContentWidth(list);
         info.nPage = static_cast<UINT>(ClientWidth(list));
-        POINT origin = {};
-        if (SendMessageW(list, LVM_GETORIGIN, 0, reinterpret_cast<LPARAM>(&origin)))
-            info.nPos = origin.x < 0 ? -origin.x : origin.x;
-        else {
-            SCROLLINFO track = {sizeof(track), SIF_TRACKPOS};
-            GetScrollInfo(bar, SB_CTL, &track);
-            info.nPos = track.nTrackPos;
-        }
+        info.nPos = HorizontalPosition(list, bar);
     }
     SetSkinnedScrollInfo(bar, info);
 }
@@ -435,8 +444,6 @@ INT_PTR ReportListViewScrollHandler(LWindow* window, const LMessageParams* param
     const int page = static_cast<int>(info.nPage);
     int dx = 0, dy = 0;
     if (bar == HBar(list)) {
-        POINT origin = {};
-        const bool haveOrigin = SendMessageW(list, LVM_GETORIGIN, 0, reinterpret_cast<LPARAM>(&origin)) != 0;
         switch (code) {
         case SB_LINELEFT:
             dx = -8;
@@ -452,7 +459,7 @@ INT_PTR ReportListViewScrollHandler(LWindow* window, const LMessageParams* param
             break;
         case SB_THUMBPOSITION:
         case SB_THUMBTRACK:
-            dx = info.nTrackPos - (haveOrigin ? (origin.x < 0 ? -origin.x : origin.x) : info.nPos);
+            dx = info.nTrackPos - HorizontalPosition(list, bar);
             break;
         default:
             break;

@@ -260,3 +260,27 @@ TEST(SkinnedReportList, BarOfAListSkinnedWhileItsDialogIsHiddenShowsWithTheDialo
     uitest::Pump();
     EXPECT_TRUE(IsWindowVisible(ScrollBarOverlayOf(bar)->overlay));
 }
+
+TEST(SkinnedReportList, WideColumnsShowTheHorizontalBar)
+{
+    ReportDemo demo;
+    HWND hbar = demo.object.Item(kListId + 20000);
+    ASSERT_NE(hbar, nullptr);
+    EXPECT_EQ(GetPropW(hbar, L"ShowScroll"), nullptr);
+    RECT before = {};
+    GetClientRect(demo.list, &before);
+    SendMessageW(demo.list, LVM_SETCOLUMNWIDTH, 0, 700);
+    uitest::Pump();
+    EXPECT_NE(GetPropW(hbar, L"ShowScroll"), nullptr);
+    EXPECT_TRUE(IsWindowVisible(ScrollBarOverlayOf(hbar)->overlay));
+    RECT after = {};
+    GetClientRect(demo.list, &after);
+    EXPECT_EQ(after.bottom, before.bottom - GetSystemMetrics(SM_CYHSCROLL));
+    // A line step scrolls the columns by 8 pixels, and the bar follows.
+    SendMessageW(demo.object.Handle(), WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(hbar));
+    SCROLLINFO own = {sizeof(own), SIF_POS}, mine = {sizeof(mine), SIF_POS};
+    GetScrollInfo(demo.list, SB_HORZ, &own);
+    GetScrollInfo(hbar, SB_CTL, &mine);
+    EXPECT_EQ(own.nPos, 8);
+    EXPECT_EQ(mine.nPos, 8);
+}
