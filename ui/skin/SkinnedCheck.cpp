@@ -1,5 +1,6 @@
 #include "ui/skin/SkinnedCheck.h"
 
+#include "ui/graphics/LGraphics.h"
 #include "ui/skin/SkinPaint.h"
 #include "ui/skin/SkinnedControls.h"
 #include "ui/window/LWindow.h"
@@ -81,16 +82,17 @@ void PaintButton(HWND button, HDC dc, LCheckRecord* record, bool radio)
     } else {
         // Ring: s + 4 square with its top-left corner at (left, (height - s) / 2).
         const RECT ring = {client.left, top, client.left + s + 4, top + s + 4};
-        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
-        HGDIOBJ oldPen = SelectObject(dc, GetStockObject(DC_PEN));
-        SetDCPenColor(dc, 0x646464);
-        SetDCBrushColor(dc, 0x646464);
-        Ellipse(dc, ring.left, ring.top + 1, ring.left + s, ring.top + 1 + s);
-        SetDCPenColor(dc, 0x202020);
-        SetDCBrushColor(dc, record->hover ? 0x404040 : 0x303030);
-        Ellipse(dc, ring.left, ring.top, ring.left + s, ring.top + s);
-        SelectObject(dc, oldPen);
-        SelectObject(dc, oldBrush);
+        // Anti-aliased: a lighter outline one pixel lower, the disc, and a dark outline.
+        LGraphics painter;
+        painter.AttachDC(dc, client);
+        painter.AttachGdip();
+        const float x0 = static_cast<float>(ring.left) + 0.5f;
+        const float y0 = static_cast<float>(ring.top) + 0.5f;
+        const float size = static_cast<float>(s) - 1.0f;
+        painter.DrawEllipseEdgesColour(0x646464, x0, y0 + 1, x0 + size, y0 + 1 + size, 1.0f);
+        painter.FillEllipseEdgesColour(record->hover ? 0x404040 : 0x303030, x0, y0, x0 + size, y0 + size);
+        painter.DrawEllipseEdgesColour(0x202020, x0, y0, x0 + size, y0 + size, 1.0f);
+        painter.ReleaseGdip();
         if (record->checked)
             DrawSkinIcon(dc, kIconRadioDot, ring.left - 3, ring.top - 3, s + 7);
         textLeft = client.left + s + CharWidthsToPixels(dialog, 1.0f);

@@ -61,6 +61,13 @@ TEST(SkinnedRadio, ReleaseChecksItAndClearsOnlyItsGroup)
     EXPECT_TRUE(demo.Checked(1));
     EXPECT_TRUE(demo.object.IsChecked(kRadioFirst + 1));
     EXPECT_FALSE(demo.object.IsChecked(kRadioFirst + 0));
+    // The disc is dark; a checked one carries the dot in its middle.
+    const int s = CharWidthsToPixels(demo.handle, 1.4f);
+    RECT client = {};
+    GetClientRect(demo.radios[2], &client);
+    const POINT middle = {s / 2, (client.bottom - s) / 2 + s / 2};
+    EXPECT_EQ(Picture(demo.radios[2]).Pixel(middle.x, middle.y), 0x303030u);
+    EXPECT_EQ(Picture(demo.radios[1]).Pixel(middle.x, middle.y), 0xFFFFFFu);
     // A release without a press changes nothing.
     SendMessageW(demo.radios[2], WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
     EXPECT_FALSE(demo.Checked(2));
