@@ -321,7 +321,8 @@ TEST(DialogItems, CreatedControlsTakeTheWindowFontAndAreAddressedById)
     EXPECT_EQ(w.GetItemWidth(300), 0); // placed later with MoveItem
 
     ASSERT_NE(w.CreateCheckBox(L"Option", 301), nullptr);
-    EXPECT_EQ(GetWindowLongW(w.Item(301), GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+    // The dark skin owner-draws its check boxes; the light look keeps the automatic check box.
+    EXPECT_EQ(GetWindowLongW(w.Item(301), GWL_STYLE) & BS_TYPEMASK, w.IsSkinned() ? BS_OWNERDRAW : BS_AUTOCHECKBOX);
     ASSERT_NE(w.CreateSpinEdit(ES_NUMBER, 302), nullptr);
     EXPECT_NE(w.Item(303), nullptr); // the buddy edit
     ASSERT_NE(w.CreateSlider(304), nullptr);

@@ -1,0 +1,210 @@
+#include "ui/skin/SkinPaint.h"
+
+#include "ui/window/LWindow.h"
+
+#include <map>
+#include <utility>
+
+void SkinFill(HDC dc, const RECT& area, COLORREF colour)
+{
+    if (area.right <= area.left || area.bottom <= area.top)
+        return;
+    const COLORREF old = SetDCBrushColor(dc, colour);
+    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    SetDCBrushColor(dc, old);
+}
+
+void SkinFrame(HDC dc, const RECT& area, COLORREF colour)
+{
+    if (area.right <= area.left || area.bottom <= area.top)
+        return;
+    const COLORREF old = SetDCBrushColor(dc, colour);
+    FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    SetDCBrushColor(dc, old);
+}
+
+void SkinLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour)
+{
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(DC_PEN));
+    const COLORREF old = SetDCPenColor(dc, colour);
+    MoveToEx(dc, x1, y1, nullptr);
+    LineTo(dc, x2, y2);
+    SetDCPenColor(dc, old);
+    SelectObject(dc, oldPen);
+}
+
+void SkinGradientV(HDC dc, const RECT& area, COLORREF top, COLORREF bottom)
+{
+    if (area.right <= area.left || area.bottom <= area.top)
+        return;
+    TRIVERTEX v[2] = {};
+    v[0].x = area.left;
+    v[0].y = area.top;
+    v[0].Red = static_cast<COLOR16>(GetRValue(top) << 8);
+    v[0].Green = static_cast<COLOR16>(GetGValue(top) << 8);
+    v[0].Blue = static_cast<COLOR16>(GetBValue(top) << 8);
+    v[1].x = area.right;
+    v[1].y = area.bottom;
+    v[1].Red = static_cast<COLOR16>(GetRValue(bottom) << 8);
+    v[1].Green = static_cast<COLOR16>(GetGValue(bottom) << 8);
+    v[1].Blue = static_cast<COLOR16>(GetBValue(bottom) << 8);
+    GRADIENT_RECT index = {0, 1};
+    GradientFill(dc, v, 2, &index, 1, GRADIENT_FILL_RECT_V);
+}
+
+void SkinDisabledOverlay(HDC dc, const RECT& area)
+{
+    if (area.right <= area.left || area.bottom <= area.top)
+        return;
+    HDC memory = CreateCompatibleDC(dc);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = 1;
+    info.bmiHeader.biHeight = 1;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP pixel = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (pixel && bits) {
+        *static_cast<DWORD*>(bits) = 0x4B4B4B;
+        HGDIOBJ old = SelectObject(memory, pixel);
+        BLENDFUNCTION blend = {AC_SRC_OVER, 0, 150, 0};
+        AlphaBlend(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, memory, 0, 0, 1, 1, blend);
+        SelectObject(memory, old);
+    }
+    if (pixel)
+        DeleteObject(pixel);
+    DeleteDC(memory);
+}
+
+namespace {
+
+// Icons of the program's resources by id and size; a null entry means the resource is missing.
+HICON SharedIcon(int id, int size)
+{
+    static std::map<std::pair<int, int>, HICON> icons;
+    const auto key = std::make_pair(id, size);
+    auto found = icons.find(key);
+    if (found != icons.end())
+        return found->second;
+    HICON icon = static_cast<HICON>(
+            LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    icons[key] = icon;
+    return icon;
+}
+
+void FillTriangle(HDC dc, POINT a, POINT b, POINT c, COLORREF colour)
+{
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(DC_PEN));
+    SetDCBrushColor(dc, colour);
+    SetDCPenColor(dc, colour);
+    POINT points[3] = {a, b, c};
+    Polygon(dc, points, 3);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+}
+
+// The mark an icon stands for, drawn with GDI.
+void DrawSubstituteMark(HDC dc, int id, int x, int y, int size)
+{
+    constexpr COLORREF kMark = 0xCDCDCD;
+    const int cx = x + size / 2;
+    const int cy = y + size / 2;
+    const int h = size >= 12 ? size / 4 : size / 3;
+    switch (id) {
+    case kIconArrowUp:
+    case kIconSpinUp:
+        FillTriangle(dc, {cx - h, cy + h / 2}, {cx + h, cy + h / 2}, {cx, cy - h / 2 - 1}, kMark);
+        break;
+    case kIconArrowDown:
+    case kIconSpinDown:
+    case kIconComboArrow:
+    case kIconTreeExpandedOld:
+        FillTriangle(dc, {cx - h, cy - h / 2}, {cx + h, cy - h / 2}, {cx, cy + h / 2 + 1}, kMark);
+        break;
+    case kIconArrowLeft:
+        FillTriangle(dc, {cx + h / 2, cy - h}, {cx + h / 2, cy + h}, {cx - h / 2 - 1, cy}, kMark);
+        break;
+    case kIconArrowRight:
+    case kIconTreeCollapsedOld:
+        FillTriangle(dc, {cx - h / 2, cy - h}, {cx - h / 2, cy + h}, {cx + h / 2 + 1, cy}, kMark);
+        break;
+    case kIconCheckMark: {
+        HGDIOBJ oldPen = SelectObject(dc, CreatePen(PS_SOLID, size >= 12 ? 2 : 1, 0xFFFFFF));
+        POINT points[3] = {
+                {x + size / 4, cy}, {x + size * 2 / 5, y + size * 3 / 4 - 1}, {x + size * 3 / 4, y + size / 4}};
+        Polyline(dc, points, 3);
+        DeleteObject(SelectObject(dc, oldPen));
+        break;
+    }
+    case kIconRadioDot: {
+        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
+        HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+        SetDCBrushColor(dc, 0xFFFFFF);
+        const int r = size / 6 > 1 ? size / 6 : 2;
+        Ellipse(dc, cx - r, cy - r, cx + r + 1, cy + r + 1);
+        SelectObject(dc, oldPen);
+        SelectObject(dc, oldBrush);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void DrawSkinIcon(HDC dc, int id, int x, int y, int size)
+{
+    if (HICON icon = SharedIcon(id, size))
+        DrawIconEx(dc, x, y, icon, size, size, 0, nullptr, DI_NORMAL);
+    else
+        DrawSubstituteMark(dc, id, x, y, size);
+}
+
+void SubclassSkinned(HWND window, WNDPROC procedure)
+{
+    const LONG_PTR old = SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+    SetPropW(window, L"OldWndProc", reinterpret_cast<HANDLE>(old));
+}
+
+WNDPROC SkinnedOldProc(HWND window)
+{
+    return reinterpret_cast<WNDPROC>(GetPropW(window, L"OldWndProc"));
+}
+
+LRESULT CallSkinnedOldProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    WNDPROC old = SkinnedOldProc(window);
+    return old ? CallWindowProcW(old, window, message, wparam, lparam)
+               : DefWindowProcW(window, message, wparam, lparam);
+}
+
+void RestoreSkinnedProc(HWND window)
+{
+    if (WNDPROC old = SkinnedOldProc(window)) {
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+        RemovePropW(window, L"OldWndProc");
+    }
+}
+
+void TrackSkinnedLeave(HWND window)
+{
+    TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, window, 0};
+    TrackMouseEvent(&track);
+}
+
+INT_PTR AnswerNotify(LWindow* window, LRESULT result)
+{
+    if (result == 0 || !window)
+        return 0;
+    SetWindowLongPtrW(window->Handle(), DWLP_MSGRESULT, result);
+    return 1;
+}
+
+UINT SkinUpdateBarsMessage()
+{
+    static const UINT message = RegisterWindowMessageW(L"QuorvelSkinUpdateBars");
+    return message;
+}
