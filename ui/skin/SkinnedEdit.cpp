@@ -1,5 +1,7 @@
 #include "ui/skin/SkinnedEdit.h"
 
+#include "ui/skin/SkinnedStatics.h"
+
 #include "foundation/system/SystemInfo.h"
 #include "ui/skin/SkinPaint.h"
 #include "ui/skin/SkinnedControls.h"
@@ -145,12 +147,13 @@ int SkinWheelLines()
 INT_PTR DarkControlColourHandler(LWindow* window, const LMessageParams* params, LHandlerData* data)
 {
     HWND control = reinterpret_cast<HWND>(params->lparam);
-    if (!control || control != window->Item(static_cast<int>(data->key)))
+    // A window back in the light look leaves its controls the system's colours.
+    if (!control || !window->IsSkinned() || control != window->Item(static_cast<int>(data->key)))
         return 0;
     HDC dc = reinterpret_cast<HDC>(params->wparam);
-    SetTextColor(dc, 0xFFFFFF);
-    SetBkColor(dc, 0x303030);
-    SetDCBrushColor(dc, 0x303030);
+    SetTextColor(dc, kSkinStaticTextColour);
+    SetBkColor(dc, kSkinEditBackgroundColour);
+    SetDCBrushColor(dc, kSkinEditBackgroundColour);
     return reinterpret_cast<INT_PTR>(GetStockObject(DC_BRUSH));
 }
 

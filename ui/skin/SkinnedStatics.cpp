@@ -1,5 +1,7 @@
 #include "ui/skin/SkinnedStatics.h"
 
+#include "ui/skin/SkinnedEdit.h"
+
 #include "ui/skin/SkinColours.h"
 #include "ui/skin/SkinDrawing.h"
 #include "ui/skin/SkinSubclass.h"
@@ -184,19 +186,6 @@ void SetButtonType(HWND button, DWORD type)
 }
 
 // WM_CTLCOLOREDIT and WM_CTLCOLORSTATIC of a skinned edit. Key: the item id.
-INT_PTR SkinnedEditColours(LWindow* window, const LMessageParams* params, LHandlerData* data)
-{
-    HWND item = reinterpret_cast<HWND>(params->lparam);
-    if (!window || !window->IsSkinned() || !item || static_cast<uintptr_t>(GetDlgCtrlID(item)) != data->key ||
-        !HasWindowClass(item, L"Edit"))
-        return 0;
-    HDC dc = reinterpret_cast<HDC>(params->wparam);
-    SetTextColor(dc, kSkinStaticTextColour);
-    SetBkColor(dc, kSkinEditBackgroundColour);
-    SetDCBrushColor(dc, kSkinEditBackgroundColour);
-    return reinterpret_cast<INT_PTR>(GetStockObject(DC_BRUSH));
-}
-
 } // namespace
 
 void SkinStatic(LWindow* window, int id, DWORD styleFlags, DWORD exStyle, COLORREF textColour, HBRUSH background,
@@ -299,10 +288,7 @@ void SkinEdit(LWindow* window, int id)
     HWND edit = window ? window->Item(id) : nullptr;
     if (!edit || !window->IsSkinned())
         return;
-    if (FindRecord(window, WM_CTLCOLOREDIT, SkinnedEditColours, static_cast<uintptr_t>(id)))
-        return;
-    window->Messages().AddKeyed(WM_CTLCOLOREDIT, SkinnedEditColours, static_cast<uintptr_t>(id), 0);
-    window->Messages().AddKeyed(WM_CTLCOLORSTATIC, SkinnedEditColours, static_cast<uintptr_t>(id), 0);
+    RegisterDarkControlColours(window, id);
     InvalidateRect(edit, nullptr, TRUE);
 }
 
