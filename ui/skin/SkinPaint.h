@@ -60,6 +60,21 @@ INT_PTR AnswerNotify(LWindow* window, LRESULT result);
 UINT SkinUpdateBarsMessage();
 // The window's own visible style, whatever its parent's state: a dialog's controls count as shown
 // while the dialog is still hidden.
+// A control's window rectangle in its parent's client coordinates.
+inline RECT RectInParent(HWND window)
+{
+    RECT r = {};
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// Asks a skinned control to paint again, without erasing its background first.
+inline void RepaintSkinned(HWND control)
+{
+    InvalidateRect(control, nullptr, FALSE);
+}
+
 inline bool HasVisibleStyle(HWND window)
 {
     return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0;

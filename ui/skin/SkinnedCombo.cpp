@@ -46,11 +46,6 @@ bool StateOf(HWND combo, ComboState& state)
     return false;
 }
 
-void Repaint(HWND combo)
-{
-    InvalidateRect(combo, nullptr, FALSE);
-}
-
 void DrawListItem(HWND combo, const DRAWITEMSTRUCT* item, bool ellipsis)
 {
     HDC dc = item->hDC;
@@ -180,13 +175,13 @@ LRESULT HandleCombo(HWND combo, UINT message, WPARAM wparam, LPARAM lparam, bool
         const int code = HIWORD(wparam);
         if (code == CBN_CLOSEUP || code == CBN_SELENDCANCEL) {
             *state.pressed = false;
-            Repaint(combo);
+            RepaintSkinned(combo);
             return passOn();
         }
         const bool repaint = dropDown ? true : code == 1;
         const LRESULT result = passOn();
         if (repaint) {
-            Repaint(combo);
+            RepaintSkinned(combo);
             if (dropDown && state.list)
                 RedrawWindow(state.list, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
         }
@@ -216,18 +211,18 @@ LRESULT HandleCombo(HWND combo, UINT message, WPARAM wparam, LPARAM lparam, bool
     case WM_MOUSEMOVE:
         if (!*state.hover) {
             *state.hover = true;
-            Repaint(combo);
+            RepaintSkinned(combo);
             TrackSkinnedLeave(combo);
         }
         return passOn();
     case WM_MOUSELEAVE:
         *state.hover = false;
         *state.pressed = false;
-        Repaint(combo);
+        RepaintSkinned(combo);
         return passOn();
     case WM_LBUTTONDOWN:
         *state.pressed = true;
-        Repaint(combo);
+        RepaintSkinned(combo);
         return passOn();
     case WM_NCDESTROY: {
         const LONG_PTR data = GetWindowLongPtrW(combo, GWLP_USERDATA);
@@ -254,14 +249,6 @@ LRESULT CALLBACK DarkDropListComboProc(HWND combo, UINT message, WPARAM wparam, 
 LRESULT CALLBACK DarkDropDownComboProc(HWND combo, UINT message, WPARAM wparam, LPARAM lparam)
 {
     return HandleCombo(combo, message, wparam, lparam, true);
-}
-
-RECT RectInParent(HWND window)
-{
-    RECT r = {};
-    GetWindowRect(window, &r);
-    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
-    return r;
 }
 
 // Creates the combo again with owner-drawn items and strings, keeping its place, items, selection,

@@ -12,11 +12,6 @@ namespace {
 
 LRESULT CALLBACK DarkTabProc(HWND tab, UINT message, WPARAM wparam, LPARAM lparam);
 
-void Repaint(HWND tab)
-{
-    InvalidateRect(tab, nullptr, FALSE);
-}
-
 RECT TabRect(HWND tab, int index)
 {
     RECT r = {};
@@ -120,7 +115,7 @@ LRESULT CALLBACK DarkTabProc(HWND tab, UINT message, WPARAM wparam, LPARAM lpara
         const int index = static_cast<int>(SendMessageW(tab, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
         if (index >= 0 && index != record->hot) {
             record->hot = index;
-            Repaint(tab);
+            RepaintSkinned(tab);
             TrackSkinnedLeave(tab);
         }
         return passOn();
@@ -131,7 +126,7 @@ LRESULT CALLBACK DarkTabProc(HWND tab, UINT message, WPARAM wparam, LPARAM lpara
         return passOn();
     case WM_MOUSELEAVE:
         record->hot = -1;
-        Repaint(tab);
+        RepaintSkinned(tab);
         return passOn();
     case TCM_INSERTITEMW:
     case TCM_INSERTITEMA: {
@@ -140,7 +135,7 @@ LRESULT CALLBACK DarkTabProc(HWND tab, UINT message, WPARAM wparam, LPARAM lpara
             ++record->count;
             if (record->selected < 0)
                 record->selected = 0;
-            Repaint(tab);
+            RepaintSkinned(tab);
         }
         return result;
     }
@@ -152,7 +147,7 @@ LRESULT CALLBACK DarkTabProc(HWND tab, UINT message, WPARAM wparam, LPARAM lpara
                 record->selected = record->count - 1;
             if (record->hot >= record->count)
                 record->hot = -1;
-            Repaint(tab);
+            RepaintSkinned(tab);
         }
         return result;
     }
@@ -165,7 +160,7 @@ LRESULT CALLBACK DarkTabProc(HWND tab, UINT message, WPARAM wparam, LPARAM lpara
     case TCM_DELETEALLITEMS:
         record->count = 0;
         record->selected = record->hot = -1;
-        Repaint(tab);
+        RepaintSkinned(tab);
         return passOn();
     case WM_NCDESTROY:
         SetWindowLongPtrW(tab, GWLP_USERDATA, 0);
@@ -191,7 +186,7 @@ void SelectSkinTab(LTabRecord* record, int index)
     if (!record || record->count <= 0)
         return;
     record->selected = index < 0 ? 0 : index > record->count - 1 ? record->count - 1 : index;
-    Repaint(record->control);
+    RepaintSkinned(record->control);
 }
 
 void InstallSkinTab(HWND tab, int count, int selected)
@@ -203,7 +198,7 @@ void InstallSkinTab(HWND tab, int count, int selected)
         return;
     SetWindowLongPtrW(tab, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
     SubclassSkinned(tab, DarkTabProc);
-    Repaint(tab);
+    RepaintSkinned(tab);
 }
 
 void SkinTabControl(LWindow* window, HWND tab)
