@@ -184,6 +184,12 @@ bool LFile::WriteByte(uint8_t value)
     return Write(&value, 1) == 1;
 }
 
+bool LFile::WriteTwoBytes(uint32_t value)
+{
+    const uint8_t bytes[2] = {uint8_t(value), uint8_t(value >> 8)};
+    return Write(bytes, 2) == 2;
+}
+
 bool LFile::WriteInt32(int32_t value)
 {
     uint32_t bits = static_cast<uint32_t>(value);

@@ -43,6 +43,8 @@ public:
     // 0 when nothing could be read.
     uint8_t ReadByte();
     bool WriteByte(uint8_t value);
+    // The low two bytes of value, little-endian; true when both were written.
+    bool WriteTwoBytes(uint32_t value);
     // Four bytes, little-endian.
     bool WriteInt32(int32_t value);
     // The text without its terminator; true when every byte was written.

@@ -43,8 +43,10 @@ public:
     }
 
     // Makes the block hold exactly n elements, keeping the first min(count, n); n = 0 frees the
-    // block. False, with block, count and capacity unchanged, when the new block cannot be had.
-    bool SetCapacity(uint32_t n)
+    // block; the current capacity does nothing. False, with block, count and capacity unchanged, when
+    // the new block cannot be had. For records that own something without a destructor of their own,
+    // destroyDropped is called on each counted record past the new end before the old block is freed.
+    bool SetCapacity(uint32_t n, void (*destroyDropped)(T& record) = nullptr)
     {
         if (n == capacity)
             return true;
@@ -62,6 +64,9 @@ public:
                 for (uint32_t i = 0; i < kept; ++i)
                     block[i] = items[i];
         }
+        if (destroyDropped)
+            for (uint32_t i = kept; i < count; ++i)
+                destroyDropped(items[i]);
         FreeBlock(items, capacity);
         items = block;
         capacity = n;

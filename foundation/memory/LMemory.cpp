@@ -291,6 +291,12 @@ AllocationObserver SetAllocationObserverForTesting(AllocationObserver observer)
     return g_allocationObserver.exchange(observer);
 }
 
+void CopyBytes(void* destination, const void* source, size_t count)
+{
+    if (destination && source && count)
+        FastCopy(destination, source, count);
+}
+
 FastCopySplit PlanFastCopy(const void* destination, const void* source, size_t size)
 {
     uintptr_t offset = reinterpret_cast<uintptr_t>(destination) & 15;

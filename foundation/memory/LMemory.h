@@ -33,6 +33,10 @@ void* AllocateChecked(size_t size);
 // keeping image copies from evicting everything else; other large copies use the vector moves.
 void* FastCopy(void* destination, const void* source, size_t size);
 
+// FastCopy for callers that may hand null blocks or nothing to copy: does nothing when destination or
+// source is null or count is 0. The blocks must not overlap.
+void CopyBytes(void* destination, const void* source, size_t count);
+
 // How FastCopy's streaming path cuts a copy: head bytes copied plainly up to the 16-byte boundary,
 // blocks of 128 bytes through the SSE2 loop, then tail bytes copied plainly. blocks == 0 means the
 // copy cannot stream (no SSE2, under 1,024 bytes, or source and destination differently aligned).

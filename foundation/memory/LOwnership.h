@@ -59,5 +59,17 @@ void DeleteOwnedAndClear(T*& held)
     delete old;
 }
 
+// Move between owning pointer fields: destroys the object target holds, hands it source's object and
+// clears source. Given the same field twice it does nothing.
+template <typename T>
+void AssignOwnedObject(T*& target, T*& source)
+{
+    if (&target == &source)
+        return;
+    T* taken = source;
+    source = nullptr;
+    ReplaceOwned(target, taken);
+}
+
 // ReplaceOwned for pointers to LObject: the old object goes through its virtual destructor.
 void ResetOwnedObject(LObject*& held, LObject* newObject);

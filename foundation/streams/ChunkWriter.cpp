@@ -30,6 +30,54 @@ void PutLE64(uint8_t* at, uint64_t value)
 
 } // namespace
 
+bool PreparedChunkQueue::Add(uint16_t tag, uint16_t valueType, uint32_t order, const void* data, uint32_t size)
+{
+    auto* chunk = new PreparedChunk;
+    if (!chunk)
+        return false;
+    chunk->tag = tag;
+    chunk->valueType = valueType;
+    chunk->order = order;
+    if (data && size && !chunk->bytes.CopyFrom(data, size)) {
+        delete chunk;
+        return false;
+    }
+    if (tail)
+        tail->next = chunk;
+    else
+        head = chunk;
+    tail = chunk;
+    return true;
+}
+
+void PreparedChunkQueue::DropFirst()
+{
+    PreparedChunk* first = head;
+    if (!first)
+        return;
+    head = first->next;
+    if (!head)
+        tail = nullptr;
+    delete first;
+}
+
+void PreparedChunkQueue::Clear()
+{
+    while (head)
+        DropFirst();
+}
+
+void PreparedChunkQueue::MoveTo(PreparedChunkQueue& target)
+{
+    if (&target == this)
+        return;
+    target.Clear();
+    target.head = head;
+    target.tail = tail;
+    head = nullptr;
+    tail = nullptr;
+}
+
 ChunkWriter::~ChunkWriter()
 {
     FreeOpenChunks();
@@ -97,9 +145,32 @@ bool ChunkWriter::Begin(LFileWriteStream& output)
     return Start(kChunkStreamKindFile, kChunkRevisionFile);
 }
 
+bool ChunkWriter::Begin(LFileWriteStream& output, PreparedChunkQueue& queue)
+{
+    if (!Begin(output))
+        return false;
+    queue.MoveTo(m_queued);
+    WriteQueued(true);
+    return m_good;
+}
+
+bool ChunkWriter::WriteQueued(bool inOrder)
+{
+    for (uint32_t expected = 0; m_good && m_queued.head; ++expected) {
+        const PreparedChunk& chunk = *m_queued.head;
+        if (inOrder && chunk.order != expected)
+            break;
+        if (chunk.bytes.data && !WriteValueChunk(chunk.tag, chunk.valueType, chunk.bytes.data, chunk.bytes.size))
+            return false;
+        m_queued.DropFirst();
+    }
+    return m_good;
+}
+
 bool ChunkWriter::Start(uint32_t kind, uint16_t revision)
 {
     FreeOpenChunks();
+    m_queued.Clear();
     m_good = true;
     m_revision = revision;
     uint8_t header[kChunkStreamHeaderSize];
@@ -229,7 +300,7 @@ bool ChunkWriter::Finish()
         FreeOpenChunks();
         return Fail();
     }
-    const bool closed = CloseInnermost() && Put(kChunkStreamMagic, 4);
+    const bool closed = WriteQueued(false) && CloseInnermost() && Put(kChunkStreamMagic, 4);
     m_good = false;
     return closed;
 }

@@ -88,8 +88,9 @@ inline uint64_t ReadUnsigned(va_list& ap, formatnum::ArgSize size)
     }
 }
 
-// Runs the format through the sink. The caller owns the terminator.
-template <typename Unit, typename Sink>
+// Runs the format through the sink. The caller owns the terminator. UrlUnit is the width of the
+// text %U takes (a narrow format may percent-encode a wide text).
+template <typename Unit, typename Sink, typename UrlUnit = Unit>
 void Run(Sink& out, const Unit* format, va_list& ap)
 {
     char number[formatnum::kNumberTextMax + 1];
@@ -152,7 +153,7 @@ void Run(Sink& out, const Unit* format, va_list& ap)
             continue;
         }
         case 'U': {
-            const Unit* text = va_arg(ap, const Unit*);
+            const UrlUnit* text = va_arg(ap, const UrlUnit*);
             if (text)
                 WriteUrlEncoded(out, text);
             continue;

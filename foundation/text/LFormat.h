@@ -31,6 +31,11 @@ uint32_t FormatToBufferNarrow(char* buffer, const char* format, ...);
 int FormatToBufferA(char* buffer, int n, const char* format, ...);
 int FormatToBufferW(wchar_t* buffer, int n, const wchar_t* format, ...);
 
+// Narrow format appended to a growable byte buffer, as LByteString::Format except that %U takes a
+// wide text and writes it percent-encoded as UTF-8; returns the buffer's length.
+uint32_t FormatToByteBuffer(LByteString& buffer, const char* format, ...);
+uint32_t FormatToByteBufferV(LByteString& buffer, const char* format, va_list arguments);
+
 // A wide format written as UTF-8 bytes (the formatted writing to files): empties out (room for at
 // least 260 bytes), formats, terminates and returns the length in bytes. Every unit of the output,
 // texts of %s, %H and %J included, is converted; a surrogate pair becomes one 4-byte character.

@@ -23,10 +23,11 @@ uint32_t FormatInto(LString& string, const wchar_t* format, va_list& args)
     return formatengine::Terminate(string);
 }
 
+template <typename UrlUnit = char>
 uint32_t FormatInto(LByteString& string, const char* format, va_list& args)
 {
     formatengine::ByteStringSink sink{string};
-    formatengine::Run(sink, format, args);
+    formatengine::Run<char, formatengine::ByteStringSink, UrlUnit>(sink, format, args);
     return formatengine::Terminate(string);
 }
 
@@ -93,6 +94,21 @@ uint32_t FormatUtf8(LByteString& out, const wchar_t* format, ...)
     va_list args;
     va_start(args, format);
     uint32_t result = FormatUtf8V(out, format, args);
+    va_end(args);
+    return result;
+}
+
+uint32_t FormatToByteBufferV(LByteString& buffer, const char* format, va_list arguments)
+{
+    buffer.Reserve(kStartCapacity);
+    return FormatInto<wchar_t>(buffer, format, arguments);
+}
+
+uint32_t FormatToByteBuffer(LByteString& buffer, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    uint32_t result = FormatToByteBufferV(buffer, format, args);
     va_end(args);
     return result;
 }

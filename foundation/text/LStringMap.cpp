@@ -81,6 +81,31 @@ bool LStringMap::InsertNode(const wchar_t* key, const wchar_t* value, bool repla
         delete copy;
         return false;
     }
+    Link(node, parent, goLeft);
+    return true;
+}
+
+void LStringMap::InsertTextKeyed(LStringMapNode* node)
+{
+    if (!node)
+        return;
+    const wchar_t* key = node->key.Text();
+    LStringMapNode* parent = nullptr;
+    bool goLeft = false;
+    for (LStringMapNode* walk = root; walk;) {
+        parent = walk;
+        goLeft = CompareWideStrings(key, walk->key.Text()) <= 0;
+        walk = goLeft ? walk->left : walk->right;
+    }
+    Link(node, parent, goLeft);
+}
+
+void LStringMap::Link(LStringMapNode* node, LStringMapNode* parent, bool goLeft)
+{
+    node->colour = kRed;
+    node->left = nullptr;
+    node->right = nullptr;
+    node->parent = parent;
     if (!parent)
         root = node;
     else if (goLeft)
@@ -88,7 +113,6 @@ bool LStringMap::InsertNode(const wchar_t* key, const wchar_t* value, bool repla
     else
         parent->right = node;
     Rebalance(node);
-    return true;
 }
 
 void LStringMap::RotateLeft(LStringMapNode* node)

@@ -32,6 +32,10 @@ public:
     // Inserts a new node without looking for an equal key; an equal key goes to the right, so a
     // repeated key is stored once per insert, in insertion order (the query-string parser's rule).
     bool Insert(const wchar_t* key, const wchar_t* value);
+    // Links a node the caller made (key set, value owned or null) into the tree and rebalances: a key
+    // not greater than a node's goes to its left, so a repeated key lands before the nodes it
+    // equals. The map owns the node from then on (freed with delete). Null does nothing.
+    void InsertTextKeyed(LStringMapNode* node);
     // The value of key (the first node met from the root), or null when the key is missing.
     LString* Find(const wchar_t* key) const;
     // The value's characters; "" when the key exists with an empty value block; defaultText when
@@ -44,6 +48,8 @@ public:
 
 private:
     bool InsertNode(const wchar_t* key, const wchar_t* value, bool replaceEqual);
+    // Hangs a red node under parent (the root when parent is null) and rebalances.
+    void Link(LStringMapNode* node, LStringMapNode* parent, bool goLeft);
     void RotateLeft(LStringMapNode* node);
     void RotateRight(LStringMapNode* node);
     void Rebalance(LStringMapNode* node);

@@ -41,6 +41,24 @@ TEST_F(LFileTest, WritesAndReadsBack)
     EXPECT_FALSE(writer.OpenWrite(path.c_str()));
 }
 
+TEST_F(LFileTest, WriteTwoBytesKeepsTheLowHalfAndFailsOnAReadOnlyFile)
+{
+    std::wstring path = PathOf(L"two.bin");
+    {
+        LFile file(path.c_str());
+        ASSERT_TRUE(file.IsOpen());
+        EXPECT_TRUE(file.WriteTwoBytes(0xAABB1234u));
+        EXPECT_TRUE(file.WriteTwoBytes(0xFFu));
+    }
+    EXPECT_EQ(std::string("\x34\x12\xFF\x00", 4), ReadWholeFile(path));
+
+    LFile reader;
+    ASSERT_TRUE(reader.OpenRead(path.c_str()));
+    EXPECT_FALSE(reader.WriteTwoBytes(1));
+    LFile closed;
+    EXPECT_FALSE(closed.WriteTwoBytes(1));
+}
+
 TEST_F(LFileTest, AppendCreatesOrExtends)
 {
     std::wstring path = PathOf(L"log.txt");

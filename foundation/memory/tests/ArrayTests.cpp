@@ -4,6 +4,7 @@
 #include "foundation/text/LTextSlot.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -183,4 +184,52 @@ TEST(Array, TextSlotsStartEmpty)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(slots[i].text[0], 0);
     delete[] slots;
+}
+
+namespace {
+
+// A plain record that owns a heap block, freed through the drop callback.
+struct OwningPair {
+    uint32_t key;
+    uint32_t* owned;
+};
+std::vector<uint32_t> g_droppedKeys;
+void DropPair(OwningPair& record)
+{
+    g_droppedKeys.push_back(record.key);
+    LFree(record.owned);
+}
+
+} // namespace
+
+TEST(Array, ShrinkingCallsTheDropCallbackOnlyForRecordsCut)
+{
+    struct Case {
+        uint32_t count, capacity, newCapacity;
+        std::vector<uint32_t> dropped;
+    } cases[] = {
+            {4, 4, 2, {2, 3}},    {4, 6, 6, {}}, // the current capacity does nothing
+            {2, 6, 3, {}},                       // slots past the count are not records
+            {3, 3, 8, {}},                       // growth drops nothing
+            {3, 3, 0, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        g_droppedKeys.clear();
+        LArray<OwningPair> array;
+        ASSERT_TRUE(array.SetCapacity(c.capacity));
+        ASSERT_TRUE(array.SetCount(c.count));
+        for (uint32_t i = 0; i < c.count; ++i)
+            array[i] = {i, static_cast<uint32_t*>(LMalloc(4))};
+        uint32_t* keptBlock = c.count > 0 ? array[0].owned : nullptr;
+        ASSERT_TRUE(array.SetCapacity(c.newCapacity, DropPair));
+        EXPECT_EQ(g_droppedKeys, c.dropped) << c.count << " " << c.newCapacity;
+        EXPECT_EQ(array.capacity, c.newCapacity);
+        if (array.count > 0) {
+            EXPECT_EQ(array[0].owned, keptBlock); // kept records are copied, not destroyed
+        }
+        for (uint32_t i = array.count; i < array.capacity; ++i)
+            EXPECT_EQ(array[i].owned, nullptr); // new records are zeroed
+        for (uint32_t i = 0; i < array.count; ++i)
+            LFree(array[i].owned);
+    }
 }

@@ -88,3 +88,23 @@ TEST(FastCopyPaths, StreamsFromTheThresholdOnWithTheSameResult)
     SetFastCopyStreamingThresholdForTesting(previous);
     g_CpuHasSse2 = saved;
 }
+
+TEST(CopyBytes, CopiesOrDoesNothingWhenAnArgumentIsNullOrZero)
+{
+    const char source[] = "abcdef";
+    struct Case {
+        bool destination, source;
+        size_t count;
+        const char* expected;
+    } cases[] = {
+            {true, true, 4, "abcd...."},
+            {true, true, 0, "........"},
+            {false, true, 4, "........"},
+            {true, false, 4, "........"},
+    };
+    for (const Case& c : cases) {
+        char target[9] = "........";
+        CopyBytes(c.destination ? target : nullptr, c.source ? source : nullptr, c.count);
+        EXPECT_STREQ(target, c.expected) << c.destination << c.source << c.count;
+    }
+}

@@ -106,3 +106,49 @@ TEST(SharedRefTest, CountsAreSafeAcrossThreads)
     EXPECT_EQ(object->Release(), 0);
     EXPECT_EQ(Counted::destroyed, 1);
 }
+
+TEST(Ownership, AssignOwnedObjectMovesBetweenFields)
+{
+    Probe::destroyed = 0;
+    Probe* target = new Probe;
+    Probe* source = new Probe;
+    Probe* moved = source;
+    AssignOwnedObject(target, source);
+    EXPECT_EQ(Probe::destroyed, 1); // the object held before
+    EXPECT_EQ(target, moved);
+    EXPECT_EQ(source, nullptr);
+
+    AssignOwnedObject(target, target); // the same field keeps its object
+    EXPECT_EQ(target, moved);
+    Probe* alias = target; // two fields naming one object: it survives, the source is emptied
+    AssignOwnedObject(target, alias);
+    EXPECT_EQ(Probe::destroyed, 1);
+    EXPECT_EQ(alias, nullptr);
+
+    AssignOwnedObject(target, source); // an empty source empties the target
+    EXPECT_EQ(Probe::destroyed, 2);
+    EXPECT_EQ(target, nullptr);
+}
+
+TEST(SharedRefTest, CopiesOnManyThreadsRaiseTheCountAtomically)
+{
+    SharedThing::destroyed = 0;
+    auto* thing = new SharedThing;
+    SharedRef<SharedThing> owner;
+    owner.Acquire(thing);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([thing] {
+            for (int i = 0; i < 10000; ++i) {
+                SharedRef<SharedThing> copy;
+                copy.Copy(thing);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(thing->refCount, 1);
+    EXPECT_EQ(SharedThing::destroyed, 0);
+    owner.Release();
+    EXPECT_EQ(SharedThing::destroyed, 1);
+}

@@ -199,6 +199,84 @@ TEST(ChunkWriter, FileFormUsesKindFortyFiveAndRevisionOne)
     EXPECT_EQ(1, reader.Revision());
 }
 
+TEST(ChunkWriter, PreparedChunksInOrderAreWrittenAtOnceAndTheRestAtFinish)
+{
+    // Each prepared chunk has tag 100 + its place in the list and one byte of payload, its place
+    // again; the writer puts a marker chunk (tag 1) after Begin, so chunks before it were written
+    // by Begin and those after it by Finish.
+    struct Prepared {
+        uint32_t order;
+        bool hasBytes;
+    };
+    struct Case {
+        std::vector<Prepared> queue;
+        std::vector<uint16_t> expectedTags; // in file order, 1 being the marker
+    } cases[] = {
+            {{{0, true}, {1, true}, {2, true}}, {100, 101, 102, 1}},
+            {{{0, true}, {2, true}, {3, true}}, {100, 1, 101, 102}},
+            {{{1, true}, {0, true}}, {1, 100, 101}},
+            {{{0, false}, {1, true}, {3, false}, {4, true}}, {101, 1, 103}},
+            {{}, {1}},
+    };
+    for (const Case& c : cases) {
+        PreparedChunkQueue queue;
+        for (size_t i = 0; i < c.queue.size(); ++i) {
+            const uint8_t byte = static_cast<uint8_t>(i);
+            const uint16_t valueType = i % 2 ? kChunkBytes : kChunkBool;
+            ASSERT_TRUE(queue.Add(static_cast<uint16_t>(100 + i), valueType, c.queue[i].order,
+                                  c.queue[i].hasBytes ? &byte : nullptr, 1));
+        }
+        TempFilePath file;
+        {
+            LFileWriteStream output;
+            output.Attach(file.CreateForWriting());
+            ChunkWriter writer;
+            ASSERT_TRUE(writer.Begin(output, queue));
+            EXPECT_EQ(queue.head, nullptr); // the writer holds the queue now
+            ASSERT_TRUE(writer.WriteInt32(1, -1));
+            ASSERT_TRUE(writer.Finish());
+        }
+
+        LFileReadStream input;
+        ASSERT_TRUE(input.Open(file.c_str()));
+        ChunkReader reader;
+        ASSERT_TRUE(reader.Open(input, kChunkStreamKindFile));
+        std::vector<uint16_t> tags;
+        ChunkCursor top;
+        for (bool more = top.OpenTop(reader); more; more = top.Next()) {
+            ChunkHeader& h = top.Current();
+            tags.push_back(h.tag);
+            if (h.tag == 1)
+                continue;
+            const uint16_t place = h.tag - 100;
+            EXPECT_EQ(h.valueType, place % 2 ? kChunkBytes : kChunkBool);
+            uint8_t byte = 0xFF;
+            ASSERT_TRUE(h.ReadBytes(&byte, 1));
+            EXPECT_EQ(byte, place);
+            EXPECT_EQ(h.payloadLength, 1u);
+        }
+        EXPECT_EQ(tags, c.expectedTags) << c.queue.size();
+        EXPECT_TRUE(reader.CheckEnd());
+    }
+}
+
+TEST(ChunkWriter, PreparedChunksStayWithTheCallerWhenTheStreamCannotBegin)
+{
+    PreparedChunkQueue queue;
+    const uint8_t byte = 7;
+    ASSERT_TRUE(queue.Add(5, kChunkBytes, 0, &byte, 1));
+    LFileWriteStream output; // no file
+    ChunkWriter writer;
+    EXPECT_FALSE(writer.Begin(output, queue));
+    ASSERT_NE(queue.head, nullptr);
+    EXPECT_EQ(queue.head, queue.tail);
+    EXPECT_EQ(queue.head->bytes.data[0], 7);
+    queue.DropFirst();
+    EXPECT_EQ(queue.head, nullptr);
+    EXPECT_EQ(queue.tail, nullptr);
+    queue.DropFirst(); // an empty queue does nothing
+}
+
 TEST(ChunkWriter, StickyFailureAndBalancedChunks)
 {
     LBuffer buffer;

@@ -40,6 +40,37 @@ TEST(StringFormat, NarrowInstance)
     EXPECT_STREQ(bytes.Text(), "a%20b%C3%A9|x<br>y");
 }
 
+TEST(StringFormat, ByteBufferAppendsEachConversionAndReturnsTheLength)
+{
+    const char* noText = nullptr;
+    const wchar_t* noWide = nullptr;
+    struct Case {
+        const char* expected;
+        uint32_t (*run)(LByteString& buffer);
+    } cases[] = {
+            {">100%", [](LByteString& b) { return FormatToByteBuffer(b, "100%%"); }},
+            {">a%C3%A9%F0%9F%98%80",
+             [](LByteString& b) { return FormatToByteBuffer(b, "%U", L"a\x00e9\xd83d\xde00"); }},
+            {">x&lt;y|a\\\"b", [](LByteString& b) { return FormatToByteBuffer(b, "%H|%J", "x<y", "a\"b"); }},
+            {">1.50|2.5e+00|0.125",
+             [](LByteString& b) { return FormatToByteBuffer(b, "%.2f|%.1e|%g", 1.5, 2.5, 0.125); }},
+            {">-1099511627776 18446744073709551615 7",
+             [](LByteString& b) { return FormatToByteBuffer(b, "%lld %I64u %d", -(1LL << 40), ~0ULL, 7); }},
+    };
+    for (const Case& c : cases) {
+        LByteString buffer(">");
+        const uint32_t length = c.run(buffer);
+        EXPECT_STREQ(buffer.Text(), c.expected);
+        EXPECT_EQ(length, buffer.length);
+        EXPECT_EQ(length, std::string(c.expected).size());
+    }
+
+    // Null texts append nothing, whatever the conversion.
+    LByteString buffer("[");
+    EXPECT_EQ(FormatToByteBuffer(buffer, "%s%H%J%U]", noText, noText, noText, noWide), 2u);
+    EXPECT_STREQ(buffer.Text(), "[]");
+}
+
 TEST(StringFormat, Utf8Output)
 {
     LByteString out;

@@ -126,3 +126,26 @@ TEST(StringMap, StaysBalancedUnderManyInserts)
     map.FreeTree();
     EXPECT_EQ(map.root, nullptr);
 }
+
+TEST(StringMap, InsertTextKeyedLinksCallerNodesWithEqualKeysToTheLeft)
+{
+    LStringMap map;
+    // Values tell the nodes apart; an empty key (no block) sorts as "".
+    const wchar_t* keys[] = {L"m", L"c", L"x", L"c", nullptr, L"a", L"c", L"z", L"b", L""};
+    for (int i = 0; i < 10; ++i) {
+        wchar_t value[4];
+        swprintf(value, 4, L"%d", i);
+        map.InsertTextKeyed(new LStringMapNode{LString(keys[i]), new LString(value), 0, nullptr, nullptr, nullptr});
+        EXPECT_EQ(map.root->colour, 0);
+        CheckSubtree(map.root, nullptr);
+    }
+    map.InsertTextKeyed(nullptr);
+
+    LStringMapIterator it;
+    std::vector<std::wstring> seen;
+    for (bool more = it.Begin(map); more; more = it.Next())
+        seen.push_back(std::wstring(it.GetKey()) + L"=" + it.GetValue());
+    // A repeated key goes before the ones it equals: the latest comes first.
+    EXPECT_EQ(seen, std::vector<std::wstring>(
+                            {L"=9", L"=4", L"a=5", L"b=8", L"c=6", L"c=3", L"c=1", L"m=0", L"x=2", L"z=7"}));
+}
