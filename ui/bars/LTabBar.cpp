@@ -783,15 +783,16 @@ void LTabBar::OnLButtonDown(int x, int y)
 
 void LTabBar::OnLButtonUp(int x, int y)
 {
-    if (HasCapture())
-        ReleaseCapture();
-    m_leftPressed = m_rightPressed = 0;
     TabBarTab* closeTab = m_pressedClose && CloseAt(x, y) == m_pressedClose ? m_pressedClose : nullptr;
     const bool newTab = m_newTabPressed && IsOverNewTab(x, y);
+    m_leftPressed = m_rightPressed = 0;
     m_pressedClose = nullptr;
     m_pressed = nullptr;
     m_newTabPressed = 0;
     Invalidate();
+    // Released after the states are read: losing the capture ends every press.
+    if (HasCapture())
+        ReleaseCapture();
     // The states are settled first: the owner may remove tabs while it handles the command.
     if (closeTab) {
         m_closed = closeTab;
@@ -828,11 +829,11 @@ void LTabBar::OnMButtonUp(int x, int y)
 {
     if (!m_middleClickCloses || !m_pressedClose)
         return;
-    if (HasCapture())
-        ReleaseCapture();
     TabBarTab* pressed = m_pressedClose;
     m_pressedClose = nullptr;
     Invalidate();
+    if (HasCapture())
+        ReleaseCapture();
     if (TabAt(x, y) == pressed) {
         m_closed = pressed;
         SendCommand(m_commands.close);
@@ -854,6 +855,21 @@ void LTabBar::OnKillFocus()
         m_pressed = nullptr;
         Invalidate();
     }
+}
+
+LRESULT LTabBar::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_CAPTURECHANGED && reinterpret_cast<HWND>(lparam) != window) {
+        // No release will arrive: repeat scrolling and presses end without a command.
+        if (m_leftPressed || m_rightPressed || m_pressed || m_pressedClose || m_newTabPressed) {
+            m_leftPressed = m_rightPressed = 0;
+            m_pressed = nullptr;
+            m_pressedClose = nullptr;
+            m_newTabPressed = 0;
+            Invalidate();
+        }
+    }
+    return LBufferedContentControl::WindowProc(window, message, wparam, lparam);
 }
 
 void LTabBar::OnSize()

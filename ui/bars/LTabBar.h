@@ -164,6 +164,8 @@ public:
     void OnRButtonDown(int x, int y) override;
     void OnKillFocus() override;
     void OnSize() override;
+    // Ends the pressed states when another window takes the mouse capture.
+    LRESULT WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
 
     // The text the strip's tooltip shows now; empty when it has none.
     const wchar_t* TooltipText() const { return m_tooltipText; }

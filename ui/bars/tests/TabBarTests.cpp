@@ -47,9 +47,15 @@ public:
     }
 };
 
+// The strip with the visual-styles flag settable (Wine never has them).
+class TestBar : public LTabBar {
+public:
+    void SetThemed(bool on) { m_themed = on ? 1 : 0; }
+};
+
 // A dialog whose "LPC" item carries the strip at an exact pixel size.
 struct StripDemo {
-    LTabBar bar; // registers the class before the dialog is made
+    TestBar bar; // registers the class before the dialog is made
     OwnerDialog dialog;
     DialogTemplate t{8, L"Tabs"};
     HWND handle = nullptr;
@@ -621,18 +627,21 @@ TEST(TabBar, TooltipFollowsThePartUnderTheMouse)
 TEST(TabBar, PaintsTheStateColoursOfEachLook)
 {
     struct Case {
-        bool skinned, enabled;
+        bool skinned, enabled, themed;
         COLORREF background, selectedTop, selectedBottom, ordinary;
     };
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     const Case cases[] = {
-            {true, true, 0x4B4B4B, 0x2A7A26, 0x2A7A26, 0x303030},
-            {false, false, face, 0xFBEEE3, 0xD2D2D2, GetSysColor(COLOR_GRAYTEXT)},
-            {false, true, face, face, 0xFFFFFF, face},
+            {true, true, false, 0x4B4B4B, 0x2A7A26, 0x2A7A26, 0x303030},
+            {false, false, false, face, 0xFBEEE3, 0xD2D2D2, GetSysColor(COLOR_GRAYTEXT)},
+            {false, true, false, face, face, 0xFFFFFF, face},
+            // Visual styles: every tab in the ordinary colours, the selected one marked along its top.
+            {true, true, true, 0x4B4B4B, 0x303030, 0x303030, 0x303030},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.skinned) + "," + std::to_string(c.enabled));
+        SCOPED_TRACE(std::to_string(c.skinned) + "," + std::to_string(c.enabled) + "," + std::to_string(c.themed));
         StripDemo demo(300, 30);
+        demo.bar.SetThemed(c.themed);
         demo.dialog.SetSkinned(c.skinned);
         EnableWindow(demo.bar.Handle(), c.enabled);
         auto tabs = demo.AddTabs(2);
@@ -646,9 +655,81 @@ TEST(TabBar, PaintsTheStateColoursOfEachLook)
         EXPECT_EQ(canvas.Pixel(295, 10), c.background);
         EXPECT_EQ(canvas.Pixel(tabs[1]->tabRect.left + 3, 28), c.background);
         // The selected tab from its top colour to its bottom colour, running into the band.
-        const int x = tabs[0]->tabRect.left + 2;
-        EXPECT_PRED3(Near, canvas.Pixel(x, tabs[0]->tabRect.top + 1), c.selectedTop, 12);
+        const int x = tabs[0]->tabRect.left + 3;
+        const int top = tabs[0]->tabRect.top;
+        EXPECT_PRED3(Near, canvas.Pixel(x, top + 4), c.selectedTop, 12);
         EXPECT_PRED3(Near, canvas.Pixel(x, 29), c.selectedBottom, 12);
-        EXPECT_EQ(canvas.Pixel(tabs[1]->tabRect.left + 2, tabs[1]->tabRect.top + 4), c.ordinary);
+        EXPECT_EQ(canvas.Pixel(tabs[1]->tabRect.left + 3, tabs[1]->tabRect.top + 4), c.ordinary);
+        if (c.themed) {
+            EXPECT_EQ(canvas.Pixel(x, top), RGB(230, 140, 44));
+            EXPECT_EQ(canvas.Pixel(x, top + 1), RGB(254, 199, 60));
+            EXPECT_EQ(canvas.Pixel(x, top + 2), RGB(254, 199, 60));
+            EXPECT_EQ(canvas.Pixel(tabs[1]->tabRect.left + 3, tabs[1]->tabRect.top + 1), c.ordinary);
+        }
     }
+}
+
+TEST(TabBar, LosingTheCaptureEndsPressesWithoutACommand)
+{
+    StripDemo demo(400, 30);
+    auto tabs = demo.AddTabs(12);
+    const POINT close = CentreOf(tabs[1]->closeRect);
+    demo.Send(WM_LBUTTONDOWN, close.x, close.y);
+    ASSERT_EQ(GetCapture(), demo.bar.Handle());
+    SetCapture(demo.handle);
+    EXPECT_EQ(demo.bar.PressedCloseTab(), nullptr);
+    demo.Send(WM_LBUTTONUP, close.x, close.y);
+    EXPECT_TRUE(demo.dialog.commands.empty());
+
+    // A held scroll button stops repeating.
+    const POINT button = CentreOf(demo.bar.RightScrollRect());
+    demo.Send(WM_LBUTTONDOWN, button.x, button.y);
+    ASSERT_TRUE(demo.bar.IsRightScrollPressed());
+    SetCapture(demo.handle);
+    EXPECT_FALSE(demo.bar.IsRightScrollPressed());
+    const int offset = demo.bar.ScrollOffset();
+    demo.bar.OnTimerStep(TabBarTimer::Repeat);
+    EXPECT_TRUE(demo.bar.IsGliding());
+    EXPECT_EQ(demo.bar.ScrollOffset(), offset);
+    ReleaseCapture();
+}
+
+// The strip on screen: tabs added, selected, renamed and closed with the mouse, and a glide run by its
+// own timer to the end, painted through the window.
+TEST(TabBar, ShownStripAddsSelectsRenamesClosesAndGlides)
+{
+    StripDemo demo(400, 30);
+    demo.dialog.removeOnClose = true;
+    ShowWindow(demo.handle, SW_SHOWNOACTIVATE);
+    Pump();
+    auto tabs = demo.AddTabs(12);
+    demo.bar.SelectTab(tabs[0]);
+    Pump();
+
+    const POINT second = CentreOf(tabs[1]->titleRect);
+    demo.Click(WM_LBUTTONDOWN, WM_LBUTTONUP, second, second);
+    EXPECT_EQ(demo.bar.SelectedTab(), tabs[1]);
+    EXPECT_TRUE(demo.bar.SetTabTitle(tabs[1], L"Renamed design"));
+    demo.bar.Redraw();
+    HDC dc = GetDC(demo.bar.Handle());
+    EXPECT_EQ(GetPixel(dc, tabs[1]->tabRect.left + 3, 29), 0x2A7A26u); // the selected tab joins the band
+    ReleaseDC(demo.bar.Handle(), dc);
+
+    const POINT close = CentreOf(tabs[2]->closeRect);
+    demo.Click(WM_LBUTTONDOWN, WM_LBUTTONUP, close, close);
+    EXPECT_EQ(demo.bar.TabCount(), 11);
+    EXPECT_EQ(demo.bar.FindTab(reinterpret_cast<void*>(3)), nullptr);
+
+    // Scrolling right with the button, released: the repeat and glide timers finish the move.
+    const POINT right = CentreOf(demo.bar.RightScrollRect());
+    demo.Send(WM_LBUTTONDOWN, right.x, right.y);
+    demo.Send(WM_LBUTTONUP, right.x, right.y);
+    const DWORD start = GetTickCount();
+    do {
+        Pump();
+        Sleep(2);
+    } while ((demo.bar.IsGliding() || GetTickCount() - start < 100) && GetTickCount() - start < 5000);
+    EXPECT_FALSE(demo.bar.IsGliding());
+    EXPECT_LT(demo.bar.ScrollOffset(), -10);
+    EXPECT_EQ(demo.bar.ScrollOffset(), demo.bar.GlideTarget());
 }
