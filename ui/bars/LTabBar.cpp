@@ -79,7 +79,8 @@ LTabBar::~LTabBar()
 {
     m_repeatTimer.Stop();
     m_glideTimer.Stop();
-    UpdateTooltip(L"");
+    // The owner object may be gone already: only window handles are used here.
+    RemoveTool();
     while (m_tabs) {
         TabBarTab* next = m_tabs->next;
         delete m_tabs;
@@ -93,6 +94,7 @@ void LTabBar::AttachToDialogItem(LWindow* owner, int id)
     if (!m_window)
         return;
     m_id = id;
+    m_ownerWindow = owner->Handle();
     m_repeatTimer.window = m_window;
     m_glideTimer.window = m_window;
     m_themed = VisualStylesActive(m_window) ? 1 : 0;
@@ -669,6 +671,18 @@ void LTabBar::SendCommand(uint16_t id)
         m_owner->OnCommand(id, 0);
 }
 
+void LTabBar::RemoveTool()
+{
+    if (m_toolAdded && m_tooltip && IsWindow(m_tooltip)) {
+        TOOLINFOW tool = {};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = m_ownerWindow;
+        tool.uId = reinterpret_cast<UINT_PTR>(m_window);
+        SendMessageW(m_tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    m_toolAdded = 0;
+}
+
 void LTabBar::UpdateTooltip(const wchar_t* text)
 {
     if (wcscmp(text, m_tooltipText) == 0)
@@ -677,14 +691,7 @@ void LTabBar::UpdateTooltip(const wchar_t* text)
     if (!m_owner || !m_id || !m_window)
         return;
     // One tool for the whole strip: it is replaced whenever the part under the mouse changes.
-    if (m_toolAdded && m_tooltip && IsWindow(m_tooltip)) {
-        TOOLINFOW tool = {};
-        tool.cbSize = sizeof(tool);
-        tool.hwnd = m_owner->Handle();
-        tool.uId = reinterpret_cast<UINT_PTR>(m_window);
-        SendMessageW(m_tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-    m_toolAdded = 0;
+    RemoveTool();
     if (m_tooltipText[0])
         m_toolAdded = m_owner->AddTooltip(m_tooltip, m_id, m_tooltipText) ? 1 : 0;
 }

@@ -195,6 +195,7 @@ private:
     int ScrollButtonAt(int x, int y) const;
     // Shows the text as the strip's tooltip; an empty text removes the tool.
     void UpdateTooltip(const wchar_t* text);
+    void RemoveTool();
 
     void DrawTab(LGraphics& graphics, const TabBarTab* tab);
     void DrawClose(LGraphics& graphics, const TabBarTab* tab);
@@ -246,6 +247,7 @@ private:
     float m_fontScale = 0.0f; // the title font's scale when it was made
 
     HWND m_tooltip = nullptr; // the owner's tooltip control for the strip, made at first use
+    HWND m_ownerWindow = nullptr;
     uint8_t m_toolAdded = 0;
     wchar_t m_tooltipText[260] = {};
 };
