@@ -37,6 +37,14 @@ bool LTimer::Restart(UINT delayMs)
     return SetTimer(window, Id(), delayMs, nullptr) != 0;
 }
 
+bool LTimer::RestartWithCallback(UINT delayMs)
+{
+    if (!window)
+        return false;
+    KillTimer(window, Id());
+    return SetTimer(window, Id(), delayMs, CallbackProc) != 0;
+}
+
 void LTimer::Stop()
 {
     if (window)
@@ -51,4 +59,10 @@ void CALLBACK LTimer::TimerProc(HWND handle, UINT, UINT_PTR timerId, DWORD)
     if (timer->window)
         KillTimer(timer->window, timerId);
     timer->OnTimer(timerId);
+}
+
+void CALLBACK LTimer::CallbackProc(HWND handle, UINT, UINT_PTR timerId, DWORD)
+{
+    KillTimer(handle, timerId);
+    reinterpret_cast<LTimer*>(timerId)->OnTimer(timerId);
 }

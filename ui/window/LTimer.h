@@ -17,10 +17,15 @@ public:
     void Detach(LWindow* window);
     // (Re)starts the timer on its window: kills it, then sets it again with the delay.
     bool Restart(UINT delayMs);
+    // The same for a window without handler records: the timer runs CallbackProc, which the message
+    // loop calls directly and which finds the object through the id.
+    bool RestartWithCallback(UINT delayMs);
     void Stop();
 
     // Timer procedure for windows whose user data (GWLP_USERDATA) holds the timer object.
     static void CALLBACK TimerProc(HWND window, UINT message, UINT_PTR timerId, DWORD time);
+    // Timer procedure whose id is the timer object's address: kills the timer, then calls OnTimer.
+    static void CALLBACK CallbackProc(HWND window, UINT message, UINT_PTR timerId, DWORD time);
 
     UINT_PTR Id() const { return reinterpret_cast<UINT_PTR>(this); }
     HWND window = nullptr;

@@ -52,3 +52,24 @@ TEST(Timer, AttachedTimersFireOnceEachAndOnlyForTheirOwnId)
     EXPECT_EQ(second.window, nullptr);
     EXPECT_FALSE(second.Restart(10));
 }
+
+TEST(Timer, CallbackTimerFiresOnceOnAWindowWithoutHandlerRecords)
+{
+    HWND plain = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                 nullptr);
+    ASSERT_NE(plain, nullptr);
+    CountingTimer timer;
+    EXPECT_FALSE(timer.RestartWithCallback(10)); // no window yet
+    timer.window = plain;
+    ASSERT_TRUE(timer.RestartWithCallback(10));
+    ASSERT_TRUE(timer.RestartWithCallback(10)); // a restart replaces the pending one
+    PumpFor(300);
+    EXPECT_EQ(timer.fired, 1);
+    EXPECT_EQ(timer.lastId, timer.Id());
+
+    ASSERT_TRUE(timer.RestartWithCallback(10));
+    timer.Stop();
+    PumpFor(100);
+    EXPECT_EQ(timer.fired, 1);
+    DestroyWindow(plain);
+}
