@@ -353,6 +353,8 @@ public:
     void CheckMenuCommand(int command, bool checked);
     // Relabels the item at the position of the window's menu as "text\tshortcut name".
     bool SetMenuItemWithShortcut(int position, const wchar_t* text, uint32_t shortcut);
+    // The same for the item of the command.
+    bool SetMenuItemShortcut(int command, const wchar_t* text, uint32_t shortcut);
     // Registers the help text shown while the mouse is over the menu command; false without memory.
     bool AddMenuHelp(UINT command, const wchar_t* text);
     // Shows a popup menu owned by the window (left button) at the cursor, respectively below an item

@@ -198,3 +198,15 @@ bool LWindow::SetMenuItemWithShortcut(int position, const wchar_t* text, uint32_
     const UINT id = GetMenuItemID(menu, position);
     return ModifyMenuW(menu, static_cast<UINT>(position), MF_BYPOSITION | MF_STRING, id, shown) != FALSE;
 }
+
+bool LWindow::SetMenuItemShortcut(int command, const wchar_t* text, uint32_t shortcut)
+{
+    HMENU menu = GetMenuOf(window);
+    if (!menu || !text)
+        return false;
+    const LShortcut entry = {shortcut, 0};
+    wchar_t buffer[260];
+    const wchar_t* shown = TextWithShortcut(text, L"\t", L"", &entry, 1, 0, buffer);
+    return ModifyMenuW(menu, static_cast<UINT>(command), MF_BYCOMMAND | MF_STRING, static_cast<UINT_PTR>(command),
+                       shown) != FALSE;
+}
