@@ -33,6 +33,12 @@ public:
     bool RouteMouseMessage(UINT message, WPARAM wparam, int x, int y);
 
     LWindow* Window() const { return window; }
+    // The attached window object is going away with its records.
+    void ForgetWindow()
+    {
+        window = nullptr;
+        tracking = 0;
+    }
     bool IsTracking() const { return tracking != 0; }
 
 private:

@@ -7,6 +7,7 @@
 #include "ui/graphics/AlignedText.h"
 #include "ui/window/DialogTheme.h"
 #include "ui/window/HelpTopics.h"
+#include "ui/window/LMouseHandler.h"
 #include "ui/window/SkinHooks.h"
 #include "ui/window/ThemeApiLoader.h"
 
@@ -37,6 +38,8 @@ LWindow::LWindow() = default;
 LWindow::~LWindow()
 {
     messageHook = nullptr;
+    if (mouseHandler)
+        mouseHandler->ForgetWindow(); // its records go with the map
     mouseHandler = nullptr;
     window = nullptr;
     DeleteDeferredObjects();

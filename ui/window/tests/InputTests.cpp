@@ -383,6 +383,17 @@ TEST(MouseHandler, DetachLeavesOtherRecordsOfTheSameMessages)
     EXPECT_EQ(second.calls.size(), 3u);
 }
 
+TEST(MouseHandler, HandlerOutlivesItsWindowObject)
+{
+    RecordingMouse mouse;
+    {
+        Demo<> demo;
+        ASSERT_TRUE(mouse.Attach(&demo.object));
+    }
+    EXPECT_EQ(mouse.Window(), nullptr);
+    mouse.Detach(); // nothing left to detach from
+}
+
 TEST(MouseHandler, NonClientMessagesUseWindowRelativePoints)
 {
     struct Caption : LNonClientMouseHandler {
@@ -444,15 +455,53 @@ TEST(ScreenGeometry, MonitorRectanglesByIndex)
     EXPECT_EQ(GetPanelBackgroundColour(), RGB(0x4B, 0x4B, 0x4B));
 }
 
+namespace {
+
+uint32_t g_major = 10;
+bool FakeVersion(OSVERSIONINFOEXW& info)
+{
+    info.dwMajorVersion = g_major;
+    info.dwMinorVersion = 0;
+    info.dwBuildNumber = 19045;
+    return true;
+}
+bool FakeVerify(uint32_t major, uint32_t minor, uint16_t, uint16_t)
+{
+    return g_major > major || (g_major == major && minor == 0);
+}
+bool FakeRead(const wchar_t*, wchar_t*, uint32_t)
+{
+    return false;
+}
+bool NotWine()
+{
+    return false;
+}
+const OsVersionSource kFakeVersion = {FakeVersion, FakeVerify, FakeRead, NotWine};
+
+} // namespace
+
 TEST(ScreenGeometry, TabletModeAnswersOnlyFromWindows10On)
 {
     struct Tablet : LTabletModeSource {
-        bool IsTabletMode(HWND) override { return true; }
+        bool answer = true;
+        bool IsTabletMode(HWND) override { return answer; }
     } tablet;
-    EXPECT_FALSE(IsTabletMode(nullptr));
+    EXPECT_FALSE(IsTabletMode(nullptr)); // no source answers on this system
     SetTabletModeSourceForTesting(&tablet);
-    EXPECT_EQ(IsTabletMode(nullptr), IsWindows10OrLater());
+    SetOsVersionSourceForTesting(&kFakeVersion);
+    struct Case {
+        uint32_t major;
+        bool touch, expected;
+    } cases[] = {{10, true, true}, {10, false, false}, {6, true, false}};
+    for (const Case& c : cases) {
+        g_major = c.major;
+        tablet.answer = c.touch;
+        EXPECT_EQ(IsTabletMode(nullptr), c.expected) << c.major << " " << c.touch;
+    }
+    SetOsVersionSourceForTesting(nullptr);
     SetTabletModeSourceForTesting(nullptr);
+    g_major = 10;
     EXPECT_FALSE(IsTabletMode(nullptr));
 }
 
