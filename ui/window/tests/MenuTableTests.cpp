@@ -297,3 +297,19 @@ TEST_F(DarkBar, ItemColoursFollowStateAndSystem)
     ASSERT_TRUE(GetMenuInfo(bar, &info));
     EXPECT_TRUE(info.hbrBack);
 }
+
+TEST_F(DarkBar, LineBelowTheBarAfterTheFrameIsPainted)
+{
+    ShowWindow(demo.handle, SW_SHOWNOACTIVATE);
+    Pump();
+    MENUBARINFO info = {};
+    info.cbSize = sizeof(info);
+    RECT frame = {};
+    ASSERT_TRUE(GetMenuBarInfo(demo.handle, OBJID_MENU, 0, &info));
+    ASSERT_TRUE(GetWindowRect(demo.handle, &frame));
+    EXPECT_EQ(Send(WM_NCPAINT, 1, 0), 0);
+    HDC dc = GetWindowDC(demo.handle);
+    const int row = info.rcBar.bottom - 1 - frame.top;
+    EXPECT_EQ(GetPixel(dc, (frame.right - frame.left) / 2, row), kMenuBarLineColour);
+    ReleaseDC(demo.handle, dc);
+}
