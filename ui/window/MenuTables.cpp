@@ -204,18 +204,33 @@ LRESULT MatchMnemonic(wchar_t typed, HMENU menu)
     return 0;
 }
 
+// The data is that of an item of the window's menu bar: other owner-drawn menus keep their own drawing.
+bool IsBarItemData(HWND window, ULONG_PTR data)
+{
+    HMENU bar = GetMenu(window);
+    const int count = bar ? GetMenuItemCount(bar) : 0;
+    for (int position = 0; position < count; ++position) {
+        MENUITEMINFOW item = {};
+        item.cbSize = sizeof(item);
+        item.fMask = MIIM_DATA;
+        if (GetMenuItemInfoW(bar, static_cast<UINT>(position), TRUE, &item) && item.dwItemData == data)
+            return true;
+    }
+    return false;
+}
+
 LRESULT CALLBACK DarkMenuBarProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR)
 {
     switch (message) {
     case WM_MEASUREITEM: {
         auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
-        if (measure && measure->CtlType == ODT_MENU && measure->itemData)
+        if (measure && measure->CtlType == ODT_MENU && measure->itemData && IsBarItemData(window, measure->itemData))
             return MeasureBarItem(*measure);
         break;
     }
     case WM_DRAWITEM: {
         const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
-        if (draw && draw->CtlType == ODT_MENU)
+        if (draw && draw->CtlType == ODT_MENU && reinterpret_cast<HMENU>(draw->hwndItem) == GetMenu(window))
             return DrawBarItem(window, *draw);
         break;
     }

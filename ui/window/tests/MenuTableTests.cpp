@@ -200,6 +200,7 @@ struct DarkBar : ::testing::Test {
         AppendMenuW(bar, MF_OWNERDRAW | MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()),
                     reinterpret_cast<LPCWSTR>(L"V&iew"));
         AppendMenuW(bar, MF_OWNERDRAW, 6, reinterpret_cast<LPCWSTR>(L"Plain"));
+        AppendMenuW(bar, MF_OWNERDRAW, 7, reinterpret_cast<LPCWSTR>(L"&File and more"));
         ASSERT_TRUE(SetMenu(demo.handle, bar));
         ASSERT_TRUE(InstallDarkMenuBar(demo.handle));
     }
@@ -255,14 +256,23 @@ TEST_F(DarkBar, ItemsAreMeasuredInTheMenuFont)
 {
     MEASUREITEMSTRUCT measure = {};
     measure.CtlType = ODT_MENU;
-    measure.itemData = reinterpret_cast<ULONG_PTR>(L"&File");
+    measure.itemData = reinterpret_cast<ULONG_PTR>(ItemData(bar, 0));
     EXPECT_EQ(Send(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)), 1);
     EXPECT_GT(measure.itemWidth, 0u);
     EXPECT_GT(measure.itemHeight, 0u);
-    MEASUREITEMSTRUCT wider = measure;
-    wider.itemData = reinterpret_cast<ULONG_PTR>(L"&File and more");
+    MEASUREITEMSTRUCT wider = {};
+    wider.CtlType = ODT_MENU;
+    wider.itemData = reinterpret_cast<ULONG_PTR>(ItemData(bar, 4));
     Send(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&wider));
     EXPECT_GT(wider.itemWidth, measure.itemWidth);
+
+    // Owner-drawn items of other menus are not the bar's.
+    static const wchar_t other[] = L"Other";
+    MEASUREITEMSTRUCT foreign = {};
+    foreign.CtlType = ODT_MENU;
+    foreign.itemData = reinterpret_cast<ULONG_PTR>(other);
+    Send(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&foreign));
+    EXPECT_EQ(foreign.itemWidth, 0u);
 }
 
 TEST_F(DarkBar, ItemColoursFollowStateAndSystem)
