@@ -140,8 +140,18 @@ bool LKeyboardInput::RouteKeyMessage(HWND window, UINT message, WPARAM wparam, L
     switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
-        if (wparam == VK_PROCESSKEY && ImeKeyDown(window, g_ime->GetVirtualKey(window)))
-            return true;
+        if (wparam == VK_PROCESSKEY) {
+            // The input method holds the key: a space goes straight on, and a letter typed while the
+            // candidate list is used is typed again for real.
+            const UINT key = g_ime->GetVirtualKey(window);
+            if (key == VK_SPACE)
+                return OnKeyDown(VK_SPACE);
+            if (imeKeyFlag && IsTypingKey(key)) {
+                g_ime->SendKeyPress(key);
+                imeKeyFlag = 0;
+                return true;
+            }
+        }
         repeatCount = static_cast<uint16_t>(lparam & 0xFFFF);
         uint32_t code = static_cast<uint32_t>(wparam) & 0xFFFF;
         if (g_ime->IsKeyDown(VK_CONTROL))
@@ -186,18 +196,6 @@ bool LKeyboardInput::RouteKeyMessage(HWND window, UINT message, WPARAM wparam, L
     default:
         return false;
     }
-}
-
-bool LKeyboardInput::ImeKeyDown(HWND, UINT key)
-{
-    if (key == VK_SPACE)
-        return OnKeyDown(VK_SPACE);
-    if (imeKeyFlag && IsTypingKey(key)) {
-        g_ime->SendKeyPress(key);
-        imeKeyFlag = 0;
-        return true;
-    }
-    return false;
 }
 
 void LKeyboardInput::ImeKeyUp(HWND window, UINT key)

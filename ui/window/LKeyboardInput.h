@@ -73,7 +73,6 @@ protected:
     uint8_t imeKeyFlag = 0; // the input method's candidate list is being used
 
 private:
-    bool ImeKeyDown(HWND window, UINT key);
     void ImeKeyUp(HWND window, UINT key);
     void Composition(HWND window, LPARAM parts);
     void SendCompositionText(HWND window, LPARAM parts);

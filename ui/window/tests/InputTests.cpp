@@ -242,7 +242,10 @@ TEST_F(ImeFixture, CandidateKeysOfTheInputMethod)
     // The space held by the input method goes straight to the object.
     ime.heldKey = VK_SPACE;
     EXPECT_TRUE(Route(WM_KEYDOWN, VK_PROCESSKEY, 1));
-    EXPECT_EQ(input.codes.back(), static_cast<uint32_t>(VK_SPACE));
+    input.answer = false;
+    EXPECT_FALSE(Route(WM_KEYDOWN, VK_PROCESSKEY, 1)); // the object's answer, and only one call
+    input.answer = true;
+    EXPECT_EQ(input.codes, (std::vector<uint32_t>{VK_SPACE, VK_SPACE}));
     // Its release opens the candidate list: the flag is set, nothing is sent again.
     ime.heldKey = VK_PROCESSKEY;
     Route(WM_KEYUP, VK_SPACE);
