@@ -1,6 +1,8 @@
 // Balloon tips that point at an item: they close after 15 seconds or at the user's next move.
 #include "ui/window/LWindow.h"
 
+#include "ui/window/ToolInfo.h"
+
 #include <commctrl.h>
 
 namespace {
@@ -28,16 +30,9 @@ const wchar_t kLoopProperty[] = L"BalloonLoop";
 const wchar_t kBoldFontProperty[] = L"HLFont";
 constexpr DWORD kBalloonStyle = WS_POPUP | WS_SYSMENU | TTS_CLOSE | TTS_BALLOON | TTS_NOPREFIX;
 
-// TOOLINFO of a window tool (sized by the record the headers define).
 TOOLINFOW Tool(HWND owner, HWND tool, UINT flags, const wchar_t* text)
 {
-    TOOLINFOW info = {};
-    info.cbSize = sizeof(info);
-    info.uFlags = flags;
-    info.hwnd = owner;
-    info.uId = reinterpret_cast<UINT_PTR>(tool);
-    info.lpszText = const_cast<wchar_t*>(text ? text : L"");
-    return info;
+    return WindowTool(owner, tool, flags, text ? text : L"");
 }
 
 // Frees the bold balloon's font with the tip.

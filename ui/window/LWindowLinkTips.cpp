@@ -3,6 +3,7 @@
 
 #include "foundation/text/TextHelpers.h"
 #include "ui/window/ScreenGeometry.h"
+#include "ui/window/ToolInfo.h"
 
 #include <commctrl.h>
 
@@ -18,12 +19,7 @@ constexpr int kWebsiteItem = 128;
 
 TOOLINFOW ToolOf(HWND owner, HWND item, wchar_t* text)
 {
-    TOOLINFOW tool = {};
-    tool.cbSize = sizeof(tool);
-    tool.hwnd = owner;
-    tool.uId = reinterpret_cast<UINT_PTR>(item);
-    tool.lpszText = text;
-    return tool;
+    return WindowTool(owner, item, 0, text);
 }
 
 } // namespace
