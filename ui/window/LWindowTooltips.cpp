@@ -4,6 +4,7 @@
 #include "foundation/system/SystemInfo.h"
 #include "ui/graphics/AlignedText.h"
 #include "ui/skin/ControlDecorations.h"
+#include "ui/window/ToolInfo.h"
 
 #include <commctrl.h>
 #include <shlwapi.h>
@@ -153,12 +154,7 @@ bool LWindow::CreateItemTooltip(HWND& holder, int id, const wchar_t* text)
         SetWindowPos(holder, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     }
     wchar_t buffer[260];
-    TOOLINFOW tool = {};
-    tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = window;
-    tool.uId = reinterpret_cast<UINT_PTR>(item);
-    tool.lpszText = const_cast<wchar_t*>(text ? AlignedText(text, buffer) : L"");
+    TOOLINFOW tool = WindowTool(window, item, TTF_IDISHWND | TTF_SUBCLASS, text ? AlignedText(text, buffer) : L"");
     return SendMessageW(holder, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
 }
 
@@ -171,11 +167,7 @@ void LWindow::AddTooltipWithShortcut(HWND& holder, int id, const wchar_t* text, 
     const wchar_t* shown = TextWithShortcut(text, L" (", L")", table, count, id, buffer);
     if (shown == text)
         CopyToBufferW(buffer, text, 260); // at most 259 characters
-    TOOLINFOW tool = {};
-    tool.cbSize = sizeof(tool);
-    tool.hwnd = window;
-    tool.uId = reinterpret_cast<UINT_PTR>(item);
-    tool.lpszText = buffer;
+    TOOLINFOW tool = WindowTool(window, item, 0, buffer);
     SendMessageW(holder, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
