@@ -323,3 +323,27 @@ TEST_F(DarkBar, LineBelowTheBarAfterTheFrameIsPainted)
     EXPECT_EQ(GetPixel(dc, (frame.right - frame.left) / 2, row), kMenuBarLineColour);
     ReleaseDC(demo.handle, dc);
 }
+
+TEST_F(DarkBar, TextIsWhiteOnTheBar)
+{
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, 80, 30);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    DRAWITEMSTRUCT draw = {};
+    draw.CtlType = ODT_MENU;
+    draw.hwndItem = reinterpret_cast<HWND>(bar);
+    draw.hDC = dc;
+    draw.rcItem = {0, 0, 80, 30};
+    draw.itemData = reinterpret_cast<ULONG_PTR>(ItemData(bar, 0));
+    Send(WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+    int white = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 80; ++x)
+            white += GetPixel(dc, x, y) == RGB(255, 255, 255) ? 1 : 0;
+    EXPECT_GT(white, 5);
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+}
