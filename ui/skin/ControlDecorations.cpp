@@ -6,6 +6,7 @@
 #include "ui/skin/SkinSubclass.h"
 #include "ui/skin/SkinnedStatics.h"
 #include "ui/window/LWindow.h"
+#include "ui/window/ScreenGeometry.h"
 
 #include <commctrl.h>
 #include <shlwapi.h>
@@ -278,21 +279,7 @@ void FillClientGradient(HDC dc, HWND window, COLORREF from, COLORREF to, ULONG m
     RECT client = {};
     if (!GetClientRect(window, &client) || IsRectEmpty(&client))
         return;
-    TRIVERTEX vertices[2] = {};
-    vertices[0] = {client.left,
-                   client.top,
-                   static_cast<COLOR16>(GetRValue(from) << 8),
-                   static_cast<COLOR16>(GetGValue(from) << 8),
-                   static_cast<COLOR16>(GetBValue(from) << 8),
-                   0};
-    vertices[1] = {client.right,
-                   client.bottom,
-                   static_cast<COLOR16>(GetRValue(to) << 8),
-                   static_cast<COLOR16>(GetGValue(to) << 8),
-                   static_cast<COLOR16>(GetBValue(to) << 8),
-                   0};
-    GRADIENT_RECT index = {0, 1};
-    if (!GradientFill(dc, vertices, 2, &index, 1, mode))
+    if (!GradientFillRect(client, dc, mode == GRADIENT_FILL_RECT_V, from, to))
         FillSolid(dc, client, from);
 }
 

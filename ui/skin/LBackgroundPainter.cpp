@@ -3,26 +3,13 @@
 #include "ui/graphics/LGraphics.h"
 #include "ui/skin/ControlDecorations.h"
 #include "ui/skin/SkinDrawing.h"
+#include "ui/window/ScreenGeometry.h"
 
 namespace {
 
 void GradientHorizontal(const RECT& rect, COLORREF left, HDC dc, COLORREF right)
 {
-    TRIVERTEX vertices[2] = {};
-    vertices[0] = {rect.left,
-                   rect.top,
-                   static_cast<COLOR16>(GetRValue(left) << 8),
-                   static_cast<COLOR16>(GetGValue(left) << 8),
-                   static_cast<COLOR16>(GetBValue(left) << 8),
-                   0};
-    vertices[1] = {rect.right,
-                   rect.bottom,
-                   static_cast<COLOR16>(GetRValue(right) << 8),
-                   static_cast<COLOR16>(GetGValue(right) << 8),
-                   static_cast<COLOR16>(GetBValue(right) << 8),
-                   0};
-    GRADIENT_RECT index = {0, 1};
-    if (!GradientFill(dc, vertices, 2, &index, 1, GRADIENT_FILL_RECT_H))
+    if (!GradientFillRect(rect, dc, false, left, right))
         FillSolid(left, dc, rect);
 }
 

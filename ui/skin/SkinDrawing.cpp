@@ -1,5 +1,7 @@
 #include "ui/skin/SkinDrawing.h"
 
+#include "ui/window/ScreenGeometry.h"
+
 namespace {
 
 template <typename Channel>
@@ -20,19 +22,7 @@ void FillSolid(COLORREF colour, HDC dc, const RECT& rect)
 
 void GradientVertical(const RECT& rect, COLORREF bottom, HDC dc, COLORREF top)
 {
-    TRIVERTEX vertices[2] = {};
-    vertices[0].x = rect.left;
-    vertices[0].y = rect.top;
-    vertices[0].Red = static_cast<COLOR16>(GetRValue(top) << 8);
-    vertices[0].Green = static_cast<COLOR16>(GetGValue(top) << 8);
-    vertices[0].Blue = static_cast<COLOR16>(GetBValue(top) << 8);
-    vertices[1].x = rect.right;
-    vertices[1].y = rect.bottom;
-    vertices[1].Red = static_cast<COLOR16>(GetRValue(bottom) << 8);
-    vertices[1].Green = static_cast<COLOR16>(GetGValue(bottom) << 8);
-    vertices[1].Blue = static_cast<COLOR16>(GetBValue(bottom) << 8);
-    GRADIENT_RECT index = {0, 1};
-    if (!GradientFill(dc, vertices, 2, &index, 1, GRADIENT_FILL_RECT_V))
+    if (!GradientFillRect(rect, dc, true, top, bottom))
         FillSolid(top, dc, rect);
 }
 

@@ -17,9 +17,26 @@ LMenu::LMenu(const LShortcut* table, int count) : LMenu()
     shortcutCount = table ? count : 0;
 }
 
+namespace {
+
+constexpr UINT kBetaMarkerCommand = 9011;
+
+// Destroys a menu whose submenus belong to another menu: they are unhooked first.
+void DestroySharingMenu(HMENU menu)
+{
+    for (int position = GetMenuItemCount(menu) - 1; position >= 0; --position)
+        if (GetSubMenu(menu, position))
+            RemoveMenu(menu, static_cast<UINT>(position), MF_BYPOSITION);
+    DestroyMenu(menu);
+}
+
+} // namespace
+
 LMenu::~LMenu()
 {
-    if (owned)
+    if (owned && sharesSubmenus)
+        DestroySharingMenu(owned);
+    else if (owned)
         DestroyMenu(owned);
     // Taken-over menus normally go with the menu they hang in; one detached meanwhile goes here.
     while (submenus) {
@@ -87,5 +104,50 @@ bool LMenu::AttachAsSubmenu(LMenu& parent, const wchar_t* text)
             owned = nullptr;
         }
     }
+    return true;
+}
+
+bool LMenu::CopyFromMenuBar(HWND window, HMENU bar)
+{
+    if (!bar)
+        return false;
+    SendMessageW(window, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+    HMENU copy = CreatePopupMenu();
+    if (!copy)
+        return false;
+    const int count = GetMenuItemCount(bar);
+    UINT inserted = 0;
+    for (int position = 0; position < count; ++position) {
+        wchar_t text[260] = {};
+        MENUITEMINFOW item = {};
+        item.cbSize = sizeof(item);
+        item.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_CHECKMARKS | MIIM_DATA | MIIM_STRING | MIIM_BITMAP |
+                     MIIM_FTYPE;
+        item.dwTypeData = text;
+        item.cch = 260;
+        if (!GetMenuItemInfoW(bar, static_cast<UINT>(position), TRUE, &item))
+            continue;
+        if (item.fType & MFT_OWNERDRAW) {
+            if (item.wID == kBetaMarkerCommand)
+                continue;
+            // The bar draws these itself from the text in their data; the copy shows it as a string.
+            const auto* drawn = reinterpret_cast<const wchar_t*>(item.dwItemData);
+            CopyToBufferW(text, drawn ? drawn : L"", 260);
+            item.fType &= ~static_cast<UINT>(MFT_OWNERDRAW);
+        }
+        if (!text[0])
+            continue;
+        item.fMask |= MIIM_STRING;
+        item.dwTypeData = text;
+        item.cch = static_cast<UINT>(wcslen(text));
+        if (InsertMenuItemW(copy, inserted, TRUE, &item))
+            ++inserted;
+    }
+    if (owned && sharesSubmenus)
+        DestroySharingMenu(owned);
+    else if (owned)
+        DestroyMenu(owned);
+    owned = target = copy;
+    sharesSubmenus = true;
     return true;
 }

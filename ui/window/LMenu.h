@@ -29,6 +29,10 @@ public:
     // Appends this menu to the parent as a popup item with the text. Under Wine the parent takes the
     // menu over and destroys it with its own.
     bool AttachAsSubmenu(LMenu& parent, const wchar_t* text);
+    // Replaces the held menu by a popup copy of the window's menu bar (sent WM_INITMENU first): every
+    // item with text, owner-drawn ones as plain strings of their item data, without the bar's
+    // "Beta" marker (command 9011). The submenus are the bar's own: the copy never destroys them.
+    bool CopyFromMenuBar(HWND window, HMENU bar);
 
 private:
     // A menu handle taken over from an attached holder.
@@ -42,4 +46,5 @@ private:
     const LShortcut* shortcuts = nullptr;
     int shortcutCount = 0;
     OwnedSubmenu* submenus = nullptr;
+    bool sharesSubmenus = false; // the held menu's submenus belong to a menu bar
 };

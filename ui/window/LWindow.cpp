@@ -7,6 +7,7 @@
 #include "ui/graphics/AlignedText.h"
 #include "ui/window/DialogTheme.h"
 #include "ui/window/HelpTopics.h"
+#include "ui/window/LMouseHandler.h"
 #include "ui/window/SkinHooks.h"
 #include "ui/window/ThemeApiLoader.h"
 
@@ -37,6 +38,8 @@ LWindow::LWindow() = default;
 LWindow::~LWindow()
 {
     messageHook = nullptr;
+    if (mouseHandler)
+        mouseHandler->ForgetWindow(); // its records go with the map
     mouseHandler = nullptr;
     window = nullptr;
     DeleteDeferredObjects();
@@ -261,19 +264,37 @@ void LWindow::RemoveThemeColours()
 
 void LWindow::RepositionBalloonTip()
 {
-    if (!balloon.tip || !balloon.item)
+    if (!balloon.tip)
         return;
-    if (!IsWindowVisible(window) || IsIconic(window)) {
-        ShowWindow(balloon.tip, SW_HIDE);
+    if (!IsInSight()) {
+        // Out of sight the balloon has nothing to point at.
+        TOOLINFOW tool = {};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = window;
+        tool.uId = reinterpret_cast<UINT_PTR>(balloon.item);
+        SendMessageW(balloon.tip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+        CloseBalloon();
         return;
     }
+    if (!balloon.item)
+        return; // placed at a screen point
     RECT target = balloon.target;
     if (target.right <= 0)
         GetClientRect(balloon.item, &target);
-    POINT point = {(target.left + target.right) / 2, target.bottom + 2};
+    POINT point = {(target.left + target.right) / 2, (target.top + target.bottom) / 2 + 2};
     ClientToScreen(balloon.item, &point);
     SendMessageW(balloon.tip, TTM_TRACKPOSITION, 0, MAKELPARAM(point.x, point.y));
-    ShowWindow(balloon.tip, SW_SHOWNOACTIVATE);
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = window;
+    tool.uId = reinterpret_cast<UINT_PTR>(balloon.item);
+    SendMessageW(balloon.tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+}
+
+bool LWindow::IsInSight() const
+{
+    HWND root = GetAncestor(window, GA_ROOT);
+    return IsWindowVisible(window) && !IsIconic(root ? root : window);
 }
 
 bool LWindow::AddMenuHelp(UINT command, const wchar_t* text)

@@ -47,6 +47,12 @@ struct LBalloonTip {
     RECT target; // used when right > 0, otherwise the item's client area
 };
 
+// A closable tip with a clickable link, kept on the monitor (owned by the caller).
+struct LLinkTip {
+    HWND tip;
+    HWND target;
+};
+
 // Help texts shown in a tracking tooltip while the mouse moves over menu items.
 struct LMenuHelpNode {
     LMenuHelpNode* next;
@@ -105,6 +111,8 @@ public:
     virtual bool QueryOption() { return false; }
     // The library's message handling: handler list first, then the built-in steps.
     virtual INT_PTR HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+    // Height of the window's caption toolbar; 0 when it has none.
+    virtual int GetCaptionOffset() const { return 0; }
 
     // The dialog procedure of every dialog and modeless window of the library: binds the object
     // passed with WM_INITDIALOG and forwards every message to its HandleMessage.
@@ -312,11 +320,31 @@ public:
     bool CreateItemTooltip(HWND& holder, int id, const wchar_t* text);
     void AddTooltipWithShortcut(HWND& holder, int id, const wchar_t* text, const LShortcut* table, int count);
     bool AddTooltip(HWND& holder, int id, const wchar_t* text);
+    // New text for the item's tool, when the tooltip control exists.
+    void UpdateTooltipText(HWND holder, HWND item, const wchar_t* text);
+    // New text for the tool of item 2124, wrapped at 240 pixels.
+    void SetWideTooltipText(HWND holder, const wchar_t* text);
     // Moves the focus to the item and shows a balloon (TTI_* icon, optional title) pointing at it,
     // closed after 15 seconds or at the thread's next move, size, click, key or command.
     void ShowItemBalloon(int id, int icon, const wchar_t* title, const wchar_t* text);
+    void ShowItemWarningBalloon(int id, const wchar_t* text, const wchar_t* title);
+    // The same balloon for any window, at a screen point (without the focus move).
+    void ShowBalloonAt(HWND target, const wchar_t* text, int x, int y, const wchar_t* title);
+    // A balloon in a bold font (height in character cells) kept in the caller's record: no title, no
+    // closing timer; it goes with the window or when the record is shown again.
+    void ShowBoldBalloonAt(LBalloonTip& record, HWND target, const wchar_t* text, int x, int y, float height);
     void CloseBalloon();
     HWND BalloonWindow() const { return balloon.tip; }
+
+    // Link tips: created at first use for the target, shown at the screen point moved left to end
+    // inside the work area; hidden while the window is out of sight.
+    void ShowLinkTip(LLinkTip& record, HWND target, const wchar_t* text, int x, int y, const wchar_t* title);
+    void ShowItemLinkTip(LLinkTip& record, const wchar_t* text, int x, int y);
+    // "Click to visit our website" at the client point, below the caption toolbar.
+    void ShowWebsiteLinkTip(LLinkTip& record, int x, int y);
+    void CloseLinkTip(LLinkTip& record);
+    // ClientToScreen, then below the caption toolbar.
+    POINT ClientToScreenBelowCaptionBar(POINT point) const;
 
     // Colours of static items when the dark skin does not paint them: WM_CTLCOLORSTATIC records that
     // set a transparent background and the text colour and answer the brush. The panel brush is the
@@ -353,6 +381,8 @@ public:
     void CheckMenuCommand(int command, bool checked);
     // Relabels the item at the position of the window's menu as "text\tshortcut name".
     bool SetMenuItemWithShortcut(int position, const wchar_t* text, uint32_t shortcut);
+    // The same for the item of the command.
+    bool SetMenuItemShortcut(int command, const wchar_t* text, uint32_t shortcut);
     // Registers the help text shown while the mouse is over the menu command; false without memory.
     bool AddMenuHelp(UINT command, const wchar_t* text);
     // Shows a popup menu owned by the window (left button) at the cursor, respectively below an item
@@ -362,6 +392,10 @@ public:
 
 protected:
     static void CALLBACK BalloonTimerProc(HWND tip, UINT message, UINT_PTR id, DWORD time);
+    // A tip window of the tooltip class owned by the window.
+    HWND CreateTipWindow(DWORD exStyle, DWORD style) const;
+    // The window is shown and its top-level window is not minimised.
+    bool IsInSight() const;
     // Keeps the balloon tip pointed at its item while the window moves.
     void RepositionBalloonTip();
     void ShowMenuHelp(WPARAM wparam);

@@ -4,6 +4,7 @@
 #include "foundation/system/SystemInfo.h"
 #include "ui/graphics/AlignedText.h"
 #include "ui/skin/ControlDecorations.h"
+#include "ui/window/ToolInfo.h"
 
 #include <commctrl.h>
 #include <shlwapi.h>
@@ -153,12 +154,7 @@ bool LWindow::CreateItemTooltip(HWND& holder, int id, const wchar_t* text)
         SetWindowPos(holder, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     }
     wchar_t buffer[260];
-    TOOLINFOW tool = {};
-    tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = window;
-    tool.uId = reinterpret_cast<UINT_PTR>(item);
-    tool.lpszText = const_cast<wchar_t*>(text ? AlignedText(text, buffer) : L"");
+    TOOLINFOW tool = WindowTool(window, item, TTF_IDISHWND | TTF_SUBCLASS, text ? AlignedText(text, buffer) : L"");
     return SendMessageW(holder, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
 }
 
@@ -171,11 +167,7 @@ void LWindow::AddTooltipWithShortcut(HWND& holder, int id, const wchar_t* text, 
     const wchar_t* shown = TextWithShortcut(text, L" (", L")", table, count, id, buffer);
     if (shown == text)
         CopyToBufferW(buffer, text, 260); // at most 259 characters
-    TOOLINFOW tool = {};
-    tool.cbSize = sizeof(tool);
-    tool.hwnd = window;
-    tool.uId = reinterpret_cast<UINT_PTR>(item);
-    tool.lpszText = buffer;
+    TOOLINFOW tool = WindowTool(window, item, 0, buffer);
     SendMessageW(holder, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
@@ -197,4 +189,16 @@ bool LWindow::SetMenuItemWithShortcut(int position, const wchar_t* text, uint32_
     const wchar_t* shown = TextWithShortcut(text, L"\t", L"", &entry, 1, 0, buffer);
     const UINT id = GetMenuItemID(menu, position);
     return ModifyMenuW(menu, static_cast<UINT>(position), MF_BYPOSITION | MF_STRING, id, shown) != FALSE;
+}
+
+bool LWindow::SetMenuItemShortcut(int command, const wchar_t* text, uint32_t shortcut)
+{
+    HMENU menu = GetMenuOf(window);
+    if (!menu || !text)
+        return false;
+    const LShortcut entry = {shortcut, 0};
+    wchar_t buffer[260];
+    const wchar_t* shown = TextWithShortcut(text, L"\t", L"", &entry, 1, 0, buffer);
+    return ModifyMenuW(menu, static_cast<UINT>(command), MF_BYCOMMAND | MF_STRING, static_cast<UINT_PTR>(command),
+                       shown) != FALSE;
 }
