@@ -5,22 +5,49 @@
 #include <windows.h>
 
 // Window and panel background, statics' background, the text background of group-box captions.
-inline COLORREF GetSkinBackgroundColour() { return 0x4B4B4B; }
+inline COLORREF GetSkinBackgroundColour()
+{
+    return 0x4B4B4B;
+}
 // Inner line of group-box frames, upper line of etched frames.
-inline COLORREF GetSkinShadowLineColour() { return 0x202020; }
+inline COLORREF GetSkinShadowLineColour()
+{
+    return 0x202020;
+}
 // Text shadow of skinned statics and group-box captions; caption colour of skinned windows.
-inline COLORREF GetSkinDarkColour() { return 0x303030; }
+inline COLORREF GetSkinDarkColour()
+{
+    return 0x303030;
+}
 // Faces of skinned controls.
-inline COLORREF GetSkinControlColour() { return 0x404040; }
+inline COLORREF GetSkinControlColour()
+{
+    return 0x404040;
+}
 // Backgrounds of skinned controls.
-inline COLORREF GetSkinControlBackgroundColour() { return 0x4B4B4B; }
+inline COLORREF GetSkinControlBackgroundColour()
+{
+    return 0x4B4B4B;
+}
 // Hot (hovered) parts of skinned controls.
-inline COLORREF GetSkinHotColour() { return 0x5C5C5C; }
+inline COLORREF GetSkinHotColour()
+{
+    return 0x5C5C5C;
+}
 // Outer line of group-box frames, lower line of etched frames.
-inline COLORREF GetSkinLightLineColour() { return 0x646464; }
+inline COLORREF GetSkinLightLineColour()
+{
+    return 0x646464;
+}
 // Skinned scroll and icon parts.
-inline COLORREF GetSkinPartColour() { return 0x404040; }
-inline COLORREF GetSkinPartLightColour() { return 0x646464; }
+inline COLORREF GetSkinPartColour()
+{
+    return 0x404040;
+}
+inline COLORREF GetSkinPartLightColour()
+{
+    return 0x646464;
+}
 
 // Other fixed colours of the skin.
 constexpr COLORREF kSkinTextColour = 0xFFFFFF;

@@ -50,7 +50,7 @@ void ApplyDarkCaption(const ThemeApiLoader& loader, HWND window)
 
 void RestoreDefaultCaption(const ThemeApiLoader& loader, HWND window)
 {
-    if (!loader.DwmSetWindowAttribute || !IsWindows10OrLater() || !HasCaption(window))
+    if (!loader.DwmSetWindowAttribute || !IsWindows11OrLater() || !HasCaption(window))
         return;
     const DWORD colour = 0xFFFFFFFF; // the system default
     loader.DwmSetWindowAttribute(window, kDwmCaptionColour, &colour, sizeof(colour));

@@ -24,7 +24,7 @@ constexpr COLORREF kDarkCaptionColour = 0x303030;
 
 // On Windows 11 and later, a window with a caption gets the dark caption colour.
 void ApplyDarkCaption(const ThemeApiLoader& loader, HWND window);
-// On Windows 10 and later, a window with a caption gets the system's caption colour back.
+// On Windows 11 and later, a window with a caption gets the system's caption colour back.
 void RestoreDefaultCaption(const ThemeApiLoader& loader, HWND window);
 // Gives the open popup menu window (class "#32768") square corners; nothing without one.
 void SquarePopupMenuCorners();

@@ -242,10 +242,16 @@ INT_PTR LWindow::HandleCommand(WPARAM wparam)
 
 void LWindow::RemoveThemeColours()
 {
-    messageMap.Remove(WM_ERASEBKGND, EraseDialogBackground, 0);
-    messageMap.Remove(WM_CTLCOLORSTATIC, DialogControlColour, 0);
-    messageMap.Remove(WM_CTLCOLORDLG, DialogControlColour, 0);
-    messageMap.Remove(WM_CTLCOLORBTN, DialogControlColour, 0);
+    const struct {
+        UINT message;
+        LMessageHandler handler;
+    } themeRecords[] = {{WM_ERASEBKGND, EraseDialogBackground},
+                        {WM_CTLCOLORSTATIC, DialogControlColour},
+                        {WM_CTLCOLORDLG, DialogControlColour},
+                        {WM_CTLCOLORBTN, DialogControlColour}};
+    for (const auto& record : themeRecords)
+        if (messageMap.Contains(record.message, record.handler, 0))
+            messageMap.Remove(record.message, record.handler, 0);
     darkSkin = 0;
     if (window) {
         ThemeApiLoader loader;

@@ -296,11 +296,13 @@ public:
     HWND CreateSlider(int id);
     HWND CreateSliderEx(DWORD style, int id);
     void CreateOkCancelButtons();
+    // In skinned windows an owner-drawn flat button (the OK button blue); elsewhere a gradient face.
+    void SkinPushButton(int id);
     // The font list (id 3007): owner-drawn with strings; its items are itemHeight pixels high, or
     // 16 dialog units when itemHeight is 0.
     HWND CreateFontComboBox(int itemHeight = 0);
-    // A bitmap on a button (an image list with 0xC0C0C0 transparent where the button supports it);
-    // the window owns the bitmap and frees it when it is destroyed.
+    // A bitmap on a button with 0xC0C0C0 transparent: an icon under Wine, an image list where the
+    // button supports it, else the bitmap; the window owns the bitmap and frees it when it is destroyed.
     bool SetItemBitmap(int id, HBITMAP bitmap);
     bool SetItemBitmapResource(int id, int resourceId);
 
@@ -322,6 +324,23 @@ public:
     void SetPanelBackgroundBrush(HBRUSH brush);
     void SetItemTextColour(int id, COLORREF colour);
     void SetItemColours(int id, COLORREF colour, HBRUSH brush);
+
+    // A button whose rightmost part sends the drop command: the system's split button where themes
+    // allow it, else the library's own drop-down part.
+    void MakeSplitButton(int id, int dropCommand);
+    // Dark look: the panel static (item 998) takes the brush's colour; light look: a colour record.
+    void SetBannerBrush(HBRUSH brush);
+    // A static that opens the link (at most 8,193 characters) with the shell when clicked, or sends the
+    // parent WM_COMMAND with its id without a link; underlined, hand cursor, link colours.
+    void MakeHyperlink(int id, const wchar_t* link);
+    // Separator lines below entries of a combo box's list (at most 10); entries become 3 pixels taller.
+    void AddComboSeparator(int id, int index);
+    void AddComboSeparatorAfterLast(int id);
+    void RemoveComboSeparators(int id);
+    // The shared icon resource on a button (in the dark look also a cached greyed copy).
+    void SetItemIcon(int id, const wchar_t* iconResource);
+    // Small icons from the zero-ended list of icon resource ids for the tree view item 100.
+    void SetTreeIcons(const int* iconIds);
 
     // Menus of the window.
     // Removes the dark look's handlers, clears the dark-skin flag and gives a captioned window the

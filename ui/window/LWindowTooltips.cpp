@@ -3,6 +3,7 @@
 
 #include "foundation/system/SystemInfo.h"
 #include "ui/graphics/AlignedText.h"
+#include "ui/skin/ControlDecorations.h"
 
 #include <commctrl.h>
 #include <shlwapi.h>
@@ -29,23 +30,57 @@ INT_PTR FreeItemBitmap(LWindow*, const LMessageParams*, LHandlerData* data)
         ImageList_Destroy(reinterpret_cast<HIMAGELIST>(data->context));
     if (data->key)
         DeleteObject(reinterpret_cast<HBITMAP>(data->key));
-    data->key = data->context = 0;
+    if (data->extra)
+        DestroyIcon(reinterpret_cast<HICON>(data->extra));
+    data->key = data->context = data->extra = 0;
     return 0;
 }
 
-// Buttons of common controls 6 (and Wine's) take image lists.
-bool ButtonsTakeImageLists()
+// An icon of the bitmap with light grey (0xC0C0C0) transparent; null when it cannot be made.
+HICON IconFromBitmap(HBITMAP bitmap)
 {
-    if (IsRunningOnWine())
-        return true;
-    HMODULE library = GetModuleHandleW(L"comctl32.dll");
-    using GetVersionFunction = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
-    auto getVersion = library ? reinterpret_cast<GetVersionFunction>(
-                                        reinterpret_cast<void*>(GetProcAddress(library, "DllGetVersion")))
-                              : nullptr;
-    DLLVERSIONINFO info = {};
-    info.cbSize = sizeof(info);
-    return getVersion && SUCCEEDED(getVersion(&info)) && info.dwMajorVersion >= 6;
+    BITMAP info = {};
+    if (!GetObjectW(bitmap, sizeof(info), &info) || info.bmWidth <= 0 || info.bmHeight == 0)
+        return nullptr;
+    const int width = info.bmWidth;
+    const int height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
+    HDC screen = GetDC(nullptr);
+    HDC source = CreateCompatibleDC(screen);
+    HDC target = CreateCompatibleDC(screen);
+    HBITMAP colour = CreateCompatibleBitmap(screen, width, height);
+    HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
+    ReleaseDC(nullptr, screen);
+    HICON icon = nullptr;
+    if (source && target && colour && mask) {
+        HGDIOBJ oldSource = SelectObject(source, bitmap);
+        // The mask: white where the bitmap is light grey.
+        HGDIOBJ oldTarget = SelectObject(target, mask);
+        SetBkColor(source, RGB(0xC0, 0xC0, 0xC0));
+        BitBlt(target, 0, 0, width, height, source, 0, 0, SRCCOPY);
+        // The colour image: black where transparent.
+        SelectObject(target, colour);
+        BitBlt(target, 0, 0, width, height, source, 0, 0, SRCCOPY);
+        HDC maskDc = CreateCompatibleDC(target);
+        HGDIOBJ oldMask = SelectObject(maskDc, mask);
+        SetBkColor(target, RGB(255, 255, 255));
+        SetTextColor(target, RGB(0, 0, 0));
+        BitBlt(target, 0, 0, width, height, maskDc, 0, 0, 0x00220326); // DSna: clear the masked pixels
+        SelectObject(maskDc, oldMask);
+        DeleteDC(maskDc);
+        SelectObject(target, oldTarget);
+        SelectObject(source, oldSource);
+        ICONINFO iconInfo = {TRUE, 0, 0, mask, colour};
+        icon = CreateIconIndirect(&iconInfo);
+    }
+    if (source)
+        DeleteDC(source);
+    if (target)
+        DeleteDC(target);
+    if (colour)
+        DeleteObject(colour);
+    if (mask)
+        DeleteObject(mask);
+    return icon;
 }
 
 } // namespace
@@ -66,7 +101,13 @@ bool LWindow::SetItemBitmap(int id, HBITMAP bitmap)
     if (!button || !bitmap)
         return false;
     HIMAGELIST list = nullptr;
-    if (ButtonsTakeImageLists()) {
+    HICON icon = nullptr;
+    if (IsRunningOnWine()) {
+        // Wine's buttons draw image lists poorly: the picture goes on as an icon.
+        icon = IconFromBitmap(bitmap);
+        if (icon)
+            SendMessageW(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
+    } else if (CommonControls6OrLater()) {
         BITMAP info = {};
         GetObjectW(bitmap, sizeof(info), &info);
         list = ImageList_Create(info.bmWidth, info.bmHeight, ILC_COLOR24 | ILC_MASK, 1, 0);
@@ -78,16 +119,18 @@ bool LWindow::SetItemBitmap(int id, HBITMAP bitmap)
             list = nullptr;
         }
     }
-    if (!list)
+    if (!list && !icon)
         SendMessageW(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
-    return messageMap.AddKeyed(WM_DESTROY, FreeItemBitmap, reinterpret_cast<uintptr_t>(bitmap),
-                               reinterpret_cast<uintptr_t>(list));
+    return messageMap.Add(WM_DESTROY, FreeItemBitmap, reinterpret_cast<uintptr_t>(bitmap),
+                          reinterpret_cast<uintptr_t>(list), reinterpret_cast<uintptr_t>(icon));
 }
 
 bool LWindow::SetItemBitmapResource(int id, int resourceId)
 {
+    // Without image lists the button shows the bitmap itself: its grey becomes the button face.
+    const UINT flags = CommonControls6OrLater() || IsRunningOnWine() ? 0 : LR_LOADMAP3DCOLORS | LR_LOADTRANSPARENT;
     auto bitmap = static_cast<HBITMAP>(
-            LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, 0));
+            LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, flags));
     if (!bitmap)
         return false;
     if (SetItemBitmap(id, bitmap))

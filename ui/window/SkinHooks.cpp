@@ -1,12 +1,7 @@
 #include "ui/window/SkinHooks.h"
 
-// The standard controls are not skinned yet: every control keeps the system's look and state.
-
-void SkinChildControls(LWindow*)
-{}
-
-void SkinCreatedControl(LWindow*, HWND, LSkinKind)
-{}
+// The skinned buttons' own state and the skinned list companions are not kept yet: every such control
+// keeps the system's state.
 
 bool GetSkinnedCheck(HWND, bool, bool&)
 {
@@ -14,11 +9,6 @@ bool GetSkinnedCheck(HWND, bool, bool&)
 }
 
 bool SetSkinnedCheck(HWND, bool)
-{
-    return false;
-}
-
-bool SetSkinnedStaticColours(HWND, COLORREF, HBRUSH)
 {
     return false;
 }

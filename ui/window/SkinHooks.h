@@ -24,6 +24,8 @@ enum class LSkinKind {
 // Skins every child control of a dialog by its class (at WM_INITDIALOG of a window whose dark-skin
 // flag was clear).
 void SkinChildControls(LWindow* window);
+// Skins one child control of a dialog by its class and style (the step SkinChildControls runs for each).
+void SkinChildControl(LWindow* window, HWND child);
 // Skins one control the window created itself.
 void SkinCreatedControl(LWindow* window, HWND control, LSkinKind kind);
 // The checked state kept by a skinned button; false when the button keeps no skinned state.

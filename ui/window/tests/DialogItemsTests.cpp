@@ -331,7 +331,8 @@ TEST(DialogItems, CreatedControlsTakeTheWindowFontAndAreAddressedById)
     ASSERT_NE(w.CreateComboBox(305), nullptr);
     EXPECT_EQ(w.AddComboString(305, L"one"), 0);
     ASSERT_NE(w.CreateSeparator(306), nullptr);
-    EXPECT_EQ(GetWindowLongW(w.Item(306), GWL_STYLE) & SS_TYPEMASK, SS_ETCHEDHORZ);
+    // In the dark look the skin draws the separator's line itself.
+    EXPECT_EQ(GetWindowLongW(w.Item(306), GWL_STYLE) & SS_TYPEMASK, w.IsSkinned() ? SS_OWNERDRAW : SS_ETCHEDHORZ);
 
     // Measuring in the window's font: a wrapped text grows taller at a smaller width.
     const wchar_t* words = L"several words that wrap onto more than one line";

@@ -211,6 +211,8 @@ TEST(WindowDispatch, ItemColourRecordsAnswerTheirItemsOnly)
 {
     Demo<> demo;
     RecordingDialog& d = demo.object;
+    // The records are the light look's: in the dark look the skin paints the statics itself.
+    d.SetSkinned(false);
     HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
     d.SetItemColours(kLabel, RGB(200, 0, 0), brush);
     d.SetItemTextColour(kCheck, RGB(0, 200, 0));

@@ -1,0 +1,311 @@
+#include "ui/controls/LScrollPanel.h"
+
+#include "ui/controls/ScrollStepping.h"
+#include "ui/controls/ScrollBarGeometry.h"
+#include "ui/graphics/LGraphics.h"
+#include "ui/skin/SkinDrawing.h"
+#include "ui/window/LWindow.h"
+
+namespace {
+
+SCROLLINFO ReadBar(HWND window, int bar, UINT mask)
+{
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = mask;
+    if (!GetScrollInfo(window, bar, &info))
+        info = SCROLLINFO{sizeof(info), mask, 0, 0, 0, 0, 0};
+    return info;
+}
+
+void SetRangeAndPage(HWND window, int bar, int maximum, int page)
+{
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    info.nMin = 0;
+    info.nMax = maximum;
+    info.nPage = static_cast<UINT>(page);
+    SetScrollInfo(window, bar, &info, TRUE);
+}
+
+void SetPage(HWND window, int bar, int page)
+{
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_PAGE;
+    info.nPage = static_cast<UINT>(page);
+    SetScrollInfo(window, bar, &info, TRUE);
+}
+
+// Content length, page and position of one direction after a measure.
+void FitPosition(int content, int page, int& position)
+{
+    if (content < page)
+        position = 0;
+    else if (position > content - page)
+        position = content - page;
+    if (position < 0)
+        position = 0;
+}
+
+} // namespace
+
+bool LScrollPanel::IsSkinned() const
+{
+    return m_owner && m_owner->IsSkinned();
+}
+
+void LScrollPanel::AttachToDialogItem(LWindow* owner, int id)
+{
+    LImeCustomControl::AttachToDialogItem(owner, id);
+    if (!m_window)
+        return;
+    if (IsSkinned()) {
+        // The skinned bars stand over the panel's own: the panel must not paint over them.
+        SetWindowLongPtrW(m_window, GWL_STYLE, GetWindowLongPtrW(m_window, GWL_STYLE) | WS_CLIPSIBLINGS);
+        PlaceSkinnedScrollBars();
+    }
+    UpdateScrollBars();
+}
+
+void LScrollPanel::UpdateScrollBars()
+{
+    if (!m_window)
+        return;
+    // A panel showing the end of its content keeps showing the end when only its size changes.
+    const bool atBottom = m_scrollY > 0 && m_scrollY >= m_contentHeight - m_pageHeight;
+    const bool atRight = m_scrollX > 0 && m_scrollX >= m_contentWidth - m_pageWidth;
+
+    int contentHeight = 0;
+    int contentWidth = 0;
+    {
+        HDC dc = GetDC(m_window);
+        RECT rect = {};
+        GetWindowRect(m_window, &rect);
+        LGraphics graphics;
+        graphics.AttachDC(dc, RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top});
+        graphics.AttachGdip();
+        DrawContent(graphics, contentHeight, contentWidth, true);
+        graphics.ReleaseGdip();
+        ReleaseDC(m_window, dc);
+    }
+
+    RECT before = {};
+    GetClientRect(m_window, &before);
+    bool verticalSet = false;
+    bool horizontalSet = false;
+    if (contentHeight >= 1) {
+        m_pageHeight = before.bottom + 1;
+        if (atBottom && contentHeight == m_contentHeight)
+            m_scrollY = contentHeight;
+        m_contentHeight = contentHeight;
+        FitPosition(contentHeight, m_pageHeight, m_scrollY);
+        m_appliedY = m_scrollY;
+        SetRangeAndPage(m_window, SB_VERT, contentHeight, m_pageHeight);
+        verticalSet = true;
+    }
+    if (contentWidth >= 1) {
+        m_pageWidth = before.right + 1;
+        if (atRight && contentWidth == m_contentWidth)
+            m_scrollX = contentWidth;
+        m_contentWidth = contentWidth;
+        FitPosition(contentWidth, m_pageWidth, m_scrollX);
+        m_appliedX = m_scrollX;
+        SetRangeAndPage(m_window, SB_HORZ, contentWidth, m_pageWidth);
+        horizontalSet = true;
+    }
+
+    // A bar that appeared or went away changed the client size: the pages follow.
+    RECT after = {};
+    GetClientRect(m_window, &after);
+    if (after.bottom != before.bottom && m_contentHeight >= 1) {
+        m_pageHeight = after.bottom + 1;
+        SetPage(m_window, SB_VERT, m_pageHeight);
+        verticalSet = true;
+    }
+    if (after.right != before.right && m_contentWidth >= 1) {
+        m_pageWidth = after.right + 1;
+        SetPage(m_window, SB_HORZ, m_pageWidth);
+        horizontalSet = true;
+    }
+    if (after.bottom != before.bottom || after.right != before.right) {
+        width = after.right;
+        height = after.bottom;
+    }
+
+    InvalidateRect(m_window, nullptr, FALSE);
+    if (IsSkinned()) {
+        if (verticalSet)
+            InvalidateSkinnedBar(kPanelVerticalBarId);
+        if (horizontalSet)
+            InvalidateSkinnedBar(kPanelHorizontalBarId);
+    }
+}
+
+void LScrollPanel::ScrollToY(int y)
+{
+    if (!m_window)
+        return;
+    const SCROLLINFO info = ReadBar(m_window, SB_VERT, SIF_RANGE | SIF_PAGE);
+    const bool skinned = IsSkinned();
+    if (skinned)
+        InvalidateSkinnedBar(kPanelVerticalBarId);
+    m_scrollY = ClampScrollPosition(info, y);
+    SCROLLINFO position = {sizeof(position), SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, m_scrollY, 0};
+    SetScrollInfo(m_window, SB_VERT, &position, TRUE);
+    if (skinned)
+        RedrawSkinnedBar(kPanelVerticalBarId);
+}
+
+void LScrollPanel::ScrollToX(int x)
+{
+    if (!m_window)
+        return;
+    const SCROLLINFO info = ReadBar(m_window, SB_HORZ, SIF_RANGE | SIF_PAGE);
+    const bool skinned = IsSkinned();
+    if (skinned)
+        InvalidateSkinnedBar(kPanelHorizontalBarId);
+    m_scrollX = ClampScrollPosition(info, x);
+    SCROLLINFO position = {sizeof(position), SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, m_scrollX, 0};
+    SetScrollInfo(m_window, SB_HORZ, &position, TRUE);
+    if (skinned)
+        RedrawSkinnedBar(kPanelHorizontalBarId);
+}
+
+void LScrollPanel::ScrollToTop()
+{
+    m_scrollX = 0;
+    m_scrollY = 0;
+    if (!m_window)
+        return;
+    SetScrollPos(m_window, SB_HORZ, 0, TRUE);
+    SetScrollPos(m_window, SB_VERT, 0, TRUE);
+}
+
+void LScrollPanel::ApplyScroll()
+{
+    if (!m_window)
+        return;
+    const int dx = m_appliedX - m_scrollX;
+    const int dy = m_appliedY - m_scrollY;
+    if (dx == 0 && dy == 0)
+        return;
+    ScrollWindowEx(m_window, dx, dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_SCROLLCHILDREN);
+    m_appliedX = m_scrollX;
+    m_appliedY = m_scrollY;
+    if (IsSkinned()) {
+        RedrawSkinnedBar(kPanelVerticalBarId);
+        RedrawSkinnedBar(kPanelHorizontalBarId);
+    }
+}
+
+void LScrollPanel::OnMouseWheel(int, int, int delta)
+{
+    ScrollToY(m_scrollY - delta);
+    ApplyScroll();
+}
+
+void LScrollPanel::Paint(LGraphics& graphics)
+{
+    int contentHeight = 0;
+    int contentWidth = 0;
+    DrawContent(graphics, contentHeight, contentWidth, false);
+}
+
+void LScrollPanel::HandleScroll(int bar, int code)
+{
+    const SCROLLINFO info = ReadBar(m_window, bar, SIF_ALL);
+    int position = 0;
+    if (!StepScrollPosition(info, code, position))
+        return;
+    if (bar == SB_VERT)
+        ScrollToY(position);
+    else
+        ScrollToX(position);
+    ApplyScroll();
+}
+
+RECT LScrollPanel::GetVerticalBarRect() const
+{
+    return BarRect(m_window, OBJID_VSCROLL);
+}
+
+RECT LScrollPanel::GetHorizontalBarRect() const
+{
+    return BarRect(m_window, OBJID_HSCROLL);
+}
+
+void LScrollPanel::InvalidateSkinnedBar(int id)
+{
+    HWND bar = m_owner ? m_owner->Item(id) : nullptr;
+    if (bar)
+        InvalidateRect(bar, nullptr, TRUE);
+}
+
+void LScrollPanel::RedrawSkinnedBar(int id)
+{
+    HWND bar = m_owner ? m_owner->Item(id) : nullptr;
+    if (bar)
+        RedrawWindow(bar, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void LScrollPanel::PaintSkinnedFrame()
+{
+    HDC dc = GetWindowDC(m_window);
+    if (!dc)
+        return;
+    RECT rect = {};
+    GetWindowRect(m_window, &rect);
+    OffsetRect(&rect, -rect.left, -rect.top);
+    const bool enabled = IsWindowEnabled(m_window) != FALSE;
+    // A light line along the right and bottom edges, a dark outline and an inner outline inside it.
+    DrawEdgeLines(enabled ? 0x646464 : 0x5C5C5C, rect, dc, false);
+    RECT outer = {rect.left, rect.top, rect.right - 1, rect.bottom - 1};
+    FrameRectangle(enabled ? 0x000000 : 0x303030, outer, dc);
+    InflateRect(&outer, -1, -1);
+    FrameRectangle(enabled ? 0x303030 : 0x4B4B4B, outer, dc);
+    if (BarShown(m_window, OBJID_VSCROLL) && BarShown(m_window, OBJID_HSCROLL)) {
+        RECT vertical = GetVerticalBarRect();
+        RECT horizontal = GetHorizontalBarRect();
+        RECT window = {};
+        GetWindowRect(m_window, &window);
+        const RECT corner = {vertical.left - window.left, horizontal.top - window.top, vertical.right - window.left,
+                             horizontal.bottom - window.top};
+        FillSolid(0x303030, dc, corner);
+    }
+    ReleaseDC(m_window, dc);
+}
+
+LRESULT LScrollPanel::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_SIZE:
+        ReadClientSize();
+        OnSize();
+        UpdateScrollBars();
+        return 0;
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_SIZING:
+        PlaceSkinnedScrollBars();
+        break;
+    case WM_NCPAINT:
+        if (IsSkinned()) {
+            // The system draws the bars; the skin draws the frame over its edge.
+            DefWindowProcW(window, message, wparam, lparam);
+            PaintSkinnedFrame();
+            return 0;
+        }
+        break;
+    case WM_VSCROLL:
+        HandleScroll(SB_VERT, LOWORD(wparam));
+        return 0;
+    case WM_HSCROLL:
+        HandleScroll(SB_HORZ, LOWORD(wparam));
+        return 0;
+    default:
+        break;
+    }
+    return LImeCustomControl::WindowProc(window, message, wparam, lparam);
+}

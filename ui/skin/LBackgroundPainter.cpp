@@ -1,0 +1,72 @@
+#include "ui/skin/LBackgroundPainter.h"
+
+#include "ui/graphics/LGraphics.h"
+#include "ui/skin/ControlDecorations.h"
+#include "ui/skin/SkinDrawing.h"
+
+namespace {
+
+void GradientHorizontal(const RECT& rect, COLORREF left, HDC dc, COLORREF right)
+{
+    TRIVERTEX vertices[2] = {};
+    vertices[0] = {rect.left,
+                   rect.top,
+                   static_cast<COLOR16>(GetRValue(left) << 8),
+                   static_cast<COLOR16>(GetGValue(left) << 8),
+                   static_cast<COLOR16>(GetBValue(left) << 8),
+                   0};
+    vertices[1] = {rect.right,
+                   rect.bottom,
+                   static_cast<COLOR16>(GetRValue(right) << 8),
+                   static_cast<COLOR16>(GetGValue(right) << 8),
+                   static_cast<COLOR16>(GetBValue(right) << 8),
+                   0};
+    GRADIENT_RECT index = {0, 1};
+    if (!GradientFill(dc, vertices, 2, &index, 1, GRADIENT_FILL_RECT_H))
+        FillSolid(left, dc, rect);
+}
+
+} // namespace
+
+void LBackgroundPainter::FillBackground(HWND window, HDC dc, const RECT& rect)
+{
+    switch (mode) {
+    case kBackgroundSolid:
+        FillSolid(firstColour, dc, rect);
+        break;
+    case kBackgroundBrush:
+        if (brush.Brush())
+            FillRect(dc, &rect, brush.Brush());
+        break;
+    case kBackgroundBitmap:
+        StretchBitmap(dc, bitmap, rect);
+        break;
+    case kBackgroundGradientV:
+        GradientVertical(rect, secondColour, dc, firstColour);
+        break;
+    case kBackgroundGradientH:
+        GradientHorizontal(rect, firstColour, dc, secondColour);
+        break;
+    case kBackgroundParentStatic: {
+        HWND parent = window ? GetParent(window) : nullptr;
+        auto answer =
+                parent ? reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                                               reinterpret_cast<LPARAM>(window)))
+                       : nullptr;
+        if (answer)
+            FillRect(dc, &rect, answer);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void LBackgroundPainter::Paint(HWND window, HDC dc, const RECT& rect)
+{
+    FillBackground(window, dc, rect);
+    SetBkMode(dc, TRANSPARENT);
+    LGraphics graphics;
+    graphics.AttachDC(dc, rect);
+    DrawContent(window, graphics, rect);
+}
