@@ -2,6 +2,7 @@
 #include "ui/bars/LTabbedToolBar.h"
 
 #include "ui/bars/ToolBarMenus.h"
+#include "ui/bars/ToolBarText.h"
 
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/settings/LSettings.h"
@@ -16,11 +17,7 @@ namespace {
 // Copies at most 259 characters.
 void CopyText(wchar_t (&target)[260], const wchar_t* text)
 {
-    if (!text)
-        text = L"";
-    const size_t length = std::min<size_t>(wcslen(text), 259);
-    wmemcpy(target, text, length);
-    target[length] = 0;
+    CopyToBufferW(target, text, 260);
 }
 
 ToolBarPopups g_systemPopups;
@@ -184,9 +181,7 @@ int LTabbedToolBar::BuildTabs(const ToolBarTabDecl* tabs)
     CopyText(menu.label, L"Menu");
     wchar_t altName[260];
     ShortcutKeyName(VK_MENU, altName);
-    wchar_t tooltip[260];
-    swprintf(tooltip, 260, L"%ls (%ls)", L"Show full menu", altName);
-    CopyText(menu.tooltip, tooltip);
+    JoinText(menu.tooltip, {L"Show full menu", L" (", altName, L")"});
     for (int i = 0; i < declared; ++i) {
         ToolBarTab& tab = m_tabs[static_cast<size_t>(i) + 1];
         tab.command = tabs[i].command;
@@ -493,6 +488,19 @@ bool LTabbedToolBar::HandleKeyMessage(UINT message, WPARAM key)
     return false;
 }
 
+bool ToolBarKeyHook::ConsumeMessage(MSG& message)
+{
+    switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        return m_bar.HandleKeyMessage(message.message, message.wParam);
+    default:
+        return false;
+    }
+}
+
 void LTabbedToolBar::SetAltGesture(bool active)
 {
     if (active)
@@ -509,7 +517,7 @@ void LTabbedToolBar::AddSearchEntries(void* index)
             if (item.hidden)
                 continue;
             ToolBarSearchEntry entry = {item.command, item.label, item.tooltip, {}, -1};
-            swprintf(entry.category, 260, L"Toolbar - %ls", tab.label);
+            JoinText(entry.category, {L"Toolbar - ", tab.label});
             entries.push_back(entry);
         }
     }

@@ -8,6 +8,7 @@
 #include "ui/graphics/LFont.h"
 #include "ui/graphics/LResourceBitmap.h"
 #include "ui/window/LMenu.h"
+#include "ui/window/LWindow.h"
 
 #include <windows.h>
 
@@ -237,6 +238,10 @@ public:
     HWND TooltipWindow() const { return m_tooltip; }
     const wchar_t* TooltipText() const { return m_tooltipText; }
     LWindow* Parent() const { return m_parent; }
+    int HelpButtonX() const { return m_helpX; }
+    int HelpMenuButtonX() const { return m_helpMenuX; }
+    bool IsBetaNoticeShown() const { return m_betaShown; }
+    RECT BetaNoticeRect() const { return m_betaRect; }
     COLORREF BandColour() const { return m_bandColour; }
     COLORREF OutlineColour() const { return m_outlineColour; }
 
@@ -318,6 +323,16 @@ private:
     int m_emphasisedTab = -1;
     ToolBarServices* m_services = nullptr;
     ToolBarPopups* m_popups = nullptr;
+};
+
+// Offers the thread's key messages to the bar before they are dispatched (the main window's hook).
+class ToolBarKeyHook : public LMessageHook {
+public:
+    explicit ToolBarKeyHook(LTabbedToolBar& bar) : m_bar(bar) {}
+    bool ConsumeMessage(MSG& message) override;
+
+private:
+    LTabbedToolBar& m_bar;
 };
 
 // The editor's handle on the bar: every operation does nothing (0, false, null) without a bar.

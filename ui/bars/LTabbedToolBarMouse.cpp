@@ -2,6 +2,7 @@
 #include "ui/bars/LTabbedToolBar.h"
 
 #include "ui/bars/ToolBarMenus.h"
+#include "ui/bars/ToolBarText.h"
 #include "ui/window/LWindow.h"
 
 #include <cwchar>
@@ -236,7 +237,7 @@ void LTabbedToolBar::OnMouseMove(int x, int y)
     if (code == 1) {
         wchar_t text[260], key[260];
         ShortcutKeyName(VK_F1, key);
-        swprintf(text, 260, L"%ls (%ls)", L"Show the program help pages", key);
+        JoinText(text, {L"Show the program help pages", L" (", key, L")"});
         SetTooltip(text);
         return;
     }
@@ -262,9 +263,9 @@ void LTabbedToolBar::OnMouseMove(int x, int y)
             item.tooltipShown = true;
             wchar_t text[260];
             if (item.shortcutText[0] && item.tooltip[0])
-                swprintf(text, 260, L"%ls (%ls)", item.tooltip, item.shortcutText);
+                JoinText(text, {item.tooltip, L" (", item.shortcutText, L")"});
             else
-                swprintf(text, 260, L"%ls", item.tooltip);
+                JoinText(text, {item.tooltip});
             SetTooltip(text);
         }
         return;
@@ -409,7 +410,7 @@ void LTabbedToolBar::ShowOverflowMenu()
         pendingSeparator = false;
         wchar_t text[260];
         const bool split = item.IsSplit() && !item.IsDropDown();
-        swprintf(text, 260, item.IsSplit() ? L"%ls..." : L"%ls", item.label);
+        JoinText(text, {item.label, item.IsSplit() ? L"..." : L""});
         AppendMenuCommand(menu, split ? item.alternateCommand : item.command, text, item.shortcutText, item.enabled,
                           item.checked);
         ++entries;

@@ -1,6 +1,7 @@
 #include "ui/bars/ToolBarMenus.h"
 
 #include "ui/bars/LTabbedToolBar.h"
+#include "ui/bars/ToolBarText.h"
 #include "ui/window/LMenu.h"
 #include "ui/window/LWindow.h"
 
@@ -54,10 +55,7 @@ void AppendMenuCommand(LMenu& holder, int command, const wchar_t* text, const wc
                        bool checked)
 {
     wchar_t buffer[260];
-    if (shortcut && *shortcut)
-        swprintf(buffer, 260, L"%ls\t%ls", text, shortcut);
-    else
-        swprintf(buffer, 260, L"%ls", text);
+    JoinText(buffer, {text, shortcut && *shortcut ? L"\t" : L"", shortcut});
     holder.AppendItemEnabled(command, buffer, enabled);
     if (checked)
         holder.CheckItem(command, true);

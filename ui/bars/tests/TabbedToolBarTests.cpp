@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -644,4 +645,147 @@ TEST(TabbedToolBar, ColourSetsFollowTheWindowsVersion)
         Pump();
         EXPECT_TRUE(d.bar.Tab(1).items[0].drawn);
     }
+}
+
+namespace {
+
+class FakeServices : public ToolBarServices {
+public:
+    bool beta = true;
+    std::vector<std::wstring> entries; // "command label|category"
+    bool IsNewBetaRelease() override { return beta; }
+    void AddFeatureSearchEntries(void*, const ToolBarSearchEntry* list, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            entries.push_back(std::to_wstring(list[i].command) + L" " + list[i].label + L"|" + list[i].category + L"|" +
+                              std::to_wstring(list[i].value));
+    }
+};
+
+} // namespace
+
+TEST(TabbedToolBar, RightHandButtonsAndBetaNotice)
+{
+    FakeServices services;
+    uitest::Demo<> demo;
+    HMENU menu = CreateMenu();
+    HMENU help = CreatePopupMenu();
+    AppendMenuW(help, MF_STRING, 40002, L"&About");
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"&Help");
+    SetMenu(demo.handle, menu);
+    FakePopups popups;
+    TestBar bar;
+    bar.SetServices(&services);
+    bar.SetPopups(&popups);
+    ASSERT_TRUE(bar.Create(nullptr, &demo.object, kTabs));
+    int y = 0;
+    bar.PlaceInWindow(y, 600);
+    ShowWindow(demo.handle, SW_SHOWNOACTIVATE);
+    UpdateWindow(bar.Handle());
+    Pump();
+    demo.object.Reset();
+
+    const int size = demo.object.CharHeightsToPixels(1.25f);
+    const int middle = bar.TabRowHeight() / 2;
+    EXPECT_EQ(bar.HelpMenuButtonX(), bar.HelpButtonX() + demo.object.CharWidthsToPixels(0.5f) + size);
+    ASSERT_TRUE(bar.IsBetaNoticeShown());
+    const RECT beta = bar.BetaNoticeRect();
+    EXPECT_LT(beta.right, bar.HelpButtonX());
+
+    struct Hover {
+        int x;
+        const wchar_t* tooltip;
+    } hovers[] = {
+            {bar.HelpButtonX() + 2, L"Show the program help pages (F1)"},
+            {bar.HelpMenuButtonX() + 2, L"Show the help menu"},
+            {(beta.left + beta.right) / 2,
+             L"This is a new beta release of Quorvel. Click to find out more or report problems."},
+    };
+    for (const Hover& h : hovers) {
+        SendMessageW(bar.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(h.x, middle));
+        EXPECT_STREQ(bar.TooltipText(), h.tooltip);
+    }
+
+    // The help button runs the window's help on release over it.
+    SendMessageW(bar.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bar.HelpButtonX() + 2, middle));
+    SendMessageW(bar.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(bar.HelpButtonX() + 2, middle));
+    EXPECT_EQ(demo.object.helpCount, 1);
+    // The help-menu button opens the "&Help" submenu right-aligned under the tab row.
+    SendMessageW(bar.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bar.HelpMenuButtonX() + 2, middle));
+    SendMessageW(bar.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(bar.HelpMenuButtonX() + 2, middle));
+    ASSERT_EQ(popups.shown.size(), 1u);
+    EXPECT_EQ(popups.shown[0].entries, std::vector<std::wstring>{L"&About=40002"});
+    EXPECT_EQ(popups.shown[0].x, bar.width);
+    EXPECT_EQ(popups.shown[0].y, bar.TabRowHeight());
+    EXPECT_TRUE(popups.shown[0].rightAligned);
+    // The beta notice posts its command on the press.
+    SendMessageW(bar.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((beta.left + beta.right) / 2, middle));
+    SendMessageW(bar.Handle(), WM_LBUTTONUP, 0, MAKELPARAM((beta.left + beta.right) / 2, middle));
+    Pump();
+    EXPECT_EQ(demo.object.commands, std::vector<WPARAM>{kBetaNoticeCommand});
+
+    // Feature-search entries: every shown item with its tab's category.
+    bar.HideCommand(3002);
+    bar.AddSearchEntries(nullptr);
+    ASSERT_FALSE(services.entries.empty());
+    EXPECT_EQ(services.entries[0], L"3001 One|Toolbar - First|-1");
+    for (const std::wstring& entry : services.entries)
+        EXPECT_EQ(entry.find(L"3002 "), std::wstring::npos);
+    EXPECT_NE(std::find(services.entries.begin(), services.entries.end(), L"3101 Alpha|Toolbar - Second|-1"),
+              services.entries.end());
+}
+
+TEST(TabbedToolBar, LongTextsAreCutAndKeysArriveThroughTheHook)
+{
+    BarDemo d(kTabs);
+    LTabbedToolBar& bar = d.bar;
+    bar.width = 1000;
+    bar.LayoutRow(1);
+    const std::wstring tip(259, L't');
+    ToolBarItemDecl decl = {3200, 0, L"Long", tip.c_str(), 0, 0};
+    bar.InsertItem(1, decl, 3006, true, kShortcutCtrl | kShortcutShift | 'L');
+    bar.LayoutRow(1);
+    int tab = 0, index = 0;
+    ASSERT_TRUE(bar.FindItemById(tab, 3200, index));
+    const POINT at = Centre(bar.Tab(tab).items[index]);
+    d.Send(WM_MOUSEMOVE, at.x, at.y);
+    EXPECT_EQ(wcslen(bar.TooltipText()), 259u);
+    EXPECT_EQ(std::wstring(bar.TooltipText()), tip);
+
+    ToolBarKeyHook hook(bar);
+    MSG alt = {bar.Handle(), WM_SYSKEYUP, VK_MENU, 0, 0, {}};
+    MSG letter = {bar.Handle(), WM_KEYDOWN, 'A', 0, 0, {}};
+    MSG paint = {bar.Handle(), WM_PAINT, 0, 0, 0, {}};
+    EXPECT_TRUE(hook.ConsumeMessage(alt));
+    EXPECT_EQ(d.popups.shown.size(), 1u);
+    EXPECT_FALSE(hook.ConsumeMessage(letter));
+    EXPECT_FALSE(hook.ConsumeMessage(paint));
+}
+
+TEST(TabbedToolBar, CommandBalloonSelectsTheTabOfTheCommand)
+{
+    BarDemo d(kTabs);
+    ShowWindow(d.demo.handle, SW_SHOWNOACTIVATE);
+    UpdateWindow(d.bar.Handle());
+    Pump();
+    d.demo.object.Reset();
+    d.bar.ShowCommandBalloon(3101, L"Look here", L"Title");
+    EXPECT_EQ(d.bar.CurrentTab(), 2);
+    EXPECT_EQ(d.Commands(), std::vector<WPARAM>{7202});
+    // Not drawn yet in the newly selected row: nothing shows until it is painted.
+    UpdateWindow(d.bar.Handle());
+    d.bar.ShowCommandBalloon(3101, L"Look here", L"Title");
+    EXPECT_NE(d.demo.object.BalloonWindow(), nullptr);
+    // An unknown command selects nothing.
+    d.bar.ShowCommandBalloon(9999, L"Nothing", L"Title");
+    EXPECT_EQ(d.bar.CurrentTab(), 2);
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(d.bar.GetItemAnchor(3101, x, y, w, h));
+    const ToolBarItem& alpha = d.bar.Tab(2).items[0];
+    EXPECT_EQ(x, alpha.x + 1);
+    EXPECT_EQ(w, alpha.width);
+    EXPECT_EQ(h, d.bar.ItemRowHeight());
+    EXPECT_EQ(y, d.bar.TabRowHeight());
+    EXPECT_FALSE(d.bar.GetItemAnchor(3001, x, y, w, h));
+    d.demo.object.CloseBalloon();
 }
