@@ -789,3 +789,98 @@ TEST(TabbedToolBar, CommandBalloonSelectsTheTabOfTheCommand)
     EXPECT_FALSE(d.bar.GetItemAnchor(3001, x, y, w, h));
     d.demo.object.CloseBalloon();
 }
+
+TEST(TabbedToolBar, MainWindowDemoDrivenByMessages)
+{
+    // The declared tabs with the "Home" row completed as the editor does before creating the bar.
+    int homeCount = 0;
+    const ToolBarItemDecl* home = LTabbedToolBar::HomeItems(homeCount);
+    std::vector<ToolBarItemDecl> homeRow(home, home + homeCount);
+    for (int i = 0; i < homeCount; ++i) {
+        if (homeRow[i].command != 2212)
+            continue;
+        homeRow[i].flags = kDeclToggle | kDeclSplit;
+        homeRow[i].tooltip = L"Draw a free-form shape with the pen (P)";
+        homeRow[i + 1] = {2275, 0, nullptr, nullptr, kDeclSeparator, 0};
+        homeRow[i + 2] = {2262, 0, nullptr, nullptr, kDeclSeparator, 0};
+        homeRow[i + 3] = {2000, -2068, L"Options", L"Open the Options dialog", 0, 0};
+    }
+    std::vector<ToolBarTabDecl> tabs;
+    for (const ToolBarTabDecl* t = LTabbedToolBar::DeclaredTabs(); t->label; ++t)
+        tabs.push_back(t->command == 7101 ? ToolBarTabDecl{7101, t->label, homeRow.data(), homeCount} : *t);
+    tabs.push_back({0, nullptr, nullptr, 0});
+
+    BarDemo d(tabs.data(), 1200);
+    LTabbedToolBar& bar = d.bar;
+    const LShortcut shortcuts[] = {{kShortcutCtrl | 'Z', 2036}, {kShortcutCtrl | 'O', 2001}};
+    bar.SetShortcutKeys(shortcuts, 2);
+    ToolBarKeyHook hook(bar);
+    d.demo.object.SetMessageHook(&hook);
+    ShowWindow(d.demo.handle, SW_SHOWNOACTIVATE);
+    Pump();
+    UpdateWindow(bar.Handle());
+    d.demo.object.Reset();
+    EXPECT_EQ(GetMenu(d.demo.handle), nullptr);
+
+    // Every tab is laid out left to right, "Menu" first.
+    for (int i = 1; i < bar.TabCount(); ++i) {
+        EXPECT_GT(bar.Tab(i).width, 0);
+        EXPECT_GT(bar.Tab(i).x, bar.Tab(i - 1).x);
+    }
+    std::vector<ToolBarItem>& items = bar.Tab(1).items;
+    auto find = [&](int command) -> ToolBarItem& {
+        return *std::find_if(items.begin(), items.end(), [&](const ToolBarItem& i) { return i.command == command; });
+    };
+    ASSERT_TRUE(find(2001).drawn);
+    ASSERT_TRUE(bar.Tab(1).items.back().hidden); // nothing overflows
+
+    // Tooltips with shortcuts, commands on release.
+    POINT at = Centre(find(2036));
+    d.Send(WM_MOUSEMOVE, at.x, at.y);
+    EXPECT_STREQ(bar.TooltipText(), L"Undo the last action (Ctrl+Z)");
+    at = Centre(find(2001));
+    d.Send(WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
+    Pump();
+    EXPECT_TRUE(d.Commands().empty());
+    d.Send(WM_LBUTTONUP, at.x, at.y);
+    Pump();
+    EXPECT_EQ(d.Commands(), std::vector<WPARAM>{2001});
+
+    // A lone Alt release, offered by the message loop, opens the full menu.
+    MSG alt = {d.demo.handle, WM_SYSKEYUP, VK_MENU, 0, 0, {}};
+    EXPECT_TRUE(d.demo.object.MessageHook()->ConsumeMessage(alt));
+    ASSERT_EQ(d.popups.shown.size(), 1u);
+    EXPECT_EQ(d.popups.shown[0].entries, (std::vector<std::wstring>{L"&File=-1", L"&Help=-1"}));
+
+    // A narrow window: the buttons from the right go into the overflow menu.
+    int y = 0;
+    bar.PlaceInWindow(y, 420);
+    UpdateWindow(bar.Handle());
+    ToolBarItem& chevron = items.back();
+    ASSERT_FALSE(chevron.hidden);
+    EXPECT_TRUE(find(2005).drawn);
+    EXPECT_FALSE(find(2000).drawn);
+    std::vector<std::wstring> expected;
+    bool separator = false;
+    for (const ToolBarItem& item : items) {
+        if (item.drawn || item.hidden || item.chevron)
+            continue;
+        if (item.IsSeparatorLike()) {
+            separator = !expected.empty();
+            continue;
+        }
+        if (separator)
+            expected.push_back(L"-");
+        separator = false;
+        expected.push_back(std::wstring(item.label) + (item.IsSplit() ? L"..." : L"") + L"=" +
+                           std::to_wstring(item.IsSplit() ? item.alternateCommand : item.command) +
+                           (item.shortcutText[0] ? std::wstring(L"\t") + item.shortcutText : L""));
+    }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(expected.back(), L"Options=2000");
+    at = Centre(chevron);
+    d.Click(at.x, at.y);
+    ASSERT_EQ(d.popups.shown.size(), 2u);
+    EXPECT_EQ(d.popups.shown[1].entries, expected);
+    d.demo.object.SetMessageHook(nullptr);
+}
