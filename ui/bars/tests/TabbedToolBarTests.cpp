@@ -884,3 +884,50 @@ TEST(TabbedToolBar, MainWindowDemoDrivenByMessages)
     EXPECT_EQ(d.popups.shown[1].entries, expected);
     d.demo.object.SetMessageHook(nullptr);
 }
+
+TEST(TabbedToolBar, ButtonImagesAndTheirGreyRendition)
+{
+    const ToolBarItemDecl row[] = {
+            {6001, 6001, L"Red", nullptr, 0, 0},
+            {6002, 6002, L"Grey", nullptr, 0, 0},
+            {6003, 6003, nullptr, nullptr, 0, 0}, // no image can be loaded and no label: not drawn
+    };
+    const ToolBarTabDecl tabs[] = {{7300, L"Row", row, 3}, {0, nullptr, nullptr, 0}};
+    BarDemo d(tabs);
+    std::vector<ToolBarItem>& items = d.bar.Tab(1).items;
+    // Opaque red images made in code stand for the resources.
+    for (int i = 0; i < 2; ++i) {
+        items[i].image = std::make_unique<LCachedBitmap>();
+        uint32_t* bits = nullptr;
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, 16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        HBITMAP red = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+        ASSERT_NE(red, nullptr);
+        std::fill(bits, bits + 256, 0xFFFF0000u);
+        items[i].image->Attach(red);
+        items[i].image->MakeGreyedCopy();
+    }
+    d.bar.SetCommandDisabled(6002, true);
+    ShowWindow(d.demo.handle, SW_SHOWNOACTIVATE);
+    Pump();
+    UpdateWindow(d.bar.Handle());
+
+    // The icon stands centred in the button, between the top and the label.
+    HDC dc = GetDC(d.bar.Handle());
+    const auto iconPixel = [&](const ToolBarItem& item) {
+        return GetPixel(dc, item.x + item.width / 2, item.y + 5 + d.bar.ItemRowHeight() / 6);
+    };
+    const COLORREF shown = iconPixel(items[0]);
+    const COLORREF greyed = iconPixel(items[1]);
+    const COLORREF background = GetPixel(dc, items[1].x + 1, items[1].y + 5 + d.bar.ItemRowHeight() / 6);
+    ReleaseDC(d.bar.Handle(), dc);
+    EXPECT_GT(GetRValue(shown), 200);
+    EXPECT_LT(GetGValue(shown), 40);
+    EXPECT_EQ(GetRValue(greyed), GetGValue(greyed)); // a grey, not red
+    EXPECT_NE(greyed, background) << std::hex << greyed;
+    EXPECT_TRUE(items[0].drawn);
+
+    // A new icon number drops the loaded images.
+    d.bar.SetCommandIcon(6001, 6100);
+    EXPECT_EQ(items[0].image, nullptr);
+}
