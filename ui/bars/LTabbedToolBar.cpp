@@ -427,8 +427,12 @@ void LTabbedToolBar::ShowCommandBalloon(int command, const wchar_t* text, const 
                 std::find_if(items.begin(), items.end(), [&](const ToolBarItem& i) { return i.command == command; });
         if (found == items.end())
             continue;
-        if (tab != m_currentTab)
+        if (tab != m_currentTab) {
             SelectTab(tab);
+            // Lay the newly selected row out now so that the balloon finds its button.
+            if (m_window)
+                UpdateWindow(m_window);
+        }
         const ToolBarItem* target = &*found;
         if (!found->drawn) {
             const ToolBarItem& chevron = items.back();

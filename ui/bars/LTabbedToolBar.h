@@ -219,6 +219,8 @@ public:
     // Places the items of the current row and marks those that fit as drawn.
     void LayoutRow(int tabIndex);
     int HitTestTab(int x, int y, bool released) const;
+    // The point lies in the visible, enabled tab's rectangle grown by the margin (edges included).
+    bool IsInTab(int index, int x, int y, int margin) const;
     // The item of the current row under the point, or -1; onArrow tells the arrow part of a split button.
     int HitTestItem(int x, int y, bool* onArrow) const;
     void ShowOverflowMenu();
@@ -238,6 +240,7 @@ public:
     HWND TooltipWindow() const { return m_tooltip; }
     const wchar_t* TooltipText() const { return m_tooltipText; }
     LWindow* Parent() const { return m_parent; }
+    int EmphasisedTab() const { return m_emphasisedTab; }
     int HelpButtonX() const { return m_helpX; }
     int HelpMenuButtonX() const { return m_helpMenuX; }
     bool IsBetaNoticeShown() const { return m_betaShown; }

@@ -19,15 +19,21 @@ int LTabbedToolBar::HitTestTab(int x, int y, bool released) const
     if (x >= m_tabRowRight)
         return -1;
     const int margin = released ? CharWidthsToPixels(1.0f) : 0;
-    for (int i = 0; i < TabCount(); ++i) {
-        const ToolBarTab& tab = m_tabs[i];
-        if (!tab.IsVisible() || (tab.flags & kTabDisabled))
-            continue;
-        if (x >= tab.x - margin && x <= tab.x + tab.width + margin && y >= m_tabRowHeight - m_tabHeight - margin &&
-            y <= m_tabRowHeight + margin)
+    for (int i = 0; i < TabCount(); ++i)
+        if (IsInTab(i, x, y, margin))
             return i;
-    }
     return -1;
+}
+
+bool LTabbedToolBar::IsInTab(int index, int x, int y, int margin) const
+{
+    if (index < 0 || index >= TabCount())
+        return false;
+    const ToolBarTab& tab = m_tabs[index];
+    if (!tab.IsVisible() || (tab.flags & kTabDisabled))
+        return false;
+    return x >= tab.x - margin && x <= tab.x + tab.width + margin && y >= m_tabRowHeight - m_tabHeight - margin &&
+           y <= m_tabRowHeight + margin;
 }
 
 int LTabbedToolBar::HitTestRightButtons(int x, int y) const
@@ -292,7 +298,8 @@ void LTabbedToolBar::OnLButtonUp(int x, int y)
         return;
     if (m_pressedTab >= 0) {
         const int pressed = m_pressedTab;
-        if (HitTestTab(x, y, true) == pressed)
+        // Still within the pressed tab, grown by CW 1.0 (a neighbour's margin does not take it over).
+        if (x < m_tabRowRight && IsInTab(pressed, x, y, CharWidthsToPixels(1.0f)))
             SelectTab(pressed);
         if (pressed < TabCount())
             m_tabs[pressed].flags &= ~kTabPressed;

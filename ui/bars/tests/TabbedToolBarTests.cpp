@@ -43,12 +43,15 @@ public:
     }
 };
 
-// Text widths from a table (6 pixels a character otherwise), a clock the test moves and the Alt key.
+// Text widths from a table (6 pixels a character otherwise), a clock that moves 50 ms a reading and
+// the Alt key.
 class TestBar : public LTabbedToolBar {
 public:
     std::map<std::wstring, int> widths;
-    mutable DWORD now = 1000;
+    // One clock for every bar: the last press time is shared by the bars of the process.
+    static inline DWORD now = 1000;
     bool altDown = false;
+    bool emphasis = false;
 
 protected:
     int TextWidth(const wchar_t* text) override
@@ -58,7 +61,7 @@ protected:
     }
     DWORD TickCount() const override { return now += 50; }
     bool IsAltDown() const override { return altDown; }
-    bool IsFirstRunEmphasis() const override { return false; }
+    bool IsFirstRunEmphasis() const override { return emphasis; }
 };
 
 // The main window stand-in: a demo dialog with a menu bar holding "&File" and "&Help", and the bar.
@@ -771,11 +774,27 @@ TEST(TabbedToolBar, CommandBalloonSelectsTheTabOfTheCommand)
     d.demo.object.Reset();
     d.bar.ShowCommandBalloon(3101, L"Look here", L"Title");
     EXPECT_EQ(d.bar.CurrentTab(), 2);
-    EXPECT_EQ(d.Commands(), std::vector<WPARAM>{7202});
-    // Not drawn yet in the newly selected row: nothing shows until it is painted.
-    UpdateWindow(d.bar.Handle());
-    d.bar.ShowCommandBalloon(3101, L"Look here", L"Title");
+    ASSERT_FALSE(d.Commands().empty());
+    EXPECT_EQ(d.Commands()[0], 7202u); // the balloon's focus change adds the edit's notifications
     EXPECT_NE(d.demo.object.BalloonWindow(), nullptr);
+    d.demo.object.CloseBalloon();
+    // A button that does not fit points the balloon at the overflow chevron.
+    d.bar.SelectTab(1);
+    int top = 0;
+    d.bar.PlaceInWindow(top, 150);
+    UpdateWindow(d.bar.Handle());
+    ASSERT_FALSE(d.bar.Tab(1).items[6].drawn);
+    ASSERT_TRUE(d.bar.Tab(1).items.back().drawn);
+    d.bar.ShowCommandBalloon(3006, L"Over there", L"Title");
+    EXPECT_NE(d.demo.object.BalloonWindow(), nullptr);
+    d.demo.object.CloseBalloon();
+    d.bar.HideCommand(3006);
+    UpdateWindow(d.bar.Handle());
+    d.bar.ShowCommandBalloon(3006, L"Hidden", L"Title");
+    EXPECT_EQ(d.demo.object.BalloonWindow(), nullptr);
+    d.bar.PlaceInWindow(top = 0, 600);
+    d.bar.SelectTab(2);
+    UpdateWindow(d.bar.Handle());
     // An unknown command selects nothing.
     d.bar.ShowCommandBalloon(9999, L"Nothing", L"Title");
     EXPECT_EQ(d.bar.CurrentTab(), 2);
@@ -930,4 +949,28 @@ TEST(TabbedToolBar, ButtonImagesAndTheirGreyRendition)
     // A new icon number drops the loaded images.
     d.bar.SetCommandIcon(6001, 6100);
     EXPECT_EQ(items[0].image, nullptr);
+}
+
+TEST(TabbedToolBar, FirstRunEmphasisEndsWithTheFirstTabPress)
+{
+    uitest::Demo<> demo;
+    FakePopups popups;
+    TestBar bar;
+    bar.emphasis = true;
+    bar.SetPopups(&popups);
+    ASSERT_TRUE(bar.Create(nullptr, &demo.object, kTabs));
+    int y = 0;
+    bar.PlaceInWindow(y, 600);
+    EXPECT_EQ(bar.EmphasisedTab(), 1);
+    bar.width = 600;
+    bar.FitTabs();
+    // A press elsewhere keeps it; a press on a tab ends it for good.
+    SendMessageW(bar.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, bar.TabRowHeight() + 5));
+    SendMessageW(bar.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, bar.TabRowHeight() + 5));
+    EXPECT_EQ(bar.EmphasisedTab(), 1);
+    const int x = bar.Tab(2).x + 3;
+    SendMessageW(bar.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, bar.TabRowHeight() - 3));
+    SendMessageW(bar.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, bar.TabRowHeight() - 3));
+    EXPECT_EQ(bar.EmphasisedTab(), -1);
+    EXPECT_EQ(bar.CurrentTab(), 2);
 }
