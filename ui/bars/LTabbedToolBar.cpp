@@ -48,10 +48,12 @@ LTabbedToolBar::~LTabbedToolBar()
     }
     m_helpMenu = nullptr; // a submenu of the window's menu, destroyed with it
     m_shareStrip.reset();
-    if (m_tooltip)
+    // The tooltip and the child window go with the parent when it was destroyed first.
+    if (m_tooltip && IsWindow(m_tooltip))
         DestroyWindow(m_tooltip);
     m_tabs.clear();
-    if (m_window) {
+    if (m_window && IsWindow(m_window) &&
+        GetWindowLongPtrW(m_window, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this)) {
         HWND window = m_window;
         Bind(window, nullptr);
         m_window = nullptr;
