@@ -974,3 +974,43 @@ TEST(TabbedToolBar, FirstRunEmphasisEndsWithTheFirstTabPress)
     EXPECT_EQ(bar.EmphasisedTab(), -1);
     EXPECT_EQ(bar.CurrentTab(), 2);
 }
+
+TEST(TabbedToolBar, HotTrackingTestsThePrimaryButton)
+{
+    BarDemo d(kTabs);
+    LTabbedToolBar& bar = d.bar;
+    bar.width = 1000;
+    bar.LayoutRow(1);
+    ToolBarItem& six = bar.Tab(1).items[6];
+    const POINT at = Centre(six);
+    struct Case {
+        bool swapped;
+        int held;
+        bool hot;
+    } cases[] = {
+            {false, 0, true},         {false, VK_LBUTTON, false}, {false, VK_RBUTTON, true},
+            {true, VK_LBUTTON, true}, {true, VK_RBUTTON, false},
+    };
+    BYTE saved[256];
+    GetKeyboardState(saved);
+    const BOOL wasSwapped = GetSystemMetrics(SM_SWAPBUTTON);
+    for (const Case& c : cases) {
+        SwapMouseButton(c.swapped);
+        BYTE state[256];
+        std::copy(saved, saved + 256, state);
+        state[VK_LBUTTON] = state[VK_RBUTTON] = 0;
+        if (c.held)
+            state[c.held] = 0x80;
+        SetKeyboardState(state);
+        d.Send(WM_MOUSEMOVE, 2, bar.TabRowHeight() + bar.ItemRowHeight() + 20); // off every item
+        d.Send(WM_MOUSEMOVE, at.x, at.y);
+        EXPECT_EQ(six.hot, c.hot) << c.swapped << " " << c.held;
+    }
+    SetKeyboardState(saved);
+    SwapMouseButton(wasSwapped);
+
+    // A double click acts as a press: a drop-down button sends its command at once.
+    const POINT drop = Centre(bar.Tab(1).items[5]);
+    d.Send(WM_LBUTTONDBLCLK, drop.x, drop.y, MK_LBUTTON);
+    EXPECT_EQ(d.Commands(), std::vector<WPARAM>{3005});
+}
