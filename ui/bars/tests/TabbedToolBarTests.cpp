@@ -1014,3 +1014,39 @@ TEST(TabbedToolBar, HotTrackingTestsThePrimaryButton)
     d.Send(WM_LBUTTONDBLCLK, drop.x, drop.y, MK_LBUTTON);
     EXPECT_EQ(d.Commands(), std::vector<WPARAM>{3005});
 }
+
+TEST(TabbedToolBar, CollapsibleTabsGiveWayBeforeOthersShrink)
+{
+    BarDemo d;
+    TestBar& bar = d.bar;
+    bar.Tab(7).flags |= kTabCollapsible;
+    bar.Tab(6).flags |= kTabCollapsible;
+    bar.width = 3000;
+    bar.FitTabs();
+    EXPECT_TRUE(bar.Tab(6).IsVisible() && bar.Tab(7).IsVisible());
+    const int all = bar.GetTabsWidth();
+    const int lastTwo = bar.Tab(6).width + bar.Tab(7).width + 2 * bar.TabGap();
+    int reserve = 0;
+    for (; reserve < 3000; ++reserve) { // the width at which everything just fits
+        bar.width = all + reserve;
+        bar.FitTabs();
+        if (bar.Tab(7).IsVisible())
+            break;
+    }
+    // One pixel less: the first collapsible tab goes, the rest keep their widths.
+    bar.width = all + reserve - 1;
+    bar.FitTabs();
+    EXPECT_FALSE(bar.Tab(6).IsVisible());
+    EXPECT_TRUE(bar.Tab(7).IsVisible());
+    EXPECT_EQ(bar.Tab(5).shrink, 0);
+    // Less room than the others need: both go, then the others shrink.
+    bar.width = all - lastTwo + reserve - 5;
+    bar.FitTabs();
+    EXPECT_FALSE(bar.Tab(6).IsVisible());
+    EXPECT_FALSE(bar.Tab(7).IsVisible());
+    EXPECT_GT(bar.Tab(5).shrink, 0);
+    // Room again: both come back.
+    bar.width = 3000;
+    bar.FitTabs();
+    EXPECT_TRUE(bar.Tab(6).IsVisible() && bar.Tab(7).IsVisible());
+}
