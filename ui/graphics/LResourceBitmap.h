@@ -67,8 +67,9 @@ public:
     LCachedBitmap() = default;
     ~LCachedBitmap() override;
 
-    // Once a bitmap is held these do nothing and answer true; otherwise the premultiplied load and,
-    // when it worked, the greyed copy.
+    // Once a bitmap is held these do nothing and answer true; otherwise the premultiplied load (the
+    // PNG raw-data resource of the name when one exists, else the bitmap resource) and, when it
+    // worked, the greyed copy.
     bool LoadById(int id) override;
     bool LoadResourceImage(const wchar_t* name) override;
 

@@ -1,0 +1,92 @@
+#include "ui/bars/ToolBarMenus.h"
+
+#include "ui/bars/LTabbedToolBar.h"
+#include "ui/bars/ToolBarText.h"
+#include "ui/window/LMenu.h"
+#include "ui/window/LWindow.h"
+
+#include <commctrl.h>
+
+#include <cwchar>
+
+void ToolBarPopups::Track(LWindow* parent, HMENU menu, int x, int y, bool rightAligned)
+{
+    if (!parent || !menu)
+        return;
+    POINT point = {x, y};
+    ClientToScreen(parent->Handle(), &point);
+    const UINT align = rightAligned ? TPM_RIGHTALIGN : TPM_LEFTALIGN;
+    TrackPopupMenu(menu, align | TPM_TOPALIGN | TPM_LEFTBUTTON, point.x, point.y, 0, parent->Handle(), nullptr);
+}
+
+void CopyMenuEntries(LMenu& holder, HMENU source)
+{
+    if (!source || !holder.Handle())
+        return;
+    const int count = GetMenuItemCount(source);
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[260] = {};
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_STRING | MIIM_STATE;
+        info.dwTypeData = text;
+        info.cch = 259;
+        if (!GetMenuItemInfoW(source, static_cast<UINT>(i), TRUE, &info))
+            continue;
+        if (info.fType & MFT_SEPARATOR) {
+            holder.AppendSeparator();
+            continue;
+        }
+        const UINT state = info.fState & (MFS_GRAYED | MFS_CHECKED);
+        if (info.hSubMenu)
+            AppendMenuW(holder.Handle(), MF_POPUP | MF_STRING | state, reinterpret_cast<UINT_PTR>(info.hSubMenu), text);
+        else
+            AppendMenuW(holder.Handle(), MF_STRING | state, info.wID, text);
+    }
+}
+
+void DetachMenuEntries(LMenu& holder)
+{
+    while (holder.Handle() && RemoveMenu(holder.Handle(), 0, MF_BYPOSITION)) {
+    }
+}
+
+void AppendMenuCommand(LMenu& holder, int command, const wchar_t* text, const wchar_t* shortcut, bool enabled,
+                       bool checked)
+{
+    wchar_t buffer[260];
+    JoinText(buffer, {text, shortcut && *shortcut ? L"\t" : L"", shortcut});
+    holder.AppendItemEnabled(command, buffer, enabled);
+    if (checked)
+        holder.CheckItem(command, true);
+}
+
+void BindItemTooltip(LWindow* parent, HWND& tooltip, int id)
+{
+    if (parent)
+        parent->CreateItemTooltip(tooltip, id, L"");
+}
+
+void SetItemTooltipText(HWND tooltip, LWindow* parent, int id, const wchar_t* text)
+{
+    if (!tooltip || !parent)
+        return;
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = parent->Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(parent->Item(id));
+    tool.lpszText = const_cast<wchar_t*>(text ? text : L"");
+    SendMessageW(tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (!text || !*text)
+        SendMessageW(tooltip, TTM_POP, 0, 0);
+}
+
+void ShowItemBalloonAt(LWindow* parent, int id, POINT screenPoint, const wchar_t* title, const wchar_t* text)
+{
+    if (!parent)
+        return;
+    parent->CloseBalloon();
+    parent->ShowItemBalloon(id, TTI_INFO, title, text);
+    if (HWND tip = parent->BalloonWindow())
+        SendMessageW(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(screenPoint.x, screenPoint.y));
+}

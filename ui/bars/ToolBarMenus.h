@@ -1,0 +1,22 @@
+// What the command bar uses of the menu, tooltip and balloon code, gathered in one place.
+#pragma once
+
+#include <windows.h>
+
+class LMenu;
+class LWindow;
+
+// Appends every top-level entry of the source menu to the holder; submenus are shared, not copied.
+void CopyMenuEntries(LMenu& holder, HMENU source);
+// Removes the holder's entries by position so that it never destroys the shared submenus.
+void DetachMenuEntries(LMenu& holder);
+// Appends a command entry, with the shortcut text after a tab when there is one.
+void AppendMenuCommand(LMenu& holder, int command, const wchar_t* text, const wchar_t* shortcut, bool enabled,
+                       bool checked);
+// Binds an empty tooltip to the parent's item.
+void BindItemTooltip(LWindow* parent, HWND& tooltip, int id);
+// Replaces the text of the item's tooltip (empty hides it).
+void SetItemTooltipText(HWND tooltip, LWindow* parent, int id, const wchar_t* text);
+// Shows the parent's balloon at the screen point for the item, pointing at the rectangle (client
+// coordinates of the item).
+void ShowItemBalloonAt(LWindow* parent, int id, POINT screenPoint, const wchar_t* title, const wchar_t* text);
