@@ -74,13 +74,13 @@ FfmpegLibrary& FfmpegLibrary::Get()
 void FfmpegLibrary::ChangeOpenCodecCount(int32_t change)
 {
     ProcessLockHolder hold;
-    openCodecCount += change;
+    m_openCodecCount += change;
 }
 
 int32_t FfmpegLibrary::GetOpenCodecCount()
 {
     ProcessLockHolder hold;
-    return openCodecCount;
+    return m_openCodecCount;
 }
 
 void FfmpegLibrary::Load()

@@ -46,7 +46,7 @@ private:
     void Load();
     void ResolveFunctions();
 
-    int32_t openCodecCount = 0;
+    int32_t m_openCodecCount = 0;
 };
 
 // The registered path of the video component ("ffmpeg23") into 260 characters; false when it is not installed.

@@ -4,8 +4,8 @@
 
 FrameSource::~FrameSource()
 {
-    LFree(block);
-    for (FrameRecord* record = first; record;) {
+    LFree(m_block);
+    for (FrameRecord* record = m_first; record;) {
         FrameRecord* next = record->next;
         LFree(record);
         record = next;
@@ -20,9 +20,9 @@ void FrameSource::GetSelfPair(FrameSourcePair& out)
 
 const FrameRecord* FrameSource::Find(uint32_t index) const
 {
-    if (index == 0 || index > frameCount)
+    if (index == 0 || index > m_frameCount)
         return nullptr;
-    const FrameRecord* record = first;
+    const FrameRecord* record = m_first;
     for (uint32_t i = 1; record && i < index; ++i)
         record = record->next;
     return record;
@@ -60,11 +60,11 @@ bool FrameSource::AppendFrame(const LImageFormat& descriptor, int32_t bitDepth)
     record->bitDepth = bitDepth;
     for (uint32_t& word : record->extra)
         word = 0;
-    if (last)
-        last->next = record;
+    if (m_last)
+        m_last->next = record;
     else
-        first = record;
-    last = record;
-    ++frameCount;
+        m_first = record;
+    m_last = record;
+    ++m_frameCount;
     return true;
 }

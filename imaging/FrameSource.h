@@ -26,7 +26,7 @@ struct FrameSourcePair {
 
 class FrameSource {
 public:
-    explicit FrameSource(uint32_t ownerValue) : owner(ownerValue) {}
+    explicit FrameSource(uint32_t ownerValue) : m_owner(ownerValue) {}
     virtual ~FrameSource();
     FrameSource(const FrameSource&) = delete;
     FrameSource& operator=(const FrameSource&) = delete;
@@ -34,7 +34,7 @@ public:
     // Reads the file and appends the frames: 0 done, 1 stopped, 2 failed.
     virtual int Open(LTaskContext* task) = 0;
     virtual void GetSelfPair(FrameSourcePair& out);
-    virtual uint32_t GetFrameCount() const { return frameCount; }
+    virtual uint32_t GetFrameCount() const { return m_frameCount; }
     // A copy of the frame's descriptor, or a reset one for an index out of range.
     virtual LImageFormat GetFrameFormat(uint32_t index) const;
     virtual int32_t GetFrameBitDepth(uint32_t index) const;
@@ -42,18 +42,18 @@ public:
     virtual uint32_t GetFrameExtra(uint32_t index) const;
     virtual void Reserved() = 0;
     virtual bool SupportsExtra() const { return false; }
-    virtual void** GetBlock() { return &block; }
+    virtual void** GetBlock() { return &m_block; }
 
     // Appends a frame record at the tail; false when it cannot be allocated.
     bool AppendFrame(const LImageFormat& descriptor, int32_t bitDepth);
 
 protected:
-    uint32_t owner;
-    FrameRecord* first = nullptr;
-    uint32_t frameCount = 0;
-    FrameRecord* last = nullptr;
-    void* block = nullptr; // freed by the destructor (LFree)
-    uintptr_t blockWords[2] = {};
+    uint32_t m_owner;
+    FrameRecord* m_first = nullptr;
+    uint32_t m_frameCount = 0;
+    FrameRecord* m_last = nullptr;
+    void* m_block = nullptr; // freed by the destructor (LFree)
+    uintptr_t m_blockWords[2] = {};
 
 private:
     const FrameRecord* Find(uint32_t index) const;

@@ -48,11 +48,11 @@ LJsonTreeNode* LJsonTree::AddNode()
     LJsonTreeNode* node = new (std::nothrow) LJsonTreeNode;
     if (!node)
         return nullptr;
-    if (last)
-        last->next = node;
+    if (m_last)
+        m_last->next = node;
     else
         first = node;
-    last = node;
+    m_last = node;
     return node;
 }
 

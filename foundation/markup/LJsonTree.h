@@ -44,5 +44,5 @@ public:
 private:
     const LJsonTreeNode* FindNode(const char* path) const;
 
-    LJsonTreeNode* last = nullptr;
+    LJsonTreeNode* m_last = nullptr;
 };

@@ -84,11 +84,11 @@ void LJsonValueT<Char>::Clear()
         Member::Destroy(member);
         member = next;
     }
-    members = lastMember = nullptr;
-    memberCount = 0;
-    LFree(memberIndex);
-    memberIndex = nullptr;
-    indexSize = 0;
+    members = m_lastMember = nullptr;
+    m_memberCount = 0;
+    LFree(m_memberIndex);
+    m_memberIndex = nullptr;
+    m_indexSize = 0;
 
     text.Free();
     type = kJsonObject;
@@ -103,9 +103,9 @@ bool LJsonValueT<Char>::BuildIndex(uint32_t size)
     if (!index)
         return false;
     std::memset(index, 0, size_t(size) * sizeof(Member*));
-    LFree(memberIndex);
-    memberIndex = index;
-    indexSize = size;
+    LFree(m_memberIndex);
+    m_memberIndex = index;
+    m_indexSize = size;
     // Reinserted in list order, so that the first of several equal names is met first when probing.
     for (Member* member = members; member; member = member->next)
         IndexMember(member);
@@ -115,11 +115,11 @@ bool LJsonValueT<Char>::BuildIndex(uint32_t size)
 template <typename Char>
 void LJsonValueT<Char>::IndexMember(Member* member)
 {
-    uint32_t mask = indexSize - 1;
+    uint32_t mask = m_indexSize - 1;
     uint32_t slot = HashName(member->name, member->nameLength) & mask;
-    while (memberIndex[slot])
+    while (m_memberIndex[slot])
         slot = (slot + 1) & mask;
-    memberIndex[slot] = member;
+    m_memberIndex[slot] = member;
 }
 
 template <typename Char>
@@ -133,13 +133,13 @@ typename LJsonValueT<Char>::Member* LJsonValueT<Char>::FindMember(const Char* na
 {
     if (!name || length > kMaxNameLength)
         return nullptr; // names are stored cut to 259 characters; a longer one cannot match exactly
-    if (!memberIndex && memberCount > kLinearSearchLimit)
+    if (!m_memberIndex && m_memberCount > kLinearSearchLimit)
         BuildIndex(64); // on failure the list search below still answers
-    if (memberIndex) {
-        uint32_t mask = indexSize - 1;
-        for (uint32_t slot = HashName(name, length) & mask; memberIndex[slot]; slot = (slot + 1) & mask) {
-            if (SameName(*memberIndex[slot], name, length))
-                return memberIndex[slot];
+    if (m_memberIndex) {
+        uint32_t mask = m_indexSize - 1;
+        for (uint32_t slot = HashName(name, length) & mask; m_memberIndex[slot]; slot = (slot + 1) & mask) {
+            if (SameName(*m_memberIndex[slot], name, length))
+                return m_memberIndex[slot];
         }
         return nullptr;
     }
@@ -163,21 +163,21 @@ typename LJsonValueT<Char>::Member* LJsonValueT<Char>::AddMember(const Char* nam
     if (!member)
         return nullptr;
 
-    if (memberIndex && (memberCount + 1) * 2 > indexSize) {
-        if (!BuildIndex(indexSize * 2)) {
+    if (m_memberIndex && (m_memberCount + 1) * 2 > m_indexSize) {
+        if (!BuildIndex(m_indexSize * 2)) {
             // Without room for a larger index, fall back to searching the list.
-            LFree(memberIndex);
-            memberIndex = nullptr;
-            indexSize = 0;
+            LFree(m_memberIndex);
+            m_memberIndex = nullptr;
+            m_indexSize = 0;
         }
     }
-    if (lastMember)
-        lastMember->next = member;
+    if (m_lastMember)
+        m_lastMember->next = member;
     else
         members = member;
-    lastMember = member;
-    ++memberCount;
-    if (memberIndex)
+    m_lastMember = member;
+    ++m_memberCount;
+    if (m_memberIndex)
         IndexMember(member);
     return member;
 }
@@ -231,18 +231,18 @@ void LJsonValueT<Char>::MoveFrom(LJsonValueT& other)
     payload = other.payload;
     other.text.MoveTo(text);
     members = other.members;
-    lastMember = other.lastMember;
-    memberCount = other.memberCount;
-    memberIndex = other.memberIndex;
-    indexSize = other.indexSize;
+    m_lastMember = other.m_lastMember;
+    m_memberCount = other.m_memberCount;
+    m_memberIndex = other.m_memberIndex;
+    m_indexSize = other.m_indexSize;
     elements = other.elements;
     elementCount = other.elementCount;
     elementCapacity = other.elementCapacity;
 
-    other.members = other.lastMember = nullptr;
-    other.memberCount = 0;
-    other.memberIndex = nullptr;
-    other.indexSize = 0;
+    other.members = other.m_lastMember = nullptr;
+    other.m_memberCount = 0;
+    other.m_memberIndex = nullptr;
+    other.m_indexSize = 0;
     other.elements = nullptr;
     other.elementCount = other.elementCapacity = 0;
     other.Clear();

@@ -81,7 +81,7 @@ public:
     Member* AddMember(const Char* name);
     // The same for a name of length units, which may hold NUL characters.
     Member* AddMember(const Char* name, uint32_t length);
-    uint32_t MemberCount() const { return memberCount; }
+    uint32_t MemberCount() const { return m_memberCount; }
 
     // Appends a new empty element (an empty object); null when out of memory.
     LJsonValueT* AddElement();
@@ -105,10 +105,10 @@ private:
     bool BuildIndex(uint32_t size);
 
     // The two counts side by side: a large document holds many values, and padding adds up.
-    Member* lastMember = nullptr;
-    Member** memberIndex = nullptr; // open addressing, indexSize slots, built for large objects
-    uint32_t memberCount = 0;
-    uint32_t indexSize = 0;
+    Member* m_lastMember = nullptr;
+    Member** m_memberIndex = nullptr; // open addressing, m_indexSize slots, built for large objects
+    uint32_t m_memberCount = 0;
+    uint32_t m_indexSize = 0;
 };
 
 // A named member. The name (at most 259 characters, zero-terminated) is stored right behind the member

@@ -2,49 +2,49 @@
 
 #include "foundation/text/LFormat.h"
 
-LJsonWriter::LJsonWriter(LByteString& output) : writer(output)
+LJsonWriter::LJsonWriter(LByteString& output) : m_writer(output)
 {
     Terminate();
 }
 
 void LJsonWriter::Terminate()
 {
-    LByteString& s = *writer.string;
+    LByteString& s = *m_writer.string;
     if (s.characters)
         s.characters[s.length] = 0;
 }
 
 void LJsonWriter::PutQuoted(const wchar_t* text)
 {
-    writer.PutByte('"');
-    FormatUtf8(escaped, L"%J", text);
-    writer.PutBytes(escaped.characters, escaped.length);
-    writer.PutByte('"');
+    m_writer.PutByte('"');
+    FormatUtf8(m_escaped, L"%J", text);
+    m_writer.PutBytes(m_escaped.characters, m_escaped.length);
+    m_writer.PutByte('"');
 }
 
 void LJsonWriter::PutCommaAndName(const wchar_t* name)
 {
-    if (needsComma)
-        writer.PutByte(',');
+    if (m_needsComma)
+        m_writer.PutByte(',');
     if (name) {
         PutQuoted(name);
-        writer.PutByte(':');
+        m_writer.PutByte(':');
     }
 }
 
 void LJsonWriter::BeginObject(const wchar_t* name)
 {
     PutCommaAndName(name);
-    writer.PutByte('{');
-    needsComma = false;
+    m_writer.PutByte('{');
+    m_needsComma = false;
     Terminate();
 }
 
 void LJsonWriter::BeginArray(const wchar_t* name)
 {
     PutCommaAndName(name);
-    writer.PutByte('[');
-    needsComma = false;
+    m_writer.PutByte('[');
+    m_needsComma = false;
     Terminate();
 }
 
@@ -52,15 +52,15 @@ void LJsonWriter::WriteString(const wchar_t* name, const wchar_t* text)
 {
     PutCommaAndName(name);
     PutQuoted(text ? text : L"");
-    needsComma = true;
+    m_needsComma = true;
     Terminate();
 }
 
 void LJsonWriter::WriteBool(const wchar_t* name, bool value)
 {
     PutCommaAndName(name);
-    writer.PutCString(value ? "true" : "false");
-    needsComma = true;
+    m_writer.PutCString(value ? "true" : "false");
+    m_needsComma = true;
     Terminate();
 }
 
@@ -75,23 +75,23 @@ void LJsonWriter::WriteInt(const wchar_t* name, int64_t value)
         magnitude /= 10;
     } while (magnitude);
     if (value < 0)
-        writer.PutByte('-');
+        m_writer.PutByte('-');
     while (n)
-        writer.PutByte(digits[--n]);
-    needsComma = true;
+        m_writer.PutByte(digits[--n]);
+    m_needsComma = true;
     Terminate();
 }
 
 void LJsonWriter::EndObject()
 {
-    writer.PutByte('}');
-    needsComma = true;
+    m_writer.PutByte('}');
+    m_needsComma = true;
     Terminate();
 }
 
 void LJsonWriter::EndArray()
 {
-    writer.PutByte(']');
-    needsComma = true;
+    m_writer.PutByte(']');
+    m_needsComma = true;
     Terminate();
 }

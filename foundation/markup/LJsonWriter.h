@@ -27,7 +27,7 @@ private:
     void PutQuoted(const wchar_t* text);
     void Terminate();
 
-    LByteWriter writer;
-    LByteString escaped; // scratch for one converted, escaped text
-    bool needsComma = false;
+    LByteWriter m_writer;
+    LByteString m_escaped; // scratch for one converted, escaped text
+    bool m_needsComma = false;
 };

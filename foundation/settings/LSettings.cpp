@@ -429,9 +429,9 @@ RegistryLocation MakeCloudDriveCacheLocation()
 
 RegistrySubkeyEnumerator::RegistrySubkeyEnumerator(const RegistryLocation& parentLocation)
 {
-    parent.Copy(parentLocation);
-    if (RegOpenKeyExW(parent.root, parent.path, 0, KEY_ENUMERATE_SUB_KEYS, &key) != ERROR_SUCCESS) {
-        key = nullptr;
+    m_parent.Copy(parentLocation);
+    if (RegOpenKeyExW(m_parent.root, m_parent.path, 0, KEY_ENUMERATE_SUB_KEYS, &m_key) != ERROR_SUCCESS) {
+        m_key = nullptr;
         return;
     }
     Step();
@@ -439,24 +439,24 @@ RegistrySubkeyEnumerator::RegistrySubkeyEnumerator(const RegistryLocation& paren
 
 RegistrySubkeyEnumerator::~RegistrySubkeyEnumerator()
 {
-    if (key)
-        RegCloseKey(key);
+    if (m_key)
+        RegCloseKey(m_key);
 }
 
 void RegistrySubkeyEnumerator::Next()
 {
-    if (valid)
+    if (m_valid)
         Step();
 }
 
 void RegistrySubkeyEnumerator::Step()
 {
     wchar_t childName[MAX_PATH];
-    valid = key && RegEnumKeyW(key, index, childName, MAX_PATH) == ERROR_SUCCESS;
-    if (!valid)
+    m_valid = m_key && RegEnumKeyW(m_key, m_index, childName, MAX_PATH) == ERROR_SUCCESS;
+    if (!m_valid)
         return;
-    ++index;
-    current = parent.MakeChild(childName);
+    ++m_index;
+    m_current = m_parent.MakeChild(childName);
 }
 
 // ---- Other programs of the maker ----

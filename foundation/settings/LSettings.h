@@ -76,18 +76,18 @@ public:
     RegistrySubkeyEnumerator(const RegistrySubkeyEnumerator&) = delete;
     RegistrySubkeyEnumerator& operator=(const RegistrySubkeyEnumerator&) = delete;
 
-    bool IsValid() const { return valid; }
-    const RegistryLocation& Current() const { return current; }
+    bool IsValid() const { return m_valid; }
+    const RegistryLocation& Current() const { return m_current; }
     void Next();
 
 private:
     void Step();
 
-    RegistryLocation parent;
-    RegistryLocation current;
-    HKEY key = nullptr;
-    DWORD index = 0;
-    bool valid = false;
+    RegistryLocation m_parent;
+    RegistryLocation m_current;
+    HKEY m_key = nullptr;
+    DWORD m_index = 0;
+    bool m_valid = false;
 };
 
 // Whether another program of the maker is installed ("Software\Qib Software\<product>\Settings");

@@ -14,13 +14,13 @@ public:
     int ReadBits(int n);
 
     // Bytes taken from the input so far, including those whose bits are still held.
-    size_t BytesConsumed() const { return size_t(position - start); }
+    size_t BytesConsumed() const { return size_t(m_position - m_start); }
 
 private:
-    const uint8_t* start;
-    const uint8_t* position;
-    const uint8_t* end;
-    uint32_t bitBuffer = 0;
-    int heldBits = 0;
-    bool lsbFirst;
+    const uint8_t* m_start;
+    const uint8_t* m_position;
+    const uint8_t* m_end;
+    uint32_t m_bitBuffer = 0;
+    int m_heldBits = 0;
+    bool m_lsbFirst;
 };

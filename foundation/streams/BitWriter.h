@@ -23,10 +23,10 @@ public:
 private:
     bool Reserve(size_t extraBytes);
 
-    uint8_t* bytes = nullptr;
-    size_t length = 0;
-    size_t capacity = 0;
-    uint32_t bitBuffer = 0;
-    int pendingBits = 0;
-    bool lsbFirst;
+    uint8_t* m_bytes = nullptr;
+    size_t m_length = 0;
+    size_t m_capacity = 0;
+    uint32_t m_bitBuffer = 0;
+    int m_pendingBits = 0;
+    bool m_lsbFirst;
 };

@@ -49,17 +49,17 @@ inline void Md5Step(int i, uint32_t& a, uint32_t b, uint32_t c, uint32_t d, cons
 
 void Md5Context::Init()
 {
-    bitCount[0] = bitCount[1] = 0;
-    state[0] = 0x67452301u;
-    state[1] = 0xEFCDAB89u;
-    state[2] = 0x98BADCFEu;
-    state[3] = 0x10325476u;
-    std::memset(buffer, 0, sizeof(buffer));
+    m_bitCount[0] = m_bitCount[1] = 0;
+    m_state[0] = 0x67452301u;
+    m_state[1] = 0xEFCDAB89u;
+    m_state[2] = 0x98BADCFEu;
+    m_state[3] = 0x10325476u;
+    std::memset(m_buffer, 0, sizeof(m_buffer));
 }
 
 void Md5Context::Compress(const uint8_t* data, size_t blocks)
 {
-    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
     for (; blocks; --blocks, data += 64) {
         const uint32_t a0 = a, b0 = b, c0 = c, d0 = d;
         // Fully unrolled, so the round function, the word index and the shift are constants.
@@ -75,10 +75,10 @@ void Md5Context::Compress(const uint8_t* data, size_t blocks)
         c += c0;
         d += d0;
     }
-    state[0] = a;
-    state[1] = b;
-    state[2] = c;
-    state[3] = d;
+    m_state[0] = a;
+    m_state[1] = b;
+    m_state[2] = c;
+    m_state[3] = d;
 }
 
 void Md5Context::Update(const void* data, size_t length)
@@ -86,19 +86,19 @@ void Md5Context::Update(const void* data, size_t length)
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     if (!bytes || !length)
         return;
-    uint32_t used = (bitCount[0] >> 3) & 63;
-    uint64_t bits = (uint64_t(bitCount[1]) << 32 | bitCount[0]) + (uint64_t(length) << 3);
-    bitCount[0] = uint32_t(bits);
-    bitCount[1] = uint32_t(bits >> 32);
+    uint32_t used = (m_bitCount[0] >> 3) & 63;
+    uint64_t bits = (uint64_t(m_bitCount[1]) << 32 | m_bitCount[0]) + (uint64_t(length) << 3);
+    m_bitCount[0] = uint32_t(bits);
+    m_bitCount[1] = uint32_t(bits >> 32);
 
     if (used) {
         size_t room = 64 - used;
         if (length < room) {
-            std::memcpy(buffer + used, bytes, length);
+            std::memcpy(m_buffer + used, bytes, length);
             return;
         }
-        std::memcpy(buffer + used, bytes, room);
-        Compress(buffer, 1);
+        std::memcpy(m_buffer + used, bytes, room);
+        Compress(m_buffer, 1);
         bytes += room;
         length -= room;
     }
@@ -109,22 +109,22 @@ void Md5Context::Update(const void* data, size_t length)
         length -= whole * 64;
     }
     if (length)
-        std::memcpy(buffer, bytes, length);
+        std::memcpy(m_buffer, bytes, length);
 }
 
 void Md5Context::Final(uint8_t digest[16])
 {
     uint8_t lengthBytes[8];
     for (int i = 0; i < 4; ++i) {
-        lengthBytes[i] = uint8_t(bitCount[0] >> (8 * i));
-        lengthBytes[4 + i] = uint8_t(bitCount[1] >> (8 * i));
+        lengthBytes[i] = uint8_t(m_bitCount[0] >> (8 * i));
+        lengthBytes[4 + i] = uint8_t(m_bitCount[1] >> (8 * i));
     }
     static const uint8_t kPadding[64] = {0x80};
-    uint32_t used = (bitCount[0] >> 3) & 63;
+    uint32_t used = (m_bitCount[0] >> 3) & 63;
     Update(kPadding, used < 56 ? 56 - used : 120 - used);
     Update(lengthBytes, 8);
     for (int i = 0; i < 4; ++i)
-        digest::StoreLe32(digest + 4 * i, state[i]);
+        digest::StoreLe32(digest + 4 * i, m_state[i]);
 }
 
 void Md5Context::FinalHex(wchar_t* out)

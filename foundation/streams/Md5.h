@@ -20,9 +20,9 @@ private:
     // Runs whole 64-byte blocks straight from data.
     void Compress(const uint8_t* data, size_t blocks);
 
-    uint32_t bitCount[2]; // message length in bits, low word first
-    uint32_t state[4];
-    uint8_t buffer[64];
+    uint32_t m_bitCount[2]; // message length in bits, low word first
+    uint32_t m_state[4];
+    uint8_t m_buffer[64];
 };
 
 // The MD5 of the data as 32 lower-case hexadecimal characters in out (at least 33 characters).

@@ -129,49 +129,49 @@ void Sha256Context::Init()
 {
     static const uint32_t kInitial[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                          0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-    std::memcpy(state, kInitial, sizeof(state));
-    byteCount[0] = byteCount[1] = 0;
-    std::memset(block, 0, sizeof(block));
-    fill = 0;
-    finished = false;
-    failed = false;
+    std::memcpy(m_state, kInitial, sizeof(m_state));
+    m_byteCount[0] = m_byteCount[1] = 0;
+    std::memset(m_block, 0, sizeof(m_block));
+    m_fill = 0;
+    m_finished = false;
+    m_failed = false;
 }
 
 void Sha256Context::Compress(const uint8_t* data, size_t blocks)
 {
     if (Sha256UsesShaInstructions())
-        CompressShaInstructions(state, data, blocks);
+        CompressShaInstructions(m_state, data, blocks);
     else
-        CompressPortable(state, data, blocks);
+        CompressPortable(m_state, data, blocks);
 }
 
 bool Sha256Context::Update(const void* data, size_t length)
 {
-    if (failed)
+    if (m_failed)
         return false;
-    if (finished || !data || !length)
+    if (m_finished || !data || !length)
         return true;
-    uint64_t total = (uint64_t(byteCount[1]) << 32 | byteCount[0]) + uint64_t(length);
+    uint64_t total = (uint64_t(m_byteCount[1]) << 32 | m_byteCount[0]) + uint64_t(length);
     if ((total >> 32) >= kHighWordLimit) {
-        failed = true;
+        m_failed = true;
         return false;
     }
-    byteCount[0] = uint32_t(total);
-    byteCount[1] = uint32_t(total >> 32);
+    m_byteCount[0] = uint32_t(total);
+    m_byteCount[1] = uint32_t(total >> 32);
 
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    if (fill) {
-        size_t room = 64 - fill;
+    if (m_fill) {
+        size_t room = 64 - m_fill;
         if (length < room) {
-            std::memcpy(block + fill, bytes, length);
-            fill += uint32_t(length);
+            std::memcpy(m_block + m_fill, bytes, length);
+            m_fill += uint32_t(length);
             return true;
         }
-        std::memcpy(block + fill, bytes, room);
-        Compress(block, 1);
+        std::memcpy(m_block + m_fill, bytes, room);
+        Compress(m_block, 1);
         bytes += room;
         length -= room;
-        fill = 0;
+        m_fill = 0;
     }
     if (length >= 64) {
         size_t whole = length / 64;
@@ -180,31 +180,31 @@ bool Sha256Context::Update(const void* data, size_t length)
         length -= whole * 64;
     }
     if (length) {
-        std::memcpy(block, bytes, length);
-        fill = uint32_t(length);
+        std::memcpy(m_block, bytes, length);
+        m_fill = uint32_t(length);
     }
     return true;
 }
 
 bool Sha256Context::Final(uint32_t out[8])
 {
-    if (failed)
+    if (m_failed)
         return false;
-    if (!finished) {
-        uint64_t bits = (uint64_t(byteCount[1]) << 32 | byteCount[0]) << 3;
-        block[fill++] = 0x80;
-        if (fill > 56) {
-            std::memset(block + fill, 0, 64 - fill);
-            Compress(block, 1);
-            fill = 0;
+    if (!m_finished) {
+        uint64_t bits = (uint64_t(m_byteCount[1]) << 32 | m_byteCount[0]) << 3;
+        m_block[m_fill++] = 0x80;
+        if (m_fill > 56) {
+            std::memset(m_block + m_fill, 0, 64 - m_fill);
+            Compress(m_block, 1);
+            m_fill = 0;
         }
-        std::memset(block + fill, 0, 56 - fill);
+        std::memset(m_block + m_fill, 0, 56 - m_fill);
         for (int i = 0; i < 8; ++i)
-            block[56 + i] = uint8_t(bits >> (56 - 8 * i));
-        Compress(block, 1);
-        fill = 0;
-        finished = true;
+            m_block[56 + i] = uint8_t(bits >> (56 - 8 * i));
+        Compress(m_block, 1);
+        m_fill = 0;
+        m_finished = true;
     }
-    std::memcpy(out, state, sizeof(state));
+    std::memcpy(out, m_state, sizeof(m_state));
     return true;
 }

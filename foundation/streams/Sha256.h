@@ -20,10 +20,10 @@ private:
     // Runs whole 64-byte blocks straight from data, on the processor's SHA instructions where present.
     void Compress(const uint8_t* data, size_t blocks);
 
-    uint32_t state[8];
-    uint32_t byteCount[2]; // message length in bytes, low word first
-    uint8_t block[64];
-    uint32_t fill;
-    bool finished;
-    bool failed;
+    uint32_t m_state[8];
+    uint32_t m_byteCount[2]; // message length in bytes, low word first
+    uint8_t m_block[64];
+    uint32_t m_fill;
+    bool m_finished;
+    bool m_failed;
 };

@@ -114,10 +114,10 @@ bool ResampleImageForTexture(LImage& source, LImage& destination, int32_t width,
 
 bool D3D9Surface::UploadImage(LImage& image)
 {
-    IDirect3DDevice9* device = view ? view->GetDevice() : nullptr;
+    IDirect3DDevice9* device = m_view ? m_view->GetDevice() : nullptr;
     if (!device || !image.IsValid())
         return false;
-    const D3DCAPS9& caps = view->GetCaps();
+    const D3DCAPS9& caps = m_view->GetCaps();
     TextureLimits limits;
     limits.maxWidth = static_cast<int32_t>(caps.MaxTextureWidth);
     limits.maxHeight = static_cast<int32_t>(caps.MaxTextureHeight);
@@ -143,20 +143,20 @@ bool D3D9Surface::UploadImage(LImage& image)
 
 bool D3D9Surface::FillTexture(LImage& image)
 {
-    IDirect3DDevice9* device = view->GetDevice();
+    IDirect3DDevice9* device = m_view->GetDevice();
     const int32_t width = image.format.width;
     const int32_t height = image.format.height;
-    const bool dynamic = view->HasDynamicTextures();
+    const bool dynamic = m_view->HasDynamicTextures();
     D3DSURFACE_DESC desc = {};
-    const bool reusable = texture && SUCCEEDED(texture->GetLevelDesc(0, &desc)) &&
+    const bool reusable = m_texture && SUCCEEDED(m_texture->GetLevelDesc(0, &desc)) &&
                           desc.Width == static_cast<UINT>(width) && desc.Height == static_cast<UINT>(height) &&
                           desc.Format == D3DFMT_A8R8G8B8 && (desc.Usage != 0 || desc.Pool != 0);
     if (!reusable) {
         Release();
         HRESULT hr = device->CreateTexture(width, height, 1, dynamic ? D3DUSAGE_DYNAMIC : 0, D3DFMT_A8R8G8B8,
-                                           D3DPOOL_DEFAULT, &texture, nullptr);
+                                           D3DPOOL_DEFAULT, &m_texture, nullptr);
         if (FAILED(hr)) {
-            texture = nullptr;
+            m_texture = nullptr;
             if (hr == D3DERR_OUTOFVIDEOMEMORY)
                 RecordFault(L"VRAM");
             return false;
@@ -169,9 +169,9 @@ bool D3D9Surface::FillTexture(LImage& image)
     bool filled = false;
     if (dynamic) {
         D3DLOCKED_RECT locked = {};
-        if (SUCCEEDED(texture->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD))) {
+        if (SUCCEEDED(m_texture->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD))) {
             CopyRows(static_cast<uint8_t*>(locked.pBits), locked.Pitch, pixels, pitch, height);
-            texture->UnlockRect(0);
+            m_texture->UnlockRect(0);
             filled = true;
         }
     } else {
@@ -182,18 +182,18 @@ bool D3D9Surface::FillTexture(LImage& image)
             if (SUCCEEDED(staging->LockRect(0, &locked, nullptr, 0))) {
                 CopyRows(static_cast<uint8_t*>(locked.pBits), locked.Pitch, pixels, pitch, height);
                 staging->UnlockRect(0);
-                filled = SUCCEEDED(device->UpdateTexture(staging, texture));
+                filled = SUCCEEDED(device->UpdateTexture(staging, m_texture));
             }
             staging->Release();
         }
     }
-    view->SetTextureSampling();
+    m_view->SetTextureSampling();
     return filled;
 }
 
 bool D3D9Surface::CaptureFrame()
 {
-    IDirect3DDevice9* device = view ? view->GetDevice() : nullptr;
+    IDirect3DDevice9* device = m_view ? m_view->GetDevice() : nullptr;
     if (!device)
         return false;
     IDirect3DSurface9* target = nullptr;
@@ -202,68 +202,68 @@ bool D3D9Surface::CaptureFrame()
     D3DSURFACE_DESC targetDesc = {};
     target->GetDesc(&targetDesc);
     D3DSURFACE_DESC desc = {};
-    const bool keep = texture && SUCCEEDED(texture->GetLevelDesc(0, &desc)) && desc.Width == targetDesc.Width &&
+    const bool keep = m_texture && SUCCEEDED(m_texture->GetLevelDesc(0, &desc)) && desc.Width == targetDesc.Width &&
                       desc.Height == targetDesc.Height && desc.Format == D3DFMT_A8R8G8B8 && desc.Usage == 0 &&
                       desc.Pool == 0;
     bool copied = false;
     if (!keep) {
         Release();
         if (FAILED(device->CreateTexture(targetDesc.Width, targetDesc.Height, 1,
-                                         view->HasDynamicTextures() ? D3DUSAGE_DYNAMIC : 0, D3DFMT_A8R8G8B8,
-                                         D3DPOOL_DEFAULT, &texture, nullptr)))
-            texture = nullptr;
+                                         m_view->HasDynamicTextures() ? D3DUSAGE_DYNAMIC : 0, D3DFMT_A8R8G8B8,
+                                         D3DPOOL_DEFAULT, &m_texture, nullptr)))
+            m_texture = nullptr;
     }
-    if (texture && !g_forceCaptureReadBack) {
+    if (m_texture && !g_forceCaptureReadBack) {
         IDirect3DSurface9* level = nullptr;
-        if (SUCCEEDED(texture->GetSurfaceLevel(0, &level)) && level) {
+        if (SUCCEEDED(m_texture->GetSurfaceLevel(0, &level)) && level) {
             copied = SUCCEEDED(device->StretchRect(target, nullptr, level, nullptr, D3DTEXF_NONE));
             level->Release();
         }
     }
     target->Release();
     if (copied) {
-        view->SetTextureSampling();
-        view->capturedFrame = true;
+        m_view->SetTextureSampling();
+        m_view->capturedFrame = true;
         return true;
     }
     // StretchRect cannot write this texture: read the frame back and upload it.
-    const LMatrix4 savedProjection = view->projection;
-    const LMatrix4 savedView = view->view;
+    const LMatrix4 savedProjection = m_view->projection;
+    const LMatrix4 savedView = m_view->view;
     LImage frame;
-    const bool read = view->ReadFrame(frame);
-    view->projection = savedProjection;
-    view->view = savedView;
-    view->BindFrameSurfaces();
-    view->SetWorldTransform();
+    const bool read = m_view->ReadFrame(frame);
+    m_view->projection = savedProjection;
+    m_view->view = savedView;
+    m_view->BindFrameSurfaces();
+    m_view->SetWorldTransform();
     if (!read)
         return false;
-    view->capturedFrame = true;
+    m_view->capturedFrame = true;
     return UploadImage(frame);
 }
 
 bool D3D9Surface::ReadTexture(LImage& image)
 {
-    IDirect3DDevice9* device = view ? view->GetDevice() : nullptr;
-    if (!device || !texture)
+    IDirect3DDevice9* device = m_view ? m_view->GetDevice() : nullptr;
+    if (!device || !m_texture)
         return false;
     D3DSURFACE_DESC desc = {};
-    if (FAILED(texture->GetLevelDesc(0, &desc)))
+    if (FAILED(m_texture->GetLevelDesc(0, &desc)))
         return false;
     const int32_t width = static_cast<int32_t>(desc.Width);
     const int32_t height = static_cast<int32_t>(desc.Height);
-    if (view->HasDynamicTextures() && (desc.Usage & D3DUSAGE_DYNAMIC)) {
+    if (m_view->HasDynamicTextures() && (desc.Usage & D3DUSAGE_DYNAMIC)) {
         D3DLOCKED_RECT locked = {};
-        if (FAILED(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY)))
+        if (FAILED(m_texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY)))
             return false;
         const bool copied = CopyLockedToImage(locked, width, height, image);
-        texture->UnlockRect(0);
+        m_texture->UnlockRect(0);
         return copied;
     }
     IDirect3DSurface9* level = nullptr;
     IDirect3DSurface9* target = nullptr;
     IDirect3DSurface9* memory = nullptr;
     bool copied = false;
-    if (SUCCEEDED(texture->GetSurfaceLevel(0, &level)) &&
+    if (SUCCEEDED(m_texture->GetSurfaceLevel(0, &level)) &&
         SUCCEEDED(device->CreateRenderTarget(width, height, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &target,
                                              nullptr)) &&
         SUCCEEDED(device->StretchRect(level, nullptr, target, nullptr, D3DTEXF_NONE)) &&
@@ -288,7 +288,7 @@ bool D3D9Surface::ReadTexture(LImage& image)
 bool D3D9Surface::GetTextureSize(int32_t& width, int32_t& height) const
 {
     D3DSURFACE_DESC desc = {};
-    if (!texture || FAILED(texture->GetLevelDesc(0, &desc)))
+    if (!m_texture || FAILED(m_texture->GetLevelDesc(0, &desc)))
         return false;
     width = static_cast<int32_t>(desc.Width);
     height = static_cast<int32_t>(desc.Height);
@@ -297,8 +297,8 @@ bool D3D9Surface::GetTextureSize(int32_t& width, int32_t& height) const
 
 void D3D9Surface::DrawQuad(const LRectF& textureRect, const LPointF corners[4], float opacity)
 {
-    IDirect3DDevice9* device = view ? view->GetDevice() : nullptr;
-    if (!device || !texture)
+    IDirect3DDevice9* device = m_view ? m_view->GetDevice() : nullptr;
+    if (!device || !m_texture)
         return;
     const QuadVertex vertices[4] = {
             {corners[2].x, corners[2].y, 0.0f, textureRect.left, 1.0f - textureRect.bottom},
@@ -306,8 +306,8 @@ void D3D9Surface::DrawQuad(const LRectF& textureRect, const LPointF corners[4], 
             {corners[0].x, corners[0].y, 0.0f, textureRect.left, 1.0f - textureRect.top},
             {corners[1].x, corners[1].y, 0.0f, textureRect.right, 1.0f - textureRect.top},
     };
-    device->SetTexture(0, texture);
-    IDirect3DVertexBuffer9* buffer = view->GetQuadVertexBuffer();
+    device->SetTexture(0, m_texture);
+    IDirect3DVertexBuffer9* buffer = m_view->GetQuadVertexBuffer();
     if (!buffer)
         return;
     void* data = nullptr;
@@ -318,11 +318,11 @@ void D3D9Surface::DrawQuad(const LRectF& textureRect, const LPointF corners[4], 
     device->SetStreamSource(0, buffer, 0, sizeof(QuadVertex));
     device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
 
-    const uint32_t red = GetRValue(view->tintColour);
-    const uint32_t green = GetGValue(view->tintColour);
-    const uint32_t blue = GetBValue(view->tintColour);
+    const uint32_t red = GetRValue(m_view->tintColour);
+    const uint32_t green = GetGValue(m_view->tintColour);
+    const uint32_t blue = GetBValue(m_view->tintColour);
     const uint32_t colour = red << 16 | green << 8 | blue;
-    const uint32_t alpha = static_cast<uint32_t>(std::lround(view->tintAlpha * static_cast<double>(opacity))) & 0xFF;
+    const uint32_t alpha = static_cast<uint32_t>(std::lround(m_view->tintAlpha * static_cast<double>(opacity))) & 0xFF;
     device->SetRenderState(D3DRS_TEXTUREFACTOR, alpha << 24 | colour);
     DWORD savedArgument = 0;
     DWORD savedOperation = 0;
@@ -331,7 +331,7 @@ void D3D9Surface::DrawQuad(const LRectF& textureRect, const LPointF corners[4], 
     device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_TFACTOR);
     device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
     device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-    device->SetRenderState(D3DRS_TEXTUREFACTOR, static_cast<uint32_t>(view->tintAlpha) << 24 | colour);
+    device->SetRenderState(D3DRS_TEXTUREFACTOR, static_cast<uint32_t>(m_view->tintAlpha) << 24 | colour);
     device->SetTextureStageState(0, D3DTSS_ALPHAARG2, savedArgument);
     device->SetTextureStageState(0, D3DTSS_ALPHAOP, savedOperation);
 }
@@ -345,6 +345,6 @@ void D3D9Surface::DrawFull(float opacity)
 
 void D3D9Surface::Release()
 {
-    ReleaseCom(texture);
-    ReleaseCom(secondInterface);
+    ReleaseCom(m_texture);
+    ReleaseCom(m_secondInterface);
 }

@@ -13,7 +13,7 @@ class D3D9View;
 
 class D3D9Surface {
 public:
-    explicit D3D9Surface(D3D9View* owner) : view(owner) {}
+    explicit D3D9Surface(D3D9View* owner) : m_view(owner) {}
     ~D3D9Surface() { Release(); }
     D3D9Surface(const D3D9Surface&) = delete;
     D3D9Surface& operator=(const D3D9Surface&) = delete;
@@ -28,17 +28,17 @@ public:
     void DrawFull(float opacity);
     void Release();
 
-    D3D9View* GetView() const { return view; }
-    IDirect3DTexture9* GetTexture() const { return texture; }
+    D3D9View* GetView() const { return m_view; }
+    IDirect3DTexture9* GetTexture() const { return m_texture; }
 
     // Test seam: makes CaptureFrame take its read-back path as when StretchRect fails.
     static void ForceCaptureReadBackForTesting(bool on);
 
 protected:
-    D3D9View* view;
-    IDirect3DTexture9* texture = nullptr;
-    IUnknown* secondInterface = nullptr;
-    uint32_t value = 0;
+    D3D9View* m_view;
+    IDirect3DTexture9* m_texture = nullptr;
+    IUnknown* m_secondInterface = nullptr;
+    uint32_t m_value = 0;
 
 private:
     bool FillTexture(LImage& image);

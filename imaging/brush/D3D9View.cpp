@@ -35,15 +35,15 @@ D3D9View::~D3D9View()
 
 bool D3D9View::CreateDeviceWindow(int32_t width, int32_t height)
 {
-    if (window) {
-        DestroyWindow(window);
-        window = nullptr;
+    if (m_window) {
+        DestroyWindow(m_window);
+        m_window = nullptr;
     }
-    window = CreateWindowExW(WS_EX_APPWINDOW, kD3D9WindowClass, L"DXPaint", WS_POPUP, 0, 0, width, height, nullptr,
-                             nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!window)
+    m_window = CreateWindowExW(WS_EX_APPWINDOW, kD3D9WindowClass, L"DXPaint", WS_POPUP, 0, 0, width, height, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!m_window)
         return false;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     return true;
 }
 
@@ -51,20 +51,20 @@ bool D3D9View::QueryAdapter()
 {
     D3D9LockGuard guard;
     D3DDISPLAYMODE mode = {};
-    if (FAILED(direct3d->GetAdapterDisplayMode(0, &mode)))
+    if (FAILED(m_direct3d->GetAdapterDisplayMode(0, &mode)))
         return false;
-    if (FAILED(direct3d->GetDeviceCaps(0, D3DDEVTYPE_HAL, &caps)))
+    if (FAILED(m_direct3d->GetDeviceCaps(0, D3DDEVTYPE_HAL, &m_caps)))
         return false;
     DWORD levels = 0;
-    multisampling = SUCCEEDED(direct3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_A8R8G8B8, TRUE,
-                                                                   D3DMULTISAMPLE_NONMASKABLE, &levels));
-    multisampleLevels = multisampling ? levels : 0;
-    if (multisampleLevels == 0)
-        multisampling = false;
-    depthFormat = SUCCEEDED(direct3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, mode.Format, D3DUSAGE_DEPTHSTENCIL,
-                                                        D3DRTYPE_SURFACE, D3DFMT_D24S8))
-                          ? D3DFMT_D24S8
-                          : D3DFMT_D16;
+    m_multisampling = SUCCEEDED(m_direct3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_A8R8G8B8, TRUE,
+                                                                       D3DMULTISAMPLE_NONMASKABLE, &levels));
+    m_multisampleLevels = m_multisampling ? levels : 0;
+    if (m_multisampleLevels == 0)
+        m_multisampling = false;
+    m_depthFormat = SUCCEEDED(m_direct3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, mode.Format, D3DUSAGE_DEPTHSTENCIL,
+                                                            D3DRTYPE_SURFACE, D3DFMT_D24S8))
+                            ? D3DFMT_D24S8
+                            : D3DFMT_D16;
     return true;
 }
 
@@ -75,37 +75,37 @@ bool D3D9View::MakeOrResetDevice(int32_t width, int32_t height)
     params.BackBufferHeight = 0;
     params.BackBufferFormat = D3DFMT_A8R8G8B8;
     params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    params.hDeviceWindow = window;
+    params.hDeviceWindow = m_window;
     params.Windowed = TRUE;
     params.EnableAutoDepthStencil = TRUE;
-    params.AutoDepthStencilFormat = depthFormat;
+    params.AutoDepthStencilFormat = m_depthFormat;
     params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
 
-    if (device) {
+    if (m_device) {
         ReleaseSurfaces();
-        HRESULT hr =
-                extended ? static_cast<IDirect3DDevice9Ex*>(device)->ResetEx(&params, nullptr) : device->Reset(&params);
+        HRESULT hr = m_extended ? static_cast<IDirect3DDevice9Ex*>(m_device)->ResetEx(&params, nullptr)
+                                : m_device->Reset(&params);
         if (SUCCEEDED(hr))
             return true;
         // A device that refuses the reset is of no further use: make a new one.
         ReleaseDevice();
     }
-    const DWORD behaviour = caps.VertexProcessingCaps != 0 ? 0x46 : 0x26;
+    const DWORD behaviour = m_caps.VertexProcessingCaps != 0 ? 0x46 : 0x26;
     HRESULT hr = E_FAIL;
-    if (extended) {
+    if (m_extended) {
         IDirect3DDevice9Ex* deviceEx = nullptr;
         D3D9LockGuard guard;
-        hr = static_cast<IDirect3D9Ex*>(direct3d)->CreateDeviceEx(0, D3DDEVTYPE_HAL, window, behaviour, &params,
-                                                                  nullptr, &deviceEx);
-        device = deviceEx;
+        hr = static_cast<IDirect3D9Ex*>(m_direct3d)
+                     ->CreateDeviceEx(0, D3DDEVTYPE_HAL, m_window, behaviour, &params, nullptr, &deviceEx);
+        m_device = deviceEx;
     }
-    if (!device) {
+    if (!m_device) {
         D3D9LockGuard guard;
-        hr = direct3d->CreateDevice(0, D3DDEVTYPE_HAL, window, behaviour, &params, &device);
+        hr = m_direct3d->CreateDevice(0, D3DDEVTYPE_HAL, m_window, behaviour, &params, &m_device);
         if (FAILED(hr))
-            device = nullptr;
+            m_device = nullptr;
     }
-    if (!device) {
+    if (!m_device) {
         if (hr == D3DERR_OUTOFVIDEOMEMORY)
             RecordFault(L"VRAM");
         return false;
@@ -117,19 +117,19 @@ bool D3D9View::MakeOrResetDevice(int32_t width, int32_t height)
 
 void D3D9View::SetInitialStates(int32_t width, int32_t height)
 {
-    device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_TFACTOR);
-    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_TFACTOR);
-    device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
-    device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-    device->SetRenderState(D3DRS_ZFUNC, D3DCMP_GREATEREQUAL);
+    m_device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    m_device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_TFACTOR);
+    m_device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    m_device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_TFACTOR);
+    m_device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    m_device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    m_device->SetRenderState(D3DRS_ZFUNC, D3DCMP_GREATEREQUAL);
     SetBlending(true);
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFFFFFFFF);
+    m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    m_device->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFFFFFFFF);
     D3DVIEWPORT9 viewport = {0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0.0f, 1.0f};
-    device->SetViewport(&viewport);
+    m_device->SetViewport(&viewport);
 }
 
 bool D3D9View::CreateDevice(int32_t width, int32_t height)
@@ -137,12 +137,12 @@ bool D3D9View::CreateDevice(int32_t width, int32_t height)
     if (width <= 0 || height <= 0 || !LoadD3D9Runtime())
         return false;
     const DWORD thread = GetCurrentThreadId();
-    if (deviceThread == thread) {
-        if (deviceWidth == width && deviceHeight == height && window && direct3d && device) {
+    if (m_deviceThread == thread) {
+        if (deviceWidth == width && deviceHeight == height && m_window && m_direct3d && m_device) {
             Clear(0);
             return true;
         }
-    } else if (deviceThread != 0) {
+    } else if (m_deviceThread != 0) {
         Release();
     }
     deviceWidth = width;
@@ -151,34 +151,34 @@ bool D3D9View::CreateDevice(int32_t width, int32_t height)
         return false;
     {
         D3D9LockGuard guard;
-        if (!direct3d) {
+        if (!m_direct3d) {
             ReleaseDevice();
-            direct3d = CreateD3D9Object(extended);
+            m_direct3d = CreateD3D9Object(m_extended);
         }
-        if (!direct3d)
+        if (!m_direct3d)
             return false;
     }
     if (!QueryAdapter() || !MakeOrResetDevice(width, height))
         return false;
     SetInitialStates(width, height);
-    deviceThread = thread;
+    m_deviceThread = thread;
     return true;
 }
 
 bool D3D9View::EnsureDevice()
 {
-    if (deviceWidth == requestedWidth && deviceHeight == requestedHeight && window && device &&
-        deviceThread == GetCurrentThreadId())
+    if (deviceWidth == requestedWidth && deviceHeight == requestedHeight && m_window && m_device &&
+        m_deviceThread == GetCurrentThreadId())
         return true;
     CreateDevice(requestedWidth, requestedHeight);
-    return deviceThread != 0 && device;
+    return m_deviceThread != 0 && m_device;
 }
 
 bool D3D9View::BeginFrame(int32_t width, int32_t height)
 {
     CheckDeviceLost();
     multisampleQualityRequest = 0;
-    if (!deviceThread || !device || deviceThread != GetCurrentThreadId() || width != deviceWidth ||
+    if (!m_deviceThread || !m_device || m_deviceThread != GetCurrentThreadId() || width != deviceWidth ||
         height != deviceHeight) {
         requestedWidth = width;
         requestedHeight = height;
@@ -188,32 +188,32 @@ bool D3D9View::BeginFrame(int32_t width, int32_t height)
     }
     SetDepthMap(view);
     SetWorldTransform();
-    if (FAILED(device->BeginScene()))
+    if (FAILED(m_device->BeginScene()))
         return false;
-    inScene = true;
+    m_inScene = true;
     if (!BindFrameSurfaces())
         return false;
     Clear(0);
-    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
+    m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    m_device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
     return true;
 }
 
 bool D3D9View::BindFrameSurfaces()
 {
-    if (!device)
+    if (!m_device)
         return false;
-    if (!inScene) {
-        if (FAILED(device->BeginScene()))
+    if (!m_inScene) {
+        if (FAILED(m_device->BeginScene()))
             return false;
-        inScene = true;
+        m_inScene = true;
     }
-    const D3DMULTISAMPLE_TYPE sampleType = multisampling ? D3DMULTISAMPLE_NONMASKABLE : D3DMULTISAMPLE_NONE;
+    const D3DMULTISAMPLE_TYPE sampleType = m_multisampling ? D3DMULTISAMPLE_NONMASKABLE : D3DMULTISAMPLE_NONE;
     DWORD quality = 0;
-    if (multisampling && multisampleLevels > 0) {
+    if (m_multisampling && m_multisampleLevels > 0) {
         quality = static_cast<DWORD>(multisampleQualityRequest < 0 ? 0 : multisampleQualityRequest);
-        if (quality > multisampleLevels - 1)
-            quality = multisampleLevels - 1;
+        if (quality > m_multisampleLevels - 1)
+            quality = m_multisampleLevels - 1;
     }
     auto matches = [&](IDirect3DSurface9* surface) {
         D3DSURFACE_DESC desc = {};
@@ -221,106 +221,106 @@ bool D3D9View::BindFrameSurfaces()
                desc.Height == static_cast<UINT>(deviceHeight) && desc.MultiSampleType == sampleType &&
                desc.MultiSampleQuality == quality;
     };
-    if (!matches(renderTarget)) {
-        ReleaseCom(renderTarget);
-        if (FAILED(device->CreateRenderTarget(deviceWidth, deviceHeight, D3DFMT_A8R8G8B8, sampleType, quality, FALSE,
-                                              &renderTarget, nullptr))) {
-            renderTarget = nullptr;
+    if (!matches(m_renderTarget)) {
+        ReleaseCom(m_renderTarget);
+        if (FAILED(m_device->CreateRenderTarget(deviceWidth, deviceHeight, D3DFMT_A8R8G8B8, sampleType, quality, FALSE,
+                                                &m_renderTarget, nullptr))) {
+            m_renderTarget = nullptr;
             return false;
         }
     }
-    if (FAILED(device->SetRenderTarget(0, renderTarget)))
+    if (FAILED(m_device->SetRenderTarget(0, m_renderTarget)))
         return false;
-    if (!matches(depthSurface)) {
-        ReleaseCom(depthSurface);
+    if (!matches(m_depthSurface)) {
+        ReleaseCom(m_depthSurface);
         D3DFORMAT format = D3DFMT_D24S8;
-        if (FAILED(device->CreateDepthStencilSurface(deviceWidth, deviceHeight, format, sampleType, quality, FALSE,
-                                                     &depthSurface, nullptr))) {
-            depthSurface = nullptr;
+        if (FAILED(m_device->CreateDepthStencilSurface(deviceWidth, deviceHeight, format, sampleType, quality, FALSE,
+                                                       &m_depthSurface, nullptr))) {
+            m_depthSurface = nullptr;
             format = D3DFMT_D16;
-            if (FAILED(device->CreateDepthStencilSurface(deviceWidth, deviceHeight, format, sampleType, quality, FALSE,
-                                                         &depthSurface, nullptr))) {
-                depthSurface = nullptr;
+            if (FAILED(m_device->CreateDepthStencilSurface(deviceWidth, deviceHeight, format, sampleType, quality,
+                                                           FALSE, &m_depthSurface, nullptr))) {
+                m_depthSurface = nullptr;
                 return false;
             }
         }
         D3DDISPLAYMODE mode = {};
         D3D9LockGuard guard;
-        if (FAILED(direct3d->GetAdapterDisplayMode(0, &mode)) ||
-            FAILED(direct3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, mode.Format, D3DFMT_A8R8G8B8, format))) {
-            ReleaseCom(depthSurface);
+        if (FAILED(m_direct3d->GetAdapterDisplayMode(0, &mode)) ||
+            FAILED(m_direct3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, mode.Format, D3DFMT_A8R8G8B8, format))) {
+            ReleaseCom(m_depthSurface);
             return false;
         }
     }
-    return SUCCEEDED(device->SetDepthStencilSurface(depthSurface));
+    return SUCCEEDED(m_device->SetDepthStencilSurface(m_depthSurface));
 }
 
 void D3D9View::SetWorldTransform()
 {
-    if (!device || deviceWidth <= 0 || deviceHeight <= 0)
+    if (!m_device || deviceWidth <= 0 || deviceHeight <= 0)
         return;
     const LMatrix4 saved = projection;
     projection.m[12] += -1.0f / static_cast<float>(deviceWidth);
     projection.m[13] += 1.0f / static_cast<float>(deviceHeight);
     D3DMATRIX world;
     MultiplyMatrix4x4F(projection.m, view.m, &world._11);
-    device->SetTransform(D3DTS_WORLD, &world);
+    m_device->SetTransform(D3DTS_WORLD, &world);
     projection = saved;
 }
 
 IDirect3DSurface9* D3D9View::PrepareFrameCopy()
 {
-    if (!device)
+    if (!m_device)
         return nullptr;
     // Without a frame of its own the view reads what it drew into: the bound render target.
-    IDirect3DSurface9* source = renderTarget;
+    IDirect3DSurface9* source = m_renderTarget;
     if (!source) {
-        ReleaseCom(boundTarget);
-        if (FAILED(device->GetRenderTarget(0, &boundTarget)) || !boundTarget) {
-            boundTarget = nullptr;
+        ReleaseCom(m_boundTarget);
+        if (FAILED(m_device->GetRenderTarget(0, &m_boundTarget)) || !m_boundTarget) {
+            m_boundTarget = nullptr;
             return nullptr;
         }
-        source = boundTarget;
+        source = m_boundTarget;
     }
-    if (inScene) {
-        device->EndScene();
-        inScene = false;
+    if (m_inScene) {
+        m_device->EndScene();
+        m_inScene = false;
     }
     projection.SetIdentity();
     view.SetIdentity();
     D3DSURFACE_DESC desc = {};
-    if (!copySurface || FAILED(copySurface->GetDesc(&desc)) || desc.Width != static_cast<UINT>(deviceWidth) ||
+    if (!m_copySurface || FAILED(m_copySurface->GetDesc(&desc)) || desc.Width != static_cast<UINT>(deviceWidth) ||
         desc.Height != static_cast<UINT>(deviceHeight) || desc.Format != D3DFMT_A8R8G8B8) {
-        ReleaseCom(copySurface);
-        if (FAILED(device->CreateOffscreenPlainSurface(deviceWidth, deviceHeight, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
-                                                       &copySurface, nullptr))) {
-            copySurface = nullptr;
+        ReleaseCom(m_copySurface);
+        if (FAILED(m_device->CreateOffscreenPlainSurface(deviceWidth, deviceHeight, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                                         &m_copySurface, nullptr))) {
+            m_copySurface = nullptr;
             return nullptr;
         }
     }
-    if (!multisampling || source != renderTarget)
+    if (!m_multisampling || source != m_renderTarget)
         return source;
-    if (!resolveSurface || FAILED(resolveSurface->GetDesc(&desc)) || desc.Width != static_cast<UINT>(deviceWidth) ||
+    if (!m_resolveSurface || FAILED(m_resolveSurface->GetDesc(&desc)) || desc.Width != static_cast<UINT>(deviceWidth) ||
         desc.Height != static_cast<UINT>(deviceHeight)) {
-        ReleaseCom(resolveSurface);
-        if (FAILED(device->CreateRenderTarget(deviceWidth, deviceHeight, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE,
-                                              &resolveSurface, nullptr))) {
-            resolveSurface = nullptr;
+        ReleaseCom(m_resolveSurface);
+        if (FAILED(m_device->CreateRenderTarget(deviceWidth, deviceHeight, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0,
+                                                TRUE, &m_resolveSurface, nullptr))) {
+            m_resolveSurface = nullptr;
             return nullptr;
         }
     }
-    if (FAILED(device->StretchRect(renderTarget, nullptr, resolveSurface, nullptr, D3DTEXF_POINT)))
+    if (FAILED(m_device->StretchRect(m_renderTarget, nullptr, m_resolveSurface, nullptr, D3DTEXF_POINT)))
         return nullptr;
-    return resolveSurface;
+    return m_resolveSurface;
 }
 
 void D3D9View::RebindBackBuffer()
 {
-    if (!device)
+    if (!m_device)
         return;
     IDirect3DSurface9* backBuffer = nullptr;
-    if (SUCCEEDED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer)) && backBuffer) {
-        device->SetRenderTarget(0, backBuffer);
+    if (SUCCEEDED(m_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer)) && backBuffer) {
+        m_device->SetRenderTarget(0, backBuffer);
         backBuffer->Release();
     }
 }
@@ -329,16 +329,16 @@ bool D3D9View::EndFrameToWindow(const RECT& sourceRect, HDC dc, const RECT& dest
 {
     IDirect3DSurface9* source = PrepareFrameCopy();
     bool drawn = false;
-    if (source && SUCCEEDED(device->GetRenderTargetData(source, copySurface))) {
+    if (source && SUCCEEDED(m_device->GetRenderTargetData(source, m_copySurface))) {
         HDC surfaceDc = nullptr;
-        if (SUCCEEDED(copySurface->GetDC(&surfaceDc))) {
+        if (SUCCEEDED(m_copySurface->GetDC(&surfaceDc))) {
             drawn = StretchFrameToWindow(surfaceDc, sourceRect, dc, destinationRect);
-            copySurface->ReleaseDC(surfaceDc);
+            m_copySurface->ReleaseDC(surfaceDc);
         } else {
             // Some drivers give no device context for surfaces with alpha: go through an image.
             LImage frame;
             D3DLOCKED_RECT locked = {};
-            if (SUCCEEDED(copySurface->LockRect(&locked, nullptr, D3DLOCK_READONLY | D3DLOCK_NOSYSLOCK))) {
+            if (SUCCEEDED(m_copySurface->LockRect(&locked, nullptr, D3DLOCK_READONLY | D3DLOCK_NOSYSLOCK))) {
                 frame.Create(0, deviceWidth, deviceHeight);
                 uint8_t* pixels = frame.GetPixels();
                 if (pixels) {
@@ -347,7 +347,7 @@ bool D3D9View::EndFrameToWindow(const RECT& sourceRect, HDC dc, const RECT& dest
                                static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch,
                                static_cast<size_t>(deviceWidth) * 4);
                 }
-                copySurface->UnlockRect();
+                m_copySurface->UnlockRect();
                 drawn = pixels && DrawFrameImageToWindow(frame, sourceRect, dc, destinationRect);
             }
         }
@@ -359,29 +359,29 @@ bool D3D9View::EndFrameToWindow(const RECT& sourceRect, HDC dc, const RECT& dest
 
 bool D3D9View::BeginOwnScene()
 {
-    if (!device || inScene)
+    if (!m_device || m_inScene)
         return false;
-    if (FAILED(device->BeginScene()))
+    if (FAILED(m_device->BeginScene()))
         return false;
-    inScene = true;
+    m_inScene = true;
     return true;
 }
 
 void D3D9View::EndOwnScene(bool begun)
 {
-    if (begun && device && inScene) {
-        device->EndScene();
-        inScene = false;
+    if (begun && m_device && m_inScene) {
+        m_device->EndScene();
+        m_inScene = false;
     }
 }
 
 void D3D9View::EndFrame()
 {
-    if (!device)
+    if (!m_device)
         return;
-    if (inScene) {
-        device->EndScene();
-        inScene = false;
+    if (m_inScene) {
+        m_device->EndScene();
+        m_inScene = false;
     }
     projection.SetIdentity();
     view.SetIdentity();
@@ -392,9 +392,9 @@ bool D3D9View::ReadFrame(LImage& image)
 {
     IDirect3DSurface9* source = PrepareFrameCopy();
     bool read = false;
-    if (source && SUCCEEDED(device->GetRenderTargetData(source, copySurface))) {
+    if (source && SUCCEEDED(m_device->GetRenderTargetData(source, m_copySurface))) {
         D3DLOCKED_RECT locked = {};
-        if (SUCCEEDED(copySurface->LockRect(&locked, nullptr, D3DLOCK_READONLY | D3DLOCK_NOSYSLOCK))) {
+        if (SUCCEEDED(m_copySurface->LockRect(&locked, nullptr, D3DLOCK_READONLY | D3DLOCK_NOSYSLOCK))) {
             if (image.format.format != 0 || image.format.width != deviceWidth || image.format.height != deviceHeight ||
                 !image.IsValid())
                 image.Create(0, deviceWidth, deviceHeight);
@@ -406,7 +406,7 @@ bool D3D9View::ReadFrame(LImage& image)
                            static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch, rowBytes);
                 read = true;
             }
-            copySurface->UnlockRect();
+            m_copySurface->UnlockRect();
         }
     }
     RebindBackBuffer();
@@ -415,28 +415,28 @@ bool D3D9View::ReadFrame(LImage& image)
 
 bool D3D9View::CheckDeviceLost()
 {
-    if (!device)
+    if (!m_device)
         return false;
-    if (extended)
-        return RecoverFromDeviceState(static_cast<IDirect3DDevice9Ex*>(device)->CheckDeviceState(nullptr));
-    HRESULT state = device->TestCooperativeLevel();
+    if (m_extended)
+        return RecoverFromDeviceState(static_cast<IDirect3DDevice9Ex*>(m_device)->CheckDeviceState(nullptr));
+    HRESULT state = m_device->TestCooperativeLevel();
     for (int poll = 0; state == D3DERR_DEVICELOST && poll < kLostDevicePolls; ++poll) {
         Sleep(kLostDevicePollMs);
-        state = device->TestCooperativeLevel();
+        state = m_device->TestCooperativeLevel();
     }
     return RecoverFromDeviceState(state);
 }
 
 bool D3D9View::RecoverFromDeviceState(HRESULT state)
 {
-    if (!device)
+    if (!m_device)
         return false;
     // The size to come back at: the one asked for, else the one the device had.
     if (requestedWidth <= 0 || requestedHeight <= 0) {
         requestedWidth = deviceWidth;
         requestedHeight = deviceHeight;
     }
-    if (extended) {
+    if (m_extended) {
         if (SUCCEEDED(state))
             return false;
         OnDeviceLost();
@@ -461,19 +461,19 @@ bool D3D9View::RecoverFromDeviceState(HRESULT state)
 
 void D3D9View::ReleaseSurfaces()
 {
-    ReleaseCom(boundTarget);
-    ReleaseCom(renderTarget);
-    ReleaseCom(resolveSurface);
-    ReleaseCom(copySurface);
-    ReleaseCom(depthSurface);
+    ReleaseCom(m_boundTarget);
+    ReleaseCom(m_renderTarget);
+    ReleaseCom(m_resolveSurface);
+    ReleaseCom(m_copySurface);
+    ReleaseCom(m_depthSurface);
 }
 
 void D3D9View::ReleaseDevice()
 {
     ReleaseSurfaces();
-    ReleaseCom(quadVertices);
-    ReleaseCom(device);
-    inScene = false;
+    ReleaseCom(m_quadVertices);
+    ReleaseCom(m_device);
+    m_inScene = false;
 }
 
 void D3D9View::Release()
@@ -481,65 +481,65 @@ void D3D9View::Release()
     ReleaseDevice();
     {
         D3D9LockGuard guard;
-        ReleaseCom(direct3d);
+        ReleaseCom(m_direct3d);
     }
-    if (window) {
-        DestroyWindow(window);
-        window = nullptr;
+    if (m_window) {
+        DestroyWindow(m_window);
+        m_window = nullptr;
     }
-    deviceThread = 0;
+    m_deviceThread = 0;
 }
 
 void D3D9View::Clear(uint32_t argb)
 {
-    if (device)
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, argb, 0.0f, 0);
+    if (m_device)
+        m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, argb, 0.0f, 0);
 }
 
 void D3D9View::SetBlending(bool on)
 {
-    if (!device)
+    if (!m_device)
         return;
     if (on) {
-        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-        device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_TEXTURE);
-        device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_ADD);
+        m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        m_device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_TEXTURE);
+        m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_ADD);
     } else {
-        device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
-        device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-        device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+        m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+        m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
+        m_device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+        m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
     }
 }
 
 void D3D9View::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
 {
-    if (device)
-        device->SetRenderState(state, value);
+    if (m_device)
+        m_device->SetRenderState(state, value);
 }
 
 void D3D9View::SetTextureSampling()
 {
-    if (!device)
+    if (!m_device)
         return;
-    device->SetSamplerState(0, D3DSAMP_MAXANISOTROPY, caps.MaxAnisotropy);
-    device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
-    device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-    device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
-    device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
-    device->SetRenderState(D3DRS_WRAP0, 0);
+    m_device->SetSamplerState(0, D3DSAMP_MAXANISOTROPY, m_caps.MaxAnisotropy);
+    m_device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+    m_device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    m_device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    m_device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+    m_device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+    m_device->SetRenderState(D3DRS_WRAP0, 0);
 }
 
 IDirect3DVertexBuffer9* D3D9View::GetQuadVertexBuffer()
 {
-    if (!quadVertices && device) {
-        if (FAILED(device->CreateVertexBuffer(80, D3DUSAGE_DYNAMIC, D3DFVF_XYZ | D3DFVF_TEX1, D3DPOOL_SYSTEMMEM,
-                                              &quadVertices, nullptr)))
-            quadVertices = nullptr;
+    if (!m_quadVertices && m_device) {
+        if (FAILED(m_device->CreateVertexBuffer(80, D3DUSAGE_DYNAMIC, D3DFVF_XYZ | D3DFVF_TEX1, D3DPOOL_SYSTEMMEM,
+                                                &m_quadVertices, nullptr)))
+            m_quadVertices = nullptr;
     }
-    return quadVertices;
+    return m_quadVertices;
 }
 
 bool StretchFrameToWindow(HDC source, const RECT& sourceRect, HDC dc, const RECT& destinationRect)

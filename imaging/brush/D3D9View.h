@@ -44,13 +44,13 @@ public:
     void SetBlending(bool on);
     void SetRenderState(D3DRENDERSTATETYPE state, DWORD value);
 
-    IDirect3DDevice9* GetDevice() const { return device; }
-    bool IsExtended() const { return extended; }
-    HWND GetWindow() const { return window; }
+    IDirect3DDevice9* GetDevice() const { return m_device; }
+    bool IsExtended() const { return m_extended; }
+    HWND GetWindow() const { return m_window; }
     int32_t GetDeviceWidth() const { return deviceWidth; }
     int32_t GetDeviceHeight() const { return deviceHeight; }
-    bool HasDynamicTextures() const { return (caps.Caps2 & 0x20000000u) != 0; }
-    const D3DCAPS9& GetCaps() const { return caps; }
+    bool HasDynamicTextures() const { return (m_caps.Caps2 & 0x20000000u) != 0; }
+    const D3DCAPS9& GetCaps() const { return m_caps; }
 
     // Sampler states of stage 0 for drawing a texture: clamped, linear, no mip filter.
     void SetTextureSampling();
@@ -81,22 +81,22 @@ public:
     int32_t multisampleQualityRequest = 0;
 
 protected:
-    IDirect3D9* direct3d = nullptr; // the IDirect3D9Ex interface on the extended path
-    IDirect3DDevice9* device = nullptr;
-    D3DCAPS9 caps = {};
-    bool multisampling = false;
-    DWORD multisampleLevels = 0;
-    HWND window = nullptr;
-    DWORD deviceThread = 0;
-    IDirect3DSurface9* renderTarget = nullptr;
-    IDirect3DSurface9* resolveSurface = nullptr;
-    IDirect3DSurface9* copySurface = nullptr;
-    IDirect3DSurface9* depthSurface = nullptr;
-    IDirect3DSurface9* boundTarget = nullptr; // the target read when the view has no frame of its own
-    IDirect3DVertexBuffer9* quadVertices = nullptr;
-    D3DFORMAT depthFormat = D3DFMT_D16;
-    bool extended = false;
-    bool inScene = false;
+    IDirect3D9* m_direct3d = nullptr; // the IDirect3D9Ex interface on the extended path
+    IDirect3DDevice9* m_device = nullptr;
+    D3DCAPS9 m_caps = {};
+    bool m_multisampling = false;
+    DWORD m_multisampleLevels = 0;
+    HWND m_window = nullptr;
+    DWORD m_deviceThread = 0;
+    IDirect3DSurface9* m_renderTarget = nullptr;
+    IDirect3DSurface9* m_resolveSurface = nullptr;
+    IDirect3DSurface9* m_copySurface = nullptr;
+    IDirect3DSurface9* m_depthSurface = nullptr;
+    IDirect3DSurface9* m_boundTarget = nullptr; // the target read when the view has no frame of its own
+    IDirect3DVertexBuffer9* m_quadVertices = nullptr;
+    D3DFORMAT m_depthFormat = D3DFMT_D16;
+    bool m_extended = false;
+    bool m_inScene = false;
 
 private:
     bool QueryAdapter();

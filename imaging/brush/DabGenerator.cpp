@@ -56,7 +56,7 @@ void DabGenerator::AddDab(float x, float y, float weight)
     else
         head = dab;
     tail = dab;
-    lastDab = {x, y};
+    m_lastDab = {x, y};
 }
 
 void DabGenerator::Clear()
@@ -146,7 +146,7 @@ void DabGenerator::AddBezier(LPointF p0, LPointF p1, LPointF p2, LPointF p3, flo
     if (t < 1e-6f)
         t = 1e-6f;
 
-    LPointF from = lastDab;
+    LPointF from = m_lastDab;
     float low = 0.0f;
     int32_t placed = 0;
     while (low < 1.0f && placed < kMaxDabsPerCall) {

@@ -54,5 +54,5 @@ private:
     void MarkSegment();
     float OffsetX() const { return offsetX ? *offsetX : 0.0f; }
     float OffsetY() const { return offsetY ? *offsetY : 0.0f; }
-    LPointF lastDab = {0.0f, 0.0f};
+    LPointF m_lastDab = {0.0f, 0.0f};
 };

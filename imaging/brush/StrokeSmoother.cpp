@@ -30,73 +30,73 @@ float SmoothingDirection(const LPointF& from, const LPointF& to)
 
 void StrokeSmoother::Begin(float x, float y, float pressure)
 {
-    hasOldest = false;
-    hasOlder = false;
-    hasCandidate = false;
-    hasLastAccepted = true;
-    lastAccepted = {x, y};
+    m_hasOldest = false;
+    m_hasOlder = false;
+    m_hasCandidate = false;
+    m_hasLastAccepted = true;
+    m_lastAccepted = {x, y};
     started = pressure != 1.0f;
 }
 
 void StrokeSmoother::AddPoint(float x, float y, float weight, PieceSink& sink)
 {
     const LPointF point = {x, y};
-    if (!hasCandidate || !hasLastAccepted) {
-        if (!hasLastAccepted) {
-            hasLastAccepted = true;
-            lastAccepted = point;
+    if (!m_hasCandidate || !m_hasLastAccepted) {
+        if (!m_hasLastAccepted) {
+            m_hasLastAccepted = true;
+            m_lastAccepted = point;
             return;
         }
-        candidate = point;
-        hasCandidate = true;
+        m_candidate = point;
+        m_hasCandidate = true;
         return;
     }
-    const float distance = PointDistance(lastAccepted, candidate);
+    const float distance = PointDistance(m_lastAccepted, m_candidate);
     bool accept = false;
     if (distance >= 3.0f * scale * factor) {
         if (distance >= 50.0f * scale * factor) {
             accept = true;
         } else {
             const float turn =
-                    std::fabs(SmoothingDirection(candidate, point) - SmoothingDirection(lastAccepted, candidate));
+                    std::fabs(SmoothingDirection(m_candidate, point) - SmoothingDirection(m_lastAccepted, m_candidate));
             accept = turn >= 1.0471976f * factor;
         }
     }
     if (accept) {
         Emit(weight, sink);
-        lastAccepted = candidate;
+        m_lastAccepted = m_candidate;
     }
-    candidate = point;
+    m_candidate = point;
 }
 
 void StrokeSmoother::End(float pressure, PieceSink& sink)
 {
-    if (!hasCandidate)
+    if (!m_hasCandidate)
         return;
     Emit(pressure, sink);
-    lastAccepted = candidate;
+    m_lastAccepted = m_candidate;
     Emit(pressure, sink);
-    hasCandidate = false;
+    m_hasCandidate = false;
 }
 
 void StrokeSmoother::Emit(float weight, PieceSink& sink)
 {
-    if (!hasOldest) {
-        oldest = lastAccepted;
-        hasOldest = true;
+    if (!m_hasOldest) {
+        m_oldest = m_lastAccepted;
+        m_hasOldest = true;
         return;
     }
-    if (!hasOlder) {
-        older = lastAccepted;
-        hasOlder = true;
+    if (!m_hasOlder) {
+        m_older = m_lastAccepted;
+        m_hasOlder = true;
     }
     if (!started) {
-        EmitHermite(oldest, {0.0f, 0.0f}, older, HalfDifference(candidate, oldest), 1.0f, sink);
+        EmitHermite(m_oldest, {0.0f, 0.0f}, m_older, HalfDifference(m_candidate, m_oldest), 1.0f, sink);
         started = true;
         return;
     }
-    EmitHermite(older, HalfDifference(lastAccepted, oldest), lastAccepted, HalfDifference(candidate, older), weight,
-                sink);
-    oldest = older;
-    older = lastAccepted;
+    EmitHermite(m_older, HalfDifference(m_lastAccepted, m_oldest), m_lastAccepted, HalfDifference(m_candidate, m_older),
+                weight, sink);
+    m_oldest = m_older;
+    m_older = m_lastAccepted;
 }

@@ -26,21 +26,21 @@ public:
     float scale = 1.0f;
     bool started = false;
 
-    bool HasCandidate() const { return hasCandidate; }
-    LPointF GetLastAccepted() const { return lastAccepted; }
-    LPointF GetCandidate() const { return candidate; }
+    bool HasCandidate() const { return m_hasCandidate; }
+    LPointF GetLastAccepted() const { return m_lastAccepted; }
+    LPointF GetCandidate() const { return m_candidate; }
 
 private:
     void Emit(float weight, PieceSink& sink);
 
-    bool hasOldest = false;
-    bool hasOlder = false;
-    bool hasLastAccepted = false;
-    bool hasCandidate = false;
-    LPointF oldest = {0.0f, 0.0f};
-    LPointF older = {0.0f, 0.0f};
-    LPointF lastAccepted = {0.0f, 0.0f};
-    LPointF candidate = {0.0f, 0.0f};
+    bool m_hasOldest = false;
+    bool m_hasOlder = false;
+    bool m_hasLastAccepted = false;
+    bool m_hasCandidate = false;
+    LPointF m_oldest = {0.0f, 0.0f};
+    LPointF m_older = {0.0f, 0.0f};
+    LPointF m_lastAccepted = {0.0f, 0.0f};
+    LPointF m_candidate = {0.0f, 0.0f};
 };
 
 // Directions compared as arctangents of slopes; a vertical step counts as a slope of 10000 times its rise.
