@@ -11,6 +11,11 @@ case "$arch" in
   x86) triple=i686-w64-mingw32;  dir=$root/build/x86; tests=OFF; extra=(-DCMAKE_UNITY_BUILD=ON) ;;
   *) echo "usage: build.sh [x64|x86] [targets...]" >&2; exit 2 ;;
 esac
+# QUORVEL_DEBUG_INFO=0 (CI, and always the 32-bit compile check) leaves out debug information: the
+# same -O2 code, compiled and linked sooner.
+if [ "${QUORVEL_DEBUG_INFO:-1}" = 0 ] || [ "$arch" = x86 ]; then
+  extra+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
+fi
 launcher=()
 if command -v ccache >/dev/null; then
   # The cache lives outside the clone so that fresh clones on this machine rebuild fast.
