@@ -64,9 +64,16 @@ protected:
     bool IsFirstRunEmphasis() const override { return emphasis; }
 };
 
+// A main window whose caption toolbar takes room at the top of its client area.
+class CaptionedDialog : public uitest::RecordingDialog {
+public:
+    int captionOffset = 0;
+    int GetCaptionOffset() const override { return captionOffset; }
+};
+
 // The main window stand-in: a demo dialog with a menu bar holding "&File" and "&Help", and the bar.
 struct BarDemo {
-    uitest::Demo<> demo;
+    uitest::Demo<CaptionedDialog> demo;
     HMENU menu = CreateMenu();
     HMENU helpMenu = CreatePopupMenu();
     FakePopups popups;
@@ -775,8 +782,18 @@ TEST(TabbedToolBar, CommandBalloonSelectsTheTabOfTheCommand)
     d.bar.ShowCommandBalloon(3101, L"Look here", L"Title");
     EXPECT_EQ(d.bar.CurrentTab(), 2);
     ASSERT_FALSE(d.Commands().empty());
-    EXPECT_EQ(d.Commands()[0], 7202u); // the balloon's focus change adds the edit's notifications
-    EXPECT_NE(d.demo.object.BalloonWindow(), nullptr);
+    EXPECT_EQ(d.Commands()[0], 7202u);
+    // The balloon is the bar's and keeps pointing at the button's rectangle.
+    const auto expectTarget = [&](const ToolBarItem& button) {
+        const LBalloonTip& balloon = d.demo.object.Balloon();
+        EXPECT_NE(balloon.tip, nullptr);
+        EXPECT_EQ(balloon.item, d.bar.Handle());
+        EXPECT_EQ(balloon.target.left, button.x);
+        EXPECT_EQ(balloon.target.top, button.y);
+        EXPECT_EQ(balloon.target.right, button.x + button.width);
+        EXPECT_EQ(balloon.target.bottom, button.y + button.height);
+    };
+    expectTarget(d.bar.Tab(2).items[0]);
     d.demo.object.CloseBalloon();
     // A button that does not fit points the balloon at the overflow chevron.
     d.bar.SelectTab(1);
@@ -786,7 +803,7 @@ TEST(TabbedToolBar, CommandBalloonSelectsTheTabOfTheCommand)
     ASSERT_FALSE(d.bar.Tab(1).items[6].drawn);
     ASSERT_TRUE(d.bar.Tab(1).items.back().drawn);
     d.bar.ShowCommandBalloon(3006, L"Over there", L"Title");
-    EXPECT_NE(d.demo.object.BalloonWindow(), nullptr);
+    expectTarget(d.bar.Tab(1).items.back());
     d.demo.object.CloseBalloon();
     d.bar.HideCommand(3006);
     UpdateWindow(d.bar.Handle());
@@ -805,6 +822,10 @@ TEST(TabbedToolBar, CommandBalloonSelectsTheTabOfTheCommand)
     EXPECT_EQ(w, alpha.width);
     EXPECT_EQ(h, d.bar.ItemRowHeight());
     EXPECT_EQ(y, d.bar.TabRowHeight());
+    // The caption toolbar's height is taken off the placement's y.
+    d.demo.object.captionOffset = 30;
+    ASSERT_TRUE(d.bar.GetItemAnchor(3101, x, y, w, h));
+    EXPECT_EQ(y, d.bar.TabRowHeight() - 30);
     EXPECT_FALSE(d.bar.GetItemAnchor(3001, x, y, w, h));
     d.demo.object.CloseBalloon();
 }
