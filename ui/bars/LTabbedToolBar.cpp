@@ -34,10 +34,15 @@ INT_PTR ToolBarExitMenuLoop(LWindow*, const LMessageParams*, LHandlerData* data)
 
 LTabbedToolBar::LTabbedToolBar()
 {
-    m_modernColours = IsWindows8OrLater();
-    m_bandColour = m_modernColours ? RGB(32, 32, 32) : RGB(48, 48, 48);
-    m_outlineColour = m_modernColours ? RGB(160, 160, 160) : RGB(92, 92, 92);
+    UseModernColours(IsWindows8OrLater());
     m_shareStrip = std::make_unique<ShareButtonStrip>();
+}
+
+void LTabbedToolBar::UseModernColours(bool modern)
+{
+    m_modernColours = modern;
+    m_bandColour = modern ? RGB(32, 32, 32) : RGB(48, 48, 48);
+    m_outlineColour = modern ? RGB(160, 160, 160) : RGB(92, 92, 92);
 }
 
 LTabbedToolBar::~LTabbedToolBar()
