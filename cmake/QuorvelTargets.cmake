@@ -1,8 +1,12 @@
 # Helpers that give every subsystem folder the same shape:
 #   <folder>/*.cpp, <folder>/<concern>/*.cpp            the library quorvel_<folder>
 #   <folder>/tests/*.cpp, <folder>/<concern>/tests/*.cpp the test program <folder>_tests, one ctest entry
+#   (with the .rc resource scripts of the same folders)
 # A tests folder with a CMakeLists.txt of its own is a separate test program and is left out here.
 # Every test program links quorvel_testsupport (testsupport/), the helpers that tests share.
+
+# Resource scripts (.rc) of libraries and tests are compiled with the toolchain's resource compiler.
+enable_language(RC)
 
 # The sources of a folder and of its concern sub-folders, without tests, data and shader sources.
 function(quorvel_collect_sources out)
@@ -50,11 +54,12 @@ function(quorvel_tests)
     return()
   endif()
   cmake_parse_arguments(Q "DISPLAY;OWN_MAIN" "NAME" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  # Resource scripts go into the program itself, where the tests find their resources.
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.rc)
   file(GLOB test_folders LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/tests)
   foreach(folder ${test_folders})
     if(IS_DIRECTORY ${folder} AND NOT EXISTS ${folder}/CMakeLists.txt)
-      file(GLOB more CONFIGURE_DEPENDS ${folder}/*.cpp)
+      file(GLOB more CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.rc)
       list(APPEND sources ${more})
     endif()
   endforeach()

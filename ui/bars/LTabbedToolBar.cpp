@@ -34,10 +34,15 @@ INT_PTR ToolBarExitMenuLoop(LWindow*, const LMessageParams*, LHandlerData* data)
 
 LTabbedToolBar::LTabbedToolBar()
 {
-    m_modernColours = IsWindows8OrLater();
-    m_bandColour = m_modernColours ? RGB(32, 32, 32) : RGB(48, 48, 48);
-    m_outlineColour = m_modernColours ? RGB(160, 160, 160) : RGB(92, 92, 92);
+    UseModernColours(IsWindows8OrLater());
     m_shareStrip = std::make_unique<ShareButtonStrip>();
+}
+
+void LTabbedToolBar::UseModernColours(bool modern)
+{
+    m_modernColours = modern;
+    m_bandColour = modern ? RGB(32, 32, 32) : RGB(48, 48, 48);
+    m_outlineColour = modern ? RGB(160, 160, 160) : RGB(92, 92, 92);
 }
 
 LTabbedToolBar::~LTabbedToolBar()
@@ -446,7 +451,8 @@ void LTabbedToolBar::ShowCommandBalloon(int command, const wchar_t* text, const 
         GetWindowRect(m_window, &window);
         const int centre = std::min(target->x + target->width / 2, width - m_parent->DialogUnitsToPixelsX(4));
         POINT point = {window.left + centre, window.top + m_tabRowHeight + m_itemRowHeight / 2};
-        ShowItemBalloonAt(m_parent, m_controlId, point, title, text);
+        const RECT button = {target->x, target->y, target->x + target->width, target->y + target->height};
+        ShowBalloonAtButton(m_parent, m_window, point, button, title, text);
         return;
     }
 }
@@ -459,9 +465,8 @@ bool LTabbedToolBar::GetItemAnchor(int command, int& x, int& y, int& w, int& h)
         if (item.command != command)
             continue;
         const LItemRect place = m_parent->GetItemRect(m_controlId);
-        int captionOffset = 0;
         x = item.x + 1;
-        y = place.y + m_tabRowHeight - captionOffset;
+        y = place.y + m_tabRowHeight - m_parent->GetCaptionOffset();
         w = item.width;
         h = m_itemRowHeight;
         return true;

@@ -266,6 +266,8 @@ protected:
     virtual DWORD TickCount() const { return GetTickCount(); }
     virtual bool IsAltDown() const;
     virtual bool IsFirstRunEmphasis() const;
+    // The flat colours of Windows 8 and later, or the gradients and rounded tabs of older systems.
+    void UseModernColours(bool modern);
 
 private:
     friend INT_PTR ToolBarExitMenuLoop(LWindow*, const struct LMessageParams*, struct LHandlerData*);

@@ -56,6 +56,49 @@ void Outline(HDC dc, const RECT& r, COLORREF colour)
     DeleteObject(pen);
 }
 
+void OutlinePath(HDC dc, const POINT* points, int count, COLORREF colour)
+{
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HGDIOBJ old = SelectObject(dc, pen);
+    ::Polyline(dc, points, count);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+// A tab's shape, open at the bottom where it meets the band line or the item row. The flat style is
+// filled and outlined with four points; the older style has its top corners cut (six points), a
+// gradient inside the outline and two highlight lines along its inner left and top edges. The
+// current tab of the older style flares into the item row at its lower corners. The outlines end one
+// pixel past the bottom because a line leaves out its end pixel.
+void TabShape(HDC dc, const RECT& r, const TabStyle& style, bool modern, bool current)
+{
+    const int left = r.left, top = r.top, right = r.right - 1, bottom = r.bottom - 1;
+    if (modern) {
+        FillColour(dc, r, style.flat);
+        const POINT outline[4] = {{left, bottom}, {left, top}, {right, top}, {right, bottom + 1}};
+        OutlinePath(dc, outline, 4, style.outline);
+        return;
+    }
+    const POINT outline[6] = {{left, bottom},   {left, top + 2},  {left + 2, top},
+                              {right - 2, top}, {right, top + 2}, {right, bottom + 1}};
+    const int saved = SaveDC(dc);
+    if (HRGN clip = CreatePolygonRgn(outline, 6, ALTERNATE)) {
+        ExtSelectClipRgn(dc, clip, RGN_AND);
+        DeleteObject(clip);
+    }
+    Gradient(dc, r, style.top, style.bottom);
+    RestoreDC(dc, saved);
+    OutlinePath(dc, outline, 6, style.outline);
+    Line(dc, left + 1, top + 2, left + 1, bottom + 1, style.highlight);
+    Line(dc, left + 2, top + 1, right - 1, top + 1, style.highlight);
+    if (current) {
+        SetPixel(dc, left, bottom, RGB(75, 75, 75));
+        SetPixel(dc, right, bottom, RGB(75, 75, 75));
+        SetPixel(dc, left - 1, bottom, RGB(92, 92, 92));
+        SetPixel(dc, right + 1, bottom, RGB(92, 92, 92));
+    }
+}
+
 // A downward triangle of the width (made odd) centred at cx, top at y.
 void DownTriangle(HDC dc, int cx, int y, int w, COLORREF colour)
 {
@@ -361,16 +404,8 @@ void LTabbedToolBar::PaintTabs(HDC dc)
         else if (i == 0)
             style = &styles[2];
         RECT shape = {tab.x, m_tabTopMargin, tab.x + tab.width, m_tabRowHeight + (i == m_currentTab ? 2 : 0)};
-        if (style) {
-            if (m_modernColours) {
-                FillColour(dc, shape, style->flat);
-            } else {
-                Gradient(dc, shape, style->top, style->bottom);
-                RECT inner = {shape.left + 1, shape.top + 1, shape.right - 1, shape.bottom};
-                Outline(dc, inner, style->highlight);
-            }
-            Outline(dc, shape, style->outline);
-        }
+        if (style)
+            TabShape(dc, shape, *style, m_modernColours, i == m_currentTab);
         COLORREF text = kWhite;
         if (tab.flags & kTabDisabled)
             text = kGrey;

@@ -81,12 +81,11 @@ void SetItemTooltipText(HWND tooltip, LWindow* parent, int id, const wchar_t* te
         SendMessageW(tooltip, TTM_POP, 0, 0);
 }
 
-void ShowItemBalloonAt(LWindow* parent, int id, POINT screenPoint, const wchar_t* title, const wchar_t* text)
+void ShowBalloonAtButton(LWindow* parent, HWND bar, POINT screenPoint, const RECT& button, const wchar_t* title,
+                         const wchar_t* text)
 {
-    if (!parent)
+    if (!parent || !bar)
         return;
     parent->CloseBalloon();
-    parent->ShowItemBalloon(id, TTI_INFO, title, text);
-    if (HWND tip = parent->BalloonWindow())
-        SendMessageW(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(screenPoint.x, screenPoint.y));
+    parent->ShowBalloonAt(bar, text, screenPoint.x, screenPoint.y, title, &button);
 }

@@ -17,6 +17,7 @@ void AppendMenuCommand(LMenu& holder, int command, const wchar_t* text, const wc
 void BindItemTooltip(LWindow* parent, HWND& tooltip, int id);
 // Replaces the text of the item's tooltip (empty hides it).
 void SetItemTooltipText(HWND tooltip, LWindow* parent, int id, const wchar_t* text);
-// Shows the parent's balloon at the screen point for the item, pointing at the rectangle (client
-// coordinates of the item).
-void ShowItemBalloonAt(LWindow* parent, int id, POINT screenPoint, const wchar_t* title, const wchar_t* text);
+// Shows the parent's balloon for the bar's window at the screen point; while the parent moves it
+// keeps pointing at the button (client coordinates of the bar).
+void ShowBalloonAtButton(LWindow* parent, HWND bar, POINT screenPoint, const RECT& button, const wchar_t* title,
+                         const wchar_t* text);

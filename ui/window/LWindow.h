@@ -329,12 +329,16 @@ public:
     void ShowItemBalloon(int id, int icon, const wchar_t* title, const wchar_t* text);
     void ShowItemWarningBalloon(int id, const wchar_t* text, const wchar_t* title);
     // The same balloon for any window, at a screen point (without the focus move).
-    void ShowBalloonAt(HWND target, const wchar_t* text, int x, int y, const wchar_t* title);
+    // With a rectangle (client coordinates of the target) the balloon keeps pointing at it while the
+    // window moves; without one it stays at the point.
+    void ShowBalloonAt(HWND target, const wchar_t* text, int x, int y, const wchar_t* title,
+                       const RECT* targetRect = nullptr);
     // A balloon in a bold font (height in character cells) kept in the caller's record: no title, no
     // closing timer; it goes with the window or when the record is shown again.
     void ShowBoldBalloonAt(LBalloonTip& record, HWND target, const wchar_t* text, int x, int y, float height);
     void CloseBalloon();
     HWND BalloonWindow() const { return balloon.tip; }
+    const LBalloonTip& Balloon() const { return balloon; }
 
     // Link tips: created at first use for the target, shown at the screen point moved left to end
     // inside the work area; hidden while the window is out of sight.

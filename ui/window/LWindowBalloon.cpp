@@ -84,7 +84,8 @@ void LWindow::ShowItemWarningBalloon(int id, const wchar_t* text, const wchar_t*
     ShowItemBalloon(id, TTI_WARNING, title, text);
 }
 
-void LWindow::ShowBalloonAt(HWND target, const wchar_t* text, int x, int y, const wchar_t* title)
+void LWindow::ShowBalloonAt(HWND target, const wchar_t* text, int x, int y, const wchar_t* title,
+                            const RECT* targetRect)
 {
     CloseBalloon();
     HWND tip = CreateTipWindow(0, kBalloonStyle);
@@ -92,8 +93,9 @@ void LWindow::ShowBalloonAt(HWND target, const wchar_t* text, int x, int y, cons
         return;
     SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, kBalloonWidth);
     balloon.tip = tip;
-    balloon.item = nullptr; // placed at the point, not at an item
-    balloon.target = {};
+    // Without a rectangle the balloon is placed at the point, not at an item.
+    balloon.item = targetRect ? target : nullptr;
+    balloon.target = targetRect ? *targetRect : RECT{};
     TOOLINFOW tool = Tool(window, target, TTF_IDISHWND | TTF_TRACK | TTF_PARSELINKS, text);
     SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     if (title && *title)

@@ -2,6 +2,8 @@
 
 #include "foundation/system/WindowsVersion.h"
 #include "ui/bars/LTabbedToolBar.h"
+#include "ui/graphics/LGraphics.h"
+#include "ui/window/DialogTheme.h"
 #include "ui/window/LWindow.h"
 
 #include <gtest/gtest.h>
@@ -62,11 +64,21 @@ protected:
     DWORD TickCount() const override { return now += 50; }
     bool IsAltDown() const override { return altDown; }
     bool IsFirstRunEmphasis() const override { return emphasis; }
+
+public:
+    void SetModernColours(bool modern) { UseModernColours(modern); }
+};
+
+// A main window whose caption toolbar takes room at the top of its client area.
+class CaptionedDialog : public uitest::RecordingDialog {
+public:
+    int captionOffset = 0;
+    int GetCaptionOffset() const override { return captionOffset; }
 };
 
 // The main window stand-in: a demo dialog with a menu bar holding "&File" and "&Help", and the bar.
 struct BarDemo {
-    uitest::Demo<> demo;
+    uitest::Demo<CaptionedDialog> demo;
     HMENU menu = CreateMenu();
     HMENU helpMenu = CreatePopupMenu();
     FakePopups popups;
@@ -775,8 +787,18 @@ TEST(TabbedToolBar, CommandBalloonSelectsTheTabOfTheCommand)
     d.bar.ShowCommandBalloon(3101, L"Look here", L"Title");
     EXPECT_EQ(d.bar.CurrentTab(), 2);
     ASSERT_FALSE(d.Commands().empty());
-    EXPECT_EQ(d.Commands()[0], 7202u); // the balloon's focus change adds the edit's notifications
-    EXPECT_NE(d.demo.object.BalloonWindow(), nullptr);
+    EXPECT_EQ(d.Commands()[0], 7202u);
+    // The balloon is the bar's and keeps pointing at the button's rectangle.
+    const auto expectTarget = [&](const ToolBarItem& button) {
+        const LBalloonTip& balloon = d.demo.object.Balloon();
+        EXPECT_NE(balloon.tip, nullptr);
+        EXPECT_EQ(balloon.item, d.bar.Handle());
+        EXPECT_EQ(balloon.target.left, button.x);
+        EXPECT_EQ(balloon.target.top, button.y);
+        EXPECT_EQ(balloon.target.right, button.x + button.width);
+        EXPECT_EQ(balloon.target.bottom, button.y + button.height);
+    };
+    expectTarget(d.bar.Tab(2).items[0]);
     d.demo.object.CloseBalloon();
     // A button that does not fit points the balloon at the overflow chevron.
     d.bar.SelectTab(1);
@@ -786,7 +808,7 @@ TEST(TabbedToolBar, CommandBalloonSelectsTheTabOfTheCommand)
     ASSERT_FALSE(d.bar.Tab(1).items[6].drawn);
     ASSERT_TRUE(d.bar.Tab(1).items.back().drawn);
     d.bar.ShowCommandBalloon(3006, L"Over there", L"Title");
-    EXPECT_NE(d.demo.object.BalloonWindow(), nullptr);
+    expectTarget(d.bar.Tab(1).items.back());
     d.demo.object.CloseBalloon();
     d.bar.HideCommand(3006);
     UpdateWindow(d.bar.Handle());
@@ -805,8 +827,107 @@ TEST(TabbedToolBar, CommandBalloonSelectsTheTabOfTheCommand)
     EXPECT_EQ(w, alpha.width);
     EXPECT_EQ(h, d.bar.ItemRowHeight());
     EXPECT_EQ(y, d.bar.TabRowHeight());
+    // The caption toolbar's height is taken off the placement's y.
+    d.demo.object.captionOffset = 30;
+    ASSERT_TRUE(d.bar.GetItemAnchor(3101, x, y, w, h));
+    EXPECT_EQ(y, d.bar.TabRowHeight() - 30);
     EXPECT_FALSE(d.bar.GetItemAnchor(3001, x, y, w, h));
     d.demo.object.CloseBalloon();
+}
+
+// Paints the bar into a 32-bit bitmap and reads pixels of it.
+class BarPicture {
+public:
+    BarPicture(LTabbedToolBar& bar, int height) : m_width(bar.width)
+    {
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), m_width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        m_dc = CreateCompatibleDC(nullptr);
+        m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
+        m_old = SelectObject(m_dc, m_bitmap);
+        LGraphics graphics;
+        graphics.dc = m_dc;
+        graphics.paint.rcPaint = {0, 0, m_width, height};
+        bar.Paint(graphics);
+        GdiFlush();
+        graphics.dc = nullptr;
+    }
+    ~BarPicture()
+    {
+        SelectObject(m_dc, m_old);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+    }
+    COLORREF At(int x, int y) const
+    {
+        const uint32_t bgr = m_bits[y * m_width + x];
+        return RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF);
+    }
+
+private:
+    int m_width;
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+    uint32_t* m_bits = nullptr;
+};
+
+TEST(TabbedToolBar, TabShapesOfBothColourSchemes)
+{
+    BarDemo d(kTabs);
+    const COLORREF grey = RGB(160, 160, 160);
+    struct Pixel {
+        int tab;        // 1 is current, 2 is hot
+        int dx, dy;     // from the tab's left edge (negative: from the right edge) and the tab top
+        bool fromRight; // dx counts from the right edge
+        COLORREF modern, legacy;
+    };
+    const COLORREF dialog = GetDialogBackgroundColour();
+    const Pixel pixels[] = {
+            // Top corners: part of the four-point outline, cut off the six-point one.
+            {1, 0, 0, false, grey, RGB(48, 48, 48)},
+            {1, 0, 0, true, grey, RGB(48, 48, 48)},
+            {2, 0, 0, false, grey, RGB(48, 48, 48)},
+            // The cut corner's slant and the top edge.
+            {1, 1, 1, false, dialog, RGB(92, 92, 92)},
+            {2, 1, 1, true, RGB(25, 121, 202), RGB(0, 137, 255)},
+            {2, 6, 0, false, grey, RGB(0, 137, 255)},
+            // The inner highlight lines of the older style.
+            {2, 6, 1, false, RGB(25, 121, 202), RGB(125, 190, 255)},
+            {2, 1, 6, false, RGB(25, 121, 202), RGB(125, 190, 255)},
+            // Flat insides.
+            {1, 3, 4, false, dialog, RGB(75, 75, 75)},
+    };
+    for (bool modern : {true, false}) {
+        SCOPED_TRACE(modern ? "flat style" : "older style");
+        d.bar.SetModernColours(modern);
+        d.bar.width = 600;
+        d.bar.FitTabs();
+        const int top = d.bar.TabRowHeight() - d.bar.TabHeight();
+        d.Send(WM_MOUSEMOVE, d.bar.Tab(2).x + 5, top + 5);
+        ASSERT_EQ(d.bar.HotTab(), 2);
+        const BarPicture picture(d.bar, d.bar.TabRowHeight() + d.bar.ItemRowHeight());
+        for (const Pixel& p : pixels) {
+            const ToolBarTab& tab = d.bar.Tab(p.tab);
+            const int x = p.fromRight ? tab.x + tab.width - 1 - p.dx : tab.x + p.dx;
+            EXPECT_EQ(picture.At(x, top + p.dy), modern ? p.modern : p.legacy)
+                    << "tab " << p.tab << " at " << p.dx << "," << p.dy << (p.fromRight ? " from the right" : "");
+        }
+        // The shapes are open at the bottom: the hot tab's fill (or gradient) runs over the band line,
+        // and the current tab joins the item row.
+        const ToolBarTab& hot = d.bar.Tab(2);
+        const int bandLine = d.bar.TabRowHeight() - 1;
+        EXPECT_NE(picture.At(hot.x + hot.width / 2, bandLine), modern ? grey : RGB(0, 137, 255));
+        if (modern)
+            EXPECT_EQ(picture.At(hot.x + hot.width / 2, bandLine), RGB(25, 121, 202));
+        const ToolBarTab& current = d.bar.Tab(1);
+        const int join = d.bar.TabRowHeight() + 1;
+        EXPECT_EQ(picture.At(current.x + current.width / 2, bandLine), modern ? dialog : RGB(75, 75, 75));
+        if (!modern) {
+            EXPECT_EQ(picture.At(current.x, join), RGB(75, 75, 75));
+            EXPECT_EQ(picture.At(current.x - 1, join), RGB(92, 92, 92));
+        }
+    }
 }
 
 TEST(TabbedToolBar, MainWindowDemoDrivenByMessages)

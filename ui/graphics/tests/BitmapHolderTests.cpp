@@ -111,6 +111,43 @@ TEST(BitmapHolder, CachedBitmapKeepsWhatItHolds)
     EXPECT_FALSE(plain.LoadFile(L"Z:\\no\\such\\file.bmp"));
 }
 
+TEST(BitmapHolder, CachedBitmapLoadsThePngBeforeTheBitmap)
+{
+    // Number 9101 has a PNG raw-data resource and a blue bitmap: the PNG wins, premultiplied and
+    // with its rows in order (the DIB is bottom-up, so its first pixel is the PNG's lower left).
+    LCachedBitmap png;
+    ASSERT_TRUE(png.LoadById(9101));
+    BITMAP header = {};
+    ASSERT_EQ(GetObjectW(png.bitmap, sizeof(header), &header), static_cast<int>(sizeof(header)));
+    EXPECT_EQ(header.bmWidth, 3);
+    EXPECT_EQ(header.bmHeight, 2);
+    DibPixels pixels;
+    ASSERT_TRUE(pixels.Read(png.bitmap, 3, 2, 32));
+    EXPECT_EQ(pixels.data[0], 0x80u << 24 | 0x80u);     // half-transparent blue
+    EXPECT_EQ(pixels.data[3], 0xFFu << 24 | 200u << 8); // opaque green
+    EXPECT_NE(png.greyed, nullptr);
+    HBITMAP loaded = png.bitmap;
+    EXPECT_TRUE(png.LoadById(9102)); // a held image stays
+    EXPECT_EQ(png.bitmap, loaded);
+
+    // Number 9102 has a bitmap only.
+    LCachedBitmap bitmapOnly;
+    ASSERT_TRUE(bitmapOnly.LoadById(9102));
+    ASSERT_EQ(GetObjectW(bitmapOnly.bitmap, sizeof(header), &header), static_cast<int>(sizeof(header)));
+    EXPECT_EQ(header.bmWidth, 2);
+    EXPECT_EQ(FirstPixel(bitmapOnly.bitmap, 2, 2) & 0xFFFFFFu, 0xFF0000u); // red
+    ASSERT_NE(bitmapOnly.greyed, nullptr);
+    const uint32_t grey = FirstPixel(bitmapOnly.greyed, 2, 2);
+    EXPECT_EQ(grey >> 24, 127u);
+    EXPECT_EQ(grey & 0xFF, (grey >> 8) & 0xFF);
+
+    // Neither resource: nothing is held.
+    LCachedBitmap missing;
+    EXPECT_FALSE(missing.LoadById(9103));
+    EXPECT_EQ(missing.bitmap, nullptr);
+    EXPECT_EQ(missing.greyed, nullptr);
+}
+
 TEST(BitmapHolder, FromIconKeepsAlpha)
 {
     uint32_t* bits = nullptr;

@@ -118,8 +118,20 @@ TEST(Balloons, BalloonAtAPointReplacesTheItemBalloon)
     EXPECT_EQ(TipText(tip, demo.handle, check), L"At a point");
     EXPECT_EQ(GetFocus() == check, false); // the focus stays where it was
     // Moving the window keeps a point balloon where it is.
+    EXPECT_EQ(demo.object.Balloon().item, nullptr);
     SendMessageW(demo.handle, WM_MOVING, 0, 0);
     EXPECT_EQ(demo.object.BalloonWindow(), tip);
+    // With a rectangle the balloon remembers it as its target and follows it as the window moves.
+    const RECT part = {2, 3, 12, 9};
+    demo.object.ShowBalloonAt(check, L"At a part", 40, 50, nullptr, &part);
+    EXPECT_FALSE(IsWindow(tip));
+    const LBalloonTip& balloon = demo.object.Balloon();
+    ASSERT_TRUE(balloon.tip);
+    EXPECT_EQ(balloon.item, check);
+    EXPECT_TRUE(EqualRect(&balloon.target, &part));
+    SendMessageW(demo.handle, WM_MOVING, 0, 0);
+    EXPECT_TRUE(IsWindow(balloon.tip));
+    demo.object.CloseBalloon();
 }
 
 TEST(Balloons, BoldBalloonKeepsItsFontUntilItGoes)
