@@ -27,23 +27,30 @@ struct ComboState {
     HWND list;
 };
 
+// Which record the user data holds: the kind is kept in a property, since other subclasses (the
+// separators of the list among them) may stand in front of the skin's procedure.
+constexpr const wchar_t* kComboKind = L"DarkComboKind";
+enum : INT_PTR { kDropListKind = 1, kDropDownKind = 2 };
+
 bool StateOf(HWND combo, ComboState& state)
 {
-    const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(combo, GWLP_WNDPROC));
     const LONG_PTR data = GetWindowLongPtrW(combo, GWLP_USERDATA);
     if (!data)
         return false;
-    if (procedure == DarkDropListComboProc) {
+    switch (reinterpret_cast<INT_PTR>(GetPropW(combo, kComboKind))) {
+    case kDropListKind: {
         auto* record = reinterpret_cast<LDropListComboRecord*>(data);
         state = {combo, &record->pressed, &record->hover, record->drawsListItems, false, nullptr, nullptr};
         return true;
     }
-    if (procedure == DarkDropDownComboProc) {
+    case kDropDownKind: {
         auto* record = reinterpret_cast<LDropDownComboRecord*>(data);
         state = {combo, &record->pressed, &record->hover, record->drawsListItems, true, record->edit, record->list};
         return true;
     }
-    return false;
+    default:
+        return false;
+    }
 }
 
 void Repaint(HWND combo)
@@ -133,7 +140,7 @@ HBRUSH DarkBrush(HWND combo)
 
 LRESULT HandleCombo(HWND combo, UINT message, WPARAM wparam, LPARAM lparam, bool dropDown)
 {
-    WNDPROC old = SkinnedOldProc(combo);
+    WNDPROC old = PreviousProc(combo);
     auto passOn = [&]() {
         return old ? CallWindowProcW(old, combo, message, wparam, lparam)
                    : DefWindowProcW(combo, message, wparam, lparam);
@@ -234,7 +241,8 @@ LRESULT HandleCombo(HWND combo, UINT message, WPARAM wparam, LPARAM lparam, bool
         SetWindowLongPtrW(combo, GWLP_USERDATA, 0);
         if (HBRUSH brush = static_cast<HBRUSH>(RemovePropW(combo, L"DarkBrush")))
             DeleteObject(brush);
-        RestoreSkinnedProc(combo);
+        RemovePropW(combo, kComboKind);
+        RestorePreviousProc(combo);
         if (dropDown)
             delete reinterpret_cast<LDropDownComboRecord*>(data);
         else
@@ -401,7 +409,8 @@ void SkinDropListCombo(LWindow* window, HWND combo)
         return;
     InitDropListComboRecord(combo, true, record);
     SetWindowLongPtrW(combo, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
-    SubclassSkinned(combo, DarkDropListComboProc);
+    SetPropW(combo, kComboKind, reinterpret_cast<HANDLE>(kDropListKind));
+    SubclassControl(combo, DarkDropListComboProc);
     window->Messages().AddForObject(WM_DRAWITEM, ReflectComboDrawItem, combo);
     window->Messages().AddForObject(WM_COMMAND, ReflectComboCommand, combo);
     InvalidateRect(combo, nullptr, TRUE);
@@ -431,7 +440,8 @@ void SkinComboBox(LWindow* window, HWND combo)
     *record = {combo, info.hwndItem, info.hwndList, false, false, true};
     AttachDropListScrollBar(info.hwndList);
     SetWindowLongPtrW(combo, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
-    SubclassSkinned(combo, DarkDropDownComboProc);
+    SetPropW(combo, kComboKind, reinterpret_cast<HANDLE>(kDropDownKind));
+    SubclassControl(combo, DarkDropDownComboProc);
     window->Messages().AddForObject(WM_DRAWITEM, ReflectComboDrawItem, combo);
     window->Messages().AddForObject(WM_COMMAND, ReflectComboCommand, combo);
     InvalidateRect(combo, nullptr, TRUE);
