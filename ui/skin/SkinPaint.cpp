@@ -163,32 +163,6 @@ void DrawSkinIcon(HDC dc, int id, int x, int y, int size)
         DrawSubstituteMark(dc, id, x, y, size);
 }
 
-void SubclassSkinned(HWND window, WNDPROC procedure)
-{
-    const LONG_PTR old = SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
-    SetPropW(window, L"OldWndProc", reinterpret_cast<HANDLE>(old));
-}
-
-WNDPROC SkinnedOldProc(HWND window)
-{
-    return reinterpret_cast<WNDPROC>(GetPropW(window, L"OldWndProc"));
-}
-
-LRESULT CallSkinnedOldProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    WNDPROC old = SkinnedOldProc(window);
-    return old ? CallWindowProcW(old, window, message, wparam, lparam)
-               : DefWindowProcW(window, message, wparam, lparam);
-}
-
-void RestoreSkinnedProc(HWND window)
-{
-    if (WNDPROC old = SkinnedOldProc(window)) {
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
-        RemovePropW(window, L"OldWndProc");
-    }
-}
-
 void TrackSkinnedLeave(HWND window)
 {
     TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, window, 0};

@@ -1,6 +1,8 @@
 // Drawing and subclassing helpers shared by the skinned standard controls.
 #pragma once
 
+#include "ui/skin/SkinSubclass.h"
+
 #include <windows.h>
 
 // Solid fills, frames and lines in one colour (through the DC brush and DC pen).
@@ -31,14 +33,6 @@ enum : int {
     kIconTreeExpandedOld = 313,
 };
 
-// Subclassing through the "OldWndProc" property.
-void SubclassSkinned(HWND window, WNDPROC procedure);
-// The previous procedure, or null.
-WNDPROC SkinnedOldProc(HWND window);
-// Passes the message to the previous procedure (DefWindowProcW when there is none).
-LRESULT CallSkinnedOldProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-// Puts the previous procedure back and removes "OldWndProc".
-void RestoreSkinnedProc(HWND window);
 // Asks for WM_MOUSELEAVE.
 void TrackSkinnedLeave(HWND window);
 // The bar widths of the system.

@@ -109,7 +109,7 @@ void PaintButton(HWND button, HDC dc, LCheckRecord* record, bool radio)
 
 LRESULT HandleButton(HWND button, UINT message, WPARAM wparam, LPARAM lparam, bool radio)
 {
-    WNDPROC old = SkinnedOldProc(button);
+    WNDPROC old = PreviousProc(button);
     auto passOn = [&]() {
         return old ? CallWindowProcW(old, button, message, wparam, lparam)
                    : DefWindowProcW(button, message, wparam, lparam);
@@ -193,7 +193,7 @@ LRESULT HandleButton(HWND button, UINT message, WPARAM wparam, LPARAM lparam, bo
         return 0;
     case WM_NCDESTROY:
         SetWindowLongPtrW(button, GWLP_USERDATA, 0);
-        RestoreSkinnedProc(button);
+        RestorePreviousProc(button);
         RemovePropW(button, L"Style");
         delete record;
         return old ? CallWindowProcW(old, button, message, wparam, lparam) : 0;
@@ -270,6 +270,6 @@ void SkinCheckOrRadio(LWindow* window, HWND control)
     if (radio)
         SetPropW(control, L"Style", reinterpret_cast<HANDLE>(kRadioStyleMark));
     SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
-    SubclassSkinned(control, radio ? DarkRadioProc : DarkCheckBoxProc);
+    SubclassControl(control, radio ? DarkRadioProc : DarkCheckBoxProc);
     InvalidateRect(control, nullptr, TRUE);
 }

@@ -19,7 +19,7 @@ int Round(float value)
 
 LRESULT CALLBACK DarkDropListProc(HWND list, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(list);
+    WNDPROC old = PreviousProc(list);
     auto passOn = [&]() {
         return old ? CallWindowProcW(old, list, message, wparam, lparam)
                    : DefWindowProcW(list, message, wparam, lparam);
@@ -28,7 +28,7 @@ LRESULT CALLBACK DarkDropListProc(HWND list, UINT message, WPARAM wparam, LPARAM
     if (!record)
         return passOn();
     if (message == WM_DESTROY) {
-        RestoreSkinnedProc(list);
+        RestorePreviousProc(list);
         RemovePropW(list, L"ScrollBarPointer");
         delete record;
         return old ? CallWindowProcW(old, list, message, wparam, lparam) : 0;
@@ -257,6 +257,6 @@ bool AttachDropListScrollBar(HWND list)
     if (!record)
         return false;
     SetPropW(list, L"ScrollBarPointer", record);
-    SubclassSkinned(list, DarkDropListProc);
+    SubclassControl(list, DarkDropListProc);
     return true;
 }

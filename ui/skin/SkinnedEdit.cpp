@@ -36,7 +36,7 @@ void PlaceEditBar(HWND edit)
 
 LRESULT CALLBACK DarkEditProc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(edit);
+    WNDPROC old = PreviousProc(edit);
     auto passOn = [&]() {
         return old ? CallWindowProcW(old, edit, message, wparam, lparam)
                    : DefWindowProcW(edit, message, wparam, lparam);
@@ -44,7 +44,7 @@ LRESULT CALLBACK DarkEditProc(HWND edit, UINT message, WPARAM wparam, LPARAM lpa
     HWND bar = EditBar(edit);
     switch (message) {
     case WM_DESTROY:
-        RestoreSkinnedProc(edit);
+        RestorePreviousProc(edit);
         RemovePropW(edit, L"ScrollBar");
         return old ? CallWindowProcW(old, edit, message, wparam, lparam) : 0;
     case WM_MOVE:
@@ -194,13 +194,13 @@ void UpdateEditScrollBar(HWND edit)
 
 void SkinMultiLineEdit(LWindow* window, HWND edit)
 {
-    if (!window || !window->IsSkinned() || !edit || SkinnedOldProc(edit))
+    if (!window || !window->IsSkinned() || !edit || PreviousProc(edit))
         return;
     const int id = GetDlgCtrlID(edit);
     RegisterDarkControlColours(window, id);
     if (IsRunningOnWine())
         return; // the native bars stay: only the colours change
-    SubclassSkinned(edit, DarkEditProc);
+    SubclassControl(edit, DarkEditProc);
     ShowScrollBar(edit, SB_VERT, FALSE);
     HWND bar = CreateSkinnedScrollBar(window, id + kVerticalBarOffset, true);
     if (!bar)

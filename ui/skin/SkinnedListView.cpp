@@ -120,11 +120,11 @@ void DrawHeaderFiller(HWND header)
 
 LRESULT CALLBACK DarkHeaderProc(HWND header, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(header);
+    WNDPROC old = PreviousProc(header);
     if (message == WM_PAINT)
         DrawHeaderFiller(header);
     else if (message == WM_DESTROY)
-        RestoreSkinnedProc(header);
+        RestorePreviousProc(header);
     return old ? CallWindowProcW(old, header, message, wparam, lparam)
                : DefWindowProcW(header, message, wparam, lparam);
 }
@@ -527,7 +527,7 @@ void SkinReportListView(LWindow* window, HWND list)
     const LONG_PTR old = SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DarkReportListViewProc));
     SetPropW(list, L"OldWndProcDark", reinterpret_cast<HANDLE>(old));
     if (HWND header = ListView_GetHeader(list))
-        SubclassSkinned(header, DarkHeaderProc);
+        SubclassControl(header, DarkHeaderProc);
     SetWindowPos(list, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     UpdateReportListViewScrollBars(list, true, true);
 }
@@ -561,7 +561,7 @@ int IconInset(HWND list)
 
 LRESULT CALLBACK DarkIconListViewProc(HWND list, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(list);
+    WNDPROC old = PreviousProc(list);
     auto passOn = [&]() {
         return old ? CallWindowProcW(old, list, message, wparam, lparam)
                    : DefWindowProcW(list, message, wparam, lparam);
@@ -574,7 +574,7 @@ LRESULT CALLBACK DarkIconListViewProc(HWND list, UINT message, WPARAM wparam, LP
     }
     switch (message) {
     case WM_DESTROY:
-        RestoreSkinnedProc(list);
+        RestorePreviousProc(list);
         RemovePropW(list, L"ScrollBar");
         return old ? CallWindowProcW(old, list, message, wparam, lparam) : 0;
     case WM_MOVE:
@@ -751,7 +751,7 @@ void SkinIconListView(LWindow* window, HWND list)
     SetPropW(list, L"ScrollBar", bar);
     window->Messages().AddForObject(WM_NOTIFY, IconListViewNotifyHandler, list);
     window->Messages().AddForObject(WM_VSCROLL, IconListViewScrollHandler, list);
-    SubclassSkinned(list, DarkIconListViewProc);
+    SubclassControl(list, DarkIconListViewProc);
     SetWindowPos(list, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     UpdateIconListViewScrollBar(list, false);
 }

@@ -65,7 +65,7 @@ void FreeOverlayRecord(LScrollBarOverlay* record)
 
 LRESULT CALLBACK DarkScrollBarProc(HWND bar, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(bar);
+    WNDPROC old = PreviousProc(bar);
     auto* record = static_cast<LScrollBarOverlay*>(GetPropW(bar, L"ScrollBarPointer"));
     auto passOn = [&]() {
         return old ? CallWindowProcW(old, bar, message, wparam, lparam) : DefWindowProcW(bar, message, wparam, lparam);
@@ -74,7 +74,7 @@ LRESULT CALLBACK DarkScrollBarProc(HWND bar, UINT message, WPARAM wparam, LPARAM
         return passOn();
     switch (message) {
     case WM_DESTROY:
-        RestoreSkinnedProc(bar);
+        RestorePreviousProc(bar);
         FreeOverlayRecord(record);
         return old ? CallWindowProcW(old, bar, message, wparam, lparam) : 0;
     case WM_MOVE:
@@ -127,7 +127,7 @@ LRESULT CALLBACK DarkScrollBarProc(HWND bar, UINT message, WPARAM wparam, LPARAM
 
 LRESULT CALLBACK ScrollBarOverlayProc(HWND overlay, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(overlay);
+    WNDPROC old = PreviousProc(overlay);
     auto* record = static_cast<LScrollBarOverlay*>(GetPropW(overlay, L"ControlPointer"));
     auto passOn = [&]() {
         return old ? CallWindowProcW(old, overlay, message, wparam, lparam)
@@ -136,7 +136,7 @@ LRESULT CALLBACK ScrollBarOverlayProc(HWND overlay, UINT message, WPARAM wparam,
     if (!record)
         return passOn();
     HWND bar = record->scrollBar;
-    WNDPROC barProc = SkinnedOldProc(bar);
+    WNDPROC barProc = PreviousProc(bar);
     auto toBar = [&]() { return barProc ? CallWindowProcW(barProc, bar, message, wparam, lparam) : 0; };
     switch (message) {
     case WM_ENABLE:
@@ -194,7 +194,7 @@ LRESULT CALLBACK ScrollBarOverlayProc(HWND overlay, UINT message, WPARAM wparam,
         return 0;
     case WM_NCDESTROY:
         RemovePropW(overlay, L"ControlPointer");
-        RestoreSkinnedProc(overlay);
+        RestorePreviousProc(overlay);
         if (IsWindow(bar))
             RemovePropW(bar, L"ScrollBarPointer");
         record->overlay = nullptr;
@@ -224,7 +224,7 @@ LScrollBarOverlay::LScrollBarOverlay(HWND bar, bool isVertical) : scrollBar(bar)
     if (!overlay)
         return;
     SetPropW(overlay, L"ControlPointer", this);
-    SubclassSkinned(overlay, ScrollBarOverlayProc);
+    SubclassControl(overlay, ScrollBarOverlayProc);
     PlaceOverlay(bar, overlay, 0);
     EnableWindow(overlay, IsWindowEnabled(bar));
 }
@@ -420,7 +420,7 @@ void SkinScrollBarControl(LWindow* window, HWND bar)
     if (!visible)
         ShowWindow(record->overlay, SW_HIDE);
     SetPropW(bar, L"ScrollBarPointer", record);
-    SubclassSkinned(bar, DarkScrollBarProc);
+    SubclassControl(bar, DarkScrollBarProc);
     window->Messages().AddForObject(WM_CTLCOLORSCROLLBAR, ScrollBarColourHandler, bar);
     record->Refresh();
 }

@@ -55,7 +55,7 @@ void FillWithGrip(HWND grip, HDC dc)
 
 LRESULT CALLBACK DarkSizeGripProc(HWND grip, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(grip);
+    WNDPROC old = PreviousProc(grip);
     switch (message) {
     case WM_ERASEBKGND:
         FillWithGrip(grip, reinterpret_cast<HDC>(wparam));
@@ -77,7 +77,7 @@ LRESULT CALLBACK DarkSizeGripProc(HWND grip, UINT message, WPARAM wparam, LPARAM
     case WM_DESTROY:
         if (HBRUSH brush = static_cast<HBRUSH>(RemovePropW(grip, L"GripBrush")))
             DeleteObject(brush);
-        RestoreSkinnedProc(grip);
+        RestorePreviousProc(grip);
         break;
     default:
         break;
@@ -89,8 +89,8 @@ LRESULT CALLBACK DarkSizeGripProc(HWND grip, UINT message, WPARAM wparam, LPARAM
 
 void SkinSizeGrip(LWindow* window, HWND grip)
 {
-    if (!window || !window->IsSkinned() || !grip || SkinnedOldProc(grip))
+    if (!window || !window->IsSkinned() || !grip || PreviousProc(grip))
         return;
-    SubclassSkinned(grip, DarkSizeGripProc);
+    SubclassControl(grip, DarkSizeGripProc);
     InvalidateRect(grip, nullptr, TRUE);
 }

@@ -11,12 +11,12 @@ namespace {
 
 LRESULT CALLBACK DarkUpDownProc(HWND upDown, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(upDown);
+    WNDPROC old = PreviousProc(upDown);
     LUpDownOverlay* record = UpDownOverlayOf(upDown);
     if (record) {
         switch (message) {
         case WM_DESTROY:
-            RestoreSkinnedProc(upDown);
+            RestorePreviousProc(upDown);
             RemovePropW(upDown, L"UpDownPointer");
             if (IsWindow(record->overlay))
                 DestroyWindow(record->overlay); // frees the record
@@ -46,7 +46,7 @@ LRESULT CALLBACK DarkUpDownProc(HWND upDown, UINT message, WPARAM wparam, LPARAM
 
 LRESULT CALLBACK UpDownOverlayProc(HWND overlay, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(overlay);
+    WNDPROC old = PreviousProc(overlay);
     auto* record = static_cast<LUpDownOverlay*>(GetPropW(overlay, L"ControlPointer"));
     auto passOn = [&]() {
         return old ? CallWindowProcW(old, overlay, message, wparam, lparam)
@@ -56,7 +56,7 @@ LRESULT CALLBACK UpDownOverlayProc(HWND overlay, UINT message, WPARAM wparam, LP
         return passOn();
     HWND upDown = record->upDown;
     auto toUpDown = [&]() {
-        WNDPROC proc = SkinnedOldProc(upDown);
+        WNDPROC proc = PreviousProc(upDown);
         return proc ? CallWindowProcW(proc, upDown, message, wparam, lparam) : 0;
     };
     switch (message) {
@@ -102,7 +102,7 @@ LRESULT CALLBACK UpDownOverlayProc(HWND overlay, UINT message, WPARAM wparam, LP
         return toUpDown();
     case WM_NCDESTROY:
         RemovePropW(overlay, L"ControlPointer");
-        RestoreSkinnedProc(overlay);
+        RestorePreviousProc(overlay);
         if (IsWindow(upDown))
             RemovePropW(upDown, L"UpDownPointer");
         delete record;
@@ -131,7 +131,7 @@ LUpDownOverlay::LUpDownOverlay(HWND control) : upDown(control)
     if (!overlay)
         return;
     SetPropW(overlay, L"ControlPointer", this);
-    SubclassSkinned(overlay, UpDownOverlayProc);
+    SubclassControl(overlay, UpDownOverlayProc);
     PlaceWithBuddy();
 }
 
@@ -213,5 +213,5 @@ void SkinSpinPair(LWindow* window, HWND upDown)
     if (!visible)
         ShowWindow(record->overlay, SW_HIDE);
     SetPropW(upDown, L"UpDownPointer", record);
-    SubclassSkinned(upDown, DarkUpDownProc);
+    SubclassControl(upDown, DarkUpDownProc);
 }

@@ -80,7 +80,7 @@ void PaintTabs(HWND tab, HDC dc, LTabRecord* record)
 
 LRESULT CALLBACK DarkTabProc(HWND tab, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(tab);
+    WNDPROC old = PreviousProc(tab);
     auto passOn = [&]() {
         return old ? CallWindowProcW(old, tab, message, wparam, lparam) : DefWindowProcW(tab, message, wparam, lparam);
     };
@@ -169,7 +169,7 @@ LRESULT CALLBACK DarkTabProc(HWND tab, UINT message, WPARAM wparam, LPARAM lpara
         return passOn();
     case WM_NCDESTROY:
         SetWindowLongPtrW(tab, GWLP_USERDATA, 0);
-        RestoreSkinnedProc(tab);
+        RestorePreviousProc(tab);
         delete record;
         return old ? CallWindowProcW(old, tab, message, wparam, lparam) : 0;
     default:
@@ -202,7 +202,7 @@ void InstallSkinTab(HWND tab, int count, int selected)
     if (!record)
         return;
     SetWindowLongPtrW(tab, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
-    SubclassSkinned(tab, DarkTabProc);
+    SubclassControl(tab, DarkTabProc);
     Repaint(tab);
 }
 

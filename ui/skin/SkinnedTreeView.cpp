@@ -85,7 +85,7 @@ void UpdateBoth(HWND tree)
 
 LRESULT CALLBACK DarkTreeViewProc(HWND tree, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(tree);
+    WNDPROC old = PreviousProc(tree);
     auto passOn = [&]() {
         return old ? CallWindowProcW(old, tree, message, wparam, lparam)
                    : DefWindowProcW(tree, message, wparam, lparam);
@@ -98,7 +98,7 @@ LRESULT CALLBACK DarkTreeViewProc(HWND tree, UINT message, WPARAM wparam, LPARAM
     }
     switch (message) {
     case WM_DESTROY:
-        RestoreSkinnedProc(tree);
+        RestorePreviousProc(tree);
         RemovePropW(tree, L"VScrollBar");
         RemovePropW(tree, L"HScrollBar");
         return old ? CallWindowProcW(old, tree, message, wparam, lparam) : 0;
@@ -337,6 +337,6 @@ void SkinTreeView(LWindow* window, HWND tree)
     window->Messages().AddForObject(WM_VSCROLL, TreeViewScrollHandler, tree);
     window->Messages().AddForObject(WM_HSCROLL, TreeViewScrollHandler, tree);
     window->Messages().AddForObject(WM_NOTIFY, TreeViewNotifyHandler, tree);
-    SubclassSkinned(tree, DarkTreeViewProc);
+    SubclassControl(tree, DarkTreeViewProc);
     UpdateBoth(tree);
 }
