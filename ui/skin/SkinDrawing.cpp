@@ -12,6 +12,8 @@ COLORREF MapChannels(COLORREF colour, Channel map)
 
 void FillSolid(COLORREF colour, HDC dc, const RECT& rect)
 {
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
     // ExtTextOut with an opaque rectangle fills without creating a brush.
     const COLORREF old = SetBkColor(dc, colour);
     ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
@@ -20,6 +22,8 @@ void FillSolid(COLORREF colour, HDC dc, const RECT& rect)
 
 void GradientVertical(const RECT& rect, COLORREF bottom, HDC dc, COLORREF top)
 {
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
     TRIVERTEX vertices[2] = {};
     vertices[0].x = rect.left;
     vertices[0].y = rect.top;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+// Fills and gradients of an empty or inverted rectangle draw nothing.
 void FillSolid(COLORREF colour, HDC dc, const RECT& rect);
 // Vertical gradient from the top colour to the bottom colour; a solid top colour when it fails.
 void GradientVertical(const RECT& rect, COLORREF bottom, HDC dc, COLORREF top);

@@ -5,53 +5,6 @@
 #include <map>
 #include <utility>
 
-void SkinFill(HDC dc, const RECT& area, COLORREF colour)
-{
-    if (area.right <= area.left || area.bottom <= area.top)
-        return;
-    const COLORREF old = SetDCBrushColor(dc, colour);
-    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-    SetDCBrushColor(dc, old);
-}
-
-void SkinFrame(HDC dc, const RECT& area, COLORREF colour)
-{
-    if (area.right <= area.left || area.bottom <= area.top)
-        return;
-    const COLORREF old = SetDCBrushColor(dc, colour);
-    FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-    SetDCBrushColor(dc, old);
-}
-
-void SkinLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour)
-{
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(DC_PEN));
-    const COLORREF old = SetDCPenColor(dc, colour);
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, x2, y2);
-    SetDCPenColor(dc, old);
-    SelectObject(dc, oldPen);
-}
-
-void SkinGradientV(HDC dc, const RECT& area, COLORREF top, COLORREF bottom)
-{
-    if (area.right <= area.left || area.bottom <= area.top)
-        return;
-    TRIVERTEX v[2] = {};
-    v[0].x = area.left;
-    v[0].y = area.top;
-    v[0].Red = static_cast<COLOR16>(GetRValue(top) << 8);
-    v[0].Green = static_cast<COLOR16>(GetGValue(top) << 8);
-    v[0].Blue = static_cast<COLOR16>(GetBValue(top) << 8);
-    v[1].x = area.right;
-    v[1].y = area.bottom;
-    v[1].Red = static_cast<COLOR16>(GetRValue(bottom) << 8);
-    v[1].Green = static_cast<COLOR16>(GetGValue(bottom) << 8);
-    v[1].Blue = static_cast<COLOR16>(GetBValue(bottom) << 8);
-    GRADIENT_RECT index = {0, 1};
-    GradientFill(dc, v, 2, &index, 1, GRADIENT_FILL_RECT_V);
-}
-
 void SkinDisabledOverlay(HDC dc, const RECT& area)
 {
     if (area.right <= area.left || area.bottom <= area.top)

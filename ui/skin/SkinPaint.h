@@ -1,17 +1,12 @@
-// Drawing and subclassing helpers shared by the skinned standard controls.
+// Drawing and subclassing helpers shared by the skinned standard controls (the primitives of
+// SkinDrawing.h and the subclassing of SkinSubclass.h come with it).
 #pragma once
 
+#include "ui/skin/SkinDrawing.h"
 #include "ui/skin/SkinSubclass.h"
 
 #include <windows.h>
 
-// Solid fills, frames and lines in one colour (through the DC brush and DC pen).
-void SkinFill(HDC dc, const RECT& area, COLORREF colour);
-void SkinFrame(HDC dc, const RECT& area, COLORREF colour);
-// A line of one pixel from (x1, y1) to (x2, y2), the end point excluded.
-void SkinLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour);
-// A vertical gradient from the top colour to the bottom colour over the area.
-void SkinGradientV(HDC dc, const RECT& area, COLORREF top, COLORREF bottom);
 // The disabled look: 0x4B4B4B at alpha 150 over the area.
 void SkinDisabledOverlay(HDC dc, const RECT& area);
 // Draws the skin's icon with the resource id at size x size; when the program has no such icon the

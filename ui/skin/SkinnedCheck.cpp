@@ -52,7 +52,7 @@ void PaintButton(HWND button, HDC dc, LCheckRecord* record, bool radio)
     HWND dialog = GetParent(button);
     const int s = CharWidthsToPixels(dialog, 1.4f);
     const bool enabled = IsWindowEnabled(button) != 0;
-    SkinFill(dc, client, 0x4B4B4B);
+    FillSolid(0x4B4B4B, dc, client);
     HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
     wchar_t text[259] = {};
     GetWindowTextW(button, text, 259);
@@ -62,14 +62,14 @@ void PaintButton(HWND button, HDC dc, LCheckRecord* record, bool radio)
     int textLeft;
     if (!radio) {
         const RECT box = {client.left, top, client.left + s, top + s};
-        SkinFill(dc, box, record->pressed ? 0x202020 : record->hover ? 0x404040 : 0x303030);
-        SkinLine(dc, box.right, box.top, box.right, box.bottom + 1, 0x646464);
-        SkinLine(dc, box.left, box.bottom, box.right + 1, box.bottom, 0x646464);
-        SkinLine(dc, box.left + 1, box.top + 1, box.right - 1, box.top + 1, 0x404040);
-        SkinLine(dc, box.left + 1, box.top + 1, box.left + 1, box.bottom - 1, 0x404040);
+        FillSolid(record->pressed ? 0x202020 : record->hover ? 0x404040 : 0x303030, dc, box);
+        DrawLine(0x646464, dc, box.right, box.top, box.right, box.bottom + 1);
+        DrawLine(0x646464, dc, box.left, box.bottom, box.right + 1, box.bottom);
+        DrawLine(0x404040, dc, box.left + 1, box.top + 1, box.right - 1, box.top + 1);
+        DrawLine(0x404040, dc, box.left + 1, box.top + 1, box.left + 1, box.bottom - 1);
         if (record->hover)
-            SkinFrame(dc, {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, 0x5C5C5C);
-        SkinFrame(dc, box, 0x000000);
+            FrameRectangle(0x5C5C5C, {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, dc);
+        FrameRectangle(0x000000, box, dc);
         if (record->checked) {
             const int mark = CharWidthsToPixels(dialog, 1.87f);
             DrawSkinIcon(dc, kIconCheckMark, box.left + (s - mark) / 2, box.top + (s - mark) / 2, mark);

@@ -62,7 +62,7 @@ void DrawListItem(HWND combo, const DRAWITEMSTRUCT* item, bool ellipsis)
 {
     HDC dc = item->hDC;
     const bool selected = (item->itemState & ODS_SELECTED) != 0;
-    SkinFill(dc, item->rcItem, selected ? 0x404040 : 0x303030);
+    FillSolid(selected ? 0x404040 : 0x303030, dc, item->rcItem);
     const int length = static_cast<int>(SendMessageW(combo, CB_GETLBTEXTLEN, item->itemID, 0));
     if (length > 0) {
         std::vector<wchar_t> text(static_cast<size_t>(length) + 1);
@@ -78,8 +78,8 @@ void DrawListItem(HWND combo, const DRAWITEMSTRUCT* item, bool ellipsis)
         SelectObject(dc, oldFont);
     }
     if (ComboHasSeparatorAfter(combo, static_cast<int>(item->itemID)))
-        SkinLine(dc, item->rcItem.left + 2, item->rcItem.bottom - 2, item->rcItem.right - 2, item->rcItem.bottom - 2,
-                 0x646464);
+        DrawLine(0x646464, dc, item->rcItem.left + 2, item->rcItem.bottom - 2, item->rcItem.right - 2,
+                 item->rcItem.bottom - 2);
 }
 
 void PaintClosed(const ComboState& state, HDC dc)
@@ -95,19 +95,19 @@ void PaintClosed(const ComboState& state, HDC dc)
     const bool enabled = IsWindowEnabled(combo) != 0;
     const bool hover = *state.hover;
     const bool pressed = *state.pressed;
-    SkinFill(dc, r, !enabled ? 0x4B4B4B : hover ? 0x404040 : 0x303030);
-    SkinFrame(dc, r, 0x000000);
-    SkinLine(dc, full.right - 1, full.top, full.right - 1, full.bottom, 0x646464);
-    SkinLine(dc, full.left, full.bottom - 1, full.right, full.bottom - 1, 0x646464);
+    FillSolid(!enabled ? 0x4B4B4B : hover ? 0x404040 : 0x303030, dc, r);
+    FrameRectangle(0x000000, r, dc);
+    DrawLine(0x646464, dc, full.right - 1, full.top, full.right - 1, full.bottom);
+    DrawLine(0x646464, dc, full.left, full.bottom - 1, full.right, full.bottom - 1);
     const int w = SkinBarWidth();
     const RECT button = {r.right - w, r.top, r.right, r.bottom};
     if (pressed)
-        SkinGradientV(dc, button, 0x404040, 0x5C5C5C);
+        GradientVertical(button, 0x5C5C5C, dc, 0x404040);
     else if (hover)
-        SkinGradientV(dc, button, 0x646464, 0x4B4B4B);
+        GradientVertical(button, 0x4B4B4B, dc, 0x646464);
     else
-        SkinGradientV(dc, button, 0x5C5C5C, 0x404040);
-    SkinFrame(dc, button, 0x202020);
+        GradientVertical(button, 0x404040, dc, 0x5C5C5C);
+    FrameRectangle(0x202020, button, dc);
     DrawSkinIcon(dc, kIconComboArrow, (button.left + button.right - 16) / 2, (button.top + button.bottom - 16) / 2, 16);
     const int selection = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
     if (selection >= 0) {

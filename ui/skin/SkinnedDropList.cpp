@@ -177,14 +177,14 @@ LListBoxScrollBar::Geometry LListBoxScrollBar::Measure() const
 void LListBoxScrollBar::Paint(HDC dc)
 {
     const Geometry g = Measure();
-    SkinFill(dc, g.topArrow, 0x404040);
-    SkinFill(dc, g.bottomArrow, 0x404040);
+    FillSolid(0x404040, dc, g.topArrow);
+    FillSolid(0x404040, dc, g.bottomArrow);
     const int b = bar.right - bar.left;
     DrawSkinIcon(dc, kIconArrowUp, g.topArrow.left + (b - 16) / 2, g.topArrow.top + (b - 16) / 2, 16);
     DrawSkinIcon(dc, kIconArrowDown, g.bottomArrow.left + (b - 16) / 2, g.bottomArrow.top + (b - 16) / 2, 16);
-    SkinFill(dc, {g.track.left, g.track.top, g.track.right, g.thumb.top}, 0x404040);
-    SkinFill(dc, g.thumb, 0x646464);
-    SkinFill(dc, {g.track.left, g.thumb.bottom, g.track.right, g.track.bottom}, 0x404040);
+    FillSolid(0x404040, dc, {g.track.left, g.track.top, g.track.right, g.thumb.top});
+    FillSolid(0x646464, dc, g.thumb);
+    FillSolid(0x404040, dc, {g.track.left, g.thumb.bottom, g.track.right, g.track.bottom});
 }
 
 bool LListBoxScrollBar::Click(POINT point)

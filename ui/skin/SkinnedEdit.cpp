@@ -87,12 +87,12 @@ LRESULT CALLBACK DarkEditProc(HWND edit, UINT message, WPARAM wparam, LPARAM lpa
         RECT r = {};
         GetWindowRect(edit, &r);
         OffsetRect(&r, -r.left, -r.top);
-        SkinLine(dc, r.right - 1, r.top, r.right - 1, r.bottom, enabled ? 0x646464 : 0x5C5C5C);
-        SkinLine(dc, r.left, r.bottom - 1, r.right, r.bottom - 1, enabled ? 0x646464 : 0x5C5C5C);
+        DrawLine(enabled ? 0x646464 : 0x5C5C5C, dc, r.right - 1, r.top, r.right - 1, r.bottom);
+        DrawLine(enabled ? 0x646464 : 0x5C5C5C, dc, r.left, r.bottom - 1, r.right, r.bottom - 1);
         RECT inner = {r.left, r.top, r.right - 1, r.bottom - 1};
-        SkinFrame(dc, inner, enabled ? 0x000000 : 0x303030);
+        FrameRectangle(enabled ? 0x000000 : 0x303030, inner, dc);
         InflateRect(&inner, -1, -1);
-        SkinFrame(dc, inner, enabled ? 0x303030 : 0x4B4B4B);
+        FrameRectangle(enabled ? 0x303030 : 0x4B4B4B, inner, dc);
         ReleaseDC(edit, dc);
         return 0;
     }

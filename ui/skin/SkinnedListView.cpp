@@ -112,8 +112,8 @@ void DrawHeaderFiller(HWND header)
     if (IsRectEmpty(&rest))
         return;
     HDC dc = GetDC(header);
-    SkinGradientV(dc, rest, 0x5C5C5C, 0x404040);
-    SkinLine(dc, rest.left, rest.bottom - 1, rest.right, rest.bottom - 1, 0x7D7D7D);
+    GradientVertical(rest, 0x404040, dc, 0x5C5C5C);
+    DrawLine(0x7D7D7D, dc, rest.left, rest.bottom - 1, rest.right, rest.bottom - 1);
     ReleaseDC(header, dc);
     ValidateRect(header, &rest);
 }
@@ -138,11 +138,11 @@ LRESULT DrawDarkHeaderItem(HWND list, NMCUSTOMDRAW* draw)
     HDC dc = draw->hdc;
     const RECT r = draw->rc;
     if (draw->uItemState & CDIS_SELECTED)
-        SkinFill(dc, r, 0x404040);
+        FillSolid(0x404040, dc, r);
     else
-        SkinGradientV(dc, r, 0x5C5C5C, 0x404040);
+        GradientVertical(r, 0x404040, dc, 0x5C5C5C);
     const RECT outline = {r.left - 2, r.top - 1, r.right - 3, r.bottom - 1};
-    SkinFrame(dc, outline, 0x7D7D7D);
+    FrameRectangle(0x7D7D7D, outline, dc);
     wchar_t text[260] = {};
     LVCOLUMNW column = {};
     column.mask = LVCF_TEXT | LVCF_FMT;
@@ -338,13 +338,13 @@ LRESULT CALLBACK DarkReportListViewProc(HWND list, UINT message, WPARAM wparam, 
         GetWindowRect(list, &r);
         OffsetRect(&r, -r.left, -r.top);
         if (border) {
-            SkinFrame(dc, r, 0x202020);
+            FrameRectangle(0x202020, r, dc);
             InflateRect(&r, -1, -1);
         }
         if (edge) {
-            SkinFrame(dc, r, border ? 0x4B4B4B : 0x202020);
+            FrameRectangle(border ? 0x4B4B4B : 0x202020, r, dc);
             InflateRect(&r, -1, -1);
-            SkinFrame(dc, r, 0x646464);
+            FrameRectangle(0x646464, r, dc);
         }
         if (vbar && hbar && GetPropW(vbar, L"ShowScroll") && GetPropW(hbar, L"ShowScroll")) {
             RECT whole = {};
@@ -353,9 +353,9 @@ LRESULT CALLBACK DarkReportListViewProc(HWND list, UINT message, WPARAM wparam, 
             const int e = ReportInset(list);
             const RECT corner = {whole.right - e - SkinBarWidth(), whole.bottom - e - SkinBarHeight(), whole.right - e,
                                  whole.bottom - e};
-            SkinFill(dc, corner, 0x4B4B4B);
+            FillSolid(0x4B4B4B, dc, corner);
             if (!edge)
-                SkinFrame(dc, corner, 0x202020);
+                FrameRectangle(0x202020, corner, dc);
         }
         ReleaseDC(list, dc);
         UpdateReportListViewScrollBars(list, true, true);
@@ -415,13 +415,13 @@ INT_PTR ReportListViewNotifyHandler(LWindow* window, const LMessageParams* param
         const bool enabled = IsWindowEnabled(list) != 0;
         if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
             if (!enabled)
-                SkinFill(draw->nmcd.hdc, draw->nmcd.rc, 0x303030);
+                FillSolid(0x303030, draw->nmcd.hdc, draw->nmcd.rc);
             return AnswerNotify(window, CDRF_NOTIFYITEMDRAW);
         }
         if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && !enabled) {
             draw->clrText = 0x7D7D7D;
             draw->clrTextBk = 0x303030;
-            SkinFill(draw->nmcd.hdc, draw->nmcd.rc, 0x303030);
+            FillSolid(0x303030, draw->nmcd.hdc, draw->nmcd.rc);
             return AnswerNotify(window, CDRF_NEWFONT);
         }
         return 0;
@@ -657,7 +657,7 @@ INT_PTR IconListViewNotifyHandler(LWindow* window, const LMessageParams* params,
             return AnswerNotify(window, CDRF_NOTIFYITEMDRAW);
         if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && draw->dwItemType == LVCDI_GROUP) {
             const RECT r = draw->rcText;
-            SkinFill(dc, r, 0x303030);
+            FillSolid(0x303030, dc, r);
             wchar_t text[260] = {};
             LVGROUP group = {};
             group.cbSize = sizeof(group);
@@ -676,20 +676,20 @@ INT_PTR IconListViewNotifyHandler(LWindow* window, const LMessageParams* params,
             const int to = r.right - 2 * d;
             if (to - from >= 1) {
                 const int y = (r.top + r.bottom) / 2;
-                SkinLine(dc, from, y, to, y, 0x7D7D7D);
+                DrawLine(0x7D7D7D, dc, from, y, to, y);
             }
             return AnswerNotify(window, CDRF_SKIPDEFAULT);
         }
         if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
             RECT r = draw->nmcd.rc;
             if (draw->nmcd.uItemState & CDIS_HOT) {
-                SkinFill(dc, r, 0x4B4B4B);
-                SkinFrame(dc, r, 0x5C5C5C);
+                FillSolid(0x4B4B4B, dc, r);
+                FrameRectangle(0x5C5C5C, r, dc);
             }
             if ((draw->nmcd.uItemState & CDIS_SELECTED) && (draw->nmcd.uItemState & CDIS_FOCUS) &&
                 GetPropW(list, L"AccentuateBorder") == reinterpret_cast<HANDLE>(1)) {
                 r.bottom -= CharHeightsToPixels(dialog, 1.0f);
-                SkinFill(dc, r, 0x7D7D7D);
+                FillSolid(0x7D7D7D, dc, r);
             }
             return AnswerNotify(window, CDRF_NOTIFYPOSTPAINT);
         }

@@ -351,38 +351,38 @@ void LScrollBarOverlay::Paint(HDC dc)
     if (!layoutValid)
         Layout();
     if (firstChanged)
-        SkinFill(dc, firstArea, kTrack);
+        FillSolid(kTrack, dc, firstArea);
     if (secondChanged)
-        SkinFill(dc, secondArea, kTrack);
+        FillSolid(kTrack, dc, secondArea);
     if (hasThumb) {
         if (vertical) {
-            SkinFill(dc, {client.left, firstBox.bottom, client.right, thumb.top}, kTrack);
-            SkinFill(dc, {client.left, thumb.bottom, client.right, secondBox.top}, kTrack);
+            FillSolid(kTrack, dc, {client.left, firstBox.bottom, client.right, thumb.top});
+            FillSolid(kTrack, dc, {client.left, thumb.bottom, client.right, secondBox.top});
         } else {
-            SkinFill(dc, {firstBox.right, client.top, thumb.left, client.bottom}, kTrack);
-            SkinFill(dc, {thumb.right, client.top, secondBox.left, client.bottom}, kTrack);
+            FillSolid(kTrack, dc, {firstBox.right, client.top, thumb.left, client.bottom});
+            FillSolid(kTrack, dc, {thumb.right, client.top, secondBox.left, client.bottom});
         }
     } else if (vertical) {
-        SkinFill(dc, {client.left, firstBox.bottom, client.right, secondBox.top}, kTrack);
+        FillSolid(kTrack, dc, {client.left, firstBox.bottom, client.right, secondBox.top});
     } else {
-        SkinFill(dc, {firstBox.right, client.top, secondBox.left, client.bottom}, kTrack);
+        FillSolid(kTrack, dc, {firstBox.right, client.top, secondBox.left, client.bottom});
     }
-    SkinFrame(dc, client, kEdge);
+    FrameRectangle(kEdge, client, dc);
     if (hasThumb) {
-        SkinFill(dc, thumb, thumbHot ? kThumbHot : kThumb);
-        SkinFill(dc, strips[0], kTrack);
-        SkinFill(dc, strips[1], kTrack);
+        FillSolid(thumbHot ? kThumbHot : kThumb, dc, thumb);
+        FillSolid(kTrack, dc, strips[0]);
+        FillSolid(kTrack, dc, strips[1]);
     }
     const int firstIcon = vertical ? kIconArrowUp : kIconArrowLeft;
     const int secondIcon = vertical ? kIconArrowDown : kIconArrowRight;
     const int iconX = vertical ? (firstBox.left + firstBox.right - 16) / 2 : (firstBox.right - 16) / 2;
     const int iconY = vertical ? (firstBox.bottom - 16) / 2 : (firstBox.top + firstBox.bottom - 16) / 2;
     if (firstChanged) {
-        SkinFill(dc, firstBox, hover ? kArrowHot : kTrack);
+        FillSolid(hover ? kArrowHot : kTrack, dc, firstBox);
         DrawSkinIcon(dc, firstIcon, iconX, iconY + (vertical ? 0 : 0), 16);
     }
     if (secondChanged) {
-        SkinFill(dc, secondBox, hover ? kArrowHot : kTrack);
+        FillSolid(hover ? kArrowHot : kTrack, dc, secondBox);
         if (vertical)
             DrawSkinIcon(dc, secondIcon, iconX, (secondBox.top + secondBox.bottom - 16) / 2, 16);
         else
@@ -482,8 +482,8 @@ INT_PTR DrawScrollBarItem(LWindow*, const LMessageParams* params, LHandlerData* 
     const LONG object = static_cast<LONG>(data->extra);
     const bool vertical = object == OBJID_VSCROLL;
     SetBkMode(dc, OPAQUE);
-    SkinFill(dc, r, kTrack);
-    SkinFrame(dc, r, kEdge);
+    FillSolid(kTrack, dc, r);
+    FrameRectangle(kEdge, r, dc);
     SCROLLBARINFO info = {};
     info.cbSize = sizeof(info);
     if (GetScrollBarInfo(reinterpret_cast<HWND>(data->context), object, &info) &&
@@ -491,7 +491,7 @@ INT_PTR DrawScrollBarItem(LWindow*, const LMessageParams* params, LHandlerData* 
         const RECT thumb =
                 vertical ? RECT{r.left + 2, r.top + info.xyThumbTop, r.right - 2, r.top + info.xyThumbBottom}
                          : RECT{r.left + info.xyThumbTop, r.top + 2, r.left + info.xyThumbBottom, r.bottom - 2};
-        SkinFill(dc, thumb, kThumb);
+        FillSolid(kThumb, dc, thumb);
     }
     const int arrow = GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL);
     if (vertical) {

@@ -21,14 +21,14 @@ HBRUSH MakeGripBrush(HWND grip)
         return nullptr;
     }
     HGDIOBJ old = SelectObject(memory, bitmap);
-    SkinFill(memory, client, 0x4B4B4B);
+    FillSolid(0x4B4B4B, memory, client);
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             if (i + j <= 1)
                 continue;
             const int x = client.right - 11 + 3 * j;
             const int y = client.bottom - 10 + 3 * i;
-            SkinFill(memory, {x, y, x + 2, y + 2}, 0xC8C8C8);
+            FillSolid(0xC8C8C8, memory, {x, y, x + 2, y + 2});
         }
     }
     SelectObject(memory, old);

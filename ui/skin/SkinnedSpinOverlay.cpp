@@ -115,11 +115,11 @@ LRESULT CALLBACK UpDownOverlayProc(HWND overlay, UINT message, WPARAM wparam, LP
 void HalfGradient(HDC dc, const RECT& half, bool pressed, bool hover)
 {
     if (pressed)
-        SkinGradientV(dc, half, 0x404040, 0x5C5C5C);
+        GradientVertical(half, 0x5C5C5C, dc, 0x404040);
     else if (hover)
-        SkinGradientV(dc, half, 0x646464, 0x4B4B4B);
+        GradientVertical(half, 0x4B4B4B, dc, 0x646464);
     else
-        SkinGradientV(dc, half, 0x5C5C5C, 0x404040);
+        GradientVertical(half, 0x404040, dc, 0x5C5C5C);
 }
 
 } // namespace
@@ -178,12 +178,12 @@ void LUpDownOverlay::Paint(HDC dc)
     const int y = (m - r.top - 8) / 2;
     DrawSkinIcon(dc, kIconSpinUp, x, r.top + y, 8);
     DrawSkinIcon(dc, kIconSpinDown, x, r.top + m + y, 8);
-    SkinLine(dc, r.left, r.top + m, r.right, r.top + m, 0x202020);
-    SkinLine(dc, r.right - 1, r.top, r.right - 1, r.bottom, 0x646464);
-    SkinLine(dc, r.left, r.bottom - 1, r.right, r.bottom - 1, 0x646464);
-    SkinLine(dc, r.left, r.top, r.right, r.top, 0x202020);
-    SkinLine(dc, r.right - 2, r.top, r.right - 2, r.bottom - 1, 0x202020);
-    SkinLine(dc, r.left, r.bottom - 2, r.right - 1, r.bottom - 2, 0x202020);
+    DrawLine(0x202020, dc, r.left, r.top + m, r.right, r.top + m);
+    DrawLine(0x646464, dc, r.right - 1, r.top, r.right - 1, r.bottom);
+    DrawLine(0x646464, dc, r.left, r.bottom - 1, r.right, r.bottom - 1);
+    DrawLine(0x202020, dc, r.left, r.top, r.right, r.top);
+    DrawLine(0x202020, dc, r.right - 2, r.top, r.right - 2, r.bottom - 1);
+    DrawLine(0x202020, dc, r.left, r.bottom - 2, r.right - 1, r.bottom - 2);
     if (!IsWindowEnabled(upDown))
         SkinDisabledOverlay(dc, {r.left - 1, r.top, r.right, r.bottom});
 }

@@ -39,13 +39,13 @@ void PaintTabs(HWND tab, HDC dc, LTabRecord* record)
         page.top -= 2;
         page.right += 2;
         page.bottom += 3;
-        SkinFrame(dc, page, 0x000000);
+        FrameRectangle(0x000000, page, dc);
         const RECT first = TabRect(tab, 0);
         const RECT last = TabRect(tab, count - 1);
         const RECT strip = {client.left, client.top, last.right + 4, first.bottom};
-        SkinFill(dc, strip, 0x4B4B4B);
+        FillSolid(0x4B4B4B, dc, strip);
         if (record->selected > 0)
-            SkinLine(dc, 1, strip.bottom - 1, first.left, strip.bottom - 1, 0x000000);
+            DrawLine(0x000000, dc, 1, strip.bottom - 1, first.left, strip.bottom - 1);
         HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(tab, WM_GETFONT, 0, 0)));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, 0xFFFFFF);
@@ -58,13 +58,13 @@ void PaintTabs(HWND tab, HDC dc, LTabRecord* record)
                 r.top -= 2;
                 r.left -= 2;
                 r.right += 2;
-                SkinFill(dc, r, colour);
-                SkinLine(dc, r.left, r.top, r.left, r.bottom, 0x000000);
-                SkinLine(dc, r.left, r.top, r.right, r.top, 0x000000);
-                SkinLine(dc, r.right - 1, r.top, r.right - 1, r.bottom, 0x000000);
+                FillSolid(colour, dc, r);
+                DrawLine(0x000000, dc, r.left, r.top, r.left, r.bottom);
+                DrawLine(0x000000, dc, r.left, r.top, r.right, r.top);
+                DrawLine(0x000000, dc, r.right - 1, r.top, r.right - 1, r.bottom);
             } else {
-                SkinFill(dc, r, colour);
-                SkinFrame(dc, r, 0x000000);
+                FillSolid(colour, dc, r);
+                FrameRectangle(0x000000, r, dc);
             }
             wchar_t text[260] = {};
             TCITEMW item = {};
