@@ -50,6 +50,20 @@ void FrameRectangle(COLORREF colour, const RECT& rect, HDC dc)
     FillSolid(colour, dc, RECT{rect.right - 1, rect.top, rect.right, rect.bottom});
 }
 
+void FillTriangle(COLORREF colour, HDC dc, POINT a, POINT b, POINT c)
+{
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(DC_PEN));
+    const COLORREF oldBrushColour = SetDCBrushColor(dc, colour);
+    const COLORREF oldPenColour = SetDCPenColor(dc, colour);
+    const POINT points[3] = {a, b, c};
+    Polygon(dc, points, 3);
+    SetDCPenColor(dc, oldPenColour);
+    SetDCBrushColor(dc, oldBrushColour);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+}
+
 void DrawEdgeLines(COLORREF colour, const RECT& rect, HDC dc, bool upperLeft)
 {
     if (upperLeft) {

@@ -46,18 +46,6 @@ HICON SharedIcon(int id, int size)
     return icon;
 }
 
-void FillTriangle(HDC dc, POINT a, POINT b, POINT c, COLORREF colour)
-{
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(DC_PEN));
-    SetDCBrushColor(dc, colour);
-    SetDCPenColor(dc, colour);
-    POINT points[3] = {a, b, c};
-    Polygon(dc, points, 3);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-}
-
 // The mark an icon stands for, drawn with GDI.
 void DrawSubstituteMark(HDC dc, int id, int x, int y, int size)
 {
@@ -68,20 +56,20 @@ void DrawSubstituteMark(HDC dc, int id, int x, int y, int size)
     switch (id) {
     case kIconArrowUp:
     case kIconSpinUp:
-        FillTriangle(dc, {cx - h, cy + h / 2}, {cx + h, cy + h / 2}, {cx, cy - h / 2 - 1}, kMark);
+        FillTriangle(kMark, dc, POINT{cx - h, cy + h / 2}, POINT{cx + h, cy + h / 2}, POINT{cx, cy - h / 2 - 1});
         break;
     case kIconArrowDown:
     case kIconSpinDown:
     case kIconComboArrow:
     case kIconTreeExpandedOld:
-        FillTriangle(dc, {cx - h, cy - h / 2}, {cx + h, cy - h / 2}, {cx, cy + h / 2 + 1}, kMark);
+        FillTriangle(kMark, dc, POINT{cx - h, cy - h / 2}, POINT{cx + h, cy - h / 2}, POINT{cx, cy + h / 2 + 1});
         break;
     case kIconArrowLeft:
-        FillTriangle(dc, {cx + h / 2, cy - h}, {cx + h / 2, cy + h}, {cx - h / 2 - 1, cy}, kMark);
+        FillTriangle(kMark, dc, POINT{cx + h / 2, cy - h}, POINT{cx + h / 2, cy + h}, POINT{cx - h / 2 - 1, cy});
         break;
     case kIconArrowRight:
     case kIconTreeCollapsedOld:
-        FillTriangle(dc, {cx - h / 2, cy - h}, {cx - h / 2, cy + h}, {cx + h / 2 + 1, cy}, kMark);
+        FillTriangle(kMark, dc, POINT{cx - h / 2, cy - h}, POINT{cx - h / 2, cy + h}, POINT{cx + h / 2 + 1, cy});
         break;
     case kIconCheckMark: {
         HGDIOBJ oldPen = SelectObject(dc, CreatePen(PS_SOLID, size >= 12 ? 2 : 1, 0xFFFFFF));
@@ -114,6 +102,14 @@ void DrawSkinIcon(HDC dc, int id, int x, int y, int size)
         DrawIconEx(dc, x, y, icon, size, size, 0, nullptr, DI_NORMAL);
     else
         DrawSubstituteMark(dc, id, x, y, size);
+}
+
+RECT RectInParent(HWND window)
+{
+    RECT r = {};
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    return r;
 }
 
 void TrackSkinnedLeave(HWND window)

@@ -28,6 +28,13 @@ enum : int {
     kIconTreeExpandedOld = 313,
 };
 
+// The window's rectangle in its parent's client coordinates.
+RECT RectInParent(HWND window);
+// Invalidates the whole control without erasing; it repaints at its next WM_PAINT.
+inline void RepaintControl(HWND control)
+{
+    InvalidateRect(control, nullptr, FALSE);
+}
 // Asks for WM_MOUSELEAVE.
 void TrackSkinnedLeave(HWND window);
 // The bar widths of the system.

@@ -19,11 +19,6 @@ bool IsRadio(HWND button)
     return reinterpret_cast<LONG_PTR>(GetPropW(button, L"Style")) == kRadioStyleMark;
 }
 
-void Repaint(HWND button)
-{
-    InvalidateRect(button, nullptr, FALSE);
-}
-
 void DrawShadowedText(HDC dc, HWND button, const wchar_t* text, RECT area, bool wrap, COLORREF colour)
 {
     UINT flags = DT_NOPREFIX | (wrap ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER);
@@ -119,7 +114,7 @@ LRESULT HandleButton(HWND button, UINT message, WPARAM wparam, LPARAM lparam, bo
         return passOn();
     switch (message) {
     case WM_ENABLE:
-        Repaint(button);
+        RepaintControl(button);
         return passOn();
     case WM_PAINT: {
         PAINTSTRUCT paint;
@@ -136,7 +131,7 @@ LRESULT HandleButton(HWND button, UINT message, WPARAM wparam, LPARAM lparam, bo
     case WM_MOUSEMOVE: {
         if (!record->hover) {
             record->hover = true;
-            Repaint(button);
+            RepaintControl(button);
             TrackSkinnedLeave(button);
         }
         RECT client = {};
@@ -146,14 +141,14 @@ LRESULT HandleButton(HWND button, UINT message, WPARAM wparam, LPARAM lparam, bo
             record->pressed = false;
             if (GetCapture() == button)
                 ReleaseCapture();
-            Repaint(button);
+            RepaintControl(button);
         }
         return passOn();
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         record->pressed = true;
-        Repaint(button);
+        RepaintControl(button);
         return CallWindowProcW(old, button, WM_LBUTTONDOWN, wparam, lparam);
     case WM_LBUTTONUP: {
         if (record->pressed) {
@@ -163,7 +158,7 @@ LRESULT HandleButton(HWND button, UINT message, WPARAM wparam, LPARAM lparam, bo
                 record->checked = !record->checked;
         }
         record->pressed = false;
-        Repaint(button);
+        RepaintControl(button);
         return passOn();
     }
     case WM_KEYUP:
@@ -173,13 +168,13 @@ LRESULT HandleButton(HWND button, UINT message, WPARAM wparam, LPARAM lparam, bo
                 CheckRadioInGroup(record, true);
             else
                 record->checked = !record->checked;
-            Repaint(button);
+            RepaintControl(button);
         }
         return passOn();
     case WM_MOUSELEAVE:
         record->hover = false;
         record->pressed = false;
-        Repaint(button);
+        RepaintControl(button);
         return passOn();
     case BM_GETCHECK:
         return record->checked ? BST_CHECKED : BST_UNCHECKED;
@@ -188,7 +183,7 @@ LRESULT HandleButton(HWND button, UINT message, WPARAM wparam, LPARAM lparam, bo
             CheckRadioInGroup(record, true);
         else {
             record->checked = wparam == BST_CHECKED;
-            Repaint(button);
+            RepaintControl(button);
         }
         return 0;
     case WM_NCDESTROY:

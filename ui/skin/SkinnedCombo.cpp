@@ -53,11 +53,6 @@ bool StateOf(HWND combo, ComboState& state)
     }
 }
 
-void Repaint(HWND combo)
-{
-    InvalidateRect(combo, nullptr, FALSE);
-}
-
 void DrawListItem(HWND combo, const DRAWITEMSTRUCT* item, bool ellipsis)
 {
     HDC dc = item->hDC;
@@ -187,13 +182,13 @@ LRESULT HandleCombo(HWND combo, UINT message, WPARAM wparam, LPARAM lparam, bool
         const int code = HIWORD(wparam);
         if (code == CBN_CLOSEUP || code == CBN_SELENDCANCEL) {
             *state.pressed = false;
-            Repaint(combo);
+            RepaintControl(combo);
             return passOn();
         }
         const bool repaint = dropDown ? true : code == 1;
         const LRESULT result = passOn();
         if (repaint) {
-            Repaint(combo);
+            RepaintControl(combo);
             if (dropDown && state.list)
                 RedrawWindow(state.list, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
         }
@@ -223,18 +218,18 @@ LRESULT HandleCombo(HWND combo, UINT message, WPARAM wparam, LPARAM lparam, bool
     case WM_MOUSEMOVE:
         if (!*state.hover) {
             *state.hover = true;
-            Repaint(combo);
+            RepaintControl(combo);
             TrackSkinnedLeave(combo);
         }
         return passOn();
     case WM_MOUSELEAVE:
         *state.hover = false;
         *state.pressed = false;
-        Repaint(combo);
+        RepaintControl(combo);
         return passOn();
     case WM_LBUTTONDOWN:
         *state.pressed = true;
-        Repaint(combo);
+        RepaintControl(combo);
         return passOn();
     case WM_NCDESTROY: {
         const LONG_PTR data = GetWindowLongPtrW(combo, GWLP_USERDATA);
@@ -262,14 +257,6 @@ LRESULT CALLBACK DarkDropListComboProc(HWND combo, UINT message, WPARAM wparam, 
 LRESULT CALLBACK DarkDropDownComboProc(HWND combo, UINT message, WPARAM wparam, LPARAM lparam)
 {
     return HandleCombo(combo, message, wparam, lparam, true);
-}
-
-RECT RectInParent(HWND window)
-{
-    RECT r = {};
-    GetWindowRect(window, &r);
-    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
-    return r;
 }
 
 // Creates the combo again with owner-drawn items and strings, keeping its place, items, selection,

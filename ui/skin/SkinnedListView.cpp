@@ -70,14 +70,6 @@ void HideBar(HWND bar)
     ShowSkinnedScrollBar(bar, false);
 }
 
-RECT RectInParent(HWND window)
-{
-    RECT r = {};
-    GetWindowRect(window, &r);
-    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 int ReportInset(HWND list)
 {
     const bool edge = (GetWindowLongPtrW(list, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;

@@ -23,15 +23,6 @@ bool SameRect(const RECT& a, const RECT& b)
     return EqualRect(&a, &b) != 0;
 }
 
-// The bar's position in its parent's client coordinates.
-RECT RectInParent(HWND window)
-{
-    RECT r = {};
-    GetWindowRect(window, &r);
-    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 // Puts the overlay just above the bar in the z-order, at the bar's place.
 void PlaceOverlay(HWND bar, HWND overlay, UINT flags)
 {
