@@ -183,34 +183,31 @@ void LScrollPanel::UpdateScrollBars()
     }
 }
 
-void LScrollPanel::ScrollToY(int y)
+void LScrollPanel::ScrollAlong(int bar, int position)
 {
     if (!m_window)
         return;
-    const SCROLLINFO info = ReadBar(m_window, SB_VERT, SIF_RANGE | SIF_PAGE);
+    const SCROLLINFO info = ReadBar(m_window, bar, SIF_RANGE | SIF_PAGE);
+    const int skinnedBar = bar == SB_VERT ? kPanelVerticalBarId : kPanelHorizontalBarId;
+    int& stored = bar == SB_VERT ? m_scrollY : m_scrollX;
     const bool skinned = IsSkinned();
     if (skinned)
-        InvalidateSkinnedBar(kPanelVerticalBarId);
-    m_scrollY = ClampScrollPosition(info, y);
-    SCROLLINFO position = {sizeof(position), SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, m_scrollY, 0};
-    SetScrollInfo(m_window, SB_VERT, &position, TRUE);
+        InvalidateSkinnedBar(skinnedBar);
+    stored = ClampScrollPosition(info, position);
+    SCROLLINFO update = {sizeof(update), SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, stored, 0};
+    SetScrollInfo(m_window, bar, &update, TRUE);
     if (skinned)
-        RedrawSkinnedBar(kPanelVerticalBarId);
+        RedrawSkinnedBar(skinnedBar);
+}
+
+void LScrollPanel::ScrollToY(int y)
+{
+    ScrollAlong(SB_VERT, y);
 }
 
 void LScrollPanel::ScrollToX(int x)
 {
-    if (!m_window)
-        return;
-    const SCROLLINFO info = ReadBar(m_window, SB_HORZ, SIF_RANGE | SIF_PAGE);
-    const bool skinned = IsSkinned();
-    if (skinned)
-        InvalidateSkinnedBar(kPanelHorizontalBarId);
-    m_scrollX = ClampScrollPosition(info, x);
-    SCROLLINFO position = {sizeof(position), SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, m_scrollX, 0};
-    SetScrollInfo(m_window, SB_HORZ, &position, TRUE);
-    if (skinned)
-        RedrawSkinnedBar(kPanelHorizontalBarId);
+    ScrollAlong(SB_HORZ, x);
 }
 
 void LScrollPanel::ScrollToTop()

@@ -48,6 +48,8 @@ protected:
     // Invalidates (with erasing) the owner's skinned bar item of the id.
     void InvalidateSkinnedBar(int id);
     void RedrawSkinnedBar(int id);
+    // Clamps the position to the bar (SB_VERT or SB_HORZ), stores it and sets it on the bar.
+    void ScrollAlong(int bar, int position);
     // A scroll request for the panel's bar; control is the bar control that sent it, or null.
     void HandleScroll(int bar, int code, HWND control);
     void PaintSkinnedFrame();
