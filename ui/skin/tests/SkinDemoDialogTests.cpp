@@ -170,9 +170,9 @@ TEST(SkinnedDemoDialog, EveryKindIsDarkAndTheLightLookBringsTheSystemColoursBack
     for (int id : {uitest::kEdit, uitest::kSpinEdit})
         EXPECT_FALSE(demo.EditIsDark(id)) << id;
     HDC dc = GetDC(demo.handle);
-    EXPECT_EQ(SendMessageW(demo.handle, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc),
-                           reinterpret_cast<LPARAM>(demo.handle)) ==
-                      reinterpret_cast<LRESULT>(GetDialogBackgroundBrush()),
-              false);
+    // The dialog no longer hands out the skin's background brush.
+    const LRESULT dialogBrush = SendMessageW(demo.handle, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc),
+                                             reinterpret_cast<LPARAM>(demo.handle));
+    EXPECT_NE(dialogBrush, reinterpret_cast<LRESULT>(GetDialogBackgroundBrush()));
     ReleaseDC(demo.handle, dc);
 }
