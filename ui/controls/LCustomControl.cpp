@@ -361,7 +361,8 @@ void LCustomControl::PlaceSkinnedScrollBars()
 {
     if (!m_owner || !m_window || !m_owner->IsSkinned())
         return;
-    const bool panelShown = IsWindowVisible(m_window) != FALSE;
+    // The control's own visibility: in a dialog not shown yet its bars still belong over it.
+    const bool panelShown = (GetWindowLongPtrW(m_window, GWL_STYLE) & WS_VISIBLE) != 0;
     const struct {
         int id;
         LONG object;

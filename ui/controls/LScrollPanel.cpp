@@ -4,6 +4,7 @@
 #include "ui/controls/ScrollBarGeometry.h"
 #include "ui/graphics/LGraphics.h"
 #include "ui/skin/SkinDrawing.h"
+#include "ui/skin/SkinnedScrollOverlay.h"
 #include "ui/window/LWindow.h"
 
 namespace {
@@ -49,6 +50,18 @@ void FitPosition(int content, int page, int& position)
         position = 0;
 }
 
+// Scroll requests of the owner's skinned bar controls go on to the panel they stand for (key the bar
+// control, context the panel, extra the scroll message).
+INT_PTR PanelBarScrollHandler(LWindow*, const LMessageParams* params, LHandlerData* data)
+{
+    HWND bar = reinterpret_cast<HWND>(params->lparam);
+    HWND panel = reinterpret_cast<HWND>(data->context);
+    if (!bar || reinterpret_cast<uintptr_t>(bar) != data->key || !IsWindow(panel))
+        return 0;
+    SendMessageW(panel, static_cast<UINT>(data->extra), params->wparam, params->lparam);
+    return 1;
+}
+
 } // namespace
 
 bool LScrollPanel::IsSkinned() const
@@ -64,9 +77,36 @@ void LScrollPanel::AttachToDialogItem(LWindow* owner, int id)
     if (IsSkinned()) {
         // The skinned bars stand over the panel's own: the panel must not paint over them.
         SetWindowLongPtrW(m_window, GWL_STYLE, GetWindowLongPtrW(m_window, GWL_STYLE) | WS_CLIPSIBLINGS);
+        CreateSkinnedBars();
         PlaceSkinnedScrollBars();
     }
     UpdateScrollBars();
+}
+
+void LScrollPanel::CreateSkinnedBars()
+{
+    const struct {
+        int id;
+        bool vertical;
+        LONG object;
+        UINT message;
+    } bars[] = {{kPanelHorizontalBarId, false, OBJID_HSCROLL, WM_HSCROLL},
+                {kPanelVerticalBarId, true, OBJID_VSCROLL, WM_VSCROLL}};
+    LMessageMap& messages = m_owner->Messages();
+    for (const auto& entry : bars) {
+        HWND bar = m_owner->Item(entry.id);
+        if (!bar) {
+            bar = CreateSkinnedScrollBar(m_owner, entry.id, entry.vertical);
+            if (!bar)
+                continue;
+            ShowSkinnedScrollBar(bar, true);
+        }
+        messages.Add(WM_DRAWITEM, DrawScrollBarItem, static_cast<uintptr_t>(entry.id),
+                     reinterpret_cast<uintptr_t>(m_window),
+                     static_cast<uintptr_t>(static_cast<LONG_PTR>(entry.object)));
+        messages.Add(entry.message, PanelBarScrollHandler, reinterpret_cast<uintptr_t>(bar),
+                     reinterpret_cast<uintptr_t>(m_window), entry.message);
+    }
 }
 
 void LScrollPanel::UpdateScrollBars()
@@ -143,34 +183,31 @@ void LScrollPanel::UpdateScrollBars()
     }
 }
 
-void LScrollPanel::ScrollToY(int y)
+void LScrollPanel::ScrollAlong(int bar, int position)
 {
     if (!m_window)
         return;
-    const SCROLLINFO info = ReadBar(m_window, SB_VERT, SIF_RANGE | SIF_PAGE);
+    const SCROLLINFO info = ReadBar(m_window, bar, SIF_RANGE | SIF_PAGE);
+    const int skinnedBar = bar == SB_VERT ? kPanelVerticalBarId : kPanelHorizontalBarId;
+    int& stored = bar == SB_VERT ? m_scrollY : m_scrollX;
     const bool skinned = IsSkinned();
     if (skinned)
-        InvalidateSkinnedBar(kPanelVerticalBarId);
-    m_scrollY = ClampScrollPosition(info, y);
-    SCROLLINFO position = {sizeof(position), SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, m_scrollY, 0};
-    SetScrollInfo(m_window, SB_VERT, &position, TRUE);
+        InvalidateSkinnedBar(skinnedBar);
+    stored = ClampScrollPosition(info, position);
+    SCROLLINFO update = {sizeof(update), SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, stored, 0};
+    SetScrollInfo(m_window, bar, &update, TRUE);
     if (skinned)
-        RedrawSkinnedBar(kPanelVerticalBarId);
+        RedrawSkinnedBar(skinnedBar);
+}
+
+void LScrollPanel::ScrollToY(int y)
+{
+    ScrollAlong(SB_VERT, y);
 }
 
 void LScrollPanel::ScrollToX(int x)
 {
-    if (!m_window)
-        return;
-    const SCROLLINFO info = ReadBar(m_window, SB_HORZ, SIF_RANGE | SIF_PAGE);
-    const bool skinned = IsSkinned();
-    if (skinned)
-        InvalidateSkinnedBar(kPanelHorizontalBarId);
-    m_scrollX = ClampScrollPosition(info, x);
-    SCROLLINFO position = {sizeof(position), SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, m_scrollX, 0};
-    SetScrollInfo(m_window, SB_HORZ, &position, TRUE);
-    if (skinned)
-        RedrawSkinnedBar(kPanelHorizontalBarId);
+    ScrollAlong(SB_HORZ, x);
 }
 
 void LScrollPanel::ScrollToTop()
@@ -181,6 +218,10 @@ void LScrollPanel::ScrollToTop()
         return;
     SetScrollPos(m_window, SB_HORZ, 0, TRUE);
     SetScrollPos(m_window, SB_VERT, 0, TRUE);
+    if (IsSkinned()) {
+        RedrawSkinnedBar(kPanelVerticalBarId);
+        RedrawSkinnedBar(kPanelHorizontalBarId);
+    }
 }
 
 void LScrollPanel::ApplyScroll()
@@ -213,9 +254,10 @@ void LScrollPanel::Paint(LGraphics& graphics)
     DrawContent(graphics, contentHeight, contentWidth, false);
 }
 
-void LScrollPanel::HandleScroll(int bar, int code)
+void LScrollPanel::HandleScroll(int bar, int code, HWND control)
 {
-    const SCROLLINFO info = ReadBar(m_window, bar, SIF_ALL);
+    // A request from a bar control (the skinned bars) carries that control's tracking position.
+    const SCROLLINFO info = control ? ReadBar(control, SB_CTL, SIF_ALL) : ReadBar(m_window, bar, SIF_ALL);
     int position = 0;
     if (!StepScrollPosition(info, code, position))
         return;
@@ -236,16 +278,28 @@ RECT LScrollPanel::GetHorizontalBarRect() const
     return BarRect(m_window, OBJID_HSCROLL);
 }
 
-void LScrollPanel::InvalidateSkinnedBar(int id)
+HWND LScrollPanel::SyncSkinnedBar(int id)
 {
     HWND bar = m_owner ? m_owner->Item(id) : nullptr;
+    if (!bar || !m_window || !ScrollBarOverlayOf(bar))
+        return bar;
+    // The overlay paints from its bar control: the control takes the panel's own bar state.
+    SCROLLINFO info = ReadBar(m_window, id == kPanelVerticalBarId ? SB_VERT : SB_HORZ, SIF_RANGE | SIF_PAGE | SIF_POS);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    SetSkinnedScrollInfo(bar, info);
+    return bar;
+}
+
+void LScrollPanel::InvalidateSkinnedBar(int id)
+{
+    HWND bar = SyncSkinnedBar(id);
     if (bar)
         InvalidateRect(bar, nullptr, TRUE);
 }
 
 void LScrollPanel::RedrawSkinnedBar(int id)
 {
-    HWND bar = m_owner ? m_owner->Item(id) : nullptr;
+    HWND bar = SyncSkinnedBar(id);
     if (bar)
         RedrawWindow(bar, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
 }
@@ -299,10 +353,10 @@ LRESULT LScrollPanel::WindowProc(HWND window, UINT message, WPARAM wparam, LPARA
         }
         break;
     case WM_VSCROLL:
-        HandleScroll(SB_VERT, LOWORD(wparam));
+        HandleScroll(SB_VERT, LOWORD(wparam), reinterpret_cast<HWND>(lparam));
         return 0;
     case WM_HSCROLL:
-        HandleScroll(SB_HORZ, LOWORD(wparam));
+        HandleScroll(SB_HORZ, LOWORD(wparam), reinterpret_cast<HWND>(lparam));
         return 0;
     default:
         break;

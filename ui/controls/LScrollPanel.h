@@ -40,10 +40,18 @@ public:
 
 protected:
     bool IsSkinned() const;
+    // Creates the owner's skinned bar controls (unless the owner has them), paints them and routes their
+    // scroll requests to the panel.
+    void CreateSkinnedBars();
+    // Copies the panel's bar state into the owner's skinned bar control of the id; the control or null.
+    HWND SyncSkinnedBar(int id);
     // Invalidates (with erasing) the owner's skinned bar item of the id.
     void InvalidateSkinnedBar(int id);
     void RedrawSkinnedBar(int id);
-    void HandleScroll(int bar, int code);
+    // Clamps the position to the bar (SB_VERT or SB_HORZ), stores it and sets it on the bar.
+    void ScrollAlong(int bar, int position);
+    // A scroll request for the panel's bar; control is the bar control that sent it, or null.
+    void HandleScroll(int bar, int code, HWND control);
     void PaintSkinnedFrame();
 
     int m_scrollX = 0;

@@ -6,6 +6,7 @@
 #include "ui/graphics/LResourceBitmap.h"
 #include "ui/skin/LThemeApi.h"
 #include "ui/skin/SkinSubclass.h"
+#include "ui/skin/SkinnedCombo.h"
 #include "ui/skin/SkinnedPushButton.h"
 #include "ui/skin/SkinnedStatics.h"
 #include "ui/window/SkinHooks.h"
@@ -112,16 +113,9 @@ constexpr const wchar_t* kSeparator = L"Separator";
 constexpr const wchar_t* kComboProc = L"PDLWndProcPrev";
 constexpr int kSeparatorGap = 3;
 
-struct SeparatorRecord {
-    int indexes[10];
-    uint8_t count;
-    HBRUSH brush;
-    HBRUSH previousBrush;
-};
-
 void FreeSeparators(HWND combo)
 {
-    auto* record = static_cast<SeparatorRecord*>(RemovePropW(combo, kSeparator));
+    auto* record = static_cast<LComboSeparators*>(RemovePropW(combo, kSeparator));
     if (!record)
         return;
     if (record->brush)
@@ -157,7 +151,7 @@ INT_PTR SeparatorListColour(LWindow*, const LMessageParams* params, LHandlerData
     HWND list = reinterpret_cast<HWND>(params->lparam);
     if (!IsWindow(combo) || !list || ListOfCombo(combo) != list)
         return 0;
-    auto* record = static_cast<SeparatorRecord*>(GetPropW(combo, kSeparator));
+    auto* record = static_cast<LComboSeparators*>(GetPropW(combo, kSeparator));
     if (!record || record->count == 0)
         return 0;
     RECT client;
@@ -172,7 +166,7 @@ INT_PTR SeparatorListColour(LWindow*, const LMessageParams* params, LHandlerData
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     for (int i = 0; i < record->count; ++i) {
         RECT entry;
-        if (SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(record->indexes[i]),
+        if (SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(record->items[i]),
                          reinterpret_cast<LPARAM>(&entry)) == LB_ERR)
             continue;
         const RECT line = {entry.left + 2, entry.bottom - 2, entry.right - 2, entry.bottom - 1};
@@ -271,16 +265,16 @@ void LWindow::AddComboSeparator(int id, int index)
     HWND combo = Item(id);
     if (!combo || index < 0)
         return;
-    auto* record = static_cast<SeparatorRecord*>(GetPropW(combo, kSeparator));
+    auto* record = static_cast<LComboSeparators*>(GetPropW(combo, kSeparator));
     if (!record) {
-        record = new SeparatorRecord{};
+        record = new LComboSeparators{};
         if (!record)
             return;
         SetPropW(combo, kSeparator, record);
         SetEntryHeights(combo, kSeparatorGap);
     }
     if (record->count < 10)
-        record->indexes[record->count++] = index;
+        record->items[record->count++] = index;
     if (!messageMap.Contains(WM_CTLCOLORLISTBOX, SeparatorListColour, reinterpret_cast<uintptr_t>(combo)))
         messageMap.AddKeyed(WM_CTLCOLORLISTBOX, SeparatorListColour, reinterpret_cast<uintptr_t>(combo), 0);
     SubclassControl(combo, SeparatorComboProc, kComboProc);

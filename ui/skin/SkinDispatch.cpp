@@ -24,18 +24,17 @@ void SkinButton(LWindow* window, HWND button)
     const DWORD style = StyleOf(button);
     const int id = GetDlgCtrlID(button);
     switch (style & BS_TYPEMASK) {
+    case BS_GROUPBOX:
+        SkinGroupBox(window, id);
+        return;
     case BS_AUTOCHECKBOX:
+    case BS_AUTORADIOBUTTON:
+        // A push-like check box or radio button looks and toggles like a push button.
         if (!(style & BS_PUSHLIKE)) {
             SkinCheckOrRadio(window, button);
             return;
         }
         break;
-    case BS_GROUPBOX:
-        SkinGroupBox(window, id);
-        return;
-    case BS_AUTORADIOBUTTON:
-        SkinCheckOrRadio(window, button);
-        return;
     default:
         break;
     }
@@ -122,6 +121,14 @@ void SkinChildControl(LWindow* window, HWND child)
         SkinEditControl(window, child);
     else if (HasWindowClass(child, WC_TABCONTROLW))
         SkinTabControl(window, child);
+    else if (HasWindowClass(child, UPDOWN_CLASSW))
+        SkinSpinPair(window, child); // skins its buddy edit with it
+    else if (HasWindowClass(child, WC_LISTVIEWW))
+        SkinListView(window, child);
+    else if (HasWindowClass(child, WC_TREEVIEWW))
+        SkinTreeView(window, child);
+    else if (HasWindowClass(child, L"ScrollBar"))
+        SkinScrollBarControl(window, child); // size grips too
 }
 
 void SkinChildControls(LWindow* window)
@@ -142,7 +149,7 @@ void SkinCreatedControl(LWindow* window, HWND control, LSkinKind kind)
         break;
     case LSkinKind::CheckBox:
     case LSkinKind::RadioButton:
-        SkinCheckOrRadio(window, control);
+        SkinButton(window, control);
         break;
     case LSkinKind::GroupBox:
         SkinGroupBox(window, id);

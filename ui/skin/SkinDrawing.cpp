@@ -14,6 +14,8 @@ COLORREF MapChannels(COLORREF colour, Channel map)
 
 void FillSolid(COLORREF colour, HDC dc, const RECT& rect)
 {
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
     // ExtTextOut with an opaque rectangle fills without creating a brush.
     const COLORREF old = SetBkColor(dc, colour);
     ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
@@ -22,6 +24,8 @@ void FillSolid(COLORREF colour, HDC dc, const RECT& rect)
 
 void GradientVertical(const RECT& rect, COLORREF bottom, HDC dc, COLORREF top)
 {
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
     if (!GradientFillRect(rect, dc, true, top, bottom))
         FillSolid(top, dc, rect);
 }
@@ -34,6 +38,20 @@ void FrameRectangle(COLORREF colour, const RECT& rect, HDC dc)
     FillSolid(colour, dc, RECT{rect.left, rect.bottom - 1, rect.right, rect.bottom});
     FillSolid(colour, dc, RECT{rect.left, rect.top, rect.left + 1, rect.bottom});
     FillSolid(colour, dc, RECT{rect.right - 1, rect.top, rect.right, rect.bottom});
+}
+
+void FillTriangle(COLORREF colour, HDC dc, POINT a, POINT b, POINT c)
+{
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(DC_PEN));
+    const COLORREF oldBrushColour = SetDCBrushColor(dc, colour);
+    const COLORREF oldPenColour = SetDCPenColor(dc, colour);
+    const POINT points[3] = {a, b, c};
+    Polygon(dc, points, 3);
+    SetDCPenColor(dc, oldPenColour);
+    SetDCBrushColor(dc, oldBrushColour);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
 }
 
 void DrawEdgeLines(COLORREF colour, const RECT& rect, HDC dc, bool upperLeft)

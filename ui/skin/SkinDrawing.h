@@ -4,11 +4,14 @@
 
 #include <windows.h>
 
+// Fills and gradients of an empty or inverted rectangle draw nothing.
 void FillSolid(COLORREF colour, HDC dc, const RECT& rect);
 // Vertical gradient from the top colour to the bottom colour; a solid top colour when it fails.
 void GradientVertical(const RECT& rect, COLORREF bottom, HDC dc, COLORREF top);
 // A one-pixel rectangle just inside the rectangle.
 void FrameRectangle(COLORREF colour, const RECT& rect, HDC dc);
+// A triangle filled and outlined in the colour (arrows and drop-down marks).
+void FillTriangle(COLORREF colour, HDC dc, POINT a, POINT b, POINT c);
 // The left and top lines of the rectangle (upperLeft), or its right and bottom lines.
 void DrawEdgeLines(COLORREF colour, const RECT& rect, HDC dc, bool upperLeft);
 // A one-pixel line from (x1, y1) up to, not including, (x2, y2).

@@ -5,53 +5,6 @@
 #include <map>
 #include <utility>
 
-void SkinFill(HDC dc, const RECT& area, COLORREF colour)
-{
-    if (area.right <= area.left || area.bottom <= area.top)
-        return;
-    const COLORREF old = SetDCBrushColor(dc, colour);
-    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-    SetDCBrushColor(dc, old);
-}
-
-void SkinFrame(HDC dc, const RECT& area, COLORREF colour)
-{
-    if (area.right <= area.left || area.bottom <= area.top)
-        return;
-    const COLORREF old = SetDCBrushColor(dc, colour);
-    FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-    SetDCBrushColor(dc, old);
-}
-
-void SkinLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour)
-{
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(DC_PEN));
-    const COLORREF old = SetDCPenColor(dc, colour);
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, x2, y2);
-    SetDCPenColor(dc, old);
-    SelectObject(dc, oldPen);
-}
-
-void SkinGradientV(HDC dc, const RECT& area, COLORREF top, COLORREF bottom)
-{
-    if (area.right <= area.left || area.bottom <= area.top)
-        return;
-    TRIVERTEX v[2] = {};
-    v[0].x = area.left;
-    v[0].y = area.top;
-    v[0].Red = static_cast<COLOR16>(GetRValue(top) << 8);
-    v[0].Green = static_cast<COLOR16>(GetGValue(top) << 8);
-    v[0].Blue = static_cast<COLOR16>(GetBValue(top) << 8);
-    v[1].x = area.right;
-    v[1].y = area.bottom;
-    v[1].Red = static_cast<COLOR16>(GetRValue(bottom) << 8);
-    v[1].Green = static_cast<COLOR16>(GetGValue(bottom) << 8);
-    v[1].Blue = static_cast<COLOR16>(GetBValue(bottom) << 8);
-    GRADIENT_RECT index = {0, 1};
-    GradientFill(dc, v, 2, &index, 1, GRADIENT_FILL_RECT_V);
-}
-
 void SkinDisabledOverlay(HDC dc, const RECT& area)
 {
     if (area.right <= area.left || area.bottom <= area.top)
@@ -93,18 +46,6 @@ HICON SharedIcon(int id, int size)
     return icon;
 }
 
-void FillTriangle(HDC dc, POINT a, POINT b, POINT c, COLORREF colour)
-{
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(DC_PEN));
-    SetDCBrushColor(dc, colour);
-    SetDCPenColor(dc, colour);
-    POINT points[3] = {a, b, c};
-    Polygon(dc, points, 3);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-}
-
 // The mark an icon stands for, drawn with GDI.
 void DrawSubstituteMark(HDC dc, int id, int x, int y, int size)
 {
@@ -115,20 +56,20 @@ void DrawSubstituteMark(HDC dc, int id, int x, int y, int size)
     switch (id) {
     case kIconArrowUp:
     case kIconSpinUp:
-        FillTriangle(dc, {cx - h, cy + h / 2}, {cx + h, cy + h / 2}, {cx, cy - h / 2 - 1}, kMark);
+        FillTriangle(kMark, dc, POINT{cx - h, cy + h / 2}, POINT{cx + h, cy + h / 2}, POINT{cx, cy - h / 2 - 1});
         break;
     case kIconArrowDown:
     case kIconSpinDown:
     case kIconComboArrow:
     case kIconTreeExpandedOld:
-        FillTriangle(dc, {cx - h, cy - h / 2}, {cx + h, cy - h / 2}, {cx, cy + h / 2 + 1}, kMark);
+        FillTriangle(kMark, dc, POINT{cx - h, cy - h / 2}, POINT{cx + h, cy - h / 2}, POINT{cx, cy + h / 2 + 1});
         break;
     case kIconArrowLeft:
-        FillTriangle(dc, {cx + h / 2, cy - h}, {cx + h / 2, cy + h}, {cx - h / 2 - 1, cy}, kMark);
+        FillTriangle(kMark, dc, POINT{cx + h / 2, cy - h}, POINT{cx + h / 2, cy + h}, POINT{cx - h / 2 - 1, cy});
         break;
     case kIconArrowRight:
     case kIconTreeCollapsedOld:
-        FillTriangle(dc, {cx - h / 2, cy - h}, {cx - h / 2, cy + h}, {cx + h / 2 + 1, cy}, kMark);
+        FillTriangle(kMark, dc, POINT{cx - h / 2, cy - h}, POINT{cx - h / 2, cy + h}, POINT{cx + h / 2 + 1, cy});
         break;
     case kIconCheckMark: {
         HGDIOBJ oldPen = SelectObject(dc, CreatePen(PS_SOLID, size >= 12 ? 2 : 1, 0xFFFFFF));
@@ -163,30 +104,12 @@ void DrawSkinIcon(HDC dc, int id, int x, int y, int size)
         DrawSubstituteMark(dc, id, x, y, size);
 }
 
-void SubclassSkinned(HWND window, WNDPROC procedure)
+RECT RectInParent(HWND window)
 {
-    const LONG_PTR old = SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
-    SetPropW(window, L"OldWndProc", reinterpret_cast<HANDLE>(old));
-}
-
-WNDPROC SkinnedOldProc(HWND window)
-{
-    return reinterpret_cast<WNDPROC>(GetPropW(window, L"OldWndProc"));
-}
-
-LRESULT CallSkinnedOldProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    WNDPROC old = SkinnedOldProc(window);
-    return old ? CallWindowProcW(old, window, message, wparam, lparam)
-               : DefWindowProcW(window, message, wparam, lparam);
-}
-
-void RestoreSkinnedProc(HWND window)
-{
-    if (WNDPROC old = SkinnedOldProc(window)) {
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
-        RemovePropW(window, L"OldWndProc");
-    }
+    RECT r = {};
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    return r;
 }
 
 void TrackSkinnedLeave(HWND window)

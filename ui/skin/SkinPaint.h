@@ -1,15 +1,12 @@
-// Drawing and subclassing helpers shared by the skinned standard controls.
+// Drawing and subclassing helpers shared by the skinned standard controls (the primitives of
+// SkinDrawing.h and the subclassing of SkinSubclass.h come with it).
 #pragma once
+
+#include "ui/skin/SkinDrawing.h"
+#include "ui/skin/SkinSubclass.h"
 
 #include <windows.h>
 
-// Solid fills, frames and lines in one colour (through the DC brush and DC pen).
-void SkinFill(HDC dc, const RECT& area, COLORREF colour);
-void SkinFrame(HDC dc, const RECT& area, COLORREF colour);
-// A line of one pixel from (x1, y1) to (x2, y2), the end point excluded.
-void SkinLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour);
-// A vertical gradient from the top colour to the bottom colour over the area.
-void SkinGradientV(HDC dc, const RECT& area, COLORREF top, COLORREF bottom);
 // The disabled look: 0x4B4B4B at alpha 150 over the area.
 void SkinDisabledOverlay(HDC dc, const RECT& area);
 // Draws the skin's icon with the resource id at size x size; when the program has no such icon the
@@ -31,14 +28,13 @@ enum : int {
     kIconTreeExpandedOld = 313,
 };
 
-// Subclassing through the "OldWndProc" property.
-void SubclassSkinned(HWND window, WNDPROC procedure);
-// The previous procedure, or null.
-WNDPROC SkinnedOldProc(HWND window);
-// Passes the message to the previous procedure (DefWindowProcW when there is none).
-LRESULT CallSkinnedOldProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-// Puts the previous procedure back and removes "OldWndProc".
-void RestoreSkinnedProc(HWND window);
+// The window's rectangle in its parent's client coordinates.
+RECT RectInParent(HWND window);
+// Invalidates the whole control without erasing; it repaints at its next WM_PAINT.
+inline void RepaintControl(HWND control)
+{
+    InvalidateRect(control, nullptr, FALSE);
+}
 // Asks for WM_MOUSELEAVE.
 void TrackSkinnedLeave(HWND window);
 // The bar widths of the system.
@@ -60,21 +56,6 @@ INT_PTR AnswerNotify(LWindow* window, LRESULT result);
 UINT SkinUpdateBarsMessage();
 // The window's own visible style, whatever its parent's state: a dialog's controls count as shown
 // while the dialog is still hidden.
-// A control's window rectangle in its parent's client coordinates.
-inline RECT RectInParent(HWND window)
-{
-    RECT r = {};
-    GetWindowRect(window, &r);
-    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
-// Asks a skinned control to paint again, without erasing its background first.
-inline void RepaintSkinned(HWND control)
-{
-    InvalidateRect(control, nullptr, FALSE);
-}
-
 inline bool HasVisibleStyle(HWND window)
 {
     return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0;

@@ -9,6 +9,11 @@ class LWindow;
 // Replaces the control's procedure, keeping the previous one under the property name; nothing when
 // the control already has that property (it is subclassed already).
 bool SubclassControl(HWND control, WNDPROC procedure, const wchar_t* property = L"OldWndProc");
+// The previous procedure kept under the property name, or null.
+inline WNDPROC PreviousProc(HWND control, const wchar_t* property = L"OldWndProc")
+{
+    return reinterpret_cast<WNDPROC>(GetPropW(control, property));
+}
 // Calls the previous procedure kept under the property name (DefWindowProcW when none).
 LRESULT CallPreviousProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam,
                          const wchar_t* property = L"OldWndProc");

@@ -47,7 +47,7 @@ void PaintButton(HWND button, HDC dc, LCheckRecord* record, bool radio)
     HWND dialog = GetParent(button);
     const int s = CharWidthsToPixels(dialog, 1.4f);
     const bool enabled = IsWindowEnabled(button) != 0;
-    SkinFill(dc, client, 0x4B4B4B);
+    FillSolid(0x4B4B4B, dc, client);
     HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
     wchar_t text[259] = {};
     GetWindowTextW(button, text, 259);
@@ -57,14 +57,14 @@ void PaintButton(HWND button, HDC dc, LCheckRecord* record, bool radio)
     int textLeft;
     if (!radio) {
         const RECT box = {client.left, top, client.left + s, top + s};
-        SkinFill(dc, box, record->pressed ? 0x202020 : record->hover ? 0x404040 : 0x303030);
-        SkinLine(dc, box.right, box.top, box.right, box.bottom + 1, 0x646464);
-        SkinLine(dc, box.left, box.bottom, box.right + 1, box.bottom, 0x646464);
-        SkinLine(dc, box.left + 1, box.top + 1, box.right - 1, box.top + 1, 0x404040);
-        SkinLine(dc, box.left + 1, box.top + 1, box.left + 1, box.bottom - 1, 0x404040);
+        FillSolid(record->pressed ? 0x202020 : record->hover ? 0x404040 : 0x303030, dc, box);
+        DrawLine(0x646464, dc, box.right, box.top, box.right, box.bottom + 1);
+        DrawLine(0x646464, dc, box.left, box.bottom, box.right + 1, box.bottom);
+        DrawLine(0x404040, dc, box.left + 1, box.top + 1, box.right - 1, box.top + 1);
+        DrawLine(0x404040, dc, box.left + 1, box.top + 1, box.left + 1, box.bottom - 1);
         if (record->hover)
-            SkinFrame(dc, {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, 0x5C5C5C);
-        SkinFrame(dc, box, 0x000000);
+            FrameRectangle(0x5C5C5C, {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, dc);
+        FrameRectangle(0x000000, box, dc);
         if (record->checked) {
             const int mark = CharWidthsToPixels(dialog, 1.87f);
             DrawSkinIcon(dc, kIconCheckMark, box.left + (s - mark) / 2, box.top + (s - mark) / 2, mark);
@@ -104,7 +104,7 @@ void PaintButton(HWND button, HDC dc, LCheckRecord* record, bool radio)
 
 LRESULT HandleButton(HWND button, UINT message, WPARAM wparam, LPARAM lparam, bool radio)
 {
-    WNDPROC old = SkinnedOldProc(button);
+    WNDPROC old = PreviousProc(button);
     auto passOn = [&]() {
         return old ? CallWindowProcW(old, button, message, wparam, lparam)
                    : DefWindowProcW(button, message, wparam, lparam);
@@ -114,7 +114,7 @@ LRESULT HandleButton(HWND button, UINT message, WPARAM wparam, LPARAM lparam, bo
         return passOn();
     switch (message) {
     case WM_ENABLE:
-        RepaintSkinned(button);
+        RepaintControl(button);
         return passOn();
     case WM_PAINT: {
         PAINTSTRUCT paint;
@@ -131,7 +131,7 @@ LRESULT HandleButton(HWND button, UINT message, WPARAM wparam, LPARAM lparam, bo
     case WM_MOUSEMOVE: {
         if (!record->hover) {
             record->hover = true;
-            RepaintSkinned(button);
+            RepaintControl(button);
             TrackSkinnedLeave(button);
         }
         RECT client = {};
@@ -141,14 +141,14 @@ LRESULT HandleButton(HWND button, UINT message, WPARAM wparam, LPARAM lparam, bo
             record->pressed = false;
             if (GetCapture() == button)
                 ReleaseCapture();
-            RepaintSkinned(button);
+            RepaintControl(button);
         }
         return passOn();
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         record->pressed = true;
-        RepaintSkinned(button);
+        RepaintControl(button);
         return CallWindowProcW(old, button, WM_LBUTTONDOWN, wparam, lparam);
     case WM_LBUTTONUP: {
         if (record->pressed) {
@@ -158,7 +158,7 @@ LRESULT HandleButton(HWND button, UINT message, WPARAM wparam, LPARAM lparam, bo
                 record->checked = !record->checked;
         }
         record->pressed = false;
-        RepaintSkinned(button);
+        RepaintControl(button);
         return passOn();
     }
     case WM_KEYUP:
@@ -168,13 +168,13 @@ LRESULT HandleButton(HWND button, UINT message, WPARAM wparam, LPARAM lparam, bo
                 CheckRadioInGroup(record, true);
             else
                 record->checked = !record->checked;
-            RepaintSkinned(button);
+            RepaintControl(button);
         }
         return passOn();
     case WM_MOUSELEAVE:
         record->hover = false;
         record->pressed = false;
-        RepaintSkinned(button);
+        RepaintControl(button);
         return passOn();
     case BM_GETCHECK:
         return record->checked ? BST_CHECKED : BST_UNCHECKED;
@@ -183,12 +183,12 @@ LRESULT HandleButton(HWND button, UINT message, WPARAM wparam, LPARAM lparam, bo
             CheckRadioInGroup(record, true);
         else {
             record->checked = wparam == BST_CHECKED;
-            RepaintSkinned(button);
+            RepaintControl(button);
         }
         return 0;
     case WM_NCDESTROY:
         SetWindowLongPtrW(button, GWLP_USERDATA, 0);
-        RestoreSkinnedProc(button);
+        RestorePreviousProc(button);
         RemovePropW(button, L"Style");
         delete record;
         return old ? CallWindowProcW(old, button, message, wparam, lparam) : 0;
@@ -265,6 +265,6 @@ void SkinCheckOrRadio(LWindow* window, HWND control)
     if (radio)
         SetPropW(control, L"Style", reinterpret_cast<HANDLE>(kRadioStyleMark));
     SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
-    SubclassSkinned(control, radio ? DarkRadioProc : DarkCheckBoxProc);
+    SubclassControl(control, radio ? DarkRadioProc : DarkCheckBoxProc);
     InvalidateRect(control, nullptr, TRUE);
 }

@@ -27,30 +27,37 @@ struct ComboState {
     HWND list;
 };
 
+// Which record the user data holds: the kind is kept in a property, since other subclasses (the
+// separators of the list among them) may stand in front of the skin's procedure.
+constexpr const wchar_t* kComboKind = L"DarkComboKind";
+enum : INT_PTR { kDropListKind = 1, kDropDownKind = 2 };
+
 bool StateOf(HWND combo, ComboState& state)
 {
-    const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(combo, GWLP_WNDPROC));
     const LONG_PTR data = GetWindowLongPtrW(combo, GWLP_USERDATA);
     if (!data)
         return false;
-    if (procedure == DarkDropListComboProc) {
+    switch (reinterpret_cast<INT_PTR>(GetPropW(combo, kComboKind))) {
+    case kDropListKind: {
         auto* record = reinterpret_cast<LDropListComboRecord*>(data);
         state = {combo, &record->pressed, &record->hover, record->drawsListItems, false, nullptr, nullptr};
         return true;
     }
-    if (procedure == DarkDropDownComboProc) {
+    case kDropDownKind: {
         auto* record = reinterpret_cast<LDropDownComboRecord*>(data);
         state = {combo, &record->pressed, &record->hover, record->drawsListItems, true, record->edit, record->list};
         return true;
     }
-    return false;
+    default:
+        return false;
+    }
 }
 
 void DrawListItem(HWND combo, const DRAWITEMSTRUCT* item, bool ellipsis)
 {
     HDC dc = item->hDC;
     const bool selected = (item->itemState & ODS_SELECTED) != 0;
-    SkinFill(dc, item->rcItem, selected ? 0x404040 : 0x303030);
+    FillSolid(selected ? 0x404040 : 0x303030, dc, item->rcItem);
     const int length = static_cast<int>(SendMessageW(combo, CB_GETLBTEXTLEN, item->itemID, 0));
     if (length > 0) {
         std::vector<wchar_t> text(static_cast<size_t>(length) + 1);
@@ -66,8 +73,8 @@ void DrawListItem(HWND combo, const DRAWITEMSTRUCT* item, bool ellipsis)
         SelectObject(dc, oldFont);
     }
     if (ComboHasSeparatorAfter(combo, static_cast<int>(item->itemID)))
-        SkinLine(dc, item->rcItem.left + 2, item->rcItem.bottom - 2, item->rcItem.right - 2, item->rcItem.bottom - 2,
-                 0x646464);
+        DrawLine(0x646464, dc, item->rcItem.left + 2, item->rcItem.bottom - 2, item->rcItem.right - 2,
+                 item->rcItem.bottom - 2);
 }
 
 void PaintClosed(const ComboState& state, HDC dc)
@@ -83,19 +90,19 @@ void PaintClosed(const ComboState& state, HDC dc)
     const bool enabled = IsWindowEnabled(combo) != 0;
     const bool hover = *state.hover;
     const bool pressed = *state.pressed;
-    SkinFill(dc, r, !enabled ? 0x4B4B4B : hover ? 0x404040 : 0x303030);
-    SkinFrame(dc, r, 0x000000);
-    SkinLine(dc, full.right - 1, full.top, full.right - 1, full.bottom, 0x646464);
-    SkinLine(dc, full.left, full.bottom - 1, full.right, full.bottom - 1, 0x646464);
+    FillSolid(!enabled ? 0x4B4B4B : hover ? 0x404040 : 0x303030, dc, r);
+    FrameRectangle(0x000000, r, dc);
+    DrawLine(0x646464, dc, full.right - 1, full.top, full.right - 1, full.bottom);
+    DrawLine(0x646464, dc, full.left, full.bottom - 1, full.right, full.bottom - 1);
     const int w = SkinBarWidth();
     const RECT button = {r.right - w, r.top, r.right, r.bottom};
     if (pressed)
-        SkinGradientV(dc, button, 0x404040, 0x5C5C5C);
+        GradientVertical(button, 0x5C5C5C, dc, 0x404040);
     else if (hover)
-        SkinGradientV(dc, button, 0x646464, 0x4B4B4B);
+        GradientVertical(button, 0x4B4B4B, dc, 0x646464);
     else
-        SkinGradientV(dc, button, 0x5C5C5C, 0x404040);
-    SkinFrame(dc, button, 0x202020);
+        GradientVertical(button, 0x404040, dc, 0x5C5C5C);
+    FrameRectangle(0x202020, button, dc);
     DrawSkinIcon(dc, kIconComboArrow, (button.left + button.right - 16) / 2, (button.top + button.bottom - 16) / 2, 16);
     const int selection = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
     if (selection >= 0) {
@@ -128,7 +135,7 @@ HBRUSH DarkBrush(HWND combo)
 
 LRESULT HandleCombo(HWND combo, UINT message, WPARAM wparam, LPARAM lparam, bool dropDown)
 {
-    WNDPROC old = SkinnedOldProc(combo);
+    WNDPROC old = PreviousProc(combo);
     auto passOn = [&]() {
         return old ? CallWindowProcW(old, combo, message, wparam, lparam)
                    : DefWindowProcW(combo, message, wparam, lparam);
@@ -175,13 +182,13 @@ LRESULT HandleCombo(HWND combo, UINT message, WPARAM wparam, LPARAM lparam, bool
         const int code = HIWORD(wparam);
         if (code == CBN_CLOSEUP || code == CBN_SELENDCANCEL) {
             *state.pressed = false;
-            RepaintSkinned(combo);
+            RepaintControl(combo);
             return passOn();
         }
         const bool repaint = dropDown ? true : code == 1;
         const LRESULT result = passOn();
         if (repaint) {
-            RepaintSkinned(combo);
+            RepaintControl(combo);
             if (dropDown && state.list)
                 RedrawWindow(state.list, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
         }
@@ -211,25 +218,26 @@ LRESULT HandleCombo(HWND combo, UINT message, WPARAM wparam, LPARAM lparam, bool
     case WM_MOUSEMOVE:
         if (!*state.hover) {
             *state.hover = true;
-            RepaintSkinned(combo);
+            RepaintControl(combo);
             TrackSkinnedLeave(combo);
         }
         return passOn();
     case WM_MOUSELEAVE:
         *state.hover = false;
         *state.pressed = false;
-        RepaintSkinned(combo);
+        RepaintControl(combo);
         return passOn();
     case WM_LBUTTONDOWN:
         *state.pressed = true;
-        RepaintSkinned(combo);
+        RepaintControl(combo);
         return passOn();
     case WM_NCDESTROY: {
         const LONG_PTR data = GetWindowLongPtrW(combo, GWLP_USERDATA);
         SetWindowLongPtrW(combo, GWLP_USERDATA, 0);
         if (HBRUSH brush = static_cast<HBRUSH>(RemovePropW(combo, L"DarkBrush")))
             DeleteObject(brush);
-        RestoreSkinnedProc(combo);
+        RemovePropW(combo, kComboKind);
+        RestorePreviousProc(combo);
         if (dropDown)
             delete reinterpret_cast<LDropDownComboRecord*>(data);
         else
@@ -388,7 +396,8 @@ void SkinDropListCombo(LWindow* window, HWND combo)
         return;
     InitDropListComboRecord(combo, true, record);
     SetWindowLongPtrW(combo, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
-    SubclassSkinned(combo, DarkDropListComboProc);
+    SetPropW(combo, kComboKind, reinterpret_cast<HANDLE>(kDropListKind));
+    SubclassControl(combo, DarkDropListComboProc);
     window->Messages().AddForObject(WM_DRAWITEM, ReflectComboDrawItem, combo);
     window->Messages().AddForObject(WM_COMMAND, ReflectComboCommand, combo);
     InvalidateRect(combo, nullptr, TRUE);
@@ -418,7 +427,8 @@ void SkinComboBox(LWindow* window, HWND combo)
     *record = {combo, info.hwndItem, info.hwndList, false, false, true};
     AttachDropListScrollBar(info.hwndList);
     SetWindowLongPtrW(combo, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
-    SubclassSkinned(combo, DarkDropDownComboProc);
+    SetPropW(combo, kComboKind, reinterpret_cast<HANDLE>(kDropDownKind));
+    SubclassControl(combo, DarkDropDownComboProc);
     window->Messages().AddForObject(WM_DRAWITEM, ReflectComboDrawItem, combo);
     window->Messages().AddForObject(WM_COMMAND, ReflectComboCommand, combo);
     InvalidateRect(combo, nullptr, TRUE);

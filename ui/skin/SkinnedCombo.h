@@ -22,10 +22,14 @@ struct LDropDownComboRecord {
     bool drawsListItems;
 };
 
-// The "Separator" property an owner sets on a combo box: a line is drawn under each listed item.
+// The "Separator" property an owner sets on a combo box (LWindow::AddComboSeparator): a line is drawn
+// under each listed item, by the skin's item drawing in the dark look and by the list's background
+// pattern brush (the current one and the one before it, owned) in the light look.
 struct LComboSeparators {
     int32_t items[10];
     uint8_t count;
+    HBRUSH brush;
+    HBRUSH previousBrush;
 };
 
 // Fills a drop-down list record and gives the combo's list its dark scroll bar.

@@ -19,7 +19,7 @@ int Round(float value)
 
 LRESULT CALLBACK DarkDropListProc(HWND list, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(list);
+    WNDPROC old = PreviousProc(list);
     auto passOn = [&]() {
         return old ? CallWindowProcW(old, list, message, wparam, lparam)
                    : DefWindowProcW(list, message, wparam, lparam);
@@ -28,7 +28,7 @@ LRESULT CALLBACK DarkDropListProc(HWND list, UINT message, WPARAM wparam, LPARAM
     if (!record)
         return passOn();
     if (message == WM_DESTROY) {
-        RestoreSkinnedProc(list);
+        RestorePreviousProc(list);
         RemovePropW(list, L"ScrollBarPointer");
         delete record;
         return old ? CallWindowProcW(old, list, message, wparam, lparam) : 0;
@@ -177,14 +177,14 @@ LListBoxScrollBar::Geometry LListBoxScrollBar::Measure() const
 void LListBoxScrollBar::Paint(HDC dc)
 {
     const Geometry g = Measure();
-    SkinFill(dc, g.topArrow, 0x404040);
-    SkinFill(dc, g.bottomArrow, 0x404040);
+    FillSolid(0x404040, dc, g.topArrow);
+    FillSolid(0x404040, dc, g.bottomArrow);
     const int b = bar.right - bar.left;
     DrawSkinIcon(dc, kIconArrowUp, g.topArrow.left + (b - 16) / 2, g.topArrow.top + (b - 16) / 2, 16);
     DrawSkinIcon(dc, kIconArrowDown, g.bottomArrow.left + (b - 16) / 2, g.bottomArrow.top + (b - 16) / 2, 16);
-    SkinFill(dc, {g.track.left, g.track.top, g.track.right, g.thumb.top}, 0x404040);
-    SkinFill(dc, g.thumb, 0x646464);
-    SkinFill(dc, {g.track.left, g.thumb.bottom, g.track.right, g.track.bottom}, 0x404040);
+    FillSolid(0x404040, dc, {g.track.left, g.track.top, g.track.right, g.thumb.top});
+    FillSolid(0x646464, dc, g.thumb);
+    FillSolid(0x404040, dc, {g.track.left, g.thumb.bottom, g.track.right, g.track.bottom});
 }
 
 bool LListBoxScrollBar::Click(POINT point)
@@ -257,6 +257,6 @@ bool AttachDropListScrollBar(HWND list)
     if (!record)
         return false;
     SetPropW(list, L"ScrollBarPointer", record);
-    SubclassSkinned(list, DarkDropListProc);
+    SubclassControl(list, DarkDropListProc);
     return true;
 }

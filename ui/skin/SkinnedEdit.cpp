@@ -36,7 +36,7 @@ void PlaceEditBar(HWND edit)
 
 LRESULT CALLBACK DarkEditProc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(edit);
+    WNDPROC old = PreviousProc(edit);
     auto passOn = [&]() {
         return old ? CallWindowProcW(old, edit, message, wparam, lparam)
                    : DefWindowProcW(edit, message, wparam, lparam);
@@ -44,7 +44,7 @@ LRESULT CALLBACK DarkEditProc(HWND edit, UINT message, WPARAM wparam, LPARAM lpa
     HWND bar = EditBar(edit);
     switch (message) {
     case WM_DESTROY:
-        RestoreSkinnedProc(edit);
+        RestorePreviousProc(edit);
         RemovePropW(edit, L"ScrollBar");
         return old ? CallWindowProcW(old, edit, message, wparam, lparam) : 0;
     case WM_MOVE:
@@ -87,12 +87,12 @@ LRESULT CALLBACK DarkEditProc(HWND edit, UINT message, WPARAM wparam, LPARAM lpa
         RECT r = {};
         GetWindowRect(edit, &r);
         OffsetRect(&r, -r.left, -r.top);
-        SkinLine(dc, r.right - 1, r.top, r.right - 1, r.bottom, enabled ? 0x646464 : 0x5C5C5C);
-        SkinLine(dc, r.left, r.bottom - 1, r.right, r.bottom - 1, enabled ? 0x646464 : 0x5C5C5C);
+        DrawLine(enabled ? 0x646464 : 0x5C5C5C, dc, r.right - 1, r.top, r.right - 1, r.bottom);
+        DrawLine(enabled ? 0x646464 : 0x5C5C5C, dc, r.left, r.bottom - 1, r.right, r.bottom - 1);
         RECT inner = {r.left, r.top, r.right - 1, r.bottom - 1};
-        SkinFrame(dc, inner, enabled ? 0x000000 : 0x303030);
+        FrameRectangle(enabled ? 0x000000 : 0x303030, inner, dc);
         InflateRect(&inner, -1, -1);
-        SkinFrame(dc, inner, enabled ? 0x303030 : 0x4B4B4B);
+        FrameRectangle(enabled ? 0x303030 : 0x4B4B4B, inner, dc);
         ReleaseDC(edit, dc);
         return 0;
     }
@@ -194,13 +194,13 @@ void UpdateEditScrollBar(HWND edit)
 
 void SkinMultiLineEdit(LWindow* window, HWND edit)
 {
-    if (!window || !window->IsSkinned() || !edit || SkinnedOldProc(edit))
+    if (!window || !window->IsSkinned() || !edit || PreviousProc(edit))
         return;
     const int id = GetDlgCtrlID(edit);
     RegisterDarkControlColours(window, id);
     if (IsRunningOnWine())
         return; // the native bars stay: only the colours change
-    SubclassSkinned(edit, DarkEditProc);
+    SubclassControl(edit, DarkEditProc);
     ShowScrollBar(edit, SB_VERT, FALSE);
     HWND bar = CreateSkinnedScrollBar(window, id + kVerticalBarOffset, true);
     if (!bar)

@@ -104,19 +104,19 @@ void DrawHeaderFiller(HWND header)
     if (IsRectEmpty(&rest))
         return;
     HDC dc = GetDC(header);
-    SkinGradientV(dc, rest, 0x5C5C5C, 0x404040);
-    SkinLine(dc, rest.left, rest.bottom - 1, rest.right, rest.bottom - 1, 0x7D7D7D);
+    GradientVertical(rest, 0x404040, dc, 0x5C5C5C);
+    DrawLine(0x7D7D7D, dc, rest.left, rest.bottom - 1, rest.right, rest.bottom - 1);
     ReleaseDC(header, dc);
     ValidateRect(header, &rest);
 }
 
 LRESULT CALLBACK DarkHeaderProc(HWND header, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(header);
+    WNDPROC old = PreviousProc(header);
     if (message == WM_PAINT)
         DrawHeaderFiller(header);
     else if (message == WM_DESTROY)
-        RestoreSkinnedProc(header);
+        RestorePreviousProc(header);
     return old ? CallWindowProcW(old, header, message, wparam, lparam)
                : DefWindowProcW(header, message, wparam, lparam);
 }
@@ -130,11 +130,11 @@ LRESULT DrawDarkHeaderItem(HWND list, NMCUSTOMDRAW* draw)
     HDC dc = draw->hdc;
     const RECT r = draw->rc;
     if (draw->uItemState & CDIS_SELECTED)
-        SkinFill(dc, r, 0x404040);
+        FillSolid(0x404040, dc, r);
     else
-        SkinGradientV(dc, r, 0x5C5C5C, 0x404040);
+        GradientVertical(r, 0x404040, dc, 0x5C5C5C);
     const RECT outline = {r.left - 2, r.top - 1, r.right - 3, r.bottom - 1};
-    SkinFrame(dc, outline, 0x7D7D7D);
+    FrameRectangle(0x7D7D7D, outline, dc);
     wchar_t text[260] = {};
     LVCOLUMNW column = {};
     column.mask = LVCF_TEXT | LVCF_FMT;
@@ -330,13 +330,13 @@ LRESULT CALLBACK DarkReportListViewProc(HWND list, UINT message, WPARAM wparam, 
         GetWindowRect(list, &r);
         OffsetRect(&r, -r.left, -r.top);
         if (border) {
-            SkinFrame(dc, r, 0x202020);
+            FrameRectangle(0x202020, r, dc);
             InflateRect(&r, -1, -1);
         }
         if (edge) {
-            SkinFrame(dc, r, border ? 0x4B4B4B : 0x202020);
+            FrameRectangle(border ? 0x4B4B4B : 0x202020, r, dc);
             InflateRect(&r, -1, -1);
-            SkinFrame(dc, r, 0x646464);
+            FrameRectangle(0x646464, r, dc);
         }
         if (vbar && hbar && GetPropW(vbar, L"ShowScroll") && GetPropW(hbar, L"ShowScroll")) {
             RECT whole = {};
@@ -345,9 +345,9 @@ LRESULT CALLBACK DarkReportListViewProc(HWND list, UINT message, WPARAM wparam, 
             const int e = ReportInset(list);
             const RECT corner = {whole.right - e - SkinBarWidth(), whole.bottom - e - SkinBarHeight(), whole.right - e,
                                  whole.bottom - e};
-            SkinFill(dc, corner, 0x4B4B4B);
+            FillSolid(0x4B4B4B, dc, corner);
             if (!edge)
-                SkinFrame(dc, corner, 0x202020);
+                FrameRectangle(0x202020, corner, dc);
         }
         ReleaseDC(list, dc);
         UpdateReportListViewScrollBars(list, true, true);
@@ -407,13 +407,13 @@ INT_PTR ReportListViewNotifyHandler(LWindow* window, const LMessageParams* param
         const bool enabled = IsWindowEnabled(list) != 0;
         if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
             if (!enabled)
-                SkinFill(draw->nmcd.hdc, draw->nmcd.rc, 0x303030);
+                FillSolid(0x303030, draw->nmcd.hdc, draw->nmcd.rc);
             return AnswerNotify(window, CDRF_NOTIFYITEMDRAW);
         }
         if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && !enabled) {
             draw->clrText = 0x7D7D7D;
             draw->clrTextBk = 0x303030;
-            SkinFill(draw->nmcd.hdc, draw->nmcd.rc, 0x303030);
+            FillSolid(0x303030, draw->nmcd.hdc, draw->nmcd.rc);
             return AnswerNotify(window, CDRF_NEWFONT);
         }
         return 0;
@@ -519,7 +519,7 @@ void SkinReportListView(LWindow* window, HWND list)
     const LONG_PTR old = SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DarkReportListViewProc));
     SetPropW(list, L"OldWndProcDark", reinterpret_cast<HANDLE>(old));
     if (HWND header = ListView_GetHeader(list))
-        SubclassSkinned(header, DarkHeaderProc);
+        SubclassControl(header, DarkHeaderProc);
     SetWindowPos(list, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     UpdateReportListViewScrollBars(list, true, true);
 }
@@ -553,7 +553,7 @@ int IconInset(HWND list)
 
 LRESULT CALLBACK DarkIconListViewProc(HWND list, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(list);
+    WNDPROC old = PreviousProc(list);
     auto passOn = [&]() {
         return old ? CallWindowProcW(old, list, message, wparam, lparam)
                    : DefWindowProcW(list, message, wparam, lparam);
@@ -566,7 +566,7 @@ LRESULT CALLBACK DarkIconListViewProc(HWND list, UINT message, WPARAM wparam, LP
     }
     switch (message) {
     case WM_DESTROY:
-        RestoreSkinnedProc(list);
+        RestorePreviousProc(list);
         RemovePropW(list, L"ScrollBar");
         return old ? CallWindowProcW(old, list, message, wparam, lparam) : 0;
     case WM_MOVE:
@@ -649,7 +649,7 @@ INT_PTR IconListViewNotifyHandler(LWindow* window, const LMessageParams* params,
             return AnswerNotify(window, CDRF_NOTIFYITEMDRAW);
         if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && draw->dwItemType == LVCDI_GROUP) {
             const RECT r = draw->rcText;
-            SkinFill(dc, r, 0x303030);
+            FillSolid(0x303030, dc, r);
             wchar_t text[260] = {};
             LVGROUP group = {};
             group.cbSize = sizeof(group);
@@ -668,20 +668,20 @@ INT_PTR IconListViewNotifyHandler(LWindow* window, const LMessageParams* params,
             const int to = r.right - 2 * d;
             if (to - from >= 1) {
                 const int y = (r.top + r.bottom) / 2;
-                SkinLine(dc, from, y, to, y, 0x7D7D7D);
+                DrawLine(0x7D7D7D, dc, from, y, to, y);
             }
             return AnswerNotify(window, CDRF_SKIPDEFAULT);
         }
         if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
             RECT r = draw->nmcd.rc;
             if (draw->nmcd.uItemState & CDIS_HOT) {
-                SkinFill(dc, r, 0x4B4B4B);
-                SkinFrame(dc, r, 0x5C5C5C);
+                FillSolid(0x4B4B4B, dc, r);
+                FrameRectangle(0x5C5C5C, r, dc);
             }
             if ((draw->nmcd.uItemState & CDIS_SELECTED) && (draw->nmcd.uItemState & CDIS_FOCUS) &&
                 GetPropW(list, L"AccentuateBorder") == reinterpret_cast<HANDLE>(1)) {
                 r.bottom -= CharHeightsToPixels(dialog, 1.0f);
-                SkinFill(dc, r, 0x7D7D7D);
+                FillSolid(0x7D7D7D, dc, r);
             }
             return AnswerNotify(window, CDRF_NOTIFYPOSTPAINT);
         }
@@ -743,7 +743,7 @@ void SkinIconListView(LWindow* window, HWND list)
     SetPropW(list, L"ScrollBar", bar);
     window->Messages().AddForObject(WM_NOTIFY, IconListViewNotifyHandler, list);
     window->Messages().AddForObject(WM_VSCROLL, IconListViewScrollHandler, list);
-    SubclassSkinned(list, DarkIconListViewProc);
+    SubclassControl(list, DarkIconListViewProc);
     SetWindowPos(list, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     UpdateIconListViewScrollBar(list, false);
 }

@@ -429,18 +429,10 @@ void PaintDropPart(const DRAWITEMSTRUCT& item, const ButtonState& state)
     const int size = std::max(2, width / 4);
     const int cx = left + width / 2;
     const int cy = (r.top + r.bottom) / 2;
-    const POINT triangle[3] = {{cx - size, cy - size / 2}, {cx + size, cy - size / 2}, {cx, cy + size / 2}};
     const COLORREF colour = state.skinned ? (state.disabled ? kSkinDisabledDropArrowColour : kSkinDropArrowColour)
                                           : GetSysColor(state.disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
-    HBRUSH brush = CreateSolidBrush(colour);
-    HPEN pen = CreatePen(PS_SOLID, 1, colour);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    Polygon(dc, triangle, 3);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(brush);
-    DeleteObject(pen);
+    FillTriangle(colour, dc, POINT{cx - size, cy - size / 2}, POINT{cx + size, cy - size / 2},
+                 POINT{cx, cy + size / 2});
 }
 
 // WM_DRAWITEM of an owner-drawn button. Key: the item id.

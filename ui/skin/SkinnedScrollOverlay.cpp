@@ -23,7 +23,6 @@ bool SameRect(const RECT& a, const RECT& b)
     return EqualRect(&a, &b) != 0;
 }
 
-// The bar's position in its parent's client coordinates.
 // Puts the overlay just above the bar in the z-order, at the bar's place.
 void PlaceOverlay(HWND bar, HWND overlay, UINT flags)
 {
@@ -57,7 +56,7 @@ void FreeOverlayRecord(LScrollBarOverlay* record)
 
 LRESULT CALLBACK DarkScrollBarProc(HWND bar, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(bar);
+    WNDPROC old = PreviousProc(bar);
     auto* record = static_cast<LScrollBarOverlay*>(GetPropW(bar, L"ScrollBarPointer"));
     auto passOn = [&]() {
         return old ? CallWindowProcW(old, bar, message, wparam, lparam) : DefWindowProcW(bar, message, wparam, lparam);
@@ -66,7 +65,7 @@ LRESULT CALLBACK DarkScrollBarProc(HWND bar, UINT message, WPARAM wparam, LPARAM
         return passOn();
     switch (message) {
     case WM_DESTROY:
-        RestoreSkinnedProc(bar);
+        RestorePreviousProc(bar);
         FreeOverlayRecord(record);
         return old ? CallWindowProcW(old, bar, message, wparam, lparam) : 0;
     case WM_MOVE:
@@ -119,7 +118,7 @@ LRESULT CALLBACK DarkScrollBarProc(HWND bar, UINT message, WPARAM wparam, LPARAM
 
 LRESULT CALLBACK ScrollBarOverlayProc(HWND overlay, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(overlay);
+    WNDPROC old = PreviousProc(overlay);
     auto* record = static_cast<LScrollBarOverlay*>(GetPropW(overlay, L"ControlPointer"));
     auto passOn = [&]() {
         return old ? CallWindowProcW(old, overlay, message, wparam, lparam)
@@ -128,7 +127,7 @@ LRESULT CALLBACK ScrollBarOverlayProc(HWND overlay, UINT message, WPARAM wparam,
     if (!record)
         return passOn();
     HWND bar = record->scrollBar;
-    WNDPROC barProc = SkinnedOldProc(bar);
+    WNDPROC barProc = PreviousProc(bar);
     auto toBar = [&]() { return barProc ? CallWindowProcW(barProc, bar, message, wparam, lparam) : 0; };
     switch (message) {
     case WM_ENABLE:
@@ -186,7 +185,7 @@ LRESULT CALLBACK ScrollBarOverlayProc(HWND overlay, UINT message, WPARAM wparam,
         return 0;
     case WM_NCDESTROY:
         RemovePropW(overlay, L"ControlPointer");
-        RestoreSkinnedProc(overlay);
+        RestorePreviousProc(overlay);
         if (IsWindow(bar))
             RemovePropW(bar, L"ScrollBarPointer");
         record->overlay = nullptr;
@@ -216,7 +215,7 @@ LScrollBarOverlay::LScrollBarOverlay(HWND bar, bool isVertical) : scrollBar(bar)
     if (!overlay)
         return;
     SetPropW(overlay, L"ControlPointer", this);
-    SubclassSkinned(overlay, ScrollBarOverlayProc);
+    SubclassControl(overlay, ScrollBarOverlayProc);
     PlaceOverlay(bar, overlay, 0);
     EnableWindow(overlay, IsWindowEnabled(bar));
 }
@@ -343,38 +342,38 @@ void LScrollBarOverlay::Paint(HDC dc)
     if (!layoutValid)
         Layout();
     if (firstChanged)
-        SkinFill(dc, firstArea, kTrack);
+        FillSolid(kTrack, dc, firstArea);
     if (secondChanged)
-        SkinFill(dc, secondArea, kTrack);
+        FillSolid(kTrack, dc, secondArea);
     if (hasThumb) {
         if (vertical) {
-            SkinFill(dc, {client.left, firstBox.bottom, client.right, thumb.top}, kTrack);
-            SkinFill(dc, {client.left, thumb.bottom, client.right, secondBox.top}, kTrack);
+            FillSolid(kTrack, dc, {client.left, firstBox.bottom, client.right, thumb.top});
+            FillSolid(kTrack, dc, {client.left, thumb.bottom, client.right, secondBox.top});
         } else {
-            SkinFill(dc, {firstBox.right, client.top, thumb.left, client.bottom}, kTrack);
-            SkinFill(dc, {thumb.right, client.top, secondBox.left, client.bottom}, kTrack);
+            FillSolid(kTrack, dc, {firstBox.right, client.top, thumb.left, client.bottom});
+            FillSolid(kTrack, dc, {thumb.right, client.top, secondBox.left, client.bottom});
         }
     } else if (vertical) {
-        SkinFill(dc, {client.left, firstBox.bottom, client.right, secondBox.top}, kTrack);
+        FillSolid(kTrack, dc, {client.left, firstBox.bottom, client.right, secondBox.top});
     } else {
-        SkinFill(dc, {firstBox.right, client.top, secondBox.left, client.bottom}, kTrack);
+        FillSolid(kTrack, dc, {firstBox.right, client.top, secondBox.left, client.bottom});
     }
-    SkinFrame(dc, client, kEdge);
+    FrameRectangle(kEdge, client, dc);
     if (hasThumb) {
-        SkinFill(dc, thumb, thumbHot ? kThumbHot : kThumb);
-        SkinFill(dc, strips[0], kTrack);
-        SkinFill(dc, strips[1], kTrack);
+        FillSolid(thumbHot ? kThumbHot : kThumb, dc, thumb);
+        FillSolid(kTrack, dc, strips[0]);
+        FillSolid(kTrack, dc, strips[1]);
     }
     const int firstIcon = vertical ? kIconArrowUp : kIconArrowLeft;
     const int secondIcon = vertical ? kIconArrowDown : kIconArrowRight;
     const int iconX = vertical ? (firstBox.left + firstBox.right - 16) / 2 : (firstBox.right - 16) / 2;
     const int iconY = vertical ? (firstBox.bottom - 16) / 2 : (firstBox.top + firstBox.bottom - 16) / 2;
     if (firstChanged) {
-        SkinFill(dc, firstBox, hover ? kArrowHot : kTrack);
+        FillSolid(hover ? kArrowHot : kTrack, dc, firstBox);
         DrawSkinIcon(dc, firstIcon, iconX, iconY + (vertical ? 0 : 0), 16);
     }
     if (secondChanged) {
-        SkinFill(dc, secondBox, hover ? kArrowHot : kTrack);
+        FillSolid(hover ? kArrowHot : kTrack, dc, secondBox);
         if (vertical)
             DrawSkinIcon(dc, secondIcon, iconX, (secondBox.top + secondBox.bottom - 16) / 2, 16);
         else
@@ -412,7 +411,7 @@ void SkinScrollBarControl(LWindow* window, HWND bar)
     if (!visible)
         ShowWindow(record->overlay, SW_HIDE);
     SetPropW(bar, L"ScrollBarPointer", record);
-    SubclassSkinned(bar, DarkScrollBarProc);
+    SubclassControl(bar, DarkScrollBarProc);
     window->Messages().AddForObject(WM_CTLCOLORSCROLLBAR, ScrollBarColourHandler, bar);
     record->Refresh();
 }
@@ -474,8 +473,8 @@ INT_PTR DrawScrollBarItem(LWindow*, const LMessageParams* params, LHandlerData* 
     const LONG object = static_cast<LONG>(data->extra);
     const bool vertical = object == OBJID_VSCROLL;
     SetBkMode(dc, OPAQUE);
-    SkinFill(dc, r, kTrack);
-    SkinFrame(dc, r, kEdge);
+    FillSolid(kTrack, dc, r);
+    FrameRectangle(kEdge, r, dc);
     SCROLLBARINFO info = {};
     info.cbSize = sizeof(info);
     if (GetScrollBarInfo(reinterpret_cast<HWND>(data->context), object, &info) &&
@@ -483,7 +482,7 @@ INT_PTR DrawScrollBarItem(LWindow*, const LMessageParams* params, LHandlerData* 
         const RECT thumb =
                 vertical ? RECT{r.left + 2, r.top + info.xyThumbTop, r.right - 2, r.top + info.xyThumbBottom}
                          : RECT{r.left + info.xyThumbTop, r.top + 2, r.left + info.xyThumbBottom, r.bottom - 2};
-        SkinFill(dc, thumb, kThumb);
+        FillSolid(kThumb, dc, thumb);
     }
     const int arrow = GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL);
     if (vertical) {

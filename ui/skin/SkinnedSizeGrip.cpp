@@ -21,14 +21,14 @@ HBRUSH MakeGripBrush(HWND grip)
         return nullptr;
     }
     HGDIOBJ old = SelectObject(memory, bitmap);
-    SkinFill(memory, client, 0x4B4B4B);
+    FillSolid(0x4B4B4B, memory, client);
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             if (i + j <= 1)
                 continue;
             const int x = client.right - 11 + 3 * j;
             const int y = client.bottom - 10 + 3 * i;
-            SkinFill(memory, {x, y, x + 2, y + 2}, 0xC8C8C8);
+            FillSolid(0xC8C8C8, memory, {x, y, x + 2, y + 2});
         }
     }
     SelectObject(memory, old);
@@ -55,7 +55,7 @@ void FillWithGrip(HWND grip, HDC dc)
 
 LRESULT CALLBACK DarkSizeGripProc(HWND grip, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(grip);
+    WNDPROC old = PreviousProc(grip);
     switch (message) {
     case WM_ERASEBKGND:
         FillWithGrip(grip, reinterpret_cast<HDC>(wparam));
@@ -77,7 +77,7 @@ LRESULT CALLBACK DarkSizeGripProc(HWND grip, UINT message, WPARAM wparam, LPARAM
     case WM_DESTROY:
         if (HBRUSH brush = static_cast<HBRUSH>(RemovePropW(grip, L"GripBrush")))
             DeleteObject(brush);
-        RestoreSkinnedProc(grip);
+        RestorePreviousProc(grip);
         break;
     default:
         break;
@@ -89,8 +89,8 @@ LRESULT CALLBACK DarkSizeGripProc(HWND grip, UINT message, WPARAM wparam, LPARAM
 
 void SkinSizeGrip(LWindow* window, HWND grip)
 {
-    if (!window || !window->IsSkinned() || !grip || SkinnedOldProc(grip))
+    if (!window || !window->IsSkinned() || !grip || PreviousProc(grip))
         return;
-    SubclassSkinned(grip, DarkSizeGripProc);
+    SubclassControl(grip, DarkSizeGripProc);
     InvalidateRect(grip, nullptr, TRUE);
 }

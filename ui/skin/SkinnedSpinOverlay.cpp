@@ -11,12 +11,12 @@ namespace {
 
 LRESULT CALLBACK DarkUpDownProc(HWND upDown, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(upDown);
+    WNDPROC old = PreviousProc(upDown);
     LUpDownOverlay* record = UpDownOverlayOf(upDown);
     if (record) {
         switch (message) {
         case WM_DESTROY:
-            RestoreSkinnedProc(upDown);
+            RestorePreviousProc(upDown);
             RemovePropW(upDown, L"UpDownPointer");
             if (IsWindow(record->overlay))
                 DestroyWindow(record->overlay); // frees the record
@@ -46,7 +46,7 @@ LRESULT CALLBACK DarkUpDownProc(HWND upDown, UINT message, WPARAM wparam, LPARAM
 
 LRESULT CALLBACK UpDownOverlayProc(HWND overlay, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(overlay);
+    WNDPROC old = PreviousProc(overlay);
     auto* record = static_cast<LUpDownOverlay*>(GetPropW(overlay, L"ControlPointer"));
     auto passOn = [&]() {
         return old ? CallWindowProcW(old, overlay, message, wparam, lparam)
@@ -56,7 +56,7 @@ LRESULT CALLBACK UpDownOverlayProc(HWND overlay, UINT message, WPARAM wparam, LP
         return passOn();
     HWND upDown = record->upDown;
     auto toUpDown = [&]() {
-        WNDPROC proc = SkinnedOldProc(upDown);
+        WNDPROC proc = PreviousProc(upDown);
         return proc ? CallWindowProcW(proc, upDown, message, wparam, lparam) : 0;
     };
     switch (message) {
@@ -102,7 +102,7 @@ LRESULT CALLBACK UpDownOverlayProc(HWND overlay, UINT message, WPARAM wparam, LP
         return toUpDown();
     case WM_NCDESTROY:
         RemovePropW(overlay, L"ControlPointer");
-        RestoreSkinnedProc(overlay);
+        RestorePreviousProc(overlay);
         if (IsWindow(upDown))
             RemovePropW(upDown, L"UpDownPointer");
         delete record;
@@ -115,11 +115,11 @@ LRESULT CALLBACK UpDownOverlayProc(HWND overlay, UINT message, WPARAM wparam, LP
 void HalfGradient(HDC dc, const RECT& half, bool pressed, bool hover)
 {
     if (pressed)
-        SkinGradientV(dc, half, 0x404040, 0x5C5C5C);
+        GradientVertical(half, 0x5C5C5C, dc, 0x404040);
     else if (hover)
-        SkinGradientV(dc, half, 0x646464, 0x4B4B4B);
+        GradientVertical(half, 0x4B4B4B, dc, 0x646464);
     else
-        SkinGradientV(dc, half, 0x5C5C5C, 0x404040);
+        GradientVertical(half, 0x404040, dc, 0x5C5C5C);
 }
 
 } // namespace
@@ -131,7 +131,7 @@ LUpDownOverlay::LUpDownOverlay(HWND control) : upDown(control)
     if (!overlay)
         return;
     SetPropW(overlay, L"ControlPointer", this);
-    SubclassSkinned(overlay, UpDownOverlayProc);
+    SubclassControl(overlay, UpDownOverlayProc);
     PlaceWithBuddy();
 }
 
@@ -178,12 +178,12 @@ void LUpDownOverlay::Paint(HDC dc)
     const int y = (m - r.top - 8) / 2;
     DrawSkinIcon(dc, kIconSpinUp, x, r.top + y, 8);
     DrawSkinIcon(dc, kIconSpinDown, x, r.top + m + y, 8);
-    SkinLine(dc, r.left, r.top + m, r.right, r.top + m, 0x202020);
-    SkinLine(dc, r.right - 1, r.top, r.right - 1, r.bottom, 0x646464);
-    SkinLine(dc, r.left, r.bottom - 1, r.right, r.bottom - 1, 0x646464);
-    SkinLine(dc, r.left, r.top, r.right, r.top, 0x202020);
-    SkinLine(dc, r.right - 2, r.top, r.right - 2, r.bottom - 1, 0x202020);
-    SkinLine(dc, r.left, r.bottom - 2, r.right - 1, r.bottom - 2, 0x202020);
+    DrawLine(0x202020, dc, r.left, r.top + m, r.right, r.top + m);
+    DrawLine(0x646464, dc, r.right - 1, r.top, r.right - 1, r.bottom);
+    DrawLine(0x646464, dc, r.left, r.bottom - 1, r.right, r.bottom - 1);
+    DrawLine(0x202020, dc, r.left, r.top, r.right, r.top);
+    DrawLine(0x202020, dc, r.right - 2, r.top, r.right - 2, r.bottom - 1);
+    DrawLine(0x202020, dc, r.left, r.bottom - 2, r.right - 1, r.bottom - 2);
     if (!IsWindowEnabled(upDown))
         SkinDisabledOverlay(dc, {r.left - 1, r.top, r.right, r.bottom});
 }
@@ -213,5 +213,5 @@ void SkinSpinPair(LWindow* window, HWND upDown)
     if (!visible)
         ShowWindow(record->overlay, SW_HIDE);
     SetPropW(upDown, L"UpDownPointer", record);
-    SubclassSkinned(upDown, DarkUpDownProc);
+    SubclassControl(upDown, DarkUpDownProc);
 }

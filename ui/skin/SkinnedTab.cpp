@@ -34,13 +34,13 @@ void PaintTabs(HWND tab, HDC dc, LTabRecord* record)
         page.top -= 2;
         page.right += 2;
         page.bottom += 3;
-        SkinFrame(dc, page, 0x000000);
+        FrameRectangle(0x000000, page, dc);
         const RECT first = TabRect(tab, 0);
         const RECT last = TabRect(tab, count - 1);
         const RECT strip = {client.left, client.top, last.right + 4, first.bottom};
-        SkinFill(dc, strip, 0x4B4B4B);
+        FillSolid(0x4B4B4B, dc, strip);
         if (record->selected > 0)
-            SkinLine(dc, 1, strip.bottom - 1, first.left, strip.bottom - 1, 0x000000);
+            DrawLine(0x000000, dc, 1, strip.bottom - 1, first.left, strip.bottom - 1);
         HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(tab, WM_GETFONT, 0, 0)));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, 0xFFFFFF);
@@ -53,13 +53,13 @@ void PaintTabs(HWND tab, HDC dc, LTabRecord* record)
                 r.top -= 2;
                 r.left -= 2;
                 r.right += 2;
-                SkinFill(dc, r, colour);
-                SkinLine(dc, r.left, r.top, r.left, r.bottom, 0x000000);
-                SkinLine(dc, r.left, r.top, r.right, r.top, 0x000000);
-                SkinLine(dc, r.right - 1, r.top, r.right - 1, r.bottom, 0x000000);
+                FillSolid(colour, dc, r);
+                DrawLine(0x000000, dc, r.left, r.top, r.left, r.bottom);
+                DrawLine(0x000000, dc, r.left, r.top, r.right, r.top);
+                DrawLine(0x000000, dc, r.right - 1, r.top, r.right - 1, r.bottom);
             } else {
-                SkinFill(dc, r, colour);
-                SkinFrame(dc, r, 0x000000);
+                FillSolid(colour, dc, r);
+                FrameRectangle(0x000000, r, dc);
             }
             wchar_t text[260] = {};
             TCITEMW item = {};
@@ -75,7 +75,7 @@ void PaintTabs(HWND tab, HDC dc, LTabRecord* record)
 
 LRESULT CALLBACK DarkTabProc(HWND tab, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(tab);
+    WNDPROC old = PreviousProc(tab);
     auto passOn = [&]() {
         return old ? CallWindowProcW(old, tab, message, wparam, lparam) : DefWindowProcW(tab, message, wparam, lparam);
     };
@@ -115,7 +115,7 @@ LRESULT CALLBACK DarkTabProc(HWND tab, UINT message, WPARAM wparam, LPARAM lpara
         const int index = static_cast<int>(SendMessageW(tab, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
         if (index >= 0 && index != record->hot) {
             record->hot = index;
-            RepaintSkinned(tab);
+            RepaintControl(tab);
             TrackSkinnedLeave(tab);
         }
         return passOn();
@@ -126,7 +126,7 @@ LRESULT CALLBACK DarkTabProc(HWND tab, UINT message, WPARAM wparam, LPARAM lpara
         return passOn();
     case WM_MOUSELEAVE:
         record->hot = -1;
-        RepaintSkinned(tab);
+        RepaintControl(tab);
         return passOn();
     case TCM_INSERTITEMW:
     case TCM_INSERTITEMA: {
@@ -135,7 +135,7 @@ LRESULT CALLBACK DarkTabProc(HWND tab, UINT message, WPARAM wparam, LPARAM lpara
             ++record->count;
             if (record->selected < 0)
                 record->selected = 0;
-            RepaintSkinned(tab);
+            RepaintControl(tab);
         }
         return result;
     }
@@ -147,7 +147,7 @@ LRESULT CALLBACK DarkTabProc(HWND tab, UINT message, WPARAM wparam, LPARAM lpara
                 record->selected = record->count - 1;
             if (record->hot >= record->count)
                 record->hot = -1;
-            RepaintSkinned(tab);
+            RepaintControl(tab);
         }
         return result;
     }
@@ -160,11 +160,11 @@ LRESULT CALLBACK DarkTabProc(HWND tab, UINT message, WPARAM wparam, LPARAM lpara
     case TCM_DELETEALLITEMS:
         record->count = 0;
         record->selected = record->hot = -1;
-        RepaintSkinned(tab);
+        RepaintControl(tab);
         return passOn();
     case WM_NCDESTROY:
         SetWindowLongPtrW(tab, GWLP_USERDATA, 0);
-        RestoreSkinnedProc(tab);
+        RestorePreviousProc(tab);
         delete record;
         return old ? CallWindowProcW(old, tab, message, wparam, lparam) : 0;
     default:
@@ -186,7 +186,7 @@ void SelectSkinTab(LTabRecord* record, int index)
     if (!record || record->count <= 0)
         return;
     record->selected = index < 0 ? 0 : index > record->count - 1 ? record->count - 1 : index;
-    RepaintSkinned(record->control);
+    RepaintControl(record->control);
 }
 
 void InstallSkinTab(HWND tab, int count, int selected)
@@ -197,8 +197,8 @@ void InstallSkinTab(HWND tab, int count, int selected)
     if (!record)
         return;
     SetWindowLongPtrW(tab, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
-    SubclassSkinned(tab, DarkTabProc);
-    RepaintSkinned(tab);
+    SubclassControl(tab, DarkTabProc);
+    RepaintControl(tab);
 }
 
 void SkinTabControl(LWindow* window, HWND tab)

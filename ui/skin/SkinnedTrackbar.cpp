@@ -147,9 +147,9 @@ INT_PTR TrackBarScrollHandler(LWindow*, const LMessageParams* params, LHandlerDa
 
 LRESULT CALLBACK DarkTrackBarProc(HWND bar, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(bar);
+    WNDPROC old = PreviousProc(bar);
     if (message == WM_DESTROY)
-        RestoreSkinnedProc(bar);
+        RestorePreviousProc(bar);
     const LRESULT result =
             old ? CallWindowProcW(old, bar, message, wparam, lparam) : DefWindowProcW(bar, message, wparam, lparam);
     if (message == TBM_SETPOS)
@@ -177,7 +177,7 @@ int SliderPositionAt(HWND bar, int screenX)
 
 void SkinTrackbar(LWindow* window, HWND trackbar)
 {
-    if (!window || !window->IsSkinned() || !trackbar || SkinnedOldProc(trackbar))
+    if (!window || !window->IsSkinned() || !trackbar || PreviousProc(trackbar))
         return;
     SetWindowLongPtrW(trackbar, GWL_STYLE, GetWindowLongPtrW(trackbar, GWL_STYLE) & ~static_cast<LONG_PTR>(0x40));
     LMessageMap& map = window->Messages();
@@ -185,6 +185,6 @@ void SkinTrackbar(LWindow* window, HWND trackbar)
     if (!map.Contains(WM_CTLCOLORSTATIC, DialogControlColour, 0))
         map.AddSimple(WM_CTLCOLORSTATIC, DialogControlColour);
     map.AddForObject(WM_HSCROLL, TrackBarScrollHandler, trackbar);
-    SubclassSkinned(trackbar, DarkTrackBarProc);
+    SubclassControl(trackbar, DarkTrackBarProc);
     InvalidateRect(trackbar, nullptr, TRUE);
 }

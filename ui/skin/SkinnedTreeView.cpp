@@ -85,7 +85,7 @@ void UpdateBoth(HWND tree)
 
 LRESULT CALLBACK DarkTreeViewProc(HWND tree, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    WNDPROC old = SkinnedOldProc(tree);
+    WNDPROC old = PreviousProc(tree);
     auto passOn = [&]() {
         return old ? CallWindowProcW(old, tree, message, wparam, lparam)
                    : DefWindowProcW(tree, message, wparam, lparam);
@@ -98,7 +98,7 @@ LRESULT CALLBACK DarkTreeViewProc(HWND tree, UINT message, WPARAM wparam, LPARAM
     }
     switch (message) {
     case WM_DESTROY:
-        RestoreSkinnedProc(tree);
+        RestorePreviousProc(tree);
         RemovePropW(tree, L"VScrollBar");
         RemovePropW(tree, L"HScrollBar");
         return old ? CallWindowProcW(old, tree, message, wparam, lparam) : 0;
@@ -166,19 +166,19 @@ LRESULT CALLBACK DarkTreeViewProc(HWND tree, UINT message, WPARAM wparam, LPARAM
         RECT r = {};
         GetWindowRect(tree, &r);
         OffsetRect(&r, -r.left, -r.top);
-        SkinFrame(dc, r, 0x202020);
-        SkinLine(dc, 1, 1, r.right - 1, 1, 0x646464);
-        SkinLine(dc, 1, 2, r.right - 1, 2, 0x4B4B4B);
-        SkinLine(dc, 1, 1, 1, r.bottom - 1, 0x646464);
+        FrameRectangle(0x202020, r, dc);
+        DrawLine(0x646464, dc, 1, 1, r.right - 1, 1);
+        DrawLine(0x4B4B4B, dc, 1, 2, r.right - 1, 2);
+        DrawLine(0x646464, dc, 1, 1, 1, r.bottom - 1);
         if (!needH) {
-            SkinLine(dc, 1, r.bottom - 4, r.right - 1, r.bottom - 4, 0x646464);
-            SkinLine(dc, 1, r.bottom - 3, r.right - 1, r.bottom - 3, 0x4B4B4B);
-            SkinLine(dc, 1, r.bottom - 2, r.right - 1, r.bottom - 2, 0x202020);
+            DrawLine(0x646464, dc, 1, r.bottom - 4, r.right - 1, r.bottom - 4);
+            DrawLine(0x4B4B4B, dc, 1, r.bottom - 3, r.right - 1, r.bottom - 3);
+            DrawLine(0x202020, dc, 1, r.bottom - 2, r.right - 1, r.bottom - 2);
         }
         if (!needV)
-            SkinLine(dc, r.right - 2, 1, r.right - 2, r.bottom - 1, 0x646464);
+            DrawLine(0x646464, dc, r.right - 2, 1, r.right - 2, r.bottom - 1);
         if (needV && needH)
-            SkinFill(dc, {r.right - SkinBarWidth(), r.bottom - SkinBarHeight(), r.right, r.bottom}, 0x4B4B4B);
+            FillSolid(0x4B4B4B, dc, {r.right - SkinBarWidth(), r.bottom - SkinBarHeight(), r.right, r.bottom});
         ReleaseDC(tree, dc);
         return 0;
     }
@@ -337,6 +337,6 @@ void SkinTreeView(LWindow* window, HWND tree)
     window->Messages().AddForObject(WM_VSCROLL, TreeViewScrollHandler, tree);
     window->Messages().AddForObject(WM_HSCROLL, TreeViewScrollHandler, tree);
     window->Messages().AddForObject(WM_NOTIFY, TreeViewNotifyHandler, tree);
-    SubclassSkinned(tree, DarkTreeViewProc);
+    SubclassControl(tree, DarkTreeViewProc);
     UpdateBoth(tree);
 }

@@ -3,6 +3,8 @@
 #include "ui/controls/LScrollPanel.h"
 #include "ui/controls/ScrollStepping.h"
 #include "ui/graphics/LGraphics.h"
+#include "ui/skin/SkinnedScrollOverlay.h"
+#include "testsupport/SkinTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -214,10 +216,11 @@ TEST(ScrollPanel, SkinnedBarItemsFollowTheNativeBars)
 {
     PanelDemo demo(0, 1000);
     ASSERT_TRUE(demo.dialog.IsSkinned());
-    HWND vertical = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, demo.handle,
-                                    reinterpret_cast<HMENU>(kPanelVerticalBarId), nullptr, nullptr);
-    HWND horizontal = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, demo.handle,
-                                      reinterpret_cast<HMENU>(kPanelHorizontalBarId), nullptr, nullptr);
+    // The panel made its skinned bar items in the owner.
+    HWND vertical = GetDlgItem(demo.handle, kPanelVerticalBarId);
+    HWND horizontal = GetDlgItem(demo.handle, kPanelHorizontalBarId);
+    ASSERT_NE(vertical, nullptr);
+    ASSERT_NE(horizontal, nullptr);
     demo.panel.PlaceSkinnedScrollBars();
     EXPECT_TRUE(GetWindowLongPtrW(demo.Window(), GWL_STYLE) & WS_CLIPSIBLINGS);
 
@@ -235,4 +238,53 @@ TEST(ScrollPanel, SkinnedBarItemsFollowTheNativeBars)
     demo.panel.PlaceSkinnedScrollBars();
     GetWindowRect(vertical, &placed);
     EXPECT_EQ(placed.right - placed.left, 7);
+}
+
+TEST(ScrollPanel, SkinnedPanelShowsDarkOverlayBarsThatFollowScrolling)
+{
+    PanelDemo demo(0, 1000);
+    ASSERT_TRUE(demo.dialog.IsSkinned());
+    LScrollBarOverlay* vertical = ScrollBarOverlayOf(GetDlgItem(demo.handle, kPanelVerticalBarId));
+    LScrollBarOverlay* horizontal = ScrollBarOverlayOf(GetDlgItem(demo.handle, kPanelHorizontalBarId));
+    ASSERT_NE(vertical, nullptr);
+    ASSERT_NE(horizontal, nullptr);
+
+    // The dark overlay stands exactly over the panel's own vertical bar; the unneeded horizontal one is gone.
+    const RECT native = demo.panel.GetVerticalBarRect();
+    RECT placed = {};
+    GetWindowRect(vertical->overlay, &placed);
+    EXPECT_TRUE(EqualRect(&native, &placed));
+    EXPECT_TRUE(IsWindowVisible(vertical->overlay));
+    GetWindowRect(horizontal->overlay, &placed);
+    EXPECT_TRUE(IsRectEmpty(&placed));
+
+    auto thumbTop = [&] {
+        SCROLLBARINFO info = {sizeof(info)};
+        GetScrollBarInfo(vertical->scrollBar, OBJID_CLIENT, &info);
+        return static_cast<int>(info.xyThumbTop);
+    };
+    auto pixelAt = [&](int y) {
+        skintest::Picture picture(vertical->overlay);
+        return picture.Pixel(picture.width / 2, y);
+    };
+    const int startTop = thumbTop();
+    EXPECT_EQ(pixelAt(startTop + 4), 0x646464u); // thumb
+    EXPECT_EQ(pixelAt(0), 0x202020u);            // frame
+
+    // Scrolling the panel moves the dark thumb; a request from the dark bar scrolls the panel.
+    SendMessageW(demo.Window(), WM_VSCROLL, SB_PAGEDOWN, 0);
+    Pump();
+    EXPECT_GT(thumbTop(), startTop + 4);
+    EXPECT_EQ(pixelAt(startTop + 4), 0x404040u); // track where the thumb was
+    SendMessageW(demo.handle, WM_VSCROLL, SB_TOP, reinterpret_cast<LPARAM>(vertical->scrollBar));
+    Pump();
+    EXPECT_EQ(demo.panel.ScrollY(), 0);
+    EXPECT_EQ(thumbTop(), startTop);
+
+    // Content that fits hides the panel's bar and sends the dark one out of sight.
+    demo.panel.contentHeight = 20;
+    demo.panel.UpdateScrollBars();
+    Pump();
+    GetWindowRect(vertical->overlay, &placed);
+    EXPECT_TRUE(IsRectEmpty(&placed));
 }

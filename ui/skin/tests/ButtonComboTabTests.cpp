@@ -1,4 +1,4 @@
-#include "SkinTestSupport.h"
+#include "testsupport/SkinTestSupport.h"
 
 #include "ui/skin/SkinnedCheck.h"
 #include "ui/skin/SkinnedCombo.h"

@@ -1,4 +1,4 @@
-#include "SkinTestSupport.h"
+#include "testsupport/SkinTestSupport.h"
 
 #include "ui/skin/SkinnedControls.h"
 #include "ui/skin/SkinnedScrollOverlay.h"

@@ -1,4 +1,4 @@
-#include "SkinTestSupport.h"
+#include "testsupport/SkinTestSupport.h"
 
 #include "foundation/system/SystemInfo.h"
 #include "ui/skin/SkinnedControls.h"

@@ -4,6 +4,7 @@
 #include "ui/skin/SkinColours.h"
 #include "ui/skin/SkinDrawing.h"
 #include "ui/skin/SkinnedPushButton.h"
+#include "ui/skin/SkinnedSpinOverlay.h"
 #include "ui/skin/SkinnedStatics.h"
 #include "ui/window/DialogTheme.h"
 #include "ui/window/SkinHooks.h"
@@ -112,7 +113,7 @@ DWORD StyleOf(HWND control)
 
 } // namespace
 
-TEST(SkinDispatch, SkinsEachChildByClassAndLeavesPicturesAndSpinBuddies)
+TEST(SkinDispatch, SkinsEachChildByClassAndLeavesPictures)
 {
     SkinnedDemo demo;
     ASSERT_TRUE(demo.handle);
@@ -132,16 +133,18 @@ TEST(SkinDispatch, SkinsEachChildByClassAndLeavesPicturesAndSpinBuddies)
     EXPECT_EQ(GetPropW(demo.Item(IDOK), L"DefPush"), reinterpret_cast<HANDLE>(1));
     EXPECT_EQ(GetPropW(demo.Item(IDOK), L"Parent"), static_cast<HANDLE>(&demo.object));
 
-    // Edits: the plain one answers the skin's colours, the up-down's buddy is left to the pair.
+    // Edits: the plain one answers the skin's colours.
     HDC dc = GetDC(demo.handle);
     const LRESULT plain = SendMessageW(demo.handle, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
                                        reinterpret_cast<LPARAM>(demo.Item(kPlainEdit)));
     EXPECT_EQ(plain, reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH)));
     EXPECT_EQ(GetTextColor(dc), 0xFFFFFFu);
     EXPECT_EQ(GetDCBrushColor(dc), 0x303030u);
+    // The buddy is skinned with its up-down, which the dispatch hands to the pair's skinning.
     const LRESULT buddy = SendMessageW(demo.handle, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
                                        reinterpret_cast<LPARAM>(demo.Item(kBuddy)));
-    EXPECT_NE(buddy, reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH)));
+    EXPECT_EQ(buddy, reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH)));
+    EXPECT_NE(UpDownOverlayOf(demo.Item(kUpDown)), nullptr);
     ReleaseDC(demo.handle, dc);
 
     // Destroying a subclassed control puts its procedure back and removes its properties.

@@ -1,4 +1,4 @@
-#include "SkinTestSupport.h"
+#include "testsupport/SkinTestSupport.h"
 
 #include "foundation/system/WindowsVersion.h"
 #include "ui/skin/SkinPaint.h"

@@ -2,6 +2,8 @@
 // and window pictures taken with PrintWindow.
 #pragma once
 
+#include "ui/skin/SkinPaint.h"
+
 #include "testsupport/DialogFixture.h"
 #include "testsupport/DibCanvas.h"
 
@@ -59,15 +61,6 @@ inline void PumpFor(int milliseconds)
         uitest::Pump();
         Sleep(5);
     }
-}
-
-// The window rectangle in the parent's client coordinates.
-inline RECT RectInParent(HWND window)
-{
-    RECT r = {};
-    GetWindowRect(window, &r);
-    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
-    return r;
 }
 
 inline int ClientWidth(HWND window)
