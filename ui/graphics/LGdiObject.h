@@ -22,10 +22,10 @@ public:
 class LBrushHolder : public LGdiObject {
 public:
     HBRUSH Brush() const { return static_cast<HBRUSH>(handle); }
-    Gdiplus::GpBrush* GdipBrush() const { return gdipBrush; }
-    int LastStatus() const { return lastStatus; }
+    Gdiplus::GpBrush* GdipBrush() const { return m_gdipBrush; }
+    int LastStatus() const { return m_lastStatus; }
 
 protected:
-    Gdiplus::GpBrush* gdipBrush = nullptr; // owned by the derived holder
-    int lastStatus = 0;                    // status of the last failing GDI+ call
+    Gdiplus::GpBrush* m_gdipBrush = nullptr; // owned by the derived holder
+    int m_lastStatus = 0;                    // status of the last failing GDI+ call
 };

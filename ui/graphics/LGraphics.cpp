@@ -10,7 +10,7 @@
 
 LGraphics::LGraphics()
 {
-    savedStates.SetCapacity(10);
+    m_savedStates.SetCapacity(10);
 }
 
 LGraphics::~LGraphics()
@@ -66,29 +66,29 @@ void LGraphics::SetupGdip()
     Note(GdipSetTextRenderingHint(graphics, TextRenderingHintAntiAlias));
     Note(GdipSetPageUnit(graphics, UnitPixel));
     FreeStacks();
-    stacks = static_cast<SavedStacks*>(LMalloc(sizeof(SavedStacks)));
-    if (stacks) {
-        stacks->clips = nullptr;
-        stacks->transforms = nullptr;
+    m_stacks = static_cast<SavedStacks*>(LMalloc(sizeof(SavedStacks)));
+    if (m_stacks) {
+        m_stacks->clips = nullptr;
+        m_stacks->transforms = nullptr;
     }
 }
 
 void LGraphics::FreeStacks()
 {
-    if (!stacks)
+    if (!m_stacks)
         return;
-    while (StackNode* node = stacks->clips) {
-        stacks->clips = node->next;
+    while (StackNode* node = m_stacks->clips) {
+        m_stacks->clips = node->next;
         GdipDeleteRegion(static_cast<GpRegion*>(node->object));
         LFree(node);
     }
-    while (StackNode* node = stacks->transforms) {
-        stacks->transforms = node->next;
+    while (StackNode* node = m_stacks->transforms) {
+        m_stacks->transforms = node->next;
         GdipDeleteMatrix(static_cast<GpMatrix*>(node->object));
         LFree(node);
     }
-    LFree(stacks);
-    stacks = nullptr;
+    LFree(m_stacks);
+    m_stacks = nullptr;
 }
 
 void LGraphics::ReleaseGdip()
@@ -275,7 +275,7 @@ void LGraphics::ResetTransform()
 
 void LGraphics::PushTransform()
 {
-    if (!graphics || !stacks)
+    if (!graphics || !m_stacks)
         return;
     GpMatrix* saved = nullptr;
     if (GdipCreateMatrix(&saved) != Ok)
@@ -287,16 +287,16 @@ void LGraphics::PushTransform()
         return;
     }
     node->object = saved;
-    node->next = stacks->transforms;
-    stacks->transforms = node;
+    node->next = m_stacks->transforms;
+    m_stacks->transforms = node;
 }
 
 void LGraphics::PopTransform()
 {
-    if (!graphics || !stacks || !stacks->transforms)
+    if (!graphics || !m_stacks || !m_stacks->transforms)
         return;
-    StackNode* node = stacks->transforms;
-    stacks->transforms = node->next;
+    StackNode* node = m_stacks->transforms;
+    m_stacks->transforms = node->next;
     auto* saved = static_cast<GpMatrix*>(node->object);
     Note(GdipSetWorldTransform(graphics, saved));
     GdipDeleteMatrix(saved);
@@ -307,7 +307,7 @@ void LGraphics::PopTransform()
 
 void LGraphics::PushClip()
 {
-    if (!graphics || !stacks)
+    if (!graphics || !m_stacks)
         return;
     GpRegion* saved = nullptr;
     if (GdipCreateRegion(&saved) != Ok)
@@ -319,16 +319,16 @@ void LGraphics::PushClip()
         return;
     }
     node->object = saved;
-    node->next = stacks->clips;
-    stacks->clips = node;
+    node->next = m_stacks->clips;
+    m_stacks->clips = node;
 }
 
 void LGraphics::PopClip()
 {
-    if (!graphics || !stacks || !stacks->clips)
+    if (!graphics || !m_stacks || !m_stacks->clips)
         return;
-    StackNode* node = stacks->clips;
-    stacks->clips = node->next;
+    StackNode* node = m_stacks->clips;
+    m_stacks->clips = node->next;
     auto* saved = static_cast<GpRegion*>(node->object);
     Note(GdipSetClipRegion(graphics, saved, CombineModeReplace));
     GdipDeleteRegion(saved);
@@ -338,7 +338,7 @@ void LGraphics::PopClip()
 uint32_t LGraphics::SavedClipCount() const
 {
     uint32_t n = 0;
-    for (StackNode* node = stacks ? stacks->clips : nullptr; node; node = node->next)
+    for (StackNode* node = m_stacks ? m_stacks->clips : nullptr; node; node = node->next)
         ++n;
     return n;
 }
@@ -346,7 +346,7 @@ uint32_t LGraphics::SavedClipCount() const
 uint32_t LGraphics::SavedTransformCount() const
 {
     uint32_t n = 0;
-    for (StackNode* node = stacks ? stacks->transforms : nullptr; node; node = node->next)
+    for (StackNode* node = m_stacks ? m_stacks->transforms : nullptr; node; node = node->next)
         ++n;
     return n;
 }
@@ -358,16 +358,16 @@ void LGraphics::SaveState()
     GraphicsState state = 0;
     if (GdipSaveGraphics(graphics, &state) != Ok)
         return;
-    if (savedStates.SetCount(savedStates.count + 1))
-        savedStates[savedStates.count - 1] = state;
+    if (m_savedStates.SetCount(m_savedStates.count + 1))
+        m_savedStates[m_savedStates.count - 1] = state;
 }
 
 void LGraphics::RestoreState()
 {
-    if (!graphics || savedStates.count == 0)
+    if (!graphics || m_savedStates.count == 0)
         return;
-    const uint32_t state = savedStates[savedStates.count - 1];
-    savedStates.SetCount(savedStates.count - 1);
+    const uint32_t state = m_savedStates[m_savedStates.count - 1];
+    m_savedStates.SetCount(m_savedStates.count - 1);
     Note(GdipRestoreGraphics(graphics, state));
 }
 

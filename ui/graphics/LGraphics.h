@@ -235,7 +235,7 @@ public:
     void ExcludeClipPath(const LGdipPath& path);
     void ResetClip();
 
-    uint32_t SavedStateCount() const { return savedStates.count; }
+    uint32_t SavedStateCount() const { return m_savedStates.count; }
     uint32_t SavedClipCount() const;
     uint32_t SavedTransformCount() const;
 
@@ -249,8 +249,8 @@ protected:
         StackNode* transforms;
     };
 
-    SavedStacks* stacks = nullptr; // null until SetupGdip
-    LArray<uint32_t> savedStates;  // GDI+ graphics states, room for 10 at first
+    SavedStacks* m_stacks = nullptr; // null until SetupGdip
+    LArray<uint32_t> m_savedStates;  // GDI+ graphics states, room for 10 at first
 
     void Note(int status);
     void FreeStacks();

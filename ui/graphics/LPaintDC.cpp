@@ -37,16 +37,16 @@ bool LPaintDC::BeginPaint(HWND window)
     dc = ::BeginPaint(window, &paint);
     if (!dc)
         return false;
-    paintedWindow = window;
+    m_paintedWindow = window;
     SetBkMode(dc, TRANSPARENT);
     return true;
 }
 
 void LPaintDC::EndPaint()
 {
-    if (paintedWindow)
-        ::EndPaint(paintedWindow, &paint);
-    paintedWindow = nullptr;
+    if (m_paintedWindow)
+        ::EndPaint(m_paintedWindow, &paint);
+    m_paintedWindow = nullptr;
 }
 
 void LPaintDC::AttachDC(HDC target, const RECT& area)

@@ -63,7 +63,7 @@ public:
     int FitPrefix(const wchar_t* text, int width, LString& out);
 
 private:
-    HWND paintedWindow = nullptr;
+    HWND m_paintedWindow = nullptr;
 
     int ItalicAllowance();
     // The text cut into FitPrefix pieces joined by single spaces.

@@ -19,13 +19,13 @@ LRadialBrush::LRadialBrush(LPointF centre, LPointF focusOffset, float rx, float 
     if (ellipse)
         GdipDeletePath(ellipse);
     if (status != Ok) {
-        lastStatus = status;
+        m_lastStatus = status;
         return;
     }
-    gdipBrush = gradient;
+    m_gdipBrush = gradient;
     auto note = [this](GpStatus result) {
         if (result != Ok)
-            lastStatus = result;
+            m_lastStatus = result;
     };
     const PointF point(centre.x - focusOffset.x, centre.y - focusOffset.y);
     note(GdipSetPathGradientCenterPoint(gradient, &point));
@@ -38,28 +38,28 @@ LRadialBrush::LRadialBrush(LPointF centre, LPointF focusOffset, float rx, float 
 
 LRadialBrush::~LRadialBrush()
 {
-    if (gdipBrush)
-        GdipDeleteBrush(gdipBrush);
-    gdipBrush = nullptr;
+    if (m_gdipBrush)
+        GdipDeleteBrush(m_gdipBrush);
+    m_gdipBrush = nullptr;
 }
 
 void LRadialBrush::SetGradientColours(int count, const LColor* colours, const float* positions)
 {
     const GpStatus status = SetPresetBlend(count, colours, positions, [&](ARGB* argb, const float* at, int n) {
-        return gdipBrush ? GdipSetPathGradientPresetBlend(static_cast<GpPathGradient*>(gdipBrush), argb, at, n)
-                         : InvalidParameter;
+        return m_gdipBrush ? GdipSetPathGradientPresetBlend(static_cast<GpPathGradient*>(m_gdipBrush), argb, at, n)
+                           : InvalidParameter;
     });
     if (status != Ok)
-        lastStatus = status;
+        m_lastStatus = status;
 }
 
 void LRadialBrush::SetTransform(const LMatrix4& matrix)
 {
-    if (!gdipBrush)
+    if (!m_gdipBrush)
         return;
     WithGdipMatrix(matrix, [&](GpMatrix* native) {
-        const GpStatus status = GdipSetPathGradientTransform(static_cast<GpPathGradient*>(gdipBrush), native);
+        const GpStatus status = GdipSetPathGradientTransform(static_cast<GpPathGradient*>(m_gdipBrush), native);
         if (status != Ok)
-            lastStatus = status;
+            m_lastStatus = status;
     });
 }

@@ -12,9 +12,9 @@ LSolidBrush::~LSolidBrush()
 
 void LSolidBrush::FreeGdipBrush()
 {
-    if (gdipBrush)
-        GdipDeleteBrush(gdipBrush);
-    gdipBrush = nullptr;
+    if (m_gdipBrush)
+        GdipDeleteBrush(m_gdipBrush);
+    m_gdipBrush = nullptr;
 }
 
 void LSolidBrush::FromRgb(uint32_t colorref)
@@ -29,22 +29,22 @@ void LSolidBrush::FromColor(const LColor& colour)
     GpSolidFill* fill = nullptr;
     const GpStatus status = GdipCreateSolidFill(colour.ToArgb(), &fill);
     if (status != Ok)
-        lastStatus = status;
-    gdipBrush = fill;
+        m_lastStatus = status;
+    m_gdipBrush = fill;
 }
 
 void LSolidBrush::SetColor(const LColor& colour)
 {
     GpBrushType type = BrushTypeSolidColor;
-    if (!gdipBrush || GdipGetBrushType(gdipBrush, &type) != Ok || type != BrushTypeSolidColor) {
+    if (!m_gdipBrush || GdipGetBrushType(m_gdipBrush, &type) != Ok || type != BrushTypeSolidColor) {
         // No solid fill yet (or a gradient held): make one of the colour.
         FromColor(colour);
         return;
     }
     Reset(CreateSolidBrush(colour.colour));
-    const GpStatus status = GdipSetSolidFillColor(static_cast<GpSolidFill*>(gdipBrush), colour.ToArgb());
+    const GpStatus status = GdipSetSolidFillColor(static_cast<GpSolidFill*>(m_gdipBrush), colour.ToArgb());
     if (status != Ok)
-        lastStatus = status;
+        m_lastStatus = status;
 }
 
 void LSolidBrush::FromLinearGradient(LPointF p1, LPointF p2, const LColor& c1, const LColor& c2, int wrap)
@@ -56,23 +56,23 @@ void LSolidBrush::FromLinearGradient(LPointF p1, LPointF p2, const LColor& c1, c
     GpLineGradient* gradient = nullptr;
     GpStatus status = GdipCreateLineBrush(&from, &to, c1.ToArgb(), c2.ToArgb(), WrapModeTile, &gradient);
     if (status != Ok) {
-        lastStatus = status;
+        m_lastStatus = status;
         return;
     }
-    gdipBrush = gradient;
+    m_gdipBrush = gradient;
     status = GdipSetLineWrapMode(gradient, wrap == 1 ? WrapModeTileFlipXY : WrapModeTile);
     if (status != Ok)
-        lastStatus = status;
+        m_lastStatus = status;
 }
 
 void LSolidBrush::SetGradientColours(int count, const LColor* colours, const float* positions)
 {
     GpBrushType type = BrushTypeSolidColor;
-    const bool gradient = gdipBrush && GdipGetBrushType(gdipBrush, &type) == Ok && type == BrushTypeLinearGradient;
+    const bool gradient = m_gdipBrush && GdipGetBrushType(m_gdipBrush, &type) == Ok && type == BrushTypeLinearGradient;
     const GpStatus status = SetPresetBlend(count, colours, positions, [&](ARGB* argb, const float* at, int n) {
-        return gradient ? GdipSetLinePresetBlend(static_cast<GpLineGradient*>(gdipBrush), argb, at, n)
+        return gradient ? GdipSetLinePresetBlend(static_cast<GpLineGradient*>(m_gdipBrush), argb, at, n)
                         : InvalidParameter;
     });
     if (status != Ok)
-        lastStatus = status;
+        m_lastStatus = status;
 }

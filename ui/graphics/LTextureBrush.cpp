@@ -16,10 +16,10 @@ LTextureBrush::LTextureBrush(const LImage& source)
     const GpStatus status = GdipCreateTexture(view, WrapModeTile, &texture);
     GdipDisposeImage(view);
     if (status != Ok) {
-        lastStatus = status;
+        m_lastStatus = status;
         return;
     }
-    gdipBrush = texture;
+    m_gdipBrush = texture;
 }
 
 LTextureBrush::~LTextureBrush()
@@ -29,9 +29,9 @@ LTextureBrush::~LTextureBrush()
 
 void LTextureBrush::FreeBrush()
 {
-    if (gdipBrush)
-        GdipDeleteBrush(gdipBrush);
-    gdipBrush = nullptr;
+    if (m_gdipBrush)
+        GdipDeleteBrush(m_gdipBrush);
+    m_gdipBrush = nullptr;
     if (image)
         GdipDisposeImage(image);
     image = nullptr;
@@ -45,7 +45,7 @@ void LTextureBrush::InitWithOpacity(const LImage& source, float opacity)
     GpBitmap* fromHandle = nullptr;
     GpStatus status = GdipCreateBitmapFromHBITMAP(bitmap.bitmap, nullptr, &fromHandle);
     if (status != Ok) {
-        lastStatus = status;
+        m_lastStatus = status;
         return;
     }
     image = fromHandle;
@@ -64,19 +64,19 @@ void LTextureBrush::InitWithOpacity(const LImage& source, float opacity)
     if (attributes)
         GdipDisposeImageAttributes(attributes);
     if (status != Ok) {
-        lastStatus = status;
+        m_lastStatus = status;
         return;
     }
-    gdipBrush = texture;
+    m_gdipBrush = texture;
 }
 
 void LTextureBrush::SetTransform(const LMatrix4& matrix)
 {
-    if (!gdipBrush)
+    if (!m_gdipBrush)
         return;
     WithGdipMatrix(matrix, [&](GpMatrix* native) {
-        const GpStatus status = GdipSetTextureTransform(static_cast<GpTexture*>(gdipBrush), native);
+        const GpStatus status = GdipSetTextureTransform(static_cast<GpTexture*>(m_gdipBrush), native);
         if (status != Ok)
-            lastStatus = status;
+            m_lastStatus = status;
     });
 }

@@ -253,10 +253,10 @@ void LWindow::MakeHyperlink(int id, const wchar_t* link)
     if (GetWindowLongPtrW(item, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(HyperlinkProc)) {
         const LONG_PTR previous = SetWindowLongPtrW(item, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HyperlinkProc));
         SetWindowLongPtrW(item, GWLP_USERDATA, previous);
-        messageMap.AddKeyed(WM_COMMAND, SwallowLinkNotifications, reinterpret_cast<uintptr_t>(item), 0);
+        m_messageMap.AddKeyed(WM_COMMAND, SwallowLinkNotifications, reinterpret_cast<uintptr_t>(item), 0);
     }
     SetWindowLongPtrW(item, GWL_STYLE, GetWindowLongPtrW(item, GWL_STYLE) | SS_NOTIFY);
-    SetItemTextColour(id, darkSkin ? kDarkLinkColour : LightLinkColour(window));
+    SetItemTextColour(id, m_darkSkin ? kDarkLinkColour : LightLinkColour(m_window));
     InvalidateRect(item, nullptr, TRUE);
 }
 
@@ -275,8 +275,8 @@ void LWindow::AddComboSeparator(int id, int index)
     }
     if (record->count < 10)
         record->items[record->count++] = index;
-    if (!messageMap.Contains(WM_CTLCOLORLISTBOX, SeparatorListColour, reinterpret_cast<uintptr_t>(combo)))
-        messageMap.AddKeyed(WM_CTLCOLORLISTBOX, SeparatorListColour, reinterpret_cast<uintptr_t>(combo), 0);
+    if (!m_messageMap.Contains(WM_CTLCOLORLISTBOX, SeparatorListColour, reinterpret_cast<uintptr_t>(combo)))
+        m_messageMap.AddKeyed(WM_CTLCOLORLISTBOX, SeparatorListColour, reinterpret_cast<uintptr_t>(combo), 0);
     SubclassControl(combo, SeparatorComboProc, kComboProc);
 }
 
@@ -307,7 +307,7 @@ void LWindow::SetItemIcon(int id, const wchar_t* iconResource)
             LoadImageW(GetModuleHandleW(nullptr), iconResource, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
     SendMessageW(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
     SubclassControl(button, PictureButtonProc, kPictureProc);
-    if (!darkSkin || !icon)
+    if (!m_darkSkin || !icon)
         return;
     auto* cached = static_cast<LCachedBitmap*>(GetPropW(button, kButtonIcon));
     if (!cached) {

@@ -39,21 +39,21 @@ HBRUSH CreateStoredBackground(HWND item)
 // Selects the control's font into the DC for the life of the object.
 class ControlFont {
 public:
-    ControlFont(HWND control, HDC dc) : dc(dc)
+    ControlFont(HWND control, HDC dc) : m_dc(dc)
     {
         HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
         if (font)
-            old = SelectObject(dc, font);
+            m_old = SelectObject(dc, font);
     }
     ~ControlFont()
     {
-        if (old)
-            SelectObject(dc, old);
+        if (m_old)
+            SelectObject(m_dc, m_old);
     }
 
 private:
-    HDC dc;
-    HGDIOBJ old = nullptr;
+    HDC m_dc;
+    HGDIOBJ m_old = nullptr;
 };
 
 // WM_DRAWITEM of a skinned static. Key: the item id; context: text colour; extra: shadow colour.

@@ -3,16 +3,16 @@
 INT_PTR LDialog::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
 {
     const INT_PTR result = LWindow::HandleMessage(message, wparam, lparam);
-    if (message == WM_INITDIALOG && window)
-        SendMessageW(window, WM_APP_DEFERRED_INIT, 0, 0);
+    if (message == WM_INITDIALOG && m_window)
+        SendMessageW(m_window, WM_APP_DEFERRED_INIT, 0, 0);
     return result;
 }
 
 void LDialog::End(INT_PTR result)
 {
-    HWND handle = window;
+    HWND handle = m_window;
     OnDestroy();
-    window = nullptr;
+    m_window = nullptr;
     if (handle)
         EndDialog(handle, result);
 }

@@ -146,13 +146,13 @@ bool LKeyboardInput::RouteKeyMessage(HWND window, UINT message, WPARAM wparam, L
             const UINT key = g_ime->GetVirtualKey(window);
             if (key == VK_SPACE)
                 return OnKeyDown(VK_SPACE);
-            if (imeKeyFlag && IsTypingKey(key)) {
+            if (m_imeKeyFlag && IsTypingKey(key)) {
                 g_ime->SendKeyPress(key);
-                imeKeyFlag = 0;
+                m_imeKeyFlag = 0;
                 return true;
             }
         }
-        repeatCount = static_cast<uint16_t>(lparam & 0xFFFF);
+        m_repeatCount = static_cast<uint16_t>(lparam & 0xFFFF);
         uint32_t code = static_cast<uint32_t>(wparam) & 0xFFFF;
         if (g_ime->IsKeyDown(VK_CONTROL))
             code |= kShortcutCtrl;
@@ -166,14 +166,14 @@ bool LKeyboardInput::RouteKeyMessage(HWND window, UINT message, WPARAM wparam, L
     case WM_SYSKEYUP:
         if (g_ime->GetVirtualKey(window) == VK_PROCESSKEY)
             ImeKeyUp(window, static_cast<UINT>(wparam));
-        repeatCount = 1;
+        m_repeatCount = 1;
         return OnKeyUp(static_cast<UINT>(wparam));
     case WM_CHAR:
         return OnChar(static_cast<wchar_t>(wparam));
     case WM_IME_STARTCOMPOSITION: {
         if (!WantsIme())
             return false;
-        imeKeyFlag = 0;
+        m_imeKeyFlag = 0;
         LImeRecord record = {};
         record.kind = kImeCompositionStarted;
         OnImeEvent(record);
@@ -200,12 +200,12 @@ bool LKeyboardInput::RouteKeyMessage(HWND window, UINT message, WPARAM wparam, L
 
 void LKeyboardInput::ImeKeyUp(HWND window, UINT key)
 {
-    if (key == VK_SPACE && !imeKeyFlag) {
-        imeKeyFlag = 1;
+    if (key == VK_SPACE && !m_imeKeyFlag) {
+        m_imeKeyFlag = 1;
         return;
     }
     if (key == VK_SPACE || IsCandidateKey(key)) {
-        imeKeyFlag = 1;
+        m_imeKeyFlag = 1;
         SendCompositionText(window, GCS_COMPSTR | GCS_COMPATTR | GCS_CURSORPOS);
         SendClauses(window);
     }
@@ -220,7 +220,7 @@ void LKeyboardInput::Composition(HWND window, LPARAM parts)
             return;
         record.final = 1;
         OnImeEvent(record);
-        imeKeyFlag = 0;
+        m_imeKeyFlag = 0;
         return;
     }
     if (parts & GCS_COMPSTR)

@@ -65,12 +65,12 @@ public:
     // Messages WM_KEYDOWN to WM_IME_COMPOSITION become the operations above; true when handled.
     virtual bool RouteKeyMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
-    uint16_t RepeatCount() const { return repeatCount; }
-    bool ImeKeyFlag() const { return imeKeyFlag != 0; }
+    uint16_t RepeatCount() const { return m_repeatCount; }
+    bool ImeKeyFlag() const { return m_imeKeyFlag != 0; }
 
 protected:
-    uint16_t repeatCount = 1;
-    uint8_t imeKeyFlag = 0; // the input method's candidate list is being used
+    uint16_t m_repeatCount = 1;
+    uint8_t m_imeKeyFlag = 0; // the input method's candidate list is being used
 
 private:
     void ImeKeyUp(HWND window, UINT key);

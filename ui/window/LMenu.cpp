@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <new>
 
-LMenu::LMenu() : owned(CreatePopupMenu()), target(owned)
+LMenu::LMenu() : m_owned(CreatePopupMenu()), m_target(m_owned)
 {}
 
 LMenu::LMenu(const LShortcut* table, int count) : LMenu()
 {
-    shortcuts = table;
-    shortcutCount = table ? count : 0;
+    m_shortcuts = table;
+    m_shortcutCount = table ? count : 0;
 }
 
 namespace {
@@ -34,29 +34,29 @@ void DestroySharingMenu(HMENU menu)
 
 LMenu::~LMenu()
 {
-    if (owned && sharesSubmenus)
-        DestroySharingMenu(owned);
-    else if (owned)
-        DestroyMenu(owned);
+    if (m_owned && m_sharesSubmenus)
+        DestroySharingMenu(m_owned);
+    else if (m_owned)
+        DestroyMenu(m_owned);
     // Taken-over menus normally go with the menu they hang in; one detached meanwhile goes here.
-    while (submenus) {
-        OwnedSubmenu* next = submenus->next;
-        if (IsMenu(submenus->menu))
-            DestroyMenu(submenus->menu);
-        delete submenus;
-        submenus = next;
+    while (m_submenus) {
+        OwnedSubmenu* next = m_submenus->next;
+        if (IsMenu(m_submenus->menu))
+            DestroyMenu(m_submenus->menu);
+        delete m_submenus;
+        m_submenus = next;
     }
 }
 
 bool LMenu::AppendItem(int id, const wchar_t* text)
 {
     wchar_t buffer[260];
-    const wchar_t* shown = TextWithShortcut(text, L"\t", L"", shortcuts, shortcutCount, id, buffer);
+    const wchar_t* shown = TextWithShortcut(text, L"\t", L"", m_shortcuts, m_shortcutCount, id, buffer);
     if (shown == text && text && (reinterpret_cast<uintptr_t>(text) & 3) != 0) {
         CopyToBufferW(buffer, text, 260);
         shown = buffer;
     }
-    return AppendMenuW(target, MF_STRING, static_cast<UINT_PTR>(id), shown) != FALSE;
+    return AppendMenuW(m_target, MF_STRING, static_cast<UINT_PTR>(id), shown) != FALSE;
 }
 
 bool LMenu::AppendItemEnabled(int id, const wchar_t* text, bool enabled)
@@ -72,36 +72,36 @@ bool LMenu::AppendItemWithBitmaps(int id, const wchar_t* text, HBITMAP checked, 
     if (!AppendItem(id, text))
         return false;
     if (IsWindowsVistaOrLater())
-        SetMenuItemBitmaps(target, static_cast<UINT>(id), MF_BYCOMMAND, unchecked, checked);
+        SetMenuItemBitmaps(m_target, static_cast<UINT>(id), MF_BYCOMMAND, unchecked, checked);
     return true;
 }
 
 bool LMenu::AppendSeparator()
 {
-    return AppendMenuW(target, MF_SEPARATOR, 0, nullptr) != FALSE;
+    return AppendMenuW(m_target, MF_SEPARATOR, 0, nullptr) != FALSE;
 }
 
 void LMenu::EnableItem(int id, bool enabled)
 {
-    EnableMenuItem(target, static_cast<UINT>(id), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(m_target, static_cast<UINT>(id), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
 void LMenu::CheckItem(int id, bool checked)
 {
-    CheckMenuItem(target, static_cast<UINT>(id), MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(m_target, static_cast<UINT>(id), MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
 bool LMenu::AttachAsSubmenu(LMenu& parent, const wchar_t* text)
 {
-    if (!target || &parent == this)
+    if (!m_target || &parent == this)
         return false;
-    if (!AppendMenuW(parent.target, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(target), text))
+    if (!AppendMenuW(parent.m_target, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(m_target), text))
         return false;
-    if (IsRunningOnWine() && owned) {
-        auto* node = new (std::nothrow) OwnedSubmenu{parent.submenus, owned};
+    if (IsRunningOnWine() && m_owned) {
+        auto* node = new (std::nothrow) OwnedSubmenu{parent.m_submenus, m_owned};
         if (node) {
-            parent.submenus = node;
-            owned = nullptr;
+            parent.m_submenus = node;
+            m_owned = nullptr;
         }
     }
     return true;
@@ -143,11 +143,11 @@ bool LMenu::CopyFromMenuBar(HWND window, HMENU bar)
         if (InsertMenuItemW(copy, inserted, TRUE, &item))
             ++inserted;
     }
-    if (owned && sharesSubmenus)
-        DestroySharingMenu(owned);
-    else if (owned)
-        DestroyMenu(owned);
-    owned = target = copy;
-    sharesSubmenus = true;
+    if (m_owned && m_sharesSubmenus)
+        DestroySharingMenu(m_owned);
+    else if (m_owned)
+        DestroyMenu(m_owned);
+    m_owned = m_target = copy;
+    m_sharesSubmenus = true;
     return true;
 }

@@ -16,7 +16,7 @@ public:
     LMenu(const LMenu&) = delete;
     LMenu& operator=(const LMenu&) = delete;
 
-    HMENU Handle() const { return target; }
+    HMENU Handle() const { return m_target; }
 
     // A command item; "text\tshortcut" when the table has a shortcut for the command.
     bool AppendItem(int id, const wchar_t* text);
@@ -41,10 +41,10 @@ private:
         HMENU menu;
     };
 
-    HMENU owned = nullptr;  // destroyed with the holder
-    HMENU target = nullptr; // the menu items are appended to
-    const LShortcut* shortcuts = nullptr;
-    int shortcutCount = 0;
-    OwnedSubmenu* submenus = nullptr;
-    bool sharesSubmenus = false; // the held menu's submenus belong to a menu bar
+    HMENU m_owned = nullptr;  // destroyed with the holder
+    HMENU m_target = nullptr; // the menu items are appended to
+    const LShortcut* m_shortcuts = nullptr;
+    int m_shortcutCount = 0;
+    OwnedSubmenu* m_submenus = nullptr;
+    bool m_sharesSubmenus = false; // the held menu's submenus belong to a menu bar
 };

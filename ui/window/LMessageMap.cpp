@@ -12,7 +12,7 @@ bool LMessageMap::Add(UINT message, LMessageHandler handler, uintptr_t key, uint
     record->handler = handler;
     record->data = {key, context, extra};
     record->removed = false;
-    LMessageRecord** slot = &head;
+    LMessageRecord** slot = &m_head;
     while (*slot)
         slot = &(*slot)->next;
     *slot = record;
@@ -21,16 +21,16 @@ bool LMessageMap::Add(UINT message, LMessageHandler handler, uintptr_t key, uint
 
 void LMessageMap::Remove(UINT message, LMessageHandler handler, uintptr_t key)
 {
-    for (LMessageRecord** slot = &head; *slot; slot = &(*slot)->next) {
+    for (LMessageRecord** slot = &m_head; *slot; slot = &(*slot)->next) {
         LMessageRecord* record = *slot;
         if (record->removed || record->message != message || record->handler != handler)
             continue;
         if (key != 0 && record->data.key != key)
             continue;
-        if (walkDepth > 0) {
+        if (m_walkDepth > 0) {
             // A walk may stand on this record or read its link next: keep it until the walk ends.
             record->removed = true;
-            hasRemoved = true;
+            m_hasRemoved = true;
         } else {
             *slot = record->next;
             LFree(record);
@@ -41,7 +41,7 @@ void LMessageMap::Remove(UINT message, LMessageHandler handler, uintptr_t key)
 
 bool LMessageMap::Contains(UINT message, LMessageHandler handler, uintptr_t key) const
 {
-    for (const LMessageRecord* record = head; record; record = record->next) {
+    for (const LMessageRecord* record = m_head; record; record = record->next) {
         if (!record->removed && record->message == message && record->handler == handler && record->data.key == key &&
             record->data.context == 0)
             return true;
@@ -53,10 +53,10 @@ INT_PTR LMessageMap::Dispatch(LWindow* window, UINT message, WPARAM wparam, LPAR
 {
     INT_PTR result = 0;
     const LMessageParams params = {wparam, lparam};
-    ++walkDepth;
+    ++m_walkDepth;
     // The next link is read only after the handler returned, so records appended by a handler are
     // reached in the same walk.
-    for (LMessageRecord* record = head; record; record = record->next) {
+    for (LMessageRecord* record = m_head; record; record = record->next) {
         if (record->removed || record->message != message)
             continue;
         const INT_PTR answer = record->handler(window, &params, &record->data);
@@ -68,29 +68,29 @@ INT_PTR LMessageMap::Dispatch(LWindow* window, UINT message, WPARAM wparam, LPAR
         if (answer != 0)
             result = answer;
     }
-    if (--walkDepth == 0 && hasRemoved)
+    if (--m_walkDepth == 0 && m_hasRemoved)
         Sweep();
     return result;
 }
 
 void LMessageMap::Clear()
 {
-    if (walkDepth > 0) {
-        for (LMessageRecord* record = head; record; record = record->next)
+    if (m_walkDepth > 0) {
+        for (LMessageRecord* record = m_head; record; record = record->next)
             record->removed = true;
-        hasRemoved = true;
+        m_hasRemoved = true;
         return;
     }
-    while (LMessageRecord* record = head) {
-        head = record->next;
+    while (LMessageRecord* record = m_head) {
+        m_head = record->next;
         LFree(record);
     }
-    hasRemoved = false;
+    m_hasRemoved = false;
 }
 
 bool LMessageMap::IsEmpty() const
 {
-    for (const LMessageRecord* record = head; record; record = record->next) {
+    for (const LMessageRecord* record = m_head; record; record = record->next) {
         if (!record->removed)
             return false;
     }
@@ -99,7 +99,7 @@ bool LMessageMap::IsEmpty() const
 
 void LMessageMap::Sweep()
 {
-    LMessageRecord** slot = &head;
+    LMessageRecord** slot = &m_head;
     while (LMessageRecord* record = *slot) {
         if (record->removed) {
             *slot = record->next;
@@ -108,5 +108,5 @@ void LMessageMap::Sweep()
             slot = &record->next;
         }
     }
-    hasRemoved = false;
+    m_hasRemoved = false;
 }

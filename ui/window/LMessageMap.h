@@ -39,7 +39,7 @@ public:
     LMessageMap() = default;
     ~LMessageMap()
     {
-        walkDepth = 0;
+        m_walkDepth = 0;
         Clear();
     }
     LMessageMap(const LMessageMap&) = delete;
@@ -68,12 +68,12 @@ public:
     void Clear();
 
     bool IsEmpty() const;
-    LMessageRecord* First() const { return head; }
+    LMessageRecord* First() const { return m_head; }
 
 private:
     void Sweep();
 
-    LMessageRecord* head = nullptr;
-    uint32_t walkDepth = 0;  // dispatches running on this list (handlers may dispatch again)
-    bool hasRemoved = false; // records marked removed wait for the end of the outermost walk
+    LMessageRecord* m_head = nullptr;
+    uint32_t m_walkDepth = 0;  // dispatches running on this list (handlers may dispatch again)
+    bool m_hasRemoved = false; // records marked removed wait for the end of the outermost walk
 };

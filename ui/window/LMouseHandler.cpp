@@ -72,8 +72,8 @@ bool LMouseHandler::Attach(LWindow* target)
     Detach();
     if (!target)
         return false;
-    window = target;
-    tracking = 0;
+    m_window = target;
+    m_tracking = 0;
     for (UINT message : kHandledMessages) {
         // The record's context names its message: one handler serves all nine.
         if (!target->Messages().Add(message, Record, reinterpret_cast<uintptr_t>(this), message, 0)) {
@@ -87,14 +87,14 @@ bool LMouseHandler::Attach(LWindow* target)
 
 void LMouseHandler::Detach()
 {
-    if (!window)
+    if (!m_window)
         return;
     for (UINT message : kHandledMessages)
-        window->Messages().Remove(message, Record, reinterpret_cast<uintptr_t>(this));
-    if (window->MouseHandler() == this)
-        window->SetMouseHandler(nullptr);
-    window = nullptr;
-    tracking = 0;
+        m_window->Messages().Remove(message, Record, reinterpret_cast<uintptr_t>(this));
+    if (m_window->MouseHandler() == this)
+        m_window->SetMouseHandler(nullptr);
+    m_window = nullptr;
+    m_tracking = 0;
 }
 
 INT_PTR LMouseHandler::Record(LWindow*, const LMessageParams* params, LHandlerData* data)
@@ -120,21 +120,21 @@ bool LMouseHandler::RouteMouseMessage(UINT message, WPARAM wparam, int x, int y)
     case WM_LBUTTONDBLCLK:
         return OnLButtonDblClk(x, y);
     case WM_MOUSEMOVE:
-        if (!tracking) {
+        if (!m_tracking) {
             // Ask for the leave (and hover) notice, then announce the entry.
-            HWND handle = window ? window->Handle() : nullptr;
+            HWND handle = m_window ? m_window->Handle() : nullptr;
             if (handle) {
                 TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE | TME_HOVER, handle, HOVER_DEFAULT};
                 TrackMouseEvent(&track);
             }
-            tracking = 1;
+            m_tracking = 1;
             OnMouseEnter();
         }
         return OnMouseMove(x, y);
     case WM_MOUSELEAVE: {
-        if (!tracking)
+        if (!m_tracking)
             return false;
-        tracking = 0;
+        m_tracking = 0;
         return OnMouseLeave();
     }
     case WM_RBUTTONDOWN:
@@ -144,7 +144,7 @@ bool LMouseHandler::RouteMouseMessage(UINT message, WPARAM wparam, int x, int y)
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL: {
         POINT point = {x, y};
-        if (!window || !ScreenToClient(window->Handle(), &point))
+        if (!m_window || !ScreenToClient(m_window->Handle(), &point))
             return false;
         const int delta = GET_WHEEL_DELTA_WPARAM(wparam);
         return message == WM_MOUSEWHEEL ? OnMouseWheel(point.x, point.y, delta)
@@ -171,10 +171,10 @@ bool LNonClientMouseHandler::RouteNonClientMessage(HWND window, UINT message, WP
         } else if (message == WM_NCLBUTTONUP) {
             OnButtonUp(hitTest, x, y);
         } else {
-            if (!tracking) {
+            if (!m_tracking) {
                 TRACKMOUSEEVENT track = {sizeof(track), TME_NONCLIENT | TME_LEAVE, window, HOVER_DEFAULT};
                 TrackMouseEvent(&track);
-                tracking = 1;
+                m_tracking = 1;
                 OnEnter();
             }
             OnMove(hitTest, x, y);
@@ -182,8 +182,8 @@ bool LNonClientMouseHandler::RouteNonClientMessage(HWND window, UINT message, WP
         return true;
     }
     case WM_NCMOUSELEAVE:
-        if (tracking) {
-            tracking = 0;
+        if (m_tracking) {
+            m_tracking = 0;
             OnLeave();
         }
         return true;

@@ -32,21 +32,21 @@ public:
     // False for other messages.
     bool RouteMouseMessage(UINT message, WPARAM wparam, int x, int y);
 
-    LWindow* Window() const { return window; }
+    LWindow* Window() const { return m_window; }
     // The attached window object is going away with its records.
     void ForgetWindow()
     {
-        window = nullptr;
-        tracking = 0;
+        m_window = nullptr;
+        m_tracking = 0;
     }
-    bool IsTracking() const { return tracking != 0; }
+    bool IsTracking() const { return m_tracking != 0; }
 
 private:
     static INT_PTR Record(LWindow* window, const LMessageParams* params, LHandlerData* data);
     bool Route(UINT message, WPARAM wparam, LPARAM lparam);
 
-    uint8_t tracking = 0; // after the first move, until the mouse leaves
-    LWindow* window = nullptr;
+    uint8_t m_tracking = 0; // after the first move, until the mouse leaves
+    LWindow* m_window = nullptr;
 };
 
 // Mouse messages of a window's non-client area (the caption toolbar): points relative to the
@@ -65,8 +65,8 @@ public:
     // message was one of them (its result is 0).
     bool RouteNonClientMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
-    bool IsTracking() const { return tracking != 0; }
+    bool IsTracking() const { return m_tracking != 0; }
 
 private:
-    uint8_t tracking = 0;
+    uint8_t m_tracking = 0;
 };

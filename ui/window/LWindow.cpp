@@ -37,17 +37,17 @@ LWindow::LWindow() = default;
 
 LWindow::~LWindow()
 {
-    messageHook = nullptr;
-    if (mouseHandler)
-        mouseHandler->ForgetWindow(); // its records go with the map
-    mouseHandler = nullptr;
-    window = nullptr;
+    m_messageHook = nullptr;
+    if (m_mouseHandler)
+        m_mouseHandler->ForgetWindow(); // its records go with the map
+    m_mouseHandler = nullptr;
+    m_window = nullptr;
     DeleteDeferredObjects();
-    messageMap.Clear();
-    FreeMenuHelp(menuHelp);
-    if (balloon.tip) {
-        DestroyWindow(balloon.tip);
-        balloon.tip = nullptr;
+    m_messageMap.Clear();
+    FreeMenuHelp(m_menuHelp);
+    if (m_balloon.tip) {
+        DestroyWindow(m_balloon.tip);
+        m_balloon.tip = nullptr;
     }
 }
 
@@ -66,10 +66,10 @@ INT_PTR CALLBACK LWindow::StaticDialogProc(HWND handle, UINT message, WPARAM wpa
     if (message == WM_INITDIALOG && lparam) {
         auto* object = reinterpret_cast<LWindow*>(lparam);
         SetWindowLongPtrW(handle, DWLP_USER, lparam);
-        object->window = handle;
+        object->m_window = handle;
     }
     LWindow* object = FromHandle(handle);
-    if (!object || object->window != handle)
+    if (!object || object->m_window != handle)
         return 0;
     const UINT previous = g_currentMessage;
     g_currentMessage = message;
@@ -99,7 +99,7 @@ void LWindow::SavePlacement(const wchar_t* section)
 {
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof(placement);
-    if (!window || !GetWindowPlacement(window, &placement))
+    if (!m_window || !GetWindowPlacement(m_window, &placement))
         return;
     const RECT& normal = placement.rcNormalPosition;
     WriteSettingBool(section, L"Maximized", placement.showCmd == SW_SHOWMAXIMIZED);
@@ -111,7 +111,7 @@ void LWindow::SavePlacement(const wchar_t* section)
 
 HMENU LWindow::GetMenu()
 {
-    return ::GetMenu(window);
+    return ::GetMenu(m_window);
 }
 
 HMENU LWindow::GetMenuOf(HWND handle)
@@ -122,30 +122,30 @@ HMENU LWindow::GetMenuOf(HWND handle)
 void LWindow::DeferDeletion(LDeferredDeletion* object)
 {
     if (object)
-        AppendLinkedNode(deferredDeletions, object, &LDeferredDeletion::nextDeferred);
+        AppendLinkedNode(m_deferredDeletions, object, &LDeferredDeletion::nextDeferred);
 }
 
 void LWindow::DeleteDeferredObjects()
 {
-    DeleteObjectChain(deferredDeletions, &LDeferredDeletion::nextDeferred);
+    DeleteObjectChain(m_deferredDeletions, &LDeferredDeletion::nextDeferred);
 }
 
 INT_PTR LWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
 {
-    const INT_PTR handled = messageMap.Dispatch(this, message, wparam, lparam);
+    const INT_PTR handled = m_messageMap.Dispatch(this, message, wparam, lparam);
     if (handled != 0)
         return handled;
 
     switch (message) {
     case WM_DESTROY:
-        if (darkSkin) {
-            messageMap.Remove(WM_ERASEBKGND, EraseDialogBackground, 0);
-            messageMap.Remove(WM_CTLCOLORSTATIC, DialogControlColour, 0);
-            messageMap.Remove(WM_CTLCOLORDLG, DialogControlColour, 0);
-            messageMap.Remove(WM_CTLCOLORBTN, DialogControlColour, 0);
+        if (m_darkSkin) {
+            m_messageMap.Remove(WM_ERASEBKGND, EraseDialogBackground, 0);
+            m_messageMap.Remove(WM_CTLCOLORSTATIC, DialogControlColour, 0);
+            m_messageMap.Remove(WM_CTLCOLORDLG, DialogControlColour, 0);
+            m_messageMap.Remove(WM_CTLCOLORBTN, DialogControlColour, 0);
         }
         OnDestroy();
-        window = nullptr;
+        m_window = nullptr;
         return 0;
     case WM_WINDOWPOSCHANGING:
     case WM_SIZING:
@@ -164,7 +164,7 @@ INT_PTR LWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_COMMAND:
         return HandleCommand(wparam);
     case WM_INITMENUPOPUP:
-        PostMessageW(window, WM_APP_SQUARE_MENU, 0, 0);
+        PostMessageW(m_window, WM_APP_SQUARE_MENU, 0, 0);
         return 0;
     case WM_MENUSELECT:
         ShowMenuHelp(wparam);
@@ -173,15 +173,15 @@ INT_PTR LWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC: {
         // Colours come from the parent, except for owned popups, which keep the system's.
-        if (GetWindow(window, GW_OWNER))
+        if (GetWindow(m_window, GW_OWNER))
             return 0;
-        HWND parent = GetParent(window);
+        HWND parent = GetParent(m_window);
         return parent ? static_cast<INT_PTR>(SendMessageW(parent, message, wparam, lparam)) : 0;
     }
     case WM_PRINTCLIENT:
         return (lparam & PRF_CLIENT) ? 1 : 0;
     case WM_APP_DEFERRED_INIT:
-        PostMessageW(window, WM_APP_AFTER_SHOW, 0, 0);
+        PostMessageW(m_window, WM_APP_AFTER_SHOW, 0, 0);
         return 0;
     case WM_APP_AFTER_SHOW:
         OnAfterShow();
@@ -196,24 +196,24 @@ INT_PTR LWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
 
 INT_PTR LWindow::InitialiseDialog()
 {
-    initialising = 1;
+    m_initialising = 1;
     {
         ThemeApiLoader loader;
-        ApplyDarkCaption(loader, window);
-        if (!darkSkin) {
-            darkSkin = 1;
+        ApplyDarkCaption(loader, m_window);
+        if (!m_darkSkin) {
+            m_darkSkin = 1;
             SkinChildControls(this);
         }
-        messageMap.AddSimple(WM_ERASEBKGND, EraseDialogBackground);
-        messageMap.AddSimple(WM_CTLCOLORSTATIC, DialogControlColour);
-        messageMap.AddSimple(WM_CTLCOLORDLG, DialogControlColour);
-        messageMap.AddSimple(WM_CTLCOLORBTN, DialogControlColour);
+        m_messageMap.AddSimple(WM_ERASEBKGND, EraseDialogBackground);
+        m_messageMap.AddSimple(WM_CTLCOLORSTATIC, DialogControlColour);
+        m_messageMap.AddSimple(WM_CTLCOLORDLG, DialogControlColour);
+        m_messageMap.AddSimple(WM_CTLCOLORBTN, DialogControlColour);
     }
     OnInitDialog();
-    if (window)
-        SendMessageW(window, WM_THEMECHANGED, 0, 0);
+    if (m_window)
+        SendMessageW(m_window, WM_THEMECHANGED, 0, 0);
     UpdateControls();
-    initialising = 0;
+    m_initialising = 0;
     return 1;
 }
 
@@ -253,48 +253,48 @@ void LWindow::RemoveThemeColours()
                         {WM_CTLCOLORDLG, DialogControlColour},
                         {WM_CTLCOLORBTN, DialogControlColour}};
     for (const auto& record : themeRecords)
-        if (messageMap.Contains(record.message, record.handler, 0))
-            messageMap.Remove(record.message, record.handler, 0);
-    darkSkin = 0;
-    if (window) {
+        if (m_messageMap.Contains(record.message, record.handler, 0))
+            m_messageMap.Remove(record.message, record.handler, 0);
+    m_darkSkin = 0;
+    if (m_window) {
         ThemeApiLoader loader;
-        RestoreDefaultCaption(loader, window);
+        RestoreDefaultCaption(loader, m_window);
     }
 }
 
 void LWindow::RepositionBalloonTip()
 {
-    if (!balloon.tip)
+    if (!m_balloon.tip)
         return;
     if (!IsInSight()) {
         // Out of sight the balloon has nothing to point at.
         TOOLINFOW tool = {};
         tool.cbSize = sizeof(tool);
-        tool.hwnd = window;
-        tool.uId = reinterpret_cast<UINT_PTR>(balloon.item);
-        SendMessageW(balloon.tip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+        tool.hwnd = m_window;
+        tool.uId = reinterpret_cast<UINT_PTR>(m_balloon.item);
+        SendMessageW(m_balloon.tip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
         CloseBalloon();
         return;
     }
-    if (!balloon.item)
+    if (!m_balloon.item)
         return; // placed at a screen point
-    RECT target = balloon.target;
+    RECT target = m_balloon.target;
     if (target.right <= 0)
-        GetClientRect(balloon.item, &target);
+        GetClientRect(m_balloon.item, &target);
     POINT point = {(target.left + target.right) / 2, (target.top + target.bottom) / 2 + 2};
-    ClientToScreen(balloon.item, &point);
-    SendMessageW(balloon.tip, TTM_TRACKPOSITION, 0, MAKELPARAM(point.x, point.y));
+    ClientToScreen(m_balloon.item, &point);
+    SendMessageW(m_balloon.tip, TTM_TRACKPOSITION, 0, MAKELPARAM(point.x, point.y));
     TOOLINFOW tool = {};
     tool.cbSize = sizeof(tool);
-    tool.hwnd = window;
-    tool.uId = reinterpret_cast<UINT_PTR>(balloon.item);
-    SendMessageW(balloon.tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    tool.hwnd = m_window;
+    tool.uId = reinterpret_cast<UINT_PTR>(m_balloon.item);
+    SendMessageW(m_balloon.tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
 }
 
 bool LWindow::IsInSight() const
 {
-    HWND root = GetAncestor(window, GA_ROOT);
-    return IsWindowVisible(window) && !IsIconic(root ? root : window);
+    HWND root = GetAncestor(m_window, GA_ROOT);
+    return IsWindowVisible(m_window) && !IsIconic(root ? root : m_window);
 }
 
 bool LWindow::AddMenuHelp(UINT command, const wchar_t* text)
@@ -311,68 +311,69 @@ bool LWindow::AddMenuHelp(UINT command, const wchar_t* text)
     node->next = nullptr;
     node->command = command;
     node->text = copy;
-    AppendLinkedNode(menuHelp.head, node, &LMenuHelpNode::next);
+    AppendLinkedNode(m_menuHelp.head, node, &LMenuHelpNode::next);
     return true;
 }
 
 void LWindow::ShowMenuHelp(WPARAM wparam)
 {
-    if (!menuHelp.head)
+    if (!m_menuHelp.head)
         return;
     TTTOOLINFOW tool = {};
     tool.cbSize = sizeof(tool);
-    tool.hwnd = window;
+    tool.hwnd = m_window;
     tool.uId = 1;
-    if (menuHelp.tooltip)
-        SendMessageW(menuHelp.tooltip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+    if (m_menuHelp.tooltip)
+        SendMessageW(m_menuHelp.tooltip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
     const UINT flags = HIWORD(wparam);
     if (!(flags & MF_MOUSESELECT) || (flags & MF_POPUP) || flags == 0xFFFF)
         return;
-    const LMenuHelpNode* node = menuHelp.head;
+    const LMenuHelpNode* node = m_menuHelp.head;
     while (node && node->command != LOWORD(wparam))
         node = node->next;
     if (!node)
         return;
-    if (!menuHelp.tooltip) {
-        menuHelp.tooltip =
+    if (!m_menuHelp.tooltip) {
+        m_menuHelp.tooltip =
                 CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
-                                0, 0, window, nullptr, GetModuleHandleW(nullptr), nullptr);
-        if (!menuHelp.tooltip)
+                                0, 0, m_window, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (!m_menuHelp.tooltip)
             return;
         tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
         tool.lpszText = const_cast<wchar_t*>(L"");
-        SendMessageW(menuHelp.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(m_menuHelp.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
     tool.lpszText = node->text;
-    SendMessageW(menuHelp.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(m_menuHelp.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     POINT cursor = {};
     GetCursorPos(&cursor);
-    SendMessageW(menuHelp.tooltip, TTM_TRACKPOSITION, 0, MAKELPARAM(cursor.x + 16, cursor.y + 16));
-    SendMessageW(menuHelp.tooltip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(m_menuHelp.tooltip, TTM_TRACKPOSITION, 0, MAKELPARAM(cursor.x + 16, cursor.y + 16));
+    SendMessageW(m_menuHelp.tooltip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
 }
 
 bool LWindow::InsertMenuCommand(const wchar_t* text, int position, int command)
 {
     wchar_t buffer[260];
-    return InsertMenuW(GetMenuOf(window), static_cast<UINT>(position), MF_BYPOSITION | MF_STRING,
+    return InsertMenuW(GetMenuOf(m_window), static_cast<UINT>(position), MF_BYPOSITION | MF_STRING,
                        static_cast<UINT_PTR>(command), AlignedText(text, buffer)) != FALSE;
 }
 
 void LWindow::EnableMenuCommand(int command, bool enabled)
 {
-    EnableMenuItem(GetMenuOf(window), static_cast<UINT>(command), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(GetMenuOf(m_window), static_cast<UINT>(command), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
 void LWindow::CheckMenuCommand(int command, bool checked)
 {
-    CheckMenuItem(GetMenuOf(window), static_cast<UINT>(command), MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(GetMenuOf(m_window), static_cast<UINT>(command),
+                  MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void LWindow::TrackPopupMenuAtCursor(HMENU menu)
 {
     POINT cursor = {};
     GetCursorPos(&cursor);
-    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, 0, window, nullptr);
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, 0, m_window, nullptr);
 }
 
 void LWindow::TrackPopupMenuBelowItem(HMENU menu, int id)
@@ -380,5 +381,5 @@ void LWindow::TrackPopupMenuBelowItem(HMENU menu, int id)
     RECT item = {};
     if (!GetWindowRect(Item(id), &item))
         return;
-    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, item.left, item.bottom, 0, window, nullptr);
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, item.left, item.bottom, 0, m_window, nullptr);
 }

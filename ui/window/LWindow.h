@@ -122,23 +122,23 @@ public:
     // The object bound to a window by StaticDialogProc, or null.
     static LWindow* FromHandle(HWND window);
 
-    HWND Handle() const { return window; }
+    HWND Handle() const { return m_window; }
     // Binds a window created elsewhere (null to forget it).
-    void SetHandle(HWND handle) { window = handle; }
-    LMessageMap& Messages() { return messageMap; }
-    bool IsSkinned() const { return darkSkin != 0; }
-    void SetSkinned(bool skinned) { darkSkin = skinned ? 1 : 0; }
-    bool IsInitialising() const { return initialising != 0; }
-    LMessageHook* MessageHook() const { return messageHook; }
-    void SetMessageHook(LMessageHook* hook) { messageHook = hook; }
-    LMouseHandler* MouseHandler() const { return mouseHandler; }
-    void SetMouseHandler(LMouseHandler* handler) { mouseHandler = handler; }
+    void SetHandle(HWND handle) { m_window = handle; }
+    LMessageMap& Messages() { return m_messageMap; }
+    bool IsSkinned() const { return m_darkSkin != 0; }
+    void SetSkinned(bool skinned) { m_darkSkin = skinned ? 1 : 0; }
+    bool IsInitialising() const { return m_initialising != 0; }
+    LMessageHook* MessageHook() const { return m_messageHook; }
+    void SetMessageHook(LMessageHook* hook) { m_messageHook = hook; }
+    LMouseHandler* MouseHandler() const { return m_mouseHandler; }
+    void SetMouseHandler(LMouseHandler* handler) { m_mouseHandler = handler; }
 
     // Deferred deletions: the message loop deletes the queued objects after each message.
     void DeferDeletion(LDeferredDeletion* object);
     void DeleteDeferredObjects();
     // Frees every handler record.
-    void ClearMessageHandlers() { messageMap.Clear(); }
+    void ClearMessageHandlers() { m_messageMap.Clear(); }
 
     // Dialog units and character cells in pixels, through the window's dialog font.
     int DialogUnitsToPixelsX(int units) const;
@@ -173,7 +173,7 @@ public:
     void CentreOnParent();
 
     // Item geometry and state.
-    HWND Item(int id) const { return GetDlgItem(window, id); }
+    HWND Item(int id) const { return GetDlgItem(m_window, id); }
     bool IsItemVisible(int id) const;
     bool IsItemEnabled(int id) const;
     bool IsItemFocused(int id) const;
@@ -337,8 +337,8 @@ public:
     // closing timer; it goes with the window or when the record is shown again.
     void ShowBoldBalloonAt(LBalloonTip& record, HWND target, const wchar_t* text, int x, int y, float height);
     void CloseBalloon();
-    HWND BalloonWindow() const { return balloon.tip; }
-    const LBalloonTip& Balloon() const { return balloon; }
+    HWND BalloonWindow() const { return m_balloon.tip; }
+    const LBalloonTip& Balloon() const { return m_balloon; }
 
     // Link tips: created at first use for the target, shown at the screen point moved left to end
     // inside the work area; hidden while the window is out of sight.
@@ -406,15 +406,15 @@ protected:
     INT_PTR InitialiseDialog();
     INT_PTR HandleCommand(WPARAM wparam);
 
-    HWND window = nullptr;
-    LBalloonTip balloon = {};
-    LMenuHelp menuHelp = {};
-    LMessageMap messageMap;
-    uint8_t initialising = 0;
-    uint8_t darkSkin = 1;
-    LMessageHook* messageHook = nullptr;   // not owned
-    LMouseHandler* mouseHandler = nullptr; // not owned
-    LDeferredDeletion* deferredDeletions = nullptr;
+    HWND m_window = nullptr;
+    LBalloonTip m_balloon = {};
+    LMenuHelp m_menuHelp = {};
+    LMessageMap m_messageMap;
+    uint8_t m_initialising = 0;
+    uint8_t m_darkSkin = 1;
+    LMessageHook* m_messageHook = nullptr;   // not owned
+    LMouseHandler* m_mouseHandler = nullptr; // not owned
+    LDeferredDeletion* m_deferredDeletions = nullptr;
 };
 
 // Conversions through a window's dialog font (MapDialogRect of one length).

@@ -51,7 +51,7 @@ LRESULT CALLBACK BoldTipProc(HWND tip, UINT message, WPARAM wparam, LPARAM lpara
 HWND LWindow::CreateTipWindow(DWORD exStyle, DWORD style) const
 {
     return CreateWindowExW(exStyle, TOOLTIPS_CLASSW, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                           CW_USEDEFAULT, window, nullptr, GetModuleHandleW(nullptr), nullptr);
+                           CW_USEDEFAULT, m_window, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 void LWindow::ShowItemBalloon(int id, int icon, const wchar_t* title, const wchar_t* text)
@@ -59,21 +59,21 @@ void LWindow::ShowItemBalloon(int id, int icon, const wchar_t* title, const wcha
     HWND item = Item(id);
     if (!item)
         return;
-    SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item), TRUE);
+    SendMessageW(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item), TRUE);
     CloseBalloon();
     HWND tip = CreateTipWindow(0, kBalloonStyle);
     if (!tip)
         return;
     SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, kBalloonWidth);
-    balloon.tip = tip;
-    balloon.item = item;
-    balloon.target = {};
-    TOOLINFOW tool = Tool(window, item, TTF_IDISHWND | TTF_TRACK | TTF_PARSELINKS, text);
+    m_balloon.tip = tip;
+    m_balloon.item = item;
+    m_balloon.target = {};
+    TOOLINFOW tool = Tool(m_window, item, TTF_IDISHWND | TTF_TRACK | TTF_PARSELINKS, text);
     SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     if (title && *title)
         SendMessageW(tip, TTM_SETTITLEW, static_cast<WPARAM>(icon), reinterpret_cast<LPARAM>(title));
     RepositionBalloonTip(); // places and shows it, or closes it when the window is out of sight
-    if (balloon.tip != tip)
+    if (m_balloon.tip != tip)
         return;
     // The first firing starts the balloon's own loop from the message loop; the second ends it.
     SetTimer(tip, reinterpret_cast<UINT_PTR>(this), 0, BalloonTimerProc);
@@ -92,11 +92,11 @@ void LWindow::ShowBalloonAt(HWND target, const wchar_t* text, int x, int y, cons
     if (!tip)
         return;
     SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, kBalloonWidth);
-    balloon.tip = tip;
+    m_balloon.tip = tip;
     // Without a rectangle the balloon is placed at the point, not at an item.
-    balloon.item = targetRect ? target : nullptr;
-    balloon.target = targetRect ? *targetRect : RECT{};
-    TOOLINFOW tool = Tool(window, target, TTF_IDISHWND | TTF_TRACK | TTF_PARSELINKS, text);
+    m_balloon.item = targetRect ? target : nullptr;
+    m_balloon.target = targetRect ? *targetRect : RECT{};
+    TOOLINFOW tool = Tool(m_window, target, TTF_IDISHWND | TTF_TRACK | TTF_PARSELINKS, text);
     SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     if (title && *title)
         SendMessageW(tip, TTM_SETTITLEW, TTI_NONE, reinterpret_cast<LPARAM>(title));
@@ -121,7 +121,7 @@ void LWindow::ShowBoldBalloonAt(LBalloonTip& record, HWND target, const wchar_t*
     SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, kBalloonWidth);
     record.tip = tip;
     record.item = target;
-    TOOLINFOW tool = Tool(window, target, TTF_IDISHWND | TTF_TRACK | TTF_TRANSPARENT | TTF_PARSELINKS, text);
+    TOOLINFOW tool = Tool(m_window, target, TTF_IDISHWND | TTF_TRACK | TTF_TRANSPARENT | TTF_PARSELINKS, text);
     SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     SendMessageW(tip, TTM_SETTITLEW, TTI_NONE, reinterpret_cast<LPARAM>(L""));
     // The tip's own font, bold and of the asked height; the tip frees it when it goes.
@@ -142,8 +142,8 @@ void LWindow::ShowBoldBalloonAt(LBalloonTip& record, HWND target, const wchar_t*
 
 void LWindow::CloseBalloon()
 {
-    HWND tip = balloon.tip;
-    balloon = {};
+    HWND tip = m_balloon.tip;
+    m_balloon = {};
     if (tip) {
         KillTimer(tip, reinterpret_cast<UINT_PTR>(this));
         DestroyWindow(tip);
@@ -160,9 +160,9 @@ void CALLBACK LWindow::BalloonTimerProc(HWND tip, UINT, UINT_PTR id, DWORD)
     }
     SetPropW(tip, kLoopProperty, reinterpret_cast<HANDLE>(1));
     SetTimer(tip, id, kBalloonLifetime, BalloonTimerProc);
-    HWND dialog = owner->window;
+    HWND dialog = owner->m_window;
     MSG message;
-    while (IsWindow(tip) && owner->balloon.tip == tip) {
+    while (IsWindow(tip) && owner->m_balloon.tip == tip) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0 || got == -1) {
             owner->CloseBalloon();

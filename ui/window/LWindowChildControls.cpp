@@ -18,10 +18,10 @@ HWND LWindow::CreateChildControl(const wchar_t* text, int id, const wchar_t* cla
 {
     wchar_t buffer[260];
     HWND control =
-            CreateWindowExW(exStyle, className, AlignedText(text, buffer), style, 0, 0, 0, 0, window,
+            CreateWindowExW(exStyle, className, AlignedText(text, buffer), style, 0, 0, 0, 0, m_window,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (control)
-        SendMessageW(control, WM_SETFONT, SendMessageW(window, WM_GETFONT, 0, 0), TRUE);
+        SendMessageW(control, WM_SETFONT, SendMessageW(m_window, WM_GETFONT, 0, 0), TRUE);
     return control;
 }
 
@@ -118,7 +118,7 @@ HWND LWindow::CreateSpinEdit(DWORD style, int id)
 HWND LWindow::CreateComboBox(int id)
 {
     DWORD style = kChild | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST;
-    if (darkSkin)
+    if (m_darkSkin)
         style |= CBS_OWNERDRAWFIXED | CBS_HASSTRINGS; // the skin draws the entries
     HWND combo = CreateChildControl(L"", id, L"ComboBox", style, 0);
     SkinCreatedControl(this, combo, LSkinKind::DropListCombo);
@@ -179,20 +179,20 @@ void LWindow::CreateOkCancelButtons()
 
 bool LWindow::MapItemNotify(int itemId, int commandId, int notifyCode)
 {
-    return messageMap.AddKeyed(WM_NOTIFY, ItemNotifyCommandHandler, MakeItemCommandKey(itemId, commandId),
-                               static_cast<UINT>(notifyCode));
+    return m_messageMap.AddKeyed(WM_NOTIFY, ItemNotifyCommandHandler, MakeItemCommandKey(itemId, commandId),
+                                 static_cast<UINT>(notifyCode));
 }
 
 bool LWindow::MapItemNotification(int itemId, int commandId, int notificationCode)
 {
-    return messageMap.AddKeyed(WM_COMMAND, ItemNotificationCommandHandler, MakeItemCommandKey(itemId, commandId),
-                               static_cast<UINT>(notificationCode));
+    return m_messageMap.AddKeyed(WM_COMMAND, ItemNotificationCommandHandler, MakeItemCommandKey(itemId, commandId),
+                                 static_cast<UINT>(notificationCode));
 }
 
 bool LWindow::MapSliderScroll(int itemId, int commandId, int scrollCode)
 {
-    return messageMap.AddKeyed(WM_HSCROLL, SliderScrollHandler, MakeItemCommandKey(itemId, commandId),
-                               static_cast<UINT>(scrollCode));
+    return m_messageMap.AddKeyed(WM_HSCROLL, SliderScrollHandler, MakeItemCommandKey(itemId, commandId),
+                                 static_cast<UINT>(scrollCode));
 }
 
 bool LWindow::MapEditChange(int itemId, int commandId)
@@ -202,25 +202,25 @@ bool LWindow::MapEditChange(int itemId, int commandId)
 
 bool LWindow::AddListSelectCommand(int itemId, int commandId)
 {
-    return messageMap.AddKeyed(WM_NOTIFY, ListSelectCommandHandler, MakeItemCommandKey(itemId, commandId),
-                               static_cast<UINT>(LVN_ITEMCHANGED));
+    return m_messageMap.AddKeyed(WM_NOTIFY, ListSelectCommandHandler, MakeItemCommandKey(itemId, commandId),
+                                 static_cast<UINT>(LVN_ITEMCHANGED));
 }
 
 bool LWindow::AddListCheckCommand(int itemId, int commandId)
 {
-    return messageMap.AddKeyed(WM_NOTIFY, ListCheckCommandHandler, MakeItemCommandKey(itemId, commandId),
-                               static_cast<UINT>(LVN_ITEMCHANGED));
+    return m_messageMap.AddKeyed(WM_NOTIFY, ListCheckCommandHandler, MakeItemCommandKey(itemId, commandId),
+                                 static_cast<UINT>(LVN_ITEMCHANGED));
 }
 
 bool LWindow::SetItemNotifyCommand(int itemId, int commandId, int notifyCode)
 {
-    return messageMap.AddKeyed(WM_NOTIFY, ListNotifyCommandHandler, MakeItemCommandKey(itemId, commandId),
-                               static_cast<UINT>(notifyCode));
+    return m_messageMap.AddKeyed(WM_NOTIFY, ListNotifyCommandHandler, MakeItemCommandKey(itemId, commandId),
+                                 static_cast<UINT>(notifyCode));
 }
 
 void LWindow::CloseOnDeactivate()
 {
-    messageMap.AddSimple(WM_KILLFOCUS, CloseOnKillFocus);
-    messageMap.AddSimple(WM_ACTIVATE, CloseOnActivate);
-    messageMap.AddSimple(WM_ACTIVATEAPP, CloseOnActivateApp);
+    m_messageMap.AddSimple(WM_KILLFOCUS, CloseOnKillFocus);
+    m_messageMap.AddSimple(WM_ACTIVATE, CloseOnActivate);
+    m_messageMap.AddSimple(WM_ACTIVATEAPP, CloseOnActivateApp);
 }

@@ -30,23 +30,23 @@ INT_PTR ItemColourHandler(LWindow* window, const LMessageParams* params, LHandle
 
 void LWindow::SetPanelBackgroundBrush(HBRUSH brush)
 {
-    if (darkSkin && SetSkinnedStaticColours(Item(kPanelBackgroundItem), 0xFFFFFF, brush))
+    if (m_darkSkin && SetSkinnedStaticColours(Item(kPanelBackgroundItem), 0xFFFFFF, brush))
         return;
-    messageMap.Add(WM_CTLCOLORSTATIC, ItemColourHandler, kPanelBackgroundItem, kNoTextColour,
-                   reinterpret_cast<uintptr_t>(brush));
+    m_messageMap.Add(WM_CTLCOLORSTATIC, ItemColourHandler, kPanelBackgroundItem, kNoTextColour,
+                     reinterpret_cast<uintptr_t>(brush));
 }
 
 void LWindow::SetItemTextColour(int id, COLORREF colour)
 {
-    if (darkSkin && SetSkinnedStaticColours(Item(id), colour, nullptr))
+    if (m_darkSkin && SetSkinnedStaticColours(Item(id), colour, nullptr))
         return;
-    messageMap.Add(WM_CTLCOLORSTATIC, ItemColourHandler, static_cast<uintptr_t>(id), colour, 0);
+    m_messageMap.Add(WM_CTLCOLORSTATIC, ItemColourHandler, static_cast<uintptr_t>(id), colour, 0);
 }
 
 void LWindow::SetItemColours(int id, COLORREF colour, HBRUSH brush)
 {
-    if (darkSkin && SetSkinnedStaticColours(Item(id), colour, brush))
+    if (m_darkSkin && SetSkinnedStaticColours(Item(id), colour, brush))
         return;
-    messageMap.Add(WM_CTLCOLORSTATIC, ItemColourHandler, static_cast<uintptr_t>(id), colour,
-                   reinterpret_cast<uintptr_t>(brush));
+    m_messageMap.Add(WM_CTLCOLORSTATIC, ItemColourHandler, static_cast<uintptr_t>(id), colour,
+                     reinterpret_cast<uintptr_t>(brush));
 }

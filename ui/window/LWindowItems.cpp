@@ -52,22 +52,22 @@ int CharHeightsToPixels(HWND window, float n)
 
 int LWindow::DialogUnitsToPixelsX(int units) const
 {
-    return ::DialogUnitsToPixelsX(window, units);
+    return ::DialogUnitsToPixelsX(m_window, units);
 }
 
 int LWindow::DialogUnitsToPixelsY(int units) const
 {
-    return ::DialogUnitsToPixelsY(window, units);
+    return ::DialogUnitsToPixelsY(m_window, units);
 }
 
 int LWindow::CharWidthsToPixels(float n) const
 {
-    return ::CharWidthsToPixels(window, n);
+    return ::CharWidthsToPixels(m_window, n);
 }
 
 int LWindow::CharHeightsToPixels(float n) const
 {
-    return ::CharHeightsToPixels(window, n);
+    return ::CharHeightsToPixels(m_window, n);
 }
 
 // --- geometry ---------------------------------------------------------------------------------
@@ -101,7 +101,7 @@ POINT LWindow::GetItemPos(int id) const
     RECT rect = {};
     GetWindowRect(Item(id), &rect);
     POINT point = {rect.left, rect.top};
-    ScreenToClient(window, &point);
+    ScreenToClient(m_window, &point);
     return point;
 }
 
@@ -157,7 +157,7 @@ void LWindow::MoveItem(int id, int x, int y, int width, int height)
 
 void LWindow::MoveItemInDialogUnits(int id, int x, int y, int width, int height)
 {
-    const RECT rect = MapRect(window, x, y, width, height);
+    const RECT rect = MapRect(m_window, x, y, width, height);
     MoveWindow(Item(id), rect.left, rect.top, rect.right, rect.bottom, TRUE);
 }
 
@@ -211,7 +211,7 @@ void LWindow::HideItem(int id, bool hide)
     if (!item)
         return;
     ShowWindow(item, hide ? SW_HIDE : SW_SHOW);
-    if (darkSkin)
+    if (m_darkSkin)
         ShowSkinnedCompanions(this, item, !hide);
 }
 
@@ -229,7 +229,7 @@ void LWindow::EnableItem(int id, bool enable)
     // A disabled item cannot keep the focus: hand it to the previous control in the tab order. This
     // is sent, not posted: disabling clears the focus, and a posted step would then find none to move.
     if (!enable && GetFocus() == item)
-        SendMessageW(window, WM_NEXTDLGCTL, 1, 0);
+        SendMessageW(m_window, WM_NEXTDLGCTL, 1, 0);
     EnableWindow(item, enable ? TRUE : FALSE);
 }
 
@@ -241,7 +241,7 @@ void LWindow::EnableItemRange(int first, int last, bool enable)
 
 void LWindow::FocusItem(int id)
 {
-    PostMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(id)), TRUE);
+    PostMessageW(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(id)), TRUE);
 }
 
 void LWindow::DestroyItem(int id)
@@ -256,11 +256,11 @@ void LWindow::GetItemText(int id, wchar_t* buffer) const
 {
     buffer[0] = 0;
     if (!IsOddAddress(buffer)) {
-        GetDlgItemTextW(window, id, buffer, 260);
+        GetDlgItemTextW(m_window, id, buffer, 260);
         return;
     }
     wchar_t aligned[260] = {};
-    GetDlgItemTextW(window, id, aligned, 260);
+    GetDlgItemTextW(m_window, id, aligned, 260);
     CopyToBufferW(buffer, aligned, 260);
 }
 
@@ -270,14 +270,14 @@ void LWindow::GetItemTextN(int id, wchar_t* buffer, int maximum) const
         return;
     buffer[0] = 0;
     if (!IsOddAddress(buffer)) {
-        GetDlgItemTextW(window, id, buffer, maximum);
+        GetDlgItemTextW(m_window, id, buffer, maximum);
         return;
     }
     auto* aligned = static_cast<wchar_t*>(LMalloc(static_cast<size_t>(maximum) * sizeof(wchar_t)));
     if (!aligned)
         return;
     aligned[0] = 0;
-    GetDlgItemTextW(window, id, aligned, maximum);
+    GetDlgItemTextW(m_window, id, aligned, maximum);
     CopyToBufferW(buffer, aligned, static_cast<uint32_t>(maximum));
     LFree(aligned);
 }
@@ -332,18 +332,18 @@ bool LWindow::GetItemWindowTextAsString(int id, LString& out) const
 void LWindow::SetItemText(int id, const wchar_t* text)
 {
     if (!text || !IsOddAddress(text)) {
-        SetDlgItemTextW(window, id, text);
+        SetDlgItemTextW(m_window, id, text);
         return;
     }
     LString copy(text); // an aligned heap copy of any length
     if (copy.characters)
-        SetDlgItemTextW(window, id, copy.characters);
+        SetDlgItemTextW(m_window, id, copy.characters);
 }
 
 void LWindow::SetItemTextShort(int id, const wchar_t* text)
 {
     wchar_t buffer[260];
-    SetDlgItemTextW(window, id, AlignedText(text, buffer));
+    SetDlgItemTextW(m_window, id, AlignedText(text, buffer));
 }
 
 int LWindow::GetSpinEditValue(int id) const
@@ -358,31 +358,31 @@ int LWindow::GetSpinEditValue(int id) const
 bool LWindow::IsButtonChecked(int id) const
 {
     bool checked = false;
-    if (darkSkin && GetSkinnedCheck(Item(id), true, checked))
+    if (m_darkSkin && GetSkinnedCheck(Item(id), true, checked))
         return checked;
-    return IsDlgButtonChecked(window, id) == BST_CHECKED;
+    return IsDlgButtonChecked(m_window, id) == BST_CHECKED;
 }
 
 bool LWindow::IsChecked(int id) const
 {
     bool checked = false;
-    if (darkSkin && GetSkinnedCheck(Item(id), false, checked))
+    if (m_darkSkin && GetSkinnedCheck(Item(id), false, checked))
         return checked;
-    return IsDlgButtonChecked(window, id) == BST_CHECKED;
+    return IsDlgButtonChecked(m_window, id) == BST_CHECKED;
 }
 
 void LWindow::SetChecked(int id, bool checked)
 {
-    if (darkSkin && SetSkinnedCheck(Item(id), checked))
+    if (m_darkSkin && SetSkinnedCheck(Item(id), checked))
         return;
-    CheckDlgButton(window, id, checked ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(m_window, id, checked ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void LWindow::SetItemCheck(int id, bool checked)
 {
     if (SetSkinnedCheck(Item(id), checked))
         return;
-    CheckDlgButton(window, id, checked ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(m_window, id, checked ? BST_CHECKED : BST_UNCHECKED);
 }
 
 // --- combo boxes ------------------------------------------------------------------------------
@@ -391,27 +391,27 @@ int LWindow::AddComboString(int id, const wchar_t* text)
 {
     wchar_t buffer[260];
     return static_cast<int>(
-            SendDlgItemMessageW(window, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(AlignedText(text, buffer))));
+            SendDlgItemMessageW(m_window, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(AlignedText(text, buffer))));
 }
 
 int LWindow::AddComboStringWithData(int id, const wchar_t* text, LPARAM value)
 {
     const int index = AddComboString(id, text);
     if (index >= 0)
-        SendDlgItemMessageW(window, id, CB_SETITEMDATA, static_cast<WPARAM>(index), value);
+        SendDlgItemMessageW(m_window, id, CB_SETITEMDATA, static_cast<WPARAM>(index), value);
     return index;
 }
 
 LPARAM LWindow::GetComboItemData(int id, int index) const
 {
-    const LRESULT data = SendDlgItemMessageW(window, id, CB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+    const LRESULT data = SendDlgItemMessageW(m_window, id, CB_GETITEMDATA, static_cast<WPARAM>(index), 0);
     return data == CB_ERR ? 0 : static_cast<LPARAM>(data);
 }
 
 int LWindow::GetComboItemText(int id, int index, wchar_t* buffer) const
 {
     buffer[0] = 0;
-    const LRESULT length = SendDlgItemMessageW(window, id, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    const LRESULT length = SendDlgItemMessageW(m_window, id, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length == CB_ERR || length < 0)
         return 0;
     // CB_GETLBTEXT takes no size: read through a block of the entry's length, then cut to 259.
@@ -419,7 +419,7 @@ int LWindow::GetComboItemText(int id, int index, wchar_t* buffer) const
     if (!text)
         return 0;
     text[0] = 0;
-    SendDlgItemMessageW(window, id, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    SendDlgItemMessageW(m_window, id, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
     const uint32_t copied = CopyToBufferW(buffer, text, 260);
     LFree(text);
     return static_cast<int>(copied);
@@ -427,12 +427,12 @@ int LWindow::GetComboItemText(int id, int index, wchar_t* buffer) const
 
 void LWindow::SetComboSel(int id, int index)
 {
-    SendDlgItemMessageW(window, id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendDlgItemMessageW(m_window, id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 int LWindow::GetComboSel(int id) const
 {
-    return static_cast<int>(SendDlgItemMessageW(window, id, CB_GETCURSEL, 0, 0));
+    return static_cast<int>(SendDlgItemMessageW(m_window, id, CB_GETCURSEL, 0, 0));
 }
 
 void LWindow::InitComboBoxEx()
@@ -445,36 +445,36 @@ void LWindow::InitComboBoxEx()
 
 void LWindow::SetSliderRange(int id, int minimum, int maximum)
 {
-    SendDlgItemMessageW(window, id, TBM_SETRANGEMIN, FALSE, minimum);
-    SendDlgItemMessageW(window, id, TBM_SETRANGEMAX, TRUE, maximum);
+    SendDlgItemMessageW(m_window, id, TBM_SETRANGEMIN, FALSE, minimum);
+    SendDlgItemMessageW(m_window, id, TBM_SETRANGEMAX, TRUE, maximum);
 }
 
 void LWindow::SetSliderRangeAndTicks(int id, int minimum, int maximum)
 {
     SetSliderRange(id, minimum, maximum);
-    SendDlgItemMessageW(window, id, TBM_SETTICFREQ, 50, 0);
+    SendDlgItemMessageW(m_window, id, TBM_SETTICFREQ, 50, 0);
 }
 
 void LWindow::SetSliderPos(int id, int position)
 {
-    SendDlgItemMessageW(window, id, TBM_SETPOS, TRUE, position);
+    SendDlgItemMessageW(m_window, id, TBM_SETPOS, TRUE, position);
 }
 
 int LWindow::GetSliderPos(int id) const
 {
-    return static_cast<int>(SendDlgItemMessageW(window, id, TBM_GETPOS, 0, 0));
+    return static_cast<int>(SendDlgItemMessageW(m_window, id, TBM_GETPOS, 0, 0));
 }
 
 // --- up-down controls -------------------------------------------------------------------------
 
 void LWindow::SetSpinPos(int id, int position)
 {
-    SendDlgItemMessageW(window, id, UDM_SETPOS32, 0, position);
+    SendDlgItemMessageW(m_window, id, UDM_SETPOS32, 0, position);
 }
 
 int LWindow::GetSpinPos(int id) const
 {
-    return static_cast<int>(SendDlgItemMessageW(window, id, UDM_GETPOS32, 0, 0));
+    return static_cast<int>(SendDlgItemMessageW(m_window, id, UDM_GETPOS32, 0, 0));
 }
 
 void LWindow::EnableSpin(int id, bool enable)

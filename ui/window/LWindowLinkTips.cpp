@@ -30,7 +30,7 @@ void LWindow::UpdateTooltipText(HWND holder, HWND item, const wchar_t* text)
         return;
     wchar_t buffer[260];
     CopyToBufferW(buffer, text ? text : L"", 260);
-    TOOLINFOW tool = ToolOf(window, item, buffer);
+    TOOLINFOW tool = ToolOf(m_window, item, buffer);
     SendMessageW(holder, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
@@ -56,16 +56,16 @@ void LWindow::ShowLinkTip(LLinkTip& record, HWND target, const wchar_t* text, in
     }
     if (record.target != target) {
         if (record.target) {
-            TOOLINFOW old = ToolOf(window, record.target, nullptr);
+            TOOLINFOW old = ToolOf(m_window, record.target, nullptr);
             SendMessageW(record.tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&old));
         }
-        TOOLINFOW tool = ToolOf(window, target, const_cast<wchar_t*>(L""));
+        TOOLINFOW tool = ToolOf(m_window, target, const_cast<wchar_t*>(L""));
         tool.uFlags = TTF_IDISHWND | TTF_TRACK | TTF_ABSOLUTE | TTF_PARSELINKS;
         SendMessageW(record.tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         record.target = target;
     }
     wchar_t current[260] = {};
-    TOOLINFOW tool = ToolOf(window, target, current);
+    TOOLINFOW tool = ToolOf(m_window, target, current);
     if (text) {
         // The same text again leaves the tip as it is (a new text makes it lay out again).
         SendMessageW(record.tip, TTM_GETTEXTW, 260, reinterpret_cast<LPARAM>(&tool));
@@ -114,7 +114,7 @@ void LWindow::CloseLinkTip(LLinkTip& record)
 
 POINT LWindow::ClientToScreenBelowCaptionBar(POINT point) const
 {
-    ClientToScreen(window, &point);
+    ClientToScreen(m_window, &point);
     point.y += GetCaptionOffset();
     return point;
 }

@@ -48,7 +48,7 @@ void LWindow::InitListColumns(int id, const LListColumn* columns)
 
 void LWindow::DeleteAllListItems(int id)
 {
-    SendDlgItemMessageW(window, id, LVM_DELETEALLITEMS, 0, 0);
+    SendDlgItemMessageW(m_window, id, LVM_DELETEALLITEMS, 0, 0);
 }
 
 LPARAM LWindow::GetListItemData(int id, int row) const
@@ -56,7 +56,7 @@ LPARAM LWindow::GetListItemData(int id, int row) const
     LVITEMW item = {};
     item.mask = LVIF_PARAM;
     item.iItem = row;
-    if (!SendDlgItemMessageW(window, id, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
+    if (!SendDlgItemMessageW(m_window, id, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
         return 0;
     return item.lParam;
 }
@@ -67,19 +67,19 @@ void LWindow::SetFirstListItemData(int id, LPARAM value)
     item.mask = LVIF_PARAM;
     item.iItem = 0;
     item.lParam = value;
-    SendDlgItemMessageW(window, id, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    SendDlgItemMessageW(m_window, id, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
 int LWindow::GetListItemCount(int id) const
 {
-    return static_cast<int>(SendDlgItemMessageW(window, id, LVM_GETITEMCOUNT, 0, 0));
+    return static_cast<int>(SendDlgItemMessageW(m_window, id, LVM_GETITEMCOUNT, 0, 0));
 }
 
 RECT LWindow::GetListItemRect(int id, int row) const
 {
     RECT rect = {};
     rect.left = LVIR_BOUNDS;
-    if (!SendDlgItemMessageW(window, id, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect)))
+    if (!SendDlgItemMessageW(m_window, id, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect)))
         return {};
     return rect;
 }
@@ -87,12 +87,12 @@ RECT LWindow::GetListItemRect(int id, int row) const
 int LWindow::GetListSelection(int id) const
 {
     return static_cast<int>(
-            SendDlgItemMessageW(window, id, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), MAKELPARAM(LVNI_SELECTED, 0)));
+            SendDlgItemMessageW(m_window, id, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), MAKELPARAM(LVNI_SELECTED, 0)));
 }
 
 int LWindow::GetListFocusedSelection(int id) const
 {
-    return static_cast<int>(SendDlgItemMessageW(window, id, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+    return static_cast<int>(SendDlgItemMessageW(m_window, id, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
                                                 MAKELPARAM(LVNI_SELECTED | LVNI_FOCUSED, 0)));
 }
 
@@ -101,18 +101,18 @@ void LWindow::SelectListItem(int id, int row)
     LVITEMW item = {};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendDlgItemMessageW(window, id, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    SendDlgItemMessageW(m_window, id, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
 bool LWindow::IsListItemSelected(int id, int row) const
 {
-    return (SendDlgItemMessageW(window, id, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) &
+    return (SendDlgItemMessageW(m_window, id, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) &
             LVIS_SELECTED) != 0;
 }
 
 int LWindow::GetListSelectedCount(int id) const
 {
-    return static_cast<int>(SendDlgItemMessageW(window, id, LVM_GETSELECTEDCOUNT, 0, 0));
+    return static_cast<int>(SendDlgItemMessageW(m_window, id, LVM_GETSELECTEDCOUNT, 0, 0));
 }
 
 void LWindow::SetListItemChecked(int id, int row, bool checked)
@@ -120,20 +120,20 @@ void LWindow::SetListItemChecked(int id, int row, bool checked)
     LVITEMW item = {};
     item.stateMask = LVIS_STATEIMAGEMASK;
     item.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
-    SendDlgItemMessageW(window, id, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    SendDlgItemMessageW(m_window, id, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
 bool LWindow::IsListItemChecked(int id, int row) const
 {
     const LRESULT state =
-            SendDlgItemMessageW(window, id, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK);
+            SendDlgItemMessageW(m_window, id, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK);
     return ((state & LVIS_STATEIMAGEMASK) >> 12) > 1;
 }
 
 void LWindow::ShowListInsertMark(int id, POINT point)
 {
     HWND list = Item(id);
-    if (darkSkin)
+    if (m_darkSkin)
         SendMessageW(list, LVM_SETINSERTMARKCOLOR, 0, kSkinnedInsertMarkColour);
     LVINSERTMARK mark = {};
     mark.cbSize = sizeof(mark);

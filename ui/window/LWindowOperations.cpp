@@ -50,41 +50,41 @@ int StandardButtonWidth(const LWindow& window, int id)
 
 void LWindow::PostCancel()
 {
-    PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    PostMessageW(m_window, WM_COMMAND, IDCANCEL, 0);
 }
 
 bool LWindow::IsForeground() const
 {
-    return window && GetForegroundWindow() == window;
+    return m_window && GetForegroundWindow() == m_window;
 }
 
 void LWindow::SetText(const wchar_t* text)
 {
     wchar_t buffer[260];
-    SetWindowTextW(window, AlignedText(text, buffer));
+    SetWindowTextW(m_window, AlignedText(text, buffer));
 }
 
 void LWindow::SetContextHelpStyle(bool on)
 {
-    LONG style = GetWindowLongW(window, GWL_EXSTYLE);
+    LONG style = GetWindowLongW(m_window, GWL_EXSTYLE);
     style = on ? (style | WS_EX_CONTEXTHELP) : (style & ~WS_EX_CONTEXTHELP);
-    SetWindowLongW(window, GWL_EXSTYLE, style);
+    SetWindowLongW(m_window, GWL_EXSTYLE, style);
 }
 
 int LWindow::GetDpiX() const
 {
-    HDC dc = GetDC(window);
+    HDC dc = GetDC(m_window);
     if (!dc)
         return 96;
     const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
-    ReleaseDC(window, dc);
+    ReleaseDC(m_window, dc);
     return dpi;
 }
 
 SIZE LWindow::GetClientSize() const
 {
     RECT client = {};
-    GetClientRect(window, &client);
+    GetClientRect(m_window, &client);
     return {client.right - client.left, client.bottom - client.top};
 }
 
@@ -92,25 +92,25 @@ void LWindow::SetClientSize(int width, int height)
 {
     const SIZE client = GetClientSize();
     const SIZE outer = GetWindowSize();
-    SetWindowPos(window, nullptr, 0, 0, outer.cx + width - client.cx, outer.cy + height - client.cy,
+    SetWindowPos(m_window, nullptr, 0, 0, outer.cx + width - client.cx, outer.cy + height - client.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void LWindow::SetClientSizeInDialogUnits(int width, int height)
 {
     RECT rect = {0, 0, width, height};
-    MapDialogRect(window, &rect);
+    MapDialogRect(m_window, &rect);
     SetClientSize(rect.right, rect.bottom);
 }
 
 void LWindow::MoveTo(int x, int y)
 {
-    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(m_window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void LWindow::Move(int x, int y, int width, int height)
 {
-    SetWindowPos(window, nullptr, x, y, width, height, SWP_NOCOPYBITS | SWP_NOZORDER);
+    SetWindowPos(m_window, nullptr, x, y, width, height, SWP_NOCOPYBITS | SWP_NOZORDER);
 }
 
 void LWindow::MoveWindowClamped(int x, int y, int width, int height, bool clamp)
@@ -132,57 +132,57 @@ void LWindow::MoveWindowClamped(int x, int y, int width, int height, bool clamp)
         if (y < desktop.top)
             y = desktop.top;
     }
-    SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(m_window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 POINT LWindow::GetWindowPos() const
 {
     RECT rect = {};
-    GetWindowRect(window, &rect);
+    GetWindowRect(m_window, &rect);
     return {rect.left, rect.top};
 }
 
 SIZE LWindow::GetWindowSize() const
 {
     RECT rect = {};
-    GetWindowRect(window, &rect);
+    GetWindowRect(m_window, &rect);
     return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
 void LWindow::RedrawWindowAll()
 {
-    RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE | RDW_UPDATENOW);
+    RedrawWindow(m_window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void LWindow::Show(bool show)
 {
-    ShowWindow(window, show ? SW_SHOW : SW_HIDE);
+    ShowWindow(m_window, show ? SW_SHOW : SW_HIDE);
 }
 
 LRESULT LWindow::SendCommand(int id)
 {
-    return SendMessageW(window, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    return SendMessageW(m_window, WM_COMMAND, static_cast<WPARAM>(id), 0);
 }
 
 void LWindow::PostCommand(int id)
 {
-    PostMessageW(window, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    PostMessageW(m_window, WM_COMMAND, static_cast<WPARAM>(id), 0);
 }
 
 void LWindow::SendCommandToParent()
 {
-    SendMessageW(GetParent(window), WM_COMMAND, 4001, 0);
+    SendMessageW(GetParent(m_window), WM_COMMAND, 4001, 0);
 }
 
 void LWindow::SetItemFont(int id, HFONT font)
 {
-    SendDlgItemMessageW(window, id, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    SendDlgItemMessageW(m_window, id, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
 HFONT LWindow::CreateScaledFont(LFont& holder, float scale, const wchar_t* face)
 {
     // Weight, italic, underline and strike-out stay as the window's font has them.
-    return holder.CreateScaled(window, scale, face, 0, 0, 0, 0);
+    return holder.CreateScaled(m_window, scale, face, 0, 0, 0, 0);
 }
 
 bool LWindow::IsKeyDown(int virtualKey)
@@ -203,7 +203,7 @@ void LWindow::CentreOnScreen()
 
 void LWindow::CentreOnParent()
 {
-    HWND parent = GetParent(window);
+    HWND parent = GetParent(m_window);
     if (!parent || IsIconic(parent)) {
         CentreOnScreen();
         return;
@@ -228,12 +228,12 @@ int LWindow::GetTextWidthInWindowFont(HWND fontSource, const wchar_t* text)
 
 int LWindow::MeasureTextHeight(int width, const wchar_t* text) const
 {
-    return ::MeasureWrappedTextHeight(window, width, text);
+    return ::MeasureWrappedTextHeight(m_window, width, text);
 }
 
 int LWindow::GetTextButtonWidth(const wchar_t* text) const
 {
-    const RECT rect = MeasureInWindowFont(window, text, 32767, 32767, DT_SINGLELINE);
+    const RECT rect = MeasureInWindowFont(m_window, text, 32767, 32767, DT_SINGLELINE);
     return rect.right - rect.left + DialogUnitsToPixelsX(20);
 }
 
@@ -265,13 +265,13 @@ int LWindow::GetCancelButtonWidth() const
 
 LRESULT LWindow::NotifyParent(int code, WPARAM wparam, LPARAM lparam)
 {
-    return SendMessageW(GetParent(window), WM_APP_NOTIFY_BASE + static_cast<UINT>(code), wparam, lparam);
+    return SendMessageW(GetParent(m_window), WM_APP_NOTIFY_BASE + static_cast<UINT>(code), wparam, lparam);
 }
 
 void LWindow::PostNotifyToParent(WPARAM wparam)
 {
     // A full queue makes the post fail for a moment: retry, but only while the parent exists.
-    HWND parent = GetParent(window);
+    HWND parent = GetParent(m_window);
     while (parent && !PostMessageW(parent, WM_APP_NOTIFY_BASE + 64, wparam, 0)) {
         if (!IsWindow(parent))
             return;
@@ -281,18 +281,18 @@ void LWindow::PostNotifyToParent(WPARAM wparam)
 
 LRESULT LWindow::SendAppMessage(int code, WPARAM wparam, LPARAM lparam)
 {
-    return SendMessageW(window, WM_APP_NOTIFY_BASE + static_cast<UINT>(code), wparam, lparam);
+    return SendMessageW(m_window, WM_APP_NOTIFY_BASE + static_cast<UINT>(code), wparam, lparam);
 }
 
 LRESULT LWindow::NotifyGrandparent(int code, WPARAM wparam, LPARAM lparam)
 {
-    return SendMessageW(GetParent(GetParent(window)), WM_APP_NOTIFY_BASE + static_cast<UINT>(code), wparam, lparam);
+    return SendMessageW(GetParent(GetParent(m_window)), WM_APP_NOTIFY_BASE + static_cast<UINT>(code), wparam, lparam);
 }
 
 bool LWindow::AddAppMessageHandler(int code, LMessageHandler handler, uintptr_t context)
 {
-    return messageMap.AddKeyed(WM_APP_NOTIFY_BASE + static_cast<UINT>(code), handler, static_cast<uintptr_t>(code),
-                               context);
+    return m_messageMap.AddKeyed(WM_APP_NOTIFY_BASE + static_cast<UINT>(code), handler, static_cast<uintptr_t>(code),
+                                 context);
 }
 
 // --- free operations --------------------------------------------------------------------------

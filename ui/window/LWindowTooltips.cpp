@@ -89,7 +89,7 @@ HICON IconFromBitmap(HBITMAP bitmap)
 HWND LWindow::CreateFontComboBox(int itemHeight)
 {
     // The record goes first: the list measures its items while it is being created.
-    messageMap.AddKeyed(WM_MEASUREITEM, MeasureFontComboItem, kFontComboId, static_cast<uintptr_t>(itemHeight));
+    m_messageMap.AddKeyed(WM_MEASUREITEM, MeasureFontComboItem, kFontComboId, static_cast<uintptr_t>(itemHeight));
     return CreateChildControl(L"", kFontComboId, L"ComboBox",
                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED |
                                       CBS_HASSTRINGS,
@@ -122,8 +122,8 @@ bool LWindow::SetItemBitmap(int id, HBITMAP bitmap)
     }
     if (!list && !icon)
         SendMessageW(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
-    return messageMap.Add(WM_DESTROY, FreeItemBitmap, reinterpret_cast<uintptr_t>(bitmap),
-                          reinterpret_cast<uintptr_t>(list), reinterpret_cast<uintptr_t>(icon));
+    return m_messageMap.Add(WM_DESTROY, FreeItemBitmap, reinterpret_cast<uintptr_t>(bitmap),
+                            reinterpret_cast<uintptr_t>(list), reinterpret_cast<uintptr_t>(icon));
 }
 
 bool LWindow::SetItemBitmapResource(int id, int resourceId)
@@ -147,14 +147,14 @@ bool LWindow::CreateItemTooltip(HWND& holder, int id, const wchar_t* text)
         return false;
     if (!holder) {
         holder = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_window, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
         if (!holder)
             return false;
         SetWindowPos(holder, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     }
     wchar_t buffer[260];
-    TOOLINFOW tool = WindowTool(window, item, TTF_IDISHWND | TTF_SUBCLASS, text ? AlignedText(text, buffer) : L"");
+    TOOLINFOW tool = WindowTool(m_window, item, TTF_IDISHWND | TTF_SUBCLASS, text ? AlignedText(text, buffer) : L"");
     return SendMessageW(holder, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
 }
 
@@ -167,7 +167,7 @@ void LWindow::AddTooltipWithShortcut(HWND& holder, int id, const wchar_t* text, 
     const wchar_t* shown = TextWithShortcut(text, L" (", L")", table, count, id, buffer);
     if (shown == text)
         CopyToBufferW(buffer, text, 260); // at most 259 characters
-    TOOLINFOW tool = WindowTool(window, item, 0, buffer);
+    TOOLINFOW tool = WindowTool(m_window, item, 0, buffer);
     SendMessageW(holder, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
@@ -181,7 +181,7 @@ bool LWindow::AddTooltip(HWND& holder, int id, const wchar_t* text)
 
 bool LWindow::SetMenuItemWithShortcut(int position, const wchar_t* text, uint32_t shortcut)
 {
-    HMENU menu = GetMenuOf(window);
+    HMENU menu = GetMenuOf(m_window);
     if (!menu || !text)
         return false;
     const LShortcut entry = {shortcut, 0};
@@ -193,7 +193,7 @@ bool LWindow::SetMenuItemWithShortcut(int position, const wchar_t* text, uint32_
 
 bool LWindow::SetMenuItemShortcut(int command, const wchar_t* text, uint32_t shortcut)
 {
-    HMENU menu = GetMenuOf(window);
+    HMENU menu = GetMenuOf(m_window);
     if (!menu || !text)
         return false;
     const LShortcut entry = {shortcut, 0};

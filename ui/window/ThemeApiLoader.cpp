@@ -2,20 +2,20 @@
 
 ThemeApiLoader::ThemeApiLoader()
 {
-    uxTheme = LoadLibraryW(L"UxTheme.dll");
-    if (uxTheme)
-        SetWindowTheme =
-                reinterpret_cast<SetWindowThemeFn>(reinterpret_cast<void*>(GetProcAddress(uxTheme, "SetWindowTheme")));
-    dwmApi = LoadLibraryW(L"dwmapi.dll");
-    if (dwmApi)
+    m_uxTheme = LoadLibraryW(L"UxTheme.dll");
+    if (m_uxTheme)
+        SetWindowTheme = reinterpret_cast<SetWindowThemeFn>(
+                reinterpret_cast<void*>(GetProcAddress(m_uxTheme, "SetWindowTheme")));
+    m_dwmApi = LoadLibraryW(L"dwmapi.dll");
+    if (m_dwmApi)
         DwmSetWindowAttribute = reinterpret_cast<DwmSetWindowAttributeFn>(
-                reinterpret_cast<void*>(GetProcAddress(dwmApi, "DwmSetWindowAttribute")));
+                reinterpret_cast<void*>(GetProcAddress(m_dwmApi, "DwmSetWindowAttribute")));
 }
 
 ThemeApiLoader::~ThemeApiLoader()
 {
-    if (uxTheme)
-        FreeLibrary(uxTheme);
-    if (dwmApi)
-        FreeLibrary(dwmApi);
+    if (m_uxTheme)
+        FreeLibrary(m_uxTheme);
+    if (m_dwmApi)
+        FreeLibrary(m_dwmApi);
 }

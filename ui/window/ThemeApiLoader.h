@@ -18,6 +18,6 @@ public:
     DwmSetWindowAttributeFn DwmSetWindowAttribute = nullptr;
 
 private:
-    HMODULE uxTheme = nullptr;
-    HMODULE dwmApi = nullptr;
+    HMODULE m_uxTheme = nullptr;
+    HMODULE m_dwmApi = nullptr;
 };
