@@ -39,21 +39,21 @@ public:
     bool Acquire()
     {
         DWORD self = GetCurrentThreadId();
-        if (owner == self)
+        if (m_owner == self)
             return false;
-        AcquireSRWLockExclusive(&lock);
-        owner = self;
+        AcquireSRWLockExclusive(&m_lock);
+        m_owner = self;
         return true;
     }
     void Release()
     {
-        owner = 0;
-        ReleaseSRWLockExclusive(&lock);
+        m_owner = 0;
+        ReleaseSRWLockExclusive(&m_lock);
     }
 
 private:
-    SRWLOCK lock = SRWLOCK_INIT;
-    volatile DWORD owner = 0;
+    SRWLOCK m_lock = SRWLOCK_INIT;
+    volatile DWORD m_owner = 0;
 };
 
 // The usage-statistics lock: failure records and counters are read-modify-write sequences.

@@ -91,7 +91,7 @@ public:
     static constexpr bool kWideFromUtf8 = sizeof(Source) == 1 && sizeof(Char) == 2;
 
     JsonReader(const Source* text, LTaskContext* task, bool askForStop)
-            : start(text), position(text), task(task), askForStop(askForStop && task)
+            : m_start(text), m_position(text), m_task(task), m_askForStop(askForStop && task)
     {}
 
     int Read(Value& result);
@@ -108,26 +108,26 @@ private:
     uint32_t At(const Source* p) const { return uint32_t(Unsigned(*p)); }
     void SkipBlanks()
     {
-        while (At(position) >= 1 && At(position) <= 32)
-            ++position;
+        while (At(m_position) >= 1 && At(m_position) <= 32)
+            ++m_position;
     }
     bool Fail(const wchar_t* message)
     {
-        if (!failed) {
-            failed = true;
-            error = message;
+        if (!m_failed) {
+            m_failed = true;
+            m_error = message;
         }
         return false;
     }
     void ReportError();
 
-    const Source* start;
-    const Source* position;
-    LTaskContext* task;
-    bool askForStop;
-    bool failed = false;
-    bool stopped = false;
-    const wchar_t* error = nullptr; // null: the failure has no message
+    const Source* m_start;
+    const Source* m_position;
+    LTaskContext* m_task;
+    bool m_askForStop;
+    bool m_failed = false;
+    bool m_stopped = false;
+    const wchar_t* m_error = nullptr; // null: the failure has no message
 };
 
 template <typename Char, typename Source>
@@ -140,7 +140,7 @@ int JsonReader<Char, Source>::Read(Value& result)
         ok = Fail(kErrorRoot);
     if (!ok) {
         result.Clear();
-        if (stopped)
+        if (m_stopped)
             return 1;
         ReportError();
         return 2;
@@ -165,12 +165,12 @@ int JsonReader<Char, Source>::Read(Value& result)
 template <typename Char, typename Source>
 void JsonReader<Char, Source>::ReportError()
 {
-    if (!error || !task)
+    if (!m_error || !m_task)
         return;
     int line = 1, column = 0;
-    for (const Source* p = start; p < position; ++p) {
+    for (const Source* p = m_start; p < m_position; ++p) {
         if (*p == '\r' || *p == '\n') {
-            if (*p == '\r' && p + 1 < position && p[1] == '\n')
+            if (*p == '\r' && p + 1 < m_position && p[1] == '\n')
                 ++p;
             ++line;
             column = 0;
@@ -181,7 +181,7 @@ void JsonReader<Char, Source>::ReportError()
             ++column;
         }
     }
-    task->ReportErrorF(L"Error near(%d:%d): %s", line, column, error);
+    m_task->ReportErrorF(L"Error near(%d:%d): %s", line, column, m_error);
 }
 
 template <typename Char, typename Source>
@@ -191,18 +191,18 @@ bool JsonReader<Char, Source>::ReadContainer(Value& container, int depth)
     uint32_t nameLength = 0;
     bool namePending = false;
     for (;;) {
-        if (askForStop && task->IsStopRequested()) {
-            stopped = true;
+        if (m_askForStop && m_task->IsStopRequested()) {
+            m_stopped = true;
             return false;
         }
         SkipBlanks();
-        uint32_t c = At(position);
+        uint32_t c = At(m_position);
         if (c == 0)
             return true;
         if (c == '}' || c == ']') {
-            ++position;
-            if (*position == ',')
-                ++position;
+            ++m_position;
+            if (*m_position == ',')
+                ++m_position;
             return true;
         }
 
@@ -236,7 +236,7 @@ bool JsonReader<Char, Source>::ReadContainer(Value& container, int depth)
                 if (!DecodeName(name, nameLength, end))
                     return false;
                 namePending = true;
-                position = *after == ':' ? after + 1 : end + 1;
+                m_position = *after == ':' ? after + 1 : end + 1;
                 continue;
             }
             Value* element = container.AddElement();
@@ -255,8 +255,8 @@ bool JsonReader<Char, Source>::ReadContainer(Value& container, int depth)
 
         // One comma after a value, also when blanks stand before it.
         SkipBlanks();
-        if (*position == ',')
-            ++position;
+        if (*m_position == ',')
+            ++m_position;
     }
 }
 
@@ -267,7 +267,7 @@ bool JsonReader<Char, Source>::ReadContainerValue(Value& value, Char bracket, in
         return Fail(kErrorDepth);
     value.Clear();
     value.type = bracket == '{' ? kJsonObject : kJsonArray;
-    ++position;
+    ++m_position;
     return ReadContainer(value, depth + 1);
 }
 
@@ -275,7 +275,7 @@ template <typename Char, typename Source>
 bool JsonReader<Char, Source>::ReadScalar(Value& value)
 {
     value.Clear();
-    if (*position == '"') {
+    if (*m_position == '"') {
         const Source* end;
         if (!FindStringEnd(end))
             return false;
@@ -283,7 +283,7 @@ bool JsonReader<Char, Source>::ReadScalar(Value& value)
         return DecodeInto(value.text, end);
     }
 
-    const Source* token = position;
+    const Source* token = m_position;
     const Source* end = token;
     while (!IsTokenEnd(At(end)))
         ++end;
@@ -301,12 +301,12 @@ bool JsonReader<Char, Source>::ReadScalar(Value& value)
     if (startsWith("true") || startsWith("false")) {
         value.type = kJsonBoolean;
         value.payload.boolean = *token == 't' ? 1 : 0;
-        position = end;
+        m_position = end;
         return true;
     }
     if (startsWith("null")) {
         value.type = kJsonNull;
-        position = end;
+        m_position = end;
         return true;
     }
 
@@ -326,7 +326,7 @@ bool JsonReader<Char, Source>::ReadScalar(Value& value)
     if (integer) {
         value.numberKind = kJsonInteger;
         value.payload.integer = *token == '-' ? int64_t(0 - magnitude) : int64_t(magnitude);
-        position = end;
+        m_position = end;
         return true;
     }
     double real = 0;
@@ -336,7 +336,7 @@ bool JsonReader<Char, Source>::ReadScalar(Value& value)
     }
     value.numberKind = kJsonReal;
     value.payload.real = real;
-    position = end;
+    m_position = end;
     return true;
 }
 
@@ -345,7 +345,7 @@ bool JsonReader<Char, Source>::ReadScalar(Value& value)
 template <typename Char, typename Source>
 bool JsonReader<Char, Source>::FindStringEnd(const Source*& end)
 {
-    const Source* p = position + 1;
+    const Source* p = m_position + 1;
     for (;;) {
         Source c = *p;
         if (c == 0)
@@ -489,14 +489,14 @@ bool JsonReader<Char, Source>::DecodeString(const Source* begin, const Source* e
     }
     length = uint32_t(out - first);
     *out = 0;
-    position = end + 1;
+    m_position = end + 1;
     return true;
 }
 
 template <typename Char, typename Source>
 bool JsonReader<Char, Source>::DecodeInto(typename Value::Text& text, const Source* end)
 {
-    const Source* begin = position + 1;
+    const Source* begin = m_position + 1;
     uint64_t raw = uint64_t(end - begin);
     if (raw >= 0x7FFFFFFFu || !text.Reserve(uint32_t(raw) + 1))
         return Fail(kErrorMemory);
@@ -510,7 +510,7 @@ bool JsonReader<Char, Source>::DecodeInto(typename Value::Text& text, const Sour
 template <typename Char, typename Source>
 bool JsonReader<Char, Source>::DecodeName(Char name[260], uint32_t& nameLength, const Source* end)
 {
-    const Source* begin = position + 1;
+    const Source* begin = m_position + 1;
     if (end - begin < 260)
         return DecodeString(begin, end, name, nameLength);
     // A long name: decode it whole, keep 259 units.

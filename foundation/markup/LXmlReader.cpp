@@ -132,33 +132,33 @@ bool PendingBefore(const PendingAttribute& a, const PendingAttribute& b)
 class XmlTextReader {
 public:
     XmlTextReader(const wchar_t* source, wchar_t* error, LTaskContext* task, LBlockArena* arena)
-            : source(source ? source : L""), error(error), task(task), arena(arena)
+            : m_source(source ? source : L""), m_error(error), m_task(task), m_arena(arena)
     {}
 
     void ParseContent(LXmlNode& node, int depth);
-    bool Stopped() const { return stopped; }
+    bool Stopped() const { return m_stopped; }
 
 private:
     // The character at the position, advancing; CR, LF, CR LF and LF CR come out as one LF. At the end
     // it returns 0 and stays.
     wchar_t Next()
     {
-        wchar_t c = source[position];
+        wchar_t c = m_source[m_position];
         if (c == 0)
             return 0;
-        ++position;
+        ++m_position;
         if (c == '\r' || c == '\n') {
-            wchar_t d = source[position];
+            wchar_t d = m_source[m_position];
             if ((d == '\r' || d == '\n') && d != c)
-                ++position;
-            ++line;
-            column = 1;
+                ++m_position;
+            ++m_line;
+            m_column = 1;
             return '\n';
         }
-        ++column;
+        ++m_column;
         return c;
     }
-    wchar_t Peek() const { return source[position]; }
+    wchar_t Peek() const { return m_source[m_position]; }
 
     void ReportError(const wchar_t* message);
     void ReportErrorF(const wchar_t* format, const wchar_t* a, const wchar_t* b, const wchar_t* c = nullptr);
@@ -169,53 +169,53 @@ private:
     // Moves past count plain characters (no line breaks) at the position.
     void Skip(size_t count)
     {
-        position += count;
-        column += int(count);
+        m_position += count;
+        m_column += int(count);
     }
     bool LinkAttributes(LXmlNode& node);
     // Inside a processing instruction only "?>" ends the tag: a ">" met there is plain text unless the
     // character before it is "?".
-    bool IsPlainInInstruction(wchar_t c) const { return c == '>' && source[position - 2] != '?'; }
+    bool IsPlainInInstruction(wchar_t c) const { return c == '>' && m_source[m_position - 2] != '?'; }
     LXmlNode* ParseElement(const wchar_t* tagName, wchar_t ended, const LXmlNode& parent, int depth);
     void ReadSpecialContent(LXmlNode& node, wchar_t ended);
     void FlushText(LXmlNode& node, LXmlNode*& last);
     bool ReadAttributes(LXmlNode& node, wchar_t ended, bool& empty);
 
-    const wchar_t* source;
-    wchar_t* error;
-    size_t position = 0;
-    int line = 1;
-    int column = 1;
-    LTaskContext* task;
-    size_t lastStopCheck = 0;
-    bool stopped = false; // a stop request ended the parse
-    bool aborted = false; // nesting too deep or out of memory ended the parse
-    LBlockArena* arena;   // where nodes, names, texts and attributes go; null when it could not be made
+    const wchar_t* m_source;
+    wchar_t* m_error;
+    size_t m_position = 0;
+    int m_line = 1;
+    int m_column = 1;
+    LTaskContext* m_task;
+    size_t m_lastStopCheck = 0;
+    bool m_stopped = false; // a stop request ended the parse
+    bool m_aborted = false; // nesting too deep or out of memory ended the parse
+    LBlockArena* m_arena;   // where nodes, names, texts and attributes go; null when it could not be made
     // Scratch shared by all levels: text is always turned into a node before a child element is read,
     // so one buffer serves every element; attribute values are read one at a time, and the content of
     // special nodes holds no elements.
-    Scratch text;
-    Scratch value;
-    Scratch content;
+    Scratch m_text;
+    Scratch m_value;
+    Scratch m_content;
     // The attributes of the element being read.
-    PendingAttribute* pending = nullptr;
-    uint32_t pendingCount = 0;
-    uint32_t pendingCapacity = 0;
+    PendingAttribute* m_pending = nullptr;
+    uint32_t m_pendingCount = 0;
+    uint32_t m_pendingCapacity = 0;
 
 public:
-    ~XmlTextReader() { LFree(pending); }
+    ~XmlTextReader() { LFree(m_pending); }
 };
 
 void XmlTextReader::ReportError(const wchar_t* message)
 {
-    if (!error || error[0])
+    if (!m_error || m_error[0])
         return;
-    FormatToBuffer(error, L"Ln %d, Col %d: %s", line, column, message);
+    FormatToBuffer(m_error, L"Ln %d, Col %d: %s", m_line, m_column, message);
 }
 
 void XmlTextReader::ReportErrorF(const wchar_t* format, const wchar_t* a, const wchar_t* b, const wchar_t* c)
 {
-    if (!error || error[0])
+    if (!m_error || m_error[0])
         return;
     wchar_t message[260];
     FormatToBuffer(message, format, a, b, c);
@@ -304,7 +304,7 @@ wchar_t XmlTextReader::ReadNameToken(wchar_t name[260], bool instruction)
     for (;;) {
         // Plain characters outside quotes are taken in a run.
         if (!quote) {
-            const wchar_t* run = source + position;
+            const wchar_t* run = m_source + m_position;
             const wchar_t* p = run;
             for (; IsPlainNameChar(*p); ++p) {
                 if (n < 259) {
@@ -358,7 +358,7 @@ wchar_t XmlTextReader::ReadAttributeValue(bool instruction)
     wchar_t quote = 0;
     for (;;) {
         // Runs of characters that need no care are taken whole.
-        const wchar_t* run = source + position;
+        const wchar_t* run = m_source + m_position;
         const wchar_t* p = run;
         if (quote) {
             while (*p && *p != quote && *p != '&' && *p != '\r' && *p != '\n')
@@ -368,7 +368,7 @@ wchar_t XmlTextReader::ReadAttributeValue(bool instruction)
                 ++p;
         }
         if (p != run) {
-            value.Append(run, size_t(p - run));
+            m_value.Append(run, size_t(p - run));
             Skip(size_t(p - run));
         }
         wchar_t c = Next();
@@ -388,16 +388,16 @@ wchar_t XmlTextReader::ReadAttributeValue(bool instruction)
         if (c == '&') {
             wchar_t units[2];
             int count = ReadEntity(units);
-            value.Append(units, size_t(count));
+            m_value.Append(units, size_t(count));
             continue;
         }
-        value.Push(c);
+        m_value.Push(c);
     }
 }
 
 LXmlNode* XmlTextReader::NewNode()
 {
-    void* block = arena ? arena->Allocate(sizeof(LXmlNode)) : nullptr;
+    void* block = m_arena ? m_arena->Allocate(sizeof(LXmlNode)) : nullptr;
     if (!block)
         return nullptr;
     auto* node = new (block) LXmlNode;
@@ -411,17 +411,17 @@ void XmlTextReader::ReadSpecialContent(LXmlNode& node, wchar_t ended)
 {
     bool cdata = std::wcscmp(node.name, L"![CDATA[") == 0;
     bool comment = std::wcscmp(node.name, L"!--") == 0;
-    content.Reset();
+    m_content.Reset();
     if (cdata || comment || ended != '>') {
         int brackets = 0;
         for (;;) {
             // Only ">", brackets and line breaks need a look.
-            const wchar_t* run = source + position;
+            const wchar_t* run = m_source + m_position;
             const wchar_t* p = run;
             while (*p && *p != '>' && *p != '[' && *p != ']' && *p != '\r' && *p != '\n')
                 ++p;
             if (p != run) {
-                content.Append(run, size_t(p - run));
+                m_content.Append(run, size_t(p - run));
                 Skip(size_t(p - run));
             }
             wchar_t c = Next();
@@ -429,12 +429,12 @@ void XmlTextReader::ReadSpecialContent(LXmlNode& node, wchar_t ended)
                 ReportErrorF(kErrorUnterminatedAtEnd, node.name, node.name);
                 break;
             }
-            content.Push(c);
+            m_content.Push(c);
             if (cdata || comment) {
-                uint32_t n = content.Length();
-                if (n >= 3 && c == '>' && content.Last(2) == (cdata ? ']' : '-') &&
-                    content.Last(3) == content.Last(2)) {
-                    content.Shorten(3);
+                uint32_t n = m_content.Length();
+                if (n >= 3 && c == '>' && m_content.Last(2) == (cdata ? ']' : '-') &&
+                    m_content.Last(3) == m_content.Last(2)) {
+                    m_content.Shorten(3);
                     break;
                 }
             } else if (c == '[') {
@@ -442,14 +442,14 @@ void XmlTextReader::ReadSpecialContent(LXmlNode& node, wchar_t ended)
             } else if (c == ']' && brackets > 0) {
                 --brackets;
             } else if (c == '>' && brackets == 0) {
-                content.Shorten(1);
+                m_content.Shorten(1);
                 break;
             }
         }
     }
     LXmlNode* child = NewNode();
     if (child) {
-        child->text = arena->CopyText(content.Data(), content.Length());
+        child->text = m_arena->CopyText(m_content.Data(), m_content.Length());
         if (child->text) {
             child->placement |= kXmlTextInArena;
             child->keepWhitespace = node.keepWhitespace;
@@ -462,32 +462,32 @@ void XmlTextReader::ReadSpecialContent(LXmlNode& node, wchar_t ended)
 // when out of memory.
 bool XmlTextReader::LinkAttributes(LXmlNode& node)
 {
-    uint32_t count = pendingCount;
-    pendingCount = 0;
+    uint32_t count = m_pendingCount;
+    m_pendingCount = 0;
     if (!count)
         return true;
     if (count <= 16) {
         for (uint32_t i = 1; i < count; ++i) {
-            PendingAttribute item = pending[i];
+            PendingAttribute item = m_pending[i];
             uint32_t j = i;
-            for (; j > 0 && PendingBefore(item, pending[j - 1]); --j)
-                pending[j] = pending[j - 1];
-            pending[j] = item;
+            for (; j > 0 && PendingBefore(item, m_pending[j - 1]); --j)
+                m_pending[j] = m_pending[j - 1];
+            m_pending[j] = item;
         }
     } else {
-        std::sort(pending, pending + count, PendingBefore);
+        std::sort(m_pending, m_pending + count, PendingBefore);
     }
     // The node is new: it has no attributes yet.
     LXmlAttribute** tail = &node.attributes;
     for (uint32_t i = 0; i < count; ++i) {
-        if (i + 1 < count && CompareWideStrings(pending[i].name, pending[i + 1].name) == 0)
+        if (i + 1 < count && CompareWideStrings(m_pending[i].name, m_pending[i + 1].name) == 0)
             continue;
-        auto* attribute = static_cast<LXmlAttribute*>(arena->Allocate(sizeof(LXmlAttribute)));
+        auto* attribute = static_cast<LXmlAttribute*>(m_arena->Allocate(sizeof(LXmlAttribute)));
         if (!attribute)
             return false;
         attribute->next = nullptr;
-        attribute->name = pending[i].name;
-        attribute->value = pending[i].value;
+        attribute->name = m_pending[i].name;
+        attribute->value = m_pending[i].value;
         attribute->inArena = 1;
         *tail = attribute;
         tail = &attribute->next;
@@ -501,11 +501,11 @@ bool XmlTextReader::ReadAttributes(LXmlNode& node, wchar_t ended, bool& empty)
     const bool instruction = node.name[0] == '?';
     wchar_t c = ended;
     wchar_t attributeName[260];
-    pendingCount = 0;
+    m_pendingCount = 0;
     for (;;) {
         if (c == '>' || c == 0) {
             if (!LinkAttributes(node))
-                aborted = true;
+                m_aborted = true;
             return c == '>';
         }
         if (c == '/') {
@@ -520,7 +520,7 @@ bool XmlTextReader::ReadAttributes(LXmlNode& node, wchar_t ended, bool& empty)
         bool hasValue = false;
         if (c == ' ' && Peek() == '=')
             c = Next();
-        value.Reset();
+        m_value.Reset();
         if (c == '=') {
             if (Peek() == ' ')
                 Next();
@@ -539,29 +539,29 @@ bool XmlTextReader::ReadAttributes(LXmlNode& node, wchar_t ended, bool& empty)
             node.keepWhitespace = 1;
             continue;
         }
-        if (c == '>' && value.Length() && value.Last(1) == '?')
-            value.Shorten(1);
-        if (pendingCount == pendingCapacity) {
-            uint32_t grown = pendingCapacity ? pendingCapacity * 2 : 16;
+        if (c == '>' && m_value.Length() && m_value.Last(1) == '?')
+            m_value.Shorten(1);
+        if (m_pendingCount == m_pendingCapacity) {
+            uint32_t grown = m_pendingCapacity ? m_pendingCapacity * 2 : 16;
             auto* block = static_cast<PendingAttribute*>(LMalloc(size_t(grown) * sizeof(PendingAttribute)));
             if (!block) {
-                aborted = true;
+                m_aborted = true;
                 continue;
             }
-            if (pendingCount)
-                std::memcpy(block, pending, pendingCount * sizeof(PendingAttribute));
-            LFree(pending);
-            pending = block;
-            pendingCapacity = grown;
+            if (m_pendingCount)
+                std::memcpy(block, m_pending, m_pendingCount * sizeof(PendingAttribute));
+            LFree(m_pending);
+            m_pending = block;
+            m_pendingCapacity = grown;
         }
-        PendingAttribute& item = pending[pendingCount];
-        item.name = arena->CopyText(attributeName, std::wcslen(attributeName));
-        item.value = arena->CopyText(value.Data(), value.Length());
-        item.order = pendingCount;
+        PendingAttribute& item = m_pending[m_pendingCount];
+        item.name = m_arena->CopyText(attributeName, std::wcslen(attributeName));
+        item.value = m_arena->CopyText(m_value.Data(), m_value.Length());
+        item.order = m_pendingCount;
         if (!item.name || !item.value)
-            aborted = true;
+            m_aborted = true;
         else
-            ++pendingCount;
+            ++m_pendingCount;
     }
 }
 
@@ -569,7 +569,7 @@ LXmlNode* XmlTextReader::ParseElement(const wchar_t* tagName, wchar_t ended, con
 {
     if (depth > kXmlMaxDepth) {
         ReportError(kErrorTooDeep);
-        aborted = true;
+        m_aborted = true;
         return nullptr;
     }
     // An instruction's name followed directly by "?>" ends with that "?": it is no part of the name.
@@ -578,12 +578,12 @@ LXmlNode* XmlTextReader::ParseElement(const wchar_t* tagName, wchar_t ended, con
         --nameLength;
     LXmlNode* node = NewNode();
     if (node) {
-        node->name = arena->CopyText(tagName, nameLength);
+        node->name = m_arena->CopyText(tagName, nameLength);
         node->placement |= kXmlNameInArena;
     }
     if (!node || !node->name) {
         ReportError(kErrorMemory);
-        aborted = true;
+        m_aborted = true;
         return nullptr;
     }
     node->keepWhitespace = parent.keepWhitespace;
@@ -596,7 +596,7 @@ LXmlNode* XmlTextReader::ParseElement(const wchar_t* tagName, wchar_t ended, con
         ReportErrorF(kErrorNoClosingBracket, node->name, nullptr);
         return node;
     }
-    if (!empty && node->name[0] != '?' && !aborted)
+    if (!empty && node->name[0] != '?' && !m_aborted)
         ParseContent(*node, depth);
     return node;
 }
@@ -605,8 +605,8 @@ LXmlNode* XmlTextReader::ParseElement(const wchar_t* tagName, wchar_t ended, con
 // of control characters unless whitespace is kept, dropped when empty.
 void XmlTextReader::FlushText(LXmlNode& node, LXmlNode*& last)
 {
-    const wchar_t* begin = text.Data();
-    const wchar_t* end = begin + text.Length();
+    const wchar_t* begin = m_text.Data();
+    const wchar_t* end = begin + m_text.Length();
     if (!node.keepWhitespace) {
         while (begin < end && *begin >= 1 && *begin <= 31)
             ++begin;
@@ -616,7 +616,7 @@ void XmlTextReader::FlushText(LXmlNode& node, LXmlNode*& last)
     if (end > begin) {
         LXmlNode* child = NewNode();
         if (child) {
-            child->text = arena->CopyText(begin, size_t(end - begin));
+            child->text = m_arena->CopyText(begin, size_t(end - begin));
             child->placement |= kXmlTextInArena;
             child->keepWhitespace = node.keepWhitespace;
             if (child->text) {
@@ -628,14 +628,14 @@ void XmlTextReader::FlushText(LXmlNode& node, LXmlNode*& last)
             }
         }
     }
-    text.Reset();
+    m_text.Reset();
 }
 
 void XmlTextReader::ParseContent(LXmlNode& node, int depth)
 {
-    if (!arena) {
+    if (!m_arena) {
         ReportError(kErrorMemory);
-        aborted = true;
+        m_aborted = true;
         return;
     }
     const bool isDocument = node.name == nullptr;
@@ -643,24 +643,24 @@ void XmlTextReader::ParseContent(LXmlNode& node, int depth)
     while (last && last->next)
         last = last->next;
 
-    text.Reset();
+    m_text.Reset();
     wchar_t name[260];
     for (;;) {
-        if (position - lastStopCheck >= kStopCheckInterval) {
-            lastStopCheck = position;
-            if (task && task->IsStopRequested()) {
-                stopped = true;
+        if (m_position - m_lastStopCheck >= kStopCheckInterval) {
+            m_lastStopCheck = m_position;
+            if (m_task && m_task->IsStopRequested()) {
+                m_stopped = true;
                 FlushText(node, last);
                 return;
             }
         }
         // Plain text runs are taken whole.
-        const wchar_t* run = source + position;
+        const wchar_t* run = m_source + m_position;
         const wchar_t* p = run;
         while (*p && *p != '<' && *p != '&' && *p != '\r' && *p != '\n')
             ++p;
         if (p != run) {
-            text.Append(run, size_t(p - run));
+            m_text.Append(run, size_t(p - run));
             Skip(size_t(p - run));
             continue;
         }
@@ -673,13 +673,13 @@ void XmlTextReader::ParseContent(LXmlNode& node, int depth)
             return;
         }
         if (c == '\n') {
-            text.Push('\n');
+            m_text.Push('\n');
             continue;
         }
         if (c == '&') {
             wchar_t units[2];
             int count = ReadEntity(units);
-            text.Append(units, size_t(count));
+            m_text.Append(units, size_t(count));
             continue;
         }
 
@@ -713,7 +713,7 @@ void XmlTextReader::ParseContent(LXmlNode& node, int depth)
                 node.firstChild = child;
             last = child;
         }
-        if (stopped || aborted)
+        if (m_stopped || m_aborted)
             return;
     }
 }

@@ -9,25 +9,25 @@ namespace {
 
 class XmlWriter {
 public:
-    XmlWriter(LByteString& output, bool compact) : out(output), compact(compact) {}
+    XmlWriter(LByteString& output, bool compact) : m_out(output), m_compact(compact) {}
 
     bool WriteNode(const LXmlNode& node, int level);
 
 private:
     bool WriteText(const wchar_t* text);
     void PutUtf8(const wchar_t* text, uint32_t count, bool escape);
-    void PutRaw(const char* bytes) { out.Append(bytes); }
+    void PutRaw(const char* bytes) { m_out.Append(bytes); }
     void PutTabs(int level)
     {
         for (int i = 0; i < level; ++i)
-            out.AppendChar('\t');
+            m_out.AppendChar('\t');
     }
-    void PutLineEnd() { out.AppendBytes("\r\n", 2); }
+    void PutLineEnd() { m_out.AppendBytes("\r\n", 2); }
     bool IsContentText(const wchar_t* text) const;
 
-    LByteString& out;
-    LByteString utf8; // scratch for one converted text
-    bool compact;
+    LByteString& m_out;
+    LByteString m_utf8; // scratch for one converted text
+    bool m_compact;
 };
 
 bool IsBlankOrBreak(wchar_t c)
@@ -41,32 +41,32 @@ void XmlWriter::PutUtf8(const wchar_t* text, uint32_t count, bool escape)
 {
     if (!count)
         return;
-    WideToUtf8String(utf8, text, count);
+    WideToUtf8String(m_utf8, text, count);
     if (!escape) {
-        out.AppendBytes(utf8.characters, utf8.length);
+        m_out.AppendBytes(m_utf8.characters, m_utf8.length);
         return;
     }
-    const char* p = utf8.characters;
-    const char* end = p + utf8.length;
+    const char* p = m_utf8.characters;
+    const char* end = p + m_utf8.length;
     while (p < end) {
         const char* run = p;
         while (p < end && *p != '"' && *p != '&' && *p != '<' && *p != '>')
             ++p;
-        out.AppendBytes(run, uint32_t(p - run));
+        m_out.AppendBytes(run, uint32_t(p - run));
         if (p == end)
             break;
         switch (*p++) {
         case '"':
-            out.AppendBytes("&quot;", 6);
+            m_out.AppendBytes("&quot;", 6);
             break;
         case '&':
-            out.AppendBytes("&amp;", 5);
+            m_out.AppendBytes("&amp;", 5);
             break;
         case '<':
-            out.AppendBytes("&lt;", 4);
+            m_out.AppendBytes("&lt;", 4);
             break;
         default:
-            out.AppendBytes("&gt;", 4);
+            m_out.AppendBytes("&gt;", 4);
             break;
         }
     }
@@ -78,7 +78,7 @@ bool XmlWriter::IsContentText(const wchar_t* text) const
 {
     if (!text)
         return false;
-    if (compact)
+    if (m_compact)
         return text[0] != 0;
     for (; *text; ++text) {
         if (!IsBlankOrBreak(*text))
@@ -91,7 +91,7 @@ bool XmlWriter::WriteText(const wchar_t* text)
 {
     if (!IsContentText(text))
         return false;
-    if (compact) {
+    if (m_compact) {
         PutUtf8(text, uint32_t(std::wcslen(text)), true);
         return true;
     }
@@ -125,9 +125,9 @@ bool XmlWriter::WriteNode(const LXmlNode& node, int level)
     }
 
     const wchar_t* name = node.name;
-    if (!compact && level > 0)
+    if (!m_compact && level > 0)
         PutTabs(level);
-    out.AppendChar('<');
+    m_out.AppendChar('<');
     PutUtf8(name, uint32_t(std::wcslen(name)), false);
 
     if (name[0] == '!') {
@@ -142,14 +142,14 @@ bool XmlWriter::WriteNode(const LXmlNode& node, int level)
             if (version[0]) {
                 PutRaw(" version=\"");
                 PutUtf8(version, uint32_t(std::wcslen(version)), true);
-                out.AppendChar('"');
+                m_out.AppendChar('"');
             }
         }
         for (const LXmlAttribute* attribute = node.attributes; attribute; attribute = attribute->next) {
             const wchar_t* key = attribute->name;
             if (declaration && _wcsicmp(key, L"version") == 0)
                 continue;
-            out.AppendChar(' ');
+            m_out.AppendChar(' ');
             PutUtf8(key, uint32_t(std::wcslen(key)), false);
             PutRaw("=\"");
             const wchar_t* value = attribute->value;
@@ -157,7 +157,7 @@ bool XmlWriter::WriteNode(const LXmlNode& node, int level)
             if (declaration && _wcsicmp(key, L"encoding") == 0 && _wcsicmp(value, L"UTF-8") != 0)
                 value = L"UTF-8";
             PutUtf8(value, uint32_t(std::wcslen(value)), true);
-            out.AppendChar('"');
+            m_out.AppendChar('"');
         }
 
         bool childElement = false, content = false;
@@ -168,17 +168,17 @@ bool XmlWriter::WriteNode(const LXmlNode& node, int level)
                 content = true;
         }
         if (content) {
-            out.AppendChar('>');
-            if (!compact && childElement && level >= 0)
+            m_out.AppendChar('>');
+            if (!m_compact && childElement && level >= 0)
                 PutLineEnd();
             for (const LXmlNode* child = node.firstChild; child; child = child->next)
                 WriteNode(*child, level < 0 ? -1 : level + 1);
-            if (!compact && childElement && level > 0)
+            if (!m_compact && childElement && level > 0)
                 PutTabs(level);
             PutRaw("</");
             PutUtf8(name, uint32_t(std::wcslen(name)), false);
-            out.AppendChar('>');
-            if (!compact)
+            m_out.AppendChar('>');
+            if (!m_compact)
                 PutLineEnd();
             return true;
         }
@@ -194,7 +194,7 @@ bool XmlWriter::WriteNode(const LXmlNode& node, int level)
         PutRaw(">");
     else
         PutRaw("/>");
-    if (!compact && level >= 0)
+    if (!m_compact && level >= 0)
         PutLineEnd();
     return true;
 }

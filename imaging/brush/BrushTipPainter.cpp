@@ -23,28 +23,28 @@ public:
         if (!pixels)
             return;
         if (GdipCreateBitmapFromScan0(image.format.width, image.format.height, static_cast<INT>(image.rowStride0),
-                                      PixelFormat32bppARGB, pixels, &bitmap) != Ok) {
-            bitmap = nullptr;
+                                      PixelFormat32bppARGB, pixels, &m_bitmap) != Ok) {
+            m_bitmap = nullptr;
             return;
         }
-        if (GdipGetImageGraphicsContext(bitmap, &graphics) != Ok) {
-            graphics = nullptr;
+        if (GdipGetImageGraphicsContext(m_bitmap, &m_graphics) != Ok) {
+            m_graphics = nullptr;
             return;
         }
-        GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias);
-        GdipSetPixelOffsetMode(graphics, PixelOffsetModeHalf);
+        GdipSetSmoothingMode(m_graphics, SmoothingModeAntiAlias);
+        GdipSetPixelOffsetMode(m_graphics, PixelOffsetModeHalf);
     }
     ~TipGraphics()
     {
-        if (graphics)
-            GdipDeleteGraphics(graphics);
-        if (bitmap)
-            GdipDisposeImage(bitmap);
+        if (m_graphics)
+            GdipDeleteGraphics(m_graphics);
+        if (m_bitmap)
+            GdipDisposeImage(m_bitmap);
     }
-    GpGraphics* graphics = nullptr;
+    GpGraphics* m_graphics = nullptr;
 
 private:
-    GpBitmap* bitmap = nullptr;
+    GpBitmap* m_bitmap = nullptr;
 };
 
 uint32_t Argb(COLORREF colour, uint8_t alpha)
@@ -69,11 +69,11 @@ bool PaintBuiltInTip(LImage& tip, int32_t side, int32_t kind, float size, float 
     if (path) {
         TipGraphics g(tip);
         GpSolidFill* brush = nullptr;
-        if (g.graphics &&
+        if (g.m_graphics &&
             GdipCreateSolidFill(Argb(result.shapeColour.colour, result.shapeColour.alpha), &brush) == Ok) {
-            GdipTranslateWorldTransform(g.graphics, side / 2.0f, side / 2.0f, MatrixOrderPrepend);
-            GdipScaleWorldTransform(g.graphics, scale, scale, MatrixOrderPrepend);
-            GdipFillPath(g.graphics, brush, path);
+            GdipTranslateWorldTransform(g.m_graphics, side / 2.0f, side / 2.0f, MatrixOrderPrepend);
+            GdipScaleWorldTransform(g.m_graphics, scale, scale, MatrixOrderPrepend);
+            GdipFillPath(g.m_graphics, brush, path);
             GdipDeleteBrush(brush);
         }
         GdipDeletePath(path);
@@ -88,7 +88,7 @@ bool PaintCustomTip(LImage& tip, const CustomBrushStyle& style, float scale, flo
     if (!tip.IsValid() || tip.Fill(kClearTip) != kTaskDone)
         return false;
     TipGraphics g(tip);
-    if (!g.graphics)
+    if (!g.m_graphics)
         return true;
     if (style.stampImage && style.stampImage->IsValid() && style.stampImage->format.format == 0) {
         LImage& stamp = *style.stampImage;
@@ -98,21 +98,21 @@ bool PaintCustomTip(LImage& tip, const CustomBrushStyle& style, float scale, flo
         GpBitmap* bitmap = nullptr;
         if (GdipCreateBitmapFromScan0(stamp.format.width, stamp.format.height, static_cast<INT>(stamp.rowStride0),
                                       PixelFormat32bppARGB, stamp.GetPixels(), &bitmap) == Ok) {
-            GdipDrawImageRect(g.graphics, bitmap, 0.0f, 0.0f, width, height);
+            GdipDrawImageRect(g.m_graphics, bitmap, 0.0f, 0.0f, width, height);
             GdipDisposeImage(bitmap);
         }
         return true;
     }
     if (!style.outlinePath)
         return true;
-    GdipTranslateWorldTransform(g.graphics, t / 2.0f, t / 2.0f, MatrixOrderPrepend);
-    GdipScaleWorldTransform(g.graphics, scale, scale, MatrixOrderPrepend);
+    GdipTranslateWorldTransform(g.m_graphics, t / 2.0f, t / 2.0f, MatrixOrderPrepend);
+    GdipScaleWorldTransform(g.m_graphics, scale, scale, MatrixOrderPrepend);
     if (style.fillPaint && style.fillPaint->HasContent()) {
         GpRectF bounds = {};
         GdipGetPathWorldBounds(style.outlinePath, &bounds, nullptr, nullptr);
         GpBrush* brush = style.fillPaint->CreateBrush(bounds.X, bounds.Y, bounds.Width, bounds.Height);
         if (brush) {
-            GdipFillPath(g.graphics, brush, style.outlinePath);
+            GdipFillPath(g.m_graphics, brush, style.outlinePath);
             GdipDeleteBrush(brush);
         }
     }
@@ -120,7 +120,7 @@ bool PaintCustomTip(LImage& tip, const CustomBrushStyle& style, float scale, flo
         GpPen* pen = nullptr;
         if (GdipCreatePen1(Argb(style.secondPaint->GetColour(), style.secondPaint->GetAlpha()), style.outlineWidth,
                            UnitWorld, &pen) == Ok) {
-            GdipDrawPath(g.graphics, pen, style.outlinePath);
+            GdipDrawPath(g.m_graphics, pen, style.outlinePath);
             GdipDeletePen(pen);
         }
     }

@@ -47,84 +47,84 @@ class StampVariation {
 public:
     StampVariation(const CustomBrushStyle& s, float dabSize, float strokeScale, float carriedCount,
                    float carriedScatter)
-            : style(s), size(dabSize)
+            : m_style(s), m_size(dabSize)
     {
-        count = carriedCount >= 0.0f ? carriedCount : static_cast<float>(style.count);
-        const float fullScatter = style.scatter * strokeScale * size * 2.0f;
-        scatter = carriedScatter >= 0.0f ? carriedScatter : fullScatter;
+        m_count = carriedCount >= 0.0f ? carriedCount : static_cast<float>(m_style.count);
+        const float fullScatter = m_style.scatter * strokeScale * m_size * 2.0f;
+        m_scatter = carriedScatter >= 0.0f ? carriedScatter : fullScatter;
     }
 
     template <typename Draw>
     void StampDab(const Dab& dab, Draw&& draw)
     {
-        if (style.countTaper > 0) {
-            count -= count / static_cast<float>(style.countTaper);
-            if (count < 1.0f)
-                count = 1.0f;
+        if (m_style.countTaper > 0) {
+            m_count -= m_count / static_cast<float>(m_style.countTaper);
+            if (m_count < 1.0f)
+                m_count = 1.0f;
         }
-        int32_t n = static_cast<int32_t>(std::lround(count));
+        int32_t n = static_cast<int32_t>(std::lround(m_count));
         if (n < 1)
             n = 1;
-        if (style.countJitter > 0.0f) {
-            float a = n * (1.0f - RandomUnitFloat() * style.countJitter);
-            if (style.countJitterByPressure)
+        if (m_style.countJitter > 0.0f) {
+            float a = n * (1.0f - RandomUnitFloat() * m_style.countJitter);
+            if (m_style.countJitterByPressure)
                 a *= dab.weight;
             if (a >= 0.5f)
                 n = std::max<int32_t>(1, static_cast<int32_t>(std::lround(n - a)));
         }
-        if (style.countByPressure)
+        if (m_style.countByPressure)
             n = std::max<int32_t>(1, static_cast<int32_t>(std::lround(dab.weight * n)));
         for (int32_t i = 0; i < n; ++i) {
             DabPlacement p = {dab.x, dab.y, 0.0f, 1.0f};
-            if (style.scatterX) {
-                float offset = RandomUnitFloat() * scatter * RandomSign();
-                if (style.scatterByPressure)
+            if (m_style.scatterX) {
+                float offset = RandomUnitFloat() * m_scatter * RandomSign();
+                if (m_style.scatterByPressure)
                     offset *= dab.weight;
                 p.x += offset;
             }
-            if (style.scatterY) {
-                float offset = RandomUnitFloat() * scatter * RandomSign();
-                if (style.scatterByPressure)
+            if (m_style.scatterY) {
+                float offset = RandomUnitFloat() * m_scatter * RandomSign();
+                if (m_style.scatterByPressure)
                     offset *= dab.weight;
                 p.y += offset;
             }
-            const float jitter = style.angleJitter;
-            float angle = style.angle;
+            const float jitter = m_style.angleJitter;
+            float angle = m_style.angle;
             if (jitter > 0.0f) {
                 const int32_t range = std::max<int32_t>(1, static_cast<int32_t>(2.0f * jitter));
                 angle += jitter - static_cast<float>(RandomInt() % range);
             }
-            if (style.angleByPressure)
+            if (m_style.angleByPressure)
                 angle *= dab.weight;
             p.angle = angle;
             float factor = 1.0f;
-            if (style.sizeJitter > 0.0f) {
-                float z = style.sizeJitter * size * 2.0f;
-                if (style.sizeJitterByPressure)
+            if (m_style.sizeJitter > 0.0f) {
+                float z = m_style.sizeJitter * m_size * 2.0f;
+                if (m_style.sizeJitterByPressure)
                     z *= dab.weight;
                 const int32_t range = std::max<int32_t>(1, static_cast<int32_t>(std::lround(2.0f * z)));
-                factor = (z - static_cast<float>(RandomInt() % range)) / (size * 2.0f) + 1.0f;
+                factor = (z - static_cast<float>(RandomInt() % range)) / (m_size * 2.0f) + 1.0f;
             }
-            if (style.sizeByPressure)
+            if (m_style.sizeByPressure)
                 factor *= dab.weight;
-            if (style.angle == 0.0f && jitter <= 0.0f && style.sizeJitter <= 0.0f && !style.sizeByPressure)
+            if (m_style.angle == 0.0f && jitter <= 0.0f && m_style.sizeJitter <= 0.0f && !m_style.sizeByPressure)
                 factor = dab.weight;
             p.scale = factor;
             draw(p);
         }
-        if (style.scatterTaper > 0) {
-            scatter -= style.scatter / static_cast<float>(style.scatterTaper) * size * 2.0f;
-            if (scatter < 0.0f)
-                scatter = 0.0f;
+        if (m_style.scatterTaper > 0) {
+            m_scatter -= m_style.scatter / static_cast<float>(m_style.scatterTaper) * m_size * 2.0f;
+            if (m_scatter < 0.0f)
+                m_scatter = 0.0f;
         }
     }
 
-    float count;
-    float scatter;
+    float m_count;
+    float m_scatter;
 
 private:
-    const CustomBrushStyle& style;
-    float size;
+    const CustomBrushStyle& m_style;
+    float m_size;
 };
 
 } // namespace
@@ -189,8 +189,8 @@ void D3D9Compositor::DrawLayer(StrokeLayer& layer, LRectF& dirty, bool& anyDrawn
             variation.StampDab(*dab, drawDab);
             GrowDirty(dirty, anyDrawn, dab->x, dab->y, size);
         }
-        carriedStampCount = variation.count;
-        layer.carriedScatter = variation.scatter;
+        carriedStampCount = variation.m_count;
+        layer.carriedScatter = variation.m_scatter;
     } else {
         for (const Dab* dab = layer.generator.head; dab; dab = dab->next) {
             DabPlacement p = {dab->x, dab->y, 0.0f, 1.0f};

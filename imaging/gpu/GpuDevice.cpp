@@ -48,13 +48,13 @@ using CreateFactoryFunction = HRESULT(WINAPI*)(REFIID, void**);
 
 class DxgiAdapterSource : public GpuAdapterSource {
 public:
-    IDXGIFactory* factory = nullptr;
-    IDXGIFactory1* factory1 = nullptr;
+    IDXGIFactory* m_factory = nullptr;
+    IDXGIFactory1* m_factory1 = nullptr;
 
     bool Describe(uint32_t index, DXGI_ADAPTER_DESC& description) override
     {
         IDXGIAdapter* adapter = nullptr;
-        if (FAILED(factory->EnumAdapters(index, &adapter)) || !adapter)
+        if (FAILED(m_factory->EnumAdapters(index, &adapter)) || !adapter)
             return false;
         bool described = SUCCEEDED(adapter->GetDesc(&description));
         adapter->Release();
@@ -64,15 +64,15 @@ public:
     IDXGIAdapter* Take(uint32_t index)
     {
         IDXGIAdapter* adapter = nullptr;
-        if (factory1) {
+        if (m_factory1) {
             IDXGIAdapter1* adapter1 = nullptr;
-            if (SUCCEEDED(factory1->EnumAdapters1(index, &adapter1)) && adapter1) {
+            if (SUCCEEDED(m_factory1->EnumAdapters1(index, &adapter1)) && adapter1) {
                 adapter1->QueryInterface(__uuidof(IDXGIAdapter), reinterpret_cast<void**>(&adapter));
                 adapter1->Release();
             }
             return adapter;
         }
-        if (FAILED(factory->EnumAdapters(index, &adapter)))
+        if (FAILED(m_factory->EnumAdapters(index, &adapter)))
             return nullptr;
         return adapter;
     }
@@ -85,17 +85,17 @@ bool MakeFactory(DxgiAdapterSource& source)
         return false;
     auto create1 = reinterpret_cast<CreateFactoryFunction>(
             reinterpret_cast<void*>(GetProcAddress(dxgi, "CreateDXGIFactory1")));
-    if (create1 && SUCCEEDED(create1(__uuidof(IDXGIFactory1), reinterpret_cast<void**>(&source.factory1))) &&
-        source.factory1) {
-        if (SUCCEEDED(
-                    source.factory1->QueryInterface(__uuidof(IDXGIFactory), reinterpret_cast<void**>(&source.factory))))
+    if (create1 && SUCCEEDED(create1(__uuidof(IDXGIFactory1), reinterpret_cast<void**>(&source.m_factory1))) &&
+        source.m_factory1) {
+        if (SUCCEEDED(source.m_factory1->QueryInterface(__uuidof(IDXGIFactory),
+                                                        reinterpret_cast<void**>(&source.m_factory))))
             return true;
-        ReleaseCom(source.factory1);
+        ReleaseCom(source.m_factory1);
     }
     auto create =
             reinterpret_cast<CreateFactoryFunction>(reinterpret_cast<void*>(GetProcAddress(dxgi, "CreateDXGIFactory")));
-    return create && SUCCEEDED(create(__uuidof(IDXGIFactory), reinterpret_cast<void**>(&source.factory))) &&
-           source.factory;
+    return create && SUCCEEDED(create(__uuidof(IDXGIFactory), reinterpret_cast<void**>(&source.m_factory))) &&
+           source.m_factory;
 }
 
 void ChooseAdapter()
@@ -108,8 +108,8 @@ void ChooseAdapter()
     int index = ChooseGpuAdapterIndex(source);
     if (index >= 0)
         chosenAdapter = source.Take(uint32_t(index));
-    ReleaseCom(source.factory1);
-    ReleaseCom(source.factory);
+    ReleaseCom(source.m_factory1);
+    ReleaseCom(source.m_factory);
 }
 
 // --- Direct3D 11 device creation ---

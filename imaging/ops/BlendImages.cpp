@@ -17,17 +17,17 @@ constexpr int64_t kParallelComposePixels = 256 * 256;
 
 class ComposeRowsJob : public LParallelJob {
 public:
-    const uint8_t* top;
-    uint8_t* destination;
-    intptr_t topStride;
-    intptr_t destinationStride;
-    int32_t width;
-    int32_t mode;
+    const uint8_t* m_top;
+    uint8_t* m_destination;
+    intptr_t m_topStride;
+    intptr_t m_destinationStride;
+    int32_t m_width;
+    int32_t m_mode;
 
     LWaitResult Process(LTaskContext&, int32_t first, int32_t end) override
     {
         for (int32_t y = first; y < end; ++y)
-            ComposeBlendRow(top + y * topStride, destination + y * destinationStride, width, mode);
+            ComposeBlendRow(m_top + y * m_topStride, m_destination + y * m_destinationStride, m_width, m_mode);
         return LWaitDone;
     }
 };
@@ -44,15 +44,15 @@ bool ComposeWithBlendMode(LImage& top, LImage& destination, int32_t mode)
         if (!topPixels || !destinationPixels)
             return false;
         ComposeRowsJob job;
-        job.top = topPixels;
-        job.destination = destinationPixels;
-        job.topStride = intptr_t(top.rowStride0);
-        job.destinationStride = intptr_t(destination.rowStride0);
-        job.width = top.format.width;
-        job.mode = mode;
+        job.m_top = topPixels;
+        job.m_destination = destinationPixels;
+        job.m_topStride = intptr_t(top.rowStride0);
+        job.m_destinationStride = intptr_t(destination.rowStride0);
+        job.m_width = top.format.width;
+        job.m_mode = mode;
         const int32_t rows = top.format.height;
         LNullTaskContext context;
-        if (int64_t(rows) * job.width >= kParallelComposePixels)
+        if (int64_t(rows) * job.m_width >= kParallelComposePixels)
             RunParallelFor(context, job, rows);
         else
             job.Process(context, 0, rows);

@@ -12,9 +12,9 @@ namespace {
 // The points and types of a flattened copy of the path.
 class FlatFigures {
 public:
-    LArray<GpPointF> points;
-    LArray<BYTE> types;
-    int count = 0;
+    LArray<GpPointF> m_points;
+    LArray<BYTE> m_types;
+    int m_count = 0;
 
     explicit FlatFigures(GpPath* path)
     {
@@ -23,9 +23,9 @@ public:
             return;
         INT n = 0;
         if (GdipFlattenPath(flat, nullptr, 0.25f) == Ok && GdipGetPointCount(flat, &n) == Ok && n > 0 &&
-            points.SetCount(static_cast<uint32_t>(n)) && types.SetCount(static_cast<uint32_t>(n)) &&
-            GdipGetPathPoints(flat, points.items, n) == Ok && GdipGetPathTypes(flat, types.items, n) == Ok)
-            count = n;
+            m_points.SetCount(static_cast<uint32_t>(n)) && m_types.SetCount(static_cast<uint32_t>(n)) &&
+            GdipGetPathPoints(flat, m_points.items, n) == Ok && GdipGetPathTypes(flat, m_types.items, n) == Ok)
+            m_count = n;
         GdipDeletePath(flat);
     }
 
@@ -36,13 +36,13 @@ public:
     bool AnyEdge(bool closeAll, Edge edge) const
     {
         int start = 0;
-        for (int i = 0; i < count; ++i) {
-            const bool last = i + 1 >= count || (types[i + 1] & PathPointTypePathTypeMask) == PathPointTypeStart;
-            const bool closed = (types[i] & PathPointTypeCloseSubpath) != 0;
-            if (i > start && edge(points[i - 1], points[i], !last || closed))
+        for (int i = 0; i < m_count; ++i) {
+            const bool last = i + 1 >= m_count || (m_types[i + 1] & PathPointTypePathTypeMask) == PathPointTypeStart;
+            const bool closed = (m_types[i] & PathPointTypeCloseSubpath) != 0;
+            if (i > start && edge(m_points[i - 1], m_points[i], !last || closed))
                 return true;
             if (last || closed) {
-                if ((closed || closeAll) && i > start && edge(points[i], points[start], closed))
+                if ((closed || closeAll) && i > start && edge(m_points[i], m_points[start], closed))
                     return true;
                 start = i + 1;
             }
@@ -56,7 +56,7 @@ public:
 bool LGdipPath::ContainsPoint(float x, float y) const
 {
     FlatFigures figures(path);
-    if (figures.count == 0)
+    if (figures.m_count == 0)
         return false;
     // Crossings of a ray towards +x: their count (alternate) or their signed sum (winding).
     int crossings = 0;
@@ -78,7 +78,7 @@ bool LGdipPath::ContainsPoint(float x, float y) const
 bool LGdipPath::IsOnOutline(float x, float y, float penWidth) const
 {
     FlatFigures figures(path);
-    if (figures.count == 0)
+    if (figures.m_count == 0)
         return false;
     const double half = std::fabs(penWidth) / 2.0;
     return figures.AnyEdge(false, [&](const GpPointF& a, const GpPointF& b, bool innerJoin) {
