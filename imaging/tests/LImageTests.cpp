@@ -25,20 +25,20 @@ void SetPixel(LImage& image, int x, int y, uint32_t v)
 // CPU pixels that may not be handed to another image.
 class FixedStorage : public LImageStorage {
 public:
-    explicit FixedStorage(size_t size) : bytes(size, 0x5A)
+    explicit FixedStorage(size_t size) : m_bytes(size, 0x5A)
     {
-        data = bytes.data();
+        data = m_bytes.data();
         kind = 7;
     }
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> m_bytes;
 };
 
 // Counts stop checks and asks to stop at the given one (0: never).
 class CountingTask : public LNullTaskContext {
 public:
     explicit CountingTask(int stopAt) : m_stopAt(stopAt) {}
-    bool IsStopRequested() override { return ++checks == m_stopAt; }
-    int checks = 0;
+    bool IsStopRequested() override { return ++m_checks == m_stopAt; }
+    int m_checks = 0;
 
 private:
     int m_stopAt;
@@ -241,7 +241,7 @@ TEST(LImage, FillAsksForAStopEveryIntervalOfRows)
         image.Create(12, 4, row.rows);
         CountingTask task(0);
         EXPECT_EQ(image.FillWithProgress(0xFF000009u, &task), kTaskDone);
-        EXPECT_EQ(task.checks, row.checks) << row.rows;
+        EXPECT_EQ(task.m_checks, row.checks) << row.rows;
     }
     // A stop at the first check (row 600 of 60,000) leaves that row and the rest unfilled.
     LImage image;

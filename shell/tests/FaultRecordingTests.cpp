@@ -56,34 +56,34 @@ bool IsDecimalList(const std::wstring& text, int maxNumbers)
 // Threads that register a name and hold their table entry until they are told to end.
 class HolderThreads {
 public:
-    HolderThreads() : registered(CreateSemaphoreW(nullptr, 0, 1000, nullptr)) { holders.reserve(128); }
+    HolderThreads() : m_registered(CreateSemaphoreW(nullptr, 0, 1000, nullptr)) { m_holders.reserve(128); }
 
     ~HolderThreads()
     {
-        for (Holder& holder : holders) {
+        for (Holder& holder : m_holders) {
             SetEvent(holder.release);
             WaitForSingleObject(holder.thread, INFINITE);
             CloseHandle(holder.thread);
             CloseHandle(holder.release);
         }
-        CloseHandle(registered);
+        CloseHandle(m_registered);
     }
 
     bool Start()
     {
         Holder holder;
         holder.release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        holder.registered = registered;
-        holders.push_back(holder);
-        Holder& stored = holders.back();
+        holder.registered = m_registered;
+        m_holders.push_back(holder);
+        Holder& stored = m_holders.back();
         stored.thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &Run, &stored, 0, nullptr));
-        return stored.thread && WaitForSingleObject(registered, 10000) == WAIT_OBJECT_0;
+        return stored.thread && WaitForSingleObject(m_registered, 10000) == WAIT_OBJECT_0;
     }
 
     void StopOne()
     {
-        Holder holder = holders.back();
-        holders.pop_back();
+        Holder holder = m_holders.back();
+        m_holders.pop_back();
         SetEvent(holder.release);
         WaitForSingleObject(holder.thread, INFINITE);
         CloseHandle(holder.thread);
@@ -108,8 +108,8 @@ private:
         return 0;
     }
 
-    HANDLE registered;
-    std::vector<Holder> holders;
+    HANDLE m_registered;
+    std::vector<Holder> m_holders;
 };
 
 const int kEach = 25;
@@ -126,18 +126,18 @@ protected:
     void SetUp() override
     {
         SettingsTestRoot::SetUp();
-        previous = InstallFaultHooks(nullptr);
+        m_previous = InstallFaultHooks(nullptr);
         FaultRecording::Install();
         FaultRecording::SetLastAllocationFailureTime(0);
     }
 
     void TearDown() override
     {
-        InstallFaultHooks(previous);
+        InstallFaultHooks(m_previous);
         SettingsTestRoot::TearDown();
     }
 
-    const LFaultHooks* previous = nullptr;
+    const LFaultHooks* m_previous = nullptr;
 };
 
 TEST_F(FaultRecordingTest, FaultRecordNamesIdTimeThreadAndCallStack)

@@ -71,17 +71,17 @@ TEST_F(FileExtrasTest, ReadFileByKey)
 // Records what a task context is told.
 class RecordingTask : public LNullTaskContext {
 public:
-    bool IsStopRequested() override { return stopAfter >= 0 && checks++ >= stopAfter; }
+    bool IsStopRequested() override { return m_stopAfter >= 0 && m_checks++ >= m_stopAfter; }
     void SetStatusText(const wchar_t* text, int level) override
     {
         if (level == 0)
-            status = text;
+            m_status = text;
     }
-    void SetProgress(double fraction) override { progress.push_back(fraction); }
-    int stopAfter = -1;
-    int checks = 0;
-    std::wstring status;
-    std::vector<double> progress;
+    void SetProgress(double fraction) override { m_progress.push_back(fraction); }
+    int m_stopAfter = -1;
+    int m_checks = 0;
+    std::wstring m_status;
+    std::vector<double> m_progress;
 };
 
 TEST_F(FileExtrasTest, DeleteOldFilesKeepsYoungerOnes)
@@ -99,14 +99,14 @@ TEST_F(FileExtrasTest, DeleteOldFilesKeepsYoungerOnes)
     Age(d, 60);
     RecordingTask task;
     EXPECT_EQ(kTaskDone, DeleteOldFiles(root.c_str(), 600, task));
-    EXPECT_EQ(L"Please wait...", task.status);
+    EXPECT_EQ(L"Please wait...", task.m_status);
     EXPECT_FALSE(PathExists(a.c_str()));
     EXPECT_FALSE(PathExists((root + L"\\old").c_str()));
     EXPECT_FALSE(PathExists(c.c_str()));
     EXPECT_TRUE(PathExists(d.c_str()));
-    ASSERT_FALSE(task.progress.empty());
-    EXPECT_DOUBLE_EQ(1.0, task.progress.back());
-    for (double p : task.progress)
+    ASSERT_FALSE(task.m_progress.empty());
+    EXPECT_DOUBLE_EQ(1.0, task.m_progress.back());
+    for (double p : task.m_progress)
         EXPECT_LE(p, 1.0 + 1e-9);
 
     // Age 0: everything written at or before this second goes.
@@ -122,7 +122,7 @@ TEST_F(FileExtrasTest, DeleteOldFilesStops)
     ASSERT_TRUE(CreateFolder(root.c_str()));
     std::wstring a = WriteScratchFile(L"cache\\a.tmp", "a");
     RecordingTask stopAtOnce;
-    stopAtOnce.stopAfter = 0;
+    stopAtOnce.m_stopAfter = 0;
     EXPECT_EQ(kTaskStopped, DeleteOldFiles(root.c_str(), 0, stopAtOnce));
     EXPECT_TRUE(PathExists(a.c_str()));
 }

@@ -12,8 +12,8 @@ namespace {
 // Keeps the last error a reader reports.
 class LastError : public LNullTaskContext {
 public:
-    void ReportError(const wchar_t* text) override { error = text; }
-    std::wstring error;
+    void ReportError(const wchar_t* text) override { m_error = text; }
+    std::wstring m_error;
 };
 
 std::string Repeat(char c, size_t n)
@@ -145,10 +145,10 @@ TEST(JsonLiterals, ErrorPositionsCountCharactersOfTheText)
         LJsonValue wide;
         LastError wideTask;
         EXPECT_EQ(2, wide.ParseUtf8(&wideTask, c.text)) << c.text;
-        EXPECT_EQ(c.wide, wideTask.error) << c.text;
+        EXPECT_EQ(c.wide, wideTask.m_error) << c.text;
         LJsonValueA narrow;
         LastError narrowTask;
         EXPECT_EQ(2, narrow.ParseUtf8(&narrowTask, c.text)) << c.text;
-        EXPECT_EQ(c.narrow, narrowTask.error) << c.text;
+        EXPECT_EQ(c.narrow, narrowTask.m_error) << c.text;
     }
 }

@@ -18,16 +18,16 @@ namespace {
 // Records the errors a reader reports, and optionally asks for a stop after some checks.
 class RecordingTask : public LNullTaskContext {
 public:
-    explicit RecordingTask(int stopAfter = -1) : stopAfter(stopAfter) {}
+    explicit RecordingTask(int stopAfter = -1) : m_stopAfter(stopAfter) {}
     bool IsStopRequested() override
     {
-        ++checks;
-        return stopAfter >= 0 && checks > stopAfter;
+        ++m_checks;
+        return m_stopAfter >= 0 && m_checks > m_stopAfter;
     }
-    void ReportError(const wchar_t* text) override { errors.push_back(text); }
-    std::vector<std::wstring> errors;
-    int stopAfter;
-    int checks = 0;
+    void ReportError(const wchar_t* text) override { m_errors.push_back(text); }
+    std::vector<std::wstring> m_errors;
+    int m_stopAfter;
+    int m_checks = 0;
 };
 
 // Reads text from a guard-page block whose last byte is the terminator, so that reading past it faults.
@@ -125,7 +125,7 @@ TEST(JsonReader, ReadsDocumentsLeniently)
         RecordingTask task;
         EXPECT_EQ(0, ParseGuarded(value, &task, c.text)) << c.text;
         EXPECT_EQ(c.expected, Dump(value)) << c.text;
-        EXPECT_TRUE(task.errors.empty()) << c.text;
+        EXPECT_TRUE(task.m_errors.empty()) << c.text;
     }
 }
 
@@ -151,10 +151,10 @@ TEST(JsonReader, ReportsTheFirstErrorWithLineAndColumn)
         RecordingTask task;
         EXPECT_EQ(2, ParseGuarded(value, &task, c.text)) << c.text;
         if (c.error) {
-            ASSERT_EQ(1u, task.errors.size()) << c.text;
-            EXPECT_EQ(c.error, Narrow(task.errors[0]));
+            ASSERT_EQ(1u, task.m_errors.size()) << c.text;
+            EXPECT_EQ(c.error, Narrow(task.m_errors[0]));
         } else {
-            EXPECT_TRUE(task.errors.empty()) << c.text;
+            EXPECT_TRUE(task.m_errors.empty()) << c.text;
         }
         EXPECT_EQ("{}", Dump(value)) << "a failed read leaves an empty object";
     }
@@ -188,16 +188,16 @@ TEST(JsonReader, StopsWhenAskedAndTheUtf8FormNeverAsks)
     LJsonValue value;
     EXPECT_EQ(1, value.ParseUtf8(&task, "[1, 2, 3, 4, 5]"));
     EXPECT_EQ("{}", Dump(value));
-    EXPECT_TRUE(task.errors.empty());
+    EXPECT_TRUE(task.m_errors.empty());
 
     RecordingTask quiet(3);
     EXPECT_EQ(0, value.ParseUtf8(&quiet, "[1, 2, 3, 4, 5]", false));
-    EXPECT_EQ(0, quiet.checks);
+    EXPECT_EQ(0, quiet.m_checks);
 
     RecordingTask never(0);
     LJsonValueA narrow;
     EXPECT_EQ(0, narrow.ParseUtf8(&never, "[1, 2]"));
-    EXPECT_EQ(0, never.checks);
+    EXPECT_EQ(0, never.m_checks);
 }
 
 TEST(JsonReader, Utf8FormKeepsUtf8Text)

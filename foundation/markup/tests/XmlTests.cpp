@@ -36,16 +36,16 @@ public:
     {
         wchar_t folder[MAX_PATH];
         GetTempPathW(MAX_PATH, folder);
-        path = std::wstring(folder) + name;
+        m_path = std::wstring(folder) + name;
     }
-    ~TempFile() { DeleteFileW(path.c_str()); }
-    std::wstring path;
+    ~TempFile() { DeleteFileW(m_path.c_str()); }
+    std::wstring m_path;
 };
 
 class StopAtFirstCheck : public LNullTaskContext {
 public:
-    bool IsStopRequested() override { return ++checks >= 1; }
-    int checks = 0;
+    bool IsStopRequested() override { return ++m_checks >= 1; }
+    int m_checks = 0;
 };
 
 // Parses source from a guard-page block and writes the error into a guarded 260-unit buffer, so that
@@ -239,7 +239,7 @@ TEST(XmlReader, StopRequestEndsTheParse)
     wchar_t error[260];
     StopAtFirstCheck task;
     EXPECT_FALSE(doc.Parse(big.c_str(), error, &task));
-    EXPECT_EQ(1, task.checks);
+    EXPECT_EQ(1, task.m_checks);
     EXPECT_STREQ(L"", error);
 
     LNullTaskContext never;
@@ -350,10 +350,10 @@ TEST(XmlLoad, ReadsFilesKeepingWhitespace)
 {
     TempFile utf16(L"quorvel_xml_utf16.xml");
     LString content(L"<?xml version=\"1.0\"?>\r\n<r>\r\n\t<t>caf\u00e9</t>\r\n</r>");
-    ASSERT_TRUE(WriteUnicodeTextFile(utf16.path.c_str(), content));
+    ASSERT_TRUE(WriteUnicodeTextFile(utf16.m_path.c_str(), content));
     LXmlNode doc;
     wchar_t error[260] = L"old";
-    EXPECT_EQ(0, doc.LoadFromFile(utf16.path.c_str(), error));
+    EXPECT_EQ(0, doc.LoadFromFile(utf16.m_path.c_str(), error));
     EXPECT_STREQ(L"", error);
     EXPECT_EQ(1, doc.keepWhitespace);
     LXmlNode* r = doc.FindChild(L"r");
@@ -363,28 +363,28 @@ TEST(XmlLoad, ReadsFilesKeepingWhitespace)
 
     // UTF-8 without a mark; a syntax error leaves the result 0 and the message in the buffer.
     TempFile utf8(L"quorvel_xml_utf8.xml");
-    ASSERT_TRUE(WriteTextFileA(utf8.path.c_str(), "<a>\xE2\x82\xAC</b>"));
-    EXPECT_EQ(0, doc.LoadFromFile(utf8.path.c_str(), error));
+    ASSERT_TRUE(WriteTextFileA(utf8.m_path.c_str(), "<a>\xE2\x82\xAC</b>"));
+    EXPECT_EQ(0, doc.LoadFromFile(utf8.m_path.c_str(), error));
     EXPECT_STREQ(L"\u20ac", doc.FindChild(L"a")->GetText());
     EXPECT_NE(nullptr, wcsstr(error, L"was with b"));
 
     StopAtFirstCheck stop;
-    EXPECT_EQ(1, doc.LoadFromFile(utf8.path.c_str(), error, &stop));
+    EXPECT_EQ(1, doc.LoadFromFile(utf8.m_path.c_str(), error, &stop));
 
     // Saved back: every child of the document without indentation, closing tags ending their line.
     LXmlNode saved;
     saved.Parse(L"<?xml version=\"1.0\"?><r a=\"&quot;\"><t>x</t></r>", error);
     TempFile out(L"quorvel_xml_saved.xml");
-    HANDLE file = CreateFileW(out.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE file = CreateFileW(out.m_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
     EXPECT_TRUE(saved.SaveChildren(file));
     CloseHandle(file);
     LByteString bytes;
-    ASSERT_TRUE(ReadFileToByteString(out.path.c_str(), bytes));
+    ASSERT_TRUE(ReadFileToByteString(out.m_path.c_str(), bytes));
     EXPECT_STREQ("<?xml version=\"1.0\"?><r a=\"&quot;\"><t>x</t>\r\n</r>\r\n", bytes.Text());
 
     TempFile missing(L"quorvel_xml_missing.xml");
-    EXPECT_EQ(2, doc.LoadFromFile(missing.path.c_str(), error));
-    EXPECT_EQ(L"File does not exist: " + missing.path, std::wstring(error));
+    EXPECT_EQ(2, doc.LoadFromFile(missing.m_path.c_str(), error));
+    EXPECT_EQ(L"File does not exist: " + missing.m_path, std::wstring(error));
     EXPECT_EQ(nullptr, doc.firstChild);
 }

@@ -22,7 +22,7 @@ protected:
     void SetUp() override { m_previous = SetAvailableMemoryQueryForTesting(FakeAvailable); }
     void TearDown() override { SetAvailableMemoryQueryForTesting(m_previous); }
     AvailableMemoryQuery m_previous = nullptr;
-    RecordingFaultHooks hooks;
+    RecordingFaultHooks m_hooks;
 };
 
 // More than 32 bits: refused in the 64-bit build, never truncated into a small block.
@@ -129,15 +129,15 @@ TEST_F(AvailableMemoryFixture, GuardRefusesOnlyLargeBlocksBeyondHalfTheAvailable
         LFree(block);
     }
     // A refusal is the caller's to report: nothing reaches the shell's records.
-    EXPECT_EQ(hooks.allocationFailures, 0);
-    EXPECT_TRUE(hooks.faults.empty());
+    EXPECT_EQ(m_hooks.allocationFailures, 0);
+    EXPECT_TRUE(m_hooks.faults.empty());
 }
 
 TEST_F(AvailableMemoryFixture, GuardPassesOnToLMallocWhichReportsItsFailure)
 {
     g_fakeAvailable = ~0ull;
     EXPECT_EQ(AllocateChecked(kOversize), nullptr);
-    EXPECT_EQ(hooks.allocationFailures, 1);
+    EXPECT_EQ(m_hooks.allocationFailures, 1);
 }
 
 TEST(FastCopyTest, PlanFollowsAlignmentAndSize)

@@ -52,9 +52,9 @@ std::string Text(const LByteString& s)
 
 class StopAfter : public LNullTaskContext {
 public:
-    explicit StopAfter(int checks) : remaining(checks) {}
-    bool IsStopRequested() override { return remaining-- <= 0; }
-    int remaining;
+    explicit StopAfter(int checks) : m_remaining(checks) {}
+    bool IsStopRequested() override { return m_remaining-- <= 0; }
+    int m_remaining;
 };
 
 } // namespace

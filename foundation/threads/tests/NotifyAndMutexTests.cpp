@@ -23,9 +23,9 @@ public:
     void OnNotify(WPARAM code, void* data, LPARAM value) override
     {
         std::string bytes = data ? std::string(static_cast<const char*>(data), static_cast<size_t>(value)) : "(value)";
-        received.push_back({code, bytes, value, GetCurrentThreadId()});
+        m_received.push_back({code, bytes, value, GetCurrentThreadId()});
     }
-    std::vector<Notification> received;
+    std::vector<Notification> m_received;
 };
 
 void PumpMessages()
@@ -52,20 +52,20 @@ TEST(LQueuedNotifyDataHandler, DeliversPostsFromWorkersInOrderOnTheOwningThread)
         EXPECT_FALSE(handler.PostData(11, nullptr, 3));
     });
     worker.join();
-    EXPECT_TRUE(handler.received.empty()); // nothing runs until the owner pumps
+    EXPECT_TRUE(handler.m_received.empty()); // nothing runs until the owner pumps
     PumpMessages();
 
-    ASSERT_EQ(handler.received.size(), 4u);
-    EXPECT_EQ(handler.received[0].code, 7u);
-    EXPECT_EQ(handler.received[0].data, "(value)");
-    EXPECT_EQ(handler.received[0].value, 0);
-    EXPECT_EQ(handler.received[1].code, 8u);
-    EXPECT_EQ(handler.received[1].value, -12345);
-    EXPECT_EQ(handler.received[2].code, 9u);
-    EXPECT_EQ(handler.received[2].data, std::string("abc\0d", 5));
-    EXPECT_EQ(handler.received[3].code, 10u);
-    EXPECT_EQ(handler.received[3].data, "");
-    for (const Notification& n : handler.received)
+    ASSERT_EQ(handler.m_received.size(), 4u);
+    EXPECT_EQ(handler.m_received[0].code, 7u);
+    EXPECT_EQ(handler.m_received[0].data, "(value)");
+    EXPECT_EQ(handler.m_received[0].value, 0);
+    EXPECT_EQ(handler.m_received[1].code, 8u);
+    EXPECT_EQ(handler.m_received[1].value, -12345);
+    EXPECT_EQ(handler.m_received[2].code, 9u);
+    EXPECT_EQ(handler.m_received[2].data, std::string("abc\0d", 5));
+    EXPECT_EQ(handler.m_received[3].code, 10u);
+    EXPECT_EQ(handler.m_received[3].data, "");
+    for (const Notification& n : handler.m_received)
         EXPECT_EQ(n.thread, GetCurrentThreadId());
 }
 
@@ -79,13 +79,13 @@ TEST(LQueuedNotifyDataHandler, ForgedMessagesCarryNothingTheWindowActsOn)
     PostMessageW(handler.Window(), WM_USER + 5, 3, 0);
     SendMessageW(handler.Window(), WM_USER, 4, static_cast<LPARAM>(0x7777));
     PumpMessages();
-    EXPECT_TRUE(handler.received.empty());
+    EXPECT_TRUE(handler.m_received.empty());
 
     ASSERT_TRUE(handler.PostData(5, "xy", 2));
     PumpMessages();
-    ASSERT_EQ(handler.received.size(), 1u);
-    EXPECT_EQ(handler.received[0].code, 5u);
-    EXPECT_EQ(handler.received[0].data, "xy");
+    ASSERT_EQ(handler.m_received.size(), 1u);
+    EXPECT_EQ(handler.m_received[0].code, 5u);
+    EXPECT_EQ(handler.m_received[0].data, "xy");
 }
 
 TEST(LQueuedNotifyDataHandler, DestructionDropsQueuedPostsAndKeepsTheQuitMessage)

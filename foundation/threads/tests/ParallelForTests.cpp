@@ -21,34 +21,34 @@ class RecordingJob : public LParallelJob {
 public:
     LWaitResult Process(LTaskContext& context, int32_t first, int32_t end) override
     {
-        ++active;
+        ++m_active;
         {
-            std::lock_guard<std::mutex> lock(mutex);
-            ranges.emplace_back(first, end);
-            threads.push_back(GetCurrentThreadId());
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_ranges.emplace_back(first, end);
+            m_threads.push_back(GetCurrentThreadId());
         }
         LWaitResult result = LWaitDone;
-        if (blockUntilStopped) {
+        if (m_blockUntilStopped) {
             HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
             result = context.Wait(never);
             CloseHandle(never);
             if (result == LWaitStopped)
-                ++sawStop;
+                ++m_sawStop;
         }
         for (int32_t i = first; i < end; ++i)
-            ++visits[size_t(i)];
-        --active;
+            ++m_visits[size_t(i)];
+        --m_active;
         return result;
     }
 
-    explicit RecordingJob(size_t n) : visits(n) {}
-    std::mutex mutex;
-    std::vector<std::pair<int32_t, int32_t>> ranges;
-    std::vector<DWORD> threads;
-    std::vector<std::atomic<int>> visits;
-    std::atomic<int> active{0};
-    std::atomic<int> sawStop{0};
-    bool blockUntilStopped = false;
+    explicit RecordingJob(size_t n) : m_visits(n) {}
+    std::mutex m_mutex;
+    std::vector<std::pair<int32_t, int32_t>> m_ranges;
+    std::vector<DWORD> m_threads;
+    std::vector<std::atomic<int>> m_visits;
+    std::atomic<int> m_active{0};
+    std::atomic<int> m_sawStop{0};
+    bool m_blockUntilStopped = false;
 };
 
 // A caller whose wait for the first worker already reports a stop.
@@ -87,10 +87,10 @@ TEST(RunParallelFor, SplitsIntoEqualRangesWithTheRemainderOnTheLastWorker)
         LNullTaskContext context;
         RecordingJob job(size_t(c.n));
         EXPECT_EQ(RunParallelForOn(context, job, c.n, c.workers), 0);
-        EXPECT_EQ(Sorted(job.ranges), c.ranges) << "n " << c.n << " workers " << c.workers;
-        for (auto& v : job.visits)
+        EXPECT_EQ(Sorted(job.m_ranges), c.ranges) << "n " << c.n << " workers " << c.workers;
+        for (auto& v : job.m_visits)
             EXPECT_EQ(v.load(), 1);
-        for (DWORD thread : job.threads)
+        for (DWORD thread : job.m_threads)
             EXPECT_NE(thread, GetCurrentThreadId()) << "the work runs on the workers";
     }
 }
@@ -102,8 +102,8 @@ TEST(RunParallelFor, UsesOneWorkerPerProcessorAndVisitsEveryItemOnce)
     EXPECT_EQ(RunParallelFor(context, job, 1000), 0);
     SYSTEM_INFO info;
     GetSystemInfo(&info);
-    EXPECT_EQ(job.ranges.size(), std::min<size_t>(info.dwNumberOfProcessors, 1000));
-    for (auto& v : job.visits)
+    EXPECT_EQ(job.m_ranges.size(), std::min<size_t>(info.dwNumberOfProcessors, 1000));
+    for (auto& v : job.m_visits)
         EXPECT_EQ(v.load(), 1);
 }
 
@@ -113,18 +113,18 @@ TEST(RunParallelFor, NoItemsStartsNoWork)
     RecordingJob job(0);
     EXPECT_EQ(RunParallelFor(context, job, 0), 0);
     EXPECT_EQ(RunParallelFor(context, job, -5), 0);
-    EXPECT_TRUE(job.ranges.empty());
+    EXPECT_TRUE(job.m_ranges.empty());
 }
 
 TEST(RunParallelFor, StopRequestReachesTheWorkersAndJoinsThemBeforeReturning)
 {
     StoppingContext context;
     RecordingJob job(4);
-    job.blockUntilStopped = true;
+    job.m_blockUntilStopped = true;
     EXPECT_EQ(RunParallelForOn(context, job, 4, 4), 1);
     // Every job that started has ended, stopped through its worker's own stop event.
-    EXPECT_EQ(job.active.load(), 0);
-    EXPECT_EQ(job.sawStop.load(), int(job.ranges.size()));
+    EXPECT_EQ(job.m_active.load(), 0);
+    EXPECT_EQ(job.m_sawStop.load(), int(job.m_ranges.size()));
 }
 
 TEST(RunParallelFor, WorkerLimitCapsTheProcessorCount)
@@ -134,7 +134,7 @@ TEST(RunParallelFor, WorkerLimitCapsTheProcessorCount)
     uint32_t previous = SetParallelWorkerLimit(2);
     EXPECT_EQ(RunParallelFor(context, job, 100), 0);
     SetParallelWorkerLimit(previous);
-    EXPECT_EQ(Sorted(job.ranges), (std::vector<std::pair<int32_t, int32_t>>{{0, 50}, {50, 100}}));
+    EXPECT_EQ(Sorted(job.m_ranges), (std::vector<std::pair<int32_t, int32_t>>{{0, 50}, {50, 100}}));
 }
 
 namespace {
@@ -151,21 +151,21 @@ class CountingJob : public LParallelJob {
 public:
     LWaitResult Process(LTaskContext&, int32_t first, int32_t end) override
     {
-        bands.fetch_add(1);
-        items.fetch_add(end - first);
+        m_bands.fetch_add(1);
+        m_items.fetch_add(end - first);
         {
-            std::lock_guard<std::mutex> lock(mutex);
-            threads.insert(GetCurrentThreadId());
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_threads.insert(GetCurrentThreadId());
         }
-        return first == failingFirst ? failure : LWaitDone;
+        return first == m_failingFirst ? m_failure : LWaitDone;
     }
 
-    std::atomic<int64_t> bands{0};
-    std::atomic<int64_t> items{0};
-    std::mutex mutex;
-    std::set<DWORD> threads;
-    int32_t failingFirst = -1;
-    LWaitResult failure = LWaitDone;
+    std::atomic<int64_t> m_bands{0};
+    std::atomic<int64_t> m_items{0};
+    std::mutex m_mutex;
+    std::set<DWORD> m_threads;
+    int32_t m_failingFirst = -1;
+    LWaitResult m_failure = LWaitDone;
 };
 
 } // namespace
@@ -178,10 +178,10 @@ TEST(RunParallelFor, ManyEmptyLoopsInARowReuseTheSameWorkers)
     for (int i = 0; i < loops; ++i)
         ASSERT_EQ(RunParallelFor(context, job, 64), 0) << "loop " << i;
     const int64_t bandsPerLoop = std::min<int64_t>(PoolSize(), 64);
-    EXPECT_EQ(job.bands.load(), bandsPerLoop * loops);
-    EXPECT_EQ(job.items.load(), int64_t(64) * loops);
-    EXPECT_LE(job.threads.size(), size_t(PoolSize())) << "no thread is made per loop";
-    EXPECT_EQ(job.threads.count(GetCurrentThreadId()), 0u);
+    EXPECT_EQ(job.m_bands.load(), bandsPerLoop * loops);
+    EXPECT_EQ(job.m_items.load(), int64_t(64) * loops);
+    EXPECT_LE(job.m_threads.size(), size_t(PoolSize())) << "no thread is made per loop";
+    EXPECT_EQ(job.m_threads.count(GetCurrentThreadId()), 0u);
 }
 
 TEST(RunParallelFor, ABandThatFailsLeavesTheOtherBandsAndTheNextLoopWhole)
@@ -189,16 +189,16 @@ TEST(RunParallelFor, ABandThatFailsLeavesTheOtherBandsAndTheNextLoopWhole)
     for (LWaitResult failure : {LWaitTimedOut, LWaitStopped}) {
         LNullTaskContext context;
         CountingJob failing;
-        failing.failingFirst = 0;
-        failing.failure = failure;
+        failing.m_failingFirst = 0;
+        failing.m_failure = failure;
         // A band's own result is the job's business: only the caller's stop request makes a loop stopped.
         EXPECT_EQ(RunParallelForOn(context, failing, 100, 4), 0) << failure;
-        EXPECT_EQ(failing.bands.load(), 4) << failure;
-        EXPECT_EQ(failing.items.load(), 100) << failure;
+        EXPECT_EQ(failing.m_bands.load(), 4) << failure;
+        EXPECT_EQ(failing.m_items.load(), 100) << failure;
 
         CountingJob next;
         EXPECT_EQ(RunParallelForOn(context, next, 100, 4), 0) << failure;
-        EXPECT_EQ(next.items.load(), 100) << failure;
+        EXPECT_EQ(next.m_items.load(), 100) << failure;
     }
 }
 
@@ -248,7 +248,7 @@ TEST(RunParallelFor, StopDuringALongLoopEndsTheRunningBandsAndSkipsTheWaitingOne
     LNullTaskContext context;
     CountingJob next;
     EXPECT_EQ(RunParallelForOn(context, next, 1000, 2 * job.workers), 0);
-    EXPECT_EQ(next.items.load(), 1000);
+    EXPECT_EQ(next.m_items.load(), 1000);
 }
 
 TEST(RunParallelFor, LoopsFromTwoThreadsAtOnceEachCoverTheirItems)
@@ -263,9 +263,9 @@ TEST(RunParallelFor, LoopsFromTwoThreadsAtOnceEachCoverTheirItems)
             LNullTaskContext context;
             for (int i = 0; i < 300; ++i) {
                 RecordingJob job(997);
-                if (RunParallelForOn(context, job, 997, bands) != 0 || job.ranges.size() != std::min(bands, 997u))
+                if (RunParallelForOn(context, job, 997, bands) != 0 || job.m_ranges.size() != std::min(bands, 997u))
                     ++wrongLoops;
-                for (auto& v : job.visits)
+                for (auto& v : job.m_visits)
                     if (v.load() != 1) {
                         ++wrongLoops;
                         break;

@@ -18,41 +18,41 @@ public:
 
     bool IsStopRequested() override
     {
-        ++stopChecks;
-        return stop;
+        ++m_stopChecks;
+        return m_stop;
     }
     LWaitResult Sleep(DWORD ms) override
     {
-        sleeps.push_back(ms);
-        return stop ? LWaitStopped : LWaitDone;
+        m_sleeps.push_back(ms);
+        return m_stop ? LWaitStopped : LWaitDone;
     }
     LWaitResult Wait(HANDLE, DWORD ms) override
     {
-        waits.push_back(ms);
+        m_waits.push_back(ms);
         return LWaitTimedOut;
     }
     LWaitResult WaitAny(LHandleSet& set, DWORD ms) override
     {
-        waits.push_back(ms + set.count);
+        m_waits.push_back(ms + set.count);
         return LWaitStopped;
     }
-    void ReportError(const wchar_t* text) override { errors.push_back(text); }
+    void ReportError(const wchar_t* text) override { m_errors.push_back(text); }
     void SetStatusText(const wchar_t* text, int level) override
     {
-        status.push_back(text);
-        levels.push_back(level);
+        m_status.push_back(text);
+        m_levels.push_back(level);
     }
-    void SetProgress(double fraction) override { progress.push_back(fraction); }
-    void BeginMarquee() override { ++marquees; }
-    void EndMarquee() override { ++marquees; }
+    void SetProgress(double fraction) override { m_progress.push_back(fraction); }
+    void BeginMarquee() override { ++m_marquees; }
+    void EndMarquee() override { ++m_marquees; }
 
-    bool stop = false;
-    int stopChecks = 0;
-    int marquees = 0;
-    std::vector<DWORD> sleeps, waits;
-    std::vector<std::wstring> errors, status;
-    std::vector<int> levels;
-    std::vector<double> progress;
+    bool m_stop = false;
+    int m_stopChecks = 0;
+    int m_marquees = 0;
+    std::vector<DWORD> m_sleeps, m_waits;
+    std::vector<std::wstring> m_errors, m_status;
+    std::vector<int> m_levels;
+    std::vector<double> m_progress;
 };
 
 // Makes sure the calling thread has a message queue and that it is empty.
@@ -74,15 +74,15 @@ TEST(LProgressRange, NestedRangesComposeProgressAndStatusLevels)
     inner.SetProgress(0.5);
     inner.SetProgress(0.0);
     inner.SetProgress(1.0);
-    ASSERT_EQ(root.progress.size(), 3u);
-    EXPECT_DOUBLE_EQ(root.progress[0], 0.5); // 0.2 + 0.4 * (0.5 + 0.5 * 0.5)
-    EXPECT_DOUBLE_EQ(root.progress[1], 0.4);
-    EXPECT_DOUBLE_EQ(root.progress[2], 0.6);
+    ASSERT_EQ(root.m_progress.size(), 3u);
+    EXPECT_DOUBLE_EQ(root.m_progress[0], 0.5); // 0.2 + 0.4 * (0.5 + 0.5 * 0.5)
+    EXPECT_DOUBLE_EQ(root.m_progress[1], 0.4);
+    EXPECT_DOUBLE_EQ(root.m_progress[2], 0.6);
 
     inner.SetStatusText(L"deep", 0);
     outer.SetStatusTextF(1, L"%s %d", L"outer", 7);
-    EXPECT_EQ(root.status, (std::vector<std::wstring>{L"deep", L"outer 7"}));
-    EXPECT_EQ(root.levels, (std::vector<int>{2, 2}));
+    EXPECT_EQ(root.m_status, (std::vector<std::wstring>{L"deep", L"outer 7"}));
+    EXPECT_EQ(root.m_levels, (std::vector<int>{2, 2}));
 }
 
 TEST(LProgressRange, PassesStopChecksWaitsAndErrorsButNotTheMarquee)
@@ -92,27 +92,27 @@ TEST(LProgressRange, PassesStopChecksWaitsAndErrorsButNotTheMarquee)
     LProgressRange range(&outer, 0.0, 0.5);
 
     EXPECT_FALSE(range.IsStopRequested());
-    root.stop = true;
+    root.m_stop = true;
     EXPECT_TRUE(range.IsStopRequested());
-    EXPECT_EQ(root.stopChecks, 2);
+    EXPECT_EQ(root.m_stopChecks, 2);
 
     EXPECT_EQ(range.Sleep(15), LWaitStopped);
     range.WaitForStop();
-    EXPECT_EQ(root.sleeps, (std::vector<DWORD>{15, INFINITE}));
+    EXPECT_EQ(root.m_sleeps, (std::vector<DWORD>{15, INFINITE}));
 
     LHandleSet set{};
     set.count = 3;
     EXPECT_EQ(range.Wait(nullptr, 40), LWaitTimedOut);
     EXPECT_EQ(range.Wait(nullptr), LWaitTimedOut);
     EXPECT_EQ(range.WaitAny(set, 100), LWaitStopped);
-    EXPECT_EQ(root.waits, (std::vector<DWORD>{40, INFINITE, 103}));
+    EXPECT_EQ(root.m_waits, (std::vector<DWORD>{40, INFINITE, 103}));
 
     range.ReportErrorF(L"Unable to read %s.", L"a.qvl");
-    EXPECT_EQ(root.errors, (std::vector<std::wstring>{L"Unable to read a.qvl."}));
+    EXPECT_EQ(root.m_errors, (std::vector<std::wstring>{L"Unable to read a.qvl."}));
 
     range.BeginMarquee();
     range.EndMarquee();
-    EXPECT_EQ(root.marquees, 0);
+    EXPECT_EQ(root.m_marquees, 0);
 }
 
 TEST(LTaskContext, FormattedTextsAreCutAt8191Characters)
@@ -123,19 +123,19 @@ TEST(LTaskContext, FormattedTextsAreCutAt8191Characters)
     context.ReportErrorF(L"%s", longText.c_str());
     context.SetStatusTextF(0, L"%ls!", longText.c_str());
     context.ReportErrorF(L"%d%%", 50);
-    ASSERT_EQ(context.errors.size(), 2u);
-    EXPECT_EQ(context.errors[0], longText.substr(0, 8191));
-    EXPECT_EQ(context.status[0], longText.substr(0, 8191));
-    EXPECT_EQ(context.errors[1], L"50%");
+    ASSERT_EQ(context.m_errors.size(), 2u);
+    EXPECT_EQ(context.m_errors[0], longText.substr(0, 8191));
+    EXPECT_EQ(context.m_status[0], longText.substr(0, 8191));
+    EXPECT_EQ(context.m_errors[1], L"50%");
 }
 
 TEST(LTaskContext, ProgressCallbackReportsAndAnswersTheStopRequest)
 {
     RecordingContext context;
     EXPECT_FALSE(TaskContextProgressCallback(0.25, &context));
-    context.stop = true;
+    context.m_stop = true;
     EXPECT_TRUE(TaskContextProgressCallback(0.75, &context));
-    EXPECT_EQ(context.progress, (std::vector<double>{0.25, 0.75}));
+    EXPECT_EQ(context.m_progress, (std::vector<double>{0.25, 0.75}));
 
     DeleteTaskContext(nullptr);
     DeleteTaskContext(new LNullTaskContext);
@@ -213,20 +213,20 @@ namespace {
 class CancelOnMessageContext : public LMessagePumpTaskContext {
 public:
     static constexpr UINT kCancel = WM_APP + 11;
-    bool alive = true;
-    int handled = 0;
-    int after = 0;
+    bool m_alive = true;
+    int m_handled = 0;
+    int m_after = 0;
 
 protected:
-    bool IsWindowAlive() override { return alive; }
+    bool IsWindowAlive() override { return m_alive; }
     bool PreTranslateMessage(MSG& msg) override
     {
         if (msg.message == kCancel)
             RequestStop();
-        ++handled;
+        ++m_handled;
         return true;
     }
-    void AfterMessage() override { ++after; }
+    void AfterMessage() override { ++m_after; }
 };
 
 } // namespace
@@ -240,8 +240,8 @@ TEST(LMessagePumpTaskContext, PumpsQueuedMessagesInStopChecksAndWaits)
     PostThreadMessageW(GetCurrentThreadId(), WM_APP + 10, 0, 0);
     PostThreadMessageW(GetCurrentThreadId(), WM_APP + 10, 0, 0);
     EXPECT_FALSE(context.IsStopRequested());
-    EXPECT_EQ(context.handled, 2);
-    EXPECT_EQ(context.after, 2);
+    EXPECT_EQ(context.m_handled, 2);
+    EXPECT_EQ(context.m_after, 2);
 
     HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     EXPECT_EQ(context.Wait(event, 0), LWaitTimedOut);
@@ -262,7 +262,7 @@ TEST(LMessagePumpTaskContext, PumpsQueuedMessagesInStopChecksAndWaits)
 
     context.ClearStopRequest();
     EXPECT_EQ(context.WaitAny(set, 1), LWaitTimedOut);
-    context.alive = false;
+    context.m_alive = false;
     EXPECT_TRUE(context.IsStopRequested());
     CloseHandle(event);
 }

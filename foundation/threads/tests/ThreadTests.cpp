@@ -16,29 +16,29 @@ class WaitingThread : public LThread {
 public:
     explicit WaitingThread(const char* name = nullptr) : LThread(name)
     {
-        release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        entered = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        m_release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        m_entered = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     }
     ~WaitingThread() override
     {
         Stop();
-        CloseHandle(release);
-        CloseHandle(entered);
+        CloseHandle(m_release);
+        CloseHandle(m_entered);
     }
     void Run() override
     {
-        ++runs;
-        SetEvent(entered);
-        lastWait = Wait(release);
-        stopSeenAfterWait = IsStopRequested();
+        ++m_runs;
+        SetEvent(m_entered);
+        m_lastWait = Wait(m_release);
+        m_stopSeenAfterWait = IsStopRequested();
     }
     HANDLE ThreadHandle() const { return m_thread; }
 
-    HANDLE release;
-    HANDLE entered;
-    std::atomic<int> runs{0};
-    std::atomic<int> lastWait{-1};
-    std::atomic<bool> stopSeenAfterWait{false};
+    HANDLE m_release;
+    HANDLE m_entered;
+    std::atomic<int> m_runs{0};
+    std::atomic<int> m_lastWait{-1};
+    std::atomic<bool> m_stopSeenAfterWait{false};
 };
 
 void WaitUntilFinished(const LThread& thread)
@@ -57,29 +57,29 @@ TEST(LThread, StopEndsABodyBlockedInAnEndlessWait)
         EXPECT_FALSE(thread.IsRunning());
         EXPECT_FALSE(thread.IsStopRequested());
         ASSERT_TRUE(thread.Start(THREAD_PRIORITY_BELOW_NORMAL));
-        ASSERT_EQ(WaitForSingleObject(thread.entered, 10000), WAIT_OBJECT_0);
+        ASSERT_EQ(WaitForSingleObject(thread.m_entered, 10000), WAIT_OBJECT_0);
         EXPECT_TRUE(thread.IsRunning());
 
         thread.Stop();
         EXPECT_FALSE(thread.IsRunning());
         EXPECT_EQ(thread.ThreadHandle(), nullptr);
-        EXPECT_EQ(thread.lastWait.load(), LWaitStopped);
-        EXPECT_TRUE(thread.stopSeenAfterWait.load());
+        EXPECT_EQ(thread.m_lastWait.load(), LWaitStopped);
+        EXPECT_TRUE(thread.m_stopSeenAfterWait.load());
         // The stop request stays until the next start.
         EXPECT_TRUE(thread.IsStopRequested());
         EXPECT_EQ(thread.Sleep(INFINITE), LWaitStopped);
         thread.Stop(); // nothing left to stop
 
         // A new start clears the request; the body runs again and ends on its own.
-        ResetEvent(thread.entered);
+        ResetEvent(thread.m_entered);
         ASSERT_TRUE(thread.Start(THREAD_PRIORITY_NORMAL));
-        ASSERT_EQ(WaitForSingleObject(thread.entered, 10000), WAIT_OBJECT_0);
+        ASSERT_EQ(WaitForSingleObject(thread.m_entered, 10000), WAIT_OBJECT_0);
         EXPECT_FALSE(thread.IsStopRequested());
-        SetEvent(thread.release);
+        SetEvent(thread.m_release);
         WaitUntilFinished(thread);
         EXPECT_FALSE(thread.IsRunning());
-        EXPECT_EQ(thread.lastWait.load(), LWaitDone);
-        EXPECT_EQ(thread.runs.load(), 2);
+        EXPECT_EQ(thread.m_lastWait.load(), LWaitDone);
+        EXPECT_EQ(thread.m_runs.load(), 2);
     }
     EXPECT_EQ(hooks.threadNames, (std::vector<std::string>{"Worker", "Worker"}));
     EXPECT_EQ(hooks.unregistered, 2);
@@ -89,21 +89,21 @@ TEST(LThread, StartWhileRunningChangesNothingAndRestartsAFinishedBody)
 {
     WaitingThread thread;
     ASSERT_TRUE(thread.Start(THREAD_PRIORITY_NORMAL));
-    ASSERT_EQ(WaitForSingleObject(thread.entered, 10000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(thread.m_entered, 10000), WAIT_OBJECT_0);
     HANDLE first = thread.ThreadHandle();
     EXPECT_TRUE(thread.Start(THREAD_PRIORITY_LOWEST));
     EXPECT_EQ(thread.ThreadHandle(), first);
     EXPECT_EQ(GetThreadPriority(first), THREAD_PRIORITY_NORMAL);
-    EXPECT_EQ(thread.runs.load(), 1);
+    EXPECT_EQ(thread.m_runs.load(), 1);
 
     // The body returns; its handle stays open until the next start joins it.
-    SetEvent(thread.release);
+    SetEvent(thread.m_release);
     WaitUntilFinished(thread);
     EXPECT_NE(thread.ThreadHandle(), nullptr);
-    ResetEvent(thread.entered);
+    ResetEvent(thread.m_entered);
     ASSERT_TRUE(thread.Start(THREAD_PRIORITY_LOWEST));
-    ASSERT_EQ(WaitForSingleObject(thread.entered, 10000), WAIT_OBJECT_0);
-    EXPECT_EQ(thread.runs.load(), 2);
+    ASSERT_EQ(WaitForSingleObject(thread.m_entered, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(thread.m_runs.load(), 2);
     thread.Stop();
 }
 

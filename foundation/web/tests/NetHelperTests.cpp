@@ -19,13 +19,13 @@ class RecordingConnection : public NetConnection {
 public:
     int* Send(int* result, LTaskContext&, const void* data, uint32_t count, uint32_t timeoutMs) override
     {
-        sent.emplace_back(static_cast<const char*>(data), count);
-        lastTimeout = timeoutMs;
+        m_sent.emplace_back(static_cast<const char*>(data), count);
+        m_lastTimeout = timeoutMs;
         *result = 0;
         return result;
     }
-    std::vector<std::string> sent;
-    uint32_t lastTimeout = 0;
+    std::vector<std::string> m_sent;
+    uint32_t m_lastTimeout = 0;
 };
 
 } // namespace
@@ -74,20 +74,20 @@ TEST(MailText, LinesGoOutWholeAndForgedHeadersAreRefused)
     int result = -1;
     EXPECT_EQ(&result, SendMailText(&result, task, connection, "EHLO quorvel\r\n"));
     EXPECT_EQ(0, result);
-    EXPECT_EQ(20000u, connection.lastTimeout);
+    EXPECT_EQ(20000u, connection.m_lastTimeout);
 
     const std::string longSubject(400, 's');
     SendMailText3(&result, task, connection, "Subject: ", longSubject.c_str(), "\r\n");
     EXPECT_EQ(0, result);
-    ASSERT_EQ(2u, connection.sent.size());
-    EXPECT_EQ("Subject: " + longSubject + "\r\n", connection.sent[1]); // never cut before its CR LF
+    ASSERT_EQ(2u, connection.m_sent.size());
+    EXPECT_EQ("Subject: " + longSubject + "\r\n", connection.m_sent[1]); // never cut before its CR LF
 
     for (const char* forged : {"Hi\r\nBcc: victim@example.com", "Hi\nBcc: x", "Hi\r"}) {
         result = 0;
         EXPECT_EQ(&result, SendMailText3(&result, task, connection, "Subject: ", forged, "\r\n"));
         EXPECT_EQ(kMailTextRefused, result) << forged;
     }
-    EXPECT_EQ(2u, connection.sent.size());
+    EXPECT_EQ(2u, connection.m_sent.size());
 }
 
 TEST(MailText, DomainIsThePartAfterTheLastAtSign)

@@ -19,7 +19,7 @@ protected:
         wchar_t name[64];
         _snwprintf(name, 64, L"QvRel%s%lu", stem, GetCurrentProcessId());
         name[63] = 0;
-        names.push_back(name);
+        m_names.push_back(name);
         return name;
     }
 
@@ -32,14 +32,14 @@ protected:
 
     void TearDown() override
     {
-        for (const std::wstring& name : names) {
+        for (const std::wstring& name : m_names) {
             SHDeleteKeyW(HKEY_CURRENT_USER, (L"Software\\Qib Software\\" + name).c_str());
             SHDeleteKeyW(HKEY_CURRENT_USER, (L"Software\\Qib Ferro Audio\\" + name).c_str());
         }
         SHDeleteEmptyKeyW(HKEY_CURRENT_USER, L"Software\\Qib Ferro Audio");
     }
 
-    std::vector<std::wstring> names;
+    std::vector<std::wstring> m_names;
 };
 
 RelatedProduct Row(const std::wstring& product, const wchar_t* category, bool needsAdmin = false)

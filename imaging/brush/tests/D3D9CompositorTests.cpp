@@ -246,15 +246,15 @@ namespace {
 
 class FlatPaint : public BrushPaintSource {
 public:
-    FlatPaint(COLORREF c, uint8_t a) : colour(c), alpha(a) {}
-    COLORREF GetColour() const override { return colour; }
-    uint8_t GetAlpha() const override { return alpha; }
+    FlatPaint(COLORREF c, uint8_t a) : m_colour(c), m_alpha(a) {}
+    COLORREF GetColour() const override { return m_colour; }
+    uint8_t GetAlpha() const override { return m_alpha; }
     bool HasContent() const override { return true; }
     Gdiplus::GpBrush* CreateBrush(float, float, float, float) const override { return nullptr; }
 
 private:
-    COLORREF colour;
-    uint8_t alpha;
+    COLORREF m_colour;
+    uint8_t m_alpha;
 };
 
 } // namespace

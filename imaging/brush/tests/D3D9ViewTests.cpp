@@ -11,10 +11,10 @@ namespace {
 
 class CountingView : public D3D9View {
 public:
-    void OnDeviceLost() override { ++lost; }
-    void OnDeviceRestored() override { ++restored; }
-    int lost = 0;
-    int restored = 0;
+    void OnDeviceLost() override { ++m_lost; }
+    void OnDeviceRestored() override { ++m_restored; }
+    int m_lost = 0;
+    int m_restored = 0;
 };
 
 // A 40 x 30 picture with different bytes everywhere, opaque.
@@ -157,14 +157,14 @@ TEST(D3D9View, LostDeviceIsRecoveredOnBothPaths)
         if (plain) {
             ASSERT_FALSE(view.IsExtended());
         }
-        const int restoredBefore = view.restored;
+        const int restoredBefore = view.m_restored;
         EXPECT_FALSE(view.RecoverFromDeviceState(D3D_OK));
-        EXPECT_EQ(view.lost, 0);
+        EXPECT_EQ(view.m_lost, 0);
 
         const HRESULT loss = view.IsExtended() ? D3DERR_DEVICELOST : D3DERR_DEVICENOTRESET;
         EXPECT_TRUE(view.RecoverFromDeviceState(loss));
-        EXPECT_EQ(view.lost, 1);
-        EXPECT_EQ(view.restored, restoredBefore + (view.IsExtended() ? 1 : 0));
+        EXPECT_EQ(view.m_lost, 1);
+        EXPECT_EQ(view.m_restored, restoredBefore + (view.IsExtended() ? 1 : 0));
         ASSERT_NE(view.GetDevice(), nullptr);
         EXPECT_EQ(view.GetDeviceWidth(), 32);
         EXPECT_EQ(view.GetDeviceHeight(), 24);

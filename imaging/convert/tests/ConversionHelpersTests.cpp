@@ -19,8 +19,8 @@ class StopTask : public LNullTaskContext {
 public:
     explicit StopTask(bool stop) : m_stop(stop) {}
     bool IsStopRequested() override { return m_stop; }
-    void SetProgress(double fraction) override { progress = fraction; }
-    double progress = -1.0;
+    void SetProgress(double fraction) override { m_progress = fraction; }
+    double m_progress = -1.0;
 
 private:
     bool m_stop;
@@ -204,7 +204,7 @@ TEST(SampleImageNearest, PicksTheCentreOfEachCellByFormat)
                 source.GetPixels()[y * source.rowStride0 + x] = uint8_t(16 * y + x / size);
         StopTask task(false);
         ASSERT_EQ(SampleImageNearest(&task, 0, 0, 4, 4, destination, source), kTaskDone) << format;
-        EXPECT_EQ(task.progress, 1.0);
+        EXPECT_EQ(task.m_progress, 1.0);
         for (int j = 0; j < 2; ++j)
             for (int i = 0; i < 2; ++i)
                 EXPECT_EQ(destination.GetPixels()[j * destination.rowStride0 + i * size], 16 * (2 * j + 1) + 2 * i + 1)

@@ -19,11 +19,11 @@ public:
     explicit RecordingTask(int stopAt = 0) : m_stopAt(stopAt) {}
     bool IsStopRequested() override
     {
-        rows.push_back(currentRow);
-        return int(rows.size()) == m_stopAt;
+        m_rows.push_back(m_currentRow);
+        return int(m_rows.size()) == m_stopAt;
     }
-    std::vector<int> rows;
-    int currentRow = 0;
+    std::vector<int> m_rows;
+    int m_currentRow = 0;
 
 private:
     int m_stopAt;
@@ -126,7 +126,7 @@ TEST(RectPixelConverters, StopAtTheFirstCheckLeavesOneConvertedRow)
     to.Init(destination, 0);
     RecordingTask task(1);
     EXPECT_EQ(GetRectPixelConverter(5, 0)(from, to, &task, 6, 4), 1);
-    EXPECT_EQ(task.rows.size(), 1u);
+    EXPECT_EQ(task.m_rows.size(), 1u);
     const uint8_t* in = source.GetPixels();
     const uint8_t* out = destination.GetPixels();
     for (int x = 0; x < 6; ++x) {
@@ -161,13 +161,13 @@ TEST(RowStopCheck, ChecksAfterTheFirstRowThenEveryIntervalPlusOneRows)
         RecordingTask task;
         RowStopCheck check;
         check.SetInterval(c.interval);
-        task.currentRow = 1;
+        task.m_currentRow = 1;
         task.IsStopRequested(); // the check after the first row
         for (int row = 2; row <= c.rows; ++row) {
-            task.currentRow = row;
+            task.m_currentRow = row;
             check.StopAfterRow(&task);
         }
-        EXPECT_EQ(task.rows, c.checks) << c.interval;
+        EXPECT_EQ(task.m_rows, c.checks) << c.interval;
     }
     RowStopCheck check;
     check.SetInterval(1);
@@ -175,5 +175,5 @@ TEST(RowStopCheck, ChecksAfterTheFirstRowThenEveryIntervalPlusOneRows)
     EXPECT_FALSE(check.StopAfterRow(nullptr)); // a check without a task context
     EXPECT_FALSE(check.StopAfterRow(&stopping));
     EXPECT_TRUE(check.StopAfterRow(&stopping));
-    EXPECT_EQ(stopping.rows.size(), 1u);
+    EXPECT_EQ(stopping.m_rows.size(), 1u);
 }

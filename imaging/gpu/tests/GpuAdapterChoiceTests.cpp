@@ -24,12 +24,12 @@ DXGI_ADAPTER_DESC MakeAdapter(UINT vendor, UINT device, SIZE_T memory, const wch
 
 class FakeAdapters : public GpuAdapterSource {
 public:
-    std::vector<DXGI_ADAPTER_DESC> adapters;
+    std::vector<DXGI_ADAPTER_DESC> m_adapters;
     bool Describe(uint32_t index, DXGI_ADAPTER_DESC& description) override
     {
-        if (index >= adapters.size())
+        if (index >= m_adapters.size())
             return false;
-        description = adapters[index];
+        description = m_adapters[index];
         return true;
     }
 };
@@ -81,21 +81,21 @@ TEST_F(GpuAdapterChoice, DescriptionOfFullLengthIsCutAt128Characters)
 TEST_F(GpuAdapterChoice, FirstRunSavesTheListAndChoosesTheLargestMemory)
 {
     FakeAdapters fake;
-    fake.adapters = {MakeAdapter(0x8086, 1, 128 << 20, L"Small"), MakeAdapter(0x10DE, 2, 512 << 20, L"Large"),
-                     MakeAdapter(0x1002, 3, 512 << 20, L"Equal but later")};
+    fake.m_adapters = {MakeAdapter(0x8086, 1, 128 << 20, L"Small"), MakeAdapter(0x10DE, 2, 512 << 20, L"Large"),
+                       MakeAdapter(0x1002, 3, 512 << 20, L"Equal but later")};
     EXPECT_EQ(1, ChooseGpuAdapterIndex(fake));
     EXPECT_EQ(3, ReadSettingInt(L"Settings", L"GPU_AdapterCount", 0));
     EXPECT_EQ(-2, ReadSettingInt(L"Settings", L"GPU_Default", 99));
     wchar_t saved[260];
     ASSERT_TRUE(ReadSettingString(L"Settings", L"GPU1", L"", saved));
-    EXPECT_TRUE(AdapterMatchesIdentity(fake.adapters[1], saved));
+    EXPECT_TRUE(AdapterMatchesIdentity(fake.m_adapters[1], saved));
 }
 
 TEST_F(GpuAdapterChoice, NeverUseTheGpuWritesNothing)
 {
     WriteSettingInt(L"Settings", L"GPU_Default", -1);
     FakeAdapters fake;
-    fake.adapters = {MakeAdapter(0x10DE, 2, 512 << 20, L"Large")};
+    fake.m_adapters = {MakeAdapter(0x10DE, 2, 512 << 20, L"Large")};
     EXPECT_EQ(-1, ChooseGpuAdapterIndex(fake));
     EXPECT_FALSE(SettingExists(L"Settings", L"GPU_AdapterCount"));
 }
@@ -103,17 +103,17 @@ TEST_F(GpuAdapterChoice, NeverUseTheGpuWritesNothing)
 TEST_F(GpuAdapterChoice, SavedIndexIsUsedWhileTheListMatches)
 {
     FakeAdapters fake;
-    fake.adapters = {MakeAdapter(0x8086, 1, 128 << 20, L"Small"), MakeAdapter(0x10DE, 2, 512 << 20, L"Large")};
+    fake.m_adapters = {MakeAdapter(0x8086, 1, 128 << 20, L"Small"), MakeAdapter(0x10DE, 2, 512 << 20, L"Large")};
     ChooseGpuAdapterIndex(fake);
     WriteSettingInt(L"Settings", L"GPU_Default", 0);
     EXPECT_EQ(0, ChooseGpuAdapterIndex(fake));
 
     // A third adapter plugged in later is not a change of the saved list.
-    fake.adapters.push_back(MakeAdapter(0x1002, 3, 1024 << 20, L"Newcomer"));
+    fake.m_adapters.push_back(MakeAdapter(0x1002, 3, 1024 << 20, L"Newcomer"));
     EXPECT_EQ(0, ChooseGpuAdapterIndex(fake));
 
     // A changed adapter is: the list is saved again and the choice goes back to automatic.
-    fake.adapters[0].DedicatedVideoMemory = 64 << 20;
+    fake.m_adapters[0].DedicatedVideoMemory = 64 << 20;
     EXPECT_EQ(2, ChooseGpuAdapterIndex(fake));
     EXPECT_EQ(3, ReadSettingInt(L"Settings", L"GPU_AdapterCount", 0));
     EXPECT_EQ(-2, ReadSettingInt(L"Settings", L"GPU_Default", 0));
@@ -122,16 +122,16 @@ TEST_F(GpuAdapterChoice, SavedIndexIsUsedWhileTheListMatches)
 TEST_F(GpuAdapterChoice, SoftwareAdapterAndAdaptersWithoutMemoryAreNotChosen)
 {
     FakeAdapters fake;
-    fake.adapters = {MakeAdapter(0x1414, 0x8C, 256 << 20, L"Software")};
+    fake.m_adapters = {MakeAdapter(0x1414, 0x8C, 256 << 20, L"Software")};
     EXPECT_EQ(-1, ChooseGpuAdapterIndex(fake));
 
     DeleteSettingsSection(L"Settings");
-    fake.adapters = {MakeAdapter(0x10DE, 2, 0, L"No memory")};
+    fake.m_adapters = {MakeAdapter(0x10DE, 2, 0, L"No memory")};
     EXPECT_EQ(-1, ChooseGpuAdapterIndex(fake));
 
     // A chosen index naming the software adapter falls back to the automatic choice.
     DeleteSettingsSection(L"Settings");
-    fake.adapters = {MakeAdapter(0x1414, 0x8C, 256 << 20, L"Software"), MakeAdapter(0x10DE, 2, 64 << 20, L"Card")};
+    fake.m_adapters = {MakeAdapter(0x1414, 0x8C, 256 << 20, L"Software"), MakeAdapter(0x10DE, 2, 64 << 20, L"Card")};
     ChooseGpuAdapterIndex(fake);
     WriteSettingInt(L"Settings", L"GPU_Default", 0);
     EXPECT_EQ(1, ChooseGpuAdapterIndex(fake));

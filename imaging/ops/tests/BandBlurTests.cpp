@@ -58,20 +58,20 @@ void NaivePass(std::vector<uint8_t>& px, int32_t width, int32_t height, bool alo
 class StopAfterProgress : public LNullTaskContext {
 public:
     using LTaskContext::Wait;
-    explicit StopAfterProgress(size_t after) : stopAfter(after) {}
-    bool IsStopRequested() override { return stopped; }
+    explicit StopAfterProgress(size_t after) : m_stopAfter(after) {}
+    bool IsStopRequested() override { return m_stopped; }
     LWaitResult Wait(HANDLE handle, DWORD ms) override
     {
-        if (progress.size() >= stopAfter)
-            stopped = true;
-        if (stopped)
+        if (m_progress.size() >= m_stopAfter)
+            m_stopped = true;
+        if (m_stopped)
             return LWaitStopped;
         return LNullTaskContext::Wait(handle, ms);
     }
-    bool stopped = false;
-    void SetProgress(double fraction) override { progress.push_back(fraction); }
-    size_t stopAfter;
-    std::vector<double> progress;
+    bool m_stopped = false;
+    void SetProgress(double fraction) override { m_progress.push_back(fraction); }
+    size_t m_stopAfter;
+    std::vector<double> m_progress;
 };
 
 } // namespace
@@ -168,7 +168,7 @@ TEST(RunBandWorkers, ReportsProgressPerStepAndStopsAfterJoiningThePass)
 
     StopAfterProgress whole(1000);
     EXPECT_EQ(RunBandWorkers(whole, params), kTaskDone);
-    EXPECT_EQ(whole.progress, (std::vector<double>{1 / 6.0, 2 / 6.0, 3 / 6.0, 4 / 6.0, 5 / 6.0, 1.0}));
+    EXPECT_EQ(whole.m_progress, (std::vector<double>{1 / 6.0, 2 / 6.0, 3 / 6.0, 4 / 6.0, 5 / 6.0, 1.0}));
 
     // A stop arriving during the second pass: that pass's bands are joined, then the call returns 1.
     FillNoise(image, 9);
@@ -178,7 +178,7 @@ TEST(RunBandWorkers, ReportsProgressPerStepAndStopsAfterJoiningThePass)
     NaivePass(twice, 50, 40, true, 3);
     StopAfterProgress stopping(1);
     EXPECT_EQ(RunBandWorkers(stopping, params), kTaskStopped);
-    EXPECT_EQ(stopping.progress, (std::vector<double>{1 / 6.0, 2 / 6.0}));
+    EXPECT_EQ(stopping.m_progress, (std::vector<double>{1 / 6.0, 2 / 6.0}));
     // The first pass finished whole; each row of the second is either untouched or blurred whole.
     std::vector<uint8_t> got = Packed(image);
     const size_t row = 50 * 4;

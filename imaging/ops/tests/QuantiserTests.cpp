@@ -17,10 +17,10 @@ using Colour = std::array<int, 3>;
 // Records progress and answers stop checks as told.
 class ProgressRecorder : public LNullTaskContext {
 public:
-    bool IsStopRequested() override { return stop; }
-    void SetProgress(double fraction) override { progress.push_back(fraction); }
-    bool stop = false;
-    std::vector<double> progress;
+    bool IsStopRequested() override { return m_stop; }
+    void SetProgress(double fraction) override { m_progress.push_back(fraction); }
+    bool m_stop = false;
+    std::vector<double> m_progress;
 };
 
 std::vector<uint8_t> PlainEntries(const std::vector<Colour>& colours)
@@ -169,11 +169,11 @@ TEST(MedianCut, ReportsProgressAndStops)
     q.entryCount = 1000;
     ProgressRecorder context;
     EXPECT_EQ(q.CutPlain(context, 20), kTaskDone);
-    EXPECT_EQ(context.progress, (std::vector<double>{0.1, 0.9 * 10 / 20, 0.9 * 20 / 20}));
+    EXPECT_EQ(context.m_progress, (std::vector<double>{0.1, 0.9 * 10 / 20, 0.9 * 20 / 20}));
     CheckPartition(q, kPlainEntrySize);
 
     ProgressRecorder stopping;
-    stopping.stop = true;
+    stopping.m_stop = true;
     EXPECT_EQ(q.CutPlain(stopping, 30), kTaskStopped);
     EXPECT_EQ(q.CountBoxes(), 1u); // the root made before the stop
 }

@@ -32,17 +32,17 @@ constexpr uint16_t kNewTabCtrl = 1010;
 // Records the commands and the tab each one concerns; may remove the closed tab as an owner would.
 class OwnerDialog : public uitest::RecordingDialog {
 public:
-    LTabBar* bar = nullptr;
-    bool removeOnClose = false;
-    std::vector<TabBarTab*> closedTabs;
+    LTabBar* m_bar = nullptr;
+    bool m_removeOnClose = false;
+    std::vector<TabBarTab*> m_closedTabs;
 
     void OnCommand(WPARAM wparam, int code) override
     {
         RecordingDialog::OnCommand(wparam, code);
-        if (bar && wparam == kClose) {
-            closedTabs.push_back(bar->ClosedTab());
-            if (removeOnClose)
-                bar->RemoveTab(bar->ClosedTab());
+        if (m_bar && wparam == kClose) {
+            m_closedTabs.push_back(m_bar->ClosedTab());
+            if (m_removeOnClose)
+                m_bar->RemoveTab(m_bar->ClosedTab());
         }
     }
 };
@@ -64,7 +64,7 @@ struct StripDemo {
     {
         t.Add({kStrip, L"LPC", 0, L"", 0, 0, 50, 10});
         handle = uitest::CreateDemo(dialog, t);
-        dialog.bar = &bar;
+        dialog.m_bar = &bar;
         bar.AttachToDialogItem(&dialog, kStrip);
         if (configure) {
             TabBarCommands commands;
@@ -118,17 +118,17 @@ class HeldKeys {
 public:
     explicit HeldKeys(std::initializer_list<int> keys)
     {
-        GetKeyboardState(saved);
+        GetKeyboardState(m_saved);
         BYTE state[256];
-        std::copy(saved, saved + 256, state);
+        std::copy(m_saved, m_saved + 256, state);
         for (int key : keys)
             state[key] = 0x80;
         SetKeyboardState(state);
     }
-    ~HeldKeys() { SetKeyboardState(saved); }
+    ~HeldKeys() { SetKeyboardState(m_saved); }
 
 private:
-    BYTE saved[256];
+    BYTE m_saved[256];
 };
 
 bool Near(uint32_t colour, uint32_t expected, int tolerance)
@@ -414,7 +414,7 @@ TEST(TabBar, CloseIsSentOnlyWhenPressAndReleaseMeetOnOneTab)
         SCOPED_TRACE(std::to_string(c.middle) + " " + std::to_string(c.pressOn) + ">" + std::to_string(c.releaseOn));
         StripDemo demo;
         demo.bar.SetMiddleClickCloses(true);
-        demo.dialog.removeOnClose = true;
+        demo.dialog.m_removeOnClose = true;
         auto tabs = demo.AddTabs(3);
         demo.bar.SelectTab(tabs[0]);
         demo.dialog.Reset();
@@ -428,8 +428,8 @@ TEST(TabBar, CloseIsSentOnlyWhenPressAndReleaseMeetOnOneTab)
             demo.Click(WM_LBUTTONDOWN, WM_LBUTTONUP, press, release);
         if (c.closes) {
             EXPECT_EQ(demo.dialog.commands, std::vector<WPARAM>{kClose});
-            ASSERT_EQ(demo.dialog.closedTabs.size(), 1u);
-            EXPECT_EQ(demo.dialog.closedTabs[0], pressed);
+            ASSERT_EQ(demo.dialog.m_closedTabs.size(), 1u);
+            EXPECT_EQ(demo.dialog.m_closedTabs[0], pressed);
             EXPECT_EQ(demo.bar.TabCount(), 2); // the owner removed it while handling the command
         } else {
             EXPECT_TRUE(demo.dialog.commands.empty());
@@ -699,7 +699,7 @@ TEST(TabBar, LosingTheCaptureEndsPressesWithoutACommand)
 TEST(TabBar, ShownStripAddsSelectsRenamesClosesAndGlides)
 {
     StripDemo demo(400, 30);
-    demo.dialog.removeOnClose = true;
+    demo.dialog.m_removeOnClose = true;
     ShowWindow(demo.handle, SW_SHOWNOACTIVATE);
     Pump();
     auto tabs = demo.AddTabs(12);

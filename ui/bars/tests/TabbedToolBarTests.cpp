@@ -26,7 +26,7 @@ struct RecordedPopup {
 
 class FakePopups : public ToolBarPopups {
 public:
-    std::vector<RecordedPopup> shown;
+    std::vector<RecordedPopup> m_shown;
     void Track(LWindow*, HMENU menu, int x, int y, bool rightAligned) override
     {
         RecordedPopup popup{{}, x, y, rightAligned};
@@ -41,7 +41,7 @@ public:
                 popup.entries.push_back(std::wstring(text) + L"=" + std::to_wstring(static_cast<int>(id)) +
                                         ((state & MF_CHECKED) ? L" checked" : L""));
         }
-        shown.push_back(popup);
+        m_shown.push_back(popup);
     }
 };
 
@@ -49,21 +49,21 @@ public:
 // the Alt key.
 class TestBar : public LTabbedToolBar {
 public:
-    std::map<std::wstring, int> widths;
+    std::map<std::wstring, int> m_widths;
     // One clock for every bar: the last press time is shared by the bars of the process.
     static inline DWORD now = 1000;
-    bool altDown = false;
-    bool emphasis = false;
+    bool m_altDown = false;
+    bool m_emphasis = false;
 
 protected:
     int TextWidth(const wchar_t* text) override
     {
-        auto found = widths.find(text ? text : L"");
-        return found != widths.end() ? found->second : static_cast<int>(wcslen(text ? text : L"")) * 6;
+        auto found = m_widths.find(text ? text : L"");
+        return found != m_widths.end() ? found->second : static_cast<int>(wcslen(text ? text : L"")) * 6;
     }
     DWORD TickCount() const override { return now += 50; }
-    bool IsAltDown() const override { return altDown; }
-    bool IsFirstRunEmphasis() const override { return emphasis; }
+    bool IsAltDown() const override { return m_altDown; }
+    bool IsFirstRunEmphasis() const override { return m_emphasis; }
 
 public:
     void SetModernColours(bool modern) { UseModernColours(modern); }
@@ -72,8 +72,8 @@ public:
 // A main window whose caption toolbar takes room at the top of its client area.
 class CaptionedDialog : public uitest::RecordingDialog {
 public:
-    int captionOffset = 0;
-    int GetCaptionOffset() const override { return captionOffset; }
+    int m_captionOffset = 0;
+    int GetCaptionOffset() const override { return m_captionOffset; }
 };
 
 // The main window stand-in: a demo dialog with a menu bar holding "&File" and "&Help", and the bar.
@@ -215,12 +215,12 @@ TEST(TabbedToolBar, AltReleaseOpensTheFullMenuOnlyWhenIdle)
     Pump();
     // A lone Alt release opens the window's menu under the "Menu" tab.
     EXPECT_TRUE(d.bar.HandleKeyMessage(WM_SYSKEYUP, VK_MENU));
-    ASSERT_EQ(d.popups.shown.size(), 1u);
+    ASSERT_EQ(d.popups.m_shown.size(), 1u);
     const std::vector<std::wstring> entries = {L"&File=-1", L"&Help=-1"};
-    EXPECT_EQ(d.popups.shown[0].entries, entries);
-    EXPECT_EQ(d.popups.shown[0].x, d.bar.Tab(0).x);
-    EXPECT_EQ(d.popups.shown[0].y, d.bar.TabRowHeight() - 1);
-    EXPECT_FALSE(d.popups.shown[0].rightAligned);
+    EXPECT_EQ(d.popups.m_shown[0].entries, entries);
+    EXPECT_EQ(d.popups.m_shown[0].x, d.bar.Tab(0).x);
+    EXPECT_EQ(d.popups.m_shown[0].y, d.bar.TabRowHeight() - 1);
+    EXPECT_FALSE(d.popups.m_shown[0].rightAligned);
     // The shared submenus survive the popup.
     EXPECT_TRUE(IsMenu(d.helpMenu));
     EXPECT_EQ(GetMenuItemCount(d.menu), 2);
@@ -236,24 +236,24 @@ TEST(TabbedToolBar, AltReleaseOpensTheFullMenuOnlyWhenIdle)
     EXPECT_TRUE(d.bar.HandleKeyMessage(WM_SYSKEYUP, VK_MENU));
     EXPECT_TRUE(d.bar.HandleKeyMessage(WM_SYSKEYUP, VK_MENU));
     EXPECT_EQ(d.bar.AltMenuState(), 1);
-    EXPECT_EQ(d.popups.shown.size(), 1u);
+    EXPECT_EQ(d.popups.m_shown.size(), 1u);
 
     // State 2 (the gesture ended with Alt held) swallows one release, then the menu opens again.
-    d.bar.altDown = true;
+    d.bar.m_altDown = true;
     d.bar.SetAltGesture(false);
     EXPECT_EQ(d.bar.AltMenuState(), 2);
     EXPECT_TRUE(d.bar.HandleKeyMessage(WM_SYSKEYUP, VK_MENU));
     EXPECT_EQ(d.bar.AltMenuState(), 0);
-    EXPECT_EQ(d.popups.shown.size(), 1u);
-    d.bar.altDown = false;
+    EXPECT_EQ(d.popups.m_shown.size(), 1u);
+    d.bar.m_altDown = false;
     EXPECT_TRUE(d.bar.HandleKeyMessage(WM_SYSKEYUP, VK_MENU));
-    EXPECT_EQ(d.popups.shown.size(), 2u);
+    EXPECT_EQ(d.popups.m_shown.size(), 2u);
 
     // A menu closed while Alt is held: the following release does not reopen it.
-    d.bar.altDown = true;
+    d.bar.m_altDown = true;
     class ClosingPopups : public ToolBarPopups {
     public:
-        HWND owner = nullptr;
+        HWND m_owner = nullptr;
         void Track(LWindow* parent, HMENU, int, int, bool) override
         {
             SendMessageW(parent->Handle(), WM_EXITMENULOOP, TRUE, 0);
@@ -264,10 +264,10 @@ TEST(TabbedToolBar, AltReleaseOpensTheFullMenuOnlyWhenIdle)
     EXPECT_FALSE(d.bar.AltReleased());
     d.bar.SetPopups(&d.popups);
     EXPECT_TRUE(d.bar.HandleKeyMessage(WM_SYSKEYUP, VK_MENU));
-    EXPECT_EQ(d.popups.shown.size(), 2u);
+    EXPECT_EQ(d.popups.m_shown.size(), 2u);
     EXPECT_TRUE(d.bar.AltReleased());
     // The exit handler is gone with the popup.
-    d.bar.altDown = true;
+    d.bar.m_altDown = true;
     SendMessageW(d.demo.handle, WM_EXITMENULOOP, TRUE, 0);
     EXPECT_TRUE(d.bar.AltReleased());
 
@@ -376,7 +376,7 @@ TEST(TabbedToolBar, UniformButtonWidthAndSeparatorRule)
     };
     const ToolBarTabDecl tabs[] = {{7300, L"Row", row, 6}, {0, nullptr, nullptr, 0}};
     BarDemo d(tabs);
-    d.bar.widths = {{L"Forty", 40}, {L"Sixty", 60}};
+    d.bar.m_widths = {{L"Forty", 40}, {L"Sixty", 60}};
     d.bar.LayoutRow(1);
     const std::vector<ToolBarItem>& items = d.bar.Tab(1).items;
     EXPECT_EQ(items[1].width, 74);
@@ -388,7 +388,7 @@ TEST(TabbedToolBar, UniformButtonWidthAndSeparatorRule)
     EXPECT_FALSE(items[6].hidden); // the marker
     EXPECT_EQ(items[4].x, items[1].x + 74 + d.demo.object.DialogUnitsToPixelsX(5));
 
-    d.bar.widths = {{L"Forty", 40}, {L"Sixty", 50}};
+    d.bar.m_widths = {{L"Forty", 40}, {L"Sixty", 50}};
     d.bar.LayoutRow(1);
     EXPECT_EQ(items[1].width, 64);
     EXPECT_EQ(items[4].width, 64);
@@ -448,12 +448,12 @@ TEST(TabbedToolBar, NarrowWindowMovesButtonsIntoTheOverflowMenu)
     const POINT at = Centre(chevron);
     d.Send(WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
     d.Send(WM_LBUTTONUP, at.x, at.y);
-    ASSERT_EQ(d.popups.shown.size(), 1u);
+    ASSERT_EQ(d.popups.m_shown.size(), 1u);
     const std::vector<std::wstring> entries = {L"C...=5103", L"D=5004", L"-", L"E=5005 checked"};
-    EXPECT_EQ(d.popups.shown[0].entries, entries);
-    EXPECT_EQ(d.popups.shown[0].x, bar.width);
-    EXPECT_EQ(d.popups.shown[0].y, bar.TabRowHeight() + bar.ItemRowHeight());
-    EXPECT_TRUE(d.popups.shown[0].rightAligned);
+    EXPECT_EQ(d.popups.m_shown[0].entries, entries);
+    EXPECT_EQ(d.popups.m_shown[0].x, bar.width);
+    EXPECT_EQ(d.popups.m_shown[0].y, bar.TabRowHeight() + bar.ItemRowHeight());
+    EXPECT_TRUE(d.popups.m_shown[0].rightAligned);
 }
 
 TEST(TabbedToolBar, TabsThatDoNotFitShrinkFromTheLast)
@@ -461,7 +461,7 @@ TEST(TabbedToolBar, TabsThatDoNotFitShrinkFromTheLast)
     BarDemo d;
     TestBar& bar = d.bar;
     for (int i = 1; i < bar.TabCount(); ++i)
-        bar.widths[bar.Tab(i).label] = 20;
+        bar.m_widths[bar.Tab(i).label] = 20;
     bar.width = 3000;
     bar.FitTabs();
     std::vector<int> natural;
@@ -584,7 +584,7 @@ TEST(TabbedToolBar, TabsSelectOnReleaseWithinTheirMargin)
     const ToolBarTab& menu = bar.Tab(0);
     d.Click(menu.x + 3, y);
     EXPECT_EQ(bar.CurrentTab(), 2);
-    EXPECT_EQ(d.popups.shown.size(), 1u);
+    EXPECT_EQ(d.popups.m_shown.size(), 1u);
     // Hovering a tab makes it hot and shows its tooltip.
     d.Send(WM_MOUSEMOVE, menu.x + 3, y);
     EXPECT_EQ(bar.HotTab(), 0);
@@ -666,14 +666,14 @@ namespace {
 
 class FakeServices : public ToolBarServices {
 public:
-    bool beta = true;
-    std::vector<std::wstring> entries; // "command label|category"
-    bool IsNewBetaRelease() override { return beta; }
+    bool m_beta = true;
+    std::vector<std::wstring> m_entries; // "command label|category"
+    bool IsNewBetaRelease() override { return m_beta; }
     void AddFeatureSearchEntries(void*, const ToolBarSearchEntry* list, int count) override
     {
         for (int i = 0; i < count; ++i)
-            entries.push_back(std::to_wstring(list[i].command) + L" " + list[i].label + L"|" + list[i].category + L"|" +
-                              std::to_wstring(list[i].value));
+            m_entries.push_back(std::to_wstring(list[i].command) + L" " + list[i].label + L"|" + list[i].category +
+                                L"|" + std::to_wstring(list[i].value));
     }
 };
 
@@ -728,11 +728,11 @@ TEST(TabbedToolBar, RightHandButtonsAndBetaNotice)
     // The help-menu button opens the "&Help" submenu right-aligned under the tab row.
     SendMessageW(bar.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bar.HelpMenuButtonX() + 2, middle));
     SendMessageW(bar.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(bar.HelpMenuButtonX() + 2, middle));
-    ASSERT_EQ(popups.shown.size(), 1u);
-    EXPECT_EQ(popups.shown[0].entries, std::vector<std::wstring>{L"&About=40002"});
-    EXPECT_EQ(popups.shown[0].x, bar.width);
-    EXPECT_EQ(popups.shown[0].y, bar.TabRowHeight());
-    EXPECT_TRUE(popups.shown[0].rightAligned);
+    ASSERT_EQ(popups.m_shown.size(), 1u);
+    EXPECT_EQ(popups.m_shown[0].entries, std::vector<std::wstring>{L"&About=40002"});
+    EXPECT_EQ(popups.m_shown[0].x, bar.width);
+    EXPECT_EQ(popups.m_shown[0].y, bar.TabRowHeight());
+    EXPECT_TRUE(popups.m_shown[0].rightAligned);
     // The beta notice posts its command on the press.
     SendMessageW(bar.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((beta.left + beta.right) / 2, middle));
     SendMessageW(bar.Handle(), WM_LBUTTONUP, 0, MAKELPARAM((beta.left + beta.right) / 2, middle));
@@ -742,12 +742,12 @@ TEST(TabbedToolBar, RightHandButtonsAndBetaNotice)
     // Feature-search entries: every shown item with its tab's category.
     bar.HideCommand(3002);
     bar.AddSearchEntries(nullptr);
-    ASSERT_FALSE(services.entries.empty());
-    EXPECT_EQ(services.entries[0], L"3001 One|Toolbar - First|-1");
-    for (const std::wstring& entry : services.entries)
+    ASSERT_FALSE(services.m_entries.empty());
+    EXPECT_EQ(services.m_entries[0], L"3001 One|Toolbar - First|-1");
+    for (const std::wstring& entry : services.m_entries)
         EXPECT_EQ(entry.find(L"3002 "), std::wstring::npos);
-    EXPECT_NE(std::find(services.entries.begin(), services.entries.end(), L"3101 Alpha|Toolbar - Second|-1"),
-              services.entries.end());
+    EXPECT_NE(std::find(services.m_entries.begin(), services.m_entries.end(), L"3101 Alpha|Toolbar - Second|-1"),
+              services.m_entries.end());
 }
 
 TEST(TabbedToolBar, LongTextsAreCutAndKeysArriveThroughTheHook)
@@ -772,7 +772,7 @@ TEST(TabbedToolBar, LongTextsAreCutAndKeysArriveThroughTheHook)
     MSG letter = {bar.Handle(), WM_KEYDOWN, 'A', 0, 0, {}};
     MSG paint = {bar.Handle(), WM_PAINT, 0, 0, 0, {}};
     EXPECT_TRUE(hook.ConsumeMessage(alt));
-    EXPECT_EQ(d.popups.shown.size(), 1u);
+    EXPECT_EQ(d.popups.m_shown.size(), 1u);
     EXPECT_FALSE(hook.ConsumeMessage(letter));
     EXPECT_FALSE(hook.ConsumeMessage(paint));
 }
@@ -828,7 +828,7 @@ TEST(TabbedToolBar, CommandBalloonSelectsTheTabOfTheCommand)
     EXPECT_EQ(h, d.bar.ItemRowHeight());
     EXPECT_EQ(y, d.bar.TabRowHeight());
     // The caption toolbar's height is taken off the placement's y.
-    d.demo.object.captionOffset = 30;
+    d.demo.object.m_captionOffset = 30;
     ASSERT_TRUE(d.bar.GetItemAnchor(3101, x, y, w, h));
     EXPECT_EQ(y, d.bar.TabRowHeight() - 30);
     EXPECT_FALSE(d.bar.GetItemAnchor(3001, x, y, w, h));
@@ -989,8 +989,8 @@ TEST(TabbedToolBar, MainWindowDemoDrivenByMessages)
     // A lone Alt release, offered by the message loop, opens the full menu.
     MSG alt = {d.demo.handle, WM_SYSKEYUP, VK_MENU, 0, 0, {}};
     EXPECT_TRUE(d.demo.object.MessageHook()->ConsumeMessage(alt));
-    ASSERT_EQ(d.popups.shown.size(), 1u);
-    EXPECT_EQ(d.popups.shown[0].entries, (std::vector<std::wstring>{L"&File=-1", L"&Help=-1"}));
+    ASSERT_EQ(d.popups.m_shown.size(), 1u);
+    EXPECT_EQ(d.popups.m_shown[0].entries, (std::vector<std::wstring>{L"&File=-1", L"&Help=-1"}));
 
     // A narrow window: the buttons from the right go into the overflow menu.
     int y = 0;
@@ -1020,8 +1020,8 @@ TEST(TabbedToolBar, MainWindowDemoDrivenByMessages)
     EXPECT_EQ(expected.back(), L"Options=2000");
     at = Centre(chevron);
     d.Click(at.x, at.y);
-    ASSERT_EQ(d.popups.shown.size(), 2u);
-    EXPECT_EQ(d.popups.shown[1].entries, expected);
+    ASSERT_EQ(d.popups.m_shown.size(), 2u);
+    EXPECT_EQ(d.popups.m_shown[1].entries, expected);
     d.demo.object.SetMessageHook(nullptr);
 }
 
@@ -1077,7 +1077,7 @@ TEST(TabbedToolBar, FirstRunEmphasisEndsWithTheFirstTabPress)
     uitest::Demo<> demo;
     FakePopups popups;
     TestBar bar;
-    bar.emphasis = true;
+    bar.m_emphasis = true;
     bar.SetPopups(&popups);
     ASSERT_TRUE(bar.Create(nullptr, &demo.object, kTabs));
     int y = 0;

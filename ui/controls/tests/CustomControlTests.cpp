@@ -23,17 +23,17 @@ constexpr int kOther = 301;
 // Records every operation as a short text.
 class RecordingControl : public LImeCustomControl {
 public:
-    std::vector<std::string> events;
-    bool takeKeyPress = false;
-    RECT paintArea = {};
+    std::vector<std::string> m_events;
+    bool m_takeKeyPress = false;
+    RECT m_paintArea = {};
 
     void Paint(LGraphics& graphics) override
     {
-        paintArea = graphics.paint.rcPaint;
-        events.push_back("paint");
+        m_paintArea = graphics.paint.rcPaint;
+        m_events.push_back("paint");
     }
-    void OnMouseEnter() override { events.push_back("enter"); }
-    void OnMouseLeave() override { events.push_back("leave"); }
+    void OnMouseEnter() override { m_events.push_back("enter"); }
+    void OnMouseLeave() override { m_events.push_back("leave"); }
     void OnMouseMove(int x, int y) override { Add("move", x, y); }
     void OnLButtonDown(int x, int y) override { Add("ldown", x, y); }
     void OnRButtonUp(int x, int y) override { Add("rup", x, y); }
@@ -41,12 +41,12 @@ public:
     void OnMouseWheel(int x, int y, int delta) override
     {
         Add("wheel", x, y);
-        events.back() += " " + std::to_string(delta);
+        m_events.back() += " " + std::to_string(delta);
     }
     bool OnKeyPress(int key) override
     {
         Add("press", key);
-        return takeKeyPress;
+        return m_takeKeyPress;
     }
     bool OnKeyDown(int key) override
     {
@@ -55,23 +55,23 @@ public:
     }
     void OnKeyUp(int key) override { Add("up", key); }
     void OnChar(int c) override { Add("char", c); }
-    void OnSetFocus() override { events.push_back("focus"); }
-    void OnKillFocus() override { events.push_back("blur"); }
+    void OnSetFocus() override { m_events.push_back("focus"); }
+    void OnKillFocus() override { m_events.push_back("blur"); }
     void OnSize() override { Add("size", width, height); }
 
-    void Add(const char* name, int a) { events.push_back(std::string(name) + " " + std::to_string(a)); }
+    void Add(const char* name, int a) { m_events.push_back(std::string(name) + " " + std::to_string(a)); }
     void Add(const char* name, int a, int b)
     {
-        events.push_back(std::string(name) + " " + std::to_string(a) + "," + std::to_string(b));
+        m_events.push_back(std::string(name) + " " + std::to_string(a) + "," + std::to_string(b));
     }
 };
 
 class ImeDialog : public uitest::RecordingDialog {
 public:
-    std::vector<UINT> imeMessages;
+    std::vector<UINT> m_imeMessages;
     bool OnImeMessage(UINT message, WPARAM, LPARAM) override
     {
-        imeMessages.push_back(message);
+        m_imeMessages.push_back(message);
         return message == WM_IME_STARTCOMPOSITION;
     }
 };
@@ -91,7 +91,7 @@ struct ControlDemo {
         control.AttachToDialogItem(&dialog, kControl);
         ShowWindow(handle, SW_SHOWNOACTIVATE);
         Pump();
-        control.events.clear();
+        control.m_events.clear();
     }
     ~ControlDemo()
     {
@@ -110,17 +110,17 @@ class HeldKeys {
 public:
     explicit HeldKeys(std::initializer_list<int> keys)
     {
-        GetKeyboardState(saved);
+        GetKeyboardState(m_saved);
         BYTE state[256];
-        std::copy(saved, saved + 256, state);
+        std::copy(m_saved, m_saved + 256, state);
         for (int key : keys)
             state[key] = 0x80;
         SetKeyboardState(state);
     }
-    ~HeldKeys() { SetKeyboardState(saved); }
+    ~HeldKeys() { SetKeyboardState(m_saved); }
 
 private:
-    BYTE saved[256];
+    BYTE m_saved[256];
 };
 
 constexpr LPARAM kRepeat = 1 << 30;
@@ -144,14 +144,15 @@ TEST(CustomControl, BindsToTheDialogItemAndReadsItsSize)
 
     SetWindowPos(item, nullptr, 0, 0, 80, 40, SWP_NOMOVE | SWP_NOZORDER);
     GetClientRect(item, &client);
-    ASSERT_FALSE(demo.control.events.empty());
-    EXPECT_EQ(demo.control.events.back(), "size " + std::to_string(client.right) + "," + std::to_string(client.bottom));
+    ASSERT_FALSE(demo.control.m_events.empty());
+    EXPECT_EQ(demo.control.m_events.back(),
+              "size " + std::to_string(client.right) + "," + std::to_string(client.bottom));
 
-    demo.control.events.clear();
+    demo.control.m_events.clear();
     demo.control.Redraw();
-    ASSERT_EQ(demo.control.events, std::vector<std::string>{"paint"});
-    EXPECT_LE(demo.control.paintArea.right, demo.control.width);
-    EXPECT_GE(demo.control.paintArea.left, 0);
+    ASSERT_EQ(demo.control.m_events, std::vector<std::string>{"paint"});
+    EXPECT_LE(demo.control.m_paintArea.right, demo.control.width);
+    EXPECT_GE(demo.control.m_paintArea.left, 0);
     EXPECT_EQ(demo.Send(WM_ERASEBKGND, 0, 0), 1);
 }
 
@@ -163,7 +164,7 @@ TEST(CustomControl, KeysArriveWithModifierBitsAndOnePressPerHold)
     demo.Send(WM_KEYDOWN, 'A', kRepeat | 1);
     demo.Send(WM_KEYUP, 'A', 0);
     const std::vector<std::string> held = {"press 65", "down 65", "down 65", "down 65", "up 65"};
-    EXPECT_EQ(demo.control.events, held);
+    EXPECT_EQ(demo.control.m_events, held);
 
     struct Case {
         std::initializer_list<int> keys;
@@ -177,20 +178,20 @@ TEST(CustomControl, KeysArriveWithModifierBitsAndOnePressPerHold)
             {{}, 0x41},
     };
     for (const Case& c : cases) {
-        demo.control.events.clear();
+        demo.control.m_events.clear();
         HeldKeys keys(c.keys);
         demo.Send(WM_KEYDOWN, 'A', kRepeat);
-        ASSERT_EQ(demo.control.events.size(), 1u);
-        EXPECT_EQ(demo.control.events[0], "down " + std::to_string(c.code));
+        ASSERT_EQ(demo.control.m_events.size(), 1u);
+        EXPECT_EQ(demo.control.m_events[0], "down " + std::to_string(c.code));
     }
 
     // A press the control takes ends the message; its key-down does not follow.
-    demo.control.events.clear();
-    demo.control.takeKeyPress = true;
+    demo.control.m_events.clear();
+    demo.control.m_takeKeyPress = true;
     EXPECT_EQ(demo.Send(WM_SYSKEYDOWN, VK_F5, 0), 1);
-    EXPECT_EQ(demo.control.events, std::vector<std::string>{"press 116"});
+    EXPECT_EQ(demo.control.m_events, std::vector<std::string>{"press 116"});
     demo.Send(WM_CHAR, 'x', 0);
-    EXPECT_EQ(demo.control.events.back(), "char 120");
+    EXPECT_EQ(demo.control.m_events.back(), "char 120");
 
     EXPECT_FALSE(demo.Send(WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS);
     demo.control.SetWantsAllKeys(true);
@@ -215,22 +216,22 @@ TEST(CustomControl, MouseEnterMoveLeaveButtonsAndWheel)
     demo.Send(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), MAKELPARAM(screen.x, screen.y));
     const std::vector<std::string> expected = {"enter",     "move 5,6", "move 7,8", "leave",
                                                "ldown 3,4", "rup -2,4", "ldbl 9,9", "wheel 11,12 -120"};
-    EXPECT_EQ(demo.control.events, expected);
+    EXPECT_EQ(demo.control.m_events, expected);
 }
 
 TEST(CustomControl, FocusImeAndNotifications)
 {
     ControlDemo demo;
     SetFocus(GetDlgItem(demo.handle, kOther)); // the dialog gave the first item the focus
-    demo.control.events.clear();
+    demo.control.m_events.clear();
     SetFocus(demo.control.Handle());
     SetFocus(GetDlgItem(demo.handle, kOther));
-    EXPECT_EQ(demo.control.events, (std::vector<std::string>{"focus", "blur"}));
+    EXPECT_EQ(demo.control.m_events, (std::vector<std::string>{"focus", "blur"}));
 
     // The owner takes the composition start; the other composition messages go on to the default.
     EXPECT_EQ(demo.Send(WM_IME_STARTCOMPOSITION, 0, 0), 1);
     demo.Send(WM_IME_ENDCOMPOSITION, 0, 0);
-    EXPECT_EQ(demo.dialog.imeMessages, (std::vector<UINT>{WM_IME_STARTCOMPOSITION, WM_IME_ENDCOMPOSITION}));
+    EXPECT_EQ(demo.dialog.m_imeMessages, (std::vector<UINT>{WM_IME_STARTCOMPOSITION, WM_IME_ENDCOMPOSITION}));
 
     static int notified = 0;
     notified = 0;
@@ -256,7 +257,7 @@ TEST(CustomControl, MeasuresWithoutAnOwnerAndUnbindsWhenDestroyed)
         EXPECT_EQ(unbound.LinesToPixels(1.5f), 19);
         LCustomControl::Bind(item, &unbound);
         SendMessageW(item, WM_CHAR, 'q', 0);
-        EXPECT_EQ(unbound.events, std::vector<std::string>{"char 113"});
+        EXPECT_EQ(unbound.m_events, std::vector<std::string>{"char 113"});
     }
     // The destroyed object left the window: messages reach the default procedure only.
     EXPECT_EQ(GetWindowLongPtrW(item, GWLP_USERDATA), 0);
@@ -271,10 +272,10 @@ namespace {
 template <typename Base>
 class HalvesControl : public Base {
 public:
-    bool hadGdip = false;
+    bool m_hadGdip = false;
     void DrawContent(LGraphics& graphics) override
     {
-        hadGdip = graphics.HasGdip();
+        m_hadGdip = graphics.HasGdip();
         graphics.FillRectColourI(0x0000FF, 0, 0, 8, 8);
         const RECT right = {8, 0, 16, 8};
         HBRUSH blue = CreateSolidBrush(0xFF0000);
@@ -298,6 +299,6 @@ TEST(CustomControl, ContentDrawsDirectlyOrThroughABuffer)
         EXPECT_EQ(canvas.Pixel(3, 3), 0x0000FFu);
         EXPECT_EQ(canvas.Pixel(12, 3), 0xFF0000u);
     }
-    EXPECT_TRUE(direct.hadGdip);
-    EXPECT_TRUE(buffered.hadGdip);
+    EXPECT_TRUE(direct.m_hadGdip);
+    EXPECT_TRUE(buffered.m_hadGdip);
 }

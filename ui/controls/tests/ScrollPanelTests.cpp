@@ -18,19 +18,19 @@ constexpr int kPanel = 310;
 // Content of a set size; drawing records the position it drew at.
 class SizedPanel : public LScrollPanel {
 public:
-    int contentWidth = 0;
-    int contentHeight = 0;
-    int measures = 0;
-    int drawnAtY = -1;
+    int m_contentWidth = 0;
+    int m_contentHeight = 0;
+    int m_measures = 0;
+    int m_drawnAtY = -1;
 
     void DrawContent(LGraphics&, int& height, int& width, bool measureOnly) override
     {
-        height = contentHeight;
-        width = contentWidth;
+        height = m_contentHeight;
+        width = m_contentWidth;
         if (measureOnly)
-            ++measures;
+            ++m_measures;
         else
-            drawnAtY = m_scrollY;
+            m_drawnAtY = m_scrollY;
     }
 };
 
@@ -44,8 +44,8 @@ struct PanelDemo {
     {
         t.Add({kPanel, L"LPC", WS_TABSTOP, L"", 10, 10, 150, 100});
         handle = uitest::CreateDemo(dialog, t);
-        panel.contentWidth = contentWidth;
-        panel.contentHeight = contentHeight;
+        panel.m_contentWidth = contentWidth;
+        panel.m_contentHeight = contentHeight;
         panel.AttachToDialogItem(&dialog, kPanel);
         ShowWindow(handle, SW_SHOWNOACTIVATE);
         Pump();
@@ -81,7 +81,7 @@ struct PanelDemo {
 TEST(ScrollPanel, MeasuresContentAndSetsRangeAndPage)
 {
     PanelDemo demo(0, 1000);
-    EXPECT_GT(demo.panel.measures, 0);
+    EXPECT_GT(demo.panel.m_measures, 0);
     const SCROLLINFO vertical = demo.Bar(SB_VERT);
     EXPECT_EQ(vertical.nMin, 0);
     EXPECT_EQ(vertical.nMax, 1000);
@@ -96,7 +96,7 @@ TEST(ScrollPanel, MeasuresContentAndSetsRangeAndPage)
     demo.panel.ApplyScroll();
     EXPECT_EQ(demo.panel.AppliedY(), demo.panel.ScrollY());
     UpdateWindow(demo.Window());
-    EXPECT_EQ(demo.panel.drawnAtY, demo.panel.ScrollY());
+    EXPECT_EQ(demo.panel.m_drawnAtY, demo.panel.ScrollY());
     demo.panel.ScrollToY(-40);
     EXPECT_EQ(demo.panel.ScrollY(), 0);
 
@@ -116,7 +116,7 @@ TEST(ScrollPanel, ContentShorterThanThePageResetsThePosition)
 {
     PanelDemo demo(0, 1000);
     demo.panel.ScrollToY(300);
-    demo.panel.contentHeight = 20;
+    demo.panel.m_contentHeight = 20;
     demo.panel.UpdateScrollBars();
     EXPECT_EQ(demo.panel.ScrollY(), 0);
     EXPECT_EQ(demo.panel.AppliedY(), 0);
@@ -282,7 +282,7 @@ TEST(ScrollPanel, SkinnedPanelShowsDarkOverlayBarsThatFollowScrolling)
     EXPECT_EQ(thumbTop(), startTop);
 
     // Content that fits hides the panel's bar and sends the dark one out of sight.
-    demo.panel.contentHeight = 20;
+    demo.panel.m_contentHeight = 20;
     demo.panel.UpdateScrollBars();
     Pump();
     GetWindowRect(vertical->overlay, &placed);

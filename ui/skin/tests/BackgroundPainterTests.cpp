@@ -10,14 +10,14 @@ namespace {
 
 class CountingPainter : public LBackgroundPainter {
 public:
-    int contents = 0;
-    int bkModeSeen = 0;
+    int m_contents = 0;
+    int m_bkModeSeen = 0;
 
 protected:
     void DrawContent(HWND, LGraphics& graphics, const RECT&) override
     {
-        ++contents;
-        bkModeSeen = GetBkMode(graphics.dc);
+        ++m_contents;
+        m_bkModeSeen = GetBkMode(graphics.dc);
     }
 };
 
@@ -61,8 +61,8 @@ TEST(BackgroundPainter, FillsByMode)
         painter.bitmap = bitmap;
         DibCanvas canvas(64, 64, 0x00FF00);
         painter.Paint(nullptr, canvas.dc, RECT{0, 0, 64, 64});
-        EXPECT_EQ(painter.contents, 1);
-        EXPECT_EQ(painter.bkModeSeen, TRANSPARENT);
+        EXPECT_EQ(painter.m_contents, 1);
+        EXPECT_EQ(painter.m_bkModeSeen, TRANSPARENT);
         EXPECT_EQ(canvas.Pixel(0, 0), c.topLeft) << c.mode;
         // Gradients end near the second colour; flat fills are exact.
         const COLORREF end = canvas.Pixel(63, 63);

@@ -35,43 +35,43 @@ std::wstring KeyText(UINT key, bool extended)
 // An input method with a scripted composition.
 class FakeIme : public LImeApi {
 public:
-    UINT heldKey = 0;
-    std::wstring composition, result;
-    std::vector<uint8_t> attributes;
-    std::vector<uint32_t> clauses;
-    LONG cursor = 0;
-    bool context = true;
-    int candidatesClosed = 0;
-    std::vector<UINT> sentKeys;
-    std::vector<int> downKeys;
-    POINT candidate = {};
+    UINT m_heldKey = 0;
+    std::wstring m_composition, m_result;
+    std::vector<uint8_t> m_attributes;
+    std::vector<uint32_t> m_clauses;
+    LONG m_cursor = 0;
+    bool m_context = true;
+    int m_candidatesClosed = 0;
+    std::vector<UINT> m_sentKeys;
+    std::vector<int> m_downKeys;
+    POINT m_candidate = {};
 
-    UINT GetVirtualKey(HWND) override { return heldKey; }
+    UINT GetVirtualKey(HWND) override { return m_heldKey; }
     LONG GetCompositionString(HWND, DWORD part, void* buffer, DWORD bytes) override
     {
-        if (!context)
+        if (!m_context)
             return IMM_ERROR_GENERAL;
         const void* data = nullptr;
         DWORD size = 0;
         switch (part) {
         case GCS_RESULTSTR:
-            data = result.data();
-            size = static_cast<DWORD>(result.size() * 2);
+            data = m_result.data();
+            size = static_cast<DWORD>(m_result.size() * 2);
             break;
         case GCS_COMPSTR:
-            data = composition.data();
-            size = static_cast<DWORD>(composition.size() * 2);
+            data = m_composition.data();
+            size = static_cast<DWORD>(m_composition.size() * 2);
             break;
         case GCS_COMPATTR:
-            data = attributes.data();
-            size = static_cast<DWORD>(attributes.size());
+            data = m_attributes.data();
+            size = static_cast<DWORD>(m_attributes.size());
             break;
         case GCS_COMPCLAUSE:
-            data = clauses.data();
-            size = static_cast<DWORD>(clauses.size() * 4);
+            data = m_clauses.data();
+            size = static_cast<DWORD>(m_clauses.size() * 4);
             break;
         case GCS_CURSORPOS:
-            return cursor;
+            return m_cursor;
         default:
             return IMM_ERROR_GENERAL;
         }
@@ -79,12 +79,12 @@ public:
             memcpy(buffer, data, bytes < size ? bytes : size);
         return static_cast<LONG>(size);
     }
-    void CloseCandidateWindow(HWND) override { ++candidatesClosed; }
-    void SetCandidatePosition(HWND, POINT point) override { candidate = point; }
-    void SendKeyPress(UINT key) override { sentKeys.push_back(key); }
+    void CloseCandidateWindow(HWND) override { ++m_candidatesClosed; }
+    void SetCandidatePosition(HWND, POINT point) override { m_candidate = point; }
+    void SendKeyPress(UINT key) override { m_sentKeys.push_back(key); }
     bool IsKeyDown(int key) override
     {
-        for (int down : downKeys)
+        for (int down : m_downKeys)
             if (down == key)
                 return true;
         return false;
@@ -101,29 +101,29 @@ struct ImeEvent {
 
 class RecordingInput : public LKeyboardInput {
 public:
-    std::vector<std::string> calls;
-    std::vector<uint32_t> codes;
-    std::vector<ImeEvent> events;
-    bool ime = true;
-    bool answer = true;
+    std::vector<std::string> m_calls;
+    std::vector<uint32_t> m_codes;
+    std::vector<ImeEvent> m_events;
+    bool m_ime = true;
+    bool m_answer = true;
 
     bool OnChar(wchar_t c) override { return Note("char", c); }
     bool OnKeyDown(uint32_t code) override { return Note("down", code); }
     bool OnKeyRepeat(uint32_t code) override { return Note("repeat", code); }
     bool OnKeyUp(UINT key) override { return Note("up", key); }
-    bool WantsIme() override { return ime; }
+    bool WantsIme() override { return m_ime; }
     void OnImeEvent(const LImeRecord& r) override
     {
-        events.push_back({r.kind, r.text, r.length, r.targetStart, r.targetEnd, r.final != 0,
-                          std::vector<uint32_t>(r.clauses, r.clauses + r.clauseCount)});
+        m_events.push_back({r.kind, r.text, r.length, r.targetStart, r.targetEnd, r.final != 0,
+                            std::vector<uint32_t>(r.clauses, r.clauses + r.clauseCount)});
     }
 
 private:
     bool Note(const char* what, uint32_t code)
     {
-        calls.push_back(what);
-        codes.push_back(code);
-        return answer;
+        m_calls.push_back(what);
+        m_codes.push_back(code);
+        return m_answer;
     }
 };
 
@@ -157,130 +157,130 @@ TEST(ShortcutKeyName, NavigationKeysAreNamedRatherThanKeypadKeys)
 
 TEST_F(ImeFixture, KeysBecomeCallsWithModifiersAndRepeatState)
 {
-    ime.downKeys = {VK_CONTROL, VK_SHIFT};
+    ime.m_downKeys = {VK_CONTROL, VK_SHIFT};
     EXPECT_TRUE(Route(WM_KEYDOWN, 'K', 3));
     EXPECT_EQ(input.RepeatCount(), 3);
     EXPECT_TRUE(Route(WM_KEYDOWN, 'K', 1 | (1 << 30)));
-    ime.downKeys = {VK_MENU};
+    ime.m_downKeys = {VK_MENU};
     EXPECT_TRUE(Route(WM_SYSKEYDOWN, VK_F4, 1));
     EXPECT_TRUE(Route(WM_KEYUP, 'K', 0xC0000001));
     EXPECT_EQ(input.RepeatCount(), 1);
     EXPECT_TRUE(Route(WM_CHAR, L'k'));
     EXPECT_FALSE(Route(WM_MOUSEMOVE, 0));
-    EXPECT_EQ(input.calls, (std::vector<std::string>{"down", "repeat", "down", "up", "char"}));
+    EXPECT_EQ(input.m_calls, (std::vector<std::string>{"down", "repeat", "down", "up", "char"}));
     const uint32_t ctrlShiftK = kShortcutCtrl | kShortcutShift | 'K';
-    EXPECT_EQ(input.codes, (std::vector<uint32_t>{ctrlShiftK, ctrlShiftK, kShortcutAlt | VK_F4, 'K', L'k'}));
+    EXPECT_EQ(input.m_codes, (std::vector<uint32_t>{ctrlShiftK, ctrlShiftK, kShortcutAlt | VK_F4, 'K', L'k'}));
 
-    input.answer = false;
+    input.m_answer = false;
     EXPECT_FALSE(Route(WM_KEYDOWN, 'K', 1));
 }
 
 TEST_F(ImeFixture, CompositionMessagesBecomeImeRecords)
 {
     EXPECT_TRUE(Route(WM_IME_STARTCOMPOSITION, 0));
-    ime.composition = L"abcdef";
-    ime.attributes = {ATTR_INPUT,     ATTR_CONVERTED,          ATTR_TARGET_CONVERTED, ATTR_TARGET_CONVERTED,
-                      ATTR_CONVERTED, ATTR_TARGET_NOTCONVERTED};
-    ime.cursor = 4;
+    ime.m_composition = L"abcdef";
+    ime.m_attributes = {ATTR_INPUT,     ATTR_CONVERTED,          ATTR_TARGET_CONVERTED, ATTR_TARGET_CONVERTED,
+                        ATTR_CONVERTED, ATTR_TARGET_NOTCONVERTED};
+    ime.m_cursor = 4;
     EXPECT_TRUE(Route(WM_IME_COMPOSITION, 0, GCS_COMPSTR | GCS_COMPATTR | GCS_CURSORPOS));
-    ime.clauses = {0, 2, 4, 6};
+    ime.m_clauses = {0, 2, 4, 6};
     EXPECT_TRUE(Route(WM_IME_COMPOSITION, 0, GCS_COMPCLAUSE));
-    ime.attributes = {ATTR_INPUT, ATTR_INPUT};
-    ime.composition = L"ab";
+    ime.m_attributes = {ATTR_INPUT, ATTR_INPUT};
+    ime.m_composition = L"ab";
     EXPECT_TRUE(Route(WM_IME_COMPOSITION, 0, GCS_COMPSTR | GCS_COMPATTR));
-    ime.result = L"xyz";
+    ime.m_result = L"xyz";
     EXPECT_TRUE(Route(WM_IME_COMPOSITION, 0, GCS_RESULTSTR | GCS_COMPSTR));
     EXPECT_TRUE(Route(WM_IME_ENDCOMPOSITION, 0));
-    EXPECT_EQ(ime.candidatesClosed, 1);
+    EXPECT_EQ(ime.m_candidatesClosed, 1);
 
-    ASSERT_EQ(input.events.size(), 7u);
-    EXPECT_EQ(input.events[0].kind, kImeCompositionStarted);
-    const ImeEvent& text = input.events[1];
+    ASSERT_EQ(input.m_events.size(), 7u);
+    EXPECT_EQ(input.m_events[0].kind, kImeCompositionStarted);
+    const ImeEvent& text = input.m_events[1];
     EXPECT_EQ(text.kind, kImeCompositionText);
     EXPECT_EQ(text.text, L"abcdef");
     EXPECT_EQ(text.length, 4); // the cursor
     EXPECT_EQ(text.targetStart, 2);
     EXPECT_EQ(text.targetEnd, 4);
-    EXPECT_EQ(input.events[2].kind, kImeCursor);
-    EXPECT_EQ(input.events[2].length, 4);
-    EXPECT_EQ(input.events[3].kind, kImeClauses);
-    EXPECT_EQ(input.events[3].clauses, ime.clauses);
-    EXPECT_EQ(input.events[4].targetStart, 2); // no target clause: the text's length
-    EXPECT_EQ(input.events[4].targetEnd, 2);
-    const ImeEvent& result = input.events[5];
+    EXPECT_EQ(input.m_events[2].kind, kImeCursor);
+    EXPECT_EQ(input.m_events[2].length, 4);
+    EXPECT_EQ(input.m_events[3].kind, kImeClauses);
+    EXPECT_EQ(input.m_events[3].clauses, ime.m_clauses);
+    EXPECT_EQ(input.m_events[4].targetStart, 2); // no target clause: the text's length
+    EXPECT_EQ(input.m_events[4].targetEnd, 2);
+    const ImeEvent& result = input.m_events[5];
     EXPECT_EQ(result.kind, kImeResultText);
     EXPECT_EQ(result.text, L"xyz");
     EXPECT_EQ(result.length, 3);
     EXPECT_TRUE(result.final);
-    EXPECT_EQ(input.events[6].kind, kImeResultText);
-    EXPECT_EQ(input.events[6].text, L"");
-    EXPECT_FALSE(input.events[6].final);
+    EXPECT_EQ(input.m_events[6].kind, kImeResultText);
+    EXPECT_EQ(input.m_events[6].text, L"");
+    EXPECT_FALSE(input.m_events[6].final);
 }
 
 TEST_F(ImeFixture, LongResultIsCutAndMissingContextSendsNothing)
 {
-    ime.result.assign(400, L'q');
+    ime.m_result.assign(400, L'q');
     EXPECT_TRUE(Route(WM_IME_COMPOSITION, 0, GCS_RESULTSTR));
-    ASSERT_EQ(input.events.size(), 1u);
-    EXPECT_EQ(input.events[0].text.size(), 259u);
+    ASSERT_EQ(input.m_events.size(), 1u);
+    EXPECT_EQ(input.m_events[0].text.size(), 259u);
 
-    ime.context = false;
+    ime.m_context = false;
     EXPECT_TRUE(Route(WM_IME_COMPOSITION, 0, GCS_RESULTSTR));
     EXPECT_TRUE(Route(WM_IME_COMPOSITION, 0, GCS_COMPSTR | GCS_CURSORPOS | GCS_COMPCLAUSE));
-    EXPECT_EQ(input.events.size(), 1u);
+    EXPECT_EQ(input.m_events.size(), 1u);
 
-    input.ime = false;
+    input.m_ime = false;
     for (UINT message : {WM_IME_STARTCOMPOSITION, WM_IME_ENDCOMPOSITION, WM_IME_COMPOSITION})
         EXPECT_FALSE(Route(message, 0, GCS_RESULTSTR));
-    EXPECT_EQ(input.events.size(), 1u);
+    EXPECT_EQ(input.m_events.size(), 1u);
 }
 
 TEST_F(ImeFixture, CandidateKeysOfTheInputMethod)
 {
-    ime.composition = L"ka";
-    ime.clauses = {0, 2};
+    ime.m_composition = L"ka";
+    ime.m_clauses = {0, 2};
     // The space held by the input method goes straight to the object.
-    ime.heldKey = VK_SPACE;
+    ime.m_heldKey = VK_SPACE;
     EXPECT_TRUE(Route(WM_KEYDOWN, VK_PROCESSKEY, 1));
-    input.answer = false;
+    input.m_answer = false;
     EXPECT_FALSE(Route(WM_KEYDOWN, VK_PROCESSKEY, 1)); // the object's answer, and only one call
-    input.answer = true;
-    EXPECT_EQ(input.codes, (std::vector<uint32_t>{VK_SPACE, VK_SPACE}));
+    input.m_answer = true;
+    EXPECT_EQ(input.m_codes, (std::vector<uint32_t>{VK_SPACE, VK_SPACE}));
     // Its release opens the candidate list: the flag is set, nothing is sent again.
-    ime.heldKey = VK_PROCESSKEY;
+    ime.m_heldKey = VK_PROCESSKEY;
     Route(WM_KEYUP, VK_SPACE);
     EXPECT_TRUE(input.ImeKeyFlag());
-    EXPECT_TRUE(input.events.empty());
+    EXPECT_TRUE(input.m_events.empty());
     // Moving in the list sends the composition and its clauses again.
     Route(WM_KEYUP, VK_DOWN);
-    ASSERT_EQ(input.events.size(), 2u);
-    EXPECT_EQ(input.events[0].kind, kImeCompositionText);
-    EXPECT_EQ(input.events[1].kind, kImeClauses);
+    ASSERT_EQ(input.m_events.size(), 2u);
+    EXPECT_EQ(input.m_events[0].kind, kImeCompositionText);
+    EXPECT_EQ(input.m_events[1].kind, kImeClauses);
     // A letter while choosing is typed for real and the message consumed.
-    input.calls.clear();
-    ime.heldKey = 'B';
+    input.m_calls.clear();
+    ime.m_heldKey = 'B';
     EXPECT_TRUE(Route(WM_KEYDOWN, VK_PROCESSKEY, 1));
-    EXPECT_EQ(ime.sentKeys, std::vector<UINT>{'B'});
+    EXPECT_EQ(ime.m_sentKeys, std::vector<UINT>{'B'});
     EXPECT_FALSE(input.ImeKeyFlag());
-    EXPECT_TRUE(input.calls.empty());
+    EXPECT_TRUE(input.m_calls.empty());
     // Without the flag the letter is an ordinary key-down of the held key code.
     Route(WM_KEYDOWN, VK_PROCESSKEY, 1);
-    EXPECT_EQ(ime.sentKeys.size(), 1u);
-    EXPECT_EQ(input.calls, std::vector<std::string>{"down"});
+    EXPECT_EQ(ime.m_sentKeys.size(), 1u);
+    EXPECT_EQ(input.m_calls, std::vector<std::string>{"down"});
 
     SetImeCandidatePosition({5, 7}, window);
-    EXPECT_EQ(ime.candidate.x, 5);
-    EXPECT_EQ(ime.candidate.y, 7);
+    EXPECT_EQ(ime.m_candidate.x, 5);
+    EXPECT_EQ(ime.m_candidate.y, 7);
 }
 
 namespace {
 
 class RecordingMouse : public LMouseHandler {
 public:
-    std::vector<std::string> calls;
-    std::vector<POINT> points;
-    int delta = 0;
-    bool answer = true;
+    std::vector<std::string> m_calls;
+    std::vector<POINT> m_points;
+    int m_delta = 0;
+    bool m_answer = true;
 
     bool OnLButtonDown(int x, int y) override { return Note("ldown", x, y); }
     bool OnLButtonUp(int x, int y) override { return Note("lup", x, y); }
@@ -292,21 +292,21 @@ public:
     bool OnRButtonUp(int x, int y) override { return Note("rup", x, y); }
     bool OnMouseWheel(int x, int y, int d) override
     {
-        delta = d;
+        m_delta = d;
         return Note("wheel", x, y);
     }
     bool OnMouseHWheel(int x, int y, int d) override
     {
-        delta = d;
+        m_delta = d;
         return Note("hwheel", x, y);
     }
 
 private:
     bool Note(const char* what, int x, int y)
     {
-        calls.push_back(what);
-        points.push_back({x, y});
-        return answer;
+        m_calls.push_back(what);
+        m_points.push_back({x, y});
+        return m_answer;
     }
 };
 
@@ -340,20 +340,20 @@ TEST(MouseHandler, AttachedHandlerReceivesTheWindowsMouseMessages)
     POINT origin = {0, 0};
     ClientToScreen(demo.handle, &origin);
     map.Dispatch(&window, WM_MOUSEWHEEL, MAKEWPARAM(0, -120), MAKELPARAM(origin.x + 10, origin.y + 20));
-    EXPECT_EQ(mouse.delta, -120);
-    EXPECT_EQ(mouse.points.back().x, 10);
-    EXPECT_EQ(mouse.points.back().y, 20);
-    mouse.answer = false;
+    EXPECT_EQ(mouse.m_delta, -120);
+    EXPECT_EQ(mouse.m_points.back().x, 10);
+    EXPECT_EQ(mouse.m_points.back().y, 20);
+    mouse.m_answer = false;
     EXPECT_EQ(map.Dispatch(&window, WM_RBUTTONUP, 0, 0), 0);
-    EXPECT_EQ(mouse.calls,
+    EXPECT_EQ(mouse.m_calls,
               (std::vector<std::string>{"ldown", "enter", "move", "move", "leave", "enter", "move", "wheel", "rup"}));
-    EXPECT_EQ(mouse.points[0].x, -3);
-    EXPECT_EQ(mouse.points[0].y, 4);
+    EXPECT_EQ(mouse.m_points[0].x, -3);
+    EXPECT_EQ(mouse.m_points[0].y, 4);
 
     // From a message loop: the same mapping; other messages are not the handler's.
     EXPECT_FALSE(mouse.RouteMouseMessage(WM_KEYDOWN, 0, 0, 0));
     mouse.RouteMouseMessage(WM_LBUTTONDBLCLK, 0, 7, 8);
-    EXPECT_EQ(mouse.calls.back(), "ldbl");
+    EXPECT_EQ(mouse.m_calls.back(), "ldbl");
 }
 
 TEST(MouseHandler, DetachLeavesOtherRecordsOfTheSameMessages)
@@ -371,19 +371,19 @@ TEST(MouseHandler, DetachLeavesOtherRecordsOfTheSameMessages)
     EXPECT_EQ(window.MouseHandler(), &second);
 
     g_otherCalls = 0;
-    second.answer = false;
+    second.m_answer = false;
     map.Dispatch(&window, WM_LBUTTONDOWN, 0, 0);
     map.Dispatch(&window, WM_MOUSEMOVE, 0, 0);
     EXPECT_EQ(g_otherCalls, 2);
-    EXPECT_TRUE(mouse.calls.empty());
-    EXPECT_EQ(second.calls, (std::vector<std::string>{"ldown", "enter", "move"}));
+    EXPECT_TRUE(mouse.m_calls.empty());
+    EXPECT_EQ(second.m_calls, (std::vector<std::string>{"ldown", "enter", "move"}));
 
     second.Detach();
     EXPECT_EQ(window.MouseHandler(), nullptr);
-    second.answer = true;
+    second.m_answer = true;
     EXPECT_EQ(map.Dispatch(&window, WM_LBUTTONDOWN, 0, 0), 0);
     EXPECT_EQ(g_otherCalls, 3);
-    EXPECT_EQ(second.calls.size(), 3u);
+    EXPECT_EQ(second.m_calls.size(), 3u);
 }
 
 TEST(MouseHandler, HandlerOutlivesItsWindowObject)

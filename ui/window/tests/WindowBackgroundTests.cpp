@@ -22,11 +22,11 @@ class DropCounter : public LDropFilesTarget {
 public:
     void OnDropFiles(HDROP drop) override
     {
-        files = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-        DragQueryFileW(drop, 0, first, MAX_PATH);
+        m_files = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+        DragQueryFileW(drop, 0, m_first, MAX_PATH);
     }
-    UINT files = 0;
-    wchar_t first[MAX_PATH] = {};
+    UINT m_files = 0;
+    wchar_t m_first[MAX_PATH] = {};
 };
 
 } // namespace
@@ -74,6 +74,6 @@ TEST(DropFilesAdapter, HandsTheDropToItsObject)
     DropCounter target;
     owner.Messages().AddForObject(WM_DROPFILES, DropFilesAdapter, &target);
     EXPECT_EQ(owner.Messages().Dispatch(&owner, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0), 1);
-    EXPECT_EQ(target.files, 2u);
-    EXPECT_STREQ(target.first, L"C:\\a.txt");
+    EXPECT_EQ(target.m_files, 2u);
+    EXPECT_STREQ(target.m_first, L"C:\\a.txt");
 }
