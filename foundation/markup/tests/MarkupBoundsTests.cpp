@@ -1,11 +1,12 @@
 // The XML and JSON readers never read past the terminator of their text: every prefix of a sample is
-// placed so that its terminator is the last byte before a page that may not be touched. The decoding of
+// placed so that its terminator is the last byte before a page that may not be touched (GuardedBytes). The decoding of
 // XML files gives the text that any text file read gives.
 #include "foundation/files/TextFile.h"
 #include "foundation/markup/LJsonValue.h"
 #include "foundation/markup/LXmlNode.h"
 #include "foundation/markup/PlainUtf8.h"
 #include "foundation/text/LString.h"
+#include "testsupport/GuardedBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,58 +15,15 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-// Two pages: the first readable and writable, the second with no access at all.
-class PageEnd {
-public:
-    PageEnd()
-    {
-        SYSTEM_INFO info;
-        GetSystemInfo(&info);
-        m_pageSize = info.dwPageSize;
-        m_base = static_cast<char*>(VirtualAlloc(nullptr, 2 * m_pageSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-        DWORD old;
-        if (m_base && !VirtualProtect(m_base + m_pageSize, m_pageSize, PAGE_NOACCESS, &old)) {
-            VirtualFree(m_base, 0, MEM_RELEASE);
-            m_base = nullptr;
-        }
-    }
-    ~PageEnd()
-    {
-        if (m_base)
-            VirtualFree(m_base, 0, MEM_RELEASE);
-    }
-    bool Valid() const { return m_base != nullptr; }
-    size_t PageSize() const { return m_pageSize; }
-
-    // Copies size bytes so that they end where the untouchable page begins.
-    const void* Place(const void* bytes, size_t size)
-    {
-        char* at = m_base + m_pageSize - size;
-        std::memcpy(at, bytes, size);
-        return at;
-    }
-
-private:
-    char* m_base = nullptr;
-    size_t m_pageSize = 0;
-};
-
-} // namespace
-
 TEST(MarkupBounds, ReadersStopAtTheTerminator)
 {
-    PageEnd page;
-    ASSERT_TRUE(page.Valid());
-
     const std::wstring xml =
             L"<?xml version=\"1.0\" ?><!DOCTYPE r [<!ENTITY e \"v\">]><r a=\"1&amp;\" b='2' c=d>"
             L"<!-- c --><![CDATA[<x>]]>t&#65;&#x1F600;&lt<e/>\r\n<?pi x>y?><f g=\"h\">caf\u00e9</f></r>";
     for (size_t n = 0; n <= xml.size(); ++n) {
-        std::wstring prefix = xml.substr(0, n);
-        const auto* text =
-                static_cast<const wchar_t*>(page.Place(prefix.c_str(), (prefix.size() + 1) * sizeof(wchar_t)));
+        GuardedBytes prefix(xml.substr(0, n));
+        ASSERT_TRUE(prefix.IsValid());
+        const wchar_t* text = prefix.w_str();
         LXmlNode doc;
         wchar_t error[260];
         doc.Parse(text, error);
@@ -74,8 +32,9 @@ TEST(MarkupBounds, ReadersStopAtTheTerminator)
     const std::string json = "{\"list\": [1, -2.5e3, tru, \"s\\u00e9\\\"\", {\"k\": [true, null]}], "
                              "\"o\": {\"x\": \"\\ud83d\\ude00\\q\xC3\xA9\\\xC3\xA9\", \"n\\u0000\": 1e400}}";
     for (size_t n = 0; n <= json.size(); ++n) {
-        std::string prefix = json.substr(0, n);
-        const auto* text = static_cast<const char*>(page.Place(prefix.c_str(), prefix.size() + 1));
+        GuardedBytes prefix(json.substr(0, n));
+        ASSERT_TRUE(prefix.IsValid());
+        const char* text = prefix.c_str();
         LJsonValue wide;
         int result = wide.ParseUtf8(nullptr, text);
         EXPECT_TRUE(result == 0 || result == 2) << n;
@@ -87,13 +46,13 @@ TEST(MarkupBounds, ReadersStopAtTheTerminator)
 
 TEST(MarkupBounds, PlainUtf8DecodesExactlyTheBytesGiven)
 {
-    PageEnd page;
-    ASSERT_TRUE(page.Valid());
     // Long enough for the eight-byte steps, with sequences of every length across their ends.
     const std::string sample = "<r a=\"caf\xC3\xA9\">0123456789abcdef \xE2\x82\xAC\xF0\x9F\x98\x80 xyz\xDF\xBF</r>";
     for (size_t n = 0; n <= sample.size(); ++n) {
         std::string prefix = sample.substr(0, n);
-        const auto* bytes = static_cast<const uint8_t*>(page.Place(prefix.data(), prefix.size()));
+        GuardedBytes guarded(prefix.data(), prefix.size());
+        ASSERT_TRUE(guarded.IsValid());
+        const uint8_t* bytes = guarded.data();
         LString decoded;
         bool plain = DecodePlainUtf8(bytes, uint32_t(n), decoded);
         // A prefix that cuts a sequence is not plain UTF-8; every other one decodes as the platform does.
