@@ -5,6 +5,7 @@
 #include "ui/graphics/LGraphics.h"
 #include "ui/window/DialogTheme.h"
 #include "ui/window/LWindow.h"
+#include "ui/window/ScreenGeometry.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -23,16 +24,6 @@ void FillColour(HDC dc, const RECT& rect, COLORREF colour)
 {
     SetBkColor(dc, colour);
     ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-}
-
-void Gradient(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom)
-{
-    TRIVERTEX v[2] = {{rect.left, rect.top, static_cast<COLOR16>(GetRValue(top) << 8),
-                       static_cast<COLOR16>(GetGValue(top) << 8), static_cast<COLOR16>(GetBValue(top) << 8), 0},
-                      {rect.right, rect.bottom, static_cast<COLOR16>(GetRValue(bottom) << 8),
-                       static_cast<COLOR16>(GetGValue(bottom) << 8), static_cast<COLOR16>(GetBValue(bottom) << 8), 0}};
-    GRADIENT_RECT r = {0, 1};
-    GradientFill(dc, v, 2, &r, 1, GRADIENT_FILL_RECT_V);
 }
 
 void Line(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour)
@@ -86,7 +77,7 @@ void TabShape(HDC dc, const RECT& r, const TabStyle& style, bool modern, bool cu
         ExtSelectClipRgn(dc, clip, RGN_AND);
         DeleteObject(clip);
     }
-    Gradient(dc, r, style.top, style.bottom);
+    GradientFillRect(r, dc, true, style.top, style.bottom);
     RestoreDC(dc, saved);
     OutlinePath(dc, outline, 6, style.outline);
     Line(dc, left + 1, top + 2, left + 1, bottom + 1, style.highlight);
@@ -358,7 +349,7 @@ void LTabbedToolBar::Paint(LGraphics& graphics)
     if (m_modernColours)
         FillColour(dc, row, GetDialogBackgroundColour());
     else
-        Gradient(dc, row, RGB(75, 75, 75), RGB(48, 48, 48));
+        GradientFillRect(row, dc, true, RGB(75, 75, 75), RGB(48, 48, 48));
     Line(dc, 0, row.bottom - 1, width, row.bottom - 1, RGB(0, 0, 0));
 
     PaintTabs(dc);
@@ -504,7 +495,7 @@ void LTabbedToolBar::DrawItem(HDC dc, ToolBarItem& item)
             FillColour(dc, r, RGB(92, 92, 92));
             Outline(dc, r, kGrey);
         } else {
-            Gradient(dc, r, RGB(75, 75, 75), RGB(57, 57, 57));
+            GradientFillRect(r, dc, true, RGB(75, 75, 75), RGB(57, 57, 57));
             Outline(dc, r, RGB(92, 92, 92));
         }
     };
@@ -513,7 +504,7 @@ void LTabbedToolBar::DrawItem(HDC dc, ToolBarItem& item)
             FillColour(dc, r, RGB(64, 64, 64));
             Outline(dc, r, RGB(32, 32, 32));
         } else {
-            Gradient(dc, r, RGB(75, 75, 75), RGB(51, 51, 51));
+            GradientFillRect(r, dc, true, RGB(75, 75, 75), RGB(51, 51, 51));
             Outline(dc, r, RGB(51, 51, 51));
         }
     };
