@@ -87,7 +87,7 @@ public:
 };
 
 // Tablet pressure of a path: one value per anchor and the device's maximum.
-class PressureSamples {
+struct PressureSamples {
 public:
     int32_t* values = nullptr; // owned; none when the count is 0
     uint32_t count = 0;
