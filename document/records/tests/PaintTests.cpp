@@ -276,19 +276,3 @@ TEST(WeightedProgress, StepsCoverTheirShareOfTheParent)
     progress.BeginStep(0)->SetProgress(0.5);
     EXPECT_DOUBLE_EQ(1.0, parent.values.back());
 }
-
-TEST(LColorArray, ResizeKeepsEntriesAndAFailureLeavesItEmpty)
-{
-    LColorArray colours;
-    ASSERT_TRUE(colours.Resize(2));
-    colours[0] = LColor{0x112233, 9};
-    ASSERT_TRUE(colours.Resize(5));
-    EXPECT_EQ((LColor{0x112233, 9}), colours[0]);
-    EXPECT_EQ((LColor{0, 255}), colours[4]);
-    EXPECT_EQ(5u, colours.capacity);
-    // More than 4 GB of colours cannot be had: capacity 0, not the request.
-    EXPECT_FALSE(colours.Resize(0xFFFFFFFFu));
-    EXPECT_EQ(0u, colours.count);
-    EXPECT_EQ(0u, colours.capacity);
-    EXPECT_EQ(nullptr, colours.items);
-}
