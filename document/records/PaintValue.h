@@ -60,7 +60,8 @@ public:
 
     // Black, alpha 255, no pattern, no gradient.
     PaintValue() = default;
-    // A deep copy made by Assign.
+    // A deep copy: the colour and alpha of every kind of paint, then Assign (Copy keeps the default
+    // colour of pattern and gradient sources instead).
     PaintValue(const PaintValue& other);
     PaintValue& operator=(const PaintValue& other);
     ~PaintValue();

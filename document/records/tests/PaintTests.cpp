@@ -95,6 +95,13 @@ TEST(PaintValue, AssigningAGradientKeepsColourAndOwnsACopy)
     source.gradient->SetStopColour(0, LColor{0xABCDEF, 1});
     EXPECT_EQ((LColor{0x0000FF, 255}), target.gradient->stopColours[0]);
 
+    // A copy of a record keeps the colour values a gradient paint still writes; Copy follows Assign.
+    const PaintValue copied(target);
+    EXPECT_EQ(40, copied.alpha);
+    ASSERT_NE(nullptr, copied.gradient);
+    EXPECT_NE(target.gradient, copied.gradient);
+    EXPECT_EQ(255, PaintValue::Copy(target).alpha);
+
     // A colour source clears the gradient and takes colour and alpha.
     target.Assign(PaintValue::FromRgba(1, 2, 3, 4));
     EXPECT_EQ(nullptr, target.gradient);
