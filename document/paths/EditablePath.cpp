@@ -176,8 +176,10 @@ EditablePath::Neighbours EditablePath::FindNeighbours(const PathPoint* anchor, b
     Neighbours result;
     int32_t index = 0;
     PathPoint* before = nullptr;
+    bool found = false;
     for (PathPoint* walk = First(); walk; walk = walk->Next(), ++index) {
         if (walk == anchor) {
+            found = true;
             if (before) {
                 result.previous = before;
                 result.previousIndex = index - 1;
@@ -190,7 +192,8 @@ EditablePath::Neighbours EditablePath::FindNeighbours(const PathPoint* anchor, b
         }
         before = walk;
     }
-    if (!wrap || (result.previous && result.following))
+    // An anchor of another path has no neighbours here.
+    if (!found || !wrap || (result.previous && result.following))
         return result;
     const uint32_t count = GetPointCount();
     if (count > 1 && First()->position.Equals(Last()->position)) {
@@ -244,6 +247,8 @@ bool EditablePath::CopyPointsToArray(PathArray& array) const
 
 bool EditablePath::MovePointsTo(EditablePath& destination)
 {
+    if (&destination == this)
+        return true;
     bool first = true;
     while (points.head) {
         LListNode* cursor = points.head;

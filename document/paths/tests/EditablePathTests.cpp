@@ -144,6 +144,12 @@ TEST(EditablePath, NeighboursWrapAcrossTheClosingAnchor)
     EXPECT_EQ(3, last.previousIndex);
     EXPECT_EQ(1, last.followingIndex);
     EXPECT_TRUE(path.IsClosed());
+
+    PathPoint stranger;
+    stranger.InitAtXY(1, 0);
+    EditablePath::Neighbours none = path.FindNeighbours(&stranger, true);
+    EXPECT_EQ(nullptr, none.previous);
+    EXPECT_EQ(nullptr, none.following);
 }
 
 TEST(EditablePath, RescaleAndRotate)
@@ -198,6 +204,8 @@ TEST(EditablePath, CopiesMovesAndSegmentsBackToAnchors)
     EXPECT_EQ(0u, source.GetPointCount());
     EXPECT_EQ((std::vector<float>{9, 1, 2, 3}), Xs(target));
     EXPECT_EQ(1, target.GetPointAt(1)->kind);
+    EXPECT_TRUE(target.MovePointsTo(target)); // onto itself: nothing moves
+    EXPECT_EQ(4u, target.GetPointCount());
 
     // Segments back to anchors: one segment with its end gives two anchors.
     BezierPath segments;
