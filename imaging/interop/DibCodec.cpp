@@ -295,18 +295,22 @@ int DecodeRle(DibSource& source, const DibLayout& layout, const DibInfoHeader& h
     const bool rle8 = header.compression == kDibRle8;
     const int64_t width = layout.width;
     const int64_t height = layout.height;
+    // Some writers encode whole stored rows, padding included: pixels past the width but inside
+    // the padded row are dropped, and a row ends anywhere in that padding.
+    const int64_t paddedWidth = rle8 ? (width + 3) & ~int64_t(3) : (width + 7) & ~int64_t(7);
     int64_t x = 0;
     int64_t y = 0;
     uint8_t* row = layout.Row(0);
     auto put = [&](uint32_t index) {
-        if (index >= header.coloursUsed || x >= width || y >= height)
+        if (index >= header.coloursUsed || x >= paddedWidth || y >= height)
             return false;
-        std::memcpy(row + x * 3, palette[index], 3);
+        if (x < width)
+            std::memcpy(row + x * 3, palette[index], 3);
         ++x;
         return true;
     };
     uint8_t absolute[256];
-    while (x <= width && y <= height) {
+    while (x <= paddedWidth && y <= height) {
         uint8_t pair[2];
         if (source.Read(pair, 2) != 2)
             return kTaskFailed;
@@ -319,14 +323,14 @@ int DecodeRle(DibSource& source, const DibLayout& layout, const DibInfoHeader& h
                     return kTaskFailed;
             }
         } else if (value == 0) {
-            if (x != width)
+            if (x < width)
                 return kTaskFailed;
             ++y;
             x = 0;
             if (y < height)
                 row = layout.Row(y);
         } else if (value == 1) {
-            if (!(y == height || (y == height - 1 && x == width)))
+            if (!(y == height || (y == height - 1 && x >= width)))
                 return kTaskFailed;
             return kTaskDone;
         } else if (value == 2) {
@@ -421,14 +425,21 @@ int DecodeDib(DibDecodeRequest& request, LTaskContext* task)
     }
 
     // Rows of the file: whole bytes rounded up to 4. Uncompressed data the input cannot hold is
-    // refused before the image is allocated (the last row's padding may be missing).
+    // refused before the image is allocated.
     const int64_t rowBytes = (int64_t(bitCount) * header.width + 7) / 8;
     const int64_t stride = (rowBytes + 3) & ~int64_t(3);
-    if (!rle) {
+    if (stride > INT32_MAX)
+        return kTaskFailed;
+    // Run-length data must write every pixel: each row takes at least one two-byte run per 255
+    // pixels and an end-of-line or end-of-bitmap pair.
+    uint64_t needed = uint64_t(stride) * uint64_t(height);
+    if (rle)
+        needed = (uint64_t(header.width + 254) / 255 * 2 + 2) * uint64_t(height);
+    {
         uint64_t size = source.Size();
         uint64_t position = source.Position();
         uint64_t left = size > position ? size - position : 0;
-        if (uint64_t(stride) * uint64_t(height - 1) + uint64_t(rowBytes) > left)
+        if (needed > left)
             return kTaskFailed;
     }
 
@@ -456,10 +467,10 @@ int DecodeDib(DibDecodeRequest& request, LTaskContext* task)
         // Whole rows straight into the image's rows.
         for (int64_t y = 0; y < height; ++y) {
             uint8_t* row = layout.Row(y);
-            uint32_t want = uint32_t(y == height - 1 || layout.targetStride < stride ? rowBytes : stride);
+            uint32_t want = uint32_t(layout.targetStride < stride ? rowBytes : stride);
             if (source.Read(row, want) != want)
                 return kTaskFailed;
-            if (want < stride && y != height - 1 && !SkipBytes(source, uint64_t(stride - want)))
+            if (want < stride && !SkipBytes(source, uint64_t(stride - want)))
                 return kTaskFailed;
             if (!progress.Report(double(y + 1) / double(height)))
                 return kTaskStopped;
@@ -475,7 +486,7 @@ int DecodeDib(DibDecodeRequest& request, LTaskContext* task)
         const int32_t width = header.width;
         const uint32_t indexMask = (1u << (bitCount < 16 ? bitCount : 0)) - 1;
         for (int64_t y = 0; y < height; ++y) {
-            uint32_t want = uint32_t(y == height - 1 ? rowBytes : stride);
+            const uint32_t want = uint32_t(stride);
             if (source.Read(fileRow.get(), want) != want)
                 return kTaskFailed;
             const uint8_t* in = fileRow.get();

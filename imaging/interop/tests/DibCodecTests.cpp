@@ -162,7 +162,7 @@ TEST(DibDecode, MalformedDibsAreRefusedWithTwo)
     add("RLE8 delta", Rle8(2, 1, Bytes({1, 1, 0, 2, 1, 0, 0, 1})));
     add("RLE8 short row", Rle8(2, 2, Bytes({1, 1, 0, 0, 2, 1, 0, 0, 0, 1})));
     add("RLE8 early end", Rle8(2, 2, Bytes({2, 1, 0, 0, 0, 1})));
-    add("RLE8 run past the row", Rle8(2, 1, Bytes({3, 1, 0, 0, 0, 1})));
+    add("RLE8 run past the padded row", Rle8(2, 1, Bytes({5, 1, 0, 0, 0, 1})));
     add("RLE8 index outside the palette", Rle8(2, 1, Bytes({2, 9, 0, 0, 0, 1})));
     add("RLE8 without an end", Rle8(2, 1, Bytes({2, 1, 0, 0})));
     s = good;
