@@ -1,5 +1,13 @@
 #include "codecs/BmpCodec.h"
 
+#include "codecs/ImageCodecs.h"
+#include "foundation/streams/LFileReadStream.h"
+#include "foundation/streams/LFileWriteStream.h"
+#include "foundation/streams/LMemoryReadStream.h"
+#include "foundation/streams/LMemoryWriteStream.h"
+#include "imaging/ImageFileTypes.h"
+#include "imaging/LImageSaveOptions.h"
+
 #include <cstring>
 #include <memory>
 #include <new>
@@ -168,4 +176,40 @@ int EncodeBmp(LImage& image, const BmpEncodeOptions& options, LFileWriteStream& 
 {
     DibFileSink sink(stream);
     return EncodeBmp(image, options, sink, task);
+}
+
+namespace {
+
+// The table's entries: the request's stream is a file or a memory stream of the program.
+int DecodeBmpEntry(LTaskContext* task, ImageDecodeRequest& request)
+{
+    if (!request.target)
+        return kTaskFailed;
+    if (auto* file = dynamic_cast<LFileReadStream*>(request.stream))
+        return DecodeBmp(*file, *request.target, request.sourceBits, task);
+    if (auto* memory = dynamic_cast<LMemoryReadStreamBase*>(request.stream))
+        return DecodeBmp(*memory, *request.target, request.sourceBits, task);
+    return kTaskFailed;
+}
+
+int EncodeBmpEntry(LTaskContext* task, ImageEncodeRequest& request)
+{
+    if (!request.image || !request.options)
+        return kTaskFailed;
+    BmpEncodeOptions options;
+    options.choice = request.options->bmpPixelFormat;
+    options.colour = request.options->bmpColour;
+    if (auto* file = dynamic_cast<LFileWriteStream*>(request.stream))
+        return EncodeBmp(*request.image, options, *file, task);
+    if (auto* memory = dynamic_cast<LMemoryWriteStream*>(request.stream))
+        return EncodeBmp(*request.image, options, *memory, task);
+    return kTaskFailed;
+}
+
+} // namespace
+
+void RegisterBmpCodecs()
+{
+    RegisterImageDecoder(kImageFileBmp, &DecodeBmpEntry);
+    RegisterImageEncoder(kImageFileBmp, &EncodeBmpEntry);
 }

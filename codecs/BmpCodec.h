@@ -37,3 +37,6 @@ int DecodeBmp(LFileReadStream& stream, LImage& target, int32_t& sourceBitsPerPix
 int EncodeBmp(LImage& image, const BmpEncodeOptions& options, DibSink& sink, LTaskContext* task);
 int EncodeBmp(LImage& image, const BmpEncodeOptions& options, LMemoryWriteStream& stream, LTaskContext* task);
 int EncodeBmp(LImage& image, const BmpEncodeOptions& options, LFileWriteStream& stream, LTaskContext* task);
+
+// Puts the BMP decoder and encoder into the codec table (format code 0).
+void RegisterBmpCodecs();

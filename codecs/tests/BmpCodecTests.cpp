@@ -7,12 +7,15 @@
 #include <string>
 
 #include "codecs/BmpCodec.h"
+#include "codecs/tests/ImageCodecsSession.h"
 #include "foundation/memory/LBuffer.h"
 #include "foundation/streams/LFileReadStream.h"
 #include "foundation/streams/LFileWriteStream.h"
 #include "foundation/streams/LMemoryReadStream.h"
 #include "foundation/streams/LMemoryWriteStream.h"
+#include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
+#include "imaging/LImageSaveOptions.h"
 #include "imaging/convert/PixelCodec.h"
 #include "testsupport/TempFilePath.h"
 #include "testsupport/TestDataFiles.h"
@@ -27,6 +30,8 @@
 // The .ppm companions were made with `convert X.bmp -depth 8 X.ppm`.
 
 namespace {
+
+const bool kImageCodecs = RegisterImageCodecsSession();
 
 struct Rgb {
     int width = 0;
@@ -262,6 +267,30 @@ TEST(BmpCodec, FileStreamsGiveTheSameBytesAndPixelsAsMemory)
     for (int y = 0; y < 5; ++y)
         EXPECT_EQ(std::memcmp(back.GetPixels() + y * back.rowStride0, image.GetPixels() + y * image.rowStride0, 21), 0)
                 << y;
+}
+
+// The dispatch reaches the codec by type code: memory with the options' choice, files by extension.
+TEST(BmpCodec, DispatchLoadsAndSavesBmp)
+{
+    LImage image;
+    FillImage(image, 0, 3, 2, 0x80FF0000u);
+    LBuffer buffer;
+    LImageSaveOptions options;
+    options.SetDefaults();
+    options.bmpPixelFormat = 2;
+    ASSERT_EQ(LImage::EncodeToMemoryWithOptions(image, buffer, kMemoryImageBmp, options), kTaskDone);
+    LImage decoded;
+    EXPECT_EQ(LImage::LoadFromMemory(decoded, buffer.data, buffer.size, kMemoryImageBmp), 32);
+    EXPECT_EQ(Word(std::string(reinterpret_cast<char*>(decoded.GetPixels()), 4), 0), 0x80FF0000u);
+
+    TempFilePath temp;
+    const std::wstring path = std::wstring(temp.c_str()) + L".bmp";
+    ASSERT_TRUE(LImage::SaveToFile(image, path.c_str()));
+    LImage loaded;
+    EXPECT_EQ(LImage::LoadFile(path.c_str(), loaded), 24); // the default choice writes 24 bits
+    EXPECT_EQ(loaded.format.width, 3);
+    EXPECT_EQ(loaded.format.height, 2);
+    DeleteFileW(path.c_str());
 }
 
 } // namespace
