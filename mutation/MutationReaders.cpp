@@ -1,5 +1,6 @@
 #include "mutation/MutationReaders.h"
 
+#include "codecs/BmpCodec.h"
 #include "foundation/files/LFile.h"
 #include "foundation/files/TextLines.h"
 #include "foundation/markup/LJsonTree.h"
@@ -8,6 +9,7 @@
 #include "foundation/streams/BitReader.h"
 #include "foundation/streams/ChunkReader.h"
 #include "foundation/streams/LFileReadStream.h"
+#include "foundation/streams/LMemoryReadStream.h"
 #include "foundation/streams/Lzw.h"
 #include "foundation/text/CsvFieldReader.h"
 #include "foundation/text/LFixedText.h"
@@ -16,6 +18,8 @@
 #include "foundation/text/LTextScanner.h"
 #include "foundation/web/QueryString.h"
 #include "foundation/web/UrlEncoding.h"
+#include "imaging/LImage.h"
+#include "imaging/interop/DibCodec.h"
 
 #include "testsupport/GuardedBytes.h"
 
@@ -244,6 +248,38 @@ void ReadWithTextScanner(const ReaderInput& input)
     }
 }
 
+void ReadBmpBytes(const ReaderInput& input)
+{
+    LMemoryReadStream stream;
+    stream.SetMemory(input.bytes, input.size);
+    LImage image;
+    int32_t bits = 0;
+    DecodeBmp(stream, image, bits, nullptr);
+}
+
+void ReadBmpFile(const ReaderInput& input)
+{
+    LFileReadStream stream;
+    if (!stream.Open(input.path))
+        return;
+    LImage image;
+    int32_t bits = 0;
+    DecodeBmp(stream, image, bits, nullptr);
+}
+
+// A bare DIB, as the clipboard holds one: no file header, the pixels after the colour table.
+void ReadDibBytes(const ReaderInput& input)
+{
+    LMemoryReadStream stream;
+    stream.SetMemory(input.bytes, input.size);
+    DibMemorySource source(stream);
+    LImage image;
+    DibDecodeRequest request;
+    request.source = &source;
+    request.target = &image;
+    DecodeDib(request, nullptr);
+}
+
 } // namespace
 
 const MutationReader kMutationReaders[] = {
@@ -261,5 +297,8 @@ const MutationReader kMutationReaders[] = {
         {"csv", "csv", InputForm::WideText, ReadCsvFields, 0},
         {"text-lines", "text-lines", InputForm::File, ReadTextLines, 4096},
         {"text-scanner", "json", InputForm::Utf8Text, ReadWithTextScanner, 0},
+        {"bmp", "bmp", InputForm::Bytes, ReadBmpBytes, 0},
+        {"bmp-file", "bmp", InputForm::File, ReadBmpFile, 0},
+        {"dib", "dib", InputForm::Bytes, ReadDibBytes, 0},
 };
 const size_t kMutationReaderCount = sizeof(kMutationReaders) / sizeof(kMutationReaders[0]);
