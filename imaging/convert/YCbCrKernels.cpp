@@ -207,11 +207,11 @@ void DecodeRows420(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, cons
     }
 }
 
-const Yuv422EncodeRow kEncoders422[7] = {EncodeRow422<0>, EncodeRow422<1>, EncodeRow422<2>, EncodeRow422<3>,
-                                         EncodeRow422<4>, EncodeRow422<5>, EncodeRow422<6>};
-const Yuv422DecodeRow kDecoders422[5] = {DecodeRow422<0>, DecodeRow422<1>, DecodeRow422<2>, DecodeRow422<3>,
-                                         DecodeRow422<4>};
-const Yuv420EncodeRows kEncoders420[2][7] = {
+const Yuv422EncodeRow kRowEncoders422[7] = {EncodeRow422<0>, EncodeRow422<1>, EncodeRow422<2>, EncodeRow422<3>,
+                                            EncodeRow422<4>, EncodeRow422<5>, EncodeRow422<6>};
+const Yuv422DecodeRow kRowDecoders422[5] = {DecodeRow422<0>, DecodeRow422<1>, DecodeRow422<2>, DecodeRow422<3>,
+                                            DecodeRow422<4>};
+const Yuv420EncodeRows kRowEncoders420[2][7] = {
         {EncodeRows420<0, VideoRange>, EncodeRows420<1, VideoRange>, EncodeRows420<2, VideoRange>,
          EncodeRows420<3, VideoRange>, EncodeRows420<4, VideoRange>, EncodeRows420<5, VideoRange>,
          EncodeRows420<6, VideoRange>},
@@ -219,7 +219,7 @@ const Yuv420EncodeRows kEncoders420[2][7] = {
          EncodeRows420<3, FullRange>, EncodeRows420<4, FullRange>, EncodeRows420<5, FullRange>,
          EncodeRows420<6, FullRange>},
 };
-const Yuv420DecodeRows kDecoders420[2][4] = {
+const Yuv420DecodeRows kRowDecoders420[2][4] = {
         {DecodeRows420<1, VideoRange>, DecodeRows420<2, VideoRange>, DecodeRows420<3, VideoRange>,
          DecodeRows420<4, VideoRange>},
         {DecodeRows420<1, FullRange>, DecodeRows420<2, FullRange>, DecodeRows420<3, FullRange>,
@@ -230,7 +230,7 @@ const Yuv420DecodeRows kDecoders420[2][4] = {
 
 Yuv422EncodeRow GetYuv422EncodeRow(int32_t srcFormat)
 {
-    return srcFormat >= 0 && srcFormat <= 6 ? kEncoders422[srcFormat] : nullptr;
+    return srcFormat >= 0 && srcFormat <= 6 ? kRowEncoders422[srcFormat] : nullptr;
 }
 
 Yuv422DecodeRow GetYuv422DecodeRow(int32_t dstFormat)
@@ -238,12 +238,12 @@ Yuv422DecodeRow GetYuv422DecodeRow(int32_t dstFormat)
     if (dstFormat < 0 || dstFormat > 4)
         return nullptr;
     EnsureYuvClampTable();
-    return kDecoders422[dstFormat];
+    return kRowDecoders422[dstFormat];
 }
 
 Yuv420EncodeRows GetYuv420EncodeRows(int32_t srcFormat, bool fullRange)
 {
-    return srcFormat >= 0 && srcFormat <= 6 ? kEncoders420[fullRange ? 1 : 0][srcFormat] : nullptr;
+    return srcFormat >= 0 && srcFormat <= 6 ? kRowEncoders420[fullRange ? 1 : 0][srcFormat] : nullptr;
 }
 
 Yuv420DecodeRows GetPlainYuv420DecodeRows(int32_t dstFormat, bool fullRange)
@@ -251,7 +251,7 @@ Yuv420DecodeRows GetPlainYuv420DecodeRows(int32_t dstFormat, bool fullRange)
     if (dstFormat < 1 || dstFormat > 4)
         return nullptr;
     EnsureYuvClampTable();
-    return kDecoders420[fullRange ? 1 : 0][dstFormat - 1];
+    return kRowDecoders420[fullRange ? 1 : 0][dstFormat - 1];
 }
 
 Yuv420DecodeRows GetYuv420DecodeRows(int32_t dstFormat, bool fullRange)
