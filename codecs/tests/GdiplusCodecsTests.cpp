@@ -392,6 +392,39 @@ TEST(GdiplusEncode, DibHeaderForDrawing)
     }
 }
 
+// Stands in for the camera RAW decoder: reports progress at both ends and makes a 16-bit image.
+int FakeRawDecoder(LTaskContext* task, ImageDecodeRequest& request)
+{
+    task->SetProgress(0.0);
+    task->SetProgress(1.0);
+    request.target->Create(kPixelFormat565, 3, 2);
+    return kTaskDone;
+}
+
+TEST(GdiplusDecode, TiffThatGdiplusCannotReadGoesToTheCameraRawDecoder)
+{
+    const std::string notTiff = "II*\0 this is no image GDI+ can read";
+    LImage image;
+    // While that codec is not built, the fallback fails like the GDI+ decode.
+    EXPECT_EQ(kTaskFailed, DecodeBytes(notTiff, kImageFileTiff, image).result);
+
+    RegisterImageDecoder(kImageFileRaw, &FakeRawDecoder);
+    RecordingTaskContext task;
+    LMemoryReadStream* stream = new LMemoryReadStream;
+    stream->SetMemory(notTiff.data(), notTiff.size());
+    ImageDecodeRequest request;
+    request.InitMemory(stream, kImageFileTiff, &image);
+    const int result = DecodeImageStream(&task, request);
+    stream->Release();
+    RegisterImageDecoder(kImageFileRaw, nullptr);
+    ASSERT_EQ(kTaskDone, result);
+    EXPECT_EQ(16, request.sourceBits); // the bits of format 2
+    ASSERT_EQ(2u, task.progress.size());
+    EXPECT_DOUBLE_EQ(0.6, task.progress[0]);
+    EXPECT_DOUBLE_EQ(0.8, task.progress[1]);
+    EXPECT_TRUE(task.errors.empty());
+}
+
 // Damaged copies of the fixtures, made here: cut short, or with one byte changed. Headers that cannot be
 // read fail with the dispatcher's message; damage further in may still decode (Wine's GDI+ reads what
 // it can of a TIFF or a PNG missing its end), but never crashes or reports success without an image.
