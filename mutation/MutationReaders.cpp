@@ -1,6 +1,9 @@
 #include "mutation/MutationReaders.h"
 
 #include "codecs/BmpCodec.h"
+#include "codecs/GdiplusCodecs.h"
+#include "codecs/ImageCodecs.h"
+#include "codecs/ImageFileCodecs.h"
 #include "foundation/files/LFile.h"
 #include "foundation/files/TextLines.h"
 #include "foundation/markup/LJsonTree.h"
@@ -16,6 +19,7 @@
 #include "foundation/text/LStringMap.h"
 #include "foundation/text/LStringWriter.h"
 #include "foundation/text/LTextScanner.h"
+#include "foundation/threads/LNullTaskContext.h"
 #include "foundation/web/QueryString.h"
 #include "foundation/web/UrlEncoding.h"
 #include "imaging/LImage.h"
@@ -280,6 +284,23 @@ void ReadDibBytes(const ReaderInput& input)
     DecodeDib(request, nullptr);
 }
 
+// JPEG, PNG, GIF and TIFF through the GDI+ decoder, with the Exif orientation read from the stream.
+void ReadWithGdiplus(const ReaderInput& input)
+{
+    static const bool installed = (InstallImageFileCodecs(), true);
+    (void)installed;
+    LMemoryReadStream* stream = new LMemoryReadStream;
+    if (!stream)
+        return;
+    stream->SetMemory(input.bytes, input.size);
+    LImage image;
+    ImageDecodeJob job;
+    job.InitJpeg(stream, &image);
+    LNullTaskContext task;
+    DecodeWithGdiplus(job, &task);
+    stream->Release();
+}
+
 } // namespace
 
 const MutationReader kMutationReaders[] = {
@@ -300,5 +321,6 @@ const MutationReader kMutationReaders[] = {
         {"bmp", "bmp", InputForm::Bytes, ReadBmpBytes, 0},
         {"bmp-file", "bmp", InputForm::File, ReadBmpFile, 0},
         {"dib", "dib", InputForm::Bytes, ReadDibBytes, 0},
+        {"gdiplus", "gdiplus", InputForm::Bytes, ReadWithGdiplus, 0},
 };
 const size_t kMutationReaderCount = sizeof(kMutationReaders) / sizeof(kMutationReaders[0]);
