@@ -216,6 +216,22 @@ TEST_F(ImageRequests, FailedSavesLeaveTheOldFileAsItWas)
     }
 }
 
+TEST_F(ImageRequests, StoppedSaveLeavesTheOldFile)
+{
+    LImage image;
+    MakeTestImage(image);
+    const std::wstring path = WriteScratchFile(L"kept.png", "old");
+    RecordingTaskContext stopped(0);
+    LImageSaveOptions options;
+    options.SetDefaults();
+    ImageSaveRequest request;
+    request.Init(&image, path.c_str(), &options);
+    EXPECT_EQ(kTaskStopped, SaveImageFileByType(&stopped, request));
+    EXPECT_TRUE(stopped.errors.empty());
+    EXPECT_EQ("old", ReadWholeFile(path));
+    EXPECT_EQ(std::vector<std::wstring>{L"kept.png"}, FilesIn(m_folder));
+}
+
 TEST_F(ImageRequests, SaveFileLevelFailures)
 {
     LImage image;
