@@ -9,6 +9,7 @@
 #include "imaging/LImage.h"
 #include "imaging/LImageSaveOptions.h"
 #include "imaging/PixelFormat.h"
+#include "imaging/interop/ImageInterop.h"
 
 #include <cstring>
 
@@ -666,23 +667,11 @@ int CreateGdiplusBitmapForImage(LImage& image, LTaskContext* task, GpBitmap** bi
     uint8_t* pixels = image.IsValid() ? image.GetPixels() : nullptr;
     if (!pixels)
         return kTaskFailed;
-    PixelFormat format;
-    switch (image.format.format) {
-    case kPixelFormatBGRA32:
-        format = PixelFormat32bppARGB;
-        break;
-    case kPixelFormatBGR24:
-        format = PixelFormat24bppRGB;
-        break;
-    case kPixelFormat565:
-        format = PixelFormat16bppRGB565;
-        break;
-    case kPixelFormat1555:
-        format = PixelFormat16bppARGB1555;
-        break;
-    default:
+    // Only the formats GDI+ can read as they are: 32-bit ARGB, 24-bit RGB, 565 and 1555.
+    const int32_t code = image.format.format;
+    const PixelFormat format = code >= kPixelFormatBGRA32 && code <= kPixelFormat1555 ? GetGdiplusPixelFormat(code) : 0;
+    if (format == 0)
         return kTaskFailed;
-    }
     GpBitmap* made = nullptr;
     if (GdipCreateBitmapFromScan0(image.format.width, image.format.height, static_cast<INT>(image.rowStride0), format,
                                   pixels, &made) != Ok ||
