@@ -9,6 +9,7 @@
 #include "imaging/LImage.h"
 #include "imaging/LImageSaveOptions.h"
 #include "imaging/PixelFormat.h"
+#include "imaging/interop/ImageInterop.h"
 
 #include <cstring>
 
@@ -55,38 +56,44 @@ const PixelMappingRow kPixelMappings[] = {
 };
 
 // Turns the bitmap by its Exif orientation, then removes the tag so that it is never turned twice.
-// Wine does not implement the removal; the pixels are turned all the same.
-Status ApplyOrientation(GpBitmap* bitmap)
+// Wine's GDI+ lists no Exif properties of a JPEG: the orientation read from the stream stands in
+// (streamOrientation, 0 when the stream has none). Wine does not implement the removal either; the
+// pixels are turned all the same.
+Status ApplyOrientation(GpBitmap* bitmap, uint16_t streamOrientation)
 {
     UINT count = 0;
-    if (GdipGetPropertyCount(bitmap, &count) != Ok || count == 0)
-        return Ok;
-    PROPID* ids = static_cast<PROPID*>(LMalloc(count * sizeof(PROPID)));
-    if (!ids)
-        return OutOfMemory;
+    if (GdipGetPropertyCount(bitmap, &count) != Ok)
+        count = 0;
     bool hasOrientation = false;
-    if (GdipGetPropertyIdList(bitmap, count, ids) == Ok)
-        for (UINT i = 0; i < count; ++i)
-            hasOrientation = hasOrientation || ids[i] == kOrientationTag;
-    LFree(ids);
-    if (!hasOrientation)
+    if (count > 0) {
+        PROPID* ids = static_cast<PROPID*>(LMalloc(count * sizeof(PROPID)));
+        if (!ids)
+            return OutOfMemory;
+        if (GdipGetPropertyIdList(bitmap, count, ids) == Ok)
+            for (UINT i = 0; i < count; ++i)
+                hasOrientation = hasOrientation || ids[i] == kOrientationTag;
+        LFree(ids);
+    }
+    uint16_t orientation = streamOrientation;
+    if (hasOrientation) {
+        UINT size = 0;
+        Status status = GdipGetPropertyItemSize(bitmap, kOrientationTag, &size);
+        if (status != Ok)
+            return status;
+        if (size < sizeof(PropertyItem))
+            return GenericError;
+        PropertyItem* item = static_cast<PropertyItem*>(LMalloc(size));
+        if (!item)
+            return OutOfMemory;
+        status = GdipGetPropertyItem(bitmap, kOrientationTag, size, item);
+        if (status == Ok && item->value && item->length >= 2)
+            memcpy(&orientation, item->value, 2);
+        LFree(item);
+        if (status != Ok)
+            return status;
+    } else if (orientation == 0) {
         return Ok;
-    UINT size = 0;
-    Status status = GdipGetPropertyItemSize(bitmap, kOrientationTag, &size);
-    if (status != Ok)
-        return status;
-    if (size < sizeof(PropertyItem))
-        return GenericError;
-    PropertyItem* item = static_cast<PropertyItem*>(LMalloc(size));
-    if (!item)
-        return OutOfMemory;
-    status = GdipGetPropertyItem(bitmap, kOrientationTag, size, item);
-    uint16_t orientation = 1;
-    if (status == Ok && item->value && item->length >= 2)
-        memcpy(&orientation, item->value, 2);
-    LFree(item);
-    if (status != Ok)
-        return status;
+    }
     RotateFlipType turn = RotateNoneFlipNone;
     switch (orientation) {
     case 2:
@@ -114,12 +121,94 @@ Status ApplyOrientation(GpBitmap* bitmap)
         break;
     }
     if (turn != RotateNoneFlipNone) {
-        status = GdipImageRotateFlip(bitmap, turn);
+        const Status status = GdipImageRotateFlip(bitmap, turn);
         if (status != Ok)
             return status;
     }
-    GdipRemovePropertyItem(bitmap, kOrientationTag);
+    if (hasOrientation)
+        GdipRemovePropertyItem(bitmap, kOrientationTag);
     return Ok;
+}
+
+// Reads exactly count bytes.
+bool ReadExactly(IStream* stream, void* buffer, ULONG count)
+{
+    ULONG read = 0;
+    return SUCCEEDED(stream->Read(buffer, count, &read)) && read == count;
+}
+
+uint16_t Get16(const uint8_t* p, bool bigEndian)
+{
+    return bigEndian ? static_cast<uint16_t>((p[0] << 8) | p[1]) : static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+uint32_t Get32(const uint8_t* p, bool bigEndian)
+{
+    return bigEndian ? (static_cast<uint32_t>(Get16(p, true)) << 16) | Get16(p + 2, true)
+                     : Get16(p, false) | (static_cast<uint32_t>(Get16(p + 2, false)) << 16);
+}
+
+// The orientation tag of IFD0 in an Exif block (the bytes after "Exif\0\0"); 0 when there is none.
+uint16_t OrientationInExif(const uint8_t* tiff, uint32_t size)
+{
+    if (size < 8 || !((tiff[0] == 'I' && tiff[1] == 'I') || (tiff[0] == 'M' && tiff[1] == 'M')))
+        return 0;
+    const bool bigEndian = tiff[0] == 'M';
+    const uint32_t ifd = Get32(tiff + 4, bigEndian);
+    if (ifd > size - 2)
+        return 0;
+    const uint32_t entries = Get16(tiff + ifd, bigEndian);
+    for (uint32_t i = 0; i < entries; ++i) {
+        const uint64_t at = ifd + 2ull + 12ull * i;
+        if (at + 12 > size)
+            return 0;
+        const uint8_t* entry = tiff + at;
+        if (Get16(entry, bigEndian) == kOrientationTag && Get16(entry + 2, bigEndian) == 3)
+            return Get16(entry + 8, bigEndian);
+    }
+    return 0;
+}
+
+// The Exif orientation of a JPEG stream, read from its APP1 segments before the image data; 0 for a
+// stream that is not a JPEG or has none. The stream is put back where it was.
+uint16_t ReadJpegOrientation(IStream* stream)
+{
+    LARGE_INTEGER zero = {};
+    ULARGE_INTEGER start = {};
+    if (FAILED(stream->Seek(zero, STREAM_SEEK_CUR, &start)))
+        return 0;
+    uint16_t orientation = 0;
+    uint8_t marker[4];
+    if (ReadExactly(stream, marker, 2) && marker[0] == 0xFF && marker[1] == 0xD8) {
+        // At most 16 segments ahead of the image data.
+        for (int segment = 0; segment < 16 && ReadExactly(stream, marker, 4); ++segment) {
+            if (marker[0] != 0xFF || marker[1] == 0xDA || marker[1] == 0xD9)
+                break;
+            const uint32_t length = (marker[2] << 8) | marker[3];
+            if (length < 2)
+                break;
+            const uint32_t body = length - 2;
+            if (marker[1] != 0xE1 || body < 14) {
+                LARGE_INTEGER skip;
+                skip.QuadPart = body;
+                if (FAILED(stream->Seek(skip, STREAM_SEEK_CUR, nullptr)))
+                    break;
+                continue;
+            }
+            uint8_t* bytes = static_cast<uint8_t*>(LMalloc(body));
+            if (!bytes)
+                break;
+            if (ReadExactly(stream, bytes, body) && memcmp(bytes, "Exif\0\0", 6) == 0)
+                orientation = OrientationInExif(bytes + 6, body - 6);
+            LFree(bytes);
+            if (orientation)
+                break;
+        }
+    }
+    LARGE_INTEGER back;
+    back.QuadPart = static_cast<LONGLONG>(start.QuadPart);
+    stream->Seek(back, STREAM_SEEK_SET, nullptr);
+    return orientation;
 }
 
 int32_t ResolutionFromDpi(REAL dpi)
@@ -196,9 +285,9 @@ bool ReadFrame(GpBitmap* bitmap, UINT frame, UINT frameCount, FrameSize& size, G
            GdipGetImageWidth(bitmap, &size.width) == Ok && GdipGetImageHeight(bitmap, &size.height) == Ok;
 }
 
-int DecodeBitmap(GpBitmap* bitmap, ImageDecodeJob& job, LTaskContext* task)
+int DecodeBitmap(GpBitmap* bitmap, ImageDecodeJob& job, LTaskContext* task, uint16_t streamOrientation)
 {
-    if (job.applyOrientation && ApplyOrientation(bitmap) != Ok)
+    if (job.applyOrientation && ApplyOrientation(bitmap, streamOrientation) != Ok)
         return kTaskFailed;
     int32_t xResolution = 0;
     int32_t yResolution = 0;
@@ -300,6 +389,110 @@ int EncodeFlattened(LTaskContext* task, LImage& image, IStream* sink, const PngS
         job.requested = PngRequestedPixelFormat(options->paletteSize);
     }
     return EncodeWithGdiplus(task, job);
+}
+
+// An 8-bit indexed copy of a 24- or 32-bit image for the GIF encoder: the exact colours when there
+// are at most 256 of them, else a uniform palette of 6 x 7 x 6 levels.
+struct IndexedImage {
+    uint8_t* indices = nullptr;
+    uint32_t stride = 0;
+    ColorPalette* palette = nullptr;
+
+    IndexedImage() = default;
+    IndexedImage(const IndexedImage&) = delete;
+    IndexedImage& operator=(const IndexedImage&) = delete;
+    ~IndexedImage()
+    {
+        LFree(indices);
+        LFree(palette);
+    }
+
+    bool Build(LImage& image)
+    {
+        const int32_t width = image.format.width;
+        const int32_t height = image.format.height;
+        const int32_t bytes = GetBytesPerPixel(image.format.format);
+        const uint8_t* pixels = image.GetPixels();
+        stride = (static_cast<uint32_t>(width) + 3) & ~3u;
+        const uint64_t total = static_cast<uint64_t>(stride) * height;
+        if (!pixels || total > 0xFFFFFFFFu)
+            return false;
+        indices = static_cast<uint8_t*>(AllocateChecked(static_cast<size_t>(total)));
+        palette = static_cast<ColorPalette*>(LMalloc(sizeof(ColorPalette) + 255 * sizeof(ARGB)));
+        if (!indices || !palette)
+            return false;
+        palette->Flags = 0;
+        palette->Count = 0;
+        const bool exact = IndexExactly(pixels, image.rowStride0, width, height, bytes);
+        if (!exact)
+            IndexUniformly(pixels, image.rowStride0, width, height, bytes);
+        return true;
+    }
+
+private:
+    static uint32_t Rgb(const uint8_t* p) { return (p[2] << 16) | (p[1] << 8) | p[0]; }
+
+    bool IndexExactly(const uint8_t* pixels, uint32_t sourceStride, int32_t width, int32_t height, int32_t bytes)
+    {
+        // Open addressing over 1024 slots holding palette index + 1.
+        uint16_t slots[1024] = {};
+        for (int32_t y = 0; y < height; ++y) {
+            const uint8_t* in = pixels + static_cast<size_t>(y) * sourceStride;
+            uint8_t* out = indices + static_cast<size_t>(y) * stride;
+            for (int32_t x = 0; x < width; ++x, in += bytes) {
+                const uint32_t rgb = Rgb(in);
+                uint32_t slot = (rgb * 2654435761u) >> 22;
+                while (slots[slot] && (palette->Entries[slots[slot] - 1] & 0xFFFFFF) != rgb)
+                    slot = (slot + 1) & 1023;
+                if (!slots[slot]) {
+                    if (palette->Count == 256)
+                        return false;
+                    palette->Entries[palette->Count] = 0xFF000000u | rgb;
+                    slots[slot] = static_cast<uint16_t>(++palette->Count);
+                }
+                out[x] = static_cast<uint8_t>(slots[slot] - 1);
+            }
+        }
+        return true;
+    }
+
+    void IndexUniformly(const uint8_t* pixels, uint32_t sourceStride, int32_t width, int32_t height, int32_t bytes)
+    {
+        palette->Count = 6 * 7 * 6;
+        for (uint32_t r = 0; r < 6; ++r)
+            for (uint32_t g = 0; g < 7; ++g)
+                for (uint32_t b = 0; b < 6; ++b)
+                    palette->Entries[(r * 7 + g) * 6 + b] =
+                            0xFF000000u | ((r * 51) << 16) | (((g * 255 + 3) / 6) << 8) | (b * 51);
+        for (int32_t y = 0; y < height; ++y) {
+            const uint8_t* in = pixels + static_cast<size_t>(y) * sourceStride;
+            uint8_t* out = indices + static_cast<size_t>(y) * stride;
+            for (int32_t x = 0; x < width; ++x, in += bytes) {
+                const uint32_t r = (in[2] * 5 + 127) / 255;
+                const uint32_t g = (in[1] * 6 + 127) / 255;
+                const uint32_t b = (in[0] * 5 + 127) / 255;
+                out[x] = static_cast<uint8_t>((r * 7 + g) * 6 + b);
+            }
+        }
+    }
+};
+
+// Copies everything the staging stream holds into the sink at its position.
+bool CopyStagedStream(IStream* staging, IStream* sink)
+{
+    HGLOBAL memory = nullptr;
+    STATSTG stat = {};
+    if (GetHGlobalFromStream(staging, &memory) != S_OK || staging->Stat(&stat, STATFLAG_NONAME) != S_OK ||
+        stat.cbSize.QuadPart > 0xFFFFFFFFu)
+        return false;
+    const ULONG size = static_cast<ULONG>(stat.cbSize.QuadPart);
+    const void* bytes = GlobalLock(memory);
+    if (!bytes)
+        return false;
+    ULONG written = 0;
+    const bool copied = sink->Write(bytes, size, &written) == S_OK && written == size;
+    GlobalUnlock(memory);
+    return copied;
 }
 
 // The dispatcher's entries.
@@ -413,10 +606,12 @@ int DecodeWithGdiplus(ImageDecodeJob& job, LTaskContext* task)
     if (!job.stream || !job.target)
         return kTaskFailed;
     job.stream->AddRef();
+    // Read ahead of GDI+, which may go on reading the stream while the bitmap lives.
+    const uint16_t streamOrientation = job.applyOrientation ? ReadJpegOrientation(job.stream) : 0;
     GpBitmap* bitmap = nullptr;
     int result = kTaskFailed;
     if (GdipCreateBitmapFromStream(job.stream, &bitmap) == Ok && bitmap)
-        result = DecodeBitmap(bitmap, job, task);
+        result = DecodeBitmap(bitmap, job, task, streamOrientation);
     if (bitmap)
         GdipDisposeImage(bitmap);
     job.stream->Release();
@@ -472,23 +667,11 @@ int CreateGdiplusBitmapForImage(LImage& image, LTaskContext* task, GpBitmap** bi
     uint8_t* pixels = image.IsValid() ? image.GetPixels() : nullptr;
     if (!pixels)
         return kTaskFailed;
-    PixelFormat format;
-    switch (image.format.format) {
-    case kPixelFormatBGRA32:
-        format = PixelFormat32bppARGB;
-        break;
-    case kPixelFormatBGR24:
-        format = PixelFormat24bppRGB;
-        break;
-    case kPixelFormat565:
-        format = PixelFormat16bppRGB565;
-        break;
-    case kPixelFormat1555:
-        format = PixelFormat16bppARGB1555;
-        break;
-    default:
+    // Only the formats GDI+ can read as they are: 32-bit ARGB, 24-bit RGB, 565 and 1555.
+    const int32_t code = image.format.format;
+    const PixelFormat format = code >= kPixelFormatBGRA32 && code <= kPixelFormat1555 ? GetGdiplusPixelFormat(code) : 0;
+    if (format == 0)
         return kTaskFailed;
-    }
     GpBitmap* made = nullptr;
     if (GdipCreateBitmapFromScan0(image.format.width, image.format.height, static_cast<INT>(image.rowStride0), format,
                                   pixels, &made) != Ok ||
@@ -532,8 +715,37 @@ int EncodeWithGdiplus(LTaskContext* task, const GdiplusEncodeJob& job)
 int EncodeGifWithGdiplus(LTaskContext* task, LImage& image, IStream* sink)
 {
     task->SetStatusTextF(0, L"Encoding %s image", L"GIF");
-    const GdiplusEncodeJob job = {&image, GetGdiplusEncoderId(kGdiplusGif), nullptr, sink, PixelFormatUndefined};
-    return EncodeWithGdiplus(task, job);
+    const int32_t format = image.format.format;
+    if (format != kPixelFormatBGRA32 && format != kPixelFormatBGR24) {
+        const GdiplusEncodeJob job = {&image, GetGdiplusEncoderId(kGdiplusGif), nullptr, sink, PixelFormatUndefined};
+        return EncodeWithGdiplus(task, job);
+    }
+    // Wine's GIF encoder writes no pixels from a full-colour bitmap: the image is handed over indexed.
+    const CLSID* encoder = GetGdiplusEncoderId(kGdiplusGif);
+    if (!encoder || !sink || !image.IsValid())
+        return kTaskFailed;
+    IndexedImage indexed;
+    if (!indexed.Build(image))
+        return kTaskFailed;
+    if (task->IsStopRequested())
+        return kTaskStopped;
+    GpBitmap* bitmap = nullptr;
+    if (GdipCreateBitmapFromScan0(image.format.width, image.format.height, static_cast<INT>(indexed.stride),
+                                  PixelFormat8bppIndexed, indexed.indices, &bitmap) != Ok ||
+        !bitmap)
+        return kTaskFailed;
+    int result = GdipSetImagePalette(bitmap, indexed.palette) == Ok ? kTaskDone : kTaskFailed;
+    if (result == kTaskDone && image.format.xResolution && image.format.yResolution)
+        GdipBitmapSetResolution(bitmap, static_cast<REAL>(image.format.xResolution * 0.0254),
+                                static_cast<REAL>(image.format.yResolution * 0.0254));
+    sink->AddRef();
+    if (result == kTaskDone && GdipSaveImageToStream(bitmap, sink, encoder, nullptr) != Ok)
+        result = kTaskFailed;
+    sink->Release();
+    GdipDisposeImage(bitmap);
+    if (result == kTaskDone)
+        task->SetProgress(1.0);
+    return result;
 }
 
 int EncodePngWithGdiplus(LTaskContext* task, LImage& image, IStream* sink, const PngSaveOptions* options)
@@ -545,7 +757,16 @@ int EncodePngWithGdiplus(LTaskContext* task, LImage& image, IStream* sink, const
 int EncodeTiffWithGdiplus(LTaskContext* task, LImage& image, IStream* sink)
 {
     task->SetStatusTextF(0, L"Encoding %s image", L"TIFF");
-    return EncodeFlattened(task, image, sink, nullptr, kGdiplusTiff);
+    // The TIFF encoder seeks past the end of what it has written, which the program's memory write
+    // stream does not follow: it writes into a system memory stream that does, copied afterwards.
+    IStream* staging = nullptr;
+    if (!sink || CreateStreamOnHGlobal(nullptr, TRUE, &staging) != S_OK)
+        return kTaskFailed;
+    int result = EncodeFlattened(task, image, staging, nullptr, kGdiplusTiff);
+    if (result == kTaskDone)
+        result = CopyStagedStream(staging, sink) ? kTaskDone : kTaskFailed;
+    staging->Release();
+    return result;
 }
 
 int EncodeJpegImage(LTaskContext* task, LImage& image, IStream* sink, int32_t quality)

@@ -1,5 +1,6 @@
 #include "codecs/ImageFileCodecs.h"
 
+#include "codecs/BmpCodec.h"
 #include "codecs/GdiplusCodecs.h"
 #include "codecs/ImageCodecs.h"
 #include "foundation/memory/LBuffer.h"
@@ -71,6 +72,7 @@ void InstallImageFileCodecs()
 {
     FindGdiplusEncoders();
     RegisterGdiplusCodecs();
+    RegisterBmpCodecs();
     InstallImageFileHooks({&LoadFileHook, &SaveFileHook, &DecodeMemoryHook, &EncodeMemoryHook});
 }
 

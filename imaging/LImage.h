@@ -10,6 +10,7 @@
 
 class LBuffer;
 class LGpuDevice;
+struct HDC__; // HDC
 class LTaskContext;
 struct LImageSaveOptions;
 struct ImagePixelIterator;
@@ -110,6 +111,23 @@ public:
     // Turns the source clockwise by a fraction of a full turn into the destination: 0 done, 1 stopped, 2 failed.
     static int Rotate(LImage& source, double turns, LTaskContext* task, LImage& destination);
     static int RotateSilently(LImage& source, double turns, LImage& destination);
+
+    // Resizing into the destination (freed first): with keepAspect the size is fitted inside width x
+    // height; method 0 resamples formats 0 to 6, method 1 runs ScaleWithBestMethod, others leave the
+    // destination allocated. 0 when the destination is valid afterwards, 1 stopped before starting, 2.
+    static int ResizeTo(LImage& source, LImage& destination, int32_t width, int32_t height, bool keepAspect,
+                        int32_t method);
+    static int ResizeWithProgress(LTaskContext* task, LImage& source, LImage& destination, int32_t width,
+                                  int32_t height, bool keepAspect, int32_t method);
+    // A 24-bit copy of the source; background is 0x00RRGGBB to lay alpha (formats 0, 3 and 5) over,
+    // or -1 for none. True when the destination is valid.
+    static bool FlattenToRgb24(LImage& source, LImage& destination, int32_t background);
+
+    // Plain copy of an RGB-class image's pixels to a device context at (x, y).
+    static void DrawToDC(LImage& image, HDC__* dc, int32_t x, int32_t y);
+    // Draws an image of format 0, 1, 2, 3, 5 or 6 over what the device context shows, blended by each
+    // pixel's alpha; a plain DrawToDC when its buffer cannot be had.
+    static void BlendToDC(LImage& image, HDC__* dc, int32_t x, int32_t y);
 
     // Filling: results 0 done, 1 stopped, 2 failed.
     int Fill(LImageColour colour);

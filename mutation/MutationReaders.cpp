@@ -1,5 +1,9 @@
 #include "mutation/MutationReaders.h"
 
+#include "codecs/BmpCodec.h"
+#include "codecs/GdiplusCodecs.h"
+#include "codecs/ImageCodecs.h"
+#include "codecs/ImageFileCodecs.h"
 #include "foundation/files/LFile.h"
 #include "foundation/files/TextLines.h"
 #include "foundation/markup/LJsonTree.h"
@@ -8,14 +12,18 @@
 #include "foundation/streams/BitReader.h"
 #include "foundation/streams/ChunkReader.h"
 #include "foundation/streams/LFileReadStream.h"
+#include "foundation/streams/LMemoryReadStream.h"
 #include "foundation/streams/Lzw.h"
 #include "foundation/text/CsvFieldReader.h"
 #include "foundation/text/LFixedText.h"
 #include "foundation/text/LStringMap.h"
 #include "foundation/text/LStringWriter.h"
 #include "foundation/text/LTextScanner.h"
+#include "foundation/threads/LNullTaskContext.h"
 #include "foundation/web/QueryString.h"
 #include "foundation/web/UrlEncoding.h"
+#include "imaging/LImage.h"
+#include "imaging/interop/DibCodec.h"
 
 #include "testsupport/GuardedBytes.h"
 
@@ -244,6 +252,55 @@ void ReadWithTextScanner(const ReaderInput& input)
     }
 }
 
+void ReadBmpBytes(const ReaderInput& input)
+{
+    LMemoryReadStream stream;
+    stream.SetMemory(input.bytes, input.size);
+    LImage image;
+    int32_t bits = 0;
+    DecodeBmp(stream, image, bits, nullptr);
+}
+
+void ReadBmpFile(const ReaderInput& input)
+{
+    LFileReadStream stream;
+    if (!stream.Open(input.path))
+        return;
+    LImage image;
+    int32_t bits = 0;
+    DecodeBmp(stream, image, bits, nullptr);
+}
+
+// A bare DIB, as the clipboard holds one: no file header, the pixels after the colour table.
+void ReadDibBytes(const ReaderInput& input)
+{
+    LMemoryReadStream stream;
+    stream.SetMemory(input.bytes, input.size);
+    DibMemorySource source(stream);
+    LImage image;
+    DibDecodeRequest request;
+    request.source = &source;
+    request.target = &image;
+    DecodeDib(request, nullptr);
+}
+
+// JPEG, PNG, GIF and TIFF through the GDI+ decoder, with the Exif orientation read from the stream.
+void ReadWithGdiplus(const ReaderInput& input)
+{
+    static const bool installed = (InstallImageFileCodecs(), true);
+    (void)installed;
+    LMemoryReadStream* stream = new LMemoryReadStream;
+    if (!stream)
+        return;
+    stream->SetMemory(input.bytes, input.size);
+    LImage image;
+    ImageDecodeJob job;
+    job.InitJpeg(stream, &image);
+    LNullTaskContext task;
+    DecodeWithGdiplus(job, &task);
+    stream->Release();
+}
+
 } // namespace
 
 const MutationReader kMutationReaders[] = {
@@ -261,5 +318,9 @@ const MutationReader kMutationReaders[] = {
         {"csv", "csv", InputForm::WideText, ReadCsvFields, 0},
         {"text-lines", "text-lines", InputForm::File, ReadTextLines, 4096},
         {"text-scanner", "json", InputForm::Utf8Text, ReadWithTextScanner, 0},
+        {"bmp", "bmp", InputForm::Bytes, ReadBmpBytes, 0},
+        {"bmp-file", "bmp", InputForm::File, ReadBmpFile, 0},
+        {"dib", "dib", InputForm::Bytes, ReadDibBytes, 0},
+        {"gdiplus", "gdiplus", InputForm::Bytes, ReadWithGdiplus, 0},
 };
 const size_t kMutationReaderCount = sizeof(kMutationReaders) / sizeof(kMutationReaders[0]);

@@ -208,9 +208,9 @@ void DecodeRows420(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, cons
 }
 
 const Yuv422EncodeRow kRowEncoders422[7] = {EncodeRow422<0>, EncodeRow422<1>, EncodeRow422<2>, EncodeRow422<3>,
-                                         EncodeRow422<4>, EncodeRow422<5>, EncodeRow422<6>};
+                                            EncodeRow422<4>, EncodeRow422<5>, EncodeRow422<6>};
 const Yuv422DecodeRow kRowDecoders422[5] = {DecodeRow422<0>, DecodeRow422<1>, DecodeRow422<2>, DecodeRow422<3>,
-                                         DecodeRow422<4>};
+                                            DecodeRow422<4>};
 const Yuv420EncodeRows kRowEncoders420[2][7] = {
         {EncodeRows420<0, VideoRange>, EncodeRows420<1, VideoRange>, EncodeRows420<2, VideoRange>,
          EncodeRows420<3, VideoRange>, EncodeRows420<4, VideoRange>, EncodeRows420<5, VideoRange>,
