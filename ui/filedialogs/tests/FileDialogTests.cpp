@@ -1,0 +1,285 @@
+#include "foundation/files/LFile.h"
+#include "foundation/files/Paths.h"
+#include "foundation/text/LStringArray.h"
+#include "testsupport/RecordingFaultHooks.h"
+#include "testsupport/ScratchFolder.h"
+#include "ui/filedialogs/FileDialogs.h"
+#include "ui/filedialogs/LowDiskSpaceDialog.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <dlgs.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Two zero-terminated strings per filter, the list ended by one more zero.
+std::wstring FilterText(std::initializer_list<const wchar_t*> parts)
+{
+    std::wstring text;
+    for (const wchar_t* part : parts) {
+        text += part;
+        text.push_back(0);
+    }
+    text.push_back(0);
+    return text;
+}
+
+TEST(PickFilterIndexTest, ShortestListThatHoldsTheExactPatternWins)
+{
+    const std::wstring images = FilterText({L"Images", L"*.png;*.jpg;*.gif", L"PNG", L"*.png"});
+    const std::wstring mixedCase = FilterText({L"All", L"*.JPEG;*.Jpg", L"Long", L"*.jpgx;*.jpg.bak"});
+    const std::wstring ties = FilterText({L"A", L"*.bmp;*.x", L"B", L"*.bmp;*.y"});
+    struct Case {
+        const wchar_t* extension;
+        const std::wstring* filter;
+        int expected;
+    };
+    const Case cases[] = {
+            {L"png", &images, 2},   {L"*.png", &images, 2},  {L".PNG", &images, 2},   {L"jpg", &images, 1},
+            {L"bmp", &images, 1},   {L"", &images, 1},       {L"jpg", &mixedCase, 1}, {L"jpeg", &mixedCase, 1},
+            {L"jp", &mixedCase, 1}, {L"bmp", &mixedCase, 1}, {L"bmp", &ties, 1},      {L"y", &ties, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "extension '" << std::string(c.extension, c.extension + wcslen(c.extension))
+                                        << "'");
+        EXPECT_EQ(c.expected, PickFilterIndex(c.extension, c.filter->c_str()));
+    }
+    // "*.jpeg" is not the jpg pattern, and a pattern that only begins with the wanted one does not match.
+    const std::wstring jpegOnly = FilterText({L"X", L"*.gif", L"JPEG", L"*.jpeg;*.jpgx"});
+    EXPECT_EQ(1, PickFilterIndex(L"jpg", jpegOnly.c_str()));
+}
+
+// The prompt answers from a script; the remedies are recorded instead of carried out.
+class ScriptedLowDiskDialog : public LowDiskSpaceDialog {
+public:
+    ScriptedLowDiskDialog(std::vector<int> answers, bool emptyingSucceeds = true)
+            : LowDiskSpaceDialog(nullptr, L"D:\\projects\\poster.qvl", nullptr, nullptr), m_answers(std::move(answers)),
+              m_emptyingSucceeds(emptyingSucceeds)
+    {}
+    int Show() override { return m_shown < m_answers.size() ? m_answers[m_shown++] : kLowDiskCancel; }
+
+    size_t m_shown = 0;
+    std::vector<std::wstring> m_explored;
+    int m_emptied = 0;
+    int m_tempCleaned = 0;
+
+protected:
+    bool EmptyRecycleBins() override
+    {
+        ++m_emptied;
+        return m_emptyingSucceeds;
+    }
+    void ExploreFolder(const wchar_t* folder) override { m_explored.push_back(folder); }
+    void DeleteTemporaryFiles() override { ++m_tempCleaned; }
+
+private:
+    std::vector<int> m_answers;
+    bool m_emptyingSucceeds;
+};
+
+TEST(LowDiskSpaceDialogTest, ExploreReturnsToThePromptUntilAnotherChoice)
+{
+    RecordingFaultHooks hooks;
+    ScriptedLowDiskDialog dialog({kLowDiskExplore, kLowDiskExplore, kLowDiskTryAgain});
+    EXPECT_EQ(1, dialog.Run());
+    EXPECT_EQ(3u, dialog.m_shown);
+    EXPECT_EQ((std::vector<std::wstring>{L"D:\\", L"D:\\"}), dialog.m_explored);
+    EXPECT_TRUE(hooks.lastFailures.empty());
+    EXPECT_TRUE(hooks.counters.empty());
+}
+
+TEST(LowDiskSpaceDialogTest, EachChoiceGivesItsResultAndRecords)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        bool emptyingSucceeds;
+        int expected;
+        std::vector<std::wstring> lastFailures;
+        std::vector<std::wstring> counters;
+    };
+    const Case cases[] = {
+            {"cancel", kLowDiskCancel, true, 0, {L"LowDiskSpc|NoFreeSpace"}, {}},
+            {"recycle bin emptied", kLowDiskEmptyRecycleBin, true, 1, {L"LowDiskSpc|EmptyRecycleBin"}, {L"LowDiskSpc"}},
+            {"recycle bin not emptied", kLowDiskEmptyRecycleBin, false, 1, {L"LowDiskSpc|EmptyRecycleBin"}, {}},
+            {"temporary files", kLowDiskDeleteTempFiles, true, 2, {}, {L"LowDiskSpc"}},
+            {"other location", kLowDiskChooseLocation, true, 3, {}, {}},
+            {"unknown answer", 7, true, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingFaultHooks hooks;
+        ScriptedLowDiskDialog dialog({c.answer}, c.emptyingSucceeds);
+        EXPECT_EQ(c.expected, dialog.Run());
+        EXPECT_EQ(c.lastFailures, hooks.lastFailures);
+        EXPECT_EQ(c.counters, hooks.counters);
+        EXPECT_EQ(c.answer == kLowDiskEmptyRecycleBin ? 1 : 0, dialog.m_emptied);
+        EXPECT_EQ(c.answer == kLowDiskDeleteTempFiles ? 1 : 0, dialog.m_tempCleaned);
+    }
+}
+
+TEST(LowDiskSpaceDialogTest, DefaultTextsAndCommandLists)
+{
+    LowDiskSpaceDialog dialog(nullptr, L"C:\\a.qvl", nullptr, nullptr);
+    EXPECT_STREQ(L"Save Failed", dialog.GetHeading());
+    EXPECT_STREQ(L"Save failed due to insufficient free space.", dialog.GetText());
+    LowDiskSpaceDialog named(nullptr, L"C:\\a.qvl", L"Export Failed", L"No room.");
+    EXPECT_STREQ(L"Export Failed", named.GetHeading());
+    EXPECT_STREQ(L"No room.", named.GetText());
+
+    auto ids = [](const LowDiskSpaceCommandLink* links) {
+        std::vector<int> out;
+        for (; links->id != 0; ++links)
+            out.push_back(links->id);
+        return out;
+    };
+    EXPECT_EQ((std::vector<int>{300, 304, 301, 302, 303}), ids(LowDiskSpaceDialog::GetCommands(true)));
+    EXPECT_EQ((std::vector<int>{300, 304, 302, 303}), ids(LowDiskSpaceDialog::GetCommands(false)));
+    EXPECT_STREQ(L"Explore your hard drive", LowDiskSpaceDialog::GetCommands(false)[2].caption);
+}
+
+// Drives the classic file dialog of this thread from a timer: types the file-name text and presses OK,
+// or presses Cancel when the text is null.
+class ClassicDialogDriver {
+public:
+    explicit ClassicDialogDriver(const wchar_t* fileNameText) : m_text(fileNameText)
+    {
+        m_current = this;
+        m_timer = SetTimer(nullptr, 0, 100, OnTimer);
+    }
+    ~ClassicDialogDriver()
+    {
+        KillTimer(nullptr, m_timer);
+        m_current = nullptr;
+    }
+    std::wstring m_title;
+    bool m_acted = false;
+
+private:
+    static BOOL CALLBACK FindDialog(HWND window, LPARAM found)
+    {
+        wchar_t className[32] = {};
+        GetClassNameW(window, className, 32);
+        if (IsWindowVisible(window) && wcscmp(className, L"#32770") == 0) {
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
+    {
+        ClassicDialogDriver* self = m_current;
+        if (!self || self->m_acted)
+            return;
+        HWND dialog = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+        if (!dialog)
+            return;
+        self->m_acted = true;
+        wchar_t title[100] = {};
+        GetWindowTextW(dialog, title, 100);
+        self->m_title = title;
+        if (!self->m_text) {
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        for (int id : {cmb13, edt1})
+            if (HWND box = GetDlgItem(dialog, id))
+                SetWindowTextW(box, self->m_text);
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    }
+
+    static inline ClassicDialogDriver* m_current = nullptr;
+    const wchar_t* m_text;
+    UINT_PTR m_timer = 0;
+};
+
+using FileDialogTest = ScratchFolderTest;
+
+TEST_F(FileDialogTest, InsertImageAppendsOneFullPathOrJoinedPaths)
+{
+    for (const wchar_t* name : {L"a.png", L"b.jpg", L"c.png"})
+        WriteScratchFile(name, "x");
+    const std::wstring filter = FilterText({L"Images", L"*.png;*.jpg"});
+
+    wchar_t folder[kPathChars];
+    wcscpy_s(folder, m_folder);
+    LStringArray paths;
+    {
+        ClassicDialogDriver driver(L"b.jpg");
+        ASSERT_TRUE(LFile::BrowseInsertImagePaths(filter.c_str(), nullptr, paths, folder));
+        EXPECT_EQ(L"Insert Image", driver.m_title);
+    }
+    ASSERT_EQ(1u, paths.GetCount());
+    EXPECT_STREQ(PathOf(L"b.jpg").c_str(), paths.GetAt(0));
+    EXPECT_STREQ(m_folder, folder);
+
+    {
+        ClassicDialogDriver driver(L"\"a.png\" \"b.jpg\" \"c.png\"");
+        ASSERT_TRUE(LFile::BrowseInsertImagePaths(filter.c_str(), nullptr, paths, folder));
+    }
+    ASSERT_EQ(4u, paths.GetCount());
+    EXPECT_STREQ(PathOf(L"a.png").c_str(), paths.GetAt(1));
+    EXPECT_STREQ(PathOf(L"b.jpg").c_str(), paths.GetAt(2));
+    EXPECT_STREQ(PathOf(L"c.png").c_str(), paths.GetAt(3));
+    EXPECT_STREQ(m_folder, folder);
+
+    {
+        ClassicDialogDriver driver(nullptr);
+        EXPECT_FALSE(LFile::BrowseInsertImagePaths(filter.c_str(), nullptr, paths, folder));
+    }
+    EXPECT_EQ(4u, paths.GetCount());
+}
+
+TEST_F(FileDialogTest, OpenStartsInTheGivenFileFolderAndReportsTheChoice)
+{
+    WriteScratchFile(L"photo.png", "x");
+    const std::wstring filter = FilterText({L"Images", L"*.png;*.jpg", L"PNG", L"*.png", L"All", L"*.*"});
+    wchar_t file[kPathChars];
+    wchar_t folder[kPathChars] = L"C:\\elsewhere";
+
+    // Cancel: the buffer's folder became the initial folder and the buffer is empty.
+    wcscpy_s(file, L"C:\\a\\b.png");
+    {
+        ClassicDialogDriver driver(nullptr);
+        EXPECT_FALSE(LFile::BrowseReadFilePath(L"png", nullptr, file, L"Open File", folder, filter.c_str(), nullptr));
+        EXPECT_EQ(L"Open File", driver.m_title);
+    }
+    EXPECT_STREQ(L"", file);
+    EXPECT_STREQ(L"C:\\a", folder);
+
+    // Without a default extension nothing is shown.
+    EXPECT_FALSE(LFile::BrowseReadFilePath(L"", nullptr, file, L"Open File", folder, filter.c_str(), nullptr));
+
+    wcscpy_s(folder, m_folder);
+    int filterIndex = 3;
+    {
+        ClassicDialogDriver driver(L"photo.png");
+        ASSERT_TRUE(
+                LFile::BrowseReadFilePath(L"*.png", nullptr, file, L"Open File", folder, filter.c_str(), &filterIndex));
+    }
+    EXPECT_STREQ(PathOf(L"photo.png").c_str(), file);
+    EXPECT_STREQ(m_folder, folder);
+    EXPECT_EQ(3, filterIndex);
+}
+
+TEST_F(FileDialogTest, SaveAsKeepsTheProposedNameAndAddsTheExtension)
+{
+    const std::wstring filter = FilterText({L"PNG", L"*.png"});
+    wchar_t file[kPathChars];
+    wchar_t folder[kPathChars] = L"C:\\elsewhere";
+    wcscpy_s(file, PathOf(L"poster.png").c_str());
+    {
+        ClassicDialogDriver driver(L"copy");
+        ASSERT_TRUE(LFile::BrowseSaveFilePath(L".png", nullptr, file, folder, filter.c_str()));
+        EXPECT_EQ(L"Save As", driver.m_title);
+    }
+    EXPECT_STREQ(PathOf(L"copy.png").c_str(), file);
+    EXPECT_STREQ(m_folder, folder);
+}
+
+} // namespace
