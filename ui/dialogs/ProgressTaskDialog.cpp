@@ -1,6 +1,6 @@
 #include "ui/dialogs/ProgressTaskDialog.h"
 
-#include "ui/dialogs/BlankDialogTemplate.h"
+#include "ui/dialogs/DialogTemplate.h"
 #include "ui/dialogs/TaskbarProgress.h"
 
 #include <commctrl.h>
@@ -107,11 +107,15 @@ bool ProgressTaskDialog::Begin(HWND owner)
     ClearStopRequest();
     if (owner)
         EnableWindow(owner, FALSE);
-    BlankDialogTemplate block;
-    const DLGTEMPLATE* blank =
-            BuildBlankDialogTemplate(block, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 100, 50);
-    HWND handle = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), blank, owner, LWindow::StaticDialogProc,
-                                             reinterpret_cast<LPARAM>(static_cast<LWindow*>(this)));
+    DialogTemplateRequest request;
+    request.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    request.width = 100;
+    request.height = 50;
+    request.caption = m_title;
+    LDialogTemplate blank;
+    HWND handle = blank.Build(request) ? blank.CreateModeless(owner, LWindow::StaticDialogProc,
+                                                              reinterpret_cast<LPARAM>(static_cast<LWindow*>(this)))
+                                       : nullptr;
     if (!handle) {
         if (owner)
             EnableWindow(owner, TRUE);
