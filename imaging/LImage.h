@@ -8,8 +8,10 @@
 #include "imaging/LImageFormat.h"
 #include "imaging/LImageStorage.h"
 
+class LBuffer;
 class LGpuDevice;
 class LTaskContext;
+struct LImageSaveOptions;
 struct ImagePixelIterator;
 
 // The colour of fills: bytes B, G, R, A (the little-endian word 0xAARRGGBB).
@@ -127,6 +129,28 @@ public:
                                  int32_t width, int32_t rows);
     // The destination becomes a format-0 copy of the source with every alpha scaled by opacity.
     static void CopyWithOpacity(LImage& source, int32_t opacity, LImage& destination);
+
+    // The target becomes a 24-bit (format 1) copy of a 32-bit (format 0) source composited over an
+    // opaque background colour; false when the source is not format 0 or memory runs out.
+    static bool FlattenOntoColour(LImage& source, LImage& target, uint8_t blue, uint8_t green, uint8_t red);
+
+    // Image files, through the codecs installed at start-up (imaging/ImageFileHooks.h). The loaders
+    // answer non-zero on success (the source's bits per pixel, or 1 when the codec reports none) and 0
+    // on failure; the image is then as the decoder left it, usually not valid. A null task runs without
+    // a user interface. Types are MemoryImageType values (imaging/ImageFileTypes.h).
+    static int Load(LTaskContext* task, LImage& image, const wchar_t* path, uint32_t openWaitMs);
+    static int LoadFile(const wchar_t* path, LImage& image);
+    static int LoadFromMemory(LImage& image, const void* bytes, uint64_t count, int32_t type);
+    // An RT_RCDATA resource of the program by name (or MAKEINTRESOURCE id); 0 when there is none.
+    static int LoadFromResource(LImage& image, const wchar_t* name, int32_t type);
+    // Encodes into the buffer, which is emptied first: 0 done, 1 stopped, 2 failed (an unknown type
+    // does nothing and gives 2).
+    static int EncodeToMemory(LImage& image, LBuffer& buffer, int32_t type);
+    static int EncodeToMemoryWithOptions(LImage& image, LBuffer& buffer, int32_t type,
+                                         const LImageSaveOptions& options);
+    // Saves by the path's extension with the default or the given options; true when written.
+    static bool SaveToFile(LImage& image, const wchar_t* path);
+    static bool SaveToFileWithOptions(LImage& image, const wchar_t* path, const LImageSaveOptions& options);
 
 private:
     uint8_t* PlaneZero() const;

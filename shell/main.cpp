@@ -1,5 +1,6 @@
 // Entry point of quorvel.exe. Start-up, the single-instance hand-off and the main window
 // come with the application shell; until then the program starts and ends cleanly.
+#include "codecs/ImageFileCodecs.h"
 #include "codecs/VideoImageScaler.h"
 #include "shell/FaultRecording.h"
 #include "ui/graphics/ImageDrawingScaler.h"
@@ -13,5 +14,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     // Image scaling reaches the layers above imaging through the scalers they install.
     InstallImageDrawingScaler();
     InstallVideoImageScaler();
+    // Image files reach the codecs through the hooks these install.
+    InstallImageFileCodecs();
     return 0;
 }
