@@ -4,6 +4,7 @@
 #include "foundation/system/DesktopActions.h"
 #include "foundation/system/FaultHooks.h"
 #include "foundation/threads/LNullTaskContext.h"
+#include "ui/dialogs/ProgressTaskDialog.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -81,6 +82,23 @@ int ShowCommandLinkTaskDialog(HWND owner, const wchar_t* heading, const wchar_t*
     return chosen;
 }
 
+// Deletes the old files of a folder under a progress window, which is the work's task context (its
+// Cancel stops the deletion).
+class DeleteOldFilesProgress : public ProgressTaskDialog {
+public:
+    explicit DeleteOldFilesProgress(const wchar_t* folder)
+            : ProgressTaskDialog(L"Deleting Temporary Files"), m_folder(folder)
+    {}
+    bool RunTask() override
+    {
+        DeleteOldFiles(m_folder, kTempFileMaxAgeSeconds, *this);
+        return true;
+    }
+
+private:
+    const wchar_t* m_folder;
+};
+
 } // namespace
 
 LowDiskSpaceDialog::LowDiskSpaceDialog(HWND owner, const wchar_t* failedPath, const wchar_t* heading,
@@ -127,8 +145,12 @@ void LowDiskSpaceDialog::DeleteTemporaryFiles()
     const DWORD length = GetTempPathW(kPathChars, folder);
     if (length == 0 || length >= kPathChars)
         return;
-    LNullTaskContext task;
-    DeleteOldFiles(folder, kTempFileMaxAgeSeconds, task);
+    DeleteOldFilesProgress progress(folder);
+    if (!progress.Run(m_owner)) {
+        // No window could be made: the files are deleted all the same, without one.
+        LNullTaskContext task;
+        DeleteOldFiles(folder, kTempFileMaxAgeSeconds, task);
+    }
 }
 
 int LowDiskSpaceDialog::Run()

@@ -59,7 +59,8 @@ protected:
     virtual bool EmptyRecycleBins();
     // Opens the folder in the file manager.
     virtual void ExploreFolder(const wchar_t* folder);
-    // Deletes the files of the user's temporary folder older than 30 days.
+    // Deletes the files of the user's temporary folder older than 30 days under a progress window
+    // titled "Deleting Temporary Files" over the owner.
     virtual void DeleteTemporaryFiles();
 
     HWND m_owner;

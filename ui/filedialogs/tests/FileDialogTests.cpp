@@ -1,6 +1,9 @@
 #include "foundation/files/LFile.h"
 #include "foundation/files/Paths.h"
+#include "foundation/files/FileTypeList.h"
+#include "foundation/memory/LMemory.h"
 #include "foundation/text/LStringArray.h"
+#include "imaging/ImageFileTypes.h"
 #include "testsupport/RecordingFaultHooks.h"
 #include "testsupport/ScratchFolder.h"
 #include "ui/filedialogs/FileDialogs.h"
@@ -51,6 +54,38 @@ TEST(PickFilterIndexTest, ShortestListThatHoldsTheExactPatternWins)
     // "*.jpeg" is not the jpg pattern, and a pattern that only begins with the wanted one does not match.
     const std::wstring jpegOnly = FilterText({L"X", L"*.gif", L"JPEG", L"*.jpeg;*.jpgx"});
     EXPECT_EQ(1, PickFilterIndex(L"jpg", jpegOnly.c_str()));
+}
+
+// 1-based index of the filter whose description begins with prefix, or 0.
+int FilterIndexOf(const wchar_t* filter, const wchar_t* prefix)
+{
+    int index = 1;
+    for (const wchar_t* name = filter; *name; ++index) {
+        if (wcsncmp(name, prefix, wcslen(prefix)) == 0)
+            return index;
+        const wchar_t* list = name + wcslen(name) + 1;
+        name = list + wcslen(list) + 1;
+    }
+    return 0;
+}
+
+TEST(PickFilterIndexTest, EditorOpenFilterPreselectsTheFormatsOwnEntry)
+{
+    EditorImageFormatFilter editor;
+    FileTypeList list;
+    wchar_t* text = nullptr;
+    ASSERT_TRUE(BuildOpenImageFilter(list, &text, &editor));
+    ASSERT_NE(nullptr, text);
+    const int png = FilterIndexOf(text, L"Portable Network Graphics (");
+    const int jpeg = FilterIndexOf(text, L"Joint Photographic Experts Group (");
+    EXPECT_GT(png, 1);
+    EXPECT_GT(jpeg, 1);
+    // Each format's own entry is shorter than "All images"; SVG is in none of them.
+    EXPECT_EQ(png, PickFilterIndex(L"png", text));
+    EXPECT_EQ(jpeg, PickFilterIndex(L"*.jpeg", text));
+    EXPECT_EQ(0, FilterIndexOf(text, L"Scalable Vector Graphics"));
+    EXPECT_EQ(1, PickFilterIndex(L"svg", text));
+    LFree(text);
 }
 
 // The prompt answers from a script; the remedies are recorded instead of carried out.
