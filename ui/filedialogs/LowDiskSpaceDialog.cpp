@@ -4,9 +4,9 @@
 #include "foundation/system/DesktopActions.h"
 #include "foundation/system/FaultHooks.h"
 #include "foundation/threads/LNullTaskContext.h"
+#include "ui/dialogs/LTaskDialog.h"
 #include "ui/dialogs/ProgressTaskDialog.h"
 
-#include <commctrl.h>
 #include <shellapi.h>
 
 #include <cwchar>
@@ -36,51 +36,9 @@ const LowDiskSpaceCommandLink kCommandsWithoutMove[] = {
 constexpr const wchar_t* kCancelCaption = L"Cancel";
 constexpr const wchar_t* kCancelNote = L"Close this dialog and do not save";
 
-using TaskDialogIndirectFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
-
-// The task dialog of the common controls, looked up at run time (it needs version 6 of the library).
-int ShowCommandLinkTaskDialog(HWND owner, const wchar_t* heading, const wchar_t* text,
-                              const LowDiskSpaceCommandLink* commands)
-{
-    HMODULE library = LoadLibraryW(L"comctl32.dll");
-    auto taskDialog = library ? reinterpret_cast<TaskDialogIndirectFunction>(
-                                        reinterpret_cast<void*>(GetProcAddress(library, "TaskDialogIndirect")))
-                              : nullptr;
-    if (!taskDialog) {
-        if (library)
-            FreeLibrary(library);
-        return kLowDiskCancel;
-    }
-    // Each button text is "caption\nnote", the command-link form.
-    constexpr int kMaxButtons = 8;
-    wchar_t texts[kMaxButtons][200];
-    TASKDIALOG_BUTTON buttons[kMaxButtons];
-    int count = 0;
-    for (; commands[count].id != 0 && count < kMaxButtons - 1; ++count) {
-        swprintf(texts[count], 200, L"%ls\n%ls", commands[count].caption, commands[count].note);
-        buttons[count] = {commands[count].id, texts[count]};
-    }
-    swprintf(texts[count], 200, L"%ls\n%ls", kCancelCaption, kCancelNote);
-    buttons[count] = {IDCANCEL, texts[count]};
-    ++count;
-
-    TASKDIALOGCONFIG config = {};
-    config.cbSize = sizeof(config);
-    config.hwndParent = owner;
-    config.dwFlags = TDF_USE_COMMAND_LINKS | TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
-    config.pszWindowTitle = L"Low Disk Space";
-    config.pszMainInstruction = heading;
-    config.pszContent = text;
-    config.cButtons = static_cast<UINT>(count);
-    config.pButtons = buttons;
-    config.nDefaultButton = kLowDiskTryAgain;
-    int chosen = IDCANCEL;
-    const HRESULT result = taskDialog(&config, &chosen, nullptr, nullptr);
-    FreeLibrary(library);
-    if (FAILED(result) || chosen == IDCANCEL)
-        return kLowDiskCancel;
-    return chosen;
-}
+// The cancel command is a choice of its own so that it carries its note; the prompt answers -1 for it.
+constexpr int kCancelChoice = 399;
+constexpr int kMaxChoices = 8;
 
 // Deletes the old files of a folder under a progress window, which is the work's task context (its
 // Cancel stops the deletion).
@@ -116,7 +74,17 @@ const LowDiskSpaceCommandLink* LowDiskSpaceDialog::GetCommands(bool withMove)
 
 int LowDiskSpaceDialog::ShowPrompt(const LowDiskSpaceCommandLink* commands)
 {
-    return ShowCommandLinkTaskDialog(m_owner, m_heading, m_text, commands);
+    LTaskDialogButton choices[kMaxChoices + 1];
+    int count = 0;
+    for (; commands[count].id != 0 && count < kMaxChoices - 1; ++count)
+        choices[count] = {commands[count].id, commands[count].caption, commands[count].note};
+    choices[count++] = {kCancelChoice, kCancelCaption, kCancelNote};
+    choices[count] = {0, nullptr, nullptr};
+
+    LTaskDialog prompt(m_owner, L"Low Disk Space", m_heading, m_text, choices, 0, false);
+    prompt.SetCancelButton(false);
+    const int chosen = prompt.Show();
+    return chosen == kCancelChoice ? kLowDiskCancel : chosen;
 }
 
 int LowDiskSpaceDialog::Show()

@@ -2,11 +2,13 @@
 #include "foundation/files/Paths.h"
 #include "foundation/files/FileTypeList.h"
 #include "foundation/memory/LMemory.h"
+#include "foundation/system/SystemInfo.h"
 #include "foundation/text/LStringArray.h"
 #include "imaging/ImageFileTypes.h"
 #include "testsupport/RecordingFaultHooks.h"
 #include "testsupport/ScratchFolder.h"
 #include "ui/filedialogs/FileDialogs.h"
+#include "ui/dialogs/TaskDialogEntry.h"
 #include "ui/filedialogs/LowDiskSpaceDialog.h"
 
 #include <gtest/gtest.h>
@@ -88,16 +90,43 @@ TEST(PickFilterIndexTest, EditorOpenFilterPreselectsTheFormatsOwnEntry)
     LFree(text);
 }
 
-// The prompt answers from a script; the remedies are recorded instead of carried out.
-class ScriptedLowDiskDialog : public LowDiskSpaceDialog {
-public:
-    ScriptedLowDiskDialog(std::vector<int> answers, bool emptyingSucceeds = true)
-            : LowDiskSpaceDialog(nullptr, L"D:\\projects\\poster.qvl", nullptr, nullptr), m_answers(std::move(answers)),
-              m_emptyingSucceeds(emptyingSucceeds)
-    {}
-    int Show() override { return m_shown < m_answers.size() ? m_answers[m_shown++] : kLowDiskCancel; }
+// A fake of the common controls' task dialog: records what each prompt showed and answers by pressing
+// the button whose caption (the text before the note) is next in the script; an unknown caption
+// answers IDCANCEL, as Esc does.
+struct PromptScript {
+    std::vector<std::wstring> captions;
+    size_t next = 0;
+    std::vector<std::wstring> titles;
+    std::vector<std::wstring> instructions;
+    std::vector<std::wstring> contents;
+    std::vector<std::wstring> buttonTexts; // of the last prompt
+};
+PromptScript g_script;
 
-    size_t m_shown = 0;
+HRESULT WINAPI ScriptedTaskDialog(const TASKDIALOGCONFIG* config, int* button, int*, BOOL*)
+{
+    g_script.titles.push_back(config->pszWindowTitle);
+    g_script.instructions.push_back(config->pszMainInstruction);
+    g_script.contents.push_back(config->pszContent);
+    g_script.buttonTexts.clear();
+    const std::wstring wanted = g_script.next < g_script.captions.size() ? g_script.captions[g_script.next++] : L"";
+    *button = IDCANCEL;
+    for (UINT i = 0; i < config->cButtons; ++i) {
+        const std::wstring text = config->pButtons[i].pszButtonText;
+        g_script.buttonTexts.push_back(text);
+        if (text.substr(0, text.find(L'\n')) == wanted)
+            *button = config->pButtons[i].nButtonID;
+    }
+    return S_OK;
+}
+
+// The remedies are recorded instead of carried out.
+template <typename Base>
+class RecordingLowDisk : public Base {
+public:
+    explicit RecordingLowDisk(bool emptyingSucceeds = true)
+            : Base(nullptr, L"D:\\projects\\poster.qvl", nullptr, nullptr), m_emptyingSucceeds(emptyingSucceeds)
+    {}
     std::vector<std::wstring> m_explored;
     int m_emptied = 0;
     int m_tempCleaned = 0;
@@ -112,49 +141,94 @@ protected:
     void DeleteTemporaryFiles() override { ++m_tempCleaned; }
 
 private:
-    std::vector<int> m_answers;
     bool m_emptyingSucceeds;
 };
 
-TEST(LowDiskSpaceDialogTest, ExploreReturnsToThePromptUntilAnotherChoice)
+class LowDiskSpacePromptTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_script = {};
+        SetTaskDialogIndirectForTesting(ScriptedTaskDialog);
+        // As on Windows: the command links carry their notes (Wine's show the first line only).
+        SetWineAnswerForTesting([] { return false; });
+    }
+    void TearDown() override
+    {
+        RestoreTaskDialogIndirect();
+        SetWineAnswerForTesting(nullptr);
+    }
+};
+
+TEST_F(LowDiskSpacePromptTest, ExploreReturnsToThePromptUntilAnotherChoice)
 {
     RecordingFaultHooks hooks;
-    ScriptedLowDiskDialog dialog({kLowDiskExplore, kLowDiskExplore, kLowDiskTryAgain});
+    g_script.captions = {L"Explore your hard drive", L"Explore your hard drive", L"Try again"};
+    RecordingLowDisk<LowDiskSpaceDialog> dialog;
     EXPECT_EQ(1, dialog.Run());
-    EXPECT_EQ(3u, dialog.m_shown);
     EXPECT_EQ((std::vector<std::wstring>{L"D:\\", L"D:\\"}), dialog.m_explored);
     EXPECT_TRUE(hooks.lastFailures.empty());
     EXPECT_TRUE(hooks.counters.empty());
+
+    ASSERT_EQ(3u, g_script.titles.size());
+    EXPECT_EQ(L"Low Disk Space", g_script.titles[2]);
+    EXPECT_EQ(L"Save Failed", g_script.instructions[2]);
+    EXPECT_EQ(L"Save failed due to insufficient free space.", g_script.contents[2]);
+    EXPECT_EQ((std::vector<std::wstring>{
+                      L"Empty recycle bin and try again\nFree up some space by emptying the recycle bin and try again",
+                      L"Delete temporary files and try again\nFree up some space by deleting temporary files and try "
+                      L"again",
+                      L"Choose a different location\nChoose another disk, such as a USB drive with sufficient free "
+                      L"space",
+                      L"Explore your hard drive\nOpen File Explorer to manually delete files and make more space",
+                      L"Try again\nFree up some space manually and try again",
+                      L"Cancel\nClose this dialog and do not save",
+              }),
+              g_script.buttonTexts);
 }
 
-TEST(LowDiskSpaceDialogTest, EachChoiceGivesItsResultAndRecords)
+TEST_F(LowDiskSpacePromptTest, EachChoiceGivesItsResultAndRecords)
 {
     struct Case {
-        const char* name;
-        int answer;
+        const wchar_t* caption;
         bool emptyingSucceeds;
         int expected;
         std::vector<std::wstring> lastFailures;
         std::vector<std::wstring> counters;
     };
     const Case cases[] = {
-            {"cancel", kLowDiskCancel, true, 0, {L"LowDiskSpc|NoFreeSpace"}, {}},
-            {"recycle bin emptied", kLowDiskEmptyRecycleBin, true, 1, {L"LowDiskSpc|EmptyRecycleBin"}, {L"LowDiskSpc"}},
-            {"recycle bin not emptied", kLowDiskEmptyRecycleBin, false, 1, {L"LowDiskSpc|EmptyRecycleBin"}, {}},
-            {"temporary files", kLowDiskDeleteTempFiles, true, 2, {}, {L"LowDiskSpc"}},
-            {"other location", kLowDiskChooseLocation, true, 3, {}, {}},
-            {"unknown answer", 7, true, 0, {}, {}},
+            {L"Cancel", true, 0, {L"LowDiskSpc|NoFreeSpace"}, {}},
+            {L"(Esc)", true, 0, {L"LowDiskSpc|NoFreeSpace"}, {}},
+            {L"Empty recycle bin and try again", true, 1, {L"LowDiskSpc|EmptyRecycleBin"}, {L"LowDiskSpc"}},
+            {L"Empty recycle bin and try again", false, 1, {L"LowDiskSpc|EmptyRecycleBin"}, {}},
+            {L"Delete temporary files and try again", true, 2, {}, {L"LowDiskSpc"}},
+            {L"Choose a different location", true, 3, {}, {}},
+            {L"Try again", true, 1, {}, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(testing::Message() << std::string(c.caption, c.caption + wcslen(c.caption)) << " "
+                                        << c.emptyingSucceeds);
+        g_script = {};
+        g_script.captions = {c.caption};
         RecordingFaultHooks hooks;
-        ScriptedLowDiskDialog dialog({c.answer}, c.emptyingSucceeds);
+        RecordingLowDisk<LowDiskSpaceDialog> dialog(c.emptyingSucceeds);
         EXPECT_EQ(c.expected, dialog.Run());
         EXPECT_EQ(c.lastFailures, hooks.lastFailures);
         EXPECT_EQ(c.counters, hooks.counters);
-        EXPECT_EQ(c.answer == kLowDiskEmptyRecycleBin ? 1 : 0, dialog.m_emptied);
-        EXPECT_EQ(c.answer == kLowDiskDeleteTempFiles ? 1 : 0, dialog.m_tempCleaned);
+        EXPECT_EQ(wcsncmp(c.caption, L"Empty", 5) == 0 ? 1 : 0, dialog.m_emptied);
+        EXPECT_EQ(wcsncmp(c.caption, L"Delete", 6) == 0 ? 1 : 0, dialog.m_tempCleaned);
     }
+}
+
+TEST_F(LowDiskSpacePromptTest, NoMovePromptLacksTheOtherLocation)
+{
+    g_script.captions = {L"Choose a different location"};
+    RecordingLowDisk<LowDiskSpaceNoMoveDialog> dialog;
+    // The command is not offered, so the script's press finds nothing and counts as Esc.
+    EXPECT_EQ(0, dialog.Run());
+    ASSERT_EQ(5u, g_script.buttonTexts.size());
+    for (const std::wstring& text : g_script.buttonTexts)
+        EXPECT_EQ(std::wstring::npos, text.find(L"Choose a different location"));
 }
 
 TEST(LowDiskSpaceDialogTest, DefaultTextsAndCommandLists)
