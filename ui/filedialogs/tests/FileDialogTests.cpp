@@ -8,6 +8,7 @@
 #include "testsupport/RecordingFaultHooks.h"
 #include "testsupport/ScratchFolder.h"
 #include "ui/filedialogs/FileDialogs.h"
+#include "ui/filedialogs/ItemOpenDialog.h"
 #include "ui/dialogs/TaskDialogEntry.h"
 #include "ui/filedialogs/LowDiskSpaceDialog.h"
 
@@ -389,6 +390,55 @@ TEST_F(FileDialogTest, SaveAsKeepsTheProposedNameAndAddsTheExtension)
     }
     EXPECT_STREQ(PathOf(L"copy.png").c_str(), file);
     EXPECT_STREQ(m_folder, folder);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ParseFilterPairsTest, PairsPointIntoTheTextAndReplaceTheOldArray)
+{
+    const std::wstring filter = FilterText({L"Images", L"*.png;*.jpg", L"All", L"*.*"});
+    COMDLG_FILTERSPEC* pairs = nullptr;
+    ASSERT_EQ(2, ParseFilterPairs(filter.c_str(), &pairs));
+    EXPECT_EQ(filter.c_str(), pairs[0].pszName);
+    EXPECT_STREQ(L"*.png;*.jpg", pairs[0].pszSpec);
+    EXPECT_STREQ(L"All", pairs[1].pszName);
+    EXPECT_STREQ(L"*.*", pairs[1].pszSpec);
+    // A description without a pattern list ends the text; the previous array is freed.
+    const std::wstring cut = FilterText({L"Images", L"*.png", L"Dangling"});
+    EXPECT_EQ(1, ParseFilterPairs(cut.c_str(), &pairs));
+    EXPECT_EQ(0, ParseFilterPairs(L"\0", &pairs));
+    EXPECT_EQ(nullptr, pairs);
+}
+
+TEST_F(FileDialogTest, ItemDialogAppendsEveryChosenPath)
+{
+    for (const wchar_t* name : {L"a.png", L"b.png"})
+        WriteScratchFile(name, "x");
+    const std::wstring filter = FilterText({L"Images", L"*.png;*.jpg", L"PNG", L"*.png"});
+    COMDLG_FILTERSPEC* pairs = nullptr;
+    const int pairCount = ParseFilterPairs(filter.c_str(), &pairs);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    wchar_t folder[kPathChars];
+    wcscpy_s(folder, m_folder);
+    LStringArray paths;
+    int filterIndex = 2;
+    bool chose = false;
+    {
+        ClassicDialogDriver driver(L"\"a.png\" \"b.png\"");
+        chose = ShowItemOpenDialog(nullptr, paths, L"Insert Image", folder, pairs, pairCount, L"png", &filterIndex,
+                                   true);
+        EXPECT_EQ(L"Insert Image", driver.m_title);
+    }
+    LFree(pairs);
+    CoUninitialize();
+    ASSERT_TRUE(chose);
+    ASSERT_EQ(2u, paths.GetCount());
+    EXPECT_STREQ(PathOf(L"a.png").c_str(), paths.GetAt(0));
+    EXPECT_STREQ(PathOf(L"b.png").c_str(), paths.GetAt(1));
+    EXPECT_STREQ(m_folder, folder);
+    EXPECT_EQ(2, filterIndex);
 }
 
 } // namespace
