@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class LStringArray;
+
 class LFile {
 public:
     LFile() = default;
@@ -55,6 +57,21 @@ public:
     // UTF-8); returns the formatted length in bytes.
     uint32_t PrintfA(const char* format, ...);
     uint32_t PrintfUtf8(const wchar_t* format, ...);
+
+    // The file dialogs. They need the window layer and are defined in ui/filedialogs/LFileBrowse.cpp;
+    // only programs that link the ui library may call them. Buffers are 260 characters; the default
+    // extension may be given as "png", ".png" or "*.png".
+    //
+    // Open one existing file. A path in file makes its folder the initial folder and file is emptied;
+    // on OK file holds the chosen path, initialFolder its folder, and *filterIndex (when given) the
+    // filter the user ended on (a positive *filterIndex is also the one preselected).
+    static bool BrowseReadFilePath(const wchar_t* defaultExtension, HWND owner, wchar_t* file, const wchar_t* title,
+                                   wchar_t* initialFolder, const wchar_t* filter, int* filterIndex);
+    // Save As; a path in file keeps its name as the proposal and its folder becomes the initial folder.
+    static bool BrowseSaveFilePath(const wchar_t* defaultExtension, HWND owner, wchar_t* file, wchar_t* initialFolder,
+                                   const wchar_t* filter);
+    // Insert Image: one or more existing files, each chosen path appended to paths.
+    static bool BrowseInsertImagePaths(const wchar_t* filter, HWND owner, LStringArray& paths, wchar_t* initialFolder);
 
 protected:
     // Closes what is open and takes the handle; true when it is valid.
