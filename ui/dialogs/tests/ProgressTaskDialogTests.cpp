@@ -42,11 +42,14 @@ public:
 };
 
 std::vector<WPARAM> g_positions;
+std::vector<WPARAM> g_states;
 
 LRESULT CALLBACK RecordPositions(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR)
 {
     if (message == PBM_SETPOS)
         g_positions.push_back(wparam);
+    if (message == PBM_SETSTATE)
+        g_states.push_back(wparam);
     return DefSubclassProc(window, message, wparam, lparam);
 }
 
@@ -251,6 +254,31 @@ TEST_F(ProgressTaskDialogTest, PercentRowSitsBetweenBarAndSeparator)
     EXPECT_EQ(percent.right, time.left);
     EXPECT_LT(time.bottom, line.top);
     dialog.End(nullptr);
+}
+
+void CALLBACK CloseErrorBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    if (HWND box = FindWindowW(L"#32770", L"Error")) {
+        KillTimer(nullptr, timer);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+}
+
+TEST_F(ProgressTaskDialogTest, ReportedErrorTurnsTheBarRedAndTheWorkGoesOn)
+{
+    TestProgressDialog dialog;
+    ASSERT_TRUE(dialog.Begin(m_owner));
+    g_taskbarCalls.clear();
+    g_states.clear();
+    ASSERT_TRUE(SetWindowSubclass(dialog.Item(kProgressBar), RecordPositions, 1, 0));
+    SetTimer(nullptr, 0, 50, CloseErrorBox);
+    dialog.ReportError(L"Disk full");
+    EXPECT_EQ(g_states, std::vector<WPARAM>{PBST_ERROR});
+    RemoveWindowSubclass(dialog.Item(kProgressBar), RecordPositions, 1);
+    ASSERT_FALSE(g_taskbarCalls.empty());
+    EXPECT_EQ(g_taskbarCalls[0].state, TBPF_ERROR);
+    EXPECT_FALSE(dialog.IsStopRequested());
+    dialog.End(m_owner);
 }
 
 int g_loaderCalls = 0;
