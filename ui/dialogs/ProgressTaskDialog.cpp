@@ -299,9 +299,8 @@ void ProgressTaskDialog::SetProgress(double fraction)
     SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }
 
-void ProgressTaskDialog::SetBarStyleMarquee(bool on)
+void SetProgressBarMarquee(HWND bar, bool on)
 {
-    HWND bar = Item(kProgressBar);
     if (!bar)
         return;
     const LONG_PTR style = GetWindowLongPtrW(bar, GWL_STYLE);
@@ -316,14 +315,14 @@ void ProgressTaskDialog::BeginMarquee()
 {
     if (m_taskbar && m_topLevel)
         m_taskbar->SetProgressState(m_topLevel, TBPF_INDETERMINATE);
-    SetBarStyleMarquee(true);
+    SetProgressBarMarquee(Item(kProgressBar), true);
 }
 
 void ProgressTaskDialog::EndMarquee()
 {
     if (m_taskbar && m_topLevel)
         m_taskbar->SetProgressState(m_topLevel, TBPF_NOPROGRESS);
-    SetBarStyleMarquee(false);
+    SetProgressBarMarquee(Item(kProgressBar), false);
 }
 
 void SetClipartIndexLoader(ClipartIndexLoader loader)

@@ -76,7 +76,6 @@ protected:
 
 private:
     void MakeLayout();
-    void SetBarStyleMarquee(bool on);
 
     const wchar_t* m_title;
     HICON m_icon = nullptr;
@@ -87,6 +86,9 @@ private:
     HWND m_topLevel = nullptr;
     TaskbarProgress* m_taskbar = nullptr;
 };
+
+// Turns the marquee of a progress bar on (PBS_MARQUEE added, 100 ms steps) or off (the style removed).
+void SetProgressBarMarquee(HWND bar, bool on);
 
 // The clip-art index loader a higher layer installs: loads the index for the request under the task
 // context and answers 0 done, 1 cancelled, 2 failed.
