@@ -281,6 +281,13 @@ public:
     // Posts Cancel to the window when it loses focus or activation to a window outside it.
     void CloseOnDeactivate();
 
+    // Message pumps for windows that wait on work: PumpMessages translates and dispatches every queued
+    // message of the thread and answers true as soon as the window's handle has become null (false
+    // when the queue is empty). PumpMessagesForOneSecond pumps whenever input arrives for one second:
+    // true when the second is over, false when the window went away.
+    bool PumpMessages();
+    bool PumpMessagesForOneSecond();
+
     // Child controls: created at 0,0 with size 0, in the window's font, then placed with MoveItem.
     HWND CreateChildControl(const wchar_t* text, int id, const wchar_t* className, DWORD style, DWORD exStyle);
     HWND CreatePushButton(const wchar_t* text, int id);
