@@ -40,7 +40,7 @@ INT_PTR ProgressWizardPage::HandleMessage(UINT message, WPARAM wparam, LPARAM lp
         }
         return 1;
     }
-    return LDialog::HandleMessage(message, wparam, lparam);
+    return LWizardPage::HandleMessage(message, wparam, lparam);
 }
 
 bool ProgressWizardPage::IsWindowAlive()

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "foundation/threads/LMessagePumpTaskContext.h"
-#include "ui/window/LDialog.h"
+#include "ui/dialogs/LPropertyPage.h"
 
-class ProgressWizardPage : public LDialog, public LMessagePumpTaskContext {
+class ProgressWizardPage : public LWizardPage, public LMessagePumpTaskContext {
 public:
     using LMessagePumpTaskContext::Wait;
     using LMessagePumpTaskContext::WaitAny;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <prsht.h>
 
 namespace {
 
@@ -45,7 +46,10 @@ TEST(ProgressWizardPageTest, WorkRunsOnceFromTheTimerAndSeesCancel)
                 p.SetStatusText(L"file.dat", 1);
                 p.SetStatusText(L"nowhere", 2); // the page has no third line
                 p.SetProgress(0.995);
-                PostMessageW(p.Handle(), WM_COMMAND, IDCANCEL, 0);
+                // The sheet's Cancel asks the page through PSN_QUERYCANCEL.
+                static NMHDR query;
+                query = {GetParent(p.Handle()), 0, static_cast<UINT>(PSN_QUERYCANCEL)};
+                PostMessageW(p.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&query));
                 r->sleep = p.Sleep(10000);
                 r->stoppedAfterCancel = p.IsStopRequested();
             },
