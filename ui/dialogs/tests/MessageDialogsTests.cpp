@@ -191,6 +191,49 @@ TEST_F(MessageDialogsTest, CheckBoxQuestionReportsTheVerificationState)
     }
 }
 
+// A stand-in task dialog: a popup owned by the owner with two buttons, handed to the callback.
+RECT g_movedTo = {};
+HRESULT WINAPI WindowTaskDialog(const TASKDIALOGCONFIG* config, int* button, int*, BOOL*)
+{
+    HWND dialog = CreateWindowExW(0, L"Static", L"Dialog", WS_POPUP, 100, 100, 200, 100, config->hwndParent, nullptr,
+                                  nullptr, nullptr);
+    CreateWindowExW(0, L"Button", L"Yes", WS_CHILD | WS_VISIBLE, 20, 60, 60, 20, dialog, nullptr, nullptr, nullptr);
+    CreateWindowExW(0, L"Button", L"No", WS_CHILD | WS_VISIBLE, 100, 60, 60, 20, dialog, nullptr, nullptr, nullptr);
+    if (config->pfCallback)
+        config->pfCallback(dialog, TDN_CREATED, 0, 0, config->lpCallbackData);
+    GetWindowRect(dialog, &g_movedTo);
+    DestroyWindow(dialog);
+    *button = IDYES;
+    return S_OK;
+}
+
+TEST_F(MessageDialogsTest, ButtonsComeUnderThePointerInsideTheOwner)
+{
+    SetTaskDialogIndirectForTesting(WindowTaskDialog);
+    HWND owner = CreateWindowExW(0, L"Static", L"Owner", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+    // The anchor is midway between the first button's right edge (80) and the second's left (100), at
+    // the first button's middle (70): the dialog moves by the pointer's offset from it.
+    struct Case {
+        bool flag;
+        POINT cursor;
+        POINT expected;
+    };
+    const Case cases[] = {
+            {true, {400, 300}, {100 + 400 - 190, 100 + 300 - 170}},
+            {false, {400, 300}, {100, 100}},
+            // Outside the owner: under Wine the dialog is centred on the owner instead.
+            {true, {790, 590}, {300, 250}},
+    };
+    for (const Case& c : cases) {
+        SetButtonsUnderPointer(c.flag);
+        ASSERT_TRUE(SetCursorPos(c.cursor.x, c.cursor.y));
+        EXPECT_TRUE(AskYesNo(L"Yes", owner, L"t", L"Q", L"No"));
+        EXPECT_EQ(g_movedTo.left, c.expected.x) << c.cursor.x;
+        EXPECT_EQ(g_movedTo.top, c.expected.y) << c.cursor.x;
+    }
+    DestroyWindow(owner);
+}
+
 // The real message box, relabelled: the timer runs inside its modal loop.
 struct BoxProbe {
     std::wstring caption;
