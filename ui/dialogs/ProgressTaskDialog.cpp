@@ -123,6 +123,7 @@ bool ProgressTaskDialog::Begin(HWND owner)
         RequestStop();
         return false;
     }
+    m_disabledOwner = owner;
     RemoveSystemMenu(handle);
     m_topLevel = handle;
     for (HWND parent = GetParent(handle); parent; parent = GetParent(parent))
@@ -136,8 +137,14 @@ bool ProgressTaskDialog::Begin(HWND owner)
 
 void ProgressTaskDialog::End(HWND owner)
 {
-    if (!m_window)
+    HWND disabled = m_disabledOwner;
+    m_disabledOwner = nullptr;
+    if (!m_window) {
+        // Destroyed behind the work's back: the owner must not stay disabled.
+        if (disabled && IsWindow(disabled))
+            EnableWindow(disabled, TRUE);
         return;
+    }
     if (owner) {
         EnableWindow(owner, TRUE);
         SetActiveWindow(owner);

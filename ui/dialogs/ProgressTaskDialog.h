@@ -39,7 +39,8 @@ public:
     // Shows the window over the owner (disabled); false when the window exists already or cannot be
     // created (the owner is then left as it was).
     bool Begin(HWND owner);
-    // Enables, activates and focuses the owner, then destroys the window.
+    // Enables, activates and focuses the owner, then destroys the window. When the window has gone
+    // already, the owner that Begin disabled is still enabled again.
     void End(HWND owner);
 
     // The task body.
@@ -84,6 +85,7 @@ private:
     bool m_showPercentRow = false;
     bool m_comInitialised = false;
     HWND m_topLevel = nullptr;
+    HWND m_disabledOwner = nullptr; // the owner Begin disabled, until End enables it
     TaskbarProgress* m_taskbar = nullptr;
 };
 

@@ -110,6 +110,17 @@ TEST_F(ProgressTaskDialogTest, RunShowsTheWindowOverTheDisabledOwnerAndClosesIt)
     EXPECT_EQ(g_taskbarCalls.back().window, m_owner); // the top-level window above the progress window
 }
 
+TEST_F(ProgressTaskDialogTest, OwnerIsEnabledAgainWhenTheWindowWentDuringTheWork)
+{
+    TestProgressDialog dialog;
+    dialog.task = [](TestProgressDialog& d) {
+        DestroyWindow(d.Handle());
+        return d.IsStopRequested();
+    };
+    EXPECT_TRUE(dialog.Run(m_owner));
+    EXPECT_TRUE(IsWindowEnabled(m_owner));
+}
+
 TEST_F(ProgressTaskDialogTest, ProgressSetsTheBarAndTheTaskbar)
 {
     struct Case {
