@@ -1,5 +1,7 @@
 #include "ui/window/LAccessible.h"
 
+#include "foundation/system/WindowsVersion.h"
+
 #include <gtest/gtest.h>
 
 #include <oleauto.h>
@@ -148,10 +150,43 @@ TEST_F(AccessibleTest, BindingGoneRestoresTheWindowProcedure)
     EXPECT_EQ(GetPropW(m_window, L"AccWndProc"), nullptr);
 }
 
+uint32_t g_major = 0, g_minor = 0;
+
+bool FakeVersion(OSVERSIONINFOEXW& info)
+{
+    info = {};
+    info.dwOSVersionInfoSize = sizeof(info);
+    info.dwMajorVersion = g_major;
+    info.dwMinorVersion = g_minor;
+    info.dwBuildNumber = g_major >= 10 ? 19045 : 9600;
+    return true;
+}
+bool FakeVerify(uint32_t major, uint32_t minor, uint16_t, uint16_t)
+{
+    return g_major > major || (g_major == major && g_minor >= minor);
+}
+bool FakeRead(const wchar_t*, wchar_t*, uint32_t)
+{
+    return false;
+}
+bool NotWine()
+{
+    return false;
+}
+const OsVersionSource kFakeSystem = {FakeVersion, FakeVerify, FakeRead, NotWine};
+
 TEST(TextScaleTest, OneWithoutTheWindowsRuntimeSettings)
 {
-    // Wine answers false to every Windows 10 test, as Windows 8.1 does.
+    // Wine answers false to every Windows 10 test; Windows 8.1 has no text scale; on "Windows 10" the
+    // runtime query runs, and Wine's settings object answers no larger text.
     EXPECT_EQ(GetTextScaleFactor(), 1.0);
+    for (uint32_t major : {6u, 10u}) {
+        g_major = major;
+        g_minor = major == 6 ? 3 : 0;
+        SetOsVersionSourceForTesting(&kFakeSystem);
+        EXPECT_EQ(GetTextScaleFactor(), 1.0) << major;
+        SetOsVersionSourceForTesting(nullptr);
+    }
 }
 
 } // namespace
