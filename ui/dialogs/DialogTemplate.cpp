@@ -1,6 +1,7 @@
 #include "ui/dialogs/DialogTemplate.h"
 
 #include "foundation/system/WindowsVersion.h"
+#include "ui/window/LAccessible.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,9 +17,11 @@ std::atomic<double (*)()> g_textScaleSource{nullptr};
 
 double TextScaleFactor()
 {
-    double (*source)() = g_textScaleSource.load();
-    if (!source || !IsWindows10OrLater())
+    if (!IsWindows10OrLater())
         return 1.0;
+    double (*source)() = g_textScaleSource.load();
+    if (!source)
+        source = GetTextScaleFactor;
     const double factor = source();
     return factor > 0.0 ? factor : 1.0;
 }

@@ -20,8 +20,8 @@ constexpr size_t kTemplateBlockBytes = 1024;
 int ComputeTemplateFontSize(int workAreaHeight, int lineHeight, double textScale);
 // The point size of every in-memory template, computed once for the process from the screen.
 int TemplateFontSize();
-// The system's text scale factor as the font size sees it (1.0 unless a source is installed; read
-// only on Windows 10 or later). Null restores the default. Also forgets the cached font size.
+// Replaces the system's text scale factor (GetTextScaleFactor) for the font size; it is read only on
+// Windows 10 or later. Null restores the system's. Also forgets the cached font size.
 void SetTextScaleFactorSource(double (*source)());
 // Forgets the cached font size (tests).
 void ResetTemplateFontSizeForTesting();

@@ -1,7 +1,6 @@
 #include "ui/dialogs/LTaskDialog.h"
 
 #include "foundation/system/SystemInfo.h"
-#include "ui/dialogs/DialogTemplate.h"
 #include "ui/dialogs/TaskDialogEntry.h"
 
 #include <commctrl.h>
@@ -13,9 +12,6 @@ namespace {
 
 constexpr int kButtonTextChars = 520; // 519 characters and the terminator
 constexpr float kRadioIndentCells = 1.29f;
-// The built-in dialog's size in character cells when the caller gives none.
-constexpr float kDefaultColumns = 72.0f;
-constexpr float kDefaultLines = 12.0f;
 
 bool HasText(const wchar_t* text)
 {
@@ -143,15 +139,8 @@ HRESULT CALLBACK LTaskDialog::Callback(HWND window, UINT notification, WPARAM, L
 
 int LTaskDialog::ShowBuiltIn()
 {
-    const bool sized = m_width != 0 && m_height != 0;
-    LDialogTemplate dialogTemplate;
-    if (!dialogTemplate.BuildInCharacters(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0,
-                                          sized ? m_width : kDefaultColumns, sized ? m_height : kDefaultLines, m_title,
-                                          false))
-        return -1;
-    const INT_PTR ended = dialogTemplate.RunModal(m_owner, LWindow::StaticDialogProc,
-                                                  reinterpret_cast<LPARAM>(static_cast<LWindow*>(this)));
-    return ended == IDOK ? m_result : -1;
+    const bool ended = m_width != 0 && m_height != 0 ? DoModalSized(m_owner, m_width, m_height) : DoModal(m_owner);
+    return ended ? m_result : -1;
 }
 
 void LTaskDialog::OnInitDialog()

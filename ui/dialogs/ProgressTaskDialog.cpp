@@ -123,6 +123,7 @@ bool ProgressTaskDialog::Begin(HWND owner)
         RequestStop();
         return false;
     }
+    m_disabledOwner = owner;
     RemoveSystemMenu(handle);
     m_topLevel = handle;
     for (HWND parent = GetParent(handle); parent; parent = GetParent(parent))
@@ -136,8 +137,14 @@ bool ProgressTaskDialog::Begin(HWND owner)
 
 void ProgressTaskDialog::End(HWND owner)
 {
-    if (!m_window)
+    HWND disabled = m_disabledOwner;
+    m_disabledOwner = nullptr;
+    if (!m_window) {
+        // Destroyed behind the work's back: the owner must not stay disabled.
+        if (disabled && IsWindow(disabled))
+            EnableWindow(disabled, TRUE);
         return;
+    }
     if (owner) {
         EnableWindow(owner, TRUE);
         SetActiveWindow(owner);
@@ -299,9 +306,8 @@ void ProgressTaskDialog::SetProgress(double fraction)
     SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }
 
-void ProgressTaskDialog::SetBarStyleMarquee(bool on)
+void SetProgressBarMarquee(HWND bar, bool on)
 {
-    HWND bar = Item(kProgressBar);
     if (!bar)
         return;
     const LONG_PTR style = GetWindowLongPtrW(bar, GWL_STYLE);
@@ -316,14 +322,14 @@ void ProgressTaskDialog::BeginMarquee()
 {
     if (m_taskbar && m_topLevel)
         m_taskbar->SetProgressState(m_topLevel, TBPF_INDETERMINATE);
-    SetBarStyleMarquee(true);
+    SetProgressBarMarquee(Item(kProgressBar), true);
 }
 
 void ProgressTaskDialog::EndMarquee()
 {
     if (m_taskbar && m_topLevel)
         m_taskbar->SetProgressState(m_topLevel, TBPF_NOPROGRESS);
-    SetBarStyleMarquee(false);
+    SetProgressBarMarquee(Item(kProgressBar), false);
 }
 
 void SetClipartIndexLoader(ClipartIndexLoader loader)

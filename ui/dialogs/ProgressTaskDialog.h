@@ -39,7 +39,8 @@ public:
     // Shows the window over the owner (disabled); false when the window exists already or cannot be
     // created (the owner is then left as it was).
     bool Begin(HWND owner);
-    // Enables, activates and focuses the owner, then destroys the window.
+    // Enables, activates and focuses the owner, then destroys the window. When the window has gone
+    // already, the owner that Begin disabled is still enabled again.
     void End(HWND owner);
 
     // The task body.
@@ -76,7 +77,6 @@ protected:
 
 private:
     void MakeLayout();
-    void SetBarStyleMarquee(bool on);
 
     const wchar_t* m_title;
     HICON m_icon = nullptr;
@@ -85,8 +85,12 @@ private:
     bool m_showPercentRow = false;
     bool m_comInitialised = false;
     HWND m_topLevel = nullptr;
+    HWND m_disabledOwner = nullptr; // the owner Begin disabled, until End enables it
     TaskbarProgress* m_taskbar = nullptr;
 };
+
+// Turns the marquee of a progress bar on (PBS_MARQUEE added, 100 ms steps) or off (the style removed).
+void SetProgressBarMarquee(HWND bar, bool on);
 
 // The clip-art index loader a higher layer installs: loads the index for the request under the task
 // context and answers 0 done, 1 cancelled, 2 failed.

@@ -10,11 +10,17 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstdint>
 
 class LFont;
 class LString;
 class LMouseHandler;
+class LNaturalSortComparer;
+class LListDragHandler;
+class LListLabelEditHandler;
+class LVMouseHoverHandler;
 
 // Private window messages of the library.
 constexpr UINT WM_APP_DEFERRED_INIT = WM_APP + 106; // sent after WM_INITDIALOG; posts WM_APP_AFTER_SHOW
@@ -64,10 +70,13 @@ struct LMenuHelp {
     HWND tooltip;
 };
 
-// One column of a list view; a table of them ends with a null text.
+// One column of a list view; a table of them ends with a null text. The width is in character cells
+// (0: no fixed width); stretch columns share the list's spare width in proportion to their widths.
 struct LListColumn {
     const wchar_t* text;
-    int width;
+    int32_t width;
+    uint16_t format = LVCFMT_LEFT;
+    uint8_t stretch = 0;
 };
 
 // An item's place: top-left in the window's client coordinates, and its size.
@@ -262,6 +271,33 @@ public:
     bool IsListItemChecked(int id, int row) const;
     // Shows the insertion mark at the row under the point (client coordinates of the list).
     void ShowListInsertMark(int id, POINT point);
+    // Column widths from the table: fixed columns (width + 2) character cells, stretch columns also
+    // share the spare client width in proportion to width + 2 (less one pixel each). Columns whose bit
+    // is set in the list's "HideCols" property keep their width and take no share.
+    void SizeListColumns(const LListColumn* columns, HWND list) const;
+    void MoveListItem(int id, const LListColumn* columns, int x, int y, int width, int height);
+    void SetListColumnWidth(int id, int column, int width);
+    // Inserts a row (its index as item data) with the texts of its columns, the list ending with a
+    // null; the row's index, -1 on failure.
+    int AppendListRow(int id, const wchar_t* text, ...);
+    int InsertListRow(int id, int index, const wchar_t* text, ...);
+    void DeselectAllRows(int id);
+    // Makes the row the only selected and focused row of list item 101.
+    void SelectOnlyRow(int row);
+    void EditRowLabel(int id, int row);
+    // A row with the bitmap as its image on list item 2124; the list's image list is made at first use
+    // (width or SM_CXICON, height or the width). The row's index, -1 on failure.
+    int AddListImageRow(HBITMAP bitmap, int width, int height, const wchar_t* text, LPARAM value);
+    // Grey text shown centred in the list while it has no rows (at most 259 characters).
+    bool SetListPrompt(int id = 101, const wchar_t* text = L"Select the image you want and press download.");
+    // Column clicks sort the list with the sorter (toggling the direction on the sort column).
+    bool EnableListSort(LNaturalSortComparer* sorter, int id);
+    // Sorts by the sorter's column and direction and shows the direction in the header.
+    void SortList(LNaturalSortComparer* sorter, HWND list);
+    // Rows of the list can be dragged; the handler is told where they were dropped.
+    bool EnableListDragReorder(LListDragHandler* handler, int id);
+    bool EnableLabelEditing(LListLabelEditHandler* handler, int id);
+    bool TrackListHover(LVMouseHoverHandler* handler, int id);
 
     // Notifications (WM_APP_NOTIFY_BASE + code).
     LRESULT NotifyParent(int code, WPARAM wparam, LPARAM lparam);
@@ -280,6 +316,13 @@ public:
     bool SetItemNotifyCommand(int itemId, int commandId, int notifyCode);
     // Posts Cancel to the window when it loses focus or activation to a window outside it.
     void CloseOnDeactivate();
+
+    // Message pumps for windows that wait on work: PumpMessages translates and dispatches every queued
+    // message of the thread and answers true as soon as the window's handle has become null (false
+    // when the queue is empty). PumpMessagesForOneSecond pumps whenever input arrives for one second:
+    // true when the second is over, false when the window went away.
+    bool PumpMessages();
+    bool PumpMessagesForOneSecond();
 
     // Child controls: created at 0,0 with size 0, in the window's font, then placed with MoveItem.
     HWND CreateChildControl(const wchar_t* text, int id, const wchar_t* className, DWORD style, DWORD exStyle);

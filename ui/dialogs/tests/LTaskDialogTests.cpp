@@ -24,6 +24,8 @@ const LTaskDialogButton kChoices[] = {
 class DrivenTaskDialog : public LTaskDialog {
 public:
     using LTaskDialog::LTaskDialog;
+    int helpCount = 0;
+    void ShowHelp() override { ++helpCount; }
     std::function<void(HWND)> onCreated;
     int createdCount = 0;
     void OnDialogCreated(HWND window) override
@@ -73,6 +75,7 @@ struct SeenConfig {
     UINT width = 0;
     bool checkedAfterTwoClicks = false;
     bool checkedAfterOneClick = false;
+    HRESULT helpAnswer = S_OK;
 };
 SeenConfig g_seen;
 HRESULT g_fakeResult = S_OK;
@@ -96,6 +99,7 @@ HRESULT WINAPI FakeTaskDialogIndirect(const TASKDIALOGCONFIG* config, int* butto
     g_seen.checkedAfterOneClick = dialog->IsCheckBoxChecked();
     config->pfCallback(nullptr, TDN_VERIFICATION_CLICKED, 0, 0, config->lpCallbackData);
     g_seen.checkedAfterTwoClicks = dialog->IsCheckBoxChecked();
+    g_seen.helpAnswer = config->pfCallback(nullptr, TDN_HELP, 0, 0, config->lpCallbackData);
     *button = g_fakeButton;
     if (verification)
         *verification = TRUE;
@@ -120,7 +124,7 @@ TEST_F(FakeEntryTest, ConfigurationCarriesChoicesButtonsAndCheckBox)
     for (bool wine : {false, true}) {
         g_wine = wine;
         SetWineAnswerForTesting([] { return g_wine; });
-        LTaskDialog dialog(nullptr, L"T", L"I", L"C", kChoices, 303, false);
+        DrivenTaskDialog dialog(nullptr, L"T", L"I", L"C", kChoices, 303, false);
         dialog.SetSize(80, 10);
         dialog.SetShowCheckBox(true);
         g_fakeButton = 303;
@@ -143,6 +147,9 @@ TEST_F(FakeEntryTest, ConfigurationCarriesChoicesButtonsAndCheckBox)
         EXPECT_FALSE(g_seen.checkedAfterOneClick);
         EXPECT_TRUE(g_seen.checkedAfterTwoClicks);
         EXPECT_TRUE(dialog.IsCheckBoxChecked());
+        // Help is shown by the dialog's help and answered with S_FALSE.
+        EXPECT_EQ(g_seen.helpAnswer, S_FALSE);
+        EXPECT_EQ(dialog.helpCount, 1);
     }
 }
 

@@ -42,11 +42,14 @@ public:
 };
 
 std::vector<WPARAM> g_positions;
+std::vector<WPARAM> g_states;
 
 LRESULT CALLBACK RecordPositions(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR)
 {
     if (message == PBM_SETPOS)
         g_positions.push_back(wparam);
+    if (message == PBM_SETSTATE)
+        g_states.push_back(wparam);
     return DefSubclassProc(window, message, wparam, lparam);
 }
 
@@ -105,6 +108,17 @@ TEST_F(ProgressTaskDialogTest, RunShowsTheWindowOverTheDisabledOwnerAndClosesIt)
     ASSERT_FALSE(g_taskbarCalls.empty());
     EXPECT_EQ(g_taskbarCalls.back().state, TBPF_NOPROGRESS);
     EXPECT_EQ(g_taskbarCalls.back().window, m_owner); // the top-level window above the progress window
+}
+
+TEST_F(ProgressTaskDialogTest, OwnerIsEnabledAgainWhenTheWindowWentDuringTheWork)
+{
+    TestProgressDialog dialog;
+    dialog.task = [](TestProgressDialog& d) {
+        DestroyWindow(d.Handle());
+        return d.IsStopRequested();
+    };
+    EXPECT_TRUE(dialog.Run(m_owner));
+    EXPECT_TRUE(IsWindowEnabled(m_owner));
 }
 
 TEST_F(ProgressTaskDialogTest, ProgressSetsTheBarAndTheTaskbar)
@@ -251,6 +265,31 @@ TEST_F(ProgressTaskDialogTest, PercentRowSitsBetweenBarAndSeparator)
     EXPECT_EQ(percent.right, time.left);
     EXPECT_LT(time.bottom, line.top);
     dialog.End(nullptr);
+}
+
+void CALLBACK CloseErrorBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    if (HWND box = FindWindowW(L"#32770", L"Error")) {
+        KillTimer(nullptr, timer);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+}
+
+TEST_F(ProgressTaskDialogTest, ReportedErrorTurnsTheBarRedAndTheWorkGoesOn)
+{
+    TestProgressDialog dialog;
+    ASSERT_TRUE(dialog.Begin(m_owner));
+    g_taskbarCalls.clear();
+    g_states.clear();
+    ASSERT_TRUE(SetWindowSubclass(dialog.Item(kProgressBar), RecordPositions, 1, 0));
+    SetTimer(nullptr, 0, 50, CloseErrorBox);
+    dialog.ReportError(L"Disk full");
+    EXPECT_EQ(g_states, std::vector<WPARAM>{PBST_ERROR});
+    RemoveWindowSubclass(dialog.Item(kProgressBar), RecordPositions, 1);
+    ASSERT_FALSE(g_taskbarCalls.empty());
+    EXPECT_EQ(g_taskbarCalls[0].state, TBPF_ERROR);
+    EXPECT_FALSE(dialog.IsStopRequested());
+    dialog.End(m_owner);
 }
 
 int g_loaderCalls = 0;

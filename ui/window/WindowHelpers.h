@@ -1,0 +1,108 @@
+// Small helpers the program's dialogs and controls share: icons and bitmaps, window icons and
+// placement, dialog items addressed by id (list, tree and combo items, tabs, scroll bars), posted
+// application messages, popup menus, size grips, a checkerboard fill and a line reader. None keeps
+// state of its own.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdint>
+
+// The name of the old thread-message macro of winuser.h is taken by the helper below.
+#ifdef PostAppMessage
+#undef PostAppMessage
+#endif
+
+class LWindow;
+
+// ---- icons and bitmaps (resources of the program's module) ----
+HICON LoadIconResource(int id);
+// Icon resource 1 at the size.
+HICON LoadProgramIcon(int width, int height);
+// Deletes the held image and loads the icon as a DIB section; true when loaded.
+bool ReloadIconAsDib(HANDLE& holder, int id);
+bool DrawIconAt(HICON icon, HDC dc, int x, int y, int width, int height);
+// Width and height of the bitmap; zero size and false on failure.
+bool GetBitmapSize(HBITMAP bitmap, SIZE& size);
+// Replaces the held bitmap by a DIB-section copy of the size (width at least 2); false (holder
+// unchanged) when the copy fails.
+bool ResizeBitmapInPlace(HBITMAP& holder, int width, int height);
+// Replaces the held bitmap by a resized copy of another one.
+bool CopyBitmapResized(HBITMAP& holder, HBITMAP bitmap, int width, int height);
+// Draws the bitmap at the context's origin with every light grey (0xC0C0C0) pixel transparent.
+bool DrawTransparentBitmap(HBITMAP bitmap, HDC dc);
+bool BlitBitmap(HBITMAP bitmap, HDC dc, int x, int y);
+bool AlphaBlendBitmap(HDC dc, HBITMAP bitmap, int x, int y, int width, int height);
+// Puts the bitmap resource into the static item; the image it held before is deleted.
+bool SetStaticBitmapResource(HWND window, int id, int bitmapId);
+// The 32 and 16 pixel sizes of the icon resource as the window's big and small icons. Under Wine
+// private icons are loaded and the ones they replace destroyed.
+void SetWindowIcons(HWND window, int iconId);
+
+// ---- window placement ----
+// Reads "Maximized", "Width", "Height", "X" and "Y" of the settings section (defaults: the given
+// size cut to the work area, centred in it); re-centred on the parent's monitor when the rectangle
+// lies on another one.
+void RestorePlacement(HWND window, const wchar_t* section, int defaultWidth, int defaultHeight);
+void MoveWindowTo(HWND window, int x, int y, int width, int height);
+
+// ---- dialog items ----
+// A row at the end of the list item: text, image, value, and the group when the list shows groups;
+// the row's index or -1.
+int AddListItem(LWindow* window, int id, const wchar_t* text, int image, LPARAM value, int group);
+// Text of a row of list item 101 into a buffer of 260 characters.
+void GetListItemText(HWND window, int row, wchar_t* buffer);
+// Text of a combo-box entry (CBEM_GETITEMW for an extended combo box) into 260 characters; false
+// when there is no such entry.
+bool GetComboItemTextEx(HWND window, int id, int index, wchar_t* buffer);
+void SetScrollRange100(HWND window, int id);
+// The buddy edit (id + 1) of a spin control read as a number (0 when it holds none).
+double GetSpinEditFloat(HWND window, int id);
+// Tab control item 107.
+void SetTabSelection(HWND window, int index);
+bool GetTabText(HWND window, int index, wchar_t* buffer);
+// Posts WM_APP + 200 + code. A full queue is retried (a bounded number of times, yielding between
+// tries) while the window exists; false when the message could not be posted.
+bool PostAppMessage(HWND window, int code, WPARAM wparam);
+// Shows the popup menu at a point of the window's client area (left- or right-aligned there).
+void TrackPopupMenuAt(HWND window, POINT point, HMENU menu);
+void TrackPopupMenuRightAligned(HWND window, POINT point, HMENU menu);
+
+// Tree view item 100.
+// The null item of the callers (selecting it does nothing).
+inline HTREEITEM NullTreeItem()
+{
+    return reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(static_cast<int32_t>(0xFFFF0000)));
+}
+HTREEITEM AddTreeItem(HWND window, const wchar_t* text, HTREEITEM parent, HTREEITEM insertAfter, int image,
+                      int selectedImage, LPARAM value);
+void SelectTreeItem(HWND window, HTREEITEM item);
+HTREEITEM GetTreeSelection(HWND window);
+HTREEITEM GetTreeParent(HWND window, HTREEITEM item);
+bool GetTreeItemText(HWND window, HTREEITEM item, wchar_t* buffer);
+
+// ---- size grip ----
+HWND CreateSizeGrip(LWindow* window);
+// Bottom-right corner of the client area; hidden while the window is maximised.
+void PlaceSizeGrip(HWND window, HWND grip);
+
+// ---- drawing ----
+// Fills the rectangle from the origin with the first colour and the 10-pixel squares whose row and
+// column are both even or both odd with the second.
+void DrawCheckerboard(HDC dc, int width, int height, COLORREF first, COLORREF second);
+// One line with an ellipsis at its end, on a transparent background.
+void DrawTextEllipsis(HDC dc, const wchar_t* text, int x, int y, int width, int height);
+
+// ---- line reader ----
+// A source of bytes: returns the count received (0 at the end, negative on failure).
+class LLineSource {
+public:
+    virtual ~LLineSource() = default;
+    virtual int Receive(char* buffer, int size) = 0;
+};
+// Reads up to a line feed; the line is stored without it and without a carriage return before it,
+// cut to the buffer's size. 0 for a complete line, 1 when the source ended first (the part read is
+// stored), -1 when it failed.
+int ReadLine(LLineSource& source, char* buffer, int bufferSize);

@@ -1,0 +1,207 @@
+#include "testsupport/DialogFixture.h"
+#include "testsupport/DibCanvas.h"
+#include "testsupport/SettingsTestRoot.h"
+#include "ui/window/WindowHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+using namespace uitest;
+
+namespace {
+
+RECT WorkArea()
+{
+    RECT work = {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
+RECT NormalRect(HWND window)
+{
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof(placement);
+    GetWindowPlacement(window, &placement);
+    return placement.rcNormalPosition;
+}
+
+} // namespace
+
+class WindowPlacement : public SettingsTestRoot {};
+
+TEST_F(WindowPlacement, DefaultsAreCentredAndCutStoredValuesAreKept)
+{
+    Demo<> demo;
+    const RECT work = WorkArea();
+    const int workWidth = work.right - work.left;
+    const int workHeight = work.bottom - work.top;
+
+    // Nothing stored: the default size, cut to the work area, centred in it.
+    RestorePlacement(demo.handle, L"Placement", workWidth + 500, 200);
+    RECT rect = NormalRect(demo.handle);
+    EXPECT_EQ(rect.right - rect.left, workWidth);
+    EXPECT_EQ(rect.bottom - rect.top, 200);
+    EXPECT_EQ(rect.left, work.left);
+    EXPECT_EQ(rect.top, work.top + (workHeight - 200) / 2);
+    EXPECT_FALSE(IsZoomed(demo.handle));
+
+    // A stored width larger than the work area is used as stored.
+    WriteSettingInt(L"Placement", L"Width", workWidth + 300);
+    WriteSettingInt(L"Placement", L"Height", 150);
+    WriteSettingInt(L"Placement", L"X", work.left + 10);
+    WriteSettingInt(L"Placement", L"Y", work.top + 20);
+    RestorePlacement(demo.handle, L"Placement", 100, 100);
+    rect = NormalRect(demo.handle);
+    EXPECT_EQ(rect.right - rect.left, workWidth + 300);
+    EXPECT_EQ(rect.bottom - rect.top, 150);
+    EXPECT_EQ(rect.left, work.left + 10);
+    EXPECT_EQ(rect.top, work.top + 20);
+
+    // What SavePlacement writes comes back.
+    demo.object.SavePlacement(L"Placement");
+    EXPECT_EQ(ReadSettingInt(L"Placement", L"Width", 0), workWidth + 300);
+}
+
+TEST(WindowHelpers, CheckerboardClipsTheEdgeSquares)
+{
+    DibCanvas canvas(25, 15, 0x00FF00);
+    const COLORREF light = RGB(255, 255, 255);
+    const COLORREF dark = RGB(200, 200, 200);
+    DrawCheckerboard(canvas.dc, 25, 15, light, dark);
+    struct Case {
+        int x, y;
+        COLORREF colour;
+    } cases[] = {
+            {0, 0, dark},  {9, 9, dark},  {10, 0, light},  {0, 10, light},  {10, 10, dark},
+            {20, 0, dark}, {24, 9, dark}, {20, 10, light}, {24, 14, light}, {19, 14, dark},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(canvas.Pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
+}
+
+TEST(WindowHelpers, TransparentBitmapKeepsTheLightGreyPixelsOfTheTarget)
+{
+    // A 2 x 1 image: light grey (transparent) and red.
+    DibCanvas image(2, 1, 0xC0C0C0);
+    SetPixel(image.dc, 1, 0, RGB(255, 0, 0));
+    GdiFlush();
+    HBITMAP bitmap = CreateBitmap(2, 1, 1, 32, nullptr);
+    HDC copy = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, 2, 1, image.dc, 0, 0, SRCCOPY);
+    SelectObject(copy, old);
+    DeleteDC(copy);
+
+    DibCanvas target(3, 2, RGB(0, 0, 255));
+    SetBkColor(target.dc, RGB(1, 2, 3));
+    ASSERT_TRUE(DrawTransparentBitmap(bitmap, target.dc));
+    EXPECT_EQ(target.Pixel(0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(target.Pixel(1, 0), RGB(255, 0, 0));
+    EXPECT_EQ(target.Pixel(2, 0), RGB(0, 0, 255));
+    EXPECT_EQ(GetBkColor(target.dc), RGB(1, 2, 3));
+
+    SIZE size;
+    EXPECT_TRUE(GetBitmapSize(bitmap, size));
+    EXPECT_EQ(size.cx, 2);
+    EXPECT_TRUE(ResizeBitmapInPlace(bitmap, 1, 4)); // widened to 2
+    EXPECT_TRUE(GetBitmapSize(bitmap, size));
+    EXPECT_EQ(size.cx, 2);
+    EXPECT_EQ(size.cy, 4);
+    DeleteObject(bitmap);
+    EXPECT_FALSE(GetBitmapSize(nullptr, size));
+    EXPECT_EQ(size.cx, 0);
+    EXPECT_FALSE(DrawTransparentBitmap(nullptr, target.dc));
+}
+
+TEST(WindowHelpers, PostAppMessageRefusesAWindowThatIsGone)
+{
+    Demo<> demo;
+    ASSERT_TRUE(PostAppMessage(demo.handle, 5, 77));
+    MSG message = {};
+    ASSERT_TRUE(PeekMessageW(&message, demo.handle, WM_APP + 205, WM_APP + 205, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 77u);
+    HWND gone = demo.handle;
+    DestroyWindow(gone);
+    EXPECT_FALSE(PostAppMessage(gone, 5, 0));
+}
+
+TEST(WindowHelpers, ItemTextsAreCutToTheirBuffers)
+{
+    Demo<> demo;
+    LWindow& w = demo.object;
+    const std::wstring longText(400, L'x');
+    // Combo box: an entry longer than the buffer is refused, a short one read.
+    w.AddComboString(kDropList, L"short");
+    w.AddComboString(kDropList, longText.c_str());
+    wchar_t buffer[260];
+    EXPECT_TRUE(GetComboItemTextEx(demo.handle, kDropList, 0, buffer));
+    EXPECT_STREQ(buffer, L"short");
+    EXPECT_FALSE(GetComboItemTextEx(demo.handle, kDropList, 1, buffer));
+    EXPECT_FALSE(GetComboItemTextEx(demo.handle, kDropList, 7, buffer));
+
+    // Tree view item 100 (created in place of the edit of the demo dialog).
+    DestroyWindow(w.Item(kEdit));
+    w.CreateChildControl(L"", 100, WC_TREEVIEWW, WS_CHILD | WS_VISIBLE, 0);
+    HTREEITEM root = AddTreeItem(demo.handle, L"root", TVI_ROOT, TVI_LAST, 0, 0, 1);
+    HTREEITEM leaf = AddTreeItem(demo.handle, longText.c_str(), root, TVI_LAST, 0, 0, 2);
+    ASSERT_NE(leaf, nullptr);
+    SelectTreeItem(demo.handle, leaf);
+    EXPECT_EQ(GetTreeSelection(demo.handle), leaf);
+    SelectTreeItem(demo.handle, NullTreeItem());
+    EXPECT_EQ(GetTreeSelection(demo.handle), leaf);
+    EXPECT_EQ(GetTreeParent(demo.handle, leaf), root);
+    EXPECT_TRUE(GetTreeItemText(demo.handle, leaf, buffer));
+    EXPECT_EQ(wcslen(buffer), 259u);
+
+    // The spin's buddy edit read as a number.
+    SetDlgItemTextW(demo.handle, kSpin + 1, L"2.5");
+    EXPECT_DOUBLE_EQ(GetSpinEditFloat(demo.handle, kSpin), 2.5);
+}
+
+namespace {
+
+class TextSource : public LLineSource {
+public:
+    explicit TextSource(const char* text, bool fails = false) : m_text(text), m_fails(fails) {}
+    int Receive(char* buffer, int size) override
+    {
+        if (!*m_text)
+            return m_fails ? -1 : 0;
+        const int n = size < static_cast<int>(strlen(m_text)) ? size : static_cast<int>(strlen(m_text));
+        memcpy(buffer, m_text, n);
+        m_text += n;
+        return n;
+    }
+
+private:
+    const char* m_text;
+    bool m_fails;
+};
+
+} // namespace
+
+TEST(WindowHelpers, ReadLineStripsTheLineEnd)
+{
+    struct Case {
+        const char* input;
+        bool fails;
+        int bufferSize;
+        int result;
+        const char* line;
+    } cases[] = {
+            {"HTTP/1.1 200 OK\r\nrest", false, 64, 0, "HTTP/1.1 200 OK"},
+            {"plain\n", false, 64, 0, "plain"},
+            {"\r\n", false, 64, 0, ""},
+            {"longer than the buffer\n", false, 7, 0, "longer"},
+            {"no end", false, 64, 1, "no end"},
+            {"broken", true, 64, -1, "broken"},
+    };
+    for (const Case& c : cases) {
+        TextSource source(c.input, c.fails);
+        char buffer[64] = "garbage";
+        EXPECT_EQ(ReadLine(source, buffer, c.bufferSize), c.result) << c.input;
+        EXPECT_STREQ(buffer, c.line) << c.input;
+    }
+}
