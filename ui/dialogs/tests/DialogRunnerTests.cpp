@@ -107,7 +107,8 @@ TEST(DialogRunners, MissingResourcesFailCleanly)
     StepDialog d;
     EXPECT_FALSE(d.RunModal(nullptr, 4711)); // DialogBoxParam answers -1
     EXPECT_FALSE(d.IsSkinned());             // the resource path skins the controls at initialisation
-    EXPECT_EQ(CreateMainDialog(GetModuleHandleW(nullptr), &d), nullptr);
+    HMODULE noDialogs = GetModuleHandleW(L"kernel32.dll");
+    EXPECT_EQ(CreateMainDialog(noDialogs, &d), nullptr);
 }
 
 TEST(ModelessWindows, CreatorsStylesShadowAndMark)
