@@ -82,6 +82,16 @@ TEST(DialogRunners, DoModalRunsTheDeferredStepsAndAnswersTrueOnlyForOne)
     }
 }
 
+TEST(DialogRunners, AHandlerAnsweringInitialisationSuppressesOnInitDialogButNotTheDeferredSteps)
+{
+    StepDialog d;
+    d.Messages().AddSimple(WM_INITDIALOG, [](LWindow*, const LMessageParams*, LHandlerData*) -> INT_PTR { return 1; });
+    d.step = [](StepDialog& self) { self.End(1); };
+    EXPECT_TRUE(d.DoModal(nullptr));
+    EXPECT_EQ(d.initCount, 0);
+    EXPECT_EQ(d.order, (std::vector<UINT>{WM_INITDIALOG, WM_APP + 106, WM_APP + 107}));
+}
+
 TEST(DialogRunners, DoModalSizedUsesFourUnitsACharacterAndEightALine)
 {
     StepDialog d;
