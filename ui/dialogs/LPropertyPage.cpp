@@ -91,9 +91,8 @@ bool LPropertyPage::IsPageThemeActive()
 
 INT_PTR LPropertyPage::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
 {
-    const INT_PTR handled = m_messageMap.Dispatch(this, message, wparam, lparam);
-    if (handled != 0)
-        return handled;
+    // The page's own steps come first; everything else, the handler records included, goes to the
+    // dialog's handling (which offers the message to the records once).
     HWND sheet = m_window ? GetParent(m_window) : nullptr;
     switch (message) {
     case WM_ENABLE:
@@ -107,7 +106,7 @@ INT_PTR LPropertyPage::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
             FillRect(reinterpret_cast<HDC>(wparam), &client, GetDialogBackgroundBrush());
             return 1;
         }
-        return 0;
+        break;
     case WM_NOTIFY: {
         const NMHDR* header = NotifyHeader(lparam);
         if (!header)

@@ -23,8 +23,13 @@ public:
     void OnInitDialog() override { ++initCount; }
     INT_PTR HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override
     {
-        if (message == WM_INITDIALOG || message == WM_APP_DEFERRED_INIT || message == WM_APP_AFTER_SHOW)
+        if (message == WM_INITDIALOG || message == WM_APP_DEFERRED_INIT || message == WM_APP_AFTER_SHOW ||
+            message == WM_APP_SQUARE_MENU)
             order.push_back(message);
+        if (message == WM_APP + 51) {
+            End(static_cast<INT_PTR>(wparam));
+            return 1;
+        }
         return LDialog::HandleMessage(message, wparam, lparam);
     }
     void OnAfterShow() override
@@ -74,12 +79,27 @@ TEST(DialogRunners, DoModalRunsTheDeferredStepsAndAnswersTrueOnlyForOne)
     };
     for (const Case c : {Case{1, true}, Case{2, false}, Case{7, false}}) {
         StepDialog d;
-        d.step = [&](StepDialog& self) { self.End(c.result); };
+        // A popup menu about to open asks for square corners through a posted message; the dialog
+        // ends after it.
+        d.step = [&](StepDialog& self) {
+            SendMessageW(self.Handle(), WM_INITMENUPOPUP, 0, 0);
+            PostMessageW(self.Handle(), WM_APP + 51, static_cast<WPARAM>(c.result), 0);
+        };
         EXPECT_EQ(d.DoModal(nullptr), c.expected) << c.result;
         EXPECT_EQ(d.initCount, 1);
-        EXPECT_EQ(d.order, (std::vector<UINT>{WM_INITDIALOG, WM_APP + 106, WM_APP + 107}));
+        EXPECT_EQ(d.order, (std::vector<UINT>{WM_INITDIALOG, WM_APP + 106, WM_APP + 107, WM_APP + 108}));
         EXPECT_EQ(d.Handle(), nullptr);
     }
+}
+
+TEST(DialogRunners, AHandlerAnsweringInitialisationSuppressesOnInitDialogButNotTheDeferredSteps)
+{
+    StepDialog d;
+    d.Messages().AddSimple(WM_INITDIALOG, [](LWindow*, const LMessageParams*, LHandlerData*) -> INT_PTR { return 1; });
+    d.step = [](StepDialog& self) { self.End(1); };
+    EXPECT_TRUE(d.DoModal(nullptr));
+    EXPECT_EQ(d.initCount, 0);
+    EXPECT_EQ(d.order, (std::vector<UINT>{WM_INITDIALOG, WM_APP + 106, WM_APP + 107}));
 }
 
 TEST(DialogRunners, DoModalSizedUsesFourUnitsACharacterAndEightALine)
@@ -107,7 +127,8 @@ TEST(DialogRunners, MissingResourcesFailCleanly)
     StepDialog d;
     EXPECT_FALSE(d.RunModal(nullptr, 4711)); // DialogBoxParam answers -1
     EXPECT_FALSE(d.IsSkinned());             // the resource path skins the controls at initialisation
-    EXPECT_EQ(CreateMainDialog(GetModuleHandleW(nullptr), &d), nullptr);
+    HMODULE noDialogs = GetModuleHandleW(L"kernel32.dll");
+    EXPECT_EQ(CreateMainDialog(noDialogs, &d), nullptr);
 }
 
 TEST(ModelessWindows, CreatorsStylesShadowAndMark)

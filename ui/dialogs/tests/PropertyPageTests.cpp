@@ -229,6 +229,16 @@ TEST(PropertyPages, ApplyCancelAndTheSheetsButtons)
     EXPECT_EQ(f.page.HandleMessage(WM_COMMAND, IDCANCEL, 0), 1);
     EXPECT_TRUE(IsWindow(f.handle));
 
+    // Notifications the page does not answer reach its handler records once.
+    static int recordCalls;
+    recordCalls = 0;
+    f.page.Messages().AddSimple(WM_NOTIFY, [](LWindow*, const LMessageParams*, LHandlerData*) -> INT_PTR {
+        ++recordCalls;
+        return 0;
+    });
+    Notify(f.page, f.handle, NM_CLICK);
+    EXPECT_EQ(recordCalls, 1);
+
     // Disabling the page disables the sheet.
     EnableWindow(f.handle, FALSE);
     EXPECT_FALSE(IsWindowEnabled(f.sheet));
