@@ -33,4 +33,9 @@ start_wine_session() {
   # inherit the pipes of ctest, which would otherwise wait for them forever.
   "$QUORVEL_WINESERVER" -p </dev/null >/dev/null 2>&1
   "$QUORVEL_WINE" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+  # Our own Xvfb has no window manager: Wine's windows are then left unmanaged, or every window that
+  # closes waits two seconds for a manager to withdraw it.
+  if [ -n "$quorvel_xvfb_pid" ]; then
+    "$QUORVEL_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 || true
+  fi
 }
