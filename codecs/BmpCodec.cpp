@@ -88,44 +88,30 @@ int32_t BmpPixelFormat(int32_t choice)
     }
 }
 
-// Copies the image into a new one of the pixel format: pixels with alpha are laid over the colour
-// for the formats without alpha; the 32-bit copy is made opaque.
-bool ConvertForBmp(LImage& source, int32_t pixelFormat, uint32_t colour, LImage& converted)
+struct BmpRowConversion {
+    int32_t pixelFormat; // 0, 1 or 2
+    uint8_t background[3];
+};
+
+// The conversion of the encoder, row by row: pixels with alpha are laid over the colour for the
+// formats without alpha (5-6-5 then keeps only its precision); the 32-bit form is made opaque.
+void ConvertBmpRow(uint8_t* bgra, int32_t count, const void* data)
 {
-    const int32_t width = source.format.width;
-    const int32_t height = source.format.height;
-    converted.Create(pixelFormat, width, height);
-    if (!converted.IsValid())
-        return false;
-    converted.format.xResolution = source.format.xResolution;
-    converted.format.yResolution = source.format.yResolution;
-    uint8_t* pixels = converted.GetPixels();
-    std::unique_ptr<uint8_t[]> quads(new (std::nothrow) uint8_t[size_t(width) * 4]);
-    if (!pixels || !quads)
-        return false;
-    const uint32_t background[3] = {colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF};
-    const PixelWriter write = GetPixelWriter(pixelFormat);
-    const int32_t outStep = GetWalkBytesPerPixel(pixelFormat);
-    ImagePixelIterator walk;
-    walk.Init(source, 0);
-    for (int32_t y = 0; y < height; ++y) {
-        if (walk.ReadRun(quads.get(), width) != width)
-            return false;
-        uint8_t* in = quads.get();
-        uint8_t* out = pixels + int64_t(y) * converted.rowStride0;
-        for (int32_t x = 0; x < width; ++x, in += 4, out += outStep) {
-            uint32_t a = in[3];
-            if (pixelFormat == 0) {
-                in[3] = 255;
-            } else if (a < 255) {
-                for (int c = 0; c < 3; ++c)
-                    in[c] = uint8_t((in[c] * a + background[c] * (255 - a)) >> 8);
-                in[3] = 255;
-            }
-            write(out, in);
+    const BmpRowConversion& conversion = *static_cast<const BmpRowConversion*>(data);
+    static const PixelWriter pack565 = GetPixelWriter(2);
+    static const PixelReader unpack565 = GetPixelReader(2);
+    for (int32_t x = 0; x < count; ++x, bgra += 4) {
+        const uint32_t a = bgra[3];
+        if (conversion.pixelFormat != 0 && a < 255)
+            for (int c = 0; c < 3; ++c)
+                bgra[c] = uint8_t((bgra[c] * a + conversion.background[c] * (255 - a)) >> 8);
+        bgra[3] = 255;
+        if (conversion.pixelFormat == 2) {
+            uint8_t packed[2];
+            pack565(packed, bgra);
+            unpack565(packed, bgra);
         }
     }
-    return true;
 }
 
 } // namespace
@@ -137,20 +123,19 @@ int EncodeBmp(LImage& image, const BmpEncodeOptions& options, DibSink& sink, LTa
         task = &nullTask;
     task->SetStatusTextF(0, L"Encoding %s image", L"BMP");
     const int32_t pixelFormat = BmpPixelFormat(options.choice);
-    LImage converted;
-    LImage* written = &image;
-    if (image.format.format != pixelFormat && pixelFormat != 12) {
-        if (!ConvertForBmp(image, pixelFormat, options.colour, converted))
-            return kTaskFailed;
-        written = &converted;
-    }
+    BmpRowConversion conversion = {
+            pixelFormat, {uint8_t(options.colour), uint8_t(options.colour >> 8), uint8_t(options.colour >> 16)}};
     const uint64_t start = sink.Position();
     if (WriteBmpFileHeader(sink) != kTaskDone)
         return kTaskFailed;
     DibEncodeRequest request;
-    request.image = written;
+    request.image = &image;
     request.layout = pixelFormat;
     request.sink = &sink;
+    if (image.format.format != pixelFormat && pixelFormat != 12) {
+        request.rowFilter = &ConvertBmpRow;
+        request.rowFilterData = &conversion;
+    }
     int result = EncodeDib(request, task);
     if (result != kTaskDone)
         return result;

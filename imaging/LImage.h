@@ -129,6 +129,11 @@ public:
     // pixel's alpha; a plain DrawToDC when its buffer cannot be had.
     static void BlendToDC(LImage& image, HDC__* dc, int32_t x, int32_t y);
 
+    // Blurs a format-0 image on the GPU into the destination (GPU-held afterwards): row and column
+    // passes at the radius, repeated at a quarter of it while that is 4 or more. A radius below 1
+    // copies. 0 done, 1 stopped, 2 failed (no GPU included).
+    static int BlurOnGpu(LImage& source, LTaskContext* task, LImage& destination, float radius);
+
     // Filling: results 0 done, 1 stopped, 2 failed.
     int Fill(LImageColour colour);
     int FillWithProgress(LImageColour colour, LTaskContext* task);

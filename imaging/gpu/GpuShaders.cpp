@@ -16,6 +16,8 @@ GpuShaderRef rgbToNv12 = {{603, 602, -1}, {601, 600, -1}};
 GpuShaderRef planarToRgb = {{635, 658, -1}, {0, 0, -1}};
 GpuShaderRef resampleFilter = {{640, 641, -1}, {642, 643, -1}};
 GpuShaderRef resampleBilinear = {{644, 645, -1}, {646, 647, -1}};
+GpuShaderRef blurFirst = {{511, 510, -1}, {0, 0, -1}};
+GpuShaderRef blurSecond = {{513, 512, -1}, {0, 0, -1}};
 } // namespace GpuPass
 
 namespace {

@@ -34,6 +34,8 @@ extern GpuShaderRef rgbToNv12;        // 603 / 602 with 601 / 600
 extern GpuShaderRef planarToRgb;      // 635 / 658 (its own resource below level 11)
 extern GpuShaderRef resampleFilter;   // 640 / 641 with 642 / 643
 extern GpuShaderRef resampleBilinear; // 644 / 645 with 646 / 647
+extern GpuShaderRef blurFirst;        // 511 / 510: along rows
+extern GpuShaderRef blurSecond;       // 513 / 512: along columns
 } // namespace GpuPass
 
 // The code of an RCDATA shader resource of the program's module; false when it is missing.

@@ -639,7 +639,8 @@ int EncodeDib(DibEncodeRequest& request, LTaskContext* task)
 
     // Rows whose memory already has the file's layout are copied; others are read as quadruples.
     const int32_t pixelFormat = image.format.format;
-    const bool direct = (header.bitCount == 32 && pixelFormat == 0) || (header.bitCount == 24 && pixelFormat == 1);
+    const bool direct = !request.rowFilter &&
+                        ((header.bitCount == 32 && pixelFormat == 0) || (header.bitCount == 24 && pixelFormat == 1));
     uint8_t* pixels = direct ? image.GetPixels() : nullptr;
     ImagePixelIterator walk;
     if (!direct)
@@ -654,6 +655,8 @@ int EncodeDib(DibEncodeRequest& request, LTaskContext* task)
         } else {
             if (walk.ReadRun(quads.get(), width) != width)
                 return kTaskFailed;
+            if (request.rowFilter)
+                request.rowFilter(quads.get(), width, request.rowFilterData);
             uint8_t* out = row.get();
             const uint8_t* in = quads.get();
             if (header.bitCount == 32)

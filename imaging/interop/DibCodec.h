@@ -122,6 +122,10 @@ struct DibEncodeRequest {
     int32_t layout = 0;
     DibSink* sink = nullptr;
     uint32_t coloursUsed = 0; // output
+    // Optional: changes each row's B, G, R, A quadruples before they are written (a conversion done
+    // row by row instead of on a whole copy of the image).
+    void (*rowFilter)(uint8_t* bgra, int32_t count, const void* data) = nullptr;
+    const void* rowFilterData = nullptr;
 };
 
 // Reads the info header (and the masks that follow a 40-byte header with bit fields), leaving the
