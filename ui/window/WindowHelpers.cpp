@@ -5,8 +5,9 @@
 #include "ui/skin/SkinSubclass.h"
 #include "ui/window/LWindow.h"
 
-#include <cwchar>
 #include <cstdlib>
+#include <cwchar>
+#include <new>
 
 namespace {
 
@@ -232,12 +233,114 @@ void RestorePlacement(HWND window, const wchar_t* section, int defaultWidth, int
     SetWindowPlacement(window, &placement);
 }
 
+namespace {
+
+struct MinimumRecord {
+    LSizeSource* source;
+    SIZE minimum;
+};
+
+INT_PTR MinMaxInfoHandler(LWindow*, const LMessageParams* params, LHandlerData* data)
+{
+    auto* record = reinterpret_cast<MinimumRecord*>(data->key);
+    auto* info = reinterpret_cast<MINMAXINFO*>(params->lparam);
+    const SIZE own = record->source->MinimumSize();
+    info->ptMinTrackSize.x = own.cx > record->minimum.cx ? own.cx : record->minimum.cx;
+    info->ptMinTrackSize.y = own.cy > record->minimum.cy ? own.cy : record->minimum.cy;
+    return 0;
+}
+
+INT_PTR SizeHandler(LWindow* window, const LMessageParams* params, LHandlerData* data)
+{
+    if (params->wparam == SIZE_MINIMIZED)
+        return 0;
+    reinterpret_cast<MinimumRecord*>(data->key)->source->SizeChanged(LOWORD(params->lparam), HIWORD(params->lparam));
+    InvalidateRect(window->Handle(), nullptr, TRUE);
+    return 0;
+}
+
+INT_PTR FreeMinimumRecord(LWindow* window, const LMessageParams*, LHandlerData* data)
+{
+    auto* record = reinterpret_cast<MinimumRecord*>(data->key);
+    window->Messages().Remove(WM_GETMINMAXINFO, MinMaxInfoHandler, data->key);
+    window->Messages().Remove(WM_SIZE, SizeHandler, data->key);
+    window->Messages().Remove(WM_DESTROY, FreeMinimumRecord, data->key);
+    delete record;
+    return 0;
+}
+
+} // namespace
+
+bool RestorePlacementWithMinimum(LSizeSource* source, LWindow* window, const wchar_t* section, int defaultWidth,
+                                 int defaultHeight, int minimumWidth, int minimumHeight)
+{
+    if (!source || !window)
+        return false;
+    if (SettingExists(section, L"Width") && ReadSettingInt(section, L"Width", 0) < minimumWidth)
+        WriteSettingInt(section, L"Width", minimumWidth);
+    if (SettingExists(section, L"Height") && ReadSettingInt(section, L"Height", 0) < minimumHeight)
+        WriteSettingInt(section, L"Height", minimumHeight);
+    auto* record = new (std::nothrow) MinimumRecord{source, {minimumWidth, minimumHeight}};
+    if (!record)
+        return false;
+    const auto key = reinterpret_cast<uintptr_t>(record);
+    LMessageMap& map = window->Messages();
+    const bool added = map.AddKeyed(WM_GETMINMAXINFO, MinMaxInfoHandler, key, 0) &&
+                       map.AddKeyed(WM_SIZE, SizeHandler, key, 0) &&
+                       map.AddKeyed(WM_DESTROY, FreeMinimumRecord, key, 0);
+    if (!added) {
+        map.Remove(WM_GETMINMAXINFO, MinMaxInfoHandler, key);
+        map.Remove(WM_SIZE, SizeHandler, key);
+        delete record;
+        return false;
+    }
+    RestorePlacement(window->Handle(), section, defaultWidth, defaultHeight);
+    return true;
+}
+
 void MoveWindowTo(HWND window, int x, int y, int width, int height)
 {
     MoveWindow(window, x, y, width, height, TRUE);
 }
 
 // ---- dialog items ----------------------------------------------------------------------------
+
+int MeasureItemTextHeight(HWND window, int width)
+{
+    wchar_t text[kTextChars] = {};
+    GetDlgItemTextW(window, 101, text, kTextChars);
+    if (!text[0])
+        return 0;
+    return MeasureWrappedTextHeight(GetDlgItem(window, 101), width, text);
+}
+
+bool GetItemFontMetrics(HWND window, int id, int& ascent, int& descent)
+{
+    ascent = descent = 0;
+    HWND item = GetDlgItem(window, id);
+    HDC dc = item ? GetDC(item) : nullptr;
+    if (!dc)
+        return false;
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(item, WM_GETFONT, 0, 0));
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    TEXTMETRICW metrics = {};
+    const bool read = GetTextMetricsW(dc, &metrics) != 0;
+    if (old)
+        SelectObject(dc, old);
+    ReleaseDC(item, dc);
+    if (read) {
+        ascent = metrics.tmAscent;
+        descent = metrics.tmDescent;
+    }
+    return read;
+}
+
+POINT GetItemScreenPos(HWND window, int id)
+{
+    RECT rect = {};
+    GetWindowRect(GetDlgItem(window, id), &rect);
+    return {rect.left, rect.top};
+}
 
 int AddListItem(LWindow* window, int id, const wchar_t* text, int image, LPARAM value, int group)
 {

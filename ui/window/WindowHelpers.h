@@ -46,9 +46,27 @@ void SetWindowIcons(HWND window, int iconId);
 // size cut to the work area, centred in it); re-centred on the parent's monitor when the rectangle
 // lies on another one.
 void RestorePlacement(HWND window, const wchar_t* section, int defaultWidth, int defaultHeight);
+// The size a resizable window may not go below, and where its new sizes go.
+class LSizeSource {
+public:
+    virtual ~LSizeSource() = default;
+    virtual SIZE MinimumSize() const = 0;
+    virtual void SizeChanged(int width, int height) = 0;
+};
+// RestorePlacement with a stored size below the minimum raised to it; the window's records keep its
+// minimum tracking size at the larger of the source's and the given minimum and hand every new size
+// (not minimised) to the source. The source must live as long as the window.
+bool RestorePlacementWithMinimum(LSizeSource* source, LWindow* window, const wchar_t* section, int defaultWidth,
+                                 int defaultHeight, int minimumWidth, int minimumHeight);
 void MoveWindowTo(HWND window, int x, int y, int width, int height);
 
 // ---- dialog items ----
+// Height of item 101's text word-wrapped at the width; 0 for an empty text.
+int MeasureItemTextHeight(HWND window, int width);
+// Ascent and descent of the item's font; false (both 0) on failure.
+bool GetItemFontMetrics(HWND window, int id, int& ascent, int& descent);
+// The item's top-left corner on the screen.
+POINT GetItemScreenPos(HWND window, int id);
 // A row at the end of the list item: text, image, value, and the group when the list shows groups;
 // the row's index or -1.
 int AddListItem(LWindow* window, int id, const wchar_t* text, int image, LPARAM value, int group);

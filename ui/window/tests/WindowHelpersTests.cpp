@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace uitest;
 
@@ -204,4 +205,69 @@ TEST(WindowHelpers, ReadLineStripsTheLineEnd)
         EXPECT_EQ(ReadLine(source, buffer, c.bufferSize), c.result) << c.input;
         EXPECT_STREQ(buffer, c.line) << c.input;
     }
+}
+
+namespace {
+
+class FixedMinimum : public LSizeSource {
+public:
+    SIZE minimum = {100, 400};
+    std::vector<SIZE> sizes;
+    SIZE MinimumSize() const override { return minimum; }
+    void SizeChanged(int width, int height) override { sizes.push_back({width, height}); }
+};
+
+} // namespace
+
+TEST_F(WindowPlacement, MinimumSizeRaisesStoredSizesAndLimitsTracking)
+{
+    Demo<> demo;
+    FixedMinimum source;
+    WriteSettingInt(L"Sized", L"Width", 50);
+    WriteSettingInt(L"Sized", L"Height", 500);
+    ASSERT_TRUE(RestorePlacementWithMinimum(&source, &demo.object, L"Sized", 300, 300, 250, 200));
+    EXPECT_EQ(ReadSettingInt(L"Sized", L"Width", 0), 250);
+    EXPECT_EQ(ReadSettingInt(L"Sized", L"Height", 0), 500);
+    const RECT rect = NormalRect(demo.handle);
+    EXPECT_EQ(rect.right - rect.left, 250);
+
+    MINMAXINFO info = {};
+    SendMessageW(demo.handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, 250);
+    EXPECT_EQ(info.ptMinTrackSize.y, 400);
+
+    source.sizes.clear();
+    SendMessageW(demo.handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(320, 240));
+    SendMessageW(demo.handle, WM_SIZE, SIZE_MINIMIZED, 0);
+    ASSERT_EQ(source.sizes.size(), 1u);
+    EXPECT_EQ(source.sizes[0].cx, 320);
+    EXPECT_EQ(source.sizes[0].cy, 240);
+}
+
+TEST(WindowHelpers, CreatorsMakeButtonsLinksAndLabels)
+{
+    Demo<> demo;
+    LWindow& w = demo.object;
+    DestroyWindow(w.Item(IDOK));
+    DestroyWindow(w.Item(IDCANCEL));
+    w.CreateOkCancelHelp();
+    wchar_t text[64] = {};
+    GetWindowTextW(w.Item(IDC_DIALOG_HELP), text, 64);
+    EXPECT_STREQ(text, L"Help");
+    EXPECT_TRUE(GetWindowLongW(w.Item(IDOK), GWL_STYLE) & BS_DEFPUSHBUTTON);
+
+    // Under Wine no command links: a radio button (the system's, in the light look) and the note as a
+    // label of id + 1000.
+    w.SetSkinned(false);
+    HWND link = w.CreateCommandLink(L"Save", 300, L"Keeps your changes");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(GetWindowLongW(link, GWL_STYLE) & BS_TYPEMASK, static_cast<LONG>(BS_AUTORADIOBUTTON));
+    GetWindowTextW(w.Item(1300), text, 64);
+    EXPECT_STREQ(text, L"Keeps your changes");
+    EXPECT_EQ(GetPropW(link, L"SubControlId"), reinterpret_cast<HANDLE>(static_cast<INT_PTR>(1300)));
+
+    HWND label = w.CreateNotifyLabel(L"Click", 301);
+    EXPECT_TRUE(GetWindowLongW(label, GWL_STYLE) & SS_NOTIFY);
+    HWND bar = w.CreateVerticalScrollBar(302);
+    EXPECT_TRUE(GetWindowLongW(bar, GWL_STYLE) & SBS_VERT);
 }
