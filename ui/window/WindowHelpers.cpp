@@ -2,6 +2,7 @@
 
 #include "foundation/settings/LSettings.h"
 #include "foundation/system/SystemInfo.h"
+#include "ui/graphics/LGraphics.h"
 #include "ui/skin/SkinSubclass.h"
 #include "ui/window/LWindow.h"
 
@@ -540,25 +541,9 @@ void PlaceSizeGrip(HWND window, HWND grip)
 
 // ---- drawing ---------------------------------------------------------------------------------
 
-void DrawCheckerboard(HDC dc, int width, int height, COLORREF first, COLORREF second)
+void DrawCheckerboard(LGraphics& context, int width, int height, COLORREF first, COLORREF second)
 {
-    constexpr int kSquare = 10;
-    HBRUSH firstBrush = CreateSolidBrush(first);
-    HBRUSH secondBrush = CreateSolidBrush(second);
-    const RECT all = {0, 0, width, height};
-    FillRect(dc, &all, firstBrush);
-    for (int row = 0; row * kSquare < height; ++row) {
-        for (int column = row % 2; column * kSquare < width; column += 2) {
-            RECT square = {column * kSquare, row * kSquare, (column + 1) * kSquare, (row + 1) * kSquare};
-            if (square.right > width)
-                square.right = width;
-            if (square.bottom > height)
-                square.bottom = height;
-            FillRect(dc, &square, secondBrush);
-        }
-    }
-    DeleteObject(secondBrush);
-    DeleteObject(firstBrush);
+    context.FillCheckerPattern(0, 0, width, height, 10, first, second);
 }
 
 void DrawTextEllipsis(HDC dc, const wchar_t* text, int x, int y, int width, int height)
@@ -567,6 +552,11 @@ void DrawTextEllipsis(HDC dc, const wchar_t* text, int x, int y, int width, int 
     RECT rect = {x, y, x + width, y + height};
     DrawTextW(dc, text, -1, &rect, DT_END_ELLIPSIS | DT_NOPREFIX);
     SetBkMode(dc, mode);
+}
+
+void DrawTextEllipsis(LGraphics& context, const wchar_t* text, int x, int y, int width, int height)
+{
+    DrawTextEllipsis(context.dc, text, x, y, width, height);
 }
 
 // ---- line reader -----------------------------------------------------------------------------

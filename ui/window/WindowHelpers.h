@@ -15,6 +15,7 @@
 #undef PostAppMessage
 #endif
 
+class LGraphics;
 class LWindow;
 
 // ---- icons and bitmaps (resources of the program's module) ----
@@ -109,9 +110,10 @@ void PlaceSizeGrip(HWND window, HWND grip);
 // ---- drawing ----
 // Fills the rectangle from the origin with the first colour and the 10-pixel squares whose row and
 // column are both even or both odd with the second.
-void DrawCheckerboard(HDC dc, int width, int height, COLORREF first, COLORREF second);
-// One line with an ellipsis at its end, on a transparent background.
+void DrawCheckerboard(LGraphics& context, int width, int height, COLORREF first, COLORREF second);
+// One line with an ellipsis at its end, on a transparent background (the previous mode restored).
 void DrawTextEllipsis(HDC dc, const wchar_t* text, int x, int y, int width, int height);
+void DrawTextEllipsis(LGraphics& context, const wchar_t* text, int x, int y, int width, int height);
 
 // ---- line reader ----
 // A source of bytes: returns the count received (0 at the end, negative on failure).

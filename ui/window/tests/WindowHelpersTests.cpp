@@ -1,6 +1,8 @@
 #include "testsupport/DialogFixture.h"
+#include "testsupport/GdiplusSession.h"
 #include "testsupport/DibCanvas.h"
 #include "testsupport/SettingsTestRoot.h"
+#include "ui/graphics/LGraphics.h"
 #include "ui/window/WindowHelpers.h"
 
 #include <gtest/gtest.h>
@@ -67,10 +69,15 @@ TEST_F(WindowPlacement, DefaultsAreCentredAndCutStoredValuesAreKept)
 
 TEST(WindowHelpers, CheckerboardClipsTheEdgeSquares)
 {
+    ASSERT_TRUE(RegisterGdiplusSession());
     DibCanvas canvas(25, 15, 0x00FF00);
     const COLORREF light = RGB(255, 255, 255);
     const COLORREF dark = RGB(200, 200, 200);
-    DrawCheckerboard(canvas.dc, 25, 15, light, dark);
+    {
+        LGraphics context;
+        canvas.Attach(context);
+        DrawCheckerboard(context, 25, 15, light, dark);
+    }
     struct Case {
         int x, y;
         COLORREF colour;
