@@ -2,7 +2,10 @@
 
 #include "foundation/settings/LSettings.h"
 #include "foundation/system/SystemInfo.h"
+#include "foundation/memory/LMemory.h"
 #include "ui/graphics/LGraphics.h"
+#include "ui/skin/SkinnedEdit.h"
+#include "ui/skin/SkinnedTab.h"
 #include "ui/skin/SkinSubclass.h"
 #include "ui/window/LWindow.h"
 
@@ -394,6 +397,41 @@ bool GetComboItemTextEx(HWND window, int id, int index, wchar_t* buffer)
     return SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer)) != CB_ERR;
 }
 
+void ResetComboBox(LWindow* window, int id)
+{
+    HWND combo = window->Item(id);
+    if (!combo)
+        return;
+    const auto key = reinterpret_cast<uintptr_t>(combo);
+    LMessageMap& map = window->Messages();
+    for (;;) {
+        LMessageRecord* found = nullptr;
+        for (LMessageRecord* r = map.First(); r; r = r->next) {
+            if (!r->removed && r->message == WM_CTLCOLORLISTBOX && r->data.key == key) {
+                found = r;
+                break;
+            }
+        }
+        if (!found)
+            break;
+        map.Remove(WM_CTLCOLORLISTBOX, found->handler, key);
+    }
+    window->RemoveComboSeparators(id);
+    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+}
+
+void SetItemTextAndRefresh(LWindow* window, int id, const wchar_t* text)
+{
+    window->SetItemText(id, text);
+    if (HWND item = window->Item(id))
+        UpdateEditScrollBar(item);
+}
+
+void SetPanelText(LWindow* window, const wchar_t* text)
+{
+    window->SetItemText(998, text ? text : L"");
+}
+
 void SetScrollRange100(HWND window, int id)
 {
     SendDlgItemMessageW(window, id, SBM_SETRANGE, 0, 100);
@@ -410,7 +448,8 @@ void SetTabSelection(HWND window, int index)
 {
     HWND tab = GetDlgItem(window, 107);
     SendMessageW(tab, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
-    InvalidateRect(tab, nullptr, TRUE);
+    if (LTabRecord* record = TabRecordOf(tab))
+        SelectSkinTab(record, index);
 }
 
 bool GetTabText(HWND window, int index, wchar_t* buffer)
@@ -513,6 +552,52 @@ bool GetTreeItemText(HWND window, HTREEITEM item, wchar_t* buffer)
     const bool found = SendMessageW(TreeOf(window), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&entry)) != 0;
     buffer[kTextChars - 1] = 0;
     return found;
+}
+
+// ---- small holders --------------------------------------------------------------------------
+
+bool ReplaceBuffer(void*& holder, size_t size)
+{
+    LFree(holder);
+    holder = AllocateChecked(size);
+    return holder != nullptr;
+}
+
+namespace {
+
+constexpr const wchar_t* kHelperProcedure = L"HelperTimerProc";
+
+// Stops the timer at its first tick, then runs the caller's procedure.
+void CALLBACK HelperTimerTick(HWND window, UINT message, UINT_PTR id, DWORD time)
+{
+    KillTimer(window, id);
+    if (auto procedure = reinterpret_cast<TIMERPROC>(GetPropW(window, kHelperProcedure)))
+        procedure(window, message, id, time);
+}
+
+} // namespace
+
+HWND StartHelperTimer(HWND& holder, void* object, TIMERPROC procedure)
+{
+    if (!holder) {
+        holder =
+                CreateWindowExW(0, L"button", L"", 0, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (!holder)
+            return nullptr;
+        SetWindowLongPtrW(holder, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+    }
+    SetPropW(holder, kHelperProcedure, reinterpret_cast<HANDLE>(procedure));
+    SetTimer(holder, 1000, 500, HelperTimerTick);
+    return holder;
+}
+
+void StopHelperTimer(HWND& holder)
+{
+    if (holder) {
+        RemovePropW(holder, kHelperProcedure);
+        DestroyWindow(holder);
+    }
+    holder = nullptr;
 }
 
 // ---- size grip -------------------------------------------------------------------------------

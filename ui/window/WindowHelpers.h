@@ -76,6 +76,13 @@ void GetListItemText(HWND window, int row, wchar_t* buffer);
 // Text of a combo-box entry (CBEM_GETITEMW for an extended combo box) into 260 characters; false
 // when there is no such entry.
 bool GetComboItemTextEx(HWND window, int id, int index, wchar_t* buffer);
+// Removes the combo box's WM_CTLCOLORLISTBOX records from the window, empties it and removes its
+// separators.
+void ResetComboBox(LWindow* window, int id);
+// Sets the item's text and refreshes the skinned edit's scroll bar.
+void SetItemTextAndRefresh(LWindow* window, int id, const wchar_t* text);
+// The text of the panel item 998 (empty for null).
+void SetPanelText(LWindow* window, const wchar_t* text);
 void SetScrollRange100(HWND window, int id);
 // The buddy edit (id + 1) of a spin control read as a number (0 when it holds none).
 double GetSpinEditFloat(HWND window, int id);
@@ -101,6 +108,28 @@ void SelectTreeItem(HWND window, HTREEITEM item);
 HTREEITEM GetTreeSelection(HWND window);
 HTREEITEM GetTreeParent(HWND window, HTREEITEM item);
 bool GetTreeItemText(HWND window, HTREEITEM item, wchar_t* buffer);
+
+// ---- small holders ----
+// Destroys the window it holds when deleted.
+struct LOwnedWindow {
+    HWND window = nullptr;
+    LOwnedWindow() = default;
+    explicit LOwnedWindow(HWND held) : window(held) {}
+    LOwnedWindow(const LOwnedWindow&) = delete;
+    LOwnedWindow& operator=(const LOwnedWindow&) = delete;
+    ~LOwnedWindow()
+    {
+        if (window && IsWindow(window))
+            DestroyWindow(window);
+    }
+};
+// Frees the held block and allocates a new one of the size (the guarded allocation); false (holder null) when
+// no memory is left.
+bool ReplaceBuffer(void*& holder, size_t size);
+// A hidden "button" window whose user data is the object, with a one-shot 500 ms timer of id 1000
+// on it that calls the procedure (the window made once per holder); the twin destroys it.
+HWND StartHelperTimer(HWND& holder, void* object, TIMERPROC procedure);
+void StopHelperTimer(HWND& holder);
 
 // ---- size grip ----
 HWND CreateSizeGrip(LWindow* window);

@@ -2,7 +2,9 @@
 #include "testsupport/GdiplusSession.h"
 #include "testsupport/DibCanvas.h"
 #include "testsupport/SettingsTestRoot.h"
+#include "foundation/memory/LMemory.h"
 #include "ui/graphics/LGraphics.h"
+#include "ui/skin/ControlDecorations.h"
 #include "ui/window/WindowHelpers.h"
 
 #include <gtest/gtest.h>
@@ -277,4 +279,86 @@ TEST(WindowHelpers, CreatorsMakeButtonsLinksAndLabels)
     EXPECT_TRUE(GetWindowLongW(label, GWL_STYLE) & SS_NOTIFY);
     HWND bar = w.CreateVerticalScrollBar(302);
     EXPECT_TRUE(GetWindowLongW(bar, GWL_STYLE) & SBS_VERT);
+}
+
+TEST(WindowHelpers, ComboResetTabsAndPromptTexts)
+{
+    Demo<> demo;
+    LWindow& w = demo.object;
+    // Combo: separators and their list colour record go with the entries.
+    w.AddComboString(kDropList, L"one");
+    w.AddComboString(kDropList, L"two");
+    w.AddComboSeparator(kDropList, 0);
+    HWND combo = w.Item(kDropList);
+    auto colourRecords = [&] {
+        int n = 0;
+        for (LMessageRecord* r = w.Messages().First(); r; r = r->next)
+            n += !r->removed && r->message == WM_CTLCOLORLISTBOX && r->data.key == reinterpret_cast<uintptr_t>(combo);
+        return n;
+    };
+    ASSERT_GT(colourRecords(), 0);
+    ResetComboBox(&w, kDropList);
+    EXPECT_EQ(colourRecords(), 0);
+    EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 0);
+
+    // Tab control item 107 (in place of the second edit).
+    DestroyWindow(w.Item(kEditTwo));
+    HWND tab = w.CreateChildControl(L"", 107, WC_TABCONTROLW, WS_CHILD | WS_VISIBLE, 0);
+    TCITEMW item = {};
+    item.mask = TCIF_TEXT;
+    const wchar_t* names[] = {L"General", L"Colours"};
+    for (int i = 0; i < 2; ++i) {
+        item.pszText = const_cast<wchar_t*>(names[i]);
+        SendMessageW(tab, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+    }
+    SetTabSelection(demo.handle, 1);
+    EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), 1);
+    wchar_t buffer[260];
+    EXPECT_TRUE(GetTabText(demo.handle, 1, buffer));
+    EXPECT_STREQ(buffer, L"Colours");
+    EXPECT_FALSE(GetTabText(demo.handle, 5, buffer));
+
+    // A new cue text shows at once in an empty edit; an edit without a cue is left alone.
+    HWND edit = w.Item(kEdit);
+    SetEditPrompt(edit, L"Search", false);
+    SetPromptEditText(edit, L"Find");
+    EXPECT_TRUE(IsEditPromptActive(edit));
+    EXPECT_STREQ(static_cast<const wchar_t*>(GetPropW(edit, L"PromptTextBuffer")), L"Find");
+    SetPromptEditText(w.Item(kSpin + 1), L"ignored");
+    EXPECT_EQ(GetPropW(w.Item(kSpin + 1), L"PromptTextBuffer"), nullptr);
+}
+
+namespace {
+
+int g_ticks = 0;
+void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    ++g_ticks;
+}
+
+} // namespace
+
+TEST(WindowHelpers, HelperTimerTicksOnceAndBuffersAreReplaced)
+{
+    int object = 0;
+    HWND holder = nullptr;
+    ASSERT_NE(StartHelperTimer(holder, &object, CountTick), nullptr);
+    HWND first = holder;
+    EXPECT_EQ(StartHelperTimer(holder, &object, CountTick), first); // one window per holder
+    EXPECT_EQ(GetWindowLongPtrW(holder, GWLP_USERDATA), reinterpret_cast<LONG_PTR>(&object));
+    g_ticks = 0;
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 1500) {
+        Pump();
+        Sleep(20);
+    }
+    EXPECT_EQ(g_ticks, 1);
+    StopHelperTimer(holder);
+    EXPECT_EQ(holder, nullptr);
+    EXPECT_FALSE(IsWindow(first));
+
+    void* buffer = nullptr;
+    ASSERT_TRUE(ReplaceBuffer(buffer, 64));
+    ASSERT_TRUE(ReplaceBuffer(buffer, 128));
+    LFree(buffer);
 }
