@@ -644,6 +644,31 @@ void DrawTextEllipsis(LGraphics& context, const wchar_t* text, int x, int y, int
     DrawTextEllipsis(context.dc, text, x, y, width, height);
 }
 
+void DrawTriangle(HBRUSH brush, LGraphics& context, const POINT* threePoints)
+{
+    HGDIOBJ old = SelectObject(context.dc, brush);
+    Polygon(context.dc, threePoints, 3);
+    SelectObject(context.dc, old);
+}
+
+HGDIOBJ SelectWhitePen(LGraphics& context)
+{
+    return SelectObject(context.dc, GetStockObject(WHITE_PEN));
+}
+
+HGDIOBJ SelectBlackPen(LGraphics& context)
+{
+    return SelectObject(context.dc, GetStockObject(BLACK_PEN));
+}
+
+void DrawStartPrompt(LGraphics& context, int x, int y, int width, int height, HFONT font)
+{
+    HGDIOBJ old = font ? SelectObject(context.dc, font) : nullptr;
+    context.DrawTextCentred(L"Click to Get Started", x, y, width, height);
+    if (old)
+        SelectObject(context.dc, old);
+}
+
 // ---- line reader -----------------------------------------------------------------------------
 
 int ReadLine(LLineSource& source, char* buffer, int bufferSize)

@@ -143,6 +143,13 @@ void DrawCheckerboard(LGraphics& context, int width, int height, COLORREF first,
 // One line with an ellipsis at its end, on a transparent background (the previous mode restored).
 void DrawTextEllipsis(HDC dc, const wchar_t* text, int x, int y, int width, int height);
 void DrawTextEllipsis(LGraphics& context, const wchar_t* text, int x, int y, int width, int height);
+// A polygon of the three points filled with the brush (outlined with the current pen).
+void DrawTriangle(HBRUSH brush, LGraphics& context, const POINT* threePoints);
+// The stock white or black pen into the context; the pen it replaced.
+HGDIOBJ SelectWhitePen(LGraphics& context);
+HGDIOBJ SelectBlackPen(LGraphics& context);
+// "Click to Get Started" centred in the rectangle in the font.
+void DrawStartPrompt(LGraphics& context, int x, int y, int width, int height, HFONT font);
 
 // ---- line reader ----
 // A source of bytes: returns the count received (0 at the end, negative on failure).

@@ -250,3 +250,15 @@ TEST_F(FrameCaption, ClassicCaptionIsAHorizontalGradientBand)
     // Below the band nothing is painted.
     EXPECT_EQ(canvas.Pixel(0, caption.CaptionBandHeight()), 0x123456u);
 }
+
+TEST_F(FrameCaption, ThemedBitmapCaptionFallsBackToAVerticalGradient)
+{
+    // The test program has no caption bitmaps: the band is a gradient from top to bottom.
+    UseMode(false, true, false);
+    AttachWithButtons();
+    const int width = WindowRect().right - WindowRect().left;
+    DibCanvas canvas(width, 60, 0x123456);
+    caption.PaintCaption(canvas.dc, false);
+    EXPECT_EQ(canvas.Pixel(0, 0), GetSysColor(COLOR_INACTIVECAPTION));
+    EXPECT_EQ(canvas.Pixel(width - 1, 0), GetSysColor(COLOR_INACTIVECAPTION));
+}

@@ -362,3 +362,32 @@ TEST(WindowHelpers, HelperTimerTicksOnceAndBuffersAreReplaced)
     ASSERT_TRUE(ReplaceBuffer(buffer, 128));
     LFree(buffer);
 }
+
+TEST(WindowHelpers, TrianglesFillAndTextAlignsRight)
+{
+    DibCanvas canvas(60, 40, RGB(255, 255, 255));
+    LGraphics context;
+    context.AttachDC(canvas.dc, RECT{0, 0, 60, 40});
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    const POINT corners[] = {{0, 0}, {20, 0}, {0, 20}};
+    HGDIOBJ old = SelectWhitePen(context);
+    DrawTriangle(red, context, corners);
+    SelectObject(canvas.dc, old);
+    DeleteObject(red);
+    EXPECT_EQ(canvas.Pixel(4, 4), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.Pixel(18, 18), RGB(255, 255, 255));
+
+    canvas.Fill(RGB(255, 255, 255));
+    SetTextColor(canvas.dc, RGB(0, 0, 0));
+    SetBkMode(canvas.dc, TRANSPARENT);
+    context.DrawTextRightWrapped(L"ab", 60, 40);
+    auto inked = [&](int fromX, int toX) {
+        for (int y = 0; y < 40; ++y)
+            for (int x = fromX; x < toX; ++x)
+                if (canvas.Pixel(x, y) != RGB(255, 255, 255))
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(inked(0, 30));
+    EXPECT_TRUE(inked(30, 60));
+}
