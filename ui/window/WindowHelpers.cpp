@@ -302,6 +302,22 @@ bool RestorePlacementWithMinimum(LSizeSource* source, LWindow* window, const wch
     return true;
 }
 
+void SetClientSizeDialogUnits(HWND window, int width, int height)
+{
+    RECT rect = {0, 0, width, height};
+    MapDialogRect(window, &rect);
+    AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), ::GetMenu(window) != nullptr,
+                       static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+    RECT desktop = {};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    const int outerWidth = rect.right - rect.left;
+    const int outerHeight = rect.bottom - rect.top;
+    const int maxWidth = desktop.right - desktop.left;
+    const int maxHeight = desktop.bottom - desktop.top;
+    SetWindowPos(window, nullptr, 0, 0, outerWidth < maxWidth ? outerWidth : maxWidth,
+                 outerHeight < maxHeight ? outerHeight : maxHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void MoveWindowTo(HWND window, int x, int y, int width, int height)
 {
     MoveWindow(window, x, y, width, height, TRUE);

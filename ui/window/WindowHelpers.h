@@ -60,6 +60,9 @@ public:
 bool RestorePlacementWithMinimum(LSizeSource* source, LWindow* window, const wchar_t* section, int defaultWidth,
                                  int defaultHeight, int minimumWidth, int minimumHeight);
 void MoveWindowTo(HWND window, int x, int y, int width, int height);
+// Gives the window a client area of the size in dialog units, keeping its position; the outer size
+// is clamped to the desktop.
+void SetClientSizeDialogUnits(HWND window, int width, int height);
 
 // ---- dialog items ----
 // Height of item 101's text word-wrapped at the width; 0 for an empty text.

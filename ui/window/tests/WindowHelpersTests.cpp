@@ -391,3 +391,35 @@ TEST(WindowHelpers, TrianglesFillAndTextAlignsRight)
     EXPECT_FALSE(inked(0, 30));
     EXPECT_TRUE(inked(30, 60));
 }
+
+TEST(WindowHelpers, StaticBitmapsReplaceAndClientSizesClamp)
+{
+    Demo<> demo;
+    LWindow& w = demo.object;
+    HWND picture = w.CreateChildControl(L"", 310, L"Static", WS_CHILD | WS_VISIBLE | SS_BITMAP, 0);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(SetStaticBitmapResource(demo.handle, 310, 9101));
+    auto first = reinterpret_cast<HBITMAP>(SendMessageW(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(SetStaticBitmapResource(demo.handle, 310, 9102));
+    EXPECT_NE(reinterpret_cast<HBITMAP>(SendMessageW(picture, STM_GETIMAGE, IMAGE_BITMAP, 0)), first);
+    BITMAP info;
+    EXPECT_EQ(GetObjectW(first, sizeof(info), &info), 0); // the replaced image was deleted
+    EXPECT_FALSE(SetStaticBitmapResource(demo.handle, 310, 4242));
+
+    RECT before = {};
+    GetWindowRect(demo.handle, &before);
+    SetClientSizeDialogUnits(demo.handle, 100, 50);
+    RECT client = {};
+    GetClientRect(demo.handle, &client);
+    EXPECT_EQ(client.right, DialogUnitsToPixelsX(demo.handle, 100));
+    EXPECT_EQ(client.bottom, DialogUnitsToPixelsY(demo.handle, 50));
+    SetClientSizeDialogUnits(demo.handle, 30000, 30000);
+    RECT after = {};
+    GetWindowRect(demo.handle, &after);
+    RECT desktop = {};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    EXPECT_EQ(after.right - after.left, desktop.right - desktop.left);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+}
