@@ -262,3 +262,20 @@ TEST_F(FrameCaption, ThemedBitmapCaptionFallsBackToAVerticalGradient)
     EXPECT_EQ(canvas.Pixel(0, 0), GetSysColor(COLOR_INACTIVECAPTION));
     EXPECT_EQ(canvas.Pixel(width - 1, 0), GetSysColor(COLOR_INACTIVECAPTION));
 }
+
+TEST_F(FrameCaption, TitleAndActivationStillReachTheWindow)
+{
+    for (bool themed : {true, false}) {
+        UseMode(false, themed, false);
+        LFrameCaptionHandler handler;
+        ASSERT_TRUE(handler.Attach(&demo.object, kShortcuts, 1));
+        const wchar_t* title = themed ? L"Themed title" : L"Classic title";
+        SetWindowTextW(demo.handle, title);
+        wchar_t text[64] = {};
+        GetWindowTextW(demo.handle, text, 64);
+        EXPECT_STREQ(text, title);
+        SendMessageW(demo.handle, WM_NCACTIVATE, TRUE, 0);
+        EXPECT_NE(GetWindowLongPtrW(demo.handle, DWLP_MSGRESULT), 0);
+        demo.object.ClearMessageHandlers();
+    }
+}
