@@ -4,6 +4,7 @@
 #include "foundation/system/SystemInfo.h"
 #include "foundation/system/WindowsVersion.h"
 #include "ui/graphics/AlignedText.h"
+#include "ui/skin/SkinSubclass.h"
 #include "ui/window/NotificationHandlers.h"
 #include "ui/window/SkinHooks.h"
 
@@ -14,6 +15,36 @@
 namespace {
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+// The radio button standing in for a command link: its note label follows it when it is enabled,
+// disabled, shown or hidden.
+LRESULT CALLBACK CommandLinkRadioProc(HWND radio, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    HWND parent = static_cast<HWND>(GetPropW(radio, L"DialogParent"));
+    const auto noteId = static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(radio, L"SubControlId")));
+    HWND note = parent ? GetDlgItem(parent, noteId) : nullptr;
+    switch (message) {
+    case WM_ENABLE:
+        if (note)
+            EnableWindow(note, static_cast<BOOL>(wparam));
+        break;
+    case WM_SHOWWINDOW:
+        if (note && lparam == 0)
+            ShowWindow(note, wparam ? SW_SHOWNA : SW_HIDE);
+        break;
+    case WM_NCDESTROY: {
+        RemovePropW(radio, L"DialogParent");
+        RemovePropW(radio, L"ControlId");
+        RemovePropW(radio, L"SubControlId");
+        WNDPROC previous = RestorePreviousProc(radio);
+        return previous ? CallWindowProcW(previous, radio, message, wparam, lparam)
+                        : DefWindowProcW(radio, message, wparam, lparam);
+    }
+    default:
+        break;
+    }
+    return CallPreviousProc(radio, message, wparam, lparam);
+}
 
 } // namespace
 
@@ -214,6 +245,7 @@ HWND LWindow::CreateCommandLink(const wchar_t* text, int id, const wchar_t* note
         SetPropW(radio, L"DialogParent", m_window);
         SetPropW(radio, L"ControlId", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(id)));
         SetPropW(radio, L"SubControlId", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(id + 1000)));
+        SubclassControl(radio, CommandLinkRadioProc);
     }
     return radio;
 }

@@ -274,6 +274,13 @@ TEST(WindowHelpers, CreatorsMakeButtonsLinksAndLabels)
     GetWindowTextW(w.Item(1300), text, 64);
     EXPECT_STREQ(text, L"Keeps your changes");
     EXPECT_EQ(GetPropW(link, L"SubControlId"), reinterpret_cast<HANDLE>(static_cast<INT_PTR>(1300)));
+    // The note follows the radio.
+    EnableWindow(link, FALSE);
+    EXPECT_FALSE(IsWindowEnabled(w.Item(1300)));
+    EnableWindow(link, TRUE);
+    EXPECT_TRUE(IsWindowEnabled(w.Item(1300)));
+    ShowWindow(link, SW_HIDE);
+    EXPECT_FALSE(GetWindowLongW(w.Item(1300), GWL_STYLE) & WS_VISIBLE);
 
     HWND label = w.CreateNotifyLabel(L"Click", 301);
     EXPECT_TRUE(GetWindowLongW(label, GWL_STYLE) & SS_NOTIFY);
