@@ -52,6 +52,13 @@ HFONT LFont::Create(int height, bool bold, bool underline, bool italic, const wc
                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, face));
 }
 
+HFONT LFont::CreateWithFace(int height, int weight, int pitchAndFamily, const wchar_t* face)
+{
+    Delete();
+    return Take(CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, static_cast<DWORD>(pitchAndFamily), face));
+}
+
 HFONT LFont::CreateScaled(HWND window, float scale, const wchar_t* face, int weightMode, int italicMode,
                           int underlineMode, int strikeOutMode)
 {

@@ -25,6 +25,9 @@ public:
 
     // CreateFontW: height, weight 700 or 400, italic and underline, DEFAULT_CHARSET, FF_SWISS.
     HFONT Create(int height, bool bold, bool underline, bool italic, const wchar_t* face);
+    // CreateFontW with the weight and pitch-and-family given: default character set, precision and
+    // quality; not italic, underlined or struck out.
+    HFONT CreateWithFace(int height, int weight, int pitchAndFamily, const wchar_t* face);
     // The window's font (or 8-point "MS Shell Dlg 2") scaled: see LFont.cpp for the modes.
     HFONT CreateScaled(HWND window, float scale, const wchar_t* face, int weightMode, int italicMode, int underlineMode,
                        int strikeOutMode);

@@ -189,14 +189,24 @@ void LPaintDC::BreakLongWords(const wchar_t* text, int width, LString& out)
 
 void LPaintDC::DrawTextWrapped(const wchar_t* text, int x, int y, int width, int height)
 {
+    DrawWrappedIn(text, x, y, width, height, DT_NOPREFIX | DT_WORDBREAK);
+}
+
+void LPaintDC::DrawTextRightWrapped(const wchar_t* text, int width, int height)
+{
+    DrawWrappedIn(text, 0, 0, width, height, DT_NOPREFIX | DT_WORDBREAK | DT_RIGHT);
+}
+
+void LPaintDC::DrawWrappedIn(const wchar_t* text, int x, int y, int width, int height, UINT format)
+{
     RECT box{x, y, x + width, y + height};
     if (MeasureWrappedWidth(text, width) <= width) {
-        DrawTextAligned(dc, text, -1, &box, DT_NOPREFIX | DT_WORDBREAK);
+        DrawTextAligned(dc, text, -1, &box, format);
         return;
     }
     LString pieces;
     BreakLongWords(text, width, pieces);
-    DrawTextAligned(dc, pieces.Text(), -1, &box, DT_NOPREFIX | DT_WORDBREAK);
+    DrawTextAligned(dc, pieces.Text(), -1, &box, format);
 }
 
 int LPaintDC::MeasureWrappedHeight(const wchar_t* text, int width)

@@ -53,6 +53,8 @@ public:
     void DrawTextCentredWrapped(const wchar_t* text, int x, int y, int width, int height);
     // Word-wrapped in the box; words wider than the box break between characters.
     void DrawTextWrapped(const wchar_t* text, int x, int y, int width, int height);
+    // The same right-aligned in the box at the origin.
+    void DrawTextRightWrapped(const wchar_t* text, int width, int height);
     // One-line width, plus an allowance for italic fonts.
     int MeasureTextWidth(const wchar_t* text);
     // Width of the text word-wrapped at width; more than width when a word is longer.
@@ -66,6 +68,7 @@ private:
     HWND m_paintedWindow = nullptr;
 
     int ItalicAllowance();
+    void DrawWrappedIn(const wchar_t* text, int x, int y, int width, int height, UINT format);
     // The text cut into FitPrefix pieces joined by single spaces.
     void BreakLongWords(const wchar_t* text, int width, LString& out);
 };

@@ -18,3 +18,15 @@ void LPen::SelectInto(HDC dc)
     selectedDc = dc;
     replaced = dc ? SelectObject(dc, pen) : nullptr;
 }
+
+bool LPen::SetColour(uint32_t colorref)
+{
+    if (selectedDc && replaced)
+        SelectObject(selectedDc, replaced);
+    selectedDc = nullptr;
+    replaced = nullptr;
+    if (pen)
+        DeleteObject(pen);
+    pen = CreatePen(PS_SOLID, width, colorref);
+    return pen != nullptr;
+}

@@ -21,4 +21,7 @@ public:
 
     // Selects the pen into dc and remembers the object it replaced.
     void SelectInto(HDC dc);
+    // A solid pen of the same width in the colour; the old pen is put out of its context and deleted
+    // first (the new one is not selected).
+    bool SetColour(uint32_t colorref);
 };

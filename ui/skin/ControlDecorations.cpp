@@ -207,6 +207,16 @@ void SetEditPrompt(HWND edit, const wchar_t* text, bool keepWhileFocused)
         ShowPrompt(edit);
 }
 
+void SetPromptEditText(HWND edit, const wchar_t* text)
+{
+    auto* buffer = edit ? static_cast<wchar_t*>(GetPropW(edit, kPromptText)) : nullptr;
+    if (!buffer || !text)
+        return;
+    lstrcpynW(buffer, text, kPromptChars);
+    if (PromptActive(edit))
+        ShowPrompt(edit);
+}
+
 bool IsEditPromptActive(HWND edit)
 {
     return edit && PromptActive(edit);

@@ -9,6 +9,8 @@ class LWindow;
 // Grey text shown in an empty edit; with keepWhileFocused it stays while the edit has the focus,
 // until something is typed.
 void SetEditPrompt(HWND edit, const wchar_t* text, bool keepWhileFocused);
+// A new cue text for an edit that has one; shown at once while the cue is showing.
+void SetPromptEditText(HWND edit, const wchar_t* text);
 // Whether the user types into the edit or only sees its cue text.
 bool IsEditPromptActive(HWND edit);
 

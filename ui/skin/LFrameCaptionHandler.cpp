@@ -592,7 +592,8 @@ void LFrameCaptionHandler::PaintCaption(HDC dc, bool active)
     // Background.
     const COLORREF from = GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     const COLORREF to = GetSysColor(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
-    GradientFillRect(band, dc, g_mode != kFrameClassic, from, to);
+    if (!PaintBackgroundBitmap(dc, band, active))
+        GradientFillRect(band, dc, g_mode != kFrameClassic, from, to);
 
     // Icon, separator, buttons.
     const int captionHeight = CaptionMetrics().captionHeight;
@@ -644,6 +645,34 @@ void LFrameCaptionHandler::PaintCaption(HDC dc, bool active)
         SelectObject(dc, oldFont);
     if (font)
         DeleteObject(font);
+}
+
+bool LFrameCaptionHandler::PaintBackgroundBitmap(HDC dc, const RECT& band, bool active)
+{
+    if (g_mode != kFrameThemedBitmaps)
+        return false;
+    // Normal and maximised, each active and inactive; three sets by the active caption colour.
+    const COLORREF caption = GetSysColor(COLOR_ACTIVECAPTION);
+    const int first = caption == 0x69A18B ? 383 : caption == 0xC0C0C0 ? 387 : 379;
+    const int slot = (IsZoomed(Window()) ? 2 : 0) + (active ? 0 : 1);
+    HBITMAP& bitmap = m_backgrounds[slot];
+    if (!bitmap)
+        bitmap = static_cast<HBITMAP>(
+                LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(first + slot), IMAGE_BITMAP, 0, 0, 0));
+    SIZE size = {};
+    if (!GetBitmapSize(bitmap, size))
+        return false;
+    HDC source = CreateCompatibleDC(dc);
+    if (!source)
+        return false;
+    HGDIOBJ old = SelectObject(source, bitmap);
+    const int mode = SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, band.left, band.top, band.right - band.left, band.bottom - band.top, source, 0, 0, size.cx, size.cy,
+               SRCCOPY);
+    SetStretchBltMode(dc, mode);
+    SelectObject(source, old);
+    DeleteDC(source);
+    return true;
 }
 
 int GetCaptionHeight(HWND window)

@@ -95,6 +95,9 @@ public:
 
 private:
     LCaptionButton* ButtonAt(POINT point) const;
+    // Mode 3: the caption bitmap for the caption colour, state and placement, stretched over the band;
+    // false when there is none.
+    bool PaintBackgroundBitmap(HDC dc, const RECT& band, bool active);
     void LayoutButtons();
     void RepaintButton(const LCaptionButton* button);
     void ShowTooltip(const LCaptionButton* button);

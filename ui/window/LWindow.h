@@ -347,6 +347,16 @@ public:
     HWND CreateSlider(int id);
     HWND CreateSliderEx(DWORD style, int id);
     void CreateOkCancelButtons();
+    // "OK" (default), "Cancel" and "Help" (id 9), respectively the given OK text and "Cancel".
+    void CreateOkCancelHelp();
+    void CreateOkCancelWithText(const wchar_t* okText);
+    // A command-link button ("text\nnote") where the system has them; otherwise a top-aligned radio
+    // button with the note as a label of id + 1000.
+    HWND CreateCommandLink(const wchar_t* text, int id, const wchar_t* note);
+    // A static that reports clicks; in the dark look white text on the panel colour.
+    HWND CreateNotifyLabel(const wchar_t* text, int id);
+    HWND CreateHorizontalScrollBar(int id);
+    HWND CreateVerticalScrollBar(int id);
     // In skinned windows an owner-drawn flat button (the OK button blue); elsewhere a gradient face.
     void SkinPushButton(int id);
     // The font list (id 3007): owner-drawn with strings; its items are itemHeight pixels high, or

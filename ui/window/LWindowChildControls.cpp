@@ -2,15 +2,49 @@
 #include "ui/window/LWindow.h"
 
 #include "foundation/system/SystemInfo.h"
+#include "foundation/system/WindowsVersion.h"
 #include "ui/graphics/AlignedText.h"
+#include "ui/skin/SkinSubclass.h"
 #include "ui/window/NotificationHandlers.h"
 #include "ui/window/SkinHooks.h"
 
 #include <commctrl.h>
 
+#include <cstdio>
+
 namespace {
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+// The radio button standing in for a command link: its note label follows it when it is enabled,
+// disabled, shown or hidden.
+LRESULT CALLBACK CommandLinkRadioProc(HWND radio, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    HWND parent = static_cast<HWND>(GetPropW(radio, L"DialogParent"));
+    const auto noteId = static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(radio, L"SubControlId")));
+    HWND note = parent ? GetDlgItem(parent, noteId) : nullptr;
+    switch (message) {
+    case WM_ENABLE:
+        if (note)
+            EnableWindow(note, static_cast<BOOL>(wparam));
+        break;
+    case WM_SHOWWINDOW:
+        if (note && lparam == 0)
+            ShowWindow(note, wparam ? SW_SHOWNA : SW_HIDE);
+        break;
+    case WM_NCDESTROY: {
+        RemovePropW(radio, L"DialogParent");
+        RemovePropW(radio, L"ControlId");
+        RemovePropW(radio, L"SubControlId");
+        WNDPROC previous = RestorePreviousProc(radio);
+        return previous ? CallWindowProcW(previous, radio, message, wparam, lparam)
+                        : DefWindowProcW(radio, message, wparam, lparam);
+    }
+    default:
+        break;
+    }
+    return CallPreviousProc(radio, message, wparam, lparam);
+}
 
 } // namespace
 
@@ -173,6 +207,67 @@ void LWindow::CreateOkCancelButtons()
     SkinCreatedControl(this, ok, LSkinKind::PushButton);
     HWND cancel = CreateChildControl(L"Cancel", IDCANCEL, L"Button", kChild | WS_TABSTOP | BS_CENTER, 0);
     SkinCreatedControl(this, cancel, LSkinKind::PushButton);
+}
+
+void LWindow::CreateOkCancelHelp()
+{
+    CreateOkCancelWithText(L"OK");
+    HWND help = CreateChildControl(L"Help", IDC_DIALOG_HELP, L"Button", kChild | WS_TABSTOP | BS_CENTER, 0);
+    SkinCreatedControl(this, help, LSkinKind::PushButton);
+}
+
+void LWindow::CreateOkCancelWithText(const wchar_t* okText)
+{
+    HWND ok = CreateChildControl(okText, IDOK, L"Button", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON | BS_CENTER, 0);
+    SkinCreatedControl(this, ok, LSkinKind::PushButton);
+    HWND cancel = CreateChildControl(L"Cancel", IDCANCEL, L"Button", kChild | WS_TABSTOP | BS_CENTER, 0);
+    SkinCreatedControl(this, cancel, LSkinKind::PushButton);
+}
+
+HWND LWindow::CreateCommandLink(const wchar_t* text, int id, const wchar_t* note)
+{
+    if (IsWindowsVistaOrLater()) {
+        wchar_t joined[520];
+        const wchar_t* label = text ? text : L"";
+        if (note && note[0]) {
+            _snwprintf(joined, 519, L"%s\n%s", label, note);
+            joined[519] = 0;
+            label = joined;
+        }
+        return CreateChildControl(label, id, L"Button", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_COMMANDLINK, 0);
+    }
+    HWND radio = CreateChildControl(text, id, L"Button", kChild | WS_TABSTOP | BS_AUTORADIOBUTTON | BS_TOP, 0);
+    if (!radio)
+        return nullptr;
+    SkinCreatedControl(this, radio, LSkinKind::RadioButton);
+    if (note && note[0]) {
+        CreateLabel(note, id + 1000);
+        SetPropW(radio, L"DialogParent", m_window);
+        SetPropW(radio, L"ControlId", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(id)));
+        SetPropW(radio, L"SubControlId", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(id + 1000)));
+        SubclassControl(radio, CommandLinkRadioProc);
+    }
+    return radio;
+}
+
+HWND LWindow::CreateNotifyLabel(const wchar_t* text, int id)
+{
+    HWND label = CreateChildControl(text, id, L"Static", kChild | SS_NOTIFY, 0);
+    if (label && m_darkSkin) {
+        SkinCreatedControl(this, label, LSkinKind::Static);
+        SetSkinnedStaticColours(label, RGB(255, 255, 255), nullptr);
+    }
+    return label;
+}
+
+HWND LWindow::CreateHorizontalScrollBar(int id)
+{
+    return CreateChildControl(L"", id, L"ScrollBar", kChild | SBS_HORZ, 0);
+}
+
+HWND LWindow::CreateVerticalScrollBar(int id)
+{
+    return CreateChildControl(L"", id, L"ScrollBar", kChild | SBS_VERT, 0);
 }
 
 // --- notification mapping ---------------------------------------------------------------------

@@ -496,6 +496,11 @@ bool LWindow::TrackListHover(LVMouseHoverHandler* handler, int id)
                                  static_cast<uintptr_t>(id));
 }
 
+bool LVMouseHoverHandler::Attach(LWindow* window, LVMouseHoverHandler* handler, int id)
+{
+    return window && window->TrackListHover(handler, id);
+}
+
 bool LWindow::SetListPrompt(int id, const wchar_t* text)
 {
     HWND list = Item(id);

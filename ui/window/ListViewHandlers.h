@@ -61,10 +61,14 @@ public:
     virtual void LabelEdited(int itemId, const wchar_t* text) = 0;
 };
 
+class LWindow;
+
 // Told which row the mouse is over.
 class LVMouseHoverHandler {
 public:
     virtual ~LVMouseHoverHandler() = default;
+    // Attaches the handler to the list item of the window (LWindow::TrackListHover).
+    static bool Attach(LWindow* window, LVMouseHoverHandler* handler, int id);
     // The mouse moved over the list but over no row.
     virtual void NotOverRow() = 0;
     // The mouse left the list.

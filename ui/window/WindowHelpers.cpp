@@ -2,11 +2,16 @@
 
 #include "foundation/settings/LSettings.h"
 #include "foundation/system/SystemInfo.h"
+#include "foundation/memory/LMemory.h"
+#include "ui/graphics/LGraphics.h"
+#include "ui/skin/SkinnedEdit.h"
+#include "ui/skin/SkinnedTab.h"
 #include "ui/skin/SkinSubclass.h"
 #include "ui/window/LWindow.h"
 
-#include <cwchar>
 #include <cstdlib>
+#include <cwchar>
+#include <new>
 
 namespace {
 
@@ -232,12 +237,130 @@ void RestorePlacement(HWND window, const wchar_t* section, int defaultWidth, int
     SetWindowPlacement(window, &placement);
 }
 
+namespace {
+
+struct MinimumRecord {
+    LSizeSource* source;
+    SIZE minimum;
+};
+
+INT_PTR MinMaxInfoHandler(LWindow*, const LMessageParams* params, LHandlerData* data)
+{
+    auto* record = reinterpret_cast<MinimumRecord*>(data->key);
+    auto* info = reinterpret_cast<MINMAXINFO*>(params->lparam);
+    const SIZE own = record->source->MinimumSize();
+    info->ptMinTrackSize.x = own.cx > record->minimum.cx ? own.cx : record->minimum.cx;
+    info->ptMinTrackSize.y = own.cy > record->minimum.cy ? own.cy : record->minimum.cy;
+    return 0;
+}
+
+INT_PTR SizeHandler(LWindow* window, const LMessageParams* params, LHandlerData* data)
+{
+    if (params->wparam == SIZE_MINIMIZED)
+        return 0;
+    reinterpret_cast<MinimumRecord*>(data->key)->source->SizeChanged(LOWORD(params->lparam), HIWORD(params->lparam));
+    InvalidateRect(window->Handle(), nullptr, TRUE);
+    return 0;
+}
+
+INT_PTR FreeMinimumRecord(LWindow* window, const LMessageParams*, LHandlerData* data)
+{
+    auto* record = reinterpret_cast<MinimumRecord*>(data->key);
+    window->Messages().Remove(WM_GETMINMAXINFO, MinMaxInfoHandler, data->key);
+    window->Messages().Remove(WM_SIZE, SizeHandler, data->key);
+    window->Messages().Remove(WM_DESTROY, FreeMinimumRecord, data->key);
+    delete record;
+    return 0;
+}
+
+} // namespace
+
+bool RestorePlacementWithMinimum(LSizeSource* source, LWindow* window, const wchar_t* section, int defaultWidth,
+                                 int defaultHeight, int minimumWidth, int minimumHeight)
+{
+    if (!source || !window)
+        return false;
+    if (SettingExists(section, L"Width") && ReadSettingInt(section, L"Width", 0) < minimumWidth)
+        WriteSettingInt(section, L"Width", minimumWidth);
+    if (SettingExists(section, L"Height") && ReadSettingInt(section, L"Height", 0) < minimumHeight)
+        WriteSettingInt(section, L"Height", minimumHeight);
+    auto* record = new (std::nothrow) MinimumRecord{source, {minimumWidth, minimumHeight}};
+    if (!record)
+        return false;
+    const auto key = reinterpret_cast<uintptr_t>(record);
+    LMessageMap& map = window->Messages();
+    const bool added = map.AddKeyed(WM_GETMINMAXINFO, MinMaxInfoHandler, key, 0) &&
+                       map.AddKeyed(WM_SIZE, SizeHandler, key, 0) &&
+                       map.AddKeyed(WM_DESTROY, FreeMinimumRecord, key, 0);
+    if (!added) {
+        map.Remove(WM_GETMINMAXINFO, MinMaxInfoHandler, key);
+        map.Remove(WM_SIZE, SizeHandler, key);
+        delete record;
+        return false;
+    }
+    RestorePlacement(window->Handle(), section, defaultWidth, defaultHeight);
+    return true;
+}
+
+void SetClientSizeDialogUnits(HWND window, int width, int height)
+{
+    RECT rect = {0, 0, width, height};
+    MapDialogRect(window, &rect);
+    AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), ::GetMenu(window) != nullptr,
+                       static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+    RECT desktop = {};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    const int outerWidth = rect.right - rect.left;
+    const int outerHeight = rect.bottom - rect.top;
+    const int maxWidth = desktop.right - desktop.left;
+    const int maxHeight = desktop.bottom - desktop.top;
+    SetWindowPos(window, nullptr, 0, 0, outerWidth < maxWidth ? outerWidth : maxWidth,
+                 outerHeight < maxHeight ? outerHeight : maxHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void MoveWindowTo(HWND window, int x, int y, int width, int height)
 {
     MoveWindow(window, x, y, width, height, TRUE);
 }
 
 // ---- dialog items ----------------------------------------------------------------------------
+
+int MeasureItemTextHeight(HWND window, int width)
+{
+    wchar_t text[kTextChars] = {};
+    GetDlgItemTextW(window, 101, text, kTextChars);
+    if (!text[0])
+        return 0;
+    return MeasureWrappedTextHeight(GetDlgItem(window, 101), width, text);
+}
+
+bool GetItemFontMetrics(HWND window, int id, int& ascent, int& descent)
+{
+    ascent = descent = 0;
+    HWND item = GetDlgItem(window, id);
+    HDC dc = item ? GetDC(item) : nullptr;
+    if (!dc)
+        return false;
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(item, WM_GETFONT, 0, 0));
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    TEXTMETRICW metrics = {};
+    const bool read = GetTextMetricsW(dc, &metrics) != 0;
+    if (old)
+        SelectObject(dc, old);
+    ReleaseDC(item, dc);
+    if (read) {
+        ascent = metrics.tmAscent;
+        descent = metrics.tmDescent;
+    }
+    return read;
+}
+
+POINT GetItemScreenPos(HWND window, int id)
+{
+    RECT rect = {};
+    GetWindowRect(GetDlgItem(window, id), &rect);
+    return {rect.left, rect.top};
+}
 
 int AddListItem(LWindow* window, int id, const wchar_t* text, int image, LPARAM value, int group)
 {
@@ -290,6 +413,41 @@ bool GetComboItemTextEx(HWND window, int id, int index, wchar_t* buffer)
     return SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer)) != CB_ERR;
 }
 
+void ResetComboBox(LWindow* window, int id)
+{
+    HWND combo = window->Item(id);
+    if (!combo)
+        return;
+    const auto key = reinterpret_cast<uintptr_t>(combo);
+    LMessageMap& map = window->Messages();
+    for (;;) {
+        LMessageRecord* found = nullptr;
+        for (LMessageRecord* r = map.First(); r; r = r->next) {
+            if (!r->removed && r->message == WM_CTLCOLORLISTBOX && r->data.key == key) {
+                found = r;
+                break;
+            }
+        }
+        if (!found)
+            break;
+        map.Remove(WM_CTLCOLORLISTBOX, found->handler, key);
+    }
+    window->RemoveComboSeparators(id);
+    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+}
+
+void SetItemTextAndRefresh(LWindow* window, int id, const wchar_t* text)
+{
+    window->SetItemText(id, text);
+    if (HWND item = window->Item(id))
+        UpdateEditScrollBar(item);
+}
+
+void SetPanelText(LWindow* window, const wchar_t* text)
+{
+    window->SetItemText(998, text ? text : L"");
+}
+
 void SetScrollRange100(HWND window, int id)
 {
     SendDlgItemMessageW(window, id, SBM_SETRANGE, 0, 100);
@@ -306,7 +464,8 @@ void SetTabSelection(HWND window, int index)
 {
     HWND tab = GetDlgItem(window, 107);
     SendMessageW(tab, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
-    InvalidateRect(tab, nullptr, TRUE);
+    if (LTabRecord* record = TabRecordOf(tab))
+        SelectSkinTab(record, index);
 }
 
 bool GetTabText(HWND window, int index, wchar_t* buffer)
@@ -411,6 +570,52 @@ bool GetTreeItemText(HWND window, HTREEITEM item, wchar_t* buffer)
     return found;
 }
 
+// ---- small holders --------------------------------------------------------------------------
+
+bool ReplaceBuffer(void*& holder, size_t size)
+{
+    LFree(holder);
+    holder = AllocateChecked(size);
+    return holder != nullptr;
+}
+
+namespace {
+
+constexpr const wchar_t* kHelperProcedure = L"HelperTimerProc";
+
+// Stops the timer at its first tick, then runs the caller's procedure.
+void CALLBACK HelperTimerTick(HWND window, UINT message, UINT_PTR id, DWORD time)
+{
+    KillTimer(window, id);
+    if (auto procedure = reinterpret_cast<TIMERPROC>(GetPropW(window, kHelperProcedure)))
+        procedure(window, message, id, time);
+}
+
+} // namespace
+
+HWND StartHelperTimer(HWND& holder, void* object, TIMERPROC procedure)
+{
+    if (!holder) {
+        holder =
+                CreateWindowExW(0, L"button", L"", 0, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (!holder)
+            return nullptr;
+        SetWindowLongPtrW(holder, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+    }
+    SetPropW(holder, kHelperProcedure, reinterpret_cast<HANDLE>(procedure));
+    SetTimer(holder, 1000, 500, HelperTimerTick);
+    return holder;
+}
+
+void StopHelperTimer(HWND& holder)
+{
+    if (holder) {
+        RemovePropW(holder, kHelperProcedure);
+        DestroyWindow(holder);
+    }
+    holder = nullptr;
+}
+
 // ---- size grip -------------------------------------------------------------------------------
 
 HWND CreateSizeGrip(LWindow* window)
@@ -437,25 +642,9 @@ void PlaceSizeGrip(HWND window, HWND grip)
 
 // ---- drawing ---------------------------------------------------------------------------------
 
-void DrawCheckerboard(HDC dc, int width, int height, COLORREF first, COLORREF second)
+void DrawCheckerboard(LGraphics& context, int width, int height, COLORREF first, COLORREF second)
 {
-    constexpr int kSquare = 10;
-    HBRUSH firstBrush = CreateSolidBrush(first);
-    HBRUSH secondBrush = CreateSolidBrush(second);
-    const RECT all = {0, 0, width, height};
-    FillRect(dc, &all, firstBrush);
-    for (int row = 0; row * kSquare < height; ++row) {
-        for (int column = row % 2; column * kSquare < width; column += 2) {
-            RECT square = {column * kSquare, row * kSquare, (column + 1) * kSquare, (row + 1) * kSquare};
-            if (square.right > width)
-                square.right = width;
-            if (square.bottom > height)
-                square.bottom = height;
-            FillRect(dc, &square, secondBrush);
-        }
-    }
-    DeleteObject(secondBrush);
-    DeleteObject(firstBrush);
+    context.FillCheckerPattern(0, 0, width, height, 10, first, second);
 }
 
 void DrawTextEllipsis(HDC dc, const wchar_t* text, int x, int y, int width, int height)
@@ -464,6 +653,36 @@ void DrawTextEllipsis(HDC dc, const wchar_t* text, int x, int y, int width, int 
     RECT rect = {x, y, x + width, y + height};
     DrawTextW(dc, text, -1, &rect, DT_END_ELLIPSIS | DT_NOPREFIX);
     SetBkMode(dc, mode);
+}
+
+void DrawTextEllipsis(LGraphics& context, const wchar_t* text, int x, int y, int width, int height)
+{
+    DrawTextEllipsis(context.dc, text, x, y, width, height);
+}
+
+void DrawTriangle(HBRUSH brush, LGraphics& context, const POINT* threePoints)
+{
+    HGDIOBJ old = SelectObject(context.dc, brush);
+    Polygon(context.dc, threePoints, 3);
+    SelectObject(context.dc, old);
+}
+
+HGDIOBJ SelectWhitePen(LGraphics& context)
+{
+    return SelectObject(context.dc, GetStockObject(WHITE_PEN));
+}
+
+HGDIOBJ SelectBlackPen(LGraphics& context)
+{
+    return SelectObject(context.dc, GetStockObject(BLACK_PEN));
+}
+
+void DrawStartPrompt(LGraphics& context, int x, int y, int width, int height, HFONT font)
+{
+    HGDIOBJ old = font ? SelectObject(context.dc, font) : nullptr;
+    context.DrawTextCentred(L"Click to Get Started", x, y, width, height);
+    if (old)
+        SelectObject(context.dc, old);
 }
 
 // ---- line reader -----------------------------------------------------------------------------

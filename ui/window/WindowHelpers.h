@@ -15,6 +15,7 @@
 #undef PostAppMessage
 #endif
 
+class LGraphics;
 class LWindow;
 
 // ---- icons and bitmaps (resources of the program's module) ----
@@ -46,9 +47,30 @@ void SetWindowIcons(HWND window, int iconId);
 // size cut to the work area, centred in it); re-centred on the parent's monitor when the rectangle
 // lies on another one.
 void RestorePlacement(HWND window, const wchar_t* section, int defaultWidth, int defaultHeight);
+// The size a resizable window may not go below, and where its new sizes go.
+class LSizeSource {
+public:
+    virtual ~LSizeSource() = default;
+    virtual SIZE MinimumSize() const = 0;
+    virtual void SizeChanged(int width, int height) = 0;
+};
+// RestorePlacement with a stored size below the minimum raised to it; the window's records keep its
+// minimum tracking size at the larger of the source's and the given minimum and hand every new size
+// (not minimised) to the source. The source must live as long as the window.
+bool RestorePlacementWithMinimum(LSizeSource* source, LWindow* window, const wchar_t* section, int defaultWidth,
+                                 int defaultHeight, int minimumWidth, int minimumHeight);
 void MoveWindowTo(HWND window, int x, int y, int width, int height);
+// Gives the window a client area of the size in dialog units, keeping its position; the outer size
+// is clamped to the desktop.
+void SetClientSizeDialogUnits(HWND window, int width, int height);
 
 // ---- dialog items ----
+// Height of item 101's text word-wrapped at the width; 0 for an empty text.
+int MeasureItemTextHeight(HWND window, int width);
+// Ascent and descent of the item's font; false (both 0) on failure.
+bool GetItemFontMetrics(HWND window, int id, int& ascent, int& descent);
+// The item's top-left corner on the screen.
+POINT GetItemScreenPos(HWND window, int id);
 // A row at the end of the list item: text, image, value, and the group when the list shows groups;
 // the row's index or -1.
 int AddListItem(LWindow* window, int id, const wchar_t* text, int image, LPARAM value, int group);
@@ -57,6 +79,13 @@ void GetListItemText(HWND window, int row, wchar_t* buffer);
 // Text of a combo-box entry (CBEM_GETITEMW for an extended combo box) into 260 characters; false
 // when there is no such entry.
 bool GetComboItemTextEx(HWND window, int id, int index, wchar_t* buffer);
+// Removes the combo box's WM_CTLCOLORLISTBOX records from the window, empties it and removes its
+// separators.
+void ResetComboBox(LWindow* window, int id);
+// Sets the item's text and refreshes the skinned edit's scroll bar.
+void SetItemTextAndRefresh(LWindow* window, int id, const wchar_t* text);
+// The text of the panel item 998 (empty for null).
+void SetPanelText(LWindow* window, const wchar_t* text);
 void SetScrollRange100(HWND window, int id);
 // The buddy edit (id + 1) of a spin control read as a number (0 when it holds none).
 double GetSpinEditFloat(HWND window, int id);
@@ -83,6 +112,28 @@ HTREEITEM GetTreeSelection(HWND window);
 HTREEITEM GetTreeParent(HWND window, HTREEITEM item);
 bool GetTreeItemText(HWND window, HTREEITEM item, wchar_t* buffer);
 
+// ---- small holders ----
+// Destroys the window it holds when deleted.
+struct LOwnedWindow {
+    HWND window = nullptr;
+    LOwnedWindow() = default;
+    explicit LOwnedWindow(HWND held) : window(held) {}
+    LOwnedWindow(const LOwnedWindow&) = delete;
+    LOwnedWindow& operator=(const LOwnedWindow&) = delete;
+    ~LOwnedWindow()
+    {
+        if (window && IsWindow(window))
+            DestroyWindow(window);
+    }
+};
+// Frees the held block and allocates a new one of the size (the guarded allocation); false (holder null) when
+// no memory is left.
+bool ReplaceBuffer(void*& holder, size_t size);
+// A hidden "button" window whose user data is the object, with a one-shot 500 ms timer of id 1000
+// on it that calls the procedure (the window made once per holder); the twin destroys it.
+HWND StartHelperTimer(HWND& holder, void* object, TIMERPROC procedure);
+void StopHelperTimer(HWND& holder);
+
 // ---- size grip ----
 HWND CreateSizeGrip(LWindow* window);
 // Bottom-right corner of the client area; hidden while the window is maximised.
@@ -91,9 +142,17 @@ void PlaceSizeGrip(HWND window, HWND grip);
 // ---- drawing ----
 // Fills the rectangle from the origin with the first colour and the 10-pixel squares whose row and
 // column are both even or both odd with the second.
-void DrawCheckerboard(HDC dc, int width, int height, COLORREF first, COLORREF second);
-// One line with an ellipsis at its end, on a transparent background.
+void DrawCheckerboard(LGraphics& context, int width, int height, COLORREF first, COLORREF second);
+// One line with an ellipsis at its end, on a transparent background (the previous mode restored).
 void DrawTextEllipsis(HDC dc, const wchar_t* text, int x, int y, int width, int height);
+void DrawTextEllipsis(LGraphics& context, const wchar_t* text, int x, int y, int width, int height);
+// A polygon of the three points filled with the brush (outlined with the current pen).
+void DrawTriangle(HBRUSH brush, LGraphics& context, const POINT* threePoints);
+// The stock white or black pen into the context; the pen it replaced.
+HGDIOBJ SelectWhitePen(LGraphics& context);
+HGDIOBJ SelectBlackPen(LGraphics& context);
+// "Click to Get Started" centred in the rectangle in the font.
+void DrawStartPrompt(LGraphics& context, int x, int y, int width, int height, HFONT font);
 
 // ---- line reader ----
 // A source of bytes: returns the count received (0 at the end, negative on failure).

@@ -272,3 +272,30 @@ TEST(PaintSurface, ExtentsFollowTheScaleAndMode)
     EXPECT_EQ(window.cy, 30);
     DeleteDC(dc);
 }
+
+TEST(GdiObjects, PenTakesANewColourAtItsWidthAndFontTakesAFace)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    LPen pen(3, RGB(1, 2, 3));
+    HGDIOBJ original = GetCurrentObject(dc, OBJ_PEN);
+    pen.SelectInto(dc);
+    ASSERT_TRUE(pen.SetColour(RGB(200, 100, 50)));
+    // The old pen left the context before it was deleted.
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), original);
+    LOGPEN info = {};
+    ASSERT_EQ(GetObjectW(pen.pen, sizeof(info), &info), static_cast<int>(sizeof(info)));
+    EXPECT_EQ(info.lopnWidth.x, 3);
+    EXPECT_EQ(info.lopnColor, RGB(200, 100, 50));
+    EXPECT_EQ(info.lopnStyle, static_cast<UINT>(PS_SOLID));
+    DeleteDC(dc);
+
+    LFont font;
+    ASSERT_NE(font.CreateWithFace(-14, FW_SEMIBOLD, FIXED_PITCH | FF_MODERN, L"Courier New"), nullptr);
+    LOGFONTW logFont = {};
+    GetObjectW(font.Handle(), sizeof(logFont), &logFont);
+    EXPECT_EQ(logFont.lfHeight, -14);
+    EXPECT_EQ(logFont.lfWeight, FW_SEMIBOLD);
+    EXPECT_EQ(logFont.lfPitchAndFamily, FIXED_PITCH | FF_MODERN);
+    EXPECT_FALSE(logFont.lfItalic || logFont.lfUnderline || logFont.lfStrikeOut);
+    EXPECT_STREQ(logFont.lfFaceName, L"Courier New");
+}

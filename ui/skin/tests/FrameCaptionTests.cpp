@@ -250,3 +250,32 @@ TEST_F(FrameCaption, ClassicCaptionIsAHorizontalGradientBand)
     // Below the band nothing is painted.
     EXPECT_EQ(canvas.Pixel(0, caption.CaptionBandHeight()), 0x123456u);
 }
+
+TEST_F(FrameCaption, ThemedBitmapCaptionFallsBackToAVerticalGradient)
+{
+    // The test program has no caption bitmaps: the band is a gradient from top to bottom.
+    UseMode(false, true, false);
+    AttachWithButtons();
+    const int width = WindowRect().right - WindowRect().left;
+    DibCanvas canvas(width, 60, 0x123456);
+    caption.PaintCaption(canvas.dc, false);
+    EXPECT_EQ(canvas.Pixel(0, 0), GetSysColor(COLOR_INACTIVECAPTION));
+    EXPECT_EQ(canvas.Pixel(width - 1, 0), GetSysColor(COLOR_INACTIVECAPTION));
+}
+
+TEST_F(FrameCaption, TitleAndActivationStillReachTheWindow)
+{
+    for (bool themed : {true, false}) {
+        UseMode(false, themed, false);
+        LFrameCaptionHandler handler;
+        ASSERT_TRUE(handler.Attach(&demo.object, kShortcuts, 1));
+        const wchar_t* title = themed ? L"Themed title" : L"Classic title";
+        SetWindowTextW(demo.handle, title);
+        wchar_t text[64] = {};
+        GetWindowTextW(demo.handle, text, 64);
+        EXPECT_STREQ(text, title);
+        SendMessageW(demo.handle, WM_NCACTIVATE, TRUE, 0);
+        EXPECT_NE(GetWindowLongPtrW(demo.handle, DWLP_MSGRESULT), 0);
+        demo.object.ClearMessageHandlers();
+    }
+}

@@ -412,3 +412,53 @@ TEST(ListViewHover, HotTrackAndLeaveReachTheHandler)
     SendMessageW(d.list, WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(hover.events, (std::vector<std::wstring>{L"2,1", L"none", L"left"}));
 }
+
+TEST(ListViewRows, ImageRowsShareOneImageListOfTheGivenSize)
+{
+    ListDialog d(2124, 0);
+    LWindow& w = d.object;
+    SetWindowLongW(d.list, GWL_STYLE, (GetWindowLongW(d.list, GWL_STYLE) & ~LVS_TYPEMASK) | LVS_ICON);
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 48, 32);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(w.AddListImageRow(bitmap, 48, 0, L"first", 7), 0);
+    auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(d.list, LVM_GETIMAGELIST, LVSIL_NORMAL, 0));
+    ASSERT_NE(images, nullptr);
+    int cx = 0;
+    int cy = 0;
+    ImageList_GetIconSize(images, &cx, &cy);
+    EXPECT_EQ(cx, 48);
+    EXPECT_EQ(cy, 48); // the width when no height is given
+    EXPECT_EQ(w.AddListImageRow(bitmap, 16, 16, L"second", 8), 1);
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(d.list, LVM_GETIMAGELIST, LVSIL_NORMAL, 0)), images);
+    LVITEMW item = {};
+    item.mask = LVIF_IMAGE | LVIF_PARAM;
+    item.iItem = 1;
+    SendMessageW(d.list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(item.iImage, 1);
+    EXPECT_EQ(item.lParam, 8);
+    EXPECT_EQ(w.AddListImageRow(nullptr, 16, 16, L"none", 9), -1);
+    DeleteObject(bitmap);
+}
+
+TEST(ListViewPrompt, CueTextIsKeptCutAndFreedWithTheList)
+{
+    ListDialog d(101, 0);
+    LWindow& w = d.object;
+    const std::wstring longText(300, L'c');
+    ASSERT_TRUE(w.SetListPrompt(101, longText.c_str()));
+    const auto* stored = static_cast<const wchar_t*>(GetPropW(d.list, L"PromptTextBuffer"));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(std::wstring(stored), longText.substr(0, 259));
+    ASSERT_TRUE(w.SetListPrompt()); // the default text, same buffer and one subclass
+    EXPECT_EQ(GetPropW(d.list, L"PromptTextBuffer"), stored);
+    EXPECT_STREQ(stored, L"Select the image you want and press download.");
+    EXPECT_NE(GetPropW(d.list, L"OldLVWndProc"), nullptr);
+    // Painting with and without rows goes through the subclass.
+    UpdateWindow(d.list);
+    w.AppendListRow(101, L"row", nullptr);
+    RedrawWindow(d.list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(w.GetListItemCount(101), 1);
+    DestroyWindow(d.list);
+    EXPECT_FALSE(IsWindow(d.list));
+}
