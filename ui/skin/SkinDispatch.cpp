@@ -163,6 +163,9 @@ void SkinCreatedControl(LWindow* window, HWND control, LSkinKind kind)
     case LSkinKind::Edit:
         SkinEdit(window, id);
         break;
+    case LSkinKind::ScrollBar:
+        SkinScrollBarControl(window, control);
+        break;
     case LSkinKind::MultiLineEdit:
         SkinMultiLineEdit(window, control);
         break;

@@ -262,12 +262,16 @@ HWND LWindow::CreateNotifyLabel(const wchar_t* text, int id)
 
 HWND LWindow::CreateHorizontalScrollBar(int id)
 {
-    return CreateChildControl(L"", id, L"ScrollBar", kChild | SBS_HORZ, 0);
+    HWND bar = CreateChildControl(L"", id, L"ScrollBar", kChild | SBS_HORZ, 0);
+    SkinCreatedControl(this, bar, LSkinKind::ScrollBar);
+    return bar;
 }
 
 HWND LWindow::CreateVerticalScrollBar(int id)
 {
-    return CreateChildControl(L"", id, L"ScrollBar", kChild | SBS_VERT, 0);
+    HWND bar = CreateChildControl(L"", id, L"ScrollBar", kChild | SBS_VERT, 0);
+    SkinCreatedControl(this, bar, LSkinKind::ScrollBar);
+    return bar;
 }
 
 // --- notification mapping ---------------------------------------------------------------------

@@ -19,6 +19,7 @@ enum class LSkinKind {
     DropListCombo,
     Trackbar,
     SpinPair,
+    ScrollBar, // scroll bars and size grips
 };
 
 // Skins every child control of a dialog by its class (at WM_INITDIALOG of a window whose dark-skin

@@ -2,12 +2,15 @@
 
 #include "foundation/settings/LSettings.h"
 #include "foundation/system/SystemInfo.h"
+#include "foundation/system/WindowsVersion.h"
 #include "foundation/memory/LMemory.h"
 #include "ui/graphics/LGraphics.h"
 #include "ui/skin/SkinnedEdit.h"
 #include "ui/skin/SkinnedTab.h"
+#include "ui/skin/ControlDecorations.h"
 #include "ui/skin/SkinSubclass.h"
 #include "ui/window/LWindow.h"
+#include "ui/window/SkinHooks.h"
 
 #include <cstdlib>
 #include <cwchar>
@@ -620,8 +623,29 @@ void StopHelperTimer(HWND& holder)
 
 HWND CreateSizeGrip(LWindow* window)
 {
-    return CreateWindowExW(0, L"scrollbar", L"", WS_CHILD | WS_VISIBLE | SBS_SIZEGRIP, 0, 0, 0, 0, window->Handle(),
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), GetModuleHandleW(nullptr), nullptr);
+    HWND grip =
+            CreateWindowExW(0, L"scrollbar", L"", WS_CHILD | WS_VISIBLE | SBS_SIZEGRIP, 0, 0, 0, 0, window->Handle(),
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), GetModuleHandleW(nullptr), nullptr);
+    SkinCreatedControl(window, grip, LSkinKind::ScrollBar);
+    return grip;
+}
+
+void SaveAndClearHandlers(LWindow* window, const wchar_t* section)
+{
+    if (!window)
+        return;
+    window->SavePlacement(section);
+    window->ClearMessageHandlers();
+}
+
+void SetEditPrompt(LWindow* window, HWND edit, const wchar_t* text)
+{
+    if (!edit || !text)
+        return;
+    if (IsWindowsVistaOrLater() && SendMessageW(edit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(text)))
+        return;
+    (void)window; // the subclass finds its window through the edit's parent
+    SetEditPrompt(edit, text, false);
 }
 
 void PlaceSizeGrip(HWND window, HWND grip)

@@ -135,9 +135,18 @@ HWND StartHelperTimer(HWND& holder, void* object, TIMERPROC procedure);
 void StopHelperTimer(HWND& holder);
 
 // ---- size grip ----
+// A "scrollbar" child with SBS_SIZEGRIP (id -1), skinned in skinned windows.
 HWND CreateSizeGrip(LWindow* window);
 // Bottom-right corner of the client area; hidden while the window is maximised.
 void PlaceSizeGrip(HWND window, HWND grip);
+// Saves the window's placement under the settings section through its SavePlacement, then frees its
+// message-handler records.
+void SaveAndClearHandlers(LWindow* window, const wchar_t* section);
+
+// ---- edit prompt ----
+// The grey prompt of an empty edit: the edit's own cue banner (shown also while focused) on Windows
+// Vista or later, else the library's prompt subclass.
+void SetEditPrompt(LWindow* window, HWND edit, const wchar_t* text);
 
 // ---- drawing ----
 // Fills the rectangle from the origin with the first colour and the 10-pixel squares whose row and
