@@ -196,7 +196,10 @@ ExifTag* ReadExifEntry(ExifBlockReadState& state, const uint8_t* entry, int dept
             return nullptr;
         }
     } else {
-        if (size > state.budget || !result->data.Allocate(size) || !ExifReadAt(reader, word, result->data.data, size)) {
+        // The range is checked against the block before anything is allocated.
+        const bool inBlock = word <= reader.size && size <= reader.size - word;
+        if (!inBlock || size > state.budget || !result->data.Allocate(size) ||
+            !ExifReadAt(reader, word, result->data.data, size)) {
             delete result;
             return nullptr;
         }
