@@ -10,6 +10,7 @@
 #include "codecs/tests/ImageCodecsSession.h"
 #include "imaging/LImage.h"
 #include "imaging/LImageMetadata.h"
+#include "imaging/PixelFormat.h"
 #include "testsupport/ScratchFolder.h"
 #include "testsupport/TestDataFiles.h"
 
@@ -144,6 +145,36 @@ TEST_F(ExifMetadata, JpegGetsNewSegmentInPlaceOfTheOldAndKeepsEveryOtherByte)
     LImage image;
     ASSERT_TRUE(LImage::LoadFile(path.c_str(), image));
     EXPECT_EQ(16, image.format.width);
+}
+
+TEST_F(ExifMetadata, SavedJpegAndTiffFilesCarryTheTags)
+{
+    LImage image;
+    image.Create(kPixelFormatBGR24, 6, 4);
+    ASSERT_TRUE(image.IsValid());
+    memset(image.GetPixels(), 0x80, static_cast<size_t>(image.rowStride0) * 4);
+    for (const wchar_t* name : {L"saved.jpg", L"saved.tif", L"saved.png"}) {
+        SCOPED_TRACE(name);
+        const std::wstring path = PathOf(name);
+        ASSERT_TRUE(LImage::SaveToFile(image, path.c_str()));
+        const bool carries = wcscmp(name, L"saved.png") != 0;
+        LImageMetadata metadata;
+        metadata.Set(L"XPAUTHOR", L"Jane Doe");
+        metadata.Set(L"COPYRIGHT", L"(c) Jane");
+        const std::string saved = ReadWholeFile(path);
+        EXPECT_EQ(carries, metadata.WriteToFile(path.c_str()));
+        if (!carries) {
+            EXPECT_EQ(saved, ReadWholeFile(path));
+            continue;
+        }
+        ExifTag* tags = ReadExifTags(path.c_str());
+        EXPECT_EQ("Jane Doe", TagText(tags, kExifTagArtist));
+        EXPECT_EQ("(c) Jane", TagText(tags, kExifTagCopyright));
+        FreeExifTagList(tags);
+        LImage loaded;
+        ASSERT_TRUE(LImage::LoadFile(path.c_str(), loaded));
+        EXPECT_EQ(6, loaded.format.width);
+    }
 }
 
 TEST_F(ExifMetadata, JpegWithoutAppSegmentsGetsTheSegmentAfterSoi)
