@@ -247,30 +247,6 @@ ExifTag* ReadExifIfd(ExifBlockReadState& state, uint32_t offset, int depth, uint
     return head;
 }
 
-// The Exif APP1 segment of a JPEG: the position of its TIFF header and its size; false when there is none.
-bool FindJpegExifBlock(LBufferedFile& file, uint64_t fileSize, uint64_t& base, uint64_t& size)
-{
-    uint64_t position = 2;
-    for (int segment = 0; segment < 256 && position + 4 <= fileSize; ++segment) {
-        uint8_t header[10];
-        if (!file.Seek(position) || file.Read(header, 4) != 4 || header[0] != 0xFF)
-            return false;
-        const uint8_t marker = header[1];
-        if (marker == 0xDA || marker == 0xD9 || (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xCC))
-            return false;
-        const uint32_t length = (header[2] << 8) | header[3];
-        if (length < 2 || position + 2 + length > fileSize)
-            return false;
-        if (marker == 0xE1 && length >= 16 && file.Read(header + 4, 6) == 6 && memcmp(header + 4, "Exif\0\0", 6) == 0) {
-            base = position + 10;
-            size = length - 8;
-            return true;
-        }
-        position += 2ull + length;
-    }
-    return false;
-}
-
 // The sizes a tag's value takes when written: its count and bytes (an ASCII terminator included).
 void ExifWrittenSize(const ExifTag& tag, uint32_t& count, uint32_t& bytes, bool& terminate)
 {
@@ -433,12 +409,19 @@ uint64_t ExifFileSize(const wchar_t* path)
     return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-// Where the new segment goes in a JPEG: after SOI or the last APP0 before the image data, or in place
-// of the first Exif APP1 segment (replaceEnd then is where the bytes after it resume).
-void FindJpegExifPosition(LBufferedFile& file, uint64_t fileSize, uint64_t& position, uint64_t& resumeAt)
+// The segments of a JPEG before its image data. The Exif segment goes after SOI or after the last APP0
+// before the image data, or in place of the first Exif APP1 segment (exifStart then is that
+// segment's position and exifEnd where the bytes after it resume; both are insertAt without one).
+struct JpegExifLayout {
+    uint64_t insertAt = 2;
+    uint64_t exifStart = 0;
+    uint64_t exifEnd = 2;
+    bool hasExif = false;
+};
+
+JpegExifLayout ScanJpegForExif(LBufferedFile& file, uint64_t fileSize)
 {
-    position = 2;
-    resumeAt = 2;
+    JpegExifLayout layout;
     uint64_t at = 2;
     for (int segment = 0; segment < 256 && at + 4 <= fileSize; ++segment) {
         uint8_t header[10];
@@ -451,16 +434,18 @@ void FindJpegExifPosition(LBufferedFile& file, uint64_t fileSize, uint64_t& posi
         if (length < 2 || at + 2 + length > fileSize)
             break;
         if (marker == 0xE1 && length >= 8 && file.Read(header + 4, 6) == 6 && memcmp(header + 4, "Exif\0\0", 6) == 0) {
-            position = at;
-            resumeAt = at + 2 + length;
-            return;
+            layout.insertAt = at;
+            layout.exifStart = at;
+            layout.exifEnd = at + 2 + length;
+            layout.hasExif = true;
+            return layout;
         }
         at += 2ull + length;
-        if (marker == 0xE0) {
-            position = at;
-            resumeAt = at;
-        }
+        if (marker == 0xE0)
+            layout.insertAt = at;
     }
+    layout.exifEnd = layout.insertAt;
+    return layout;
 }
 
 struct ExifTempFile {
@@ -504,9 +489,7 @@ bool WriteJpegExif(LBufferedFile& source, uint64_t fileSize, const ExifTag* tags
     if (!builder.WriteIfd(tags, 0))
         return false;
 
-    uint64_t position = 0;
-    uint64_t resumeAt = 0;
-    FindJpegExifPosition(source, fileSize, position, resumeAt);
+    const JpegExifLayout layout = ScanJpegForExif(source, fileSize);
     uint8_t segment[10] = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
     const uint32_t length = builder.Size() + 8;
     segment[2] = static_cast<uint8_t>(length >> 8);
@@ -516,10 +499,10 @@ bool WriteJpegExif(LBufferedFile& source, uint64_t fileSize, const ExifTag* tags
     if (!chunk)
         return false;
     ExifTempFile temp;
-    bool written = temp.Create(path, L".jpg") && ExifCopyRange(source, 0, position, temp.file, chunk) &&
+    bool written = temp.Create(path, L".jpg") && ExifCopyRange(source, 0, layout.insertAt, temp.file, chunk) &&
                    temp.file.Write(segment, 10) == 10 &&
                    temp.file.Write(builder.Bytes(), builder.Size()) == builder.Size() &&
-                   ExifCopyRange(source, resumeAt, fileSize - resumeAt, temp.file, chunk);
+                   ExifCopyRange(source, layout.exifEnd, fileSize - layout.exifEnd, temp.file, chunk);
     LFree(chunk);
     source.Close();
     return temp.Finish(written, path);
@@ -712,9 +695,13 @@ ExifTag* ReadExifTags(const wchar_t* path)
     reader.file = &file;
     reader.size = fileSize;
     uint8_t head[2];
-    if (file.Read(head, 2) == 2 && head[0] == 0xFF && head[1] == 0xD8 &&
-        !FindJpegExifBlock(file, fileSize, reader.base, reader.size))
-        return nullptr;
+    if (file.Read(head, 2) == 2 && head[0] == 0xFF && head[1] == 0xD8) {
+        const JpegExifLayout layout = ScanJpegForExif(file, fileSize);
+        if (!layout.hasExif || layout.exifEnd - layout.exifStart < 10)
+            return nullptr;
+        reader.base = layout.exifStart + 10;
+        reader.size = layout.exifEnd - reader.base;
+    }
     return ReadExifBlock(reader, false, false, nullptr);
 }
 

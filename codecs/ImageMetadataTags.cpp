@@ -66,6 +66,9 @@ ExifTag* BuildExifTagsFromMetadata(const LImageMetadata& metadata)
     if (const wchar_t* copyright = metadata.Get(L"COPYRIGHT"); ok && copyright)
         ok = PushTextTag(list, kExifTagCopyright, copyright);
     for (const LImageMetadataTag* tag = metadata.FirstTag(); ok && tag; tag = tag->next) {
+        // Sub-IFD pointers are the writer's own: a number given for one would point nowhere.
+        if (tag->tag == kExifTagExifIfd || tag->tag == kExifTagGpsIfd || tag->tag == kExifTagInteropIfd)
+            continue;
         // A numbered tag replaces a named one of the same number.
         for (ExifTag** slot = &list; *slot;) {
             if ((*slot)->tag == tag->tag) {

@@ -124,6 +124,8 @@ TEST_F(ExifMetadata, JpegGetsNewSegmentInPlaceOfTheOldAndKeepsEveryOtherByte)
     LImageMetadata metadata;
     metadata.Set(L"XPAUTHOR", L"Jane Doe");
     metadata.Set(L"COPYRIGHT", L"(c) Jane");
+    ASSERT_TRUE(metadata.SetTag(270, kExifAscii, 5, "desc", 5));
+    ASSERT_TRUE(metadata.SetTag(kExifTagExifIfd, kExifLong, 1, "\x10\0\0\0", 4)); // the writer's own: skipped
     ASSERT_TRUE(metadata.WriteToFile(path.c_str()));
 
     const std::string after = ReadWholeFile(path);
@@ -136,7 +138,8 @@ TEST_F(ExifMetadata, JpegGetsNewSegmentInPlaceOfTheOldAndKeepsEveryOtherByte)
     EXPECT_EQ("Jane Doe", TagText(tags, kExifTagArtist));
     EXPECT_EQ("(c) Jane", TagText(tags, kExifTagCopyright));
     EXPECT_EQ("Quorvel graphic design editor", TagText(tags, kExifTagSoftware));
-    EXPECT_EQ("<none>", UserComment(tags)); // nothing of the old segment is merged into a JPEG
+    EXPECT_EQ("desc", TagText(tags, 270));
+    EXPECT_EQ(nullptr, FindExifTag(tags, kExifTagExifIfd)); // nothing of the old segment is merged into a JPEG
     const ExifTag* xpAuthor = FindExifTag(tags, kExifTagXpAuthor);
     ASSERT_NE(nullptr, xpAuthor);
     EXPECT_EQ(18u, xpAuthor->count); // UTF-16LE with its terminator
