@@ -474,6 +474,8 @@ struct ExifTempFile {
     }
 };
 
+bool CopySortedExifTags(const ExifTag* list, ExifTag*& out);
+
 bool WriteJpegExif(LBufferedFile& source, uint64_t fileSize, const ExifTag* tags, const wchar_t* path)
 {
     ExifBlockBuilder builder(false, false, 0, kExifJpegBlockLimit, 0);
@@ -486,7 +488,13 @@ bool WriteJpegExif(LBufferedFile& source, uint64_t fileSize, const ExifTag* tags
     header[1] = 'I';
     ExifPut16(header + 2, 42, false);
     ExifPut32(header + 4, 8, false);
-    if (!builder.WriteIfd(tags, 0))
+    // Entries go out in ascending tag order, as readers expect.
+    ExifTag* sorted = nullptr;
+    if (!CopySortedExifTags(tags, sorted))
+        return false;
+    const bool built = builder.WriteIfd(sorted, 0);
+    FreeExifTagList(sorted);
+    if (!built)
         return false;
 
     const JpegExifLayout layout = ScanJpegForExif(source, fileSize);

@@ -185,9 +185,15 @@ TEST_F(ExifMetadata, JpegWithoutAppSegmentsGetsTheSegmentAfterSoi)
     const std::string tail("\xFF\xFE\x00\x04hi\xFF\xD9", 8);
     const std::wstring path = WriteScratchFile(L"bare.jpg", std::string("\xFF\xD8", 2) + tail);
     ExifTag* tags = NewExifTag(kExifTagCopyright, kExifAscii, 2, "C", 2);
+    tags->next = NewExifTag(kExifTagArtist, kExifAscii, 2, "A", 2); // out of order: written sorted
     ASSERT_TRUE(WriteImageMetadata(tags, path.c_str()));
     FreeExifTagList(tags);
     const std::string after = ReadWholeFile(path);
+    ExifTag* read = ReadExifTags(path.c_str());
+    ASSERT_TRUE(read && read->next);
+    EXPECT_EQ(kExifTagArtist, read->tag);
+    EXPECT_EQ(kExifTagCopyright, read->next->tag);
+    FreeExifTagList(read);
     ASSERT_GT(after.size(), 12u);
     EXPECT_EQ(std::string("\xFF\xD8\xFF\xE1", 4), after.substr(0, 4));
     EXPECT_EQ(std::string("Exif\0\0II", 8), after.substr(6, 8));
