@@ -3,12 +3,14 @@
 #include "codecs/BmpCodec.h"
 #include "codecs/GdiplusCodecs.h"
 #include "codecs/ImageCodecs.h"
+#include "codecs/ImageMetadataTags.h"
 #include "foundation/memory/LBuffer.h"
 #include "foundation/streams/LMemoryReadStream.h"
 #include "foundation/streams/LMemoryWriteStream.h"
 #include "imaging/ImageFileHooks.h"
 #include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
+#include "imaging/LImageMetadata.h"
 #include "setup/ComponentInstall.h"
 #include "setup/InstalledComponent.h"
 
@@ -74,6 +76,7 @@ void InstallImageFileCodecs()
     RegisterGdiplusCodecs();
     RegisterBmpCodecs();
     InstallImageFileHooks({&LoadFileHook, &SaveFileHook, &DecodeMemoryHook, &EncodeMemoryHook});
+    InstallImageMetadataWriter(&WriteImageMetadataToFile);
 }
 
 bool GetFormatComponentPath(int32_t code, LTaskContext* task, wchar_t* outPath)

@@ -40,7 +40,8 @@ public:
     virtual int32_t GetFrameBitDepth(uint32_t index) const;
     virtual int ReadFrame(LTaskContext* task, uint32_t index, LImage& destination) = 0;
     virtual uint32_t GetFrameExtra(uint32_t index) const;
-    virtual void Reserved() = 0;
+    // Releases what Open kept.
+    virtual void Close() = 0;
     virtual bool SupportsExtra() const { return false; }
     virtual void** GetBlock() { return &m_block; }
 

@@ -1,6 +1,7 @@
 #include "mutation/MutationReaders.h"
 
 #include "codecs/BmpCodec.h"
+#include "codecs/ExifMetadata.h"
 #include "codecs/GdiplusCodecs.h"
 #include "codecs/ImageCodecs.h"
 #include "codecs/ImageFileCodecs.h"
@@ -271,6 +272,23 @@ void ReadBmpFile(const ReaderInput& input)
     DecodeBmp(stream, image, bits, nullptr);
 }
 
+volatile uint32_t exifMutationSink = 0;
+
+// The Exif tags of a TIFF file or of a JPEG's Exif segment, with their sub-IFDs.
+void ReadExifFile(const ReaderInput& input)
+{
+    ExifTag* tags = ReadExifTags(input.path);
+    uint32_t bytes = 0; // touches every value read
+    for (const ExifTag* tag = tags; tag; tag = tag->next) {
+        for (uint32_t i = 0; i < tag->data.size; ++i)
+            bytes += tag->data.data[i];
+        for (const ExifTag* sub = tag->subList; sub; sub = sub->next)
+            bytes += sub->data.size ? sub->data.data[sub->data.size - 1] : 0;
+    }
+    FreeExifTagList(tags);
+    exifMutationSink = bytes;
+}
+
 // A bare DIB, as the clipboard holds one: no file header, the pixels after the colour table.
 void ReadDibBytes(const ReaderInput& input)
 {
@@ -322,5 +340,6 @@ const MutationReader kMutationReaders[] = {
         {"bmp-file", "bmp", InputForm::File, ReadBmpFile, 0},
         {"dib", "dib", InputForm::Bytes, ReadDibBytes, 0},
         {"gdiplus", "gdiplus", InputForm::Bytes, ReadWithGdiplus, 0},
+        {"exif", "exif", InputForm::File, ReadExifFile, 0},
 };
 const size_t kMutationReaderCount = sizeof(kMutationReaders) / sizeof(kMutationReaders[0]);

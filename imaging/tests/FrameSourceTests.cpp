@@ -15,7 +15,7 @@ public:
         return AppendFrame(a, 32) && AppendFrame(b, 24) ? kTaskDone : kTaskFailed;
     }
     int ReadFrame(LTaskContext*, uint32_t, LImage&) override { return kTaskFailed; }
-    void Reserved() override {}
+    void Close() override {}
 };
 
 TEST(FrameSource, FramesAreCountedFromOneAndOutOfRangeAnswersAreEmpty)
