@@ -8,6 +8,8 @@
 #include "ui/window/WindowHelpers.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
+#include <vssym32.h>
 #include <windowsx.h>
 
 #include <cwchar>
@@ -637,14 +639,51 @@ void LFrameCaptionHandler::PaintCaption(HDC dc, bool active)
     GetWindowTextW(window, title, 260);
     HFONT font = CreateFontIndirectW(&CaptionMetrics().captionFont);
     HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
-    SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     const int right = width - SystemButtonsWidth();
-    if (right > x)
+    if (right > x && !(g_mode == kFrameComposition && DrawCompositedTitle(dc, title, x, top, right, active))) {
+        SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
         DrawTextEllipsis(dc, title, x, top, right - x, captionHeight);
+    }
     if (oldFont)
         SelectObject(dc, oldFont);
     if (font)
         DeleteObject(font);
+}
+
+COLORREF CompositedTitleColour(bool active, bool windows10OrLater, bool highContrast, bool hasThemeColour,
+                               COLORREF themeColour)
+{
+    if (active)
+        return windows10OrLater ? RGB(255, 255, 255) : GetSysColor(COLOR_CAPTIONTEXT);
+    if (highContrast || !hasThemeColour)
+        return GetSysColor(COLOR_INACTIVECAPTIONTEXT);
+    return themeColour;
+}
+
+bool LFrameCaptionHandler::DrawCompositedTitle(HDC dc, const wchar_t* title, int x, int top, int right, bool active)
+{
+    LThemeApi& api = WindowThemeApi();
+    HTHEME theme = api.Open(Window(), L"WINDOW");
+    if (!theme || !api.DrawThemeTextEx)
+        return false;
+    HIGHCONTRASTW contrast = {};
+    contrast.cbSize = sizeof(contrast);
+    const bool highContrast = SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) &&
+                              (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+    COLORREF themeColour = 0;
+    const bool hasThemeColour = api.GetThemeColor && SUCCEEDED(api.GetThemeColor(theme, WP_CAPTION, CS_INACTIVE,
+                                                                                 TMT_TEXTCOLOR, &themeColour));
+    DTTOPTS options = {};
+    options.dwSize = sizeof(options);
+    options.dwFlags = DTT_COMPOSITED | DTT_GLOWSIZE | DTT_TEXTCOLOR;
+    options.iGlowSize = 15;
+    options.crText =
+            CompositedTitleColour(active, g_system->windows10OrLater(), highContrast, hasThemeColour, themeColour);
+    DWORD format = DT_SINGLELINE | DT_VCENTER | DT_NOCLIP | DT_WORD_ELLIPSIS;
+    if (IsWindows8OrLater() && !g_system->windows10OrLater())
+        format |= DT_CENTER;
+    RECT rect = {x, top, right, top + CaptionMetrics().captionHeight};
+    return SUCCEEDED(api.DrawThemeTextEx(theme, dc, 0, 0, title, -1, format, &rect, &options));
 }
 
 bool LFrameCaptionHandler::PaintBackgroundBitmap(HDC dc, const RECT& band, bool active)

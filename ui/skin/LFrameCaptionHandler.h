@@ -29,6 +29,12 @@ struct LFrameSystem {
 // Installs answers for tests (kept alive while installed); null restores the system's.
 void SetFrameSystemForTesting(const LFrameSystem* system);
 
+// The title colour of the composited caption: the caption text colour when active (white on Windows 10
+// or later); when inactive the inactive caption text colour in high-contrast mode, else the theme's
+// colour (themeColour, or the inactive caption text colour when the theme has none).
+COLORREF CompositedTitleColour(bool active, bool windows10OrLater, bool highContrast, bool hasThemeColour,
+                               COLORREF themeColour);
+
 // The process's frame mode (chosen by the last attachment or theme change; 4 before any).
 int CurrentFrameMode();
 
@@ -98,6 +104,8 @@ private:
     // Mode 3: the caption bitmap for the caption colour, state and placement, stretched over the band;
     // false when there is none.
     bool PaintBackgroundBitmap(HDC dc, const RECT& band, bool active);
+    // The title drawn with the theme's glowing text (composited caption); false when the theme cannot.
+    bool DrawCompositedTitle(HDC dc, const wchar_t* title, int x, int top, int right, bool active);
     void LayoutButtons();
     void RepaintButton(const LCaptionButton* button);
     void ShowTooltip(const LCaptionButton* button);

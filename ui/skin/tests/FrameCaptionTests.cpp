@@ -279,3 +279,41 @@ TEST_F(FrameCaption, TitleAndActivationStillReachTheWindow)
         demo.object.ClearMessageHandlers();
     }
 }
+
+TEST(CompositedTitle, ColourFollowsActivationVersionAndContrast)
+{
+    const COLORREF theme = RGB(10, 20, 30);
+    struct Case {
+        bool active, windows10, highContrast, hasTheme;
+        COLORREF expected;
+    } cases[] = {
+            {true, true, false, true, RGB(255, 255, 255)},
+            {true, false, false, true, GetSysColor(COLOR_CAPTIONTEXT)},
+            {false, true, false, true, theme},
+            {false, true, true, true, GetSysColor(COLOR_INACTIVECAPTIONTEXT)},
+            {false, false, false, false, GetSysColor(COLOR_INACTIVECAPTIONTEXT)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompositedTitleColour(c.active, c.windows10, c.highContrast, c.hasTheme, theme), c.expected)
+                << c.active << c.windows10 << c.highContrast << c.hasTheme;
+}
+
+TEST_F(FrameCaption, CompositedCaptionWithoutAThemeStillWritesItsTitle)
+{
+    UseMode(true, true, true);
+    AttachWithButtons();
+    ASSERT_EQ(CurrentFrameMode(), kFrameComposition);
+    SetWindowTextW(demo.handle, L"WWWWWWWWWWWW");
+    const RECT rect = WindowRect();
+    const int width = rect.right - rect.left;
+    DibCanvas blank(width, 60, 0x123456);
+    DibCanvas titled(width, 60, 0x123456);
+    caption.PaintCaption(blank.dc, true);
+    SetWindowTextW(demo.handle, L"");
+    caption.PaintCaption(titled.dc, true);
+    int differing = 0;
+    for (int y = 0; y < caption.CaptionBandHeight(); ++y)
+        for (int x = 0; x < width; ++x)
+            differing += blank.Pixel(x, y) != titled.Pixel(x, y);
+    EXPECT_GT(differing, 20);
+}
