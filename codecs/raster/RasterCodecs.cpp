@@ -1,0 +1,8 @@
+#include "codecs/raster/RasterCodecs.h"
+
+#include "codecs/raster/PnmCodec.h"
+
+void RegisterRasterCodecs()
+{
+    RegisterPnmCodecs();
+}
