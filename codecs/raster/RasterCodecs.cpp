@@ -2,9 +2,11 @@
 
 #include "codecs/raster/PcxCodec.h"
 #include "codecs/raster/PnmCodec.h"
+#include "codecs/raster/SunRasterCodec.h"
 
 void RegisterRasterCodecs()
 {
     RegisterPnmCodecs();
     RegisterPcxCodecs();
+    RegisterSunRasterCodecs();
 }
