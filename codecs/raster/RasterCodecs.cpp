@@ -3,10 +3,12 @@
 #include "codecs/raster/PcxCodec.h"
 #include "codecs/raster/PnmCodec.h"
 #include "codecs/raster/SunRasterCodec.h"
+#include "codecs/raster/TgaCodec.h"
 
 void RegisterRasterCodecs()
 {
     RegisterPnmCodecs();
     RegisterPcxCodecs();
     RegisterSunRasterCodecs();
+    RegisterTgaCodecs();
 }
