@@ -4,6 +4,7 @@
 #include "codecs/raster/PnmCodec.h"
 #include "codecs/raster/SunRasterCodec.h"
 #include "codecs/raster/TgaCodec.h"
+#include "codecs/raster/WbmpCodec.h"
 
 void RegisterRasterCodecs()
 {
@@ -11,4 +12,5 @@ void RegisterRasterCodecs()
     RegisterPcxCodecs();
     RegisterSunRasterCodecs();
     RegisterTgaCodecs();
+    RegisterWbmpCodecs();
 }
