@@ -101,23 +101,32 @@ int EncodeWbmp(LImage& image, DibSink& sink, LTaskContext* task)
         return kTaskFailed;
     const int32_t step = rows.BytesPerPixel();
     double counter = 0; // pixels so far over the whole image: the phase of the ordered pattern
+    // The luminance and the pattern of the last colour seen: neighbours often share their colour.
+    uint32_t lastColour = UINT32_MAX;
+    double luminance = 0;
+    double p = 1;
+    double period = 2;
     for (int32_t y = 0; y < height; ++y) {
         std::memset(row.get(), 0, rowBytes);
         const uint8_t* in = rows.Row(y);
         for (int32_t x = 0; x < width; ++x, in += step, counter += 1) {
-            const double luminance = in[0] / 255.0 * 0.11 + in[1] / 255.0 * 0.59 + in[2] / 255.0 * 0.3;
-            const double threshold = ((RandomInt() % 1000) / 999.0 + 0.5) * 0.5;
-            bool white = false;
-            if (luminance >= 0.9) {
-                white = true;
-            } else if (luminance > 0.1) {
-                double p = 1;
+            const uint32_t colour = uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16;
+            if (colour != lastColour) {
+                lastColour = colour;
+                luminance = in[0] / 255.0 * 0.11 + in[1] / 255.0 * 0.59 + in[2] / 255.0 * 0.3;
+                p = 1;
                 double q = 1;
                 if (luminance < 0.5)
                     q = (1 - luminance) / luminance;
                 else
                     p = luminance / (1 - luminance);
-                const double period = p + q;
+                period = p + q;
+            }
+            const double threshold = ((RandomInt() % 1000) / 999.0 + 0.5) * 0.5;
+            bool white = false;
+            if (luminance >= 0.9) {
+                white = true;
+            } else if (luminance > 0.1) {
                 if (RandomBit())
                     white = counter - period * double(int64_t(counter / period)) < p;
                 else
