@@ -97,6 +97,14 @@ TEST(PcxCodec, LinesRunsAndPalette)
     EXPECT_EQ(0xFF000000u, Pixel(image, 8, 0));
     EXPECT_EQ(0xFFFFFFFFu, Pixel(image, 9, 0));
 
+    // Dots per inch become pixels per metre, truncated.
+    std::string withDpi = PcxFile(5, 0, 8, 3, 1, 1, 1, std::string("\x01\x02\x03", 3));
+    withDpi[12] = 96;
+    withDpi[14] = 72;
+    ASSERT_EQ(kTaskDone, Decode(&DecodePcx, withDpi, image));
+    EXPECT_EQ(3779, image.format.xResolution);
+    EXPECT_EQ(2834, image.format.yResolution);
+
     // A run that crosses from the red line into the green and blue ones.
     ASSERT_EQ(kTaskDone, Decode(&DecodePcx, PcxFile(5, 1, 8, 3, 2, 1, 2, std::string("\xC5\x07\x09", 3)), image));
     EXPECT_EQ(0xFF070707u, Pixel(image, 0, 0));
