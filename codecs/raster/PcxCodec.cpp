@@ -73,10 +73,10 @@ public:
         uint32_t j = 0;
         while (j < length) {
             if (m_runLeft > 0) {
-                const uint32_t piece = m_runLeft < length - j ? m_runLeft : length - j;
-                std::memset(line + j, m_runValue, piece);
-                j += piece;
-                m_runLeft -= piece;
+                const uint32_t span = m_runLeft < length - j ? m_runLeft : length - j;
+                std::memset(line + j, m_runValue, span);
+                j += span;
+                m_runLeft -= span;
                 continue;
             }
             uint8_t byte = 0;

@@ -49,10 +49,10 @@ uint32_t RasterReader::Read(void* buffer, uint32_t count)
                 break;
             held = uint32_t(m_end - m_next);
         }
-        const uint32_t piece = held < count - done ? held : count - done;
-        std::memcpy(out + done, m_next, piece);
-        m_next += piece;
-        done += piece;
+        const uint32_t span = held < count - done ? held : count - done;
+        std::memcpy(out + done, m_next, span);
+        m_next += span;
+        done += span;
     }
     return done;
 }

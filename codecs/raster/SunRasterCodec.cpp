@@ -47,10 +47,10 @@ bool DecodeSunRleRow(RasterReader& reader, SunRleCarry& carry, uint8_t* row, uin
     uint32_t j = 0;
     while (j < length) {
         if (carry.count > 0) {
-            const uint32_t piece = carry.count < length - j ? carry.count : length - j;
-            std::memset(row + j, carry.value, piece);
-            j += piece;
-            carry.count -= piece;
+            const uint32_t span = carry.count < length - j ? carry.count : length - j;
+            std::memset(row + j, carry.value, span);
+            j += span;
+            carry.count -= span;
             continue;
         }
         uint8_t byte = 0;

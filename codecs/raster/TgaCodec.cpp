@@ -162,17 +162,17 @@ public:
                 if (m_run && ReadTgaPixel(m_reader, m_mode, m_map, m_value) != kTaskDone)
                     return false;
             }
-            const int32_t piece = m_left < count - x ? m_left : count - x;
+            const int32_t span = m_left < count - x ? m_left : count - x;
             if (m_run) {
-                std::fill(colours + x, colours + x + piece, m_value);
+                std::fill(colours + x, colours + x + span, m_value);
             } else {
-                const uint32_t bytes = uint32_t(piece * m_pixelBytes);
+                const uint32_t bytes = uint32_t(span * m_pixelBytes);
                 if (!m_reader.ReadExact(scratch, bytes) ||
-                    !ConvertTgaPixels(m_mode, scratch, piece, m_map, colours + x))
+                    !ConvertTgaPixels(m_mode, scratch, span, m_map, colours + x))
                     return false;
             }
-            x += piece;
-            m_left -= piece;
+            x += span;
+            m_left -= span;
         }
         return true;
     }
