@@ -5,6 +5,11 @@
 #include "codecs/GdiplusCodecs.h"
 #include "codecs/ImageCodecs.h"
 #include "codecs/ImageFileCodecs.h"
+#include "codecs/raster/PcxCodec.h"
+#include "codecs/raster/PnmCodec.h"
+#include "codecs/raster/SunRasterCodec.h"
+#include "codecs/raster/TgaCodec.h"
+#include "codecs/raster/WbmpCodec.h"
 #include "foundation/files/LFile.h"
 #include "foundation/files/TextLines.h"
 #include "foundation/markup/LJsonTree.h"
@@ -272,6 +277,30 @@ void ReadBmpFile(const ReaderInput& input)
     DecodeBmp(stream, image, bits, nullptr);
 }
 
+// The raster codecs of codecs/raster, from memory and from a file.
+template <RasterDecoder decoder>
+void ReadRasterBytes(const ReaderInput& input)
+{
+    LMemoryReadStream stream;
+    stream.SetMemory(input.bytes, input.size);
+    DibMemorySource source(stream);
+    LImage image;
+    int32_t bits = 0;
+    decoder(source, image, bits, nullptr);
+}
+
+template <RasterDecoder decoder>
+void ReadRasterFile(const ReaderInput& input)
+{
+    LFileReadStream stream;
+    if (!stream.Open(input.path))
+        return;
+    DibFileSource source(stream);
+    LImage image;
+    int32_t bits = 0;
+    decoder(source, image, bits, nullptr);
+}
+
 volatile uint32_t exifMutationSink = 0;
 
 // The Exif tags of a TIFF file or of a JPEG's Exif segment, with their sub-IFDs.
@@ -341,5 +370,15 @@ const MutationReader kMutationReaders[] = {
         {"dib", "dib", InputForm::Bytes, ReadDibBytes, 0},
         {"gdiplus", "gdiplus", InputForm::Bytes, ReadWithGdiplus, 0},
         {"exif", "exif", InputForm::File, ReadExifFile, 0},
+        {"pnm", "pnm", InputForm::Bytes, ReadRasterBytes<&DecodePnm>, 0},
+        {"pnm-file", "pnm", InputForm::File, ReadRasterFile<&DecodePnm>, 0},
+        {"pcx", "pcx", InputForm::Bytes, ReadRasterBytes<&DecodePcx>, 0},
+        {"pcx-file", "pcx", InputForm::File, ReadRasterFile<&DecodePcx>, 0},
+        {"ras", "ras", InputForm::Bytes, ReadRasterBytes<&DecodeSunRaster>, 0},
+        {"ras-file", "ras", InputForm::File, ReadRasterFile<&DecodeSunRaster>, 0},
+        {"tga", "tga", InputForm::Bytes, ReadRasterBytes<&DecodeTga>, 0},
+        {"tga-file", "tga", InputForm::File, ReadRasterFile<&DecodeTga>, 0},
+        {"wbmp", "wbmp", InputForm::Bytes, ReadRasterBytes<&DecodeWbmp>, 0},
+        {"wbmp-file", "wbmp", InputForm::File, ReadRasterFile<&DecodeWbmp>, 0},
 };
 const size_t kMutationReaderCount = sizeof(kMutationReaders) / sizeof(kMutationReaders[0]);
