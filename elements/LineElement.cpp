@@ -139,6 +139,23 @@ int LineElement::DrawVector(int* status, LTaskContext* task, DrawTarget* target)
     return *result = drawn;
 }
 
+bool LineElement::ApplyEditedPoints(LPointF start, LPointF end, bool addUndo, UndoActionGroup* container)
+{
+    LineProperties record = GetProperties();
+    const bool startMoved = start.Differs(record.start);
+    const bool endMoved = end.Differs(record.end);
+    if (!startMoved && !endMoved)
+        return false;
+    if (startMoved && endMoved)
+        record.SetPoints(start, end);
+    else if (startMoved)
+        record.SetStartPoint(start);
+    else
+        record.SetEndPoint(end);
+    SetProperties(record, addUndo, container);
+    return true;
+}
+
 void LineElement::ApplyStyleFrom(const LineProperties& style, bool addUndo, UndoActionGroup* container)
 {
     LineProperties record = GetProperties();

@@ -5,7 +5,10 @@
 #include "document/records/PropertyRecords.h"
 #include "foundation/streams/ChunkReader.h"
 #include "foundation/streams/ChunkWriter.h"
+#include "foundation/geometry/LNumeric.h"
 #include "foundation/threads/LTaskContext.h"
+
+#include <cmath>
 
 namespace {
 
@@ -19,6 +22,8 @@ enum : uint16_t {
     kTagEndCap = 2035,
     kTagDashStyle = 2036,
 };
+
+constexpr float kMaxReadStrokeWidth = 500.0f;
 
 } // namespace
 
@@ -84,8 +89,10 @@ int LineElement::Load(int* status, LTaskContext* task, ChunkReader& reader, Chun
                 record.stroke.Assign(PaintValue::FromColour(ReadColourRecord(reader, chunk)));
                 break;
             case kTagStrokeWidth:
-                if (chunk.ReadFloat(value))
-                    record.strokeWidth = value; // taken as read, unlike a scaled width
+                // Taken as read, unlike a scaled width, within what a line can be drawn with: a
+                // damaged file's huge or non-finite width would overrun the outline code.
+                if (chunk.ReadFloat(value) && std::isfinite(value))
+                    record.strokeWidth = ClampFloat(value, 0.0f, kMaxReadStrokeWidth);
                 break;
             case kTagStartCap:
                 if (chunk.ReadInt(number))

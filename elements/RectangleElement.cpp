@@ -221,6 +221,17 @@ void RectangleElement::ApplyStyleFrom(const RectangleProperties& style, bool add
     SetProperties(record, addUndo, container);
 }
 
+bool RectangleElement::ApplyEditedBox(const LRectF& box, float angle, bool addUndo, UndoActionGroup* container)
+{
+    RectangleProperties record = GetProperties();
+    if (box.Equals(record.bounds) && angle == record.rotation)
+        return false;
+    record.SetBounds(box.left, box.top, box.right, box.bottom);
+    record.SetRotation(angle);
+    SetProperties(record, addUndo, container);
+    return true;
+}
+
 void RectangleElement::FitToCanvas(UndoActionGroup* undoTarget, float a, float b, float c, float d, float e, float f,
                                    float g, float h)
 {

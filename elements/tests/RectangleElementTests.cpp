@@ -585,3 +585,23 @@ TEST_F(RectangleTest, BackgroundRectangleFitsTheCroppedCanvas)
     background.FitToCanvas(nullptr, 0, 0, 100, 50, 0, 0, 0, 100);
     EXPECT_TRUE(background.GetProperties().bounds.Equals(LRectF{0, 0, 100, 50}));
 }
+
+TEST_F(RectangleTest, EditedBoxesAreTakenOnlyWhenTheyChanged)
+{
+    RectangleElement element(Box(0, 0, 10, 10));
+    UndoList list;
+    element.SetUndoList(&list);
+    EXPECT_FALSE(element.ApplyEditedBox(LRectF{0, 0, 10, 10}, 0, true, nullptr));
+    EXPECT_EQ(0u, list.GetCount());
+    EXPECT_TRUE(element.ApplyEditedBox(LRectF{0, 0, 10, 10}, 45, true, nullptr));
+    EXPECT_TRUE(element.ApplyEditedBox(LRectF{5, 5, 20, 20}, 45, true, nullptr));
+    EXPECT_EQ(2u, list.GetCount());
+    RectangleProperties record = element.GetProperties();
+    EXPECT_TRUE(record.bounds.Equals(LRectF{5, 5, 20, 20}));
+    EXPECT_EQ(45.0f, record.rotation);
+    list.Undo();
+    list.Undo();
+    record = element.GetProperties();
+    EXPECT_TRUE(record.bounds.Equals(LRectF{0, 0, 10, 10}));
+    EXPECT_EQ(0.0f, record.rotation);
+}
