@@ -1,6 +1,7 @@
 #include "elements/LineElement.h"
 
 #include "document/drawing/DrawingRecords.h"
+#include "elements/ElementRecordTags.h"
 #include "elements/LineDashPattern.h"
 #include "foundation/geometry/LNumeric.h"
 #include "ui/graphics/LGdipPath.h"
@@ -10,9 +11,6 @@
 #include <new>
 
 namespace {
-
-constexpr float kMinStrokeWidth = 1.0f;
-constexpr float kMaxStrokeWidth = 500.0f;
 
 // Adds the flattened bounds of a cap's figure to the box; caps without a figure add nothing.
 void IncludeCap(LRectF& box, int kind, float width, LPointF at, LPointF toward)

@@ -1,6 +1,7 @@
 #include "elements/RectangleElement.h"
 
 #include "document/drawing/DrawingRecords.h"
+#include "elements/ElementRecordTags.h"
 #include "document/records/BlendModeFeature.h"
 #include "document/paths/EditablePath.h"
 #include "elements/RectangleGeometry.h"
@@ -11,9 +12,6 @@
 #include <new>
 
 namespace {
-
-constexpr float kMinStrokeWidth = 1.0f;
-constexpr float kMaxStrokeWidth = 500.0f;
 
 LPointF Centre(const LRectF& box)
 {
