@@ -266,6 +266,18 @@ TEST(LineElement, LoadingTakesWidthsAsReadAndTheLastPointAsTheEnd)
         damaged.GetBounds(bounds);
     }
 
+    // Damaged points are measured and drawn without fault, whatever their caps.
+    for (float damaged : {std::nanf(""), INFINITY, 3e38f}) {
+        LineElement element{LineProperties()};
+        EXPECT_EQ(0, LoadElement(element,
+                                 ElementStream(Int(2034, 4) + Int(2035, 7) + Point(damaged, 0) + Point(10, damaged))));
+        LRectF bounds{};
+        element.GetBounds(bounds);
+        ElementRecordingTarget target;
+        int status = -1;
+        element.DrawVector(&status, nullptr, &target);
+    }
+
     StoppedContext stop;
     LineElement stopped{LineProperties()};
     EXPECT_EQ(1, LoadElement(stopped, ElementStream(Point(4, 4) + Point(5, 5)), &stop));

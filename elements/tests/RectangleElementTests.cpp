@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -604,4 +605,36 @@ TEST_F(RectangleTest, EditedBoxesAreTakenOnlyWhenTheyChanged)
     record = element.GetProperties();
     EXPECT_TRUE(record.bounds.Equals(LRectF{0, 0, 10, 10}));
     EXPECT_EQ(0.0f, record.rotation);
+}
+
+TEST_F(RectangleTest, DamagedGeometryFromAFileIsMeasuredWithoutFault)
+{
+    const float nan = std::nanf("");
+    struct Case {
+        const char* name;
+        std::string values;
+    } cases[] = {
+            {"rotation not a number", Float(1013, nan)},
+            {"infinite rotation", Float(1013, INFINITY)},
+            {"huge rotation", Float(1013, 3e38f)},
+            {"infinite bounds", Container(6, Float(2002, -INFINITY) + Float(2004, INFINITY))},
+            {"bounds not a number", Container(6, Float(2003, nan) + Float(2005, nan))},
+            {"huge bounds", Container(6, Float(2002, -3e38f) + Float(2003, -3e38f) + Float(2004, 3e38f))},
+            {"radius not a number", Float(1017, nan)},
+            {"huge radius", Float(1017, 3e38f)},
+    };
+    for (const Case& c : cases) {
+        RectangleElement element(Box(0, 0, 10, 10));
+        EXPECT_EQ(0, LoadElement(element, ElementStream(c.values))) << c.name;
+        LRectF bounds{};
+        element.GetBounds(bounds);
+        StyledPath styled;
+        element.FillStyledPath(&styled);
+        float width = 0;
+        uint32_t colour = 0;
+        delete element.ConvertToPath(100, 100, &width, &colour);
+        ElementRecordingTarget target;
+        int status = -1;
+        element.DrawVector(&status, nullptr, &target);
+    }
 }
