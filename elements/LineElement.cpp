@@ -123,7 +123,7 @@ int LineElement::DrawVector(int* status, LTaskContext* task, DrawTarget* target)
     LineProperties record = GetProperties();
     LPointF start = record.start;
     LPointF end = record.end;
-    if (target->IsElementTile() && (record.head || cacheWhenPlain)) {
+    if (target->IsElementTile() && IsDrawnFromBitmap()) {
         start = LPointF{start.x - bounds.left, start.y - bounds.top};
         end = LPointF{end.x - bounds.left, end.y - bounds.top};
     }
