@@ -10,6 +10,10 @@
 #include "codecs/raster/SunRasterCodec.h"
 #include "codecs/raster/TgaCodec.h"
 #include "codecs/raster/WbmpCodec.h"
+#include "document/drawing/DrawingRecords.h"
+#include "document/paths/EditablePath.h"
+#include "elements/LineElement.h"
+#include "elements/RectangleElement.h"
 #include "foundation/files/LFile.h"
 #include "foundation/files/TextLines.h"
 #include "foundation/markup/LJsonTree.h"
@@ -17,9 +21,12 @@
 #include "foundation/markup/LXmlNode.h"
 #include "foundation/streams/BitReader.h"
 #include "foundation/streams/ChunkReader.h"
+#include "foundation/streams/ChunkWriter.h"
 #include "foundation/streams/LFileReadStream.h"
 #include "foundation/streams/LMemoryReadStream.h"
+#include "foundation/streams/LMemoryWriteStream.h"
 #include "foundation/streams/Lzw.h"
+#include "foundation/memory/LBuffer.h"
 #include "foundation/text/CsvFieldReader.h"
 #include "foundation/text/LFixedText.h"
 #include "foundation/text/LStringMap.h"
@@ -348,6 +355,49 @@ void ReadWithGdiplus(const ReaderInput& input)
     stream->Release();
 }
 
+// Element records of a project file: top-level chunks 3, 4 and 5 of a stream are read into a
+// rectangle, a rounded rectangle and a line, whose geometry, styled path and record are then used.
+void ReadShapeElements(const ReaderInput& input)
+{
+    LFileReadStream file;
+    if (!file.Open(input.path))
+        return;
+    ChunkReader reader;
+    ChunkCursor top;
+    if (!reader.Open(file, 21) || !top.OpenTop(reader))
+        return;
+    LNullTaskContext task;
+    do {
+        ChunkHeader& header = top.Current();
+        Element* element = nullptr;
+        if (header.tag == 3)
+            element = new RectangleElement(RectangleProperties());
+        else if (header.tag == 4)
+            element = new RoundedRectangleElement(RectangleProperties());
+        else if (header.tag == 5)
+            element = new LineElement(LineProperties());
+        if (!element)
+            continue;
+        int status = 0;
+        element->Load(&status, &task, reader, header);
+        LRectF bounds{};
+        element->GetBounds(bounds);
+        StyledPath styled;
+        element->FillStyledPath(&styled);
+        float width = 0;
+        uint32_t colour = 0;
+        delete element->ConvertToPath(640, 480, &width, &colour);
+        LBuffer buffer;
+        LMemoryWriteStream output;
+        output.Attach(buffer);
+        ChunkWriter writer;
+        writer.Begin(output);
+        element->Save(&status, &task, writer);
+        writer.Finish();
+        delete element;
+    } while (top.Next());
+}
+
 } // namespace
 
 const MutationReader kMutationReaders[] = {
@@ -380,5 +430,6 @@ const MutationReader kMutationReaders[] = {
         {"tga-file", "tga", InputForm::File, ReadRasterFile<&DecodeTga>, 0},
         {"wbmp", "wbmp", InputForm::Bytes, ReadRasterBytes<&DecodeWbmp>, 0},
         {"wbmp-file", "wbmp", InputForm::File, ReadRasterFile<&DecodeWbmp>, 0},
+        {"shape-elements", "shape-elements", InputForm::File, ReadShapeElements, 0},
 };
 const size_t kMutationReaderCount = sizeof(kMutationReaders) / sizeof(kMutationReaders[0]);
