@@ -1,6 +1,8 @@
 #include "testsupport/DialogFixture.h"
 #include "testsupport/GdiplusSession.h"
 
+#include "ui/graphics/LGraphics.h"
+#include "ui/widgets/LScrollWidget.h"
 #include "ui/widgets/LWidgetDialog.h"
 #include "ui/widgets/tests/WidgetTestSupport.h"
 
@@ -33,6 +35,13 @@ public:
         }
     }
     void Layout() override { ++layouts; }
+    // The areas painted, in host coordinates.
+    std::vector<RECT> paints;
+    void Draw(LGraphics& graphics) override
+    {
+        paints.push_back(graphics.paint.rcPaint);
+        LDialogWindowWidget::Draw(graphics);
+    }
     bool OnOK() override
     {
         ++oks;
@@ -197,6 +206,34 @@ TEST(WidgetDialog, InvalidationsReachTheHostWindowAndAnnouncementsNameIt)
     EXPECT_STREQ(d.widget.Accessibility().name, L"3 results");
     SendRequest(&d.widget, kReqAnnounce, reinterpret_cast<uintptr_t>(L""));
     EXPECT_STREQ(d.widget.Accessibility().name, L"3 results");
+}
+
+TEST(WidgetDialog, ScrollingMovesPaintedPixelsAndRepaintsOnlyTheUncoveredStrip)
+{
+    DemoDialog d;
+    auto* scroll = CreateChildWidget<LScrollWidget>(&d.widget, 50);
+    WriteRect(scroll, LRectF{10, 10, 110, 110});
+    AddLeaf(scroll, 1, LRectF{0, 0, 50, 400});
+    scroll->Layout();
+    ASSERT_TRUE(scroll->IsVerticalBarShown());
+    const int t = static_cast<int>(scroll->BarThickness());
+    ShowWindow(d.dialog, SW_SHOW);
+    UpdateWindow(d.dialog);
+    uitest::Pump();
+    // The view (left of the bar) moves up by 20 and is painted at once: only the strip it uncovered.
+    const size_t paints = d.widget.paints.size();
+    scroll->ScrollChildRect(false, -20, LRectF{0, 0, 100.0f - t, 100});
+    ASSERT_EQ(d.widget.paints.size(), paints + 1);
+    const RECT strip = d.widget.paints.back();
+    EXPECT_EQ(strip.left, 10);
+    EXPECT_EQ(strip.top, 90);
+    EXPECT_EQ(strip.right, 110 - t);
+    EXPECT_EQ(strip.bottom, 110);
+    // Setting the offset goes the same way (the bar repaints its thumb as well).
+    SendRequest(scroll, kReqSetVerticalOffset, -20);
+    ASSERT_EQ(d.widget.paints.size(), paints + 2);
+    EXPECT_EQ(d.widget.paints.back().bottom, 110);
+    EXPECT_EQ(scroll->OffsetY(), -20);
 }
 
 // An input method whose result text is fixed.
