@@ -152,6 +152,27 @@ TEST(ScrollWidget, ArrowButtonsStepByTwentyAndRepeatAfterHalfASecondEveryFortyMi
     EXPECT_EQ(SendRequest(f.scroll, kReqLastBarNotification, &last, 4), kWidgetMissingData);
 }
 
+TEST(ScrollWidget, PointerMovingOntoABarLeavesTheContentAndBackLeavesTheBar)
+{
+    ScrollFixture f({0, 0, 50, 300});
+    LScrollBarWidget* bar = f.scroll->VerticalBar();
+    SendEvent(f.scroll, kEvPointerMove, 20, 20);
+    EXPECT_TRUE(f.content->IsHovered());
+    SendEvent(f.scroll, kEvPointerMove, 90, 5); // the start button
+    EXPECT_FALSE(f.content->IsHovered());
+    EXPECT_EQ(f.content->events.back(), "70664");
+    EXPECT_TRUE(bar->IsHovered());
+    EXPECT_EQ(bar->HoveredPart(), kBarPartStart);
+    SendEvent(f.scroll, kEvPointerMove, 90, 25); // the thumb
+    EXPECT_EQ(bar->HoveredPart(), kBarPartThumb);
+    SendEvent(f.scroll, kEvPointerMove, 20, 20);
+    EXPECT_FALSE(bar->IsHovered());
+    EXPECT_EQ(bar->HoveredPart(), kBarPartNone);
+    EXPECT_TRUE(f.content->IsHovered());
+    EXPECT_EQ(SendEvent(f.scroll, kEvPointerLeft), kWidgetHandled);
+    EXPECT_FALSE(f.content->IsHovered());
+}
+
 TEST(ScrollBar, ThumbIsNeverShorterThanTheThicknessUnlessTheTrackIs)
 {
     ScrollFixture f({0, 0, 50, 100000});
