@@ -173,6 +173,20 @@ TEST(ScrollWidget, PointerMovingOntoABarLeavesTheContentAndBackLeavesTheBar)
     EXPECT_FALSE(f.content->IsHovered());
 }
 
+TEST(ScrollWidget, ShowingAChildTooltipScrollsTheChildIntoView)
+{
+    ScrollFixture f({0, 0, 50, 50});
+    RecordingWidget* below = AddLeaf(f.scroll, 6, LRectF{0, 250, 50, 270});
+    RecordingWidget* above = AddLeaf(f.scroll, 7, LRectF{0, 10, 50, 30});
+    f.scroll->Layout();
+    f.scroll->ShowChildTooltip(below->Id(), L"tip");
+    EXPECT_EQ(f.OffsetY(), -170); // its bottom at the view's bottom
+    f.scroll->ShowChildTooltip(below->Id(), L"tip");
+    EXPECT_EQ(f.OffsetY(), -170); // already in view
+    f.scroll->ShowChildTooltip(above->Id(), L"tip");
+    EXPECT_EQ(f.OffsetY(), -10); // its top at the view's top
+}
+
 TEST(ScrollBar, ThumbIsNeverShorterThanTheThicknessUnlessTheTrackIs)
 {
     ScrollFixture f({0, 0, 50, 100000});

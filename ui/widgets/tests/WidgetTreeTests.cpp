@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace widgettest;
@@ -314,6 +315,50 @@ TEST(WidgetTooltips, PlacementKeepsTheTipInsideTheContainer)
     top.PlaceTooltip();
     EXPECT_EQ(tip->Rect().left, 0);
     EXPECT_EQ(tip->Rect().top, 0);
+    top.OnDestroying();
+}
+
+// A tooltip widget that keeps the last text it was given.
+class TextTip : public TipWidget {
+public:
+    using TipWidget::TipWidget;
+    std::wstring text;
+    int HandleRequest(WidgetRequest request) override
+    {
+        if (request.code == kReqSetTooltipText) {
+            text = reinterpret_cast<const wchar_t*>(request.data);
+            return kWidgetHandled;
+        }
+        return TipWidget::HandleRequest(request);
+    }
+};
+
+TEST(WidgetTooltips, HoveringAChildWithATipShowsItAfterTheDelayAndLeavingHidesIt)
+{
+    RecordingContainer top(nullptr, 1, LRectF{0, 0, 300, 200});
+    RecordingWidget* button = AddLeaf(&top, 1, LRectF{10, 10, 60, 30});
+    button->hasTooltip = true;
+    button->tooltip = L"Search the features";
+    auto* tip = CreateChildWidget<TextTip>(&top, 99);
+    SendRequest(tip, kReqSetVisible, false);
+    top.SetTooltipChild(tip->Handle());
+
+    SendEvent(&top, kEvPointerMove, 20, 20);
+    EXPECT_EQ(tip->text, L"Search the features");
+    EXPECT_EQ(top.TooltipOwnerId(), 1);
+    EXPECT_FALSE(tip->IsVisible()); // not before the delay
+    const DWORD start = GetTickCount();
+    while (!tip->IsVisible() && GetTickCount() - start < 3000) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        Sleep(10);
+    }
+    EXPECT_TRUE(tip->IsVisible());
+    EXPECT_GE(GetTickCount() - start, 400u);
+    EXPECT_TRUE(tip->Rect().Equals(LRectF{39, 39, 79, 59})); // pointer + 19
+    SendEvent(&top, kEvPointerMove, 200, 150);
+    EXPECT_FALSE(tip->IsVisible());
     top.OnDestroying();
 }
 
