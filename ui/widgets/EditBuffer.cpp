@@ -146,7 +146,7 @@ EditEffect EditBuffer::DeleteKey(bool word, bool backspace)
 EditEffect EditBuffer::OnKey(uint32_t key)
 {
     const uint32_t length = Length();
-    const bool shift = (key & kEditKeyShift) != 0;
+    const bool shift = (key & kWidgetKeyShift) != 0;
     EditEffect none;
     none.handled = true;
     switch (key) {
@@ -160,34 +160,34 @@ EditEffect EditBuffer::OnKey(uint32_t key)
         return caret > 0 ? MoveEffect(caret - 1, false) : none;
     case VK_RIGHT:
         return MoveEffect(caret + 1, false);
-    case VK_HOME | kEditKeyShift:
+    case VK_HOME | kWidgetKeyShift:
         return caret > 0 ? MoveEffect(0, true) : none;
-    case VK_END | kEditKeyShift:
+    case VK_END | kWidgetKeyShift:
         return caret < length ? MoveEffect(length, true) : none;
-    case VK_LEFT | kEditKeyShift:
+    case VK_LEFT | kWidgetKeyShift:
         return caret > 0 ? MoveEffect(caret - 1, true) : none;
-    case VK_RIGHT | kEditKeyShift:
+    case VK_RIGHT | kWidgetKeyShift:
         return caret < length ? MoveEffect(caret + 1, true) : none;
-    case VK_LEFT | kEditKeyCtrl:
-    case VK_LEFT | kEditKeyCtrl | kEditKeyShift:
+    case VK_LEFT | kWidgetKeyCtrl:
+    case VK_LEFT | kWidgetKeyCtrl | kWidgetKeyShift:
         return MoveEffect(PreviousWordStart(text.Text(), length, caret), shift);
-    case VK_RIGHT | kEditKeyCtrl:
-    case VK_RIGHT | kEditKeyCtrl | kEditKeyShift:
+    case VK_RIGHT | kWidgetKeyCtrl:
+    case VK_RIGHT | kWidgetKeyCtrl | kWidgetKeyShift:
         return MoveEffect(NextWordStart(text.Text(), length, caret), shift);
     case VK_DELETE:
         return DeleteKey(false, false);
-    case VK_DELETE | kEditKeyCtrl:
+    case VK_DELETE | kWidgetKeyCtrl:
         return DeleteKey(true, false);
-    case VK_BACK | kEditKeyCtrl:
+    case VK_BACK | kWidgetKeyCtrl:
         return DeleteKey(false, true);
-    case 'A' | kEditKeyCtrl:
+    case 'A' | kWidgetKeyCtrl:
         SelectAll();
         none.caretMoved = true;
         return none;
-    case 'C' | kEditKeyCtrl:
+    case 'C' | kWidgetKeyCtrl:
         none.copy = true;
         return none;
-    case 'V' | kEditKeyCtrl:
+    case 'V' | kWidgetKeyCtrl:
         none.paste = !readOnly;
         return none;
     default:

@@ -3,17 +3,14 @@
 // after each call and scrolls, repaints and notifies as the returned effect says.
 #pragma once
 
+#include "ui/widgets/WidgetMessages.h"
+
 #include "foundation/text/LString.h"
 
 #include <cstdint>
 
 // The most characters a paste may bring the content to: what a read of the field's text returns.
 constexpr uint32_t kEditPasteLimit = 259;
-
-// Modifier bits of a key event's value.
-constexpr uint32_t kEditKeyAlt = 0x10000;
-constexpr uint32_t kEditKeyCtrl = 0x20000;
-constexpr uint32_t kEditKeyShift = 0x40000;
 
 // What one key, character or paste did.
 struct EditEffect {
@@ -50,7 +47,7 @@ public:
     // onlyWhenDifferent is set, or when the memory for it cannot be had.
     bool SetContent(const wchar_t* newText, bool onlyWhenDifferent);
 
-    // A key value (virtual-key code with the modifier bits above) of a key press or key down.
+    // A key value (virtual-key code with the modifier bits kWidgetKey*) of a key press or key down.
     EditEffect OnKey(uint32_t key);
     // A UTF-16 unit of a character event. Tab and Enter are left to the host window.
     EditEffect OnChar(wchar_t unit);

@@ -56,8 +56,8 @@ TEST(EditWordBreaks, SpacesAloneSeparateWords)
 
 TEST(EditBuffer, KeysMoveSelectAndDelete)
 {
-    const uint32_t ctrl = kEditKeyCtrl;
-    const uint32_t shift = kEditKeyShift;
+    const uint32_t ctrl = kWidgetKeyCtrl;
+    const uint32_t shift = kWidgetKeyShift;
     const KeyCase cases[] = {
             {"Home", L"abc def", 5, 5, VK_HOME, L"abc def", 0, 0, 0, false},
             {"End", L"abc def", 2, 2, VK_END, L"abc def", 7, 7, 7, false},
@@ -101,16 +101,16 @@ TEST(EditBuffer, UnknownKeysAndHostKeysAreLeftAlone)
 {
     EditBuffer buffer = Buffer(L"abc", 1);
     EXPECT_FALSE(buffer.OnKey(VK_UP).handled);
-    EXPECT_FALSE(buffer.OnKey('X' | kEditKeyCtrl).handled); // no cut command
-    EXPECT_FALSE(buffer.OnKey(VK_HOME | kEditKeyAlt).handled);
+    EXPECT_FALSE(buffer.OnKey('X' | kWidgetKeyCtrl).handled); // no cut command
+    EXPECT_FALSE(buffer.OnKey(VK_HOME | kWidgetKeyAlt).handled);
     EXPECT_FALSE(buffer.OnChar(L'\t').handled);
     EXPECT_FALSE(buffer.OnChar(L'\r').handled);
     EXPECT_TRUE(buffer.OnChar(0x1B).handled); // Escape is consumed without effect
     EXPECT_TRUE(buffer.OnChar(0x7F).handled); // the DEL character of Ctrl+Backspace
     EXPECT_STREQ(buffer.text.Text(), L"abc");
-    const EditEffect copy = buffer.OnKey('C' | kEditKeyCtrl);
+    const EditEffect copy = buffer.OnKey('C' | kWidgetKeyCtrl);
     EXPECT_TRUE(copy.copy);
-    EXPECT_TRUE(buffer.OnKey('V' | kEditKeyCtrl).paste);
+    EXPECT_TRUE(buffer.OnKey('V' | kWidgetKeyCtrl).paste);
 }
 
 TEST(EditBuffer, TypingReplacesTheSelectionAndBackspaceDeletes)
@@ -143,16 +143,16 @@ TEST(EditBuffer, ReadOnlyMovesSelectsAndCopiesButRefusesChanges)
 {
     EditBuffer buffer = Buffer(L"abc def", 0);
     buffer.readOnly = true;
-    buffer.OnKey(VK_RIGHT | kEditKeyCtrl | kEditKeyShift);
+    buffer.OnKey(VK_RIGHT | kWidgetKeyCtrl | kWidgetKeyShift);
     EXPECT_EQ(buffer.SelectionMax(), 4u);
-    EXPECT_TRUE(buffer.OnKey('C' | kEditKeyCtrl).copy);
-    const uint32_t refused[] = {VK_DELETE, VK_DELETE | kEditKeyCtrl, VK_BACK | kEditKeyCtrl};
+    EXPECT_TRUE(buffer.OnKey('C' | kWidgetKeyCtrl).copy);
+    const uint32_t refused[] = {VK_DELETE, VK_DELETE | kWidgetKeyCtrl, VK_BACK | kWidgetKeyCtrl};
     for (uint32_t key : refused) {
         const EditEffect effect = buffer.OnKey(key);
         EXPECT_TRUE(effect.handled);
         EXPECT_FALSE(effect.textChanged);
     }
-    EXPECT_FALSE(buffer.OnKey('V' | kEditKeyCtrl).paste);
+    EXPECT_FALSE(buffer.OnKey('V' | kWidgetKeyCtrl).paste);
     EXPECT_FALSE(buffer.OnChar(L'x').textChanged);
     EXPECT_FALSE(buffer.OnChar(L'\b').textChanged);
     EXPECT_FALSE(buffer.Paste(L"zz", 2).textChanged);
