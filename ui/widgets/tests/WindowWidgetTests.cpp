@@ -1,0 +1,214 @@
+#include "testsupport/DialogFixture.h"
+#include "testsupport/GdiplusSession.h"
+
+#include "ui/widgets/LWidgetDialog.h"
+#include "ui/widgets/tests/WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace widgettest;
+
+namespace {
+
+const bool kGdiplus = RegisterGdiplusSession();
+
+// A window widget with three focusable fields run as a modeless dialog.
+class DemoWindow : public LDialogWindowWidget {
+public:
+    RecordingWidget* fields[3] = {};
+    int layouts = 0;
+    int oks = 0;
+    int cancels = 0;
+    int helps = 0;
+
+    void BuildWidgets() override
+    {
+        for (int i = 0; i < 3; ++i) {
+            fields[i] = AddLeaf(this, 100 + i, LRectF{10, 10 + 30.0f * i, 110, 30 + 30.0f * i});
+            fields[i]->canFocus = true;
+        }
+    }
+    void Layout() override { ++layouts; }
+    bool OnOK() override
+    {
+        ++oks;
+        return true;
+    }
+    bool OnCancel() override
+    {
+        ++cancels;
+        return true;
+    }
+    void ShowHelp() override { ++helps; }
+};
+
+struct DemoDialog {
+    DemoWindow widget;
+    HWND dialog = nullptr;
+    HWND host = nullptr;
+
+    DemoDialog()
+    {
+        dialog = widget.CreateModelessDialog(nullptr, 200, 120);
+        uitest::Pump();
+        host = GetDlgItem(dialog, kWidgetHostItemId);
+    }
+    ~DemoDialog()
+    {
+        if (IsWindow(dialog))
+            DestroyWindow(dialog);
+        uitest::Pump();
+    }
+    void Key(uint32_t key) { SendEvent(&widget, kEvKeyPress, key); }
+    WidgetHandle Focus() const { return widget.FocusHandle(); }
+};
+
+TEST(WidgetDialog, HostFillsTheClientAreaAndResizingLaysOutOnce)
+{
+    DemoDialog d;
+    ASSERT_TRUE(d.host);
+    EXPECT_TRUE(d.widget.IsAttached());
+    EXPECT_EQ(d.widget.BackgroundColour(), kWidgetDialogBackground);
+    RECT client = {};
+    GetClientRect(d.dialog, &client);
+    EXPECT_TRUE(
+            d.widget.Rect().Equals(LRectF{0, 0, static_cast<float>(client.right), static_cast<float>(client.bottom)}));
+    EXPECT_EQ(d.widget.CharWidthsToPixels(2), static_cast<float>(d.widget.OwningWindow()->CharWidthsToPixels(2)));
+    EXPECT_GT(d.widget.CharWidthsToPixels(2), 0);
+    const int layouts = d.widget.layouts;
+    MoveWindow(d.host, 0, 0, 150, 80, FALSE);
+    EXPECT_EQ(d.widget.layouts, layouts + 1);
+    EXPECT_TRUE(d.widget.Rect().Equals(LRectF{0, 0, 150, 80}));
+    // The widget's reads of its window.
+    int32_t window = 0;
+    EXPECT_EQ(SendRequest(&d.widget, kReqHostWindowHandle, reinterpret_cast<uintptr_t>(&window)), kWidgetHandled);
+    EXPECT_EQ(window, static_cast<int32_t>(reinterpret_cast<intptr_t>(d.host)));
+    EXPECT_EQ(FindOwnerWindow(d.widget.fields[0]), d.dialog);
+    EXPECT_EQ(FindHostControl(d.widget.fields[0]), &d.widget.HostPart());
+}
+
+TEST(WidgetDialog, FirstFieldHasTheFocusAndTabWrapsWhileEnterAndEscapeEndTheDialog)
+{
+    DemoDialog d;
+    RecordingWidget** f = d.widget.fields;
+    EXPECT_EQ(d.Focus(), f[0]->Handle());
+    EXPECT_EQ(f[0]->focusGained, 1);
+    // Tab through the host window's key message (no modifier held).
+    SendMessageW(d.host, WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_EQ(d.Focus(), f[1]->Handle());
+    EXPECT_EQ(f[0]->focusLost, 1);
+    d.Key(VK_TAB);
+    d.Key(VK_TAB);
+    EXPECT_EQ(d.Focus(), f[0]->Handle());
+    d.Key(VK_TAB | kWidgetKeyShift);
+    EXPECT_EQ(d.Focus(), f[2]->Handle());
+    // Arrows need arrow-key stops and do not wrap.
+    d.Key(VK_DOWN);
+    EXPECT_EQ(d.Focus(), f[2]->Handle());
+    for (RecordingWidget* w : d.widget.fields)
+        w->arrowStop = true;
+    d.Key(VK_UP);
+    EXPECT_EQ(d.Focus(), f[1]->Handle());
+    d.Key(VK_DOWN);
+    d.Key(VK_DOWN);
+    EXPECT_EQ(d.Focus(), f[2]->Handle());
+    // Repeats of navigation keys are consumed; other keys reach the focused field.
+    EXPECT_EQ(SendEvent(&d.widget, kEvKeyDown, VK_TAB), kWidgetHandled);
+    EXPECT_EQ(d.Focus(), f[2]->Handle());
+    d.Key('A');
+    EXPECT_EQ(f[2]->events.back(), "38924 65");
+
+    // Enter in a field that does not take it ends the dialog with 1; Escape offers OnCancel.
+    d.Key(VK_RETURN);
+    EXPECT_EQ(d.widget.oks, 1);
+    EXPECT_EQ(d.widget.DialogResult(), 1);
+    d.Key(VK_ESCAPE);
+    EXPECT_EQ(d.widget.cancels, 1);
+    EXPECT_EQ(d.widget.DialogResult(), 2);
+}
+
+// A field that takes Enter itself.
+class EnterField : public RecordingWidget {
+public:
+    using RecordingWidget::RecordingWidget;
+    int HandleRequest(WidgetRequest request) override
+    {
+        if (request.code == kReqHandlesEnter) {
+            *reinterpret_cast<uint8_t*>(request.data) = 1;
+            return kWidgetHandled;
+        }
+        return RecordingWidget::HandleRequest(request);
+    }
+};
+
+TEST(WidgetDialog, EnterInAFieldThatHandlesItDoesNotCloseTheDialog)
+{
+    DemoDialog d;
+    auto* field = CreateChildWidget<EnterField>(&d.widget, 200);
+    field->canFocus = true;
+    d.widget.SetFocus(field->Handle(), true);
+    d.Key(VK_RETURN);
+    EXPECT_EQ(d.widget.oks, 0);
+    EXPECT_EQ(field->events.back(), "38924 13");
+    EXPECT_TRUE(IsWindow(d.dialog));
+}
+
+TEST(WidgetDialog, PointerMessagesReachChildrenAndCaptureTheHostWindow)
+{
+    DemoDialog d;
+    RecordingWidget* field = d.widget.fields[1];
+    SendMessageW(d.host, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 45));
+    EXPECT_EQ(field->events.back(), "17409 10,5");
+    EXPECT_TRUE(field->SetCapture(field->Handle()));
+    EXPECT_EQ(GetCapture(), d.host);
+    EXPECT_FALSE(field->SetCapture(field->Handle())); // a second capture is refused
+    SendMessageW(d.host, WM_MOUSEMOVE, 0, MAKELPARAM(150, 100));
+    EXPECT_EQ(field->events.back(), "17414 140,60");
+    EXPECT_TRUE(field->ReleaseCapture());
+    EXPECT_EQ(GetCapture(), nullptr);
+    // A child's notification arrives as a command of the dialog: id 1 is OK.
+    auto* ok = CreateChildWidget<RecordingWidget>(&d.widget, IDOK);
+    ok->NotifyParent();
+    EXPECT_EQ(d.widget.oks, 1);
+}
+
+TEST(WidgetDialog, InvalidationsReachTheHostWindowAndAnnouncementsNameIt)
+{
+    DemoDialog d;
+    ShowWindow(d.dialog, SW_SHOW);
+    UpdateWindow(d.dialog);
+    uitest::Pump();
+    ValidateRect(d.host, nullptr);
+    d.widget.fields[0]->Invalidate();
+    RECT update = {};
+    ASSERT_TRUE(GetUpdateRect(d.host, &update, FALSE));
+    EXPECT_EQ(update.left, 10);
+    EXPECT_EQ(update.top, 10);
+    EXPECT_EQ(update.right, 111);
+    EXPECT_EQ(update.bottom, 31);
+    UpdateWindow(d.host);
+    EXPECT_GE(d.widget.fields[0]->draws, 1);
+
+    SendRequest(d.widget.fields[0], kReqAnnounce, reinterpret_cast<uintptr_t>(L"3 results"));
+    EXPECT_STREQ(d.widget.Accessibility().name, L"3 results");
+    SendRequest(&d.widget, kReqAnnounce, reinterpret_cast<uintptr_t>(L""));
+    EXPECT_STREQ(d.widget.Accessibility().name, L"3 results");
+}
+
+TEST(WidgetDialog, AfterDestroyTheHandleFindsTheNullWidget)
+{
+    DemoWindow widget;
+    HWND dialog = widget.CreateModelessDialog(nullptr, 100, 60);
+    ASSERT_TRUE(dialog);
+    const WidgetHandle handle = widget.Handle();
+    const WidgetHandle child = widget.fields[0]->Handle();
+    EXPECT_EQ(FindWidget(handle), &widget);
+    DestroyWindow(dialog);
+    uitest::Pump();
+    EXPECT_EQ(FindWidget(handle), &LNullWidget::Instance());
+    EXPECT_EQ(FindWidget(child), &LNullWidget::Instance());
+    EXPECT_FALSE(widget.IsAttached());
+    EXPECT_EQ(widget.FirstChild(), nullptr);
+}
+
+} // namespace
