@@ -193,3 +193,9 @@ void LListWidget::Draw(LGraphics& graphics)
         }
     }
 }
+
+WidgetHandle LListScrollWidget::CreateContent()
+{
+    LListWidget* list = CreateChildWidget<LListWidget>(this, kListWidgetId);
+    return list ? list->Handle() : 0;
+}

@@ -3,7 +3,7 @@
 // toggles a row and Shift+click selects a range. Every release notifies the parent.
 #pragma once
 
-#include "ui/widgets/LWidget.h"
+#include "ui/widgets/LScrollWidget.h"
 #include "ui/widgets/WidgetRows.h"
 
 #include "foundation/text/LFontDesc.h"
@@ -13,7 +13,6 @@ constexpr int32_t kListWidgetId = 10;
 constexpr uint32_t kReqSetColumnCount = 0x0E0007E9;
 constexpr uint32_t kReqSetCellAlignment = 0x0E0007EB;
 constexpr uint32_t kReqSetRowList = 0x120007E9;
-constexpr uint32_t kReqContentHeight = 0x1C000101;
 constexpr uint32_t kReqSetRowPadding = 0x220007E9;
 
 class LListWidget : public LWidget {
@@ -59,4 +58,12 @@ protected:
     COLORREF m_hoverColour = 0x404040;
     COLORREF m_selectionColour = 0x7D7D7D;
     int32_t m_textAlignment = 0;
+};
+
+// The scroll widget of the table: its content is an LListWidget (id 10).
+class LListScrollWidget : public LScrollContentWidget {
+public:
+    using LScrollContentWidget::LScrollContentWidget;
+
+    WidgetHandle CreateContent() override;
 };
