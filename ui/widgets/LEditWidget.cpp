@@ -171,6 +171,10 @@ int LEditWidget::OnKey(WidgetEvent event)
 
 int LEditWidget::OnChar(WidgetEvent event)
 {
+    // Ctrl+Backspace was handled as a key; the character some keyboard layers add for it (DEL, or a
+    // plain backspace under Wine) must not delete again.
+    if (event.data == L'\b' && (GetKeyState(VK_CONTROL) & 0x8000) != 0)
+        return kWidgetHandled;
     const EditBuffer before = m_buffer;
     const EditEffect effect = m_buffer.OnChar(static_cast<wchar_t>(event.data));
     if (!effect.handled)
