@@ -9,11 +9,6 @@
 
 namespace {
 
-int RoundEdge(float value)
-{
-    return static_cast<int>(value + 0.5f);
-}
-
 int WriteHandle(WidgetRequest& request, const LWidget* widget)
 {
     if (!CheckRequestStruct(request, false, sizeof(WidgetHandle)) || !request.data)
@@ -90,8 +85,9 @@ void LContainerWidget::Draw(LGraphics& graphics)
     graphics.SetTextRenderingHint(m_textHint);
     graphics.TranslateTransform(m_rect.left, m_rect.top);
     const RECT saved = graphics.paint.rcPaint;
-    const RECT area = {RoundEdge(saved.left - m_rect.left), RoundEdge(saved.top - m_rect.top),
-                       RoundEdge(saved.right - m_rect.left), RoundEdge(saved.bottom - m_rect.top)};
+    const RECT area = {RoundWidgetCoordinate(saved.left - m_rect.left), RoundWidgetCoordinate(saved.top - m_rect.top),
+                       RoundWidgetCoordinate(saved.right - m_rect.left),
+                       RoundWidgetCoordinate(saved.bottom - m_rect.top)};
     graphics.paint.rcPaint = area;
     const LRectF areaF = {static_cast<float>(area.left), static_cast<float>(area.top), static_cast<float>(area.right),
                           static_cast<float>(area.bottom)};

@@ -19,7 +19,7 @@ constexpr COLORREF kArrowDisabled = 0x5C5C5C;
 constexpr COLORREF kThumbNormal = 0x646464;
 constexpr COLORREF kThumbHovered = 0x7D7D7D;
 
-LRectF Union(const LRectF& a, const LRectF& b)
+LRectF BarPartUnion(const LRectF& a, const LRectF& b)
 {
     return LRectF{std::fmin(a.left, b.left), std::fmin(a.top, b.top), std::fmax(a.right, b.right),
                   std::fmax(a.bottom, b.bottom)};
@@ -108,11 +108,11 @@ void LScrollBarWidget::SetPosition(int32_t position)
     top = std::fmin(std::fmax(top, m_startButton.bottom), m_endButton.top - thumbLength);
     m_thumb.top = top;
     m_thumb.bottom = top + thumbLength;
-    LRectF area = Union(old, m_thumb);
+    LRectF area = BarPartUnion(old, m_thumb);
     if (couldGoBack != m_canGoBack)
-        area = Union(area, m_startButton);
+        area = BarPartUnion(area, m_startButton);
     if (couldGoForward != m_canGoForward)
-        area = Union(area, m_endButton);
+        area = BarPartUnion(area, m_endButton);
     InvalidateAxisRect(area);
 }
 
@@ -192,7 +192,7 @@ void LScrollBarWidget::OnDrag(int32_t x, int32_t y)
         m_thumb = LRectF{m_dragThumb.left, top, m_dragThumb.right, top + thumbLength};
         const float travel = m_page - 2 * m_thickness - thumbLength;
         m_thumbFraction = travel > 0 ? (top - m_startButton.bottom) / travel : 0.0f;
-        InvalidateAxisRect(Union(old, m_thumb));
+        InvalidateAxisRect(BarPartUnion(old, m_thumb));
         NotifyParent();
     }
     const int32_t part = PartAt(along, across);

@@ -8,15 +8,6 @@
 #include <initializer_list>
 #include <new>
 
-namespace {
-
-int RoundEdge(float value)
-{
-    return static_cast<int>(value + 0.5f);
-}
-
-} // namespace
-
 float LScrollWidget::BarThickness()
 {
     return std::floor(CharWidthsToPixels(3.0f));
@@ -472,8 +463,10 @@ void LScrollWidget::Draw(LGraphics& graphics)
     graphics.SetTextRenderingHint(m_textHint);
     graphics.TranslateTransform(m_rect.left + ox, m_rect.top + oy);
     const RECT saved = graphics.paint.rcPaint;
-    const RECT area = {RoundEdge(saved.left - m_rect.left - ox), RoundEdge(saved.top - m_rect.top - oy),
-                       RoundEdge(saved.right - m_rect.left - ox), RoundEdge(saved.bottom - m_rect.top - oy)};
+    const RECT area = {RoundWidgetCoordinate(saved.left - m_rect.left - ox),
+                       RoundWidgetCoordinate(saved.top - m_rect.top - oy),
+                       RoundWidgetCoordinate(saved.right - m_rect.left - ox),
+                       RoundWidgetCoordinate(saved.bottom - m_rect.top - oy)};
     graphics.paint.rcPaint = area;
     const LRectF areaF = {static_cast<float>(area.left), static_cast<float>(area.top), static_cast<float>(area.right),
                           static_cast<float>(area.bottom)};

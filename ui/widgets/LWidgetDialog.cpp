@@ -3,6 +3,8 @@
 #include "ui/dialogs/DialogTemplate.h"
 #include "ui/widgets/WidgetRequests.h"
 
+#include <imm.h>
+
 #include <new>
 
 void LWidgetDialog::OnInitDialog()
@@ -60,9 +62,19 @@ void LWidgetDialog::ShowHelp()
     m_widget->ShowHelp();
 }
 
-bool LWidgetDialog::OnChar(wchar_t character)
+bool LWidgetDialog::OnImeMessage(UINT message, WPARAM, LPARAM lparam)
 {
-    return SendEvent(m_widget, kEvChar, static_cast<uint16_t>(character)) == kWidgetHandled;
+    if (message != WM_IME_COMPOSITION || !(lparam & GCS_RESULTSTR))
+        return false;
+    wchar_t text[kWidgetTextCapacity] = {};
+    const LONG bytes =
+            SystemImeApi().GetCompositionString(Item(kWidgetHostItemId), GCS_RESULTSTR, text, sizeof(text) - 2);
+    if (bytes < 0)
+        return false;
+    const LONG count = bytes / static_cast<LONG>(sizeof(wchar_t));
+    for (LONG i = 0; i < count && i < kWidgetTextCapacity - 1; ++i)
+        SendEvent(m_widget, kEvChar, static_cast<uint16_t>(text[i]));
+    return true;
 }
 
 // --- the window widget run as a dialog ---

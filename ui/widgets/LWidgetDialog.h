@@ -22,8 +22,9 @@ public:
     void ShowHelp() override;
     INT_PTR HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
-    // Input-method results reach the widget as characters; every other question is answered with no.
-    bool OnChar(wchar_t character) override;
+    // The host control's input-method messages: a composed result reaches the widget as characters
+    // (event 0x980F); every other question is answered with no.
+    bool OnImeMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     bool WantsIme() override { return false; }
 
     LWindowWidget* Widget() const { return m_widget; }

@@ -7,15 +7,6 @@
 
 #include <cstring>
 
-namespace {
-
-int Round(float value)
-{
-    return static_cast<int>(value + 0.5f);
-}
-
-} // namespace
-
 // --- host part ---
 
 void LWidgetHostPart::AttachToDialogItem(LWindow* owner, int id)
@@ -255,8 +246,8 @@ int LWindowWidgetBase::HandleRequest(WidgetRequest request)
     case kReqSetRect: {
         const int result = LContainerWidget::HandleRequest(request);
         if (result == kWidgetHandled && m_owner && HostWindow())
-            MoveWindow(HostWindow(), Round(m_rect.left), Round(m_rect.top), Round(m_rect.Width()),
-                       Round(m_rect.Height()), TRUE);
+            MoveWindow(HostWindow(), RoundWidgetCoordinate(m_rect.left), RoundWidgetCoordinate(m_rect.top),
+                       RoundWidgetCoordinate(m_rect.Width()), RoundWidgetCoordinate(m_rect.Height()), TRUE);
         return result;
     }
     default:
@@ -298,8 +289,9 @@ void LWindowWidgetBase::InvalidateChildRect(const LRectF& rect)
 {
     if (!HostWindow())
         return;
-    m_hostPart.InvalidateArea(Round(rect.left), Round(rect.top), Round(rect.right - rect.left + 1),
-                              Round(rect.bottom - rect.top + 1));
+    m_hostPart.InvalidateArea(RoundWidgetCoordinate(rect.left), RoundWidgetCoordinate(rect.top),
+                              RoundWidgetCoordinate(rect.right - rect.left + 1),
+                              RoundWidgetCoordinate(rect.bottom - rect.top + 1));
 }
 
 void LWindowWidgetBase::InvalidateChildRectUnclipped(const LRectF& rect)
@@ -319,7 +311,8 @@ void LWindowWidgetBase::ScrollChildRect(bool horizontal, int32_t amount, const L
     HWND host = HostWindow();
     if (!host)
         return;
-    const RECT area = {Round(rect.left), Round(rect.top), Round(rect.right), Round(rect.bottom)};
+    const RECT area = {RoundWidgetCoordinate(rect.left), RoundWidgetCoordinate(rect.top),
+                       RoundWidgetCoordinate(rect.right), RoundWidgetCoordinate(rect.bottom)};
     ScrollWindowEx(host, horizontal ? amount : 0, horizontal ? 0 : amount, &area, &area, nullptr, nullptr,
                    SW_INVALIDATE | SW_ERASE);
     UpdateWindow(host);

@@ -56,6 +56,12 @@ Widget* CreateChildWidget(LContainerWidget* container, int32_t id)
     return widget;
 }
 
+// A coordinate rounded to whole pixels as the drawing and invalidation steps do: value + 0.5, truncated.
+inline int RoundWidgetCoordinate(float value)
+{
+    return static_cast<int>(value + 0.5f);
+}
+
 // Events with points: form 0x0400 carries x and y in data and size, form 0x1C00 points to a record
 // that begins with them.
 WidgetEvent MakePointEvent(uint32_t code, int32_t x, int32_t y);

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <imm.h>
+
+#include <cstring>
+
 using namespace widgettest;
 
 namespace {
@@ -193,6 +197,72 @@ TEST(WidgetDialog, InvalidationsReachTheHostWindowAndAnnouncementsNameIt)
     EXPECT_STREQ(d.widget.Accessibility().name, L"3 results");
     SendRequest(&d.widget, kReqAnnounce, reinterpret_cast<uintptr_t>(L""));
     EXPECT_STREQ(d.widget.Accessibility().name, L"3 results");
+}
+
+// An input method whose result text is fixed.
+class ResultIme : public LImeApi {
+public:
+    UINT GetVirtualKey(HWND) override { return 0; }
+    LONG GetCompositionString(HWND, DWORD part, void* buffer, DWORD bytes) override
+    {
+        const wchar_t result[] = {0x65E5, 0x672C};
+        if (part != GCS_RESULTSTR || bytes < sizeof(result))
+            return IMM_ERROR_GENERAL;
+        memcpy(buffer, result, sizeof(result));
+        return sizeof(result);
+    }
+    void CloseCandidateWindow(HWND) override {}
+    void SetCandidatePosition(HWND, POINT) override {}
+    void SendKeyPress(UINT) override {}
+    bool IsKeyDown(int) override { return false; }
+};
+
+TEST(WidgetDialog, ComposedTextReachesTheFocusedWidgetAsCharacters)
+{
+    DemoDialog d;
+    ResultIme ime;
+    SetImeApiForTesting(&ime);
+    SendMessageW(d.host, WM_IME_COMPOSITION, 0, GCS_RESULTSTR);
+    SendMessageW(d.host, WM_IME_COMPOSITION, 0, GCS_COMPSTR); // not a result: left to the system
+    SetImeApiForTesting(nullptr);
+    const std::vector<std::string>& events = d.widget.fields[0]->events;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0], "38927 26085");
+    EXPECT_EQ(events[1], "38927 26412");
+}
+
+// Presses a key in its host as soon as its widgets exist.
+class KeyedWindow : public DemoWindow {
+public:
+    UINT key = 0;
+    void BuildWidgets() override
+    {
+        DemoWindow::BuildWidgets();
+        PostMessageW(HostWindow(), WM_KEYDOWN, key, 0);
+    }
+};
+
+void CALLBACK QuitLoop(HWND, UINT, UINT_PTR, DWORD)
+{
+    PostQuitMessage(0);
+}
+
+TEST(WidgetDialog, ModalRunEndsWithTheResultOfEnterOrEscape)
+{
+    struct Case {
+        UINT key;
+        int result;
+    } cases[] = {{VK_RETURN, 1}, {VK_ESCAPE, 2}};
+    for (const Case& c : cases) {
+        KeyedWindow widget;
+        widget.key = c.key;
+        // Should the key be lost, the loop still ends (as cancelled) instead of hanging the test.
+        const UINT_PTR guard = SetTimer(nullptr, 0, 5000, QuitLoop);
+        EXPECT_EQ(widget.RunDialog(nullptr, 120, 60), c.result) << c.key;
+        KillTimer(nullptr, guard);
+        EXPECT_EQ(widget.Dialog(), nullptr);
+        EXPECT_FALSE(widget.IsAttached());
+    }
 }
 
 TEST(WidgetDialog, AfterDestroyTheHandleFindsTheNullWidget)
