@@ -8,7 +8,7 @@
 
 namespace {
 
-uint32_t UnitsBeforeNul(const wchar_t* units, uint32_t count)
+uint32_t PasteUnitsBeforeNul(const wchar_t* units, uint32_t count)
 {
     uint32_t n = 0;
     while (n < count && units[n] != 0)
@@ -229,7 +229,7 @@ EditEffect EditBuffer::Paste(const wchar_t* units, uint32_t count)
 {
     EditEffect effect;
     effect.handled = true;
-    const uint32_t available = units ? UnitsBeforeNul(units, count) : 0;
+    const uint32_t available = units ? PasteUnitsBeforeNul(units, count) : 0;
     if (readOnly || available == 0)
         return effect;
     const uint32_t kept = Length() - (SelectionMax() - SelectionMin());

@@ -344,7 +344,7 @@ int LEditWidget::HandleRequest(WidgetRequest request)
     }
 }
 
-void LEditWidget::DrawText(LGraphics& graphics, bool enabled)
+void LEditWidget::DrawContent(LGraphics& graphics, bool enabled)
 {
     const LRectF inner = m_layout.InnerRect();
     const float left = m_rect.left + m_layout.LeftInset(m_buffer, Metrics());
@@ -388,7 +388,7 @@ void LEditWidget::Draw(LGraphics& graphics)
     } else {
         if (m_buffer.HasSelection())
             FillWidgetRect(graphics, m_layout.selection, m_selectionColour);
-        DrawText(graphics, enabled);
+        DrawContent(graphics, enabled);
     }
     if (!m_composition.IsEmpty()) {
         const LRectF box{m_layout.caretX, m_rect.top + height * 0.15f, m_compositionEndX, m_rect.top + height * 0.85f};

@@ -79,7 +79,7 @@ private:
     void FocusLost();
     void FocusGained();
     int SetContent(const wchar_t* text, bool onlyWhenDifferent);
-    void DrawText(LGraphics& graphics, bool enabled);
+    void DrawContent(LGraphics& graphics, bool enabled);
 
     LString m_composition;
     EditBuffer m_buffer;

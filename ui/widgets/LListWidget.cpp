@@ -9,7 +9,7 @@
 
 namespace {
 
-bool KeyHeld(int key)
+bool ListKeyHeld(int key)
 {
     return (GetKeyState(key) & 0x8000) != 0;
 }
@@ -135,9 +135,9 @@ void LListWidget::OnRelease(float, float y)
     m_hoveredRow = RowAt(y);
     WidgetRow* row = m_hoveredRow >= 0 ? WidgetRowAt(Rows(), static_cast<uint32_t>(m_hoveredRow)) : nullptr;
     if (row && m_hoveredRow == m_pressedRow) {
-        if (KeyHeld(VK_CONTROL)) {
+        if (ListKeyHeld(VK_CONTROL)) {
             SetWidgetRowSelected(*row, !row->selected);
-        } else if (KeyHeld(VK_SHIFT)) {
+        } else if (ListKeyHeld(VK_SHIFT)) {
             SelectWidgetRowRange(Rows(), static_cast<uint32_t>(m_hoveredRow));
         } else {
             DeselectAllWidgetRows(Rows());

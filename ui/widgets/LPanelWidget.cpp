@@ -10,7 +10,7 @@
 
 namespace {
 
-uint32_t CountTexts(const wchar_t* const* texts)
+uint32_t CountTextList(const wchar_t* const* texts)
 {
     uint32_t count = 0;
     if (texts)
@@ -20,7 +20,7 @@ uint32_t CountTexts(const wchar_t* const* texts)
 }
 
 template <typename Record>
-const Record* WriteRecord(WidgetRequest& request)
+const Record* PanelWriteRecord(WidgetRequest& request)
 {
     if (!request.data || !CheckRequestStruct(request, true, sizeof(Record)))
         return nullptr;
@@ -114,7 +114,7 @@ void LPanelWidget::RowsChanged()
 
 int LPanelWidget::AppendRow(const wchar_t* const* texts, intptr_t userData)
 {
-    const uint32_t count = CountTexts(texts);
+    const uint32_t count = CountTextList(texts);
     if (count != static_cast<uint32_t>(m_columnCount))
         return kWidgetNotHandled;
     if (!AppendWidgetRow(m_rows, texts, count, userData))
@@ -198,14 +198,14 @@ int LPanelWidget::HandleRequest(WidgetRequest request)
         return kWidgetHandled;
     }
     case kReqSetRowUserData: {
-        const auto* record = WriteRecord<WidgetRowDataWrite>(request);
+        const auto* record = PanelWriteRecord<WidgetRowDataWrite>(request);
         WidgetRow* row = record && record->row >= 0 ? WidgetRowAt(m_rows, static_cast<uint32_t>(record->row)) : nullptr;
         if (row)
             row->userData = record->userData;
         return record ? kWidgetHandled : kWidgetNotHandled;
     }
     case kReqSetCellText: {
-        const auto* record = WriteRecord<WidgetCellWrite>(request);
+        const auto* record = PanelWriteRecord<WidgetCellWrite>(request);
         WidgetRow* row = record && record->row >= 0 ? WidgetRowAt(m_rows, static_cast<uint32_t>(record->row)) : nullptr;
         if (row && record->column >= 0 && static_cast<uint32_t>(record->column) < row->cellCount) {
             CopyWidgetText(row->cells[record->column].text, record->text);
@@ -261,7 +261,7 @@ int LPanelWidget::HandleRequest(WidgetRequest request)
     }
     case kReqSetColumnTitles: {
         const auto* texts = reinterpret_cast<const wchar_t* const*>(request.data);
-        const uint32_t count = CountTexts(texts);
+        const uint32_t count = CountTextList(texts);
         wchar_t(*titles)[260] = nullptr;
         if (count) {
             titles = new (std::nothrow) wchar_t[count][260];

@@ -61,13 +61,13 @@ int WriteFontRequest(WidgetRequest& request, LFontDesc& font, bool* changed)
 
 namespace {
 
-bool ParentShowsFocusCue(LWidget& widget)
+bool TextParentShowsCue(LWidget& widget)
 {
     LContainerWidget* parent = widget.Parent();
     return !IsNullOrRootWidget(parent) && parent->HasFocusCue();
 }
 
-void SetFormatField(LWidget& widget, int& field, int value)
+void SetTextFormatField(LWidget& widget, int& field, int value)
 {
     if (field != value) {
         field = value;
@@ -84,7 +84,7 @@ bool HandleTextRequest(LWidget& widget, TextWidgetState& state, WidgetRequest& r
     case kReqFocusLost:
     case kReqFocusGained:
         state.hasFocus = request.code == kReqFocusGained ? 1 : 0;
-        if (state.showsFocusCue && ParentShowsFocusCue(widget))
+        if (state.showsFocusCue && TextParentShowsCue(widget))
             widget.Invalidate();
         return true;
     case kReqAccessibleText:
@@ -103,16 +103,16 @@ bool HandleTextRequest(LWidget& widget, TextWidgetState& state, WidgetRequest& r
         return true;
     }
     case kReqSetHorizontalAlignment:
-        SetFormatField(widget, state.format.horizontalAlignment, static_cast<int>(request.data));
+        SetTextFormatField(widget, state.format.horizontalAlignment, static_cast<int>(request.data));
         return true;
     case kReqSetVerticalAlignment:
-        SetFormatField(widget, state.format.verticalAlignment, static_cast<int>(request.data));
+        SetTextFormatField(widget, state.format.verticalAlignment, static_cast<int>(request.data));
         return true;
     case kReqSetWordWrap:
-        SetFormatField(widget, state.format.wrap, static_cast<int>(request.data));
+        SetTextFormatField(widget, state.format.wrap, static_cast<int>(request.data));
         return true;
     case kReqSetTrimming:
-        SetFormatField(widget, state.format.trimming, static_cast<int>(request.data));
+        SetTextFormatField(widget, state.format.trimming, static_cast<int>(request.data));
         return true;
     case kReqFont:
         result = ReadFontRequest(request, state.font);

@@ -8,31 +8,31 @@
 
 namespace {
 
-void FreeRow(WidgetRow* row)
+void FreeWidgetRow(WidgetRow* row)
 {
     delete[] row->cells;
     delete row;
 }
 
-const wchar_t* CellText(const WidgetRow* row, uint32_t column)
+const wchar_t* RowCellText(const WidgetRow* row, uint32_t column)
 {
     return column < row->cellCount ? row->cells[column].text : L"";
 }
 
 // Whether a goes strictly before b in the sort order.
-bool GoesBefore(const WidgetRow* a, const WidgetRow* b, uint32_t column, bool ascending)
+bool RowGoesBefore(const WidgetRow* a, const WidgetRow* b, uint32_t column, bool ascending)
 {
-    const int order = lstrcmpiW(CellText(a, column), CellText(b, column));
+    const int order = lstrcmpiW(RowCellText(a, column), RowCellText(b, column));
     return ascending ? order < 0 : order > 0;
 }
 
 // Merges two sorted runs, taking from the first on a tie so that equal rows keep their order.
-WidgetRow* Merge(WidgetRow* first, WidgetRow* second, uint32_t column, bool ascending)
+WidgetRow* MergeRowRuns(WidgetRow* first, WidgetRow* second, uint32_t column, bool ascending)
 {
     WidgetRow head{};
     WidgetRow* tail = &head;
     while (first && second) {
-        if (GoesBefore(second, first, column, ascending)) {
+        if (RowGoesBefore(second, first, column, ascending)) {
             tail->next = second;
             second = second->next;
         } else {
@@ -45,7 +45,7 @@ WidgetRow* Merge(WidgetRow* first, WidgetRow* second, uint32_t column, bool asce
     return head.next;
 }
 
-WidgetRow* MergeSort(WidgetRow* list, uint32_t count, uint32_t column, bool ascending)
+WidgetRow* SortRowRun(WidgetRow* list, uint32_t count, uint32_t column, bool ascending)
 {
     if (count < 2)
         return list;
@@ -55,11 +55,11 @@ WidgetRow* MergeSort(WidgetRow* list, uint32_t count, uint32_t column, bool asce
         middle = middle->next;
     WidgetRow* second = middle->next;
     middle->next = nullptr;
-    return Merge(MergeSort(list, half, column, ascending), MergeSort(second, count - half, column, ascending), column,
-                 ascending);
+    return MergeRowRuns(SortRowRun(list, half, column, ascending), SortRowRun(second, count - half, column, ascending),
+                        column, ascending);
 }
 
-WidgetRow* NewRow(uint32_t cellCount)
+WidgetRow* NewWidgetRow(uint32_t cellCount)
 {
     WidgetRow* row = new (std::nothrow) WidgetRow{};
     if (!row)
@@ -75,7 +75,7 @@ WidgetRow* NewRow(uint32_t cellCount)
     return row;
 }
 
-WidgetRow** LastLink(WidgetRow*& head)
+WidgetRow** LastRowLink(WidgetRow*& head)
 {
     WidgetRow** link = &head;
     while (*link)
@@ -87,13 +87,13 @@ WidgetRow** LastLink(WidgetRow*& head)
 
 bool AppendWidgetRow(WidgetRow*& head, const wchar_t* const* texts, uint32_t count, intptr_t userData)
 {
-    WidgetRow* row = NewRow(count);
+    WidgetRow* row = NewWidgetRow(count);
     if (!row)
         return false;
     for (uint32_t i = 0; i < count; ++i)
         CopyToBufferW(row->cells[i].text, texts[i], 260);
     row->userData = userData;
-    *LastLink(head) = row;
+    *LastRowLink(head) = row;
     return true;
 }
 
@@ -101,7 +101,7 @@ void DeleteWidgetRows(WidgetRow*& head)
 {
     while (head) {
         WidgetRow* next = head->next;
-        FreeRow(head);
+        FreeWidgetRow(head);
         head = next;
     }
 }
@@ -115,7 +115,7 @@ bool DeleteWidgetRowAt(WidgetRow*& head, uint32_t index)
     if (!row)
         return false;
     *link = row->next;
-    FreeRow(row);
+    FreeWidgetRow(row);
     return true;
 }
 
@@ -127,7 +127,7 @@ uint32_t DeleteSelectedWidgetRows(WidgetRow*& head)
         WidgetRow* row = *link;
         if (row->selected) {
             *link = row->next;
-            FreeRow(row);
+            FreeWidgetRow(row);
             ++deleted;
         } else {
             link = &row->next;
@@ -141,7 +141,7 @@ bool CopyWidgetRows(const WidgetRow* head, WidgetRow*& target)
     DeleteWidgetRows(target);
     WidgetRow** link = &target;
     for (const WidgetRow* row = head; row; row = row->next) {
-        WidgetRow* copy = NewRow(row->cellCount);
+        WidgetRow* copy = NewWidgetRow(row->cellCount);
         if (!copy) {
             DeleteWidgetRows(target);
             return false;
@@ -224,5 +224,5 @@ void SelectWidgetRowRange(WidgetRow* head, uint32_t clicked)
 
 void SortWidgetRows(WidgetRow*& head, uint32_t column, bool ascending)
 {
-    head = MergeSort(head, CountWidgetRows(head), column, ascending);
+    head = SortRowRun(head, CountWidgetRows(head), column, ascending);
 }
