@@ -70,7 +70,7 @@ private:
     // The layout's rectangle and alignment follow the widget's.
     void SyncLayout();
     LRectF CaretRect() const;
-    // Runs the view part of a caret move after the buffer changed: old caret repainted, scrolling,
+    // Runs the view side of a caret move after the buffer changed: old caret repainted, scrolling,
     // caret shown and its blink restarted, the selection highlight recomputed; then the text repainted
     // and the parent notified as the effect says.
     void AfterEdit(const EditBuffer& before, const EditEffect& effect);
