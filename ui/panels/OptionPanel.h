@@ -6,7 +6,7 @@
 
 #include "foundation/text/LString.h"
 #include "ui/dialogs/LChildDialog.h"
-#include "ui/panels/LOptionalValue.h"
+#include <cstdint>
 #include "ui/panels/OptionPanelContainer.h"
 #include "ui/panels/OptionPanelParts.h"
 
@@ -85,10 +85,10 @@ public:
     void UpdateHeaderTooltip(OptionPanelHeader::Button button);
 
 private:
-    class Sink : public LCallbackBase {
+    class Sink {
     public:
         explicit Sink(OptionPanel* panel) : m_panel(panel) {}
-        void Notify(int code, uintptr_t wparam, intptr_t lparam) override
+        void Notify(int code, uintptr_t wparam, intptr_t lparam)
         {
             m_panel->OnHeaderNotification(code, wparam, lparam);
         }

@@ -1,7 +1,7 @@
 // The small window an option panel floats in: the panel above a strip that holds the size grip.
 #pragma once
 
-#include "ui/panels/LOptionalValue.h"
+#include <cstdint>
 #include "ui/panels/OptionPanelParts.h"
 #include "ui/window/LDialog.h"
 
@@ -40,10 +40,10 @@ public:
 
 private:
     // Passes the panel's notifications to the host; 105 also refreshes the frame.
-    class Sink : public LCallbackBase {
+    class Sink {
     public:
         explicit Sink(OptionPanelContainer* owner) : m_owner(owner) {}
-        void Notify(int code, uintptr_t wparam, intptr_t lparam) override;
+        void Notify(int code, uintptr_t wparam, intptr_t lparam);
 
     private:
         OptionPanelContainer* m_owner;

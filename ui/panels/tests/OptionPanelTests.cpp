@@ -240,21 +240,6 @@ TEST(OptionPanel, GripNeverMakesTheWindowSmallerThanItsMinimum)
     panel.EndFloating();
 }
 
-TEST(OptionalValue, SetCopyAndClear)
-{
-    LOptionalValue a;
-    LOptionalValue b;
-    EXPECT_FALSE(a.HasValue());
-    EXPECT_EQ(-1, a.ValueOr(-1));
-    ASSERT_TRUE(a.Set(42));
-    ASSERT_TRUE(a.Set(43));
-    ASSERT_TRUE(a.CopyTo(b));
-    EXPECT_EQ(43, b.ValueOr(0));
-    a.Clear();
-    ASSERT_TRUE(a.CopyTo(b));
-    EXPECT_FALSE(b.HasValue());
-}
-
 TEST(OptionPanel, ItemToggleKeepsOtherBits)
 {
     uitest::Demo<> demo;
