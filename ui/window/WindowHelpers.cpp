@@ -5,7 +5,6 @@
 #include "foundation/system/WindowsVersion.h"
 #include "foundation/memory/LMemory.h"
 #include "ui/graphics/LGraphics.h"
-#include "ui/layout/LSpinEditLayoutItem.h"
 #include "ui/skin/SkinnedEdit.h"
 #include "ui/skin/SkinnedTab.h"
 #include "ui/skin/ControlDecorations.h"
@@ -462,17 +461,6 @@ double GetSpinEditFloat(HWND window, int id)
     wchar_t text[kTextChars] = {};
     GetDlgItemTextW(window, id + 1, text, kTextChars);
     return wcstod(text, nullptr);
-}
-
-LSpinEditLayoutItem* CreateSpinEditLayoutItem(LWindow* owner, int id, const LCellRecord& record)
-{
-    LSpinEditLayoutItem* item = new LSpinEditLayoutItem(id, record);
-    if (item && owner) {
-        const int pairHeight = owner->DialogUnitsToPixelsY(12) + 2;
-        if (item->Record().minHeight < pairHeight)
-            item->Record().minHeight = pairHeight;
-    }
-    return item;
 }
 
 void SetTabSelection(HWND window, int index)

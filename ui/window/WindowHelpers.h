@@ -16,9 +16,7 @@
 #endif
 
 class LGraphics;
-class LSpinEditLayoutItem;
 class LWindow;
-struct LCellRecord;
 
 // ---- icons and bitmaps (resources of the program's module) ----
 HICON LoadIconResource(int id);
@@ -91,10 +89,6 @@ void SetPanelText(LWindow* window, const wchar_t* text);
 void SetScrollRange100(HWND window, int id);
 // The buddy edit (id + 1) of a spin control read as a number (0 when it holds none).
 double GetSpinEditFloat(HWND window, int id);
-// The layout item of the spin edit whose up-down is the id (its edit id + 1), not yet in a layout;
-// its minimum height is raised to the pair's height in the owner (12 dialog units and 2 pixels).
-// Null without memory.
-LSpinEditLayoutItem* CreateSpinEditLayoutItem(LWindow* owner, int id, const LCellRecord& record);
 // Tab control item 107.
 void SetTabSelection(HWND window, int index);
 bool GetTabText(HWND window, int index, wchar_t* buffer);

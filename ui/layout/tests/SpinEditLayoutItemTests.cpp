@@ -1,24 +1,16 @@
 #include "testsupport/DialogFixture.h"
-#include "ui/layout/LSpinEditLayoutItem.h"
 #include "ui/layout/LayoutBuilders.h"
-#include "ui/window/WindowHelpers.h"
 
 #include <gtest/gtest.h>
 
-TEST(SpinEditLayoutItem, SpinEditItemMovesAndShowsBothItems)
+TEST(SpinEditLayoutItem, MovesAndShowsBothItemsBesideOtherColumns)
 {
     uitest::Demo<> demo;
     LWindow& dialog = demo.object;
     LCellGrid& grid = demo.object.RootGrid();
     AddControl(grid, uitest::kEdit, 100, 20);
-    LCellRecord record;
-    record.minWidth = 80;
-    record.minHeight = 5;
-    record.verticalAlign = 0;
-    LSpinEditLayoutItem* spin = CreateSpinEditLayoutItem(&dialog, uitest::kSpin, record);
+    LSpinEditLayoutItem* spin = CreateSpinEditLayoutItem(&dialog, uitest::kSpin, 80);
     ASSERT_NE(nullptr, spin);
-    const int pairHeight = dialog.DialogUnitsToPixelsY(12) + 2;
-    EXPECT_EQ(pairHeight, spin->Record().minHeight);
     ASSERT_EQ(spin, grid.AddCell(spin));
     grid.FlushRow();
     EXPECT_EQ(spin, grid.FindById(uitest::kSpin));
@@ -31,7 +23,7 @@ TEST(SpinEditLayoutItem, SpinEditItemMovesAndShowsBothItems)
     const LItemRect updown = dialog.GetItemRect(uitest::kSpin);
     EXPECT_EQ(100, edit.x);
     EXPECT_EQ(80 - arrows, edit.width);
-    EXPECT_EQ(pairHeight, edit.height);
+    EXPECT_EQ(dialog.DialogUnitsToPixelsY(12) + 2, edit.height);
     EXPECT_EQ(edit.x + edit.width, updown.x);
     EXPECT_EQ(arrows, updown.width);
     EXPECT_EQ(edit.y, updown.y);
