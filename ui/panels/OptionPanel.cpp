@@ -105,6 +105,13 @@ const wchar_t* OptionPanel::TooltipText(OptionPanelHeader::Button button) const
     }
 }
 
+void OptionPanel::UpdateHeaderTooltip(OptionPanelHeader::Button button)
+{
+    const wchar_t* text = TooltipText(button);
+    if (text && m_collapseTooltip && m_header.Handle())
+        UpdateTooltipText(m_collapseTooltip, m_header.Handle(), text);
+}
+
 void OptionPanel::Show(bool show)
 {
     m_visible = show;

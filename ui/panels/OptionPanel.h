@@ -81,6 +81,8 @@ public:
     OptionPanelHeader& Header() { return m_header; }
     OptionPanelContainer& Container() { return m_container; }
     const wchar_t* TooltipText(OptionPanelHeader::Button button) const;
+    // The header's tooltip takes the text of the button under the mouse.
+    void UpdateHeaderTooltip(OptionPanelHeader::Button button);
 
 private:
     class Sink : public LCallbackBase {

@@ -188,6 +188,8 @@ void OptionPanelHeader::OnMouseMove(int x, int y)
         m_deleteHot = deleteHot;
         m_dockHot = dockHot;
         Invalidate();
+        if (m_panel && button != kNoButton)
+            m_panel->UpdateHeaderTooltip(button);
     }
     ::SetCursor(LoadCursorW(nullptr, deleteHot ? IDC_HAND : IDC_ARROW));
 }
