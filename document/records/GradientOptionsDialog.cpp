@@ -83,8 +83,13 @@ GradientOptionsDialog::GradientOptionsDialog(bool style) : LChildDialog(false, f
 
 GradientOptionsDialog::~GradientOptionsDialog()
 {
-    if (m_tooltip)
+    // The panel goes while its controls still exist: a window left behind would call into freed memory.
+    if (m_window && IsWindow(m_window))
+        DestroyWindow(m_window);
+    // The tooltip is owned by the top-level window and may have gone with it already.
+    if (m_tooltip && IsWindow(m_tooltip))
         DestroyWindow(m_tooltip);
+    m_tooltip = nullptr;
     m_gradient.FreeStops();
 }
 

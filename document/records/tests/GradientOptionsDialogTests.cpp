@@ -105,3 +105,20 @@ TEST(GradientOptionsDialog, LoadingSwitchesTheTooltipControlAndTheCheckBox)
     DestroyWindow(dialog.Handle());
     uitest::Pump();
 }
+
+TEST(GradientOptionsDialog, DeletingTheObjectTakesItsWindowAndTooltipAlong)
+{
+    uitest::Demo<> demo;
+    auto* dialog = new GradientOptionsDialog(false);
+    ASSERT_TRUE(dialog->Create(demo.handle));
+    uitest::Pump();
+    const HWND panel = dialog->Handle();
+    const HWND tip = OwnedTooltip(GetAncestor(panel, GA_ROOT));
+    ASSERT_NE(nullptr, tip);
+    delete dialog;
+    EXPECT_FALSE(IsWindow(panel));
+    EXPECT_FALSE(IsWindow(tip));
+    // Messages to the parent after the panel went reach no freed object.
+    SendMessageW(demo.handle, WM_SIZE, 0, MAKELPARAM(300, 200));
+    uitest::Pump();
+}
