@@ -1,0 +1,101 @@
+#pragma once
+// Layer: one level of a project's stack, a named, lockable, hideable list of elements drawn at one
+// opacity. The layer owns its elements, back to front (the head is the backmost and drawn first),
+// and keeps a render-cache handle of its own for the last drawing of the whole layer.
+//
+// Results of the drawing and file operations go into the caller's integer and are returned: 0 done,
+// 1 stopped by the task context, 2 (or an element's own non-zero value) failed.
+#include "document/drawing/RenderCacheHandle.h"
+#include "foundation/geometry/LGeometry.h"
+#include "imaging/LImage.h"
+
+#include <cstdint>
+
+class ChunkHeader;
+class ChunkReader;
+class ChunkWriter;
+class DrawTarget;
+class Element;
+class LTaskContext;
+class UndoList;
+
+// Size of a layer's name buffer (259 characters and the terminator).
+constexpr uint32_t kLayerNameSize = 260;
+// Type id of the picture frame element, whose presence the layer notes.
+constexpr int32_t kFrameElementTypeId = 28;
+// Type id of the sketch image element, composed over a backdrop like a blended element.
+constexpr int32_t kSketchElementTypeId = 32;
+
+class Layer {
+public:
+    Layer* next = nullptr; // the layer above this one in the project
+    bool locked = false;
+    bool visible = true;
+    bool holdsFrame = false; // set when a picture frame enters the layer
+    bool current = false;    // the one layer the editor treats as current
+    uint8_t opacity = 255;
+    wchar_t name[kLayerNameSize] = {};
+    RenderCacheHandle cacheHandle;
+    Element* elements = nullptr; // backmost first
+    LImage bitmap;               // a rendering at canvas size for the file and layered writers; else empty
+
+    // Copies at most 259 characters of the name (null counts as empty); registers the handle.
+    explicit Layer(const wchar_t* layerName);
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+    // Cancels the layer's pending render, deletes every element and releases the handle.
+    virtual ~Layer();
+
+    // Draws the visible elements back to front onto the target (opacity groups, translations for
+    // bitmap-cached elements, blended elements rasterised on targets that need it). changedBelow
+    // (may be null) carries the first cache miss up to the layers above.
+    virtual int Draw(int* result, LTaskContext* task, DrawTarget* target, float x, float y, float width, float height,
+                     bool storeInCache, bool useElementCaches, bool refreshBackdrops, bool* changedBelow,
+                     bool moreLayersFollow);
+    // The layer record (the payload of chunk 3). The bitmap, when it holds pixels, is written as a PNG
+    // record and then freed.
+    virtual int Write(int* result, LTaskContext* task, ChunkWriter& writer);
+    // Reads the children of the layer chunk header gives; elements get the undo list. The stored
+    // bitmap is never read back: a layer is rebuilt from its elements.
+    virtual int Read(int* result, LTaskContext* task, ChunkReader& reader, ChunkHeader& header, UndoList* undoList);
+
+    // Links the element at the front-most end (null is ignored).
+    void AppendElement(Element* element);
+    // After the predecessor; null makes the element the backmost, a predecessor not in the list the
+    // front-most.
+    void InsertElementAfter(Element* element, Element* predecessor);
+    // Unlinks the element; predecessor (may be null) receives the element before it, null when it
+    // was the backmost. Null when the element is not in the layer.
+    Element* RemoveElement(Element* element, Element** predecessor);
+    uint32_t CountElements() const;
+    // Index from the back, -1 when the element is not in the layer.
+    int32_t IndexOf(const Element* element) const;
+    Element* GetLastElement() const;
+
+    // Stores the opacity and invalidates the layer's and every element's cached result.
+    void SetOpacity(uint8_t value);
+    // True when the element is in the layer: its cached result and the layer's are invalidated.
+    bool InvalidateElement(Element* element);
+    // Visible elements with a non-zero blend mode; visible sketch images.
+    uint32_t CountVisibleBlended() const;
+    uint32_t CountVisibleSketches() const;
+
+    // Asks the raster store for every element's cached render that is not ready: pixel art over the
+    // rectangle, every other kind over its bounds moved to the origin.
+    void RequestElementRenders(const LRectF& rect);
+
+    // Draws the layer's vector forms into a fresh transparent raster target of that size and keeps
+    // the result in the bitmap: 0 when the bitmap holds pixels, 2 otherwise (no raster target maker
+    // installed, a failed allocation), or the drawing's own result.
+    int RenderBitmap(int* result, LTaskContext* task, int32_t width, int32_t height);
+
+private:
+    void NoteElementAdded(const Element* element);
+};
+
+// The element factory over a stored element chunk (tag 4): its children are read up to the first
+// type key (2006) that names an installed kind, and a new element of that kind is made. Children
+// before the key, and keys of unknown kinds, are passed over. Null when the chunk ends without a
+// known key. On success, rest receives the part of the chunk after the key, which the element's Load
+// reads as its own chunk.
+Element* CreateElementFromChunk(ChunkReader& reader, const ChunkHeader& header, ChunkHeader& rest);
