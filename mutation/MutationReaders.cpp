@@ -5,9 +5,13 @@
 #include "codecs/GdiplusCodecs.h"
 #include "codecs/ImageCodecs.h"
 #include "codecs/ImageFileCodecs.h"
+#include "document/project/ProjectDocument.h"
+#include "document/project/ProjectFile.h"
+#include "elements/ShapeElementKinds.h"
 #include "foundation/files/LFile.h"
 #include "foundation/files/TextLines.h"
 #include "foundation/markup/LJsonTree.h"
+#include "foundation/memory/LBuffer.h"
 #include "foundation/markup/LJsonValue.h"
 #include "foundation/markup/LXmlNode.h"
 #include "foundation/streams/BitReader.h"
@@ -319,6 +323,21 @@ void ReadWithGdiplus(const ReaderInput& input)
     stream->Release();
 }
 
+// Project files (.qvl) as the editor opens them, with every element kind built so far; a document
+// that reads is written back, so the writer runs over whatever values the reader accepted.
+void ReadProjectFile(const ReaderInput& input)
+{
+    static const bool installed = (InstallImageFileCodecs(), InstallShapeElementKinds(), true);
+    (void)installed;
+    LNullTaskContext task;
+    ProjectDocument* document = nullptr;
+    if (OpenProjectFile(&task, input.path, &document) != 0)
+        return;
+    LBuffer written;
+    SaveProjectFile(*document, &task, written);
+    delete document;
+}
+
 } // namespace
 
 const MutationReader kMutationReaders[] = {
@@ -341,5 +360,6 @@ const MutationReader kMutationReaders[] = {
         {"dib", "dib", InputForm::Bytes, ReadDibBytes, 0},
         {"gdiplus", "gdiplus", InputForm::Bytes, ReadWithGdiplus, 0},
         {"exif", "exif", InputForm::File, ReadExifFile, 0},
+        {"project", "project", InputForm::File, ReadProjectFile, 0},
 };
 const size_t kMutationReaderCount = sizeof(kMutationReaders) / sizeof(kMutationReaders[0]);
