@@ -17,6 +17,7 @@ class ChunkWriter;
 class DrawTarget;
 class Element;
 class LTaskContext;
+class UndoActionGroup;
 class UndoList;
 
 // Size of a layer's name buffer (259 characters and the terminator).
@@ -72,6 +73,24 @@ public:
     int32_t IndexOf(const Element* element) const;
     Element* GetLastElement() const;
 
+    // A new layer with the source's locked, visible and opacity values, named "<name> - Copy" with the
+    // flag, and clones of the source's elements in order (those that cannot be cloned are left out),
+    // each with the undo list and its source's group. Null when memory runs out.
+    static Layer* Duplicate(const Layer& source, UndoList* undoList, bool copyName);
+
+    // Refused (false) for a null element or an empty name. With an undo container the change is
+    // recorded first; the element's custom-name flag is raised.
+    bool RenameElement(Element* element, const wchar_t* newName, UndoActionGroup* undo);
+    // Flips the element's visibility. In a merged group every element of the group in this layer
+    // flips with it and all keep the group; otherwise the element leaves its group. Each flipped
+    // element's change is recorded when an undo container is given. False when the element is not here.
+    bool ToggleElementVisibility(Element* element, UndoActionGroup* undo);
+    // Invalidates the cached results of the visible blended and sketch elements in front of the given
+    // one (all of them for null), then the layer's; nothing when the layer has none.
+    void InvalidateBlendedAbove(const Element* element);
+    // Asks again, several times for the heavier stroke kinds, for every cached render not ready.
+    void RequestStrokeRenders();
+
     // Stores the opacity and invalidates the layer's and every element's cached result.
     void SetOpacity(uint8_t value);
     // True when the element is in the layer: its cached result and the layer's are invalidated.
@@ -88,6 +107,14 @@ public:
     // the result in the bitmap: 0 when the bitmap holds pixels, 2 otherwise (no raster target maker
     // installed, a failed allocation), or the drawing's own result.
     int RenderBitmap(int* result, LTaskContext* task, int32_t width, int32_t height);
+
+    // Like RenderBitmap into the caller's image (freed and made again), with every element drawn
+    // through its cache, which is invalidated first, on a target that is not in element-tile mode.
+    int RenderImage(int* result, LTaskContext* task, int32_t width, int32_t height, LImage& output);
+    // Draws the layer over the backdrop image with backdrop refresh on, so that its blended and sketch
+    // elements receive what lies beneath them; with more-follow the result becomes the new backdrop.
+    void RenderBackdrops(LTaskContext* task, int32_t width, int32_t height, bool moreFollow, bool* changedBelow,
+                         LImage& backdrop);
 
 private:
     void NoteElementAdded(const Element* element);

@@ -193,3 +193,47 @@ int Layer::RenderBitmap(int* result, LTaskContext* task, int32_t width, int32_t 
     DestroyDrawTarget(raster);
     return *result;
 }
+
+int Layer::RenderImage(int* result, LTaskContext* task, int32_t width, int32_t height, LImage& output)
+{
+    output.Free();
+    for (Element* element = elements; element; element = element->next)
+        element->cacheHandle.Invalidate();
+    DrawTarget* raster = CreateRasterTarget(width, height);
+    if (!raster)
+        return *result = kTaskFailed;
+    if (GetRasterTargetMaker().setElementTile)
+        GetRasterTargetMaker().setElementTile(raster, false);
+    int cleared = kTaskDone;
+    raster->DrawBackground(&cleared, 0x00FFFFFFu);
+    bool changed = false;
+    Draw(result, task, raster, 0, 0, static_cast<float>(width), static_cast<float>(height), false, true, false,
+         &changed, true);
+    if (*result == kTaskDone) {
+        LImage* drawn = raster->GetImage();
+        if (!drawn || !drawn->IsValid() || !output.CopyFrom(*drawn))
+            *result = kTaskFailed;
+    }
+    DestroyDrawTarget(raster);
+    return *result;
+}
+
+void Layer::RenderBackdrops(LTaskContext* task, int32_t width, int32_t height, bool moreFollow, bool* changedBelow,
+                            LImage& backdrop)
+{
+    DrawTarget* raster = CreateRasterTarget(width, height);
+    if (!raster)
+        return;
+    int status = kTaskDone;
+    raster->DrawBackground(&status, 0x00FFFFFFu);
+    if (backdrop.IsValid())
+        raster->DrawImage(&status, task, &backdrop, 0, 0, backdrop.format.width, backdrop.format.height);
+    Draw(&status, task, raster, 0, 0, static_cast<float>(width), static_cast<float>(height), true, true, true,
+         changedBelow, moreFollow);
+    if (status == kTaskDone && moreFollow) {
+        LImage* drawn = raster->GetImage();
+        if (drawn && drawn->IsValid())
+            backdrop.CopyFrom(*drawn);
+    }
+    DestroyDrawTarget(raster);
+}

@@ -98,4 +98,10 @@ public:
     // visible layers' bitmaps (rendered where missing) composed over it from the bottom. 2 when the
     // output image could not be made.
     int CompositeLayerBitmaps(int* result, LTaskContext* task, LImage& output);
+    // One layer's picture at the canvas size, drawn through the element caches: 2 when the layer is
+    // not in the project or could not be drawn, 1 on a stop request before it is reached.
+    int RenderLayerImage(int* result, LTaskContext* task, Layer* layer, LImage& output);
+    // Gives every visible element that is composed over what lies beneath it (a blend mode, a sketch)
+    // a fresh copy of that backdrop; nothing when the top layer is empty or no such element exists.
+    void RefreshBlendBackdrops(LTaskContext* task);
 };

@@ -85,3 +85,40 @@ int Project::CompositeLayerBitmaps(int* result, LTaskContext* task, LImage& outp
     task->SetProgress(1.0);
     return *result = output.IsValid() ? kTaskDone : kTaskFailed;
 }
+
+int Project::RenderLayerImage(int* result, LTaskContext* task, Layer* layer, LImage& output)
+{
+    for (Layer* item = layers; item; item = item->next) {
+        if (item == layer) {
+            int status = kTaskDone;
+            layer->RenderImage(&status, task, width, height, output);
+            return *result = status == kTaskDone ? kTaskDone : kTaskFailed;
+        }
+        if (task->IsStopRequested())
+            return *result = kTaskStopped;
+    }
+    return *result = kTaskFailed;
+}
+
+void Project::RefreshBlendBackdrops(LTaskContext* task)
+{
+    Layer* top = GetLastLayer();
+    if (!top || !top->elements)
+        return;
+    uint32_t remaining = 0;
+    for (const Layer* layer = layers; layer; layer = layer->next)
+        remaining += layer->CountVisibleBlended() + layer->CountVisibleSketches();
+    if (remaining == 0)
+        return;
+    LImage backdrop;
+    backdrop.Create(0, width, height);
+    if (!backdrop.IsValid() || backdrop.Fill(background) != kTaskDone)
+        return;
+    bool changedBelow = false;
+    for (Layer* layer = layers; layer && remaining > 0; layer = layer->next) {
+        if (!layer->visible)
+            continue;
+        remaining -= layer->CountVisibleBlended() + layer->CountVisibleSketches();
+        layer->RenderBackdrops(task, width, height, remaining > 0, &changedBelow, backdrop);
+    }
+}

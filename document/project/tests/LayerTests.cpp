@@ -1,8 +1,11 @@
 #include "document/drawing/tests/RecordingDrawTarget.h"
+#include "document/elements/ElementGroup.h"
+#include "document/elements/RasterTargetMaker.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/tests/LayerTestElement.h"
 #include "foundation/threads/LNullTaskContext.h"
+#include "imaging/PixelFormat.h"
 
 #include "testsupport/RecordingTaskContext.h"
 
@@ -184,6 +187,176 @@ TEST(ProjectRenderTest, AStopRequestEndsTheRender)
     int result = -1;
     project.Render(&result, &stopping, &target, nullptr, false, false);
     EXPECT_EQ(1, result);
+}
+
+TEST(LayerTest, DuplicateCopiesFlagsAndClonesTheElements)
+{
+    Layer source(L"Sky");
+    source.locked = true;
+    source.visible = false;
+    source.current = true;
+    source.opacity = 77;
+    ElementGroup group(3, false, false, nullptr);
+    auto* grouped = new LayerTestElement(1);
+    grouped->group = &group;
+    source.AppendElement(grouped);
+    source.AppendElement(new LayerTestElement(2));
+    UndoList history;
+    for (bool copyName : {true, false}) {
+        Layer* copy = Layer::Duplicate(source, &history, copyName);
+        ASSERT_NE(nullptr, copy);
+        EXPECT_STREQ(copyName ? L"Sky - Copy" : L"Sky", copy->name);
+        EXPECT_TRUE(copy->locked);
+        EXPECT_FALSE(copy->visible);
+        EXPECT_FALSE(copy->current);
+        EXPECT_EQ(77, copy->opacity);
+        EXPECT_EQ((std::vector<uint32_t>{1, 2}), Numbers(*copy));
+        EXPECT_NE(source.elements, copy->elements);
+        EXPECT_EQ(&group, copy->elements->group);
+        EXPECT_EQ(nullptr, copy->elements->next->group);
+        delete copy;
+    }
+    // A long name keeps its first 259 characters, the suffix cut.
+    std::wstring longName(255, L'x');
+    Layer named(longName.c_str());
+    Layer* copy = Layer::Duplicate(named, nullptr, true);
+    EXPECT_EQ(longName + L" - C", copy->name);
+    delete copy;
+}
+
+TEST(LayerTest, RenameElementRecordsTheOldName)
+{
+    Layer layer(L"L");
+    auto* element = new LayerTestElement(1);
+    layer.AppendElement(element);
+    UndoList history;
+    EXPECT_FALSE(layer.RenameElement(element, L"", &history));
+    EXPECT_FALSE(layer.RenameElement(nullptr, L"x", &history));
+    EXPECT_EQ(0u, history.GetCount());
+    EXPECT_TRUE(layer.RenameElement(element, L"Logo", &history));
+    EXPECT_STREQ(L"Logo", element->name);
+    EXPECT_TRUE(element->customName);
+    ASSERT_EQ(1u, history.GetCount());
+    history.Undo();
+    EXPECT_STREQ(L"Test Shape", element->name);
+}
+
+TEST(LayerTest, ToggleVisibilityFlipsAMergedGroupTogetherAndOtherwiseLeavesTheGroup)
+{
+    Layer layer(L"L");
+    ElementGroup merged(1, true, false, nullptr);
+    ElementGroup plain(2, false, false, nullptr);
+    LayerTestElement* items[4];
+    for (uint32_t i = 0; i < 4; ++i) {
+        items[i] = new LayerTestElement(i);
+        layer.AppendElement(items[i]);
+    }
+    items[0]->group = &merged;
+    items[2]->group = &merged;
+    items[3]->group = &plain;
+    UndoList history;
+    EXPECT_TRUE(layer.ToggleElementVisibility(items[0], &history));
+    EXPECT_FALSE(items[0]->visible);
+    EXPECT_TRUE(items[1]->visible);
+    EXPECT_FALSE(items[2]->visible);
+    EXPECT_EQ(&merged, items[2]->group);
+    EXPECT_TRUE(layer.ToggleElementVisibility(items[3], &history));
+    EXPECT_FALSE(items[3]->visible);
+    EXPECT_EQ(nullptr, items[3]->group);
+    history.Undo();
+    EXPECT_TRUE(items[3]->visible);
+    EXPECT_EQ(&plain, items[3]->group);
+    // Each element of the merged group has its own step.
+    EXPECT_EQ(3u, history.GetCount());
+    history.Undo();
+    history.Undo();
+    EXPECT_TRUE(items[0]->visible);
+    EXPECT_TRUE(items[2]->visible);
+    EXPECT_EQ(&merged, items[0]->group);
+    LayerTestElement stranger(9);
+    EXPECT_FALSE(layer.ToggleElementVisibility(&stranger, nullptr));
+}
+
+TEST(LayerTest, InvalidateBlendedAboveTouchesOnlyBlendedElementsInFront)
+{
+    Layer layer(L"L");
+    LayerTestElement* items[4];
+    for (uint32_t i = 0; i < 4; ++i) {
+        items[i] = new LayerTestElement(i);
+        items[i]->blendMode = i == 2 ? 0 : 4;
+        layer.AppendElement(items[i]);
+        items[i]->cacheHandle.state = kRenderCacheReady;
+    }
+    layer.cacheHandle.state = kRenderCacheReady;
+    layer.InvalidateBlendedAbove(items[0]);
+    EXPECT_TRUE(items[0]->cacheHandle.IsReady());
+    EXPECT_FALSE(items[1]->cacheHandle.IsReady());
+    EXPECT_TRUE(items[2]->cacheHandle.IsReady()); // no blend mode
+    EXPECT_FALSE(items[3]->cacheHandle.IsReady());
+    EXPECT_FALSE(layer.cacheHandle.IsReady());
+    layer.InvalidateBlendedAbove(nullptr);
+    EXPECT_FALSE(items[0]->cacheHandle.IsReady());
+}
+
+// A raster target over a real image, so that backdrops can be copied from what was drawn.
+class ImageRecordingTarget : public RecordingDrawTarget {
+public:
+    ImageRecordingTarget(int32_t width, int32_t height) { m_image.Create(kPixelFormatBGRA32, width, height); }
+    static DrawTarget* Make(int32_t width, int32_t height) { return new ImageRecordingTarget(width, height); }
+};
+
+class InstalledRecordingMaker {
+public:
+    InstalledRecordingMaker() : m_old(InstallRasterTargetMaker(RasterTargetMaker{&ImageRecordingTarget::Make, nullptr}))
+    {}
+    ~InstalledRecordingMaker() { InstallRasterTargetMaker(m_old); }
+
+private:
+    RasterTargetMaker m_old;
+};
+
+TEST(ProjectRenderTest, BlendBackdropsReachTheComposedElements)
+{
+    InstalledRecordingMaker maker;
+    Project project(L"P", 8, 6, 72, 0xFF000000u, true);
+    auto* plain = new LayerTestElement(1);
+    auto* blended = new LayerTestElement(2);
+    blended->blendMode = 3;
+    project.layers->AppendElement(plain);
+    project.layers->AppendElement(blended);
+    LNullTaskContext task;
+    project.RefreshBlendBackdrops(&task);
+    EXPECT_FALSE(plain->GetImage().IsValid());
+    ASSERT_TRUE(blended->GetImage().IsValid());
+    EXPECT_EQ(8, blended->GetImage().format.width);
+
+    // Without a composed element nothing is drawn.
+    Project none(L"P", 8, 6, 72, 0xFF000000u, true);
+    auto* only = new LayerTestElement(1);
+    none.layers->AppendElement(only);
+    none.RefreshBlendBackdrops(&task);
+    EXPECT_FALSE(only->GetImage().IsValid());
+}
+
+TEST(ProjectRenderTest, LayerImagesAndBitmapsNeedARasterTarget)
+{
+    Project project(L"P", 8, 6, 72, 0xFF000000u, true);
+    project.layers->AppendElement(new LayerTestElement(1));
+    LNullTaskContext task;
+    LImage image;
+    int result = -1;
+    EXPECT_EQ(2, project.RenderLayerImage(&result, &task, project.layers, image));
+    {
+        InstalledRecordingMaker maker;
+        EXPECT_EQ(0, project.RenderLayerImage(&result, &task, project.layers, image));
+        EXPECT_EQ(8, image.format.width);
+        Layer stranger(L"S");
+        EXPECT_EQ(2, project.RenderLayerImage(&result, &task, &stranger, image));
+        EXPECT_EQ(0, project.RenderLayerBitmaps(&result, &task));
+        EXPECT_TRUE(project.layers->bitmap.IsValid());
+        EXPECT_EQ(0, project.CompositeLayerBitmaps(&result, &task, image));
+        EXPECT_EQ(6, image.format.height);
+    }
 }
 
 } // namespace
