@@ -24,8 +24,8 @@ void LOptionalValue::CopyTo(LOptionalValue& other) const
 {
     if (&other == this)
         return;
-    if (m_cell)
-        other.Set(*m_cell);
-    else
-        other.Clear();
+    // A copy that cannot be had leaves the other empty rather than holding a stale value.
+    float* cell = m_cell ? new float(*m_cell) : nullptr;
+    other.Clear();
+    other.m_cell = cell;
 }

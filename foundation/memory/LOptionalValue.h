@@ -24,7 +24,7 @@ public:
     // Stores a copy in a new cell and frees the old one; when no cell can be had the old value stays.
     void Set(float value);
     void Clear();
-    // Gives other a copy of the value, or makes it empty.
+    // Gives other a copy of the value, or makes it empty (also when no cell can be had).
     void CopyTo(LOptionalValue& other) const;
 
 private:

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace {
 
 TestRecord WithValue(int32_t value)
@@ -128,6 +130,12 @@ TEST(PropertyChangeAction, NameFollowsTheElementsCurrentName)
     element.SetName(L"Brush Stroke");
     history.GetAt(0)->GetName(name);
     EXPECT_STREQ(L"Brush Stroke Modification", name);
+
+    // A long name is cut with the suffix at 259 characters.
+    const std::wstring longName(250, L'n');
+    element.SetName(longName.c_str());
+    history.GetAt(0)->GetName(name);
+    EXPECT_EQ(longName + L" Modifica", name);
 }
 
 TEST(PropertyElement, EraseStrokesAreAddedWithUndoAndRecolouredWithout)
