@@ -1,6 +1,7 @@
 #include "elements/LineElement.h"
 
 #include "document/drawing/DrawingRecords.h"
+#include "elements/ElementRecordTags.h"
 #include "elements/LineDashPattern.h"
 #include "foundation/geometry/LNumeric.h"
 #include "ui/graphics/LGdipPath.h"
@@ -10,9 +11,6 @@
 #include <new>
 
 namespace {
-
-constexpr float kMinStrokeWidth = 1.0f;
-constexpr float kMaxStrokeWidth = 500.0f;
 
 // Adds the flattened bounds of a cap's figure to the box; caps without a figure add nothing.
 void IncludeCap(LRectF& box, int kind, float width, LPointF at, LPointF toward)
@@ -125,7 +123,7 @@ int LineElement::DrawVector(int* status, LTaskContext* task, DrawTarget* target)
     LineProperties record = GetProperties();
     LPointF start = record.start;
     LPointF end = record.end;
-    if (target->IsElementTile() && (record.head || cacheWhenPlain)) {
+    if (target->IsElementTile() && IsDrawnFromBitmap()) {
         start = LPointF{start.x - bounds.left, start.y - bounds.top};
         end = LPointF{end.x - bounds.left, end.y - bounds.top};
     }
@@ -137,6 +135,23 @@ int LineElement::DrawVector(int* status, LTaskContext* task, DrawTarget* target)
     if (erasable)
         target->EndErasableGroup();
     return *result = drawn;
+}
+
+bool LineElement::ApplyEditedPoints(LPointF start, LPointF end, bool addUndo, UndoActionGroup* container)
+{
+    LineProperties record = GetProperties();
+    const bool startMoved = start.Differs(record.start);
+    const bool endMoved = end.Differs(record.end);
+    if (!startMoved && !endMoved)
+        return false;
+    if (startMoved && endMoved)
+        record.SetPoints(start, end);
+    else if (startMoved)
+        record.SetStartPoint(start);
+    else
+        record.SetEndPoint(end);
+    SetProperties(record, addUndo, container);
+    return true;
 }
 
 void LineElement::ApplyStyleFrom(const LineProperties& style, bool addUndo, UndoActionGroup* container)

@@ -27,6 +27,9 @@ public:
     int Load(int* status, LTaskContext* task, ChunkReader& reader, ChunkHeader& header) override;
     const wchar_t* GetTypeKey() const override;
     int32_t GetTypeId() const override { return 1; }
+    // What ApplyEditTool does with the two points an edit tool reports: the points that moved are set
+    // through their setters (recorded when asked); false when neither moved.
+    bool ApplyEditedPoints(LPointF start, LPointF end, bool addUndo, UndoActionGroup* container);
     // The other record's stroke, width, caps and dash style; not its points.
     void ApplyStyleFrom(const LineProperties& style, bool addUndo, UndoActionGroup* container) override;
 };

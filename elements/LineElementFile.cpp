@@ -3,31 +3,20 @@
 #include "elements/LineElement.h"
 
 #include "document/records/PropertyRecords.h"
+#include "elements/ElementRecordTags.h"
 #include "foundation/streams/ChunkReader.h"
 #include "foundation/streams/ChunkWriter.h"
+#include "foundation/geometry/LNumeric.h"
 #include "foundation/threads/LTaskContext.h"
 
-namespace {
-
-enum : uint16_t {
-    kTagStrokeGradient = 32,
-    kTagName = 2088,
-    kTagVisible = 2047,
-    kTagGroupId = 2079,
-    kTagStrokeWidth = 1008,
-    kTagStartCap = 2034,
-    kTagEndCap = 2035,
-    kTagDashStyle = 2036,
-};
-
-} // namespace
+#include <cmath>
 
 int LineElement::Save(int* status, LTaskContext* task, ChunkWriter& writer)
 {
     int local = 0;
     int* result = status ? status : &local;
     const LineProperties record = GetProperties();
-    writer.WriteString(kTagName, name);
+    writer.WriteString(kTagElementName, name);
     writer.WriteBool(kTagVisible, visible);
     writer.WriteInt32(kTagGroupId, GetGroupId());
     if (record.stroke.IsGradient()) {
@@ -60,7 +49,7 @@ int LineElement::Load(int* status, LTaskContext* task, ChunkReader& reader, Chun
             int32_t number = 0;
             float value = 0.0f;
             switch (chunk.tag) {
-            case kTagName: {
+            case kTagElementName: {
                 wchar_t text[kElementNameSize];
                 if (chunk.ReadStringToBuffer(text))
                     SetName(text);
@@ -84,8 +73,10 @@ int LineElement::Load(int* status, LTaskContext* task, ChunkReader& reader, Chun
                 record.stroke.Assign(PaintValue::FromColour(ReadColourRecord(reader, chunk)));
                 break;
             case kTagStrokeWidth:
-                if (chunk.ReadFloat(value))
-                    record.strokeWidth = value; // taken as read, unlike a scaled width
+                // Taken as read, unlike a scaled width, within what a line can be drawn with: a
+                // damaged file's huge or non-finite width would overrun the outline code.
+                if (chunk.ReadFloat(value) && std::isfinite(value))
+                    record.strokeWidth = ClampFloat(value, 0.0f, kMaxStrokeWidth);
                 break;
             case kTagStartCap:
                 if (chunk.ReadInt(number))

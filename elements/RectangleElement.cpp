@@ -1,6 +1,7 @@
 #include "elements/RectangleElement.h"
 
 #include "document/drawing/DrawingRecords.h"
+#include "elements/ElementRecordTags.h"
 #include "document/records/BlendModeFeature.h"
 #include "document/paths/EditablePath.h"
 #include "elements/RectangleGeometry.h"
@@ -11,9 +12,6 @@
 #include <new>
 
 namespace {
-
-constexpr float kMinStrokeWidth = 1.0f;
-constexpr float kMaxStrokeWidth = 500.0f;
 
 LPointF Centre(const LRectF& box)
 {
@@ -219,6 +217,17 @@ void RectangleElement::ApplyStyleFrom(const RectangleProperties& style, bool add
     if (IsFeatureFuwdOn() && style.blendMode != kRefusedBlendMode)
         record.blendMode = style.blendMode;
     SetProperties(record, addUndo, container);
+}
+
+bool RectangleElement::ApplyEditedBox(const LRectF& box, float angle, bool addUndo, UndoActionGroup* container)
+{
+    RectangleProperties record = GetProperties();
+    if (box.Equals(record.bounds) && angle == record.rotation)
+        return false;
+    record.SetBounds(box.left, box.top, box.right, box.bottom);
+    record.SetRotation(angle);
+    SetProperties(record, addUndo, container);
+    return true;
 }
 
 void RectangleElement::FitToCanvas(UndoActionGroup* undoTarget, float a, float b, float c, float d, float e, float f,

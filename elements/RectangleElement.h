@@ -39,6 +39,10 @@ public:
     // blend mode only while the feature flag "Fuwd" is on.
     void ApplyStyleFrom(const RectangleProperties& style, bool addUndo, UndoActionGroup* container) override;
 
+    // What ApplyEditTool does with the box and angle an edit tool reports: false without a change;
+    // otherwise the bounds and rotation are set (recorded when asked) and the result is true.
+    bool ApplyEditedBox(const LRectF& box, float angle, bool addUndo, UndoActionGroup* container);
+
     // Refits the project's background rectangle from the old canvas box (e, f, g, h) to the new one
     // (a, b, c, d); other rectangles are left alone. Recorded into undoTarget when one is given.
     void FitToCanvas(UndoActionGroup* undoTarget, float a, float b, float c, float d, float e, float f, float g,

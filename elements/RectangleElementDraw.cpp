@@ -12,13 +12,11 @@ enum : uint32_t { kStepShadow, kStepShape, kStepBevel, kStepInnerGlow, kStepOute
 // The groups a drawing has opened, closed in reverse order whether or not the drawing succeeded, so
 // that a failure never leaves the target inside an open group.
 struct OpenGroups {
-    DrawTarget* base = nullptr;
     DrawTarget* blendLayer = nullptr;
     DrawTarget* rotated = nullptr; // the target BeginRotateGroup was called on
     DrawTarget* outerGlowOn = nullptr;
     DrawTarget* innerGlowOn = nullptr;
     bool erasable = false;
-    EraseStroke* strokes = nullptr;
 };
 
 } // namespace
@@ -34,15 +32,12 @@ int RectangleElement::DrawVector(int* status, LTaskContext* task, DrawTarget* ta
     LRectF elementBounds{};
     GetBounds(elementBounds);
     RectangleProperties record = GetProperties();
-    const bool plain = record.IsPlain();
     LRectF box = record.bounds;
-    if (target->IsElementTile() && (!plain || record.head || cacheWhenPlain))
+    if (target->IsElementTile() && IsDrawnFromBitmap())
         box.Offset(-elementBounds.left, -elementBounds.top);
     const bool markup = target->IsTextDocument() && target->SupportsTransparency();
 
     OpenGroups groups;
-    groups.base = target;
-    groups.strokes = record.head;
     if (markup && record.head) {
         target->BeginErasableGroup();
         groups.erasable = true;

@@ -4,25 +4,13 @@
 
 #include "document/records/BlendModeFeature.h"
 #include "document/records/PropertyRecords.h"
+#include "elements/ElementRecordTags.h"
 #include "foundation/streams/ChunkReader.h"
 #include "foundation/streams/ChunkWriter.h"
 #include "foundation/threads/LTaskContext.h"
 #include "foundation/geometry/LNumeric.h"
 
 namespace {
-
-enum : uint16_t {
-    kTagStrokeGradient = 32,
-    kTagFillGradient = 8,
-    kTagName = 2088,
-    kTagVisible = 2047,
-    kTagGroupId = 2079,
-    kTagBlendMode = 2096,
-    kTagBackground = 2080,
-    kTagStrokeWidth = 1008,
-    kTagRotation = 1013,
-    kTagCornerRadius = 1017,
-};
 
 void WriteGradientContainer(ChunkWriter& writer, uint16_t tag, const GradientStyle& gradient)
 {
@@ -38,7 +26,7 @@ int RectangleElement::Save(int* status, LTaskContext* task, ChunkWriter& writer)
     int local = 0;
     int* result = status ? status : &local;
     const RectangleProperties record = GetProperties();
-    writer.WriteString(kTagName, name);
+    writer.WriteString(kTagElementName, name);
     writer.WriteBool(kTagVisible, visible);
     writer.WriteInt32(kTagGroupId, GetGroupId());
     if (record.blendMode != 0)
@@ -86,7 +74,7 @@ int RectangleElement::Load(int* status, LTaskContext* task, ChunkReader& reader,
             int32_t number = 0;
             float value = 0.0f;
             switch (chunk.tag) {
-            case kTagName: {
+            case kTagElementName: {
                 wchar_t text[kElementNameSize];
                 if (chunk.ReadStringToBuffer(text))
                     SetName(text);
@@ -120,7 +108,7 @@ int RectangleElement::Load(int* status, LTaskContext* task, ChunkReader& reader,
                 break;
             case kTagStrokeWidth:
                 if (chunk.ReadFloat(value))
-                    record.strokeWidth = ClampFloat(value, 1.0f, 500.0f);
+                    record.strokeWidth = ClampFloat(value, kMinStrokeWidth, kMaxStrokeWidth);
                 break;
             case kRecordRect: {
                 const LRectF box = ReadRectRecord(reader, chunk);

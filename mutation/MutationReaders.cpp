@@ -5,8 +5,12 @@
 #include "codecs/GdiplusCodecs.h"
 #include "codecs/ImageCodecs.h"
 #include "codecs/ImageFileCodecs.h"
+#include "document/drawing/DrawingRecords.h"
+#include "document/paths/EditablePath.h"
 #include "document/project/ProjectDocument.h"
 #include "document/project/ProjectFile.h"
+#include "elements/LineElement.h"
+#include "elements/RectangleElement.h"
 #include "elements/ShapeElementKinds.h"
 #include "foundation/files/LFile.h"
 #include "foundation/files/TextLines.h"
@@ -16,8 +20,10 @@
 #include "foundation/markup/LXmlNode.h"
 #include "foundation/streams/BitReader.h"
 #include "foundation/streams/ChunkReader.h"
+#include "foundation/streams/ChunkWriter.h"
 #include "foundation/streams/LFileReadStream.h"
 #include "foundation/streams/LMemoryReadStream.h"
+#include "foundation/streams/LMemoryWriteStream.h"
 #include "foundation/streams/Lzw.h"
 #include "foundation/text/CsvFieldReader.h"
 #include "foundation/text/LFixedText.h"
@@ -338,6 +344,49 @@ void ReadProjectFile(const ReaderInput& input)
     delete document;
 }
 
+// Element records of a project file: top-level chunks 3, 4 and 5 of a stream are read into a
+// rectangle, a rounded rectangle and a line, whose geometry, styled path and record are then used.
+void ReadShapeElements(const ReaderInput& input)
+{
+    LFileReadStream file;
+    if (!file.Open(input.path))
+        return;
+    ChunkReader reader;
+    ChunkCursor top;
+    if (!reader.Open(file, 21) || !top.OpenTop(reader))
+        return;
+    LNullTaskContext task;
+    do {
+        ChunkHeader& header = top.Current();
+        Element* element = nullptr;
+        if (header.tag == 3)
+            element = new RectangleElement(RectangleProperties());
+        else if (header.tag == 4)
+            element = new RoundedRectangleElement(RectangleProperties());
+        else if (header.tag == 5)
+            element = new LineElement(LineProperties());
+        if (!element)
+            continue;
+        int status = 0;
+        element->Load(&status, &task, reader, header);
+        LRectF bounds{};
+        element->GetBounds(bounds);
+        StyledPath styled;
+        element->FillStyledPath(&styled);
+        float width = 0;
+        uint32_t colour = 0;
+        delete element->ConvertToPath(640, 480, &width, &colour);
+        LBuffer buffer;
+        LMemoryWriteStream output;
+        output.Attach(buffer);
+        ChunkWriter writer;
+        writer.Begin(output);
+        element->Save(&status, &task, writer);
+        writer.Finish();
+        delete element;
+    } while (top.Next());
+}
+
 } // namespace
 
 const MutationReader kMutationReaders[] = {
@@ -361,5 +410,6 @@ const MutationReader kMutationReaders[] = {
         {"gdiplus", "gdiplus", InputForm::Bytes, ReadWithGdiplus, 0},
         {"exif", "exif", InputForm::File, ReadExifFile, 0},
         {"project", "project", InputForm::File, ReadProjectFile, 0},
+        {"shape-elements", "shape-elements", InputForm::File, ReadShapeElements, 0},
 };
 const size_t kMutationReaderCount = sizeof(kMutationReaders) / sizeof(kMutationReaders[0]);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -252,8 +253,51 @@ TEST(LineElement, LoadingTakesWidthsAsReadAndTheLastPointAsTheEnd)
     EXPECT_TRUE(record.start.Equals(LPointF{1, 1}));
     EXPECT_TRUE(record.end.Equals(LPointF{3, 3}));
 
+    // A damaged width is held to what a line can be drawn with.
+    struct Case {
+        float stored;
+        float read;
+    } widths[] = {{3.7e19f, 500}, {-4, 0}, {std::nanf(""), 1}, {INFINITY, 1}};
+    for (const Case& c : widths) {
+        LineElement damaged{LineProperties()};
+        EXPECT_EQ(0, LoadElement(damaged, ElementStream(Float(1008, c.stored) + Point(0, 0) + Point(10, 0))));
+        EXPECT_EQ(c.read, damaged.GetProperties().strokeWidth) << c.stored;
+        LRectF bounds{};
+        damaged.GetBounds(bounds);
+    }
+
+    // Damaged points are measured and drawn without fault, whatever their caps.
+    for (float damaged : {std::nanf(""), INFINITY, 3e38f}) {
+        LineElement element{LineProperties()};
+        EXPECT_EQ(0, LoadElement(element,
+                                 ElementStream(Int(2034, 4) + Int(2035, 7) + Point(damaged, 0) + Point(10, damaged))));
+        LRectF bounds{};
+        element.GetBounds(bounds);
+        ElementRecordingTarget target;
+        int status = -1;
+        element.DrawVector(&status, nullptr, &target);
+    }
+
     StoppedContext stop;
     LineElement stopped{LineProperties()};
     EXPECT_EQ(1, LoadElement(stopped, ElementStream(Point(4, 4) + Point(5, 5)), &stop));
     EXPECT_TRUE(stopped.GetProperties().start.Equals(LPointF{0, 0}));
+}
+
+TEST(LineElement, EditedPointsAreTakenOnlyWhenTheyMoved)
+{
+    LineElement element(Segment({0, 0}, {10, 0}));
+    UndoList list;
+    EXPECT_FALSE(element.ApplyEditedPoints(LPointF{0, 0}, LPointF{10, 0}, true, &list));
+    EXPECT_EQ(0u, list.GetCount());
+    struct Case {
+        LPointF start, end;
+    } cases[] = {{{0, 0}, {20, 0}}, {{5, 5}, {20, 0}}, {{1, 1}, {2, 2}}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(element.ApplyEditedPoints(c.start, c.end, true, &list));
+        const LineProperties record = element.GetProperties();
+        EXPECT_TRUE(record.start.Equals(c.start));
+        EXPECT_TRUE(record.end.Equals(c.end));
+    }
+    EXPECT_EQ(3u, list.GetCount());
 }

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -584,4 +585,56 @@ TEST_F(RectangleTest, BackgroundRectangleFitsTheCroppedCanvas)
     EXPECT_TRUE(other.GetProperties().bounds.Equals(LRectF{10, 10, 20, 20}));
     background.FitToCanvas(nullptr, 0, 0, 100, 50, 0, 0, 0, 100);
     EXPECT_TRUE(background.GetProperties().bounds.Equals(LRectF{0, 0, 100, 50}));
+}
+
+TEST_F(RectangleTest, EditedBoxesAreTakenOnlyWhenTheyChanged)
+{
+    RectangleElement element(Box(0, 0, 10, 10));
+    UndoList list;
+    element.SetUndoList(&list);
+    EXPECT_FALSE(element.ApplyEditedBox(LRectF{0, 0, 10, 10}, 0, true, nullptr));
+    EXPECT_EQ(0u, list.GetCount());
+    EXPECT_TRUE(element.ApplyEditedBox(LRectF{0, 0, 10, 10}, 45, true, nullptr));
+    EXPECT_TRUE(element.ApplyEditedBox(LRectF{5, 5, 20, 20}, 45, true, nullptr));
+    EXPECT_EQ(2u, list.GetCount());
+    RectangleProperties record = element.GetProperties();
+    EXPECT_TRUE(record.bounds.Equals(LRectF{5, 5, 20, 20}));
+    EXPECT_EQ(45.0f, record.rotation);
+    list.Undo();
+    list.Undo();
+    record = element.GetProperties();
+    EXPECT_TRUE(record.bounds.Equals(LRectF{0, 0, 10, 10}));
+    EXPECT_EQ(0.0f, record.rotation);
+}
+
+TEST_F(RectangleTest, DamagedGeometryFromAFileIsMeasuredWithoutFault)
+{
+    const float nan = std::nanf("");
+    struct Case {
+        const char* name;
+        std::string values;
+    } cases[] = {
+            {"rotation not a number", Float(1013, nan)},
+            {"infinite rotation", Float(1013, INFINITY)},
+            {"huge rotation", Float(1013, 3e38f)},
+            {"infinite bounds", Container(6, Float(2002, -INFINITY) + Float(2004, INFINITY))},
+            {"bounds not a number", Container(6, Float(2003, nan) + Float(2005, nan))},
+            {"huge bounds", Container(6, Float(2002, -3e38f) + Float(2003, -3e38f) + Float(2004, 3e38f))},
+            {"radius not a number", Float(1017, nan)},
+            {"huge radius", Float(1017, 3e38f)},
+    };
+    for (const Case& c : cases) {
+        RectangleElement element(Box(0, 0, 10, 10));
+        EXPECT_EQ(0, LoadElement(element, ElementStream(c.values))) << c.name;
+        LRectF bounds{};
+        element.GetBounds(bounds);
+        StyledPath styled;
+        element.FillStyledPath(&styled);
+        float width = 0;
+        uint32_t colour = 0;
+        delete element.ConvertToPath(100, 100, &width, &colour);
+        ElementRecordingTarget target;
+        int status = -1;
+        element.DrawVector(&status, nullptr, &target);
+    }
 }
