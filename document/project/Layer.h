@@ -9,6 +9,8 @@
 #include "foundation/geometry/LGeometry.h"
 #include "imaging/LImage.h"
 
+#include <windows.h>
+
 #include <cstdint>
 
 class ChunkHeader;
@@ -18,6 +20,7 @@ class DrawTarget;
 class Element;
 class LTaskContext;
 class UndoActionGroup;
+struct EraseStroke;
 class UndoList;
 
 // Size of a layer's name buffer (259 characters and the terminator).
@@ -91,6 +94,12 @@ public:
     // Asks again, several times for the heavier stroke kinds, for every cached render not ready.
     void RequestStrokeRenders();
 
+    // Gives the stroke to every element whose bounds meet the stroke's, with undo, after checking that
+    // about 20 bytes per covered pixel fit into half the available memory and onto the user data
+    // folder's disk; a refused retry question ends the operation, and elements already erased keep
+    // their strokes. True when an element took the stroke.
+    bool AddEraseStroke(HWND parent, const EraseStroke& stroke, UndoActionGroup* undo);
+
     // Stores the opacity and invalidates the layer's and every element's cached result.
     void SetOpacity(uint8_t value);
     // True when the element is in the layer: its cached result and the layer's are invalidated.
@@ -126,3 +135,14 @@ private:
 // known key. On success, rest receives the part of the chunk after the key, which the element's Load
 // reads as its own chunk.
 Element* CreateElementFromChunk(ChunkReader& reader, const ChunkHeader& header, ChunkHeader& rest);
+
+// What Layer::AddEraseStroke measures and asks. The memory question answers IDRETRY to measure
+// again; the disk question answers 1 or 2 (space freed, try again) to measure again.
+struct EraseSpaceChecks {
+    uint64_t (*availableMemory)() = nullptr; // GetAvailableMemory
+    uint64_t (*freeDisk)() = nullptr;        // free bytes on the user data folder's volume
+    int (*askMemory)(HWND parent) = nullptr; // "Not enough memory" with Retry and Cancel
+    int (*askDisk)(HWND parent) = nullptr;   // the low-disk prompt
+};
+// Tests replace the checks (null members restore the real ones); returns the previous set.
+EraseSpaceChecks SetEraseSpaceChecksForTesting(const EraseSpaceChecks& checks);

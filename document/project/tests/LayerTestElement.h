@@ -18,7 +18,8 @@ public:
     uint32_t number = 0;
     int32_t blendMode = 0;
     int32_t typeId = 90;
-    int loadResult = 0; // what Load reports
+    int loadResult = 0;    // what Load reports
+    int erasedStrokes = 0; // erase strokes given, with or without undo
     LRectF bounds{0, 0, 10, 10};
 
     LayerTestElement() { SetName(L"Test Shape"); }
@@ -64,6 +65,8 @@ public:
     int32_t GetTypeId() const override { return typeId; }
     const wchar_t* GetDisplayName() const override { return name; }
     int32_t GetBlendMode() const override { return blendMode; }
+    void AddEraseStroke(const EraseStroke&, bool, UndoActionGroup*) override { ++erasedStrokes; }
+    bool HasEraseStrokes() const override { return erasedStrokes > 0; }
     LImage& GetImage() override { return m_image; }
     void SetImage(LImage& image) override
     {

@@ -4,6 +4,7 @@
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/tests/LayerTestElement.h"
+#include "document/strokes/EraseStroke.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/PixelFormat.h"
 
@@ -357,6 +358,64 @@ TEST(ProjectRenderTest, LayerImagesAndBitmapsNeedARasterTarget)
         EXPECT_EQ(0, project.CompositeLayerBitmaps(&result, &task, image));
         EXPECT_EQ(6, image.format.height);
     }
+}
+
+uint64_t g_availableMemory = 0;
+uint64_t g_freeDisk = 0;
+int g_memoryQuestions = 0;
+int g_diskQuestions = 0;
+
+// The first question of each kind is answered by freeing plenty; later ones are refused.
+int AnswerMemoryQuestion(HWND)
+{
+    if (++g_memoryQuestions > 1)
+        return IDCANCEL;
+    g_availableMemory = 1ull << 40;
+    return IDRETRY;
+}
+
+int AnswerDiskQuestion(HWND)
+{
+    if (++g_diskQuestions > 1)
+        return 0;
+    g_freeDisk = 1ull << 40;
+    return 2;
+}
+
+TEST(LayerTest, AddEraseStrokeReachesTheTouchedElementsWhenMemoryAndDiskAllow)
+{
+    EditablePath centre(100, 100);
+    centre.AddPoint(PathPoint::NewAt({5, 5}), false, false);
+    centre.AddPoint(PathPoint::NewAt({15, 5}), false, false);
+    const EraseStroke stroke(centre, 2, 0, 0xFFFFFF, 255, nullptr, nullptr, false, false);
+    Layer layer(L"L");
+    auto* touched = new LayerTestElement(1);
+    auto* distant = new LayerTestElement(2);
+    distant->bounds = {100, 100, 110, 110};
+    layer.AppendElement(touched);
+    layer.AppendElement(distant);
+
+    EraseSpaceChecks old = SetEraseSpaceChecksForTesting(
+            {[] { return g_availableMemory; }, [] { return g_freeDisk; }, &AnswerMemoryQuestion, &AnswerDiskQuestion});
+    // 10 x 10 pixels need 2,000 bytes: 3,000 bytes of memory (a limit of 1,500) and 1,000 bytes of
+    // disk each ask once.
+    g_availableMemory = 3000;
+    g_freeDisk = 1000;
+    EXPECT_TRUE(layer.AddEraseStroke(nullptr, stroke, nullptr));
+    EXPECT_EQ(1, g_memoryQuestions);
+    EXPECT_EQ(1, g_diskQuestions);
+    EXPECT_EQ(1, touched->erasedStrokes);
+    EXPECT_EQ(0, distant->erasedStrokes);
+    // A refused question leaves every element as it was.
+    g_availableMemory = 3000;
+    EXPECT_FALSE(layer.AddEraseStroke(nullptr, stroke, nullptr));
+    EXPECT_EQ(2, g_memoryQuestions);
+    g_availableMemory = 1ull << 40;
+    g_freeDisk = 1000;
+    EXPECT_FALSE(layer.AddEraseStroke(nullptr, stroke, nullptr));
+    EXPECT_EQ(2, g_diskQuestions);
+    EXPECT_EQ(1, touched->erasedStrokes);
+    SetEraseSpaceChecksForTesting(old);
 }
 
 } // namespace
