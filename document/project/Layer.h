@@ -18,6 +18,7 @@ class ChunkReader;
 class ChunkWriter;
 class DrawTarget;
 class Element;
+class ElementGroup;
 class LTaskContext;
 class UndoActionGroup;
 struct EraseStroke;
@@ -99,6 +100,14 @@ public:
     // folder's disk; a refused retry question ends the operation, and elements already erased keep
     // their strokes. True when an element took the stroke.
     bool AddEraseStroke(HWND parent, const EraseStroke& stroke, UndoActionGroup* undo);
+
+    // Moves the element so that it stands at that position counted from the front (0 the front-most;
+    // a position at or past the count makes it the backmost), with an "... Transfer and Reordering"
+    // step in the undo container when one is given. False when the element is not in the layer.
+    bool MoveElement(Element* element, int32_t positionFromFront, UndoActionGroup* undo);
+    // Closes up the group's elements: while another element stands between two of them, the first such
+    // element from the back is moved just behind the group's backmost element. True when one moved.
+    bool GatherGroup(const ElementGroup* group, UndoActionGroup* undo);
 
     // Stores the opacity and invalidates the layer's and every element's cached result.
     void SetOpacity(uint8_t value);

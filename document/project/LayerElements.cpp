@@ -1,6 +1,7 @@
 // Layer operations on single elements: copies, names, visibility and cached renders.
 #include "document/elements/Element.h"
 #include "document/elements/ElementGroup.h"
+#include "document/project/ElementTransferAction.h"
 #include "document/project/Layer.h"
 #include "foundation/text/TextHelpers.h"
 
@@ -120,5 +121,66 @@ void Layer::RequestStrokeRenders()
             continue;
         for (int i = StrokeRenderRequests(element->GetTypeId()); i > 0; --i)
             element->RequestCacheRender();
+    }
+}
+
+bool Layer::MoveElement(Element* element, int32_t positionFromFront, UndoActionGroup* undo)
+{
+    const int32_t oldIndex = IndexOf(element);
+    if (oldIndex < 0)
+        return false;
+    const int32_t count = static_cast<int32_t>(CountElements());
+    int32_t targetIndex = count - positionFromFront - 1;
+    if (targetIndex < 0)
+        targetIndex = 0;
+    Element* oldPredecessor = nullptr;
+    RemoveElement(element, &oldPredecessor);
+    Element* newPredecessor = nullptr;
+    Element* item = elements;
+    for (int32_t i = 0; i < targetIndex && item; ++i) {
+        newPredecessor = item;
+        item = item->next;
+    }
+    InsertElementAfter(element, newPredecessor);
+    if (undo)
+        undo->Add(new (std::nothrow) ElementTransferAction(element, oldPredecessor, newPredecessor, this, this));
+    const int32_t newIndex = IndexOf(element);
+    int32_t index = 0;
+    for (Element* other = elements; other; other = other->next, ++index) {
+        if (index >= (oldIndex < newIndex ? oldIndex : newIndex) && other->GetBlendMode() != 0)
+            other->cacheHandle.Invalidate();
+    }
+    return true;
+}
+
+bool Layer::GatherGroup(const ElementGroup* group, UndoActionGroup* undo)
+{
+    bool moved = false;
+    for (;;) {
+        int32_t backmost = -1;
+        int32_t frontmost = -1;
+        int32_t index = 0;
+        for (Element* item = elements; item; item = item->next, ++index) {
+            if (item->group != group)
+                continue;
+            if (backmost < 0)
+                backmost = index;
+            frontmost = index;
+        }
+        if (backmost < 0)
+            return moved;
+        Element* intruder = nullptr;
+        index = 0;
+        for (Element* item = elements; item; item = item->next, ++index) {
+            if (index > backmost && index < frontmost && item->group != group) {
+                intruder = item;
+                break;
+            }
+        }
+        if (!intruder)
+            return moved;
+        const int32_t count = static_cast<int32_t>(CountElements());
+        MoveElement(intruder, count - backmost - 1, undo);
+        moved = true;
     }
 }

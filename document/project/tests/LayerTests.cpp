@@ -418,4 +418,65 @@ TEST(LayerTest, AddEraseStrokeReachesTheTouchedElementsWhenMemoryAndDiskAllow)
     SetEraseSpaceChecksForTesting(old);
 }
 
+TEST(LayerTest, MoveElementCountsPositionsFromTheFrontAndUndoes)
+{
+    struct Case {
+        uint32_t moved;
+        int32_t position;
+        std::vector<uint32_t> order;
+    } cases[] = {
+            {0, 0, {1, 2, 3, 0}}, // position 0: the front-most end
+            {3, 3, {3, 0, 1, 2}}, // at the count: the back
+            {3, 9, {3, 0, 1, 2}}, {0, 1, {1, 2, 0, 3}}, {2, 2, {0, 2, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        Layer layer(L"L");
+        LayerTestElement* items[4];
+        for (uint32_t i = 0; i < 4; ++i) {
+            items[i] = new LayerTestElement(i);
+            layer.AppendElement(items[i]);
+        }
+        UndoList history;
+        EXPECT_TRUE(layer.MoveElement(items[c.moved], c.position, &history));
+        EXPECT_EQ(c.order, Numbers(layer)) << c.moved << " to " << c.position;
+        ASSERT_EQ(1u, history.GetCount());
+        wchar_t name[kUndoNameSize];
+        history.head->GetName(name);
+        EXPECT_STREQ(L"Test Shape Transfer and Reordering", name);
+        history.Undo();
+        EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3}), Numbers(layer));
+        history.Redo();
+        EXPECT_EQ(c.order, Numbers(layer));
+    }
+    Layer layer(L"L");
+    LayerTestElement stranger(9);
+    EXPECT_FALSE(layer.MoveElement(&stranger, 0, nullptr));
+}
+
+TEST(LayerTest, GatherGroupClosesUpTowardsTheFrontmostMember)
+{
+    Layer layer(L"L");
+    ElementGroup group(1, false, false, nullptr);
+    ElementGroup other(2, false, false, nullptr);
+    LayerTestElement* items[6];
+    for (uint32_t i = 0; i < 6; ++i) {
+        items[i] = new LayerTestElement(i);
+        layer.AppendElement(items[i]);
+    }
+    // Back to front: 0, [1], 2, 3 (other group), [4], 5.
+    items[1]->group = &group;
+    items[4]->group = &group;
+    items[3]->group = &other;
+    UndoList history;
+    EXPECT_TRUE(layer.GatherGroup(&group, &history));
+    EXPECT_EQ((std::vector<uint32_t>{0, 2, 3, 1, 4, 5}), Numbers(layer));
+    EXPECT_EQ(2u, history.GetCount());
+    EXPECT_FALSE(layer.GatherGroup(&group, &history)); // already together
+    ElementGroup empty(3, false, false, nullptr);
+    EXPECT_FALSE(layer.GatherGroup(&empty, &history));
+    history.Undo();
+    history.Undo();
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3, 4, 5}), Numbers(layer));
+}
+
 } // namespace
