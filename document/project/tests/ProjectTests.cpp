@@ -188,6 +188,19 @@ TEST(ProjectDocumentTest, SetCurrentLayerMarksOnlyThatLayer)
     EXPECT_TRUE(second->current);
 }
 
+TEST(ProjectDocumentTest, TakeLayersFromMovesTheWholeChain)
+{
+    ProjectDocument document(L"d");
+    document.AddProject(new Project(L"P"));
+    Project other(L"O");
+    other.AppendLayer(new Layer(L"Second"));
+    Layer* first = other.layers;
+    document.TakeLayersFrom(other);
+    EXPECT_EQ(first, document.currentProject->layers);
+    EXPECT_EQ(L"Layer;Second;", LayerNames(*document.currentProject));
+    EXPECT_EQ(nullptr, other.layers);
+}
+
 class ProjectDocumentRecoveryTest : public ScratchFolderTest {};
 
 // Undoing back to the saved state deletes the recovery copy, which then holds nothing new.
