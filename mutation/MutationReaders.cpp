@@ -14,11 +14,15 @@
 #include "codecs/svg/SvgPathData.h"
 #include "document/drawing/DrawingRecords.h"
 #include "document/paths/EditablePath.h"
+#include "document/project/ProjectDocument.h"
+#include "document/project/ProjectFile.h"
 #include "elements/LineElement.h"
 #include "elements/RectangleElement.h"
+#include "elements/ShapeElementKinds.h"
 #include "foundation/files/LFile.h"
 #include "foundation/files/TextLines.h"
 #include "foundation/markup/LJsonTree.h"
+#include "foundation/memory/LBuffer.h"
 #include "foundation/markup/LJsonValue.h"
 #include "foundation/markup/LXmlNode.h"
 #include "foundation/streams/BitReader.h"
@@ -28,7 +32,6 @@
 #include "foundation/streams/LMemoryReadStream.h"
 #include "foundation/streams/LMemoryWriteStream.h"
 #include "foundation/streams/Lzw.h"
-#include "foundation/memory/LBuffer.h"
 #include "foundation/text/CsvFieldReader.h"
 #include "foundation/text/LFixedText.h"
 #include "foundation/text/LStringMap.h"
@@ -357,6 +360,21 @@ void ReadWithGdiplus(const ReaderInput& input)
     stream->Release();
 }
 
+// Project files (.qvl) as the editor opens them, with every element kind built so far; a document
+// that reads is written back, so the writer runs over whatever values the reader accepted.
+void ReadProjectFile(const ReaderInput& input)
+{
+    static const bool installed = (InstallImageFileCodecs(), InstallShapeElementKinds(), true);
+    (void)installed;
+    LNullTaskContext task;
+    ProjectDocument* document = nullptr;
+    if (OpenProjectFile(&task, input.path, &document) != 0)
+        return;
+    LBuffer written;
+    SaveProjectFile(*document, &task, written);
+    delete document;
+}
+
 // Element records of a project file: top-level chunks 3, 4 and 5 of a stream are read into a
 // rectangle, a rounded rectangle and a line, whose geometry, styled path and record are then used.
 void ReadShapeElements(const ReaderInput& input)
@@ -456,6 +474,7 @@ const MutationReader kMutationReaders[] = {
         {"tga-file", "tga", InputForm::File, ReadRasterFile<&DecodeTga>, 0},
         {"wbmp", "wbmp", InputForm::Bytes, ReadRasterBytes<&DecodeWbmp>, 0},
         {"wbmp-file", "wbmp", InputForm::File, ReadRasterFile<&DecodeWbmp>, 0},
+        {"project", "project", InputForm::File, ReadProjectFile, 0},
         {"shape-elements", "shape-elements", InputForm::File, ReadShapeElements, 0},
 };
 const size_t kMutationReaderCount = sizeof(kMutationReaders) / sizeof(kMutationReaders[0]);

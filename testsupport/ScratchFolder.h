@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 class ScratchFolderTest : public testing::Test {
 protected:
@@ -47,6 +48,23 @@ protected:
             bytes.append(chunk, read);
         CloseHandle(file);
         return bytes;
+    }
+
+    // Names of the files and folders directly in the scratch folder, in the order the system lists them.
+    std::vector<std::wstring> ListNames() const
+    {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW data;
+        HANDLE find = FindFirstFileW(PathOf(L"*").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE)
+            return names;
+        do {
+            std::wstring name = data.cFileName;
+            if (name != L"." && name != L"..")
+                names.push_back(name);
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+        return names;
     }
 
     wchar_t m_folder[kPathChars] = {};

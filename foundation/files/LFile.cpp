@@ -1,6 +1,8 @@
 #include "foundation/files/LFile.h"
 
 #include "foundation/files/FileRetry.h"
+#include "foundation/files/Paths.h"
+#include "foundation/files/TempNames.h"
 #include "foundation/text/LByteString.h"
 #include "foundation/text/LFormat.h"
 #include "foundation/text/StringConvert.h"
@@ -12,6 +14,12 @@
 namespace {
 
 constexpr uint32_t kAppendRetryMs = 500;
+// Blocks of a saved buffer: a failing disk is noticed within one block.
+constexpr uint32_t kSaveBlockBytes = 1u << 20;
+// Another program may hold the target for a moment (a virus scanner, an indexer).
+constexpr uint32_t kSaveReplaceWaitMs = 3000;
+
+uint32_t g_saveWriteLimit = UINT32_MAX;
 
 HANDLE CreateNormalFile(const wchar_t* path, DWORD access, DWORD share, DWORD disposition)
 {
@@ -55,12 +63,57 @@ HANDLE OpenFileForAppendWithRetry(const wchar_t* path)
             OpenFileWithRetry(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS, kAppendRetryMs));
 }
 
+namespace {
+
+// Writes every byte in blocks and flushes them to the disk.
+bool WriteAllAndFlush(HANDLE file, const uint8_t* bytes, uint32_t count)
+{
+    uint32_t done = 0;
+    while (done < count) {
+        uint32_t block = count - done < kSaveBlockBytes ? count - done : kSaveBlockBytes;
+        if (g_saveWriteLimit != UINT32_MAX) {
+            if (done >= g_saveWriteLimit)
+                return false;
+            if (block > g_saveWriteLimit - done)
+                block = g_saveWriteLimit - done;
+        }
+        DWORD written = 0;
+        if (!WriteFile(file, bytes + done, block, &written, nullptr) || written != block)
+            return false;
+        done += block;
+    }
+    return FlushFileBuffers(file) != 0;
+}
+
+} // namespace
+
 bool SaveBufferToFile(const wchar_t* path, const void* buffer, uint32_t count)
 {
-    LFile file;
-    if (!file.OpenWrite(path))
+    if (!path || !path[0] || (count > 0 && !buffer))
         return false;
-    return file.Write(buffer, count) == count;
+    wchar_t folder[kPathChars];
+    ExtractFolderPath(folder, path);
+    if (!folder[0])
+        wcscpy(folder, L".");
+    wchar_t temporary[kPathChars];
+    MakeUniqueFilePath(temporary, folder, L".tmp");
+    HANDLE file = CreateNormalFile(temporary, GENERIC_WRITE, 0, CREATE_NEW);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool written = WriteAllAndFlush(file, static_cast<const uint8_t*>(buffer), count);
+    // Closed before the move, and before the delete of a failed save.
+    bool closed = CloseHandle(file) != 0;
+    if (written && closed && MoveFileWithRetry(temporary, path, kSaveReplaceWaitMs))
+        return true;
+    DeleteFileWithRetry(kSaveReplaceWaitMs, temporary);
+    return false;
+}
+
+uint32_t SetSaveBufferWriteLimitForTesting(uint32_t bytes)
+{
+    uint32_t old = g_saveWriteLimit;
+    g_saveWriteLimit = bytes;
+    return old;
 }
 
 LFile::LFile(const wchar_t* path)

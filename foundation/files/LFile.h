@@ -91,5 +91,12 @@ HANDLE CreateFileWithRetry(const wchar_t* path, uint32_t timeoutMs);
 // Handle as LFile::OpenAppendWithRetry, positioned at the end.
 HANDLE OpenFileForAppendWithRetry(const wchar_t* path);
 
-// Creates or truncates the file and writes the bytes; true only when all were written.
+// Replaces the file's content with the bytes, all or nothing: they go into a new temporary file in the
+// same folder, which is flushed, closed and only then moved over the target. True only when every byte
+// reached the disk and the move succeeded; on failure the target is left as it was (or absent) and the
+// temporary file is removed.
 bool SaveBufferToFile(const wchar_t* path, const void* buffer, uint32_t count);
+
+// Tests: SaveBufferToFile's writes fail once this many bytes of a file are written, as on a full disk;
+// UINT32_MAX (the default) lets every write through. Returns the previous limit.
+uint32_t SetSaveBufferWriteLimitForTesting(uint32_t bytes);

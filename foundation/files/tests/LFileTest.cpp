@@ -101,7 +101,36 @@ TEST_F(LFileTest, SaveBufferToFile)
     std::wstring path = PathOf(L"saved.bin");
     ASSERT_TRUE(SaveBufferToFile(path.c_str(), "abc", 3));
     EXPECT_EQ("abc", ReadWholeFile(path));
+    // A shorter content replaces the longer one whole; an empty buffer leaves an empty file.
+    ASSERT_TRUE(SaveBufferToFile(path.c_str(), "z", 1));
+    EXPECT_EQ("z", ReadWholeFile(path));
+    ASSERT_TRUE(SaveBufferToFile(path.c_str(), nullptr, 0));
+    EXPECT_EQ("", ReadWholeFile(path));
     EXPECT_FALSE(SaveBufferToFile(PathOf(L"no\\such\\folder.bin").c_str(), "abc", 3));
+    EXPECT_EQ(std::vector<std::wstring>{L"saved.bin"}, ListNames());
+}
+
+// A write that fails part-way (a full disk) leaves the old file as it was and no temporary file.
+TEST_F(LFileTest, SaveBufferToFileFailingMidWayKeepsTheOldFile)
+{
+    std::string old = "the old content";
+    std::wstring path = WriteScratchFile(L"kept.bin", old);
+    std::string fresh(3u << 20, 'n'); // several write blocks
+    for (uint32_t limit : {0u, 5u, (1u << 20) + 17, (3u << 20) - 1}) {
+        uint32_t previous = SetSaveBufferWriteLimitForTesting(limit);
+        EXPECT_FALSE(SaveBufferToFile(path.c_str(), fresh.data(), static_cast<uint32_t>(fresh.size()))) << limit;
+        SetSaveBufferWriteLimitForTesting(previous);
+        EXPECT_EQ(old, ReadWholeFile(path)) << limit;
+        EXPECT_EQ(std::vector<std::wstring>{L"kept.bin"}, ListNames()) << limit;
+    }
+    // Without a target yet, a failed save leaves nothing at all.
+    uint32_t previous = SetSaveBufferWriteLimitForTesting(2);
+    EXPECT_FALSE(SaveBufferToFile(PathOf(L"new.bin").c_str(), "abcd", 4));
+    SetSaveBufferWriteLimitForTesting(previous);
+    EXPECT_EQ(std::vector<std::wstring>{L"kept.bin"}, ListNames());
+
+    ASSERT_TRUE(SaveBufferToFile(path.c_str(), fresh.data(), static_cast<uint32_t>(fresh.size())));
+    EXPECT_EQ(fresh, ReadWholeFile(path));
 }
 
 class LBufferedFileTest : public ScratchFolderTest {

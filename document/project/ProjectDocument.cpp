@@ -1,0 +1,191 @@
+#include "document/project/ProjectDocument.h"
+
+#include "document/elements/Element.h"
+#include "document/project/Layer.h"
+#include "document/project/Project.h"
+#include "foundation/files/FileQueries.h"
+#include "foundation/text/TextHelpers.h"
+#include "foundation/threads/TaskResult.h"
+
+#include <ctime>
+
+namespace {
+
+constexpr uint32_t kManyElements = 50;
+
+// The history stands where it was last saved: its newest done action carries the mark, or no action
+// is done and the save came before every action.
+bool IsAtSavedState(const UndoList& history)
+{
+    UndoAction* newestDone = history.GetAt(history.undoneCount);
+    return newestDone ? newestDone->savedMark : history.savedBeforeEveryAction;
+}
+
+} // namespace
+
+ProjectDocument::ProjectDocument(const wchar_t* documentPath)
+{
+    CopyToBufferW(path, documentPath, 260);
+}
+
+ProjectDocument::~ProjectDocument()
+{
+    while (Project* project = projects) {
+        projects = project->next;
+        delete project;
+    }
+    currentProject = nullptr;
+}
+
+Layer* ProjectDocument::AddProject(Project* project)
+{
+    if (!project)
+        return nullptr;
+    currentProject = project;
+    project->next = projects;
+    projects = project;
+    return project->layers;
+}
+
+uint32_t ProjectDocument::CountProjects() const
+{
+    uint32_t count = 0;
+    for (const Project* project = projects; project; project = project->next)
+        ++count;
+    return count;
+}
+
+bool ProjectDocument::HoldsProject(const Project* project) const
+{
+    for (const Project* item = projects; item; item = item->next) {
+        if (item == project)
+            return true;
+    }
+    return false;
+}
+
+void ProjectDocument::SetProjectName(const wchar_t* name)
+{
+    if (currentProject)
+        CopyToBufferW(currentProject->name, name, kProjectNameSize);
+}
+
+void ProjectDocument::TakeLayersFrom(Project& other)
+{
+    if (!currentProject || &other == currentProject)
+        return;
+    currentProject->DeleteAllLayers();
+    currentProject->layers = other.layers;
+    other.layers = nullptr;
+    currentProject->InvalidateComposite();
+}
+
+void ProjectDocument::DeleteRecoveryCopy()
+{
+    if (recoveryPath[0] && PathExists(recoveryPath) && !IsFolder(recoveryPath))
+        DeleteFilePath(recoveryPath);
+}
+
+void ProjectDocument::InvalidateRenders()
+{
+    for (Layer* layer = currentProject->layers; layer; layer = layer->next) {
+        layer->cacheHandle.Invalidate();
+        for (Element* element = layer->elements; element; element = element->next)
+            element->cacheHandle.Invalidate();
+    }
+    currentProject->InvalidateComposite();
+}
+
+void ProjectDocument::Undo()
+{
+    if (!currentProject)
+        return;
+    currentProject->history.Undo();
+    InvalidateRenders();
+    if (IsAtSavedState(currentProject->history))
+        DeleteRecoveryCopy();
+}
+
+void ProjectDocument::Redo()
+{
+    if (!currentProject)
+        return;
+    currentProject->history.Redo();
+    InvalidateRenders();
+    if (IsAtSavedState(currentProject->history))
+        DeleteRecoveryCopy();
+}
+
+bool ProjectDocument::CanUndo() const
+{
+    return currentProject && currentProject->history.undoneCount < currentProject->history.GetCount();
+}
+
+bool ProjectDocument::CanRedo() const
+{
+    return currentProject && currentProject->history.undoneCount != 0;
+}
+
+void ProjectDocument::MarkSaved()
+{
+    if (!currentProject)
+        return;
+    UndoList& history = currentProject->history;
+    for (UndoAction* action = history.head; action; action = action->next)
+        action->savedMark = false;
+    UndoAction* newestDone = history.GetAt(history.undoneCount);
+    if (newestDone)
+        newestDone->savedMark = true;
+    history.savedBeforeEveryAction = !newestDone;
+    DeleteRecoveryCopy();
+    savedTime = static_cast<uint32_t>(std::time(nullptr));
+}
+
+void ProjectDocument::RecordAction(UndoAction* action)
+{
+    if (!action)
+        return;
+    if (!currentProject) {
+        delete action;
+        return;
+    }
+    currentProject->history.Add(action);
+}
+
+void ProjectDocument::SetCurrentLayer(Layer* layer)
+{
+    if (!currentProject)
+        return;
+    for (Layer* item = currentProject->layers; item; item = item->next)
+        item->current = item == layer;
+}
+
+bool ProjectDocument::HasManyElements() const
+{
+    if (!currentProject)
+        return false;
+    uint32_t count = 0;
+    for (const Layer* layer = currentProject->layers; layer; layer = layer->next) {
+        count += layer->CountElements();
+        if (count >= kManyElements)
+            return true;
+    }
+    return false;
+}
+
+int ProjectDocument::RenderProject(int* result, LTaskContext* task, DrawTarget* target, Layer* splitLayer,
+                                   bool stopAtSplit, bool useCaches)
+{
+    if (!currentProject)
+        return *result = kTaskFailed;
+    if (!HoldsProject(currentProject))
+        return *result = kTaskDone;
+    return currentProject->Render(result, task, target, splitLayer, stopAtSplit, useCaches);
+}
+
+int ProjectDocument::RenderLayerBitmaps(int* result, LTaskContext* task)
+{
+    if (!currentProject)
+        return *result = kTaskFailed;
+    return currentProject->RenderLayerBitmaps(result, task);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// ProjectDocument: one open file of the editor (one tab): the projects read from or written to that
+// file, newest first, and the current one, through which the editor reaches the project for undo,
+// redo and rendering. Each operation acts on the current project and does nothing (or reports
+// failure 2) without one.
+#include "imaging/LImage.h"
+
+#include <cstdint>
+
+class DrawTarget;
+class Layer;
+class LTaskContext;
+class Project;
+class UndoAction;
+
+class ProjectDocument {
+public:
+    ProjectDocument* next = nullptr;   // the editor's list of open documents
+    wchar_t recoveryPath[260] = {};    // the auto-recovery copy, empty until one is written
+    bool fromRecovery = false;         // opened from a recovery copy: every save asks for a path
+    bool markedChanged = false;        // changed even when the histories are at their saved state
+    bool handOff = false;              // opened for the companion animation program; stored as 2078
+    Project* currentProject = nullptr; // a member of the list, not owned separately
+    wchar_t path[260] = {};            // the file path, or the name of a new document
+    LImage image;                      // the canvas picture while another document is current
+    uint32_t savedTime = 0;            // seconds since 1970 of the last successful save
+    Project* projects = nullptr;       // newest first; owned
+
+    // The path is copied (259 characters at most).
+    explicit ProjectDocument(const wchar_t* documentPath);
+    ProjectDocument(const ProjectDocument&) = delete;
+    ProjectDocument& operator=(const ProjectDocument&) = delete;
+    // Deletes every project.
+    ~ProjectDocument();
+
+    // Puts the project at the head of the list and makes it current; returns its bottom layer.
+    Layer* AddProject(Project* project);
+    uint32_t CountProjects() const;
+    void SetProjectName(const wchar_t* name);
+    // Deletes the current project's layers and moves the other project's whole layer chain into it;
+    // the other project is left without layers.
+    void TakeLayersFrom(Project& other);
+
+    void Undo();
+    void Redo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // The history's newest done action carries the saved mark; the saved time becomes now.
+    void MarkSaved();
+    // Takes ownership of a ready-made action and records it in the current project's history.
+    void RecordAction(UndoAction* action);
+    // Sets the current-layer flag of that layer and clears it on all others.
+    void SetCurrentLayer(Layer* layer);
+    // True as soon as the elements of the current project's layers, summed bottom to top, reach 50.
+    bool HasManyElements() const;
+
+    // Project::Render on the current project when it is in the list (0 when it is not); 2 without one.
+    int RenderProject(int* result, LTaskContext* task, DrawTarget* target, Layer* splitLayer, bool stopAtSplit,
+                      bool useCaches);
+    int RenderLayerBitmaps(int* result, LTaskContext* task);
+
+private:
+    bool HoldsProject(const Project* project) const;
+    void DeleteRecoveryCopy();
+    void InvalidateRenders();
+};
