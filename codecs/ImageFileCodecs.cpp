@@ -4,6 +4,7 @@
 #include "codecs/GdiplusCodecs.h"
 #include "codecs/ImageCodecs.h"
 #include "codecs/ImageMetadataTags.h"
+#include "codecs/raster/IcoCodec.h"
 #include "foundation/memory/LBuffer.h"
 #include "foundation/streams/LMemoryReadStream.h"
 #include "foundation/streams/LMemoryWriteStream.h"
@@ -75,6 +76,7 @@ void InstallImageFileCodecs()
     FindGdiplusEncoders();
     RegisterGdiplusCodecs();
     RegisterBmpCodecs();
+    RegisterIcoCodecs();
     InstallImageFileHooks({&LoadFileHook, &SaveFileHook, &DecodeMemoryHook, &EncodeMemoryHook});
     InstallImageMetadataWriter(&WriteImageMetadataToFile);
 }

@@ -5,6 +5,7 @@
 #include "codecs/GdiplusCodecs.h"
 #include "codecs/ImageCodecs.h"
 #include "codecs/ImageFileCodecs.h"
+#include "codecs/raster/IcoCodec.h"
 #include "foundation/files/LFile.h"
 #include "foundation/files/TextLines.h"
 #include "foundation/markup/LJsonTree.h"
@@ -272,6 +273,30 @@ void ReadBmpFile(const ReaderInput& input)
     DecodeBmp(stream, image, bits, nullptr);
 }
 
+// The raster codecs read through the DIB source adapters, from memory and from a file.
+template <int (*Decode)(DibSource&, LImage&, int32_t&, LTaskContext*)>
+void ReadRasterBytes(const ReaderInput& input)
+{
+    LMemoryReadStream stream;
+    stream.SetMemory(input.bytes, input.size);
+    DibMemorySource source(stream);
+    LImage image;
+    int32_t bits = 0;
+    Decode(source, image, bits, nullptr);
+}
+
+template <int (*Decode)(DibSource&, LImage&, int32_t&, LTaskContext*)>
+void ReadRasterFile(const ReaderInput& input)
+{
+    LFileReadStream stream;
+    if (!stream.Open(input.path))
+        return;
+    DibFileSource source(stream);
+    LImage image;
+    int32_t bits = 0;
+    Decode(source, image, bits, nullptr);
+}
+
 volatile uint32_t exifMutationSink = 0;
 
 // The Exif tags of a TIFF file or of a JPEG's Exif segment, with their sub-IFDs.
@@ -338,6 +363,8 @@ const MutationReader kMutationReaders[] = {
         {"text-scanner", "json", InputForm::Utf8Text, ReadWithTextScanner, 0},
         {"bmp", "bmp", InputForm::Bytes, ReadBmpBytes, 0},
         {"bmp-file", "bmp", InputForm::File, ReadBmpFile, 0},
+        {"ico", "ico", InputForm::Bytes, ReadRasterBytes<DecodeIco>, 0},
+        {"ico-file", "ico", InputForm::File, ReadRasterFile<DecodeIco>, 0},
         {"dib", "dib", InputForm::Bytes, ReadDibBytes, 0},
         {"gdiplus", "gdiplus", InputForm::Bytes, ReadWithGdiplus, 0},
         {"exif", "exif", InputForm::File, ReadExifFile, 0},
