@@ -5,6 +5,7 @@
 #include "codecs/ImageCodecs.h"
 #include "codecs/ImageMetadataTags.h"
 #include "codecs/raster/IcoCodec.h"
+#include "codecs/raster/PsdWriter.h"
 #include "foundation/memory/LBuffer.h"
 #include "foundation/streams/LMemoryReadStream.h"
 #include "foundation/streams/LMemoryWriteStream.h"
@@ -77,6 +78,7 @@ void InstallImageFileCodecs()
     RegisterGdiplusCodecs();
     RegisterBmpCodecs();
     RegisterIcoCodecs();
+    RegisterPsdCodecs();
     InstallImageFileHooks({&LoadFileHook, &SaveFileHook, &DecodeMemoryHook, &EncodeMemoryHook});
     InstallImageMetadataWriter(&WriteImageMetadataToFile);
 }

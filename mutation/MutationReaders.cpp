@@ -6,6 +6,7 @@
 #include "codecs/ImageCodecs.h"
 #include "codecs/ImageFileCodecs.h"
 #include "codecs/raster/IcoCodec.h"
+#include "codecs/raster/PsdReader.h"
 #include "foundation/files/LFile.h"
 #include "foundation/files/TextLines.h"
 #include "foundation/markup/LJsonTree.h"
@@ -365,6 +366,8 @@ const MutationReader kMutationReaders[] = {
         {"bmp-file", "bmp", InputForm::File, ReadBmpFile, 0},
         {"ico", "ico", InputForm::Bytes, ReadRasterBytes<DecodeIco>, 0},
         {"ico-file", "ico", InputForm::File, ReadRasterFile<DecodeIco>, 0},
+        {"psd", "psd", InputForm::Bytes, ReadRasterBytes<DecodePsd>, 0},
+        {"psd-file", "psd", InputForm::File, ReadRasterFile<DecodePsd>, 0},
         {"dib", "dib", InputForm::Bytes, ReadDibBytes, 0},
         {"gdiplus", "gdiplus", InputForm::Bytes, ReadWithGdiplus, 0},
         {"exif", "exif", InputForm::File, ReadExifFile, 0},
