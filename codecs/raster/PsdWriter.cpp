@@ -116,12 +116,16 @@ int PsdEncodeChannels(LTaskContext* task, LImage& image, PsdChannelPlanes& plane
     const uint64_t planeBytes = uint64_t(width) * uint64_t(height);
     if (planeBytes * 4 > UINT32_MAX)
         return kTaskFailed;
-    LFree(planes.planes);
-    LFree(planes.encoded);
-    planes.planes = static_cast<uint8_t*>(AllocateChecked(size_t(planeBytes * 4)));
-    planes.encoded = planes.planes ? static_cast<uint8_t*>(AllocateChecked(size_t(planeBytes * 4))) : nullptr;
-    planes.width = width;
-    planes.height = height;
+    // The blocks of an earlier encoding of the same size are used again (fresh pages cost more
+    // than the packing itself).
+    if (!planes.planes || !planes.encoded || planes.width != width || planes.height != height) {
+        LFree(planes.planes);
+        LFree(planes.encoded);
+        planes.planes = static_cast<uint8_t*>(AllocateChecked(size_t(planeBytes * 4)));
+        planes.encoded = planes.planes ? static_cast<uint8_t*>(AllocateChecked(size_t(planeBytes * 4))) : nullptr;
+        planes.width = width;
+        planes.height = height;
+    }
     BgraRowReader rows;
     if (!planes.encoded || !rows.Init(image))
         return kTaskFailed;
@@ -184,9 +188,8 @@ int PsdWriter::AddLayer(LTaskContext* task, LImage& image, const wchar_t* name)
         return kTaskFailed;
     uint32_t sizes[4];
     {
-        PsdChannelPlanes planes;
         LProgressRange range(task, 0, 0.9);
-        const int result = PsdEncodeChannels(&range, image, planes, sizes);
+        const int result = PsdEncodeChannels(&range, image, m_planes, sizes);
         if (result != kTaskDone)
             return result;
     }
@@ -301,7 +304,7 @@ int PsdWriter::WriteLayerData(LTaskContext* task, LImage& image)
     PsdLayerRecord* record = m_layers;
     for (uint32_t i = 0; i < m_written; ++i)
         record = record->next;
-    PsdChannelPlanes planes;
+    PsdChannelPlanes& planes = m_planes;
     uint32_t sizes[4];
     {
         LProgressRange range(task, 0.1, 0.8);
@@ -337,7 +340,7 @@ int PsdWriter::WriteComposite(LTaskContext* task, LImage& image)
     if (m_finished || m_written != LayerCount() || !image.IsValid() || image.format.width != m_width ||
         image.format.height != m_height)
         return kTaskFailed;
-    PsdChannelPlanes planes;
+    PsdChannelPlanes& planes = m_planes;
     uint32_t sizes[4];
     {
         LProgressRange range(task, 0, 0.4);

@@ -31,7 +31,8 @@ struct PsdChannelPlanes {
     PsdChannelPlanes& operator=(const PsdChannelPlanes&) = delete;
 };
 
-// Splits an image of pixel format 0, 1, 2, 3, 5 or 6 into the four planes and packs each.
+// Splits an image of pixel format 0, 1, 2, 3, 5 or 6 into the four planes and packs each; blocks
+// already in planes for the same size are used again.
 int PsdEncodeChannels(LTaskContext* task, LImage& image, PsdChannelPlanes& planes, uint32_t sizes[4]);
 
 class PsdWriter {
@@ -59,6 +60,7 @@ private:
     int WriteHeaderAndRecords(LTaskContext* task);
 
     DibSink& m_sink;
+    PsdChannelPlanes m_planes; // kept between encodings of the same size
     PsdLayerRecord* m_layers = nullptr;
     uint32_t m_written = 0;
     bool m_headerWritten = false;
