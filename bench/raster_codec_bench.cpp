@@ -81,15 +81,6 @@ bool Decode(const LBuffer& bytes, int32_t code, LImage& target)
     return result == kTaskDone;
 }
 
-void WriteFile(const char* path, const void* data, size_t size)
-{
-    FILE* file = std::fopen(path, "wb");
-    if (!file)
-        return;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-}
-
 void WritePpm(LImage& image, const char* path)
 {
     FILE* file = std::fopen(path, "wb");
@@ -170,24 +161,33 @@ int main(int argc, char** argv)
             std::printf("median-cut palette failed\n");
     });
 
+    // Encoding as a save runs it, into a file (the peer writes one too), and into memory.
+    LImageSaveOptions options;
+    options.SetDefaults();
+    const double psdSaveMs = bench::MedianMs(repetitions, [&] {
+        if (!LImage::SaveToFileWithOptions(photo, L"raster_codec_bench.psd", options))
+            std::printf("PSD save failed\n");
+    });
     LBuffer psd;
     const double psdEncodeMs = bench::MedianMs(repetitions, [&] {
         if (!Encode(photo, kImageFilePsd, psd))
             std::printf("PSD encode failed\n");
     });
-    WriteFile("raster_codec_bench.psd", psd.data, psd.size);
     LImage decoded;
     const double psdDecodeMs = bench::MedianMs(repetitions, [&] {
         if (!Decode(psd, kImageFilePsd, decoded))
             std::printf("PSD decode failed\n");
     });
 
+    const double icoSaveMs = bench::MedianMs(repetitions, [&] {
+        if (!LImage::SaveToFileWithOptions(photo, L"raster_codec_bench.ico", options))
+            std::printf("ICO save failed\n");
+    });
     LBuffer ico;
     const double icoEncodeMs = bench::MedianMs(repetitions, [&] {
         if (!Encode(photo, kImageFileIco, ico))
             std::printf("ICO encode failed\n");
     });
-    WriteFile("raster_codec_bench.ico", ico.data, ico.size);
     const double icoDecodeMs = bench::MedianMs(repetitions, [&] {
         if (!Decode(ico, kImageFileIco, decoded))
             std::printf("ICO decode failed\n");
@@ -197,9 +197,13 @@ int main(int argc, char** argv)
     const double palettePeer = Option(argc, argv, "--palette-peer-ms=");
     Line("palette 256 + map, octree", octreeMs, palettePeer);
     Line("palette 256 + map, median cut", medianMs, palettePeer);
-    Line("PSD encode (one layer + merged)", psdEncodeMs, Option(argc, argv, "--psd-encode-peer-ms="));
+    const double psdPeer = Option(argc, argv, "--psd-encode-peer-ms=");
+    Line("PSD save to file (layer + merged)", psdSaveMs, psdPeer);
+    Line("PSD encode into memory", psdEncodeMs, psdPeer);
     Line("PSD decode", psdDecodeMs, Option(argc, argv, "--psd-decode-peer-ms="));
-    Line("ICO encode, sizes 16, 32, 48", icoEncodeMs, Option(argc, argv, "--ico-encode-peer-ms="));
+    const double icoPeer = Option(argc, argv, "--ico-encode-peer-ms=");
+    Line("ICO save to file, 16, 32, 48", icoSaveMs, icoPeer);
+    Line("ICO encode into memory", icoEncodeMs, icoPeer);
     Line("ICO decode (48 x 48)", icoDecodeMs, Option(argc, argv, "--ico-decode-peer-ms="));
     return 0;
 }
