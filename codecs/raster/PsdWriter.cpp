@@ -427,7 +427,9 @@ int DecodePsdEntry(LTaskContext* task, ImageDecodeRequest& request)
     });
 }
 
-int EncodePsdEntry(LTaskContext* task, ImageEncodeRequest& request)
+} // namespace
+
+int EncodePsd(LTaskContext* task, ImageEncodeRequest& request)
 {
     if (!request.image)
         return kTaskFailed;
@@ -437,10 +439,8 @@ int EncodePsdEntry(LTaskContext* task, ImageEncodeRequest& request)
     });
 }
 
-} // namespace
-
 void RegisterPsdCodecs()
 {
     RegisterImageDecoder(kImageFilePsd, &DecodePsdEntry);
-    RegisterImageEncoder(kImageFilePsd, &EncodePsdEntry);
+    RegisterImageEncoder(kImageFilePsd, &EncodePsd);
 }

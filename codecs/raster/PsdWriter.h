@@ -74,5 +74,9 @@ private:
 int SavePsdLayers(LTaskContext* task, DibSink& sink, LImage* const* layers, const wchar_t* const* names, uint32_t count,
                   LImage& composite);
 
+struct ImageEncodeRequest;
+// The encoder of the dispatch: one layer (the image, "Layer 0") and the image as the merged image.
+int EncodePsd(LTaskContext* task, ImageEncodeRequest& request);
+
 // Puts the PSD decoder and encoder (one layer and the merged image) into the codec table (code 16).
 void RegisterPsdCodecs();
