@@ -189,10 +189,20 @@ TEST(IcoDecode, RefusesBadDirectoriesAndHostileEntries)
             {"cut inside the directory", IcoFile({{4, 4, 0, good}}).substr(0, 12)},
     };
     for (const Case& c : cases) {
+        LargestAllocationScope largest;
         LImage image;
         EXPECT_EQ(DecodeRasterBytes(c.bytes, kImageFileIco, image), kTaskFailed) << c.name;
         EXPECT_FALSE(image.IsValid()) << c.name;
+        EXPECT_LT(largest.Get(), 1u << 20) << c.name;
     }
+    const std::string fixture = ReadRasterFixture(L"magick.ico");
+    ASSERT_FALSE(fixture.empty());
+    // The last 48 rows of 8 bytes are the 32-bit entry's AND mask, which is not read.
+    for (size_t cut = 0; cut < fixture.size() - 48 * 8; cut += 7) {
+        LImage image;
+        ASSERT_EQ(DecodeRasterBytes(fixture.substr(0, cut), kImageFileIco, image), kTaskFailed) << cut;
+    }
+    ExpectBitFlipsDecodeOrFail(fixture, kImageFileIco, 6 + 3 * 16 + 40);
 }
 
 TEST(IcoEncode, DefaultSetWritesThreeEntriesThatReadBack)

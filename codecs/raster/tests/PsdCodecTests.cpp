@@ -204,8 +204,10 @@ TEST(PsdDecode, RefusesWhatItCannotRead)
             {"30000 x 30000 packed in 40 bytes", packedHuge},
     };
     for (const Case& c : cases) {
+        LargestAllocationScope largest;
         LImage image;
         EXPECT_EQ(DecodePsdBytes(c.bytes, image), kTaskFailed) << c.name;
+        EXPECT_LT(largest.Get(), 1u << 20) << c.name;
     }
 
     // Every prefix of a packed fixture fails cleanly, or (cut only in what follows the samples)
@@ -222,6 +224,8 @@ TEST(PsdDecode, RefusesWhatItCannotRead)
         else
             ASSERT_EQ(result, kTaskFailed) << cut;
     }
+    for (const wchar_t* file : {L"rgba.psd", L"cmyk.psd", L"indexed.psd", L"rgb16.psd"})
+        ExpectBitFlipsDecodeOrFail(ReadRasterFixture(file), kImageFilePsd, 60);
 }
 
 TEST(PackBits, SamplesFromRunsOfEachKind)

@@ -3,6 +3,7 @@
 // processor scaler standing in for the UI toolkit's drawing scaler, which this program lacks.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -15,7 +16,11 @@
 #include "imaging/LImage.h"
 #include "imaging/LImageSaveOptions.h"
 #include "imaging/ops/SampleImageNearest.h"
+#include "testsupport/GuardedBytes.h"
 #include "testsupport/TestDataFiles.h"
+#include "foundation/memory/LMemory.h"
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -24,11 +29,13 @@ inline std::string ReadRasterFixture(const wchar_t* name)
     return ReadTestDataFile((std::wstring(L"..\\..\\raster\\tests\\data\\") + name).c_str());
 }
 
-// Through the dispatcher, from memory; sourceBits as the decoder reports it.
+// Through the dispatcher, from memory that ends against a no-access page; sourceBits as the decoder
+// reports it.
 inline int DecodeRasterBytes(const std::string& bytes, int32_t code, LImage& image, int32_t* sourceBits = nullptr)
 {
+    GuardedBytes guarded(bytes.data(), bytes.size());
     LMemoryReadStream* stream = new LMemoryReadStream;
-    stream->SetMemory(bytes.data(), bytes.size());
+    stream->SetMemory(guarded.data(), guarded.size());
     ImageDecodeRequest request;
     request.InitMemory(stream, code, &image);
     LNullTaskContext task;
@@ -96,3 +103,40 @@ private:
     }
     ImageScaler m_previous;
 };
+
+// Records the largest request LMalloc sees while it lives.
+class LargestAllocationScope {
+public:
+    LargestAllocationScope() : m_previous(SetAllocationObserverForTesting(&Observe)) { Largest() = 0; }
+    ~LargestAllocationScope() { SetAllocationObserverForTesting(m_previous); }
+    size_t Get() const { return Largest(); }
+
+private:
+    static std::atomic<size_t>& Largest()
+    {
+        static std::atomic<size_t> largest{0};
+        return largest;
+    }
+    static bool Observe(size_t size)
+    {
+        size_t seen = Largest().load();
+        while (size > seen && !Largest().compare_exchange_weak(seen, size)) {
+        }
+        return true;
+    }
+    AllocationObserver m_previous;
+};
+
+// Every single-bit flip in the first bytes of a file decodes or fails with 2, never reading past the
+// input.
+inline void ExpectBitFlipsDecodeOrFail(const std::string& bytes, int32_t code, size_t headerBytes)
+{
+    const size_t bits = 8 * std::min(headerBytes, bytes.size());
+    for (size_t bit = 0; bit < bits; ++bit) {
+        std::string flipped = bytes;
+        flipped[bit / 8] = char(flipped[bit / 8] ^ (1 << (bit % 8)));
+        LImage image;
+        const int result = DecodeRasterBytes(flipped, code, image);
+        ASSERT_TRUE(result == 0 || result == 2) << bit;
+    }
+}
