@@ -156,6 +156,15 @@ int main(int argc, char** argv)
         if (!PaletteAndMap(photo, 0, indices))
             std::printf("octree palette failed\n");
     });
+    ColourPalette octreePalette;
+    const double octreeOnlyMs = bench::MedianMs(repetitions, [&] {
+        LNullTaskContext task;
+        PaletteRequest request;
+        request.source = &photo;
+        request.opaque = 1;
+        request.palette = &octreePalette;
+        GeneratePalette(request, &task);
+    });
     const double medianMs = bench::MedianMs(repetitions, [&] {
         if (!PaletteAndMap(photo, kPaletteMedianCut, indices))
             std::printf("median-cut palette failed\n");
@@ -197,6 +206,7 @@ int main(int argc, char** argv)
     const double palettePeer = Option(argc, argv, "--palette-peer-ms=");
     Line("palette 256 + map, octree", octreeMs, palettePeer);
     Line("palette 256 + map, median cut", medianMs, palettePeer);
+    Line("  of which the octree palette", octreeOnlyMs, 0);
     const double psdPeer = Option(argc, argv, "--psd-encode-peer-ms=");
     Line("PSD save to file (layer + merged)", psdSaveMs, psdPeer);
     Line("PSD encode into memory", psdEncodeMs, psdPeer);
