@@ -4,8 +4,7 @@
 #include "codecs/GdiplusCodecs.h"
 #include "codecs/ImageCodecs.h"
 #include "codecs/ImageMetadataTags.h"
-#include "codecs/raster/IcoCodec.h"
-#include "codecs/raster/PsdWriter.h"
+#include "codecs/raster/RasterCodecs.h"
 #include "foundation/memory/LBuffer.h"
 #include "foundation/streams/LMemoryReadStream.h"
 #include "foundation/streams/LMemoryWriteStream.h"
@@ -77,8 +76,7 @@ void InstallImageFileCodecs()
     FindGdiplusEncoders();
     RegisterGdiplusCodecs();
     RegisterBmpCodecs();
-    RegisterIcoCodecs();
-    RegisterPsdCodecs();
+    RegisterRasterCodecs();
     InstallImageFileHooks({&LoadFileHook, &SaveFileHook, &DecodeMemoryHook, &EncodeMemoryHook});
     InstallImageMetadataWriter(&WriteImageMetadataToFile);
 }

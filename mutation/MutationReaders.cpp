@@ -6,7 +6,16 @@
 #include "codecs/ImageCodecs.h"
 #include "codecs/ImageFileCodecs.h"
 #include "codecs/raster/IcoCodec.h"
+#include "codecs/raster/PcxCodec.h"
+#include "codecs/raster/PnmCodec.h"
 #include "codecs/raster/PsdReader.h"
+#include "codecs/raster/SunRasterCodec.h"
+#include "codecs/raster/TgaCodec.h"
+#include "codecs/raster/WbmpCodec.h"
+#include "document/drawing/DrawingRecords.h"
+#include "document/paths/EditablePath.h"
+#include "elements/LineElement.h"
+#include "elements/RectangleElement.h"
 #include "foundation/files/LFile.h"
 #include "foundation/files/TextLines.h"
 #include "foundation/markup/LJsonTree.h"
@@ -14,9 +23,12 @@
 #include "foundation/markup/LXmlNode.h"
 #include "foundation/streams/BitReader.h"
 #include "foundation/streams/ChunkReader.h"
+#include "foundation/streams/ChunkWriter.h"
 #include "foundation/streams/LFileReadStream.h"
 #include "foundation/streams/LMemoryReadStream.h"
+#include "foundation/streams/LMemoryWriteStream.h"
 #include "foundation/streams/Lzw.h"
+#include "foundation/memory/LBuffer.h"
 #include "foundation/text/CsvFieldReader.h"
 #include "foundation/text/LFixedText.h"
 #include "foundation/text/LStringMap.h"
@@ -274,8 +286,8 @@ void ReadBmpFile(const ReaderInput& input)
     DecodeBmp(stream, image, bits, nullptr);
 }
 
-// The raster codecs read through the DIB source adapters, from memory and from a file.
-template <int (*Decode)(DibSource&, LImage&, int32_t&, LTaskContext*)>
+// The raster codecs of codecs/raster, from memory and from a file.
+template <RasterDecoder decoder>
 void ReadRasterBytes(const ReaderInput& input)
 {
     LMemoryReadStream stream;
@@ -283,10 +295,10 @@ void ReadRasterBytes(const ReaderInput& input)
     DibMemorySource source(stream);
     LImage image;
     int32_t bits = 0;
-    Decode(source, image, bits, nullptr);
+    decoder(source, image, bits, nullptr);
 }
 
-template <int (*Decode)(DibSource&, LImage&, int32_t&, LTaskContext*)>
+template <RasterDecoder decoder>
 void ReadRasterFile(const ReaderInput& input)
 {
     LFileReadStream stream;
@@ -295,7 +307,7 @@ void ReadRasterFile(const ReaderInput& input)
     DibFileSource source(stream);
     LImage image;
     int32_t bits = 0;
-    Decode(source, image, bits, nullptr);
+    decoder(source, image, bits, nullptr);
 }
 
 volatile uint32_t exifMutationSink = 0;
@@ -345,6 +357,49 @@ void ReadWithGdiplus(const ReaderInput& input)
     stream->Release();
 }
 
+// Element records of a project file: top-level chunks 3, 4 and 5 of a stream are read into a
+// rectangle, a rounded rectangle and a line, whose geometry, styled path and record are then used.
+void ReadShapeElements(const ReaderInput& input)
+{
+    LFileReadStream file;
+    if (!file.Open(input.path))
+        return;
+    ChunkReader reader;
+    ChunkCursor top;
+    if (!reader.Open(file, 21) || !top.OpenTop(reader))
+        return;
+    LNullTaskContext task;
+    do {
+        ChunkHeader& header = top.Current();
+        Element* element = nullptr;
+        if (header.tag == 3)
+            element = new RectangleElement(RectangleProperties());
+        else if (header.tag == 4)
+            element = new RoundedRectangleElement(RectangleProperties());
+        else if (header.tag == 5)
+            element = new LineElement(LineProperties());
+        if (!element)
+            continue;
+        int status = 0;
+        element->Load(&status, &task, reader, header);
+        LRectF bounds{};
+        element->GetBounds(bounds);
+        StyledPath styled;
+        element->FillStyledPath(&styled);
+        float width = 0;
+        uint32_t colour = 0;
+        delete element->ConvertToPath(640, 480, &width, &colour);
+        LBuffer buffer;
+        LMemoryWriteStream output;
+        output.Attach(buffer);
+        ChunkWriter writer;
+        writer.Begin(output);
+        element->Save(&status, &task, writer);
+        writer.Finish();
+        delete element;
+    } while (top.Next());
+}
+
 } // namespace
 
 const MutationReader kMutationReaders[] = {
@@ -364,12 +419,23 @@ const MutationReader kMutationReaders[] = {
         {"text-scanner", "json", InputForm::Utf8Text, ReadWithTextScanner, 0},
         {"bmp", "bmp", InputForm::Bytes, ReadBmpBytes, 0},
         {"bmp-file", "bmp", InputForm::File, ReadBmpFile, 0},
-        {"ico", "ico", InputForm::Bytes, ReadRasterBytes<DecodeIco>, 0},
-        {"ico-file", "ico", InputForm::File, ReadRasterFile<DecodeIco>, 0},
-        {"psd", "psd", InputForm::Bytes, ReadRasterBytes<DecodePsd>, 0},
-        {"psd-file", "psd", InputForm::File, ReadRasterFile<DecodePsd>, 0},
+        {"ico", "ico", InputForm::Bytes, ReadRasterBytes<&DecodeIco>, 0},
+        {"ico-file", "ico", InputForm::File, ReadRasterFile<&DecodeIco>, 0},
+        {"psd", "psd", InputForm::Bytes, ReadRasterBytes<&DecodePsd>, 0},
+        {"psd-file", "psd", InputForm::File, ReadRasterFile<&DecodePsd>, 0},
         {"dib", "dib", InputForm::Bytes, ReadDibBytes, 0},
         {"gdiplus", "gdiplus", InputForm::Bytes, ReadWithGdiplus, 0},
         {"exif", "exif", InputForm::File, ReadExifFile, 0},
+        {"pnm", "pnm", InputForm::Bytes, ReadRasterBytes<&DecodePnm>, 0},
+        {"pnm-file", "pnm", InputForm::File, ReadRasterFile<&DecodePnm>, 0},
+        {"pcx", "pcx", InputForm::Bytes, ReadRasterBytes<&DecodePcx>, 0},
+        {"pcx-file", "pcx", InputForm::File, ReadRasterFile<&DecodePcx>, 0},
+        {"ras", "ras", InputForm::Bytes, ReadRasterBytes<&DecodeSunRaster>, 0},
+        {"ras-file", "ras", InputForm::File, ReadRasterFile<&DecodeSunRaster>, 0},
+        {"tga", "tga", InputForm::Bytes, ReadRasterBytes<&DecodeTga>, 0},
+        {"tga-file", "tga", InputForm::File, ReadRasterFile<&DecodeTga>, 0},
+        {"wbmp", "wbmp", InputForm::Bytes, ReadRasterBytes<&DecodeWbmp>, 0},
+        {"wbmp-file", "wbmp", InputForm::File, ReadRasterFile<&DecodeWbmp>, 0},
+        {"shape-elements", "shape-elements", InputForm::File, ReadShapeElements, 0},
 };
 const size_t kMutationReaderCount = sizeof(kMutationReaders) / sizeof(kMutationReaders[0]);

@@ -2,6 +2,7 @@
 // come with the application shell; until then the program starts and ends cleanly.
 #include "codecs/ImageFileCodecs.h"
 #include "codecs/VideoImageScaler.h"
+#include "elements/ShapeElementKinds.h"
 #include "shell/FaultRecording.h"
 #include "ui/graphics/ImageDrawingScaler.h"
 
@@ -16,5 +17,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     InstallVideoImageScaler();
     // Image files reach the codecs through the hooks these install.
     InstallImageFileCodecs();
+    // Project files build their elements from type keys through the rows the kinds install.
+    InstallShapeElementKinds();
     return 0;
 }

@@ -22,10 +22,15 @@ std::wstring TestDataPath(const wchar_t* name)
 std::string ReadTestDataFile(const wchar_t* name)
 {
     std::wstring path = TestDataPath(name);
-    std::string bytes;
     if (path.empty())
-        return bytes;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        return std::string();
+    return ReadWholeFile(path.c_str());
+}
+
+std::string ReadWholeFile(const wchar_t* path)
+{
+    std::string bytes;
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return bytes;
     LARGE_INTEGER size{};

@@ -12,3 +12,6 @@ std::wstring TestDataPath(const wchar_t* name);
 
 // The bytes of a fixture; an empty string when it cannot be read.
 std::string ReadTestDataFile(const wchar_t* name);
+
+// The bytes of any file below 64 MB; an empty string when it cannot be read.
+std::string ReadWholeFile(const wchar_t* path);

@@ -508,22 +508,19 @@ int EncodeIco(LImage& image, uint32_t imageSet, DibSink& sink, LTaskContext* tas
 
 namespace {
 
+int EncodeIcoWithOptions(LImage& image, const LImageSaveOptions& options, DibSink& sink, LTaskContext* task)
+{
+    return EncodeIco(image, options.icoImageSet, sink, task);
+}
+
 int DecodeIcoEntry(LTaskContext* task, ImageDecodeRequest& request)
 {
-    if (!request.target)
-        return kTaskFailed;
-    return WithDibSource(request.stream, [&](DibSource& source) {
-        return DecodeIco(source, *request.target, request.sourceBits, task);
-    });
+    return RunRasterDecoder(&DecodeIco, task, request);
 }
 
 int EncodeIcoEntry(LTaskContext* task, ImageEncodeRequest& request)
 {
-    if (!request.image || !request.options)
-        return kTaskFailed;
-    return WithDibSink(request.stream, [&](DibSink& sink) {
-        return EncodeIco(*request.image, request.options->icoImageSet, sink, task);
-    });
+    return RunRasterEncoder(&EncodeIcoWithOptions, task, request);
 }
 
 } // namespace

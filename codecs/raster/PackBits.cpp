@@ -56,7 +56,7 @@ bool ReadPackBitsSamples(PackBitsReader& reader, uint8_t* out, uint32_t count)
             count -= take;
         } else {
             uint32_t take = uint32_t(reader.remaining < int64_t(count) ? reader.remaining : count);
-            if (!reader.source->Read(out, take))
+            if (!reader.source->ReadExact(out, take))
                 return false;
             reader.remaining -= take;
             out += take;

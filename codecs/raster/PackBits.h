@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-#include "codecs/raster/SourceBuffer.h"
+#include "codecs/raster/RasterStreams.h"
 
 class LTaskContext;
 
 // The sample reader: a run in progress across calls. Raw data is read as one literal run laid out
 // by the caller (remaining set to its length).
 struct PackBitsReader {
-    SourceBuffer* source = nullptr;
+    RasterReader* source = nullptr;
     int64_t remaining = 0; // > 0 literal bytes left, < 0 repeats left
     uint8_t repeated = 0;
     bool sixteenBit = false;

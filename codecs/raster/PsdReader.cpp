@@ -8,10 +8,10 @@
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
 
-int ReadPsdHeader(SourceBuffer& source, PsdHeader& header)
+int ReadPsdHeader(RasterReader& source, PsdHeader& header)
 {
     uint8_t bytes[26];
-    if (!source.Read(bytes, 26) || std::memcmp(bytes, "8BPS", 4) != 0)
+    if (!source.ReadExact(bytes, 26) || std::memcmp(bytes, "8BPS", 4) != 0)
         return kTaskFailed;
     auto be16 = [&](int at) { return uint16_t(bytes[at] << 8 | bytes[at + 1]); };
     auto be32 = [&](int at) { return uint32_t(be16(at)) << 16 | be16(at + 2); };
@@ -33,11 +33,11 @@ int ReadPsdHeader(SourceBuffer& source, PsdHeader& header)
     return kTaskDone;
 }
 
-int ReadPsdPalette(SourceBuffer& source, PsdPalette& palette)
+int ReadPsdPalette(RasterReader& source, PsdPalette& palette)
 {
     uint32_t length;
     uint8_t bytes[768];
-    if (!source.ReadBE32(length) || length != 768 || !source.Read(bytes, 768))
+    if (!source.ReadBE32(length) || length != 768 || !source.ReadExact(bytes, 768))
         return kTaskFailed;
     for (int i = 0; i < 256; ++i) {
         palette.entries[i][0] = bytes[512 + i];
@@ -47,7 +47,7 @@ int ReadPsdPalette(SourceBuffer& source, PsdPalette& palette)
     return kTaskDone;
 }
 
-bool SkipPsdSection(SourceBuffer& source)
+bool SkipPsdSection(RasterReader& source)
 {
     uint32_t length;
     return source.ReadBE32(length) && source.Skip(length);
@@ -136,55 +136,50 @@ int DecodePsd(DibSource& stream, LImage& target, int32_t& sourceBitsPerPixel, LT
     if (!task)
         task = &nullTask;
     task->SetStatusTextF(0, L"Decoding %s image", L"PSD");
-    SourceBuffer* source = new SourceBuffer(stream);
-    if (!source)
+    RasterReader source(stream);
+    if (!source.IsValid())
         return kTaskFailed;
     struct Owner {
-        SourceBuffer* source;
         uint8_t* row = nullptr;
-        ~Owner()
-        {
-            delete source;
-            LFree(row);
-        }
-    } owner{source};
+        ~Owner() { LFree(row); }
+    } owner;
 
     PsdHeader header;
-    if (ReadPsdHeader(*source, header) != kTaskDone)
+    if (ReadPsdHeader(source, header) != kTaskDone)
         return kTaskFailed;
     PsdPalette palette;
     if (header.colourMode == kPsdIndexed) {
-        if (ReadPsdPalette(*source, palette) != kTaskDone)
+        if (ReadPsdPalette(source, palette) != kTaskDone)
             return kTaskFailed;
-    } else if (!SkipPsdSection(*source)) {
+    } else if (!SkipPsdSection(source)) {
         return kTaskFailed;
     }
     uint32_t channelsRead = 0;
     const int32_t format = PsdImageFormat(header.depth, header.channels, header.colourMode, &channelsRead);
     if (format < 0)
         return kTaskFailed;
-    if (!SkipPsdSection(*source) || !SkipPsdSection(*source))
+    if (!SkipPsdSection(source) || !SkipPsdSection(source))
         return kTaskFailed;
     uint16_t compression;
-    if (!source->ReadBE16(compression))
+    if (!source.ReadBE16(compression))
         return kTaskFailed;
     const uint64_t rowBytes = (uint64_t(header.depth) * header.width + 7) / 8;
     PackBitsReader reader;
-    reader.source = source;
+    reader.source = &source;
     reader.sixteenBit = header.depth == 16;
     if (compression == 0) {
         // Raw samples longer than the input left are refused before anything is allocated.
         const uint64_t raw = uint64_t(header.height) * channelsRead * rowBytes;
-        if (raw > source->Remaining())
+        if (raw > source.Remaining())
             return kTaskFailed;
         reader.remaining = int64_t(raw);
     } else if (compression == 1) {
-        if (!source->Skip(uint64_t(header.channels) * header.height * 2))
+        if (!source.Skip(uint64_t(header.channels) * header.height * 2))
             return kTaskFailed;
         // Two bytes of packed data give at most 128 samples: more than that promised by the input
         // left is refused before anything is allocated.
         const uint64_t samples = uint64_t(header.height) * channelsRead * rowBytes;
-        if (samples > source->Remaining() * 64)
+        if (samples > source.Remaining() * 64)
             return kTaskFailed;
     } else {
         return kTaskFailed;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "codecs/raster/SourceBuffer.h"
+#include "codecs/raster/RasterStreams.h"
 
 class LImage;
 class LTaskContext;
@@ -28,11 +28,11 @@ struct PsdPalette {
 
 // "8BPS", version 1, zero reserved bytes, 1 to 24 channels, 1 to 30000 rows and columns, depth 1, 8
 // or 16: 0, else 2.
-int ReadPsdHeader(SourceBuffer& source, PsdHeader& header);
+int ReadPsdHeader(RasterReader& source, PsdHeader& header);
 // The colour mode data of an indexed document: exactly 768 bytes of 256 reds, greens and blues.
-int ReadPsdPalette(SourceBuffer& source, PsdPalette& palette);
+int ReadPsdPalette(RasterReader& source, PsdPalette& palette);
 // Reads a 32-bit length and moves forward by it; false past the end of the input.
-bool SkipPsdSection(SourceBuffer& source);
+bool SkipPsdSection(RasterReader& source);
 // Pixel format 1 or 0 for a document, or -1 when refused; channelsRead is the number of channels
 // the reader takes (never more than the document has).
 int32_t PsdImageFormat(uint16_t depth, uint16_t channels, uint16_t colourMode, uint32_t* channelsRead = nullptr);

@@ -420,11 +420,7 @@ namespace {
 
 int DecodePsdEntry(LTaskContext* task, ImageDecodeRequest& request)
 {
-    if (!request.target)
-        return kTaskFailed;
-    return WithDibSource(request.stream, [&](DibSource& source) {
-        return DecodePsd(source, *request.target, request.sourceBits, task);
-    });
+    return RunRasterDecoder(&DecodePsd, task, request);
 }
 
 } // namespace

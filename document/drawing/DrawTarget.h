@@ -10,6 +10,7 @@
 // caller later calls the matching closer on the target it opened the group on, never on the returned
 // one; closers come in reverse order of openers.
 #include "document/drawing/DrawingRecords.h"
+#include "document/drawing/RenderCacheHandle.h"
 #include "document/records/EffectStyles.h"
 #include "document/records/PaintValue.h"
 #include "foundation/geometry/LGeometry.h"
@@ -32,16 +33,6 @@ struct EraseStroke;
 struct PathPoint;
 struct PressureSamples;
 struct TracedPathRecord;
-
-// Names an element's cached rendering in the raster store; kept inside every element.
-struct RenderCacheHandle {
-    int32_t kind = 0;
-    int32_t slot = -1;
-    int32_t word = 0;
-    int32_t state = 0; // kRenderCacheReady when the cached rendering can be drawn
-};
-constexpr int32_t kRenderCacheReady = 3;
-static_assert(sizeof(RenderCacheHandle) == 16, "a render-cache handle is 16 bytes");
 
 // One line of stacked text; a null text counts as empty.
 struct TextLine {

@@ -112,10 +112,31 @@ void UndoList::Redo()
 
 void UndoList::DiscardRedo()
 {
+    DeleteUndoChain(DetachRedo());
+}
+
+UndoAction* UndoList::DetachRedo()
+{
+    UndoAction* chain = nullptr;
+    UndoAction* last = nullptr;
     for (uint32_t i = 0; i < undoneCount && head; ++i) {
         UndoAction* action = head;
         head = action->next;
-        delete action;
+        action->next = nullptr;
+        if (last)
+            last->next = action;
+        else
+            chain = action;
+        last = action;
     }
     undoneCount = 0;
+    return chain;
+}
+
+void DeleteUndoChain(UndoAction* chain)
+{
+    while (UndoAction* action = chain) {
+        chain = action->next;
+        delete action;
+    }
 }

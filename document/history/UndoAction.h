@@ -44,6 +44,11 @@ public:
     void GetName(wchar_t* buffer) const override;
     // Called before every Add; a group keeps all of its children.
     virtual void DiscardRedo() {}
+    // Takes what DiscardRedo would destroy out of the container and hands it over, newest first and
+    // linked through next, or null. Callers that hold a lock detach under it and destroy the chain
+    // with DeleteUndoChain after leaving it: destroying actions may destroy elements, whose
+    // destructors wait for workers that may need the same lock.
+    virtual UndoAction* DetachRedo() { return nullptr; }
 
     // Takes ownership of the action (null is ignored): discards what the container says must go,
     // then makes the action the newest.
@@ -70,4 +75,9 @@ public:
     void Redo() override;
     // Destroys the undone actions; the undone count becomes 0.
     void DiscardRedo() override;
+    // Unlinks the undone actions; the undone count becomes 0.
+    UndoAction* DetachRedo() override;
 };
+
+// Deletes every action of a chain linked through next; null is ignored.
+void DeleteUndoChain(UndoAction* chain);

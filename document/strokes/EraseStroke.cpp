@@ -165,8 +165,11 @@ void EraseMaskList::FitToBounds(const LRectF& oldBounds, const LRectF& newBounds
         Offset(newBounds.left - oldBounds.left, newBounds.top - oldBounds.top);
     if (newBounds.Width() == oldBounds.Width() && newBounds.Height() == oldBounds.Height())
         return;
-    const float sx = (newBounds.Width() + strokeWidth) / (oldBounds.Width() + strokeWidth);
-    const float sy = (newBounds.Height() + strokeWidth) / (oldBounds.Height() + strokeWidth);
+    // A box without extent on an axis (a horizontal or vertical line) gives no scale on that axis.
+    const float oldWidth = oldBounds.Width() + strokeWidth;
+    const float oldHeight = oldBounds.Height() + strokeWidth;
+    const float sx = oldWidth != 0.0f ? (newBounds.Width() + strokeWidth) / oldWidth : 1.0f;
+    const float sy = oldHeight != 0.0f ? (newBounds.Height() + strokeWidth) / oldHeight : 1.0f;
     ScaleAbout(sx, sy, newBounds.left - strokeWidth / 2.0f, newBounds.top - strokeWidth / 2.0f);
 }
 

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace rastertest;
+
 namespace {
 
 const bool kImageCodecs = RegisterImageCodecsSession();
@@ -195,7 +197,7 @@ TEST(IcoDecode, RefusesBadDirectoriesAndHostileEntries)
         EXPECT_FALSE(image.IsValid()) << c.name;
         EXPECT_LT(largest.Get(), 1u << 20) << c.name;
     }
-    const std::string fixture = ReadRasterFixture(L"magick.ico");
+    const std::string fixture = Fixture(L"magick.ico");
     ASSERT_FALSE(fixture.empty());
     // The last 48 rows of 8 bytes are the 32-bit entry's AND mask, which is not read.
     for (size_t cut = 0; cut < fixture.size() - 48 * 8; cut += 7) {
@@ -292,8 +294,8 @@ TEST(IcoEncode, WidePictureGetsTransparentMarginsAndTheLargeEntryIsPng)
 // RGBA:magick48.rgba`, the 48 x 48 entry as R, G, B, A.
 TEST(IcoDecode, AnotherToolsIconReadsItsLargestEntry)
 {
-    const std::string bytes = ReadRasterFixture(L"magick.ico");
-    const std::string expected = ReadRasterFixture(L"magick48.rgba");
+    const std::string bytes = Fixture(L"magick.ico");
+    const std::string expected = Fixture(L"magick48.rgba");
     ASSERT_FALSE(bytes.empty()) << "QUORVEL_TEST_DATA must name codecs/tests/data";
     ASSERT_EQ(expected.size(), 48u * 48 * 4);
     LImage image;

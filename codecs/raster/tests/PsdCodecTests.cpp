@@ -27,6 +27,8 @@
 // rgba.rgba, the pictures the tool was given (RGBA: in place of the file name above; it cannot read
 // its own indexed document back, and reads the document with alpha with other colours).
 
+using namespace rastertest;
+
 namespace {
 
 const bool kImageCodecs = RegisterImageCodecsSession();
@@ -117,8 +119,8 @@ TEST(PsdDecode, AnotherToolsDocumentsReadWithTheirPixels)
             {L"rgba.psd", L"rgba.rgba", 0, 32, 1},
     };
     for (const Case& c : cases) {
-        const std::string bytes = ReadRasterFixture(c.file);
-        const std::string expected = ReadRasterFixture(c.expected);
+        const std::string bytes = Fixture(c.file);
+        const std::string expected = Fixture(c.expected);
         ASSERT_FALSE(bytes.empty()) << "QUORVEL_TEST_DATA must name codecs/tests/data";
         ASSERT_EQ(expected.size(), 7u * 5 * 4);
         LImage image;
@@ -212,7 +214,7 @@ TEST(PsdDecode, RefusesWhatItCannotRead)
 
     // Every prefix of a packed fixture fails cleanly, or (cut only in what follows the samples)
     // reads as the whole file does.
-    const std::string fixture = ReadRasterFixture(L"rgba.psd");
+    const std::string fixture = Fixture(L"rgba.psd");
     ASSERT_FALSE(fixture.empty());
     LImage whole;
     ASSERT_EQ(DecodePsdBytes(fixture, whole), kTaskDone);
@@ -225,7 +227,7 @@ TEST(PsdDecode, RefusesWhatItCannotRead)
             ASSERT_EQ(result, kTaskFailed) << cut;
     }
     for (const wchar_t* file : {L"rgba.psd", L"cmyk.psd", L"indexed.psd", L"rgb16.psd"})
-        ExpectBitFlipsDecodeOrFail(ReadRasterFixture(file), kImageFilePsd, 60);
+        ExpectBitFlipsDecodeOrFail(Fixture(file), kImageFilePsd, 60);
 }
 
 TEST(PackBits, SamplesFromRunsOfEachKind)
@@ -235,7 +237,7 @@ TEST(PackBits, SamplesFromRunsOfEachKind)
     LMemoryReadStream stream;
     stream.SetMemory(data.data(), data.size());
     DibMemorySource source(stream);
-    SourceBuffer buffer(source);
+    RasterReader buffer(source);
     PackBitsReader reader;
     reader.source = &buffer;
     std::string got;

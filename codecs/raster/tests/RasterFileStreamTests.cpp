@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace rastertest;
+
 namespace {
 
 const bool kImageCodecs = RegisterImageCodecsSession();

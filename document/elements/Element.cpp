@@ -1,0 +1,158 @@
+#include "document/elements/Element.h"
+
+#include "document/drawing/DrawTarget.h"
+#include "document/elements/ElementGroup.h"
+#include "document/elements/RasterStore.h"
+#include "document/records/PaintValue.h"
+#include "foundation/text/TextHelpers.h"
+
+Element::Element()
+{
+    cacheHandle.location = kRenderCacheInMemory;
+    cacheHandle.slot = -1;
+    cacheHandle.storeIndex = -1;
+    RasterStore::RegisterHandle(&cacheHandle);
+}
+
+Element::~Element()
+{
+    RasterStore::DropElementRequests(this);
+    cacheHandle.ReleaseMemory();
+}
+
+void Element::SetUndoList(UndoList*)
+{}
+
+Tool* Element::CreateEditTool()
+{
+    return nullptr;
+}
+
+bool Element::ApplyEditTool(Tool*, bool, UndoActionGroup*)
+{
+    return false;
+}
+
+EditablePath* Element::ConvertToPath(int32_t, int32_t, float*, uint32_t*) const
+{
+    return nullptr;
+}
+
+void Element::AddEraseStroke(const EraseStroke&, bool, UndoActionGroup*)
+{}
+
+bool Element::HasEraseStrokes() const
+{
+    return false;
+}
+
+void Element::UpdateEraseStrokes(uint32_t, uint8_t)
+{}
+
+bool Element::IsPlain() const
+{
+    return false;
+}
+
+bool Element::NeedsRasterCache() const
+{
+    return !IsPlain() || HasEraseStrokes();
+}
+
+void Element::FillStyledPath(StyledPath*) const
+{}
+
+int Element::Draw(int* status, LTaskContext* task, DrawTarget* target, bool* drewVector)
+{
+    int local = 0;
+    int* result = status ? status : &local;
+    if (cacheHandle.IsReady() && target->DrawCachedElement(&cacheHandle)) {
+        if (drewVector)
+            *drewVector = false;
+        return DrawEraseMask(result, task, target);
+    }
+    // A failed vector drawing is handed back as it is: no erase pass, no cache request.
+    if (DrawVector(result, task, target) != 0)
+        return *result;
+    if (drewVector)
+        *drewVector = true;
+    if (DrawEraseMask(result, task, target) != 0)
+        return *result;
+    target->CacheElementImage(this, &cacheHandle);
+    *result = 0;
+    return 0;
+}
+
+int Element::DrawEraseMask(int* status, LTaskContext*, DrawTarget*)
+{
+    if (status)
+        *status = 0;
+    return 0;
+}
+
+void Element::SetGradient(GradientStyle)
+{}
+
+void Element::GetEffects(ShadowHolder&, LOptionalValue&, GlowHolder&) const
+{}
+
+int32_t Element::GetTypeId() const
+{
+    return 0;
+}
+
+int32_t Element::GetBlendMode() const
+{
+    return 0;
+}
+
+bool Element::SetBlendMode(int32_t, bool, UndoActionGroup*)
+{
+    return false;
+}
+
+void Element::SetName(const wchar_t* text)
+{
+    CopyToBufferW(name, text, kElementNameSize);
+}
+
+int32_t Element::GetGroupId() const
+{
+    return group ? group->id : -1;
+}
+
+bool Element::IsInMergedGroup() const
+{
+    return group && group->merged;
+}
+
+void Element::EnsureCached(const LRectF& rect)
+{
+    if (!cacheHandle.IsReady())
+        RasterStore::RequestElementRenderIfNotEmpty(&cacheHandle, this, rect);
+}
+
+bool Element::RefreshStaleCache()
+{
+    if (cacheHandle.location != kRenderCacheStale)
+        return false;
+    cacheHandle.state = kRenderCacheNotReady;
+    cacheHandle.location = kRenderCacheInSwapFile;
+    LRectF bounds{};
+    GetBounds(bounds);
+    bounds.MoveTo(0, 0);
+    RasterStore::RequestElementRenderIfNotEmpty(&cacheHandle, this, bounds);
+    return true;
+}
+
+void Element::RequestCacheRender()
+{
+    LRectF bounds{};
+    GetBounds(bounds);
+    RasterStore::RequestElementRenderIfNotEmpty(&cacheHandle, this, bounds);
+}
+
+bool Element::IsDrawnFromBitmap() const
+{
+    return !IsPlain() || HasEraseStrokes() || cacheWhenPlain;
+}

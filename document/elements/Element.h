@@ -1,0 +1,131 @@
+#pragma once
+// Element: the base of everything a layer holds (shapes, strokes, pixel art, images, text). Layers,
+// the editor, the tools, the file reader and writer and the drawing targets handle every kind through
+// this one interface. The base keeps what every element has: the link in its list, the handle of its
+// cached rendering, visibility, its group and its name; and it decides how an element is drawn.
+//
+// Status results follow the drawing targets: the operation writes 0 (done), 1 (stopped by the task
+// context) or another value (failed; 2 also for an operation the target does not support) into the
+// caller's integer and returns it.
+//
+// Undo arguments: the add-undo flag asks an operation to record its change, into the undo container
+// when it takes one and is given one, else into the element's own undo list (SetUndoList).
+#include "document/drawing/RenderCacheHandle.h"
+#include "foundation/geometry/LGeometry.h"
+
+#include <cstdint>
+
+class ChunkHeader;
+class ChunkReader;
+class ChunkWriter;
+class DrawTarget;
+class EditablePath;
+class ElementGroup;
+class GlowHolder;
+class GradientStyle;
+class LImage;
+class LOptionalValue;
+class LTaskContext;
+class ShadowHolder;
+class Tool;
+class UndoActionGroup;
+class UndoList;
+struct EraseStroke;
+struct StyledPath;
+
+// Size of an element's and a group's name buffer (259 characters and the terminator).
+constexpr uint32_t kElementNameSize = 260;
+
+class Element {
+public:
+    Element* next = nullptr;       // the next element of the list that holds this one (layer or preset)
+    RenderCacheHandle cacheHandle; // the cached rendering in the raster store
+    bool visible = true;           // invisible elements are skipped by the renderers
+    bool cacheWhenPlain = false;   // a plain element drawn from its own bitmap (high zoom)
+    int32_t fileGroupId = -1;      // group id read from the file, resolved by the project reader
+    ElementGroup* group = nullptr; // not owned: the project owns its groups
+    wchar_t name[kElementNameSize] = {};
+    bool customName = false; // the user named the element
+
+    // Registers the render-cache handle with the raster store.
+    Element();
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
+    // Drops a pending render request for the element and releases the handle's memory entry.
+    virtual ~Element();
+
+    // The base ignores the list; PropertyElement keeps it.
+    virtual void SetUndoList(UndoList* list);
+    // A new edit tool for the element, or null (the base).
+    virtual Tool* CreateEditTool();
+    // Takes back what an edit tool changed; true when the element changed. The base changes nothing.
+    virtual bool ApplyEditTool(Tool* tool, bool addUndo, UndoActionGroup* container);
+    // Moves the element by (-dx, -dy): callers pass the offset from the new position to the old one.
+    // (px, py) is read only by the image element. Recorded into the container when one is given.
+    virtual void MoveBy(float dx, float dy, float px, float py, UndoActionGroup* container) = 0;
+    // Scales about the canvas origin; stroke widths become (sx + sy) / 2 times the old width.
+    virtual void ScaleBy(float sx, float sy, bool addUndo) = 0;
+    // Relative: moves by (x, y); otherwise puts the top-left corner of the geometry at (x, y).
+    virtual void SetPosition(float x, float y, bool relative, bool addUndo) = 0;
+    // The box the element covers on the canvas, stroke and effects included; returns out.
+    virtual LRectF& GetBounds(LRectF& out) const = 0;
+    // A new element of the same kind built from a copy of the record, or null.
+    virtual Element* Clone() const = 0;
+    // A new path of the element's outline with its stroke width and colour, or null (the base).
+    virtual EditablePath* ConvertToPath(int32_t canvasWidth, int32_t canvasHeight, float* strokeWidth,
+                                        uint32_t* strokeColour) const;
+    virtual void AddEraseStroke(const EraseStroke& stroke, bool addUndo, UndoActionGroup* container);
+    virtual bool HasEraseStrokes() const;
+    // Gives every erase stroke this colour (COLORREF) and alpha, without undo.
+    virtual void UpdateEraseStrokes(uint32_t colour, uint8_t alpha);
+    // No effect and blend mode 0: drawn as a styled path. The base says false.
+    virtual bool IsPlain() const;
+    // True when the element is not plain or carries erase strokes.
+    virtual bool NeedsRasterCache() const;
+    // Kinds that can be plain fill the caller's styled path; the base does nothing.
+    virtual void FillStyledPath(StyledPath* path) const;
+    // Draws the cached result when the target can, else the vector form, then the erase mask, and
+    // lets the target schedule a cached result. drewVector (may be null) tells which way it went.
+    virtual int Draw(int* status, LTaskContext* task, DrawTarget* target, bool* drewVector);
+    virtual int DrawVector(int* status, LTaskContext* task, DrawTarget* target) = 0;
+    // Status 0 in the base.
+    virtual int DrawEraseMask(int* status, LTaskContext* task, DrawTarget* target);
+    // Writes the element's record as its chunk.
+    virtual int Save(int* status, LTaskContext* task, ChunkWriter& writer) = 0;
+    // Reads the record written by Save; header is the element's chunk.
+    virtual int Load(int* status, LTaskContext* task, ChunkReader& reader, ChunkHeader& header) = 0;
+    // No kind gives it behaviour; the gradient passed by value is only released.
+    virtual void SetGradient(GradientStyle gradient);
+    // Copies the effects the record has into the holders and clears those it lacks; the base leaves
+    // them alone.
+    virtual void GetEffects(ShadowHolder& shadow, LOptionalValue& bevel, GlowHolder& glows) const;
+    // The lower-case key of the kind in project files and in the element factory.
+    virtual const wchar_t* GetTypeKey() const = 0;
+    // The numeric kind used by tools and the editor; 0 in the base.
+    virtual int32_t GetTypeId() const;
+    virtual const wchar_t* GetDisplayName() const = 0;
+    virtual int32_t GetBlendMode() const;
+    // True when stored; the base stores nothing.
+    virtual bool SetBlendMode(int32_t mode, bool addUndo, UndoActionGroup* container);
+    // The element's own image (not a copy).
+    virtual LImage& GetImage() = 0;
+    // Takes the pixels of a valid image (leaving it empty); an empty image changes nothing.
+    virtual void SetImage(LImage& image) = 0;
+
+    // Copies at most 259 characters, always terminated; null counts as empty.
+    void SetName(const wchar_t* text);
+    // The id of the element's group, -1 without one.
+    int32_t GetGroupId() const;
+    bool IsInMergedGroup() const;
+    // Asks the raster store for a render over the rectangle unless the cached result is ready.
+    void EnsureCached(const LRectF& rect);
+    // A stale cache (location 2) becomes not ready in the swap file and is requested again over the
+    // element's bounds moved to the origin; true then, false otherwise.
+    bool RefreshStaleCache();
+    // Requests a render over the element's bounds whatever the handle's state.
+    void RequestCacheRender();
+    // The element is drawn from a bitmap of its own: not plain, with erase strokes, or with the
+    // cache-when-plain flag. On an element-tile target such an element draws moved by (-left, -top)
+    // of its bounds.
+    bool IsDrawnFromBitmap() const;
+};

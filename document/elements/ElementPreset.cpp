@@ -1,0 +1,90 @@
+#include "document/elements/ElementPreset.h"
+
+#include "document/drawing/DrawTarget.h"
+#include "document/elements/Element.h"
+#include "document/elements/RasterTargetMaker.h"
+#include "foundation/memory/LObjectChain.h"
+#include "foundation/threads/LNullTaskContext.h"
+#include "foundation/threads/LProgressRange.h"
+
+ElementPreset::ElementPreset(int32_t pictureWidth, int32_t pictureHeight, Element* firstElement,
+                             const wchar_t* presetName)
+        : first(firstElement), width(pictureWidth), height(pictureHeight), name(presetName)
+{
+    picture = CreateRasterTarget(width, height);
+    if (first)
+        first->next = nullptr;
+}
+
+ElementPreset::ElementPreset(const ElementPreset& other)
+        : width(other.width), height(other.height), scale(other.scale), name(other.name), offsetX(other.offsetX),
+          offsetY(other.offsetY), background(other.background)
+{
+    picture = CreateRasterTarget(width, height);
+    for (const Element* element = other.first; element; element = element->next) {
+        Element* clone = element->Clone();
+        if (!clone)
+            continue;
+        clone->next = first;
+        first = clone;
+    }
+}
+
+ElementPreset::~ElementPreset()
+{
+    DestroyDrawTarget(picture);
+    DeleteObjectChain(first, &Element::next);
+}
+
+void ElementPreset::Append(Element* element)
+{
+    if (!element)
+        return;
+    element->next = nullptr;
+    Element** link = &first;
+    while (*link)
+        link = &(*link)->next;
+    *link = element;
+}
+
+int ElementPreset::Render(int* status, LTaskContext* task)
+{
+    int local = 0;
+    int* result = status ? status : &local;
+    if (!picture) {
+        *result = 2;
+        return 2;
+    }
+    LNullTaskContext quiet;
+    LTaskContext* context = task ? task : &quiet;
+
+    picture->DrawBackground(result, background.ToArgb());
+    const uint32_t count = CountObjectChain(first, &Element::next);
+    DrawTarget* moved = picture->BeginTranslateGroup(offsetX, offsetY);
+    DrawTarget* scaled = moved->BeginScaleGroup(scale, scale);
+    const RasterTargetMaker& maker = GetRasterTargetMaker();
+    int outcome = 0;
+    uint32_t drawn = 0;
+    for (Element* element = first; element; element = element->next) {
+        if (!element->visible)
+            continue;
+        // Presets draw every element at its canvas position.
+        if (maker.setElementTile)
+            maker.setElementTile(scaled, false);
+        LProgressRange range(context, static_cast<double>(drawn) / count, 1.0 / count);
+        ++drawn;
+        element->DrawVector(&outcome, &range, scaled);
+        range.SetProgress(1.0);
+        if (outcome != 0)
+            break;
+        if (context->IsStopRequested()) {
+            outcome = 1;
+            break;
+        }
+    }
+    moved->EndScaleGroup();
+    picture->EndTranslateGroup();
+    picture->ApplyTransform();
+    *result = outcome;
+    return outcome;
+}
