@@ -12,6 +12,8 @@
 #include "codecs/raster/SunRasterCodec.h"
 #include "codecs/raster/TgaCodec.h"
 #include "codecs/raster/WbmpCodec.h"
+#include "codecs/svg/SvgItems.h"
+#include "codecs/svg/SvgPathData.h"
 #include "document/drawing/DrawingRecords.h"
 #include "document/paths/EditablePath.h"
 #include "elements/LineElement.h"
@@ -400,11 +402,35 @@ void ReadShapeElements(const ReaderInput& input)
     } while (top.Next());
 }
 
+// GDI+ started once for the readers that build GDI+ paths; never shut down during the run.
+void StartGdiplusOnce()
+{
+    static const bool started = [] {
+        ULONG_PTR token = 0;
+        Gdiplus::GdiplusStartupInput startup;
+        return Gdiplus::GdiplusStartup(&token, &startup, nullptr) == Gdiplus::Ok;
+    }();
+    (void)started;
+}
+
+// SVG path data, read into segments and collected as GDI+ figures.
+void ReadSvgPath(const ReaderInput& input)
+{
+    StartGdiplusOnce();
+    SvgPathItem item;
+    float x = 0, y = 0;
+    ReadSvgPathData(input.wide, x, y, &item, nullptr, nullptr);
+    LGdipPath figures;
+    x = y = 0;
+    ReadSvgPathData(input.wide, x, y, nullptr, &figures, nullptr);
+}
+
 } // namespace
 
 const MutationReader kMutationReaders[] = {
         {"xml", "xml-text", InputForm::WideText, ReadXmlText, 0},
         {"xml-file", "xml-file", InputForm::File, ReadXmlFile, 0},
+        {"svg-path", "svg-path", InputForm::WideText, ReadSvgPath, 0},
         {"json", "json", InputForm::Utf8Text, ReadJson, 0},
         {"json-utf8", "json", InputForm::Utf8Text, ReadJsonUtf8, 0},
         {"json-tree-path", "json-tree-path", InputForm::Utf8Text, ReadJsonTreePath, 0},

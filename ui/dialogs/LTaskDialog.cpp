@@ -2,6 +2,7 @@
 
 #include "foundation/system/SystemInfo.h"
 #include "ui/dialogs/TaskDialogEntry.h"
+#include "ui/layout/LayoutBuilders.h"
 
 #include <commctrl.h>
 
@@ -16,6 +17,15 @@ constexpr float kRadioIndentCells = 1.29f;
 bool HasText(const wchar_t* text)
 {
     return text && text[0];
+}
+
+// A cell across the whole line, of the height given.
+LCellRecord LineRecord(int height)
+{
+    LCellRecord record;
+    record.minHeight = height;
+    record.horizontalStretch = 100;
+    return record;
 }
 
 } // namespace
@@ -186,62 +196,124 @@ void LTaskDialog::OnInitDialog()
     CreateCheckBox(m_checkBoxText, kTaskDialogCheckBox);
     SetChecked(kTaskDialogCheckBox, m_checkBoxChecked);
 
-    const int height = PlaceItems(contentWidth);
+    const int width = 2 * DialogUnitsToPixelsX(7) + contentWidth;
+    int height = 0;
+    if (BuildLayout(contentWidth)) {
+        m_grid.MeasureFull();
+        height = m_grid.Record().minHeight;
+    }
     SetContextHelpStyle(false);
     if (!m_cancelButton)
         RemoveSystemMenu(m_window);
-    SetClientSize(2 * DialogUnitsToPixelsX(7) + contentWidth, height);
+    SetClientSize(width, height);
+    Layout(0, 0, width, height);
     CentreOnScreen();
     OnDialogCreated(m_window);
 }
 
-int LTaskDialog::PlaceItems(int contentWidth)
+LCellGrid* LTaskDialog::AddLineGrid(LCellGrid& layout)
 {
-    const int left = DialogUnitsToPixelsX(7);
-    const int gap = DialogUnitsToPixelsY(4);
-    const int indent = CharWidthsToPixels(kRadioIndentCells);
-    int y = DialogUnitsToPixelsY(7);
-    auto placeText = [&](int id, int x, int width, const wchar_t* text) {
-        const int height = ::MeasureWrappedTextHeight(Item(id), width, text);
-        MoveItem(id, x, y, width, height);
-        return height;
-    };
-    if (HasText(m_mainInstruction))
-        y += placeText(kTaskDialogInstruction, left, contentWidth, m_mainInstruction) + 2 * gap;
-    if (HasText(m_content))
-        y += placeText(kTaskDialogContent, left, contentWidth, m_content) + gap;
-    for (int i = 0; i < m_buttonCount; ++i) {
-        const int radioHeight = DialogUnitsToPixelsY(10);
-        MoveItem(kTaskDialogFirstChoice + i, left + indent, y, contentWidth - indent, radioHeight);
-        y += radioHeight + gap;
-        if (HasText(m_buttons[i].note)) {
-            y += gap;
-            const int noteLeft = left + indent + DialogUnitsToPixelsX(13);
-            y += placeText(kTaskDialogFirstNote + i, noteLeft, left + contentWidth - noteLeft, m_buttons[i].note) +
-                 2 * gap;
-        }
-    }
-    y += CharHeightsToPixels(0.36f);
-    MoveItem(kTaskDialogSeparator, left, y, contentWidth, 1);
-    const int separatorBottom = y + 1;
-    y = separatorBottom + gap;
-
-    const int width = 2 * left + contentWidth;
-    const int height = y + DialogUnitsToPixelsY(14) + DialogUnitsToPixelsY(7);
-    PlaceStandardButtons(0, 0, width, height);
-    HideItem(kTaskDialogCheckBox, !m_showCheckBox);
-    if (m_showCheckBox) {
-        const int right = GetItemPos(IDOK).x - gap;
-        MoveItem(kTaskDialogCheckBox, left, separatorBottom + CharHeightsToPixels(0.18f), right - left,
-                 CharHeightsToPixels(1.0f));
-    }
-    return height;
+    layout.BeginRow();
+    LCellGrid* line = AddGrid(layout);
+    layout.EndRow();
+    if (line)
+        line->Record().horizontalAlign = line->Record().verticalAlign = 0;
+    return line;
 }
 
-void LTaskDialog::Layout(int, int, int width, int)
+bool LTaskDialog::BuildLayout(int contentWidth)
 {
-    if (m_window)
-        PlaceItems(width - 2 * DialogUnitsToPixelsX(7));
+    m_contentItem = nullptr;
+    m_checkBoxItem = nullptr;
+    const int marginX = DialogUnitsToPixelsX(7);
+    const int marginY = DialogUnitsToPixelsY(7);
+    const int gap = DialogUnitsToPixelsY(4);
+    const int indent = CharWidthsToPixels(kRadioIndentCells);
+    LCellGrid* lines = BuildDialogFrame(m_grid, this, marginX, marginY, marginX, marginY);
+    if (!lines)
+        return false;
+    bool complete = true;
+    // A full-width line of its own; a text line starts at its height wrapped at the width.
+    auto addLine = [&](int id, int height) {
+        lines->BeginRow();
+        LControlLayoutItem* item = AddControl(*lines, id, LineRecord(height));
+        lines->EndRow();
+        complete = complete && item;
+        return item;
+    };
+    auto addGap = [&](int height) { complete = AddRowSpacer(*lines, height) && complete; };
+    // An indented item: a spacer of the indent, then the item across the rest of the line.
+    auto addIndented = [&](int id, int left, int height) {
+        LCellGrid* line = AddLineGrid(*lines);
+        complete = complete && line && AddSpacer(*line, left) && AddControl(*line, id, LineRecord(height));
+    };
+
+    if (HasText(m_mainInstruction)) {
+        addLine(kTaskDialogInstruction,
+                ::MeasureWrappedTextHeight(Item(kTaskDialogInstruction), contentWidth, m_mainInstruction));
+        addGap(2 * gap);
+    }
+    if (HasText(m_content)) {
+        m_contentItem = addLine(kTaskDialogContent,
+                                ::MeasureWrappedTextHeight(Item(kTaskDialogContent), contentWidth, m_content));
+        addGap(gap);
+    }
+    for (int i = 0; i < m_buttonCount; ++i) {
+        addIndented(kTaskDialogFirstChoice + i, indent, DialogUnitsToPixelsY(10));
+        addGap(gap);
+        if (HasText(m_buttons[i].note)) {
+            addGap(gap);
+            const int noteIndent = indent + DialogUnitsToPixelsX(13);
+            addIndented(kTaskDialogFirstNote + i, noteIndent,
+                        ::MeasureWrappedTextHeight(Item(kTaskDialogFirstNote + i), contentWidth - noteIndent,
+                                                   m_buttons[i].note));
+            addGap(2 * gap);
+        }
+    }
+    addGap(CharHeightsToPixels(0.36f));
+    addLine(kTaskDialogSeparator, DialogUnitsToPixelsY(1));
+
+    // The last line: the check box 0.18 character heights below the separator across the room left
+    // of the buttons, the buttons one gap below the separator at the right.
+    LCellGrid* bottom = AddLineGrid(*lines);
+    if (!bottom)
+        return false;
+    const int buttonHeight = DialogUnitsToPixelsY(14);
+    complete = complete && bottom->AddCell(new LCellSpacer(0, gap + buttonHeight, 0, 0));
+    LBoxLayout* checkColumn = AddBoxLayout(*bottom, this);
+    if (checkColumn) {
+        checkColumn->Record().verticalAlign = 0;
+        complete = checkColumn->AddCell(new LCellSpacer(0, CharHeightsToPixels(0.18f), 100, 0)) && complete;
+        m_checkBoxItem = AddControl(*checkColumn, kTaskDialogCheckBox, LineRecord(CharHeightsToPixels(1.0f)));
+    }
+    auto addButton = [&](int id, int buttonWidth) {
+        LCellRecord record;
+        record.minWidth = buttonWidth;
+        record.minHeight = buttonHeight;
+        record.verticalAlign = 2;
+        complete = complete && AddSpacer(*bottom, DialogUnitsToPixelsX(4)) && AddControl(*bottom, id, record);
+    };
+    addButton(IDOK, GetOkButtonWidth());
+    if (m_cancelButton)
+        addButton(IDCANCEL, GetCancelButtonWidth());
+    return complete && checkColumn && m_checkBoxItem && (m_contentItem || !HasText(m_content));
+}
+
+// The check box is shown or hidden and the content line wrapped again at the width before the grid
+// places the items.
+void LTaskDialog::Layout(int x, int y, int width, int height)
+{
+    if (!m_window || !m_grid.HasContent())
+        return;
+    HideItem(kTaskDialogCheckBox, !m_showCheckBox);
+    if (m_checkBoxItem)
+        m_checkBoxItem->SetVisible(m_showCheckBox);
+    if (m_contentItem) {
+        const int contentWidth = width - 2 * DialogUnitsToPixelsX(7);
+        m_contentItem->Record().minHeight =
+                ::MeasureWrappedTextHeight(Item(kTaskDialogContent), contentWidth > 0 ? contentWidth : 0, m_content);
+    }
+    m_grid.Layout(x, y, width, height);
 }
 
 bool LTaskDialog::OnOK()

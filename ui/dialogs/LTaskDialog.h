@@ -7,6 +7,9 @@
 #include "ui/graphics/LFont.h"
 #include "ui/window/LDialog.h"
 
+class LCellGrid;
+class LLayoutCell;
+
 // One choice; a table of them ends at the first id of 0 or less.
 struct LTaskDialogButton {
     int id;
@@ -66,8 +69,11 @@ private:
     static HRESULT CALLBACK Callback(HWND window, UINT notification, WPARAM wparam, LPARAM lparam, LONG_PTR data);
     int ShowSystem();
     int ShowBuiltIn();
-    // Places the built-in dialog's items at the content width; answers the client height.
-    int PlaceItems(int contentWidth);
+    // Registers the built-in dialog's items with the root grid, inside margins of 7 dialog units, at
+    // the content width; false without memory.
+    bool BuildLayout(int contentWidth);
+    // A row of the grid holding one nested grid (the grid's cells are aligned at the start).
+    LCellGrid* AddLineGrid(LCellGrid& layout);
 
     HWND m_owner;
     const wchar_t* m_title;
@@ -80,6 +86,8 @@ private:
     int m_result = -1;
     int m_defaultButton;
     LFont m_titleFont;
+    LLayoutCell* m_contentItem = nullptr; // the content line's cell, owned by the root grid
+    LLayoutCell* m_checkBoxItem = nullptr;
     bool m_allowCancel = true;
     bool m_cancelButton = true;
     bool m_showCheckBox = false;

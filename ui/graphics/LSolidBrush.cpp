@@ -1,6 +1,7 @@
 #include "ui/graphics/LSolidBrush.h"
 
 #include "ui/graphics/GdipFlat.h"
+#include "ui/graphics/GdipMatrix.h"
 #include "ui/graphics/PresetBlend.h"
 
 #include "foundation/memory/LMemory.h"
@@ -75,4 +76,16 @@ void LSolidBrush::SetGradientColours(int count, const LColor* colours, const flo
     });
     if (status != Ok)
         m_lastStatus = status;
+}
+
+void LSolidBrush::SetTransform(const LMatrix4& matrix)
+{
+    GpBrushType type = BrushTypeSolidColor;
+    if (!m_gdipBrush || GdipGetBrushType(m_gdipBrush, &type) != Ok || type != BrushTypeLinearGradient)
+        return;
+    WithGdipMatrix(matrix, [&](GpMatrix* native) {
+        const GpStatus status = GdipSetLineTransform(static_cast<GpLineGradient*>(m_gdipBrush), native);
+        if (status != Ok)
+            m_lastStatus = status;
+    });
 }

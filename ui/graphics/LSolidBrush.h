@@ -5,6 +5,7 @@
 #include "ui/graphics/LGdiObject.h"
 
 #include "foundation/geometry/LGeometry.h"
+#include "foundation/geometry/LMatrix4.h"
 
 #include <cstdint>
 
@@ -34,6 +35,8 @@ public:
     // Preset blend of a gradient: count colours at positions 0 to 1. A count of 0 or less records
     // InvalidParameter (2), a failed allocation OutOfMemory (3).
     void SetGradientColours(int count, const LColor* colours, const float* positions);
+    // The affine part of the matrix as a gradient's transform; nothing for a solid fill.
+    void SetTransform(const LMatrix4& matrix);
 
 private:
     void FreeGdipBrush();

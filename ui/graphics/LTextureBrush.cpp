@@ -80,3 +80,13 @@ void LTextureBrush::SetTransform(const LMatrix4& matrix)
             m_lastStatus = status;
     });
 }
+
+void LTextureBrush::Rotate(float degrees)
+{
+    if (!m_gdipBrush)
+        return;
+    const GpStatus status =
+            GdipRotateTextureTransform(static_cast<GpTexture*>(m_gdipBrush), degrees, MatrixOrderPrepend);
+    if (status != Ok)
+        m_lastStatus = status;
+}

@@ -21,6 +21,8 @@ public:
     void InitWithOpacity(const LImage& source, float opacity);
     // The affine part of the matrix as the texture transform; nothing without a brush.
     void SetTransform(const LMatrix4& matrix);
+    // Turns the texture by the angle in degrees (before its current transform); nothing without a brush.
+    void Rotate(float degrees);
 
 private:
     void FreeBrush();

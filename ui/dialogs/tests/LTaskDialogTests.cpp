@@ -263,4 +263,62 @@ TEST_F(BuiltInTest, CancelGivesMinusOneUnlessCancellingIsOff)
     }
 }
 
+TEST_F(BuiltInTest, ItemsArePlacedByTheRootGridAndFollowItsWidth)
+{
+    const wchar_t* content = L"There is not enough space on the disk to save the project. Free some space by emptying "
+                             L"the recycle bin or removing files you no longer need, or choose a folder on another "
+                             L"disk, and then save the project again.";
+    DrivenTaskDialog dialog(nullptr, L"Low Disk Space", L"Save Failed", content, kChoices, 303, false);
+    dialog.SetShowCheckBox(true);
+    dialog.onCreated = [&](HWND window) {
+        LTaskDialog& d = dialog;
+        for (int id : {kTaskDialogInstruction, kTaskDialogContent, kTaskDialogFirstChoice, kTaskDialogFirstChoice + 2,
+                       kTaskDialogFirstNote, kTaskDialogSeparator, kTaskDialogCheckBox, IDOK, IDCANCEL})
+            EXPECT_NE(d.RootGrid().FindById(id), nullptr) << id;
+        RECT client = {};
+        GetClientRect(window, &client);
+        const int marginX = d.DialogUnitsToPixelsX(7);
+        const int gap = d.DialogUnitsToPixelsY(4);
+        const LItemRect title = d.GetItemRect(kTaskDialogInstruction);
+        const LItemRect text = d.GetItemRect(kTaskDialogContent);
+        const LItemRect radio = d.GetItemRect(kTaskDialogFirstChoice);
+        const LItemRect note = d.GetItemRect(kTaskDialogFirstNote);
+        const LItemRect line = d.GetItemRect(kTaskDialogSeparator);
+        const LItemRect box = d.GetItemRect(kTaskDialogCheckBox);
+        const LItemRect ok = d.GetItemRect(IDOK);
+        const LItemRect cancel = d.GetItemRect(IDCANCEL);
+        EXPECT_EQ(title.x, marginX);
+        EXPECT_EQ(title.y, d.DialogUnitsToPixelsY(7));
+        EXPECT_EQ(text.y, title.y + title.height + 2 * gap);
+        EXPECT_EQ(text.x + text.width, client.right - marginX);
+        EXPECT_EQ(radio.x, marginX + d.CharWidthsToPixels(1.29f));
+        EXPECT_EQ(radio.x + radio.width, client.right - marginX);
+        EXPECT_EQ(note.x, radio.x + d.DialogUnitsToPixelsX(13));
+        EXPECT_EQ(note.y, radio.y + radio.height + 2 * gap);
+        // Buttons in the bottom-right corner one gap below the separator; the check box left of them.
+        EXPECT_EQ(cancel.x + cancel.width, client.right - marginX);
+        EXPECT_EQ(cancel.y + cancel.height, client.bottom - d.DialogUnitsToPixelsY(7));
+        EXPECT_EQ(ok.x + ok.width + d.DialogUnitsToPixelsX(4), cancel.x);
+        EXPECT_EQ(ok.y, line.y + line.height + gap);
+        EXPECT_EQ(box.x, marginX);
+        EXPECT_EQ(box.y, line.y + line.height + d.CharHeightsToPixels(0.18f));
+        EXPECT_EQ(box.x + box.width + d.DialogUnitsToPixelsX(4), ok.x);
+
+        // At half the width the content wraps onto more lines and pushes the choices down; a hidden
+        // check box is hidden by the next layout.
+        d.SetShowCheckBox(false);
+        d.Layout(0, 0, client.right / 2, client.bottom * 2);
+        EXPECT_GT(d.GetItemRect(kTaskDialogContent).height, text.height);
+        EXPECT_GT(d.GetItemRect(kTaskDialogFirstChoice).y, radio.y);
+        EXPECT_EQ(d.GetItemRect(IDCANCEL).x + d.GetItemRect(IDCANCEL).width, client.right / 2 - marginX);
+        EXPECT_FALSE(d.IsItemVisible(kTaskDialogCheckBox));
+        d.SetShowCheckBox(true);
+        d.Layout(0, 0, client.right, client.bottom);
+        EXPECT_TRUE(d.IsItemVisible(kTaskDialogCheckBox));
+        EXPECT_EQ(d.GetItemRect(kTaskDialogFirstChoice).y, radio.y);
+        PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    };
+    EXPECT_EQ(dialog.Show(), -1);
+}
+
 } // namespace
