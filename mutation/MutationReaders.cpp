@@ -5,8 +5,10 @@
 #include "codecs/GdiplusCodecs.h"
 #include "codecs/ImageCodecs.h"
 #include "codecs/ImageFileCodecs.h"
+#include "codecs/raster/IcoCodec.h"
 #include "codecs/raster/PcxCodec.h"
 #include "codecs/raster/PnmCodec.h"
+#include "codecs/raster/PsdReader.h"
 #include "codecs/raster/SunRasterCodec.h"
 #include "codecs/raster/TgaCodec.h"
 #include "codecs/raster/WbmpCodec.h"
@@ -461,6 +463,10 @@ const MutationReader kMutationReaders[] = {
         {"text-scanner", "json", InputForm::Utf8Text, ReadWithTextScanner, 0},
         {"bmp", "bmp", InputForm::Bytes, ReadBmpBytes, 0},
         {"bmp-file", "bmp", InputForm::File, ReadBmpFile, 0},
+        {"ico", "ico", InputForm::Bytes, ReadRasterBytes<&DecodeIco>, 0},
+        {"ico-file", "ico", InputForm::File, ReadRasterFile<&DecodeIco>, 0},
+        {"psd", "psd", InputForm::Bytes, ReadRasterBytes<&DecodePsd>, 0},
+        {"psd-file", "psd", InputForm::File, ReadRasterFile<&DecodePsd>, 0},
         {"dib", "dib", InputForm::Bytes, ReadDibBytes, 0},
         {"gdiplus", "gdiplus", InputForm::Bytes, ReadWithGdiplus, 0},
         {"exif", "exif", InputForm::File, ReadExifFile, 0},

@@ -1,7 +1,9 @@
 #include "codecs/raster/RasterCodecs.h"
 
+#include "codecs/raster/IcoCodec.h"
 #include "codecs/raster/PcxCodec.h"
 #include "codecs/raster/PnmCodec.h"
+#include "codecs/raster/PsdWriter.h"
 #include "codecs/raster/SunRasterCodec.h"
 #include "codecs/raster/TgaCodec.h"
 #include "codecs/raster/WbmpCodec.h"
@@ -13,4 +15,6 @@ void RegisterRasterCodecs()
     RegisterSunRasterCodecs();
     RegisterTgaCodecs();
     RegisterWbmpCodecs();
+    RegisterIcoCodecs();
+    RegisterPsdCodecs();
 }

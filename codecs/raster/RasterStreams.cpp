@@ -4,10 +4,6 @@
 #include <new>
 
 #include "codecs/ImageCodecs.h"
-#include "foundation/streams/LFileReadStream.h"
-#include "foundation/streams/LFileWriteStream.h"
-#include "foundation/streams/LMemoryReadStream.h"
-#include "foundation/streams/LMemoryWriteStream.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/LTaskContext.h"
 #include "imaging/LImageSaveOptions.h"
@@ -164,15 +160,8 @@ int RunRasterDecoder(RasterDecoder decoder, LTaskContext* task, ImageDecodeReque
     LNullTaskContext nullTask;
     if (!task)
         task = &nullTask;
-    if (auto* file = dynamic_cast<LFileReadStream*>(request.stream)) {
-        DibFileSource source(*file);
-        return decoder(source, *request.target, request.sourceBits, task);
-    }
-    if (auto* memory = dynamic_cast<LMemoryReadStreamBase*>(request.stream)) {
-        DibMemorySource source(*memory);
-        return decoder(source, *request.target, request.sourceBits, task);
-    }
-    return kTaskFailed;
+    return WithDibSource(request.stream,
+                         [&](DibSource& source) { return decoder(source, *request.target, request.sourceBits, task); });
 }
 
 int RunRasterEncoder(RasterEncoder encoder, LTaskContext* task, ImageEncodeRequest& request)
@@ -182,13 +171,6 @@ int RunRasterEncoder(RasterEncoder encoder, LTaskContext* task, ImageEncodeReque
     LNullTaskContext nullTask;
     if (!task)
         task = &nullTask;
-    if (auto* file = dynamic_cast<LFileWriteStream*>(request.stream)) {
-        DibFileSink sink(*file);
-        return encoder(*request.image, *request.options, sink, task);
-    }
-    if (auto* memory = dynamic_cast<LMemoryWriteStream*>(request.stream)) {
-        DibMemorySink sink(*memory);
-        return encoder(*request.image, *request.options, sink, task);
-    }
-    return kTaskFailed;
+    return WithDibSink(request.stream,
+                       [&](DibSink& sink) { return encoder(*request.image, *request.options, sink, task); });
 }

@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/streams/LFileReadStream.h"
+#include "foundation/streams/LFileWriteStream.h"
+#include "foundation/streams/LMemoryReadStream.h"
+#include "foundation/streams/LMemoryWriteStream.h"
+#include "foundation/threads/TaskResult.h"
 #include "imaging/LImage.h"
 #include "imaging/interop/DibCodec.h"
 
@@ -38,6 +43,22 @@ public:
     // Bytes delivered (fewer at the end of the data).
     uint32_t Read(void* buffer, uint32_t count);
     bool ReadExact(void* buffer, uint32_t count) { return Read(buffer, count) == count; }
+    bool ReadBE16(uint16_t& out)
+    {
+        uint8_t b[2];
+        if (!ReadExact(b, 2))
+            return false;
+        out = uint16_t(b[0] << 8 | b[1]);
+        return true;
+    }
+    bool ReadBE32(uint32_t& out)
+    {
+        uint8_t b[4];
+        if (!ReadExact(b, 4))
+            return false;
+        out = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+        return true;
+    }
     bool Skip(uint64_t count);
     // Bytes of input not yet taken.
     uint64_t Remaining();
@@ -110,6 +131,36 @@ private:
 // Bytes left in the source that data of `needed` bytes must fit into; used to refuse headers that
 // claim more data than the input holds before any pixel memory is allocated.
 bool RasterInputHolds(RasterReader& reader, uint64_t needed);
+
+// Calls body(DibSource&) over a file or memory stream of the program; 2 for a stream of another kind.
+template <typename Body>
+int WithDibSource(LComStream* stream, Body&& body)
+{
+    if (auto* file = dynamic_cast<LFileReadStream*>(stream)) {
+        DibFileSource source(*file);
+        return body(static_cast<DibSource&>(source));
+    }
+    if (auto* memory = dynamic_cast<LMemoryReadStreamBase*>(stream)) {
+        DibMemorySource source(*memory);
+        return body(static_cast<DibSource&>(source));
+    }
+    return kTaskFailed;
+}
+
+// Calls body(DibSink&) over a file or memory stream of the program; 2 for a stream of another kind.
+template <typename Body>
+int WithDibSink(LComStream* stream, Body&& body)
+{
+    if (auto* file = dynamic_cast<LFileWriteStream*>(stream)) {
+        DibFileSink sink(*file);
+        return body(static_cast<DibSink&>(sink));
+    }
+    if (auto* memory = dynamic_cast<LMemoryWriteStream*>(stream)) {
+        DibMemorySink sink(*memory);
+        return body(static_cast<DibSink&>(sink));
+    }
+    return kTaskFailed;
+}
 
 // The codec table's entries run these over the request's file or memory stream.
 using RasterDecoder = int (*)(DibSource& source, LImage& target, int32_t& sourceBits, LTaskContext* task);

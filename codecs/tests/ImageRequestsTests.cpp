@@ -269,8 +269,8 @@ TEST_F(ImageRequests, MemoryEntryPoints)
     EXPECT_EQ(0, LImage::LoadFromMemory(none, nullptr, 10, kMemoryImagePng));
     EXPECT_FALSE(none.IsValid());
     EXPECT_EQ(kTaskFailed, LImage::EncodeToMemory(image, buffer, 99));
-    // Codes without an encoder here and pending codecs fail.
-    EXPECT_EQ(kTaskFailed, LImage::EncodeToMemory(image, buffer, kMemoryImagePsd));
+    // Types outside the numbering have no encoder and fail.
+    EXPECT_EQ(kTaskFailed, LImage::EncodeToMemory(image, buffer, 15));
 }
 
 TEST_F(ImageRequests, ResourceLoading)

@@ -281,6 +281,17 @@ void* AllocateChecked(size_t size)
     return LMalloc(size);
 }
 
+bool ResizeIntArray(uint32_t** slot, uint32_t count)
+{
+    LFree(*slot);
+    *slot = nullptr;
+    const uint64_t size = uint64_t(count) * 4;
+    if (size > UINT32_MAX)
+        return false;
+    *slot = static_cast<uint32_t*>(AllocateChecked(size_t(size)));
+    return *slot != nullptr;
+}
+
 AvailableMemoryQuery SetAvailableMemoryQueryForTesting(AvailableMemoryQuery query)
 {
     return g_availableMemoryQuery.exchange(query);

@@ -25,6 +25,11 @@ inline void LFree(void* block)
 // once, without calling LMalloc and without recording anything; the caller reports the lack of memory.
 void* AllocateChecked(size_t size);
 
+// Frees the block *slot holds and stores in it a new, uninitialised block of count 32-bit cells from
+// the guarded allocation, or null when count x 4 overflows 32 bits or the allocation is refused or
+// fails. True when *slot holds a block.
+bool ResizeIntArray(uint32_t** slot, uint32_t count);
+
 // Copies size bytes and returns destination (null when destination is null); the blocks must not
 // overlap. A copy that fits in the cache (below FastCopyStreamingThreshold) is made with plain vector
 // moves, 32 or 16 bytes wide as the processor allows, or REP MOVSB from 32 KB where the processor makes

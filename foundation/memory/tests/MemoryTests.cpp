@@ -133,6 +133,24 @@ TEST_F(AvailableMemoryFixture, GuardRefusesOnlyLargeBlocksBeyondHalfTheAvailable
     EXPECT_TRUE(m_hooks.faults.empty());
 }
 
+TEST_F(AvailableMemoryFixture, ResizeIntArrayFreesTheOldBlockAndKeepsToTheGuard)
+{
+    uint32_t* cells = nullptr;
+    g_fakeAvailable = 0;
+    ASSERT_TRUE(ResizeIntArray(&cells, 250000)); // 1,000,000 bytes: never guarded
+    cells[249999] = 7;
+    g_fakeAvailable = 2000000;
+    EXPECT_FALSE(ResizeIntArray(&cells, 250001)); // more than half of what is left
+    EXPECT_EQ(cells, nullptr);
+    g_fakeAvailable = ~0ull;
+    EXPECT_FALSE(ResizeIntArray(&cells, 0x40000000u)); // 4 GB overflows 32 bits
+    EXPECT_EQ(cells, nullptr);
+    ASSERT_TRUE(ResizeIntArray(&cells, 16));
+    EXPECT_TRUE(ResizeIntArray(&cells, 0x40000)); // the old block goes back first
+    LFree(cells);
+    EXPECT_EQ(m_hooks.allocationFailures, 0);
+}
+
 TEST_F(AvailableMemoryFixture, GuardPassesOnToLMallocWhichReportsItsFailure)
 {
     g_fakeAvailable = ~0ull;
