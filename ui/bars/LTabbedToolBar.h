@@ -4,6 +4,7 @@
 // as a popup; the window's own menu bar is removed once the bar exists.
 #pragma once
 
+#include "ui/bars/ShareButtonStrip.h"
 #include "ui/controls/LCustomControl.h"
 #include "ui/graphics/LFont.h"
 #include "ui/graphics/LResourceBitmap.h"
@@ -122,33 +123,6 @@ struct ToolBarSearchEntry {
     const wchar_t* tooltip;
     wchar_t category[260];
     int value;
-};
-
-// The strip of share buttons hosted at the right of the tab row. The plain strip is empty.
-class ShareButtonStrip {
-public:
-    virtual ~ShareButtonStrip() = default;
-    virtual void Initialise(LTabbedToolBar*) {}
-    // The strip's width at the height.
-    virtual int Width(int) const { return 0; }
-    virtual bool IsShown() const { return false; }
-    virtual void Show(bool) {}
-    virtual void Place(int, int, int) {}
-    virtual int Left() const { return 0; }
-    virtual void Paint(HDC) {}
-    // True when the strip takes the press.
-    virtual bool Press(int, int) { return false; }
-    // The command of the entry released on, or 0.
-    virtual int Release(int, int) { return 0; }
-    // The tooltip of the entry under the point (null when none); changed tells that the hot entry changed.
-    virtual const wchar_t* HotEntry(int, int, bool& changed)
-    {
-        changed = false;
-        return nullptr;
-    }
-    virtual bool Contains(int, int) const { return false; }
-    virtual void ClearHot() {}
-    virtual void OpenMenu(HWND, int, int) {}
 };
 
 // What the bar asks of the application shell.
