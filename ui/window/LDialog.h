@@ -3,7 +3,7 @@
 // controls are laid out through the root grid it embeds.
 #pragma once
 
-#include "ui/dialogs/LDialogCellGrid.h"
+#include "ui/layout/LDialogCellGrid.h"
 #include "ui/window/LWindow.h"
 
 class LDialog : public LWindow {
