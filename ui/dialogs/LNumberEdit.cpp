@@ -72,16 +72,16 @@ void LNumberEdit::Format(double value, wchar_t* buffer, size_t capacity) const
     }
     size_t out = 0;
     for (const wchar_t* c = digits; *c; ++c) {
-        const wchar_t* piece = *c == L'.' ? decimalPoint : (*c == L'-' ? minusSign : nullptr);
+        const wchar_t* replacement = *c == L'.' ? decimalPoint : (*c == L'-' ? minusSign : nullptr);
         const wchar_t single[2] = {*c, 0};
-        if (!piece)
-            piece = single;
-        const size_t length = wcslen(piece);
+        if (!replacement)
+            replacement = single;
+        const size_t length = wcslen(replacement);
         if (out + length >= capacity) {
             buffer[0] = 0;
             return;
         }
-        wmemcpy(buffer + out, piece, length);
+        wmemcpy(buffer + out, replacement, length);
         out += length;
     }
     buffer[out] = 0;

@@ -67,6 +67,13 @@ LControlLayoutItem* AddStretchingControlInNewRow(LCellGrid& layout, int controlI
     return item;
 }
 
+LSpinEditLayoutItem* CreateSpinEditLayoutItem(LWindow* owner, int upDownId, int minWidth)
+{
+    // The height MoveSpinEdit gives the pair.
+    const int height = owner ? owner->DialogUnitsToPixelsY(12) + 2 : 0;
+    return new LSpinEditLayoutItem(upDownId, MakeRecord(minWidth, height, 0, 0, 0, 1));
+}
+
 LLayoutCell* AddSpacer(LCellGrid& layout, int width)
 {
     return AddSpacerCell(layout, width, 0, 0, 0);

@@ -15,6 +15,9 @@ LControlLayoutItem* AddStretchingControl(LCellGrid& layout, int controlId, int m
                                          int verticalStretch);
 LControlLayoutItem* AddStretchingControlInNewRow(LCellGrid& layout, int controlId, int minWidth, int minHeight,
                                                  int verticalStretch);
+// The cell of a spin edit (up-down id, edit id + 1) at least minWidth wide and as high as the pair
+// is placed; not yet in a layout (null without memory).
+LSpinEditLayoutItem* CreateSpinEditLayoutItem(LWindow* owner, int upDownId, int minWidth);
 LLayoutCell* AddSpacer(LCellGrid& layout, int width);
 // 4 horizontal dialog units wide.
 LLayoutCell* AddSpacer(LCellGrid& layout);

@@ -49,6 +49,25 @@ bool LControlLayoutItem::IsShown(LWindow* window)
     return window && window->IsItemVisible(m_id);
 }
 
+void LSpinEditLayoutItem::Place(LWindow* window, int x, int y, int width, int)
+{
+    if (window)
+        window->MoveSpinEdit(m_id, x, y, width);
+}
+
+void LSpinEditLayoutItem::Show(LWindow* window, bool show)
+{
+    if (!window)
+        return;
+    window->HideItem(m_id, !show);
+    window->HideItem(m_id + 1, !show);
+}
+
+bool LSpinEditLayoutItem::IsShown(LWindow* window)
+{
+    return window && window->IsItemVisible(m_id) && window->IsItemVisible(m_id + 1);
+}
+
 double LLayoutItem::FontScale(const LWindow*, int availableWidth) const
 {
     return WidgetFontScale(m_owner, availableWidth);

@@ -33,6 +33,18 @@ public:
     LLayoutCell* Clone() const override { return new LControlLayoutItem(*this); }
 };
 
+// A spin edit: the up-down item (id) and its edit (id + 1) placed together with MoveSpinEdit; shown
+// when both items are.
+class LSpinEditLayoutItem : public LIdLayoutCell {
+public:
+    LSpinEditLayoutItem(int upDownId, const LCellRecord& record) : LIdLayoutCell(upDownId, record) {}
+
+    void Place(LWindow* window, int x, int y, int width, int height) override;
+    void Show(LWindow* window, bool show) override;
+    bool IsShown(LWindow* window) override;
+    LLayoutCell* Clone() const override { return new LSpinEditLayoutItem(*this); }
+};
+
 // The base of the widget leaves: sizes follow the owner widget's character width.
 class LLayoutItem : public LIdLayoutCell {
 public:

@@ -109,6 +109,26 @@ TEST(LayoutBuilders, ControlItemsShowAndHideTheirItems)
     EXPECT_TRUE(grid.IsShown(&demo.object));
 }
 
+TEST(LayoutBuilders, SpinEditItemPlacesThePair)
+{
+    uitest::Demo<> demo;
+    LWindow& dialog = demo.object;
+    LSpinEditLayoutItem* item = CreateSpinEditLayoutItem(&dialog, uitest::kSpin, 80);
+    ASSERT_NE(nullptr, item);
+    EXPECT_EQ(dialog.DialogUnitsToPixelsY(12) + 2, item->Record().minHeight);
+    LCellGrid& grid = demo.object.RootGrid();
+    grid.AddCell(item);
+    grid.Place(&dialog, 5, 6, 300, 100);
+    const LItemRect edit = dialog.GetItemRect(uitest::kSpinEdit);
+    const LItemRect arrows = dialog.GetItemRect(uitest::kSpin);
+    EXPECT_EQ(5, edit.x);
+    EXPECT_EQ(5 + 80, arrows.x + arrows.width);
+    EXPECT_EQ(item->Record().minHeight, edit.height);
+    item->Show(&dialog, false);
+    EXPECT_FALSE(item->IsShown(&dialog));
+    EXPECT_FALSE(GetWindowLongW(dialog.Item(uitest::kSpinEdit), GWL_STYLE) & WS_VISIBLE);
+}
+
 TEST(LayoutBuilders, BoxLayoutsStackOrRunOn)
 {
     LBoxLayout box(static_cast<LWindow*>(nullptr));
