@@ -111,6 +111,12 @@ void LGraphics::SetAntiAlias(bool on)
                                   on ? TextRenderingHintAntiAlias : TextRenderingHintSingleBitPerPixelGridFit));
 }
 
+void LGraphics::SetTextRenderingHint(int hint)
+{
+    if (graphics)
+        Note(GdipSetTextRenderingHint(graphics, static_cast<TextRenderingHint>(hint)));
+}
+
 void LGraphics::SetClearTypeText(bool on)
 {
     if (graphics)

@@ -78,6 +78,8 @@ public:
 
     // State.
     void SetAntiAlias(bool on);
+    // The GDI+ text rendering hint (0 system default .. 5 ClearType grid-fit).
+    void SetTextRenderingHint(int hint);
     void SetClearTypeText(bool on);
     void SetClearType(bool on) { SetClearTypeText(on); }
     // Unit 1 points, 2 pixels, 3 millimetres, 4 world units; any other unit gives 8 points.

@@ -106,6 +106,16 @@ void BindAccessibility(LAccessibilityBinding& binding, HWND window)
     SetPropW(window, kObjectProperty, static_cast<HANDLE>(static_cast<IAccessible*>(object)));
 }
 
+void UnbindAccessibility(LAccessibilityBinding& binding)
+{
+    if (binding.window && binding.object && GetPropW(binding.window, kObjectProperty) == binding.object)
+        Unsubclass(binding.window);
+    if (binding.object)
+        binding.object->Release();
+    binding.object = nullptr;
+    binding.window = nullptr;
+}
+
 void SetOleaccHiddenForTesting(bool hidden)
 {
     g_oleaccHidden = hidden;

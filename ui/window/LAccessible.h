@@ -82,6 +82,10 @@ private:
 // the client answers it. The subclass goes when the window is destroyed or the binding is.
 void BindAccessibility(LAccessibilityBinding& binding, HWND window);
 
+// Undoes BindAccessibility: restores the window's procedure, removes both properties and releases the
+// object; the binding is empty afterwards.
+void UnbindAccessibility(LAccessibilityBinding& binding);
+
 // Hides oleacc.dll while set (tests of the path without it).
 void SetOleaccHiddenForTesting(bool hidden);
 
