@@ -1,4 +1,4 @@
-// The clip-art thumbnail view's lifetime, the dialog's fetch and the index-loading task.
+// The clip-art thumbnail view's lifetime and the dialog's picture fetch.
 #include "ui/panels/ClipArt.h"
 
 #include "ui/graphics/LGraphics.h"
@@ -42,10 +42,4 @@ int* ClipartFetchPicture(ClipArtLibrary& library, int* out, LTaskContext* task, 
         return out;
     *out = IsSafeClipArtName(name) && destination ? library.FetchPicture(task, name, destination) : 2;
     return out;
-}
-
-bool LoadImagesTask::Run(LTaskContext* task)
-{
-    result = library ? library->LoadIndex(task, target) : 2;
-    return true;
 }

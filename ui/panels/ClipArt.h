@@ -1,6 +1,6 @@
-// The clip-art browser's pieces kept in the toolkit: the thumbnail view with its download thread, the
-// dialog's picture fetch and the index-loading task. The clip-art library itself (index, downloads)
-// sits above the toolkit and is reached through ClipArtLibrary.
+// The clip-art browser's pieces kept in the toolkit: the thumbnail view with its download thread and
+// the dialog's picture fetch. The clip-art library itself (downloads) sits above the toolkit and is
+// reached through ClipArtLibrary; the index loads under LoadImagesProgressDialog (ui/dialogs).
 #pragma once
 
 #include "foundation/threads/LQueuedNotifyDataHandler.h"
@@ -22,7 +22,6 @@ public:
     virtual ~ClipArtLibrary() = default;
     // Downloads the picture into the destination; 0 at once when the file exists.
     virtual int FetchPicture(LTaskContext* task, const wchar_t* name, const wchar_t* destination) = 0;
-    virtual int LoadIndex(LTaskContext* task, void* target) = 0;
 };
 
 // The view's download thread; the library's downloads run in it and report to the notify window.
@@ -71,12 +70,3 @@ private:
 // name that is no plain file name. Returns the out pointer.
 int* ClipartFetchPicture(ClipArtLibrary& library, int* out, LTaskContext* task, const wchar_t* name,
                          const wchar_t* destination);
-
-// The task body of the progress dialog that loads the clip-art index: the loader's result is kept and
-// the task is finished.
-struct LoadImagesTask {
-    ClipArtLibrary* library = nullptr;
-    void* target = nullptr;
-    int result = 0;
-    bool Run(LTaskContext* task);
-};

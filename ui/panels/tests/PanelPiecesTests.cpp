@@ -56,10 +56,9 @@ public:
         fetched = name;
         return 0;
     }
-    int LoadIndex(LTaskContext*, void*) override { return 1; }
 };
 
-TEST(ClipArt, FetchRefusesUnsafeNamesAndTheIndexTaskKeepsTheResult)
+TEST(ClipArt, FetchRefusesUnsafeNames)
 {
     FakeLibrary library;
     int result = -1;
@@ -70,10 +69,6 @@ TEST(ClipArt, FetchRefusesUnsafeNamesAndTheIndexTaskKeepsTheResult)
     ClipartFetchPicture(library, &result, nullptr, L"..\\..\\evil.exe", L"C:\\cache\\x");
     EXPECT_EQ(2, result);
     EXPECT_TRUE(library.fetched.empty());
-
-    LoadImagesTask task{&library, nullptr, 0};
-    EXPECT_TRUE(task.Run(nullptr));
-    EXPECT_EQ(1, task.result);
 }
 
 TEST(ClipArt, ThumbnailViewBuildsItsPartsAndTearsThemDown)
