@@ -4,6 +4,7 @@
 // as a popup; the window's own menu bar is removed once the bar exists.
 #pragma once
 
+#include "ui/bars/ShareButtonStrip.h"
 #include "ui/controls/LCustomControl.h"
 #include "ui/graphics/LFont.h"
 #include "ui/graphics/LResourceBitmap.h"
@@ -18,6 +19,7 @@
 
 class LWindow;
 class LTabbedToolBar;
+class LCustomizeToolbarDialog;
 
 // Declaration flags of ToolBarItemDecl.
 constexpr uint8_t kDeclSeparator = 1;
@@ -40,6 +42,9 @@ constexpr int kRightAlignCommand = 2;
 // The command the bar posts to itself to remove the window's menu bar.
 constexpr int kRemoveFrameMenuCommand = 123;
 constexpr int kToolBarControlId = 2000;
+// The custom row's "Customize" button.
+constexpr int kCustomizeCommand = 95;
+constexpr int kCustomizeIcon = 353;
 // The command the beta notice sends to the parent.
 constexpr int kBetaNoticeCommand = 9011;
 
@@ -103,6 +108,9 @@ struct ToolBarItem {
     bool IsDropDown() const { return (kind & kItemDropDown) != 0; }
 };
 
+// An item may go on the custom row: it has a label and a tooltip, is shown and is no separator.
+bool IsCustomizable(const ToolBarItem& item);
+
 struct ToolBarTab {
     int command = 0;
     wchar_t label[260] = {};
@@ -122,33 +130,6 @@ struct ToolBarSearchEntry {
     const wchar_t* tooltip;
     wchar_t category[260];
     int value;
-};
-
-// The strip of share buttons hosted at the right of the tab row. The plain strip is empty.
-class ShareButtonStrip {
-public:
-    virtual ~ShareButtonStrip() = default;
-    virtual void Initialise(LTabbedToolBar*) {}
-    // The strip's width at the height.
-    virtual int Width(int) const { return 0; }
-    virtual bool IsShown() const { return false; }
-    virtual void Show(bool) {}
-    virtual void Place(int, int, int) {}
-    virtual int Left() const { return 0; }
-    virtual void Paint(HDC) {}
-    // True when the strip takes the press.
-    virtual bool Press(int, int) { return false; }
-    // The command of the entry released on, or 0.
-    virtual int Release(int, int) { return 0; }
-    // The tooltip of the entry under the point (null when none); changed tells that the hot entry changed.
-    virtual const wchar_t* HotEntry(int, int, bool& changed)
-    {
-        changed = false;
-        return nullptr;
-    }
-    virtual bool Contains(int, int) const { return false; }
-    virtual void ClearHot() {}
-    virtual void OpenMenu(HWND, int, int) {}
 };
 
 // What the bar asks of the application shell.
@@ -210,6 +191,17 @@ public:
     HMENU GetMenu();
     void PlaceInWindow(int& y, int width);
 
+    // The custom row (tab 0). Customize runs the Customize Toolbar dialog over the parent and, when
+    // it ends with OK, stores the chosen commands as "Items" of "TabbedToolBar" ("2057,2063,")
+    // and rebuilds the row; true when it ended with OK.
+    bool Customize(HWND parent);
+    // Rebuilds the custom row: "Customize", the right-align marker and the chevron, with the stored
+    // commands (-1 a separator) inserted before the marker.
+    void ApplyCustomItems();
+    // Copies of the items that may be chosen (every row but the custom one, each command once) and
+    // of the custom row's current choice.
+    void CollectCustomizeItems(std::vector<ToolBarItem>& candidates, std::vector<ToolBarItem>& current) const;
+
     // Layout.
     void UpdateMetrics();
     int GetTabWidth(int index);
@@ -266,6 +258,8 @@ protected:
     virtual DWORD TickCount() const { return GetTickCount(); }
     virtual bool IsAltDown() const;
     virtual bool IsFirstRunEmphasis() const;
+    // Runs the dialog modally; true when it ended with OK.
+    virtual bool RunCustomizeDialog(LCustomizeToolbarDialog& dialog, HWND parent);
     // The flat colours of Windows 8 and later, or the gradients and rounded tabs of older systems.
     void UseModernColours(bool modern);
 
@@ -344,7 +338,7 @@ private:
 class LToolbarCommandTarget {
 public:
     virtual ~LToolbarCommandTarget();
-    virtual void Customize() {}
+    virtual void Customize();
 
     void SetBar(LTabbedToolBar* bar);
     LTabbedToolBar* Bar() const { return m_bar; }

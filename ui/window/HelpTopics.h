@@ -9,3 +9,8 @@ using LHelpTopicOpener = void (*)(const wchar_t* topic);
 LHelpTopicOpener InstallHelpTopicOpener(LHelpTopicOpener opener);
 // Opens the online help page of the topic.
 void OpenHelpTopic(const wchar_t* topic);
+
+// Knowledge-base articles of the online help, through an opener the shell installs likewise.
+using LKnowledgeBaseOpener = void (*)(int article);
+LKnowledgeBaseOpener InstallKnowledgeBaseOpener(LKnowledgeBaseOpener opener);
+void OpenKnowledgeBaseArticle(int article);
