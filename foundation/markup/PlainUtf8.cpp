@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/files/LFile.h"
+#include "foundation/memory/LBlockArena.h"
 #include "foundation/text/LString.h"
 
 namespace {
@@ -100,32 +101,31 @@ bool DecodePlainUtf8(const uint8_t* bytes, uint32_t count, LString& out)
     return true;
 }
 
-bool ReadPlainUtf8File(const wchar_t* path, LString& out)
+const wchar_t* ReadPlainUtf8File(const wchar_t* path, LBlockArena& arena)
 {
     LFile file;
     if (!file.OpenReadWithRetry(path, kOpenRetryMs))
-        return false;
+        return nullptr;
     uint64_t size = file.GetSize();
     if (size >= 0x3FFFFFF0u)
-        return false;
+        return nullptr;
     uint32_t count = uint32_t(size);
-    LString text;
-    if (!text.Reserve(count + 1))
-        return false;
+    size_t capacity = size_t(count) + 1;
+    auto* text = static_cast<wchar_t*>(arena.Allocate(capacity * sizeof(wchar_t)));
+    if (!text)
+        return nullptr;
     // The bytes go to the end of the block, at least count bytes past its start.
-    auto* bytes = reinterpret_cast<uint8_t*>(text.characters) + size_t(text.capacity) * sizeof(wchar_t) - count;
+    auto* bytes = reinterpret_cast<uint8_t*>(text) + capacity * sizeof(wchar_t) - count;
     for (uint32_t done = 0; done < count;) {
         uint32_t got = file.Read(bytes + done, count - done);
         if (got == 0)
-            return false;
+            return nullptr;
         done += got;
     }
     uint32_t skip = count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
-    int64_t units = DecodeUnits<true>(bytes + skip, count - skip, text.characters);
+    int64_t units = DecodeUnits<true>(bytes + skip, count - skip, text);
     if (units < 0)
-        return false;
-    text.characters[units] = 0;
-    text.length = uint32_t(units);
-    text.MoveTo(out);
-    return true;
+        return nullptr;
+    text[units] = 0;
+    return text;
 }
