@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/files/LFile.h"
 #include "foundation/memory/LBlockArena.h"
 #include "foundation/text/LString.h"
@@ -22,6 +26,22 @@ int64_t DecodeUnits(const uint8_t* bytes, uint32_t count, wchar_t* to)
     const uint8_t* p = bytes;
     const uint8_t* const end = bytes + count;
     while (p < end) {
+#if defined(__SSE2__)
+        // ASCII sixteen bytes at a time: a byte of 0 or with its top bit set ends the run. The bytes are
+        // loaded before their units are stored, so units written in place never overtake them.
+        const __m128i zero = _mm_setzero_si128();
+        while (end - p >= 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, zero))))
+                break;
+            if constexpr (kWrite) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_unpacklo_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k + 8), _mm_unpackhi_epi8(v, zero));
+            }
+            k += 16;
+            p += 16;
+        }
+#endif
         // ASCII eight bytes at a time while there are that many.
         while (end - p >= 8) {
             uint64_t word;
