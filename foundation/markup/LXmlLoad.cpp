@@ -2,6 +2,7 @@
 #include "foundation/markup/LXmlNode.h"
 
 #include "foundation/markup/PlainUtf8.h"
+#include "foundation/memory/LBlockArena.h"
 
 #include "foundation/files/FileQueries.h"
 #include "foundation/text/LFormat.h"
@@ -16,14 +17,16 @@ constexpr uint64_t kMaxXmlFileSize = 214748365;
 
 // Reads the file in one piece and decodes it once: UTF-16 with a byte-order mark, UTF-8 (with or
 // without its mark) or the ANSI code page, with the same outcome as LoadTextFile. Plain UTF-8, the usual
-// case, is decoded in place in the block of the text; other files are read again and decoded as any
-// text file.
-bool LoadXmlText(const wchar_t* path, LString& out)
+// case, is decoded in place in a block of the scratch arena, which hands the block on to the next
+// reader when released; other files are read again and decoded as any text file into other.
+const wchar_t* LoadXmlText(const wchar_t* path, LBlockArena& scratch, LString& other)
 {
-    if (ReadPlainUtf8File(path, out))
-        return true;
+    if (const wchar_t* text = ReadPlainUtf8File(path, scratch))
+        return text;
     LByteString bytes;
-    return ReadFileToByteString(path, bytes) && DecodeTextBytes(bytes, out);
+    if (ReadFileToByteString(path, bytes) && DecodeTextBytes(bytes, other))
+        return other.Text();
+    return nullptr;
 }
 
 } // namespace
@@ -51,13 +54,15 @@ int LXmlNode::LoadFromFile(const wchar_t* path, wchar_t* error, LTaskContext* ta
     }
     if (task->IsStopRequested())
         return 1;
-    LString source;
-    if (!LoadXmlText(path, source)) {
+    LBlockArena scratch;
+    LString other;
+    const wchar_t* source = LoadXmlText(path, scratch, other);
+    if (!source) {
         if (error)
             FormatToBuffer(error, L"Cannot open xml file: %s", path);
         return 2;
     }
     if (task->IsStopRequested())
         return 1;
-    return Parse(source.Text(), error, task) ? 0 : 1;
+    return Parse(source, error, task) ? 0 : 1;
 }

@@ -9,7 +9,8 @@
 //
 // The nodes, names, texts and attributes the reader makes live in a block arena owned by the node that
 // Parse or LoadFromFile was called on, and freed with it (by Clear or its destruction): a parsed node is
-// valid as long as that node is, and is never deleted on its own. Nodes made by hand are heap nodes
+// valid as long as that node is, and is never deleted on its own. Parsed element and attribute names
+// of one spelling share one copy: texts are only ever replaced, never written into. Nodes made by hand are heap nodes
 // that their parent deletes; both kinds may be edited and mixed freely within one tree.
 #pragma once
 

@@ -125,6 +125,82 @@ bool PendingBefore(const PendingAttribute& a, const PendingAttribute& b)
     return order < 0 || (order == 0 && a.order < b.order);
 }
 
+// The names read so far, each copied once into the arena: elements and attributes of a document use
+// few distinct names, so their nodes share one copy of each. The reader never writes into a name.
+class NameTable {
+public:
+    NameTable() = default;
+    NameTable(const NameTable&) = delete;
+    NameTable& operator=(const NameTable&) = delete;
+    ~NameTable() { LFree(m_slots); }
+
+    // The arena's copy of the count units at name (made on first use); null when out of memory.
+    wchar_t* Intern(LBlockArena& arena, const wchar_t* name, size_t count)
+    {
+        uint32_t hash = 2166136261u;
+        for (size_t i = 0; i < count; ++i)
+            hash = (hash ^ uint16_t(name[i])) * 16777619u;
+        if (m_slots) {
+            for (uint32_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+                const Slot& slot = m_slots[i];
+                if (!slot.text)
+                    break;
+                if (slot.hash == hash && slot.length == count &&
+                    std::memcmp(slot.text, name, count * sizeof(wchar_t)) == 0)
+                    return slot.text;
+            }
+        }
+        wchar_t* copy = arena.CopyText(name, count);
+        if (copy && (m_count + 1) * 2 > m_mask + 1 && !Grow())
+            return copy; // the table stays as it is; the name is copied each time
+        if (copy && m_slots) {
+            uint32_t i = hash & m_mask;
+            while (m_slots[i].text)
+                i = (i + 1) & m_mask;
+            m_slots[i] = Slot{copy, uint32_t(count), hash};
+            ++m_count;
+        }
+        return copy;
+    }
+
+private:
+    struct Slot {
+        wchar_t* text;
+        uint32_t length;
+        uint32_t hash;
+    };
+    // Doubles the table, up to kMaxSlots; false when it cannot grow.
+    bool Grow()
+    {
+        constexpr uint32_t kMaxSlots = 1u << 16;
+        uint32_t slots = m_slots ? (m_mask + 1) * 2 : 64;
+        if (slots > kMaxSlots)
+            return false;
+        auto* grown = static_cast<Slot*>(LMalloc(slots * sizeof(Slot)));
+        if (!grown)
+            return false;
+        std::memset(grown, 0, slots * sizeof(Slot));
+        if (m_slots) {
+            for (uint32_t k = 0; k <= m_mask; ++k) {
+                if (!m_slots[k].text)
+                    continue;
+                uint32_t i = m_slots[k].hash & (slots - 1);
+                while (grown[i].text)
+                    i = (i + 1) & (slots - 1);
+                grown[i] = m_slots[k];
+            }
+            LFree(m_slots);
+        }
+        m_slots = grown;
+        m_mask = slots - 1;
+        return true;
+    }
+
+    Slot* m_slots = nullptr;
+    uint32_t m_mask = 0;
+    uint32_t m_count = 0;
+};
+
 } // namespace
 
 // The parser's cursor: position, line and column over the text, the caller's error buffer and an
@@ -197,6 +273,7 @@ private:
     Scratch m_text;
     Scratch m_value;
     Scratch m_content;
+    NameTable m_names;
     // The attributes of the element being read.
     PendingAttribute* m_pending = nullptr;
     uint32_t m_pendingCount = 0;
@@ -535,7 +612,9 @@ bool XmlTextReader::ReadAttributes(LXmlNode& node, wchar_t ended, bool& empty)
         }
         if (!attributeName[0])
             continue;
-        if (_wcsicmp(attributeName, L"xml:space") == 0) {
+        const size_t nameLength = std::wcslen(attributeName);
+        // Only a name of nine units can match; the others skip the locale's comparison.
+        if (nameLength == 9 && _wcsicmp(attributeName, L"xml:space") == 0) {
             node.keepWhitespace = 1;
             continue;
         }
@@ -555,7 +634,7 @@ bool XmlTextReader::ReadAttributes(LXmlNode& node, wchar_t ended, bool& empty)
             m_pendingCapacity = grown;
         }
         PendingAttribute& item = m_pending[m_pendingCount];
-        item.name = m_arena->CopyText(attributeName, std::wcslen(attributeName));
+        item.name = m_names.Intern(*m_arena, attributeName, nameLength);
         item.value = m_arena->CopyText(m_value.Data(), m_value.Length());
         item.order = m_pendingCount;
         if (!item.name || !item.value)
@@ -578,7 +657,7 @@ LXmlNode* XmlTextReader::ParseElement(const wchar_t* tagName, wchar_t ended, con
         --nameLength;
     LXmlNode* node = NewNode();
     if (node) {
-        node->name = m_arena->CopyText(tagName, nameLength);
+        node->name = m_names.Intern(*m_arena, tagName, nameLength);
         node->placement |= kXmlNameInArena;
     }
     if (!node || !node->name) {

@@ -2,7 +2,12 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/files/LFile.h"
+#include "foundation/memory/LBlockArena.h"
 #include "foundation/text/LString.h"
 
 namespace {
@@ -21,6 +26,22 @@ int64_t DecodeUnits(const uint8_t* bytes, uint32_t count, wchar_t* to)
     const uint8_t* p = bytes;
     const uint8_t* const end = bytes + count;
     while (p < end) {
+#if defined(__SSE2__)
+        // ASCII sixteen bytes at a time: a byte of 0 or with its top bit set ends the run. The bytes are
+        // loaded before their units are stored, so units written in place never overtake them.
+        const __m128i zero = _mm_setzero_si128();
+        while (end - p >= 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, zero))))
+                break;
+            if constexpr (kWrite) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_unpacklo_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k + 8), _mm_unpackhi_epi8(v, zero));
+            }
+            k += 16;
+            p += 16;
+        }
+#endif
         // ASCII eight bytes at a time while there are that many.
         while (end - p >= 8) {
             uint64_t word;
@@ -100,32 +121,31 @@ bool DecodePlainUtf8(const uint8_t* bytes, uint32_t count, LString& out)
     return true;
 }
 
-bool ReadPlainUtf8File(const wchar_t* path, LString& out)
+const wchar_t* ReadPlainUtf8File(const wchar_t* path, LBlockArena& arena)
 {
     LFile file;
     if (!file.OpenReadWithRetry(path, kOpenRetryMs))
-        return false;
+        return nullptr;
     uint64_t size = file.GetSize();
     if (size >= 0x3FFFFFF0u)
-        return false;
+        return nullptr;
     uint32_t count = uint32_t(size);
-    LString text;
-    if (!text.Reserve(count + 1))
-        return false;
+    size_t capacity = size_t(count) + 1;
+    auto* text = static_cast<wchar_t*>(arena.Allocate(capacity * sizeof(wchar_t)));
+    if (!text)
+        return nullptr;
     // The bytes go to the end of the block, at least count bytes past its start.
-    auto* bytes = reinterpret_cast<uint8_t*>(text.characters) + size_t(text.capacity) * sizeof(wchar_t) - count;
+    auto* bytes = reinterpret_cast<uint8_t*>(text) + capacity * sizeof(wchar_t) - count;
     for (uint32_t done = 0; done < count;) {
         uint32_t got = file.Read(bytes + done, count - done);
         if (got == 0)
-            return false;
+            return nullptr;
         done += got;
     }
     uint32_t skip = count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
-    int64_t units = DecodeUnits<true>(bytes + skip, count - skip, text.characters);
+    int64_t units = DecodeUnits<true>(bytes + skip, count - skip, text);
     if (units < 0)
-        return false;
-    text.characters[units] = 0;
-    text.length = uint32_t(units);
-    text.MoveTo(out);
-    return true;
+        return nullptr;
+    text[units] = 0;
+    return text;
 }

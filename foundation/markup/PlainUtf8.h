@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+class LBlockArena;
 class LString;
 
 // Decodes strictly valid UTF-8 into out in one pass (a byte never gives more than one UTF-16 unit, so
@@ -13,6 +14,7 @@ bool DecodePlainUtf8(const uint8_t* bytes, uint32_t count, LString& out);
 // Whether the bytes are plain UTF-8 in the sense of DecodePlainUtf8 (no zero, every sequence valid).
 bool IsPlainUtf8(const uint8_t* bytes, uint32_t count);
 
-// Reads a whole file of plain UTF-8 (its byte-order mark left out) into out, decoding it in place in one
-// block. False, out unchanged, when the file cannot be read or is not plain UTF-8.
-bool ReadPlainUtf8File(const wchar_t* path, LString& out);
+// Reads a whole file of plain UTF-8 (its byte-order mark left out) into one block of arena, decoding it
+// in place, and returns the zero-terminated text. Null when the file cannot be read or is not plain
+// UTF-8 (what was taken from the arena then stays there until the arena is released).
+const wchar_t* ReadPlainUtf8File(const wchar_t* path, LBlockArena& arena);

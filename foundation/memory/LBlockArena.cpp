@@ -1,5 +1,7 @@
 #include "foundation/memory/LBlockArena.h"
 
+#include <windows.h>
+
 #include <cstring>
 
 #include "foundation/memory/LMemory.h"
@@ -8,8 +10,60 @@ namespace {
 
 // Blocks double from 16 KB up to this size.
 constexpr size_t kLargestBlock = size_t(1) << 22;
+// Released blocks kept for the next arena, at most this many bytes in all: a document read again, or
+// the next one, then writes into memory already touched instead of fresh pages, whose first touch
+// costs more than the parsing itself.
+constexpr size_t kCachedBytes = sizeof(void*) == 8 ? size_t(96) << 20 : size_t(24) << 20;
 
 } // namespace
+
+// The process-wide list of released blocks, guarded by one lock.
+struct LBlockArena::Cache {
+    SRWLOCK lock = SRWLOCK_INIT;
+    Block* blocks = nullptr;
+    size_t bytes = 0;
+
+    static Cache& Get()
+    {
+        static Cache cache;
+        return cache;
+    }
+
+    // The smallest kept block of at least least and at most most usable bytes, taken off the list;
+    // null when there is none.
+    Block* Take(size_t least, size_t most)
+    {
+        AcquireSRWLockExclusive(&lock);
+        Block** best = nullptr;
+        for (Block** link = &blocks; *link; link = &(*link)->next) {
+            size_t size = (*link)->size;
+            if (size >= least && size <= most && (!best || size < (*best)->size))
+                best = link;
+        }
+        Block* taken = nullptr;
+        if (best) {
+            taken = *best;
+            *best = taken->next;
+            bytes -= taken->size;
+        }
+        ReleaseSRWLockExclusive(&lock);
+        return taken;
+    }
+
+    // Keeps the block when it fits within the bound; false when the caller must free it.
+    bool Keep(Block* block)
+    {
+        AcquireSRWLockExclusive(&lock);
+        bool kept = bytes + block->size <= kCachedBytes;
+        if (kept) {
+            block->next = blocks;
+            blocks = block;
+            bytes += block->size;
+        }
+        ReleaseSRWLockExclusive(&lock);
+        return kept;
+    }
+};
 
 void* LBlockArena::AllocateSlow(size_t size)
 {
@@ -18,10 +72,15 @@ void* LBlockArena::AllocateSlow(size_t size)
     size_t usable = own ? size : m_nextSize;
     if (usable > 0xFFFFFFF0u - sizeof(Block))
         return nullptr;
-    auto* block = static_cast<Block*>(LMalloc(sizeof(Block) + usable));
-    if (!block)
-        return nullptr;
-    block->size = usable;
+    // A kept block serves whole; one for a large request may be at most twice its size.
+    Block* block = Cache::Get().Take(usable, own ? usable * 2 : ~size_t(0));
+    if (!block) {
+        block = static_cast<Block*>(LMalloc(sizeof(Block) + usable));
+        if (!block)
+            return nullptr;
+        block->size = usable;
+    }
+    usable = block->size;
     block->next = m_blocks;
     m_blocks = block;
     char* start = reinterpret_cast<char*>(block + 1);
@@ -49,7 +108,8 @@ void LBlockArena::Release()
 {
     while (m_blocks) {
         Block* next = m_blocks->next;
-        LFree(m_blocks);
+        if (!Cache::Get().Keep(m_blocks))
+            LFree(m_blocks);
         m_blocks = next;
     }
     m_cursor = m_end = nullptr;

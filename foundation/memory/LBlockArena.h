@@ -1,6 +1,6 @@
 // LBlockArena: memory handed out from large blocks and released all at once, for the many small
 // nodes and strings of a document tree. Blocks come from LMalloc and grow with use; nothing is freed
-// one by one.
+// one by one. Released blocks are kept process-wide up to a bound and handed to the next arena.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +33,7 @@ public:
     void Release();
 
 private:
+    struct Cache;
     void* AllocateSlow(size_t size);
 
     struct Block {

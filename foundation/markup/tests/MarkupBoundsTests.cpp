@@ -75,6 +75,29 @@ TEST(MarkupBounds, PlainUtf8DecodesExactlyTheBytesGiven)
     }
 }
 
+TEST(MarkupBounds, PlainUtf8FindsEveryBadByteInLongAsciiRuns)
+{
+    // A zero, a stray byte or a two-byte sequence at every place of a run longer than the wide steps.
+    const std::string ascii(48, 'q');
+    for (size_t at = 0; at < ascii.size(); ++at) {
+        for (const char* insert : {"\0", "\xFF", "\x80"}) {
+            std::string bytes = ascii;
+            bytes[at] = insert[0];
+            GuardedBytes guarded(bytes.data(), bytes.size());
+            ASSERT_TRUE(guarded.IsValid());
+            LString decoded;
+            EXPECT_FALSE(DecodePlainUtf8(guarded.data(), uint32_t(bytes.size()), decoded)) << at;
+        }
+        std::string bytes = ascii.substr(0, at) + "\xC3\xA9" + ascii.substr(at);
+        GuardedBytes guarded(bytes.data(), bytes.size());
+        ASSERT_TRUE(guarded.IsValid());
+        LString decoded;
+        ASSERT_TRUE(DecodePlainUtf8(guarded.data(), uint32_t(bytes.size()), decoded)) << at;
+        std::wstring expected = std::wstring(at, L'q') + L"\u00E9" + std::wstring(ascii.size() - at, L'q');
+        EXPECT_EQ(expected, std::wstring(decoded.Text(), decoded.length)) << at;
+    }
+}
+
 TEST(XmlFileText, LoadingDecodesAsAnyTextFile)
 {
     std::string ascii = "<r>";

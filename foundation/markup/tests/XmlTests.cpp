@@ -322,6 +322,26 @@ TEST(XmlTree, EditsWalksAndCopies)
     EXPECT_FALSE(empty.HasNameOrText());
 }
 
+TEST(XmlTree, ParsedNodesOfOneNameAreEditedApart)
+{
+    LXmlNode doc;
+    wchar_t error[260];
+    doc.Parse(L"<a x=\"1\" y=\"2\"/><a x=\"3\"/><a x=\"4\"></a>", error);
+    ASSERT_STREQ(L"", error);
+    LXmlNode* first = doc.firstChild;
+    LXmlNode* second = first->next;
+    LXmlNode* third = second->next;
+    first->SetName(L"b");
+    second->SetAttribute(L"x", L"5");
+    third->SetAttribute(L"y", L"6");
+    EXPECT_EQ("<b x=\"1\" y=\"2\"/><a x=\"5\"/><a x=\"4\" y=\"6\"/>", Compact(doc));
+
+    LXmlNode copy;
+    copy = doc;
+    doc.Clear();
+    EXPECT_EQ("<b x=\"1\" y=\"2\"/><a x=\"5\"/><a x=\"4\" y=\"6\"/>", Compact(copy));
+}
+
 TEST(XmlTextHelpers, SplitLinesAndWords)
 {
     LString line;
