@@ -435,10 +435,16 @@ void SvgReader::ResolvePercentages()
 
 namespace {
 
-// A paint copied into an item keeps at most 20 stops.
-void CopyPaint(LPaint& target, const LPaint& source)
+// A paint copied into an item keeps at most 20 stops; a paint never made is none.
+void CopyPaint(LPaint& target, const LPaint* source)
 {
-    target.Assign(source);
+    if (!source) {
+        target.kind = LPaint::KindNone;
+        target.colour = LColor{0, 255};
+        target.stopCount = 0;
+        return;
+    }
+    target.Assign(*source);
     if (target.stopCount > 20)
         target.stopCount = 20;
 }
@@ -462,7 +468,8 @@ void SvgReader::CopyStyleToItem(SvgItem& item)
         return;
     SvgShapeItem& shape = static_cast<SvgShapeItem&>(item);
     shape.SetDashes(s.dashes, s.dashCount);
-    CopyPaint(shape.strokePaint, s.serverKind == kSvgServerPattern ? s.patternStrokePaint : s.strokePaint);
+    CopyPaint(shape.strokePaint,
+              s.PaintIfMade(s.serverKind == kSvgServerPattern ? SvgStyle::PaintPatternStroke : SvgStyle::PaintStroke));
     shape.lineJoin = s.lineJoin;
     shape.miterLimit = s.miterLimit;
     shape.lineCap = s.lineCap;
@@ -472,7 +479,8 @@ void SvgReader::CopyStyleToItem(SvgItem& item)
     shape.strokeOpacity = s.strokeColour.alpha / 255.0f;
     if (item.kind == kSvgLine || item.kind == kSvgPolyline)
         return;
-    CopyPaint(shape.fillPaint, s.serverKind == kSvgServerPattern ? s.patternFillPaint : s.fillPaint);
+    CopyPaint(shape.fillPaint,
+              s.PaintIfMade(s.serverKind == kSvgServerPattern ? SvgStyle::PaintPatternFill : SvgStyle::PaintFill));
     shape.spreadMethod = s.spreadMethod;
     shape.fillRule = s.fillRule;
     shape.gradientUnits = s.gradientUnits;
@@ -517,10 +525,10 @@ void SvgReader::PreparePaints()
     // Paint servers are built by the style-sheet and paint-server code; here the solid paints.
     if (s.fillByServer)
         ApplyPaintServer(true);
-    else if (s.fillOn)
-        s.fillPaint.InitSolid(s.fillColour);
+    else if (s.fillOn && s.Paint(SvgStyle::PaintFill))
+        s.paints[SvgStyle::PaintFill]->InitSolid(s.fillColour);
     if (s.strokeByServer)
         ApplyPaintServer(false);
-    else if (s.strokeOn)
-        s.strokePaint.InitSolid(s.strokeColour);
+    else if (s.strokeOn && s.Paint(SvgStyle::PaintStroke))
+        s.paints[SvgStyle::PaintStroke]->InitSolid(s.strokeColour);
 }

@@ -296,7 +296,8 @@ void SvgReader::CloseReference()
 
 void SvgReader::AppendItem(SvgItem* item)
 {
-    if (++m_items > kSvgMaxElements) {
+    ++m_items;
+    if (++m_elements > kSvgMaxElements) {
         delete item;
         Fail();
         return;

@@ -5,7 +5,7 @@
 // (collect mode); inside defs only ids are registered.
 //
 // Hostile documents: references (use, clip-path, gradient hrefs) that form a cycle or nest deeper
-// than 32, more than 1,000,000 elements or items, or elements nested deeper than 512 fail the load
+// than 32, more than 1,000,000 elements and items together, or elements nested deeper than 512 fail the load
 // with 2. An image href is a data: URI or a relative path below the document's folder.
 #include "codecs/svg/SvgItems.h"
 #include "codecs/svg/SvgPathData.h"
@@ -128,7 +128,7 @@ private:
     const LXmlNode* m_open[kSvgMaxReferenceDepth + 1] = {};
     int m_openCount = 0;
     uint32_t m_items = 0;
-    uint32_t m_elements = 0;
+    uint32_t m_elements = 0; // elements read and items made, against kSvgMaxElements
     int m_depth = 0;
     bool m_stopped = false;          // a stop request met inside a reference
     bool m_failed = false;           // a limit or cycle: the load fails with 2

@@ -1,6 +1,7 @@
 #include "codecs/svg/SvgStyle.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -99,8 +100,17 @@ SvgStyle::SvgStyle(SvgStyle* parentStyle) : parent(parentStyle)
     std::memcpy(lastBox, p.lastBox, sizeof(lastBox));
 }
 
+LPaint* SvgStyle::Paint(int which)
+{
+    if (!paints[which])
+        paints[which] = new (std::nothrow) LPaint;
+    return paints[which];
+}
+
 SvgStyle::~SvgStyle()
 {
+    for (LPaint* paint : paints)
+        delete paint;
     SvgFloatNode** mine = TextLists();
     if (parent) {
         parent->textX = textX;

@@ -81,11 +81,13 @@ public:
     SvgFloatNode* inheritedDy = nullptr;
     SvgFloatNode* inheritedRotate = nullptr;
     SvgStopRecord* stops = nullptr;
-    LPaint fillPaint, strokePaint; // rebuilt for every element, never inherited
+    // Fill, stroke, pattern fill and pattern stroke paints: made when first needed, rebuilt for every
+    // element and never inherited.
+    enum : int { PaintFill = 0, PaintStroke = 1, PaintPatternFill = 2, PaintPatternStroke = 3 };
+    LPaint* paints[4] = {nullptr, nullptr, nullptr, nullptr}; // owned
     int32_t serverKind = kSvgServerNone;
     int32_t spreadMethod = 0;
     LMatrix4 gradientTransform;
-    LPaint patternFillPaint, patternStrokePaint;
     int32_t alignment = 0;
     uint8_t defer = 0, meet = 1;
     uint8_t embeddedPicture = 0;
@@ -101,4 +103,7 @@ public:
     ~SvgStyle();
 
     SvgFloatNode** TextLists() { return &ownX; } // the ten list heads in member order
+    // The paint, made empty on first use; null when it cannot be had.
+    LPaint* Paint(int which);
+    const LPaint* PaintIfMade(int which) const { return paints[which]; }
 };
