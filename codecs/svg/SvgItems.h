@@ -73,7 +73,7 @@ public:
     int32_t gradientUnits = -1;
     float fillOpacity = 1.0f;
 
-    explicit SvgShapeItem(int32_t itemKind) : SvgItem(itemKind) { strokePaint.InitSolid(LColor{0, 255}); }
+    explicit SvgShapeItem(int32_t itemKind) : SvgItem(itemKind) { strokePaint.kind = LPaint::KindSolid; }
     ~SvgShapeItem() override { delete[] dashArray; }
     // Replaces the dash array by a copy of count values; false (no dashes) when it cannot be had.
     bool SetDashes(const float* values, int32_t count);
