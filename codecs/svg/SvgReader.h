@@ -83,8 +83,12 @@ public:
     void CopyStyleToItem(SvgItem& item);
     void ApplyClassRules(const wchar_t* classes, const wchar_t* elementName, bool stop);
     void PreparePaints();
-    // Reads the fill (or stroke) server of the style into its paint; false when none applies.
+    // Reads the fill (or stroke) server element into the style in collect mode; false when none applies.
     bool ApplyPaintServer(bool fill);
+    void BuildGradientPaint(bool fill);
+    void BuildPatternPaint(LPaint& target, LColor colour);
+    void ReadStyleElement(const LXmlNode& element);
+    void ParseStyleSheet(const wchar_t* text);
     void ResolvePaintServers();
     void ReadPathData(const wchar_t* text);
 
