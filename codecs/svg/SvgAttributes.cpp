@@ -314,7 +314,8 @@ void SvgReader::ApplyAttribute(const wchar_t* name, const wchar_t* value, const 
         }
     } else if (IsAttributeName(name, L"xlink:href")) {
         ParseHref(value, s);
-    } else if (IsAttributeName(name, L"offset") || IsAttributeName(name, L"stop-color") || IsAttributeName(name, L"stop-opacity")) {
+    } else if (IsAttributeName(name, L"offset") || IsAttributeName(name, L"stop-color") ||
+               IsAttributeName(name, L"stop-opacity")) {
         SvgStopRecord* last = stop ? LastStop(s) : nullptr;
         if (!last)
             return;

@@ -29,7 +29,9 @@ int LoadSvgFromFile(LFile& source, SvgReadState* output, LTaskContext* task, con
 // The same over a memory stream of the SVG bytes; images load from data: URIs only.
 int LoadSvgFromMemory(LMemoryReadStreamBase& source, SvgReadState* output, LTaskContext* task);
 // Opens the file (waiting up to 3000 ms for sharing) and reads it; 2 when it cannot be opened.
-int LoadSvgFile(const wchar_t* path, SvgReadState* output, LTaskContext* task);
+int OpenSvgFile(LTaskContext* task, const wchar_t* path, SvgReadState* output);
+// The program's built-in SVG art (RCDATA resource 339); 2 when the resource is missing or empty.
+int LoadSvgArtResource(SvgReadState* output, LTaskContext* task);
 
 constexpr int kSvgMaxReferenceDepth = 32;
 constexpr uint32_t kSvgMaxElements = 1000000;

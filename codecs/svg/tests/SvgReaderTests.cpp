@@ -1,6 +1,10 @@
 #include "codecs/svg/SvgReader.h"
 #include "foundation/streams/LMemoryReadStream.h"
+#include "foundation/memory/LBuffer.h"
+#include "foundation/text/Base64.h"
 #include "testsupport/GdiplusSession.h"
+#include "testsupport/ScratchFolder.h"
+#include "testsupport/StoppedTaskContext.h"
 
 #include <gtest/gtest.h>
 
@@ -317,4 +321,33 @@ TEST(SvgReader, ImageReferencesStayInsideTheDocument)
     EXPECT_EQ(4.0f, image.boxRight);
     ASSERT_GT(image.pngSize, 8u);
     EXPECT_EQ(0, std::memcmp(image.png, "\x89PNG", 4));
+}
+
+class SvgFiles : public ScratchFolderTest {};
+
+TEST_F(SvgFiles, OpenReadsRelativePicturesBelowTheDocumentOnly)
+{
+    LBuffer png;
+    ASSERT_TRUE(DecodeBase64Text(png,
+                                 L"iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAA"
+                                 L"AABJRU5ErkJggg=="));
+    WriteScratchFile(L"pic.png", std::string(reinterpret_cast<const char*>(png.data), png.size));
+    const std::wstring path =
+            WriteScratchFile(L"doc.svg", Svg("<image width=\"5\" height=\"5\" xlink:href=\"pic.png\"/>"
+                                             "<image width=\"5\" height=\"5\" xlink:href=\"sub/../../pic.png\"/>",
+                                             "width=\"20\" height=\"10\""));
+    SvgReadState state;
+    ASSERT_EQ(0, OpenSvgFile(nullptr, path.c_str(), &state));
+    EXPECT_EQ(20.0f, state.width);
+    EXPECT_NEAR(0.26458332f, state.millimetresPerUnitX, 1e-7);
+    ASSERT_EQ(1u, state.CountItems());
+    EXPECT_EQ(kSvgImage, state.head->kind);
+
+    SvgReadState missing;
+    EXPECT_EQ(2, OpenSvgFile(nullptr, PathOf(L"none.svg").c_str(), &missing));
+
+    StoppedContext stopped;
+    SvgReadState stoppedState;
+    EXPECT_EQ(1, OpenSvgFile(&stopped, path.c_str(), &stoppedState));
+    EXPECT_EQ(0u, stoppedState.CountItems());
 }
