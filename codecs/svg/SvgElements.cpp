@@ -177,6 +177,41 @@ void SvgReader::ReadSvgElement(const LXmlNode& element)
     }
 }
 
+uint64_t SvgReader::ExpandedSize(const LXmlNode& node, int depth)
+{
+    constexpr uint64_t kTooLarge = static_cast<uint64_t>(kSvgMaxElements) + 1;
+    if (depth > kSvgMaxReferenceDepth)
+        return kTooLarge;
+    const auto known = m_sizes.find(&node);
+    if (known != m_sizes.end())
+        return known->second;
+    uint64_t size = 1;
+    bool exact = true;
+    if (IsElementName(node.name, L"use")) {
+        LString id;
+        const wchar_t* href = node.GetAttribute(L"xlink:href", L"");
+        if (const wchar_t* hash = std::wcschr(href, L'#'))
+            id.Assign(hash + 1);
+        const LXmlNode* target = id.IsEmpty() ? nullptr : FindId(id);
+        if (target && target != &node) {
+            const uint64_t inner = ExpandedSize(*target, depth + 1);
+            exact = inner < kTooLarge;
+            size += inner;
+        }
+    }
+    for (const LXmlNode* child = node.firstChild; child && size < kTooLarge; child = child->next) {
+        const uint64_t inner = ExpandedSize(*child, depth);
+        exact = exact && inner < kTooLarge;
+        size += inner;
+    }
+    if (size > kTooLarge)
+        size = kTooLarge;
+    // Sizes cut short by the reference depth depend on where they were asked for: not kept.
+    if (exact || depth == 0)
+        m_sizes.emplace(&node, size);
+    return size;
+}
+
 int SvgReader::ReadGroupElement(const LXmlNode& element)
 {
     ApplyAttributes(element, false);
@@ -196,6 +231,11 @@ int SvgReader::ReadUseElement(const LXmlNode& element)
     const LXmlNode* target = FindId(top->reference);
     if (!target)
         return 2;
+    // A use that would expand past the budget fails before anything is read.
+    if (m_elements + ExpandedSize(*target, 0) > kSvgMaxElements) {
+        Fail();
+        return 2;
+    }
     if (!OpenReference(target))
         return 2;
     int result = 0;

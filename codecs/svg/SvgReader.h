@@ -127,10 +127,14 @@ private:
     int ReadGradient(const LXmlNode& element, bool radial);
     void ReadClipReference(const wchar_t* value);
     void Fail() { m_failed = true; }
+    // Elements that reading node would visit, uses expanded; memoised per node. Above the element
+    // budget (or past 32 nested references) the value is only known to be too large.
+    uint64_t ExpandedSize(const LXmlNode& node, int depth);
     bool LoadPicture(const wchar_t* reference);
     void FixSize();
 
     std::unordered_map<std::wstring, const LXmlNode*> m_ids;
+    std::unordered_map<const LXmlNode*, uint64_t> m_sizes;
     const LXmlNode* m_open[kSvgMaxReferenceDepth + 1] = {};
     int m_openCount = 0;
     uint32_t m_items = 0;

@@ -280,6 +280,18 @@ TEST(SvgReader, HostileDocumentsEndQuickly)
     EXPECT_EQ(2, doubling.result);
     EXPECT_LE(doubling.items.size(), 1000000u);
 
+    // Single chains: 20 nested references are read, 40 are too deep.
+    for (int levels : {20, 40}) {
+        std::string single = "<defs><rect id=\"v0\" width=\"1\" height=\"1\"/>";
+        for (int i = 1; i <= levels; ++i)
+            single += "<g id=\"v" + std::to_string(i) + "\"><use xlink:href=\"#v" + std::to_string(i - 1) + "\"/></g>";
+        single += "</defs><use xlink:href=\"#v" + std::to_string(levels) + "\"/>";
+        Loaded chainLoaded;
+        Load(Svg(single), chainLoaded);
+        EXPECT_EQ(levels == 20 ? 0 : 2, chainLoaded.result) << levels;
+        EXPECT_EQ(levels == 20 ? 1u : 0u, chainLoaded.items.size()) << levels;
+    }
+
     Loaded entities;
     Load("<!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
          "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>" +
