@@ -5,6 +5,7 @@
 #include "codecs/ImageCodecs.h"
 #include "codecs/ImageMetadataTags.h"
 #include "codecs/raster/RasterCodecs.h"
+#include "codecs/svg/SvgCodec.h"
 #include "foundation/memory/LBuffer.h"
 #include "foundation/streams/LMemoryReadStream.h"
 #include "foundation/streams/LMemoryWriteStream.h"
@@ -77,6 +78,7 @@ void InstallImageFileCodecs()
     RegisterGdiplusCodecs();
     RegisterBmpCodecs();
     RegisterRasterCodecs();
+    RegisterSvgCodecs();
     InstallImageFileHooks({&LoadFileHook, &SaveFileHook, &DecodeMemoryHook, &EncodeMemoryHook});
     InstallImageMetadataWriter(&WriteImageMetadataToFile);
 }

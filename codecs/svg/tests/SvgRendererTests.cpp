@@ -1,6 +1,12 @@
+#include "codecs/ImageCodecs.h"
+#include "codecs/svg/SvgCodec.h"
 #include "codecs/svg/SvgReader.h"
 #include "codecs/svg/SvgRenderer.h"
+#include "foundation/memory/LBuffer.h"
 #include "foundation/streams/LMemoryReadStream.h"
+#include "foundation/streams/LMemoryWriteStream.h"
+#include "imaging/ImageFileTypes.h"
+#include "testsupport/StoppedTaskContext.h"
 #include "testsupport/GdiplusSession.h"
 #include "testsupport/PixelTestSupport.h"
 #include "ui/graphics/LImageGraphics.h"
@@ -112,4 +118,56 @@ TEST(SvgRenderer, BrushesFromPaints)
     MakeBrushFromPaint(radial, brush, 0);
     ASSERT_NE(nullptr, brush);
     delete brush;
+}
+
+TEST(SvgCodec, EncodesElevenLinesThatReadBack)
+{
+    LImage image;
+    image.Create(0, 3, 2);
+    ASSERT_TRUE(image.IsValid());
+    image.Fill(0x80FF0000u);
+    LBuffer buffer;
+    LMemoryWriteStream* stream = new LMemoryWriteStream;
+    stream->Attach(buffer);
+    ASSERT_EQ(0, EncodeSvgWrappedImage(image, stream, nullptr));
+    stream->Release();
+    const std::string text(reinterpret_cast<const char*>(buffer.data), buffer.size);
+    size_t lines = 0;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+        ++lines;
+    EXPECT_EQ(11u, lines);
+    EXPECT_EQ("</svg>\r\n", text.substr(text.size() - 8));
+    EXPECT_NE(std::string::npos, text.find(" width=\"3\"\r\n height=\"2\">\r\n"));
+
+    SvgReadState state;
+    ASSERT_EQ(0, ReadSvg(text, state));
+    EXPECT_EQ(3.0f, state.width);
+    ASSERT_EQ(1u, state.CountItems());
+    EXPECT_EQ(kSvgImage, state.head->kind);
+
+    StoppedContext stopped;
+    LBuffer untouched;
+    LMemoryWriteStream* second = new LMemoryWriteStream;
+    second->Attach(untouched);
+    EXPECT_EQ(1, EncodeSvgWrappedImage(image, second, &stopped));
+    second->Release();
+    EXPECT_EQ(0u, untouched.size);
+}
+
+TEST(SvgCodec, DecodesThroughTheDispatch)
+{
+    const std::string text = "<svg width=\"20\" height=\"10\"><rect width=\"10\" height=\"10\" fill=\"red\"/></svg>";
+    LMemoryReadStream* stream = new LMemoryReadStream;
+    stream->SetMemory(text.data(), text.size());
+    LImage image;
+    ImageDecodeRequest request;
+    request.InitMemory(stream, kImageFileSvg, &image);
+    LNullTaskContext task;
+    EXPECT_EQ(0, DecodeImageStream(&task, request));
+    stream->Release();
+    ASSERT_TRUE(image.IsValid());
+    EXPECT_EQ(20, image.format.width);
+    EXPECT_EQ(10, image.format.height);
+    EXPECT_EQ(0xFFFF0000u, PixelAt(image, 5, 5));
+    EXPECT_EQ(0x00FFFFFFu, PixelAt(image, 15, 5));
 }
