@@ -98,7 +98,7 @@ int SvgFrameSource::Render(LTaskContext* task, LImage& target)
     int result = kTaskFailed;
     {
         LProgressRange reading(task, 0.0, 0.5);
-        result = LoadSvgFile(m_path, &svg, task ? &reading : nullptr);
+        result = OpenSvgFile(task ? &reading : nullptr, m_path, &svg);
     }
     if (result != kTaskDone)
         return result;

@@ -2,40 +2,21 @@
 
 #include "codecs/svg/SvgItems.h"
 #include "codecs/svg/SvgReader.h"
-#include "foundation/streams/LMemoryReadStream.h"
 #include "foundation/threads/LProgressRange.h"
 #include "imaging/LImage.h"
 #include "ui/graphics/LGraphics.h"
-
-#include <new>
 
 int LoadVectorPictureFile(SvgReadState& picture, const wchar_t* path, LTaskContext* task)
 {
     if (!path || !path[0])
         return 2;
     LProgressRange whole(task, 0.0, 1.0);
-    return LoadSvgFile(path, &picture, task ? &whole : nullptr);
+    return OpenSvgFile(task ? &whole : nullptr, path, &picture);
 }
 
-int LoadVectorPictureResource(SvgReadState& picture, HMODULE module)
+int LoadVectorPictureResource(SvgReadState& picture)
 {
-    if (!module)
-        module = GetModuleHandleW(nullptr);
-    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(kVectorPictureResource), MAKEINTRESOURCEW(10));
-    if (!found)
-        return 2;
-    const DWORD size = SizeofResource(module, found);
-    HGLOBAL loaded = LoadResource(module, found);
-    const void* bytes = loaded ? LockResource(loaded) : nullptr;
-    if (!bytes || size == 0)
-        return 2;
-    LMemoryReadStream* stream = new (std::nothrow) LMemoryReadStream;
-    if (!stream)
-        return 2;
-    stream->SetMemory(bytes, size);
-    const int result = LoadSvgFromMemory(*stream, &picture, nullptr);
-    stream->Release();
-    return result == 0 ? 0 : 2;
+    return LoadSvgArtResource(&picture, nullptr) == 0 ? 0 : 2;
 }
 
 int RenderVectorPicture(LImage& target, const SvgReadState& picture, const SvgRenderRequest& request)
