@@ -14,6 +14,7 @@
 #include "codecs/raster/WbmpCodec.h"
 #include "codecs/svg/SvgItems.h"
 #include "codecs/svg/SvgPathData.h"
+#include "codecs/svg/SvgReader.h"
 #include "document/drawing/DrawingRecords.h"
 #include "document/paths/EditablePath.h"
 #include "document/project/ProjectDocument.h"
@@ -443,12 +444,27 @@ void ReadSvgPath(const ReaderInput& input)
     ReadSvgPathData(input.wide, x, y, nullptr, &figures, nullptr);
 }
 
+// A whole SVG document from memory into a display list.
+void ReadSvgDocument(const ReaderInput& input)
+{
+    StartGdiplusOnce();
+    LMemoryReadStream* stream = new LMemoryReadStream;
+    if (!stream)
+        return;
+    stream->SetMemory(input.bytes, input.size);
+    SvgReadState state;
+    LNullTaskContext task;
+    LoadSvgFromMemory(*stream, &state, &task);
+    stream->Release();
+}
+
 } // namespace
 
 const MutationReader kMutationReaders[] = {
         {"xml", "xml-text", InputForm::WideText, ReadXmlText, 0},
         {"xml-file", "xml-file", InputForm::File, ReadXmlFile, 0},
         {"svg-path", "svg-path", InputForm::WideText, ReadSvgPath, 0},
+        {"svg", "svg", InputForm::Bytes, ReadSvgDocument, 0},
         {"json", "json", InputForm::Utf8Text, ReadJson, 0},
         {"json-utf8", "json", InputForm::Utf8Text, ReadJsonUtf8, 0},
         {"json-tree-path", "json-tree-path", InputForm::Utf8Text, ReadJsonTreePath, 0},

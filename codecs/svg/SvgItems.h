@@ -73,7 +73,7 @@ public:
     int32_t gradientUnits = -1;
     float fillOpacity = 1.0f;
 
-    explicit SvgShapeItem(int32_t itemKind) : SvgItem(itemKind) { strokePaint.InitSolid(LColor{0, 255}); }
+    explicit SvgShapeItem(int32_t itemKind) : SvgItem(itemKind) { strokePaint.kind = LPaint::KindSolid; }
     ~SvgShapeItem() override { delete[] dashArray; }
     // Replaces the dash array by a copy of count values; false (no dashes) when it cannot be had.
     bool SetDashes(const float* values, int32_t count);
@@ -179,7 +179,7 @@ class SvgReadState {
 public:
     float width = 0, height = 0;
     float viewX = 0, viewY = 0, viewWidth = 0, viewHeight = 0;
-    float millimetresPerUnitX = 0, millimetresPerUnitY = 0;
+    float millimetresPerUnitX = 1.0f, millimetresPerUnitY = 1.0f;
     int32_t bitsPerPixel = 0;
     SvgItem* head = nullptr;
     SvgItem* tail = nullptr;

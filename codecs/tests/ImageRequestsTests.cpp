@@ -271,6 +271,8 @@ TEST_F(ImageRequests, MemoryEntryPoints)
     EXPECT_EQ(kTaskFailed, LImage::EncodeToMemory(image, buffer, 99));
     // Types outside the numbering have no encoder and fail.
     EXPECT_EQ(kTaskFailed, LImage::EncodeToMemory(image, buffer, 15));
+    // SVG wraps a PNG of the picture.
+    EXPECT_EQ(kTaskDone, LImage::EncodeToMemory(image, buffer, kMemoryImageSvg));
 }
 
 TEST_F(ImageRequests, ResourceLoading)

@@ -1,5 +1,6 @@
 #include "foundation/text/Base64.h"
 
+#include "foundation/memory/LBuffer.h"
 #include "foundation/text/LByteString.h"
 #include "foundation/text/LString.h"
 #include "foundation/text/LStringWriter.h"
@@ -99,4 +100,52 @@ void EncodeBase64W(LString& out, const void* data, uint32_t n)
         p += EncodeGroup(in, n % 3, true, p);
     out.length = (uint32_t)(p - out.characters);
     *p = 0;
+}
+
+namespace {
+
+int Base64Value(wchar_t c)
+{
+    if (c >= L'A' && c <= L'Z')
+        return c - L'A';
+    if (c >= L'a' && c <= L'z')
+        return c - L'a' + 26;
+    if (c >= L'0' && c <= L'9')
+        return c - L'0' + 52;
+    if (c == L'+')
+        return 62;
+    if (c == L'/')
+        return 63;
+    return -1;
+}
+
+} // namespace
+
+bool DecodeBase64Text(LBuffer& out, const wchar_t* text)
+{
+    out.Free();
+    if (!text)
+        return true;
+    size_t length = 0;
+    while (text[length] && text[length] != L'=')
+        ++length;
+    const uint64_t capacity = static_cast<uint64_t>(length) / 4 * 3 + 3;
+    if (capacity >= 0xFFFFFFFFull || !out.Allocate(static_cast<uint32_t>(capacity)))
+        return false;
+    uint32_t written = 0;
+    uint32_t bits = 0;
+    int pending = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const int value = Base64Value(text[i]);
+        if (value < 0)
+            continue;
+        bits = bits << 6 | static_cast<uint32_t>(value);
+        pending += 6;
+        if (pending >= 8) {
+            pending -= 8;
+            out.data[written++] = static_cast<uint8_t>(bits >> pending);
+        }
+    }
+    out.size = written;
+    return true;
 }

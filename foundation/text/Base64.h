@@ -17,3 +17,9 @@ void EncodeBase64(LByteString& out, const void* data, uint32_t n, uint32_t flags
 
 // Base64 of n bytes into a wide string: one line, with "=" padding. Null data leaves it empty.
 void EncodeBase64W(LString& out, const void* data, uint32_t n);
+
+class LBuffer;
+
+// Decodes base64 text into out (emptied first). Characters outside the alphabet (line breaks, blanks)
+// are passed over; decoding ends at the first "=" or the terminator. False when no block could be had.
+bool DecodeBase64Text(LBuffer& out, const wchar_t* text);

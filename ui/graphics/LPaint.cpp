@@ -34,10 +34,19 @@ bool LPaint::MakeStopArrays(uint32_t n)
 
 LPaint& LPaint::InitEmpty()
 {
-    ReleaseAll();
+    image.Free();
     kind = KindNone;
     colour = LColor{0, 255};
-    MakeStopArrays(20);
+    if (StopCapacity() == 20 && stopColours.capacity == 20) {
+        // Arrays of the default size are kept and cleared.
+        for (uint32_t i = 0; i < 20; ++i) {
+            stopPositions.items[i] = 0.0f;
+            stopColours.items[i] = LColor{0, 255};
+        }
+    } else {
+        ReleaseAll();
+        MakeStopArrays(20);
+    }
     stopCount = 0;
     mirror = 1;
     matrix.SetIdentity();

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "foundation/memory/LBuffer.h"
 #include "foundation/text/Base64.h"
 #include "foundation/text/LByteString.h"
 #include "foundation/text/LString.h"
@@ -83,3 +84,19 @@ TEST(Base64, WideStringForDataUris)
 }
 
 } // namespace
+
+TEST(Base64, DecodeTextRoundTripsAndSkipsBreaks)
+{
+    struct Case {
+        const wchar_t* text;
+        std::string bytes;
+    } cases[] = {
+            {L"", ""},       {L"TQ==", "M"}, {L"TWE=", "Ma"}, {L"TWFu", "Man"}, {L"TW\r\nFu IA", "Man "},
+            {L"TW=Fu", "M"}, {L"*?!", ""},
+    };
+    for (const Case& c : cases) {
+        LBuffer out;
+        ASSERT_TRUE(DecodeBase64Text(out, c.text));
+        EXPECT_EQ(c.bytes, std::string(reinterpret_cast<const char*>(out.data), out.size));
+    }
+}
