@@ -13,10 +13,11 @@ namespace {
 constexpr size_t kFirstChunkSize = 16 * 1024;
 constexpr size_t kLargestChunkSize = 1024 * 1024;
 
-// Chunks of the largest size are kept for the next document, up to this many: a large tree would
-// otherwise be written into freshly mapped pages every time, and first touching a page costs more than
-// filling it.
-constexpr uint32_t kCachedChunkLimit = 32;
+// Freed chunks of at least the smallest kept size are kept for the next document, up to the budget in
+// all: a large tree would otherwise be written into freshly mapped pages every time, and first touching
+// a page costs more than filling it.
+constexpr size_t kSmallestKeptSize = 64 * 1024;
+constexpr size_t kKeptBudget = 64 * 1024 * 1024;
 
 } // namespace
 
@@ -27,39 +28,72 @@ struct LJsonArena::Chunk {
 
 namespace {
 
-SRWLOCK g_cacheLock = SRWLOCK_INIT;
-LJsonArena::Chunk* g_cachedChunks = nullptr;
-uint32_t g_cachedCount = 0;
+constexpr size_t kHeader = (sizeof(LJsonArena::Chunk) + 15) & ~size_t(15);
+
+SRWLOCK g_keptLock = SRWLOCK_INIT;
+LJsonArena::Chunk* g_kept = nullptr;
+size_t g_keptBytes = 0;
+
+char* Payload(LJsonArena::Chunk* chunk)
+{
+    return reinterpret_cast<char*>(chunk) + kHeader;
+}
 
 } // namespace
 
-LJsonArena::Chunk* LJsonArena::TakeCachedChunk()
+LJsonArena::Chunk* LJsonArena::TakeChunk(size_t size)
 {
-    AcquireSRWLockExclusive(&g_cacheLock);
-    Chunk* chunk = g_cachedChunks;
+    // A kept chunk serves a request of up to eight times less, so that one large block is not spent on
+    // a small request.
+    size_t largest = size * 8 > kLargestChunkSize ? size * 8 : kLargestChunkSize;
+    AcquireSRWLockExclusive(&g_keptLock);
+    Chunk** link = &g_kept;
+    while (*link && ((*link)->size < size || (*link)->size > largest))
+        link = &(*link)->next;
+    Chunk* chunk = *link;
     if (chunk) {
-        g_cachedChunks = chunk->next;
-        --g_cachedCount;
+        *link = chunk->next;
+        g_keptBytes -= chunk->size;
     }
-    ReleaseSRWLockExclusive(&g_cacheLock);
+    ReleaseSRWLockExclusive(&g_keptLock);
+    if (chunk)
+        return chunk;
+    chunk = static_cast<Chunk*>(LMalloc(kHeader + size));
+    if (chunk)
+        chunk->size = size;
     return chunk;
 }
 
 void LJsonArena::FreeChunk(Chunk* chunk)
 {
-    if (chunk->size == kLargestChunkSize) {
-        AcquireSRWLockExclusive(&g_cacheLock);
-        bool kept = g_cachedCount < kCachedChunkLimit;
+    if (chunk->size >= kSmallestKeptSize) {
+        AcquireSRWLockExclusive(&g_keptLock);
+        bool kept = g_keptBytes + chunk->size <= kKeptBudget;
         if (kept) {
-            chunk->next = g_cachedChunks;
-            g_cachedChunks = chunk;
-            ++g_cachedCount;
+            chunk->next = g_kept;
+            g_kept = chunk;
+            g_keptBytes += chunk->size;
         }
-        ReleaseSRWLockExclusive(&g_cacheLock);
+        ReleaseSRWLockExclusive(&g_keptLock);
         if (kept)
             return;
     }
     LFree(chunk);
+}
+
+void* LJsonArena::TakeBlock(size_t size, size_t& granted)
+{
+    Chunk* chunk = size <= 0x7FFFFFFFu ? TakeChunk(size) : nullptr;
+    if (!chunk)
+        return nullptr;
+    granted = chunk->size;
+    return Payload(chunk);
+}
+
+void LJsonArena::GiveBlock(void* block)
+{
+    if (block)
+        FreeChunk(reinterpret_cast<Chunk*>(static_cast<char*>(block) - kHeader));
 }
 
 LJsonArena* LJsonArena::Create()
@@ -92,18 +126,13 @@ void LJsonArena::Release()
 
 void* LJsonArena::AllocateSlow(size_t size)
 {
-    constexpr size_t kHeader = (sizeof(Chunk) + 7) & ~size_t(7);
     if (size > 0x7FFFFFFFu)
         return nullptr;
     bool own = size > m_nextChunkSize / 4;
-    size_t room = own ? size : m_nextChunkSize;
-    Chunk* chunk = room == kLargestChunkSize ? TakeCachedChunk() : nullptr;
-    if (!chunk)
-        chunk = static_cast<Chunk*>(LMalloc(kHeader + room));
+    Chunk* chunk = TakeChunk(own ? size : m_nextChunkSize);
     if (!chunk)
         return nullptr;
-    chunk->size = room;
-    char* piece = reinterpret_cast<char*>(chunk) + kHeader;
+    char* piece = Payload(chunk);
     if (own && m_chunks) {
         // Behind the newest chunk, whose free room stays in use.
         chunk->next = m_chunks->next;
@@ -113,7 +142,7 @@ void* LJsonArena::AllocateSlow(size_t size)
     chunk->next = m_chunks;
     m_chunks = chunk;
     m_next = piece + size;
-    m_end = piece + room;
+    m_end = piece + chunk->size;
     if (!own && m_nextChunkSize < kLargestChunkSize)
         m_nextChunkSize *= 2;
     return piece;

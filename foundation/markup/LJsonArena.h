@@ -23,10 +23,15 @@ public:
     // A piece of size bytes aligned to 8, or null when out of memory. Not for use by two threads at once.
     void* Allocate(size_t size);
 
+    // A block of at least size bytes for a reader's working memory, from the chunks kept for reuse or
+    // the heap; its usable size in granted. Null when out of memory. Goes back through GiveBlock.
+    static void* TakeBlock(size_t size, size_t& granted);
+    static void GiveBlock(void* block);
+
     struct Chunk;
 
 private:
-    static Chunk* TakeCachedChunk();
+    static Chunk* TakeChunk(size_t size);
     static void FreeChunk(Chunk* chunk);
 
     LJsonArena() = default;

@@ -156,7 +156,7 @@ JsonReader<Char, Source>::~JsonReader()
     // Left only after a failure: values no container took over.
     for (uint32_t i = 0; i < m_stackCount; ++i)
         m_stack[i].~Value();
-    LFree(m_stack);
+    LJsonArena::GiveBlock(m_stack);
     if (m_arena)
         m_arena->Release();
 }
@@ -173,18 +173,19 @@ template <typename Char, typename Source>
 typename JsonReader<Char, Source>::Value* JsonReader<Char, Source>::PushElement()
 {
     if (m_stackCount == m_stackCapacity) {
-        uint64_t grown = m_stackCapacity ? uint64_t(m_stackCapacity) * 2 : 64;
+        uint64_t grown = m_stackCapacity ? uint64_t(m_stackCapacity) * 2 : 1024;
         if (grown * sizeof(Value) > 0x7FFFFFFFu)
             return nullptr;
-        auto* block = static_cast<Value*>(LMalloc(size_t(grown) * sizeof(Value)));
+        size_t granted = 0;
+        auto* block = static_cast<Value*>(LJsonArena::TakeBlock(size_t(grown) * sizeof(Value), granted));
         if (!block)
             return nullptr;
         // Values own only heap or arena blocks, never pointers into themselves, so they move bytewise.
         if (m_stackCount)
             std::memcpy(static_cast<void*>(block), m_stack, size_t(m_stackCount) * sizeof(Value));
-        LFree(m_stack);
+        LJsonArena::GiveBlock(m_stack);
         m_stack = block;
-        m_stackCapacity = uint32_t(grown);
+        m_stackCapacity = uint32_t(granted / sizeof(Value));
     }
     return new (&m_stack[m_stackCount++]) Value;
 }

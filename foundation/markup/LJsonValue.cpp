@@ -9,8 +9,9 @@
 
 namespace {
 
-// Objects up to this many members are searched along the list; larger ones get a hash index.
-constexpr uint32_t kLinearSearchLimit = 8;
+// Objects up to this many members are searched along the list (names of different lengths are passed
+// over at once); larger ones get a hash index, of 64 slots at first.
+constexpr uint32_t kLinearSearchLimit = 16;
 
 // Names are kept at most this many units long.
 constexpr uint32_t kMaxNameLength = 259;
