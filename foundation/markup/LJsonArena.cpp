@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <new>
 
 #include "foundation/memory/LMemory.h"
@@ -45,7 +46,7 @@ LJsonArena::Chunk* LJsonArena::TakeChunk(size_t size)
 {
     // A kept chunk serves a request of up to eight times less, so that one large block is not spent on
     // a small request.
-    size_t largest = size * 8 > kLargestChunkSize ? size * 8 : kLargestChunkSize;
+    size_t largest = size > kLargestChunkSize / 8 ? (size > SIZE_MAX / 8 ? SIZE_MAX : size * 8) : kLargestChunkSize;
     AcquireSRWLockExclusive(&g_keptLock);
     Chunk** link = &g_kept;
     while (*link && ((*link)->size < size || (*link)->size > largest))
