@@ -7,9 +7,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <type_traits>
 
+#include "foundation/markup/LJsonArena.h"
 #include "foundation/markup/PlainUtf8.h"
+#include "foundation/memory/LMemory.h"
 #include "foundation/threads/LTaskContext.h"
 #include "foundation/text/Utf8Codec.h"
 
@@ -93,6 +96,9 @@ public:
     JsonReader(const Source* text, LTaskContext* task, bool askForStop)
             : m_start(text), m_position(text), m_task(task), m_askForStop(askForStop && task)
     {}
+    ~JsonReader();
+    JsonReader(const JsonReader&) = delete;
+    JsonReader& operator=(const JsonReader&) = delete;
 
     int Read(Value& result);
 
@@ -120,6 +126,20 @@ private:
         return false;
     }
     void ReportError();
+    LJsonArena* Arena();
+    // A new empty value on top of the element stack; valid until the next push. Null when out of memory.
+    Value* PushElement();
+    // Moves the value bytewise onto the element stack, leaving it an empty object.
+    bool PushMoved(Value& value);
+    // Hands the elements pushed since base to the container.
+    bool AdoptFrom(Value& container, uint32_t base);
+
+    // Elements of the open arrays, kept here until their container closes and takes them in one block:
+    // growing each array by doubling would leave most of the copies behind in the arena.
+    Value* m_stack = nullptr;
+    uint32_t m_stackCount = 0;
+    uint32_t m_stackCapacity = 0;
+    LJsonArena* m_arena = nullptr; // the reader's own reference
 
     const Source* m_start;
     const Source* m_position;
@@ -129,6 +149,70 @@ private:
     bool m_stopped = false;
     const wchar_t* m_error = nullptr; // null: the failure has no message
 };
+
+template <typename Char, typename Source>
+JsonReader<Char, Source>::~JsonReader()
+{
+    // Left only after a failure: values no container took over.
+    for (uint32_t i = 0; i < m_stackCount; ++i)
+        m_stack[i].~Value();
+    LJsonArena::GiveBlock(m_stack);
+    if (m_arena)
+        m_arena->Release();
+}
+
+template <typename Char, typename Source>
+LJsonArena* JsonReader<Char, Source>::Arena()
+{
+    if (!m_arena)
+        m_arena = LJsonArena::Create();
+    return m_arena;
+}
+
+template <typename Char, typename Source>
+typename JsonReader<Char, Source>::Value* JsonReader<Char, Source>::PushElement()
+{
+    if (m_stackCount == m_stackCapacity) {
+        uint64_t grown = m_stackCapacity ? uint64_t(m_stackCapacity) * 2 : 1024;
+        if (grown * sizeof(Value) > 0x7FFFFFFFu)
+            return nullptr;
+        size_t granted = 0;
+        auto* block = static_cast<Value*>(LJsonArena::TakeBlock(size_t(grown) * sizeof(Value), granted));
+        if (!block)
+            return nullptr;
+        // Values own only heap or arena blocks, never pointers into themselves, so they move bytewise.
+        if (m_stackCount)
+            std::memcpy(static_cast<void*>(block), m_stack, size_t(m_stackCount) * sizeof(Value));
+        LJsonArena::GiveBlock(m_stack);
+        m_stack = block;
+        m_stackCapacity = uint32_t(granted / sizeof(Value));
+    }
+    return new (&m_stack[m_stackCount++]) Value;
+}
+
+template <typename Char, typename Source>
+bool JsonReader<Char, Source>::PushMoved(Value& value)
+{
+    Value* slot = PushElement();
+    if (!slot)
+        return false;
+    std::memcpy(static_cast<void*>(slot), &value, sizeof(Value));
+    new (&value) Value; // its blocks now belong to the copy on the stack
+    return true;
+}
+
+template <typename Char, typename Source>
+bool JsonReader<Char, Source>::AdoptFrom(Value& container, uint32_t base)
+{
+    uint32_t count = m_stackCount - base;
+    if (!count)
+        return true;
+    LJsonArena* arena = Arena();
+    if (!arena || !container.AdoptElements(*arena, m_stack + base, count))
+        return Fail(kErrorMemory);
+    m_stackCount = base;
+    return true;
+}
 
 template <typename Char, typename Source>
 int JsonReader<Char, Source>::Read(Value& result)
@@ -190,6 +274,7 @@ bool JsonReader<Char, Source>::ReadContainer(Value& container, int depth)
     Char name[260];
     uint32_t nameLength = 0;
     bool namePending = false;
+    const uint32_t base = m_stackCount;
     for (;;) {
         if (m_askForStop && m_task->IsStopRequested()) {
             m_stopped = true;
@@ -198,19 +283,21 @@ bool JsonReader<Char, Source>::ReadContainer(Value& container, int depth)
         SkipBlanks();
         uint32_t c = At(m_position);
         if (c == 0)
-            return true;
+            return AdoptFrom(container, base);
         if (c == '}' || c == ']') {
             ++m_position;
             if (*m_position == ',')
                 ++m_position;
-            return true;
+            return AdoptFrom(container, base);
         }
 
         if (namePending) {
             namePending = false;
             auto* member = container.FindMember(name, nameLength);
-            if (!member)
-                member = container.AddMember(name, nameLength);
+            if (!member) {
+                LJsonArena* arena = Arena();
+                member = arena ? container.AddMemberIn(*arena, name, nameLength) : nullptr;
+            }
             if (!member)
                 return Fail(kErrorMemory);
             if (c == '{' || c == '[') {
@@ -220,11 +307,12 @@ bool JsonReader<Char, Source>::ReadContainer(Value& container, int depth)
                 return false;
             }
         } else if (c == '{' || c == '[') {
-            Value* element = container.AddElement();
-            if (!element)
-                return Fail(kErrorMemory);
-            if (!ReadContainerValue(*element, Char(c), depth))
+            // Read aside: the stack moves while the nested container pushes its own elements.
+            Value element;
+            if (!ReadContainerValue(element, Char(c), depth))
                 return false;
+            if (!PushMoved(element))
+                return Fail(kErrorMemory);
         } else if (c == '"') {
             const Source* end;
             if (!FindStringEnd(end))
@@ -239,14 +327,14 @@ bool JsonReader<Char, Source>::ReadContainer(Value& container, int depth)
                 m_position = *after == ':' ? after + 1 : end + 1;
                 continue;
             }
-            Value* element = container.AddElement();
+            Value* element = PushElement();
             if (!element)
                 return Fail(kErrorMemory);
             element->type = kJsonString;
             if (!DecodeInto(element->text, end))
                 return false;
         } else {
-            Value* element = container.AddElement();
+            Value* element = PushElement();
             if (!element)
                 return Fail(kErrorMemory);
             if (!ReadScalar(*element))

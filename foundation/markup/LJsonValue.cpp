@@ -4,12 +4,14 @@
 #include <new>
 #include <type_traits>
 
+#include "foundation/markup/LJsonArena.h"
 #include "foundation/memory/LMemory.h"
 
 namespace {
 
-// Objects up to this many members are searched along the list; larger ones get a hash index.
-constexpr uint32_t kLinearSearchLimit = 8;
+// Objects up to this many members are searched along the list (names of different lengths are passed
+// over at once); larger ones get a hash index, of 64 slots at first.
+constexpr uint32_t kLinearSearchLimit = 16;
 
 // Names are kept at most this many units long.
 constexpr uint32_t kMaxNameLength = 259;
@@ -38,16 +40,11 @@ uint32_t NameLength(const Char* name)
     return n;
 }
 
-} // namespace
-
+// A member in block (sized by MemberBlockSize) with a copy of the first n units of name.
 template <typename Char>
-LJsonMemberT<Char>* LJsonMemberT<Char>::Create(const Char* name, uint32_t length)
+LJsonMemberT<Char>* ConstructMember(void* block, const Char* name, uint32_t n)
 {
-    uint32_t n = name ? (length < kMaxNameLength ? length : kMaxNameLength) : 0;
-    void* block = LMalloc(sizeof(LJsonMemberT) + (n + 1) * sizeof(Char));
-    if (!block)
-        return nullptr;
-    auto* member = new (block) LJsonMemberT;
+    auto* member = new (block) LJsonMemberT<Char>;
     member->name = reinterpret_cast<Char*>(member + 1);
     if (n)
         std::memcpy(member->name, name, n * sizeof(Char));
@@ -57,10 +54,40 @@ LJsonMemberT<Char>* LJsonMemberT<Char>::Create(const Char* name, uint32_t length
 }
 
 template <typename Char>
+uint32_t StoredNameLength(const Char* name, uint32_t length)
+{
+    return name ? (length < kMaxNameLength ? length : kMaxNameLength) : 0;
+}
+
+} // namespace
+
+template <typename Char>
+LJsonMemberT<Char>* LJsonMemberT<Char>::Create(const Char* name, uint32_t length)
+{
+    uint32_t n = StoredNameLength(name, length);
+    void* block = LMalloc(sizeof(LJsonMemberT) + (n + 1) * sizeof(Char));
+    return block ? ConstructMember(block, name, n) : nullptr;
+}
+
+template <typename Char>
+LJsonMemberT<Char>* LJsonMemberT<Char>::CreateIn(LJsonArena& arena, const Char* name, uint32_t length)
+{
+    uint32_t n = StoredNameLength(name, length);
+    void* block = arena.Allocate(sizeof(LJsonMemberT) + (n + 1) * sizeof(Char));
+    if (!block)
+        return nullptr;
+    LJsonMemberT* member = ConstructMember(block, name, n);
+    member->inArena = 1;
+    return member;
+}
+
+template <typename Char>
 void LJsonMemberT<Char>::Destroy(LJsonMemberT* member)
 {
+    bool inArena = member->inArena != 0;
     member->~LJsonMemberT();
-    LFree(member);
+    if (!inArena)
+        LFree(member);
 }
 
 template <typename Char>
@@ -74,9 +101,11 @@ void LJsonValueT<Char>::Clear()
 {
     for (uint32_t i = 0; i < elementCount; ++i)
         elements[i].~LJsonValueT();
-    LFree(elements);
+    if (!m_elementsInArena)
+        LFree(elements);
     elements = nullptr;
     elementCount = elementCapacity = 0;
+    m_elementsInArena = 0;
 
     Member* member = members;
     while (member) {
@@ -89,6 +118,11 @@ void LJsonValueT<Char>::Clear()
     LFree(m_memberIndex);
     m_memberIndex = nullptr;
     m_indexSize = 0;
+
+    if (m_arena) {
+        m_arena->Release();
+        m_arena = nullptr;
+    }
 
     text.Free();
     type = kJsonObject;
@@ -160,9 +194,35 @@ template <typename Char>
 typename LJsonValueT<Char>::Member* LJsonValueT<Char>::AddMember(const Char* name, uint32_t length)
 {
     Member* member = Member::Create(name, length);
-    if (!member)
-        return nullptr;
+    if (member)
+        AppendMember(member);
+    return member;
+}
 
+template <typename Char>
+typename LJsonValueT<Char>::Member* LJsonValueT<Char>::AddMemberIn(LJsonArena& arena, const Char* name, uint32_t length)
+{
+    if (!HoldArena(arena))
+        return AddMember(name, length);
+    Member* member = Member::CreateIn(arena, name, length);
+    if (member)
+        AppendMember(member);
+    return member;
+}
+
+template <typename Char>
+bool LJsonValueT<Char>::HoldArena(LJsonArena& arena)
+{
+    if (m_arena)
+        return m_arena == &arena;
+    arena.AddRef();
+    m_arena = &arena;
+    return true;
+}
+
+template <typename Char>
+void LJsonValueT<Char>::AppendMember(Member* member)
+{
     if (m_memberIndex && (m_memberCount + 1) * 2 > m_indexSize) {
         if (!BuildIndex(m_indexSize * 2)) {
             // Without room for a larger index, fall back to searching the list.
@@ -179,7 +239,6 @@ typename LJsonValueT<Char>::Member* LJsonValueT<Char>::AddMember(const Char* nam
     ++m_memberCount;
     if (m_memberIndex)
         IndexMember(member);
-    return member;
 }
 
 template <typename Char>
@@ -196,11 +255,40 @@ LJsonValueT<Char>* LJsonValueT<Char>::AddElement()
         // Values own only heap blocks, never pointers into themselves, so they move bytewise.
         if (elementCount)
             std::memcpy(static_cast<void*>(block), elements, size_t(elementCount) * sizeof(LJsonValueT));
-        LFree(elements);
+        if (!m_elementsInArena)
+            LFree(elements);
         elements = block;
         elementCapacity = uint32_t(grown);
+        m_elementsInArena = 0;
     }
     return new (&elements[elementCount++]) LJsonValueT;
+}
+
+template <typename Char>
+bool LJsonValueT<Char>::AdoptElements(LJsonArena& arena, LJsonValueT* values, uint32_t count)
+{
+    if (!count)
+        return true;
+    uint64_t total = uint64_t(elementCount) + count;
+    if (total * sizeof(LJsonValueT) > 0x7FFFFFFFu)
+        return false;
+    LJsonValueT* block;
+    bool inArena = elementCount == 0 && HoldArena(arena);
+    if (inArena)
+        block = static_cast<LJsonValueT*>(arena.Allocate(size_t(total) * sizeof(LJsonValueT)));
+    else
+        block = static_cast<LJsonValueT*>(LMalloc(size_t(total) * sizeof(LJsonValueT)));
+    if (!block)
+        return false;
+    if (elementCount)
+        std::memcpy(static_cast<void*>(block), elements, size_t(elementCount) * sizeof(LJsonValueT));
+    std::memcpy(static_cast<void*>(block + elementCount), values, size_t(count) * sizeof(LJsonValueT));
+    if (!m_elementsInArena)
+        LFree(elements);
+    elements = block;
+    elementCount = elementCapacity = uint32_t(total);
+    m_elementsInArena = inArena ? 1 : 0;
+    return true;
 }
 
 template <typename Char>
@@ -235,14 +323,18 @@ void LJsonValueT<Char>::MoveFrom(LJsonValueT& other)
     m_memberCount = other.m_memberCount;
     m_memberIndex = other.m_memberIndex;
     m_indexSize = other.m_indexSize;
+    m_arena = other.m_arena;
     elements = other.elements;
     elementCount = other.elementCount;
     elementCapacity = other.elementCapacity;
+    m_elementsInArena = other.m_elementsInArena;
 
     other.members = other.m_lastMember = nullptr;
     other.m_memberCount = 0;
     other.m_memberIndex = nullptr;
     other.m_indexSize = 0;
+    other.m_arena = nullptr;
+    other.m_elementsInArena = 0;
     other.elements = nullptr;
     other.elementCount = other.elementCapacity = 0;
     other.Clear();

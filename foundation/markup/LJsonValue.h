@@ -11,6 +11,7 @@
 #include "foundation/text/LByteString.h"
 #include "foundation/text/LString.h"
 
+class LJsonArena;
 class LTaskContext;
 
 enum LJsonType : int32_t {
@@ -89,6 +90,14 @@ public:
     // when index >= count.
     LJsonValueT* TakeElement(uint32_t index);
 
+    // For the reader: appends a new member (an empty object) made in the arena, whose name is cut to
+    // 259 characters; null when out of memory. The value keeps a reference on the arena.
+    Member* AddMemberIn(LJsonArena& arena, const Char* name, uint32_t length);
+    // For the reader: appends count values moved bytewise from values (which are left as raw memory,
+    // not to be destroyed), in a block made in the arena when the value holds no elements yet. False
+    // when out of memory, values then untouched.
+    bool AdoptElements(LJsonArena& arena, LJsonValueT* values, uint32_t count);
+
     // Takes over the other value's type, number, text, members and elements, leaving it an empty
     // object. What this value held before is freed.
     void MoveFrom(LJsonValueT& other);
@@ -103,12 +112,18 @@ private:
     friend struct LJsonMemberT<Char>;
     void IndexMember(Member* member);
     bool BuildIndex(uint32_t size);
+    void AppendMember(Member* member);
+    // Takes a reference on the arena unless this value holds one already; false when it holds one on
+    // another arena.
+    bool HoldArena(LJsonArena& arena);
 
     // The two counts side by side: a large document holds many values, and padding adds up.
     Member* m_lastMember = nullptr;
     Member** m_memberIndex = nullptr; // open addressing, m_indexSize slots, built for large objects
+    LJsonArena* m_arena = nullptr;    // held while members or the element block may lie in it
     uint32_t m_memberCount = 0;
-    uint32_t m_indexSize = 0;
+    uint32_t m_indexSize : 31 = 0;
+    uint32_t m_elementsInArena : 1 = 0;
 };
 
 // A named member. The name (at most 259 characters, zero-terminated) is stored right behind the member
@@ -120,9 +135,12 @@ struct LJsonMemberT {
     LJsonMemberT* next = nullptr;
     Char* name = nullptr;
     uint32_t nameLength = 0; // in units; a name read from "\u0000" escapes holds NUL characters
+    uint32_t inArena = 0;    // made in the tree's arena: destroyed in place, its block never freed
 
     // A member with a copy of the length units of name cut to 259, or null when out of memory.
     static LJsonMemberT* Create(const Char* name, uint32_t length);
+    // The same, made in the arena.
+    static LJsonMemberT* CreateIn(LJsonArena& arena, const Char* name, uint32_t length);
     // Destroys the member (its value included) and frees its block.
     static void Destroy(LJsonMemberT* member);
 };

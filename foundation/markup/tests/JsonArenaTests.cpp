@@ -1,0 +1,83 @@
+// Trees read from a document keep their members and arrays in a shared arena: parts moved out of a
+// tree outlive it, and read trees stay editable.
+#include "foundation/markup/LJsonValue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// An object of count records, each with a name, a number and a small array.
+std::string MakeRecords(int count)
+{
+    std::string doc = "{\"records\": [";
+    for (int i = 0; i < count; ++i)
+        doc += "{\"name\": \"r" + std::to_string(i) + "\", \"n\": " + std::to_string(i) + ", \"tags\": [\"a\", " +
+               std::to_string(i * 2) + "]},";
+    return doc + "], \"tail\": {\"x\": 1}}";
+}
+
+} // namespace
+
+TEST(JsonArena, PartsMovedOutOutliveTheTree)
+{
+    LJsonValue moved;
+    LJsonValue* taken = nullptr;
+    {
+        LJsonValue root;
+        ASSERT_EQ(0, root.ParseUtf8(nullptr, MakeRecords(3000).c_str()));
+        LJsonValue& records = root.FindMember(L"records")->value;
+        ASSERT_EQ(3000u, records.elementCount);
+        taken = records.TakeElement(10);
+        ASSERT_NE(nullptr, taken);
+        moved.MoveFrom(records);
+        EXPECT_EQ(2999u, moved.elementCount);
+    }
+    // The tree is gone; what was moved out still reads and still grows.
+    EXPECT_EQ(10, taken->FindMember(L"n")->value.payload.integer);
+    EXPECT_EQ(L"r10", std::wstring(taken->FindMember(L"name")->value.text.Text()));
+    LJsonValue& tags = taken->FindMember(L"tags")->value;
+    ASSERT_EQ(2u, tags.elementCount);
+    for (int i = 0; i < 100; ++i)
+        tags.AddElement()->payload.integer = i;
+    EXPECT_EQ(L"a", std::wstring(tags.elements[0].text.Text()));
+    EXPECT_EQ(20, tags.elements[1].payload.integer);
+    EXPECT_EQ(99, tags.elements[101].payload.integer);
+    delete taken;
+
+    ASSERT_EQ(2999u, moved.elementCount);
+    EXPECT_EQ(11, moved.elements[10].FindMember(L"n")->value.payload.integer);
+    EXPECT_EQ(2999, moved.elements[2998].FindMember(L"n")->value.payload.integer);
+    moved.AddElement()->type = kJsonNull;
+    EXPECT_EQ(3000u, moved.elementCount);
+    EXPECT_EQ(kJsonNull, moved.elements[2999].type);
+    EXPECT_EQ(L"r0", std::wstring(moved.elements[0].FindMember(L"name")->value.text.Text()));
+}
+
+TEST(JsonArena, ReadObjectsTakeNewMembersAndRepeatedReadsAgree)
+{
+    LJsonValueA object;
+    ASSERT_EQ(0, object.ParseUtf8(nullptr, "{\"a\": 1, \"b\": [1, 2], \"c\": {\"d\": true}}"));
+    // Past the size at which objects are searched through an index.
+    for (int i = 0; i < 40; ++i)
+        object.AddMember(("m" + std::to_string(i)).c_str())->value.payload.integer = i;
+    EXPECT_EQ(43u, object.MemberCount());
+    EXPECT_EQ(1, object.FindMember("a")->value.payload.integer);
+    EXPECT_EQ(39, object.FindMember("m39")->value.payload.integer);
+    EXPECT_EQ(1u, object.FindMember("c")->value.MemberCount());
+    object.Clear();
+    EXPECT_EQ(0u, object.MemberCount());
+
+    // Documents read one after another (reusing the arena's memory) give the same trees.
+    std::string doc = MakeRecords(20000);
+    for (int round = 0; round < 3; ++round) {
+        LJsonValueA value;
+        ASSERT_EQ(0, value.ParseUtf8(nullptr, doc.c_str()));
+        LJsonValueA& records = value.FindMember("records")->value;
+        ASSERT_EQ(20000u, records.elementCount);
+        EXPECT_EQ(19999, records.elements[19999].FindMember("n")->value.payload.integer);
+        EXPECT_EQ(2 * 777, records.elements[777].FindMember("tags")->value.elements[1].payload.integer);
+        EXPECT_EQ(1, value.FindMember("tail")->value.FindMember("x")->value.payload.integer);
+    }
+}
