@@ -116,11 +116,13 @@ int RectangleElement::Load(int* status, LTaskContext* task, ChunkReader& reader,
                 break;
             }
             case kTagRotation:
-                if (chunk.ReadFloat(value))
+                // A non-finite or huge angle would turn the outline into points that path
+                // geometry cannot handle; such a value is passed over.
+                if (ReadBoundedFloat(chunk, value))
                     record.SetRotation(value);
                 break;
             case kTagCornerRadius:
-                if (chunk.ReadFloat(value))
+                if (ReadBoundedFloat(chunk, value))
                     record.cornerRadius = value;
                 break;
             case kChunkEraseStrokes:

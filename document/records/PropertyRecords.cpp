@@ -2,6 +2,7 @@
 
 #include "foundation/streams/ChunkReader.h"
 #include "foundation/streams/ChunkWriter.h"
+#include "foundation/geometry/LNumeric.h"
 #include "imaging/LImage.h"
 #include "ui/graphics/LGdipPath.h"
 
@@ -83,13 +84,35 @@ void ReadPathPoints(ChunkReader& reader, ChunkHeader& header, LPointF* points, i
     int ys = 0;
     ForEachChild(reader, header, [&](ChunkHeader& chunk) {
         if (chunk.tag == kTagX && xs < count)
-            chunk.ReadFloat(points[xs++].x);
+            ReadBoundedFloat(chunk, points[xs++].x);
         else if (chunk.tag == kTagY && ys < count)
-            chunk.ReadFloat(points[ys++].y);
+            ReadBoundedFloat(chunk, points[ys++].y);
     });
 }
 
+int32_t BoundRecordInt(int32_t value)
+{
+    const int32_t limit = static_cast<int32_t>(kMaxRecordMagnitude);
+    return value < -limit ? -limit : value > limit ? limit : value;
+}
+
 } // namespace
+
+bool ReadBoundedFloat(ChunkHeader& chunk, float& value, float low, float high)
+{
+    float read = 0.0f;
+    if (!chunk.ReadFloat(read) || !std::isfinite(read))
+        return false;
+    value = read < low ? low : read > high ? high : read;
+    return true;
+}
+
+float BoundRecordValue(float value, float fallback)
+{
+    if (!std::isfinite(value))
+        return fallback;
+    return ClampFloat(value, -kMaxRecordMagnitude, kMaxRecordMagnitude);
+}
 
 void WriteColourRecord(ChunkWriter& writer, uint32_t colour, uint8_t alpha)
 {
@@ -230,16 +253,16 @@ LRectF ReadRectRecord(ChunkReader& reader, ChunkHeader& header)
     ForEachChild(reader, header, [&](ChunkHeader& chunk) {
         switch (chunk.tag) {
         case kTagRectLeft:
-            chunk.ReadFloat(rect.left);
+            ReadBoundedFloat(chunk, rect.left);
             break;
         case kTagRectTop:
-            chunk.ReadFloat(rect.top);
+            ReadBoundedFloat(chunk, rect.top);
             break;
         case kTagRectRight:
-            chunk.ReadFloat(rect.right);
+            ReadBoundedFloat(chunk, rect.right);
             break;
         case kTagRectBottom:
-            chunk.ReadFloat(rect.bottom);
+            ReadBoundedFloat(chunk, rect.bottom);
             break;
         default:
             break;
@@ -253,9 +276,9 @@ LPointF ReadPointRecord(ChunkReader& reader, ChunkHeader& header)
     LPointF point = {0, 0};
     ForEachChild(reader, header, [&](ChunkHeader& chunk) {
         if (chunk.tag == kTagX)
-            chunk.ReadFloat(point.x);
+            ReadBoundedFloat(chunk, point.x);
         else if (chunk.tag == kTagY)
-            chunk.ReadFloat(point.y);
+            ReadBoundedFloat(chunk, point.y);
     });
     return point;
 }
@@ -265,8 +288,13 @@ LPointF ReadDoublePointRecord(ChunkReader& reader, ChunkHeader& header)
     LPointF point = {0, 0};
     ForEachChild(reader, header, [&](ChunkHeader& chunk) {
         double value = 0;
-        if ((chunk.tag == kTagX || chunk.tag == kTagY) && chunk.ReadBytes(&value, sizeof(value)))
-            (chunk.tag == kTagX ? point.x : point.y) = static_cast<float>(value);
+        if ((chunk.tag == kTagX || chunk.tag == kTagY) && chunk.ReadBytes(&value, sizeof(value)) &&
+            std::isfinite(value)) {
+            const double limit = kMaxRecordMagnitude;
+            (chunk.tag == kTagX ? point.x : point.y) = static_cast<float>(value < -limit  ? -limit
+                                                                          : value > limit ? limit
+                                                                                          : value);
+        }
     });
     return point;
 }
@@ -321,10 +349,10 @@ void ReadGradientRecord(ChunkReader& reader, ChunkHeader& header, GradientStyle&
             break;
         }
         case kTagRadialWidth:
-            chunk.ReadFloat(gradient.radialWidthFactor);
+            ReadBoundedFloat(chunk, gradient.radialWidthFactor);
             break;
         case kTagRadialHeight:
-            chunk.ReadFloat(gradient.radialHeightFactor);
+            ReadBoundedFloat(chunk, gradient.radialHeightFactor);
             break;
         case kRecordPoint: {
             const LPointF point = ReadPointRecord(reader, chunk);
@@ -345,7 +373,7 @@ void ReadGradientRecord(ChunkReader& reader, ChunkHeader& header, GradientStyle&
                 if (item.tag == kRecordColour) {
                     gradient.stopColours[stop] = ReadColourRecord(reader, item);
                 } else if (item.tag == kTagStopPosition) {
-                    item.ReadFloat(gradient.stopPositions[stop]);
+                    ReadBoundedFloat(item, gradient.stopPositions[stop]);
                     ++stop;
                 }
             });
@@ -364,17 +392,21 @@ void ReadShadowRecord(ChunkReader& reader, ChunkHeader& header, ShadowStyle& sha
         int32_t value = 0;
         switch (chunk.tag) {
         case kTagShadowSize:
-            chunk.ReadInt(shadow.size);
+            if (chunk.ReadInt(value))
+                shadow.size = BoundRecordInt(value);
             break;
         case kTagX:
-            chunk.ReadInt(shadow.offsetX);
+            if (chunk.ReadInt(value))
+                shadow.offsetX = BoundRecordInt(value);
             break;
         case kTagY:
-            chunk.ReadInt(shadow.offsetY);
+            if (chunk.ReadInt(value))
+                shadow.offsetY = BoundRecordInt(value);
             break;
         case kTagShadowBlur:
+            // Written from an unsigned count: a negative value read back is a damaged one.
             if (chunk.ReadInt(value))
-                shadow.blur = static_cast<uint32_t>(value);
+                shadow.blur = static_cast<uint32_t>(value < 0 ? 0 : BoundRecordInt(value));
             break;
         case kRecordColour: {
             const LColor colour = ReadColourRecord(reader, chunk);
@@ -394,11 +426,13 @@ float ReadBevelSizeRecord(ChunkReader& reader, ChunkHeader& header)
     ForEachChild(reader, header, [&](ChunkHeader& chunk) {
         if (chunk.tag == kTagBevelSize) {
             float value = 0;
-            // A value that is negative or not a number keeps the default.
-            size = chunk.ReadFloat(value) && value >= 0.0f ? value : kDefaultBevelSize;
+            // A value that is negative or not finite keeps the default.
+            size = chunk.ReadFloat(value) && value >= 0.0f && std::isfinite(value)
+                           ? MinFloat(value, kMaxRecordMagnitude)
+                           : kDefaultBevelSize;
         } else if (chunk.tag == kTagBevelSizeInt) {
             int32_t value = 0;
-            size = chunk.ReadInt(value) && value >= 0 ? static_cast<float>(value) : kDefaultBevelSize;
+            size = chunk.ReadInt(value) && value >= 0 ? static_cast<float>(BoundRecordInt(value)) : kDefaultBevelSize;
         }
     });
     return size;
@@ -409,7 +443,7 @@ void ReadGlowRecord(ChunkReader& reader, ChunkHeader& header, GlowStyle& glow)
     glow = GlowStyle();
     ForEachChild(reader, header, [&](ChunkHeader& chunk) {
         if (chunk.tag == kTagGlowSize) {
-            chunk.ReadFloat(glow.size);
+            ReadBoundedFloat(chunk, glow.size);
         } else if (chunk.tag == kRecordColour) {
             const LColor colour = ReadColourRecord(reader, chunk);
             glow.colour = colour.colour;

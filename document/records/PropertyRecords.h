@@ -65,6 +65,9 @@ enum : uint16_t {
 };
 
 constexpr float kDefaultBevelSize = 2.0f;
+// The largest magnitude of a coordinate, size or transform entry a record reader takes: far beyond
+// any drawing, and small enough that path geometry stays exact to a fraction of a unit.
+constexpr float kMaxRecordMagnitude = 1.0e6f;
 
 void WriteColourRecord(ChunkWriter& writer, uint32_t colour, uint8_t alpha);
 void WriteRectRecord(ChunkWriter& writer, const LRectF& rect);
@@ -83,6 +86,12 @@ void WritePathRecord(ChunkWriter& writer, uint16_t tag, const LGdipPath& path);
 // after writing), 2 no pixels or encoding failed.
 int WriteImageRecord(ChunkWriter& writer, LTaskContext* progress, LImage& image, uint16_t tag);
 
+// Reads a float value chunk into value when it is finite, held within low..high; a missing or
+// non-finite value leaves value unchanged. True when value was set.
+bool ReadBoundedFloat(ChunkHeader& chunk, float& value, float low = -kMaxRecordMagnitude,
+                      float high = kMaxRecordMagnitude);
+// The value held within -kMaxRecordMagnitude..kMaxRecordMagnitude, or fallback when not finite.
+float BoundRecordValue(float value, float fallback);
 LColor ReadColourRecord(ChunkReader& reader, ChunkHeader& header);
 // 0xAARRGGBB: bytes blue, green, red, alpha.
 uint32_t ReadColourAsPixel(ChunkReader& reader, ChunkHeader& header);

@@ -206,6 +206,17 @@ int EraseMaskList::Write(ChunkWriter& writer, LTaskContext* progress) const
 
 namespace {
 
+// False when an entry is not finite; else holds every entry within the records' magnitude.
+bool BoundMatrixEntries(float (&m)[16])
+{
+    for (float& entry : m) {
+        if (!std::isfinite(entry))
+            return false;
+        entry = BoundRecordValue(entry, 0.0f);
+    }
+    return true;
+}
+
 // The centre line of chunk 12: its reference size and one corner anchor per point chunk.
 void ReadCentreLine(ChunkReader& reader, ChunkHeader& header, EditablePath& line)
 {
@@ -249,8 +260,10 @@ int EraseMaskList::Read(ChunkReader& reader, ChunkHeader& header)
             const bool container = chunk.valueType == kChunkContainer;
             switch (chunk.tag) {
             case kTagEraseTransform: {
+                // A matrix with a non-finite entry is passed over, the others held in range, so
+                // that a damaged file cannot carry the outlines out of what paths can take.
                 float m[16];
-                if (!container && chunk.ReadBytes(m, sizeof(m)))
+                if (!container && chunk.ReadBytes(m, sizeof(m)) && BoundMatrixEntries(m))
                     CopyMatrix4x4F(stroke->transform.m, m);
                 break;
             }
@@ -263,7 +276,7 @@ int EraseMaskList::Read(ChunkReader& reader, ChunkHeader& header)
             }
             case kTagEraseWidth:
                 if (!container)
-                    chunk.ReadFloat(stroke->width);
+                    ReadBoundedFloat(chunk, stroke->width, 0.0f, kMaxRecordMagnitude);
                 break;
             case kTagEraseSoftness:
                 if (!container)

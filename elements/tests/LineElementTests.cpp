@@ -2,6 +2,7 @@
 #include "document/elements/ElementFactory.h"
 #include "document/history/UndoAction.h"
 #include "document/paths/EditablePath.h"
+#include "document/records/PropertyRecords.h"
 #include "elements/LineElement.h"
 #include "elements/ShapeElementKinds.h"
 #include "elements/tests/ElementRecordingTarget.h"
@@ -266,13 +267,19 @@ TEST(LineElement, LoadingTakesWidthsAsReadAndTheLastPointAsTheEnd)
         damaged.GetBounds(bounds);
     }
 
-    // Damaged points are measured and drawn without fault, whatever their caps.
+    // Damaged points are measured and drawn without fault, whatever their caps: a non-finite
+    // coordinate keeps its 0, a huge one is held within the records' range.
     for (float damaged : {std::nanf(""), INFINITY, 3e38f}) {
         LineElement element{LineProperties()};
         EXPECT_EQ(0, LoadElement(element,
-                                 ElementStream(Int(2034, 4) + Int(2035, 7) + Point(damaged, 0) + Point(10, damaged))));
+                                 ElementStream(Int(2034, 5) + Int(2035, 4) + Point(damaged, 0) + Point(10, damaged))));
+        const LineProperties read = element.GetProperties();
+        const float held = std::isfinite(damaged) ? kMaxRecordMagnitude : 0.0f;
+        EXPECT_TRUE(read.start.Equals(LPointF{held, 0})) << damaged;
+        EXPECT_TRUE(read.end.Equals(LPointF{10, held})) << damaged;
         LRectF bounds{};
         element.GetBounds(bounds);
+        EXPECT_TRUE(std::isfinite(bounds.left) && std::isfinite(bounds.bottom)) << damaged;
         ElementRecordingTarget target;
         int status = -1;
         element.DrawVector(&status, nullptr, &target);

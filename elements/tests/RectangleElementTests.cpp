@@ -3,6 +3,7 @@
 #include "document/history/UndoAction.h"
 #include "document/paths/EditablePath.h"
 #include "document/records/BlendModeFeature.h"
+#include "document/records/PropertyRecords.h"
 #include "document/records/ShadowMargin.h"
 #include "elements/RectangleElement.h"
 #include "elements/ShapeElementKinds.h"
@@ -626,6 +627,11 @@ TEST_F(RectangleTest, DamagedGeometryFromAFileIsMeasuredWithoutFault)
     for (const Case& c : cases) {
         RectangleElement element(Box(0, 0, 10, 10));
         EXPECT_EQ(0, LoadElement(element, ElementStream(c.values))) << c.name;
+        // Non-finite values are passed over and huge ones held in range as they are read.
+        const RectangleProperties record = element.GetProperties();
+        for (float value : {record.rotation, record.cornerRadius, record.bounds.left, record.bounds.top,
+                            record.bounds.right, record.bounds.bottom})
+            EXPECT_TRUE(std::isfinite(value) && std::fabs(value) <= kMaxRecordMagnitude) << c.name;
         LRectF bounds{};
         element.GetBounds(bounds);
         StyledPath styled;

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -487,4 +489,55 @@ TEST_F(RecordTest, CutAndFlippedRecordSetsReadWithoutFault)
         readAll(flipped);
     }
     SUCCEED();
+}
+
+TEST_F(RecordTest, NonFiniteValuesArePassedOverAndHugeOnesHeldInRange)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float big = kMaxRecordMagnitude;
+
+    const LRectF rect = ReadFirst<LRectF>(
+            Container(6, Float(2002, nan) + Float(2003, -inf) + Float(2004, 3e30f) + Float(2005, 40)), ReadRectRecord);
+    EXPECT_TRUE(rect.Equals({0, 0, big, 40}));
+    const LPointF point = ReadFirst<LPointF>(Container(9, Float(1010, inf) + Float(1011, -3e30f)), ReadPointRecord);
+    EXPECT_TRUE(point.Equals({0, -big}));
+    const double dx = std::numeric_limits<double>::infinity(), dy = 1e300;
+    const LPointF wide = ReadFirst<LPointF>(
+            Container(14, Chunk(1010, 7, std::string(reinterpret_cast<const char*>(&dx), 8)) +
+                                  Chunk(1011, 7, std::string(reinterpret_cast<const char*>(&dy), 8))),
+            ReadDoublePointRecord);
+    EXPECT_TRUE(wide.Equals({0, big}));
+
+    const GradientStyle gradient = ReadGradient(Chunk(2007, kChunkBool, "\x01") + Float(2008, nan) +
+                                                Float(2009, 1e20f) + Container(9, Float(1010, nan)));
+    EXPECT_EQ(big, gradient.radialHeightFactor);
+    EXPECT_TRUE(std::isfinite(gradient.radialWidthFactor));
+    EXPECT_TRUE(gradient.start.Equals({0, 0}));
+
+    ShadowStyle shadow;
+    ReadEach(Container(11, Int(2014, INT32_MIN) + Int(1010, INT32_MAX) + Int(1011, 12) + Int(1012, -1)),
+             [&](ChunkReader& r, ChunkHeader& h) { ReadShadowRecord(r, h, shadow); });
+    EXPECT_EQ(-static_cast<int32_t>(big), shadow.size);
+    EXPECT_EQ(static_cast<int32_t>(big), shadow.offsetX);
+    EXPECT_EQ(12, shadow.offsetY);
+    EXPECT_EQ(0u, shadow.blur);
+
+    GlowStyle glow;
+    ReadEach(Container(17, Float(1014, inf)), [&](ChunkReader& r, ChunkHeader& h) { ReadGlowRecord(r, h, glow); });
+    EXPECT_EQ(10.0f, glow.size);
+    EXPECT_EQ(2.0f, ReadFirst<float>(Container(15, Float(2045, inf)), ReadBevelSizeRecord));
+    EXPECT_EQ(big, ReadFirst<float>(Container(15, Float(2045, 1e30f)), ReadBevelSizeRecord));
+
+    // Path points: a non-finite coordinate stays 0, a huge one is held in range.
+    LGdipPath path;
+    ReadEach(Container(30, Container(28, Float(1010, nan) + Float(1011, 5)) +
+                                   Container(26, Float(1010, inf) + Float(1011, 1) + Float(1010, 2) +
+                                                         Float(1011, -1e35f) + Float(1010, 3) + Float(1011, 4))),
+             [&](ChunkReader& r, ChunkHeader& h) { ReadPathRecord(r, h, path); });
+    LGdipPathIterator steps(&path);
+    ASSERT_EQ(4, steps.count);
+    const LPointF expected[] = {{0, 5}, {0, 1}, {2, -big}, {3, 4}};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(steps.points[i].Equals(expected[i])) << i;
 }

@@ -1,5 +1,6 @@
 #include "document/strokes/EraseStroke.h"
 
+#include "document/records/PropertyRecords.h"
 #include "foundation/streams/ChunkReader.h"
 #include "foundation/streams/ChunkWriter.h"
 #include "foundation/streams/LFileReadStream.h"
@@ -348,4 +349,47 @@ TEST(EraseMaskList, CopiesAreDeepAndKeepTheOrder)
     EXPECT_NE(list.head->centreLine.First(), copy.head->centreLine.First());
     EXPECT_EQ(list.head->next->outline.PointCount(), copy.head->next->outline.PointCount());
     EXPECT_NE(list.head->next->outline.path, copy.head->next->outline.path);
+}
+
+TEST(EraseMaskList, DamagedTransformsAndWidthsAreHeldToWhatPathsTake)
+{
+    // Three strokes, read back in reverse: a transform with a non-finite entry and width; huge
+    // entries and a huge width; a negative width.
+    float withNan[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    withNan[12] = std::nanf("");
+    float huge[16] = {3e38f, 0, 0, 0, 0, -3e38f, 0, 0, 0, 0, 1, 0, 5, 6, 0, 1};
+    LBuffer buffer;
+    LMemoryWriteStream output;
+    output.Attach(buffer);
+    ChunkWriter writer;
+    ASSERT_TRUE(writer.Begin(output));
+    writer.BeginContainer(kChunkEraseStrokes);
+    const struct {
+        const float* matrix;
+        float width;
+    } strokes[] = {{withNan, INFINITY}, {huge, 3e38f}, {huge, -2}};
+    for (const auto& stroke : strokes) {
+        writer.BeginContainer(kChunkEraseStroke);
+        writer.WriteBytes(kTagEraseTransform, stroke.matrix, 64);
+        writer.WriteFloat(kTagEraseWidth, stroke.width);
+        writer.EndChunk();
+    }
+    writer.EndChunk();
+    ASSERT_TRUE(writer.Finish());
+    EraseMaskList read;
+    ASSERT_TRUE(ReadList(std::string(reinterpret_cast<const char*>(buffer.data), buffer.size), read));
+    ASSERT_EQ(3u, read.GetCount());
+
+    const EraseStroke& negative = *read.head;
+    EXPECT_EQ(0.0f, negative.width);
+    const EraseStroke& big = *negative.next;
+    EXPECT_EQ(kMaxRecordMagnitude, big.width);
+    EXPECT_EQ(kMaxRecordMagnitude, big.transform.m[0]);
+    EXPECT_EQ(-kMaxRecordMagnitude, big.transform.m[5]);
+    EXPECT_EQ(5.0f, big.transform.m[12]);
+    const EraseStroke& notFinite = *big.next;
+    EXPECT_EQ(1.0f, notFinite.width);
+    LMatrix4 identity;
+    identity.SetIdentity();
+    EXPECT_EQ(0, std::memcmp(identity.m, notFinite.transform.m, sizeof(identity.m)));
 }
