@@ -156,8 +156,8 @@ private:
     uint32_t m_items = 0;
     uint32_t m_elements = 0; // elements read and items made, against kSvgMaxElements
     int m_depth = 0;
-    bool m_stopped = false;          // a stop request met inside a reference
-    bool m_failed = false;           // a limit or cycle: the load fails with 2
-    bool m_referenceMissing = false; // a clip-path to an unknown id: the element's walk result is 2
+    bool m_stopped = false;                      // a stop request met inside a reference
+    bool m_failed = false;                       // a limit or cycle: the load fails with 2
+    bool m_referenceMissing = false;             // a clip-path to an unknown id: the element's walk result is 2
     std::unique_ptr<SvgTextMeasurer> m_measurer; // one per load, made by the first text
 };

@@ -44,4 +44,6 @@ public:
 private:
     LImage m_image;
     std::unique_ptr<LImageGraphics> m_graphics;
+    LFontDesc m_font; // the font set last: texts of one font in a row make it once
+    bool m_fontSet = false;
 };

@@ -6,7 +6,7 @@
 
 namespace {
 
-bool IsDrawing(const SvgStyle& style)
+bool IsTextDrawing(const SvgStyle& style)
 {
     return style.mode == kSvgModeCollect || style.mode == kSvgModeDraw;
 }
@@ -23,7 +23,7 @@ void SvgReader::ReadTextElement(const LXmlNode& element)
 {
     ApplyAttributes(element, false);
     SvgStyle& s = *top;
-    if (!IsDrawing(s))
+    if (!IsTextDrawing(s))
         return;
     ResolvePercentages();
     PreparePaints();
@@ -44,7 +44,7 @@ void SvgReader::ReadTspanElement(const LXmlNode& element)
     if (element.name)
         ApplyAttributes(element, false);
     SvgStyle& s = *top;
-    if (!IsDrawing(s))
+    if (!IsTextDrawing(s))
         return;
     ResolvePercentages();
     PreparePaints();
@@ -65,7 +65,7 @@ void SvgReader::ReadTrefElement(const LXmlNode& element)
 {
     ApplyAttributes(element, false);
     SvgStyle& s = *top;
-    if (!IsDrawing(s))
+    if (!IsTextDrawing(s))
         return;
     ResolvePercentages();
     const LXmlNode* target = FindId(s.reference);
@@ -88,7 +88,7 @@ void SvgReader::ReadTextPathElement(const LXmlNode& element)
 {
     ApplyAttributes(element, false);
     SvgStyle& s = *top;
-    if (!IsDrawing(s))
+    if (!IsTextDrawing(s))
         return;
     ResolvePercentages();
     PreparePaints();

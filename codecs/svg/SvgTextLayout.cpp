@@ -13,13 +13,13 @@
 
 namespace {
 
-constexpr uint32_t kPieceLength = 259;
+constexpr uint32_t kSvgTextPieceLength = 259;
 
-enum : int { ListX = 0, ListY = 1, ListDx = 2, ListDy = 3, ListRotate = 4 };
+enum : int { kTextListX = 0, kTextListY = 1, kTextListDx = 2, kTextListDy = 3, kTextListRotate = 4 };
 
 // Reads the values of one own and one inherited list in order without removing them; Commit removes
 // what was read.
-struct ListReader {
+struct TextListReader {
     SvgFloatNode* own = nullptr;
     SvgFloatNode* inherited = nullptr;
     uint32_t ownUsed = 0, inheritedUsed = 0;
@@ -45,7 +45,7 @@ struct ListReader {
     bool Next(float& value) { return NextOwn(value) || NextInherited(value); }
 };
 
-void DropFirst(SvgFloatNode*& head, uint32_t count)
+void DropFirstValues(SvgFloatNode*& head, uint32_t count)
 {
     for (; count && head; --count) {
         SvgFloatNode* node = head;
@@ -55,7 +55,7 @@ void DropFirst(SvgFloatNode*& head, uint32_t count)
 }
 
 // Bold from the weight above threshold; italic, underline and line-through from the style.
-LFontDesc MakeFont(const SvgStyle& style, int32_t boldAbove)
+LFontDesc MakeTextFont(const SvgStyle& style, int32_t boldAbove)
 {
     uint32_t bits = 0;
     if (style.fontWeight > boldAbove)
@@ -72,9 +72,9 @@ LFontDesc MakeFont(const SvgStyle& style, int32_t boldAbove)
 }
 
 // The length of the next piece: at most 259 units, never ending between the halves of a surrogate pair.
-uint32_t PieceLength(const wchar_t* text, uint32_t left)
+uint32_t TextPieceLength(const wchar_t* text, uint32_t left)
 {
-    uint32_t count = left < kPieceLength ? left : kPieceLength;
+    uint32_t count = left < kSvgTextPieceLength ? left : kSvgTextPieceLength;
     if (count < left && count > 1 && text[count - 1] >= 0xD800 && text[count - 1] <= 0xDBFF)
         --count;
     return count;
@@ -147,8 +147,14 @@ SvgTextMeasurer::~SvgTextMeasurer() = default;
 
 void SvgTextMeasurer::SetFont(const LFontDesc& font)
 {
-    if (m_graphics)
-        m_graphics->SetFont(font);
+    if (!m_graphics)
+        return;
+    if (m_fontSet && m_font.size == font.size && m_font.unit == font.unit && m_font.style == font.style &&
+        std::wcscmp(m_font.faceName, font.faceName) == 0)
+        return;
+    m_graphics->SetFont(font);
+    m_font.CopyFrom(font);
+    m_fontSet = true;
 }
 
 void SvgTextMeasurer::Measure(const wchar_t* text, float& width, float& height)
@@ -206,16 +212,16 @@ SvgReader::TextSpan SvgReader::PlaceTextPieces(SvgStyle& style, const LFontDesc&
     TextSpan span;
     SvgFloatNode** own = style.OwnLists();
     SvgFloatNode** inherited = style.InheritedLists();
-    ListReader lists[5];
+    TextListReader lists[5];
     for (int i = 0; i < 5; ++i) {
         lists[i].own = own[i];
         lists[i].inherited = inherited[i];
     }
     // With rotate values of its own the element skips the first one its text left over.
-    const bool ownRotate = own[ListRotate] != nullptr;
+    const bool ownRotate = own[kTextListRotate] != nullptr;
     if (ownRotate) {
         float skipped;
-        lists[ListRotate].NextInherited(skipped);
+        lists[kTextListRotate].NextInherited(skipped);
     }
     SvgTextMeasurer* measurer = Measurer();
     if (measurer)
@@ -224,22 +230,22 @@ SvgReader::TextSpan SvgReader::PlaceTextPieces(SvgStyle& style, const LFontDesc&
     const wchar_t* text = textBuffer.Text();
     uint32_t left = textBuffer.length;
     bool first = true;
-    wchar_t piece[kPieceLength + 1];
+    wchar_t piece[kSvgTextPieceLength + 1];
     while (left > 0 && !m_failed) {
-        const uint32_t count = PieceLength(text, left);
+        const uint32_t count = TextPieceLength(text, left);
         std::wmemcpy(piece, text, count);
         piece[count] = 0;
         float w = 0, h = 0;
         if (measurer)
             measurer->Measure(piece, w, h);
         float x = currentX, y = currentY, dx = 0, dy = 0;
-        lists[ListX].Next(x);
-        lists[ListY].Next(y);
-        lists[ListDx].Next(dx);
-        lists[ListDy].Next(dy);
+        lists[kTextListX].Next(x);
+        lists[kTextListY].Next(y);
+        lists[kTextListDx].Next(dx);
+        lists[kTextListDy].Next(dy);
         float angle = rotation;
-        if (!lists[ListRotate].NextOwn(angle) && !ownRotate)
-            lists[ListRotate].NextInherited(angle);
+        if (!lists[kTextListRotate].NextOwn(angle) && !ownRotate)
+            lists[kTextListRotate].NextInherited(angle);
         const float runX = x + dx + shiftX, runY = y + dy + shiftY;
         if (first) {
             span.startX = runX;
@@ -264,8 +270,8 @@ SvgReader::TextSpan SvgReader::PlaceTextPieces(SvgStyle& style, const LFontDesc&
     style.textY = currentY;
     style.rotate = rotation;
     for (int i = 0; i < 5; ++i) {
-        DropFirst(own[i], lists[i].ownUsed);
-        DropFirst(inherited[i], lists[i].inheritedUsed);
+        DropFirstValues(own[i], lists[i].ownUsed);
+        DropFirstValues(inherited[i], lists[i].inheritedUsed);
     }
     // What is left serves the text that follows.
     style.MoveOwnToInherited();
@@ -274,7 +280,7 @@ SvgReader::TextSpan SvgReader::PlaceTextPieces(SvgStyle& style, const LFontDesc&
 
 SvgTextItem* SvgReader::LayoutTextRuns(SvgStyle& style, float& maxHeight, bool itemWanted)
 {
-    const LFontDesc font = MakeFont(style, 500);
+    const LFontDesc font = MakeTextFont(style, 500);
     SvgTextItem* item = nullptr;
     if (itemWanted) {
         item = new (std::nothrow) SvgTextItem;
@@ -304,10 +310,10 @@ void SvgReader::LayoutTextContent()
             x = (s.ownX ? s.ownX : s.inheritedX)->value;
         if (s.ownY || s.inheritedY)
             y = (s.ownY ? s.ownY : s.inheritedY)->value;
-        accumulator.AddString(textBuffer.Text(), MakeFont(s, 699), LPointF{x, y}, LTextFormat::Zeroed());
-        span = PlaceTextPieces(s, MakeFont(s, 500), nullptr, 0, 0, false);
+        accumulator.AddString(textBuffer.Text(), MakeTextFont(s, 699), LPointF{x, y}, LTextFormat::Zeroed());
+        span = PlaceTextPieces(s, MakeTextFont(s, 500), nullptr, 0, 0, false);
     } else if (s.mode == kSvgModeDraw) {
-        const LFontDesc font = MakeFont(s, 500);
+        const LFontDesc font = MakeTextFont(s, 500);
         float shiftX = 0, shiftY = 0;
         if (s.textAnchor == 1 || s.textAnchor == 2) {
             // Measure first, then lay out moved back by half or all of the length.
@@ -344,7 +350,7 @@ void SvgReader::LayoutTextOnPath()
     if (textBuffer.IsEmpty())
         return;
     SvgStyle& s = *top;
-    const LFontDesc font = MakeFont(s, 699);
+    const LFontDesc font = MakeTextFont(s, 699);
     SvgTextItem* item = new (std::nothrow) SvgTextItem;
     if (!item) {
         Fail();
@@ -375,12 +381,12 @@ void SvgReader::LayoutTextOnPath()
         float w = 0, h = 0;
         if (measurer)
             measurer->MeasureInBox(character, w, h);
-        for (int list = ListDx; list <= ListDy; ++list) {
+        for (int list = kTextListDx; list <= kTextListDy; ++list) {
             SvgFloatNode*& head = own[list] ? own[list] : inherited[list];
             if (!head)
                 continue;
-            (list == ListDx ? s.textDx : s.textDy) += head->value;
-            DropFirst(head, 1);
+            (list == kTextListDx ? s.textDx : s.textDy) += head->value;
+            DropFirstValues(head, 1);
         }
         SvgPolylinePoint at;
         if (!PointAlongPolyline(points.items, count, at, s.textOffset + w / 2)) {
