@@ -12,7 +12,7 @@
 
 namespace {
 
-bool Is(const wchar_t* a, const wchar_t* b)
+bool IsAttributeName(const wchar_t* a, const wchar_t* b)
 {
     return std::wcscmp(a, b) == 0;
 }
@@ -55,7 +55,7 @@ bool AppendLengths(const wchar_t* value, SvgFloatNode*& list, float fontSize, fl
 }
 
 // Copies text[0, count) into a field of 260 characters, cut to 259.
-void CopyField(wchar_t (&field)[260], const wchar_t* text, size_t count)
+void CopyDeclarationField(wchar_t (&field)[260], const wchar_t* text, size_t count)
 {
     if (count > 259)
         count = 259;
@@ -63,7 +63,7 @@ void CopyField(wchar_t (&field)[260], const wchar_t* text, size_t count)
     field[count] = 0;
 }
 
-void TrimBlanks(const wchar_t*& start, const wchar_t*& end)
+void TrimDeclarationBlanks(const wchar_t*& start, const wchar_t*& end)
 {
     while (start < end && (*start == L' ' || *start == L'\t' || *start == L'\r' || *start == L'\n'))
         ++start;
@@ -75,7 +75,7 @@ int32_t UnitsFrom(const wchar_t* value)
 {
     const wchar_t* start = value;
     const wchar_t* end = value + std::wcslen(value);
-    TrimBlanks(start, end);
+    TrimDeclarationBlanks(start, end);
     return (end - start == 14 && std::wcsncmp(start, L"userSpaceOnUse", 14) == 0) ? 0 : 1;
 }
 
@@ -83,7 +83,7 @@ int32_t SpreadFrom(const wchar_t* value, int32_t current)
 {
     const wchar_t* start = value;
     const wchar_t* end = value + std::wcslen(value);
-    TrimBlanks(start, end);
+    TrimDeclarationBlanks(start, end);
     const size_t length = static_cast<size_t>(end - start);
     if (length == 3 && std::wcsncmp(start, L"pad", 3) == 0)
         return 0;
@@ -98,7 +98,7 @@ void ApplyPaint(const wchar_t* value, SvgReader& reader, uint8_t& on, uint8_t& b
                 LColor& colour)
 {
     SvgStyle& style = *reader.top;
-    if (Is(value, L"none")) {
+    if (IsAttributeName(value, L"none")) {
         on = 0;
         return;
     }
@@ -123,13 +123,13 @@ void ApplyOpacity(const wchar_t* value, LColor& colour, float fontSize)
 
 void ApplyFontWeight(const wchar_t* value, int32_t& weight)
 {
-    if (Is(value, L"normal")) {
+    if (IsAttributeName(value, L"normal")) {
         weight = 400;
-    } else if (Is(value, L"bold")) {
+    } else if (IsAttributeName(value, L"bold")) {
         weight = 700;
-    } else if (Is(value, L"bolder")) {
+    } else if (IsAttributeName(value, L"bolder")) {
         weight = weight + 100 > 900 ? 900 : weight + 100;
-    } else if (Is(value, L"lighter")) {
+    } else if (IsAttributeName(value, L"lighter")) {
         weight = weight - 100 < 100 ? 100 : weight - 100;
     } else {
         wchar_t* end = nullptr;
@@ -153,10 +153,10 @@ void SvgReader::ApplyAttributes(const LXmlNode& element, bool stop)
 {
     for (int pass = 0; pass < 2; ++pass) {
         for (const LXmlAttribute* attribute = element.attributes; attribute; attribute = attribute->next) {
-            const bool isTransform = Is(attribute->name, L"transform");
+            const bool isTransform = IsAttributeName(attribute->name, L"transform");
             if ((pass == 0) != isTransform)
                 continue;
-            if (pass == 1 && Is(attribute->name, L"id") && attribute->value[0])
+            if (pass == 1 && IsAttributeName(attribute->name, L"id") && attribute->value[0])
                 m_ids.emplace(std::wstring(attribute->value), &element); // the first element of an id wins
             ApplyAttribute(attribute->name, attribute->value, element.name, stop);
         }
@@ -169,7 +169,7 @@ void SvgReader::ApplyAttribute(const wchar_t* name, const wchar_t* value, const 
         return;
     SvgStyle& s = *top;
     if (s.mode == kSvgModeDefinitions) {
-        if (Is(name, L"id"))
+        if (IsAttributeName(name, L"id"))
             s.id.Assign(value);
         return;
     }
@@ -178,47 +178,47 @@ void SvgReader::ApplyAttribute(const wchar_t* name, const wchar_t* value, const 
     const float fontSize = s.fontSize;
     switch (name[0]) {
     case L'c':
-        if (Is(name, L"cx"))
+        if (IsAttributeName(name, L"cx"))
             SetLength(value, s.cx, fontSize);
-        else if (Is(name, L"cy"))
+        else if (IsAttributeName(name, L"cy"))
             SetLength(value, s.cy, fontSize);
-        else if (Is(name, L"clip-path"))
+        else if (IsAttributeName(name, L"clip-path"))
             ReadClipReference(value);
-        else if (Is(name, L"class"))
+        else if (IsAttributeName(name, L"class"))
             ApplyClassRules(value, elementName, stop);
         return;
     case L'd': {
         float first = 0;
-        if (Is(name, L"dx"))
+        if (IsAttributeName(name, L"dx"))
             AppendLengths(value, s.ownDx, fontSize, first);
-        else if (Is(name, L"dy"))
+        else if (IsAttributeName(name, L"dy"))
             AppendLengths(value, s.ownDy, fontSize, first);
         return;
     }
     case L'f':
-        if (Is(name, L"fill")) {
+        if (IsAttributeName(name, L"fill")) {
             ApplyPaint(value, *this, s.fillOn, s.fillByServer, s.fillServerId, s.fillColour);
-        } else if (Is(name, L"fill-opacity")) {
+        } else if (IsAttributeName(name, L"fill-opacity")) {
             ApplyOpacity(value, s.fillColour, fontSize);
-        } else if (Is(name, L"fill-rule")) {
-            if (Is(value, L"nonzero"))
+        } else if (IsAttributeName(name, L"fill-rule")) {
+            if (IsAttributeName(value, L"nonzero"))
                 s.fillRule = 0;
-            else if (Is(value, L"evenodd"))
+            else if (IsAttributeName(value, L"evenodd"))
                 s.fillRule = 1;
-        } else if (Is(name, L"fx")) {
+        } else if (IsAttributeName(name, L"fx")) {
             SetLength(value, s.fx, fontSize);
-        } else if (Is(name, L"fy")) {
+        } else if (IsAttributeName(name, L"fy")) {
             SetLength(value, s.fy, fontSize);
-        } else if (Is(name, L"font-family")) {
-            CopyField(s.fontFamily, value, std::wcslen(value));
-        } else if (Is(name, L"font-weight")) {
+        } else if (IsAttributeName(name, L"font-family")) {
+            CopyDeclarationField(s.fontFamily, value, std::wcslen(value));
+        } else if (IsAttributeName(name, L"font-weight")) {
             ApplyFontWeight(value, s.fontWeight);
-        } else if (Is(name, L"font-style")) {
-            if (Is(value, L"normal"))
+        } else if (IsAttributeName(name, L"font-style")) {
+            if (IsAttributeName(value, L"normal"))
                 s.italic = 0;
-            else if (Is(value, L"italic") || Is(value, L"oblique"))
+            else if (IsAttributeName(value, L"italic") || IsAttributeName(value, L"oblique"))
                 s.italic = 1;
-        } else if (Is(name, L"font-size")) {
+        } else if (IsAttributeName(name, L"font-size")) {
             float size = 0;
             bool ok = false;
             bool percent = false;
@@ -229,61 +229,61 @@ void SvgReader::ApplyAttribute(const wchar_t* name, const wchar_t* value, const 
     default:
         break;
     }
-    if (Is(name, L"width")) {
+    if (IsAttributeName(name, L"width")) {
         SetLength(value, s.width, fontSize);
-    } else if (Is(name, L"height")) {
+    } else if (IsAttributeName(name, L"height")) {
         SetLength(value, s.height, fontSize);
-    } else if (Is(name, L"viewBox")) {
+    } else if (IsAttributeName(name, L"viewBox")) {
         const wchar_t* cursor = value;
         float box[4];
         if (ReadNumbers(cursor, 4, box)) {
             std::memcpy(s.viewBox, box, sizeof(box));
             s.hasViewBox = 1;
         }
-    } else if (Is(name, L"id")) {
+    } else if (IsAttributeName(name, L"id")) {
         s.id.Assign(value);
-    } else if (Is(name, L"style")) {
+    } else if (IsAttributeName(name, L"style")) {
         ApplyDeclarations(value, elementName, stop);
-    } else if (Is(name, L"opacity")) {
+    } else if (IsAttributeName(name, L"opacity")) {
         ApplyOpacity(value, s.fillColour, fontSize);
-    } else if (Is(name, L"stroke")) {
+    } else if (IsAttributeName(name, L"stroke")) {
         ApplyPaint(value, *this, s.strokeOn, s.strokeByServer, s.strokeServerId, s.strokeColour);
-    } else if (Is(name, L"stroke-width")) {
+    } else if (IsAttributeName(name, L"stroke-width")) {
         SetLength(value, s.strokeWidth, fontSize);
         if (s.clipActive) {
             float scaleX = 1, scaleY = 1;
             s.transform.GetScale(scaleX, scaleY);
             s.strokeWidth.value *= (std::fabs(scaleX) + std::fabs(scaleY)) * 0.5f;
         }
-    } else if (Is(name, L"stroke-linecap")) {
-        if (Is(value, L"butt"))
+    } else if (IsAttributeName(name, L"stroke-linecap")) {
+        if (IsAttributeName(value, L"butt"))
             s.lineCap = 0;
-        else if (Is(value, L"square"))
+        else if (IsAttributeName(value, L"square"))
             s.lineCap = 1;
-        else if (Is(value, L"round"))
+        else if (IsAttributeName(value, L"round"))
             s.lineCap = 2;
-    } else if (Is(name, L"stroke-linejoin")) {
-        if (Is(value, L"miter"))
+    } else if (IsAttributeName(name, L"stroke-linejoin")) {
+        if (IsAttributeName(value, L"miter"))
             s.lineJoin = 0;
-        else if (Is(value, L"bevel"))
+        else if (IsAttributeName(value, L"bevel"))
             s.lineJoin = 1;
-        else if (Is(value, L"round"))
+        else if (IsAttributeName(value, L"round"))
             s.lineJoin = 2;
-    } else if (Is(name, L"stroke-miterlimit")) {
+    } else if (IsAttributeName(name, L"stroke-miterlimit")) {
         float limit = s.miterLimit;
         bool ok = false;
         bool percent = false;
         ParseLength(value, limit, ok, percent, fontSize);
         s.miterLimit = limit < 1 ? 1.0f : limit;
-    } else if (Is(name, L"stroke-dasharray")) {
+    } else if (IsAttributeName(name, L"stroke-dasharray")) {
         ParseDashArray(value, s);
-    } else if (Is(name, L"stroke-opacity")) {
+    } else if (IsAttributeName(name, L"stroke-opacity")) {
         ApplyOpacity(value, s.strokeColour, fontSize);
-    } else if (Is(name, L"transform")) {
+    } else if (IsAttributeName(name, L"transform")) {
         ApplyTransformList(value, s.transform);
-    } else if (Is(name, L"gradientTransform")) {
+    } else if (IsAttributeName(name, L"gradientTransform")) {
         ApplyTransformList(value, s.gradientTransform);
-    } else if (Is(name, L"x") || Is(name, L"y")) {
+    } else if (IsAttributeName(name, L"x") || IsAttributeName(name, L"y")) {
         SvgLength& target = name[0] == L'x' ? s.x : s.y;
         if (s.inText) {
             float first = 0;
@@ -292,21 +292,21 @@ void SvgReader::ApplyAttribute(const wchar_t* name, const wchar_t* value, const 
         } else {
             SetLength(value, target, fontSize);
         }
-    } else if (Is(name, L"r")) {
+    } else if (IsAttributeName(name, L"r")) {
         SetLength(value, s.r, fontSize);
-    } else if (Is(name, L"rx")) {
+    } else if (IsAttributeName(name, L"rx")) {
         SetLength(value, s.rx, fontSize);
-    } else if (Is(name, L"ry")) {
+    } else if (IsAttributeName(name, L"ry")) {
         SetLength(value, s.ry, fontSize);
-    } else if (Is(name, L"x1")) {
+    } else if (IsAttributeName(name, L"x1")) {
         SetLength(value, s.x1, fontSize);
-    } else if (Is(name, L"y1")) {
+    } else if (IsAttributeName(name, L"y1")) {
         SetLength(value, s.y1, fontSize);
-    } else if (Is(name, L"x2")) {
+    } else if (IsAttributeName(name, L"x2")) {
         SetLength(value, s.x2, fontSize);
-    } else if (Is(name, L"y2")) {
+    } else if (IsAttributeName(name, L"y2")) {
         SetLength(value, s.y2, fontSize);
-    } else if (Is(name, L"rotate")) {
+    } else if (IsAttributeName(name, L"rotate")) {
         if (s.inText) {
             AppendLengths(value, s.ownRotate, fontSize, s.rotate);
         } else {
@@ -314,9 +314,10 @@ void SvgReader::ApplyAttribute(const wchar_t* name, const wchar_t* value, const 
             SetLength(value, angle, fontSize);
             s.rotate = angle.value;
         }
-    } else if (Is(name, L"xlink:href")) {
+    } else if (IsAttributeName(name, L"xlink:href")) {
         ParseHref(value, s);
-    } else if (Is(name, L"offset") || Is(name, L"stop-color") || Is(name, L"stop-opacity")) {
+    } else if (IsAttributeName(name, L"offset") || IsAttributeName(name, L"stop-color") ||
+               IsAttributeName(name, L"stop-opacity")) {
         SvgStopRecord* last = stop ? LastStop(s) : nullptr;
         if (!last)
             return;
@@ -337,30 +338,30 @@ void SvgReader::ApplyAttribute(const wchar_t* name, const wchar_t* value, const 
             ParseLength(value, opacity, ok, percent, fontSize);
             last->opacity = opacity < 0 ? 0.0f : (opacity > 1 ? 1.0f : opacity);
         }
-    } else if (Is(name, L"mask")) {
+    } else if (IsAttributeName(name, L"mask")) {
         s.mask = 1;
         ExtractUrlId(value, s.urlId);
-    } else if (Is(name, L"gradientUnits") || Is(name, L"maskUnits")) {
+    } else if (IsAttributeName(name, L"gradientUnits") || IsAttributeName(name, L"maskUnits")) {
         s.gradientUnits = UnitsFrom(value);
-    } else if (Is(name, L"spreadMethod")) {
+    } else if (IsAttributeName(name, L"spreadMethod")) {
         s.spreadMethod = SpreadFrom(value, s.spreadMethod);
-    } else if (Is(name, L"text-anchor")) {
-        if (Is(value, L"start"))
+    } else if (IsAttributeName(name, L"text-anchor")) {
+        if (IsAttributeName(value, L"start"))
             s.textAnchor = 0;
-        else if (Is(value, L"middle"))
+        else if (IsAttributeName(value, L"middle"))
             s.textAnchor = 1;
-        else if (Is(value, L"end"))
+        else if (IsAttributeName(value, L"end"))
             s.textAnchor = 2;
-    } else if (Is(name, L"text-decoration")) {
-        if (Is(value, L"none")) {
+    } else if (IsAttributeName(name, L"text-decoration")) {
+        if (IsAttributeName(value, L"none")) {
             s.underline = 0;
             s.lineThrough = 0;
-        } else if (Is(value, L"underline")) {
+        } else if (IsAttributeName(value, L"underline")) {
             s.underline = 1;
-        } else if (Is(value, L"line-through")) {
+        } else if (IsAttributeName(value, L"line-through")) {
             s.lineThrough = 1;
         }
-    } else if (Is(name, L"preserveAspectRatio")) {
+    } else if (IsAttributeName(name, L"preserveAspectRatio")) {
         ParseAspectRatio(value, s);
     }
 }
@@ -377,7 +378,7 @@ void SvgReader::ApplyDeclarations(const wchar_t* text, const wchar_t* elementNam
         const wchar_t* start = cursor;
         const wchar_t* stopAt = end;
         cursor = *end ? end + 1 : end;
-        TrimBlanks(start, stopAt);
+        TrimDeclarationBlanks(start, stopAt);
         if (start == stopAt)
             continue;
         const wchar_t* colon = start;
@@ -387,15 +388,15 @@ void SvgReader::ApplyDeclarations(const wchar_t* text, const wchar_t* elementNam
         wchar_t value[260];
         const wchar_t* nameEnd = colon;
         const wchar_t* nameStart = start;
-        TrimBlanks(nameStart, nameEnd);
-        CopyField(name, nameStart, static_cast<size_t>(nameEnd - nameStart));
+        TrimDeclarationBlanks(nameStart, nameEnd);
+        CopyDeclarationField(name, nameStart, static_cast<size_t>(nameEnd - nameStart));
         const wchar_t* valueStart = colon < stopAt ? colon + 1 : stopAt;
         while (valueStart < stopAt && (*valueStart == L':' || *valueStart <= L' '))
             ++valueStart;
         const wchar_t* valueEnd = stopAt;
         while (valueEnd > valueStart && valueEnd[-1] <= L' ')
             --valueEnd;
-        CopyField(value, valueStart, static_cast<size_t>(valueEnd - valueStart));
+        CopyDeclarationField(value, valueStart, static_cast<size_t>(valueEnd - valueStart));
         ApplyAttribute(name, value, elementName, stop);
     }
 }
@@ -524,13 +525,22 @@ void SvgReader::PreparePaints()
     if (!top)
         return;
     SvgStyle& s = *top;
-    // Paint servers are built by the style-sheet and paint-server code; here the solid paints.
-    if (s.fillByServer)
-        ApplyPaintServer(true);
-    else if (s.fillOn && s.Paint(SvgStyle::PaintFill))
-        s.paints[SvgStyle::PaintFill]->InitSolid(s.fillColour);
-    if (s.strokeByServer)
-        ApplyPaintServer(false);
-    else if (s.strokeOn && s.Paint(SvgStyle::PaintStroke))
-        s.paints[SvgStyle::PaintStroke]->InitSolid(s.strokeColour);
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool fill = pass == 0;
+        if (fill ? s.fillByServer : s.strokeByServer) {
+            if (!ApplyPaintServer(fill))
+                continue;
+            ResolvePercentages();
+            if (s.serverKind == kSvgServerLinear || s.serverKind == kSvgServerRadial) {
+                BuildGradientPaint(fill);
+            } else if (s.serverKind == kSvgServerPattern) {
+                LPaint* pattern = s.Paint(fill ? SvgStyle::PaintPatternFill : SvgStyle::PaintPatternStroke);
+                if (pattern)
+                    BuildPatternPaint(*pattern, fill ? s.fillColour : s.strokeColour);
+            }
+        } else if ((fill ? s.fillOn : s.strokeOn) && s.Paint(fill ? SvgStyle::PaintFill : SvgStyle::PaintStroke)) {
+            s.paints[fill ? SvgStyle::PaintFill : SvgStyle::PaintStroke]->InitSolid(fill ? s.fillColour
+                                                                                         : s.strokeColour);
+        }
+    }
 }

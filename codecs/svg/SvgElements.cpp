@@ -12,7 +12,7 @@
 
 namespace {
 
-bool Is(const wchar_t* a, const wchar_t* b)
+bool IsElementName(const wchar_t* a, const wchar_t* b)
 {
     return a && std::wcscmp(a, b) == 0;
 }
@@ -60,35 +60,37 @@ int SvgReader::WalkChildren(const LXmlNode& node)
         bool walkAfter = true;
         int own = -1; // a reader's own result, when it has one
         m_referenceMissing = false;
-        if (Is(name, L"svg")) {
+        if (IsElementName(name, L"svg")) {
             ReadSvgElement(*child);
-        } else if (Is(name, L"defs")) {
+        } else if (IsElementName(name, L"style")) {
+            ReadStyleElement(*child);
+        } else if (IsElementName(name, L"defs")) {
             s.mode = kSvgModeDefinitions;
-        } else if (Is(name, L"use")) {
+        } else if (IsElementName(name, L"use")) {
             own = ReadUseElement(*child);
             walkAfter = false;
-        } else if (Is(name, L"path")) {
+        } else if (IsElementName(name, L"path")) {
             ReadPathElement(*child);
-        } else if (Is(name, L"line")) {
+        } else if (IsElementName(name, L"line")) {
             ReadLineElement(*child);
-        } else if (Is(name, L"rect")) {
+        } else if (IsElementName(name, L"rect")) {
             ReadRectElement(*child);
-        } else if (Is(name, L"circle")) {
+        } else if (IsElementName(name, L"circle")) {
             ReadCircleElement(*child);
-        } else if (Is(name, L"ellipse")) {
+        } else if (IsElementName(name, L"ellipse")) {
             ReadEllipseElement(*child);
-        } else if (Is(name, L"polyline")) {
+        } else if (IsElementName(name, L"polyline")) {
             ReadPolylineElement(*child);
-        } else if (Is(name, L"polygon")) {
+        } else if (IsElementName(name, L"polygon")) {
             ReadPolygonElement(*child);
-        } else if (Is(name, L"g") || Is(name, L"symbol")) {
+        } else if (IsElementName(name, L"g") || IsElementName(name, L"symbol")) {
             own = ReadGroupElement(*child);
             walkAfter = false;
-        } else if (Is(name, L"text")) {
+        } else if (IsElementName(name, L"text")) {
             s.inText = 1;
             s.afterTspan = 0;
             ReadTextElement(*child);
-        } else if (Is(name, L"tspan")) {
+        } else if (IsElementName(name, L"tspan")) {
             s.inText = 1;
             s.afterTspan = 0;
             ReadTspanElement(*child);
@@ -96,29 +98,29 @@ int SvgReader::WalkChildren(const LXmlNode& node)
             // Text after a tspan inside a text is laid out like a tspan.
             if (s.inText && s.afterTspan)
                 ReadTspanElement(*child);
-        } else if (Is(name, L"tref")) {
+        } else if (IsElementName(name, L"tref")) {
             ReadTrefElement(*child);
-        } else if (Is(name, L"textPath")) {
+        } else if (IsElementName(name, L"textPath")) {
             s.inTextPath = 1;
             // Its own text is laid out by its reader: the text node below it is not read again.
             s.afterTspan = 0;
             ReadTextPathElement(*child);
-        } else if (Is(name, L"clipPath")) {
+        } else if (IsElementName(name, L"clipPath")) {
             own = ReadClipPathElement(*child);
             walkAfter = s.mode == kSvgModeDefinitions;
-        } else if (Is(name, L"linearGradient")) {
+        } else if (IsElementName(name, L"linearGradient")) {
             own = ReadLinearGradient(*child);
             walkAfter = false;
-        } else if (Is(name, L"radialGradient")) {
+        } else if (IsElementName(name, L"radialGradient")) {
             own = ReadRadialGradient(*child);
             walkAfter = false;
-        } else if (Is(name, L"stop")) {
+        } else if (IsElementName(name, L"stop")) {
             ReadStopElement(*child);
-        } else if (Is(name, L"mask")) {
+        } else if (IsElementName(name, L"mask")) {
             walkAfter = false;
-        } else if (Is(name, L"image")) {
+        } else if (IsElementName(name, L"image")) {
             ReadImageElement(*child);
-        } else if (Is(name, L"pattern")) {
+        } else if (IsElementName(name, L"pattern")) {
             own = ReadPatternElement(*child);
             walkAfter = false;
         }
@@ -139,12 +141,12 @@ int SvgReader::WalkChildren(const LXmlNode& node)
         const bool hadMask = s.mask != 0;
         PopStyle();
         if (top) {
-            if (Is(name, L"tspan") && top->inText)
+            if (IsElementName(name, L"tspan") && top->inText)
                 top->afterTspan = 1;
-            if (Is(name, L"text") && top->clipActive)
+            if (IsElementName(name, L"text") && top->clipActive)
                 top->textInClip = 1;
         }
-        if (Is(name, L"textPath"))
+        if (IsElementName(name, L"textPath"))
             accumulator.Reset();
         if (hadClip && !(top && top->clipActive))
             clipPath.Reset();
@@ -187,6 +189,41 @@ void SvgReader::ReadSvgElement(const LXmlNode& element)
     }
 }
 
+uint64_t SvgReader::ExpandedSize(const LXmlNode& node, int depth)
+{
+    constexpr uint64_t kTooLarge = static_cast<uint64_t>(kSvgMaxElements) + 1;
+    if (depth > kSvgMaxReferenceDepth)
+        return kTooLarge;
+    const auto known = m_sizes.find(&node);
+    if (known != m_sizes.end())
+        return known->second;
+    uint64_t size = 1;
+    bool exact = true;
+    if (IsElementName(node.name, L"use")) {
+        LString id;
+        const wchar_t* href = node.GetAttribute(L"xlink:href", L"");
+        if (const wchar_t* hash = std::wcschr(href, L'#'))
+            id.Assign(hash + 1);
+        const LXmlNode* target = id.IsEmpty() ? nullptr : FindId(id);
+        if (target && target != &node) {
+            const uint64_t inner = ExpandedSize(*target, depth + 1);
+            exact = inner < kTooLarge;
+            size += inner;
+        }
+    }
+    for (const LXmlNode* child = node.firstChild; child && size < kTooLarge; child = child->next) {
+        const uint64_t inner = ExpandedSize(*child, depth);
+        exact = exact && inner < kTooLarge;
+        size += inner;
+    }
+    if (size > kTooLarge)
+        size = kTooLarge;
+    // Sizes cut short by the reference depth depend on where they were asked for: not kept.
+    if (exact || depth == 0)
+        m_sizes.emplace(&node, size);
+    return size;
+}
+
 int SvgReader::ReadGroupElement(const LXmlNode& element)
 {
     ApplyAttributes(element, false);
@@ -206,32 +243,37 @@ int SvgReader::ReadUseElement(const LXmlNode& element)
     const LXmlNode* target = FindId(top->reference);
     if (!target)
         return 2;
+    // A use that would expand past the budget fails before anything is read.
+    if (m_elements + ExpandedSize(*target, 0) > kSvgMaxElements) {
+        Fail();
+        return 2;
+    }
     if (!OpenReference(target))
         return 2;
     int result = 0;
     const wchar_t* name = target->name;
-    if (Is(name, L"path")) {
+    if (IsElementName(name, L"path")) {
         ReadPathElement(*target);
-    } else if (Is(name, L"line")) {
+    } else if (IsElementName(name, L"line")) {
         ReadLineElement(*target);
-    } else if (Is(name, L"rect")) {
+    } else if (IsElementName(name, L"rect")) {
         ReadRectElement(*target);
-    } else if (Is(name, L"polyline")) {
+    } else if (IsElementName(name, L"polyline")) {
         ReadPolylineElement(*target);
-    } else if (Is(name, L"polygon")) {
+    } else if (IsElementName(name, L"polygon")) {
         ReadPolygonElement(*target);
-    } else if (Is(name, L"circle")) {
+    } else if (IsElementName(name, L"circle")) {
         ReadCircleElement(*target);
-    } else if (Is(name, L"ellipse")) {
+    } else if (IsElementName(name, L"ellipse")) {
         ReadEllipseElement(*target);
-    } else if (Is(name, L"text")) {
+    } else if (IsElementName(name, L"text")) {
         top->inText = 1;
         top->afterTspan = 0;
         ReadTextElement(*target);
-    } else if (Is(name, L"textPath")) {
+    } else if (IsElementName(name, L"textPath")) {
         top->inTextPath = 1;
         ReadTextPathElement(*target);
-    } else if (Is(name, L"g")) {
+    } else if (IsElementName(name, L"g")) {
         result = ReadGroupElement(*target);
     }
     CloseReference();
@@ -281,7 +323,7 @@ void SvgReader::ReadPathElement(const LXmlNode& element)
 namespace {
 
 // Maps a point by the style transform (used while a clip makes shapes share one space).
-void MapPoint(const SvgStyle& style, float& x, float& y)
+void MapShapePoint(const SvgStyle& style, float& x, float& y)
 {
     style.transform.TransformPoint(x, y);
 }
@@ -297,8 +339,8 @@ void SvgReader::ReadLineElement(const LXmlNode& element)
     ResolvePercentages();
     float x1 = s.x1.value, y1 = s.y1.value, x2 = s.x2.value, y2 = s.y2.value;
     if (s.clipActive) {
-        MapPoint(s, x1, y1);
-        MapPoint(s, x2, y2);
+        MapShapePoint(s, x1, y1);
+        MapShapePoint(s, x2, y2);
         s.transform.SetIdentity();
     }
     ExtendExtent(x1, y1);
@@ -336,10 +378,10 @@ void SvgReader::ReadRectElement(const LXmlNode& element)
         float x1 = x + w, y1 = y + h;
         float cornerX = x + 2 * rx, cornerY = y + 2 * ry;
         float originX = x, originY = y;
-        MapPoint(s, x, y);
-        MapPoint(s, x1, y1);
-        MapPoint(s, cornerX, cornerY);
-        MapPoint(s, originX, originY);
+        MapShapePoint(s, x, y);
+        MapShapePoint(s, x1, y1);
+        MapShapePoint(s, cornerX, cornerY);
+        MapShapePoint(s, originX, originY);
         w = x1 - x;
         h = y1 - y;
         rx = (cornerX - originX) / 2;
@@ -384,8 +426,8 @@ void SvgReader::ReadCircleElement(const LXmlNode& element)
     float cx = s.cx.value, cy = s.cy.value, r = s.r.value;
     if (s.clipActive) {
         float ex = cx + 2 * r, ey = cy + 2 * r;
-        MapPoint(s, cx, cy);
-        MapPoint(s, ex, ey);
+        MapShapePoint(s, cx, cy);
+        MapShapePoint(s, ex, ey);
         const float hx = std::fabs(ex - cx) / 2;
         const float hy = std::fabs(ey - cy) / 2;
         r = hx > hy ? hx : hy;
@@ -426,8 +468,8 @@ void SvgReader::ReadEllipseElement(const LXmlNode& element)
     float cx = s.cx.value, cy = s.cy.value, rx = s.rx.value, ry = s.ry.value;
     if (s.clipActive) {
         float ex = cx + 2 * rx, ey = cy + 2 * ry;
-        MapPoint(s, cx, cy);
-        MapPoint(s, ex, ey);
+        MapShapePoint(s, cx, cy);
+        MapShapePoint(s, ex, ey);
         rx = std::fabs(ex - cx) / 2;
         ry = std::fabs(ey - cy) / 2;
         s.transform.SetIdentity();
@@ -491,7 +533,7 @@ void SvgReader::ReadPointList(const LXmlNode& element, int32_t kind)
     for (;;) {
         float x = pair[0], y = pair[1];
         if (s.clipActive)
-            MapPoint(s, x, y);
+            MapShapePoint(s, x, y);
         SvgPoint* point = new (std::nothrow) SvgPoint{x, y, nullptr};
         if (!point) {
             whole = false;
@@ -605,9 +647,9 @@ int SvgReader::ReadGradient(const LXmlNode& element, bool radial)
         s.reference.Free();
         s.localReference = 0;
         s.mode = kSvgModeCollect;
-        if (Is(target->name, L"linearGradient"))
+        if (IsElementName(target->name, L"linearGradient"))
             result = ReadGradient(*target, false);
-        else if (radial && Is(target->name, L"radialGradient"))
+        else if (radial && IsElementName(target->name, L"radialGradient"))
             result = ReadGradient(*target, true);
         s.mode = mode;
         if (cx.value != 0)

@@ -179,7 +179,7 @@ class SvgReadState {
 public:
     float width = 0, height = 0;
     float viewX = 0, viewY = 0, viewWidth = 0, viewHeight = 0;
-    float millimetresPerUnitX = 0, millimetresPerUnitY = 0;
+    float millimetresPerUnitX = 1.0f, millimetresPerUnitY = 1.0f;
     int32_t bitsPerPixel = 0;
     SvgItem* head = nullptr;
     SvgItem* tail = nullptr;

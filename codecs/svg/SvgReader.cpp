@@ -86,7 +86,7 @@ int LoadSvgFromMemory(LMemoryReadStreamBase& source, SvgReadState* output, LTask
             &source);
 }
 
-int LoadSvgFile(const wchar_t* path, SvgReadState* output, LTaskContext* task)
+int OpenSvgFile(LTaskContext* task, const wchar_t* path, SvgReadState* output)
 {
     if (!path)
         return 2;
@@ -96,6 +96,23 @@ int LoadSvgFile(const wchar_t* path, SvgReadState* output, LTaskContext* task)
     LString folder;
     FolderOf(path, folder);
     return LoadSvgFromFile(file, output, task, folder.Text());
+}
+
+int LoadSvgArtResource(SvgReadState* output, LTaskContext* task)
+{
+    HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(339), MAKEINTRESOURCEW(10)); // RT_RCDATA
+    HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    const DWORD size = found ? SizeofResource(nullptr, found) : 0;
+    if (!bytes || size == 0)
+        return 2;
+    LMemoryReadStream* stream = new LMemoryReadStream;
+    if (!stream)
+        return 2;
+    stream->SetMemory(bytes, size);
+    const int result = LoadSvgFromMemory(*stream, output, task);
+    stream->Release();
+    return result;
 }
 
 SvgReader::SvgReader() = default;

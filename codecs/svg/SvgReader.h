@@ -31,7 +31,9 @@ int LoadSvgFromFile(LFile& source, SvgReadState* output, LTaskContext* task, con
 // The same over a memory stream of the SVG bytes; images load from data: URIs only.
 int LoadSvgFromMemory(LMemoryReadStreamBase& source, SvgReadState* output, LTaskContext* task);
 // Opens the file (waiting up to 3000 ms for sharing) and reads it; 2 when it cannot be opened.
-int LoadSvgFile(const wchar_t* path, SvgReadState* output, LTaskContext* task);
+int OpenSvgFile(LTaskContext* task, const wchar_t* path, SvgReadState* output);
+// The program's built-in SVG art (RCDATA resource 339); 2 when the resource is missing or empty.
+int LoadSvgArtResource(SvgReadState* output, LTaskContext* task);
 
 constexpr int kSvgMaxReferenceDepth = 32;
 constexpr uint32_t kSvgMaxElements = 1000000;
@@ -85,8 +87,12 @@ public:
     void CopyStyleToItem(SvgItem& item);
     void ApplyClassRules(const wchar_t* classes, const wchar_t* elementName, bool stop);
     void PreparePaints();
-    // Reads the fill (or stroke) server of the style into its paint; false when none applies.
+    // Reads the fill (or stroke) server element into the style in collect mode; false when none applies.
     bool ApplyPaintServer(bool fill);
+    void BuildGradientPaint(bool fill);
+    void BuildPatternPaint(LPaint& target, LColor colour);
+    void ReadStyleElement(const LXmlNode& element);
+    void ParseStyleSheet(const wchar_t* text);
     void ResolvePaintServers();
     void ReadPathData(const wchar_t* text);
 
@@ -136,6 +142,9 @@ private:
     int ReadGradient(const LXmlNode& element, bool radial);
     void ReadClipReference(const wchar_t* value);
     void Fail() { m_failed = true; }
+    // Elements that reading node would visit, uses expanded; memoised per node. Above the element
+    // budget (or past 32 nested references) the value is only known to be too large.
+    uint64_t ExpandedSize(const LXmlNode& node, int depth);
     bool LoadPicture(const wchar_t* reference);
     void FixSize();
     // Where a horizontal layout started and ended, and its tallest piece.
@@ -151,6 +160,7 @@ private:
     void ScaleTextTransform();
 
     std::unordered_map<std::wstring, const LXmlNode*> m_ids;
+    std::unordered_map<const LXmlNode*, uint64_t> m_sizes;
     const LXmlNode* m_open[kSvgMaxReferenceDepth + 1] = {};
     int m_openCount = 0;
     uint32_t m_items = 0;

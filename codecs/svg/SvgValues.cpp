@@ -20,13 +20,13 @@ int HexDigit(wchar_t c)
     return -1;
 }
 
-bool StartsWith(const wchar_t* text, const wchar_t* prefix)
+bool ValueStartsWith(const wchar_t* text, const wchar_t* prefix)
 {
     return std::wcsncmp(text, prefix, std::wcslen(prefix)) == 0;
 }
 
 // Copies text[0, count) into a zero-terminated field of 260 characters, cut to 259.
-void CopyField(wchar_t (&field)[260], const wchar_t* text, size_t count)
+void CopyWordField(wchar_t (&field)[260], const wchar_t* text, size_t count)
 {
     if (count > 259)
         count = 259;
@@ -73,7 +73,7 @@ bool ParseColor(const wchar_t* text, LColor& target)
         }
         return false;
     }
-    if (StartsWith(text, L"rgb")) {
+    if (ValueStartsWith(text, L"rgb")) {
         float values[3] = {0, 0, 0};
         int count = 0;
         if (ReadParenthesisedNumbers(text, values, 3, count) < 0)
@@ -84,7 +84,7 @@ bool ParseColor(const wchar_t* text, LColor& target)
                         255};
         return true;
     }
-    if (StartsWith(text, L"inherit"))
+    if (ValueStartsWith(text, L"inherit"))
         return false;
     uint32_t colour = 0;
     if (!FindSvgNamedColour(text, colour))
@@ -95,7 +95,7 @@ bool ParseColor(const wchar_t* text, LColor& target)
 
 bool ExtractUrlId(const wchar_t* text, LString& urlId)
 {
-    if (!text || !StartsWith(text, L"url"))
+    if (!text || !ValueStartsWith(text, L"url"))
         return false;
     const wchar_t* open = std::wcschr(text, L'(');
     const wchar_t* hash = open ? std::wcschr(open, L'#') : nullptr;
@@ -224,7 +224,7 @@ void ParseAspectRatio(const wchar_t* text, SvgStyle& style)
         return;
     const wchar_t* cursor = text;
     style.defer = 0;
-    if (StartsWith(cursor, L"defer")) {
+    if (ValueStartsWith(cursor, L"defer")) {
         style.defer = 1;
         cursor += 5;
     }
@@ -235,7 +235,7 @@ void ParseAspectRatio(const wchar_t* text, SvgStyle& style)
     const wchar_t* start = cursor;
     while (*cursor && !IsSvgSeparator(*cursor))
         ++cursor;
-    CopyField(word, start, static_cast<size_t>(cursor - start));
+    CopyWordField(word, start, static_cast<size_t>(cursor - start));
     style.alignment = 0;
     for (int i = 0; i < 9; ++i) {
         if (std::wcscmp(word, kAlignments[i]) == 0)
@@ -245,7 +245,7 @@ void ParseAspectRatio(const wchar_t* text, SvgStyle& style)
     start = cursor;
     while (*cursor && !IsSvgSeparator(*cursor))
         ++cursor;
-    CopyField(word, start, static_cast<size_t>(cursor - start));
+    CopyWordField(word, start, static_cast<size_t>(cursor - start));
     style.meet = std::wcscmp(word, L"slice") == 0 ? 0 : 1;
 }
 
@@ -269,7 +269,7 @@ void ParseHref(const wchar_t* text, SvgStyle& style)
         if (!GetImageFileTypeFromExtension(extension, &code) || code >= 38)
             code = -1;
         style.pictureFormat = code;
-        if (semicolon && StartsWith(semicolon + 1, L"base64")) {
+        if (semicolon && ValueStartsWith(semicolon + 1, L"base64")) {
             const wchar_t* comma = std::wcschr(semicolon, L',');
             style.reference.Assign(comma ? comma + 1 : semicolon + 7);
             style.localReference = 0;

@@ -1,6 +1,10 @@
 #include "codecs/svg/SvgReader.h"
 #include "foundation/streams/LMemoryReadStream.h"
+#include "foundation/memory/LBuffer.h"
+#include "foundation/text/Base64.h"
 #include "testsupport/GdiplusSession.h"
+#include "testsupport/ScratchFolder.h"
+#include "testsupport/StoppedTaskContext.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +169,7 @@ TEST(SvgReader, DefinitionsAndReferences)
             {"<defs><g id=\"g\"><path id=\"p\" d=\"M0 0 L1 1\"/></g></defs><use xlink:href=\"#p\"/>", 2, {}},
             {"<linearGradient id=\"lg\"><stop offset=\"0\"/></linearGradient><mask id=\"m\"><rect/></mask>", 0, {}},
             // A use of a use draws nothing, so a self-reference ends at once.
-        {"<use id=\"self\" xlink:href=\"#self\"/>", 0, {}},
+            {"<use id=\"self\" xlink:href=\"#self\"/>", 0, {}},
             {"<g id=\"loop\"><use xlink:href=\"#loop\"/></g>", 2, {}},
             {"<rect clip-path=\"url(#missing)\"/>", 2, {kSvgRectangle}},
     };
@@ -200,16 +204,68 @@ TEST(SvgReader, ClipPathsAreCollectedIntoItems)
     EXPECT_EQ(2, cycle.result);
 }
 
-TEST(SvgReader, GradientsAndStops)
+TEST(SvgReader, StyleSheetRules)
 {
     Loaded loaded;
-    Load(Svg("<defs><linearGradient id=\"base\"><stop offset=\"0\" stop-color=\"red\"/>"
-             "<stop offset=\"50%\" stop-color=\"blue\" stop-opacity=\"2\"/></linearGradient>"
-             "<linearGradient id=\"a\" xlink:href=\"#b\"/><linearGradient id=\"b\" xlink:href=\"#a\"/></defs>"
-             "<rect width=\"1\" height=\"1\"/>"),
+    Load(Svg("<style>.a { fill: red } .a { fill: blue } rect { fill: green } rect.b, *.c { stroke: #00ff00 }</style>"
+             "<style type=\"text/other\">.a { fill: #123456 }</style>"
+             "<rect class=\"a\" width=\"1\" height=\"1\"/><rect class=\"b\" width=\"1\" height=\"1\"/>"
+             "<circle class=\"c b\" r=\"1\"/>"),
          loaded);
-    EXPECT_EQ(0, loaded.result);
-    EXPECT_EQ(1u, loaded.items.size());
+    ASSERT_EQ(0, loaded.result);
+    ASSERT_EQ(3u, loaded.items.size());
+    EXPECT_EQ((LColor{0x0000FF, 255}), As<SvgRectItem>(loaded.items[0]).fillPaint.colour);
+    // A bare element rule never applies; element and class does.
+    EXPECT_EQ((LColor{0, 255}), As<SvgRectItem>(loaded.items[1]).fillPaint.colour);
+    EXPECT_EQ(LPaint::KindSolid, As<SvgRectItem>(loaded.items[1]).strokePaint.kind);
+    EXPECT_EQ((LColor{0x00FF00, 255}), As<SvgRectItem>(loaded.items[1]).strokePaint.colour);
+    EXPECT_EQ((LColor{0x00FF00, 255}), As<SvgCircleItem>(loaded.items[2]).strokePaint.colour);
+}
+
+TEST(SvgReader, GradientsBecomePaints)
+{
+    std::string many = "<linearGradient id=\"many\">";
+    for (int i = 0; i < 25; ++i)
+        many += "<stop offset=\"" + std::to_string(i / 24.0) + "\"/>";
+    many += "</linearGradient>";
+    Loaded loaded;
+    Load(Svg("<defs><linearGradient id=\"lg\"><stop offset=\"0\" stop-color=\"red\"/>"
+             "<stop offset=\"50%\" stop-color=\"blue\" stop-opacity=\"0.5\"/></linearGradient>"
+             "<radialGradient id=\"rg\" xlink:href=\"#lg\"/><linearGradient id=\"one\"><stop/></linearGradient>" +
+             many +
+             "</defs>"
+             "<rect x=\"10\" y=\"20\" width=\"100\" height=\"50\" fill=\"url(#lg)\"/>"
+             "<circle cx=\"100\" cy=\"100\" r=\"10\" fill=\"url(#rg)\"/>"
+             "<rect width=\"1\" height=\"1\" fill=\"url(#one)\"/><rect width=\"1\" height=\"1\" fill=\"url(#many)\"/>"
+             "<rect width=\"1\" height=\"1\" fill=\"url(#unknown)\"/>"),
+         loaded);
+    ASSERT_EQ(0, loaded.result);
+    ASSERT_EQ(5u, loaded.items.size());
+    const LPaint& linear = As<SvgRectItem>(loaded.items[0]).fillPaint;
+    EXPECT_EQ(LPaint::KindLinear, linear.kind);
+    // Bounding-box units: x2 = 100 % of the box width, from the box's corner.
+    EXPECT_EQ(10.0f, linear.geometry[0]);
+    EXPECT_EQ(20.0f, linear.geometry[1]);
+    EXPECT_EQ(110.0f, linear.geometry[2]);
+    ASSERT_EQ(2u, linear.stopCount);
+    EXPECT_EQ(0.5f, linear.stopPositions.items[1]);
+    EXPECT_EQ((LColor{0x0000FF, 255}), linear.stopColours[0]);
+    EXPECT_EQ((LColor{0xFF0000, 128}), linear.stopColours[1]);
+
+    const LPaint& radial = As<SvgCircleItem>(loaded.items[1]).fillPaint;
+    EXPECT_EQ(LPaint::KindRadial, radial.kind);
+    EXPECT_EQ(2u, radial.stopCount);
+
+    EXPECT_EQ(0u, As<SvgRectItem>(loaded.items[2]).fillPaint.stopCount);
+    EXPECT_EQ(20u, As<SvgRectItem>(loaded.items[3]).fillPaint.stopCount);
+    // An unknown server leaves the inherited black fill.
+    EXPECT_EQ(LPaint::KindSolid, As<SvgRectItem>(loaded.items[4]).fillPaint.kind);
+
+    Loaded cycle;
+    Load(Svg("<linearGradient id=\"a\" xlink:href=\"#b\"/><linearGradient id=\"b\" xlink:href=\"#a\"/>"
+             "<rect width=\"1\" height=\"1\" fill=\"url(#a)\"/>"),
+         cycle);
+    EXPECT_EQ(2, cycle.result);
 }
 
 TEST(SvgReader, HostileDocumentsEndQuickly)
@@ -224,6 +280,18 @@ TEST(SvgReader, HostileDocumentsEndQuickly)
     Load(Svg(chain), doubling);
     EXPECT_EQ(2, doubling.result);
     EXPECT_LE(doubling.items.size(), 1000000u);
+
+    // Single chains: 20 nested references are read, 40 are too deep.
+    for (int levels : {20, 40}) {
+        std::string single = "<defs><rect id=\"v0\" width=\"1\" height=\"1\"/>";
+        for (int i = 1; i <= levels; ++i)
+            single += "<g id=\"v" + std::to_string(i) + "\"><use xlink:href=\"#v" + std::to_string(i - 1) + "\"/></g>";
+        single += "</defs><use xlink:href=\"#v" + std::to_string(levels) + "\"/>";
+        Loaded chainLoaded;
+        Load(Svg(single), chainLoaded);
+        EXPECT_EQ(levels == 20 ? 0 : 2, chainLoaded.result) << levels;
+        EXPECT_EQ(levels == 20 ? 1u : 0u, chainLoaded.items.size()) << levels;
+    }
 
     Loaded entities;
     Load("<!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
@@ -271,4 +339,33 @@ TEST(SvgReader, ImageReferencesStayInsideTheDocument)
     EXPECT_EQ(4.0f, image.boxRight);
     ASSERT_GT(image.pngSize, 8u);
     EXPECT_EQ(0, std::memcmp(image.png, "\x89PNG", 4));
+}
+
+class SvgFiles : public ScratchFolderTest {};
+
+TEST_F(SvgFiles, OpenReadsRelativePicturesBelowTheDocumentOnly)
+{
+    LBuffer png;
+    ASSERT_TRUE(DecodeBase64Text(png,
+                                 L"iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAA"
+                                 L"AABJRU5ErkJggg=="));
+    WriteScratchFile(L"pic.png", std::string(reinterpret_cast<const char*>(png.data), png.size));
+    const std::wstring path =
+            WriteScratchFile(L"doc.svg", Svg("<image width=\"5\" height=\"5\" xlink:href=\"pic.png\"/>"
+                                             "<image width=\"5\" height=\"5\" xlink:href=\"sub/../../pic.png\"/>",
+                                             "width=\"20\" height=\"10\""));
+    SvgReadState state;
+    ASSERT_EQ(0, OpenSvgFile(nullptr, path.c_str(), &state));
+    EXPECT_EQ(20.0f, state.width);
+    EXPECT_NEAR(0.26458332f, state.millimetresPerUnitX, 1e-7);
+    ASSERT_EQ(1u, state.CountItems());
+    EXPECT_EQ(kSvgImage, state.head->kind);
+
+    SvgReadState missing;
+    EXPECT_EQ(2, OpenSvgFile(nullptr, PathOf(L"none.svg").c_str(), &missing));
+
+    StoppedContext stopped;
+    SvgReadState stoppedState;
+    EXPECT_EQ(1, OpenSvgFile(&stopped, path.c_str(), &stoppedState));
+    EXPECT_EQ(0u, stoppedState.CountItems());
 }
