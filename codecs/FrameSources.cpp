@@ -230,12 +230,11 @@ int CreateFrameSource(ImageFrameSourceHolder& holder, LTaskContext* task, const 
             source = frameSourceFactories[code](holder, path, pdfContext);
         break;
     case kImageFileSvg:
-        // The rendered picture takes many times the file's size: refuse what memory cannot hold (counted
-        // in 32 bits, so files above 214,748,364 bytes are always refused).
+        // The rendered picture takes many times the file's size: refuse, unread, what memory cannot hold.
         if (frameSourceFactories[code]) {
             const uint64_t available = GetAvailableMemory();
             const uint64_t size = GetFileSizeOfPath(path);
-            if (size < 0xFFFFFFFFull && size * 20 < (available < 0xFFFFFFFFull ? available : 0xFFFFFFFFull))
+            if (size < available / 20)
                 source = frameSourceFactories[code](holder, path, pdfContext);
         }
         break;

@@ -6,6 +6,7 @@
 #include "codecs/ImageMetadataTags.h"
 #include "codecs/raster/RasterCodecs.h"
 #include "codecs/svg/SvgImageEncoder.h"
+#include "codecs/svg/SvgPictures.h"
 #include "foundation/memory/LBuffer.h"
 #include "foundation/streams/LMemoryReadStream.h"
 #include "foundation/streams/LMemoryWriteStream.h"
@@ -79,6 +80,7 @@ void InstallImageFileCodecs()
     RegisterBmpCodecs();
     RegisterRasterCodecs();
     RegisterSvgImageEncoder();
+    RegisterSvgPictures();
     InstallImageFileHooks({&LoadFileHook, &SaveFileHook, &DecodeMemoryHook, &EncodeMemoryHook});
     InstallImageMetadataWriter(&WriteImageMetadataToFile);
 }

@@ -4,6 +4,8 @@
 //                     (page 1 red RGB at 300 dpi, page 2 half-transparent blue RGBA)
 //   exif-old.jpg      a 16 x 8 JPEG (see ExifMetadataTests.cpp)
 #include "codecs/FrameSources.h"
+#include "codecs/svg/SvgPictures.h"
+#include "foundation/memory/LMemory.h"
 #include "codecs/tests/ImageCodecsSession.h"
 #include "imaging/ImageFileTypes.h"
 #include "imaging/PixelFormat.h"
@@ -162,6 +164,7 @@ FrameSource* MakeOneFrameSource(ImageFrameSourceHolder&, const wchar_t*, PdfDocu
 
 TEST_F(FrameSources, TypesWithoutASourceFailUntilOneIsRegistered)
 {
+    RegisterFrameSourceFactory(kImageFileSvg, nullptr);
     for (const wchar_t* name : {L"a.svg", L"a.heic", L"a.pdf", L"a.xyz", L""}) {
         SCOPED_TRACE(name);
         const std::wstring path = name[0] ? WriteScratchFile(name, "<svg/>") : std::wstring();
@@ -180,13 +183,14 @@ TEST_F(FrameSources, TypesWithoutASourceFailUntilOneIsRegistered)
     HANDLE file = CreateFileW(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
     LARGE_INTEGER size;
-    size.QuadPart = 300000000;
+    const uint64_t needed = GetAvailableMemory() / 20 + 1; // 20 times the file's size must not fit
+    size.QuadPart = static_cast<LONGLONG>(needed > 300000000u ? needed : 300000000u);
     SetFilePointerEx(file, size, nullptr, FILE_BEGIN);
     SetEndOfFile(file);
     CloseHandle(file);
     EXPECT_EQ(kTaskFailed, Load(huge, 1));
     EXPECT_EQ(1, madeSources);
-    RegisterFrameSourceFactory(kImageFileSvg, nullptr);
+    RegisterSvgPictures(); // the program's own source again
 }
 
 TEST_F(FrameSources, StopRequestGivesStoppedWhateverHappened)

@@ -271,6 +271,8 @@ TEST_F(ImageRequests, MemoryEntryPoints)
     EXPECT_EQ(kTaskFailed, LImage::EncodeToMemory(image, buffer, 99));
     // Codes without an encoder here and pending codecs fail.
     EXPECT_EQ(kTaskFailed, LImage::EncodeToMemory(image, buffer, kMemoryImagePsd));
+    // SVG wraps a PNG of the picture.
+    EXPECT_EQ(kTaskDone, LImage::EncodeToMemory(image, buffer, kMemoryImageSvg));
 }
 
 TEST_F(ImageRequests, ResourceLoading)

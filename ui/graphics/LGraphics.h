@@ -85,6 +85,9 @@ public:
     // Unit 1 points, 2 pixels, 3 millimetres, 4 world units; any other unit gives 8 points.
     void SetFont(const LFontDesc& desc);
     void SetFontFromHandle(HFONT handle);
+    // Ascent of the context's GDI+ font in world units (its line height times the family's cell ascent
+    // over its line spacing); 0 without a font.
+    float GetFontAscent();
     void SetFontFromHandle(const LFont& holder);
     // Line colour (alpha 0 for PS_NULL), pen width and dash style from a GDI pen.
     void SetLinePen(HPEN pen);
