@@ -1,4 +1,5 @@
 #include "codecs/svg/SvgReader.h"
+#include "codecs/svg/SvgRenderer.h"
 #include "codecs/svg/SvgText.h"
 #include "foundation/streams/LMemoryReadStream.h"
 #include "testsupport/GdiplusSession.h"
@@ -269,4 +270,37 @@ TEST(SvgText, HostileTextReferencesEnd)
     EXPECT_STREQ(L"a", Runs(hostile.texts[1])[0]->text);
     EXPECT_TRUE(Runs(hostile.texts[2]).empty());
     EXPECT_TRUE(Runs(hostile.texts[3]).empty());
+}
+
+TEST(SvgText, MiddleAnchoredTextRendersAroundItsPosition)
+{
+    // The document is 200 x 60; a red text centred on x 100 leaves ink on both sides of it, above its
+    // baseline at 45, and none at the left and right edges.
+    Loaded doc;
+    Load(std::string("<text x=\"100\" y=\"45\" fill=\"#ff0000\" text-anchor=\"middle\" font-family=\"DejaVu Sans\" "
+                     "font-size=\"30\">MMM</text>"),
+         doc);
+    ASSERT_EQ(0, doc.result);
+    doc.state.width = doc.state.viewWidth = 200;
+    doc.state.height = doc.state.viewHeight = 60;
+    LImage image;
+    ASSERT_EQ(0, RenderSvgToImage(image, nullptr, doc.state, SvgRenderRequest{200, 60, 96.0}));
+    int left = 0, right = 0, edges = 0, below = 0;
+    for (int32_t y = 0; y < image.format.height; ++y) {
+        const auto* row =
+                reinterpret_cast<const uint32_t*>(image.GetPixels() + static_cast<size_t>(y) * image.format.stride0);
+        for (int32_t x = 0; x < image.format.width; ++x) {
+            const uint32_t p = row[x];
+            if ((p >> 24) < 128 || ((p >> 16) & 0xFF) < 128 || ((p >> 8) & 0xFF) > 100)
+                continue;
+            left += x < 100 ? 1 : 0;
+            right += x >= 100 ? 1 : 0;
+            edges += x < 20 || x >= 180 ? 1 : 0;
+            below += y > 47 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(left, 30);
+    EXPECT_GT(right, 30);
+    EXPECT_EQ(0, edges);
+    EXPECT_EQ(0, below);
 }
