@@ -7,6 +7,7 @@
 #include "imaging/PixelFormat.h"
 #include "ui/graphics/LImageGraphics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <new>
@@ -78,6 +79,22 @@ uint32_t TextPieceLength(const wchar_t* text, uint32_t left)
     if (count < left && count > 1 && text[count - 1] >= 0xD800 && text[count - 1] <= 0xDBFF)
         --count;
     return count;
+}
+
+// The point at distance along a polyline whose walked lengths are known: the segment found by a
+// binary search, then the point on it.
+bool FindAlongPath(const LPointF* points, const float* walked, uint32_t count, float distance, SvgPolylinePoint& out)
+{
+    if (count < 2 || !std::isfinite(distance))
+        return false;
+    if (distance < 0)
+        distance = 0;
+    const float* end = walked + count;
+    const float* found = std::lower_bound(walked + 1, end, distance);
+    if (found == end)
+        return false;
+    const uint32_t start = static_cast<uint32_t>(found - walked) - 1;
+    return PointAlongPolyline(points + start, count - start, out, distance - walked[start]);
 }
 
 } // namespace
@@ -363,8 +380,19 @@ void SvgReader::LayoutTextOnPath()
         return;
     LArray<LPointF> points;
     const int pointCount = accumulator.GetFlatPoints(points);
-    const uint32_t count =
+    uint32_t count =
             pointCount > 0 && static_cast<uint32_t>(pointCount) <= points.count ? static_cast<uint32_t>(pointCount) : 0;
+    // The length walked up to each point, so that each character finds its segment by a binary search.
+    LArray<float> walked;
+    if (count >= 2 && walked.SetCount(count)) {
+        walked[0] = 0;
+        for (uint32_t k = 1; k < count; ++k) {
+            const float dx = points[k].x - points[k - 1].x, dy = points[k].y - points[k - 1].y;
+            walked[k] = walked[k - 1] + std::sqrt(dx * dx + dy * dy);
+        }
+    } else {
+        count = 0;
+    }
     SvgTextMeasurer* measurer = Measurer();
     if (measurer)
         measurer->SetFont(font);
@@ -389,9 +417,21 @@ void SvgReader::LayoutTextOnPath()
             DropFirstValues(head, 1);
         }
         SvgPolylinePoint at;
-        if (!PointAlongPolyline(points.items, count, at, s.textOffset + w / 2)) {
+        if (!FindAlongPath(points.items, walked.items, count, s.textOffset + w / 2, at)) {
+            // Offsets only grow: no later character fits either. They still use their dx and dy values.
             s.textOffset += w;
-            continue;
+            for (; i < textBuffer.length; ++i) {
+                if (i > 0 && text[i] >= 0xDC00 && text[i] <= 0xDFFF && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF)
+                    continue;
+                for (int list = kTextListDx; list <= kTextListDy; ++list) {
+                    SvgFloatNode*& head = own[list] ? own[list] : inherited[list];
+                    if (head) {
+                        (list == kTextListDx ? s.textDx : s.textDy) += head->value;
+                        DropFirstValues(head, 1);
+                    }
+                }
+            }
+            break;
         }
         float x = at.x - w / 2 * at.tx, y = at.y - w / 2 * at.ty;
         if (s.textDx != 0) {

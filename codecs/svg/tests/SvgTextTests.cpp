@@ -270,6 +270,15 @@ TEST(SvgText, HostileTextReferencesEnd)
     EXPECT_STREQ(L"a", Runs(hostile.texts[1])[0]->text);
     EXPECT_TRUE(Runs(hostile.texts[2]).empty());
     EXPECT_TRUE(Runs(hostile.texts[3]).empty());
+
+    // 200,000 characters on a path of length 10: the characters past its end are not measured one by one.
+    Loaded longText;
+    Load("<defs><path id=\"s\" d=\"M0 10 L10 10\"/></defs><text><textPath xlink:href=\"#s\">" +
+                 std::string(200000, 'i') + "</textPath></text>",
+         longText);
+    EXPECT_EQ(0, longText.result);
+    ASSERT_EQ(1u, longText.texts.size());
+    EXPECT_LT(Runs(longText.texts[0]).size(), 20u);
 }
 
 TEST(SvgText, MiddleAnchoredTextRendersAroundItsPosition)
