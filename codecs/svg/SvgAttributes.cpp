@@ -187,12 +187,14 @@ void SvgReader::ApplyAttribute(const wchar_t* name, const wchar_t* value, const 
         else if (IsAttributeName(name, L"class"))
             ApplyClassRules(value, elementName, stop);
         return;
-    case L'd':
+    case L'd': {
+        float first = 0;
         if (IsAttributeName(name, L"dx"))
-            AppendLengths(value, s.ownDx, fontSize, s.textX);
+            AppendLengths(value, s.ownDx, fontSize, first);
         else if (IsAttributeName(name, L"dy"))
-            AppendLengths(value, s.ownDy, fontSize, s.textY);
+            AppendLengths(value, s.ownDy, fontSize, first);
         return;
+    }
     case L'f':
         if (IsAttributeName(name, L"fill")) {
             ApplyPaint(value, *this, s.fillOn, s.fillByServer, s.fillServerId, s.fillColour);

@@ -86,13 +86,25 @@ int SvgReader::WalkChildren(const LXmlNode& node)
         } else if (IsElementName(name, L"g") || IsElementName(name, L"symbol")) {
             own = ReadGroupElement(*child);
             walkAfter = false;
-        } else if (IsElementName(name, L"text") || IsElementName(name, L"tspan")) {
+        } else if (IsElementName(name, L"text")) {
             s.inText = 1;
             s.afterTspan = 0;
-            ApplyAttributes(*child, false);
+            ReadTextElement(*child);
+        } else if (IsElementName(name, L"tspan")) {
+            s.inText = 1;
+            s.afterTspan = 0;
+            ReadTspanElement(*child);
+        } else if (!name[0]) {
+            // Text after a tspan inside a text is laid out like a tspan.
+            if (s.inText && s.afterTspan)
+                ReadTspanElement(*child);
+        } else if (IsElementName(name, L"tref")) {
+            ReadTrefElement(*child);
         } else if (IsElementName(name, L"textPath")) {
             s.inTextPath = 1;
-            ApplyAttributes(*child, false);
+            // Its own text is laid out by its reader: the text node below it is not read again.
+            s.afterTspan = 0;
+            ReadTextPathElement(*child);
         } else if (IsElementName(name, L"clipPath")) {
             own = ReadClipPathElement(*child);
             walkAfter = s.mode == kSvgModeDefinitions;
@@ -257,10 +269,10 @@ int SvgReader::ReadUseElement(const LXmlNode& element)
     } else if (IsElementName(name, L"text")) {
         top->inText = 1;
         top->afterTspan = 0;
-        ApplyAttributes(*target, false);
+        ReadTextElement(*target);
     } else if (IsElementName(name, L"textPath")) {
         top->inTextPath = 1;
-        ApplyAttributes(*target, false);
+        ReadTextPathElement(*target);
     } else if (IsElementName(name, L"g")) {
         result = ReadGroupElement(*target);
     }

@@ -10,12 +10,14 @@
 #include "codecs/svg/SvgItems.h"
 #include "codecs/svg/SvgPathData.h"
 #include "codecs/svg/SvgStyle.h"
+#include "codecs/svg/SvgText.h"
 #include "foundation/markup/LXmlNode.h"
 #include "foundation/text/LStringMap.h"
 #include "imaging/LImage.h"
 #include "ui/graphics/LGdipPath.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -113,6 +115,19 @@ public:
     void ReadImageElement(const LXmlNode& element);
     int ReadPatternElement(const LXmlNode& element);
 
+    // Text: the readers fill the text buffer and lay it out into text items (draw mode) or glyph
+    // outlines of the accumulator (collect mode). A text node after a tspan is read as a tspan.
+    void ReadTextElement(const LXmlNode& element);
+    void ReadTspanElement(const LXmlNode& element);
+    void ReadTrefElement(const LXmlNode& element);
+    void ReadTextPathElement(const LXmlNode& element);
+    void LayoutTextContent();
+    void LayoutTextOnPath();
+    // Lays the buffer out in pieces of at most 259 characters from the style's lists and position,
+    // advancing them; maxHeight gets the tallest piece. With itemWanted, the text item holding the runs
+    // (null when none could be made), else null.
+    SvgTextItem* LayoutTextRuns(SvgStyle& style, float& maxHeight, bool itemWanted);
+
     // The registered element of an id, or null.
     const LXmlNode* FindId(const LString& id) const;
     uint32_t ItemCount() const { return m_items; }
@@ -132,6 +147,17 @@ private:
     uint64_t ExpandedSize(const LXmlNode& node, int depth);
     bool LoadPicture(const wchar_t* reference);
     void FixSize();
+    // Where a horizontal layout started and ended, and its tallest piece.
+    struct TextSpan {
+        float startX = 0, startY = 0, endX = 0, endY = 0, maxHeight = 0;
+    };
+    // The pieces of the buffer laid out from the style's lists, moved by (shiftX, shiftY). A dry run
+    // only measures: lists, position and rotation stay as they were.
+    TextSpan PlaceTextPieces(SvgStyle& style, const LFontDesc& font, SvgTextItem* item, float shiftX, float shiftY,
+                             bool dryRun);
+    SvgTextMeasurer* Measurer();
+    bool AddTextRun(SvgTextItem& item, const wchar_t* text, uint32_t count, float x, float y, float rotation);
+    void ScaleTextTransform();
 
     std::unordered_map<std::wstring, const LXmlNode*> m_ids;
     std::unordered_map<const LXmlNode*, uint64_t> m_sizes;
@@ -140,7 +166,8 @@ private:
     uint32_t m_items = 0;
     uint32_t m_elements = 0; // elements read and items made, against kSvgMaxElements
     int m_depth = 0;
-    bool m_stopped = false;          // a stop request met inside a reference
-    bool m_failed = false;           // a limit or cycle: the load fails with 2
-    bool m_referenceMissing = false; // a clip-path to an unknown id: the element's walk result is 2
+    bool m_stopped = false;                      // a stop request met inside a reference
+    bool m_failed = false;                       // a limit or cycle: the load fails with 2
+    bool m_referenceMissing = false;             // a clip-path to an unknown id: the element's walk result is 2
+    std::unique_ptr<SvgTextMeasurer> m_measurer; // one per load, made by the first text
 };

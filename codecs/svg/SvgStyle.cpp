@@ -80,12 +80,18 @@ SvgStyle::SvgStyle(SvgStyle* parentStyle) : parent(parentStyle)
     textX = p.textX;
     textY = p.textY;
     textOffset = p.textOffset;
+    textDx = p.textDx;
+    textDy = p.textDy;
     if (p.inText) {
-        // The lists are lent while in text and handed back when this style ends.
-        SvgFloatNode** mine = TextLists();
-        SvgFloatNode* const* theirs = &p.ownX;
-        for (int i = 0; i < 10; ++i)
+        // What the enclosing text has not used is lent to this element as its inherited values and
+        // handed back when this style ends.
+        parent->MoveOwnToInherited();
+        SvgFloatNode** mine = InheritedLists();
+        SvgFloatNode** theirs = parent->InheritedLists();
+        for (int i = 0; i < 5; ++i) {
             mine[i] = theirs[i];
+            theirs[i] = nullptr;
+        }
     }
     stops = p.stops;
     serverKind = p.serverKind;
@@ -98,6 +104,22 @@ SvgStyle::SvgStyle(SvgStyle* parentStyle) : parent(parentStyle)
     pictureFormat = p.pictureFormat;
     mask = p.mask;
     std::memcpy(lastBox, p.lastBox, sizeof(lastBox));
+}
+
+void SvgStyle::MoveOwnToInherited()
+{
+    SvgFloatNode** own = OwnLists();
+    SvgFloatNode** inherited = InheritedLists();
+    for (int i = 0; i < 5; ++i) {
+        if (!own[i])
+            continue;
+        SvgFloatNode* last = own[i];
+        while (last->next)
+            last = last->next;
+        last->next = inherited[i];
+        inherited[i] = own[i];
+        own[i] = nullptr;
+    }
 }
 
 LPaint* SvgStyle::Paint(int which)
@@ -113,15 +135,24 @@ SvgStyle::~SvgStyle()
         delete paint;
     SvgFloatNode** mine = TextLists();
     if (parent) {
-        parent->textX = textX;
-        parent->textY = textY;
-        parent->textOffset = textOffset;
         parent->stops = stops;
+        if (parent->inTextPath) {
+            parent->textOffset = textOffset;
+            parent->textDx = textDx;
+            parent->textDy = textDy;
+        }
         if (parent->inText) {
-            SvgFloatNode** theirs = parent->TextLists();
-            for (int i = 0; i < 10; ++i)
-                theirs[i] = mine[i];
-            return;
+            // Text goes on where this element's text ended.
+            parent->textX = textX;
+            parent->textY = textY;
+            MoveOwnToInherited();
+            SvgFloatNode** theirs = parent->InheritedLists();
+            SvgFloatNode** left = InheritedLists();
+            for (int i = 0; i < 5; ++i) {
+                FreeChain(theirs[i]);
+                theirs[i] = left[i];
+                left[i] = nullptr;
+            }
         }
     } else {
         FreeChain(stops);

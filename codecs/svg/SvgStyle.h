@@ -69,7 +69,9 @@ public:
     float fontSize = 16.0f;
     uint8_t underline = 0, italic = 0, lineThrough = 0;
     float textX = 0, textY = 0, textOffset = 0;
-    // Own and inherited lists of x, y, dx, dy and rotate values of text.
+    float textDx = 0, textDy = 0; // accumulated along a text path
+    // Own lists hold the values given on this element; inherited lists the values the enclosing text
+    // left unused. Each value is used once and removed.
     SvgFloatNode* ownX = nullptr;
     SvgFloatNode* ownY = nullptr;
     SvgFloatNode* ownDx = nullptr;
@@ -99,10 +101,15 @@ public:
     explicit SvgStyle(SvgStyle* parentStyle);
     SvgStyle(const SvgStyle&) = delete;
     SvgStyle& operator=(const SvgStyle&) = delete;
-    // Hands the stop list (and in text the text lists) back to the parent, or frees them.
+    // Hands the stop list, the text position and (in text) the unused text values back to the parent,
+    // or frees them.
     ~SvgStyle();
 
     SvgFloatNode** TextLists() { return &ownX; } // the ten list heads in member order
+    SvgFloatNode** OwnLists() { return &ownX; }  // x, y, dx, dy, rotate
+    SvgFloatNode** InheritedLists() { return &inheritedX; }
+    // Puts the unused own values in front of the inherited ones, which then hold everything left.
+    void MoveOwnToInherited();
     // The paint, made empty on first use; null when it cannot be had.
     LPaint* Paint(int which);
     const LPaint* PaintIfMade(int which) const { return paints[which]; }

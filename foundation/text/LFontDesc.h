@@ -4,7 +4,7 @@
 
 struct LFontDesc {
     enum Unit : int32_t { UnitPoints = 1, UnitPixels = 2, UnitMillimetres = 3, UnitWorld = 4 };
-    enum Style : uint32_t { StyleBold = 1, StyleItalic = 2, StyleUnderline = 4 };
+    enum Style : uint32_t { StyleBold = 1, StyleItalic = 2, StyleUnderline = 4, StyleLineThrough = 8 };
 
     wchar_t faceName[260]; // at most 259 characters and the terminator
     float size;

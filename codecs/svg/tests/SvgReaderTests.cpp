@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -298,7 +299,12 @@ TEST(SvgReader, HostileDocumentsEndQuickly)
                  Svg("<text>&c;</text><rect width=\"1\" height=\"1\"/>"),
          entities);
     EXPECT_EQ(0, entities.result);
-    EXPECT_EQ(1u, entities.items.size());
+    // The text keeps the reference unexpanded: one short run beside the rectangle.
+    ASSERT_EQ(2u, entities.items.size());
+    ASSERT_EQ(kSvgText, entities.items[0]->kind);
+    const SvgItem* run = As<SvgTextItem>(entities.items[0]).runHead;
+    ASSERT_NE(nullptr, run);
+    EXPECT_LT(std::wcslen(As<SvgTextRun>(run).text), 10u);
 
     std::string deep;
     for (int i = 0; i < 250; ++i)
