@@ -166,16 +166,16 @@ int DecodeDibEntry(DibSource& source, LImage& target, int32_t& sourceBits)
 
 } // namespace
 
-bool GetIconImageSpec(int32_t bit, IconImageSpec& spec)
+bool GetIconImageKind(int32_t bit, IconImageKind& kind)
 {
-    static const IconImageSpec specs[kIconImageBits] = {
+    static const IconImageKind kinds[kIconImageBits] = {
             {16, 4, false},  {16, 8, false}, {16, 32, false}, {32, 4, false},  {32, 8, false},
             {32, 32, false}, {48, 4, false}, {48, 8, false},  {48, 32, false}, {256, 32, true},
             {24, 4, false},  {24, 8, false}, {24, 32, false},
     };
     if (bit < 0 || bit >= kIconImageBits)
         return false;
-    spec = specs[bit];
+    kind = kinds[bit];
     return true;
 }
 
@@ -409,16 +409,16 @@ int EncodeIcoImages(LImage& image, uint32_t imageSet, DibSink& sink, LTaskContex
     for (int32_t bit = 0; bit < kIconImageBits; ++bit) {
         if (task->IsStopRequested())
             return kTaskStopped;
-        IconImageSpec spec;
-        if (!(imageSet >> bit & 1) || !GetIconImageSpec(bit, spec) || FindSize(sizes, spec.size))
+        IconImageKind kind;
+        if (!(imageSet >> bit & 1) || !GetIconImageKind(bit, kind) || FindSize(sizes, kind.size))
             continue;
         IconSizeImage* node = new IconSizeImage;
         if (!node)
             return kTaskFailed;
-        node->size = spec.size;
+        node->size = kind.size;
         node->next = sizes;
         sizes = node;
-        if (MakeSizeImage(image, spec.size, node->image) != kTaskDone)
+        if (MakeSizeImage(image, kind.size, node->image) != kTaskDone)
             return kTaskFailed;
     }
     task->SetProgress(0.25);
@@ -431,13 +431,13 @@ int EncodeIcoImages(LImage& image, uint32_t imageSet, DibSink& sink, LTaskContex
         return kTaskFailed;
 
     for (int32_t bit = 0; bit < kIconImageBits; ++bit) {
-        IconImageSpec spec;
-        if (!(imageSet >> bit & 1) || !GetIconImageSpec(bit, spec))
+        IconImageKind kind;
+        if (!(imageSet >> bit & 1) || !GetIconImageKind(bit, kind))
             continue;
         if (task->IsStopRequested())
             return kTaskStopped;
-        LImage& sized = FindSize(sizes, spec.size)->image;
-        if (spec.png) {
+        LImage& sized = FindSize(sizes, kind.size)->image;
+        if (kind.png) {
             LProgressRange range(task, 0.25 + bit / 52.0, 1 / 52.0);
             const int result = EncodePngEntry(sized, buffers[bit], &range);
             if (result != kTaskDone)
@@ -448,7 +448,7 @@ int EncodeIcoImages(LImage& image, uint32_t imageSet, DibSink& sink, LTaskContex
                 return kTaskFailed;
             stream->Attach(buffers[bit]);
             DibMemorySink entrySink(*stream);
-            const bool ok = EncodeIconDib(sized, spec.bitsPerPixel, entrySink);
+            const bool ok = EncodeIconDib(sized, kind.bitsPerPixel, entrySink);
             stream->Release();
             if (!ok)
                 return kTaskFailed;
@@ -458,17 +458,17 @@ int EncodeIcoImages(LImage& image, uint32_t imageSet, DibSink& sink, LTaskContex
     task->SetProgress(0.5);
     uint32_t offset = 6 + 16 * n;
     for (int32_t bit = 0; bit < kIconImageBits; ++bit) {
-        IconImageSpec spec;
-        if (!(imageSet >> bit & 1) || !GetIconImageSpec(bit, spec))
+        IconImageKind kind;
+        if (!(imageSet >> bit & 1) || !GetIconImageKind(bit, kind))
             continue;
         if (task->IsStopRequested())
             return kTaskStopped;
         uint8_t entry[16] = {};
-        entry[0] = uint8_t(spec.size % 256);
-        entry[1] = uint8_t(spec.size % 256);
-        entry[2] = spec.bitsPerPixel == 4 ? 16 : 0;
+        entry[0] = uint8_t(kind.size % 256);
+        entry[1] = uint8_t(kind.size % 256);
+        entry[2] = kind.bitsPerPixel == 4 ? 16 : 0;
         PutLe16(entry + 4, 1);
-        PutLe16(entry + 6, uint32_t(spec.bitsPerPixel));
+        PutLe16(entry + 6, uint32_t(kind.bitsPerPixel));
         PutLe32(entry + 8, buffers[bit].size);
         PutLe32(entry + 12, offset);
         if (!sink.Write(entry, 16))

@@ -21,7 +21,7 @@ struct IconDirEntry {
     uint32_t imageOffset = 0;
 };
 
-struct IconImageSpec {
+struct IconImageKind {
     int32_t size = 0;
     int32_t bitsPerPixel = 0;
     bool png = false;
@@ -31,7 +31,7 @@ constexpr uint32_t kDefaultIconImageSet = 273; // 16 x 16 at 4 bits, 32 x 32 at 
 constexpr int32_t kIconImageBits = 13;
 
 // The image of bit k of the set; false for a bit outside the thirteen.
-bool GetIconImageSpec(int32_t bit, IconImageSpec& spec);
+bool GetIconImageKind(int32_t bit, IconImageKind& kind);
 
 // Reads n bytes at the current position and moves back there: the bytes read.
 uint32_t PeekFileBytes(DibSource& source, void* buffer, uint32_t count);

@@ -26,7 +26,7 @@ void Put32(std::string& out, uint32_t v)
 }
 
 // A DIB with a 40-byte header: masks (for bit fields), palette entries and pixel bytes follow.
-struct DibSpec {
+struct DibFields {
     int32_t width = 1;
     int32_t height = 1;
     uint16_t bitCount = 24;
@@ -37,25 +37,25 @@ struct DibSpec {
     std::string pixels;
 };
 
-std::string BuildDib(const DibSpec& spec)
+std::string BuildDib(const DibFields& fields)
 {
     std::string out;
     Put32(out, 40);
-    Put32(out, uint32_t(spec.width));
-    Put32(out, uint32_t(spec.height));
+    Put32(out, uint32_t(fields.width));
+    Put32(out, uint32_t(fields.height));
     Put16(out, 1);
-    Put16(out, spec.bitCount);
-    Put32(out, spec.compression);
+    Put16(out, fields.bitCount);
+    Put32(out, fields.compression);
     Put32(out, 0);
     Put32(out, 2835);
     Put32(out, 3780);
-    Put32(out, spec.coloursUsed);
+    Put32(out, fields.coloursUsed);
     Put32(out, 0);
-    for (uint32_t mask : spec.masks)
+    for (uint32_t mask : fields.masks)
         Put32(out, mask);
-    for (uint32_t entry : spec.palette)
+    for (uint32_t entry : fields.palette)
         Put32(out, entry);
-    return out + spec.pixels;
+    return out + fields.pixels;
 }
 
 struct Decoded {
@@ -100,22 +100,22 @@ std::string Bytes(std::initializer_list<int> values)
 
 const std::vector<uint32_t> kFourColours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
 
-DibSpec Rle8(int32_t width, int32_t height, std::string data)
+DibFields Rle8(int32_t width, int32_t height, std::string data)
 {
-    DibSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.bitCount = 8;
-    spec.compression = kDibRle8;
-    spec.coloursUsed = 4;
-    spec.palette = kFourColours;
-    spec.pixels = std::move(data);
-    return spec;
+    DibFields fields;
+    fields.width = width;
+    fields.height = height;
+    fields.bitCount = 8;
+    fields.compression = kDibRle8;
+    fields.coloursUsed = 4;
+    fields.palette = kFourColours;
+    fields.pixels = std::move(data);
+    return fields;
 }
 
 TEST(DibDecode, MalformedDibsAreRefusedWithTwo)
 {
-    DibSpec good;
+    DibFields good;
     good.width = 2;
     good.pixels = std::string(8, '\0');
     struct Case {
@@ -123,14 +123,14 @@ TEST(DibDecode, MalformedDibsAreRefusedWithTwo)
         std::string bytes;
     };
     std::vector<Case> cases;
-    auto add = [&cases](const char* what, DibSpec spec) { cases.push_back({what, BuildDib(spec)}); };
+    auto add = [&cases](const char* what, DibFields fields) { cases.push_back({what, BuildDib(fields)}); };
     {
         std::string bytes = BuildDib(good);
         bytes[0] = 20; // a stored header size below 40 other than 12
         cases.push_back({"header size 20", bytes});
         cases.push_back({"short header", bytes.substr(0, 30)});
     }
-    DibSpec s = good;
+    DibFields s = good;
     s.compression = 4;
     add("compression 4", s);
     s = good;
@@ -185,7 +185,7 @@ TEST(DibDecode, MalformedDibsAreRefusedWithTwo)
     }
     LImage big;
     Decode(BuildDib([&] {
-               DibSpec b = good;
+               DibFields b = good;
                b.width = 30000;
                b.height = 30000;
                return b;
@@ -196,20 +196,20 @@ TEST(DibDecode, MalformedDibsAreRefusedWithTwo)
 
 TEST(DibDecode, AllZeroAlphaLoadsOpaqueAndAnyAlphaIsKept)
 {
-    DibSpec spec;
-    spec.width = 2;
-    spec.bitCount = 32;
-    spec.pixels = Bytes({1, 2, 3, 0, 4, 5, 6, 0});
+    DibFields fields;
+    fields.width = 2;
+    fields.bitCount = 32;
+    fields.pixels = Bytes({1, 2, 3, 0, 4, 5, 6, 0});
     LImage image;
-    Decoded decoded = Decode(BuildDib(spec), image);
+    Decoded decoded = Decode(BuildDib(fields), image);
     ASSERT_EQ(decoded.result, kTaskDone);
     EXPECT_EQ(decoded.bitCount, 32);
     EXPECT_EQ(image.format.format, 0);
     EXPECT_EQ(PixelAt(image, 0, 0), 0xFF030201u);
     EXPECT_EQ(PixelAt(image, 1, 0), 0xFF060504u);
 
-    spec.pixels = Bytes({1, 2, 3, 0, 4, 5, 6, 9});
-    ASSERT_EQ(Decode(BuildDib(spec), image).result, kTaskDone);
+    fields.pixels = Bytes({1, 2, 3, 0, 4, 5, 6, 9});
+    ASSERT_EQ(Decode(BuildDib(fields), image).result, kTaskDone);
     EXPECT_EQ(PixelAt(image, 0, 0), 0x00030201u);
     EXPECT_EQ(PixelAt(image, 1, 0), 0x09060504u);
     EXPECT_EQ(image.format.xResolution, 2835);
@@ -218,23 +218,23 @@ TEST(DibDecode, AllZeroAlphaLoadsOpaqueAndAnyAlphaIsKept)
 
 TEST(DibDecode, SixteenBitsReadAs555OrThroughTheirMasks)
 {
-    DibSpec spec;
-    spec.width = 3;
-    spec.bitCount = 16;
+    DibFields fields;
+    fields.width = 3;
+    fields.bitCount = 16;
     // 0x7FFF white, 0xFFFF white too (the top bit is ignored), 0x001F blue; two padding bytes.
-    spec.pixels = Bytes({0xFF, 0x7F, 0xFF, 0xFF, 0x1F, 0x00, 0, 0});
+    fields.pixels = Bytes({0xFF, 0x7F, 0xFF, 0xFF, 0x1F, 0x00, 0, 0});
     LImage image;
-    ASSERT_EQ(Decode(BuildDib(spec), image).result, kTaskDone);
+    ASSERT_EQ(Decode(BuildDib(fields), image).result, kTaskDone);
     EXPECT_EQ(image.format.format, 1);
     EXPECT_EQ(PixelAt(image, 0, 0), 0xFFFFFFFFu);
     EXPECT_EQ(PixelAt(image, 1, 0), 0xFFFFFFFFu);
     EXPECT_EQ(PixelAt(image, 2, 0), 0xFF0000FFu);
 
     // 5-6-5 masks: green 0x07E0 half way (32 of 63) scales to round(32 x 255 / 63) = 130.
-    spec.compression = kDibBitFields;
-    spec.masks = {0xF800, 0x07E0, 0x001F};
-    spec.pixels = Bytes({0x00, 0xF8, 0x00, 0x04, 0x1F, 0x00, 0, 0});
-    ASSERT_EQ(Decode(BuildDib(spec), image).result, kTaskDone);
+    fields.compression = kDibBitFields;
+    fields.masks = {0xF800, 0x07E0, 0x001F};
+    fields.pixels = Bytes({0x00, 0xF8, 0x00, 0x04, 0x1F, 0x00, 0, 0});
+    ASSERT_EQ(Decode(BuildDib(fields), image).result, kTaskDone);
     EXPECT_EQ(PixelAt(image, 0, 0), 0xFFFF0000u);
     EXPECT_EQ(PixelAt(image, 1, 0), 0xFF008200u);
     EXPECT_EQ(PixelAt(image, 2, 0), 0xFF0000FFu);
@@ -267,7 +267,7 @@ TEST(DibDecode, RunLengthDataWithAbsoluteRuns)
 
     // RLE4, 3 x 2: bottom row a run of 3 alternating the nibbles 1 and 2; top row an absolute run
     // of the nibbles 3, 2, 1.
-    DibSpec rle4 = Rle8(3, 2, Bytes({3, 0x12, 0, 0, 0, 3, 0x32, 0x10, 0, 0, 0, 1}));
+    DibFields rle4 = Rle8(3, 2, Bytes({3, 0x12, 0, 0, 0, 3, 0x32, 0x10, 0, 0, 0, 1}));
     rle4.bitCount = 4;
     rle4.compression = kDibRle4;
     ASSERT_EQ(Decode(BuildDib(rle4), image).result, kTaskDone);
@@ -282,13 +282,13 @@ TEST(DibDecode, RunLengthDataWithAbsoluteRuns)
 TEST(DibDecode, IndexedRowsCoreHeaderTopDownAndPixelOffset)
 {
     // 1 bit, 10 x 1: bits from the most significant first.
-    DibSpec spec;
-    spec.width = 10;
-    spec.bitCount = 1;
-    spec.palette = {0x000000, 0xFFFFFF};
-    spec.pixels = Bytes({0xA0, 0x40, 0, 0});
+    DibFields fields;
+    fields.width = 10;
+    fields.bitCount = 1;
+    fields.palette = {0x000000, 0xFFFFFF};
+    fields.pixels = Bytes({0xA0, 0x40, 0, 0});
     LImage image;
-    ASSERT_EQ(Decode(BuildDib(spec), image).result, kTaskDone);
+    ASSERT_EQ(Decode(BuildDib(fields), image).result, kTaskDone);
     const int expected[10] = {1, 0, 1, 0, 0, 0, 0, 0, 0, 1};
     for (int x = 0; x < 10; ++x)
         EXPECT_EQ(PixelAt(image, x, 0), expected[x] ? 0xFFFFFFFFu : 0xFF000000u) << x;
@@ -311,7 +311,7 @@ TEST(DibDecode, IndexedRowsCoreHeaderTopDownAndPixelOffset)
 
     // Top-down 24 bits, 1 x 2, its pixels 6 bytes past the header (reached by skipping); an
     // offset inside the header is refused.
-    DibSpec top;
+    DibFields top;
     top.height = -2;
     top.pixels = Bytes({9, 9, 9, 9, 9, 9, 1, 2, 3, 0, 4, 5, 6, 0});
     std::string bytes = BuildDib(top);
@@ -323,11 +323,11 @@ TEST(DibDecode, IndexedRowsCoreHeaderTopDownAndPixelOffset)
 
 TEST(DibDecode, StopRequestGivesOne)
 {
-    DibSpec spec;
-    spec.pixels = std::string(4, '\0');
+    DibFields fields;
+    fields.pixels = std::string(4, '\0');
     StoppedContext stopped;
     LImage image;
-    EXPECT_EQ(Decode(BuildDib(spec), image, 0, &stopped).result, kTaskStopped);
+    EXPECT_EQ(Decode(BuildDib(fields), image, 0, &stopped).result, kTaskStopped);
 }
 
 struct Encoded {
