@@ -115,3 +115,29 @@ void LBlockArena::Release()
     m_cursor = m_end = nullptr;
     m_nextSize = 16384;
 }
+
+void* LBlockArena::TakeBlock(size_t size, size_t& granted)
+{
+    if (size > 0xFFFFFFF0u - sizeof(Block))
+        return nullptr;
+    // A kept block may be up to eight times the request, so that one large block is not spent on a
+    // small request.
+    Block* block = Cache::Get().Take(size, size > (~size_t(0) >> 3) ? ~size_t(0) : size * 8);
+    if (!block) {
+        block = static_cast<Block*>(LMalloc(sizeof(Block) + size));
+        if (!block)
+            return nullptr;
+        block->size = size;
+    }
+    granted = block->size;
+    return block + 1;
+}
+
+void LBlockArena::GiveBlock(void* block)
+{
+    if (!block)
+        return;
+    Block* header = static_cast<Block*>(block) - 1;
+    if (!Cache::Get().Keep(header))
+        LFree(header);
+}

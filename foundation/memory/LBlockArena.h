@@ -32,6 +32,11 @@ public:
     // Frees every block.
     void Release();
 
+    // A block of at least size bytes for a reader's working memory, from the released blocks kept for
+    // reuse or the heap; its usable size in granted. Null when out of memory. Goes back through GiveBlock.
+    static void* TakeBlock(size_t size, size_t& granted);
+    static void GiveBlock(void* block);
+
 private:
     struct Cache;
     void* AllocateSlow(size_t size);
