@@ -4,7 +4,8 @@
 #
 #   cross_begin NAME PACKAGE     # cache, version, out=$cache/NAME-VERSION-x64, log; exits 0 printing
 #                                # $out when it is complete; otherwise holds the build lock
-#   src=$(cross_fetch_source)    # Debian's source tree of PACKAGE, unpacked in a work folder
+#   src=$(cross_fetch_source [PKG])  # Debian's source tree of PACKAGE (or of another source package
+#                                # PKG the build also needs), unpacked in a folder of the work folder
 #   cross_run make ...           # a build step, its output in $log, its end shown when it fails
 #   cross_check_imports FILE 'pattern'...  # FILE may import only Windows' DLLs and these names
 #   cross_finish                 # moves $out.tmp into place and prints $out on the last line
@@ -35,9 +36,32 @@ cross_add_source_lists() {
   $cross_sudo apt-get "${cross_apt_lock[@]}" update -q >&2
 }
 
-# The newest listed version of a source package, epoch included.
-cross_source_version() {
-  apt-cache showsrc --only-source "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -1
+# The listed versions of a source package, newest first, epochs included.
+cross_source_versions() {
+  apt-cache showsrc --only-source "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -Vru
+}
+
+# Downloads a source package into a folder, the newest version the mirror has first (a mirror can
+# lag behind the package lists: the newest security update may not be there yet). Prints the version.
+cross_download_source() {
+  local package=$1 dir=$2 v
+  mkdir -p "$dir"
+  for v in $(cross_source_versions "$package"); do
+    rm -f "$dir"/*
+    if (cd "$dir" && apt-get source -q --download-only "$package=$v" >&2); then
+      echo "$v"
+      return 0
+    fi
+    # A script that can build from the upstream source alone sets cross_upstream_only=1: the
+    # upstream tarball is enough when Debian's packaging changes are missing from the mirror.
+    if [ "${cross_upstream_only:-0}" = 1 ] && compgen -G "$dir/*.orig.tar.*" >/dev/null; then
+      echo "$cross_name: using the upstream source of $package $v without Debian's changes" >&2
+      echo "$v"
+      return 0
+    fi
+  done
+  echo "$cross_name: no version of Debian's $package source could be downloaded" >&2
+  return 1
 }
 
 # Installs Debian packages the build needs (binary packages, as for install-deps.sh).
@@ -56,44 +80,61 @@ cross_begin() {
   cross_name=$1
   cross_package=$2
   cross_add_source_lists
-  cross_package_version=$(cross_source_version "$cross_package")
-  if [ -z "$cross_package_version" ]; then
+  local versions v
+  versions=$(cross_source_versions "$cross_package")
+  if [ -z "$versions" ]; then
     $cross_sudo apt-get "${cross_apt_lock[@]}" update -q >&2
-    cross_package_version=$(cross_source_version "$cross_package")
+    versions=$(cross_source_versions "$cross_package")
   fi
-  [ -n "$cross_package_version" ] || { echo "$cross_name: Debian's $cross_package source package is not listed" >&2; exit 1; }
-  # The epoch has no place in a folder name.
-  version=${cross_package_version#*:}
-  out=$cross_cache/$cross_name-$version-x64
-  log=$cross_cache/$cross_name-$version-build.log
-  if cross_is_complete "$out"; then
-    echo "$out"
-    exit 0
-  fi
+  [ -n "$versions" ] || { echo "$cross_name: Debian's $cross_package source package is not listed" >&2; exit 1; }
+  # A build of any listed version serves (the epoch has no place in a folder name).
+  cross_cached_version() {
+    for v in $versions; do
+      if cross_is_complete "$cross_cache/$cross_name-${v#*:}-x64"; then
+        echo "$cross_cache/$cross_name-${v#*:}-x64"
+        return 0
+      fi
+    done
+    return 1
+  }
+  cross_cached_version && exit 0
   # One build at a time: a second caller waits and then finds the cache complete.
   exec 9>"$cross_cache/$cross_name.lock"
   if ! flock -n 9; then
-    echo "$cross_name: waiting for another build of $cross_package $version (lock $cross_cache/$cross_name.lock)" >&2
+    echo "$cross_name: waiting for another build of $cross_package (lock $cross_cache/$cross_name.lock)" >&2
     flock 9
   fi
-  if cross_is_complete "$out"; then
-    echo "$out"
-    exit 0
-  fi
+  cross_cached_version && exit 0
   "$cross_root/scripts/install-deps.sh" >&2
   cross_start=$(date +%s)
-  cross_work=$cross_cache/$cross_name-$version-work
-  rm -rf "$cross_work" "$out.tmp"
-  mkdir -p "$cross_work" "$out.tmp"
+  cross_work=$cross_cache/$cross_name-work
+  rm -rf "$cross_work"
+  mkdir -p "$cross_work"
+  cross_package_version=$(cross_download_source "$cross_package" "$cross_work/source-$cross_package") || exit 1
+  version=${cross_package_version#*:}
+  out=$cross_cache/$cross_name-$version-x64
+  log=$cross_cache/$cross_name-$version-build.log
+  rm -rf "$out.tmp"
+  mkdir -p "$out.tmp"
   : >"$log"
 }
 
 cross_fetch_source() {
-  echo "$cross_name: fetching Debian's $cross_package $version source (once per version)" >&2
-  (cd "$cross_work" && apt-get source -q "$cross_package=$cross_package_version" >&2)
-  local src
-  src=$(find "$cross_work" -mindepth 1 -maxdepth 1 -type d | head -1)
-  [ -n "$src" ] || { echo "$cross_name: no source tree after apt-get source" >&2; exit 1; }
+  local package=${1:-$cross_package} dir src
+  dir=$cross_work/source-$package
+  if [ "$package" != "$cross_package" ]; then
+    cross_download_source "$package" "$dir" >/dev/null || exit 1
+  fi
+  echo "$cross_name: unpacking Debian's $package source (once per version)" >&2
+  if compgen -G "$dir/*.debian.tar.*" >/dev/null || compgen -G "$dir/*.diff.gz" >/dev/null ||
+     ! compgen -G "$dir/*.orig.tar.*" >/dev/null; then
+    (cd "$dir" && dpkg-source -q -x --no-check ./*.dsc >&2)
+  else
+    mkdir -p "$dir/upstream"
+    tar -xf "$(compgen -G "$dir/*.orig.tar.*" | head -1)" -C "$dir/upstream"
+  fi
+  src=$(find "$dir" -mindepth 1 -maxdepth 1 -type d | head -1)
+  [ -n "$src" ] || { echo "$cross_name: no source tree of $package" >&2; exit 1; }
   echo "$src"
 }
 
@@ -127,4 +168,24 @@ cross_finish() {
   rm -rf "$cross_work"
   echo "$cross_name: $cross_package $version built in $(( $(date +%s) - cross_start )) s" >&2
   echo "$out"
+}
+
+# Writes a CMake toolchain file for 64-bit Windows (mingw-w64, posix threads) and prints its path;
+# packages found under PREFIX (static libraries built earlier in the same run) come before the
+# cross compiler's own folder.
+cross_cmake_toolchain() {
+  local prefix=$1 file=$cross_work/toolchain-x64.cmake
+  cat >"$file" <<TOOLCHAIN
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH $prefix /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+TOOLCHAIN
+  echo "$file"
 }
