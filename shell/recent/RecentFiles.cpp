@@ -70,22 +70,6 @@ BYTE* ReadBinaryValue(HKEY key, const wchar_t* name, DWORD& size)
     return data;
 }
 
-// The document name at the start of a value: its UTF-16 text up to the first terminator, cut at the
-// value's end and at 259 characters.
-void DocumentName(const BYTE* data, DWORD size, wchar_t (&out)[kPathChars])
-{
-    const uint32_t units = size / sizeof(wchar_t);
-    uint32_t i = 0;
-    for (; i < units && i < kPathChars - 1; ++i) {
-        wchar_t unit;
-        memcpy(&unit, data + i * sizeof(wchar_t), sizeof(unit));
-        if (!unit)
-            break;
-        out[i] = unit;
-    }
-    out[i] = 0;
-}
-
 bool HasListedExtension(const wchar_t* name, const LStringArray* extensions)
 {
     if (!extensions)
@@ -294,7 +278,7 @@ void ListShellRecentDocuments(LStringArray& out, const LStringArray* extensions,
             if (!value)
                 continue;
             wchar_t name[kPathChars];
-            DocumentName(value, size, name);
+            ParseShellRecentName(value, size, name);
             delete[] value;
             if (!name[0] || !HasListedExtension(name, extensions))
                 continue;
@@ -317,6 +301,20 @@ void ListShellRecentDocuments(LStringArray& out, const LStringArray* extensions,
         delete[] list;
     }
     RegCloseKey(key);
+}
+
+void ParseShellRecentName(const uint8_t* data, uint32_t size, wchar_t* out)
+{
+    const uint32_t units = data ? size / sizeof(wchar_t) : 0;
+    uint32_t i = 0;
+    for (; i < units && i < kPathChars - 1; ++i) {
+        wchar_t unit;
+        memcpy(&unit, data + i * sizeof(wchar_t), sizeof(unit));
+        if (!unit)
+            break;
+        out[i] = unit;
+    }
+    out[i] = 0;
 }
 
 void MergeRecentDocuments(const LStringArray& program, const LStringArray& shell, LStringArray& out)

@@ -69,6 +69,10 @@ void ListRecentDocuments(LStringArray& out, const LStringArray* extensions);
 // The mixing step of ListRecentDocuments on given lists: program entries P, shell entries S, into out.
 void MergeRecentDocuments(const LStringArray& program, const LStringArray& shell, LStringArray& out);
 
+// The document name at the start of a value of Windows' list: UTF-16 text up to the first terminator,
+// cut at the value's end and at 259 characters, into out (260 characters).
+void ParseShellRecentName(const uint8_t* data, uint32_t size, wchar_t* out);
+
 // Tests read Windows' list from a registry key (below HKEY_CURRENT_USER) and a shortcut folder of their
 // own; nulls put back the user's. "now" replaces the clock (seconds since 1970) when not 0.
 void SetShellRecentSourceForTesting(const wchar_t* keyPath, const wchar_t* folder, int64_t now);

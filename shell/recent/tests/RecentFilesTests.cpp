@@ -400,3 +400,25 @@ TEST_F(ShellRecentTest, ListsRecentExistingDocumentsOfTheGivenKinds)
     ListShellRecentDocuments(out, nullptr, 20);
     EXPECT_EQ(0u, out.GetCount());
 }
+
+TEST(ShellRecentName, NameEndsAtItsTerminatorTheValuesEndOr259Characters)
+{
+    struct Case {
+        std::wstring value;
+        uint32_t bytes; // of the value given to the parser
+        std::wstring expected;
+    };
+    const std::wstring longName(300, L'n');
+    const Case cases[] = {
+            {std::wstring(L"a.png\0\x1234xyz", 10), 20, L"a.png"},
+            {L"abc", 6, L"abc"}, // no terminator: the value's end
+            {L"abc", 5, L"ab"},  // an odd last byte is not a character
+            {L"abc", 0, L""},
+            {longName, 600, longName.substr(0, 259)},
+    };
+    for (const Case& c : cases) {
+        wchar_t out[260];
+        ParseShellRecentName(reinterpret_cast<const uint8_t*>(c.value.data()), c.bytes, out);
+        EXPECT_EQ(c.expected, out) << c.bytes;
+    }
+}
