@@ -45,6 +45,7 @@
 #include "foundation/web/UrlEncoding.h"
 #include "imaging/LImage.h"
 #include "imaging/interop/DibCodec.h"
+#include "shell/recent/RecentFiles.h"
 
 #include "testsupport/GuardedBytes.h"
 
@@ -458,6 +459,13 @@ void ReadSvgDocument(const ReaderInput& input)
     stream->Release();
 }
 
+// A value of Windows' recent-documents list: the document name at its start.
+void ReadShellRecentName(const ReaderInput& input)
+{
+    GuardedBytes name(kUnits260);
+    ParseShellRecentName(input.bytes, static_cast<uint32_t>(input.size), name.wide());
+}
+
 } // namespace
 
 const MutationReader kMutationReaders[] = {
@@ -498,5 +506,6 @@ const MutationReader kMutationReaders[] = {
         {"wbmp-file", "wbmp", InputForm::File, ReadRasterFile<&DecodeWbmp>, 0},
         {"project", "project", InputForm::File, ReadProjectFile, 0},
         {"shape-elements", "shape-elements", InputForm::File, ReadShapeElements, 0},
+        {"shell-recent-name", "shell-recent-name", InputForm::Bytes, ReadShellRecentName, 4096},
 };
 const size_t kMutationReaderCount = sizeof(kMutationReaders) / sizeof(kMutationReaders[0]);
