@@ -521,5 +521,35 @@ int RunInstalledReminderSetup()
     return RunUnelevated(path, L"-installsched", SW_SHOWNORMAL) ? 1 : 0;
 }
 
-void AppMainWindow::OpenRecentEntry(int)
-{}
+void AppMainWindow::OpenRecentEntry(int index)
+{
+    OpenRecentFile(*this, index);
+}
+
+void AppMainWindow::RebuildRecentFilesMenu()
+{
+    RefreshRecentFilesMenu(*this);
+}
+
+void AppMainWindow::OpenRecentPath(const wchar_t* path)
+{
+    if (!path || !m_commandTarget)
+        return;
+    auto* reply = new (std::nothrow) wchar_t[kCommandReplyChars];
+    if (!reply)
+        return;
+    reply[0] = 0;
+    const wchar_t* arguments[1] = {path};
+    m_commandTarget->HandleArguments(1, arguments, reply);
+    delete[] reply;
+}
+
+bool AppMainWindow::HasRecentFilesFrame() const
+{
+    return const_cast<AppMainWindow*>(this)->GetMenu() != nullptr;
+}
+
+bool AppMainWindow::ReplaceFrameSubmenu(int command, HMENU popup)
+{
+    return ReplaceSubmenu(GetMenu(), static_cast<UINT>(command), popup);
+}

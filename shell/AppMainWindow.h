@@ -6,6 +6,7 @@
 
 #include "shell/AppCommandTarget.h"
 #include "shell/ApplicationRun.h"
+#include "shell/recent/RecentFiles.h"
 #include "ui/dialogs/LModelessWindow.h"
 #include "ui/mainwindow/MainStatusBar.h"
 #include "ui/window/MenuTables.h"
@@ -70,7 +71,7 @@ private:
     wchar_t* m_text = nullptr; // 260 characters, allocated once
 };
 
-class AppMainWindow : public LModelessWindow, public AppCommandTarget {
+class AppMainWindow : public LModelessWindow, public AppCommandTarget, public RecentFilesOwner {
 public:
     AppMainWindow();
     ~AppMainWindow() override;
@@ -113,7 +114,8 @@ public:
     SIZE GetMinimumSize() const;
     void SetMinimumTrackSize(int width, int height) { m_minTrackWidth = width; m_minTrackHeight = height; }
 
-    // Menus: the main menu from a table with the shortcut table, then the Help menu and the File tail.
+    // Menus: the main menu from a table with the shortcut table (appended to the window's menu, whose
+    // first item, a placeholder, then goes), the themed menu bar, the Help menu and the File tail.
     void SetupMainMenu(const LMenuTableEntry* table, int count, const LShortcut* shortcuts, int shortcutCount);
     void SetupHelpMenu(const LShortcut* shortcuts, int shortcutCount);
     // Gives the item the popup (the old submenu destroyed); false when the item cannot be changed.
@@ -156,9 +158,15 @@ protected:
     virtual void OpenWebPage(const wchar_t* address);
     // Opens entry index of the recent files (commands 9050 to 9059).
     virtual void OpenRecentEntry(int index);
+
 public:
     // Rebuilds the recent-files submenu (the run calls it once the command line is handed over).
-    virtual void RebuildRecentFilesMenu() {}
+    void RebuildRecentFilesMenu();
+    // The recent files' view of the frame: a path opens through the command target.
+    void OpenRecentPath(const wchar_t* path) override;
+    bool HasRecentFilesFrame() const override;
+    bool ReplaceFrameSubmenu(int command, HMENU popup) override;
+
 protected:
 
     std::unique_ptr<LTabbedToolBar> m_toolBar;

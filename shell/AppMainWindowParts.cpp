@@ -226,15 +226,19 @@ void AppMainWindow::SetupMainMenu(const LMenuTableEntry* table, int count, const
     HWND window = Handle();
     if (!window)
         return;
-    HMENU menu = table && count > 0 ? BuildMenuBarFromTable(table, count, shortcuts, shortcutCount) : CreateMenu();
-    if (!menu)
-        return;
+    HMENU menu = ::GetMenu(window);
+    if (!menu) {
+        // A window made without a menu gets one with the placeholder that the table's items follow.
+        menu = CreateMenu();
+        if (!menu)
+            return;
+        AppendMenuW(menu, MF_STRING, 0, L"");
+        SetMenu(window, menu);
+    }
+    int cursor = 0;
     if (table && count > 0)
-        DeleteMenu(menu, 0, MF_BYPOSITION);
-    HMENU old = ::GetMenu(window);
-    SetMenu(window, menu);
-    if (old)
-        DestroyMenu(old);
+        BuildMenuFromTable(menu, table, cursor, count, shortcuts, shortcutCount, true);
+    DeleteMenu(menu, 0, MF_BYPOSITION);
     InstallDarkMenuBar(window);
     SetupHelpMenu(shortcuts, shortcutCount);
 }

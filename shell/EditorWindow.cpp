@@ -2,6 +2,7 @@
 #include "shell/EditorWindow.h"
 
 #include "foundation/settings/FeatureFlags.h"
+#include "shell/commands/CommandTables.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
 
@@ -26,9 +27,13 @@ EditorWindow::~EditorWindow() = default;
 
 void EditorWindow::OnInitDialog()
 {
-    SetupMainMenu(nullptr, 0, nullptr, 0);
-    if (m_toolBar && !m_toolBar->Create(this, this))
-        m_toolBar.reset();
+    SetupMainMenu(GetMainMenuTable(), kMainMenuTableRows, GetShortcutTable(), kShortcutTableRows);
+    if (m_toolBar) {
+        if (m_toolBar->Create(this, this))
+            m_toolBar->SetShortcutKeys(GetShortcutTable(), kShortcutTableRows);
+        else
+            m_toolBar.reset();
+    }
 }
 
 void EditorWindow::OnDestroy()
@@ -87,9 +92,25 @@ int32_t EditorWindow::HandleArguments(int count, const wchar_t* const* arguments
     return 0;
 }
 
-bool EditorWindow::TranslateKey(HWND, UINT, WPARAM, LPARAM)
+const LShortcut* EditorWindow::RecentFilesShortcuts(int& count) const
 {
-    return false;
+    count = kShortcutTableRows;
+    return GetShortcutTable();
+}
+
+bool EditorWindow::TranslateKey(HWND, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if ((message != WM_KEYDOWN && message != WM_SYSKEYDOWN) || !Handle())
+        return false;
+    uint32_t code = static_cast<uint32_t>(wparam) & 0xFFFF;
+    if (GetKeyState(VK_CONTROL) < 0)
+        code |= kShortcutCtrl;
+    // Bit 29 of a system key's lParam: Alt was down when the key was pressed.
+    if ((lparam & (1 << 29)) || GetKeyState(VK_MENU) < 0)
+        code |= kShortcutAlt;
+    if (GetKeyState(VK_SHIFT) < 0)
+        code |= kShortcutShift;
+    return DispatchShortcutKey(Handle(), code);
 }
 
 void FormatNewProjectName(wchar_t* out)

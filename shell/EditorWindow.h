@@ -32,6 +32,8 @@ public:
     // The argument handler: records each path (a "-animate" path as such), answers an empty reply
     // and 0.
     int32_t HandleArguments(int count, const wchar_t* const* arguments, wchar_t* reply) override;
+    // The shortcut rows the recent-files submenu shows.
+    const LShortcut* RecentFilesShortcuts(int& count) const override;
     // WM_KEYDOWN and WM_SYSKEYDOWN: the virtual key with 0x20000 for Ctrl, 0x10000 for Alt and 0x40000
     // for Shift, looked up in the shortcut table; true when a row matched.
     bool TranslateKey(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
