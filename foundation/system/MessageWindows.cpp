@@ -1,6 +1,5 @@
 #include "foundation/system/MessageWindows.h"
 
-#include "foundation/system/DesktopActions.h"
 
 namespace {
 
@@ -30,7 +29,6 @@ bool CreateMessageWindow(HWND& out, HWND target, const wchar_t* className)
     if (out == nullptr)
         return false;
     SetWindowLongPtrW(out, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(target));
-    AllowCopyDataMessages();
     return true;
 }
 
