@@ -2,6 +2,8 @@
 #include "shell/EditorWindow.h"
 
 #include "foundation/settings/FeatureFlags.h"
+#include "shell/MenuSearchEntries.h"
+#include "shell/ShellStubs.h"
 #include "shell/commands/CommandTables.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
@@ -28,6 +30,7 @@ EditorWindow::~EditorWindow() = default;
 void EditorWindow::OnInitDialog()
 {
     SetupMainMenu(GetMainMenuTable(), kMainMenuTableRows, GetShortcutTable(), kShortcutTableRows);
+    RegisterFeatureSearchEntries(BuildMainMenuSearchEntries(GetMainMenuTable(), kMainMenuTableRows));
     if (m_toolBar) {
         if (m_toolBar->Create(this, this))
             m_toolBar->SetShortcutKeys(GetShortcutTable(), kShortcutTableRows);

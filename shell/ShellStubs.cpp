@@ -1,6 +1,7 @@
 #include "shell/ShellStubs.h"
 
 #include "foundation/system/DesktopActions.h"
+#include "shell/MenuSearchEntries.h"
 
 void LoadWindowsRuntimeEntryPoints() {}
 void RegisterNotificationActivator() {}
@@ -56,6 +57,11 @@ bool IsRecentRelease()
 int OptionalProgramsOfferCount()
 {
     return 0;
+}
+
+void RegisterFeatureSearchEntries(FeatureSearchEntry* entries)
+{
+    FreeSearchEntries(entries);
 }
 
 void OpenShellWebPage(const wchar_t* address)
