@@ -2,9 +2,9 @@
 #include "shell/EditorWindow.h"
 
 #include "foundation/settings/FeatureFlags.h"
+#include "shell/commands/CommandTables.h"
 #include "shell/MenuSearchEntries.h"
 #include "shell/ShellStubs.h"
-#include "shell/commands/CommandTables.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
 

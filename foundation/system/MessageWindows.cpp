@@ -1,5 +1,6 @@
 #include "foundation/system/MessageWindows.h"
 
+#include "foundation/system/DesktopActions.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ bool CreateMessageWindow(HWND& out, HWND target, const wchar_t* className)
     if (out == nullptr)
         return false;
     SetWindowLongPtrW(out, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(target));
+    AllowCopyDataMessages();
     return true;
 }
 
