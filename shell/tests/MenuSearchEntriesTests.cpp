@@ -38,9 +38,9 @@ std::vector<std::wstring> Describe(FeatureSearchEntry* head)
 TEST(MenuSearchEntries, MainMenuEntriesArePlacedByTheirTopLevelPopup)
 {
     FeatureSearchEntry* head = BuildMainMenuSearchEntries(kTable, kRows);
-    EXPECT_EQ(Describe(head), (std::vector<std::wstring>{L"2005|New Project|Menu - File",
-                                                         L"2017|Send by Email|Menu - File",
-                                                         L"2004|Print & Save|Menu - File", L"2036|Undo|Menu - Edit"}));
+    EXPECT_EQ(Describe(head),
+              (std::vector<std::wstring>{L"2005|New Project|Menu - File", L"2017|Send by Email|Menu - File",
+                                         L"2004|Print & Save|Menu - File", L"2036|Undo|Menu - Edit"}));
     FreeSearchEntries(head);
     EXPECT_EQ(head, nullptr);
 }
@@ -48,7 +48,8 @@ TEST(MenuSearchEntries, MainMenuEntriesArePlacedByTheirTopLevelPopup)
 TEST(MenuSearchEntries, PartsOfATableArePlacedByEveryOpenPopup)
 {
     FeatureSearchEntry* head = BuildMenuPartSearchEntries(kTable, 3, 5);
-    EXPECT_EQ(Describe(head), (std::vector<std::wstring>{L"2017|Send by Email|Menu - Share", L"2004|Print & Save|Menu"}));
+    EXPECT_EQ(Describe(head),
+              (std::vector<std::wstring>{L"2017|Send by Email|Menu - Share", L"2004|Print & Save|Menu"}));
     FreeSearchEntries(head);
     head = BuildMenuPartSearchEntries(kTable, 0, kRows);
     EXPECT_EQ(Describe(head)[1], L"2017|Send by Email|Menu - File - Share");
