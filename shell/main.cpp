@@ -1,8 +1,9 @@
-// Entry point of quorvel.exe. Start-up, the single-instance hand-off and the main window
-// come with the application shell; until then the program starts and ends cleanly.
+// Entry point of quorvel.exe. The single-instance hand-off comes with the program entry; until then
+// every start runs the application with its main window.
 #include "codecs/ImageFileCodecs.h"
 #include "codecs/VideoImageScaler.h"
 #include "elements/ShapeElementKinds.h"
+#include "shell/ApplicationRun.h"
 #include "shell/FaultRecording.h"
 #include "ui/graphics/ImageDrawingScaler.h"
 
@@ -19,5 +20,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     InstallImageFileCodecs();
     // Project files build their elements from type keys through the rows the kinds install.
     InstallShapeElementKinds();
+    RunApplication();
     return 0;
 }
