@@ -16,7 +16,7 @@ namespace {
 // Radial gradients reach well past the box: its rim sits 1.701 box sizes beyond the extents.
 constexpr float kRadialReach = 1.701f;
 
-LColor StopColour(const GradientStyle& gradient, uint32_t index, float alphaFactor)
+LColor ScaledStopColour(const GradientStyle& gradient, uint32_t index, float alphaFactor)
 {
     LColor colour = gradient.stopColours[index];
     if (alphaFactor != 1.0f)
@@ -24,7 +24,8 @@ LColor StopColour(const GradientStyle& gradient, uint32_t index, float alphaFact
     return colour;
 }
 
-LBrushHolder* MakeRadial(const LRectF& box, const GradientStyle& gradient, uint32_t n, LPointF start, float factor)
+LBrushHolder* MakeRadialGradient(const LRectF& box, const GradientStyle& gradient, uint32_t n, LPointF start,
+                                 float factor)
 {
     // Extents that pull the rim onto the centre leave no ellipse to fill.
     if (!(kRadialReach + gradient.radialWidthFactor > 0.0f) || !(kRadialReach + gradient.radialHeightFactor > 0.0f))
@@ -43,28 +44,28 @@ LBrushHolder* MakeRadial(const LRectF& box, const GradientStyle& gradient, uint3
     colours[0] = gradient.stopColours[0];
     positions[0] = 0.0f;
     for (uint32_t i = 1; i <= n; ++i) {
-        colours[i] = StopColour(gradient, i - 1, factor);
+        colours[i] = ScaledStopColour(gradient, i - 1, factor);
         positions[i] = gradient.stopPositions[i - 1] * (1.0f - k) + k;
     }
     brush->SetGradientColours(static_cast<int>(n + 1), colours.data(), positions.data());
     return brush;
 }
 
-LBrushHolder* MakeLinear(const GradientStyle& gradient, uint32_t n, LPointF start, LPointF end, float factor)
+LBrushHolder* MakeLinearGradient(const GradientStyle& gradient, uint32_t n, LPointF start, LPointF end, float factor)
 {
     auto* brush = new (std::nothrow) LSolidBrush;
     if (!brush)
         return nullptr;
     std::vector<LColor> colours(n);
     for (uint32_t i = 0; i < n; ++i)
-        colours[i] = StopColour(gradient, i, factor);
+        colours[i] = ScaledStopColour(gradient, i, factor);
     brush->FromLinearGradient(start, end, colours[0], colours[n - 1], 1);
     if (n > 2)
         brush->SetGradientColours(static_cast<int>(n), colours.data(), gradient.stopPositions.items);
     return brush;
 }
 
-LBrushHolder* MakeTexture(LImage& pattern, const LRectF& bounds)
+LBrushHolder* MakePatternTexture(LImage& pattern, const LRectF& bounds)
 {
     if (!pattern.IsValid())
         return nullptr;
@@ -104,8 +105,8 @@ void CreateGradientBrush(LRectF box, LBrushHolder** brush, const GradientStyle& 
     const LPointF start{box.left + w * gradient.start.x, box.top + h * gradient.start.y};
     const LPointF end{box.left + w * gradient.end.x, box.top + h * gradient.end.y};
     const float factor = gradient.alpha / 255.0f;
-    LBrushHolder* made =
-            gradient.radial ? MakeRadial(box, gradient, n, start, factor) : MakeLinear(gradient, n, start, end, factor);
+    LBrushHolder* made = gradient.radial ? MakeRadialGradient(box, gradient, n, start, factor)
+                                         : MakeLinearGradient(gradient, n, start, end, factor);
     if (made && !made->GdipBrush()) {
         delete made;
         made = nullptr;
@@ -117,7 +118,7 @@ LBrushHolder* MakePaintBrush(const PaintValue& paint, const LRectF& bounds, bool
 {
     LBrushHolder* made = nullptr;
     if (allowPattern && paint.pattern)
-        made = MakeTexture(*paint.pattern, bounds);
+        made = MakePatternTexture(*paint.pattern, bounds);
     else if (paint.IsGradient())
         CreateGradientBrush(bounds, &made, *paint.gradient);
     if (made && made->GdipBrush())

@@ -18,18 +18,18 @@
 
 namespace {
 
-std::unique_ptr<LBrushHolder> PaintBrush(const PaintValue& paint, const LRectF& bounds, bool allowPattern)
+std::unique_ptr<LBrushHolder> OwnedPaintBrush(const PaintValue& paint, const LRectF& bounds, bool allowPattern)
 {
     return std::unique_ptr<LBrushHolder>(MakePaintBrush(paint, bounds, allowPattern));
 }
 
 // A target whose GDI+ graphics could not be made draws nothing.
-bool Drawable(const LImageGraphics* graphics)
+bool GraphicsReady(const LImageGraphics* graphics)
 {
     return graphics && graphics->graphics;
 }
 
-int Answer(int* status, int value)
+int ReportShape(int* status, int value)
 {
     if (status)
         *status = value;
@@ -42,12 +42,12 @@ float FillInset(float strokeWidth)
     return strokeWidth > 0.0f ? strokeWidth * 0.5f - 0.25f : 0.0f;
 }
 
-LRectF Shrunk(const LRectF& box, float by)
+LRectF ShrunkBox(const LRectF& box, float by)
 {
     return LRectF{box.left + by, box.top + by, box.right - by, box.bottom - by};
 }
 
-bool HasArea(const LRectF& box)
+bool BoxHasArea(const LRectF& box)
 {
     return box.Width() > 0.0f && box.Height() > 0.0f;
 }
@@ -82,7 +82,7 @@ private:
     bool m_active = false;
 };
 
-LPenStyle RoundPen()
+LPenStyle RoundCapsPen()
 {
     LPenStyle style;
     style.InitWith(LPenStyle::CapRound, LPenStyle::CapRound, LPenStyle::JoinRound, 10.0f, LPenStyle::DashSolid);
@@ -93,24 +93,24 @@ LPenStyle RoundPen()
 
 int RasterTarget::StrokePolygon(int* status, LTaskContext*, FillRecord* record, LPointF* points, uint32_t count)
 {
-    if (!Drawable(m_graphics) || !record || !points)
-        return Answer(status, kDrawNotDrawn);
+    if (!GraphicsReady(m_graphics) || !record || !points)
+        return ReportShape(status, kDrawNotDrawn);
     if (record->strokeWidth == 0.0f)
-        return Answer(status, kDrawDone);
+        return ReportShape(status, kDrawDone);
     LGdipPath path;
     AddClosedPolygon(path, points, count);
-    std::unique_ptr<LBrushHolder> brush = PaintBrush(record->stroke, record->bounds, false);
+    std::unique_ptr<LBrushHolder> brush = OwnedPaintBrush(record->stroke, record->bounds, false);
     if (brush && brush->GdipBrush())
         m_graphics->StrokePath(*brush, path, record->strokeWidth);
     else
         m_graphics->StrokePathColour(record->stroke.colour, path, record->strokeWidth);
-    return Answer(status, kDrawDone);
+    return ReportShape(status, kDrawDone);
 }
 
 int RasterTarget::FillPolygon(int* status, LTaskContext*, FillRecord* record, LPointF* points, uint32_t count)
 {
-    if (!Drawable(m_graphics) || !record || !record->fill || !points)
-        return Answer(status, kDrawNotDrawn);
+    if (!GraphicsReady(m_graphics) || !record || !record->fill || !points)
+        return ReportShape(status, kDrawNotDrawn);
     const float width = record->strokeWidth;
     LGdipPath outline;
     AddClosedPolygon(outline, points, count);
@@ -120,88 +120,88 @@ int RasterTarget::FillPolygon(int* status, LTaskContext*, FillRecord* record, LP
         AddClosedPolygon(inner, inset.items, inset.count);
     else
         AddClosedPolygon(inner, points, count);
-    if (std::unique_ptr<LBrushHolder> fill = PaintBrush(*record->fill, record->bounds, true))
+    if (std::unique_ptr<LBrushHolder> fill = OwnedPaintBrush(*record->fill, record->bounds, true))
         m_graphics->FillPath(inner, *fill);
     if (width > 0.0f && record->stroke.alpha != 0) {
-        std::unique_ptr<LBrushHolder> stroke = PaintBrush(record->stroke, record->bounds, false);
+        std::unique_ptr<LBrushHolder> stroke = OwnedPaintBrush(record->stroke, record->bounds, false);
         if (stroke && stroke->GdipBrush())
             m_graphics->StrokePath(*stroke, outline, width);
         else
             m_graphics->StrokePathColour(record->stroke.colour, outline, width);
     }
-    return Answer(status, kDrawDone);
+    return ReportShape(status, kDrawDone);
 }
 
 int RasterTarget::StrokeEllipse(int* status, LTaskContext*, FillRecord* record)
 {
-    if (!Drawable(m_graphics) || !record)
-        return Answer(status, kDrawNotDrawn);
+    if (!GraphicsReady(m_graphics) || !record)
+        return ReportShape(status, kDrawNotDrawn);
     if (record->strokeWidth == 0.0f)
-        return Answer(status, kDrawDone);
+        return ReportShape(status, kDrawDone);
     const LRectF& box = record->bounds;
-    if (std::unique_ptr<LBrushHolder> brush = PaintBrush(record->stroke, box, false))
+    if (std::unique_ptr<LBrushHolder> brush = OwnedPaintBrush(record->stroke, box, false))
         m_graphics->DrawEllipse(*brush, box.left, box.top, box.Width(), box.Height(), record->strokeWidth);
-    return Answer(status, kDrawDone);
+    return ReportShape(status, kDrawDone);
 }
 
 int RasterTarget::FillEllipse(int* status, LTaskContext*, FillRecord* record)
 {
-    if (!Drawable(m_graphics) || !record || !record->fill)
-        return Answer(status, kDrawNotDrawn);
+    if (!GraphicsReady(m_graphics) || !record || !record->fill)
+        return ReportShape(status, kDrawNotDrawn);
     const LRectF& box = record->bounds;
     const float width = record->strokeWidth;
-    const LRectF inner = Shrunk(box, FillInset(width));
-    if (HasArea(inner))
-        if (std::unique_ptr<LBrushHolder> fill = PaintBrush(*record->fill, box, true))
+    const LRectF inner = ShrunkBox(box, FillInset(width));
+    if (BoxHasArea(inner))
+        if (std::unique_ptr<LBrushHolder> fill = OwnedPaintBrush(*record->fill, box, true))
             m_graphics->FillEllipse(inner.left, inner.top, inner.Width(), inner.Height(), *fill);
     if (width > 0.0f)
-        if (std::unique_ptr<LBrushHolder> stroke = PaintBrush(record->stroke, box, false))
+        if (std::unique_ptr<LBrushHolder> stroke = OwnedPaintBrush(record->stroke, box, false))
             m_graphics->DrawEllipse(*stroke, box.left, box.top, box.Width(), box.Height(), width);
-    return Answer(status, kDrawDone);
+    return ReportShape(status, kDrawDone);
 }
 
 int RasterTarget::StrokeRect(int* status, LTaskContext*, RectRecord* record)
 {
-    if (!Drawable(m_graphics) || !record)
-        return Answer(status, kDrawNotDrawn);
+    if (!GraphicsReady(m_graphics) || !record)
+        return ReportShape(status, kDrawNotDrawn);
     const float width = record->strokeWidth;
     if (width == 0.0f)
-        return Answer(status, kDrawDone);
+        return ReportShape(status, kDrawDone);
     const LRectF& box = record->bounds;
     const float radius = EffectiveCornerRadius(box, record->cornerRadius);
-    std::unique_ptr<LBrushHolder> brush = PaintBrush(record->stroke, box, false);
+    std::unique_ptr<LBrushHolder> brush = OwnedPaintBrush(record->stroke, box, false);
     if (!brush)
-        return Answer(status, kDrawDone);
+        return ReportShape(status, kDrawDone);
     if (radius > 0.0f) {
         LGdipPath path;
         path.AddRoundedRect(box.left, box.top, box.Width(), box.Height(), radius);
-        const LPenStyle round = RoundPen();
+        const LPenStyle round = RoundCapsPen();
         m_graphics->StrokePath(*brush, path, width, &round);
     } else {
         m_graphics->DrawRectOutline(*brush, box.left, box.top, box.Width(), box.Height(), width);
     }
-    return Answer(status, kDrawDone);
+    return ReportShape(status, kDrawDone);
 }
 
 int RasterTarget::FillRect(int* status, LTaskContext*, RectRecord* record)
 {
-    if (!Drawable(m_graphics) || !record)
-        return Answer(status, kDrawNotDrawn);
+    if (!GraphicsReady(m_graphics) || !record)
+        return ReportShape(status, kDrawNotDrawn);
     const LRectF& box = record->bounds;
     const float width = record->strokeWidth;
     const float radius = EffectiveCornerRadius(box, record->cornerRadius);
     const float inset = FillInset(width);
 
     if (const PaintValue* fillPaint = record->fill) {
-        std::unique_ptr<LBrushHolder> fill = PaintBrush(*fillPaint, box, true);
+        std::unique_ptr<LBrushHolder> fill = OwnedPaintBrush(*fillPaint, box, true);
         const bool clearColour = !fillPaint->IsPattern() && !fillPaint->IsGradient() && fillPaint->alpha == 0;
         if (fill && radius > 0.0f && !clearColour) {
             // Under a see-through outline the fill stops at its inner half; under an opaque one it may
             // run to the bounds, where the outline covers it.
             const bool seeThrough = record->stroke.HasTransparency();
-            const LRectF fillBox = seeThrough ? Shrunk(box, inset) : box;
+            const LRectF fillBox = seeThrough ? ShrunkBox(box, inset) : box;
             const float fillRadius = seeThrough ? radius - inset : radius;
-            if (HasArea(fillBox)) {
+            if (BoxHasArea(fillBox)) {
                 LGdipPath path;
                 if (fillRadius > 0.0f)
                     path.AddRoundedRect(fillBox.left, fillBox.top, fillBox.Width(), fillBox.Height(), fillRadius);
@@ -210,19 +210,19 @@ int RasterTarget::FillRect(int* status, LTaskContext*, RectRecord* record)
                 m_graphics->FillPath(path, *fill);
             }
         } else if (fill) {
-            const LRectF fillBox = Shrunk(box, inset);
-            if (HasArea(fillBox))
+            const LRectF fillBox = ShrunkBox(box, inset);
+            if (BoxHasArea(fillBox))
                 m_graphics->FillRect(fillBox.left, fillBox.top, fillBox.Width(), fillBox.Height(), *fill);
         }
     }
 
     if (width > 0.0f) {
-        std::unique_ptr<LBrushHolder> stroke = PaintBrush(record->stroke, box, false);
+        std::unique_ptr<LBrushHolder> stroke = OwnedPaintBrush(record->stroke, box, false);
         if (!stroke)
-            return Answer(status, kDrawDone);
+            return ReportShape(status, kDrawDone);
         // An outline wider than the box on both sides covers it: drawn as one filled shape.
         const bool covered = box.Width() < width && box.Height() < width;
-        const LRectF grown = Shrunk(box, -width / 2.0f);
+        const LRectF grown = ShrunkBox(box, -width / 2.0f);
         if (radius != 0.0f) {
             LGdipPath path;
             if (covered) {
@@ -231,7 +231,7 @@ int RasterTarget::FillRect(int* status, LTaskContext*, RectRecord* record)
                 m_graphics->FillPath(path, *stroke);
             } else {
                 path.AddRoundedRect(box.left, box.top, box.Width(), box.Height(), radius);
-                const LPenStyle round = RoundPen();
+                const LPenStyle round = RoundCapsPen();
                 m_graphics->StrokePath(*stroke, path, width, &round);
             }
         } else if (covered) {
@@ -240,13 +240,13 @@ int RasterTarget::FillRect(int* status, LTaskContext*, RectRecord* record)
             m_graphics->DrawRectOutline(*stroke, box.left, box.top, box.Width(), box.Height(), width);
         }
     }
-    return Answer(status, kDrawDone);
+    return ReportShape(status, kDrawDone);
 }
 
 int RasterTarget::FillPixelCells(int* status, PixelCell* cells)
 {
-    if (!Drawable(m_graphics))
-        return Answer(status, kDrawNotDrawn);
+    if (!GraphicsReady(m_graphics))
+        return ReportShape(status, kDrawNotDrawn);
     AntiAliasOff aliased(*m_graphics, true);
     LSolidBrush brush;
     for (const PixelCell* cell = cells; cell; cell = cell->next) {
@@ -255,17 +255,17 @@ int RasterTarget::FillPixelCells(int* status, PixelCell* cells)
         brush.SetColor(LColor{cell->colour, cell->alpha});
         m_graphics->FillPath(square, brush);
     }
-    return Answer(status, kDrawDone);
+    return ReportShape(status, kDrawDone);
 }
 
 int RasterTarget::DrawLine(int* status, LTaskContext*, float width, PaintValue* paint, int startCap, int endCap,
                            int dashStyle, float x1, float y1, float x2, float y2)
 {
-    if (!Drawable(m_graphics) || !paint)
-        return Answer(status, kDrawNotDrawn);
+    if (!GraphicsReady(m_graphics) || !paint)
+        return ReportShape(status, kDrawNotDrawn);
     LPenStyle pen;
     if (!ApplyLineDashToPen(dashStyle, pen))
-        return Answer(status, kDrawNotDrawn);
+        return ReportShape(status, kDrawNotDrawn);
     const bool straight = std::fabs(x1 - x2) <= FLT_EPSILON || std::fabs(y1 - y2) <= FLT_EPSILON;
     AntiAliasOff aliased(*m_graphics, straight);
 
@@ -282,7 +282,7 @@ int RasterTarget::DrawLine(int* status, LTaskContext*, float width, PaintValue* 
     const float half = width / 2.0f;
     const LRectF box{std::fmin(x1, x2) - half, std::fmin(y1, y2) - half, std::fmax(x1, x2) + half,
                      std::fmax(y1, y2) + half};
-    std::unique_ptr<LBrushHolder> brush = PaintBrush(*paint, box, false);
+    std::unique_ptr<LBrushHolder> brush = OwnedPaintBrush(*paint, box, false);
     if (brush) {
         if (startFigure)
             m_graphics->FillPath(*startFigure, *brush);
@@ -290,12 +290,12 @@ int RasterTarget::DrawLine(int* status, LTaskContext*, float width, PaintValue* 
             m_graphics->FillPath(*endFigure, *brush);
         m_graphics->DrawLine(*brush, x1, y1, x2, y2, width, &pen);
     }
-    return Answer(status, kDrawDone);
+    return ReportShape(status, kDrawDone);
 }
 
 bool RasterTarget::DrawTracedPath(LGdipPath* path, LColor colour)
 {
-    if (!Drawable(m_graphics))
+    if (!GraphicsReady(m_graphics))
         return false;
     if (!path)
         return true;
@@ -310,11 +310,11 @@ int RasterTarget::FillPath(int* status, LTaskContext*, LGdipPath* path, LColor s
                            PaintValue* fill, float* bevelSize)
 {
     // The bevel pass of a path belongs to the effect operations, which this target does not draw yet.
-    if (!Drawable(m_graphics) || !path || bevelSize)
-        return Answer(status, kDrawNotDrawn);
+    if (!GraphicsReady(m_graphics) || !path || bevelSize)
+        return ReportShape(status, kDrawNotDrawn);
     if (fill) {
         const LRectF bounds = path->GetFlatBounds();
-        if (std::unique_ptr<LBrushHolder> brush = PaintBrush(*fill, bounds, true))
+        if (std::unique_ptr<LBrushHolder> brush = OwnedPaintBrush(*fill, bounds, true))
             m_graphics->FillPath(*path, *brush);
     }
     if (strokeWidth != 0.0f) {
@@ -322,23 +322,23 @@ int RasterTarget::FillPath(int* status, LTaskContext*, LGdipPath* path, LColor s
         brush.FromColor(strokeColour);
         m_graphics->StrokePath(brush, *path, strokeWidth);
     }
-    return Answer(status, kDrawDone);
+    return ReportShape(status, kDrawDone);
 }
 
 int RasterTarget::DrawImage(int* status, LTaskContext*, LImage* image, int x, int y, int width, int height)
 {
-    if (!Drawable(m_graphics) || !image || !image->IsValid())
-        return Answer(status, kDrawNotDrawn);
+    if (!GraphicsReady(m_graphics) || !image || !image->IsValid())
+        return ReportShape(status, kDrawNotDrawn);
     m_graphics->DrawImage(*image, static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                           static_cast<float>(height), 1.0f, LGraphics::QualityHighBicubic);
-    return Answer(status, kDrawDone);
+    return ReportShape(status, kDrawDone);
 }
 
 int RasterTarget::DrawText(int* status, LTaskContext*, const wchar_t* text, int fontSize, bool bold, bool italic,
                            bool underline, const wchar_t* face, int alignment, FillRecord* record)
 {
-    if (!Drawable(m_graphics) || !record)
-        return Answer(status, kDrawNotDrawn);
+    if (!GraphicsReady(m_graphics) || !record)
+        return ReportShape(status, kDrawNotDrawn);
     LFontDesc font;
     font.Set(face ? face : L"", static_cast<float>(fontSize), LFontDesc::UnitWorld, 0);
     font.SetBold(bold);
@@ -353,5 +353,5 @@ int RasterTarget::DrawText(int* status, LTaskContext*, const wchar_t* text, int 
     LTextFormat format;
     format.horizontalAlignment = alignment;
     m_graphics->DrawStringTypographic(layout, text ? text : L"", format, brush);
-    return Answer(status, kDrawDone);
+    return ReportShape(status, kDrawDone);
 }

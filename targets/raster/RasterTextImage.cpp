@@ -14,7 +14,7 @@
 namespace {
 
 template <class Visit>
-bool ForEachPixel(LImage& image, Visit visit)
+bool ForEachBgraPixel(LImage& image, Visit visit)
 {
     if (!image.IsValid() || image.format.format != kPixelFormatBGRA32)
         return false;
@@ -106,7 +106,7 @@ int RenderTextToImage(int fontSize, LImage& output, const wchar_t* text, bool bo
 void TintOpaquePixels(LImage& image, uint32_t colour)
 {
     const uint8_t red = colour & 0xFF, green = (colour >> 8) & 0xFF, blue = (colour >> 16) & 0xFF;
-    ForEachPixel(image, [&](uint8_t* pixel) {
+    ForEachBgraPixel(image, [&](uint8_t* pixel) {
         if (pixel[3] > 0) {
             pixel[0] = blue;
             pixel[1] = green;
@@ -117,7 +117,7 @@ void TintOpaquePixels(LImage& image, uint32_t colour)
 
 void WhitenTransparentPixels(LImage& image)
 {
-    ForEachPixel(image, [](uint8_t* pixel) {
+    ForEachBgraPixel(image, [](uint8_t* pixel) {
         if (pixel[3] == 0)
             pixel[0] = pixel[1] = pixel[2] = 255;
     });
