@@ -131,6 +131,10 @@ public:
     // child is that last one (the target itself when its child has no child).
     static RasterTarget* DeepestChild(RasterTarget* target);
     static RasterTarget* ParentOfDeepestChild(RasterTarget* target);
+    // Draws a styled path as a cached element is drawn: turned about its bounds' centre, filled, then
+    // outlined (a line with its caps; an outline wider than the shape as one filled shape). False
+    // without graphics.
+    bool DrawStyledPath(const StyledPath& shape);
 
     // --- state, read by other targets, the maker and tests ---
     LImageGraphics* GetGraphics() const { return m_graphics; }

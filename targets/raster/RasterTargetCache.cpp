@@ -126,6 +126,13 @@ bool RasterTarget::DrawCachedElement(RenderCacheHandle* handle)
     StyledPath shape;
     if (!RasterStore::GetCachedStyledPath(handle, shape))
         return false;
+    return DrawStyledPath(shape);
+}
+
+bool RasterTarget::DrawStyledPath(const StyledPath& shape)
+{
+    if (!m_graphics || !m_graphics->graphics)
+        return false;
     LMatrix4 saved;
     m_graphics->GetTransform(saved);
     if (shape.rotation != 0.0f) {
