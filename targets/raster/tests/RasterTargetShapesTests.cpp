@@ -330,6 +330,9 @@ TEST(RasterTargetShapes, OutlinesAndWhatTheyRefuse)
     FillRecord unfilled = wide;
     FillRecord opaqueStroke = wide;
     opaqueStroke.fill = &red;
+    RectRecord thinBox = Box(10, 10, 50, 50, 0, kBlueColour);
+    RectRecord roundBox = Box(10, 20, 50, 40, 2, kBlueColour);
+    roundBox.cornerRadius = 40; // drawn at 10: the straight top edge runs from 20 to 40
 
     using Draw = std::function<int(RasterTarget&, int*)>;
     struct Case {
@@ -366,6 +369,14 @@ TEST(RasterTargetShapes, OutlinesAndWhatTheyRefuse)
              [&](RasterTarget& t, int* s) { return t.FillEllipse(s, nullptr, &unfilled); },
              kDrawNotDrawn,
              {}},
+            {"stroke rectangle of width 0",
+             [&](RasterTarget& t, int* s) { return t.StrokeRect(s, nullptr, &thinBox); },
+             kDrawDone,
+             {}},
+            {"stroke rounded rectangle",
+             [&](RasterTarget& t, int* s) { return t.StrokeRect(s, nullptr, &roundBox); },
+             kDrawDone,
+             {{22, 20}, {38, 20}, {10, 30}, {30, 40}}},
     };
     for (const Case& c : cases) {
         auto target = Cleared(60, 60);
