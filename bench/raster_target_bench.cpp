@@ -6,7 +6,8 @@
 //   bench/raster_target_peers.py raster_bench_shapes.txt raster_bench_shapes.svg
 //   scripts/wine-exec.sh build/x64/bench/raster_target_bench.exe --cairo-peer-ms=T --rsvg-peer-ms=T
 // Ours is the target's construction and the drawing; cairo's the surface and the drawing; rsvg-convert's
-// the whole program (reading, drawing, PNG). Each ratio is peer / ours (above 1: we are faster).
+// the whole program (reading, drawing, PNG). Each ratio is peer / ours (above 1: we are faster). The
+// picture drawn is saved as raster_bench_ours.png, which the peer script compares with both peers'.
 #include <windows.h>
 #include <objidl.h>
 #include <gdiplus.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "BenchHarness.h"
+#include "codecs/ImageFileCodecs.h"
 #include "document/drawing/DrawingRecords.h"
 #include "document/records/EffectStyles.h"
 #include "document/records/PaintValue.h"
@@ -183,8 +185,8 @@ void Prepare(const std::vector<Shape>& shapes, Prepared& prepared)
     }
 }
 
-// Draws the shapes of one kind, or all of them for a kind of -1.
-int Draw(const std::vector<Shape>& shapes, Prepared& prepared, int only = -1)
+// Draws the shapes of one kind, or all of them for a kind of -1; saves the picture when a path is given.
+int Draw(const std::vector<Shape>& shapes, Prepared& prepared, int only = -1, const wchar_t* savePath = nullptr)
 {
     RasterTarget target(kWidth, kHeight);
     int status = 0, failures = 0;
@@ -207,6 +209,8 @@ int Draw(const std::vector<Shape>& shapes, Prepared& prepared, int only = -1)
         failures += status != 0;
     }
     bench::KeepAlive(target.GetImage());
+    if (savePath && !target.WriteFile(savePath))
+        std::printf("cannot write %ls\n", savePath);
     return failures;
 }
 
@@ -234,6 +238,9 @@ int main(int argc, char** argv)
     }
     Prepared prepared;
     Prepare(shapes, prepared);
+    // Our picture for the peer script to compare with the peers' pictures.
+    InstallImageFileCodecs();
+    Draw(shapes, prepared, -1, L"raster_bench_ours.png");
     int failures = 0;
     const double ms = bench::MedianMs(5, [&] { failures = Draw(shapes, prepared); });
     std::printf("RasterTarget: %d shapes at %d x %d  %9.1f ms  (%d not drawn)\n", kShapes, kWidth, kHeight, ms,

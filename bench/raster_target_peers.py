@@ -5,7 +5,9 @@ shape list into an image surface. Prints the options to hand back to the benchma
     bench/raster_target_peers.py raster_bench_shapes.txt raster_bench_shapes.svg
 Shape lines: "rect x y w h fill stroke width", "ellipse x y w h fill stroke width",
 "line x1 y1 x2 y2 colour width", "gradient x y w h colour1 colour2 x1 y1 x2 y2 alpha"; colours are
-RRGGBBAA in hex; gradient points are fractions of the box."""
+RRGGBBAA in hex; gradient points are fractions of the box. When raster_bench_ours.png (the benchmark's
+own picture) lies beside the shape list, the mean difference of its bytes from each peer's picture is
+printed too (0 to 255 per byte, premultiplied)."""
 import statistics
 import os
 import subprocess
@@ -77,6 +79,14 @@ def draw(shapes):
     return surface
 
 
+def mean_difference(first, second):
+    a = bytes(first.get_data())
+    b = bytes(second.get_data())
+    if len(a) != len(b):
+        return float("nan")
+    return sum(abs(x - y) for x, y in zip(a, b)) / len(a)
+
+
 def median_ms(run, repetitions=5):
     run()
     times = []
@@ -97,6 +107,12 @@ def main():
         output = os.path.join(folder, "peer.png")
         rsvg_ms = median_ms(lambda: subprocess.run(
             ["rsvg-convert", "-w", str(WIDTH), "-h", str(HEIGHT), "-o", output, sys.argv[2]], check=True))
+        ours = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), "raster_bench_ours.png")
+        if os.path.exists(ours):
+            picture = cairo.ImageSurface.create_from_png(ours)
+            print("mean byte difference from ours: cairo %.2f, rsvg-convert %.2f" % (
+                mean_difference(picture, draw(shapes)),
+                mean_difference(picture, cairo.ImageSurface.create_from_png(output))))
     print("shapes %d  cairo %.1f ms  rsvg-convert %.1f ms (read, render and PNG)" % (len(shapes), cairo_ms, rsvg_ms))
     print("--cairo-peer-ms=%.1f --rsvg-peer-ms=%.1f" % (cairo_ms, rsvg_ms))
     return 0
