@@ -4,12 +4,13 @@
 # that this kernel cannot run.
 # dpkg-dev, make and nasm build FFmpeg's DLLs from Debian's source package (build-ffmpeg.sh).
 # netpbm's tools check that they read the files of the program's own raster codecs (a codecs test);
-# xmllint and rsvg-convert read the SVG files it writes.
+# xmllint and rsvg-convert read the SVG files it writes; imagemagick's identify reads the raster target's
+# PNG files (a targets test); rsvg-convert and python3's cairo are the raster target benchmark's peers.
 set -euo pipefail
 packages=(wine64 xvfb xauth cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
           mingw-w64-tools googletest ccache
           dpkg-dev make nasm xz-utils
-          netpbm libxml2-utils librsvg2-bin)
+          netpbm libxml2-utils librsvg2-bin imagemagick python3-cairo)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -19,5 +20,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q -o DPkg::Lock::Timeout=600 "${missing[@]}"
 fi

@@ -5,6 +5,7 @@
 #include "elements/ShapeElementKinds.h"
 #include "shell/ApplicationRun.h"
 #include "shell/FaultRecording.h"
+#include "targets/raster/RasterTarget.h"
 #include "ui/graphics/ImageDrawingScaler.h"
 
 #include <windows.h>
@@ -20,6 +21,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     InstallImageFileCodecs();
     // Project files build their elements from type keys through the rows the kinds install.
     InstallShapeElementKinds();
+    // Elements and layers make raster targets through the maker this installs.
+    InstallRasterTargets();
     RunApplication();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "document/elements/RasterStore.h"
 
 #include "document/drawing/RenderCacheHandle.h"
+#include "imaging/LImage.h"
 
 #include <windows.h>
 
@@ -85,3 +86,14 @@ void RasterStore::CancelLayerRequest(Layer*)
 
 void RasterStore::CancelAll()
 {}
+
+void RasterStore::LoadCachedBitmap(RenderCacheHandle*, LImage& image)
+{
+    // Nothing is ever cached yet.
+    image.Free();
+}
+
+bool RasterStore::GetCachedStyledPath(RenderCacheHandle*, StyledPath&)
+{
+    return false;
+}

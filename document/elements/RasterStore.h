@@ -12,7 +12,9 @@
 
 class Element;
 class Layer;
+class LImage;
 struct RenderCacheHandle;
+struct StyledPath;
 
 class RasterStore {
 public:
@@ -42,4 +44,9 @@ public:
     static void CancelLayerRequest(Layer* layer);
     // Stops the workers and drops every pending request; before a document is closed.
     static void CancelAll();
+
+    // What the raster target draws from a ready handle: the cached bitmap (the image is emptied first
+    // and stays empty when there is none) and a copy of the cached styled path (false when none).
+    static void LoadCachedBitmap(RenderCacheHandle* handle, LImage& image);
+    static bool GetCachedStyledPath(RenderCacheHandle* handle, StyledPath& path);
 };
