@@ -1,14 +1,15 @@
-// Entry point of quorvel.exe. Start-up, the single-instance hand-off and the main window
-// come with the application shell; until then the program starts and ends cleanly.
+// Entry point of quorvel.exe: the services the layers install at start-up, then the program entry
+// (command-line modes, the single-instance hand-off, the application run).
 #include "codecs/ImageFileCodecs.h"
 #include "codecs/VideoImageScaler.h"
 #include "elements/ShapeElementKinds.h"
 #include "shell/FaultRecording.h"
+#include "shell/ProgramEntry.h"
 #include "ui/graphics/ImageDrawingScaler.h"
 
 #include <windows.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
 {
     // Before anything else runs, so that every allocation failure, fault and named thread is recorded.
     FaultRecording::Install();
@@ -19,5 +20,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     InstallImageFileCodecs();
     // Project files build their elements from type keys through the rows the kinds install.
     InstallShapeElementKinds();
-    return 0;
+    return RunProgramEntry(instance);
 }
