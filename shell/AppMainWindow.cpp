@@ -1,36 +1,127 @@
+// The frame object: construction, the window procedure, command dispatch, timers and activation.
 #include "shell/AppMainWindow.h"
 
+#include "foundation/settings/LSettings.h"
+#include "foundation/system/RunUnelevated.h"
+#include "foundation/system/WindowsVersion.h"
+#include "shell/ApplicationState.h"
+#include "shell/CopyDataSender.h"
+#include "shell/ShellStubs.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
+#include "ui/window/WindowHelpers.h"
 
-FrameStatusBar::~FrameStatusBar() = default;
+#include <cwchar>
+#include <new>
 
-AppMainWindow::AppMainWindow() = default;
-AppMainWindow::~AppMainWindow() = default;
+namespace {
+
+constexpr int kActivityTimerDelay = 1800000; // 30 minutes
+constexpr UINT kSpiGetMouseWheelRouting = 0x201C;
+constexpr int kWheelRoutingToPointer = 2;
+
+// The frame whose wheel hook is installed (one user-interface thread, one frame).
+AppMainWindow* g_wheelHookOwner = nullptr;
+
+int QueryWheelRouting()
+{
+    UINT routing = 0;
+    if (!SystemParametersInfoW(kSpiGetMouseWheelRouting, 0, &routing, 0))
+        return -1;
+    return static_cast<int>(routing);
+}
+
+int (*g_wheelRouting)() = QueryWheelRouting;
+
+// WM_ACTIVATEAPP with wParam 1: the program became active; the frame hears it as command 9115.
+INT_PTR ActivateAppHandler(LWindow* window, const LMessageParams* params, LHandlerData*)
+{
+    if (params->wparam == 1 && window->Handle())
+        SendMessageW(window->Handle(), WM_COMMAND, kCmdApplicationActivated, 0);
+    return 0;
+}
+
+// Dialog procedures answer most messages through DWLP_MSGRESULT.
+INT_PTR AnswerMessage(HWND window, LRESULT result)
+{
+    if (window)
+        SetWindowLongPtrW(window, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
+} // namespace
+
+void SetWheelRoutingQueryForTesting(int (*query)())
+{
+    g_wheelRouting = query ? query : QueryWheelRouting;
+}
+
+AppMainWindow::AppMainWindow()
+{
+    m_toolBar.reset(new (std::nothrow) LTabbedToolBar());
+    m_messageBar.reset(new (std::nothrow) InfoBarControl());
+    const ApplicationRunHooks& hooks = CurrentApplicationRunHooks();
+    if (hooks.makeCommandWindow)
+        m_commandWindow = hooks.makeCommandWindow(*this);
+    m_startTime = time(nullptr);
+    wcscpy(m_defaultHomePage, kProductHomePage);
+    wcscpy(m_homePage, kProductHomePage);
+    m_activityTimerWindow = CreateWindowExW(0, L"button", L"", 0, 0, 0, 0, 0, nullptr, nullptr,
+                                            GetModuleHandleW(nullptr), nullptr);
+    UpdateWheelHook();
+}
+
+AppMainWindow::~AppMainWindow()
+{
+    if (m_wheelHook) {
+        UnhookWindowsHookEx(m_wheelHook);
+        m_wheelHook = nullptr;
+        if (g_wheelHookOwner == this)
+            g_wheelHookOwner = nullptr;
+    }
+    if (m_activityTimerWindow) {
+        KillTimer(m_activityTimerWindow, reinterpret_cast<UINT_PTR>(this));
+        DestroyWindow(m_activityTimerWindow);
+        m_activityTimerWindow = nullptr;
+    }
+    m_messageBar.reset();
+    m_commandWindow.reset();
+    m_toolBar.reset();
+}
 
 void AppMainWindow::SavePlacement(const wchar_t* section)
 {
-    LModelessWindow::SavePlacement(section);
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof(placement);
+    HWND window = Handle();
+    if (!section || !window || !GetWindowPlacement(window, &placement))
+        return;
+    const RECT& normal = placement.rcNormalPosition;
+    WriteSettingInt(section, L"X", normal.left);
+    WriteSettingInt(section, L"Y", normal.top);
+    WriteSettingInt(section, L"Width", normal.right - normal.left);
+    WriteSettingInt(section, L"Height", normal.bottom - normal.top);
+    WriteSettingBool(section, L"Maximized", IsZoomed(window) != FALSE);
 }
 
 HMENU AppMainWindow::GetMenu()
 {
+    // The tabbed command bar keeps the menu once it has taken the window's menu bar away.
+    if (m_toolBar && m_toolBar->Handle())
+        return m_toolBar->GetMenu();
     return LModelessWindow::GetMenu();
 }
 
 HMENU AppMainWindow::GetMenuOf(HWND window)
 {
+    if (window == Handle())
+        return GetMenu();
     return LModelessWindow::GetMenuOf(window);
 }
 
 bool AppMainWindow::QueryOption()
 {
-    return false;
-}
-
-INT_PTR AppMainWindow::WindowProc(UINT message, WPARAM wparam, LPARAM lparam)
-{
-    return LModelessWindow::HandleMessage(message, wparam, lparam);
+    return IsWindowsVistaOrLater() && !IsWindows8OrLater();
 }
 
 int32_t AppMainWindow::HandleArguments(int, const wchar_t* const*, wchar_t* reply)
@@ -38,4 +129,427 @@ int32_t AppMainWindow::HandleArguments(int, const wchar_t* const*, wchar_t* repl
     if (reply)
         reply[0] = 0;
     return 0;
+}
+
+INT_PTR AppMainWindow::WindowProc(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    HWND window = Handle();
+    switch (message) {
+    case WM_DESTROY:
+        SetApplicationState(kAppStateDestroyed);
+        SavePlacement(L"MainWindow");
+        RecordEndOfRun(m_closing, m_forced);
+        PostQuitMessage(0);
+        break;
+    case WM_MOVE:
+        SetFrameChanged(true);
+        break;
+    case WM_SIZE:
+        if (wparam == SIZE_RESTORED) {
+            FLASHWINFO flash = {sizeof(flash), window, FLASHW_STOP, 0, 0};
+            FlashWindowEx(&flash);
+        }
+        if (wparam != SIZE_MINIMIZED && !IsInitialising()) {
+            LayoutFrame(LOWORD(lparam), HIWORD(lparam));
+            SetFrameChanged(true);
+            RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+        }
+        break;
+    case WM_ACTIVATE:
+        OnFrameActivate();
+        break;
+    case WM_ENABLE:
+        EnableThreadWindows(wparam != 0, window);
+        EnableWindow(window, static_cast<BOOL>(wparam));
+        return 1;
+    case WM_CLOSE:
+        if (!m_closing && MayClose()) {
+            m_askOnClose = false;
+            PostMessageW(window, kMsgCloseNow, 0, 1);
+        }
+        return 1;
+    case WM_ENDSESSION:
+        if (wparam) {
+            m_closing = true;
+            m_forced = true;
+            DestroyWindow(window);
+        }
+        return AnswerMessage(window, 0);
+    case WM_SETTINGCHANGE:
+        if (IsWindows10OrLater())
+            UpdateWheelHook();
+        break;
+    case WM_GETMINMAXINFO:
+        if (auto* info = reinterpret_cast<MINMAXINFO*>(lparam)) {
+            const SIZE minimum = GetMinimumSize();
+            info->ptMinTrackSize.x = minimum.cx;
+            info->ptMinTrackSize.y = minimum.cy;
+            if (info->ptMaxTrackSize.x < minimum.cx)
+                info->ptMaxTrackSize.x = minimum.cx;
+            if (info->ptMaxTrackSize.y < minimum.cy)
+                info->ptMaxTrackSize.y = minimum.cy;
+        }
+        break;
+    case WM_COPYDATA:
+        return AnswerMessage(window, HandleCopyData(reinterpret_cast<HWND>(wparam),
+                                                    reinterpret_cast<const COPYDATASTRUCT*>(lparam)));
+    case WM_INITDIALOG:
+        // The library's own steps, without the dialog's deferred initialisation: the run sends that
+        // once the loop is about to start.
+        InitialiseMainWindow();
+        return LWindow::HandleMessage(message, wparam, lparam);
+    case WM_COMMAND: {
+        const INT_PTR handled = Messages().Dispatch(this, message, wparam, lparam);
+        if (handled != 0)
+            return handled;
+        const int32_t saved = ApplicationState();
+        const int id = LOWORD(wparam);
+        SetApplicationState(id);
+        DispatchFrameCommand(id, HIWORD(wparam));
+        if (saved == kAppStateRunning)
+            SetLastApplicationCommand(id);
+        SetApplicationState(saved);
+        UpdateControls();
+        return 1;
+    }
+    case WM_TIMER:
+        if (HandleTimer(wparam))
+            return 0;
+        break;
+    case kMsgOpenArguments:
+        if (lparam)
+            HandleOpenArguments(static_cast<int>(wparam), reinterpret_cast<wchar_t**>(lparam));
+        return 1;
+    case kMsgCloseNow:
+        if (lparam == 0) {
+            m_closing = true;
+            m_forced = true;
+        }
+        DestroyWindow(window);
+        return 1;
+    case kMsgRelayoutFrame:
+        if (!IsIconic(window))
+            LayoutFrame();
+        return 1;
+    default:
+        break;
+    }
+    return LModelessWindow::HandleMessage(message, wparam, lparam);
+}
+
+INT_PTR AppMainWindow::HandleCopyData(HWND sender, const COPYDATASTRUCT* copy)
+{
+    if (!copy || copy->cbData != kHandOffPayloadSize || !copy->lpData || !IsCopyDataSenderTrusted(sender))
+        return 0;
+    const auto* bytes = static_cast<const uint8_t*>(copy->lpData);
+    uint32_t count = 0;
+    memcpy(&count, bytes, sizeof(count));
+    if (count == 0)
+        return 0;
+    // The payload holds 128 slots; a larger count can only come from a foreign sender and is cut.
+    if (count > static_cast<uint32_t>(kHandOffSlots))
+        count = kHandOffSlots;
+    auto** list = new (std::nothrow) wchar_t*[count];
+    if (!list)
+        return 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        list[i] = new (std::nothrow) wchar_t[kHandOffSlotChars];
+        if (!list[i]) {
+            for (uint32_t k = 0; k < i; ++k)
+                delete[] list[k];
+            delete[] list;
+            return 0;
+        }
+        // Slots may arrive unterminated: at most 259 characters are taken.
+        memcpy(list[i], bytes + 4 + static_cast<size_t>(i) * kHandOffSlotChars * 2, (kHandOffSlotChars - 1) * 2);
+        list[i][kHandOffSlotChars - 1] = 0;
+    }
+    if (!PostMessageW(Handle(), kMsgOpenArguments, count, reinterpret_cast<LPARAM>(list))) {
+        FreeArgumentList(static_cast<int>(count), list);
+        return 0;
+    }
+    return 1;
+}
+
+void AppMainWindow::HandleOpenArguments(int count, wchar_t** arguments)
+{
+    HWND window = Handle();
+    m_openedByHandOff = true;
+    if (count == 1 && window) {
+        ShowWindow(window, IsZoomed(window) ? SW_SHOWMAXIMIZED : SW_RESTORE);
+        SetForegroundWindow(window);
+    }
+    const ApplicationRunHooks& hooks = CurrentApplicationRunHooks();
+    if (count == 2 && wcsncmp(arguments[1], kSignInUrlPrefix, 12) == 0) {
+        if (hooks.handleSignInCallback)
+            hooks.handleSignInCallback(arguments[1]);
+    } else {
+        RunCommandLine(*m_commandTarget, count, arguments);
+    }
+    FreeArgumentList(count, arguments);
+}
+
+void FreeArgumentList(int count, wchar_t** arguments)
+{
+    if (!arguments)
+        return;
+    for (int i = 0; i < count; ++i)
+        delete[] arguments[i];
+    delete[] arguments;
+}
+
+void RunCommandLine(AppCommandTarget& target, int count, const wchar_t* const* arguments)
+{
+    const ApplicationRunHooks& hooks = CurrentApplicationRunHooks();
+    if (hooks.runCommandLineArguments) {
+        hooks.runCommandLineArguments(target, count, arguments);
+        return;
+    }
+    if (count < 1)
+        return;
+    auto* reply = new (std::nothrow) wchar_t[kCommandReplyChars];
+    if (!reply)
+        return;
+    reply[0] = 0;
+    target.HandleArguments(count - 1, arguments + 1, reply);
+    delete[] reply;
+}
+
+void AppMainWindow::InitialiseMainWindow()
+{
+    HWND window = Handle();
+    SetWindowIcons(window, 1);
+    CreateStatusBar();
+    StartNotificationThread(*this);
+    StartAbnormalEndBookkeeping();
+    SetApplicationState(kAppStateInitialised);
+    Messages().AddSimple(WM_ACTIVATEAPP, ActivateAppHandler);
+}
+
+void AppMainWindow::DispatchFrameCommand(int id, int code)
+{
+    bool notificationTook = false;
+    switch (id) {
+    case kCmdHelp:
+        ShowHelp();
+        break;
+    case kCustomizeCommand:
+        if (m_toolBar)
+            m_toolBar->Customize(Handle());
+        break;
+    case kCmdLauncher:
+        ShowLauncher(L"Graphics");
+        break;
+    case kCmdExit:
+        PostMessageW(Handle(), WM_CLOSE, 0, 0);
+        break;
+    case kCmdDistributorHomePage: {
+        wchar_t address[260] = {};
+        ReadMachineSettingString(L"Distributor", L"URL", m_homePage, address);
+        if (address[0])
+            OpenWebPage(address);
+        break;
+    }
+    case kCmdHomePage:
+        if (m_homePage[0])
+            OpenWebPage(m_homePage);
+        break;
+    case kCmdApplicationActivated:
+        OnApplicationActivated();
+        break;
+    default:
+        if (id >= 9000 && id <= 9999) {
+            if (HandleHelpMenuCommand(id))
+                break;
+            if (HandleShareCommand(id))
+                break;
+            if (id >= kCmdRecentFirst && id <= kCmdRecentLast) {
+                OpenRecentEntry(id - kCmdRecentFirst);
+                break;
+            }
+            OnCommand(MAKEWPARAM(id, code), code);
+        } else {
+            notificationTook = HandleNotificationCommand(id);
+            if (!notificationTook)
+                OnCommand(MAKEWPARAM(id, code), code);
+        }
+        break;
+    }
+    if (!notificationTook)
+        RecordCommandUsage(id);
+}
+
+bool AppMainWindow::HandleTimer(UINT_PTR id)
+{
+    if (id != kThanksTimerId)
+        return false;
+    KillTimer(Handle(), kThanksTimerId);
+    ShowThankYouPage();
+    return true;
+}
+
+void AppMainWindow::OnFrameActivate()
+{
+    if (!m_activityTimerArmed)
+        ArmActivityTimer();
+    if (!IsForeground())
+        SetFrameChanged(true);
+}
+
+void AppMainWindow::ArmActivityTimer()
+{
+    if (!m_activityTimerWindow)
+        return;
+    const UINT_PTR id = reinterpret_cast<UINT_PTR>(this);
+    KillTimer(m_activityTimerWindow, id);
+    if (SetTimer(m_activityTimerWindow, id, kActivityTimerDelay, ActivityTimerProc))
+        m_activityTimerArmed = true;
+}
+
+void CALLBACK AppMainWindow::ActivityTimerProc(HWND window, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(window, id);
+    auto* frame = reinterpret_cast<AppMainWindow*>(id);
+    RunWeeklyThankYouCheck();
+    frame->m_activityTimerArmed = false;
+}
+
+void AppMainWindow::UpdateWheelHook()
+{
+    const bool routedToPointer = IsWindows10OrLater() && g_wheelRouting() == kWheelRoutingToPointer;
+    if (routedToPointer) {
+        if (m_wheelHook) {
+            UnhookWindowsHookEx(m_wheelHook);
+            m_wheelHook = nullptr;
+            if (g_wheelHookOwner == this)
+                g_wheelHookOwner = nullptr;
+        }
+        return;
+    }
+    if (m_wheelHook)
+        return;
+    m_wheelHook = SetWindowsHookExW(WH_GETMESSAGE, WheelHookProc, nullptr, GetCurrentThreadId());
+    if (m_wheelHook)
+        g_wheelHookOwner = this;
+}
+
+bool RetargetWheelMessage(MSG& message)
+{
+    if (message.message != WM_MOUSEWHEEL && message.message != WM_MOUSEHWHEEL)
+        return false;
+    const POINT point = {static_cast<short>(LOWORD(message.lParam)), static_cast<short>(HIWORD(message.lParam))};
+    HWND under = WindowFromPoint(point);
+    if (!under || under == message.hwnd || GetCapture())
+        return false;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(under, &processId);
+    if (processId != GetCurrentProcessId())
+        return false;
+    message.hwnd = under;
+    return true;
+}
+
+LRESULT CALLBACK AppMainWindow::WheelHookProc(int code, WPARAM wparam, LPARAM lparam)
+{
+    if (code >= 0 && wparam == PM_REMOVE && lparam)
+        RetargetWheelMessage(*reinterpret_cast<MSG*>(lparam));
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+void AppMainWindow::OpenWebPage(const wchar_t* address)
+{
+    OpenShellWebPage(address);
+}
+
+void AppMainWindow::BringFrameToFront()
+{
+    HWND window = Handle();
+    if (!window)
+        return;
+    if (!IsForeground()) {
+        HWND foreground = GetForegroundWindow();
+        const DWORD theirs = foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0;
+        const DWORD ours = GetCurrentThreadId();
+        if (!foreground || theirs == ours) {
+            SetForegroundWindow(window);
+        } else {
+            AttachThreadInput(ours, theirs, TRUE);
+            SetForegroundWindow(window);
+            SetFocus(window);
+            AttachThreadInput(ours, theirs, FALSE);
+        }
+    }
+    ShowWindow(window, IsZoomed(window) ? SW_SHOWMAXIMIZED : SW_RESTORE);
+}
+
+namespace {
+
+BOOL CALLBACK FindProcessWindow(HWND window, LPARAM found)
+{
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId != GetCurrentProcessId() || !IsWindowVisible(window) || GetWindow(window, GW_OWNER))
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+} // namespace
+
+void AppMainWindow::BringProcessWindowToFront()
+{
+    if (BrowserCheckState() == 5)
+        return;
+    HWND found = nullptr;
+    EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&found));
+    if (!found)
+        return;
+    SetWindowPos(found, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(found);
+}
+
+int RunInstalledReminderSetup()
+{
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return 0;
+    wchar_t* name = wcsrchr(path, L'\\');
+    if (!name || static_cast<size_t>(name + 1 - path) + wcslen(kProgramFileName) >= MAX_PATH)
+        return 0;
+    wcscpy(name + 1, kProgramFileName);
+    return RunUnelevated(path, L"-installsched", SW_SHOWNORMAL) ? 1 : 0;
+}
+
+void AppMainWindow::OpenRecentEntry(int index)
+{
+    OpenRecentFile(*this, index);
+}
+
+void AppMainWindow::RebuildRecentFilesMenu()
+{
+    RefreshRecentFilesMenu(*this);
+}
+
+void AppMainWindow::OpenRecentPath(const wchar_t* path)
+{
+    if (!path || !m_commandTarget)
+        return;
+    auto* reply = new (std::nothrow) wchar_t[kCommandReplyChars];
+    if (!reply)
+        return;
+    reply[0] = 0;
+    const wchar_t* arguments[1] = {path};
+    m_commandTarget->HandleArguments(1, arguments, reply);
+    delete[] reply;
+}
+
+bool AppMainWindow::HasRecentFilesFrame() const
+{
+    return const_cast<AppMainWindow*>(this)->GetMenu() != nullptr;
+}
+
+bool AppMainWindow::ReplaceFrameSubmenu(int command, HMENU popup)
+{
+    return ReplaceSubmenu(GetMenu(), static_cast<UINT>(command), popup);
 }

@@ -6,6 +6,7 @@
 
 #include "shell/AppCommandTarget.h"
 #include "shell/ApplicationRun.h"
+#include "shell/recent/RecentFiles.h"
 #include "ui/dialogs/LModelessWindow.h"
 #include "ui/mainwindow/MainStatusBar.h"
 #include "ui/window/MenuTables.h"
@@ -19,6 +20,26 @@
 class LTabbedToolBar;
 class InfoBarControl;
 class AppMainWindow;
+
+// Commands the frame handles itself.
+constexpr int kCmdHelp = 9;
+constexpr int kCmdLauncher = 98;
+constexpr int kCmdExit = 801;
+constexpr int kCmdDistributorHomePage = 9001;
+constexpr int kCmdOptionalPrograms = 9002;
+constexpr int kCmdHomePage = 9005;
+constexpr int kCmdBetaNotice = 9011;
+constexpr int kCmdRecentFilesMenu = 9049;
+constexpr int kCmdRecentFirst = 9050; // 9050 to 9059: entry id - 9050 of the recent files
+constexpr int kCmdRecentLast = 9059;
+constexpr int kCmdApplicationActivated = 9115;
+
+// Sign-in callbacks arrive as addresses of the program's own protocol.
+constexpr const wchar_t* kSignInUrlPrefix = L"qib.quorvel:";
+// The product's home page, the frame's default; the "Distributor" "URL" machine setting goes first
+// for command 9001.
+constexpr const wchar_t* kProductHomePage = L"";
+constexpr const wchar_t* kProgramFileName = L"quorvel.exe";
 
 // The keyboard-shortcut interface the loop offers every message to; the editor replaces it.
 class FrameKeyboardHandler {
@@ -50,7 +71,7 @@ private:
     wchar_t* m_text = nullptr; // 260 characters, allocated once
 };
 
-class AppMainWindow : public LModelessWindow, public AppCommandTarget {
+class AppMainWindow : public LModelessWindow, public AppCommandTarget, public RecentFilesOwner {
 public:
     AppMainWindow();
     ~AppMainWindow() override;
@@ -93,7 +114,8 @@ public:
     SIZE GetMinimumSize() const;
     void SetMinimumTrackSize(int width, int height) { m_minTrackWidth = width; m_minTrackHeight = height; }
 
-    // Menus: the main menu from a table with the shortcut table, then the Help menu and the File tail.
+    // Menus: the main menu from a table with the shortcut table (appended to the window's menu, whose
+    // first item, a placeholder, then goes), the themed menu bar, the Help menu and the File tail.
     void SetupMainMenu(const LMenuTableEntry* table, int count, const LShortcut* shortcuts, int shortcutCount);
     void SetupHelpMenu(const LShortcut* shortcuts, int shortcutCount);
     // Gives the item the popup (the old submenu destroyed); false when the item cannot be changed.
@@ -134,6 +156,18 @@ protected:
     void InitialiseMainWindow();
     // Opens a web page (a seam for tests).
     virtual void OpenWebPage(const wchar_t* address);
+    // Opens entry index of the recent files (commands 9050 to 9059).
+    virtual void OpenRecentEntry(int index);
+
+public:
+    // Rebuilds the recent-files submenu (the run calls it once the command line is handed over).
+    void RebuildRecentFilesMenu();
+    // The recent files' view of the frame: a path opens through the command target.
+    void OpenRecentPath(const wchar_t* path) override;
+    bool HasRecentFilesFrame() const override;
+    bool ReplaceFrameSubmenu(int command, HMENU popup) override;
+
+protected:
 
     std::unique_ptr<LTabbedToolBar> m_toolBar;
     FrameStatusBar m_statusBar;
@@ -163,3 +197,16 @@ private:
     bool m_activityTimerArmed = false;
     HHOOK m_wheelHook = nullptr;
 };
+
+// Frees an argument list of message 1030 (count strings and the array).
+void FreeArgumentList(int count, wchar_t** arguments);
+// Hands a whole argument list (element 0 the program path) to the command dispatcher of the run's
+// hooks, or without one the arguments after element 0 to the target.
+void RunCommandLine(AppCommandTarget& target, int count, const wchar_t* const* arguments);
+// The wheel hook's work on a message taken from the queue: a wheel message goes to the window of
+// this process under its screen point when no window has the capture; true when it was retargeted.
+bool RetargetWheelMessage(MSG& message);
+// The system's wheel routing (SPI_GETMOUSEWHEELROUTING) as tests want it; null restores the system's.
+void SetWheelRoutingQueryForTesting(int (*query)());
+// Starts quorvel.exe of the program folder with "-installsched" without elevation; 1 when started.
+int RunInstalledReminderSetup();

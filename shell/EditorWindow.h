@@ -12,13 +12,6 @@
 #include <string>
 #include <vector>
 
-// The mouse-capture hook of the editor: offered every message first; true when it consumed it.
-class EditorMouseHook {
-public:
-    virtual ~EditorMouseHook() = default;
-    virtual bool HandleMouseMessage(MSG& message) = 0;
-};
-
 class EditorWindow : public AppMainWindow, public FrameKeyboardHandler {
 public:
     EditorWindow();
@@ -33,15 +26,17 @@ public:
     void OnCommand(WPARAM wparam, int notificationCode) override;
     void OnApplicationActivated() override;
 
+    // The editor's mouse-capture hook is the window's message hook (MessageHook), which the loop
+    // offers every message first.
+
     // The argument handler: records each path (a "-animate" path as such), answers an empty reply
     // and 0.
     int32_t HandleArguments(int count, const wchar_t* const* arguments, wchar_t* reply) override;
+    // The shortcut rows the recent-files submenu shows.
+    const LShortcut* RecentFilesShortcuts(int& count) const override;
     // WM_KEYDOWN and WM_SYSKEYDOWN: the virtual key with 0x20000 for Ctrl, 0x10000 for Alt and 0x40000
     // for Shift, looked up in the shortcut table; true when a row matched.
     bool TranslateKey(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
-
-    EditorMouseHook* MouseHook() const { return m_mouseHook; }
-    void SetMouseHook(EditorMouseHook* hook) { m_mouseHook = hook; }
 
     // Paths received so far, in order of arrival.
     const std::vector<std::wstring>& ReceivedPaths() const { return m_receivedPaths; }
@@ -49,7 +44,6 @@ public:
     int CommandStateRefreshes() const { return m_refreshes; }
 
 private:
-    EditorMouseHook* m_mouseHook = nullptr;
     std::vector<std::wstring> m_receivedPaths;
     int m_animationHandBacks = 0;
     int m_refreshes = 0;

@@ -11,6 +11,23 @@ bool PathExists(const wchar_t* path)
     return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool IsRemovableOrNetworkPath(const wchar_t* path)
+{
+    if (!path || !path[0])
+        return false;
+    if ((path[0] == L'\\' || path[0] == L'/') && (path[1] == L'\\' || path[1] == L'/')) {
+        // "\\?\C:\..." is a local path in long form; "\\?\UNC\..." and "\\server\..." are shares.
+        if ((path[2] == L'?' || path[2] == L'.') && path[3] == L'\\')
+            return _wcsnicmp(path + 4, L"UNC\\", 4) == 0 || IsRemovableOrNetworkPath(path + 4);
+        return true;
+    }
+    if (!path[1] || path[1] != L':')
+        return false;
+    const wchar_t root[4] = {path[0], L':', L'\\', 0};
+    const UINT type = GetDriveTypeW(root);
+    return type == DRIVE_REMOVABLE || type == DRIVE_CDROM || type == DRIVE_REMOTE;
+}
+
 bool IsFolder(const wchar_t* path)
 {
     DWORD attributes = GetFileAttributesW(path);

@@ -8,6 +8,8 @@
 // A file or a folder exists.
 bool PathExists(const wchar_t* path);
 bool IsFolder(const wchar_t* path);
+// The path is on a removable drive, a CD or DVD, a network drive or a network share ("\\server").
+bool IsRemovableOrNetworkPath(const wchar_t* path);
 bool DeleteFilePath(const wchar_t* path);
 // Copies, overwriting the target.
 bool CopyFilePath(const wchar_t* from, const wchar_t* to);

@@ -737,3 +737,26 @@ int ReadLine(LLineSource& source, char* buffer, int bufferSize)
     buffer[length] = 0;
     return 0;
 }
+
+namespace {
+
+struct ThreadWindowsRequest {
+    HWND except;
+    BOOL enable;
+};
+
+BOOL CALLBACK EnableThreadWindow(HWND window, LPARAM data)
+{
+    const auto* request = reinterpret_cast<const ThreadWindowsRequest*>(data);
+    if (window != request->except && GetPropW(window, L"LModelessWindow"))
+        EnableWindow(window, request->enable);
+    return TRUE;
+}
+
+} // namespace
+
+void EnableThreadWindows(bool enable, HWND window)
+{
+    ThreadWindowsRequest request = {window, enable ? TRUE : FALSE};
+    EnumThreadWindows(GetCurrentThreadId(), EnableThreadWindow, reinterpret_cast<LPARAM>(&request));
+}

@@ -41,6 +41,10 @@ bool SetStaticBitmapResource(HWND window, int id, int bitmapId);
 // The 32 and 16 pixel sizes of the icon resource as the window's big and small icons. Under Wine
 // private icons are loaded and the ones they replace destroyed.
 void SetWindowIcons(HWND window, int iconId);
+// Enables or disables the other top-level windows of the calling thread that are the library's
+// modeless windows (they carry the "LModelessWindow" property). A modal dialog, which disables its
+// owner while it runs, stays usable; the given window is left to the caller.
+void EnableThreadWindows(bool enable, HWND window);
 
 // ---- window placement ----
 // Reads "Maximized", "Width", "Height", "X" and "Y" of the settings section (defaults: the given

@@ -140,3 +140,24 @@ TEST(FolderSecurityTest, UsersGetModifyRightsOnly)
 }
 
 } // namespace
+
+TEST_F(FileQueriesTest, RemovableOrNetworkPaths)
+{
+    struct Case {
+        const wchar_t* path;
+        bool expected;
+    };
+    const Case cases[] = {
+            {L"\\\\server\\share\\a.qvl", true},
+            {L"//server/share/a.qvl", true},
+            {L"\\\\?\\UNC\\server\\share\\a.qvl", true},
+            {L"\\\\?\\C:\\a.qvl", false},
+            {L"C:\\a.qvl", false},
+            {L"relative\\a.qvl", false},
+            {L"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, IsRemovableOrNetworkPath(c.path)) << c.path;
+    EXPECT_FALSE(IsRemovableOrNetworkPath(nullptr));
+    EXPECT_FALSE(IsRemovableOrNetworkPath(m_folder));
+}

@@ -1,0 +1,61 @@
+#include "shell/ShellStubs.h"
+
+#include "foundation/system/DesktopActions.h"
+
+void LoadWindowsRuntimeEntryPoints() {}
+void RegisterNotificationActivator() {}
+void* ShowStartupSplash()
+{
+    return nullptr;
+}
+void DestroySplash(void*) {}
+void RunRatingPrompt() {}
+void RemoveInstalledReminderTask() {}
+int QueryUserInteractionMode()
+{
+    return -1;
+}
+
+void RecordEndOfRun(bool, bool) {}
+void StartAbnormalEndBookkeeping() {}
+void StartNotificationThread(AppMainWindow&) {}
+void StopNotificationThread(AppMainWindow&) {}
+bool HandleNotificationCommand(int)
+{
+    return false;
+}
+void RecordCommandUsage(int) {}
+
+bool HandleHelpMenuCommand(int id)
+{
+    switch (id) {
+    case 9002: case 9003: case 9006: case 9007: case 9008: case 9009: case 9010: case 9011: case 9012:
+    case 9014: case 9030: case 9031: case 9090:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool HandleShareCommand(int)
+{
+    return false;
+}
+
+void ShowLauncher(const wchar_t*) {}
+void ShowThankYouPage() {}
+void RunWeeklyThankYouCheck() {}
+int BrowserCheckState()
+{
+    return 0;
+}
+int OptionalProgramsOfferCount()
+{
+    return 0;
+}
+
+void OpenShellWebPage(const wchar_t* address)
+{
+    if (address && address[0])
+        ShellOpen(address);
+}
