@@ -1,5 +1,7 @@
 #include "shell/AnimationHandBack.h"
 
+#include "shell/EditorWindow.h"
+
 #include "testsupport/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +69,28 @@ TEST_F(AnimationHandBackTest, OnlyExistingFilesAreTaken)
         else // an extension that is not plain letters and digits is dropped
             EXPECT_EQ(std::wstring::npos, std::wstring(copy).find(L'.', target.size() + 1)) << copy;
     }
+}
+
+} // namespace
+
+namespace {
+
+class EditorAnimationTest : public ScratchFolderTest {};
+
+TEST_F(EditorAnimationTest, EditorOpensOnlyTheCopyOfAnExistingFile)
+{
+    const std::wstring source = WriteScratchFile(L"scene.qvl", "frames");
+    const std::wstring missing = PathOf(L"missing.qvl");
+    EditorWindow editor;
+    const wchar_t* arguments[] = {L"-animate", source.c_str(), L"-animate", missing.c_str()};
+    wchar_t reply[kCommandReplyChars];
+    EXPECT_EQ(0, editor.HandleArguments(4, arguments, reply));
+    ASSERT_EQ(1u, editor.ReceivedPaths().size());
+    EXPECT_EQ(1, editor.AnimationHandBacks());
+    const std::wstring copy = editor.ReceivedPaths()[0];
+    EXPECT_NE(source, copy);
+    EXPECT_EQ("frames", ReadAll(copy.c_str()));
+    DeleteFileW(copy.c_str());
 }
 
 } // namespace
