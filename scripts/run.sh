@@ -11,7 +11,8 @@ export QUORVEL_BUILD=${QUORVEL_BUILD:-$root/build/x64}
 . "$root/scripts/wine-session.sh"
 start_wine_session
 echo "run: starting quorvel.exe under Wine on display $DISPLAY."
-echo "run: the main frame is not built yet, so the program starts and ends without showing a window."
+echo "run: the main frame shows with its menu, command bar, message bar and status bar; there is no editor yet."
+echo "run: close the window, or press Ctrl+C here, to end the program."
 set +e
 "$QUORVEL_WINE" "$QUORVEL_BUILD/shell/quorvel.exe" "$@"
 status=$?

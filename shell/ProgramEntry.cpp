@@ -27,6 +27,7 @@ namespace {
 HINSTANCE g_instance = nullptr;
 bool g_startedByReminder = false;
 uint32_t g_relatedProgramMask = 0;
+bool (*g_recentReleaseAnswer)() = nullptr;
 
 const wchar_t* const* Arguments(int& count)
 {
@@ -318,8 +319,15 @@ bool IsRecentReleaseAt(double version, int64_t buildTime, int64_t now)
     return now <= deadline;
 }
 
+void SetRecentReleaseForTesting(bool (*answer)())
+{
+    g_recentReleaseAnswer = answer;
+}
+
 bool IsRecentRelease()
 {
+    if (g_recentReleaseAnswer != nullptr)
+        return g_recentReleaseAnswer();
     uint32_t built = 0;
     GetBuildTime(built);
     return IsRecentReleaseAt(wcstod(L"12.00", nullptr), built, static_cast<int64_t>(time(nullptr)));

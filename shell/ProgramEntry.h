@@ -41,5 +41,8 @@ uint32_t ParseHexMask(const wchar_t* text);
 
 // True while this build counts as a recent release (the Help menu then carries "Beta").
 bool IsRecentRelease();
+// Test seam: replaces the answer of IsRecentRelease, which otherwise depends on the build day (null
+// restores it).
+void SetRecentReleaseForTesting(bool (*answer)());
 // The same for a version number, the build time and the current time (seconds since 1970).
 bool IsRecentReleaseAt(double version, int64_t buildTime, int64_t now);

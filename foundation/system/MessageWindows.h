@@ -9,8 +9,9 @@
 #include <cstdint>
 
 // Registers a window class of that name and creates a hidden window of it titled "Quorvel" that
-// passes every WM_COPYDATA on to target unchanged (its answer is returned to the sender). False when
-// the window cannot be made.
+// passes every WM_COPYDATA on to target unchanged (its answer is returned to the sender). The
+// message filter is left as it is: processes of lower integrity cannot send it WM_COPYDATA. False
+// when the window cannot be made.
 bool CreateMessageWindow(HWND& out, HWND target, const wchar_t* className);
 
 // The procedure of the hidden command window: each WM_COPYDATA goes to the command handler with the

@@ -1,0 +1,74 @@
+// The editor frame made from the program's dialog resource, as the run makes it, for the shell tests.
+#pragma once
+
+#include "shell/ApplicationState.h"
+#include "shell/EditorWindow.h"
+#include "shell/ProgramEntry.h"
+#include "testsupport/SettingsTestRoot.h"
+#include "ui/window/LDialog.h"
+
+#include <string>
+#include <vector>
+
+namespace shelltest {
+
+inline void Pump()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// The editor object with its command, activation, recent-file and close slots recorded.
+class RecordingEditor : public EditorWindow {
+public:
+    void OnCommand(WPARAM wparam, int) override
+    {
+        commands.push_back(LOWORD(wparam));
+        stateDuringCommand = ApplicationState();
+    }
+    void OnApplicationActivated() override { ++activations; }
+    void OpenRecentEntry(int index) override { recentEntries.push_back(index); }
+    bool OnCancel() override { return mayClose; }
+
+    std::vector<int> commands;
+    int32_t stateDuringCommand = 0;
+    int activations = 0;
+    std::vector<int> recentEntries;
+    bool mayClose = true;
+};
+
+inline bool NotARecentRelease()
+{
+    return false;
+}
+
+class FrameTest : public SettingsTestRoot {
+protected:
+    void SetUp() override
+    {
+        SettingsTestRoot::SetUp();
+        // The menu bar's "Beta" entry would otherwise come and go with the build day.
+        SetRecentReleaseForTesting(NotARecentRelease);
+        window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
+        ASSERT_NE(window, nullptr);
+        editor.CreateMessageBar();
+        Pump();
+    }
+    void TearDown() override
+    {
+        if (IsWindow(window))
+            DestroyWindow(window);
+        Pump(); // the WM_QUIT of WM_DESTROY goes too
+        SetApplicationState(kAppStateStarting);
+        SetRecentReleaseForTesting(nullptr);
+        SettingsTestRoot::TearDown();
+    }
+
+    RecordingEditor editor;
+    HWND window = nullptr;
+};
+
+} // namespace shelltest
