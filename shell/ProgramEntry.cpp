@@ -271,6 +271,11 @@ const ApplicationRunHooks kEntryHooks = {MakeFrameCommandWindow, RunCommandLineH
 
 } // namespace
 
+const ApplicationRunHooks& EntryRunHooks()
+{
+    return kEntryHooks;
+}
+
 HINSTANCE GetProgramInstance()
 {
     return g_instance != nullptr ? g_instance : GetModuleHandleW(nullptr);
@@ -385,7 +390,7 @@ int HandOffOrRunApplication()
     lock.Lock(kStartupLockWait);
     HWND running = FindInstanceWindow();
     if (running == nullptr) {
-        SetApplicationRunHooks(&kEntryHooks);
+        SetApplicationRunHooks(&EntryRunHooks());
         RunApplication();
         lock.Unlock(); // normally released once the new editor has taken its command line
         return 0;

@@ -27,6 +27,10 @@ EntryOutcome RunModeSwitch(int& exitCode);
 // After the mode switches: the uninstall stages (wherever "-uninstall" or "-uninstall2" stands) and
 // the installer ("-bootstrap", "-installer" as argument 1) close running instances and run.
 EntryOutcome RunInstallSwitches(int& exitCode);
+// What the application run takes from the entry: the frame's command window, the command dispatcher
+// for command lines, the sign-in callbacks and the release of the start-up lock.
+struct ApplicationRunHooks;
+const ApplicationRunHooks& EntryRunHooks();
 // The single-instance step: waits up to 20 s for the start-up lock, then hands the arguments to a
 // running instance (exit code 0) or runs the application.
 int HandOffOrRunApplication();

@@ -7,6 +7,8 @@
 #include "foundation/system/WindowUser.h"
 #include "foundation/text/LString.h"
 #include "foundation/threads/LNamedMutex.h"
+#include "shell/ProgramEntry.h"
+#include "shell/tests/ShellFrameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -85,59 +87,6 @@ TEST(InstanceArgsPayloadTest, ReceiverRefusesWhatDoesNotFit)
     DestroyWindow(sender);
 }
 
-// The running instance as a test stands in for it: a main window behind the instance window that
-// takes hand-offs as the application's main window does (restoring and raising itself for a hand-off
-// without arguments).
-class RunningInstance {
-public:
-    bool Create()
-    {
-        WNDCLASSW windowClass = {};
-        windowClass.lpfnWndProc = MainProc;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"QuorvelTestRunningMain";
-        RegisterClassW(&windowClass);
-        m_main = CreateWindowExW(0, L"QuorvelTestRunningMain", L"Main", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200,
-                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        if (m_main == nullptr)
-            return false;
-        SetWindowLongPtrW(m_main, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        return CreateMessageWindow(m_instance, m_main, kInstanceWindowClass);
-    }
-    ~RunningInstance()
-    {
-        if (m_instance != nullptr)
-            DestroyWindow(m_instance);
-        if (m_main != nullptr)
-            DestroyWindow(m_main);
-    }
-    HWND Main() const { return m_main; }
-
-    std::vector<std::vector<std::wstring>> received;
-
-private:
-    static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        auto* self = reinterpret_cast<RunningInstance*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (message == WM_COPYDATA && self != nullptr) {
-            int count = 0;
-            wchar_t** list =
-                    ReadInstanceArgsPayload(reinterpret_cast<HWND>(wParam), reinterpret_cast<COPYDATASTRUCT*>(lParam), count);
-            if (list == nullptr)
-                return 0;
-            self->received.emplace_back(list, list + count);
-            if (count == 1)
-                RestoreAndRaiseWindow(window);
-            FreeArgumentArray(list, count);
-            return 1;
-        }
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-
-    HWND m_main = nullptr;
-    HWND m_instance = nullptr;
-};
-
 std::wstring ProgramPath()
 {
     wchar_t path[MAX_PATH];
@@ -189,12 +138,48 @@ DWORD ExitCode(HANDLE process)
     return code;
 }
 
-TEST(SecondInstanceHandsOff, FilesTheProgramPathAndTheCutsArrive)
+// The running instance: the program's frame as the run makes it, behind an instance window, with the
+// entry's command dispatcher, so that a hand-off reaches the editor object as it does in the program.
+class SecondInstanceHandsOff : public shelltest::FrameTest {
+protected:
+    void SetUp() override
+    {
+        m_oldHooks = SetApplicationRunHooks(&EntryRunHooks());
+        FrameTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (GetFileAttributesW(ProgramPath().c_str()) == INVALID_FILE_ATTRIBUTES)
+            GTEST_SKIP() << "quorvel.exe is not beside the test program";
+        ASSERT_TRUE(CreateInstanceWindow());
+    }
+    void TearDown() override
+    {
+        if (m_instance != nullptr)
+            DestroyWindow(m_instance);
+        FrameTest::TearDown();
+        SetApplicationRunHooks(m_oldHooks);
+    }
+    bool CreateInstanceWindow() { return CreateMessageWindow(m_instance, window, kInstanceWindowClass); }
+
+    // Starts the second instance, waits for it and lets the frame open what arrived; its exit code.
+    DWORD RunSecondInstance(const std::vector<std::wstring>& arguments)
+    {
+        HANDLE process = StartSecondInstance(arguments);
+        if (process == nullptr)
+            return 0xBAD;
+        const bool ended = PumpUntilExit(process, 60000);
+        const DWORD code = ended ? ExitCode(process) : 0xBAD;
+        CloseHandle(process);
+        shelltest::Pump(); // the list arrives with message 1030
+        return code;
+    }
+
+    HWND m_instance = nullptr;
+    const ApplicationRunHooks* m_oldHooks = nullptr;
+};
+
+TEST_F(SecondInstanceHandsOff, FilesArriveCutToTheSlots)
 {
-    if (GetFileAttributesW(ProgramPath().c_str()) == INVALID_FILE_ATTRIBUTES)
-        GTEST_SKIP() << "quorvel.exe is not beside the test program";
-    auto running = std::make_unique<RunningInstance>();
-    ASSERT_TRUE(running->Create());
     // A companion program waiting on the hand-over pipe learns which process owns the editor.
     InstallWaitPipeServer pipeServer;
     const bool serving = pipeServer.CreateFirstInstance();
@@ -207,28 +192,24 @@ TEST(SecondInstanceHandsOff, FilesTheProgramPathAndTheCutsArrive)
     struct Case {
         const char* name;
         std::vector<std::wstring> arguments;
-        size_t count;          // arguments received, the program path included
-        std::wstring last;     // the last one received
+        size_t count;      // paths the editor receives
+        std::wstring last; // the last of them
     };
     const Case cases[] = {
-            {"one project", {L"C:\\My Projects\\card \"one\".qvl"}, 2, L"C:\\My Projects\\card \"one\".qvl"},
-            {"200 arguments", many, 128, L"arg127"},
-            {"300 characters", {std::wstring(300, L'p')}, 2, std::wstring(259, L'p')},
+            {"one project", {L"C:\\My Projects\\card \"one\".qvl"}, 1, L"C:\\My Projects\\card \"one\".qvl"},
+            {"200 arguments: 128 with the program path", many, 127, L"arg127"},
+            {"300 characters", {std::wstring(300, L'p')}, 1, std::wstring(259, L'p')},
     };
+    size_t before = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        running->received.clear();
-        HANDLE process = StartSecondInstance(c.arguments);
-        ASSERT_NE(nullptr, process);
-        EXPECT_TRUE(PumpUntilExit(process, 60000));
-        EXPECT_EQ(0u, ExitCode(process));
-        CloseHandle(process);
-        ASSERT_EQ(1u, running->received.size());
-        const std::vector<std::wstring>& received = running->received[0];
-        ASSERT_EQ(c.count, received.size());
-        EXPECT_NE(std::wstring::npos, received[0].find(L"quorvel.exe"));
-        EXPECT_EQ(c.last, received.back());
+        EXPECT_EQ(0u, RunSecondInstance(c.arguments));
+        const std::vector<std::wstring>& paths = editor.ReceivedPaths();
+        ASSERT_EQ(before + c.count, paths.size());
+        EXPECT_EQ(c.last, paths.back());
+        before = paths.size();
     }
+    EXPECT_TRUE(editor.OpenedByHandOff());
     if (serving) {
         for (int i = 0; i < 100 && pipeServer.LastValue() == 0; ++i)
             Sleep(20);
@@ -236,46 +217,38 @@ TEST(SecondInstanceHandsOff, FilesTheProgramPathAndTheCutsArrive)
     }
 }
 
-TEST(SecondInstanceHandsOff, WithoutArgumentsTheFirstComesToTheFront)
+TEST_F(SecondInstanceHandsOff, WithoutArgumentsTheFirstComesToTheFront)
 {
-    if (GetFileAttributesW(ProgramPath().c_str()) == INVALID_FILE_ATTRIBUTES)
-        GTEST_SKIP() << "quorvel.exe is not beside the test program";
-    auto running = std::make_unique<RunningInstance>();
-    ASSERT_TRUE(running->Create());
-    ShowWindow(running->Main(), SW_SHOWMINIMIZED);
-    ASSERT_TRUE(IsIconic(running->Main()));
-    HANDLE process = StartSecondInstance({});
-    ASSERT_NE(nullptr, process);
-    EXPECT_TRUE(PumpUntilExit(process, 60000));
-    EXPECT_EQ(0u, ExitCode(process));
-    CloseHandle(process);
-    ASSERT_EQ(1u, running->received.size());
-    EXPECT_EQ(1u, running->received[0].size());
-    EXPECT_FALSE(IsIconic(running->Main()));
-    EXPECT_TRUE(IsWindowVisible(running->Main()));
-    EXPECT_EQ(running->Main(), GetForegroundWindow());
+    ShowWindow(window, SW_SHOWMINIMIZED);
+    shelltest::Pump();
+    ASSERT_TRUE(IsIconic(window));
+    EXPECT_EQ(0u, RunSecondInstance({}));
+    EXPECT_TRUE(editor.OpenedByHandOff());
+    EXPECT_TRUE(editor.ReceivedPaths().empty());
+    EXPECT_FALSE(IsIconic(window));
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(window, GetForegroundWindow());
 }
 
-TEST(SecondInstanceHandsOff, TwoStartsTogetherWaitOnTheStartupLock)
+TEST_F(SecondInstanceHandsOff, TwoStartsTogetherWaitOnTheStartupLock)
 {
-    if (GetFileAttributesW(ProgramPath().c_str()) == INVALID_FILE_ATTRIBUTES)
-        GTEST_SKIP() << "quorvel.exe is not beside the test program";
-    // This process plays the first start: it holds the start-up lock while it makes its windows.
+    // This process plays the first start: it holds the start-up lock until its windows exist.
+    DestroyWindow(m_instance);
+    m_instance = nullptr;
     LNamedMutex lock(kStartupLockName);
     ASSERT_TRUE(lock.Lock(0));
     HANDLE process = StartSecondInstance({L"late.qvl"});
     ASSERT_NE(nullptr, process);
     EXPECT_FALSE(PumpUntilExit(process, 1500)); // waiting on the lock
-    auto running = std::make_unique<RunningInstance>();
-    ASSERT_TRUE(running->Create());
-    EXPECT_TRUE(running->received.empty());
+    ASSERT_TRUE(CreateInstanceWindow());
+    EXPECT_FALSE(editor.OpenedByHandOff());
     lock.Unlock();
     EXPECT_TRUE(PumpUntilExit(process, 60000));
     EXPECT_EQ(0u, ExitCode(process));
     CloseHandle(process);
-    ASSERT_EQ(1u, running->received.size());
-    ASSERT_EQ(2u, running->received[0].size());
-    EXPECT_EQ(L"late.qvl", running->received[0][1]);
+    shelltest::Pump();
+    ASSERT_EQ(1u, editor.ReceivedPaths().size());
+    EXPECT_EQ(L"late.qvl", editor.ReceivedPaths()[0]);
 }
 
 // Windows of a running instance on a thread of their own, as another process would run them.
