@@ -5,35 +5,45 @@ int RunSelfInstaller(bool)
     return 1;
 }
 
-void Uninstall(bool) {}
+void Uninstall(bool)
+{}
 
-void UninstallStage2(bool) {}
+void UninstallStage2(bool)
+{}
 
-void AddFileTypeRunSpecial(const wchar_t*, const wchar_t*, const wchar_t*, int) {}
+void AddFileTypeRunSpecial(const wchar_t*, const wchar_t*, const wchar_t*, int)
+{}
 
-void RemoveFileTypeRunSpecial(const wchar_t*, const wchar_t*) {}
+void RemoveFileTypeRunSpecial(const wchar_t*, const wchar_t*)
+{}
 
-void AddRemoveFileTypeRun(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int) {}
+void AddRemoveFileTypeRun(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int)
+{}
 
 bool RemoveScheduledTask(const wchar_t*)
 {
     return false;
 }
 
-void RegisterToastActivator() {}
+void RegisterToastActivator()
+{}
 
 bool LoadWindowsRuntime()
 {
     return false;
 }
 
-void ShowInstalledToast() {}
+void ShowInstalledToast()
+{}
 
-void RunToastActivatorServer() {}
+void RunToastActivatorServer()
+{}
 
-void RunRelatedProgramInstaller(uint32_t) {}
+void RunRelatedProgramInstaller(uint32_t)
+{}
 
-void SuiteExtensionLookup() {}
+void SuiteExtensionLookup()
+{}
 
 bool RunRatingPromptDialog()
 {

@@ -5,13 +5,16 @@ bool RunChildCommandHost(const wchar_t*)
     return false;
 }
 
-void OpenSuiteLauncherFromOutside(const wchar_t*, const wchar_t*) {}
+void OpenSuiteLauncherFromOutside(const wchar_t*, const wchar_t*)
+{}
 
-void ScheduleInstalledReminder() {}
+void ScheduleInstalledReminder()
+{}
 
 bool RunStartupUpdateCheck()
 {
     return false;
 }
 
-void OpenSuiteLauncher() {}
+void OpenSuiteLauncher()
+{}

@@ -93,9 +93,10 @@ void MakeProcessDpiAware()
 {
     using DpiAware = BOOL(WINAPI*)();
     HMODULE user = GetModuleHandleW(L"user32.dll");
-    auto aware = user != nullptr
-                         ? reinterpret_cast<DpiAware>(reinterpret_cast<void*>(GetProcAddress(user, "SetProcessDPIAware")))
-                         : nullptr;
+    auto aware =
+            user != nullptr
+                    ? reinterpret_cast<DpiAware>(reinterpret_cast<void*>(GetProcAddress(user, "SetProcessDPIAware")))
+                    : nullptr;
     if (aware != nullptr)
         aware();
 }

@@ -21,7 +21,8 @@ public:
     {
         wchar_t name[64];
         _snwprintf(name, 64, L"Local_Response_%u", id);
-        m_mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(CommandReplyBlock), name);
+        m_mapping =
+                CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(CommandReplyBlock), name);
         if (m_mapping != nullptr)
             m_block = static_cast<CommandReplyBlock*>(MapViewOfFile(m_mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
         Mark();
@@ -134,17 +135,18 @@ TEST_F(CommandWindowTest, RequestsAndReplies)
             {"eleven bytes", Request(kCommandRequestMagic, kId, 0), 11, false, 0, nullptr, 0},
             {"wrong magic", Request(0x12345679, kId, 0), -1, false, 0, nullptr, 0},
             {"no command", Request(kCommandRequestMagic, kId, 0), -1, true, -2, L"Command Not Specified.", 0},
-            {"test with data", Request(kCommandRequestMagic, kId, 2).Argument(L"-testapi").Argument(L"hello"), -1,
-             true, 0, L"API Test OK [hello].", 0},
-            {"odd length takes whole units", Request(kCommandRequestMagic, kId, 2).Argument(L"-testapi").Argument(L"hello", 5),
-             -1, true, 0, L"API Test OK [he].", 0},
+            {"test with data", Request(kCommandRequestMagic, kId, 2).Argument(L"-testapi").Argument(L"hello"), -1, true,
+             0, L"API Test OK [hello].", 0},
+            {"odd length takes whole units",
+             Request(kCommandRequestMagic, kId, 2).Argument(L"-testapi").Argument(L"hello", 5), -1, true, 0,
+             L"API Test OK [he].", 0},
             {"test without data", Request(kCommandRequestMagic, kId, 1).Argument(L"-testapi"), -1, true, -1,
              L"API Test Fail (No data).", 0},
             {"version", Request(kCommandRequestMagic, kId, 1).Argument(L"-version"), -1, true, 0, L"12.00", 0},
             {"file goes to the target", Request(kCommandRequestMagic, kId, 1).Argument(L"C:\\a b.qvl"), -1, true, 7,
              L"done", 1},
-            {"fewer arguments than counted", Request(kCommandRequestMagic, kId, 2).Argument(L"-version"), -1,
-             false, 0, nullptr, 0},
+            {"fewer arguments than counted", Request(kCommandRequestMagic, kId, 2).Argument(L"-version"), -1, false, 0,
+             nullptr, 0},
             {"length past the end", Request(kCommandRequestMagic, kId, 1).Put(100).Put(0x00410041), -1, false, 0,
              nullptr, 0},
             {"no reply block", Request(kCommandRequestMagic, kId + 1, 1).Argument(L"a.qvl"), -1, false, 0, nullptr, 0},

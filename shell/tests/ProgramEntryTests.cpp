@@ -33,8 +33,8 @@ TEST_F(ProgramEntryTest, ModeSwitches)
             {{L"q.exe", L"-exe", L"Trace"}, EntryOutcome::End, 1, {}}, // the child command reported no success
             {{L"q.exe", L"-exe"}, EntryOutcome::Continue, 0, {}},
             {{L"q.exe", L"-installsched"}, EntryOutcome::End, 0, {}},
-            {{L"q.exe", L"-InstallSched"}, EntryOutcome::Continue, 0, {}}, // case-sensitive
-            {{L"q.exe", L"-installschedx"}, EntryOutcome::Continue, 0, {}}, // whole switch compared
+            {{L"q.exe", L"-InstallSched"}, EntryOutcome::Continue, 0, {}},             // case-sensitive
+            {{L"q.exe", L"-installschedx"}, EntryOutcome::Continue, 0, {}},            // whole switch compared
             {{L"q.exe", L"a.qvl", L"-elevated", L"x"}, EntryOutcome::Continue, 0, {}}, // only as argument 1
             {{L"q.exe", L"-systemnotifyevent"}, EntryOutcome::End, 0, {}},
             {{L"q.exe", L"-systemnotifyeventopenapp", L"a.qvl"}, EntryOutcome::Continue, 0, {L"q.exe", L"a.qvl"}},
@@ -93,7 +93,7 @@ TEST_F(ProgramEntryTest, InstallSwitches)
     const Case cases[] = {
             {{L"q.exe", L"a.qvl", L"-uninstall"}, EntryOutcome::End, 0}, // wherever it stands
             {{L"q.exe", L"-uninstall2", L"-quiet"}, EntryOutcome::End, 0},
-            {{L"q.exe", L"-bootstrap"}, EntryOutcome::End, 1}, // the installer's result: nothing installed
+            {{L"q.exe", L"-bootstrap"}, EntryOutcome::End, 1},            // the installer's result: nothing installed
             {{L"q.exe", L"x", L"-installer"}, EntryOutcome::Continue, 0}, // only as argument 1
             {{L"q.exe", L"-installer"}, EntryOutcome::End, 1},
             {{L"q.exe"}, EntryOutcome::Continue, 0},
