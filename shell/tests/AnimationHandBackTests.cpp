@@ -1,7 +1,6 @@
 #include "shell/AnimationHandBack.h"
 
 #include "shell/EditorWindow.h"
-
 #include "testsupport/ScratchFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "foundation/memory/LMemory.h"
 #include "foundation/system/WindowUser.h"
+#include "shell/InstanceHandOff.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,80 @@ TEST(CommandDispatchTest, GuardNameOfTheReplyBlock)
     EXPECT_STREQ(L"fmmLocal_Response_12", name);
     FormatReplyGuardName(name, L"Local\\Response_12");
     EXPECT_STREQ(L"fmmLocal_Response_12", name);
+}
+
+} // namespace
+
+namespace {
+
+std::wstring ProgramBesideTests()
+{
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring text(path);
+    return text.substr(0, text.find_last_of(L"\\/") + 1) + L"quorvel.exe";
+}
+
+// Handles this thread's messages for a while (a window of this process sends the requests).
+void PumpFor(DWORD milliseconds)
+{
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < milliseconds) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
+}
+
+// The editor started as a program of its own answers another program through its command window,
+// and closes when an installer asks every running instance to.
+TEST(CommandWindowOfTheProgram, AnswersAnotherProcessAndClosesOnRequest)
+{
+    const std::wstring program = ProgramBesideTests();
+    if (GetFileAttributesW(program.c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "quorvel.exe is not beside the test program";
+    ASSERT_EQ(nullptr, FindWindowW(kCommandWindowClass, L"Quorvel"));
+    std::wstring line = L"\"" + program + L"\"";
+    STARTUPINFOW startup = {sizeof(startup)};
+    PROCESS_INFORMATION process = {};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    CloseHandle(process.hThread);
+    HWND commandWindow = nullptr;
+    for (int i = 0; i < 300 && commandWindow == nullptr; ++i) {
+        PumpFor(100);
+        if (FindInstanceWindow() != nullptr)
+            commandWindow = FindWindowW(kCommandWindowClass, L"Quorvel");
+    }
+    ASSERT_NE(nullptr, commandWindow) << "the editor did not come up";
+    DWORD owner = 0;
+    GetWindowThreadProcessId(commandWindow, &owner);
+    EXPECT_EQ(process.dwProcessId, owner);
+
+    HWND sender = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, sender);
+    const uint32_t id = 0x51000 + GetCurrentProcessId() % 1000;
+    SenderReplyBlock reply(id);
+    ASSERT_NE(nullptr, reply.Block());
+    Request request(kCommandRequestMagic, id, 2);
+    request.Argument(L"-testapi").Argument(L"hello");
+    COPYDATASTRUCT copy = {0, static_cast<DWORD>(request.bytes.size()), request.bytes.data()};
+    DWORD_PTR answer = 0;
+    EXPECT_NE(0, SendMessageTimeoutW(commandWindow, WM_COPYDATA, reinterpret_cast<WPARAM>(sender),
+                                     reinterpret_cast<LPARAM>(&copy), SMTO_NORMAL, 30000, &answer));
+    EXPECT_EQ(TRUE, static_cast<BOOL>(answer));
+    EXPECT_EQ(0, reply.Block()->result);
+    EXPECT_STREQ(L"API Test OK [hello].", reply.Block()->text);
+    DestroyWindow(sender);
+
+    EXPECT_TRUE(CloseRunningInstances());
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 30000));
+    DWORD exitCode = 0xBAD;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    EXPECT_EQ(0u, exitCode);
+    if (exitCode == STILL_ACTIVE)
+        TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hProcess);
 }
 
 } // namespace
