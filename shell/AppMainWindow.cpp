@@ -66,8 +66,8 @@ AppMainWindow::AppMainWindow()
     m_startTime = time(nullptr);
     wcscpy(m_defaultHomePage, kProductHomePage);
     wcscpy(m_homePage, kProductHomePage);
-    m_activityTimerWindow = CreateWindowExW(0, L"button", L"", 0, 0, 0, 0, 0, nullptr, nullptr,
-                                            GetModuleHandleW(nullptr), nullptr);
+    m_activityTimerWindow =
+            CreateWindowExW(0, L"button", L"", 0, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     UpdateWheelHook();
 }
 

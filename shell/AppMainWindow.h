@@ -85,7 +85,10 @@ public:
     HMENU GetMenuOf(HWND window) override;
     // True only on Windows Vista and 7.
     bool QueryOption() override;
-    INT_PTR HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override { return WindowProc(message, wparam, lparam); }
+    INT_PTR HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override
+    {
+        return WindowProc(message, wparam, lparam);
+    }
     // Slot 16: the program became the active application.
     virtual void OnApplicationActivated() {}
     // May-close: true when the frame may close (the editor offers to save first).
@@ -112,7 +115,11 @@ public:
     void LayoutFrame();
     // Minimum size (layout interface): the stored minimum, the height raised while the message bar shows.
     SIZE GetMinimumSize() const;
-    void SetMinimumTrackSize(int width, int height) { m_minTrackWidth = width; m_minTrackHeight = height; }
+    void SetMinimumTrackSize(int width, int height)
+    {
+        m_minTrackWidth = width;
+        m_minTrackHeight = height;
+    }
 
     // Menus: the main menu from a table with the shortcut table (appended to the window's menu, whose
     // first item, a placeholder, then goes), the themed menu bar, the Help menu and the File tail.
@@ -168,7 +175,6 @@ public:
     bool ReplaceFrameSubmenu(int command, HMENU popup) override;
 
 protected:
-
     std::unique_ptr<LTabbedToolBar> m_toolBar;
     FrameStatusBar m_statusBar;
     std::unique_ptr<InfoBarControl> m_messageBar;

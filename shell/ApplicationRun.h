@@ -46,9 +46,9 @@ void RunMainWindow(EditorWindow& editor);
 void SetRunArgumentsForTesting(int count, const wchar_t* const* arguments);
 
 // Messages of the main window.
-constexpr UINT kMsgOpenArguments = WM_USER + 6;    // 1030: wParam count, lParam a wchar_t** array (receiver frees)
-constexpr UINT kMsgCloseNow = WM_USER + 102;       // 1126: lParam 0 forced, 1 accepted close request
-constexpr UINT kMsgRelayoutFrame = WM_APP + 110;   // 32878: lays the frame out again
+constexpr UINT kMsgOpenArguments = WM_USER + 6;  // 1030: wParam count, lParam a wchar_t** array (receiver frees)
+constexpr UINT kMsgCloseNow = WM_USER + 102;     // 1126: lParam 0 forced, 1 accepted close request
+constexpr UINT kMsgRelayoutFrame = WM_APP + 110; // 32878: lays the frame out again
 constexpr UINT_PTR kThanksTimerId = 996;
 constexpr UINT kThanksTimerDelay = 57600000; // 16 hours
 
@@ -61,9 +61,9 @@ static_assert(kHandOffPayloadSize == 66564, "hand-off payload size");
 
 // The main window's placement as the run restores it from "MainWindow".
 struct MainWindowPlacement {
-    RECT normal;    // the restored rectangle
+    RECT normal;     // the restored rectangle
     int showCommand; // SW_SHOWMAXIMIZED or SW_SHOWNORMAL
-    int minWidth;   // minimum track size in pixels
+    int minWidth;    // minimum track size in pixels
     int minHeight;
 };
 // Computes the placement from "MainWindow" and the desktop rectangle; the minimum (568 by 360 dialog

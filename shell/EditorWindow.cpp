@@ -4,6 +4,8 @@
 #include "foundation/settings/FeatureFlags.h"
 #include "shell/AnimationHandBack.h"
 #include "shell/commands/CommandTables.h"
+#include "shell/MenuSearchEntries.h"
+#include "shell/ShellStubs.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
 
@@ -29,6 +31,7 @@ EditorWindow::~EditorWindow() = default;
 void EditorWindow::OnInitDialog()
 {
     SetupMainMenu(GetMainMenuTable(), kMainMenuTableRows, GetShortcutTable(), kShortcutTableRows);
+    RegisterFeatureSearchEntries(BuildMainMenuSearchEntries(GetMainMenuTable(), kMainMenuTableRows));
     if (m_toolBar) {
         if (m_toolBar->Create(this, this))
             m_toolBar->SetShortcutKeys(GetShortcutTable(), kShortcutTableRows);

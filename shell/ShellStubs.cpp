@@ -1,6 +1,7 @@
 #include "shell/ShellStubs.h"
 
 #include "foundation/system/DesktopActions.h"
+#include "shell/MenuSearchEntries.h"
 
 void LoadWindowsRuntimeEntryPoints() {}
 void RegisterNotificationActivator() {}
@@ -52,6 +53,11 @@ int BrowserCheckState()
 int OptionalProgramsOfferCount()
 {
     return 0;
+}
+
+void RegisterFeatureSearchEntries(FeatureSearchEntry* entries)
+{
+    FreeSearchEntries(entries);
 }
 
 void OpenShellWebPage(const wchar_t* address)

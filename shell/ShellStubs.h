@@ -5,6 +5,7 @@
 #pragma once
 
 class AppMainWindow;
+struct FeatureSearchEntry;
 
 // Start-up services: the Windows Runtime entry points, the notification activator (nothing).
 void LoadWindowsRuntimeEntryPoints();
@@ -43,6 +44,9 @@ void RunWeeklyThankYouCheck();
 int BrowserCheckState();
 // What the optional-programs offer holds: 0, nothing.
 int OptionalProgramsOfferCount();
+
+// Hands the feature search its entries, which it owns from then on (the list is freed).
+void RegisterFeatureSearchEntries(FeatureSearchEntry* entries);
 
 // Opens a web page with the shell's default verb.
 void OpenShellWebPage(const wchar_t* address);

@@ -14,8 +14,8 @@
 #include <memory>
 
 using shelltest::FrameTest;
-using shelltest::RecordingEditor;
 using shelltest::Pump;
+using shelltest::RecordingEditor;
 
 namespace {
 
@@ -82,12 +82,11 @@ TEST_F(FrameTest, CommandsGoToTheFrameRecentFilesActivationOrEditor)
         int activations;
     };
     const Case cases[] = {
-            {9055, {}, {5}, 0},       // entry id - 9050 of the recent files
-            {9050, {}, {0}, 0},
-            {9115, {}, {}, 1},        // application activated
-            {9090, {}, {}, 0},        // the About dialog belongs to the frame, not the editor
-            {9500, {9500}, {}, 0},    // another 9000s command: share entries first, then the editor
-            {10000, {10000}, {}, 0},  // notifications first, then the editor
+            {9055, {}, {5}, 0},                         // entry id - 9050 of the recent files
+            {9050, {}, {0}, 0},      {9115, {}, {}, 1}, // application activated
+            {9090, {}, {}, 0},                          // the About dialog belongs to the frame, not the editor
+            {9500, {9500}, {}, 0},                      // another 9000s command: share entries first, then the editor
+            {10000, {10000}, {}, 0},                    // notifications first, then the editor
             {2057, {2057}, {}, 0},
     };
     for (const Case& c : cases) {
@@ -162,10 +161,20 @@ TEST_F(FrameTest, HandOffPayloadsOpenOnlyWhenWellFormedFromTheSameUser)
             {"another user's window", Payload(2, {L"quorvel.exe", L"C:\\a.qvl"}), kHandOffPayloadSize, false, 0, {}, 0},
             {"a count above 128 reads 128 slots", Payload(300, many), kHandOffPayloadSize, true, 1,
              std::vector<std::wstring>(127, L"C:\\many.qvl"), 0},
-            {"an unterminated slot gives 259 characters", Payload(2, {L"quorvel.exe", unterminated}),
-             kHandOffPayloadSize, true, 1, {std::wstring(259, L'x')}, 0},
-            {"a sign-in callback", Payload(2, {L"quorvel.exe", L"qib.quorvel:dropboxauth?code=1"}),
-             kHandOffPayloadSize, true, 1, {}, 1},
+            {"an unterminated slot gives 259 characters",
+             Payload(2, {L"quorvel.exe", unterminated}),
+             kHandOffPayloadSize,
+             true,
+             1,
+             {std::wstring(259, L'x')},
+             0},
+            {"a sign-in callback",
+             Payload(2, {L"quorvel.exe", L"qib.quorvel:dropboxauth?code=1"}),
+             kHandOffPayloadSize,
+             true,
+             1,
+             {},
+             1},
     };
     ApplicationRunHooks hooks;
     hooks.handleSignInCallback = RecordSignIn;

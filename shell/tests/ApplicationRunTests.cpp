@@ -8,8 +8,8 @@
 #include <lmcons.h>
 
 using shelltest::FrameTest;
-using shelltest::RecordingEditor;
 using shelltest::Pump;
+using shelltest::RecordingEditor;
 
 namespace {
 
@@ -31,18 +31,31 @@ TEST_F(PlacementTest, StoredAndDefaultPlacements)
     // Minimum 800 x 500 pixels, default 900 x 650.
     const Case cases[] = {
             {"first run: centred, maximised", {}, {0, 0, 1600, 1000}, {350, 175, 1250, 825}, SW_SHOWMAXIMIZED},
-            {"first run on a small desktop: cut to it and inside it", {}, {0, 0, 850, 600}, {0, 0, 850, 600},
+            {"first run on a small desktop: cut to it and inside it",
+             {},
+             {0, 0, 850, 600},
+             {0, 0, 850, 600},
              SW_SHOWMAXIMIZED},
-            {"first run: a stored X off the desktop is pulled inside", {{L"X", L"-300"}, {L"Width", L"1000"}},
-             {0, 0, 1600, 1000}, {0, 175, 1000, 825}, SW_SHOWMAXIMIZED},
+            {"first run: a stored X off the desktop is pulled inside",
+             {{L"X", L"-300"}, {L"Width", L"1000"}},
+             {0, 0, 1600, 1000},
+             {0, 175, 1000, 825},
+             SW_SHOWMAXIMIZED},
             {"a stored width of 100 rises to the minimum",
              {{L"Width", L"100"}, {L"Height", L"600"}, {L"X", L"10"}, {L"Y", L"20"}, {L"Maximized", L"0"}},
-             {0, 0, 1600, 1000}, {10, 20, 810, 620}, SW_SHOWNORMAL},
+             {0, 0, 1600, 1000},
+             {10, 20, 810, 620},
+             SW_SHOWNORMAL},
             {"a stored placement off the screen is applied as stored",
-             {{L"Width", L"900"}, {L"Height", L"700"}, {L"X", L"-5000"}, {L"Y", L"3000"}}, {0, 0, 1600, 1000},
-             {-5000, 3000, -4100, 3700}, SW_SHOWMAXIMIZED},
-            {"height 0 stored: the default height, as stored otherwise", {{L"Height", L"0"}, {L"Maximized", L"0"}},
-             {0, 0, 640, 480}, {-130, -85, 770, 565}, SW_SHOWNORMAL},
+             {{L"Width", L"900"}, {L"Height", L"700"}, {L"X", L"-5000"}, {L"Y", L"3000"}},
+             {0, 0, 1600, 1000},
+             {-5000, 3000, -4100, 3700},
+             SW_SHOWMAXIMIZED},
+            {"height 0 stored: the default height, as stored otherwise",
+             {{L"Height", L"0"}, {L"Maximized", L"0"}},
+             {0, 0, 640, 480},
+             {-130, -85, 770, 565},
+             SW_SHOWNORMAL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,6 +118,7 @@ struct RunObservation {
     bool menuHasHelp = false;
     bool instanceWindowFound = false;
     bool zoomed = false;
+    bool thanksTimer = false;
 };
 RunObservation g_seen;
 int g_unlocks = 0;
@@ -125,6 +139,7 @@ void CALLBACK ObserveRun(HWND, UINT, UINT_PTR timer, DWORD)
     g_seen.menuHasHelp = menu && GetMenuItemCount(menu) > 1;
     g_seen.instanceWindowFound = FindWindowW(kInstanceWindowClass, L"Quorvel") != nullptr;
     g_seen.zoomed = IsZoomed(window) != FALSE;
+    g_seen.thanksTimer = KillTimer(window, kThanksTimerId) != FALSE;
     // A forced close, and a hand-off list queued behind it that the ended loop drops unopened.
     PostMessageW(window, kMsgCloseNow, 0, 0);
     auto** late = new wchar_t*[1];
@@ -151,10 +166,15 @@ TEST_F(RunTest, TheLoopShowsTheFrameWithItsBarsAndEndsWhenTheWindowGoes)
         std::vector<const wchar_t*> arguments;
         std::vector<std::wstring> paths;
         size_t signIns;
+        bool thanked; // "Settings" "Thanks": no thank-you timer
     };
     const Case cases[] = {
-            {"files on the command line", {L"quorvel.exe", L"C:\\p.qvl", L"C:\\q.png"}, {L"C:\\p.qvl", L"C:\\q.png"}, 0},
-            {"a sign-in callback", {L"quorvel.exe", L"qib.quorvel:googleauth?code=1"}, {}, 1},
+            {"files on the command line",
+             {L"quorvel.exe", L"C:\\p.qvl", L"C:\\q.png"},
+             {L"C:\\p.qvl", L"C:\\q.png"},
+             0,
+             false},
+            {"a sign-in callback", {L"quorvel.exe", L"qib.quorvel:googleauth?code=1"}, {}, 1, true},
     };
     ApplicationRunHooks hooks;
     hooks.unlockStartup = CountUnlock;
@@ -165,6 +185,7 @@ TEST_F(RunTest, TheLoopShowsTheFrameWithItsBarsAndEndsWhenTheWindowGoes)
         g_unlocks = 0;
         g_signIns.clear();
         g_seen = RunObservation();
+        WriteSettingBool(L"Settings", L"Thanks", c.thanked);
         shelltest::RecordingEditor editor;
         g_seen.editor = &editor;
         SetRunArgumentsForTesting(static_cast<int>(c.arguments.size()), c.arguments.data());
@@ -180,6 +201,7 @@ TEST_F(RunTest, TheLoopShowsTheFrameWithItsBarsAndEndsWhenTheWindowGoes)
         EXPECT_TRUE(g_seen.menuHasHelp);
         EXPECT_TRUE(g_seen.instanceWindowFound);
         EXPECT_TRUE(g_seen.zoomed);
+        EXPECT_EQ(g_seen.thanksTimer, !c.thanked);
         EXPECT_EQ(ApplicationState(), kAppStateEnded);
         EXPECT_EQ(editor.Handle(), nullptr);
         EXPECT_EQ(FindWindowW(kInstanceWindowClass, L"Quorvel"), nullptr);
