@@ -58,26 +58,17 @@ void ReserveStackForOverflow()
         guarantee(&size);
 }
 
-// Under Wine the current folder is the program's own folder: the text of the program path up to its
-// last separator ("/" alone when that separator is the first character).
+// Under Wine the current folder is the program's own folder.
 void EnterProgramFolderUnderWine(const wchar_t* programPath)
 {
     if (programPath == nullptr || !IsRunningOnWine())
         return;
     wchar_t folder[kPathChars];
-    CopyToBufferW(folder, programPath, kPathChars);
-    wchar_t* slash = wcsrchr(folder, L'\\');
-    wchar_t* forward = wcsrchr(folder, L'/');
-    if (forward != nullptr && (slash == nullptr || forward > slash))
-        slash = forward;
-    if (slash == nullptr)
-        return;
-    if (slash == folder)
-        slash[1] = 0;
-    else
-        slash[0] = 0;
-    SetCurrentDirectoryW(folder);
+    if (GetProgramFolderOf(programPath, folder))
+        SetCurrentDirectoryW(folder);
 }
+
+} // namespace
 
 void ForgetVersionChecks()
 {
@@ -88,6 +79,8 @@ void ForgetVersionChecks()
     for (const wchar_t* name : names)
         DeleteSettingValue(L"Settings", name);
 }
+
+namespace {
 
 void MakeProcessDpiAware()
 {
@@ -275,6 +268,25 @@ const ApplicationRunHooks kEntryHooks = {MakeFrameCommandWindow, RunCommandLineH
 const ApplicationRunHooks& EntryRunHooks()
 {
     return kEntryHooks;
+}
+
+bool GetProgramFolderOf(const wchar_t* programPath, wchar_t* out)
+{
+    out[0] = 0;
+    CopyToBufferW(out, programPath, kPathChars);
+    wchar_t* slash = wcsrchr(out, L'\\');
+    wchar_t* forward = wcsrchr(out, L'/');
+    if (forward != nullptr && (slash == nullptr || forward > slash))
+        slash = forward;
+    if (slash == nullptr) {
+        out[0] = 0;
+        return false;
+    }
+    if (slash == out)
+        slash[1] = 0;
+    else
+        slash[0] = 0;
+    return true;
 }
 
 HINSTANCE GetProgramInstance()

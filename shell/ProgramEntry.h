@@ -35,6 +35,14 @@ const ApplicationRunHooks& EntryRunHooks();
 // running instance (exit code 0) or runs the application.
 int HandOffOrRunApplication();
 
+// The folder of the program path: the text up to its last "/" or "\\", or "/" alone when that is the
+// only separator and comes first; false (out empty) when there is none. Under Wine the entry makes it
+// the current folder.
+bool GetProgramFolderOf(const wchar_t* programPath, wchar_t* out);
+// With "-installer" among the arguments: reads "Settings" "CurrentVersion" and deletes the version and
+// crash checks' values of "Settings", so that the new version checks afresh.
+void ForgetVersionChecks();
+
 // Set by the switches "-surveysched" and "-systemnotifyeventopenapp": the editor was started by a
 // reminder.
 bool WasStartedByReminder();

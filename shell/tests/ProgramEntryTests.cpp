@@ -129,3 +129,41 @@ TEST(RecentReleaseTest, DeadlineByVersion)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ProgramFolderTest, TextUpToTheLastSeparator)
+{
+    struct Case {
+        const wchar_t* path;
+        bool found;
+        const wchar_t* folder;
+    };
+    const Case cases[] = {
+            {L"C:\\Program Files\\Quorvel\\quorvel.exe", true, L"C:\\Program Files\\Quorvel"},
+            {L"/home/user/quorvel/quorvel.exe", true, L"/home/user/quorvel"},
+            {L"C:\\apps/quorvel.exe", true, L"C:\\apps"},
+            {L"/quorvel.exe", true, L"/"},
+            {L"quorvel.exe", false, L""},
+    };
+    for (const Case& c : cases) {
+        wchar_t folder[MAX_PATH];
+        EXPECT_EQ(c.found, GetProgramFolderOf(c.path, folder)) << c.path;
+        EXPECT_STREQ(c.folder, folder) << c.path;
+    }
+}
+
+TEST_F(ProgramEntryTest, InstallerForgetsTheVersionChecks)
+{
+    const wchar_t* const forgotten[] = {L"VersionCheckAfterCrash", L"LastCrashCheck", L"OSCheck", L"OSCheckWinRelease",
+                                        L"NewerVersion"};
+    for (const wchar_t* name : forgotten)
+        WriteSettingString(L"Settings", name, L"1");
+    WriteSettingString(L"Settings", L"CurrentVersion", L"12.00");
+    ForgetVersionChecks();
+    for (const wchar_t* name : forgotten)
+        EXPECT_FALSE(SettingExists(L"Settings", name)) << name;
+    EXPECT_TRUE(SettingExists(L"Settings", L"CurrentVersion"));
+}
+
+} // namespace
