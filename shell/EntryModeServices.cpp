@@ -5,9 +5,6 @@ bool RunChildCommandHost(const wchar_t*)
     return false;
 }
 
-void OpenSuiteLauncherFromOutside(const wchar_t*, const wchar_t*)
-{}
-
 void ScheduleInstalledReminder()
 {}
 
@@ -15,6 +12,3 @@ bool RunStartupUpdateCheck()
 {
     return false;
 }
-
-void OpenSuiteLauncher()
-{}

@@ -15,6 +15,7 @@
 #include "shell/EntryModeServices.h"
 #include "shell/FaultRecording.h"
 #include "shell/InstanceHandOff.h"
+#include "shell/ShellStubs.h"
 
 #include <objbase.h>
 
@@ -170,7 +171,7 @@ EntryOutcome ExtFind(const wchar_t* const*, int, int&)
 
 EntryOutcome ExtSuite(const wchar_t* const* arguments, int count, int&)
 {
-    OpenSuiteLauncherFromOutside(count > 2 ? arguments[2] : L"", L"oe");
+    ShowLauncher(count > 2 ? arguments[2] : L"");
     return EntryOutcome::End;
 }
 
@@ -212,7 +213,7 @@ EntryOutcome InstallRelated(const wchar_t* const* arguments, int count, int&)
 EntryOutcome Suite(const wchar_t* const*, int, int&)
 {
     CountSuiteUsage(L"oe");
-    OpenSuiteLauncher();
+    ShowLauncher(L"");
     return EntryOutcome::End;
 }
 
