@@ -46,6 +46,9 @@
 #include "imaging/LImage.h"
 #include "imaging/interop/DibCodec.h"
 #include "shell/recent/RecentFiles.h"
+#include "foundation/system/WindowUser.h"
+#include "shell/CommandWindow.h"
+#include "shell/InstanceHandOff.h"
 
 #include "testsupport/GuardedBytes.h"
 
@@ -464,6 +467,54 @@ void ReadShellRecentName(const ReaderInput& input)
 {
     GuardedBytes name(kUnits260);
     ParseShellRecentName(input.bytes, static_cast<uint32_t>(input.size), name.wide());
+bool AnySender(HWND)
+{
+    return true;
+}
+
+// Answers every command with a short reply, as the editor's handler would.
+class ReplyingTarget : public AppCommandTarget {
+public:
+    int32_t HandleArguments(int count, const wchar_t* const* arguments, wchar_t* reply) override
+    {
+        for (int i = 0; i < count; ++i)
+            wcslen(arguments[i]); // every argument is terminated
+        wcscpy(reply, L"ok");
+        return 0;
+    }
+};
+
+// A request to the command window. The reply block the request names is made first, so that
+// well-formed requests are dispatched and answered.
+void ReadCommandRequest(const ReaderInput& input)
+{
+    uint32_t replyId = 0;
+    if (input.size >= 8)
+        memcpy(&replyId, input.bytes + 4, 4);
+    wchar_t name[64];
+    _snwprintf(name, 64, L"Local_Response_%u", replyId);
+    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(CommandReplyBlock), name);
+    ReplyingTarget target;
+    CommandWindow window;
+    window.SetTarget(&target);
+    WindowUserCheck old = SetWindowUserCheckForTesting(AnySender);
+    HandleRequest(window, nullptr, input.bytes, static_cast<uint32_t>(input.size));
+    SetWindowUserCheckForTesting(old);
+    if (mapping != nullptr)
+        CloseHandle(mapping);
+}
+
+// A second instance's hand-off as the running instance receives it.
+void ReadHandOffPayload(const ReaderInput& input)
+{
+    COPYDATASTRUCT copy = {0, static_cast<DWORD>(input.size), const_cast<uint8_t*>(input.bytes)};
+    WindowUserCheck old = SetWindowUserCheckForTesting(AnySender);
+    int count = 0;
+    wchar_t** list = ReadInstanceArgsPayload(nullptr, &copy, count);
+    for (int i = 0; i < count; ++i)
+        wcslen(list[i]);
+    FreeArgumentArray(list, count);
+    SetWindowUserCheckForTesting(old);
 }
 
 } // namespace
@@ -507,5 +558,7 @@ const MutationReader kMutationReaders[] = {
         {"project", "project", InputForm::File, ReadProjectFile, 0},
         {"shape-elements", "shape-elements", InputForm::File, ReadShapeElements, 0},
         {"shell-recent-name", "shell-recent-name", InputForm::Bytes, ReadShellRecentName, 4096},
+        {"command-request", "command-request", InputForm::Bytes, ReadCommandRequest, 0},
+        {"hand-off", "hand-off", InputForm::Bytes, ReadHandOffPayload, 70000},
 };
 const size_t kMutationReaderCount = sizeof(kMutationReaders) / sizeof(kMutationReaders[0]);

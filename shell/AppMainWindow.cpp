@@ -5,7 +5,7 @@
 #include "foundation/system/RunUnelevated.h"
 #include "foundation/system/WindowsVersion.h"
 #include "shell/ApplicationState.h"
-#include "shell/CopyDataSender.h"
+#include "shell/InstanceHandOff.h"
 #include "shell/ShellStubs.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
@@ -239,33 +239,13 @@ INT_PTR AppMainWindow::WindowProc(UINT message, WPARAM wparam, LPARAM lparam)
 
 INT_PTR AppMainWindow::HandleCopyData(HWND sender, const COPYDATASTRUCT* copy)
 {
-    if (!copy || copy->cbData != kHandOffPayloadSize || !copy->lpData || !IsCopyDataSenderTrusted(sender))
-        return 0;
-    const auto* bytes = static_cast<const uint8_t*>(copy->lpData);
-    uint32_t count = 0;
-    memcpy(&count, bytes, sizeof(count));
-    if (count == 0)
-        return 0;
-    // The payload holds 128 slots; a larger count can only come from a foreign sender and is cut.
-    if (count > static_cast<uint32_t>(kHandOffSlots))
-        count = kHandOffSlots;
-    auto** list = new (std::nothrow) wchar_t*[count];
+    // The payload's size, count and sender are checked there; a count above 128 is cut.
+    int count = 0;
+    wchar_t** list = ReadInstanceArgsPayload(sender, copy, count);
     if (!list)
         return 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        list[i] = new (std::nothrow) wchar_t[kHandOffSlotChars];
-        if (!list[i]) {
-            for (uint32_t k = 0; k < i; ++k)
-                delete[] list[k];
-            delete[] list;
-            return 0;
-        }
-        // Slots may arrive unterminated: at most 259 characters are taken.
-        memcpy(list[i], bytes + 4 + static_cast<size_t>(i) * kHandOffSlotChars * 2, (kHandOffSlotChars - 1) * 2);
-        list[i][kHandOffSlotChars - 1] = 0;
-    }
     if (!PostMessageW(Handle(), kMsgOpenArguments, count, reinterpret_cast<LPARAM>(list))) {
-        FreeArgumentList(static_cast<int>(count), list);
+        FreeArgumentArray(list, count);
         return 0;
     }
     return 1;
@@ -275,10 +255,8 @@ void AppMainWindow::HandleOpenArguments(int count, wchar_t** arguments)
 {
     HWND window = Handle();
     m_openedByHandOff = true;
-    if (count == 1 && window) {
-        ShowWindow(window, IsZoomed(window) ? SW_SHOWMAXIMIZED : SW_RESTORE);
-        SetForegroundWindow(window);
-    }
+    if (count == 1 && window)
+        RestoreAndRaiseWindow(window);
     const ApplicationRunHooks& hooks = CurrentApplicationRunHooks();
     if (count == 2 && wcsncmp(arguments[1], kSignInUrlPrefix, 12) == 0) {
         if (hooks.handleSignInCallback)
@@ -291,11 +269,7 @@ void AppMainWindow::HandleOpenArguments(int count, wchar_t** arguments)
 
 void FreeArgumentList(int count, wchar_t** arguments)
 {
-    if (!arguments)
-        return;
-    for (int i = 0; i < count; ++i)
-        delete[] arguments[i];
-    delete[] arguments;
+    FreeArgumentArray(arguments, count);
 }
 
 void RunCommandLine(AppCommandTarget& target, int count, const wchar_t* const* arguments)

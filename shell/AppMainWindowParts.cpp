@@ -2,6 +2,7 @@
 #include "shell/AppMainWindow.h"
 
 #include "foundation/settings/LSettings.h"
+#include "shell/ProgramEntry.h"
 #include "shell/ShellStubs.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"

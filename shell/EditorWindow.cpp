@@ -2,6 +2,7 @@
 #include "shell/EditorWindow.h"
 
 #include "foundation/settings/FeatureFlags.h"
+#include "shell/AnimationHandBack.h"
 #include "shell/commands/CommandTables.h"
 #include "shell/MenuSearchEntries.h"
 #include "shell/ShellStubs.h"
@@ -74,7 +75,12 @@ int32_t EditorWindow::HandleArguments(int count, const wchar_t* const* arguments
         if (!arguments || !arguments[i])
             continue;
         if (wcscmp(arguments[i], L"-animate") == 0 && i + 1 < count && arguments[i + 1]) {
-            m_receivedPaths.emplace_back(arguments[++i]);
+            // The hand-back is opened from a copy of the editor's own naming; anything but an
+            // existing file is dropped.
+            wchar_t copy[260];
+            if (!CopyAnimationHandBackToUserData(arguments[++i], copy))
+                continue;
+            m_receivedPaths.emplace_back(copy);
             ++m_animationHandBacks;
         } else {
             m_receivedPaths.emplace_back(arguments[i]);

@@ -50,10 +50,6 @@ int BrowserCheckState()
 {
     return 0;
 }
-bool IsRecentRelease()
-{
-    return false;
-}
 int OptionalProgramsOfferCount()
 {
     return 0;

@@ -42,8 +42,6 @@ void ShowThankYouPage();
 void RunWeeklyThankYouCheck();
 // The browser check of the sign-in flows: 0, no browser hand-back pending.
 int BrowserCheckState();
-// A recent release shows "Beta" in the menu bar: false.
-bool IsRecentRelease();
 // What the optional-programs offer holds: 0, nothing.
 int OptionalProgramsOfferCount();
 

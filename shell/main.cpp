@@ -1,16 +1,16 @@
-// Entry point of quorvel.exe. The single-instance hand-off comes with the program entry; until then
-// every start runs the application with its main window.
+// Entry point of quorvel.exe: the services the layers install at start-up, then the program entry
+// (command-line modes, the single-instance hand-off, the application run).
 #include "codecs/ImageFileCodecs.h"
 #include "codecs/VideoImageScaler.h"
 #include "elements/ShapeElementKinds.h"
-#include "shell/ApplicationRun.h"
 #include "shell/FaultRecording.h"
+#include "shell/ProgramEntry.h"
 #include "targets/raster/RasterTarget.h"
 #include "ui/graphics/ImageDrawingScaler.h"
 
 #include <windows.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
 {
     // Before anything else runs, so that every allocation failure, fault and named thread is recorded.
     FaultRecording::Install();
@@ -23,6 +23,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     InstallShapeElementKinds();
     // Elements and layers make raster targets through the maker this installs.
     InstallRasterTargets();
-    RunApplication();
-    return 0;
+    return RunProgramEntry(instance);
 }

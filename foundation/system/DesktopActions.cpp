@@ -103,18 +103,6 @@ int RunProcessAndWaitIdle(const wchar_t* commandLine, int showState)
     return idle == 0 ? 32 : 0;
 }
 
-void AllowCopyDataMessages()
-{
-    using ChangeWindowMessageFilterFunction = BOOL(WINAPI*)(UINT, DWORD);
-    HMODULE user = GetModuleHandleW(L"user32.dll");
-    if (user == nullptr)
-        return;
-    auto change = reinterpret_cast<ChangeWindowMessageFilterFunction>(
-            reinterpret_cast<void*>(GetProcAddress(user, "ChangeWindowMessageFilter")));
-    if (change != nullptr)
-        change(WM_COPYDATA, 1 /* MSGFLT_ADD */);
-}
-
 // S_FALSE (already initialised on this thread) still needs its CoUninitialize; RPC_E_CHANGED_MODE does not.
 LComInit::LComInit()
 {

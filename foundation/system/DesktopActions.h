@@ -13,8 +13,6 @@ bool OpenInExplorer(const wchar_t* folder);
 // Starts a command line (at most 519 characters) in a new console with the given show state and waits
 // up to 20 seconds for it to become idle: 32 when it did, 0 when it could not start or stayed busy.
 int RunProcessAndWaitIdle(const wchar_t* commandLine, int showState);
-// Lets processes of lower integrity send WM_COPYDATA to this process's windows.
-void AllowCopyDataMessages();
 
 // COM for the calling thread while the object lives; undone only when this object did it.
 class LComInit {

@@ -1,7 +1,5 @@
 #include "foundation/system/MessageWindows.h"
 
-#include "foundation/system/DesktopActions.h"
-
 namespace {
 
 CommandApiHandler g_commandHandler = nullptr;
@@ -30,7 +28,6 @@ bool CreateMessageWindow(HWND& out, HWND target, const wchar_t* className)
     if (out == nullptr)
         return false;
     SetWindowLongPtrW(out, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(target));
-    AllowCopyDataMessages();
     return true;
 }
 
@@ -44,8 +41,8 @@ LRESULT CALLBACK CommandWindowProc(HWND window, UINT message, WPARAM wParam, LPA
     if (message == WM_COPYDATA) {
         const COPYDATASTRUCT* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         if (g_commandHandler != nullptr && copy != nullptr) {
-            g_commandHandler(reinterpret_cast<void*>(GetWindowLongPtrW(window, GWLP_USERDATA)), copy->lpData,
-                             copy->cbData);
+            g_commandHandler(reinterpret_cast<void*>(GetWindowLongPtrW(window, GWLP_USERDATA)),
+                             reinterpret_cast<HWND>(wParam), copy->lpData, copy->cbData);
         }
         return TRUE;
     }

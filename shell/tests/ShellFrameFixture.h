@@ -3,6 +3,7 @@
 
 #include "shell/ApplicationState.h"
 #include "shell/EditorWindow.h"
+#include "shell/ProgramEntry.h"
 #include "testsupport/SettingsTestRoot.h"
 #include "ui/window/LDialog.h"
 
@@ -39,11 +40,18 @@ public:
     bool mayClose = true;
 };
 
+inline bool NotARecentRelease()
+{
+    return false;
+}
+
 class FrameTest : public SettingsTestRoot {
 protected:
     void SetUp() override
     {
         SettingsTestRoot::SetUp();
+        // The menu bar's "Beta" entry would otherwise come and go with the build day.
+        SetRecentReleaseForTesting(NotARecentRelease);
         window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
         ASSERT_NE(window, nullptr);
         editor.CreateMessageBar();
@@ -55,6 +63,7 @@ protected:
             DestroyWindow(window);
         Pump(); // the WM_QUIT of WM_DESTROY goes too
         SetApplicationState(kAppStateStarting);
+        SetRecentReleaseForTesting(nullptr);
         SettingsTestRoot::TearDown();
     }
 

@@ -140,9 +140,11 @@ LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 void* g_application = nullptr;
-void RecordCommand(void* application, const void* data, uint32_t size)
+HWND g_sender = nullptr;
+void RecordCommand(void* application, HWND sender, const void* data, uint32_t size)
 {
     g_application = application;
+    g_sender = sender;
     g_received.assign(static_cast<const char*>(data), size);
 }
 
@@ -185,9 +187,11 @@ TEST(MessageWindowsTest, CommandWindowHandsCopyDataToTheShell)
     EXPECT_EQ(TRUE, SendMessageW(command, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy)));
     EXPECT_EQ("", g_received); // no handler installed yet
     SetCommandApiHandler(RecordCommand);
-    EXPECT_EQ(TRUE, SendMessageW(command, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy)));
+    EXPECT_EQ(TRUE, SendMessageW(command, WM_COPYDATA, reinterpret_cast<WPARAM>(command),
+                                 reinterpret_cast<LPARAM>(&copy)));
     EXPECT_EQ("hello", g_received);
     EXPECT_EQ(&application, g_application);
+    EXPECT_EQ(command, g_sender); // the sending window reaches the handler for its owner check
     SetCommandApiHandler(nullptr);
     DestroyWindow(command);
 }

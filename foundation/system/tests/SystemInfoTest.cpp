@@ -63,4 +63,26 @@ TEST(CommandLineTest, ArgumentsAndValues)
     EXPECT_FALSE(HasCommandLineArgument(L"-animate"));
 }
 
+TEST(CommandLineTest, RemoveFirstArgumentShiftsTheRestDown)
+{
+    const wchar_t* arguments[] = {L"quorvel.exe", L"-surveysched", L"a.qvl", L"b.qvl"};
+    SetCommandLineArgumentsForTesting(arguments, 4);
+    RemoveFirstArgument();
+    int count = 0;
+    const wchar_t* const* list = GetCommandLineArguments(count);
+    ASSERT_EQ(3, count);
+    EXPECT_STREQ(L"quorvel.exe", list[0]);
+    EXPECT_STREQ(L"a.qvl", list[1]);
+    EXPECT_STREQ(L"b.qvl", list[2]);
+    EXPECT_EQ(nullptr, list[3]);
+    EXPECT_STREQ(L"-surveysched", arguments[1]); // the caller's array is left alone
+    RemoveFirstArgument();
+    RemoveFirstArgument();
+    RemoveFirstArgument(); // only the program path is left: nothing more to remove
+    list = GetCommandLineArguments(count);
+    ASSERT_EQ(1, count);
+    EXPECT_STREQ(L"quorvel.exe", list[0]);
+    SetCommandLineArgumentsForTesting(nullptr, 0);
+}
+
 } // namespace

@@ -1,0 +1,34 @@
+// The installation subsystem's entry modes and the bookkeeping the program entry hands over to.
+// The installer, uninstaller, file-type registration, scheduled tasks, notifications and related
+// programs are not built yet: each of these returns at once without changing anything.
+#pragma once
+
+#include <cstdint>
+
+// The self-installer; its result is the process exit code. 1 (nothing installed) until it is built.
+int RunSelfInstaller(bool bootstrap);
+// The two uninstall stages.
+void Uninstall(bool quiet);
+void UninstallStage2(bool quiet);
+
+// File-type registration and removal with the arguments of the program's file-type switches.
+void AddFileTypeRunSpecial(const wchar_t* extension, const wchar_t* progId, const wchar_t* description, int icon);
+void RemoveFileTypeRunSpecial(const wchar_t* extension, const wchar_t* progId);
+void AddRemoveFileTypeRun(const wchar_t* progId, const wchar_t* description, const wchar_t* extension,
+                          const wchar_t* other, int icon);
+
+// Removes the scheduled task "Qib Software\Quorvel<suffix>"; false when nothing was removed.
+bool RemoveScheduledTask(const wchar_t* suffix);
+
+// The notification activator and the "installed" notification.
+void RegisterToastActivator();
+bool LoadWindowsRuntime();
+void ShowInstalledToast();
+void RunToastActivatorServer();
+
+// The related-program installer for a selection mask of the maker's programs.
+void RunRelatedProgramInstaller(uint32_t mask);
+// The suite-extension lookup.
+void SuiteExtensionLookup();
+// The rating prompt run by a scheduled reminder; true when the editor should start afterwards.
+bool RunRatingPromptDialog();

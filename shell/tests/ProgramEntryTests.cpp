@@ -1,0 +1,169 @@
+#include "shell/ProgramEntry.h"
+
+#include "foundation/system/CommandLine.h"
+#include "testsupport/SettingsTestRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ProgramEntryTest : public SettingsTestRoot {
+protected:
+    void TearDown() override
+    {
+        SetCommandLineArgumentsForTesting(nullptr, 0);
+        SettingsTestRoot::TearDown();
+    }
+};
+
+TEST_F(ProgramEntryTest, ModeSwitches)
+{
+    struct Case {
+        std::vector<const wchar_t*> arguments;
+        EntryOutcome outcome;
+        int exitCode;
+        std::vector<std::wstring> left; // the argument list afterwards (unchanged when empty)
+    };
+    const Case cases[] = {
+            {{L"q.exe", L"-elevated", L"x"}, EntryOutcome::End, 1, {}},
+            {{L"q.exe", L"-elevated"}, EntryOutcome::Continue, 0, {}}, // needs 3 arguments
+            {{L"q.exe", L"-exe", L"Trace"}, EntryOutcome::End, 1, {}}, // the child command reported no success
+            {{L"q.exe", L"-exe"}, EntryOutcome::Continue, 0, {}},
+            {{L"q.exe", L"-installsched"}, EntryOutcome::End, 0, {}},
+            {{L"q.exe", L"-InstallSched"}, EntryOutcome::Continue, 0, {}},             // case-sensitive
+            {{L"q.exe", L"-installschedx"}, EntryOutcome::Continue, 0, {}},            // whole switch compared
+            {{L"q.exe", L"a.qvl", L"-elevated", L"x"}, EntryOutcome::Continue, 0, {}}, // only as argument 1
+            {{L"q.exe", L"-systemnotifyevent"}, EntryOutcome::End, 0, {}},
+            {{L"q.exe", L"-systemnotifyeventopenapp", L"a.qvl"}, EntryOutcome::Continue, 0, {L"q.exe", L"a.qvl"}},
+            {{L"q.exe", L"-surveysched"}, EntryOutcome::Continue, 0, {L"q.exe"}},
+            {{L"q.exe", L"-remfiletyperunspecial", L"id", L".qvl"}, EntryOutcome::End, 0, {}},
+            {{L"q.exe", L"-remfiletyperunspecial", L"id"}, EntryOutcome::Continue, 0, {}},
+            {{L"q.exe", L"-addremfiletyperun", L"a", L"b", L"c", L"d", L"3"}, EntryOutcome::End, 0, {}},
+            {{L"q.exe", L"-extsuite"}, EntryOutcome::End, 0, {}},
+            {{L"q.exe", L"-bootstrap"}, EntryOutcome::Continue, 0, {}}, // an install switch, not a mode
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.arguments[1])));
+        SetCommandLineArgumentsForTesting(c.arguments.data(), static_cast<int>(c.arguments.size()));
+        int exitCode = -1;
+        EXPECT_EQ(c.outcome, RunModeSwitch(exitCode));
+        EXPECT_EQ(c.exitCode, exitCode);
+        int count = 0;
+        const wchar_t* const* left = GetCommandLineArguments(count);
+        const size_t expected = c.left.empty() ? c.arguments.size() : c.left.size();
+        ASSERT_EQ(expected, static_cast<size_t>(count));
+        for (size_t i = 0; i < c.left.size(); ++i)
+            EXPECT_EQ(c.left[i], left[i]);
+    }
+    EXPECT_TRUE(WasStartedByReminder());
+}
+
+TEST_F(ProgramEntryTest, InstallRelatedReadsAHexMaskAfterItsPrefix)
+{
+    const wchar_t* arguments[] = {L"q.exe", L"-installrelatedNow", L"1aFz9"};
+    SetCommandLineArgumentsForTesting(arguments, 3);
+    int exitCode = -1;
+    EXPECT_EQ(EntryOutcome::End, RunModeSwitch(exitCode));
+    EXPECT_EQ(0, exitCode);
+    EXPECT_EQ(0x1AFu, GetRelatedProgramMask());
+    EXPECT_EQ(0u, ParseHexMask(L"g1"));
+    EXPECT_EQ(0xFFFFFFFFu, ParseHexMask(L"ffffffff"));
+}
+
+TEST_F(ProgramEntryTest, SuiteCountsItsUse)
+{
+    const wchar_t* arguments[] = {L"q.exe", L"-suite"};
+    SetCommandLineArgumentsForTesting(arguments, 2);
+    int exitCode = -1;
+    EXPECT_EQ(EntryOutcome::End, RunModeSwitch(exitCode));
+    EXPECT_EQ(EntryOutcome::End, RunModeSwitch(exitCode));
+    EXPECT_EQ(2, ReadSettingInt(L"SuiteUsage", L"oe", 0));
+}
+
+TEST_F(ProgramEntryTest, InstallSwitches)
+{
+    struct Case {
+        std::vector<const wchar_t*> arguments;
+        EntryOutcome outcome;
+        int exitCode;
+    };
+    const Case cases[] = {
+            {{L"q.exe", L"a.qvl", L"-uninstall"}, EntryOutcome::End, 0}, // wherever it stands
+            {{L"q.exe", L"-uninstall2", L"-quiet"}, EntryOutcome::End, 0},
+            {{L"q.exe", L"-bootstrap"}, EntryOutcome::End, 1},            // the installer's result: nothing installed
+            {{L"q.exe", L"x", L"-installer"}, EntryOutcome::Continue, 0}, // only as argument 1
+            {{L"q.exe", L"-installer"}, EntryOutcome::End, 1},
+            {{L"q.exe"}, EntryOutcome::Continue, 0},
+    };
+    for (const Case& c : cases) {
+        SetCommandLineArgumentsForTesting(c.arguments.data(), static_cast<int>(c.arguments.size()));
+        int exitCode = -1;
+        EXPECT_EQ(c.outcome, RunInstallSwitches(exitCode));
+        EXPECT_EQ(c.exitCode, exitCode);
+    }
+}
+
+TEST(RecentReleaseTest, DeadlineByVersion)
+{
+    constexpr int64_t kBuilt = 1700000000;
+    constexpr int64_t kDay = 86400;
+    struct Case {
+        double version;
+        int64_t after; // seconds after the build time
+        bool recent;
+    };
+    const Case cases[] = {
+            {0.9, 1000 * kDay, true},
+            {1.0, 3 * kDay + 14 * kDay, true},
+            {1.0, 3 * kDay + 14 * kDay + 1, false},
+            {2.5, 3 * kDay + 7 * kDay, true},
+            {2.5, 3 * kDay + 7 * kDay + 1, false},
+            {12.0, 6 * kDay, true},
+            {12.0, 6 * kDay + 1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.recent, IsRecentReleaseAt(c.version, kBuilt, kBuilt + c.after)) << c.version << " " << c.after;
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProgramFolderTest, TextUpToTheLastSeparator)
+{
+    struct Case {
+        const wchar_t* path;
+        bool found;
+        const wchar_t* folder;
+    };
+    const Case cases[] = {
+            {L"C:\\Program Files\\Quorvel\\quorvel.exe", true, L"C:\\Program Files\\Quorvel"},
+            {L"/home/user/quorvel/quorvel.exe", true, L"/home/user/quorvel"},
+            {L"C:\\apps/quorvel.exe", true, L"C:\\apps"},
+            {L"/quorvel.exe", true, L"/"},
+            {L"quorvel.exe", false, L""},
+    };
+    for (const Case& c : cases) {
+        wchar_t folder[MAX_PATH];
+        EXPECT_EQ(c.found, GetProgramFolderOf(c.path, folder)) << c.path;
+        EXPECT_STREQ(c.folder, folder) << c.path;
+    }
+}
+
+TEST_F(ProgramEntryTest, InstallerForgetsTheVersionChecks)
+{
+    const wchar_t* const forgotten[] = {L"VersionCheckAfterCrash", L"LastCrashCheck", L"OSCheck", L"OSCheckWinRelease",
+                                        L"NewerVersion"};
+    for (const wchar_t* name : forgotten)
+        WriteSettingString(L"Settings", name, L"1");
+    WriteSettingString(L"Settings", L"CurrentVersion", L"12.00");
+    ForgetVersionChecks();
+    for (const wchar_t* name : forgotten)
+        EXPECT_FALSE(SettingExists(L"Settings", name)) << name;
+    EXPECT_TRUE(SettingExists(L"Settings", L"CurrentVersion"));
+}
+
+} // namespace
