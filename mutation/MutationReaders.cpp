@@ -467,6 +467,8 @@ void ReadShellRecentName(const ReaderInput& input)
 {
     GuardedBytes name(kUnits260);
     ParseShellRecentName(input.bytes, static_cast<uint32_t>(input.size), name.wide());
+}
+
 bool AnySender(HWND)
 {
     return true;
