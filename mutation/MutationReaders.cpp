@@ -16,6 +16,7 @@
 #include "codecs/svg/SvgPathData.h"
 #include "codecs/svg/SvgReader.h"
 #include "document/drawing/DrawingRecords.h"
+#include "document/elements/RasterSwapFile.h"
 #include "document/paths/EditablePath.h"
 #include "document/project/ProjectDocument.h"
 #include "document/project/ProjectFile.h"
@@ -458,6 +459,19 @@ void ReadSvgDocument(const ReaderInput& input)
     stream->Release();
 }
 
+// A swap file of the raster store, read back and every pixel row walked.
+void ReadRasterSwapFile(const ReaderInput& input)
+{
+    LImage image;
+    if (!ReadSwapFile(input.path, image))
+        return;
+    const uint8_t* pixels = image.GetPixels();
+    uint32_t sum = 0;
+    for (int64_t i = 0; pixels && i < image.GetByteSize(); ++i)
+        sum += pixels[i];
+    (void)sum;
+}
+
 } // namespace
 
 const MutationReader kMutationReaders[] = {
@@ -498,5 +512,6 @@ const MutationReader kMutationReaders[] = {
         {"wbmp-file", "wbmp", InputForm::File, ReadRasterFile<&DecodeWbmp>, 0},
         {"project", "project", InputForm::File, ReadProjectFile, 0},
         {"shape-elements", "shape-elements", InputForm::File, ReadShapeElements, 0},
+        {"swap-file", "swap-file", InputForm::File, ReadRasterSwapFile, 0},
 };
 const size_t kMutationReaderCount = sizeof(kMutationReaders) / sizeof(kMutationReaders[0]);
