@@ -4,6 +4,7 @@
 #include "codecs/VideoImageScaler.h"
 #include "elements/ShapeElementKinds.h"
 #include "shell/FaultRecording.h"
+#include "targets/raster/RasterTarget.h"
 #include "ui/graphics/ImageDrawingScaler.h"
 
 #include <windows.h>
@@ -19,5 +20,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     InstallImageFileCodecs();
     // Project files build their elements from type keys through the rows the kinds install.
     InstallShapeElementKinds();
+    // Elements and layers make raster targets through the maker this installs.
+    InstallRasterTargets();
     return 0;
 }

@@ -25,6 +25,16 @@ LImageGraphics::~LImageGraphics()
     bitmap = nullptr;
 }
 
+bool LImageGraphics::Recreate()
+{
+    ReleaseGdip();
+    GpGraphics* made = nullptr;
+    if (bitmap && GdipGetImageGraphicsContext(bitmap, &made) == Ok)
+        graphics = made;
+    SetupGdip();
+    return graphics != nullptr;
+}
+
 int LImageGraphics::GetSize(int& widthOut, int& heightOut) const
 {
     widthOut = width + 1;

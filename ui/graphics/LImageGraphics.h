@@ -14,5 +14,9 @@ public:
     explicit LImageGraphics(LImage& image);
     ~LImageGraphics() override;
 
+    // Releases the GDI+ graphics and makes them again over the image's pixels: every transform, clip
+    // and mode set before is dropped. False when no graphics could be made.
+    bool Recreate();
+
     int GetSize(int& widthOut, int& heightOut) const override;
 };

@@ -1,0 +1,75 @@
+#pragma once
+// Pixel passes over whole images split into horizontal bands, each band run by a worker thread of its
+// own. RasterBandDispatcher paints a colour where a source has pixels (mode 0), mixes the source's
+// colour into the destination's drawn pixels (mode 1) or lays the source over the destination with
+// straight alpha (mode 2); the glow groups of the raster target use it.
+//
+// Use: construct on the stack, Start(0), WaitForEnd(), destroy. Workers number one fewer than the
+// processors (at least one); bands never overlap, so no locks are taken.
+#include "foundation/memory/LArray.h"
+#include "foundation/threads/LThread.h"
+
+#include <cstdint>
+
+class LImage;
+
+// Rows first to last of a band; a band that reaches beyond the image is not valid and does nothing.
+struct RasterRowBand {
+    int32_t first = 0;
+    int32_t last = -1;
+    bool valid = false;
+};
+
+// The band split: band height b = max(1, rows / workers), the first band taking the remainder
+// rows mod workers when rows >= workers, band count rows / b; a band past the last row is marked
+// invalid (the bands before it already cover every row). False when the bands cannot be stored.
+bool SplitRowsIntoBands(int32_t rows, uint32_t workers, LArray<RasterRowBand>& bands);
+// Workers of RasterBandDispatcher for a processor count: one fewer, at least one.
+uint32_t RasterBandWorkerCount(uint32_t processors);
+
+// A pass thread whose owner waits for its end without a time-out.
+class RasterPassThread : public LThread {
+public:
+    using LThread::LThread;
+    // Returns when the body has ended (at once when it never started).
+    void WaitForEnd();
+    HANDLE ThreadHandle() const { return m_thread; }
+};
+
+class RasterBandWorker : public RasterPassThread {
+public:
+    // Valid when the source is valid, last lies inside the source's height and is not before first.
+    RasterBandWorker(LImage& source, int32_t first, int32_t last, LImage& destination, const uint32_t* colour,
+                     int32_t mode);
+    ~RasterBandWorker() override;
+
+    bool IsValid() const { return m_valid; }
+    void Run() override;
+
+private:
+    LImage& m_source;
+    int32_t m_first;
+    int32_t m_last;
+    bool m_valid;
+    LImage& m_destination;
+    const uint32_t* m_colour; // bytes blue, green, red, alpha
+    int32_t m_mode;
+};
+
+class RasterBandDispatcher : public RasterPassThread {
+public:
+    // Valid when both images are valid.
+    RasterBandDispatcher(LImage& source, LImage& destination, const uint32_t* colour, int32_t mode);
+    ~RasterBandDispatcher() override;
+
+    // False when the images were not valid, or a worker could not be made (its band is skipped).
+    bool IsValid() const { return m_valid; }
+    void Run() override;
+
+private:
+    LImage& m_source;
+    LImage& m_destination;
+    const uint32_t* m_colour;
+    int32_t m_mode;
+    bool m_valid;
+};
