@@ -456,8 +456,12 @@ bool RenderQueueWorker::CollectResults(double& total, double step)
         RenderRequest* job = worker.job;
         if (!job)
             continue;
+        // Whether the thread runs is read before the done event: a body that signals and returns
+        // between the two looks is then seen as finished, never as stopped without a result (which
+        // would start it once more over its own stored result).
+        const bool running = worker.IsRunning();
         if (!IsSignalled(worker.doneEvent)) {
-            if (worker.IsRunning()) {
+            if (running) {
                 PassOnProgress(worker, total, step, true);
             } else if (!IsStopRequested()) {
                 worker.Start(kRenderPriority);

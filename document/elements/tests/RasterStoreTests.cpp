@@ -117,6 +117,8 @@ protected:
     void SetUp() override
     {
         ScratchFolderTest::SetUp();
+        // Renders that earlier tests asked for end here, so that this test starts with an idle queue.
+        RasterStore::CancelAll();
         if (!FakeRaster::started) {
             FakeRaster::started = CreateEventW(nullptr, FALSE, FALSE, nullptr);
             FakeRaster::gate = CreateEventW(nullptr, TRUE, TRUE, nullptr);
@@ -264,6 +266,25 @@ TEST_F(RasterStoreTest, ChangesDuringARenderDropItsResult)
         EXPECT_EQ(c.renders, FakeRaster::renders.load());
         EXPECT_EQ(c.ready, HasSwapFile(element.cacheHandle));
         EXPECT_EQ(c.ready ? 0xFF000000u | c.renders : 0u, FirstPixel(element.cacheHandle));
+    }
+}
+
+// Many renders finishing, restarting and being asked for again at once: every handle still ends ready,
+// none is left marked as rendering by a worker that was started once more over its own result.
+TEST_F(RasterStoreTest, RendersRequestedAgainWhileRunningAllEndReady)
+{
+    for (int round = 0; round < 40; ++round) {
+        g_messages.clear();
+        std::vector<std::unique_ptr<TestElement>> elements;
+        for (int i = 0; i < 8; ++i)
+            elements.push_back(std::make_unique<TestElement>(Box(3.0f + i, 3.0f, i % 3 == 0)));
+        for (int pass = 0; pass < 3; ++pass) {
+            for (auto& element : elements)
+                RasterStore::RequestElementRender(&element->cacheHandle, element.get(), {0, 0, 4, 4});
+        }
+        ASSERT_TRUE(WaitForQueueDone());
+        for (auto& element : elements)
+            ASSERT_EQ(kRenderCacheReady, element->cacheHandle.state) << "round " << round;
     }
 }
 
