@@ -288,6 +288,42 @@ TEST_F(RasterStoreTest, RendersRequestedAgainWhileRunningAllEndReady)
     }
 }
 
+TEST_F(RasterStoreTest, CancelsDropWhatTheyNameAndStoppedRendersResume)
+{
+    TestElement first(Box(5, 5, false));
+    TestElement second(Box(6, 6, false));
+    Layer layer(L"L");
+    RasterStore::HoldQueueForTesting(true);
+    RasterStore::RequestElementRender(&first.cacheHandle, &first, {0, 0, 5, 5});
+    RasterStore::RequestLayerRender(&layer.cacheHandle, &layer, {0, 0, 5, 5});
+    RasterStore::CancelElementRequest(&second); // nothing of it queued
+    EXPECT_EQ(2u, RasterStore::CountPendingRequests());
+    RasterStore::CancelElementRequest(&first);
+    RasterStore::CancelLayerRequest(&layer);
+    EXPECT_EQ(0u, RasterStore::CountPendingRequests());
+    // A cancelled handle is not left marked requested: its owner's next request queues again.
+    EXPECT_EQ(kRenderCacheNotReady, first.cacheHandle.state);
+    EXPECT_EQ(kRenderCacheNotReady, layer.cacheHandle.state);
+    RasterStore::RequestElementRender(&first.cacheHandle, &first, {0, 0, 5, 5});
+    RasterStore::RequestElementRender(&second.cacheHandle, &second, {0, 0, 6, 6});
+    RasterStore::CancelAll();
+    EXPECT_EQ(0u, RasterStore::CountPendingRequests());
+    EXPECT_EQ(kRenderCacheNotReady, second.cacheHandle.state);
+    RasterStore::HoldQueueForTesting(false);
+
+    // Stopping the workers for another layer's sake keeps the renders they had in hand: they run again.
+    ResetEvent(FakeRaster::gate);
+    RasterStore::RequestElementRender(&first.cacheHandle, &first, {0, 0, 5, 5});
+    RasterStore::RequestElementRender(&second.cacheHandle, &second, {0, 0, 6, 6});
+    ASSERT_TRUE(WaitForRenderStart());
+    Layer other(L"Other");
+    RasterStore::CancelLayerRequest(&other);
+    SetEvent(FakeRaster::gate);
+    ASSERT_TRUE(WaitForQueueDone());
+    EXPECT_TRUE(first.cacheHandle.IsReady());
+    EXPECT_TRUE(second.cacheHandle.IsReady());
+}
+
 TEST_F(RasterStoreTest, PlainElementsStayInMemoryAndOthersGoToTheirSwapFile)
 {
     struct Case {
