@@ -29,8 +29,8 @@ public:
     // test that wants numbering from 0 again (no registered handle may be in use then).
     static void Init();
     // Stops the workers and drops every request, deletes every kept styled path, frees the table and
-    // the marks and releases the surface. Handles registered before keep working as handles that can
-    // never be locked: never ready, never rendered. The editor's teardown.
+    // the marks and releases the surface. Handles registered before keep their slots, which no thread
+    // can lock until a later registration makes the marks again. The editor's teardown.
     static void Shutdown();
 
     // Gives the handle the next slot (slots are never reused) and clears its mark and request state.
