@@ -16,6 +16,7 @@
 #include "codecs/svg/SvgPathData.h"
 #include "codecs/svg/SvgReader.h"
 #include "document/drawing/DrawingRecords.h"
+#include "document/elements/RasterSwapFile.h"
 #include "document/paths/EditablePath.h"
 #include "document/project/ProjectDocument.h"
 #include "document/project/ProjectFile.h"
@@ -519,6 +520,19 @@ void ReadHandOffPayload(const ReaderInput& input)
     SetWindowUserCheckForTesting(old);
 }
 
+// A swap file of the raster store, read back and every pixel row walked.
+void ReadRasterSwapFile(const ReaderInput& input)
+{
+    LImage image;
+    if (!ReadSwapFile(input.path, image))
+        return;
+    const uint8_t* pixels = image.GetPixels();
+    uint32_t sum = 0;
+    for (int64_t i = 0; pixels && i < image.GetByteSize(); ++i)
+        sum += pixels[i];
+    (void)sum;
+}
+
 } // namespace
 
 const MutationReader kMutationReaders[] = {
@@ -562,5 +576,6 @@ const MutationReader kMutationReaders[] = {
         {"shell-recent-name", "shell-recent-name", InputForm::Bytes, ReadShellRecentName, 4096},
         {"command-request", "command-request", InputForm::Bytes, ReadCommandRequest, 0},
         {"hand-off", "hand-off", InputForm::Bytes, ReadHandOffPayload, 70000},
+        {"swap-file", "swap-file", InputForm::File, ReadRasterSwapFile, 0},
 };
 const size_t kMutationReaderCount = sizeof(kMutationReaders) / sizeof(kMutationReaders[0]);

@@ -14,8 +14,17 @@ Element::Element()
     RasterStore::RegisterHandle(&cacheHandle);
 }
 
+void Element::operator delete(Element* element, std::destroying_delete_t)
+{
+    RasterStore::DropElementRequests(element);
+    void* block = dynamic_cast<void*>(element);
+    element->~Element();
+    ::operator delete(block);
+}
+
 Element::~Element()
 {
+    // Elements that are not deleted through a pointer (on the stack, members) drop their requests here.
     RasterStore::DropElementRequests(this);
     cacheHandle.ReleaseMemory();
 }

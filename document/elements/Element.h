@@ -14,6 +14,7 @@
 #include "foundation/geometry/LGeometry.h"
 
 #include <cstdint>
+#include <new>
 
 class ChunkHeader;
 class ChunkReader;
@@ -51,8 +52,11 @@ public:
     Element();
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
-    // Drops a pending render request for the element and releases the handle's memory entry.
+    // Drops the render requests naming the element and releases the handle's memory entry.
     virtual ~Element();
+    // Deleting an element first drops every render request naming it and waits for a background render
+    // of it to end, before any destructor runs, so no render ever sees a half-destroyed element.
+    static void operator delete(Element* element, std::destroying_delete_t);
 
     // The base ignores the list; PropertyElement keeps it.
     virtual void SetUndoList(UndoList* list);

@@ -12,8 +12,8 @@ Layer::Layer(const wchar_t* layerName)
 
 Layer::~Layer()
 {
-    if (elements)
-        RasterStore::CancelLayerRequest(this);
+    // Every request naming the layer goes, and a render of it is waited for, before anything is freed.
+    RasterStore::DropLayerRequests(this);
     bitmap.Free();
     while (Element* element = elements) {
         elements = element->next;

@@ -48,7 +48,8 @@ public:
     explicit Layer(const wchar_t* layerName);
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;
-    // Cancels the layer's pending render, deletes every element and releases the handle.
+    // Drops the render requests naming the layer (waiting for a render of it), deletes every element and
+    // releases the handle.
     virtual ~Layer();
 
     // Draws the visible elements back to front onto the target (opacity groups, translations for

@@ -159,6 +159,12 @@ bool LFile::OpenWrite(const wchar_t* path)
     return Attach(CreateNormalFile(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS));
 }
 
+bool LFile::OpenReadWrite(const wchar_t* path)
+{
+    Close();
+    return Attach(CreateNormalFile(path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS));
+}
+
 bool LFile::OpenWriteWithRetry(const wchar_t* path, uint32_t timeoutMs)
 {
     Close();

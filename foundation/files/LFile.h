@@ -24,6 +24,9 @@ public:
     // Read and write, not shared; creates or truncates.
     bool OpenWrite(const wchar_t* path);
     bool OpenWriteWithRetry(const wchar_t* path, uint32_t timeoutMs);
+    // Read and write, not shared; creates when missing, keeps what the file holds and starts at its
+    // beginning.
+    bool OpenReadWrite(const wchar_t* path);
     // Read and write, others may read; creates when missing and moves to the end.
     bool OpenAppend(const wchar_t* path);
     bool OpenAppendWithRetry(const wchar_t* path);

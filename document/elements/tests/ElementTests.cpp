@@ -257,6 +257,8 @@ TEST(BasePropertiesAction, UndoRestoresNameVisibilityAndGroupAndNamesFollowTheEl
 
 TEST(RasterStore, HandlesGetIncreasingSlotsAndRequestsMarkThemRequested)
 {
+    // The queue is held, so that no background render changes the states looked at here.
+    RasterStore::HoldQueueForTesting(true);
     TestElement first;
     TestElement second;
     EXPECT_EQ(first.cacheHandle.slot + 1, second.cacheHandle.slot);
@@ -275,10 +277,13 @@ TEST(RasterStore, HandlesGetIncreasingSlotsAndRequestsMarkThemRequested)
     EXPECT_EQ(kRenderCacheReady, first.cacheHandle.state);
     first.RequestCacheRender();
     EXPECT_EQ(kRenderCacheRequested, first.cacheHandle.state);
+    RasterStore::CancelAll();
+    RasterStore::HoldQueueForTesting(false);
 }
 
 TEST(RasterStore, StaleCacheIsRequestedAgainFromTheSwapFile)
 {
+    RasterStore::HoldQueueForTesting(true);
     TestElement element;
     EXPECT_FALSE(element.RefreshStaleCache());
     element.cacheHandle.location = kRenderCacheStale;
@@ -286,6 +291,8 @@ TEST(RasterStore, StaleCacheIsRequestedAgainFromTheSwapFile)
     EXPECT_TRUE(element.RefreshStaleCache());
     EXPECT_EQ(kRenderCacheInSwapFile, element.cacheHandle.location);
     EXPECT_EQ(kRenderCacheRequested, element.cacheHandle.state);
+    RasterStore::CancelAll();
+    RasterStore::HoldQueueForTesting(false);
 }
 
 namespace {

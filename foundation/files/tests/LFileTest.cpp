@@ -81,6 +81,25 @@ TEST_F(LFileTest, AppendCreatesOrExtends)
     EXPECT_EQ("", ReadWholeFile(path));
 }
 
+TEST_F(LFileTest, ReadWriteOpenCreatesOrOverwritesInPlaceWithoutSharing)
+{
+    std::wstring path = PathOf(L"block.dat");
+    {
+        LFile file;
+        ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
+        file.WriteTextA("abcdef");
+    }
+    LFile file;
+    ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
+    EXPECT_EQ(0u, file.GetPosition());
+    EXPECT_EQ(6u, file.GetSize()); // kept, not truncated
+    file.WriteTextA("XY");
+    LFile other;
+    EXPECT_FALSE(other.OpenRead(path.c_str())); // not shared while open
+    file.Close();
+    EXPECT_EQ("XYcdef", ReadWholeFile(path));
+}
+
 TEST_F(LFileTest, FailedOpenLeavesAHarmlessObject)
 {
     LFile file;
