@@ -132,18 +132,10 @@ void CanvasComposeDispatcher::Run()
     LArray<CanvasComposeWorker*> workers;
     if (!workers.SetCount(bands.count))
         return;
-    for (uint32_t i = 0; i < bands.count; ++i) {
+    for (uint32_t i = 0; i < bands.count; ++i)
         workers[i] =
                 new CanvasComposeWorker(m_mask, m_paint, m_source, m_result, m_opacity, bands[i].first, bands[i].last);
-        if (workers[i])
-            workers[i]->Start(0);
-    }
+    RunWorkersOnPool(*this, workers.items, workers.count);
     for (uint32_t i = 0; i < bands.count; ++i)
-        if (workers[i] && workers[i]->ThreadHandle())
-            Wait(workers[i]->ThreadHandle(), INFINITE);
-    for (uint32_t i = 0; i < bands.count; ++i) {
-        if (workers[i])
-            workers[i]->Stop();
         delete workers[i];
-    }
 }

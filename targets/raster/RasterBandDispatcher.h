@@ -5,9 +5,12 @@
 // straight alpha (mode 2); the glow groups of the raster target use it.
 //
 // Use: construct on the stack, Start(0), WaitForEnd(), destroy. Workers number one fewer than the
-// processors (at least one); bands never overlap, so no locks are taken.
+// processors (at least one); bands never overlap, so no locks are taken. The dispatcher runs the
+// workers' bodies on the parallel loop's pool (threads started once per process) rather than on a
+// new thread each: starting threads costs more than a band's work under Wine.
 #include "foundation/memory/LArray.h"
 #include "foundation/threads/LThread.h"
+#include "foundation/threads/ParallelFor.h"
 
 #include <cstdint>
 
@@ -27,14 +30,49 @@ bool SplitRowsIntoBands(int32_t rows, uint32_t workers, LArray<RasterRowBand>& b
 // Workers of RasterBandDispatcher for a processor count: one fewer, at least one.
 uint32_t RasterBandWorkerCount(uint32_t processors);
 
-// A pass thread whose owner waits for its end without a time-out.
+// Runs each worker's body as one band of the parallel loop, on the context's behalf; bands not yet
+// started when the context stops are skipped. True when every worker ran to its end.
+template <class Worker>
+bool RunWorkersOnPool(LTaskContext& context, Worker** workers, uint32_t count);
+
+// A pass thread whose owner waits for its end without a time-out. Its body tests for stops once a
+// row: a stop asked through RequestStop is seen at once, one set on the stop event alone at one test
+// in 32 (the event's test is a system call under Wine, dearer than a row of pixels).
 class RasterPassThread : public LThread {
 public:
     using LThread::LThread;
     // Returns when the body has ended (at once when it never started).
     void WaitForEnd();
     HANDLE ThreadHandle() const { return m_thread; }
+    // Stops the body and joins its thread.
+    void RequestStop();
+    bool IsStopRequested() override;
+
+private:
+    std::atomic<bool> m_stopAsked{false};
+    uint32_t m_stopTests = 0; // touched by the body's thread only
 };
+
+template <class Worker>
+bool RunWorkersOnPool(LTaskContext& context, Worker** workers, uint32_t count)
+{
+    class Job : public LParallelJob {
+    public:
+        Worker** m_workers;
+        LWaitResult Process(LTaskContext& context, int32_t first, int32_t end) override
+        {
+            for (int32_t i = first; i < end; ++i) {
+                if (context.IsStopRequested())
+                    return LWaitStopped;
+                if (m_workers[i])
+                    m_workers[i]->Run();
+            }
+            return LWaitDone;
+        }
+    } job;
+    job.m_workers = workers;
+    return RunParallelForOn(context, job, int32_t(count), count) == 0;
+}
 
 class RasterBandWorker : public RasterPassThread {
 public:

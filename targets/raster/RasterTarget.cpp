@@ -246,12 +246,8 @@ void RasterTarget::EndBlendLayer(LTaskContext* task)
         source = &resized;
     }
 
-    LImage result;
-    result.Create(0, width, height);
-    if (!result.IsValid())
-        return;
-    result.Fill(0);
-
+    // The result is blended in place over the crop (a fresh image costs page faults per pixel row).
+    LImage& result = crop;
     RasterMaskBlendJob job(crop, *source, result, m_child->m_blendMode, 255);
     LNullTaskContext quiet;
     if (RunParallelFor(task ? *task : static_cast<LTaskContext&>(quiet), job, height) != 0)
@@ -259,9 +255,16 @@ void RasterTarget::EndBlendLayer(LTaskContext* task)
 
     int status = 0;
     DrawBackground(&status, kTransparentWhite);
-    if (m_graphics)
-        m_graphics->DrawImage(result, 0.0f, 0.0f, float(width), float(height), m_opacity / 255.0f,
-                              LGraphics::QualityHighBicubic);
+    const bool plainState = m_rotation == 0.0f && m_scaleX == 1.0f && m_scaleY == 1.0f && m_offsetX == 0.0f &&
+                            m_offsetY == 0.0f && !HasArea(m_clip);
+    if (m_opacity == 255 && plainState) {
+        // Over a cleared target at full opacity the result lands unchanged: copied, not drawn.
+        const int copyWidth = std::min(width, m_drawImage.format.width);
+        const int copyHeight = std::min(height, m_drawImage.format.height);
+        LImage::CopyRect(result, m_drawImage, 0, 0, 0, 0, copyWidth, copyHeight);
+    } else {
+        DrawImageAtOrigin(result, m_opacity / 255.0f);
+    }
     ApplyTransform();
 }
 
@@ -337,7 +340,8 @@ int RasterTarget::DrawEraseMask(int* status, LTaskContext* task, EraseStroke* li
             // Keep inside: everything outside the outline becomes transparent.
             m_graphics->PushClip();
             m_graphics->ExcludeClipPath(stroke->outline);
-            GdipGraphicsClear(native, 0);
+            const uint32_t c = stroke->colour;
+            GdipGraphicsClear(native, (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
             m_graphics->PopClip();
         } else if (stroke->area) {
             m_graphics->FillPath(stroke->outline, clear);
@@ -378,12 +382,18 @@ void RasterTarget::ComposeChild(bool resetChild)
     if (resetChild)
         m_child->ApplyTransform();
     ApplyTransform();
-    if (m_graphics) {
-        const LImage& image = m_child->m_drawImage;
-        m_graphics->DrawImage(image, 0.0f, 0.0f, float(image.format.width), float(image.format.height),
-                              m_child->m_opacity / 255.0f, LGraphics::QualityHighBicubic);
-    }
+    DrawImageAtOrigin(m_child->m_drawImage, m_child->m_opacity / 255.0f);
     DestroyChild();
+}
+
+void RasterTarget::DrawImageAtOrigin(const LImage& image, float opacity)
+{
+    if (!m_graphics)
+        return;
+    const bool wholePixels = m_rotation == 0.0f && m_scaleX == 1.0f && m_scaleY == 1.0f &&
+                             m_offsetX == std::floor(m_offsetX) && m_offsetY == std::floor(m_offsetY);
+    m_graphics->DrawImage(image, 0.0f, 0.0f, float(image.format.width), float(image.format.height), opacity,
+                          wholePixels ? LGraphics::QualityNearest : LGraphics::QualityHighBicubic);
 }
 
 RasterTarget* RasterTarget::DeepestChild(RasterTarget* target)

@@ -157,6 +157,9 @@ private:
     // Applies the drawing state to freshly made graphics (pixel offset half, transform, clip);
     // false when the graphics has no GDI+ graphics.
     bool ApplyDrawingState();
+    // Draws the image at (0, 0) at its own size and the opacity: pixel for pixel (nearest sampling)
+    // when the drawing state only moves by whole pixels, else resampled.
+    void DrawImageAtOrigin(const LImage& image, float opacity);
 
     uint8_t m_opacity = 255; // opacity of this target when composed into its parent
     LImage m_drawImage;      // the drawing image, format 0

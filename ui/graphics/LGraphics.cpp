@@ -51,12 +51,15 @@ void LGraphics::ReplaceFont(GpFont* newFont)
     font = newFont;
 }
 
-void LGraphics::SetupGdip()
+void LGraphics::SetupGdip(HDC fontSource)
 {
     if (!graphics)
         return;
+    GpFont* fromSource = nullptr;
+    if (fontSource && GdipCreateFontFromDC(fontSource, &fromSource) == Ok)
+        ReplaceFont(fromSource);
     HDC gdipDc = nullptr;
-    if (GdipGetDC(graphics, &gdipDc) == Ok && gdipDc) {
+    if (!fontSource && GdipGetDC(graphics, &gdipDc) == Ok && gdipDc) {
         GpFont* made = nullptr;
         if (GdipCreateFontFromDC(gdipDc, &made) == Ok)
             ReplaceFont(made);

@@ -70,8 +70,9 @@ public:
     // GDI+ graphics over the context's DC (replacing any), then SetupGdip.
     void AttachGdip();
     void CreateGdip() { AttachGdip(); }
-    // Font from the DC's current font, anti-aliasing, page unit pixel, fresh empty stacks.
-    void SetupGdip();
+    // Font from the DC's current font, anti-aliasing, page unit pixel, fresh empty stacks. With a
+    // fontSource DC the font is that DC's current font instead of the graphics' own DC's.
+    void SetupGdip(HDC fontSource = nullptr);
     // Deletes the GDI+ font and graphics and the stacks with everything still on them.
     void ReleaseGdip();
     bool HasGdip() const { return graphics != nullptr; }

@@ -5,6 +5,20 @@
 
 #include "imaging/LImage.h"
 
+namespace {
+
+// The graphics' font comes from a memory DC, which holds the same default font as the DC of an image
+// graphics: asking the graphics itself for its DC copies every pixel out and back under Wine.
+void SetupWithMemoryFont(LGraphics& context)
+{
+    HDC memory = CreateCompatibleDC(nullptr);
+    context.SetupGdip(memory);
+    if (memory)
+        DeleteDC(memory);
+}
+
+} // namespace
+
 LImageGraphics::LImageGraphics(LImage& image)
 {
     width = image.format.width;
@@ -14,7 +28,7 @@ LImageGraphics::LImageGraphics(LImage& image)
     GpGraphics* made = nullptr;
     if (bitmap && GdipGetImageGraphicsContext(bitmap, &made) == Ok)
         graphics = made;
-    SetupGdip();
+    SetupWithMemoryFont(*this);
 }
 
 LImageGraphics::~LImageGraphics()
@@ -31,7 +45,7 @@ bool LImageGraphics::Recreate()
     GpGraphics* made = nullptr;
     if (bitmap && GdipGetImageGraphicsContext(bitmap, &made) == Ok)
         graphics = made;
-    SetupGdip();
+    SetupWithMemoryFont(*this);
     return graphics != nullptr;
 }
 

@@ -89,6 +89,14 @@ TEST(RasterBands, ModeZeroPaintsTheColourWhereTheSourceHasPixels)
     EXPECT_EQ(colour, PixelAt(destination, 15, 11));
     EXPECT_EQ(0x80402010u, PixelAt(destination, 4, 0));
     EXPECT_EQ(0x80402010u, PixelAt(destination, 30, 21));
+
+    // A worker asked to stop ends before its next row.
+    LImage fresh;
+    MakeImage(fresh, 31, 23, 0x80402010u);
+    RasterBandWorker stopped(source, 0, 22, fresh, &colour, 0);
+    stopped.RequestStop();
+    RunToEnd(stopped);
+    EXPECT_EQ(0x80402010u, PixelAt(fresh, 3, 0));
 }
 
 TEST(RasterBands, ModeOneMixesTheSourceIntoDrawnPixels)

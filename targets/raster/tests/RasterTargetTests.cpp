@@ -232,6 +232,26 @@ TEST(RasterTarget, BlendLayerEqualsTheBlendModeOverTheBackdropCrop)
     }
 }
 
+TEST(RasterTarget, BlendLayerResultIsDrawnAtTheTargetsOpacity)
+{
+    LImage backdrop;
+    backdrop.Create(0, 40, 40);
+    backdrop.Fill(0xFF808080u);
+    RasterTarget root(40, 40);
+    auto* group = static_cast<RasterTarget*>(root.BeginOpacityGroup(128));
+    ASSERT_NE(nullptr, group);
+    auto* layer = group->BeginBlendLayer(kBlendMultiply, &backdrop, LRectF{0, 0, 20, 20});
+    ASSERT_NE(nullptr, layer);
+    int status = 0;
+    layer->DrawBackground(&status, 0xFFFFFFFFu);
+    group->EndBlendLayer(nullptr);
+    // Multiply by white keeps the grey; drawn at half opacity over transparent white.
+    const uint32_t inside = PixelAt(*group->GetImage(), 10, 10);
+    EXPECT_NEAR(128, int(inside >> 24), 2);
+    EXPECT_NEAR(0x80, int(inside & 0xFF), 2);
+    EXPECT_EQ(0x00FFFFFFu, PixelAt(*group->GetImage(), 30, 30));
+}
+
 TEST(RasterTarget, EndBlendLayerWithoutAChildChangesNothing)
 {
     RasterTarget target(10, 10);

@@ -1,0 +1,131 @@
+// The raster target's pixel passes on 1920 x 1080: a blend layer's Multiply rows on the parallel row
+// loop (alone and as the whole EndBlendLayer), the canvas's colour-mode composition in bands, and the
+// band dispatcher's straight-alpha over pass, beside cairo (pixman) doing the nearest operation on
+// the same size, timed natively:
+//   /usr/bin/python3 bench/raster_passes_cairo.py      prints the options below
+//   scripts/wine-exec.sh build/x64/bench/RasterPassesBench.exe --cairo-multiply-ms=T --cairo-color-ms=T
+//       --cairo-over-ms=T
+// cairo runs on one thread; the passes here use every processor (their band workers).
+#include "BenchHarness.h"
+
+#include "foundation/threads/LNullTaskContext.h"
+#include "foundation/threads/ParallelFor.h"
+#include "imaging/LImage.h"
+#include "imaging/ops/BlendModes.h"
+#include "targets/raster/CanvasComposeDispatcher.h"
+#include "targets/raster/RasterBandDispatcher.h"
+#include "targets/raster/RasterMaskBlendJob.h"
+#include "targets/raster/RasterTarget.h"
+
+#include <windows.h>
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kRuns = 20;
+
+void FillPseudoRandom(LImage& image, uint32_t seed)
+{
+    uint32_t state = seed * 2654435761u + 1;
+    uint8_t* pixels = image.GetPixels();
+    const size_t bytes = size_t(image.rowStride0) * image.format.height;
+    for (size_t i = 0; i < bytes; ++i) {
+        state = state * 1664525u + 1013904223u;
+        pixels[i] = uint8_t(state >> 24);
+    }
+}
+
+double Option(int argc, char** argv, const char* name)
+{
+    const size_t length = std::strlen(name);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], name, length) == 0 && argv[i][length] == '=')
+            return std::atof(argv[i] + length + 1);
+    return 0;
+}
+
+void Line(const char* label, double ms, double peerMs)
+{
+    std::printf("%-34s %8.2f ms", label, ms);
+    if (peerMs > 0)
+        std::printf("  cairo %8.2f ms  cairo / ours %.2f", peerMs, peerMs / ms);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok)
+        return 1;
+    LImage backdrop, source, result, paint;
+    for (LImage* image : {&backdrop, &source, &result, &paint})
+        image->Create(0, kWidth, kHeight);
+    FillPseudoRandom(backdrop, 1);
+    FillPseudoRandom(source, 2);
+    FillPseudoRandom(paint, 3);
+
+    LNullTaskContext task;
+    RasterMaskBlendJob job(backdrop, source, result, kBlendMultiply, 255);
+    Line("blend layer rows, Multiply", bench::MedianMs(kRuns, [&] { RunParallelFor(task, job, kHeight); }),
+         Option(argc, argv, "--cairo-multiply-ms"));
+
+    RasterTarget target(kWidth, kHeight);
+    const LRectF bounds{0, 0, float(kWidth), float(kHeight)};
+    Line("EndBlendLayer, Multiply",
+         bench::MedianMs(
+                 kRuns,
+                 [&] {
+                     DrawTarget* layer = target.BeginBlendLayer(kBlendMultiply, &backdrop, bounds);
+                     LImage::CopyRect(source, *layer->GetImage(), 0, 0, 0, 0, kWidth, kHeight);
+                 },
+                 [&] { target.EndBlendLayer(&task); }),
+         Option(argc, argv, "--cairo-multiply-ms"));
+
+    LImage sourceCopy, resultCopy;
+    sourceCopy.Create(0, kWidth, kHeight);
+    resultCopy.Create(0, kWidth, kHeight);
+    Line("canvas colour composition",
+         bench::MedianMs(
+                 kRuns,
+                 [&] {
+                     LImage::CopyRect(source, sourceCopy, 0, 0, 0, 0, kWidth, kHeight);
+                     LImage::CopyRect(backdrop, resultCopy, 0, 0, 0, 0, kWidth, kHeight);
+                 },
+                 [&] {
+                     CanvasComposeDispatcher compose(nullptr, paint, sourceCopy, resultCopy, 200);
+                     compose.Start(0);
+                     compose.WaitForEnd();
+                 }),
+         Option(argc, argv, "--cairo-color-ms"));
+
+    Line("band pass, straight-alpha over",
+         bench::MedianMs(kRuns,
+                         [&] {
+                             RasterBandDispatcher over(source, result, nullptr, 2);
+                             over.Start(0);
+                             over.WaitForEnd();
+                         }),
+         Option(argc, argv, "--cairo-over-ms"));
+    const uint32_t colour = 0xFF204080u;
+    Line("band pass, colour where drawn",
+         bench::MedianMs(kRuns,
+                         [&] {
+                             RasterBandDispatcher paintWhere(source, result, &colour, 0);
+                             paintWhere.Start(0);
+                             paintWhere.WaitForEnd();
+                         }),
+         0);
+    bench::KeepAlive(result);
+    Gdiplus::GdiplusShutdown(token);
+    return 0;
+}
