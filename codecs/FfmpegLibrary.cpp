@@ -120,6 +120,11 @@ void FfmpegLibrary::Load()
     if (!libavformat || !libavcodec || !libavutil || !libswscale)
         return;
     ResolveFunctions();
+    // The decoders' complaints about damaged input would go to the program's standard error.
+    decltype(&av_log_set_level) setLogLevel = nullptr;
+    Resolve(libavutil, "av_log_set_level", setLogLevel);
+    if (setLogLevel)
+        setLogLevel(AV_LOG_QUIET);
 
     // Builds before FFmpeg 5 need registering and a lock manager; later ones export neither.
     FfmpegRegisterAllFunction registerAll = nullptr;

@@ -392,3 +392,25 @@ TEST_F(HeifFrames, FirstFrameComesFromTheOwnDecoding)
 }
 
 } // namespace
+
+namespace {
+
+// Run by the ctest entry codecs_without_component, in a process that never found the video
+// component: the decoder exists but every operation fails.
+TEST(FfmpegWithoutComponent, DISABLED_HevcDecoderFailsWithoutTheComponent)
+{
+    RemoveFfmpegComponent();
+    HevcDecoder decoder;
+    EXPECT_FALSE(decoder.IsOpen());
+    uint8_t bytes[8] = {0, 0, 0, 1, 0x40, 1, 0, 0};
+    HevcPacket packet;
+    packet.data = bytes;
+    packet.size = sizeof(bytes);
+    EXPECT_FALSE(decoder.Decode(packet));
+    decoder.SetEndOfInput();
+    LImage image;
+    EXPECT_FALSE(decoder.ReceiveFrame(nullptr, image));
+    EXPECT_FALSE(image.IsValid());
+}
+
+} // namespace
