@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "codecs/FrameSources.h"
 #include "codecs/ImageCodecs.h"
 #include "codecs/heif/HeifBoxes.h"
 #include "codecs/heif/HeifDecoder.h"
@@ -351,6 +352,20 @@ TEST_F(HeifFrames, SeveralImagesAreFramesOfTheirPngFiles)
         EXPECT_EQ(source.GetFrameCount(), 0u);
     }
     stream->Release();
+}
+
+TEST_F(HeifFrames, EditorRequestsReachTheSourceByExtension)
+{
+    const std::wstring path = WriteScratchFile(L"two.heic", Fixture(L"two.heic"));
+    LImage image;
+    ImageFrameRequest request;
+    request.Init(path.c_str(), &image, nullptr);
+    request.frameNumber = 2;
+    LNullTaskContext task;
+    ASSERT_EQ(LoadImageFrame(&task, request), kTaskDone);
+    EXPECT_EQ(request.frameCount, 2u);
+    EXPECT_EQ(image.format.width, 64);
+    EXPECT_EQ(image.format.height, 48);
 }
 
 TEST_F(HeifFrames, FirstFrameComesFromTheOwnDecoding)
