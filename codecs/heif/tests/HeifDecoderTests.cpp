@@ -195,6 +195,21 @@ TEST_F(HeifDecoding, FailuresAndStops)
         stream->Release();
     }
 
+    // Bit flips all over the file: the program's own decoding fails or gives a whole picture.
+    for (size_t at = 3; at < good.size(); at += 41) {
+        SCOPED_TRACE(at);
+        std::string bytes = good;
+        bytes[at] = char(bytes[at] ^ (1 << (at % 8)));
+        LMemoryReadStream* stream = new LMemoryReadStream;
+        stream->SetMemory(bytes.data(), bytes.size());
+        LImage flipped;
+        ImageDecodeRequest request;
+        request.InitMemory(stream, kImageFileHeif, &flipped);
+        const int result = DecodeHeifWithFfmpeg(nullptr, request);
+        EXPECT_TRUE(result == kTaskFailed || (result == kTaskDone && flipped.IsValid())) << result;
+        stream->Release();
+    }
+
     // Without the component nothing decodes, though the program could.
     RemoveComponent(L"libheif");
     EXPECT_EQ(Decode(L"odd.heic", image), kTaskFailed);
