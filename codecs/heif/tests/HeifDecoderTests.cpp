@@ -149,9 +149,7 @@ TEST_F(HeifDecoding, ToolAndOwnPathDecodeADebianFileAlike)
 
 TEST_F(HeifDecoding, QuarterTurnIsAnticlockwise)
 {
-    LImage upright, uprightOwn, turned, turnedOwn, expected, toolTurned;
-    ASSERT_EQ(Decode(L"rot90.heic", turned), kTaskDone);
-    ASSERT_TRUE(Bgra(turned, toolTurned));
+    LImage uprightOwn, turnedOwn, expected;
     UseSilentConverter();
     ASSERT_EQ(Decode(L"odd.heic", uprightOwn), kTaskDone);
     ASSERT_EQ(Decode(L"rot90.heic", turnedOwn), kTaskDone);
@@ -159,8 +157,32 @@ TEST_F(HeifDecoding, QuarterTurnIsAnticlockwise)
     ASSERT_EQ(turnedOwn.format.height, 61);
     ASSERT_TRUE(TurnAnticlockwise(uprightOwn, expected));
     EXPECT_EQ(MaxDifference(turnedOwn, expected), 0);
-    // libheif turns the same way.
-    EXPECT_LT(MeanDifference(turnedOwn, toolTurned), 2.0);
+}
+
+TEST_F(HeifDecoding, OwnDecodingMatchesTheTool)
+{
+    struct Case {
+        const wchar_t* name;
+        int32_t width, height;
+    };
+    // grid.heic: two 64 x 64 tiles side by side, cut to 120 x 48.
+    const Case cases[] = {{L"odd.heic", 61, 45}, {L"rot90.heic", 45, 61}, {L"grid.heic", 120, 48}};
+    LImage byTool[3];
+    for (int i = 0; i < 3; ++i) {
+        LImage decoded;
+        ASSERT_EQ(Decode(cases[i].name, decoded), kTaskDone);
+        ASSERT_TRUE(Bgra(decoded, byTool[i]));
+    }
+    UseSilentConverter();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        LImage own;
+        ASSERT_EQ(Decode(cases[i].name, own), kTaskDone);
+        EXPECT_EQ(own.format.width, cases[i].width);
+        EXPECT_EQ(own.format.height, cases[i].height);
+        EXPECT_LT(MeanDifference(own, byTool[i]), 2.0);
+        EXPECT_LT(MaxDifference(own, byTool[i]), 24);
+    }
 }
 
 TEST_F(HeifDecoding, SeveralImagesDecodeTheFirst)
