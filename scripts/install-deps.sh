@@ -5,12 +5,13 @@
 # dpkg-dev, make and nasm build FFmpeg's DLLs from Debian's source package (build-ffmpeg.sh).
 # netpbm's tools check that they read the files of the program's own raster codecs (a codecs test);
 # xmllint and rsvg-convert read the SVG files it writes; imagemagick's identify reads the raster target's
-# PNG files (a targets test); rsvg-convert and python3's cairo are the raster target benchmark's peers.
+# PNG files (a targets test); rsvg-convert and python3's cairo are the raster target benchmark's peers;
+# libheif's Debian tools made the HEIF fixtures and read back what the program writes.
 set -euo pipefail
 packages=(wine64 xvfb xauth cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
           mingw-w64-tools googletest ccache
           dpkg-dev make nasm xz-utils
-          netpbm libxml2-utils librsvg2-bin imagemagick python3-cairo)
+          netpbm libxml2-utils librsvg2-bin imagemagick python3-cairo libheif-examples)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
