@@ -4,6 +4,8 @@
 #include "codecs/GdiplusCodecs.h"
 #include "codecs/ImageCodecs.h"
 #include "codecs/ImageMetadataTags.h"
+#include "codecs/jpeg2000/Jpeg2000Codec.h"
+#include "codecs/pgf/PgfCodec.h"
 #include "codecs/raster/RasterCodecs.h"
 #include "codecs/svg/SvgImageEncoder.h"
 #include "codecs/svg/SvgPictures.h"
@@ -79,6 +81,8 @@ void InstallImageFileCodecs()
     RegisterGdiplusCodecs();
     RegisterBmpCodecs();
     RegisterRasterCodecs();
+    RegisterJpeg2000Codecs();
+    RegisterPgfCodecs();
     RegisterSvgImageEncoder();
     RegisterSvgPictures();
     InstallImageFileHooks({&LoadFileHook, &SaveFileHook, &DecodeMemoryHook, &EncodeMemoryHook});

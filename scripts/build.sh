@@ -27,20 +27,30 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 # FFmpeg's headers and the video component's 64-bit DLLs (built once per version into a cache);
-# the 32-bit build uses the same headers and loads no DLL.
+# the 32-bit build uses the same headers and loads no DLL. OpenJPEG (a DLL) and libpgf (a static
+# library) are what the "jasper" and "libpgf3" component DLLs are built on, for the 64-bit build only.
 ffmpeg=$("$root/scripts/build-ffmpeg.sh" | tail -1)
+openjpeg=$("$root/scripts/build-openjpeg.sh" | tail -1)
+libpgf=$("$root/scripts/build-libpgf.sh" | tail -1)
+deps=(-DQUORVEL_FFMPEG_DIR="$ffmpeg" -DQUORVEL_OPENJPEG_DIR="$openjpeg" -DQUORVEL_LIBPGF_DIR="$libpgf")
+# True when the build folder was configured with every dependency folder of this run.
+deps_current() {
+  grep -qxF "QUORVEL_FFMPEG_DIR:PATH=$ffmpeg" "$dir/CMakeCache.txt" &&
+    grep -qxF "QUORVEL_OPENJPEG_DIR:PATH=$openjpeg" "$dir/CMakeCache.txt" &&
+    grep -qxF "QUORVEL_LIBPGF_DIR:PATH=$libpgf" "$dir/CMakeCache.txt"
+}
 if [ ! -f "$dir/build.ninja" ]; then
   echo "build: configuring the $arch build in $dir" >&2
   cmake -S "$root" -B "$dir" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw.cmake" \
     -DQUORVEL_TARGET_TRIPLE=$triple -DQUORVEL_BUILD_TESTS=$tests "${launcher[@]}" "${extra[@]}" \
-    -DQUORVEL_FFMPEG_DIR="$ffmpeg"
+    "${deps[@]}"
 elif [ "$arch" = x86 ] && ! grep -qxF "CMAKE_UNITY_BUILD:BOOL=ON" "$dir/CMakeCache.txt"; then
   # A 32-bit build folder configured before unity batches.
-  cmake "$dir" -DCMAKE_UNITY_BUILD=ON -DQUORVEL_FFMPEG_DIR="$ffmpeg"
-elif ! grep -qxF "QUORVEL_FFMPEG_DIR:PATH=$ffmpeg" "$dir/CMakeCache.txt"; then
-  # A build folder configured before, or with another FFmpeg version.
-  cmake "$dir" -DQUORVEL_FFMPEG_DIR="$ffmpeg"
+  cmake "$dir" -DCMAKE_UNITY_BUILD=ON "${deps[@]}"
+elif ! deps_current; then
+  # A build folder configured before, or with other versions of the dependencies.
+  cmake "$dir" "${deps[@]}"
 fi
 echo "build: building ${*:-everything} for $arch in $dir" >&2
 cmake --build "$dir" -- "$@"
