@@ -43,9 +43,11 @@
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/web/QueryString.h"
 #include "foundation/web/UrlEncoding.h"
+#include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
 #include "imaging/interop/DibCodec.h"
 
+#include "testsupport/BuiltComponents.h"
 #include "testsupport/GuardedBytes.h"
 
 namespace {
@@ -363,6 +365,45 @@ void ReadWithGdiplus(const ReaderInput& input)
     stream->Release();
 }
 
+// JPEG 2000 and PGF through the dispatcher and this build's "jasper" and "libpgf3" components, which
+// are registered in the prefix on first use.
+void InstallComponentCodecs()
+{
+    static const bool installed =
+            (InstallImageFileCodecs(), RegisterBuiltComponent(L"jasper"), RegisterBuiltComponent(L"libpgf3"), true);
+    (void)installed;
+}
+
+template <int32_t code>
+void ReadComponentCodecBytes(const ReaderInput& input)
+{
+    InstallComponentCodecs();
+    LMemoryReadStream* stream = new LMemoryReadStream;
+    if (!stream)
+        return;
+    stream->SetMemory(input.bytes, input.size);
+    LImage image;
+    ImageDecodeRequest request;
+    request.InitMemory(stream, code, &image);
+    LNullTaskContext task;
+    DecodeImageStream(&task, request);
+    stream->Release();
+}
+
+template <int32_t code>
+void ReadComponentCodecFile(const ReaderInput& input)
+{
+    InstallComponentCodecs();
+    LFileReadStream stream;
+    if (!stream.Open(input.path))
+        return;
+    LImage image;
+    ImageDecodeRequest request;
+    request.InitFile(&stream, code, &image);
+    LNullTaskContext task;
+    DecodeImageStream(&task, request);
+}
+
 // Project files (.qvl) as the editor opens them, with every element kind built so far; a document
 // that reads is written back, so the writer runs over whatever values the reader accepted.
 void ReadProjectFile(const ReaderInput& input)
@@ -496,6 +537,10 @@ const MutationReader kMutationReaders[] = {
         {"tga-file", "tga", InputForm::File, ReadRasterFile<&DecodeTga>, 0},
         {"wbmp", "wbmp", InputForm::Bytes, ReadRasterBytes<&DecodeWbmp>, 0},
         {"wbmp-file", "wbmp", InputForm::File, ReadRasterFile<&DecodeWbmp>, 0},
+        {"jp2", "jp2", InputForm::Bytes, ReadComponentCodecBytes<kImageFileJpeg2000>, 0},
+        {"jp2-file", "jp2", InputForm::File, ReadComponentCodecFile<kImageFileJpeg2000>, 0},
+        {"pgf", "pgf", InputForm::Bytes, ReadComponentCodecBytes<kImageFilePgf>, 0},
+        {"pgf-file", "pgf", InputForm::File, ReadComponentCodecFile<kImageFilePgf>, 0},
         {"project", "project", InputForm::File, ReadProjectFile, 0},
         {"shape-elements", "shape-elements", InputForm::File, ReadShapeElements, 0},
 };

@@ -55,20 +55,51 @@ bool StageProgress(double fraction, bool escapeAllowed, void* data)
 }
 
 // Modes handed out as 24-bit or 32-bit pixels.
-bool IsReadableMode(const PGFHeader* header)
+bool IsReadableMode(uint8_t mode, uint8_t channels, uint8_t bitsPerPixel)
 {
-    switch (header->mode) {
+    switch (mode) {
     case ImageModeRGBColor:
-        return header->channels == 3 && header->bpp == 24;
+        return channels == 3 && bitsPerPixel == 24;
     case ImageModeRGBA:
-        return header->channels == 4 && header->bpp == 32;
+        return channels == 4 && bitsPerPixel == 32;
     case ImageModeGrayScale:
-        return header->channels == 1 && header->bpp == 8;
+        return channels == 1 && bitsPerPixel == 8;
     case ImageModeRGB48:
-        return header->channels == 3 && header->bpp == 48;
+        return channels == 3 && bitsPerPixel == 48;
     default:
         return false;
     }
+}
+
+uint32_t Le32(const uint8_t* bytes)
+{
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+// The file's header, checked before libpgf reads it: libpgf trusts the channel count when it cleans
+// up after a failed open, so a damaged count above its eight channels makes it free memory it never
+// allocated. Only the readable modes pass, with their own channel counts, and pictures coded without
+// a transform (which libpgf reads whole into memory at once) only when they are small, as libpgf
+// writes them. The stream is put back where it was.
+bool HeaderIsReadable(PgfStreamAdapter* adapter)
+{
+    // Pre-header: "PGF", version, header size; header: width, height, levels, quality, bits per
+    // pixel, channels, mode.
+    uint8_t bytes[21];
+    const uint64_t start = adapter->GetPos();
+    int count = int(sizeof(bytes));
+    adapter->Read(&count, bytes);
+    adapter->SetPos(FSFromStart, int64_t(start));
+    if (count != int(sizeof(bytes)) || std::memcmp(bytes, "PGF", 3) != 0)
+        return false;
+    const uint32_t width = Le32(bytes + 8);
+    const uint32_t height = Le32(bytes + 12);
+    const uint8_t levels = bytes[16];
+    if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF || levels > MaxLevel)
+        return false;
+    if (levels == 0 && (width > 1024 || height > 1024))
+        return false;
+    return IsReadableMode(bytes[20], bytes[19], bytes[18]);
 }
 
 int64_t RowBytes(int32_t width, int bitsPerPixel)
@@ -85,7 +116,7 @@ int32_t StatusOf(const IOException& failure)
 
 PGF_EXPORT void* WINAPI Load(PgfStreamAdapter* adapter)
 {
-    if (!adapter || !adapter->IsValid())
+    if (!adapter || !adapter->IsValid() || !HeaderIsReadable(adapter))
         return nullptr;
     Decoding* decoding = new (std::nothrow) Decoding(adapter);
     if (!decoding)
@@ -93,8 +124,8 @@ PGF_EXPORT void* WINAPI Load(PgfStreamAdapter* adapter)
     try {
         decoding->image.Open(&decoding->stream);
         const PGFHeader* header = decoding->image.GetHeader();
-        if (IsReadableMode(header) && header->width > 0 && header->height > 0 && header->width <= 0x7FFFFFFF &&
-            header->height <= 0x7FFFFFFF)
+        if (IsReadableMode(header->mode, header->channels, header->bpp) && header->width > 0 && header->height > 0 &&
+            header->width <= 0x7FFFFFFF && header->height <= 0x7FFFFFFF)
             return decoding;
     } catch (const IOException&) {
     } catch (const std::bad_alloc&) {

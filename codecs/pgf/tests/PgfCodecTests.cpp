@@ -88,6 +88,35 @@ TEST_F(PgfCodec, LosslessRoundTripsAreExact)
     }
 }
 
+std::string PgfFixture(const wchar_t* name)
+{
+    std::wstring data = TestDataPath(L"");
+    const std::wstring tail = L"tests\\data\\";
+    if (data.size() < tail.size())
+        return std::string();
+    data.resize(data.size() - tail.size());
+    return ReadWholeFile((data + L"pgf\\tests\\data\\" + name).c_str());
+}
+
+TEST_F(PgfCodec, GreyFilesOfLibpgfDecodeWithEqualChannels)
+{
+    // Made by Debian's libpgf (tests/native/pgf-make-grey.cpp).
+    const std::string bytes = PgfFixture(L"grey.pgf");
+    ASSERT_FALSE(bytes.empty());
+    LImage image;
+    int32_t bits = 0;
+    ASSERT_EQ(DecodeRasterBytes(bytes, kImageFilePgf, image, &bits), 0);
+    EXPECT_EQ(image.format.format, 1);
+    EXPECT_EQ(bits, 24);
+    ASSERT_EQ(image.format.width, 23);
+    ASSERT_EQ(image.format.height, 17);
+    int wrong = 0;
+    for (int32_t y = 0; y < 17; ++y)
+        for (int32_t x = 0; x < 23; ++x)
+            wrong += Pixel(image, x, y) != (0xFF000000u | uint32_t((x * 7 + y * 9) & 255) * 0x010101u);
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(PgfCodec, FilesSaveAndLoadThroughTheRequests)
 {
     LImage source;
@@ -239,6 +268,13 @@ TEST_F(PgfCodec, DamagedFilesFailCleanly)
         LImage image;
         EXPECT_EQ(DecodeRasterBytes(whole.substr(0, length), kImageFilePgf, image), 2) << length;
     }
+    // A mutated header of 38 channels once made libpgf free memory it never allocated while it
+    // cleaned up after the failed open.
+    const std::string crasher = PgfFixture(L"channels-38.pgf");
+    ASSERT_FALSE(crasher.empty());
+    LImage refused;
+    EXPECT_EQ(DecodeRasterBytes(crasher, kImageFilePgf, refused), 2);
+
     for (size_t at = 0; at < whole.size(); at += 5) {
         std::string flipped = whole;
         flipped[at] = char(flipped[at] ^ (1 << (at % 8)));
