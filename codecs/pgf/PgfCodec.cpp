@@ -4,12 +4,22 @@
 #include "codecs/pgf/PgfLibrary.h"
 #include "codecs/pgf/PgfStreams.h"
 #include "foundation/memory/LMemory.h"
+#include "foundation/streams/LComStream.h"
 #include "foundation/threads/LProgressRange.h"
 #include "foundation/threads/LTaskContext.h"
 #include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
 
 namespace {
+
+// The size of the whole stream; 0 when it cannot tell.
+uint64_t StreamBytes(IStream* stream)
+{
+    STATSTG stat;
+    if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)))
+        return 0;
+    return stat.cbSize.QuadPart;
+}
 
 int ResultOfStatus(int32_t status)
 {
@@ -50,6 +60,14 @@ bool PgfPictureFits(int32_t bytesPerPixel, int32_t width, int32_t height, uint64
     return pixels * uint64_t(bytesPerPixel) * 8 <= availableMemory;
 }
 
+bool PgfInputCanHold(uint64_t fileBytes, int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    const uint64_t blocks = (uint64_t(width) * uint64_t(height) + 16383) / 16384;
+    return blocks * 2 <= fileBytes;
+}
+
 bool PgfTaskProgress(double fraction, bool, void* context)
 {
     LTaskContext* task = static_cast<LTaskContext*>(context);
@@ -82,7 +100,8 @@ int DecodePgf(LTaskContext* task, ImageDecodeRequest& request)
         pgf.getImageSize(handle, &width, &height, &hasAlpha);
         const int32_t bytesPerPixel = hasAlpha ? 4 : 3;
         // The same bound as for saving, so that a damaged header cannot make libpgf take all memory.
-        if (PgfPictureFits(bytesPerPixel, width, height, GetAvailableMemory())) {
+        if (PgfInputCanHold(StreamBytes(request.stream), width, height) &&
+            PgfPictureFits(bytesPerPixel, width, height, GetAvailableMemory())) {
             LImage& target = *request.target;
             target.Create(hasAlpha ? 0 : 1, width, height);
             uint8_t* pixels = target.IsValid() ? target.GetPixels() : nullptr;

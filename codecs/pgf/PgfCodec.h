@@ -22,6 +22,11 @@ bool PgfQualityFor(int32_t mode, int32_t rate, uint8_t& quality);
 // working room libpgf takes besides the pixels.
 bool PgfPictureFits(int32_t bytesPerPixel, int32_t width, int32_t height, uint64_t availableMemory);
 
+// True when a file of this many bytes can hold a picture of this size: libpgf codes every block of
+// up to 16,384 samples of a channel with a 2-byte length of its own, so a file claiming many more
+// pixels than its bytes allow is refused before any pixel memory is taken.
+bool PgfInputCanHold(uint64_t fileBytes, int32_t width, int32_t height);
+
 // The progress callback handed to the component: reports the fraction to the task context and
 // answers whether it asks to stop.
 bool PgfTaskProgress(double fraction, bool escapeAllowed, void* context);

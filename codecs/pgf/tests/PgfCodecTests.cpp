@@ -199,6 +199,23 @@ TEST(PgfMemoryCheck, EightTimesThePictureMustFit)
                 << c.bytesPerPixel << " " << c.width << " " << c.height << " " << c.available;
 }
 
+TEST(PgfInputCheck, TwoBytesForEveryBlockOfSamples)
+{
+    struct Case {
+        uint64_t bytes;
+        int32_t width;
+        int32_t height;
+        bool holds;
+    } cases[] = {
+            {2, 1, 1, true},         {1, 1, 1, false},       {2, 128, 128, true},
+            {2, 128, 129, false},    {4, 128, 129, true},    {2 * 733, 4000, 3000, true},
+            {2 * 733 - 1, 4000, 3000, false},             {70000, 0x7FFFFFFF, 0x7FFFFFFF, false},
+            {100, 0, 5, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PgfInputCanHold(c.bytes, c.width, c.height), c.holds) << c.bytes << " " << c.width << " " << c.height;
+}
+
 TEST_F(PgfCodec, CancelDuringDecodingGivesOne)
 {
     LImage source;
