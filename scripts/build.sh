@@ -29,18 +29,29 @@ fi
 # FFmpeg's headers and the video component's 64-bit DLLs (built once per version into a cache);
 # the 32-bit build uses the same headers and loads no DLL.
 ffmpeg=$("$root/scripts/build-ffmpeg.sh" | tail -1)
+# The codec libraries' and archive tools' components (64-bit DLLs and programs), which the tests,
+# benchmarks and the mutation run register; the 32-bit build only passes the folders on.
+components=(-DQUORVEL_FFMPEG_DIR="$ffmpeg")
+for c in zlib:ZLIB libjpeg:LIBJPEG lcms:LCMS infozip:INFOZIP 7zip:SEVENZIP; do
+  components+=(-DQUORVEL_${c#*:}_DIR="$("$root/scripts/build-${c%%:*}.sh" | tail -1)")
+done
+stale=0
+for d in "${components[@]}"; do
+  name=${d#-D}
+  [ -f "$dir/CMakeCache.txt" ] && grep -qxF "${name%%=*}:PATH=${name#*=}" "$dir/CMakeCache.txt" || stale=1
+done
 if [ ! -f "$dir/build.ninja" ]; then
   echo "build: configuring the $arch build in $dir" >&2
   cmake -S "$root" -B "$dir" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw.cmake" \
     -DQUORVEL_TARGET_TRIPLE=$triple -DQUORVEL_BUILD_TESTS=$tests "${launcher[@]}" "${extra[@]}" \
-    -DQUORVEL_FFMPEG_DIR="$ffmpeg"
+    "${components[@]}"
 elif [ "$arch" = x86 ] && ! grep -qxF "CMAKE_UNITY_BUILD:BOOL=ON" "$dir/CMakeCache.txt"; then
   # A 32-bit build folder configured before unity batches.
-  cmake "$dir" -DCMAKE_UNITY_BUILD=ON -DQUORVEL_FFMPEG_DIR="$ffmpeg"
-elif ! grep -qxF "QUORVEL_FFMPEG_DIR:PATH=$ffmpeg" "$dir/CMakeCache.txt"; then
-  # A build folder configured before, or with another FFmpeg version.
-  cmake "$dir" -DQUORVEL_FFMPEG_DIR="$ffmpeg"
+  cmake "$dir" -DCMAKE_UNITY_BUILD=ON "${components[@]}"
+elif [ $stale = 1 ]; then
+  # A build folder configured before, or with other versions of the components.
+  cmake "$dir" "${components[@]}"
 fi
 echo "build: building ${*:-everything} for $arch in $dir" >&2
 cmake --build "$dir" -- "$@"

@@ -5,11 +5,14 @@
 # dpkg-dev, make and nasm build FFmpeg's DLLs from Debian's source package (build-ffmpeg.sh).
 # netpbm's tools check that they read the files of the program's own raster codecs (a codecs test);
 # xmllint and rsvg-convert read the SVG files it writes.
+# libz-mingw-w64 is the zlib component (build-zlib.sh) and its -dev package the header the binding is
+# compiled with; python3, zip and unzip make and check the archive tools' and the inflater's files.
 set -euo pipefail
 packages=(wine64 xvfb xauth cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
           mingw-w64-tools googletest ccache
           dpkg-dev make nasm xz-utils
-          netpbm libxml2-utils librsvg2-bin)
+          netpbm libxml2-utils librsvg2-bin
+          libz-mingw-w64 libz-mingw-w64-dev python3 zip unzip)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
