@@ -28,29 +28,31 @@ if command -v ccache >/dev/null; then
 fi
 # FFmpeg's headers and the video component's 64-bit DLLs (built once per version into a cache);
 # the 32-bit build uses the same headers and loads no DLL. OpenJPEG (a DLL) and libpgf (a static
-# library) are what the "jasper" and "libpgf3" component DLLs are built on, for the 64-bit build only.
+# library) are what CMake builds the "jasper" and "libpgf3" component DLLs on, for the 64-bit build only.
 ffmpeg=$("$root/scripts/build-ffmpeg.sh" | tail -1)
-openjpeg=$("$root/scripts/build-openjpeg.sh" | tail -1)
-libpgf=$("$root/scripts/build-libpgf.sh" | tail -1)
-deps=(-DQUORVEL_FFMPEG_DIR="$ffmpeg" -DQUORVEL_OPENJPEG_DIR="$openjpeg" -DQUORVEL_LIBPGF_DIR="$libpgf")
-# True when the build folder was configured with every dependency folder of this run.
-deps_current() {
-  grep -qxF "QUORVEL_FFMPEG_DIR:PATH=$ffmpeg" "$dir/CMakeCache.txt" &&
-    grep -qxF "QUORVEL_OPENJPEG_DIR:PATH=$openjpeg" "$dir/CMakeCache.txt" &&
-    grep -qxF "QUORVEL_LIBPGF_DIR:PATH=$libpgf" "$dir/CMakeCache.txt"
-}
+# The codec libraries' and archive tools' components (64-bit DLLs and programs), which the tests,
+# benchmarks and the mutation run register; the 32-bit build only passes the folders on.
+components=(-DQUORVEL_FFMPEG_DIR="$ffmpeg")
+for c in zlib:ZLIB libjpeg:LIBJPEG lcms:LCMS infozip:INFOZIP 7zip:SEVENZIP openjpeg:OPENJPEG libpgf:LIBPGF; do
+  components+=(-DQUORVEL_${c#*:}_DIR="$("$root/scripts/build-${c%%:*}.sh" | tail -1)")
+done
+stale=0
+for d in "${components[@]}"; do
+  name=${d#-D}
+  [ -f "$dir/CMakeCache.txt" ] && grep -qxF "${name%%=*}:PATH=${name#*=}" "$dir/CMakeCache.txt" || stale=1
+done
 if [ ! -f "$dir/build.ninja" ]; then
   echo "build: configuring the $arch build in $dir" >&2
   cmake -S "$root" -B "$dir" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw.cmake" \
     -DQUORVEL_TARGET_TRIPLE=$triple -DQUORVEL_BUILD_TESTS=$tests "${launcher[@]}" "${extra[@]}" \
-    "${deps[@]}"
+    "${components[@]}"
 elif [ "$arch" = x86 ] && ! grep -qxF "CMAKE_UNITY_BUILD:BOOL=ON" "$dir/CMakeCache.txt"; then
   # A 32-bit build folder configured before unity batches.
-  cmake "$dir" -DCMAKE_UNITY_BUILD=ON "${deps[@]}"
-elif ! deps_current; then
-  # A build folder configured before, or with other versions of the dependencies.
-  cmake "$dir" "${deps[@]}"
+  cmake "$dir" -DCMAKE_UNITY_BUILD=ON "${components[@]}"
+elif [ $stale = 1 ]; then
+  # A build folder configured before, or with other versions of the components.
+  cmake "$dir" "${components[@]}"
 fi
 echo "build: building ${*:-everything} for $arch in $dir" >&2
 cmake --build "$dir" -- "$@"

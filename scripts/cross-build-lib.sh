@@ -90,11 +90,35 @@ cross_begin() {
 
 cross_fetch_source() {
   echo "$cross_name: fetching Debian's $cross_package $version source (once per version)" >&2
-  (cd "$cross_work" && apt-get source -q "$cross_package=$cross_package_version" >&2)
+  (cd "$cross_work" && apt-get source -q "$cross_package=$cross_package_version" >&2) || cross_unpack_by_hand
   local src
   src=$(find "$cross_work" -mindepth 1 -maxdepth 1 -type d | head -1)
   [ -n "$src" ] || { echo "$cross_name: no source tree after apt-get source" >&2; exit 1; }
   echo "$src"
+}
+
+# When a mirror lacks one file of the version (its .dsc, say), apt-get source fails although apt has
+# checked every file it did fetch against the signed source index. The upstream tarball is shared by
+# all versions of one upstream release, so it is fetched through any listed version that has it; the
+# version's own Debian tarball is then unpacked over it and its patch series applied, as dpkg-source does.
+cross_unpack_by_hand() {
+  local v debian orig tree
+  (cd "$cross_work" && for v in $(apt-cache showsrc --only-source "$cross_package" | sed -n 's/^Version: //p'); do
+    apt-get source -q --download-only "$cross_package=$v" >&2 || true
+  done)
+  debian=$(ls "$cross_work/${cross_package}_${version}".debian.tar.* 2>/dev/null | head -1)
+  orig=$(ls "$cross_work/${cross_package}_${version%-*}".orig.tar.* 2>/dev/null | head -1)
+  [ -n "$debian" ] && [ -n "$orig" ] || { echo "$cross_name: Debian's $cross_package $version source cannot be had" >&2; exit 1; }
+  echo "$cross_name: unpacking $(basename "$orig") and $(basename "$debian") by hand" >&2
+  tree=$cross_work/$cross_package-${version%-*}
+  mkdir -p "$tree"
+  tar -xf "$orig" -C "$tree" --strip-components=1
+  tar -xf "$debian" -C "$tree"
+  if [ -f "$tree/debian/patches/series" ]; then
+    sed -e 's/#.*//' -e '/^\s*$/d' "$tree/debian/patches/series" | while read -r p opts; do
+      patch -d "$tree" -s ${opts:--p1} <"$tree/debian/patches/$p" >&2 || { echo "$cross_name: patch $p failed" >&2; exit 1; }
+    done || exit 1
+  fi
 }
 
 cross_run() {

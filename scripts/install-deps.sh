@@ -5,6 +5,8 @@
 # dpkg-dev, make and nasm build FFmpeg's DLLs from Debian's source package (build-ffmpeg.sh).
 # netpbm's tools check that they read the files of the program's own raster codecs (a codecs test);
 # xmllint and rsvg-convert read the SVG files it writes.
+# libz-mingw-w64 is the zlib component (build-zlib.sh) and its -dev package the header the binding is
+# compiled with; python3, zip and unzip make and check the archive tools' and the inflater's files.
 # OpenJPEG's tools make and read JPEG 2000 files beside the "jasper" component; g++ and libpgf-dev
 # build the native checker that reads the PGF files of the "libpgf3" component.
 set -euo pipefail
@@ -12,6 +14,7 @@ packages=(wine64 xvfb xauth cmake ninja-build g++-mingw-w64-x86-64-posix g++-min
           mingw-w64-tools googletest ccache
           dpkg-dev make nasm xz-utils
           netpbm libxml2-utils librsvg2-bin
+          libz-mingw-w64 libz-mingw-w64-dev python3 zip unzip
           libopenjp2-tools g++ libpgf-dev)
 missing=()
 for p in "${packages[@]}"; do
