@@ -5,6 +5,9 @@
 #include "codecs/GdiplusCodecs.h"
 #include "codecs/ImageCodecs.h"
 #include "codecs/ImageFileCodecs.h"
+#include "codecs/archives/SevenZip.h"
+#include "codecs/archives/ZipArchives.h"
+#include "codecs/libraries/ZlibLibrary.h"
 #include "codecs/raster/IcoCodec.h"
 #include "codecs/raster/PcxCodec.h"
 #include "codecs/raster/PnmCodec.h"
@@ -22,7 +25,9 @@
 #include "elements/LineElement.h"
 #include "elements/RectangleElement.h"
 #include "elements/ShapeElementKinds.h"
+#include "foundation/files/FolderTree.h"
 #include "foundation/files/LFile.h"
+#include "foundation/files/TempNames.h"
 #include "foundation/files/TextLines.h"
 #include "foundation/markup/LJsonTree.h"
 #include "foundation/memory/LBuffer.h"
@@ -37,6 +42,7 @@
 #include "foundation/streams/Lzw.h"
 #include "foundation/text/CsvFieldReader.h"
 #include "foundation/text/LFixedText.h"
+#include "foundation/text/LStringArray.h"
 #include "foundation/text/LStringMap.h"
 #include "foundation/text/LStringWriter.h"
 #include "foundation/text/LTextScanner.h"
@@ -499,6 +505,45 @@ void ReadSvgDocument(const ReaderInput& input)
     stream->Release();
 }
 
+// A zlib stream through the inflate loop of the "zlib1v3" component this build made, with and
+// without tolerating a wrong checksum.
+void ReadZlibStream(const ReaderInput& input)
+{
+    static ZlibLibrary library;
+    static const bool loaded = RegisterBuiltComponent(kZlibComponent, QUORVEL_ZLIB_FILE) && library.Load();
+    if (!loaded)
+        return;
+    for (bool tolerate : {false, true}) {
+        LBuffer out;
+        LNullTaskContext task;
+        uint32_t length = uint32_t(input.size);
+        int result = 0;
+        InflateToBuffer(out, library, result, task, input.bytes, length, tolerate);
+    }
+}
+
+// A ZIP archive listed by the Info-ZIP component this build made and, when every name is safe,
+// extracted into a scratch folder.
+void ReadZipArchive(const ReaderInput& input)
+{
+    static const bool registered = RegisterBuiltComponent(kInfozipComponent, QUORVEL_INFOZIP_FILE);
+    wchar_t folder[kPathChars];
+    if (!registered || !CreateUniqueTempFolder(folder))
+        return;
+    ZipEntryInfo* list = nullptr;
+    ListZipEntries(list, input.path);
+    FreeZipEntries(list);
+    ExtractAllZipEntries(input.path, folder);
+    DeleteFolderRecursive(folder);
+}
+
+// 7-Zip's technical listing, as the 7-Zip extraction reads it before extracting.
+void ReadSevenZipListing(const ReaderInput& input)
+{
+    LStringArray paths;
+    ParseSevenZipListing(input.text, paths);
+}
+
 } // namespace
 
 const MutationReader kMutationReaders[] = {
@@ -543,5 +588,8 @@ const MutationReader kMutationReaders[] = {
         {"pgf-file", "pgf", InputForm::File, ReadComponentCodecFile<kImageFilePgf>, 0},
         {"project", "project", InputForm::File, ReadProjectFile, 0},
         {"shape-elements", "shape-elements", InputForm::File, ReadShapeElements, 0},
+        {"zlib", "zlib", InputForm::Bytes, ReadZlibStream, 0},
+        {"zip", "zip", InputForm::File, ReadZipArchive, 0},
+        {"7z-listing", "7z-listing", InputForm::Utf8Text, ReadSevenZipListing, 0},
 };
 const size_t kMutationReaderCount = sizeof(kMutationReaders) / sizeof(kMutationReaders[0]);

@@ -8,25 +8,25 @@
 namespace {
 
 // The use-count lock and the lock of large operations, made once by whichever thread comes first.
-INIT_ONCE locksOnce = INIT_ONCE_STATIC_INIT;
-CRITICAL_SECTION useCountLock;
-CRITICAL_SECTION largeOperationLock;
-int useCount = 0;
+INIT_ONCE jasperLocksOnce = INIT_ONCE_STATIC_INIT;
+CRITICAL_SECTION jasperUseCountLock;
+CRITICAL_SECTION jasperLargeLock;
+int jasperUseCount = 0;
 
-BOOL CALLBACK InitLocks(PINIT_ONCE, PVOID, PVOID*)
+BOOL CALLBACK InitJasperLocks(PINIT_ONCE, PVOID, PVOID*)
 {
-    InitializeCriticalSection(&useCountLock);
-    InitializeCriticalSection(&largeOperationLock);
+    InitializeCriticalSection(&jasperUseCountLock);
+    InitializeCriticalSection(&jasperLargeLock);
     return TRUE;
 }
 
-void EnsureLocks()
+void EnsureJasperLocks()
 {
-    InitOnceExecuteOnce(&locksOnce, InitLocks, nullptr, nullptr);
+    InitOnceExecuteOnce(&jasperLocksOnce, InitJasperLocks, nullptr, nullptr);
 }
 
 template <typename Function>
-bool Resolve(HMODULE module, const char* name, Function& function)
+bool ResolveJasperName(HMODULE module, const char* name, Function& function)
 {
     function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
     return function != nullptr;
@@ -53,32 +53,32 @@ bool JasperLibrary::LoadFrom(const wchar_t* path)
     if (!module)
         return false;
     bool all = true;
-    all &= Resolve(module, "jas_init", init);
-    all &= Resolve(module, "jas_cleanup", cleanup);
-    all &= Resolve(module, "jas_stream_fopen", streamFopen);
-    all &= Resolve(module, "jas_stream_memopen", streamMemopen);
-    all &= Resolve(module, "jas_image_decode", imageDecode);
-    all &= Resolve(module, "jas_image_encode", imageEncode);
-    all &= Resolve(module, "jas_image_create", imageCreate);
-    all &= Resolve(module, "jas_image_destroy", imageDestroy);
-    all &= Resolve(module, "jas_image_lookupfmtbyname", imageLookupFormat);
-    all &= Resolve(module, "jas_stream_tmpfile", streamTmpfile);
-    all &= Resolve(module, "jas_stream_close", streamClose);
-    all &= Resolve(module, "jas_stream_length", streamLength);
-    all &= Resolve(module, "jas_stream_read", streamRead);
-    all &= Resolve(module, "jas_stream_write", streamWrite);
-    all &= Resolve(module, "jas_stream_rewind", streamRewind);
-    all &= Resolve(module, "jas_set_temp_folder", setTempFolder);
-    all &= Resolve(module, "jas_get_temp_folder", getTempFolder);
+    all &= ResolveJasperName(module, "jas_init", init);
+    all &= ResolveJasperName(module, "jas_cleanup", cleanup);
+    all &= ResolveJasperName(module, "jas_stream_fopen", streamFopen);
+    all &= ResolveJasperName(module, "jas_stream_memopen", streamMemopen);
+    all &= ResolveJasperName(module, "jas_image_decode", imageDecode);
+    all &= ResolveJasperName(module, "jas_image_encode", imageEncode);
+    all &= ResolveJasperName(module, "jas_image_create", imageCreate);
+    all &= ResolveJasperName(module, "jas_image_destroy", imageDestroy);
+    all &= ResolveJasperName(module, "jas_image_lookupfmtbyname", imageLookupFormat);
+    all &= ResolveJasperName(module, "jas_stream_tmpfile", streamTmpfile);
+    all &= ResolveJasperName(module, "jas_stream_close", streamClose);
+    all &= ResolveJasperName(module, "jas_stream_length", streamLength);
+    all &= ResolveJasperName(module, "jas_stream_read", streamRead);
+    all &= ResolveJasperName(module, "jas_stream_write", streamWrite);
+    all &= ResolveJasperName(module, "jas_stream_rewind", streamRewind);
+    all &= ResolveJasperName(module, "jas_set_temp_folder", setTempFolder);
+    all &= ResolveJasperName(module, "jas_get_temp_folder", getTempFolder);
     if (!all) {
         ClearEntryPoints();
         FreeLibrary(module);
         return false;
     }
     m_module = module;
-    EnsureLocks();
-    EnterCriticalSection(&useCountLock);
-    if (useCount == 0) {
+    EnsureJasperLocks();
+    EnterCriticalSection(&jasperUseCountLock);
+    if (jasperUseCount == 0) {
         wchar_t folder[kPathChars];
         char folder8[kPathChars * 2];
         const DWORD length = GetTempPathW(kPathChars, folder);
@@ -86,8 +86,8 @@ bool JasperLibrary::LoadFrom(const wchar_t* path)
             setTempFolder(folder8);
         init();
     }
-    ++useCount;
-    LeaveCriticalSection(&useCountLock);
+    ++jasperUseCount;
+    LeaveCriticalSection(&jasperUseCountLock);
     return true;
 }
 
@@ -95,10 +95,10 @@ void JasperLibrary::Unload()
 {
     if (!m_module)
         return;
-    EnterCriticalSection(&useCountLock);
-    if (--useCount == 0)
+    EnterCriticalSection(&jasperUseCountLock);
+    if (--jasperUseCount == 0)
         cleanup();
-    LeaveCriticalSection(&useCountLock);
+    LeaveCriticalSection(&jasperUseCountLock);
     FreeLibrary(m_module);
     m_module = nullptr;
     ClearEntryPoints();
@@ -127,20 +127,20 @@ void JasperLibrary::ClearEntryPoints()
 
 void JasperLibrary::EnterLargeOperation()
 {
-    EnsureLocks();
-    EnterCriticalSection(&largeOperationLock);
+    EnsureJasperLocks();
+    EnterCriticalSection(&jasperLargeLock);
 }
 
 void JasperLibrary::LeaveLargeOperation()
 {
-    LeaveCriticalSection(&largeOperationLock);
+    LeaveCriticalSection(&jasperLargeLock);
 }
 
 int JasperLibrary::GetUseCount()
 {
-    EnsureLocks();
-    EnterCriticalSection(&useCountLock);
-    const int count = useCount;
-    LeaveCriticalSection(&useCountLock);
+    EnsureJasperLocks();
+    EnterCriticalSection(&jasperUseCountLock);
+    const int count = jasperUseCount;
+    LeaveCriticalSection(&jasperUseCountLock);
     return count;
 }

@@ -14,12 +14,12 @@
 
 namespace {
 
-constexpr uint32_t kBlockBytes = 8192;
-constexpr int32_t kGreyFamily = 3;
-constexpr int32_t kRgbFamily = 4;
+constexpr uint32_t kJp2BlockBytes = 8192;
+constexpr int32_t kJasGreyFamily = 3;
+constexpr int32_t kJasRgbFamily = 4;
 
 // The bytes from the stream's position to its end; false when the stream cannot tell.
-bool RemainingBytes(IStream* stream, uint64_t& count)
+bool Jp2RemainingBytes(IStream* stream, uint64_t& count)
 {
     LARGE_INTEGER zero;
     zero.QuadPart = 0;
@@ -35,10 +35,10 @@ bool RemainingBytes(IStream* stream, uint64_t& count)
 }
 
 // The whole source into one block, 8192 bytes at a time, with a stop check before each block.
-int ReadWholeSource(LTaskContext* task, IStream* stream, uint8_t*& block, uint64_t& size)
+int ReadWholeJp2Source(LTaskContext* task, IStream* stream, uint8_t*& block, uint64_t& size)
 {
     block = nullptr;
-    if (!RemainingBytes(stream, size) || size == 0 || size > 0xFFFFFFFFull)
+    if (!Jp2RemainingBytes(stream, size) || size == 0 || size > 0xFFFFFFFFull)
         return kTaskFailed;
     block = static_cast<uint8_t*>(AllocateChecked(size_t(size)));
     if (!block)
@@ -49,7 +49,7 @@ int ReadWholeSource(LTaskContext* task, IStream* stream, uint8_t*& block, uint64
     while (done < size) {
         if (range.IsStopRequested())
             return kTaskStopped;
-        const ULONG wanted = ULONG(size - done < kBlockBytes ? size - done : kBlockBytes);
+        const ULONG wanted = ULONG(size - done < kJp2BlockBytes ? size - done : kJp2BlockBytes);
         ULONG got = 0;
         if (FAILED(stream->Read(block + done, wanted, &got)) || got != wanted)
             return kTaskFailed;
@@ -62,7 +62,7 @@ int ReadWholeSource(LTaskContext* task, IStream* stream, uint8_t*& block, uint64
 
 // Colour (3 or 4 components: blue from component 2, green 1, red 0, alpha 3) or grey (component 0 in
 // all three channels) rows into the target.
-int ConvertToImage(LTaskContext* task, JasperLibrary& jasper, JasImage* image, bool grey, LImage& target)
+int ConvertJasperImage(LTaskContext* task, JasperLibrary& jasper, JasImage* image, bool grey, LImage& target)
 {
     const int32_t count = image->numcmpts;
     if (grey ? count < 1 : (count != 3 && count != 4))
@@ -121,7 +121,7 @@ int ConvertToImage(LTaskContext* task, JasperLibrary& jasper, JasImage* image, b
     return result;
 }
 
-int DecodeBlock(LTaskContext* task, JasperLibrary& jasper, uint8_t* block, uint64_t size, ImageDecodeRequest& request)
+int DecodeJp2Block(LTaskContext* task, JasperLibrary& jasper, uint8_t* block, uint64_t size, ImageDecodeRequest& request)
 {
     JasImage* image = nullptr;
     {
@@ -148,8 +148,8 @@ int DecodeBlock(LTaskContext* task, JasperLibrary& jasper, uint8_t* block, uint6
     }
     const int32_t family = image->clrspc >> 8;
     int result = kTaskFailed;
-    if (family == kGreyFamily || family == kRgbFamily)
-        result = ConvertToImage(task, jasper, image, family == kGreyFamily, *request.target);
+    if (family == kJasGreyFamily || family == kJasRgbFamily)
+        result = ConvertJasperImage(task, jasper, image, family == kJasGreyFamily, *request.target);
     if (result == kTaskDone)
         request.sourceBits = 8 * image->numcmpts;
     jasper.imageDestroy(image);
@@ -157,7 +157,7 @@ int DecodeBlock(LTaskContext* task, JasperLibrary& jasper, uint8_t* block, uint6
 }
 
 // Splits the rows into the component planes (red, green, blue and, for 32-bit rows, alpha).
-int FillComponents(LTaskContext* task, JasperLibrary& jasper, JasImage* image, RasterRows& rows, int32_t width,
+int FillJasperComponents(LTaskContext* task, JasperLibrary& jasper, JasImage* image, RasterRows& rows, int32_t width,
                    int32_t height)
 {
     const int32_t count = image->numcmpts;
@@ -194,19 +194,19 @@ int FillComponents(LTaskContext* task, JasperLibrary& jasper, JasImage* image, R
 }
 
 // The encoded stream into the sink in blocks of 8192 bytes.
-int CopyToSink(LTaskContext* task, JasperLibrary& jasper, JasStream* encoded, IStream* sink)
+int CopyJp2ToSink(LTaskContext* task, JasperLibrary& jasper, JasStream* encoded, IStream* sink)
 {
     LProgressRange range(task, 0.25, 0.75);
     RasterProgress progress(&range);
     const int64_t length = jasper.streamLength(encoded);
     if (length <= 0 || jasper.streamRewind(encoded) != 0)
         return kTaskFailed;
-    uint8_t block[kBlockBytes];
+    uint8_t block[kJp2BlockBytes];
     int64_t left = length;
     while (left > 0) {
         if (range.IsStopRequested())
             return kTaskStopped;
-        const int wanted = int(left < int64_t(kBlockBytes) ? left : int64_t(kBlockBytes));
+        const int wanted = int(left < int64_t(kJp2BlockBytes) ? left : int64_t(kJp2BlockBytes));
         if (jasper.streamRead(encoded, block, wanted) != wanted)
             return kTaskFailed;
         ULONG written = 0;
@@ -219,7 +219,7 @@ int CopyToSink(LTaskContext* task, JasperLibrary& jasper, JasStream* encoded, IS
     return kTaskDone;
 }
 
-int Encode(LTaskContext* task, JasperLibrary& jasper, ImageEncodeRequest& request)
+int EncodeWithJasper(LTaskContext* task, JasperLibrary& jasper, ImageEncodeRequest& request)
 {
     LImage& source = *request.image;
     // 16-bit 5-6-5 goes through 24 bits, every other format but 24 and 32 bits through 32 bits.
@@ -238,7 +238,7 @@ int Encode(LTaskContext* task, JasperLibrary& jasper, ImageEncodeRequest& reques
     image->cmpts[0]->type = kJasComponentRed;
     image->cmpts[1]->type = kJasComponentGreen;
     image->cmpts[2]->type = kJasComponentBlue;
-    int result = FillComponents(task, jasper, image, rows, width, height);
+    int result = FillJasperComponents(task, jasper, image, rows, width, height);
     double rate = 1.0;
     if (result == kTaskDone && !Jpeg2000RateFor(request.options->jpeg2000Mode, request.options->jpeg2000Quality, rate))
         result = kTaskFailed;
@@ -253,7 +253,7 @@ int Encode(LTaskContext* task, JasperLibrary& jasper, ImageEncodeRequest& reques
         const bool encodedOk = encoded && format >= 0 && jasper.imageEncode(image, encoded, format, options) == 0;
         if (large)
             JasperLibrary::LeaveLargeOperation();
-        result = encodedOk ? CopyToSink(task, jasper, encoded, request.stream) : kTaskFailed;
+        result = encodedOk ? CopyJp2ToSink(task, jasper, encoded, request.stream) : kTaskFailed;
     }
     if (encoded)
         jasper.streamClose(encoded);
@@ -288,9 +288,9 @@ int DecodeJpeg2000(LTaskContext* task, ImageDecodeRequest& request)
         return kTaskFailed;
     uint8_t* block = nullptr;
     uint64_t size = 0;
-    int result = ReadWholeSource(task, request.stream, block, size);
+    int result = ReadWholeJp2Source(task, request.stream, block, size);
     if (result == kTaskDone)
-        result = DecodeBlock(task, jasper, block, size, request);
+        result = DecodeJp2Block(task, jasper, block, size, request);
     LFree(block);
     return result;
 }
@@ -303,7 +303,7 @@ int EncodeJpeg2000(LTaskContext* task, ImageEncodeRequest& request)
     JasperLibrary jasper;
     if (!jasper.Load(task))
         return kTaskFailed;
-    return Encode(task, jasper, request);
+    return EncodeWithJasper(task, jasper, request);
 }
 
 void RegisterJpeg2000Codecs()

@@ -1,5 +1,6 @@
 #include "codecs/libraries/ZlibLibrary.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "codecs/libraries/ComponentModule.h"
@@ -8,20 +9,21 @@
 
 namespace {
 
-const char* const kNames[] = {"deflateInit_",  "deflate", "deflateEnd", "inflateInit_",
+const char* const kZlibNames[] = {"deflateInit_",  "deflate", "deflateEnd", "inflateInit_",
                               "inflateInit2_", "inflate", "inflateEnd"};
 constexpr int kNameCount = 7;
 
-// Grows the block by one step, keeping the written bytes; false (buffer unchanged) when refused.
-bool Grow(LBuffer& out, uint32_t written)
+// Grows the block by one step, keeping the written bytes; false (buffer unchanged) when refused. The
+// block is a runtime heap block (LMalloc), so it is resized in place where the heap can.
+bool Grow(LBuffer& out)
 {
     if (out.size > UINT32_MAX - kInflateStep)
         return false;
-    LBuffer larger;
-    if (!larger.Allocate(out.size + kInflateStep))
+    void* larger = realloc(out.data, size_t(out.size) + kInflateStep);
+    if (!larger)
         return false;
-    memcpy(larger.data, out.data, written);
-    larger.MoveTo(out);
+    out.data = static_cast<uint8_t*>(larger);
+    out.size += kInflateStep;
     return true;
 }
 
@@ -38,7 +40,7 @@ bool ZlibLibrary::Load()
         return true;
     module = LoadComponentModule(kZlibComponent);
     FARPROC slots[kNameCount];
-    if (!module || !ResolveEntryPoints(module, kNames, slots, kNameCount)) {
+    if (!module || !ResolveEntryPoints(module, kZlibNames, slots, kNameCount)) {
         if (module)
             FreeLibrary(module);
         module = nullptr;
@@ -104,7 +106,7 @@ void InflateToBuffer(LBuffer& out, ZlibLibrary& library, int& result, LTaskConte
         }
         if (code == Z_BUF_ERROR) {
             // No room: grow and go on. Room left means the input ran out before the stream ended.
-            if (stream.avail_out != 0 || !Grow(out, written))
+            if (stream.avail_out != 0 || !Grow(out))
                 break;
             continue;
         }

@@ -13,7 +13,7 @@
 namespace {
 
 // The size of the whole stream; 0 when it cannot tell.
-uint64_t StreamBytes(IStream* stream)
+uint64_t PgfStreamBytes(IStream* stream)
 {
     STATSTG stat;
     if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)))
@@ -21,7 +21,7 @@ uint64_t StreamBytes(IStream* stream)
     return stat.cbSize.QuadPart;
 }
 
-int ResultOfStatus(int32_t status)
+int PgfResultOfStatus(int32_t status)
 {
     if (status == kPgfStatusDone)
         return kTaskDone;
@@ -29,7 +29,7 @@ int ResultOfStatus(int32_t status)
 }
 
 // The row length the component assumes: bits x width / 8 rounded up to 4 bytes, as LImage's own.
-int64_t ComponentRowBytes(int32_t width, int32_t bytesPerPixel)
+int64_t PgfRowBytes(int32_t width, int32_t bytesPerPixel)
 {
     return (int64_t(width) * bytesPerPixel + 3) & ~int64_t(3);
 }
@@ -100,15 +100,15 @@ int DecodePgf(LTaskContext* task, ImageDecodeRequest& request)
         pgf.getImageSize(handle, &width, &height, &hasAlpha);
         const int32_t bytesPerPixel = hasAlpha ? 4 : 3;
         // The same bound as for saving, so that a damaged header cannot make libpgf take all memory.
-        if (PgfInputCanHold(StreamBytes(request.stream), width, height) &&
+        if (PgfInputCanHold(PgfStreamBytes(request.stream), width, height) &&
             PgfPictureFits(bytesPerPixel, width, height, GetAvailableMemory())) {
             LImage& target = *request.target;
             target.Create(hasAlpha ? 0 : 1, width, height);
             uint8_t* pixels = target.IsValid() ? target.GetPixels() : nullptr;
-            if (pixels && int64_t(target.rowStride0) == ComponentRowBytes(width, bytesPerPixel)) {
+            if (pixels && int64_t(target.rowStride0) == PgfRowBytes(width, bytesPerPixel)) {
                 request.sourceBits = hasAlpha ? 32 : 24;
                 LProgressRange reading(task, 0.2, 0.8);
-                result = ResultOfStatus(pgf.getImage(handle, pixels, kPgfPixelLayout, &PgfTaskProgress, &reading));
+                result = PgfResultOfStatus(pgf.getImage(handle, pixels, kPgfPixelLayout, &PgfTaskProgress, &reading));
             }
         }
     }
@@ -141,7 +141,7 @@ int EncodePgf(LTaskContext* task, ImageEncodeRequest& request)
     LImage copy;
     LImage* rows = &image;
     const int32_t wanted = hasAlpha ? 0 : 1;
-    if (code != wanted || int64_t(image.rowStride0) != ComponentRowBytes(width, hasAlpha ? 4 : 3)) {
+    if (code != wanted || int64_t(image.rowStride0) != PgfRowBytes(width, hasAlpha ? 4 : 3)) {
         copy.Create(wanted, width, height);
         if (!copy.IsValid() || !LImage::CopyConvert(copy, image))
             return kTaskFailed;
@@ -153,7 +153,7 @@ int EncodePgf(LTaskContext* task, ImageEncodeRequest& request)
     PgfEncodeStream stream(request.stream, request.hasSink);
     const int32_t status = GetPgfEntryPoints().save(&stream, pixels, hasAlpha ? 1 : 0, kPgfPixelLayout, width, height,
                                                     quality, &PgfTaskProgress, task);
-    return ResultOfStatus(status);
+    return PgfResultOfStatus(status);
 }
 
 void RegisterPgfCodecs()

@@ -6,19 +6,19 @@
 
 namespace {
 
-INIT_ONCE lockOnce = INIT_ONCE_STATIC_INIT;
-CRITICAL_SECTION loadLock;
-HMODULE module = nullptr;
-PgfEntryPoints entryPoints;
+INIT_ONCE pgfLockOnce = INIT_ONCE_STATIC_INIT;
+CRITICAL_SECTION pgfLoadLock;
+HMODULE pgfModule = nullptr;
+PgfEntryPoints pgfEntryPoints;
 
-BOOL CALLBACK InitLock(PINIT_ONCE, PVOID, PVOID*)
+BOOL CALLBACK InitPgfLock(PINIT_ONCE, PVOID, PVOID*)
 {
-    InitializeCriticalSection(&loadLock);
+    InitializeCriticalSection(&pgfLoadLock);
     return TRUE;
 }
 
 template <typename Function>
-bool Resolve(HMODULE from, const char* name, Function& function)
+bool ResolvePgfExport(HMODULE from, const char* name, Function& function)
 {
     function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(from, name)));
     return function != nullptr;
@@ -34,11 +34,11 @@ bool ResolvePgfEntryPoints(HMODULE from, PgfEntryPoints& entries)
     const char* names[] = {"_Load@4", "_GetImageSize@16", "_GetImage@20", "_Save@36", "_Close@4"};
 #endif
     bool all = from != nullptr;
-    all = all && Resolve(from, names[0], entries.load);
-    all = all && Resolve(from, names[1], entries.getImageSize);
-    all = all && Resolve(from, names[2], entries.getImage);
-    all = all && Resolve(from, names[3], entries.save);
-    all = all && Resolve(from, names[4], entries.close);
+    all = all && ResolvePgfExport(from, names[0], entries.load);
+    all = all && ResolvePgfExport(from, names[1], entries.getImageSize);
+    all = all && ResolvePgfExport(from, names[2], entries.getImage);
+    all = all && ResolvePgfExport(from, names[3], entries.save);
+    all = all && ResolvePgfExport(from, names[4], entries.close);
     if (!all)
         entries = PgfEntryPoints();
     return all;
@@ -46,9 +46,9 @@ bool ResolvePgfEntryPoints(HMODULE from, PgfEntryPoints& entries)
 
 bool LoadPgfComponent(LTaskContext* task)
 {
-    InitOnceExecuteOnce(&lockOnce, InitLock, nullptr, nullptr);
-    EnterCriticalSection(&loadLock);
-    bool loaded = module != nullptr;
+    InitOnceExecuteOnce(&pgfLockOnce, InitPgfLock, nullptr, nullptr);
+    EnterCriticalSection(&pgfLoadLock);
+    bool loaded = pgfModule != nullptr;
     if (!loaded) {
         wchar_t path[kPathChars];
         HMODULE candidate = GetFormatComponentPath(kImageFilePgf, task, path)
@@ -56,18 +56,18 @@ bool LoadPgfComponent(LTaskContext* task)
                                     : nullptr;
         PgfEntryPoints entries;
         if (candidate && ResolvePgfEntryPoints(candidate, entries)) {
-            entryPoints = entries;
-            module = candidate;
+            pgfEntryPoints = entries;
+            pgfModule = candidate;
             loaded = true;
         } else if (candidate) {
             FreeLibrary(candidate);
         }
     }
-    LeaveCriticalSection(&loadLock);
+    LeaveCriticalSection(&pgfLoadLock);
     return loaded;
 }
 
 const PgfEntryPoints& GetPgfEntryPoints()
 {
-    return entryPoints;
+    return pgfEntryPoints;
 }

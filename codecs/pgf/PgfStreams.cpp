@@ -4,7 +4,7 @@
 
 namespace {
 
-void MoveStream(IStream* stream, short mode, int64_t offset)
+void MovePgfStream(IStream* stream, short mode, int64_t offset)
 {
     if (!stream || mode < 0 || mode > 2)
         return;
@@ -14,7 +14,7 @@ void MoveStream(IStream* stream, short mode, int64_t offset)
     stream->Seek(move, DWORD(mode), nullptr);
 }
 
-uint64_t StreamPosition(IStream* stream)
+uint64_t PgfStreamPosition(IStream* stream)
 {
     if (!stream)
         return 0;
@@ -42,12 +42,12 @@ void PgfDecodeStream::Read(int* count, void* buffer)
 void PgfDecodeStream::SetPos(short mode, int64_t offset)
 {
     if (IsValid())
-        MoveStream(m_stream, mode, offset);
+        MovePgfStream(m_stream, mode, offset);
 }
 
 uint64_t PgfDecodeStream::GetPos() const
 {
-    return IsValid() ? StreamPosition(m_stream) : 0;
+    return IsValid() ? PgfStreamPosition(m_stream) : 0;
 }
 
 void PgfEncodeStream::Write(int* count, void* buffer)
@@ -66,10 +66,10 @@ void PgfEncodeStream::Read(int* count, void*)
 void PgfEncodeStream::SetPos(short mode, int64_t offset)
 {
     if (IsValid())
-        MoveStream(m_stream, mode, offset);
+        MovePgfStream(m_stream, mode, offset);
 }
 
 uint64_t PgfEncodeStream::GetPos() const
 {
-    return IsValid() ? StreamPosition(m_stream) : 0;
+    return IsValid() ? PgfStreamPosition(m_stream) : 0;
 }
