@@ -121,7 +121,8 @@ int ConvertJasperImage(LTaskContext* task, JasperLibrary& jasper, JasImage* imag
     return result;
 }
 
-int DecodeJp2Block(LTaskContext* task, JasperLibrary& jasper, uint8_t* block, uint64_t size, ImageDecodeRequest& request)
+int DecodeJp2Block(LTaskContext* task, JasperLibrary& jasper, uint8_t* block, uint64_t size,
+                   ImageDecodeRequest& request)
 {
     JasImage* image = nullptr;
     {
@@ -158,7 +159,7 @@ int DecodeJp2Block(LTaskContext* task, JasperLibrary& jasper, uint8_t* block, ui
 
 // Splits the rows into the component planes (red, green, blue and, for 32-bit rows, alpha).
 int FillJasperComponents(LTaskContext* task, JasperLibrary& jasper, JasImage* image, RasterRows& rows, int32_t width,
-                   int32_t height)
+                         int32_t height)
 {
     const int32_t count = image->numcmpts;
     uint8_t* planes = static_cast<uint8_t*>(AllocateChecked(size_t(width) * size_t(count)));

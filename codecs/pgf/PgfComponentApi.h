@@ -28,10 +28,10 @@ using PgfProgressCallback = bool (*)(double fraction, bool escapeAllowed, void* 
 
 constexpr int32_t kPgfPixelLayout = 1;
 constexpr int32_t kPgfStatusDone = 0;
-constexpr int32_t kPgfStatusStopped = 0x20000003;       // the callback asked to stop
-constexpr int32_t kPgfStatusNoMemory = 0x20000001;      // an allocation failed
-constexpr int32_t kPgfStatusCannotRead = 0x20000005;    // not a PGF image the component can read
-constexpr int32_t kPgfStatusBadArguments = 0x2000000B;  // a null or out-of-range argument
+constexpr int32_t kPgfStatusStopped = 0x20000003;      // the callback asked to stop
+constexpr int32_t kPgfStatusNoMemory = 0x20000001;     // an allocation failed
+constexpr int32_t kPgfStatusCannotRead = 0x20000005;   // not a PGF image the component can read
+constexpr int32_t kPgfStatusBadArguments = 0x2000000B; // a null or out-of-range argument
 
 // Entry points (stdcall: on 32-bit Windows their names are decorated, "_Load@4" and so on).
 using PgfLoadFunction = void*(WINAPI*)(PgfStreamAdapter* stream);

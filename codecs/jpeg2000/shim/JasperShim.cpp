@@ -227,7 +227,8 @@ JasImage* NewImage(int count)
     JasImage* image = static_cast<JasImage*>(std::calloc(1, sizeof(JasImage)));
     if (!image)
         return nullptr;
-    image->cmpts = static_cast<JasImageComponent**>(std::calloc(size_t(count > 0 ? count : 1), sizeof(JasImageComponent*)));
+    image->cmpts =
+            static_cast<JasImageComponent**>(std::calloc(size_t(count > 0 ? count : 1), sizeof(JasImageComponent*)));
     if (!image->cmpts) {
         std::free(image);
         return nullptr;
@@ -629,7 +630,7 @@ JAS_EXPORT int jas_image_encode(JasImage* image, JasStream* out, int format, con
         params[c].prec = OPJ_UINT32(component->prec);
         params[c].sgnd = component->sgnd ? 1 : 0;
     }
-    OPJ_COLOR_SPACE space = image->clrspc == kJasColourSpaceGrey ? OPJ_CLRSPC_GRAY
+    OPJ_COLOR_SPACE space = image->clrspc == kJasColourSpaceGrey  ? OPJ_CLRSPC_GRAY
                             : image->clrspc == kJasColourSpaceRgb ? OPJ_CLRSPC_SRGB
                             : image->clrspc == kJasColourSpaceYcc ? OPJ_CLRSPC_SYCC
                                                                   : OPJ_CLRSPC_UNKNOWN;
@@ -647,8 +648,8 @@ JAS_EXPORT int jas_image_encode(JasImage* image, JasStream* out, int format, con
         JasImageComponent* component = image->cmpts[c];
         opj_image_comp_t& target = picture->comps[c];
         // Colour components first; any other component of a colour picture is its opacity.
-        target.alpha = (component->type == kJasComponentOpacity ||
-                        (space == OPJ_CLRSPC_SRGB && c >= 3) || (space == OPJ_CLRSPC_GRAY && c >= 1))
+        target.alpha = (component->type == kJasComponentOpacity || (space == OPJ_CLRSPC_SRGB && c >= 3) ||
+                        (space == OPJ_CLRSPC_GRAY && c >= 1))
                                ? 1
                                : 0;
         if (!StreamSeek(component->stream, 0))

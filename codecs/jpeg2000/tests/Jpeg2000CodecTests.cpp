@@ -94,10 +94,10 @@ TEST_F(Jpeg2000Codec, DecodesFilesOfOpenJpegsEncoder)
         int32_t sourceBits;
         uint32_t (*expected)(int32_t, int32_t);
     } cases[] = {
-            {L"rgb.jp2", 1, 24, &PatternRgba},   // alpha of format 1 is not compared
+            {L"rgb.jp2", 1, 24, &PatternRgba}, // alpha of format 1 is not compared
             {L"rgba.jp2", 0, 32, &PatternRgba},
-            {L"grey.jp2", 1, 8, &PatternGrey},   // equal channels
-            {L"rgb16.jp2", 1, 24, &Pattern16},   // 16-bit samples scaled to 8
+            {L"grey.jp2", 1, 8, &PatternGrey}, // equal channels
+            {L"rgb16.jp2", 1, 24, &Pattern16}, // 16-bit samples scaled to 8
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.file)));
@@ -190,9 +190,8 @@ TEST(Jpeg2000Rate, ComesFromModeAndQuality)
         bool valid;
         double rate;
     } cases[] = {
-            {0, 90, true, 1.0}, {0, 0, true, 1.0},     {1, 0, true, 0.01}, {1, -5, true, 0.01},
-            {1, 1, true, 0.01}, {1, 50, true, 0.5},    {1, 100, true, 1.0}, {2, 90, false, 0},
-            {-1, 90, false, 0},
+            {0, 90, true, 1.0}, {0, 0, true, 1.0},   {1, 0, true, 0.01}, {1, -5, true, 0.01}, {1, 1, true, 0.01},
+            {1, 50, true, 0.5}, {1, 100, true, 1.0}, {2, 90, false, 0},  {-1, 90, false, 0},
     };
     for (const Case& c : cases) {
         double rate = -1;
@@ -329,8 +328,8 @@ TEST_F(Jpeg2000Codec, DamagedFilesFailCleanly)
     ASSERT_GT(whole.size(), 200u);
     // Cut inside the signature, the file type box, the header box, the code stream's main header
     // and its tile data.
-    for (size_t length : {size_t(5), size_t(20), size_t(40), size_t(90), size_t(150), whole.size() / 2,
-                          whole.size() - 3}) {
+    for (size_t length :
+         {size_t(5), size_t(20), size_t(40), size_t(90), size_t(150), whole.size() / 2, whole.size() - 3}) {
         LImage image;
         EXPECT_EQ(DecodeRasterBytes(whole.substr(0, length), kImageFileJpeg2000, image), 2) << length;
     }

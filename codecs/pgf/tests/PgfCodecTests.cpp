@@ -151,8 +151,8 @@ TEST(PgfQuality, ComesFromModeAndRate)
         bool valid;
         uint8_t quality;
     } cases[] = {
-            {0, 1, true, 0}, {0, 20, true, 0}, {1, 1, true, 1}, {1, 0x1206, true, 6}, {1, 255, true, 255},
-            {2, 1, false, 0}, {-1, 1, false, 0},
+            {0, 1, true, 0},     {0, 20, true, 0}, {1, 1, true, 1},   {1, 0x1206, true, 6},
+            {1, 255, true, 255}, {2, 1, false, 0}, {-1, 1, false, 0},
     };
     for (const Case& c : cases) {
         uint8_t quality = 99;
@@ -207,9 +207,14 @@ TEST(PgfInputCheck, TwoBytesForEveryBlockOfSamples)
         int32_t height;
         bool holds;
     } cases[] = {
-            {2, 1, 1, true},         {1, 1, 1, false},       {2, 128, 128, true},
-            {2, 128, 129, false},    {4, 128, 129, true},    {2 * 733, 4000, 3000, true},
-            {2 * 733 - 1, 4000, 3000, false},             {70000, 0x7FFFFFFF, 0x7FFFFFFF, false},
+            {2, 1, 1, true},
+            {1, 1, 1, false},
+            {2, 128, 128, true},
+            {2, 128, 129, false},
+            {4, 128, 129, true},
+            {2 * 733, 4000, 3000, true},
+            {2 * 733 - 1, 4000, 3000, false},
+            {70000, 0x7FFFFFFF, 0x7FFFFFFF, false},
             {100, 0, 5, false},
     };
     for (const Case& c : cases)
