@@ -5,6 +5,8 @@
 #include "codecs/ImageCodecs.h"
 #include "codecs/ImageMetadataTags.h"
 #include "codecs/heif/HeifDecoder.h"
+#include "codecs/jpeg2000/Jpeg2000Codec.h"
+#include "codecs/pgf/PgfCodec.h"
 #include "codecs/raster/RasterCodecs.h"
 #include "codecs/svg/SvgImageEncoder.h"
 #include "codecs/svg/SvgPictures.h"
@@ -80,6 +82,8 @@ void InstallImageFileCodecs()
     RegisterGdiplusCodecs();
     RegisterBmpCodecs();
     RegisterRasterCodecs();
+    RegisterJpeg2000Codecs();
+    RegisterPgfCodecs();
     RegisterSvgImageEncoder();
     RegisterSvgPictures();
     RegisterHeifCodec();

@@ -7,6 +7,9 @@
 #include "codecs/ImageFileCodecs.h"
 #include "codecs/heif/HeifBoxes.h"
 #include "codecs/heif/HeifDecoder.h"
+#include "codecs/archives/SevenZip.h"
+#include "codecs/archives/ZipArchives.h"
+#include "codecs/libraries/ZlibLibrary.h"
 #include "codecs/raster/IcoCodec.h"
 #include "codecs/raster/PcxCodec.h"
 #include "codecs/raster/PnmCodec.h"
@@ -25,7 +28,9 @@
 #include "elements/LineElement.h"
 #include "elements/RectangleElement.h"
 #include "elements/ShapeElementKinds.h"
+#include "foundation/files/FolderTree.h"
 #include "foundation/files/LFile.h"
+#include "foundation/files/TempNames.h"
 #include "foundation/files/TextLines.h"
 #include "foundation/markup/LJsonTree.h"
 #include "foundation/memory/LBuffer.h"
@@ -40,12 +45,14 @@
 #include "foundation/streams/Lzw.h"
 #include "foundation/text/CsvFieldReader.h"
 #include "foundation/text/LFixedText.h"
+#include "foundation/text/LStringArray.h"
 #include "foundation/text/LStringMap.h"
 #include "foundation/text/LStringWriter.h"
 #include "foundation/text/LTextScanner.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/web/QueryString.h"
 #include "foundation/web/UrlEncoding.h"
+#include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
 #include "imaging/interop/DibCodec.h"
 #include "shell/recent/RecentFiles.h"
@@ -53,6 +60,7 @@
 #include "shell/CommandWindow.h"
 #include "shell/InstanceHandOff.h"
 
+#include "testsupport/BuiltComponents.h"
 #include "testsupport/GuardedBytes.h"
 
 namespace {
@@ -370,6 +378,45 @@ void ReadWithGdiplus(const ReaderInput& input)
     stream->Release();
 }
 
+// JPEG 2000 and PGF through the dispatcher and this build's "jasper" and "libpgf3" components, which
+// are registered in the prefix on first use.
+void InstallComponentCodecs()
+{
+    static const bool installed =
+            (InstallImageFileCodecs(), RegisterBuiltComponent(L"jasper"), RegisterBuiltComponent(L"libpgf3"), true);
+    (void)installed;
+}
+
+template <int32_t code>
+void ReadComponentCodecBytes(const ReaderInput& input)
+{
+    InstallComponentCodecs();
+    LMemoryReadStream* stream = new LMemoryReadStream;
+    if (!stream)
+        return;
+    stream->SetMemory(input.bytes, input.size);
+    LImage image;
+    ImageDecodeRequest request;
+    request.InitMemory(stream, code, &image);
+    LNullTaskContext task;
+    DecodeImageStream(&task, request);
+    stream->Release();
+}
+
+template <int32_t code>
+void ReadComponentCodecFile(const ReaderInput& input)
+{
+    InstallComponentCodecs();
+    LFileReadStream stream;
+    if (!stream.Open(input.path))
+        return;
+    LImage image;
+    ImageDecodeRequest request;
+    request.InitFile(&stream, code, &image);
+    LNullTaskContext task;
+    DecodeImageStream(&task, request);
+}
+
 // Project files (.qvl) as the editor opens them, with every element kind built so far; a document
 // that reads is written back, so the writer runs over whatever values the reader accepted.
 void ReadProjectFile(const ReaderInput& input)
@@ -579,6 +626,45 @@ void ReadRasterSwapFile(const ReaderInput& input)
     (void)sum;
 }
 
+// A zlib stream through the inflate loop of the "zlib1v3" component this build made, with and
+// without tolerating a wrong checksum.
+void ReadZlibStream(const ReaderInput& input)
+{
+    static ZlibLibrary library;
+    static const bool loaded = RegisterBuiltComponent(kZlibComponent, QUORVEL_ZLIB_FILE) && library.Load();
+    if (!loaded)
+        return;
+    for (bool tolerate : {false, true}) {
+        LBuffer out;
+        LNullTaskContext task;
+        uint32_t length = uint32_t(input.size);
+        int result = 0;
+        InflateToBuffer(out, library, result, task, input.bytes, length, tolerate);
+    }
+}
+
+// A ZIP archive listed by the Info-ZIP component this build made and, when every name is safe,
+// extracted into a scratch folder.
+void ReadZipArchive(const ReaderInput& input)
+{
+    static const bool registered = RegisterBuiltComponent(kInfozipComponent, QUORVEL_INFOZIP_FILE);
+    wchar_t folder[kPathChars];
+    if (!registered || !CreateUniqueTempFolder(folder))
+        return;
+    ZipEntryInfo* list = nullptr;
+    ListZipEntries(list, input.path);
+    FreeZipEntries(list);
+    ExtractAllZipEntries(input.path, folder);
+    DeleteFolderRecursive(folder);
+}
+
+// 7-Zip's technical listing, as the 7-Zip extraction reads it before extracting.
+void ReadSevenZipListing(const ReaderInput& input)
+{
+    LStringArray paths;
+    ParseSevenZipListing(input.text, paths);
+}
+
 } // namespace
 
 const MutationReader kMutationReaders[] = {
@@ -617,6 +703,10 @@ const MutationReader kMutationReaders[] = {
         {"tga-file", "tga", InputForm::File, ReadRasterFile<&DecodeTga>, 0},
         {"wbmp", "wbmp", InputForm::Bytes, ReadRasterBytes<&DecodeWbmp>, 0},
         {"wbmp-file", "wbmp", InputForm::File, ReadRasterFile<&DecodeWbmp>, 0},
+        {"jp2", "jp2", InputForm::Bytes, ReadComponentCodecBytes<kImageFileJpeg2000>, 0},
+        {"jp2-file", "jp2", InputForm::File, ReadComponentCodecFile<kImageFileJpeg2000>, 0},
+        {"pgf", "pgf", InputForm::Bytes, ReadComponentCodecBytes<kImageFilePgf>, 0},
+        {"pgf-file", "pgf", InputForm::File, ReadComponentCodecFile<kImageFilePgf>, 0},
         {"project", "project", InputForm::File, ReadProjectFile, 0},
         {"heif", "heif", InputForm::Bytes, ReadHeifBytes, 0},
         {"heif-file", "heif", InputForm::File, ReadHeifFile, 0},
@@ -625,5 +715,8 @@ const MutationReader kMutationReaders[] = {
         {"command-request", "command-request", InputForm::Bytes, ReadCommandRequest, 0},
         {"hand-off", "hand-off", InputForm::Bytes, ReadHandOffPayload, 70000},
         {"swap-file", "swap-file", InputForm::File, ReadRasterSwapFile, 0},
+        {"zlib", "zlib", InputForm::Bytes, ReadZlibStream, 0},
+        {"zip", "zip", InputForm::File, ReadZipArchive, 0},
+        {"7z-listing", "7z-listing", InputForm::Utf8Text, ReadSevenZipListing, 0},
 };
 const size_t kMutationReaderCount = sizeof(kMutationReaders) / sizeof(kMutationReaders[0]);

@@ -26,14 +26,37 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-# FFmpeg's headers and the video component's 64-bit DLLs (built once per version into a cache);
-# the 32-bit build uses the same headers and loads no DLL.
-ffmpeg=$("$root/scripts/build-ffmpeg.sh" | tail -1)
-# The external programs of the HEIF and camera RAW codecs (64-bit Windows programs in bin/, built once
-# per version); the tests register these folders as the "libheif" and "dcraw" components.
-libheif=$("$root/scripts/build-libheif.sh" | tail -1)
-dcraw=$("$root/scripts/build-dcraw.sh" | tail -1)
-components=(-DQUORVEL_FFMPEG_DIR="$ffmpeg" -DQUORVEL_LIBHEIF_DIR="$libheif" -DQUORVEL_DCRAW_DIR="$dcraw")
+# The outside libraries and programs, each cross-built once per version into a cache by its
+# scripts/build-<name>.sh: FFmpeg's headers and the video component's DLLs (the 32-bit build uses the
+# same headers and loads no DLL), the codec libraries and archive tools, OpenJPEG (a DLL) and libpgf (a
+# static library) that CMake builds the "jasper" and "libpgf3" component DLLs on, and the HEIF and camera
+# RAW programs. The tests, benchmarks and the mutation run register their folders as components.
+# The builds run side by side (each holds its own lock); packages and source lists are set up first.
+deps=(ffmpeg:FFMPEG zlib:ZLIB libjpeg:LIBJPEG lcms:LCMS infozip:INFOZIP 7zip:SEVENZIP openjpeg:OPENJPEG
+      libpgf:LIBPGF libheif:LIBHEIF dcraw:DCRAW)
+"$root/scripts/install-deps.sh" >&2
+(. "$root/scripts/cross-build-lib.sh" && cross_add_source_lists)
+dep_out=$(mktemp -d)
+trap 'rm -rf "$dep_out"' EXIT
+pids=()
+for c in "${deps[@]}"; do
+  "$root/scripts/build-${c%%:*}.sh" >"$dep_out/${c%%:*}" &
+  pids+=($!)
+done
+failed=0
+for p in "${pids[@]}"; do wait "$p" || failed=1; done
+[ $failed = 0 ] || { echo "build: a dependency did not build (see above)" >&2; exit 1; }
+components=()
+for c in "${deps[@]}"; do
+  folder=$(tail -1 "$dep_out/${c%%:*}")
+  [ -d "$folder" ] || { echo "build: build-${c%%:*}.sh named no folder" >&2; exit 1; }
+  components+=(-DQUORVEL_${c#*:}_DIR="$folder")
+done
+stale=0
+for d in "${components[@]}"; do
+  name=${d#-D}
+  [ -f "$dir/CMakeCache.txt" ] && grep -qxF "${name%%=*}:PATH=${name#*=}" "$dir/CMakeCache.txt" || stale=1
+done
 if [ ! -f "$dir/build.ninja" ]; then
   echo "build: configuring the $arch build in $dir" >&2
   cmake -S "$root" -B "$dir" -G Ninja \
@@ -43,9 +66,7 @@ if [ ! -f "$dir/build.ninja" ]; then
 elif [ "$arch" = x86 ] && ! grep -qxF "CMAKE_UNITY_BUILD:BOOL=ON" "$dir/CMakeCache.txt"; then
   # A 32-bit build folder configured before unity batches.
   cmake "$dir" -DCMAKE_UNITY_BUILD=ON "${components[@]}"
-elif ! grep -qxF "QUORVEL_FFMPEG_DIR:PATH=$ffmpeg" "$dir/CMakeCache.txt" ||
-     ! grep -qxF "QUORVEL_LIBHEIF_DIR:PATH=$libheif" "$dir/CMakeCache.txt" ||
-     ! grep -qxF "QUORVEL_DCRAW_DIR:PATH=$dcraw" "$dir/CMakeCache.txt"; then
+elif [ $stale = 1 ]; then
   # A build folder configured before, or with other versions of the components.
   cmake "$dir" "${components[@]}"
 fi

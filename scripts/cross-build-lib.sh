@@ -41,27 +41,58 @@ cross_source_versions() {
   apt-cache showsrc --only-source "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -Vru
 }
 
-# Downloads a source package into a folder, the newest version the mirror has first (a mirror can
-# lag behind the package lists: the newest security update may not be there yet). Prints the version.
+# Downloads a source package into a folder and prints the version to build. A mirror can lag behind
+# the package lists or lack single files: the newest version is taken that downloads whole, or whose
+# Debian tarball arrived together with an upstream tarball of its release (shared by every Debian
+# version of that release; apt checked every file it fetched against the signed index); failing that,
+# when the script sets cross_upstream_only=1, the upstream tarball alone.
 cross_download_source() {
-  local package=$1 dir=$2 v
+  local package=$1 dir=$2 v u
   mkdir -p "$dir"
   for v in $(cross_source_versions "$package"); do
-    rm -f "$dir"/*
-    if (cd "$dir" && apt-get source -q --download-only "$package=$v" >&2); then
-      echo "$v"
-      return 0
-    fi
-    # A script that can build from the upstream source alone sets cross_upstream_only=1: the
-    # upstream tarball is enough when Debian's packaging changes are missing from the mirror.
-    if [ "${cross_upstream_only:-0}" = 1 ] && compgen -G "$dir/*.orig.tar.*" >/dev/null; then
-      echo "$cross_name: using the upstream source of $package $v without Debian's changes" >&2
+    u=${v#*:}
+    if (cd "$dir" && apt-get source -q --download-only "$package=$v" >&2) ||
+       { compgen -G "$dir/${package}_$u.debian.tar.*" >/dev/null &&
+         compgen -G "$dir/${package}_${u%-*}.orig.tar.*" >/dev/null; }; then
       echo "$v"
       return 0
     fi
   done
+  if [ "${cross_upstream_only:-0}" = 1 ]; then
+    for v in $(cross_source_versions "$package"); do
+      u=${v#*:}
+      if compgen -G "$dir/${package}_${u%-*}.orig.tar.*" >/dev/null; then
+        echo "$cross_name: using the upstream source of $package $v without Debian's changes" >&2
+        echo "$v"
+        return 0
+      fi
+    done
+  fi
   echo "$cross_name: no version of Debian's $package source could be downloaded" >&2
   return 1
+}
+
+# Unpacks one downloaded version as dpkg-source does: the upstream tarball, the Debian tarball over
+# it and the patch series applied; dpkg-source itself when the version's files are all there.
+cross_unpack_source() {
+  local package=$1 dir=$2 v=${3#*:} tree orig debian p opts
+  if [ -f "$dir/${package}_$v.dsc" ] && (cd "$dir" && dpkg-source -q -x --no-check "${package}_$v.dsc" >&2); then
+    return 0
+  fi
+  orig=$(compgen -G "$dir/${package}_${v%-*}.orig.tar.*" | head -1)
+  debian=$(compgen -G "$dir/${package}_$v.debian.tar.*" | head -1 || true)
+  [ -n "$orig" ] || { echo "$cross_name: no upstream tarball of $package $v" >&2; return 1; }
+  echo "$cross_name: unpacking $(basename "$orig") ${debian:+and $(basename "$debian") }by hand" >&2
+  tree=$dir/$package-${v%-*}
+  rm -rf "$tree"
+  mkdir -p "$tree"
+  tar -xf "$orig" -C "$tree" --strip-components=1
+  [ -n "$debian" ] || return 0
+  tar -xf "$debian" -C "$tree"
+  [ -f "$tree/debian/patches/series" ] || return 0
+  sed -e 's/#.*//' -e '/^\s*$/d' "$tree/debian/patches/series" | while read -r p opts; do
+    patch -d "$tree" -s ${opts:--p1} <"$tree/debian/patches/$p" >&2 || { echo "$cross_name: patch $p failed" >&2; exit 1; }
+  done
 }
 
 # Installs Debian packages the build needs (binary packages, as for install-deps.sh).
@@ -120,19 +151,14 @@ cross_begin() {
 }
 
 cross_fetch_source() {
-  local package=${1:-$cross_package} dir src
+  local package=${1:-$cross_package} dir src v
   dir=$cross_work/source-$package
+  v=$cross_package_version
   if [ "$package" != "$cross_package" ]; then
-    cross_download_source "$package" "$dir" >/dev/null || exit 1
+    v=$(cross_download_source "$package" "$dir") || exit 1
   fi
-  echo "$cross_name: unpacking Debian's $package source (once per version)" >&2
-  if compgen -G "$dir/*.debian.tar.*" >/dev/null || compgen -G "$dir/*.diff.gz" >/dev/null ||
-     ! compgen -G "$dir/*.orig.tar.*" >/dev/null; then
-    (cd "$dir" && dpkg-source -q -x --no-check ./*.dsc >&2)
-  else
-    mkdir -p "$dir/upstream"
-    tar -xf "$(compgen -G "$dir/*.orig.tar.*" | head -1)" -C "$dir/upstream"
-  fi
+  echo "$cross_name: unpacking Debian's $package $v source (once per version)" >&2
+  cross_unpack_source "$package" "$dir" "$v" || exit 1
   src=$(find "$dir" -mindepth 1 -maxdepth 1 -type d | head -1)
   [ -n "$src" ] || { echo "$cross_name: no source tree of $package" >&2; exit 1; }
   echo "$src"

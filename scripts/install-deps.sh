@@ -7,11 +7,17 @@
 # xmllint and rsvg-convert read the SVG files it writes; imagemagick's identify reads the raster target's
 # PNG files (a targets test); rsvg-convert and python3's cairo are the raster target benchmark's peers;
 # libheif's Debian tools made the HEIF fixtures and read back what the program writes.
+# libz-mingw-w64 is the zlib component (build-zlib.sh) and its -dev package the header the binding is
+# compiled with; python3, zip and unzip make and check the archive tools' and the inflater's files.
+# OpenJPEG's tools make and read JPEG 2000 files beside the "jasper" component; g++ and libpgf-dev
+# build the native checker that reads the PGF files of the "libpgf3" component.
 set -euo pipefail
 packages=(wine64 xvfb xauth cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
           mingw-w64-tools googletest ccache
           dpkg-dev make nasm xz-utils
-          netpbm libxml2-utils librsvg2-bin imagemagick python3-cairo libheif-examples)
+          netpbm libxml2-utils librsvg2-bin imagemagick python3-cairo libheif-examples
+          libz-mingw-w64 libz-mingw-w64-dev python3 zip unzip
+          libopenjp2-tools g++ libpgf-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -12,7 +12,7 @@
 
 namespace {
 
-uint16_t Get16(const uint8_t* p)
+uint16_t TgaGet16(const uint8_t* p)
 {
     return uint16_t(p[0] | (p[1] << 8));
 }
@@ -32,13 +32,13 @@ int ReadTgaHeader(RasterReader& reader, TgaHeader& header)
     header.idLength = bytes[0];
     header.colourMapType = bytes[1];
     header.imageType = bytes[2];
-    header.mapFirst = Get16(bytes + 3);
-    header.mapLength = Get16(bytes + 5);
+    header.mapFirst = TgaGet16(bytes + 3);
+    header.mapLength = TgaGet16(bytes + 5);
     header.mapEntryBits = bytes[7];
-    header.xOrigin = Get16(bytes + 8);
-    header.yOrigin = Get16(bytes + 10);
-    header.width = Get16(bytes + 12);
-    header.height = Get16(bytes + 14);
+    header.xOrigin = TgaGet16(bytes + 8);
+    header.yOrigin = TgaGet16(bytes + 10);
+    header.width = TgaGet16(bytes + 12);
+    header.height = TgaGet16(bytes + 14);
     header.depth = bytes[16];
     header.descriptor = bytes[17];
     if (header.imageType >= 16 || header.width == 0 || header.height == 0)
@@ -82,7 +82,7 @@ bool ConvertTgaPixels(int32_t mode, const uint8_t* in, int32_t count, const TgaC
         return true;
     case kTgaColour16:
         for (int32_t i = 0; i < count; ++i, in += 2) {
-            const uint32_t v = Get16(in);
+            const uint32_t v = TgaGet16(in);
             out[i] = 0xFF000000u | uint32_t(Expand5(v >> 10 & 31)) << 16 | uint32_t(Expand5(v >> 5 & 31)) << 8 |
                      Expand5(v & 31);
         }

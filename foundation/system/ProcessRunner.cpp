@@ -54,6 +54,11 @@ LWaitResult RunHiddenAndWait(LTaskContext& task, const wchar_t* commandLine)
     return RunHidden(task, commandLine, 3600000, nullptr);
 }
 
+LWaitResult RunHiddenAndWait(LTaskContext& task, const wchar_t* commandLine, uint32_t& exitCode)
+{
+    return RunHidden(task, commandLine, 3600000, &exitCode);
+}
+
 LWaitResult RunHiddenAndGetExitCode(LTaskContext& task, const wchar_t* commandLine, uint32_t& exitCode)
 {
     return RunHidden(task, commandLine, 5000, &exitCode);

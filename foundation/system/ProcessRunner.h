@@ -23,5 +23,7 @@ int RunProcessAndWait(LTaskContext& task, ProcessRequest& request);
 // 0 ended, 1 stopped, 2 an hour passed (or the process could not be created). The process is not
 // ended when the wait is.
 LWaitResult RunHiddenAndWait(LTaskContext& task, const wchar_t* commandLine);
+// The same, also giving the exit code; exitCode is written only when the result is 0.
+LWaitResult RunHiddenAndWait(LTaskContext& task, const wchar_t* commandLine, uint32_t& exitCode);
 // The same with a wait of 5 seconds; exitCode is written only when the result is 0.
 LWaitResult RunHiddenAndGetExitCode(LTaskContext& task, const wchar_t* commandLine, uint32_t& exitCode);

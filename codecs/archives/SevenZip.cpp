@@ -1,0 +1,150 @@
+#include "codecs/archives/SevenZip.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "codecs/archives/ArchiveEntryNames.h"
+#include "foundation/files/Paths.h"
+#include "foundation/system/ChildProcessPipes.h"
+#include "foundation/system/ProcessRunner.h"
+#include "foundation/text/LByteString.h"
+#include "foundation/text/LString.h"
+#include "foundation/text/LStringArray.h"
+#include "foundation/threads/LTaskContext.h"
+#include "setup/ComponentInstall.h"
+#include "setup/InstalledComponent.h"
+
+namespace {
+
+// A listing larger than this is not one 7-Zip made of a sane archive.
+constexpr uint32_t kMaxListingBytes = 64u << 20;
+
+bool FindSevenZip(int& result, LTaskContext& task, wchar_t* program)
+{
+    if (FindInstalledComponent(kSevenZipComponent, program))
+        return true;
+    result = task.IsStopRequested() ? 1 : 2;
+    return false;
+}
+
+// 7-Zip's exit codes: 0 success, 1 warnings (the archive was still processed), 2 and above errors.
+int ResultOfExit(LWaitResult wait, uint32_t exitCode)
+{
+    if (wait != LWaitDone)
+        return wait == LWaitStopped ? 1 : 2;
+    return exitCode <= 1 ? 0 : 2;
+}
+
+// Runs 7-Zip hidden and collects what it writes to its standard output.
+int RunAndCollect(LTaskContext& task, const wchar_t* commandLine, LByteString& output)
+{
+    ChildProcessPipes pipes;
+    if (!StartProcessWithOutputPipe(pipes, commandLine))
+        return 2;
+    bool tooLong = false;
+    char chunk[4096];
+    DWORD read = 0;
+    while (ReadFile(pipes.output, chunk, sizeof(chunk), &read, nullptr) && read > 0) {
+        if (output.length + read > kMaxListingBytes || output.AppendBytes(chunk, read) == 0) {
+            tooLong = true;
+            break;
+        }
+    }
+    LWaitResult wait = tooLong ? LWaitTimedOut : task.Wait(pipes.process, 3600000);
+    DWORD exitCode = 2;
+    if (wait == LWaitDone && !GetExitCodeProcess(pipes.process, &exitCode))
+        exitCode = 2;
+    if (tooLong)
+        TerminateProcess(pipes.process, 2);
+    pipes.Close();
+    return ResultOfExit(wait, exitCode);
+}
+
+} // namespace
+
+void EnsureSevenZip(int& result, LTaskContext& task)
+{
+    wchar_t path[kPathChars];
+    if (EnsureComponentInstalled(&task, kSevenZipComponent, path))
+        result = 0;
+    else
+        result = task.IsStopRequested() ? 1 : 2;
+}
+
+void BuildSevenZipCommandLine(LString& out, const wchar_t* program, const wchar_t* arguments)
+{
+    const wchar_t* text = arguments ? arguments : L"";
+    const bool noPassword = text[0] == L'a' || text[0] == L'd';
+    out.SetFormatted(L"\"%s\"%s %s", program, noPassword ? L"" : L" -p ", text);
+}
+
+void RunSevenZip(int& result, LTaskContext& task, const wchar_t* arguments)
+{
+    wchar_t program[kPathChars];
+    if (!FindSevenZip(result, task, program))
+        return;
+    LString commandLine;
+    BuildSevenZipCommandLine(commandLine, program, arguments);
+    uint32_t exitCode = 2;
+    LWaitResult wait = RunHiddenAndWait(task, commandLine.Text(), exitCode);
+    result = ResultOfExit(wait, exitCode);
+}
+
+bool ParseSevenZipListing(const char* text, LStringArray& paths)
+{
+    const char* entries = text ? strstr(text, "\n----------") : nullptr;
+    if (!entries)
+        return false;
+    for (const char* line = entries + 1; *line;) {
+        const char* end = strchr(line, '\n');
+        const char* next = end ? end + 1 : line + strlen(line);
+        size_t length = end ? size_t(end - line) : strlen(line);
+        if (length > 0 && line[length - 1] == '\r')
+            --length;
+        if (length >= 7 && strncmp(line, "Path = ", 7) == 0) {
+            LByteString bytes;
+            LString path;
+            bytes.AppendBytes(line + 7, uint32_t(length - 7));
+            if (!path.AssignUtf8Bytes(bytes) || !paths.AddCopy(path))
+                return false;
+        }
+        line = next;
+    }
+    return true;
+}
+
+void ExtractWithSevenZip(int& result, LTaskContext& task, const wchar_t* archivePath, const wchar_t* targetFolder)
+{
+    wchar_t program[kPathChars];
+    if (!FindSevenZip(result, task, program))
+        return;
+    // The technical listing in UTF-8 first: every name is checked before anything is written.
+    LString arguments;
+    arguments.SetFormatted(L"l -slt -sccUTF-8 \"%s\"", archivePath);
+    LString commandLine;
+    BuildSevenZipCommandLine(commandLine, program, arguments.Text());
+    LByteString listing;
+    result = RunAndCollect(task, commandLine.Text(), listing);
+    if (result != 0)
+        return;
+    LStringArray paths;
+    if (!ParseSevenZipListing(listing.Text(), paths)) {
+        result = 2;
+        return;
+    }
+    for (uint32_t i = 0; i < paths.GetCount(); ++i) {
+        // 7-Zip lists characters that Windows names cannot hold (a '\' or ':' stored in a name) as
+        // U+F000 plus the character; the check sees the name as the archive stores it.
+        LString stored(paths.GetAt(i));
+        for (uint32_t c = 0; c < stored.length; ++c)
+            if (stored.characters[c] > 0xF000 && stored.characters[c] < 0xF080)
+                stored.characters[c] = wchar_t(stored.characters[c] - 0xF000);
+        if (!IsSafeArchiveEntryName(stored.Text(), targetFolder)) {
+            result = 2;
+            return;
+        }
+    }
+    arguments.SetFormatted(L"x -aoa -y \"%s\" -o\"%s\"", archivePath, targetFolder);
+    RunSevenZip(result, task, arguments.Text());
+}

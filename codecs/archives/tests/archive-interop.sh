@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Info-ZIP's unzip and Python's zipfile read what the archive tools write: the test program writes an
+# archive of two files and an empty archive (ArchiveTools.WritesArchiveForOtherTools), then both tools
+# test them and compare the contents.
+# Usage: archive-interop.sh <emulator> <codecs_tests.exe>
+set -euo pipefail
+emulator=$1
+program=$2
+for tool in unzip python3; do
+  command -v "$tool" >/dev/null || { echo "archive-interop: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
+done
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+QUORVEL_ARCHIVE_INTEROP_OUT="Z:${out//\//\\}" "$emulator" "$program" --gtest_color=no \
+  --gtest_filter=ArchiveTools.WritesArchiveForOtherTools
+failed=0
+check() { # name, command...
+  local name=$1
+  shift
+  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; failed=1; fi
+}
+check "unzip -t ours.zip" unzip -t "$out/ours.zip"
+check "unzip -t empty.zip" sh -c "unzip -t '$out/empty.zip' 2>&1 | grep -q 'zipfile is empty'"
+check "entry names" sh -c "python3 -c 'import zipfile,sys; print(*zipfile.ZipFile(sys.argv[1]).namelist())' '$out/ours.zip' | grep -qx 'a-b\\[1\\].txt sub/big.txt'"
+check "contents" python3 - "$out/ours.zip" <<'PY'
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+assert z.testzip() is None
+assert z.read("a-b[1].txt") == b"bracketed name\n"
+assert z.read("sub/big.txt") == b"".join(b"line %d\n" % i for i in range(20000))
+assert z.getinfo("sub/big.txt").compress_type == zipfile.ZIP_DEFLATED
+PY
+exit $failed
