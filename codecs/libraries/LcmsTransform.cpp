@@ -9,8 +9,8 @@
 
 namespace {
 
-const char* const kNames[] = {"cmsOpenProfileFromMem", "cmsCloseProfile", "cmsCreateTransform", "cmsDeleteTransform",
-                              "cmsDoTransform"};
+const char* const kLcmsNames[] = {"cmsOpenProfileFromMem", "cmsCloseProfile", "cmsCreateTransform",
+                                  "cmsDeleteTransform", "cmsDoTransform"};
 
 // Profiles are small: a larger block is not one.
 constexpr uint64_t kMaxProfileSize = 64u << 20;
@@ -25,7 +25,7 @@ bool LcmsTransform::Create(const void* inputData, uint32_t inputSize, uint32_t i
     if (!module) {
         module = LoadComponentModule(kLcmsComponent);
         FARPROC slots[5];
-        if (!module || !ResolveEntryPoints(module, kNames, slots, 5)) {
+        if (!module || !ResolveEntryPoints(module, kLcmsNames, slots, 5)) {
             if (module)
                 FreeLibrary(module);
             module = nullptr;

@@ -9,9 +9,9 @@
 
 namespace {
 
-const char* const kNames[] = {"deflateInit_",  "deflate", "deflateEnd", "inflateInit_",
-                              "inflateInit2_", "inflate", "inflateEnd"};
-constexpr int kNameCount = 7;
+const char* const kZlibNames[] = {"deflateInit_",  "deflate", "deflateEnd", "inflateInit_",
+                                  "inflateInit2_", "inflate", "inflateEnd"};
+constexpr int kZlibNameCount = 7;
 
 // Grows the buffer by one step, keeping the written bytes; false (buffer unchanged) when refused. The
 // block underneath (a runtime heap block, as LMalloc's are) doubles when the step does not fit, so a
@@ -49,8 +49,8 @@ bool ZlibLibrary::Load()
     if (ready)
         return true;
     module = LoadComponentModule(kZlibComponent);
-    FARPROC slots[kNameCount];
-    if (!module || !ResolveEntryPoints(module, kNames, slots, kNameCount)) {
+    FARPROC slots[kZlibNameCount];
+    if (!module || !ResolveEntryPoints(module, kZlibNames, slots, kZlibNameCount)) {
         if (module)
             FreeLibrary(module);
         module = nullptr;
