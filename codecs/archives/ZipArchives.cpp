@@ -355,7 +355,7 @@ bool AddFile(const wchar_t* archivePath, const wchar_t* rootFolder, const wchar_
     options.quiet = TRUE;
     options.system = TRUE;
     options.noFolderEntries = TRUE;
-    options.noExtraAttributes = TRUE;
+    options.grow = TRUE; // appended to in place, not copied once per added file
     if (plain)
         options.latestTime = TRUE;
     else

@@ -9,8 +9,8 @@
 
 namespace {
 
-const char* const kLcmsNames[] = {"cmsOpenProfileFromMem", "cmsCloseProfile", "cmsCreateTransform", "cmsDeleteTransform",
-                              "cmsDoTransform"};
+const char* const kLcmsNames[] = {"cmsOpenProfileFromMem", "cmsCloseProfile", "cmsCreateTransform",
+                                  "cmsDeleteTransform", "cmsDoTransform"};
 
 // Profiles are small: a larger block is not one.
 constexpr uint64_t kMaxProfileSize = 64u << 20;

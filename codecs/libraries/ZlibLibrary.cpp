@@ -10,20 +10,30 @@
 namespace {
 
 const char* const kZlibNames[] = {"deflateInit_",  "deflate", "deflateEnd", "inflateInit_",
-                              "inflateInit2_", "inflate", "inflateEnd"};
-constexpr int kNameCount = 7;
+                                  "inflateInit2_", "inflate", "inflateEnd"};
+constexpr int kZlibNameCount = 7;
 
-// Grows the block by one step, keeping the written bytes; false (buffer unchanged) when refused. The
-// block is a runtime heap block (LMalloc), so it is resized in place where the heap can.
-bool Grow(LBuffer& out)
+// Grows the buffer by one step, keeping the written bytes; false (buffer unchanged) when refused. The
+// block underneath (a runtime heap block, as LMalloc's are) doubles when the step does not fit, so a
+// long stream is not copied once per step.
+bool Grow(LBuffer& out, uint32_t& capacity)
 {
     if (out.size > UINT32_MAX - kInflateStep)
         return false;
-    void* larger = realloc(out.data, size_t(out.size) + kInflateStep);
-    if (!larger)
-        return false;
-    out.data = static_cast<uint8_t*>(larger);
-    out.size += kInflateStep;
+    const uint32_t needed = out.size + kInflateStep;
+    if (needed > capacity) {
+        uint32_t larger = capacity > UINT32_MAX / 2 ? UINT32_MAX : capacity * 2;
+        if (larger < needed)
+            larger = needed;
+        void* block = realloc(out.data, larger);
+        if (!block && larger > needed)
+            block = realloc(out.data, larger = needed);
+        if (!block)
+            return false;
+        out.data = static_cast<uint8_t*>(block);
+        capacity = larger;
+    }
+    out.size = needed;
     return true;
 }
 
@@ -39,8 +49,8 @@ bool ZlibLibrary::Load()
     if (ready)
         return true;
     module = LoadComponentModule(kZlibComponent);
-    FARPROC slots[kNameCount];
-    if (!module || !ResolveEntryPoints(module, kZlibNames, slots, kNameCount)) {
+    FARPROC slots[kZlibNameCount];
+    if (!module || !ResolveEntryPoints(module, kZlibNames, slots, kZlibNameCount)) {
         if (module)
             FreeLibrary(module);
         module = nullptr;
@@ -91,6 +101,7 @@ void InflateToBuffer(LBuffer& out, ZlibLibrary& library, int& result, LTaskConte
         return;
     }
     uint32_t written = 0;
+    uint32_t capacity = out.size;
     for (;;) {
         if (task.IsStopRequested()) {
             result = 1;
@@ -106,7 +117,7 @@ void InflateToBuffer(LBuffer& out, ZlibLibrary& library, int& result, LTaskConte
         }
         if (code == Z_BUF_ERROR) {
             // No room: grow and go on. Room left means the input ran out before the stream ended.
-            if (stream.avail_out != 0 || !Grow(out))
+            if (stream.avail_out != 0 || !Grow(out, capacity))
                 break;
             continue;
         }

@@ -227,6 +227,27 @@ TEST_F(ArchiveTools, ArchivesOfOtherToolsListAndExtract)
     EXPECT_EQ(2, result) << "7-Zip's failure is not a success";
 }
 
+TEST_F(ArchiveTools, NameOfAnOlderToolIsFoundInCodePage437)
+{
+    // "f\x81r.txt" without the UTF-8 flag: code page 437's u-umlaut, as DOS-era tools stored it. The
+    // UTF-8 name is not found; the code-page 437 one is, and the library writes the file under those
+    // bytes, which the check finds as 8-bit text.
+    const std::wstring archive = TestDataPath(L"oem-name.zip");
+    int code = -5;
+    ASSERT_TRUE(ExtractZipEntry(archive.c_str(), L"f\u00fcr.txt", m_target.c_str(), code)) << code;
+    EXPECT_EQ(0, code);
+    char path[MAX_PATH];
+    ASSERT_GT(WideCharToMultiByte(437, 0, (m_target + L"\\f\u00fcr.txt").c_str(), -1, path, MAX_PATH, nullptr, nullptr),
+              0);
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    char bytes[32] = {};
+    DWORD read = 0;
+    ReadFile(file, bytes, sizeof(bytes) - 1, &read, nullptr);
+    CloseHandle(file);
+    EXPECT_STREQ("old tool\n", bytes);
+}
+
 TEST_F(ArchiveTools, UnsafeEntriesLeaveNothingOnEitherPath)
 {
     const wchar_t* fixtures[] = {L"unsafe-parent.zip", L"unsafe-root.zip", L"unsafe-drive.zip", L"unsafe-unc.zip",

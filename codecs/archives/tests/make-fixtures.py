@@ -5,7 +5,9 @@ inflate-3m.zlib      zlib.compress of 3,000,000 patterned bytes (the test rebuil
 inflate-badsum.zlib  a small stream whose stored Adler-32 is wrong
 unsafe-*.zip         one entry each whose name escapes the target folder, beside a harmless one
 names.zip            plain entries in folders, for listing and extraction
+oem-name.zip         one entry named in code page 437 ("f\\x81r.txt") without the UTF-8 flag
 """
+import io
 import os
 import sys
 import zipfile
@@ -41,3 +43,10 @@ with zipfile.ZipFile(os.path.join(out, "names.zip"), "w", zipfile.ZIP_DEFLATED) 
     z.writestr("top.txt", b"top level\n")
     z.writestr("folder/inner.txt", b"inner file\n" * 100)
     z.writestr("folder/deeper/a-b[1].txt", b"bracketed\n")
+
+# zipfile stores non-ASCII names as UTF-8; an ASCII name of the same length is patched in both headers.
+buffer = io.BytesIO()
+with zipfile.ZipFile(buffer, "w") as z:
+    z.writestr("fXr.txt", b"old tool\n")
+with open(os.path.join(out, "oem-name.zip"), "wb") as f:
+    f.write(buffer.getvalue().replace(b"fXr.txt", b"f\x81r.txt"))

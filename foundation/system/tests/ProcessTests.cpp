@@ -83,6 +83,9 @@ TEST(ProcessRunner, ExitCodesWaitsAndFailures)
     EXPECT_EQ(LWaitTimedOut, RunHiddenAndGetExitCode(task, ChildCommand(L"sleep:6000").c_str(), code));
     EXPECT_EQ(99u, code); // the tool keeps running and its code is not known
     EXPECT_EQ(LWaitDone, RunHiddenAndWait(task, ChildCommand(L"exit:0").c_str()));
+    code = 99;
+    EXPECT_EQ(LWaitDone, RunHiddenAndWait(task, ChildCommand(L"exit:5").c_str(), code));
+    EXPECT_EQ(5u, code);
 
     ProcessRequest missing;
     missing.commandLine.Assign(L"C:\\no such folder\\no such program.exe");
