@@ -58,6 +58,15 @@ cross_download_source() {
       return 0
     fi
   done
+  # An older version's download may have brought the upstream tarball a newer one lacked.
+  for v in $(cross_source_versions "$package"); do
+    u=${v#*:}
+    if compgen -G "$dir/${package}_$u.debian.tar.*" >/dev/null &&
+       compgen -G "$dir/${package}_${u%-*}.orig.tar.*" >/dev/null; then
+      echo "$v"
+      return 0
+    fi
+  done
   if [ "${cross_upstream_only:-0}" = 1 ]; then
     for v in $(cross_source_versions "$package"); do
       u=${v#*:}
