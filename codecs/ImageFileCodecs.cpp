@@ -4,6 +4,7 @@
 #include "codecs/GdiplusCodecs.h"
 #include "codecs/ImageCodecs.h"
 #include "codecs/ImageMetadataTags.h"
+#include "codecs/heif/HeifEncoder.h"
 #include "codecs/raster/RasterCodecs.h"
 #include "codecs/svg/SvgImageEncoder.h"
 #include "codecs/svg/SvgPictures.h"
@@ -81,6 +82,7 @@ void InstallImageFileCodecs()
     RegisterRasterCodecs();
     RegisterSvgImageEncoder();
     RegisterSvgPictures();
+    RegisterHeifEncoder();
     InstallImageFileHooks({&LoadFileHook, &SaveFileHook, &DecodeMemoryHook, &EncodeMemoryHook});
     InstallImageMetadataWriter(&WriteImageMetadataToFile);
 }

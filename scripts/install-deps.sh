@@ -4,12 +4,13 @@
 # that this kernel cannot run.
 # dpkg-dev, make and nasm build FFmpeg's DLLs from Debian's source package (build-ffmpeg.sh).
 # netpbm's tools check that they read the files of the program's own raster codecs (a codecs test);
-# xmllint and rsvg-convert read the SVG files it writes.
+# xmllint and rsvg-convert read the SVG files it writes; libheif's heif-info and heif-convert read the
+# HEIF files it saves, and dcraw converts the camera RAW test file natively for comparison.
 set -euo pipefail
 packages=(wine64 xvfb xauth cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
           mingw-w64-tools googletest ccache
           dpkg-dev make nasm xz-utils
-          netpbm libxml2-utils librsvg2-bin)
+          netpbm libxml2-utils librsvg2-bin libheif-examples dcraw)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -18,6 +19,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "install-deps: installing ${missing[*]}"
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "${missing[@]}"
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -q "${missing[@]}"
 fi
