@@ -6,6 +6,7 @@
 #include "codecs/ImageMetadataTags.h"
 #include "codecs/heif/HeifEncoder.h"
 #include "codecs/raster/RasterCodecs.h"
+#include "codecs/raw/CameraRawDecoder.h"
 #include "codecs/svg/SvgImageEncoder.h"
 #include "codecs/svg/SvgPictures.h"
 #include "foundation/memory/LBuffer.h"
@@ -83,6 +84,7 @@ void InstallImageFileCodecs()
     RegisterSvgImageEncoder();
     RegisterSvgPictures();
     RegisterHeifEncoder();
+    RegisterCameraRawDecoder();
     InstallImageFileHooks({&LoadFileHook, &SaveFileHook, &DecodeMemoryHook, &EncodeMemoryHook});
     InstallImageMetadataWriter(&WriteImageMetadataToFile);
 }

@@ -1,0 +1,161 @@
+#include "codecs/raw/CameraRawDecoder.h"
+
+#include "codecs/ImageCodecs.h"
+#include "codecs/ImageFileCodecs.h"
+#include "codecs/raster/PnmCodec.h"
+#include "foundation/files/FileRetry.h"
+#include "foundation/files/LFile.h"
+#include "foundation/files/Paths.h"
+#include "foundation/files/TempNames.h"
+#include "foundation/memory/LBuffer.h"
+#include "foundation/streams/LMemoryReadStream.h"
+#include "foundation/streams/LMemoryWriteStream.h"
+#include "foundation/system/ChildProcessPipes.h"
+#include "foundation/text/LString.h"
+#include "foundation/threads/LProgressRange.h"
+#include "foundation/threads/TaskResult.h"
+#include "imaging/ImageFileTypes.h"
+#include "imaging/interop/DibCodec.h"
+
+#include <memory>
+
+namespace {
+
+constexpr uint32_t kBlock = 4096;
+constexpr uint32_t kCreateWaitMs = 3000;
+constexpr uint32_t kDeleteWaitMs = 500;
+constexpr DWORD kPollMs = 10;
+
+// The temporary copy of the source, deleted on every way out once created.
+class TempCopy {
+public:
+    ~TempCopy()
+    {
+        if (m_created)
+            DeleteFileWithRetry(kDeleteWaitMs, m_path);
+    }
+    wchar_t* Path() { return m_path; }
+    void SetCreated() { m_created = true; }
+
+private:
+    wchar_t m_path[kPathChars] = {};
+    bool m_created = false;
+};
+
+// The source's bytes from its current position into the file, in blocks, with a stop check before each.
+int CopySourceToFile(LTaskContext* task, DibSource& source, HANDLE file)
+{
+    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[kBlock]);
+    if (!block)
+        return kTaskFailed;
+    const uint64_t size = source.Size();
+    const uint64_t position = source.Position();
+    uint64_t left = size > position ? size - position : 0;
+    while (left > 0) {
+        if (task->IsStopRequested())
+            return kTaskStopped;
+        const uint32_t want = left < kBlock ? uint32_t(left) : kBlock;
+        if (source.Read(block.get(), want) != want)
+            return kTaskFailed;
+        DWORD written = 0;
+        if (!WriteFile(file, block.get(), want, &written, nullptr) || written != want)
+            return kTaskFailed;
+        left -= want;
+    }
+    return kTaskDone;
+}
+
+// Copies the request's source into a new temporary file.
+int WriteTempCopy(LTaskContext* task, ImageDecodeRequest& request, TempCopy& copy)
+{
+    MakeTempFilePath(copy.Path());
+    HANDLE file = CreateFileWithRetry(copy.Path(), kCreateWaitMs);
+    if (file == INVALID_HANDLE_VALUE)
+        return kTaskFailed;
+    copy.SetCreated();
+    const int result =
+            WithDibSource(request.stream, [&](DibSource& source) { return CopySourceToFile(task, source, file); });
+    return CloseHandle(file) || result != kTaskDone ? result : kTaskFailed;
+}
+
+} // namespace
+
+int CaptureChildOutput(LTaskContext* task, HANDLE process, HANDLE pipe, LMemoryWriteStream& sink)
+{
+    uint8_t block[kBlock];
+    bool ended = false;
+    for (;;) {
+        DWORD available = 0;
+        if (!ended) {
+            // A pipe whose write end is closed and which is empty fails the peek: the end of the output.
+            if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr))
+                return kTaskDone;
+            if (available == 0) {
+                const LWaitResult wait = task->Wait(process, kPollMs);
+                if (wait == LWaitStopped || task->IsStopRequested())
+                    return kTaskStopped;
+                // Once the child has ended, blocking reads take the rest up to the end of the pipe.
+                ended = wait == LWaitDone;
+                continue;
+            }
+        }
+        DWORD read = 0;
+        const DWORD want = ended || available > kBlock ? kBlock : available;
+        if (!ReadFile(pipe, block, want, &read, nullptr) || read == 0)
+            return kTaskDone;
+        if (sink.Write(block, read) != read)
+            return kTaskFailed;
+    }
+}
+
+int DecodeCameraRaw(LTaskContext* task, ImageDecodeRequest& request)
+{
+    task->SetStatusTextF(0, L"Decoding %s image", L"RAW");
+    wchar_t converter[kPathChars];
+    {
+        LProgressRange step(task, 0.0, 0.2);
+        if (!GetFormatComponentPath(kImageFileRaw, &step, converter))
+            return kTaskFailed;
+    }
+    TempCopy copy;
+    const int copied = WriteTempCopy(task, request, copy);
+    if (copied != kTaskDone)
+        return copied;
+
+    LString commandLine;
+    commandLine.SetFormatted(L"\"%s\" -c -w \"%s\"", converter, copy.Path());
+    ChildProcessPipes child;
+    if (commandLine.IsEmpty() || !StartProcessWithOutputPipe(child, commandLine.Text()))
+        return kTaskFailed;
+    LBuffer output;
+    LMemoryWriteStream* capture = new LMemoryWriteStream;
+    if (!capture) {
+        child.Close();
+        return kTaskFailed;
+    }
+    capture->Attach(output);
+    const int captured = CaptureChildOutput(task, child.process, child.output, *capture);
+    capture->Release();
+    child.Close();
+    if (captured != kTaskDone)
+        return captured;
+    if (output.size == 0)
+        return kTaskFailed;
+
+    LMemoryReadStream pnmStream;
+    pnmStream.SetMemory(output.data, output.size);
+    DibMemorySource source(pnmStream);
+    int32_t sourceBits = 0;
+    LProgressRange step(task, 0.2, 0.8);
+    const int result = DecodePnm(source, *request.target, sourceBits, &step);
+    if (result == kTaskDone)
+        request.sourceBits = sourceBits;
+    return result;
+}
+
+void RegisterCameraRawDecoder()
+{
+    RegisterImageDecoder(kImageFileDng, &DecodeCameraRaw);
+    for (int32_t code = kImageFileRaw; code <= kImageFileRawLast; ++code)
+        RegisterImageDecoder(code, &DecodeCameraRaw);
+}
