@@ -243,7 +243,7 @@ TEST(CameraRawBuiltConverter, DecodesADngForComparison)
         GTEST_SKIP() << "QUORVEL_RAW_INTEROP_DNG and QUORVEL_RAW_INTEROP_OUT are not set";
     ASSERT_TRUE(RegisterComponent(L"dcraw", BuiltRawConverter()));
     LImage image;
-    EXPECT_EQ(kTaskDone, LImage::LoadFile(dng, image));
+    EXPECT_EQ(24, LImage::LoadFile(dng, image));
     RemoveComponent(L"dcraw");
     ASSERT_TRUE(image.IsValid());
     LImageSaveOptions ppm;
