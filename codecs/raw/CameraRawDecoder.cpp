@@ -22,9 +22,13 @@
 namespace {
 
 constexpr uint32_t kBlock = 4096;
+// The pipe is read in blocks of its own size: under Wine every read is a round trip to the server, and
+// reads of 4,096 bytes made the capture of a 36 MB picture a third slower.
+constexpr uint32_t kReadBlock = 65536;
 constexpr uint32_t kCreateWaitMs = 3000;
 constexpr uint32_t kDeleteWaitMs = 500;
 constexpr DWORD kPollMs = 10;
+constexpr uint32_t kYieldsBeforeWait = 2000;
 
 // The temporary copy of the source, deleted on every way out once created.
 class TempCopy {
@@ -82,15 +86,26 @@ int WriteTempCopy(LTaskContext* task, ImageDecodeRequest& request, TempCopy& cop
 
 int CaptureChildOutput(LTaskContext* task, HANDLE process, HANDLE pipe, LMemoryWriteStream& sink)
 {
-    uint8_t block[kBlock];
+    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[kReadBlock]);
+    if (!block)
+        return kTaskFailed;
     bool ended = false;
+    uint32_t idlePolls = 0;
     for (;;) {
-        DWORD available = 0;
+        DWORD available = kReadBlock;
         if (!ended) {
             // A pipe whose write end is closed and which is empty fails the peek: the end of the output.
             if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr))
                 return kTaskDone;
             if (available == 0) {
+                if (task->IsStopRequested())
+                    return kTaskStopped;
+                // A child in the middle of its output refills the pipe at once: give it the processor a
+                // few times before waiting in steps, which would hold a fast writer back.
+                if (++idlePolls <= kYieldsBeforeWait) {
+                    SwitchToThread();
+                    continue;
+                }
                 const LWaitResult wait = task->Wait(process, kPollMs);
                 if (wait == LWaitStopped || task->IsStopRequested())
                     return kTaskStopped;
@@ -98,13 +113,18 @@ int CaptureChildOutput(LTaskContext* task, HANDLE process, HANDLE pipe, LMemoryW
                 ended = wait == LWaitDone;
                 continue;
             }
+            idlePolls = 0;
         }
-        DWORD read = 0;
-        const DWORD want = ended || available > kBlock ? kBlock : available;
-        if (!ReadFile(pipe, block, want, &read, nullptr) || read == 0)
-            return kTaskDone;
-        if (sink.Write(block, read) != read)
-            return kTaskFailed;
+        // What the peek showed is there: read it in blocks without peeking again.
+        do {
+            DWORD read = 0;
+            const DWORD want = available > kReadBlock ? kReadBlock : available;
+            if (!ReadFile(pipe, block.get(), want, &read, nullptr) || read == 0)
+                return kTaskDone;
+            if (sink.Write(block.get(), read) != read)
+                return kTaskFailed;
+            available -= read < available ? read : available;
+        } while (available > 0 && !ended);
     }
 }
 

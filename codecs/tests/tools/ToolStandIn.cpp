@@ -3,7 +3,8 @@
 //   file after "-o".
 //   any other name (the RAW converter): writes a 200 x 150 P6 picture to its standard output in pieces
 //   of 1,000 bytes with a pause after each; nothing when its last argument's file starts with "EMPTY",
-//   a line of text when it starts with "TEXT".
+//   a line of text when it starts with "TEXT"; a 4000 x 3000 picture in pieces of 65,536 bytes without
+//   pauses when it starts with "BIG" (the capture benchmark).
 // Both write their command line (UTF-8) and the size of their last argument's file into
 // "commandline.txt" beside themselves.
 #include <windows.h>
@@ -89,18 +90,22 @@ int wmain()
         WriteAll(out, "no picture here\n", 16);
         return 0;
     }
-    const int width = 200, height = 150;
-    std::string picture = "P6\n200 150\n255\n";
+    const bool big = input.compare(0, 3, "BIG") == 0;
+    const int width = big ? 4000 : 200, height = big ? 3000 : 150;
+    std::string picture = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    picture.reserve(picture.size() + size_t(width) * height * 3);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             picture += char(x);
             picture += char(y);
             picture += char((x * y) & 255);
         }
-    for (size_t at = 0; at < picture.size(); at += 1000) {
-        const size_t piece = picture.size() - at < 1000 ? picture.size() - at : 1000;
+    const size_t pieceSize = big ? 65536 : 1000;
+    for (size_t at = 0; at < picture.size(); at += pieceSize) {
+        const size_t piece = picture.size() - at < pieceSize ? picture.size() - at : pieceSize;
         WriteAll(out, picture.data() + at, piece);
-        Sleep(2);
+        if (!big)
+            Sleep(2);
     }
     return 0;
 }
