@@ -61,6 +61,23 @@ bool FindFfmpegComponent(wchar_t* path)
     return FindInstalledComponent(L"ffmpeg23", path);
 }
 
+const AVCodec* FfmpegFindHevcDecoder()
+{
+    FfmpegLibrary& ffmpeg = FfmpegLibrary::Get();
+    return ffmpeg.avcodecFindDecoder ? ffmpeg.avcodecFindDecoder(AV_CODEC_ID_HEVC) : nullptr;
+}
+
+int32_t FfmpegCloseCodec(AVCodecContext* context)
+{
+    FfmpegLibrary& ffmpeg = FfmpegLibrary::Get();
+    if (!ffmpeg.avcodecClose)
+        return -1;
+    const int32_t result = ffmpeg.avcodecClose(context);
+    if (result >= 0)
+        ffmpeg.ChangeOpenCodecCount(-1);
+    return result;
+}
+
 FfmpegLibrary& FfmpegLibrary::Get()
 {
     ProcessLockHolder hold;
@@ -103,6 +120,11 @@ void FfmpegLibrary::Load()
     if (!libavformat || !libavcodec || !libavutil || !libswscale)
         return;
     ResolveFunctions();
+    // The decoders' complaints about damaged input would go to the program's standard error.
+    decltype(&av_log_set_level) setLogLevel = nullptr;
+    Resolve(libavutil, "av_log_set_level", setLogLevel);
+    if (setLogLevel)
+        setLogLevel(AV_LOG_QUIET);
 
     // Builds before FFmpeg 5 need registering and a lock manager; later ones export neither.
     FfmpegRegisterAllFunction registerAll = nullptr;
@@ -128,9 +150,17 @@ void FfmpegLibrary::ResolveFunctions()
     Resolve(libavcodec, "avcodec_open2", avcodecOpen2);
     Resolve(libavcodec, "avcodec_close", avcodecClose);
     Resolve(libavcodec, "av_init_packet", avInitPacket);
+    Resolve(libavcodec, "avcodec_send_packet", avcodecSendPacket);
+    Resolve(libavcodec, "avcodec_receive_frame", avcodecReceiveFrame);
+    Resolve(libavcodec, "avcodec_flush_buffers", avcodecFlushBuffers);
+    Resolve(libavcodec, "avcodec_free_context", avcodecFreeContext);
+    Resolve(libavcodec, "av_packet_alloc", avPacketAlloc);
+    Resolve(libavcodec, "av_packet_free", avPacketFree);
 
     Resolve(libavutil, "av_free", avFree);
     Resolve(libavutil, "av_freep", avFreep);
     Resolve(libavutil, "av_frame_unref", avFrameUnref);
     Resolve(libavutil, "av_rescale_q", avRescaleQ);
+    Resolve(libavutil, "av_frame_alloc", avFrameAlloc);
+    Resolve(libavutil, "av_frame_free", avFrameFree);
 }

@@ -31,11 +31,20 @@ public:
     decltype(&avcodec_open2) avcodecOpen2 = nullptr;
     decltype(&avcodec_close) avcodecClose = nullptr;
     FfmpegInitPacketFunction avInitPacket = nullptr;
+    // The send/receive decoding of FFmpeg 5 and the frame and packet allocations it works with.
+    decltype(&avcodec_send_packet) avcodecSendPacket = nullptr;
+    decltype(&avcodec_receive_frame) avcodecReceiveFrame = nullptr;
+    decltype(&avcodec_flush_buffers) avcodecFlushBuffers = nullptr;
+    decltype(&avcodec_free_context) avcodecFreeContext = nullptr;
+    decltype(&av_packet_alloc) avPacketAlloc = nullptr;
+    decltype(&av_packet_free) avPacketFree = nullptr;
 
     decltype(&av_free) avFree = nullptr;
     decltype(&av_freep) avFreep = nullptr;
     decltype(&av_frame_unref) avFrameUnref = nullptr;
     decltype(&av_rescale_q) avRescaleQ = nullptr;
+    decltype(&av_frame_alloc) avFrameAlloc = nullptr;
+    decltype(&av_frame_free) avFrameFree = nullptr;
 
     // The decoders count the codecs they open and close, under the process-wide lock.
     void ChangeOpenCodecCount(int32_t change);
@@ -48,6 +57,11 @@ private:
 
     int32_t m_openCodecCount = 0;
 };
+
+// The component's HEVC decoder (the headers' codec id); null when the library or the function is missing.
+const AVCodec* FfmpegFindHevcDecoder();
+// avcodec_close; on success (0 or more) the open-codec count drops by one. -1 when the function is missing.
+int32_t FfmpegCloseCodec(AVCodecContext* context);
 
 // The registered path of the video component ("ffmpeg23") into 260 characters; false when it is not installed.
 bool FindFfmpegComponent(wchar_t* path);

@@ -4,6 +4,7 @@
 #include "codecs/GdiplusCodecs.h"
 #include "codecs/ImageCodecs.h"
 #include "codecs/ImageMetadataTags.h"
+#include "codecs/heif/HeifDecoder.h"
 #include "codecs/heif/HeifEncoder.h"
 #include "codecs/raster/RasterCodecs.h"
 #include "codecs/raw/CameraRawDecoder.h"
@@ -83,6 +84,7 @@ void InstallImageFileCodecs()
     RegisterRasterCodecs();
     RegisterSvgImageEncoder();
     RegisterSvgPictures();
+    RegisterHeifCodec();
     RegisterHeifEncoder();
     RegisterCameraRawDecoder();
     InstallImageFileHooks({&LoadFileHook, &SaveFileHook, &DecodeMemoryHook, &EncodeMemoryHook});

@@ -5,6 +5,8 @@
 #include "codecs/GdiplusCodecs.h"
 #include "codecs/ImageCodecs.h"
 #include "codecs/ImageFileCodecs.h"
+#include "codecs/heif/HeifBoxes.h"
+#include "codecs/heif/HeifDecoder.h"
 #include "codecs/raster/IcoCodec.h"
 #include "codecs/raster/PcxCodec.h"
 #include "codecs/raster/PnmCodec.h"
@@ -459,6 +461,50 @@ void ReadSvgDocument(const ReaderInput& input)
     stream->Release();
 }
 
+// A HEIF file read by the program itself: the boxes into tiles, then, when the components are
+// registered in the prefix, the tiles decoded and composed. Pictures larger than the run's default
+// memory bound (64 MB of 32-bit pixels) are only parsed.
+void ReadHeifStream(LComStream* stream)
+{
+    {
+        HeifStreamSource source(stream);
+        HeifItemTables tables;
+        HeifPrimaryImage image;
+        const bool read = ReadHeifPrimaryImage(source, tables, image);
+        FreeHevcTiles(image.tiles);
+        FreeHeifItemTables(tables);
+        if (!read || uint64_t(image.width) * image.height > (uint64_t(16) << 20))
+            return;
+    }
+    LImage target;
+    ImageDecodeRequest request;
+    if (auto* file = dynamic_cast<LFileReadStream*>(stream))
+        request.InitFile(file, 3, &target);
+    else
+        request.InitMemory(static_cast<LMemoryReadStreamBase*>(stream), 3, &target);
+    LNullTaskContext task;
+    DecodeHeifWithFfmpeg(&task, request);
+}
+
+void ReadHeifBytes(const ReaderInput& input)
+{
+    LMemoryReadStream* stream = new LMemoryReadStream;
+    if (!stream)
+        return;
+    stream->SetMemory(input.bytes, input.size);
+    ReadHeifStream(stream);
+    stream->Release();
+}
+
+void ReadHeifFile(const ReaderInput& input)
+{
+    LFileReadStream* stream = new LFileReadStream;
+    if (stream && stream->Open(input.path))
+        ReadHeifStream(stream);
+    if (stream)
+        stream->Release();
+}
+
 // A value of Windows' recent-documents list: the document name at its start.
 void ReadShellRecentName(const ReaderInput& input)
 {
@@ -505,6 +551,8 @@ const MutationReader kMutationReaders[] = {
         {"wbmp", "wbmp", InputForm::Bytes, ReadRasterBytes<&DecodeWbmp>, 0},
         {"wbmp-file", "wbmp", InputForm::File, ReadRasterFile<&DecodeWbmp>, 0},
         {"project", "project", InputForm::File, ReadProjectFile, 0},
+        {"heif", "heif", InputForm::Bytes, ReadHeifBytes, 0},
+        {"heif-file", "heif", InputForm::File, ReadHeifFile, 0},
         {"shape-elements", "shape-elements", InputForm::File, ReadShapeElements, 0},
         {"shell-recent-name", "shell-recent-name", InputForm::Bytes, ReadShellRecentName, 4096},
 };

@@ -27,25 +27,27 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 # FFmpeg's headers and the video component's 64-bit DLLs (built once per version into a cache);
-# the 32-bit build uses the same headers and loads no DLL. libheif's tools and dcraw are the HEIF and
-# camera RAW components (64-bit programs, also cached) that the codecs tests register.
+# the 32-bit build uses the same headers and loads no DLL.
 ffmpeg=$("$root/scripts/build-ffmpeg.sh" | tail -1)
+# The external programs of the HEIF and camera RAW codecs (64-bit Windows programs in bin/, built once
+# per version); the tests register these folders as the "libheif" and "dcraw" components.
 libheif=$("$root/scripts/build-libheif.sh" | tail -1)
 dcraw=$("$root/scripts/build-dcraw.sh" | tail -1)
-deps=(-DQUORVEL_FFMPEG_DIR="$ffmpeg" -DQUORVEL_LIBHEIF_DIR="$libheif" -DQUORVEL_DCRAW_DIR="$dcraw")
+components=(-DQUORVEL_FFMPEG_DIR="$ffmpeg" -DQUORVEL_LIBHEIF_DIR="$libheif" -DQUORVEL_DCRAW_DIR="$dcraw")
 if [ ! -f "$dir/build.ninja" ]; then
   echo "build: configuring the $arch build in $dir" >&2
   cmake -S "$root" -B "$dir" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw.cmake" \
-    -DQUORVEL_TARGET_TRIPLE=$triple -DQUORVEL_BUILD_TESTS=$tests "${launcher[@]}" "${extra[@]}" "${deps[@]}"
+    -DQUORVEL_TARGET_TRIPLE=$triple -DQUORVEL_BUILD_TESTS=$tests "${launcher[@]}" "${extra[@]}" \
+    "${components[@]}"
 elif [ "$arch" = x86 ] && ! grep -qxF "CMAKE_UNITY_BUILD:BOOL=ON" "$dir/CMakeCache.txt"; then
   # A 32-bit build folder configured before unity batches.
-  cmake "$dir" -DCMAKE_UNITY_BUILD=ON "${deps[@]}"
+  cmake "$dir" -DCMAKE_UNITY_BUILD=ON "${components[@]}"
 elif ! grep -qxF "QUORVEL_FFMPEG_DIR:PATH=$ffmpeg" "$dir/CMakeCache.txt" ||
      ! grep -qxF "QUORVEL_LIBHEIF_DIR:PATH=$libheif" "$dir/CMakeCache.txt" ||
      ! grep -qxF "QUORVEL_DCRAW_DIR:PATH=$dcraw" "$dir/CMakeCache.txt"; then
   # A build folder configured before, or with other versions of the components.
-  cmake "$dir" "${deps[@]}"
+  cmake "$dir" "${components[@]}"
 fi
 echo "build: building ${*:-everything} for $arch in $dir" >&2
 cmake --build "$dir" -- "$@"

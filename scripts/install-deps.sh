@@ -4,8 +4,8 @@
 # that this kernel cannot run.
 # dpkg-dev, make and nasm build FFmpeg's DLLs from Debian's source package (build-ffmpeg.sh).
 # netpbm's tools check that they read the files of the program's own raster codecs (a codecs test);
-# xmllint and rsvg-convert read the SVG files it writes; libheif's heif-info and heif-convert read the
-# HEIF files it saves, and dcraw converts the camera RAW test file natively for comparison.
+# xmllint and rsvg-convert read the SVG files it writes; libheif's Debian tools made the HEIF fixtures
+# and read back what the program writes; dcraw converts the camera RAW test file natively for comparison.
 set -euo pipefail
 packages=(wine64 xvfb xauth cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
           mingw-w64-tools googletest ccache

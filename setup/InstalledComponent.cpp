@@ -14,11 +14,21 @@ namespace {
 
 const wchar_t kComponentsKey[] = L"Software\\Qib Software\\Components\\";
 
+// A drive path ("C:\...") or a UNC path ("\\server\share..."): a relative text would let the
+// loader search its own folders, so only a path that names one place is taken.
+bool IsAbsoluteComponentPath(const wchar_t* path)
+{
+    if (((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z')) && path[1] == L':' &&
+        IsPathSeparator(path[2]))
+        return true;
+    return path[0] == L'\\' && path[1] == L'\\' && path[2] && !IsPathSeparator(path[2]);
+}
+
 bool FindUnder(HKEY root, const wchar_t* keyPath, wchar_t* outPath)
 {
     // The registry read fails on a value longer than the buffer, so a long path is refused, not cut.
     wchar_t path[kPathChars];
-    if (!ReadRegistryString(path, root, keyPath, L"Path", L"") || !path[0] || !PathExists(path))
+    if (!ReadRegistryString(path, root, keyPath, L"Path", L"") || !IsAbsoluteComponentPath(path) || !PathExists(path))
         return false;
     CopyToBufferW(outPath, path, kPathChars);
     return true;

@@ -33,11 +33,20 @@ TEST(FfmpegLibrary, LoadsTheRegisteredComponent)
             reinterpret_cast<void*>(ffmpeg.avFreep),
             reinterpret_cast<void*>(ffmpeg.avFrameUnref),
             reinterpret_cast<void*>(ffmpeg.avRescaleQ),
+            reinterpret_cast<void*>(ffmpeg.avcodecSendPacket),
+            reinterpret_cast<void*>(ffmpeg.avcodecReceiveFrame),
+            reinterpret_cast<void*>(ffmpeg.avcodecFlushBuffers),
+            reinterpret_cast<void*>(ffmpeg.avcodecFreeContext),
+            reinterpret_cast<void*>(ffmpeg.avPacketAlloc),
+            reinterpret_cast<void*>(ffmpeg.avPacketFree),
+            reinterpret_cast<void*>(ffmpeg.avFrameAlloc),
+            reinterpret_cast<void*>(ffmpeg.avFrameFree),
     };
     for (size_t i = 0; i < sizeof(functions) / sizeof(functions[0]); ++i)
         EXPECT_NE(functions[i], nullptr) << "function " << i;
     // The component's only decoder.
     EXPECT_NE(ffmpeg.avcodecFindDecoder(AV_CODEC_ID_HEVC), nullptr);
+    EXPECT_EQ(FfmpegFindHevcDecoder(), ffmpeg.avcodecFindDecoder(AV_CODEC_ID_HEVC));
 
     ffmpeg.ChangeOpenCodecCount(2);
     ffmpeg.ChangeOpenCodecCount(-1);

@@ -58,6 +58,24 @@ TEST_F(InstalledComponent, MissingOrNonexistentIsNotFound)
     EXPECT_FALSE(Find(found));
 }
 
+TEST_F(InstalledComponent, OnlyAbsolutePathsAreTaken)
+{
+    // Each text names an existing file or folder when taken relative to the working folder or the
+    // root, so only the demand for a drive or UNC path refuses it.
+    ASSERT_TRUE(SetCurrentDirectoryW(SystemFolder().c_str()));
+    const std::wstring withoutDrive = SystemFolder().substr(2);
+    const std::wstring relative[] = {L"kernel32.dll", L".\\kernel32.dll", withoutDrive, SystemFolder().substr(0, 2)};
+    std::wstring found;
+    for (const std::wstring& path : relative) {
+        ASSERT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
+        Register(HKEY_CURRENT_USER, path);
+        EXPECT_FALSE(Find(found)) << path;
+    }
+    const std::wstring forwardSlash = SystemFolder().substr(0, 2) + L"/" + withoutDrive.substr(1);
+    Register(HKEY_CURRENT_USER, forwardSlash);
+    EXPECT_TRUE(Find(found)) << forwardSlash;
+}
+
 TEST_F(InstalledComponent, FindsFolderOrFileUnderEitherRoot)
 {
     std::wstring found;
