@@ -22,15 +22,15 @@
 
 namespace {
 
-constexpr uint32_t kCopyBlock = 4096;
-constexpr uint32_t kOpenWaitMs = 3000;
+constexpr uint32_t kHeifEncCopyBytes = 4096;
+constexpr uint32_t kHeifEncOpenWaitMs = 3000;
 
 // Deletes the temporary folder with its files on every way out.
-class TempFolder {
+class HeifEncTempFolder {
 public:
     bool Create() { return m_made = CreateUniqueTempFolder(m_path); }
     const wchar_t* Path() const { return m_path; }
-    ~TempFolder()
+    ~HeifEncTempFolder()
     {
         if (m_made)
             DeleteFolderRecursive(m_path);
@@ -107,12 +107,12 @@ int RunHeifEnc(LTaskContext* task, const wchar_t* const* inputPaths, uint32_t in
 
 int CopyFileToStream(LTaskContext* task, const wchar_t* path, IStream* sink)
 {
-    HANDLE file = OpenFileWithRetry(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, kOpenWaitMs);
+    HANDLE file = OpenFileWithRetry(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, kHeifEncOpenWaitMs);
     if (file == INVALID_HANDLE_VALUE)
         return kTaskFailed;
     int result = kTaskDone;
     LARGE_INTEGER size = {};
-    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[kCopyBlock]);
+    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[kHeifEncCopyBytes]);
     if (!block || !GetFileSizeEx(file, &size)) {
         CloseHandle(file);
         return kTaskFailed;
@@ -121,7 +121,7 @@ int CopyFileToStream(LTaskContext* task, const wchar_t* path, IStream* sink)
     uint64_t copied = 0;
     while (copied < total) {
         const uint64_t left = total - copied;
-        const DWORD want = left < kCopyBlock ? DWORD(left) : DWORD(kCopyBlock);
+        const DWORD want = left < kHeifEncCopyBytes ? DWORD(left) : DWORD(kHeifEncCopyBytes);
         DWORD read = 0;
         if (!ReadFile(file, block.get(), want, &read, nullptr) || read != want) {
             result = kTaskFailed;
@@ -161,7 +161,7 @@ int EncodeHeif(LTaskContext* task, ImageEncodeRequest& request)
     if (task->IsStopRequested())
         return kTaskStopped;
 
-    TempFolder folder;
+    HeifEncTempFolder folder;
     if (!folder.Create())
         return kTaskFailed;
     wchar_t pngPath[kPathChars];

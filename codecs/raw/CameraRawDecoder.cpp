@@ -21,22 +21,22 @@
 
 namespace {
 
-constexpr uint32_t kBlock = 4096;
+constexpr uint32_t kRawCopyBytes = 4096;
 // The pipe is read in blocks of its own size: under Wine every read is a round trip to the server, and
 // reads of 4,096 bytes made the capture of a 36 MB picture a third slower.
-constexpr uint32_t kReadBlock = 65536;
-constexpr uint32_t kCreateWaitMs = 3000;
-constexpr uint32_t kDeleteWaitMs = 500;
-constexpr DWORD kPollMs = 10;
-constexpr uint32_t kYieldsBeforeWait = 2000;
+constexpr uint32_t kPipeReadBytes = 65536;
+constexpr uint32_t kRawCreateWaitMs = 3000;
+constexpr uint32_t kRawDeleteWaitMs = 500;
+constexpr DWORD kPipePollMs = 10;
+constexpr uint32_t kPipeYieldsBeforeWait = 2000;
 
 // The temporary copy of the source, deleted on every way out once created.
-class TempCopy {
+class RawTempCopy {
 public:
-    ~TempCopy()
+    ~RawTempCopy()
     {
         if (m_created)
-            DeleteFileWithRetry(kDeleteWaitMs, m_path);
+            DeleteFileWithRetry(kRawDeleteWaitMs, m_path);
     }
     wchar_t* Path() { return m_path; }
     void SetCreated() { m_created = true; }
@@ -49,7 +49,7 @@ private:
 // The source's bytes from its current position into the file, in blocks, with a stop check before each.
 int CopySourceToFile(LTaskContext* task, DibSource& source, HANDLE file)
 {
-    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[kBlock]);
+    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[kRawCopyBytes]);
     if (!block)
         return kTaskFailed;
     const uint64_t size = source.Size();
@@ -58,7 +58,7 @@ int CopySourceToFile(LTaskContext* task, DibSource& source, HANDLE file)
     while (left > 0) {
         if (task->IsStopRequested())
             return kTaskStopped;
-        const uint32_t want = left < kBlock ? uint32_t(left) : kBlock;
+        const uint32_t want = left < kRawCopyBytes ? uint32_t(left) : kRawCopyBytes;
         if (source.Read(block.get(), want) != want)
             return kTaskFailed;
         DWORD written = 0;
@@ -70,10 +70,10 @@ int CopySourceToFile(LTaskContext* task, DibSource& source, HANDLE file)
 }
 
 // Copies the request's source into a new temporary file.
-int WriteTempCopy(LTaskContext* task, ImageDecodeRequest& request, TempCopy& copy)
+int WriteTempCopy(LTaskContext* task, ImageDecodeRequest& request, RawTempCopy& copy)
 {
     MakeTempFilePath(copy.Path());
-    HANDLE file = CreateFileWithRetry(copy.Path(), kCreateWaitMs);
+    HANDLE file = CreateFileWithRetry(copy.Path(), kRawCreateWaitMs);
     if (file == INVALID_HANDLE_VALUE)
         return kTaskFailed;
     copy.SetCreated();
@@ -86,13 +86,13 @@ int WriteTempCopy(LTaskContext* task, ImageDecodeRequest& request, TempCopy& cop
 
 int CaptureChildOutput(LTaskContext* task, HANDLE process, HANDLE pipe, LMemoryWriteStream& sink)
 {
-    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[kReadBlock]);
+    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[kPipeReadBytes]);
     if (!block)
         return kTaskFailed;
     bool ended = false;
     uint32_t idlePolls = 0;
     for (;;) {
-        DWORD available = kReadBlock;
+        DWORD available = kPipeReadBytes;
         if (!ended) {
             // A pipe whose write end is closed and which is empty fails the peek: the end of the output.
             if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr))
@@ -102,11 +102,11 @@ int CaptureChildOutput(LTaskContext* task, HANDLE process, HANDLE pipe, LMemoryW
                     return kTaskStopped;
                 // A child in the middle of its output refills the pipe at once: give it the processor a
                 // few times before waiting in steps, which would hold a fast writer back.
-                if (++idlePolls <= kYieldsBeforeWait) {
+                if (++idlePolls <= kPipeYieldsBeforeWait) {
                     SwitchToThread();
                     continue;
                 }
-                const LWaitResult wait = task->Wait(process, kPollMs);
+                const LWaitResult wait = task->Wait(process, kPipePollMs);
                 if (wait == LWaitStopped || task->IsStopRequested())
                     return kTaskStopped;
                 // Once the child has ended, blocking reads take the rest up to the end of the pipe.
@@ -118,7 +118,7 @@ int CaptureChildOutput(LTaskContext* task, HANDLE process, HANDLE pipe, LMemoryW
         // What the peek showed is there: read it in blocks without peeking again.
         do {
             DWORD read = 0;
-            const DWORD want = available > kReadBlock ? kReadBlock : available;
+            const DWORD want = available > kPipeReadBytes ? kPipeReadBytes : available;
             if (!ReadFile(pipe, block.get(), want, &read, nullptr) || read == 0)
                 return kTaskDone;
             if (sink.Write(block.get(), read) != read)
@@ -137,7 +137,7 @@ int DecodeCameraRaw(LTaskContext* task, ImageDecodeRequest& request)
         if (!GetFormatComponentPath(kImageFileRaw, &step, converter))
             return kTaskFailed;
     }
-    TempCopy copy;
+    RawTempCopy copy;
     const int copied = WriteTempCopy(task, request, copy);
     if (copied != kTaskDone)
         return copied;
