@@ -11,7 +11,7 @@
 namespace toolcomponents {
 
 // A path of the build machine as Wine shows it (drive Z:).
-inline std::wstring WinePath(const char* path)
+inline std::wstring WindowsPath(const char* path)
 {
     std::wstring out = L"Z:";
     for (const char* c = path; *c; ++c)
@@ -38,20 +38,20 @@ inline void RemoveComponent(const wchar_t* name)
 // The folder holding heif-enc.exe and heif-convert.exe of scripts/build-libheif.sh.
 inline std::wstring BuiltHeifToolsFolder()
 {
-    return WinePath(QUORVEL_LIBHEIF_BIN_DIR);
+    return WindowsPath(QUORVEL_LIBHEIF_BIN_DIR);
 }
 
 // dcraw.exe of scripts/build-dcraw.sh.
 inline std::wstring BuiltRawConverter()
 {
-    return WinePath(QUORVEL_DCRAW_BIN_DIR) + L"\\dcraw.exe";
+    return WindowsPath(QUORVEL_DCRAW_BIN_DIR) + L"\\dcraw.exe";
 }
 
 // Copies the stand-in program into the folder under the name; the copy's path, or empty on failure.
 inline std::wstring CopyStandIn(const std::wstring& folder, const wchar_t* name)
 {
     const std::wstring target = folder + L"\\" + name;
-    return CopyFileW(WinePath(QUORVEL_TOOL_STANDIN).c_str(), target.c_str(), FALSE) ? target : std::wstring();
+    return CopyFileW(WindowsPath(QUORVEL_TOOL_STANDIN).c_str(), target.c_str(), FALSE) ? target : std::wstring();
 }
 
 } // namespace toolcomponents
