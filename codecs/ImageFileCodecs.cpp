@@ -7,7 +7,9 @@
 #include "codecs/heif/HeifDecoder.h"
 #include "codecs/jpeg2000/Jpeg2000Codec.h"
 #include "codecs/pgf/PgfCodec.h"
+#include "codecs/heif/HeifEncoder.h"
 #include "codecs/raster/RasterCodecs.h"
+#include "codecs/raw/CameraRawDecoder.h"
 #include "codecs/svg/SvgImageEncoder.h"
 #include "codecs/svg/SvgPictures.h"
 #include "foundation/memory/LBuffer.h"
@@ -87,6 +89,8 @@ void InstallImageFileCodecs()
     RegisterSvgImageEncoder();
     RegisterSvgPictures();
     RegisterHeifCodec();
+    RegisterHeifEncoder();
+    RegisterCameraRawDecoder();
     InstallImageFileHooks({&LoadFileHook, &SaveFileHook, &DecodeMemoryHook, &EncodeMemoryHook});
     InstallImageMetadataWriter(&WriteImageMetadataToFile);
 }

@@ -11,13 +11,14 @@
 # compiled with; python3, zip and unzip make and check the archive tools' and the inflater's files.
 # OpenJPEG's tools make and read JPEG 2000 files beside the "jasper" component; g++ and libpgf-dev
 # build the native checker that reads the PGF files of the "libpgf3" component.
+# dcraw converts the camera RAW test file natively for comparison.
 set -euo pipefail
 packages=(wine64 xvfb xauth cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
           mingw-w64-tools googletest ccache
           dpkg-dev make nasm xz-utils
           netpbm libxml2-utils librsvg2-bin imagemagick python3-cairo libheif-examples
           libz-mingw-w64 libz-mingw-w64-dev python3 zip unzip
-          libopenjp2-tools g++ libpgf-dev)
+          libopenjp2-tools g++ libpgf-dev dcraw)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -26,6 +27,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "install-deps: installing ${missing[*]}"
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q -o DPkg::Lock::Timeout=600 "${missing[@]}"
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -q "${missing[@]}"
 fi

@@ -3,6 +3,7 @@
 #include "codecs/GdiplusCodecs.h"
 #include "codecs/ImageCodecs.h"
 #include "codecs/heif/HeifBoxes.h"
+#include "codecs/heif/HeifComponent.h"
 #include "codecs/heif/HeifFrameSource.h"
 #include "codecs/heif/HevcDecoder.h"
 #include "foundation/files/FileQueries.h"
@@ -24,23 +25,6 @@
 namespace {
 
 constexpr uint32_t kCopyBlockBytes = 4096;
-
-// The tool beside the component's registered path (which may name the folder itself).
-bool FindHeifConvert(LTaskContext* task, wchar_t* tool)
-{
-    wchar_t component[kPathChars];
-    if (!EnsureComponentInstalled(task, L"libheif", component))
-        return false;
-    wchar_t folder[kPathChars];
-    if (IsFolder(component))
-        CopyToBufferW(folder, component, kPathChars);
-    else
-        ExtractFolderPath(folder, component);
-    if (wcslen(folder) + 17 >= size_t(kPathChars))
-        return false;
-    JoinPath(tool, folder, L"heif-convert.exe");
-    return true;
-}
 
 // Tiles in grid order make one picture; a missing or failed tile leaves its area unwritten.
 int PlaceTiles(HevcTileComposition& composition, LTaskContext* task, LImage& output, bool& anyValid, double& position)
@@ -122,7 +106,7 @@ int RunHeifConvert(LTaskContext* task, LComStream* source, const wchar_t* folder
     wchar_t tool[kPathChars];
     {
         LProgressRange finding(task, 0.0, 0.2);
-        if (!FindHeifConvert(&finding, tool))
+        if (!FindHeifTool(&finding, L"heif-convert.exe", tool))
             return kTaskFailed;
     }
     wchar_t input[kPathChars], output[kPathChars];

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "codecs/tests/ToolComponents.h"
 #include "foundation/settings/LSettings.h"
 #include "imaging/LImage.h"
 #include "testsupport/FfmpegTestComponent.h"
@@ -206,30 +207,11 @@ inline std::string Fixture(const wchar_t* name)
     return path.empty() ? std::string() : ReadWholeFile(path.c_str());
 }
 
-// Build-machine folders as Wine shows them (drive Z:).
-inline std::wstring WindowsPath(const char* unixPath)
-{
-    std::wstring path = L"Z:";
-    for (const char* c = unixPath; *c; ++c)
-        path += *c == '/' ? L'\\' : wchar_t(static_cast<unsigned char>(*c));
-    return path;
-}
-
-inline std::wstring ComponentKey(const wchar_t* name)
-{
-    return std::wstring(L"Software\\Qib Software\\Components\\") + name;
-}
-
-inline bool RegisterComponent(const wchar_t* name, const std::wstring& path)
-{
-    return WriteRegistryString(HKEY_CURRENT_USER, ComponentKey(name).c_str(), L"Path", path.c_str());
-}
-
-inline void RemoveComponent(const wchar_t* name)
-{
-    DeleteRegistryTree(HKEY_CURRENT_USER, ComponentKey(name).c_str());
-    DeleteRegistryTree(HKEY_LOCAL_MACHINE, ComponentKey(name).c_str());
-}
+// Paths of the build machine and the component registrations, shared with the other tool tests.
+using toolcomponents::ComponentKey;
+using toolcomponents::RegisterComponent;
+using toolcomponents::RemoveComponent;
+using toolcomponents::WindowsPath;
 
 // libheif's tools as built by scripts/build-libheif.sh, and the video component.
 inline bool RegisterBuiltHeifComponents()
