@@ -29,6 +29,26 @@ private:
     int32_t m_after;
 };
 
+// Recovery copies that other tests of the program cause go to a folder of the run's own, deleted at
+// its end, never into the user data folder.
+class RecoveryFolderEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (CreateUniqueTempFolder(folder))
+            SetRecoveryFolderForTesting(folder);
+    }
+    void TearDown() override
+    {
+        SetRecoveryFolderForTesting(nullptr);
+        if (folder[0])
+            DeleteFolderRecursive(folder);
+    }
+    static wchar_t folder[kPathChars];
+};
+wchar_t RecoveryFolderEnvironment::folder[kPathChars] = {};
+testing::Environment* const g_recoveryEnvironment = testing::AddGlobalTestEnvironment(new RecoveryFolderEnvironment);
+
 class RecoveryCopyTest : public ScratchFolderTest {
 protected:
     void SetUp() override
@@ -41,7 +61,7 @@ protected:
     {
         SetRecoveryWriteGateForTesting(nullptr);
         SetRecoveryCounterForTesting(m_counter);
-        SetRecoveryFolderForTesting(nullptr);
+        SetRecoveryFolderForTesting(RecoveryFolderEnvironment::folder);
         ScratchFolderTest::TearDown();
     }
 
