@@ -1,3 +1,4 @@
+#include "document/elements/tests/TestElementKind.h"
 #include "document/history/AutoRecoveryWorker.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
@@ -218,6 +219,25 @@ TEST_F(RecoveryCopyTest, ChangesUndoAndRedoWriteCopiesThroughTheWorker)
     document.Undo();
     ASSERT_TRUE(PumpUntilIdle(worker));
     EXPECT_FALSE(PathExists(document.recoveryPath));
+}
+
+TEST_F(RecoveryCopyTest, APropertyChangeAloneWritesNoCopy)
+{
+    TestElement element; // outlives the history whose action points at it
+    ProjectDocument document(L"Logo.qvl");
+    Project* project = new Project(L"Logo");
+    document.AddProject(project);
+    element.SetUndoList(&project->history);
+    TestRecord record;
+    record.value = 5;
+    element.SetProperties(record, true, nullptr);
+    EXPECT_EQ(1u, project->history.GetCount());
+    ASSERT_TRUE(PumpUntilIdle(project->history.GetWorker()));
+    EXPECT_EQ(0u, project->history.GetWorker()->CompletedCopies());
+    EXPECT_STREQ(L"", document.recoveryPath);
+    project->history.Undo(); // an undo does write one
+    ASSERT_TRUE(PumpUntilIdle(project->history.GetWorker()));
+    EXPECT_EQ(1u, project->history.GetWorker()->CompletedCopies());
 }
 
 TEST_F(RecoveryCopyTest, QuickChangesDuringACopyGiveOneMoreCompleteCopy)
