@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -61,6 +63,16 @@ template <typename T>
 inline void KeepAlive(const T& value)
 {
     asm volatile("" : : "g"(&value) : "memory");
+}
+
+// The number given on the command line as "name=value" (for example "--peer-ms=T"), or 0.
+inline double Option(int argc, char** argv, const char* name)
+{
+    const size_t length = std::strlen(name);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], name, length) == 0 && argv[i][length] == '=')
+            return std::atof(argv[i] + length + 1);
+    return 0;
 }
 
 } // namespace bench

@@ -111,15 +111,6 @@ void PrintLine(const char* label, double ms, double peerMs)
     std::fflush(stdout);
 }
 
-double Option(int argc, char** argv, const char* name)
-{
-    const size_t length = std::strlen(name);
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], name, length) == 0 && argv[i][length] == '=')
-            return std::atof(argv[i] + length + 1);
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -142,11 +133,11 @@ int main(int argc, char** argv)
         LBuffer buffer;
         Encode(picture, buffer);
     });
-    PrintLine("encode", encodeMs, Option(argc, argv, "--encode-peer-ms"));
+    PrintLine("encode", encodeMs, bench::Option(argc, argv, "--encode-peer-ms"));
     const double decodeMs = bench::MedianMs(3, [&] {
         LImage image;
         Decode(coded, image);
     });
-    PrintLine("decode", decodeMs, Option(argc, argv, "--decode-peer-ms"));
+    PrintLine("decode", decodeMs, bench::Option(argc, argv, "--decode-peer-ms"));
     return 0;
 }

@@ -41,15 +41,6 @@ void FillPseudoRandom(LImage& image, uint32_t seed)
     }
 }
 
-double Option(int argc, char** argv, const char* name)
-{
-    const size_t length = std::strlen(name);
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], name, length) == 0 && argv[i][length] == '=')
-            return std::atof(argv[i] + length + 1);
-    return 0;
-}
-
 void Line(const char* label, double ms, double peerMs)
 {
     std::printf("%-34s %8.2f ms", label, ms);
@@ -77,7 +68,7 @@ int main(int argc, char** argv)
     LNullTaskContext task;
     RasterMaskBlendJob job(backdrop, source, result, kBlendMultiply, 255);
     Line("blend layer rows, Multiply", bench::MedianMs(kRuns, [&] { RunParallelFor(task, job, kHeight); }),
-         Option(argc, argv, "--cairo-multiply-ms"));
+         bench::Option(argc, argv, "--cairo-multiply-ms"));
 
     RasterTarget target(kWidth, kHeight);
     const LRectF bounds{0, 0, float(kWidth), float(kHeight)};
@@ -89,7 +80,7 @@ int main(int argc, char** argv)
                      LImage::CopyRect(source, *layer->GetImage(), 0, 0, 0, 0, kWidth, kHeight);
                  },
                  [&] { target.EndBlendLayer(&task); }),
-         Option(argc, argv, "--cairo-multiply-ms"));
+         bench::Option(argc, argv, "--cairo-multiply-ms"));
 
     LImage sourceCopy, resultCopy;
     sourceCopy.Create(0, kWidth, kHeight);
@@ -106,7 +97,7 @@ int main(int argc, char** argv)
                      compose.Start(0);
                      compose.WaitForEnd();
                  }),
-         Option(argc, argv, "--cairo-color-ms"));
+         bench::Option(argc, argv, "--cairo-color-ms"));
 
     Line("band pass, straight-alpha over",
          bench::MedianMs(kRuns,
@@ -115,7 +106,7 @@ int main(int argc, char** argv)
                              over.Start(0);
                              over.WaitForEnd();
                          }),
-         Option(argc, argv, "--cairo-over-ms"));
+         bench::Option(argc, argv, "--cairo-over-ms"));
     const uint32_t colour = 0xFF204080u;
     Line("band pass, colour where drawn",
          bench::MedianMs(kRuns,

@@ -88,15 +88,6 @@ void Run(const char* label, const wchar_t* path, double peerMs)
     std::fflush(stdout);
 }
 
-double Option(int argc, char** argv, const char* name)
-{
-    const size_t length = std::strlen(name);
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], name, length) == 0 && argv[i][length] == '=')
-            return std::atof(argv[i] + length + 1);
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -109,8 +100,8 @@ int main(int argc, char** argv)
         std::printf("cannot write the documents\n");
         return 1;
     }
-    Run("paths", L"svg_bench_paths.svg", Option(argc, argv, "--paths-peer-ms"));
-    Run("text", L"svg_bench_text.svg", Option(argc, argv, "--text-peer-ms"));
+    Run("paths", L"svg_bench_paths.svg", bench::Option(argc, argv, "--paths-peer-ms"));
+    Run("text", L"svg_bench_text.svg", bench::Option(argc, argv, "--text-peer-ms"));
     Gdiplus::GdiplusShutdown(token);
     return 0;
 }
