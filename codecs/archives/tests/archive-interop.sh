@@ -4,21 +4,10 @@
 # test them and compare the contents.
 # Usage: archive-interop.sh <emulator> <codecs_tests.exe>
 set -euo pipefail
-emulator=$1
-program=$2
-for tool in unzip python3; do
-  command -v "$tool" >/dev/null || { echo "archive-interop: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
-done
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-QUORVEL_ARCHIVE_INTEROP_OUT="Z:${out//\//\\}" "$emulator" "$program" --gtest_color=no \
-  --gtest_filter=ArchiveTools.WritesArchiveForOtherTools
-failed=0
-check() { # name, command...
-  local name=$1
-  shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; failed=1; fi
-}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../../testsupport/interop-lib.sh"
+interop_begin archive-interop "$1" "$2" unzip python3
+interop_write QUORVEL_ARCHIVE_INTEROP_OUT ArchiveTools.WritesArchiveForOtherTools
 check "unzip -t ours.zip" unzip -t "$out/ours.zip"
 check "unzip -t empty.zip" sh -c "unzip -t '$out/empty.zip' 2>&1 | grep -q 'zipfile is empty'"
 check "entry names" sh -c "python3 -c 'import zipfile,sys; print(*zipfile.ZipFile(sys.argv[1]).namelist())' '$out/ours.zip' | grep -qx 'a-b\\[1\\].txt sub/big.txt'"

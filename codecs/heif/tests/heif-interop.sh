@@ -6,23 +6,12 @@
 # some samples by 1 through its colour conversion).
 # Usage: heif-interop.sh <emulator> <codecs_tests.exe>
 set -euo pipefail
-emulator=$1
-program=$2
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in heif-info heif-convert heif-enc pngtopnm pnmtopng; do
-  command -v "$tool" >/dev/null || { echo "heif-interop: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
-done
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-QUORVEL_HEIF_INTEROP_OUT="Z:${out//\//\\}" "$emulator" "$program" --gtest_color=no \
+. "$here/../../../testsupport/interop-lib.sh"
+interop_begin heif-interop "$1" "$2" heif-info heif-convert heif-enc pngtopnm pnmtopng
+QUORVEL_HEIF_INTEROP_OUT="$(interop_windows_out)" "$emulator" "$program" --gtest_color=no \
   --gtest_filter=HeifEncoderBuiltTool.WritesHeifFiles 2>&1 | grep -v '^x265 \[' || true
 cd "$out"
-failed=0
-check() { # name, command...
-  local name=$1
-  shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; failed=1; fi
-}
 [ -f source.ppm ] || { echo "FAIL the test program wrote no files"; exit 1; }
 # name, largest sample difference, largest mean difference
 for spec in "lossless 1 0.5" "lossy 40 3"; do

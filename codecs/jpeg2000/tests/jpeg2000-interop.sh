@@ -5,22 +5,11 @@
 # coded irreversibly.
 # Usage: jpeg2000-interop.sh <emulator> <codecs_tests.exe>
 set -euo pipefail
-emulator=$1
-program=$2
-for tool in opj_decompress opj_dump; do
-  command -v "$tool" >/dev/null || { echo "jpeg2000-interop: $tool is missing (scripts/install-deps.sh installs libopenjp2-tools)"; exit 1; }
-done
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-QUORVEL_JP2_INTEROP_OUT="Z:${out//\//\\}" "$emulator" "$program" --gtest_color=no \
-  --gtest_filter=Jpeg2000Interop.WritesFilesForOpenJpeg
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../../testsupport/interop-lib.sh"
+interop_begin jpeg2000-interop "$1" "$2" opj_decompress opj_dump
+interop_write QUORVEL_JP2_INTEROP_OUT Jpeg2000Interop.WritesFilesForOpenJpeg
 cd "$out"
-failed=0
-check() { # name, command...
-  local name=$1
-  shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; failed=1; fi
-}
 for name in rgb rgba; do
   opj_decompress -i "$name.jp2" -o "$name.raw" >/dev/null 2>&1 || true
   check "opj_decompress $name.jp2 exact" cmp "$name.raw" "$name.planes"

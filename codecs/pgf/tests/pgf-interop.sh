@@ -4,19 +4,14 @@
 # (PgfInterop.WritesFilesForLibpgf), which must match the pixels saved, byte for byte.
 # Usage: pgf-interop.sh <emulator> <codecs_tests.exe>
 set -euo pipefail
-emulator=$1
-program=$2
 here=$(cd "$(dirname "$0")" && pwd)
-command -v g++ >/dev/null && pkg-config --exists libpgf ||
-  { echo "pgf-interop: g++ or libpgf-dev is missing (scripts/install-deps.sh installs them)"; exit 1; }
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+. "$here/../../../testsupport/interop-lib.sh"
+interop_begin pgf-interop "$1" "$2" g++ pkg-config
+pkg-config --exists libpgf || { echo "pgf-interop: libpgf-dev is missing (scripts/install-deps.sh installs it)"; exit 1; }
 # shellcheck disable=SC2046 # pkg-config's flags are separate words
 g++ -O2 -o "$out/pgf-check" "$here/native/pgf-check.cpp" $(pkg-config --cflags --libs libpgf)
-QUORVEL_PGF_INTEROP_OUT="Z:${out//\//\\}" "$emulator" "$program" --gtest_color=no \
-  --gtest_filter=PgfInterop.WritesFilesForLibpgf
+interop_write QUORVEL_PGF_INTEROP_OUT PgfInterop.WritesFilesForLibpgf
 cd "$out"
-failed=0
 for name in rgb rgba; do
   if ./pgf-check "$name.pgf" >"$name.read" && cmp "$name.read" "$name.expected"; then
     echo "ok   libpgf reads $name.pgf"

@@ -3,22 +3,11 @@
 # (RasterInterop.WritesFilesForNetpbm), then netpbm's tools turn each back into the reference picture.
 # Usage: netpbm-interop.sh <emulator> <codecs_tests.exe>
 set -euo pipefail
-emulator=$1
-program=$2
-for tool in pamfile pnmtoplainpnm pcxtoppm rasttopnm tgatoppm ppmtopgm wbmptopbm; do
-  command -v "$tool" >/dev/null || { echo "netpbm-interop: $tool is missing (scripts/install-deps.sh installs netpbm)"; exit 1; }
-done
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-QUORVEL_RASTER_INTEROP_OUT="Z:${out//\//\\}" "$emulator" "$program" --gtest_color=no \
-  --gtest_filter=RasterInterop.WritesFilesForNetpbm
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../../testsupport/interop-lib.sh"
+interop_begin netpbm-interop "$1" "$2" pamfile pnmtoplainpnm pcxtoppm rasttopnm tgatoppm ppmtopgm wbmptopbm
+interop_write QUORVEL_RASTER_INTEROP_OUT RasterInterop.WritesFilesForNetpbm
 cd "$out"
-failed=0
-check() { # name, command...
-  local name=$1
-  shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; failed=1; fi
-}
 for f in p1.pbm p2.pgm p3.ppm p4.pbm p5.pgm p6.ppm; do
   check "pamfile $f" pamfile "$f"
 done

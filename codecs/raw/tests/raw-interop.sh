@@ -3,14 +3,11 @@
 # on the same script-made DNG (CameraRawBuiltConverter.DecodesADngForComparison writes it as P6).
 # Usage: raw-interop.sh <emulator> <codecs_tests.exe>
 set -euo pipefail
-emulator=$1
-program=$2
 here=$(cd "$(dirname "$0")" && pwd)
-command -v dcraw >/dev/null || { echo "raw-interop: dcraw is missing (scripts/install-deps.sh installs it)"; exit 1; }
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+. "$here/../../../testsupport/interop-lib.sh"
+interop_begin raw-interop "$1" "$2" dcraw python3
 python3 "$here/make-dng.py" "$out/mosaic.dng" 160 120
 dcraw -c -w "$out/mosaic.dng" > "$out/ref.ppm"
-QUORVEL_RAW_INTEROP_DNG="Z:${out//\//\\}\\mosaic.dng" QUORVEL_RAW_INTEROP_OUT="Z:${out//\//\\}\\ours.ppm" \
+QUORVEL_RAW_INTEROP_DNG="$(interop_windows_out)\\mosaic.dng" QUORVEL_RAW_INTEROP_OUT="$(interop_windows_out)\\ours.ppm" \
   "$emulator" "$program" --gtest_color=no --gtest_filter=CameraRawBuiltConverter.DecodesADngForComparison
 python3 "$here/../../heif/tests/compare-ppm.py" "$out/ref.ppm" "$out/ours.ppm" 0 0

@@ -3,22 +3,11 @@
 # renders the pixels and alpha of the pictures (SvgInterop.WritesFilesForPeers writes them).
 # Usage: svg-interop.sh <emulator> <codecs_tests.exe>
 set -euo pipefail
-emulator=$1
-program=$2
-for tool in xmllint rsvg-convert pngtopnm pnmtoplainpnm; do
-  command -v "$tool" >/dev/null || { echo "svg-interop: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
-done
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-QUORVEL_SVG_INTEROP_OUT="Z:${out//\//\\}" "$emulator" "$program" --gtest_color=no \
-  --gtest_filter=SvgInterop.WritesFilesForPeers
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../../testsupport/interop-lib.sh"
+interop_begin svg-interop "$1" "$2" xmllint rsvg-convert pngtopnm pnmtoplainpnm
+interop_write QUORVEL_SVG_INTEROP_OUT SvgInterop.WritesFilesForPeers
 cd "$out"
-failed=0
-check() { # name, command...
-  local name=$1
-  shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; failed=1; fi
-}
 check "xmllint opaque.svg" xmllint --noout opaque.svg
 check "xmllint translucent.svg" xmllint --noout translucent.svg
 check "eleven lines" test "$(grep -c $'\r$' opaque.svg)" -eq 11

@@ -3,13 +3,10 @@
 # "project.png" (RasterTargetFile.ProjectRendersToAPngOfItsSize), and identify must read it at that size.
 # Usage: identify-interop.sh <emulator> <targets_tests.exe>
 set -euo pipefail
-emulator=$1
-program=$2
-command -v identify >/dev/null || { echo "identify-interop: identify is missing (scripts/install-deps.sh installs imagemagick)"; exit 1; }
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-QUORVEL_RASTER_INTEROP_OUT="Z:${out//\//\\}" "$emulator" "$program" --gtest_color=no \
-  --gtest_filter=RasterTargetFile.ProjectRendersToAPngOfItsSize
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../../testsupport/interop-lib.sh"
+interop_begin identify-interop "$1" "$2" identify
+interop_write QUORVEL_RASTER_INTEROP_OUT RasterTargetFile.ProjectRendersToAPngOfItsSize
 size=$(identify -format '%m %wx%h' "$out/project.png")
 if [ "$size" = "PNG 320x200" ]; then
   echo "ok   identify project.png: $size"
