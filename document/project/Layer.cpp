@@ -12,8 +12,8 @@ Layer::Layer(const wchar_t* layerName)
 
 Layer::~Layer()
 {
-    if (elements)
-        RasterStore::CancelLayerRequest(this);
+    // Every request naming the layer goes, even for an empty layer: none may run once it is gone.
+    RasterStore::CancelLayerRequest(this);
     bitmap.Free();
     while (Element* element = elements) {
         elements = element->next;
