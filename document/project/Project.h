@@ -5,6 +5,7 @@
 // Results of the file and drawing operations go into the caller's integer and are returned: 0 done,
 // 1 stopped by the task context, or a layer's non-zero result passed up unchanged.
 #include "document/history/UndoHistory.h"
+#include "foundation/geometry/LGeometry.h"
 #include "imaging/LImage.h"
 
 #include <windows.h>
@@ -17,6 +18,7 @@ class ChunkWriter;
 class DrawTarget;
 class Element;
 class ElementGroup;
+class ElementMultiSelectTool;
 class Layer;
 class LTaskContext;
 class Tool;
@@ -181,13 +183,35 @@ public:
     // With createTool the result is the element's new edit tool (the caller's), else null.
     Tool* AddElement(Element* element, Layer* layer, bool createTool, bool record, UndoActionGroup* undo);
     // Appends a chain of new elements (linked through next) in order, as one "Add New Elements" step.
-    void AddElements(Element* chain, Layer* layer);
+    // Result: a multi-element tool over the tools the elements made (the caller's), null when none did.
+    ElementMultiSelectTool* AddElements(Element* chain, Layer* layer);
     // Puts the element just behind the given one (at the back when that is the backmost, at the front
     // without one), recorded like AddElement.
     void InsertElementBefore(Element* element, Element* before, Layer* layer, UndoActionGroup* undo);
     // Takes the element out of the first layer that holds it, as "<name> Deletion" into the container
     // or recorded; false when no layer holds it.
-    bool DeleteElement(Element* element, UndoActionGroup* undo);
+    bool DeleteGivenElement(Element* element, UndoActionGroup* undo);
+    // The same for the first element the tool edits, from the bottom layer up.
+    bool DeleteElement(const Tool* tool, UndoActionGroup* undo);
+    // The first element of the layer, back to front, that the tool edits, or null.
+    static Element* FindToolElement(const Layer* layer, const Tool* tool);
+    // The element the tool edits gives its place (and blend mode) to the new one. With record a
+    // deletion and a creation go into the container (or one "Replace Element" step). With makeTool
+    // the result is the new element's edit tool at the old tool's position, else null. Null and
+    // nothing changed when the layer holds no element of the tool.
+    Tool* ReplaceElement(Element* replacement, const Tool* tool, Layer* layer, bool makeTool, bool record,
+                         UndoActionGroup* undo);
+    // Sets the blend mode of the tool's element with the element's own undo record.
+    bool SetToolElementBlendMode(Layer* layer, const Tool* tool, int32_t mode);
+    // True when the tool's element has an inner or outer glow.
+    bool ToolElementHasGlow(const Layer* layer, const Tool* tool) const;
+    // The union of the bounds of the elements the tool edits in the layer; all zero when the layer is
+    // not in the project or holds none.
+    LRectF GetToolElementsBounds(const Layer* layer, const Tool* tool) const;
+    // The picture of the elements the tool edits, in the first layer holding one, on white with alpha
+    // 0, at their bounds' rounded size; the target is sized from the bounds, so an element larger
+    // than the canvas, or off it, comes out whole. False (output empty) when nothing was drawn.
+    bool RenderToolElements(LImage& output, const Tool* tool);
     // Moves the element to that position counted from the front of the target layer, adding a
     // transfer action to the container; false when the element or the target is not in the project.
     bool TransferElement(Element* element, int32_t positionFromFront, Layer* target, UndoActionGroup* undo);

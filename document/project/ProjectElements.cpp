@@ -1,11 +1,21 @@
 // Project operations on elements and groups, each recorded as one undo step.
 #include "document/elements/Element.h"
 #include "document/elements/ElementGroup.h"
+#include "document/elements/Tool.h"
 #include "document/project/ElementActions.h"
 #include "document/project/ElementTransferAction.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
+#include "document/elements/RasterTargetMaker.h"
+#include "document/drawing/DrawTarget.h"
+#include "document/records/EffectSettings.h"
+#include "foundation/geometry/LNumeric.h"
 #include "foundation/text/TextHelpers.h"
+#include "foundation/threads/LNullTaskContext.h"
+#include "imaging/PixelFormat.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <new>
 
@@ -56,11 +66,12 @@ Tool* Project::AddElement(Element* element, Layer* layer, bool createTool, bool 
     return tool;
 }
 
-void Project::AddElements(Element* chain, Layer* layer)
+ElementMultiSelectTool* Project::AddElements(Element* chain, Layer* layer)
 {
     if (!chain || IndexOfLayer(layer) < 0)
-        return;
+        return nullptr;
     UndoActionGroup* group = new (std::nothrow) UndoActionGroup(L"Add New Elements");
+    ElementMultiSelectTool* multi = nullptr;
     Element* predecessor = layer->GetLastElement();
     while (Element* element = chain) {
         chain = element->next;
@@ -70,9 +81,18 @@ void Project::AddElements(Element* chain, Layer* layer)
             group->Add(new (std::nothrow) ElementCreationAction(element, layer, predecessor));
         layer->AppendElement(element);
         predecessor = element;
+        if (Tool* tool = element->CreateEditTool()) {
+            if (!multi)
+                multi = new (std::nothrow) ElementMultiSelectTool;
+            if (multi)
+                multi->AddTool(tool);
+            else
+                delete tool;
+        }
     }
     history.Record(group, true, false);
     InvalidateComposite();
+    return multi;
 }
 
 void Project::InsertElementBefore(Element* element, Element* before, Layer* layer, UndoActionGroup* undo)
@@ -100,7 +120,7 @@ void Project::InsertElementBefore(Element* element, Element* before, Layer* laye
     history.RequestRecoveryCopy();
 }
 
-bool Project::DeleteElement(Element* element, UndoActionGroup* undo)
+bool Project::DeleteGivenElement(Element* element, UndoActionGroup* undo)
 {
     if (!element)
         return false;
@@ -228,4 +248,156 @@ void Project::ReleaseKeepTogether(ElementGroup* group, UndoActionGroup* undo)
         undo->Add(new (std::nothrow) GroupRenamingAction(group, group->name, group->name, group->merged, group->merged,
                                                          true, false));
     }
+}
+
+Element* Project::FindToolElement(const Layer* layer, const Tool* tool)
+{
+    if (!layer || !tool)
+        return nullptr;
+    for (Element* element = layer->elements; element; element = element->next) {
+        if (tool->IsForElement(element))
+            return element;
+    }
+    return nullptr;
+}
+
+bool Project::DeleteElement(const Tool* tool, UndoActionGroup* undo)
+{
+    for (Layer* layer = layers; layer; layer = layer->next) {
+        if (Element* element = FindToolElement(layer, tool))
+            return DeleteGivenElement(element, undo);
+    }
+    return false;
+}
+
+Tool* Project::ReplaceElement(Element* replacement, const Tool* tool, Layer* layer, bool makeTool, bool record,
+                              UndoActionGroup* undo)
+{
+    Element* old = IndexOfLayer(layer) < 0 ? nullptr : FindToolElement(layer, tool);
+    if (!replacement || !old)
+        return nullptr;
+    UndoActionGroup* group = record && !undo ? new (std::nothrow) UndoActionGroup(L"Replace Element") : nullptr;
+    Element* predecessor = nullptr;
+    layer->RemoveElement(old, &predecessor);
+    replacement->SetUndoList(&history);
+    replacement->SetBlendMode(old->GetBlendMode(), false, nullptr);
+    layer->InsertElementAfter(replacement, predecessor);
+    layer->cacheHandle.Invalidate();
+    Tool* made = nullptr;
+    if (makeTool && (made = replacement->CreateEditTool()) != nullptr)
+        made->positionIndex = tool->positionIndex;
+    UndoActionGroup* container = undo ? undo : group;
+    if (record && container) {
+        container->Add(new (std::nothrow) ElementDeletionAction(old, layer, predecessor));
+        container->Add(new (std::nothrow) ElementCreationAction(replacement, layer, predecessor));
+        if (undo)
+            history.RequestRecoveryCopy();
+        else
+            history.Record(group, true, false);
+    } else {
+        delete old;
+    }
+    InvalidateComposite();
+    return made;
+}
+
+bool Project::SetToolElementBlendMode(Layer* layer, const Tool* tool, int32_t mode)
+{
+    Element* element = IndexOfLayer(layer) < 0 ? nullptr : FindToolElement(layer, tool);
+    if (!element)
+        return false;
+    element->SetBlendMode(mode, true, nullptr);
+    element->cacheHandle.Invalidate();
+    layer->cacheHandle.Invalidate();
+    InvalidateComposite();
+    return true;
+}
+
+bool Project::ToolElementHasGlow(const Layer* layer, const Tool* tool) const
+{
+    const Element* element = FindToolElement(layer, tool);
+    if (!element)
+        return false;
+    EffectSettings effects;
+    effects.FillFrom(*element);
+    return effects.glows.first || effects.glows.second;
+}
+
+LRectF Project::GetToolElementsBounds(const Layer* layer, const Tool* tool) const
+{
+    LRectF united{0, 0, 0, 0};
+    if (IndexOfLayer(layer) < 0 || !tool)
+        return united;
+    bool any = false;
+    for (const Element* element = layer->elements; element; element = element->next) {
+        if (!tool->IsForElement(element))
+            continue;
+        LRectF bounds;
+        element->GetBounds(bounds);
+        if (!any) {
+            united = bounds;
+        } else {
+            united.left = std::min(united.left, bounds.left);
+            united.top = std::min(united.top, bounds.top);
+            united.right = std::max(united.right, bounds.right);
+            united.bottom = std::max(united.bottom, bounds.bottom);
+        }
+        any = true;
+        if (tool->GetElementTypeId() != kMultiElementToolTypeId)
+            break; // a single tool edits one element
+    }
+    return united;
+}
+
+bool Project::RenderToolElements(LImage& output, const Tool* tool)
+{
+    output.Free();
+    if (!tool)
+        return false;
+    const bool multi = tool->GetElementTypeId() == kMultiElementToolTypeId;
+    Layer* layer = layers;
+    while (layer && !FindToolElement(layer, tool))
+        layer = layer->next;
+    if (!layer)
+        return false;
+    const LRectF bounds = GetToolElementsBounds(layer, tool);
+    const int32_t width = static_cast<int32_t>(RoundFloat(bounds.Width()));
+    const int32_t height = static_cast<int32_t>(RoundFloat(bounds.Height()));
+    if (width <= 0 || height <= 0)
+        return false;
+    // The elements are drawn moved by the whole-pixel origin, so their pixels line up with the
+    // canvas rendering; the target reaches their far edges.
+    const float originX = static_cast<float>(RoundFloat(bounds.left));
+    const float originY = static_cast<float>(RoundFloat(bounds.top));
+    const int32_t targetWidth = std::max(width, static_cast<int32_t>(std::ceil(bounds.right - originX)));
+    const int32_t targetHeight = std::max(height, static_cast<int32_t>(std::ceil(bounds.bottom - originY)));
+    DrawTarget* target = CreateRasterTarget(targetWidth, targetHeight);
+    if (!target)
+        return false;
+    if (GetRasterTargetMaker().setElementTile)
+        GetRasterTargetMaker().setElementTile(target, false);
+    int status = kTaskDone;
+    target->DrawBackground(&status, 0x00FFFFFFu);
+    LNullTaskContext task;
+    DrawTarget* moved = target->BeginTranslateGroup(-originX, -originY);
+    for (Element* element = layer->elements; element && status == kTaskDone; element = element->next) {
+        if (!tool->IsForElement(element))
+            continue;
+        element->Draw(&status, &task, moved ? moved : target, nullptr);
+        if (!multi)
+            break;
+    }
+    if (moved)
+        target->EndTranslateGroup();
+    LImage* drawn = target->GetImage();
+    bool done = false;
+    if (status == kTaskDone && drawn && drawn->IsValid()) {
+        output.Create(kPixelFormatBGRA32, width, height);
+        done = output.IsValid() && output.Fill(0x00FFFFFFu) == kTaskDone &&
+               LImage::CopyRect(*drawn, output, 0, 0, 0, 0, width, height) == kTaskDone;
+        if (!done)
+            output.Free();
+    }
+    DestroyDrawTarget(target);
+    return done;
 }

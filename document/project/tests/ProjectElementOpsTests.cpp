@@ -137,13 +137,13 @@ TEST(ProjectElements, DeleteAndTransferUndoToTheOldPlace)
     target->AppendElement(new LayerTestElement(8));
     project->AppendLayer(target);
 
-    EXPECT_TRUE(project->DeleteElement(ElementNumbered(layer, 2), nullptr));
+    EXPECT_TRUE(project->DeleteGivenElement(ElementNumbered(layer, 2), nullptr));
     EXPECT_EQ((std::vector<uint32_t>{1, 3}), Numbers(layer));
     EXPECT_EQ(L"Test Shape Deletion", NewestStepName(project->history));
     project->history.Undo();
     EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), Numbers(layer));
     project->history.Redo(); // element 2 is held by the action from here on
-    EXPECT_FALSE(project->DeleteElement(nullptr, nullptr));
+    EXPECT_FALSE(project->DeleteGivenElement(nullptr, nullptr));
 
     struct Case {
         int32_t positionFromFront;
