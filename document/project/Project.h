@@ -16,6 +16,7 @@ class ChunkHeader;
 class ChunkReader;
 class ChunkWriter;
 class DrawTarget;
+class EditablePath;
 class Element;
 class ElementGroup;
 class ElementMultiSelectTool;
@@ -55,7 +56,8 @@ public:
     wchar_t filePath[kProjectNameSize] = {};
     ProjectGuide* verticalGuides = nullptr;
     ProjectGuide* horizontalGuides = nullptr;
-    LImage composite; // the render thread's latest rendering; freed by every change
+    LImage composite;         // the render thread's latest rendering; freed by every change
+    Tool* editTool = nullptr; // the editor's tool over the selected element; not owned
 
     // The load form: the defaults above, the name copied (259 characters at most, null as empty) and
     // one layer named "Layer". Projects read from a file or made by the SVG reader start so.
@@ -201,6 +203,18 @@ public:
     // nothing changed when the layer holds no element of the tool.
     Tool* ReplaceElement(Element* replacement, const Tool* tool, Layer* layer, bool makeTool, bool record,
                          UndoActionGroup* undo);
+    // Deletes the element the project's edit tool edits, from the bottom layer up; when it is its
+    // layer's only element the layer goes instead (a "Layer Deletion" into the container when given),
+    // unless it is the last layer. A layer "Background Image" that loses an element is renamed
+    // "Layer <n>" with the next layer number. False without an edit tool or its element.
+    bool DeleteSelectedElement(UndoActionGroup* undo);
+    // Hands the tool's edits back to its element; true when it changed (the composite is freed).
+    bool ApplyEditTool(Tool* tool, Layer* layer, bool record, UndoActionGroup* undo);
+    // Asks for the cached renders not ready of the elements the tool edits in the layer.
+    bool RequestToolElementRenders(Layer* layer, const Tool* tool);
+    // A new path of the outline of the tool's element (Element::ConvertToPath at the canvas size).
+    EditablePath* ConvertToolElement(const Layer* layer, const Tool* tool, float* strokeWidth,
+                                     uint32_t* strokeColour) const;
     // Sets the blend mode of the tool's element with the element's own undo record.
     bool SetToolElementBlendMode(Layer* layer, const Tool* tool, int32_t mode);
     // True when the tool's element has an inner or outer glow.

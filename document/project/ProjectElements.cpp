@@ -5,6 +5,7 @@
 #include "document/project/ElementActions.h"
 #include "document/project/ElementTransferAction.h"
 #include "document/project/Layer.h"
+#include "document/project/LayerActions.h"
 #include "document/project/Project.h"
 #include "document/elements/RasterTargetMaker.h"
 #include "document/drawing/DrawTarget.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 
 #include <new>
 
@@ -400,4 +402,65 @@ bool Project::RenderToolElements(LImage& output, const Tool* tool)
     }
     DestroyDrawTarget(target);
     return done;
+}
+
+bool Project::DeleteSelectedElement(UndoActionGroup* undo)
+{
+    if (!editTool)
+        return false;
+    for (Layer* layer = layers; layer; layer = layer->next) {
+        Element* element = FindToolElement(layer, editTool);
+        if (!element)
+            continue;
+        const int32_t position = IndexOfLayer(layer);
+        if (!element->next && layer->elements == element && RemoveLayer(layer, false)) {
+            if (undo)
+                undo->Add(new (std::nothrow) LayerDeletionAction(layer, this, position));
+            else
+                delete layer; // nothing can bring it back
+        } else {
+            DeleteGivenElement(element, undo);
+            if (!CompareWideStrings(layer->name, L"Background Image")) {
+                wchar_t name[kLayerNameSize];
+                std::swprintf(name, kLayerNameSize, L"Layer %d", static_cast<int>(nextLayerNumber++));
+                CopyToBufferW(layer->name, name, kLayerNameSize);
+            }
+        }
+        InvalidateComposite();
+        return true;
+    }
+    return false;
+}
+
+bool Project::ApplyEditTool(Tool* tool, Layer* layer, bool record, UndoActionGroup* undo)
+{
+    Element* element = IndexOfLayer(layer) < 0 ? nullptr : FindToolElement(layer, tool);
+    if (!element || !element->ApplyEditTool(tool, record, undo))
+        return false;
+    element->cacheHandle.Invalidate();
+    layer->cacheHandle.Invalidate();
+    InvalidateComposite();
+    history.RequestRecoveryCopy();
+    return true;
+}
+
+bool Project::RequestToolElementRenders(Layer* layer, const Tool* tool)
+{
+    if (IndexOfLayer(layer) < 0 || !tool)
+        return false;
+    bool requested = false;
+    for (Element* element = layer->elements; element; element = element->next) {
+        if (tool->IsForElement(element) && !element->cacheHandle.IsReady()) {
+            element->RequestCacheRender();
+            requested = true;
+        }
+    }
+    return requested;
+}
+
+EditablePath* Project::ConvertToolElement(const Layer* layer, const Tool* tool, float* strokeWidth,
+                                          uint32_t* strokeColour) const
+{
+    const Element* element = IndexOfLayer(layer) < 0 ? nullptr : FindToolElement(layer, tool);
+    return element ? element->ConvertToPath(width, height, strokeWidth, strokeColour) : nullptr;
 }

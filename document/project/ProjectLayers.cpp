@@ -1,5 +1,6 @@
 // Project operations on layers and on the canvas as a whole, each recorded as one undo step.
 #include "document/elements/Element.h"
+#include "document/elements/Tool.h"
 #include "document/project/Layer.h"
 #include "document/project/LayerActions.h"
 #include "document/project/Project.h"
@@ -126,13 +127,20 @@ Layer* Project::MakeLayerCopy(const Layer* layer)
 
 void Project::CopyLayersInto(Project& target) const
 {
-    for (const Layer* layer = layers; layer; layer = layer->next) {
+    for (Layer* layer = layers; layer; layer = layer->next) {
+        // The element being edited stays out of the copy.
+        Element* edited = editTool ? FindToolElement(layer, editTool) : nullptr;
+        Element* predecessor = nullptr;
+        if (edited)
+            layer->RemoveElement(edited, &predecessor);
         Layer* copy = nullptr;
         if (layer->elements)
             copy = Layer::Duplicate(*layer, &target.history, false);
         else if (!layer->next && !target.layers)
             copy = new (std::nothrow) Layer(layer->name);
         target.AppendLayer(copy);
+        if (edited)
+            layer->InsertElementAfter(edited, predecessor);
     }
     target.InvalidateComposite();
 }

@@ -1,6 +1,7 @@
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/tests/LayerTestElement.h"
+#include "document/strokes/EraseStroke.h"
 
 #include <gtest/gtest.h>
 
@@ -356,4 +357,60 @@ TEST(ProjectLayers, CopyLayersIntoTakesLayersWithElementsBottomFirst)
     std::unique_ptr<Project> fresh(MakeLayers({}));
     onlyEmpty->CopyLayersInto(*fresh);
     EXPECT_EQ((std::vector<std::wstring>{L"Only"}), LayerNames(*fresh));
+}
+
+namespace {
+
+// Keeps the colour of the last erase stroke it was given.
+class ErasedElement : public LayerTestElement {
+public:
+    uint32_t strokeColour = 0;
+    uint8_t strokeAlpha = 0;
+    void AddEraseStroke(const EraseStroke& stroke, bool, UndoActionGroup*) override
+    {
+        ++erasedStrokes;
+        strokeColour = stroke.colour;
+        strokeAlpha = stroke.alpha;
+    }
+};
+
+EraseStroke* StrokeAt(float x, float y)
+{
+    EditablePath centre(100, 100);
+    centre.AddPoint(PathPoint::NewAt({x, y}), false, false);
+    centre.AddPoint(PathPoint::NewAt({x + 10, y}), false, false);
+    return new EraseStroke(centre, 2, 0, 0x123456, 10, nullptr, nullptr, false, false);
+}
+
+} // namespace
+
+TEST(ProjectCanvas, EraseContentGivesTheBackgroundColourAndMakesOneStep)
+{
+    EraseSpaceChecks old = SetEraseSpaceChecksForTesting(
+            {[]() -> uint64_t { return 1ull << 40; }, []() -> uint64_t { return 1ull << 40; }, nullptr, nullptr});
+    Project project(L"P", 100, 100, 72, 0xFF102030u, true); // red 0x10, green 0x20, blue 0x30
+    auto* element = new ErasedElement;
+    project.layers->AppendElement(element);
+    std::unique_ptr<EraseStroke> touching(StrokeAt(2, 5));
+    std::unique_ptr<EraseStroke> distant(StrokeAt(60, 60));
+
+    EXPECT_TRUE(project.EraseContent(nullptr, *touching, project.layers, nullptr));
+    EXPECT_EQ(0x302010u, element->strokeColour); // as a COLORREF
+    EXPECT_EQ(255, element->strokeAlpha);
+    EXPECT_EQ(L"Erase content", NewestStepName(project.history));
+    EXPECT_EQ(1u, project.history.GetCount());
+
+    EXPECT_FALSE(project.EraseContent(nullptr, *distant, project.layers, nullptr));
+    EXPECT_EQ(1u, project.history.GetCount());
+
+    // Several strokes into one group: recorded once.
+    auto* group = new UndoActionGroup(L"Strokes");
+    EXPECT_TRUE(project.EraseContent(nullptr, *touching, project.layers, group));
+    EXPECT_TRUE(project.EraseContent(nullptr, *touching, project.layers, group));
+    EXPECT_EQ(2u, project.history.GetCount());
+    EXPECT_EQ(3, element->erasedStrokes);
+
+    Layer outside(L"X");
+    EXPECT_TRUE(project.EraseContent(nullptr, *touching, &outside, nullptr));
+    SetEraseSpaceChecksForTesting(old);
 }

@@ -4,6 +4,7 @@
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/tests/LayerTestElement.h"
+#include "foundation/text/TextHelpers.h"
 #include "imaging/PixelFormat.h"
 
 #include <gtest/gtest.h>
@@ -200,4 +201,71 @@ TEST(ProjectTools, ToolPicturesAreSizedFromTheElementsBounds)
     LImage picture;
     EXPECT_FALSE(project->RenderToolElements(picture, &none));
     EXPECT_FALSE(picture.IsValid());
+}
+
+TEST(ProjectTools, DeleteSelectedElementTakesTheElementOrItsLayer)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> bottom; // the bottom layer's elements; a layer "Top" holding 8 lies above
+        const wchar_t* bottomName;
+        std::vector<uint32_t> after; // the bottom layer's elements afterwards, or {} when it went
+        std::wstring renamed;
+        bool layerRemoved;
+    };
+    const Case cases[] = {
+            {"only element", {1}, L"Art", {}, L"", true},
+            {"background image", {1, 2}, L"Background Image", {2}, L"Layer 1", false},
+            {"other name", {1, 2}, L"Art", {2}, L"Art", false},
+    };
+    for (const Case& c : cases) {
+        auto project = MakeProject(c.bottom);
+        CopyToBufferW(project->layers->name, c.bottomName, kLayerNameSize);
+        Layer* top = new Layer(L"Top");
+        top->AppendElement(new ToolElement(8));
+        project->AppendLayer(top);
+        NumberTool selected({1});
+        project->editTool = &selected;
+        Layer* bottom = project->layers;
+
+        UndoList undo;
+        ASSERT_TRUE(project->DeleteSelectedElement(&undo)) << c.name;
+        EXPECT_EQ(1u, undo.GetCount()) << c.name;
+        if (c.layerRemoved) {
+            EXPECT_EQ(top, project->layers) << c.name;
+            undo.Undo();
+            EXPECT_EQ(bottom, project->layers) << c.name;
+            EXPECT_EQ(std::vector<uint32_t>{1}, Numbers(bottom)) << c.name;
+        } else {
+            EXPECT_EQ(c.after, Numbers(bottom)) << c.name;
+            EXPECT_EQ(c.renamed, bottom->name) << c.name;
+            EXPECT_EQ(c.renamed == L"Layer 1" ? 2 : 1, project->nextLayerNumber) << c.name;
+        }
+    }
+
+    // The last layer stays: its element goes.
+    auto project = MakeProject({1});
+    NumberTool selected({1});
+    EXPECT_FALSE(project->DeleteSelectedElement(nullptr)); // no edit tool yet
+    project->editTool = &selected;
+    EXPECT_TRUE(project->DeleteSelectedElement(nullptr));
+    EXPECT_EQ(1u, project->CountLayers());
+    EXPECT_EQ(nullptr, project->layers->elements);
+}
+
+TEST(ProjectTools, EditedElementStaysOutOfLayerCopiesAndEditsComeBack)
+{
+    auto project = MakeProject({1, 2, 3});
+    NumberTool selected({2});
+    project->editTool = &selected;
+    Project target(L"T", 100, 100, 72, 0xFF000000u, false);
+    project->CopyLayersInto(target);
+    ASSERT_EQ(1u, target.CountLayers());
+    EXPECT_EQ((std::vector<uint32_t>{1, 3}), Numbers(target.layers));
+    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), Numbers(project->layers)); // put back in place
+
+    // The test element takes no edits: nothing changes and nothing is freed.
+    EXPECT_FALSE(project->ApplyEditTool(&selected, project->layers, true, nullptr));
+    EXPECT_TRUE(project->RequestToolElementRenders(project->layers, &selected));
+    EXPECT_EQ(nullptr, project->ConvertToolElement(project->layers, &selected, nullptr, nullptr));
 }
