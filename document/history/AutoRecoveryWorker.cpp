@@ -20,10 +20,16 @@ HANDLE SetRecoveryWriteGateForTesting(HANDLE gate)
     return g_writeGate.exchange(gate);
 }
 
-AutoRecoveryWorker::AutoRecoveryWorker(ProjectDocument* document, LQueuedNotifyDataHandler* notifier)
-        : m_document(document), m_notifier(notifier)
+AutoRecoveryWorker::AutoRecoveryWorker(ProjectDocument* document) : m_document(document)
 {
     InitializeCriticalSection(&m_stateLock);
+}
+
+void AutoRecoveryWorker::SetNotifier(LQueuedNotifyDataHandler* notifier)
+{
+    EnterCriticalSection(&m_stateLock);
+    m_notifier = notifier;
+    LeaveCriticalSection(&m_stateLock);
 }
 
 AutoRecoveryWorker::~AutoRecoveryWorker()
@@ -108,7 +114,8 @@ void AutoRecoveryWorker::Run()
     bool pending = m_pending;
     m_pending = false;
     m_writing = false;
+    LQueuedNotifyDataHandler* notifier = m_notifier;
     LeaveCriticalSection(&m_stateLock);
-    if (pending)
-        m_notifier->PostCode(0);
+    if (pending && notifier)
+        notifier->PostCode(0);
 }

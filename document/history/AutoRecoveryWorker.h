@@ -18,11 +18,14 @@ class ProjectDocument;
 
 class AutoRecoveryWorker : public LThread {
 public:
-    // Neither the document nor the handler is owned; both outlive the worker.
-    AutoRecoveryWorker(ProjectDocument* document, LQueuedNotifyDataHandler* notifier);
+    // The document is not owned and outlives the worker.
+    explicit AutoRecoveryWorker(ProjectDocument* document);
     // Stops a copy being written and waits for its thread.
     ~AutoRecoveryWorker() override;
 
+    // Where a run that ends with a pending request posts code 0 (not owned; it outlives the worker).
+    // Without one the request is dropped. Set on the user-interface thread before a wake.
+    void SetNotifier(LQueuedNotifyDataHandler* notifier);
     // User-interface thread: starts a copy, or cancels the one being written and asks for another.
     void Wake();
     // Waits, without a stop request, until a running copy has ended.
@@ -41,7 +44,7 @@ public:
 
 private:
     ProjectDocument* m_document;
-    LQueuedNotifyDataHandler* m_notifier;
+    LQueuedNotifyDataHandler* m_notifier = nullptr; // under the state lock
     CRITICAL_SECTION m_stateLock;
     bool m_writing = false;
     bool m_pending = false;

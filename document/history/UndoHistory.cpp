@@ -35,8 +35,8 @@ void UndoHistory::Record(UndoAction* action, bool wake, bool setCheckpoint)
 {
     if (!action)
         return;
-    if (wake && IsAutoRecoveryOn())
-        m_worker->Wake();
+    if (wake)
+        WakeWorker();
     Add(action);
     if (setCheckpoint) {
         checkpointPosition = GetCount() - 1;
@@ -62,21 +62,18 @@ void UndoHistory::Undo()
             ++undoneCount;
         }
     }
-    if (IsAutoRecoveryOn())
-        m_worker->Wake();
+    WakeWorker();
 }
 
 void UndoHistory::Redo()
 {
     UndoList::Redo();
-    if (IsAutoRecoveryOn())
-        m_worker->Wake();
+    WakeWorker();
 }
 
 void UndoHistory::RequestRecoveryCopy()
 {
-    if (IsAutoRecoveryOn())
-        m_worker->Wake();
+    WakeWorker();
 }
 
 void UndoHistory::CollapseSinceCheckpoint()
@@ -116,11 +113,7 @@ void UndoHistory::AttachAutoRecovery(ProjectDocument* document)
     m_document = document;
     if (m_worker)
         m_worker->WaitUntilIdle();
-    if (!m_notifier)
-        m_notifier = new (std::nothrow) Notifier(this);
-    AutoRecoveryWorker* worker = nullptr;
-    if (m_notifier && m_notifier->Window())
-        worker = new (std::nothrow) AutoRecoveryWorker(document, m_notifier);
+    AutoRecoveryWorker* worker = new (std::nothrow) AutoRecoveryWorker(document);
     delete m_worker;
     m_worker = worker;
 }
@@ -144,8 +137,25 @@ void UndoHistory::MarkSaved()
     savedBeforeEveryAction = !marked;
 }
 
+void UndoHistory::WakeWorker()
+{
+    if (!IsAutoRecoveryOn())
+        return;
+    // The window is made on the first wake, which runs on the user-interface thread; a document may
+    // be read and attached on a loading thread, whose windows end with it.
+    if (!m_notifier) {
+        m_notifier = new (std::nothrow) Notifier(this);
+        if (m_notifier && !m_notifier->Window()) {
+            delete m_notifier;
+            m_notifier = nullptr;
+        }
+    }
+    m_worker->SetNotifier(m_notifier);
+    m_worker->Wake();
+}
+
 void UndoHistory::OnNotify(WPARAM code, void*, LPARAM)
 {
-    if (code == 0 && IsAutoRecoveryOn())
-        m_worker->Wake();
+    if (code == 0)
+        WakeWorker();
 }

@@ -62,7 +62,10 @@ public:
 
 private:
     class Notifier;
-    Notifier* m_notifier = nullptr; // made with the first worker, on the user-interface thread
+    // Wakes the worker when auto-recovery is on.
+    void WakeWorker();
+
+    Notifier* m_notifier = nullptr; // made by the first wake, on the user-interface thread
     ProjectDocument* m_document = nullptr;
     AutoRecoveryWorker* m_worker = nullptr;
     bool m_undoInProgress = false;

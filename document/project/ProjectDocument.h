@@ -33,19 +33,21 @@ public:
     // Deletes every project.
     ~ProjectDocument();
 
-    // Puts the project at the head of the list and makes it current; returns its bottom layer.
+    // Puts the project at the head of the list, makes it current and attaches its history to this
+    // document for recovery copies; returns its bottom layer.
     Layer* AddProject(Project* project);
     uint32_t CountProjects() const;
     void SetProjectName(const wchar_t* name);
     // Deletes the current project's layers and moves the other project's whole layer chain into it;
-    // the other project is left without layers.
+    // the other project is left without layers. The history is attached again.
     void TakeLayersFrom(Project& other);
 
     void Undo();
     void Redo();
     bool CanUndo() const;
     bool CanRedo() const;
-    // The history's newest done action carries the saved mark; the saved time becomes now.
+    // The history's newest done action carries the saved mark; a copy being written is stopped and the
+    // recovery copy deleted; the saved time becomes now.
     void MarkSaved();
     // Takes ownership of a ready-made action and records it in the current project's history.
     void RecordAction(UndoAction* action);

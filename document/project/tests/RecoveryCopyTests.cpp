@@ -1,3 +1,4 @@
+#include "document/elements/tests/TestElementKind.h"
 #include "document/history/AutoRecoveryWorker.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
@@ -29,6 +30,26 @@ private:
     int32_t m_after;
 };
 
+// Recovery copies that other tests of the program cause go to a folder of the run's own, deleted at
+// its end, never into the user data folder.
+class RecoveryFolderEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (CreateUniqueTempFolder(folder))
+            SetRecoveryFolderForTesting(folder);
+    }
+    void TearDown() override
+    {
+        SetRecoveryFolderForTesting(nullptr);
+        if (folder[0])
+            DeleteFolderRecursive(folder);
+    }
+    static wchar_t folder[kPathChars];
+};
+wchar_t RecoveryFolderEnvironment::folder[kPathChars] = {};
+testing::Environment* const g_recoveryEnvironment = testing::AddGlobalTestEnvironment(new RecoveryFolderEnvironment);
+
 class RecoveryCopyTest : public ScratchFolderTest {
 protected:
     void SetUp() override
@@ -41,7 +62,7 @@ protected:
     {
         SetRecoveryWriteGateForTesting(nullptr);
         SetRecoveryCounterForTesting(m_counter);
-        SetRecoveryFolderForTesting(nullptr);
+        SetRecoveryFolderForTesting(RecoveryFolderEnvironment::folder);
         ScratchFolderTest::TearDown();
     }
 
@@ -198,6 +219,25 @@ TEST_F(RecoveryCopyTest, ChangesUndoAndRedoWriteCopiesThroughTheWorker)
     document.Undo();
     ASSERT_TRUE(PumpUntilIdle(worker));
     EXPECT_FALSE(PathExists(document.recoveryPath));
+}
+
+TEST_F(RecoveryCopyTest, APropertyChangeAloneWritesNoCopy)
+{
+    TestElement element; // outlives the history whose action points at it
+    ProjectDocument document(L"Logo.qvl");
+    Project* project = new Project(L"Logo");
+    document.AddProject(project);
+    element.SetUndoList(&project->history);
+    TestRecord record;
+    record.value = 5;
+    element.SetProperties(record, true, nullptr);
+    EXPECT_EQ(1u, project->history.GetCount());
+    ASSERT_TRUE(PumpUntilIdle(project->history.GetWorker()));
+    EXPECT_EQ(0u, project->history.GetWorker()->CompletedCopies());
+    EXPECT_STREQ(L"", document.recoveryPath);
+    project->history.Undo(); // an undo does write one
+    ASSERT_TRUE(PumpUntilIdle(project->history.GetWorker()));
+    EXPECT_EQ(1u, project->history.GetWorker()->CompletedCopies());
 }
 
 TEST_F(RecoveryCopyTest, QuickChangesDuringACopyGiveOneMoreCompleteCopy)

@@ -25,14 +25,21 @@ public:
                 CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, windowClass.lpszClassName, L"", WS_POPUP | WS_VISIBLE,
                                 x, y, width, height, nullptr, nullptr, windowClass.hInstance, nullptr);
         RedrawWindow(m_window, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
-        // Let the display catch up with the window's first painting.
-        for (int i = 0; i < 20; ++i) {
+        // Wait (up to 10 s on a loaded machine) until the display shows the window's colour.
+        HDC screen = GetDC(nullptr);
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < 10000) {
             MSG message;
             while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
                 DispatchMessageW(&message);
-            Sleep(10);
+            GdiFlush();
+            if (GetPixel(screen, x + 1, y + 1) == colour && GetPixel(screen, x + width - 2, y + height - 2) == colour)
+                break;
+            SetWindowPos(m_window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+            RedrawWindow(m_window, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
+            Sleep(20);
         }
-        GdiFlush();
+        ReleaseDC(nullptr, screen);
     }
     ~ColourWindow()
     {
