@@ -248,3 +248,20 @@ TEST(ProjectElements, MergedMarkAndKeepTogetherReleaseUndo)
     EXPECT_TRUE(group->keepTogether);
     EXPECT_STREQ(L"Set", group->name);
 }
+
+TEST_F(ProjectGroupFileTest, BackgroundColourSetAsAColorrefIsSavedAsRed)
+{
+    auto project = MakeProject({});
+    project->SetBackgroundColor(0x0000FFu, 255, true, nullptr); // red 255
+    ProjectDocument document(L"d.qvl");
+    document.AddProject(project.release());
+    LNullTaskContext task;
+    LBuffer buffer;
+    ASSERT_EQ(0, SaveProjectFile(document, &task, buffer));
+    const std::wstring path =
+            WriteScratchFile(L"colour.qvl", std::string(reinterpret_cast<const char*>(buffer.data), buffer.size));
+    ProjectDocument back(L"d.qvl");
+    ASSERT_EQ(0, ReadProjectFile(back, &task, path.c_str()));
+    ASSERT_NE(nullptr, back.currentProject);
+    EXPECT_EQ(0xFFFF0000u, back.currentProject->background); // bytes blue 0, green 0, red 255, alpha 255
+}
