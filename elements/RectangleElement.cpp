@@ -247,6 +247,11 @@ void RectangleElement::FitToCanvas(UndoActionGroup* undoTarget, float a, float b
     SetProperties(record, undoTarget != nullptr, undoTarget);
 }
 
+bool RectangleElement::IsCanvasBackground() const
+{
+    return GetProperties().background != 0;
+}
+
 StyledPath* BuildRectangleStylePreview(const RectangleProperties& record)
 {
     auto* styled = new (std::nothrow) StyledPath();

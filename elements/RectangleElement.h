@@ -46,7 +46,9 @@ public:
     // Refits the project's background rectangle from the old canvas box (e, f, g, h) to the new one
     // (a, b, c, d); other rectangles are left alone. Recorded into undoTarget when one is given.
     void FitToCanvas(UndoActionGroup* undoTarget, float a, float b, float c, float d, float e, float f, float g,
-                     float h);
+                     float h) override;
+    // The background flag of the record.
+    bool IsCanvasBackground() const override;
 };
 
 class RoundedRectangleElement : public RectangleElement {

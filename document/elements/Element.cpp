@@ -55,6 +55,13 @@ bool Element::HasEraseStrokes() const
     return false;
 }
 
+bool Element::IsCanvasBackground() const
+{
+    return false;
+}
+
+void Element::FitToCanvas(UndoActionGroup*, float, float, float, float, float, float, float, float) {}
+
 void Element::UpdateEraseStrokes(uint32_t, uint8_t)
 {}
 

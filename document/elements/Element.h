@@ -80,6 +80,12 @@ public:
                                         uint32_t* strokeColour) const;
     virtual void AddEraseStroke(const EraseStroke& stroke, bool addUndo, UndoActionGroup* container);
     virtual bool HasEraseStrokes() const;
+    // The project's background picture (a rectangle with the background flag); false in the base.
+    virtual bool IsCanvasBackground() const;
+    // Refits the background picture from the old canvas box (e, f, g, h) to the new one (a, b, c, d),
+    // recorded into the container when one is given; the base does nothing.
+    virtual void FitToCanvas(UndoActionGroup* container, float a, float b, float c, float d, float e, float f,
+                             float g, float h);
     // Gives every erase stroke this colour (COLORREF) and alpha, without undo.
     virtual void UpdateEraseStrokes(uint32_t colour, uint8_t alpha);
     // No effect and blend mode 0: drawn as a styled path. The base says false.

@@ -110,6 +110,13 @@ public:
     // element from the back is moved just behind the group's backmost element. True when one moved.
     bool GatherGroup(const ElementGroup* group, UndoActionGroup* undo);
 
+    // Refits the first background rectangle from the old canvas rectangle to the new one, recorded
+    // into the container when given; false when the layer has none.
+    bool FitBackground(UndoActionGroup* undo, const LRectF& newCanvas, const LRectF& oldCanvas);
+    // Moves every element by minus the crop rectangle's top-left corner (recorded into the container
+    // when given), background rectangles left alone with skipBackground.
+    void CropElements(bool skipBackground, UndoActionGroup* undo, const LRectF& crop);
+
     // Stores the opacity and invalidates the layer's and every element's cached result.
     void SetOpacity(uint8_t value);
     // True when the element is in the layer: its cached result and the layer's are invalidated.

@@ -184,3 +184,28 @@ bool Layer::GatherGroup(const ElementGroup* group, UndoActionGroup* undo)
         moved = true;
     }
 }
+
+bool Layer::FitBackground(UndoActionGroup* undo, const LRectF& newCanvas, const LRectF& oldCanvas)
+{
+    for (Element* element = elements; element; element = element->next) {
+        if (!element->IsCanvasBackground())
+            continue;
+        element->FitToCanvas(undo, newCanvas.left, newCanvas.top, newCanvas.right, newCanvas.bottom, oldCanvas.left,
+                             oldCanvas.top, oldCanvas.right, oldCanvas.bottom);
+        element->cacheHandle.Invalidate();
+        cacheHandle.Invalidate();
+        return true;
+    }
+    return false;
+}
+
+void Layer::CropElements(bool skipBackground, UndoActionGroup* undo, const LRectF& crop)
+{
+    for (Element* element = elements; element; element = element->next) {
+        if (skipBackground && element->IsCanvasBackground())
+            continue;
+        element->MoveBy(crop.left, crop.top, crop.right, crop.bottom, undo);
+        element->cacheHandle.Invalidate();
+    }
+    cacheHandle.Invalidate();
+}

@@ -5,7 +5,10 @@
 // Results of the file and drawing operations go into the caller's integer and are returned: 0 done,
 // 1 stopped by the task context, or a layer's non-zero result passed up unchanged.
 #include "document/history/UndoHistory.h"
+#include "foundation/geometry/LGeometry.h"
 #include "imaging/LImage.h"
+
+#include <windows.h>
 
 #include <cstdint>
 
@@ -13,9 +16,15 @@ class ChunkHeader;
 class ChunkReader;
 class ChunkWriter;
 class DrawTarget;
+class EditablePath;
+class Element;
 class ElementGroup;
+class ElementMultiSelectTool;
 class Layer;
 class LTaskContext;
+class Tool;
+class UndoActionGroup;
+struct EraseStroke;
 
 // Size of a project's name and path buffers (259 characters and the terminator).
 constexpr uint32_t kProjectNameSize = 260;
@@ -47,7 +56,8 @@ public:
     wchar_t filePath[kProjectNameSize] = {};
     ProjectGuide* verticalGuides = nullptr;
     ProjectGuide* horizontalGuides = nullptr;
-    LImage composite; // the render thread's latest rendering; freed by every change
+    LImage composite;         // the render thread's latest rendering; freed by every change
+    Tool* editTool = nullptr; // the editor's tool over the selected element; not owned
 
     // The load form: the defaults above, the name copied (259 characters at most, null as empty) and
     // one layer named "Layer". Projects read from a file or made by the SVG reader start so.
@@ -97,6 +107,140 @@ public:
     bool SetGuides(const ProjectGuide* cursor, bool first);
     // Frees a chain of guides and leaves the head null.
     static void FreeGuideList(ProjectGuide*& head);
+
+    // Layer and canvas operations. Positions count from the bottom layer (0). "Recorded" means one
+    // step in the history (UndoHistory::Record, wake on unless said otherwise); operations taking an
+    // undo container add their action to it instead when one is given. Operations naming a layer
+    // that is not in the project do nothing and report false or null.
+
+    // Position of the layer from the bottom, -1 when it is not in the project.
+    int32_t IndexOfLayer(const Layer* layer) const;
+    // Unlinks the layer without any check of the count; false when it is not in the project.
+    bool UnlinkLayer(Layer* layer);
+    // atFront: the layer becomes the bottom layer (the head of the chain), else the top one. With
+    // recordUndo a "Layer Creation" at 0 or count - 1 goes into the container, or is recorded (wake
+    // on) without one.
+    void AddLayer(Layer* layer, bool recordUndo, UndoActionGroup* undo, bool atFront);
+    void InsertLayer(Layer* layer, bool recordUndo, UndoActionGroup* undo, bool atBottom)
+    {
+        AddLayer(layer, recordUndo, undo, atBottom);
+    }
+    // The layer goes in front of the layer now at that position; past the end or -1 puts it on top.
+    void InsertLayerAt(Layer* layer, int32_t position);
+    // Refused (null) for the last layer. With record, a "Layer Deletion" owns the layer from then on;
+    // without, the caller gets it.
+    Layer* RemoveLayer(Layer* layer, bool record);
+    // A copy named "<name> - Copy" put on top, recorded as "Layer Duplication".
+    Layer* DuplicateLayer(Layer* layer);
+    // A copy with the source's name linked right above the reference layer, recorded as a creation.
+    Layer* InsertLayerCopyAbove(const Layer* source, Layer* reference);
+    // A copy named "<name> - Copy" that is neither inserted nor recorded.
+    Layer* MakeLayerCopy(const Layer* layer);
+    // Copies this project's layers that hold elements onto the target's top, bottom first; an empty
+    // top layer is copied only into a target without layers.
+    void CopyLayersInto(Project& target) const;
+    // The upper layer's elements go in front of the lower layer's and the upper layer leaves the
+    // project. Refused (null) unless upper is directly above lower. With record a "Merge Layers"
+    // (wake off) keeps the emptied upper layer; without, it is deleted. Result: the lower layer.
+    Layer* MergeLayers(Layer* upper, Layer* lower, bool record);
+    // The merge itself, never recorded and deleting nothing; false when refused.
+    bool MergeLayerInto(Layer* upper, Layer* lower);
+    // Moves the layer in front of the layer now at that position (on top past the end); not undoable.
+    void MoveLayer(Layer* layer, int32_t position);
+    // At most 259 characters kept; "Layer Rename" with record.
+    void RenameLayer(Layer* layer, const wchar_t* newName, bool record);
+    // Always recorded.
+    void SetLayerOpacity(Layer* layer, uint8_t opacity);
+    void SetLayerLock(Layer* layer, bool locked);
+    // Not undoable; the blended elements of the layers above are invalidated.
+    void SetLayerVisibility(Layer* layer, bool visible);
+    // Gives every plain element of the layer the cache-when-plain flag.
+    void SetCacheWhenPlain(bool flag, Layer* layer);
+    // Invalidates the blended and sketch elements of every other layer holding visible ones; true
+    // when one was invalidated.
+    bool InvalidateBlended(const Layer* exceptLayer);
+    // Keeps the area (canvas coordinates) as the new canvas: the size becomes the rounded width and
+    // height and every element moves by minus the top-left corner; with fitBackground the first
+    // background rectangle is refitted instead. Recorded as one "Crop" step.
+    void Crop(float left, float top, float right, float bottom, bool fitBackground, bool record);
+    // Scales every element by the ratio of the sizes; "Resize" recorded with wake off.
+    void Resize(int32_t newWidth, int32_t newHeight, int32_t newResolution, bool record);
+    // colour is a COLORREF (red in the low byte); erase strokes take the new colour.
+    void SetBackgroundColor(uint32_t colour, uint8_t alpha, bool record, UndoActionGroup* undo);
+    // The background colour as a COLORREF.
+    uint32_t GetBackgroundColorRef() const;
+    // Gives a copy of the stroke, in the background colour, to the layer's elements it meets. Without
+    // a group one "Erase content" step is recorded; a group is recorded the first time only. False
+    // when no element took the stroke; true when the layer is not in the project.
+    bool EraseContent(HWND parent, const EraseStroke& stroke, Layer* layer, UndoActionGroup* group);
+    bool HasVisibleElement() const;
+    // The layer's elements when the layer is in the project, else null.
+    Element* GetLayerElements(const Layer* layer) const;
+
+    // Element operations; the element and group actions they record are one step each.
+
+    // Appends the element at the front of the layer ("<name> Creation"); into the container when
+    // given (recording the container first when it is not in the history yet), else recorded with
+    // wake off.
+    // With createTool the result is the element's new edit tool (the caller's), else null.
+    Tool* AddElement(Element* element, Layer* layer, bool createTool, bool record, UndoActionGroup* undo);
+    // Appends a chain of new elements (linked through next) in order, as one "Add New Elements" step.
+    // Result: a multi-element tool over the tools the elements made (the caller's), null when none did.
+    ElementMultiSelectTool* AddElements(Element* chain, Layer* layer);
+    // Puts the element just behind the given one (at the back when that is the backmost, at the front
+    // without one), recorded like AddElement.
+    void InsertElementBefore(Element* element, Element* before, Layer* layer, UndoActionGroup* undo);
+    // Takes the element out of the first layer that holds it, as "<name> Deletion" into the container
+    // or recorded; false when no layer holds it.
+    bool DeleteGivenElement(Element* element, UndoActionGroup* undo);
+    // The same for the first element the tool edits, from the bottom layer up.
+    bool DeleteElement(const Tool* tool, UndoActionGroup* undo);
+    // The first element of the layer, back to front, that the tool edits, or null.
+    static Element* FindToolElement(const Layer* layer, const Tool* tool);
+    // The element the tool edits gives its place (and blend mode) to the new one. With record a
+    // deletion and a creation go into the container (or one "Replace Element" step). With makeTool
+    // the result is the new element's edit tool at the old tool's position, else null. Null and
+    // nothing changed when the layer holds no element of the tool.
+    Tool* ReplaceElement(Element* replacement, const Tool* tool, Layer* layer, bool makeTool, bool record,
+                         UndoActionGroup* undo);
+    // Deletes the element the project's edit tool edits, from the bottom layer up; when it is its
+    // layer's only element the layer goes instead (a "Layer Deletion" into the container when given),
+    // unless it is the last layer. A layer "Background Image" that loses an element is renamed
+    // "Layer <n>" with the next layer number. False without an edit tool or its element.
+    bool DeleteSelectedElement(UndoActionGroup* undo);
+    // Hands the tool's edits back to its element; true when it changed (the composite is freed).
+    bool ApplyEditTool(Tool* tool, Layer* layer, bool record, UndoActionGroup* undo);
+    // Asks for the cached renders not ready of the elements the tool edits in the layer.
+    bool RequestToolElementRenders(Layer* layer, const Tool* tool);
+    // A new path of the outline of the tool's element (Element::ConvertToPath at the canvas size).
+    EditablePath* ConvertToolElement(const Layer* layer, const Tool* tool, float* strokeWidth,
+                                     uint32_t* strokeColour) const;
+    // Sets the blend mode of the tool's element with the element's own undo record.
+    bool SetToolElementBlendMode(Layer* layer, const Tool* tool, int32_t mode);
+    // True when the tool's element has an inner or outer glow.
+    bool ToolElementHasGlow(const Layer* layer, const Tool* tool) const;
+    // The union of the bounds of the elements the tool edits in the layer; all zero when the layer is
+    // not in the project or holds none.
+    LRectF GetToolElementsBounds(const Layer* layer, const Tool* tool) const;
+    // The picture of the elements the tool edits, in the first layer holding one, on white with alpha
+    // 0, at their bounds' rounded size; the target is sized from the bounds, so an element larger
+    // than the canvas, or off it, comes out whole. False (output empty) when nothing was drawn.
+    bool RenderToolElements(LImage& output, const Tool* tool);
+    // Moves the element to that position counted from the front of the target layer, adding a
+    // transfer action to the container; false when the element or the target is not in the project.
+    bool TransferElement(Element* element, int32_t positionFromFront, Layer* target, UndoActionGroup* undo);
+    // Flips the element's visibility; blended elements above it are invalidated.
+    bool SetElementVisibility(Element* element, UndoActionGroup* undo);
+    // A merged group takes the name in place of its element.
+    bool RenameElementOrGroup(Element* element, const wchar_t* newName, UndoActionGroup* undo);
+    uint32_t CountVisibleElements(const Layer* layer) const;
+    // A new group at the head of the list with one more than the largest id present (1 without
+    // groups), named "Group_<id>" or "Merged Elements_<id>" without a name. Null when memory runs out.
+    ElementGroup* CreateGroup(bool merged, bool keepTogether, const wchar_t* groupName, int32_t* id);
+    // Makes a group of the project merged and renames it, with a "Group Renaming" in the container.
+    void MarkGroupMerged(ElementGroup* group, UndoActionGroup* undo);
+    // Clears the keep-together flag when set, with a "Group Renaming" in the container.
+    void ReleaseKeepTogether(ElementGroup* group, UndoActionGroup* undo);
 
     // The project record (the payload of chunk 2).
     int Write(int* result, LTaskContext* task, ChunkWriter& writer);

@@ -575,13 +575,15 @@ TEST_F(RectangleTest, BackgroundRectangleFitsTheCroppedCanvas)
     RectangleProperties record = Box(0, 0, 200, 100);
     record.background = 1;
     RectangleElement background(record);
+    EXPECT_TRUE(background.IsCanvasBackground());
     UndoList list;
-    background.FitToCanvas(&list, 0, 0, 100, 50, 0, 0, 200, 100);
+    static_cast<Element&>(background).FitToCanvas(&list, 0, 0, 100, 50, 0, 0, 200, 100); // through the base
     EXPECT_TRUE(background.GetProperties().bounds.Equals(LRectF{0, 0, 100, 50}));
     EXPECT_EQ(1u, list.GetCount());
 
     // Other rectangles, and an old canvas without area, are left alone.
     RectangleElement other(Box(10, 10, 20, 20));
+    EXPECT_FALSE(other.IsCanvasBackground());
     other.FitToCanvas(nullptr, 0, 0, 100, 50, 0, 0, 200, 100);
     EXPECT_TRUE(other.GetProperties().bounds.Equals(LRectF{10, 10, 20, 20}));
     background.FitToCanvas(nullptr, 0, 0, 100, 50, 0, 0, 0, 100);
