@@ -9,14 +9,6 @@
 
 namespace {
 
-void FreeGuides(ProjectGuide*& head)
-{
-    while (ProjectGuide* guide = head) {
-        head = guide->next;
-        delete guide;
-    }
-}
-
 bool PushGuide(ProjectGuide*& head, float position)
 {
     ProjectGuide* guide = new (std::nothrow) ProjectGuide;
@@ -48,8 +40,8 @@ Project::Project(const wchar_t* projectName, int32_t canvasWidth, int32_t canvas
 Project::~Project()
 {
     composite.Free();
-    FreeGuides(verticalGuides);
-    FreeGuides(horizontalGuides);
+    FreeGuideList(verticalGuides);
+    FreeGuideList(horizontalGuides);
     // The history goes before the layers: its actions may point at elements of the layers.
     history.DiscardRedo();
     while (UndoAction* action = history.head) {
@@ -156,4 +148,34 @@ int32_t Project::GetNextGroupId() const
             largest = group->id;
     }
     return largest < INT32_MAX ? largest + 1 : largest;
+}
+
+void Project::FreeGuideList(ProjectGuide*& head)
+{
+    while (ProjectGuide* guide = head) {
+        head = guide->next;
+        delete guide;
+    }
+}
+
+bool Project::CopyGuides(ProjectGuide*& out, bool first) const
+{
+    FreeGuideList(out);
+    for (const ProjectGuide* guide = first ? verticalGuides : horizontalGuides; guide; guide = guide->next) {
+        if (!PushGuide(out, guide->position))
+            return false;
+    }
+    return true;
+}
+
+bool Project::SetGuides(const ProjectGuide* cursor, bool first)
+{
+    ProjectGuide*& list = first ? verticalGuides : horizontalGuides;
+    FreeGuideList(list);
+    for (const ProjectGuide* guide = cursor; guide; guide = guide->next) {
+        if (guide->shown && !PushGuide(list, guide->position))
+            return false;
+    }
+    InvalidateComposite();
+    return true;
 }

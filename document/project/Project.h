@@ -1,10 +1,10 @@
 #pragma once
 // Project: one canvas the user edits: its size, resolution and background colour, the guides drawn
-// over it, the groups its elements belong to, the stack of layers (bottom first) and its undo list.
+// over it, the groups its elements belong to, the stack of layers (bottom first) and its undo history.
 //
 // Results of the file and drawing operations go into the caller's integer and are returned: 0 done,
 // 1 stopped by the task context, or a layer's non-zero result passed up unchanged.
-#include "document/history/UndoAction.h"
+#include "document/history/UndoHistory.h"
 #include "imaging/LImage.h"
 
 #include <cstdint>
@@ -42,7 +42,7 @@ public:
     uint32_t background = 0xFF000000u; // bytes blue, green, red, alpha: opaque black
     Layer* layers = nullptr;           // the bottom layer first
     ElementGroup* groups = nullptr;    // newest first
-    UndoList history;
+    UndoHistory history;
     wchar_t name[kProjectNameSize] = {};
     wchar_t filePath[kProjectNameSize] = {};
     ProjectGuide* verticalGuides = nullptr;
@@ -81,6 +81,22 @@ public:
     // One more than the largest group id present, 1 without groups: ids stay unique after a reload
     // has reversed the list.
     int32_t GetNextGroupId() const;
+
+    // The saved state, answered from the history's saved marks: true when nothing is recorded, else
+    // whether the newest done action (or, with every action undone, the state before them all) was
+    // the one saved.
+    bool IsAtSavedState() const { return history.IsAtSavedState(); }
+    void MarkSavedState() { history.MarkSaved(); }
+
+    // Guide lists: first chooses the vertical guides (chunk 22), else the horizontal ones (chunk 23).
+    // CopyGuides empties out, then puts a copy of each guide at its front, so the copy runs in reverse
+    // order (copying twice restores it); false, with out holding what was copied, when memory runs out.
+    bool CopyGuides(ProjectGuide*& out, bool first) const;
+    // Empties the chosen list, then puts a copy of every guide of the chain from cursor on whose
+    // "shown" mark is set at its front (reversing the chain). False when memory runs out.
+    bool SetGuides(const ProjectGuide* cursor, bool first);
+    // Frees a chain of guides and leaves the head null.
+    static void FreeGuideList(ProjectGuide*& head);
 
     // The project record (the payload of chunk 2).
     int Write(int* result, LTaskContext* task, ChunkWriter& writer);

@@ -1,6 +1,7 @@
 #include "document/project/ProjectDocument.h"
 
 #include "document/elements/Element.h"
+#include "document/history/AutoRecoveryWorker.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "foundation/files/FileQueries.h"
@@ -12,14 +13,6 @@
 namespace {
 
 constexpr uint32_t kManyElements = 50;
-
-// The history stands where it was last saved: its newest done action carries the mark, or no action
-// is done and the save came before every action.
-bool IsAtSavedState(const UndoList& history)
-{
-    UndoAction* newestDone = history.GetAt(history.undoneCount);
-    return newestDone ? newestDone->savedMark : history.savedBeforeEveryAction;
-}
 
 } // namespace
 
@@ -44,6 +37,7 @@ Layer* ProjectDocument::AddProject(Project* project)
     currentProject = project;
     project->next = projects;
     projects = project;
+    project->history.AttachAutoRecovery(this);
     return project->layers;
 }
 
@@ -78,10 +72,16 @@ void ProjectDocument::TakeLayersFrom(Project& other)
     currentProject->layers = other.layers;
     other.layers = nullptr;
     currentProject->InvalidateComposite();
+    currentProject->history.AttachAutoRecovery(this);
 }
 
 void ProjectDocument::DeleteRecoveryCopy()
 {
+    // A copy still being written would bring the file back after it was deleted.
+    for (Project* project = projects; project; project = project->next) {
+        if (AutoRecoveryWorker* worker = project->history.GetWorker())
+            worker->Cancel();
+    }
     if (recoveryPath[0] && PathExists(recoveryPath) && !IsFolder(recoveryPath))
         DeleteFilePath(recoveryPath);
 }
@@ -102,7 +102,7 @@ void ProjectDocument::Undo()
         return;
     currentProject->history.Undo();
     InvalidateRenders();
-    if (IsAtSavedState(currentProject->history))
+    if (currentProject->history.IsAtSavedState())
         DeleteRecoveryCopy();
 }
 
@@ -112,7 +112,7 @@ void ProjectDocument::Redo()
         return;
     currentProject->history.Redo();
     InvalidateRenders();
-    if (IsAtSavedState(currentProject->history))
+    if (currentProject->history.IsAtSavedState())
         DeleteRecoveryCopy();
 }
 
@@ -130,13 +130,7 @@ void ProjectDocument::MarkSaved()
 {
     if (!currentProject)
         return;
-    UndoList& history = currentProject->history;
-    for (UndoAction* action = history.head; action; action = action->next)
-        action->savedMark = false;
-    UndoAction* newestDone = history.GetAt(history.undoneCount);
-    if (newestDone)
-        newestDone->savedMark = true;
-    history.savedBeforeEveryAction = !newestDone;
+    currentProject->history.MarkSaved();
     DeleteRecoveryCopy();
     savedTime = static_cast<uint32_t>(std::time(nullptr));
 }
@@ -149,7 +143,7 @@ void ProjectDocument::RecordAction(UndoAction* action)
         delete action;
         return;
     }
-    currentProject->history.Add(action);
+    currentProject->history.Record(action, true, false);
 }
 
 void ProjectDocument::SetCurrentLayer(Layer* layer)

@@ -1,4 +1,5 @@
 #include "document/elements/ElementGroup.h"
+#include "document/history/AutoRecoveryWorker.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
@@ -201,7 +202,23 @@ TEST(ProjectDocumentTest, TakeLayersFromMovesTheWholeChain)
     EXPECT_EQ(nullptr, other.layers);
 }
 
-class ProjectDocumentRecoveryTest : public ScratchFolderTest {};
+// Copies the worker would write are held back, so the file holds only what the test writes.
+class ProjectDocumentRecoveryTest : public ScratchFolderTest {
+protected:
+    void SetUp() override
+    {
+        ScratchFolderTest::SetUp();
+        m_gate = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        SetRecoveryWriteGateForTesting(m_gate);
+    }
+    void TearDown() override
+    {
+        SetRecoveryWriteGateForTesting(nullptr);
+        CloseHandle(m_gate);
+        ScratchFolderTest::TearDown();
+    }
+    HANDLE m_gate = nullptr;
+};
 
 // Undoing back to the saved state deletes the recovery copy, which then holds nothing new.
 TEST_F(ProjectDocumentRecoveryTest, ReachingTheSavedStateDeletesTheRecoveryCopy)
