@@ -29,16 +29,16 @@
 
 namespace {
 
-std::mutex g_folderLock;
-wchar_t g_testFolder[kPathChars] = {};
-TemplateTextReader g_textReader = nullptr;
+std::mutex g_templateFolderLock;
+wchar_t g_templateTestFolder[kPathChars] = {};
+TemplateTextReader g_templateTextReader = nullptr;
 
 void GetTemplateFolder(wchar_t* out)
 {
     {
-        std::lock_guard<std::mutex> lock(g_folderLock);
-        if (g_testFolder[0]) {
-            CopyToBufferW(out, g_testFolder, kPathChars);
+        std::lock_guard<std::mutex> lock(g_templateFolderLock);
+        if (g_templateTestFolder[0]) {
+            CopyToBufferW(out, g_templateTestFolder, kPathChars);
             return;
         }
     }
@@ -65,7 +65,7 @@ Layer* StartLayer(const wchar_t* sourceName, int32_t& number)
 }
 
 // Builds the copy; slots receive the slot layers, the one made last first.
-ProjectDocument* BuildCopy(Project& source, std::vector<TemplateSlot>* slots)
+ProjectDocument* BuildTemplateCopy(Project& source, std::vector<TemplateSlot>* slots)
 {
     std::unique_ptr<ProjectDocument> document(new ProjectDocument(L""));
     Project* project =
@@ -178,14 +178,14 @@ void AddSlotEntry(LXmlNode& entry, const TemplateSlot& slot, const TemplateTextI
 }
 
 // Deletes the files written so far (empty paths are skipped).
-void DeleteFiles(const wchar_t* a, const wchar_t* b = L"", const wchar_t* c = L"")
+void DeleteTemplateFiles(const wchar_t* a, const wchar_t* b = L"", const wchar_t* c = L"")
 {
     for (const wchar_t* path : {a, b, c})
         if (path[0])
             DeleteFilePath(path);
 }
 
-int Run(LTaskContext* progress, ProjectDocument& source, HWND owner)
+int RunTemplateSave(LTaskContext* progress, ProjectDocument& source, HWND owner)
 {
     Project* project = source.currentProject;
     if (!project) {
@@ -197,7 +197,7 @@ int Run(LTaskContext* progress, ProjectDocument& source, HWND owner)
         return kTaskFailed;
     }
     std::vector<TemplateSlot> slots;
-    std::unique_ptr<ProjectDocument> copy(BuildCopy(*project, &slots));
+    std::unique_ptr<ProjectDocument> copy(BuildTemplateCopy(*project, &slots));
     if (!copy)
         return kTaskFailed;
 
@@ -231,14 +231,14 @@ int Run(LTaskContext* progress, ProjectDocument& source, HWND owner)
     if (result != kTaskDone) {
         if (result == kTaskFailed)
             progress->ReportError(L"Unable to save the project to disk.");
-        DeleteFiles(projectPath);
+        DeleteTemplateFiles(projectPath);
         return result;
     }
 
     std::unique_ptr<DrawTarget> target(CreateRasterTarget(project->width, project->height));
     if (!target) {
         progress->ReportError(L"Unable to render the project.");
-        DeleteFiles(projectPath);
+        DeleteTemplateFiles(projectPath);
         return kTaskFailed;
     }
     if (GetRasterTargetMaker().setElementTile)
@@ -250,13 +250,13 @@ int Run(LTaskContext* progress, ProjectDocument& source, HWND owner)
     }
     if (result != kTaskDone) {
         progress->ReportError(saveFailed ? L"Unable to save image to disk." : L"Unable to render the project.");
-        DeleteFiles(projectPath, saveFailed ? previewPath : L"");
+        DeleteTemplateFiles(projectPath, saveFailed ? previewPath : L"");
         return result;
     }
 
     for (const TemplateSlot& slot : slots) {
         if (!LayerHolds(slot.layer, slot.element)) {
-            DeleteFiles(projectPath, previewPath);
+            DeleteTemplateFiles(projectPath, previewPath);
             return kTaskFailed;
         }
         if (!wcscmp(slot.element->GetTypeKey(), L"richtext"))
@@ -269,13 +269,13 @@ int Run(LTaskContext* progress, ProjectDocument& source, HWND owner)
     if (result != kTaskDone) {
         progress->ReportError(saveFailed ? L"Unable to save preview image to disk."
                                          : L"Unable to render the project's preview.");
-        DeleteFiles(projectPath, previewPath, saveFailed ? backgroundPath : L"");
+        DeleteTemplateFiles(projectPath, previewPath, saveFailed ? backgroundPath : L"");
         return result;
     }
 
     LXmlNode* entry = new LXmlNode;
     if (!entry) {
-        DeleteFiles(projectPath, previewPath, backgroundPath);
+        DeleteTemplateFiles(projectPath, previewPath, backgroundPath);
         return kTaskFailed;
     }
     std::unique_ptr<LXmlNode> entryHolder(entry);
@@ -297,7 +297,7 @@ int Run(LTaskContext* progress, ProjectDocument& source, HWND owner)
             AddSlotEntry(*entry, slot, nullptr);
         } else if (!wcscmp(key, L"richtext")) {
             TemplateTextInfo info;
-            if (g_textReader && g_textReader(*slot.element, info) && info.runCount > 0) {
+            if (g_templateTextReader && g_templateTextReader(*slot.element, info) && info.runCount > 0) {
                 AddSlotEntry(*entry, slot, &info);
                 continue;
             }
@@ -306,7 +306,7 @@ int Run(LTaskContext* progress, ProjectDocument& source, HWND owner)
             askedAboutEmpty = true;
             if (GetSaveProbes().askQuestion(owner, L"Save Project as Template", L"Empty text element was detected.",
                                             L"Ignore", L"Stop") != 1) {
-                DeleteFiles(projectPath, previewPath, backgroundPath);
+                DeleteTemplateFiles(projectPath, previewPath, backgroundPath);
                 return kTaskStopped;
             }
         }
@@ -327,7 +327,7 @@ int Run(LTaskContext* progress, ProjectDocument& source, HWND owner)
         FormatToSizedBuffer(message, 2 * kPathChars, L"Error loading template file: %s",
                             error[0] ? error : L"the file could not be read.");
         progress->ReportError(message);
-        DeleteFiles(projectPath, previewPath, backgroundPath);
+        DeleteTemplateFiles(projectPath, previewPath, backgroundPath);
         return kTaskFailed;
     }
     LXmlNode* root = list.FindChild(L"xml");
@@ -341,7 +341,7 @@ int Run(LTaskContext* progress, ProjectDocument& source, HWND owner)
         child->WriteIndented(bytes, -1);
     if (!SaveBufferToFile(listPath, bytes.Text(), bytes.length)) {
         progress->ReportError(L"Failed to update template file");
-        DeleteFiles(projectPath, previewPath, backgroundPath);
+        DeleteTemplateFiles(projectPath, previewPath, backgroundPath);
         return kTaskFailed;
     }
     return kTaskDone;
@@ -351,25 +351,25 @@ int Run(LTaskContext* progress, ProjectDocument& source, HWND owner)
 
 TemplateTextReader InstallTemplateTextReader(TemplateTextReader reader)
 {
-    TemplateTextReader old = g_textReader;
-    g_textReader = reader;
+    TemplateTextReader old = g_templateTextReader;
+    g_templateTextReader = reader;
     return old;
 }
 
 void SetTemplateFolderForTesting(const wchar_t* folder)
 {
-    std::lock_guard<std::mutex> lock(g_folderLock);
-    CopyToBufferW(g_testFolder, folder ? folder : L"", kPathChars);
+    std::lock_guard<std::mutex> lock(g_templateFolderLock);
+    CopyToBufferW(g_templateTestFolder, folder ? folder : L"", kPathChars);
 }
 
 ProjectDocument* BuildTemplateDocument(ProjectDocument& source)
 {
     if (!source.currentProject)
         return nullptr;
-    return BuildCopy(*source.currentProject, nullptr);
+    return BuildTemplateCopy(*source.currentProject, nullptr);
 }
 
 int SaveProjectAsTemplate(int* result, LTaskContext* progress, ProjectDocument& document, HWND owner)
 {
-    return *result = Run(progress, document, owner);
+    return *result = RunTemplateSave(progress, document, owner);
 }

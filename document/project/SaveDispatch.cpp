@@ -79,17 +79,17 @@ int RealAskQuestion(HWND owner, const wchar_t* title, const wchar_t* text, const
     return AskYesNo(first, owner, text, title, second) ? 1 : 0;
 }
 
-SaveProbes g_installed;
-SaveProbes g_effective;
+SaveProbes g_installedSaveProbes;
+SaveProbes g_effectiveSaveProbes;
 uint32_t g_psdWriteLimit = UINT32_MAX;
 
 void RefreshEffectiveProbes()
 {
-    g_effective.getFreeSpace = g_installed.getFreeSpace ? g_installed.getFreeSpace : RealFreeSpace;
-    g_effective.askLowDiskSpace = g_installed.askLowDiskSpace ? g_installed.askLowDiskSpace : RealLowDiskSpace;
-    g_effective.browseSavePath = g_installed.browseSavePath ? g_installed.browseSavePath : RealBrowseSavePath;
-    g_effective.askQuestion = g_installed.askQuestion ? g_installed.askQuestion : RealAskQuestion;
-    g_effective.showSaveFailed = g_installed.showSaveFailed ? g_installed.showSaveFailed : ShowSaveFailedBox;
+    g_effectiveSaveProbes.getFreeSpace = g_installedSaveProbes.getFreeSpace ? g_installedSaveProbes.getFreeSpace : RealFreeSpace;
+    g_effectiveSaveProbes.askLowDiskSpace = g_installedSaveProbes.askLowDiskSpace ? g_installedSaveProbes.askLowDiskSpace : RealLowDiskSpace;
+    g_effectiveSaveProbes.browseSavePath = g_installedSaveProbes.browseSavePath ? g_installedSaveProbes.browseSavePath : RealBrowseSavePath;
+    g_effectiveSaveProbes.askQuestion = g_installedSaveProbes.askQuestion ? g_installedSaveProbes.askQuestion : RealAskQuestion;
+    g_effectiveSaveProbes.showSaveFailed = g_installedSaveProbes.showSaveFailed ? g_installedSaveProbes.showSaveFailed : ShowSaveFailedBox;
 }
 
 void ShowSaveFailed(const wchar_t* text)
@@ -114,7 +114,7 @@ bool FolderOfPathExists(const wchar_t* path)
 
 // A raster target of the current project's canvas with its background colour drawn; null when it
 // cannot be made.
-DrawTarget* MakeCanvasTarget(Project& project)
+DrawTarget* MakeSaveCanvasTarget(Project& project)
 {
     DrawTarget* target = CreateRasterTarget(project.width, project.height);
     if (!target)
@@ -221,17 +221,17 @@ int WriteLayeredPsd(Project& project, LTaskContext* progress, DibSink& sink)
 
 SaveProbes InstallSaveProbes(const SaveProbes& probes)
 {
-    SaveProbes old = g_installed;
-    g_installed = probes;
+    SaveProbes old = g_installedSaveProbes;
+    g_installedSaveProbes = probes;
     RefreshEffectiveProbes();
     return old;
 }
 
 const SaveProbes& GetSaveProbes()
 {
-    if (!g_effective.getFreeSpace)
+    if (!g_effectiveSaveProbes.getFreeSpace)
         RefreshEffectiveProbes();
-    return g_effective;
+    return g_effectiveSaveProbes;
 }
 
 uint32_t SetPsdSaveWriteLimitForTesting(uint32_t bytes)
@@ -503,7 +503,7 @@ bool RenderProjectToImage(SaveRequest& request, LTaskContext* progress, LImage& 
     ProjectDocument* document = request.document;
     if (!document || !document->currentProject)
         return false;
-    std::unique_ptr<DrawTarget> target(MakeCanvasTarget(*document->currentProject));
+    std::unique_ptr<DrawTarget> target(MakeSaveCanvasTarget(*document->currentProject));
     if (!target) {
         ShowSaveFailed(kImageSaveFailed);
         return false;

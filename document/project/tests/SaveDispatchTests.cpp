@@ -301,6 +301,23 @@ TEST_F(SaveDispatchTest, StoppedPsdSaveLeavesTheOldFile)
     EXPECT_EQ(1u, ListNames().size());
 }
 
+TEST_F(SaveDispatchTest, WithoutAProgressObjectTheSaveRunsUnderItsOwnDialog)
+{
+    m_request.progress = nullptr;
+    EXPECT_FALSE(SaveTo(L"nowindow.png"));
+    ASSERT_EQ(1u, g_probe.messages.size());
+    EXPECT_EQ(L"Error encountered while trying to save file.", g_probe.messages[0]);
+
+    HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(nullptr, owner);
+    m_request.owner = owner;
+    EXPECT_TRUE(SaveTo(L"dialog.png"));
+    EXPECT_EQ("\x89PNG", ReadWholeFile(PathOf(L"dialog.png")).substr(0, 4));
+    EXPECT_TRUE(IsWindowEnabled(owner)) << "the dialog gives the owner back";
+    DestroyWindow(owner);
+}
+
 TEST(SaveDialogFilter, ListsEveryTypeWithItsFirstPattern)
 {
     wchar_t filter[1024];
