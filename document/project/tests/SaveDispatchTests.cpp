@@ -12,6 +12,7 @@
 #include "foundation/threads/LNullTaskContext.h"
 #include "targets/raster/RasterTarget.h"
 #include "testsupport/ScratchFolder.h"
+#include "testsupport/SettingsTestRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -308,8 +309,8 @@ TEST_F(SaveDispatchTest, WithoutAProgressObjectTheSaveRunsUnderItsOwnDialog)
     ASSERT_EQ(1u, g_probe.messages.size());
     EXPECT_EQ(L"Error encountered while trying to save file.", g_probe.messages[0]);
 
-    HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
-                                 nullptr, nullptr);
+    HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr,
+                                 nullptr);
     ASSERT_NE(nullptr, owner);
     m_request.owner = owner;
     EXPECT_TRUE(SaveTo(L"dialog.png"));
@@ -331,6 +332,64 @@ TEST(SaveDialogFilter, ListsEveryTypeWithItsFirstPattern)
     EXPECT_EQ(L"JPEG Image (*.jpg, *.jpeg)", parts[4]);
     EXPECT_EQ(L"*.jpg", parts[5]);
     EXPECT_EQ(L"*.psd", parts[17]);
+}
+
+// The layer count of a PSD file's layer section (big-endian): after the 26-byte header come the colour
+// mode data and the image resources, each behind its 32-bit length, then the section's length, the layer
+// information's length and the count. -1 when the bytes end first.
+int PsdLayerCount(const std::string& bytes)
+{
+    auto read32 = [&](size_t at) -> int64_t {
+        if (at + 4 > bytes.size())
+            return -1;
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.data() + at);
+        return (int64_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+    };
+    size_t at = 26;
+    for (int block = 0; block < 2; ++block) {
+        int64_t length = read32(at);
+        if (length < 0)
+            return -1;
+        at += 4 + static_cast<size_t>(length);
+    }
+    at += 8;
+    if (at + 2 > bytes.size())
+        return -1;
+    return static_cast<int16_t>((uint8_t(bytes[at]) << 8) | uint8_t(bytes[at + 1]));
+}
+
+TEST_F(SaveDispatchTest, LayeredPsdHasABackgroundLayerOnlyForAVisibleBackground)
+{
+    ASSERT_TRUE(SaveTo(L"opaque.psd"));
+    EXPECT_EQ(3, std::abs(PsdLayerCount(ReadWholeFile(PathOf(L"opaque.psd")))));
+    m_project->background = 0x00336699u;
+    ASSERT_TRUE(SaveTo(L"clear.psd"));
+    EXPECT_EQ(2, std::abs(PsdLayerCount(ReadWholeFile(PathOf(L"clear.psd")))));
+}
+
+class SaveDialogDefaultExtension : public SettingsTestRoot {};
+
+// The dialog's default extension: the remembered type's code with the flag "Ietc" on (an index past the
+// list means the project file), always the project file with it off.
+TEST_F(SaveDialogDefaultExtension, FollowsTheRememberedTypeOnlyWithTheFlagOn)
+{
+    struct Row {
+        const wchar_t* flags;
+        int index;
+        const wchar_t* expected;
+    } rows[] = {
+            {L"Ietc", 12, L"qvl"}, {L"Ietc", 8, L"psd"}, {L"Ietc", 2, L"jpg"},
+            {L"Ietc", -1, L"qvl"}, {L"Ieto", 8, L"qvl"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.index);
+        WriteSettingString(L"Software", L"SVar", row.flags);
+        WriteSettingInt(L"Options", L"DefaultSaveAsFormatId", row.index);
+        wchar_t filter[1024];
+        wchar_t extension[16];
+        BuildSaveDialogFilter(filter, extension);
+        EXPECT_STREQ(row.expected, extension);
+    }
 }
 
 // With QUORVEL_SAVE_INTEROP_OUT set, the dispatcher writes each image format there for
