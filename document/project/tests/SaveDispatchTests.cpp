@@ -187,6 +187,21 @@ TEST_F(SaveDispatchTest, SaveOfAFolderThatIsGoneFails)
     EXPECT_TRUE(g_probe.messages.empty());
 }
 
+// A document of the companion animation program is written only to "_QVL" names (or as SVG, or into the
+// user data folder); the path is taken either way, and its SVG copy fails until SVG export exists.
+TEST_F(SaveDispatchTest, HandOffDocumentsWriteOnlyMarkedTargets)
+{
+    m_document.handOff = true;
+    EXPECT_TRUE(SaveTo(L"plain.png"));
+    EXPECT_EQ("<missing>", ReadWholeFile(PathOf(L"plain.png")));
+    EXPECT_EQ(PathOf(L"plain.png"), m_project->filePath);
+    EXPECT_TRUE(SaveTo(L"anim_QVL.png"));
+    EXPECT_EQ("\x89PNG", ReadWholeFile(PathOf(L"anim_QVL.png")).substr(0, 4));
+    EXPECT_EQ(L".png", std::wstring(m_request.extension)) << "the request is given back as it was";
+    ASSERT_EQ(2u, g_probe.messages.size());
+    EXPECT_EQ(L"Error encountered while trying to save SVG file.", g_probe.messages[1]);
+}
+
 TEST_F(SaveDispatchTest, SaveAsAlwaysAsksAndSaveKeepsThePath)
 {
     wcscpy(m_request.path, PathOf(L"kept.qvl").c_str());
