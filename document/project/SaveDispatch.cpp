@@ -1,0 +1,645 @@
+#include "document/project/SaveDispatch.h"
+
+#include "codecs/raster/PsdWriter.h"
+#include "document/drawing/DrawTarget.h"
+#include "document/elements/RasterTargetMaker.h"
+#include "document/project/Layer.h"
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "document/project/ProjectFile.h"
+#include "foundation/files/AppFolders.h"
+#include "foundation/files/FileQueries.h"
+#include "foundation/files/FileRetry.h"
+#include "foundation/files/LFile.h"
+#include "foundation/files/Paths.h"
+#include "foundation/files/TempNames.h"
+#include "foundation/memory/LBuffer.h"
+#include "foundation/settings/FeatureFlags.h"
+#include "foundation/settings/LSettings.h"
+#include "foundation/streams/LFileWriteStream.h"
+#include "foundation/text/TextHelpers.h"
+#include "foundation/threads/LProgressRange.h"
+#include "foundation/threads/TaskResult.h"
+#include "imaging/LImage.h"
+#include "imaging/LImageMetadata.h"
+#include "imaging/interop/DibCodec.h"
+#include "ui/dialogs/MessageDialogs.h"
+#include "ui/dialogs/ScopedProgressDialog.h"
+#include "ui/filedialogs/FileDialogs.h"
+#include "ui/filedialogs/LowDiskSpaceDialog.h"
+
+#include <shlobj.h>
+
+#include <cwctype>
+#include <memory>
+
+namespace {
+
+const wchar_t kImageSaveFailed[] = L"Error encountered while trying to save image file.";
+const wchar_t kEpsSaveFailed[] = L"Error encountered while trying to save EPS file.";
+const wchar_t kSvgSaveFailed[] = L"Error encountered while trying to save SVG file.";
+const wchar_t kPdfSaveFailed[] = L"Error encountered while trying to save PDF file.";
+const wchar_t kProjectSaveFailed[] = L"Error encountered while trying to save project file.";
+const wchar_t kFileSaveFailed[] = L"Error encountered while trying to save file.";
+const wchar_t kSoftwareName[] = L"Quorvel graphic design editor";
+
+const SaveFileType kSaveFileTypes[kSaveFileTypeCount] = {
+        {L"Quorvel Project File", L"*.qvl", L"QVL"},     {L"PNG Image", L"*.png", L"PNG"},
+        {L"JPEG Image", L"*.jpg, *.jpeg", L"JPG"},       {L"Windows Bitmap Image", L"*.bmp", L"BMP"},
+        {L"Microsoft Icon", L"*.ico", L"ICO"},           {L"Scalable Vector Graphics Image", L"*.svg", L"SVG"},
+        {L"Portable Document Format", L"*.pdf", L"PDF"}, {L"Encapsulated Postscript", L"*.eps", L"EPS"},
+        {L"Photoshop Document", L"*.psd", L"PSD"},
+};
+
+bool RealFreeSpace(const wchar_t* path, uint64_t* bytes)
+{
+    wchar_t folder[kPathChars];
+    ExtractFolderPath(folder, path);
+    ULARGE_INTEGER available{};
+    if (!GetDiskFreeSpaceExW(folder[0] ? folder : nullptr, &available, nullptr, nullptr))
+        return false;
+    *bytes = available.QuadPart;
+    return true;
+}
+
+int RealLowDiskSpace(HWND owner, const wchar_t* root, const wchar_t* heading, const wchar_t* text)
+{
+    LowDiskSpaceDialog prompt(owner, root, heading, text);
+    return prompt.Run();
+}
+
+bool RealBrowseSavePath(HWND owner, const wchar_t* defaultExtension, wchar_t* path, wchar_t* folder,
+                        const wchar_t* filter)
+{
+    return LFile::BrowseSaveFilePath(defaultExtension, owner, path, folder, filter);
+}
+
+int RealAskQuestion(HWND owner, const wchar_t* title, const wchar_t* text, const wchar_t* first, const wchar_t* second)
+{
+    return AskYesNo(first, owner, text, title, second) ? 1 : 0;
+}
+
+SaveProbes g_installedSaveProbes;
+SaveProbes g_effectiveSaveProbes;
+uint32_t g_psdWriteLimit = UINT32_MAX;
+
+void RefreshEffectiveProbes()
+{
+    g_effectiveSaveProbes.getFreeSpace = g_installedSaveProbes.getFreeSpace ? g_installedSaveProbes.getFreeSpace : RealFreeSpace;
+    g_effectiveSaveProbes.askLowDiskSpace = g_installedSaveProbes.askLowDiskSpace ? g_installedSaveProbes.askLowDiskSpace : RealLowDiskSpace;
+    g_effectiveSaveProbes.browseSavePath = g_installedSaveProbes.browseSavePath ? g_installedSaveProbes.browseSavePath : RealBrowseSavePath;
+    g_effectiveSaveProbes.askQuestion = g_installedSaveProbes.askQuestion ? g_installedSaveProbes.askQuestion : RealAskQuestion;
+    g_effectiveSaveProbes.showSaveFailed = g_installedSaveProbes.showSaveFailed ? g_installedSaveProbes.showSaveFailed : ShowSaveFailedBox;
+}
+
+void ShowSaveFailed(const wchar_t* text)
+{
+    GetSaveProbes().showSaveFailed(text);
+}
+
+// The extension of the path's file name with its dot, lower-cased (ASCII and beyond).
+void TakeLowerExtension(SaveRequest& request)
+{
+    ExtractFileExtension(request.extension, request.path);
+    for (wchar_t* c = request.extension; *c; ++c)
+        *c = static_cast<wchar_t>(std::towlower(*c));
+}
+
+bool FolderOfPathExists(const wchar_t* path)
+{
+    wchar_t folder[kPathChars];
+    ExtractFolderPath(folder, path);
+    return folder[0] && IsFolder(folder);
+}
+
+// A raster target of the current project's canvas with its background colour drawn; null when it
+// cannot be made.
+DrawTarget* MakeSaveCanvasTarget(Project& project)
+{
+    DrawTarget* target = CreateRasterTarget(project.width, project.height);
+    if (!target)
+        return nullptr;
+    if (GetRasterTargetMaker().setElementTile)
+        GetRasterTargetMaker().setElementTile(target, false);
+    int status = 0;
+    target->DrawBackground(&status, project.background);
+    return target;
+}
+
+// The PSD writer's file sink: counts the bytes it passes on and fails past the test limit.
+class LimitedFileSink final : public DibSink {
+public:
+    explicit LimitedFileSink(LFileWriteStream& stream) : m_sink(stream) {}
+    bool Write(const void* data, uint32_t count) override
+    {
+        if (static_cast<uint64_t>(m_written) + count > g_psdWriteLimit)
+            return false;
+        m_written += count;
+        return m_sink.Write(data, count);
+    }
+    uint64_t Position() override { return m_sink.Position(); }
+    bool SeekTo(uint64_t position) override { return m_sink.SeekTo(position); }
+
+private:
+    DibFileSink m_sink;
+    uint64_t m_written = 0;
+};
+
+// The PSD body over an open sink; the caller owns the file. Results 0, 1, 2.
+int WriteLayeredPsd(Project& project, LTaskContext* progress, DibSink& sink)
+{
+    int result = 0;
+    LImage composite;
+    {
+        LProgressRange range(progress, 0.3, 0.05);
+        if (project.CompositeLayerBitmaps(&result, &range, composite) == kTaskFailed)
+            return kTaskFailed;
+    }
+    if (result != kTaskDone || progress->IsStopRequested())
+        return kTaskStopped;
+
+    PsdWriter writer(sink);
+    {
+        LProgressRange range(progress, 0.35, 0.05);
+        if (writer.Begin(&range, composite) == kTaskFailed)
+            return kTaskFailed;
+    }
+    if (progress->IsStopRequested())
+        return kTaskStopped;
+
+    // The background colour becomes a layer of its own unless it is fully transparent.
+    LImage background;
+    const bool hasBackground = (project.background >> 24) > 0;
+    if (hasBackground) {
+        LProgressRange range(progress, 0.4, 0.05);
+        background.Create(0, project.width, project.height);
+        if (!background.IsValid() || background.Fill(project.background) != kTaskDone ||
+            writer.AddLayer(&range, background, L"Background") != kTaskDone)
+            return kTaskFailed;
+    }
+    if (progress->IsStopRequested())
+        return kTaskStopped;
+
+    const uint32_t count = project.CountLayers();
+    uint32_t index = 0;
+    for (Layer* layer = project.layers; layer; layer = layer->next, ++index) {
+        LProgressRange range(progress, 0.45 + 0.05 * index / count, 0.05 / count);
+        int added = writer.AddLayer(&range, layer->bitmap, layer->name);
+        if (added != kTaskDone)
+            return added;
+        if (progress->IsStopRequested())
+            return kTaskStopped;
+    }
+    if (hasBackground) {
+        LProgressRange range(progress, 0.5, 0.1);
+        int written = writer.WriteLayerData(&range, background);
+        if (written != kTaskDone)
+            return written;
+    }
+    index = 0;
+    for (Layer* layer = project.layers; layer; layer = layer->next, ++index) {
+        LProgressRange range(progress, 0.6 + 0.3 * index / count, 0.3 / count);
+        int written = writer.WriteLayerData(&range, layer->bitmap);
+        if (written != kTaskDone)
+            return written;
+        if (progress->IsStopRequested())
+            return kTaskStopped;
+    }
+    {
+        LProgressRange range(progress, 0.9, 0.1);
+        int written = writer.WriteComposite(&range, composite);
+        if (written == kTaskFailed)
+            return kTaskFailed;
+    }
+    if (progress->IsStopRequested())
+        return kTaskStopped;
+    progress->SetProgress(1.0);
+    return kTaskDone;
+}
+
+} // namespace
+
+SaveProbes InstallSaveProbes(const SaveProbes& probes)
+{
+    SaveProbes old = g_installedSaveProbes;
+    g_installedSaveProbes = probes;
+    RefreshEffectiveProbes();
+    return old;
+}
+
+const SaveProbes& GetSaveProbes()
+{
+    if (!g_effectiveSaveProbes.getFreeSpace)
+        RefreshEffectiveProbes();
+    return g_effectiveSaveProbes;
+}
+
+uint32_t SetPsdSaveWriteLimitForTesting(uint32_t bytes)
+{
+    uint32_t old = g_psdWriteLimit;
+    g_psdWriteLimit = bytes;
+    return old;
+}
+
+const SaveFileType* GetSaveFileTypes()
+{
+    return kSaveFileTypes;
+}
+
+void InitSaveRequest(ProjectDocument* document, SaveRequest& request)
+{
+    request.quiet = 0;
+    request.owner = nullptr;
+    request.useRecentFiles = false;
+    request.progress = nullptr;
+    request.document = document;
+    request.extension[0] = L'\0';
+    request.path[0] = L'\0';
+    if (document && document->currentProject)
+        CopyToBufferW(request.path, document->currentProject->filePath, kPathChars);
+}
+
+bool RunSaveRequest(SaveRequest& request, bool saveAs)
+{
+    ProjectDocument* document = request.document;
+    if (!document || !document->currentProject)
+        return false;
+    if (!request.path[0] || saveAs || document->fromRecovery) {
+        if (!ShowSaveDialog(request))
+            return false;
+    }
+    if (!FolderOfPathExists(request.path))
+        return false;
+    TakeLowerExtension(request);
+    // A document of the companion animation program is written only as SVG, into the user data folder
+    // or to a name marked "_QVL"; other targets are not written but still become its path.
+    bool write = true;
+    if (document->handOff) {
+        wchar_t folder[kPathChars];
+        wchar_t userData[kPathChars];
+        ExtractFolderPath(folder, request.path);
+        GetUserDataFolder(userData);
+        write = !wcscmp(request.extension, L".svg") || (userData[0] && !_wcsicmp(folder, userData)) ||
+                wcsstr(request.path, L"_QVL");
+    }
+    if (write && !SaveByExtension(request))
+        return false;
+    document->currentProject->SetFilePath(request.path);
+    if (document->handOff)
+        SaveHandOffSvgCopy(request);
+    return true;
+}
+
+void SaveHandOffSvgCopy(SaveRequest& request)
+{
+    wchar_t keptPath[kPathChars];
+    wchar_t keptExtension[kPathChars];
+    CopyToBufferW(keptPath, request.path, kPathChars);
+    CopyToBufferW(keptExtension, request.extension, kPathChars);
+    CopyToBufferW(request.extension, L".svg", kPathChars);
+    const bool marked = wcsstr(keptPath, L"_QVL") != nullptr;
+    if (!wcscmp(keptExtension, L".svg") && marked)
+        return;
+    wchar_t userData[kPathChars];
+    wchar_t title[kPathChars];
+    GetUserDataFolder(userData);
+    GetFileTitle(title, keptPath);
+    CombinePath(request.path, userData, title, marked ? L".svg" : L"_QVL.svg");
+    SaveByExtension(request);
+    CopyToBufferW(request.path, keptPath, kPathChars);
+    CopyToBufferW(request.extension, keptExtension, kPathChars);
+}
+
+void BuildSaveDialogFilter(wchar_t* filter, wchar_t* defaultExtension)
+{
+    const uint32_t capacity = 1024;
+    uint32_t used = 0;
+    for (const SaveFileType& type : kSaveFileTypes) {
+        wchar_t entry[kPathChars];
+        _snwprintf(entry, kPathChars, L"%ls (%ls)", type.description, type.pattern);
+        entry[kPathChars - 1] = L'\0';
+        wchar_t pattern[kPathChars];
+        CopyToBufferW(pattern, type.pattern, kPathChars);
+        if (wchar_t* comma = wcschr(pattern, L','))
+            *comma = L'\0';
+        const size_t need = wcslen(entry) + wcslen(pattern) + 3;
+        if (used + need > capacity)
+            break;
+        wcscpy(filter + used, entry);
+        used += static_cast<uint32_t>(wcslen(entry)) + 1;
+        wcscpy(filter + used, pattern);
+        used += static_cast<uint32_t>(wcslen(pattern)) + 1;
+    }
+    filter[used] = L'\0';
+
+    if (GetFeatureFlag(L"Ietc")) {
+        int index = ReadSettingInt(L"Options", L"DefaultSaveAsFormatId", 0);
+        if (index < 0 || index >= static_cast<int>(kSaveFileTypeCount))
+            index = 0;
+        CopyToBufferW(defaultExtension, kSaveFileTypes[index].code, 16);
+        for (wchar_t* c = defaultExtension; *c; ++c)
+            *c = static_cast<wchar_t>(std::towlower(*c));
+    } else {
+        CopyToBufferW(defaultExtension, L"qvl", 16);
+    }
+}
+
+bool ShowSaveDialog(SaveRequest& request)
+{
+    ProjectDocument* document = request.document;
+    if (!document || !document->currentProject)
+        return false;
+    wchar_t folder[kPathChars] = {};
+    bool keptPath = false;
+    if (request.path[0] && !document->fromRecovery && !GetFeatureFlag(L"Ietc")) {
+        ExtractFolderPath(folder, request.path);
+        TakeLowerExtension(request);
+        keptPath = true;
+    } else if (request.useRecentFiles) {
+        wchar_t recent[kPathChars];
+        if (ReadSettingString(L"RecentFileList", L"File0", L"", recent) && recent[0] && PathExists(recent) &&
+            !IsFolder(recent))
+            ExtractFolderPath(folder, recent);
+    }
+    if (!folder[0] || !IsFolder(folder)) {
+        wchar_t documents[MAX_PATH] = {};
+        if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, documents)) && documents[0]) {
+            JoinPath(folder, documents, L"Quorvel");
+            if (!IsFolder(folder))
+                CreateFolder(folder);
+        }
+    }
+    wchar_t path[kPathChars];
+    if (keptPath) {
+        CopyToBufferW(path, request.path, kPathChars);
+    } else {
+        wchar_t title[kPathChars];
+        CopyToBufferW(title, document->currentProject->name, kPathChars);
+        JoinPath(path, folder, title);
+        CopyToBufferW(request.path, path, kPathChars);
+        TakeLowerExtension(request);
+    }
+    if (!request.owner)
+        return false;
+
+    wchar_t filter[1024];
+    wchar_t defaultExtension[16];
+    BuildSaveDialogFilter(filter, defaultExtension);
+    // The dialog is offered the name without its extension; the chosen type adds one.
+    wchar_t extension[kPathChars];
+    ExtractFileExtension(extension, path);
+    if (extension[0])
+        path[wcslen(path) - wcslen(extension)] = L'\0';
+    if (!GetSaveProbes().browseSavePath(request.owner, defaultExtension, path, folder, filter))
+        return false;
+    CopyToBufferW(request.path, path, kPathChars);
+    return true;
+}
+
+bool SaveByExtension(SaveRequest& request)
+{
+    std::unique_ptr<ScopedProgressDialog> dialog;
+    LTaskContext* progress = request.progress;
+    if (!progress) {
+        if (!request.owner) {
+            ShowSaveFailed(kFileSaveFailed);
+            return false;
+        }
+        dialog.reset(new ScopedProgressDialog(request.owner, L"Saving File"));
+        if (!dialog) {
+            ShowSaveFailed(kFileSaveFailed);
+            return false;
+        }
+        progress = dialog.get();
+    }
+    const wchar_t* extension = request.extension;
+    bool saved = false;
+    if (!wcscmp(extension, L".jpg") || !wcscmp(extension, L".jpeg") || !wcscmp(extension, L".png") ||
+        !wcscmp(extension, L".bmp") || !wcscmp(extension, L".ico")) {
+        saved = SaveAsRasterImage(request, progress);
+    } else if (!wcscmp(extension, L".eps")) {
+        saved = SaveAsEps(request, progress);
+    } else if (!wcscmp(extension, L".svg")) {
+        saved = SaveAsSvg(request, progress);
+    } else if (!wcscmp(extension, L".pdf")) {
+        saved = SaveAsPdf(request, progress);
+    } else if (!wcscmp(extension, L".qvl")) {
+        saved = SaveAsProjectFile(request, progress);
+    } else if (!wcscmp(extension, L".psd")) {
+        int result = SaveAsLayeredPsd(request, progress);
+        if (result == kTaskFailed)
+            ShowSaveFailed(kFileSaveFailed);
+        saved = result == kTaskDone;
+    }
+    if (dialog)
+        dialog->Cancel();
+    return saved;
+}
+
+int CheckFreeSpaceForSave(SaveRequest& request, uint64_t neededKB)
+{
+    const SaveProbes& probes = GetSaveProbes();
+    for (;;) {
+        if (!request.owner)
+            return 2;
+        uint64_t bytes = 0;
+        if (!probes.getFreeSpace(request.path, &bytes))
+            return 2;
+        if ((bytes >> 10) > neededKB)
+            return 2;
+        wchar_t root[kPathChars];
+        GetFolderRoot(root, request.path);
+        int answer = probes.askLowDiskSpace(request.owner, root, L"Save Failed!",
+                                            L"You have insufficient free space remaining to save file.");
+        if (answer == LowDiskSpaceDialog::kTryAgain || answer == LowDiskSpaceDialog::kTryAgainAfterCleanUp)
+            continue;
+        if (answer != LowDiskSpaceDialog::kChooseLocation)
+            return 1;
+        if (!ShowSaveDialog(request))
+            return 1;
+        TakeLowerExtension(request);
+        return SaveByExtension(request) ? 0 : 1;
+    }
+}
+
+bool SaveAsProjectFile(SaveRequest& request, LTaskContext* progress)
+{
+    ProjectDocument* document = request.document;
+    if (!document || !document->currentProject)
+        return false;
+    int result = 0;
+    {
+        LProgressRange range(progress, 0.0, 0.8);
+        if (document->RenderLayerBitmaps(&result, &range) == kTaskFailed) {
+            ShowSaveFailed(kProjectSaveFailed);
+            return false;
+        }
+    }
+    if (result != kTaskDone || progress->IsStopRequested())
+        return false;
+    LBuffer bytes;
+    {
+        LProgressRange range(progress, 0.8, 0.2);
+        result = SaveProjectFile(*document, &range, bytes);
+    }
+    if (result != kTaskDone) {
+        if (result == kTaskFailed)
+            ShowSaveFailed(kProjectSaveFailed);
+        return false;
+    }
+    switch (CheckFreeSpaceForSave(request, bytes.size >> 10)) {
+    case 2:
+        return SaveBufferToFile(request.path, bytes.data, bytes.size);
+    case 0:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RenderProjectToImage(SaveRequest& request, LTaskContext* progress, LImage& output)
+{
+    output.Free();
+    ProjectDocument* document = request.document;
+    if (!document || !document->currentProject)
+        return false;
+    std::unique_ptr<DrawTarget> target(MakeSaveCanvasTarget(*document->currentProject));
+    if (!target) {
+        ShowSaveFailed(kImageSaveFailed);
+        return false;
+    }
+    int result = 0;
+    document->RenderProject(&result, progress, target.get(), nullptr, false, false);
+    if (result == kTaskFailed) {
+        ShowSaveFailed(kImageSaveFailed);
+        return false;
+    }
+    if (result != kTaskDone)
+        return false;
+    switch (CheckFreeSpaceForSave(request, target->EstimateSizeKB())) {
+    case 2: {
+        LImage* image = target->GetImage();
+        if (!image || !image->IsValid())
+            return false;
+        output.TakeFrom(*image);
+        return output.IsValid();
+    }
+    case 0:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CollectImageMetadata(LImageMetadata& metadata)
+{
+    wchar_t value[kPathChars];
+    ReadSettingString(L"Settings", L"MetadataComment", L"", value);
+    metadata.Set(L"XPCOMMENT", value);
+    ReadSettingString(L"Settings", L"MetadataEdited", L"", value);
+    metadata.Set(L"XPAUTHOR", value);
+    ReadSettingString(L"Settings", L"MetadataEncoded", L"", value);
+    if (!value[0])
+        CopyToBufferW(value, kSoftwareName, kPathChars);
+    metadata.Set(L"SOFTWARE", value);
+    metadata.Set(L"PROCESSINGSOFTWARE", value);
+    ReadSettingString(L"Settings", L"MetadataCopyright", L"", value);
+    metadata.Set(L"COPYRIGHT", value);
+}
+
+bool SaveAsRasterImage(SaveRequest& request, LTaskContext* progress)
+{
+    LImage image;
+    if (!RenderProjectToImage(request, progress, image))
+        return false;
+    // Saved elsewhere from the free-space prompt: nothing more to write here.
+    if (!image.IsValid())
+        return true;
+    LImageMetadata metadata;
+    CollectImageMetadata(metadata);
+    if (!LImage::SaveToFile(image, request.path))
+        return false;
+    metadata.WriteToFile(request.path);
+    return true;
+}
+
+// The vector formats need their export targets, which are not built yet: they fail with their message.
+bool SaveAsEps(SaveRequest&, LTaskContext*)
+{
+    ShowSaveFailed(kEpsSaveFailed);
+    return false;
+}
+
+bool SaveAsSvg(SaveRequest&, LTaskContext*)
+{
+    ShowSaveFailed(kSvgSaveFailed);
+    return false;
+}
+
+bool SaveAsPdf(SaveRequest&, LTaskContext*)
+{
+    ShowSaveFailed(kPdfSaveFailed);
+    return false;
+}
+
+int SaveAsLayeredPsd(SaveRequest& request, LTaskContext* progress)
+{
+    ProjectDocument* document = request.document;
+    if (!document || !document->currentProject)
+        return kTaskFailed;
+    Project& project = *document->currentProject;
+    int result = 0;
+    {
+        LProgressRange range(progress, 0.0, 0.3);
+        document->RenderLayerBitmaps(&result, &range);
+    }
+    if (result != kTaskDone)
+        return result;
+
+    // The document goes to a new temporary file beside the target, moved over it only when complete.
+    wchar_t folder[kPathChars];
+    ExtractFolderPath(folder, request.path);
+    if (!folder[0])
+        CopyToBufferW(folder, L".", kPathChars);
+    wchar_t temporary[kPathChars];
+    MakeUniqueFilePath(temporary, folder, L".tmp");
+    HANDLE file = OpenFileWithRetry(temporary, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW, 3000);
+    if (file == INVALID_HANDLE_VALUE)
+        return kTaskFailed;
+    LFileWriteStream* stream = new LFileWriteStream;
+    if (!stream) {
+        CloseHandle(file);
+        DeleteFileWithRetry(500, temporary);
+        return kTaskFailed;
+    }
+    stream->Attach(file);
+    {
+        LimitedFileSink sink(*stream);
+        result = WriteLayeredPsd(project, progress, sink);
+    }
+    const uint64_t size = stream->Size();
+    const bool flushed = result == kTaskDone && FlushFileBuffers(stream->Handle()) != 0;
+    // Closed before the move, and before the delete of a failed save.
+    stream->Attach(INVALID_HANDLE_VALUE);
+    stream->Release();
+    if (result == kTaskDone && !flushed)
+        result = kTaskFailed;
+    if (result == kTaskDone) {
+        switch (CheckFreeSpaceForSave(request, size >> 10)) {
+        case 2:
+            if (!MoveFileWithRetry(temporary, request.path, 3000))
+                result = kTaskFailed;
+            break;
+        case 0:
+            break;
+        default:
+            result = kTaskStopped;
+            break;
+        }
+    }
+    if (PathExists(temporary))
+        DeleteFileWithRetry(500, temporary);
+    for (Layer* layer = project.layers; layer; layer = layer->next)
+        layer->bitmap.Free();
+    return result;
+}
