@@ -217,17 +217,43 @@ TEST_F(SecondInstanceHandsOff, FilesArriveCutToTheSlots)
     }
 }
 
+// Notes whether a window of this thread was activated, so that a test still sees the activation when a
+// window of another test program on the same display takes the foreground right afterwards.
+struct ActivationWatch {
+    static inline HWND watched = nullptr;
+    static inline bool activated = false;
+    HHOOK hook;
+
+    explicit ActivationWatch(HWND window)
+    {
+        watched = window;
+        activated = false;
+        hook = SetWindowsHookExW(WH_CALLWNDPROC, &Notice, nullptr, GetCurrentThreadId());
+    }
+    ~ActivationWatch() { UnhookWindowsHookEx(hook); }
+
+    static LRESULT CALLBACK Notice(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPSTRUCT* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && call->hwnd == watched && call->message == WM_ACTIVATE &&
+            LOWORD(call->wParam) != WA_INACTIVE)
+            activated = true;
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+
 TEST_F(SecondInstanceHandsOff, WithoutArgumentsTheFirstComesToTheFront)
 {
-    ShowWindow(window, SW_SHOWMINIMIZED);
+    ShowWindow(window, SW_MINIMIZE);
     shelltest::Pump();
     ASSERT_TRUE(IsIconic(window));
+    ActivationWatch watch(window);
     EXPECT_EQ(0u, RunSecondInstance({}));
     EXPECT_TRUE(editor.OpenedByHandOff());
     EXPECT_TRUE(editor.ReceivedPaths().empty());
     EXPECT_FALSE(IsIconic(window));
     EXPECT_TRUE(IsWindowVisible(window));
-    EXPECT_EQ(window, GetForegroundWindow());
+    EXPECT_TRUE(ActivationWatch::activated || GetForegroundWindow() == window);
 }
 
 TEST_F(SecondInstanceHandsOff, TwoStartsTogetherWaitOnTheStartupLock)
