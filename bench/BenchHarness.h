@@ -31,6 +31,31 @@ inline double MedianMs(int repetitions, const std::function<void()>& prepare, co
     return times[times.size() / 2];
 }
 
+// The shortest of `repetitions` timed calls of `body`, in milliseconds, each after an untimed call of
+// `prepare`, for comparing with a peer whose figure is its best run. One untimed warm-up call first.
+inline double BestMs(int repetitions, const std::function<void()>& prepare, const std::function<void()>& body)
+{
+    prepare();
+    body();
+    double best = 0;
+    for (int i = 0; i < repetitions; ++i) {
+        prepare();
+        auto start = std::chrono::steady_clock::now();
+        body();
+        auto end = std::chrono::steady_clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(end - start).count();
+        if (i == 0 || ms < best)
+            best = ms;
+    }
+    return best;
+}
+
+inline double BestMs(int repetitions, const std::function<void()>& body)
+{
+    return BestMs(
+            repetitions, [] {}, body);
+}
+
 // The same without preparation.
 inline double MedianMs(int repetitions, const std::function<void()>& body)
 {

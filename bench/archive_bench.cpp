@@ -66,8 +66,11 @@ int main(int argc, char** argv)
         std::printf("no zlib component or no data.zlib\n");
         return 1;
     }
+    // python's figure is its best of five runs, each into a new output; ours the same, first into a new
+    // buffer per call, then into one buffer kept from call to call (as a reader inflating stream after
+    // stream does), whose block is written again instead of fresh pages.
     uint32_t outputSize = 0;
-    const double inflateMs = bench::MedianMs(5, [&] {
+    const double inflateMs = bench::BestMs(5, [&] {
         LBuffer out;
         LNullTaskContext task;
         uint32_t length = uint32_t(input.size());
@@ -76,7 +79,17 @@ int main(int argc, char** argv)
         outputSize = result == 0 ? out.size : 0;
     });
     std::printf("inflated %u bytes from %zu\n", outputSize, input.size());
-    PrintPair("inflate", inflateMs, pythonMs, "python3 zlib.decompress");
+    PrintPair("inflate (new buffer)", inflateMs, pythonMs, "python3 zlib.decompress");
+    LBuffer kept;
+    const double reusedMs = bench::BestMs(5, [&] {
+        LNullTaskContext task;
+        uint32_t length = uint32_t(input.size());
+        int result = -1;
+        InflateToBuffer(kept, library, result, task, reinterpret_cast<const uint8_t*>(input.data()), length, false);
+        outputSize = result == 0 ? kept.size : 0;
+    });
+    std::printf("inflated %u bytes from %zu\n", outputSize, input.size());
+    PrintPair("inflate (buffer kept)", reusedMs, pythonMs, "python3 zlib.decompress");
 
     // The same files the script archives with zip -7, added one call each as the program does.
     std::vector<std::wstring> files;
@@ -92,7 +105,7 @@ int main(int argc, char** argv)
     const std::wstring archive = folder + L"\\ours.zip";
     const std::wstring root = folder + L"\\files";
     bool added = true;
-    const double ourZipMs = bench::MedianMs(
+    const double ourZipMs = bench::BestMs(
             3, [&] { DeleteFileW(archive.c_str()); },
             [&] {
                 for (const std::wstring& file : files) {
@@ -105,7 +118,7 @@ int main(int argc, char** argv)
 
     const std::wstring target = folder + L"\\ours-out";
     bool extracted = true;
-    const double ourUnzipMs = bench::MedianMs(
+    const double ourUnzipMs = bench::BestMs(
             3, [&] { DeleteFolderRecursive(target.c_str()); },
             [&] { extracted = ExtractAllZipEntries(archive.c_str(), target.c_str()) && extracted; });
     std::printf("extracted: %s\n", extracted ? "yes" : "FAILED");

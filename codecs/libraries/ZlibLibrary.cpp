@@ -37,6 +37,32 @@ bool Grow(LBuffer& out, uint32_t& capacity)
     return true;
 }
 
+// The largest block sized ahead from the input's length; output beyond it grows by doubling.
+constexpr uint32_t kLargestFirstBlock = 256u * 1048576;
+
+// Makes out one step long over a block able to hold more: the caller's own block when it holds at
+// least one step (a buffer reused stream after stream keeps its memory, which is much faster to write
+// than fresh pages), else a new one sized for four times the input (untouched room costs no page).
+// capacity becomes the block's size; false (out empty) when no block of one step can be had.
+bool StartOutput(LBuffer& out, uint32_t& capacity, uint32_t inputLength)
+{
+    if (out.data && out.size >= kInflateStep) {
+        capacity = out.size;
+        out.size = kInflateStep;
+        return true;
+    }
+    uint64_t estimate = (uint64_t(inputLength) * 4 + kInflateStep - 1) / kInflateStep * kInflateStep;
+    if (estimate > kLargestFirstBlock)
+        estimate = kLargestFirstBlock;
+    if (estimate < kInflateStep)
+        estimate = kInflateStep;
+    if (!out.Allocate(uint32_t(estimate)) && !out.Allocate(kInflateStep))
+        return false;
+    capacity = out.size;
+    out.size = kInflateStep;
+    return true;
+}
+
 uint32_t ReadBigEndian32(const uint8_t* bytes)
 {
     return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
@@ -87,7 +113,8 @@ void InflateToBuffer(LBuffer& out, ZlibLibrary& library, int& result, LTaskConte
                      uint32_t& inputLength, bool tolerateChecksum)
 {
     result = 2;
-    if (!library.ready || !input || !inputLength || !out.Allocate(kInflateStep)) {
+    uint32_t capacity = 0;
+    if (!library.ready || !input || !inputLength || !StartOutput(out, capacity, inputLength)) {
         inputLength = 0;
         return;
     }
@@ -101,7 +128,6 @@ void InflateToBuffer(LBuffer& out, ZlibLibrary& library, int& result, LTaskConte
         return;
     }
     uint32_t written = 0;
-    uint32_t capacity = out.size;
     for (;;) {
         if (task.IsStopRequested()) {
             result = 1;
@@ -137,6 +163,12 @@ void InflateToBuffer(LBuffer& out, ZlibLibrary& library, int& result, LTaskConte
     }
     library.inflateEnd(&stream);
     if (result == 0) {
+        // A block sized ahead far beyond the output gives its unused tail back (in place).
+        const uint32_t keep = written > kInflateStep ? written : kInflateStep;
+        if (capacity - keep > capacity / 4) {
+            if (void* block = realloc(out.data, keep))
+                out.data = static_cast<uint8_t*>(block);
+        }
         out.size = written;
         inputLength = uint32_t(stream.total_in);
     } else {

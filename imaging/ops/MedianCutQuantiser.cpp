@@ -86,15 +86,30 @@ bool AllocateEntries(uint8_t*& slot, uint32_t n, uint32_t entrySize)
 
 } // namespace
 
-uint32_t MedianCutBox::Extent() const
+uint32_t ColourBoxExtent(const MedianCutBox& box)
 {
     uint32_t extent = 0;
     for (int c = 0; c < 3; ++c) {
-        uint32_t range = uint32_t(upper[c] - lower[c]);
+        const uint32_t range = uint32_t(box.upper[c] - box.lower[c]);
         if (range > extent)
             extent = range;
     }
     return extent;
+}
+
+int CompareColoursByByte2(const void* a, const void* b)
+{
+    return int(static_cast<const uint8_t*>(a)[2]) - int(static_cast<const uint8_t*>(b)[2]);
+}
+
+int CompareColoursByByte0(const void* a, const void* b)
+{
+    return int(static_cast<const uint8_t*>(a)[0]) - int(static_cast<const uint8_t*>(b)[0]);
+}
+
+int CompareColoursByByte1(const void* a, const void* b)
+{
+    return int(static_cast<const uint8_t*>(a)[1]) - int(static_cast<const uint8_t*>(b)[1]);
 }
 
 MedianCutQuantiser::~MedianCutQuantiser()
@@ -121,9 +136,9 @@ void MedianCutQuantiser::FreeBoxes()
 
 void MedianCutQuantiser::InsertBox(MedianCutBox* box)
 {
-    const uint32_t extent = box->Extent();
+    const uint32_t extent = ColourBoxExtent(*box);
     MedianCutBox** link = &boxes;
-    while (*link && (*link)->Extent() > extent)
+    while (*link && ColourBoxExtent(**link) > extent)
         link = &(*link)->next;
     box->next = *link;
     *link = box;
@@ -165,15 +180,11 @@ int MedianCutQuantiser::Cut(LTaskContext& context, uint32_t boxCount, uint32_t e
         boxes = box->next;
         box->next = nullptr;
 
+        // The first channel whose range is the box's extent.
+        const uint32_t widest = ColourBoxExtent(*box);
         int32_t channel = 0;
-        uint32_t widest = 0;
-        for (int32_t c = 0; c < 3; ++c) {
-            uint32_t range = uint32_t(box->upper[c] - box->lower[c]);
-            if (range > widest) {
-                widest = range;
-                channel = c;
-            }
-        }
+        while (channel < 2 && uint32_t(box->upper[channel] - box->lower[channel]) != widest)
+            ++channel;
         if (box->sortedChannel != channel) {
             if (entrySize == kWeightedEntrySize)
                 SortByChannel<kWeightedEntrySize>(box->first, box->count, channel);

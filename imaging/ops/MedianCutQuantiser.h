@@ -24,10 +24,18 @@ struct MedianCutBox {
     uint8_t lower[3] = {}; // per channel the smallest and the largest value of the box's entries
     uint8_t upper[3] = {};
     int32_t sortedChannel = -1; // channel the entries are sorted by; -1 when not known
-
-    // The largest of the three channel ranges.
-    uint32_t Extent() const;
 };
+
+// The largest of the box's three channel ranges (upper minus lower byte): the boxes are kept in this
+// order and the widest box is cut first.
+uint32_t ColourBoxExtent(const MedianCutBox& box);
+
+// qsort-style orders of entries by one channel byte, ascending: the byte at position 2, 0 and 1 of
+// each entry. The split sorts a box's entries in the order of the channel it cuts (by counting, which
+// gives the same order in linear time).
+int CompareColoursByByte2(const void* a, const void* b);
+int CompareColoursByByte0(const void* a, const void* b);
+int CompareColoursByByte1(const void* a, const void* b);
 
 struct MedianCutQuantiser {
     uint8_t* entries = nullptr; // not owned

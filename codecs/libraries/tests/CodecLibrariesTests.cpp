@@ -71,15 +71,25 @@ TEST_F(ZlibBinding, ThreeMillionBytesGrowTwiceAndComeOutExact)
     input += "trailing";
     realInflate = m_library.inflate;
     m_library.inflate = &CountingInflate;
-    inflateCalls = 0;
+    // The output buffer may come empty, with a block below one step (replaced), or with a block of its
+    // own from earlier work (larger or smaller than the output; kept and written over): the steps seen
+    // by the inflater and the result are the same.
+    const uint32_t heldSizes[] = {0, 1000, 8 * kInflateStep, 3000000, kInflateStep};
     LBuffer out;
-    uint32_t used = 0;
-    ASSERT_EQ(0, Inflate(input, out, used, false));
-    EXPECT_EQ(3, inflateCalls) << "one call per step: two grows";
-    EXPECT_EQ(kInflateStep, lastOffered) << "each call is offered the free step";
-    ASSERT_EQ(3000000u, out.size);
-    EXPECT_EQ(Pattern(3000000), std::string(reinterpret_cast<char*>(out.data), out.size));
-    EXPECT_EQ(streamLength, used);
+    for (uint32_t held : heldSizes) {
+        if (held == 0)
+            out.Free();
+        else if (held != 3000000) // 3,000,000: what the previous row left
+            ASSERT_TRUE(out.Allocate(held));
+        inflateCalls = 0;
+        uint32_t used = 0;
+        ASSERT_EQ(0, Inflate(input, out, used, false)) << held;
+        EXPECT_EQ(3, inflateCalls) << "one call per step: two grows, held " << held;
+        EXPECT_EQ(kInflateStep, lastOffered) << "each call is offered the free step, held " << held;
+        ASSERT_EQ(3000000u, out.size);
+        EXPECT_EQ(Pattern(3000000), std::string(reinterpret_cast<char*>(out.data), out.size)) << held;
+        EXPECT_EQ(streamLength, used);
+    }
 }
 
 TEST_F(ZlibBinding, WrongChecksumPassesOnlyWhenTolerated)

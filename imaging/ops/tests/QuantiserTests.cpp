@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -95,7 +96,7 @@ TEST(MedianCut, PlainCutsAtTheMiddleOfTheWidestChannel)
     for (const MedianCutBox* box = q.boxes; box; box = box->next)
         EXPECT_EQ(box->sortedChannel, 0);
     // The list is ordered by extent, the largest first.
-    EXPECT_GE(q.boxes->Extent(), q.boxes->next->Extent());
+    EXPECT_GE(ColourBoxExtent(*q.boxes), ColourBoxExtent(*q.boxes->next));
 
     // Asking again for the same count keeps the very same boxes.
     const MedianCutBox* first = q.boxes;
@@ -344,4 +345,39 @@ TEST(ColourPalette, AllocationCopyAndTransparentEntry)
     EXPECT_EQ(palette.transparentIndex, 2u);
     EXPECT_EQ(std::vector<uint8_t>(palette.entries, palette.entries + 9),
               (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 9, 8, 7}));
+}
+
+TEST(ColourBoxOrders, ComparatorsOrderByTheirByteAndExtentIsTheWidestRange)
+{
+    // Each comparator sorts the same entries ascending by its byte alone.
+    struct Case {
+        int (*compare)(const void*, const void*);
+        int byte;
+    };
+    const Case cases[] = {{CompareColoursByByte2, 2}, {CompareColoursByByte0, 0}, {CompareColoursByByte1, 1}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> entries = PlainEntries({{9, 200, 3}, {255, 0, 128}, {0, 255, 0}, {7, 7, 255}, {1, 2, 3}});
+        std::qsort(entries.data(), entries.size() / 3, 3, c.compare);
+        for (size_t i = 3; i < entries.size(); i += 3)
+            EXPECT_LE(entries[i - 3 + c.byte], entries[i + c.byte]) << "byte " << c.byte << " entry " << i / 3;
+        const uint8_t low[3] = {10, 20, 30}, high[3] = {10, 21, 30};
+        EXPECT_EQ(c.compare(low, high) < 0, c.byte == 1);
+        EXPECT_EQ(c.compare(high, low) > 0, c.byte == 1);
+        EXPECT_EQ(c.compare(low, low), 0);
+    }
+
+    struct ExtentCase {
+        std::array<uint8_t, 3> lower, upper;
+        uint32_t extent;
+    };
+    const ExtentCase extents[] = {
+            {{0, 0, 0}, {0, 0, 0}, 0},          {{0, 0, 0}, {255, 255, 255}, 255}, {{10, 20, 30}, {12, 90, 31}, 70},
+            {{100, 0, 50}, {101, 1, 250}, 200}, {{5, 5, 5}, {200, 5, 5}, 195},
+    };
+    for (const ExtentCase& e : extents) {
+        MedianCutBox box;
+        std::copy(e.lower.begin(), e.lower.end(), box.lower);
+        std::copy(e.upper.begin(), e.upper.end(), box.upper);
+        EXPECT_EQ(ColourBoxExtent(box), e.extent);
+    }
 }
