@@ -150,6 +150,9 @@ public:
     // the destination from destinationRow down.
     static void DrawOverStraight(LImage& source, LImage& destination, int32_t destinationRow, int32_t sourceRow,
                                  int32_t width, int32_t rows);
+    // One pixel of that straight-colour compositing: the B,G,R,A source laid over the destination;
+    // false when the destination stays as it is (a transparent source).
+    static bool BlendPixelOverStraight(const uint8_t* source, uint8_t* destination);
     // The destination becomes a format-0 copy of the source with every alpha scaled by opacity.
     static void CopyWithOpacity(LImage& source, int32_t opacity, LImage& destination);
 

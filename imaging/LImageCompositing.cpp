@@ -107,6 +107,11 @@ void LImage::DrawOverStraight(LImage& source, LImage& destination, int32_t desti
     WalkPair(source, {0, first, cols, end}, destination, {0, first + shift, cols, end + shift}, OverStraight);
 }
 
+bool LImage::BlendPixelOverStraight(const uint8_t* source, uint8_t* destination)
+{
+    return OverStraight(source, destination);
+}
+
 void LImage::CopyWithOpacity(LImage& source, int32_t opacity, LImage& destination)
 {
     if (!source.IsValid())

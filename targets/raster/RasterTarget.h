@@ -157,6 +157,14 @@ private:
     // Applies the drawing state to freshly made graphics (pixel offset half, transform, clip);
     // false when the graphics has no GDI+ graphics.
     bool ApplyDrawingState();
+    // The whole-pixel device rectangle that plain-colour rectangles may be written into directly:
+    // the image, or its part inside a whole-pixel clip rectangle. False when the state needs GDI+
+    // (rotation, scaling, a clip of fractional edges, smoothing other than anti-aliasing, no graphics).
+    bool DirectDrawClip(int& left, int& top, int& right, int& bottom) const;
+    // Lays the colour over the pixels of the outer rectangle (less the inner one when given), both in
+    // drawing coordinates, each pixel at the share of its area covered, without GDI+
+    // (RasterDirectFills.cpp). False, with nothing drawn, when the state needs GDI+.
+    bool FillRectDirect(const LRectF& outer, const LRectF* inner, LColor colour);
     // Draws the image at (0, 0) at its own size and the opacity: pixel for pixel (nearest sampling)
     // when the drawing state only moves by whole pixels, else resampled.
     void DrawImageAtOrigin(const LImage& image, float opacity);

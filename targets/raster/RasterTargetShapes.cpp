@@ -169,6 +169,11 @@ int RasterTarget::StrokeRect(int* status, LTaskContext*, RectRecord* record)
         return ReportShape(status, kDrawDone);
     const LRectF& box = record->bounds;
     const float radius = EffectiveCornerRadius(box, record->cornerRadius);
+    // A plain-colour ring on square corners, its hole a rectangle, goes straight into the pixels.
+    const LRectF hole = ShrunkBox(box, width / 2.0f);
+    if (radius == 0.0f && !record->stroke.IsGradient() && width >= 1.0f && BoxHasArea(hole) &&
+        FillRectDirect(ShrunkBox(box, -width / 2.0f), &hole, record->stroke.GetColour()))
+        return ReportShape(status, kDrawDone);
     std::unique_ptr<LBrushHolder> brush = OwnedPaintBrush(record->stroke, box, false);
     if (!brush)
         return ReportShape(status, kDrawDone);
@@ -192,7 +197,17 @@ int RasterTarget::FillRect(int* status, LTaskContext*, RectRecord* record)
     const float radius = EffectiveCornerRadius(box, record->cornerRadius);
     const float inset = FillInset(width);
 
-    if (const PaintValue* fillPaint = record->fill) {
+    // Plain colours on square corners go straight into the pixels when the state allows it.
+    auto plainColour = [](const PaintValue& paint, bool allowPattern) {
+        return !paint.IsGradient() && !(allowPattern && paint.pattern);
+    };
+    const PaintValue* fillPaint = record->fill;
+    if (fillPaint && radius == 0.0f && plainColour(*fillPaint, true)) {
+        const LRectF fillBox = ShrunkBox(box, inset);
+        if (!BoxHasArea(fillBox) || FillRectDirect(fillBox, nullptr, fillPaint->GetColour()))
+            fillPaint = nullptr;
+    }
+    if (fillPaint) {
         std::unique_ptr<LBrushHolder> fill = OwnedPaintBrush(*fillPaint, box, true);
         const bool clearColour = !fillPaint->IsPattern() && !fillPaint->IsGradient() && fillPaint->alpha == 0;
         if (fill && radius > 0.0f && !clearColour) {
@@ -214,6 +229,18 @@ int RasterTarget::FillRect(int* status, LTaskContext*, RectRecord* record)
             if (BoxHasArea(fillBox))
                 m_graphics->FillRect(fillBox.left, fillBox.top, fillBox.Width(), fillBox.Height(), *fill);
         }
+    }
+
+    if (width > 0.0f && radius == 0.0f && plainColour(record->stroke, false) && box.Width() > 0.0f &&
+        box.Height() > 0.0f) {
+        const LRectF grown = ShrunkBox(box, -width / 2.0f);
+        const LRectF hole = ShrunkBox(box, width / 2.0f);
+        const bool covered = box.Width() < width && box.Height() < width;
+        // A ring only where its hole is a rectangle of its own and the pen at least a pixel wide.
+        if (covered && FillRectDirect(grown, nullptr, record->stroke.GetColour()))
+            return ReportShape(status, kDrawDone);
+        if (!covered && width >= 1.0f && BoxHasArea(hole) && FillRectDirect(grown, &hole, record->stroke.GetColour()))
+            return ReportShape(status, kDrawDone);
     }
 
     if (width > 0.0f) {
@@ -247,9 +274,17 @@ int RasterTarget::FillPixelCells(int* status, PixelCell* cells)
 {
     if (!GraphicsReady(m_graphics))
         return ReportShape(status, kDrawNotDrawn);
+    // A whole-pixel square is the same pixel with or without anti-aliasing: written directly when
+    // the state allows it.
+    const PixelCell* rest = cells;
+    while (rest && FillRectDirect(LRectF{float(rest->x), float(rest->y), float(rest->x) + 1.0f, float(rest->y) + 1.0f},
+                                  nullptr, LColor{rest->colour, rest->alpha}))
+        rest = rest->next;
+    if (!rest)
+        return ReportShape(status, kDrawDone);
     AntiAliasOff aliased(*m_graphics, true);
     LSolidBrush brush;
-    for (const PixelCell* cell = cells; cell; cell = cell->next) {
+    for (const PixelCell* cell = rest; cell; cell = cell->next) {
         LGdipPath square;
         AddUnitSquare(square, cell->x, cell->y);
         brush.SetColor(LColor{cell->colour, cell->alpha});

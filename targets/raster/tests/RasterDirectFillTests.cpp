@@ -1,0 +1,251 @@
+// Plain-colour rectangles the raster target writes straight into its pixels against the same
+// rectangles drawn through GDI+ on the target's own graphics (the state's offset and clip applied):
+// equal pixel for pixel wherever no edge passes through a pixel or its neighbours.
+#include "targets/raster/RasterTarget.h"
+
+#include "document/drawing/DrawingRecords.h"
+#include "document/records/PaintValue.h"
+#include "ui/graphics/LImageGraphics.h"
+#include "ui/graphics/LSolidBrush.h"
+
+#include "targets/raster/tests/RasterTestSupport.h"
+#include "testsupport/GdiplusSession.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const bool kGdiplus = RegisterGdiplusSession();
+
+constexpr int kSize = 64;
+
+struct FillCase {
+    const char* name;
+    LRectF box;
+    float strokeWidth;
+    LColor fill;
+    LColor stroke;
+    uint32_t background; // B,G,R,A pixel the target is cleared to
+    LPointF offset;      // of a translate group the shape is drawn in, (0, 0) for none
+    LRectF clip;         // empty for none
+    // Per byte. Over a see-through backdrop the imaging layer's straight-colour compositing truncates
+    // at each step where GDI+ rounds once: up to 3 apart.
+    int tolerance;
+};
+
+// Offsets of the fill's, the outline's and the clip's edges on one axis, in pixels of the image.
+std::vector<float> Edges(const FillCase& c, bool vertical)
+{
+    const float low = vertical ? c.box.top : c.box.left;
+    const float high = vertical ? c.box.bottom : c.box.right;
+    const float shift = vertical ? c.offset.y : c.offset.x;
+    const float half = c.strokeWidth / 2.0f;
+    const float inset = c.strokeWidth > 0.0f ? half - 0.25f : 0.0f;
+    std::vector<float> edges{low + inset, high - inset};
+    if (c.strokeWidth > 0.0f)
+        edges.insert(edges.end(), {low - half, low + half, high - half, high + half});
+    for (float& edge : edges)
+        edge += shift;
+    if (c.clip.right - c.clip.left != 0.0f) {
+        edges.push_back((vertical ? c.clip.top : c.clip.left) + shift);
+        edges.push_back((vertical ? c.clip.bottom : c.clip.right) + shift);
+    }
+    return edges;
+}
+
+bool NearAnEdge(int cell, const std::vector<float>& edges)
+{
+    for (float edge : edges)
+        if (std::fabs(cell + 0.5f - edge) < 1.5f)
+            return true;
+    return false;
+}
+
+// The target drawn on: the translate group when the case has an offset, else the target itself.
+RasterTarget* Surface(RasterTarget& target, const FillCase& c)
+{
+    int status = -1;
+    target.DrawBackground(&status, c.background);
+    if (c.clip.right - c.clip.left != 0.0f)
+        target.SetClipRect(c.clip);
+    if (c.offset.x == 0.0f && c.offset.y == 0.0f)
+        return &target;
+    auto* child = static_cast<RasterTarget*>(target.BeginTranslateGroup(c.offset.x, c.offset.y));
+    if (child) {
+        child->DrawBackground(&status, c.background);
+        if (c.clip.right - c.clip.left != 0.0f)
+            child->SetClipRect(c.clip);
+    }
+    return child;
+}
+
+// What the target drew before: the fill a quarter unit under the outline's inner half, then the
+// outline, both through GDI+.
+void DrawThroughGdiplus(RasterTarget& surface, const FillCase& c)
+{
+    LImageGraphics& graphics = *surface.GetGraphics();
+    const float inset = c.strokeWidth > 0.0f ? c.strokeWidth / 2.0f - 0.25f : 0.0f;
+    LSolidBrush fill;
+    fill.FromColor(c.fill);
+    if (c.box.Width() > 2 * inset && c.box.Height() > 2 * inset)
+        graphics.FillRect(c.box.left + inset, c.box.top + inset, c.box.Width() - 2 * inset, c.box.Height() - 2 * inset,
+                          fill);
+    if (c.strokeWidth <= 0.0f)
+        return;
+    LSolidBrush stroke;
+    stroke.FromColor(c.stroke);
+    const float w = c.strokeWidth;
+    // An outline wider than the box on both sides is one filled rectangle.
+    if (c.box.Width() < w && c.box.Height() < w)
+        graphics.FillRect(c.box.left - w / 2, c.box.top - w / 2, c.box.Width() + w, c.box.Height() + w, stroke);
+    else
+        graphics.DrawRectOutline(stroke, c.box.left, c.box.top, c.box.Width(), c.box.Height(), w);
+}
+
+} // namespace
+
+TEST(RasterDirectFills, PlainRectanglesMatchGdiplusOnFlatAreas)
+{
+    const LColor red{0x0000FF, 255};
+    const LColor halfGreen{0x00C000, 128};
+    const LColor blue{0xFF0000, 255};
+    const LColor faintBlue{0xFF4020, 40};
+    const LRectF none{0, 0, 0, 0};
+    const FillCase cases[] = {
+            {"opaque on whole pixels", {10, 12, 50, 40}, 0, red, blue, 0, {0, 0}, none, 0},
+            {"opaque outline on fractions", {10.3f, 12.6f, 50.2f, 40.7f}, 4, red, blue, 0, {0, 0}, none, 0},
+            {"translucent over transparent", {8, 8, 56, 56}, 6, halfGreen, faintBlue, 0, {0, 0}, none, 1},
+            {"translucent over a translucent backdrop",
+             {5.5f, 9, 60, 33.25f},
+             3,
+             halfGreen,
+             faintBlue,
+             0x80306090,
+             {0, 0},
+             none,
+             3},
+            {"translucent over opaque", {4, 4, 44, 44}, 2, faintBlue, halfGreen, 0xFF204060, {0, 0}, none, 1},
+            {"moved by a translate group", {0, 0, 30, 30}, 5, red, halfGreen, 0, {12.5f, 7}, none, 1},
+            {"inside a clip rectangle", {2, 2, 62, 62}, 8, halfGreen, blue, 0xFFFFFFFF, {0, 0}, {16, 20, 48, 40}, 1},
+            {"clip and offset together", {0, 0, 40, 40}, 4, red, faintBlue, 0, {10, 10}, {5, 5, 30, 45}, 1},
+            {"outline wider than the box", {30, 30, 33, 32}, 10, red, halfGreen, 0, {0, 0}, none, 1},
+            {"partly off the image", {-20, -10, 20, 30}, 6, red, blue, 0, {0, 0}, none, 0},
+    };
+    for (const FillCase& c : cases) {
+        RasterTarget direct(kSize, kSize);
+        RasterTarget drawn(kSize, kSize);
+        RasterTarget* directSurface = Surface(direct, c);
+        RasterTarget* drawnSurface = Surface(drawn, c);
+        ASSERT_TRUE(directSurface && drawnSurface) << c.name;
+
+        PaintValue fill = PaintValue::FromColour(c.fill);
+        RectRecord record;
+        record.Init();
+        record.bounds = c.box;
+        record.fill = &fill;
+        record.stroke = PaintValue::FromColour(c.stroke);
+        record.strokeWidth = c.strokeWidth;
+        int status = -1;
+        EXPECT_EQ(kDrawDone, directSurface->FillRect(&status, nullptr, &record)) << c.name;
+        DrawThroughGdiplus(*drawnSurface, c);
+
+        LImage& got = *directSurface->GetImage();
+        LImage& want = *drawnSurface->GetImage();
+        const std::vector<float> columns = Edges(c, false);
+        const std::vector<float> rows = Edges(c, true);
+        int compared = 0, differing = 0;
+        for (int y = 0; y < kSize; ++y) {
+            if (NearAnEdge(y, rows))
+                continue;
+            for (int x = 0; x < kSize; ++x) {
+                if (NearAnEdge(x, columns))
+                    continue;
+                ++compared;
+                if (!PixelsNear(PixelAt(got, x, y), PixelAt(want, x, y), c.tolerance) && differing++ < 3)
+                    ADD_FAILURE() << c.name << ": (" << x << ", " << y << ") is " << std::hex << PixelAt(got, x, y)
+                                  << ", GDI+ drew " << PixelAt(want, x, y);
+            }
+        }
+        EXPECT_GT(compared, 0) << c.name;
+        EXPECT_EQ(0, differing) << c.name;
+    }
+}
+
+// Whole-pixel rectangles have no edge pixels: every pixel of the image matches.
+TEST(RasterDirectFills, WholePixelShapesMatchGdiplusEverywhere)
+{
+    RasterTarget direct(kSize, kSize);
+    RasterTarget drawn(kSize, kSize);
+    int status = -1;
+    direct.DrawBackground(&status, 0x40FFFFFF);
+    drawn.DrawBackground(&status, 0x40FFFFFF);
+
+    PixelCell cells[3] = {PixelCell(3, 4, 0x0000FF, 255), PixelCell(9, 9, 0x00FF00, 100),
+                          PixelCell(9, 10, 0xFF0000, 255)};
+    cells[0].next = &cells[1];
+    cells[1].next = &cells[2];
+    EXPECT_EQ(kDrawDone, direct.FillPixelCells(&status, cells));
+    RectRecord ring;
+    ring.Init();
+    ring.bounds = {20, 20, 50, 44};
+    ring.stroke = PaintValue::FromColour(LColor{0x336699, 200});
+    ring.strokeWidth = 4;
+    EXPECT_EQ(kDrawDone, direct.StrokeRect(&status, nullptr, &ring));
+
+    LImageGraphics& graphics = *drawn.GetGraphics();
+    for (const PixelCell* cell = cells; cell; cell = cell->next) {
+        LSolidBrush brush;
+        brush.FromColor(LColor{cell->colour, cell->alpha});
+        graphics.FillRect(float(cell->x), float(cell->y), 1, 1, brush);
+    }
+    LSolidBrush stroke;
+    stroke.FromColor(ring.stroke.GetColour());
+    graphics.DrawRectOutline(stroke, 20, 20, 30, 24, 4);
+
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            ASSERT_TRUE(PixelsNear(PixelAt(*direct.GetImage(), x, y), PixelAt(*drawn.GetImage(), x, y), 1))
+                    << "(" << x << ", " << y << ") " << std::hex << PixelAt(*direct.GetImage(), x, y) << " against "
+                    << PixelAt(*drawn.GetImage(), x, y);
+}
+
+// Under a state GDI+ must draw (a rotation, a clip of fractional edges) the rectangle still lands,
+// drawn by GDI+; a fractional edge under the direct path is covered by its share of the pixel.
+TEST(RasterDirectFills, FallsBackToGdiplusAndCoversFractionalEdgesByArea)
+{
+    PaintValue fill = PaintValue::FromColour(LColor{0x0000FF, 255});
+    RectRecord record;
+    record.Init();
+    record.bounds = {10, 10.5f, 30.25f, 30};
+    record.fill = &fill;
+    record.strokeWidth = 0;
+    int status = -1;
+
+    RasterTarget plain(kSize, kSize);
+    plain.DrawBackground(&status, 0);
+    EXPECT_EQ(kDrawDone, plain.FillRect(&status, nullptr, &record));
+    EXPECT_EQ(0xFFFF0000u, PixelAt(*plain.GetImage(), 20, 20));
+    EXPECT_NEAR(128, AlphaAt(*plain.GetImage(), 20, 10), 1); // half the row
+    EXPECT_NEAR(64, AlphaAt(*plain.GetImage(), 30, 20), 1);  // a quarter of the column
+    EXPECT_EQ(0, AlphaAt(*plain.GetImage(), 31, 20));
+
+    RasterTarget clipped(kSize, kSize);
+    clipped.DrawBackground(&status, 0);
+    clipped.SetClipRect(LRectF{0, 0, 20.5f, 64});
+    EXPECT_EQ(kDrawDone, clipped.FillRect(&status, nullptr, &record));
+    EXPECT_EQ(0xFFFF0000u, PixelAt(*clipped.GetImage(), 15, 20));
+    EXPECT_EQ(0, AlphaAt(*clipped.GetImage(), 25, 20));
+
+    RasterTarget turned(kSize, kSize);
+    turned.DrawBackground(&status, 0);
+    auto* child = static_cast<RasterTarget*>(turned.BeginRotateGroup(90, 32, 32));
+    ASSERT_NE(nullptr, child);
+    EXPECT_EQ(kDrawDone, child->FillRect(&status, nullptr, &record));
+    // A quarter turn about (32, 32) takes the rectangle to columns 34 to 53.5, rows 10 to 30.25.
+    EXPECT_EQ(0xFFFF0000u, PixelAt(*child->GetImage(), 44, 20));
+    EXPECT_EQ(0, AlphaAt(*child->GetImage(), 20, 20));
+}
