@@ -214,15 +214,6 @@ int Draw(const std::vector<Shape>& shapes, Prepared& prepared, int only = -1, co
     return failures;
 }
 
-double Option(int argc, char** argv, const char* name)
-{
-    const size_t length = std::strlen(name);
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], name, length) == 0 && argv[i][length] == '=')
-            return std::atof(argv[i] + length + 1);
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -250,8 +241,8 @@ int main(int argc, char** argv)
         const double part = bench::MedianMs(3, [&] { Draw(shapes, prepared, kind); });
         std::printf("  %-12s %9.1f ms\n", names[kind], part);
     }
-    const double cairoMs = Option(argc, argv, "--cairo-peer-ms");
-    const double rsvgMs = Option(argc, argv, "--rsvg-peer-ms");
+    const double cairoMs = bench::Option(argc, argv, "--cairo-peer-ms");
+    const double rsvgMs = bench::Option(argc, argv, "--rsvg-peer-ms");
     if (cairoMs > 0)
         std::printf("cairo        %9.1f ms  cairo / ours %.2f\n", cairoMs, cairoMs / ms);
     if (rsvgMs > 0)
