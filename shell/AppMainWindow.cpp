@@ -4,6 +4,7 @@
 #include "foundation/settings/LSettings.h"
 #include "foundation/system/RunUnelevated.h"
 #include "foundation/system/WindowsVersion.h"
+#include "setup/InstallModes.h"
 #include "shell/ApplicationState.h"
 #include "shell/InstanceHandOff.h"
 #include "shell/ShellStubs.h"
@@ -138,7 +139,7 @@ INT_PTR AppMainWindow::WindowProc(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_DESTROY:
         SetApplicationState(kAppStateDestroyed);
         SavePlacement(L"MainWindow");
-        RecordEndOfRun(m_closing, m_forced);
+        EndOfRunBookkeeping(m_closing, m_forced);
         PostQuitMessage(0);
         break;
     case WM_MOVE:
@@ -358,7 +359,7 @@ bool AppMainWindow::HandleTimer(UINT_PTR id)
     if (id != kThanksTimerId)
         return false;
     KillTimer(Handle(), kThanksTimerId);
-    ShowThankYouPage();
+    ShowThanksPage();
     return true;
 }
 
@@ -384,7 +385,7 @@ void CALLBACK AppMainWindow::ActivityTimerProc(HWND window, UINT, UINT_PTR id, D
 {
     KillTimer(window, id);
     auto* frame = reinterpret_cast<AppMainWindow*>(id);
-    RunWeeklyThankYouCheck();
+    WeeklyThanksCheck();
     frame->m_activityTimerArmed = false;
 }
 

@@ -3,21 +3,16 @@
 #include "foundation/system/DesktopActions.h"
 #include "shell/MenuSearchEntries.h"
 
-void LoadWindowsRuntimeEntryPoints() {}
-void RegisterNotificationActivator() {}
 void* ShowStartupSplash()
 {
     return nullptr;
 }
 void DestroySplash(void*) {}
-void RunRatingPrompt() {}
-void RemoveInstalledReminderTask() {}
 int QueryUserInteractionMode()
 {
     return -1;
 }
 
-void RecordEndOfRun(bool, bool) {}
 void StartAbnormalEndBookkeeping() {}
 void StartNotificationThread(AppMainWindow&) {}
 void StopNotificationThread(AppMainWindow&) {}
@@ -25,7 +20,6 @@ bool HandleNotificationCommand(int)
 {
     return false;
 }
-void RecordCommandUsage(int) {}
 
 bool HandleHelpMenuCommand(int id)
 {
@@ -44,13 +38,7 @@ bool HandleShareCommand(int)
 }
 
 void ShowLauncher(const wchar_t*) {}
-void ShowThankYouPage() {}
-void RunWeeklyThankYouCheck() {}
 int BrowserCheckState()
-{
-    return 0;
-}
-int OptionalProgramsOfferCount()
 {
     return 0;
 }

@@ -1,34 +1,26 @@
 // Steps of the run and the frame that belong to parts of the program not built yet (splash, crash
 // bookkeeping, notifications, usage records, web links, sharing, installation bookkeeping, the
 // rating prompt). Each returns at once with the answer noted, so the run and the frame keep their
-// order of steps; the parts replace them when they come.
+// order of steps; the parts replace them when they come. The installation subsystem's own steps
+// (scheduled tasks, notifications, the rating prompt, usage records, the end-of-run bookkeeping)
+// are its stand-ins in setup/InstallModes.h.
 #pragma once
 
 class AppMainWindow;
 struct FeatureSearchEntry;
 
-// Start-up services: the Windows Runtime entry points, the notification activator (nothing).
-void LoadWindowsRuntimeEntryPoints();
-void RegisterNotificationActivator();
 // The splash window in start-up mode: none is shown; null.
 void* ShowStartupSplash();
 void DestroySplash(void* splash);
-// The rating prompt after the run (nothing).
-void RunRatingPrompt();
-// Removes the scheduled task "NotifyInstalledReminder" (nothing).
-void RemoveInstalledReminderTask();
 // Windows 10's user-interaction mode (1 touch, 0 mouse); -1 when the system cannot say, as under Wine.
 int QueryUserInteractionMode();
 
-// Frame bookkeeping: fault records at the end of the run and at start, the notification thread.
-void RecordEndOfRun(bool closing, bool forced);
+// Frame bookkeeping: fault records at start, the notification thread.
 void StartAbnormalEndBookkeeping();
 void StartNotificationThread(AppMainWindow& frame);
 void StopNotificationThread(AppMainWindow& frame);
 // Notification commands (identifiers outside 9000 to 9999): false, none taken.
 bool HandleNotificationCommand(int id);
-// Usage feedback and first-run activity of a command (nothing).
-void RecordCommandUsage(int id);
 
 // Help-menu actions of other parts (optional programs, update check, support, suggestion, problem
 // report, newsletter and maker's pages, release notice, forum, social pages, About): true, taken.
@@ -37,13 +29,8 @@ bool HandleHelpMenuCommand(int id);
 bool HandleShareCommand(int id);
 // The launcher of the maker's other programs (nothing).
 void ShowLauncher(const wchar_t* category);
-// The thank-you page and the weekly thank-you check (nothing).
-void ShowThankYouPage();
-void RunWeeklyThankYouCheck();
 // The browser check of the sign-in flows: 0, no browser hand-back pending.
 int BrowserCheckState();
-// What the optional-programs offer holds: 0, nothing.
-int OptionalProgramsOfferCount();
 
 // Hands the feature search its entries, which it owns from then on (the list is freed).
 void RegisterFeatureSearchEntries(FeatureSearchEntry* entries);
