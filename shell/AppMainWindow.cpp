@@ -350,8 +350,10 @@ void AppMainWindow::DispatchFrameCommand(int id, int code)
         }
         break;
     }
-    if (!notificationTook)
+    if (!notificationTook) {
         RecordCommandUsage(id);
+        CountFirstRunActivity();
+    }
 }
 
 bool AppMainWindow::HandleTimer(UINT_PTR id)

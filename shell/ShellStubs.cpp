@@ -21,6 +21,8 @@ bool HandleNotificationCommand(int)
     return false;
 }
 
+void CountFirstRunActivity() {}
+
 bool HandleHelpMenuCommand(int id)
 {
     switch (id) {

@@ -22,6 +22,9 @@ void StopNotificationThread(AppMainWindow& frame);
 // Notification commands (identifiers outside 9000 to 9999): false, none taken.
 bool HandleNotificationCommand(int id);
 
+// Counts first-run activity after a command (nothing).
+void CountFirstRunActivity();
+
 // Help-menu actions of other parts (optional programs, update check, support, suggestion, problem
 // report, newsletter and maker's pages, release notice, forum, social pages, About): true, taken.
 bool HandleHelpMenuCommand(int id);
