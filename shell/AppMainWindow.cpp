@@ -4,6 +4,7 @@
 #include "foundation/settings/LSettings.h"
 #include "foundation/system/RunUnelevated.h"
 #include "foundation/system/WindowsVersion.h"
+#include "net/SignInCallback.h"
 #include "setup/InstallModes.h"
 #include "shell/ApplicationState.h"
 #include "shell/InstanceHandOff.h"
@@ -475,7 +476,7 @@ BOOL CALLBACK FindProcessWindow(HWND window, LPARAM found)
 
 void AppMainWindow::BringProcessWindowToFront()
 {
-    if (BrowserCheckState() == 5)
+    if (CheckBrowserState() == 5)
         return;
     HWND found = nullptr;
     EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&found));

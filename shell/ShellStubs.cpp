@@ -40,10 +40,6 @@ bool HandleShareCommand(int)
 }
 
 void ShowLauncher(const wchar_t*) {}
-int BrowserCheckState()
-{
-    return 0;
-}
 
 void RegisterFeatureSearchEntries(FeatureSearchEntry* entries)
 {

@@ -32,9 +32,6 @@ bool HandleHelpMenuCommand(int id);
 bool HandleShareCommand(int id);
 // The launcher of the maker's other programs (nothing).
 void ShowLauncher(const wchar_t* category);
-// The browser check of the sign-in flows: 0, no browser hand-back pending.
-int BrowserCheckState();
-
 // Hands the feature search its entries, which it owns from then on (the list is freed).
 void RegisterFeatureSearchEntries(FeatureSearchEntry* entries);
 
