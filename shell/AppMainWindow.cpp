@@ -138,6 +138,7 @@ INT_PTR AppMainWindow::WindowProc(UINT message, WPARAM wparam, LPARAM lparam)
     HWND window = Handle();
     switch (message) {
     case WM_DESTROY:
+        EndRunLock();
         SetApplicationState(kAppStateDestroyed);
         SavePlacement(L"MainWindow");
         EndOfRunBookkeeping(m_closing, m_forced);
@@ -297,7 +298,7 @@ void AppMainWindow::InitialiseMainWindow()
     SetWindowIcons(window, 1);
     CreateStatusBar();
     StartNotificationThread(*this);
-    StartAbnormalEndBookkeeping();
+    StartRunLock(Handle());
     SetApplicationState(kAppStateInitialised);
     Messages().AddSimple(WM_ACTIVATEAPP, ActivateAppHandler);
 }

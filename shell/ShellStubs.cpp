@@ -13,7 +13,8 @@ int QueryUserInteractionMode()
     return -1;
 }
 
-void StartAbnormalEndBookkeeping() {}
+void StartRunLock(HWND) {}
+void EndRunLock() {}
 void StartNotificationThread(AppMainWindow&) {}
 void StopNotificationThread(AppMainWindow&) {}
 bool HandleNotificationCommand(int)

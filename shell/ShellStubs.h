@@ -6,6 +6,8 @@
 // are its stand-ins in setup/InstallModes.h.
 #pragma once
 
+#include <windows.h>
+
 class AppMainWindow;
 struct FeatureSearchEntry;
 
@@ -15,8 +17,10 @@ void DestroySplash(void* splash);
 // Windows 10's user-interaction mode (1 touch, 0 mouse); -1 when the system cannot say, as under Wine.
 int QueryUserInteractionMode();
 
-// Frame bookkeeping: fault records at start, the notification thread.
-void StartAbnormalEndBookkeeping();
+// Frame bookkeeping: the run lock (the run-lock file and application recovery) taken when the main
+// window starts and given back when it ends, the notification thread.
+void StartRunLock(HWND mainWindow);
+void EndRunLock();
 void StartNotificationThread(AppMainWindow& frame);
 void StopNotificationThread(AppMainWindow& frame);
 // Notification commands (identifiers outside 9000 to 9999): false, none taken.
