@@ -3,6 +3,16 @@
 #include "foundation/system/DesktopActions.h"
 #include "shell/MenuSearchEntries.h"
 
+bool RunChildCommandHost(const wchar_t*)
+{
+    return false;
+}
+void ScheduleInstalledReminder() {}
+bool RunStartupUpdateCheck()
+{
+    return false;
+}
+
 void* ShowStartupSplash()
 {
     return nullptr;

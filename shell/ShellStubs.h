@@ -11,6 +11,14 @@
 class AppMainWindow;
 struct FeatureSearchEntry;
 
+// What the entry's modes hand over to: the child-process command host runs the child command of that
+// name on the pipes its parent gave (false, no success, until it is built); the reminder that follows
+// an installation is scheduled (nothing); the update check at start says whether the program must end
+// because the user chose to install an update (false).
+bool RunChildCommandHost(const wchar_t* command);
+void ScheduleInstalledReminder();
+bool RunStartupUpdateCheck();
+
 // The splash window in start-up mode: none is shown; null.
 void* ShowStartupSplash();
 void DestroySplash(void* splash);
