@@ -58,3 +58,8 @@ bool HandleSignInCallback(const wchar_t* url)
     }
     return false;
 }
+
+int CheckBrowserState()
+{
+    return 0;
+}

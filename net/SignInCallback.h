@@ -16,3 +16,7 @@ bool IsSignInPending(SignInKind kind);
 // for a kind without a pending sign-in; an accepted callback ends its pending sign-in. The flows that
 // finish the sign-in come with the network services.
 bool HandleSignInCallback(const wchar_t* url);
+
+// The state of the sign-in flows' browser check; 5 while it keeps the editor from bringing its window
+// to the front. 0 until the flows that run the check come with the network services.
+int CheckBrowserState();

@@ -49,3 +49,23 @@ bool RunRatingPromptDialog()
 {
     return true;
 }
+
+void ShowRatingPrompt()
+{}
+
+void ShowThanksPage()
+{}
+
+void WeeklyThanksCheck()
+{}
+
+void RecordCommandUsage(int)
+{}
+
+void EndOfRunBookkeeping(bool, bool)
+{}
+
+int CountOptionalProgramOffers()
+{
+    return 0;
+}

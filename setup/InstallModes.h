@@ -1,6 +1,7 @@
 // The installation subsystem's entry modes and the bookkeeping the program entry hands over to.
-// The installer, uninstaller, file-type registration, scheduled tasks, notifications and related
-// programs are not built yet: each of these returns at once without changing anything.
+// The installer, uninstaller, file-type registration, scheduled tasks, notifications, related
+// programs, the rating prompt and the usage records are not built yet: each of these returns at once
+// without changing anything.
 #pragma once
 
 #include <cstdint>
@@ -32,3 +33,14 @@ void RunRelatedProgramInstaller(uint32_t mask);
 void SuiteExtensionLookup();
 // The rating prompt run by a scheduled reminder; true when the editor should start afterwards.
 bool RunRatingPromptDialog();
+// The rating prompt after the run, when the editor asked for it.
+void ShowRatingPrompt();
+// The thank-you page, and the weekly check that may offer it.
+void ShowThanksPage();
+void WeeklyThanksCheck();
+// Usage feedback and first-run activity of a command.
+void RecordCommandUsage(int id);
+// The end-of-run records, with the frame's closing flags.
+void EndOfRunBookkeeping(bool closing, bool forced);
+// How many optional programs the offer holds: 0, none.
+int CountOptionalProgramOffers();

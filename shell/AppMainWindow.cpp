@@ -4,6 +4,8 @@
 #include "foundation/settings/LSettings.h"
 #include "foundation/system/RunUnelevated.h"
 #include "foundation/system/WindowsVersion.h"
+#include "net/SignInCallback.h"
+#include "setup/InstallModes.h"
 #include "shell/ApplicationState.h"
 #include "shell/InstanceHandOff.h"
 #include "shell/ShellStubs.h"
@@ -136,9 +138,10 @@ INT_PTR AppMainWindow::WindowProc(UINT message, WPARAM wparam, LPARAM lparam)
     HWND window = Handle();
     switch (message) {
     case WM_DESTROY:
+        EndRunLock();
         SetApplicationState(kAppStateDestroyed);
         SavePlacement(L"MainWindow");
-        RecordEndOfRun(m_closing, m_forced);
+        EndOfRunBookkeeping(m_closing, m_forced);
         PostQuitMessage(0);
         break;
     case WM_MOVE:
@@ -295,7 +298,7 @@ void AppMainWindow::InitialiseMainWindow()
     SetWindowIcons(window, 1);
     CreateStatusBar();
     StartNotificationThread(*this);
-    StartAbnormalEndBookkeeping();
+    StartRunLock(Handle());
     SetApplicationState(kAppStateInitialised);
     Messages().AddSimple(WM_ACTIVATEAPP, ActivateAppHandler);
 }
@@ -349,8 +352,10 @@ void AppMainWindow::DispatchFrameCommand(int id, int code)
         }
         break;
     }
-    if (!notificationTook)
+    if (!notificationTook) {
         RecordCommandUsage(id);
+        CountFirstRunActivity();
+    }
 }
 
 bool AppMainWindow::HandleTimer(UINT_PTR id)
@@ -358,7 +363,7 @@ bool AppMainWindow::HandleTimer(UINT_PTR id)
     if (id != kThanksTimerId)
         return false;
     KillTimer(Handle(), kThanksTimerId);
-    ShowThankYouPage();
+    ShowThanksPage();
     return true;
 }
 
@@ -384,7 +389,7 @@ void CALLBACK AppMainWindow::ActivityTimerProc(HWND window, UINT, UINT_PTR id, D
 {
     KillTimer(window, id);
     auto* frame = reinterpret_cast<AppMainWindow*>(id);
-    RunWeeklyThankYouCheck();
+    WeeklyThanksCheck();
     frame->m_activityTimerArmed = false;
 }
 
@@ -472,7 +477,7 @@ BOOL CALLBACK FindProcessWindow(HWND window, LPARAM found)
 
 void AppMainWindow::BringProcessWindowToFront()
 {
-    if (BrowserCheckState() == 5)
+    if (CheckBrowserState() == 5)
         return;
     HWND found = nullptr;
     EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&found));

@@ -19,6 +19,15 @@
 
 class LTabbedToolBar;
 class InfoBarControl;
+
+// A clickable region of the message bar: its text, the value it stands for, whether it takes clicks and
+// where it lies. A new region is empty, 0, enabled, with an empty rectangle.
+struct MessageBarRegion {
+    wchar_t text[260] = {};
+    int32_t value = 0;
+    bool enabled = true;
+    RECT rect = {};
+};
 class AppMainWindow;
 
 // Commands the frame handles itself.

@@ -2,6 +2,7 @@
 #include "shell/AppMainWindow.h"
 
 #include "foundation/settings/LSettings.h"
+#include "setup/InstallModes.h"
 #include "shell/ProgramEntry.h"
 #include "shell/ShellStubs.h"
 #include "ui/bars/LTabbedToolBar.h"
@@ -287,7 +288,7 @@ void AppMainWindow::SetupHelpMenu(const LShortcut*, int)
     }
     if (IsRecentRelease())
         AppendMenuW(menu, MF_OWNERDRAW | MF_RIGHTJUSTIFY, kCmdBetaNotice, L"Beta");
-    if (OptionalProgramsOfferCount() <= 0)
+    if (CountOptionalProgramOffers() <= 0)
         DeleteMenu(menu, kCmdOptionalPrograms, MF_BYCOMMAND);
     if (Handle() && ::GetMenu(Handle()) == menu)
         DrawMenuBar(Handle());

@@ -5,6 +5,7 @@
 #include "foundation/settings/LSettings.h"
 #include "foundation/system/MessageWindows.h"
 #include "foundation/system/WindowsVersion.h"
+#include "setup/InstallModes.h"
 #include "shell/AppMainWindow.h"
 #include "shell/ApplicationState.h"
 #include "shell/EditorWindow.h"
@@ -108,7 +109,7 @@ void SetRunArgumentsForTesting(int count, const wchar_t* const* arguments)
 void RunApplication()
 {
     const HRESULT com = CoInitialize(nullptr);
-    LoadWindowsRuntimeEntryPoints();
+    LoadWindowsRuntime();
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
     // Decided now, so that this installation's draw is made at start.
@@ -117,7 +118,7 @@ void RunApplication()
     auto* editor = new (std::nothrow) EditorWindow();
     if (editor) {
         SetCurrentEditor(editor);
-        RegisterNotificationActivator();
+        RegisterToastActivator();
         RunMainWindow(*editor);
     }
     const bool postRun = editor && editor->PostRunRequest();
@@ -127,7 +128,7 @@ void RunApplication()
     g_splash = nullptr;
     DestroySplash(splash);
     if (postRun)
-        RunRatingPrompt();
+        ShowRatingPrompt();
     if (SUCCEEDED(com))
         CoUninitialize();
 }
@@ -135,7 +136,7 @@ void RunApplication()
 void RunMainWindow(EditorWindow& editor)
 {
     if (ReadSettingInt(L"Settings", L"RunsSinceLastInstall", 0) > 0)
-        RemoveInstalledReminderTask();
+        RemoveScheduledTask(L"NotifyInstalledReminder");
     HWND instance = nullptr;
     CreateMessageWindow(instance, nullptr, kInstanceWindowClass);
     HWND main = CreateMainDialog(GetModuleHandleW(nullptr), &editor);

@@ -36,12 +36,6 @@ void TellPipeOwner(DWORD processId)
 
 } // namespace
 
-LNamedMutex& GetStartupLock()
-{
-    static LNamedMutex s_lock(kStartupLockName);
-    return s_lock;
-}
-
 void FillInstanceArgsPayload(InstanceArgsPayload& payload, int count, const wchar_t* const* arguments)
 {
     memset(&payload, 0, sizeof(payload));

@@ -32,7 +32,8 @@ static_assert(sizeof(InstanceArgsPayload) == kHandOffPayloadSize);
 
 // The process-wide start-up lock ("Global\QuorvelStarting"). A start holds it from the look for a
 // running instance until the hand-off message has been sent, or until the new editor has handed its
-// own command line to the command interface, so that two starts at the same moment serialise.
+// own command line to the command interface, so that two starts at the same moment serialise. It is
+// one of the objects made before the entry runs (shell/startup/PreStartObjects.cpp).
 class LNamedMutex;
 LNamedMutex& GetStartupLock();
 

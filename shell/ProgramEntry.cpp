@@ -12,7 +12,6 @@
 #include "setup/InstallModes.h"
 #include "shell/ApplicationRun.h"
 #include "shell/CommandWindow.h"
-#include "shell/EntryModeServices.h"
 #include "shell/FaultRecording.h"
 #include "shell/InstanceHandOff.h"
 #include "shell/ShellStubs.h"

@@ -3,29 +3,36 @@
 #include "foundation/system/DesktopActions.h"
 #include "shell/MenuSearchEntries.h"
 
-void LoadWindowsRuntimeEntryPoints() {}
-void RegisterNotificationActivator() {}
+bool RunChildCommandHost(const wchar_t*)
+{
+    return false;
+}
+void ScheduleInstalledReminder() {}
+bool RunStartupUpdateCheck()
+{
+    return false;
+}
+
 void* ShowStartupSplash()
 {
     return nullptr;
 }
 void DestroySplash(void*) {}
-void RunRatingPrompt() {}
-void RemoveInstalledReminderTask() {}
 int QueryUserInteractionMode()
 {
     return -1;
 }
 
-void RecordEndOfRun(bool, bool) {}
-void StartAbnormalEndBookkeeping() {}
+void StartRunLock(HWND) {}
+void EndRunLock() {}
 void StartNotificationThread(AppMainWindow&) {}
 void StopNotificationThread(AppMainWindow&) {}
 bool HandleNotificationCommand(int)
 {
     return false;
 }
-void RecordCommandUsage(int) {}
+
+void CountFirstRunActivity() {}
 
 bool HandleHelpMenuCommand(int id)
 {
@@ -44,16 +51,6 @@ bool HandleShareCommand(int)
 }
 
 void ShowLauncher(const wchar_t*) {}
-void ShowThankYouPage() {}
-void RunWeeklyThankYouCheck() {}
-int BrowserCheckState()
-{
-    return 0;
-}
-int OptionalProgramsOfferCount()
-{
-    return 0;
-}
 
 void RegisterFeatureSearchEntries(FeatureSearchEntry* entries)
 {

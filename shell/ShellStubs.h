@@ -1,34 +1,41 @@
 // Steps of the run and the frame that belong to parts of the program not built yet (splash, crash
 // bookkeeping, notifications, usage records, web links, sharing, installation bookkeeping, the
 // rating prompt). Each returns at once with the answer noted, so the run and the frame keep their
-// order of steps; the parts replace them when they come.
+// order of steps; the parts replace them when they come. The installation subsystem's own steps
+// (scheduled tasks, notifications, the rating prompt, usage records, the end-of-run bookkeeping)
+// are its stand-ins in setup/InstallModes.h.
 #pragma once
+
+#include <windows.h>
 
 class AppMainWindow;
 struct FeatureSearchEntry;
 
-// Start-up services: the Windows Runtime entry points, the notification activator (nothing).
-void LoadWindowsRuntimeEntryPoints();
-void RegisterNotificationActivator();
+// What the entry's modes hand over to: the child-process command host runs the child command of that
+// name on the pipes its parent gave (false, no success, until it is built); the reminder that follows
+// an installation is scheduled (nothing); the update check at start says whether the program must end
+// because the user chose to install an update (false).
+bool RunChildCommandHost(const wchar_t* command);
+void ScheduleInstalledReminder();
+bool RunStartupUpdateCheck();
+
 // The splash window in start-up mode: none is shown; null.
 void* ShowStartupSplash();
 void DestroySplash(void* splash);
-// The rating prompt after the run (nothing).
-void RunRatingPrompt();
-// Removes the scheduled task "NotifyInstalledReminder" (nothing).
-void RemoveInstalledReminderTask();
 // Windows 10's user-interaction mode (1 touch, 0 mouse); -1 when the system cannot say, as under Wine.
 int QueryUserInteractionMode();
 
-// Frame bookkeeping: fault records at the end of the run and at start, the notification thread.
-void RecordEndOfRun(bool closing, bool forced);
-void StartAbnormalEndBookkeeping();
+// Frame bookkeeping: the run lock (the run-lock file and application recovery) taken when the main
+// window starts and given back when it ends, the notification thread.
+void StartRunLock(HWND mainWindow);
+void EndRunLock();
 void StartNotificationThread(AppMainWindow& frame);
 void StopNotificationThread(AppMainWindow& frame);
 // Notification commands (identifiers outside 9000 to 9999): false, none taken.
 bool HandleNotificationCommand(int id);
-// Usage feedback and first-run activity of a command (nothing).
-void RecordCommandUsage(int id);
+
+// Counts first-run activity after a command (nothing).
+void CountFirstRunActivity();
 
 // Help-menu actions of other parts (optional programs, update check, support, suggestion, problem
 // report, newsletter and maker's pages, release notice, forum, social pages, About): true, taken.
@@ -37,14 +44,6 @@ bool HandleHelpMenuCommand(int id);
 bool HandleShareCommand(int id);
 // The launcher of the maker's other programs (nothing).
 void ShowLauncher(const wchar_t* category);
-// The thank-you page and the weekly thank-you check (nothing).
-void ShowThankYouPage();
-void RunWeeklyThankYouCheck();
-// The browser check of the sign-in flows: 0, no browser hand-back pending.
-int BrowserCheckState();
-// What the optional-programs offer holds: 0, nothing.
-int OptionalProgramsOfferCount();
-
 // Hands the feature search its entries, which it owns from then on (the list is freed).
 void RegisterFeatureSearchEntries(FeatureSearchEntry* entries);
 

@@ -309,6 +309,16 @@ TEST_F(FrameTest, CommandBarStatusBarAndMessageBarAreLaidOutTopAndBottom)
     EXPECT_EQ(editor.GetMinimumSize().cy, 400);
 }
 
+TEST(MessageBarRegion, StartsEmptyZeroEnabledWithAnEmptyRectangle)
+{
+    const MessageBarRegion region;
+    EXPECT_STREQ(L"", region.text);
+    EXPECT_EQ(0, region.value);
+    EXPECT_TRUE(region.enabled);
+    EXPECT_TRUE(IsRectEmpty(&region.rect));
+    EXPECT_EQ(0, region.rect.left | region.rect.top | region.rect.right | region.rect.bottom);
+}
+
 std::wstring MenuText(HMENU menu, UINT item, UINT flags)
 {
     wchar_t text[260] = {};
