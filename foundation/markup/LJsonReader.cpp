@@ -18,6 +18,18 @@
 
 namespace {
 
+// The heap string a long member name is decoded into before it is cut.
+template <typename Char>
+struct LJsonTextOf;
+template <>
+struct LJsonTextOf<wchar_t> {
+    using Type = LString;
+};
+template <>
+struct LJsonTextOf<char> {
+    using Type = LByteString;
+};
+
 const wchar_t kErrorNotDelimited[] = L"String isn't delimited by double quote.";
 const wchar_t kErrorHexDigit[] = L"Character isn't in range [0; F]";
 const wchar_t kErrorValue[] = L"Failed to parse value.";
@@ -108,7 +120,7 @@ private:
     bool ReadScalar(Value& value);
     bool FindStringEnd(const Source*& end);
     bool DecodeString(const Source* begin, const Source* end, Char* out, uint32_t& length);
-    bool DecodeInto(typename Value::Text& text, const Source* end);
+    bool DecodeInto(Value& value, const Source* end);
     bool DecodeName(Char name[260], uint32_t& nameLength, const Source* end);
 
     uint32_t At(const Source* p) const { return uint32_t(Unsigned(*p)); }
@@ -331,7 +343,7 @@ bool JsonReader<Char, Source>::ReadContainer(Value& container, int depth)
             if (!element)
                 return Fail(kErrorMemory);
             element->type = kJsonString;
-            if (!DecodeInto(element->text, end))
+            if (!DecodeInto(*element, end))
                 return false;
         } else {
             Value* element = PushElement();
@@ -368,7 +380,7 @@ bool JsonReader<Char, Source>::ReadScalar(Value& value)
         if (!FindStringEnd(end))
             return false;
         value.type = kJsonString;
-        return DecodeInto(value.text, end);
+        return DecodeInto(value, end);
     }
 
     const Source* token = m_position;
@@ -582,16 +594,18 @@ bool JsonReader<Char, Source>::DecodeString(const Source* begin, const Source* e
 }
 
 template <typename Char, typename Source>
-bool JsonReader<Char, Source>::DecodeInto(typename Value::Text& text, const Source* end)
+bool JsonReader<Char, Source>::DecodeInto(Value& value, const Source* end)
 {
     const Source* begin = m_position + 1;
     uint64_t raw = uint64_t(end - begin);
-    if (raw >= 0x7FFFFFFFu || !text.Reserve(uint32_t(raw) + 1))
+    LJsonArena* arena = raw < 0x7FFFFFFFu ? Arena() : nullptr;
+    Char* out = arena ? value.ReserveTextIn(*arena, uint32_t(raw)) : nullptr;
+    if (!out)
         return Fail(kErrorMemory);
     uint32_t length = 0;
-    if (!DecodeString(begin, end, text.characters, length))
+    if (!DecodeString(begin, end, out, length))
         return false;
-    text.length = length;
+    value.text.length = length;
     return true;
 }
 
@@ -602,10 +616,14 @@ bool JsonReader<Char, Source>::DecodeName(Char name[260], uint32_t& nameLength, 
     if (end - begin < 260)
         return DecodeString(begin, end, name, nameLength);
     // A long name: decode it whole, keep 259 units.
-    typename Value::Text whole;
-    if (!DecodeInto(whole, end))
+    typename LJsonTextOf<Char>::Type whole;
+    uint64_t raw = uint64_t(end - begin);
+    if (raw >= 0x7FFFFFFFu || !whole.Reserve(uint32_t(raw) + 1))
+        return Fail(kErrorMemory);
+    uint32_t length = 0;
+    if (!DecodeString(begin, end, whole.characters, length))
         return false;
-    uint32_t n = whole.length < 259 ? whole.length : 259;
+    uint32_t n = length < 259 ? length : 259;
     for (uint32_t i = 0; i < n; ++i)
         name[i] = whole.characters[i];
     name[n] = 0;
