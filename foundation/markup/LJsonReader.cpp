@@ -5,6 +5,7 @@
 // an object) names the member that the next item fills; a repeated name reuses its member.
 #include "foundation/markup/LJsonValue.h"
 
+#include <cfloat>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -41,9 +42,66 @@ const wchar_t kErrorMemory[] = L"Not enough memory to read the document.";
 // token is copied into a buffer of its own first: the C runtime's converters may scan the whole rest of
 // the text, which would make reading a document quadratic. Short tokens use the stack; a longer literal
 // (many digits, or many zeros after the point) is copied whole so that every digit counts.
+// The common short decimal ("-12.375", "4e-3") read exactly without the runtime: a mantissa of at
+// most 2^53 scaled by an exact power of ten up to 10^22 gives the correctly rounded double with one
+// multiplication or division, as the runtime's converter does. False when the whole token is not such
+// a number; the converter then reads it. Kept to processors that round doubles to double precision.
+template <typename Char>
+bool ParseShortReal(const Char* token, size_t length, double& value)
+{
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const Char* p = token;
+    const Char* end = token + length;
+    bool negative = p < end && *p == '-';
+    p += negative ? 1 : 0;
+    uint64_t mantissa = 0;
+    int digits = 0, scale = 0;
+    const Char* first = p;
+    for (; p < end && unsigned(*p - '0') <= 9; ++p, ++digits)
+        mantissa = mantissa * 10 + unsigned(*p - '0');
+    bool any = p != first;
+    if (p < end && *p == '.') {
+        const Char* fraction = ++p;
+        for (; p < end && unsigned(*p - '0') <= 9; ++p, ++digits, --scale)
+            mantissa = mantissa * 10 + unsigned(*p - '0');
+        any = any || p != fraction;
+    }
+    if (!any || digits > 19)
+        return false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negativeExponent = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+'))
+            ++p;
+        const Char* exponentStart = p;
+        int exponent = 0;
+        for (; p < end && unsigned(*p - '0') <= 9 && exponent < 1000; ++p)
+            exponent = exponent * 10 + int(*p - '0');
+        if (p == exponentStart)
+            return false;
+        scale += negativeExponent ? -exponent : exponent;
+    }
+    if (p != end || mantissa > (uint64_t(1) << 53) || scale < -22 || scale > 22)
+        return false;
+    double result = double(mantissa);
+    result = scale < 0 ? result / kPowers[-scale] : result * kPowers[scale];
+    value = negative ? -result : result;
+    return true;
+#else
+    (void)token;
+    (void)length;
+    (void)value;
+    return false;
+#endif
+}
+
 template <typename Char>
 bool ParseReal(const Char* token, size_t length, double& value)
 {
+    if (ParseShortReal(token, length, value))
+        return true;
     char small[128];
     LByteString large;
     char* buffer = small;
