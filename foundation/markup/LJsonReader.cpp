@@ -560,6 +560,17 @@ bool JsonReader<Char, Source>::DecodeString(const Source* begin, const Source* e
             while (p < end && *p != '\\')
                 ++p;
             if constexpr (kWideFromUtf8) {
+                // Runs of ASCII are widened eight bytes at a time.
+                while (p - run >= 8) {
+                    uint64_t word;
+                    std::memcpy(&word, run, 8);
+                    if (word & 0x8080808080808080ull)
+                        break;
+                    for (int i = 0; i < 8; ++i)
+                        out[i] = Char(uint8_t(run[i]));
+                    out += 8;
+                    run += 8;
+                }
                 // The text was found to be plain UTF-8 before reading: every sequence is whole.
                 while (run < p) {
                     uint32_t b = At(run);
