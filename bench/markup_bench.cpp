@@ -7,7 +7,11 @@
 //               json.loads(d); print((time.perf_counter()-t)*1e3)" (its time goes to --json-peer-ms).
 // A peer's time is printed as MB/s beside each line with the ratio of ours to it. The XML document is
 // parsed the same way from memory and from the file: keeping all whitespace, as loading a file does.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <vector>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -92,6 +96,33 @@ void ReportPeer(const char* peer, double peerMs, double ourMs, double bytes)
     std::fflush(stdout);
 }
 
+// Medians of repetitions runs of a and of b taken in turns (a, b, a, b...), after one untimed run of each.
+void AlternateMedians(int repetitions, const std::function<void()>& a, const std::function<void()>& b, double& aMs,
+                      double& bMs)
+{
+    a();
+    b();
+    std::vector<double> aTimes, bTimes;
+    for (int i = 0; i < repetitions; ++i) {
+        for (int which = 0; which < 2; ++which) {
+            auto start = std::chrono::steady_clock::now();
+            (which ? b : a)();
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            (which ? bTimes : aTimes).push_back(ms);
+        }
+    }
+    std::sort(aTimes.begin(), aTimes.end());
+    std::sort(bTimes.begin(), bTimes.end());
+    aMs = aTimes[aTimes.size() / 2];
+    bMs = bTimes[bTimes.size() / 2];
+}
+
+void PrintLine(const char* name, double ms, double bytes)
+{
+    std::printf("%-40s %10.3f ms  %9.1f MB/s\n", name, ms, bytes / (ms * 1000.0));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -122,23 +153,43 @@ int main(int argc, char** argv)
 
     wchar_t widePath[260];
     Utf8ToWidePath(xmlPath, widePath);
-    double ms = bench::Report("LXmlNode::LoadFromFile", 7, double(xml.size()), [&] {
+    LString wide;
+    wide.AssignUtf8(xml.c_str());
+    {
+        // The process's first document also pays for first touching the memory of its tree.
+        auto start = std::chrono::steady_clock::now();
         LXmlNode doc;
         wchar_t error[260];
         doc.LoadFromFile(widePath, error);
         bench::KeepAlive(doc.firstChild);
-    });
-    ReportPeer("  peer (xmllint)", xmlPeerMs, ms, double(xml.size()));
-    LString wide;
-    wide.AssignUtf8(xml.c_str());
-    ms = bench::Report("LXmlNode::Parse (text in memory)", 7, double(xml.size()), [&] {
-        LXmlNode doc;
-        doc.keepWhitespace = 1;
-        wchar_t error[260];
-        doc.Parse(wide.Text(), error);
-        bench::KeepAlive(doc.firstChild);
-    });
-    ReportPeer("  peer (xmllint)", xmlPeerMs, ms, double(xml.size()));
+        PrintLine("LXmlNode::LoadFromFile, first document",
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+                  double(xml.size()));
+    }
+    // File and memory runs alternate, so that a change of the machine's load touches both alike.
+    double fileMs = 0, memoryMs = 0;
+    AlternateMedians(
+            9,
+            [&] {
+                LXmlNode doc;
+                wchar_t error[260];
+                doc.LoadFromFile(widePath, error);
+                bench::KeepAlive(doc.firstChild);
+            },
+            [&] {
+                LXmlNode doc;
+                doc.keepWhitespace = 1;
+                wchar_t error[260];
+                doc.Parse(wide.Text(), error);
+                bench::KeepAlive(doc.firstChild);
+            },
+            fileMs, memoryMs);
+    PrintLine("LXmlNode::LoadFromFile", fileMs, double(xml.size()));
+    ReportPeer("  peer (xmllint)", xmlPeerMs, fileMs, double(xml.size()));
+    PrintLine("LXmlNode::Parse (text in memory)", memoryMs, double(xml.size()));
+    ReportPeer("  peer (xmllint)", xmlPeerMs, memoryMs, double(xml.size()));
+    std::printf("%-40s %10.2f\n", "  file time / memory time", fileMs / memoryMs);
+    double ms = 0;
     ms = bench::Report("LJsonValue::ParseUtf8", 7, double(json.size()), [&] {
         LJsonValue value;
         value.ParseUtf8(nullptr, json.c_str(), false);

@@ -5,6 +5,7 @@
 // an object) names the member that the next item fills; a repeated name reuses its member.
 #include "foundation/markup/LJsonValue.h"
 
+#include <cfloat>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -18,6 +19,18 @@
 
 namespace {
 
+// The heap string a long member name is decoded into before it is cut.
+template <typename Char>
+struct LJsonTextOf;
+template <>
+struct LJsonTextOf<wchar_t> {
+    using Type = LString;
+};
+template <>
+struct LJsonTextOf<char> {
+    using Type = LByteString;
+};
+
 const wchar_t kErrorNotDelimited[] = L"String isn't delimited by double quote.";
 const wchar_t kErrorHexDigit[] = L"Character isn't in range [0; F]";
 const wchar_t kErrorValue[] = L"Failed to parse value.";
@@ -29,9 +42,66 @@ const wchar_t kErrorMemory[] = L"Not enough memory to read the document.";
 // token is copied into a buffer of its own first: the C runtime's converters may scan the whole rest of
 // the text, which would make reading a document quadratic. Short tokens use the stack; a longer literal
 // (many digits, or many zeros after the point) is copied whole so that every digit counts.
+// The common short decimal ("-12.375", "4e-3") read exactly without the runtime: a mantissa of at
+// most 2^53 scaled by an exact power of ten up to 10^22 gives the correctly rounded double with one
+// multiplication or division, as the runtime's converter does. False when the whole token is not such
+// a number; the converter then reads it. Kept to processors that round doubles to double precision.
+template <typename Char>
+bool ParseShortReal(const Char* token, size_t length, double& value)
+{
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const Char* p = token;
+    const Char* end = token + length;
+    bool negative = p < end && *p == '-';
+    p += negative ? 1 : 0;
+    uint64_t mantissa = 0;
+    int digits = 0, scale = 0;
+    const Char* first = p;
+    for (; p < end && unsigned(*p - '0') <= 9; ++p, ++digits)
+        mantissa = mantissa * 10 + unsigned(*p - '0');
+    bool any = p != first;
+    if (p < end && *p == '.') {
+        const Char* fraction = ++p;
+        for (; p < end && unsigned(*p - '0') <= 9; ++p, ++digits, --scale)
+            mantissa = mantissa * 10 + unsigned(*p - '0');
+        any = any || p != fraction;
+    }
+    if (!any || digits > 19)
+        return false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negativeExponent = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+'))
+            ++p;
+        const Char* exponentStart = p;
+        int exponent = 0;
+        for (; p < end && unsigned(*p - '0') <= 9 && exponent < 1000; ++p)
+            exponent = exponent * 10 + int(*p - '0');
+        if (p == exponentStart)
+            return false;
+        scale += negativeExponent ? -exponent : exponent;
+    }
+    if (p != end || mantissa > (uint64_t(1) << 53) || scale < -22 || scale > 22)
+        return false;
+    double result = double(mantissa);
+    result = scale < 0 ? result / kPowers[-scale] : result * kPowers[scale];
+    value = negative ? -result : result;
+    return true;
+#else
+    (void)token;
+    (void)length;
+    (void)value;
+    return false;
+#endif
+}
+
 template <typename Char>
 bool ParseReal(const Char* token, size_t length, double& value)
 {
+    if (ParseShortReal(token, length, value))
+        return true;
     char small[128];
     LByteString large;
     char* buffer = small;
@@ -108,7 +178,7 @@ private:
     bool ReadScalar(Value& value);
     bool FindStringEnd(const Source*& end);
     bool DecodeString(const Source* begin, const Source* end, Char* out, uint32_t& length);
-    bool DecodeInto(typename Value::Text& text, const Source* end);
+    bool DecodeInto(Value& value, const Source* end);
     bool DecodeName(Char name[260], uint32_t& nameLength, const Source* end);
 
     uint32_t At(const Source* p) const { return uint32_t(Unsigned(*p)); }
@@ -331,7 +401,7 @@ bool JsonReader<Char, Source>::ReadContainer(Value& container, int depth)
             if (!element)
                 return Fail(kErrorMemory);
             element->type = kJsonString;
-            if (!DecodeInto(element->text, end))
+            if (!DecodeInto(*element, end))
                 return false;
         } else {
             Value* element = PushElement();
@@ -368,7 +438,7 @@ bool JsonReader<Char, Source>::ReadScalar(Value& value)
         if (!FindStringEnd(end))
             return false;
         value.type = kJsonString;
-        return DecodeInto(value.text, end);
+        return DecodeInto(value, end);
     }
 
     const Source* token = m_position;
@@ -490,6 +560,17 @@ bool JsonReader<Char, Source>::DecodeString(const Source* begin, const Source* e
             while (p < end && *p != '\\')
                 ++p;
             if constexpr (kWideFromUtf8) {
+                // Runs of ASCII are widened eight bytes at a time.
+                while (p - run >= 8) {
+                    uint64_t word;
+                    std::memcpy(&word, run, 8);
+                    if (word & 0x8080808080808080ull)
+                        break;
+                    for (int i = 0; i < 8; ++i)
+                        out[i] = Char(uint8_t(run[i]));
+                    out += 8;
+                    run += 8;
+                }
                 // The text was found to be plain UTF-8 before reading: every sequence is whole.
                 while (run < p) {
                     uint32_t b = At(run);
@@ -582,16 +663,18 @@ bool JsonReader<Char, Source>::DecodeString(const Source* begin, const Source* e
 }
 
 template <typename Char, typename Source>
-bool JsonReader<Char, Source>::DecodeInto(typename Value::Text& text, const Source* end)
+bool JsonReader<Char, Source>::DecodeInto(Value& value, const Source* end)
 {
     const Source* begin = m_position + 1;
     uint64_t raw = uint64_t(end - begin);
-    if (raw >= 0x7FFFFFFFu || !text.Reserve(uint32_t(raw) + 1))
+    LJsonArena* arena = raw < 0x7FFFFFFFu ? Arena() : nullptr;
+    Char* out = arena ? value.ReserveTextIn(*arena, uint32_t(raw)) : nullptr;
+    if (!out)
         return Fail(kErrorMemory);
     uint32_t length = 0;
-    if (!DecodeString(begin, end, text.characters, length))
+    if (!DecodeString(begin, end, out, length))
         return false;
-    text.length = length;
+    value.text.length = length;
     return true;
 }
 
@@ -602,10 +685,14 @@ bool JsonReader<Char, Source>::DecodeName(Char name[260], uint32_t& nameLength, 
     if (end - begin < 260)
         return DecodeString(begin, end, name, nameLength);
     // A long name: decode it whole, keep 259 units.
-    typename Value::Text whole;
-    if (!DecodeInto(whole, end))
+    typename LJsonTextOf<Char>::Type whole;
+    uint64_t raw = uint64_t(end - begin);
+    if (raw >= 0x7FFFFFFFu || !whole.Reserve(uint32_t(raw) + 1))
+        return Fail(kErrorMemory);
+    uint32_t length = 0;
+    if (!DecodeString(begin, end, whole.characters, length))
         return false;
-    uint32_t n = whole.length < 259 ? whole.length : 259;
+    uint32_t n = length < 259 ? length : 259;
     for (uint32_t i = 0; i < n; ++i)
         name[i] = whole.characters[i];
     name[n] = 0;

@@ -124,7 +124,7 @@ void LJsonValueT<Char>::Clear()
         m_arena = nullptr;
     }
 
-    text.Free();
+    text = Text();
     type = kJsonObject;
     numberKind = kJsonNotANumber;
     payload.integer = 0;
@@ -292,6 +292,21 @@ bool LJsonValueT<Char>::AdoptElements(LJsonArena& arena, LJsonValueT* values, ui
 }
 
 template <typename Char>
+Char* LJsonValueT<Char>::ReserveTextIn(LJsonArena& arena, uint32_t units)
+{
+    if (units >= 0x7FFFFFFFu / sizeof(Char) || (m_arena && m_arena != &arena))
+        return nullptr;
+    auto* block = static_cast<Char*>(arena.Allocate((size_t(units) + 1) * sizeof(Char)));
+    if (!block)
+        return nullptr;
+    HoldArena(arena);
+    block[0] = 0;
+    text.characters = block;
+    text.length = 0;
+    return block;
+}
+
+template <typename Char>
 LJsonValueT<Char>* LJsonValueT<Char>::TakeElement(uint32_t index)
 {
     if (index >= elementCount)
@@ -317,7 +332,8 @@ void LJsonValueT<Char>::MoveFrom(LJsonValueT& other)
     type = other.type;
     numberKind = other.numberKind;
     payload = other.payload;
-    other.text.MoveTo(text);
+    text = other.text;
+    other.text = Text();
     members = other.members;
     m_lastMember = other.m_lastMember;
     m_memberCount = other.m_memberCount;

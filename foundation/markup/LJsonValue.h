@@ -32,15 +32,20 @@ enum LJsonNumberKind : int32_t {
 // Deepest nesting of arrays and objects the reader accepts; deeper input is an error.
 constexpr int kJsonMaxDepth = 256;
 
+// A string value's text, unquoted and unescaped, zero-terminated and length units long (it may hold
+// NUL characters from "\u0000" escapes). Its units lie in the block arena of the tree that was read,
+// which the value holds a reference on, so that a document of many strings asks the heap for none of
+// them; a value that is not a string has no units (Text() is then "").
 template <typename Char>
-struct LJsonTextOf;
-template <>
-struct LJsonTextOf<wchar_t> {
-    using Type = LString;
-};
-template <>
-struct LJsonTextOf<char> {
-    using Type = LByteString;
+struct LJsonTextT {
+    Char* characters = nullptr;
+    uint32_t length = 0;
+
+    const Char* Text() const { return characters ? characters : kEmpty; }
+    bool IsEmpty() const { return length == 0; }
+
+private:
+    static constexpr Char kEmpty[1] = {0};
 };
 
 template <typename Char>
@@ -49,7 +54,7 @@ struct LJsonMemberT;
 template <typename Char>
 class LJsonValueT {
 public:
-    using Text = typename LJsonTextOf<Char>::Type;
+    using Text = LJsonTextT<Char>;
     using Member = LJsonMemberT<Char>;
 
     int32_t type = kJsonObject;
@@ -59,7 +64,7 @@ public:
         int64_t integer;
         uint8_t boolean;
     } payload = {0.0};
-    Text text;                       // a string value, unquoted and unescaped
+    Text text;                       // a string value's text
     Member* members = nullptr;       // first member, in reading order
     LJsonValueT* elements = nullptr; // block of elementCapacity values, elementCount in use
     uint32_t elementCount = 0;
@@ -97,6 +102,10 @@ public:
     // not to be destroyed), in a block made in the arena when the value holds no elements yet. False
     // when out of memory, values then untouched.
     bool AdoptElements(LJsonArena& arena, LJsonValueT* values, uint32_t count);
+    // For the reader: room for a text of up to units units and its terminator, made in the arena, which
+    // the value holds from then on; the reader writes the text and sets text.length. Null when out of
+    // memory or when the value holds another arena, the value then untouched.
+    Char* ReserveTextIn(LJsonArena& arena, uint32_t units);
 
     // Takes over the other value's type, number, text, members and elements, leaving it an empty
     // object. What this value held before is freed.

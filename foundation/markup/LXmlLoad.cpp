@@ -1,10 +1,11 @@
 // Loading an XML file into an LXmlNode document.
 #include "foundation/markup/LXmlNode.h"
 
+#include <windows.h>
+
 #include "foundation/markup/PlainUtf8.h"
 #include "foundation/memory/LBlockArena.h"
 
-#include "foundation/files/FileQueries.h"
 #include "foundation/text/LFormat.h"
 #include "foundation/memory/LMemory.h"
 #include "foundation/threads/LNullTaskContext.h"
@@ -41,12 +42,16 @@ int LXmlNode::LoadFromFile(const wchar_t* path, wchar_t* error, LTaskContext* ta
     if (error)
         error[0] = 0;
 
-    if (!path || !PathExists(path) || IsFolder(path)) {
+    // One query answers whether the file exists, is no folder, and its size: each file query is a
+    // round trip to the system, which is not free beside parsing a small document.
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!path || !GetFileAttributesExW(path, GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         if (error)
             FormatToBuffer(error, L"File does not exist: %s", path ? path : L"");
         return 2;
     }
-    uint64_t size = GetFileSizeOfPath(path);
+    uint64_t size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     if (size >= kMaxXmlFileSize || 20 * size >= GetAvailableMemory()) {
         if (error)
             FormatToBuffer(error, L"Not enough memory available to load %s", path);

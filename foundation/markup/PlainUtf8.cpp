@@ -14,6 +14,8 @@ namespace {
 
 // Sharing retry when opening a file, as for any text file read whole.
 constexpr uint32_t kOpenRetryMs = 5000;
+// A file is read and decoded this many bytes at a time.
+constexpr uint32_t kReadPiece = 128 * 1024;
 
 // Decodes count bytes of plain UTF-8 to units at to (only counted when kWrite is false); returns the
 // units, or -1 at the first zero byte or byte sequence that is not valid UTF-8. Every sequence is read
@@ -130,21 +132,64 @@ const wchar_t* ReadPlainUtf8File(const wchar_t* path, LBlockArena& arena)
     if (size >= 0x3FFFFFF0u)
         return nullptr;
     uint32_t count = uint32_t(size);
-    size_t capacity = size_t(count) + 1;
-    auto* text = static_cast<wchar_t*>(arena.Allocate(capacity * sizeof(wchar_t)));
+    auto* text = static_cast<wchar_t*>(arena.Allocate((size_t(count) + 1) * sizeof(wchar_t)));
     if (!text)
         return nullptr;
-    // The bytes go to the end of the block, at least count bytes past its start.
-    auto* bytes = reinterpret_cast<uint8_t*>(text) + capacity * sizeof(wchar_t) - count;
-    for (uint32_t done = 0; done < count;) {
-        uint32_t got = file.Read(bytes + done, count - done);
-        if (got == 0)
-            return nullptr;
-        done += got;
+    // The file is read in pieces into a buffer that stays in the processor's cache and decoded from
+    // there, rather than read whole into memory and read back. A sequence cut by a piece's end is
+    // carried into the next piece, so the outcome is that of decoding the bytes in one run.
+    size_t granted = 0;
+    auto* chunk = static_cast<uint8_t*>(LBlockArena::TakeBlock(kReadPiece + 4, granted));
+    if (!chunk)
+        return nullptr;
+    bool ok = true;
+    size_t units = 0;
+    uint32_t carry = 0;
+    uint32_t remaining = count;
+    bool markChecked = false;
+    while (ok && (remaining || carry)) {
+        uint32_t got = 0;
+        if (remaining) {
+            got = file.Read(chunk + carry, remaining < kReadPiece ? remaining : kReadPiece);
+            if (got == 0 || got > remaining) {
+                ok = false;
+                break;
+            }
+            remaining -= got;
+        }
+        uint32_t have = carry + got;
+        uint32_t skip = 0;
+        if (!markChecked) {
+            if (have < 3 && remaining) {
+                carry = have; // too few bytes yet to tell whether the file starts with a mark
+                continue;
+            }
+            markChecked = true;
+            skip = have >= 3 && chunk[0] == 0xEF && chunk[1] == 0xBB && chunk[2] == 0xBF ? 3 : 0;
+        }
+        uint32_t usable = have;
+        if (remaining) {
+            // Keeps a last sequence that continues in the next piece.
+            uint32_t lead = have - 1;
+            while (lead > skip && have - lead < 4 && (chunk[lead] & 0xC0) == 0x80)
+                --lead;
+            uint32_t b = chunk[lead];
+            uint32_t needed = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+            if (have - lead < needed)
+                usable = lead;
+        }
+        int64_t decoded = DecodeUnits<true>(chunk + skip, usable - skip, text + units);
+        if (decoded < 0) {
+            ok = false;
+            break;
+        }
+        units += size_t(decoded);
+        carry = have - usable;
+        if (carry)
+            std::memmove(chunk, chunk + usable, carry);
     }
-    uint32_t skip = count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
-    int64_t units = DecodeUnits<true>(bytes + skip, count - skip, text);
-    if (units < 0)
+    LBlockArena::GiveBlock(chunk);
+    if (!ok)
         return nullptr;
     text[units] = 0;
     return text;

@@ -15,6 +15,6 @@ bool DecodePlainUtf8(const uint8_t* bytes, uint32_t count, LString& out);
 bool IsPlainUtf8(const uint8_t* bytes, uint32_t count);
 
 // Reads a whole file of plain UTF-8 (its byte-order mark left out) into one block of arena, decoding it
-// in place, and returns the zero-terminated text. Null when the file cannot be read or is not plain
+// piece by piece as it is read, and returns the zero-terminated text. Null when the file cannot be read or is not plain
 // UTF-8 (what was taken from the arena then stays there until the arena is released).
 const wchar_t* ReadPlainUtf8File(const wchar_t* path, LBlockArena& arena);

@@ -1,9 +1,12 @@
 #include "imaging/convert/YCbCrConverters.h"
 
+#include "foundation/memory/LMemory.h"
+
 #include "imaging/ImageRowCursor.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
 #include "imaging/convert/YCbCrKernels.h"
+#include "imaging/convert/YuvToBgraRows.h"
 
 namespace {
 
@@ -93,8 +96,9 @@ bool DecodeYuv420(LImage& destination, LImage& source)
     to.InitForWrite(destination, 0);
     if (!luma.IsInRange() || !cb.IsInRange() || !cr.IsInRange() || !to.IsInRange())
         return false;
-    Yuv420DecodeRows decode = GetYuv420DecodeRows(D, Full);
     const int32_t width = source.format.width, height = source.format.height;
+    const bool streaming = uint64_t(to.stride) * uint64_t(height) >= FastCopyStreamingThreshold();
+    Yuv420DecodeRows decode = GetYuv420DecodeRows(D, Full, streaming);
     for (int32_t row = 0; row < height; row += 2) {
         if (!luma.IsInRange() || !cb.IsInRange() || !cr.IsInRange() || !to.IsInRange())
             break;
@@ -106,6 +110,8 @@ bool DecodeYuv420(LImage& destination, LImage& source)
         Advance(cb);
         Advance(cr);
     }
+    if (streaming)
+        FinishStreamedYuvRows();
     return true;
 }
 

@@ -254,11 +254,11 @@ Yuv420DecodeRows GetPlainYuv420DecodeRows(int32_t dstFormat, bool fullRange)
     return kRowDecoders420[fullRange ? 1 : 0][dstFormat - 1];
 }
 
-Yuv420DecodeRows GetYuv420DecodeRows(int32_t dstFormat, bool fullRange)
+Yuv420DecodeRows GetYuv420DecodeRows(int32_t dstFormat, bool fullRange, bool streaming)
 {
     // 24-bit rows have vector kernels of the same arithmetic.
     if (dstFormat == 1)
-        return GetYuvToBgrRows(fullRange, GetYuvRowPath());
+        return GetYuvToBgrRows(fullRange, GetYuvRowPath(), streaming);
     return GetPlainYuv420DecodeRows(dstFormat, fullRange);
 }
 

@@ -39,7 +39,8 @@ Yuv422DecodeRow GetYuv422DecodeRow(int32_t dstFormat);
 Yuv420EncodeRows GetYuv420EncodeRows(int32_t srcFormat, bool fullRange);
 // Destination formats 1 to 4; null otherwise. Format 1 takes the vector row kernels of the
 // processor's path (YuvToBgrRows.h), which give the bytes of the plain ones.
-Yuv420DecodeRows GetYuv420DecodeRows(int32_t dstFormat, bool fullRange);
+// streaming: rows for a destination much larger than the cache (see GetYuvToBgrRows).
+Yuv420DecodeRows GetYuv420DecodeRows(int32_t dstFormat, bool fullRange, bool streaming = false);
 // The plain loops of destination formats 1 to 4; null otherwise.
 Yuv420DecodeRows GetPlainYuv420DecodeRows(int32_t dstFormat, bool fullRange);
 

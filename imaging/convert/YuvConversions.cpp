@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/memory/LMemory.h"
 #include "imaging/convert/ChromaSplitter.h"
 #include "imaging/ImageRowCursor.h"
 #include "imaging/LImage.h"
@@ -63,13 +64,16 @@ bool ConvertPlanarToBgra(LImage& destination, LImage& source, bool fullRange)
     const int32_t left = (destination.format.width - width) / 2;
     const int32_t top = (destination.format.height - height) / 2;
     uint8_t* origin = to.first + intptr_t(top) * to.stride + intptr_t(left) * 4;
-    YuvToBgraRows convert = GetYuvToBgraRows(fullRange, GetYuvRowPath());
+    const bool streaming = uint64_t(to.stride) * uint64_t(height) >= FastCopyStreamingThreshold();
+    YuvToBgraRows convert = GetYuvToBgraRows(fullRange, GetYuvRowPath(), streaming);
     for (int32_t row = 0; row < height; row += 2) {
         const bool pair = row + 1 < height;
         uint8_t* dst0 = origin + intptr_t(row) * to.stride;
         convert(from.YRow(row), pair ? from.YRow(row + 1) : nullptr, from.CbRow(row / 2), from.CrRow(row / 2), width,
                 dst0, pair ? dst0 + to.stride : nullptr);
     }
+    if (streaming)
+        FinishStreamedYuvRows();
     return true;
 }
 

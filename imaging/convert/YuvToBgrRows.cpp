@@ -181,7 +181,17 @@ inline __m256i WideChannel(__m256i luma0, __m256i luma1, const __m256i (&term)[2
     return _mm256_packs_epi32(v0, v1);
 }
 
-template <class Range>
+// Stream: non-temporal stores to a 16-byte aligned destination, which bypass the cache.
+template <bool Stream>
+inline void Store16(uint8_t* dst, __m128i v)
+{
+    if (Stream)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst), v);
+    else
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v);
+}
+
+template <class Range, bool Stream>
 inline void StoreSixteenWide(const uint8_t* y, const WideTerms& t, uint8_t* dst)
 {
     const __m256i kl = _mm256_set1_epi32(Pair(Range::kL, 0));
@@ -201,31 +211,32 @@ inline void StoreSixteenWide(const uint8_t* y, const WideTerms& t, uint8_t* dst)
                                            10, 3, 7, 11, -1, -1, -1, -1);
     first = _mm256_shuffle_epi8(first, order);
     second = _mm256_shuffle_epi8(second, order);
-    // Twelve bytes per four pixels; the four spare bytes of each store are overwritten by the next,
-    // and the last twelve are written exactly.
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(first));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 12), _mm256_extracti128_si256(first, 1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 24), _mm256_castsi256_si128(second));
-    __m128i last = _mm256_extracti128_si256(second, 1);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 36), last);
-    int32_t four = _mm_cvtsi128_si32(_mm_srli_si128(last, 8));
-    std::memcpy(dst + 44, &four, 4);
+    // Twelve bytes per four pixels, the four bytes above each twelve zero: joined into three whole
+    // sixteen-byte stores of the 48 bytes.
+    __m128i p0 = _mm256_castsi256_si128(first), p1 = _mm256_extracti128_si256(first, 1);
+    __m128i p2 = _mm256_castsi256_si128(second), p3 = _mm256_extracti128_si256(second, 1);
+    Store16<Stream>(dst, _mm_or_si128(p0, _mm_slli_si128(p1, 12)));
+    Store16<Stream>(dst + 16, _mm_or_si128(_mm_srli_si128(p1, 4), _mm_slli_si128(p2, 8)));
+    Store16<Stream>(dst + 32, _mm_or_si128(_mm_srli_si128(p2, 8), _mm_slli_si128(p3, 4)));
 }
 
-template <class Range>
+template <class Range, bool Stream = false>
 void WideRows(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int32_t width, uint8_t* dst0,
               uint8_t* dst1)
 {
+    if (Stream && ((uintptr_t(dst0) | uintptr_t(dst1)) & 15))
+        return WideRows<Range, false>(y0, y1, cb, cr, width, dst0, dst1);
     if (!dst1)
         y1 = nullptr;
     int32_t x = 0;
     for (; x + 16 <= width; x += 16) {
         WideTerms t;
         MakeWideTerms<Range>(cb + x / 2, cr + x / 2, t);
-        StoreSixteenWide<Range>(y0 + x, t, dst0 + 3 * intptr_t(x));
+        StoreSixteenWide<Range, Stream>(y0 + x, t, dst0 + 3 * intptr_t(x));
         if (y1)
-            StoreSixteenWide<Range>(y1 + x, t, dst1 + 3 * intptr_t(x));
+            StoreSixteenWide<Range, Stream>(y1 + x, t, dst1 + 3 * intptr_t(x));
     }
+
     PlainTail<Range>(y0, y1, cb, cr, x, width, dst0, dst1);
 }
 
@@ -234,10 +245,12 @@ void WideRows(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uin
 
 } // namespace
 
-Yuv420DecodeRows GetYuvToBgrRows(bool fullRange, YuvRowPath path)
+Yuv420DecodeRows GetYuvToBgrRows(bool fullRange, YuvRowPath path, bool streaming)
 {
     switch (path) {
     case YuvRowPath::Avx2:
+        if (streaming)
+            return fullRange ? WideRows<FullRange, true> : WideRows<VideoRange, true>;
         return fullRange ? WideRows<FullRange> : WideRows<VideoRange>;
     case YuvRowPath::Sse2:
         return fullRange ? NarrowRows<FullRange> : NarrowRows<VideoRange>;

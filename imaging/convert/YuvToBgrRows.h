@@ -7,4 +7,7 @@
 
 // Video range (format 8) or full range (format 9) on the given path; the processor must run it
 // (CanRunYuvRowPath). Every path gives the bytes of the plain loops.
-Yuv420DecodeRows GetYuvToBgrRows(bool fullRange, YuvRowPath path);
+// With streaming, the AVX2 path writes rows at 16-byte aligned addresses with non-temporal stores
+// (other rows and paths as without it): for a destination much larger than the cache. The caller
+// calls FinishStreamedYuvRows (YuvToBgraRows.h) after its last row.
+Yuv420DecodeRows GetYuvToBgrRows(bool fullRange, YuvRowPath path, bool streaming = false);

@@ -78,7 +78,17 @@ struct VectorTerms {
     __m128i r, g, b;
 };
 
-template <bool Full>
+// Stream: non-temporal stores to a 16-byte aligned destination, which bypass the cache.
+template <bool Stream>
+inline void Store16(uint8_t* dst, __m128i v)
+{
+    if (Stream)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst), v);
+    else
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v);
+}
+
+template <bool Full, bool Stream>
 inline void StoreEight(const uint8_t* y, const VectorTerms& t, uint8_t* dst)
 {
     __m128i luma = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y)), _mm_setzero_si128());
@@ -94,14 +104,16 @@ inline void StoreEight(const uint8_t* y, const VectorTerms& t, uint8_t* dst)
     r = _mm_packus_epi16(r, r);
     __m128i bg = _mm_unpacklo_epi8(b, g);
     __m128i ra = _mm_unpacklo_epi8(r, _mm_set1_epi8(char(0xFF)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi16(bg, ra));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), _mm_unpackhi_epi16(bg, ra));
+    Store16<Stream>(dst, _mm_unpacklo_epi16(bg, ra));
+    Store16<Stream>(dst + 16, _mm_unpackhi_epi16(bg, ra));
 }
 
-template <bool Full>
+template <bool Full, bool Stream = false>
 void VectorRows(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int32_t width,
                 uint8_t* dst0, uint8_t* dst1)
 {
+    if (Stream && ((uintptr_t(dst0) | uintptr_t(dst1)) & 15))
+        return VectorRows<Full, false>(y0, y1, cb, cr, width, dst0, dst1);
     EnsureYuvClampTable();
     const bool pair = y1 && dst1;
     int32_t x = 0;
@@ -121,9 +133,9 @@ void VectorRows(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const u
                     rounding);
             t.b = _mm_add_epi16(_mm_mullo_epi16(d, _mm_set1_epi16(65)), rounding);
         }
-        StoreEight<Full>(y0 + x, t, dst0 + 4 * intptr_t(x));
+        StoreEight<Full, Stream>(y0 + x, t, dst0 + 4 * intptr_t(x));
         if (pair)
-            StoreEight<Full>(y1 + x, t, dst1 + 4 * intptr_t(x));
+            StoreEight<Full, Stream>(y1 + x, t, dst1 + 4 * intptr_t(x));
     }
     PlainPixels<Full>(y0, cb, cr, x, width, dst0);
     if (pair)
@@ -151,7 +163,18 @@ struct WideTerms {
     __m256i r, g, b;
 };
 
-template <bool Full>
+template <bool Stream>
+inline void Store32(uint8_t* dst, __m256i v)
+{
+    if (Stream) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(v));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 16), _mm256_extracti128_si256(v, 1));
+    } else {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), v);
+    }
+}
+
+template <bool Full, bool Stream>
 inline void StoreSixteen(const uint8_t* y, const WideTerms& t, uint8_t* dst)
 {
     __m256i luma = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(y)));
@@ -170,14 +193,16 @@ inline void StoreSixteen(const uint8_t* y, const WideTerms& t, uint8_t* dst)
     __m256i ra = _mm256_unpackhi_epi8(br, ga);
     __m256i low = _mm256_unpacklo_epi16(bg, ra);  // pixels 0-3 | 8-11
     __m256i high = _mm256_unpackhi_epi16(bg, ra); // pixels 4-7 | 12-15
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_permute2x128_si256(low, high, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 32), _mm256_permute2x128_si256(low, high, 0x31));
+    Store32<Stream>(dst, _mm256_permute2x128_si256(low, high, 0x20));
+    Store32<Stream>(dst + 32, _mm256_permute2x128_si256(low, high, 0x31));
 }
 
-template <bool Full>
+template <bool Full, bool Stream = false>
 void WideRows(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int32_t width, uint8_t* dst0,
               uint8_t* dst1)
 {
+    if (Stream && ((uintptr_t(dst0) | uintptr_t(dst1)) & 15))
+        return WideRows<Full, false>(y0, y1, cb, cr, width, dst0, dst1);
     EnsureYuvClampTable();
     const bool pair = y1 && dst1;
     int32_t x = 0;
@@ -198,9 +223,9 @@ void WideRows(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uin
                                    rounding);
             t.b = _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_set1_epi16(65)), rounding);
         }
-        StoreSixteen<Full>(y0 + x, t, dst0 + 4 * intptr_t(x));
+        StoreSixteen<Full, Stream>(y0 + x, t, dst0 + 4 * intptr_t(x));
         if (pair)
-            StoreSixteen<Full>(y1 + x, t, dst1 + 4 * intptr_t(x));
+            StoreSixteen<Full, Stream>(y1 + x, t, dst1 + 4 * intptr_t(x));
     }
     PlainPixels<Full>(y0, cb, cr, x, width, dst0);
     if (pair)
@@ -220,12 +245,24 @@ void PlainRowsWithTable(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb,
 
 } // namespace
 
-YuvToBgraRows GetYuvToBgraRows(bool fullRange, YuvRowPath path)
+#pragma GCC push_options
+#pragma GCC target("sse2")
+void FinishStreamedYuvRows()
+{
+    _mm_sfence();
+}
+#pragma GCC pop_options
+
+YuvToBgraRows GetYuvToBgraRows(bool fullRange, YuvRowPath path, bool streaming)
 {
     switch (path) {
     case YuvRowPath::Avx2:
+        if (streaming)
+            return fullRange ? WideRows<true, true> : WideRows<false, true>;
         return fullRange ? WideRows<true> : WideRows<false>;
     case YuvRowPath::Sse2:
+        if (streaming)
+            return fullRange ? VectorRows<true, true> : VectorRows<false, true>;
         return fullRange ? VectorRows<true> : VectorRows<false>;
     default:
         return fullRange ? PlainRowsWithTable<true> : PlainRowsWithTable<false>;

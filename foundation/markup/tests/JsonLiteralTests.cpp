@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +59,71 @@ TEST(JsonLiterals, LongNumbersAreReadWhole)
         const LJsonValueA* n = OnlyElement(narrow, document);
         ASSERT_NE(nullptr, n) << c.literal;
         EXPECT_EQ(c.expected, n->payload.real) << c.literal;
+    }
+}
+
+// Short decimals are read without the runtime's converter; every one must give the converter's double
+// bit for bit, and forms outside the short path (or not numbers at all) must still be read as before.
+TEST(JsonLiterals, ShortRealsMatchTheRuntimeConverter)
+{
+    std::vector<std::string> literals = {
+            "1.5",
+            "-0.0",
+            "0.1",
+            "-2.5e3",
+            "1e22",
+            "1e23",
+            "9007199254740993.0",
+            "9007199254740992.5",
+            "4.35",
+            "1.7976931348623157e308",
+            "5e-324",
+            "1.",
+            ".5",
+            "-.5",
+            "1e-22",
+            "123456789012345678.9",
+            "12345678901234567890.1",
+            "1E+2",
+            "2e-0",
+            "3.0e",
+            "1e0000000000000000001",
+            "0.30000000000000004",
+            "8.589973e9",
+            "1.1e-5",
+            "-1234.56789e-10",
+    };
+    // Random short decimals of up to 17 digits with exponents near the exact range's edges.
+    uint64_t state = 88172645463325252ull;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        uint64_t mantissa = next() % 100000000000000000ull;
+        int point = int(next() % 18);
+        std::string digits = std::to_string(mantissa);
+        if (size_t(point) < digits.size())
+            digits.insert(digits.size() - size_t(point), ".");
+        int exponent = int(next() % 61) - 30;
+        literals.push_back((next() & 1 ? "-" : "") + digits + (i % 3 ? "e" + std::to_string(exponent) : ""));
+    }
+    for (const std::string& literal : literals) {
+        double expected = std::strtod(literal.c_str(), nullptr);
+        LJsonValueA narrow;
+        const LJsonValueA* n = OnlyElement(narrow, "[" + literal + "]");
+        ASSERT_NE(nullptr, n) << literal;
+        ASSERT_EQ(kJsonNumber, n->type) << literal;
+        if (n->numberKind == kJsonInteger)
+            continue; // "1e0000..." style literals stay reals; plain digits are integers
+        EXPECT_EQ(0, std::memcmp(&expected, &n->payload.real, sizeof(double)))
+                << literal << ": " << n->payload.real << " against " << expected;
+        LJsonValue wide;
+        const LJsonValue* w = OnlyElement(wide, "[" + literal + "]");
+        ASSERT_NE(nullptr, w) << literal;
+        EXPECT_EQ(0, std::memcmp(&expected, &w->payload.real, sizeof(double))) << literal;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/markup/LJsonValue.h"
 #include "foundation/markup/LXmlNode.h"
 #include "foundation/markup/PlainUtf8.h"
+#include "foundation/memory/LBlockArena.h"
 #include "foundation/text/LString.h"
 #include "testsupport/GuardedBytes.h"
 
@@ -14,6 +15,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 TEST(MarkupBounds, ReadersStopAtTheTerminator)
 {
@@ -135,6 +137,47 @@ TEST(XmlFileText, LoadingDecodesAsAnyTextFile)
         loaded.WriteCompact(a);
         parsed.WriteCompact(b);
         EXPECT_EQ(std::string(b.Text(), b.length), std::string(a.Text(), a.length)) << bytes;
+    }
+    DeleteFileW(path.c_str());
+}
+
+// A file is decoded piece by piece as it is read: sequences of every length cut by a piece's end at every
+// place must decode as the bytes do in one run, and a file that is not plain UTF-8 anywhere (a bad byte
+// far into it, a sequence cut by the file's end) must still be refused.
+TEST(XmlFileText, PlainUtf8FileMatchesDecodingInOneRun)
+{
+    const std::string pattern = "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z"; // 2, 3, 4 and 1 bytes
+    std::vector<std::string> files;
+    for (size_t shift = 0; shift < pattern.size(); ++shift) {
+        std::string bytes(shift, 'x');
+        while (bytes.size() < 300000)
+            bytes += pattern;
+        files.push_back(bytes);
+    }
+    files.push_back("\xEF\xBB\xBF" + files[1]);
+    std::string bad = files[0];
+    bad[270001] = '\xFF';
+    files.push_back(bad);
+    files.push_back(files[0] + "\xE2\x82"); // cut at the file's end
+    files.push_back(std::string(200000, 'a') + std::string(1, '\0') + "b");
+
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    std::wstring path = std::wstring(folder) + L"quorvel_xml_pieces.xml";
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string& bytes = files[i];
+        LByteString content;
+        content.AppendBytes(bytes.data(), uint32_t(bytes.size()));
+        ASSERT_TRUE(WriteByteStringFile(path.c_str(), content));
+        size_t skip = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        LString expected;
+        bool plain = DecodePlainUtf8(reinterpret_cast<const uint8_t*>(bytes.data()) + skip,
+                                     uint32_t(bytes.size() - skip), expected);
+        LBlockArena arena;
+        const wchar_t* text = ReadPlainUtf8File(path.c_str(), arena);
+        ASSERT_EQ(plain, text != nullptr) << "file " << i;
+        if (plain)
+            EXPECT_TRUE(std::wstring(expected.Text(), expected.length) == std::wstring(text)) << "file " << i;
     }
     DeleteFileW(path.c_str());
 }

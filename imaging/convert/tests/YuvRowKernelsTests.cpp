@@ -45,6 +45,37 @@ std::vector<uint8_t> RunRows(RowKernel kernel, int bytesPerPixel, int32_t width,
     return out;
 }
 
+// The streaming kernels (non-temporal stores for destinations larger than the cache) write the plain
+// loops' bytes and nothing past the rows, at aligned destinations (offset 0 and 16, where the rows are
+// streamed when the row length keeps the second row aligned too) and unaligned ones (written as usual).
+TEST(YuvRowKernels, StreamedRowsMatchThePlainLoops)
+{
+    const std::vector<uint8_t> luma = PseudoRandomBytes(600, 9), chroma = PseudoRandomBytes(320, 10);
+    for (YuvRowPath path : kVectorPaths) {
+        if (!CanRunYuvRowPath(path))
+            continue;
+        for (int bytesPerPixel : {3, 4}) {
+            for (bool full : {false, true}) {
+                RowKernel plain = KernelOf(bytesPerPixel, full, YuvRowPath::Plain);
+                RowKernel streamed =
+                        bytesPerPixel == 3 ? GetYuvToBgrRows(full, path, true) : GetYuvToBgraRows(full, path, true);
+                for (int32_t width = 0; width <= 300; ++width) {
+                    for (int offset : {0, 16, 5}) {
+                        for (bool pair : {true, false}) {
+                            auto expected = RunRows(plain, bytesPerPixel, width, offset, pair, luma, chroma);
+                            auto actual = RunRows(streamed, bytesPerPixel, width, offset, pair, luma, chroma);
+                            FinishStreamedYuvRows();
+                            ASSERT_EQ(expected, actual)
+                                    << "path " << int(path) << ", " << bytesPerPixel * 8 << "-bit, full " << full
+                                    << ", width " << width << ", offset " << offset << ", pair " << pair;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Every width from 0 to 300, sources and destinations at odd addresses, pairs of rows and single
 // last rows: each vector path gives the plain loops' bytes and writes nothing past its rows.
 TEST(YuvRowKernels, EveryWidthAndAlignmentMatchesThePlainLoops)
