@@ -252,6 +252,20 @@ bool RectangleElement::IsCanvasBackground() const
     return GetProperties().background != 0;
 }
 
+bool RectangleElement::HoldsRasterPicture() const
+{
+    const RectangleProperties record = GetProperties();
+    return record.fill && record.fill->IsPattern();
+}
+
+PaintValue* RectangleElement::CopyBackgroundFill() const
+{
+    const RectangleProperties record = GetProperties();
+    if (!record.fill)
+        return nullptr;
+    return new (std::nothrow) PaintValue(*record.fill);
+}
+
 StyledPath* BuildRectangleStylePreview(const RectangleProperties& record)
 {
     auto* styled = new (std::nothrow) StyledPath();

@@ -49,6 +49,10 @@ public:
                      float h) override;
     // The background flag of the record.
     bool IsCanvasBackground() const override;
+    // True when the fill paint holds an image.
+    bool HoldsRasterPicture() const override;
+    // A copy of the fill paint, null without a fill.
+    PaintValue* CopyBackgroundFill() const override;
 };
 
 class RoundedRectangleElement : public RectangleElement {

@@ -4,6 +4,7 @@
 #include "document/elements/ElementGroup.h"
 #include "document/elements/RasterStore.h"
 #include "document/records/PaintValue.h"
+#include "imaging/LImage.h"
 #include "foundation/text/TextHelpers.h"
 
 Element::Element()
@@ -61,6 +62,34 @@ bool Element::IsCanvasBackground() const
 }
 
 void Element::FitToCanvas(UndoActionGroup*, float, float, float, float, float, float, float, float) {}
+
+bool Element::HoldsRasterPicture() const
+{
+    return false;
+}
+
+bool Element::IsVectorizedImage() const
+{
+    return false;
+}
+
+bool Element::IsEmptyText() const
+{
+    return false;
+}
+
+PaintValue* Element::CopyBackgroundFill() const
+{
+    return nullptr;
+}
+
+bool Element::CopyBackdrop(LImage& out)
+{
+    LImage& backdrop = GetImage();
+    if (!backdrop.IsValid())
+        return false;
+    return out.CopyFrom(backdrop);
+}
 
 void Element::UpdateEraseStrokes(uint32_t, uint8_t)
 {}

@@ -27,6 +27,7 @@ class GradientStyle;
 class LImage;
 class LOptionalValue;
 class LTaskContext;
+class PaintValue;
 class ShadowHolder;
 class Tool;
 class UndoActionGroup;
@@ -86,6 +87,19 @@ public:
     // recorded into the container when one is given; the base does nothing.
     virtual void FitToCanvas(UndoActionGroup* container, float a, float b, float c, float d, float e, float f,
                              float g, float h);
+    // True when the element carries a raster picture of its own (an image that is not vectorized, a
+    // fill paint holding an image); false in the base.
+    virtual bool HoldsRasterPicture() const;
+    // True for an image element shown as traced vector shapes; false in the base.
+    virtual bool IsVectorizedImage() const;
+    // True for a text element whose text is empty; false in the base.
+    virtual bool IsEmptyText() const;
+    // A new copy of the fill paint of the element's rectangle record (the caller frees it with
+    // DeletePaintValue), or null: the base and kinds without a fill.
+    virtual PaintValue* CopyBackgroundFill() const;
+    // Copies the backdrop the element is composed over (the image SetImage gave it) into out; false,
+    // out untouched, when the element holds none. The base copies GetImage.
+    virtual bool CopyBackdrop(LImage& out);
     // Gives every erase stroke this colour (COLORREF) and alpha, without undo.
     virtual void UpdateEraseStrokes(uint32_t colour, uint8_t alpha);
     // No effect and blend mode 0: drawn as a styled path. The base says false.

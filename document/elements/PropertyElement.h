@@ -116,6 +116,13 @@ public:
         m_image.TakeFrom(image);
     }
 
+    // The backdrop copied under the lock, so a render worker never sees it half replaced.
+    bool CopyBackdrop(LImage& out) override
+    {
+        Guard guard(m_lock);
+        return m_image.IsValid() && out.CopyFrom(m_image);
+    }
+
     // Takes over the style values of another record of the kind (each kind says which) and stores
     // the result through SetProperties with the undo arguments.
     virtual void ApplyStyleFrom(const P& style, bool addUndo, UndoActionGroup* container) = 0;

@@ -13,6 +13,7 @@ constexpr int32_t kMultiElementToolTypeId = 20;
 class Tool {
 public:
     int32_t positionIndex = 0; // the element's index in its layer, from the back
+    uint8_t opacity = 255;     // the opacity of the element's layer
 
     Tool() = default;
     Tool(const Tool&) = delete;

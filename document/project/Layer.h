@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 class ChunkHeader;
 class ChunkReader;
@@ -20,6 +21,7 @@ class DrawTarget;
 class Element;
 class ElementGroup;
 class LTaskContext;
+class Tool;
 class UndoActionGroup;
 struct EraseStroke;
 class UndoList;
@@ -28,6 +30,9 @@ class UndoList;
 constexpr uint32_t kLayerNameSize = 260;
 // Type id of the picture frame element, whose presence the layer notes.
 constexpr int32_t kFrameElementTypeId = 28;
+// Type ids of the text kinds that can be left empty.
+constexpr int32_t kCurvedTextElementTypeId = 13;
+constexpr int32_t kRichTextElementTypeId = 16;
 // Type id of the sketch image element, composed over a backdrop like a blended element.
 constexpr int32_t kSketchElementTypeId = 32;
 
@@ -116,6 +121,21 @@ public:
     // Moves every element by minus the crop rectangle's top-left corner (recorded into the container
     // when given), background rectangles left alone with skipBackground.
     void CropElements(bool skipBackground, UndoActionGroup* undo, const LRectF& crop);
+
+    // The edit tool (the caller's) of the first background rectangle, or null when the layer has
+    // none or that element makes no tool.
+    Tool* CreateBackgroundTool();
+    // Makes the edit tool of every visible element that has one, with its position index and the
+    // layer's opacity, and inserts it into the list, which stays in ascending order of position
+    // index. The tools are the caller's.
+    void CreateEditTools(std::vector<Tool*>& sorted);
+    // Takes out every rich-text (16) and curved-text (13) element whose text is empty, each as an
+    // element deletion added to the group, which is made as "Add Text element" when it is null.
+    // True when one was taken out.
+    bool DeleteEmptyTextElements(UndoActionGroup*& group);
+    // Copies the backdrop of the first element the tool edits; false when the layer holds no such
+    // element or it has no backdrop.
+    bool CopyToolElementBackdrop(const Tool* tool, LImage& output);
 
     // Stores the opacity and invalidates the layer's and every element's cached result.
     void SetOpacity(uint8_t value);

@@ -22,6 +22,7 @@ class ElementGroup;
 class ElementMultiSelectTool;
 class Layer;
 class LTaskContext;
+class PaintValue;
 class Tool;
 class UndoActionGroup;
 struct EraseStroke;
@@ -225,7 +226,25 @@ public:
     // The picture of the elements the tool edits, in the first layer holding one, on white with alpha
     // 0, at their bounds' rounded size; the target is sized from the bounds, so an element larger
     // than the canvas, or off it, comes out whole. False (output empty) when nothing was drawn.
-    bool RenderToolElements(LImage& output, const Tool* tool);
+    // With backdropOnly the output is instead the backdrop of the tool's element, from the first
+    // layer, bottom up, that gives one.
+    bool RenderToolElements(LImage& output, const Tool* tool, bool backdropOnly = false);
+    // Takes out the empty text elements of every layer into the group (made on first need); a
+    // recovery copy is asked for and the composite freed when one went. True when one went from a
+    // layer other than the given one.
+    bool DeleteEmptyTextElements(const Layer* layer, UndoActionGroup*& group);
+
+    // Without an edit tool, the tool of the first background rectangle, from the bottom layer up,
+    // becomes the project's edit tool (the editor takes it over, as with every edit tool).
+    void SelectBackground();
+    // True when a visible element carries a raster picture of its own.
+    bool HasEmbeddableImages() const;
+    // True when a visible element is a vectorized image.
+    bool HasVectorizedImage() const;
+    // With an edit tool: a copy of the fill paint (free it with DeletePaintValue) of the element it
+    // edits, in the first layer holding it whose element has one / that layer. Null otherwise.
+    PaintValue* GetBackgroundFill() const;
+    Layer* FindBackgroundLayer() const;
     // Moves the element to that position counted from the front of the target layer, adding a
     // transfer action to the container; false when the element or the target is not in the project.
     bool TransferElement(Element* element, int32_t positionFromFront, Layer* target, UndoActionGroup* undo);

@@ -351,11 +351,18 @@ LRectF Project::GetToolElementsBounds(const Layer* layer, const Tool* tool) cons
     return united;
 }
 
-bool Project::RenderToolElements(LImage& output, const Tool* tool)
+bool Project::RenderToolElements(LImage& output, const Tool* tool, bool backdropOnly)
 {
     output.Free();
     if (!tool)
         return false;
+    if (backdropOnly) {
+        for (Layer* layer = layers; layer; layer = layer->next) {
+            if (layer->CopyToolElementBackdrop(tool, output))
+                return true;
+        }
+        return false;
+    }
     const bool multi = tool->GetElementTypeId() == kMultiElementToolTypeId;
     Layer* layer = layers;
     while (layer && !FindToolElement(layer, tool))
