@@ -26,7 +26,8 @@ namespace {
 
 const bool kImageCodecs = RegisterImageCodecsSession();
 
-// Temporary folders the decoders made and left behind.
+// Temporary folders the HEIF decoders made and left behind: those holding the source's copy. Other test
+// programs running beside this one make and remove temporary folders of the same name pattern.
 int CountTempFolders()
 {
     wchar_t temp[MAX_PATH];
@@ -36,9 +37,11 @@ int CountTempFolders()
     HANDLE find = FindFirstFileW((std::wstring(temp) + L"Quorvel-*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE)
         return 0;
-    do
-        ++count;
-    while (FindNextFileW(find, &data));
+    do {
+        const std::wstring copy = std::wstring(temp) + data.cFileName + L"\\intermediate.heif";
+        if (GetFileAttributesW(copy.c_str()) != INVALID_FILE_ATTRIBUTES)
+            ++count;
+    } while (FindNextFileW(find, &data));
     FindClose(find);
     return count;
 }
