@@ -23,6 +23,19 @@
 
 namespace {
 
+// An element's creation goes into the caller's undo group, which is recorded in the history the first time
+// it is used, or is recorded as a step of its own.
+void RecordInGroupOrHistory(UndoHistory& history, UndoActionGroup* undo, UndoAction* action)
+{
+    if (undo) {
+        if (history.IndexOf(undo) == history.GetCount())
+            history.Record(undo, false, false);
+        undo->Add(action);
+    } else {
+        history.Record(action, false, false);
+    }
+}
+
 // The element at that index from the back, or null.
 Element* ElementAt(Layer* layer, int32_t index)
 {
@@ -53,13 +66,7 @@ Tool* Project::AddElement(Element* element, Layer* layer, bool createTool, bool 
     Element* predecessor = layer->GetLastElement();
     if (record) {
         UndoAction* action = new (std::nothrow) ElementCreationAction(element, layer, predecessor);
-        if (undo) {
-            if (history.IndexOf(undo) == history.GetCount())
-                history.Record(undo, false, false);
-            undo->Add(action);
-        } else {
-            history.Record(action, false, false);
-        }
+        RecordInGroupOrHistory(history, undo, action);
     }
     InvalidateComposite();
     layer->AppendElement(element);
@@ -109,13 +116,7 @@ void Project::InsertElementBefore(Element* element, Element* before, Layer* laye
             predecessor = item;
     }
     UndoAction* action = new (std::nothrow) ElementCreationAction(element, layer, predecessor);
-    if (undo) {
-        if (history.IndexOf(undo) == history.GetCount())
-            history.Record(undo, false, false);
-        undo->Add(action);
-    } else {
-        history.Record(action, false, false);
-    }
+    RecordInGroupOrHistory(history, undo, action);
     InvalidateComposite();
     layer->InsertElementAfter(element, predecessor);
     layer->cacheHandle.Invalidate();

@@ -6,9 +6,14 @@
 #include "document/drawing/DrawTarget.h"
 #include "document/elements/Element.h"
 #include "document/elements/ElementFactory.h"
+#include "document/history/UndoHistory.h"
+#include "document/project/Layer.h"
 #include "foundation/streams/ChunkReader.h"
 #include "foundation/streams/ChunkWriter.h"
 #include "imaging/LImage.h"
+
+#include <string>
+#include <vector>
 
 class LayerTestElement : public Element {
 public:
@@ -87,3 +92,26 @@ public:
 private:
     ElementMaker m_old;
 };
+
+// The numbers of a layer's test elements in list order.
+inline std::vector<uint32_t> ElementNumbers(const Layer* layer)
+{
+    std::vector<uint32_t> numbers;
+    for (const Element* element = layer->elements; element; element = element->next)
+        numbers.push_back(static_cast<const LayerTestElement*>(element)->number);
+    return numbers;
+}
+
+inline std::vector<uint32_t> ElementNumbers(const Layer& layer)
+{
+    return ElementNumbers(&layer);
+}
+
+// The name of the step that Undo would take back next, or an empty text.
+inline std::wstring NewestStepName(UndoHistory& history)
+{
+    wchar_t name[kUndoNameSize] = {};
+    if (UndoAction* action = history.GetAt(history.undoneCount))
+        action->GetName(name);
+    return name;
+}

@@ -17,14 +17,6 @@
 
 namespace {
 
-std::vector<uint32_t> Numbers(const Layer& layer)
-{
-    std::vector<uint32_t> numbers;
-    for (Element* element = layer.elements; element; element = element->next)
-        numbers.push_back(static_cast<LayerTestElement*>(element)->number);
-    return numbers;
-}
-
 // The drawing calls of the log, without the capability queries the recording target does not log.
 std::vector<std::string> Calls(const RecordingDrawTarget& target)
 {
@@ -40,13 +32,13 @@ TEST(LayerTest, ElementListKeepsBackToFrontOrder)
     layer.AppendElement(a);
     layer.AppendElement(c);
     layer.InsertElementAfter(b, a);
-    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), Numbers(layer));
+    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), ElementNumbers(layer));
     auto* d = new LayerTestElement(4);
     layer.InsertElementAfter(d, nullptr); // the new backmost
     LayerTestElement stranger(9);
     auto* e = new LayerTestElement(5);
     layer.InsertElementAfter(e, &stranger); // a predecessor from elsewhere: the front-most end
-    EXPECT_EQ((std::vector<uint32_t>{4, 1, 2, 3, 5}), Numbers(layer));
+    EXPECT_EQ((std::vector<uint32_t>{4, 1, 2, 3, 5}), ElementNumbers(layer));
     EXPECT_EQ(5u, layer.CountElements());
     EXPECT_EQ(2, layer.IndexOf(b));
     EXPECT_EQ(-1, layer.IndexOf(&stranger));
@@ -58,7 +50,7 @@ TEST(LayerTest, ElementListKeepsBackToFrontOrder)
     EXPECT_EQ(d, layer.RemoveElement(d, &before));
     EXPECT_EQ(nullptr, before);
     EXPECT_EQ(nullptr, layer.RemoveElement(&stranger, &before));
-    EXPECT_EQ((std::vector<uint32_t>{1, 3, 5}), Numbers(layer));
+    EXPECT_EQ((std::vector<uint32_t>{1, 3, 5}), ElementNumbers(layer));
     delete b;
     delete d;
 }
@@ -211,7 +203,7 @@ TEST(LayerTest, DuplicateCopiesFlagsAndClonesTheElements)
         EXPECT_FALSE(copy->visible);
         EXPECT_FALSE(copy->current);
         EXPECT_EQ(77, copy->opacity);
-        EXPECT_EQ((std::vector<uint32_t>{1, 2}), Numbers(*copy));
+        EXPECT_EQ((std::vector<uint32_t>{1, 2}), ElementNumbers(*copy));
         EXPECT_NE(source.elements, copy->elements);
         EXPECT_EQ(&group, copy->elements->group);
         EXPECT_EQ(nullptr, copy->elements->next->group);
@@ -438,15 +430,15 @@ TEST(LayerTest, MoveElementCountsPositionsFromTheFrontAndUndoes)
         }
         UndoList history;
         EXPECT_TRUE(layer.MoveElement(items[c.moved], c.position, &history));
-        EXPECT_EQ(c.order, Numbers(layer)) << c.moved << " to " << c.position;
+        EXPECT_EQ(c.order, ElementNumbers(layer)) << c.moved << " to " << c.position;
         ASSERT_EQ(1u, history.GetCount());
         wchar_t name[kUndoNameSize];
         history.head->GetName(name);
         EXPECT_STREQ(L"Test Shape Transfer and Reordering", name);
         history.Undo();
-        EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3}), Numbers(layer));
+        EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3}), ElementNumbers(layer));
         history.Redo();
-        EXPECT_EQ(c.order, Numbers(layer));
+        EXPECT_EQ(c.order, ElementNumbers(layer));
     }
     Layer layer(L"L");
     LayerTestElement stranger(9);
@@ -469,14 +461,14 @@ TEST(LayerTest, GatherGroupClosesUpTowardsTheFrontmostMember)
     items[3]->group = &other;
     UndoList history;
     EXPECT_TRUE(layer.GatherGroup(&group, &history));
-    EXPECT_EQ((std::vector<uint32_t>{0, 2, 3, 1, 4, 5}), Numbers(layer));
+    EXPECT_EQ((std::vector<uint32_t>{0, 2, 3, 1, 4, 5}), ElementNumbers(layer));
     EXPECT_EQ(2u, history.GetCount());
     EXPECT_FALSE(layer.GatherGroup(&group, &history)); // already together
     ElementGroup empty(3, false, false, nullptr);
     EXPECT_FALSE(layer.GatherGroup(&empty, &history));
     history.Undo();
     history.Undo();
-    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3, 4, 5}), Numbers(layer));
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3, 4, 5}), ElementNumbers(layer));
 }
 
 } // namespace

@@ -49,14 +49,6 @@ AnsweringElement* Add(Layer* layer, uint32_t number, int32_t kind = 90)
     return element;
 }
 
-std::vector<uint32_t> Numbers(const Layer* layer)
-{
-    std::vector<uint32_t> numbers;
-    for (const Element* element = layer->elements; element; element = element->next)
-        numbers.push_back(static_cast<const LayerTestElement*>(element)->number);
-    return numbers;
-}
-
 RectangleProperties RectangleRecord(const PaintValue* fill, bool background)
 {
     RectangleProperties record;
@@ -165,18 +157,18 @@ TEST(LayerTools, EmptyTextElementsGoAsOneUndoableGroup)
     wchar_t name[kUndoNameSize] = {};
     group->GetName(name);
     EXPECT_EQ(std::wstring(L"Add Text element"), name);
-    EXPECT_EQ((std::vector<uint32_t>{2, 3}), Numbers(first));
+    EXPECT_EQ((std::vector<uint32_t>{2, 3}), ElementNumbers(first));
     group->Undo();
-    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3, 4}), Numbers(first));
+    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3, 4}), ElementNumbers(first));
     group->Redo();
-    EXPECT_EQ((std::vector<uint32_t>{2, 3}), Numbers(first));
+    EXPECT_EQ((std::vector<uint32_t>{2, 3}), ElementNumbers(first));
 
     // Another layer losing one makes the answer true; the same group takes the deletion.
     Add(second, 6, kRichTextElementTypeId)->emptyText = true;
     UndoActionGroup* same = group;
     EXPECT_TRUE(project.DeleteEmptyTextElements(first, group));
     EXPECT_EQ(same, group);
-    EXPECT_EQ((std::vector<uint32_t>{5}), Numbers(second));
+    EXPECT_EQ((std::vector<uint32_t>{5}), ElementNumbers(second));
     // Nothing left to take: false and the layers stay.
     EXPECT_FALSE(project.DeleteEmptyTextElements(nullptr, group));
     EXPECT_FALSE(second->DeleteEmptyTextElements(group));

@@ -17,22 +17,6 @@
 
 namespace {
 
-std::vector<uint32_t> Numbers(const Layer* layer)
-{
-    std::vector<uint32_t> numbers;
-    for (const Element* element = layer->elements; element; element = element->next)
-        numbers.push_back(static_cast<const LayerTestElement*>(element)->number);
-    return numbers;
-}
-
-std::wstring NewestStepName(UndoHistory& history)
-{
-    wchar_t name[kUndoNameSize] = {};
-    if (UndoAction* action = history.GetAt(history.undoneCount))
-        action->GetName(name);
-    return name;
-}
-
 // A project with one layer holding elements numbered as given, back to front.
 std::unique_ptr<Project> MakeProject(const std::vector<uint32_t>& numbers)
 {
@@ -64,17 +48,17 @@ TEST(ProjectElements, AddedElementsComeBackInFrontInTheSameOrder)
     b->next = c;
 
     project->AddElements(a, layer);
-    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3, 4, 5}), Numbers(layer));
+    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3, 4, 5}), ElementNumbers(layer));
     EXPECT_EQ(1u, project->history.GetCount());
     EXPECT_EQ(L"Add New Elements", NewestStepName(project->history));
 
     project->history.Undo();
-    EXPECT_EQ((std::vector<uint32_t>{1, 2}), Numbers(layer));
+    EXPECT_EQ((std::vector<uint32_t>{1, 2}), ElementNumbers(layer));
     project->history.Redo();
-    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3, 4, 5}), Numbers(layer));
+    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3, 4, 5}), ElementNumbers(layer));
     project->history.Undo();
     project->history.Redo();
-    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3, 4, 5}), Numbers(layer));
+    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3, 4, 5}), ElementNumbers(layer));
 }
 
 TEST(ProjectElements, AddElementRecordsOneStepOrGoesIntoTheGivenContainer)
@@ -82,10 +66,10 @@ TEST(ProjectElements, AddElementRecordsOneStepOrGoesIntoTheGivenContainer)
     auto project = MakeProject({1});
     Layer* layer = project->layers;
     project->AddElement(new LayerTestElement(2), layer, false, true, nullptr);
-    EXPECT_EQ((std::vector<uint32_t>{1, 2}), Numbers(layer));
+    EXPECT_EQ((std::vector<uint32_t>{1, 2}), ElementNumbers(layer));
     EXPECT_EQ(L"Test Shape Creation", NewestStepName(project->history));
     project->history.Undo();
-    EXPECT_EQ(std::vector<uint32_t>{1}, Numbers(layer));
+    EXPECT_EQ(std::vector<uint32_t>{1}, ElementNumbers(layer));
 
     // A container not yet in the history is recorded first, then filled: one step for both.
     auto* group = new UndoActionGroup(L"Paste");
@@ -94,9 +78,9 @@ TEST(ProjectElements, AddElementRecordsOneStepOrGoesIntoTheGivenContainer)
     EXPECT_EQ(1u, project->history.GetCount()); // the undone creation was discarded
     EXPECT_EQ(L"Paste", NewestStepName(project->history));
     project->history.Undo();
-    EXPECT_EQ(std::vector<uint32_t>{1}, Numbers(layer));
+    EXPECT_EQ(std::vector<uint32_t>{1}, ElementNumbers(layer));
     project->history.Redo();
-    EXPECT_EQ((std::vector<uint32_t>{1, 3, 4}), Numbers(layer));
+    EXPECT_EQ((std::vector<uint32_t>{1, 3, 4}), ElementNumbers(layer));
 
     Layer outside(L"X");
     auto* stray = new LayerTestElement(9);
@@ -120,11 +104,11 @@ TEST(ProjectElements, InsertBeforePlacesTheElementJustBehindTheOther)
         auto project = MakeProject({1, 2, 3});
         Layer* layer = project->layers;
         project->InsertElementBefore(new LayerTestElement(9), ElementNumbered(layer, c.before), layer, nullptr);
-        EXPECT_EQ(c.after, Numbers(layer)) << c.before;
+        EXPECT_EQ(c.after, ElementNumbers(layer)) << c.before;
         project->history.Undo();
-        EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), Numbers(layer));
+        EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), ElementNumbers(layer));
         project->history.Redo();
-        EXPECT_EQ(c.after, Numbers(layer)) << c.before;
+        EXPECT_EQ(c.after, ElementNumbers(layer)) << c.before;
     }
 }
 
@@ -138,10 +122,10 @@ TEST(ProjectElements, DeleteAndTransferUndoToTheOldPlace)
     project->AppendLayer(target);
 
     EXPECT_TRUE(project->DeleteGivenElement(ElementNumbered(layer, 2), nullptr));
-    EXPECT_EQ((std::vector<uint32_t>{1, 3}), Numbers(layer));
+    EXPECT_EQ((std::vector<uint32_t>{1, 3}), ElementNumbers(layer));
     EXPECT_EQ(L"Test Shape Deletion", NewestStepName(project->history));
     project->history.Undo();
-    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), Numbers(layer));
+    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), ElementNumbers(layer));
     project->history.Redo(); // element 2 is held by the action from here on
     EXPECT_FALSE(project->DeleteGivenElement(nullptr, nullptr));
 
@@ -157,11 +141,11 @@ TEST(ProjectElements, DeleteAndTransferUndoToTheOldPlace)
     for (const Case& c : cases) {
         UndoActionGroup group(L"Move");
         ASSERT_TRUE(project->TransferElement(ElementNumbered(layer, 1), c.positionFromFront, target, &group));
-        EXPECT_EQ(c.target, Numbers(target)) << c.positionFromFront;
-        EXPECT_EQ(std::vector<uint32_t>{3}, Numbers(layer));
+        EXPECT_EQ(c.target, ElementNumbers(target)) << c.positionFromFront;
+        EXPECT_EQ(std::vector<uint32_t>{3}, ElementNumbers(layer));
         group.Undo();
-        EXPECT_EQ((std::vector<uint32_t>{1, 3}), Numbers(layer));
-        EXPECT_EQ((std::vector<uint32_t>{7, 8}), Numbers(target));
+        EXPECT_EQ((std::vector<uint32_t>{1, 3}), ElementNumbers(layer));
+        EXPECT_EQ((std::vector<uint32_t>{7, 8}), ElementNumbers(target));
     }
     Layer outside(L"X");
     UndoActionGroup group(L"Move");

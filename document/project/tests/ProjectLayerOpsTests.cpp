@@ -65,22 +65,6 @@ std::vector<std::wstring> LayerNames(const Project& project)
     return names;
 }
 
-std::vector<uint32_t> Numbers(const Layer* layer)
-{
-    std::vector<uint32_t> numbers;
-    for (const Element* element = layer->elements; element; element = element->next)
-        numbers.push_back(static_cast<const LayerTestElement*>(element)->number);
-    return numbers;
-}
-
-std::wstring NewestStepName(UndoHistory& history)
-{
-    wchar_t name[kUndoNameSize] = {};
-    if (UndoAction* action = history.GetAt(history.undoneCount))
-        action->GetName(name);
-    return name;
-}
-
 // A project of layers named by the letters given, bottom first; no step recorded.
 Project* MakeLayers(const std::vector<const wchar_t*>& names)
 {
@@ -232,7 +216,7 @@ TEST(ProjectLayers, RemoveRefusesTheLastLayerAndUndoPutsALayerBack)
     EXPECT_EQ(L"Layer Deletion", NewestStepName(project->history));
     project->history.Undo();
     EXPECT_EQ((std::vector<std::wstring>{L"A", L"B", L"C"}), LayerNames(*project));
-    EXPECT_EQ(std::vector<uint32_t>{7}, Numbers(project->layers->next));
+    EXPECT_EQ(std::vector<uint32_t>{7}, ElementNumbers(project->layers->next));
     project->history.Redo();
     EXPECT_EQ((std::vector<std::wstring>{L"A", L"C"}), LayerNames(*project));
     // The deleted layer now belongs to the history, which frees it with the project.
@@ -250,7 +234,7 @@ TEST(ProjectLayers, CopiesAreNamedAndPlacedAndDuplicationUndoes)
     Layer* copy = project->DuplicateLayer(project->layers);
     ASSERT_NE(nullptr, copy);
     EXPECT_EQ((std::vector<std::wstring>{L"A", L"B", L"A - Copy"}), LayerNames(*project));
-    EXPECT_EQ(std::vector<uint32_t>{1}, Numbers(copy));
+    EXPECT_EQ(std::vector<uint32_t>{1}, ElementNumbers(copy));
     EXPECT_EQ(L"Layer Duplication", NewestStepName(project->history));
     project->history.Undo();
     EXPECT_EQ((std::vector<std::wstring>{L"A", L"B"}), LayerNames(*project));
@@ -287,16 +271,16 @@ TEST(ProjectLayers, MergeMovesTheUpperElementsInFrontAndUndoSplitsThemAgain)
 
     EXPECT_EQ(lower, project->MergeLayers(upper, lower, true));
     EXPECT_EQ((std::vector<std::wstring>{L"A", L"C"}), LayerNames(*project));
-    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), Numbers(lower));
+    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), ElementNumbers(lower));
     EXPECT_TRUE(lower->visible);
     EXPECT_EQ(L"Merge Layers", NewestStepName(project->history));
 
     project->history.Undo();
     EXPECT_EQ((std::vector<std::wstring>{L"A", L"B", L"C"}), LayerNames(*project));
-    EXPECT_EQ(std::vector<uint32_t>{1}, Numbers(lower));
-    EXPECT_EQ((std::vector<uint32_t>{2, 3}), Numbers(upper));
+    EXPECT_EQ(std::vector<uint32_t>{1}, ElementNumbers(lower));
+    EXPECT_EQ((std::vector<uint32_t>{2, 3}), ElementNumbers(upper));
     project->history.Redo();
-    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), Numbers(lower));
+    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), ElementNumbers(lower));
 
     // Without a record the emptied layer is freed at once.
     EXPECT_EQ(lower, project->MergeLayers(lower->next, lower, false));

@@ -39,14 +39,6 @@ public:
     bool SetBlendMode(int32_t mode, bool, UndoActionGroup*) override { return blendMode = mode, true; }
 };
 
-std::vector<uint32_t> Numbers(const Layer* layer)
-{
-    std::vector<uint32_t> numbers;
-    for (const Element* element = layer->elements; element; element = element->next)
-        numbers.push_back(static_cast<const LayerTestElement*>(element)->number);
-    return numbers;
-}
-
 std::unique_ptr<Project> MakeProject(const std::vector<uint32_t>& numbers)
 {
     auto project = std::make_unique<Project>(L"P", 100, 100, 72, 0xFF000000u, true);
@@ -97,16 +89,16 @@ TEST(ProjectTools, ReplaceTakesTheOldPlaceAndBlendModeAndUndoes)
     EXPECT_EQ(1, made->positionIndex);
     EXPECT_TRUE(made->IsForElement(replacement));
     EXPECT_EQ(5, replacement->blendMode);
-    EXPECT_EQ((std::vector<uint32_t>{1, 9, 3}), Numbers(layer));
+    EXPECT_EQ((std::vector<uint32_t>{1, 9, 3}), ElementNumbers(layer));
     ASSERT_EQ(1u, project->history.GetCount());
     wchar_t name[kUndoNameSize];
     project->history.GetAt(0)->GetName(name);
     EXPECT_STREQ(L"Replace Element", name);
 
     project->history.Undo();
-    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), Numbers(layer));
+    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), ElementNumbers(layer));
     project->history.Redo();
-    EXPECT_EQ((std::vector<uint32_t>{1, 9, 3}), Numbers(layer));
+    EXPECT_EQ((std::vector<uint32_t>{1, 9, 3}), ElementNumbers(layer));
 
     // No element of the tool: nothing happens and the new element stays the caller's.
     NumberTool none({7});
@@ -128,9 +120,9 @@ TEST(ProjectTools, DeleteByToolAndToolQueries)
     EXPECT_FALSE(project->ToolElementHasGlow(layer, &second));
 
     EXPECT_TRUE(project->DeleteElement(&second, nullptr));
-    EXPECT_EQ(std::vector<uint32_t>{1}, Numbers(layer));
+    EXPECT_EQ(std::vector<uint32_t>{1}, ElementNumbers(layer));
     project->history.Undo();
-    EXPECT_EQ((std::vector<uint32_t>{1, 2}), Numbers(layer));
+    EXPECT_EQ((std::vector<uint32_t>{1, 2}), ElementNumbers(layer));
     NumberTool none({7});
     EXPECT_FALSE(project->DeleteElement(&none, nullptr));
 
@@ -235,9 +227,9 @@ TEST(ProjectTools, DeleteSelectedElementTakesTheElementOrItsLayer)
             EXPECT_EQ(top, project->layers) << c.name;
             undo.Undo();
             EXPECT_EQ(bottom, project->layers) << c.name;
-            EXPECT_EQ(std::vector<uint32_t>{1}, Numbers(bottom)) << c.name;
+            EXPECT_EQ(std::vector<uint32_t>{1}, ElementNumbers(bottom)) << c.name;
         } else {
-            EXPECT_EQ(c.after, Numbers(bottom)) << c.name;
+            EXPECT_EQ(c.after, ElementNumbers(bottom)) << c.name;
             EXPECT_EQ(c.renamed, bottom->name) << c.name;
             EXPECT_EQ(c.renamed == L"Layer 1" ? 2 : 1, project->nextLayerNumber) << c.name;
         }
@@ -261,8 +253,8 @@ TEST(ProjectTools, EditedElementStaysOutOfLayerCopiesAndEditsComeBack)
     Project target(L"T", 100, 100, 72, 0xFF000000u, false);
     project->CopyLayersInto(target);
     ASSERT_EQ(1u, target.CountLayers());
-    EXPECT_EQ((std::vector<uint32_t>{1, 3}), Numbers(target.layers));
-    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), Numbers(project->layers)); // put back in place
+    EXPECT_EQ((std::vector<uint32_t>{1, 3}), ElementNumbers(target.layers));
+    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), ElementNumbers(project->layers)); // put back in place
 
     // The test element takes no edits: nothing changes and nothing is freed.
     EXPECT_FALSE(project->ApplyEditTool(&selected, project->layers, true, nullptr));
