@@ -14,8 +14,8 @@ QUORVEL_HEIF_INTEROP_OUT="$(interop_windows_out)" "$emulator" "$program" --gtest
 cd "$out"
 [ -f source.ppm ] || { echo "FAIL the test program wrote no files"; exit 1; }
 # name, largest sample difference, largest mean difference
-for spec in "lossless 1 0.5" "lossy 40 3"; do
-  set -- $spec
+for limits in "lossless 1 0.5" "lossy 40 3"; do
+  set -- $limits
   check "heif-info $1" bash -c "heif-info $1.heic | grep -q '96x64'"
   check "heif-convert $1" heif-convert -q 100 "$1.heic" "$1.png"
   check "$1 matches the source" bash -c "pngtopnm $1.png > $1.ppm && python3 '$here/compare-ppm.py' source.ppm $1.ppm $2 $3"
