@@ -100,4 +100,13 @@ inline double Option(int argc, char** argv, const char* name)
     return 0;
 }
 
+// Ends a result line with the peer's time and the ratio peer / ours when the peer was timed.
+inline void EndLineWithPeer(const char* peerName, double peerMs, double ms)
+{
+    if (peerMs > 0)
+        std::printf("  %s %9.1f ms  %s / ours %.2f", peerName, peerMs, peerName, peerMs / ms);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
 } // namespace bench

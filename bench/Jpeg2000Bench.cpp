@@ -105,10 +105,7 @@ int Decode(const LBuffer& buffer, LImage& image)
 void PrintLine(const char* label, double ms, double peerMs)
 {
     std::printf("%-8s %d x %d  ours %9.1f ms", label, kWidth, kHeight, ms);
-    if (peerMs > 0)
-        std::printf("  peer %9.1f ms  peer / ours %.2f", peerMs, peerMs / ms);
-    std::printf("\n");
-    std::fflush(stdout);
+    bench::EndLineWithPeer("peer", peerMs, ms);
 }
 
 } // namespace

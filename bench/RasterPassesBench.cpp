@@ -44,10 +44,7 @@ void FillPseudoRandom(LImage& image, uint32_t seed)
 void Line(const char* label, double ms, double peerMs)
 {
     std::printf("%-34s %8.2f ms", label, ms);
-    if (peerMs > 0)
-        std::printf("  cairo %8.2f ms  cairo / ours %.2f", peerMs, peerMs / ms);
-    std::printf("\n");
-    std::fflush(stdout);
+    bench::EndLineWithPeer("cairo", peerMs, ms);
 }
 
 } // namespace

@@ -82,10 +82,7 @@ void Run(const char* label, const wchar_t* path, double peerMs)
         width = image.format.width;
     });
     std::printf("%-8s items %6u  image %d  ours %9.1f ms (read %7.1f ms)", label, items, width, ms, readMs);
-    if (peerMs > 0)
-        std::printf("  peer %9.1f ms  peer / ours %.2f", peerMs, peerMs / ms);
-    std::printf("\n");
-    std::fflush(stdout);
+    bench::EndLineWithPeer("peer", peerMs, ms);
 }
 
 } // namespace
