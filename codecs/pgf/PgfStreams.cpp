@@ -26,6 +26,17 @@ uint64_t PgfStreamPosition(IStream* stream)
 
 } // namespace
 
+void PgfComStream::SetPos(short mode, int64_t offset)
+{
+    if (IsValid())
+        MovePgfStream(m_stream, mode, offset);
+}
+
+uint64_t PgfComStream::GetPos() const
+{
+    return IsValid() ? PgfStreamPosition(m_stream) : 0;
+}
+
 void PgfDecodeStream::Write(int* count, void*)
 {
     *count = 0;
@@ -39,16 +50,6 @@ void PgfDecodeStream::Read(int* count, void* buffer)
     *count = int(got);
 }
 
-void PgfDecodeStream::SetPos(short mode, int64_t offset)
-{
-    if (IsValid())
-        MovePgfStream(m_stream, mode, offset);
-}
-
-uint64_t PgfDecodeStream::GetPos() const
-{
-    return IsValid() ? PgfStreamPosition(m_stream) : 0;
-}
 
 void PgfEncodeStream::Write(int* count, void* buffer)
 {
@@ -61,15 +62,4 @@ void PgfEncodeStream::Write(int* count, void* buffer)
 void PgfEncodeStream::Read(int* count, void*)
 {
     *count = 0;
-}
-
-void PgfEncodeStream::SetPos(short mode, int64_t offset)
-{
-    if (IsValid())
-        MovePgfStream(m_stream, mode, offset);
-}
-
-uint64_t PgfEncodeStream::GetPos() const
-{
-    return IsValid() ? PgfStreamPosition(m_stream) : 0;
 }
