@@ -57,52 +57,41 @@ bool ChildFits(HeifSource& source, uint64_t start, uint64_t size, uint64_t paren
     return true;
 }
 
+// Deletes a chain of nodes linked by next, releasing what each node owns first.
+template <typename Node, typename Release>
+void FreeChain(Node*& head, Release release)
+{
+    while (head) {
+        Node* next = head->next;
+        release(*head);
+        delete head;
+        head = next;
+    }
+}
+
 void FreeExtents(HeifExtent* extent)
 {
-    while (extent) {
-        HeifExtent* next = extent->next;
-        delete extent;
-        extent = next;
-    }
+    FreeChain(extent, [](HeifExtent&) {});
 }
 
 void FreeLocations(HeifItemLocation*& locations)
 {
-    while (locations) {
-        HeifItemLocation* next = locations->next;
-        FreeExtents(locations->extents);
-        delete locations;
-        locations = next;
-    }
+    FreeChain(locations, [](HeifItemLocation& location) { FreeExtents(location.extents); });
 }
 
 void FreeInfos(HeifInfoEntry*& infos)
 {
-    while (infos) {
-        HeifInfoEntry* next = infos->next;
-        delete infos;
-        infos = next;
-    }
+    FreeChain(infos, [](HeifInfoEntry&) {});
 }
 
 void FreeReferences(HeifItemReference*& references)
 {
-    while (references) {
-        HeifItemReference* next = references->next;
-        LFree(references->toItemIds);
-        delete references;
-        references = next;
-    }
+    FreeChain(references, [](HeifItemReference& reference) { LFree(reference.toItemIds); });
 }
 
 void FreeItemProperties(HeifItemProperties*& properties)
 {
-    while (properties) {
-        HeifItemProperties* next = properties->next;
-        ReleaseHevcConfig(properties->config);
-        delete properties;
-        properties = next;
-    }
+    FreeChain(properties, [](HeifItemProperties& entry) { ReleaseHevcConfig(entry.config); });
 }
 
 void FreeConfigArrays(HevcConfig& config)
