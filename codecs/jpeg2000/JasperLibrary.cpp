@@ -1,7 +1,9 @@
 #include "codecs/jpeg2000/JasperLibrary.h"
 
+
 #include "codecs/ImageFileCodecs.h"
 #include "foundation/files/Paths.h"
+#include "foundation/files/TempNames.h"
 #include "foundation/text/StringConvert.h"
 #include "imaging/ImageFileTypes.h"
 
@@ -81,8 +83,8 @@ bool JasperLibrary::LoadFrom(const wchar_t* path)
     if (jasperUseCount == 0) {
         wchar_t folder[kPathChars];
         char folder8[kPathChars * 2];
-        const DWORD length = GetTempPathW(kPathChars, folder);
-        if (length > 0 && length < DWORD(kPathChars) && WideToAnsi(folder, folder8, int(sizeof(folder8))) > 0)
+        GetTempFolder(folder);
+        if (folder[0] && WideToAnsi(folder, folder8, int(sizeof(folder8))) > 0)
             setTempFolder(folder8);
         init();
     }

@@ -12,14 +12,14 @@ namespace {
 
 std::atomic<int> g_uniqueNameCounter{0};
 
+} // namespace
+
 void GetTempFolder(wchar_t* out)
 {
     DWORD length = GetTempPathW(kPathChars, out);
     if (length == 0 || length >= static_cast<DWORD>(kPathChars))
         out[0] = 0;
 }
-
-} // namespace
 
 bool CreateUniqueTempFolder(wchar_t* out)
 {

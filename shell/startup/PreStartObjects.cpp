@@ -5,6 +5,7 @@
 
 #include "foundation/files/AppFolders.h"
 #include "foundation/files/Paths.h"
+#include "foundation/files/TempNames.h"
 #include "foundation/threads/LNamedMutex.h"
 #include "shell/InstanceHandOff.h"
 #include "shell/commands/CommandTables.h"
@@ -22,9 +23,7 @@ struct PreStartPath {
 void MakeCurrentRunLockFilePath(wchar_t* out)
 {
     wchar_t temp[kPathChars];
-    const DWORD length = GetTempPathW(kPathChars, temp);
-    if (length == 0 || length >= static_cast<DWORD>(kPathChars))
-        temp[0] = 0;
+    GetTempFolder(temp);
     wchar_t user[kPathChars];
     DWORD userLength = kPathChars;
     if (!GetUserNameW(user, &userLength))
