@@ -1,6 +1,5 @@
 #include "codecs/jpeg2000/JasperLibrary.h"
 
-
 #include "codecs/ImageFileCodecs.h"
 #include "foundation/files/Paths.h"
 #include "foundation/files/TempNames.h"
