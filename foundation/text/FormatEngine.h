@@ -20,7 +20,7 @@
 
 namespace formatengine {
 
-// A conversion keeps at most this many of the characters between "%" and its letter.
+// A conversion reads at most this many of the characters between "%" and its letter.
 constexpr size_t kSpecKept = 257;
 
 inline size_t TextLength(const char* text)
@@ -94,7 +94,6 @@ template <typename Unit, typename Sink, typename UrlUnit = Unit>
 void Run(Sink& out, const Unit* format, va_list& ap)
 {
     char number[formatnum::kNumberTextMax + 1];
-    char collected[kSpecKept];
     const Unit* p = format;
     for (;;) {
         const Unit* start = p;
@@ -106,12 +105,12 @@ void Run(Sink& out, const Unit* format, va_list& ap)
             return;
         ++p; // the "%"
 
-        size_t kept = 0;
-        while (formatnum::IsSpecChar((uint32_t)*p)) {
-            if (kept < kSpecKept)
-                collected[kept++] = (char)*p;
+        const Unit* spec = p;
+        while (formatnum::IsSpecChar((uint32_t)*p))
             ++p;
-        }
+        size_t kept = (size_t)(p - spec);
+        if (kept > kSpecKept)
+            kept = kSpecKept;
         uint32_t letter = (uint32_t)*p;
         if (letter == 0)
             return;
@@ -126,7 +125,7 @@ void Run(Sink& out, const Unit* format, va_list& ap)
         // also by the text conversions, which then ignore them.
         formatnum::Conversion conversion;
         if (kept > 0) {
-            conversion = formatnum::ParseSpec(collected, kept);
+            conversion = formatnum::ParseSpec(spec, kept);
             if (conversion.widthFromArg)
                 formatnum::SetWidthFromArg(conversion, va_arg(ap, int));
             if (conversion.precisionFromArg)

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+
+#include "foundation/text/ShortCopy.h"
 
 namespace formatnum {
 
@@ -21,10 +24,49 @@ struct BoundedText {
     }
     void Repeat(char c, size_t n)
     {
-        while (n-- > 0 && length < kNumberTextMax)
+        size_t room = kNumberTextMax - length;
+        for (n = n < room ? n : room; n > 0; --n)
             out[length++] = c;
     }
+    void Append(const char* chars, size_t n)
+    {
+        size_t room = kNumberTextMax - length;
+        n = n < room ? n : room;
+        shortcopy::MoveBytes(out + length, chars, n);
+        length += n;
+    }
 };
+
+// "00" to "99", two digits for each division by 100.
+const char kDigitPairs[] = "00010203040506070809"
+                           "10111213141516171819"
+                           "20212223242526272829"
+                           "30313233343536373839"
+                           "40414243444546474849"
+                           "50515253545556575859"
+                           "60616263646566676869"
+                           "70717273747576777879"
+                           "80818283848586878889"
+                           "90919293949596979899";
+
+// Writes the decimal digits of v so that they end at `end`; returns their start. Zero has no digits.
+template <typename Value>
+char* PutDecimalDigits(char* end, Value v)
+{
+    while (v >= 100) {
+        Value rest = v % 100;
+        v /= 100;
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * rest, 2);
+    }
+    if (v >= 10) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * v, 2);
+    } else if (v > 0) {
+        *--end = (char)('0' + v);
+    }
+    return end;
+}
 
 } // namespace
 
@@ -45,24 +87,24 @@ void SetPrecisionFromArg(Conversion& conversion, int precision)
 size_t FormatInteger(char* out, const Conversion& conversion, char letter, uint64_t magnitude, bool negative)
 {
     char digits[24];
-    size_t count = 0;
+    char* end = digits + sizeof(digits);
+    char* first = end;
     unsigned base = 10;
     if (letter == 'o') {
         base = 8;
         for (uint64_t v = magnitude; v != 0; v >>= 3)
-            digits[count++] = (char)('0' + (v & 7));
+            *--first = (char)('0' + (v & 7));
     } else if (letter == 'x' || letter == 'X') {
         base = 16;
         const char* alphabet = letter == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
         for (uint64_t v = magnitude; v != 0; v >>= 4)
-            digits[count++] = alphabet[v & 15];
+            *--first = alphabet[v & 15];
     } else if (magnitude <= 0xFFFFFFFFu) {
-        for (uint32_t v = (uint32_t)magnitude; v != 0; v /= 10)
-            digits[count++] = (char)('0' + v % 10);
+        first = PutDecimalDigits(end, (uint32_t)magnitude);
     } else {
-        for (uint64_t v = magnitude; v != 0; v /= 10)
-            digits[count++] = (char)('0' + v % 10);
+        first = PutDecimalDigits(end, magnitude);
     }
+    size_t count = (size_t)(end - first);
 
     bool isSigned = letter == 'd' || letter == 'i';
     char prefix[2];
@@ -82,7 +124,7 @@ size_t FormatInteger(char* out, const Conversion& conversion, char letter, uint6
     // Leading zeros from the precision (a zero value with precision 0 has no digits at all).
     size_t precision = conversion.precision < 0 ? 1 : (size_t)conversion.precision;
     size_t zeros = precision > count ? precision - count : 0;
-    if (conversion.alt && base == 8 && zeros == 0 && (count == 0 || digits[count - 1] != '0'))
+    if (conversion.alt && base == 8 && zeros == 0 && (count == 0 || *first != '0'))
         zeros = 1;
     size_t body = prefixLength + zeros + count;
     size_t width = (size_t)conversion.width;
@@ -95,11 +137,9 @@ size_t FormatInteger(char* out, const Conversion& conversion, char letter, uint6
     BoundedText text{out};
     if (!conversion.left)
         text.Repeat(' ', padding);
-    for (size_t i = 0; i < prefixLength; ++i)
-        text.Put(prefix[i]);
+    text.Append(prefix, prefixLength);
     text.Repeat('0', zeros);
-    while (count > 0)
-        text.Put(digits[--count]);
+    text.Append(first, count);
     if (conversion.left)
         text.Repeat(' ', padding);
     return text.length;

@@ -40,25 +40,27 @@ inline bool IsSpecChar(uint32_t c)
 }
 
 // A width or precision in digits, capped at the longest number text.
-inline int ReadSpecNumber(const char* s, size_t n, size_t& i)
+template <typename Unit>
+inline int ReadSpecNumber(const Unit* s, size_t n, size_t& i)
 {
     int value = 0;
     while (i < n && s[i] >= '0' && s[i] <= '9') {
         if (value <= (int)kNumberTextMax)
-            value = value * 10 + (s[i] - '0');
+            value = value * 10 + (int)(s[i] - '0');
         ++i;
     }
     return value > (int)kNumberTextMax ? (int)kNumberTextMax : value;
 }
 
-// Reads flags, width, precision and size from the collected characters (without "%" and letter).
-// Characters out of the C order are ignored.
-inline Conversion ParseSpec(const char* s, size_t n)
+// Reads flags, width, precision and size from the characters between "%" and the letter, read
+// in place from a narrow or wide format. Characters out of the C order are ignored.
+template <typename Unit>
+inline Conversion ParseSpec(const Unit* s, size_t n)
 {
     Conversion conversion;
     size_t i = 0;
     for (; i < n; ++i) {
-        char c = s[i];
+        uint32_t c = (uint32_t)s[i];
         if (c == '-')
             conversion.left = true;
         else if (c == '+')

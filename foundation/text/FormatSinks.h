@@ -21,7 +21,7 @@ struct GrowableSink {
     {
         if (n > 0x7FFFFFFF)
             n = 0x7FFFFFFF;
-        string_storage::WriterPutUnits<Char>(string, units, (uint32_t)n);
+        string_storage::WriterAppend<Char>(string, units, (uint32_t)n);
     }
     void PutAscii(const char* chars, size_t n)
     {
@@ -49,7 +49,7 @@ struct ByteStringBytes {
     LByteString& string;
 
     void PutByte(char byte) { string_storage::WriterPut<char>(string, byte); }
-    void PutBytes(const char* bytes, size_t n) { string_storage::WriterPutUnits<char>(string, bytes, (uint32_t)n); }
+    void PutBytes(const char* bytes, size_t n) { string_storage::WriterAppend<char>(string, bytes, (uint32_t)n); }
 };
 
 template <typename String>

@@ -13,7 +13,8 @@ void Restart(String& string)
     if (string.characters)
         string.characters[0] = 0;
     string.length = 0;
-    string.Reserve(kStartCapacity);
+    if (string.capacity < kStartCapacity)
+        string.Reserve(kStartCapacity);
 }
 
 uint32_t FormatInto(LString& string, const wchar_t* format, va_list& args)

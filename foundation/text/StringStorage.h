@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "foundation/memory/LMemory.h"
+#include "foundation/text/ShortCopy.h"
 
 namespace string_storage {
 
@@ -201,6 +202,18 @@ void WriterPutUnits(String& s, const Char* units, uint32_t count)
     if (count)
         std::memmove(s.characters + s.length, units, static_cast<size_t>(count) * sizeof(Char));
     s.length += count;
+}
+
+// WriterPutUnits with its common case inline: the units fit without growth and are copied in place.
+template <typename Char, typename String>
+inline void WriterAppend(String& s, const Char* units, uint32_t count)
+{
+    if (static_cast<uint64_t>(s.length) + count + 1 < s.capacity) {
+        shortcopy::MoveBytes(s.characters + s.length, units, static_cast<size_t>(count) * sizeof(Char));
+        s.length += count;
+        return;
+    }
+    WriterPutUnits<Char>(s, units, count);
 }
 
 } // namespace string_storage
