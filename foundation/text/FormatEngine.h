@@ -15,6 +15,7 @@
 #include <cwchar>
 
 #include "foundation/text/FormatNumber.h"
+#include "foundation/text/IntegerDigits.h"
 #include "foundation/text/TextEscapes.h"
 #include "foundation/text/Utf8Codec.h"
 
@@ -88,6 +89,17 @@ inline uint64_t ReadUnsigned(va_list& ap, formatnum::ArgSize size)
     }
 }
 
+// An integer conversion that formatnum::IsQuickInteger accepts, built at the end of the number
+// buffer and handed to the sink.
+template <typename Sink>
+inline void PutQuickInteger(Sink& out, char (&number)[formatnum::kNumberTextMax + 1],
+                            const formatnum::Conversion& conversion, char letter, uint64_t magnitude, bool negative)
+{
+    char* end = number + sizeof(number);
+    char* first = formatnum::PutQuickInteger(end, conversion, letter, magnitude, negative);
+    out.PutAscii(first, (size_t)(end - first));
+}
+
 // Runs the format through the sink. The caller owns the terminator. UrlUnit is the width of the
 // text %U takes (a narrow format may percent-encode a wide text).
 template <typename Unit, typename Sink, typename UrlUnit = Unit>
@@ -125,7 +137,7 @@ void Run(Sink& out, const Unit* format, va_list& ap)
         // also by the text conversions, which then ignore them.
         formatnum::Conversion conversion;
         if (kept > 0) {
-            conversion = formatnum::ParseSpec(spec, kept);
+            formatnum::ParseSpec(spec, kept, conversion);
             if (conversion.widthFromArg)
                 formatnum::SetWidthFromArg(conversion, va_arg(ap, int));
             if (conversion.precisionFromArg)
@@ -167,13 +179,25 @@ void Run(Sink& out, const Unit* format, va_list& ap)
         case 'i': {
             int64_t value = ReadSigned(ap, conversion.size);
             uint64_t magnitude = value < 0 ? 0 - (uint64_t)value : (uint64_t)value;
+            if (formatnum::IsQuickInteger(conversion)) {
+                PutQuickInteger(out, number, conversion, (char)letter, magnitude, value < 0);
+                continue;
+            }
             length = formatnum::FormatInteger(number, conversion, (char)letter, magnitude, value < 0);
             break;
         }
         case 'u':
-        case 'o':
         case 'x':
-        case 'X':
+        case 'X': {
+            uint64_t value = ReadUnsigned(ap, conversion.size);
+            if (formatnum::IsQuickInteger(conversion)) {
+                PutQuickInteger(out, number, conversion, (char)letter, value, false);
+                continue;
+            }
+            length = formatnum::FormatInteger(number, conversion, (char)letter, value, false);
+            break;
+        }
+        case 'o':
             length = formatnum::FormatInteger(number, conversion, (char)letter, ReadUnsigned(ap, conversion.size),
                                               false);
             break;

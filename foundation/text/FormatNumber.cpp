@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/text/IntegerDigits.h"
 #include "foundation/text/ShortCopy.h"
 
 namespace formatnum {
@@ -25,8 +26,9 @@ struct BoundedText {
     void Repeat(char c, size_t n)
     {
         size_t room = kNumberTextMax - length;
-        for (n = n < room ? n : room; n > 0; --n)
-            out[length++] = c;
+        n = n < room ? n : room;
+        shortcopy::FillBytes(out + length, (unsigned char)c, n);
+        length += n;
     }
     void Append(const char* chars, size_t n)
     {
@@ -36,37 +38,6 @@ struct BoundedText {
         length += n;
     }
 };
-
-// "00" to "99", two digits for each division by 100.
-const char kDigitPairs[] = "00010203040506070809"
-                           "10111213141516171819"
-                           "20212223242526272829"
-                           "30313233343536373839"
-                           "40414243444546474849"
-                           "50515253545556575859"
-                           "60616263646566676869"
-                           "70717273747576777879"
-                           "80818283848586878889"
-                           "90919293949596979899";
-
-// Writes the decimal digits of v so that they end at `end`; returns their start. Zero has no digits.
-template <typename Value>
-char* PutDecimalDigits(char* end, Value v)
-{
-    while (v >= 100) {
-        Value rest = v % 100;
-        v /= 100;
-        end -= 2;
-        std::memcpy(end, kDigitPairs + 2 * rest, 2);
-    }
-    if (v >= 10) {
-        end -= 2;
-        std::memcpy(end, kDigitPairs + 2 * v, 2);
-    } else if (v > 0) {
-        *--end = (char)('0' + v);
-    }
-    return end;
-}
 
 } // namespace
 
@@ -96,13 +67,9 @@ size_t FormatInteger(char* out, const Conversion& conversion, char letter, uint6
             *--first = (char)('0' + (v & 7));
     } else if (letter == 'x' || letter == 'X') {
         base = 16;
-        const char* alphabet = letter == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
-        for (uint64_t v = magnitude; v != 0; v >>= 4)
-            *--first = alphabet[v & 15];
-    } else if (magnitude <= 0xFFFFFFFFu) {
-        first = PutDecimalDigits(end, (uint32_t)magnitude);
+        first = PutHexDigits(end, magnitude, letter == 'X');
     } else {
-        first = PutDecimalDigits(end, magnitude);
+        first = PutDecimalDigits64(end, magnitude);
     }
     size_t count = (size_t)(end - first);
 

@@ -52,12 +52,13 @@ inline int ReadSpecNumber(const Unit* s, size_t n, size_t& i)
     return value > (int)kNumberTextMax ? (int)kNumberTextMax : value;
 }
 
-// Reads flags, width, precision and size from the characters between "%" and the letter, read
-// in place from a narrow or wide format. Characters out of the C order are ignored.
+// Reads flags, width, precision and size into a default conversion from the characters between
+// "%" and the letter, in place in a narrow or wide format. Characters out of the C order are
+// ignored. The conversion is filled where it lies: a returned copy would be read back in wider
+// pieces than it was written, which stalls the processor.
 template <typename Unit>
-inline Conversion ParseSpec(const Unit* s, size_t n)
+inline void ParseSpec(const Unit* s, size_t n, Conversion& conversion)
 {
-    Conversion conversion;
     size_t i = 0;
     for (; i < n; ++i) {
         uint32_t c = (uint32_t)s[i];
@@ -103,7 +104,6 @@ inline Conversion ParseSpec(const Unit* s, size_t n)
                 conversion.size = ArgSize::Pointer;
         }
     }
-    return conversion;
 }
 
 // Applies a width or precision taken from the argument list ("*"), with C's rules for negatives.

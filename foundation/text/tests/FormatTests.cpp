@@ -6,7 +6,9 @@
 #include <cstring>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "foundation/text/LByteString.h"
 #include "foundation/text/LFixedText.h"
 #include "foundation/text/LFormat.h"
 
@@ -55,6 +57,30 @@ TEST(FormatConversions, IntegersFollowTheCRules)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Wide(c.format, c.value, 9), c.expected) << c.format;
+}
+
+TEST(FormatConversions, IntegersMatchTheCRuntimeAtEveryLength)
+{
+    // Every digit count of 64-bit values, both signs, against flags and widths around the length.
+    const char* formats[] = {"%lld", "%llu", "%llx", "%llX", "%05lld", "%022lld", "%24lld", "%025lld",
+                             "%26llX", "%-8lld|", "%+lld", "%0lld", "%.4lld", "%#llx"};
+    std::vector<int64_t> values = {0, INT64_MIN, INT64_MAX, -1};
+    for (int64_t power = 1; power <= INT64_MAX / 10; power *= 10) {
+        for (int64_t v : {power - 1, power, power + 7, -power, -power + 1})
+            values.push_back(v);
+    }
+    LByteString text;
+    for (int64_t value : values) {
+        for (const char* format : formats) {
+            char expected[128];
+            std::snprintf(expected, sizeof(expected), format, (long long)value);
+            char fixed[260];
+            FormatToBufferNarrow(fixed, format, (long long)value);
+            text.SetFormatted(format, (long long)value);
+            EXPECT_STREQ(fixed, expected) << format << " " << value;
+            EXPECT_STREQ(text.Text(), expected) << format << " " << value;
+        }
+    }
 }
 
 TEST(FormatConversions, SixtyFourBitAndPointerArgumentsKeepTheirSize)
