@@ -16,6 +16,7 @@
 
 #include "foundation/text/FormatNumber.h"
 #include "foundation/text/IntegerDigits.h"
+#include "foundation/text/ScanBytes.h"
 #include "foundation/text/TextEscapes.h"
 #include "foundation/text/Utf8Codec.h"
 
@@ -26,7 +27,7 @@ constexpr size_t kSpecKept = 257;
 
 inline size_t TextLength(const char* text)
 {
-    return std::strlen(text);
+    return scanbytes::Length(text);
 }
 inline size_t TextLength(const wchar_t* text)
 {
@@ -109,20 +110,44 @@ void Run(Sink& out, const Unit* format, va_list& ap)
     const Unit* p = format;
     for (;;) {
         const Unit* start = p;
-        while (*p != 0 && *p != '%')
-            ++p;
+        if constexpr (sizeof(Unit) == 1) {
+            p = scanbytes::FindStopOrEnd(p, '%');
+        } else {
+            while (*p != 0 && *p != '%')
+                ++p;
+        }
         if (p != start)
             out.PutN(start, (size_t)(p - start));
         if (*p == 0)
             return;
         ++p; // the "%"
 
+        // The usual forms, "%d", "%5d" or "%02X", are read here; any other goes to ParseSpec.
+        formatnum::Conversion conversion;
         const Unit* spec = p;
-        while (formatnum::IsSpecChar((uint32_t)*p))
-            ++p;
-        size_t kept = (size_t)(p - spec);
-        if (kept > kSpecKept)
-            kept = kSpecKept;
+        bool zero = *p == '0';
+        p += zero ? 1 : 0;
+        int width = 0;
+        if (*p >= '1' && *p <= '9') {
+            width = (int)(*p++ - '0');
+            if (*p >= '0' && *p <= '9')
+                width = width * 10 + (int)(*p++ - '0');
+        }
+        if (!formatnum::IsSpecChar((uint32_t)*p)) {
+            conversion.zero = zero;
+            conversion.width = width;
+        } else {
+            while (formatnum::IsSpecChar((uint32_t)*p))
+                ++p;
+            size_t kept = (size_t)(p - spec);
+            formatnum::ParseSpec(spec, kept < kSpecKept ? kept : kSpecKept, conversion);
+            // Width and precision given as "*" are taken from the arguments before the value,
+            // also by the text conversions, which then ignore them.
+            if (conversion.widthFromArg)
+                formatnum::SetWidthFromArg(conversion, va_arg(ap, int));
+            if (conversion.precisionFromArg)
+                formatnum::SetPrecisionFromArg(conversion, va_arg(ap, int));
+        }
         uint32_t letter = (uint32_t)*p;
         if (letter == 0)
             return;
@@ -131,17 +156,6 @@ void Run(Sink& out, const Unit* format, va_list& ap)
         if (letter == '%') {
             out.PutAscii("%", 1);
             continue;
-        }
-
-        // Width and precision given as "*" are taken from the arguments before the value,
-        // also by the text conversions, which then ignore them.
-        formatnum::Conversion conversion;
-        if (kept > 0) {
-            formatnum::ParseSpec(spec, kept, conversion);
-            if (conversion.widthFromArg)
-                formatnum::SetWidthFromArg(conversion, va_arg(ap, int));
-            if (conversion.precisionFromArg)
-                formatnum::SetPrecisionFromArg(conversion, va_arg(ap, int));
         }
 
         switch (letter) {

@@ -1,5 +1,6 @@
 // The formatter over fixed buffers: C conversions, sizes of arguments, %H %J %U, cutting.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <climits>
 #include <cstdio>
@@ -80,7 +81,41 @@ TEST(FormatConversions, IntegersMatchTheCRuntimeAtEveryLength)
             EXPECT_STREQ(fixed, expected) << format << " " << value;
             EXPECT_STREQ(text.Text(), expected) << format << " " << value;
         }
+        // 32-bit conversions, with widths of one, two and three digits.
+        if (value < INT32_MIN || value > INT32_MAX)
+            continue;
+        for (const char* format : {"%d", "%0d", "%012d", "%7u", "%25d", "%099d", "%100d|", "%07X", "%x"}) {
+            char expected[128];
+            std::snprintf(expected, sizeof(expected), format, (int)value);
+            text.SetFormatted(format, (int)value);
+            EXPECT_STREQ(text.Text(), expected) << format << " " << value;
+        }
     }
+}
+
+TEST(FormatConversions, NarrowFormatsAndTextsEndingAtAnUnreadablePageAreReadWhole)
+{
+    // Two pages, the second unreadable: every format and %s text ends at each of the last 16
+    // bytes of the first page, so a read past its terminator would fault.
+    char* block = static_cast<char*>(VirtualAlloc(nullptr, 8192, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    ASSERT_NE(block, nullptr);
+    DWORD old;
+    ASSERT_TRUE(VirtualProtect(block + 4096, 4096, PAGE_NOACCESS, &old));
+    LByteString text;
+    for (size_t length = 1; length <= 16; ++length) {
+        char* end = block + 4095; // the terminator's place
+        *end = 0;
+        char* start = end - length;
+        std::memset(start, 'a', length);
+        text.SetFormatted(start);
+        EXPECT_EQ(text.length, length);
+        text.SetFormatted("<%s>", start);
+        EXPECT_EQ(text.length, length + 2);
+        start[length - 1] = '%'; // a format ending in a lone "%"
+        text.SetFormatted(start);
+        EXPECT_EQ(text.length, length - 1);
+    }
+    VirtualFree(block, 0, MEM_RELEASE);
 }
 
 TEST(FormatConversions, SixtyFourBitAndPointerArgumentsKeepTheirSize)
