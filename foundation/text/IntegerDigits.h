@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "foundation/text/FormatNumber.h"
+#include "foundation/text/ShortCopy.h"
 
 namespace formatnum {
 
@@ -76,20 +77,18 @@ inline char* PutQuickInteger(char* end, const Conversion& c, char letter, uint64
     if (first == end)
         *--first = '0';
     char* edge = end - c.width; // the start of a text exactly as wide as the field
-    if (c.zero) {
-        if (negative)
-            ++edge;
-        while (first > edge)
-            *--first = '0';
-        if (negative)
-            *--first = '-';
-    } else {
-        if (negative)
-            *--first = '-';
-        while (first > edge)
-            *--first = ' ';
+    if (negative && !c.zero)
+        *--first = '-';
+    char* padded = first;
+    if (c.zero && negative)
+        ++edge;
+    if (edge < padded) {
+        padded = edge;
+        shortcopy::FillBytes(padded, c.zero ? '0' : ' ', (size_t)(first - padded));
     }
-    return first;
+    if (negative && c.zero)
+        *--padded = '-';
+    return padded;
 }
 
 } // namespace formatnum
