@@ -203,6 +203,11 @@ private:
     bool PushMoved(Value& value);
     // Hands the elements pushed since base to the container.
     bool AdoptFrom(Value& container, uint32_t base);
+    // The one copy in the arena of the name, made when first met; null when out of memory.
+    Char* ShareName(const Char* name, uint32_t length);
+    bool GrowNames();
+    // The member of the container with the name (a shared copy), made when missing.
+    typename Value::Member* MemberNamed(Value& container, Char* name, uint32_t length);
 
     // Elements of the open arrays, kept here until their container closes and takes them in one block:
     // growing each array by doubling would leave most of the copies behind in the arena.
@@ -210,6 +215,17 @@ private:
     uint32_t m_stackCount = 0;
     uint32_t m_stackCapacity = 0;
     LJsonArena* m_arena = nullptr; // the reader's own reference
+
+    // The names copied into the arena so far, by hash (open addressing, a power of two of slots):
+    // every member the reader makes points at one of them.
+    struct NameSlot {
+        Char* name;
+        uint32_t length;
+        uint32_t hash;
+    };
+    NameSlot* m_names = nullptr;
+    uint32_t m_nameSlots = 0;
+    uint32_t m_nameCount = 0;
 
     const Source* m_start;
     const Source* m_position;
@@ -227,8 +243,9 @@ JsonReader<Char, Source>::~JsonReader()
     for (uint32_t i = 0; i < m_stackCount; ++i)
         m_stack[i].~Value();
     LJsonArena::GiveBlock(m_stack);
+    LFree(m_names);
     if (m_arena)
-        m_arena->Release();
+        m_arena->ReleaseWithStock();
 }
 
 template <typename Char, typename Source>
@@ -282,6 +299,76 @@ bool JsonReader<Char, Source>::AdoptFrom(Value& container, uint32_t base)
         return Fail(kErrorMemory);
     m_stackCount = base;
     return true;
+}
+
+template <typename Char, typename Source>
+bool JsonReader<Char, Source>::GrowNames()
+{
+    uint32_t slots = m_nameSlots ? m_nameSlots * 2 : 256;
+    if (uint64_t(slots) * sizeof(NameSlot) > 0x7FFFFFFFu)
+        return false;
+    auto* names = static_cast<NameSlot*>(LMalloc(size_t(slots) * sizeof(NameSlot)));
+    if (!names)
+        return false;
+    std::memset(static_cast<void*>(names), 0, size_t(slots) * sizeof(NameSlot));
+    for (uint32_t i = 0; i < m_nameSlots; ++i) {
+        if (!m_names[i].name)
+            continue;
+        uint32_t slot = m_names[i].hash & (slots - 1);
+        while (names[slot].name)
+            slot = (slot + 1) & (slots - 1);
+        names[slot] = m_names[i];
+    }
+    LFree(m_names);
+    m_names = names;
+    m_nameSlots = slots;
+    return true;
+}
+
+template <typename Char, typename Source>
+Char* JsonReader<Char, Source>::ShareName(const Char* name, uint32_t length)
+{
+    if (m_nameCount * 2 >= m_nameSlots && !GrowNames())
+        return nullptr;
+    uint32_t hash = 2166136261u;
+    for (uint32_t i = 0; i < length; ++i)
+        hash = (hash ^ uint32_t(std::make_unsigned_t<Char>(name[i]))) * 16777619u;
+    uint32_t mask = m_nameSlots - 1;
+    uint32_t slot = hash & mask;
+    for (; m_names[slot].name; slot = (slot + 1) & mask) {
+        const NameSlot& known = m_names[slot];
+        if (known.hash == hash && known.length == length &&
+            std::memcmp(known.name, name, length * sizeof(Char)) == 0)
+            return known.name;
+    }
+    LJsonArena* arena = Arena();
+    auto* copy = arena ? static_cast<Char*>(arena->Allocate((size_t(length) + 1) * sizeof(Char))) : nullptr;
+    if (!copy)
+        return nullptr;
+    std::memcpy(copy, name, length * sizeof(Char));
+    copy[length] = 0;
+    m_names[slot] = NameSlot{copy, length, hash};
+    ++m_nameCount;
+    return copy;
+}
+
+template <typename Char, typename Source>
+typename JsonReader<Char, Source>::Value::Member* JsonReader<Char, Source>::MemberNamed(Value& container, Char* name,
+                                                                                      uint32_t length)
+{
+    // Every member of a container the reader fills was made here (the container was emptied first),
+    // so one of the same name shares the same copy; large objects are searched through their index.
+    if (container.MemberCount() > 16) {
+        if (auto* member = container.FindMember(name, length))
+            return member;
+    } else {
+        for (auto* member = container.members; member; member = member->next) {
+            if (member->name == name)
+                return member;
+        }
+    }
+    LJsonArena* arena = Arena();
+    return arena ? container.AddMemberIn(*arena, name, length) : nullptr;
 }
 
 template <typename Char, typename Source>
@@ -363,11 +450,8 @@ bool JsonReader<Char, Source>::ReadContainer(Value& container, int depth)
 
         if (namePending) {
             namePending = false;
-            auto* member = container.FindMember(name, nameLength);
-            if (!member) {
-                LJsonArena* arena = Arena();
-                member = arena ? container.AddMemberIn(*arena, name, nameLength) : nullptr;
-            }
+            Char* shared = ShareName(name, nameLength);
+            auto* member = shared ? MemberNamed(container, shared, nameLength) : nullptr;
             if (!member)
                 return Fail(kErrorMemory);
             if (c == '{' || c == '[') {
