@@ -11,6 +11,10 @@
 #include <new>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/markup/LJsonArena.h"
 #include "foundation/markup/PlainUtf8.h"
 #include "foundation/memory/LMemory.h"
@@ -118,6 +122,58 @@ bool ParseReal(const Char* token, size_t length, double& value)
     char* end = nullptr;
     value = std::strtod(buffer, &end);
     return end != buffer;
+}
+
+#if defined(__SSE2__)
+// The bytes of the aligned 16-byte block at block that are a quote, a backslash or zero (with
+// stopsAtQuotes), or zero only, as a bit mask. An aligned block never reaches into the next page, so
+// the scans below never fault past the terminator.
+inline unsigned StopMask(const char* block, bool stopsAtQuotes)
+{
+    __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
+    __m128i hits = _mm_cmpeq_epi8(v, _mm_setzero_si128());
+    if (stopsAtQuotes)
+        hits = _mm_or_si128(hits, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                                _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+    return unsigned(_mm_movemask_epi8(hits));
+}
+
+inline const char* FindStop(const char* p, bool stopsAtQuotes)
+{
+    uintptr_t offset = reinterpret_cast<uintptr_t>(p) & 15;
+    const char* block = p - offset;
+    unsigned mask = StopMask(block, stopsAtQuotes) >> offset;
+    if (mask)
+        return p + __builtin_ctz(mask);
+    for (;;) {
+        block += 16;
+        mask = StopMask(block, stopsAtQuotes);
+        if (mask)
+            return block + __builtin_ctz(mask);
+    }
+}
+#endif
+
+// The first quote, backslash or terminator at or after p.
+inline const char* FindQuoteBackslashOrEnd(const char* p)
+{
+#if defined(__SSE2__)
+    return FindStop(p, true);
+#else
+    while (*p && *p != '"' && *p != '\\')
+        ++p;
+    return p;
+#endif
+}
+
+// The length of a zero-terminated text (the runtime's strlen goes byte by byte under some runtimes).
+inline size_t TextLength(const char* text)
+{
+#if defined(__SSE2__)
+    return size_t(FindStop(text, false) - text);
+#else
+    return std::strlen(text);
+#endif
 }
 
 inline bool IsTokenEnd(uint32_t c)
@@ -233,6 +289,7 @@ private:
     bool m_askForStop;
     bool m_failed = false;
     bool m_stopped = false;
+    bool m_escaped = false; // the string FindStringEnd last passed over holds a backslash
     const wchar_t* m_error = nullptr; // null: the failure has no message
 };
 
@@ -337,8 +394,12 @@ Char* JsonReader<Char, Source>::ShareName(const Char* name, uint32_t length)
     uint32_t slot = hash & mask;
     for (; m_names[slot].name; slot = (slot + 1) & mask) {
         const NameSlot& known = m_names[slot];
-        if (known.hash == hash && known.length == length &&
-            std::memcmp(known.name, name, length * sizeof(Char)) == 0)
+        if (known.hash != hash || known.length != length)
+            continue;
+        uint32_t i = 0;
+        while (i < length && known.name[i] == name[i])
+            ++i;
+        if (i == length)
             return known.name;
     }
     LJsonArena* arena = Arena();
@@ -588,13 +649,17 @@ template <typename Char, typename Source>
 bool JsonReader<Char, Source>::FindStringEnd(const Source*& end)
 {
     const Source* p = m_position + 1;
+    m_escaped = false;
     for (;;) {
+        if constexpr (sizeof(Source) == 1)
+            p = FindQuoteBackslashOrEnd(p);
         Source c = *p;
         if (c == 0)
             return Fail(kErrorNotDelimited);
         if (c == '"')
             break;
         if (c == '\\') {
+            m_escaped = true;
             ++p;
             int hidden = *p == 'u' ? 5 : 1;
             if constexpr (kWideFromUtf8) {
@@ -641,9 +706,23 @@ bool JsonReader<Char, Source>::DecodeString(const Source* begin, const Source* e
         if (*p != '\\') {
             // Copy a plain run at once.
             const Source* run = p;
+            if (!m_escaped)
+                p = end;
             while (p < end && *p != '\\')
                 ++p;
             if constexpr (kWideFromUtf8) {
+#if defined(__SSE2__)
+                // Runs of ASCII are widened sixteen bytes at a time, then eight.
+                while (p - run >= 16) {
+                    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run));
+                    if (_mm_movemask_epi8(v))
+                        break;
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
+                    out += 16;
+                    run += 16;
+                }
+#endif
                 // Runs of ASCII are widened eight bytes at a time.
                 while (p - run >= 8) {
                     uint64_t word;
@@ -674,6 +753,11 @@ bool JsonReader<Char, Source>::DecodeString(const Source* begin, const Source* e
                     }
                 }
             } else {
+                for (; p - run >= 8; run += 8, out += 8) {
+                    uint64_t word;
+                    std::memcpy(&word, run, 8);
+                    std::memcpy(out, &word, 8);
+                }
                 for (; run < p; ++run)
                     *out++ = *run;
             }
@@ -792,7 +876,7 @@ int LJsonValueT<Char>::ParseUtf8(LTaskContext* task, const char* utf8, bool askF
     if constexpr (sizeof(Char) == 2) {
         // Plain UTF-8 is read as it is, its strings decoded as they are met; anything else is first
         // converted whole by the platform's converter, whose result on plain UTF-8 would be the same.
-        size_t length = utf8 ? std::strlen(utf8) : 0;
+        size_t length = utf8 ? TextLength(utf8) : 0;
         if (length < 0x7FFFFFFFu && IsPlainUtf8(reinterpret_cast<const uint8_t*>(utf8), uint32_t(length))) {
             JsonReader<wchar_t, char> reader(utf8 ? utf8 : "", task, askForStop);
             return reader.Read(*this);
