@@ -176,9 +176,25 @@ inline size_t TextLength(const char* text)
 #endif
 }
 
-inline bool IsTokenEnd(uint32_t c)
+// The characters that end a number or a word: the terminator, separators and blanks.
+constexpr bool IsTokenEndByte(uint32_t c)
 {
     return c == 0 || c == ',' || c == ']' || c == '}' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+struct TokenEndTable {
+    bool ends[128] = {};
+    constexpr TokenEndTable()
+    {
+        for (uint32_t c = 0; c < 128; ++c)
+            ends[c] = IsTokenEndByte(c);
+    }
+};
+constexpr TokenEndTable kTokenEnds;
+
+inline bool IsTokenEnd(uint32_t c)
+{
+    return c < 128 && kTokenEnds.ends[c];
 }
 
 inline int HexValue(uint32_t c)
@@ -592,6 +608,7 @@ bool JsonReader<Char, Source>::ReadScalar(Value& value)
         ++end;
     if (end == token)
         return Fail(nullptr);
+    const uint32_t first = At(token);
 
     auto startsWith = [&](const char* word) {
         const Source* p = token;
@@ -601,26 +618,27 @@ bool JsonReader<Char, Source>::ReadScalar(Value& value)
         }
         return true;
     };
-    if (startsWith("true") || startsWith("false")) {
+    if ((first == 't' && startsWith("true")) || (first == 'f' && startsWith("false"))) {
         value.type = kJsonBoolean;
-        value.payload.boolean = *token == 't' ? 1 : 0;
+        value.payload.boolean = first == 't' ? 1 : 0;
         m_position = end;
         return true;
     }
-    if (startsWith("null")) {
+    if (first == 'n' && startsWith("null")) {
         value.type = kJsonNull;
         m_position = end;
         return true;
     }
 
     // An optional "-" and only digits: a 64-bit integer (one too large for 64 bits is read as a real).
-    const Source* digits = token + (*token == '-' ? 1 : 0);
+    const Source* digits = token + (first == '-' ? 1 : 0);
     bool integer = digits < end;
     uint64_t magnitude = 0;
-    uint64_t limit = *token == '-' ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
+    uint64_t limit = first == '-' ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
     for (const Source* p = digits; integer && p < end; ++p) {
         uint32_t d = At(p) - '0';
-        if (d > 9 || magnitude > (limit - d) / 10)
+        // Below 18 digits the magnitude stays under 10^18: only longer ones can overflow.
+        if (d > 9 || (p - digits >= 18 && magnitude > (limit - d) / 10))
             integer = false;
         else
             magnitude = magnitude * 10 + d;
