@@ -278,6 +278,10 @@ private:
     // The one copy in the arena of the name, made when first met; null when out of memory.
     Char* ShareName(const Char* name, uint32_t length);
     bool GrowNames();
+    // The shared copy of the name between the position's opening quote and end when that name was met
+    // before and reads as it is written (no escapes, and for the wide reader of UTF-8 only ASCII);
+    // null otherwise, the name then to be decoded.
+    Char* FindWrittenName(const Source* end);
     // The member of the container with the name (a shared copy), made when missing.
     typename Value::Member* MemberNamed(Value& container, Char* name, uint32_t length);
 
@@ -399,6 +403,35 @@ bool JsonReader<Char, Source>::GrowNames()
 }
 
 template <typename Char, typename Source>
+Char* JsonReader<Char, Source>::FindWrittenName(const Source* end)
+{
+    const Source* raw = m_position + 1;
+    if (m_escaped || !m_nameSlots || end - raw > 259)
+        return nullptr;
+    uint32_t length = uint32_t(end - raw);
+    uint32_t hash = 2166136261u;
+    uint32_t high = 0;
+    for (uint32_t i = 0; i < length; ++i) {
+        high |= At(raw + i);
+        hash = (hash ^ At(raw + i)) * 16777619u;
+    }
+    if (kWideFromUtf8 && high >= 0x80)
+        return nullptr;
+    uint32_t mask = m_nameSlots - 1;
+    for (uint32_t slot = hash & mask; m_names[slot].name; slot = (slot + 1) & mask) {
+        const NameSlot& known = m_names[slot];
+        if (known.hash != hash || known.length != length)
+            continue;
+        uint32_t i = 0;
+        while (i < length && uint32_t(std::make_unsigned_t<Char>(known.name[i])) == At(raw + i))
+            ++i;
+        if (i == length)
+            return known.name;
+    }
+    return nullptr;
+}
+
+template <typename Char, typename Source>
 Char* JsonReader<Char, Source>::ShareName(const Char* name, uint32_t length)
 {
     if (m_nameCount * 2 >= m_nameSlots && !GrowNames())
@@ -507,6 +540,7 @@ bool JsonReader<Char, Source>::ReadContainer(Value& container, int depth)
 {
     Char name[260];
     uint32_t nameLength = 0;
+    Char* sharedName = nullptr; // the pending name's shared copy when it was found before decoding
     bool namePending = false;
     const uint32_t base = m_stackCount;
     for (;;) {
@@ -527,7 +561,7 @@ bool JsonReader<Char, Source>::ReadContainer(Value& container, int depth)
 
         if (namePending) {
             namePending = false;
-            Char* shared = ShareName(name, nameLength);
+            Char* shared = sharedName ? sharedName : ShareName(name, nameLength);
             auto* member = shared ? MemberNamed(container, shared, nameLength) : nullptr;
             if (!member)
                 return Fail(kErrorMemory);
@@ -552,7 +586,10 @@ bool JsonReader<Char, Source>::ReadContainer(Value& container, int depth)
             while (At(after) >= 1 && At(after) <= 32)
                 ++after;
             if (*after == ':' || container.type == kJsonObject) {
-                if (!DecodeName(name, nameLength, end))
+                sharedName = FindWrittenName(end);
+                if (sharedName)
+                    nameLength = uint32_t(end - m_position - 1);
+                else if (!DecodeName(name, nameLength, end))
                     return false;
                 namePending = true;
                 m_position = *after == ':' ? after + 1 : end + 1;

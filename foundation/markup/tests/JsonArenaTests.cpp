@@ -107,6 +107,27 @@ TEST(JsonArena, RecordsShareTheirNamesAndStayEditable)
     EXPECT_EQ(0, wcscmp(L"name", records.elements[39].members->name));
 }
 
+TEST(JsonArena, NamesSpelledDifferentlyNameOneMember)
+{
+    // Escaped, plain and non-ASCII spellings of one name, met first in either order.
+    const char* docs[] = {
+            "{\"caf\\u00e9\": 1, \"a\": 2, \"caf\xC3\xA9\": 3, \"\\u0061\": 4, \"a\": 5}",
+            "{\"caf\xC3\xA9\": 1, \"\\u0061\": 2, \"caf\\u00e9\": 3, \"a\": 4, \"\\u0061\": 5}",
+    };
+    for (const char* doc : docs) {
+        LJsonValue wide;
+        ASSERT_EQ(0, wide.ParseUtf8(nullptr, doc)) << doc;
+        EXPECT_EQ(2u, wide.MemberCount()) << doc;
+        EXPECT_EQ(3, wide.FindMember(L"caf\u00e9")->value.payload.integer) << doc;
+        EXPECT_EQ(5, wide.FindMember(L"a")->value.payload.integer) << doc;
+        LJsonValueA narrow;
+        ASSERT_EQ(0, narrow.ParseUtf8(nullptr, doc)) << doc;
+        EXPECT_EQ(2u, narrow.MemberCount()) << doc;
+        EXPECT_EQ(3, narrow.FindMember("caf\xC3\xA9")->value.payload.integer) << doc;
+        EXPECT_EQ(5, narrow.FindMember("a")->value.payload.integer) << doc;
+    }
+}
+
 TEST(JsonArena, ObjectsMovedOutKeepTheirMembersAfterTheTree)
 {
     LJsonValueA tail;
