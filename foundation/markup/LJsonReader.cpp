@@ -269,10 +269,9 @@ private:
     }
     void ReportError();
     LJsonArena* Arena();
-    // A new empty value on top of the element stack; valid until the next push. Null when out of memory.
+    // A new empty value on top of the element stack, which stays in place until popped. Null when out
+    // of memory.
     Value* PushElement();
-    // Moves the value bytewise onto the element stack, leaving it an empty object.
-    bool PushMoved(Value& value);
     // Hands the elements pushed since base to the container.
     bool AdoptFrom(Value& container, uint32_t base);
     // The one copy in the arena of the name, made when first met; null when out of memory.
@@ -286,10 +285,14 @@ private:
     typename Value::Member* MemberNamed(Value& container, Char* name, uint32_t length);
 
     // Elements of the open arrays, kept here until their container closes and takes them in one block:
-    // growing each array by doubling would leave most of the copies behind in the arena.
-    Value* m_stack = nullptr;
+    // growing each array by doubling would leave most of the copies behind in the arena. The stack is
+    // made of fixed chunks, so that it grows without moving what it holds.
+    static constexpr uint32_t kChunkValues = 1024;
+    Value& StackAt(uint32_t index) { return m_chunks[index / kChunkValues][index % kChunkValues]; }
+    Value** m_chunks = nullptr;
+    uint32_t m_chunkCount = 0;
+    uint32_t m_chunkSlots = 0; // room in m_chunks
     uint32_t m_stackCount = 0;
-    uint32_t m_stackCapacity = 0;
     LJsonArena* m_arena = nullptr; // the reader's own reference
 
     // The names copied into the arena so far, by hash (open addressing, a power of two of slots):
@@ -318,8 +321,10 @@ JsonReader<Char, Source>::~JsonReader()
 {
     // Left only after a failure: values no container took over.
     for (uint32_t i = 0; i < m_stackCount; ++i)
-        m_stack[i].~Value();
-    LJsonArena::GiveBlock(m_stack);
+        StackAt(i).~Value();
+    for (uint32_t i = 0; i < m_chunkCount; ++i)
+        LJsonArena::GiveBlock(m_chunks[i]);
+    LFree(m_chunks);
     LFree(m_names);
     if (m_arena)
         m_arena->ReleaseWithStock();
@@ -336,33 +341,28 @@ LJsonArena* JsonReader<Char, Source>::Arena()
 template <typename Char, typename Source>
 typename JsonReader<Char, Source>::Value* JsonReader<Char, Source>::PushElement()
 {
-    if (m_stackCount == m_stackCapacity) {
-        uint64_t grown = m_stackCapacity ? uint64_t(m_stackCapacity) * 2 : 1024;
-        if (grown * sizeof(Value) > 0x7FFFFFFFu)
-            return nullptr;
+    uint32_t chunk = m_stackCount / kChunkValues;
+    if (chunk == m_chunkCount) {
+        if (m_chunkCount == m_chunkSlots) {
+            uint32_t slots = m_chunkSlots ? m_chunkSlots * 2 : 16;
+            if (uint64_t(slots) * kChunkValues * sizeof(Value) > 0x7FFFFFFFu)
+                return nullptr;
+            auto* chunks = static_cast<Value**>(LMalloc(slots * sizeof(Value*)));
+            if (!chunks)
+                return nullptr;
+            if (m_chunkCount)
+                std::memcpy(chunks, m_chunks, m_chunkCount * sizeof(Value*));
+            LFree(m_chunks);
+            m_chunks = chunks;
+            m_chunkSlots = slots;
+        }
         size_t granted = 0;
-        auto* block = static_cast<Value*>(LJsonArena::TakeBlock(size_t(grown) * sizeof(Value), granted));
+        auto* block = static_cast<Value*>(LJsonArena::TakeBlock(kChunkValues * sizeof(Value), granted));
         if (!block)
             return nullptr;
-        // Values own only heap or arena blocks, never pointers into themselves, so they move bytewise.
-        if (m_stackCount)
-            std::memcpy(static_cast<void*>(block), m_stack, size_t(m_stackCount) * sizeof(Value));
-        LJsonArena::GiveBlock(m_stack);
-        m_stack = block;
-        m_stackCapacity = uint32_t(granted / sizeof(Value));
+        m_chunks[m_chunkCount++] = block;
     }
-    return new (&m_stack[m_stackCount++]) Value;
-}
-
-template <typename Char, typename Source>
-bool JsonReader<Char, Source>::PushMoved(Value& value)
-{
-    Value* slot = PushElement();
-    if (!slot)
-        return false;
-    std::memcpy(static_cast<void*>(slot), &value, sizeof(Value));
-    new (&value) Value; // its blocks now belong to the copy on the stack
-    return true;
+    return new (&m_chunks[chunk][m_stackCount++ % kChunkValues]) Value;
 }
 
 template <typename Char, typename Source>
@@ -372,8 +372,17 @@ bool JsonReader<Char, Source>::AdoptFrom(Value& container, uint32_t base)
     if (!count)
         return true;
     LJsonArena* arena = Arena();
-    if (!arena || !container.AdoptElements(*arena, m_stack + base, count))
+    Value* block = arena ? container.AppendElementsIn(*arena, count) : nullptr;
+    if (!block)
         return Fail(kErrorMemory);
+    // Values own only heap or arena blocks, never pointers into themselves, so they move bytewise.
+    for (uint32_t i = base; i < m_stackCount;) {
+        uint32_t run = kChunkValues - i % kChunkValues;
+        run = run < m_stackCount - i ? run : m_stackCount - i;
+        std::memcpy(static_cast<void*>(block), &StackAt(i), run * sizeof(Value));
+        block += run;
+        i += run;
+    }
     m_stackCount = base;
     return true;
 }
@@ -572,12 +581,12 @@ bool JsonReader<Char, Source>::ReadContainer(Value& container, int depth)
                 return false;
             }
         } else if (c == '{' || c == '[') {
-            // Read aside: the stack moves while the nested container pushes its own elements.
-            Value element;
-            if (!ReadContainerValue(element, Char(c), depth))
-                return false;
-            if (!PushMoved(element))
+            // Read in place: the nested container's own elements go above it on the stack.
+            Value* element = PushElement();
+            if (!element)
                 return Fail(kErrorMemory);
+            if (!ReadContainerValue(*element, Char(c), depth))
+                return false;
         } else if (c == '"') {
             const Source* end;
             if (!FindStringEnd(end))

@@ -324,13 +324,11 @@ LJsonValueT<Char>* LJsonValueT<Char>::AddElement()
 }
 
 template <typename Char>
-bool LJsonValueT<Char>::AdoptElements(LJsonArena& arena, LJsonValueT* values, uint32_t count)
+LJsonValueT<Char>* LJsonValueT<Char>::AppendElementsIn(LJsonArena& arena, uint32_t count)
 {
-    if (!count)
-        return true;
     uint64_t total = uint64_t(elementCount) + count;
     if (total * sizeof(LJsonValueT) > 0x7FFFFFFFu)
-        return false;
+        return nullptr;
     LJsonValueT* block;
     bool inArena = elementCount == 0 && HoldArena(arena);
     if (inArena)
@@ -338,16 +336,16 @@ bool LJsonValueT<Char>::AdoptElements(LJsonArena& arena, LJsonValueT* values, ui
     else
         block = static_cast<LJsonValueT*>(LMalloc(size_t(total) * sizeof(LJsonValueT)));
     if (!block)
-        return false;
+        return nullptr;
     if (elementCount)
         std::memcpy(static_cast<void*>(block), elements, size_t(elementCount) * sizeof(LJsonValueT));
-    std::memcpy(static_cast<void*>(block + elementCount), values, size_t(count) * sizeof(LJsonValueT));
     if (!(m_hold & kElementsInArena))
         LFree(elements);
+    LJsonValueT* room = block + elementCount;
     elements = block;
     elementCount = elementCapacity = uint32_t(total);
     m_hold = inArena ? (m_hold | kElementsInArena) : (m_hold & ~kElementsInArena);
-    return true;
+    return room;
 }
 
 template <typename Char>

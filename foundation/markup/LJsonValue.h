@@ -99,10 +99,11 @@ public:
     // a zero-terminated copy of at most 259 units already in the arena (members of the same name share
     // it). Null when out of memory. The value keeps a reference on the arena.
     Member* AddMemberIn(LJsonArena& arena, Char* name, uint32_t length);
-    // For the reader: appends count values moved bytewise from values (which are left as raw memory,
-    // not to be destroyed), in a block made in the arena when the value holds no elements yet. False
-    // when out of memory, values then untouched.
-    bool AdoptElements(LJsonArena& arena, LJsonValueT* values, uint32_t count);
+    // For the reader: appends room for count elements, in a block made in the arena when the value
+    // holds no elements yet, and returns it as raw memory that the caller fills at once with values
+    // moved bytewise from elsewhere (their sources then left as raw memory, not to be destroyed). Null
+    // when out of memory, the value then untouched.
+    LJsonValueT* AppendElementsIn(LJsonArena& arena, uint32_t count);
     // For the reader: room for a text of up to units units and its terminator, made in the arena, which
     // the value holds from then on; the reader writes the text and sets text.length. Null when out of
     // memory or when the value holds another arena, the value then untouched.
