@@ -16,6 +16,7 @@
 #endif
 
 #include "foundation/markup/LJsonArena.h"
+#include "foundation/markup/LJsonValueReading.h"
 #include "foundation/markup/PlainUtf8.h"
 #include "foundation/memory/LMemory.h"
 #include "foundation/threads/LTaskContext.h"

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "foundation/markup/LJsonArena.h"
+#include "foundation/markup/LJsonValueReading.h"
 #include "foundation/memory/LMemory.h"
 
 namespace {
@@ -70,19 +71,6 @@ LJsonMemberT<Char>* LJsonMemberT<Char>::Create(const Char* name, uint32_t length
 }
 
 template <typename Char>
-LJsonMemberT<Char>* LJsonMemberT<Char>::CreateIn(LJsonArena& arena, Char* name, uint32_t length)
-{
-    void* block = arena.Allocate(sizeof(LJsonMemberT));
-    if (!block)
-        return nullptr;
-    auto* member = new (block) LJsonMemberT;
-    member->name = name;
-    member->nameLength = length;
-    member->inArena = 1;
-    return member;
-}
-
-template <typename Char>
 void LJsonMemberT<Char>::Destroy(LJsonMemberT* member)
 {
     bool inArena = member->inArena != 0;
@@ -95,21 +83,6 @@ template <typename Char>
 LJsonValueT<Char>::~LJsonValueT()
 {
     Clear();
-}
-
-template <typename Char>
-void LJsonValueT<Char>::Clear()
-{
-    if (m_hold || members || elements)
-        DropContents(nullptr);
-    elements = nullptr;
-    elementCount = elementCapacity = 0;
-    members = nullptr;
-    m_hold = 0;
-    text = Text();
-    type = kJsonObject;
-    numberKind = kJsonNotANumber;
-    payload.integer = 0;
 }
 
 template <typename Char>
@@ -162,10 +135,8 @@ uint32_t LJsonValueT<Char>::DropContents(LJsonArena* outer)
 }
 
 template <typename Char>
-typename LJsonValueT<Char>::ObjectState* LJsonValueT<Char>::MakeState(LJsonArena* arena)
+typename LJsonValueT<Char>::ObjectState* LJsonValueT<Char>::MakeNewState(LJsonArena* arena)
 {
-    if (ObjectState* state = State())
-        return state;
     void* block = arena ? arena->Allocate(sizeof(ObjectState)) : LMalloc(sizeof(ObjectState));
     if (!block)
         return nullptr;
@@ -174,6 +145,18 @@ typename LJsonValueT<Char>::ObjectState* LJsonValueT<Char>::MakeState(LJsonArena
     state->inArena = arena ? 1 : 0;
     m_hold = reinterpret_cast<uintptr_t>(state) | (m_hold & kElementsInArena) | kHoldsState;
     return state;
+}
+
+template <typename Char>
+void LJsonValueT<Char>::GrowIndex()
+{
+    ObjectState* state = State();
+    if (!BuildIndex(state->indexSize * 2)) {
+        // Without room for a larger index, fall back to searching the list.
+        LFree(state->index);
+        state->index = nullptr;
+        state->indexSize = 0;
+    }
 }
 
 template <typename Char>
@@ -253,54 +236,6 @@ typename LJsonValueT<Char>::Member* LJsonValueT<Char>::AddMember(const Char* nam
 }
 
 template <typename Char>
-typename LJsonValueT<Char>::Member* LJsonValueT<Char>::AddMemberIn(LJsonArena& arena, Char* name, uint32_t length)
-{
-    if (!HoldArena(arena))
-        return AddMember(name, length);
-    if (!MakeState(&arena))
-        return nullptr;
-    Member* member = Member::CreateIn(arena, name, length);
-    if (member)
-        AppendMember(member);
-    return member;
-}
-
-template <typename Char>
-bool LJsonValueT<Char>::HoldArena(LJsonArena& arena)
-{
-    if (LJsonArena* held = HeldArena())
-        return held == &arena;
-    arena.AddReaderRef();
-    if (ObjectState* state = State())
-        state->arena = &arena;
-    else
-        m_hold = reinterpret_cast<uintptr_t>(&arena) | (m_hold & kElementsInArena);
-    return true;
-}
-
-template <typename Char>
-void LJsonValueT<Char>::AppendMember(Member* member)
-{
-    ObjectState* state = State(); // made by the caller
-    if (state->index && (state->count + 1) * 2 > state->indexSize) {
-        if (!BuildIndex(state->indexSize * 2)) {
-            // Without room for a larger index, fall back to searching the list.
-            LFree(state->index);
-            state->index = nullptr;
-            state->indexSize = 0;
-        }
-    }
-    if (state->last)
-        state->last->next = member;
-    else
-        members = member;
-    state->last = member;
-    ++state->count;
-    if (state->index)
-        IndexMember(member);
-}
-
-template <typename Char>
 LJsonValueT<Char>* LJsonValueT<Char>::AddElement()
 {
     if (elementCount == elementCapacity) {
@@ -346,22 +281,6 @@ LJsonValueT<Char>* LJsonValueT<Char>::AppendElementsIn(LJsonArena& arena, uint32
     elementCount = elementCapacity = uint32_t(total);
     m_hold = inArena ? (m_hold | kElementsInArena) : (m_hold & ~kElementsInArena);
     return room;
-}
-
-template <typename Char>
-Char* LJsonValueT<Char>::ReserveTextIn(LJsonArena& arena, uint32_t units)
-{
-    LJsonArena* held = HeldArena();
-    if (units >= 0x7FFFFFFFu / sizeof(Char) || (held && held != &arena))
-        return nullptr;
-    auto* block = static_cast<Char*>(arena.Allocate((size_t(units) + 1) * sizeof(Char)));
-    if (!block)
-        return nullptr;
-    HoldArena(arena);
-    block[0] = 0;
-    text.characters = block;
-    text.length = 0;
-    return block;
 }
 
 template <typename Char>

@@ -76,7 +76,19 @@ public:
     LJsonValueT& operator=(const LJsonValueT&) = delete;
 
     // Frees members, elements and text; the value becomes an empty object.
-    void Clear();
+    void Clear()
+    {
+        if (m_hold || members || elements)
+            DropContents(nullptr);
+        elements = nullptr;
+        elementCount = elementCapacity = 0;
+        members = nullptr;
+        m_hold = 0;
+        text = Text();
+        type = kJsonObject;
+        numberKind = kJsonNotANumber;
+        payload.integer = 0;
+    }
 
     // The first member with exactly this name, or null.
     Member* FindMember(const Char* name);
@@ -98,7 +110,8 @@ public:
     // For the reader: appends a new member (an empty object) made in the arena, which points at name,
     // a zero-terminated copy of at most 259 units already in the arena (members of the same name share
     // it). Null when out of memory. The value keeps a reference on the arena.
-    Member* AddMemberIn(LJsonArena& arena, Char* name, uint32_t length);
+    // Defined in LJsonValueReading.h, with the other calls the reader makes for every value.
+    inline Member* AddMemberIn(LJsonArena& arena, Char* name, uint32_t length);
     // For the reader: appends room for count elements, in a block made in the arena when the value
     // holds no elements yet, and returns it as raw memory that the caller fills at once with values
     // moved bytewise from elsewhere (their sources then left as raw memory, not to be destroyed). Null
@@ -107,7 +120,7 @@ public:
     // For the reader: room for a text of up to units units and its terminator, made in the arena, which
     // the value holds from then on; the reader writes the text and sets text.length. Null when out of
     // memory or when the value holds another arena, the value then untouched.
-    Char* ReserveTextIn(LJsonArena& arena, uint32_t units);
+    inline Char* ReserveTextIn(LJsonArena& arena, uint32_t units);
 
     // Takes over the other value's type, number, text, members and elements, leaving it an empty
     // object. What this value held before is freed.
@@ -146,7 +159,8 @@ private:
         return (m_hold & kHoldsState) ? State()->arena : reinterpret_cast<LJsonArena*>(m_hold & ~kHoldFlags);
     }
     // The object state, made when missing (in the arena when one is given); null when out of memory.
-    ObjectState* MakeState(LJsonArena* arena);
+    inline ObjectState* MakeState(LJsonArena* arena);
+    ObjectState* MakeNewState(LJsonArena* arena);
     // Frees everything the value holds without resetting its fields; the value is raw memory after.
     // Returns how many references on outer the value and its parts gave up without releasing them,
     // so that a container drops its parts' references in one step; references on other arenas are
@@ -155,10 +169,12 @@ private:
     static uint32_t DropValue(LJsonValueT& value, LJsonArena* outer);
     void IndexMember(Member* member);
     bool BuildIndex(uint32_t size);
-    void AppendMember(Member* member);
+    inline void AppendMember(Member* member);
+    // Grows the index for one more member, or drops it when out of memory.
+    void GrowIndex();
     // Takes a reference on the arena unless this value holds one already; false when it holds one on
     // another arena.
-    bool HoldArena(LJsonArena& arena);
+    inline bool HoldArena(LJsonArena& arena);
 
     uintptr_t m_hold = 0;
 };
@@ -178,7 +194,7 @@ struct LJsonMemberT {
     static LJsonMemberT* Create(const Char* name, uint32_t length);
     // A member made in the arena that points at name (length units, at most 259, zero-terminated, in
     // the same arena), or null when out of memory.
-    static LJsonMemberT* CreateIn(LJsonArena& arena, Char* name, uint32_t length);
+    static inline LJsonMemberT* CreateIn(LJsonArena& arena, Char* name, uint32_t length);
     // Destroys the member (its value included) and frees its block.
     static void Destroy(LJsonMemberT* member);
 };
