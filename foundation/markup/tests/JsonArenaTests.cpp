@@ -113,6 +113,8 @@ TEST(JsonArena, NamesSpelledDifferentlyNameOneMember)
     const char* docs[] = {
             "{\"caf\\u00e9\": 1, \"a\": 2, \"caf\xC3\xA9\": 3, \"\\u0061\": 4, \"a\": 5}",
             "{\"caf\xC3\xA9\": 1, \"\\u0061\": 2, \"caf\\u00e9\": 3, \"a\": 4, \"\\u0061\": 5}",
+            // A byte that is not UTF-8 sends the wide reader through the converted text.
+            "{\"caf\xC3\xA9\": 1, \"a\": \"\xFF\", \"caf\\u00e9\": 3, \"\\u0061\": 4, \"a\": 5}",
     };
     for (const char* doc : docs) {
         LJsonValue wide;
