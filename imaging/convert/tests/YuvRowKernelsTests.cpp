@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -104,6 +105,46 @@ TEST(YuvRowKernels, EveryWidthAndAlignmentMatchesThePlainLoops)
                             for (size_t i = offset + written; i < actual.size(); ++i)
                                 ASSERT_EQ(0xCD, actual[i]) << "written past the rows at width " << width;
                         }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Every (Y, Cb, Cr) triple once on each vector path: the row pair holds 256 chroma samples (Cr
+// 0..255 under one Cb) and each sample's four pixels take four luma values, which run through all
+// 256 over the 64 rounds of a Cb. The vector sums saturate where the plain loops clamp, so the
+// extremes of every channel are where a fault would show.
+TEST(YuvRowKernels, EveryLumaAndChromaTripleMatchesThePlainLoops)
+{
+    constexpr int32_t kWidth = 512;
+    std::vector<uint8_t> y(2 * kWidth), cb(kWidth / 2), cr(kWidth / 2);
+    for (int32_t j = 0; j < kWidth / 2; ++j)
+        cr[j] = uint8_t(j);
+    for (YuvRowPath path : kVectorPaths) {
+        if (!CanRunYuvRowPath(path))
+            continue;
+        for (int bytesPerPixel : {3, 4}) {
+            for (bool full : {false, true}) {
+                RowKernel plain = KernelOf(bytesPerPixel, full, YuvRowPath::Plain);
+                RowKernel vector = KernelOf(bytesPerPixel, full, path);
+                std::vector<uint8_t> expected(2 * kWidth * bytesPerPixel), actual(expected.size());
+                for (int32_t chroma = 0; chroma < 256; ++chroma) {
+                    std::fill(cb.begin(), cb.end(), uint8_t(chroma));
+                    for (int32_t round = 0; round < 64; ++round) {
+                        for (int32_t row = 0; row < 2; ++row) {
+                            for (int32_t x = 0; x < kWidth; ++x)
+                                y[row * kWidth + x] = uint8_t(7 * (x / 2) + x % 2 + 2 * round + 128 * row);
+                        }
+                        uint8_t* e = expected.data();
+                        uint8_t* a = actual.data();
+                        const size_t rowBytes = size_t(kWidth) * bytesPerPixel;
+                        plain(y.data(), y.data() + kWidth, cb.data(), cr.data(), kWidth, e, e + rowBytes);
+                        vector(y.data(), y.data() + kWidth, cb.data(), cr.data(), kWidth, a, a + rowBytes);
+                        ASSERT_EQ(expected, actual)
+                                << "path " << int(path) << ", " << bytesPerPixel * 8 << "-bit, full " << full << ", Cb "
+                                << chroma << ", round " << round;
                     }
                 }
             }
