@@ -152,12 +152,13 @@ void NarrowRows(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const u
 // part, added with unsigned saturation, and its negative part, subtracted with it (one of the two
 // is 0): a sum below 0 stops at 0 and one above 65,535 at 65,535, which give the clamped 0 and 255,
 // and the byte pack clamps the rest.
-// The luma vectors hold pixels 0-7 | 16-23 and 8-15 | 24-31 (the bytes of a 32-byte load unpacked
-// within their halves), so that their byte pack gives pixels 0-15 | 16-31.
+// The luma vectors hold the even pixels and the odd pixels of 32 (0, 2 .. 14 | 16, 18 .. 30, and
+// 1, 3 .. 15 | 17 .. 31), so each chroma term serves both vectors as it is, one sample per lane,
+// and a channel's byte pack holds pixels 0-15 | 16-31, even ones first in each half.
 
-// Per channel (B, G, R) and luma vector: the term's positive and negative parts, one per pixel.
+// Per channel (B, G, R): the term's positive and negative parts of samples 0-7 | 8-15.
 struct WideTerms {
-    __m256i plus[3][2], minus[3][2];
+    __m256i plus[3], minus[3];
 };
 
 // The terms of channel c from (D, E) pairs of samples 0-3 | 8-11 and 4-7 | 12-15.
@@ -169,14 +170,10 @@ __attribute__((always_inline)) inline void MakeWideChannelTerms(const __m256i (&
     const __m256i k = _mm256_set1_epi32(pair);
     __m256i q0 = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(de[0], k), bias), 3);
     __m256i q1 = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(de[1], k), bias), 3);
-    // Samples 0-7 | 8-15; the unsigned packs keep one sign each.
+    // The unsigned packs keep one sign each.
     const __m256i zero = _mm256_setzero_si256();
-    __m256i plus = _mm256_packus_epi32(q0, q1);
-    __m256i minus = _mm256_packus_epi32(_mm256_sub_epi32(zero, q0), _mm256_sub_epi32(zero, q1));
-    t.plus[c][0] = _mm256_unpacklo_epi16(plus, plus);
-    t.plus[c][1] = _mm256_unpackhi_epi16(plus, plus);
-    t.minus[c][0] = _mm256_unpacklo_epi16(minus, minus);
-    t.minus[c][1] = _mm256_unpackhi_epi16(minus, minus);
+    t.plus[c] = _mm256_packus_epi32(q0, q1);
+    t.minus[c] = _mm256_packus_epi32(_mm256_sub_epi32(zero, q0), _mm256_sub_epi32(zero, q1));
 }
 
 template <class Range>
@@ -192,32 +189,32 @@ __attribute__((always_inline)) inline void MakeWideTerms(const uint8_t* cb, cons
     MakeWideChannelTerms<Range>(de, Pair(0, Range::kRE), 2, t);
 }
 
-// kL / 8 x Y of 32 pixels in the lane order above.
+// kL / 8 x Y of 32 pixels: even pixels, odd pixels.
 template <class Range>
 __attribute__((always_inline)) inline void LoadWideLuma(const uint8_t* y, __m256i (&luma)[2])
 {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y));
-    const __m256i zero = _mm256_setzero_si256();
-    luma[0] = _mm256_unpacklo_epi8(bytes, zero);
-    luma[1] = _mm256_unpackhi_epi8(bytes, zero);
+    luma[0] = _mm256_and_si256(bytes, _mm256_set1_epi16(0xFF));
+    luma[1] = _mm256_srli_epi16(bytes, 8);
     static_assert(Range::kL % 8 == 0, "the luma factor must be a multiple of 8");
     const __m256i factor = _mm256_set1_epi16(int16_t(Range::kL / 8));
     luma[0] = _mm256_mullo_epi16(luma[0], factor);
     luma[1] = _mm256_mullo_epi16(luma[1], factor);
 }
 
-// One channel of 32 pixels as bytes, pixels 0-15 | 16-31.
+// One channel of 32 pixels as bytes: pixels 0, 2 .. 14, 1, 3 .. 15 | the same from 16.
 __attribute__((always_inline)) inline __m256i WideChannel(const __m256i (&luma)[2], const WideTerms& t, int c)
 {
-    __m256i v0 = _mm256_subs_epu16(_mm256_adds_epu16(luma[0], t.plus[c][0]), t.minus[c][0]);
-    __m256i v1 = _mm256_subs_epu16(_mm256_adds_epu16(luma[1], t.plus[c][1]), t.minus[c][1]);
+    __m256i v0 = _mm256_subs_epu16(_mm256_adds_epu16(luma[0], t.plus[c]), t.minus[c]);
+    __m256i v1 = _mm256_subs_epu16(_mm256_adds_epu16(luma[1], t.plus[c]), t.minus[c]);
     return _mm256_packus_epi16(_mm256_srli_epi16(v0, 7), _mm256_srli_epi16(v1, 7));
 }
 
 // Byte tables of the 24-bit packing, per 128-bit half of 16 pixels (48 bytes, three blocks of 16).
 // Byte 3k + c of the half is channel c of pixel k; 3k + c falls at offset (3k + c) mod 16 of its
 // block, and k -> 3k mod 16 is one-to-one, so one shuffle per channel places its sixteen bytes at
-// their offsets in all three blocks at once: offset p takes pixel 11 (p - c) mod 16 (11 x 3 = 1 mod 16).
+// their offsets in all three blocks at once: offset p takes pixel 11 (p - c) mod 16 (11 x 3 = 1 mod 16),
+// found at byte k / 2 of the channel's half for an even pixel k and at 8 + k / 2 for an odd one.
 // Each block then selects, byte by byte, the channel (16 block + p) mod 3.
 struct PackTables {
     alignas(32) int8_t place[3][32];
@@ -229,8 +226,10 @@ constexpr PackTables MakePackTables()
     PackTables t{};
     for (int i = 0; i < 32; ++i) {
         const int p = i % 16;
-        for (int c = 0; c < 3; ++c)
-            t.place[c][i] = int8_t((11 * (p - c + 16)) % 16);
+        for (int c = 0; c < 3; ++c) {
+            const int pixel = (11 * (p - c + 16)) % 16;
+            t.place[c][i] = int8_t(pixel / 2 + (pixel % 2) * 8);
+        }
         for (int block = 0; block < 3; ++block) {
             const int channel = (16 * block + p) % 3;
             t.select[block][0][i] = channel == 1 ? int8_t(-128) : 0;
