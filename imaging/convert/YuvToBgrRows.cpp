@@ -280,11 +280,26 @@ __attribute__((always_inline)) inline void StoreWide24(__m256i b, __m256i g, __m
     Store32<Streaming>(dst + 64, _mm256_permute2x128_si256(block1, block2, 0x31));
 }
 
+// Reads the sources some steps ahead of pixel x: with the rows' stores streaming, the processor's
+// own prefetching leaves the four source rows behind.
+template <bool Two>
+__attribute__((always_inline)) inline void PrefetchSources(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb,
+                                                           const uint8_t* cr, int32_t x)
+{
+    constexpr int32_t kAhead = 512; // pixels
+    _mm_prefetch(reinterpret_cast<const char*>(y0 + x + kAhead), _MM_HINT_T0);
+    if (Two)
+        _mm_prefetch(reinterpret_cast<const char*>(y1 + x + kAhead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(cb + (x + kAhead) / 2), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(cr + (x + kAhead) / 2), _MM_HINT_T0);
+}
+
 // 32 pixels from x of one row or two (Two), sharing the chroma terms.
 template <class Range, bool Two, int Streaming>
 __attribute__((always_inline)) inline void WideStep(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb,
                                                     const uint8_t* cr, int32_t x, uint8_t* dst0, uint8_t* dst1)
 {
+    PrefetchSources<Two>(y0, y1, cb, cr, x);
     WideTerms t;
     MakeWideTerms<Range>(cb + x / 2, cr + x / 2, t);
     __m256i luma[2];

@@ -247,11 +247,26 @@ __attribute__((always_inline)) inline void StoreWide(const uint8_t* y, const Wid
     Store32<Streaming>(dst + 96, _mm256_permute2x128_si256(p2, p3, 0x31));
 }
 
+// Reads the sources some steps ahead of pixel x: with the rows' stores streaming, the processor's
+// own prefetching leaves the four source rows behind.
+template <bool Two>
+__attribute__((always_inline)) inline void PrefetchSources(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb,
+                                                           const uint8_t* cr, int32_t x)
+{
+    constexpr int32_t kAhead = 512; // pixels
+    _mm_prefetch(reinterpret_cast<const char*>(y0 + x + kAhead), _MM_HINT_T0);
+    if (Two)
+        _mm_prefetch(reinterpret_cast<const char*>(y1 + x + kAhead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(cb + (x + kAhead) / 2), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(cr + (x + kAhead) / 2), _MM_HINT_T0);
+}
+
 // 32 pixels from x of one row or two (Two), sharing the chroma terms.
 template <bool Full, bool Two, int Streaming>
 __attribute__((always_inline)) inline void WideStep(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb,
                                                     const uint8_t* cr, int32_t x, uint8_t* dst0, uint8_t* dst1)
 {
+    PrefetchSources<Two>(y0, y1, cb, cr, x);
     WideTerms t;
     MakeWideTerms<Full>(cb + x / 2, cr + x / 2, t);
     StoreWide<Full, Streaming>(y0 + x, t, dst0 + 4 * intptr_t(x));
