@@ -161,15 +161,16 @@ struct WideTerms {
     __m256i plus[3], minus[3];
 };
 
-// The terms of channel c from (D, E) pairs of samples 0-3 | 8-11 and 4-7 | 12-15.
+// The terms of channel c, kD x D + kE x E + bias, from (Cb, Cr) pairs of samples 0-3 | 8-11 and
+// 4-7 | 12-15: the multiplies take the samples as they are, and the bias takes -128 kD - 128 kE.
 template <class Range>
-__attribute__((always_inline)) inline void MakeWideChannelTerms(const __m256i (&de)[2], int32_t pair, int c,
-                                                                WideTerms& t)
+__attribute__((always_inline)) inline void MakeWideChannelTerms(const __m256i (&pairs)[2], int32_t kD, int32_t kE,
+                                                                int c, WideTerms& t)
 {
-    const __m256i bias = _mm256_set1_epi32(kBias<Range>);
-    const __m256i k = _mm256_set1_epi32(pair);
-    __m256i q0 = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(de[0], k), bias), 3);
-    __m256i q1 = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(de[1], k), bias), 3);
+    const __m256i bias = _mm256_set1_epi32(kBias<Range> - 128 * (kD + kE));
+    const __m256i k = _mm256_set1_epi32(Pair(kD, kE));
+    __m256i q0 = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(pairs[0], k), bias), 3);
+    __m256i q1 = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(pairs[1], k), bias), 3);
     // The unsigned packs keep one sign each.
     const __m256i zero = _mm256_setzero_si256();
     t.plus[c] = _mm256_packus_epi32(q0, q1);
@@ -179,14 +180,13 @@ __attribute__((always_inline)) inline void MakeWideChannelTerms(const __m256i (&
 template <class Range>
 __attribute__((always_inline)) inline void MakeWideTerms(const uint8_t* cb, const uint8_t* cr, WideTerms& t)
 {
-    const __m256i half = _mm256_set1_epi16(128);
-    // D and E of samples 0-7 | 8-15, then as (D, E) pairs of samples 0-3 | 8-11 and 4-7 | 12-15.
-    __m256i d = _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cb))), half);
-    __m256i e = _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cr))), half);
-    const __m256i de[2] = {_mm256_unpacklo_epi16(d, e), _mm256_unpackhi_epi16(d, e)};
-    MakeWideChannelTerms<Range>(de, Pair(Range::kBD, 0), 0, t);
-    MakeWideChannelTerms<Range>(de, Pair(Range::kGD, Range::kGE), 1, t);
-    MakeWideChannelTerms<Range>(de, Pair(0, Range::kRE), 2, t);
+    // Cb and Cr of samples 0-7 | 8-15, then as pairs of samples 0-3 | 8-11 and 4-7 | 12-15.
+    __m256i blue = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cb)));
+    __m256i red = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cr)));
+    const __m256i pairs[2] = {_mm256_unpacklo_epi16(blue, red), _mm256_unpackhi_epi16(blue, red)};
+    MakeWideChannelTerms<Range>(pairs, Range::kBD, 0, 0, t);
+    MakeWideChannelTerms<Range>(pairs, Range::kGD, Range::kGE, 1, t);
+    MakeWideChannelTerms<Range>(pairs, 0, Range::kRE, 2, t);
 }
 
 // kL / 8 x Y of 32 pixels: even pixels, odd pixels.
