@@ -294,12 +294,27 @@ __attribute__((always_inline)) inline void PrefetchSources(const uint8_t* y0, co
     _mm_prefetch(reinterpret_cast<const char*>(cr + (x + kAhead) / 2), _MM_HINT_T0);
 }
 
+// Streamed stores are not fetched ahead, and the first store into each 4 KiB page waits for the
+// page's address translation. The step whose stores start in the first bytes of a page reads one
+// line of the next page, so that its translation is ready when the stores get there.
+template <int StepBytes>
+__attribute__((always_inline)) inline void TouchNextPage(const uint8_t* dst)
+{
+    if ((uintptr_t(dst) & 4095) < StepBytes)
+        _mm_prefetch(reinterpret_cast<const char*>(dst + 4096), _MM_HINT_NTA);
+}
+
 // 32 pixels from x of one row or two (Two), sharing the chroma terms.
 template <class Range, bool Two, int Streaming>
 __attribute__((always_inline)) inline void WideStep(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb,
                                                     const uint8_t* cr, int32_t x, uint8_t* dst0, uint8_t* dst1)
 {
     PrefetchSources<Two>(y0, y1, cb, cr, x);
+    if (Streaming) {
+        TouchNextPage<96>(dst0 + 3 * intptr_t(x));
+        if (Two)
+            TouchNextPage<96>(dst1 + 3 * intptr_t(x));
+    }
     WideTerms t;
     MakeWideTerms<Range>(cb + x / 2, cr + x / 2, t);
     __m256i luma[2];
