@@ -77,6 +77,42 @@ TEST(YuvRowKernels, StreamedRowsMatchThePlainLoops)
     }
 }
 
+// Streamed rows at a destination aligned to 32 bytes (whole 32-byte non-temporal stores when both
+// rows keep that alignment) and to 16 bytes only: the plain loops' bytes, nothing past the rows.
+TEST(YuvRowKernels, StreamedRowsAtEachStoreAlignmentMatchThePlainLoops)
+{
+    const std::vector<uint8_t> luma = PseudoRandomBytes(2 * 320, 11), chroma = PseudoRandomBytes(320, 12);
+    for (YuvRowPath path : kVectorPaths) {
+        if (!CanRunYuvRowPath(path))
+            continue;
+        for (int bytesPerPixel : {3, 4}) {
+            for (bool full : {false, true}) {
+                RowKernel plain = KernelOf(bytesPerPixel, full, YuvRowPath::Plain);
+                RowKernel streamed =
+                        bytesPerPixel == 3 ? GetYuvToBgrRows(full, path, true) : GetYuvToBgraRows(full, path, true);
+                for (int32_t width : {32, 33, 64, 95, 128, 160, 256, 301, 320}) {
+                    for (size_t misalignment : {0, 16}) {
+                        const size_t rowBytes = size_t(width) * bytesPerPixel;
+                        std::vector<uint8_t> expected(2 * rowBytes + 64, 0xCD), block(2 * rowBytes + 160, 0xCD);
+                        uint8_t* dst = block.data() + ((32 - uintptr_t(block.data()) % 32) % 32) + misalignment;
+                        const uint8_t* y = luma.data();
+                        const uint8_t* cb = chroma.data();
+                        const uint8_t* cr = chroma.data() + 160;
+                        plain(y, y + width, cb, cr, width, expected.data(), expected.data() + rowBytes);
+                        streamed(y, y + width, cb, cr, width, dst, dst + rowBytes);
+                        FinishStreamedYuvRows();
+                        ASSERT_EQ(0, std::memcmp(expected.data(), dst, 2 * rowBytes))
+                                << "path " << int(path) << ", " << bytesPerPixel * 8 << "-bit, full " << full
+                                << ", width " << width << ", misalignment " << misalignment;
+                        for (const uint8_t* p = dst + 2 * rowBytes; p < block.data() + block.size(); ++p)
+                            ASSERT_EQ(0xCD, *p) << "written past the rows at width " << width;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Every width from 0 to 300, sources and destinations at odd addresses, pairs of rows and single
 // last rows: each vector path gives the plain loops' bytes and writes nothing past its rows.
 TEST(YuvRowKernels, EveryWidthAndAlignmentMatchesThePlainLoops)
