@@ -148,15 +148,15 @@ void NarrowRows(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const u
 
 // The AVX2 rows take 32 pixels a step in 16-bit lanes. As kL is a multiple of 8, each channel
 // (kL x Y + term) >> 10 equals (kL / 8 x Y + floor(term / 8)) >> 7, where kL / 8 x Y fits in an
-// unsigned 16-bit lane. floor(term / 8) does not fit a signed lane, so it is kept as its positive
-// part, added with unsigned saturation, and its negative part, subtracted with it (one of the two
+// unsigned 16-bit lane. q = floor(term / 8) does not fit a signed lane, so it is kept as two unsigned
+// lanes, max(q, 0) added with unsigned saturation and max(-q, 0) subtracted with it (one of the two
 // is 0): a sum below 0 stops at 0 and one above 65,535 at 65,535, which give the clamped 0 and 255,
 // and the byte pack clamps the rest.
 // The luma vectors hold the even pixels and the odd pixels of 32 (0, 2 .. 14 | 16, 18 .. 30, and
 // 1, 3 .. 15 | 17 .. 31), so each chroma term serves both vectors as it is, one sample per lane,
 // and a channel's byte pack holds pixels 0-15 | 16-31, even ones first in each half.
 
-// Per channel (B, G, R): the term's positive and negative parts of samples 0-7 | 8-15.
+// Per channel (B, G, R): max(q, 0) and max(-q, 0) of the term q of samples 0-7 | 8-15.
 struct WideTerms {
     __m256i plus[3], minus[3];
 };

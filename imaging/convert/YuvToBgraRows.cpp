@@ -152,7 +152,7 @@ void VectorRows(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const u
 
 // The AVX2 rows take 32 pixels a step. The luma vectors hold pixels 0-7 | 16-23 and 8-15 | 24-31
 // (the bytes of a 32-byte load unpacked within their halves), so that each channel's byte pack gives
-// pixels 0-15 | 16-31. The video-range rounding 16 is part of the luma term: 37 (Y - 16) + 16 =
+// pixels 0-15 | 16-31. The video-range rounding 16 goes into the luma term: 37 (Y - 16) + 16 =
 // 37 Y - 576.
 
 // The compiler turns multiplications by small constants into shifts and adds, several instructions
