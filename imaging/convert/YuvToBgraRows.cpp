@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "imaging/convert/YuvClampTable.h"
+#include "imaging/convert/YuvAvx2Rows.h"
 
 namespace {
 
@@ -63,6 +64,10 @@ void PlainRows(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const ui
 #pragma GCC target("sse2")
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
+
+using yuv_avx2_rows::PrefetchSources;
+using yuv_avx2_rows::Store32;
+using yuv_avx2_rows::TouchNextPage;
 
 // Four chroma bytes, each repeated for the two pixels it serves, as eight signed lanes minus 128.
 inline __m128i LoadChromaPairs(const uint8_t* p)
@@ -212,20 +217,6 @@ __attribute__((always_inline)) inline __m256i WideChannel(const __m256i (&luma)[
     return _mm256_packus_epi16(v0, v1);
 }
 
-// Streaming: 0 for ordinary stores, 16 or 32 for non-temporal stores of that size to a destination
-// aligned to it, which bypass the cache.
-template <int Streaming>
-__attribute__((always_inline)) inline void Store32(uint8_t* dst, __m256i v)
-{
-    if (Streaming == 32) {
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(dst), v);
-    } else if (Streaming == 16) {
-        _mm_stream_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(v));
-        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 16), _mm256_extracti128_si256(v, 1));
-    } else {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), v);
-    }
-}
 
 template <bool Full, int Streaming>
 __attribute__((always_inline)) inline void StoreWide(const uint8_t* y, const WideTerms& t, uint8_t* dst)
@@ -247,29 +238,6 @@ __attribute__((always_inline)) inline void StoreWide(const uint8_t* y, const Wid
     Store32<Streaming>(dst + 96, _mm256_permute2x128_si256(p2, p3, 0x31));
 }
 
-// Reads the sources some steps ahead of pixel x: with the rows' stores streaming, the processor's
-// own prefetching leaves the four source rows behind.
-template <bool Two>
-__attribute__((always_inline)) inline void PrefetchSources(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb,
-                                                           const uint8_t* cr, int32_t x)
-{
-    constexpr int32_t kAhead = 512; // pixels
-    _mm_prefetch(reinterpret_cast<const char*>(y0 + x + kAhead), _MM_HINT_T0);
-    if (Two)
-        _mm_prefetch(reinterpret_cast<const char*>(y1 + x + kAhead), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(cb + (x + kAhead) / 2), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(cr + (x + kAhead) / 2), _MM_HINT_T0);
-}
-
-// Streamed stores are not fetched ahead, and the first store into each 4 KiB page waits for the
-// page's address translation. The step whose stores start in the first bytes of a page reads one
-// line of the next page, so that its translation is ready when the stores get there.
-template <int StepBytes>
-__attribute__((always_inline)) inline void TouchNextPage(const uint8_t* dst)
-{
-    if ((uintptr_t(dst) & 4095) < StepBytes)
-        _mm_prefetch(reinterpret_cast<const char*>(dst + 4096), _MM_HINT_NTA);
-}
 
 // 32 pixels from x of one row or two (Two), sharing the chroma terms.
 template <bool Full, bool Two, int Streaming>
