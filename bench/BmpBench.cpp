@@ -1,13 +1,17 @@
 // Decoding and encoding a 6000 x 4000 24-bit BMP, from and to a file and memory. The file is left
-// at the path given (default: bmp_bench.bmp in the temp folder) so that the peers can be timed on
-// the same bytes:
+// at the path given (default: bmp_bench.bmp in the temp folder) so that netpbm's tools can be
+// timed natively on the same bytes (best of three) and their times passed in:
 //   scripts/wine-exec.sh build/x64/bench/BmpBench.exe Z:\tmp\big.bmp
-//   time bmptopnm /tmp/big.bmp > /tmp/big.ppm     (decode peer)
-//   time ppmtobmp /tmp/big.ppm > /dev/null        (encode peer)
-// A 640 x 480 file of the 32-bit choice is left beside it (<path>.argb.bmp).
+//   time bmptopnm /tmp/big.bmp > /tmp/big.ppm     (decode peer: --decode-peer-ms=T)
+//   time ppmtobmp /tmp/big.ppm > /tmp/peer.bmp    (encode peer: --encode-peer-ms=T)
+//   scripts/wine-exec.sh build/x64/bench/BmpBench.exe Z:\tmp\big.bmp --decode-peer-ms=T --encode-peer-ms=T
+// The file lines then show the peer's time and peer / ours. A 640 x 480 file of the 32-bit choice
+// is left beside the picture (<path>.argb.bmp).
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "BenchHarness.h"
@@ -19,12 +23,33 @@
 #include "foundation/streams/LMemoryWriteStream.h"
 #include "imaging/LImage.h"
 
+namespace {
+
+// Times `body` (median of five) and prints its line: name, time, throughput and, when known, the peer's time.
+void Measure(const char* name, double bytes, const char* peerName, double peerMs, const std::function<void()>& body)
+{
+    const double ms = bench::MedianMs(5, body);
+    std::printf("%-40s %10.3f ms  %9.1f MB/s", name, ms, bytes / (ms * 1000.0));
+    bench::EndLineWithPeer(peerName, peerMs, ms);
+}
+
+// The first argument that is not an option, or null.
+const char* PathArgument(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--", 2) != 0)
+            return argv[i];
+    return nullptr;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     std::wstring path;
-    if (argc > 1) {
+    if (const char* given = PathArgument(argc, argv)) {
         wchar_t wide[MAX_PATH] = {};
-        MultiByteToWideChar(CP_ACP, 0, argv[1], -1, wide, MAX_PATH);
+        MultiByteToWideChar(CP_ACP, 0, given, -1, wide, MAX_PATH);
         path = wide;
     } else {
         wchar_t folder[MAX_PATH];
@@ -49,14 +74,14 @@ int main(int argc, char** argv)
     BmpEncodeOptions options;
     int failures = 0;
 
-    bench::Report("encode to file", 5, bytes, [&] {
+    Measure("encode to file", bytes, "ppmtobmp", bench::Option(argc, argv, "--encode-peer-ms"), [&] {
         HANDLE file =
                 CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         LFileWriteStream stream;
         stream.Attach(file);
         failures += EncodeBmp(image, options, stream, nullptr) != 0;
     });
-    bench::Report("decode from file", 5, bytes, [&] {
+    Measure("decode from file", bytes, "bmptopnm", bench::Option(argc, argv, "--decode-peer-ms"), [&] {
         LFileReadStream stream;
         LImage decoded;
         int32_t bits = 0;

@@ -2,7 +2,11 @@
 // rectangle converters of a few RGB pairs, on a 4000 x 3000 image in megapixels per second, beside
 // a plain memcpy of the same 32-bit image for scale. Single band (the calling thread), then the RGB
 // pairs and the planar 4:2:0 pairs of format 0 again with their rows cut into bands on the
-// parallel-loop workers (one per processor).
+// parallel-loop workers (one per processor). The single-band lines of pairs that FFmpeg's swscale
+// converts too (the RGB formats it has to and from packed 4:2:2, planar 4:2:0 and NV12, and between
+// those) also show swscale converting the same images in the same program (median of as many runs,
+// one thread) and the ratio swscale time / ours; this build's video component is registered for the
+// run when none is.
 //   scripts/wine-exec.sh build/x64/bench/PixelConverterTableBench.exe [source format]
 #include <cstdio>
 #include <cstdlib>
@@ -11,12 +15,14 @@
 
 #include "BandJob.h"
 #include "BenchHarness.h"
+#include "SwscaleFrame.h"
 #include "foundation/system/CpuFeatures.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/ParallelFor.h"
 #include "imaging/convert/ConvertKernels.h"
 #include "imaging/ImagePixelIterator.h"
 #include "imaging/LImage.h"
+#include "imaging/PixelFormat.h"
 #include "imaging/convert/PixelConverterTable.h"
 #include "imaging/convert/RectPixelConverters.h"
 #include "imaging/convert/YCbCrKernels.h"
@@ -42,6 +48,70 @@ void FillNoise(LImage& image)
         state = state * 1664525u + 1013904223u;
         p[i] = uint8_t(state >> 24);
     }
+}
+
+// swscale's format for one of ours, or AV_PIX_FMT_NONE where it has none of the same layout.
+int SwscaleFormatOf(int32_t format)
+{
+    switch (format) {
+    case kPixelFormatBGRA32:
+        return AV_PIX_FMT_BGRA;
+    case kPixelFormatBGR24:
+        return AV_PIX_FMT_BGR24;
+    case kPixelFormat565:
+        return AV_PIX_FMT_RGB565LE;
+    case kPixelFormat555:
+        return AV_PIX_FMT_RGB555LE;
+    case kPixelFormatRGBA32:
+        return AV_PIX_FMT_RGBA;
+    case kPixelFormatRGB24:
+        return AV_PIX_FMT_RGB24;
+    case kPixelFormatYuv422:
+        return AV_PIX_FMT_YUYV422;
+    case kPixelFormatI420:
+        return AV_PIX_FMT_YUV420P;
+    case kPixelFormatI420Full:
+        return AV_PIX_FMT_YUVJ420P;
+    case kPixelFormatNv12:
+        return AV_PIX_FMT_NV12;
+    default:
+        return AV_PIX_FMT_NONE;
+    }
+}
+
+bool IsYuv(int32_t format)
+{
+    return format >= kPixelFormatYuv422 && format <= kPixelFormatNv12;
+}
+
+// The image's planes as swscale reads them for its format: one, or luma and chroma.
+bench::FramePlanes PlanesOf(LImage& image, int swscaleFormat)
+{
+    bench::FramePlanes planes = bench::PackedPlane(image.GetPixels(), int32_t(image.rowStride0));
+    const int count = swscaleFormat == AV_PIX_FMT_NV12                                      ? 2
+                      : swscaleFormat == AV_PIX_FMT_YUV420P || swscaleFormat == AV_PIX_FMT_YUVJ420P ? 3
+                                                                                            : 1;
+    if (count > 1) {
+        planes.planes[1] = image.GetPlane1();
+        planes.strides[1] = int32_t(image.rowStride1);
+    }
+    if (count > 2) {
+        planes.planes[2] = image.GetPlane2();
+        planes.strides[2] = int32_t(image.rowStride2);
+    }
+    return planes;
+}
+
+// swscale's median time for the same conversion, or 0 where it has no equivalent or did not run.
+double SwscaleMs(LImage& source, LImage& destination)
+{
+    const int32_t from = source.format.format, to = destination.format.format;
+    const int fromFormat = SwscaleFormatOf(from), toFormat = SwscaleFormatOf(to);
+    if (fromFormat == AV_PIX_FMT_NONE || toFormat == AV_PIX_FMT_NONE || !(IsYuv(from) || IsYuv(to)))
+        return 0;
+    bench::SwscaleFrame frame(kWidth, kHeight, fromFormat, PlanesOf(source, fromFormat), toFormat,
+                              PlanesOf(destination, toFormat));
+    return frame.MedianMs(kRepetitions);
 }
 
 template <typename Body>
@@ -124,6 +194,7 @@ void RunBanded(int onlySource)
 int main(int argc, char** argv)
 {
     DetectCpuFeatures();
+    bench::SwscaleSession swscale;
     const int onlySource = argc > 1 ? std::atoi(argv[1]) : -1;
     {
         std::vector<uint8_t> src(size_t(kWidth) * kHeight * 4, 1), dst(src.size());
@@ -154,7 +225,8 @@ int main(int argc, char** argv)
             });
             char name[64];
             std::snprintf(name, sizeof(name), "image %d -> %d%s", s, d, ok ? "" : " (failed)");
-            PrintRate(name, ms);
+            std::printf("%-32s %9.1f Mpixel/s  %8.2f ms", name, kMegapixels / (ms / 1000.0), ms);
+            bench::EndLineWithPeer("swscale", SwscaleMs(source, destination), ms);
         }
     }
 

@@ -10,9 +10,9 @@ LJsonArena* LJsonArena::Create()
     return block ? new (block) LJsonArena : nullptr;
 }
 
-void LJsonArena::Release()
+void LJsonArena::Release(int32_t count)
 {
-    if (m_references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (m_references.fetch_sub(count, std::memory_order_acq_rel) == count) {
         this->~LJsonArena();
         LFree(this);
     }

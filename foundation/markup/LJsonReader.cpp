@@ -11,7 +11,12 @@
 #include <new>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/markup/LJsonArena.h"
+#include "foundation/markup/LJsonValueReading.h"
 #include "foundation/markup/PlainUtf8.h"
 #include "foundation/memory/LMemory.h"
 #include "foundation/threads/LTaskContext.h"
@@ -120,9 +125,77 @@ bool ParseReal(const Char* token, size_t length, double& value)
     return end != buffer;
 }
 
-inline bool IsTokenEnd(uint32_t c)
+#if defined(__SSE2__)
+// The bytes of the aligned 16-byte block at block that are a quote, a backslash or zero (with
+// stopsAtQuotes), or zero only, as a bit mask. An aligned block never reaches into the next page, so
+// the scans below never fault past the terminator.
+inline unsigned StopMask(const char* block, bool stopsAtQuotes)
+{
+    __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
+    __m128i hits = _mm_cmpeq_epi8(v, _mm_setzero_si128());
+    if (stopsAtQuotes)
+        hits = _mm_or_si128(hits, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                                _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+    return unsigned(_mm_movemask_epi8(hits));
+}
+
+inline const char* FindStop(const char* p, bool stopsAtQuotes)
+{
+    uintptr_t offset = reinterpret_cast<uintptr_t>(p) & 15;
+    const char* block = p - offset;
+    unsigned mask = StopMask(block, stopsAtQuotes) >> offset;
+    if (mask)
+        return p + __builtin_ctz(mask);
+    for (;;) {
+        block += 16;
+        mask = StopMask(block, stopsAtQuotes);
+        if (mask)
+            return block + __builtin_ctz(mask);
+    }
+}
+#endif
+
+// The first quote, backslash or terminator at or after p.
+inline const char* FindQuoteBackslashOrEnd(const char* p)
+{
+#if defined(__SSE2__)
+    return FindStop(p, true);
+#else
+    while (*p && *p != '"' && *p != '\\')
+        ++p;
+    return p;
+#endif
+}
+
+// The length of a zero-terminated text (the runtime's strlen goes byte by byte under some runtimes).
+inline size_t TextLength(const char* text)
+{
+#if defined(__SSE2__)
+    return size_t(FindStop(text, false) - text);
+#else
+    return std::strlen(text);
+#endif
+}
+
+// The characters that end a number or a word: the terminator, separators and blanks.
+constexpr bool IsTokenEndByte(uint32_t c)
 {
     return c == 0 || c == ',' || c == ']' || c == '}' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+struct TokenEndTable {
+    bool ends[128] = {};
+    constexpr TokenEndTable()
+    {
+        for (uint32_t c = 0; c < 128; ++c)
+            ends[c] = IsTokenEndByte(c);
+    }
+};
+constexpr TokenEndTable kTokenEnds;
+
+inline bool IsTokenEnd(uint32_t c)
+{
+    return c < 128 && kTokenEnds.ends[c];
 }
 
 inline int HexValue(uint32_t c)
@@ -197,19 +270,42 @@ private:
     }
     void ReportError();
     LJsonArena* Arena();
-    // A new empty value on top of the element stack; valid until the next push. Null when out of memory.
+    // A new empty value on top of the element stack, which stays in place until popped. Null when out
+    // of memory.
     Value* PushElement();
-    // Moves the value bytewise onto the element stack, leaving it an empty object.
-    bool PushMoved(Value& value);
     // Hands the elements pushed since base to the container.
     bool AdoptFrom(Value& container, uint32_t base);
+    // The one copy in the arena of the name, made when first met; null when out of memory.
+    Char* ShareName(const Char* name, uint32_t length);
+    bool GrowNames();
+    // The shared copy of the name between the position's opening quote and end when that name was met
+    // before and reads as it is written (no escapes, and for the wide reader of UTF-8 only ASCII);
+    // null otherwise, the name then to be decoded.
+    Char* FindWrittenName(const Source* end);
+    // The member of the container with the name (a shared copy), made when missing.
+    typename Value::Member* MemberNamed(Value& container, Char* name, uint32_t length);
 
     // Elements of the open arrays, kept here until their container closes and takes them in one block:
-    // growing each array by doubling would leave most of the copies behind in the arena.
-    Value* m_stack = nullptr;
+    // growing each array by doubling would leave most of the copies behind in the arena. The stack is
+    // made of fixed chunks, so that it grows without moving what it holds.
+    static constexpr uint32_t kChunkValues = 1024;
+    Value& StackAt(uint32_t index) { return m_chunks[index / kChunkValues][index % kChunkValues]; }
+    Value** m_chunks = nullptr;
+    uint32_t m_chunkCount = 0;
+    uint32_t m_chunkSlots = 0; // room in m_chunks
     uint32_t m_stackCount = 0;
-    uint32_t m_stackCapacity = 0;
     LJsonArena* m_arena = nullptr; // the reader's own reference
+
+    // The names copied into the arena so far, by hash (open addressing, a power of two of slots):
+    // every member the reader makes points at one of them.
+    struct NameSlot {
+        Char* name;
+        uint32_t length;
+        uint32_t hash;
+    };
+    NameSlot* m_names = nullptr;
+    uint32_t m_nameSlots = 0;
+    uint32_t m_nameCount = 0;
 
     const Source* m_start;
     const Source* m_position;
@@ -217,6 +313,7 @@ private:
     bool m_askForStop;
     bool m_failed = false;
     bool m_stopped = false;
+    bool m_escaped = false; // the string FindStringEnd last passed over holds a backslash
     const wchar_t* m_error = nullptr; // null: the failure has no message
 };
 
@@ -225,10 +322,13 @@ JsonReader<Char, Source>::~JsonReader()
 {
     // Left only after a failure: values no container took over.
     for (uint32_t i = 0; i < m_stackCount; ++i)
-        m_stack[i].~Value();
-    LJsonArena::GiveBlock(m_stack);
+        StackAt(i).~Value();
+    for (uint32_t i = 0; i < m_chunkCount; ++i)
+        LJsonArena::GiveBlock(m_chunks[i]);
+    LFree(m_chunks);
+    LFree(m_names);
     if (m_arena)
-        m_arena->Release();
+        m_arena->ReleaseWithStock();
 }
 
 template <typename Char, typename Source>
@@ -242,33 +342,28 @@ LJsonArena* JsonReader<Char, Source>::Arena()
 template <typename Char, typename Source>
 typename JsonReader<Char, Source>::Value* JsonReader<Char, Source>::PushElement()
 {
-    if (m_stackCount == m_stackCapacity) {
-        uint64_t grown = m_stackCapacity ? uint64_t(m_stackCapacity) * 2 : 1024;
-        if (grown * sizeof(Value) > 0x7FFFFFFFu)
-            return nullptr;
+    uint32_t chunk = m_stackCount / kChunkValues;
+    if (chunk == m_chunkCount) {
+        if (m_chunkCount == m_chunkSlots) {
+            uint32_t slots = m_chunkSlots ? m_chunkSlots * 2 : 16;
+            if (uint64_t(slots) * kChunkValues * sizeof(Value) > 0x7FFFFFFFu)
+                return nullptr;
+            auto* chunks = static_cast<Value**>(LMalloc(slots * sizeof(Value*)));
+            if (!chunks)
+                return nullptr;
+            if (m_chunkCount)
+                std::memcpy(chunks, m_chunks, m_chunkCount * sizeof(Value*));
+            LFree(m_chunks);
+            m_chunks = chunks;
+            m_chunkSlots = slots;
+        }
         size_t granted = 0;
-        auto* block = static_cast<Value*>(LJsonArena::TakeBlock(size_t(grown) * sizeof(Value), granted));
+        auto* block = static_cast<Value*>(LJsonArena::TakeBlock(kChunkValues * sizeof(Value), granted));
         if (!block)
             return nullptr;
-        // Values own only heap or arena blocks, never pointers into themselves, so they move bytewise.
-        if (m_stackCount)
-            std::memcpy(static_cast<void*>(block), m_stack, size_t(m_stackCount) * sizeof(Value));
-        LJsonArena::GiveBlock(m_stack);
-        m_stack = block;
-        m_stackCapacity = uint32_t(granted / sizeof(Value));
+        m_chunks[m_chunkCount++] = block;
     }
-    return new (&m_stack[m_stackCount++]) Value;
-}
-
-template <typename Char, typename Source>
-bool JsonReader<Char, Source>::PushMoved(Value& value)
-{
-    Value* slot = PushElement();
-    if (!slot)
-        return false;
-    std::memcpy(static_cast<void*>(slot), &value, sizeof(Value));
-    new (&value) Value; // its blocks now belong to the copy on the stack
-    return true;
+    return new (&m_chunks[chunk][m_stackCount++ % kChunkValues]) Value;
 }
 
 template <typename Char, typename Source>
@@ -278,10 +373,122 @@ bool JsonReader<Char, Source>::AdoptFrom(Value& container, uint32_t base)
     if (!count)
         return true;
     LJsonArena* arena = Arena();
-    if (!arena || !container.AdoptElements(*arena, m_stack + base, count))
+    Value* block = arena ? container.AppendElementsIn(*arena, count) : nullptr;
+    if (!block)
         return Fail(kErrorMemory);
+    // Values own only heap or arena blocks, never pointers into themselves, so they move bytewise.
+    for (uint32_t i = base; i < m_stackCount;) {
+        uint32_t run = kChunkValues - i % kChunkValues;
+        run = run < m_stackCount - i ? run : m_stackCount - i;
+        std::memcpy(static_cast<void*>(block), &StackAt(i), run * sizeof(Value));
+        block += run;
+        i += run;
+    }
     m_stackCount = base;
     return true;
+}
+
+template <typename Char, typename Source>
+bool JsonReader<Char, Source>::GrowNames()
+{
+    uint32_t slots = m_nameSlots ? m_nameSlots * 2 : 256;
+    if (uint64_t(slots) * sizeof(NameSlot) > 0x7FFFFFFFu)
+        return false;
+    auto* names = static_cast<NameSlot*>(LMalloc(size_t(slots) * sizeof(NameSlot)));
+    if (!names)
+        return false;
+    std::memset(static_cast<void*>(names), 0, size_t(slots) * sizeof(NameSlot));
+    for (uint32_t i = 0; i < m_nameSlots; ++i) {
+        if (!m_names[i].name)
+            continue;
+        uint32_t slot = m_names[i].hash & (slots - 1);
+        while (names[slot].name)
+            slot = (slot + 1) & (slots - 1);
+        names[slot] = m_names[i];
+    }
+    LFree(m_names);
+    m_names = names;
+    m_nameSlots = slots;
+    return true;
+}
+
+template <typename Char, typename Source>
+Char* JsonReader<Char, Source>::FindWrittenName(const Source* end)
+{
+    const Source* raw = m_position + 1;
+    if (m_escaped || !m_nameSlots || end - raw > 259)
+        return nullptr;
+    uint32_t length = uint32_t(end - raw);
+    uint32_t hash = 2166136261u;
+    uint32_t high = 0;
+    for (uint32_t i = 0; i < length; ++i) {
+        high |= At(raw + i);
+        hash = (hash ^ At(raw + i)) * 16777619u;
+    }
+    if (kWideFromUtf8 && high >= 0x80)
+        return nullptr;
+    uint32_t mask = m_nameSlots - 1;
+    for (uint32_t slot = hash & mask; m_names[slot].name; slot = (slot + 1) & mask) {
+        const NameSlot& known = m_names[slot];
+        if (known.hash != hash || known.length != length)
+            continue;
+        uint32_t i = 0;
+        while (i < length && uint32_t(std::make_unsigned_t<Char>(known.name[i])) == At(raw + i))
+            ++i;
+        if (i == length)
+            return known.name;
+    }
+    return nullptr;
+}
+
+template <typename Char, typename Source>
+Char* JsonReader<Char, Source>::ShareName(const Char* name, uint32_t length)
+{
+    if (m_nameCount * 2 >= m_nameSlots && !GrowNames())
+        return nullptr;
+    uint32_t hash = 2166136261u;
+    for (uint32_t i = 0; i < length; ++i)
+        hash = (hash ^ uint32_t(std::make_unsigned_t<Char>(name[i]))) * 16777619u;
+    uint32_t mask = m_nameSlots - 1;
+    uint32_t slot = hash & mask;
+    for (; m_names[slot].name; slot = (slot + 1) & mask) {
+        const NameSlot& known = m_names[slot];
+        if (known.hash != hash || known.length != length)
+            continue;
+        uint32_t i = 0;
+        while (i < length && known.name[i] == name[i])
+            ++i;
+        if (i == length)
+            return known.name;
+    }
+    LJsonArena* arena = Arena();
+    auto* copy = arena ? static_cast<Char*>(arena->Allocate((size_t(length) + 1) * sizeof(Char))) : nullptr;
+    if (!copy)
+        return nullptr;
+    std::memcpy(copy, name, length * sizeof(Char));
+    copy[length] = 0;
+    m_names[slot] = NameSlot{copy, length, hash};
+    ++m_nameCount;
+    return copy;
+}
+
+template <typename Char, typename Source>
+typename JsonReader<Char, Source>::Value::Member* JsonReader<Char, Source>::MemberNamed(Value& container, Char* name,
+                                                                                      uint32_t length)
+{
+    // Every member of a container the reader fills was made here (the container was emptied first),
+    // so one of the same name shares the same copy; large objects are searched through their index.
+    if (container.MemberCount() > 16) {
+        if (auto* member = container.FindMember(name, length))
+            return member;
+    } else {
+        for (auto* member = container.members; member; member = member->next) {
+            if (member->name == name)
+                return member;
+        }
+    }
+    LJsonArena* arena = Arena();
+    return arena ? container.AddMemberIn(*arena, name, length) : nullptr;
 }
 
 template <typename Char, typename Source>
@@ -343,6 +550,7 @@ bool JsonReader<Char, Source>::ReadContainer(Value& container, int depth)
 {
     Char name[260];
     uint32_t nameLength = 0;
+    Char* sharedName = nullptr; // the pending name's shared copy when it was found before decoding
     bool namePending = false;
     const uint32_t base = m_stackCount;
     for (;;) {
@@ -363,11 +571,8 @@ bool JsonReader<Char, Source>::ReadContainer(Value& container, int depth)
 
         if (namePending) {
             namePending = false;
-            auto* member = container.FindMember(name, nameLength);
-            if (!member) {
-                LJsonArena* arena = Arena();
-                member = arena ? container.AddMemberIn(*arena, name, nameLength) : nullptr;
-            }
+            Char* shared = sharedName ? sharedName : ShareName(name, nameLength);
+            auto* member = shared ? MemberNamed(container, shared, nameLength) : nullptr;
             if (!member)
                 return Fail(kErrorMemory);
             if (c == '{' || c == '[') {
@@ -377,12 +582,12 @@ bool JsonReader<Char, Source>::ReadContainer(Value& container, int depth)
                 return false;
             }
         } else if (c == '{' || c == '[') {
-            // Read aside: the stack moves while the nested container pushes its own elements.
-            Value element;
-            if (!ReadContainerValue(element, Char(c), depth))
-                return false;
-            if (!PushMoved(element))
+            // Read in place: the nested container's own elements go above it on the stack.
+            Value* element = PushElement();
+            if (!element)
                 return Fail(kErrorMemory);
+            if (!ReadContainerValue(*element, Char(c), depth))
+                return false;
         } else if (c == '"') {
             const Source* end;
             if (!FindStringEnd(end))
@@ -391,7 +596,10 @@ bool JsonReader<Char, Source>::ReadContainer(Value& container, int depth)
             while (At(after) >= 1 && At(after) <= 32)
                 ++after;
             if (*after == ':' || container.type == kJsonObject) {
-                if (!DecodeName(name, nameLength, end))
+                sharedName = FindWrittenName(end);
+                if (sharedName)
+                    nameLength = uint32_t(end - m_position - 1);
+                else if (!DecodeName(name, nameLength, end))
                     return false;
                 namePending = true;
                 m_position = *after == ':' ? after + 1 : end + 1;
@@ -447,6 +655,7 @@ bool JsonReader<Char, Source>::ReadScalar(Value& value)
         ++end;
     if (end == token)
         return Fail(nullptr);
+    const uint32_t first = At(token);
 
     auto startsWith = [&](const char* word) {
         const Source* p = token;
@@ -456,26 +665,27 @@ bool JsonReader<Char, Source>::ReadScalar(Value& value)
         }
         return true;
     };
-    if (startsWith("true") || startsWith("false")) {
+    if ((first == 't' && startsWith("true")) || (first == 'f' && startsWith("false"))) {
         value.type = kJsonBoolean;
-        value.payload.boolean = *token == 't' ? 1 : 0;
+        value.payload.boolean = first == 't' ? 1 : 0;
         m_position = end;
         return true;
     }
-    if (startsWith("null")) {
+    if (first == 'n' && startsWith("null")) {
         value.type = kJsonNull;
         m_position = end;
         return true;
     }
 
     // An optional "-" and only digits: a 64-bit integer (one too large for 64 bits is read as a real).
-    const Source* digits = token + (*token == '-' ? 1 : 0);
+    const Source* digits = token + (first == '-' ? 1 : 0);
     bool integer = digits < end;
     uint64_t magnitude = 0;
-    uint64_t limit = *token == '-' ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
+    uint64_t limit = first == '-' ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
     for (const Source* p = digits; integer && p < end; ++p) {
         uint32_t d = At(p) - '0';
-        if (d > 9 || magnitude > (limit - d) / 10)
+        // Below 18 digits the magnitude stays under 10^18: only longer ones can overflow.
+        if (d > 9 || (p - digits >= 18 && magnitude > (limit - d) / 10))
             integer = false;
         else
             magnitude = magnitude * 10 + d;
@@ -504,13 +714,17 @@ template <typename Char, typename Source>
 bool JsonReader<Char, Source>::FindStringEnd(const Source*& end)
 {
     const Source* p = m_position + 1;
+    m_escaped = false;
     for (;;) {
+        if constexpr (sizeof(Source) == 1)
+            p = FindQuoteBackslashOrEnd(p);
         Source c = *p;
         if (c == 0)
             return Fail(kErrorNotDelimited);
         if (c == '"')
             break;
         if (c == '\\') {
+            m_escaped = true;
             ++p;
             int hidden = *p == 'u' ? 5 : 1;
             if constexpr (kWideFromUtf8) {
@@ -557,9 +771,23 @@ bool JsonReader<Char, Source>::DecodeString(const Source* begin, const Source* e
         if (*p != '\\') {
             // Copy a plain run at once.
             const Source* run = p;
+            if (!m_escaped)
+                p = end;
             while (p < end && *p != '\\')
                 ++p;
             if constexpr (kWideFromUtf8) {
+#if defined(__SSE2__)
+                // Runs of ASCII are widened sixteen bytes at a time, then eight.
+                while (p - run >= 16) {
+                    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run));
+                    if (_mm_movemask_epi8(v))
+                        break;
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
+                    out += 16;
+                    run += 16;
+                }
+#endif
                 // Runs of ASCII are widened eight bytes at a time.
                 while (p - run >= 8) {
                     uint64_t word;
@@ -590,6 +818,11 @@ bool JsonReader<Char, Source>::DecodeString(const Source* begin, const Source* e
                     }
                 }
             } else {
+                for (; p - run >= 8; run += 8, out += 8) {
+                    uint64_t word;
+                    std::memcpy(&word, run, 8);
+                    std::memcpy(out, &word, 8);
+                }
                 for (; run < p; ++run)
                     *out++ = *run;
             }
@@ -708,7 +941,7 @@ int LJsonValueT<Char>::ParseUtf8(LTaskContext* task, const char* utf8, bool askF
     if constexpr (sizeof(Char) == 2) {
         // Plain UTF-8 is read as it is, its strings decoded as they are met; anything else is first
         // converted whole by the platform's converter, whose result on plain UTF-8 would be the same.
-        size_t length = utf8 ? std::strlen(utf8) : 0;
+        size_t length = utf8 ? TextLength(utf8) : 0;
         if (length < 0x7FFFFFFFu && IsPlainUtf8(reinterpret_cast<const uint8_t*>(utf8), uint32_t(length))) {
             JsonReader<wchar_t, char> reader(utf8 ? utf8 : "", task, askForStop);
             return reader.Read(*this);

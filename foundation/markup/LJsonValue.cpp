@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "foundation/markup/LJsonArena.h"
+#include "foundation/markup/LJsonValueReading.h"
 #include "foundation/memory/LMemory.h"
 
 namespace {
@@ -70,18 +71,6 @@ LJsonMemberT<Char>* LJsonMemberT<Char>::Create(const Char* name, uint32_t length
 }
 
 template <typename Char>
-LJsonMemberT<Char>* LJsonMemberT<Char>::CreateIn(LJsonArena& arena, const Char* name, uint32_t length)
-{
-    uint32_t n = StoredNameLength(name, length);
-    void* block = arena.Allocate(sizeof(LJsonMemberT) + (n + 1) * sizeof(Char));
-    if (!block)
-        return nullptr;
-    LJsonMemberT* member = ConstructMember(block, name, n);
-    member->inArena = 1;
-    return member;
-}
-
-template <typename Char>
 void LJsonMemberT<Char>::Destroy(LJsonMemberT* member)
 {
     bool inArena = member->inArena != 0;
@@ -97,49 +86,90 @@ LJsonValueT<Char>::~LJsonValueT()
 }
 
 template <typename Char>
-void LJsonValueT<Char>::Clear()
+uint32_t LJsonValueT<Char>::DropValue(LJsonValueT& value, LJsonArena* outer)
 {
-    for (uint32_t i = 0; i < elementCount; ++i)
-        elements[i].~LJsonValueT();
-    if (!m_elementsInArena)
-        LFree(elements);
-    elements = nullptr;
-    elementCount = elementCapacity = 0;
-    m_elementsInArena = 0;
+    // Most values of a read tree are leaves: a number, or a string whose text lies in the arena.
+    if (value.members || value.elements || (value.m_hold & kHoldsState))
+        return value.DropContents(outer);
+    auto* arena = reinterpret_cast<LJsonArena*>(value.m_hold & ~kHoldFlags);
+    if (!arena)
+        return 0;
+    if (arena == outer)
+        return 1;
+    arena->Release(1);
+    return 0;
+}
 
-    Member* member = members;
-    while (member) {
+template <typename Char>
+uint32_t LJsonValueT<Char>::DropContents(LJsonArena* outer)
+{
+    LJsonArena* arena = HeldArena();
+    // References on this value's arena that its parts give up; the value's own one keeps the arena
+    // alive until they are all dropped below.
+    uint32_t dropped = 0;
+    if (elements) {
+        for (uint32_t i = 0; i < elementCount; ++i)
+            dropped += DropValue(elements[i], arena);
+        if (!(m_hold & kElementsInArena))
+            LFree(elements);
+    }
+    for (Member* member = members; member;) {
         Member* next = member->next;
-        Member::Destroy(member);
+        dropped += DropValue(member->value, arena);
+        if (!member->inArena)
+            LFree(member); // its name lies in the same block
         member = next;
     }
-    members = m_lastMember = nullptr;
-    m_memberCount = 0;
-    LFree(m_memberIndex);
-    m_memberIndex = nullptr;
-    m_indexSize = 0;
-
-    if (m_arena) {
-        m_arena->Release();
-        m_arena = nullptr;
+    if (ObjectState* state = State()) {
+        LFree(state->index);
+        if (!state->inArena)
+            LFree(state);
     }
+    if (!arena)
+        return 0;
+    ++dropped;
+    if (arena == outer)
+        return dropped;
+    arena->Release(dropped);
+    return 0;
+}
 
-    text = Text();
-    type = kJsonObject;
-    numberKind = kJsonNotANumber;
-    payload.integer = 0;
+template <typename Char>
+typename LJsonValueT<Char>::ObjectState* LJsonValueT<Char>::MakeNewState(LJsonArena* arena)
+{
+    void* block = arena ? arena->Allocate(sizeof(ObjectState)) : LMalloc(sizeof(ObjectState));
+    if (!block)
+        return nullptr;
+    auto* state = new (block) ObjectState;
+    state->arena = HeldArena();
+    state->inArena = arena ? 1 : 0;
+    m_hold = reinterpret_cast<uintptr_t>(state) | (m_hold & kElementsInArena) | kHoldsState;
+    return state;
+}
+
+template <typename Char>
+void LJsonValueT<Char>::GrowIndex()
+{
+    ObjectState* state = State();
+    if (!BuildIndex(state->indexSize * 2)) {
+        // Without room for a larger index, fall back to searching the list.
+        LFree(state->index);
+        state->index = nullptr;
+        state->indexSize = 0;
+    }
 }
 
 template <typename Char>
 bool LJsonValueT<Char>::BuildIndex(uint32_t size)
 {
+    ObjectState* state = State();
     Member** index = static_cast<Member**>(LMalloc(size_t(size) * sizeof(Member*)));
     if (!index)
         return false;
     std::memset(index, 0, size_t(size) * sizeof(Member*));
-    LFree(m_memberIndex);
-    m_memberIndex = index;
-    m_indexSize = size;
+    LFree(state->index);
+    state->index = index;
+    state->indexSize = size;
     // Reinserted in list order, so that the first of several equal names is met first when probing.
     for (Member* member = members; member; member = member->next)
         IndexMember(member);
@@ -149,11 +179,12 @@ bool LJsonValueT<Char>::BuildIndex(uint32_t size)
 template <typename Char>
 void LJsonValueT<Char>::IndexMember(Member* member)
 {
-    uint32_t mask = m_indexSize - 1;
+    ObjectState* state = State();
+    uint32_t mask = state->indexSize - 1;
     uint32_t slot = HashName(member->name, member->nameLength) & mask;
-    while (m_memberIndex[slot])
+    while (state->index[slot])
         slot = (slot + 1) & mask;
-    m_memberIndex[slot] = member;
+    state->index[slot] = member;
 }
 
 template <typename Char>
@@ -165,15 +196,16 @@ typename LJsonValueT<Char>::Member* LJsonValueT<Char>::FindMember(const Char* na
 template <typename Char>
 typename LJsonValueT<Char>::Member* LJsonValueT<Char>::FindMember(const Char* name, uint32_t length)
 {
-    if (!name || length > kMaxNameLength)
+    ObjectState* state = State();
+    if (!name || length > kMaxNameLength || !state)
         return nullptr; // names are stored cut to 259 characters; a longer one cannot match exactly
-    if (!m_memberIndex && m_memberCount > kLinearSearchLimit)
+    if (!state->index && state->count > kLinearSearchLimit)
         BuildIndex(64); // on failure the list search below still answers
-    if (m_memberIndex) {
-        uint32_t mask = m_indexSize - 1;
-        for (uint32_t slot = HashName(name, length) & mask; m_memberIndex[slot]; slot = (slot + 1) & mask) {
-            if (SameName(*m_memberIndex[slot], name, length))
-                return m_memberIndex[slot];
+    if (state->index) {
+        uint32_t mask = state->indexSize - 1;
+        for (uint32_t slot = HashName(name, length) & mask; state->index[slot]; slot = (slot + 1) & mask) {
+            if (SameName(*state->index[slot], name, length))
+                return state->index[slot];
         }
         return nullptr;
     }
@@ -193,52 +225,14 @@ typename LJsonValueT<Char>::Member* LJsonValueT<Char>::AddMember(const Char* nam
 template <typename Char>
 typename LJsonValueT<Char>::Member* LJsonValueT<Char>::AddMember(const Char* name, uint32_t length)
 {
+    // Made on the heap, state included: after reading, parts of one tree may be edited by several
+    // threads, and the arena serves one at a time.
+    if (!MakeState(nullptr))
+        return nullptr;
     Member* member = Member::Create(name, length);
     if (member)
         AppendMember(member);
     return member;
-}
-
-template <typename Char>
-typename LJsonValueT<Char>::Member* LJsonValueT<Char>::AddMemberIn(LJsonArena& arena, const Char* name, uint32_t length)
-{
-    if (!HoldArena(arena))
-        return AddMember(name, length);
-    Member* member = Member::CreateIn(arena, name, length);
-    if (member)
-        AppendMember(member);
-    return member;
-}
-
-template <typename Char>
-bool LJsonValueT<Char>::HoldArena(LJsonArena& arena)
-{
-    if (m_arena)
-        return m_arena == &arena;
-    arena.AddRef();
-    m_arena = &arena;
-    return true;
-}
-
-template <typename Char>
-void LJsonValueT<Char>::AppendMember(Member* member)
-{
-    if (m_memberIndex && (m_memberCount + 1) * 2 > m_indexSize) {
-        if (!BuildIndex(m_indexSize * 2)) {
-            // Without room for a larger index, fall back to searching the list.
-            LFree(m_memberIndex);
-            m_memberIndex = nullptr;
-            m_indexSize = 0;
-        }
-    }
-    if (m_lastMember)
-        m_lastMember->next = member;
-    else
-        members = member;
-    m_lastMember = member;
-    ++m_memberCount;
-    if (m_memberIndex)
-        IndexMember(member);
 }
 
 template <typename Char>
@@ -255,23 +249,21 @@ LJsonValueT<Char>* LJsonValueT<Char>::AddElement()
         // Values own only heap blocks, never pointers into themselves, so they move bytewise.
         if (elementCount)
             std::memcpy(static_cast<void*>(block), elements, size_t(elementCount) * sizeof(LJsonValueT));
-        if (!m_elementsInArena)
+        if (!(m_hold & kElementsInArena))
             LFree(elements);
         elements = block;
         elementCapacity = uint32_t(grown);
-        m_elementsInArena = 0;
+        m_hold &= ~kElementsInArena;
     }
     return new (&elements[elementCount++]) LJsonValueT;
 }
 
 template <typename Char>
-bool LJsonValueT<Char>::AdoptElements(LJsonArena& arena, LJsonValueT* values, uint32_t count)
+LJsonValueT<Char>* LJsonValueT<Char>::AppendElementsIn(LJsonArena& arena, uint32_t count)
 {
-    if (!count)
-        return true;
     uint64_t total = uint64_t(elementCount) + count;
     if (total * sizeof(LJsonValueT) > 0x7FFFFFFFu)
-        return false;
+        return nullptr;
     LJsonValueT* block;
     bool inArena = elementCount == 0 && HoldArena(arena);
     if (inArena)
@@ -279,31 +271,16 @@ bool LJsonValueT<Char>::AdoptElements(LJsonArena& arena, LJsonValueT* values, ui
     else
         block = static_cast<LJsonValueT*>(LMalloc(size_t(total) * sizeof(LJsonValueT)));
     if (!block)
-        return false;
+        return nullptr;
     if (elementCount)
         std::memcpy(static_cast<void*>(block), elements, size_t(elementCount) * sizeof(LJsonValueT));
-    std::memcpy(static_cast<void*>(block + elementCount), values, size_t(count) * sizeof(LJsonValueT));
-    if (!m_elementsInArena)
+    if (!(m_hold & kElementsInArena))
         LFree(elements);
+    LJsonValueT* room = block + elementCount;
     elements = block;
     elementCount = elementCapacity = uint32_t(total);
-    m_elementsInArena = inArena ? 1 : 0;
-    return true;
-}
-
-template <typename Char>
-Char* LJsonValueT<Char>::ReserveTextIn(LJsonArena& arena, uint32_t units)
-{
-    if (units >= 0x7FFFFFFFu / sizeof(Char) || (m_arena && m_arena != &arena))
-        return nullptr;
-    auto* block = static_cast<Char*>(arena.Allocate((size_t(units) + 1) * sizeof(Char)));
-    if (!block)
-        return nullptr;
-    HoldArena(arena);
-    block[0] = 0;
-    text.characters = block;
-    text.length = 0;
-    return block;
+    m_hold = inArena ? (m_hold | kElementsInArena) : (m_hold & ~kElementsInArena);
+    return room;
 }
 
 template <typename Char>
@@ -333,28 +310,22 @@ void LJsonValueT<Char>::MoveFrom(LJsonValueT& other)
     numberKind = other.numberKind;
     payload = other.payload;
     text = other.text;
-    other.text = Text();
     members = other.members;
-    m_lastMember = other.m_lastMember;
-    m_memberCount = other.m_memberCount;
-    m_memberIndex = other.m_memberIndex;
-    m_indexSize = other.m_indexSize;
-    m_arena = other.m_arena;
     elements = other.elements;
     elementCount = other.elementCount;
     elementCapacity = other.elementCapacity;
-    m_elementsInArena = other.m_elementsInArena;
+    m_hold = other.m_hold; // the arena reference and the object state move along
 
-    other.members = other.m_lastMember = nullptr;
-    other.m_memberCount = 0;
-    other.m_memberIndex = nullptr;
-    other.m_indexSize = 0;
-    other.m_arena = nullptr;
-    other.m_elementsInArena = 0;
+    other.text = Text();
+    other.members = nullptr;
     other.elements = nullptr;
     other.elementCount = other.elementCapacity = 0;
+    other.m_hold = 0;
     other.Clear();
 }
+
+// Values of a read tree are many: one cache line each in the 64-bit build.
+static_assert(sizeof(void*) != 8 || sizeof(LJsonValueT<wchar_t>) == 64, "a value should stay 64 bytes");
 
 template class LJsonValueT<wchar_t>;
 template class LJsonValueT<char>;

@@ -1,5 +1,5 @@
 // The instruction paths of the planar-4:2:0-to-RGB row kernels: the plain loops, SSE2 (eight or
-// sixteen pixels a step) and AVX2 (sixteen pixels a step). Every path gives the same bytes; the
+// sixteen pixels a step) and AVX2 (32 pixels a step). Every path gives the same bytes; the
 // conversions take the fastest one the processor runs, and tests can force each in turn.
 #pragma once
 

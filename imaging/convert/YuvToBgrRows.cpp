@@ -1,9 +1,9 @@
 // Each channel is (kL x Y + chroma term) >> 10, clamped to 0..255, with the chroma term
 // kRE x E, kGD x D + kGE x E or kBD x D plus 512 - kL x kYBase (rounding and the luma offset). The
-// sums reach about 20 bits, so they are made in 32-bit lanes: pmaddwd multiplies (D, E) pairs and
-// (Y, 0) pairs, and the saturating packs clamp as the plain loops' table does. The chroma terms are
-// computed once per chroma sample for both rows. A step takes sixteen pixels; the pixels after the
-// last whole step go through the plain loops.
+// sums reach about 20 bits: the SSE2 rows make them in 32-bit lanes (pmaddwd multiplies (D, E) pairs
+// and (Y, 0) pairs, and the saturating packs clamp as the plain loops' table does), sixteen pixels a
+// step; the AVX2 rows in 16-bit lanes with saturating sums, 32 pixels a step (see below). The chroma
+// terms are computed once per chroma sample for both rows.
 #include "imaging/convert/YuvToBgrRows.h"
 
 #include <immintrin.h>
@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "imaging/convert/YCbCrCoefficients.h"
+#include "imaging/convert/YuvAvx2Rows.h"
 
 namespace {
 
@@ -40,6 +41,10 @@ inline void PlainTail(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, c
 #pragma GCC target("sse2")
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
+
+using yuv_avx2_rows::PrefetchSources;
+using yuv_avx2_rows::Store32;
+using yuv_avx2_rows::TouchNextPage;
 
 // Chroma terms of sixteen pixels (eight samples, each repeated) per channel, pixels 0-3 to 12-15.
 struct NarrowTerms {
@@ -146,98 +151,193 @@ void NarrowRows(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const u
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-// Chroma terms of sixteen pixels per channel: pixels 0-7 and 8-15.
+// The AVX2 rows take 32 pixels a step in 16-bit lanes. As kL is a multiple of 8, each channel
+// (kL x Y + term) >> 10 equals (kL / 8 x Y + floor(term / 8)) >> 7, where kL / 8 x Y fits in an
+// unsigned 16-bit lane. q = floor(term / 8) does not fit a signed lane, so it is kept as two unsigned
+// lanes, max(q, 0) added with unsigned saturation and max(-q, 0) subtracted with it (one of the two
+// is 0): a sum below 0 stops at 0 and one above 65,535 at 65,535, which give the clamped 0 and 255,
+// and the byte pack clamps the rest.
+// The luma vectors hold the even pixels and the odd pixels of 32 (0, 2 .. 14 | 16, 18 .. 30, and
+// 1, 3 .. 15 | 17 .. 31), so each chroma term serves both vectors as it is, one sample per lane,
+// and a channel's byte pack holds pixels 0-15 | 16-31, even ones first in each half.
+
+// Per channel (B, G, R): max(q, 0) and max(-q, 0) of the term q of samples 0-7 | 8-15.
 struct WideTerms {
-    __m256i r[2], g[2], b[2];
+    __m256i plus[3], minus[3];
 };
 
+// The terms of channel c, kD x D + kE x E + bias, from (Cb, Cr) pairs of samples 0-3 | 8-11 and
+// 4-7 | 12-15: the multiplies take the samples as they are, and the bias takes -128 kD - 128 kE.
 template <class Range>
-inline void MakeWideTerms(const uint8_t* cb, const uint8_t* cr, WideTerms& t)
+__attribute__((always_inline)) inline void MakeWideChannelTerms(const __m256i (&pairs)[2], int32_t kD, int32_t kE,
+                                                                int c, WideTerms& t)
 {
-    __m256i cbWords = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb)));
-    __m256i crWords = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr)));
-    // (D, E) of samples 0-7 in sample order.
-    __m256i de = _mm256_sub_epi16(_mm256_or_si256(cbWords, _mm256_slli_epi32(crWords, 16)), _mm256_set1_epi16(128));
-    const __m256i bias = _mm256_set1_epi32(kBias<Range>);
-    __m256i r = _mm256_add_epi32(_mm256_madd_epi16(de, _mm256_set1_epi32(Pair(0, Range::kRE))), bias);
-    __m256i g = _mm256_add_epi32(_mm256_madd_epi16(de, _mm256_set1_epi32(Pair(Range::kGD, Range::kGE))), bias);
-    __m256i b = _mm256_add_epi32(_mm256_madd_epi16(de, _mm256_set1_epi32(Pair(Range::kBD, 0))), bias);
-    const __m256i first = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
-    const __m256i second = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
-    t.r[0] = _mm256_permutevar8x32_epi32(r, first);
-    t.r[1] = _mm256_permutevar8x32_epi32(r, second);
-    t.g[0] = _mm256_permutevar8x32_epi32(g, first);
-    t.g[1] = _mm256_permutevar8x32_epi32(g, second);
-    t.b[0] = _mm256_permutevar8x32_epi32(b, first);
-    t.b[1] = _mm256_permutevar8x32_epi32(b, second);
+    const __m256i bias = _mm256_set1_epi32(kBias<Range> - 128 * (kD + kE));
+    const __m256i k = _mm256_set1_epi32(Pair(kD, kE));
+    __m256i q0 = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(pairs[0], k), bias), 3);
+    __m256i q1 = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(pairs[1], k), bias), 3);
+    // The unsigned packs keep one sign each.
+    const __m256i zero = _mm256_setzero_si256();
+    t.plus[c] = _mm256_packus_epi32(q0, q1);
+    t.minus[c] = _mm256_packus_epi32(_mm256_sub_epi32(zero, q0), _mm256_sub_epi32(zero, q1));
 }
 
-// Sixteen channel values as 16-bit lanes in the order of the 128-bit halves' packs: pixels 0-3,
-// 8-11 | 4-7, 12-15.
-inline __m256i WideChannel(__m256i luma0, __m256i luma1, const __m256i (&term)[2])
+template <class Range>
+__attribute__((always_inline)) inline void MakeWideTerms(const uint8_t* cb, const uint8_t* cr, WideTerms& t)
 {
-    __m256i v0 = _mm256_srai_epi32(_mm256_add_epi32(luma0, term[0]), 10);
-    __m256i v1 = _mm256_srai_epi32(_mm256_add_epi32(luma1, term[1]), 10);
-    return _mm256_packs_epi32(v0, v1);
+    // Cb and Cr of samples 0-7 | 8-15, then as pairs of samples 0-3 | 8-11 and 4-7 | 12-15.
+    __m256i blue = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cb)));
+    __m256i red = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cr)));
+    const __m256i pairs[2] = {_mm256_unpacklo_epi16(blue, red), _mm256_unpackhi_epi16(blue, red)};
+    MakeWideChannelTerms<Range>(pairs, Range::kBD, 0, 0, t);
+    MakeWideChannelTerms<Range>(pairs, Range::kGD, Range::kGE, 1, t);
+    MakeWideChannelTerms<Range>(pairs, 0, Range::kRE, 2, t);
 }
 
-// Stream: non-temporal stores to a 16-byte aligned destination, which bypass the cache.
-template <bool Stream>
-inline void Store16(uint8_t* dst, __m128i v)
+// kL / 8 x Y of 32 pixels: even pixels, odd pixels.
+template <class Range>
+__attribute__((always_inline)) inline void LoadWideLuma(const uint8_t* y, __m256i (&luma)[2])
 {
-    if (Stream)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(dst), v);
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y));
+    luma[0] = _mm256_and_si256(bytes, _mm256_set1_epi16(0xFF));
+    luma[1] = _mm256_srli_epi16(bytes, 8);
+    static_assert(Range::kL % 8 == 0, "the luma factor must be a multiple of 8");
+    const __m256i factor = _mm256_set1_epi16(int16_t(Range::kL / 8));
+    luma[0] = _mm256_mullo_epi16(luma[0], factor);
+    luma[1] = _mm256_mullo_epi16(luma[1], factor);
+}
+
+// One channel of 32 pixels as bytes: pixels 0, 2 .. 14, 1, 3 .. 15 | the same from 16.
+__attribute__((always_inline)) inline __m256i WideChannel(const __m256i (&luma)[2], const WideTerms& t, int c)
+{
+    __m256i v0 = _mm256_subs_epu16(_mm256_adds_epu16(luma[0], t.plus[c]), t.minus[c]);
+    __m256i v1 = _mm256_subs_epu16(_mm256_adds_epu16(luma[1], t.plus[c]), t.minus[c]);
+    return _mm256_packus_epi16(_mm256_srli_epi16(v0, 7), _mm256_srli_epi16(v1, 7));
+}
+
+// Byte tables of the 24-bit packing, per 128-bit half of 16 pixels (48 bytes, three blocks of 16).
+// Byte 3k + c of the half is channel c of pixel k; 3k + c falls at offset (3k + c) mod 16 of its
+// block, and k -> 3k mod 16 is one-to-one, so one shuffle per channel places its sixteen bytes at
+// their offsets in all three blocks at once: offset p takes pixel 11 (p - c) mod 16 (11 x 3 = 1 mod 16),
+// found at byte k / 2 of the channel's half for an even pixel k and at 8 + k / 2 for an odd one.
+// Each block then selects, byte by byte, the channel (16 block + p) mod 3.
+struct PackTables {
+    alignas(32) int8_t place[3][32];
+    alignas(32) int8_t select[3][2][32]; // per block: take G, take R (high bit set)
+};
+
+constexpr PackTables MakePackTables()
+{
+    PackTables t{};
+    for (int i = 0; i < 32; ++i) {
+        const int p = i % 16;
+        for (int c = 0; c < 3; ++c) {
+            const int pixel = (11 * (p - c + 16)) % 16;
+            t.place[c][i] = int8_t(pixel / 2 + (pixel % 2) * 8);
+        }
+        for (int block = 0; block < 3; ++block) {
+            const int channel = (16 * block + p) % 3;
+            t.select[block][0][i] = channel == 1 ? int8_t(-128) : 0;
+            t.select[block][1][i] = channel == 2 ? int8_t(-128) : 0;
+        }
+    }
+    return t;
+}
+
+constexpr PackTables kPack = MakePackTables();
+
+__attribute__((always_inline)) inline __m256i Table(const int8_t (&bytes)[32])
+{
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
+}
+
+
+// B, G and R of 32 pixels (pixels 0-15 | 16-31) as 96 bytes.
+template <int Streaming>
+__attribute__((always_inline)) inline void StoreWide24(__m256i b, __m256i g, __m256i r, uint8_t* dst)
+{
+    const __m256i sb = _mm256_shuffle_epi8(b, Table(kPack.place[0]));
+    const __m256i sg = _mm256_shuffle_epi8(g, Table(kPack.place[1]));
+    const __m256i sr = _mm256_shuffle_epi8(r, Table(kPack.place[2]));
+    const __m256i block0 =
+            _mm256_blendv_epi8(_mm256_blendv_epi8(sb, sg, Table(kPack.select[0][0])), sr, Table(kPack.select[0][1]));
+    const __m256i block1 =
+            _mm256_blendv_epi8(_mm256_blendv_epi8(sb, sg, Table(kPack.select[1][0])), sr, Table(kPack.select[1][1]));
+    const __m256i block2 =
+            _mm256_blendv_epi8(_mm256_blendv_epi8(sb, sg, Table(kPack.select[2][0])), sr, Table(kPack.select[2][1]));
+    // Block k of each half: the first half's three blocks, then the second's.
+    Store32<Streaming>(dst, _mm256_permute2x128_si256(block0, block1, 0x20));
+    Store32<Streaming>(dst + 32, _mm256_blend_epi32(block2, block0, 0xF0));
+    Store32<Streaming>(dst + 64, _mm256_permute2x128_si256(block1, block2, 0x31));
+}
+
+
+// 32 pixels from x of one row or two (Two), sharing the chroma terms.
+template <class Range, bool Two, int Streaming>
+__attribute__((always_inline)) inline void WideStep(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb,
+                                                    const uint8_t* cr, int32_t x, uint8_t* dst0, uint8_t* dst1)
+{
+    PrefetchSources<Two>(y0, y1, cb, cr, x);
+    if (Streaming) {
+        TouchNextPage<96>(dst0 + 3 * intptr_t(x));
+        if (Two)
+            TouchNextPage<96>(dst1 + 3 * intptr_t(x));
+    }
+    WideTerms t;
+    MakeWideTerms<Range>(cb + x / 2, cr + x / 2, t);
+    __m256i luma[2];
+    LoadWideLuma<Range>(y0 + x, luma);
+    StoreWide24<Streaming>(WideChannel(luma, t, 0), WideChannel(luma, t, 1), WideChannel(luma, t, 2),
+                           dst0 + 3 * intptr_t(x));
+    if (Two) {
+        LoadWideLuma<Range>(y1 + x, luma);
+        StoreWide24<Streaming>(WideChannel(luma, t, 0), WideChannel(luma, t, 1), WideChannel(luma, t, 2),
+                               dst1 + 3 * intptr_t(x));
+    }
+}
+
+// Whole steps, then the last 32 pixels again as one step ending at the row's end (or one pixel
+// before it, for an odd width), which rewrites some bytes with their own values; any last pixel
+// through the plain loops. Rows narrower than a step go through the SSE2 rows.
+template <class Range, bool Two, int Streaming>
+void WideRowsOf(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int32_t width,
+                uint8_t* dst0, uint8_t* dst1)
+{
+    int32_t x = 0;
+    for (; x + 32 <= width; x += 32)
+        WideStep<Range, Two, Streaming>(y0, y1, cb, cr, x, dst0, dst1);
+    if (x == width)
+        return;
+    x = (width - 32) & ~1;
+    WideStep<Range, Two, 0>(y0, y1, cb, cr, x, dst0, dst1);
+    PlainTail<Range>(y0, y1, cb, cr, x + 32, width, dst0, dst1);
+}
+
+// One row or two.
+template <class Range, int Streaming>
+void WideRowsStoring(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int32_t width,
+                     uint8_t* dst0, uint8_t* dst1)
+{
+    if (y1)
+        WideRowsOf<Range, true, Streaming>(y0, y1, cb, cr, width, dst0, dst1);
     else
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v);
-}
-
-template <class Range, bool Stream>
-inline void StoreSixteenWide(const uint8_t* y, const WideTerms& t, uint8_t* dst)
-{
-    const __m256i kl = _mm256_set1_epi32(Pair(Range::kL, 0));
-    __m256i luma0 = _mm256_madd_epi16(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y))), kl);
-    __m256i luma1 =
-            _mm256_madd_epi16(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + 8))), kl);
-    __m256i b = WideChannel(luma0, luma1, t.b);
-    __m256i g = WideChannel(luma0, luma1, t.g);
-    __m256i r = WideChannel(luma0, luma1, t.r);
-    // Per half, as dwords of four bytes: B 0-3, B 8-11, G 0-3, G 8-11 (second half: 4-7, 12-15).
-    __m256i bg = _mm256_shuffle_epi32(_mm256_packus_epi16(b, g), _MM_SHUFFLE(3, 1, 2, 0));
-    __m256i rr = _mm256_packus_epi16(r, r); // R 0-3, R 8-11, R 0-3, R 8-11
-    // B, G and R of four pixels in one half: pixels 0-3 | 4-7, then 8-11 | 12-15.
-    __m256i first = _mm256_unpacklo_epi64(bg, rr);
-    __m256i second = _mm256_unpackhi_epi64(bg, _mm256_shuffle_epi32(rr, _MM_SHUFFLE(1, 1, 1, 1)));
-    const __m256i order = _mm256_setr_epi8(0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -1, -1, -1, -1, 0, 4, 8, 1, 5, 9, 2, 6,
-                                           10, 3, 7, 11, -1, -1, -1, -1);
-    first = _mm256_shuffle_epi8(first, order);
-    second = _mm256_shuffle_epi8(second, order);
-    // Twelve bytes per four pixels, the four bytes above each twelve zero: joined into three whole
-    // sixteen-byte stores of the 48 bytes.
-    __m128i p0 = _mm256_castsi256_si128(first), p1 = _mm256_extracti128_si256(first, 1);
-    __m128i p2 = _mm256_castsi256_si128(second), p3 = _mm256_extracti128_si256(second, 1);
-    Store16<Stream>(dst, _mm_or_si128(p0, _mm_slli_si128(p1, 12)));
-    Store16<Stream>(dst + 16, _mm_or_si128(_mm_srli_si128(p1, 4), _mm_slli_si128(p2, 8)));
-    Store16<Stream>(dst + 32, _mm_or_si128(_mm_srli_si128(p2, 8), _mm_slli_si128(p3, 4)));
+        WideRowsOf<Range, false, Streaming>(y0, y1, cb, cr, width, dst0, dst1);
 }
 
 template <class Range, bool Stream = false>
 void WideRows(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int32_t width, uint8_t* dst0,
               uint8_t* dst1)
 {
-    if (Stream && ((uintptr_t(dst0) | uintptr_t(dst1)) & 15))
-        return WideRows<Range, false>(y0, y1, cb, cr, width, dst0, dst1);
     if (!dst1)
         y1 = nullptr;
-    int32_t x = 0;
-    for (; x + 16 <= width; x += 16) {
-        WideTerms t;
-        MakeWideTerms<Range>(cb + x / 2, cr + x / 2, t);
-        StoreSixteenWide<Range, Stream>(y0 + x, t, dst0 + 3 * intptr_t(x));
-        if (y1)
-            StoreSixteenWide<Range, Stream>(y1 + x, t, dst1 + 3 * intptr_t(x));
-    }
-
-    PlainTail<Range>(y0, y1, cb, cr, x, width, dst0, dst1);
+    if (width < 32)
+        return NarrowRows<Range>(y0, y1, cb, cr, width, dst0, dst1);
+    const uintptr_t alignment = uintptr_t(dst0) | (y1 ? uintptr_t(dst1) : 0);
+    if (Stream && (alignment & 31) == 0)
+        return WideRowsStoring<Range, 32>(y0, y1, cb, cr, width, dst0, dst1);
+    if (Stream && (alignment & 15) == 0)
+        return WideRowsStoring<Range, 16>(y0, y1, cb, cr, width, dst0, dst1);
+    WideRowsStoring<Range, 0>(y0, y1, cb, cr, width, dst0, dst1);
 }
 
 #pragma GCC diagnostic pop

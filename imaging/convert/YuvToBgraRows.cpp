@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "imaging/convert/YuvClampTable.h"
+#include "imaging/convert/YuvAvx2Rows.h"
 
 namespace {
 
@@ -63,6 +64,10 @@ void PlainRows(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const ui
 #pragma GCC target("sse2")
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
+
+using yuv_avx2_rows::PrefetchSources;
+using yuv_avx2_rows::Store32;
+using yuv_avx2_rows::TouchNextPage;
 
 // Four chroma bytes, each repeated for the two pixels it serves, as eight signed lanes minus 128.
 inline __m128i LoadChromaPairs(const uint8_t* p)
@@ -150,86 +155,154 @@ void VectorRows(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const u
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-// Eight chroma bytes, each repeated for the two pixels it serves, as sixteen signed lanes minus 128
-// in pixel order.
-inline __m256i LoadChromaPairs16(const uint8_t* p)
+// The AVX2 rows take 32 pixels a step. The luma vectors hold pixels 0-7 | 16-23 and 8-15 | 24-31
+// (the bytes of a 32-byte load unpacked within their halves), so that each channel's byte pack gives
+// pixels 0-15 | 16-31. The video-range rounding 16 goes into the luma term: 37 (Y - 16) + 16 =
+// 37 Y - 576.
+
+// The compiler turns multiplications by small constants into shifts and adds, several instructions
+// where one multiply does; a factor it cannot see keeps the multiply.
+__attribute__((always_inline)) inline __m256i Factor(int16_t k)
 {
-    __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-    __m256i doubled = _mm256_cvtepu8_epi16(_mm_unpacklo_epi8(bytes, bytes));
-    return _mm256_sub_epi16(doubled, _mm256_set1_epi16(128));
+    __m256i v = _mm256_set1_epi16(k);
+    __asm__("" : "+x"(v));
+    return v;
 }
 
+// Per channel (B, G, R) and luma vector: the chroma term of each pixel.
 struct WideTerms {
-    __m256i r, g, b;
+    __m256i b[2], g[2], r[2];
 };
 
-template <bool Stream>
-inline void Store32(uint8_t* dst, __m256i v)
+template <bool Full>
+__attribute__((always_inline)) inline void MakeWideTerms(const uint8_t* cb, const uint8_t* cr, WideTerms& t)
 {
-    if (Stream) {
-        _mm_stream_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(v));
-        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 16), _mm256_extracti128_si256(v, 1));
-    } else {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), v);
+    // D and E of samples 0-7 | 8-15.
+    const __m256i half = _mm256_set1_epi16(128);
+    __m256i d = _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cb))), half);
+    __m256i e = _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cr))), half);
+    __m256i r = _mm256_mullo_epi16(e, Factor(Full ? 45 : 51));
+    __m256i g = _mm256_add_epi16(_mm256_mullo_epi16(d, Factor(Full ? -11 : -13)),
+                                 _mm256_mullo_epi16(e, Factor(Full ? -23 : -26)));
+    __m256i b = _mm256_mullo_epi16(d, Factor(Full ? 57 : 65));
+    // Each sample repeated for its two pixels: samples 0-3 | 8-11, then 4-7 | 12-15.
+    t.b[0] = _mm256_unpacklo_epi16(b, b);
+    t.b[1] = _mm256_unpackhi_epi16(b, b);
+    t.g[0] = _mm256_unpacklo_epi16(g, g);
+    t.g[1] = _mm256_unpackhi_epi16(g, g);
+    t.r[0] = _mm256_unpacklo_epi16(r, r);
+    t.r[1] = _mm256_unpackhi_epi16(r, r);
+}
+
+template <bool Full>
+__attribute__((always_inline)) inline void LoadWideLuma(const uint8_t* y, __m256i (&luma)[2])
+{
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y));
+    const __m256i zero = _mm256_setzero_si256();
+    luma[0] = _mm256_unpacklo_epi8(bytes, zero);
+    luma[1] = _mm256_unpackhi_epi8(bytes, zero);
+    for (__m256i& l : luma) {
+        if (Full)
+            l = _mm256_slli_epi16(l, 5);
+        else
+            l = _mm256_add_epi16(_mm256_mullo_epi16(l, Factor(37)), _mm256_set1_epi16(-576));
     }
 }
 
-template <bool Full, bool Stream>
-inline void StoreSixteen(const uint8_t* y, const WideTerms& t, uint8_t* dst)
+// One channel of 32 pixels as bytes, pixels 0-15 | 16-31.
+__attribute__((always_inline)) inline __m256i WideChannel(const __m256i (&luma)[2], const __m256i (&term)[2])
 {
-    __m256i luma = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(y)));
-    if (Full)
-        luma = _mm256_slli_epi16(luma, 5);
-    else
-        luma = _mm256_mullo_epi16(_mm256_sub_epi16(luma, _mm256_set1_epi16(16)), _mm256_set1_epi16(37));
-    __m256i b = _mm256_srai_epi16(_mm256_add_epi16(luma, t.b), 5);
-    __m256i g = _mm256_srai_epi16(_mm256_add_epi16(luma, t.g), 5);
-    __m256i r = _mm256_srai_epi16(_mm256_add_epi16(luma, t.r), 5);
-    // Per 128-bit half (pixels 0-7, then 8-15): B and R bytes, G and 255 bytes; interleaved into
-    // B,G and R,A pairs, then into pixels.
-    __m256i br = _mm256_packus_epi16(b, r);
-    __m256i ga = _mm256_packus_epi16(g, _mm256_set1_epi16(255));
-    __m256i bg = _mm256_unpacklo_epi8(br, ga);
-    __m256i ra = _mm256_unpackhi_epi8(br, ga);
-    __m256i low = _mm256_unpacklo_epi16(bg, ra);  // pixels 0-3 | 8-11
-    __m256i high = _mm256_unpackhi_epi16(bg, ra); // pixels 4-7 | 12-15
-    Store32<Stream>(dst, _mm256_permute2x128_si256(low, high, 0x20));
-    Store32<Stream>(dst + 32, _mm256_permute2x128_si256(low, high, 0x31));
+    __m256i v0 = _mm256_srai_epi16(_mm256_add_epi16(luma[0], term[0]), 5);
+    __m256i v1 = _mm256_srai_epi16(_mm256_add_epi16(luma[1], term[1]), 5);
+    return _mm256_packus_epi16(v0, v1);
 }
 
+
+template <bool Full, int Streaming>
+__attribute__((always_inline)) inline void StoreWide(const uint8_t* y, const WideTerms& t, uint8_t* dst)
+{
+    __m256i luma[2];
+    LoadWideLuma<Full>(y, luma);
+    const __m256i b = WideChannel(luma, t.b), g = WideChannel(luma, t.g), r = WideChannel(luma, t.r);
+    const __m256i alpha = _mm256_set1_epi8(char(0xFF));
+    // B,G and R,A pairs of pixels 0-7 | 16-23 and 8-15 | 24-31, then whole pixels, four per half.
+    const __m256i bg0 = _mm256_unpacklo_epi8(b, g), bg1 = _mm256_unpackhi_epi8(b, g);
+    const __m256i ra0 = _mm256_unpacklo_epi8(r, alpha), ra1 = _mm256_unpackhi_epi8(r, alpha);
+    const __m256i p0 = _mm256_unpacklo_epi16(bg0, ra0); // pixels 0-3 | 16-19
+    const __m256i p1 = _mm256_unpackhi_epi16(bg0, ra0); // 4-7 | 20-23
+    const __m256i p2 = _mm256_unpacklo_epi16(bg1, ra1); // 8-11 | 24-27
+    const __m256i p3 = _mm256_unpackhi_epi16(bg1, ra1); // 12-15 | 28-31
+    Store32<Streaming>(dst, _mm256_permute2x128_si256(p0, p1, 0x20));
+    Store32<Streaming>(dst + 32, _mm256_permute2x128_si256(p2, p3, 0x20));
+    Store32<Streaming>(dst + 64, _mm256_permute2x128_si256(p0, p1, 0x31));
+    Store32<Streaming>(dst + 96, _mm256_permute2x128_si256(p2, p3, 0x31));
+}
+
+
+// 32 pixels from x of one row or two (Two), sharing the chroma terms.
+template <bool Full, bool Two, int Streaming>
+__attribute__((always_inline)) inline void WideStep(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb,
+                                                    const uint8_t* cr, int32_t x, uint8_t* dst0, uint8_t* dst1)
+{
+    PrefetchSources<Two>(y0, y1, cb, cr, x);
+    if (Streaming) {
+        TouchNextPage<128>(dst0 + 4 * intptr_t(x));
+        if (Two)
+            TouchNextPage<128>(dst1 + 4 * intptr_t(x));
+    }
+    WideTerms t;
+    MakeWideTerms<Full>(cb + x / 2, cr + x / 2, t);
+    StoreWide<Full, Streaming>(y0 + x, t, dst0 + 4 * intptr_t(x));
+    if (Two)
+        StoreWide<Full, Streaming>(y1 + x, t, dst1 + 4 * intptr_t(x));
+}
+
+// Whole steps, then the last 32 pixels again as one step ending at the row's end (or one pixel
+// before it, for an odd width), which rewrites some pixels with their own values; any last pixel
+// through the plain loops.
+template <bool Full, bool Two, int Streaming>
+void WideRowsOf(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int32_t width,
+                uint8_t* dst0, uint8_t* dst1)
+{
+    int32_t x = 0;
+    for (; x + 32 <= width; x += 32)
+        WideStep<Full, Two, Streaming>(y0, y1, cb, cr, x, dst0, dst1);
+    if (x == width)
+        return;
+    x = (width - 32) & ~1;
+    WideStep<Full, Two, 0>(y0, y1, cb, cr, x, dst0, dst1);
+    PlainPixels<Full>(y0, cb, cr, x + 32, width, dst0);
+    if (Two)
+        PlainPixels<Full>(y1, cb, cr, x + 32, width, dst1);
+}
+
+// One row or two.
+template <bool Full, int Streaming>
+void WideRowsStoring(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int32_t width,
+                     uint8_t* dst0, uint8_t* dst1)
+{
+    if (y1)
+        WideRowsOf<Full, true, Streaming>(y0, y1, cb, cr, width, dst0, dst1);
+    else
+        WideRowsOf<Full, false, Streaming>(y0, y1, cb, cr, width, dst0, dst1);
+}
+
+// Rows narrower than a step go through the SSE2 rows.
 template <bool Full, bool Stream = false>
 void WideRows(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int32_t width, uint8_t* dst0,
               uint8_t* dst1)
 {
-    if (Stream && ((uintptr_t(dst0) | uintptr_t(dst1)) & 15))
-        return WideRows<Full, false>(y0, y1, cb, cr, width, dst0, dst1);
+    if (width < 32)
+        return VectorRows<Full>(y0, y1, cb, cr, width, dst0, dst1);
     EnsureYuvClampTable();
-    const bool pair = y1 && dst1;
-    int32_t x = 0;
-    for (; x + 16 <= width; x += 16) {
-        __m256i d = LoadChromaPairs16(cb + x / 2);
-        __m256i e = LoadChromaPairs16(cr + x / 2);
-        WideTerms t;
-        if (Full) {
-            t.r = _mm256_mullo_epi16(e, _mm256_set1_epi16(45));
-            t.g = _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_set1_epi16(-11)),
-                                   _mm256_mullo_epi16(e, _mm256_set1_epi16(-23)));
-            t.b = _mm256_mullo_epi16(d, _mm256_set1_epi16(57));
-        } else {
-            const __m256i rounding = _mm256_set1_epi16(16);
-            t.r = _mm256_add_epi16(_mm256_mullo_epi16(e, _mm256_set1_epi16(51)), rounding);
-            t.g = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_set1_epi16(-13)),
-                                                    _mm256_mullo_epi16(e, _mm256_set1_epi16(-26))),
-                                   rounding);
-            t.b = _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_set1_epi16(65)), rounding);
-        }
-        StoreSixteen<Full, Stream>(y0 + x, t, dst0 + 4 * intptr_t(x));
-        if (pair)
-            StoreSixteen<Full, Stream>(y1 + x, t, dst1 + 4 * intptr_t(x));
-    }
-    PlainPixels<Full>(y0, cb, cr, x, width, dst0);
-    if (pair)
-        PlainPixels<Full>(y1, cb, cr, x, width, dst1);
+    if (!y1 || !dst1)
+        y1 = nullptr;
+    const uintptr_t alignment = uintptr_t(dst0) | (y1 ? uintptr_t(dst1) : 0);
+    if (Stream && (alignment & 31) == 0)
+        return WideRowsStoring<Full, 32>(y0, y1, cb, cr, width, dst0, dst1);
+    if (Stream && (alignment & 15) == 0)
+        return WideRowsStoring<Full, 16>(y0, y1, cb, cr, width, dst0, dst1);
+    WideRowsStoring<Full, 0>(y0, y1, cb, cr, width, dst0, dst1);
 }
 
 #pragma GCC diagnostic pop

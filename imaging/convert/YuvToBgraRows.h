@@ -10,7 +10,7 @@ using YuvToBgraRows = void (*)(const uint8_t* y0, const uint8_t* y1, const uint8
                                int32_t width, uint8_t* dst0, uint8_t* dst1);
 
 // Video range (format 8) or full range (format 9) on the given path: the plain loops, SSE2 (eight
-// pixels a step) or AVX2 (sixteen). The processor must run the path (CanRunYuvRowPath); every
+// pixels a step) or AVX2 (32). The processor must run the path (CanRunYuvRowPath); every
 // path gives the same bytes.
 // With streaming, the vector paths write rows at 16-byte aligned addresses with non-temporal stores
 // (other rows as without it): for a destination much larger than the cache, which would otherwise be

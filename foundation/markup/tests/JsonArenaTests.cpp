@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -79,5 +81,89 @@ TEST(JsonArena, ReadObjectsTakeNewMembersAndRepeatedReadsAgree)
         EXPECT_EQ(19999, records.elements[19999].FindMember("n")->value.payload.integer);
         EXPECT_EQ(2 * 777, records.elements[777].FindMember("tags")->value.elements[1].payload.integer);
         EXPECT_EQ(1, value.FindMember("tail")->value.FindMember("x")->value.payload.integer);
+    }
+}
+
+TEST(JsonArena, RecordsShareTheirNamesAndStayEditable)
+{
+    LJsonValue root;
+    ASSERT_EQ(0, root.ParseUtf8(nullptr, MakeRecords(40).c_str()));
+    LJsonValue& records = root.FindMember(L"records")->value;
+    // Records read from one document point at one copy of each name.
+    EXPECT_EQ(records.elements[0].FindMember(L"tags")->name, records.elements[39].FindMember(L"tags")->name);
+
+    // A record edited after reading: members added by hand beside the read ones, past the size at which
+    // an index is built, found by name; clearing one record leaves the others' names whole.
+    LJsonValue& first = records.elements[0];
+    for (int i = 0; i < 20; ++i)
+        first.AddMember((L"x" + std::to_wstring(i)).c_str())->value.payload.integer = i;
+    first.AddMember(L"name")->value.payload.integer = -1;
+    EXPECT_EQ(24u, first.MemberCount());
+    EXPECT_EQ(L"r0", std::wstring(first.FindMember(L"name")->value.text.Text()));
+    EXPECT_EQ(19, first.FindMember(L"x19")->value.payload.integer);
+    first.Clear();
+    EXPECT_EQ(nullptr, first.FindMember(L"name"));
+    EXPECT_EQ(L"r1", std::wstring(records.elements[1].FindMember(L"name")->value.text.Text()));
+    EXPECT_EQ(0, wcscmp(L"name", records.elements[39].members->name));
+}
+
+TEST(JsonArena, NamesSpelledDifferentlyNameOneMember)
+{
+    // Escaped, plain and non-ASCII spellings of one name, met first in either order.
+    const char* docs[] = {
+            "{\"caf\\u00e9\": 1, \"a\": 2, \"caf\xC3\xA9\": 3, \"\\u0061\": 4, \"a\": 5}",
+            "{\"caf\xC3\xA9\": 1, \"\\u0061\": 2, \"caf\\u00e9\": 3, \"a\": 4, \"\\u0061\": 5}",
+            // A byte that is not UTF-8 sends the wide reader through the converted text.
+            "{\"caf\xC3\xA9\": 1, \"a\": \"\xFF\", \"caf\\u00e9\": 3, \"\\u0061\": 4, \"a\": 5}",
+    };
+    for (const char* doc : docs) {
+        LJsonValue wide;
+        ASSERT_EQ(0, wide.ParseUtf8(nullptr, doc)) << doc;
+        EXPECT_EQ(2u, wide.MemberCount()) << doc;
+        EXPECT_EQ(3, wide.FindMember(L"caf\u00e9")->value.payload.integer) << doc;
+        EXPECT_EQ(5, wide.FindMember(L"a")->value.payload.integer) << doc;
+        LJsonValueA narrow;
+        ASSERT_EQ(0, narrow.ParseUtf8(nullptr, doc)) << doc;
+        EXPECT_EQ(2u, narrow.MemberCount()) << doc;
+        EXPECT_EQ(3, narrow.FindMember("caf\xC3\xA9")->value.payload.integer) << doc;
+        EXPECT_EQ(5, narrow.FindMember("a")->value.payload.integer) << doc;
+    }
+}
+
+TEST(JsonArena, ObjectsMovedOutKeepTheirMembersAfterTheTree)
+{
+    LJsonValueA tail;
+    {
+        LJsonValueA root;
+        ASSERT_EQ(0, root.ParseUtf8(nullptr, MakeRecords(100).c_str()));
+        tail.MoveFrom(root.FindMember("tail")->value);
+        EXPECT_EQ(nullptr, root.FindMember("tail")->value.FindMember("x"));
+    }
+    ASSERT_EQ(1u, tail.MemberCount());
+    tail.AddMember("y")->value.payload.integer = 2;
+    EXPECT_EQ(1, tail.FindMember("x")->value.payload.integer);
+    EXPECT_EQ(2, tail.FindMember("y")->value.payload.integer);
+    EXPECT_EQ(2u, tail.MemberCount());
+}
+
+TEST(JsonArena, PartsOfOneTreeFreedOnSeveralThreads)
+{
+    // Each thread frees parts that share the tree's arena; the last one to let go frees it.
+    for (int round = 0; round < 20; ++round) {
+        auto* root = new LJsonValue;
+        ASSERT_EQ(0, root->ParseUtf8(nullptr, MakeRecords(2000).c_str()));
+        LJsonValue& records = root->FindMember(L"records")->value;
+        std::vector<LJsonValue*> parts;
+        for (int i = 0; i < 7; ++i)
+            parts.push_back(records.TakeElement(uint32_t(i * 100)));
+        std::vector<std::thread> threads;
+        for (LJsonValue* part : parts)
+            threads.emplace_back([part] {
+                EXPECT_EQ(2u, part->FindMember(L"tags")->value.elementCount);
+                delete part;
+            });
+        threads.emplace_back([root] { delete root; });
+        for (std::thread& thread : threads)
+            thread.join();
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -76,6 +77,42 @@ TEST(YuvRowKernels, StreamedRowsMatchThePlainLoops)
     }
 }
 
+// Streamed rows at a destination aligned to 32 bytes (whole 32-byte non-temporal stores when both
+// rows keep that alignment) and to 16 bytes only: the plain loops' bytes, nothing past the rows.
+TEST(YuvRowKernels, StreamedRowsAtEachStoreAlignmentMatchThePlainLoops)
+{
+    const std::vector<uint8_t> luma = PseudoRandomBytes(2 * 320, 11), chroma = PseudoRandomBytes(320, 12);
+    for (YuvRowPath path : kVectorPaths) {
+        if (!CanRunYuvRowPath(path))
+            continue;
+        for (int bytesPerPixel : {3, 4}) {
+            for (bool full : {false, true}) {
+                RowKernel plain = KernelOf(bytesPerPixel, full, YuvRowPath::Plain);
+                RowKernel streamed =
+                        bytesPerPixel == 3 ? GetYuvToBgrRows(full, path, true) : GetYuvToBgraRows(full, path, true);
+                for (int32_t width : {32, 33, 64, 95, 128, 160, 256, 301, 320}) {
+                    for (size_t misalignment : {0, 16}) {
+                        const size_t rowBytes = size_t(width) * bytesPerPixel;
+                        std::vector<uint8_t> expected(2 * rowBytes + 64, 0xCD), block(2 * rowBytes + 160, 0xCD);
+                        uint8_t* dst = block.data() + ((32 - uintptr_t(block.data()) % 32) % 32) + misalignment;
+                        const uint8_t* y = luma.data();
+                        const uint8_t* cb = chroma.data();
+                        const uint8_t* cr = chroma.data() + 160;
+                        plain(y, y + width, cb, cr, width, expected.data(), expected.data() + rowBytes);
+                        streamed(y, y + width, cb, cr, width, dst, dst + rowBytes);
+                        FinishStreamedYuvRows();
+                        ASSERT_EQ(0, std::memcmp(expected.data(), dst, 2 * rowBytes))
+                                << "path " << int(path) << ", " << bytesPerPixel * 8 << "-bit, full " << full
+                                << ", width " << width << ", misalignment " << misalignment;
+                        for (const uint8_t* p = dst + 2 * rowBytes; p < block.data() + block.size(); ++p)
+                            ASSERT_EQ(0xCD, *p) << "written past the rows at width " << width;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Every width from 0 to 300, sources and destinations at odd addresses, pairs of rows and single
 // last rows: each vector path gives the plain loops' bytes and writes nothing past its rows.
 TEST(YuvRowKernels, EveryWidthAndAlignmentMatchesThePlainLoops)
@@ -104,6 +141,46 @@ TEST(YuvRowKernels, EveryWidthAndAlignmentMatchesThePlainLoops)
                             for (size_t i = offset + written; i < actual.size(); ++i)
                                 ASSERT_EQ(0xCD, actual[i]) << "written past the rows at width " << width;
                         }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Every (Y, Cb, Cr) triple once on each vector path: the row pair holds 256 chroma samples (Cr
+// 0..255 under one Cb) and each sample's four pixels take four luma values, which run through all
+// 256 over the 64 rounds of a Cb. The vector sums saturate where the plain loops clamp, so the
+// extremes of every channel are where a fault would show.
+TEST(YuvRowKernels, EveryLumaAndChromaTripleMatchesThePlainLoops)
+{
+    constexpr int32_t kWidth = 512;
+    std::vector<uint8_t> y(2 * kWidth), cb(kWidth / 2), cr(kWidth / 2);
+    for (int32_t j = 0; j < kWidth / 2; ++j)
+        cr[j] = uint8_t(j);
+    for (YuvRowPath path : kVectorPaths) {
+        if (!CanRunYuvRowPath(path))
+            continue;
+        for (int bytesPerPixel : {3, 4}) {
+            for (bool full : {false, true}) {
+                RowKernel plain = KernelOf(bytesPerPixel, full, YuvRowPath::Plain);
+                RowKernel vector = KernelOf(bytesPerPixel, full, path);
+                std::vector<uint8_t> expected(2 * kWidth * bytesPerPixel), actual(expected.size());
+                for (int32_t chroma = 0; chroma < 256; ++chroma) {
+                    std::fill(cb.begin(), cb.end(), uint8_t(chroma));
+                    for (int32_t round = 0; round < 64; ++round) {
+                        for (int32_t row = 0; row < 2; ++row) {
+                            for (int32_t x = 0; x < kWidth; ++x)
+                                y[row * kWidth + x] = uint8_t(7 * (x / 2) + x % 2 + 2 * round + 128 * row);
+                        }
+                        uint8_t* e = expected.data();
+                        uint8_t* a = actual.data();
+                        const size_t rowBytes = size_t(kWidth) * bytesPerPixel;
+                        plain(y.data(), y.data() + kWidth, cb.data(), cr.data(), kWidth, e, e + rowBytes);
+                        vector(y.data(), y.data() + kWidth, cb.data(), cr.data(), kWidth, a, a + rowBytes);
+                        ASSERT_EQ(expected, actual)
+                                << "path " << int(path) << ", " << bytesPerPixel * 8 << "-bit, full " << full << ", Cb "
+                                << chroma << ", round " << round;
                     }
                 }
             }
