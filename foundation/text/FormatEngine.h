@@ -124,7 +124,7 @@ void Run(Sink& out, const Unit* format, va_list& ap)
 
         // The usual forms, "%d", "%5d" or "%02X", are read here; any other goes to ParseSpec.
         formatnum::Conversion conversion;
-        const Unit* spec = p;
+        const Unit* afterPercent = p;
         bool zero = *p == '0';
         p += zero ? 1 : 0;
         int width = 0;
@@ -139,8 +139,8 @@ void Run(Sink& out, const Unit* format, va_list& ap)
         } else {
             while (formatnum::IsSpecChar((uint32_t)*p))
                 ++p;
-            size_t kept = (size_t)(p - spec);
-            formatnum::ParseSpec(spec, kept < kSpecKept ? kept : kSpecKept, conversion);
+            size_t kept = (size_t)(p - afterPercent);
+            formatnum::ParseSpec(afterPercent, kept < kSpecKept ? kept : kSpecKept, conversion);
             // Width and precision given as "*" are taken from the arguments before the value,
             // also by the text conversions, which then ignore them.
             if (conversion.widthFromArg)

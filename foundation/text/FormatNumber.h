@@ -55,7 +55,7 @@ inline int ReadSpecNumber(const Unit* s, size_t n, size_t& i)
 // Reads flags, width, precision and size into a default conversion from the characters between
 // "%" and the letter, in place in a narrow or wide format. Characters out of the C order are
 // ignored. The conversion is filled where it lies: a returned copy would be read back in wider
-// pieces than it was written, which stalls the processor.
+// loads than the stores that wrote it, which stalls the processor.
 template <typename Unit>
 inline void ParseSpec(const Unit* s, size_t n, Conversion& conversion)
 {

@@ -1,5 +1,5 @@
 // A copy or fill of a few bytes without a call into the C runtime, for the short runs of text the formatter
-// and the writers append (literal pieces of a format, numbers, names).
+// and the writers append (literal runs of a format, numbers, names).
 #pragma once
 
 #include <cstddef>
