@@ -6,6 +6,7 @@
 #include "imaging/convert/YCbCrCoefficients.h"
 #include "imaging/convert/YuvClampTable.h"
 #include "imaging/convert/YuvToBgrRows.h"
+#include "imaging/convert/YuvToRgb16Rows.h"
 
 namespace {
 
@@ -256,9 +257,11 @@ Yuv420DecodeRows GetPlainYuv420DecodeRows(int32_t dstFormat, bool fullRange)
 
 Yuv420DecodeRows GetYuv420DecodeRows(int32_t dstFormat, bool fullRange, bool streaming)
 {
-    // 24-bit rows have vector kernels of the same arithmetic.
+    // 24-bit and 16-bit rows have vector kernels of the same arithmetic.
     if (dstFormat == 1)
         return GetYuvToBgrRows(fullRange, GetYuvRowPath(), streaming);
+    if (dstFormat >= 2 && dstFormat <= 4)
+        return GetYuvToRgb16Rows(dstFormat, fullRange, GetYuvRowPath());
     return GetPlainYuv420DecodeRows(dstFormat, fullRange);
 }
 

@@ -37,8 +37,8 @@ Yuv422EncodeRow GetYuv422EncodeRow(int32_t srcFormat);
 Yuv422DecodeRow GetYuv422DecodeRow(int32_t dstFormat);
 // Source formats 0 to 6, video range (format 8) or full range (format 9); null otherwise.
 Yuv420EncodeRows GetYuv420EncodeRows(int32_t srcFormat, bool fullRange);
-// Destination formats 1 to 4; null otherwise. Format 1 takes the vector row kernels of the
-// processor's path (YuvToBgrRows.h), which give the bytes of the plain ones.
+// Destination formats 1 to 4; null otherwise. Formats 1 to 4 take the vector row kernels of the
+// processor's path (YuvToBgrRows.h, YuvToRgb16Rows.h), which give the bytes of the plain ones.
 // streaming: rows for a destination much larger than the cache (see GetYuvToBgrRows).
 Yuv420DecodeRows GetYuv420DecodeRows(int32_t dstFormat, bool fullRange, bool streaming = false);
 // The plain loops of destination formats 1 to 4; null otherwise.

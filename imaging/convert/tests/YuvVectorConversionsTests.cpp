@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "testsupport/PixelTestSupport.h"
+#include "imaging/LImage.h"
+#include "imaging/convert/PixelConverterTable.h"
+#include "imaging/convert/YuvRowPath.h"
+#include "imaging/convert/YuvToRgb16Rows.h"
+
+namespace {
+
+const YuvRowPath kVectorPaths[] = {YuvRowPath::Sse2, YuvRowPath::Avx2};
+
+struct ForcedPathReset {
+    ~ForcedPathReset() { StopForcingYuvRowPath(); }
+};
+
+// Two rows (or one) of 16-bit pixels from sources at an offset into a destination block that starts
+// out random, so that format 4's kept bit 15 and any write past the rows show.
+std::vector<uint8_t> Run16(Yuv420DecodeRows kernel, int32_t width, int offset, bool pair,
+                           const std::vector<uint8_t>& luma, const std::vector<uint8_t>& chroma)
+{
+    const size_t chromaWidth = size_t(width + 1) / 2;
+    std::vector<uint8_t> y(offset + 2 * size_t(width) + 1), cb(offset + chromaWidth + 1), cr(cb.size());
+    std::memcpy(y.data() + offset, luma.data(), 2 * size_t(width));
+    std::memcpy(cb.data() + offset, chroma.data(), chromaWidth);
+    std::memcpy(cr.data() + offset, chroma.data() + 160, chromaWidth);
+    std::vector<uint8_t> out = PseudoRandomBytes(offset + 4 * size_t(width) + 64, 77);
+    uint8_t* dst0 = out.data() + offset;
+    kernel(y.data() + offset, pair ? y.data() + offset + width : nullptr, cb.data() + offset, cr.data() + offset, width,
+           dst0, pair ? dst0 + 2 * size_t(width) : nullptr);
+    return out;
+}
+
+// Every width from 0 to 300 at odd addresses, pairs of rows and single rows: each vector path
+// gives the plain loops' words and leaves every other byte as it was.
+TEST(YuvVectorConversions, SixteenBitRowsMatchThePlainLoops)
+{
+    const std::vector<uint8_t> luma = PseudoRandomBytes(600, 21), chroma = PseudoRandomBytes(320, 22);
+    for (YuvRowPath path : kVectorPaths) {
+        if (!CanRunYuvRowPath(path))
+            continue;
+        for (int32_t format : {2, 3, 4}) {
+            for (bool full : {false, true}) {
+                Yuv420DecodeRows plain = GetYuvToRgb16Rows(format, full, YuvRowPath::Plain);
+                Yuv420DecodeRows vector = GetYuvToRgb16Rows(format, full, path);
+                ASSERT_NE(plain, vector);
+                for (int32_t width = 0; width <= 300; ++width) {
+                    for (int offset : {0, 1, 3}) {
+                        for (bool pair : {true, false}) {
+                            ASSERT_EQ(Run16(plain, width, offset, pair, luma, chroma),
+                                      Run16(vector, width, offset, pair, luma, chroma))
+                                    << "path " << int(path) << ", format " << format << ", full " << full
+                                    << ", width " << width << ", offset " << offset << ", pair " << pair;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The table's conversions that have vector rows give, on every forced path, the image of the plain
+// loops, whole pixel blocks compared (destinations start out alike and random), at sizes with odd
+// widths and heights and one wide enough for whole vector steps.
+TEST(YuvVectorConversions, TableConversionsGiveTheSameImagesOnEveryForcedPath)
+{
+    ForcedPathReset reset;
+    const int32_t pairs[][2] = {{8, 2}, {8, 3}, {8, 4}, {9, 2}, {9, 3}, {9, 4}};
+    const int32_t sizes[][2] = {{301, 7}, {64, 2}, {1, 1}, {33, 5}};
+    for (const auto& p : pairs) {
+        PixelConverter convert = GetPixelConverter(p[0], p[1]);
+        ASSERT_NE(nullptr, convert);
+        for (const auto& size : sizes) {
+            LImage source;
+            source.Create(p[0], size[0], size[1]);
+            ASSERT_TRUE(source.IsValid());
+            FillRandom(source, uint32_t(p[0] * 10 + p[1]));
+            auto run = [&](YuvRowPath path) {
+                LImage out;
+                out.Create(p[1], size[0], size[1]);
+                FillRandom(out, 5);
+                EXPECT_TRUE(ForceYuvRowPath(path));
+                EXPECT_TRUE(convert(out, source));
+                return std::vector<uint8_t>(out.GetPixels(), out.GetPixels() + out.GetByteSize32());
+            };
+            const std::vector<uint8_t> expected = run(YuvRowPath::Plain);
+            for (YuvRowPath path : kVectorPaths) {
+                if (!CanRunYuvRowPath(path))
+                    continue;
+                ASSERT_EQ(expected, run(path))
+                        << p[0] << " -> " << p[1] << ", path " << int(path) << ", " << size[0] << " x " << size[1];
+            }
+        }
+    }
+}
+
+} // namespace
