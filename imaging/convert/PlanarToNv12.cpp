@@ -5,6 +5,8 @@
 #include "imaging/ImageRowCursor.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
+#include "imaging/convert/ChromaInterleaver.h"
+#include "imaging/convert/YuvRowPath.h"
 
 namespace {
 
@@ -49,11 +51,17 @@ bool ConvertPlanarToNV12(LImage& destination, LImage& source)
     if (!cb.IsInRange() || !cr.IsInRange() || !pairs.IsInRange())
         return MarkMissing(destination);
     int32_t columns = source.format.GetPlane1Width();
+    // The plain loop serves processors without SSE2 and a forced plain path.
+    const bool vector = GetYuvRowPath() != YuvRowPath::Plain;
     while (pairs.IsInRange() && cb.IsInRange() && cr.IsInRange()) {
-        uint8_t* out = pairs.current;
-        for (int32_t x = 0; x < columns; ++x) {
-            out[2 * x] = cb.current[x];
-            out[2 * x + 1] = cr.current[x];
+        if (vector) {
+            InterleavePlanes(cb.current, cb.stride, cr.current, cr.stride, pairs.current, pairs.stride, columns, 1);
+        } else {
+            uint8_t* out = pairs.current;
+            for (int32_t x = 0; x < columns; ++x) {
+                out[2 * x] = cb.current[x];
+                out[2 * x + 1] = cr.current[x];
+            }
         }
         pairs.current += pairs.stride;
         cb.current += cb.stride;

@@ -5,6 +5,7 @@
 
 #include "testsupport/PixelTestSupport.h"
 #include "imaging/LImage.h"
+#include "imaging/PixelFormat.h"
 #include "imaging/convert/PixelConverterTable.h"
 #include "imaging/convert/YuvRowPath.h"
 #include "imaging/convert/YuvToRgb16Rows.h"
@@ -62,13 +63,39 @@ TEST(YuvVectorConversions, SixteenBitRowsMatchThePlainLoops)
     }
 }
 
+// The bytes of every row of every plane that belong to the picture, one row after another.
+std::vector<uint8_t> PictureBytes(LImage& image)
+{
+    const int32_t format = image.format.format, width = image.format.width, height = image.format.height;
+    const int32_t half = (width + 1) / 2, chromaRows = (height + 1) / 2;
+    std::vector<uint8_t> bytes;
+    auto take = [&](const uint8_t* plane, int32_t stride, int32_t rowBytes, int32_t rows) {
+        for (int32_t row = 0; row < rows; ++row)
+            bytes.insert(bytes.end(), plane + intptr_t(row) * stride, plane + intptr_t(row) * stride + rowBytes);
+    };
+    if (format <= 6) {
+        take(image.GetPixels(), int32_t(image.rowStride0), width * GetBitsPerPixel(format) / 8, height);
+    } else if (format == 7) {
+        take(image.GetPixels(), int32_t(image.rowStride0), 4 * half, height);
+    } else {
+        take(image.GetPixels(), int32_t(image.rowStride0), width, height);
+        if (format == 10) {
+            take(image.GetPlane1(), int32_t(image.rowStride1), 2 * half, chromaRows);
+        } else {
+            take(image.GetPlane1(), int32_t(image.rowStride1), half, chromaRows);
+            take(image.GetPlane2(), int32_t(image.rowStride2), half, chromaRows);
+        }
+    }
+    return bytes;
+}
+
 // The table's conversions that have vector rows give, on every forced path, the image of the plain
-// loops, whole pixel blocks compared (destinations start out alike and random), at sizes with odd
+// loops (destinations start out alike and random, so that format 4's kept bit 15 shows), at sizes with odd
 // widths and heights and one wide enough for whole vector steps.
 TEST(YuvVectorConversions, TableConversionsGiveTheSameImagesOnEveryForcedPath)
 {
     ForcedPathReset reset;
-    const int32_t pairs[][2] = {{8, 2}, {8, 3}, {8, 4}, {9, 2}, {9, 3}, {9, 4}};
+    const int32_t pairs[][2] = {{8, 2}, {8, 3}, {8, 4}, {9, 2}, {9, 3}, {9, 4}, {8, 10}};
     const int32_t sizes[][2] = {{301, 7}, {64, 2}, {1, 1}, {33, 5}};
     for (const auto& p : pairs) {
         PixelConverter convert = GetPixelConverter(p[0], p[1]);
@@ -83,10 +110,13 @@ TEST(YuvVectorConversions, TableConversionsGiveTheSameImagesOnEveryForcedPath)
                 out.Create(p[1], size[0], size[1]);
                 FillRandom(out, 5);
                 EXPECT_TRUE(ForceYuvRowPath(path));
-                EXPECT_TRUE(convert(out, source));
-                return std::vector<uint8_t>(out.GetPixels(), out.GetPixels() + out.GetByteSize32());
+                // A refusal (format 10 refuses a 1 x 1 picture) must be the same on every path.
+                if (!convert(out, source))
+                    return std::vector<uint8_t>();
+                return PictureBytes(out);
             };
             const std::vector<uint8_t> expected = run(YuvRowPath::Plain);
+            ASSERT_TRUE(!expected.empty() || size[0] == 1) << p[0] << " -> " << p[1];
             for (YuvRowPath path : kVectorPaths) {
                 if (!CanRunYuvRowPath(path))
                     continue;

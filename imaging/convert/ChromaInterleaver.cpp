@@ -1,0 +1,47 @@
+#include "imaging/convert/ChromaInterleaver.h"
+
+#include <emmintrin.h>
+
+#include <cstddef>
+
+namespace {
+
+constexpr int32_t kPairsPerStep = 32;
+
+__attribute__((target("sse2"))) void InterleaveRow(const uint8_t* s1, const uint8_t* s2, uint8_t* d, int32_t pairs)
+{
+    int32_t k = 0;
+    for (; k + kPairsPerStep <= pairs; k += kPairsPerStep) {
+        const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s1 + k));
+        const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s1 + k + 16));
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s2 + k));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s2 + k + 16));
+        __m128i* out = reinterpret_cast<__m128i*>(d + 2 * k);
+        _mm_storeu_si128(out, _mm_unpacklo_epi8(a0, b0));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi8(a0, b0));
+        _mm_storeu_si128(out + 2, _mm_unpacklo_epi8(a1, b1));
+        _mm_storeu_si128(out + 3, _mm_unpackhi_epi8(a1, b1));
+    }
+    for (; k < pairs; ++k) {
+        d[2 * k] = s1[k];
+        d[2 * k + 1] = s2[k];
+    }
+}
+
+} // namespace
+
+void InterleavePlanes(const uint8_t* src1, int32_t src1Stride, const uint8_t* src2, int32_t src2Stride, uint8_t* dst,
+                      int32_t dstStride, int32_t pairsPerRow, int32_t rows)
+{
+    if (pairsPerRow <= 0 || rows <= 0)
+        return;
+    // Rows without padding run as one long row.
+    if (src1Stride == pairsPerRow && src2Stride == pairsPerRow && int64_t(dstStride) == 2 * int64_t(pairsPerRow) &&
+        int64_t(pairsPerRow) * rows <= INT32_MAX / 2) {
+        pairsPerRow *= rows;
+        rows = 1;
+    }
+    for (int32_t row = 0; row < rows; ++row)
+        InterleaveRow(src1 + ptrdiff_t(row) * src1Stride, src2 + ptrdiff_t(row) * src2Stride,
+                      dst + ptrdiff_t(row) * dstStride, pairsPerRow);
+}
