@@ -9,6 +9,7 @@
 #include "imaging/convert/PixelConverterTable.h"
 #include "imaging/convert/YuvRowPath.h"
 #include "imaging/convert/YuvToRgb16Rows.h"
+#include "imaging/convert/Yuy2Splitter.h"
 
 namespace {
 
@@ -63,6 +64,32 @@ TEST(YuvVectorConversions, SixteenBitRowsMatchThePlainLoops)
     }
 }
 
+// Every group count up to 150 (widths to 300) at odd addresses, with and without chroma: the
+// groups' bytes land where the plain byte loop puts them, and nothing past them is written.
+TEST(YuvVectorConversions, Yuy2RowSplitMatchesTheByteLoop)
+{
+    const std::vector<uint8_t> packed = PseudoRandomBytes(4 * 150 + 3, 31);
+    for (int32_t groups = 0; groups <= 150; ++groups) {
+        for (int offset : {0, 1, 3}) {
+            for (bool chroma : {true, false}) {
+                std::vector<uint8_t> expected(640 + 3, 0xCD), actual(expected);
+                uint8_t* y = expected.data() + offset;
+                for (int32_t k = 0; k < groups; ++k) {
+                    y[2 * k] = packed[offset + 4 * k];
+                    y[2 * k + 1] = packed[offset + 4 * k + 2];
+                    if (chroma) {
+                        y[320 + k] = packed[offset + 4 * k + 1];
+                        y[480 + k] = packed[offset + 4 * k + 3];
+                    }
+                }
+                uint8_t* a = actual.data() + offset;
+                SplitYuy2Row(packed.data() + offset, groups, a, chroma ? a + 320 : nullptr, chroma ? a + 480 : nullptr);
+                ASSERT_EQ(expected, actual) << groups << " groups, offset " << offset << ", chroma " << chroma;
+            }
+        }
+    }
+}
+
 // The bytes of every row of every plane that belong to the picture, one row after another.
 std::vector<uint8_t> PictureBytes(LImage& image)
 {
@@ -95,7 +122,7 @@ std::vector<uint8_t> PictureBytes(LImage& image)
 TEST(YuvVectorConversions, TableConversionsGiveTheSameImagesOnEveryForcedPath)
 {
     ForcedPathReset reset;
-    const int32_t pairs[][2] = {{8, 2}, {8, 3}, {8, 4}, {9, 2}, {9, 3}, {9, 4}, {8, 10}};
+    const int32_t pairs[][2] = {{8, 2}, {8, 3}, {8, 4}, {9, 2}, {9, 3}, {9, 4}, {8, 10}, {7, 8}};
     const int32_t sizes[][2] = {{301, 7}, {64, 2}, {1, 1}, {33, 5}};
     for (const auto& p : pairs) {
         PixelConverter convert = GetPixelConverter(p[0], p[1]);
