@@ -5,6 +5,7 @@
 #include "imaging/RgbPixelAccess.h"
 #include "imaging/convert/YCbCrCoefficients.h"
 #include "imaging/convert/YuvClampTable.h"
+#include "imaging/convert/Yuv422DecodeRows.h"
 #include "imaging/convert/YuvToBgrRows.h"
 #include "imaging/convert/YuvToRgb16Rows.h"
 
@@ -234,12 +235,18 @@ Yuv422EncodeRow GetYuv422EncodeRow(int32_t srcFormat)
     return srcFormat >= 0 && srcFormat <= 6 ? kRowEncoders422[srcFormat] : nullptr;
 }
 
-Yuv422DecodeRow GetYuv422DecodeRow(int32_t dstFormat)
+Yuv422DecodeRow GetPlainYuv422DecodeRow(int32_t dstFormat)
 {
     if (dstFormat < 0 || dstFormat > 4)
         return nullptr;
     EnsureYuvClampTable();
     return kRowDecoders422[dstFormat];
+}
+
+Yuv422DecodeRow GetYuv422DecodeRow(int32_t dstFormat)
+{
+    // Vector rows of the same arithmetic (Yuv422DecodeRows.h).
+    return GetYuv422DecodeRowOnPath(dstFormat, GetYuvRowPath());
 }
 
 Yuv420EncodeRows GetYuv420EncodeRows(int32_t srcFormat, bool fullRange)

@@ -33,8 +33,11 @@ using Yuv420DecodeRows = void (*)(const uint8_t* y0, const uint8_t* y1, const ui
 
 // Source formats 0 to 6; null otherwise.
 Yuv422EncodeRow GetYuv422EncodeRow(int32_t srcFormat);
-// Destination formats 0 to 4; null otherwise.
+// Destination formats 0 to 4; null otherwise. The vector rows of the processor's path, which give
+// the bytes of the plain ones.
 Yuv422DecodeRow GetYuv422DecodeRow(int32_t dstFormat);
+// The plain loops of destination formats 0 to 4; null otherwise.
+Yuv422DecodeRow GetPlainYuv422DecodeRow(int32_t dstFormat);
 // Source formats 0 to 6, video range (format 8) or full range (format 9); null otherwise.
 Yuv420EncodeRows GetYuv420EncodeRows(int32_t srcFormat, bool fullRange);
 // Destination formats 1 to 4; null otherwise. Formats 1 to 4 take the vector row kernels of the

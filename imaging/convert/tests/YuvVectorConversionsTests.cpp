@@ -8,6 +8,7 @@
 #include "imaging/PixelFormat.h"
 #include "imaging/convert/PixelConverterTable.h"
 #include "imaging/convert/YuvRowPath.h"
+#include "imaging/convert/Yuv422DecodeRows.h"
 #include "imaging/convert/YuvToRgb16Rows.h"
 #include "imaging/convert/Yuy2Splitter.h"
 
@@ -57,6 +58,37 @@ TEST(YuvVectorConversions, SixteenBitRowsMatchThePlainLoops)
                                     << "path " << int(path) << ", format " << format << ", full " << full
                                     << ", width " << width << ", offset " << offset << ", pair " << pair;
                         }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Packed 4:2:2 rows of every width from 0 to 300 at odd addresses into formats 0 to 4, with an odd
+// width's last group inside the stride or cut off by it: each vector path gives the plain rows'
+// bytes over a destination that starts out random (format 4 keeps bit 15), and nothing more.
+TEST(YuvVectorConversions, PackedRowDecodersMatchThePlainRows)
+{
+    const std::vector<uint8_t> packed = PseudoRandomBytes(4 * 151 + 3, 41);
+    for (YuvRowPath path : kVectorPaths) {
+        if (!CanRunYuvRowPath(path))
+            continue;
+        for (int32_t format = 0; format <= 4; ++format) {
+            Yuv422DecodeRow plain = GetYuv422DecodeRowOnPath(format, YuvRowPath::Plain);
+            Yuv422DecodeRow vector = GetYuv422DecodeRowOnPath(format, path);
+            ASSERT_NE(plain, vector);
+            for (int32_t width = 0; width <= 300; ++width) {
+                for (int offset : {0, 1, 3}) {
+                    for (int32_t stride : {4 * ((width + 1) / 2), 2 * width}) {
+                        auto run = [&](Yuv422DecodeRow decode) {
+                            std::vector<uint8_t> out = PseudoRandomBytes(offset + 4 * 300 + 64, 43);
+                            decode(packed.data() + offset, width, stride, out.data() + offset);
+                            return out;
+                        };
+                        ASSERT_EQ(run(plain), run(vector)) << "path " << int(path) << ", format " << format
+                                                           << ", width " << width << ", offset " << offset
+                                                           << ", stride " << stride;
                     }
                 }
             }
@@ -122,7 +154,8 @@ std::vector<uint8_t> PictureBytes(LImage& image)
 TEST(YuvVectorConversions, TableConversionsGiveTheSameImagesOnEveryForcedPath)
 {
     ForcedPathReset reset;
-    const int32_t pairs[][2] = {{8, 2}, {8, 3}, {8, 4}, {9, 2}, {9, 3}, {9, 4}, {8, 10}, {7, 8}};
+    const int32_t pairs[][2] = {{8, 2}, {8, 3}, {8, 4}, {9, 2}, {9, 3}, {9, 4}, {8, 10},
+                               {7, 8}, {7, 0}, {7, 1}, {7, 2}, {7, 3}, {7, 4}};
     const int32_t sizes[][2] = {{301, 7}, {64, 2}, {1, 1}, {33, 5}};
     for (const auto& p : pairs) {
         PixelConverter convert = GetPixelConverter(p[0], p[1]);
