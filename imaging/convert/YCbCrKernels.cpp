@@ -5,6 +5,7 @@
 #include "imaging/RgbPixelAccess.h"
 #include "imaging/convert/YCbCrCoefficients.h"
 #include "imaging/convert/YuvClampTable.h"
+#include "imaging/convert/RgbToYuv420Rows.h"
 #include "imaging/convert/Yuv422DecodeRows.h"
 #include "imaging/convert/YuvToBgrRows.h"
 #include "imaging/convert/YuvToRgb16Rows.h"
@@ -249,9 +250,17 @@ Yuv422DecodeRow GetYuv422DecodeRow(int32_t dstFormat)
     return GetYuv422DecodeRowOnPath(dstFormat, GetYuvRowPath());
 }
 
-Yuv420EncodeRows GetYuv420EncodeRows(int32_t srcFormat, bool fullRange)
+Yuv420EncodeRows GetPlainYuv420EncodeRows(int32_t srcFormat, bool fullRange)
 {
     return srcFormat >= 0 && srcFormat <= 6 ? kRowEncoders420[fullRange ? 1 : 0][srcFormat] : nullptr;
+}
+
+Yuv420EncodeRows GetYuv420EncodeRows(int32_t srcFormat, bool fullRange)
+{
+    // Vector rows of the same sums for the 24-bit and 32-bit sources (RgbToYuv420Rows.h).
+    if (srcFormat < 0 || srcFormat > 6)
+        return nullptr;
+    return GetRgbToYuv420Rows(srcFormat, fullRange, GetYuvRowPath());
 }
 
 Yuv420DecodeRows GetPlainYuv420DecodeRows(int32_t dstFormat, bool fullRange)

@@ -38,8 +38,11 @@ Yuv422EncodeRow GetYuv422EncodeRow(int32_t srcFormat);
 Yuv422DecodeRow GetYuv422DecodeRow(int32_t dstFormat);
 // The plain loops of destination formats 0 to 4; null otherwise.
 Yuv422DecodeRow GetPlainYuv422DecodeRow(int32_t dstFormat);
-// Source formats 0 to 6, video range (format 8) or full range (format 9); null otherwise.
+// Source formats 0 to 6, video range (format 8) or full range (format 9); null otherwise. The
+// vector rows of the processor's path where there are some, which give the plain loops' bytes.
 Yuv420EncodeRows GetYuv420EncodeRows(int32_t srcFormat, bool fullRange);
+// The plain loops of source formats 0 to 6; null otherwise.
+Yuv420EncodeRows GetPlainYuv420EncodeRows(int32_t srcFormat, bool fullRange);
 // Destination formats 1 to 4; null otherwise. Formats 1 to 4 take the vector row kernels of the
 // processor's path (YuvToBgrRows.h, YuvToRgb16Rows.h), which give the bytes of the plain ones.
 // streaming: rows for a destination much larger than the cache (see GetYuvToBgrRows).

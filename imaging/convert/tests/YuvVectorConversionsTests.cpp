@@ -8,6 +8,7 @@
 #include "imaging/PixelFormat.h"
 #include "imaging/convert/PixelConverterTable.h"
 #include "imaging/convert/YuvRowPath.h"
+#include "imaging/convert/RgbToYuv420Rows.h"
 #include "imaging/convert/Yuv422DecodeRows.h"
 #include "imaging/convert/YuvToRgb16Rows.h"
 #include "imaging/convert/Yuy2Splitter.h"
@@ -96,6 +97,47 @@ TEST(YuvVectorConversions, PackedRowDecodersMatchThePlainRows)
     }
 }
 
+// RGB row pairs and single last rows of every width from 0 to 300 at odd addresses into luma and
+// chroma rows, from random channels and from channels of only 0 and 255 (the largest sums): each
+// vector path gives the plain loops' bytes and writes nothing past the rows.
+TEST(YuvVectorConversions, EncoderRowsMatchThePlainLoops)
+{
+    std::vector<uint8_t> extremes = PseudoRandomBytes(2 * 4 * 300 + 3, 51);
+    for (uint8_t& b : extremes)
+        b = b & 1 ? 255 : 0;
+    const std::vector<uint8_t> sources[] = {PseudoRandomBytes(2 * 4 * 300 + 3, 53), extremes};
+    for (YuvRowPath path : kVectorPaths) {
+        if (!CanRunYuvRowPath(path))
+            continue;
+        for (int32_t format = 0; format <= 6; ++format) {
+            const size_t size = GetBitsPerPixel(format) / 8;
+            for (bool full : {false, true}) {
+                Yuv420EncodeRows plain = GetRgbToYuv420Rows(format, full, YuvRowPath::Plain);
+                Yuv420EncodeRows vector = GetRgbToYuv420Rows(format, full, path);
+                for (const std::vector<uint8_t>& source : sources) {
+                    for (int32_t width = 0; width <= 300; ++width) {
+                        for (int offset : {0, 1, 3}) {
+                            for (bool pair : {true, false}) {
+                                auto run = [&](Yuv420EncodeRows encode) {
+                                    std::vector<uint8_t> out(offset + 1024, 0xCD);
+                                    uint8_t* y = out.data() + offset;
+                                    const uint8_t* src = source.data() + offset;
+                                    encode(src, pair ? src + size * width : nullptr, width, y,
+                                           pair ? y + 300 : nullptr, y + 600, y + 800);
+                                    return out;
+                                };
+                                ASSERT_EQ(run(plain), run(vector))
+                                        << "path " << int(path) << ", format " << format << ", full " << full
+                                        << ", width " << width << ", offset " << offset << ", pair " << pair;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Every group count up to 150 (widths to 300) at odd addresses, with and without chroma: the
 // groups' bytes land where the plain byte loop puts them, and nothing past them is written.
 TEST(YuvVectorConversions, Yuy2RowSplitMatchesTheByteLoop)
@@ -155,7 +197,8 @@ TEST(YuvVectorConversions, TableConversionsGiveTheSameImagesOnEveryForcedPath)
 {
     ForcedPathReset reset;
     const int32_t pairs[][2] = {{8, 2}, {8, 3}, {8, 4}, {9, 2}, {9, 3}, {9, 4}, {8, 10},
-                               {7, 8}, {7, 0}, {7, 1}, {7, 2}, {7, 3}, {7, 4}};
+                               {7, 8}, {7, 0}, {7, 1}, {7, 2}, {7, 3}, {7, 4},
+                               {0, 8}, {1, 8}, {5, 8}, {6, 8}, {1, 9}, {0, 9}};
     const int32_t sizes[][2] = {{301, 7}, {64, 2}, {1, 1}, {33, 5}};
     for (const auto& p : pairs) {
         PixelConverter convert = GetPixelConverter(p[0], p[1]);
