@@ -1,8 +1,10 @@
 #include "imaging/convert/ChromaInterleaver.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cstddef>
+
+#include "imaging/convert/YuvRowPath.h"
 
 namespace {
 
@@ -28,6 +30,23 @@ __attribute__((target("sse2"))) void InterleaveRow(const uint8_t* s1, const uint
     }
 }
 
+// 64 pairs a step; the unpacks work within 128-bit halves, so the halves are put back in order.
+__attribute__((target("avx2"))) void InterleaveRowAvx2(const uint8_t* s1, const uint8_t* s2, uint8_t* d, int32_t pairs)
+{
+    int32_t k = 0;
+    for (; k + 64 <= pairs; k += 64) {
+        for (int h = 0; h < 2; ++h) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s1 + k + 32 * h));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s2 + k + 32 * h));
+            const __m256i low = _mm256_unpacklo_epi8(a, b), high = _mm256_unpackhi_epi8(a, b);
+            __m256i* out = reinterpret_cast<__m256i*>(d + 2 * (k + 32 * h));
+            _mm256_storeu_si256(out, _mm256_permute2x128_si256(low, high, 0x20));
+            _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(low, high, 0x31));
+        }
+    }
+    InterleaveRow(s1 + k, s2 + k, d + 2 * k, pairs - k);
+}
+
 } // namespace
 
 void InterleavePlanes(const uint8_t* src1, int32_t src1Stride, const uint8_t* src2, int32_t src2Stride, uint8_t* dst,
@@ -41,7 +60,8 @@ void InterleavePlanes(const uint8_t* src1, int32_t src1Stride, const uint8_t* sr
         pairsPerRow *= rows;
         rows = 1;
     }
+    const auto interleave = GetYuvRowPath() == YuvRowPath::Avx2 ? InterleaveRowAvx2 : InterleaveRow;
     for (int32_t row = 0; row < rows; ++row)
-        InterleaveRow(src1 + ptrdiff_t(row) * src1Stride, src2 + ptrdiff_t(row) * src2Stride,
+        interleave(src1 + ptrdiff_t(row) * src1Stride, src2 + ptrdiff_t(row) * src2Stride,
                       dst + ptrdiff_t(row) * dstStride, pairsPerRow);
 }

@@ -1,6 +1,8 @@
 #include "imaging/convert/Yuy2Splitter.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
+
+#include "imaging/convert/YuvRowPath.h"
 
 namespace {
 
@@ -51,12 +53,49 @@ void SplitRow(const uint8_t* src, int32_t groups, uint8_t* y, uint8_t* cb,
 
 #pragma GCC pop_options
 
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+// Puts the 64-bit quarters of a pack over two 256-bit registers back in order: the packs work
+// within 128-bit halves.
+inline __m256i Pack(__m256i a, __m256i b)
+{
+    return _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8);
+}
+
+// 32 groups a step, as SplitRow does sixteen; the rest through SplitRow.
+template <bool Chroma>
+void SplitRowAvx2(const uint8_t* src, int32_t groups, uint8_t* y, uint8_t* cb, uint8_t* cr)
+{
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    int32_t k = 0;
+    for (; k + 32 <= groups; k += 32) {
+        const __m256i* s = reinterpret_cast<const __m256i*>(src + 4 * k);
+        const __m256i v0 = _mm256_loadu_si256(s), v1 = _mm256_loadu_si256(s + 1);
+        const __m256i v2 = _mm256_loadu_si256(s + 2), v3 = _mm256_loadu_si256(s + 3);
+        __m256i* luma = reinterpret_cast<__m256i*>(y + 2 * k);
+        _mm256_storeu_si256(luma, Pack(_mm256_and_si256(v0, low), _mm256_and_si256(v1, low)));
+        _mm256_storeu_si256(luma + 1, Pack(_mm256_and_si256(v2, low), _mm256_and_si256(v3, low)));
+        if (Chroma) {
+            const __m256i c0 = Pack(_mm256_srli_epi16(v0, 8), _mm256_srli_epi16(v1, 8));
+            const __m256i c1 = Pack(_mm256_srli_epi16(v2, 8), _mm256_srli_epi16(v3, 8));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(cb + k),
+                                Pack(_mm256_and_si256(c0, low), _mm256_and_si256(c1, low)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(cr + k), Pack(_mm256_srli_epi16(c0, 8), _mm256_srli_epi16(c1, 8)));
+        }
+    }
+    SplitRow<Chroma>(src + 4 * k, groups - k, y + 2 * k, Chroma ? cb + k : nullptr, Chroma ? cr + k : nullptr);
+}
+
+#pragma GCC pop_options
+
 } // namespace
 
 void SplitYuy2Row(const uint8_t* src, int32_t groups, uint8_t* y, uint8_t* cb, uint8_t* cr)
 {
+    const bool avx2 = GetYuvRowPath() == YuvRowPath::Avx2;
     if (cb)
-        SplitRow<true>(src, groups, y, cb, cr);
+        (avx2 ? SplitRowAvx2<true> : SplitRow<true>)(src, groups, y, cb, cr);
     else
-        SplitRow<false>(src, groups, y, nullptr, nullptr);
+        (avx2 ? SplitRowAvx2<false> : SplitRow<false>)(src, groups, y, nullptr, nullptr);
 }

@@ -6,6 +6,7 @@
 #include "testsupport/PixelTestSupport.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
+#include "imaging/convert/ChromaInterleaver.h"
 #include "imaging/convert/PixelConverterTable.h"
 #include "imaging/convert/YuvRowPath.h"
 #include "imaging/convert/RgbToYuv420Rows.h"
@@ -138,27 +139,66 @@ TEST(YuvVectorConversions, EncoderRowsMatchThePlainLoops)
     }
 }
 
-// Every group count up to 150 (widths to 300) at odd addresses, with and without chroma: the
-// groups' bytes land where the plain byte loop puts them, and nothing past them is written.
+// Every group count up to 150 (widths to 300) at odd addresses, with and without chroma, on each
+// forced vector path: the groups' bytes land where the plain byte loop puts them, and nothing past
+// them is written.
 TEST(YuvVectorConversions, Yuy2RowSplitMatchesTheByteLoop)
 {
+    ForcedPathReset reset;
     const std::vector<uint8_t> packed = PseudoRandomBytes(4 * 150 + 3, 31);
-    for (int32_t groups = 0; groups <= 150; ++groups) {
-        for (int offset : {0, 1, 3}) {
-            for (bool chroma : {true, false}) {
-                std::vector<uint8_t> expected(640 + 3, 0xCD), actual(expected);
-                uint8_t* y = expected.data() + offset;
-                for (int32_t k = 0; k < groups; ++k) {
-                    y[2 * k] = packed[offset + 4 * k];
-                    y[2 * k + 1] = packed[offset + 4 * k + 2];
-                    if (chroma) {
-                        y[320 + k] = packed[offset + 4 * k + 1];
-                        y[480 + k] = packed[offset + 4 * k + 3];
+    for (YuvRowPath path : kVectorPaths) {
+        if (!ForceYuvRowPath(path))
+            continue;
+        for (int32_t groups = 0; groups <= 150; ++groups) {
+            for (int offset : {0, 1, 3}) {
+                for (bool chroma : {true, false}) {
+                    std::vector<uint8_t> expected(640 + 3, 0xCD), actual(expected);
+                    uint8_t* y = expected.data() + offset;
+                    for (int32_t k = 0; k < groups; ++k) {
+                        y[2 * k] = packed[offset + 4 * k];
+                        y[2 * k + 1] = packed[offset + 4 * k + 2];
+                        if (chroma) {
+                            y[320 + k] = packed[offset + 4 * k + 1];
+                            y[480 + k] = packed[offset + 4 * k + 3];
+                        }
                     }
+                    uint8_t* a = actual.data() + offset;
+                    SplitYuy2Row(packed.data() + offset, groups, a, chroma ? a + 320 : nullptr,
+                                 chroma ? a + 480 : nullptr);
+                    ASSERT_EQ(expected, actual) << "path " << int(path) << ", " << groups << " groups, offset "
+                                                << offset << ", chroma " << chroma;
                 }
-                uint8_t* a = actual.data() + offset;
-                SplitYuy2Row(packed.data() + offset, groups, a, chroma ? a + 320 : nullptr, chroma ? a + 480 : nullptr);
-                ASSERT_EQ(expected, actual) << groups << " groups, offset " << offset << ", chroma " << chroma;
+            }
+        }
+    }
+}
+
+// Interleaved chroma rows of every length up to 150 pairs at odd addresses, one row and two rows
+// with and without padding, on each forced vector path: the byte loop's bytes, nothing past them.
+TEST(YuvVectorConversions, ChromaInterleaveMatchesTheByteLoop)
+{
+    ForcedPathReset reset;
+    const std::vector<uint8_t> planes = PseudoRandomBytes(4 * 160, 33);
+    for (YuvRowPath path : kVectorPaths) {
+        if (!ForceYuvRowPath(path))
+            continue;
+        for (int32_t pairs = 0; pairs <= 150; ++pairs) {
+            for (int offset : {0, 1, 3}) {
+                for (int32_t padding : {0, 5}) {
+                    const int32_t stride = pairs + padding;
+                    std::vector<uint8_t> expected(offset + 4 * 160, 0xCD), actual(expected);
+                    const uint8_t* cb = planes.data() + offset;
+                    const uint8_t* cr = planes.data() + 2 * 160 + offset;
+                    for (int32_t row = 0; row < 2; ++row) {
+                        for (int32_t k = 0; k < pairs; ++k) {
+                            expected[offset + 2 * row * stride + 2 * k] = cb[row * stride + k];
+                            expected[offset + 2 * row * stride + 2 * k + 1] = cr[row * stride + k];
+                        }
+                    }
+                    InterleavePlanes(cb, stride, cr, stride, actual.data() + offset, 2 * stride, pairs, 2);
+                    ASSERT_EQ(expected, actual) << "path " << int(path) << ", " << pairs << " pairs, offset "
+                                                << offset << ", padding " << padding;
+                }
             }
         }
     }
