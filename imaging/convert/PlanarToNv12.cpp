@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/memory/LMemory.h"
 #include "imaging/ImageRowCursor.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
@@ -38,10 +39,17 @@ bool ConvertPlanarToNV12(LImage& destination, LImage& source)
     to.InitForWrite(destination, 0);
     if (!from.IsInRange() || !to.IsInRange())
         return MarkMissing(destination);
-    for (int32_t y = 0; y < height && from.IsInRange() && to.IsInRange(); ++y) {
-        std::memcpy(to.current, from.current, size_t(width));
-        from.current += from.stride;
-        to.current += to.stride;
+    const int64_t lastRow = int64_t(height - 1) * width;
+    if (from.stride == width && to.stride == width && from.last - from.current >= lastRow &&
+        to.last - to.current >= lastRow) {
+        // Rows without padding: one copy, which FastCopy streams past the cache when it is large.
+        FastCopy(to.current, from.current, size_t(width) * size_t(height));
+    } else {
+        for (int32_t y = 0; y < height && from.IsInRange() && to.IsInRange(); ++y) {
+            FastCopy(to.current, from.current, size_t(width));
+            from.current += from.stride;
+            to.current += to.stride;
+        }
     }
 
     ImageRowCursor cb, cr, pairs;
