@@ -31,8 +31,12 @@ __attribute__((target("sse2"))) void InterleaveRow(const uint8_t* s1, const uint
 }
 
 // 64 pairs a step; the unpacks work within 128-bit halves, so the halves are put back in order.
+// Stream: non-temporal stores, for a destination row aligned to 32 bytes (others as without).
+template <bool Stream>
 __attribute__((target("avx2"))) void InterleaveRowAvx2(const uint8_t* s1, const uint8_t* s2, uint8_t* d, int32_t pairs)
 {
+    if (Stream && (uintptr_t(d) & 31) != 0)
+        return InterleaveRowAvx2<false>(s1, s2, d, pairs);
     int32_t k = 0;
     for (; k + 64 <= pairs; k += 64) {
         for (int h = 0; h < 2; ++h) {
@@ -40,8 +44,15 @@ __attribute__((target("avx2"))) void InterleaveRowAvx2(const uint8_t* s1, const 
             const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s2 + k + 32 * h));
             const __m256i low = _mm256_unpacklo_epi8(a, b), high = _mm256_unpackhi_epi8(a, b);
             __m256i* out = reinterpret_cast<__m256i*>(d + 2 * (k + 32 * h));
-            _mm256_storeu_si256(out, _mm256_permute2x128_si256(low, high, 0x20));
-            _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(low, high, 0x31));
+            const __m256i first = _mm256_permute2x128_si256(low, high, 0x20);
+            const __m256i second = _mm256_permute2x128_si256(low, high, 0x31);
+            if (Stream) {
+                _mm256_stream_si256(out, first);
+                _mm256_stream_si256(out + 1, second);
+            } else {
+                _mm256_storeu_si256(out, first);
+                _mm256_storeu_si256(out + 1, second);
+            }
         }
     }
     InterleaveRow(s1 + k, s2 + k, d + 2 * k, pairs - k);
@@ -50,7 +61,7 @@ __attribute__((target("avx2"))) void InterleaveRowAvx2(const uint8_t* s1, const 
 } // namespace
 
 void InterleavePlanes(const uint8_t* src1, int32_t src1Stride, const uint8_t* src2, int32_t src2Stride, uint8_t* dst,
-                      int32_t dstStride, int32_t pairsPerRow, int32_t rows)
+                      int32_t dstStride, int32_t pairsPerRow, int32_t rows, bool stream)
 {
     if (pairsPerRow <= 0 || rows <= 0)
         return;
@@ -60,8 +71,11 @@ void InterleavePlanes(const uint8_t* src1, int32_t src1Stride, const uint8_t* sr
         pairsPerRow *= rows;
         rows = 1;
     }
-    const auto interleave = GetYuvRowPath() == YuvRowPath::Avx2 ? InterleaveRowAvx2 : InterleaveRow;
+    const bool avx2 = GetYuvRowPath() == YuvRowPath::Avx2;
+    const auto interleave = !avx2 ? InterleaveRow : stream ? InterleaveRowAvx2<true> : InterleaveRowAvx2<false>;
     for (int32_t row = 0; row < rows; ++row)
         interleave(src1 + ptrdiff_t(row) * src1Stride, src2 + ptrdiff_t(row) * src2Stride,
                       dst + ptrdiff_t(row) * dstStride, pairsPerRow);
+    if (avx2 && stream)
+        _mm_sfence();
 }

@@ -1,5 +1,6 @@
 #include "imaging/convert/PlanarToNv12.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/memory/LMemory.h"
@@ -59,17 +60,23 @@ bool ConvertPlanarToNV12(LImage& destination, LImage& source)
     if (!cb.IsInRange() || !cr.IsInRange() || !pairs.IsInRange())
         return MarkMissing(destination);
     int32_t columns = source.format.GetPlane1Width();
-    // The plain loop serves processors without SSE2 and a forced plain path.
+    // The plain loop below serves processors without SSE2 and a forced plain path.
     const bool vector = GetYuvRowPath() != YuvRowPath::Plain;
+    if (vector && cb.stride > 0 && cr.stride > 0 && pairs.stride > 0) {
+        // The rows all three planes hold, interleaved in one call.
+        int64_t rows = INT32_MAX;
+        for (const ImageRowCursor* c : {&cb, &cr, &pairs})
+            rows = std::min<int64_t>(rows, (c->last - c->current) / c->stride + 1);
+        const bool stream = int64_t(pairs.stride) * rows >= int64_t(FastCopyStreamingThreshold());
+        InterleavePlanes(cb.current, cb.stride, cr.current, cr.stride, pairs.current, pairs.stride, columns,
+                         int32_t(rows), stream);
+        return true;
+    }
     while (pairs.IsInRange() && cb.IsInRange() && cr.IsInRange()) {
-        if (vector) {
-            InterleavePlanes(cb.current, cb.stride, cr.current, cr.stride, pairs.current, pairs.stride, columns, 1);
-        } else {
-            uint8_t* out = pairs.current;
-            for (int32_t x = 0; x < columns; ++x) {
-                out[2 * x] = cb.current[x];
-                out[2 * x + 1] = cr.current[x];
-            }
+        uint8_t* out = pairs.current;
+        for (int32_t x = 0; x < columns; ++x) {
+            out[2 * x] = cb.current[x];
+            out[2 * x + 1] = cr.current[x];
         }
         pairs.current += pairs.stride;
         cb.current += cb.stride;

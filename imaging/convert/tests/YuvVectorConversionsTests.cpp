@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/memory/LMemory.h"
 #include "testsupport/PixelTestSupport.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
@@ -173,8 +174,9 @@ TEST(YuvVectorConversions, Yuy2RowSplitMatchesTheByteLoop)
     }
 }
 
-// Interleaved chroma rows of every length up to 150 pairs at odd addresses, one row and two rows
-// with and without padding, on each forced vector path: the byte loop's bytes, nothing past them.
+// Interleaved chroma rows of every length up to 150 pairs at addresses aligned to 32 bytes and odd
+// ones, one row and two rows with and without padding, with and without non-temporal stores, on each
+// forced vector path: the byte loop's bytes, nothing past them.
 TEST(YuvVectorConversions, ChromaInterleaveMatchesTheByteLoop)
 {
     ForcedPathReset reset;
@@ -184,20 +186,24 @@ TEST(YuvVectorConversions, ChromaInterleaveMatchesTheByteLoop)
             continue;
         for (int32_t pairs = 0; pairs <= 150; ++pairs) {
             for (int offset : {0, 1, 3}) {
-                for (int32_t padding : {0, 5}) {
-                    const int32_t stride = pairs + padding;
-                    std::vector<uint8_t> expected(offset + 4 * 160, 0xCD), actual(expected);
-                    const uint8_t* cb = planes.data() + offset;
-                    const uint8_t* cr = planes.data() + 2 * 160 + offset;
-                    for (int32_t row = 0; row < 2; ++row) {
-                        for (int32_t k = 0; k < pairs; ++k) {
-                            expected[offset + 2 * row * stride + 2 * k] = cb[row * stride + k];
-                            expected[offset + 2 * row * stride + 2 * k + 1] = cr[row * stride + k];
+                for (int32_t padding : {0, 16}) {
+                    for (bool stream : {false, true}) {
+                        const int32_t stride = pairs + padding;
+                        std::vector<uint8_t> expected(4 * 160 + 64, 0xCD), block(expected);
+                        uint8_t* actual = block.data() + (32 - uintptr_t(block.data()) % 32) % 32;
+                        const uint8_t* cb = planes.data() + offset;
+                        const uint8_t* cr = planes.data() + 2 * 160 + offset;
+                        for (int32_t row = 0; row < 2; ++row) {
+                            for (int32_t k = 0; k < pairs; ++k) {
+                                expected[offset + 2 * row * stride + 2 * k] = cb[row * stride + k];
+                                expected[offset + 2 * row * stride + 2 * k + 1] = cr[row * stride + k];
+                            }
                         }
+                        InterleavePlanes(cb, stride, cr, stride, actual + offset, 2 * stride, pairs, 2, stream);
+                        ASSERT_EQ(0, std::memcmp(expected.data(), actual, 4 * 160))
+                                << "path " << int(path) << ", " << pairs << " pairs, offset " << offset
+                                << ", padding " << padding << ", stream " << stream;
                     }
-                    InterleavePlanes(cb, stride, cr, stride, actual.data() + offset, 2 * stride, pairs, 2);
-                    ASSERT_EQ(expected, actual) << "path " << int(path) << ", " << pairs << " pairs, offset "
-                                                << offset << ", padding " << padding;
                 }
             }
         }
@@ -263,8 +269,14 @@ TEST(YuvVectorConversions, TableConversionsGiveTheSameImagesOnEveryForcedPath)
             for (YuvRowPath path : kVectorPaths) {
                 if (!CanRunYuvRowPath(path))
                     continue;
-                ASSERT_EQ(expected, run(path))
-                        << p[0] << " -> " << p[1] << ", path " << int(path) << ", " << size[0] << " x " << size[1];
+                // Also as if the picture were far larger than the cache: the writes that stream then.
+                for (size_t streamFrom : {size_t(0), size_t(1)}) {
+                    SetFastCopyStreamingThresholdForTesting(streamFrom);
+                    std::vector<uint8_t> actual = run(path);
+                    SetFastCopyStreamingThresholdForTesting(0);
+                    ASSERT_EQ(expected, actual) << p[0] << " -> " << p[1] << ", path " << int(path) << ", " << size[0]
+                                                << " x " << size[1] << ", streaming from " << streamFrom;
+                }
             }
         }
     }
