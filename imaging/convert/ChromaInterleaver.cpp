@@ -58,6 +58,12 @@ __attribute__((target("avx2"))) void InterleaveRowAvx2(const uint8_t* s1, const 
     InterleaveRow(s1 + k, s2 + k, d + 2 * k, pairs - k);
 }
 
+// Orders the non-temporal stores before any later memory access.
+__attribute__((target("sse2"))) void FinishStreamedRows()
+{
+    _mm_sfence();
+}
+
 } // namespace
 
 void InterleavePlanes(const uint8_t* src1, int32_t src1Stride, const uint8_t* src2, int32_t src2Stride, uint8_t* dst,
@@ -77,5 +83,5 @@ void InterleavePlanes(const uint8_t* src1, int32_t src1Stride, const uint8_t* sr
         interleave(src1 + ptrdiff_t(row) * src1Stride, src2 + ptrdiff_t(row) * src2Stride,
                       dst + ptrdiff_t(row) * dstStride, pairsPerRow);
     if (avx2 && stream)
-        _mm_sfence();
+        FinishStreamedRows();
 }
