@@ -234,7 +234,7 @@ bool ConvertNv12ToI420(LImage& destination, LImage& source)
         return false;
 
     if (luma.stride == width && to.y.stride == width) {
-        std::memcpy(to.y.first, luma.first, size_t(width) * size_t(height));
+        FastCopy(to.y.first, luma.first, size_t(width) * size_t(height));
     } else {
         for (int32_t row = 0; row < height; ++row)
             std::memcpy(to.YRow(row), luma.first + intptr_t(row) * luma.stride, size_t(width));
