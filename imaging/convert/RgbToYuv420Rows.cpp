@@ -92,14 +92,16 @@ __attribute__((always_inline)) inline void StoreLuma16(__m256i a, __m256i b, uin
 // One chroma channel of eight blocks from the two rows' summed pairs of pixels 0-7 (a) and 8-15
 // (b): each pixel's share, adjacent shares added, then rounded, shifted and offset as the encoders
 // do. Blocks 0, 1, 4, 5 | 2, 3, 6, 7.
-template <int32_t kB, int32_t kG, int32_t kR>
+// Shift: 2 for sums over 2 x 2 blocks, 1 for sums over pairs of pixels side by side.
+template <int32_t kB, int32_t kG, int32_t kR, int Shift = 2>
 __attribute__((always_inline)) inline __m256i Chroma8(const Pixels8& a, const Pixels8& b)
 {
     const __m256i kBlueRed = _mm256_set1_epi32(Pair(kB, kR)), kGreen = _mm256_set1_epi32(Pair(kG, 0));
     const __m256i shareA = _mm256_add_epi32(_mm256_madd_epi16(a.blueRed, kBlueRed), _mm256_madd_epi16(a.green, kGreen));
     const __m256i shareB = _mm256_add_epi32(_mm256_madd_epi16(b.blueRed, kBlueRed), _mm256_madd_epi16(b.green, kGreen));
     const __m256i sums = _mm256_hadd_epi32(shareA, shareB);
-    const __m256i shifted = _mm256_srai_epi32(_mm256_add_epi32(sums, _mm256_set1_epi32((1 << 11) - 1)), 12);
+    const __m256i shifted =
+            _mm256_srai_epi32(_mm256_add_epi32(sums, _mm256_set1_epi32((1 << (9 + Shift)) - 1)), 10 + Shift);
     return _mm256_add_epi32(shifted, _mm256_set1_epi32(128));
 }
 
@@ -150,6 +152,39 @@ void WideRows(const uint8_t* src0, const uint8_t* src1, int32_t width, uint8_t* 
     }
 }
 
+// Sixteen pixels of one row into eight packed groups (video range). The luma pairs and the chroma
+// samples come out in the same order, groups 0, 1, 4, 5 | 2, 3, 6, 7, and each group's four bytes
+// are put together in a 32-bit lane before the quarters are put back in order.
+template <int S>
+__attribute__((always_inline)) inline void Step16Packed(const uint8_t* src, uint8_t* dst)
+{
+    using Range = VideoRange;
+    constexpr int kSize = Layout<S>::kSize;
+    const Pixels8 a = LoadPixels8<S>(src), b = LoadPixels8<S>(src + 8 * kSize);
+    const __m256i lumaPairs = _mm256_packs_epi32(Luma8<Range>(a), Luma8<Range>(b));
+    const __m256i blue = Chroma8<Range::kCbB, Range::kCbG, Range::kCbR, 1>(a, b);
+    const __m256i red = Chroma8<Range::kCrB, Range::kCrG, Range::kCrR, 1>(a, b);
+    const __m256i groups =
+            _mm256_or_si256(lumaPairs, _mm256_or_si256(_mm256_slli_epi32(blue, 8), _mm256_slli_epi32(red, 24)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_permute4x64_epi64(groups, 0xD8));
+}
+
+// Steps of 16 pixels while the loads stay inside the row (see WideRows); the rest through the
+// plain loop.
+template <int S>
+void WidePackedRow(const uint8_t* src, int32_t width, uint8_t* dst)
+{
+    constexpr int kSize = Layout<S>::kSize;
+    constexpr int32_t kReach = kSize == 3 ? 18 : 16;
+    int32_t x = 0;
+    for (; x + kReach <= width; x += 16)
+        Step16Packed<S>(src + kSize * intptr_t(x), dst + 2 * intptr_t(x));
+    if (x < width) {
+        static const Yuv422EncodeRow plain = GetPlainYuv422EncodeRow(S);
+        plain(src + kSize * intptr_t(x), width - x, dst + 2 * intptr_t(x));
+    }
+}
+
 #pragma GCC diagnostic pop
 #pragma GCC pop_options
 
@@ -178,4 +213,23 @@ Yuv420EncodeRows GetRgbToYuv420Rows(int32_t srcFormat, bool fullRange, YuvRowPat
         }
     }
     return GetPlainYuv420EncodeRows(srcFormat, fullRange);
+}
+
+Yuv422EncodeRow GetRgbToYuv422Row(int32_t srcFormat, YuvRowPath path)
+{
+    if (path == YuvRowPath::Avx2) {
+        switch (srcFormat) {
+        case 0:
+            return WidePackedRow<0>;
+        case 1:
+            return WidePackedRow<1>;
+        case 5:
+            return WidePackedRow<5>;
+        case 6:
+            return WidePackedRow<6>;
+        default:
+            break;
+        }
+    }
+    return GetPlainYuv422EncodeRow(srcFormat);
 }

@@ -231,9 +231,17 @@ const Yuv420DecodeRows kRowDecoders420[2][4] = {
 
 } // namespace
 
-Yuv422EncodeRow GetYuv422EncodeRow(int32_t srcFormat)
+Yuv422EncodeRow GetPlainYuv422EncodeRow(int32_t srcFormat)
 {
     return srcFormat >= 0 && srcFormat <= 6 ? kRowEncoders422[srcFormat] : nullptr;
+}
+
+Yuv422EncodeRow GetYuv422EncodeRow(int32_t srcFormat)
+{
+    // Vector rows of the same sums for the 24-bit and 32-bit sources (RgbToYuv420Rows.h).
+    if (srcFormat < 0 || srcFormat > 6)
+        return nullptr;
+    return GetRgbToYuv422Row(srcFormat, GetYuvRowPath());
 }
 
 Yuv422DecodeRow GetPlainYuv422DecodeRow(int32_t dstFormat)

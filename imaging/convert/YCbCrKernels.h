@@ -31,8 +31,11 @@ using Yuv420EncodeRows = void (*)(const uint8_t* src0, const uint8_t* src1, int3
 using Yuv420DecodeRows = void (*)(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr,
                                   int32_t width, uint8_t* dst0, uint8_t* dst1);
 
-// Source formats 0 to 6; null otherwise.
+// Source formats 0 to 6; null otherwise. The vector rows of the processor's path where there are
+// some, which give the plain loops' bytes.
 Yuv422EncodeRow GetYuv422EncodeRow(int32_t srcFormat);
+// The plain loops of source formats 0 to 6; null otherwise.
+Yuv422EncodeRow GetPlainYuv422EncodeRow(int32_t srcFormat);
 // Destination formats 0 to 4; null otherwise. The vector rows of the processor's path, which give
 // the bytes of the plain ones.
 Yuv422DecodeRow GetYuv422DecodeRow(int32_t dstFormat);

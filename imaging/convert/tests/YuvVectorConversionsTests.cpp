@@ -68,6 +68,38 @@ TEST(YuvVectorConversions, SixteenBitRowsMatchThePlainLoops)
     }
 }
 
+// RGB rows of every width from 0 to 300 at odd addresses into packed 4:2:2 groups, from random
+// channels and from channels of only 0 and 255: each vector path gives the plain loops' bytes and
+// writes nothing past the row's groups.
+TEST(YuvVectorConversions, PackedEncoderRowsMatchThePlainLoops)
+{
+    std::vector<uint8_t> extremes = PseudoRandomBytes(4 * 300 + 3, 61);
+    for (uint8_t& b : extremes)
+        b = b & 1 ? 255 : 0;
+    const std::vector<uint8_t> sources[] = {PseudoRandomBytes(4 * 300 + 3, 63), extremes};
+    for (YuvRowPath path : kVectorPaths) {
+        if (!CanRunYuvRowPath(path))
+            continue;
+        for (int32_t format = 0; format <= 6; ++format) {
+            Yuv422EncodeRow plain = GetRgbToYuv422Row(format, YuvRowPath::Plain);
+            Yuv422EncodeRow vector = GetRgbToYuv422Row(format, path);
+            for (const std::vector<uint8_t>& source : sources) {
+                for (int32_t width = 0; width <= 300; ++width) {
+                    for (int offset : {0, 1, 3}) {
+                        auto run = [&](Yuv422EncodeRow encode) {
+                            std::vector<uint8_t> out(offset + 4 * 151 + 32, 0xCD);
+                            encode(source.data() + offset, width, out.data() + offset);
+                            return out;
+                        };
+                        ASSERT_EQ(run(plain), run(vector)) << "path " << int(path) << ", format " << format
+                                                           << ", width " << width << ", offset " << offset;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Packed 4:2:2 rows of every width from 0 to 300 at odd addresses into formats 0 to 4, with an odd
 // width's last group inside the stride or cut off by it: each vector path gives the plain rows'
 // bytes over a destination that starts out random (format 4 keeps bit 15), and nothing more.
@@ -244,7 +276,8 @@ TEST(YuvVectorConversions, TableConversionsGiveTheSameImagesOnEveryForcedPath)
     ForcedPathReset reset;
     const int32_t pairs[][2] = {{8, 2}, {8, 3}, {8, 4}, {9, 2}, {9, 3}, {9, 4}, {8, 10},
                                {7, 8}, {7, 0}, {7, 1}, {7, 2}, {7, 3}, {7, 4},
-                               {0, 8}, {1, 8}, {5, 8}, {6, 8}, {1, 9}, {0, 9}};
+                               {0, 8}, {1, 8}, {5, 8}, {6, 8}, {1, 9}, {0, 9},
+                               {0, 7}, {1, 7}, {5, 7}, {6, 7}};
     const int32_t sizes[][2] = {{301, 7}, {64, 2}, {1, 1}, {33, 5}};
     for (const auto& p : pairs) {
         PixelConverter convert = GetPixelConverter(p[0], p[1]);
