@@ -92,13 +92,11 @@ template <int D, class Range>
 __attribute__((always_inline)) inline void WideStep16(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb,
                                                       const uint8_t* cr, int32_t x, uint8_t* dst0, uint8_t* dst1)
 {
-    {
-        // The destination lines are fetched some steps ahead (format 4 reads its words for bit 15).
-        constexpr intptr_t kAhead = 1024; // bytes
-        _mm_prefetch(reinterpret_cast<const char*>(dst0 + 2 * intptr_t(x) + kAhead), _MM_HINT_T0);
-        if (y1)
-            _mm_prefetch(reinterpret_cast<const char*>(dst1 + 2 * intptr_t(x) + kAhead), _MM_HINT_T0);
-    }
+    // The destination lines are fetched some steps ahead (format 4 reads its words for bit 15).
+    constexpr intptr_t kAhead = 1024; // bytes
+    _mm_prefetch(reinterpret_cast<const char*>(dst0 + 2 * intptr_t(x) + kAhead), _MM_HINT_T0);
+    if (y1)
+        _mm_prefetch(reinterpret_cast<const char*>(dst1 + 2 * intptr_t(x) + kAhead), _MM_HINT_T0);
     WideTerms t;
     MakeWideTerms<Range>(cb + x / 2, cr + x / 2, t);
     WideRow16<D, Range>(y0 + x, t, dst0 + 2 * intptr_t(x));
