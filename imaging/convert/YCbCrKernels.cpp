@@ -5,7 +5,10 @@
 #include "imaging/RgbPixelAccess.h"
 #include "imaging/convert/YCbCrCoefficients.h"
 #include "imaging/convert/YuvClampTable.h"
+#include "imaging/convert/RgbToYuv420Rows.h"
+#include "imaging/convert/Yuv422DecodeRows.h"
 #include "imaging/convert/YuvToBgrRows.h"
+#include "imaging/convert/YuvToRgb16Rows.h"
 
 namespace {
 
@@ -228,12 +231,20 @@ const Yuv420DecodeRows kRowDecoders420[2][4] = {
 
 } // namespace
 
-Yuv422EncodeRow GetYuv422EncodeRow(int32_t srcFormat)
+Yuv422EncodeRow GetPlainYuv422EncodeRow(int32_t srcFormat)
 {
     return srcFormat >= 0 && srcFormat <= 6 ? kRowEncoders422[srcFormat] : nullptr;
 }
 
-Yuv422DecodeRow GetYuv422DecodeRow(int32_t dstFormat)
+Yuv422EncodeRow GetYuv422EncodeRow(int32_t srcFormat)
+{
+    // Vector rows of the same sums for the 24-bit and 32-bit sources (RgbToYuv420Rows.h).
+    if (srcFormat < 0 || srcFormat > 6)
+        return nullptr;
+    return GetRgbToYuv422Row(srcFormat, GetYuvRowPath());
+}
+
+Yuv422DecodeRow GetPlainYuv422DecodeRow(int32_t dstFormat)
 {
     if (dstFormat < 0 || dstFormat > 4)
         return nullptr;
@@ -241,9 +252,23 @@ Yuv422DecodeRow GetYuv422DecodeRow(int32_t dstFormat)
     return kRowDecoders422[dstFormat];
 }
 
-Yuv420EncodeRows GetYuv420EncodeRows(int32_t srcFormat, bool fullRange)
+Yuv422DecodeRow GetYuv422DecodeRow(int32_t dstFormat)
+{
+    // Vector rows of the same arithmetic (Yuv422DecodeRows.h).
+    return GetYuv422DecodeRowOnPath(dstFormat, GetYuvRowPath());
+}
+
+Yuv420EncodeRows GetPlainYuv420EncodeRows(int32_t srcFormat, bool fullRange)
 {
     return srcFormat >= 0 && srcFormat <= 6 ? kRowEncoders420[fullRange ? 1 : 0][srcFormat] : nullptr;
+}
+
+Yuv420EncodeRows GetYuv420EncodeRows(int32_t srcFormat, bool fullRange)
+{
+    // Vector rows of the same sums for the 24-bit and 32-bit sources (RgbToYuv420Rows.h).
+    if (srcFormat < 0 || srcFormat > 6)
+        return nullptr;
+    return GetRgbToYuv420Rows(srcFormat, fullRange, GetYuvRowPath());
 }
 
 Yuv420DecodeRows GetPlainYuv420DecodeRows(int32_t dstFormat, bool fullRange)
@@ -256,9 +281,11 @@ Yuv420DecodeRows GetPlainYuv420DecodeRows(int32_t dstFormat, bool fullRange)
 
 Yuv420DecodeRows GetYuv420DecodeRows(int32_t dstFormat, bool fullRange, bool streaming)
 {
-    // 24-bit rows have vector kernels of the same arithmetic.
+    // 24-bit and 16-bit rows have vector kernels of the same arithmetic.
     if (dstFormat == 1)
         return GetYuvToBgrRows(fullRange, GetYuvRowPath(), streaming);
+    if (dstFormat >= 2 && dstFormat <= 4)
+        return GetYuvToRgb16Rows(dstFormat, fullRange, GetYuvRowPath());
     return GetPlainYuv420DecodeRows(dstFormat, fullRange);
 }
 

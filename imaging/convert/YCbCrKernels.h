@@ -31,14 +31,23 @@ using Yuv420EncodeRows = void (*)(const uint8_t* src0, const uint8_t* src1, int3
 using Yuv420DecodeRows = void (*)(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr,
                                   int32_t width, uint8_t* dst0, uint8_t* dst1);
 
-// Source formats 0 to 6; null otherwise.
+// Source formats 0 to 6; null otherwise. The vector rows of the processor's path where there are
+// some, which give the plain loops' bytes.
 Yuv422EncodeRow GetYuv422EncodeRow(int32_t srcFormat);
-// Destination formats 0 to 4; null otherwise.
+// The plain loops of source formats 0 to 6; null otherwise.
+Yuv422EncodeRow GetPlainYuv422EncodeRow(int32_t srcFormat);
+// Destination formats 0 to 4; null otherwise. The vector rows of the processor's path, which give
+// the bytes of the plain ones.
 Yuv422DecodeRow GetYuv422DecodeRow(int32_t dstFormat);
-// Source formats 0 to 6, video range (format 8) or full range (format 9); null otherwise.
+// The plain loops of destination formats 0 to 4; null otherwise.
+Yuv422DecodeRow GetPlainYuv422DecodeRow(int32_t dstFormat);
+// Source formats 0 to 6, video range (format 8) or full range (format 9); null otherwise. The
+// vector rows of the processor's path where there are some, which give the plain loops' bytes.
 Yuv420EncodeRows GetYuv420EncodeRows(int32_t srcFormat, bool fullRange);
-// Destination formats 1 to 4; null otherwise. Format 1 takes the vector row kernels of the
-// processor's path (YuvToBgrRows.h), which give the bytes of the plain ones.
+// The plain loops of source formats 0 to 6; null otherwise.
+Yuv420EncodeRows GetPlainYuv420EncodeRows(int32_t srcFormat, bool fullRange);
+// Destination formats 1 to 4; null otherwise. Formats 1 to 4 take the vector row kernels of the
+// processor's path (YuvToBgrRows.h, YuvToRgb16Rows.h), which give the bytes of the plain ones.
 // streaming: rows for a destination much larger than the cache (see GetYuvToBgrRows).
 Yuv420DecodeRows GetYuv420DecodeRows(int32_t dstFormat, bool fullRange, bool streaming = false);
 // The plain loops of destination formats 1 to 4; null otherwise.

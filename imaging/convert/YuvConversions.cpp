@@ -9,6 +9,7 @@
 #include "imaging/PixelFormat.h"
 #include "imaging/convert/YuvClampTable.h"
 #include "imaging/convert/YuvToBgraRows.h"
+#include "imaging/convert/Yuy2Splitter.h"
 
 namespace {
 
@@ -176,6 +177,23 @@ bool ConvertYuy2ToI420(LImage& destination, LImage& source)
     // Every row must hold its last group whole: an odd width reads the final group's Cr.
     if (int64_t(from.stride) < int64_t(to.chromaWidth) * 4)
         return false;
+    if (GetYuvRowPath() != YuvRowPath::Plain) {
+        for (int32_t row = 0; row < to.height; ++row) {
+            const uint8_t* s = from.first + intptr_t(row) * from.stride;
+            // Odd rows carry no chroma of their own in 4:2:0; an odd width ends in one group more.
+            const bool chroma = (row & 1) == 0;
+            SplitYuy2Row(s, pairs, to.YRow(row), chroma ? to.CbRow(row / 2) : nullptr,
+                         chroma ? to.CrRow(row / 2) : nullptr);
+            if (width & 1) {
+                to.YRow(row)[width - 1] = s[4 * pairs];
+                if (chroma) {
+                    to.CbRow(row / 2)[pairs] = s[4 * pairs + 1];
+                    to.CrRow(row / 2)[pairs] = s[4 * pairs + 3];
+                }
+            }
+        }
+        return true;
+    }
     for (int32_t row = 0; row < to.height; ++row) {
         const uint8_t* s = from.first + intptr_t(row) * from.stride;
         uint8_t* y = to.YRow(row);
@@ -216,7 +234,7 @@ bool ConvertNv12ToI420(LImage& destination, LImage& source)
         return false;
 
     if (luma.stride == width && to.y.stride == width) {
-        std::memcpy(to.y.first, luma.first, size_t(width) * size_t(height));
+        FastCopy(to.y.first, luma.first, size_t(width) * size_t(height));
     } else {
         for (int32_t row = 0; row < height; ++row)
             std::memcpy(to.YRow(row), luma.first + intptr_t(row) * luma.stride, size_t(width));
