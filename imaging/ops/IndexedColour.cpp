@@ -37,7 +37,7 @@ bool PrepareMap(IndexedConversionRequest& request, LTaskContext* task)
     return true;
 }
 
-bool RowProgress(LTaskContext* task, double fraction, double& reported)
+bool ReportRowProgress(LTaskContext* task, double fraction, double& reported)
 {
     if (fraction - reported < 0.01)
         return false;
@@ -153,7 +153,7 @@ int MapToPalette(IndexedConversionRequest& request, LTaskContext* task)
     for (int32_t y = 0; y < height; ++y, out += destination.rowStride0) {
         if (task->IsStopRequested())
             return kTaskStopped;
-        RowProgress(task, double(y) / height, reported);
+        ReportRowProgress(task, double(y) / height, reported);
         const uint8_t* pixel = rows.Row(y);
         for (int32_t x = 0; x < width; ++x, pixel += 4)
             out[x] = hasTransparent && pixel[3] == 0 ? transparent : cache.Lookup(pixel[0], pixel[1], pixel[2]);
@@ -193,7 +193,7 @@ int MapToPaletteDithered(IndexedConversionRequest& request, LTaskContext* task)
             LFree(buffers);
             return kTaskStopped;
         }
-        RowProgress(task, double(y) / height, reported);
+        ReportRowProgress(task, double(y) / height, reported);
         if (y > 0) {
             uint8_t* swap = current;
             current = next;
