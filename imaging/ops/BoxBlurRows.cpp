@@ -130,6 +130,29 @@ void BlurRowShortWindows(const uint8_t* source, uint8_t* destination, int32_t le
         sum = _mm_add_epi32(sum, LoadPixel(source + 4 * (i + radius + 1)));
     }
     const __m128i whole = _mm_set1_epi32(int32_t(reciprocals[count]));
+    const __m128i zero = _mm_setzero_si128();
+    // Four pixels a step in the middle: one load each for the entering and the leaving pixels, the
+    // differences taken off the chain of sums, one store of the four means.
+    for (; i + 4 <= length - radius - 1; i += 4) {
+        const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * (i + radius + 1)));
+        const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * (i - radius)));
+        const __m128i eLow = _mm_unpacklo_epi8(e, zero), eHigh = _mm_unpackhi_epi8(e, zero);
+        const __m128i lLow = _mm_unpacklo_epi8(l, zero), lHigh = _mm_unpackhi_epi8(l, zero);
+        const __m128i d0 = _mm_sub_epi32(_mm_unpacklo_epi16(eLow, zero), _mm_unpacklo_epi16(lLow, zero));
+        const __m128i d1 = _mm_sub_epi32(_mm_unpackhi_epi16(eLow, zero), _mm_unpackhi_epi16(lLow, zero));
+        const __m128i d2 = _mm_sub_epi32(_mm_unpacklo_epi16(eHigh, zero), _mm_unpacklo_epi16(lHigh, zero));
+        const __m128i d3 = _mm_sub_epi32(_mm_unpackhi_epi16(eHigh, zero), _mm_unpackhi_epi16(lHigh, zero));
+        const __m128i o0 = DivideLanes(sum, whole);
+        sum = _mm_add_epi32(sum, d0);
+        const __m128i o1 = DivideLanes(sum, whole);
+        sum = _mm_add_epi32(sum, d1);
+        const __m128i o2 = DivideLanes(sum, whole);
+        sum = _mm_add_epi32(sum, d2);
+        const __m128i o3 = DivideLanes(sum, whole);
+        sum = _mm_add_epi32(sum, d3);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + 4 * i),
+                         _mm_packus_epi16(_mm_packs_epi32(o0, o1), _mm_packs_epi32(o2, o3)));
+    }
     for (; i < length - radius - 1; ++i) {
         StorePixel(destination + 4 * i, DivideLanes(sum, whole));
         sum = _mm_sub_epi32(_mm_add_epi32(sum, LoadPixel(source + 4 * (i + radius + 1))),
