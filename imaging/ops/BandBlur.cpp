@@ -87,6 +87,26 @@ void BlurColumnStrip(uint8_t* pixels, intptr_t stride, int32_t height, int32_t r
     step.bytes = bytes;
     int32_t savedSlot = 0, leavingSlot = 0; // ring rows of y and of y - radius
     for (int32_t y = 0; y < height; ++y) {
+        if (shortReciprocals && y >= radius && y + radius + 2 < height) {
+            // Two rows inside the image's edges in one sweep: the sums are read and written once.
+            const int32_t nextSlot = savedSlot == radius ? 0 : savedSlot + 1;
+            const int32_t nextLeaving = leavingSlot == radius ? 0 : leavingSlot + 1;
+            ColumnStep second = step;
+            step.count = second.count = uint32_t(2 * radius + 1);
+            step.row = column + y * stride;
+            step.saved = ring + intptr_t(savedSlot) * ringRowBytes;
+            step.entering = column + (y + radius + 1) * stride;
+            step.leaving = ring + intptr_t(leavingSlot) * ringRowBytes;
+            second.row = step.row + stride;
+            second.saved = ring + intptr_t(nextSlot) * ringRowBytes;
+            second.entering = step.entering + stride;
+            second.leaving = ring + intptr_t(nextLeaving) * ringRowBytes;
+            StepTwoColumnRowsShortWindows(step, second, shortReciprocals[step.count]);
+            savedSlot = nextSlot == radius ? 0 : nextSlot + 1;
+            leavingSlot = nextLeaving == radius ? 0 : nextLeaving + 1;
+            ++y;
+            continue;
+        }
         const int32_t top = y - radius < 0 ? 0 : y - radius;
         const int32_t bottom = y + radius < height ? y + radius : height - 1;
         step.count = uint32_t(bottom - top + 1);

@@ -55,6 +55,16 @@ inline void StorePixel(uint8_t* p, __m128i lanes)
     std::memcpy(p, &v, 4);
 }
 
+// Adds sixteen signed 16-bit differences (bytes 0-7 in low, 8-15 in high) to the sums of 16 bytes.
+inline void AddDifferences(__m128i s[4], __m128i low, __m128i high)
+{
+    const __m128i zero = _mm_setzero_si128();
+    s[0] = _mm_add_epi32(s[0], _mm_srai_epi32(_mm_unpacklo_epi16(zero, low), 16));
+    s[1] = _mm_add_epi32(s[1], _mm_srai_epi32(_mm_unpackhi_epi16(zero, low), 16));
+    s[2] = _mm_add_epi32(s[2], _mm_srai_epi32(_mm_unpacklo_epi16(zero, high), 16));
+    s[3] = _mm_add_epi32(s[3], _mm_srai_epi32(_mm_unpackhi_epi16(zero, high), 16));
+}
+
 template <bool kEnter, bool kLeave>
 void StepColumns(const ColumnStep& step, uint32_t reciprocal)
 {
@@ -113,6 +123,54 @@ void StepColumnsShortWindows(const ColumnStep& step, uint32_t reciprocal)
         StepColumns<false, true>(step, reciprocal);
     else
         StepColumns<false, false>(step, reciprocal);
+}
+
+void StepTwoColumnRowsShortWindows(const ColumnStep& first, const ColumnStep& second, uint32_t reciprocal)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i m = _mm_set1_epi32(int32_t(reciprocal));
+    uint32_t* sums = first.sums;
+    int32_t i = 0;
+    for (; i + 16 <= first.bytes; i += 16) {
+        const __m128i original0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first.row + i));
+        const __m128i original1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second.row + i));
+        const __m128i l0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first.leaving + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(first.saved + i), original0);
+        const __m128i l1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second.leaving + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(second.saved + i), original1);
+        const __m128i e0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first.entering + i));
+        const __m128i e1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second.entering + i));
+        // Differences of the entering and leaving bytes as 16-bit lanes, widened with their sign.
+        const __m128i d[4] = {_mm_sub_epi16(_mm_unpacklo_epi8(e0, zero), _mm_unpacklo_epi8(l0, zero)),
+                              _mm_sub_epi16(_mm_unpackhi_epi8(e0, zero), _mm_unpackhi_epi8(l0, zero)),
+                              _mm_sub_epi16(_mm_unpacklo_epi8(e1, zero), _mm_unpacklo_epi8(l1, zero)),
+                              _mm_sub_epi16(_mm_unpackhi_epi8(e1, zero), _mm_unpackhi_epi8(l1, zero))};
+        __m128i s[4];
+        for (int k = 0; k < 4; ++k)
+            s[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + i) + k);
+        const __m128i out0 = _mm_packus_epi16(_mm_packs_epi32(DivideLanes(s[0], m), DivideLanes(s[1], m)),
+                                              _mm_packs_epi32(DivideLanes(s[2], m), DivideLanes(s[3], m)));
+        AddDifferences(s, d[0], d[1]);
+        const __m128i out1 = _mm_packus_epi16(_mm_packs_epi32(DivideLanes(s[0], m), DivideLanes(s[1], m)),
+                                              _mm_packs_epi32(DivideLanes(s[2], m), DivideLanes(s[3], m)));
+        AddDifferences(s, d[2], d[3]);
+        for (int k = 0; k < 4; ++k)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + i) + k, s[k]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(first.row + i), out0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(second.row + i), out1);
+    }
+    for (; i < first.bytes; ++i) {
+        const uint8_t original0 = first.row[i], original1 = second.row[i];
+        const uint8_t l0 = first.leaving[i];
+        first.saved[i] = original0;
+        const uint8_t l1 = second.leaving[i];
+        second.saved[i] = original1;
+        uint32_t sum = sums[i];
+        first.row[i] = uint8_t((uint64_t(sum) * reciprocal) >> 32);
+        sum += first.entering[i] - l0;
+        second.row[i] = uint8_t((uint64_t(sum) * reciprocal) >> 32);
+        sums[i] = sum + second.entering[i] - l1;
+    }
 }
 
 void BlurRowShortWindows(const uint8_t* source, uint8_t* destination, int32_t length, int32_t radius,

@@ -38,6 +38,11 @@ struct ColumnStep {
 // ShortReciprocal(count).
 void StepColumnsShortWindows(const ColumnStep& step, uint32_t reciprocal);
 
+// Two steps in one sweep, first then second (the next row), both with the same count and every
+// pointer set. second.saved may be first.leaving's ring row, and second.leaving first.saved's: the
+// sweep reads each leaving row before the ring row is overwritten.
+void StepTwoColumnRowsShortWindows(const ColumnStep& first, const ColumnStep& second, uint32_t reciprocal);
+
 // The step divided the plain way, for any count.
 void StepColumnsPlain(const ColumnStep& step);
 
