@@ -33,14 +33,14 @@ void AddRowToSums(uint32_t* sums, const uint8_t* row, int32_t bytes)
 namespace {
 
 // floor(lane / count) for four 32-bit lanes, reciprocal = ShortReciprocal(count) in lanes 0 and 2.
-inline __m128i DivideLanes(__m128i sums, __m128i reciprocal)
+inline __m128i DivideBoxSums(__m128i sums, __m128i reciprocal)
 {
     const __m128i even = _mm_srli_epi64(_mm_mul_epu32(sums, reciprocal), 32);
     const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(sums, 32), reciprocal);
     return _mm_or_si128(even, _mm_and_si128(odd, _mm_set_epi32(-1, 0, -1, 0)));
 }
 
-inline __m128i LoadPixel(const uint8_t* p)
+inline __m128i LoadBoxPixel(const uint8_t* p)
 {
     int32_t v;
     std::memcpy(&v, p, 4);
@@ -48,7 +48,7 @@ inline __m128i LoadPixel(const uint8_t* p)
     return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero), zero);
 }
 
-inline void StorePixel(uint8_t* p, __m128i lanes)
+inline void StoreBoxPixel(uint8_t* p, __m128i lanes)
 {
     const __m128i words = _mm_packs_epi32(lanes, lanes);
     const int32_t v = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
@@ -56,7 +56,7 @@ inline void StorePixel(uint8_t* p, __m128i lanes)
 }
 
 // Adds sixteen signed 16-bit differences (bytes 0-7 in low, 8-15 in high) to the sums of 16 bytes.
-inline void AddDifferences(__m128i s[4], __m128i low, __m128i high)
+inline void AddBoxDifferences(__m128i s[4], __m128i low, __m128i high)
 {
     const __m128i zero = _mm_setzero_si128();
     s[0] = _mm_add_epi32(s[0], _mm_srai_epi32(_mm_unpacklo_epi16(zero, low), 16));
@@ -66,7 +66,7 @@ inline void AddDifferences(__m128i s[4], __m128i low, __m128i high)
 }
 
 template <bool kEnter, bool kLeave>
-void StepColumns(const ColumnStep& step, uint32_t reciprocal)
+void StepBoxColumns(const ColumnStep& step, uint32_t reciprocal)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i m = _mm_set1_epi32(int32_t(reciprocal));
@@ -80,8 +80,8 @@ void StepColumns(const ColumnStep& step, uint32_t reciprocal)
         __m128i s[4];
         for (int k = 0; k < 4; ++k)
             s[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + i) + k);
-        const __m128i low = _mm_packs_epi32(DivideLanes(s[0], m), DivideLanes(s[1], m));
-        const __m128i high = _mm_packs_epi32(DivideLanes(s[2], m), DivideLanes(s[3], m));
+        const __m128i low = _mm_packs_epi32(DivideBoxSums(s[0], m), DivideBoxSums(s[1], m));
+        const __m128i high = _mm_packs_epi32(DivideBoxSums(s[2], m), DivideBoxSums(s[3], m));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(low, high));
         if (kEnter) {
             const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step.entering + i));
@@ -116,13 +116,13 @@ void StepColumns(const ColumnStep& step, uint32_t reciprocal)
 void StepColumnsShortWindows(const ColumnStep& step, uint32_t reciprocal)
 {
     if (step.entering && step.leaving)
-        StepColumns<true, true>(step, reciprocal);
+        StepBoxColumns<true, true>(step, reciprocal);
     else if (step.entering)
-        StepColumns<true, false>(step, reciprocal);
+        StepBoxColumns<true, false>(step, reciprocal);
     else if (step.leaving)
-        StepColumns<false, true>(step, reciprocal);
+        StepBoxColumns<false, true>(step, reciprocal);
     else
-        StepColumns<false, false>(step, reciprocal);
+        StepBoxColumns<false, false>(step, reciprocal);
 }
 
 void StepTwoColumnRowsShortWindows(const ColumnStep& first, const ColumnStep& second, uint32_t reciprocal)
@@ -148,12 +148,12 @@ void StepTwoColumnRowsShortWindows(const ColumnStep& first, const ColumnStep& se
         __m128i s[4];
         for (int k = 0; k < 4; ++k)
             s[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + i) + k);
-        const __m128i out0 = _mm_packus_epi16(_mm_packs_epi32(DivideLanes(s[0], m), DivideLanes(s[1], m)),
-                                              _mm_packs_epi32(DivideLanes(s[2], m), DivideLanes(s[3], m)));
-        AddDifferences(s, d[0], d[1]);
-        const __m128i out1 = _mm_packus_epi16(_mm_packs_epi32(DivideLanes(s[0], m), DivideLanes(s[1], m)),
-                                              _mm_packs_epi32(DivideLanes(s[2], m), DivideLanes(s[3], m)));
-        AddDifferences(s, d[2], d[3]);
+        const __m128i out0 = _mm_packus_epi16(_mm_packs_epi32(DivideBoxSums(s[0], m), DivideBoxSums(s[1], m)),
+                                              _mm_packs_epi32(DivideBoxSums(s[2], m), DivideBoxSums(s[3], m)));
+        AddBoxDifferences(s, d[0], d[1]);
+        const __m128i out1 = _mm_packus_epi16(_mm_packs_epi32(DivideBoxSums(s[0], m), DivideBoxSums(s[1], m)),
+                                              _mm_packs_epi32(DivideBoxSums(s[2], m), DivideBoxSums(s[3], m)));
+        AddBoxDifferences(s, d[2], d[3]);
         for (int k = 0; k < 4; ++k)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + i) + k, s[k]);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(first.row + i), out0);
@@ -180,12 +180,12 @@ void BlurRowShortWindows(const uint8_t* source, uint8_t* destination, int32_t le
     // the right only, whose window slides whole (2 x radius + 1 pixels), and whose window only loses.
     __m128i sum = _mm_setzero_si128();
     for (int32_t i = 0; i <= radius; ++i)
-        sum = _mm_add_epi32(sum, LoadPixel(source + 4 * i));
+        sum = _mm_add_epi32(sum, LoadBoxPixel(source + 4 * i));
     uint32_t count = uint32_t(radius) + 1;
     int32_t i = 0;
     for (; i < radius; ++i, ++count) {
-        StorePixel(destination + 4 * i, DivideLanes(sum, _mm_set1_epi32(int32_t(reciprocals[count]))));
-        sum = _mm_add_epi32(sum, LoadPixel(source + 4 * (i + radius + 1)));
+        StoreBoxPixel(destination + 4 * i, DivideBoxSums(sum, _mm_set1_epi32(int32_t(reciprocals[count]))));
+        sum = _mm_add_epi32(sum, LoadBoxPixel(source + 4 * (i + radius + 1)));
     }
     const __m128i whole = _mm_set1_epi32(int32_t(reciprocals[count]));
     const __m128i zero = _mm_setzero_si128();
@@ -200,25 +200,25 @@ void BlurRowShortWindows(const uint8_t* source, uint8_t* destination, int32_t le
         const __m128i d1 = _mm_sub_epi32(_mm_unpackhi_epi16(eLow, zero), _mm_unpackhi_epi16(lLow, zero));
         const __m128i d2 = _mm_sub_epi32(_mm_unpacklo_epi16(eHigh, zero), _mm_unpacklo_epi16(lHigh, zero));
         const __m128i d3 = _mm_sub_epi32(_mm_unpackhi_epi16(eHigh, zero), _mm_unpackhi_epi16(lHigh, zero));
-        const __m128i o0 = DivideLanes(sum, whole);
+        const __m128i o0 = DivideBoxSums(sum, whole);
         sum = _mm_add_epi32(sum, d0);
-        const __m128i o1 = DivideLanes(sum, whole);
+        const __m128i o1 = DivideBoxSums(sum, whole);
         sum = _mm_add_epi32(sum, d1);
-        const __m128i o2 = DivideLanes(sum, whole);
+        const __m128i o2 = DivideBoxSums(sum, whole);
         sum = _mm_add_epi32(sum, d2);
-        const __m128i o3 = DivideLanes(sum, whole);
+        const __m128i o3 = DivideBoxSums(sum, whole);
         sum = _mm_add_epi32(sum, d3);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + 4 * i),
                          _mm_packus_epi16(_mm_packs_epi32(o0, o1), _mm_packs_epi32(o2, o3)));
     }
     for (; i < length - radius - 1; ++i) {
-        StorePixel(destination + 4 * i, DivideLanes(sum, whole));
-        sum = _mm_sub_epi32(_mm_add_epi32(sum, LoadPixel(source + 4 * (i + radius + 1))),
-                            LoadPixel(source + 4 * (i - radius)));
+        StoreBoxPixel(destination + 4 * i, DivideBoxSums(sum, whole));
+        sum = _mm_sub_epi32(_mm_add_epi32(sum, LoadBoxPixel(source + 4 * (i + radius + 1))),
+                            LoadBoxPixel(source + 4 * (i - radius)));
     }
     for (; i < length; ++i, --count) {
-        StorePixel(destination + 4 * i, DivideLanes(sum, _mm_set1_epi32(int32_t(reciprocals[count]))));
-        sum = _mm_sub_epi32(sum, LoadPixel(source + 4 * (i - radius)));
+        StoreBoxPixel(destination + 4 * i, DivideBoxSums(sum, _mm_set1_epi32(int32_t(reciprocals[count]))));
+        sum = _mm_sub_epi32(sum, LoadBoxPixel(source + 4 * (i - radius)));
     }
 }
 
