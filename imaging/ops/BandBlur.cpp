@@ -2,15 +2,15 @@
 
 #include "foundation/memory/LMemory.h"
 #include "foundation/threads/MicrosecondClock.h"
+#include "foundation/system/CpuFeatures.h"
 #include "imaging/LImage.h"
+#include "imaging/ops/BoxBlurRows.h"
 #include "imaging/PixelFormat.h"
 
 #include <cstring>
 
 namespace {
 
-// Columns blurred together: a strip of this many columns is one 64-byte cache line per row.
-constexpr int32_t kStripColumns = 16;
 // Exact division by multiplication: floor(s / d) = (s x ceil(2^40 / d)) >> 40 for every s <= 255 x d
 // while d stays below 65,664.
 constexpr uint32_t kReciprocalLimit = 65535;
@@ -59,6 +59,74 @@ void GetBand(int32_t extent, uint32_t workerCount, uint32_t index, int32_t& firs
     lineCount = index + 1 == workerCount ? extent - int32_t(workerCount - 1) * band : band;
 }
 
+namespace {
+
+// Bytes of a strip of columns blurred together down the image, for a window of 2 x radius + 1 rows:
+// the strip's last radius + 1 original rows are kept while it is blurred in place, and that ring
+// stays within about 192 KB so it sits in the worker's own cache. A multiple of 64 bytes (16 pixels),
+// from 64 to 1024 bytes: each row of the strip is then whole cache lines read in one run.
+int32_t StripBytes(int32_t radius)
+{
+    int32_t bytes = (192 * 1024 / (radius + 1)) & ~63;
+    return bytes < 64 ? 64 : bytes > 1024 ? 1024 : bytes;
+}
+
+// Blurs the columns from firstColumn to endColumn down the whole image, in place, row after row: each
+// row of the strip is read once, its original kept in the ring until it leaves the window.
+void BlurColumnStrip(uint8_t* pixels, intptr_t stride, int32_t height, int32_t radius, int32_t firstColumn,
+                     int32_t endColumn, uint8_t* ring, int32_t ringRowBytes, uint32_t* sums,
+                     const uint32_t* shortReciprocals)
+{
+    const int32_t bytes = (endColumn - firstColumn) * 4;
+    uint8_t* column = pixels + intptr_t(firstColumn) * 4;
+    std::memset(sums, 0, size_t(bytes) * sizeof(uint32_t));
+    for (int32_t y = 0; y <= radius; ++y)
+        AddRowToSums(sums, column + y * stride, bytes);
+    ColumnStep step;
+    step.sums = sums;
+    step.bytes = bytes;
+    int32_t savedSlot = 0, leavingSlot = 0; // ring rows of y and of y - radius
+    for (int32_t y = 0; y < height; ++y) {
+        if (shortReciprocals && y >= radius && y + radius + 2 < height) {
+            // Two rows inside the image's edges in one sweep: the sums are read and written once.
+            const int32_t nextSlot = savedSlot == radius ? 0 : savedSlot + 1;
+            const int32_t nextLeaving = leavingSlot == radius ? 0 : leavingSlot + 1;
+            ColumnStep second = step;
+            step.count = second.count = uint32_t(2 * radius + 1);
+            step.row = column + y * stride;
+            step.saved = ring + intptr_t(savedSlot) * ringRowBytes;
+            step.entering = column + (y + radius + 1) * stride;
+            step.leaving = ring + intptr_t(leavingSlot) * ringRowBytes;
+            second.row = step.row + stride;
+            second.saved = ring + intptr_t(nextSlot) * ringRowBytes;
+            second.entering = step.entering + stride;
+            second.leaving = ring + intptr_t(nextLeaving) * ringRowBytes;
+            StepTwoColumnRowsShortWindows(step, second, shortReciprocals[step.count]);
+            savedSlot = nextSlot == radius ? 0 : nextSlot + 1;
+            leavingSlot = nextLeaving == radius ? 0 : nextLeaving + 1;
+            ++y;
+            continue;
+        }
+        const int32_t top = y - radius < 0 ? 0 : y - radius;
+        const int32_t bottom = y + radius < height ? y + radius : height - 1;
+        step.count = uint32_t(bottom - top + 1);
+        step.row = column + y * stride;
+        step.saved = y + radius < height ? ring + intptr_t(savedSlot) * ringRowBytes : nullptr;
+        step.entering = y + radius + 1 < height ? column + (y + radius + 1) * stride : nullptr;
+        step.leaving = y >= radius ? ring + intptr_t(leavingSlot) * ringRowBytes : nullptr;
+        if (shortReciprocals)
+            StepColumnsShortWindows(step, shortReciprocals[step.count]);
+        else
+            StepColumnsPlain(step);
+        if (++savedSlot > radius)
+            savedSlot = 0;
+        if (y >= radius && ++leavingSlot > radius)
+            leavingSlot = 0;
+    }
+}
+
+} // namespace
+
 int BoxBlurBand(LImage& image, LTaskContext& context, bool alongRows, int32_t firstLine, int32_t lineCount,
                 uint32_t radius)
 {
@@ -81,9 +149,20 @@ int BoxBlurBand(LImage& image, LTaskContext& context, bool alongRows, int32_t fi
     if (cut == 0)
         return kTaskDone;
 
+    // Means by a multiplication: 32-bit reciprocals for the SSE2 kernels where they are exact, else
+    // the 64-bit ones of the plain row kernel (the plain column kernel makes its own).
     const uint32_t windowMax = uint32_t(2 * cut + 1);
+    const bool shortWindows = windowMax <= kShortReciprocalWindowLimit && QueryCpuFeatures().sse2;
+    uint32_t* shortReciprocals = nullptr;
     uint64_t* reciprocals = nullptr;
-    if (windowMax <= kReciprocalLimit) {
+    if (shortWindows) {
+        shortReciprocals = static_cast<uint32_t*>(LMalloc(size_t(windowMax + 1) * sizeof(uint32_t)));
+        if (!shortReciprocals)
+            return kTaskFailed;
+        shortReciprocals[0] = shortReciprocals[1] = 0;
+        for (uint32_t d = 2; d <= windowMax; ++d)
+            shortReciprocals[d] = ShortReciprocal(d);
+    } else if (alongRows && windowMax <= kReciprocalLimit) {
         reciprocals = static_cast<uint64_t*>(LMalloc(size_t(windowMax + 1) * sizeof(uint64_t)));
         if (reciprocals) {
             reciprocals[0] = 0;
@@ -92,44 +171,45 @@ int BoxBlurBand(LImage& image, LTaskContext& context, bool alongRows, int32_t fi
         }
     }
     const intptr_t stride = intptr_t(image.rowStride0);
-    const int32_t stripLines = alongRows ? 1 : kStripColumns;
-    // Rows: one copy of the line. Columns: a strip of columns, gathered one after the other, and
-    // the blurred strip before it goes back.
-    uint8_t* work = static_cast<uint8_t*>(AllocateChecked(size_t(length) * 4 * stripLines * 2));
+    // Rows: one copy of the row, blurred back into the image. Columns: strips of stripBytes / 4
+    // columns, with the ring of original rows and the running sums of one strip.
+    const int32_t stripBytes = StripBytes(cut);
+    const int32_t stripColumns = alongRows ? 1 : stripBytes / 4;
+    const size_t workBytes = alongRows ? size_t(width) * 4
+                                       : size_t(cut + 1) * stripBytes + size_t(stripBytes) * sizeof(uint32_t);
+    uint8_t* work = static_cast<uint8_t*>(AllocateChecked(workBytes));
     if (!work) {
+        LFree(shortReciprocals);
         LFree(reciprocals);
         return kTaskFailed;
     }
-    uint8_t* blurred = work + size_t(length) * 4 * stripLines;
+    uint32_t* sums = reinterpret_cast<uint32_t*>(work + size_t(cut + 1) * stripBytes);
 
     // A stop check is a system call (a round trip to the server under Wine): after the check before the
-    // first line, the band times its first line and then asks about every 0.1 s, as the program's
+    // first line (or strip), the band times it and then asks about every 0.1 s, as the program's
     // stoppable pixel loops do.
     int result = kTaskDone;
     int32_t checkEvery = 1, sinceCheck = 0;
     const uint32_t started = MicrosecondClock();
     if (context.IsStopRequested())
         result = kTaskStopped;
-    for (int32_t line = firstLine; result == kTaskDone && line < firstLine + lineCount; line += stripLines) {
+    const int32_t endLine = firstLine + lineCount;
+    for (int32_t line = firstLine; result == kTaskDone && line < endLine;) {
+        int32_t next = line + 1;
         if (alongRows) {
             uint8_t* row = pixels + line * stride;
             std::memcpy(work, row, size_t(width) * 4);
-            BlurLine(work, row, width, cut, reciprocals);
+            if (shortReciprocals)
+                BlurRowShortWindows(work, row, width, cut, shortReciprocals);
+            else
+                BlurLine(work, row, width, cut, reciprocals);
         } else {
-            const int32_t columns =
-                    firstLine + lineCount - line < kStripColumns ? firstLine + lineCount - line : kStripColumns;
-            for (int32_t y = 0; y < height; ++y) {
-                const uint32_t* from = reinterpret_cast<const uint32_t*>(pixels + y * stride) + line;
-                for (int32_t c = 0; c < columns; ++c)
-                    reinterpret_cast<uint32_t*>(work)[size_t(c) * height + y] = from[c];
-            }
-            for (int32_t c = 0; c < columns; ++c)
-                BlurLine(work + size_t(c) * height * 4, blurred + size_t(c) * height * 4, height, cut, reciprocals);
-            for (int32_t y = 0; y < height; ++y) {
-                uint32_t* to = reinterpret_cast<uint32_t*>(pixels + y * stride) + line;
-                for (int32_t c = 0; c < columns; ++c)
-                    to[c] = reinterpret_cast<const uint32_t*>(blurred)[size_t(c) * height + y];
-            }
+            // Strips start on multiples of stripColumns in the image, so that they cover whole cache
+            // lines wherever the band allows.
+            next = (line / stripColumns + 1) * stripColumns;
+            if (next > endLine)
+                next = endLine;
+            BlurColumnStrip(pixels, stride, height, cut, line, next, work, stripBytes, sums, shortReciprocals);
         }
         if (line == firstLine) {
             const uint32_t micros = MicrosecondClock() - started;
@@ -137,6 +217,7 @@ int BoxBlurBand(LImage& image, LTaskContext& context, bool alongRows, int32_t fi
             if (checkEvery < 1)
                 checkEvery = 1;
         }
+        line = next;
         if (++sinceCheck >= checkEvery) {
             sinceCheck = 0;
             if (context.IsStopRequested())
@@ -144,13 +225,30 @@ int BoxBlurBand(LImage& image, LTaskContext& context, bool alongRows, int32_t fi
         }
     }
     LFree(work);
+    LFree(shortReciprocals);
     LFree(reciprocals);
     return result;
 }
 
-LBandWorker::LBandWorker(LImage& image, bool alongRows, int32_t firstLine, int32_t lineCount, uint32_t radius)
-        : LThread("BandBlur"), m_direction(alongRows ? 1 : 0), m_firstLine(firstLine), m_lineCount(lineCount),
-          m_radius(radius), m_doneEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_image(&image)
+namespace {
+
+// Blurs band index of the given step (rows for the first passes steps, then columns).
+int BlurStepBand(LImage& image, LTaskContext& context, const BandBlurParams& params, uint32_t workerCount,
+                 uint32_t index, uint32_t step)
+{
+    const bool alongRows = step < params.passes;
+    int32_t first, lines;
+    GetBand(alongRows ? image.format.height : image.format.width, workerCount, index, first, lines);
+    return BoxBlurBand(image, context, alongRows, first, lines, params.radius);
+}
+
+} // namespace
+
+LBandWorker::LBandWorker(LImage& image, const BandBlurParams& params, uint32_t index)
+        : LThread("BandBlur"), m_image(&image), m_radius(params.radius), m_passes(params.passes),
+          m_workerCount(params.workerCount ? params.workerCount : 1), m_index(index),
+          m_doneEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+          m_goEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr))
 {}
 
 LBandWorker::~LBandWorker()
@@ -158,12 +256,26 @@ LBandWorker::~LBandWorker()
     Stop();
     if (m_doneEvent)
         CloseHandle(m_doneEvent);
+    if (m_goEvent)
+        CloseHandle(m_goEvent);
 }
 
 void LBandWorker::Run()
 {
-    m_result = BoxBlurBand(*m_image, *this, m_direction != 0, m_firstLine, m_lineCount, m_radius);
-    SetEvent(m_doneEvent);
+    BandBlurParams params;
+    params.image = m_image;
+    params.radius = m_radius;
+    params.passes = m_passes;
+    for (uint32_t step = 0; step < 2 * m_passes; ++step) {
+        if (step > 0 && Wait(m_goEvent) != LWaitDone) {
+            m_result = kTaskStopped;
+            return;
+        }
+        m_result = BlurStepBand(*m_image, *this, params, m_workerCount, m_index, step);
+        SetEvent(m_doneEvent);
+        if (m_result != kTaskDone)
+            return;
+    }
 }
 
 namespace {
@@ -196,28 +308,20 @@ int RunBandWorkers(LTaskContext& context, const BandBlurParams& params)
         return kTaskFailed;
     std::memset(workers, 0, size_t(count) * sizeof(LBandWorker*));
 
+    // Starting a thread costs milliseconds under Wine, so each worker serves every step of the call.
+    for (uint32_t i = 0; i < count; ++i) {
+        workers[i] = new LBandWorker(*image, params, i);
+        if (workers[i] && workers[i]->m_doneEvent && workers[i]->m_goEvent && workers[i]->Start(0))
+            continue;
+        // A worker that cannot run leaves its bands to the calling thread, after the others started.
+        delete workers[i];
+        workers[i] = nullptr;
+    }
     for (uint32_t step = 0; step < total; ++step) {
-        const bool alongRows = step < params.passes;
-        const int32_t extent = alongRows ? image->format.height : image->format.width;
-        for (uint32_t i = 0; i < count; ++i) {
-            delete workers[i]; // the previous pass's worker in this slot has finished
-            int32_t first, lines;
-            GetBand(extent, count, i, first, lines);
-            workers[i] = new LBandWorker(*image, alongRows, first, lines, params.radius);
-            if (workers[i] && workers[i]->m_doneEvent && workers[i]->Start(0))
-                continue;
-            // A worker that cannot run leaves its band to the calling thread, after the others started.
-            delete workers[i];
-            workers[i] = nullptr;
-        }
         LWaitResult waited = LWaitDone;
         for (uint32_t i = 0; i < count && waited == LWaitDone; ++i) {
-            if (!workers[i]) {
-                int32_t first, lines;
-                GetBand(extent, count, i, first, lines);
-                if (BoxBlurBand(*image, context, alongRows, first, lines, params.radius) == kTaskStopped)
-                    waited = LWaitStopped;
-            }
+            if (!workers[i] && BlurStepBand(*image, context, params, count, i, step) == kTaskStopped)
+                waited = LWaitStopped;
         }
         for (uint32_t i = 0; i < count && waited == LWaitDone; ++i) {
             if (workers[i])
@@ -227,6 +331,10 @@ int RunBandWorkers(LTaskContext& context, const BandBlurParams& params)
         if (context.IsStopRequested() || waited != LWaitDone) {
             StopAndDeleteWorkers(workers, count);
             return waited == LWaitTimedOut && !context.IsStopRequested() ? kTaskFailed : kTaskStopped;
+        }
+        for (uint32_t i = 0; step + 1 < total && i < count; ++i) {
+            if (workers[i])
+                SetEvent(workers[i]->m_goEvent);
         }
     }
     StopAndDeleteWorkers(workers, count);

@@ -130,6 +130,48 @@ TEST(RunBandWorkers, MatchesThePlainBlurForRadiiSizesAndWorkers)
     }
 }
 
+TEST(RunBandWorkers, MatchesThePlainBlurAcrossStripsAndLongWindows)
+{
+    // Bands that start and end inside a strip of columns, strips narrowed by a long radius, pixel
+    // counts that leave a tail after the 16-byte steps, and windows on both sides of the longest one
+    // the short reciprocals divide exactly (4,104 pixels), on bright pixels where sums are largest.
+    struct Case {
+        int32_t width, height;
+        uint32_t radius, workers;
+        bool bright;
+    } cases[] = {
+            {603, 11, 4, 3, false}, {530, 9, 1, 7, true},    {700, 420, 210, 2, false},
+            {4104, 1, 2051, 1, true}, {1, 4104, 2051, 1, true}, {4106, 1, 2052, 2, true}, {3, 4106, 2052, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " radius " << c.radius << " workers "
+                                        << c.workers);
+        LImage image;
+        image.Create(kPixelFormatBGRA32, c.width, c.height);
+        ASSERT_TRUE(image.IsValid());
+        FillNoise(image, uint32_t(c.width * 17 + c.height));
+        if (c.bright) {
+            for (int32_t y = 0; y < c.height; ++y) {
+                uint8_t* row = image.GetPixels() + y * image.rowStride0;
+                for (int32_t i = 0; i < c.width * 4; ++i)
+                    row[i] = uint8_t(255 - (row[i] & 7));
+            }
+        }
+        std::vector<uint8_t> expected = Packed(image);
+        NaivePass(expected, c.width, c.height, true, c.radius);
+        NaivePass(expected, c.width, c.height, false, c.radius);
+
+        LNullTaskContext context;
+        BandBlurParams params;
+        params.image = &image;
+        params.radius = c.radius;
+        params.workerCount = c.workers;
+        params.passes = 1;
+        ASSERT_EQ(RunBandWorkers(context, params), kTaskDone);
+        EXPECT_EQ(Packed(image), expected);
+    }
+}
+
 TEST(RunBandWorkers, RadiusZeroAndNoPassesLeaveTheImage)
 {
     LImage image;
