@@ -230,25 +230,9 @@ int BoxBlurBand(LImage& image, LTaskContext& context, bool alongRows, int32_t fi
     return result;
 }
 
-namespace {
-
-// Blurs band index of the given step (rows for the first passes steps, then columns).
-int BlurStepBand(LImage& image, LTaskContext& context, const BandBlurParams& params, uint32_t workerCount,
-                 uint32_t index, uint32_t step)
-{
-    const bool alongRows = step < params.passes;
-    int32_t first, lines;
-    GetBand(alongRows ? image.format.height : image.format.width, workerCount, index, first, lines);
-    return BoxBlurBand(image, context, alongRows, first, lines, params.radius);
-}
-
-} // namespace
-
-LBandWorker::LBandWorker(LImage& image, const BandBlurParams& params, uint32_t index)
-        : LThread("BandBlur"), m_image(&image), m_radius(params.radius), m_passes(params.passes),
-          m_workerCount(params.workerCount ? params.workerCount : 1), m_index(index),
-          m_doneEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
-          m_goEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr))
+LBandWorker::LBandWorker(LImage& image, bool alongRows, int32_t firstLine, int32_t lineCount, uint32_t radius)
+        : LThread("BandBlur"), m_direction(alongRows ? 1 : 0), m_firstLine(firstLine), m_lineCount(lineCount),
+          m_radius(radius), m_doneEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_image(&image)
 {}
 
 LBandWorker::~LBandWorker()
@@ -256,26 +240,12 @@ LBandWorker::~LBandWorker()
     Stop();
     if (m_doneEvent)
         CloseHandle(m_doneEvent);
-    if (m_goEvent)
-        CloseHandle(m_goEvent);
 }
 
 void LBandWorker::Run()
 {
-    BandBlurParams params;
-    params.image = m_image;
-    params.radius = m_radius;
-    params.passes = m_passes;
-    for (uint32_t step = 0; step < 2 * m_passes; ++step) {
-        if (step > 0 && Wait(m_goEvent) != LWaitDone) {
-            m_result = kTaskStopped;
-            return;
-        }
-        m_result = BlurStepBand(*m_image, *this, params, m_workerCount, m_index, step);
-        SetEvent(m_doneEvent);
-        if (m_result != kTaskDone)
-            return;
-    }
+    m_result = BoxBlurBand(*m_image, *this, m_direction != 0, m_firstLine, m_lineCount, m_radius);
+    SetEvent(m_doneEvent);
 }
 
 namespace {
@@ -308,20 +278,28 @@ int RunBandWorkers(LTaskContext& context, const BandBlurParams& params)
         return kTaskFailed;
     std::memset(workers, 0, size_t(count) * sizeof(LBandWorker*));
 
-    // Starting a thread costs milliseconds under Wine, so each worker serves every step of the call.
-    for (uint32_t i = 0; i < count; ++i) {
-        workers[i] = new LBandWorker(*image, params, i);
-        if (workers[i] && workers[i]->m_doneEvent && workers[i]->m_goEvent && workers[i]->Start(0))
-            continue;
-        // A worker that cannot run leaves its bands to the calling thread, after the others started.
-        delete workers[i];
-        workers[i] = nullptr;
-    }
     for (uint32_t step = 0; step < total; ++step) {
+        const bool alongRows = step < params.passes;
+        const int32_t extent = alongRows ? image->format.height : image->format.width;
+        for (uint32_t i = 0; i < count; ++i) {
+            delete workers[i]; // the previous pass's worker in this slot has finished
+            int32_t first, lines;
+            GetBand(extent, count, i, first, lines);
+            workers[i] = new LBandWorker(*image, alongRows, first, lines, params.radius);
+            if (workers[i] && workers[i]->m_doneEvent && workers[i]->Start(0))
+                continue;
+            // A worker that cannot run leaves its band to the calling thread, after the others started.
+            delete workers[i];
+            workers[i] = nullptr;
+        }
         LWaitResult waited = LWaitDone;
         for (uint32_t i = 0; i < count && waited == LWaitDone; ++i) {
-            if (!workers[i] && BlurStepBand(*image, context, params, count, i, step) == kTaskStopped)
-                waited = LWaitStopped;
+            if (!workers[i]) {
+                int32_t first, lines;
+                GetBand(extent, count, i, first, lines);
+                if (BoxBlurBand(*image, context, alongRows, first, lines, params.radius) == kTaskStopped)
+                    waited = LWaitStopped;
+            }
         }
         for (uint32_t i = 0; i < count && waited == LWaitDone; ++i) {
             if (workers[i])
@@ -331,10 +309,6 @@ int RunBandWorkers(LTaskContext& context, const BandBlurParams& params)
         if (context.IsStopRequested() || waited != LWaitDone) {
             StopAndDeleteWorkers(workers, count);
             return waited == LWaitTimedOut && !context.IsStopRequested() ? kTaskFailed : kTaskStopped;
-        }
-        for (uint32_t i = 0; step + 1 < total && i < count; ++i) {
-            if (workers[i])
-                SetEvent(workers[i]->m_goEvent);
         }
     }
     StopAndDeleteWorkers(workers, count);

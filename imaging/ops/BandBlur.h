@@ -1,6 +1,6 @@
 // The CPU box blur of 32-bit images: a separable box blur repeated a number of times, first along rows
 // and then along columns. Each pass is cut into bands of lines that run on worker threads made for the
-// call, one band of every pass per worker, and every band of a pass ends before the next pass starts. Running sums make the cost per
+// pass, and every band of a pass ends before the next pass starts. Running sums make the cost per
 // pixel the same for any radius; three passes each way approximate a Gaussian blur.
 #pragma once
 
@@ -18,21 +18,19 @@ struct BandBlurParams {
     uint32_t passes = 0;      // per direction; callers pass 3
 };
 
-// A worker of one call: blurs its band of every step in turn. After each step it sets its done event,
-// and it starts the next step when the caller sets its go event, once every band of the step ended.
+// A worker of one pass: blurs its band and sets its done event.
 class LBandWorker : public LThread {
 public:
-    LBandWorker(LImage& image, const BandBlurParams& params, uint32_t index);
+    LBandWorker(LImage& image, bool alongRows, int32_t firstLine, int32_t lineCount, uint32_t radius);
     ~LBandWorker() override;
     void Run() override;
 
-    LImage* m_image;
+    uint8_t m_direction; // non-zero: along rows
+    int32_t m_firstLine;
+    int32_t m_lineCount;
     uint32_t m_radius;
-    uint32_t m_passes;
-    uint32_t m_workerCount;
-    uint32_t m_index;
-    HANDLE m_doneEvent; // auto reset
-    HANDLE m_goEvent;   // auto reset
+    HANDLE m_doneEvent;
+    LImage* m_image;
     int m_result = kTaskDone;
 };
 
