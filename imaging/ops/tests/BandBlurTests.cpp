@@ -96,6 +96,31 @@ TEST(GetBand, EqualBandsWithTheRestOnTheLast)
     }
 }
 
+namespace {
+
+// Blurs the image with RunBandWorkers and expects the plain passes' bytes: rows, then columns, passes times
+// each.
+void ExpectBlurMatchesPlainPasses(LImage& image, uint32_t radius, uint32_t workers, uint32_t passes)
+{
+    const int32_t width = image.format.width, height = image.format.height;
+    std::vector<uint8_t> expected = Packed(image);
+    for (uint32_t p = 0; p < passes; ++p)
+        NaivePass(expected, width, height, true, radius);
+    for (uint32_t p = 0; p < passes; ++p)
+        NaivePass(expected, width, height, false, radius);
+
+    LNullTaskContext context;
+    BandBlurParams params;
+    params.image = &image;
+    params.radius = radius;
+    params.workerCount = workers;
+    params.passes = passes;
+    ASSERT_EQ(RunBandWorkers(context, params), kTaskDone);
+    EXPECT_EQ(Packed(image), expected);
+}
+
+} // namespace
+
 TEST(RunBandWorkers, MatchesThePlainBlurForRadiiSizesAndWorkers)
 {
     struct Case {
@@ -113,20 +138,7 @@ TEST(RunBandWorkers, MatchesThePlainBlurForRadiiSizesAndWorkers)
         image.Create(kPixelFormatBGRA32, c.width, c.height);
         ASSERT_TRUE(image.IsValid());
         FillNoise(image, uint32_t(c.width * 31 + c.height));
-        std::vector<uint8_t> expected = Packed(image);
-        for (uint32_t p = 0; p < c.passes; ++p)
-            NaivePass(expected, c.width, c.height, true, c.radius);
-        for (uint32_t p = 0; p < c.passes; ++p)
-            NaivePass(expected, c.width, c.height, false, c.radius);
-
-        LNullTaskContext context;
-        BandBlurParams params;
-        params.image = &image;
-        params.radius = c.radius;
-        params.workerCount = c.workers;
-        params.passes = c.passes;
-        ASSERT_EQ(RunBandWorkers(context, params), kTaskDone);
-        EXPECT_EQ(Packed(image), expected);
+        ExpectBlurMatchesPlainPasses(image, c.radius, c.workers, c.passes);
     }
 }
 
@@ -157,18 +169,7 @@ TEST(RunBandWorkers, MatchesThePlainBlurAcrossStripsAndLongWindows)
                     row[i] = uint8_t(255 - (row[i] & 7));
             }
         }
-        std::vector<uint8_t> expected = Packed(image);
-        NaivePass(expected, c.width, c.height, true, c.radius);
-        NaivePass(expected, c.width, c.height, false, c.radius);
-
-        LNullTaskContext context;
-        BandBlurParams params;
-        params.image = &image;
-        params.radius = c.radius;
-        params.workerCount = c.workers;
-        params.passes = 1;
-        ASSERT_EQ(RunBandWorkers(context, params), kTaskDone);
-        EXPECT_EQ(Packed(image), expected);
+        ExpectBlurMatchesPlainPasses(image, c.radius, c.workers, 1);
     }
 }
 
