@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "BenchHarness.h"
+#include "SwscaleFrame.h"
 #include "codecs/FfmpegLibrary.h"
 #include "codecs/FfmpegScaler.h"
 #include "foundation/system/CpuFeatures.h"
@@ -20,9 +21,6 @@
 #include "imaging/PixelFormat.h"
 #include "imaging/convert/PixelConverterTable.h"
 #include "imaging/convert/YuvRowPath.h"
-#ifdef QUORVEL_FFMPEG_DLL_DIR
-#include "testsupport/FfmpegTestComponent.h"
-#endif
 
 namespace {
 
@@ -50,39 +48,6 @@ double Milliseconds(const std::function<void()>& body)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// swscale over a whole frame into its own destination of the same format; null without the component.
-class Swscale {
-public:
-    Swscale(LImage& source, int32_t format, int ffmpegFormat)
-    {
-        m_scaler = FfmpegCreateScaler(source.format.width, source.format.height, AV_PIX_FMT_YUV420P,
-                                      source.format.width, source.format.height, ffmpegFormat);
-        m_destination.Create(format, source.format.width, source.format.height);
-        m_height = source.format.height;
-        m_planes[0] = source.GetPixels();
-        m_planes[1] = source.GetPlane1();
-        m_planes[2] = source.GetPlane2();
-        m_strides[0] = int32_t(source.rowStride0);
-        m_strides[1] = int32_t(source.rowStride1);
-        m_strides[2] = int32_t(source.rowStride2);
-        m_targets[0] = m_destination.GetPixels();
-        m_targetStrides[0] = int32_t(m_destination.rowStride0);
-    }
-    ~Swscale() { FfmpegFreeScaler(m_scaler); }
-
-    bool IsReady() const { return m_scaler && m_targets[0]; }
-    bool Run() { return FfmpegScale(m_targets, m_scaler, m_planes, m_strides, m_height, m_targetStrides) == m_height; }
-
-private:
-    SwsContext* m_scaler = nullptr;
-    LImage m_destination;
-    int32_t m_height = 0;
-    const uint8_t* m_planes[4] = {};
-    int32_t m_strides[4] = {};
-    uint8_t* m_targets[4] = {};
-    int32_t m_targetStrides[4] = {};
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,10 +56,7 @@ int main(int argc, char** argv)
     const int32_t width = argc > 2 ? std::atoi(argv[1]) : 3840;
     const int32_t height = argc > 2 ? std::atoi(argv[2]) : 2160;
     const double megapixels = width * double(height) / 1e6;
-#ifdef QUORVEL_FFMPEG_DLL_DIR
-    wchar_t registered[260] = {};
-    const bool ownRegistration = !FindFfmpegComponent(registered) && RegisterBuiltFfmpegComponent();
-#endif
+    const bench::SwscaleSession swscale;
     LImage source;
     source.Create(kPixelFormatI420, width, height);
     if (!source.IsValid())
@@ -110,11 +72,19 @@ int main(int argc, char** argv)
         PixelConverter convert = GetPixelConverter(kPixelFormatI420, target.format);
         LImage destination;
         destination.Create(target.format, width, height);
-        Swscale theirs(source, target.format, target.ffmpegFormat);
+        LImage theirsDestination;
+        theirsDestination.Create(target.format, width, height);
+        bench::SwscaleFrame theirs(width, height, AV_PIX_FMT_YUV420P,
+                                   bench::ThreePlanes(source.GetPixels(), int32_t(source.rowStride0),
+                                                      source.GetPlane1(), source.GetPlane2(),
+                                                      int32_t(source.rowStride1)),
+                                   target.ffmpegFormat,
+                                   bench::PackedPlane(theirsDestination.GetPixels(),
+                                                      int32_t(theirsDestination.rowStride0)));
         const YuvRowPath paths[] = {YuvRowPath::Plain, YuvRowPath::Sse2, YuvRowPath::Avx2};
         double fastest[3] = {1e30, 1e30, 1e30};
         double theirsFastest = 1e30;
-        bool theirsRan = theirs.IsReady() && theirs.Run();
+        bool theirsRan = theirsDestination.GetPixels() && theirs.Run();
         for (int repetition = 0; repetition <= kRepetitions; ++repetition) {
             for (int p = 0; p < 3; ++p) {
                 if (!ForceYuvRowPath(paths[p]))
@@ -151,9 +121,5 @@ int main(int argc, char** argv)
         std::printf("%-32s %9.2f (%s path rate / swscale rate)\n", "ratio", theirsFastest / fastest[int(chosen)],
                     PathName(chosen));
     }
-#ifdef QUORVEL_FFMPEG_DLL_DIR
-    if (ownRegistration)
-        RemoveFfmpegComponent();
-#endif
     return 0;
 }

@@ -59,3 +59,20 @@ public:
 
     std::wstring path;
 };
+
+// How many files and folders in the temp folder match the pattern (wildcards of the file system).
+inline int CountInTempFolder(const std::wstring& pattern)
+{
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((std::wstring(folder) + pattern).c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return 0;
+    int count = 0;
+    do
+        ++count;
+    while (FindNextFileW(find, &data));
+    FindClose(find);
+    return count;
+}

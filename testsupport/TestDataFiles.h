@@ -15,3 +15,6 @@ std::string ReadTestDataFile(const wchar_t* name);
 
 // The bytes of any file below 64 MB; an empty string when it cannot be read.
 std::string ReadWholeFile(const wchar_t* path);
+
+// Creates or replaces the file with the bytes; false when they were not all written.
+bool WriteWholeFile(const wchar_t* path, const std::string& bytes);

@@ -19,6 +19,7 @@
 #include "imaging/LImageSaveOptions.h"
 #include "testsupport/RecordingTaskContext.h"
 #include "testsupport/ScratchFolder.h"
+#include "testsupport/TempFilePath.h"
 
 using namespace rastertest;
 using namespace toolcomponents;
@@ -65,19 +66,7 @@ LImageSaveOptions HeifOptions(int32_t mode, int32_t quality)
 // Unique temporary folders of this thread ("Quorvel-<thread id>-<n>") in the user's temp folder.
 int CountOwnTempFolders()
 {
-    wchar_t pattern[MAX_PATH];
-    GetTempPathW(MAX_PATH, pattern);
-    wcscat(pattern, (L"Quorvel-" + std::to_wstring(GetCurrentThreadId()) + L"-*").c_str());
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(pattern, &data);
-    int count = 0;
-    if (find == INVALID_HANDLE_VALUE)
-        return 0;
-    do
-        ++count;
-    while (FindNextFileW(find, &data));
-    FindClose(find);
-    return count;
+    return CountInTempFolder(L"Quorvel-" + std::to_wstring(GetCurrentThreadId()) + L"-*");
 }
 
 } // namespace

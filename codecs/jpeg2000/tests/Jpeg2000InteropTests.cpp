@@ -13,17 +13,6 @@ namespace {
 
 const bool kImageCodecs = RegisterImageCodecsSession();
 
-bool WriteBytes(const std::wstring& path, const std::string& bytes)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size();
-    CloseHandle(file);
-    return ok;
-}
-
 // The image's channels as planes, red, green, blue (and alpha), one byte a sample: what
 // opj_decompress writes for a .raw output of 8-bit components.
 std::string Planes(LImage& image)
@@ -54,7 +43,7 @@ TEST(Jpeg2000Interop, WritesFilesForOpenJpeg)
     LImage rgb;
     MakePattern(rgb, 1, 97, 61);
     EXPECT_TRUE(LImage::SaveToFileWithOptions(rgb, (base + L"rgb.jp2").c_str(), lossless));
-    EXPECT_TRUE(WriteBytes(base + L"rgb.planes", Planes(rgb)));
+    EXPECT_TRUE(WriteWholeFile((base + L"rgb.planes").c_str(), Planes(rgb)));
 
     LImage rgba;
     MakePattern(rgba, 0, 64, 33);
@@ -62,7 +51,7 @@ TEST(Jpeg2000Interop, WritesFilesForOpenJpeg)
         for (int32_t x = 0; x < 64; ++x)
             SetPixel(rgba, x, y, (Pixel(rgba, x, y) & 0xFFFFFF) | uint32_t((x * 3 + y * 7) & 255) << 24);
     EXPECT_TRUE(LImage::SaveToFileWithOptions(rgba, (base + L"rgba.jp2").c_str(), lossless));
-    EXPECT_TRUE(WriteBytes(base + L"rgba.planes", Planes(rgba)));
+    EXPECT_TRUE(WriteWholeFile((base + L"rgba.planes").c_str(), Planes(rgba)));
 
     // Quality 0: rate 0.01, coded irreversibly.
     LImageSaveOptions lowest;

@@ -13,17 +13,6 @@ namespace {
 
 const bool kImageCodecs = RegisterImageCodecsSession();
 
-bool WriteBytes(const std::wstring& path, const std::string& bytes)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size();
-    CloseHandle(file);
-    return ok;
-}
-
 // What the reader prints: "width height channels", a line break, then B, G, R(, A) rows without padding.
 std::string ReaderOutput(LImage& image)
 {
@@ -48,7 +37,7 @@ TEST(PgfInterop, WritesFilesForLibpgf)
     LImage rgb;
     MakePattern(rgb, 1, 131, 75); // rows of 393 bytes: padded to 396 in the image
     EXPECT_TRUE(LImage::SaveToFileWithOptions(rgb, (base + L"rgb.pgf").c_str(), defaults));
-    EXPECT_TRUE(WriteBytes(base + L"rgb.expected", ReaderOutput(rgb)));
+    EXPECT_TRUE(WriteWholeFile((base + L"rgb.expected").c_str(), ReaderOutput(rgb)));
 
     LImage rgba;
     MakePattern(rgba, 0, 90, 64);
@@ -56,7 +45,7 @@ TEST(PgfInterop, WritesFilesForLibpgf)
         for (int32_t x = 0; x < 90; ++x)
             SetPixel(rgba, x, y, (Pixel(rgba, x, y) & 0xFFFFFF) | uint32_t((x * 3 + y * 7) & 255) << 24);
     EXPECT_TRUE(LImage::SaveToFileWithOptions(rgba, (base + L"rgba.pgf").c_str(), defaults));
-    EXPECT_TRUE(WriteBytes(base + L"rgba.expected", ReaderOutput(rgba)));
+    EXPECT_TRUE(WriteWholeFile((base + L"rgba.expected").c_str(), ReaderOutput(rgba)));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "imaging/LImageSaveOptions.h"
 #include "testsupport/RecordingTaskContext.h"
 #include "testsupport/ScratchFolder.h"
+#include "testsupport/TempFilePath.h"
 
 using namespace rastertest;
 using namespace toolcomponents;
@@ -53,19 +54,7 @@ int DecodeBytes(LTaskContext* task, const std::wstring& filePath, const std::str
 // Temporary files of this process ("<pid>-*.tmp") in the user's temp folder.
 int CountOwnTempFiles()
 {
-    wchar_t pattern[MAX_PATH];
-    GetTempPathW(MAX_PATH, pattern);
-    wcscat(pattern, (std::to_wstring(GetCurrentProcessId()) + L"-*.tmp").c_str());
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(pattern, &data);
-    int count = 0;
-    if (find == INVALID_HANDLE_VALUE)
-        return 0;
-    do
-        ++count;
-    while (FindNextFileW(find, &data));
-    FindClose(find);
-    return count;
+    return CountInTempFolder(std::to_wstring(GetCurrentProcessId()) + L"-*.tmp");
 }
 
 } // namespace
