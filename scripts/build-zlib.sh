@@ -6,8 +6,7 @@ set -euo pipefail
 . "$(dirname "$0")/cross-build-lib.sh"
 
 cross_is_complete() { [ -f "$1/.complete" ] && [ -f "$1/bin/zlib1.dll" ]; }
-cross_begin zlib libz-mingw-w64
-cross_install_packages libz-mingw-w64
+cross_begin_binary zlib libz-mingw-w64
 mkdir -p "$out.tmp/bin"
 cp /usr/x86_64-w64-mingw32/lib/zlib1.dll "$out.tmp/bin/"
 cross_check_imports "$out.tmp/bin/zlib1.dll"

@@ -4,6 +4,8 @@
 #
 #   cross_begin NAME PACKAGE     # cache, version, out=$cache/NAME-VERSION-x64, log; exits 0 printing
 #                                # $out when it is complete; otherwise holds the build lock
+#   cross_begin_binary NAME PKG  # the same for a component taken from Debian's binary package PKG as
+#                                # it is: installs PKG and takes its installed version, downloads no source
 #   src=$(cross_fetch_source [PKG])  # Debian's source tree of PACKAGE (or of another source package
 #                                # PKG the build also needs), unpacked in a folder of the work folder
 #   cross_run make ...           # a build step, its output in $log, its end shown when it fails
@@ -14,8 +16,13 @@
 
 cross_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-cross_cache=/var/cache/quorvel-deps
-mkdir -p "$cross_cache" 2>/dev/null && [ -w "$cross_cache" ] || cross_cache=$HOME/.cache/quorvel-deps
+# QUORVEL_DEPS_CACHE points the cache elsewhere (an empty folder tries a cold build as CI meets it).
+if [ -n "${QUORVEL_DEPS_CACHE:-}" ]; then
+  cross_cache=$QUORVEL_DEPS_CACHE
+else
+  cross_cache=/var/cache/quorvel-deps
+  mkdir -p "$cross_cache" 2>/dev/null && [ -w "$cross_cache" ] || cross_cache=$HOME/.cache/quorvel-deps
+fi
 mkdir -p "$cross_cache"
 
 cross_sudo=""
@@ -156,6 +163,27 @@ cross_begin() {
   log=$cross_cache/$cross_name-$version-build.log
   rm -rf "$out.tmp"
   mkdir -p "$out.tmp"
+  : >"$log"
+}
+
+# A component that compiles nothing: its version is the installed binary package's.
+cross_begin_binary() {
+  cross_name=$1
+  cross_package=$2
+  cross_install_packages "$cross_package"
+  version=$(dpkg-query -W -f='${Version}' "$cross_package" 2>/dev/null)
+  version=${version#*:}
+  [ -n "$version" ] || { echo "$cross_name: Debian's $cross_package package is not installed" >&2; exit 1; }
+  out=$cross_cache/$cross_name-$version-x64
+  cross_is_complete "$out" && { echo "$out"; exit 0; }
+  exec 9>"$cross_cache/$cross_name.lock"
+  flock 9
+  cross_is_complete "$out" && { echo "$out"; exit 0; }
+  cross_start=$(date +%s)
+  cross_work=$cross_cache/$cross_name-work
+  rm -rf "$cross_work" "$out.tmp"
+  mkdir -p "$cross_work" "$out.tmp"
+  log=$cross_cache/$cross_name-$version-build.log
   : >"$log"
 }
 
