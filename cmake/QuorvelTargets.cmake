@@ -8,6 +8,31 @@
 # Resource scripts (.rc) of libraries and tests are compiled with the toolchain's resource compiler.
 enable_language(RC)
 
+# Precompiled headers: the Windows and standard headers are parsed once for all libraries (made by
+# quorvel_foundation, reused by the others), and once more with GoogleTest's for all test programs (made
+# by quorvel_testsupport), instead of once per unit or unity batch. Units whose flags differ from the
+# maker's parse the header as usual.
+option(QUORVEL_PCH "Precompile the common Windows, standard and GoogleTest headers" ON)
+function(quorvel_precompile target maker header)
+  if(NOT QUORVEL_PCH)
+    return()
+  endif()
+  if(target STREQUAL maker)
+    target_precompile_headers(${target} PRIVATE
+                              "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/${header}>")
+  else()
+    target_precompile_headers(${target} REUSE_FROM ${maker})
+  endif()
+endfunction()
+
+# Called once at the end of the root CMakeLists: every test program reuses the test helpers' header.
+function(quorvel_reuse_test_headers)
+  get_property(programs GLOBAL PROPERTY QUORVEL_TEST_PROGRAMS)
+  foreach(program ${programs})
+    quorvel_precompile(${program} quorvel_testsupport Tests.h)
+  endforeach()
+endfunction()
+
 # The sources of a folder and of its concern sub-folders, without tests, data and shader sources.
 function(quorvel_collect_sources out)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
@@ -31,6 +56,7 @@ function(quorvel_library)
     return()
   endif()
   add_library(quorvel_${Q_NAME} STATIC ${sources})
+  quorvel_precompile(quorvel_${Q_NAME} quorvel_foundation Common.h)
   target_include_directories(quorvel_${Q_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(quorvel_${Q_NAME} PUBLIC ${Q_DEPS} ${Q_LIBS})
 endfunction()
@@ -39,6 +65,11 @@ endfunction()
 function(quorvel_test_program)
   cmake_parse_arguments(Q "OWN_MAIN" "NAME" "SOURCES;DEPS" ${ARGN})
   add_executable(${Q_NAME} ${Q_SOURCES})
+  # Test units keep file-local helpers of the same names (fixtures, sections, counters), so they are
+  # compiled one by one over the precompiled GoogleTest header rather than in unity batches.
+  set_target_properties(${Q_NAME} PROPERTIES UNITY_BUILD OFF)
+  # The header is reused from quorvel_testsupport once every target exists (quorvel_reuse_test_headers).
+  set_property(GLOBAL APPEND PROPERTY QUORVEL_TEST_PROGRAMS ${Q_NAME})
   target_link_libraries(${Q_NAME} PRIVATE ${Q_DEPS} quorvel_testsupport GTest::gmock GTest::gtest)
   if(NOT Q_OWN_MAIN)
     target_link_libraries(${Q_NAME} PRIVATE GTest::gtest_main)

@@ -6,11 +6,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 arch=${1:-x64}
 shift || true
 case "$arch" in
-  x64) triple=x86_64-w64-mingw32; dir=${QUORVEL_BUILD:-$root/build/x64}; tests=ON; extra=() ;;
-  # The 32-bit build is a compile check (this kernel cannot run it): unity batches keep it quick.
-  x86) triple=i686-w64-mingw32;  dir=$root/build/x86; tests=OFF; extra=(-DCMAKE_UNITY_BUILD=ON) ;;
+  x64) triple=x86_64-w64-mingw32; dir=${QUORVEL_BUILD:-$root/build/x64}; tests=ON ;;
+  # The 32-bit build is a compile check (this kernel cannot run it).
+  x86) triple=i686-w64-mingw32;  dir=$root/build/x86; tests=OFF ;;
   *) echo "usage: build.sh [x64|x86] [targets...]" >&2; exit 2 ;;
 esac
+# Unity batches (several units compiled as one) make a cold build several times quicker; QUORVEL_UNITY=0
+# compiles unit by unit, which rebuilds less after a change to one file.
+unity=ON
+[ "${QUORVEL_UNITY:-1}" = 0 ] && unity=OFF
+extra=(-DCMAKE_UNITY_BUILD=$unity)
 # QUORVEL_DEBUG_INFO=0 (CI, and always the 32-bit compile check) leaves out debug information: the
 # same -O2 code, compiled and linked sooner.
 if [ "${QUORVEL_DEBUG_INFO:-1}" = 0 ] || [ "$arch" = x86 ]; then
@@ -24,34 +29,14 @@ if command -v ccache >/dev/null; then
   # Paths are made relative to the clone and the build folder is not hashed, so that every clone and
   # work tree of the project on this machine shares one cache.
   export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true
+  # Units built over a precompiled header are cached too.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-# The outside libraries and programs, each cross-built once per version into a cache by its
-# scripts/build-<name>.sh: FFmpeg's headers and the video component's DLLs (the 32-bit build uses the
-# same headers and loads no DLL), the codec libraries and archive tools, OpenJPEG (a DLL) and libpgf (a
-# static library) that CMake builds the "jasper" and "libpgf3" component DLLs on, and the HEIF and camera
-# RAW programs. The tests, benchmarks and the mutation run register their folders as components.
-# The builds run side by side (each holds its own lock); packages and source lists are set up first.
-deps=(ffmpeg:FFMPEG zlib:ZLIB libjpeg:LIBJPEG lcms:LCMS infozip:INFOZIP 7zip:SEVENZIP openjpeg:OPENJPEG
-      libpgf:LIBPGF libheif:LIBHEIF dcraw:DCRAW)
-"$root/scripts/install-deps.sh" >&2
-(. "$root/scripts/cross-build-lib.sh" && cross_add_source_lists)
-dep_out=$(mktemp -d)
-trap 'rm -rf "$dep_out"' EXIT
-pids=()
-for c in "${deps[@]}"; do
-  "$root/scripts/build-${c%%:*}.sh" >"$dep_out/${c%%:*}" &
-  pids+=($!)
-done
-failed=0
-for p in "${pids[@]}"; do wait "$p" || failed=1; done
-[ $failed = 0 ] || { echo "build: a dependency did not build (see above)" >&2; exit 1; }
-components=()
-for c in "${deps[@]}"; do
-  folder=$(tail -1 "$dep_out/${c%%:*}")
-  [ -d "$folder" ] || { echo "build: build-${c%%:*}.sh named no folder" >&2; exit 1; }
-  components+=(-DQUORVEL_${c#*:}_DIR="$folder")
-done
+# The outside libraries and programs, each cross-built once per version into a cache (build-deps.sh);
+# it prints one -D option a component folder.
+deps_options=$("$root/scripts/build-deps.sh") || { echo "build: a dependency did not build (see above)" >&2; exit 1; }
+mapfile -t components <<<"$deps_options"
 stale=0
 for d in "${components[@]}"; do
   name=${d#-D}
@@ -63,9 +48,9 @@ if [ ! -f "$dir/build.ninja" ]; then
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw.cmake" \
     -DQUORVEL_TARGET_TRIPLE=$triple -DQUORVEL_BUILD_TESTS=$tests "${launcher[@]}" "${extra[@]}" \
     "${components[@]}"
-elif [ "$arch" = x86 ] && ! grep -qxF "CMAKE_UNITY_BUILD:BOOL=ON" "$dir/CMakeCache.txt"; then
-  # A 32-bit build folder configured before unity batches.
-  cmake "$dir" -DCMAKE_UNITY_BUILD=ON "${components[@]}"
+elif ! grep -qxF "CMAKE_UNITY_BUILD:BOOL=$unity" "$dir/CMakeCache.txt"; then
+  # A build folder configured with or without unity batches before.
+  cmake "$dir" -DCMAKE_UNITY_BUILD=$unity "${components[@]}"
 elif [ $stale = 1 ]; then
   # A build folder configured before, or with other versions of the components.
   cmake "$dir" "${components[@]}"

@@ -21,7 +21,7 @@ packages=(wine64 xvfb xauth cmake ninja-build g++-mingw-w64-x86-64-posix g++-min
           netpbm libxml2-utils librsvg2-bin imagemagick python3-cairo libheif-examples
           libz-mingw-w64 libz-mingw-w64-dev python3 zip unzip
           libopenjp2-tools g++ libpgf-dev dcraw
-          liblcms2-dev pkg-config)
+          liblcms2-dev pkg-config clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
