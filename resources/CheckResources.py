@@ -121,4 +121,7 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except ResourceTable.TableError as error:
+        sys.exit(f"resources: {error}")
