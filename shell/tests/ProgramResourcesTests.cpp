@@ -165,7 +165,8 @@ TEST(ProgramResources, ProgramAndDocumentIconsHoldSmallAndLargeImages)
 
 TEST(ProgramResources, SplashPictureLoadsByNumberAndByName)
 {
-    for (const wchar_t* name : {MAKEINTRESOURCEW(338), static_cast<const wchar_t*>(L"SPLASH")}) {
+    const wchar_t* const names[] = {MAKEINTRESOURCEW(338), L"SPLASH"};
+    for (const wchar_t* name : names) {
         LOlePicture picture;
         ASSERT_TRUE(picture.LoadFromResource(name));
         const BitmapFacts facts = FactsOf(picture.bitmap);
