@@ -225,6 +225,7 @@ public:
     bool AltReleased() const { return m_altReleased; }
     int TabRowHeight() const { return m_tabRowHeight; }
     int ItemRowHeight() const { return m_itemRowHeight; }
+    int IconHeight() const { return m_iconHeight; }
     int TabHeight() const { return m_tabHeight; }
     int TabGap() const { return m_tabGap; }
     int HotTab() const { return m_hotTab; }
