@@ -429,9 +429,11 @@ TEST(TabbedToolBar, NarrowWindowMovesButtonsIntoTheOverflowMenu)
         if (overflow) {
             EXPECT_EQ(chevron.x, width - 1 - chevronWidth);
             EXPECT_TRUE(chevron.drawn);
-            for (int i = 0; i < 6; ++i)
-                if (!items[i].hidden)
+            for (int i = 0; i < 6; ++i) {
+                if (!items[i].hidden) {
                     EXPECT_EQ(items[i].drawn, items[i].x + items[i].width < chevron.x) << width << " " << i;
+                }
+            }
         } else {
             EXPECT_EQ(drawn, 6);
         }
@@ -918,8 +920,9 @@ TEST(TabbedToolBar, TabShapesOfBothColourSchemes)
         const ToolBarTab& hot = d.bar.Tab(2);
         const int bandLine = d.bar.TabRowHeight() - 1;
         EXPECT_NE(picture.At(hot.x + hot.width / 2, bandLine), modern ? grey : RGB(0, 137, 255));
-        if (modern)
+        if (modern) {
             EXPECT_EQ(picture.At(hot.x + hot.width / 2, bandLine), RGB(25, 121, 202));
+        }
         const ToolBarTab& current = d.bar.Tab(1);
         const int join = d.bar.TabRowHeight() + 1;
         EXPECT_EQ(picture.At(current.x + current.width / 2, bandLine), modern ? dialog : RGB(75, 75, 75));
