@@ -1,7 +1,29 @@
 # Sourced after wine-env.sh: starts an X display (when none is given) and a persistent wineserver
-# for the project's prefix, and stops both when the calling script exits, also on failure.
+# for the project's prefix, and stops both when the calling script exits, also on failure; or joins
+# the session a running run.sh keeps for the prefix.
 quorvel_xvfb_pid=""
+# run.sh records its session (its own process id and the display) in the prefix, so that a second
+# run.sh of the same prefix joins that session instead of ending it.
+quorvel_session_file() { echo "$WINEPREFIX/quorvel-run-session"; }
+# Succeeds, with DISPLAY set to the session's display, when a run.sh of this prefix still runs its
+# session; the caller then starts its program there and leaves the display and the wineserver alone.
+join_running_wine_session() {
+  local file pid display
+  file=$(quorvel_session_file)
+  [ -f "$file" ] || return 1
+  read -r pid display <"$file" || return 1
+  [ -n "$pid" ] && [ -n "$display" ] && [ "$pid" != $$ ] || return 1
+  kill -0 "$pid" 2>/dev/null || return 1
+  # A process id taken again by another program is no session.
+  tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q 'run\.sh' || return 1
+  export DISPLAY=$display
+  quorvel_joined_pid=$pid
+}
+record_wine_session() { echo "$$ $DISPLAY" >"$(quorvel_session_file)"; }
 stop_wine_session() {
+  local file
+  file=$(quorvel_session_file)
+  if [ -f "$file" ] && [ "$(cut -d' ' -f1 "$file")" = $$ ]; then rm -f "$file"; fi
   "$QUORVEL_WINESERVER" -k >/dev/null 2>&1 || true
   # Test programs that run without a display keep a prefix and server of their own.
   if [ -n "${QUORVEL_BUILD:-}" ] && [ -d "$QUORVEL_BUILD/wineprefix-nodisplay" ]; then
