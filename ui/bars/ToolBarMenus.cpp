@@ -19,32 +19,6 @@ void ToolBarPopups::Track(LWindow* parent, HMENU menu, int x, int y, bool rightA
     TrackPopupMenu(menu, align | TPM_TOPALIGN | TPM_LEFTBUTTON, point.x, point.y, 0, parent->Handle(), nullptr);
 }
 
-void CopyMenuEntries(LMenu& holder, HMENU source)
-{
-    if (!source || !holder.Handle())
-        return;
-    const int count = GetMenuItemCount(source);
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[260] = {};
-        MENUITEMINFOW info = {};
-        info.cbSize = sizeof(info);
-        info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_STRING | MIIM_STATE;
-        info.dwTypeData = text;
-        info.cch = 259;
-        if (!GetMenuItemInfoW(source, static_cast<UINT>(i), TRUE, &info))
-            continue;
-        if (info.fType & MFT_SEPARATOR) {
-            holder.AppendSeparator();
-            continue;
-        }
-        const UINT state = info.fState & (MFS_GRAYED | MFS_CHECKED);
-        if (info.hSubMenu)
-            AppendMenuW(holder.Handle(), MF_POPUP | MF_STRING | state, reinterpret_cast<UINT_PTR>(info.hSubMenu), text);
-        else
-            AppendMenuW(holder.Handle(), MF_STRING | state, info.wID, text);
-    }
-}
-
 void DetachMenuEntries(LMenu& holder)
 {
     while (holder.Handle() && RemoveMenu(holder.Handle(), 0, MF_BYPOSITION)) {

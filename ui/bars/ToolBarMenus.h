@@ -6,8 +6,6 @@
 class LMenu;
 class LWindow;
 
-// Appends every top-level entry of the source menu to the holder; submenus are shared, not copied.
-void CopyMenuEntries(LMenu& holder, HMENU source);
 // Removes the holder's entries by position so that it never destroys the shared submenus.
 void DetachMenuEntries(LMenu& holder);
 // Appends a command entry, with the shortcut text after a tab when there is one.
