@@ -20,6 +20,17 @@ join_running_wine_session() {
   quorvel_joined_pid=$pid
 }
 record_wine_session() { echo "$$ $DISPLAY" >"$(quorvel_session_file)"; }
+# Wine draws the caption buttons and the system menu's marks with its own Marlett font (Debian's
+# fonts-wine, with Tahoma and the symbol fonts). This Wine does not load the fonts from where that
+# package puts them, so the prefix gets copies in C:\windows\Fonts, where every Wine program finds
+# them; without Marlett the buttons read "0", "1", "r".
+install_wine_fonts() {
+  local source=/usr/share/wine/fonts target="$WINEPREFIX/drive_c/windows/Fonts" font
+  [ -d "$source" ] && [ -d "$target" ] || return 0
+  for font in "$source"/*.ttf; do
+    [ -e "$target/${font##*/}" ] || cp "$font" "$target/"
+  done
+}
 stop_wine_session() {
   local file
   file=$(quorvel_session_file)
@@ -55,6 +66,7 @@ start_wine_session() {
   # inherit the pipes of ctest, which would otherwise wait for them forever.
   "$QUORVEL_WINESERVER" -p </dev/null >/dev/null 2>&1
   "$QUORVEL_WINE" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+  install_wine_fonts
   # Our own Xvfb has no window manager: Wine's windows are then left unmanaged, or every window that
   # closes waits two seconds for a manager to withdraw it.
   if [ -n "$quorvel_xvfb_pid" ]; then
