@@ -30,8 +30,8 @@ if [ -n "$quorvel_xvfb_pid" ]; then
   echo "run: to see it, take a screenshot of that display:  DISPLAY=$DISPLAY import -window root quorvel.png"
 fi
 echo "run: the main frame shows with its menu, command bar, message bar and status bar; there is no editor yet."
-echo "run: close the window, or press Ctrl+C here, to end the program. Another scripts/run.sh files... hands"
-echo "run: the files to this program."
+echo "run: close the window, or press Ctrl+C here, to end the program; meanwhile another scripts/run.sh FILE"
+echo "run: hands FILE to this program."
 set +e
 "$QUORVEL_WINE" "$exe" "$@"
 status=$?
