@@ -336,14 +336,16 @@ TEST_F(FrameTest, TheStatusBarIsDarkWithLightTextAndNoGripLeftBehind)
     }
     EXPECT_GT(lightText, 20);
 
-    // A wider bar is repainted whole, not only where it grew.
-    Pump();
+    // When the window grows (maximised again), the bar is repainted whole, not only where it grew.
     ValidateRect(bar, nullptr);
-    SetWindowPos(bar, nullptr, 0, 0, client.right + 200, client.bottom, SWP_NOZORDER | SWP_NOMOVE);
+    SetWindowPos(window, nullptr, 0, 0, 1100, 700, SWP_NOZORDER | SWP_NOMOVE);
+    RECT wider = {};
+    GetClientRect(bar, &wider);
+    ASSERT_GT(wider.right, client.right);
     RECT update = {};
     ASSERT_TRUE(GetUpdateRect(bar, &update, FALSE));
     EXPECT_EQ(update.left, 0);
-    EXPECT_EQ(update.right, client.right + 200);
+    EXPECT_EQ(update.right, wider.right);
 }
 
 TEST(MessageBarRegion, StartsEmptyZeroEnabledWithAnEmptyRectangle)

@@ -116,7 +116,10 @@ TEST(MaximisedFrame, OnlyTheFrameLiesOutsideTheScreen)
 TEST_F(FrameTest, TheMaximisedWindowShowsItsCaptionAndCoversTheScreen)
 {
     // The main window is a popup with a menu bar until the loop takes the bar away.
-    ASSERT_NE(GetMenu(window), nullptr);
+    HMENU bar = CreateMenu();
+    AppendMenuW(bar, MF_STRING, 40001, L"&File");
+    HMENU kept = GetMenu(window);
+    SetMenu(window, bar);
     RestoreMainWindowPlacement(editor);
     ASSERT_TRUE(IsZoomed(window));
     const RECT borders = MaximisedFrameBorders(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)),
@@ -133,6 +136,8 @@ TEST_F(FrameTest, TheMaximisedWindowShowsItsCaptionAndCoversTheScreen)
     RECT again = {};
     GetWindowRect(window, &again);
     EXPECT_TRUE(EqualRect(&rect, &again));
+    SetMenu(window, kept);
+    DestroyMenu(bar);
 }
 
 TEST_F(FrameTest, TheMainWindowOpensMaximisedInsideTheDesktopOrAtItsMinimumWidth)
