@@ -37,8 +37,12 @@ void AppendMenuCommand(LMenu& holder, int command, const wchar_t* text, const wc
 
 void BindItemTooltip(LWindow* parent, HWND& tooltip, int id)
 {
-    if (parent)
-        parent->CreateItemTooltip(tooltip, id, L"");
+    if (!parent || !parent->CreateItemTooltip(tooltip, id, L""))
+        return;
+    // The tip is sized to the text's advance and clips what it draws to that: a last glyph that
+    // reaches past its advance (the ")" of "(Alt)" under Wine) would lose its right edge.
+    RECT margin = {kBarTooltipMargin, 0, kBarTooltipMargin, 0};
+    SendMessageW(tooltip, TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(&margin));
 }
 
 void SetItemTooltipText(HWND tooltip, LWindow* parent, int id, const wchar_t* text)

@@ -2,10 +2,12 @@
 
 #include "foundation/system/WindowsVersion.h"
 #include "ui/bars/LTabbedToolBar.h"
+#include "ui/bars/ToolBarMenus.h"
 #include "ui/graphics/LGraphics.h"
 #include "ui/window/DialogTheme.h"
 #include "ui/window/LWindow.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -594,6 +596,36 @@ TEST(TabbedToolBar, MouseFiresCommandsOnRelease)
     d.Send(WM_LBUTTONUP, at.x, at.y);
     Pump();
     EXPECT_EQ(d.Commands(), std::vector<WPARAM>{3005});
+}
+
+TEST(TabbedToolBar, TheTooltipHasRoomForItsWholeText)
+{
+    BarDemo d(kTabs);
+    LTabbedToolBar& bar = d.bar;
+    bar.width = 1000;
+    bar.FitTabs();
+    HWND tip = bar.TooltipWindow();
+    ASSERT_NE(tip, nullptr);
+    RECT margin = {};
+    SendMessageW(tip, TTM_GETMARGIN, 0, reinterpret_cast<LPARAM>(&margin));
+    EXPECT_EQ(margin.left, kBarTooltipMargin);
+    EXPECT_EQ(margin.right, kBarTooltipMargin);
+
+    d.Send(WM_MOUSEMOVE, bar.Tab(0).x + 3, bar.TabRowHeight() - 3);
+    ASSERT_STREQ(bar.TooltipText(), L"Show full menu (Alt)");
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = d.demo.handle;
+    tool.uId = reinterpret_cast<UINT_PTR>(bar.Handle());
+    const auto bubble = static_cast<DWORD>(SendMessageW(tip, TTM_GETBUBBLESIZE, 0, reinterpret_cast<LPARAM>(&tool)));
+    HDC dc = GetDC(tip);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(tip, WM_GETFONT, 0, 0)));
+    SIZE text = {};
+    GetTextExtentPoint32W(dc, L"Show full menu (Alt)", 20, &text);
+    SelectObject(dc, old);
+    ReleaseDC(tip, dc);
+    ASSERT_GT(text.cx, 0);
+    EXPECT_GE(static_cast<int>(LOWORD(bubble)), text.cx + 2 * kBarTooltipMargin);
 }
 
 TEST(TabbedToolBar, TabsSelectOnReleaseWithinTheirMargin)
