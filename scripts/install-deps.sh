@@ -14,17 +14,25 @@
 # dcraw converts the camera RAW test file natively for comparison. liblcms2-dev and pkg-config are what
 # build-lcms.sh and build-libheif.sh ask for: installed here, before the dependency builds run side by
 # side, so that those never run apt at the same time.
+# fonts-wine holds Wine's own fonts (Marlett draws the caption buttons and the system menu's marks;
+# without it they show as letters and digits): only a recommendation of Wine, so named here.
+# xdotool clicks and types on the virtual display that run.sh starts when there is no display.
 set -euo pipefail
-packages=(wine64 xvfb xauth cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+packages=(wine64 fonts-wine xvfb xauth xdotool cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
           mingw-w64-tools googletest ccache
           dpkg-dev make nasm xz-utils
           netpbm libxml2-utils librsvg2-bin imagemagick python3-cairo libheif-examples
           libz-mingw-w64 libz-mingw-w64-dev python3 zip unzip
           libopenjp2-tools g++ libpgf-dev dcraw
           liblcms2-dev pkg-config clang-format)
+echo "install-deps: checking that the ${#packages[@]} packages Quorvel needs are installed" >&2
+# One dpkg-query over all names: it lists the packages dpkg knows with their state ("ii" when
+# installed) and fails for those it has never seen, which then count as missing.
+installed=" $(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${packages[@]}" 2>/dev/null |
+              awk '$2 == "ii" { printf "%s ", $1 }' || true)"
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ "$installed" == *" $p "* ]] || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "install-deps: installing ${missing[*]}"

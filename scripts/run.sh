@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quorvel and starts quorvel.exe under Wine with the arguments given.
-# Uses the user's display, or a virtual one when there is none.
+# Uses the user's display, or a virtual one when there is none. While a program started by run.sh
+# runs, a second run.sh joins its session (same Wine prefix, display and wineserver), so that the new
+# copy hands its files over to the running program as a second start on Windows does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -9,12 +11,29 @@ export QUORVEL_BUILD=${QUORVEL_BUILD:-$root/build/x64}
 "$root/scripts/build.sh" x64 quorvel
 . "$root/scripts/wine-env.sh"
 . "$root/scripts/wine-session.sh"
+exe=$QUORVEL_BUILD/shell/quorvel.exe
+if join_running_wine_session; then
+  echo "run: quorvel.exe already runs in $WINEPREFIX (started by run.sh process $quorvel_joined_pid) on display $DISPLAY."
+  echo "run: joining that session: this copy hands its arguments over to the running program and ends."
+  set +e
+  "$QUORVEL_WINE" "$exe" "$@"
+  status=$?
+  echo "run: this copy of quorvel.exe ended with status $status; the running program goes on."
+  exit $status
+fi
+echo "run: starting Wine for $WINEPREFIX (the first start of a fresh prefix sets it up, which takes a minute)."
 start_wine_session
+record_wine_session
 echo "run: starting quorvel.exe under Wine on display $DISPLAY."
+if [ -n "$quorvel_xvfb_pid" ]; then
+  echo "run: there is no display to show it on, so it runs on the virtual display $DISPLAY (Xvfb, 1600 x 1000), which no screen shows."
+  echo "run: to see it, take a screenshot of that display:  DISPLAY=$DISPLAY import -window root quorvel.png"
+fi
 echo "run: the main frame shows with its menu, command bar, message bar and status bar; there is no editor yet."
-echo "run: close the window, or press Ctrl+C here, to end the program."
+echo "run: close the window, or press Ctrl+C here, to end the program; meanwhile another scripts/run.sh FILE"
+echo "run: hands FILE to this program."
 set +e
-"$QUORVEL_WINE" "$QUORVEL_BUILD/shell/quorvel.exe" "$@"
+"$QUORVEL_WINE" "$exe" "$@"
 status=$?
 echo "run: quorvel.exe ended with status $status."
 exit $status

@@ -1,7 +1,40 @@
 # Sourced after wine-env.sh: starts an X display (when none is given) and a persistent wineserver
-# for the project's prefix, and stops both when the calling script exits, also on failure.
+# for the project's prefix, and stops both when the calling script exits, also on failure; or joins
+# the session a running run.sh keeps for the prefix.
 quorvel_xvfb_pid=""
+# run.sh records its session (its own process id and the display) in the prefix, so that a second
+# run.sh of the same prefix joins that session instead of ending it.
+quorvel_session_file() { echo "$WINEPREFIX/quorvel-run-session"; }
+# Succeeds, with DISPLAY set to the session's display, when a run.sh of this prefix still runs its
+# session; the caller then starts its program there and leaves the display and the wineserver alone.
+join_running_wine_session() {
+  local file pid display
+  file=$(quorvel_session_file)
+  [ -f "$file" ] || return 1
+  read -r pid display <"$file" || return 1
+  [ -n "$pid" ] && [ -n "$display" ] && [ "$pid" != $$ ] || return 1
+  kill -0 "$pid" 2>/dev/null || return 1
+  # A process id taken again by another program is no session.
+  tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q 'run\.sh' || return 1
+  export DISPLAY=$display
+  quorvel_joined_pid=$pid
+}
+record_wine_session() { echo "$$ $DISPLAY" >"$(quorvel_session_file)"; }
+# Wine draws the caption buttons and the system menu's marks with its own Marlett font (Debian's
+# fonts-wine, with Tahoma and the symbol fonts). This Wine does not load the fonts from where that
+# package puts them, so the prefix gets copies in C:\windows\Fonts, where every Wine program finds
+# them; without Marlett the buttons read "0", "1", "r".
+install_wine_fonts() {
+  local source=/usr/share/wine/fonts target="$WINEPREFIX/drive_c/windows/Fonts" font
+  [ -d "$source" ] && [ -d "$target" ] || return 0
+  for font in "$source"/*.ttf; do
+    [ -e "$target/${font##*/}" ] || cp "$font" "$target/"
+  done
+}
 stop_wine_session() {
+  local file
+  file=$(quorvel_session_file)
+  if [ -f "$file" ] && [ "$(cut -d' ' -f1 "$file")" = $$ ]; then rm -f "$file"; fi
   "$QUORVEL_WINESERVER" -k >/dev/null 2>&1 || true
   # Test programs that run without a display keep a prefix and server of their own.
   if [ -n "${QUORVEL_BUILD:-}" ] && [ -d "$QUORVEL_BUILD/wineprefix-nodisplay" ]; then
@@ -33,6 +66,7 @@ start_wine_session() {
   # inherit the pipes of ctest, which would otherwise wait for them forever.
   "$QUORVEL_WINESERVER" -p </dev/null >/dev/null 2>&1
   "$QUORVEL_WINE" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+  install_wine_fonts
   # Our own Xvfb has no window manager: Wine's windows are then left unmanaged, or every window that
   # closes waits two seconds for a manager to withdraw it.
   if [ -n "$quorvel_xvfb_pid" ]; then

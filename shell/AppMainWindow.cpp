@@ -184,6 +184,11 @@ INT_PTR AppMainWindow::WindowProc(UINT message, WPARAM wparam, LPARAM lparam)
         break;
     case WM_GETMINMAXINFO:
         if (auto* info = reinterpret_cast<MINMAXINFO*>(lparam)) {
+            // Maximised, the caption and the client area fill the screen; the system then fits
+            // that to the work area of the window's monitor.
+            SetMaximisedFrame(*info, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                              MaximisedFrameBorders(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)),
+                                                    static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE))));
             const SIZE minimum = GetMinimumSize();
             info->ptMinTrackSize.x = minimum.cx;
             info->ptMinTrackSize.y = minimum.cy;

@@ -70,11 +70,17 @@ public:
     // Width the parts need: the text width of a single part, else the largest right edge.
     int PartsWidth() const;
     bool DrawItem(const DRAWITEMSTRUCT* item) override;
+    // The dark look: the background, and the part texts where the bar paints itself (under Wine, or
+    // without a visual style for tabs); WM_PRINTCLIENT paints the same into the device context given.
+    LRESULT WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
 
     HWND ProgressBar() const { return m_progress; }
     const wchar_t* ProductText() const { return m_text; }
 
 private:
+    // Fills the client area with the dark background and draws the part texts.
+    void PaintDark(HDC dc);
+
     HWND m_progress = nullptr;
     int m_progressMaxWidth = 200;
     wchar_t* m_text = nullptr; // 260 characters, allocated once

@@ -208,18 +208,6 @@ void FrameStatusBar::SetProgress(double fraction)
     ShowWindow(m_progress, position >= top - 1 ? SW_HIDE : SW_SHOWNA);
 }
 
-bool FrameStatusBar::DrawItem(const DRAWITEMSTRUCT* item)
-{
-    if (!item || item->itemID != 0 || !m_text)
-        return false;
-    RECT area = item->rcItem;
-    area.left += 4;
-    const int mode = SetBkMode(item->hDC, TRANSPARENT);
-    DrawTextW(item->hDC, m_text, -1, &area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-    SetBkMode(item->hDC, mode);
-    return true;
-}
-
 // Menus.
 
 void AppMainWindow::SetupMainMenu(const LMenuTableEntry* table, int count, const LShortcut* shortcuts,

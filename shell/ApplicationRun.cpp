@@ -242,3 +242,19 @@ void RestoreMainWindowPlacement(AppMainWindow& frame)
     if (placement.showCommand == SW_SHOWMAXIMIZED)
         SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | WS_MAXIMIZE);
 }
+
+RECT MaximisedFrameBorders(DWORD style, DWORD exStyle)
+{
+    // A caption is WS_BORDER | WS_DLGFRAME: without WS_BORDER only the frame is left to measure.
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        style &= ~static_cast<DWORD>(WS_BORDER);
+    RECT frame = {};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    return {-frame.left, -frame.top, frame.right, frame.bottom};
+}
+
+void SetMaximisedFrame(MINMAXINFO& info, int monitorWidth, int monitorHeight, const RECT& borders)
+{
+    info.ptMaxPosition = {-borders.left, -borders.top};
+    info.ptMaxSize = {monitorWidth + borders.left + borders.right, monitorHeight + borders.top + borders.bottom};
+}

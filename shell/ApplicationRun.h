@@ -72,3 +72,11 @@ MainWindowPlacement ComputeMainWindowPlacement(const RECT& desktop, int minWidth
                                                int defaultHeight);
 // Restores the placement of the main window (also sets the frame's minimum track size).
 void RestoreMainWindowPlacement(AppMainWindow& frame);
+
+// The border a maximised window with this style puts outside the screen on each side: its sizing or
+// dialog frame only, never its caption or menu bar (Wine counts a popup window's menu bar in, which
+// lifts the caption above the screen and leaves a strip uncovered at the bottom).
+RECT MaximisedFrameBorders(DWORD style, DWORD exStyle);
+// Sets WM_GETMINMAXINFO's maximised position and size: the primary monitor (width by height) with
+// the borders outside it on every side. The track sizes stay as they are.
+void SetMaximisedFrame(MINMAXINFO& info, int monitorWidth, int monitorHeight, const RECT& borders);

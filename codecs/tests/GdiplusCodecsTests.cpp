@@ -149,8 +149,9 @@ TEST(GdiplusDecode, TiffPagesAreStackedFromTheTop)
     };
     for (const auto& s : samples) {
         EXPECT_EQ(s.rgb, RgbAt(image, s.x, s.y)) << s.x << "," << s.y;
-        if (s.rgb == 0 && bytes == 4)
+        if (s.rgb == 0 && bytes == 4) {
             EXPECT_EQ(0, PixelAt(image, s.x, s.y)[3]) << s.x << "," << s.y;
+        }
     }
 }
 
@@ -457,8 +458,9 @@ TEST(GdiplusDecode, DamagedFilesFailWithoutCrashing)
             changed[at] = static_cast<char>(changed[at] ^ 0x5A);
             LImage image;
             const Decoded decoded = DecodeBytes(changed, f.code, image);
-            if (at == 0)
+            if (at == 0) {
                 EXPECT_EQ(kTaskFailed, decoded.result) << f.name;
+            }
             EXPECT_NE(kTaskStopped, decoded.result) << f.name << " changed at " << at;
             EXPECT_EQ(decoded.result == kTaskDone, image.IsValid()) << f.name << " changed at " << at;
         }

@@ -357,8 +357,9 @@ TEST_F(ProjectFileRoundTripTest, ProjectFileRoundTrip)
             else
                 ExpectSameRectangle(original, element);
             // Groups are resolved to the read project's own records.
-            if (element->group)
+            if (element->group) {
                 EXPECT_EQ(read.FindGroup(element->group->id), element->group);
+            }
         }
     }
 

@@ -56,10 +56,11 @@ TEST(LineDashPattern, PatternedStylesAndTheRest)
     for (const Case& c : cases) {
         float pattern[kLineDashPatternLength] = {-7, -7, -7, -7};
         ASSERT_EQ(c.patterned, GetLineDashPattern(c.style, pattern)) << c.style;
-        if (c.patterned)
+        if (c.patterned) {
             EXPECT_EQ(c.pattern, std::vector<float>(pattern, pattern + 4)) << c.style;
-        else
+        } else {
             EXPECT_EQ((std::vector<float>{-7, -7, -7, -7}), std::vector<float>(pattern, pattern + 4)) << c.style;
+        }
     }
 }
 

@@ -201,8 +201,6 @@ private:
     uint32_t m_count = 0;
 };
 
-} // namespace
-
 // The parser's cursor: position, line and column over the text, the caller's error buffer and an
 // optional task context.
 class XmlTextReader {
@@ -282,6 +280,8 @@ private:
 public:
     ~XmlTextReader() { LFree(m_pending); }
 };
+
+} // namespace
 
 void XmlTextReader::ReportError(const wchar_t* message)
 {

@@ -252,10 +252,21 @@ __attribute__((noinline)) static void CopyStreaming(unsigned char* out, const un
     CopyInCache(out + done, in + done, split.tail);
 }
 
+namespace {
+
+// Whether a size or count takes more than 32 bits (never in the 32-bit build, where the
+// comparison on size_t itself would always be false).
+constexpr bool ExceedsUint32(uint64_t value)
+{
+    return value > 0xFFFFFFFFull;
+}
+
+} // namespace
+
 void* LMalloc(size_t size)
 {
     // Sizes are 32-bit; in the 64-bit build a larger request must fail, not wrap to a small block.
-    if (static_cast<uint64_t>(size) > 0xFFFFFFFFull) {
+    if (ExceedsUint32(size)) {
         ReportAllocationFailure();
         return nullptr;
     }
@@ -418,7 +429,7 @@ bool GetCommitCounters(uint32_t& processCommit, uint64_t& commitLimit, uint64_t&
     counters.cb = sizeof(counters);
     if (getProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)))
         processCommit =
-                counters.PagefileUsage > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(counters.PagefileUsage);
+                ExceedsUint32(counters.PagefileUsage) ? 0xFFFFFFFFu : static_cast<uint32_t>(counters.PagefileUsage);
     PERFORMANCE_INFORMATION performance;
     std::memset(&performance, 0, sizeof(performance));
     performance.cb = sizeof(performance);

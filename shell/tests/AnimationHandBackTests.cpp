@@ -63,9 +63,9 @@ TEST_F(AnimationHandBackTest, OnlyExistingFilesAreTaken)
     for (const Case& c : cases) {
         wchar_t copy[MAX_PATH] = L"unchanged";
         EXPECT_EQ(c.copied, CopyAnimationHandBack(c.path.c_str(), target.c_str(), copy)) << c.path.c_str();
-        if (!c.copied)
+        if (!c.copied) {
             EXPECT_STREQ(L"", copy);
-        else // an extension that is not plain letters and digits is dropped
+        } else // an extension that is not plain letters and digits is dropped
             EXPECT_EQ(std::wstring::npos, std::wstring(copy).find(L'.', target.size() + 1)) << copy;
     }
 }

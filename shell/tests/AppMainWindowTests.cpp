@@ -5,6 +5,7 @@
 #include "shell/ApplicationRun.h"
 #include "shell/CopyDataSender.h"
 #include "shell/commands/CommandTables.h"
+#include "testsupport/DibCanvas.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
 
@@ -307,6 +308,44 @@ TEST_F(FrameTest, CommandBarStatusBarAndMessageBarAreLaidOutTopAndBottom)
     EXPECT_EQ(info.ptMaxTrackSize.y, 2000);
     editor.MessageBar()->Hide();
     EXPECT_EQ(editor.GetMinimumSize().cy, 400);
+}
+
+TEST_F(FrameTest, TheStatusBarIsDarkWithLightTextAndNoGripLeftBehind)
+{
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetWindowPos(window, nullptr, 0, 0, 900, 700, SWP_NOZORDER | SWP_NOMOVE);
+    Pump();
+    HWND bar = editor.StatusBar().Handle();
+    RECT client = {};
+    GetClientRect(bar, &client);
+    ASSERT_GT(client.bottom, 4);
+    DibCanvas canvas(client.right, client.bottom, 0xFF00FF);
+    SendMessageW(bar, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc), PRF_CLIENT | PRF_ERASEBKGND);
+    // Dark grey rows (the older systems' gradient starts with a darker line), nothing light at the
+    // right end where the common bar draws its size grip, light text at the left.
+    const int right = client.right - 1;
+    int lightText = 0;
+    for (int y = 0; y < client.bottom; ++y) {
+        const uint32_t row = canvas.Pixel(right - client.bottom, y);
+        EXPECT_EQ(GetRValue(row), GetGValue(row));
+        EXPECT_LE(GetRValue(row), 0x40) << y;
+        for (int x = right - client.bottom; x <= right; ++x)
+            EXPECT_EQ(canvas.Pixel(x, y), row) << x << "," << y;
+        for (int x = 0; x < client.right / 2; ++x)
+            lightText += GetRValue(canvas.Pixel(x, y)) >= 0xA0 ? 1 : 0;
+    }
+    EXPECT_GT(lightText, 20);
+
+    // When the window grows (maximised again), the bar is repainted whole, not only where it grew.
+    ValidateRect(bar, nullptr);
+    SetWindowPos(window, nullptr, 0, 0, 1100, 700, SWP_NOZORDER | SWP_NOMOVE);
+    RECT wider = {};
+    GetClientRect(bar, &wider);
+    ASSERT_GT(wider.right, client.right);
+    RECT update = {};
+    ASSERT_TRUE(GetUpdateRect(bar, &update, FALSE));
+    EXPECT_EQ(update.left, 0);
+    EXPECT_EQ(update.right, wider.right);
 }
 
 TEST(MessageBarRegion, StartsEmptyZeroEnabledWithAnEmptyRectangle)

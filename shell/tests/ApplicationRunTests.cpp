@@ -73,6 +73,73 @@ TEST_F(PlacementTest, StoredAndDefaultPlacements)
     }
 }
 
+TEST(MaximisedFrame, OnlyTheFrameLiesOutsideTheScreen)
+{
+    // The caption and the menu bar never count: every side is the sizing (or dialog) frame.
+    const DWORD styles[] = {WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX, WS_OVERLAPPEDWINDOW,
+                            WS_POPUP | WS_CAPTION | WS_SYSMENU};
+    for (DWORD style : styles) {
+        SCOPED_TRACE(style);
+        const RECT borders = MaximisedFrameBorders(style, 0);
+        EXPECT_GT(borders.left, 0);
+        EXPECT_EQ(borders.top, borders.left);
+        EXPECT_EQ(borders.right, borders.left);
+        EXPECT_EQ(borders.bottom, borders.left);
+    }
+    EXPECT_GT(MaximisedFrameBorders(WS_OVERLAPPEDWINDOW, 0).left, MaximisedFrameBorders(WS_POPUP | WS_CAPTION, 0).left);
+
+    struct Case {
+        RECT borders;
+        POINT position, size;
+    };
+    // A 1600 x 1000 screen; what Wine gave a popup with a menu bar was (-4, -23) and 1608 x 1027.
+    const Case cases[] = {
+            {{4, 4, 4, 4}, {-4, -4}, {1608, 1008}},
+            {{3, 3, 3, 3}, {-3, -3}, {1606, 1006}},
+            {{0, 0, 0, 0}, {0, 0}, {1600, 1000}},
+    };
+    for (const Case& c : cases) {
+        MINMAXINFO info = {};
+        info.ptMaxPosition = {-4, -23};
+        info.ptMaxSize = {1608, 1027};
+        info.ptMaxTrackSize = {1612, 1012};
+        SetMaximisedFrame(info, 1600, 1000, c.borders);
+        EXPECT_EQ(info.ptMaxPosition.x, c.position.x);
+        EXPECT_EQ(info.ptMaxPosition.y, c.position.y);
+        EXPECT_EQ(info.ptMaxSize.x, c.size.x);
+        EXPECT_EQ(info.ptMaxSize.y, c.size.y);
+        EXPECT_EQ(info.ptMaxTrackSize.x, 1612);
+        EXPECT_EQ(info.ptMaxTrackSize.y, 1012);
+    }
+}
+
+TEST_F(FrameTest, TheMaximisedWindowShowsItsCaptionAndCoversTheScreen)
+{
+    // The main window is a popup with a menu bar until the loop takes the bar away.
+    HMENU bar = CreateMenu();
+    AppendMenuW(bar, MF_STRING, 40001, L"&File");
+    HMENU kept = GetMenu(window);
+    SetMenu(window, bar);
+    RestoreMainWindowPlacement(editor);
+    ASSERT_TRUE(IsZoomed(window));
+    const RECT borders = MaximisedFrameBorders(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)),
+                                               static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.left, -borders.left);
+    EXPECT_EQ(rect.top, -borders.top);
+    EXPECT_EQ(rect.right, GetSystemMetrics(SM_CXSCREEN) + borders.right);
+    EXPECT_EQ(rect.bottom, GetSystemMetrics(SM_CYSCREEN) + borders.bottom);
+    // Restored and maximised again: the same rectangle.
+    ShowWindow(window, SW_RESTORE);
+    ShowWindow(window, SW_MAXIMIZE);
+    RECT again = {};
+    GetWindowRect(window, &again);
+    EXPECT_TRUE(EqualRect(&rect, &again));
+    SetMenu(window, kept);
+    DestroyMenu(bar);
+}
+
 TEST_F(FrameTest, TheMainWindowOpensMaximisedInsideTheDesktopOrAtItsMinimumWidth)
 {
     RECT desktop = {};

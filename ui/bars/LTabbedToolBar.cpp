@@ -235,11 +235,13 @@ void LTabbedToolBar::ShowFullMenu()
         return;
     if (!m_popup)
         m_popup = new LMenu();
-    DetachMenuEntries(*m_popup);
-    CopyMenuEntries(*m_popup, m_parent->GetMenu() ? m_parent->GetMenu() : GetMenu());
+    // The menu bar's items may be owner-drawn (the dark bar): the copy shows their texts as strings.
+    HMENU source = m_parent->GetMenu() ? m_parent->GetMenu() : GetMenu();
+    if (!m_popup || !m_popup->CopyFromMenuBar(m_parent->Handle(), source))
+        return;
     m_parent->Messages().AddForObject(WM_EXITMENULOOP, ToolBarExitMenuLoop, this);
     const int x = m_tabs.empty() ? 0 : m_tabs[0].x;
-    m_popups->Track(m_parent, m_popup->Handle(), x, m_tabRowHeight - 1, false);
+    TrackPopup(m_popup->Handle(), x, m_tabRowHeight - 1, false);
     m_parent->Messages().Remove(WM_EXITMENULOOP, ToolBarExitMenuLoop, reinterpret_cast<uintptr_t>(this));
     DetachMenuEntries(*m_popup);
 }
@@ -572,6 +574,12 @@ void LTabbedToolBar::SetTooltip(const wchar_t* text)
 {
     CopyText(m_tooltipText, text);
     SetItemTooltipText(m_tooltip, m_parent, m_controlId, m_tooltipText);
+}
+
+void LTabbedToolBar::TrackPopup(HMENU menu, int x, int y, bool rightAligned)
+{
+    SetTooltip(nullptr);
+    m_popups->Track(m_parent, menu, x, y, rightAligned);
 }
 
 // The editor's handle.

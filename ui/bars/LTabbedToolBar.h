@@ -272,6 +272,8 @@ private:
     void InvalidateItem(const ToolBarItem& item);
     void InvalidateTab(int index);
     void SetTooltip(const wchar_t* text);
+    // Hides the bar's tooltip, which would otherwise cover the menu, and runs the popup.
+    void TrackPopup(HMENU menu, int x, int y, bool rightAligned);
     int SplitArrowWidth() const { return CharWidthsToPixels(1.875f); }
     int RightReserve() const;
     int HitTestRightButtons(int x, int y) const;

@@ -104,7 +104,7 @@ void LTabbedToolBar::OnLButtonDown(int x, int y)
     } else if (m_pressedCode == 2) {
         Redraw();
         if (m_helpMenu)
-            m_popups->Track(m_parent, m_helpMenu, width, m_tabRowHeight, true);
+            TrackPopup(m_helpMenu, width, m_tabRowHeight, true);
         m_pressedCode = 0;
         Invalidate();
     }
@@ -422,6 +422,6 @@ void LTabbedToolBar::ShowOverflowMenu()
                           item.checked);
         ++entries;
     }
-    m_popups->Track(m_parent, menu.Handle(), width, m_tabRowHeight + m_itemRowHeight, true);
+    TrackPopup(menu.Handle(), width, m_tabRowHeight + m_itemRowHeight, true);
     lastShown = TickCount();
 }

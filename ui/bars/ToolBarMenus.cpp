@@ -19,32 +19,6 @@ void ToolBarPopups::Track(LWindow* parent, HMENU menu, int x, int y, bool rightA
     TrackPopupMenu(menu, align | TPM_TOPALIGN | TPM_LEFTBUTTON, point.x, point.y, 0, parent->Handle(), nullptr);
 }
 
-void CopyMenuEntries(LMenu& holder, HMENU source)
-{
-    if (!source || !holder.Handle())
-        return;
-    const int count = GetMenuItemCount(source);
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[260] = {};
-        MENUITEMINFOW info = {};
-        info.cbSize = sizeof(info);
-        info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_STRING | MIIM_STATE;
-        info.dwTypeData = text;
-        info.cch = 259;
-        if (!GetMenuItemInfoW(source, static_cast<UINT>(i), TRUE, &info))
-            continue;
-        if (info.fType & MFT_SEPARATOR) {
-            holder.AppendSeparator();
-            continue;
-        }
-        const UINT state = info.fState & (MFS_GRAYED | MFS_CHECKED);
-        if (info.hSubMenu)
-            AppendMenuW(holder.Handle(), MF_POPUP | MF_STRING | state, reinterpret_cast<UINT_PTR>(info.hSubMenu), text);
-        else
-            AppendMenuW(holder.Handle(), MF_STRING | state, info.wID, text);
-    }
-}
-
 void DetachMenuEntries(LMenu& holder)
 {
     while (holder.Handle() && RemoveMenu(holder.Handle(), 0, MF_BYPOSITION)) {
@@ -63,8 +37,12 @@ void AppendMenuCommand(LMenu& holder, int command, const wchar_t* text, const wc
 
 void BindItemTooltip(LWindow* parent, HWND& tooltip, int id)
 {
-    if (parent)
-        parent->CreateItemTooltip(tooltip, id, L"");
+    if (!parent || !parent->CreateItemTooltip(tooltip, id, L""))
+        return;
+    // The tip is sized to the text's advance and clips what it draws to that: a last glyph that
+    // reaches past its advance (the ")" of "(Alt)" under Wine) would lose its right edge.
+    RECT margin = {kBarTooltipMargin, 0, kBarTooltipMargin, 0};
+    SendMessageW(tooltip, TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(&margin));
 }
 
 void SetItemTooltipText(HWND tooltip, LWindow* parent, int id, const wchar_t* text)

@@ -6,14 +6,14 @@
 class LMenu;
 class LWindow;
 
-// Appends every top-level entry of the source menu to the holder; submenus are shared, not copied.
-void CopyMenuEntries(LMenu& holder, HMENU source);
 // Removes the holder's entries by position so that it never destroys the shared submenus.
 void DetachMenuEntries(LMenu& holder);
 // Appends a command entry, with the shortcut text after a tab when there is one.
 void AppendMenuCommand(LMenu& holder, int command, const wchar_t* text, const wchar_t* shortcut, bool enabled,
                        bool checked);
-// Binds an empty tooltip to the parent's item.
+// Binds an empty tooltip to the parent's item, with a margin of this many pixels left and right of
+// its text.
+constexpr int kBarTooltipMargin = 3;
 void BindItemTooltip(LWindow* parent, HWND& tooltip, int id);
 // Replaces the text of the item's tooltip (empty hides it).
 void SetItemTooltipText(HWND tooltip, LWindow* parent, int id, const wchar_t* text);

@@ -451,7 +451,7 @@ void LCellGrid::Place(LWindow* window, int x, int y, int width, int height)
     if (m_stacked)
         PlaceStacked(owner, x, y, width);
     else
-        PlaceTable(owner, x, y, width, height);
+        PlaceTable(owner, x, y, height);
     ShowChangedColumns(owner);
 }
 
@@ -469,7 +469,7 @@ void LCellGrid::PlaceStacked(LWindow* window, int x, int y, int width)
     });
 }
 
-void LCellGrid::PlaceTable(LWindow* window, int x, int y, int width, int height)
+void LCellGrid::PlaceTable(LWindow* window, int x, int y, int height)
 {
     SpreadLength(m_rowStarts, m_rowStretch, m_rowCount, m_totalVerticalStretch, height, m_rowPositions);
     if (m_columnPositions.count < static_cast<uint32_t>(m_columnCount + 1) ||

@@ -99,7 +99,8 @@ private:
     void MeasureStacked();
     bool MeasureTable();
     void PlaceStacked(LWindow* window, int x, int y, int width);
-    void PlaceTable(LWindow* window, int x, int y, int width, int height);
+    // Columns were spread over the width by MeasureWidth; the rows are spread over the height here.
+    void PlaceTable(LWindow* window, int x, int y, int height);
     void ShowChangedColumns(LWindow* window);
     template <typename F>
     void ForEachCell(F&& visit) const;

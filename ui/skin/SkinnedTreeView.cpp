@@ -10,6 +10,7 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -285,8 +286,9 @@ INT_PTR TreeViewNotifyHandler(LWindow* window, const LMessageParams* params, LHa
                 const bool newer = MarksOfWindows10();
                 const int icon = expanded ? (newer ? kIconArrowDown : kIconTreeExpandedOld)
                                           : (newer ? kIconArrowRight : kIconTreeCollapsedOld);
+                // TVM_GETITEMRECT reads the item from the start of the rectangle.
                 RECT text = {};
-                *reinterpret_cast<HTREEITEM*>(&text) = item;
+                memcpy(&text, &item, sizeof(item));
                 SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&text));
                 const int indent = static_cast<int>(SendMessageW(tree, TVM_GETINDENT, 0, 0));
                 const int columnRight = text.left - indent;

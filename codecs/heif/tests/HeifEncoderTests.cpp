@@ -229,8 +229,9 @@ TEST_F(CopyFileToStreamTest, CopiesWholeFilesInBlocks)
         stream->Release();
         EXPECT_EQ(bytes, std::string(reinterpret_cast<char*>(out.data), out.size)) << c.size;
         ASSERT_EQ(c.progressReports, task.progress.size()) << c.size;
-        if (!task.progress.empty())
+        if (!task.progress.empty()) {
             EXPECT_DOUBLE_EQ(0.2, task.progress.back());
+        }
     }
 }
 

@@ -221,10 +221,11 @@ TEST(PsdDecode, RefusesWhatItCannotRead)
     for (size_t cut = 0; cut < fixture.size(); ++cut) {
         LImage image;
         const int result = DecodePsdBytes(fixture.substr(0, cut), image);
-        if (result == kTaskDone)
+        if (result == kTaskDone) {
             ASSERT_EQ(Bgra(image, 6, 4), Bgra(whole, 6, 4)) << cut;
-        else
+        } else {
             ASSERT_EQ(result, kTaskFailed) << cut;
+        }
     }
     for (const wchar_t* file : {L"rgba.psd", L"cmyk.psd", L"indexed.psd", L"rgb16.psd"})
         ExpectBitFlipsDecodeOrFail(Fixture(file), kImageFilePsd, 60);
@@ -282,8 +283,9 @@ TEST(PackBits, RowsPackIntoRecordsOrStayRaw)
                                      reinterpret_cast<uint8_t*>(output.data()), size),
                   c.result)
                 << c.name;
-        if (c.result == kTaskDone)
+        if (c.result == kTaskDone) {
             EXPECT_EQ(output.substr(0, size_t(size)), c.packed) << c.name;
+        }
     }
 }
 
@@ -308,8 +310,9 @@ TEST(PsdEncode, DocumentReadsBackWithLayerAndMergedImage)
         EXPECT_EQ(bytes.substr(name + 8, 8), "8BIMluni");
         const size_t composite = 38 + sectionLength;
         // A 1-pixel-wide document stores every channel raw; 64 columns with runs are packed.
-        if (width != 5)
+        if (width != 5) {
             EXPECT_EQ(Be16At(bytes, composite), width == 1 ? 0u : 1u) << width;
+        }
 
         LImage image;
         ASSERT_EQ(DecodePsdBytes(bytes, image), kTaskDone) << width;

@@ -50,10 +50,11 @@ TEST(SvgValues, Colours)
     for (const Case& c : cases) {
         LColor colour{0x123456, 7};
         EXPECT_EQ(c.changed, ParseColor(c.text, colour)) << c.text;
-        if (c.changed)
+        if (c.changed) {
             EXPECT_EQ((LColor{c.colour, 255}), colour) << c.text;
-        else
+        } else {
             EXPECT_EQ((LColor{0x123456, 7}), colour) << c.text;
+        }
     }
     uint32_t colour = 0;
     EXPECT_FALSE(FindSvgNamedColour(L"averyveryveryveryveryveryveryverylongcolourname", colour));

@@ -163,8 +163,9 @@ TEST_F(SaveDispatchTest, DispatchesByTheLowerCasedExtension)
         } else {
             EXPECT_TRUE(g_probe.messages.empty());
         }
-        if (row.saved)
+        if (row.saved) {
             EXPECT_EQ(PathOf(row.name), m_project->filePath);
+        }
     }
 }
 

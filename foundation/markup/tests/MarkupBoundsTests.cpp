@@ -176,8 +176,9 @@ TEST(XmlFileText, PlainUtf8FileMatchesDecodingInOneRun)
         LBlockArena arena;
         const wchar_t* text = ReadPlainUtf8File(path.c_str(), arena);
         ASSERT_EQ(plain, text != nullptr) << "file " << i;
-        if (plain)
+        if (plain) {
             EXPECT_TRUE(std::wstring(expected.Text(), expected.length) == std::wstring(text)) << "file " << i;
+        }
     }
     DeleteFileW(path.c_str());
 }

@@ -172,8 +172,9 @@ TEST(BoxStackKernel, RadiiGrowToTheRadiusAndWeightsStayInRange)
         EXPECT_EQ(kernel.radii[kernel.stages], int32_t(std::ceil(std::fabs(radius))));
         int64_t total = 0;
         for (int k = 0; k < kernel.stages; ++k) {
-            if (kernel.stages > 1)
+            if (kernel.stages > 1) {
                 EXPECT_LT(kernel.radii[k], kernel.radii[k + 1]) << radius << " " << k;
+            }
             EXPECT_GE(kernel.weights[k], 0);
             total += int64_t(kernel.weights[k]) * (2 * kernel.radii[k + 1] + 1);
         }

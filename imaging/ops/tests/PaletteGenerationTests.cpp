@@ -94,8 +94,9 @@ TEST(GeneratePalette, TransparentPixelsGetTheirOwnEntryUnlessOpaque)
         } else {
             EXPECT_EQ(palette.transparentIndex, 0xFFFFFFFFu);
             // No reservation: the octree fills all 256 (the median cut may end with fewer boxes).
-            if (c.method == 0)
+            if (c.method == 0) {
                 EXPECT_EQ(palette.count, 256u);
+            }
         }
         LImage indices;
         ASSERT_EQ(Map(image, palette, indices, 0), kTaskDone);

@@ -2,10 +2,12 @@
 
 #include "foundation/system/WindowsVersion.h"
 #include "ui/bars/LTabbedToolBar.h"
+#include "ui/bars/ToolBarMenus.h"
 #include "ui/graphics/LGraphics.h"
 #include "ui/window/DialogTheme.h"
 #include "ui/window/LWindow.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,14 +24,16 @@ struct RecordedPopup {
     std::vector<std::wstring> entries; // "-" for separators, "text=command" otherwise
     int x = 0, y = 0;
     bool rightAligned = false;
+    std::wstring tooltip; // the bar's tooltip text while the popup shows
 };
 
 class FakePopups : public ToolBarPopups {
 public:
     std::vector<RecordedPopup> m_shown;
+    const LTabbedToolBar* m_bar = nullptr;
     void Track(LWindow*, HMENU menu, int x, int y, bool rightAligned) override
     {
-        RecordedPopup popup{{}, x, y, rightAligned};
+        RecordedPopup popup{{}, x, y, rightAligned, m_bar ? m_bar->TooltipText() : L""};
         for (int i = 0; i < GetMenuItemCount(menu); ++i) {
             wchar_t text[260] = {};
             GetMenuStringW(menu, static_cast<UINT>(i), text, 260, MF_BYPOSITION);
@@ -277,6 +281,39 @@ TEST(TabbedToolBar, AltReleaseOpensTheFullMenuOnlyWhenIdle)
     ReleaseCapture();
 }
 
+TEST(TabbedToolBar, FullMenuShowsTheTextsOfAnOwnerDrawnMenuBar)
+{
+    BarDemo d;
+    Pump();
+    // The dark menu bar draws these items itself from the texts in their data; they have no string.
+    static const wchar_t kEdit[] = L"&Edit";
+    static const wchar_t kBeta[] = L"Beta";
+    HMENU edit = CreatePopupMenu();
+    AppendMenuW(edit, MF_STRING, 40003, L"&Undo");
+    MENUITEMINFOW item = {};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_FTYPE | MIIM_SUBMENU | MIIM_DATA;
+    item.fType = MFT_OWNERDRAW;
+    item.hSubMenu = edit;
+    item.dwItemData = reinterpret_cast<ULONG_PTR>(kEdit);
+    ASSERT_TRUE(InsertMenuItemW(d.menu, 1, TRUE, &item));
+    item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA;
+    item.fType = MFT_OWNERDRAW | MFT_RIGHTJUSTIFY;
+    item.wID = 9011;
+    item.dwItemData = reinterpret_cast<ULONG_PTR>(kBeta);
+    ASSERT_TRUE(InsertMenuItemW(d.menu, 3, TRUE, &item));
+
+    EXPECT_TRUE(d.bar.HandleKeyMessage(WM_SYSKEYUP, VK_MENU));
+    ASSERT_EQ(d.popups.m_shown.size(), 1u);
+    // Every entry shows its label, without the "Beta" marker of the bar.
+    const std::vector<std::wstring> entries = {L"&File=-1", L"&Edit=-1", L"&Help=-1"};
+    EXPECT_EQ(d.popups.m_shown[0].entries, entries);
+    // The bar keeps its items and the submenus it shares with the popup.
+    EXPECT_EQ(GetMenuItemCount(d.menu), 4);
+    EXPECT_TRUE(IsMenu(edit));
+    EXPECT_EQ(GetSubMenu(d.menu, 1), edit);
+}
+
 TEST(TabbedToolBar, CheckStatesOfTogglesAndRadios)
 {
     BarDemo d(kTabs);
@@ -429,9 +466,11 @@ TEST(TabbedToolBar, NarrowWindowMovesButtonsIntoTheOverflowMenu)
         if (overflow) {
             EXPECT_EQ(chevron.x, width - 1 - chevronWidth);
             EXPECT_TRUE(chevron.drawn);
-            for (int i = 0; i < 6; ++i)
-                if (!items[i].hidden)
+            for (int i = 0; i < 6; ++i) {
+                if (!items[i].hidden) {
                     EXPECT_EQ(items[i].drawn, items[i].x + items[i].width < chevron.x) << width << " " << i;
+                }
+            }
         } else {
             EXPECT_EQ(drawn, 6);
         }
@@ -557,6 +596,23 @@ TEST(TabbedToolBar, MouseFiresCommandsOnRelease)
     d.Send(WM_LBUTTONUP, at.x, at.y);
     Pump();
     EXPECT_EQ(d.Commands(), std::vector<WPARAM>{3005});
+}
+
+TEST(TabbedToolBar, TheTooltipHasRoomForItsWholeText)
+{
+    BarDemo d(kTabs);
+    LTabbedToolBar& bar = d.bar;
+    bar.width = 1000;
+    bar.FitTabs();
+    HWND tip = bar.TooltipWindow();
+    ASSERT_NE(tip, nullptr);
+    RECT margin = {};
+    SendMessageW(tip, TTM_GETMARGIN, 0, reinterpret_cast<LPARAM>(&margin));
+    EXPECT_EQ(margin.left, kBarTooltipMargin);
+    EXPECT_EQ(margin.right, kBarTooltipMargin);
+
+    d.Send(WM_MOUSEMOVE, bar.Tab(0).x + 3, bar.TabRowHeight() - 3);
+    EXPECT_STREQ(bar.TooltipText(), L"Show full menu (Alt)");
 }
 
 TEST(TabbedToolBar, TabsSelectOnReleaseWithinTheirMargin)
@@ -725,7 +781,11 @@ TEST(TabbedToolBar, RightHandButtonsAndBetaNotice)
     SendMessageW(bar.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bar.HelpButtonX() + 2, middle));
     SendMessageW(bar.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(bar.HelpButtonX() + 2, middle));
     EXPECT_EQ(demo.object.helpCount, 1);
-    // The help-menu button opens the "&Help" submenu right-aligned under the tab row.
+    // The help-menu button opens the "&Help" submenu right-aligned under the tab row, its tooltip
+    // hidden so that it does not cover the menu.
+    popups.m_bar = &bar;
+    SendMessageW(bar.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(bar.HelpMenuButtonX() + 2, middle));
+    EXPECT_STREQ(bar.TooltipText(), L"Show the help menu");
     SendMessageW(bar.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bar.HelpMenuButtonX() + 2, middle));
     SendMessageW(bar.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(bar.HelpMenuButtonX() + 2, middle));
     ASSERT_EQ(popups.m_shown.size(), 1u);
@@ -733,6 +793,7 @@ TEST(TabbedToolBar, RightHandButtonsAndBetaNotice)
     EXPECT_EQ(popups.m_shown[0].x, bar.width);
     EXPECT_EQ(popups.m_shown[0].y, bar.TabRowHeight());
     EXPECT_TRUE(popups.m_shown[0].rightAligned);
+    EXPECT_EQ(popups.m_shown[0].tooltip, L"");
     // The beta notice posts its command on the press.
     SendMessageW(bar.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((beta.left + beta.right) / 2, middle));
     SendMessageW(bar.Handle(), WM_LBUTTONUP, 0, MAKELPARAM((beta.left + beta.right) / 2, middle));
@@ -918,8 +979,9 @@ TEST(TabbedToolBar, TabShapesOfBothColourSchemes)
         const ToolBarTab& hot = d.bar.Tab(2);
         const int bandLine = d.bar.TabRowHeight() - 1;
         EXPECT_NE(picture.At(hot.x + hot.width / 2, bandLine), modern ? grey : RGB(0, 137, 255));
-        if (modern)
+        if (modern) {
             EXPECT_EQ(picture.At(hot.x + hot.width / 2, bandLine), RGB(25, 121, 202));
+        }
         const ToolBarTab& current = d.bar.Tab(1);
         const int join = d.bar.TabRowHeight() + 1;
         EXPECT_EQ(picture.At(current.x + current.width / 2, bandLine), modern ? dialog : RGB(75, 75, 75));

@@ -78,8 +78,9 @@ TEST(NumberEdit, ParsesOnlyDecimalNumbers)
     for (const Case& c : cases) {
         double value = -1;
         EXPECT_EQ(c.valid, edit.Parse(c.text, value)) << std::wstring(c.text).size();
-        if (c.valid)
+        if (c.valid) {
             EXPECT_DOUBLE_EQ(c.value, value);
+        }
     }
 }
 

@@ -114,8 +114,9 @@ TEST(FontCombo, FillsTheComboInOrderWithoutVerticalFamiliesAndDrawsItems)
         wchar_t name[260] = {};
         SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(name));
         EXPECT_NE(L'@', name[0]);
-        if (i)
+        if (i) {
             EXPECT_LT(previous, std::wstring(name));
+        }
         previous = name;
         const LPARAM data = SendMessageW(combo, CB_GETITEMDATA, i, 0);
         EXPECT_EQ(lists.symbolFonts.Contains(name) ? 1 : 0, data) << name;

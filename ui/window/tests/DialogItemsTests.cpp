@@ -72,13 +72,15 @@ TEST(DialogItems, MovingItemsKeepsTheComboHeightRuleOfTheSystem)
     ASSERT_NE(droppedHeight(kCombo), heightAt96);
     w.MoveItem(kCombo, 10, 40, 90, 20);
     EXPECT_EQ(w.GetItemRect(kCombo).x, 10);
-    if (oldRules)
+    if (oldRules) {
         EXPECT_EQ(droppedHeight(kCombo), heightAt96);
+    }
     EXPECT_TRUE(w.MoveComboItem(kCombo, 12, 40, 90, 22));
     EXPECT_FALSE(w.MoveComboItem(999, 0, 0, 10, 10));
     EXPECT_EQ(w.GetItemRect(kCombo).x, 12);
-    if (oldRules)
+    if (oldRules) {
         EXPECT_EQ(droppedHeight(kCombo), heightAt96);
+    }
 
     w.MoveItemTo(kLabel, 3, 4);
     w.SetItemWidth(kLabel, 55);
