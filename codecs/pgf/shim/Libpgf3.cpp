@@ -90,7 +90,7 @@ uint32_t Le32(const uint8_t* bytes)
 // - the declared size must fit the bytes after the header before libpgf allocates for it: pictures
 //   coded without a transform are read whole (libpgf writes them only when small) at DataT a value,
 //   and coded levels take at least 6 bytes (a block's length and one word) for every BufferSize
-//   values of the first channel.
+//   values of all channels.
 // The stream is put back where it was.
 bool HeaderIsReadable(PgfStreamAdapter* adapter)
 {
@@ -126,8 +126,14 @@ bool HeaderIsReadable(PgfStreamAdapter* adapter)
     const uint64_t headerEnd = uint64_t(header - bytes) + headerSize;
     const uint64_t available = end - start > headerEnd ? end - start - headerEnd : 0;
     const uint64_t values = uint64_t(width) * height;
-    const uint64_t needed = levels == 0 ? values * channels * DataTSize : 6 * (values / BufferSize);
-    return needed <= available;
+    if (levels == 0)
+        return values * channels * DataTSize <= available;
+    // Colour channels after the first are coded at half the size each way when libpgf downsamples
+    // them (a quality above its threshold); the values of all channels fill the blocks.
+    const bool downsampled = header[9] > DownsampleThreshold && header[12] != ImageModeGrayScale;
+    const uint64_t others = downsampled ? uint64_t((width + 1) / 2) * ((height + 1) / 2) : values;
+    const uint64_t allValues = values + (channels - 1) * others;
+    return 6 * (allValues / BufferSize) <= available;
 }
 
 int64_t RowBytes(int32_t width, int bitsPerPixel)
