@@ -258,8 +258,7 @@ bool ReadFrame(GpBitmap* bitmap, UINT frame, UINT frameCount, FrameSize& size, G
 
 // Reads the pages (at most pageLimit, within kPageWalkTimeMs) into the job's target, stacked from the
 // top; a single page is then turned by its orientation.
-int DecodeBitmap(GpBitmap* bitmap, ImageDecodeJob& job, LTaskContext* task, uint16_t streamOrientation,
-                 UINT pageLimit)
+int DecodeBitmap(GpBitmap* bitmap, ImageDecodeJob& job, LTaskContext* task, uint16_t streamOrientation, UINT pageLimit)
 {
     uint16_t orientation = 0;
     if (job.applyOrientation && ReadOrientation(bitmap, streamOrientation, orientation) != Ok)

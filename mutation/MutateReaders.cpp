@@ -709,8 +709,8 @@ int CheckHarness()
     struct {
         const MutationReader& reader;
         Outcome expected;
-    } steps[] = {{faulty, Outcome::Fault},    {good, Outcome::Clean},       {greedy, Outcome::Memory},
-                 {faulty, Outcome::Fault},    {good, Outcome::Clean},       {threaded, Outcome::Fault},
+    } steps[] = {{faulty, Outcome::Fault},    {good, Outcome::Clean},        {greedy, Outcome::Memory},
+                 {faulty, Outcome::Fault},    {good, Outcome::Clean},        {threaded, Outcome::Fault},
                  {good, Outcome::Clean},      {committing, Outcome::Memory}, {good, Outcome::Clean},
                  {corrupting, Outcome::Heap}, {hung, Outcome::Hang}};
     for (const auto& step : steps) {

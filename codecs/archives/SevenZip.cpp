@@ -119,7 +119,7 @@ bool ParseSevenZipListing(const char* text, LStringArray& paths)
 namespace {
 
 // The value of a "Name = value" line of a listing, or null when the line is another field.
-const char* FieldValue(const char* line, size_t length, const char* name, size_t& valueLength)
+const char* SevenZipFieldValue(const char* line, size_t length, const char* name, size_t& valueLength)
 {
     const size_t nameLength = strlen(name);
     if (length < nameLength + 3 || strncmp(line, name, nameLength) != 0 || strncmp(line + nameLength, " = ", 3) != 0)
@@ -130,7 +130,7 @@ const char* FieldValue(const char* line, size_t length, const char* name, size_t
 
 // An "Attributes" value: Windows' attribute letters (L a reparse point), then, after a blank, the Unix
 // mode whose first letter is the file type (l a symbolic link).
-bool AttributesNameALink(const char* value, size_t length)
+bool SevenZipAttributesNameALink(const char* value, size_t length)
 {
     size_t blank = 0;
     while (blank < length && value[blank] != ' ')
@@ -160,14 +160,14 @@ bool SevenZipListingHasLinks(const char* text)
             --length;
         size_t valueLength = 0;
         const char* value = nullptr;
-        if ((value = FieldValue(line, length, "Attributes", valueLength)) != nullptr) {
-            if (AttributesNameALink(value, valueLength))
+        if ((value = SevenZipFieldValue(line, length, "Attributes", valueLength)) != nullptr) {
+            if (SevenZipAttributesNameALink(value, valueLength))
                 return true;
-        } else if ((value = FieldValue(line, length, "Mode", valueLength)) != nullptr) {
+        } else if ((value = SevenZipFieldValue(line, length, "Mode", valueLength)) != nullptr) {
             if (valueLength > 0 && value[0] == 'l')
                 return true;
-        } else if ((value = FieldValue(line, length, "Symbolic Link", valueLength)) != nullptr ||
-                   (value = FieldValue(line, length, "Hard Link", valueLength)) != nullptr) {
+        } else if ((value = SevenZipFieldValue(line, length, "Symbolic Link", valueLength)) != nullptr ||
+                   (value = SevenZipFieldValue(line, length, "Hard Link", valueLength)) != nullptr) {
             if (valueLength > 0)
                 return true;
         }

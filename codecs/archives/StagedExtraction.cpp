@@ -13,7 +13,7 @@
 namespace {
 
 // Moves the items of one folder into another, recursing into folders present in both.
-bool MoveItems(const wchar_t* from, const wchar_t* to)
+bool MoveStagedItems(const wchar_t* from, const wchar_t* to)
 {
     bool moved = true;
     LFileFinder finder;
@@ -32,7 +32,7 @@ bool MoveItems(const wchar_t* from, const wchar_t* to)
         JoinPath(target, to, name);
         const bool folder = finder.IsFolderEntry() && !finder.IsLinkEntry();
         if (folder && IsFolder(target))
-            moved = MoveItems(source, target) && moved;
+            moved = MoveStagedItems(source, target) && moved;
         else if (folder ? PathExists(target) : IsFolder(target))
             moved = false;
         else if (!MoveFileExW(source, target, folder ? 0 : MOVEFILE_REPLACE_EXISTING))
@@ -80,7 +80,7 @@ bool MoveStagedFilesInto(const wchar_t* stagingFolder, const wchar_t* targetFold
 {
     bool moved = false;
     if (IsFolder(targetFolder) || CreateFolderTree(targetFolder))
-        moved = MoveItems(stagingFolder, targetFolder);
+        moved = MoveStagedItems(stagingFolder, targetFolder);
     DeleteFolderTree(stagingFolder);
     return moved;
 }

@@ -146,7 +146,7 @@ TEST(GdiplusDecode, EveryOrientationTurnsThePictureUpright)
         bool right; // the red block at the right
         bool bottom;
     } cases[] = {
-            {1, 640, false, false}, {2, 640, true, false}, {3, 640, true, true},  {4, 640, false, true},
+            {1, 640, false, false}, {2, 640, true, false}, {3, 640, true, true}, {4, 640, false, true},
             {5, 480, false, false}, {6, 480, true, false}, {7, 480, true, true}, {8, 480, false, true},
     };
     for (const auto& c : cases) {
@@ -209,7 +209,8 @@ std::string GreyTiffPages(uint32_t pages, uint32_t loopTo)
     std::string bytes("II*\0\x08\0\0\0", 8);
     auto put16 = [&](uint16_t value) { bytes += char(value & 0xFF), bytes += char(value >> 8); };
     auto put32 = [&](uint32_t value) { put16(uint16_t(value)), put16(uint16_t(value >> 16)); };
-    const uint16_t tags[9][2] = {{256, 1}, {257, 1}, {258, 8}, {259, 1}, {262, 1}, {273, 0}, {277, 1}, {278, 1}, {279, 1}};
+    const uint16_t tags[9][2] = {{256, 1}, {257, 1}, {258, 8}, {259, 1}, {262, 1},
+                                 {273, 0}, {277, 1}, {278, 1}, {279, 1}};
     for (uint32_t page = 0; page < pages; ++page) {
         const uint32_t at = uint32_t(bytes.size());
         const uint32_t pixel = at + 2 + 12 * 9 + 4;
