@@ -2,6 +2,7 @@
 
 #include "codecs/ExifOrientation.h"
 #include "codecs/GifColourTable.h"
+#include "codecs/GifImageAreas.h"
 #include "codecs/ImageCodecs.h"
 #include "codecs/TiffPageChain.h"
 #include "foundation/memory/LMemory.h"
@@ -564,6 +565,8 @@ bool MapGdiplusPixelFormat(PixelFormat format, GdiplusPixelMapping& out)
 Status CreateBitmapFromOutsideStream(IStream* stream, GpBitmap** bitmap)
 {
     *bitmap = nullptr;
+    if (!GifAreasFitTheirBytes(stream))
+        return InvalidParameter;
     IStream* repaired = MakeGifWithDefaultColourTable(stream);
     const Status status = GdipCreateBitmapFromStream(repaired ? repaired : stream, bitmap);
     // GDI+ holds its own reference to the stream it reads.

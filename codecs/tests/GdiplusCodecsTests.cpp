@@ -7,6 +7,7 @@
 //   rgb48.png     convert -size 8x4 gradient:red-blue -depth 16 -define png:color-type=2 PNG48:
 //   cmyk.jpg      convert -size 8x4 xc:"#336699" -colorspace CMYK -quality 90
 #include "codecs/GdiplusCodecs.h"
+#include "codecs/GifImageAreas.h"
 #include "codecs/ImageCodecs.h"
 #include "codecs/tests/ImageCodecsSession.h"
 #include "foundation/memory/LBuffer.h"
@@ -200,6 +201,39 @@ TEST(GdiplusDecode, GifWithoutGlobalColourTableDecodes)
     ASSERT_EQ(kTaskDone, DecodeBytes(withNone, kImageFileGif, none).result);
     EXPECT_EQ(reference.format.width, none.format.width);
     EXPECT_EQ(reference.format.height, none.format.height);
+}
+
+// A GIF declaring a picture far larger than its bytes can code made Wine's decoder commit gigabytes.
+TEST(GdiplusDecode, GifDeclaringMoreThanItsBytesHoldIsRefused)
+{
+    const std::string original = ReadTestDataFile(L"indexed8.gif");
+    const size_t image = original.find('\x2C', 13 + 768);
+    ASSERT_NE(std::string::npos, image);
+    std::string tallImage = original; // 65,535 x 65,535 at the image descriptor
+    tallImage.replace(image + 5, 4, "\xFF\xFF\xFF\xFF");
+    std::string wideScreen = original; // the logical screen
+    wideScreen.replace(6, 4, "\xFF\xFF\xFF\xFF");
+    std::string fitting = original; // 1 x 1 fits any data
+    fitting.replace(image + 5, 4, std::string("\x01\x00\x01\x00", 4));
+    const struct {
+        const char* what;
+        const std::string& bytes;
+        bool fits;
+    } cases[] = {{"as made", original, true},
+                 {"tall image", tallImage, false},
+                 {"wide screen", wideScreen, false},
+                 {"small image", fitting, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IStream* stream = SHCreateMemStream(reinterpret_cast<const BYTE*>(c.bytes.data()), UINT(c.bytes.size()));
+        ASSERT_NE(nullptr, stream);
+        EXPECT_EQ(c.fits, GifAreasFitTheirBytes(stream));
+        stream->Release();
+        LImage decoded;
+        if (!c.fits) {
+            EXPECT_EQ(kTaskFailed, DecodeBytes(c.bytes, kImageFileGif, decoded).result);
+        }
+    }
 }
 
 // Little-endian TIFF pages of 1 x 1 grey pixels, each IFD followed by its pixel; the last page's next
