@@ -53,7 +53,7 @@ uint16_t GifLe16(const uint8_t* p)
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-bool ImagesFit(IStream* stream)
+bool GifImagesFit(IStream* stream)
 {
     GifBlockReader reader(stream);
     uint8_t head[13];
@@ -101,7 +101,7 @@ bool GifAreasFitTheirBytes(IStream* stream)
         return true;
     LARGE_INTEGER zero = {};
     stream->Seek(zero, STREAM_SEEK_SET, nullptr);
-    const bool fit = ImagesFit(stream);
+    const bool fit = GifImagesFit(stream);
     stream->Seek(zero, STREAM_SEEK_SET, nullptr);
     return fit;
 }
