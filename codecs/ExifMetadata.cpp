@@ -21,6 +21,11 @@ constexpr uint32_t kExifJpegBlockLimit = 65535 - 2 - 6;
 constexpr uint32_t kExifTiffDataLimit = 65536;
 // All values of one block read together at most; keeps a hostile block from asking for gigabytes.
 constexpr uint64_t kExifReadBudget = 16u << 20;
+// Entries of one block read together at most, over all its IFDs; and the IFDs followed at most. A
+// block whose pointer entries lead back into IFDs already read would otherwise be read again and
+// again (N entries pointing at their own IFD cost N + N^2 + N^3 entries).
+constexpr uint32_t kExifEntryBudget = 4096;
+constexpr uint32_t kExifMaxIfds = 16;
 constexpr uint32_t kExifCopyChunk = 1u << 20;
 
 uint16_t ExifGet16(const uint8_t* p, bool bigEndian)
@@ -124,10 +129,30 @@ bool ExifReadAt(MetadataReader& reader, uint64_t offset, void* out, uint32_t cou
 }
 
 struct ExifBlockReadState {
+    ExifBlockReadState(MetadataReader* blockReader, bool keep, bool mark, uint64_t bytes)
+            : reader(blockReader), keepUnread(keep), markFromFile(mark), budget(bytes)
+    {}
+
     MetadataReader* reader;
     bool keepUnread;
     bool markFromFile;
     uint64_t budget;
+    uint32_t entryBudget = kExifEntryBudget;
+    bool overBudget = false; // entries were left unread for the budget
+    uint32_t ifdCount = 0;
+    uint32_t ifdOffsets[kExifMaxIfds] = {};
+
+    // Marks the IFD at offset as read; false when it was read already or no more IFDs may be.
+    bool Visit(uint32_t offset)
+    {
+        for (uint32_t i = 0; i < ifdCount; ++i)
+            if (ifdOffsets[i] == offset)
+                return false;
+        if (ifdCount == kExifMaxIfds)
+            return false;
+        ifdOffsets[ifdCount++] = offset;
+        return true;
+    }
 };
 
 ExifTag* ReadExifIfd(ExifBlockReadState& state, uint32_t offset, int depth, uint16_t parentTag, uint32_t* nextIfd);
@@ -220,8 +245,10 @@ ExifTag* ReadExifEntry(ExifBlockReadState& state, const uint8_t* entry, int dept
 ExifTag* ReadExifIfd(ExifBlockReadState& state, uint32_t offset, int depth, uint16_t parentTag, uint32_t* nextIfd)
 {
     MetadataReader& reader = *state.reader;
+    if (nextIfd)
+        *nextIfd = 0;
     uint8_t countBytes[2];
-    if (!ExifReadAt(reader, offset, countBytes, 2))
+    if (!state.Visit(offset) || !ExifReadAt(reader, offset, countBytes, 2))
         return nullptr;
     const uint32_t entries = ExifGet16(countBytes, !reader.littleEndian);
     ExifTag* head = nullptr;
@@ -229,10 +256,13 @@ ExifTag* ReadExifIfd(ExifBlockReadState& state, uint32_t offset, int depth, uint
     bool complete = true;
     for (uint32_t i = 0; i < entries; ++i) {
         uint8_t entry[12];
-        if (!ExifReadAt(reader, offset + 2ull + 12ull * i, entry, 12)) {
+        if (state.entryBudget == 0)
+            state.overBudget = true;
+        if (state.overBudget || !ExifReadAt(reader, offset + 2ull + 12ull * i, entry, 12)) {
             complete = false;
             break;
         }
+        --state.entryBudget;
         if (ExifTag* tag = ReadExifEntry(state, entry, depth, parentTag)) {
             *tail = tag;
             tail = &tag->next;
@@ -525,11 +555,14 @@ bool WriteTiffExif(LBufferedFile& source, uint64_t fileSize, bool bigEndian, con
     uint32_t ifd0 = 0;
     if (!source.Seek(4) || !ReadMetadataUInt32(reader, ifd0) || ifd0 < 8 || ifd0 >= fileSize)
         return false;
-    ExifBlockReadState state = {&reader, true, true, kExifReadBudget};
+    ExifBlockReadState state(&reader, true, true, kExifReadBudget);
     uint32_t nextIfd = 0;
     ExifTag* fileTags = ReadExifIfd(state, ifd0, 0, 0, &nextIfd);
-    if (!fileTags)
+    // An IFD0 not read whole would lose its other entries and the link to the next page.
+    if (!fileTags || state.overBudget) {
+        FreeExifTagList(fileTags);
         return false;
+    }
     ExifTag* merged = MergeExifTags(fileTags, tags);
     FreeExifTagList(fileTags);
     if (!merged)
@@ -689,7 +722,7 @@ ExifTag* ReadExifBlock(MetadataReader& reader, bool keepUnread, bool markFromFil
         return nullptr;
     if (ExifGet16(header + 2, !reader.littleEndian) != 42)
         return nullptr;
-    ExifBlockReadState state = {&reader, keepUnread, markFromFile, kExifReadBudget};
+    ExifBlockReadState state(&reader, keepUnread, markFromFile, kExifReadBudget);
     return ReadExifIfd(state, ExifGet32(header + 4, !reader.littleEndian), 0, 0, nextIfd);
 }
 

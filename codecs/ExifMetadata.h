@@ -91,7 +91,8 @@ ExifContainerKind DetectExifContainer(LBufferedFile& file, bool& bigEndian, int3
 // The IFD0 tags of a TIFF file, or of the Exif segment of a JPEG file (found by content); null when
 // there are none or the file cannot be read. Free with FreeExifTagList.
 ExifTag* ReadExifTags(const wchar_t* path);
-// The IFD0 tags of a block. keepUnread keeps entries whose values are not read (unknown types, long
+// The IFD0 tags of a block. Each IFD is read once (a pointer entry back into an IFD already read is
+// kept without a sub-list), and at most 4,096 entries of the block are read in all. keepUnread keeps entries whose values are not read (unknown types, long
 // UNDEFINED values) as keepAsStored tags, for rewriting the same file; *nextIfd gets IFD0's next-IFD
 // offset (0 when there is none).
 ExifTag* ReadExifBlock(MetadataReader& reader, bool keepUnread, bool markFromFile, uint32_t* nextIfd);

@@ -2,6 +2,7 @@
 
 #include "codecs/GdiplusCodecs.h"
 #include "codecs/ImageCodecs.h"
+#include "codecs/TiffPageChain.h"
 #include "foundation/files/FileQueries.h"
 #include "foundation/memory/LMemory.h"
 #include "foundation/streams/LFileReadStream.h"
@@ -110,9 +111,12 @@ public:
     explicit FrameBitmap(IStream* stream)
     {
         LARGE_INTEGER zero = {};
-        if (stream && SUCCEEDED(stream->Seek(zero, STREAM_SEEK_SET, nullptr)) &&
-            GdipCreateBitmapFromStream(stream, &m_bitmap) != Ok)
-            m_bitmap = nullptr;
+        if (stream && SUCCEEDED(stream->Seek(zero, STREAM_SEEK_SET, nullptr))) {
+            const uint32_t tiffPages = CountTiffPages(stream);
+            m_pageLimit = tiffPages ? tiffPages : kMaxImagePages;
+            if (CreateBitmapFromOutsideStream(stream, &m_bitmap) != Ok)
+                m_bitmap = nullptr;
+        }
         if (m_bitmap && !ListDimensions())
             Dispose();
     }
@@ -123,16 +127,23 @@ public:
     GpBitmap* Get() const { return m_bitmap; }
 
     // Calls visit(frame size, pixel format) for every frame of every dimension in order, 1-based;
-    // visit answers false to stop the walk. False when a frame cannot be selected or read.
+    // visit answers false to stop the walk. A dimension gives no more frames than the page limit (the
+    // TIFF's chain of IFDs, at most kMaxImagePages). False when a frame cannot be selected or read, or
+    // when the walk takes longer than kPageWalkTimeMs.
     template <typename Visit>
     bool Walk(Visit&& visit)
     {
         uint32_t number = 0;
+        const ULONGLONG started = GetTickCount64();
         for (UINT d = 0; d < m_dimensionCount; ++d) {
             UINT frames = 0;
             if (GdipImageGetFrameCount(m_bitmap, &m_dimensions[d], &frames) != Ok)
                 return false;
+            if (frames > m_pageLimit)
+                frames = m_pageLimit;
             for (UINT f = 0; f < frames; ++f) {
+                if (GetTickCount64() - started > kPageWalkTimeMs)
+                    return false;
                 PixelFormat format = 0;
                 UINT width = 0;
                 UINT height = 0;
@@ -166,6 +177,7 @@ private:
     GpBitmap* m_bitmap = nullptr;
     GUID m_dimensions[kFrameMaxDimensions] = {};
     UINT m_dimensionCount = 0;
+    UINT m_pageLimit = kMaxImagePages;
 };
 
 } // namespace

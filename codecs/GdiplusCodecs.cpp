@@ -1,6 +1,10 @@
 #include "codecs/GdiplusCodecs.h"
 
+#include "codecs/ExifOrientation.h"
+#include "codecs/GifColourTable.h"
+#include "codecs/GifImageAreas.h"
 #include "codecs/ImageCodecs.h"
+#include "codecs/TiffPageChain.h"
 #include "foundation/memory/LMemory.h"
 #include "foundation/streams/LComStream.h"
 #include "foundation/threads/LProgressRange.h"
@@ -55,12 +59,14 @@ const PixelMappingRow kPixelMappings[] = {
         {PixelFormat64bppPARGB, {PixelFormat32bppARGB, kPixelFormatBGRA32, 64}},
 };
 
-// Turns the bitmap by its Exif orientation, then removes the tag so that it is never turned twice.
-// Wine's GDI+ lists no Exif properties of a JPEG: the orientation read from the stream stands in
-// (streamOrientation, 0 when the stream has none). Wine does not implement the removal either; the
-// pixels are turned all the same.
-Status ApplyOrientation(GpBitmap* bitmap, uint16_t streamOrientation)
+// The bitmap's Exif orientation (0 when it has none), its tag then removed so that it is never applied
+// twice. Wine's GDI+ lists no Exif properties of a JPEG: the orientation read from the stream stands
+// in (streamOrientation, 0 when the stream has none); Wine does not implement the removal either.
+// The picture is turned after decoding with the program's own kernels (OrientImage), since Wine's
+// rotate-flip swaps orientations 5 and 7.
+Status ReadOrientation(GpBitmap* bitmap, uint16_t streamOrientation, uint16_t& orientation)
 {
+    orientation = streamOrientation;
     UINT count = 0;
     if (GdipGetPropertyCount(bitmap, &count) != Ok)
         count = 0;
@@ -74,59 +80,24 @@ Status ApplyOrientation(GpBitmap* bitmap, uint16_t streamOrientation)
                 hasOrientation = hasOrientation || ids[i] == kOrientationTag;
         LFree(ids);
     }
-    uint16_t orientation = streamOrientation;
-    if (hasOrientation) {
-        UINT size = 0;
-        Status status = GdipGetPropertyItemSize(bitmap, kOrientationTag, &size);
-        if (status != Ok)
-            return status;
-        if (size < sizeof(PropertyItem))
-            return GenericError;
-        PropertyItem* item = static_cast<PropertyItem*>(LMalloc(size));
-        if (!item)
-            return OutOfMemory;
-        status = GdipGetPropertyItem(bitmap, kOrientationTag, size, item);
-        if (status == Ok && item->value && item->length >= 2)
-            memcpy(&orientation, item->value, 2);
-        LFree(item);
-        if (status != Ok)
-            return status;
-    } else if (orientation == 0) {
+    if (!hasOrientation)
         return Ok;
-    }
-    RotateFlipType turn = RotateNoneFlipNone;
-    switch (orientation) {
-    case 2:
-        turn = RotateNoneFlipX;
-        break;
-    case 3:
-        turn = Rotate180FlipNone;
-        break;
-    case 4:
-        turn = Rotate180FlipX;
-        break;
-    case 5:
-        turn = Rotate90FlipX;
-        break;
-    case 6:
-        turn = Rotate90FlipNone;
-        break;
-    case 7:
-        turn = Rotate270FlipX;
-        break;
-    case 8:
-        turn = Rotate270FlipNone;
-        break;
-    default:
-        break;
-    }
-    if (turn != RotateNoneFlipNone) {
-        const Status status = GdipImageRotateFlip(bitmap, turn);
-        if (status != Ok)
-            return status;
-    }
-    if (hasOrientation)
-        GdipRemovePropertyItem(bitmap, kOrientationTag);
+    UINT size = 0;
+    Status status = GdipGetPropertyItemSize(bitmap, kOrientationTag, &size);
+    if (status != Ok)
+        return status;
+    if (size < sizeof(PropertyItem))
+        return GenericError;
+    PropertyItem* item = static_cast<PropertyItem*>(LMalloc(size));
+    if (!item)
+        return OutOfMemory;
+    status = GdipGetPropertyItem(bitmap, kOrientationTag, size, item);
+    if (status == Ok && item->value && item->length >= 2)
+        memcpy(&orientation, item->value, 2);
+    LFree(item);
+    if (status != Ok)
+        return status;
+    GdipRemovePropertyItem(bitmap, kOrientationTag);
     return Ok;
 }
 
@@ -252,7 +223,8 @@ void ReadResolution(GpBitmap* bitmap, int32_t mode, int32_t& x, int32_t& y)
         y = ResolutionFromDpi(dpi);
 }
 
-UINT CountPages(GpBitmap* bitmap)
+// The pages GDI+ lists, at most pageLimit.
+UINT CountPages(GpBitmap* bitmap, UINT pageLimit)
 {
     UINT dimensions = 0;
     if (GdipImageGetFrameDimensionsCount(bitmap, &dimensions) != Ok || dimensions == 0 || dimensions > 16)
@@ -264,7 +236,7 @@ UINT CountPages(GpBitmap* bitmap)
         if (IsEqualGUID(list[i], kPageDimension)) {
             UINT frames = 0;
             if (GdipImageGetFrameCount(bitmap, &kPageDimension, &frames) == Ok && frames > 0)
-                return frames;
+                return frames < pageLimit ? frames : pageLimit;
         }
     }
     return 1;
@@ -285,14 +257,18 @@ bool ReadFrame(GpBitmap* bitmap, UINT frame, UINT frameCount, FrameSize& size, G
            GdipGetImageWidth(bitmap, &size.width) == Ok && GdipGetImageHeight(bitmap, &size.height) == Ok;
 }
 
-int DecodeBitmap(GpBitmap* bitmap, ImageDecodeJob& job, LTaskContext* task, uint16_t streamOrientation)
+// Reads the pages (at most pageLimit, within kPageWalkTimeMs) into the job's target, stacked from the
+// top; a single page is then turned by its orientation.
+int DecodeBitmap(GpBitmap* bitmap, ImageDecodeJob& job, LTaskContext* task, uint16_t streamOrientation, UINT pageLimit)
 {
-    if (job.applyOrientation && ApplyOrientation(bitmap, streamOrientation) != Ok)
+    uint16_t orientation = 0;
+    if (job.applyOrientation && ReadOrientation(bitmap, streamOrientation, orientation) != Ok)
         return kTaskFailed;
     int32_t xResolution = 0;
     int32_t yResolution = 0;
     ReadResolution(bitmap, job.resolutionMode, xResolution, yResolution);
-    const UINT frameCount = job.readAllPages ? CountPages(bitmap) : 1;
+    const UINT frameCount = job.readAllPages ? CountPages(bitmap, pageLimit) : 1;
+    const ULONGLONG started = GetTickCount64();
 
     GdiplusPixelMapping first;
     FrameSize size;
@@ -303,7 +279,7 @@ int DecodeBitmap(GpBitmap* bitmap, ImageDecodeJob& job, LTaskContext* task, uint
     bool widthsDiffer = false;
     for (UINT frame = 0; frame < frameCount; ++frame) {
         GdiplusPixelMapping mapping;
-        if (!ReadFrame(bitmap, frame, frameCount, size, mapping))
+        if (GetTickCount64() - started > kPageWalkTimeMs || !ReadFrame(bitmap, frame, frameCount, size, mapping))
             return kTaskFailed;
         if (mapping.sourceBits > job.sourceBits)
             job.sourceBits = mapping.sourceBits;
@@ -337,6 +313,8 @@ int DecodeBitmap(GpBitmap* bitmap, ImageDecodeJob& job, LTaskContext* task, uint
         GdiplusPixelMapping mapping;
         if (!ReadFrame(bitmap, frame, frameCount, size, mapping))
             return kTaskFailed;
+        if (frameCount > 1 && GetTickCount64() - started > 2 * kPageWalkTimeMs)
+            return kTaskFailed;
         for (UINT y = 0; y < size.height; y += band) {
             const UINT rows = size.height - y < band ? size.height - y : band;
             GpRect rect(0, static_cast<INT>(y), static_cast<INT>(size.width), static_cast<INT>(rows));
@@ -356,7 +334,7 @@ int DecodeBitmap(GpBitmap* bitmap, ImageDecodeJob& job, LTaskContext* task, uint
             task->SetProgress(static_cast<double>(rowsDone) / static_cast<double>(totalHeight));
         }
     }
-    return kTaskDone;
+    return frameCount == 1 ? OrientImage(target, orientation) : kTaskDone;
 }
 
 int DecodeRequest(LTaskContext* task, ImageDecodeRequest& request, const wchar_t* name, bool jpegSettings)
@@ -584,6 +562,23 @@ bool MapGdiplusPixelFormat(PixelFormat format, GdiplusPixelMapping& out)
     return false;
 }
 
+Status CreateBitmapFromOutsideStream(IStream* stream, GpBitmap** bitmap)
+{
+    *bitmap = nullptr;
+    if (!GifAreasFitTheirBytes(stream))
+        return InvalidParameter;
+    IStream* repaired = MakeGifWithDefaultColourTable(stream);
+    const Status status = GdipCreateBitmapFromStream(repaired ? repaired : stream, bitmap);
+    // GDI+ holds its own reference to the stream it reads.
+    if (repaired)
+        repaired->Release();
+    if (status != Ok && *bitmap) {
+        GdipDisposeImage(*bitmap);
+        *bitmap = nullptr;
+    }
+    return status;
+}
+
 void ImageDecodeJob::Init(IStream* source, LImage* image)
 {
     resultBits = 0;
@@ -608,10 +603,11 @@ int DecodeWithGdiplus(ImageDecodeJob& job, LTaskContext* task)
     job.stream->AddRef();
     // Read ahead of GDI+, which may go on reading the stream while the bitmap lives.
     const uint16_t streamOrientation = job.applyOrientation ? ReadJpegOrientation(job.stream) : 0;
+    const UINT tiffPages = CountTiffPages(job.stream);
     GpBitmap* bitmap = nullptr;
     int result = kTaskFailed;
-    if (GdipCreateBitmapFromStream(job.stream, &bitmap) == Ok && bitmap)
-        result = DecodeBitmap(bitmap, job, task, streamOrientation);
+    if (CreateBitmapFromOutsideStream(job.stream, &bitmap) == Ok && bitmap)
+        result = DecodeBitmap(bitmap, job, task, streamOrientation, tiffPages ? tiffPages : kMaxImagePages);
     if (bitmap)
         GdipDisposeImage(bitmap);
     job.stream->Release();

@@ -51,6 +51,14 @@ struct ImageDecodeJob {
     void InitJpeg(IStream* source, LImage* image);
 };
 
+// GdipCreateBitmapFromStream over a stream of outside data: a GIF that declares larger pictures than its
+// bytes can hold is refused (codecs/GifImageAreas.h), and one without a global colour table is handed
+// over with a default one (codecs/GifColourTable.h), which Wine's decoder needs.
+Gdiplus::Status CreateBitmapFromOutsideStream(IStream* stream, Gdiplus::GpBitmap** bitmap);
+
+// Decodes every page (TIFF: no more than the file's chain of IFDs holds, at most kMaxImagePages, within
+// a time bound; codecs/TiffPageChain.h) stacked from the top; a single page is turned upright by its
+// Exif orientation with the program's own kernels.
 int DecodeWithGdiplus(ImageDecodeJob& job, LTaskContext* task);
 int DecodeJpegWithGdiplus(LTaskContext* task, ImageDecodeRequest& request);
 int DecodePngWithGdiplus(LTaskContext* task, ImageDecodeRequest& request);

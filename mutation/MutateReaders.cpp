@@ -8,9 +8,13 @@
 // Each reader's seeds (<seeds folder>/<its seed folder>/*) are mutated with a fixed seed: bits flipped,
 // cuts, inserted and repeated runs, extreme integers and numbers, splices. Every input runs in this
 // process on a worker thread, within a time bound and a bound of the bytes it may request from the
-// allocator. An input that faults, hangs or requests too much is written to the crashers folder as
-// <reader>-<fault|hang|memory>-<seed>-<number>.bin. A fault ends only the worker (a new one takes
-// over); a hang ends the run, since the hung thread cannot be stopped safely.
+// allocator and of the memory the process commits (which counts what component DLLs allocate through
+// their own runtimes). A fault on any thread during the input counts as the input's fault, and after
+// each input every heap of the process is validated. An input that faults, hangs, requests or commits
+// too much or leaves a heap corrupt is written to the crashers folder as
+// <reader>-<fault|hang|memory|heap>-<seed>-<number>.bin. A fault ends only the faulting thread (a new
+// worker takes over the worker's); a hang or a corrupt heap ends the run, since neither the hung
+// thread nor the heap can be put right.
 #include "mutation/MutationReaders.h"
 
 #include "foundation/files/LFileFinder.h"
@@ -264,6 +268,15 @@ uint64_t g_memoryLimit = 64ull << 20;
 std::atomic<DWORD> g_faultCode{0};
 void* g_faultAddress = nullptr;
 alignas(16) unsigned char g_exitStack[64 * 1024];
+// A fault of another thread while an input runs (recorded by the unhandled-exception filter).
+std::atomic<DWORD> g_otherFaultCode{0};
+void* g_otherFaultAddress = nullptr;
+std::atomic<bool> g_inputRunning{false};
+alignas(16) unsigned char g_otherExitStack[64 * 1024];
+std::atomic<bool> g_otherExitStackTaken{false};
+// Private memory the process committed above the level before the input, at most (sampled).
+uint64_t g_committedPeak = 0;
+constexpr DWORD kCommitSampleMs = 5;
 
 // Counts what the worker requests during one input; past the bound the request is refused.
 bool CountRequest(size_t size)
@@ -347,6 +360,60 @@ LONG CALLBACK OnException(EXCEPTION_POINTERS* info)
     return EXCEPTION_CONTINUE_EXECUTION;
 }
 
+void EndFaultedThread()
+{
+    g_otherExitStackTaken = false;
+    ExitThread(1);
+}
+
+// A fault that no handler of another thread took: noted for the running input, and that thread ends
+// (on a spare stack, one at a time) instead of the process.
+LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* info)
+{
+    const DWORD code = info->ExceptionRecord->ExceptionCode;
+    if (!IsFault(code) || !g_inputRunning.load() || g_otherExitStackTaken.exchange(true))
+        return EXCEPTION_CONTINUE_SEARCH;
+    g_otherFaultAddress = info->ExceptionRecord->ExceptionAddress;
+    g_otherFaultCode = code;
+    uintptr_t top = (reinterpret_cast<uintptr_t>(g_otherExitStack + sizeof(g_otherExitStack)) & ~uintptr_t(15)) - 64;
+#ifdef _WIN64
+    info->ContextRecord->Rsp = top - 8;
+    info->ContextRecord->Rip = reinterpret_cast<DWORD64>(&EndFaultedThread);
+#else
+    info->ContextRecord->Esp = top - 4;
+    info->ContextRecord->Eip = reinterpret_cast<DWORD>(&EndFaultedThread);
+#endif
+    return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+// Private memory committed by the process: every committed private region of the address space,
+// whoever allocated it (the program's allocator, a component DLL's runtime, VirtualAlloc).
+uint64_t CommittedPrivateBytes()
+{
+    uint64_t total = 0;
+    MEMORY_BASIC_INFORMATION region;
+    for (const uint8_t* at = nullptr; VirtualQuery(at, &region, sizeof(region)) == sizeof(region);) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+            total += region.RegionSize;
+        const uint8_t* next = static_cast<const uint8_t*>(region.BaseAddress) + region.RegionSize;
+        if (next <= at)
+            break;
+        at = next;
+    }
+    return total;
+}
+
+// True when every heap of the process passes HeapValidate.
+bool HeapsAreValid()
+{
+    HANDLE heaps[256];
+    const DWORD count = GetProcessHeaps(256, heaps);
+    for (DWORD i = 0; i < count && i < 256; ++i)
+        if (!HeapValidate(heaps[i], 0, nullptr))
+            return false;
+    return true;
+}
+
 void OnAbort(int)
 {
     if (GetCurrentThreadId() == g_workerThreadId.load()) {
@@ -359,7 +426,7 @@ void OnAbort(int)
 
 // --- Running one input ---
 
-enum class Outcome { Clean, Fault, Hang, Memory };
+enum class Outcome { Clean, Fault, Hang, Memory, Heap };
 
 const char* OutcomeName(Outcome outcome)
 {
@@ -370,6 +437,8 @@ const char* OutcomeName(Outcome outcome)
         return "hang";
     case Outcome::Memory:
         return "memory";
+    case Outcome::Heap:
+        return "heap";
     default:
         return "clean";
     }
@@ -423,12 +492,37 @@ Outcome RunInput(const MutationReader& reader, const Bytes& data, DWORD timeMs)
     g_requested = 0;
     g_overBudget = false;
     g_faultCode = 0;
+    g_otherFaultCode = 0;
+    g_committedPeak = 0;
+    const uint64_t committedBefore = CommittedPrivateBytes();
     ResetEvent(g_done);
+    g_inputRunning = true;
     SetEvent(g_go);
     HANDLE waits[2] = {g_done, g_worker};
-    DWORD result = WaitForMultipleObjects(2, waits, FALSE, timeMs);
-    if (result == WAIT_OBJECT_0)
-        return g_overBudget ? Outcome::Memory : Outcome::Clean;
+    // The wait in short slices, sampling what the process commits meanwhile.
+    const ULONGLONG started = GetTickCount64();
+    DWORD result = WAIT_TIMEOUT;
+    for (;;) {
+        const ULONGLONG waited = GetTickCount64() - started;
+        const DWORD slice = waited >= timeMs ? 0 : DWORD(std::min<ULONGLONG>(kCommitSampleMs, timeMs - waited));
+        result = WaitForMultipleObjects(2, waits, FALSE, slice);
+        const uint64_t committed = CommittedPrivateBytes();
+        if (committed > committedBefore)
+            g_committedPeak = std::max(g_committedPeak, committed - committedBefore);
+        if (result != WAIT_TIMEOUT || slice == 0)
+            break;
+    }
+    g_inputRunning = false;
+    if (result == WAIT_OBJECT_0) {
+        if (g_otherFaultCode.load()) {
+            g_faultCode = g_otherFaultCode.load();
+            g_faultAddress = g_otherFaultAddress;
+            return Outcome::Fault;
+        }
+        if (!HeapsAreValid())
+            return Outcome::Heap;
+        return g_overBudget || g_committedPeak > g_memoryLimit ? Outcome::Memory : Outcome::Clean;
+    }
     if (result == WAIT_OBJECT_0 + 1) {
         CloseHandle(g_worker);
         g_worker = nullptr;
@@ -496,6 +590,7 @@ bool Setup()
     g_go = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     g_done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     AddVectoredExceptionHandler(1, OnException);
+    SetUnhandledExceptionFilter(OnUnhandledException);
     std::signal(SIGABRT, OnAbort);
     SetAllocationObserverForTesting(CountRequest);
     return g_go && g_done && StartWorker();
@@ -528,7 +623,8 @@ int Replay(const std::vector<const char*>& args, DWORD timeMs)
         }
         Outcome outcome = RunInput(*reader, data, timeMs);
         PrintOutcome(reader->name, outcome, args[i]);
-        if (outcome == Outcome::Hang) {
+        if (outcome == Outcome::Hang || outcome == Outcome::Heap) {
+            std::fflush(stdout);
             TerminateProcess(GetCurrentProcess(), 1);
         }
         bad += outcome != Outcome::Clean;
@@ -559,18 +655,64 @@ void NeverEnd(const ReaderInput&)
         Sleep(100);
 }
 
+DWORD WINAPI ReadPastTheEndOnAThread(void* input)
+{
+    ReadPastTheEnd(*static_cast<const ReaderInput*>(input));
+    return 0;
+}
+
+// The fault happens on a thread of the reader's own, as in a component that decodes on threads.
+void FaultOnAnotherThread(const ReaderInput& input)
+{
+    HANDLE thread = CreateThread(nullptr, 0, ReadPastTheEndOnAThread, const_cast<ReaderInput*>(&input), 0, nullptr);
+    if (thread) {
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
+}
+
+// Memory committed past the program's allocator, as a component DLL's runtime commits it.
+void CommitTooMuch(const ReaderInput&)
+{
+    const SIZE_T size = SIZE_T(160) << 20;
+    void* block = VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    if (!block)
+        return;
+    Sleep(100);
+    VirtualFree(block, 0, MEM_RELEASE);
+}
+
+// A block of a heap of its own overrun into the next block's header; the heap stays corrupt (it is
+// never used again).
+void CorruptAHeap(const ReaderInput&)
+{
+    HANDLE heap = HeapCreate(0, 0, 0);
+    if (!heap)
+        return;
+    uint8_t* first = static_cast<uint8_t*>(HeapAlloc(heap, 0, 32));
+    void* second = HeapAlloc(heap, 0, 32);
+    if (first && second)
+        std::memset(first, 0x5A, 96);
+}
+
 int CheckHarness()
 {
     const MutationReader faulty{"check-fault", "", InputForm::Bytes, ReadPastTheEnd, 0};
     const MutationReader greedy{"check-memory", "", InputForm::Bytes, RequestTooMuch, 0};
     const MutationReader hung{"check-hang", "", InputForm::Bytes, NeverEnd, 0};
+    const MutationReader threaded{"check-thread-fault", "", InputForm::Bytes, FaultOnAnotherThread, 0};
+    const MutationReader committing{"check-commit", "", InputForm::Bytes, CommitTooMuch, 0};
+    const MutationReader corrupting{"check-heap", "", InputForm::Bytes, CorruptAHeap, 0};
     const MutationReader& good = kMutationReaders[0];
     const Bytes input = {'<', 'a', '/', '>'};
+    // The corrupt heap stays corrupt: only the hang may follow it.
     struct {
         const MutationReader& reader;
         Outcome expected;
-    } steps[] = {{faulty, Outcome::Fault}, {good, Outcome::Clean}, {greedy, Outcome::Memory},
-                 {faulty, Outcome::Fault}, {good, Outcome::Clean}, {hung, Outcome::Hang}};
+    } steps[] = {{faulty, Outcome::Fault},    {good, Outcome::Clean},        {greedy, Outcome::Memory},
+                 {faulty, Outcome::Fault},    {good, Outcome::Clean},        {threaded, Outcome::Fault},
+                 {good, Outcome::Clean},      {committing, Outcome::Memory}, {good, Outcome::Clean},
+                 {corrupting, Outcome::Heap}, {hung, Outcome::Hang}};
     for (const auto& step : steps) {
         Outcome outcome = RunInput(step.reader, input, 1000);
         PrintOutcome(step.reader.name, outcome, outcome == step.expected ? "as expected" : "NOT AS EXPECTED");
@@ -632,6 +774,7 @@ int main(int argc, char** argv)
         uint64_t runs = 0;
         uint64_t found = 0;
         uint64_t mostRequested = 0; // bytes one input requested, at most
+        uint64_t mostCommitted = 0; // bytes the process committed above its level before one input, at most
         ULONGLONG slowest = 0;      // ms one input took, at most
     };
     std::vector<Entry> entries;
@@ -661,7 +804,7 @@ int main(int argc, char** argv)
             Outcome outcome = RunInput(*entry.reader, data, timeMs);
             if (outcome != Outcome::Clean)
                 PrintOutcome(entry.reader->name, outcome, "a seed");
-            if (outcome == Outcome::Hang)
+            if (outcome == Outcome::Hang || outcome == Outcome::Heap)
                 TerminateProcess(GetCurrentProcess(), 1);
         }
     }
@@ -676,6 +819,7 @@ int main(int argc, char** argv)
             Outcome outcome = RunInput(*entry.reader, data, timeMs);
             entry.slowest = std::max(entry.slowest, GetTickCount64() - started);
             entry.mostRequested = std::max<uint64_t>(entry.mostRequested, g_requested.load());
+            entry.mostCommitted = std::max<uint64_t>(entry.mostCommitted, g_committedPeak);
             if (outcome == Outcome::Clean)
                 continue;
             ++entry.found;
@@ -688,8 +832,9 @@ int main(int argc, char** argv)
             if (entry.found <= 10 && !WriteBytes(path, data))
                 std::fprintf(stderr, "cannot write %s\n", name);
             PrintOutcome(entry.reader->name, outcome, name);
-            if (outcome == Outcome::Hang) {
-                std::printf("the worker is hung: the run ends here\n");
+            if (outcome == Outcome::Hang || outcome == Outcome::Heap) {
+                std::printf(outcome == Outcome::Hang ? "the worker is hung: the run ends here\n"
+                                                     : "a heap is corrupt: the run ends here\n");
                 std::fflush(stdout);
                 DeleteFileW(g_tempPath.c_str());
                 TerminateProcess(GetCurrentProcess(), 1);
@@ -697,10 +842,12 @@ int main(int argc, char** argv)
         }
     }
     for (const Entry& entry : entries)
-        std::printf("%-16s %10llu inputs %6llu found; at most %llu KB requested and %llu ms taken by one input\n",
+        std::printf("%-16s %10llu inputs %6llu found; at most %llu KB requested, %llu KB committed and %llu ms "
+                    "taken by one input\n",
                     entry.reader->name, static_cast<unsigned long long>(entry.runs),
                     static_cast<unsigned long long>(entry.found),
                     static_cast<unsigned long long>(entry.mostRequested >> 10),
+                    static_cast<unsigned long long>(entry.mostCommitted >> 10),
                     static_cast<unsigned long long>(entry.slowest));
     std::fflush(stdout);
     SetAllocationObserverForTesting(nullptr);

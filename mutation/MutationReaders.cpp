@@ -663,6 +663,7 @@ void ReadSevenZipListing(const ReaderInput& input)
 {
     LStringArray paths;
     ParseSevenZipListing(input.text, paths);
+    SevenZipListingHasLinks(input.text);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "codecs/archives/ArchiveEntryNames.h"
+#include "codecs/archives/StagedExtraction.h"
+#include "foundation/files/FolderTree.h"
 #include "foundation/files/Paths.h"
 #include "foundation/system/ChildProcessPipes.h"
 #include "foundation/system/ProcessRunner.h"
@@ -114,6 +116,66 @@ bool ParseSevenZipListing(const char* text, LStringArray& paths)
     return true;
 }
 
+namespace {
+
+// The value of a "Name = value" line of a listing, or null when the line is another field.
+const char* SevenZipFieldValue(const char* line, size_t length, const char* name, size_t& valueLength)
+{
+    const size_t nameLength = strlen(name);
+    if (length < nameLength + 3 || strncmp(line, name, nameLength) != 0 || strncmp(line + nameLength, " = ", 3) != 0)
+        return nullptr;
+    valueLength = length - nameLength - 3;
+    return line + nameLength + 3;
+}
+
+// An "Attributes" value: Windows' attribute letters (L a reparse point), then, after a blank, the Unix
+// mode whose first letter is the file type (l a symbolic link).
+bool SevenZipAttributesNameALink(const char* value, size_t length)
+{
+    size_t blank = 0;
+    while (blank < length && value[blank] != ' ')
+        ++blank;
+    if (memchr(value, 'L', blank))
+        return true;
+    if (blank == length)
+        return false;
+    size_t mode = length;
+    while (mode > 0 && value[mode - 1] != ' ')
+        --mode;
+    return mode < length && value[mode] == 'l';
+}
+
+} // namespace
+
+bool SevenZipListingHasLinks(const char* text)
+{
+    const char* entries = text ? strstr(text, "\n----------") : nullptr;
+    if (!entries)
+        return false;
+    for (const char* line = entries + 1; *line;) {
+        const char* end = strchr(line, '\n');
+        const char* next = end ? end + 1 : line + strlen(line);
+        size_t length = end ? size_t(end - line) : strlen(line);
+        if (length > 0 && line[length - 1] == '\r')
+            --length;
+        size_t valueLength = 0;
+        const char* value = nullptr;
+        if ((value = SevenZipFieldValue(line, length, "Attributes", valueLength)) != nullptr) {
+            if (SevenZipAttributesNameALink(value, valueLength))
+                return true;
+        } else if ((value = SevenZipFieldValue(line, length, "Mode", valueLength)) != nullptr) {
+            if (valueLength > 0 && value[0] == 'l')
+                return true;
+        } else if ((value = SevenZipFieldValue(line, length, "Symbolic Link", valueLength)) != nullptr ||
+                   (value = SevenZipFieldValue(line, length, "Hard Link", valueLength)) != nullptr) {
+            if (valueLength > 0)
+                return true;
+        }
+        line = next;
+    }
+    return false;
+}
+
 void ExtractWithSevenZip(int& result, LTaskContext& task, const wchar_t* archivePath, const wchar_t* targetFolder)
 {
     wchar_t program[kPathChars];
@@ -129,7 +191,7 @@ void ExtractWithSevenZip(int& result, LTaskContext& task, const wchar_t* archive
     if (result != 0)
         return;
     LStringArray paths;
-    if (!ParseSevenZipListing(listing.Text(), paths)) {
+    if (!ParseSevenZipListing(listing.Text(), paths) || SevenZipListingHasLinks(listing.Text())) {
         result = 2;
         return;
     }
@@ -145,6 +207,19 @@ void ExtractWithSevenZip(int& result, LTaskContext& task, const wchar_t* archive
             return;
         }
     }
-    arguments.SetFormatted(L"x -aoa -y \"%s\" -o\"%s\"", archivePath, targetFolder);
+    // 7-Zip leaves what it extracted before an error: it extracts into a staging folder, whose
+    // contents reach the target only when it succeeds.
+    wchar_t staging[kPathChars];
+    if (!CreateStagingFolder(targetFolder, staging)) {
+        result = 2;
+        return;
+    }
+    arguments.SetFormatted(L"x -aoa -y \"%s\" -o\"%s\"", archivePath, staging);
     RunSevenZip(result, task, arguments.Text());
+    if (result == 0) {
+        if (!MoveStagedFilesInto(staging, targetFolder))
+            result = 2;
+    } else {
+        DeleteFolderTree(staging);
+    }
 }

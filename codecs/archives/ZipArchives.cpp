@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "codecs/archives/ArchiveEntryNames.h"
+#include "codecs/archives/ZipLinkEntries.h"
 #include "codecs/libraries/ComponentModule.h"
 #include "foundation/files/FileQueries.h"
 #include "foundation/files/FolderTree.h"
@@ -435,8 +436,11 @@ bool ListZipEntries(ZipEntryInfo*& list, const wchar_t* archivePath)
     return ok;
 }
 
-bool ExtractZipEntry(const wchar_t* archivePath, const wchar_t* entryName, const wchar_t* targetFolder,
-                     int& libraryCode)
+namespace {
+
+// ExtractZipEntry once the archive has been checked for links.
+bool ExtractCheckedEntry(const wchar_t* archivePath, const wchar_t* entryName, const wchar_t* targetFolder,
+                         int& libraryCode)
 {
     libraryCode = -1;
     if (!archivePath || !entryName || !targetFolder || !IsSafeArchiveEntryName(entryName, targetFolder))
@@ -492,6 +496,17 @@ bool ExtractZipEntry(const wchar_t* archivePath, const wchar_t* entryName, const
     return ExtractedPathExists(extracted, isFolder);
 }
 
+} // namespace
+
+bool ExtractZipEntry(const wchar_t* archivePath, const wchar_t* entryName, const wchar_t* targetFolder,
+                     int& libraryCode)
+{
+    libraryCode = -1;
+    if (!archivePath || ScanZipForLinkEntries(archivePath) != ZipLinkScan::NoLinks)
+        return false;
+    return ExtractCheckedEntry(archivePath, entryName, targetFolder, libraryCode);
+}
+
 bool ExtractAllZipEntries(const wchar_t* archivePath, const wchar_t* targetFolder)
 {
     ZipEntryInfo* list = nullptr;
@@ -499,7 +514,11 @@ bool ExtractAllZipEntries(const wchar_t* archivePath, const wchar_t* targetFolde
         FreeZipEntries(list);
         return false;
     }
-    // One unsafe name refuses the whole archive before anything is written.
+    // One unsafe name or link entry refuses the whole archive before anything is written.
+    if (ScanZipForLinkEntries(archivePath) != ZipLinkScan::NoLinks) {
+        FreeZipEntries(list);
+        return false;
+    }
     for (ZipEntryInfo* entry = list; entry; entry = entry->next) {
         if (!IsSafeArchiveEntryName(entry->name, targetFolder)) {
             FreeZipEntries(list);
@@ -518,7 +537,7 @@ bool ExtractAllZipEntries(const wchar_t* archivePath, const wchar_t* targetFolde
         ExtractFolderPath(parent, target);
         int code = 0;
         if ((IsFolder(parent) || CreateFolderTree(parent)) &&
-            ExtractZipEntry(archivePath, entry->name, targetFolder, code))
+            ExtractCheckedEntry(archivePath, entry->name, targetFolder, code))
             any = true;
     }
     FreeZipEntries(list);

@@ -40,12 +40,14 @@ bool AddFileToZipPlain(const wchar_t* archivePath, const wchar_t* rootFolder, co
 bool ListZipEntries(ZipEntryInfo*& list, const wchar_t* archivePath);
 
 // Extracts one entry (its name as listed) into the folder, replacing an existing file. Names that would
-// land outside the folder are refused. The name is tried in UTF-8, then in code page 437, then in the
+// land outside the folder are refused, and so is every entry of an archive with link entries (or a
+// central directory that cannot be read; codecs/archives/ZipLinkEntries.h). The name is tried in UTF-8, then in code page 437, then in the
 // ANSI code page while the library reports it not found. True when the extracted file (or, for a name
 // ending in '/', the folder) exists. libraryCode: the library's last result (-1 when it is missing).
 bool ExtractZipEntry(const wchar_t* archivePath, const wchar_t* entryName, const wchar_t* targetFolder,
                      int& libraryCode);
 
 // Extracts every entry into the folder, making the folders they need; true when at least one entry was
-// extracted. When any entry's name would land outside the folder, nothing is extracted (false).
+// extracted. When any entry's name would land outside the folder, or any entry is a link, nothing is
+// extracted (false).
 bool ExtractAllZipEntries(const wchar_t* archivePath, const wchar_t* targetFolder);

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,8 +82,10 @@ void Put32(std::string& bytes, size_t at, uint32_t value)
     Put16(bytes, at + 2, static_cast<uint16_t>(value >> 16));
 }
 
+using ExifEntryList = std::vector<std::array<uint32_t, 4>>;
+
 // A little-endian TIFF header with an IFD0 of the given entries at 8 and filler after it.
-std::string TiffWithEntries(const std::initializer_list<std::array<uint32_t, 4>>& entries, size_t filler)
+std::string TiffWithEntries(const ExifEntryList& entries, size_t filler)
 {
     std::string bytes(8 + 2 + 12 * entries.size() + 4 + filler, '\0');
     bytes[0] = 'I';
@@ -308,6 +311,66 @@ TEST_F(ExifMetadata, ReaderCapsCountsAndAppliesItsRules)
     EXPECT_EQ(100u, unread->fileCount);
     EXPECT_EQ(86u, unread->storedOffset);
     FreeExifTagList(tags);
+}
+
+// Tags in a list and all its sub-lists.
+size_t CountExifTags(const ExifTag* list)
+{
+    size_t count = 0;
+    for (; list; list = list->next)
+        count += 1 + CountExifTags(list->subList);
+    return count;
+}
+
+TEST_F(ExifMetadata, PointersBackIntoIfdsAlreadyReadAreNotFollowed)
+{
+    // 1.2 KB: IFD0 of 100 Exif, GPS and Interoperability pointers, every one pointing at IFD0 itself
+    // (followed each time, they cost 100 + 100^2 + 100^3 entries).
+    ExifEntryList selfPointers;
+    const uint16_t pointerTags[] = {kExifTagExifIfd, kExifTagGpsIfd, kExifTagInteropIfd};
+    for (uint32_t i = 0; i < 100; ++i)
+        selfPointers.push_back({pointerTags[i % 3], kExifLong, 1, 8});
+    const std::string loop = TiffWithEntries(selfPointers, 0);
+    ExifTag* tags = ReadExifTags(WriteScratchFile(L"loop.tif", loop).c_str());
+    EXPECT_EQ(100u, CountExifTags(tags)) << "IFD0 once, without sub-lists";
+    FreeExifTagList(tags);
+
+    // IFD0 -> Exif IFD at 26, whose pointers lead back to IFD0 and to itself; its other entry is read.
+    const uint32_t exifIfd = 8 + 2 + 12 + 4;
+    std::string cycle = TiffWithEntries({{kExifTagExifIfd, kExifLong, 1, exifIfd}}, 2 + 12 * 3 + 4);
+    Put16(cycle, exifIfd, 3);
+    const uint32_t entries[3][4] = {{kExifTagInteropIfd, kExifLong, 1, 8},
+                                    {kExifTagExifIfd, kExifLong, 1, exifIfd},
+                                    {kExifTagArtist, kExifAscii, 2, 'E'}};
+    for (uint32_t i = 0; i < 3; ++i) {
+        Put16(cycle, exifIfd + 2 + 12 * i, static_cast<uint16_t>(entries[i][0]));
+        Put16(cycle, exifIfd + 4 + 12 * i, static_cast<uint16_t>(entries[i][1]));
+        Put32(cycle, exifIfd + 6 + 12 * i, entries[i][2]);
+        Put32(cycle, exifIfd + 10 + 12 * i, entries[i][3]);
+    }
+    Put32(cycle, exifIfd + 2 + 36, 0);
+    tags = ReadExifTags(WriteScratchFile(L"cycle.tif", cycle).c_str());
+    const ExifTag* exif = FindExifTag(tags, kExifTagExifIfd);
+    ASSERT_NE(nullptr, exif);
+    EXPECT_EQ(4u, CountExifTags(tags));
+    EXPECT_EQ("E", TagText(exif->subList, kExifTagArtist));
+    for (const ExifTag* sub = exif->subList; sub; sub = sub->next)
+        EXPECT_EQ(nullptr, sub->subList) << sub->tag;
+    FreeExifTagList(tags);
+}
+
+TEST_F(ExifMetadata, EntriesReadAreBoundedAndAnIfd0OverTheBoundIsNotRewritten)
+{
+    ExifEntryList many(5000, {700, kExifByte, 1, 7});
+    const std::string bytes = TiffWithEntries(many, 0);
+    const std::wstring path = WriteScratchFile(L"many.tif", bytes);
+    ExifTag* tags = ReadExifTags(path.c_str());
+    EXPECT_EQ(4096u, CountExifTags(tags));
+    FreeExifTagList(tags);
+    ExifTag* added = NewExifTag(kExifTagCopyright, kExifAscii, 2, "C", 2);
+    EXPECT_FALSE(WriteImageMetadata(added, path.c_str()));
+    FreeExifTagList(added);
+    EXPECT_EQ(bytes, ReadWholeFile(path));
 }
 
 TEST_F(ExifMetadata, FailedWritesLeaveTheFileUnchanged)

@@ -7,6 +7,7 @@
 //   rgb48.png     convert -size 8x4 gradient:red-blue -depth 16 -define png:color-type=2 PNG48:
 //   cmyk.jpg      convert -size 8x4 xc:"#336699" -colorspace CMYK -quality 90
 #include "codecs/GdiplusCodecs.h"
+#include "codecs/GifImageAreas.h"
 #include "codecs/ImageCodecs.h"
 #include "codecs/tests/ImageCodecsSession.h"
 #include "foundation/memory/LBuffer.h"
@@ -129,6 +130,153 @@ TEST(GdiplusDecode, OrientationSixTurnsTheImageClockwise)
     EXPECT_GT(topRight >> 16, 200u);
     EXPECT_LT((topRight >> 8) & 0xFF, 60u);
     EXPECT_GT(RgbAt(image, 10, 10) & 0xFF, 200u); // white
+}
+
+// Every Exif orientation, applied by the program's kernels: where the red block stored at the top left
+// of the 640 x 480 picture lands (Wine's rotate-flip swapped 5 and 7).
+TEST(GdiplusDecode, EveryOrientationTurnsThePictureUpright)
+{
+    const std::string fixture = ReadTestDataFile(L"orient6.jpg");
+    ASSERT_FALSE(fixture.empty());
+    // The orientation entry (big-endian): tag 274, SHORT, count 1, value 6.
+    const size_t entry = fixture.find(std::string("\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06", 10));
+    ASSERT_NE(std::string::npos, entry);
+    const struct {
+        char orientation;
+        int32_t width;
+        bool right; // the red block at the right
+        bool bottom;
+    } cases[] = {
+            {1, 640, false, false}, {2, 640, true, false}, {3, 640, true, true}, {4, 640, false, true},
+            {5, 480, false, false}, {6, 480, true, false}, {7, 480, true, true}, {8, 480, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.orientation));
+        std::string bytes = fixture;
+        bytes[entry + 9] = c.orientation;
+        LImage image;
+        ASSERT_EQ(kTaskDone, DecodeBytes(bytes, kImageFileJpeg, image).result);
+        ASSERT_EQ(c.width, image.format.width);
+        ASSERT_EQ(c.width == 640 ? 480 : 640, image.format.height);
+        const int32_t x = c.right ? image.format.width - 10 : 10;
+        const int32_t y = c.bottom ? image.format.height - 10 : 10;
+        const uint32_t corner = RgbAt(image, x, y);
+        EXPECT_GT(corner >> 16, 200u);
+        EXPECT_LT((corner >> 8) & 0xFF, 60u) << "red";
+        const uint32_t opposite = RgbAt(image, image.format.width - 1 - x, image.format.height - 1 - y);
+        EXPECT_GT(opposite & 0xFF, 200u) << "white";
+        // The block is 64 x 48 stored: turned by a quarter it is 48 wide.
+        const int32_t blockWidth = c.width == 640 ? 64 : 48;
+        const uint32_t inside = RgbAt(image, c.right ? image.format.width - blockWidth + 6 : blockWidth - 6, y);
+        const uint32_t outside = RgbAt(image, c.right ? image.format.width - blockWidth - 6 : blockWidth + 6, y);
+        EXPECT_LT((inside >> 8) & 0xFF, 60u) << "red within the block";
+        EXPECT_GT((outside >> 8) & 0xFF, 150u) << "white past the block";
+    }
+}
+
+// A GIF without a global colour table: an image with no local table either brought Wine's decoder down
+// inside GDI+. The file is decoded with the default table (black, white, greys); one whose image has
+// a local table keeps its colours.
+TEST(GdiplusDecode, GifWithoutGlobalColourTableDecodes)
+{
+    const std::string original = ReadTestDataFile(L"indexed8.gif");
+    ASSERT_GT(original.size(), 13u + 768u);
+    ASSERT_EQ(0xF7, static_cast<uint8_t>(original[10])) << "a global table of 256 entries";
+    const std::string table = original.substr(13, 768);
+    std::string rest = original.substr(13 + 768);
+    std::string bare = original.substr(0, 10) + char(original[10] & 0x70) + original.substr(11, 2);
+    const size_t image = rest.find('\x2C');
+    ASSERT_NE(std::string::npos, image);
+    std::string withLocal = bare + rest;
+    withLocal[13 + image + 9] = char(0x80 | 7);
+    withLocal.insert(13 + image + 10, table);
+    const std::string withNone = bare + rest;
+
+    LImage reference;
+    ASSERT_EQ(kTaskDone, DecodeBytes(original, kImageFileGif, reference).result);
+    LImage local;
+    ASSERT_EQ(kTaskDone, DecodeBytes(withLocal, kImageFileGif, local).result);
+    EXPECT_TRUE(SamePixels(reference, local, 0));
+    LImage none;
+    ASSERT_EQ(kTaskDone, DecodeBytes(withNone, kImageFileGif, none).result);
+    EXPECT_EQ(reference.format.width, none.format.width);
+    EXPECT_EQ(reference.format.height, none.format.height);
+}
+
+// A GIF declaring a picture far larger than its bytes can code made Wine's decoder commit gigabytes.
+TEST(GdiplusDecode, GifDeclaringMoreThanItsBytesHoldIsRefused)
+{
+    const std::string original = ReadTestDataFile(L"indexed8.gif");
+    const size_t image = original.find('\x2C', 13 + 768);
+    ASSERT_NE(std::string::npos, image);
+    std::string tallImage = original; // 65,535 x 65,535 at the image descriptor
+    tallImage.replace(image + 5, 4, "\xFF\xFF\xFF\xFF");
+    std::string wideScreen = original; // the logical screen
+    wideScreen.replace(6, 4, "\xFF\xFF\xFF\xFF");
+    std::string fitting = original; // 1 x 1 fits any data
+    fitting.replace(image + 5, 4, std::string("\x01\x00\x01\x00", 4));
+    const struct {
+        const char* what;
+        const std::string& bytes;
+        bool fits;
+    } cases[] = {{"as made", original, true},
+                 {"tall image", tallImage, false},
+                 {"wide screen", wideScreen, false},
+                 {"small image", fitting, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IStream* stream = SHCreateMemStream(reinterpret_cast<const BYTE*>(c.bytes.data()), UINT(c.bytes.size()));
+        ASSERT_NE(nullptr, stream);
+        EXPECT_EQ(c.fits, GifAreasFitTheirBytes(stream));
+        stream->Release();
+        LImage decoded;
+        if (!c.fits) {
+            EXPECT_EQ(kTaskFailed, DecodeBytes(c.bytes, kImageFileGif, decoded).result);
+        }
+    }
+}
+
+// Little-endian TIFF pages of 1 x 1 grey pixels, each IFD followed by its pixel; the last page's next
+// IFD offset is loopTo (0 ends the chain).
+std::string GreyTiffPages(uint32_t pages, uint32_t loopTo)
+{
+    std::string bytes("II*\0\x08\0\0\0", 8);
+    auto put16 = [&](uint16_t value) { bytes += char(value & 0xFF), bytes += char(value >> 8); };
+    auto put32 = [&](uint32_t value) { put16(uint16_t(value)), put16(uint16_t(value >> 16)); };
+    const uint16_t tags[9][2] = {{256, 1}, {257, 1}, {258, 8}, {259, 1}, {262, 1},
+                                 {273, 0}, {277, 1}, {278, 1}, {279, 1}};
+    for (uint32_t page = 0; page < pages; ++page) {
+        const uint32_t at = uint32_t(bytes.size());
+        const uint32_t pixel = at + 2 + 12 * 9 + 4;
+        put16(9);
+        for (const auto& tag : tags) {
+            put16(tag[0]);
+            put16(tag[0] == 273 || tag[0] == 279 ? 4 : 3);
+            put32(1);
+            put32(tag[0] == 273 ? pixel : tag[1]);
+        }
+        put32(page + 1 < pages ? pixel + 2 : loopTo);
+        bytes += char(0x40 + 0x40 * page);
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+// A chain of IFDs that leads back into itself made Wine's GDI+ list 65,535 pages.
+TEST(GdiplusDecode, TiffPagesStopWhereTheirChainLoops)
+{
+    const struct {
+        uint32_t pages;
+        uint32_t loopTo;
+        int32_t height;
+    } cases[] = {{1, 8, 1}, {2, 8, 2}, {3, 8 + 2 + 108 + 4 + 2, 3}, {2, 0, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pages);
+        LImage image;
+        ASSERT_EQ(kTaskDone, DecodeBytes(GreyTiffPages(c.pages, c.loopTo), kImageFileTiff, image).result);
+        EXPECT_EQ(1, image.format.width);
+        EXPECT_EQ(c.height, image.format.height);
+    }
 }
 
 TEST(GdiplusDecode, TiffPagesAreStackedFromTheTop)

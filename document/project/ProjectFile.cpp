@@ -65,11 +65,10 @@ int SaveProjectFileCopy(ProjectDocument& document, LTaskContext* progress, const
     writer.EndChunk();
     if (!writer.Finish())
         return kTaskFailed;
+    // The last stop check comes before the file is replaced: once it is, the save is done.
     if (progress->IsStopRequested())
         return kTaskStopped;
-    if (!SaveBufferToFile(path, bytes.data, bytes.size))
-        return kTaskFailed;
-    return progress->IsStopRequested() ? kTaskStopped : kTaskDone;
+    return SaveBufferToFile(path, bytes.data, bytes.size) ? kTaskDone : kTaskFailed;
 }
 
 int LoadProjectFile(ProjectDocument& document, LTaskContext* progress, ChunkReader& reader, ChunkHeader& chunk)

@@ -233,6 +233,12 @@ private:
         return c;
     }
     wchar_t Peek() const { return m_source[m_position]; }
+    // Moves past blanks, tabs and line breaks.
+    void SkipBlanks()
+    {
+        for (wchar_t c = Peek(); c == ' ' || c == '\t' || c == '\r' || c == '\n'; c = Peek())
+            Next();
+    }
 
     void ReportError(const wchar_t* message);
     void ReportErrorF(const wchar_t* format, const wchar_t* a, const wchar_t* b, const wchar_t* c = nullptr);
@@ -483,19 +489,24 @@ LXmlNode* XmlTextReader::NewNode()
 }
 
 // The content of "!" nodes is read raw up to "]]>" (CDATA), "-->" (comment) or, for the others, a ">"
-// outside square brackets; it becomes one text child.
+// outside square brackets; it becomes one text child. In a document type, brackets and ">" inside
+// quoted literals and inside comments of the internal subset are content.
 void XmlTextReader::ReadSpecialContent(LXmlNode& node, wchar_t ended)
 {
     bool cdata = std::wcscmp(node.name, L"![CDATA[") == 0;
     bool comment = std::wcscmp(node.name, L"!--") == 0;
+    const bool doctype = std::wcscmp(node.name, L"!DOCTYPE") == 0;
     m_content.Reset();
     if (cdata || comment || ended != '>') {
         int brackets = 0;
+        wchar_t quote = 0;
+        bool inComment = false;
         for (;;) {
-            // Only ">", brackets and line breaks need a look.
+            // Only ">", brackets, quotes, "-" and line breaks need a look.
             const wchar_t* run = m_source + m_position;
             const wchar_t* p = run;
-            while (*p && *p != '>' && *p != '[' && *p != ']' && *p != '\r' && *p != '\n')
+            while (*p && *p != '>' && *p != '[' && *p != ']' && *p != '\r' && *p != '\n' &&
+                   !(doctype && (*p == '"' || *p == '\'' || *p == '-')))
                 ++p;
             if (p != run) {
                 m_content.Append(run, size_t(p - run));
@@ -507,13 +518,24 @@ void XmlTextReader::ReadSpecialContent(LXmlNode& node, wchar_t ended)
                 break;
             }
             m_content.Push(c);
+            const uint32_t n = m_content.Length();
             if (cdata || comment) {
-                uint32_t n = m_content.Length();
                 if (n >= 3 && c == '>' && m_content.Last(2) == (cdata ? ']' : '-') &&
                     m_content.Last(3) == m_content.Last(2)) {
                     m_content.Shorten(3);
                     break;
                 }
+            } else if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (inComment) {
+                if (c == '>' && n >= 3 && m_content.Last(2) == '-' && m_content.Last(3) == '-')
+                    inComment = false;
+            } else if (doctype && (c == '"' || c == '\'')) {
+                quote = c;
+            } else if (doctype && c == '-' && brackets > 0 && n >= 4 && m_content.Last(2) == '-' &&
+                       m_content.Last(3) == '!' && m_content.Last(4) == '<') {
+                inComment = true;
             } else if (c == '[') {
                 ++brackets;
             } else if (c == ']' && brackets > 0) {
@@ -595,12 +617,15 @@ bool XmlTextReader::ReadAttributes(LXmlNode& node, wchar_t ended, bool& empty)
         // After a blank (or a stray "="): an attribute, or nothing for a run of blanks.
         c = ReadNameToken(attributeName, instruction);
         bool hasValue = false;
-        if (c == ' ' && Peek() == '=')
-            c = Next();
+        // Blanks, tabs and line breaks may stand on either side of the "=".
+        if (c == ' ' || c == '\t' || c == '\n') {
+            SkipBlanks();
+            if (Peek() == '=')
+                c = Next();
+        }
         m_value.Reset();
         if (c == '=') {
-            if (Peek() == ' ')
-                Next();
+            SkipBlanks();
             c = ReadAttributeValue(instruction);
             hasValue = true;
         }

@@ -2,12 +2,14 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "codecs/archives/ArchiveEntryNames.h"
 #include "codecs/archives/SevenZip.h"
+#include "codecs/archives/ZipLinkEntries.h"
 #include "codecs/archives/ZipArchives.h"
 #include "foundation/files/FileQueries.h"
 #include "foundation/text/LString.h"
@@ -99,6 +101,33 @@ TEST(SevenZipListing, PathsFollowTheEntrySection)
     LStringArray last;
     ASSERT_TRUE(ParseSevenZipListing("--\n----------\nPath = a.txt\nSize = 1\r", last));
     EXPECT_EQ(1u, last.GetCount());
+}
+
+TEST(SevenZipListing, LinkEntriesAreFoundByTheirFields)
+{
+    const struct {
+        const char* entry; // the fields of one entry after the "----------" line
+        bool link;
+    } cases[] = {
+            {"Path = a.txt\r\nAttributes = A\r\n", false},
+            {"Path = a.txt\r\nAttributes = A -rw-r--r--\r\n", false},
+            {"Path = a.txt\r\nAttributes = V 01800000 0rw-------\r\n", false},
+            {"Path = d\r\nAttributes = D drwxr-xr-x\r\n", false},
+            {"Path = link\r\nAttributes =  lrwxrwxrwx\r\n", true},
+            {"Path = link\r\nAttributes = A lrwxrwxrwx\r\n", true},
+            {"Path = reparse\r\nAttributes = L\r\n", true},
+            {"Path = reparse\r\nAttributes = AL 01800000\r\n", true},
+            {"Path = lnk\nMode = lrwxrwxrwx\nSymbolic Link = /etc/passwd\nHard Link = \n", true},
+            {"Path = lnk\nMode = -rw-r--r--\nSymbolic Link = \nHard Link = other\n", true},
+            {"Path = plain\nMode = -rw-r--r--\nSymbolic Link = \nHard Link = \n", false},
+            {"Path = lonely\nComment = Attributes = L\n", false},
+    };
+    for (const auto& c : cases) {
+        const std::string listing = std::string("Path = x.zip\r\nAttributes = L\r\n----------\r\n") +
+                                    "Path = first.txt\r\nAttributes = A\r\n\r\n" + c.entry;
+        EXPECT_EQ(c.link, SevenZipListingHasLinks(listing.c_str())) << c.entry;
+    }
+    EXPECT_FALSE(SevenZipListingHasLinks(nullptr));
 }
 
 // Each test works in a scratch folder with the components of this build registered.
@@ -268,6 +297,67 @@ TEST_F(ArchiveTools, UnsafeEntriesLeaveNothingOnEitherPath)
             ExtractZipEntry(TestDataPath(L"unsafe-parent.zip").c_str(), L"../escaped.txt", m_target.c_str(), code));
     EXPECT_FALSE(PathExists(PathOf(L"escaped.txt").c_str()));
     EXPECT_FALSE(PathExists(L"C:\\escaped.txt"));
+}
+
+TEST_F(ArchiveTools, LinkEntriesLeaveNothingOnEitherPath)
+{
+    const std::vector<std::wstring> before = ScratchContents();
+    for (const wchar_t* fixture : {L"link-unix.zip", L"link-reparse.zip"}) {
+        const std::wstring archive = TestDataPath(fixture);
+        ASSERT_TRUE(PathExists(archive.c_str())) << fixture;
+        EXPECT_EQ(ZipLinkScan::HasLinks, ScanZipForLinkEntries(archive.c_str())) << fixture;
+        EXPECT_FALSE(ExtractAllZipEntries(archive.c_str(), m_target.c_str())) << fixture;
+        int code = 0;
+        EXPECT_FALSE(ExtractZipEntry(archive.c_str(), L"harmless.txt", m_target.c_str(), code)) << fixture;
+        LNullTaskContext task;
+        int result = -1;
+        ExtractWithSevenZip(result, task, archive.c_str(), m_target.c_str());
+        EXPECT_EQ(2, result) << fixture;
+        EXPECT_EQ(before, ScratchContents()) << fixture << ": nothing written, not even the harmless entry";
+    }
+    EXPECT_EQ(ZipLinkScan::NoLinks, ScanZipForLinkEntries(TestDataPath(L"names.zip").c_str()));
+    const std::wstring empty = PathOf(L"empty.zip");
+    ASSERT_TRUE(CreateEmptyZip(empty.c_str()));
+    EXPECT_EQ(ZipLinkScan::NoLinks, ScanZipForLinkEntries(empty.c_str()));
+    const std::wstring cut = WriteScratchFile(L"cut.zip", ReadWholeFile(TestDataPath(L"names.zip")).substr(0, 300));
+    EXPECT_EQ(ZipLinkScan::Unreadable, ScanZipForLinkEntries(cut.c_str()));
+    EXPECT_FALSE(ExtractAllZipEntries(cut.c_str(), m_target.c_str()));
+    DeleteFileW(empty.c_str());
+    DeleteFileW(cut.c_str());
+    EXPECT_EQ(before, ScratchContents());
+}
+
+TEST_F(ArchiveTools, SevenZipFailureLeavesNothingAndSuccessMergesIntoTheTarget)
+{
+    // A good entry, then one whose CRC-32 is wrong: 7-Zip extracts both and reports the error.
+    const std::vector<std::wstring> before = ScratchContents();
+    LNullTaskContext task;
+    int result = -1;
+    ExtractWithSevenZip(result, task, TestDataPath(L"crc-bad.zip").c_str(), m_target.c_str());
+    EXPECT_EQ(2, result);
+    ExtractWithSevenZip(result, task, TestDataPath(L"crc-bad.zip").c_str(), PathOf(L"new\\target").c_str());
+    EXPECT_EQ(2, result);
+    EXPECT_EQ(before, ScratchContents()) << "no entry, no staging folder";
+
+    // Into a target that holds files already: same names replaced, others kept, folders merged.
+    WriteScratchFile(L"target\\top.txt", "old");
+    ASSERT_TRUE(CreateDirectoryW((m_target + L"\\folder").c_str(), nullptr));
+    WriteScratchFile(L"target\\folder\\keep.txt", "kept");
+    ExtractWithSevenZip(result, task, TestDataPath(L"names.zip").c_str(), m_target.c_str());
+    EXPECT_EQ(0, result);
+    EXPECT_EQ("top level\n", ReadWholeFile(m_target + L"\\top.txt"));
+    EXPECT_EQ("kept", ReadWholeFile(m_target + L"\\folder\\keep.txt"));
+    EXPECT_EQ("bracketed\n", ReadWholeFile(m_target + L"\\folder\\deeper\\a-b[1].txt"));
+    std::vector<std::wstring> after = ScratchContents();
+    std::vector<std::wstring> expected = {L"target",
+                                          L"target\\folder",
+                                          L"target\\folder\\deeper",
+                                          L"target\\folder\\deeper\\a-b[1].txt",
+                                          L"target\\folder\\inner.txt",
+                                          L"target\\folder\\keep.txt",
+                                          L"target\\top.txt"};
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(expected, after);
 }
 
 TEST_F(ArchiveTools, SevenZipMissingOrStopped)

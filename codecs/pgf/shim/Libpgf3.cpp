@@ -71,35 +71,69 @@ bool IsReadableMode(uint8_t mode, uint8_t channels, uint8_t bitsPerPixel)
     }
 }
 
+// The length of libpgf's wavelet filter (its FilterSize, not among the installed headers).
+constexpr uint32_t kFilterSize = 5;
+
 uint32_t Le32(const uint8_t* bytes)
 {
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
 
-// The file's header, checked before libpgf reads it: libpgf trusts the channel count when it cleans
-// up after a failed open, so a damaged count above its eight channels makes it free memory it never
-// allocated. Only the readable modes pass, with their own channel counts, and pictures coded without
-// a transform (which libpgf reads whole into memory at once) only when they are small, as libpgf
-// writes them. The stream is put back where it was.
+// The file's header, checked before libpgf reads it:
+// - libpgf trusts the channel count when it cleans up after a failed open, so a damaged count above its
+//   eight channels makes it free memory it never allocated: only the readable modes pass, with their
+//   own channel counts;
+// - a header shorter than libpgf's leaves the rest of libpgf's header at its defaults, unchecked here;
+// - an image too small for its transform levels (libpgf's encoder keeps the smaller side at least
+//   kFilterSize x 2^levels) has empty subbands, and libpgf's inverse transform writes past their
+//   buffers (a 23 x 1 picture of one level reads "clean" with the heap corrupt);
+// - the declared size must fit the bytes after the header before libpgf allocates for it: pictures
+//   coded without a transform are read whole (libpgf writes them only when small) at DataT a value,
+//   and coded levels take at least 6 bytes (a block's length and one word) for every BufferSize
+//   values of all channels.
+// The stream is put back where it was.
 bool HeaderIsReadable(PgfStreamAdapter* adapter)
 {
-    // Pre-header: "PGF", version, header size; header: width, height, levels, quality, bits per
-    // pixel, channels, mode.
+    // Pre-header: "PGF", version, header size (32 bits from version 6 on, 16 before); header: width,
+    // height, levels, quality, bits per pixel, channels, mode.
     uint8_t bytes[21];
     const uint64_t start = adapter->GetPos();
     int count = int(sizeof(bytes));
     adapter->Read(&count, bytes);
+    adapter->SetPos(FSFromEnd, 0);
+    const uint64_t end = adapter->GetPos();
     adapter->SetPos(FSFromStart, int64_t(start));
-    if (count != int(sizeof(bytes)) || std::memcmp(bytes, "PGF", 3) != 0)
+    if (count != int(sizeof(bytes)) || std::memcmp(bytes, "PGF", 3) != 0 || end < start)
         return false;
-    const uint32_t width = Le32(bytes + 8);
-    const uint32_t height = Le32(bytes + 12);
-    const uint8_t levels = bytes[16];
+    const bool longSize = (bytes[3] & Version6) != 0;
+    const uint32_t headerSize = longSize ? Le32(bytes + 4) : uint32_t(bytes[4] | bytes[5] << 8);
+    const uint8_t* header = bytes + (longSize ? 8 : 6);
+    if (headerSize < HeaderSize)
+        return false;
+    const uint32_t width = Le32(header);
+    const uint32_t height = Le32(header + 4);
+    const uint8_t levels = header[8];
+    const uint8_t channels = header[11];
     if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF || levels > MaxLevel)
+        return false;
+    if (!IsReadableMode(header[12], channels, header[10]))
+        return false;
+    const uint64_t smaller = width < height ? width : height;
+    if (levels > 0 && smaller < (uint64_t(kFilterSize) << levels))
         return false;
     if (levels == 0 && (width > 1024 || height > 1024))
         return false;
-    return IsReadableMode(bytes[20], bytes[19], bytes[18]);
+    const uint64_t headerEnd = uint64_t(header - bytes) + headerSize;
+    const uint64_t available = end - start > headerEnd ? end - start - headerEnd : 0;
+    const uint64_t values = uint64_t(width) * height;
+    if (levels == 0)
+        return values * channels * DataTSize <= available;
+    // Colour channels after the first are coded at half the size each way when libpgf downsamples
+    // them (a quality above its threshold); the values of all channels fill the blocks.
+    const bool downsampled = header[9] > DownsampleThreshold && header[12] != ImageModeGrayScale;
+    const uint64_t others = downsampled ? uint64_t((width + 1) / 2) * ((height + 1) / 2) : values;
+    const uint64_t allValues = values + (channels - 1) * others;
+    return 6 * (allValues / BufferSize) <= available;
 }
 
 int64_t RowBytes(int32_t width, int bitsPerPixel)

@@ -262,6 +262,83 @@ TEST_F(PgfCodec, CancelDuringDecodingGivesOne)
     stream->Release();
 }
 
+// True when the component's "_Load@4" accepts the bytes (the handle is closed again).
+bool ComponentLoads(const std::string& bytes)
+{
+    if (!LoadPgfComponent(nullptr))
+        return false;
+    const PgfEntryPoints& pgf = GetPgfEntryPoints();
+    LMemoryReadStream* stream = new LMemoryReadStream;
+    stream->SetMemory(bytes.data(), bytes.size());
+    void* handle = nullptr;
+    {
+        PgfDecodeStream adapter(stream, true);
+        handle = pgf.load(&adapter);
+        if (handle)
+            pgf.close(handle);
+    }
+    stream->Release();
+    return handle != nullptr;
+}
+
+void PutLe32(std::string& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char(value >> (8 * i));
+}
+
+// Headers whose picture cannot be what the file holds are refused before libpgf reads them.
+TEST_F(PgfCodec, HeadersTheFileCannotHoldAreRefused)
+{
+    // Pre-header: "PGF", version, 32-bit header size at 4; header at 8: width, height, levels (16),
+    // quality, bits per pixel, channels, mode.
+    const std::string grey = PgfFixture(L"grey.pgf"); // 23 x 17, one level
+    ASSERT_GT(grey.size(), 24u);
+    EXPECT_TRUE(ComponentLoads(grey));
+
+    // 23 x 1 with one level, padded to 4 KB: libpgf's inverse transform wrote past the empty subbands,
+    // the file read "clean" and the heap was corrupt.
+    std::string flat = grey;
+    PutLe32(flat, 12, 1);
+    flat.resize(4096, '\0');
+    EXPECT_FALSE(ComponentLoads(flat));
+    LImage flatImage;
+    EXPECT_EQ(DecodeRasterBytes(flat, kImageFilePgf, flatImage), 2);
+
+    // 2,097,175 x 17 in 13 KB of an RGB file: 107 million samples, which libpgf cannot code in fewer
+    // than 6 bytes for every 16,384.
+    LImage source;
+    MakePattern(source, 1, 131, 75);
+    std::string rgb;
+    ASSERT_EQ(EncodeRasterBytes(source, kImageFilePgf, PgfOptions(0, 1), rgb), 0);
+    EXPECT_TRUE(ComponentLoads(rgb));
+    std::string wide = rgb;
+    PutLe32(wide, 8, 2097175);
+    PutLe32(wide, 12, 17);
+    wide[16] = 1;
+    wide.resize(13 * 1024, '\0');
+    EXPECT_FALSE(ComponentLoads(wide));
+    LImage wideImage;
+    EXPECT_EQ(DecodeRasterBytes(wide, kImageFilePgf, wideImage), 2);
+
+    // A header shorter than libpgf's would leave libpgf's own fields unchecked.
+    std::string shortHeader = grey;
+    PutLe32(shortHeader, 4, 8);
+    EXPECT_FALSE(ComponentLoads(shortHeader));
+
+    // A picture of one colour codes into very few bytes and still loads.
+    LImage plain;
+    plain.Create(1, 2048, 1024);
+    ASSERT_TRUE(plain.IsValid());
+    for (int32_t y = 0; y < 1024; ++y)
+        for (int32_t x = 0; x < 2048; ++x)
+            SetPixel(plain, x, y, 0xFF336699u);
+    std::string plainBytes;
+    ASSERT_EQ(EncodeRasterBytes(plain, kImageFilePgf, PgfOptions(0, 1), plainBytes), 0);
+    LImage plainBack;
+    EXPECT_EQ(DecodeRasterBytes(plainBytes, kImageFilePgf, plainBack), 0) << plainBytes.size() << " bytes";
+}
+
 TEST_F(PgfCodec, ComponentNeedsAllFiveExports)
 {
     PgfEntryPoints entries;

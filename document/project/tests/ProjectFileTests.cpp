@@ -406,6 +406,30 @@ TEST_F(ProjectFileTest, AStopDuringTheSecondProjectWritesNothing)
     EXPECT_FALSE(whole.empty());
 }
 
+// A stop at any check, the last one included, returns "stopped" with the old file as it was: the
+// file is replaced only after the last check.
+TEST_F(ProjectFileTest, AStopAtAnyCheckLeavesTheOldFile)
+{
+    ProjectDocument document(L"d.qvl");
+    document.AddProject(MakeProject(L"A", 3));
+    std::wstring path = PathOf(L"copy.qvl");
+    struct Counter : RecordingTaskContext {
+        int checks = 0;
+        bool IsStopRequested() override { return ++checks, false; }
+    } counting;
+    ASSERT_EQ(0, SaveProjectFileCopy(document, &counting, path.c_str()));
+    const std::string whole = ReadWholeFile(path);
+    ASSERT_GT(counting.checks, 1);
+    for (int stopAfter = counting.checks - 1; stopAfter >= 0; --stopAfter) {
+        WriteScratchFile(L"copy.qvl", "old");
+        RecordingTaskContext stopping(stopAfter);
+        EXPECT_EQ(1, SaveProjectFileCopy(document, &stopping, path.c_str())) << "stop at check " << stopAfter + 1;
+        EXPECT_EQ("old", ReadWholeFile(path)) << "stop at check " << stopAfter + 1;
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"copy.qvl"}), ListNames());
+    EXPECT_FALSE(whole.empty());
+}
+
 // A write error part-way through the file leaves the old file byte for byte and no temporary file.
 TEST_F(ProjectFileTest, AFailedSaveLeavesTheOldFile)
 {

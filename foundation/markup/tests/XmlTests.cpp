@@ -29,6 +29,15 @@ std::string Compact(const LXmlNode& node)
     return std::string(out.Text(), out.length);
 }
 
+// Every top-level node of a document, written compact one after the other.
+std::string CompactDocument(const LXmlNode& doc)
+{
+    std::string out;
+    for (const LXmlNode* child = doc.firstChild; child; child = child->next)
+        out += Compact(*child);
+    return out;
+}
+
 // A file name in the temporary folder, deleted with the object.
 class TempFile {
 public:
@@ -105,6 +114,68 @@ TEST(XmlReader, ReadsAttributesAndWritesThemInKeyOrder)
     EXPECT_EQ(nullptr, f->GetAttribute(L"xml:space", nullptr));
     EXPECT_EQ(1, f->keepWhitespace);
     EXPECT_EQ("<f flag=\"\" name=\"ab\" x=\"&amp;&lt;\"/>", Compact(*f));
+}
+
+// Quoted literals and comments of the internal subset may hold brackets and ">": the document type
+// ends at its own "]>", and the document is written back as it was read.
+TEST(XmlReader, DocumentTypeEndsAfterItsInternalSubset)
+{
+    const struct {
+        const wchar_t* source;
+        const wchar_t* doctype; // the text child of the document type
+    } cases[] = {
+            {L"<!DOCTYPE x [ <!ENTITY e \"a]b\"> ]><r/>", L" x [ <!ENTITY e \"a]b\"> ]"},
+            {L"<!DOCTYPE x [ <!ENTITY e 'a]>b'> ]><r/>", L" x [ <!ENTITY e 'a]>b'> ]"},
+            {L"<!DOCTYPE x [ <!ATTLIST r a CDATA \"[x\"> ]><r/>", L" x [ <!ATTLIST r a CDATA \"[x\"> ]"},
+            {L"<!DOCTYPE x [ <!-- it's ] > --> <!ENTITY e \"v\"> ]><r/>",
+             L" x [ <!-- it's ] > --> <!ENTITY e \"v\"> ]"},
+            {L"<!DOCTYPE x SYSTEM \"a>b].dtd\"><r/>", L" x SYSTEM \"a>b].dtd\""},
+            {L"<!DOCTYPE x [ <!ENTITY e \"a>b\"> ]><r/>", L" x [ <!ENTITY e \"a>b\"> ]"},
+            {L"<!DOCTYPE x [ <!ELEMENT r (#PCDATA)> ] ><r/>", L" x [ <!ELEMENT r (#PCDATA)> ] "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        LXmlNode doc;
+        wchar_t error[260];
+        ParseGuarded(doc, c.source, error);
+        EXPECT_STREQ(L"", error);
+        ASSERT_NE(nullptr, doc.firstChild);
+        EXPECT_STREQ(L"!DOCTYPE", doc.firstChild->name);
+        EXPECT_STREQ(c.doctype, doc.firstChild->GetText());
+        ASSERT_NE(nullptr, doc.firstChild->next);
+        EXPECT_STREQ(L"r", doc.firstChild->next->name) << "no text before the root";
+        EXPECT_EQ(nullptr, doc.firstChild->next->next);
+        std::string source;
+        for (const wchar_t* p = c.source; *p; ++p)
+            source += static_cast<char>(*p);
+        EXPECT_EQ(source, CompactDocument(doc));
+    }
+}
+
+// Blanks, tabs and line breaks on either side of "=" belong to the one attribute.
+TEST(XmlReader, BlanksAroundTheEqualsSignKeepOneAttribute)
+{
+    const struct {
+        const wchar_t* source;
+        const char* written;
+    } cases[] = {
+            {L"<e a = \"1\"/>", "<e a=\"1\"/>"},
+            {L"<e a  =  \"1\" b=\"2\"/>", "<e a=\"1\" b=\"2\"/>"},
+            {L"<e a\t=\t'1'/>", "<e a=\"1\"/>"},
+            {L"<e a\n=\r\n\"1\"\r\n\tb\r=  \"2\"/>", "<e a=\"1\" b=\"2\"/>"},
+            {L"<e\n  a=\"1\"\n  b = '2'\n/>", "<e a=\"1\" b=\"2\"/>"},
+            {L"<e a  b=\"2\"/>", "<e a=\"\" b=\"2\"/>"},
+            {L"<e a =\n\"x y\">t</e>", "<e a=\"x y\">t</e>"},
+            {L"<?xml version = \"1.0\"\tencoding =\t\"UTF-8\" ?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        LXmlNode doc;
+        wchar_t error[260];
+        ParseGuarded(doc, c.source, error);
+        EXPECT_STREQ(L"", error);
+        EXPECT_EQ(c.written, CompactDocument(doc));
+    }
 }
 
 TEST(XmlReader, ReadsSpecialNodes)
