@@ -1,6 +1,7 @@
 #include "document/project/ProjectDocument.h"
 
 #include "document/elements/Element.h"
+#include "document/elements/Tool.h"
 #include "document/history/AutoRecoveryWorker.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
@@ -182,4 +183,110 @@ int ProjectDocument::RenderLayerBitmaps(int* result, LTaskContext* task)
     if (!currentProject)
         return *result = kTaskFailed;
     return currentProject->RenderLayerBitmaps(result, task);
+}
+
+void ProjectDocument::SetEditTool(Tool* tool)
+{
+    if (!currentProject)
+        return;
+    if (currentProject->editTool != tool)
+        delete currentProject->editTool;
+    currentProject->editTool = tool;
+}
+
+void ProjectDocument::CreateLayerEditTools(Layer* layer, std::vector<Tool*>& sorted)
+{
+    if (currentProject && layer && currentProject->IndexOfLayer(layer) >= 0)
+        layer->CreateEditTools(sorted);
+}
+
+void ProjectDocument::Crop(float left, float top, float right, float bottom, bool fitBackground)
+{
+    if (currentProject)
+        currentProject->Crop(left, top, right, bottom, fitBackground, true);
+}
+
+void ProjectDocument::SetBackgroundColor(uint32_t colour, uint8_t alpha, UndoActionGroup* undo)
+{
+    if (currentProject)
+        currentProject->SetBackgroundColor(colour, alpha, true, undo);
+}
+
+bool ProjectDocument::InsertLayer(Layer* layer, bool recordUndo, UndoActionGroup* undo, bool atBottom)
+{
+    if (!currentProject)
+        return false;
+    currentProject->InsertLayer(layer, recordUndo, undo, atBottom);
+    return true;
+}
+
+bool ProjectDocument::ApplyEditTool(Tool* tool, Layer* layer, bool record, UndoActionGroup* undo)
+{
+    return currentProject && currentProject->ApplyEditTool(tool, layer, record, undo);
+}
+
+bool ProjectDocument::EraseContent(HWND parent, const EraseStroke& stroke, Layer* layer, UndoActionGroup* group)
+{
+    return currentProject && currentProject->EraseContent(parent, stroke, layer, group);
+}
+
+bool ProjectDocument::InvalidateElementRender(Layer* layer, Element* element)
+{
+    if (!currentProject || !layer || currentProject->IndexOfLayer(layer) < 0)
+        return false;
+    return layer->InvalidateElement(element);
+}
+
+Tool* ProjectDocument::AddElement(Element* element, Layer* layer, bool createTool, bool record,
+                                  UndoActionGroup* undo)
+{
+    return currentProject ? currentProject->AddElement(element, layer, createTool, record, undo) : nullptr;
+}
+
+void ProjectDocument::InsertElement(Element* element, Element* before, Layer* layer, UndoActionGroup* undo)
+{
+    if (currentProject)
+        currentProject->InsertElementBefore(element, before, layer, undo);
+}
+
+Tool* ProjectDocument::ReplaceElement(Element* replacement, const Tool* tool, Layer* layer, bool makeTool,
+                                      bool record, UndoActionGroup* undo)
+{
+    if (!currentProject)
+        return nullptr;
+    return currentProject->ReplaceElement(replacement, tool, layer, makeTool, record, undo);
+}
+
+bool ProjectDocument::DeleteElement(const Tool* tool, UndoActionGroup* undo)
+{
+    return currentProject && currentProject->DeleteElement(tool, undo);
+}
+
+bool ProjectDocument::DeleteSelectedElement(UndoActionGroup* undo)
+{
+    return currentProject && currentProject->DeleteSelectedElement(undo);
+}
+
+bool ProjectDocument::ReorderElement(Element* element, int32_t positionFromFront, UndoActionGroup* undo)
+{
+    if (!currentProject || !element)
+        return false;
+    for (Layer* layer = currentProject->layers; layer; layer = layer->next) {
+        if (layer->IndexOf(element) < 0)
+            continue;
+        const bool moved = layer->MoveElement(element, positionFromFront, undo);
+        currentProject->InvalidateComposite();
+        return moved;
+    }
+    return false;
+}
+
+bool ProjectDocument::SetElementVisibility(Element* element, UndoActionGroup* undo)
+{
+    return currentProject && currentProject->SetElementVisibility(element, undo);
+}
+
+bool ProjectDocument::DeleteEmptyTextElements(const Layer* layer, UndoActionGroup*& group)
+{
+    return currentProject && currentProject->DeleteEmptyTextElements(layer, group);
 }
