@@ -3,6 +3,12 @@
 // file, newest first, and the current one, through which the editor reaches the project for undo,
 // redo and rendering. Each operation acts on the current project and does nothing (or reports
 // failure 2) without one.
+//
+// Recovery copies are serialised by each project's AutoRecoveryWorker on its own thread, which reads
+// the whole document. Every change of the document, its projects, layers and elements is therefore
+// made inside an edit (BeginEdit and EndEdit, or a DocumentEditScope): beginning one stops a copy in
+// progress, and the copies asked for during it are made when it ends. The operations of this class
+// open their own edit; whoever changes a project or a layer directly opens one around the change.
 #include "imaging/LImage.h"
 
 #include <windows.h>
@@ -32,6 +38,7 @@ public:
     LImage image;                      // the canvas picture while another document is current
     uint32_t savedTime = 0;            // seconds since 1970 of the last successful save
     Project* projects = nullptr;       // newest first; owned
+    uint32_t editDepth = 0;            // open edits (user-interface thread only)
 
     // The path is copied (259 characters at most).
     explicit ProjectDocument(const wchar_t* documentPath);
@@ -39,6 +46,12 @@ public:
     ProjectDocument& operator=(const ProjectDocument&) = delete;
     // Deletes every project.
     ~ProjectDocument();
+
+    // User-interface thread. The first BeginEdit stops every project's recovery copy in progress
+    // (waiting for it); the last EndEdit starts the copies asked for meanwhile. Edits nest.
+    void BeginEdit();
+    void EndEdit();
+    bool IsEditing() const { return editDepth != 0; }
 
     // Puts the project at the head of the list, makes it current and attaches its history to this
     // document for recovery copies; returns its bottom layer.
@@ -109,3 +122,14 @@ private:
     void InvalidateRenders();
 };
 
+// Opens an edit of the document for the life of the scope.
+class DocumentEditScope {
+public:
+    explicit DocumentEditScope(ProjectDocument& document) : m_document(document) { m_document.BeginEdit(); }
+    ~DocumentEditScope() { m_document.EndEdit(); }
+    DocumentEditScope(const DocumentEditScope&) = delete;
+    DocumentEditScope& operator=(const DocumentEditScope&) = delete;
+
+private:
+    ProjectDocument& m_document;
+};

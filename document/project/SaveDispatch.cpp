@@ -430,6 +430,11 @@ bool SaveByExtension(SaveRequest& request)
         }
         progress = dialog.get();
     }
+    // The writers render and read the whole document (the project writer frees the layer pictures it
+    // stores): no recovery copy reads it meanwhile.
+    std::unique_ptr<DocumentEditScope> edit;
+    if (request.document)
+        edit.reset(new DocumentEditScope(*request.document));
     const wchar_t* extension = request.extension;
     bool saved = false;
     if (!wcscmp(extension, L".jpg") || !wcscmp(extension, L".jpeg") || !wcscmp(extension, L".png") ||
