@@ -12,6 +12,7 @@
 #include "shell/ShellStubs.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/window/LDialog.h"
+#include "ui/window/ScreenGeometry.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -152,7 +153,7 @@ void RunMainWindow(EditorWindow& editor)
     if (!ReadSettingBool(L"Settings", L"Thanks", false))
         SetTimer(main, kThanksTimerId, kThanksTimerDelay, nullptr);
     if (IsWindows10OrLater()) {
-        const int mode = QueryUserInteractionMode();
+        const int mode = QueryUserInteractionMode(main);
         if (mode >= 0)
             WriteSettingInt(L"UsageStatsChoice", L"lluim", mode);
     }

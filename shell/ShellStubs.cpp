@@ -18,10 +18,6 @@ void* ShowStartupSplash()
     return nullptr;
 }
 void DestroySplash(void*) {}
-int QueryUserInteractionMode()
-{
-    return -1;
-}
 
 void StartRunLock(HWND) {}
 void EndRunLock() {}

@@ -22,8 +22,6 @@ bool RunStartupUpdateCheck();
 // The splash window in start-up mode: none is shown; null.
 void* ShowStartupSplash();
 void DestroySplash(void* splash);
-// Windows 10's user-interaction mode (1 touch, 0 mouse); -1 when the system cannot say, as under Wine.
-int QueryUserInteractionMode();
 
 // Frame bookkeeping: the run lock (the run-lock file and application recovery) taken when the main
 // window starts and given back when it ends, the notification thread.

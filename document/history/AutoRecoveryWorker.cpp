@@ -1,6 +1,7 @@
 #include "document/history/AutoRecoveryWorker.h"
 
 #include "document/project/ProjectDocument.h"
+#include "document/project/ProjectFile.h"
 #include "document/project/RecoveryCopy.h"
 #include "foundation/files/LFile.h"
 #include "foundation/text/TextHelpers.h"
@@ -62,14 +63,38 @@ void AutoRecoveryWorker::WaitUntilIdle()
 
 void AutoRecoveryWorker::Cancel()
 {
+    m_heldBack = false;
     EnterCriticalSection(&m_stateLock);
     m_pending = false;
     LeaveCriticalSection(&m_stateLock);
     Stop();
 }
 
+void AutoRecoveryWorker::Pause()
+{
+    if (!IsWriting())
+        return;
+    m_heldBack = true;
+    EnterCriticalSection(&m_stateLock);
+    m_pending = false; // this request is the edit's now: Resume makes it
+    LeaveCriticalSection(&m_stateLock);
+    Stop();
+}
+
+void AutoRecoveryWorker::Resume()
+{
+    if (!m_heldBack)
+        return;
+    m_heldBack = false;
+    Wake();
+}
+
 void AutoRecoveryWorker::Wake()
 {
+    if (m_document && m_document->IsEditing()) {
+        m_heldBack = true;
+        return;
+    }
     EnterCriticalSection(&m_stateLock);
     if (m_writing) {
         // The run reads the flag under the same lock when it ends, so this request is never lost.
@@ -81,10 +106,8 @@ void AutoRecoveryWorker::Wake()
     LeaveCriticalSection(&m_stateLock);
     // A run that has already read its pending flag may still be leaving its thread.
     WaitUntilIdle();
-    if (!m_document || PrepareRecoveryCopy(*m_document, m_bytes) != kTaskDone) {
-        m_bytes.Free();
+    if (!m_document || !FixRecoveryPath(*m_document))
         return;
-    }
     CopyToBufferW(m_path, m_document->recoveryPath, 260);
     EnterCriticalSection(&m_stateLock);
     m_writing = true;
@@ -102,7 +125,9 @@ void AutoRecoveryWorker::Run()
     bool written = false;
     if (HANDLE gate = g_writeGate.load())
         Wait(gate, INFINITE); // a stop request ends the wait, and the check below cancels
-    if (!IsStopRequested() && m_bytes.data)
+    // The document is read here, beside the user-interface thread, which edits it only inside an
+    // edit scope, and that stops this run first.
+    if (!IsStopRequested() && SaveProjectFile(*m_document, this, m_bytes) == kTaskDone && !IsStopRequested())
         written = SaveBufferToFile(m_path, m_bytes.data, m_bytes.size);
     if (written)
         ++m_completed;

@@ -1,12 +1,16 @@
 #pragma once
 // AutoRecoveryWorker: writes a document's recovery copy on a thread of its own.
 //
-// Wake runs on the user-interface thread: when no copy is being written it serialises the document
-// there (so the worker never reads layers, elements or their bitmaps) and starts the thread, which
-// only writes those bytes to the document's recovery path. A wake while a copy is being written
-// cancels it and marks one more copy as pending; when the run ends it posts code 0 to the history's
-// notification handler, whose OnNotify wakes the worker again on the user-interface thread. So a
-// stream of quick changes costs cancelled copies and ends with one complete copy of the last state.
+// Wake runs on the user-interface thread: when no copy is being written it fixes the document's
+// recovery path and starts the thread, which serialises the document (every project, layer and
+// element) into memory and writes the bytes to that path. Serialising a large project costs more
+// than a frame, so it is the worker's: the document's edit scope (ProjectDocument::BeginEdit) keeps
+// the two apart. An edit that begins stops a running copy (Pause) and a wake during an edit only
+// notes the request, so no copy reads the document while it changes; the edit's end (Resume) starts
+// the copy it held back. A wake while a copy is being written cancels it and marks one more copy as
+// pending; when the run ends it posts code 0 to the history's notification handler, whose OnNotify
+// wakes the worker again on the user-interface thread. So a stream of quick changes costs cancelled
+// copies and ends with one complete copy of the last state.
 #include "foundation/memory/LBuffer.h"
 #include "foundation/threads/LThread.h"
 
@@ -26,8 +30,14 @@ public:
     // Where a run that ends with a pending request posts code 0 (not owned; it outlives the worker).
     // Without one the request is dropped. Set on the user-interface thread before a wake.
     void SetNotifier(LQueuedNotifyDataHandler* notifier);
-    // User-interface thread: starts a copy, or cancels the one being written and asks for another.
+    // User-interface thread: starts a copy, or cancels the one being written and asks for another;
+    // during an edit of the document the request waits for Resume.
     void Wake();
+    // User-interface thread, when an edit of the document begins: a copy being written is stopped
+    // (waiting for its thread) and asked for again at Resume.
+    void Pause();
+    // User-interface thread, when the edit has ended: starts the copy asked for during it.
+    void Resume();
     // Waits, without a stop request, until a running copy has ended.
     void WaitUntilIdle();
     // Stops a copy being written and drops a pending one (a save has made the copy needless): once it
@@ -48,7 +58,8 @@ private:
     CRITICAL_SECTION m_stateLock;
     bool m_writing = false;
     bool m_pending = false;
-    LBuffer m_bytes;                      // the serialised document; the thread's while it writes
+    bool m_heldBack = false;              // a copy asked for during an edit; user-interface thread only
+    LBuffer m_bytes;                      // the serialised document; the thread's while it runs
     wchar_t m_path[260] = {};             // where the running copy goes
     std::atomic<uint32_t> m_completed{0}; // written by the worker, read by the user-interface thread
     std::atomic<uint32_t> m_cancelled{0};

@@ -151,7 +151,8 @@ public:
 
     // Draws the layer's vector forms into a fresh transparent raster target of that size and keeps
     // the result in the bitmap: 0 when the bitmap holds pixels, 2 otherwise (no raster target maker
-    // installed, a failed allocation), or the drawing's own result.
+    // installed, a failed allocation), or the drawing's own result. The old bitmap is freed first, so
+    // after a failure the layer has none.
     int RenderBitmap(int* result, LTaskContext* task, int32_t width, int32_t height);
 
     // Like RenderBitmap into the caller's image (freed and made again), with every element drawn

@@ -3,6 +3,7 @@
 #include "document/elements/Element.h"
 #include "document/elements/RasterStore.h"
 #include "document/elements/RasterTargetMaker.h"
+#include "document/project/ElementDrawFailure.h"
 #include "document/project/Layer.h"
 #include "foundation/threads/LProgressRange.h"
 #include "foundation/threads/TaskResult.h"
@@ -145,6 +146,8 @@ int Layer::Draw(int* result, LTaskContext* task, DrawTarget* target, float x, fl
             translatedOn->EndTranslateGroup();
         range.SetProgress(1.0);
         if (status != kTaskDone || task->IsStopRequested()) {
+            if (status == kDrawNotDrawn)
+                NoteElementNotDrawn(*element, *this);
             DestroyDrawTarget(blendTarget);
             return *result = status != kTaskDone ? status : kTaskStopped;
         }
@@ -176,6 +179,8 @@ int Layer::Draw(int* result, LTaskContext* task, DrawTarget* target, float x, fl
 
 int Layer::RenderBitmap(int* result, LTaskContext* task, int32_t width, int32_t height)
 {
+    // A picture of an earlier drawing never stands in for one that failed.
+    bitmap.Free();
     DrawTarget* raster = CreateRasterTarget(width, height);
     if (!raster)
         return *result = kTaskFailed;
@@ -186,7 +191,6 @@ int Layer::RenderBitmap(int* result, LTaskContext* task, int32_t width, int32_t 
          &changed, true);
     if (*result == kTaskDone) {
         LImage* drawn = raster->GetImage();
-        bitmap.Free();
         if (!drawn || !drawn->IsValid() || !bitmap.CopyFrom(*drawn))
             *result = kTaskFailed;
     }

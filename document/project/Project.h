@@ -271,7 +271,9 @@ public:
     // below it (stop flag set) or above it (flag clear) are drawn; the split layer itself never is.
     int Render(int* result, LTaskContext* task, DrawTarget* target, Layer* splitLayer, bool stopAtSplit,
                bool useCaches);
-    // Renders every layer into its own bitmap at the canvas size.
+    // Renders every layer into its own bitmap at the canvas size. A layer that cannot be drawn is left
+    // without a bitmap and the others are still rendered; the result is then 2 (ElementDrawFailure.h
+    // names the element when a target could not draw it). 1 on a stop request.
     int RenderLayerBitmaps(int* result, LTaskContext* task);
     // The flat picture of the layered writers: the canvas filled with the background colour and the
     // visible layers' bitmaps (rendered where missing) composed over it from the bottom. 2 when the

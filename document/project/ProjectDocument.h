@@ -3,15 +3,28 @@
 // file, newest first, and the current one, through which the editor reaches the project for undo,
 // redo and rendering. Each operation acts on the current project and does nothing (or reports
 // failure 2) without one.
+//
+// Recovery copies are serialised by each project's AutoRecoveryWorker on its own thread, which reads
+// the whole document. Every change of the document, its projects, layers and elements is therefore
+// made inside an edit (BeginEdit and EndEdit, or a DocumentEditScope): beginning one stops a copy in
+// progress, and the copies asked for during it are made when it ends. The operations of this class
+// open their own edit; whoever changes a project or a layer directly opens one around the change.
 #include "imaging/LImage.h"
 
+#include <windows.h>
+
 #include <cstdint>
+#include <vector>
 
 class DrawTarget;
+class Element;
 class Layer;
 class LTaskContext;
 class Project;
+class Tool;
 class UndoAction;
+class UndoActionGroup;
+struct EraseStroke;
 
 class ProjectDocument {
 public:
@@ -25,6 +38,7 @@ public:
     LImage image;                      // the canvas picture while another document is current
     uint32_t savedTime = 0;            // seconds since 1970 of the last successful save
     Project* projects = nullptr;       // newest first; owned
+    uint32_t editDepth = 0;            // open edits (user-interface thread only)
 
     // The path is copied (259 characters at most).
     explicit ProjectDocument(const wchar_t* documentPath);
@@ -32,6 +46,12 @@ public:
     ProjectDocument& operator=(const ProjectDocument&) = delete;
     // Deletes every project.
     ~ProjectDocument();
+
+    // User-interface thread. The first BeginEdit stops every project's recovery copy in progress
+    // (waiting for it); the last EndEdit starts the copies asked for meanwhile. Edits nest.
+    void BeginEdit();
+    void EndEdit();
+    bool IsEditing() const { return editDepth != 0; }
 
     // Puts the project at the head of the list, makes it current and attaches its history to this
     // document for recovery copies; returns its bottom layer.
@@ -61,8 +81,55 @@ public:
                       bool useCaches);
     int RenderLayerBitmaps(int* result, LTaskContext* task);
 
+    // The tool becomes the current project's edit tool; the previous one, when it is another tool, is
+    // deleted first (so SetEditTool(nullptr) deletes the tool in place). Without a current project the
+    // tool is left to the caller.
+    void SetEditTool(Tool* tool);
+    // Layer::CreateEditTools when the layer belongs to the current project; the tools are the caller's.
+    void CreateLayerEditTools(Layer* layer, std::vector<Tool*>& sorted);
+
+    // Edits of the current project, passed on to the project operation of the same name (Project.h
+    // says what each does). Without a current project they do nothing and answer false or null, and
+    // what they would have taken over (a layer, an element) stays the caller's.
+
+    // Always recorded as one "Crop" step.
+    void Crop(float left, float top, float right, float bottom, bool fitBackground);
+    // colour is a COLORREF; always recorded (into the container when given).
+    void SetBackgroundColor(uint32_t colour, uint8_t alpha, UndoActionGroup* undo);
+    // True when there was a current project to take the layer.
+    bool InsertLayer(Layer* layer, bool recordUndo, UndoActionGroup* undo, bool atBottom);
+    bool ApplyEditTool(Tool* tool, Layer* layer, bool record, UndoActionGroup* undo);
+    bool EraseContent(HWND parent, const EraseStroke& stroke, Layer* layer, UndoActionGroup* group);
+    // Invalidates the element's and the layer's cached renders (Layer::InvalidateElement); false when
+    // the layer does not belong to the current project or does not hold the element.
+    bool InvalidateElementRender(Layer* layer, Element* element);
+    Tool* AddElement(Element* element, Layer* layer, bool createTool, bool record, UndoActionGroup* undo);
+    // Project::InsertElementBefore.
+    void InsertElement(Element* element, Element* before, Layer* layer, UndoActionGroup* undo);
+    Tool* ReplaceElement(Element* replacement, const Tool* tool, Layer* layer, bool makeTool, bool record,
+                         UndoActionGroup* undo);
+    bool DeleteElement(const Tool* tool, UndoActionGroup* undo);
+    bool DeleteSelectedElement(UndoActionGroup* undo);
+    // Moves the element to that position counted from the front of the first layer that holds it
+    // (Layer::MoveElement) and frees the composite; false when no layer holds it.
+    bool ReorderElement(Element* element, int32_t positionFromFront, UndoActionGroup* undo);
+    bool SetElementVisibility(Element* element, UndoActionGroup* undo);
+    bool DeleteEmptyTextElements(const Layer* layer, UndoActionGroup*& group);
+
 private:
     bool HoldsProject(const Project* project) const;
     void DeleteRecoveryCopy();
     void InvalidateRenders();
+};
+
+// Opens an edit of the document for the life of the scope.
+class DocumentEditScope {
+public:
+    explicit DocumentEditScope(ProjectDocument& document) : m_document(document) { m_document.BeginEdit(); }
+    ~DocumentEditScope() { m_document.EndEdit(); }
+    DocumentEditScope(const DocumentEditScope&) = delete;
+    DocumentEditScope& operator=(const DocumentEditScope&) = delete;
+
+private:
+    ProjectDocument& m_document;
 };

@@ -47,14 +47,17 @@ int Project::RenderLayerBitmaps(int* result, LTaskContext* task)
 {
     const uint32_t count = CountLayers();
     uint32_t index = 0;
+    int outcome = kTaskDone;
     for (Layer* layer = layers; layer; layer = layer->next) {
         int status = kTaskDone;
         layer->RenderBitmap(&status, task, width, height);
-        if (task->IsStopRequested())
+        if (task->IsStopRequested() || status == kTaskStopped)
             return *result = kTaskStopped;
+        if (status != kTaskDone)
+            outcome = kTaskFailed;
         task->SetProgress(static_cast<double>(++index) / count);
     }
-    return *result = kTaskDone;
+    return *result = outcome;
 }
 
 int Project::CompositeLayerBitmaps(int* result, LTaskContext* task, LImage& output)

@@ -3,6 +3,7 @@
 #include "codecs/raster/PsdWriter.h"
 #include "document/drawing/DrawTarget.h"
 #include "document/elements/RasterTargetMaker.h"
+#include "document/project/ElementDrawFailure.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
@@ -17,6 +18,8 @@
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/settings/LSettings.h"
 #include "foundation/streams/LFileWriteStream.h"
+#include "foundation/system/FaultHooks.h"
+#include "foundation/text/LFormat.h"
 #include "foundation/text/TextHelpers.h"
 #include "foundation/threads/LProgressRange.h"
 #include "foundation/threads/TaskResult.h"
@@ -95,6 +98,21 @@ void RefreshEffectiveProbes()
 void ShowSaveFailed(const wchar_t* text)
 {
     GetSaveProbes().showSaveFailed(text);
+}
+
+// The failure message of a drawing that failed: when a target could not draw an element, the message
+// goes on with the element and its layer, and the reason is kept as the last failure.
+void ShowDrawingFailed(const wchar_t* text)
+{
+    wchar_t reason[kElementDrawFailureChars];
+    if (!GetElementNotDrawn(reason)) {
+        ShowSaveFailed(text);
+        return;
+    }
+    RecordLastFailure(L"Save", reason);
+    wchar_t message[kElementDrawFailureChars + 128];
+    FormatToSizedBuffer(message, kElementDrawFailureChars + 128, L"%s\n\n%s", text, reason);
+    ShowSaveFailed(message);
 }
 
 // The extension of the path's file name with its dot, lower-cased (ASCII and beyond).
@@ -412,6 +430,11 @@ bool SaveByExtension(SaveRequest& request)
         }
         progress = dialog.get();
     }
+    // The writers render and read the whole document (the project writer frees the layer pictures it
+    // stores): no recovery copy reads it meanwhile.
+    std::unique_ptr<DocumentEditScope> edit;
+    if (request.document)
+        edit.reset(new DocumentEditScope(*request.document));
     const wchar_t* extension = request.extension;
     bool saved = false;
     if (!wcscmp(extension, L".jpg") || !wcscmp(extension, L".jpeg") || !wcscmp(extension, L".png") ||
@@ -426,9 +449,10 @@ bool SaveByExtension(SaveRequest& request)
     } else if (!wcscmp(extension, L".qvl")) {
         saved = SaveAsProjectFile(request, progress);
     } else if (!wcscmp(extension, L".psd")) {
+        ClearElementNotDrawn();
         int result = SaveAsLayeredPsd(request, progress);
         if (result == kTaskFailed)
-            ShowSaveFailed(kFileSaveFailed);
+            ShowDrawingFailed(kFileSaveFailed);
         saved = result == kTaskDone;
     }
     if (dialog)
@@ -469,13 +493,12 @@ bool SaveAsProjectFile(SaveRequest& request, LTaskContext* progress)
         return false;
     int result = 0;
     {
+        // The layer pictures are previews the project file carries beside the elements (reading never
+        // uses them): a layer that cannot be drawn is saved without one rather than stop the save.
         LProgressRange range(progress, 0.0, 0.8);
-        if (document->RenderLayerBitmaps(&result, &range) == kTaskFailed) {
-            ShowSaveFailed(kProjectSaveFailed);
-            return false;
-        }
+        document->RenderLayerBitmaps(&result, &range);
     }
-    if (result != kTaskDone || progress->IsStopRequested())
+    if (result == kTaskStopped || progress->IsStopRequested())
         return false;
     LBuffer bytes;
     {
@@ -509,9 +532,10 @@ bool RenderProjectToImage(SaveRequest& request, LTaskContext* progress, LImage& 
         return false;
     }
     int result = 0;
+    ClearElementNotDrawn();
     document->RenderProject(&result, progress, target.get(), nullptr, false, false);
     if (result == kTaskFailed) {
-        ShowSaveFailed(kImageSaveFailed);
+        ShowDrawingFailed(kImageSaveFailed);
         return false;
     }
     if (result != kTaskDone)
@@ -593,8 +617,11 @@ int SaveAsLayeredPsd(SaveRequest& request, LTaskContext* progress)
         LProgressRange range(progress, 0.0, 0.3);
         document->RenderLayerBitmaps(&result, &range);
     }
-    if (result != kTaskDone)
+    if (result != kTaskDone) {
+        for (Layer* layer = project.layers; layer; layer = layer->next)
+            layer->bitmap.Free();
         return result;
+    }
 
     // The document goes to a new temporary file beside the target, moved over it only when complete.
     wchar_t folder[kPathChars];

@@ -1,6 +1,7 @@
 #include "ui/window/LAccessible.h"
 
 #include "foundation/system/WindowsVersion.h"
+#include "ui/window/WindowsRuntime.h"
 
 #include <cwchar>
 #include <new>
@@ -304,18 +305,8 @@ HRESULT STDMETHODCALLTYPE LAccessible::put_accValue(VARIANT child, BSTR value)
 
 namespace {
 
-// The Windows Runtime pieces the query needs, declared here: the string handle, IInspectable and the
-// settings interface that carries TextScaleFactor.
-using HStringHandle = void*;
-using WindowsCreateStringFunction = HRESULT(WINAPI*)(const wchar_t*, UINT32, HStringHandle*);
-using WindowsDeleteStringFunction = HRESULT(WINAPI*)(HStringHandle);
-using RoActivateInstanceFunction = HRESULT(WINAPI*)(HStringHandle, IUnknown**);
-
-struct UISettingsTextScale : IUnknown {
-    // IInspectable.
-    virtual HRESULT STDMETHODCALLTYPE GetIids(ULONG*, IID**) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetRuntimeClassName(HStringHandle*) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetTrustLevel(int*) = 0;
+// The UISettings interface that carries TextScaleFactor.
+struct UISettingsTextScale : LInspectable {
     virtual HRESULT STDMETHODCALLTYPE get_TextScaleFactor(double*) = 0;
 };
 
@@ -327,34 +318,18 @@ double GetTextScaleFactor()
 {
     if (!IsWindows10OrLater())
         return 1.0;
-    HMODULE library = LoadLibraryW(L"combase.dll");
-    if (!library)
+    LWindowsRuntime runtime;
+    IUnknown* instance = runtime.Activate(L"Windows.UI.ViewManagement.UISettings");
+    if (!instance)
         return 1.0;
-    auto createString = reinterpret_cast<WindowsCreateStringFunction>(
-            reinterpret_cast<void*>(GetProcAddress(library, "WindowsCreateString")));
-    auto deleteString = reinterpret_cast<WindowsDeleteStringFunction>(
-            reinterpret_cast<void*>(GetProcAddress(library, "WindowsDeleteString")));
-    auto activate = reinterpret_cast<RoActivateInstanceFunction>(
-            reinterpret_cast<void*>(GetProcAddress(library, "RoActivateInstance")));
     double factor = 1.0;
-    static const wchar_t kClass[] = L"Windows.UI.ViewManagement.UISettings";
-    HStringHandle className = nullptr;
-    if (createString && deleteString && activate &&
-        SUCCEEDED(createString(kClass, static_cast<UINT32>(wcslen(kClass)), &className))) {
-        IUnknown* instance = nullptr;
-        if (SUCCEEDED(activate(className, &instance)) && instance) {
-            UISettingsTextScale* settings = nullptr;
-            if (SUCCEEDED(instance->QueryInterface(kIidUISettingsTextScale, reinterpret_cast<void**>(&settings))) &&
-                settings) {
-                double value = 0;
-                if (SUCCEEDED(settings->get_TextScaleFactor(&value)) && value > 0)
-                    factor = value;
-                settings->Release();
-            }
-            instance->Release();
-        }
-        deleteString(className);
+    UISettingsTextScale* settings = nullptr;
+    if (SUCCEEDED(instance->QueryInterface(kIidUISettingsTextScale, reinterpret_cast<void**>(&settings))) && settings) {
+        double value = 0;
+        if (SUCCEEDED(settings->get_TextScaleFactor(&value)) && value > 0)
+            factor = value;
+        settings->Release();
     }
-    FreeLibrary(library);
+    instance->Release();
     return factor;
 }

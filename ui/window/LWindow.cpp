@@ -43,6 +43,7 @@ LWindow::~LWindow()
     m_mouseHandler = nullptr;
     m_window = nullptr;
     DeleteDeferredObjects();
+    DeleteOwnedNodeList(m_ownedObjects);
     m_messageMap.Clear();
     FreeMenuHelp(m_menuHelp);
     if (m_balloon.tip) {

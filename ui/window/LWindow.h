@@ -5,6 +5,7 @@
 // window's own dialog font.
 #pragma once
 
+#include "foundation/memory/LOwnership.h"
 #include "ui/window/LMessageMap.h"
 #include "ui/window/ShortcutKeyName.h"
 
@@ -148,6 +149,13 @@ public:
     void DeleteDeferredObjects();
     // Frees every handler record.
     void ClearMessageHandlers() { m_messageMap.Clear(); }
+
+    // The objects the window owns: entries made by LOwnedObjectNode::AddToWindow (or the window and
+    // dialog entries of OwnedWindowNodes.h) on this head, newest first, deleted with the window.
+    LOwnedNode*& OwnedObjects() { return m_ownedObjects; }
+    // Hands the object to the window; false when no entry can be made, the object then staying with
+    // the caller.
+    bool AddOwnedObject(LObject* object) { return LOwnedObjectNode::AddToWindow(m_ownedObjects, object) != nullptr; }
 
     // Dialog units and character cells in pixels, through the window's dialog font.
     int DialogUnitsToPixelsX(int units) const;
@@ -468,6 +476,7 @@ protected:
     LMessageHook* m_messageHook = nullptr;   // not owned
     LMouseHandler* m_mouseHandler = nullptr; // not owned
     LDeferredDeletion* m_deferredDeletions = nullptr;
+    LOwnedNode* m_ownedObjects = nullptr; // owned entries, newest first
 };
 
 // Conversions through a window's dialog font (MapDialogRect of one length).

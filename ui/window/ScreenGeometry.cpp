@@ -3,6 +3,7 @@
 
 #include "foundation/system/WindowsVersion.h"
 #include "ui/graphics/DibPixels.h"
+#include "ui/window/WindowsRuntime.h"
 
 namespace {
 
@@ -32,13 +33,14 @@ bool MonitorInfoOf(HMONITOR monitor, bool workArea, RECT& rectangle)
     return true;
 }
 
-class NoTabletMode final : public LTabletModeSource {
+// Asks the window's view settings; false when the system cannot say.
+class RuntimeTabletMode final : public LTabletModeSource {
 public:
-    bool IsTabletMode(HWND) override { return false; }
+    bool IsTabletMode(HWND window) override { return QueryViewInteractionMode(window) == 1; }
 };
 
-NoTabletMode g_noTabletMode;
-LTabletModeSource* g_tabletMode = &g_noTabletMode;
+RuntimeTabletMode g_runtimeTabletMode;
+LTabletModeSource* g_tabletMode = &g_runtimeTabletMode;
 
 } // namespace
 
@@ -76,12 +78,17 @@ bool GetWorkAreaAtPoint(POINT point, RECT& rectangle)
 
 void SetTabletModeSourceForTesting(LTabletModeSource* source)
 {
-    g_tabletMode = source ? source : &g_noTabletMode;
+    g_tabletMode = source ? source : &g_runtimeTabletMode;
 }
 
 bool IsTabletMode(HWND window)
 {
     return IsWindows10OrLater() && g_tabletMode->IsTabletMode(window);
+}
+
+int QueryUserInteractionMode(HWND window)
+{
+    return IsWindows10OrLater() ? QueryViewInteractionMode(window) : -1;
 }
 
 COLORREF GetPanelBackgroundColour()

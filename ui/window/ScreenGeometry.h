@@ -14,8 +14,9 @@ bool GetMonitorRectOfWindow(HWND window, RECT& rectangle);
 // The work area of the monitor nearest to a screen point.
 bool GetWorkAreaAtPoint(POINT point, RECT& rectangle);
 
-// Where the system says whether it is in tablet mode; the program has no runtime that answers it, so
-// the default source says no. Tests install their own (null restores the default).
+// Where the system says whether it is in tablet mode. The default source asks the window's view
+// settings through the Windows Runtime (QueryViewInteractionMode) and says no when that fails, as under
+// Wine. Tests install their own (null restores the default).
 class LTabletModeSource {
 public:
     virtual ~LTabletModeSource() = default;
@@ -24,6 +25,9 @@ public:
 void SetTabletModeSourceForTesting(LTabletModeSource* source);
 // Only on Windows 10 and later; any failure answers false.
 bool IsTabletMode(HWND window);
+// The user-interaction mode of the window's view on Windows 10 and later (1 touch, 0 mouse); -1 on
+// older systems and when the system cannot say.
+int QueryUserInteractionMode(HWND window);
 
 // The background of panels in the dark look.
 COLORREF GetPanelBackgroundColour();

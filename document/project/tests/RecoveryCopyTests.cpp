@@ -1,8 +1,10 @@
 #include "document/elements/tests/TestElementKind.h"
 #include "document/history/AutoRecoveryWorker.h"
+#include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "document/project/ProjectFile.h"
+#include "document/project/tests/LayerTestElement.h"
 #include "document/project/RecoveryCopy.h"
 
 #include "foundation/files/FileQueries.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 
 namespace {
@@ -280,4 +283,61 @@ TEST_F(RecoveryCopyTest, DeletingTheDocumentStopsACopyInProgress)
     SetRecoveryWriteGateForTesting(nullptr);
     CloseHandle(gate);
     EXPECT_EQ("", ReadWholeFile(PathOf(L"Logo.qvl")));
+}
+
+namespace {
+
+// An element that notes the thread that serialises it.
+class ThreadNotingElement : public TestElement {
+public:
+    static inline std::atomic<DWORD> savedOn{0};
+    int Save(int* status, LTaskContext* task, ChunkWriter& writer) override
+    {
+        savedOn = GetCurrentThreadId();
+        return TestElement::Save(status, task, writer);
+    }
+};
+
+} // namespace
+
+TEST_F(RecoveryCopyTest, TheWorkerSerialisesTheDocumentAndEditsKeepItAway)
+{
+    LayerTestElementKind kind; // reads the copy's element back
+    HANDLE gate = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(nullptr, gate);
+    SetRecoveryWriteGateForTesting(gate);
+    ProjectDocument document(L"Logo.qvl");
+    Project* project = new Project(L"Logo");
+    project->layers->AppendElement(new ThreadNotingElement);
+    document.AddProject(project);
+    AutoRecoveryWorker* worker = project->history.GetWorker();
+    ASSERT_NE(nullptr, worker);
+
+    // The wake leaves the document unread on this thread: the copy is held before it reads anything.
+    ThreadNotingElement::savedOn = 0;
+    Change(project, 100);
+    ASSERT_TRUE(worker->IsWriting());
+    EXPECT_EQ(0u, ThreadNotingElement::savedOn.load());
+
+    // An edit stops the copy in progress; a change during it starts nothing until it ends.
+    document.BeginEdit();
+    EXPECT_FALSE(worker->IsWriting());
+    Change(project, 200);
+    Change(project, 300);
+    EXPECT_FALSE(worker->IsWriting());
+    SetEvent(gate);
+    document.EndEdit();
+    ASSERT_TRUE(PumpUntilIdle(worker));
+    SetRecoveryWriteGateForTesting(nullptr);
+    CloseHandle(gate);
+    EXPECT_EQ(1u, worker->CompletedCopies());
+    EXPECT_EQ(300, WidthInCopy(document.recoveryPath));
+    EXPECT_NE(0u, ThreadNotingElement::savedOn.load());
+    EXPECT_NE(GetCurrentThreadId(), ThreadNotingElement::savedOn.load());
+
+    // The document's own operations open their edit: a copy asked for by an undo follows it.
+    document.Undo();
+    ASSERT_TRUE(PumpUntilIdle(worker));
+    EXPECT_EQ(2u, worker->CompletedCopies());
+    EXPECT_EQ(200, WidthInCopy(document.recoveryPath));
 }

@@ -8,8 +8,12 @@
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "document/project/ProjectFile.h"
+#include "document/records/EffectStyles.h"
 #include "foundation/files/LFile.h"
+#include "foundation/memory/LOptionalValue.h"
+#include "foundation/system/FaultHooks.h"
 #include "foundation/threads/LNullTaskContext.h"
+#include "imaging/PixelFormat.h"
 #include "targets/raster/RasterTarget.h"
 #include "testsupport/ScratchFolder.h"
 #include "testsupport/SettingsTestRoot.h"
@@ -423,3 +427,94 @@ TEST_F(SaveDispatchTest, WritesFilesForTheInteropCheck)
 }
 
 } // namespace
+
+namespace {
+
+// A shape with a drop shadow, drawn the way the rectangle kind draws one: the raster target cannot
+// cast shadows yet and answers "not drawn".
+class ShadowedShape : public LayerTestElement {
+public:
+    ShadowedShape() : LayerTestElement(0xFF102030u) { SetName(L"Boxed Title"); }
+    int DrawVector(int* status, LTaskContext* task, DrawTarget* target) override
+    {
+        RectRecord record;
+        record.Init();
+        record.bounds = bounds;
+        return target->CastRectShadow(status, task, &record);
+    }
+    void GetEffects(ShadowHolder& shadow, LOptionalValue&, GlowHolder&) const override
+    {
+        ShadowStyle style;
+        shadow.Set(&style);
+    }
+};
+
+std::vector<std::pair<std::wstring, std::wstring>> g_lastFailures;
+void RecordFailure(const wchar_t* operation, const wchar_t* reason)
+{
+    g_lastFailures.emplace_back(operation, reason);
+}
+
+size_t CountOf(const std::string& bytes, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = bytes.find(part); at != std::string::npos; at = bytes.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+TEST_F(SaveDispatchTest, AnElementTheTargetCannotDrawIsNamedAndTheProjectFileStillSaves)
+{
+    Layer* shapes = m_project->layers;
+    shapes->AppendElement(new ShadowedShape);
+    LFaultHooks hooks = {};
+    hooks.RecordLastFailure = RecordFailure;
+    const LFaultHooks* oldHooks = InstallFaultHooks(&hooks);
+    const std::wstring reason = L"The element \"Boxed Title\" (testshape) on layer \"Shapes\" could not be drawn: "
+                                L"its drop shadow cannot be drawn yet.";
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* message;
+    } cases[] = {
+            {L"shadow.png", L"Error encountered while trying to save image file."},
+            {L"shadow.jpg", L"Error encountered while trying to save image file."},
+            {L"shadow.bmp", L"Error encountered while trying to save image file."},
+            {L"shadow.ico", L"Error encountered while trying to save image file."},
+            {L"shadow.psd", L"Error encountered while trying to save file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.name));
+        g_probe.messages.clear();
+        g_lastFailures.clear();
+        EXPECT_FALSE(SaveTo(c.name));
+        EXPECT_EQ("<missing>", ReadWholeFile(PathOf(c.name)));
+        ASSERT_EQ(1u, g_probe.messages.size());
+        EXPECT_EQ(std::wstring(c.message) + L"\n\n" + reason, g_probe.messages[0]);
+        ASSERT_EQ(1u, g_lastFailures.size());
+        EXPECT_EQ(L"Save", g_lastFailures[0].first);
+        EXPECT_EQ(reason, g_lastFailures[0].second);
+    }
+    InstallFaultHooks(oldHooks);
+
+    // The project file keeps its elements; the layer that cannot be drawn goes without a picture
+    // rather than with a stale one (only the empty top layer's picture is written).
+    shapes->bitmap.Create(kPixelFormatBGRA32, 40, 30);
+    g_probe.messages.clear();
+    ASSERT_TRUE(SaveTo(L"shadow.qvl"));
+    EXPECT_TRUE(g_probe.messages.empty());
+    EXPECT_FALSE(shapes->bitmap.IsValid());
+    EXPECT_EQ(1u, CountOf(ReadWholeFile(PathOf(L"shadow.qvl")), "\x89PNG"));
+    ProjectDocument* opened = nullptr;
+    LNullTaskContext task;
+    ASSERT_EQ(0, OpenProjectFile(&task, PathOf(L"shadow.qvl").c_str(), &opened));
+    ASSERT_NE(nullptr, opened);
+    EXPECT_EQ(2u, opened->currentProject->layers->CountElements());
+    delete opened;
+
+    // Without the shadowed element the export goes through again.
+    shapes->elements->next->visible = false;
+    EXPECT_TRUE(SaveTo(L"plain.png"));
+    EXPECT_TRUE(g_probe.messages.empty());
+}

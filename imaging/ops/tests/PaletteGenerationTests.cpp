@@ -250,3 +250,88 @@ TEST(ConvertToIndexed, RefusesWithItsMessages)
         }
     }
 }
+
+namespace {
+
+// The palette's entries as blue, green, red triples (alpha 255), in palette order.
+std::vector<Bgra> Entries(const ColourPalette& palette)
+{
+    std::vector<Bgra> entries;
+    for (uint32_t i = 0; i < palette.count; ++i)
+        entries.push_back(Entry(palette, i));
+    return entries;
+}
+
+} // namespace
+
+TEST(GeneratePalette, MedianCutEntriesAreTheMeansOfTheirBoxes)
+{
+    // Each row: the pixels (blue, green, red, alpha), the maximum, and the palette expected in box-list
+    // order (the larger extent first; of two equal extents the box inserted later, the upper part).
+    struct Case {
+        const char* name;
+        std::vector<Bgra> pixels;
+        uint32_t maximum;
+        std::vector<Bgra> expected;
+    };
+    const Case cases[] = {
+            // Two 6-bit cells for a maximum of 2: the exact pixels are cut (red 0..3 | 200..203, four and
+            // four) and each entry is the plain mean plus 0.5, truncated: 1.5 -> 2, 201.5 -> 202.
+            {"pixel list",
+             {{7, 5, 0, 255}, {7, 5, 200, 255}, {7, 5, 1, 255}, {7, 5, 201, 255}, {7, 5, 2, 255}, {7, 5, 202, 255},
+              {7, 5, 3, 255}, {7, 5, 203, 255}},
+             2,
+             {{7, 5, 202, 255}, {7, 5, 2, 255}}},
+            // Three cells (red 0, 9 and 255 are cells 0, 2 and 63; green 100 is cell 25; blue 3 cell 0) for
+            // a maximum of 1: the one box's entry is the count-weighted mean of the cells times 4,
+            // truncated: red (0 + 8 + 252) / 3 = 86, green 100, blue 0.
+            {"histogram, one box", {{3, 100, 0, 255}, {3, 100, 9, 255}, {3, 100, 255, 255}}, 1, {{0, 100, 86, 255}}},
+            // The same cells for a maximum of 2: the weighted cut stops at half of the weight 3 (1), so the
+            // first cell is alone; the other box is red (8 + 252) / 2 = 130 and has the larger extent.
+            {"histogram, two boxes",
+             {{3, 100, 0, 255}, {3, 100, 9, 255}, {3, 100, 255, 255}},
+             2,
+             {{0, 100, 130, 255}, {0, 100, 0, 255}}},
+            // Weights count: cell 0 once, cell 2 twice and cell 63 once give red (0 + 8 x 2 + 252) / 4 = 67.
+            {"histogram, weights", {{3, 100, 9, 255}, {3, 100, 9, 255}, {3, 100, 255, 255}, {3, 100, 0, 255}},
+             1,
+             {{0, 100, 67, 255}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LImage image;
+        MakeImage(image, kPixelFormatBGRA32, int32_t(c.pixels.size()), 1, c.pixels);
+        ColourPalette palette;
+        PaletteRequest request;
+        request.source = &image;
+        request.maximumColours = c.maximum;
+        request.method = kPaletteMedianCut;
+        request.opaque = 1;
+        request.palette = &palette;
+        ASSERT_EQ(GeneratePalette(request, nullptr), kTaskDone);
+        EXPECT_EQ(Entries(palette), c.expected);
+        EXPECT_EQ(palette.transparentIndex, 0xFFFFFFFFu);
+    }
+}
+
+TEST(GeneratePalette, TheTransparentEntryIsTheTruncatedMeanOfTheTransparentPixels)
+{
+    // Three fully transparent pixels: blue (10 + 11 + 12) / 3 = 11, green (20 + 21 + 20) / 3 = 20.33 -> 20,
+    // red (30 + 33 + 30) / 3 = 31; the visible pixel and the alpha-1 pixel take no part in the mean.
+    const std::vector<Bgra> pixels = {
+            {10, 20, 30, 0}, {11, 21, 33, 0}, {12, 20, 30, 0}, {200, 200, 200, 255}, {90, 90, 90, 1}};
+    for (int32_t method : {0, kPaletteMedianCut}) {
+        SCOPED_TRACE(testing::Message() << "method " << method);
+        LImage image;
+        MakeImage(image, kPixelFormatBGRA32, 5, 1, pixels);
+        ColourPalette palette;
+        PaletteRequest request;
+        request.source = &image;
+        request.method = method;
+        request.palette = &palette;
+        ASSERT_EQ(GeneratePalette(request, nullptr), kTaskDone);
+        ASSERT_GE(palette.count, 2u);
+        EXPECT_EQ(palette.transparentIndex, palette.count - 1);
+        EXPECT_EQ(Entry(palette, palette.count - 1), (Bgra{11, 20, 31, 255}));
+    }
+}

@@ -315,6 +315,35 @@ TEST(Octree, EqualPixelSumsMergeTheDeeperSubtreeFirst)
     EXPECT_EQ(Palette(root), (std::vector<Colour>{{0, 0, 0}, {191, 255, 255}, {255, 255, 255}}));
 }
 
+TEST(Octree, ReduceMergesTheSmallestPixelSumFirstAndStopsAtTheTarget)
+{
+    // Octant 0: blue 0 and 1, five pixels each, part at depth 7 under a chain of interior nodes of sum
+    // 10. Octant 7: blue 255 and 191, one pixel each, part at depth 1 under one node of sum 2. The
+    // shallow node of the smaller sum goes first (mean blue (255 + 191) / 2 = 223); then the chain from
+    // its deepest node; the walk ends as soon as the target is reached.
+    struct Case {
+        uint32_t target;
+        std::vector<Colour> palette;
+    };
+    const Case cases[] = {
+            {4, {{0, 0, 0}, {1, 0, 0}, {191, 255, 255}, {255, 255, 255}}},
+            {3, {{0, 0, 0}, {1, 0, 0}, {223, 255, 255}}},
+            {2, {{0, 0, 0}, {223, 255, 255}}}, // (0 + 1) / 2 truncated
+            {1, {{0, 0, 0}, {223, 255, 255}}}, // the root's children stay
+    };
+    for (const Case& c : cases) {
+        LOctreeColourNodeFactory root;
+        root.target = c.target;
+        Add(root, Key(0, 0, 0), 5);
+        Add(root, Key(1, 0, 0), 5);
+        Add(root, Key(255, 255, 255));
+        Add(root, Key(191, 255, 255));
+        root.Reduce();
+        EXPECT_EQ(root.leafCount, uint32_t(c.palette.size())) << c.target;
+        EXPECT_EQ(Palette(root), c.palette) << c.target;
+    }
+}
+
 TEST(Octree, FewerColoursThanTheTargetStayExactly)
 {
     LOctreeColourNodeFactory root;

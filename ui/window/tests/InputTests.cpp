@@ -490,7 +490,7 @@ TEST(ScreenGeometry, TabletModeAnswersOnlyFromWindows10On)
         bool answer = true;
         bool IsTabletMode(HWND) override { return answer; }
     } tablet;
-    EXPECT_FALSE(IsTabletMode(nullptr)); // no source answers on this system
+    EXPECT_FALSE(IsTabletMode(nullptr)); // the system's look-up fails under Wine
     SetTabletModeSourceForTesting(&tablet);
     SetOsVersionSourceForTesting(&kFakeVersion);
     struct Case {
