@@ -1,6 +1,6 @@
 #include "elements/LineDashPattern.h"
 
-#include "ui/graphics/LPenStyle.h"
+#include "graphics/LPenStyle.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "elements/ElementRecordTags.h"
 #include "elements/LineDashPattern.h"
 #include "foundation/geometry/LNumeric.h"
-#include "ui/graphics/LGdipPath.h"
-#include "ui/graphics/LPenStyle.h"
+#include "graphics/LGdipPath.h"
+#include "graphics/LPenStyle.h"
 
 #include <memory>
 #include <new>

@@ -6,8 +6,8 @@
 #include "document/paths/EditablePath.h"
 #include "elements/RectangleGeometry.h"
 #include "foundation/geometry/LNumeric.h"
-#include "ui/graphics/LGdipPath.h"
-#include "ui/graphics/LPenStyle.h"
+#include "graphics/LGdipPath.h"
+#include "graphics/LPenStyle.h"
 
 #include <new>
 

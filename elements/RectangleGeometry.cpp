@@ -2,7 +2,7 @@
 
 #include "document/paths/EditablePath.h"
 #include "foundation/geometry/LNumeric.h"
-#include "ui/graphics/LGdipPath.h"
+#include "graphics/LGdipPath.h"
 
 #include <cmath>
 #include <new>

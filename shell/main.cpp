@@ -6,7 +6,7 @@
 #include "shell/FaultRecording.h"
 #include "shell/ProgramEntry.h"
 #include "targets/raster/RasterTarget.h"
-#include "ui/graphics/ImageDrawingScaler.h"
+#include "graphics/ImageDrawingScaler.h"
 
 #include <windows.h>
 

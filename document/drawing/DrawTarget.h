@@ -15,8 +15,8 @@
 #include "document/records/PaintValue.h"
 #include "foundation/geometry/LGeometry.h"
 #include "imaging/LImage.h"
-#include "ui/graphics/LColor.h"
-#include "ui/graphics/LPenStyle.h"
+#include "graphics/LColor.h"
+#include "graphics/LPenStyle.h"
 
 // windows.h names DrawText as a macro; including it here makes the operation's name expand the same
 // way in every file that declares, overrides or calls it.

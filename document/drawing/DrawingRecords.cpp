@@ -2,9 +2,9 @@
 
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
-#include "ui/graphics/LGraphics.h"
-#include "ui/graphics/LImageGraphics.h"
-#include "ui/graphics/LTextFormat.h"
+#include "graphics/LGraphics.h"
+#include "graphics/LImageGraphics.h"
+#include "graphics/LTextFormat.h"
 
 #include "foundation/memory/LArray.h"
 #include "foundation/text/LFontDesc.h"

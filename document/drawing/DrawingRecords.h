@@ -5,9 +5,9 @@
 #include "document/records/EffectStyles.h"
 #include "document/records/PaintValue.h"
 #include "foundation/geometry/LGeometry.h"
-#include "ui/graphics/LColor.h"
-#include "ui/graphics/LGdipPath.h"
-#include "ui/graphics/LPenStyle.h"
+#include "graphics/LColor.h"
+#include "graphics/LGdipPath.h"
+#include "graphics/LPenStyle.h"
 
 #include <cstdint>
 

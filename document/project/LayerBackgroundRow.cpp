@@ -1,6 +1,6 @@
 #include "document/project/LayerBackgroundRow.h"
 
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 
 BackgroundRowGeometry ComputeBackgroundRowGeometry(int32_t width, int32_t charWidth, int32_t rowHeight)
 {

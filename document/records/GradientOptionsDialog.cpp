@@ -1,6 +1,6 @@
 #include "document/records/GradientOptionsDialog.h"
 
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 #include "ui/layout/LayoutBuilders.h"
 
 namespace {

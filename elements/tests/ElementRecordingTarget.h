@@ -5,7 +5,7 @@
 
 #include "document/drawing/tests/RecordingDrawTarget.h"
 #include "elements/LineDashPattern.h"
-#include "ui/graphics/LPenStyle.h"
+#include "graphics/LPenStyle.h"
 
 #include <string>
 

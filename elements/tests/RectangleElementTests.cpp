@@ -11,7 +11,7 @@
 #include "elements/tests/ElementStreams.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/PixelFormat.h"
-#include "ui/graphics/LGdipPath.h"
+#include "graphics/LGdipPath.h"
 
 #include "testsupport/GdiplusSession.h"
 #include "testsupport/StoppedTaskContext.h"

@@ -2,8 +2,8 @@
 #include "document/records/ShadowMargin.h"
 #include "elements/LineDashPattern.h"
 #include "elements/RectangleGeometry.h"
-#include "ui/graphics/LGdipPath.h"
-#include "ui/graphics/LPenStyle.h"
+#include "graphics/LGdipPath.h"
+#include "graphics/LPenStyle.h"
 
 #include "testsupport/GdiplusSession.h"
 

@@ -8,9 +8,9 @@
 #include "foundation/threads/ParallelFor.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
-#include "ui/graphics/GdipFlat.h"
-#include "ui/graphics/LImageGraphics.h"
-#include "ui/graphics/LSolidBrush.h"
+#include "graphics/GdipFlat.h"
+#include "graphics/LImageGraphics.h"
+#include "graphics/LSolidBrush.h"
 
 #include <algorithm>
 #include <cmath>

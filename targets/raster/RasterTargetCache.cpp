@@ -4,7 +4,7 @@
 
 #include "document/elements/RasterStore.h"
 #include "imaging/LImage.h"
-#include "ui/graphics/LImageGraphics.h"
+#include "graphics/LImageGraphics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,10 +7,10 @@
 #include "elements/LineDashPattern.h"
 #include "elements/PolygonGeometry.h"
 #include "elements/RectangleGeometry.h"
-#include "ui/graphics/GdipFlat.h"
-#include "ui/graphics/LGdipPath.h"
-#include "ui/graphics/LImageGraphics.h"
-#include "ui/graphics/LSolidBrush.h"
+#include "graphics/GdipFlat.h"
+#include "graphics/LGdipPath.h"
+#include "graphics/LImageGraphics.h"
+#include "graphics/LSolidBrush.h"
 
 #include <cfloat>
 #include <cmath>

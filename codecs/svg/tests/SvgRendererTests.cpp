@@ -10,7 +10,7 @@
 #include "imaging/LImage.h"
 #include "testsupport/ScratchFolder.h"
 #include "testsupport/TestDataFiles.h"
-#include "ui/graphics/LImageGraphics.h"
+#include "graphics/LImageGraphics.h"
 
 #include <gtest/gtest.h>
 

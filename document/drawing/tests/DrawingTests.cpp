@@ -3,7 +3,7 @@
 #include "document/drawing/tests/RecordingDrawTarget.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/PixelFormat.h"
-#include "ui/graphics/LGdipPath.h"
+#include "graphics/LGdipPath.h"
 
 #include "testsupport/GdiplusSession.h"
 

@@ -5,7 +5,7 @@
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
-#include "ui/graphics/ImageDrawingScaler.h"
+#include "graphics/ImageDrawingScaler.h"
 
 #include "testsupport/GdiplusSession.h"
 

@@ -10,7 +10,7 @@
 #include "document/project/Project.h"
 #include "document/project/tests/LayerTestElement.h"
 #include "testsupport/GdiplusSession.h"
-#include "ui/graphics/LImageGraphics.h"
+#include "graphics/LImageGraphics.h"
 
 #include <gtest/gtest.h>
 

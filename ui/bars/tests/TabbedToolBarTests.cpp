@@ -2,7 +2,7 @@
 
 #include "foundation/system/WindowsVersion.h"
 #include "ui/bars/LTabbedToolBar.h"
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 #include "ui/window/DialogTheme.h"
 #include "ui/window/LWindow.h"
 
