@@ -2,7 +2,7 @@
 
 #include "document/drawing/DrawingRecords.h"
 #include "elements/ElementRecordTags.h"
-#include "elements/LineDashPattern.h"
+#include "document/paths/LineDashPattern.h"
 #include "foundation/geometry/LNumeric.h"
 #include "graphics/LGdipPath.h"
 #include "graphics/LPenStyle.h"

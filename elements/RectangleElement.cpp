@@ -4,7 +4,7 @@
 #include "elements/ElementRecordTags.h"
 #include "document/records/BlendModeFeature.h"
 #include "document/paths/EditablePath.h"
-#include "elements/RectangleGeometry.h"
+#include "document/paths/RectangleGeometry.h"
 #include "foundation/geometry/LNumeric.h"
 #include "graphics/LGdipPath.h"
 #include "graphics/LPenStyle.h"

@@ -21,7 +21,7 @@
 #include "codecs/svg/SvgPathData.h"
 #include "codecs/svg/SvgReader.h"
 #include "document/drawing/DrawingRecords.h"
-#include "document/elements/RasterSwapFile.h"
+#include "document/render/RasterSwapFile.h"
 #include "document/paths/EditablePath.h"
 #include "document/project/ProjectDocument.h"
 #include "document/project/ProjectFile.h"

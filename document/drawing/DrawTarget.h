@@ -10,7 +10,7 @@
 // caller later calls the matching closer on the target it opened the group on, never on the returned
 // one; closers come in reverse order of openers.
 #include "document/drawing/DrawingRecords.h"
-#include "document/drawing/RenderCacheHandle.h"
+#include "document/render/RenderCacheHandle.h"
 #include "document/records/EffectStyles.h"
 #include "document/records/PaintValue.h"
 #include "foundation/geometry/LGeometry.h"

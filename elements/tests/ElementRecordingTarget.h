@@ -4,7 +4,7 @@
 #pragma once
 
 #include "document/drawing/tests/RecordingDrawTarget.h"
-#include "elements/LineDashPattern.h"
+#include "document/paths/LineDashPattern.h"
 #include "graphics/LPenStyle.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "targets/raster/RasterMaskBlendJob.h"
 
-#include "document/elements/RasterStore.h"
+#include "document/render/RasterStore.h"
 #include "document/strokes/EraseStroke.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/ParallelFor.h"

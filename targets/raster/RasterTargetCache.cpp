@@ -2,7 +2,7 @@
 // the bitmap it was rendered to or the styled path it was reduced to.
 #include "targets/raster/RasterTarget.h"
 
-#include "document/elements/RasterStore.h"
+#include "document/render/RasterStore.h"
 #include "imaging/LImage.h"
 #include "graphics/LImageGraphics.h"
 

@@ -4,9 +4,9 @@
 
 #include "document/drawing/DrawingRecords.h"
 #include "document/records/PaintValue.h"
-#include "elements/LineDashPattern.h"
-#include "elements/PolygonGeometry.h"
-#include "elements/RectangleGeometry.h"
+#include "document/paths/LineDashPattern.h"
+#include "document/paths/PolygonGeometry.h"
+#include "document/paths/RectangleGeometry.h"
 #include "graphics/GdipFlat.h"
 #include "graphics/LGdipPath.h"
 #include "graphics/LImageGraphics.h"

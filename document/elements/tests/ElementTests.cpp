@@ -2,7 +2,7 @@
 #include "document/elements/ElementFactory.h"
 #include "document/elements/ElementGroup.h"
 #include "document/elements/ElementPreset.h"
-#include "document/elements/RasterStore.h"
+#include "document/render/RasterStore.h"
 #include "document/elements/RasterTargetMaker.h"
 #include "document/elements/tests/ElementTestTarget.h"
 #include "document/elements/tests/TestElementKind.h"

@@ -1,4 +1,4 @@
-#include "codecs/libraries/OwnedWorker.h"
+#include "foundation/threads/OwnedWorker.h"
 
 #include "foundation/threads/LThread.h"
 

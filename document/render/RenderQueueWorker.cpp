@@ -1,8 +1,8 @@
-#include "document/elements/RenderQueueWorker.h"
+#include "document/render/RenderQueueWorker.h"
 
 #include "document/drawing/DrawTarget.h"
 #include "document/drawing/DrawingRecords.h"
-#include "document/drawing/RenderCacheHandle.h"
+#include "document/render/RenderCacheHandle.h"
 #include "document/elements/Element.h"
 #include "document/elements/RasterTargetMaker.h"
 #include "document/project/Layer.h"

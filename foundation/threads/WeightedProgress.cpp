@@ -1,4 +1,4 @@
-#include "document/records/WeightedProgress.h"
+#include "foundation/threads/WeightedProgress.h"
 
 #include "foundation/memory/LMemory.h"
 #include "foundation/threads/LProgressRange.h"

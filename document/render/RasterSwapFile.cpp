@@ -1,4 +1,4 @@
-#include "document/elements/RasterSwapFile.h"
+#include "document/render/RasterSwapFile.h"
 
 #include "foundation/files/LFile.h"
 #include "imaging/LImage.h"

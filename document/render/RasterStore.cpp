@@ -1,9 +1,9 @@
-#include "document/elements/RasterStore.h"
+#include "document/render/RasterStore.h"
 
 #include "document/drawing/DrawingRecords.h"
-#include "document/drawing/RenderCacheHandle.h"
-#include "document/elements/RasterSwapFile.h"
-#include "document/elements/RenderQueueWorker.h"
+#include "document/render/RenderCacheHandle.h"
+#include "document/render/RasterSwapFile.h"
+#include "document/render/RenderQueueWorker.h"
 #include "foundation/files/AppFolders.h"
 #include "foundation/files/Paths.h"
 #include "foundation/text/TextHelpers.h"

@@ -1,7 +1,7 @@
 #include "document/paths/EditablePath.h"
 #include "document/records/ShadowMargin.h"
-#include "elements/LineDashPattern.h"
-#include "elements/RectangleGeometry.h"
+#include "document/paths/LineDashPattern.h"
+#include "document/paths/RectangleGeometry.h"
 #include "graphics/LGdipPath.h"
 #include "graphics/LPenStyle.h"
 

@@ -4,9 +4,7 @@
 
 #include <cstring>
 
-#include "codecs/libraries/OwnedWorker.h"
-#include "codecs/libraries/ResampleImageWhole.h"
-#include "foundation/threads/LThread.h"
+#include "imaging/ops/ResampleImageWhole.h"
 #include "imaging/LImage.h"
 
 namespace {
@@ -63,35 +61,6 @@ TEST(ResampleImageWhole, RefusesFormatsItCannotResample)
             target.Create(c.targetFormat, 2, 2);
         EXPECT_EQ(ResampleImageWhole(target, source), 2) << c.sourceFormat << " -> " << c.targetFormat;
     }
-}
-
-// A worker that runs until it is stopped and tells when it is destroyed.
-class WaitingWorker : public LThread {
-public:
-    explicit WaitingWorker(bool& destroyed) : m_destroyed(destroyed) {}
-    ~WaitingWorker() override
-    {
-        Stop();
-        m_destroyed = true;
-    }
-    void Run() override { WaitForStop(); }
-
-private:
-    bool& m_destroyed;
-};
-
-TEST(DeleteOwnedWorker, StopsAndDeletesAHeldWorkerAndEmptiesTheSlot)
-{
-    bool destroyed = false;
-    WaitingWorker* worker = new WaitingWorker(destroyed);
-    ASSERT_TRUE(worker->Start(0));
-    DeleteOwnedWorker(worker);
-    EXPECT_TRUE(destroyed);
-    EXPECT_EQ(worker, nullptr);
-
-    LThread* none = nullptr;
-    DeleteOwnedWorker(none); // nothing held: nothing happens
-    EXPECT_EQ(none, nullptr);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "codecs/libraries/ResampleImageWhole.h"
+#include "imaging/ops/ResampleImageWhole.h"
 
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/ops/ResampleImageRect.h"

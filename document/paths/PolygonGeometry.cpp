@@ -1,4 +1,4 @@
-#include "elements/PolygonGeometry.h"
+#include "document/paths/PolygonGeometry.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "elements/LineDashPattern.h"
+#include "document/paths/LineDashPattern.h"
 
 #include "graphics/LPenStyle.h"
 

@@ -1,4 +1,4 @@
-#include "elements/RectangleGeometry.h"
+#include "document/paths/RectangleGeometry.h"
 
 #include "document/paths/EditablePath.h"
 #include "foundation/geometry/LNumeric.h"

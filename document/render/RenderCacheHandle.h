@@ -1,6 +1,6 @@
 #pragma once
 // RenderCacheHandle names an element's or a layer's cached rendering in the raster store; one is kept
-// inside every element and every layer. The store's own code (document/elements/RasterStore.h)
+// inside every element and every layer. The store's own code (document/render/RasterStore.h)
 // implements the operations.
 //
 // Every read and write of a handle's state and result between threads happens under the handle's busy
