@@ -8,7 +8,7 @@
 //   cmyk.jpg      convert -size 8x4 xc:"#336699" -colorspace CMYK -quality 90
 #include "codecs/GdiplusCodecs.h"
 #include "codecs/ImageCodecs.h"
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "foundation/memory/LBuffer.h"
 #include "foundation/streams/LMemoryReadStream.h"
 #include "foundation/streams/LMemoryWriteStream.h"

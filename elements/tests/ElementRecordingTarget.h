@@ -3,7 +3,7 @@
 // answer to set, and one operation that can be made to fail.
 #pragma once
 
-#include "document/drawing/tests/RecordingDrawTarget.h"
+#include "testsupport/RecordingDrawTarget.h"
 #include "document/paths/LineDashPattern.h"
 #include "graphics/LPenStyle.h"
 

@@ -2,7 +2,7 @@
 #include "codecs/svg/SvgReader.h"
 #include "codecs/svg/SvgRenderer.h"
 #include "codecs/svg/VectorPictures.h"
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "foundation/memory/LMemory.h"
 #include "foundation/streams/LMemoryReadStream.h"
 #include "foundation/threads/LNullTaskContext.h"

@@ -1,6 +1,6 @@
 #include "document/drawing/DrawTarget.h"
 #include "document/drawing/DrawingRecords.h"
-#include "document/drawing/tests/RecordingDrawTarget.h"
+#include "testsupport/RecordingDrawTarget.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/PixelFormat.h"
 #include "graphics/LGdipPath.h"

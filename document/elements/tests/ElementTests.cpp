@@ -5,7 +5,7 @@
 #include "document/render/RasterStore.h"
 #include "document/elements/RasterTargetMaker.h"
 #include "document/elements/tests/ElementTestTarget.h"
-#include "document/elements/tests/TestElementKind.h"
+#include "testsupport/TestElementKind.h"
 #include "testsupport/RecordingTaskContext.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "document/elements/Element.h"
 #include "document/project/LayerBackgroundRow.h"
 #include "document/project/Project.h"
-#include "document/project/tests/LayerTestElement.h"
+#include "testsupport/LayerTestElement.h"
 #include "document/records/EffectSettings.h"
 
 #include <gtest/gtest.h>

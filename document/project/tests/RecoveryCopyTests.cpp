@@ -1,4 +1,4 @@
-#include "document/elements/tests/TestElementKind.h"
+#include "testsupport/TestElementKind.h"
 #include "document/history/AutoRecoveryWorker.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"

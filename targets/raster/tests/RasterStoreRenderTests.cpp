@@ -9,7 +9,7 @@
 #include "document/render/RasterStore.h"
 #include "document/elements/RasterTargetMaker.h"
 #include "document/render/RenderQueueWorker.h"
-#include "document/elements/tests/TestElementKind.h"
+#include "testsupport/TestElementKind.h"
 #include "document/project/Layer.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "testsupport/ScratchFolder.h"

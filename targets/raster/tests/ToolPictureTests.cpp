@@ -8,7 +8,7 @@
 #include "document/elements/Tool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
-#include "document/project/tests/LayerTestElement.h"
+#include "testsupport/LayerTestElement.h"
 #include "testsupport/GdiplusSession.h"
 #include "graphics/LImageGraphics.h"
 
