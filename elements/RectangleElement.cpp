@@ -2,7 +2,7 @@
 
 #include "document/drawing/DrawingRecords.h"
 #include "elements/ElementRecordTags.h"
-#include "document/records/BlendModeFeature.h"
+#include "foundation/settings/BlendModeFeature.h"
 #include "document/paths/EditablePath.h"
 #include "document/paths/RectangleGeometry.h"
 #include "foundation/geometry/LNumeric.h"

@@ -2,7 +2,7 @@
 #include "document/elements/ElementFactory.h"
 #include "document/history/UndoAction.h"
 #include "document/paths/EditablePath.h"
-#include "document/records/BlendModeFeature.h"
+#include "foundation/settings/BlendModeFeature.h"
 #include "document/records/PropertyRecords.h"
 #include "document/records/ShadowMargin.h"
 #include "elements/RectangleElement.h"

@@ -1,4 +1,4 @@
-#include "document/records/BlendModeFeature.h"
+#include "foundation/settings/BlendModeFeature.h"
 
 #include "foundation/settings/FeatureFlags.h"
 

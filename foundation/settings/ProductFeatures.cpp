@@ -1,5 +1,5 @@
 // The product's feature flags over the flag store, with the answers kept for the run.
-#include "shell/settings/ProductFeatures.h"
+#include "foundation/settings/ProductFeatures.h"
 
 #include "foundation/settings/FeatureFlags.h"
 

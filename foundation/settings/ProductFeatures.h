@@ -6,7 +6,7 @@
 // Each line names the components whose behaviour the flag selects.
 #pragma once
 
-#include "document/records/BlendModeFeature.h" // IsFeatureFuwdOn, kept with the blend modes it governs
+#include "foundation/settings/BlendModeFeature.h" // IsFeatureFuwdOn, the blend modes' flag
 
 bool IsFeatureFloatingtoolsnewOn(); // tool registry, ruler corner window, option-panel pieces of the editor
 bool IsFeatureNewstartscreenOn();   // editor window creation, start screen and its header
