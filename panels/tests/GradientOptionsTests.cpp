@@ -1,4 +1,4 @@
-#include "document/records/GradientOptionsDialog.h"
+#include "panels/GradientOptionsDialog.h"
 #include "testsupport/DialogFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "document/project/LayerBackgroundRow.h"
+#include "ui/panels/LayerBackgroundRow.h"
 
 #include "graphics/LGraphics.h"
 

@@ -1,4 +1,4 @@
-#include "document/records/GradientOptionsDialog.h"
+#include "panels/GradientOptionsDialog.h"
 
 #include "graphics/LGraphics.h"
 #include "ui/layout/LayoutBuilders.h"
