@@ -3,6 +3,7 @@
 #include "codecs/ImageFileCodecs.h"
 #include "codecs/VideoImageScaler.h"
 #include "elements/ShapeElementKinds.h"
+#include "shell/DocumentPromptWindows.h"
 #include "shell/FaultRecording.h"
 #include "shell/ProgramEntry.h"
 #include "targets/raster/RasterTarget.h"
@@ -23,5 +24,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     InstallShapeElementKinds();
     // Elements and layers make raster targets through the maker this installs.
     InstallRasterTargets();
+    // The document model shows its prompts, messages and progress through the windows this installs.
+    InstallDocumentPromptWindows();
     return RunProgramEntry(instance);
 }
