@@ -28,6 +28,7 @@
 #include "elements/LineElement.h"
 #include "elements/RectangleElement.h"
 #include "elements/ShapeElementKinds.h"
+#include "setup/ComponentLookupHook.h"
 #include "foundation/files/FolderTree.h"
 #include "foundation/files/LFile.h"
 #include "foundation/files/TempNames.h"
@@ -62,6 +63,9 @@
 
 #include "testsupport/BuiltComponents.h"
 #include "testsupport/GuardedBytes.h"
+
+// The readers find the components the run registers through setup's look-up, as the program does.
+static const bool kComponentLookupInstalled = (InstallSetupComponentLookup(), true);
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "shell/ProgramEntry.h"
 #include "targets/raster/RasterTarget.h"
 #include "graphics/ImageDrawingScaler.h"
+#include "setup/ComponentLookupHook.h"
 
 #include <windows.h>
 
@@ -15,6 +16,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
 {
     // Before anything else runs, so that every allocation failure, fault and named thread is recorded.
     FaultRecording::Install();
+    // The codecs find the installed components through the look-up this installs.
+    InstallSetupComponentLookup();
     // Image scaling reaches the layers above imaging through the scalers they install.
     InstallImageDrawingScaler();
     InstallVideoImageScaler();
