@@ -13,7 +13,7 @@
 # build the native checker that reads the PGF files of the "libpgf3" component.
 # dcraw converts the camera RAW test file natively for comparison. liblcms2-dev and pkg-config are what
 # build-lcms.sh and build-libheif.sh ask for: installed here, before the dependency builds run side by
-# side, so that those never run apt at the same time.
+# side, so that those never run apt at the same time. clang-format formats the code (.clang-format).
 set -euo pipefail
 packages=(wine64 xvfb xauth cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
           mingw-w64-tools googletest ccache
@@ -21,7 +21,7 @@ packages=(wine64 xvfb xauth cmake ninja-build g++-mingw-w64-x86-64-posix g++-min
           netpbm libxml2-utils librsvg2-bin imagemagick python3-cairo libheif-examples
           libz-mingw-w64 libz-mingw-w64-dev python3 zip unzip
           libopenjp2-tools g++ libpgf-dev dcraw
-          liblcms2-dev pkg-config)
+          liblcms2-dev pkg-config clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
