@@ -11,9 +11,10 @@
 
 #include <new>
 
-static_assert(kLowDiskGiveUp == LowDiskSpaceDialog::kGiveUp && kLowDiskTryAgain == LowDiskSpaceDialog::kTryAgain &&
-                      kLowDiskTryAgainAfterCleanUp == LowDiskSpaceDialog::kTryAgainAfterCleanUp &&
-                      kLowDiskChooseLocation == LowDiskSpaceDialog::kChooseLocation,
+static_assert(kLowDiskAnswerGiveUp == LowDiskSpaceDialog::kGiveUp &&
+                      kLowDiskAnswerTryAgain == LowDiskSpaceDialog::kTryAgain &&
+                      kLowDiskAnswerTryAgainAfterCleanUp == LowDiskSpaceDialog::kTryAgainAfterCleanUp &&
+                      kLowDiskAnswerChooseLocation == LowDiskSpaceDialog::kChooseLocation,
               "the document's low-disk answers are the prompt's results");
 
 namespace {

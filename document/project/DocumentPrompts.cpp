@@ -21,7 +21,8 @@ const DocumentPrompts* InstallDocumentPrompts(const DocumentPrompts* prompts)
 int AskLowDiskSpace(HWND owner, const wchar_t* root, const wchar_t* heading, const wchar_t* text)
 {
     const DocumentPrompts* prompts = g_prompts.load();
-    return prompts && prompts->askLowDiskSpace ? prompts->askLowDiskSpace(owner, root, heading, text) : kLowDiskGiveUp;
+    return prompts && prompts->askLowDiskSpace ? prompts->askLowDiskSpace(owner, root, heading, text)
+                                               : kLowDiskAnswerGiveUp;
 }
 
 bool BrowseSavePath(HWND owner, const wchar_t* defaultExtension, wchar_t* path, wchar_t* folder, const wchar_t* filter)

@@ -14,10 +14,10 @@ class LTaskContext;
 
 // Answers of the low-disk-space prompt, as the prompt's window gives them.
 enum LowDiskSpaceAnswer : int {
-    kLowDiskGiveUp = 0,
-    kLowDiskTryAgain = 1,
-    kLowDiskTryAgainAfterCleanUp = 2,
-    kLowDiskChooseLocation = 3,
+    kLowDiskAnswerGiveUp = 0,
+    kLowDiskAnswerTryAgain = 1,
+    kLowDiskAnswerTryAgainAfterCleanUp = 2,
+    kLowDiskAnswerChooseLocation = 3,
 };
 
 struct DocumentPrompts {

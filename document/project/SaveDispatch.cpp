@@ -430,9 +430,9 @@ int CheckFreeSpaceForSave(SaveRequest& request, uint64_t neededKB)
         GetFolderRoot(root, request.path);
         int answer = probes.askLowDiskSpace(request.owner, root, L"Save Failed!",
                                             L"You have insufficient free space remaining to save file.");
-        if (answer == kLowDiskTryAgain || answer == kLowDiskTryAgainAfterCleanUp)
+        if (answer == kLowDiskAnswerTryAgain || answer == kLowDiskAnswerTryAgainAfterCleanUp)
             continue;
-        if (answer != kLowDiskChooseLocation)
+        if (answer != kLowDiskAnswerChooseLocation)
             return 1;
         if (!ShowSaveDialog(request))
             return 1;

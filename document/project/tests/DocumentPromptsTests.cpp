@@ -12,7 +12,7 @@ LTaskContext* g_ended = nullptr;
 int AskLowDiskSpaceCounted(HWND, const wchar_t*, const wchar_t*, const wchar_t*)
 {
     ++g_asked;
-    return kLowDiskChooseLocation;
+    return kLowDiskAnswerChooseLocation;
 }
 
 LTaskContext* BeginNoWindow(HWND, const wchar_t*)
@@ -31,7 +31,7 @@ void EndRecorded(LTaskContext* progress)
 TEST(DocumentPrompts, SafeAnswersUntilInstalled)
 {
     const DocumentPrompts* shell = InstallDocumentPrompts(nullptr);
-    EXPECT_EQ(kLowDiskGiveUp, AskLowDiskSpace(nullptr, L"C:\\", L"heading", L"text"));
+    EXPECT_EQ(kLowDiskAnswerGiveUp, AskLowDiskSpace(nullptr, L"C:\\", L"heading", L"text"));
     wchar_t path[MAX_PATH] = L"a.png";
     wchar_t folder[MAX_PATH] = L"";
     EXPECT_FALSE(BrowseSavePath(nullptr, L"png", path, folder, L"PNG\0*.png\0"));
@@ -52,7 +52,7 @@ TEST(DocumentPrompts, InstalledEntriesAnswerAndNullEntriesKeepTheSafeAnswer)
     prompts.endProgress = EndRecorded;
     const DocumentPrompts* old = InstallDocumentPrompts(&prompts);
     g_asked = 0;
-    EXPECT_EQ(kLowDiskChooseLocation, AskLowDiskSpace(nullptr, L"C:\\", L"heading", L"text"));
+    EXPECT_EQ(kLowDiskAnswerChooseLocation, AskLowDiskSpace(nullptr, L"C:\\", L"heading", L"text"));
     EXPECT_EQ(1, g_asked);
     EXPECT_EQ(IDCANCEL, AskRetryMemory(nullptr, L"heading", L"text"));
     EXPECT_EQ(nullptr, BeginDocumentProgress(nullptr, L"Saving File")) << "the installed window could not be shown";
