@@ -2,6 +2,8 @@
 // reports the median wall time, and keeps results alive so the optimiser cannot drop the work.
 #pragma once
 
+#include "setup/ComponentLookupHook.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +13,10 @@
 #include <vector>
 
 namespace bench {
+
+// The codecs find the components a benchmark registers as the program finds them: through setup's
+// look-up, installed before main as the shell installs it at start-up.
+inline const bool kComponentLookupInstalled = (InstallSetupComponentLookup(), true);
 
 // Median of `repetitions` timed calls of `body`, in milliseconds, each after an untimed call of `prepare`
 // (for work that changes its input, such as blending into an image). One untimed warm-up call first.

@@ -21,7 +21,7 @@
 #include "imaging/gpu/GpuResample.h"
 #include "imaging/LImage.h"
 #include "imaging/interop/DibCodec.h"
-#include "ui/graphics/ImageDrawingScaler.h"
+#include "graphics/ImageDrawingScaler.h"
 
 namespace {
 

@@ -53,7 +53,7 @@
 #include "imaging/LImageSaveOptions.h"
 #include "imaging/PixelFormat.h"
 #include "imaging/ops/PaletteGeneration.h"
-#include "ui/graphics/ImageDrawingScaler.h"
+#include "graphics/ImageDrawingScaler.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "foundation/files/FileQueries.h"
 #include "foundation/files/Paths.h"
 #include "foundation/text/TextHelpers.h"
-#include "setup/InstalledComponent.h"
+#include "codecs/libraries/ComponentLookup.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void Resolve(HMODULE module, const char* name, Function& function)
 
 bool FindFfmpegComponent(wchar_t* path)
 {
-    return FindInstalledComponent(L"ffmpeg23", path);
+    return FindComponentPath(L"ffmpeg23", path);
 }
 
 const AVCodec* FfmpegFindHevcDecoder()

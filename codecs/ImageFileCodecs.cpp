@@ -19,8 +19,7 @@
 #include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
 #include "imaging/LImageMetadata.h"
-#include "setup/ComponentInstall.h"
-#include "setup/InstalledComponent.h"
+#include "codecs/libraries/ComponentLookup.h"
 
 #include <atomic>
 
@@ -102,10 +101,10 @@ bool GetFormatComponentPath(int32_t code, LTaskContext* task, wchar_t* outPath)
     const wchar_t* key = info ? GetImageComponentKey(info->component) : nullptr;
     if (!key)
         return false;
-    if (FindInstalledComponent(key, outPath))
+    if (FindComponentPath(key, outPath))
         return true;
     if (componentUpdated[info->component].exchange(true))
         return false;
-    UpdateComponentToLatest(task, key);
-    return FindInstalledComponent(key, outPath);
+    UpdateComponent(task, key);
+    return FindComponentPath(key, outPath);
 }

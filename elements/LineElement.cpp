@@ -2,10 +2,10 @@
 
 #include "document/drawing/DrawingRecords.h"
 #include "elements/ElementRecordTags.h"
-#include "elements/LineDashPattern.h"
+#include "document/paths/LineDashPattern.h"
 #include "foundation/geometry/LNumeric.h"
-#include "ui/graphics/LGdipPath.h"
-#include "ui/graphics/LPenStyle.h"
+#include "graphics/LGdipPath.h"
+#include "graphics/LPenStyle.h"
 
 #include <memory>
 #include <new>

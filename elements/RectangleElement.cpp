@@ -2,12 +2,12 @@
 
 #include "document/drawing/DrawingRecords.h"
 #include "elements/ElementRecordTags.h"
-#include "document/records/BlendModeFeature.h"
+#include "foundation/settings/BlendModeFeature.h"
 #include "document/paths/EditablePath.h"
-#include "elements/RectangleGeometry.h"
+#include "document/paths/RectangleGeometry.h"
 #include "foundation/geometry/LNumeric.h"
-#include "ui/graphics/LGdipPath.h"
-#include "ui/graphics/LPenStyle.h"
+#include "graphics/LGdipPath.h"
+#include "graphics/LPenStyle.h"
 
 #include <new>
 

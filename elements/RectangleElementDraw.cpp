@@ -2,7 +2,7 @@
 // shape, and on the SVG target the attributes that mark the drop shadow.
 #include "elements/RectangleElement.h"
 
-#include "document/records/WeightedProgress.h"
+#include "foundation/threads/WeightedProgress.h"
 #include "foundation/text/LFormat.h"
 
 namespace {

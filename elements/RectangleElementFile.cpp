@@ -2,7 +2,7 @@
 // opened, read back in the order met.
 #include "elements/RectangleElement.h"
 
-#include "document/records/BlendModeFeature.h"
+#include "foundation/settings/BlendModeFeature.h"
 #include "document/records/PropertyRecords.h"
 #include "elements/ElementRecordTags.h"
 #include "foundation/streams/ChunkReader.h"

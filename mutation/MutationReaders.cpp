@@ -21,13 +21,14 @@
 #include "codecs/svg/SvgPathData.h"
 #include "codecs/svg/SvgReader.h"
 #include "document/drawing/DrawingRecords.h"
-#include "document/elements/RasterSwapFile.h"
+#include "document/render/RasterSwapFile.h"
 #include "document/paths/EditablePath.h"
 #include "document/project/ProjectDocument.h"
 #include "document/project/ProjectFile.h"
 #include "elements/LineElement.h"
 #include "elements/RectangleElement.h"
 #include "elements/ShapeElementKinds.h"
+#include "setup/ComponentLookupHook.h"
 #include "foundation/files/FolderTree.h"
 #include "foundation/files/LFile.h"
 #include "foundation/files/TempNames.h"
@@ -62,6 +63,9 @@
 
 #include "testsupport/BuiltComponents.h"
 #include "testsupport/GuardedBytes.h"
+
+// The readers find the components the run registers through setup's look-up, as the program does.
+static const bool kComponentLookupInstalled = (InstallSetupComponentLookup(), true);
 
 namespace {
 

@@ -13,7 +13,7 @@
 # build the native checker that reads the PGF files of the "libpgf3" component.
 # dcraw converts the camera RAW test file natively for comparison. liblcms2-dev and pkg-config are what
 # build-lcms.sh and build-libheif.sh ask for: installed here, before the dependency builds run side by
-# side, so that those never run apt at the same time.
+# side, so that those never run apt at the same time. clang-format formats the code (.clang-format).
 # fonts-wine holds Wine's own fonts (Marlett draws the caption buttons and the system menu's marks;
 # without it they show as letters and digits): only a recommendation of Wine, so named here.
 # xdotool clicks and types on the virtual display that run.sh starts when there is no display.

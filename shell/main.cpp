@@ -3,10 +3,12 @@
 #include "codecs/ImageFileCodecs.h"
 #include "codecs/VideoImageScaler.h"
 #include "elements/ShapeElementKinds.h"
+#include "shell/DocumentPromptWindows.h"
 #include "shell/FaultRecording.h"
 #include "shell/ProgramEntry.h"
 #include "targets/raster/RasterTarget.h"
-#include "ui/graphics/ImageDrawingScaler.h"
+#include "graphics/ImageDrawingScaler.h"
+#include "setup/ComponentLookupHook.h"
 
 #include <windows.h>
 
@@ -14,6 +16,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
 {
     // Before anything else runs, so that every allocation failure, fault and named thread is recorded.
     FaultRecording::Install();
+    // The codecs find the installed components through the look-up this installs.
+    InstallSetupComponentLookup();
     // Image scaling reaches the layers above imaging through the scalers they install.
     InstallImageDrawingScaler();
     InstallVideoImageScaler();
@@ -23,5 +27,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     InstallShapeElementKinds();
     // Elements and layers make raster targets through the maker this installs.
     InstallRasterTargets();
+    // The document model shows its prompts, messages and progress through the windows this installs.
+    InstallDocumentPromptWindows();
     return RunProgramEntry(instance);
 }

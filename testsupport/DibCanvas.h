@@ -1,7 +1,7 @@
 #pragma once
 // A 32-bit top-down DIB section selected into a memory DC: something to draw on and read back.
-#include "ui/graphics/DibPixels.h"
-#include "ui/graphics/LGraphics.h"
+#include "graphics/DibPixels.h"
+#include "graphics/LGraphics.h"
 
 #include <windows.h>
 

@@ -14,8 +14,7 @@
 #include "foundation/text/LString.h"
 #include "foundation/text/LStringArray.h"
 #include "foundation/threads/LTaskContext.h"
-#include "setup/ComponentInstall.h"
-#include "setup/InstalledComponent.h"
+#include "codecs/libraries/ComponentLookup.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ constexpr uint32_t kMaxListingBytes = 64u << 20;
 
 bool FindSevenZip(int& result, LTaskContext& task, wchar_t* program)
 {
-    if (FindInstalledComponent(kSevenZipComponent, program))
+    if (FindComponentPath(kSevenZipComponent, program))
         return true;
     result = task.IsStopRequested() ? 1 : 2;
     return false;
@@ -68,7 +67,7 @@ int RunAndCollect(LTaskContext& task, const wchar_t* commandLine, LByteString& o
 void EnsureSevenZip(int& result, LTaskContext& task)
 {
     wchar_t path[kPathChars];
-    if (EnsureComponentInstalled(&task, kSevenZipComponent, path))
+    if (EnsureComponentPath(&task, kSevenZipComponent, path))
         result = 0;
     else
         result = task.IsStopRequested() ? 1 : 2;

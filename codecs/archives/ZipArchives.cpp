@@ -16,7 +16,7 @@
 #include "foundation/text/LString.h"
 #include "foundation/text/StringConvert.h"
 #include "foundation/threads/LTaskContext.h"
-#include "setup/InstalledComponent.h"
+#include "codecs/libraries/ComponentLookup.h"
 
 namespace {
 
@@ -159,7 +159,7 @@ UnzipLibrary* GetUnzipLibrary()
     if (unzipLibrary)
         return unzipLibrary;
     wchar_t path[kPathChars];
-    if (!FindInstalledComponent(kInfozipComponent, path))
+    if (!FindComponentPath(kInfozipComponent, path))
         return nullptr;
     HMODULE module = LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!module)
@@ -292,7 +292,7 @@ ZipLibrary* GetZipLibrary()
     if (zipLibrary)
         return zipLibrary;
     wchar_t path[kPathChars];
-    if (!FindInstalledComponent(kInfozipComponent, path))
+    if (!FindComponentPath(kInfozipComponent, path))
         return nullptr;
     wchar_t folder[kPathChars];
     ExtractFolderPath(folder, path);

@@ -2,7 +2,7 @@
 
 #include "foundation/files/FileQueries.h"
 #include "foundation/files/Paths.h"
-#include "setup/ComponentInstall.h"
+#include "codecs/libraries/ComponentLookup.h"
 
 #include <cwchar>
 
@@ -10,7 +10,7 @@ bool FindHeifTool(LTaskContext* task, const wchar_t* toolName, wchar_t* outPath)
 {
     outPath[0] = L'\0';
     wchar_t component[kPathChars];
-    if (!EnsureComponentInstalled(task, L"libheif", component))
+    if (!EnsureComponentPath(task, L"libheif", component))
         return false;
     wchar_t folder[kPathChars];
     if (IsFolder(component))

@@ -20,7 +20,7 @@
 #include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
-#include "setup/ComponentInstall.h"
+#include "codecs/libraries/ComponentLookup.h"
 
 namespace {
 

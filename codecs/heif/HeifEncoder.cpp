@@ -16,7 +16,7 @@
 #include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
 #include "imaging/LImageSaveOptions.h"
-#include "setup/ComponentInstall.h"
+#include "codecs/libraries/ComponentLookup.h"
 
 #include <memory>
 
@@ -154,7 +154,7 @@ int EncodeHeif(LTaskContext* task, ImageEncodeRequest& request)
     {
         LProgressRange step(task, 0.0, 0.1);
         wchar_t component[kPathChars];
-        if (!EnsureComponentInstalled(&step, L"libheif", component))
+        if (!EnsureComponentPath(&step, L"libheif", component))
             return kTaskFailed;
     }
     task->SetProgress(0.1);

@@ -9,7 +9,7 @@
 #include "foundation/threads/TaskResult.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
-#include "setup/ComponentInstall.h"
+#include "codecs/libraries/ComponentLookup.h"
 
 #include <cstdlib>
 
@@ -217,7 +217,7 @@ int EnsureHevcDecoder(LTaskContext* task, AvCodecContext*& slot)
     wchar_t path[kPathChars];
     if (!GetFormatComponentPath(3, task, path))
         return kTaskFailed;
-    if (!FindFfmpegComponent(path) && !InstallComponentOnDemand(L"ffmpeg23", L"Video Component", path, task))
+    if (!FindFfmpegComponent(path) && !InstallComponentPathOnDemand(L"ffmpeg23", L"Video Component", path, task))
         return kTaskFailed;
     HevcDecoder* decoder = new HevcDecoder;
     if (!decoder)

@@ -2,13 +2,13 @@
 
 #include "foundation/files/Paths.h"
 #include "foundation/threads/LNullTaskContext.h"
-#include "setup/ComponentInstall.h"
+#include "codecs/libraries/ComponentLookup.h"
 
 HMODULE LoadComponentModule(const wchar_t* componentName)
 {
     LNullTaskContext task;
     wchar_t path[kPathChars];
-    if (!EnsureComponentInstalled(&task, componentName, path))
+    if (!EnsureComponentPath(&task, componentName, path))
         return nullptr;
     return LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }

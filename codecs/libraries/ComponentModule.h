@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-// The component's module, loaded by the absolute path EnsureComponentInstalled gives (asked with a
+// The component's module, loaded by the absolute path EnsureComponentPath gives (asked with a
 // task context that never stops), its own folder searched first for the DLLs it needs; null when the
 // component cannot be had or does not load.
 HMODULE LoadComponentModule(const wchar_t* componentName);

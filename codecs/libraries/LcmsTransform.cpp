@@ -5,7 +5,7 @@
 #include "foundation/files/Paths.h"
 #include "foundation/memory/LBuffer.h"
 #include "foundation/threads/LNullTaskContext.h"
-#include "setup/ComponentInstall.h"
+#include "codecs/libraries/ComponentLookup.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ bool LoadSrgbProfile(LBuffer& out)
 {
     LNullTaskContext task;
     wchar_t path[kPathChars];
-    if (!EnsureComponentInstalled(&task, kLcmsComponent, path))
+    if (!EnsureComponentPath(&task, kLcmsComponent, path))
         return false;
     wchar_t folder[kPathChars];
     ExtractFolderPath(folder, path);

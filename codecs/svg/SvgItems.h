@@ -4,8 +4,8 @@
 // their virtual destructor (DeleteObjectChain over SvgItem::next).
 #include "foundation/geometry/LMatrix4.h"
 #include "foundation/text/LFontDesc.h"
-#include "ui/graphics/LGdipPath.h"
-#include "ui/graphics/LPaint.h"
+#include "graphics/LGdipPath.h"
+#include "graphics/LPaint.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // SvgReader: class rules and the paints of fill and stroke.
 #include "codecs/svg/SvgReader.h"
-#include "ui/graphics/LImageGraphics.h"
-#include "ui/graphics/LSolidBrush.h"
+#include "graphics/LImageGraphics.h"
+#include "graphics/LSolidBrush.h"
 
 #include <cwchar>
 

@@ -2,7 +2,7 @@
 
 #include "codecs/svg/SvgItems.h"
 #include "codecs/svg/SvgNumbers.h"
-#include "ui/graphics/LGdipPath.h"
+#include "graphics/LGdipPath.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "codecs/svg/SvgItems.h"
 #include "codecs/svg/SvgPathData.h"
-#include "ui/graphics/LGdipPath.h"
+#include "graphics/LGdipPath.h"
 
 namespace {
 

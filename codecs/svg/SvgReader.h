@@ -14,7 +14,7 @@
 #include "foundation/markup/LXmlNode.h"
 #include "foundation/text/LStringMap.h"
 #include "imaging/LImage.h"
-#include "ui/graphics/LGdipPath.h"
+#include "graphics/LGdipPath.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,13 +5,13 @@
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/LTaskContext.h"
 #include "imaging/ImageFileTypes.h"
-#include "ui/graphics/LGdipPath.h"
-#include "ui/graphics/LGraphics.h"
-#include "ui/graphics/LImageGraphics.h"
-#include "ui/graphics/LPenStyle.h"
-#include "ui/graphics/LSolidBrush.h"
-#include "ui/graphics/LTextFormat.h"
-#include "ui/graphics/PaintBrush.h"
+#include "graphics/LGdipPath.h"
+#include "graphics/LGraphics.h"
+#include "graphics/LImageGraphics.h"
+#include "graphics/LPenStyle.h"
+#include "graphics/LSolidBrush.h"
+#include "graphics/LTextFormat.h"
+#include "graphics/PaintBrush.h"
 
 #include <cmath>
 #include <new>

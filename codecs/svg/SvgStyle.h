@@ -4,8 +4,8 @@
 // hands the stop list (and, in text, the text lists) back to the parent.
 #include "foundation/geometry/LMatrix4.h"
 #include "foundation/text/LString.h"
-#include "ui/graphics/LColor.h"
-#include "ui/graphics/LPaint.h"
+#include "graphics/LColor.h"
+#include "graphics/LPaint.h"
 
 #include <cstdint>
 

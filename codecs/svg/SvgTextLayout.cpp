@@ -5,7 +5,7 @@
 #include "codecs/svg/SvgReader.h"
 #include "codecs/svg/SvgText.h"
 #include "imaging/PixelFormat.h"
-#include "ui/graphics/LImageGraphics.h"
+#include "graphics/LImageGraphics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // not recognised.
 #include "foundation/geometry/LMatrix4.h"
 #include "foundation/text/LString.h"
-#include "ui/graphics/LColor.h"
+#include "graphics/LColor.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "codecs/svg/SvgReader.h"
 #include "foundation/threads/LProgressRange.h"
 #include "imaging/LImage.h"
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 
 int LoadVectorPictureFile(SvgReadState& picture, const wchar_t* path, LTaskContext* task)
 {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "codecs/BmpCodec.h"
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "foundation/memory/LBuffer.h"
 #include "foundation/streams/LFileReadStream.h"
 #include "foundation/streams/LFileWriteStream.h"

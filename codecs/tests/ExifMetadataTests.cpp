@@ -7,7 +7,7 @@
 //   pages.tif     three little-endian pages (100x10, 200x20, 150x30)
 #include "codecs/ExifMetadata.h"
 #include "codecs/ImageMetadataTags.h"
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "imaging/LImage.h"
 #include "imaging/LImageMetadata.h"
 #include "imaging/PixelFormat.h"

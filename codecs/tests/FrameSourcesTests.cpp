@@ -6,7 +6,7 @@
 #include "codecs/FrameSources.h"
 #include "codecs/svg/SvgPictures.h"
 #include "foundation/memory/LMemory.h"
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "imaging/ImageFileTypes.h"
 #include "imaging/PixelFormat.h"
 #include "testsupport/RecordingTaskContext.h"

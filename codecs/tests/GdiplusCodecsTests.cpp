@@ -9,7 +9,7 @@
 #include "codecs/GdiplusCodecs.h"
 #include "codecs/GifImageAreas.h"
 #include "codecs/ImageCodecs.h"
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "foundation/memory/LBuffer.h"
 #include "foundation/streams/LMemoryReadStream.h"
 #include "foundation/streams/LMemoryWriteStream.h"

@@ -1,5 +1,5 @@
 #include "codecs/ImageCodecs.h"
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "foundation/memory/LBuffer.h"
 #include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"

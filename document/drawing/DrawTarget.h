@@ -10,13 +10,13 @@
 // caller later calls the matching closer on the target it opened the group on, never on the returned
 // one; closers come in reverse order of openers.
 #include "document/drawing/DrawingRecords.h"
-#include "document/drawing/RenderCacheHandle.h"
+#include "document/render/RenderCacheHandle.h"
 #include "document/records/EffectStyles.h"
 #include "document/records/PaintValue.h"
 #include "foundation/geometry/LGeometry.h"
 #include "imaging/LImage.h"
-#include "ui/graphics/LColor.h"
-#include "ui/graphics/LPenStyle.h"
+#include "graphics/LColor.h"
+#include "graphics/LPenStyle.h"
 
 // windows.h names DrawText as a macro; including it here makes the operation's name expand the same
 // way in every file that declares, overrides or calls it.

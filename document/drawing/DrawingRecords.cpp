@@ -2,9 +2,9 @@
 
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
-#include "ui/graphics/LGraphics.h"
-#include "ui/graphics/LImageGraphics.h"
-#include "ui/graphics/LTextFormat.h"
+#include "graphics/LGraphics.h"
+#include "graphics/LImageGraphics.h"
+#include "graphics/LTextFormat.h"
 
 #include "foundation/memory/LArray.h"
 #include "foundation/text/LFontDesc.h"
@@ -360,27 +360,4 @@ void TraceMaskOutline(LImage& mask, int32_t width, int32_t height, LGdipPath& pa
             path.CloseFigure();
         }
     }
-}
-
-double VertexAngle(LPointF a, LPointF b, LPointF c)
-{
-    const double l = PointDistance(c, b);
-    const double g = PointDistance(c, a);
-    const double h = PointDistance(b, a);
-    if (l == 0.0 || h == 0.0)
-        return 0.0;
-    double cosine = (l * l - g * g + h * h) / (2.0 * l * h);
-    cosine = cosine > 1.0 ? 1.0 : cosine < -1.0 ? -1.0 : cosine;
-    return std::acos(cosine);
-}
-
-bool NormaliseVector3(float& x, float& y, float& z)
-{
-    const float length = std::sqrt(x * x + y * y + z * z);
-    if (length == 0.0f)
-        return false;
-    x /= length;
-    y /= length;
-    z /= length;
-    return true;
 }

@@ -1,13 +1,13 @@
 #pragma once
 // Records and small routines that the drawing targets share with the elements, tools and exporters:
 // the styled path of vector-cached elements, the stroke parameter block, pixel-art cells, line caps,
-// brush tips, stacked-text line height, the mask outline tracer and a few geometry helpers.
+// brush tips, stacked-text line height and the mask outline tracer.
 #include "document/records/EffectStyles.h"
 #include "document/records/PaintValue.h"
 #include "foundation/geometry/LGeometry.h"
-#include "ui/graphics/LColor.h"
-#include "ui/graphics/LGdipPath.h"
-#include "ui/graphics/LPenStyle.h"
+#include "graphics/LColor.h"
+#include "graphics/LGdipPath.h"
+#include "graphics/LPenStyle.h"
 
 #include <cstdint>
 
@@ -91,8 +91,3 @@ int MeasureLineHeight(float& height, const wchar_t* face, float size, bool bold,
 // Closed figures along the pixel edges around the mask pixels whose red byte is 255, alternate fill.
 // Pixels that touch only at a corner belong to separate figures; holes give figures of their own.
 void TraceMaskOutline(LImage& mask, int32_t width, int32_t height, LGdipPath& path);
-
-// The angle at b of the triangle a, b, c in radians (law of cosines).
-double VertexAngle(LPointF a, LPointF b, LPointF c);
-// Divides the vector by its length; false (unchanged) when the length is 0.
-bool NormaliseVector3(float& x, float& y, float& z);

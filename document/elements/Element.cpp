@@ -2,7 +2,7 @@
 
 #include "document/drawing/DrawTarget.h"
 #include "document/elements/ElementGroup.h"
-#include "document/elements/RasterStore.h"
+#include "document/render/RasterStore.h"
 #include "document/records/PaintValue.h"
 #include "imaging/LImage.h"
 #include "foundation/text/TextHelpers.h"

@@ -1,7 +1,7 @@
 #pragma once
 // ElementPreset: a named set of loose elements drawn into a picture of its own, used by the built-in
 // presets and the editor's insert command. The preset owns its elements and its picture.
-#include "ui/graphics/LColor.h"
+#include "graphics/LColor.h"
 
 #include <cstdint>
 

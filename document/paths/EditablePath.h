@@ -5,7 +5,7 @@
 #pragma once
 
 #include "document/paths/PathPoint.h"
-#include "ui/graphics/LGdipPath.h"
+#include "graphics/LGdipPath.h"
 
 #include <cstdint>
 

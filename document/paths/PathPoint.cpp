@@ -2,7 +2,7 @@
 
 #include "foundation/geometry/LNumeric.h"
 #include "foundation/memory/LMemory.h"
-#include "ui/graphics/LGdipPath.h"
+#include "graphics/LGdipPath.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 #include "document/project/Layer.h"
 
 #include "document/elements/Element.h"
-#include "document/elements/RasterStore.h"
+#include "document/render/RasterStore.h"
 #include "foundation/text/TextHelpers.h"
 
 Layer::Layer(const wchar_t* layerName)

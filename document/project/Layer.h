@@ -5,7 +5,7 @@
 //
 // Results of the drawing and file operations go into the caller's integer and are returned: 0 done,
 // 1 stopped by the task context, 2 (or an element's own non-zero value) failed.
-#include "document/drawing/RenderCacheHandle.h"
+#include "document/render/RenderCacheHandle.h"
 #include "foundation/geometry/LGeometry.h"
 #include "imaging/LImage.h"
 

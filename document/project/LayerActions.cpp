@@ -1,7 +1,7 @@
 #include "document/project/LayerActions.h"
 
 #include "document/elements/Element.h"
-#include "document/elements/RasterStore.h"
+#include "document/render/RasterStore.h"
 #include "document/project/Project.h"
 #include "foundation/text/TextHelpers.h"
 

@@ -1,7 +1,7 @@
 // Layer::Draw, the one routine through which every project rendering passes, and the layer bitmap.
 #include "document/drawing/DrawTarget.h"
 #include "document/elements/Element.h"
-#include "document/elements/RasterStore.h"
+#include "document/render/RasterStore.h"
 #include "document/elements/RasterTargetMaker.h"
 #include "document/project/ElementDrawFailure.h"
 #include "document/project/Layer.h"

@@ -1,14 +1,11 @@
 // Layer::AddEraseStroke: an erase stroke applied to every element it touches, after the memory and
 // disk check.
 #include "document/elements/Element.h"
+#include "document/project/DocumentPrompts.h"
 #include "document/project/Layer.h"
 #include "document/strokes/EraseStroke.h"
 #include "foundation/files/AppFolders.h"
 #include "foundation/memory/LMemory.h"
-#include "ui/dialogs/MessageDialogs.h"
-#include "ui/filedialogs/LowDiskSpaceDialog.h"
-
-#include <commctrl.h>
 
 #include <cmath>
 #include <cstdint>
@@ -20,20 +17,17 @@ constexpr uint64_t kEraseBytesPerPixel = 20;
 
 int AskMemoryDialog(HWND parent)
 {
-    static const LMessageButton buttons[] = {{IDRETRY, L"Retry"}, {IDCANCEL, L"Cancel"}, {0, nullptr}};
-    return ShowMessageDialog(parent,
-                             L"There is not enough memory (RAM) to apply erasure. Please close other applications "
-                             L"and retry.",
-                             L"Not enough memory", buttons, 2, TD_ERROR_ICON, MB_ICONERROR | MB_RETRYCANCEL, IDRETRY);
+    return AskRetryMemory(parent, L"Not enough memory",
+                          L"There is not enough memory (RAM) to apply erasure. Please close other applications "
+                          L"and retry.");
 }
 
 int AskDiskDialog(HWND parent)
 {
     wchar_t folder[260];
     GetUserDataFolder(folder);
-    LowDiskSpaceDialog dialog(parent, folder, L"Not enough memory",
-                              L"There is not enough memory (Hard Disk) to apply erasure.");
-    return dialog.Run();
+    return AskLowDiskSpace(parent, folder, L"Not enough memory",
+                           L"There is not enough memory (Hard Disk) to apply erasure.");
 }
 
 uint64_t FreeDiskBytes()

@@ -4,6 +4,7 @@
 #include "document/drawing/DrawTarget.h"
 #include "document/elements/RasterTargetMaker.h"
 #include "document/project/ElementDrawFailure.h"
+#include "document/project/DocumentPrompts.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
@@ -26,10 +27,6 @@
 #include "imaging/LImage.h"
 #include "imaging/LImageMetadata.h"
 #include "imaging/interop/DibCodec.h"
-#include "ui/dialogs/MessageDialogs.h"
-#include "ui/dialogs/ScopedProgressDialog.h"
-#include "ui/filedialogs/FileDialogs.h"
-#include "ui/filedialogs/LowDiskSpaceDialog.h"
 
 #include <shlobj.h>
 
@@ -65,23 +62,6 @@ bool RealFreeSpace(const wchar_t* path, uint64_t* bytes)
     return true;
 }
 
-int RealLowDiskSpace(HWND owner, const wchar_t* root, const wchar_t* heading, const wchar_t* text)
-{
-    LowDiskSpaceDialog prompt(owner, root, heading, text);
-    return prompt.Run();
-}
-
-bool RealBrowseSavePath(HWND owner, const wchar_t* defaultExtension, wchar_t* path, wchar_t* folder,
-                        const wchar_t* filter)
-{
-    return LFile::BrowseSaveFilePath(defaultExtension, owner, path, folder, filter);
-}
-
-int RealAskQuestion(HWND owner, const wchar_t* title, const wchar_t* text, const wchar_t* first, const wchar_t* second)
-{
-    return AskYesNo(first, owner, text, title, second) ? 1 : 0;
-}
-
 SaveProbes g_installedSaveProbes;
 SaveProbes g_effectiveSaveProbes;
 uint32_t g_psdWriteLimit = UINT32_MAX;
@@ -89,10 +69,10 @@ uint32_t g_psdWriteLimit = UINT32_MAX;
 void RefreshEffectiveProbes()
 {
     g_effectiveSaveProbes.getFreeSpace = g_installedSaveProbes.getFreeSpace ? g_installedSaveProbes.getFreeSpace : RealFreeSpace;
-    g_effectiveSaveProbes.askLowDiskSpace = g_installedSaveProbes.askLowDiskSpace ? g_installedSaveProbes.askLowDiskSpace : RealLowDiskSpace;
-    g_effectiveSaveProbes.browseSavePath = g_installedSaveProbes.browseSavePath ? g_installedSaveProbes.browseSavePath : RealBrowseSavePath;
-    g_effectiveSaveProbes.askQuestion = g_installedSaveProbes.askQuestion ? g_installedSaveProbes.askQuestion : RealAskQuestion;
-    g_effectiveSaveProbes.showSaveFailed = g_installedSaveProbes.showSaveFailed ? g_installedSaveProbes.showSaveFailed : ShowSaveFailedBox;
+    g_effectiveSaveProbes.askLowDiskSpace = g_installedSaveProbes.askLowDiskSpace ? g_installedSaveProbes.askLowDiskSpace : AskLowDiskSpace;
+    g_effectiveSaveProbes.browseSavePath = g_installedSaveProbes.browseSavePath ? g_installedSaveProbes.browseSavePath : BrowseSavePath;
+    g_effectiveSaveProbes.askQuestion = g_installedSaveProbes.askQuestion ? g_installedSaveProbes.askQuestion : AskDocumentQuestion;
+    g_effectiveSaveProbes.showSaveFailed = g_installedSaveProbes.showSaveFailed ? g_installedSaveProbes.showSaveFailed : ShowSaveFailedMessage;
 }
 
 void ShowSaveFailed(const wchar_t* text)
@@ -416,19 +396,19 @@ bool ShowSaveDialog(SaveRequest& request)
 
 bool SaveByExtension(SaveRequest& request)
 {
-    std::unique_ptr<ScopedProgressDialog> dialog;
+    LTaskContext* dialog = nullptr;
     LTaskContext* progress = request.progress;
     if (!progress) {
         if (!request.owner) {
             ShowSaveFailed(kFileSaveFailed);
             return false;
         }
-        dialog.reset(new ScopedProgressDialog(request.owner, L"Saving File"));
+        dialog = BeginDocumentProgress(request.owner, L"Saving File");
         if (!dialog) {
             ShowSaveFailed(kFileSaveFailed);
             return false;
         }
-        progress = dialog.get();
+        progress = dialog;
     }
     // The writers render and read the whole document (the project writer frees the layer pictures it
     // stores): no recovery copy reads it meanwhile.
@@ -455,8 +435,7 @@ bool SaveByExtension(SaveRequest& request)
             ShowDrawingFailed(kFileSaveFailed);
         saved = result == kTaskDone;
     }
-    if (dialog)
-        dialog->Cancel();
+    EndDocumentProgress(dialog);
     return saved;
 }
 
@@ -475,9 +454,9 @@ int CheckFreeSpaceForSave(SaveRequest& request, uint64_t neededKB)
         GetFolderRoot(root, request.path);
         int answer = probes.askLowDiskSpace(request.owner, root, L"Save Failed!",
                                             L"You have insufficient free space remaining to save file.");
-        if (answer == LowDiskSpaceDialog::kTryAgain || answer == LowDiskSpaceDialog::kTryAgainAfterCleanUp)
+        if (answer == kLowDiskAnswerTryAgain || answer == kLowDiskAnswerTryAgainAfterCleanUp)
             continue;
-        if (answer != LowDiskSpaceDialog::kChooseLocation)
+        if (answer != kLowDiskAnswerChooseLocation)
             return 1;
         if (!ShowSaveDialog(request))
             return 1;

@@ -70,12 +70,13 @@ bool RenderProjectToImage(SaveRequest& request, LTaskContext* progress, LImage& 
 // The metadata keys written into saved images, from the settings section "Settings".
 void CollectImageMetadata(LImageMetadata& metadata);
 
-// What the dispatcher asks the machine and the user. Each entry may be null for the real one.
+// What the dispatcher asks the machine and the user. Each entry may be null for the real one: the
+// machine's free space, and for the rest the windows the shell installs (DocumentPrompts.h).
 struct SaveProbes {
     // Bytes free to the caller on the volume of the path; false when that cannot be determined.
     bool (*getFreeSpace)(const wchar_t* path, uint64_t* bytes) = nullptr;
-    // The low-disk-space prompt over the volume's root, its remedy carried out: LowDiskSpaceDialog::Run's
-    // results (0 give up, 1 or 2 try again, 3 choose another location).
+    // The low-disk-space prompt over the volume's root, its remedy carried out: a LowDiskSpaceAnswer
+    // (0 give up, 1 or 2 try again, 3 choose another location).
     int (*askLowDiskSpace)(HWND owner, const wchar_t* root, const wchar_t* heading, const wchar_t* text) = nullptr;
     // The system save dialog; path in and out, folder the start folder.
     bool (*browseSavePath)(HWND owner, const wchar_t* defaultExtension, wchar_t* path, wchar_t* folder,

@@ -4,7 +4,7 @@
 // into the pattern library (PatternLibrary.h).
 #include "foundation/geometry/LGeometry.h"
 #include "foundation/memory/LArray.h"
-#include "ui/graphics/LColorArray.h"
+#include "graphics/LColorArray.h"
 
 #include <cstdint>
 

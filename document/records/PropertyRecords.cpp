@@ -4,7 +4,7 @@
 #include "foundation/streams/ChunkWriter.h"
 #include "foundation/geometry/LNumeric.h"
 #include "imaging/LImage.h"
-#include "ui/graphics/LGdipPath.h"
+#include "graphics/LGdipPath.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include "document/records/EffectStyles.h"
 #include "document/records/PaintValue.h"
 #include "foundation/geometry/LGeometry.h"
-#include "ui/graphics/LColor.h"
+#include "graphics/LColor.h"
 
 #include <cstdint>
 

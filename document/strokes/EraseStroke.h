@@ -6,7 +6,7 @@
 
 #include "document/paths/EditablePath.h"
 #include "foundation/geometry/LMatrix4.h"
-#include "ui/graphics/LGdipPath.h"
+#include "graphics/LGdipPath.h"
 
 #include <cstdint>
 

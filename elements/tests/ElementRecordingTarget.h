@@ -3,9 +3,9 @@
 // answer to set, and one operation that can be made to fail.
 #pragma once
 
-#include "document/drawing/tests/RecordingDrawTarget.h"
-#include "elements/LineDashPattern.h"
-#include "ui/graphics/LPenStyle.h"
+#include "testsupport/RecordingDrawTarget.h"
+#include "document/paths/LineDashPattern.h"
+#include "graphics/LPenStyle.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "document/project/ProjectFile.h"
-#include "document/records/BlendModeFeature.h"
+#include "foundation/settings/BlendModeFeature.h"
 #include "document/records/PatternLibrary.h"
 #include "elements/LineElement.h"
 #include "elements/RectangleElement.h"

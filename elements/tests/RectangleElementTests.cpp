@@ -2,7 +2,7 @@
 #include "document/elements/ElementFactory.h"
 #include "document/history/UndoAction.h"
 #include "document/paths/EditablePath.h"
-#include "document/records/BlendModeFeature.h"
+#include "foundation/settings/BlendModeFeature.h"
 #include "document/records/PropertyRecords.h"
 #include "document/records/ShadowMargin.h"
 #include "elements/RectangleElement.h"
@@ -11,7 +11,7 @@
 #include "elements/tests/ElementStreams.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/PixelFormat.h"
-#include "ui/graphics/LGdipPath.h"
+#include "graphics/LGdipPath.h"
 
 #include "testsupport/GdiplusSession.h"
 #include "testsupport/StoppedTaskContext.h"

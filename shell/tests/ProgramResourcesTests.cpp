@@ -4,7 +4,7 @@
 
 #include "testsupport/GdiplusSession.h"
 #include "ui/bars/LTabbedToolBar.h"
-#include "ui/graphics/LResourceBitmap.h"
+#include "graphics/LResourceBitmap.h"
 
 #include <gtest/gtest.h>
 

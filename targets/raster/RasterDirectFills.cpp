@@ -9,8 +9,8 @@
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/ParallelFor.h"
 #include "imaging/LImage.h"
-#include "ui/graphics/GdipFlat.h"
-#include "ui/graphics/LImageGraphics.h"
+#include "graphics/GdipFlat.h"
+#include "graphics/LImageGraphics.h"
 
 #include <algorithm>
 #include <cmath>

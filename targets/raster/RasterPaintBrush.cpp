@@ -4,9 +4,9 @@
 
 #include "document/records/PaintValue.h"
 #include "imaging/LImage.h"
-#include "ui/graphics/LRadialBrush.h"
-#include "ui/graphics/LSolidBrush.h"
-#include "ui/graphics/LTextureBrush.h"
+#include "graphics/LRadialBrush.h"
+#include "graphics/LSolidBrush.h"
+#include "graphics/LTextureBrush.h"
 
 #include <new>
 #include <vector>

@@ -2,15 +2,15 @@
 
 #include "targets/raster/RasterMaskBlendJob.h"
 
-#include "document/elements/RasterStore.h"
+#include "document/render/RasterStore.h"
 #include "document/strokes/EraseStroke.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/ParallelFor.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
-#include "ui/graphics/GdipFlat.h"
-#include "ui/graphics/LImageGraphics.h"
-#include "ui/graphics/LSolidBrush.h"
+#include "graphics/GdipFlat.h"
+#include "graphics/LImageGraphics.h"
+#include "graphics/LSolidBrush.h"
 
 #include <algorithm>
 #include <cmath>

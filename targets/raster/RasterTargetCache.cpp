@@ -2,9 +2,9 @@
 // the bitmap it was rendered to or the styled path it was reduced to.
 #include "targets/raster/RasterTarget.h"
 
-#include "document/elements/RasterStore.h"
+#include "document/render/RasterStore.h"
 #include "imaging/LImage.h"
-#include "ui/graphics/LImageGraphics.h"
+#include "graphics/LImageGraphics.h"
 
 #include <algorithm>
 #include <cmath>

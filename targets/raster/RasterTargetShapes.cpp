@@ -4,13 +4,13 @@
 
 #include "document/drawing/DrawingRecords.h"
 #include "document/records/PaintValue.h"
-#include "elements/LineDashPattern.h"
-#include "elements/PolygonGeometry.h"
-#include "elements/RectangleGeometry.h"
-#include "ui/graphics/GdipFlat.h"
-#include "ui/graphics/LGdipPath.h"
-#include "ui/graphics/LImageGraphics.h"
-#include "ui/graphics/LSolidBrush.h"
+#include "document/paths/LineDashPattern.h"
+#include "document/paths/PolygonGeometry.h"
+#include "document/paths/RectangleGeometry.h"
+#include "graphics/GdipFlat.h"
+#include "graphics/LGdipPath.h"
+#include "graphics/LImageGraphics.h"
+#include "graphics/LSolidBrush.h"
 
 #include <cfloat>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include "targets/raster/RasterTarget.h"
 
 #include "imaging/PixelFormat.h"
-#include "ui/graphics/LFont.h"
-#include "ui/graphics/LImageDC.h"
+#include "graphics/LFont.h"
+#include "graphics/LImageDC.h"
 
 #include <windows.h>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "ui/controls/LCustomControl.h"
-#include "ui/graphics/LFont.h"
+#include "graphics/LFont.h"
 #include "ui/window/LTimer.h"
 
 #include <windows.h>

@@ -6,8 +6,8 @@
 
 #include "ui/bars/ShareButtonStrip.h"
 #include "ui/controls/LCustomControl.h"
-#include "ui/graphics/LFont.h"
-#include "ui/graphics/LResourceBitmap.h"
+#include "graphics/LFont.h"
+#include "graphics/LResourceBitmap.h"
 #include "ui/window/LMenu.h"
 #include "ui/window/LWindow.h"
 

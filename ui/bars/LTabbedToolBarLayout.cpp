@@ -2,7 +2,7 @@
 #include "ui/bars/LTabbedToolBar.h"
 
 #include "foundation/settings/FeatureFlags.h"
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 #include "ui/window/DialogTheme.h"
 #include "ui/window/LWindow.h"
 #include "ui/window/ScreenGeometry.h"

@@ -3,7 +3,7 @@
 // shown; the application shell's strip fills it and takes the bar's painting and mouse calls.
 #pragma once
 
-#include "ui/graphics/LResourceBitmap.h"
+#include "graphics/LResourceBitmap.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "ui/controls/LCustomControl.h"
 
 #include "ui/controls/ScrollBarGeometry.h"
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 #include "ui/window/LWindow.h"
 
 #include <windowsx.h>

@@ -4,7 +4,7 @@
 // modifier bits, focus and size.
 #pragma once
 
-#include "ui/graphics/LPaintSurface.h"
+#include "graphics/LPaintSurface.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 
 #include "ui/controls/ScrollStepping.h"
 #include "ui/controls/ScrollBarGeometry.h"
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 #include "ui/skin/SkinDrawing.h"
 #include "ui/skin/SkinnedScrollOverlay.h"
 #include "ui/window/LWindow.h"

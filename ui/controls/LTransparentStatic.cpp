@@ -1,6 +1,6 @@
 #include "ui/controls/LTransparentStatic.h"
 
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 #include "ui/window/WindowHelpers.h"
 
 void LTransparentStatic::SetPicture(HBITMAP bitmap)

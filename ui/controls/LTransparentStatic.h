@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ui/controls/LCustomControl.h"
-#include "ui/graphics/LResourceBitmap.h"
+#include "graphics/LResourceBitmap.h"
 
 class LTransparentStatic : public LCustomControl {
 public:

@@ -4,7 +4,7 @@
 // it exists, otherwise as a dialog built in memory from radio buttons.
 #pragma once
 
-#include "ui/graphics/LFont.h"
+#include "graphics/LFont.h"
 #include "ui/window/LDialog.h"
 
 class LCellGrid;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "foundation/threads/LMessagePumpTaskContext.h"
-#include "ui/graphics/LFont.h"
+#include "graphics/LFont.h"
 #include "ui/window/LDialog.h"
 
 class TaskbarProgress;

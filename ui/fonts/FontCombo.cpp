@@ -1,7 +1,7 @@
 // Filling and drawing the font combo box.
 #include "ui/fonts/FontCombo.h"
 
-#include "ui/graphics/LFont.h"
+#include "graphics/LFont.h"
 #include "ui/skin/SkinnedControls.h"
 #include "ui/window/LWindow.h"
 

@@ -2,7 +2,7 @@
 #include "ui/fonts/LFontFamilyList.h"
 
 #include "foundation/text/LFontDesc.h"
-#include "ui/graphics/GdipFlat.h"
+#include "graphics/GdipFlat.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ui/controls/LCustomControl.h"
-#include "ui/graphics/LFont.h"
+#include "graphics/LFont.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Painting of the message bar: background, top line, close cross, buttons and the message.
 #include "ui/mainwindow/InfoBarControl.h"
 
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 
 #include <algorithm>
 

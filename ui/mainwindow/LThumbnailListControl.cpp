@@ -2,9 +2,9 @@
 #include "ui/mainwindow/LThumbnailList.h"
 
 #include "foundation/text/TextHelpers.h"
-#include "ui/graphics/LFont.h"
-#include "ui/graphics/LGraphics.h"
-#include "ui/graphics/LSolidBrush.h"
+#include "graphics/LFont.h"
+#include "graphics/LGraphics.h"
+#include "graphics/LSolidBrush.h"
 #include "ui/window/LWindow.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The clip-art thumbnail view's lifetime and the dialog's picture fetch.
 #include "ui/panels/ClipArt.h"
 
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 #include "ui/panels/ClipArtNames.h"
 
 ClipArtDownloadThread::ClipArtDownloadThread(HWND notifyWindow) : m_notifyWindow(notifyWindow)

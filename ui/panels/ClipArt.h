@@ -7,7 +7,7 @@
 #include "foundation/threads/LThread.h"
 #include "imaging/LImage.h"
 #include "ui/controls/LCustomControl.h"
-#include "ui/graphics/LFont.h"
+#include "graphics/LFont.h"
 
 #include <windows.h>
 

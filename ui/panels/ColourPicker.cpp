@@ -1,7 +1,7 @@
 #include "ui/panels/ColourPicker.h"
 
 #include "foundation/geometry/LNumeric.h"
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "ui/panels/OptionPanelParts.h"
 
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 #include "ui/panels/OptionPanel.h"
 #include "ui/skin/SkinColours.h"
 #include "ui/window/LWindow.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/system/WindowsVersion.h"
 #include "ui/dialogs/DialogTemplate.h"
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ui/dialogs/LModelessWindow.h"
-#include "ui/graphics/BackgroundPatternBrush.h"
+#include "ui/window/BackgroundPatternBrush.h"
 #include "ui/panels/OptionPanelDock.h"
 
 constexpr int kHostTitleBarId = 900;

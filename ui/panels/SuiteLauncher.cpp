@@ -1,6 +1,6 @@
 #include "ui/panels/SuiteLauncher.h"
 
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 #include "ui/window/LWindow.h"
 
 #include <cstring>

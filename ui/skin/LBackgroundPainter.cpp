@@ -1,6 +1,6 @@
 #include "ui/skin/LBackgroundPainter.h"
 
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 #include "ui/skin/ControlDecorations.h"
 #include "ui/skin/SkinDrawing.h"
 #include "ui/window/ScreenGeometry.h"

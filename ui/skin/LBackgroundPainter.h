@@ -2,8 +2,8 @@
 // class draw its content over it.
 #pragma once
 
-#include "ui/graphics/LPaintSurface.h"
-#include "ui/graphics/LSolidBrush.h"
+#include "graphics/LPaintSurface.h"
+#include "graphics/LSolidBrush.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 #include "ui/window/LWindow.h"
 
 #include "foundation/system/DesktopActions.h"
-#include "ui/graphics/LResourceBitmap.h"
+#include "graphics/LResourceBitmap.h"
 #include "ui/skin/LThemeApi.h"
 #include "ui/skin/SkinSubclass.h"
 #include "ui/skin/SkinnedCombo.h"

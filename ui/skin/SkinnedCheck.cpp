@@ -1,6 +1,6 @@
 #include "ui/skin/SkinnedCheck.h"
 
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 #include "ui/skin/SkinPaint.h"
 #include "ui/skin/SkinnedControls.h"
 #include "ui/window/LWindow.h"

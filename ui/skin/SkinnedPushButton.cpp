@@ -1,7 +1,7 @@
 #include "ui/skin/SkinnedPushButton.h"
 
 #include "foundation/system/WindowsVersion.h"
-#include "ui/graphics/LResourceBitmap.h"
+#include "graphics/LResourceBitmap.h"
 #include "ui/skin/LThemeApi.h"
 #include "ui/skin/SkinColours.h"
 #include "ui/skin/SkinDrawing.h"

@@ -1,7 +1,7 @@
 // The dark trackbar: a rounded channel with the accent up to the thumb, and a round thumb.
 #include "foundation/settings/FeatureFlags.h"
-#include "ui/graphics/GdipFlat.h"
-#include "ui/graphics/LGraphics.h"
+#include "graphics/GdipFlat.h"
+#include "graphics/LGraphics.h"
 #include "ui/skin/SkinPaint.h"
 #include "ui/skin/SkinnedControls.h"
 #include "ui/skin/SkinnedTrackbar.h"

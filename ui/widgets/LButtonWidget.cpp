@@ -1,7 +1,7 @@
 #include "ui/widgets/LButtonWidget.h"
 
 #include "ui/controls/LCustomControl.h"
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 #include "ui/widgets/WidgetRequests.h"
 
 #include <cwchar>

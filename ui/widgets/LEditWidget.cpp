@@ -1,7 +1,7 @@
 #include "ui/widgets/LEditWidget.h"
 
 #include "ui/controls/LCustomControl.h"
-#include "ui/graphics/LSolidBrush.h"
+#include "graphics/LSolidBrush.h"
 #include "ui/widgets/LContainerWidget.h"
 #include "ui/widgets/WidgetRequests.h"
 

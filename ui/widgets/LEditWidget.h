@@ -6,7 +6,7 @@
 #pragma once
 
 #include "ui/controls/CaretBlinkTimer.h"
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 #include "ui/widgets/EditBuffer.h"
 #include "ui/widgets/EditLayout.h"
 #include "ui/widgets/LTextWidget.h"

@@ -2,7 +2,7 @@
 // it needs for a width. It takes no focus and no clicks.
 #pragma once
 
-#include "ui/graphics/LTextFormat.h"
+#include "graphics/LTextFormat.h"
 #include "ui/widgets/LWidget.h"
 
 #include "foundation/text/LFontDesc.h"

@@ -1,7 +1,7 @@
 #include "ui/widgets/LLinkWidget.h"
 
-#include "ui/graphics/LGraphics.h"
-#include "ui/graphics/LSolidBrush.h"
+#include "graphics/LGraphics.h"
+#include "graphics/LSolidBrush.h"
 #include "ui/widgets/LContainerWidget.h"
 #include "ui/widgets/WidgetRequests.h"
 

@@ -1,7 +1,7 @@
 #include "ui/widgets/LScrollBarWidget.h"
 
-#include "ui/graphics/LGdipPath.h"
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGdipPath.h"
+#include "graphics/LGraphics.h"
 #include "ui/widgets/WidgetRequests.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "ui/widgets/LScrollWidget.h"
 
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 #include "ui/widgets/WidgetRequests.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "ui/widgets/LSeparatorWidget.h"
 
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 #include "ui/widgets/TextWidgetParts.h"
 #include "ui/widgets/WidgetRequests.h"
 

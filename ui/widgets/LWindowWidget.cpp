@@ -1,6 +1,6 @@
 #include "ui/widgets/LWindowWidget.h"
 
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 #include "ui/widgets/LWidgetDialog.h"
 #include "ui/widgets/WidgetRequests.h"
 #include "ui/window/LWindow.h"

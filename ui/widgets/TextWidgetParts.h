@@ -2,7 +2,7 @@
 // font of a text-showing widget, the requests that read and write them, and the click behaviour.
 #pragma once
 
-#include "ui/graphics/LTextFormat.h"
+#include "graphics/LTextFormat.h"
 #include "ui/widgets/WidgetMessages.h"
 
 #include "foundation/geometry/LGeometry.h"

@@ -1,6 +1,6 @@
 #include "ui/window/LImageCursor.h"
 
-#include "ui/graphics/LResourceBitmap.h"
+#include "graphics/LResourceBitmap.h"
 
 #include "foundation/memory/LMemory.h"
 #include "imaging/ImagePixelIterator.h"

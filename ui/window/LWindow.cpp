@@ -4,7 +4,7 @@
 #include "foundation/memory/LObjectChain.h"
 #include "foundation/settings/LSettings.h"
 #include "foundation/text/TextHelpers.h"
-#include "ui/graphics/AlignedText.h"
+#include "graphics/AlignedText.h"
 #include "ui/window/DialogTheme.h"
 #include "ui/window/HelpTopics.h"
 #include "ui/window/LMouseHandler.h"

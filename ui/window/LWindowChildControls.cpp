@@ -3,7 +3,7 @@
 
 #include "foundation/system/SystemInfo.h"
 #include "foundation/system/WindowsVersion.h"
-#include "ui/graphics/AlignedText.h"
+#include "graphics/AlignedText.h"
 #include "ui/skin/SkinSubclass.h"
 #include "ui/window/NotificationHandlers.h"
 #include "ui/window/SkinHooks.h"

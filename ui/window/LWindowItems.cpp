@@ -8,7 +8,7 @@
 #include "foundation/system/SystemInfo.h"
 #include "foundation/text/TextHelpers.h"
 #include "foundation/system/WindowsVersion.h"
-#include "ui/graphics/AlignedText.h"
+#include "graphics/AlignedText.h"
 #include "ui/window/SkinHooks.h"
 
 #include <commctrl.h>

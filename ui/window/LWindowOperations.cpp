@@ -2,8 +2,8 @@
 // notifications to the parent) and the free window operations.
 #include "ui/window/LWindow.h"
 
-#include "ui/graphics/AlignedText.h"
-#include "ui/graphics/LFont.h"
+#include "graphics/AlignedText.h"
+#include "graphics/LFont.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "ui/window/LWindow.h"
 
 #include "foundation/system/SystemInfo.h"
-#include "ui/graphics/AlignedText.h"
+#include "graphics/AlignedText.h"
 #include "ui/skin/ControlDecorations.h"
 #include "ui/window/ToolInfo.h"
 

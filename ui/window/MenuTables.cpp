@@ -2,8 +2,8 @@
 #include "ui/window/MenuTables.h"
 
 #include "foundation/system/WindowsVersion.h"
-#include "ui/graphics/DibPixels.h"
-#include "ui/graphics/LResourceBitmap.h"
+#include "graphics/DibPixels.h"
+#include "graphics/LResourceBitmap.h"
 
 #include <commctrl.h>
 

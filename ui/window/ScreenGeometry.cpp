@@ -2,7 +2,7 @@
 #include "ui/window/ScreenGeometry.h"
 
 #include "foundation/system/WindowsVersion.h"
-#include "ui/graphics/DibPixels.h"
+#include "graphics/DibPixels.h"
 #include "ui/window/WindowsRuntime.h"
 
 namespace {

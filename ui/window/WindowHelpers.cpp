@@ -4,7 +4,7 @@
 #include "foundation/system/SystemInfo.h"
 #include "foundation/system/WindowsVersion.h"
 #include "foundation/memory/LMemory.h"
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 #include "ui/skin/SkinnedEdit.h"
 #include "ui/skin/SkinnedTab.h"
 #include "ui/skin/ControlDecorations.h"

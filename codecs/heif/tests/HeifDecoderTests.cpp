@@ -7,7 +7,7 @@
 #include "codecs/heif/HeifFrameSource.h"
 #include "codecs/heif/HevcDecoder.h"
 #include "codecs/heif/tests/HeifTestSupport.h"
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "foundation/files/FileQueries.h"
 #include "foundation/memory/LMemory.h"
 #include "foundation/streams/LFileReadStream.h"

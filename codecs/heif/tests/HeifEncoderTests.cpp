@@ -6,7 +6,7 @@
 #include "codecs/ImageCodecs.h"
 #include "codecs/heif/HeifEncoder.h"
 #include "codecs/raster/tests/RasterTestSupport.h"
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "codecs/tests/ToolComponents.h"
 #include "foundation/files/FileQueries.h"
 #include "foundation/files/TempNames.h"

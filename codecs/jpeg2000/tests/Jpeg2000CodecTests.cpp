@@ -2,7 +2,7 @@
 #include "codecs/jpeg2000/JasperLibrary.h"
 #include "codecs/jpeg2000/Jpeg2000Codec.h"
 #include "codecs/raster/tests/RasterTestSupport.h"
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "foundation/streams/LFileReadStream.h"
 #include "imaging/ImageFileTypes.h"
 #include "testsupport/BuiltComponents.h"

@@ -3,7 +3,7 @@
 #include "codecs/pgf/PgfLibrary.h"
 #include "codecs/pgf/PgfStreams.h"
 #include "codecs/raster/tests/RasterTestSupport.h"
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "imaging/ImageFileTypes.h"
 #include "testsupport/BuiltComponents.h"
 #include "testsupport/RecordingTaskContext.h"

@@ -1,6 +1,6 @@
 #include "codecs/raster/IcoCodec.h"
 #include "codecs/raster/tests/RasterTestSupport.h"
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "imaging/ImageFileTypes.h"
 #include "imaging/PixelFormat.h"
 

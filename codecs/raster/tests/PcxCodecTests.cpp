@@ -5,7 +5,7 @@
 #include "codecs/raster/PcxCodec.h"
 #include "codecs/raster/PnmCodec.h"
 #include "codecs/raster/tests/RasterTestSupport.h"
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "imaging/ImageFileTypes.h"
 #include "testsupport/ScratchFolder.h"
 

@@ -2,7 +2,7 @@
 #include "codecs/raster/PsdReader.h"
 #include "codecs/raster/PsdWriter.h"
 #include "codecs/raster/tests/RasterTestSupport.h"
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "imaging/ImageFileTypes.h"
 #include "imaging/PixelFormat.h"
 #include "testsupport/RecordingTaskContext.h"

@@ -1,5 +1,5 @@
 #include "codecs/raster/tests/RasterTestSupport.h"
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "imaging/ImageFileTypes.h"
 #include "imaging/PixelFormat.h"
 #include "testsupport/TempFilePath.h"

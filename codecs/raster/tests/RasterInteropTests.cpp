@@ -4,7 +4,7 @@
 #include <string>
 
 #include "codecs/raster/tests/RasterTestSupport.h"
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "imaging/LImageSaveOptions.h"
 
 // Writes one file of each format and kind into the folder named by QUORVEL_RASTER_INTEROP_OUT, for

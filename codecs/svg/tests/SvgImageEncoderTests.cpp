@@ -1,6 +1,6 @@
 #include "codecs/ImageCodecs.h"
 #include "codecs/svg/SvgImageEncoder.h"
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "foundation/memory/LBuffer.h"
 #include "foundation/streams/LMemoryWriteStream.h"
 #include "foundation/text/Base64.h"

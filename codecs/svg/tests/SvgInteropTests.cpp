@@ -1,4 +1,4 @@
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "imaging/LImage.h"
 #include "imaging/LImageSaveOptions.h"
 

@@ -2,7 +2,7 @@
 #include "codecs/svg/SvgNumbers.h"
 #include "codecs/svg/SvgPathData.h"
 #include "testsupport/GdiplusSession.h"
-#include "ui/graphics/LGdipPath.h"
+#include "graphics/LGdipPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "codecs/svg/SvgItems.h"
 #include "codecs/svg/SvgPathFigures.h"
-#include "ui/graphics/LGdipPath.h"
+#include "graphics/LGdipPath.h"
 
 #include <gtest/gtest.h>
 

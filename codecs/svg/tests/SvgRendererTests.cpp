@@ -2,7 +2,7 @@
 #include "codecs/svg/SvgReader.h"
 #include "codecs/svg/SvgRenderer.h"
 #include "codecs/svg/VectorPictures.h"
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "foundation/memory/LMemory.h"
 #include "foundation/streams/LMemoryReadStream.h"
 #include "foundation/threads/LNullTaskContext.h"
@@ -10,7 +10,7 @@
 #include "imaging/LImage.h"
 #include "testsupport/ScratchFolder.h"
 #include "testsupport/TestDataFiles.h"
-#include "ui/graphics/LImageGraphics.h"
+#include "graphics/LImageGraphics.h"
 
 #include <gtest/gtest.h>
 

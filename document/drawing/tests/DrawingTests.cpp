@@ -1,9 +1,9 @@
 #include "document/drawing/DrawTarget.h"
 #include "document/drawing/DrawingRecords.h"
-#include "document/drawing/tests/RecordingDrawTarget.h"
+#include "testsupport/RecordingDrawTarget.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/PixelFormat.h"
-#include "ui/graphics/LGdipPath.h"
+#include "graphics/LGdipPath.h"
 
 #include "testsupport/GdiplusSession.h"
 
@@ -284,18 +284,8 @@ TEST(DrawingRecords, BrushTips)
     }
 }
 
-TEST(DrawingRecords, GeometryHelpersAndOwnedCopies)
+TEST(DrawingRecords, OwnedCopies)
 {
-    EXPECT_NEAR(1.5707963, VertexAngle({1, 0}, {0, 0}, {0, 5}), 1e-6);
-    EXPECT_NEAR(3.1415926, VertexAngle({-1, 0}, {0, 0}, {2, 0}), 1e-6);
-    EXPECT_EQ(0.0, VertexAngle({0, 0}, {0, 0}, {1, 0}));
-    float x = 3, y = 0, z = 4;
-    EXPECT_TRUE(NormaliseVector3(x, y, z));
-    EXPECT_FLOAT_EQ(0.6f, x);
-    EXPECT_FLOAT_EQ(0.8f, z);
-    float zero = 0;
-    EXPECT_FALSE(NormaliseVector3(zero, zero, zero));
-
     StyledPath styled;
     EXPECT_EQ(1.0f, styled.strokeWidth);
     styled.fill = new PaintValue(PaintValue::FromRgba(1, 2, 3, 4));

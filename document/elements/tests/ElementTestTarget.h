@@ -3,7 +3,7 @@
 // stroke it was handed maps the origin.
 #pragma once
 
-#include "document/drawing/tests/RecordingDrawTarget.h"
+#include "testsupport/RecordingDrawTarget.h"
 #include "document/strokes/EraseStroke.h"
 
 class ElementTestTarget : public RecordingDrawTarget {

@@ -2,10 +2,10 @@
 #include "document/elements/ElementFactory.h"
 #include "document/elements/ElementGroup.h"
 #include "document/elements/ElementPreset.h"
-#include "document/elements/RasterStore.h"
+#include "document/render/RasterStore.h"
 #include "document/elements/RasterTargetMaker.h"
 #include "document/elements/tests/ElementTestTarget.h"
-#include "document/elements/tests/TestElementKind.h"
+#include "testsupport/TestElementKind.h"
 #include "testsupport/RecordingTaskContext.h"
 
 #include <gtest/gtest.h>

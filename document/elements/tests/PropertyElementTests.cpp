@@ -1,6 +1,6 @@
 #include "document/elements/PropertyElement.h"
 #include "document/elements/tests/ElementTestTarget.h"
-#include "document/elements/tests/TestElementKind.h"
+#include "testsupport/TestElementKind.h"
 #include "document/history/UndoAction.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "document/history/UndoAction.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
-#include "document/project/tests/LayerTestElement.h"
+#include "testsupport/LayerTestElement.h"
 #include "document/records/PaintValue.h"
 #include "elements/RectangleElement.h"
 #include "imaging/PixelFormat.h"

@@ -3,7 +3,7 @@
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
-#include "document/project/tests/LayerTestElement.h"
+#include "testsupport/LayerTestElement.h"
 #include "document/strokes/EraseStroke.h"
 #include "imaging/PixelFormat.h"
 

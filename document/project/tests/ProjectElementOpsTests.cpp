@@ -3,7 +3,7 @@
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "document/project/ProjectFile.h"
-#include "document/project/tests/LayerTestElement.h"
+#include "testsupport/LayerTestElement.h"
 #include "foundation/memory/LBuffer.h"
 #include "foundation/threads/LNullTaskContext.h"
 

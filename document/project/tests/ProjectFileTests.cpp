@@ -4,7 +4,7 @@
 #include "document/project/ProjectDocument.h"
 #include "document/project/ProjectFile.h"
 #include "document/project/ProjectFileTags.h"
-#include "document/project/tests/LayerTestElement.h"
+#include "testsupport/LayerTestElement.h"
 #include "document/records/PropertyRecords.h"
 #include "foundation/files/LFile.h"
 #include "foundation/memory/LBuffer.h"

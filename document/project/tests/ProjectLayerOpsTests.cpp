@@ -1,6 +1,6 @@
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
-#include "document/project/tests/LayerTestElement.h"
+#include "testsupport/LayerTestElement.h"
 #include "document/strokes/EraseStroke.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "document/project/ProjectTemplate.h"
 
-#include "document/project/tests/LayerTestElement.h"
+#include "testsupport/LayerTestElement.h"
 
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "document/elements/RasterTargetMaker.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"

@@ -1,9 +1,9 @@
-#include "document/drawing/tests/RecordingDrawTarget.h"
+#include "testsupport/RecordingDrawTarget.h"
 #include "document/elements/RasterTargetMaker.h"
 #include "document/elements/Tool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
-#include "document/project/tests/LayerTestElement.h"
+#include "testsupport/LayerTestElement.h"
 #include "foundation/text/TextHelpers.h"
 #include "imaging/PixelFormat.h"
 

@@ -1,10 +1,10 @@
-#include "document/elements/tests/TestElementKind.h"
+#include "testsupport/TestElementKind.h"
 #include "document/history/AutoRecoveryWorker.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "document/project/ProjectFile.h"
-#include "document/project/tests/LayerTestElement.h"
+#include "testsupport/LayerTestElement.h"
 #include "document/project/RecoveryCopy.h"
 
 #include "foundation/files/FileQueries.h"

@@ -1,9 +1,10 @@
 #include "document/project/SaveDispatch.h"
 
-#include "document/project/tests/LayerTestElement.h"
+#include "testsupport/LayerTestElement.h"
 
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "document/elements/RasterTargetMaker.h"
+#include "document/project/DocumentPrompts.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
@@ -322,21 +323,25 @@ TEST_F(SaveDispatchTest, StoppedPsdSaveLeavesTheOldFile)
     EXPECT_EQ(1u, ListNames().size());
 }
 
-TEST_F(SaveDispatchTest, WithoutAProgressObjectTheSaveRunsUnderItsOwnDialog)
+// The progress window itself is the shell's (DocumentPromptWindowsTests); without it installed, a save
+// with an owner runs without a window.
+TEST_F(SaveDispatchTest, WithoutAProgressObjectTheSaveNeedsAnOwner)
 {
     m_request.progress = nullptr;
     EXPECT_FALSE(SaveTo(L"nowindow.png"));
     ASSERT_EQ(1u, g_probe.messages.size());
     EXPECT_EQ(L"Error encountered while trying to save file.", g_probe.messages[0]);
 
+    const DocumentPrompts* old = InstallDocumentPrompts(nullptr);
     HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr,
                                  nullptr);
     ASSERT_NE(nullptr, owner);
     m_request.owner = owner;
-    EXPECT_TRUE(SaveTo(L"dialog.png"));
-    EXPECT_EQ("\x89PNG", ReadWholeFile(PathOf(L"dialog.png")).substr(0, 4));
-    EXPECT_TRUE(IsWindowEnabled(owner)) << "the dialog gives the owner back";
+    EXPECT_TRUE(SaveTo(L"nodialog.png"));
+    EXPECT_EQ("\x89PNG", ReadWholeFile(PathOf(L"nodialog.png")).substr(0, 4));
+    EXPECT_TRUE(IsWindowEnabled(owner));
     DestroyWindow(owner);
+    InstallDocumentPrompts(old);
 }
 
 TEST(SaveDialogFilter, ListsEveryTypeWithItsFirstPattern)

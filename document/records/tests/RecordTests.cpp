@@ -7,7 +7,7 @@
 #include "foundation/streams/LFileReadStream.h"
 #include "foundation/streams/LMemoryWriteStream.h"
 #include "imaging/PixelFormat.h"
-#include "ui/graphics/LGdipPath.h"
+#include "graphics/LGdipPath.h"
 
 #include "testsupport/GdiplusSession.h"
 #include "testsupport/StoppedTaskContext.h"

@@ -1,8 +1,8 @@
-// The shared preference accessors, measuring units, grid and snapping ranges, and the feature flags.
+// The shared preference accessors, measuring units, and grid and snapping ranges.
 #include "shell/settings/MeasureUnits.h"
 #include "shell/settings/OptionSettings.h"
 #include "shell/settings/PenTablet.h"
-#include "shell/settings/ProductFeatures.h"
+#include "foundation/settings/ProductFeatures.h" // ResetFeatureAnswersForTesting
 
 #include "foundation/text/LString.h"
 #include "foundation/settings/FeatureFlags.h"
@@ -289,31 +289,4 @@ TEST(OptionSettings, HundredthsAreCutTowardZeroWithoutLosingOneToRounding)
                           {-0.29, -29}, {-0.339, -33}, {1e12, 2147483647}};
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, ToHundredths(c.value)) << c.value;
-}
-
-TEST_F(OptionSettingsTest, FeatureAnswersAreKeptForTheRunExceptTwo)
-{
-    WriteSettingString(L"Software", L"SVar", L"OhmdQUORVELFloatingtoolsnewonQUORVELTextspacingoff");
-    EXPECT_TRUE(IsFeatureOhmdOn());
-    EXPECT_TRUE(IsFeatureFloatingtoolsnewOn());
-    EXPECT_FALSE(IsFeatureTextspacingOn());
-
-    // The stored answers change: the kept ones do not, the two unkept ones follow.
-    WriteSettingString(L"Software", L"SVar", L"OhmpQUORVELFloatingtoolsnewoffQUORVELTextspacingon");
-    EXPECT_TRUE(IsFeatureOhmdOn());
-    EXPECT_FALSE(IsFeatureFloatingtoolsnewOn());
-    EXPECT_FALSE(IsFeatureTextspacingOn());
-
-    ResetFeatureAnswersForTesting();
-    EXPECT_FALSE(IsFeatureOhmdOn());
-    EXPECT_TRUE(IsFeatureTextspacingOn());
-
-    // A flag never asked before is drawn and remembered by the store.
-    const bool drawn = IsFeatureDKZcOn();
-    LString stored;
-    ReadFeatureFlagValue(stored);
-    EXPECT_EQ(drawn ? 1 : 0, FindFeatureFlagAnswer(stored.Text(), L"DKZc"));
-    const bool newStart = IsFeatureNewstartscreenOn();
-    ReadFeatureFlagValue(stored);
-    EXPECT_GE(stored.Find(newStart ? L"QUORVELNewstartscreenon" : L"QUORVELNewstartscreenoff"), 0);
 }

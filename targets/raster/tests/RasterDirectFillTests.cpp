@@ -5,8 +5,8 @@
 
 #include "document/drawing/DrawingRecords.h"
 #include "document/records/PaintValue.h"
-#include "ui/graphics/LImageGraphics.h"
-#include "ui/graphics/LSolidBrush.h"
+#include "graphics/LImageGraphics.h"
+#include "graphics/LSolidBrush.h"
 
 #include "targets/raster/tests/RasterTestSupport.h"
 #include "testsupport/GdiplusSession.h"

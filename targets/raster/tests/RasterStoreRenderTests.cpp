@@ -6,10 +6,10 @@
 #include "targets/raster/tests/RasterTestSupport.h"
 
 #include "document/drawing/DrawingRecords.h"
-#include "document/elements/RasterStore.h"
+#include "document/render/RasterStore.h"
 #include "document/elements/RasterTargetMaker.h"
-#include "document/elements/RenderQueueWorker.h"
-#include "document/elements/tests/TestElementKind.h"
+#include "document/render/RenderQueueWorker.h"
+#include "testsupport/TestElementKind.h"
 #include "document/project/Layer.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "testsupport/ScratchFolder.h"

@@ -3,7 +3,7 @@
 #include "targets/raster/tests/RasterTestSupport.h"
 
 #include "document/drawing/DrawingRecords.h"
-#include "document/elements/tests/TestElementKind.h"
+#include "testsupport/TestElementKind.h"
 
 #include <gtest/gtest.h>
 

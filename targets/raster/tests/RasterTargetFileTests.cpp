@@ -2,7 +2,7 @@
 
 #include "targets/raster/tests/RasterTestSupport.h"
 
-#include "codecs/tests/ImageCodecsSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "foundation/threads/LNullTaskContext.h"

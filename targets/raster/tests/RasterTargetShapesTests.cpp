@@ -6,11 +6,11 @@
 #include "document/records/EffectStyles.h"
 #include "document/records/PaintValue.h"
 #include "document/strokes/EraseStroke.h"
-#include "ui/graphics/GdipFlat.h"
-#include "ui/graphics/LGdipPath.h"
-#include "ui/graphics/LImageGraphics.h"
-#include "ui/graphics/LGdiObject.h"
-#include "ui/graphics/LSolidBrush.h"
+#include "graphics/GdipFlat.h"
+#include "graphics/LGdipPath.h"
+#include "graphics/LImageGraphics.h"
+#include "graphics/LGdiObject.h"
+#include "graphics/LSolidBrush.h"
 
 #include "testsupport/GdiplusSession.h"
 

@@ -6,7 +6,7 @@
 #include "document/strokes/EraseStroke.h"
 #include "imaging/ops/BlendModes.h"
 #include "testsupport/GdiplusSession.h"
-#include "ui/graphics/LImageGraphics.h"
+#include "graphics/LImageGraphics.h"
 
 #include <gtest/gtest.h>
 

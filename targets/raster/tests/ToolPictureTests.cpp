@@ -8,9 +8,9 @@
 #include "document/elements/Tool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
-#include "document/project/tests/LayerTestElement.h"
+#include "testsupport/LayerTestElement.h"
 #include "testsupport/GdiplusSession.h"
-#include "ui/graphics/LImageGraphics.h"
+#include "graphics/LImageGraphics.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "foundation/geometry/LNumeric.h"
 #include "ui/bars/LTabBar.h"
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 #include "ui/window/ShortcutKeyName.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "foundation/system/WindowsVersion.h"
 #include "ui/bars/LTabbedToolBar.h"
+#include "graphics/LGraphics.h"
 #include "ui/bars/ToolBarMenus.h"
-#include "ui/graphics/LGraphics.h"
 #include "ui/window/DialogTheme.h"
 #include "ui/window/LWindow.h"
 

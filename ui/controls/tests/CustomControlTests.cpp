@@ -3,7 +3,7 @@
 #include "testsupport/GdiplusSession.h"
 
 #include "ui/controls/LCustomControl.h"
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 
 #include <gtest/gtest.h>
 

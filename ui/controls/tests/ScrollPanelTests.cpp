@@ -2,7 +2,7 @@
 
 #include "ui/controls/LScrollPanel.h"
 #include "ui/controls/ScrollStepping.h"
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 #include "ui/skin/SkinnedScrollOverlay.h"
 #include "testsupport/SkinTestSupport.h"
 

@@ -2,8 +2,8 @@
 #include "testsupport/DibCanvas.h"
 
 #include "ui/controls/LTransparentStatic.h"
-#include "ui/graphics/DibPixels.h"
-#include "ui/graphics/LGraphics.h"
+#include "graphics/DibPixels.h"
+#include "graphics/LGraphics.h"
 #include "ui/window/WindowHelpers.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "testsupport/DialogFixture.h"
 #include "testsupport/GdiplusSession.h"
 
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 #include "ui/widgets/LScrollWidget.h"
 #include "ui/widgets/LWidgetDialog.h"
 #include "ui/widgets/tests/WidgetTestSupport.h"

@@ -1,6 +1,6 @@
 #include "testsupport/DibCanvas.h"
 
-#include "ui/graphics/BackgroundPatternBrush.h"
+#include "ui/window/BackgroundPatternBrush.h"
 #include "ui/window/DropFilesAdapter.h"
 #include "ui/window/LWindow.h"
 

@@ -1,7 +1,7 @@
 #include "testsupport/DialogFixture.h"
 #include "ui/window/DialogTheme.h"
 #include "ui/window/HelpTopics.h"
-#include "ui/graphics/LFont.h"
+#include "graphics/LFont.h"
 #include "ui/window/LWindow.h"
 
 #include <gtest/gtest.h>

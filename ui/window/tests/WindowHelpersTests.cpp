@@ -3,7 +3,7 @@
 #include "testsupport/DibCanvas.h"
 #include "testsupport/SettingsTestRoot.h"
 #include "foundation/memory/LMemory.h"
-#include "ui/graphics/LGraphics.h"
+#include "graphics/LGraphics.h"
 #include "ui/skin/ControlDecorations.h"
 #include "ui/window/WindowHelpers.h"
 

@@ -1,0 +1,62 @@
+// LGraphics: drawing LImage pixels and cached bitmaps.
+#include "graphics/GdipFlat.h"
+#include "graphics/ImageBitmaps.h"
+#include "graphics/LGraphics.h"
+#include "graphics/LResourceBitmap.h"
+
+#include "imaging/LImage.h"
+
+void LGraphics::DrawImage(const LImage& image, float x, float y, float width, float height, float opacity, int quality)
+{
+    if (!graphics)
+        return;
+    GpBitmap* view = WrapImagePixels(image);
+    if (!view)
+        return;
+    DrawGdipImage(quality, view, x, y, width, height, opacity);
+    GdipDisposeImage(view);
+}
+
+void LGraphics::DrawImageAt(const LImage& image, float x, float y, int quality)
+{
+    DrawImage(image, x, y, static_cast<float>(static_cast<uint32_t>(image.format.width)),
+              static_cast<float>(static_cast<uint32_t>(image.format.height)), 1.0f, quality);
+}
+
+void LGraphics::DrawImageAtPoint(const LImage& image, int x, int y, int quality)
+{
+    DrawImageAt(image, static_cast<float>(x), static_cast<float>(y), quality);
+}
+
+void LGraphics::DrawImageStretched(const LImage& image, int x, int y, int width, int height, int quality)
+{
+    DrawImage(image, static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+              static_cast<float>(height), 1.0f, quality);
+}
+
+void LGraphics::DrawCachedBitmap(const LCachedBitmap& holder, int x, int y)
+{
+    if (graphics && holder.cachedBitmap)
+        Note(GdipDrawCachedBitmap(graphics, holder.cachedBitmap, x, y));
+}
+
+bool LCachedBitmap::Make(const LImage& image, LGraphics& context, LCachedBitmap& holder)
+{
+    if (!context.graphics)
+        return false;
+    GpBitmap* view = WrapImagePixels(image);
+    if (!view)
+        return false;
+    GpCachedBitmap* made = nullptr;
+    const GpStatus status = GdipCreateCachedBitmap(view, context.graphics, &made);
+    GdipDisposeImage(view);
+    holder.DropCachedBitmap();
+    if (status != Ok) {
+        holder.lastStatus = status;
+        if (made)
+            GdipDeleteCachedBitmap(made);
+        return false;
+    }
+    holder.cachedBitmap = made;
+    return true;
+}

@@ -1,0 +1,175 @@
+#include "testsupport/DibCanvas.h"
+
+#include "graphics/DibPixels.h"
+#include "graphics/GdipFlat.h"
+#include "graphics/ImageBitmaps.h"
+#include "graphics/LImageDC.h"
+#include "graphics/LImageGraphics.h"
+#include "graphics/LResourceBitmap.h"
+#include "graphics/LTextureBrush.h"
+
+#include "imaging/LImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// An image of the format whose top half is one colour and bottom half another (B,G,R,A words).
+void MakeTwoTone(LImage& image, int32_t format, int width, int height, uint32_t top, uint32_t bottom)
+{
+    image.Create(format, width, height);
+    ASSERT_TRUE(image.IsValid());
+    uint8_t* pixels = image.GetPixels();
+    const int bytes = format == 0 ? 4 : 3;
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = pixels + static_cast<size_t>(y) * image.rowStride0;
+        for (int x = 0; x < width; ++x)
+            std::memcpy(row + x * bytes, y < height / 2 ? &top : &bottom, bytes);
+    }
+}
+
+} // namespace
+
+TEST(ImageDrawing, FormatsAndOpacity)
+{
+    DibCanvas canvas(40, 20);
+    LGraphics context;
+    canvas.Attach(context);
+    LImage rgb;
+    MakeTwoTone(rgb, 1, 8, 8, 0xFFFF0000, 0xFF0000FF); // red over blue
+    context.DrawImageAt(rgb, 0, 0, LGraphics::QualityNearest);
+    EXPECT_EQ(canvas.Pixel(4, 1), 0x0000FFu);
+    EXPECT_EQ(canvas.Pixel(4, 6), 0xFF0000u);
+
+    LImage argb;
+    MakeTwoTone(argb, 0, 8, 8, 0xFFFF0000, 0xFFFF0000);
+    context.DrawImage(argb, 10, 0, 8, 8, 0.5f, LGraphics::QualityNearest);
+    const uint32_t half = canvas.Pixel(14, 4);
+    EXPECT_NEAR(static_cast<int>(half & 0xFF), 255, 2);
+    EXPECT_NEAR(static_cast<int>(half >> 8 & 0xFF), 127, 3);
+    context.DrawImageStretched(argb, 20, 0, 16, 16, LGraphics::QualityBilinear);
+    EXPECT_EQ(canvas.Pixel(28, 8), 0x0000FFu);
+
+    // An R,G,B,A image has no GDI+ equivalent: nothing is drawn.
+    LImage rgba;
+    rgba.Create(5, 4, 4);
+    rgba.Fill(0xFF000000);
+    context.DrawImageAtPoint(rgba, 0, 12, LGraphics::QualityNearest);
+    EXPECT_EQ(canvas.Pixel(1, 13), 0xFFFFFFu);
+    EXPECT_EQ(GdipPixelFormatOf(5), 0);
+    EXPECT_EQ(GdipPixelFormatOf(1), PixelFormat24bppRGB);
+
+    // A cached bitmap of the image draws the same pixels.
+    LCachedBitmap cached;
+    ASSERT_TRUE(LCachedBitmap::Make(rgb, context, cached));
+    context.DrawCachedBitmap(cached, 30, 12);
+    EXPECT_EQ(canvas.Pixel(32, 13), 0x0000FFu);
+    context.ReleaseGdip();
+}
+
+TEST(ImageDrawing, DibSectionCopies)
+{
+    LImage image;
+    MakeTwoTone(image, 0, 3, 4, 0x80FF0000, 0xFF00FF00);
+    LResourceBitmap holder;
+    ASSERT_TRUE(holder.SetImage(image));
+    DibPixels pixels;
+    ASSERT_TRUE(pixels.Read(holder.bitmap, 3, -4, 32)); // read top-down
+    EXPECT_EQ(pixels.data[0], 0x80FF0000u);
+    EXPECT_EQ(pixels.data[3 * 3], 0xFF00FF00u);
+
+    // Rows of the 24-bit form are padded to 4 bytes in the DIB.
+    LImage rgb;
+    MakeTwoTone(rgb, 1, 3, 2, 0xFF0000FF, 0xFFFF0000);
+    ASSERT_TRUE(holder.SetImage(rgb));
+    ASSERT_TRUE(pixels.Read(holder.bitmap, 3, -2, 32));
+    EXPECT_EQ(pixels.data[2] & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(pixels.data[5] & 0xFFFFFF, 0xFF0000u);
+
+    // R,G,B,A pixels arrive as B,G,R,A.
+    LImage rgba;
+    rgba.Create(5, 1, 1);
+    const uint8_t red[4] = {255, 0, 0, 255};
+    std::memcpy(rgba.GetPixels(), red, 4);
+    ASSERT_TRUE(holder.SetImage(rgba));
+    ASSERT_TRUE(pixels.Read(holder.bitmap, 1, 1, 32));
+    EXPECT_EQ(pixels.data[0], 0xFFFF0000u);
+
+    LImage empty;
+    EXPECT_FALSE(holder.SetImage(empty));
+}
+
+TEST(ImageDrawing, TextureBrushesTile)
+{
+    LImage tile;
+    MakeTwoTone(tile, 0, 4, 4, 0xFFFF0000, 0xFF0000FF);
+    DibCanvas canvas(16, 16);
+    LGraphics context;
+    canvas.Attach(context);
+    context.SetAntiAlias(false);
+    LTextureBrush brush(tile);
+    ASSERT_NE(brush.GdipBrush(), nullptr);
+    context.FillRect(0, 0, 16, 16, brush);
+    EXPECT_EQ(canvas.Pixel(1, 1), 0x0000FFu);
+    EXPECT_EQ(canvas.Pixel(1, 3), 0xFF0000u);
+    EXPECT_EQ(canvas.Pixel(9, 5), 0x0000FFu); // the next tile down
+
+    LMatrix4 shift;
+    shift.SetIdentity();
+    shift.m[13] = 2;
+    brush.SetTransform(shift);
+    context.FillRect(0, 0, 16, 16, brush);
+    EXPECT_EQ(canvas.Pixel(1, 1), 0xFF0000u);
+
+    LTextureBrush faded;
+    faded.InitWithOpacity(tile, 1.0f);
+    ASSERT_NE(faded.GdipBrush(), nullptr);
+    canvas.Fill(0xFFFFFF);
+    context.FillRect(0, 0, 16, 16, faded);
+    EXPECT_EQ(canvas.Pixel(1, 1), 0x0000FFu);
+    context.ReleaseGdip();
+}
+
+TEST(ImageDrawing, GraphicsOverAnImage)
+{
+    LImage image;
+    image.Create(0, 10, 10);
+    ASSERT_TRUE(image.IsValid());
+    image.Fill(0xFFFFFFFF);
+    {
+        LImageGraphics context(image);
+        ASSERT_TRUE(context.HasGdip());
+        context.SetAntiAlias(false);
+        context.FillRectColourI(0x0000FF, 0, 0, 5, 10);
+    }
+    uint32_t left = 0;
+    uint32_t right = 0;
+    std::memcpy(&left, image.GetPixels() + 4 * 2, 4);
+    std::memcpy(&right, image.GetPixels() + 4 * 7, 4);
+    EXPECT_EQ(left, 0xFFFF0000u);
+    EXPECT_EQ(right, 0xFFFFFFFFu);
+}
+
+TEST(ImageDrawing, GdiDrawingOnAnImage)
+{
+    LImage image;
+    MakeTwoTone(image, 1, 6, 4, 0xFFFFFFFF, 0xFFFFFFFF); // 24-bit white, rows padded to 20 bytes
+    {
+        LImageDC context(image);
+        ASSERT_NE(context.dc, nullptr);
+        EXPECT_EQ(context.width, 6);
+        context.FillRect(0x0000FF, 0, 0, 3, 4); // red on the left half
+    }
+    const uint8_t* row = image.GetPixels() + image.rowStride0;
+    EXPECT_EQ(row[0], 0);   // blue
+    EXPECT_EQ(row[2], 255); // red
+    EXPECT_EQ(row[4 * 3 + 0], 255);
+    EXPECT_EQ(row[4 * 3 + 1], 255);
+
+    LImage planar;
+    planar.Create(8, 4, 4);
+    LImageDC none(planar);
+    EXPECT_EQ(none.dc, nullptr);
+}

@@ -1,0 +1,46 @@
+#include "setup/ComponentLookupHook.h"
+
+#include "codecs/libraries/ComponentLookup.h"
+#include "foundation/files/Paths.h"
+#include "foundation/settings/LSettings.h"
+#include "foundation/threads/LNullTaskContext.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+const wchar_t kName[] = L"QuorvelHookTest";
+const wchar_t kKey[] = L"Software\\Qib Software\\Components\\QuorvelHookTest";
+
+} // namespace
+
+// The codecs see a registered component only once setup's look-up is installed.
+TEST(ComponentLookupHook, CodecsFindRegisteredComponentsOnlyThroughTheInstalledLookUp)
+{
+    wchar_t windows[kPathChars];
+    GetWindowsDirectoryW(windows, kPathChars);
+    ASSERT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, kKey, L"Path", windows));
+    LNullTaskContext task;
+
+    const ComponentLookup* before = InstallComponentLookup(nullptr);
+    wchar_t path[kPathChars] = L"untouched";
+    EXPECT_FALSE(FindComponentPath(kName, path));
+    EXPECT_FALSE(EnsureComponentPath(&task, kName, path));
+    EXPECT_EQ(L'\0', path[0]);
+    UpdateComponent(&task, kName); // nothing to do, and nothing happens
+
+    EXPECT_EQ(nullptr, InstallSetupComponentLookup());
+    EXPECT_TRUE(FindComponentPath(kName, path));
+    EXPECT_EQ(std::wstring(windows), path);
+    path[0] = 0;
+    EXPECT_TRUE(EnsureComponentPath(&task, kName, path));
+    EXPECT_EQ(std::wstring(windows), path);
+    EXPECT_FALSE(InstallComponentPathOnDemand(L"QuorvelHookTestMissing", L"Missing", path, &task));
+
+    InstallComponentLookup(before);
+    DeleteRegistryTree(HKEY_CURRENT_USER, kKey);
+}
