@@ -114,9 +114,10 @@ public:
     virtual int DrawVector(int* status, LTaskContext* task, DrawTarget* target) = 0;
     // Status 0 in the base.
     virtual int DrawEraseMask(int* status, LTaskContext* task, DrawTarget* target);
-    // Writes the element's record as its chunk.
+    // Writes the element's record as its chunk: WriteCommonTags first, then the kind's own values.
     virtual int Save(int* status, LTaskContext* task, ChunkWriter& writer) = 0;
-    // Reads the record written by Save; header is the element's chunk.
+    // Reads the record written by Save; header is the element's chunk. Kinds read their own tags and
+    // hand every other one to ReadCommonTag (ReadElementChunk, ElementChunk.h, does both).
     virtual int Load(int* status, LTaskContext* task, ChunkReader& reader, ChunkHeader& header) = 0;
     // No kind gives it behaviour; the gradient passed by value is only released.
     virtual void SetGradient(GradientStyle gradient);
@@ -135,6 +136,16 @@ public:
     virtual LImage& GetImage() = 0;
     // Takes the pixels of a valid image (leaving it empty); an empty image changes nothing.
     virtual void SetImage(LImage& image) = 0;
+
+    // The values every kind writes first into its element chunk: name, visibility and group id.
+    void WriteCommonTags(ChunkWriter& writer) const;
+    // A stroke paint as every kind with a stroke writes it: a gradient in its container, any other
+    // paint as its colour record.
+    static void WriteStrokeTag(ChunkWriter& writer, const PaintValue& stroke);
+    // Reads one chunk of the element chunk when its tag is a common one: the name, visibility and
+    // group id into the element, and, when stroke is not null, a stroke paint into it. True for those
+    // tags, also when the value could not be read; false, with nothing read, for any other tag.
+    bool ReadCommonTag(ChunkReader& reader, ChunkHeader& chunk, PaintValue* stroke);
 
     // Copies at most 259 characters, always terminated; null counts as empty.
     void SetName(const wchar_t* text);
