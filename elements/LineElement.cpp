@@ -39,7 +39,7 @@ LineElement::LineElement(const LineProperties& record) : PropertyElement(record)
 
 const wchar_t* LineElement::GetTypeKey() const
 {
-    return L"line";
+    return kLineTypeKey;
 }
 
 Element* LineElement::Clone() const

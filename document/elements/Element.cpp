@@ -145,9 +145,9 @@ void Element::SetGradient(GradientStyle)
 void Element::GetEffects(ShadowHolder&, LOptionalValue&, GlowHolder&) const
 {}
 
-int32_t Element::GetTypeId() const
+ElementTypeId Element::GetTypeId() const
 {
-    return 0;
+    return ElementTypeId::None;
 }
 
 int32_t Element::GetBlendMode() const

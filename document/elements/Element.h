@@ -11,6 +11,7 @@
 // Undo arguments: the add-undo flag asks an operation to record its change, into the undo container
 // when it takes one and is given one, else into the element's own undo list (SetUndoList).
 #include "document/drawing/RenderCacheHandle.h"
+#include "document/elements/ElementTypeId.h"
 #include "foundation/geometry/LGeometry.h"
 
 #include <cstdint>
@@ -124,10 +125,10 @@ public:
     // Copies the effects the record has into the holders and clears those it lacks; the base leaves
     // them alone.
     virtual void GetEffects(ShadowHolder& shadow, LOptionalValue& bevel, GlowHolder& glows) const;
-    // The lower-case key of the kind in project files and in the element factory.
+    // The lower-case key of the kind in project files and in the element factory (ElementTypeId.h).
     virtual const wchar_t* GetTypeKey() const = 0;
-    // The numeric kind used by tools and the editor; 0 in the base.
-    virtual int32_t GetTypeId() const;
+    // The numeric kind used by tools and the editor; None in the base.
+    virtual ElementTypeId GetTypeId() const;
     virtual const wchar_t* GetDisplayName() const = 0;
     virtual int32_t GetBlendMode() const;
     // True when stored; the base stores nothing.

@@ -52,7 +52,7 @@ private:
 
 bool IsComposedOverBackdrop(const Element* element)
 {
-    return element->GetBlendMode() != 0 || element->GetTypeId() == kSketchElementTypeId;
+    return element->GetBlendMode() != 0 || element->GetTypeId() == ElementTypeId::SketchImage;
 }
 
 } // namespace

@@ -180,7 +180,7 @@ TEST_F(RectangleTest, KindsNamesKeysAndFactoryRows)
         ASSERT_TRUE(element);
         EXPECT_STREQ(c.key, element->GetTypeKey());
         EXPECT_STREQ(c.name, element->GetDisplayName());
-        EXPECT_EQ(2, element->GetTypeId());
+        EXPECT_EQ(ElementTypeId::Rectangle, element->GetTypeId());
         EXPECT_TRUE(element->visible);
         EXPECT_EQ(-1, element->GetGroupId());
         std::unique_ptr<Element> clone(element->Clone());
