@@ -8,7 +8,8 @@
 //
 // Groups nest like brackets: an opener returns the target the group's content is drawn into, and the
 // caller later calls the matching closer on the target it opened the group on, never on the returned
-// one; closers come in reverse order of openers.
+// one; closers come in reverse order of openers. DrawGroupScope (DrawGroupScope.h) pairs them by
+// construction.
 #include "document/drawing/DrawingRecords.h"
 #include "document/drawing/RenderCacheHandle.h"
 #include "document/records/EffectStyles.h"
@@ -40,7 +41,8 @@ struct TextLine {
     const wchar_t* text = nullptr;
 };
 
-enum : int { kDrawDone = 0, kDrawCancelled = 1, kDrawNotDrawn = 2 };
+// The status of a drawing call, as the convention above gives it.
+enum DrawResult : int { kDrawDone = 0, kDrawCancelled = 1, kDrawNotDrawn = 2 };
 
 class DrawTarget {
 public:
