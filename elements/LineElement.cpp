@@ -1,5 +1,6 @@
 #include "elements/LineElement.h"
 
+#include "document/drawing/DrawGroupScope.h"
 #include "document/drawing/DrawingRecords.h"
 #include "elements/ElementRecordTags.h"
 #include "document/paths/LineDashPattern.h"
@@ -39,7 +40,7 @@ LineElement::LineElement(const LineProperties& record) : PropertyElement(record)
 
 const wchar_t* LineElement::GetTypeKey() const
 {
-    return L"line";
+    return kLineTypeKey;
 }
 
 Element* LineElement::Clone() const
@@ -127,14 +128,11 @@ int LineElement::DrawVector(int* status, LTaskContext* task, DrawTarget* target)
         start = LPointF{start.x - bounds.left, start.y - bounds.top};
         end = LPointF{end.x - bounds.left, end.y - bounds.top};
     }
-    const bool erasable = target->IsTextDocument() && target->SupportsTransparency() && record.head;
-    if (erasable)
-        target->BeginErasableGroup();
-    const int drawn = target->DrawLine(result, task, record.strokeWidth, &record.stroke, record.startCap, record.endCap,
-                                       record.dashStyle, start.x, start.y, end.x, end.y);
-    if (erasable)
-        target->EndErasableGroup();
-    return *result = drawn;
+    DrawGroupScope erasable;
+    if (target->IsTextDocument() && target->SupportsTransparency() && record.head)
+        erasable.BeginErasable(target);
+    return *result = target->DrawLine(result, task, record.strokeWidth, &record.stroke, record.startCap, record.endCap,
+                                      record.dashStyle, start.x, start.y, end.x, end.y);
 }
 
 bool LineElement::ApplyEditedPoints(LPointF start, LPointF end, bool addUndo, UndoActionGroup* container)

@@ -26,7 +26,7 @@ public:
     int Save(int* status, LTaskContext* task, ChunkWriter& writer) override;
     int Load(int* status, LTaskContext* task, ChunkReader& reader, ChunkHeader& header) override;
     const wchar_t* GetTypeKey() const override;
-    int32_t GetTypeId() const override { return 1; }
+    ElementTypeId GetTypeId() const override { return ElementTypeId::Line; }
     // What ApplyEditTool does with the two points an edit tool reports: the points that moved are set
     // through their setters (recorded when asked); false when neither moved.
     bool ApplyEditedPoints(LPointF start, LPointF end, bool addUndo, UndoActionGroup* container);

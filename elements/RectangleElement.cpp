@@ -44,12 +44,12 @@ RoundedRectangleElement::RoundedRectangleElement(const RectangleProperties& reco
 
 const wchar_t* RectangleElement::GetTypeKey() const
 {
-    return L"rectangle";
+    return kRectangleTypeKey;
 }
 
 const wchar_t* RoundedRectangleElement::GetTypeKey() const
 {
-    return L"rounded rectangle";
+    return kRoundedRectangleTypeKey;
 }
 
 Element* RectangleElement::Clone() const

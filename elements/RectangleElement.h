@@ -31,7 +31,7 @@ public:
     int Load(int* status, LTaskContext* task, ChunkReader& reader, ChunkHeader& header) override;
     void GetEffects(ShadowHolder& shadow, LOptionalValue& bevel, GlowHolder& glows) const override;
     const wchar_t* GetTypeKey() const override;
-    int32_t GetTypeId() const override { return 2; }
+    ElementTypeId GetTypeId() const override { return ElementTypeId::Rectangle; }
     int32_t GetBlendMode() const override;
     // Mode 11 is refused; any other is stored.
     bool SetBlendMode(int32_t mode, bool addUndo, UndoActionGroup* container) override;

@@ -2,22 +2,13 @@
 // shape, and on the SVG target the attributes that mark the drop shadow.
 #include "elements/RectangleElement.h"
 
+#include "document/drawing/DrawGroupScope.h"
 #include "foundation/threads/WeightedProgress.h"
 #include "foundation/text/LFormat.h"
 
 namespace {
 
 enum : uint32_t { kStepShadow, kStepShape, kStepBevel, kStepInnerGlow, kStepOuterGlow, kStepCount };
-
-// The groups a drawing has opened, closed in reverse order whether or not the drawing succeeded, so
-// that a failure never leaves the target inside an open group.
-struct OpenGroups {
-    DrawTarget* blendLayer = nullptr;
-    DrawTarget* rotated = nullptr; // the target BeginRotateGroup was called on
-    DrawTarget* outerGlowOn = nullptr;
-    DrawTarget* innerGlowOn = nullptr;
-    bool erasable = false;
-};
 
 } // namespace
 
@@ -37,12 +28,17 @@ int RectangleElement::DrawVector(int* status, LTaskContext* task, DrawTarget* ta
         box.Offset(-elementBounds.left, -elementBounds.top);
     const bool markup = target->IsTextDocument() && target->SupportsTransparency();
 
-    OpenGroups groups;
-    if (markup && record.head) {
-        target->BeginErasableGroup();
-        groups.erasable = true;
-    }
-    target->BeginEraseClip(record.head);
+    // The groups the drawing opens, declared in the order they close, whether or not the drawing
+    // succeeded, so that a failure never leaves the target inside an open group.
+    DrawGroupScope blendLayer;
+    DrawGroupScope erasable;
+    DrawGroupScope eraseClip;
+    DrawGroupScope rotated;
+    DrawGroupScope outerGlow;
+    DrawGroupScope innerGlow;
+    if (markup && record.head)
+        erasable.BeginErasable(target);
+    eraseClip.BeginEraseClip(target, record.head);
 
     WeightedProgress progress;
     if (progress.Init(kStepCount, task, 0)) {
@@ -56,14 +52,15 @@ int RectangleElement::DrawVector(int* status, LTaskContext* task, DrawTarget* ta
     DrawTarget* drawOn = target;
     LImage& image = GetImage();
     if (record.blendMode != 0 && image.IsValid()) {
-        groups.blendLayer = target->BeginBlendLayer(record.blendMode, &image, elementBounds);
-        if (groups.blendLayer)
-            drawOn = groups.blendLayer;
+        if (DrawTarget* layer = blendLayer.BeginBlendLayer(target, record.blendMode, &image, elementBounds, task))
+            drawOn = layer;
     }
     if (record.rotation != 0.0f) {
-        groups.rotated = drawOn;
-        drawOn =
-                drawOn->BeginRotateGroup(record.rotation, (box.left + box.right) / 2.0f, (box.top + box.bottom) / 2.0f);
+        drawOn = rotated.BeginRotate(drawOn, record.rotation, (box.left + box.right) / 2.0f,
+                                     (box.top + box.bottom) / 2.0f);
+        // A target that could not open the group cannot draw the element turned.
+        if (!drawOn)
+            return *result = kDrawNotDrawn;
     }
 
     RectRecord fill;
@@ -82,12 +79,14 @@ int RectangleElement::DrawVector(int* status, LTaskContext* task, DrawTarget* ta
     if (record.shadow)
         drawn = drawOn->CastRectShadow(result, progress.BeginStep(kStepShadow), &fill);
     if (drawn == kDrawDone && record.second) {
-        groups.outerGlowOn = drawOn;
-        drawOn = drawOn->BeginOuterGlow(*record.second);
+        drawOn = outerGlow.BeginOuterGlow(drawOn, *record.second);
+        if (!drawOn)
+            drawn = *result = kDrawNotDrawn;
     }
     if (drawn == kDrawDone && record.first) {
-        groups.innerGlowOn = drawOn;
-        drawOn = drawOn->BeginInnerGlow(*record.first);
+        drawOn = innerGlow.BeginInnerGlow(drawOn, *record.first);
+        if (!drawOn)
+            drawn = *result = kDrawNotDrawn;
     }
     if (drawn == kDrawDone) {
         LTaskContext* step = progress.BeginStep(kStepShape);
@@ -105,24 +104,18 @@ int RectangleElement::DrawVector(int* status, LTaskContext* task, DrawTarget* ta
         drawn = record.fill ? drawOn->BevelFilledRect(result, step, &fill) : drawOn->BevelRect(result, step, &fill);
     }
 
-    // Close what was opened; the first failure stays the result.
+    // The glows are composed as they close; the first failure stays the result. The other groups
+    // close as their scopes end.
     int closing = kDrawDone;
-    if (groups.innerGlowOn) {
-        groups.innerGlowOn->EndInnerGlow(&closing, progress.BeginStep(kStepInnerGlow));
+    if (innerGlow.IsOpen()) {
+        innerGlow.End(&closing, progress.BeginStep(kStepInnerGlow));
         if (drawn == kDrawDone)
             drawn = closing;
     }
-    if (groups.outerGlowOn) {
-        groups.outerGlowOn->EndOuterGlow(&closing, progress.BeginStep(kStepOuterGlow));
+    if (outerGlow.IsOpen()) {
+        outerGlow.End(&closing, progress.BeginStep(kStepOuterGlow));
         if (drawn == kDrawDone)
             drawn = closing;
     }
-    if (groups.rotated)
-        groups.rotated->EndRotateGroup();
-    target->EndEraseClip(record.head);
-    if (groups.erasable)
-        target->EndErasableGroup();
-    if (groups.blendLayer && image.IsValid())
-        target->EndBlendLayer(task);
     return *result = drawn;
 }

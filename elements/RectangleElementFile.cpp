@@ -2,39 +2,23 @@
 // opened, read back in the order met.
 #include "elements/RectangleElement.h"
 
+#include "document/elements/ElementChunk.h"
 #include "foundation/settings/BlendModeFeature.h"
 #include "document/records/PropertyRecords.h"
 #include "elements/ElementRecordTags.h"
 #include "foundation/streams/ChunkReader.h"
 #include "foundation/streams/ChunkWriter.h"
-#include "foundation/threads/LTaskContext.h"
 #include "foundation/geometry/LNumeric.h"
-
-namespace {
-
-void WriteGradientContainer(ChunkWriter& writer, uint16_t tag, const GradientStyle& gradient)
-{
-    writer.BeginContainer(tag);
-    WriteGradientRecord(writer, gradient);
-    writer.EndChunk();
-}
-
-} // namespace
 
 int RectangleElement::Save(int* status, LTaskContext* task, ChunkWriter& writer)
 {
     int local = 0;
     int* result = status ? status : &local;
     const RectangleProperties record = GetProperties();
-    writer.WriteString(kTagElementName, name);
-    writer.WriteBool(kTagVisible, visible);
-    writer.WriteInt32(kTagGroupId, GetGroupId());
+    WriteCommonTags(writer);
     if (record.blendMode != 0)
         writer.WriteInt32(kTagBlendMode, record.blendMode);
-    if (record.stroke.IsGradient())
-        WriteGradientContainer(writer, kTagStrokeGradient, *record.stroke.gradient);
-    else
-        WriteColourRecord(writer, record.stroke.colour, record.stroke.alpha);
+    WriteStrokeTag(writer, record.stroke);
     writer.WriteBool(kTagBackground, record.background != 0);
     writer.WriteFloat(kTagStrokeWidth, record.strokeWidth);
     WriteRectRecord(writer, record.bounds);
@@ -45,7 +29,9 @@ int RectangleElement::Save(int* status, LTaskContext* task, ChunkWriter& writer)
         return *result = strokes;
     if (record.fill) {
         if (record.fill->IsGradient()) {
-            WriteGradientContainer(writer, kTagFillGradient, *record.fill->gradient);
+            writer.BeginContainer(kTagFillGradient);
+            WriteGradientRecord(writer, *record.fill->gradient);
+            writer.EndChunk();
         } else if (WritePaintRecord(writer, task, *record.fill) != 0) {
             return *result = 2;
         }
@@ -66,109 +52,79 @@ int RectangleElement::Load(int* status, LTaskContext* task, ChunkReader& reader,
     int local = 0;
     int* result = status ? status : &local;
     RectangleProperties record = GetProperties();
-    ChunkCursor cursor;
-    if (cursor.OpenChild(reader, header)) {
-        do {
-            ChunkHeader& chunk = cursor.Current();
-            bool flag = false;
-            int32_t number = 0;
-            float value = 0.0f;
-            switch (chunk.tag) {
-            case kTagElementName: {
-                wchar_t text[kElementNameSize];
-                if (chunk.ReadStringToBuffer(text))
-                    SetName(text);
-                break;
-            }
-            case kTagVisible:
-                if (chunk.ReadBool(flag))
-                    visible = flag;
-                break;
-            case kTagGroupId:
-                if (chunk.ReadInt(number))
-                    fileGroupId = number;
-                break;
-            case kTagBlendMode:
-                // Blend modes above 0 are a feature behind the flag.
-                if (chunk.ReadInt(number) && (number <= 0 || IsFeatureFuwdOn()))
-                    record.blendMode = number == kRefusedBlendMode ? record.blendMode : number;
-                break;
-            case kTagStrokeGradient: {
-                GradientStyle gradient;
-                ReadGradientRecord(reader, chunk, gradient);
-                record.stroke.Assign(PaintValue::FromGradient(gradient));
-                break;
-            }
-            case kRecordColour:
-                record.stroke.Assign(PaintValue::FromColour(ReadColourRecord(reader, chunk)));
-                break;
-            case kTagBackground:
-                if (chunk.ReadBool(flag))
-                    record.background = flag ? 1 : 0;
-                break;
-            case kTagStrokeWidth:
-                if (chunk.ReadFloat(value))
-                    record.strokeWidth = ClampFloat(value, kMinStrokeWidth, kMaxStrokeWidth);
-                break;
-            case kRecordRect: {
-                const LRectF box = ReadRectRecord(reader, chunk);
-                record.SetBounds(box.left, box.top, box.right, box.bottom);
-                break;
-            }
-            case kTagRotation:
-                // A non-finite or huge angle would turn the outline into points that path
-                // geometry cannot handle; such a value is passed over.
-                if (ReadBoundedFloat(chunk, value))
-                    record.SetRotation(value);
-                break;
-            case kTagCornerRadius:
-                if (ReadBoundedFloat(chunk, value))
-                    record.cornerRadius = value;
-                break;
-            case kChunkEraseStrokes:
-                record.EraseMaskList::Read(reader, chunk);
-                break;
-            case kTagFillGradient: {
-                GradientStyle gradient;
-                ReadGradientRecord(reader, chunk, gradient);
-                const PaintValue paint = PaintValue::FromGradient(gradient);
-                record.SetFillPaint(&paint);
-                break;
-            }
-            case kRecordPaint: {
-                const PaintValue paint = ReadPaintRecord(reader, chunk);
-                record.SetFillPaint(&paint);
-                break;
-            }
-            case kRecordShadow: {
-                ShadowStyle shadow;
-                ReadShadowRecord(reader, chunk, shadow);
-                record.ShadowHolder::Set(&shadow);
-                break;
-            }
-            case kRecordBevelSize:
-                record.LOptionalValue::Set(ReadBevelSizeRecord(reader, chunk));
-                break;
-            case kRecordInnerGlow:
-            case kRecordOuterGlow: {
-                GlowStyle glow;
-                ReadGlowRecord(reader, chunk, glow);
-                if (chunk.tag == kRecordInnerGlow)
-                    record.SetFirst(&glow);
-                else
-                    record.SetSecond(&glow);
-                break;
-            }
-            default: // chunks of other tags are passed over
-                break;
-            }
-            if (task) {
-                task->SetProgress(cursor.GetProgress());
-                if (task->IsStopRequested())
-                    return *result = 1;
-            }
-        } while (cursor.Next());
-    }
+    const int read = ReadElementChunk(*this, task, reader, header, &record.stroke, [&](ChunkHeader& chunk) {
+        bool flag = false;
+        int32_t number = 0;
+        float value = 0.0f;
+        switch (chunk.tag) {
+        case kTagBlendMode:
+            // Blend modes above 0 are a feature behind the flag.
+            if (chunk.ReadInt(number) && (number <= 0 || IsFeatureFuwdOn()))
+                record.blendMode = number == kRefusedBlendMode ? record.blendMode : number;
+            return true;
+        case kTagBackground:
+            if (chunk.ReadBool(flag))
+                record.background = flag ? 1 : 0;
+            return true;
+        case kTagStrokeWidth:
+            if (chunk.ReadFloat(value))
+                record.strokeWidth = ClampFloat(value, kMinStrokeWidth, kMaxStrokeWidth);
+            return true;
+        case kRecordRect: {
+            const LRectF box = ReadRectRecord(reader, chunk);
+            record.SetBounds(box.left, box.top, box.right, box.bottom);
+            return true;
+        }
+        case kTagRotation:
+            // A non-finite or huge angle would turn the outline into points that path
+            // geometry cannot handle; such a value is passed over.
+            if (ReadBoundedFloat(chunk, value))
+                record.SetRotation(value);
+            return true;
+        case kTagCornerRadius:
+            if (ReadBoundedFloat(chunk, value))
+                record.cornerRadius = value;
+            return true;
+        case kChunkEraseStrokes:
+            record.EraseMaskList::Read(reader, chunk);
+            return true;
+        case kTagFillGradient: {
+            GradientStyle gradient;
+            ReadGradientRecord(reader, chunk, gradient);
+            const PaintValue paint = PaintValue::FromGradient(gradient);
+            record.SetFillPaint(&paint);
+            return true;
+        }
+        case kRecordPaint: {
+            const PaintValue paint = ReadPaintRecord(reader, chunk);
+            record.SetFillPaint(&paint);
+            return true;
+        }
+        case kRecordShadow: {
+            ShadowStyle shadow;
+            ReadShadowRecord(reader, chunk, shadow);
+            record.ShadowHolder::Set(&shadow);
+            return true;
+        }
+        case kRecordBevelSize:
+            record.LOptionalValue::Set(ReadBevelSizeRecord(reader, chunk));
+            return true;
+        case kRecordInnerGlow:
+        case kRecordOuterGlow: {
+            GlowStyle glow;
+            ReadGlowRecord(reader, chunk, glow);
+            if (chunk.tag == kRecordInnerGlow)
+                record.SetFirst(&glow);
+            else
+                record.SetSecond(&glow);
+            return true;
+        }
+        default: // name, visibility, group and stroke are Element's
+            return false;
+        }
+    });
+    if (read != 0)
+        return *result = read;
     SetProperties(record, false, nullptr);
     return *result = 0;
 }

@@ -27,7 +27,7 @@ Element* MakeLine()
 
 void InstallShapeElementKinds()
 {
-    InstallElementKind(L"rectangle", MakeRectangle);
-    InstallElementKind(L"rounded rectangle", MakeRoundedRectangle);
-    InstallElementKind(L"line", MakeLine);
+    InstallElementKind(kRectangleTypeKey, MakeRectangle);
+    InstallElementKind(kRoundedRectangleTypeKey, MakeRoundedRectangle);
+    InstallElementKind(kLineTypeKey, MakeLine);
 }

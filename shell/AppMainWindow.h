@@ -104,7 +104,7 @@ public:
     {
         return WindowProc(message, wparam, lparam);
     }
-    // Slot 16: the program became the active application.
+    // Called when the program became the active application; the base does nothing.
     virtual void OnApplicationActivated() {}
     // May-close: true when the frame may close (the editor offers to save first).
     virtual bool MayClose() { return OnCancel(); }

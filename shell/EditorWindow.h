@@ -17,7 +17,8 @@ public:
     EditorWindow();
     ~EditorWindow() override;
 
-    // Frame slots 0, 1, 2, 4, 6, 7 and 16.
+    // The frame's window operations the editor fills in: creation, destruction, after-show, may-close,
+    // command states, commands and activation of the program.
     void OnInitDialog() override;
     void OnDestroy() override;
     void OnAfterShow() override;

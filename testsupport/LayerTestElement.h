@@ -22,9 +22,9 @@ public:
 
     uint32_t number = 0;
     int32_t blendMode = 0;
-    int32_t typeId = 90;
-    int loadResult = 0;    // what Load reports
-    int erasedStrokes = 0; // erase strokes given, with or without undo
+    ElementTypeId typeId = static_cast<ElementTypeId>(90); // no kind of the program
+    int loadResult = 0;                                    // what Load reports
+    int erasedStrokes = 0;                                 // erase strokes given, with or without undo
     LRectF bounds{0, 0, 10, 10};
 
     LayerTestElement() { SetName(L"Test Shape"); }
@@ -67,7 +67,7 @@ public:
         return *status = loadResult;
     }
     const wchar_t* GetTypeKey() const override { return kTypeKey; }
-    int32_t GetTypeId() const override { return typeId; }
+    ElementTypeId GetTypeId() const override { return typeId; }
     const wchar_t* GetDisplayName() const override { return name; }
     int32_t GetBlendMode() const override { return blendMode; }
     void AddEraseStroke(const EraseStroke&, bool, UndoActionGroup*) override { ++erasedStrokes; }

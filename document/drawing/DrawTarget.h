@@ -8,7 +8,8 @@
 //
 // Groups nest like brackets: an opener returns the target the group's content is drawn into, and the
 // caller later calls the matching closer on the target it opened the group on, never on the returned
-// one; closers come in reverse order of openers.
+// one; closers come in reverse order of openers. DrawGroupScope (DrawGroupScope.h) pairs them by
+// construction.
 #include "document/drawing/DrawingRecords.h"
 #include "document/render/RenderCacheHandle.h"
 #include "document/records/EffectStyles.h"
@@ -40,7 +41,8 @@ struct TextLine {
     const wchar_t* text = nullptr;
 };
 
-enum : int { kDrawDone = 0, kDrawCancelled = 1, kDrawNotDrawn = 2 };
+// The status of a drawing call, as the convention above gives it.
+enum DrawResult : int { kDrawDone = 0, kDrawCancelled = 1, kDrawNotDrawn = 2 };
 
 class DrawTarget {
 public:
@@ -48,17 +50,17 @@ public:
     DrawTarget(const DrawTarget&) = delete;
     DrawTarget& operator=(const DrawTarget&) = delete;
 
-    // 0: destroys the base image with the target.
+    // Destroys the base image with the target.
     virtual ~DrawTarget() = default;
-    // 1: the next layer's output goes into a new top-level group named after the layer.
+    // The next layer's output goes into a new top-level group named after the layer.
     virtual void BeginLayerGroup(const wchar_t* layerName);
-    // 2: writes the finished output to a file.
+    // Writes the finished output to a file.
     virtual bool WriteFile(const wchar_t* path);
-    // 3: estimated size of the output in kilobytes.
+    // Estimated size of the output in kilobytes.
     virtual uint32_t EstimateSizeKB() = 0;
-    // 4: draws an element from its ready cache entry; false when not ready or not possible here.
+    // Draws an element from its ready cache entry; false when not ready or not possible here.
     virtual bool DrawCachedElement(RenderCacheHandle* handle);
-    // 5-12: groups composed at an opacity, rotated about a centre, scaled about the origin, moved.
+    // Groups composed at an opacity, rotated about a centre, scaled about the origin, moved.
     virtual DrawTarget* BeginOpacityGroup(uint8_t opacity) = 0;
     virtual void EndOpacityGroup() = 0;
     virtual DrawTarget* BeginRotateGroup(float angleDegrees, float centreX, float centreY) = 0;
@@ -67,35 +69,35 @@ public:
     virtual void EndScaleGroup() = 0;
     virtual DrawTarget* BeginTranslateGroup(float dx, float dy) = 0;
     virtual void EndTranslateGroup() = 0;
-    // 13, 14: clipping of what follows; the base keeps no clip and returns itself.
+    // Clipping of what follows; the base keeps no clip and returns itself.
     virtual DrawTarget* SetClipRect(LRectF clip);
     virtual void ClearClipRect();
-    // 15-18: groups whose content receives an inner or outer glow, composed by the closer.
+    // Groups whose content receives an inner or outer glow, composed by the closer.
     virtual DrawTarget* BeginInnerGlow(GlowStyle glow) = 0;
     virtual int EndInnerGlow(int* status, LTaskContext* task) = 0;
     virtual DrawTarget* BeginOuterGlow(GlowStyle glow) = 0;
     virtual int EndOuterGlow(int* status, LTaskContext* task) = 0;
-    // 19, 20: an offscreen layer combined with the backdrop by a blend mode; null when not supported.
+    // An offscreen layer combined with the backdrop by a blend mode; null when not supported.
     virtual DrawTarget* BeginBlendLayer(int blendMode, LImage* backdrop, LRectF bounds);
     virtual void EndBlendLayer(LTaskContext* task);
-    // 21: asks the render cache to render the element into its entry in the background.
+    // Asks the render cache to render the element into its entry in the background.
     virtual void CacheElementImage(Element* element, RenderCacheHandle* handle);
-    // 22: re-applies the target's transform and clip to its drawing surface.
+    // Re-applies the target's transform and clip to its drawing surface.
     virtual void ApplyTransform();
-    // 23-27: capability queries.
+    // Capability queries.
     virtual bool IsTextDocument() = 0;
     virtual bool SupportsTransparency() = 0;
     virtual bool IsElementTile() = 0;
     virtual bool IsVectorOutput() = 0;
     virtual bool WantsTracedImagesAsBitmaps() = 0;
-    // 28: attaches an attribute to the last matching output node (SVG metadata).
+    // Attaches an attribute to the last matching output node (SVG metadata).
     virtual void SetNodeAttribute(const wchar_t* name, const wchar_t* value, const wchar_t* tag,
                                   const wchar_t* attribute, int back);
-    // 29: fills the whole target with one pixel value (bytes blue, green, red, alpha).
+    // Fills the whole target with one pixel value (bytes blue, green, red, alpha).
     virtual int DrawBackground(int* status, uint32_t pixel) = 0;
-    // 30: applies the element's erase strokes to what was drawn.
+    // Applies the element's erase strokes to what was drawn.
     virtual int DrawEraseMask(int* status, LTaskContext* task, EraseStroke* list) = 0;
-    // 31-35: polygons.
+    // Polygons.
     virtual int StrokePolygon(int* status, LTaskContext* task, FillRecord* record, LPointF* points, uint32_t count) = 0;
     virtual int FillPolygon(int* status, LTaskContext* task, FillRecord* record, LPointF* points, uint32_t count) = 0;
     virtual int CastPolygonShadow(int* status, LTaskContext* task, LPointF* points, uint32_t count, LRectF* bounds,
@@ -105,7 +107,7 @@ public:
     virtual int BevelFilledPolygon(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke,
                                    PaintValue* fill, LPointF* points, uint32_t count, LRectF* bounds,
                                    float* bevelSize) = 0;
-    // 36-40: triangles, drawn by the polygon operations with the three corners.
+    // Triangles, drawn by the polygon operations with the three corners.
     virtual int StrokeTriangle(int* status, LTaskContext* task, float x1, float y1, float x2, float y2, float x3,
                                float y3, FillRecord* record);
     virtual int FillTriangle(int* status, LTaskContext* task, float x1, float y1, float x2, float y2, float x3,
@@ -117,7 +119,7 @@ public:
     virtual int BevelFilledTriangle(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke,
                                     PaintValue* fill, float x1, float y1, float x2, float y2, float x3, float y3,
                                     LRectF* bounds, float* bevelSize);
-    // 41-45: the ellipse that fills the bounds.
+    // The ellipse that fills the bounds.
     virtual int StrokeEllipse(int* status, LTaskContext* task, FillRecord* record) = 0;
     virtual int FillEllipse(int* status, LTaskContext* task, FillRecord* record) = 0;
     virtual int CastEllipseShadow(int* status, LTaskContext* task, LRectF* bounds, float strokeWidth, bool filled,
@@ -126,26 +128,26 @@ public:
                              float* bevelSize) = 0;
     virtual int BevelFilledEllipse(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke,
                                    PaintValue* fill, LRectF* bounds, float* bevelSize) = 0;
-    // 46-50: rectangles, rounded when the corner radius is above 0.
+    // Rectangles, rounded when the corner radius is above 0.
     virtual int StrokeRect(int* status, LTaskContext* task, RectRecord* record) = 0;
     virtual int FillRect(int* status, LTaskContext* task, RectRecord* record) = 0;
     virtual int CastRectShadow(int* status, LTaskContext* task, RectRecord* record) = 0;
     virtual int BevelRect(int* status, LTaskContext* task, RectRecord* record) = 0;
     virtual int BevelFilledRect(int* status, LTaskContext* task, RectRecord* record) = 0;
-    // 51: pixel-art cells, each a unit square in its colour.
+    // Pixel-art cells, each a unit square in its colour.
     virtual int FillPixelCells(int* status, PixelCell* cells) = 0;
-    // 52: a straight line with caps and dash style.
+    // A straight line with caps and dash style.
     virtual int DrawLine(int* status, LTaskContext* task, float width, PaintValue* paint, int startCap, int endCap,
                          int dashStyle, float x1, float y1, float x2, float y2) = 0;
-    // 53, 54: traced images.
+    // Traced images.
     virtual bool WriteTracedPath(TracedPathRecord* record, uint8_t* colour);
     virtual bool DrawTracedPath(LGdipPath* path, LColor colour);
-    // 55, 56: paths; the base reports status 2.
+    // Paths; the base reports status 2.
     virtual int FillPath(int* status, LTaskContext* task, LGdipPath* path, LColor strokeColour, float strokeWidth,
                          PaintValue* fill, float* bevelSize);
     virtual int CastPathShadow(int* status, LTaskContext* task, LGdipPath* path, float strokeWidth, bool filled,
                                ShadowStyle* shadow, LRectF* bounds, LRectF* softnessBox);
-    // 57-62: freehand strokes, pen fills and custom brushes.
+    // Freehand strokes, pen fills and custom brushes.
     virtual int DrawFreehandStroke(int* status, LTaskContext* task, int tipType, PathPoint* points,
                                    StrokeRenderParams* params, PressureSamples* pressure) = 0;
     virtual int FillFreehandShape(int* status, LTaskContext* task, PathPoint* points, float strokeWidth,
@@ -162,9 +164,10 @@ public:
                                   PressureSamples* pressure) = 0;
     virtual int DrawCustomBrushStroke(int* status, LTaskContext* task, LGraphics* graphics, CustomBrushStyle* style,
                                       PathPoint* points, LRectF* bounds, PressureSamples* pressure) = 0;
-    // 63: an image stretched into the rectangle.
+    // An image stretched into the rectangle.
     virtual int DrawImage(int* status, LTaskContext* task, LImage* image, int x, int y, int width, int height) = 0;
-    // 64-66: stacked lines of text, laid out one under another by the base through slots 67-69.
+    // Stacked lines of text, laid out one under another by the base, each line drawn by the one-text
+    // operation of the same kind (DrawText, CastTextShadow, BevelText).
     virtual int DrawTextLines(int* status, LTaskContext* task, TextLine* lines, int fontSize, bool bold, bool italic,
                               bool underline, const wchar_t* face, int alignment, float lineSpacing, LColor colour,
                               LRectF box);
@@ -174,7 +177,7 @@ public:
     virtual int BevelTextLines(int* status, LTaskContext* task, TextLine* lines, int fontSize, bool bold, bool italic,
                                bool underline, const wchar_t* face, int alignment, float lineSpacing, LRectF box,
                                float* bevelSize);
-    // 67-69: one text in a box.
+    // One text in a box.
     virtual int DrawText(int* status, LTaskContext* task, const wchar_t* text, int fontSize, bool bold, bool italic,
                          bool underline, const wchar_t* face, int alignment, FillRecord* record) = 0;
     virtual int CastTextShadow(int* status, LTaskContext* task, const wchar_t* text, int fontSize, bool bold,
@@ -182,27 +185,27 @@ public:
                                ShadowStyle* shadow) = 0;
     virtual int BevelText(int* status, LTaskContext* task, const wchar_t* text, int fontSize, bool bold, bool italic,
                           bool underline, const wchar_t* face, int alignment, LRectF box, float* bevelSize) = 0;
-    // 70: the target's pixel image; the base answers its own image.
+    // The target's pixel image; the base answers its own image.
     virtual LImage* GetImage();
-    // 71, 72: clip away what erase strokes remove, for targets that cannot erase pixels.
+    // Clip away what erase strokes remove, for targets that cannot erase pixels.
     virtual void BeginEraseClip(EraseStroke* list);
     virtual void EndEraseClip(EraseStroke* list);
-    // 73, 74: the layout box of a rich text.
+    // The layout box of a rich text.
     virtual void BeginTextBox(LRectF box, LRectF clip, int alignX, int alignY);
     virtual void EndTextBox();
-    // 75, 76: a group around an element that carries erase strokes.
+    // A group around an element that carries erase strokes.
     virtual void BeginErasableGroup();
     virtual void EndErasableGroup();
-    // 77: turns the traced paths written by WriteTracedPath into output nodes.
+    // Turns the traced paths written by WriteTracedPath into output nodes.
     virtual void FlushTracedPaths();
-    // 78: keeps the hidden source bitmap of a traced image beside its traces.
+    // Keeps the hidden source bitmap of a traced image beside its traces.
     virtual void AttachSourceImage(LImage* image, int x, int y, int width, int height, int detail);
 
 protected:
     LImage m_image; // empty unless a target uses it
 
 private:
-    // The shared layout of slots 64-66: drawLine draws one line into a box.
+    // The layout shared by the stacked-text operations: drawLine draws one line into a box.
     template <typename DrawOne>
     int LayOutLines(int* status, LTaskContext* task, TextLine* lines, int fontSize, bool bold, bool italic,
                     bool underline, const wchar_t* face, int alignment, float lineSpacing, LRectF box,

@@ -1,9 +1,13 @@
 #include "document/elements/Element.h"
 
 #include "document/drawing/DrawTarget.h"
+#include "document/elements/ElementChunk.h"
 #include "document/elements/ElementGroup.h"
 #include "document/render/RasterStore.h"
 #include "document/records/PaintValue.h"
+#include "document/records/PropertyRecords.h"
+#include "foundation/streams/ChunkReader.h"
+#include "foundation/streams/ChunkWriter.h"
 #include "imaging/LImage.h"
 #include "foundation/text/TextHelpers.h"
 
@@ -141,9 +145,9 @@ void Element::SetGradient(GradientStyle)
 void Element::GetEffects(ShadowHolder&, LOptionalValue&, GlowHolder&) const
 {}
 
-int32_t Element::GetTypeId() const
+ElementTypeId Element::GetTypeId() const
 {
-    return 0;
+    return ElementTypeId::None;
 }
 
 int32_t Element::GetBlendMode() const
@@ -200,4 +204,59 @@ void Element::RequestCacheRender()
 bool Element::IsDrawnFromBitmap() const
 {
     return !IsPlain() || HasEraseStrokes() || cacheWhenPlain;
+}
+
+void Element::WriteCommonTags(ChunkWriter& writer) const
+{
+    writer.WriteString(kTagElementName, name);
+    writer.WriteBool(kTagElementVisible, visible);
+    writer.WriteInt32(kTagElementGroupId, GetGroupId());
+}
+
+void Element::WriteStrokeTag(ChunkWriter& writer, const PaintValue& stroke)
+{
+    if (stroke.IsGradient()) {
+        writer.BeginContainer(kTagStrokeGradient);
+        WriteGradientRecord(writer, *stroke.gradient);
+        writer.EndChunk();
+    } else {
+        WriteColourRecord(writer, stroke.colour, stroke.alpha);
+    }
+}
+
+bool Element::ReadCommonTag(ChunkReader& reader, ChunkHeader& chunk, PaintValue* stroke)
+{
+    bool flag = false;
+    int32_t number = 0;
+    switch (chunk.tag) {
+    case kTagElementName: {
+        wchar_t text[kElementNameSize];
+        if (chunk.ReadStringToBuffer(text))
+            SetName(text);
+        return true;
+    }
+    case kTagElementVisible:
+        if (chunk.ReadBool(flag))
+            visible = flag;
+        return true;
+    case kTagElementGroupId:
+        if (chunk.ReadInt(number))
+            fileGroupId = number;
+        return true;
+    case kTagStrokeGradient: {
+        if (!stroke)
+            return false;
+        GradientStyle gradient;
+        ReadGradientRecord(reader, chunk, gradient);
+        stroke->Assign(PaintValue::FromGradient(gradient));
+        return true;
+    }
+    case kRecordColour:
+        if (!stroke)
+            return false;
+        stroke->Assign(PaintValue::FromColour(ReadColourRecord(reader, chunk)));
+        return true;
+    default:
+        return false;
+    }
 }

@@ -10,6 +10,7 @@
 //
 // Undo arguments: the add-undo flag asks an operation to record its change, into the undo container
 // when it takes one and is given one, else into the element's own undo list (SetUndoList).
+#include "document/elements/ElementTypeId.h"
 #include "document/render/RenderCacheHandle.h"
 #include "foundation/geometry/LGeometry.h"
 
@@ -114,19 +115,20 @@ public:
     virtual int DrawVector(int* status, LTaskContext* task, DrawTarget* target) = 0;
     // Status 0 in the base.
     virtual int DrawEraseMask(int* status, LTaskContext* task, DrawTarget* target);
-    // Writes the element's record as its chunk.
+    // Writes the element's record as its chunk: WriteCommonTags first, then the kind's own values.
     virtual int Save(int* status, LTaskContext* task, ChunkWriter& writer) = 0;
-    // Reads the record written by Save; header is the element's chunk.
+    // Reads the record written by Save; header is the element's chunk. Kinds read their own tags and
+    // hand every other one to ReadCommonTag (ReadElementChunk, ElementChunk.h, does both).
     virtual int Load(int* status, LTaskContext* task, ChunkReader& reader, ChunkHeader& header) = 0;
     // No kind gives it behaviour; the gradient passed by value is only released.
     virtual void SetGradient(GradientStyle gradient);
     // Copies the effects the record has into the holders and clears those it lacks; the base leaves
     // them alone.
     virtual void GetEffects(ShadowHolder& shadow, LOptionalValue& bevel, GlowHolder& glows) const;
-    // The lower-case key of the kind in project files and in the element factory.
+    // The lower-case key of the kind in project files and in the element factory (ElementTypeId.h).
     virtual const wchar_t* GetTypeKey() const = 0;
-    // The numeric kind used by tools and the editor; 0 in the base.
-    virtual int32_t GetTypeId() const;
+    // The numeric kind used by tools and the editor; None in the base.
+    virtual ElementTypeId GetTypeId() const;
     virtual const wchar_t* GetDisplayName() const = 0;
     virtual int32_t GetBlendMode() const;
     // True when stored; the base stores nothing.
@@ -135,6 +137,16 @@ public:
     virtual LImage& GetImage() = 0;
     // Takes the pixels of a valid image (leaving it empty); an empty image changes nothing.
     virtual void SetImage(LImage& image) = 0;
+
+    // The values every kind writes first into its element chunk: name, visibility and group id.
+    void WriteCommonTags(ChunkWriter& writer) const;
+    // A stroke paint as every kind with a stroke writes it: a gradient in its container, any other
+    // paint as its colour record.
+    static void WriteStrokeTag(ChunkWriter& writer, const PaintValue& stroke);
+    // Reads one chunk of the element chunk when its tag is a common one: the name, visibility and
+    // group id into the element, and, when stroke is not null, a stroke paint into it. True for those
+    // tags, also when the value could not be read; false, with nothing read, for any other tag.
+    bool ReadCommonTag(ChunkReader& reader, ChunkHeader& chunk, PaintValue* stroke);
 
     // Copies at most 259 characters, always terminated; null counts as empty.
     void SetName(const wchar_t* text);

@@ -1,5 +1,6 @@
 #include "document/elements/ElementPreset.h"
 
+#include "document/drawing/DrawGroupScope.h"
 #include "document/drawing/DrawTarget.h"
 #include "document/elements/Element.h"
 #include "document/elements/RasterTargetMaker.h"
@@ -60,12 +61,14 @@ int ElementPreset::Render(int* status, LTaskContext* task)
 
     picture->DrawBackground(result, background.ToArgb());
     const uint32_t count = CountObjectChain(first, &Element::next);
-    DrawTarget* moved = picture->BeginTranslateGroup(offsetX, offsetY);
-    DrawTarget* scaled = moved->BeginScaleGroup(scale, scale);
+    DrawGroupScope translation;
+    DrawGroupScope scaling;
+    DrawTarget* scaled = scaling.BeginScale(translation.BeginTranslate(picture, offsetX, offsetY), scale, scale);
     const RasterTargetMaker& maker = GetRasterTargetMaker();
-    int outcome = 0;
+    // A picture that cannot open the groups draws nothing.
+    int outcome = scaled ? 0 : 2;
     uint32_t drawn = 0;
-    for (Element* element = first; element; element = element->next) {
+    for (Element* element = scaled ? first : nullptr; element; element = element->next) {
         if (!element->visible)
             continue;
         // Presets draw every element at its canvas position.
@@ -82,8 +85,8 @@ int ElementPreset::Render(int* status, LTaskContext* task)
             break;
         }
     }
-    moved->EndScaleGroup();
-    picture->EndTranslateGroup();
+    scaling.End();
+    translation.End();
     picture->ApplyTransform();
     *result = outcome;
     return outcome;

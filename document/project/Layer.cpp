@@ -25,7 +25,7 @@ Layer::~Layer()
 
 void Layer::NoteElementAdded(const Element* element)
 {
-    if (element->GetTypeId() == kFrameElementTypeId)
+    if (element->GetTypeId() == ElementTypeId::Frame)
         holdsFrame = true;
     cacheHandle.Invalidate();
 }
@@ -67,7 +67,7 @@ Element* Layer::RemoveElement(Element* element, Element** predecessor)
             continue;
         *link = element->next;
         element->next = nullptr;
-        if (element->GetTypeId() == kFrameElementTypeId)
+        if (element->GetTypeId() == ElementTypeId::Frame)
             holdsFrame = false;
         cacheHandle.Invalidate();
         if (predecessor)
@@ -136,7 +136,7 @@ uint32_t Layer::CountVisibleSketches() const
 {
     uint32_t count = 0;
     for (const Element* element = elements; element; element = element->next) {
-        if (element->visible && element->GetTypeId() == kSketchElementTypeId)
+        if (element->visible && element->GetTypeId() == ElementTypeId::SketchImage)
             ++count;
     }
     return count;
@@ -145,7 +145,7 @@ uint32_t Layer::CountVisibleSketches() const
 void Layer::RequestElementRenders(const LRectF& rect)
 {
     for (Element* element = elements; element; element = element->next) {
-        if (CompareWideStrings(element->GetTypeKey(), L"pixelbrush") == 0) {
+        if (CompareWideStrings(element->GetTypeKey(), kPixelArtBrushTypeKey) == 0) {
             element->EnsureCached(rect);
             continue;
         }

@@ -28,13 +28,6 @@ class UndoList;
 
 // Size of a layer's name buffer (259 characters and the terminator).
 constexpr uint32_t kLayerNameSize = 260;
-// Type id of the picture frame element, whose presence the layer notes.
-constexpr int32_t kFrameElementTypeId = 28;
-// Type ids of the text kinds that can be left empty.
-constexpr int32_t kCurvedTextElementTypeId = 13;
-constexpr int32_t kRichTextElementTypeId = 16;
-// Type id of the sketch image element, composed over a backdrop like a blended element.
-constexpr int32_t kSketchElementTypeId = 32;
 
 class Layer {
 public:

@@ -1,4 +1,5 @@
 // Layer::Draw, the one routine through which every project rendering passes, and the layer bitmap.
+#include "document/drawing/DrawGroupScope.h"
 #include "document/drawing/DrawTarget.h"
 #include "document/elements/Element.h"
 #include "document/render/RasterStore.h"
@@ -25,22 +26,20 @@ public:
     ~LayerTarget() { Close(); }
 
     DrawTarget* Get() const { return m_current; }
-    bool IsGroup() const { return m_group; }
+    bool IsGroup() const { return m_group.IsOpen(); }
     void Open()
     {
-        m_current = m_base->BeginOpacityGroup(m_opacity);
-        m_group = m_current != nullptr;
+        m_current = m_group.BeginOpacity(m_base, m_opacity);
         if (!m_current)
             m_current = m_base;
     }
     // Ends the group on the caller's target and resets its state.
     void Close()
     {
-        if (!m_group)
+        if (!m_group.IsOpen())
             return;
-        m_base->EndOpacityGroup();
+        m_group.End();
         m_base->ApplyTransform();
-        m_group = false;
         m_current = m_base;
     }
 
@@ -48,12 +47,12 @@ private:
     DrawTarget* m_base;
     DrawTarget* m_current = nullptr;
     uint8_t m_opacity;
-    bool m_group = false;
+    DrawGroupScope m_group;
 };
 
 bool IsComposedOverBackdrop(const Element* element)
 {
-    return element->GetBlendMode() != 0 || element->GetTypeId() == kSketchElementTypeId;
+    return element->GetBlendMode() != 0 || element->GetTypeId() == ElementTypeId::SketchImage;
 }
 
 } // namespace
@@ -118,13 +117,11 @@ int Layer::Draw(int* result, LTaskContext* task, DrawTarget* target, float x, fl
             }
         }
 
-        DrawTarget* translatedOn = nullptr;
+        DrawGroupScope translation;
         if ((element->NeedsRasterCache() && target->IsElementTile()) ||
             (!element->cacheHandle.IsReady() && element->cacheWhenPlain)) {
-            translatedOn = elementTarget;
-            elementTarget = elementTarget->BeginTranslateGroup(bounds.left, bounds.top);
-            if (!elementTarget)
-                elementTarget = translatedOn;
+            if (DrawTarget* moved = translation.BeginTranslate(elementTarget, bounds.left, bounds.top))
+                elementTarget = moved;
         }
 
         LProgressRange range(task, index * share, share);
@@ -142,8 +139,7 @@ int Layer::Draw(int* result, LTaskContext* task, DrawTarget* target, float x, fl
             element->DrawVector(&status, &range, elementTarget);
         }
 
-        if (translatedOn)
-            translatedOn->EndTranslateGroup();
+        translation.End();
         range.SetProgress(1.0);
         if (status != kTaskDone || task->IsStopRequested()) {
             if (status == kDrawNotDrawn)

@@ -10,22 +10,22 @@
 namespace {
 
 // Renders a stroke kind asks for while its cache is not ready, by type id.
-int StrokeRenderRequests(int32_t typeId)
+int StrokeRenderRequests(ElementTypeId typeId)
 {
     switch (typeId) {
-    case 30: // custom brush
+    case ElementTypeId::CustomBrush:
         return 7;
-    case 14: // pencil
+    case ElementTypeId::PencilStroke:
         return 6;
-    case 15: // pen
+    case ElementTypeId::PenStroke:
         return 5;
-    case 12: // marker
+    case ElementTypeId::MarkerStroke:
         return 4;
-    case 9: // brush
+    case ElementTypeId::BrushStroke:
         return 3;
-    case 10: // crayon
+    case ElementTypeId::CrayonStroke:
         return 2;
-    case 18: // spray
+    case ElementTypeId::SprayPaintStroke:
         return 1;
     default:
         return 0;
@@ -108,7 +108,7 @@ void Layer::InvalidateBlendedAbove(const Element* element)
             item = item->next;
     }
     for (; item; item = item->next) {
-        if (item->visible && (item->GetBlendMode() != 0 || item->GetTypeId() == kSketchElementTypeId))
+        if (item->visible && (item->GetBlendMode() != 0 || item->GetTypeId() == ElementTypeId::SketchImage))
             item->cacheHandle.Invalidate();
     }
     cacheHandle.Invalidate();

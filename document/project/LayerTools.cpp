@@ -41,8 +41,8 @@ bool Layer::DeleteEmptyTextElements(UndoActionGroup*& group)
     Element* element = elements;
     while (element) {
         Element* following = element->next;
-        const int32_t typeId = element->GetTypeId();
-        if ((typeId == kRichTextElementTypeId || typeId == kCurvedTextElementTypeId) && element->IsEmptyText()) {
+        const ElementTypeId typeId = element->GetTypeId();
+        if ((typeId == ElementTypeId::RichText || typeId == ElementTypeId::CurvedText) && element->IsEmptyText()) {
             Element* predecessor = nullptr;
             RemoveElement(element, &predecessor);
             removed = true;

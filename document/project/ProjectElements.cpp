@@ -8,6 +8,7 @@
 #include "document/project/LayerActions.h"
 #include "document/project/Project.h"
 #include "document/elements/RasterTargetMaker.h"
+#include "document/drawing/DrawGroupScope.h"
 #include "document/drawing/DrawTarget.h"
 #include "document/records/EffectSettings.h"
 #include "foundation/geometry/LNumeric.h"
@@ -389,7 +390,8 @@ bool Project::RenderToolElements(LImage& output, const Tool* tool, bool backdrop
     int status = kTaskDone;
     target->DrawBackground(&status, 0x00FFFFFFu);
     LNullTaskContext task;
-    DrawTarget* moved = target->BeginTranslateGroup(-originX, -originY);
+    DrawGroupScope translation;
+    DrawTarget* moved = translation.BeginTranslate(target, -originX, -originY);
     for (Element* element = layer->elements; element && status == kTaskDone; element = element->next) {
         if (!tool->IsForElement(element))
             continue;
@@ -397,8 +399,7 @@ bool Project::RenderToolElements(LImage& output, const Tool* tool, bool backdrop
         if (!multi)
             break;
     }
-    if (moved)
-        target->EndTranslateGroup();
+    translation.End();
     LImage* drawn = target->GetImage();
     bool done = false;
     if (status == kTaskDone && drawn && drawn->IsValid()) {

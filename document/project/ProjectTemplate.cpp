@@ -47,8 +47,8 @@ void GetTemplateFolder(wchar_t* out)
 
 bool IsSlotKind(const wchar_t* key)
 {
-    return !wcscmp(key, L"richtext") || !wcscmp(key, L"pathtext") || !wcscmp(key, L"image") ||
-           !wcscmp(key, L"sketchimage");
+    return !wcscmp(key, kRichTextTypeKey) || !wcscmp(key, kCurvedTextTypeKey) || !wcscmp(key, kImageTypeKey) ||
+           !wcscmp(key, kSketchImageTypeKey);
 }
 
 // One layer of the template copy that holds a single slot element.
@@ -259,7 +259,7 @@ int RunTemplateSave(LTaskContext* progress, ProjectDocument& source, HWND owner)
             DeleteTemplateFiles(projectPath, previewPath);
             return kTaskFailed;
         }
-        if (!wcscmp(slot.element->GetTypeKey(), L"richtext"))
+        if (!wcscmp(slot.element->GetTypeKey(), kRichTextTypeKey))
             slot.layer->visible = false;
     }
     {
@@ -293,9 +293,9 @@ int RunTemplateSave(LTaskContext* progress, ProjectDocument& source, HWND owner)
     bool askedAboutEmpty = false;
     for (const TemplateSlot& slot : slots) {
         const wchar_t* key = slot.element->GetTypeKey();
-        if (!wcscmp(key, L"image")) {
+        if (!wcscmp(key, kImageTypeKey)) {
             AddSlotEntry(*entry, slot, nullptr);
-        } else if (!wcscmp(key, L"richtext")) {
+        } else if (!wcscmp(key, kRichTextTypeKey)) {
             TemplateTextInfo info;
             if (g_templateTextReader && g_templateTextReader(*slot.element, info) && info.runCount > 0) {
                 AddSlotEntry(*entry, slot, &info);

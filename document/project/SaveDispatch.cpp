@@ -439,17 +439,17 @@ bool SaveByExtension(SaveRequest& request)
     return saved;
 }
 
-int CheckFreeSpaceForSave(SaveRequest& request, uint64_t neededKB)
+FreeSpaceAnswer CheckFreeSpaceForSave(SaveRequest& request, uint64_t neededKB)
 {
     const SaveProbes& probes = GetSaveProbes();
     for (;;) {
         if (!request.owner)
-            return 2;
+            return FreeSpaceAnswer::GoAhead;
         uint64_t bytes = 0;
         if (!probes.getFreeSpace(request.path, &bytes))
-            return 2;
+            return FreeSpaceAnswer::GoAhead;
         if ((bytes >> 10) > neededKB)
-            return 2;
+            return FreeSpaceAnswer::GoAhead;
         wchar_t root[kPathChars];
         GetFolderRoot(root, request.path);
         int answer = probes.askLowDiskSpace(request.owner, root, L"Save Failed!",
@@ -457,11 +457,11 @@ int CheckFreeSpaceForSave(SaveRequest& request, uint64_t neededKB)
         if (answer == kLowDiskAnswerTryAgain || answer == kLowDiskAnswerTryAgainAfterCleanUp)
             continue;
         if (answer != kLowDiskAnswerChooseLocation)
-            return 1;
+            return FreeSpaceAnswer::GiveUp;
         if (!ShowSaveDialog(request))
-            return 1;
+            return FreeSpaceAnswer::GiveUp;
         TakeLowerExtension(request);
-        return SaveByExtension(request) ? 0 : 1;
+        return SaveByExtension(request) ? FreeSpaceAnswer::SavedElsewhere : FreeSpaceAnswer::GiveUp;
     }
 }
 
@@ -490,13 +490,14 @@ bool SaveAsProjectFile(SaveRequest& request, LTaskContext* progress)
         return false;
     }
     switch (CheckFreeSpaceForSave(request, bytes.size >> 10)) {
-    case 2:
+    case FreeSpaceAnswer::GoAhead:
         return SaveBufferToFile(request.path, bytes.data, bytes.size);
-    case 0:
+    case FreeSpaceAnswer::SavedElsewhere:
         return true;
-    default:
-        return false;
+    case FreeSpaceAnswer::GiveUp:
+        break;
     }
+    return false;
 }
 
 bool RenderProjectToImage(SaveRequest& request, LTaskContext* progress, LImage& output)
@@ -520,18 +521,19 @@ bool RenderProjectToImage(SaveRequest& request, LTaskContext* progress, LImage& 
     if (result != kTaskDone)
         return false;
     switch (CheckFreeSpaceForSave(request, target->EstimateSizeKB())) {
-    case 2: {
+    case FreeSpaceAnswer::GoAhead: {
         LImage* image = target->GetImage();
         if (!image || !image->IsValid())
             return false;
         output.TakeFrom(*image);
         return output.IsValid();
     }
-    case 0:
+    case FreeSpaceAnswer::SavedElsewhere:
         return true;
-    default:
-        return false;
+    case FreeSpaceAnswer::GiveUp:
+        break;
     }
+    return false;
 }
 
 void CollectImageMetadata(LImageMetadata& metadata)
@@ -632,13 +634,13 @@ int SaveAsLayeredPsd(SaveRequest& request, LTaskContext* progress)
         result = kTaskFailed;
     if (result == kTaskDone) {
         switch (CheckFreeSpaceForSave(request, size >> 10)) {
-        case 2:
+        case FreeSpaceAnswer::GoAhead:
             if (!MoveFileWithRetry(temporary, request.path, 3000))
                 result = kTaskFailed;
             break;
-        case 0:
+        case FreeSpaceAnswer::SavedElsewhere:
             break;
-        default:
+        case FreeSpaceAnswer::GiveUp:
             result = kTaskStopped;
             break;
         }

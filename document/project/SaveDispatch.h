@@ -54,8 +54,15 @@ bool ShowSaveDialog(SaveRequest& request);
 // extension without dot, as ShowSaveDialog builds them. filter holds 1024 characters, extension 16.
 void BuildSaveDialogFilter(wchar_t* filter, wchar_t* defaultExtension);
 bool SaveByExtension(SaveRequest& request);
-// 2 go ahead, 1 give up, 0 the document was saved elsewhere from the prompt.
-int CheckFreeSpaceForSave(SaveRequest& request, uint64_t neededKB);
+// What CheckFreeSpaceForSave answers. The numbers are those earlier releases gave.
+enum class FreeSpaceAnswer : int {
+    SavedElsewhere = 0, // the user saved the document elsewhere from the prompt: nothing more to write
+    GiveUp = 1,         // the user gave up, or the save elsewhere failed
+    GoAhead = 2,        // there is room (or no owner window to ask on): write the file
+};
+// Asks the user to free space or choose another place while the disk of the request's path has no
+// more free KB than needed.
+FreeSpaceAnswer CheckFreeSpaceForSave(SaveRequest& request, uint64_t neededKB);
 
 bool SaveAsRasterImage(SaveRequest& request, LTaskContext* progress);
 bool SaveAsProjectFile(SaveRequest& request, LTaskContext* progress);

@@ -50,7 +50,7 @@ TEST(LineElement, KindRecordDefaultsAndWhatItRefuses)
     ASSERT_TRUE(element);
     EXPECT_STREQ(L"line", element->GetTypeKey());
     EXPECT_STREQ(L"Line", element->GetDisplayName());
-    EXPECT_EQ(1, element->GetTypeId());
+    EXPECT_EQ(ElementTypeId::Line, element->GetTypeId());
     EXPECT_TRUE(element->IsPlain());
     EXPECT_FALSE(element->NeedsRasterCache());
     EXPECT_EQ(0, element->GetBlendMode());

@@ -180,7 +180,7 @@ TEST_F(RectangleTest, KindsNamesKeysAndFactoryRows)
         ASSERT_TRUE(element);
         EXPECT_STREQ(c.key, element->GetTypeKey());
         EXPECT_STREQ(c.name, element->GetDisplayName());
-        EXPECT_EQ(2, element->GetTypeId());
+        EXPECT_EQ(ElementTypeId::Rectangle, element->GetTypeId());
         EXPECT_TRUE(element->visible);
         EXPECT_EQ(-1, element->GetGroupId());
         std::unique_ptr<Element> clone(element->Clone());
@@ -501,6 +501,47 @@ TEST_F(RectangleTest, FirstFailureEndsTheDrawingAndClosesItsGroups)
         EXPECT_EQ(std::string::npos, call.find("DrawEraseMask"));
         EXPECT_EQ(std::string::npos, call.find("CacheElementImage"));
     }
+}
+
+// A target that cannot open a rotation or a glow group: the drawing ends with 2, draws nothing more
+// and closes only the groups that opened.
+TEST_F(RectangleTest, AGroupTheTargetCannotOpenEndsTheDrawing)
+{
+    class RefusingTarget : public ElementRecordingTarget {
+    public:
+        std::string refused;
+        DrawTarget* BeginRotateGroup(float angle, float x, float y) override
+        {
+            return refused == "rotate" ? nullptr : ElementRecordingTarget::BeginRotateGroup(angle, x, y);
+        }
+        DrawTarget* BeginInnerGlow(GlowStyle glow) override
+        {
+            return refused == "glow" ? nullptr : ElementRecordingTarget::BeginInnerGlow(glow);
+        }
+    };
+    RectangleProperties record = FullRecord();
+    record.blendMode = 0;
+    record.rotation = 30;
+    record.EraseMaskList::Clear();
+    RectangleElement element(record);
+
+    RefusingTarget turned;
+    turned.refused = "rotate";
+    int status = -1;
+    EXPECT_EQ(2, element.DrawVector(&status, nullptr, &turned));
+    EXPECT_EQ(2, status);
+    EXPECT_EQ((std::vector<std::string>{"BeginEraseClip", "EndEraseClip"}), turned.calls);
+
+    RefusingTarget glowing;
+    glowing.refused = "glow";
+    status = -1;
+    EXPECT_EQ(2, element.DrawVector(&status, nullptr, &glowing));
+    EXPECT_EQ(2, status);
+    // The shadow is cast inside the rotation; after the refused glow only closers follow.
+    ASSERT_EQ(7u, glowing.calls.size());
+    EXPECT_EQ("BeginOuterGlow 12", glowing.calls[3]);
+    EXPECT_EQ((std::vector<std::string>{"EndOuterGlow", "EndRotateGroup", "EndEraseClip"}),
+              std::vector<std::string>(glowing.calls.begin() + 4, glowing.calls.end()));
 }
 
 TEST_F(RectangleTest, SavesAndLoadsEveryField)

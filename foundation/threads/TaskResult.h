@@ -1,5 +1,5 @@
-// Named results of the program's two numeric conventions. The numbers are what callers compare and
-// what earlier releases returned, so they never change.
+// Named results of long operations. The numbers are what callers compare and what earlier releases
+// returned, so they never change. Drawing calls have their own, DrawResult (DrawTarget.h).
 #pragma once
 
 // A long operation run under a task context: it finished, was stopped by a stop request, or failed.
@@ -7,10 +7,4 @@ enum LTaskResult : int {
     kTaskDone = 0,
     kTaskStopped = 1,
     kTaskFailed = 2,
-};
-
-// A drawing call of a drawing target: it drew, or the target cannot draw this.
-enum LDrawResult : int {
-    kDrawn = 0,
-    kDrawNotSupported = 2,
 };

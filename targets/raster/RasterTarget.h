@@ -29,11 +29,11 @@ public:
     ~RasterTarget() override;
 
     // --- state, groups and layers ---
-    // 2: the image saved to the path, the format chosen by the extension.
+    // The image saved to the path, the format chosen by the extension.
     bool WriteFile(const wchar_t* path) override;
-    // 3: bits per pixel x width x height >> 13; 0 for an empty image.
+    // Bits per pixel x width x height >> 13; 0 for an empty image.
     uint32_t EstimateSizeKB() override;
-    // 4: draws the element's ready cache entry (bitmap or styled path); false when not ready.
+    // Draws the element's ready cache entry (bitmap or styled path); false when not ready.
     bool DrawCachedElement(RenderCacheHandle* handle) override;
     DrawTarget* BeginOpacityGroup(uint8_t opacity) override;
     void EndOpacityGroup() override;

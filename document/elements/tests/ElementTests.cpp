@@ -44,7 +44,7 @@ TEST(Element, NewElementIsVisibleUngroupedAndNamedAfterItsKind)
     EXPECT_FALSE(element.customName);
     EXPECT_STREQ(L"Test Shape", element.GetDisplayName());
     EXPECT_EQ(nullptr, element.next);
-    EXPECT_EQ(0, element.GetTypeId());
+    EXPECT_EQ(ElementTypeId::None, element.GetTypeId());
     EXPECT_EQ(0, element.GetBlendMode());
     EXPECT_FALSE(element.SetBlendMode(3, true, nullptr));
     EXPECT_EQ(nullptr, element.CreateEditTool());

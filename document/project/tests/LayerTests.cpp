@@ -59,9 +59,9 @@ TEST(LayerTest, PictureFramesSetAndClearHoldsAFrame)
 {
     Layer layer(L"L");
     auto* frame = new LayerTestElement(1);
-    frame->typeId = kFrameElementTypeId;
+    frame->typeId = ElementTypeId::Frame;
     auto* other = new LayerTestElement(2);
-    other->typeId = kFrameElementTypeId;
+    other->typeId = ElementTypeId::Frame;
     layer.AppendElement(frame);
     EXPECT_TRUE(layer.holdsFrame);
     layer.AppendElement(other);
@@ -80,7 +80,7 @@ TEST(LayerTest, CountsVisibleBlendedAndSketchElements)
     hiddenBlended->blendMode = 3;
     hiddenBlended->visible = false;
     auto* sketch = new LayerTestElement(3);
-    sketch->typeId = kSketchElementTypeId;
+    sketch->typeId = ElementTypeId::SketchImage;
     layer.AppendElement(blended);
     layer.AppendElement(hiddenBlended);
     layer.AppendElement(sketch);

@@ -34,7 +34,7 @@ public:
     bool vectorized = false;
     bool emptyText = false;
 
-    AnsweringElement(uint32_t value, int32_t kind) : LayerTestElement(value) { typeId = kind; }
+    AnsweringElement(uint32_t value, ElementTypeId kind) : LayerTestElement(value) { typeId = kind; }
     Tool* CreateEditTool() override { return new SingleTool(this); }
     bool IsCanvasBackground() const override { return background; }
     bool HoldsRasterPicture() const override { return raster; }
@@ -42,7 +42,7 @@ public:
     bool IsEmptyText() const override { return emptyText; }
 };
 
-AnsweringElement* Add(Layer* layer, uint32_t number, int32_t kind = 90)
+AnsweringElement* Add(Layer* layer, uint32_t number, ElementTypeId kind = static_cast<ElementTypeId>(90))
 {
     auto* element = new AnsweringElement(number, kind);
     layer->AppendElement(element);
@@ -144,11 +144,11 @@ TEST(LayerTools, EmptyTextElementsGoAsOneUndoableGroup)
     Layer* first = project.layers;
     Layer* second = new Layer(L"Second");
     project.AppendLayer(second);
-    Add(first, 1, kRichTextElementTypeId)->emptyText = true;
-    Add(first, 2, kRichTextElementTypeId);                  // has text
-    Add(first, 3, 90)->emptyText = true;                    // not a text kind
-    Add(first, 4, kCurvedTextElementTypeId)->emptyText = true;
-    Add(second, 5, kCurvedTextElementTypeId);
+    Add(first, 1, ElementTypeId::RichText)->emptyText = true;
+    Add(first, 2, ElementTypeId::RichText); // has text
+    Add(first, 3)->emptyText = true;        // not a text kind
+    Add(first, 4, ElementTypeId::CurvedText)->emptyText = true;
+    Add(second, 5, ElementTypeId::CurvedText);
 
     // Only the given layer loses elements: the answer is false, the group is made and named.
     UndoActionGroup* group = nullptr;
@@ -164,7 +164,7 @@ TEST(LayerTools, EmptyTextElementsGoAsOneUndoableGroup)
     EXPECT_EQ((std::vector<uint32_t>{2, 3}), ElementNumbers(first));
 
     // Another layer losing one makes the answer true; the same group takes the deletion.
-    Add(second, 6, kRichTextElementTypeId)->emptyText = true;
+    Add(second, 6, ElementTypeId::RichText)->emptyText = true;
     UndoActionGroup* same = group;
     EXPECT_TRUE(project.DeleteEmptyTextElements(first, group));
     EXPECT_EQ(same, group);
@@ -188,7 +188,7 @@ TEST(ProjectQuestions, PicturesAndVectorizedImagesOfVisibleElements)
     auto* rectangle = new RectangleElement(RectangleRecord(&pattern, false));
     rectangle->visible = false;
     project.layers->AppendElement(rectangle);
-    AnsweringElement* image = Add(project.layers, 1, 11);
+    AnsweringElement* image = Add(project.layers, 1, ElementTypeId::Image);
     image->vectorized = true;
     image->visible = false;
     EXPECT_FALSE(project.HasEmbeddableImages());

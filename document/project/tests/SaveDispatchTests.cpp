@@ -235,14 +235,14 @@ TEST_F(SaveDispatchTest, FreeSpaceCheckPromptsOnlyWhenTheDiskIsTooFull)
         bool known;
         uint64_t freeBytes;
         bool withOwner;
-        int expected;
+        FreeSpaceAnswer expected;
         int prompts;
     } rows[] = {
-            {true, 4 * 1024, true, 1, 1},     // 4 KB free: prompt, given up
-            {true, 5 * 1024 - 1, true, 1, 1}, // still 4 KB once shifted
-            {true, 6 * 1024, true, 2, 0},     // 6 KB free: written
-            {false, 0, true, 2, 0},           // unknown counts as unlimited
-            {true, 0, false, 2, 0},           // no owner, no prompt
+            {true, 4 * 1024, true, FreeSpaceAnswer::GiveUp, 1},     // 4 KB free: prompt, given up
+            {true, 5 * 1024 - 1, true, FreeSpaceAnswer::GiveUp, 1}, // still 4 KB once shifted
+            {true, 6 * 1024, true, FreeSpaceAnswer::GoAhead, 0},    // 6 KB free: written
+            {false, 0, true, FreeSpaceAnswer::GoAhead, 0},          // unknown counts as unlimited
+            {true, 0, false, FreeSpaceAnswer::GoAhead, 0},          // no owner, no prompt
     };
     wcscpy(m_request.path, PathOf(L"poster.qvl").c_str());
     for (const Row& row : rows) {
@@ -258,7 +258,7 @@ TEST_F(SaveDispatchTest, FreeSpaceCheckPromptsOnlyWhenTheDiskIsTooFull)
     // After the prompt freed space, the check runs again and goes ahead.
     g_probe.freeBytes = 1024;
     g_probe.lowDiskAnswers = {1};
-    EXPECT_EQ(2, CheckFreeSpaceForSave(m_request, 4));
+    EXPECT_EQ(FreeSpaceAnswer::GoAhead, CheckFreeSpaceForSave(m_request, 4));
 }
 
 TEST_F(SaveDispatchTest, FullDiskWritesNothingAndSavingElsewhereSucceeds)
