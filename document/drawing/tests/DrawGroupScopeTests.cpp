@@ -1,5 +1,5 @@
 #include "document/drawing/DrawGroupScope.h"
-#include "document/drawing/tests/RecordingDrawTarget.h"
+#include "testsupport/RecordingDrawTarget.h"
 #include "foundation/threads/LNullTaskContext.h"
 
 #include <gtest/gtest.h>
