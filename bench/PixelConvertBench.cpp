@@ -87,27 +87,35 @@ int main()
     const bench::FramePlanes planar = bench::ThreePlanes(y.data(), kWidth, cb.data(), cr.data(), kWidth / 2);
     for (bool full : {false, true}) {
         const int planarFormat = full ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
-        PrintRate(full ? "0 -> 9 (4:2:0 full)" : "0 -> 8 (4:2:0 video)", bench::MedianMs(kRepetitions, [&] {
-                      EncodeYuv420Frame(0, full, src.data(), kWidth * 4, kWidth, kHeight, planes);
-                      bench::KeepAlive(y[0]);
-                  }),
+        PrintRate(full ? "0 -> 9 (4:2:0 full)" : "0 -> 8 (4:2:0 video)",
+                  bench::MedianMs(kRepetitions,
+                                  [&] {
+                                      EncodeYuv420Frame(0, full, src.data(), kWidth * 4, kWidth, kHeight, planes);
+                                      bench::KeepAlive(y[0]);
+                                  }),
                   SwscaleMs(AV_PIX_FMT_BGRA, bench::PackedPlane(src.data(), kWidth * 4), planarFormat, planar));
-        PrintRate(full ? "9 -> 1" : "8 -> 1", bench::MedianMs(kRepetitions, [&] {
-                      DecodeYuv420Frame(1, full, planes, kWidth, kHeight, dst.data(), kWidth * 3);
-                      bench::KeepAlive(dst[0]);
-                  }),
+        PrintRate(full ? "9 -> 1" : "8 -> 1",
+                  bench::MedianMs(kRepetitions,
+                                  [&] {
+                                      DecodeYuv420Frame(1, full, planes, kWidth, kHeight, dst.data(), kWidth * 3);
+                                      bench::KeepAlive(dst[0]);
+                                  }),
                   SwscaleMs(planarFormat, planar, AV_PIX_FMT_BGR24, bench::PackedPlane(dst.data(), kWidth * 3)));
     }
-    PrintRate("0 -> 7 (4:2:2)", bench::MedianMs(kRepetitions, [&] {
-                  EncodeYuv422Frame(0, src.data(), kWidth * 4, kWidth, kHeight, dst.data(), kWidth * 2);
-                  bench::KeepAlive(dst[0]);
-              }),
+    PrintRate("0 -> 7 (4:2:2)",
+              bench::MedianMs(kRepetitions,
+                              [&] {
+                                  EncodeYuv422Frame(0, src.data(), kWidth * 4, kWidth, kHeight, dst.data(), kWidth * 2);
+                                  bench::KeepAlive(dst[0]);
+                              }),
               SwscaleMs(AV_PIX_FMT_BGRA, bench::PackedPlane(src.data(), kWidth * 4), AV_PIX_FMT_YUYV422,
                         bench::PackedPlane(dst.data(), kWidth * 2)));
-    PrintRate("7 -> 0", bench::MedianMs(kRepetitions, [&] {
-                  DecodeYuv422Frame(0, src.data(), kWidth * 2, kWidth, kHeight, dst.data(), kWidth * 4);
-                  bench::KeepAlive(dst[0]);
-              }),
+    PrintRate("7 -> 0",
+              bench::MedianMs(kRepetitions,
+                              [&] {
+                                  DecodeYuv422Frame(0, src.data(), kWidth * 2, kWidth, kHeight, dst.data(), kWidth * 4);
+                                  bench::KeepAlive(dst[0]);
+                              }),
               SwscaleMs(AV_PIX_FMT_YUYV422, bench::PackedPlane(src.data(), kWidth * 2), AV_PIX_FMT_BGRA,
                         bench::PackedPlane(dst.data(), kWidth * 4)));
     // Chroma split of a format-10 image: half-height rows of width / 2 pairs.

@@ -88,9 +88,9 @@ bool IsYuv(int32_t format)
 bench::FramePlanes PlanesOf(LImage& image, int swscaleFormat)
 {
     bench::FramePlanes planes = bench::PackedPlane(image.GetPixels(), int32_t(image.rowStride0));
-    const int count = swscaleFormat == AV_PIX_FMT_NV12                                      ? 2
+    const int count = swscaleFormat == AV_PIX_FMT_NV12                                              ? 2
                       : swscaleFormat == AV_PIX_FMT_YUV420P || swscaleFormat == AV_PIX_FMT_YUVJ420P ? 3
-                                                                                            : 1;
+                                                                                                    : 1;
     if (count > 1) {
         planes.planes[1] = image.GetPlane1();
         planes.strides[1] = int32_t(image.rowStride1);

@@ -48,7 +48,7 @@ class SwscaleFrame {
 public:
     SwscaleFrame(int32_t width, int32_t height, int sourceFormat, const FramePlanes& source, int destinationFormat,
                  const FramePlanes& destination)
-        : m_height(height), m_source(source), m_destination(destination)
+            : m_height(height), m_source(source), m_destination(destination)
     {
         m_scaler = FfmpegCreateScaler(width, height, sourceFormat, width, height, destinationFormat);
     }

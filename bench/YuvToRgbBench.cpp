@@ -74,13 +74,12 @@ int main(int argc, char** argv)
         destination.Create(target.format, width, height);
         LImage theirsDestination;
         theirsDestination.Create(target.format, width, height);
-        bench::SwscaleFrame theirs(width, height, AV_PIX_FMT_YUV420P,
-                                   bench::ThreePlanes(source.GetPixels(), int32_t(source.rowStride0),
-                                                      source.GetPlane1(), source.GetPlane2(),
-                                                      int32_t(source.rowStride1)),
-                                   target.ffmpegFormat,
-                                   bench::PackedPlane(theirsDestination.GetPixels(),
-                                                      int32_t(theirsDestination.rowStride0)));
+        bench::SwscaleFrame theirs(
+                width, height, AV_PIX_FMT_YUV420P,
+                bench::ThreePlanes(source.GetPixels(), int32_t(source.rowStride0), source.GetPlane1(),
+                                   source.GetPlane2(), int32_t(source.rowStride1)),
+                target.ffmpegFormat,
+                bench::PackedPlane(theirsDestination.GetPixels(), int32_t(theirsDestination.rowStride0)));
         const YuvRowPath paths[] = {YuvRowPath::Plain, YuvRowPath::Sse2, YuvRowPath::Avx2};
         double fastest[3] = {1e30, 1e30, 1e30};
         double theirsFastest = 1e30;

@@ -65,7 +65,8 @@ int main()
 
     LBuffer bytes;
     bool prepared = true;
-    const double median = bench::MedianMs(15, [&] { prepared = PrepareRecoveryCopy(document, bytes) == 0 && prepared; });
+    const double median =
+            bench::MedianMs(15, [&] { prepared = PrepareRecoveryCopy(document, bytes) == 0 && prepared; });
     const double best = bench::BestMs(15, [&] { PrepareRecoveryCopy(document, bytes); });
     if (!prepared) {
         std::printf("the project could not be serialised\n");

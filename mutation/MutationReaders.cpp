@@ -593,7 +593,8 @@ void ReadCommandRequest(const ReaderInput& input)
         memcpy(&replyId, input.bytes + 4, 4);
     wchar_t name[64];
     _snwprintf(name, 64, L"Local_Response_%u", replyId);
-    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(CommandReplyBlock), name);
+    HANDLE mapping =
+            CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(CommandReplyBlock), name);
     ReplyingTarget target;
     CommandWindow window;
     window.SetTarget(&target);

@@ -7,7 +7,8 @@ bool RunChildCommandHost(const wchar_t*)
 {
     return false;
 }
-void ScheduleInstalledReminder() {}
+void ScheduleInstalledReminder()
+{}
 bool RunStartupUpdateCheck()
 {
     return false;
@@ -17,24 +18,41 @@ void* ShowStartupSplash()
 {
     return nullptr;
 }
-void DestroySplash(void*) {}
+void DestroySplash(void*)
+{}
 
-void StartRunLock(HWND) {}
-void EndRunLock() {}
-void StartNotificationThread(AppMainWindow&) {}
-void StopNotificationThread(AppMainWindow&) {}
+void StartRunLock(HWND)
+{}
+void EndRunLock()
+{}
+void StartNotificationThread(AppMainWindow&)
+{}
+void StopNotificationThread(AppMainWindow&)
+{}
 bool HandleNotificationCommand(int)
 {
     return false;
 }
 
-void CountFirstRunActivity() {}
+void CountFirstRunActivity()
+{}
 
 bool HandleHelpMenuCommand(int id)
 {
     switch (id) {
-    case 9002: case 9003: case 9006: case 9007: case 9008: case 9009: case 9010: case 9011: case 9012:
-    case 9014: case 9030: case 9031: case 9090:
+    case 9002:
+    case 9003:
+    case 9006:
+    case 9007:
+    case 9008:
+    case 9009:
+    case 9010:
+    case 9011:
+    case 9012:
+    case 9014:
+    case 9030:
+    case 9031:
+    case 9090:
         return true;
     default:
         return false;
@@ -46,7 +64,8 @@ bool HandleShareCommand(int)
     return false;
 }
 
-void ShowLauncher(const wchar_t*) {}
+void ShowLauncher(const wchar_t*)
+{}
 
 void RegisterFeatureSearchEntries(FeatureSearchEntry* entries)
 {

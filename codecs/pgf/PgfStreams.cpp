@@ -50,7 +50,6 @@ void PgfDecodeStream::Read(int* count, void* buffer)
     *count = int(got);
 }
 
-
 void PgfEncodeStream::Write(int* count, void* buffer)
 {
     ULONG put = 0;

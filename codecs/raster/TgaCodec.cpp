@@ -167,8 +167,7 @@ public:
                 std::fill(colours + x, colours + x + span, m_value);
             } else {
                 const uint32_t bytes = uint32_t(span * m_pixelBytes);
-                if (!m_reader.ReadExact(scratch, bytes) ||
-                    !ConvertTgaPixels(m_mode, scratch, span, m_map, colours + x))
+                if (!m_reader.ReadExact(scratch, bytes) || !ConvertTgaPixels(m_mode, scratch, span, m_map, colours + x))
                     return false;
             }
             x += span;

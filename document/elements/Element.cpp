@@ -65,7 +65,8 @@ bool Element::IsCanvasBackground() const
     return false;
 }
 
-void Element::FitToCanvas(UndoActionGroup*, float, float, float, float, float, float, float, float) {}
+void Element::FitToCanvas(UndoActionGroup*, float, float, float, float, float, float, float, float)
+{}
 
 bool Element::HoldsRasterPicture() const
 {

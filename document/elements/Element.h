@@ -86,8 +86,8 @@ public:
     virtual bool IsCanvasBackground() const;
     // Refits the background picture from the old canvas box (e, f, g, h) to the new one (a, b, c, d),
     // recorded into the container when one is given; the base does nothing.
-    virtual void FitToCanvas(UndoActionGroup* container, float a, float b, float c, float d, float e, float f,
-                             float g, float h);
+    virtual void FitToCanvas(UndoActionGroup* container, float a, float b, float c, float d, float e, float f, float g,
+                             float h);
     // True when the element carries a raster picture of its own (an image that is not vectorized, a
     // fill paint holding an image); false in the base.
     virtual bool HoldsRasterPicture() const;

@@ -47,8 +47,8 @@ void NoteElementNotDrawn(const Element& element, const Layer& layer)
     wchar_t missing[96];
     DescribeMissing(element, missing, 96);
     FormatToSizedBuffer(t_note, kElementDrawFailureChars,
-                        L"The element \"%s\" (%s) on layer \"%s\" could not be drawn: %s.",
-                    element.GetDisplayName(), element.GetTypeKey(), layer.name, missing);
+                        L"The element \"%s\" (%s) on layer \"%s\" could not be drawn: %s.", element.GetDisplayName(),
+                        element.GetTypeKey(), layer.name, missing);
 }
 
 void ClearElementNotDrawn()

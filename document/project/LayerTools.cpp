@@ -29,8 +29,9 @@ void Layer::CreateEditTools(std::vector<Tool*>& sorted)
             continue;
         tool->positionIndex = index;
         tool->opacity = opacity;
-        const auto place = std::upper_bound(sorted.begin(), sorted.end(), index,
-                                            [](int32_t value, const Tool* item) { return value < item->positionIndex; });
+        const auto place = std::upper_bound(sorted.begin(), sorted.end(), index, [](int32_t value, const Tool* item) {
+            return value < item->positionIndex;
+        });
         sorted.insert(place, tool);
     }
 }
@@ -48,8 +49,7 @@ bool Layer::DeleteEmptyTextElements(UndoActionGroup*& group)
             removed = true;
             if (!group)
                 group = new (std::nothrow) UndoActionGroup(L"Add Text element");
-            UndoAction* action =
-                    group ? new (std::nothrow) ElementDeletionAction(element, this, predecessor) : nullptr;
+            UndoAction* action = group ? new (std::nothrow) ElementDeletionAction(element, this, predecessor) : nullptr;
             if (action)
                 group->Add(action);
             else

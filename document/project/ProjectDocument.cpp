@@ -277,8 +277,7 @@ bool ProjectDocument::InvalidateElementRender(Layer* layer, Element* element)
     return layer->InvalidateElement(element);
 }
 
-Tool* ProjectDocument::AddElement(Element* element, Layer* layer, bool createTool, bool record,
-                                  UndoActionGroup* undo)
+Tool* ProjectDocument::AddElement(Element* element, Layer* layer, bool createTool, bool record, UndoActionGroup* undo)
 {
     DocumentEditScope edit(*this);
     return currentProject ? currentProject->AddElement(element, layer, createTool, record, undo) : nullptr;
@@ -291,8 +290,8 @@ void ProjectDocument::InsertElement(Element* element, Element* before, Layer* la
         currentProject->InsertElementBefore(element, before, layer, undo);
 }
 
-Tool* ProjectDocument::ReplaceElement(Element* replacement, const Tool* tool, Layer* layer, bool makeTool,
-                                      bool record, UndoActionGroup* undo)
+Tool* ProjectDocument::ReplaceElement(Element* replacement, const Tool* tool, Layer* layer, bool makeTool, bool record,
+                                      UndoActionGroup* undo)
 {
     if (!currentProject)
         return nullptr;

@@ -68,11 +68,16 @@ uint32_t g_psdWriteLimit = UINT32_MAX;
 
 void RefreshEffectiveProbes()
 {
-    g_effectiveSaveProbes.getFreeSpace = g_installedSaveProbes.getFreeSpace ? g_installedSaveProbes.getFreeSpace : RealFreeSpace;
-    g_effectiveSaveProbes.askLowDiskSpace = g_installedSaveProbes.askLowDiskSpace ? g_installedSaveProbes.askLowDiskSpace : AskLowDiskSpace;
-    g_effectiveSaveProbes.browseSavePath = g_installedSaveProbes.browseSavePath ? g_installedSaveProbes.browseSavePath : BrowseSavePath;
-    g_effectiveSaveProbes.askQuestion = g_installedSaveProbes.askQuestion ? g_installedSaveProbes.askQuestion : AskDocumentQuestion;
-    g_effectiveSaveProbes.showSaveFailed = g_installedSaveProbes.showSaveFailed ? g_installedSaveProbes.showSaveFailed : ShowSaveFailedMessage;
+    g_effectiveSaveProbes.getFreeSpace =
+            g_installedSaveProbes.getFreeSpace ? g_installedSaveProbes.getFreeSpace : RealFreeSpace;
+    g_effectiveSaveProbes.askLowDiskSpace =
+            g_installedSaveProbes.askLowDiskSpace ? g_installedSaveProbes.askLowDiskSpace : AskLowDiskSpace;
+    g_effectiveSaveProbes.browseSavePath =
+            g_installedSaveProbes.browseSavePath ? g_installedSaveProbes.browseSavePath : BrowseSavePath;
+    g_effectiveSaveProbes.askQuestion =
+            g_installedSaveProbes.askQuestion ? g_installedSaveProbes.askQuestion : AskDocumentQuestion;
+    g_effectiveSaveProbes.showSaveFailed =
+            g_installedSaveProbes.showSaveFailed ? g_installedSaveProbes.showSaveFailed : ShowSaveFailedMessage;
 }
 
 void ShowSaveFailed(const wchar_t* text)

@@ -134,8 +134,8 @@ inline unsigned StopMask(const char* block, bool stopsAtQuotes)
     __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
     __m128i hits = _mm_cmpeq_epi8(v, _mm_setzero_si128());
     if (stopsAtQuotes)
-        hits = _mm_or_si128(hits, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
-                                                _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+        hits = _mm_or_si128(
+                hits, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
     return unsigned(_mm_movemask_epi8(hits));
 }
 
@@ -313,7 +313,7 @@ private:
     bool m_askForStop;
     bool m_failed = false;
     bool m_stopped = false;
-    bool m_escaped = false; // the string FindStringEnd last passed over holds a backslash
+    bool m_escaped = false;           // the string FindStringEnd last passed over holds a backslash
     const wchar_t* m_error = nullptr; // null: the failure has no message
 };
 
@@ -474,7 +474,7 @@ Char* JsonReader<Char, Source>::ShareName(const Char* name, uint32_t length)
 
 template <typename Char, typename Source>
 typename JsonReader<Char, Source>::Value::Member* JsonReader<Char, Source>::MemberNamed(Value& container, Char* name,
-                                                                                      uint32_t length)
+                                                                                        uint32_t length)
 {
     // Every member of a container the reader fills was made here (the container was emptied first),
     // so one of the same name shares the same copy; large objects are searched through their index.

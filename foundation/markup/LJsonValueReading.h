@@ -59,7 +59,7 @@ inline void LJsonValueT<Char>::AppendMember(Member* member)
 
 template <typename Char>
 inline typename LJsonValueT<Char>::Member* LJsonValueT<Char>::AddMemberIn(LJsonArena& arena, Char* name,
-                                                                         uint32_t length)
+                                                                          uint32_t length)
 {
     if (!HoldArena(arena))
         return AddMember(name, length);

@@ -81,7 +81,7 @@ void InterleavePlanes(const uint8_t* src1, int32_t src1Stride, const uint8_t* sr
     const auto interleave = !avx2 ? InterleaveRow : stream ? InterleaveRowAvx2<true> : InterleaveRowAvx2<false>;
     for (int32_t row = 0; row < rows; ++row)
         interleave(src1 + ptrdiff_t(row) * src1Stride, src2 + ptrdiff_t(row) * src2Stride,
-                      dst + ptrdiff_t(row) * dstStride, pairsPerRow);
+                   dst + ptrdiff_t(row) * dstStride, pairsPerRow);
     if (avx2 && stream)
         FinishStreamedRows();
 }

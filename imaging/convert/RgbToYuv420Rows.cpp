@@ -63,9 +63,9 @@ template <int S>
 __attribute__((always_inline)) inline Pixels8 LoadPixels8(const uint8_t* p)
 {
     constexpr int kSize = Layout<S>::kSize;
-    const __m256i bytes = _mm256_inserti128_si256(
-            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * kSize)), 1);
+    const __m256i bytes =
+            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * kSize)), 1);
     return {_mm256_shuffle_epi8(bytes, _mm256_load_si256(reinterpret_cast<const __m256i*>(kMasks<S>.blueRed))),
             _mm256_shuffle_epi8(bytes, _mm256_load_si256(reinterpret_cast<const __m256i*>(kMasks<S>.green)))};
 }
@@ -75,8 +75,9 @@ template <class Range>
 __attribute__((always_inline)) inline __m256i Luma8(const Pixels8& p)
 {
     const __m256i greenOne = _mm256_or_si256(p.green, _mm256_set1_epi32(0x10000));
-    const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(p.blueRed, _mm256_set1_epi32(Pair(Range::kYb, Range::kYr))),
-                                         _mm256_madd_epi16(greenOne, _mm256_set1_epi32(Pair(Range::kYg, Range::kYRound))));
+    const __m256i sum =
+            _mm256_add_epi32(_mm256_madd_epi16(p.blueRed, _mm256_set1_epi32(Pair(Range::kYb, Range::kYr))),
+                             _mm256_madd_epi16(greenOne, _mm256_set1_epi32(Pair(Range::kYg, Range::kYRound))));
     return _mm256_srli_epi32(sum, 10);
 }
 

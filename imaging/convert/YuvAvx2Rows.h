@@ -25,8 +25,8 @@ __attribute__((target("avx2"), always_inline)) inline void Store32(uint8_t* dst,
 // Reads the sources some steps ahead of pixel x: with the rows' stores streaming, the processor's
 // own prefetching leaves the four source rows behind.
 template <bool Two>
-__attribute__((target("avx2"), always_inline)) inline void PrefetchSources(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb,
-                                                           const uint8_t* cr, int32_t x)
+__attribute__((target("avx2"), always_inline)) inline void
+PrefetchSources(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int32_t x)
 {
     constexpr int32_t kAhead = 512; // pixels
     _mm_prefetch(reinterpret_cast<const char*>(y0 + x + kAhead), _MM_HINT_T0);

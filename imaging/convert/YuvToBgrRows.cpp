@@ -181,7 +181,6 @@ __attribute__((always_inline)) inline __m256i Table(const int8_t (&bytes)[32])
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
 }
 
-
 // B, G and R of 32 pixels (pixels 0-15 | 16-31) as 96 bytes.
 template <int Streaming>
 __attribute__((always_inline)) inline void StoreWide24(__m256i b, __m256i g, __m256i r, uint8_t* dst)
@@ -200,7 +199,6 @@ __attribute__((always_inline)) inline void StoreWide24(__m256i b, __m256i g, __m
     Store32<Streaming>(dst + 32, _mm256_blend_epi32(block2, block0, 0xF0));
     Store32<Streaming>(dst + 64, _mm256_permute2x128_si256(block1, block2, 0x31));
 }
-
 
 // 32 pixels from x of one row or two (Two), sharing the chroma terms.
 template <class Range, bool Two, int Streaming>

@@ -217,7 +217,6 @@ __attribute__((always_inline)) inline __m256i WideChannel(const __m256i (&luma)[
     return _mm256_packus_epi16(v0, v1);
 }
 
-
 template <bool Full, int Streaming>
 __attribute__((always_inline)) inline void StoreWide(const uint8_t* y, const WideTerms& t, uint8_t* dst)
 {
@@ -237,7 +236,6 @@ __attribute__((always_inline)) inline void StoreWide(const uint8_t* y, const Wid
     Store32<Streaming>(dst + 64, _mm256_permute2x128_si256(p0, p1, 0x31));
     Store32<Streaming>(dst + 96, _mm256_permute2x128_si256(p2, p3, 0x31));
 }
-
 
 // 32 pixels from x of one row or two (Two), sharing the chroma terms.
 template <bool Full, bool Two, int Streaming>

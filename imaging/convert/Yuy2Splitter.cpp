@@ -24,8 +24,7 @@ inline void Store(uint8_t* p, __m128i v)
 // Sixteen groups a step: the even bytes of the 64 are the luma, the odd bytes the (Cb, Cr) pairs,
 // which split once more into their even and odd bytes.
 template <bool Chroma>
-void SplitRow(const uint8_t* src, int32_t groups, uint8_t* y, uint8_t* cb,
-                                              uint8_t* cr)
+void SplitRow(const uint8_t* src, int32_t groups, uint8_t* y, uint8_t* cb, uint8_t* cr)
 {
     const __m128i low = _mm_set1_epi16(0x00FF);
     int32_t k = 0;
@@ -81,7 +80,8 @@ void SplitRowAvx2(const uint8_t* src, int32_t groups, uint8_t* y, uint8_t* cb, u
             const __m256i c1 = Pack(_mm256_srli_epi16(v2, 8), _mm256_srli_epi16(v3, 8));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(cb + k),
                                 Pack(_mm256_and_si256(c0, low), _mm256_and_si256(c1, low)));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(cr + k), Pack(_mm256_srli_epi16(c0, 8), _mm256_srli_epi16(c1, 8)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(cr + k),
+                                Pack(_mm256_srli_epi16(c0, 8), _mm256_srli_epi16(c1, 8)));
         }
     }
     SplitRow<Chroma>(src + 4 * k, groups - k, y + 2 * k, Chroma ? cb + k : nullptr, Chroma ? cr + k : nullptr);

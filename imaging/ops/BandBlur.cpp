@@ -175,8 +175,8 @@ int BoxBlurBand(LImage& image, LTaskContext& context, bool alongRows, int32_t fi
     // columns, with the ring of original rows and the running sums of one strip.
     const int32_t stripBytes = StripBytes(cut);
     const int32_t stripColumns = alongRows ? 1 : stripBytes / 4;
-    const size_t workBytes = alongRows ? size_t(width) * 4
-                                       : size_t(cut + 1) * stripBytes + size_t(stripBytes) * sizeof(uint32_t);
+    const size_t workBytes =
+            alongRows ? size_t(width) * 4 : size_t(cut + 1) * stripBytes + size_t(stripBytes) * sizeof(uint32_t);
     uint8_t* work = static_cast<uint8_t*>(AllocateChecked(workBytes));
     if (!work) {
         LFree(shortReciprocals);

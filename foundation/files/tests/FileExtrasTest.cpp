@@ -187,8 +187,8 @@ TEST(MessageWindowsTest, CommandWindowHandsCopyDataToTheShell)
     EXPECT_EQ(TRUE, SendMessageW(command, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy)));
     EXPECT_EQ("", g_received); // no handler installed yet
     SetCommandApiHandler(RecordCommand);
-    EXPECT_EQ(TRUE, SendMessageW(command, WM_COPYDATA, reinterpret_cast<WPARAM>(command),
-                                 reinterpret_cast<LPARAM>(&copy)));
+    EXPECT_EQ(TRUE,
+              SendMessageW(command, WM_COPYDATA, reinterpret_cast<WPARAM>(command), reinterpret_cast<LPARAM>(&copy)));
     EXPECT_EQ("hello", g_received);
     EXPECT_EQ(&application, g_application);
     EXPECT_EQ(command, g_sender); // the sending window reaches the handler for its owner check

@@ -63,8 +63,8 @@ TEST(FormatConversions, IntegersFollowTheCRules)
 TEST(FormatConversions, IntegersMatchTheCRuntimeAtEveryLength)
 {
     // Every digit count of 64-bit values, both signs, against flags and widths around the length.
-    const char* formats[] = {"%lld", "%llu", "%llx", "%llX", "%05lld", "%022lld", "%24lld", "%025lld",
-                             "%26llX", "%-8lld|", "%+lld", "%0lld", "%.4lld", "%#llx"};
+    const char* formats[] = {"%lld",    "%llu",   "%llx",    "%llX",  "%05lld", "%022lld", "%24lld",
+                             "%025lld", "%26llX", "%-8lld|", "%+lld", "%0lld",  "%.4lld",  "%#llx"};
     std::vector<int64_t> values = {0, INT64_MIN, INT64_MAX, -1};
     for (int64_t power = 1; power <= INT64_MAX / 10; power *= 10) {
         for (int64_t v : {power - 1, power, power + 7, -power, -power + 1})

@@ -58,8 +58,8 @@ TEST(YuvVectorConversions, SixteenBitRowsMatchThePlainLoops)
                         for (bool pair : {true, false}) {
                             ASSERT_EQ(Run16(plain, width, offset, pair, luma, chroma),
                                       Run16(vector, width, offset, pair, luma, chroma))
-                                    << "path " << int(path) << ", format " << format << ", full " << full
-                                    << ", width " << width << ", offset " << offset << ", pair " << pair;
+                                    << "path " << int(path) << ", format " << format << ", full " << full << ", width "
+                                    << width << ", offset " << offset << ", pair " << pair;
                         }
                     }
                 }
@@ -121,9 +121,9 @@ TEST(YuvVectorConversions, PackedRowDecodersMatchThePlainRows)
                             decode(packed.data() + offset, width, stride, out.data() + offset);
                             return out;
                         };
-                        ASSERT_EQ(run(plain), run(vector)) << "path " << int(path) << ", format " << format
-                                                           << ", width " << width << ", offset " << offset
-                                                           << ", stride " << stride;
+                        ASSERT_EQ(run(plain), run(vector))
+                                << "path " << int(path) << ", format " << format << ", width " << width << ", offset "
+                                << offset << ", stride " << stride;
                     }
                 }
             }
@@ -156,8 +156,8 @@ TEST(YuvVectorConversions, EncoderRowsMatchThePlainLoops)
                                     std::vector<uint8_t> out(offset + 1024, 0xCD);
                                     uint8_t* y = out.data() + offset;
                                     const uint8_t* src = source.data() + offset;
-                                    encode(src, pair ? src + size * width : nullptr, width, y,
-                                           pair ? y + 300 : nullptr, y + 600, y + 800);
+                                    encode(src, pair ? src + size * width : nullptr, width, y, pair ? y + 300 : nullptr,
+                                           y + 600, y + 800);
                                     return out;
                                 };
                                 ASSERT_EQ(run(plain), run(vector))
@@ -233,8 +233,8 @@ TEST(YuvVectorConversions, ChromaInterleaveMatchesTheByteLoop)
                         }
                         InterleavePlanes(cb, stride, cr, stride, actual + offset, 2 * stride, pairs, 2, stream);
                         ASSERT_EQ(0, std::memcmp(expected.data(), actual, 4 * 160))
-                                << "path " << int(path) << ", " << pairs << " pairs, offset " << offset
-                                << ", padding " << padding << ", stream " << stream;
+                                << "path " << int(path) << ", " << pairs << " pairs, offset " << offset << ", padding "
+                                << padding << ", stream " << stream;
                     }
                 }
             }
@@ -274,10 +274,9 @@ std::vector<uint8_t> PictureBytes(LImage& image)
 TEST(YuvVectorConversions, TableConversionsGiveTheSameImagesOnEveryForcedPath)
 {
     ForcedPathReset reset;
-    const int32_t pairs[][2] = {{8, 2}, {8, 3}, {8, 4}, {9, 2}, {9, 3}, {9, 4}, {8, 10},
-                               {7, 8}, {7, 0}, {7, 1}, {7, 2}, {7, 3}, {7, 4},
-                               {0, 8}, {1, 8}, {5, 8}, {6, 8}, {1, 9}, {0, 9},
-                               {0, 7}, {1, 7}, {5, 7}, {6, 7}};
+    const int32_t pairs[][2] = {{8, 2}, {8, 3}, {8, 4}, {9, 2}, {9, 3}, {9, 4}, {8, 10}, {7, 8},
+                                {7, 0}, {7, 1}, {7, 2}, {7, 3}, {7, 4}, {0, 8}, {1, 8},  {5, 8},
+                                {6, 8}, {1, 9}, {0, 9}, {0, 7}, {1, 7}, {5, 7}, {6, 7}};
     const int32_t sizes[][2] = {{301, 7}, {64, 2}, {1, 1}, {33, 5}};
     for (const auto& p : pairs) {
         PixelConverter convert = GetPixelConverter(p[0], p[1]);

@@ -152,8 +152,8 @@ TEST(RunBandWorkers, MatchesThePlainBlurAcrossStripsAndLongWindows)
         uint32_t radius, workers;
         bool bright;
     } cases[] = {
-            {603, 11, 4, 3, false}, {530, 9, 1, 7, true},    {700, 420, 210, 2, false},
-            {4104, 1, 2051, 1, true}, {1, 4104, 2051, 1, true}, {4106, 1, 2052, 2, true}, {3, 4106, 2052, 2, true},
+            {603, 11, 4, 3, false},   {530, 9, 1, 7, true},     {700, 420, 210, 2, false}, {4104, 1, 2051, 1, true},
+            {1, 4104, 2051, 1, true}, {4106, 1, 2052, 2, true}, {3, 4106, 2052, 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " radius " << c.radius << " workers "

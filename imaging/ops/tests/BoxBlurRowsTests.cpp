@@ -41,8 +41,13 @@ TEST(BoxBlurRows, ColumnStepKeepsTheRowAndMovesTheSums)
                 leaving[i] = uint8_t(i);
             }
             const std::vector<uint8_t> original = row;
-            ColumnStep step{sums.data(), row.data(), c.keep ? saved.data() : nullptr,
-                            c.enter ? entering.data() : nullptr, c.leave ? leaving.data() : nullptr, bytes, 5};
+            ColumnStep step{sums.data(),
+                            row.data(),
+                            c.keep ? saved.data() : nullptr,
+                            c.enter ? entering.data() : nullptr,
+                            c.leave ? leaving.data() : nullptr,
+                            bytes,
+                            5};
             if (plain)
                 StepColumnsPlain(step);
             else

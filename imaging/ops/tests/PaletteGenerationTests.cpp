@@ -278,8 +278,14 @@ TEST(GeneratePalette, MedianCutEntriesAreTheMeansOfTheirBoxes)
             // Two 6-bit cells for a maximum of 2: the exact pixels are cut (red 0..3 | 200..203, four and
             // four) and each entry is the plain mean plus 0.5, truncated: 1.5 -> 2, 201.5 -> 202.
             {"pixel list",
-             {{7, 5, 0, 255}, {7, 5, 200, 255}, {7, 5, 1, 255}, {7, 5, 201, 255}, {7, 5, 2, 255}, {7, 5, 202, 255},
-              {7, 5, 3, 255}, {7, 5, 203, 255}},
+             {{7, 5, 0, 255},
+              {7, 5, 200, 255},
+              {7, 5, 1, 255},
+              {7, 5, 201, 255},
+              {7, 5, 2, 255},
+              {7, 5, 202, 255},
+              {7, 5, 3, 255},
+              {7, 5, 203, 255}},
              2,
              {{7, 5, 202, 255}, {7, 5, 2, 255}}},
             // Three cells (red 0, 9 and 255 are cells 0, 2 and 63; green 100 is cell 25; blue 3 cell 0) for
@@ -293,7 +299,8 @@ TEST(GeneratePalette, MedianCutEntriesAreTheMeansOfTheirBoxes)
              2,
              {{0, 100, 130, 255}, {0, 100, 0, 255}}},
             // Weights count: cell 0 once, cell 2 twice and cell 63 once give red (0 + 8 x 2 + 252) / 4 = 67.
-            {"histogram, weights", {{3, 100, 9, 255}, {3, 100, 9, 255}, {3, 100, 255, 255}, {3, 100, 0, 255}},
+            {"histogram, weights",
+             {{3, 100, 9, 255}, {3, 100, 9, 255}, {3, 100, 255, 255}, {3, 100, 0, 255}},
              1,
              {{0, 100, 67, 255}}},
     };

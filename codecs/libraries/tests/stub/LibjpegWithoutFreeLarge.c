@@ -1,5 +1,7 @@
 /* A stand-in "libjpeg" DLL that exports every entry point the binding resolves except jpeg_free_large. */
-#define ENTRY(name) __declspec(dllexport) void name(void) {}
+#define ENTRY(name)                                                                                                    \
+    __declspec(dllexport) void name(void)                                                                              \
+    {}
 ENTRY(jpeg_std_error)
 ENTRY(jpeg_CreateDecompress)
 ENTRY(jpeg_CreateCompress)
