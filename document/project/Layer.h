@@ -36,6 +36,8 @@ constexpr int32_t kRichTextElementTypeId = 16;
 // Type id of the sketch image element, composed over a backdrop like a blended element.
 constexpr int32_t kSketchElementTypeId = 32;
 
+struct FitPass;
+
 class Layer {
 public:
     Layer* next = nullptr; // the layer above this one in the project
@@ -162,6 +164,14 @@ public:
     // elements receive what lies beneath them; with more-follow the result becomes the new backdrop.
     void RenderBackdrops(LTaskContext* task, int32_t width, int32_t height, bool moreFollow, bool* changedBelow,
                          LImage& backdrop);
+
+    // The union of the edit tools' bounds of the layer's elements in that group (elements that make
+    // no edit tool add nothing); all zero when none. The tools are deleted again.
+    LRectF GetGroupToolBounds(int32_t groupId) const;
+    // The two passes of fitting a design to a banner layout (LayerFit.cpp), without undo; Project.h's
+    // FitBlocks and FitOthers say what each does.
+    void FitBlocks(FitPass& pass);
+    void FitOthers(FitPass& pass, const LRectF& oldCanvas);
 
 private:
     void NoteElementAdded(const Element* element);
