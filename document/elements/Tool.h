@@ -23,6 +23,13 @@ public:
     // True when the tool edits the element.
     virtual bool IsForElement(const Element* element) const = 0;
     virtual int32_t GetElementTypeId() const = 0;
+    // The horizontal and vertical scale the tool shows its element at over the element's own box:
+    // 1 and 1 in the base; the text tool carries its own.
+    virtual void GetScaleFactors(float& sx, float& sy) const
+    {
+        sx = 1;
+        sy = 1;
+    }
 };
 
 class ElementMultiSelectTool : public Tool {

@@ -29,6 +29,8 @@ class UndoList;
 // Size of a layer's name buffer (259 characters and the terminator).
 constexpr uint32_t kLayerNameSize = 260;
 
+struct FitPass;
+
 class Layer {
 public:
     Layer* next = nullptr; // the layer above this one in the project
@@ -155,6 +157,14 @@ public:
     // elements receive what lies beneath them; with more-follow the result becomes the new backdrop.
     void RenderBackdrops(LTaskContext* task, int32_t width, int32_t height, bool moreFollow, bool* changedBelow,
                          LImage& backdrop);
+
+    // The union of the edit tools' bounds of the layer's elements in that group (elements that make
+    // no edit tool add nothing); all zero when none. The tools are deleted again.
+    LRectF GetGroupToolBounds(int32_t groupId) const;
+    // The two passes of fitting a design to a banner layout (LayerFit.cpp), without undo; Project.h's
+    // FitBlocks and FitOthers say what each does.
+    void FitBlocks(FitPass& pass);
+    void FitOthers(FitPass& pass, const LRectF& oldCanvas);
 
 private:
     void NoteElementAdded(const Element* element);

@@ -38,6 +38,8 @@ struct ProjectGuide {
     uint8_t marked = 1;
 };
 
+struct BannerLayout;
+
 class Project {
 public:
     Project* next = nullptr;    // the next (older) project of the owning document
@@ -266,6 +268,20 @@ public:
     // Reads the children of the project chunk header gives. The layers are replaced by the file's;
     // guides and groups come back in the reverse of their written order.
     int Read(int* result, LTaskContext* task, ChunkReader& reader, ChunkHeader& header);
+
+    // Fitting a copied design to a banner layout's canvas (ProjectFit.cpp); no undo is recorded.
+    // Blocks of the design over all layers, elements back to front: picture blocks (a rectangle of a
+    // keep-together group leads its group) and text blocks (rich and curved text, one per group).
+    void CountFitItems(int32_t& textBlocks, int32_t& pictureBlocks) const;
+    // First pass: keep-together groups and ungrouped text go into the layout's text and picture areas.
+    // textAreaUsed becomes -1 when a text block went into the text area (else 0); penPictureCount is
+    // the number of filled pen strokes for the picture area, or -1 when picture blocks took it.
+    void FitBlocks(const BannerLayout& layout, int32_t& textAreaUsed, int32_t& penPictureCount);
+    // Second pass over every layer but the one holding the edit tool's element: filled pen strokes go
+    // into the picture area, large elements are scaled with the canvas and centred, the rest are
+    // spread over anchor boxes. oldCanvas is the canvas the design was made on.
+    void FitOthers(const BannerLayout& layout, int32_t textAreaUsed, int32_t penPictureCount,
+                   const LRectF& oldCanvas);
 
     // Draws the visible layers onto the target, from the bottom. With a split layer, the layers
     // below it (stop flag set) or above it (flag clear) are drawn; the split layer itself never is.

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+struct BannerLayout;
 class DrawTarget;
 class Element;
 class Layer;
@@ -115,6 +116,9 @@ public:
     bool ReorderElement(Element* element, int32_t positionFromFront, UndoActionGroup* undo);
     bool SetElementVisibility(Element* element, UndoActionGroup* undo);
     bool DeleteEmptyTextElements(const Layer* layer, UndoActionGroup*& group);
+    // Fits the current project, a copy of a design made on the old canvas, to the layout's canvas:
+    // Project::FitBlocks, then Project::FitOthers. Nothing is recorded.
+    void FitToSize(const BannerLayout& layout, float oldLeft, float oldTop, float oldRight, float oldBottom);
 
 private:
     bool HoldsProject(const Project* project) const;
