@@ -280,8 +280,7 @@ public:
     // Second pass over every layer but the one holding the edit tool's element: filled pen strokes go
     // into the picture area, large elements are scaled with the canvas and centred, the rest are
     // spread over anchor boxes. oldCanvas is the canvas the design was made on.
-    void FitOthers(const BannerLayout& layout, int32_t textAreaUsed, int32_t penPictureCount,
-                   const LRectF& oldCanvas);
+    void FitOthers(const BannerLayout& layout, int32_t textAreaUsed, int32_t penPictureCount, const LRectF& oldCanvas);
 
     // Draws the visible layers onto the target, from the bottom. With a split layer, the layers
     // below it (stop flag set) or above it (flag clear) are drawn; the split layer itself never is.
