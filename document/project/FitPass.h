@@ -1,20 +1,11 @@
 #pragma once
 // FitPass: the working values of one fit of a design to a banner layout, carried from layer to layer
 // through both passes (Project::FitBlocks and Project::FitOthers). They live for one fit only.
+#include "document/elements/ElementTypeId.h"
 #include "document/project/BannerLayout.h"
 #include "foundation/geometry/LGeometry.h"
 
 #include <cstdint>
-
-// Element type ids the fit tells apart.
-enum FitKind : int32_t {
-    kFitRectangle = 2,
-    kFitCurvedText = 13,
-    kFitPenStroke = 15,
-    kFitRichText = 16,
-    kFitPictureFrame = 28,
-    kFitWatermark = 29,
-};
 
 struct FitPass {
     const BannerLayout* layout = nullptr;

@@ -63,7 +63,7 @@ void TextScaleFactors(Element* element, float& sx, float& sy)
 {
     sx = 1;
     sy = 1;
-    if (element->GetTypeId() != kFitRichText)
+    if (element->GetTypeId() != ElementTypeId::RichText)
         return;
     std::unique_ptr<Tool> tool(element->CreateEditTool());
     if (tool)
@@ -119,11 +119,11 @@ void Layer::FitBlocks(FitPass& pass)
         std::unique_ptr<Tool> tool(element->CreateEditTool());
         if (!tool)
             continue;
-        const int32_t type = element->GetTypeId();
+        const ElementTypeId type = element->GetTypeId();
         const int32_t groupId = element->GetGroupId();
         float sx = 1;
         float sy = 1;
-        if (type == kFitRichText)
+        if (type == ElementTypeId::RichText)
             tool->GetScaleFactors(sx, sy);
 
         if (IsKeepTogether(element)) {
@@ -132,8 +132,8 @@ void Layer::FitBlocks(FitPass& pass)
                 groupBox = GetGroupToolBounds(groupId);
             const bool newGroup = groupId != lastGroupId;
             LRectF area;
-            if (type == kFitRectangle ||
-                (previousBlock && previousBlock->GetTypeId() == kFitRectangle && groupId == lastGroupId)) {
+            if (type == ElementTypeId::Rectangle ||
+                (previousBlock && previousBlock->GetTypeId() == ElementTypeId::Rectangle && groupId == lastGroupId)) {
                 area = pass.pictureArea;
                 if (newGroup)
                     ++pass.pictureSlot;
@@ -153,7 +153,7 @@ void Layer::FitBlocks(FitPass& pass)
             element->ScaleBy(s, s, false);
             float x;
             float y;
-            if (type == kFitRichText) {
+            if (type == ElementTypeId::RichText) {
                 x = (CentreX(area) - (groupBox.Width() * s / 2 + (groupBox.left - tb.left) * s)) / (s * sx);
                 y = (CentreY(area) - ((groupBox.top - tb.top) * s + groupBox.Height() * s / 2)) / (s * sy);
             } else {
@@ -162,21 +162,22 @@ void Layer::FitBlocks(FitPass& pass)
             }
             element->SetPosition(x, y, false, false);
             lastGroupId = groupId;
-        } else if ((type == kFitRichText || type == kFitCurvedText) && !element->group) {
+        } else if ((type == ElementTypeId::RichText || type == ElementTypeId::CurvedText) && !element->group) {
             ++pass.textSlot;
             const LRectF area = SplitIntoSlots(pass.textArea, pass.textBlocks, pass.textSlot, layout.stackText == 0);
             LRectF b;
             element->GetBounds(b);
             const float s = FitScale(area.Width(), area.Height(), b.Width(), b.Height());
             element->ScaleBy(s / sx, s / sy, false);
-            const float k = type == kFitRichText ? s : 1;
+            const float k = type == ElementTypeId::RichText ? s : 1;
             element->SetPosition((CentreX(area) - b.Width() * s / 2) / k, (CentreY(area) - b.Height() * s / 2) / k,
                                  false, false);
-        } else if (type == kFitWatermark || type == kFitPictureFrame) {
+        } else if (type == ElementTypeId::Watermark || type == ElementTypeId::Frame) {
             // Watermarks and picture frames refit themselves to the new canvas size through their
             // own records; no kind of either is installed yet, so here they only stay out of the
             // second pass.
-        } else if (!element->group && type == kFitPenStroke && pass.pictureSlot == -1 && HasFillPaint(element)) {
+        } else if (!element->group && type == ElementTypeId::PenStroke && pass.pictureSlot == -1 &&
+                   HasFillPaint(element)) {
             ++pass.penPictureCount;
         }
     }
@@ -190,16 +191,17 @@ void Layer::FitOthers(FitPass& pass, const LRectF& oldCanvas)
     const LRectF canvas{0, 0, pass.width, pass.height};
     std::vector<GroupPlacement> placed;
     for (Element* element = elements; element; element = element->next) {
-        const int32_t type = element->GetTypeId();
+        const ElementTypeId type = element->GetTypeId();
         const bool grouped = element->group != nullptr;
-        if (IsKeepTogether(element) || type == kFitCurvedText)
+        if (IsKeepTogether(element) || type == ElementTypeId::CurvedText)
             continue;
-        if (!grouped && (type == kFitRichText || type == kFitWatermark || type == kFitPictureFrame))
+        if (!grouped &&
+            (type == ElementTypeId::RichText || type == ElementTypeId::Watermark || type == ElementTypeId::Frame))
             continue;
 
         LRectF b;
         element->GetBounds(b);
-        if (!grouped && type == kFitPenStroke && pass.penPictureCount != -1 && HasFillPaint(element)) {
+        if (!grouped && type == ElementTypeId::PenStroke && pass.penPictureCount != -1 && HasFillPaint(element)) {
             ++pass.penSlot;
             const LRectF& picture = pass.pictureArea;
             const LRectF area = SplitIntoSlots(picture, pass.penPictureCount, pass.penSlot,
@@ -225,7 +227,7 @@ void Layer::FitOthers(FitPass& pass, const LRectF& oldCanvas)
             TextScaleFactors(element, sx, sy);
             float x = b.left * f - placement->dx;
             float y = b.top * f - placement->dy;
-            if (type == kFitRichText) {
+            if (type == ElementTypeId::RichText) {
                 x /= sx * f;
                 y /= sy * f;
             }

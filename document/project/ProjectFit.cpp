@@ -36,16 +36,17 @@ void Project::CountFitItems(int32_t& textBlocks, int32_t& pictureBlocks) const
     const Element* lastGrouped = nullptr;
     for (const Layer* layer = layers; layer; layer = layer->next) {
         for (const Element* element = layer->elements; element; element = element->next) {
-            const int32_t type = element->GetTypeId();
+            const ElementTypeId type = element->GetTypeId();
             const int32_t groupId = element->GetGroupId();
             // A keep-together group led by a rectangle is one picture block, whatever else it holds.
             const bool pictureLed =
-                    IsKeepTogether(element) && (type == kFitRectangle || (groupId == lastGroupId && lastGrouped &&
-                                                                          lastGrouped->GetTypeId() == kFitRectangle));
+                    IsKeepTogether(element) &&
+                    (type == ElementTypeId::Rectangle ||
+                     (groupId == lastGroupId && lastGrouped && lastGrouped->GetTypeId() == ElementTypeId::Rectangle));
             if (pictureLed) {
                 if (lastGroupId == -1 || lastGroupId != groupId)
                     ++pictureBlocks;
-            } else if (type == kFitRichText || type == kFitCurvedText) {
+            } else if (type == ElementTypeId::RichText || type == ElementTypeId::CurvedText) {
                 if (!element->group || lastGroupId == -1 || groupId != lastGroupId)
                     ++textBlocks;
             }

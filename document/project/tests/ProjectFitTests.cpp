@@ -90,7 +90,7 @@ public:
     public:
         explicit FitTool(const Element* element) : m_element(element) {}
         bool IsForElement(const Element* element) const override { return element == m_element; }
-        int32_t GetElementTypeId() const override { return m_element->GetTypeId(); }
+        int32_t GetElementTypeId() const override { return static_cast<int32_t>(m_element->GetTypeId()); }
 
     private:
         const Element* m_element;
@@ -100,7 +100,7 @@ public:
 
     FitElement(int32_t type, LRectF box, bool withTool = false)
     {
-        typeId = type;
+        typeId = static_cast<ElementTypeId>(type);
         bounds = box;
         makesTool = withTool;
     }
