@@ -217,6 +217,26 @@ TEST(ProjectFit, BlocksFillTheAreasAndTheirAnchorsArePassedOver)
     ExpectRect(small->bounds, 273.75f, 221.25f, 326.25f, 273.75f);
 }
 
+TEST(ProjectFit, LayerOfTheEditedElementKeepsItsPlace)
+{
+    FitFixture f;
+    FitElement* edited = f.Add(2, {0, 0, 20, 20});
+    FitElement* beside = f.Add(2, {5, 5, 25, 25});
+    auto* top = new Layer(L"Top");
+    f.project->AppendLayer(top);
+    auto* above = new FitElement(2, {0, 0, 20, 20});
+    top->AppendElement(above);
+    FitElement::FitTool tool(edited);
+    f.project->editTool = &tool;
+    f.Fit();
+    f.project->editTool = nullptr;
+
+    ExpectRect(edited->bounds, 0, 0, 20, 20);
+    ExpectRect(beside->bounds, 5, 5, 25, 25);
+    // The other layer's element takes the first anchor box (left bottom).
+    ExpectRect(above->bounds, 78.75f, 221.25f, 131.25f, 273.75f);
+}
+
 TEST(ProjectFit, NothingWithoutProject)
 {
     ProjectDocument document(L"d.qvl");
