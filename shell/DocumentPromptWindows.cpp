@@ -11,10 +11,10 @@
 
 #include <new>
 
-static_assert(kLowDiskAnswerGiveUp == LowDiskSpaceDialog::kGiveUp &&
-                      kLowDiskAnswerTryAgain == LowDiskSpaceDialog::kTryAgain &&
-                      kLowDiskAnswerTryAgainAfterCleanUp == LowDiskSpaceDialog::kTryAgainAfterCleanUp &&
-                      kLowDiskAnswerChooseLocation == LowDiskSpaceDialog::kChooseLocation,
+static_assert(int(kLowDiskAnswerGiveUp) == int(LowDiskSpaceDialog::kGiveUp) &&
+                      int(kLowDiskAnswerTryAgain) == int(LowDiskSpaceDialog::kTryAgain) &&
+                      int(kLowDiskAnswerTryAgainAfterCleanUp) == int(LowDiskSpaceDialog::kTryAgainAfterCleanUp) &&
+                      int(kLowDiskAnswerChooseLocation) == int(LowDiskSpaceDialog::kChooseLocation),
               "the document's low-disk answers are the prompt's results");
 
 namespace {

@@ -482,9 +482,11 @@ TEST(GdiplusEncode, EncoderIdentifiersMatchDescriptionsExactly)
 {
     ImageCodecInfo codecs[3] = {};
     codecs[0].Clsid = {1, 0, 0, {0}};
-    codecs[0].FormatDescription = L"jpeg";
+    wchar_t jpeg[] = L"jpeg";
+    wchar_t png[] = L"PNG";
+    codecs[0].FormatDescription = jpeg;
     codecs[1].Clsid = {2, 0, 0, {0}};
-    codecs[1].FormatDescription = L"PNG";
+    codecs[1].FormatDescription = png;
     codecs[2].Clsid = {3, 0, 0, {0}};
     codecs[2].FormatDescription = nullptr;
     TakeGdiplusEncoderIds(codecs, 3);

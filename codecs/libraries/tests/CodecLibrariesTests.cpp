@@ -77,10 +77,11 @@ TEST_F(ZlibBinding, ThreeMillionBytesGrowTwiceAndComeOutExact)
     const uint32_t heldSizes[] = {0, 1000, 8 * kInflateStep, 3000000, kInflateStep};
     LBuffer out;
     for (uint32_t held : heldSizes) {
-        if (held == 0)
+        if (held == 0) {
             out.Free();
-        else if (held != 3000000) // 3,000,000: what the previous row left
+        } else if (held != 3000000) { // 3,000,000: what the previous row left
             ASSERT_TRUE(out.Allocate(held));
+        }
         inflateCalls = 0;
         uint32_t used = 0;
         ASSERT_EQ(0, Inflate(input, out, used, false)) << held;
