@@ -92,7 +92,12 @@ void RunSevenZip(int& result, LTaskContext& task, const wchar_t* arguments)
     result = ResultOfExit(wait, exitCode);
 }
 
-bool ParseSevenZipListing(const char* text, LStringArray& paths)
+namespace {
+
+// Calls visit(line, length) for each line after the listing's "----------" line, without its line end,
+// until visit answers false. Answers false when the text holds no listing or visit stopped.
+template <typename Visit>
+bool VisitSevenZipListingLines(const char* text, Visit visit)
 {
     const char* entries = text ? strstr(text, "\n----------") : nullptr;
     if (!entries)
@@ -103,16 +108,25 @@ bool ParseSevenZipListing(const char* text, LStringArray& paths)
         size_t length = end ? size_t(end - line) : strlen(line);
         if (length > 0 && line[length - 1] == '\r')
             --length;
-        if (length >= 7 && strncmp(line, "Path = ", 7) == 0) {
-            LByteString bytes;
-            LString path;
-            bytes.AppendBytes(line + 7, uint32_t(length - 7));
-            if (!path.AssignUtf8Bytes(bytes) || !paths.AddCopy(path))
-                return false;
-        }
+        if (!visit(line, length))
+            return false;
         line = next;
     }
     return true;
+}
+
+} // namespace
+
+bool ParseSevenZipListing(const char* text, LStringArray& paths)
+{
+    return VisitSevenZipListingLines(text, [&paths](const char* line, size_t length) {
+        if (length < 7 || strncmp(line, "Path = ", 7) != 0)
+            return true;
+        LByteString bytes;
+        LString path;
+        bytes.AppendBytes(line + 7, uint32_t(length - 7));
+        return path.AssignUtf8Bytes(bytes) && paths.AddCopy(path);
+    });
 }
 
 namespace {
@@ -148,31 +162,20 @@ bool SevenZipAttributesNameALink(const char* value, size_t length)
 
 bool SevenZipListingHasLinks(const char* text)
 {
-    const char* entries = text ? strstr(text, "\n----------") : nullptr;
-    if (!entries)
-        return false;
-    for (const char* line = entries + 1; *line;) {
-        const char* end = strchr(line, '\n');
-        const char* next = end ? end + 1 : line + strlen(line);
-        size_t length = end ? size_t(end - line) : strlen(line);
-        if (length > 0 && line[length - 1] == '\r')
-            --length;
+    bool link = false;
+    VisitSevenZipListingLines(text, [&link](const char* line, size_t length) {
         size_t valueLength = 0;
         const char* value = nullptr;
-        if ((value = SevenZipFieldValue(line, length, "Attributes", valueLength)) != nullptr) {
-            if (SevenZipAttributesNameALink(value, valueLength))
-                return true;
-        } else if ((value = SevenZipFieldValue(line, length, "Mode", valueLength)) != nullptr) {
-            if (valueLength > 0 && value[0] == 'l')
-                return true;
-        } else if ((value = SevenZipFieldValue(line, length, "Symbolic Link", valueLength)) != nullptr ||
-                   (value = SevenZipFieldValue(line, length, "Hard Link", valueLength)) != nullptr) {
-            if (valueLength > 0)
-                return true;
-        }
-        line = next;
-    }
-    return false;
+        if ((value = SevenZipFieldValue(line, length, "Attributes", valueLength)) != nullptr)
+            link = SevenZipAttributesNameALink(value, valueLength);
+        else if ((value = SevenZipFieldValue(line, length, "Mode", valueLength)) != nullptr)
+            link = valueLength > 0 && value[0] == 'l';
+        else if ((value = SevenZipFieldValue(line, length, "Symbolic Link", valueLength)) != nullptr ||
+                 (value = SevenZipFieldValue(line, length, "Hard Link", valueLength)) != nullptr)
+            link = valueLength > 0;
+        return !link;
+    });
+    return link;
 }
 
 void ExtractWithSevenZip(int& result, LTaskContext& task, const wchar_t* archivePath, const wchar_t* targetFolder)
