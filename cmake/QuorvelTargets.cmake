@@ -68,6 +68,10 @@ function(quorvel_test_program)
   # Test units keep file-local helpers of the same names (fixtures, sections, counters), so they are
   # compiled one by one over the precompiled GoogleTest header rather than in unity batches.
   set_target_properties(${Q_NAME} PROPERTIES UNITY_BUILD OFF)
+  # GCC 12 reports -Warray-bounds and -Wstringop-overread/-overflow inside libstdc++'s own string copies
+  # when a test body builds a short std::string or std::wstring (a known false positive of that release);
+  # tests only, the libraries keep these warnings.
+  target_compile_options(${Q_NAME} PRIVATE -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
   # The header is reused from quorvel_testsupport once every target exists (quorvel_reuse_test_headers).
   set_property(GLOBAL APPEND PROPERTY QUORVEL_TEST_PROGRAMS ${Q_NAME})
   target_link_libraries(${Q_NAME} PRIVATE ${Q_DEPS} quorvel_testsupport GTest::gmock GTest::gtest)
