@@ -31,7 +31,7 @@
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsBmpCodec = RegisterImageCodecsSession();
 
 struct Rgb {
     int width = 0;
@@ -53,7 +53,7 @@ Rgb ReadPpm(const wchar_t* name)
     return rgb;
 }
 
-int DecodeBytes(const std::string& bytes, LImage& image, int32_t* bits = nullptr)
+int DecodeBytesBmpCodec(const std::string& bytes, LImage& image, int32_t* bits = nullptr)
 {
     LMemoryReadStream stream;
     stream.SetMemory(bytes.data(), bytes.size());
@@ -120,7 +120,7 @@ TEST(BmpDecode, FilesOfAnotherToolReadWithTheirPixels)
         Rgb expected = ReadPpm(c.expected);
         LImage image;
         int32_t bits = 0;
-        ASSERT_EQ(DecodeBytes(bytes, image, &bits), kTaskDone) << c.file;
+        ASSERT_EQ(DecodeBytesBmpCodec(bytes, image, &bits), kTaskDone) << c.file;
         EXPECT_EQ(bits, c.bits) << c.file;
         EXPECT_LE(LargestDifference(image, expected), c.tolerance) << c.file;
     }
@@ -132,7 +132,7 @@ TEST(BmpDecode, AnotherTypeThanBmIsRefused)
     ASSERT_FALSE(bytes.empty());
     bytes[1] = 'A';
     LImage image;
-    EXPECT_EQ(DecodeBytes(bytes, image), kTaskFailed);
+    EXPECT_EQ(DecodeBytesBmpCodec(bytes, image), kTaskFailed);
 }
 
 // Every prefix of every fixture and every single-bit flip in their headers: a cut file fails with
@@ -145,13 +145,13 @@ TEST(BmpDecode, TruncatedAndBitFlippedFilesFailCleanly)
         for (size_t length = 0; length < bytes.size(); ++length) {
             LImage image;
             // rle8.bmp's end-of-bitmap marker is its last two bytes; all earlier cuts must fail.
-            EXPECT_EQ(DecodeBytes(bytes.substr(0, length), image), kTaskFailed) << length;
+            EXPECT_EQ(DecodeBytesBmpCodec(bytes.substr(0, length), image), kTaskFailed) << length;
         }
         for (size_t bit = 0; bit < 54 * 8; ++bit) {
             std::string flipped = bytes;
             flipped[bit / 8] = char(flipped[bit / 8] ^ (1 << (bit % 8)));
             LImage image;
-            int result = DecodeBytes(flipped, image);
+            int result = DecodeBytesBmpCodec(flipped, image);
             EXPECT_TRUE(result == kTaskDone || result == kTaskFailed) << bit;
         }
     }
@@ -161,7 +161,7 @@ TEST(BmpDecode, TruncatedAndBitFlippedFilesFailCleanly)
         std::string flipped = bytes;
         flipped[offset] = char(flipped[offset] ^ 0x04);
         LImage image;
-        EXPECT_EQ(DecodeBytes(flipped, image), kTaskFailed) << offset;
+        EXPECT_EQ(DecodeBytesBmpCodec(flipped, image), kTaskFailed) << offset;
     }
 }
 
@@ -189,7 +189,7 @@ TEST(BmpEncode, ThirtyTwoBitChoiceWritesTheLongHeaderAndAlpha)
 
     LImage back;
     int32_t bits = 0;
-    ASSERT_EQ(DecodeBytes(bytes, back, &bits), kTaskDone);
+    ASSERT_EQ(DecodeBytesBmpCodec(bytes, back, &bits), kTaskDone);
     EXPECT_EQ(bits, 32);
     EXPECT_EQ(Word(std::string(reinterpret_cast<char*>(back.GetPixels()), 4), 0), 0x80102030u);
 

@@ -25,7 +25,7 @@
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsExifMetadata = RegisterImageCodecsSession();
 
 std::string TagText(const ExifTag* list, uint16_t number)
 {
@@ -70,16 +70,16 @@ ExifTag* ReadKeepingAll(const std::wstring& path, uint64_t size)
     return ReadExifBlock(reader, true, false, nullptr);
 }
 
-void Put16(std::string& bytes, size_t at, uint16_t value)
+void Put16ExifMetadata(std::string& bytes, size_t at, uint16_t value)
 {
     bytes[at] = static_cast<char>(value);
     bytes[at + 1] = static_cast<char>(value >> 8);
 }
 
-void Put32(std::string& bytes, size_t at, uint32_t value)
+void Put32ExifMetadata(std::string& bytes, size_t at, uint32_t value)
 {
-    Put16(bytes, at, static_cast<uint16_t>(value));
-    Put16(bytes, at + 2, static_cast<uint16_t>(value >> 16));
+    Put16ExifMetadata(bytes, at, static_cast<uint16_t>(value));
+    Put16ExifMetadata(bytes, at + 2, static_cast<uint16_t>(value >> 16));
 }
 
 using ExifEntryList = std::vector<std::array<uint32_t, 4>>;
@@ -90,15 +90,15 @@ std::string TiffWithEntries(const ExifEntryList& entries, size_t filler)
     std::string bytes(8 + 2 + 12 * entries.size() + 4 + filler, '\0');
     bytes[0] = 'I';
     bytes[1] = 'I';
-    Put16(bytes, 2, 42);
-    Put32(bytes, 4, 8);
-    Put16(bytes, 8, static_cast<uint16_t>(entries.size()));
+    Put16ExifMetadata(bytes, 2, 42);
+    Put32ExifMetadata(bytes, 4, 8);
+    Put16ExifMetadata(bytes, 8, static_cast<uint16_t>(entries.size()));
     size_t at = 10;
     for (const auto& entry : entries) {
-        Put16(bytes, at, static_cast<uint16_t>(entry[0]));
-        Put16(bytes, at + 2, static_cast<uint16_t>(entry[1]));
-        Put32(bytes, at + 4, entry[2]);
-        Put32(bytes, at + 8, entry[3]);
+        Put16ExifMetadata(bytes, at, static_cast<uint16_t>(entry[0]));
+        Put16ExifMetadata(bytes, at + 2, static_cast<uint16_t>(entry[1]));
+        Put32ExifMetadata(bytes, at + 4, entry[2]);
+        Put32ExifMetadata(bytes, at + 8, entry[3]);
         at += 12;
     }
     for (size_t i = at + 4; i < bytes.size(); ++i)
@@ -338,17 +338,17 @@ TEST_F(ExifMetadata, PointersBackIntoIfdsAlreadyReadAreNotFollowed)
     // IFD0 -> Exif IFD at 26, whose pointers lead back to IFD0 and to itself; its other entry is read.
     const uint32_t exifIfd = 8 + 2 + 12 + 4;
     std::string cycle = TiffWithEntries({{kExifTagExifIfd, kExifLong, 1, exifIfd}}, 2 + 12 * 3 + 4);
-    Put16(cycle, exifIfd, 3);
+    Put16ExifMetadata(cycle, exifIfd, 3);
     const uint32_t entries[3][4] = {{kExifTagInteropIfd, kExifLong, 1, 8},
                                     {kExifTagExifIfd, kExifLong, 1, exifIfd},
                                     {kExifTagArtist, kExifAscii, 2, 'E'}};
     for (uint32_t i = 0; i < 3; ++i) {
-        Put16(cycle, exifIfd + 2 + 12 * i, static_cast<uint16_t>(entries[i][0]));
-        Put16(cycle, exifIfd + 4 + 12 * i, static_cast<uint16_t>(entries[i][1]));
-        Put32(cycle, exifIfd + 6 + 12 * i, entries[i][2]);
-        Put32(cycle, exifIfd + 10 + 12 * i, entries[i][3]);
+        Put16ExifMetadata(cycle, exifIfd + 2 + 12 * i, static_cast<uint16_t>(entries[i][0]));
+        Put16ExifMetadata(cycle, exifIfd + 4 + 12 * i, static_cast<uint16_t>(entries[i][1]));
+        Put32ExifMetadata(cycle, exifIfd + 6 + 12 * i, entries[i][2]);
+        Put32ExifMetadata(cycle, exifIfd + 10 + 12 * i, entries[i][3]);
     }
-    Put32(cycle, exifIfd + 2 + 36, 0);
+    Put32ExifMetadata(cycle, exifIfd + 2 + 36, 0);
     tags = ReadExifTags(WriteScratchFile(L"cycle.tif", cycle).c_str());
     const ExifTag* exif = FindExifTag(tags, kExifTagExifIfd);
     ASSERT_NE(nullptr, exif);
@@ -376,7 +376,7 @@ TEST_F(ExifMetadata, EntriesReadAreBoundedAndAnIfd0OverTheBoundIsNotRewritten)
 TEST_F(ExifMetadata, FailedWritesLeaveTheFileUnchanged)
 {
     std::string badOffset = TiffWithEntries({{315, kExifAscii, 2, 0x41}}, 8);
-    Put32(badOffset, 4, 0x7FFFFFF0);
+    Put32ExifMetadata(badOffset, 4, 0x7FFFFFF0);
     const struct {
         const wchar_t* name;
         std::string bytes;

@@ -21,7 +21,7 @@
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsFrameSources = RegisterImageCodecsSession();
 
 class FrameSources : public ScratchFolderTest {
 protected:

@@ -31,7 +31,7 @@ using namespace Gdiplus::DllExports;
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsGdiplusCodecs = RegisterImageCodecsSession();
 
 struct Decoded {
     int result;
@@ -39,7 +39,7 @@ struct Decoded {
     std::wstring errors;
 };
 
-Decoded DecodeBytes(const std::string& bytes, int32_t code, LImage& target)
+Decoded DecodeBytesGdiplusCodecs(const std::string& bytes, int32_t code, LImage& target)
 {
     RecordingTaskContext task;
     LMemoryReadStream* stream = new LMemoryReadStream;
@@ -58,10 +58,10 @@ Decoded DecodeFixture(const wchar_t* name, int32_t code, LImage& target)
 {
     const std::string bytes = ReadTestDataFile(name);
     EXPECT_FALSE(bytes.empty()) << name;
-    return DecodeBytes(bytes, code, target);
+    return DecodeBytesGdiplusCodecs(bytes, code, target);
 }
 
-std::string EncodeBytes(LImage& image, int32_t code, const LImageSaveOptions* options = nullptr)
+std::string EncodeBytesGdiplusCodecs(LImage& image, int32_t code, const LImageSaveOptions* options = nullptr)
 {
     RecordingTaskContext task;
     LBuffer buffer;
@@ -155,7 +155,7 @@ TEST(GdiplusDecode, EveryOrientationTurnsThePictureUpright)
         std::string bytes = fixture;
         bytes[entry + 9] = c.orientation;
         LImage image;
-        ASSERT_EQ(kTaskDone, DecodeBytes(bytes, kImageFileJpeg, image).result);
+        ASSERT_EQ(kTaskDone, DecodeBytesGdiplusCodecs(bytes, kImageFileJpeg, image).result);
         ASSERT_EQ(c.width, image.format.width);
         ASSERT_EQ(c.width == 640 ? 480 : 640, image.format.height);
         const int32_t x = c.right ? image.format.width - 10 : 10;
@@ -193,12 +193,12 @@ TEST(GdiplusDecode, GifWithoutGlobalColourTableDecodes)
     const std::string withNone = bare + rest;
 
     LImage reference;
-    ASSERT_EQ(kTaskDone, DecodeBytes(original, kImageFileGif, reference).result);
+    ASSERT_EQ(kTaskDone, DecodeBytesGdiplusCodecs(original, kImageFileGif, reference).result);
     LImage local;
-    ASSERT_EQ(kTaskDone, DecodeBytes(withLocal, kImageFileGif, local).result);
+    ASSERT_EQ(kTaskDone, DecodeBytesGdiplusCodecs(withLocal, kImageFileGif, local).result);
     EXPECT_TRUE(SamePixels(reference, local, 0));
     LImage none;
-    ASSERT_EQ(kTaskDone, DecodeBytes(withNone, kImageFileGif, none).result);
+    ASSERT_EQ(kTaskDone, DecodeBytesGdiplusCodecs(withNone, kImageFileGif, none).result);
     EXPECT_EQ(reference.format.width, none.format.width);
     EXPECT_EQ(reference.format.height, none.format.height);
 }
@@ -231,7 +231,7 @@ TEST(GdiplusDecode, GifDeclaringMoreThanItsBytesHoldIsRefused)
         stream->Release();
         LImage decoded;
         if (!c.fits) {
-            EXPECT_EQ(kTaskFailed, DecodeBytes(c.bytes, kImageFileGif, decoded).result);
+            EXPECT_EQ(kTaskFailed, DecodeBytesGdiplusCodecs(c.bytes, kImageFileGif, decoded).result);
         }
     }
 }
@@ -273,7 +273,7 @@ TEST(GdiplusDecode, TiffPagesStopWhereTheirChainLoops)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pages);
         LImage image;
-        ASSERT_EQ(kTaskDone, DecodeBytes(GreyTiffPages(c.pages, c.loopTo), kImageFileTiff, image).result);
+        ASSERT_EQ(kTaskDone, DecodeBytesGdiplusCodecs(GreyTiffPages(c.pages, c.loopTo), kImageFileTiff, image).result);
         EXPECT_EQ(1, image.format.width);
         EXPECT_EQ(c.height, image.format.height);
     }
@@ -311,7 +311,7 @@ TEST(GdiplusDecode, PixelsPerUnitAreReadAndWrittenBack)
     EXPECT_EQ(2835, image.format.yResolution);
     EXPECT_EQ(0x336699u, RgbAt(image, 5, 5));
 
-    const std::string saved = EncodeBytes(image, kImageFilePng);
+    const std::string saved = EncodeBytesGdiplusCodecs(image, kImageFilePng);
     ASSERT_FALSE(saved.empty());
     IStream* stream = SHCreateMemStream(reinterpret_cast<const BYTE*>(saved.data()), static_cast<UINT>(saved.size()));
     ASSERT_NE(nullptr, stream);
@@ -325,7 +325,7 @@ TEST(GdiplusDecode, PixelsPerUnitAreReadAndWrittenBack)
     EXPECT_NEAR(72.009, dpiX, 0.001);
     EXPECT_NEAR(72.009, dpiY, 0.001);
     LImage again;
-    ASSERT_EQ(kTaskDone, DecodeBytes(saved, kImageFilePng, again).result);
+    ASSERT_EQ(kTaskDone, DecodeBytesGdiplusCodecs(saved, kImageFilePng, again).result);
     EXPECT_EQ(2835, again.format.xResolution);
 }
 
@@ -401,7 +401,7 @@ TEST(GdiplusEncode, RoundTripsOfTheFourFormats)
     // PNG and TIFF keep alpha and every byte.
     for (int32_t code : {kImageFilePng, kImageFileTiff}) {
         LImage back;
-        const Decoded decoded = DecodeBytes(EncodeBytes(argb, code), code, back);
+        const Decoded decoded = DecodeBytesGdiplusCodecs(EncodeBytesGdiplusCodecs(argb, code), code, back);
         ASSERT_EQ(kTaskDone, decoded.result) << code;
         EXPECT_TRUE(SamePixels(argb, back, 0)) << code;
     }
@@ -416,7 +416,8 @@ TEST(GdiplusEncode, RoundTripsOfTheFourFormats)
             p[2] = static_cast<uint8_t>(y * 16);
         }
     LImage jpeg;
-    ASSERT_EQ(kTaskDone, DecodeBytes(EncodeBytes(rgb, kImageFileJpeg), kImageFileJpeg, jpeg).result);
+    ASSERT_EQ(kTaskDone,
+              DecodeBytesGdiplusCodecs(EncodeBytesGdiplusCodecs(rgb, kImageFileJpeg), kImageFileJpeg, jpeg).result);
     EXPECT_TRUE(SamePixels(rgb, jpeg, 24));
     LImage few;
     few.Create(kPixelFormatBGR24, 9, 5);
@@ -428,8 +429,8 @@ TEST(GdiplusEncode, RoundTripsOfTheFourFormats)
             p[2] = 0;
         }
     LImage gif;
-    const std::string gifBytes = EncodeBytes(few, kImageFileGif);
-    const Decoded decoded = DecodeBytes(gifBytes, kImageFileGif, gif);
+    const std::string gifBytes = EncodeBytesGdiplusCodecs(few, kImageFileGif);
+    const Decoded decoded = DecodeBytesGdiplusCodecs(gifBytes, kImageFileGif, gif);
     ASSERT_EQ(kTaskDone, decoded.result);
     EXPECT_EQ(8, decoded.sourceBits);
     EXPECT_TRUE(SamePixels(few, gif, 0));
@@ -445,7 +446,9 @@ TEST(GdiplusEncode, PngOptions)
     for (uint32_t palette : {1u, 2u, 16u, 17u, 256u}) {
         options.pngPaletteSize = palette;
         LImage back;
-        ASSERT_EQ(kTaskDone, DecodeBytes(EncodeBytes(argb, kImageFilePng, &options), kImageFilePng, back).result);
+        ASSERT_EQ(kTaskDone,
+                  DecodeBytesGdiplusCodecs(EncodeBytesGdiplusCodecs(argb, kImageFilePng, &options), kImageFilePng, back)
+                          .result);
         EXPECT_TRUE(SamePixels(argb, back, 0)) << palette;
     }
     EXPECT_EQ(PixelFormat1bppIndexed, PngRequestedPixelFormat(2));
@@ -457,7 +460,9 @@ TEST(GdiplusEncode, PngOptions)
     options.pngKeepTransparency = 0;
     options.pngBackground = 0xFFFFFFFFu;
     LImage flat;
-    ASSERT_EQ(kTaskDone, DecodeBytes(EncodeBytes(argb, kImageFilePng, &options), kImageFilePng, flat).result);
+    ASSERT_EQ(kTaskDone,
+              DecodeBytesGdiplusCodecs(EncodeBytesGdiplusCodecs(argb, kImageFilePng, &options), kImageFilePng, flat)
+                      .result);
     ASSERT_EQ(kPixelFormatBGR24, flat.format.format);
     LImage expected;
     ASSERT_TRUE(LImage::FlattenOntoColour(argb, expected, 255, 255, 255));
@@ -557,7 +562,7 @@ TEST(GdiplusDecode, TiffThatGdiplusCannotReadGoesToTheCameraRawDecoder)
     const std::string notTiff = "II*\0 this is no image GDI+ can read";
     LImage image;
     // While that codec is not built, the fallback fails like the GDI+ decode.
-    EXPECT_EQ(kTaskFailed, DecodeBytes(notTiff, kImageFileTiff, image).result);
+    EXPECT_EQ(kTaskFailed, DecodeBytesGdiplusCodecs(notTiff, kImageFileTiff, image).result);
 
     RegisterImageDecoder(kImageFileRaw, &FakeRawDecoder);
     RecordingTaskContext task;
@@ -596,7 +601,7 @@ TEST(GdiplusDecode, DamagedFilesFailWithoutCrashing)
         ASSERT_GT(whole.size(), 64u);
         for (size_t length : {size_t(0), size_t(1), size_t(8), size_t(20), whole.size() / 2, whole.size() - 1}) {
             LImage image;
-            const Decoded decoded = DecodeBytes(whole.substr(0, length), f.code, image);
+            const Decoded decoded = DecodeBytesGdiplusCodecs(whole.substr(0, length), f.code, image);
             if (length <= 20 || (length == whole.size() / 2 && f.halfFails)) {
                 EXPECT_EQ(kTaskFailed, decoded.result) << f.name << " cut to " << length;
                 EXPECT_EQ(length ? L"The image could not be loaded." : L"", decoded.errors) << f.name;
@@ -607,7 +612,7 @@ TEST(GdiplusDecode, DamagedFilesFailWithoutCrashing)
             std::string changed = whole;
             changed[at] = static_cast<char>(changed[at] ^ 0x5A);
             LImage image;
-            const Decoded decoded = DecodeBytes(changed, f.code, image);
+            const Decoded decoded = DecodeBytesGdiplusCodecs(changed, f.code, image);
             if (at == 0) {
                 EXPECT_EQ(kTaskFailed, decoded.result) << f.name;
             }

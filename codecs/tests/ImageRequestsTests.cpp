@@ -18,7 +18,7 @@
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsImageRequests = RegisterImageCodecsSession();
 
 // A 4 x 3 opaque image with a distinct colour per pixel.
 void MakeTestImage(LImage& image, int32_t format = kPixelFormatBGR24)

@@ -7,21 +7,14 @@
 #include <string>
 
 #include "foundation/settings/LSettings.h"
+#include "testsupport/BuiltComponents.h"
 
 namespace toolcomponents {
 
 // A path of the build machine as Wine shows it (drive Z:).
 inline std::wstring WindowsPath(const char* path)
 {
-    std::wstring out = L"Z:";
-    for (const char* c = path; *c; ++c)
-        out += *c == '/' ? L'\\' : wchar_t(static_cast<unsigned char>(*c));
-    return out;
-}
-
-inline std::wstring ComponentKey(const wchar_t* name)
-{
-    return std::wstring(L"Software\\Qib Software\\Components\\") + name;
+    return BuiltComponentPath(path);
 }
 
 inline bool RegisterComponent(const wchar_t* name, const std::wstring& path)
@@ -29,11 +22,7 @@ inline bool RegisterComponent(const wchar_t* name, const std::wstring& path)
     return WriteRegistryString(HKEY_CURRENT_USER, ComponentKey(name).c_str(), L"Path", path.c_str());
 }
 
-inline void RemoveComponent(const wchar_t* name)
-{
-    DeleteRegistryTree(HKEY_CURRENT_USER, ComponentKey(name).c_str());
-    DeleteRegistryTree(HKEY_LOCAL_MACHINE, ComponentKey(name).c_str());
-}
+using ::RemoveComponent;
 
 // The folder holding heif-enc.exe and heif-convert.exe of scripts/build-libheif.sh.
 inline std::wstring BuiltHeifToolsFolder()

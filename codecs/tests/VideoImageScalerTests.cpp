@@ -12,14 +12,14 @@
 
 namespace {
 
-struct Plane {
+struct PlaneVideoImageScaler {
     uint8_t* pixels;
     uint32_t stride;
     int32_t width;
     int32_t height;
 };
 
-Plane PlaneOf(LImage& image, int index)
+PlaneVideoImageScaler PlaneOf(LImage& image, int index)
 {
     const int32_t chromaWidth = LImageFormat::HalfUp(image.format.width);
     const int32_t chromaHeight = LImageFormat::HalfUp(image.format.height);
@@ -33,7 +33,7 @@ Plane PlaneOf(LImage& image, int index)
     }
 }
 
-double Mean(const Plane& plane, int32_t firstColumn, int32_t columns)
+double Mean(const PlaneVideoImageScaler& plane, int32_t firstColumn, int32_t columns)
 {
     int64_t sum = 0;
     for (int32_t y = 0; y < plane.height; ++y)
@@ -43,7 +43,7 @@ double Mean(const Plane& plane, int32_t firstColumn, int32_t columns)
 }
 
 // Largest distance of any sample from value.
-int MaxDistance(const Plane& plane, int value)
+int MaxDistance(const PlaneVideoImageScaler& plane, int value)
 {
     int distance = 0;
     for (int32_t y = 0; y < plane.height; ++y)
@@ -55,12 +55,12 @@ int MaxDistance(const Plane& plane, int value)
 // Luma rising from left to right (16 to 235), flat chroma 90 and 170.
 void FillGradient(LImage& image)
 {
-    Plane luma = PlaneOf(image, 0);
+    PlaneVideoImageScaler luma = PlaneOf(image, 0);
     for (int32_t y = 0; y < luma.height; ++y)
         for (int32_t x = 0; x < luma.width; ++x)
             luma.pixels[int64_t(y) * luma.stride + x] = uint8_t(16 + x * 219 / (luma.width - 1));
     for (int index = 1; index <= 2; ++index) {
-        Plane chroma = PlaneOf(image, index);
+        PlaneVideoImageScaler chroma = PlaneOf(image, index);
         for (int32_t y = 0; y < chroma.height; ++y)
             for (int32_t x = 0; x < chroma.width; ++x)
                 chroma.pixels[int64_t(y) * chroma.stride + x] = index == 1 ? 90 : 170;
@@ -93,8 +93,8 @@ TEST_F(VideoImageScaler, ScalesAllPlanesOfBothPlanarFormats)
         ASSERT_TRUE(destination.IsValid());
         ASSERT_TRUE(ScalePlanarImageWithVideoComponent(destination, source));
 
-        const Plane before = PlaneOf(source, 0);
-        const Plane after = PlaneOf(destination, 0);
+        const PlaneVideoImageScaler before = PlaneOf(source, 0);
+        const PlaneVideoImageScaler after = PlaneOf(destination, 0);
         EXPECT_NEAR(Mean(after, 0, after.width), Mean(before, 0, before.width), 2.0);
         // The gradient keeps its direction: the left quarter stays dark and the right quarter light.
         const int32_t quarter = after.width / 4;
@@ -110,7 +110,7 @@ TEST_F(VideoImageScaler, FlatLumaStaysFlat)
     LImage source;
     source.Create(kPixelFormatI420, 64, 48);
     FillGradient(source);
-    Plane luma = PlaneOf(source, 0);
+    PlaneVideoImageScaler luma = PlaneOf(source, 0);
     for (int32_t y = 0; y < luma.height; ++y)
         for (int32_t x = 0; x < luma.width; ++x)
             luma.pixels[int64_t(y) * luma.stride + x] = 120;

@@ -22,7 +22,7 @@ using namespace element_streams;
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusLineElement = RegisterGdiplusSession();
 
 LineProperties Segment(LPointF start, LPointF end, float width = 1.0f)
 {
@@ -33,7 +33,7 @@ LineProperties Segment(LPointF start, LPointF end, float width = 1.0f)
     return record;
 }
 
-EraseStroke MakeEraseStroke()
+EraseStroke MakeEraseStrokeLineElement()
 {
     EditablePath centre(100, 100);
     centre.AddPoint(PathPoint::NewAt({1, 2}), false, false);
@@ -153,7 +153,7 @@ TEST(LineElement, DrawsThroughTheTargetsLineOperation)
     // With erase strokes: shifted on a tile, and inside an erasable group on the SVG target.
     record.dashStyle = 0;
     record.startCap = record.endCap = 0;
-    record.AddStroke(MakeEraseStroke());
+    record.AddStroke(MakeEraseStrokeLineElement());
     LineElement erased(record);
     ElementRecordingTarget svgTile;
     svgTile.elementTile = true;
@@ -222,7 +222,7 @@ TEST(LineElement, SavesAndLoadsItsRecord)
     GradientStyle gradient;
     gradient.Init({0, 0}, {1, 0}, LColor{0xFF, 255}, LColor{0xFF00, 255});
     record.stroke = PaintValue::FromGradient(gradient);
-    record.AddStroke(MakeEraseStroke());
+    record.AddStroke(MakeEraseStrokeLineElement());
     LineElement element(record);
     element.SetName(L"Arrow");
     int status = -1;

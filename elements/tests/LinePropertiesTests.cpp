@@ -7,9 +7,9 @@
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusLineProperties = RegisterGdiplusSession();
 
-LineProperties Segment(LPointF start, LPointF end)
+LineProperties SegmentLineProperties(LPointF start, LPointF end)
 {
     LineProperties record;
     record.start = start;
@@ -17,7 +17,7 @@ LineProperties Segment(LPointF start, LPointF end)
     return record;
 }
 
-EraseStroke MakeEraseStroke()
+EraseStroke MakeEraseStrokeLineProperties()
 {
     EditablePath centre(100, 100);
     centre.AddPoint(PathPoint::NewAt({1, 2}), false, false);
@@ -37,16 +37,16 @@ LPointF Mapped(const EraseStroke& stroke, LPointF point)
 TEST(LineProperties, PointSettersTurnTheEraseStrokesWithTheLine)
 {
     // Turning the end a quarter about the start turns the strokes the same way about the start.
-    LineProperties record = Segment({0, 0}, {10, 0});
-    record.AddStroke(MakeEraseStroke());
+    LineProperties record = SegmentLineProperties({0, 0}, {10, 0});
+    record.AddStroke(MakeEraseStrokeLineProperties());
     record.SetEndPoint(LPointF{0, 10});
     const LPointF turned = Mapped(*record.head, LPointF{10, 0});
     EXPECT_NEAR(0, turned.x, 1e-4);
     EXPECT_NEAR(10, turned.y, 1e-4);
 
     // Moving the start about the end the same way.
-    LineProperties other = Segment({0, 0}, {10, 0});
-    other.AddStroke(MakeEraseStroke());
+    LineProperties other = SegmentLineProperties({0, 0}, {10, 0});
+    other.AddStroke(MakeEraseStrokeLineProperties());
     other.SetStartPoint(LPointF{10, -10});
     const LPointF moved = Mapped(*other.head, LPointF{0, 0});
     EXPECT_NEAR(10, moved.x, 1e-4);
@@ -61,8 +61,8 @@ TEST(LineProperties, PointSettersTurnTheEraseStrokesWithTheLine)
 
 TEST(LineProperties, SetPointsFitsTheStrokesToTheNewBox)
 {
-    LineProperties record = Segment({0, 0}, {10, 20});
-    record.AddStroke(MakeEraseStroke());
+    LineProperties record = SegmentLineProperties({0, 0}, {10, 20});
+    record.AddStroke(MakeEraseStrokeLineProperties());
     record.SetPoints(LPointF{0, 0}, LPointF{20, 40});
     EXPECT_TRUE(record.end.Equals(LPointF{20, 40}));
     const LPointF corner = Mapped(*record.head, LPointF{10, 20});
@@ -73,8 +73,8 @@ TEST(LineProperties, SetPointsFitsTheStrokesToTheNewBox)
 TEST(LineProperties, ScalingAStraightLineKeepsTheStrokesFinite)
 {
     // The box of a horizontal line has no height: that axis is not scaled.
-    LineProperties record = Segment({0, 5}, {10, 5});
-    record.AddStroke(MakeEraseStroke());
+    LineProperties record = SegmentLineProperties({0, 5}, {10, 5});
+    record.AddStroke(MakeEraseStrokeLineProperties());
     record.SetPoints(LPointF{0, 5}, LPointF{30, 5});
     const LPointF mapped = Mapped(*record.head, LPointF{10, 7});
     EXPECT_NEAR(30, mapped.x, 1e-3);

@@ -26,9 +26,9 @@
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusProjectFileRoundTrip = RegisterGdiplusSession();
 
-EraseStroke MakeEraseStroke(float x, float width, uint32_t colour)
+EraseStroke MakeEraseStrokeProjectFileRoundTrip(float x, float width, uint32_t colour)
 {
     EditablePath centre(100, 100);
     centre.AddPoint(PathPoint::NewAt({x, 2}), false, false);
@@ -36,7 +36,7 @@ EraseStroke MakeEraseStroke(float x, float width, uint32_t colour)
     return EraseStroke(centre, width, 25, colour, 200, nullptr, nullptr, false, false);
 }
 
-GradientStyle MakeGradient(bool radial)
+GradientStyle MakeGradientProjectFileRoundTrip(bool radial)
 {
     GradientStyle gradient;
     gradient.Init({0.1f, 0.2f}, {0.9f, 0.8f}, LColor{0x0000FF, 255}, LColor{0xFF0000, 128});
@@ -102,7 +102,7 @@ protected:
         Layer* bottom = project->layers;
         wcscpy(bottom->name, L"Shapes");
         RectangleProperties shadowed = Rectangle(10, 20);
-        PaintValue gradientFill = PaintValue::FromGradient(MakeGradient(true));
+        PaintValue gradientFill = PaintValue::FromGradient(MakeGradientProjectFileRoundTrip(true));
         shadowed.SetFillPaint(&gradientFill);
         ShadowStyle shadow;
         shadow.size = 3;
@@ -129,7 +129,7 @@ protected:
         glowing.SetFirst(&inner);
         glowing.SetSecond(&outer);
         glowing.LOptionalValue::Set(3.25f);
-        glowing.stroke = PaintValue::FromGradient(MakeGradient(false));
+        glowing.stroke = PaintValue::FromGradient(MakeGradientProjectFileRoundTrip(false));
         auto* rounded = new RoundedRectangleElement(glowing);
         rounded->group = pair;
         rounded->SetName(L"Badge");
@@ -143,8 +143,8 @@ protected:
         dashed.startCap = 2;
         dashed.endCap = 4;
         dashed.stroke = PaintValue::FromRgba(200, 100, 50, 255);
-        dashed.AddStroke(MakeEraseStroke(1, 3, 0xFFFFFF));
-        dashed.AddStroke(MakeEraseStroke(50, 8, 0x00FF00));
+        dashed.AddStroke(MakeEraseStrokeProjectFileRoundTrip(1, 3, 0xFFFFFF));
+        dashed.AddStroke(MakeEraseStrokeProjectFileRoundTrip(50, 8, 0x00FF00));
         bottom->AppendElement(new LineElement(dashed));
 
         Layer* middle = new Layer(L"Hidden half");
@@ -152,7 +152,7 @@ protected:
         middle->visible = false;
         project->AppendLayer(middle);
         RectangleProperties erased = Rectangle(0, 0);
-        erased.AddStroke(MakeEraseStroke(5, 10, 0xABCDEF));
+        erased.AddStroke(MakeEraseStrokeProjectFileRoundTrip(5, 10, 0xABCDEF));
         auto* hidden = new RectangleElement(erased);
         hidden->visible = false;
         middle->AppendElement(hidden);

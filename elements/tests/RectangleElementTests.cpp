@@ -27,7 +27,7 @@ using namespace element_streams;
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusRectangleElement = RegisterGdiplusSession();
 
 RectangleProperties Box(float left, float top, float right, float bottom)
 {
@@ -36,7 +36,7 @@ RectangleProperties Box(float left, float top, float right, float bottom)
     return record;
 }
 
-EraseStroke MakeEraseStroke()
+EraseStroke MakeEraseStrokeRectangleElement()
 {
     EditablePath centre(100, 100);
     centre.AddPoint(PathPoint::NewAt({1, 2}), false, false);
@@ -63,7 +63,7 @@ RectangleProperties FullRecord()
     outer.size = 12;
     record.SetFirst(&inner);
     record.SetSecond(&outer);
-    record.AddStroke(MakeEraseStroke());
+    record.AddStroke(MakeEraseStrokeRectangleElement());
     record.cornerRadius = 7;
     record.strokeWidth = 3;
     record.rotation = 15;
@@ -427,7 +427,7 @@ TEST_F(RectangleTest, DrawsShiftedRotatedBlendedAndErasable)
     RectangleProperties record = Box(10, 20, 50, 40);
     record.rotation = 30;
     record.blendMode = 3;
-    record.AddStroke(MakeEraseStroke());
+    record.AddStroke(MakeEraseStrokeRectangleElement());
     RectangleElement element(record);
     LImage backdrop;
     backdrop.Create(kPixelFormatBGRA32, 4, 4);

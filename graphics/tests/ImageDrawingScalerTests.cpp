@@ -33,7 +33,7 @@ uint32_t PixelAsBgra(LImage& image, int32_t x, int32_t y)
     return reinterpret_cast<uint32_t*>(rgba.GetPixels() + size_t(rgba.rowStride0) * y)[x];
 }
 
-bool Near(uint32_t a, uint32_t b, int tolerance)
+bool NearImageDrawingScaler(uint32_t a, uint32_t b, int tolerance)
 {
     for (int shift = 0; shift < 32; shift += 8)
         if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > tolerance)
@@ -62,10 +62,11 @@ TEST(ImageDrawingScaler, EveryRgbFormatScalesIntoItsOwnFormatWithSharpOpaqueEdge
         EXPECT_EQ(c.width, destination.format.width);
         const int tolerance = c.to == 8 ? 12 : 8; // chroma subsampling and 5-bit channels round
         // Corners stay opaque: the edges are sampled without fading towards transparent.
-        EXPECT_TRUE(Near(0xFFFF0000u, PixelAsBgra(destination, 0, 0), tolerance));
-        EXPECT_TRUE(Near(0xFFFF0000u, PixelAsBgra(destination, c.width - 1, 0), tolerance));
-        EXPECT_TRUE(Near(0xFF0000FFu, PixelAsBgra(destination, 0, c.height - 1), tolerance));
-        EXPECT_TRUE(Near(0xFF0000FFu, PixelAsBgra(destination, c.width - 1, c.height - 1), tolerance));
+        EXPECT_TRUE(NearImageDrawingScaler(0xFFFF0000u, PixelAsBgra(destination, 0, 0), tolerance));
+        EXPECT_TRUE(NearImageDrawingScaler(0xFFFF0000u, PixelAsBgra(destination, c.width - 1, 0), tolerance));
+        EXPECT_TRUE(NearImageDrawingScaler(0xFF0000FFu, PixelAsBgra(destination, 0, c.height - 1), tolerance));
+        EXPECT_TRUE(
+                NearImageDrawingScaler(0xFF0000FFu, PixelAsBgra(destination, c.width - 1, c.height - 1), tolerance));
     }
 }
 
@@ -76,7 +77,7 @@ TEST(ImageDrawingScaler, InstalledItServesScaleWithBestMethodAndRefusesOtherSour
     MakeRedOverBlue(source, 1, 8, 8);
     destination.Create(1, 3, 5);
     EXPECT_TRUE(LImage::ScaleWithBestMethod(destination, source));
-    EXPECT_TRUE(Near(0xFF0000FFu, PixelAsBgra(destination, 1, 4), 8));
+    EXPECT_TRUE(NearImageDrawingScaler(0xFF0000FFu, PixelAsBgra(destination, 1, 4), 8));
 
     LImage planar;
     planar.Create(8, 8, 8);

@@ -11,11 +11,11 @@
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusTextBoxLayout = RegisterGdiplusSession();
 
 TEST(TextBoxLayout, OverflowAtTheScaleAndHalfADot)
 {
-    ASSERT_TRUE(kGdiplus);
+    ASSERT_TRUE(kGdiplusTextBoxLayout);
     DibCanvas canvas(50, 50);
     LGraphics graphics;
     canvas.Attach(graphics);

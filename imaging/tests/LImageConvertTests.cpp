@@ -6,7 +6,7 @@
 
 namespace {
 
-void Number(LImage& image)
+void NumberLImageConvert(LImage& image)
 {
     for (int32_t y = 0; y < image.format.height; ++y)
         for (int32_t x = 0; x < image.format.width; ++x) {
@@ -23,7 +23,7 @@ TEST(ImageCopyRect, NegativeDestinationTakesTheBottomRightOfTheSource)
     LImage source, destination;
     source.Create(0, 10, 10);
     destination.Create(0, 10, 10);
-    Number(source);
+    NumberLImageConvert(source);
     destination.Clear();
     EXPECT_EQ(kTaskDone, LImage::CopyRect(source, destination, -5, -5, 0, 0, 10, 10));
     for (int32_t y = 0; y < 10; ++y)
@@ -43,7 +43,7 @@ TEST(ImageCopyRect, OutsideRectanglesChangeNothingAndOtherFormatsConvert)
     LImage source, destination;
     source.Create(0, 4, 4);
     destination.Create(0, 4, 4);
-    Number(source);
+    NumberLImageConvert(source);
     destination.Clear();
     EXPECT_EQ(kTaskDone, LImage::CopyRect(source, destination, 0, 0, 10, 10, 3, 3));
     EXPECT_EQ(0, destination.GetPixels()[3]);
@@ -71,7 +71,7 @@ TEST(ImageCopyConvert, TableEntriesAndTheDetourThroughFormatZero)
 {
     LImage source, rgba, yuv;
     source.Create(0, 6, 4);
-    Number(source);
+    NumberLImageConvert(source);
     rgba.Create(5, 6, 4);
     ASSERT_TRUE(LImage::CopyConvert(rgba, source));
     EXPECT_EQ(source.GetPixels()[2], rgba.GetPixels()[0]); // R first in format 5
@@ -93,7 +93,7 @@ TEST(ImageCopyConvert, RefusedCallsLeaveTheDestinationAndDescribedOnesAreFilled)
 {
     LImage source, destination;
     source.Create(0, 6, 4);
-    Number(source);
+    NumberLImageConvert(source);
     destination.Create(1, 5, 4);
     std::memset(destination.GetPixels(), 0x77, size_t(destination.rowStride0) * 4);
     uint8_t* before = destination.GetPixels();

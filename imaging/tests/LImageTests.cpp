@@ -10,7 +10,7 @@
 
 namespace {
 
-uint32_t PixelAt(LImage& image, int x, int y)
+uint32_t PixelAtLImage(LImage& image, int x, int y)
 {
     uint32_t v;
     std::memcpy(&v, image.GetPixels() + y * image.rowStride0 + x * 4, 4);
@@ -110,7 +110,7 @@ TEST(LImage, TakeFromMovesOrCopiesAndEmptiesTheSource)
     LImageStorage* moved = source.storage;
     target.TakeFrom(source);
     EXPECT_EQ(target.storage, moved);
-    EXPECT_EQ(PixelAt(target, 1, 2), 0x11223344u);
+    EXPECT_EQ(PixelAtLImage(target, 1, 2), 0x11223344u);
     EXPECT_FALSE(source.IsValid());
     EXPECT_EQ(source.storage, nullptr);
     EXPECT_EQ(source.rowStride0, 0u);
@@ -122,7 +122,7 @@ TEST(LImage, TakeFromMovesOrCopiesAndEmptiesTheSource)
     SetPixel(source, 3, 1, 0xCAFEF00D);
     target.TakeFrom(source);
     EXPECT_NE(target.storage, fixed);
-    EXPECT_EQ(PixelAt(target, 3, 1), 0xCAFEF00Du);
+    EXPECT_EQ(PixelAtLImage(target, 3, 1), 0xCAFEF00Du);
     EXPECT_FALSE(source.IsValid());
 }
 
@@ -139,7 +139,7 @@ TEST(LImage, CopyFromCopiesPixelsAcrossStrides)
     EXPECT_EQ(target.rowStride0, 12u);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 3; ++x)
-            EXPECT_EQ(PixelAt(target, x, y), 0x01000000u * (y + 1) + x);
+            EXPECT_EQ(PixelAtLImage(target, x, y), 0x01000000u * (y + 1) + x);
 
     // Planar 4:2:0: every plane row by row.
     LImageFormat planar;
@@ -176,7 +176,7 @@ TEST(LImage, MissingPixelsAppearAsMagentaAndZeroStoragesAsZero)
     EXPECT_TRUE(image.IsValid());
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
-            EXPECT_EQ(PixelAt(image, x, y), 0xFFFF00FFu);
+            EXPECT_EQ(PixelAtLImage(image, x, y), 0xFFFF00FFu);
 
     class ZeroStorage : public LImageStorage {
     public:
@@ -187,7 +187,7 @@ TEST(LImage, MissingPixelsAppearAsMagentaAndZeroStoragesAsZero)
     image.AttachStorage(descriptor, new ZeroStorage);
     ASSERT_NE(image.GetPixels(), nullptr);
     EXPECT_EQ(image.storage->kind, kImageStorageMemory);
-    EXPECT_EQ(PixelAt(image, 1, 1), 0u);
+    EXPECT_EQ(PixelAtLImage(image, 1, 1), 0u);
 
     // An invalid image gives no pixels and empty cursors.
     LImage none;
@@ -210,7 +210,7 @@ TEST(LImage, FillWritesOnePixelRowAndCopiesIt)
 
     image.Create(0, 5, 3);
     EXPECT_EQ(image.Fill(0x80000000u), kTaskDone);
-    EXPECT_EQ(PixelAt(image, 4, 2), 0x80000000u);
+    EXPECT_EQ(PixelAtLImage(image, 4, 2), 0x80000000u);
 
     image.Create(2, 3, 2);
     EXPECT_EQ(image.Fill(0xFFFF0000u), kTaskDone); // red
@@ -227,7 +227,7 @@ TEST(LImage, FillWritesOnePixelRowAndCopiesIt)
     image.Create(0, 2, 2);
     image.Fill(0xFF123456u);
     image.Clear();
-    EXPECT_EQ(PixelAt(image, 1, 1), 0u);
+    EXPECT_EQ(PixelAtLImage(image, 1, 1), 0u);
 }
 
 TEST(LImage, FillAsksForAStopEveryIntervalOfRows)
@@ -313,7 +313,7 @@ TEST(ImagePixelIterator, VisitsInEveryOrientation)
     ASSERT_TRUE(bgra.BeginRegionReadWrite(1, 1, 1, 1, it));
     const uint8_t colour[4] = {1, 2, 3, 4};
     it.Write(colour);
-    EXPECT_EQ(PixelAt(bgra, 1, 1), 0x04030201u);
+    EXPECT_EQ(PixelAtLImage(bgra, 1, 1), 0x04030201u);
 }
 
 TEST(LImage, CompositingOperators)
@@ -326,26 +326,26 @@ TEST(LImage, CompositingOperators)
     SetPixel(destination, 0, 0, 0xFF102030u);
     SetPixel(destination, 1, 0, 0xFF0000FFu);
     LImage::DrawOverStraight(source, destination, 0, 0, 2, 1);
-    EXPECT_EQ(PixelAt(destination, 0, 0), 0xFF102030u);
+    EXPECT_EQ(PixelAtLImage(destination, 0, 0), 0xFF102030u);
     // A = 128 + 255 x 127 / 255 = 255; R = (0 + 255 x 128 / 255) x 255 / 255 = 128;
     // B = ((255 x 255 / 255) x 127 / 255 + 0) x 255 / 255 = 127.
-    EXPECT_EQ(PixelAt(destination, 1, 0), 0xFF80007Fu);
+    EXPECT_EQ(PixelAtLImage(destination, 1, 0), 0xFF80007Fu);
 
     // Premultiplied, placed at (-1, 0): only the source's second pixel lands, on the first.
     SetPixel(destination, 0, 0, 0x80204060u);
     LImage::DrawOverPremultiplied(source, destination, -1, 0, 2, 1);
     // A = 128 + 128 - 128 x 128 / 255 = 192; R = 255 + 32 - (128 x 32 >> 8) = 271 -> 255;
     // G = 0 + 64 - 32 = 32; B = 0 + 96 - 48 = 48.
-    EXPECT_EQ(PixelAt(destination, 0, 0), 0xC0FF2030u);
-    EXPECT_EQ(PixelAt(destination, 1, 0), 0xFF80007Fu);
+    EXPECT_EQ(PixelAtLImage(destination, 0, 0), 0xC0FF2030u);
+    EXPECT_EQ(PixelAtLImage(destination, 1, 0), 0xFF80007Fu);
 
     LImage faded;
     LImage::CopyWithOpacity(source, 128, faded);
     ASSERT_TRUE(faded.IsValid());
     EXPECT_EQ(faded.format.format, 0);
-    EXPECT_EQ(PixelAt(faded, 1, 0), 0x40FF0000u); // ((128 x 128 + 1) x 257) >> 16 = 64
+    EXPECT_EQ(PixelAtLImage(faded, 1, 0), 0x40FF0000u); // ((128 x 128 + 1) x 257) >> 16 = 64
     LImage::CopyWithOpacity(source, 999, faded);
-    EXPECT_EQ(PixelAt(faded, 1, 0), 0x80FF0000u);
+    EXPECT_EQ(PixelAtLImage(faded, 1, 0), 0x80FF0000u);
 }
 
 TEST(LImage, AdoptLayoutKeepsStorageThatFits)

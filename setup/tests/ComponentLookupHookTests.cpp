@@ -13,8 +13,8 @@
 
 namespace {
 
-const wchar_t kName[] = L"QuorvelHookTest";
-const wchar_t kKey[] = L"Software\\Qib Software\\Components\\QuorvelHookTest";
+const wchar_t kNameComponentLookupHook[] = L"QuorvelHookTest";
+const wchar_t kKeyComponentLookupHook[] = L"Software\\Qib Software\\Components\\QuorvelHookTest";
 
 } // namespace
 
@@ -23,24 +23,24 @@ TEST(ComponentLookupHook, CodecsFindRegisteredComponentsOnlyThroughTheInstalledL
 {
     wchar_t windows[kPathChars];
     GetWindowsDirectoryW(windows, kPathChars);
-    ASSERT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, kKey, L"Path", windows));
+    ASSERT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, kKeyComponentLookupHook, L"Path", windows));
     LNullTaskContext task;
 
     const ComponentLookup* before = InstallComponentLookup(nullptr);
     wchar_t path[kPathChars] = L"untouched";
-    EXPECT_FALSE(FindComponentPath(kName, path));
-    EXPECT_FALSE(EnsureComponentPath(&task, kName, path));
+    EXPECT_FALSE(FindComponentPath(kNameComponentLookupHook, path));
+    EXPECT_FALSE(EnsureComponentPath(&task, kNameComponentLookupHook, path));
     EXPECT_EQ(L'\0', path[0]);
-    UpdateComponent(&task, kName); // nothing to do, and nothing happens
+    UpdateComponent(&task, kNameComponentLookupHook); // nothing to do, and nothing happens
 
     EXPECT_EQ(nullptr, InstallSetupComponentLookup());
-    EXPECT_TRUE(FindComponentPath(kName, path));
+    EXPECT_TRUE(FindComponentPath(kNameComponentLookupHook, path));
     EXPECT_EQ(std::wstring(windows), path);
     path[0] = 0;
-    EXPECT_TRUE(EnsureComponentPath(&task, kName, path));
+    EXPECT_TRUE(EnsureComponentPath(&task, kNameComponentLookupHook, path));
     EXPECT_EQ(std::wstring(windows), path);
     EXPECT_FALSE(InstallComponentPathOnDemand(L"QuorvelHookTestMissing", L"Missing", path, &task));
 
     InstallComponentLookup(before);
-    DeleteRegistryTree(HKEY_CURRENT_USER, kKey);
+    DeleteRegistryTree(HKEY_CURRENT_USER, kKeyComponentLookupHook);
 }

@@ -10,8 +10,8 @@
 
 namespace {
 
-const wchar_t kName[] = L"QuorvelLookupTest";
-const wchar_t kKey[] = L"Software\\Qib Software\\Components\\QuorvelLookupTest";
+const wchar_t kNameInstalledComponent[] = L"QuorvelLookupTest";
+const wchar_t kKeyInstalledComponent[] = L"Software\\Qib Software\\Components\\QuorvelLookupTest";
 
 // Each test starts and ends without the test component under either root.
 class InstalledComponent : public ::testing::Test {
@@ -20,12 +20,12 @@ protected:
     void TearDown() override { Remove(); }
     static void Remove()
     {
-        DeleteRegistryTree(HKEY_CURRENT_USER, kKey);
-        DeleteRegistryTree(HKEY_LOCAL_MACHINE, kKey);
+        DeleteRegistryTree(HKEY_CURRENT_USER, kKeyInstalledComponent);
+        DeleteRegistryTree(HKEY_LOCAL_MACHINE, kKeyInstalledComponent);
     }
     static void Register(HKEY root, const std::wstring& path)
     {
-        ASSERT_TRUE(WriteRegistryString(root, kKey, L"Path", path.c_str()));
+        ASSERT_TRUE(WriteRegistryString(root, kKeyInstalledComponent, L"Path", path.c_str()));
     }
     static std::wstring WindowsFolder()
     {
@@ -42,7 +42,7 @@ protected:
     static bool Find(std::wstring& found)
     {
         wchar_t path[kPathChars] = L"untouched";
-        bool result = FindInstalledComponent(kName, path);
+        bool result = FindInstalledComponent(kNameInstalledComponent, path);
         found = path;
         return result;
     }

@@ -189,7 +189,7 @@ struct RunObservation {
 };
 RunObservation g_seen;
 int g_unlocks = 0;
-std::vector<std::wstring> g_signIns;
+std::vector<std::wstring> g_signInsApplicationRun;
 
 void CALLBACK ObserveRun(HWND, UINT, UINT_PTR timer, DWORD)
 {
@@ -219,9 +219,9 @@ void CountUnlock()
 {
     ++g_unlocks;
 }
-void RecordSignIn(const wchar_t* address)
+void RecordSignInApplicationRun(const wchar_t* address)
 {
-    g_signIns.push_back(address);
+    g_signInsApplicationRun.push_back(address);
 }
 
 class RunTest : public SettingsTestRoot {};
@@ -245,12 +245,12 @@ TEST_F(RunTest, TheLoopShowsTheFrameWithItsBarsAndEndsWhenTheWindowGoes)
     };
     ApplicationRunHooks hooks;
     hooks.unlockStartup = CountUnlock;
-    hooks.handleSignInCallback = RecordSignIn;
+    hooks.handleSignInCallback = RecordSignInApplicationRun;
     const ApplicationRunHooks* previous = SetApplicationRunHooks(&hooks);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_unlocks = 0;
-        g_signIns.clear();
+        g_signInsApplicationRun.clear();
         g_seen = RunObservation();
         WriteSettingBool(L"Settings", L"Thanks", c.thanked);
         shelltest::RecordingEditor editor;
@@ -273,7 +273,7 @@ TEST_F(RunTest, TheLoopShowsTheFrameWithItsBarsAndEndsWhenTheWindowGoes)
         EXPECT_EQ(editor.Handle(), nullptr);
         EXPECT_EQ(FindWindowW(kInstanceWindowClass, L"Quorvel"), nullptr);
         EXPECT_EQ(editor.ReceivedPaths(), c.paths);
-        EXPECT_EQ(g_signIns.size(), c.signIns);
+        EXPECT_EQ(g_signInsApplicationRun.size(), c.signIns);
         EXPECT_EQ(g_unlocks, 1);
         EXPECT_TRUE(editor.IsForced());
     }

@@ -26,7 +26,7 @@ using namespace toolcomponents;
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsHeifEncoder = RegisterImageCodecsSession();
 
 // A gradient with hard-edged squares; the top left 8 x 8 pixels transparent when asked.
 void MakePicture(LImage& image, int32_t width, int32_t height, bool transparentCorner)

@@ -19,7 +19,7 @@ using namespace rastertest;
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsJpeg2000Codec = RegisterImageCodecsSession();
 
 constexpr int32_t kWidth = 23;
 constexpr int32_t kHeight = 17;

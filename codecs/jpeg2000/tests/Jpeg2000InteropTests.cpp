@@ -11,7 +11,7 @@ using namespace rastertest;
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsJpeg2000Interop = RegisterImageCodecsSession();
 
 // The image's channels as planes, red, green, blue (and alpha), one byte a sample: what
 // opj_decompress writes for a .raw output of 8-bit components.

@@ -16,7 +16,7 @@ using namespace rastertest;
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsPgfCodec = RegisterImageCodecsSession();
 
 LImageSaveOptions PgfOptions(int32_t mode, int32_t rate)
 {

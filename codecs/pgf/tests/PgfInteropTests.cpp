@@ -11,7 +11,7 @@ using namespace rastertest;
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsPgfInterop = RegisterImageCodecsSession();
 
 // What the reader prints: "width height channels", a line break, then B, G, R(, A) rows without padding.
 std::string ReaderOutput(LImage& image)

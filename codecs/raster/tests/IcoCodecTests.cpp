@@ -14,7 +14,7 @@ using namespace rastertest;
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsIcoCodec = RegisterImageCodecsSession();
 
 void Put16(std::string& s, uint32_t v)
 {
@@ -93,7 +93,7 @@ std::string IcoFile(const std::vector<Entry>& entries, uint16_t type = 1)
     return s;
 }
 
-uint32_t Bgra(LImage& image, int32_t x, int32_t y)
+uint32_t BgraIcoCodec(LImage& image, int32_t x, int32_t y)
 {
     uint32_t v;
     std::memcpy(&v, PixelAt(image, x, y), 4);
@@ -146,7 +146,7 @@ TEST(IcoDecode, ChoosesTheLargestEntryWithTheMostColours)
         int32_t bits = 0;
         ASSERT_EQ(DecodeRasterBytes(IcoFile(c.entries), kImageFileIco, image, &bits), kTaskDone) << c.name;
         EXPECT_EQ(bits, 32) << c.name;
-        EXPECT_EQ(Bgra(image, 0, 0), 0xFF000000u + uint32_t(c.chosen)) << c.name;
+        EXPECT_EQ(BgraIcoCodec(image, 0, 0), 0xFF000000u + uint32_t(c.chosen)) << c.name;
     }
 }
 
@@ -161,13 +161,13 @@ TEST(IcoDecode, DataIsFoundBySummedSizesAndMasksApplyBelow32Bits)
     EXPECT_EQ(bits, 8);
     ASSERT_EQ(image.format.width, 32);
     ASSERT_EQ(image.format.height, 32);
-    EXPECT_EQ(Bgra(image, 0, 0), 0x001E140Au);
-    EXPECT_EQ(Bgra(image, 1, 0), 0xFF1E140Au);
-    EXPECT_EQ(Bgra(image, 0, 31), 0xFF1E140Au);
+    EXPECT_EQ(BgraIcoCodec(image, 0, 0), 0x001E140Au);
+    EXPECT_EQ(BgraIcoCodec(image, 1, 0), 0xFF1E140Au);
+    EXPECT_EQ(BgraIcoCodec(image, 0, 31), 0xFF1E140Au);
 
     // A 32-bit entry keeps its own alpha and has no mask to read.
     ASSERT_EQ(DecodeRasterBytes(IcoFile({{8, 8, 0, Dib32(8, 8, 0x40112233u)}}), kImageFileIco, image), kTaskDone);
-    EXPECT_EQ(Bgra(image, 7, 7), 0x40112233u);
+    EXPECT_EQ(BgraIcoCodec(image, 7, 7), 0x40112233u);
 }
 
 TEST(IcoDecode, RefusesBadDirectoriesAndHostileEntries)
@@ -243,17 +243,17 @@ TEST(IcoEncode, DefaultSetWritesThreeEntriesThatReadBack)
     ASSERT_EQ(DecodeRasterBytes(bytes, kImageFileIco, image, &bits), kTaskDone);
     EXPECT_EQ(bits, 32);
     ASSERT_EQ(image.format.width, 48);
-    EXPECT_EQ(Bgra(image, 2, 2), 0xFFFF0000u);
-    EXPECT_EQ(Bgra(image, 45, 45), 0xFFFFFF00u);
+    EXPECT_EQ(BgraIcoCodec(image, 2, 2), 0xFFFF0000u);
+    EXPECT_EQ(BgraIcoCodec(image, 45, 45), 0xFFFFFF00u);
 
     // The 4- and 8-bit entries keep the four colours exactly (16 and 256 palette entries).
     for (uint32_t set : {1u, 16u}) {
         ASSERT_EQ(SaveIco(picture, set, bytes), kTaskDone);
         ASSERT_EQ(DecodeRasterBytes(bytes, kImageFileIco, image), kTaskDone);
         const int32_t s = image.format.width;
-        EXPECT_EQ(Bgra(image, 1, 1), 0xFFFF0000u) << set;
-        EXPECT_EQ(Bgra(image, s - 2, 1), 0xFF00FF00u) << set;
-        EXPECT_EQ(Bgra(image, s - 2, s - 2), 0xFFFFFF00u) << set;
+        EXPECT_EQ(BgraIcoCodec(image, 1, 1), 0xFFFF0000u) << set;
+        EXPECT_EQ(BgraIcoCodec(image, s - 2, 1), 0xFF00FF00u) << set;
+        EXPECT_EQ(BgraIcoCodec(image, s - 2, s - 2), 0xFFFFFF00u) << set;
     }
 }
 

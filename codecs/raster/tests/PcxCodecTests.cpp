@@ -16,7 +16,7 @@ using namespace rastertest;
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsPcxCodec = RegisterImageCodecsSession();
 
 // A 128-byte header followed by the data.
 std::string PcxFile(int version, int encoding, int bits, int planes, int width, int height, int bytesPerLine,

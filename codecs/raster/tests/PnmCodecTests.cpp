@@ -21,7 +21,7 @@ using namespace rastertest;
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsPnmCodec = RegisterImageCodecsSession();
 
 int DecodeText(const std::string& text, LImage& image, int32_t* bits = nullptr)
 {

@@ -31,18 +31,18 @@ using namespace rastertest;
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsPsdCodec = RegisterImageCodecsSession();
 
-void Put16(std::string& s, uint32_t v)
+void Put16PsdCodec(std::string& s, uint32_t v)
 {
     s += char(v >> 8);
     s += char(v);
 }
 
-void Put32(std::string& s, uint32_t v)
+void Put32PsdCodec(std::string& s, uint32_t v)
 {
-    Put16(s, v >> 16);
-    Put16(s, v & 0xFFFF);
+    Put16PsdCodec(s, v >> 16);
+    Put16PsdCodec(s, v & 0xFFFF);
 }
 
 // A raw document: header, colour mode data, empty resources and layers, then the planes, each a
@@ -51,18 +51,18 @@ std::string RawPsd(uint16_t mode, uint16_t depth, uint32_t width, uint32_t heigh
                    const std::vector<std::string>& planes, const std::string& colourData = "", uint16_t version = 1)
 {
     std::string s = "8BPS";
-    Put16(s, version);
+    Put16PsdCodec(s, version);
     s.append(6, '\0');
-    Put16(s, uint32_t(planes.size()));
-    Put32(s, height);
-    Put32(s, width);
-    Put16(s, depth);
-    Put16(s, mode);
-    Put32(s, uint32_t(colourData.size()));
+    Put16PsdCodec(s, uint32_t(planes.size()));
+    Put32PsdCodec(s, height);
+    Put32PsdCodec(s, width);
+    Put16PsdCodec(s, depth);
+    Put16PsdCodec(s, mode);
+    Put32PsdCodec(s, uint32_t(colourData.size()));
     s += colourData;
-    Put32(s, 0);
-    Put32(s, 0);
-    Put16(s, 0);
+    Put32PsdCodec(s, 0);
+    Put32PsdCodec(s, 0);
+    Put16PsdCodec(s, 0);
     for (const std::string& plane : planes)
         s += plane;
     return s;
@@ -73,7 +73,7 @@ std::string Plane(uint32_t count, uint8_t value)
     return std::string(count, char(value));
 }
 
-uint32_t Bgra(LImage& image, int32_t x, int32_t y)
+uint32_t BgraPsdCodec(LImage& image, int32_t x, int32_t y)
 {
     uint32_t v = 0;
     std::memcpy(&v, PixelAt(image, x, y), image.format.format == 0 ? 4 : 3);
@@ -83,7 +83,7 @@ uint32_t Bgra(LImage& image, int32_t x, int32_t y)
 }
 
 // A picture whose rows mix runs and changing bytes, with alpha.
-void MakePicture(LImage& image, int32_t width, int32_t height)
+void MakePicturePsdCodec(LImage& image, int32_t width, int32_t height)
 {
     image.Create(kPixelFormatBGRA32, width, height);
     for (int32_t y = 0; y < height; ++y)
@@ -133,7 +133,7 @@ TEST(PsdDecode, AnotherToolsDocumentsReadWithTheirPixels)
         int largest = 0;
         for (int32_t y = 0; y < 5; ++y)
             for (int32_t x = 0; x < 7; ++x) {
-                const uint32_t v = Bgra(image, x, y);
+                const uint32_t v = BgraPsdCodec(image, x, y);
                 const uint8_t* e = reinterpret_cast<const uint8_t*>(expected.data()) + (y * 7 + x) * 4;
                 const int got[4] = {int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255), int(v >> 24)};
                 for (int k = 0; k < 4; ++k)
@@ -170,7 +170,7 @@ TEST(PsdDecode, ChannelsByColourMode)
         LImage image;
         ASSERT_EQ(DecodePsdBytes(c.bytes, image), kTaskDone) << c.name;
         EXPECT_EQ(image.format.format, c.format) << c.name;
-        EXPECT_EQ(Bgra(image, 1, 1), c.bgra) << c.name;
+        EXPECT_EQ(BgraPsdCodec(image, 1, 1), c.bgra) << c.name;
     }
 }
 
@@ -178,17 +178,17 @@ TEST(PsdDecode, RefusesWhatItCannotRead)
 {
     std::string wrongPalette(767, '\0');
     std::string huge = "8BPS";
-    Put16(huge, 1);
+    Put16PsdCodec(huge, 1);
     huge.append(6, '\0');
-    Put16(huge, 3);
-    Put32(huge, 30000);
-    Put32(huge, 30000);
-    Put16(huge, 8);
-    Put16(huge, 3);
+    Put16PsdCodec(huge, 3);
+    Put32PsdCodec(huge, 30000);
+    Put32PsdCodec(huge, 30000);
+    Put16PsdCodec(huge, 8);
+    Put16PsdCodec(huge, 3);
     huge.append(12, '\0'); // three empty sections
     std::string packedHuge = huge;
-    Put16(huge, 0);       // raw: 2.7 GB promised by a 40-byte file
-    Put16(packedHuge, 1); // packed: its count table alone is longer than the file
+    Put16PsdCodec(huge, 0);       // raw: 2.7 GB promised by a 40-byte file
+    Put16PsdCodec(packedHuge, 1); // packed: its count table alone is longer than the file
     struct Case {
         const char* name;
         std::string bytes;
@@ -222,7 +222,7 @@ TEST(PsdDecode, RefusesWhatItCannotRead)
         LImage image;
         const int result = DecodePsdBytes(fixture.substr(0, cut), image);
         if (result == kTaskDone) {
-            ASSERT_EQ(Bgra(image, 6, 4), Bgra(whole, 6, 4)) << cut;
+            ASSERT_EQ(BgraPsdCodec(image, 6, 4), BgraPsdCodec(whole, 6, 4)) << cut;
         } else {
             ASSERT_EQ(result, kTaskFailed) << cut;
         }
@@ -293,7 +293,7 @@ TEST(PsdEncode, DocumentReadsBackWithLayerAndMergedImage)
 {
     for (int32_t width : {1, 5, 64}) {
         LImage picture;
-        MakePicture(picture, width, 9);
+        MakePicturePsdCodec(picture, width, 9);
         std::string bytes;
         LImageSaveOptions options;
         ASSERT_EQ(EncodeRasterBytes(picture, kImageFilePsd, options, bytes), kTaskDone) << width;
@@ -319,14 +319,14 @@ TEST(PsdEncode, DocumentReadsBackWithLayerAndMergedImage)
         ASSERT_EQ(image.format.format, 0);
         for (int32_t y = 0; y < 9; ++y)
             for (int32_t x = 0; x < width; ++x)
-                ASSERT_EQ(Bgra(image, x, y), Bgra(picture, x, y)) << width << " " << x << "," << y;
+                ASSERT_EQ(BgraPsdCodec(image, x, y), BgraPsdCodec(picture, x, y)) << width << " " << x << "," << y;
     }
 }
 
 TEST(PsdEncode, WriterStepsAndNames)
 {
     LImage picture, wrongFormat;
-    MakePicture(picture, 20, 4);
+    MakePicturePsdCodec(picture, 20, 4);
     wrongFormat.Create(kPixelFormat555, 20, 4);
     RecordingTaskContext task;
     LBuffer buffer;
@@ -345,7 +345,7 @@ TEST(PsdEncode, WriterStepsAndNames)
         ASSERT_EQ(writer.WriteLayerData(&task, picture), kTaskDone);
         EXPECT_EQ(writer.AddLayer(&task, picture, nullptr), kTaskFailed); // after the header
         LImage other;
-        MakePicture(other, 20, 5);
+        MakePicturePsdCodec(other, 20, 5);
         EXPECT_EQ(writer.WriteLayerData(&task, other), kTaskFailed); // not the layer that was added
         ASSERT_EQ(writer.WriteLayerData(&task, picture), kTaskDone);
         EXPECT_EQ(writer.WriteLayerData(&task, picture), kTaskFailed); // every layer written
@@ -362,5 +362,5 @@ TEST(PsdEncode, WriterStepsAndNames)
     EXPECT_EQ(task.statuses.front(), L"Encoding PSD image");
     LImage image;
     ASSERT_EQ(DecodePsdBytes(bytes, image), kTaskDone);
-    EXPECT_EQ(Bgra(image, 19, 3), Bgra(picture, 19, 3));
+    EXPECT_EQ(BgraPsdCodec(image, 19, 3), BgraPsdCodec(picture, 19, 3));
 }

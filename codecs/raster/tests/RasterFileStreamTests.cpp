@@ -10,7 +10,7 @@ using namespace rastertest;
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsRasterFileStream = RegisterImageCodecsSession();
 
 std::string ReadWholeFile(const std::wstring& path)
 {

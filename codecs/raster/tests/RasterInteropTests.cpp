@@ -15,7 +15,7 @@ using namespace rastertest;
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsRasterInterop = RegisterImageCodecsSession();
 
 TEST(RasterInterop, WritesFilesForNetpbm)
 {

@@ -18,7 +18,7 @@ using namespace rastertest;
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsSunRasterCodec = RegisterImageCodecsSession();
 
 std::string Big32(uint32_t v)
 {

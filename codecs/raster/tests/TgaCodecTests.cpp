@@ -18,7 +18,7 @@ using namespace rastertest;
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsTgaCodec = RegisterImageCodecsSession();
 
 std::string TgaFile(int mapType, int type, int first, int length, int entryBits, int width, int height, int depth,
                     int descriptor, const std::string& rest)
@@ -40,7 +40,7 @@ std::string TgaFile(int mapType, int type, int first, int length, int entryBits,
     return h + rest;
 }
 
-int EncodeToBytes(LImage& image, std::string& bytes)
+int EncodeToBytesTgaCodec(LImage& image, std::string& bytes)
 {
     return Encode([&](DibSink& sink) { return EncodeTga(image, sink, nullptr); }, bytes);
 }
@@ -175,7 +175,7 @@ TEST(TgaCodec, WriterPicksTheSmallestKind)
     EXPECT_TRUE(analysis.grey);
     EXPECT_EQ(1, analysis.count);
     std::string bytes;
-    ASSERT_EQ(kTaskDone, EncodeToBytes(white, bytes));
+    ASSERT_EQ(kTaskDone, EncodeToBytesTgaCodec(white, bytes));
     EXPECT_EQ(3 + 8, bytes[2]);
     EXPECT_EQ(8, bytes[16]);
     EXPECT_EQ(0x20, bytes[17]);
@@ -186,7 +186,7 @@ TEST(TgaCodec, WriterPicksTheSmallestKind)
     MakePattern(many, 1, 30, 10);
     AnalyseTgaColours(many, analysis);
     EXPECT_EQ(-1, analysis.count);
-    ASSERT_EQ(kTaskDone, EncodeToBytes(many, bytes));
+    ASSERT_EQ(kTaskDone, EncodeToBytesTgaCodec(many, bytes));
     EXPECT_EQ(2, bytes[2]); // run-length data not smaller: plain
     EXPECT_EQ(24, bytes[16]);
     EXPECT_EQ(18u + 30 * 10 * 3, bytes.size());
@@ -196,7 +196,7 @@ TEST(TgaCodec, WriterPicksTheSmallestKind)
     LImage manyAlpha;
     MakePattern(manyAlpha, 0, 30, 10);
     SetPixel(manyAlpha, 3, 3, 0x40102030u);
-    ASSERT_EQ(kTaskDone, EncodeToBytes(manyAlpha, bytes));
+    ASSERT_EQ(kTaskDone, EncodeToBytesTgaCodec(manyAlpha, bytes));
     EXPECT_EQ(32, bytes[16]);
     EXPECT_EQ(0x28, bytes[17]);
     ASSERT_EQ(kTaskDone, Decode(&DecodeTga, bytes, back));
@@ -208,7 +208,7 @@ TEST(TgaCodec, WriterPicksTheSmallestKind)
     few.Create(1, 8, 8);
     few.Fill(0xFF302010u);
     SetPixel(few, 0, 0, 0xFF000001u);
-    ASSERT_EQ(kTaskDone, EncodeToBytes(few, bytes));
+    ASSERT_EQ(kTaskDone, EncodeToBytesTgaCodec(few, bytes));
     EXPECT_EQ(1, bytes[1]);
     EXPECT_EQ(2, bytes[5]);
     EXPECT_EQ(24, bytes[7]);
@@ -226,7 +226,7 @@ TEST(TgaCodec, RunAndRawPackets)
     for (int x = 0; x < 8; ++x)
         SetPixel(image, x, 0, 0xFF000000u | greys[x] * 0x010101u);
     std::string bytes;
-    ASSERT_EQ(kTaskDone, EncodeToBytes(image, bytes));
+    ASSERT_EQ(kTaskDone, EncodeToBytesTgaCodec(image, bytes));
     // Four colours: the mapped size 8 + 12 is above grey's 8.
     EXPECT_EQ(3 + 8, bytes[2]);
     EXPECT_EQ(std::string("\x84\x09\x02\x01\x02\x03", 6), bytes.substr(18));

@@ -15,9 +15,9 @@ using namespace rastertest;
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsWbmpCodec = RegisterImageCodecsSession();
 
-int EncodeToBytes(LImage& image, std::string& bytes)
+int EncodeToBytesWbmpCodec(LImage& image, std::string& bytes)
 {
     return Encode([&](DibSink& sink) { return EncodeWbmp(image, sink, nullptr); }, bytes);
 }
@@ -90,14 +90,14 @@ TEST(WbmpCodec, WriterHalftone)
     image.Fill(0xFFFFFFFFu);
     SetPixel(image, 3, 1, 0xFF000000u);
     std::string bytes;
-    ASSERT_EQ(kTaskDone, EncodeToBytes(image, bytes));
+    ASSERT_EQ(kTaskDone, EncodeToBytesWbmpCodec(image, bytes));
     EXPECT_EQ(std::string("\x00\x00\x0A\x02\xFF\xC0\xEF\xC0", 8), bytes);
 
     // Mid-grey comes out about half white.
     LImage grey;
     grey.Create(0, 200, 100);
     grey.Fill(0xFF808080u);
-    ASSERT_EQ(kTaskDone, EncodeToBytes(grey, bytes));
+    ASSERT_EQ(kTaskDone, EncodeToBytesWbmpCodec(grey, bytes));
     LImage back;
     ASSERT_EQ(kTaskDone, Decode(&DecodeWbmp, bytes, back));
     int whites = 0;

@@ -26,7 +26,7 @@ using namespace toolcomponents;
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsCameraRawDecoder = RegisterImageCodecsSession();
 
 // Decodes the bytes through the decoder directly, from a file or from memory.
 int DecodeBytes(LTaskContext* task, const std::wstring& filePath, const std::string& bytes, bool fromFile, int32_t code,

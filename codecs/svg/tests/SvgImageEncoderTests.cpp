@@ -19,7 +19,7 @@
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsSvgImageEncoder = RegisterImageCodecsSession();
 
 // A 32-bit image whose pixels differ from each other, alpha included.
 void MakeImage(LImage& image, int32_t width, int32_t height)

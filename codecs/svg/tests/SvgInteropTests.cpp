@@ -13,7 +13,7 @@
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsSvgInterop = RegisterImageCodecsSession();
 
 TEST(SvgInterop, WritesFilesForPeers)
 {

@@ -15,7 +15,7 @@
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusSvgReader = RegisterGdiplusSession();
 
 struct Loaded {
     int result = -1;

@@ -21,7 +21,7 @@
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsSvgRenderer = RegisterImageCodecsSession();
 
 int Read(const std::string& text, SvgReadState& state)
 {
@@ -32,7 +32,7 @@ int Read(const std::string& text, SvgReadState& state)
     return result;
 }
 
-std::string Svg(const std::string& body, const std::string& attributes)
+std::string SvgSvgRenderer(const std::string& body, const std::string& attributes)
 {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes + ">" + body + "</svg>";
 }
@@ -71,8 +71,8 @@ private:
 TEST(SvgRenderer, ViewBoxMapsToTheRequestedSize)
 {
     LImage image;
-    Render(Svg("<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"#ff0000\"/>",
-               "width=\"100\" height=\"100\" viewBox=\"0 0 100 100\""),
+    Render(SvgSvgRenderer("<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"#ff0000\"/>",
+                          "width=\"100\" height=\"100\" viewBox=\"0 0 100 100\""),
            image, 200, 200);
     ASSERT_TRUE(image.IsValid());
     EXPECT_EQ(200, image.format.width);
@@ -85,8 +85,8 @@ TEST(SvgRenderer, ViewBoxMapsToTheRequestedSize)
 
     // A view box that starts elsewhere is moved to the image's origin.
     LImage moved;
-    Render(Svg("<rect x=\"50\" y=\"50\" width=\"10\" height=\"10\" fill=\"#0000ff\"/>",
-               "width=\"20\" height=\"20\" viewBox=\"50 50 20 20\""),
+    Render(SvgSvgRenderer("<rect x=\"50\" y=\"50\" width=\"10\" height=\"10\" fill=\"#0000ff\"/>",
+                          "width=\"20\" height=\"20\" viewBox=\"50 50 20 20\""),
            moved, 0, 0);
     EXPECT_EQ(20, moved.format.width);
     EXPECT_EQ(0xFF0000FFu, Pixel(moved, 5, 5));
@@ -96,11 +96,12 @@ TEST(SvgRenderer, ViewBoxMapsToTheRequestedSize)
 TEST(SvgRenderer, ShapesAndTheirQuirks)
 {
     LImage image;
-    Render(Svg("<rect x=\"10\" y=\"10\" width=\"40\" height=\"40\" rx=\"10\" ry=\"15\" fill=\"#00ff00\"/>"
-               "<polyline points=\"60 10 90 10 90 40\" fill=\"#ff0000\" stroke=\"#0000ff\" stroke-width=\"2\"/>"
-               "<line x1=\"60\" y1=\"60\" x2=\"90\" y2=\"60\" stroke=\"#000000\" stroke-width=\"4\"/>"
-               "<circle cx=\"30\" cy=\"75\" r=\"10\" fill=\"#ff00ff\" stroke=\"none\"/>",
-               "width=\"100\" height=\"100\""),
+    Render(SvgSvgRenderer(
+                   "<rect x=\"10\" y=\"10\" width=\"40\" height=\"40\" rx=\"10\" ry=\"15\" fill=\"#00ff00\"/>"
+                   "<polyline points=\"60 10 90 10 90 40\" fill=\"#ff0000\" stroke=\"#0000ff\" stroke-width=\"2\"/>"
+                   "<line x1=\"60\" y1=\"60\" x2=\"90\" y2=\"60\" stroke=\"#000000\" stroke-width=\"4\"/>"
+                   "<circle cx=\"30\" cy=\"75\" r=\"10\" fill=\"#ff00ff\" stroke=\"none\"/>",
+                   "width=\"100\" height=\"100\""),
            image, 0, 0);
     ASSERT_TRUE(image.IsValid());
     // The rounded rectangle's box is filled whole: its corners are square.
@@ -140,9 +141,9 @@ TEST(SvgRenderer, DashesAreMeasuredInPenWidths)
 TEST(SvgRenderer, StopBetweenItemsKeepsWhatWasDrawn)
 {
     SvgReadState state;
-    ASSERT_EQ(0, Read(Svg("<rect width=\"10\" height=\"10\" fill=\"#ff0000\"/>"
-                          "<rect x=\"10\" width=\"10\" height=\"10\" fill=\"#0000ff\"/>",
-                          "width=\"20\" height=\"10\""),
+    ASSERT_EQ(0, Read(SvgSvgRenderer("<rect width=\"10\" height=\"10\" fill=\"#ff0000\"/>"
+                                     "<rect x=\"10\" width=\"10\" height=\"10\" fill=\"#0000ff\"/>",
+                                     "width=\"20\" height=\"10\""),
                       state));
     LImage image;
     image.Create(0, 20, 10);
@@ -193,7 +194,7 @@ TEST(SvgRenderer, TextWithoutPaintIsBlack)
 TEST(SvgRenderer, RenderSizeIsLimited)
 {
     SvgReadState state;
-    ASSERT_EQ(0, Read(Svg("", "width=\"20000\" height=\"20000\""), state));
+    ASSERT_EQ(0, Read(SvgSvgRenderer("", "width=\"20000\" height=\"20000\""), state));
     SvgRenderRequest request;
     int32_t rw = 0, rh = 0, iw = 0, ih = 0;
     ASSERT_TRUE(ComputeSvgRenderSize(state, request, rw, rh, iw, ih));
@@ -298,7 +299,8 @@ TEST_F(SvgPicturesFiles, HugeFileIsRefusedUnread)
 
 TEST(SvgPictures, DecodesFromMemoryAt96Dpi)
 {
-    const std::string text = Svg("<rect width=\"8\" height=\"4\" fill=\"#00ff00\"/>", "width=\"8\" height=\"4\"");
+    const std::string text =
+            SvgSvgRenderer("<rect width=\"8\" height=\"4\" fill=\"#00ff00\"/>", "width=\"8\" height=\"4\"");
     LImage image;
     ASSERT_NE(0, LImage::LoadFromMemory(image, text.data(), text.size(), kMemoryImageSvg));
     ASSERT_TRUE(image.IsValid());

@@ -12,16 +12,16 @@
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusSvgText = RegisterGdiplusSession();
 
-struct Loaded {
+struct LoadedSvgText {
     int result = -1;
     SvgReadState state;
     std::vector<const SvgTextItem*> texts;
     std::vector<const SvgItem*> items;
 };
 
-void Load(const std::string& body, Loaded& out)
+void LoadSvgText(const std::string& body, LoadedSvgText& out)
 {
     const std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                              "width=\"800\" height=\"600\">" +
@@ -104,8 +104,8 @@ TEST(SvgText, PointsAlongPolyline)
 
 TEST(SvgText, LineFeedsAndPositionLists)
 {
-    Loaded joined;
-    Load("<text x=\"10\" y=\"50\">Hello\nWorld</text><text x=\"10\" y=\"90\">Hello \nWorld</text>", joined);
+    LoadedSvgText joined;
+    LoadSvgText("<text x=\"10\" y=\"50\">Hello\nWorld</text><text x=\"10\" y=\"90\">Hello \nWorld</text>", joined);
     ASSERT_EQ(0, joined.result);
     ASSERT_EQ(2u, joined.texts.size());
     const auto first = Runs(joined.texts[0]);
@@ -116,10 +116,10 @@ TEST(SvgText, LineFeedsAndPositionLists)
     EXPECT_STREQ(L"Hello World", Runs(joined.texts[1])[0]->text);
 
     // The text's own run takes 10; the tspans take 20 and 30; the text after them goes on from there.
-    Loaded lists;
-    Load(std::string("<text x=\"10 20 30\" y=\"50\" dx=\"0 0 0 5\"") + kFont +
-                 ">A<tspan>B</tspan><tspan dy=\"4\">C</tspan>D</text>",
-         lists);
+    LoadedSvgText lists;
+    LoadSvgText(std::string("<text x=\"10 20 30\" y=\"50\" dx=\"0 0 0 5\"") + kFont +
+                        ">A<tspan>B</tspan><tspan dy=\"4\">C</tspan>D</text>",
+                lists);
     ASSERT_EQ(0, lists.result);
     ASSERT_EQ(4u, lists.texts.size());
     const float expected[][2] = {{10, 50}, {20, 50}, {30, 54}, {30 + Width(L"C") + 5, 54}};
@@ -133,8 +133,8 @@ TEST(SvgText, LineFeedsAndPositionLists)
         EXPECT_EQ(0, lists.texts[i]->anchor);
     }
     // A second text without x starts again at the origin of its parent, not where the first ended.
-    Loaded fresh;
-    Load(std::string("<text x=\"100\" y=\"20\">A</text><text>B</text>"), fresh);
+    LoadedSvgText fresh;
+    LoadSvgText(std::string("<text x=\"100\" y=\"20\">A</text><text>B</text>"), fresh);
     ASSERT_EQ(2u, fresh.texts.size());
     EXPECT_FLOAT_EQ(0, Runs(fresh.texts[1])[0]->x);
 }
@@ -143,11 +143,11 @@ TEST(SvgText, AnchorsAndLongTexts)
 {
     const float w = Width(L"Middle");
     ASSERT_GT(w, 10.0f);
-    Loaded anchored;
-    Load(std::string("<text x=\"200\" y=\"40\" text-anchor=\"middle\"") + kFont + ">Middle</text>" +
-                 "<text x=\"200\" y=\"80\" text-anchor=\"end\"" + kFont + ">Middle</text>" +
-                 "<text x=\"200\" y=\"120\"" + kFont + ">Middle</text>",
-         anchored);
+    LoadedSvgText anchored;
+    LoadSvgText(std::string("<text x=\"200\" y=\"40\" text-anchor=\"middle\"") + kFont + ">Middle</text>" +
+                        "<text x=\"200\" y=\"80\" text-anchor=\"end\"" + kFont + ">Middle</text>" +
+                        "<text x=\"200\" y=\"120\"" + kFont + ">Middle</text>",
+                anchored);
     ASSERT_EQ(3u, anchored.texts.size());
     EXPECT_NEAR(200 - w / 2, Runs(anchored.texts[0])[0]->x, 0.01f);
     EXPECT_NEAR(200 - w, Runs(anchored.texts[1])[0]->x, 0.01f);
@@ -156,8 +156,8 @@ TEST(SvgText, AnchorsAndLongTexts)
 
     // 600 characters: runs of 259, 259 and 82, each starting where the one before ended.
     const std::string long600(600, 'a');
-    Loaded split;
-    Load(std::string("<text x=\"5\" y=\"30\"") + kFont + ">" + long600 + "</text>", split);
+    LoadedSvgText split;
+    LoadSvgText(std::string("<text x=\"5\" y=\"30\"") + kFont + ">" + long600 + "</text>", split);
     ASSERT_EQ(1u, split.texts.size());
     const auto runs = Runs(split.texts[0]);
     ASSERT_EQ(3u, runs.size());
@@ -175,11 +175,11 @@ TEST(SvgText, AnchorsAndLongTexts)
 TEST(SvgText, TextOnPathAndWeights)
 {
     // A straight path of length 100 and a text far wider: only the characters that fit get runs.
-    Loaded along;
-    Load(std::string("<defs><path id=\"p\" d=\"M0 100 L100 100\"/></defs>") + "<text" + kFont +
-                 " font-weight=\"600\"><textPath xlink:href=\"#p\">WWWWWWWWWWWWWWWWWWWW</textPath></text>" +
-                 "<text x=\"0\" y=\"20\"" + kFont + " font-weight=\"600\">W</text>",
-         along);
+    LoadedSvgText along;
+    LoadSvgText(std::string("<defs><path id=\"p\" d=\"M0 100 L100 100\"/></defs>") + "<text" + kFont +
+                        " font-weight=\"600\"><textPath xlink:href=\"#p\">WWWWWWWWWWWWWWWWWWWW</textPath></text>" +
+                        "<text x=\"0\" y=\"20\"" + kFont + " font-weight=\"600\">W</text>",
+                along);
     ASSERT_EQ(0, along.result);
     ASSERT_EQ(2u, along.texts.size());
     const SvgTextItem* onPath = along.texts[0];
@@ -204,10 +204,11 @@ TEST(SvgText, TextOnPathAndWeights)
     EXPECT_EQ(LFontDesc::UnitWorld, along.texts[1]->font.unit);
 
     // A vertical path turns the runs by 90 degrees; dy moves them against the normal.
-    Loaded down;
-    Load("<defs><path id=\"v\" d=\"M50 0 L50 400\"/></defs><text><textPath xlink:href=\"#v\" dy=\"3\">ab</textPath>"
-         "</text>",
-         down);
+    LoadedSvgText down;
+    LoadSvgText(
+            "<defs><path id=\"v\" d=\"M50 0 L50 400\"/></defs><text><textPath xlink:href=\"#v\" dy=\"3\">ab</textPath>"
+            "</text>",
+            down);
     ASSERT_EQ(1u, down.texts.size());
     const auto vertical = Runs(down.texts[0]);
     ASSERT_EQ(2u, vertical.size());
@@ -220,11 +221,11 @@ TEST(SvgText, TextOnPathAndWeights)
 
 TEST(SvgText, TrefTspanTextAndMissingReferences)
 {
-    Loaded tref;
-    Load("<defs><text id=\"t\" x=\"1\" y=\"2\" font-size=\"50\">Hi there</text></defs>"
-         "<text x=\"5\" y=\"7\" fill=\"#ff0000\"><tref xlink:href=\"#t\" x=\"40\" y=\"60\"/></text>"
-         "<text><tref xlink:href=\"#nothing\"/><textPath xlink:href=\"#nothing\">x</textPath></text>",
-         tref);
+    LoadedSvgText tref;
+    LoadSvgText("<defs><text id=\"t\" x=\"1\" y=\"2\" font-size=\"50\">Hi there</text></defs>"
+                "<text x=\"5\" y=\"7\" fill=\"#ff0000\"><tref xlink:href=\"#t\" x=\"40\" y=\"60\"/></text>"
+                "<text><tref xlink:href=\"#nothing\"/><textPath xlink:href=\"#nothing\">x</textPath></text>",
+                tref);
     ASSERT_EQ(0, tref.result);
     ASSERT_EQ(1u, tref.texts.size());
     const auto runs = Runs(tref.texts[0]);
@@ -236,8 +237,8 @@ TEST(SvgText, TrefTspanTextAndMissingReferences)
     EXPECT_EQ(0x0000FFu, tref.texts[0]->fillPaint.colour.colour);
 
     // Empty texts add nothing; CDATA text is read.
-    Loaded empty;
-    Load("<text x=\"1\">  \n\t </text><text x=\"3\" y=\"4\"><![CDATA[a<b]]></text>", empty);
+    LoadedSvgText empty;
+    LoadSvgText("<text x=\"1\">  \n\t </text><text x=\"3\" y=\"4\"><![CDATA[a<b]]></text>", empty);
     ASSERT_EQ(0, empty.result);
     ASSERT_EQ(1u, empty.texts.size());
     EXPECT_STREQ(L"a<b", Runs(empty.texts[0])[0]->text);
@@ -246,11 +247,11 @@ TEST(SvgText, TrefTspanTextAndMissingReferences)
 TEST(SvgText, ClipTextAddsOutlines)
 {
     // Wine's GDI+ makes outlines of the system's own fonts (DejaVu Sans), not of its substitutes.
-    Loaded clipped;
-    Load("<defs><clipPath id=\"c\"><text x=\"0\" y=\"0\" font-family=\"DejaVu Sans\" "
-         "font-size=\"40\">W</text></clipPath></defs>"
-         "<rect width=\"100\" height=\"100\" clip-path=\"url(#c)\"/>",
-         clipped);
+    LoadedSvgText clipped;
+    LoadSvgText("<defs><clipPath id=\"c\"><text x=\"0\" y=\"0\" font-family=\"DejaVu Sans\" "
+                "font-size=\"40\">W</text></clipPath></defs>"
+                "<rect width=\"100\" height=\"100\" clip-path=\"url(#c)\"/>",
+                clipped);
     ASSERT_EQ(0, clipped.result);
     ASSERT_EQ(1u, clipped.items.size());
     EXPECT_EQ(kSvgRectangle, clipped.items[0]->kind);
@@ -260,10 +261,11 @@ TEST(SvgText, ClipTextAddsOutlines)
 TEST(SvgText, HostileTextReferencesEnd)
 {
     // A tref naming its own text, a textPath naming itself and one naming a text: no loop, no run.
-    Loaded hostile;
-    Load("<text id=\"t\">a<tref xlink:href=\"#t\"/></text>"
-         "<text><textPath id=\"p\" xlink:href=\"#p\">b</textPath><textPath xlink:href=\"#t\">c</textPath></text>",
-         hostile);
+    LoadedSvgText hostile;
+    LoadSvgText(
+            "<text id=\"t\">a<tref xlink:href=\"#t\"/></text>"
+            "<text><textPath id=\"p\" xlink:href=\"#p\">b</textPath><textPath xlink:href=\"#t\">c</textPath></text>",
+            hostile);
     EXPECT_EQ(0, hostile.result);
     ASSERT_EQ(4u, hostile.texts.size());
     EXPECT_STREQ(L"a", Runs(hostile.texts[0])[0]->text);
@@ -272,10 +274,10 @@ TEST(SvgText, HostileTextReferencesEnd)
     EXPECT_TRUE(Runs(hostile.texts[3]).empty());
 
     // 200,000 characters on a path of length 10: the characters past its end are not measured one by one.
-    Loaded longText;
-    Load("<defs><path id=\"s\" d=\"M0 10 L10 10\"/></defs><text><textPath xlink:href=\"#s\">" +
-                 std::string(200000, 'i') + "</textPath></text>",
-         longText);
+    LoadedSvgText longText;
+    LoadSvgText("<defs><path id=\"s\" d=\"M0 10 L10 10\"/></defs><text><textPath xlink:href=\"#s\">" +
+                        std::string(200000, 'i') + "</textPath></text>",
+                longText);
     EXPECT_EQ(0, longText.result);
     ASSERT_EQ(1u, longText.texts.size());
     EXPECT_LT(Runs(longText.texts[0]).size(), 20u);
@@ -285,10 +287,11 @@ TEST(SvgText, MiddleAnchoredTextRendersAroundItsPosition)
 {
     // The document is 200 x 60; a red text centred on x 100 leaves ink on both sides of it, above its
     // baseline at 45, and none at the left and right edges.
-    Loaded doc;
-    Load(std::string("<text x=\"100\" y=\"45\" fill=\"#ff0000\" text-anchor=\"middle\" font-family=\"DejaVu Sans\" "
-                     "font-size=\"30\">MMM</text>"),
-         doc);
+    LoadedSvgText doc;
+    LoadSvgText(
+            std::string("<text x=\"100\" y=\"45\" fill=\"#ff0000\" text-anchor=\"middle\" font-family=\"DejaVu Sans\" "
+                        "font-size=\"30\">MMM</text>"),
+            doc);
     ASSERT_EQ(0, doc.result);
     doc.state.width = doc.state.viewWidth = 200;
     doc.state.height = doc.state.viewHeight = 60;

@@ -10,10 +10,10 @@
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusEditablePath = RegisterGdiplusSession();
 
 // Anchors named by their x: a path "A B C" is built from x = 1, 2, 3 (y = 0) with named handles.
-PathPoint* Named(float x, float y = 0)
+PathPoint* NamedEditablePath(float x, float y = 0)
 {
     return PathPoint::NewWithHandles(LPointF{x, y}, LPointF{x, y - 1}, LPointF{x, y + 1});
 }
@@ -32,10 +32,10 @@ TEST(EditablePath, AddPointDropsDuplicatesAndKeepsTheCachedOutlineInStep)
 {
     EditablePath path(100, 100);
     path.AddPoint(nullptr, true, true);
-    path.AddPoint(Named(1), true, true);
-    path.AddPoint(Named(1), true, true); // equal to the last one: freed
+    path.AddPoint(NamedEditablePath(1), true, true);
+    path.AddPoint(NamedEditablePath(1), true, true); // equal to the last one: freed
     EXPECT_EQ(1u, path.GetPointCount());
-    PathPoint* kindOnly = Named(1);
+    PathPoint* kindOnly = NamedEditablePath(1);
     kindOnly->kind = 1;
     path.AddPoint(kindOnly, true, true);
     EXPECT_EQ(2u, path.GetPointCount());
@@ -43,11 +43,11 @@ TEST(EditablePath, AddPointDropsDuplicatesAndKeepsTheCachedOutlineInStep)
     // Live drawing: the outline grows by one cubic (3 points) per anchor after the first two.
     path.ClearPoints();
     path.outline.Reset();
-    path.AddPoint(Named(1), false, true);
-    path.AddPoint(Named(2), false, true);
+    path.AddPoint(NamedEditablePath(1), false, true);
+    path.AddPoint(NamedEditablePath(2), false, true);
     EXPECT_EQ(4, path.outline.PointCount());
-    path.AddPoint(Named(3), false, true);
-    path.AddPoint(Named(4), false, true);
+    path.AddPoint(NamedEditablePath(3), false, true);
+    path.AddPoint(NamedEditablePath(4), false, true);
     EXPECT_EQ(10, path.outline.PointCount());
 
     // A copy has the anchors but not the cached outline.
@@ -63,7 +63,7 @@ TEST(EditablePath, IndexOperationsAndPressureSamples)
 {
     EditablePath path(100, 100);
     for (float x : {1.0f, 2.0f, 3.0f})
-        path.AddPoint(Named(x), false, false);
+        path.AddPoint(NamedEditablePath(x), false, false);
     const int32_t pressure[3] = {10, 20, 30};
     path.SetPressureSamples(pressure, 3, 1024);
 
@@ -77,7 +77,7 @@ TEST(EditablePath, IndexOperationsAndPressureSamples)
     EXPECT_EQ((std::vector<float>{1, 2}), Xs(path));
     ASSERT_NE(nullptr, path.pressure);
     EXPECT_EQ(2u, path.pressure->count);
-    path.AddPoint(Named(5), false, false);
+    path.AddPoint(NamedEditablePath(5), false, false);
     EXPECT_EQ((std::vector<float>{1, 2, 5}), Xs(path));
 
     // The samples after the index move down; the count never exceeds the samples there are.
@@ -85,14 +85,14 @@ TEST(EditablePath, IndexOperationsAndPressureSamples)
     EXPECT_EQ(2u, path.pressure->count);
     EXPECT_EQ(20, path.pressure->values[0]);
 
-    PathPoint* late = Named(7);
+    PathPoint* late = NamedEditablePath(7);
     EXPECT_FALSE(path.InsertPointAt(late, 2)); // not below the count 2: not taken
     EXPECT_TRUE(path.InsertPointAt(late, 1));  // after the last: it becomes the last
     EXPECT_EQ(late, path.Last());
-    path.InsertPointAfter(Named(0), nullptr);
+    path.InsertPointAfter(NamedEditablePath(0), nullptr);
     EXPECT_EQ((std::vector<float>{0, 2, 5, 7}), Xs(path));
 
-    PathPoint* replacement = Named(8);
+    PathPoint* replacement = NamedEditablePath(8);
     path.ReplaceLastPoint(replacement);
     EXPECT_EQ((std::vector<float>{0, 2, 5, 8}), Xs(path));
     EXPECT_EQ(1024, path.pressure->maximum);
@@ -103,7 +103,7 @@ TEST(EditablePath, RotateStartOfClosedAndOpenPaths)
     // Closed: A B C D A' from index 2 gives C D A' B C', A' taking A's outgoing point.
     EditablePath closed(100, 100);
     for (float x : {1.0f, 2.0f, 3.0f, 4.0f})
-        closed.AddPoint(Named(x), false, false);
+        closed.AddPoint(NamedEditablePath(x), false, false);
     PathPoint* closing = PathPoint::NewWithHandles(LPointF{1, 0}, LPointF{1, -5}, LPointF{1, 5});
     closed.AddPoint(closing, false, false);
     closed.RotateStart(2);
@@ -115,7 +115,7 @@ TEST(EditablePath, RotateStartOfClosedAndOpenPaths)
 
     EditablePath open(100, 100);
     for (float x : {1.0f, 2.0f, 3.0f})
-        open.AddPoint(Named(x), false, false);
+        open.AddPoint(NamedEditablePath(x), false, false);
     open.RotateStart(1);
     EXPECT_EQ((std::vector<float>{2, 3, 1}), Xs(open));
     EXPECT_EQ(open.GetPointAt(2), open.Last());
@@ -127,7 +127,7 @@ TEST(EditablePath, NeighboursWrapAcrossTheClosingAnchor)
 {
     EditablePath path(100, 100);
     for (float x : {1.0f, 2.0f, 3.0f, 4.0f, 1.0f})
-        path.AddPoint(Named(x), false, false);
+        path.AddPoint(NamedEditablePath(x), false, false);
     PathPoint* first = path.First();
 
     EditablePath::Neighbours plain = path.FindNeighbours(first, false);
@@ -164,7 +164,7 @@ TEST(EditablePath, RescaleAndRotate)
     EXPECT_EQ(2000u, path.referenceWidth);
 
     EditablePath unsized(0, 1000);
-    unsized.AddPoint(Named(5, 5), false, false);
+    unsized.AddPoint(NamedEditablePath(5, 5), false, false);
     unsized.Rescale(2000, 2000);
     EXPECT_TRUE(unsized.First()->position.Equals(LPointF{5, 5}));
     EXPECT_EQ(0u, unsized.referenceWidth);
@@ -183,7 +183,7 @@ TEST(EditablePath, CopiesMovesAndSegmentsBackToAnchors)
 {
     EditablePath source(100, 100);
     for (float x : {1.0f, 2.0f, 3.0f})
-        source.AddPoint(Named(x), false, false);
+        source.AddPoint(NamedEditablePath(x), false, false);
 
     PathArray array;
     ASSERT_TRUE(source.CopyPointsToArray(array));
@@ -199,7 +199,7 @@ TEST(EditablePath, CopiesMovesAndSegmentsBackToAnchors)
     copies.FreeAll();
 
     EditablePath target(100, 100);
-    target.AddPoint(Named(9), false, false);
+    target.AddPoint(NamedEditablePath(9), false, false);
     EXPECT_TRUE(source.MovePointsTo(target));
     EXPECT_EQ(0u, source.GetPointCount());
     EXPECT_EQ((std::vector<float>{9, 1, 2, 3}), Xs(target));
@@ -210,8 +210,8 @@ TEST(EditablePath, CopiesMovesAndSegmentsBackToAnchors)
     // Segments back to anchors: one segment with its end gives two anchors.
     BezierPath segments;
     EditablePath two(100, 100);
-    two.AddPoint(Named(1), false, false);
-    two.AddPoint(Named(4), false, false);
+    two.AddPoint(NamedEditablePath(1), false, false);
+    two.AddPoint(NamedEditablePath(4), false, false);
     two.GetSegments(segments);
     EditablePath rebuilt(100, 100);
     rebuilt.AppendSegments(segments, true);
@@ -232,12 +232,12 @@ TEST(EditablePath, CopiesMovesAndSegmentsBackToAnchors)
 TEST(EditablePath, TakesOverAnAnchorList)
 {
     LList anchors;
-    anchors.Append(Named(1));
-    anchors.Append(Named(2));
+    anchors.Append(NamedEditablePath(1));
+    anchors.Append(NamedEditablePath(2));
     EditablePath path(10, 20, &anchors);
     EXPECT_EQ(nullptr, anchors.head);
     EXPECT_EQ(2u, path.GetPointCount());
     EXPECT_EQ(path.GetPointAt(1), path.Last());
-    path.AddPoint(Named(3), false, false);
+    path.AddPoint(NamedEditablePath(3), false, false);
     EXPECT_EQ((std::vector<float>{1, 2, 3}), Xs(path));
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusPathGeometry = RegisterGdiplusSession();
 
 // A path of corner anchors; a point given with kind 1 begins a new figure.
 struct Corner {

@@ -14,7 +14,7 @@
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusShapeGeometry = RegisterGdiplusSession();
 
 struct Anchor {
     LPointF position, incoming, outgoing;

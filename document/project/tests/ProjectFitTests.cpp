@@ -13,7 +13,7 @@
 
 namespace {
 
-void ExpectRect(const LRectF& actual, float left, float top, float right, float bottom)
+void ExpectRectProjectFit(const LRectF& actual, float left, float top, float right, float bottom)
 {
     EXPECT_NEAR(actual.left, left, 1e-3f);
     EXPECT_NEAR(actual.top, top, 1e-3f);
@@ -37,7 +37,7 @@ TEST(FitGeometry, SplitIntoSlots)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " " << c.index << " " << c.alongX);
         const LRectF& e = c.expected;
-        ExpectRect(SplitIntoSlots(rect, c.count, c.index, c.alongX), e.left, e.top, e.right, e.bottom);
+        ExpectRectProjectFit(SplitIntoSlots(rect, c.count, c.index, c.alongX), e.left, e.top, e.right, e.bottom);
     }
 }
 
@@ -62,7 +62,7 @@ TEST(FitGeometry, OffsetBoxForRound)
         OffsetBoxForRound(c.anchor, c.round, container, box);
         const float dx = c.dx * 0.1f * container.Width();
         const float dy = c.dy * 0.1f * container.Height();
-        ExpectRect(box, 5 + dx, 5 + dy, 15 + dx, 25 + dy);
+        ExpectRectProjectFit(box, 5 + dx, 5 + dy, 15 + dx, 25 + dy);
     }
 }
 
@@ -75,12 +75,12 @@ TEST(FitGeometry, PlaceBoxAnchors)
         SCOPED_TRACE(anchor);
         const float x = xs[anchor / 3];
         const float y = ys[anchor % 3];
-        ExpectRect(PlaceBox(anchor, 5, 40, 20, 0, 0, 200, 100), x, y, x + 40, y + 20);
+        ExpectRectProjectFit(PlaceBox(anchor, 5, 40, 20, 0, 0, 200, 100), x, y, x + 40, y + 20);
     }
     // Unknown codes put the box at the corner, then the margin clips it.
-    ExpectRect(PlaceBox(9, 5, 40, 20, 0, 0, 200, 100), 5, 5, 40, 20);
+    ExpectRectProjectFit(PlaceBox(9, 5, 40, 20, 0, 0, 200, 100), 5, 5, 40, 20);
     // A box larger than the container is clipped to it, less the margin.
-    ExpectRect(PlaceBox(4, 10, 300, 50, 0, 0, 200, 100), 10, 10, 190, 60);
+    ExpectRectProjectFit(PlaceBox(4, 10, 300, 50, 0, 0, 200, 100), 10, 10, 190, 60);
 }
 
 // An element of any type id whose geometry is a box: scaled about the origin and moved by its corner.
@@ -160,14 +160,14 @@ TEST(ProjectFit, LargeScaledAndCentredSmallInAnchorBoxesGroupsFollow)
     f.Fit();
 
     // Covering 90 percent of the old width: scaled by min(600 / 1000, 300 / 500) and centred.
-    ExpectRect(big->bounds, 30, 30, 570, 270);
+    ExpectRectProjectFit(big->bounds, 30, 30, 570, 270);
     // Small elements take half their anchor box (0.35 of the canvas), anchors left bottom, then
     // centre bottom, then right bottom.
-    ExpectRect(a->bounds, 52.5f, 226.5f, 157.5f, 268.5f);
-    ExpectRect(b->bounds, 273.75f, 221.25f, 326.25f, 273.75f);
-    ExpectRect(c->bounds, 468.75f, 221.25f, 521.25f, 273.75f);
+    ExpectRectProjectFit(a->bounds, 52.5f, 226.5f, 157.5f, 268.5f);
+    ExpectRectProjectFit(b->bounds, 273.75f, 221.25f, 326.25f, 273.75f);
+    ExpectRectProjectFit(c->bounds, 468.75f, 221.25f, 521.25f, 273.75f);
     // The rest of the group keeps its place beside the first element, at the same scale.
-    ExpectRect(d->bounds, 521.25f, 221.25f, 573.75f, 242.25f);
+    ExpectRectProjectFit(d->bounds, 521.25f, 221.25f, 573.75f, 242.25f);
 }
 
 TEST(ProjectFit, AnchorOrderAndRounds)
@@ -207,14 +207,14 @@ TEST(ProjectFit, BlocksFillTheAreasAndTheirAnchorsArePassedOver)
     f.Fit();
 
     // The picture area (10, 140, 310, 290) takes the group at the scale of the group's box.
-    ExpectRect(picture->bounds, 10, 140, 310, 290);
+    ExpectRectProjectFit(picture->bounds, 10, 140, 310, 290);
     // Three text blocks share the text area (150, 10, 450, 70) side by side; a text whose edit tool
     // cannot be made keeps its place and its slot stays empty.
-    ExpectRect(text1->bounds, 150, 20, 250, 60);
-    ExpectRect(text2->bounds, 270, 10, 330, 70);
-    ExpectRect(noTool->bounds, 1, 2, 3, 4);
+    ExpectRectProjectFit(text1->bounds, 150, 20, 250, 60);
+    ExpectRectProjectFit(text2->bounds, 270, 10, 330, 70);
+    ExpectRectProjectFit(noTool->bounds, 1, 2, 3, 4);
     // The first anchor (left bottom) is the picture area's: the small element goes to the centre bottom.
-    ExpectRect(small->bounds, 273.75f, 221.25f, 326.25f, 273.75f);
+    ExpectRectProjectFit(small->bounds, 273.75f, 221.25f, 326.25f, 273.75f);
 }
 
 TEST(ProjectFit, LayerOfTheEditedElementKeepsItsPlace)
@@ -231,10 +231,10 @@ TEST(ProjectFit, LayerOfTheEditedElementKeepsItsPlace)
     f.Fit();
     f.project->editTool = nullptr;
 
-    ExpectRect(edited->bounds, 0, 0, 20, 20);
-    ExpectRect(beside->bounds, 5, 5, 25, 25);
+    ExpectRectProjectFit(edited->bounds, 0, 0, 20, 20);
+    ExpectRectProjectFit(beside->bounds, 5, 5, 25, 25);
     // The other layer's element takes the first anchor box (left bottom).
-    ExpectRect(above->bounds, 78.75f, 221.25f, 131.25f, 273.75f);
+    ExpectRectProjectFit(above->bounds, 78.75f, 221.25f, 131.25f, 273.75f);
 }
 
 TEST(ProjectFit, NothingWithoutProject)

@@ -23,7 +23,7 @@ public:
     void GetName(wchar_t* buffer) const override { buffer[0] = 0; }
 };
 
-std::wstring LayerNames(const Project& project)
+std::wstring LayerNamesProject(const Project& project)
 {
     std::wstring names;
     for (const Layer* layer = project.layers; layer; layer = layer->next)
@@ -41,7 +41,7 @@ TEST(ProjectTest, LoadFormTakesTheDefaultsAndOneLayer)
     EXPECT_EQ(0xFF000000u, project.background); // opaque black
     EXPECT_FLOAT_EQ(-1.0f, project.zoom);
     EXPECT_TRUE(project.embedSvgImages);
-    EXPECT_EQ(L"Layer;", LayerNames(project));
+    EXPECT_EQ(L"Layer;", LayerNamesProject(project));
     EXPECT_STREQ(L"P", project.name);
     EXPECT_STREQ(L"", project.filePath);
 }
@@ -53,7 +53,7 @@ TEST(ProjectTest, NewFormTakesItsArgumentsAndMakesALayerOnlyWhenAsked)
     EXPECT_EQ(200, with.height);
     EXPECT_EQ(96, with.resolution);
     EXPECT_EQ(0x80112233u, with.background);
-    EXPECT_EQ(L"Layer;", LayerNames(with));
+    EXPECT_EQ(L"Layer;", LayerNamesProject(with));
     Project without(L"N", 300, 200, 72, 0xFF000000u, false);
     EXPECT_EQ(nullptr, without.layers);
     EXPECT_EQ(nullptr, without.GetLastLayer());
@@ -198,7 +198,7 @@ TEST(ProjectDocumentTest, TakeLayersFromMovesTheWholeChain)
     Layer* first = other.layers;
     document.TakeLayersFrom(other);
     EXPECT_EQ(first, document.currentProject->layers);
-    EXPECT_EQ(L"Layer;Second;", LayerNames(*document.currentProject));
+    EXPECT_EQ(L"Layer;Second;", LayerNamesProject(*document.currentProject));
     EXPECT_EQ(nullptr, other.layers);
 }
 

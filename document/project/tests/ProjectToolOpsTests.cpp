@@ -32,18 +32,18 @@ private:
 };
 
 // An element that makes a tool of its own and keeps the blend mode it is given.
-class ToolElement : public LayerTestElement {
+class ToolElementProjectToolOps : public LayerTestElement {
 public:
-    ToolElement(uint32_t value, LRectF box = {0, 0, 10, 10}) : LayerTestElement(value) { bounds = box; }
+    ToolElementProjectToolOps(uint32_t value, LRectF box = {0, 0, 10, 10}) : LayerTestElement(value) { bounds = box; }
     Tool* CreateEditTool() override { return new NumberTool({number}); }
     bool SetBlendMode(int32_t mode, bool, UndoActionGroup*) override { return blendMode = mode, true; }
 };
 
-std::unique_ptr<Project> MakeProject(const std::vector<uint32_t>& numbers)
+std::unique_ptr<Project> MakeProjectProjectToolOps(const std::vector<uint32_t>& numbers)
 {
     auto project = std::make_unique<Project>(L"P", 100, 100, 72, 0xFF000000u, true);
     for (uint32_t number : numbers)
-        project->layers->AppendElement(new ToolElement(number));
+        project->layers->AppendElement(new ToolElementProjectToolOps(number));
     return project;
 }
 
@@ -77,13 +77,13 @@ private:
 
 TEST(ProjectTools, ReplaceTakesTheOldPlaceAndBlendModeAndUndoes)
 {
-    auto project = MakeProject({1, 2, 3});
+    auto project = MakeProjectProjectToolOps({1, 2, 3});
     Layer* layer = project->layers;
-    static_cast<ToolElement*>(layer->elements->next)->blendMode = 5;
+    static_cast<ToolElementProjectToolOps*>(layer->elements->next)->blendMode = 5;
     NumberTool tool({2});
     tool.positionIndex = 1;
 
-    auto* replacement = new ToolElement(9);
+    auto* replacement = new ToolElementProjectToolOps(9);
     std::unique_ptr<Tool> made(project->ReplaceElement(replacement, &tool, layer, true, true, nullptr));
     ASSERT_NE(nullptr, made);
     EXPECT_EQ(1, made->positionIndex);
@@ -102,21 +102,21 @@ TEST(ProjectTools, ReplaceTakesTheOldPlaceAndBlendModeAndUndoes)
 
     // No element of the tool: nothing happens and the new element stays the caller's.
     NumberTool none({7});
-    ToolElement unused(8);
+    ToolElementProjectToolOps unused(8);
     EXPECT_EQ(nullptr, project->ReplaceElement(&unused, &none, layer, true, true, nullptr));
     EXPECT_EQ(1u, project->history.GetCount());
 }
 
 TEST(ProjectTools, DeleteByToolAndToolQueries)
 {
-    auto project = MakeProject({1, 2});
+    auto project = MakeProjectProjectToolOps({1, 2});
     Layer* layer = project->layers;
     NumberTool both({1, 2});
     EXPECT_EQ(1u, static_cast<const LayerTestElement*>(Project::FindToolElement(layer, &both))->number);
 
     NumberTool second({2});
     EXPECT_TRUE(project->SetToolElementBlendMode(layer, &second, 3));
-    EXPECT_EQ(3, static_cast<ToolElement*>(layer->elements->next)->blendMode);
+    EXPECT_EQ(3, static_cast<ToolElementProjectToolOps*>(layer->elements->next)->blendMode);
     EXPECT_FALSE(project->ToolElementHasGlow(layer, &second));
 
     EXPECT_TRUE(project->DeleteElement(&second, nullptr));
@@ -133,9 +133,9 @@ TEST(ProjectTools, DeleteByToolAndToolQueries)
 
 TEST(ProjectTools, AddedElementsComeWithOneMultiElementTool)
 {
-    auto project = MakeProject({1});
-    auto* a = new ToolElement(2);
-    a->next = new ToolElement(3);
+    auto project = MakeProjectProjectToolOps({1});
+    auto* a = new ToolElementProjectToolOps(2);
+    a->next = new ToolElementProjectToolOps(3);
     std::unique_ptr<ElementMultiSelectTool> multi(project->AddElements(a, project->layers));
     ASSERT_NE(nullptr, multi);
     EXPECT_EQ(kMultiElementToolTypeId, multi->GetElementTypeId());
@@ -163,10 +163,10 @@ TEST(ProjectTools, ToolPicturesAreSizedFromTheElementsBounds)
             {{{-5, -5, 5, 5}, {10, 10, 30, 20}}, true, 35, 25, 35, 25, "BeginTranslateGroup 5 5"},
     };
     for (const Case& c : cases) {
-        auto project = MakeProject({});
+        auto project = MakeProjectProjectToolOps({});
         std::vector<uint32_t> numbers;
         for (size_t i = 0; i < c.boxes.size(); ++i) {
-            project->layers->AppendElement(new ToolElement(static_cast<uint32_t>(i + 1), c.boxes[i]));
+            project->layers->AppendElement(new ToolElementProjectToolOps(static_cast<uint32_t>(i + 1), c.boxes[i]));
             numbers.push_back(static_cast<uint32_t>(i + 1));
         }
         ElementMultiSelectTool multi;
@@ -188,7 +188,7 @@ TEST(ProjectTools, ToolPicturesAreSizedFromTheElementsBounds)
         EXPECT_EQ(c.boxes.size(), drawn) << c.translate;
     }
 
-    auto project = MakeProject({1});
+    auto project = MakeProjectProjectToolOps({1});
     NumberTool none({7});
     LImage picture;
     EXPECT_FALSE(project->RenderToolElements(picture, &none));
@@ -211,10 +211,10 @@ TEST(ProjectTools, DeleteSelectedElementTakesTheElementOrItsLayer)
             {"other name", {1, 2}, L"Art", {2}, L"Art", false},
     };
     for (const Case& c : cases) {
-        auto project = MakeProject(c.bottom);
+        auto project = MakeProjectProjectToolOps(c.bottom);
         CopyToBufferW(project->layers->name, c.bottomName, kLayerNameSize);
         Layer* top = new Layer(L"Top");
-        top->AppendElement(new ToolElement(8));
+        top->AppendElement(new ToolElementProjectToolOps(8));
         project->AppendLayer(top);
         NumberTool selected({1});
         project->editTool = &selected;
@@ -236,7 +236,7 @@ TEST(ProjectTools, DeleteSelectedElementTakesTheElementOrItsLayer)
     }
 
     // The last layer stays: its element goes.
-    auto project = MakeProject({1});
+    auto project = MakeProjectProjectToolOps({1});
     NumberTool selected({1});
     EXPECT_FALSE(project->DeleteSelectedElement(nullptr)); // no edit tool yet
     project->editTool = &selected;
@@ -247,7 +247,7 @@ TEST(ProjectTools, DeleteSelectedElementTakesTheElementOrItsLayer)
 
 TEST(ProjectTools, EditedElementStaysOutOfLayerCopiesAndEditsComeBack)
 {
-    auto project = MakeProject({1, 2, 3});
+    auto project = MakeProjectProjectToolOps({1, 2, 3});
     NumberTool selected({2});
     project->editTool = &selected;
     Project target(L"T", 100, 100, 72, 0xFF000000u, false);

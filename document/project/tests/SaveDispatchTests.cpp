@@ -27,7 +27,7 @@
 
 namespace {
 
-const bool kImageCodecs = RegisterImageCodecsSession();
+const bool kImageCodecsSaveDispatch = RegisterImageCodecsSession();
 
 // What the fake probes answer and what they saw.
 struct ProbeState {

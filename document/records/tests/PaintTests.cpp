@@ -14,7 +14,7 @@
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusPaint = RegisterGdiplusSession();
 // Scaled patterns are resampled through the drawing scaler the program installs at start-up.
 const bool kScaler = (InstallImageDrawingScaler(), true);
 

@@ -25,7 +25,7 @@ using namespace std::string_literals;
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusRecord = RegisterGdiplusSession();
 
 std::string LE16(uint16_t v)
 {
@@ -111,7 +111,7 @@ GradientStyle ReadGradient(const std::string& inside)
     return gradient;
 }
 
-void MakeImage(LImage& image, int32_t width, int32_t height, uint32_t argb)
+void MakeImageRecord(LImage& image, int32_t width, int32_t height, uint32_t argb)
 {
     image.Create(kPixelFormatBGRA32, width, height);
     ASSERT_TRUE(image.IsValid());
@@ -365,7 +365,7 @@ TEST_F(RecordTest, PathsKeepTheirFiguresAndClosing)
 TEST_F(RecordTest, EmbeddedImagesArePngAndAnythingElseIsNoImage)
 {
     LImage image;
-    MakeImage(image, 3, 2, 0x80FF2010);
+    MakeImageRecord(image, 3, 2, 0x80FF2010);
     PaintValue pattern = PaintValue::FromPattern(image);
     const std::string bytes = Written([&](ChunkWriter& w) {
         EXPECT_EQ(0, WritePaintRecord(w, nullptr, pattern));
@@ -424,7 +424,7 @@ TEST_F(RecordTest, EmbeddedImagesArePngAndAnythingElseIsNoImage)
 TEST_F(RecordTest, CutAndFlippedRecordSetsReadWithoutFault)
 {
     LImage image;
-    MakeImage(image, 2, 2, 0xFF00FF00);
+    MakeImageRecord(image, 2, 2, 0xFF00FF00);
     GradientStyle gradient;
     gradient.Init({0, 0}, {1, 1}, LColor{1, 2}, LColor{3, 4});
     LGdipPath path;

@@ -94,7 +94,7 @@ TestRecord Box(float width, float height, bool plain)
     return record;
 }
 
-void AddStroke(Element& element)
+void AddStrokeRasterStore(Element& element)
 {
     EraseStroke stroke;
     stroke.transform.SetIdentity();
@@ -347,7 +347,7 @@ TEST_F(RasterStoreTest, PlainElementsStayInMemoryAndOthersGoToTheirSwapFile)
         EXPECT_FALSE(RasterStore::SetBitmapsOnly(c.bitmapsOnly)); // unchanged: nothing stopped
         TestElement element(Box(12, 9, c.plain));
         if (c.eraseStroke)
-            AddStroke(element);
+            AddStrokeRasterStore(element);
         RasterStore::RequestElementRender(&element.cacheHandle, &element, {0, 0, 12, 9});
         ASSERT_TRUE(WaitForQueueDone());
         ASSERT_TRUE(element.cacheHandle.IsReady());

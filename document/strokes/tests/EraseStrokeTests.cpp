@@ -18,10 +18,10 @@
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusEraseStroke = RegisterGdiplusSession();
 
 // A stroke whose centre line runs through (x, 0) and (x + 10, 5); its width tells strokes apart.
-void AddStroke(EraseMaskList& list, float width, bool withOutline = false)
+void AddStrokeEraseStroke(EraseMaskList& list, float width, bool withOutline = false)
 {
     EditablePath line(800, 600);
     line.AddPoint(PathPoint::NewAt(LPointF{width, 0}), false, false);
@@ -127,7 +127,7 @@ TEST(EraseMaskList, SoftnessIsAPercentageOfTheWidthRoundedHalfAway)
 TEST(EraseMaskList, FitToBoundsOffsetsThenScalesAboutTheNewCorner)
 {
     EraseMaskList list;
-    AddStroke(list, 1);
+    AddStrokeEraseStroke(list, 1);
     list.FitToBounds(LRectF{0, 0, 100, 50}, LRectF{10, 20, 210, 70}, 10);
     // Offset by (10, 20), then scaled by (210 / 110, 1) about (5, 15).
     const float sx = 210.0f / 110.0f;
@@ -140,7 +140,7 @@ TEST(EraseMaskList, FitToBoundsOffsetsThenScalesAboutTheNewCorner)
 
     // Same size, moved: an offset only.
     EraseMaskList moved;
-    AddStroke(moved, 1);
+    AddStrokeEraseStroke(moved, 1);
     moved.FitToBounds(LRectF{0, 0, 100, 50}, LRectF{-7, 3, 93, 53}, 10);
     EXPECT_FLOAT_EQ(1.0f, moved.head->transform.m[0]);
     EXPECT_FLOAT_EQ(1.0f, moved.head->transform.m[5]);
@@ -151,8 +151,8 @@ TEST(EraseMaskList, FitToBoundsOffsetsThenScalesAboutTheNewCorner)
 TEST(EraseMaskList, TransformsComposeAndNoOpsLeaveThemUntouched)
 {
     EraseMaskList list;
-    AddStroke(list, 1);
-    AddStroke(list, 2);
+    AddStrokeEraseStroke(list, 1);
+    AddStrokeEraseStroke(list, 2);
     list.Offset(3, 4);
     list.Rotate(90, 0, 0); // (1, 0) + (3, 4) = (4, 4), turned clockwise on the canvas: (-4, 4)
     const LPointF p = Mapped(*list.head, 1, 0);
@@ -176,7 +176,7 @@ TEST(EraseMaskList, TransformsComposeAndNoOpsLeaveThemUntouched)
 TEST(EraseMaskList, FlipInTheElementsTurnedFrame)
 {
     EraseMaskList flipped;
-    AddStroke(flipped, 1);
+    AddStrokeEraseStroke(flipped, 1);
     flipped.Offset(2, 3);
     EraseMaskList expected;
     expected.CopyFrom(flipped);
@@ -188,7 +188,7 @@ TEST(EraseMaskList, FlipInTheElementsTurnedFrame)
     EXPECT_TRUE(SameTransforms(expected, flipped));
 
     EraseMaskList vertical;
-    AddStroke(vertical, 1);
+    AddStrokeEraseStroke(vertical, 1);
     vertical.Flip(false, 50, 40, 0);
     const LPointF p = Mapped(*vertical.head, 10, 10);
     EXPECT_NEAR(10.0f, p.x, 1e-4f);
@@ -202,9 +202,9 @@ TEST(EraseMaskList, FlipInTheElementsTurnedFrame)
 TEST(EraseMaskList, WritesAndReadsBackInReverseOrder)
 {
     EraseMaskList list;
-    AddStroke(list, 30, true); // C
-    AddStroke(list, 20);       // B
-    AddStroke(list, 10);       // A, the head
+    AddStrokeEraseStroke(list, 30, true); // C
+    AddStrokeEraseStroke(list, 20);       // B
+    AddStrokeEraseStroke(list, 10);       // A, the head
     list.head->transform.m[12] = 12.5f;
     list.head->clear = 1;
 
@@ -256,9 +256,9 @@ TEST(EraseMaskList, AStopAfterTheFirstStrokeWritesOne)
         bool IsStopRequested() override { return true; }
     } stop;
     EraseMaskList list;
-    AddStroke(list, 1);
-    AddStroke(list, 2);
-    AddStroke(list, 3);
+    AddStrokeEraseStroke(list, 1);
+    AddStrokeEraseStroke(list, 2);
+    AddStrokeEraseStroke(list, 3);
     int result = -1;
     const std::string bytes = WriteList(list, &stop, &result);
     EXPECT_EQ(1, result);
@@ -302,8 +302,8 @@ TEST(EraseMaskList, MissingValuesTakeTheDefaults)
 TEST(EraseMaskList, TruncatedAndBitFlippedRecordsReadWithoutFault)
 {
     EraseMaskList list;
-    AddStroke(list, 5, true);
-    AddStroke(list, 6);
+    AddStrokeEraseStroke(list, 5, true);
+    AddStrokeEraseStroke(list, 6);
     const std::string bytes = WriteList(list, nullptr);
     // The chunk-19 payload, rewrapped at every cut with the container lengths made to match, so the
     // reader reaches the cut instead of refusing the stream at its root.
@@ -338,10 +338,10 @@ TEST(EraseMaskList, TruncatedAndBitFlippedRecordsReadWithoutFault)
 TEST(EraseMaskList, CopiesAreDeepAndKeepTheOrder)
 {
     EraseMaskList list;
-    AddStroke(list, 1, true);
-    AddStroke(list, 2);
+    AddStrokeEraseStroke(list, 1, true);
+    AddStrokeEraseStroke(list, 2);
     EraseMaskList copy;
-    AddStroke(copy, 9); // replaced by the copy
+    AddStrokeEraseStroke(copy, 9); // replaced by the copy
     copy.CopyFrom(list);
     ASSERT_EQ(2u, copy.GetCount());
     EXPECT_FLOAT_EQ(2.0f, copy.head->width);

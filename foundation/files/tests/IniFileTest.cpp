@@ -6,7 +6,7 @@
 
 namespace {
 
-void NoSleep(uint32_t)
+void NoSleepIniFile(uint32_t)
 {}
 
 class IniFileTest : public ScratchFolderTest {};
@@ -43,7 +43,7 @@ TEST_F(IniFileTest, DestroyingSavesUnsavedChanges)
 
 TEST_F(IniFileTest, AHeldFileStaysDirty)
 {
-    SetRetrySleepForTesting(NoSleep);
+    SetRetrySleepForTesting(NoSleepIniFile);
     std::wstring path = WriteScratchFile(L"c.ini", "old");
     HANDLE lock = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, lock);

@@ -16,9 +16,9 @@
 namespace {
 
 // Records the errors a reader reports, and optionally asks for a stop after some checks.
-class RecordingTask : public LNullTaskContext {
+class RecordingTaskJson : public LNullTaskContext {
 public:
-    explicit RecordingTask(int stopAfter = -1) : m_stopAfter(stopAfter) {}
+    explicit RecordingTaskJson(int stopAfter = -1) : m_stopAfter(stopAfter) {}
     bool IsStopRequested() override
     {
         ++m_checks;
@@ -122,7 +122,7 @@ TEST(JsonReader, ReadsDocumentsLeniently)
     };
     for (const Case& c : cases) {
         LJsonValue value;
-        RecordingTask task;
+        RecordingTaskJson task;
         EXPECT_EQ(0, ParseGuarded(value, &task, c.text)) << c.text;
         EXPECT_EQ(c.expected, Dump(value)) << c.text;
         EXPECT_TRUE(task.m_errors.empty()) << c.text;
@@ -148,7 +148,7 @@ TEST(JsonReader, ReportsTheFirstErrorWithLineAndColumn)
     };
     for (const Case& c : cases) {
         LJsonValue value;
-        RecordingTask task;
+        RecordingTaskJson task;
         EXPECT_EQ(2, ParseGuarded(value, &task, c.text)) << c.text;
         if (c.error) {
             ASSERT_EQ(1u, task.m_errors.size()) << c.text;
@@ -184,17 +184,17 @@ TEST(JsonReader, TruncatedAndHostileInputFailsCleanly)
 
 TEST(JsonReader, StopsWhenAskedAndTheUtf8FormNeverAsks)
 {
-    RecordingTask task(3);
+    RecordingTaskJson task(3);
     LJsonValue value;
     EXPECT_EQ(1, value.ParseUtf8(&task, "[1, 2, 3, 4, 5]"));
     EXPECT_EQ("{}", Dump(value));
     EXPECT_TRUE(task.m_errors.empty());
 
-    RecordingTask quiet(3);
+    RecordingTaskJson quiet(3);
     EXPECT_EQ(0, value.ParseUtf8(&quiet, "[1, 2, 3, 4, 5]", false));
     EXPECT_EQ(0, quiet.m_checks);
 
-    RecordingTask never(0);
+    RecordingTaskJson never(0);
     LJsonValueA narrow;
     EXPECT_EQ(0, narrow.ParseUtf8(&never, "[1, 2]"));
     EXPECT_EQ(0, never.m_checks);

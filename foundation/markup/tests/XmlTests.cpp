@@ -59,7 +59,7 @@ public:
 
 // Parses source from a guard-page block and writes the error into a guarded 260-unit buffer, so that
 // reading past the terminator or writing past the error buffer faults at once.
-void ParseGuarded(LXmlNode& doc, const std::wstring& source, wchar_t* error)
+void ParseGuardedXml(LXmlNode& doc, const std::wstring& source, wchar_t* error)
 {
     GuardedBytes text(source);
     GuardedBytes message(260 * sizeof(wchar_t));
@@ -82,7 +82,7 @@ TEST(XmlReader, DecodesEntitiesInText)
     for (const Case& c : cases) {
         LXmlNode doc;
         wchar_t error[260];
-        ParseGuarded(doc, c.source, error);
+        ParseGuardedXml(doc, c.source, error);
         EXPECT_STREQ(L"", error) << c.source;
         LXmlNode* a = doc.FindChild(L"a");
         ASSERT_NE(nullptr, a) << c.source;
@@ -96,7 +96,7 @@ TEST(XmlReader, ReadsAttributesAndWritesThemInKeyOrder)
 {
     LXmlNode doc;
     wchar_t error[260];
-    ParseGuarded(doc, L"<e c='2' b=\"1\"/><f name=\"a\"b flag x = \"&amp;&lt;\" xml:space=\"preserve\"></f>", error);
+    ParseGuardedXml(doc, L"<e c='2' b=\"1\"/><f name=\"a\"b flag x = \"&amp;&lt;\" xml:space=\"preserve\"></f>", error);
     EXPECT_STREQ(L"", error);
     LXmlNode* e = doc.FindChild(L"e");
     ASSERT_NE(nullptr, e);
@@ -137,7 +137,7 @@ TEST(XmlReader, DocumentTypeEndsAfterItsInternalSubset)
         SCOPED_TRACE(c.source);
         LXmlNode doc;
         wchar_t error[260];
-        ParseGuarded(doc, c.source, error);
+        ParseGuardedXml(doc, c.source, error);
         EXPECT_STREQ(L"", error);
         ASSERT_NE(nullptr, doc.firstChild);
         EXPECT_STREQ(L"!DOCTYPE", doc.firstChild->name);
@@ -172,7 +172,7 @@ TEST(XmlReader, BlanksAroundTheEqualsSignKeepOneAttribute)
         SCOPED_TRACE(c.source);
         LXmlNode doc;
         wchar_t error[260];
-        ParseGuarded(doc, c.source, error);
+        ParseGuardedXml(doc, c.source, error);
         EXPECT_STREQ(L"", error);
         EXPECT_EQ(c.written, CompactDocument(doc));
     }
@@ -182,12 +182,12 @@ TEST(XmlReader, ReadsSpecialNodes)
 {
     LXmlNode doc;
     wchar_t error[260];
-    ParseGuarded(doc,
-                 L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                 L"<!DOCTYPE svg [ <!ENTITY x \"a>b\"> ]>\n"
-                 L"<!-- note -->\n"
-                 L"<svg><![CDATA[a < b ]] >]]></svg>",
-                 error);
+    ParseGuardedXml(doc,
+                    L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    L"<!DOCTYPE svg [ <!ENTITY x \"a>b\"> ]>\n"
+                    L"<!-- note -->\n"
+                    L"<svg><![CDATA[a < b ]] >]]></svg>",
+                    error);
     EXPECT_STREQ(L"", error);
     LXmlNode* declaration = doc.firstChild;
     ASSERT_NE(nullptr, declaration);
@@ -239,14 +239,14 @@ TEST(XmlReader, KeepsTheFirstErrorAndWhatCouldBeRead)
     for (const Case& c : cases) {
         LXmlNode doc;
         wchar_t error[260];
-        ParseGuarded(doc, c.source, error);
+        ParseGuardedXml(doc, c.source, error);
         EXPECT_STREQ(c.error, error) << c.source;
     }
 
     // The unclosed b stays inside a.
     LXmlNode doc;
     wchar_t error[260];
-    ParseGuarded(doc, L"<a><b></a><c/>", error);
+    ParseGuardedXml(doc, L"<a><b></a><c/>", error);
     LXmlNode* a = doc.FindChild(L"a");
     ASSERT_NE(nullptr, a);
     EXPECT_NE(nullptr, a->FindChild(L"b"));
@@ -264,7 +264,7 @@ TEST(XmlReader, TruncatedAndHostileInputEndsCleanly)
     for (size_t n = 0; n <= sample.size(); ++n) {
         LXmlNode doc;
         wchar_t error[260];
-        ParseGuarded(doc, sample.substr(0, n), error);
+        ParseGuardedXml(doc, sample.substr(0, n), error);
         Compact(doc);
     }
     // Far deeper than allowed: the reader gives up without exhausting the stack.
@@ -273,7 +273,7 @@ TEST(XmlReader, TruncatedAndHostileInputEndsCleanly)
         deep += L"<d>";
     LXmlNode doc;
     wchar_t error[260];
-    ParseGuarded(doc, deep, error);
+    ParseGuardedXml(doc, deep, error);
     EXPECT_NE(nullptr, wcsstr(error, L"nested too deeply"));
     doc.Parse(nullptr, error);
     EXPECT_STREQ(L"", error);

@@ -8,7 +8,7 @@
 namespace {
 
 // Fills size bytes with a pattern of seed and checks it is still there.
-void Fill(void* block, size_t size, uint8_t seed)
+void FillBlockArena(void* block, size_t size, uint8_t seed)
 {
     std::memset(block, seed, size);
 }
@@ -36,7 +36,7 @@ TEST(BlockArenaTest, BlocksHandedOnServeWholeRequests)
             blocks[i] = arena.Allocate(kSizes[i]);
             ASSERT_NE(blocks[i], nullptr);
             EXPECT_EQ(reinterpret_cast<uintptr_t>(blocks[i]) % 8, 0u);
-            Fill(blocks[i], kSizes[i], uint8_t(i + 1 + round));
+            FillBlockArena(blocks[i], kSizes[i], uint8_t(i + 1 + round));
         }
         for (size_t i = 0; i < sizeof(kSizes) / sizeof(kSizes[0]); ++i)
             EXPECT_TRUE(Holds(blocks[i], kSizes[i], uint8_t(i + 1 + round))) << "request " << i << " round " << round;

@@ -20,11 +20,11 @@ struct SharedThing {
 };
 int SharedThing::destroyed = 0;
 
-struct Counted : LCountedObject {
+struct CountedOwnership : LCountedObject {
     static int destroyed;
-    ~Counted() override { ++destroyed; }
+    ~CountedOwnership() override { ++destroyed; }
 };
-int Counted::destroyed = 0;
+int CountedOwnership::destroyed = 0;
 
 } // namespace
 
@@ -88,8 +88,8 @@ TEST(SharedRefTest, CopyAcquireRelease)
 
 TEST(SharedRefTest, CountsAreSafeAcrossThreads)
 {
-    Counted::destroyed = 0;
-    auto* object = new Counted; // count 1
+    CountedOwnership::destroyed = 0;
+    auto* object = new CountedOwnership; // count 1
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([object] {
@@ -102,9 +102,9 @@ TEST(SharedRefTest, CountsAreSafeAcrossThreads)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(object->refCount, 1);
-    EXPECT_EQ(Counted::destroyed, 0);
+    EXPECT_EQ(CountedOwnership::destroyed, 0);
     EXPECT_EQ(object->Release(), 0);
-    EXPECT_EQ(Counted::destroyed, 1);
+    EXPECT_EQ(CountedOwnership::destroyed, 1);
 }
 
 TEST(Ownership, AssignOwnedObjectMovesBetweenFields)

@@ -8,7 +8,7 @@
 
 namespace {
 
-const wchar_t kSection[] = L"Options";
+const wchar_t kSectionLSettings[] = L"Options";
 
 class SettingsStore : public SettingsTestRoot {};
 
@@ -30,19 +30,21 @@ TEST_F(SettingsStore, WritesAreTerminatedUtf16TextValues)
         bool (*write)(const wchar_t* name);
         const wchar_t* stored;
     } cases[] = {
-            {L"Text", [](const wchar_t* n) { return WriteSettingString(kSection, n, L"Blue sky"); }, L"Blue sky"},
-            {L"Empty", [](const wchar_t* n) { return WriteSettingString(kSection, n, L""); }, L""},
-            {L"Negative", [](const wchar_t* n) { return WriteSettingInt(kSection, n, -42); }, L"-42"},
-            {L"Largest", [](const wchar_t* n) { return WriteSettingInt(kSection, n, 2147483647); }, L"2147483647"},
-            {L"On", [](const wchar_t* n) { return WriteSettingBool(kSection, n, true); }, L"1"},
-            {L"Off", [](const wchar_t* n) { return WriteSettingBool(kSection, n, false); }, L"0"},
+            {L"Text", [](const wchar_t* n) { return WriteSettingString(kSectionLSettings, n, L"Blue sky"); },
+             L"Blue sky"},
+            {L"Empty", [](const wchar_t* n) { return WriteSettingString(kSectionLSettings, n, L""); }, L""},
+            {L"Negative", [](const wchar_t* n) { return WriteSettingInt(kSectionLSettings, n, -42); }, L"-42"},
+            {L"Largest", [](const wchar_t* n) { return WriteSettingInt(kSectionLSettings, n, 2147483647); },
+             L"2147483647"},
+            {L"On", [](const wchar_t* n) { return WriteSettingBool(kSectionLSettings, n, true); }, L"1"},
+            {L"Off", [](const wchar_t* n) { return WriteSettingBool(kSectionLSettings, n, false); }, L"0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name);
         ASSERT_TRUE(c.write(c.name)); // creates the section key on the first write
         std::wstring text;
         DWORD type = 0, bytes = 0;
-        ASSERT_TRUE(ReadRaw(HKEY_CURRENT_USER, kSection, c.name, &text, &type, &bytes));
+        ASSERT_TRUE(ReadRaw(HKEY_CURRENT_USER, kSectionLSettings, c.name, &text, &type, &bytes));
         EXPECT_EQ(static_cast<DWORD>(REG_SZ), type);
         EXPECT_EQ(c.stored, text);
         EXPECT_EQ((wcslen(c.stored) + 1) * sizeof(wchar_t), bytes);
@@ -59,14 +61,14 @@ TEST_F(SettingsStore, IntegersReadTheLeadingDigitsAndFallBackToTheDefault)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.stored ? c.stored : L"(missing)"));
-        DeleteSettingValue(kSection, L"Value");
+        DeleteSettingValue(kSectionLSettings, L"Value");
         if (c.stored)
-            WriteRawText(kSection, L"Value", c.stored);
-        EXPECT_EQ(c.expected, ReadSettingInt(kSection, L"Value", 99));
+            WriteRawText(kSectionLSettings, L"Value", c.stored);
+        EXPECT_EQ(c.expected, ReadSettingInt(kSectionLSettings, L"Value", 99));
     }
     EXPECT_EQ(-1, ReadSettingInt(L"NoSuchSection", L"Value", -1));
-    ASSERT_TRUE(WriteSettingInt(kSection, L"Round", -2147483647 - 1));
-    EXPECT_EQ(-2147483647 - 1, ReadSettingInt(kSection, L"Round", 0));
+    ASSERT_TRUE(WriteSettingInt(kSectionLSettings, L"Round", -2147483647 - 1));
+    EXPECT_EQ(-2147483647 - 1, ReadSettingInt(kSectionLSettings, L"Round", 0));
 }
 
 TEST_F(SettingsStore, BooleansAreFalseOnlyForALeadingZero)
@@ -81,11 +83,11 @@ TEST_F(SettingsStore, BooleansAreFalseOnlyForALeadingZero)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.stored ? c.stored : L"(missing)"));
-        DeleteSettingValue(kSection, L"Flag");
+        DeleteSettingValue(kSectionLSettings, L"Flag");
         if (c.stored)
-            WriteRawText(kSection, L"Flag", c.stored);
-        EXPECT_EQ(c.whenDefaultFalse, ReadSettingBool(kSection, L"Flag", false));
-        EXPECT_EQ(c.whenDefaultTrue, ReadSettingBool(kSection, L"Flag", true));
+            WriteRawText(kSectionLSettings, L"Flag", c.stored);
+        EXPECT_EQ(c.whenDefaultFalse, ReadSettingBool(kSectionLSettings, L"Flag", false));
+        EXPECT_EQ(c.whenDefaultTrue, ReadSettingBool(kSectionLSettings, L"Flag", true));
     }
 }
 
@@ -98,14 +100,14 @@ TEST_F(SettingsStore, FixedBufferReadsTakeAt259Characters)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.length << " characters");
         std::wstring text(c.length, L'x');
-        WriteRawText(kSection, L"Long", text);
+        WriteRawText(kSectionLSettings, L"Long", text);
         wchar_t out[MAX_PATH];
-        EXPECT_EQ(c.read, ReadSettingString(kSection, L"Long", L"fallback", out));
+        EXPECT_EQ(c.read, ReadSettingString(kSectionLSettings, L"Long", L"fallback", out));
         EXPECT_EQ(c.read ? text : std::wstring(L"fallback"), out);
-        EXPECT_TRUE(SettingExists(kSection, L"Long")); // also when the value is too long to read
+        EXPECT_TRUE(SettingExists(kSectionLSettings, L"Long")); // also when the value is too long to read
 
         LString any;
-        EXPECT_TRUE(ReadSettingLString(kSection, L"Long", any));
+        EXPECT_TRUE(ReadSettingLString(kSectionLSettings, L"Long", any));
         EXPECT_EQ(text, any.Text());
         EXPECT_EQ(c.length, any.length);
     }
@@ -115,34 +117,34 @@ TEST_F(SettingsStore, AValueOfExactly520BytesWithoutTerminatorIsCutTo259Characte
 {
     // One character more in memory than is stored, so that the registry sees no terminator to add.
     std::wstring text(MAX_PATH + 1, L'y');
-    WriteRaw(HKEY_CURRENT_USER, kSection, L"Raw", REG_SZ, text.c_str(), MAX_PATH * sizeof(wchar_t));
+    WriteRaw(HKEY_CURRENT_USER, kSectionLSettings, L"Raw", REG_SZ, text.c_str(), MAX_PATH * sizeof(wchar_t));
     DWORD bytes = 0;
-    ASSERT_TRUE(ReadRaw(HKEY_CURRENT_USER, kSection, L"Raw", nullptr, nullptr, &bytes));
+    ASSERT_TRUE(ReadRaw(HKEY_CURRENT_USER, kSectionLSettings, L"Raw", nullptr, nullptr, &bytes));
     ASSERT_EQ(static_cast<DWORD>(MAX_PATH * sizeof(wchar_t)), bytes);
     wchar_t out[MAX_PATH];
-    EXPECT_TRUE(ReadSettingString(kSection, L"Raw", L"", out));
+    EXPECT_TRUE(ReadSettingString(kSectionLSettings, L"Raw", L"", out));
     EXPECT_EQ(text.substr(0, MAX_PATH - 1), out);
 }
 
 TEST_F(SettingsStore, MissingValuesGiveTheDefaultOrAnEmptyString)
 {
     wchar_t out[MAX_PATH] = L"garbage";
-    EXPECT_FALSE(ReadSettingString(kSection, L"Missing", L"default", out));
+    EXPECT_FALSE(ReadSettingString(kSectionLSettings, L"Missing", L"default", out));
     EXPECT_STREQ(L"default", out);
-    EXPECT_FALSE(ReadSettingString(kSection, L"Missing", nullptr, out));
+    EXPECT_FALSE(ReadSettingString(kSectionLSettings, L"Missing", nullptr, out));
     EXPECT_STREQ(L"", out);
-    EXPECT_FALSE(SettingExists(kSection, L"Missing"));
+    EXPECT_FALSE(SettingExists(kSectionLSettings, L"Missing"));
 
     LString text(L"old content");
-    EXPECT_FALSE(ReadSettingLString(kSection, L"Missing", text));
+    EXPECT_FALSE(ReadSettingLString(kSectionLSettings, L"Missing", text));
     EXPECT_TRUE(text.IsEmpty());
     EXPECT_EQ(0u, text.length);
 
-    WriteRawText(kSection, L"Empty", L"");
-    EXPECT_TRUE(ReadSettingString(kSection, L"Empty", L"default", out));
+    WriteRawText(kSectionLSettings, L"Empty", L"");
+    EXPECT_TRUE(ReadSettingString(kSectionLSettings, L"Empty", L"default", out));
     EXPECT_STREQ(L"", out);
     text.Assign(L"old content");
-    EXPECT_TRUE(ReadSettingLString(kSection, L"Empty", text));
+    EXPECT_TRUE(ReadSettingLString(kSectionLSettings, L"Empty", text));
     EXPECT_TRUE(text.IsEmpty());
 }
 
@@ -150,16 +152,16 @@ TEST_F(SettingsStore, DeletingAValueFallsBackToItsEncryptedTwinOnly)
 {
     const BYTE secret[4] = {1, 2, 3, 4};
     // Only the twin exists: the twin goes.
-    WriteRaw(HKEY_CURRENT_USER, kSection, L"_Token", REG_BINARY, secret, sizeof(secret));
-    EXPECT_TRUE(DeleteSettingValue(kSection, L"Token"));
-    EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, kSection, L"_Token"));
+    WriteRaw(HKEY_CURRENT_USER, kSectionLSettings, L"_Token", REG_BINARY, secret, sizeof(secret));
+    EXPECT_TRUE(DeleteSettingValue(kSectionLSettings, L"Token"));
+    EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, kSectionLSettings, L"_Token"));
 
     // Both exist: only the plain value goes.
-    WriteRawText(kSection, L"Token", L"plain");
-    WriteRaw(HKEY_CURRENT_USER, kSection, L"_Token", REG_BINARY, secret, sizeof(secret));
-    EXPECT_TRUE(DeleteSettingValue(kSection, L"Token"));
-    EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, kSection, L"Token"));
-    EXPECT_TRUE(ReadRaw(HKEY_CURRENT_USER, kSection, L"_Token"));
+    WriteRawText(kSectionLSettings, L"Token", L"plain");
+    WriteRaw(HKEY_CURRENT_USER, kSectionLSettings, L"_Token", REG_BINARY, secret, sizeof(secret));
+    EXPECT_TRUE(DeleteSettingValue(kSectionLSettings, L"Token"));
+    EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, kSectionLSettings, L"Token"));
+    EXPECT_TRUE(ReadRaw(HKEY_CURRENT_USER, kSectionLSettings, L"_Token"));
 
     EXPECT_FALSE(DeleteSettingValue(L"NoSuchSection", L"Token"));
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string BufferBytes(const LBuffer& buffer)
+std::string BufferBytesComStream(const LBuffer& buffer)
 {
     return std::string(reinterpret_cast<const char*>(buffer.data), buffer.size);
 }
@@ -53,7 +53,7 @@ TEST(LMemoryWriteStream, GrowsByHalfOrToTheNeedAndKeepsTheWrittenBytes)
     other->Write(hundred.data(), 100); // the need (200) beats 150
     EXPECT_EQ(200u, other->Capacity());
     EXPECT_EQ(200u, second.size);
-    EXPECT_EQ(std::string(200, '\xAB'), BufferBytes(second));
+    EXPECT_EQ(std::string(200, '\xAB'), BufferBytesComStream(second));
 
     EXPECT_EQ(0u, stream->Write(nullptr, 4));
     EXPECT_EQ(0u, stream->Release());
@@ -74,7 +74,7 @@ TEST(LMemoryWriteStream, WritesBothByteOrdersAndPatchesAfterABackwardSeek)
     ASSERT_TRUE(stream->WriteUInt32BE(0x0A0B0C0D));
     ASSERT_TRUE(stream->WriteUInt64BE(0x0E0F101112131415ull));
     EXPECT_EQ(std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11\x12\x13\x14\x15", 21),
-              BufferBytes(buffer));
+              BufferBytesComStream(buffer));
 
     EXPECT_EQ(21u, stream->Seek(100)); // beyond the data: ignored
     EXPECT_EQ(21u, stream->Tell());
@@ -82,7 +82,7 @@ TEST(LMemoryWriteStream, WritesBothByteOrdersAndPatchesAfterABackwardSeek)
     ASSERT_TRUE(stream->WriteUInt16(0xEEFF));
     EXPECT_EQ(3u, stream->Tell());
     EXPECT_EQ(21u, buffer.size);
-    EXPECT_EQ(std::string("\x01\xFF\xEE\x04", 4), BufferBytes(buffer).substr(0, 4));
+    EXPECT_EQ(std::string("\x01\xFF\xEE\x04", 4), BufferBytesComStream(buffer).substr(0, 4));
     stream->Release();
 }
 

@@ -94,7 +94,7 @@ std::string Md4Text(const uint8_t* bytes, size_t length)
     return hex;
 }
 
-const uint8_t* Bytes(const std::string& text)
+const uint8_t* BytesDigestPath(const std::string& text)
 {
     return reinterpret_cast<const uint8_t*>(text.data());
 }
@@ -123,11 +123,12 @@ TEST(DigestPaths, PublishedVectorsOnEveryPath)
         EXPECT_EQ(0xCBF43926u, Crc32("123456789", 9)) << portable;
         EXPECT_EQ(0xDC25BFBCu, Crc32(million.data(), million.size())) << portable;
         for (const ShaVector& v : shaVectors)
-            EXPECT_EQ(v.digest, Sha256Hex(Bytes(v.message), v.message.size())) << portable << " " << v.message.size();
+            EXPECT_EQ(v.digest, Sha256Hex(BytesDigestPath(v.message), v.message.size()))
+                    << portable << " " << v.message.size();
     }
     // The two digests without a processor path, on the long message.
-    EXPECT_EQ("7707d6ae4e027c70eea2a935c2296f21", Md5Text(Bytes(million), million.size()));
-    EXPECT_EQ("bbce80cc6bb65e5c6745e30d4eeca9a4", Md4Text(Bytes(million), million.size()));
+    EXPECT_EQ("7707d6ae4e027c70eea2a935c2296f21", Md5Text(BytesDigestPath(million), million.size()));
+    EXPECT_EQ("bbce80cc6bb65e5c6745e30d4eeca9a4", Md4Text(BytesDigestPath(million), million.size()));
 }
 
 TEST(DigestPaths, ProcessorPathsMatchPortableOnRandomData)

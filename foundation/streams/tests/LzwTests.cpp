@@ -45,7 +45,7 @@ int DecodeGuarded(const LzwParams& params, LTaskContext* task, const std::vector
     return DecodeLzw(params, task, block.data(), block.size(), output, bytesConsumed);
 }
 
-std::string Text(const LByteString& s)
+std::string TextLzw(const LByteString& s)
 {
     return std::string(s.Text(), s.length);
 }
@@ -75,7 +75,7 @@ TEST(Lzw, DecodesTheTableCases)
         LByteString out("previous content");
         size_t consumed = 0;
         EXPECT_EQ(kTaskDone, DecodeGuarded(LzwParams(), nullptr, c.stream, out, &consumed));
-        EXPECT_EQ(c.expected, Text(out));
+        EXPECT_EQ(c.expected, TextLzw(out));
     }
 }
 
@@ -98,13 +98,13 @@ TEST(Lzw, WidthGrowsOneCodeEarlierWithEarlyChange)
         ASSERT_EQ(kTaskDone, DecodeGuarded(params, nullptr, stream, out, nullptr));
         ASSERT_EQ(size_t(nineBitCodes + 1), out.length) << earlyChange;
         EXPECT_EQ('C', out.characters[nineBitCodes]);
-        EXPECT_EQ("ABAB", Text(out).substr(0, 4));
+        EXPECT_EQ("ABAB", TextLzw(out).substr(0, 4));
     }
 }
 
 TEST(Lzw, RoundTripsThroughAllWidthsAndTableResets)
 {
-    // Text with repeats, so strings grow long and the table fills and is cleared several times.
+    // TextLzw with repeats, so strings grow long and the table fills and is cleared several times.
     std::string data;
     uint32_t seed = 12345;
     while (data.size() < 200000) {
@@ -123,7 +123,7 @@ TEST(Lzw, RoundTripsThroughAllWidthsAndTableResets)
         LByteString out;
         size_t consumed = 0;
         ASSERT_EQ(kTaskDone, DecodeGuarded(params, nullptr, stream, out, &consumed));
-        EXPECT_TRUE(Text(out) == data) << earlyChange;
+        EXPECT_TRUE(TextLzw(out) == data) << earlyChange;
         EXPECT_EQ(stream.size() - 1, consumed);
     }
 }
@@ -147,5 +147,5 @@ TEST(Lzw, StopRequestEndsWithOne)
     StopAfter task(2);
     LByteString out;
     EXPECT_EQ(kTaskStopped, DecodeGuarded(LzwParams(), &task, stream, out, nullptr));
-    EXPECT_EQ("A", Text(out));
+    EXPECT_EQ("A", TextLzw(out));
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::vector<std::wstring> ReadAll(const wchar_t* text)
+std::vector<std::wstring> ReadAllCsvFieldReader(const wchar_t* text)
 {
     std::vector<std::wstring> fields;
     LCsvFieldReader reader(text);
@@ -37,7 +37,7 @@ TEST(CsvFieldReader, ReadsFieldsUntilTheEnd)
             {L" \t ", {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ReadAll(c.text), c.fields) << c.text;
+        EXPECT_EQ(ReadAllCsvFieldReader(c.text), c.fields) << c.text;
 }
 
 TEST(CsvFieldReader, ReadsFromAString)

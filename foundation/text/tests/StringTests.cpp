@@ -8,7 +8,7 @@
 
 namespace {
 
-std::wstring Text(const LString& s)
+std::wstring TextString(const LString& s)
 {
     return std::wstring(s.Text(), s.length);
 }
@@ -33,7 +33,7 @@ TEST(LStringTest, AppendGrowthFollowsTheCapacityRule)
     LString u;
     EXPECT_EQ(u.AppendChar(L'a'), 1u);
     EXPECT_EQ(u.capacity, 260u);
-    EXPECT_EQ(Text(u), L"a");
+    EXPECT_EQ(TextString(u), L"a");
 }
 
 TEST(LStringTest, ConstructionAndAssignmentMakeExactBlocks)
@@ -90,13 +90,13 @@ TEST(LStringTest, ReserveRefusesHugeRequestsAndKeepsTheString)
 {
     LString s(L"keep");
     EXPECT_FALSE(s.Reserve(0x80000000u));
-    EXPECT_EQ(Text(s), L"keep");
+    EXPECT_EQ(TextString(s), L"keep");
     EXPECT_EQ(s.capacity, 5u);
     EXPECT_TRUE(s.Reserve(3)); // already large enough: nothing changes
     EXPECT_EQ(s.capacity, 5u);
     EXPECT_TRUE(s.Reserve(100));
     EXPECT_EQ(s.capacity, 100u);
-    EXPECT_EQ(Text(s), L"keep");
+    EXPECT_EQ(TextString(s), L"keep");
 }
 
 TEST(LStringTest, SubstringsAndSearches)
@@ -115,7 +115,7 @@ TEST(LStringTest, SubstringsAndSearches)
         LString target(L"old");
         source.Mid(target, c.start, c.count);
         if (c.expected) {
-            EXPECT_EQ(Text(target), c.expected);
+            EXPECT_EQ(TextString(target), c.expected);
             EXPECT_EQ(target.capacity, target.length + 1);
         } else {
             EXPECT_EQ(target.characters, nullptr) << c.text << " " << c.start;
@@ -128,9 +128,9 @@ TEST(LStringTest, SubstringsAndSearches)
     LString s(L"key=value=x");
     LString token;
     EXPECT_EQ(token.AssignUntil(s.characters, L'='), 3);
-    EXPECT_EQ(Text(token), L"key");
+    EXPECT_EQ(TextString(token), L"key");
     EXPECT_EQ(token.AssignUntil(L"none", L'='), 4);
-    EXPECT_EQ(Text(token), L"none");
+    EXPECT_EQ(TextString(token), L"none");
     EXPECT_EQ(s.Find(L"value"), 4);
     EXPECT_EQ(s.Find(L"nope"), -1);
     EXPECT_EQ(s.FindChar(L'='), 3);
@@ -164,7 +164,7 @@ TEST(LStringTest, ReplaceAndRemove)
     for (const Case& c : cases) {
         LString s(c.text);
         s.Replace(c.find, c.replacement);
-        EXPECT_EQ(Text(s), c.expected) << c.text;
+        EXPECT_EQ(TextString(s), c.expected) << c.text;
         EXPECT_EQ(s.characters[s.length], 0);
     }
     LString none;
@@ -180,21 +180,21 @@ TEST(LStringTest, ReplaceAndRemove)
 
     LString mixed(L"One one ONE two");
     mixed.RemoveNoCase(L"one ");
-    EXPECT_EQ(Text(mixed), L"two");
+    EXPECT_EQ(TextString(mixed), L"two");
 }
 
 TEST(LStringTest, PrependAppendSelfAndMove)
 {
     LString s(L"world");
     s.Prepend(L"hello ");
-    EXPECT_EQ(Text(s), L"hello world");
+    EXPECT_EQ(TextString(s), L"hello world");
     EXPECT_EQ(s.capacity, 260u); // moved out, text appended (260), content appended back
     s.Prepend(L">");
-    EXPECT_EQ(Text(s), L">hello world");
+    EXPECT_EQ(TextString(s), L">hello world");
     s.Append(s);
-    EXPECT_EQ(Text(s), L">hello world>hello world");
+    EXPECT_EQ(TextString(s), L">hello world>hello world");
     s.Append(s.characters + 1); // text inside the string's own block
-    EXPECT_EQ(Text(s), L">hello world>hello worldhello world>hello world");
+    EXPECT_EQ(TextString(s), L">hello world>hello worldhello world>hello world");
 
     LString target(L"old");
     s.MoveTo(target);
@@ -207,16 +207,16 @@ TEST(LStringTest, PrependAppendSelfAndMove)
     wchar_t* block = text.characters;
     text.SetText(L"de");
     EXPECT_EQ(text.characters, block); // keeps its block
-    EXPECT_EQ(Text(text), L"de");
+    EXPECT_EQ(TextString(text), L"de");
     text.SetText(text.characters);
-    EXPECT_EQ(Text(text), L"de");
+    EXPECT_EQ(TextString(text), L"de");
 
     LString bounded;
     EXPECT_TRUE(bounded.AssignBounded(L"abcdef", 4));
-    EXPECT_EQ(Text(bounded), L"abcd");
+    EXPECT_EQ(TextString(bounded), L"abcd");
     EXPECT_EQ(bounded.capacity, 5u);
     EXPECT_TRUE(bounded.AssignBounded(L"xy"));
-    EXPECT_EQ(Text(bounded), L"xy");
+    EXPECT_EQ(TextString(bounded), L"xy");
     EXPECT_EQ(bounded.capacity, 5u); // reserved, not shrunk
 }
 
@@ -238,12 +238,12 @@ TEST(LStringTest, TrimsAndCase)
     for (const Case& c : cases) {
         LString s(c.text);
         (s.*c.trim)();
-        EXPECT_EQ(Text(s), c.expected) << c.text;
+        EXPECT_EQ(TextString(s), c.expected) << c.text;
         EXPECT_EQ(s.length, wcslen(s.characters));
     }
     LString s(L"MiXeD 123 ÄÖ");
     s.MakeLower();
-    EXPECT_EQ(Text(s).substr(0, 9), L"mixed 123");
+    EXPECT_EQ(TextString(s).substr(0, 9), L"mixed 123");
 }
 
 TEST(LStringTest, Utf8AndAnsiAssignment)
@@ -254,17 +254,17 @@ TEST(LStringTest, Utf8AndAnsiAssignment)
     EXPECT_EQ(s.length, 0u);
     EXPECT_EQ(s.characters, block); // block kept
     EXPECT_TRUE(s.AssignUtf8("gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80"));
-    EXPECT_EQ(Text(s), L"gr\u00FC\u00DF \U0001F600");
+    EXPECT_EQ(TextString(s), L"gr\u00FC\u00DF \U0001F600");
     EXPECT_EQ(s.length, 7u);
 
     LByteString bytes("caf\xC3\xA9");
     LString decoded;
     EXPECT_TRUE(decoded.AssignUtf8Bytes(bytes));
-    EXPECT_EQ(Text(decoded), L"caf\u00E9");
+    EXPECT_EQ(TextString(decoded), L"caf\u00E9");
     EXPECT_EQ(decoded.capacity, 6u); // length of the bytes + 1
     LByteString ascii("plain");
     EXPECT_TRUE(decoded.AssignAnsiBytes(ascii));
-    EXPECT_EQ(Text(decoded), L"plain");
+    EXPECT_EQ(TextString(decoded), L"plain");
 }
 
 TEST(LStringTest, WriterPutCharsGrowsFromFourTimesTheCapacity)
@@ -295,7 +295,7 @@ TEST(LStringTest, WriterPutCharsGrowsFromFourTimesTheCapacity)
     writer.PutText(L"new");
     writer.PutChar(L'!');
     s.characters[s.length] = 0;
-    EXPECT_EQ(Text(s), L"new!");
+    EXPECT_EQ(TextString(s), L"new!");
 }
 
 TEST(LByteStringTest, ByteOperations)

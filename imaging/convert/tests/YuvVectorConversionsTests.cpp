@@ -17,10 +17,10 @@
 
 namespace {
 
-const YuvRowPath kVectorPaths[] = {YuvRowPath::Sse2, YuvRowPath::Avx2};
+const YuvRowPath kVectorPathsYuvVectorConversions[] = {YuvRowPath::Sse2, YuvRowPath::Avx2};
 
-struct ForcedPathReset {
-    ~ForcedPathReset() { StopForcingYuvRowPath(); }
+struct ForcedPathResetYuvVectorConversions {
+    ~ForcedPathResetYuvVectorConversions() { StopForcingYuvRowPath(); }
 };
 
 // Two rows (or one) of 16-bit pixels from sources at an offset into a destination block that starts
@@ -45,7 +45,7 @@ std::vector<uint8_t> Run16(Yuv420DecodeRows kernel, int32_t width, int offset, b
 TEST(YuvVectorConversions, SixteenBitRowsMatchThePlainLoops)
 {
     const std::vector<uint8_t> luma = PseudoRandomBytes(600, 21), chroma = PseudoRandomBytes(320, 22);
-    for (YuvRowPath path : kVectorPaths) {
+    for (YuvRowPath path : kVectorPathsYuvVectorConversions) {
         if (!CanRunYuvRowPath(path))
             continue;
         for (int32_t format : {2, 3, 4}) {
@@ -77,7 +77,7 @@ TEST(YuvVectorConversions, PackedEncoderRowsMatchThePlainLoops)
     for (uint8_t& b : extremes)
         b = b & 1 ? 255 : 0;
     const std::vector<uint8_t> sources[] = {PseudoRandomBytes(4 * 300 + 3, 63), extremes};
-    for (YuvRowPath path : kVectorPaths) {
+    for (YuvRowPath path : kVectorPathsYuvVectorConversions) {
         if (!CanRunYuvRowPath(path))
             continue;
         for (int32_t format = 0; format <= 6; ++format) {
@@ -106,7 +106,7 @@ TEST(YuvVectorConversions, PackedEncoderRowsMatchThePlainLoops)
 TEST(YuvVectorConversions, PackedRowDecodersMatchThePlainRows)
 {
     const std::vector<uint8_t> packed = PseudoRandomBytes(4 * 151 + 3, 41);
-    for (YuvRowPath path : kVectorPaths) {
+    for (YuvRowPath path : kVectorPathsYuvVectorConversions) {
         if (!CanRunYuvRowPath(path))
             continue;
         for (int32_t format = 0; format <= 4; ++format) {
@@ -140,7 +140,7 @@ TEST(YuvVectorConversions, EncoderRowsMatchThePlainLoops)
     for (uint8_t& b : extremes)
         b = b & 1 ? 255 : 0;
     const std::vector<uint8_t> sources[] = {PseudoRandomBytes(2 * 4 * 300 + 3, 53), extremes};
-    for (YuvRowPath path : kVectorPaths) {
+    for (YuvRowPath path : kVectorPathsYuvVectorConversions) {
         if (!CanRunYuvRowPath(path))
             continue;
         for (int32_t format = 0; format <= 6; ++format) {
@@ -177,9 +177,9 @@ TEST(YuvVectorConversions, EncoderRowsMatchThePlainLoops)
 // them is written.
 TEST(YuvVectorConversions, Yuy2RowSplitMatchesTheByteLoop)
 {
-    ForcedPathReset reset;
+    ForcedPathResetYuvVectorConversions reset;
     const std::vector<uint8_t> packed = PseudoRandomBytes(4 * 150 + 3, 31);
-    for (YuvRowPath path : kVectorPaths) {
+    for (YuvRowPath path : kVectorPathsYuvVectorConversions) {
         if (!ForceYuvRowPath(path))
             continue;
         for (int32_t groups = 0; groups <= 150; ++groups) {
@@ -211,9 +211,9 @@ TEST(YuvVectorConversions, Yuy2RowSplitMatchesTheByteLoop)
 // forced vector path: the byte loop's bytes, nothing past them.
 TEST(YuvVectorConversions, ChromaInterleaveMatchesTheByteLoop)
 {
-    ForcedPathReset reset;
+    ForcedPathResetYuvVectorConversions reset;
     const std::vector<uint8_t> planes = PseudoRandomBytes(4 * 160, 33);
-    for (YuvRowPath path : kVectorPaths) {
+    for (YuvRowPath path : kVectorPathsYuvVectorConversions) {
         if (!ForceYuvRowPath(path))
             continue;
         for (int32_t pairs = 0; pairs <= 150; ++pairs) {
@@ -273,7 +273,7 @@ std::vector<uint8_t> PictureBytes(LImage& image)
 // widths and heights and one wide enough for whole vector steps.
 TEST(YuvVectorConversions, TableConversionsGiveTheSameImagesOnEveryForcedPath)
 {
-    ForcedPathReset reset;
+    ForcedPathResetYuvVectorConversions reset;
     const int32_t pairs[][2] = {{8, 2}, {8, 3}, {8, 4}, {9, 2}, {9, 3}, {9, 4}, {8, 10}, {7, 8},
                                 {7, 0}, {7, 1}, {7, 2}, {7, 3}, {7, 4}, {0, 8}, {1, 8},  {5, 8},
                                 {6, 8}, {1, 9}, {0, 9}, {0, 7}, {1, 7}, {5, 7}, {6, 7}};
@@ -298,7 +298,7 @@ TEST(YuvVectorConversions, TableConversionsGiveTheSameImagesOnEveryForcedPath)
             };
             const std::vector<uint8_t> expected = run(YuvRowPath::Plain);
             ASSERT_TRUE(!expected.empty() || size[0] == 1) << p[0] << " -> " << p[1];
-            for (YuvRowPath path : kVectorPaths) {
+            for (YuvRowPath path : kVectorPathsYuvVectorConversions) {
                 if (!CanRunYuvRowPath(path))
                     continue;
                 // Also as if the picture were far larger than the cache: the writes that stream then.

@@ -5,18 +5,18 @@
 
 namespace {
 
-const wchar_t kRoot[] = L"Software\\QuorvelTests\\GpuEngine";
+const wchar_t kRootGpuTestEnvironment[] = L"Software\\QuorvelTests\\GpuEngine";
 
 class GpuSettingsEnvironment : public testing::Environment {
 public:
     void SetUp() override
     {
-        DeleteRegistryTree(HKEY_CURRENT_USER, kRoot);
-        SetSettingsRootForTesting(kRoot);
+        DeleteRegistryTree(HKEY_CURRENT_USER, kRootGpuTestEnvironment);
+        SetSettingsRootForTesting(kRootGpuTestEnvironment);
     }
     void TearDown() override
     {
-        DeleteRegistryTree(HKEY_CURRENT_USER, kRoot);
+        DeleteRegistryTree(HKEY_CURRENT_USER, kRootGpuTestEnvironment);
         SetSettingsRootForTesting(nullptr);
     }
 };

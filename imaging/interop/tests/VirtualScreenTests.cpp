@@ -55,7 +55,7 @@ private:
 };
 
 // Blue, green and red of a pixel of a 24-bit capture.
-COLORREF PixelAt(LImage& image, POINT pixel)
+COLORREF PixelAtVirtualScreen(LImage& image, POINT pixel)
 {
     const uint8_t* at = image.GetPixels() + pixel.y * image.format.stride0 + pixel.x * 3;
     return RGB(at[2], at[1], at[0]);
@@ -85,7 +85,7 @@ TEST(VirtualScreen, TheCaptureSpansTheDesktopAndShowsWhatIsOnIt)
     EXPECT_EQ(desktop.right - desktop.left, image.format.width);
     EXPECT_EQ(desktop.bottom - desktop.top, image.format.height);
     POINT pixel = ScreenPointToCapturePixel(desktop, POINT{120, 220});
-    EXPECT_EQ(RGB(200, 30, 60), PixelAt(image, pixel));
+    EXPECT_EQ(RGB(200, 30, 60), PixelAtVirtualScreen(image, pixel));
 }
 
 TEST(VirtualScreen, AMonitorLeftOfThePrimaryShiftsThePicture)
@@ -134,9 +134,9 @@ TEST(VirtualScreen, APictureOfAnOffsetDesktopIsReadThroughTheMapping)
     POINT inside = ScreenPointToCapturePixel(desktop, POINT{100, 200});
     EXPECT_EQ(50, inside.x);
     EXPECT_EQ(50, inside.y);
-    EXPECT_EQ(RGB(20, 180, 90), PixelAt(image, inside));
-    EXPECT_EQ(RGB(20, 180, 90), PixelAt(image, ScreenPointToCapturePixel(desktop, POINT{159, 239})));
-    EXPECT_NE(RGB(20, 180, 90), PixelAt(image, ScreenPointToCapturePixel(desktop, POINT{160, 240})));
+    EXPECT_EQ(RGB(20, 180, 90), PixelAtVirtualScreen(image, inside));
+    EXPECT_EQ(RGB(20, 180, 90), PixelAtVirtualScreen(image, ScreenPointToCapturePixel(desktop, POINT{159, 239})));
+    EXPECT_NE(RGB(20, 180, 90), PixelAtVirtualScreen(image, ScreenPointToCapturePixel(desktop, POINT{160, 240})));
 }
 
 TEST(VirtualScreen, AnEmptyDesktopLeavesTheImageEmpty)

@@ -55,7 +55,7 @@ std::vector<uint8_t> Moved(const std::vector<uint8_t>& packed, int32_t w, int32_
     return out;
 }
 
-void FillNoise(LImage& image, uint32_t seed)
+void FillNoiseMirrorKernels(LImage& image, uint32_t seed)
 {
     auto noise = PseudoRandomBytes(size_t(image.GetByteSize()), seed);
     std::memcpy(image.GetPixels(), noise.data(), noise.size());
@@ -77,7 +77,7 @@ TEST(MirrorKernels, EveryRgbFormatAndOddSizeCopyAndInPlace)
             LImage source;
             source.Create(format, w, h);
             ASSERT_TRUE(source.IsValid());
-            FillNoise(source, uint32_t(format * 1000 + w * 10 + h));
+            FillNoiseMirrorKernels(source, uint32_t(format * 1000 + w * 10 + h));
             const std::vector<uint8_t> original = Rows(source, size);
 
             struct Op {
@@ -112,7 +112,7 @@ TEST(MirrorKernels, DestinationOfAnotherLayoutIsRecreatedLikeTheSource)
 {
     LImage source, destination;
     source.Create(kPixelFormatBGRA32, 5, 3);
-    FillNoise(source, 3);
+    FillNoiseMirrorKernels(source, 3);
     destination.Create(kPixelFormatBGR24, 2, 2);
     ASSERT_EQ(MirrorImage32(source, destination), kTaskDone);
     EXPECT_EQ(destination.format.format, kPixelFormatBGRA32);
@@ -144,7 +144,7 @@ TEST(MirrorKernels, FlipMovesWholeRowsOfEveryPlane)
         LImage source, destination;
         source.Create(format, 7, 5);
         ASSERT_TRUE(source.IsValid());
-        FillNoise(source, uint32_t(format));
+        FillNoiseMirrorKernels(source, uint32_t(format));
         destination.Create(format, 7, 5);
         ASSERT_EQ(FlipImage(source, destination), kTaskDone);
         for (int32_t y = 0; y < 5; ++y)
@@ -156,7 +156,7 @@ TEST(MirrorKernels, FlipMovesWholeRowsOfEveryPlane)
     LImage planar;
     planar.Create(kPixelFormatI420, 6, 5);
     ASSERT_TRUE(planar.IsValid());
-    FillNoise(planar, 77);
+    FillNoiseMirrorKernels(planar, 77);
     std::vector<uint8_t> u(planar.GetPlane1(), planar.GetPlane1() + planar.rowStride1 * 3);
     ASSERT_EQ(FlipInPlace(planar), kTaskDone);
     for (int32_t y = 0; y < 3; ++y)

@@ -9,7 +9,7 @@
 
 namespace {
 
-class RecordingTask : public LNullTaskContext {
+class RecordingTaskResampleImageRect : public LNullTaskContext {
 public:
     bool IsStopRequested() override { return stop; }
     void SetProgress(double fraction) override { progress = fraction; }
@@ -47,7 +47,7 @@ TEST(ResampleImageRect, ClampsTheRectangleToTheSourceAndReportsProgress)
         LImage source, target;
         MakeCoordinates(source);
         target.Create(1, c.width, c.height);
-        RecordingTask task;
+        RecordingTaskResampleImageRect task;
         int result = -1;
         ResampleImageRect(result, task, source, c.rect, target);
         ASSERT_EQ(result, 0) << c.rect[0] << "," << c.rect[1];
@@ -66,7 +66,7 @@ TEST(ResampleImageRect, StopsBeforeTheWorkAndRefusesEmptyRectangles)
     LImage source, target;
     MakeCoordinates(source);
     target.Create(1, 2, 2);
-    RecordingTask stopped;
+    RecordingTaskResampleImageRect stopped;
     stopped.stop = true;
     const double whole[4] = {0, 0, 4, 4};
     int result = -1;
@@ -77,7 +77,7 @@ TEST(ResampleImageRect, StopsBeforeTheWorkAndRefusesEmptyRectangles)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double bad[][4] = {{4, 0, 2, 2}, {0, 0, 0, 4}, {0, 0, nan, 4}, {-10, 0, 5, 4}};
     for (const auto& rect : bad) {
-        RecordingTask task;
+        RecordingTaskResampleImageRect task;
         ResampleImageRect(result, task, source, rect, target);
         EXPECT_EQ(result, 2) << rect[0] << "," << rect[2];
     }

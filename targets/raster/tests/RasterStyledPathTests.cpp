@@ -11,14 +11,15 @@
 
 namespace {
 
-struct Probe {
+struct ProbeRasterStyledPath {
     int x, y;
     int alpha;
 };
 
-void ExpectAlphas(RasterTarget& target, std::initializer_list<Probe> probes, const char* name)
+void ExpectAlphasRasterStyledPath(RasterTarget& target, std::initializer_list<ProbeRasterStyledPath> probes,
+                                  const char* name)
 {
-    for (const Probe& p : probes)
+    for (const ProbeRasterStyledPath& p : probes)
         EXPECT_EQ(p.alpha, AlphaAt(*target.GetImage(), p.x, p.y)) << name << " at " << p.x << "," << p.y;
 }
 
@@ -47,7 +48,7 @@ TEST(RasterStyledPath, FillAndOutlineOfAShape)
     ASSERT_TRUE(target.DrawStyledPath(shape));
     EXPECT_EQ(0xFF00FF00u, PixelAt(*target.GetImage(), 30, 25)); // fill
     EXPECT_EQ(0xFF0000FFu, PixelAt(*target.GetImage(), 30, 10)); // outline on the edge
-    ExpectAlphas(target, {{5, 5, 0}, {30, 45, 0}}, "outside");
+    ExpectAlphasRasterStyledPath(target, {{5, 5, 0}, {30, 45, 0}}, "outside");
 }
 
 TEST(RasterStyledPath, OutlineWiderThanTheShapeIsOneFilledShape)
@@ -65,7 +66,7 @@ TEST(RasterStyledPath, OutlineWiderThanTheShapeIsOneFilledShape)
         MakeRectShape(shape, LRectF{20, 20, 22, 22}, 10, false);
         shape.cornerRadius = c.radius;
         ASSERT_TRUE(target.DrawStyledPath(shape));
-        ExpectAlphas(
+        ExpectAlphasRasterStyledPath(
                 target,
                 {{21, 21, 255}, {16, 20, 255}, {25, 21, 255}, {21, 16, 255}, {13, 21, 0}, {28, 21, 0}, {21, 28, 0}},
                 c.name);
@@ -111,7 +112,7 @@ TEST(RasterStyledPath, AxisAlignedLineIsDrawnWithoutAntialiasing)
     }
     EXPECT_EQ(5, covered);
     EXPECT_EQ(0xFFFF0000u, PixelAt(*target.GetImage(), 30, 15));
-    ExpectAlphas(target, {{5, 15, 0}, {55, 15, 0}}, "flat caps end at the points");
+    ExpectAlphasRasterStyledPath(target, {{5, 15, 0}, {55, 15, 0}}, "flat caps end at the points");
 }
 
 TEST(RasterStyledPath, RotationTurnsAboutTheBoundsCentre)
@@ -124,7 +125,7 @@ TEST(RasterStyledPath, RotationTurnsAboutTheBoundsCentre)
     shape.rotation = 90;
     ASSERT_TRUE(target.DrawStyledPath(shape));
     // 40 x 10 about (30, 30) becomes 10 x 40: x 25 .. 35, y 10 .. 50.
-    ExpectAlphas(target, {{30, 12, 255}, {30, 48, 255}, {15, 30, 0}, {45, 30, 0}}, "turned");
+    ExpectAlphasRasterStyledPath(target, {{30, 12, 255}, {30, 48, 255}, {15, 30, 0}, {45, 30, 0}}, "turned");
 }
 
 TEST(RasterStyledPath, CachingAnElementAsksTheStoreForItsRender)

@@ -24,7 +24,7 @@
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusRasterTargetShapes = RegisterGdiplusSession();
 
 struct Pixel {
     int r, g, b, a;

@@ -15,7 +15,7 @@
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusRasterTarget = RegisterGdiplusSession();
 
 constexpr uint32_t kOpaqueRed = 0xFFFF0000u; // bytes blue 0, green 0, red 255, alpha 255
 

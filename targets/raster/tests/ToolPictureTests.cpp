@@ -16,7 +16,7 @@
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusToolPicture = RegisterGdiplusSession();
 
 // Fills its bounds with opaque red.
 class BoxElement : public LayerTestElement {

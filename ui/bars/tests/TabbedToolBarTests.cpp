@@ -51,7 +51,7 @@ public:
 
 // Text widths from a table (6 pixels a character otherwise), a clock that moves 50 ms a reading and
 // the Alt key.
-class TestBar : public LTabbedToolBar {
+class TestBarTabbedToolBar : public LTabbedToolBar {
 public:
     std::map<std::wstring, int> m_widths;
     // One clock for every bar: the last press time is shared by the bars of the process.
@@ -86,7 +86,7 @@ struct BarDemo {
     HMENU menu = CreateMenu();
     HMENU helpMenu = CreatePopupMenu();
     FakePopups popups;
-    TestBar bar;
+    TestBarTabbedToolBar bar;
 
     explicit BarDemo(const ToolBarTabDecl* tabs = nullptr, int width = 600)
     {
@@ -139,7 +139,7 @@ const ToolBarItemDecl kRow[] = {
 const ToolBarItemDecl kSecond[] = {
         {3101, 0, L"Alpha", nullptr, 0, 0},
 };
-const ToolBarTabDecl kTabs[] = {
+const ToolBarTabDecl kTabsTabbedToolBar[] = {
         {7201, L"First", kRow, 7},
         {7202, L"Second", kSecond, 1},
         {0, nullptr, nullptr, 0},
@@ -316,7 +316,7 @@ TEST(TabbedToolBar, FullMenuShowsTheTextsOfAnOwnerDrawnMenuBar)
 
 TEST(TabbedToolBar, CheckStatesOfTogglesAndRadios)
 {
-    BarDemo d(kTabs);
+    BarDemo d(kTabsTabbedToolBar);
     LTabbedToolBar& bar = d.bar;
     bar.SetCommandChecked(3001, true);
     EXPECT_TRUE(bar.IsCommandChecked(3001));
@@ -498,7 +498,7 @@ TEST(TabbedToolBar, NarrowWindowMovesButtonsIntoTheOverflowMenu)
 TEST(TabbedToolBar, TabsThatDoNotFitShrinkFromTheLast)
 {
     BarDemo d;
-    TestBar& bar = d.bar;
+    TestBarTabbedToolBar& bar = d.bar;
     for (int i = 1; i < bar.TabCount(); ++i)
         bar.m_widths[bar.Tab(i).label] = 20;
     bar.width = 3000;
@@ -535,7 +535,7 @@ TEST(TabbedToolBar, TabsThatDoNotFitShrinkFromTheLast)
 
 TEST(TabbedToolBar, MouseFiresCommandsOnRelease)
 {
-    BarDemo d(kTabs);
+    BarDemo d(kTabsTabbedToolBar);
     LTabbedToolBar& bar = d.bar;
     bar.width = 1000;
     bar.LayoutRow(1);
@@ -600,7 +600,7 @@ TEST(TabbedToolBar, MouseFiresCommandsOnRelease)
 
 TEST(TabbedToolBar, TheTooltipHasRoomForItsWholeText)
 {
-    BarDemo d(kTabs);
+    BarDemo d(kTabsTabbedToolBar);
     LTabbedToolBar& bar = d.bar;
     bar.width = 1000;
     bar.FitTabs();
@@ -617,7 +617,7 @@ TEST(TabbedToolBar, TheTooltipHasRoomForItsWholeText)
 
 TEST(TabbedToolBar, TabsSelectOnReleaseWithinTheirMargin)
 {
-    BarDemo d(kTabs);
+    BarDemo d(kTabsTabbedToolBar);
     LTabbedToolBar& bar = d.bar;
     bar.width = 1000;
     bar.FitTabs();
@@ -653,7 +653,7 @@ TEST(TabbedToolBar, TabsSelectOnReleaseWithinTheirMargin)
 
 TEST(TabbedToolBar, ItemTooltipsShowShortcuts)
 {
-    BarDemo d(kTabs);
+    BarDemo d(kTabsTabbedToolBar);
     LTabbedToolBar& bar = d.bar;
     bar.width = 1000;
     bar.LayoutRow(1);
@@ -745,10 +745,10 @@ TEST(TabbedToolBar, RightHandButtonsAndBetaNotice)
     AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"&Help");
     SetMenu(demo.handle, menu);
     FakePopups popups;
-    TestBar bar;
+    TestBarTabbedToolBar bar;
     bar.SetServices(&services);
     bar.SetPopups(&popups);
-    ASSERT_TRUE(bar.Create(nullptr, &demo.object, kTabs));
+    ASSERT_TRUE(bar.Create(nullptr, &demo.object, kTabsTabbedToolBar));
     int y = 0;
     bar.PlaceInWindow(y, 600);
     ShowWindow(demo.handle, SW_SHOWNOACTIVATE);
@@ -813,7 +813,7 @@ TEST(TabbedToolBar, RightHandButtonsAndBetaNotice)
 
 TEST(TabbedToolBar, LongTextsAreCutAndKeysArriveThroughTheHook)
 {
-    BarDemo d(kTabs);
+    BarDemo d(kTabsTabbedToolBar);
     LTabbedToolBar& bar = d.bar;
     bar.width = 1000;
     bar.LayoutRow(1);
@@ -840,7 +840,7 @@ TEST(TabbedToolBar, LongTextsAreCutAndKeysArriveThroughTheHook)
 
 TEST(TabbedToolBar, CommandBalloonSelectsTheTabOfTheCommand)
 {
-    BarDemo d(kTabs);
+    BarDemo d(kTabsTabbedToolBar);
     ShowWindow(d.demo.handle, SW_SHOWNOACTIVATE);
     UpdateWindow(d.bar.Handle());
     Pump();
@@ -935,7 +935,7 @@ private:
 
 TEST(TabbedToolBar, TabShapesOfBothColourSchemes)
 {
-    BarDemo d(kTabs);
+    BarDemo d(kTabsTabbedToolBar);
     const COLORREF grey = RGB(160, 160, 160);
     struct Pixel {
         int tab;        // 1 is current, 2 is hot
@@ -1138,10 +1138,10 @@ TEST(TabbedToolBar, FirstRunEmphasisEndsWithTheFirstTabPress)
 {
     uitest::Demo<> demo;
     FakePopups popups;
-    TestBar bar;
+    TestBarTabbedToolBar bar;
     bar.m_emphasis = true;
     bar.SetPopups(&popups);
-    ASSERT_TRUE(bar.Create(nullptr, &demo.object, kTabs));
+    ASSERT_TRUE(bar.Create(nullptr, &demo.object, kTabsTabbedToolBar));
     int y = 0;
     bar.PlaceInWindow(y, 600);
     EXPECT_EQ(bar.EmphasisedTab(), 1);
@@ -1160,7 +1160,7 @@ TEST(TabbedToolBar, FirstRunEmphasisEndsWithTheFirstTabPress)
 
 TEST(TabbedToolBar, HotTrackingTestsThePrimaryButton)
 {
-    BarDemo d(kTabs);
+    BarDemo d(kTabsTabbedToolBar);
     LTabbedToolBar& bar = d.bar;
     bar.width = 1000;
     bar.LayoutRow(1);
@@ -1201,7 +1201,7 @@ TEST(TabbedToolBar, HotTrackingTestsThePrimaryButton)
 TEST(TabbedToolBar, CollapsibleTabsGiveWayBeforeOthersShrink)
 {
     BarDemo d;
-    TestBar& bar = d.bar;
+    TestBarTabbedToolBar& bar = d.bar;
     bar.Tab(7).flags |= kTabCollapsible;
     bar.Tab(6).flags |= kTabCollapsible;
     bar.width = 3000;

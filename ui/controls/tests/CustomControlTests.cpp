@@ -12,7 +12,7 @@
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusCustomControl = RegisterGdiplusSession();
 
 using uitest::DialogTemplate;
 using uitest::Pump;
@@ -106,9 +106,9 @@ struct ControlDemo {
 };
 
 // Holds keys down in the thread's keyboard state for the life of the object.
-class HeldKeys {
+class HeldKeysCustomControl {
 public:
-    explicit HeldKeys(std::initializer_list<int> keys)
+    explicit HeldKeysCustomControl(std::initializer_list<int> keys)
     {
         GetKeyboardState(m_saved);
         BYTE state[256];
@@ -117,7 +117,7 @@ public:
             state[key] = 0x80;
         SetKeyboardState(state);
     }
-    ~HeldKeys() { SetKeyboardState(m_saved); }
+    ~HeldKeysCustomControl() { SetKeyboardState(m_saved); }
 
 private:
     BYTE m_saved[256];
@@ -179,7 +179,7 @@ TEST(CustomControl, KeysArriveWithModifierBitsAndOnePressPerHold)
     };
     for (const Case& c : cases) {
         demo.control.m_events.clear();
-        HeldKeys keys(c.keys);
+        HeldKeysCustomControl keys(c.keys);
         demo.Send(WM_KEYDOWN, 'A', kRepeat);
         ASSERT_EQ(demo.control.m_events.size(), 1u);
         EXPECT_EQ(demo.control.m_events[0], "down " + std::to_string(c.code));

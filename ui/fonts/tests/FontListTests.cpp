@@ -13,7 +13,7 @@
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusFontList = RegisterGdiplusSession();
 
 std::vector<std::wstring> NamesOf(const FontNameList& list)
 {
@@ -25,7 +25,7 @@ std::vector<std::wstring> NamesOf(const FontNameList& list)
 
 TEST(FontNameList, SortsByCodeUnitKeepingCaseVariants)
 {
-    ASSERT_TRUE(kGdiplus);
+    ASSERT_TRUE(kGdiplusFontList);
     LFontFamilyList list{LFontFamilyList::Empty{}};
     for (const wchar_t* name : {L"arial", L"Tahoma", L"Arial", L"", L"Arial", L"Zapf", L"_Hidden", L"Courier New"})
         list.Names().AddFront(name);

@@ -12,7 +12,7 @@ using uitest::Demo;
 using uitest::Pump;
 
 // A 40 x 30 picture of format 0.
-void MakePicture(LImage& image, int width = 40, int height = 30)
+void MakePictureThumbnailList(LImage& image, int width = 40, int height = 30)
 {
     image.Create(0, width, height);
     ASSERT_TRUE(image.IsValid());
@@ -25,7 +25,7 @@ TEST(ThumbnailListControl, TwelveItemsAtFiveHundredPixelsMakeFourColumnsOfOneHun
     control.SetMargin(5);
     for (int i = 0; i < 12; ++i) {
         LImage picture;
-        MakePicture(picture);
+        MakePictureThumbnailList(picture);
         ASSERT_TRUE(control.AddItem(picture, 100 + i, nullptr));
         EXPECT_FALSE(picture.IsValid()); // taken over
     }
@@ -63,8 +63,8 @@ TEST(ThumbnailListControl, ColumnRulesAndCaptionRows)
     control.SetMargin(0);
     control.SetMinimumItemWidth(100);
     LImage a, b;
-    MakePicture(a, 100, 100);
-    MakePicture(b, 100, 50);
+    MakePictureThumbnailList(a, 100, 100);
+    MakePictureThumbnailList(b, 100, 50);
     control.AddItem(a, 1, nullptr);
     control.AddItem(b, 2, L"Wide");
     const int height = control.Layout(500); // 5 columns of 100
@@ -83,7 +83,7 @@ TEST(ThumbnailList, SelectionValuesAndTheOwnersCommand)
     Pump();
     for (int i = 0; i < 3; ++i) {
         LImage picture;
-        MakePicture(picture);
+        MakePictureThumbnailList(picture);
         ASSERT_TRUE(list.AddItem(picture, 10 + i, L"Caption"));
     }
     EXPECT_EQ(3, list.GetCount());

@@ -11,9 +11,9 @@ namespace {
 constexpr int kPanelId = 700;
 constexpr int kContentButton = 500;
 
-class TestPanel : public OptionPanel {
+class TestPanelOptionPanel : public OptionPanel {
 public:
-    TestPanel() : OptionPanel(kPanelId, L"Brush", 1) {}
+    TestPanelOptionPanel() : OptionPanel(kPanelId, L"Brush", 1) {}
     void PrepareContent() override
     {
         ++prepared;
@@ -89,7 +89,7 @@ SIZE WindowSize(HWND window)
 
 TEST(OptionPanel, StartsCollapsedWithItsDefaults)
 {
-    TestPanel panel;
+    TestPanelOptionPanel panel;
     EXPECT_TRUE(panel.IsCollapsed());
     EXPECT_TRUE(panel.IsCollapsible());
     EXPECT_TRUE(panel.IsDeletable());
@@ -104,7 +104,7 @@ TEST(OptionPanel, StartsCollapsedWithItsDefaults)
 
 TEST(OptionPanel, ContentSizeSetsTheFloatingMinimum)
 {
-    TestPanel panel;
+    TestPanelOptionPanel panel;
     panel.SetContentSize(40, 40);
     EXPECT_EQ(56, panel.Container().MinWidth());
     EXPECT_EQ(96, panel.Container().MinHeight());
@@ -115,7 +115,7 @@ TEST(OptionPanel, ContentSizeSetsTheFloatingMinimum)
 
 TEST(OptionPanel, HeightFollowsTheCollapsedState)
 {
-    TestPanel panel;
+    TestPanelOptionPanel panel;
     panel.SetHeaderHeight(24);
     panel.SetContentHeight(100);
     EXPECT_EQ(24, panel.GetHeight());
@@ -131,7 +131,7 @@ TEST(OptionPanel, UnderWineTheHostMakesTheContent)
     for (bool wine : {true, false}) {
         WineAnswer answer(wine);
         uitest::Demo<StandInHost> host;
-        TestPanel panel;
+        TestPanelOptionPanel panel;
         ASSERT_TRUE(panel.Create(host.handle));
         EXPECT_EQ(wine ? 0 : 1, panel.prepared) << wine;
         EXPECT_NE(nullptr, panel.Item(kPanelId));
@@ -154,7 +154,7 @@ TEST(OptionPanel, HeaderClicksReachTheParent)
     host.object.Listen(kPanelCollapse);
     host.object.Listen(kPanelDelete);
     host.object.Listen(kPanelUndock);
-    TestPanel panel;
+    TestPanelOptionPanel panel;
     panel.SetDockable(true);
     ASSERT_TRUE(host.object.AddPanel(panel));
     MoveWindow(panel.Handle(), 0, 0, 300, 200, TRUE);
@@ -193,7 +193,7 @@ TEST(OptionPanel, HeaderClicksReachTheParent)
 TEST(OptionPanel, FloatingCollapseRestoresTheWindowHeight)
 {
     uitest::Demo<StandInHost> host;
-    TestPanel panel;
+    TestPanelOptionPanel panel;
     panel.SetHeaderHeight(20);
     ASSERT_TRUE(panel.Float(host.handle, 50, 50, 220, 300));
     HWND container = panel.Container().Handle();
@@ -218,7 +218,7 @@ TEST(OptionPanel, FloatingCollapseRestoresTheWindowHeight)
 TEST(OptionPanel, GripNeverMakesTheWindowSmallerThanItsMinimum)
 {
     uitest::Demo<StandInHost> host;
-    TestPanel panel;
+    TestPanelOptionPanel panel;
     ASSERT_TRUE(panel.Float(host.handle, 50, 50, 220, 300));
     HWND container = panel.Container().Handle();
     OptionPanelSizeGrip& grip = panel.Container().Grip();

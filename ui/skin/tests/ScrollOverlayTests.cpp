@@ -22,10 +22,10 @@ struct ScrollCounter {
     }
 };
 
-struct BarDemo : DarkDemo {
+struct BarDemoScrollOverlay : DarkDemo {
     HWND bar;
     LScrollBarOverlay* overlay;
-    BarDemo()
+    BarDemoScrollOverlay()
     {
         bar = CreateSkinnedScrollBar(&object, kBarId, true);
         PlaceSkinnedScrollBar(bar, nullptr, 400, 20, GetSystemMetrics(SM_CXVSCROLL), 200);
@@ -47,7 +47,7 @@ struct BarDemo : DarkDemo {
 
 TEST(ScrollBarOverlay, CoversTheHiddenBarAndPaintsTrackThumbAndArrows)
 {
-    BarDemo demo;
+    BarDemoScrollOverlay demo;
     ASSERT_NE(demo.overlay, nullptr);
     EXPECT_FALSE(GetWindowLongPtrW(demo.bar, GWL_STYLE) & WS_VISIBLE);
     EXPECT_TRUE(IsWindowVisible(demo.overlay->overlay));
@@ -65,7 +65,7 @@ TEST(ScrollBarOverlay, CoversTheHiddenBarAndPaintsTrackThumbAndArrows)
 
 TEST(ScrollBarOverlay, DisabledBarShowsArrowsAndTrackButNoThumb)
 {
-    BarDemo demo;
+    BarDemoScrollOverlay demo;
     SCROLLBARINFO info = {sizeof(info)};
     ASSERT_TRUE(GetScrollBarInfo(demo.bar, OBJID_CLIENT, &info));
     const int thumbMiddle = (info.xyThumbTop + info.xyThumbBottom) / 2;
@@ -87,7 +87,7 @@ TEST(ScrollBarOverlay, DisabledBarShowsArrowsAndTrackButNoThumb)
 
 TEST(ScrollBarOverlay, HoldingTheDownArrowRepeats)
 {
-    BarDemo demo;
+    BarDemoScrollOverlay demo;
     ScrollCounter::lineDowns = 0;
     demo.object.Messages().AddSimple(WM_VSCROLL, ScrollCounter::Count);
     RECT client = {};
@@ -115,7 +115,7 @@ TEST(ScrollBarOverlay, HoldingTheDownArrowRepeats)
 
 TEST(ScrollBarOverlay, ResizingTheBarMovesTheOverlayInTheSameStep)
 {
-    BarDemo demo;
+    BarDemoScrollOverlay demo;
     SetWindowPos(demo.bar, nullptr, 300, 40, 20, 150, SWP_NOZORDER | SWP_NOACTIVATE);
     RECT overlayRect = RectInParent(demo.overlay->overlay);
     const RECT expected = {300, 40, 320, 190};
@@ -128,7 +128,7 @@ TEST(ScrollBarOverlay, ResizingTheBarMovesTheOverlayInTheSameStep)
 
 TEST(ScrollBarOverlay, DestroyingTheBarRemovesTheOverlay)
 {
-    BarDemo demo;
+    BarDemoScrollOverlay demo;
     HWND overlay = demo.overlay->overlay;
     DestroyWindow(demo.bar);
     EXPECT_FALSE(IsWindow(overlay));

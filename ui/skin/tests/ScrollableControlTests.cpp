@@ -125,12 +125,12 @@ TEST(SkinnedReportList, LightSkinLeavesTheListNative)
 
 namespace {
 
-struct WineAnswer {
-    explicit WineAnswer(bool wine)
+struct WineAnswerScrollableControl {
+    explicit WineAnswerScrollableControl(bool wine)
     {
         SetWineAnswerForTesting(wine ? +[] { return true; } : +[] { return false; });
     }
-    ~WineAnswer() { SetWineAnswerForTesting(nullptr); }
+    ~WineAnswerScrollableControl() { SetWineAnswerForTesting(nullptr); }
 };
 
 constexpr int kMemoId = 710;
@@ -139,7 +139,7 @@ constexpr int kMemoId = 710;
 
 TEST(SkinnedMultiLineEdit, UnderWineKeepsNativeBarsWithDarkColours)
 {
-    WineAnswer wine(true);
+    WineAnswerScrollableControl wine(true);
     DarkDemo demo;
     HWND edit =
             demo.Add(L"Edit", ES_MULTILINE | WS_VSCROLL | ES_AUTOVSCROLL, kMemoId, 20, 20, 200, 80, WS_EX_CLIENTEDGE);
@@ -163,7 +163,7 @@ TEST(SkinnedMultiLineEdit, UnderWineKeepsNativeBarsWithDarkColours)
 
 TEST(SkinnedMultiLineEdit, OnWindowsGetsADarkBarThatFollowsTheLines)
 {
-    WineAnswer wine(false);
+    WineAnswerScrollableControl wine(false);
     DarkDemo demo;
     HWND edit =
             demo.Add(L"Edit", ES_MULTILINE | WS_VSCROLL | ES_AUTOVSCROLL, kMemoId, 20, 20, 200, 80, WS_EX_CLIENTEDGE);
@@ -194,7 +194,7 @@ TEST(SkinnedMultiLineEdit, OnWindowsGetsADarkBarThatFollowsTheLines)
 
 TEST(SkinnedMultiLineEdit, CtrlASelectsAll)
 {
-    WineAnswer wine(false);
+    WineAnswerScrollableControl wine(false);
     DarkDemo demo;
     HWND edit = demo.Add(L"Edit", ES_MULTILINE | WS_VSCROLL, kMemoId, 20, 20, 200, 80, WS_EX_CLIENTEDGE);
     SkinMultiLineEdit(&demo.object, edit);

@@ -20,13 +20,13 @@ using uitest::Pump;
 using uitest::RecordingDialog;
 
 enum : int {
-    kGroup = 200,
+    kGroupSkinnedDialog = 200,
     kFrame = 201,
     kIcon = 202,
     kUpDown = 203,
     kBuddy = 204,
     kPlainEdit = 205,
-    kText = 206,
+    kTextSkinnedDialog = 206,
     kDropButton = 207,
     kLink = 208,
     kPushLike = 209,
@@ -37,14 +37,14 @@ enum : int {
 DialogTemplate SkinTemplate()
 {
     DialogTemplate t(8, L"Skin");
-    t.Add({kGroup, L"Button", BS_GROUPBOX, L"Group", 7, 7, 140, 60});
+    t.Add({kGroupSkinnedDialog, L"Button", BS_GROUPBOX, L"Group", 7, 7, 140, 60});
     t.Add({kFrame, L"Static", SS_ETCHEDFRAME, L"", 7, 72, 140, 2});
     t.Add({kIcon, L"Static", SS_ICON, L"", 160, 7, 20, 20});
     t.Add({kOwnerDrawn, L"Static", SS_OWNERDRAW, L"", 230, 7, 20, 20});
     t.Add({kUpDown, L"msctls_updown32", UDS_ALIGNRIGHT | UDS_SETBUDDYINT, L"", 200, 7, 10, 14});
     t.Add({kBuddy, L"Edit", WS_BORDER, L"", 160, 30, 40, 14});
     t.Add({kPlainEdit, L"Edit", WS_BORDER | ES_AUTOHSCROLL, L"", 160, 50, 60, 14});
-    t.Add({kText, L"Static", SS_LEFT, L"WWWW HHHH", 15, 20, 100, 12});
+    t.Add({kTextSkinnedDialog, L"Static", SS_LEFT, L"WWWW HHHH", 15, 20, 100, 12});
     t.Add({kDropButton, L"Button", WS_TABSTOP, L"Drop", 7, 120, 80, 14});
     t.Add({kLink, L"Static", SS_NOTIFY, L"link", 15, 40, 60, 10});
     t.Add({kPushLike, L"Button", WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE, L"Toggle", 100, 120, 60, 14});
@@ -119,16 +119,16 @@ TEST(SkinDispatch, SkinsEachChildByClassAndLeavesPictures)
     ASSERT_TRUE(demo.handle);
     EXPECT_TRUE(demo.object.IsSkinned());
 
-    EXPECT_EQ(StyleOf(demo.Item(kGroup)) & BS_TYPEMASK, static_cast<DWORD>(BS_OWNERDRAW));
-    EXPECT_NE(GetPropW(demo.Item(kGroup), L"OldWndProc"), nullptr);
-    EXPECT_EQ(GetPropW(demo.Item(kGroup), L"DialogParent"), static_cast<HANDLE>(&demo.object));
+    EXPECT_EQ(StyleOf(demo.Item(kGroupSkinnedDialog)) & BS_TYPEMASK, static_cast<DWORD>(BS_OWNERDRAW));
+    EXPECT_NE(GetPropW(demo.Item(kGroupSkinnedDialog), L"OldWndProc"), nullptr);
+    EXPECT_EQ(GetPropW(demo.Item(kGroupSkinnedDialog), L"DialogParent"), static_cast<HANDLE>(&demo.object));
     EXPECT_EQ(StyleOf(demo.Item(kFrame)) & SS_TYPEMASK, static_cast<DWORD>(SS_OWNERDRAW));
     EXPECT_EQ(StyleOf(demo.Item(kIcon)) & SS_TYPEMASK, static_cast<DWORD>(SS_ICON));
     EXPECT_EQ(GetPropW(demo.Item(kIcon), L"BackgroundColor"), nullptr);
     // A static its window draws itself is left to it.
     EXPECT_EQ(GetPropW(demo.Item(kOwnerDrawn), L"BackgroundColor"), nullptr);
-    EXPECT_EQ(GetPropW(demo.Item(kText), L"BackgroundColor"), reinterpret_cast<HANDLE>(0x4B4B4B));
-    EXPECT_EQ(StyleOf(demo.Item(kText)) & SS_TYPEMASK, static_cast<DWORD>(SS_OWNERDRAW));
+    EXPECT_EQ(GetPropW(demo.Item(kTextSkinnedDialog), L"BackgroundColor"), reinterpret_cast<HANDLE>(0x4B4B4B));
+    EXPECT_EQ(StyleOf(demo.Item(kTextSkinnedDialog)) & SS_TYPEMASK, static_cast<DWORD>(SS_OWNERDRAW));
     EXPECT_EQ(StyleOf(demo.Item(IDOK)) & BS_TYPEMASK, static_cast<DWORD>(BS_OWNERDRAW));
     EXPECT_EQ(GetPropW(demo.Item(IDOK), L"DefPush"), reinterpret_cast<HANDLE>(1));
     EXPECT_EQ(GetPropW(demo.Item(IDOK), L"Parent"), static_cast<HANDLE>(&demo.object));
@@ -148,7 +148,7 @@ TEST(SkinDispatch, SkinsEachChildByClassAndLeavesPictures)
     ReleaseDC(demo.handle, dc);
 
     // Destroying a subclassed control puts its procedure back and removes its properties.
-    HWND group = demo.Item(kGroup);
+    HWND group = demo.Item(kGroupSkinnedDialog);
     DestroyWindow(group);
     EXPECT_FALSE(IsWindow(group));
 }
@@ -171,7 +171,7 @@ TEST(SkinDispatch, DoesNothingInAWindowWithoutTheSkin)
 TEST(SkinnedPaint, GroupBoxFrameAndStaticColours)
 {
     SkinnedDemo demo;
-    Printed group(demo.Item(kGroup));
+    Printed group(demo.Item(kGroupSkinnedDialog));
     const int middle = group.canvas.height / 2;
     EXPECT_EQ(group.canvas.Pixel(0, middle), GetSkinLightLineColour());
     EXPECT_EQ(group.canvas.Pixel(1, middle), GetSkinShadowLineColour());
@@ -182,7 +182,7 @@ TEST(SkinnedPaint, GroupBoxFrameAndStaticColours)
     EXPECT_EQ(frame.canvas.Pixel(5, 0), GetSkinShadowLineColour());
     EXPECT_EQ(frame.canvas.Pixel(5, 1), GetSkinLightLineColour());
 
-    Printed text(demo.Item(kText));
+    Printed text(demo.Item(kTextSkinnedDialog));
     EXPECT_EQ(text.canvas.Pixel(text.canvas.width - 1, text.canvas.height - 1), 0x4B4B4Bu);
     EXPECT_GT(text.Count(0xFFFFFF), 0);
     EXPECT_GT(text.Count(GetSkinDarkColour()), 0);
@@ -190,16 +190,16 @@ TEST(SkinnedPaint, GroupBoxFrameAndStaticColours)
     Printed link(demo.Item(kLink));
     EXPECT_GT(link.Count(kSkinLinkTextColour), 0);
 
-    EnableWindow(demo.Item(kText), FALSE);
-    Printed disabled(demo.Item(kText));
+    EnableWindow(demo.Item(kTextSkinnedDialog), FALSE);
+    Printed disabled(demo.Item(kTextSkinnedDialog));
     EXPECT_EQ(disabled.Count(0xFFFFFF), 0);
     EXPECT_GT(disabled.Count(0x727272), 0);
     EXPECT_GT(disabled.Count(0x323232), 0);
 
     // New colours through the window's static colour operation.
-    demo.object.SetItemTextColour(kText, 0x00FF00);
-    EnableWindow(demo.Item(kText), TRUE);
-    Printed green(demo.Item(kText));
+    demo.object.SetItemTextColour(kTextSkinnedDialog, 0x00FF00);
+    EnableWindow(demo.Item(kTextSkinnedDialog), TRUE);
+    Printed green(demo.Item(kTextSkinnedDialog));
     EXPECT_GT(green.Count(0x00FF00), 0);
     EXPECT_EQ(green.Count(0xFFFFFF), 0);
 }
@@ -251,10 +251,10 @@ TEST(SkinnedPaint, LightLookAfterRemovingTheThemeColours)
     EXPECT_LT(GetGValue(bottom), GetGValue(face));
 
     // Statics, frames and group boxes paint in the system's colours again; edits keep the system's.
-    Printed text(demo.Item(kText));
+    Printed text(demo.Item(kTextSkinnedDialog));
     EXPECT_EQ(text.canvas.Pixel(text.canvas.width - 1, text.canvas.height - 1), face);
     EXPECT_EQ(text.Count(0xFFFFFF), 0);
-    Printed group(demo.Item(kGroup));
+    Printed group(demo.Item(kGroupSkinnedDialog));
     EXPECT_EQ(group.Count(GetSkinLightLineColour()), 0);
     EXPECT_EQ(group.Count(kSkinGroupCaptionTextColour), 0);
     HDC dc = GetDC(demo.handle);

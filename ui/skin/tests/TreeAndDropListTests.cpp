@@ -16,7 +16,7 @@ using namespace skintest;
 namespace {
 
 constexpr int kTreeId = 100;
-constexpr int kComboId = 720;
+constexpr int kComboIdTreeAndDropList = 720;
 
 HTREEITEM AddNode(HWND tree, HTREEITEM parent, const wchar_t* text)
 {
@@ -119,14 +119,14 @@ struct DropListDemo : DarkDemo {
     LListBoxScrollBar* bar;
     explicit DropListDemo(int items)
     {
-        combo = Add(L"ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL, kComboId, 20, 20, 150, 200);
+        combo = Add(L"ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL, kComboIdTreeAndDropList, 20, 20, 150, 200);
         for (int i = 0; i < items; ++i) {
             wchar_t text[16];
             wsprintfW(text, L"Item %d", i);
             SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
         }
         SkinDropListCombo(&object, combo);
-        combo = object.Item(kComboId);
+        combo = object.Item(kComboIdTreeAndDropList);
         COMBOBOXINFO info = {sizeof(info)};
         GetComboBoxInfo(combo, &info);
         list = info.hwndList;
@@ -195,7 +195,7 @@ TEST(SkinnedDropList, ComboIsCreatedAgainOwnerDrawnWithItsItems)
     EXPECT_EQ(GetWindowLongPtrW(demo.combo, GWL_STYLE) & (CBS_OWNERDRAWFIXED | CBS_HASSTRINGS),
               CBS_OWNERDRAWFIXED | CBS_HASSTRINGS);
     EXPECT_EQ(SendMessageW(demo.combo, CB_GETCOUNT, 0, 0), 5);
-    EXPECT_EQ(GetDlgCtrlID(demo.combo), kComboId);
+    EXPECT_EQ(GetDlgCtrlID(demo.combo), kComboIdTreeAndDropList);
 }
 
 TEST(SkinnedTreeView, ShowingAHiddenTreeBringsItsBarBackAndKeepsItsSize)

@@ -12,7 +12,7 @@ using widgettest::RecordingContainer;
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusEditWidget = RegisterGdiplusSession();
 
 // Every unit 10 pixels wide.
 class TenPixelMetrics : public EditTextMetrics {

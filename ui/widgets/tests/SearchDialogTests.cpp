@@ -24,7 +24,7 @@
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusSearchDialog = RegisterGdiplusSession();
 
 constexpr int32_t kFirstResultId = 301;
 constexpr int32_t kSecondResultId = 302;

@@ -14,19 +14,19 @@ using widgettest::RecordingContainer;
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusTableWidget = RegisterGdiplusSession();
 
 // Holds Ctrl or Shift in the thread's keyboard state while it lives.
-class HeldKey {
+class HeldKeyTableWidget {
 public:
-    explicit HeldKey(int key) : m_key(key)
+    explicit HeldKeyTableWidget(int key) : m_key(key)
     {
         BYTE keys[256];
         GetKeyboardState(keys);
         keys[m_key] = 0x80;
         SetKeyboardState(keys);
     }
-    ~HeldKey()
+    ~HeldKeyTableWidget()
     {
         BYTE keys[256];
         GetKeyboardState(keys);
@@ -179,7 +179,7 @@ TEST_F(TableWidgetTest, ListClicksSelectRowsAndNotifyThroughTheTable)
 
     // Shift with nothing selected: from the first row.
     {
-        HeldKey shift(VK_SHIFT);
+        HeldKeyTableWidget shift(VK_SHIFT);
         Click(50, RowY(2));
     }
     EXPECT_EQ(Selection(), "xxx..");
@@ -187,7 +187,7 @@ TEST_F(TableWidgetTest, ListClicksSelectRowsAndNotifyThroughTheTable)
     EXPECT_EQ(Selection(), "...x.");
     EXPECT_EQ(ReadInt(table, kReqFirstSelectedRow), 3);
     {
-        HeldKey ctrl(VK_CONTROL);
+        HeldKeyTableWidget ctrl(VK_CONTROL);
         Click(50, RowY(1));
         Click(50, RowY(3));
     }

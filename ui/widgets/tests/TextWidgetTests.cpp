@@ -14,7 +14,7 @@ using widgettest::RecordingContainer;
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusTextWidget = RegisterGdiplusSession();
 
 struct TextWidgetFixture : testing::Test {
     RecordingContainer top{nullptr, 0, LRectF{0, 0, 400, 300}};

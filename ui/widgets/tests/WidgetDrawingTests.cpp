@@ -10,9 +10,9 @@ using namespace widgettest;
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusWidgetDrawing = RegisterGdiplusSession();
 
-constexpr COLORREF kRed = 0x0000FF;
+constexpr COLORREF kRedWidgetDrawing = 0x0000FF;
 constexpr COLORREF kGreen = 0x00FF00;
 constexpr COLORREF kBlue = 0xFF0000;
 
@@ -29,7 +29,7 @@ TEST(WidgetDrawing, ContainersClipChildrenToThemselvesAndDrawTheTooltipLast)
     RecordingContainer top(nullptr, 1, LRectF{0, 0, 200, 100});
     auto* box = CreateChildWidget<RecordingContainer>(&top, 2);
     WriteRect(box, LRectF{10, 10, 110, 60});
-    AddFill(box, 3, LRectF{0, 0, 180, 20}, kRed); // wider than the box
+    AddFill(box, 3, LRectF{0, 0, 180, 20}, kRedWidgetDrawing); // wider than the box
     LFillWidget* hidden = AddFill(box, 4, LRectF{0, 30, 50, 40}, kBlue);
     SendRequest(hidden, kReqSetVisible, false);
     LFillWidget* tip = AddFill(&top, 5, LRectF{100, 15, 150, 25}, kGreen);
@@ -44,8 +44,8 @@ TEST(WidgetDrawing, ContainersClipChildrenToThemselvesAndDrawTheTooltipLast)
     EXPECT_EQ(graphics.paint.rcPaint.right, area.right); // the update rectangle is put back
     graphics.ReleaseGdip();
 
-    EXPECT_EQ(canvas.Pixel(15, 15), kRed);
-    EXPECT_EQ(canvas.Pixel(105, 12), kRed);
+    EXPECT_EQ(canvas.Pixel(15, 15), kRedWidgetDrawing);
+    EXPECT_EQ(canvas.Pixel(105, 12), kRedWidgetDrawing);
     EXPECT_EQ(canvas.Pixel(115, 12), 0xFFFFFFu); // clipped at the box's right edge
     EXPECT_EQ(canvas.Pixel(15, 45), 0xFFFFFFu);  // invisible child
     EXPECT_EQ(canvas.Pixel(145, 20), kGreen);    // the tooltip lies over the later child

@@ -16,7 +16,7 @@ using namespace widgettest;
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusWindowWidget = RegisterGdiplusSession();
 
 // A window widget with three focusable fields run as a modeless dialog.
 class DemoWindow : public LDialogWindowWidget {

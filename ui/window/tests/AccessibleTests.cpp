@@ -152,7 +152,7 @@ TEST_F(AccessibleTest, BindingGoneRestoresTheWindowProcedure)
 
 uint32_t g_major = 0, g_minor = 0;
 
-bool FakeVersion(OSVERSIONINFOEXW& info)
+bool FakeVersionAccessible(OSVERSIONINFOEXW& info)
 {
     info = {};
     info.dwOSVersionInfoSize = sizeof(info);
@@ -161,19 +161,20 @@ bool FakeVersion(OSVERSIONINFOEXW& info)
     info.dwBuildNumber = g_major >= 10 ? 19045 : 9600;
     return true;
 }
-bool FakeVerify(uint32_t major, uint32_t minor, uint16_t, uint16_t)
+bool FakeVerifyAccessible(uint32_t major, uint32_t minor, uint16_t, uint16_t)
 {
     return g_major > major || (g_major == major && g_minor >= minor);
 }
-bool FakeRead(const wchar_t*, wchar_t*, uint32_t)
+bool FakeReadAccessible(const wchar_t*, wchar_t*, uint32_t)
 {
     return false;
 }
-bool NotWine()
+bool NotWineAccessible()
 {
     return false;
 }
-const OsVersionSource kFakeSystem = {FakeVersion, FakeVerify, FakeRead, NotWine};
+const OsVersionSource kFakeSystem = {FakeVersionAccessible, FakeVerifyAccessible, FakeReadAccessible,
+                                     NotWineAccessible};
 
 TEST(TextScaleTest, OneWithoutTheWindowsRuntimeSettings)
 {

@@ -16,7 +16,7 @@ using namespace uitest;
 
 namespace {
 
-std::wstring Name(uint32_t code)
+std::wstring NameInput(uint32_t code)
 {
     wchar_t buffer[260];
     return ShortcutKeyName(code, buffer);
@@ -145,14 +145,14 @@ TEST(ShortcutKeyName, NavigationKeysAreNamedRatherThanKeypadKeys)
 {
     const std::wstring left = KeyText(VK_LEFT, true);
     ASSERT_FALSE(left.empty());
-    EXPECT_EQ(Name(kShortcutCtrl | kShortcutShift | VK_LEFT), L"Ctrl+Shift+" + left);
+    EXPECT_EQ(NameInput(kShortcutCtrl | kShortcutShift | VK_LEFT), L"Ctrl+Shift+" + left);
     const std::wstring keypad = KeyText(VK_LEFT, false);
     if (keypad != left) { // a keyboard layout may name both alike
-        EXPECT_EQ(Name(kShortcutCtrl | kShortcutShift | VK_LEFT).find(keypad), std::wstring::npos);
+        EXPECT_EQ(NameInput(kShortcutCtrl | kShortcutShift | VK_LEFT).find(keypad), std::wstring::npos);
     }
     for (UINT key : {VK_PRIOR, VK_NEXT, VK_END, VK_HOME, VK_UP, VK_RIGHT, VK_DOWN, VK_INSERT, VK_DELETE})
-        EXPECT_EQ(Name(key), KeyText(key, true)) << key;
-    EXPECT_EQ(Name(kShortcutCtrl | VK_CONTROL), KeyText(VK_CONTROL, false));
+        EXPECT_EQ(NameInput(key), KeyText(key, true)) << key;
+    EXPECT_EQ(NameInput(kShortcutCtrl | VK_CONTROL), KeyText(VK_CONTROL, false));
 }
 
 TEST_F(ImeFixture, KeysBecomeCallsWithModifiersAndRepeatState)
@@ -460,27 +460,27 @@ TEST(ScreenGeometry, MonitorRectanglesByIndex)
 
 namespace {
 
-uint32_t g_major = 10;
-bool FakeVersion(OSVERSIONINFOEXW& info)
+uint32_t g_majorInput = 10;
+bool FakeVersionInput(OSVERSIONINFOEXW& info)
 {
-    info.dwMajorVersion = g_major;
+    info.dwMajorVersion = g_majorInput;
     info.dwMinorVersion = 0;
     info.dwBuildNumber = 19045;
     return true;
 }
-bool FakeVerify(uint32_t major, uint32_t minor, uint16_t, uint16_t)
+bool FakeVerifyInput(uint32_t major, uint32_t minor, uint16_t, uint16_t)
 {
-    return g_major > major || (g_major == major && minor == 0);
+    return g_majorInput > major || (g_majorInput == major && minor == 0);
 }
-bool FakeRead(const wchar_t*, wchar_t*, uint32_t)
-{
-    return false;
-}
-bool NotWine()
+bool FakeReadInput(const wchar_t*, wchar_t*, uint32_t)
 {
     return false;
 }
-const OsVersionSource kFakeVersion = {FakeVersion, FakeVerify, FakeRead, NotWine};
+bool NotWineInput()
+{
+    return false;
+}
+const OsVersionSource kFakeVersion = {FakeVersionInput, FakeVerifyInput, FakeReadInput, NotWineInput};
 
 } // namespace
 
@@ -498,13 +498,13 @@ TEST(ScreenGeometry, TabletModeAnswersOnlyFromWindows10On)
         bool touch, expected;
     } cases[] = {{10, true, true}, {10, false, false}, {6, true, false}};
     for (const Case& c : cases) {
-        g_major = c.major;
+        g_majorInput = c.major;
         tablet.answer = c.touch;
         EXPECT_EQ(IsTabletMode(nullptr), c.expected) << c.major << " " << c.touch;
     }
     SetOsVersionSourceForTesting(nullptr);
     SetTabletModeSourceForTesting(nullptr);
-    g_major = 10;
+    g_majorInput = 10;
     EXPECT_FALSE(IsTabletMode(nullptr));
 }
 

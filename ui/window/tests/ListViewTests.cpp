@@ -12,7 +12,7 @@ using namespace uitest;
 
 namespace {
 
-constexpr int kList = 130;
+constexpr int kListListView = 130;
 
 void AddRow(HWND list, int row, const wchar_t* text, LPARAM data)
 {
@@ -52,7 +52,7 @@ struct ListDialog {
     HWND list = nullptr;
     int id;
 
-    explicit ListDialog(int listId = kList, DWORD style = 0) : id(listId)
+    explicit ListDialog(int listId = kListListView, DWORD style = 0) : id(listId)
     {
         handle = CreateDemo(object, t);
         list = object.CreateChildControl(L"", id, WC_LISTVIEWW, WS_CHILD | WS_VISIBLE | LVS_REPORT | style, 0);
@@ -81,44 +81,44 @@ TEST(ListViewItems, RowsSelectionChecksAndData)
 {
     Demo<> demo;
     LWindow& w = demo.object;
-    HWND list = w.CreateChildControl(L"", kList, WC_LISTVIEWW, WS_CHILD | WS_VISIBLE | LVS_REPORT, 0);
+    HWND list = w.CreateChildControl(L"", kListListView, WC_LISTVIEWW, WS_CHILD | WS_VISIBLE | LVS_REPORT, 0);
     ASSERT_NE(list, nullptr);
-    w.MoveItem(kList, 0, 0, 300, 200);
+    w.MoveItem(kListListView, 0, 0, 300, 200);
     const LListColumn columns[] = {{L"Name", 20}, {L"Size", 10}, {nullptr, 0}};
-    w.InitListColumns(kList, columns);
+    w.InitListColumns(kListListView, columns);
     EXPECT_EQ(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0), 12 * w.DialogUnitsToPixelsX(4));
     EXPECT_TRUE(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT);
-    w.SetupCheckListView(kList);
+    w.SetupCheckListView(kListListView);
     EXPECT_TRUE(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_CHECKBOXES);
 
     AddRow(list, 0, L"first", 10);
     AddRow(list, 1, L"second", 20);
     AddRow(list, 2, L"third", 30);
-    EXPECT_EQ(w.GetListItemCount(kList), 3);
-    EXPECT_EQ(w.GetListItemData(kList, 1), 20);
-    EXPECT_EQ(w.GetListItemData(kList, 9), 0);
-    w.SetFirstListItemData(kList, 99);
-    EXPECT_EQ(w.GetListItemData(kList, 0), 99);
+    EXPECT_EQ(w.GetListItemCount(kListListView), 3);
+    EXPECT_EQ(w.GetListItemData(kListListView, 1), 20);
+    EXPECT_EQ(w.GetListItemData(kListListView, 9), 0);
+    w.SetFirstListItemData(kListListView, 99);
+    EXPECT_EQ(w.GetListItemData(kListListView, 0), 99);
 
-    EXPECT_EQ(w.GetListSelection(kList), -1);
-    w.SelectListItem(kList, 2);
-    EXPECT_EQ(w.GetListSelection(kList), 2);
-    EXPECT_EQ(w.GetListFocusedSelection(kList), 2);
-    EXPECT_TRUE(w.IsListItemSelected(kList, 2));
-    EXPECT_FALSE(w.IsListItemSelected(kList, 1));
-    EXPECT_EQ(w.GetListSelectedCount(kList), 1);
+    EXPECT_EQ(w.GetListSelection(kListListView), -1);
+    w.SelectListItem(kListListView, 2);
+    EXPECT_EQ(w.GetListSelection(kListListView), 2);
+    EXPECT_EQ(w.GetListFocusedSelection(kListListView), 2);
+    EXPECT_TRUE(w.IsListItemSelected(kListListView, 2));
+    EXPECT_FALSE(w.IsListItemSelected(kListListView, 1));
+    EXPECT_EQ(w.GetListSelectedCount(kListListView), 1);
 
-    w.SetListItemChecked(kList, 1, true);
-    EXPECT_TRUE(w.IsListItemChecked(kList, 1));
-    w.SetListItemChecked(kList, 1, false);
-    EXPECT_FALSE(w.IsListItemChecked(kList, 1));
+    w.SetListItemChecked(kListListView, 1, true);
+    EXPECT_TRUE(w.IsListItemChecked(kListListView, 1));
+    w.SetListItemChecked(kListListView, 1, false);
+    EXPECT_FALSE(w.IsListItemChecked(kListListView, 1));
 
-    const RECT second = w.GetListItemRect(kList, 1);
-    const RECT first = w.GetListItemRect(kList, 0);
+    const RECT second = w.GetListItemRect(kListListView, 1);
+    const RECT first = w.GetListItemRect(kListListView, 0);
     EXPECT_GT(second.top, first.top);
 
-    w.DeleteAllListItems(kList);
-    EXPECT_EQ(w.GetListItemCount(kList), 0);
+    w.DeleteAllListItems(kListListView);
+    EXPECT_EQ(w.GetListItemCount(kListListView), 0);
 }
 
 TEST(ListViewColumns, StretchColumnsShareTheSpareWidth)
@@ -129,11 +129,11 @@ TEST(ListViewColumns, StretchColumnsShareTheSpareWidth)
     ASSERT_GT(u, 0);
     const LListColumn columns[] = {{L"A", 10, LVCFMT_LEFT, 1}, {L"B", 20, LVCFMT_RIGHT, 1}, {nullptr, 0}};
     // 100 pixels more than the fixed widths of 12 and 22 cells.
-    w.MoveListItem(kList, columns, 0, 0, 34 * u + 100, 150);
+    w.MoveListItem(kListListView, columns, 0, 0, 34 * u + 100, 150);
     RECT client = {};
     GetClientRect(d.list, &client);
     ASSERT_EQ(client.right, 34 * u + 100);
-    w.InitListColumns(kList, columns);
+    w.InitListColumns(kListListView, columns);
     EXPECT_EQ(d.ColumnWidth(0), 12 * u + 35 - 1);
     EXPECT_EQ(d.ColumnWidth(1), 22 * u + 65 - 1);
     LVCOLUMNW format = {};
@@ -142,7 +142,7 @@ TEST(ListViewColumns, StretchColumnsShareTheSpareWidth)
     EXPECT_EQ(format.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_RIGHT);
 
     // Narrower than the fixed widths: no shares, only the fixed widths less one.
-    w.MoveListItem(kList, columns, 0, 0, 10, 150);
+    w.MoveListItem(kListListView, columns, 0, 0, 10, 150);
     EXPECT_EQ(d.ColumnWidth(0), 12 * u - 1);
     EXPECT_EQ(d.ColumnWidth(1), 22 * u - 1);
 }
@@ -154,10 +154,10 @@ TEST(ListViewColumns, HiddenColumnKeepsItsWidthAndTakesNoShare)
     const int u = w.DialogUnitsToPixelsX(4);
     const LListColumn columns[] = {
             {L"A", 10, LVCFMT_LEFT, 1}, {L"Hidden", 20, LVCFMT_LEFT, 1}, {L"Fixed", 5}, {nullptr, 0}};
-    w.InitListColumns(kList, columns);
-    w.SetListColumnWidth(kList, 1, 77);
+    w.InitListColumns(kListListView, columns);
+    w.SetListColumnWidth(kListListView, 1, 77);
     SetPropW(d.list, L"HideCols", reinterpret_cast<HANDLE>(static_cast<uintptr_t>(1u << 1)));
-    w.MoveListItem(kList, columns, 0, 0, 19 * u + 50, 150);
+    w.MoveListItem(kListListView, columns, 0, 0, 19 * u + 50, 150);
     EXPECT_EQ(d.ColumnWidth(1), 77);
     EXPECT_EQ(d.ColumnWidth(0), 12 * u + 50 - 1);
     EXPECT_EQ(d.ColumnWidth(2), 7 * u);
@@ -226,13 +226,13 @@ TEST(ListViewSort, ColumnClicksSortNaturallyAndMoveTheArrow)
     ListDialog d;
     LWindow& w = d.object;
     const LListColumn columns[] = {{L"Name", 10}, {L"Size", 5}, {nullptr, 0}};
-    w.InitListColumns(kList, columns);
-    w.AppendListRow(kList, L"layer10", L"b", nullptr);
-    w.AppendListRow(kList, L"layer2", L"c", nullptr);
-    w.AppendListRow(kList, L"layer1", L"a", nullptr);
+    w.InitListColumns(kListListView, columns);
+    w.AppendListRow(kListListView, L"layer10", L"b", nullptr);
+    w.AppendListRow(kListListView, L"layer2", L"c", nullptr);
+    w.AppendListRow(kListListView, L"layer1", L"a", nullptr);
     CountingSorter sorter;
     sorter.sortColumn = -1;
-    ASSERT_TRUE(w.EnableListSort(&sorter, kList));
+    ASSERT_TRUE(w.EnableListSort(&sorter, kListListView));
 
     NMLISTVIEW click = {};
     click.iItem = -1;
@@ -260,12 +260,12 @@ TEST(ListViewSort, ColumnClicksSortNaturallyAndMoveTheArrow)
 
 TEST(ListViewSort, NoSortHeaderShowsNoArrow)
 {
-    ListDialog d(kList, LVS_NOSORTHEADER);
+    ListDialog d(kListListView, LVS_NOSORTHEADER);
     LWindow& w = d.object;
     const LListColumn columns[] = {{L"Name", 10}, {nullptr, 0}};
-    w.InitListColumns(kList, columns);
-    w.AppendListRow(kList, L"b", nullptr);
-    w.AppendListRow(kList, L"a", nullptr);
+    w.InitListColumns(kListListView, columns);
+    w.AppendListRow(kListListView, L"b", nullptr);
+    w.AppendListRow(kListListView, L"a", nullptr);
     LNaturalSortComparer sorter;
     w.SortList(&sorter, d.list);
     EXPECT_EQ(Column(d.list, 0), (std::vector<std::wstring>{L"a", L"b"}));
@@ -300,14 +300,14 @@ TEST(ListViewDrag, DropTargetsInsideBelowAndAboveTheList)
     ListDialog d;
     LWindow& w = d.object;
     const LListColumn columns[] = {{L"Name", 10}, {nullptr, 0}};
-    w.InitListColumns(kList, columns);
+    w.InitListColumns(kListListView, columns);
     for (const wchar_t* text : {L"r0", L"r1", L"r2", L"r3"})
-        w.AppendListRow(kList, text, nullptr);
+        w.AppendListRow(kListListView, text, nullptr);
     RecordingDrag drag;
-    ASSERT_TRUE(w.EnableListDragReorder(&drag, kList));
+    ASSERT_TRUE(w.EnableListDragReorder(&drag, kListListView));
 
-    const RECT row2 = w.GetListItemRect(kList, 2);
-    const RECT last = w.GetListItemRect(kList, 3);
+    const RECT row2 = w.GetListItemRect(kListListView, 2);
+    const RECT last = w.GetListItemRect(kListListView, 3);
     POINT listOrigin = {0, 0};
     MapWindowPoints(d.list, d.handle, &listOrigin, 1);
     struct Case {
@@ -320,11 +320,11 @@ TEST(ListViewDrag, DropTargetsInsideBelowAndAboveTheList)
     };
     for (const Case& c : cases) {
         drag.events.clear();
-        w.DeselectAllRows(kList);
-        w.SelectListItem(kList, 0);
+        w.DeselectAllRows(kListListView);
+        w.SelectListItem(kListListView, 0);
         NMLISTVIEW begin = {};
         begin.iItem = 0;
-        begin.ptAction = {20, w.GetListItemRect(kList, 0).top + 2};
+        begin.ptAction = {20, w.GetListItemRect(kListListView, 0).top + 2};
         d.Notify(begin.hdr, LVN_BEGINDRAG);
         ASSERT_NE(GetPropW(d.list, L"DragImageList"), nullptr);
         SendMessageW(d.handle, WM_MOUSEMOVE, 0, MAKELPARAM(c.drop.x, c.drop.y));
@@ -369,10 +369,10 @@ public:
 
 TEST(ListViewLabels, EditsAreRefusedOrReported)
 {
-    ListDialog d(kList, LVS_EDITLABELS);
+    ListDialog d(kListListView, LVS_EDITLABELS);
     LWindow& w = d.object;
     RecordingLabels labels;
-    ASSERT_TRUE(w.EnableLabelEditing(&labels, kList));
+    ASSERT_TRUE(w.EnableLabelEditing(&labels, kListListView));
 
     NMLVDISPINFOW info = {};
     info.item.iItem = 0;
@@ -401,8 +401,8 @@ TEST(ListViewHover, HotTrackAndLeaveReachTheHandler)
     ListDialog d;
     LWindow& w = d.object;
     RecordingHover hover;
-    ASSERT_TRUE(w.TrackListHover(&hover, kList));
-    ASSERT_TRUE(w.TrackListHover(&hover, kList)); // a second call adds nothing
+    ASSERT_TRUE(w.TrackListHover(&hover, kListListView));
+    ASSERT_TRUE(w.TrackListHover(&hover, kListListView)); // a second call adds nothing
     NMLISTVIEW track = {};
     track.iItem = 2;
     track.iSubItem = 1;

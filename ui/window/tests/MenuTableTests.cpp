@@ -12,7 +12,7 @@ using namespace uitest;
 
 namespace {
 
-std::wstring Name(uint32_t code)
+std::wstring NameMenuTable(uint32_t code)
 {
     wchar_t buffer[260];
     return ShortcutKeyName(code, buffer);
@@ -43,7 +43,7 @@ const wchar_t* ItemData(HMENU menu, UINT position)
     return reinterpret_cast<const wchar_t*>(item.dwItemData);
 }
 
-const LShortcut kShortcuts[] = {{kShortcutCtrl | 'W', 7}, {kShortcutCtrl | 'Z', 30}};
+const LShortcut kShortcutsMenuTable[] = {{kShortcutCtrl | 'W', 7}, {kShortcutCtrl | 'Z', 30}};
 
 const LMenuTableEntry kTable[] = {
         {-1, L"&File", -1},  {-7, L"Close", -1}, {0, nullptr, -1},  // separator
@@ -62,12 +62,12 @@ bool FakeGetVersion(OSVERSIONINFOEXW& info)
     info.dwBuildNumber = g_windows8 ? 9200 : 7601;
     return true;
 }
-bool FakeVerify(uint32_t major, uint32_t minor, uint16_t, uint16_t)
+bool FakeVerifyMenuTable(uint32_t major, uint32_t minor, uint16_t, uint16_t)
 {
     const uint32_t have = g_windows8 ? 0x0602 : 0x0601;
     return have >= (major << 8 | minor);
 }
-bool FakeRead(const wchar_t*, wchar_t*, uint32_t)
+bool FakeReadMenuTable(const wchar_t*, wchar_t*, uint32_t)
 {
     return false;
 }
@@ -75,7 +75,7 @@ bool FakeWine()
 {
     return false;
 }
-const OsVersionSource kVersion = {FakeGetVersion, FakeVerify, FakeRead, FakeWine};
+const OsVersionSource kVersion = {FakeGetVersion, FakeVerifyMenuTable, FakeReadMenuTable, FakeWine};
 
 int g_initMenus = 0;
 HMENU g_initMenu = nullptr;
@@ -90,7 +90,7 @@ INT_PTR CountInitMenu(LWindow*, const LMessageParams* params, LHandlerData*)
 
 TEST(MenuTable, BarHasOwnerDrawnTopLevelAndPlainNestedSubmenus)
 {
-    HMENU bar = BuildMenuBarFromTable(kTable, 11, kShortcuts, 2);
+    HMENU bar = BuildMenuBarFromTable(kTable, 11, kShortcutsMenuTable, 2);
     ASSERT_TRUE(bar);
     ASSERT_EQ(GetMenuItemCount(bar), 2);
     for (UINT position : {0u, 1u}) {
@@ -102,7 +102,7 @@ TEST(MenuTable, BarHasOwnerDrawnTopLevelAndPlainNestedSubmenus)
     HMENU file = GetSubMenu(bar, 0);
     ASSERT_EQ(GetMenuItemCount(file), 4);
     EXPECT_EQ(GetMenuItemID(file, 0), 7u); // id -7 with a text
-    EXPECT_EQ(MenuText(file, 0, MF_BYPOSITION), L"Close\t" + Name(kShortcutCtrl | 'W'));
+    EXPECT_EQ(MenuText(file, 0, MF_BYPOSITION), L"Close\t" + NameMenuTable(kShortcutCtrl | 'W'));
     EXPECT_TRUE(ItemType(file, 1) & MFT_SEPARATOR);
     HMENU recent = GetSubMenu(file, 2);
     ASSERT_TRUE(recent);
@@ -111,7 +111,7 @@ TEST(MenuTable, BarHasOwnerDrawnTopLevelAndPlainNestedSubmenus)
     EXPECT_EQ(GetMenuItemID(recent, 0), 20u);
     EXPECT_EQ(MenuText(file, 21, MF_BYCOMMAND), L"Exit");
     HMENU edit = GetSubMenu(bar, 1);
-    EXPECT_EQ(MenuText(edit, 30, MF_BYCOMMAND), L"Undo\t" + Name(kShortcutCtrl | 'Z'));
+    EXPECT_EQ(MenuText(edit, 30, MF_BYCOMMAND), L"Undo\t" + NameMenuTable(kShortcutCtrl | 'Z'));
     DestroyMenu(bar);
 
     // A popup built from the table: the cursor stops after the level's end entry.
@@ -180,7 +180,7 @@ TEST(MenuTable, MenuItemOfACommandTakesItsShortcut)
     AppendMenuW(bar, MF_STRING, 71, L"Save");
     ASSERT_TRUE(SetMenu(demo.handle, bar));
     ASSERT_TRUE(demo.object.SetMenuItemShortcut(71, L"Save as", kShortcutCtrl | 'S'));
-    EXPECT_EQ(MenuText(bar, 71, MF_BYCOMMAND), L"Save as\t" + Name(kShortcutCtrl | 'S'));
+    EXPECT_EQ(MenuText(bar, 71, MF_BYCOMMAND), L"Save as\t" + NameMenuTable(kShortcutCtrl | 'S'));
     const std::wstring longText(300, L'y');
     ASSERT_TRUE(demo.object.SetMenuItemShortcut(70, longText.c_str(), 'S'));
     EXPECT_EQ(MenuText(bar, 70, MF_BYCOMMAND), longText.substr(0, 259));

@@ -11,13 +11,13 @@ using namespace uitest;
 
 namespace {
 
-std::wstring Name(uint32_t code)
+std::wstring NameMenuTooltip(uint32_t code)
 {
     wchar_t buffer[260];
     return ShortcutKeyName(code, buffer);
 }
 
-std::wstring MenuText(HMENU menu, UINT item, UINT flags)
+std::wstring MenuTextMenuTooltip(HMENU menu, UINT item, UINT flags)
 {
     wchar_t buffer[260] = {};
     GetMenuStringW(menu, item, buffer, 260, flags);
@@ -36,7 +36,7 @@ std::wstring TipText(HWND tip, HWND owner, HWND item)
     return buffer;
 }
 
-const LShortcut kTable[] = {
+const LShortcut kTableMenuTooltip[] = {
         {kShortcutCtrl | 'O', 40},
         {kShortcutCtrl | kShortcutShift | 'S', kEdit},
 };
@@ -45,25 +45,25 @@ const LShortcut kTable[] = {
 
 TEST(ShortcutKeyName, ModifiersPrecedeTheKeyUnlessTheKeyIsTheModifier)
 {
-    const std::wstring key = Name('S');
+    const std::wstring key = NameMenuTooltip('S');
     ASSERT_FALSE(key.empty());
-    EXPECT_EQ(Name(kShortcutCtrl | kShortcutAlt | kShortcutShift | 'S'), L"Ctrl+Alt+Shift+" + key);
-    EXPECT_EQ(Name(kShortcutCtrl | VK_CONTROL).rfind(L"Ctrl+", 0), std::wstring::npos);
-    EXPECT_EQ(Name(kShortcutShift | VK_SHIFT).rfind(L"Shift+", 0), std::wstring::npos);
-    EXPECT_FALSE(Name(VK_PAUSE).empty());
+    EXPECT_EQ(NameMenuTooltip(kShortcutCtrl | kShortcutAlt | kShortcutShift | 'S'), L"Ctrl+Alt+Shift+" + key);
+    EXPECT_EQ(NameMenuTooltip(kShortcutCtrl | VK_CONTROL).rfind(L"Ctrl+", 0), std::wstring::npos);
+    EXPECT_EQ(NameMenuTooltip(kShortcutShift | VK_SHIFT).rfind(L"Shift+", 0), std::wstring::npos);
+    EXPECT_FALSE(NameMenuTooltip(VK_PAUSE).empty());
 }
 
 TEST(LMenu, ItemsShowTheirShortcutAfterATab)
 {
-    LMenu menu(kTable, 2);
+    LMenu menu(kTableMenuTooltip, 2);
     ASSERT_TRUE(menu.Handle());
     alignas(4) static const wchar_t text[] = L"xOpen";
     EXPECT_TRUE(menu.AppendItem(40, L"Open"));
     EXPECT_TRUE(menu.AppendItem(41, text + 1)); // odd address, no shortcut
     EXPECT_TRUE(menu.AppendSeparator());
     EXPECT_TRUE(menu.AppendItemEnabled(42, L"Close", false));
-    EXPECT_EQ(MenuText(menu.Handle(), 40, MF_BYCOMMAND), L"Open\t" + Name(kShortcutCtrl | 'O'));
-    EXPECT_EQ(MenuText(menu.Handle(), 41, MF_BYCOMMAND), L"Open");
+    EXPECT_EQ(MenuTextMenuTooltip(menu.Handle(), 40, MF_BYCOMMAND), L"Open\t" + NameMenuTooltip(kShortcutCtrl | 'O'));
+    EXPECT_EQ(MenuTextMenuTooltip(menu.Handle(), 41, MF_BYCOMMAND), L"Open");
     EXPECT_EQ(GetMenuItemCount(menu.Handle()), 4);
     EXPECT_TRUE(GetMenuState(menu.Handle(), 2, MF_BYPOSITION) & MF_SEPARATOR);
     EXPECT_TRUE(GetMenuState(menu.Handle(), 42, MF_BYCOMMAND) & MF_GRAYED);
@@ -77,7 +77,7 @@ TEST(LMenu, ItemsShowTheirShortcutAfterATab)
 
     LMenu plain;
     EXPECT_TRUE(plain.AppendItem(40, L"Open"));
-    EXPECT_EQ(MenuText(plain.Handle(), 40, MF_BYCOMMAND), L"Open");
+    EXPECT_EQ(MenuTextMenuTooltip(plain.Handle(), 40, MF_BYCOMMAND), L"Open");
 }
 
 TEST(LMenu, ItemWithBitmapsKeepsItsText)
@@ -88,7 +88,7 @@ TEST(LMenu, ItemWithBitmapsKeepsItsText)
     HBITMAP off = CreateCompatibleBitmap(screen, 13, 13);
     ReleaseDC(nullptr, screen);
     EXPECT_TRUE(menu.AppendItemWithBitmaps(50, L"Grid", on, off));
-    EXPECT_EQ(MenuText(menu.Handle(), 50, MF_BYCOMMAND), L"Grid");
+    EXPECT_EQ(MenuTextMenuTooltip(menu.Handle(), 50, MF_BYCOMMAND), L"Grid");
     DeleteObject(on);
     DeleteObject(off);
 }
@@ -106,7 +106,7 @@ TEST(LMenu, SubmenuHangsInItsParent)
             sub = child.Handle();
             ASSERT_TRUE(child.AttachAsSubmenu(parent, L"More"));
             EXPECT_EQ(GetSubMenu(parent.Handle(), 0), sub);
-            EXPECT_EQ(MenuText(parent.Handle(), 0, MF_BYPOSITION), L"More");
+            EXPECT_EQ(MenuTextMenuTooltip(parent.Handle(), 0, MF_BYPOSITION), L"More");
             EXPECT_TRUE(child.AppendItem(61, L"Added later"));
         }
         if (IsRunningOnWine()) {
@@ -137,10 +137,10 @@ TEST(ItemTooltips, TooltipShowsTheShortcutOfItsCommand)
     ASSERT_TRUE(demo.object.CreateItemTooltip(holder, kEdit, L"Name"));
     EXPECT_EQ(holder, first); // one control for all items
     EXPECT_EQ(SendMessageW(holder, TTM_GETTOOLCOUNT, 0, 0), 2);
-    demo.object.AddTooltipWithShortcut(holder, kEdit, L"Name", kTable, 2);
+    demo.object.AddTooltipWithShortcut(holder, kEdit, L"Name", kTableMenuTooltip, 2);
     EXPECT_EQ(TipText(holder, demo.handle, demo.object.Item(kEdit)),
-              L"Name (" + Name(kShortcutCtrl | kShortcutShift | 'S') + L")");
-    demo.object.AddTooltipWithShortcut(holder, kCheck, L"Plain", kTable, 2);
+              L"Name (" + NameMenuTooltip(kShortcutCtrl | kShortcutShift | 'S') + L")");
+    demo.object.AddTooltipWithShortcut(holder, kCheck, L"Plain", kTableMenuTooltip, 2);
     EXPECT_EQ(TipText(holder, demo.handle, demo.object.Item(kCheck)), L"Plain");
 }
 
@@ -152,8 +152,8 @@ TEST(ItemTooltips, MenuItemRelabelledWithShortcut)
     AppendMenuW(bar, MF_STRING, 71, L"Save");
     ASSERT_TRUE(SetMenu(demo.handle, bar));
     ASSERT_TRUE(demo.object.SetMenuItemWithShortcut(1, L"Save as", kShortcutCtrl | 'S'));
-    EXPECT_EQ(MenuText(bar, 71, MF_BYCOMMAND), L"Save as\t" + Name(kShortcutCtrl | 'S'));
-    EXPECT_EQ(MenuText(bar, 70, MF_BYCOMMAND), L"File");
+    EXPECT_EQ(MenuTextMenuTooltip(bar, 71, MF_BYCOMMAND), L"Save as\t" + NameMenuTooltip(kShortcutCtrl | 'S'));
+    EXPECT_EQ(MenuTextMenuTooltip(bar, 70, MF_BYCOMMAND), L"File");
 }
 
 TEST(ChildControlsMore, FontListItemsTakeTheAskedHeight)

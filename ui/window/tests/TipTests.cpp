@@ -11,7 +11,7 @@ using namespace uitest;
 namespace {
 
 template <typename Condition>
-bool PumpUntil(Condition done)
+bool PumpUntilTip(Condition done)
 {
     const DWORD start = GetTickCount();
     while (!done() && GetTickCount() - start < 2000) {
@@ -21,7 +21,7 @@ bool PumpUntil(Condition done)
     return done();
 }
 
-std::wstring TipText(HWND tip, HWND owner, HWND item)
+std::wstring TipTextTip(HWND tip, HWND owner, HWND item)
 {
     wchar_t buffer[260] = {};
     TOOLINFOW tool = {};
@@ -48,15 +48,15 @@ struct MessageCounter {
     void Stop(HWND window) { RemoveWindowSubclass(window, Proc, 1); }
 };
 
-HWND g_keyTarget = nullptr;
+HWND g_keyTargetTip = nullptr;
 
-void CALLBACK PressKey(HWND, UINT, UINT_PTR id, DWORD)
+void CALLBACK PressKeyTip(HWND, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(nullptr, id);
-    PostMessageW(g_keyTarget, WM_KEYDOWN, VK_END, 1);
+    PostMessageW(g_keyTargetTip, WM_KEYDOWN, VK_END, 1);
 }
 
-class CaptionedDialog : public RecordingDialog {
+class CaptionedDialogTip : public RecordingDialog {
 public:
     int GetCaptionOffset() const override { return 30; }
 };
@@ -75,9 +75,9 @@ TEST(Balloons, KeyClosesTheBalloonAndStillReachesTheItem)
     ASSERT_TRUE(tip);
     EXPECT_EQ(GetFocus(), edit);
 
-    g_keyTarget = edit;
-    SetTimer(nullptr, 0, 100, PressKey);
-    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(tip); }));
+    g_keyTargetTip = edit;
+    SetTimer(nullptr, 0, 100, PressKeyTip);
+    EXPECT_TRUE(PumpUntilTip([&] { return !IsWindow(tip); }));
     EXPECT_EQ(demo.object.BalloonWindow(), nullptr);
     EXPECT_EQ(keys.count, 1);
     keys.Stop(edit);
@@ -115,7 +115,7 @@ TEST(Balloons, BalloonAtAPointReplacesTheItemBalloon)
     HWND tip = demo.object.BalloonWindow();
     ASSERT_TRUE(tip);
     EXPECT_TRUE(GetWindowLongW(tip, GWL_STYLE) & TTS_BALLOON);
-    EXPECT_EQ(TipText(tip, demo.handle, check), L"At a point");
+    EXPECT_EQ(TipTextTip(tip, demo.handle, check), L"At a point");
     EXPECT_EQ(GetFocus() == check, false); // the focus stays where it was
     // Moving the window keeps a point balloon where it is.
     EXPECT_EQ(demo.object.Balloon().item, nullptr);
@@ -148,7 +148,7 @@ TEST(Balloons, BoldBalloonKeepsItsFontUntilItGoes)
     ASSERT_TRUE(GetObjectW(font, sizeof(face), &face));
     EXPECT_EQ(face.lfWeight, FW_BOLD);
     EXPECT_EQ(-face.lfHeight, demo.object.CharHeightsToPixels(1.5f));
-    EXPECT_EQ(TipText(record.tip, demo.handle, label), L"Bold");
+    EXPECT_EQ(TipTextTip(record.tip, demo.handle, label), L"Bold");
     EXPECT_EQ(demo.object.BalloonWindow(), nullptr); // the window's own balloon is another
 
     HWND first = record.tip;
@@ -207,7 +207,7 @@ TEST(LinkTips, SameTextTwiceLeavesTheTipAlone)
     EXPECT_EQ(updates.count, 0);
     demo.object.ShowLinkTip(record, target, L"Two", 10, 10, nullptr);
     EXPECT_EQ(updates.count, 1);
-    EXPECT_EQ(TipText(record.tip, demo.handle, target), L"Two");
+    EXPECT_EQ(TipTextTip(record.tip, demo.handle, target), L"Two");
     EXPECT_EQ(SendMessageW(record.tip, TTM_GETTOOLCOUNT, 0, 0), 1);
     updates.Stop(record.tip);
 
@@ -221,7 +221,7 @@ TEST(LinkTips, SameTextTwiceLeavesTheTipAlone)
 
 TEST(LinkTips, WebsiteTipSitsBelowTheCaptionToolbar)
 {
-    Demo<CaptionedDialog> demo;
+    Demo<CaptionedDialogTip> demo;
     POINT origin = {5, 6};
     ClientToScreen(demo.handle, &origin);
     const POINT point = demo.object.ClientToScreenBelowCaptionBar({5, 6});
@@ -241,7 +241,7 @@ TEST(LinkTips, WebsiteTipSitsBelowTheCaptionToolbar)
     ASSERT_TRUE(site);
     demo.object.ShowWebsiteLinkTip(record, 5, 6);
     ASSERT_TRUE(record.tip);
-    EXPECT_EQ(TipText(record.tip, demo.handle, site), L"Click to visit our website");
+    EXPECT_EQ(TipTextTip(record.tip, demo.handle, site), L"Click to visit our website");
     demo.object.CloseLinkTip(record);
 }
 
@@ -253,12 +253,12 @@ TEST(TooltipTexts, UpdatedTextsAreCutAndTheWideTipWraps)
     ASSERT_TRUE(demo.object.CreateItemTooltip(holder, kEdit, L"Name"));
     const std::wstring longText(300, L'n');
     demo.object.UpdateTooltipText(holder, demo.object.Item(kEdit), longText.c_str());
-    EXPECT_EQ(TipText(holder, demo.handle, demo.object.Item(kEdit)), longText.substr(0, 259));
+    EXPECT_EQ(TipTextTip(holder, demo.handle, demo.object.Item(kEdit)), longText.substr(0, 259));
 
     HWND wide = demo.object.CreateLabel(L"Wide", 2124);
     ASSERT_TRUE(wide);
     ASSERT_TRUE(demo.object.CreateItemTooltip(holder, 2124, L"Short"));
     demo.object.SetWideTooltipText(holder, L"A longer explanation");
-    EXPECT_EQ(TipText(holder, demo.handle, wide), L"A longer explanation");
+    EXPECT_EQ(TipTextTip(holder, demo.handle, wide), L"A longer explanation");
     EXPECT_EQ(SendMessageW(holder, TTM_GETMAXTIPWIDTH, 0, 0), 240);
 }

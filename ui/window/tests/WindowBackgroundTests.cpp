@@ -12,7 +12,7 @@
 
 namespace {
 
-HWND MakePopup(int width, int height)
+HWND MakePopupWindowBackground(int width, int height)
 {
     return CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, width, height, nullptr, nullptr,
                            GetModuleHandleW(nullptr), nullptr);
@@ -33,7 +33,7 @@ public:
 
 TEST(BackgroundPatternBrush, PaintsAndAlignsChildren)
 {
-    HWND popup = MakePopup(40, 30);
+    HWND popup = MakePopupWindowBackground(40, 30);
     ASSERT_NE(popup, nullptr);
     HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 10, 5, 10, 10, popup, nullptr, GetModuleHandleW(nullptr),
                                  nullptr);

@@ -31,11 +31,11 @@ bool NoVersionText(const wchar_t*, wchar_t*, uint32_t)
 {
     return false;
 }
-bool NotWine()
+bool NotWineWindowHelperExtras()
 {
     return false;
 }
-const OsVersionSource kVista = {VistaVersion, AtLeastVista, NoVersionText, NotWine};
+const OsVersionSource kVista = {VistaVersion, AtLeastVista, NoVersionText, NotWineWindowHelperExtras};
 
 std::wstring CueBanner(HWND edit)
 {

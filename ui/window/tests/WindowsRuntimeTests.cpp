@@ -26,11 +26,11 @@ bool NoText(const wchar_t*, wchar_t*, uint32_t)
 {
     return false;
 }
-bool NotWine()
+bool NotWineWindowsRuntime()
 {
     return false;
 }
-const OsVersionSource kWindows10 = {Windows10, Windows10Verify, NoText, NotWine};
+const OsVersionSource kWindows10WindowsRuntime = {Windows10, Windows10Verify, NoText, NotWineWindowsRuntime};
 
 // One object plays every runtime interface the look-ups ask for: the UISettings instance, the
 // UIViewSettings factory's interop interface and the view settings it hands out.
@@ -140,7 +140,7 @@ protected:
     void SetUp() override
     {
         g_object = &object;
-        SetOsVersionSourceForTesting(&kWindows10);
+        SetOsVersionSourceForTesting(&kWindows10WindowsRuntime);
     }
     void TearDown() override
     {
