@@ -65,9 +65,8 @@ endfunction()
 function(quorvel_test_program)
   cmake_parse_arguments(Q "OWN_MAIN" "NAME" "SOURCES;DEPS" ${ARGN})
   add_executable(${Q_NAME} ${Q_SOURCES})
-  # Test units keep file-local helpers of the same names (fixtures, sections, counters), so they are
-  # compiled one by one over the precompiled GoogleTest header rather than in unity batches.
-  set_target_properties(${Q_NAME} PROPERTIES UNITY_BUILD OFF)
+  # Test units are compiled in unity batches like the libraries (a test unit alone spends most of its time
+  # on the headers): file-local helpers therefore carry names of their own within one test program.
   # GCC 12 reports -Warray-bounds and -Wstringop-overread/-overflow inside libstdc++'s own string copies
   # when a test body builds a short std::string or std::wstring (a known false positive of that release);
   # tests only, the libraries keep these warnings.

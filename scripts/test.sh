@@ -21,11 +21,13 @@ print_phase_times() {
 
 phase packages "$root/scripts/install-deps.sh"
 
-# The layers include only what lies below them, and every file follows .clang-format.
+# The layers include only what lies below them, every file follows .clang-format, and no two test files
+# of a program define one file-level name (they share unity batches).
 checks() {
   local rc=0
   "$root/scripts/check-layers.sh" || rc=1
   "$root/scripts/check-format.sh" || rc=1
+  python3 "$root/scripts/check-test-names.py" || rc=1
   return $rc
 }
 phase checks checks
