@@ -17,13 +17,16 @@ mkdir -p "$prefix"
 toolchain=$(cross_cmake_toolchain "$prefix")
 # Only the libraries built here are seen by pkg-config, never the build machine's.
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
-cmake_build() {
+cmake_configure() {
   local src=$1 build=$2
   shift 2
   cross_run cmake -S "$src" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
-  cross_run cmake --build "$build" -j "$(nproc)"
-  cross_run cmake --install "$build"
+}
+cmake_build() {
+  cmake_configure "$@"
+  cross_run cmake --build "$2" -j "$(nproc)"
+  cross_run cmake --install "$2"
 }
 zlib=/usr/x86_64-w64-mingw32/lib/libz.a
 
@@ -35,12 +38,15 @@ cmake_build "$png" "$cross_work/png" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TEST
 de265=$(cross_fetch_source libde265)
 cmake_build "$de265" "$cross_work/de265" -DENABLE_SDL=OFF -DENABLE_DECODER=OFF -DENABLE_ENCODER=OFF
 
+# x265's 8-bit encoder in C: its assembly took over half of the whole dependency build on two cores
+# (nasm spends minutes on each of its large macro files), for an encoder that only writes still pictures.
 x265=$(cross_fetch_source x265)
-cmake_build "$x265/source" "$cross_work/x265" -DENABLE_SHARED=OFF -DENABLE_CLI=OFF -DENABLE_ASSEMBLY=ON \
-  -DENABLE_PIC=OFF -DENABLE_TESTS=OFF
+cmake_build "$x265/source" "$cross_work/x265" -DENABLE_SHARED=OFF -DENABLE_CLI=OFF -DENABLE_ASSEMBLY=OFF \
+  -DENABLE_PIC=OFF -DENABLE_TESTS=OFF -DENABLE_LIBNUMA=OFF -DENABLE_HDR10_PLUS=OFF
 
+# Only the two programs the component ships are built (not heif-info, heif-test or the thumbnailer).
 heif=$(cross_fetch_source)
-cmake_build "$heif" "$cross_work/heif" -DWITH_EXAMPLES=ON -DWITH_LIBDE265=ON -DWITH_X265=ON \
+cmake_configure "$heif" "$cross_work/heif" -DWITH_EXAMPLES=ON -DWITH_LIBDE265=ON -DWITH_X265=ON \
   -DWITH_AOM_DECODER=OFF -DWITH_AOM_ENCODER=OFF -DWITH_DAV1D=OFF -DWITH_RAV1E=OFF -DWITH_SvtEnc=OFF \
   -DWITH_JPEG_DECODER=OFF -DWITH_JPEG_ENCODER=OFF -DWITH_FUZZERS=OFF -DWITH_GDK_PIXBUF=OFF \
   -DENABLE_PLUGIN_LOADING=OFF -DCMAKE_CXX_FLAGS=-Wno-error \
@@ -48,9 +54,11 @@ cmake_build "$heif" "$cross_work/heif" -DWITH_EXAMPLES=ON -DWITH_LIBDE265=ON -DW
   -DZLIB_LIBRARY="$zlib" -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include \
   -DCMAKE_EXE_LINKER_FLAGS="-static -static-libgcc -static-libstdc++"
 
+cross_run cmake --build "$cross_work/heif" -j "$(nproc)" --target heif-enc heif-convert
+
 mkdir -p "$out.tmp/bin"
 for tool in heif-enc heif-convert; do
-  cp "$prefix/bin/$tool.exe" "$out.tmp/bin/"
+  cp "$cross_work/heif/examples/$tool.exe" "$out.tmp/bin/"
   # Each program runs alone: only Windows' own DLLs.
   cross_check_imports "$out.tmp/bin/$tool.exe"
 done
