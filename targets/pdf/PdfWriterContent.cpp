@@ -274,7 +274,6 @@ PdfOperator PdfWriter::SolidPaintOperator(LColor colour, bool stroke)
 
 PdfOperator PdfWriter::PaintOperator(const LPaint& paint, bool stroke, const LRectF* box)
 {
-    (void)box;
     switch (paint.kind) {
     case LPaint::KindSolid:
         return SolidPaintOperator(paint.colour, stroke);
@@ -285,7 +284,12 @@ PdfOperator PdfWriter::PaintOperator(const LPaint& paint, bool stroke, const LRe
             return PdfOperator{};
         if (stops == 1)
             return SolidPaintOperator(paint.stopColours.items[0], stroke);
-        return PdfOperator{};
+        return paint.kind == LPaint::KindLinear ? LinearGradientOperator(paint, stroke, box)
+                                                : RadialGradientOperator(paint, stroke);
+    }
+    case LPaint::KindImage: {
+        int status = 0;
+        return WriteImagePattern(paint, stroke, box, status);
     }
     default:
         return PdfOperator{};
