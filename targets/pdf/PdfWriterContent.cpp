@@ -103,6 +103,34 @@ void FormatDash(const LPenStyle& pen, int cap, double w, char* out)
     }
 }
 
+// Bounds of the path's points, Bezier control points included (the curve lies inside them), grown by
+// grow on every side; all zeros for a path without points. The box only decides how far a gradient is
+// repeated and where pattern tiles start, so the hull serves; GDI+'s flattening is avoided because
+// Wine's recurses without end on some thin curves.
+LRectF PathBox(const LGdipPath& path, float grow)
+{
+    LRectF box{0, 0, 0, 0};
+    const LGdipPathIterator points(&path);
+    for (int i = 0; i < points.count; ++i) {
+        const LPointF p = points.points[i];
+        if (i == 0) {
+            box = {p.x, p.y, p.x, p.y};
+            continue;
+        }
+        box.left = p.x < box.left ? p.x : box.left;
+        box.top = p.y < box.top ? p.y : box.top;
+        box.right = p.x > box.right ? p.x : box.right;
+        box.bottom = p.y > box.bottom ? p.y : box.bottom;
+    }
+    if (points.count > 0) {
+        box.left -= grow;
+        box.top -= grow;
+        box.right += grow;
+        box.bottom += grow;
+    }
+    return box;
+}
+
 } // namespace
 
 void PdfWriter::BeginContent()
@@ -344,10 +372,8 @@ void PdfWriter::StrokePathStyled(const LPaint& paint, const LGdipPath& path, flo
     LRectF box{};
     const LRectF* boxArgument = nullptr;
     if (paint.kind == LPaint::KindLinear) {
-        if (pen)
-            path.GetStrokeBounds(pen, width, box);
-        else
-            path.GetFlatBounds(box);
+        // With a pen the box takes in half the stroke's width on every side.
+        box = PathBox(path, pen && width > 0 ? width / 2 : 0.0f);
         boxArgument = &box;
     }
     const PdfOperator op = PaintOperator(paint, true, boxArgument);
@@ -371,7 +397,7 @@ void PdfWriter::FillPath(const LPaint& paint, const LGdipPath& path)
     LRectF box{};
     const LRectF* boxArgument = nullptr;
     if (paint.kind == LPaint::KindLinear || paint.kind == LPaint::KindImage) {
-        path.GetFlatBounds(box);
+        box = PathBox(path, 0.0f);
         boxArgument = &box;
     }
     const PdfOperator op = PaintOperator(paint, false, boxArgument);

@@ -174,6 +174,20 @@ TEST(PdfWriterGradients, ImagePaintsBecomeTilingPatternsAtTheBox)
     EXPECT_FALSE(nothing.Has(" f Q"));
 }
 
+TEST(PdfWriterGradients, AThinEllipseGetsItsBoxWithoutFlattening)
+{
+    // Wine's GDI+ flattening overflowed the stack on this ellipse when the box was its flattened bounds.
+    LGdipPath ellipse;
+    ellipse.AddEllipse(1200.367f + 61.7905f, 988.616f + 4.745f, 61.7905f, 4.745f);
+    LPaint paint;
+    MakeGradient(paint, LPaint::KindLinear, {{0.0f, LColor{kRed, 255}}, {1.0f, LColor{kBlue, 255}}}, 1200.367f,
+                 988.616f, 1323.948f, 988.616f);
+    const PdfFile file = WritePage([&](PdfWriter& writer) { writer.FillPath(paint, ellipse); }, 72, 1920, 1080);
+    ASSERT_TRUE(file.xrefValid);
+    // The box is the hull of the ellipse's points: its width is the axis, so nothing is repeated.
+    EXPECT_EQ(1, file.Count("/Coords [1200.366943 988.616028 1323.947998 988.616028]"));
+}
+
 struct Stop {
     float position;
     uint32_t colour;
