@@ -179,7 +179,7 @@ void Draw(PdfWriter& writer, const std::vector<Shape>& shapes, const std::vector
 }
 
 void WriteOnce(const wchar_t* path, const std::vector<Shape>& shapes, const std::vector<LGdipPath>* built,
-                 LImage& picture, bool& ok)
+               LImage& picture, bool& ok)
 {
     PdfWriter writer(path, 72u);
     writer.SetPageSize(kWidth, kHeight);

@@ -59,9 +59,9 @@ protected:
     int32_t m_catalogNumber = -1;
     int32_t m_pageTreeNumber = -1;
     int32_t m_infoNumber = -1;
-    LArray<int32_t> m_pages;              // page objects in the order they were ended
+    LArray<int32_t> m_pages;               // page objects in the order they were ended
     LArray<uint64_t> m_parentPlaceholders; // where each page's /Parent number is patched in
-    int32_t m_imageCounter = 0;           // numbers the document's image names
+    int32_t m_imageCounter = 0;            // numbers the document's image names
     // The current page's resource entries, each written as " entry ".
     LByteString m_pageXObjects;
     LByteString m_pageFonts;
@@ -78,8 +78,8 @@ protected:
     bool m_strokePending = false;
     bool m_finished = false;
     bool m_finishResult = false;
-    LByteString m_content; // operators not yet emitted
-    LMatrix4D m_current;   // object space to page pixel space
+    LByteString m_content;             // operators not yet emitted
+    LMatrix4D m_current;               // object space to page pixel space
     LArray<LMatrix4D> m_savedMatrices; // one per PushState
 
     static constexpr uint64_t kUnwritten = UINT64_MAX;
@@ -229,10 +229,8 @@ private:
     PdfOperator WriteImagePattern(const LPaint& paint, bool stroke, const LRectF* box, int& status);
     // A shading pattern over the ramp (axial over coords x1 y1 x2 y2, or radial over cx cy r cx cy 0
     // with the pattern stretched by yScale along y), with a soft mask when a stop is translucent.
-    PdfOperator WriteGradient(const GradientRamp& ramp, bool stroke, bool radial, const double* coords,
-                              double yScale);
-    int32_t WriteStitchingFunction(const LByteString& functions, const LByteString& bounds,
-                                   const LByteString& encode);
+    PdfOperator WriteGradient(const GradientRamp& ramp, bool stroke, bool radial, const double* coords, double yScale);
+    int32_t WriteStitchingFunction(const LByteString& functions, const LByteString& bounds, const LByteString& encode);
     int32_t WriteShading(bool radial, bool gray, const double* coords, int32_t function);
     int32_t WriteShadingPattern(const LMatrix4D& matrix, int32_t shading);
     int32_t WriteSoftMaskState(int32_t grayShading, double yScale);

@@ -109,7 +109,8 @@ int32_t PdfWriter::WriteSoftMaskState(int32_t grayShading, double yScale)
     const int32_t formNumber = WriteObject(form);
     char state[260];
     const uint32_t length = FormatToBufferNarrow(
-            state, "<</Type /ExtGState /ca 1 /CA 1 /BM /Normal /AIS false /SMask <</S /Luminosity /G %d 0 R /BC [1]>> >>",
+            state,
+            "<</Type /ExtGState /ca 1 /CA 1 /BM /Normal /AIS false /SMask <</S /Luminosity /G %d 0 R /BC [1]>> >>",
             formNumber);
     return WriteObject(state, length);
 }
@@ -140,9 +141,9 @@ PdfOperator PdfWriter::WriteGradient(const GradientRamp& ramp, bool stroke, bool
     if (transparent) {
         for (uint32_t i = 0; i + 1 < n; ++i) {
             alphaFunctions.Format("%d 0 R ", m_nextObject);
-            const uint32_t length = FormatToBufferNarrow(body, "<</FunctionType 2 /Domain [0 1] /C0 [%f] /C1 [%f] /N 1>>",
-                                                         ramp.colours[i].alpha / 255.0,
-                                                         ramp.colours[i + 1].alpha / 255.0);
+            const uint32_t length =
+                    FormatToBufferNarrow(body, "<</FunctionType 2 /Domain [0 1] /C0 [%f] /C1 [%f] /N 1>>",
+                                         ramp.colours[i].alpha / 255.0, ramp.colours[i + 1].alpha / 255.0);
             WriteObject(body, length);
         }
     }

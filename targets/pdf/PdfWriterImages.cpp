@@ -166,7 +166,7 @@ void PdfWriter::DrawJpegData(const uint8_t* bytes, size_t count, int x, int y, i
         h = info.height;
     AddPageXObject(name, number);
     char text[260];
-    const uint32_t length = FormatToBufferNarrow(text, "q\r\n1 0 0 %d %d %d cm\r\n%d 0 0 %d 0 0 cm\r\n%s Do\r\nQ\r\n", -1,
-                                                 x, y + h, w, h, name);
+    const uint32_t length = FormatToBufferNarrow(text, "q\r\n1 0 0 %d %d %d cm\r\n%d 0 0 %d 0 0 cm\r\n%s Do\r\nQ\r\n",
+                                                 -1, x, y + h, w, h, name);
     EmitContent(text, length);
 }

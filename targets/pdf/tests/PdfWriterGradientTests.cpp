@@ -72,8 +72,7 @@ TEST(PdfWriterGradients, TranslucentStopsAddASoftMask)
 {
     LPaint paint;
     MakeGradient(paint, LPaint::KindLinear,
-                 {{0.0f, LColor{kRed, 255}}, {0.5f, LColor{0x00FF00, 128}}, {1.0f, LColor{kBlue, 255}}}, 10, 0, 40,
-                 0);
+                 {{0.0f, LColor{kRed, 255}}, {0.5f, LColor{0x00FF00, 128}}, {1.0f, LColor{kBlue, 255}}}, 10, 0, 40, 0);
     const PdfFile file = WritePage([&](PdfWriter& writer) { writer.StrokePath(paint, Square(), 1.0f); });
     ASSERT_TRUE(file.xrefValid);
     // Two colour functions (2, 3), two alpha functions (4, 5), stitching 6, shading 7, pattern 8, alpha
@@ -156,8 +155,9 @@ TEST(PdfWriterGradients, ImagePaintsBecomeTilingPatternsAtTheBox)
                                                 "/YStep 3 /Resources<</XObject<</IMG_000001 ");
     ASSERT_EQ(1u, patterns.size());
     const std::string& fill = file.objects.at(patterns[0]);
-    EXPECT_NE(std::string::npos, fill.find("/Matrix [1.000000 0.000000 0.000000 -1.000000 10.000000 80.000000] "
-                                           "/Length 34>>\r\nstream\r\nq 4 0 0 -3 0 3 cm /IMG_000001 Do Q\r\nendstream"));
+    EXPECT_NE(std::string::npos,
+              fill.find("/Matrix [1.000000 0.000000 0.000000 -1.000000 10.000000 80.000000] "
+                        "/Length 34>>\r\nstream\r\nq 4 0 0 -3 0 3 cm /IMG_000001 Do Q\r\nendstream"));
     // A stroke has no box: the tiles start at the page's corner.
     EXPECT_EQ(1, file.Count("/Matrix [1.000000 0.000000 0.000000 -1.000000 0.000000 100.000000] /Length 34>>"));
     const std::string drawn = file.PageContent();
@@ -214,15 +214,45 @@ TEST(PdfWriterGradients, StretchingOverABox)
         double newAxis[4];
         std::vector<Stop> out;
     } cases[] = {
-            {"axis covers the box", {10, 0, 40, 10}, {10, 5, 40, 5}, true, {{0, a}, {1, b}}, true, {10, 5, 40, 5},
+            {"axis covers the box",
+             {10, 0, 40, 10},
+             {10, 5, 40, 5},
+             true,
+             {{0, a}, {1, b}},
+             true,
+             {10, 5, 40, 5},
              {{0, a}, {1, b}}},
-            {"twice as wide, mirrored", {0, 0, 60, 10}, {15, 5, 45, 5}, true, {{0, a}, {1, b}}, true, {-15, 5, 75, 5},
+            {"twice as wide, mirrored",
+             {0, 0, 60, 10},
+             {15, 5, 45, 5},
+             true,
+             {{0, a}, {1, b}},
+             true,
+             {-15, 5, 75, 5},
              {{0, b}, {1 / 3.0f, a}, {2 / 3.0f, b}, {1, a}}},
-            {"twice as wide, repeated", {0, 0, 60, 10}, {15, 5, 45, 5}, false, {{0, a}, {1, b}}, true,
-             {-15, 5, 75, 5}, {{0, a}, {1 / 3.0f, b}, {1 / 3.0f, a}, {2 / 3.0f, b}, {2 / 3.0f, a}, {1, b}}},
-            {"vertical, after only", {0, 0, 10, 40}, {5, 0, 5, 20}, true, {{0, a}, {0.5f, c}, {1, b}}, true,
-             {5, 0, 5, 40}, {{0, a}, {0.25f, c}, {0.5f, b}, {0.75f, c}, {1, a}}},
-            {"diagonal", {0, 0, 10, 10}, {0, 0, 5, 5}, true, {{0, a}, {1, b}}, true, {0, 0, 10, 10},
+            {"twice as wide, repeated",
+             {0, 0, 60, 10},
+             {15, 5, 45, 5},
+             false,
+             {{0, a}, {1, b}},
+             true,
+             {-15, 5, 75, 5},
+             {{0, a}, {1 / 3.0f, b}, {1 / 3.0f, a}, {2 / 3.0f, b}, {2 / 3.0f, a}, {1, b}}},
+            {"vertical, after only",
+             {0, 0, 10, 40},
+             {5, 0, 5, 20},
+             true,
+             {{0, a}, {0.5f, c}, {1, b}},
+             true,
+             {5, 0, 5, 40},
+             {{0, a}, {0.25f, c}, {0.5f, b}, {0.75f, c}, {1, a}}},
+            {"diagonal",
+             {0, 0, 10, 10},
+             {0, 0, 5, 5},
+             true,
+             {{0, a}, {1, b}},
+             true,
+             {0, 0, 10, 10},
              {{0, a}, {0.5f, b}, {1, a}}},
             {"empty box", {0, 0, 0, 10}, {0, 0, 5, 0}, true, {{0, a}, {1, b}}, false, {}, {}},
             {"axis without length", {0, 0, 10, 10}, {3, 3, 3, 3}, true, {{0, a}, {1, b}}, false, {}, {}},
@@ -266,8 +296,8 @@ TEST(PdfWriterGradients, StopsAreMadeFitForAStitchingFunction)
 {
     LPaint paint;
     MakeGradient(paint, LPaint::KindLinear,
-                 {{0.2f, LColor{1, 255}}, {0.1f, LColor{2, 255}}, {1.5f, LColor{3, 200}}, {0.9f, LColor{4, 255}}}, 0,
-                 0, 1, 0);
+                 {{0.2f, LColor{1, 255}}, {0.1f, LColor{2, 255}}, {1.5f, LColor{3, 200}}, {0.9f, LColor{4, 255}}}, 0, 0,
+                 1, 0);
     GradientRamp ramp;
     ASSERT_TRUE(ramp.SetFrom(paint));
     // A flat start at 0, positions held rising and inside 0..1.

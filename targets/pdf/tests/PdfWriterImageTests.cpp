@@ -105,7 +105,8 @@ TEST(PdfWriterImages, ASizeNotAboveZeroIsThePixelSize)
 TEST(PdfWriterImages, JpegFrameHeaders)
 {
     // Segments: SOI, then what each case adds; SOF0 of 5 x 3 with 3 components unless said.
-    const std::vector<uint8_t> sof = {0xFF, 0xC0, 0x00, 0x11, 8, 0x00, 0x03, 0x00, 0x05, 3, 1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0};
+    const std::vector<uint8_t> sof = {0xFF, 0xC0, 0x00, 0x11, 8,    0x00, 0x03, 0x00, 0x05, 3,
+                                      1,    0x11, 0,    2,    0x11, 0,    3,    0x11, 0};
     const std::vector<uint8_t> app0 = {0xFF, 0xE0, 0x00, 0x04, 0xAA, 0xBB};
     const std::vector<uint8_t> adobe = {0xFF, 0xEE, 0x00, 0x0E, 'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 2};
     const std::vector<uint8_t> huffman = {0xFF, 0xC4, 0x00, 0x03, 0x00};
