@@ -186,13 +186,18 @@ public:
     // with alpha; nothing is drawn without an open page or for a picture without pixels.
     void DrawImage(LImage& image, float x, float y, float w, float h);
     void DrawImage(LImage& image, int x, int y, int w, int h);
-    // JPEG bytes passed through with the DCT filter, placed as DrawImage places; nothing is drawn for
-    // bytes without a frame header.
+    // JPEG bytes passed through with the DCT filter, placed as DrawImage places (whole pixels); nothing is
+    // drawn for bytes without a frame header or with other than 1, 3 or 4 components.
     void DrawJpegData(const uint8_t* bytes, size_t count, int x, int y, int w, int h);
     void DrawJpeg(const uint8_t* bytes, size_t count, int x, int y, int w, int h)
     {
         DrawJpegData(bytes, count, x, y, w, h);
     }
+    // Encodes the picture as JPEG at the quality (held to 0..100) with the image codecs and passes the
+    // bytes through. 0 drawn; 2 without an open page or when the bytes have no frame header; the
+    // encoder's own code when encoding failed.
+    int DrawImageAsJpeg(LImage& image, float x, float y, float w, float h, int quality);
+    int DrawImageAsJpeg(LImage& image, int x, int y, int w, int h, int quality);
 
 private:
     void WriteHeader();
@@ -222,6 +227,9 @@ private:
     // could be written.
     int32_t WriteImageObjects(LImage& image, char* name);
     void PlaceImage(const char* name, double x, double y, double w, double h);
+    // Writes JPEG bytes as an image and places it (at whole pixels or as given); false when nothing was
+    // drawn.
+    bool PlaceJpeg(const uint8_t* bytes, size_t count, double x, double y, double w, double h, bool wholePixels);
 
     // Gradients and patterns (PdfWriterGradients.cpp).
     PdfOperator LinearGradientOperator(const LPaint& paint, bool stroke, const LRectF* box);

@@ -1,10 +1,13 @@
 // PdfWriter: pictures as image XObjects, raw RGB with a gray soft mask, or JPEG bytes passed through.
 #include "targets/pdf/PdfWriter.h"
 
+#include "foundation/memory/LBuffer.h"
 #include "foundation/memory/LMemory.h"
 #include "foundation/text/LFormat.h"
 #include "imaging/BgraRowReader.h"
+#include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
+#include "imaging/LImageSaveOptions.h"
 #include "imaging/PixelFormat.h"
 #include "targets/pdf/PdfJpegHeader.h"
 
@@ -121,14 +124,14 @@ void PdfWriter::DrawImage(LImage& image, int x, int y, int w, int h)
     DrawImage(image, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
 }
 
-void PdfWriter::DrawJpegData(const uint8_t* bytes, size_t count, int x, int y, int w, int h)
+bool PdfWriter::PlaceJpeg(const uint8_t* bytes, size_t count, double x, double y, double w, double h, bool wholePixels)
 {
     FlushContent();
     if (!m_pageOpen)
-        return;
+        return false;
     JpegFrameInfo info;
     if (!ScanJpegHeader(bytes, count, info))
-        return;
+        return false;
     const char* space = nullptr;
     const char* decode = "";
     switch (info.components) {
@@ -144,7 +147,7 @@ void PdfWriter::DrawJpegData(const uint8_t* bytes, size_t count, int x, int y, i
             decode = " /Decode [1 0 1 0 1 0 1 0]";
         break;
     default:
-        return; // no PDF colour space fits
+        return false; // no PDF colour space fits
     }
     char name[32];
     NextImageName(name);
@@ -155,7 +158,7 @@ void PdfWriter::DrawJpegData(const uint8_t* bytes, size_t count, int x, int y, i
                          info.width, info.height, space, decode, static_cast<uint64_t>(count));
     const int32_t number = WriteStreamObject(dictionary, bytes, count);
     if (number <= 0)
-        return;
+        return false;
     if (info.components == 1)
         m_grayImageUsed = true;
     else if (info.components == 3)
@@ -165,8 +168,40 @@ void PdfWriter::DrawJpegData(const uint8_t* bytes, size_t count, int x, int y, i
     if (h <= 0)
         h = info.height;
     AddPageXObject(name, number);
+    if (!wholePixels) {
+        PlaceImage(name, x, y, w, h);
+        return true;
+    }
     char text[260];
     const uint32_t length = FormatToBufferNarrow(text, "q\r\n1 0 0 %d %d %d cm\r\n%d 0 0 %d 0 0 cm\r\n%s Do\r\nQ\r\n",
-                                                 -1, x, y + h, w, h, name);
+                                                 -1, static_cast<int>(x), static_cast<int>(y + h), static_cast<int>(w),
+                                                 static_cast<int>(h), name);
     EmitContent(text, length);
+    return true;
+}
+
+void PdfWriter::DrawJpegData(const uint8_t* bytes, size_t count, int x, int y, int w, int h)
+{
+    PlaceJpeg(bytes, count, x, y, w, h, true);
+}
+
+int PdfWriter::DrawImageAsJpeg(LImage& image, float x, float y, float w, float h, int quality)
+{
+    FlushContent();
+    if (!m_pageOpen)
+        return 2;
+    LImageSaveOptions options;
+    options.SetDefaults();
+    options.jpegQuality = quality < 0 ? 0 : quality > 100 ? 100 : quality;
+    LBuffer encoded;
+    const int result = LImage::EncodeToMemoryWithOptions(image, encoded, kMemoryImageJpeg, options);
+    if (result != 0)
+        return result;
+    return PlaceJpeg(encoded.data, encoded.size, x, y, w, h, false) ? 0 : 2;
+}
+
+int PdfWriter::DrawImageAsJpeg(LImage& image, int x, int y, int w, int h, int quality)
+{
+    return DrawImageAsJpeg(image, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                           static_cast<float>(h), quality);
 }

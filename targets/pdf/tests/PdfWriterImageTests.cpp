@@ -188,6 +188,34 @@ TEST(PdfWriterImages, JpegBytesPassThroughWithTheirColourSpace)
     EXPECT_EQ(std::string::npos, drawn.find("/IMG_000004"));
 }
 
+TEST(PdfWriterImages, PicturesEncodedAsJpegPassThrough)
+{
+    LImage picture;
+    MakePicture(picture, kPixelFormatBGR24, 16, 8);
+    int drawn = -1;
+    int quality = -1;
+    const PdfFile file = WritePage([&](PdfWriter& writer) {
+        drawn = writer.DrawImageAsJpeg(picture, 2.5f, 3.0f, 0.0f, 0.0f, 250);
+        quality = writer.DrawImageAsJpeg(picture, 40, 3, 32, 16, -5);
+    });
+    EXPECT_EQ(0, drawn);
+    EXPECT_EQ(0, quality);
+    ASSERT_TRUE(file.xrefValid);
+    const std::vector<int> images = file.Find("/Width 16 /Height 8 /ColorSpace /DeviceRGB /BitsPerComponent 8");
+    ASSERT_EQ(2u, images.size());
+    const std::string jpeg = file.StreamData(images[0]);
+    JpegFrameInfo info;
+    EXPECT_TRUE(ScanJpegHeader(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), info));
+    EXPECT_EQ(16, info.width);
+    const std::string drawnContent = file.PageContent();
+    EXPECT_NE(std::string::npos, drawnContent.find("q\r\n1 0 0 -1 2.500000 11.000000 cm\r\n16.000000 0 0 8.000000 0 0 "
+                                                   "cm\r\n/IMG_000001 Do\r\nQ\r\n"));
+
+    TempFilePath path;
+    PdfWriter writer(path.c_str(), 72u);
+    EXPECT_EQ(2, writer.DrawImageAsJpeg(picture, 0, 0, 16, 8, 90));
+}
+
 TEST(PdfWriterImages, NothingWithoutAPage)
 {
     LImage picture;

@@ -97,7 +97,8 @@ void DrawScene(PdfWriter& writer)
     Gradient(gradient, LPaint::KindRadial, LColor{kBlue, 255}, LColor{kRed, 255}, 160, 115, 30, 15, true);
     writer.FillPath(gradient, Rect(130, 100, 60, 30));
 
-    // Row 4: a picture whose bottom half is transparent, JPEG bytes in RGB, CMYK and gray, a dashed line.
+    // Row 4: a picture whose bottom half is transparent, JPEG bytes in RGB, CMYK and gray, a picture
+    // encoded as JPEG, a dashed line.
     LImage halves;
     halves.Create(kPixelFormatBGRA32, 4, 4);
     for (int y = 0; y < 4; ++y)
@@ -112,6 +113,16 @@ void DrawScene(PdfWriter& writer)
     writer.DrawJpegData(jpegfixtures::kRedBlue, sizeof(jpegfixtures::kRedBlue), 60, 150, 32, 16);
     writer.DrawJpegData(jpegfixtures::kRedBlueCmyk, sizeof(jpegfixtures::kRedBlueCmyk), 100, 150, 32, 16);
     writer.DrawJpegData(jpegfixtures::kGray, sizeof(jpegfixtures::kGray), 140, 150, 16, 16);
+    LImage redBlue;
+    redBlue.Create(kPixelFormatBGR24, 16, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint8_t* p = redBlue.GetPixels() + static_cast<size_t>(y) * redBlue.rowStride0 + x * 3;
+            p[0] = x < 8 ? 0 : 255;
+            p[1] = 0;
+            p[2] = x < 8 ? 255 : 0;
+        }
+    EXPECT_EQ(0, writer.DrawImageAsJpeg(redBlue, 160.0f, 170.0f, 32.0f, 16.0f, 95));
     LPenStyle dashes;
     dashes.InitWith(LPenStyle::CapRound, LPenStyle::CapRound, LPenStyle::JoinRound, 10, LPenStyle::DashDashDot);
     dashes.dashCap = LPenStyle::DashCapRound;

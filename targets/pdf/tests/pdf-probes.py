@@ -36,6 +36,8 @@ PROBES = [
     ("cmyk jpeg red", 104, 158, (236, 27, 35), 30),
     ("cmyk jpeg blue", 128, 158, (45, 48, 145), 30),
     ("gray jpeg", 148, 158, (102, 102, 102), 10),
+    ("picture encoded as jpeg, red", 164, 174, (255, 0, 0), 30),
+    ("picture encoded as jpeg, blue", 188, 174, (0, 0, 255), 30),
     ("page corner", 198, 140, (255, 255, 255), 0),
 ]
 
