@@ -6,6 +6,7 @@
 #include "imaging/LImage.h"
 #include "targets/pdf/PdfGradientRamp.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -178,6 +179,10 @@ PdfOperator PdfWriter::LinearGradientOperator(const LPaint& paint, bool stroke, 
     if (!ramp.SetFrom(paint))
         return PdfOperator{};
     double axis[4] = {paint.geometry[0], paint.geometry[1], paint.geometry[2], paint.geometry[3]};
+    if (std::fabs(axis[2] - axis[0]) < FLT_MIN && std::fabs(axis[3] - axis[1]) < FLT_MIN) {
+        // An axis without length paints the last stop's colour, as SVG and cairo do.
+        return SolidPaintOperator(ramp.colours[ramp.Count() - 1], stroke);
+    }
     if (box) {
         GradientRamp stretched;
         double longer[4];

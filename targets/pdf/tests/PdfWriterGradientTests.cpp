@@ -138,6 +138,15 @@ TEST(PdfWriterGradients, RadialGradientsStretchACircleIntoTheEllipse)
     EXPECT_EQ(1, file.Count("/ShadingType 3 /ColorSpace /DeviceRGB"));
 }
 
+TEST(PdfWriterGradients, AnAxisWithoutLengthPaintsTheLastStop)
+{
+    LPaint paint;
+    MakeGradient(paint, LPaint::KindLinear, {{0.0f, LColor{kRed, 255}}, {1.0f, LColor{kBlue, 255}}}, 20, 30, 20, 30);
+    const PdfFile file = WritePage([&](PdfWriter& writer) { writer.FillPath(paint, Square()); });
+    EXPECT_FALSE(file.Has("/Pattern"));
+    EXPECT_NE(std::string::npos, file.PageContent().find("q 0.000000 0.000000 1.000000 rg\r\n10.000000 20.000000 m"));
+}
+
 TEST(PdfWriterGradients, ImagePaintsBecomeTilingPatternsAtTheBox)
 {
     LImage picture;
