@@ -6,6 +6,8 @@
 #include "targets/pdf/tests/JpegFixtures.h"
 #include "targets/pdf/tests/PdfTestSupport.h"
 
+#include "testsupport/GuardedBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -161,6 +163,31 @@ TEST(PdfWriterImages, JpegFrameHeaders)
     }
     JpegFrameInfo info;
     EXPECT_FALSE(ScanJpegHeader(nullptr, 0, info));
+}
+
+TEST(PdfWriterImages, EveryCutOfARealJpegIsReadInsideItsBytes)
+{
+    // Each prefix sits against a no-access page: the scan faults if it reads one byte too far. Until the
+    // frame header is whole there is no answer; from then on the same one.
+    const uint8_t* bytes = jpegfixtures::kRedBlue;
+    const size_t count = sizeof(jpegfixtures::kRedBlue);
+    size_t firstFound = 0;
+    for (size_t n = 0; n <= count; ++n) {
+        GuardedBytes guarded(bytes, n);
+        ASSERT_TRUE(guarded.IsValid());
+        JpegFrameInfo info;
+        const bool found = ScanJpegHeader(guarded.data(), n, info);
+        if (found && firstFound == 0)
+            firstFound = n;
+        EXPECT_EQ(firstFound != 0, found) << n;
+        if (found) {
+            EXPECT_EQ(16, info.width);
+            EXPECT_EQ(8, info.height);
+            EXPECT_EQ(3, info.components);
+        }
+    }
+    EXPECT_GT(firstFound, 2u);
+    EXPECT_LT(firstFound, count);
 }
 
 TEST(PdfWriterImages, JpegBytesPassThroughWithTheirColourSpace)
