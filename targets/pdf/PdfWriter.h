@@ -92,7 +92,8 @@ public:
     PdfWriter(const wchar_t* path, PdfPageType pageType);
     // The export target's writer: A4 at dpi (0 counts as 72); the caller sets its own page size next.
     PdfWriter(const wchar_t* path, unsigned dpi);
-    // Finishes the document when Finish was not called.
+    // Finishes the document when Finish was not called. A derived writer with its own catalog calls Finish
+    // in its own destructor, while its WriteCatalog can still run.
     ~PdfWriter() override;
 
     // --- File structure (PdfWriter.cpp) ---
