@@ -13,7 +13,7 @@
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusPdfWriterContent = RegisterGdiplusSession();
 
 constexpr char kFlip[] = "1.000000 0.000000 0.000000 -1.000000 0.000000 100.000000 cm\r\n";
 

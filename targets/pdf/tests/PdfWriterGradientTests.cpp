@@ -16,12 +16,12 @@
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusPdfWriterGradient = RegisterGdiplusSession();
 
-constexpr uint32_t kRed = 0x0000FF;
-constexpr uint32_t kBlue = 0xFF0000;
+constexpr uint32_t kRedPdfWriterGradient = 0x0000FF;
+constexpr uint32_t kBluePdfWriterGradient = 0xFF0000;
 
-LGdipPath Square()
+LGdipPath SquarePdfWriterGradient()
 {
     LGdipPath path;
     path.AddRectangle(10, 20, 30, 40); // 10..40 x 20..60
@@ -48,8 +48,10 @@ TEST(PdfWriterGradients, TwoStopsWriteFunctionStitchingShadingAndPatternInOrder)
 {
     // The axis spans the square's width, so the gradient is not stretched.
     LPaint paint;
-    MakeGradient(paint, LPaint::KindLinear, {{0.0f, LColor{kRed, 255}}, {1.0f, LColor{kBlue, 255}}}, 10, 0, 40, 0);
-    const PdfFile file = WritePage([&](PdfWriter& writer) { writer.FillPath(paint, Square()); });
+    MakeGradient(paint, LPaint::KindLinear,
+                 {{0.0f, LColor{kRedPdfWriterGradient, 255}}, {1.0f, LColor{kBluePdfWriterGradient, 255}}}, 10, 0, 40,
+                 0);
+    const PdfFile file = WritePage([&](PdfWriter& writer) { writer.FillPath(paint, SquarePdfWriterGradient()); });
     ASSERT_TRUE(file.xrefValid);
     // Flip stream 1, then the gradient's four objects, then the fill's content stream.
     ASSERT_GE(file.order.size(), 6u);
@@ -72,8 +74,12 @@ TEST(PdfWriterGradients, TranslucentStopsAddASoftMask)
 {
     LPaint paint;
     MakeGradient(paint, LPaint::KindLinear,
-                 {{0.0f, LColor{kRed, 255}}, {0.5f, LColor{0x00FF00, 128}}, {1.0f, LColor{kBlue, 255}}}, 10, 0, 40, 0);
-    const PdfFile file = WritePage([&](PdfWriter& writer) { writer.StrokePath(paint, Square(), 1.0f); });
+                 {{0.0f, LColor{kRedPdfWriterGradient, 255}},
+                  {0.5f, LColor{0x00FF00, 128}},
+                  {1.0f, LColor{kBluePdfWriterGradient, 255}}},
+                 10, 0, 40, 0);
+    const PdfFile file =
+            WritePage([&](PdfWriter& writer) { writer.StrokePath(paint, SquarePdfWriterGradient(), 1.0f); });
     ASSERT_TRUE(file.xrefValid);
     // Two colour functions (2, 3), two alpha functions (4, 5), stitching 6, shading 7, pattern 8, alpha
     // stitching 9, gray shading 10, form 11, state 12, content 13.
@@ -97,7 +103,9 @@ TEST(PdfWriterGradients, TranslucentStopsAddASoftMask)
 TEST(PdfWriterGradients, PatternsFollowTheCurrentMatrixAndTheResolution)
 {
     LPaint paint;
-    MakeGradient(paint, LPaint::KindLinear, {{0.0f, LColor{kRed, 255}}, {1.0f, LColor{kBlue, 100}}}, 10, 0, 40, 0);
+    MakeGradient(paint, LPaint::KindLinear,
+                 {{0.0f, LColor{kRedPdfWriterGradient, 255}}, {1.0f, LColor{kBluePdfWriterGradient, 100}}}, 10, 0, 40,
+                 0);
     LMatrix4 shift;
     shift.SetIdentity();
     shift.m[12] = 10;
@@ -106,7 +114,7 @@ TEST(PdfWriterGradients, PatternsFollowTheCurrentMatrixAndTheResolution)
             [&](PdfWriter& writer) {
                 writer.PushState();
                 writer.ConcatMatrix(shift);
-                writer.FillPath(paint, Square());
+                writer.FillPath(paint, SquarePdfWriterGradient());
                 writer.PopState();
             },
             150);
@@ -120,12 +128,16 @@ TEST(PdfWriterGradients, PatternsFollowTheCurrentMatrixAndTheResolution)
 TEST(PdfWriterGradients, RadialGradientsStretchACircleIntoTheEllipse)
 {
     LPaint paint;
-    MakeGradient(paint, LPaint::KindRadial, {{0.0f, LColor{kRed, 255}}, {1.0f, LColor{kBlue, 0}}}, 50, 40, 20, 10);
+    MakeGradient(paint, LPaint::KindRadial,
+                 {{0.0f, LColor{kRedPdfWriterGradient, 255}}, {1.0f, LColor{kBluePdfWriterGradient, 0}}}, 50, 40, 20,
+                 10);
     LPaint flat;
-    MakeGradient(flat, LPaint::KindRadial, {{0.0f, LColor{kRed, 255}}, {1.0f, LColor{kBlue, 255}}}, 50, 40, 0, 10);
+    MakeGradient(flat, LPaint::KindRadial,
+                 {{0.0f, LColor{kRedPdfWriterGradient, 255}}, {1.0f, LColor{kBluePdfWriterGradient, 255}}}, 50, 40, 0,
+                 10);
     const PdfFile file = WritePage([&](PdfWriter& writer) {
-        writer.FillPath(paint, Square());
-        writer.FillPath(flat, Square());
+        writer.FillPath(paint, SquarePdfWriterGradient());
+        writer.FillPath(flat, SquarePdfWriterGradient());
     });
     ASSERT_TRUE(file.xrefValid);
     EXPECT_EQ(1, file.Count("<</ShadingType 3 /ColorSpace /DeviceRGB /Coords [50.000000 80.000000 20.000000 "
@@ -141,8 +153,10 @@ TEST(PdfWriterGradients, RadialGradientsStretchACircleIntoTheEllipse)
 TEST(PdfWriterGradients, AnAxisWithoutLengthPaintsTheLastStop)
 {
     LPaint paint;
-    MakeGradient(paint, LPaint::KindLinear, {{0.0f, LColor{kRed, 255}}, {1.0f, LColor{kBlue, 255}}}, 20, 30, 20, 30);
-    const PdfFile file = WritePage([&](PdfWriter& writer) { writer.FillPath(paint, Square()); });
+    MakeGradient(paint, LPaint::KindLinear,
+                 {{0.0f, LColor{kRedPdfWriterGradient, 255}}, {1.0f, LColor{kBluePdfWriterGradient, 255}}}, 20, 30, 20,
+                 30);
+    const PdfFile file = WritePage([&](PdfWriter& writer) { writer.FillPath(paint, SquarePdfWriterGradient()); });
     EXPECT_FALSE(file.Has("/Pattern"));
     EXPECT_NE(std::string::npos, file.PageContent().find("q 0.000000 0.000000 1.000000 rg\r\n10.000000 20.000000 m"));
 }
@@ -156,8 +170,8 @@ TEST(PdfWriterGradients, ImagePaintsBecomeTilingPatternsAtTheBox)
     LPaint paint;
     paint.InitImage(picture);
     const PdfFile file = WritePage([&](PdfWriter& writer) {
-        writer.FillPath(paint, Square());
-        writer.StrokePath(paint, Square(), 2.0f);
+        writer.FillPath(paint, SquarePdfWriterGradient());
+        writer.StrokePath(paint, SquarePdfWriterGradient(), 2.0f);
     });
     ASSERT_TRUE(file.xrefValid);
     const std::vector<int> patterns = file.Find("/PatternType 1 /PaintType 1 /TilingType 2 /BBox [0 0 4 3] /XStep 4 "
@@ -178,7 +192,7 @@ TEST(PdfWriterGradients, ImagePaintsBecomeTilingPatternsAtTheBox)
     LImage none;
     LPaint empty;
     empty.InitImage(none);
-    const PdfFile nothing = WritePage([&](PdfWriter& writer) { writer.FillPath(empty, Square()); });
+    const PdfFile nothing = WritePage([&](PdfWriter& writer) { writer.FillPath(empty, SquarePdfWriterGradient()); });
     EXPECT_FALSE(nothing.Has("/Pattern"));
     EXPECT_FALSE(nothing.Has(" f Q"));
 }
@@ -189,7 +203,8 @@ TEST(PdfWriterGradients, AThinEllipseGetsItsBoxWithoutFlattening)
     LGdipPath ellipse;
     ellipse.AddEllipse(1200.367f + 61.7905f, 988.616f + 4.745f, 61.7905f, 4.745f);
     LPaint paint;
-    MakeGradient(paint, LPaint::KindLinear, {{0.0f, LColor{kRed, 255}}, {1.0f, LColor{kBlue, 255}}}, 1200.367f,
+    MakeGradient(paint, LPaint::KindLinear,
+                 {{0.0f, LColor{kRedPdfWriterGradient, 255}}, {1.0f, LColor{kBluePdfWriterGradient, 255}}}, 1200.367f,
                  988.616f, 1323.948f, 988.616f);
     const PdfFile file = WritePage([&](PdfWriter& writer) { writer.FillPath(paint, ellipse); }, 72, 1920, 1080);
     ASSERT_TRUE(file.xrefValid);
@@ -293,7 +308,10 @@ TEST(PdfWriterGradients, TooManyRepetitionsAreWrittenUnstretched)
 {
     LPaint paint;
     MakeGradient(paint, LPaint::KindLinear,
-                 {{0.0f, LColor{kRed, 255}}, {0.5f, LColor{0x00FF00, 255}}, {1.0f, LColor{kBlue, 255}}}, 0, 0, 1, 0);
+                 {{0.0f, LColor{kRedPdfWriterGradient, 255}},
+                  {0.5f, LColor{0x00FF00, 255}},
+                  {1.0f, LColor{kBluePdfWriterGradient, 255}}},
+                 0, 0, 1, 0);
     LGdipPath wide;
     wide.AddRectangle(-3000, 0, 6000, 10);
     const PdfFile file = WritePage([&](PdfWriter& writer) { writer.FillPath(paint, wide); });

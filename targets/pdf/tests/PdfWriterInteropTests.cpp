@@ -20,11 +20,11 @@
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusPdfWriterInterop = RegisterGdiplusSession();
 
-constexpr uint32_t kRed = 0x0000FF;
+constexpr uint32_t kRedPdfWriterInterop = 0x0000FF;
 constexpr uint32_t kGreen = 0x00FF00;
-constexpr uint32_t kBlue = 0xFF0000;
+constexpr uint32_t kBluePdfWriterInterop = 0xFF0000;
 
 LGdipPath Rect(float x, float y, float w, float h)
 {
@@ -54,8 +54,8 @@ void DrawScene(PdfWriter& writer)
 {
     LPaint solid;
     // Row 1: opaque and half-transparent red, a green outline, a yellow fill clipped to a circle.
-    writer.FillPath(solid.InitSolid(LColor{kRed, 255}), Rect(10, 10, 40, 40));
-    writer.FillPath(solid.InitSolid(LColor{kRed, 128}), Rect(60, 10, 40, 40));
+    writer.FillPath(solid.InitSolid(LColor{kRedPdfWriterInterop, 255}), Rect(10, 10, 40, 40));
+    writer.FillPath(solid.InitSolid(LColor{kRedPdfWriterInterop, 128}), Rect(60, 10, 40, 40));
     writer.StrokePath(solid.InitSolid(LColor{kGreen, 255}), Rect(110, 10, 40, 40), 6.0f);
     LGdipPath circle;
     circle.AddCircle(175, 30, 15);
@@ -67,14 +67,16 @@ void DrawScene(PdfWriter& writer)
     // Row 2: a red-to-blue gradient across its box, and a mirrored one of half the box's width drawn in
     // a shifted frame (stretched to blue, red, blue, red).
     LPaint gradient;
-    Gradient(gradient, LPaint::KindLinear, LColor{kRed, 255}, LColor{kBlue, 255}, 10, 0, 110, 0, true);
+    Gradient(gradient, LPaint::KindLinear, LColor{kRedPdfWriterInterop, 255}, LColor{kBluePdfWriterInterop, 255}, 10, 0,
+             110, 0, true);
     writer.FillPath(gradient, Rect(10, 60, 100, 30));
     LMatrix4 shift;
     shift.SetIdentity();
     shift.m[12] = 110;
     writer.PushState();
     writer.ConcatMatrix(shift);
-    Gradient(gradient, LPaint::KindLinear, LColor{kRed, 255}, LColor{kBlue, 255}, 25, 0, 55, 0, true);
+    Gradient(gradient, LPaint::KindLinear, LColor{kRedPdfWriterInterop, 255}, LColor{kBluePdfWriterInterop, 255}, 25, 0,
+             55, 0, true);
     writer.FillPath(gradient, Rect(10, 60, 60, 30));
     writer.PopState();
 
@@ -92,9 +94,11 @@ void DrawScene(PdfWriter& writer)
     LPaint pattern;
     pattern.InitImage(tile);
     writer.FillPath(pattern, Rect(10, 100, 32, 16));
-    Gradient(gradient, LPaint::KindLinear, LColor{kRed, 255}, LColor{kRed, 0}, 60, 0, 120, 0, true);
+    Gradient(gradient, LPaint::KindLinear, LColor{kRedPdfWriterInterop, 255}, LColor{kRedPdfWriterInterop, 0}, 60, 0,
+             120, 0, true);
     writer.FillPath(gradient, Rect(60, 100, 60, 30));
-    Gradient(gradient, LPaint::KindRadial, LColor{kBlue, 255}, LColor{kRed, 255}, 160, 115, 30, 15, true);
+    Gradient(gradient, LPaint::KindRadial, LColor{kBluePdfWriterInterop, 255}, LColor{kRedPdfWriterInterop, 255}, 160,
+             115, 30, 15, true);
     writer.FillPath(gradient, Rect(130, 100, 60, 30));
 
     // Row 4: a picture whose bottom half is transparent, JPEG bytes in RGB, CMYK and gray, a picture
