@@ -2,7 +2,8 @@
 // handing out and joining an empty loop, conversions from 32-bit in bands, compositing in each blend mode
 // (from a fresh copy of the layer every run), the box blur at radius 2, 20 and 200, both colour
 // quantisers to 256 colours, and mirror, flip and half turn.
-//   scripts/wine-exec.sh build/x64/bench/BandsBench.exe
+//   scripts/wine-exec.sh build/x64/bench/BandsBench.exe [--conversions]
+// The workers follow the process's affinity mask: `taskset -c 2,3 scripts/wine-exec.sh ...` times 2 cores.
 #include <cstdio>
 #include <algorithm>
 #include <chrono>
@@ -83,9 +84,11 @@ double EmptyLoopMicroseconds(int loops)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    const uint32_t cores = GetProcessorCount();
+    // --conversions stops after the empty loop and the conversions (for runs under taskset on few cores).
+    const bool conversionsOnly = argc > 1 && std::strcmp(argv[1], "--conversions") == 0;
+    const uint32_t cores = GetUsableProcessorCount();
     std::printf("4000 x 3000, 32-bit; median of %d runs; 1 worker, %u workers, speed-up\n", kRepetitions, cores);
     LImage base, top, work;
     base.Create(kPixelFormatBGRA32, kWidth, kHeight);
@@ -126,6 +129,8 @@ int main()
         Line(name, OnWorkers(1, body), OnWorkers(0, body));
     }
 
+    if (conversionsOnly)
+        return 0;
     for (int mode = 0; mode <= 10; ++mode) {
         char name[64];
         std::snprintf(name, sizeof name, "blend %ls",

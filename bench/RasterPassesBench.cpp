@@ -5,13 +5,15 @@
 //   /usr/bin/python3 bench/raster_passes_cairo.py      prints the options below
 //   scripts/wine-exec.sh build/x64/bench/RasterPassesBench.exe --cairo-multiply-ms=T --cairo-color-ms=T
 //       --cairo-over-ms=T
-// cairo runs on one thread; the passes here use every processor (their band workers).
+// cairo runs on one thread; the passes here use every processor (their band workers), except the lines
+// marked "1 thread": the row kernels on the calling thread, on the fastest path and on the plain loops.
 #include "BenchHarness.h"
 
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/ParallelFor.h"
 #include "imaging/LImage.h"
 #include "imaging/ops/BlendModes.h"
+#include "imaging/ops/CompositeRows.h"
 #include "targets/raster/CanvasComposeDispatcher.h"
 #include "targets/raster/RasterBandDispatcher.h"
 #include "targets/raster/RasterMaskBlendJob.h"
@@ -21,6 +23,7 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -66,6 +69,28 @@ int main(int argc, char** argv)
     RasterMaskBlendJob job(backdrop, source, result, kBlendMultiply, 255);
     Line("blend layer rows, Multiply", bench::MedianMs(kRuns, [&] { RunParallelFor(task, job, kHeight); }),
          bench::Option(argc, argv, "--cairo-multiply-ms"));
+
+    // One thread against cairo's one thread: the row kernels alone, on the best path and on the plain
+    // per-pixel loops they replace.
+    const double peerMultiply = bench::Option(argc, argv, "--cairo-multiply-ms");
+    const double peerOver = bench::Option(argc, argv, "--cairo-over-ms");
+    for (CompositeRowPath path : {GetCompositeRowPath(), CompositeRowPath::Plain}) {
+        ForceCompositeRowPath(path);
+        const char* name = path == CompositeRowPath::Avx2    ? "AVX2"
+                           : path == CompositeRowPath::Sse41 ? "SSE4.1"
+                                                             : "plain";
+        char label[64];
+        std::snprintf(label, sizeof label, "Multiply rows, 1 thread, %s", name);
+        Line(label, bench::MedianMs(kRuns, [&] { job.Process(task, 0, kHeight); }), peerMultiply);
+        std::snprintf(label, sizeof label, "straight over, 1 thread, %s", name);
+        Line(label, bench::MedianMs(kRuns, [&] { LImage::DrawOverStraight(source, result, 0, 0, kWidth, kHeight); }),
+             peerOver);
+        std::snprintf(label, sizeof label, "premultiplied over, 1 thread, %s", name);
+        Line(label,
+             bench::MedianMs(kRuns, [&] { LImage::DrawOverPremultiplied(source, result, 0, 0, kWidth, kHeight); }),
+             peerOver);
+    }
+    StopForcingCompositeRowPath();
 
     RasterTarget target(kWidth, kHeight);
     const LRectF bounds{0, 0, float(kWidth), float(kHeight)};

@@ -2,7 +2,7 @@
 // linear gradients) at 1920 x 1080 through RasterTarget. Writes the same shapes into the current folder
 // as raster_bench_shapes.svg (for rsvg-convert) and raster_bench_shapes.txt (for cairo), whose times
 // bench/raster_target_peers.py measures natively and prints as options for a second run:
-//   scripts/wine-exec.sh build/x64/bench/raster_target_bench.exe          (writes the files, times ours)
+//   scripts/wine-exec.sh build/x64/bench/raster_target_bench.exe [--shapes=N]   (writes the files, times ours)
 //   bench/raster_target_peers.py raster_bench_shapes.txt raster_bench_shapes.svg
 //   scripts/wine-exec.sh build/x64/bench/raster_target_bench.exe --cairo-peer-ms=T --rsvg-peer-ms=T
 // Ours is the target's construction and the drawing; cairo's the surface and the drawing; rsvg-convert's
@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-constexpr int kShapes = 10000;
+int g_shapes = 10000; // --shapes=N
 
 enum Kind { Rect, Ellipse, Line, Gradient };
 
@@ -60,7 +60,7 @@ std::vector<Shape> MakeShapes()
 {
     Random random;
     std::vector<Shape> shapes;
-    for (int i = 0; i < kShapes; ++i) {
+    for (int i = 0; i < g_shapes; ++i) {
         Shape s{};
         s.kind = static_cast<Kind>(i % 4);
         s.x = random.Between(-50, kWidth);
@@ -222,6 +222,8 @@ int main(int argc, char** argv)
     ULONG_PTR token = 0;
     if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok)
         return 1;
+    if (const double shapesOption = bench::Option(argc, argv, "--shapes"); shapesOption >= 1)
+        g_shapes = int(shapesOption);
     const std::vector<Shape> shapes = MakeShapes();
     if (!WriteFiles(shapes)) {
         std::printf("cannot write the shape files\n");
@@ -234,8 +236,8 @@ int main(int argc, char** argv)
     Draw(shapes, prepared, -1, L"raster_bench_ours.png");
     int failures = 0;
     const double ms = bench::MedianMs(5, [&] { failures = Draw(shapes, prepared); });
-    std::printf("RasterTarget: %d shapes at %d x %d  %9.1f ms  (%d not drawn)\n", kShapes, kWidth, kHeight, ms,
-                failures);
+    std::printf("RasterTarget: %d shapes at %d x %d  %9.1f ms, %.1f us a shape  (%d not drawn)\n", g_shapes, kWidth,
+                kHeight, ms, 1000.0 * ms / g_shapes, failures);
     const char* names[] = {"rectangles", "ellipses", "lines", "gradients"};
     for (int kind = Rect; kind <= Gradient; ++kind) {
         const double part = bench::MedianMs(3, [&] { Draw(shapes, prepared, kind); });

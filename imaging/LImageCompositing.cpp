@@ -1,9 +1,11 @@
-// Source-over compositing of one image onto another and the opacity copy. Pixels go through the
-// pixel iterators, so any pair of readable formats works.
+// Source-over compositing of one image onto another and the opacity copy. Two 32-bit (format 0)
+// images go through the over row kernels; other pairs of readable formats through the pixel iterators.
 #include <algorithm>
 
 #include "imaging/ImagePixelIterator.h"
 #include "imaging/LImage.h"
+#include "imaging/PixelFormat.h"
+#include "imaging/ops/CompositeRows.h"
 
 namespace {
 
@@ -16,40 +18,6 @@ struct Span {
 Span Intersect(Span a, Span b)
 {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
-
-inline uint8_t PremultipliedChannel(uint32_t s, uint32_t d, uint32_t sa)
-{
-    uint32_t c = s + d - ((sa * d) >> 8);
-    return uint8_t(c >= 255 ? 255 : c);
-}
-
-void OverPremultiplied(const uint8_t* s, uint8_t* d)
-{
-    uint32_t sa = s[3], da = d[3];
-    uint8_t out[4];
-    for (int i = 0; i < 3; ++i)
-        out[i] = PremultipliedChannel(s[i], d[i], sa);
-    out[3] = uint8_t(sa + da - da * sa / 255);
-    d[0] = out[0], d[1] = out[1], d[2] = out[2], d[3] = out[3];
-}
-
-// False when the destination stays as it is.
-bool OverStraight(const uint8_t* s, uint8_t* d)
-{
-    uint32_t sa = s[3];
-    if (sa == 0)
-        return false;
-    if (sa == 255) {
-        d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = s[3];
-        return true;
-    }
-    uint32_t da = d[3], inverse = 255 - sa;
-    uint32_t a = sa + da * inverse / 255;
-    for (int i = 0; i < 3; ++i)
-        d[i] = uint8_t(((d[i] * da / 255) * inverse / 255 + s[i] * sa / 255) * 255 / a);
-    d[3] = uint8_t(a);
-    return true;
 }
 
 // Walks both rectangles in orientation 0 until either ends.
@@ -71,6 +39,24 @@ void WalkPair(LImage& source, Span from, LImage& destination, Span to, Blend ble
     }
 }
 
+// Row by row through the row kernel when both images are 32-bit with pixels in memory; false otherwise.
+template <typename Row>
+bool RowsOfFormat0(LImage& source, Span from, LImage& destination, Span to, Row row)
+{
+    if (source.format.format != kPixelFormatBGRA32 || destination.format.format != kPixelFormatBGRA32)
+        return false;
+    const uint8_t* s = source.GetPixels();
+    uint8_t* d = destination.GetPixels();
+    if (!s || !d)
+        return false;
+    const int32_t width = int32_t(std::min(from.x1 - from.x0, to.x1 - to.x0));
+    const int64_t rows = std::min(from.y1 - from.y0, to.y1 - to.y0);
+    for (int64_t y = 0; y < rows; ++y)
+        row(s + int64_t(source.rowStride0) * (from.y0 + y) + 4 * from.x0,
+            d + int64_t(destination.rowStride0) * (to.y0 + y) + 4 * to.x0, width);
+    return true;
+}
+
 } // namespace
 
 void LImage::DrawOverPremultiplied(LImage& source, LImage& destination, int32_t x, int32_t y, int32_t width,
@@ -85,8 +71,10 @@ void LImage::DrawOverPremultiplied(LImage& source, LImage& destination, int32_t 
                         {x, y, sw + x, sh + y});
     if (from.Empty() || to.Empty())
         return;
+    if (RowsOfFormat0(source, from, destination, to, OverPremultipliedRow))
+        return;
     WalkPair(source, from, destination, to, [](const uint8_t* s, uint8_t* d) {
-        OverPremultiplied(s, d);
+        OverPremultipliedPixel(s, d);
         return true;
     });
 }
@@ -104,12 +92,15 @@ void LImage::DrawOverStraight(LImage& source, LImage& destination, int32_t desti
                                     std::min<int64_t>(source.format.height, destination.format.height - shift));
     if (cols <= 0 || first >= end)
         return;
-    WalkPair(source, {0, first, cols, end}, destination, {0, first + shift, cols, end + shift}, OverStraight);
+    const Span from{0, first, cols, end}, to{0, first + shift, cols, end + shift};
+    if (RowsOfFormat0(source, from, destination, to, OverStraightRow))
+        return;
+    WalkPair(source, from, destination, to, OverStraightPixel);
 }
 
 bool LImage::BlendPixelOverStraight(const uint8_t* source, uint8_t* destination)
 {
-    return OverStraight(source, destination);
+    return OverStraightPixel(source, destination);
 }
 
 void LImage::CopyWithOpacity(LImage& source, int32_t opacity, LImage& destination)

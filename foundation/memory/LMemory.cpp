@@ -120,8 +120,8 @@ struct VectorMoves {
 };
 
 // Copies n bytes with moves of Width (16 or 32) bytes, everything in registers before it is stored:
-// up to 2 * Width bytes as two overlapping moves (smaller sizes likewise with 8, 4, 2 and 1 bytes);
-// beyond that four moves at a time to a destination aligned to Width, and the last 4 * Width bytes
+// up to 2 * Width bytes as two overlapping moves (smaller sizes likewise with 8, 4, 2 and 1 bytes), up to
+// 4 and 8 * Width as four and eight; beyond that four moves at a time to a destination aligned to Width, and the last 4 * Width bytes
 // as one overlapping group. The blocks must not overlap. The caller compiles it for the instruction
 // set of the width.
 template <size_t Width>
@@ -165,6 +165,28 @@ __attribute__((always_inline)) inline void CopyWithMoves(unsigned char* d, const
         Moves::Store(d + Width, v1);
         Moves::Store(d + n - 2 * Width, v2);
         Moves::Store(d + n - Width, v3);
+        return;
+    }
+    if (n <= 8 * Width) {
+        // Four moves from the start, then four to the end, overlapping in the middle: no loop, and four
+        // registers (Windows keeps the vector registers from the seventh on for the caller, so more would
+        // be saved and restored on every call).
+        auto v0 = Moves::Load(s);
+        auto v1 = Moves::Load(s + Width);
+        auto v2 = Moves::Load(s + 2 * Width);
+        auto v3 = Moves::Load(s + 3 * Width);
+        Moves::Store(d, v0);
+        Moves::Store(d + Width, v1);
+        Moves::Store(d + 2 * Width, v2);
+        Moves::Store(d + 3 * Width, v3);
+        auto v4 = Moves::Load(s + n - 4 * Width);
+        auto v5 = Moves::Load(s + n - 3 * Width);
+        auto v6 = Moves::Load(s + n - 2 * Width);
+        auto v7 = Moves::Load(s + n - Width);
+        Moves::Store(d + n - 4 * Width, v4);
+        Moves::Store(d + n - 3 * Width, v5);
+        Moves::Store(d + n - 2 * Width, v6);
+        Moves::Store(d + n - Width, v7);
         return;
     }
     unsigned char* end = d + n - 4 * Width;
@@ -238,6 +260,27 @@ inline void* CopyInCache(unsigned char* destination, const unsigned char* source
     if (s_choice.sse2)
         return CopyWithSse2(destination, source, size);
     return std::memcpy(destination, source, size);
+}
+
+void* CopyWithRuntime(unsigned char* destination, const unsigned char* source, size_t size)
+{
+    return std::memcpy(destination, source, size);
+}
+
+// The vector copy for blocks below kStringMoveFrom, chosen on first use: reached by one jump from
+// FastCopyLong, which then saves no registers for the longer paths (a guarded static would).
+using VectorCopy = void* (*)(unsigned char*, const unsigned char*, size_t);
+std::atomic<VectorCopy> g_shortVectorCopy{nullptr};
+
+__attribute__((noinline)) void* ChooseShortVectorCopy(unsigned char* destination, const unsigned char* source,
+                                                      size_t size)
+{
+    const CpuFeatureSet& cpu = QueryCpuFeatures();
+    const VectorCopy copy = cpu.avx    ? VectorCopy(CopyWithAvx)
+                            : cpu.sse2 ? VectorCopy(CopyWithSse2)
+                                       : VectorCopy(CopyWithRuntime);
+    g_shortVectorCopy.store(copy, std::memory_order_relaxed);
+    return copy(destination, source, size);
 }
 
 } // namespace
@@ -348,19 +391,13 @@ bool FastCopyStreams(const void* destination, const void* source, size_t size)
     return size >= FastCopyStreamingThreshold() && PlanFastCopy(destination, source, size).blocks > 0;
 }
 
-void* FastCopy(void* destination, const void* source, size_t size)
+namespace {
+
+// Blocks from kStringMoveFrom on: streaming stores past the threshold, else the copy in the cache.
+__attribute__((noinline)) void* CopyLong(void* destination, const void* source, size_t size)
 {
-    if (!destination)
-        return nullptr;
     unsigned char* out = static_cast<unsigned char*>(destination);
     const unsigned char* in = static_cast<const unsigned char*>(source);
-#if defined(__x86_64__)
-    // SSE2 belongs to the 64-bit instruction set: small copies need no feature check.
-    if (size <= 64) {
-        CopyWithMoves<16>(out, in, size);
-        return destination;
-    }
-#endif
     // Below the smallest streaming threshold nothing streams (unless a test has lowered it).
     bool mayStream =
             size >= kSmallestStreamingThreshold || g_streamingThresholdOverride.load(std::memory_order_relaxed) != 0;
@@ -369,6 +406,21 @@ void* FastCopy(void* destination, const void* source, size_t size)
         return destination;
     }
     return CopyInCache(out, in, size);
+}
+
+} // namespace
+
+void* FastCopyLong(void* destination, const void* source, size_t size)
+{
+    if (!destination)
+        return nullptr;
+    // Nothing below kStringMoveFrom streams unless a test has lowered the threshold that far.
+    if (size < kStringMoveFrom && g_streamingThresholdOverride.load(std::memory_order_relaxed) == 0) {
+        const VectorCopy copy = g_shortVectorCopy.load(std::memory_order_relaxed);
+        return (copy ? copy : ChooseShortVectorCopy)(static_cast<unsigned char*>(destination),
+                                                     static_cast<const unsigned char*>(source), size);
+    }
+    return CopyLong(destination, source, size);
 }
 
 uint64_t GetAvailableMemory()

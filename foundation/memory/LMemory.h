@@ -36,7 +36,69 @@ bool ResizeIntArray(uint32_t** slot, uint32_t count);
 // it fast, so that the copy is in the cache for its reader.
 // A larger copy between buffers of the same 16-byte alignment goes through SSE2 non-temporal stores,
 // keeping image copies from evicting everything else; other large copies use the vector moves.
-void* FastCopy(void* destination, const void* source, size_t size);
+// Copies up to 128 bytes are inlined into the caller as a few overlapping moves (16-byte vector moves in
+// the 64-bit build); longer ones call FastCopyLong.
+inline void* FastCopy(void* destination, const void* source, size_t size);
+
+// FastCopy's out-of-line part: any size, with the processor's best moves chosen at run time.
+void* FastCopyLong(void* destination, const void* source, size_t size);
+
+namespace fast_copy_detail {
+
+// One move of Width bytes at offset: loaded whole, then stored (the blocks do not overlap).
+template <size_t Width>
+__attribute__((always_inline)) inline void Move(unsigned char* d, const unsigned char* s, size_t offset)
+{
+    unsigned char bytes[Width];
+    __builtin_memcpy(bytes, s + offset, Width);
+    __builtin_memcpy(d + offset, bytes, Width);
+}
+
+// Copies n <= 128 bytes: the first and the last moves of a width overlap in the middle.
+__attribute__((always_inline)) inline void CopyShort(unsigned char* d, const unsigned char* s, size_t n)
+{
+    if (n > 32) {
+        Move<16>(d, s, 0);
+        Move<16>(d, s, 16);
+        if (n > 64) {
+            Move<16>(d, s, 32);
+            Move<16>(d, s, 48);
+            Move<16>(d, s, n - 64);
+            Move<16>(d, s, n - 48);
+        }
+        Move<16>(d, s, n - 32);
+        Move<16>(d, s, n - 16);
+    } else if (n >= 16) {
+        Move<16>(d, s, 0);
+        Move<16>(d, s, n - 16);
+    } else if (n >= 8) {
+        Move<8>(d, s, 0);
+        Move<8>(d, s, n - 8);
+    } else if (n >= 4) {
+        Move<4>(d, s, 0);
+        Move<4>(d, s, n - 4);
+    } else if (n > 0) {
+        const unsigned char first = s[0], middle = s[n / 2], last = s[n - 1];
+        d[0] = first;
+        d[n / 2] = middle;
+        d[n - 1] = last;
+    }
+}
+
+} // namespace fast_copy_detail
+
+inline void* FastCopy(void* destination, const void* source, size_t size)
+{
+#if defined(__x86_64__)
+    // SSE2 belongs to the 64-bit instruction set: short copies need no feature check and no call.
+    if (size <= 128 && destination) {
+        fast_copy_detail::CopyShort(static_cast<unsigned char*>(destination), static_cast<const unsigned char*>(source),
+                                    size);
+        return destination;
+    }
+#endif
+    return FastCopyLong(destination, source, size);
+}
 
 // FastCopy for callers that may hand null blocks or nothing to copy: does nothing when destination or
 // source is null or count is 0. The blocks must not overlap.

@@ -138,6 +138,18 @@ uint32_t GetProcessorCount()
     return info.dwNumberOfProcessors;
 }
 
+uint32_t GetUsableProcessorCount()
+{
+    DWORD_PTR processMask = 0, systemMask = 0;
+    uint32_t count = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &processMask, &systemMask))
+        for (DWORD_PTR mask = processMask; mask != 0; mask &= mask - 1)
+            ++count;
+    if (count == 0)
+        count = GetProcessorCount();
+    return count == 0 ? 1 : count;
+}
+
 uint32_t GetProductType()
 {
     using GetProductInfoFunction = BOOL(WINAPI*)(DWORD, DWORD, DWORD, DWORD, PDWORD);

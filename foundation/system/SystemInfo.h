@@ -23,6 +23,9 @@ bool IsCurrentUserAdmin();
 // shell's declaration so that both can be seen at once.
 bool IsShellUserAnAdmin();
 uint32_t GetProcessorCount();
+// The processors this process may run on: those of its affinity mask (as `taskset` or a job object
+// leaves them), at least 1; the processor count when the mask cannot be read.
+uint32_t GetUsableProcessorCount();
 
 // GetProductInfo's product type for 6.3, 0 when unavailable.
 uint32_t GetProductType();

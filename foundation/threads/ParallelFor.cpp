@@ -9,17 +9,20 @@
 namespace {
 
 constexpr uint32_t kMaxPoolWorkers = 64;
-// How long an idle worker keeps looking for bands before it sleeps, and how long a caller looks for the
-// end of its bands before it waits on its event. Under Wine every wait, wake and event call goes through
-// the server, which costs tens to hundreds of microseconds on a busy machine, so loops called in a row
-// keep the workers awake. After a short busy spin the threads yield, to leave the processor to others.
-constexpr int64_t kBusySpinMicroseconds = 50;
-constexpr int64_t kWorkerSpinMicroseconds = 1000;
-constexpr int64_t kCallerSpinMicroseconds = 1000;
+// How long an idle worker keeps looking for bands before it sleeps, and how long a caller that has run
+// its own bands looks for the end of the others before it waits on its event. Under Wine every wait, wake
+// and event call goes through the server, which costs tens to hundreds of microseconds on a busy machine,
+// so loops called in a row find the workers still awake; past a short busy spin the threads yield, and
+// soon they block, to leave the processors to others (on few cores a spinning thread holds up the very
+// band it waits for).
+constexpr int64_t kBusySpinMicroseconds = 20;
+constexpr int64_t kWorkerSpinMicroseconds = 200;
+constexpr int64_t kCallerSpinMicroseconds = 100;
 // How long the end of the process waits for each worker to leave.
 constexpr DWORD kExitJoinMilliseconds = 5000;
 
-thread_local bool t_onPoolWorker = false;
+// True on the pool's workers, and on a caller while it runs one of its own bands.
+thread_local bool t_inBand = false;
 
 int64_t MicrosecondsToTicks(int64_t microseconds)
 {
@@ -124,13 +127,15 @@ public:
     {
         InitializeCriticalSectionAndSpinCount(&m_lock, 4000);
         m_wake = CreateSemaphoreW(nullptr, 0, 0x7fffffff, nullptr);
-        uint32_t processors = GetProcessorCount();
-        m_size = processors == 0 ? 1 : processors < kMaxPoolWorkers ? processors : kMaxPoolWorkers;
+        // The caller runs bands too, so one worker fewer than processors keeps every one busy.
+        const uint32_t processors = UsableProcessors();
+        m_size = processors - 1 < kMaxPoolWorkers ? processors - 1 : kMaxPoolWorkers;
     }
 
-    bool IsOpen() const { return m_wake && !m_exiting.load(); }
+    bool IsOpen() const { return m_wake && m_size > 0 && !m_exiting.load(); }
 
     // Starts workers until there are wanted of them (at most the pool's size). False when none runs.
+    // Enough workers start on the first call to keep them from starting one by one later.
     bool EnsureWorkers(uint32_t wanted)
     {
         if (wanted > m_size)
@@ -199,9 +204,28 @@ public:
         LeaveCriticalSection(&m_lock);
         // A worker counts itself as sleeping before it looks for bands a last time, so either it sees
         // these bands or this sees it.
-        int32_t sleepers = m_sleepers.load();
-        if (sleepers > 0)
-            ReleaseSemaphore(m_wake, sleepers < int32_t(call->m_count) ? sleepers : int32_t(call->m_count), nullptr);
+        // The caller takes a band itself, so one band fewer needs a worker.
+        const int32_t wanted = int32_t(call->m_count) - 1;
+        const int32_t sleepers = m_sleepers.load();
+        if (sleepers > 0 && wanted > 0)
+            ReleaseSemaphore(m_wake, sleepers < wanted ? sleepers : wanted, nullptr);
+    }
+
+    // Takes the next band of the caller's own call that no worker has taken. False when none is left.
+    bool TakeOwnBand(BandCall* call, uint32_t& band)
+    {
+        if (call->m_next >= call->m_count) // a stale read only costs the lock below
+            return false;
+        EnterCriticalSection(&m_lock);
+        const bool any = call->m_next < call->m_count;
+        if (any) {
+            band = call->m_next++;
+            m_queuedBands.fetch_sub(1);
+            if (call->m_next == call->m_count)
+                Unqueue(call);
+        }
+        LeaveCriticalSection(&m_lock);
+        return any;
     }
 
     // Takes the bands of the call that no worker has taken yet off the queue; they count as ended.
@@ -210,17 +234,7 @@ public:
         EnterCriticalSection(&m_lock);
         const uint32_t rest = call->m_count - call->m_next;
         if (rest > 0) {
-            BandCall** link = &m_queueHead;
-            BandCall* previous = nullptr;
-            while (*link && *link != call) {
-                previous = *link;
-                link = &previous->m_nextQueued;
-            }
-            if (*link) {
-                *link = call->m_nextQueued;
-                if (m_queueTail == call)
-                    m_queueTail = previous;
-            }
+            Unqueue(call);
             call->m_next = call->m_count;
             m_queuedBands.fetch_sub(rest);
         }
@@ -237,7 +251,7 @@ public:
 
     void WorkLoop()
     {
-        t_onPoolWorker = true;
+        t_inBand = true;
         for (;;) {
             BandCall* call = nullptr;
             uint32_t band = 0;
@@ -277,6 +291,28 @@ public:
     }
 
 private:
+    // Takes the call off the queue wherever it stands; under the lock.
+    void Unqueue(BandCall* call)
+    {
+        BandCall** link = &m_queueHead;
+        BandCall* previous = nullptr;
+        while (*link && *link != call) {
+            previous = *link;
+            link = &previous->m_nextQueued;
+        }
+        if (*link) {
+            *link = call->m_nextQueued;
+            if (m_queueTail == call)
+                m_queueTail = previous;
+        }
+    }
+
+    static uint32_t UsableProcessors()
+    {
+        const uint32_t processors = GetUsableProcessorCount();
+        return processors == 0 ? 1 : processors;
+    }
+
     bool TakeBand(BandCall*& call, uint32_t& band)
     {
         if (m_queuedBands.load() == 0)
@@ -338,14 +374,22 @@ int RunBandsHere(LTaskContext& context, LParallelJob& job, int32_t n, uint32_t c
 {
     const int32_t share = n / int32_t(count);
     for (uint32_t i = 0; i < count; ++i) {
-        LWaitResult result = job.Process(context, int32_t(i) * share, i + 1 == count ? n : int32_t(i + 1) * share);
-        if (result == LWaitStopped || context.IsStopRequested())
+        // As on the workers, a band's own result is the job's business: only a stop request stops.
+        job.Process(context, int32_t(i) * share, i + 1 == count ? n : int32_t(i + 1) * share);
+        if (context.IsStopRequested())
             return 1;
     }
     return 0;
 }
 
 std::atomic<uint32_t> g_workerLimit{0};
+
+// The processors of the process's affinity mask, read once (under Wine the query is a server call).
+uint32_t ProcessorsForBands()
+{
+    static const uint32_t processors = GetUsableProcessorCount();
+    return processors;
+}
 
 } // namespace
 
@@ -356,7 +400,7 @@ uint32_t SetParallelWorkerLimit(uint32_t limit)
 
 int RunParallelFor(LTaskContext& context, LParallelJob& job, int32_t n)
 {
-    uint32_t workers = GetProcessorCount();
+    uint32_t workers = ProcessorsForBands();
     const uint32_t limit = g_workerLimit.load();
     if (limit != 0 && limit < workers)
         workers = limit;
@@ -371,10 +415,11 @@ int RunParallelForOn(LTaskContext& context, LParallelJob& job, int32_t n, uint32
     if (count == 0)
         count = 1;
 
-    // A band that starts a loop of its own runs it itself: waiting for other workers from a worker could
-    // wait for ever once every worker waits.
-    BandPool* pool = t_onPoolWorker ? nullptr : Pool();
-    if (!pool || !pool->IsOpen() || !pool->EnsureWorkers(count))
+    // One band, a band that starts a loop of its own, and a process on one processor run the bands on
+    // the calling thread: waiting for other workers from a worker could wait for ever once every worker
+    // waits.
+    BandPool* pool = count == 1 || t_inBand ? nullptr : Pool();
+    if (!pool || !pool->IsOpen() || !pool->EnsureWorkers(count - 1))
         return RunBandsHere(context, job, n, count);
     BandCall* call = pool->AcquireCall();
     if (!call)
@@ -390,18 +435,32 @@ int RunParallelForOn(LTaskContext& context, LParallelJob& job, int32_t n, uint32
     call->m_context.m_stop.store(false);
     pool->HandOut(call);
 
-    SpinUntil([call] { return call->m_unfinished.load() == 0; }, kCallerSpinMicroseconds);
-    // The band that ends last sees this flag or this sees the count at 0. A set left over from an
-    // earlier call only costs one more turn of the loop.
-    call->m_callerWaits.store(true);
+    // The caller takes bands too, until none is left to take: a band it runs sees its own context, so
+    // its stop request reaches that band directly.
     bool stopped = false;
-    while (call->m_unfinished.load() != 0) {
-        if (context.Wait(call->m_doneEvent) != LWaitDone) {
-            stopped = true;
-            break;
+    uint32_t band = 0;
+    while (!stopped && pool->TakeOwnBand(call, band)) {
+        t_inBand = true; // a loop started from the band runs on this thread, as on a worker
+        job.Process(context, call->BandFirst(band), call->BandEnd(band));
+        t_inBand = false;
+        BandPool::EndBands(call, 1);
+        stopped = context.IsStopRequested();
+    }
+
+    if (!stopped) {
+        SpinUntil([call] { return call->m_unfinished.load() == 0; }, kCallerSpinMicroseconds);
+        // The band that ends last sees this flag or this sees the count at 0. A set left over from an
+        // earlier call only costs one more turn of the loop.
+        call->m_callerWaits.store(true);
+        while (call->m_unfinished.load() != 0) {
+            if (context.Wait(call->m_doneEvent) != LWaitDone) {
+                stopped = true;
+                break;
+            }
         }
     }
     if (stopped) {
+        call->m_callerWaits.store(true);
         call->m_context.m_stop.store(true);
         SetEvent(call->m_context.m_stopEvent);
         pool->WithdrawRest(call);

@@ -1,5 +1,7 @@
 #include "imaging/ops/BlendModes.h"
 
+#include "imaging/ops/CompositeRows.h"
+
 #include <cmath>
 
 namespace {
@@ -124,7 +126,48 @@ void ComposeRow(const uint8_t* top, uint8_t* destination, int32_t width)
     }
 }
 
+// BlendPixel's branch of one mode over a row.
+template <typename Blend>
+inline void BlendEach(uint8_t opacity, const uint8_t* base, const uint8_t* top, uint8_t* out, int32_t count,
+                      Blend blend)
+{
+    for (int32_t x = 0; x < count; ++x, base += 4, top += 4, out += 4)
+        blend(opacity, base, top, out);
+}
+
 } // namespace
+
+void BlendRow(uint8_t opacity, const uint8_t* base, const uint8_t* top, int32_t mode, uint8_t* out, int32_t count)
+{
+    switch (mode) {
+    case kBlendNone:
+        return BlendEach(opacity, base, top, out, count, BlendNone);
+    case kBlendMultiply:
+        return MultiplyRow(opacity, base, top, out, count);
+    case kBlendColorBurn:
+        return BlendEach(opacity, base, top, out, count, BlendChannels<kBlendColorBurn>);
+    case kBlendScreen:
+        return BlendEach(opacity, base, top, out, count, BlendChannels<kBlendScreen>);
+    case kBlendAdd:
+        return BlendEach(opacity, base, top, out, count, BlendChannels<kBlendAdd>);
+    case kBlendOverlay:
+        return BlendEach(opacity, base, top, out, count, BlendChannels<kBlendOverlay>);
+    case kBlendSoftLight:
+        return BlendEach(opacity, base, top, out, count, BlendChannels<kBlendSoftLight>);
+    case kBlendLinearLight:
+        return BlendEach(opacity, base, top, out, count, BlendChannels<kBlendLinearLight>);
+    case kBlendColor:
+        return BlendEach(opacity, base, top, out, count, BlendColor);
+    case kBlendDodge:
+        return BlendEach(opacity, base, top, out, count, BlendChannels<kBlendDodge>);
+    case kBlendReplace:
+        return BlendEach(opacity, base, top, out, count, BlendReplace);
+    default:
+        for (int32_t x = 0; x < count; ++x)
+            BlendOpaqueBlack(out + 4 * x);
+        return;
+    }
+}
 
 void BlendPixel(uint8_t opacity, const uint8_t* base, const uint8_t* top, int32_t mode, uint8_t* out)
 {

@@ -47,6 +47,9 @@ inline void MixKeepAlpha(uint8_t* out, const uint8_t* base, const uint8_t* blend
 // The blend operator: out receives base blended with top in the mode at the opacity. out may be base
 // or top. Codes outside 0 to 10 give opaque black.
 void BlendPixel(uint8_t opacity, const uint8_t* base, const uint8_t* top, int32_t mode, uint8_t* out);
+// BlendPixel over count pixels in a row, the mode chosen once (Multiply through its vector rows); out
+// may be base or top.
+void BlendRow(uint8_t opacity, const uint8_t* base, const uint8_t* top, int32_t mode, uint8_t* out, int32_t count);
 
 // One mode's branch of BlendPixel, reached through the name table.
 using BlendRoutine = void (*)(uint8_t opacity, const uint8_t* base, const uint8_t* top, uint8_t* out);

@@ -2,13 +2,16 @@
 // every rectangle under Wine whatever its size; an axis-aligned rectangle under a state that only
 // moves by an offset (and a whole-pixel clip rectangle at most) needs no rasteriser: each pixel is
 // covered by the area the rectangle has in it, and the colour at that share of its alpha is laid
-// over the pixel by the imaging layer's straight-colour compositing, as GDI+ does with anti-aliasing
-// on and the pixel offset at half (pixel (x, y) is the square from (x, y) to (x + 1, y + 1)).
+// over the pixel by the imaging layer's straight-colour compositing (runs of fully covered pixels
+// through its row kernel), as GDI+ does with anti-aliasing on and the pixel offset at half (pixel
+// (x, y) is the square from (x, y) to (x + 1, y + 1)).
 #include "targets/raster/RasterTarget.h"
 
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/ParallelFor.h"
+#include "foundation/memory/LArray.h"
 #include "imaging/LImage.h"
+#include "imaging/ops/CompositeRows.h"
 #include "graphics/GdipFlat.h"
 #include "graphics/LImageGraphics.h"
 
@@ -57,6 +60,9 @@ public:
         m_bgra[2] = uint8_t(colour.colour);
         m_bgra[3] = colour.alpha;
         std::memcpy(&m_packed, m_bgra, 4);
+        if (colour.alpha != 255 && m_solidRow.SetCount(uint32_t(x1 - x0)))
+            for (uint32_t i = 0; i < m_solidRow.count; ++i)
+                m_solidRow[i] = m_packed;
     }
 
     LWaitResult Process(LTaskContext&, int32_t first, int32_t end) override
@@ -77,6 +83,14 @@ private:
         // Flat backdrops repeat: the last blend's pixel before and after is reused for the same pair.
         uint32_t lastBefore = 0, lastAfter = 0;
         uint8_t lastAlpha = 0;
+        // Fully covered pixels of a see-through colour are laid over in runs by the row kernel.
+        size_t runLength = 0; // the run ends before the pixel at hand
+        auto flushRun = [&] {
+            if (runLength > 0)
+                OverStraightRow(reinterpret_cast<const uint8_t*>(m_solidRow.items), pixel - 4 * runLength,
+                                int32_t(runLength));
+            runLength = 0;
+        };
         for (size_t i = 0; i < count; ++i, pixel += 4) {
             const float cover = m_outerColumns[i] * outerRow - m_innerColumns[i] * innerRow;
             if (cover >= 1.0f && m_bgra[3] == 255) {
@@ -84,6 +98,11 @@ private:
                 std::memcpy(pixel, &m_packed, 4);
                 continue;
             }
+            if (cover >= 1.0f && m_solidRow.count != 0) {
+                ++runLength;
+                continue;
+            }
+            flushRun();
             const float alpha = float(m_bgra[3]) * std::min(cover, 1.0f) + 0.5f;
             if (alpha < 1.0f)
                 continue;
@@ -99,6 +118,7 @@ private:
             lastBefore = before;
             std::memcpy(&lastAfter, pixel, 4);
         }
+        flushRun();
     }
 
     uint8_t* m_pixels;
@@ -110,6 +130,7 @@ private:
     bool m_hasInner;
     std::vector<float> m_outerColumns;
     std::vector<float> m_innerColumns;
+    LArray<uint32_t> m_solidRow; // the colour at its alpha, a row's worth, for see-through colours
     uint8_t m_bgra[4];
     uint32_t m_packed = 0;
 };

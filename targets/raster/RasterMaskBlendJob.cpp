@@ -17,8 +17,7 @@ LWaitResult RasterMaskBlendJob::Process(LTaskContext& context, int32_t first, in
         const uint8_t* base = m_backdrop + intptr_t(y) * m_backdropStride;
         const uint8_t* top = m_source + intptr_t(y) * m_sourceStride;
         uint8_t* out = m_result + intptr_t(y) * m_resultStride;
-        for (int32_t x = 0; x < m_width; ++x, base += 4, top += 4, out += 4)
-            BlendPixel(m_opacity, base, top, m_mode, out);
+        BlendRow(m_opacity, base, top, m_mode, out, m_width);
     }
     return LWaitDone;
 }

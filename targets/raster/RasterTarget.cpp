@@ -230,7 +230,9 @@ void RasterTarget::EndBlendLayer(LTaskContext* task)
     if (width <= 0 || height <= 0)
         return;
 
-    LImage crop;
+    // The crop and the resized layer are kept from call to call (a fresh 8 MB image costs page faults
+    // per pixel row); Create keeps the storage of an image of the same size.
+    LImage& crop = m_blendCrop;
     crop.Create(0, width, height);
     if (!crop.IsValid())
         return;
@@ -238,15 +240,14 @@ void RasterTarget::EndBlendLayer(LTaskContext* task)
     if (m_child->m_backdrop && m_child->m_backdrop->IsValid())
         LImage::CopyRect(*m_child->m_backdrop, crop, 0, 0, x0, y0, width, height);
 
-    LImage resized;
     LImage* source = &childImage;
     if (childImage.format.width != width || childImage.format.height != height) {
-        if (LImage::ResizeTo(childImage, resized, width, height, false, 0) != 0)
+        if (LImage::ResizeTo(childImage, m_blendResized, width, height, false, 0) != 0)
             return;
-        source = &resized;
+        source = &m_blendResized;
     }
 
-    // The result is blended in place over the crop (a fresh image costs page faults per pixel row).
+    // The result is blended in place over the crop.
     LImage& result = crop;
     RasterMaskBlendJob job(crop, *source, result, m_child->m_blendMode, 255);
     LNullTaskContext quiet;

@@ -188,6 +188,8 @@ private:
     LRectF m_layerBounds = {0, 0, 0, 0}; // of a blend layer in its parent
     int32_t m_blendMode = 0;
     LImage* m_backdrop = nullptr; // not owned: what a blend layer is combined with
+    LImage m_blendCrop;           // EndBlendLayer's backdrop crop and result, kept for the next layer
+    LImage m_blendResized;        // EndBlendLayer's layer at the bounds' size when it differs
 };
 
 // Appends the closed unit square (x, y) .. (x + 1, y + 1) to the path as connected lines.

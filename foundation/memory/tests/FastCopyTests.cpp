@@ -15,7 +15,9 @@ constexpr size_t kGuardBytes = 64;
 
 // Copies size bytes from sourceOffset of a patterned block to destinationOffset of a guarded one,
 // and checks the bytes against a plain loop and the guards on both sides as untouched.
-void ExpectCopy(size_t destinationOffset, size_t sourceOffset, size_t size)
+using CopyFunction = void* (*)(void*, const void*, size_t);
+
+void ExpectCopy(size_t destinationOffset, size_t sourceOffset, size_t size, CopyFunction copy = FastCopy)
 {
     // Allocations of 64-byte aligned size keep the offsets meaningful relative to 16 and 32.
     std::vector<unsigned char> source(size + sourceOffset + 64);
@@ -25,7 +27,7 @@ void ExpectCopy(size_t destinationOffset, size_t sourceOffset, size_t size)
     unsigned char* out = destination.data() + kGuardBytes + destinationOffset;
     const unsigned char* in = source.data() + sourceOffset;
 
-    ASSERT_EQ(FastCopy(out, in, size), out);
+    ASSERT_EQ(copy(out, in, size), out);
     size_t wrong = size;
     for (size_t i = 0; i < size && wrong == size; ++i)
         if (out[i] != in[i])
@@ -51,9 +53,11 @@ TEST(FastCopyPaths, EverySmallSizeAtOddAddressesMatchesAPlainLoop)
     // Around the group of four 32-byte moves, around the switch to REP MOVSB, and past it.
     for (size_t size : {383, 384, 385, 511, 512, 513, 1000, 4095, 4097, 32767, 32768, 65537})
         sizes.push_back(size);
-    for (auto [destinationOffset, sourceOffset] : kOffsets)
-        for (size_t size : sizes)
-            ExpectCopy(destinationOffset, sourceOffset, size);
+    // FastCopy inlines the short copies; its out-of-line part takes any size too.
+    for (CopyFunction copy : {CopyFunction(FastCopy), CopyFunction(FastCopyLong)})
+        for (auto [destinationOffset, sourceOffset] : kOffsets)
+            for (size_t size : sizes)
+                ExpectCopy(destinationOffset, sourceOffset, size, copy);
 }
 
 TEST(FastCopyPaths, StreamsFromTheThresholdOnWithTheSameResult)

@@ -33,6 +33,8 @@ TEST(SystemInfoTest, EditionClasses)
 TEST(SystemInfoTest, MachineQueriesAnswer)
 {
     EXPECT_GE(GetProcessorCount(), 1u);
+    EXPECT_GE(GetUsableProcessorCount(), 1u);
+    EXPECT_LE(GetUsableProcessorCount(), GetProcessorCount());
     // Defined answers whatever the machine; a 64-bit program never runs under WOW64.
     if (sizeof(void*) == 8) {
         EXPECT_FALSE(IsRunningUnderWow64());

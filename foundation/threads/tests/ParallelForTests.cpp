@@ -1,4 +1,5 @@
 #include "foundation/system/ProcessRunner.h"
+#include "foundation/system/SystemInfo.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/LThread.h"
 #include "foundation/threads/ParallelFor.h"
@@ -90,19 +91,15 @@ TEST(RunParallelFor, SplitsIntoEqualRangesWithTheRemainderOnTheLastWorker)
         EXPECT_EQ(Sorted(job.m_ranges), c.ranges) << "n " << c.n << " workers " << c.workers;
         for (auto& v : job.m_visits)
             EXPECT_EQ(v.load(), 1);
-        for (DWORD thread : job.m_threads)
-            EXPECT_NE(thread, GetCurrentThreadId()) << "the work runs on the workers";
     }
 }
 
-TEST(RunParallelFor, UsesOneWorkerPerProcessorAndVisitsEveryItemOnce)
+TEST(RunParallelFor, UsesOneBandPerUsableProcessorAndVisitsEveryItemOnce)
 {
     LNullTaskContext context;
     RecordingJob job(1000);
     EXPECT_EQ(RunParallelFor(context, job, 1000), 0);
-    SYSTEM_INFO info;
-    GetSystemInfo(&info);
-    EXPECT_EQ(job.m_ranges.size(), std::min<size_t>(info.dwNumberOfProcessors, 1000));
+    EXPECT_EQ(job.m_ranges.size(), std::min<size_t>(GetUsableProcessorCount(), 1000));
     for (auto& v : job.m_visits)
         EXPECT_EQ(v.load(), 1);
 }
@@ -134,16 +131,18 @@ TEST(RunParallelFor, WorkerLimitCapsTheProcessorCount)
     uint32_t previous = SetParallelWorkerLimit(2);
     EXPECT_EQ(RunParallelFor(context, job, 100), 0);
     SetParallelWorkerLimit(previous);
-    EXPECT_EQ(Sorted(job.m_ranges), (std::vector<std::pair<int32_t, int32_t>>{{0, 50}, {50, 100}}));
+    if (GetUsableProcessorCount() >= 2)
+        EXPECT_EQ(Sorted(job.m_ranges), (std::vector<std::pair<int32_t, int32_t>>{{0, 50}, {50, 100}}));
+    else
+        EXPECT_EQ(job.m_ranges.size(), 1u) << "the cap never raises the count";
 }
 
 namespace {
 
+// The threads that run bands: the pool's workers and the caller.
 uint32_t PoolSize()
 {
-    SYSTEM_INFO info;
-    GetSystemInfo(&info);
-    return std::min<uint32_t>(info.dwNumberOfProcessors, 64);
+    return std::min<uint32_t>(GetUsableProcessorCount(), 65);
 }
 
 // Counts its bands and the threads they ran on; the band that starts at failingFirst returns failure.
@@ -181,7 +180,6 @@ TEST(RunParallelFor, ManyEmptyLoopsInARowReuseTheSameWorkers)
     EXPECT_EQ(job.m_bands.load(), bandsPerLoop * loops);
     EXPECT_EQ(job.m_items.load(), int64_t(64) * loops);
     EXPECT_LE(job.m_threads.size(), size_t(PoolSize())) << "no thread is made per loop";
-    EXPECT_EQ(job.m_threads.count(GetCurrentThreadId()), 0u);
 }
 
 TEST(RunParallelFor, ABandThatFailsLeavesTheOtherBandsAndTheNextLoopWhole)
@@ -355,6 +353,26 @@ TEST(ParallelForChild, Exit)
     wchar_t mode[32];
     if (!GetEnvironmentVariableW(kBandsChildVariable, mode, 32))
         return; // an ordinary test run
+    if (std::wstring(mode) == L"oneprocessor") {
+        // Confined to one processor before its first loop, as `taskset` or a job object leaves a
+        // process: every band runs on the caller, one after the other, and no worker starts.
+        DWORD_PTR processMask = 0, systemMask = 0;
+        ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &processMask, &systemMask));
+        ASSERT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), processMask & (~processMask + 1)));
+        ASSERT_EQ(GetUsableProcessorCount(), 1u);
+        LNullTaskContext quiet;
+        RecordingJob job(1000);
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(RunParallelFor(quiet, job, 1000), 0);
+        ASSERT_EQ(job.m_ranges.size(), 100u) << "one band a loop";
+        RecordingJob four(100);
+        ASSERT_EQ(RunParallelForOn(quiet, four, 100, 4), 0);
+        ASSERT_EQ(Sorted(four.m_ranges),
+                  (std::vector<std::pair<int32_t, int32_t>>{{0, 25}, {25, 50}, {50, 75}, {75, 100}}));
+        for (DWORD thread : four.m_threads)
+            ASSERT_EQ(thread, GetCurrentThreadId());
+        return;
+    }
     LNullTaskContext context;
     CountingJob job;
     for (int i = 0; i < 100; ++i)
@@ -370,18 +388,35 @@ TEST(ParallelForChild, Exit)
     }
 }
 
-TEST(RunParallelFor, TheProcessEndsWithTheWorkersStarted)
+namespace {
+
+// Runs this program as the child in the given mode; its exit code (0 when its checks passed).
+DWORD RunBandsChild(const wchar_t* mode)
 {
     wchar_t self[MAX_PATH];
-    ASSERT_NE(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    if (GetModuleFileNameW(nullptr, self, MAX_PATH) == 0)
+        return DWORD(-1);
+    SetEnvironmentVariableW(kBandsChildVariable, mode);
+    ProcessRequest request;
+    request.commandLine = (std::wstring(L"\"") + self + L"\" --gtest_filter=ParallelForChild.Exit").c_str();
+    request.showWindow = SW_HIDE;
+    BoundedContext context;
+    RunProcessAndWait(context, request);
+    SetEnvironmentVariableW(kBandsChildVariable, nullptr);
+    return request.exitCode;
+}
+
+} // namespace
+
+TEST(RunParallelFor, TheProcessEndsWithTheWorkersStarted)
+{
     for (const wchar_t* mode : {L"idle", L"busy"}) {
-        SetEnvironmentVariableW(kBandsChildVariable, mode);
-        ProcessRequest request;
-        request.commandLine = (std::wstring(L"\"") + self + L"\" --gtest_filter=ParallelForChild.Exit").c_str();
-        request.showWindow = SW_HIDE;
-        BoundedContext context;
-        EXPECT_EQ(RunProcessAndWait(context, request), 0);
-        SetEnvironmentVariableW(kBandsChildVariable, nullptr);
-        EXPECT_EQ(request.exitCode, 0u) << mode << (request.exitCode == STILL_ACTIVE ? ": the child hangs" : "");
+        const DWORD exitCode = RunBandsChild(mode);
+        EXPECT_EQ(exitCode, 0u) << mode << (exitCode == STILL_ACTIVE ? ": the child hangs" : "");
     }
+}
+
+TEST(RunParallelFor, AProcessOnOneProcessorRunsTheBandsOnTheCaller)
+{
+    EXPECT_EQ(RunBandsChild(L"oneprocessor"), 0u);
 }

@@ -232,6 +232,41 @@ TEST(RasterTarget, BlendLayerEqualsTheBlendModeOverTheBackdropCrop)
     }
 }
 
+TEST(RasterTarget, BlendLayersInARowGiveWhatAFreshTargetGives)
+{
+    // The target keeps its blend scratch images from layer to layer; layers of other sizes and modes
+    // after it must not see what an earlier one left in them.
+    LImage backdrop;
+    backdrop.Create(0, 100, 50);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x)
+            SetPixelAt(backdrop, x, y, 0xFF000000u | uint32_t(x * 2) << 16 | uint32_t(y * 5) << 8 | uint32_t(x + y));
+    struct Layer {
+        int mode;
+        LRectF bounds;
+        uint32_t top;
+    } layers[] = {{kBlendMultiply, {10, 5, 40, 25}, 0xC04080C0u},
+                  {kBlendScreen, {0, 0, 20, 10}, 0xFF204060u},
+                  {kBlendMultiply, {70, 30, 130, 70}, 0x80FF8000u}, // past the backdrop's edge
+                  {kBlendAdd, {10, 5, 40, 25}, 0xFF101010u}};
+    RasterTarget kept(100, 50);
+    int status = 0;
+    for (const Layer& layer : layers) {
+        RasterTarget fresh(100, 50);
+        for (RasterTarget* target : {&kept, &fresh}) {
+            DrawTarget* child = target->BeginBlendLayer(layer.mode, &backdrop, layer.bounds);
+            ASSERT_NE(nullptr, child);
+            child->DrawBackground(&status, layer.top);
+            target->EndBlendLayer(nullptr);
+        }
+        LImage& a = *kept.GetImage();
+        LImage& b = *fresh.GetImage();
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 100; ++x)
+                ASSERT_EQ(PixelAt(b, x, y), PixelAt(a, x, y)) << "mode " << layer.mode << " at " << x << "," << y;
+    }
+}
+
 TEST(RasterTarget, BlendLayerResultIsDrawnAtTheTargetsOpacity)
 {
     LImage backdrop;

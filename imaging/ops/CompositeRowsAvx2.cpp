@@ -1,0 +1,130 @@
+// The AVX2 paths of the over rows: eight pixels a step.
+#include "imaging/ops/CompositeRows.h"
+
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+namespace {
+
+// Lanes of 32 bits holding values below 2^16: x / 255 rounded down, exact for x <= 65535.
+inline __m256i Div255(__m256i x)
+{
+    return _mm256_srli_epi32(_mm256_mulhi_epu16(x, _mm256_set1_epi32(0x8081)), 7);
+}
+
+// The product of two such lanes holding values below 256 (the high halves stay 0).
+inline __m256i Mul(__m256i a, __m256i b)
+{
+    return _mm256_mullo_epi16(a, b);
+}
+
+// Four pixels in 16-bit lanes (two in each 128-bit half): premultiplied over of the colour lanes and of
+// the alpha lanes (left for the pack to clamp at 255).
+inline __m256i PremultipliedHalf(__m256i s, __m256i d)
+{
+    const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m256i da = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(d, 0xFF), 0xFF);
+    const __m256i colour = _mm256_sub_epi16(_mm256_add_epi16(s, d), _mm256_srli_epi16(_mm256_mullo_epi16(sa, d), 8));
+    const __m256i product = _mm256_mullo_epi16(da, sa);
+    const __m256i alpha =
+            _mm256_sub_epi16(_mm256_add_epi16(sa, da),
+                             _mm256_srli_epi16(_mm256_mulhi_epu16(product, _mm256_set1_epi16(short(0x8081))), 7));
+    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    return _mm256_blendv_epi8(colour, alpha, alphaLanes);
+}
+
+// Four pixels in 16-bit lanes: Multiply's channels mixed into the base, the base's alpha kept.
+inline __m256i MultiplyHalf(__m256i b, __m256i t, __m256i opacity)
+{
+    const __m256i ta = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(t, 0xFF), 0xFF);
+    const __m256i factor = _mm256_srli_epi16(_mm256_mullo_epi16(ta, opacity), 8);
+    const __m256i blended = _mm256_srli_epi16(_mm256_mullo_epi16(b, t), 8);
+    const __m256i sum =
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(_mm256_set1_epi16(255), factor), b),
+                                              _mm256_mullo_epi16(blended, factor)),
+                             _mm256_set1_epi16(1));
+    const __m256i mixed = _mm256_mulhi_epu16(sum, _mm256_set1_epi16(257));
+    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    return _mm256_blendv_epi8(mixed, b, alphaLanes);
+}
+
+} // namespace
+
+namespace composite_rows {
+
+void MultiplyRowAvx2(uint8_t opacity, const uint8_t* base, const uint8_t* top, uint8_t* out, int32_t count)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i factor = _mm256_set1_epi16(opacity);
+    int32_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + 4 * x));
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + 4 * x));
+        const __m256i low = MultiplyHalf(_mm256_unpacklo_epi8(b, zero), _mm256_unpacklo_epi8(t, zero), factor);
+        const __m256i high = MultiplyHalf(_mm256_unpackhi_epi8(b, zero), _mm256_unpackhi_epi8(t, zero), factor);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), _mm256_packus_epi16(low, high));
+    }
+    if (x < count)
+        MultiplyRowSse41(opacity, base + 4 * x, top + 4 * x, out + 4 * x, count - x);
+}
+
+void OverStraightRowAvx2(const uint8_t* source, uint8_t* destination, int32_t count)
+{
+    const __m256i low = _mm256_set1_epi32(0xFF);
+    const __m256i full = _mm256_set1_epi32(255);
+    const __m256i zero = _mm256_setzero_si256();
+    const int* reciprocals = reinterpret_cast<const int*>(kReciprocals.values);
+    int32_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * x));
+        const __m256i sa = _mm256_srli_epi32(s, 24);
+        const __m256i clear = _mm256_cmpeq_epi32(sa, zero);
+        const int transparent = _mm256_movemask_ps(_mm256_castsi256_ps(clear));
+        if (transparent == 255)
+            continue;
+        uint8_t* out = destination + 4 * x;
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(sa, full))) == 255) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+        const __m256i da = _mm256_srli_epi32(d, 24);
+        const __m256i inverse = _mm256_sub_epi32(full, sa);
+        const __m256i a = _mm256_add_epi32(sa, Div255(Mul(da, inverse)));
+        const __m256i r = _mm256_i32gather_epi32(reciprocals, a, 4);
+        __m256i result = _mm256_slli_epi32(a, 24);
+        for (int shift = 0; shift < 24; shift += 8) {
+            const __m256i sc = _mm256_and_si256(_mm256_srli_epi32(s, shift), low);
+            const __m256i dc = _mm256_and_si256(_mm256_srli_epi32(d, shift), low);
+            const __m256i v = _mm256_add_epi32(Div255(Mul(Div255(Mul(dc, da)), inverse)), Div255(Mul(sc, sa)));
+            const __m256i q = _mm256_srli_epi32(_mm256_mullo_epi32(Mul(v, full), r), 24);
+            result = _mm256_or_si256(result, _mm256_slli_epi32(q, shift));
+        }
+        if (transparent)
+            result = _mm256_blendv_epi8(result, d, clear);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+    }
+    if (x < count)
+        OverStraightRowSse41(source + 4 * x, destination + 4 * x, count - x);
+}
+
+void OverPremultipliedRowAvx2(const uint8_t* source, uint8_t* destination, int32_t count)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    int32_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * x));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(destination + 4 * x));
+        const __m256i lowHalf = PremultipliedHalf(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+        const __m256i highHalf = PremultipliedHalf(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + 4 * x), _mm256_packus_epi16(lowHalf, highHalf));
+    }
+    if (x < count)
+        OverPremultipliedRowSse41(source + 4 * x, destination + 4 * x, count - x);
+}
+
+} // namespace composite_rows
+
+#pragma GCC pop_options
