@@ -7,7 +7,8 @@ arch=${1:-x64}
 shift || true
 case "$arch" in
   x64) triple=x86_64-w64-mingw32; dir=${QUORVEL_BUILD:-$root/build/x64}; tests=ON ;;
-  # The 32-bit build is a compile check (this kernel cannot run it).
+  # The 32-bit build is a compile check (this kernel cannot run it) of the libraries and the program; the
+  # test and benchmark programs run only in the 64-bit build.
   x86) triple=i686-w64-mingw32;  dir=$root/build/x86; tests=OFF ;;
   *) echo "usage: build.sh [x64|x86] [targets...]" >&2; exit 2 ;;
 esac
@@ -46,7 +47,8 @@ if [ ! -f "$dir/build.ninja" ]; then
   echo "build: configuring the $arch build in $dir" >&2
   cmake -S "$root" -B "$dir" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw.cmake" \
-    -DQUORVEL_TARGET_TRIPLE=$triple -DQUORVEL_BUILD_TESTS=$tests "${launcher[@]}" "${extra[@]}" \
+    -DQUORVEL_TARGET_TRIPLE=$triple -DQUORVEL_BUILD_TESTS=$tests -DQUORVEL_BUILD_BENCH=$tests \
+    "${launcher[@]}" "${extra[@]}" \
     "${components[@]}"
 elif ! grep -qxF "CMAKE_UNITY_BUILD:BOOL=$unity" "$dir/CMakeCache.txt"; then
   # A build folder configured with or without unity batches before.
