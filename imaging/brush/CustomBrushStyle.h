@@ -29,6 +29,7 @@ public:
 struct CustomBrushStyle {
     float size = 50.0f;
     float angle = 0.0f;   // degrees
+    float hardness = 1.0f; // 0 to 1: below 1 the stamps' edges are softened
     float spacing = 0.5f; // dab spacing factor when above 0
     uint32_t count = 1;
     uint32_t countTaper = 0;   // the count decays by count / taper per dab, not below 1
