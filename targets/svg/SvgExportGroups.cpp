@@ -11,12 +11,20 @@
 
 namespace {
 
-// Gradients, filters and uses keep their own opacity and transform when a group moves them.
+// Gradients, filters and uses keep their own opacity and transform when a group moves them. So do
+// the definitions that are only drawn through the shapes that refer to them (masks, patterns, symbols
+// and the defs of fill masks): those shapes carry the group's opacity and transform already, and a
+// transform on a mask or pattern would apply it twice (some viewers refuse such a file altogether).
 bool KeepsOwnStyle(const LXmlNode& node)
 {
+    static const wchar_t* const kNames[] = {L"radialGradient", L"linearGradient", L"filter", L"use",
+                                            L"mask",           L"pattern",        L"symbol", L"defs"};
     const wchar_t* name = node.name ? node.name : L"";
-    return !std::wcscmp(name, L"radialGradient") || !std::wcscmp(name, L"linearGradient") ||
-           !std::wcscmp(name, L"filter") || !std::wcscmp(name, L"use");
+    for (const wchar_t* kept : kNames) {
+        if (!std::wcscmp(name, kept))
+            return true;
+    }
+    return false;
 }
 
 bool NameIs(const LXmlNode& node, const wchar_t* name)
