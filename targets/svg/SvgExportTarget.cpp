@@ -99,6 +99,7 @@ void SvgExportTarget::AppendTo(LXmlNode* parent, LXmlNode* node)
     if (!parent || !node)
         return;
     m_serialisedValid = false;
+    ++m_appendedNodes;
     if (parent == m_tailParent && m_tail && !m_tail->next) {
         node->next = nullptr;
         node->keepWhitespace = parent->keepWhitespace;
@@ -147,6 +148,10 @@ void SvgExportTarget::Serialise(LByteString& out) const
         return;
     }
     out.Free();
+    // Room for a typical element per node appended, taken at once: growing by doubling would copy the
+    // text several times and touch twice the memory. Room left unused is never touched.
+    const uint64_t room = static_cast<uint64_t>(m_appendedNodes) * 256 + 4096;
+    out.Reserve(static_cast<uint32_t>(room < 0x10000000u ? room : 0x10000000u));
     out.AppendBytes(kSvgHeader, kSvgHeaderBytes);
     m_root.WriteCompact(out);
     // The root keeps its end tag also without children.

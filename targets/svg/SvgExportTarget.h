@@ -236,6 +236,7 @@ private:
     // Not part of the document: the append cache and the serialisation EstimateSizeKB made.
     LXmlNode* m_tailParent = nullptr;
     LXmlNode* m_tail = nullptr;
+    uint32_t m_appendedNodes = 0; // sizes the serialisation's first block
     mutable LByteString m_serialised;
     mutable bool m_serialisedValid = false;
 };
