@@ -55,8 +55,8 @@ void XmlWriter::PutUtf8(const wchar_t* text, uint32_t count, bool escape)
             }
             // Runs of plain characters go in one append.
             uint32_t end = i;
-            while (end < count && (!escape || (text[end] != '"' && text[end] != '&' && text[end] != '<' &&
-                                               text[end] != '>')))
+            while (end < count &&
+                   (!escape || (text[end] != '"' && text[end] != '&' && text[end] != '<' && text[end] != '>')))
                 ++end;
             char run[256];
             uint32_t at = i;

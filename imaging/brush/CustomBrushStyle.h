@@ -29,7 +29,6 @@ public:
 struct CustomBrushStyle {
     float size = 50.0f;
     float angle = 0.0f;   // degrees
-    float hardness = 1.0f; // 0 to 1: below 1 the stamps' edges are softened
     float spacing = 0.5f; // dab spacing factor when above 0
     uint32_t count = 1;
     uint32_t countTaper = 0;   // the count decays by count / taper per dab, not below 1
@@ -39,6 +38,10 @@ struct CustomBrushStyle {
     float countJitter = 0.0f; // 0 to 1
     float sizeJitter = 0.0f;
     float outlineWidth = 1.0f;
+    float hardness = 1.0f;  // 1 hard edge; below 1 the stroke is blurred by size x (1 - hardness)
+    float roundness = 1.0f; // vertical scale of the stamp
+    bool flipVertically = false;
+    bool flipHorizontally = false;
     Gdiplus::GpPath* outlinePath = nullptr; // not owned
     LImage* stampImage = nullptr;           // not owned
     const BrushPaintSource* fillPaint = nullptr;

@@ -194,7 +194,7 @@ int SvgExportTarget::DrawEraseMask(int* status, LTaskContext* task, EraseStroke*
                 path->SetAttribute(L"fill-opacity", L"0");
                 LString d;
                 d.Format(L"M%d,%d", SvgRound(anchor->position.x), SvgRound(anchor->position.y));
-                for (const PathPoint* p = anchor->Next(), *prev = anchor; p; prev = p, p = p->Next())
+                for (const PathPoint *p = anchor->Next(), *prev = anchor; p; prev = p, p = p->Next())
                     d.Format(L" C%d,%d %d,%d %d,%d", SvgRound(prev->outgoing.x), SvgRound(prev->outgoing.y),
                              SvgRound(p->incoming.x), SvgRound(p->incoming.y), SvgRound(p->position.x),
                              SvgRound(p->position.y));

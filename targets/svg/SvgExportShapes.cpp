@@ -130,8 +130,8 @@ void SvgExportTarget::AppendDefinition(LXmlNode* definition)
     ++m_idCounter;
 }
 
-int SvgExportTarget::StrokeShape(int* status, ShapeKind kind, FillRecord* record, const LPointF* points,
-                                 uint32_t count, float radius)
+int SvgExportTarget::StrokeShape(int* status, ShapeKind kind, FillRecord* record, const LPointF* points, uint32_t count,
+                                 float radius)
 {
     if (!record || (kind == ShapeKind::Polygon && (!points || count == 0)))
         return *status = kDrawNotDrawn;
@@ -232,9 +232,9 @@ int SvgExportTarget::FillShape(int* status, ShapeKind kind, FillRecord* record, 
     return *status = kDrawDone;
 }
 
-int SvgExportTarget::BevelShape(int* status, LTaskContext* task, ShapeKind kind, float strokeWidth,
-                                PaintValue* stroke, PaintValue* fill, const LPointF* points, uint32_t count,
-                                const LRectF& bounds, float radius, float* bevelSize)
+int SvgExportTarget::BevelShape(int* status, LTaskContext* task, ShapeKind kind, float strokeWidth, PaintValue* stroke,
+                                PaintValue* fill, const LPointF* points, uint32_t count, const LRectF& bounds,
+                                float radius, float* bevelSize)
 {
     if (!bevelSize || !stroke || (kind == ShapeKind::Polygon && (!points || count == 0)))
         return *status = kDrawNotDrawn;
@@ -347,8 +347,7 @@ int SvgExportTarget::BevelFilledEllipse(int* status, LTaskContext* task, float s
 {
     if (!bounds)
         return *status = kDrawNotDrawn;
-    return BevelShape(status, task, ShapeKind::Ellipse, strokeWidth, stroke, fill, nullptr, 0, *bounds, 0,
-                      bevelSize);
+    return BevelShape(status, task, ShapeKind::Ellipse, strokeWidth, stroke, fill, nullptr, 0, *bounds, 0, bevelSize);
 }
 
 int SvgExportTarget::StrokeRect(int* status, LTaskContext*, RectRecord* record)
@@ -367,8 +366,8 @@ int SvgExportTarget::CastRectShadow(int* status, LTaskContext* task, RectRecord*
         return *status = kDrawNotDrawn;
     const LRectF& b = record->bounds;
     const float c = record->fill ? record->fill->alpha / 255.0f : 1.0f;
-    return CastShadow(status, task, record->shadow, b,
-                      record->shadow->GetBlurPixels(b.left, b.top, b.right, b.bottom), c);
+    return CastShadow(status, task, record->shadow, b, record->shadow->GetBlurPixels(b.left, b.top, b.right, b.bottom),
+                      c);
 }
 
 int SvgExportTarget::BevelRect(int* status, LTaskContext* task, RectRecord* record)
@@ -406,8 +405,8 @@ int SvgExportTarget::FillPixelCells(int* status, PixelCell* cells)
     return *status = kDrawDone;
 }
 
-int SvgExportTarget::FillPath(int* status, LTaskContext* task, LGdipPath* path, LColor strokeColour,
-                              float strokeWidth, PaintValue* fill, float* bevelSize)
+int SvgExportTarget::FillPath(int* status, LTaskContext* task, LGdipPath* path, LColor strokeColour, float strokeWidth,
+                              PaintValue* fill, float* bevelSize)
 {
     if (!path)
         return *status = kDrawNotDrawn;
@@ -480,8 +479,8 @@ int SvgExportTarget::FillPath(int* status, LTaskContext* task, LGdipPath* path, 
     return *status = kDrawDone;
 }
 
-int SvgExportTarget::CastPathShadow(int* status, LTaskContext* task, LGdipPath* path, float, bool,
-                                    ShadowStyle* shadow, LRectF* bounds, LRectF*)
+int SvgExportTarget::CastPathShadow(int* status, LTaskContext* task, LGdipPath* path, float, bool, ShadowStyle* shadow,
+                                    LRectF* bounds, LRectF*)
 {
     if (!shadow)
         return *status = kDrawNotDrawn;

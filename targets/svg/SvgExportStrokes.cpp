@@ -539,14 +539,12 @@ int SvgExportTarget::DrawCustomBrushStroke(int* status, LTaskContext*, LGraphics
     group->SetAttribute(L"qib:stamp", L"custombrush");
     group->SetAttributeFormat(L"qib:usecolor", L"%d", 0);
     SetSvgRgb(group, L"qib:strokecolor", stampColour);
-    group->SetAttribute(L"qib:flipxy", L"0 0");
+    group->SetAttributeFormat(L"qib:flipxy", L"%d %d", s.flipVertically ? 1 : 0, s.flipHorizontally ? 1 : 0);
     group->SetAttributeFormat(L"qib:jitterxy", L"%d %d", s.scatterX ? 1 : 0, s.scatterY ? 1 : 0);
     group->SetAttributeFormat(L"qib:counters", L"%d %d %d", s.count, s.countTaper, s.scatterTaper);
-    group->SetAttributeFormat(L"qib:jitterattr", L"%f %f %f %f", s.scatter, s.angleJitter, s.countJitter,
-                              s.sizeJitter);
-    // The roundness of a stamp is not kept by the style yet: 1.0, a round stamp.
-    group->SetAttributeFormat(L"qib:strokeattr", L"%f %f %f %f %f %f", s.outlineWidth, z, 1.0f, s.angle, s.hardness,
-                              s.spacing);
+    group->SetAttributeFormat(L"qib:jitterattr", L"%f %f %f %f", s.scatter, s.angleJitter, s.countJitter, s.sizeJitter);
+    group->SetAttributeFormat(L"qib:strokeattr", L"%f %f %f %f %f %f", s.outlineWidth, z, s.roundness, s.angle,
+                              s.hardness, s.spacing);
     group->SetAttributeFormat(L"qib:pressure", L"%d %d %d %d %d %d %d", s.sizeByPressure ? 1 : 0,
                               s.spacingByPressure ? 1 : 0, s.countByPressure ? 1 : 0, s.countJitterByPressure ? 1 : 0,
                               s.sizeJitterByPressure ? 1 : 0, s.scatterByPressure ? 1 : 0, s.angleByPressure ? 1 : 0);

@@ -192,8 +192,7 @@ private:
     LXmlNode* NewShape(ShapeKind kind, const LRectF& bounds, const LPointF* points, uint32_t count, float radius);
     int StrokeShape(int* status, ShapeKind kind, FillRecord* record, const LPointF* points, uint32_t count,
                     float radius);
-    int FillShape(int* status, ShapeKind kind, FillRecord* record, const LPointF* points, uint32_t count,
-                  float radius);
+    int FillShape(int* status, ShapeKind kind, FillRecord* record, const LPointF* points, uint32_t count, float radius);
     int BevelShape(int* status, LTaskContext* task, ShapeKind kind, float strokeWidth, PaintValue* stroke,
                    PaintValue* fill, const LPointF* points, uint32_t count, const LRectF& bounds, float radius,
                    float* bevelSize);

@@ -12,15 +12,14 @@
 namespace {
 
 // The font's ascent and the width of one blank between letters ("n s" less "ns"), through GDI.
-bool MeasureFont(int fontSize, bool bold, bool italic, bool underline, const wchar_t* face, int& ascent,
-                 float& blank)
+bool MeasureFont(int fontSize, bool bold, bool italic, bool underline, const wchar_t* face, int& ascent, float& blank)
 {
     HDC dc = CreateCompatibleDC(nullptr);
     if (!dc)
         return false;
-    HFONT font = CreateFontW(-fontSize, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, underline, FALSE,
-                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                             DEFAULT_PITCH, face ? face : L"");
+    HFONT font =
+            CreateFontW(-fontSize, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, underline, FALSE, DEFAULT_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, face ? face : L"");
     HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
     TEXTMETRICW metrics = {};
     ascent = GetTextMetricsW(dc, &metrics) ? metrics.tmAscent : fontSize;
@@ -39,8 +38,8 @@ bool MeasureFont(int fontSize, bool bold, bool italic, bool underline, const wch
 
 } // namespace
 
-LXmlNode* SvgExportTarget::NewTextElement(const wchar_t* content, int fontSize, bool bold, bool italic,
-                                          bool underline, const wchar_t* face, int alignment, const LRectF& box)
+LXmlNode* SvgExportTarget::NewTextElement(const wchar_t* content, int fontSize, bool bold, bool italic, bool underline,
+                                          const wchar_t* face, int alignment, const LRectF& box)
 {
     int ascent = 0;
     float blank = 0;

@@ -55,8 +55,9 @@ TEST(SvgExportDocument, EmptyProjectIsTheHeaderAndTheRootWithBothTags)
     SvgExportTarget target(640, 480);
     const std::string text = SvgText(target);
     EXPECT_EQ(142u, sizeof(kHeader) - 1);
-    EXPECT_EQ(std::string(kHeader) + "<svg height=\"480\" transform=\"translate(0.5,0.5)\" version=\"1.1\" "
-                                     "width=\"640\" xmlns=\"http://www.w3.org/2000/svg\" xmlns:qib=\"" +
+    EXPECT_EQ(std::string(kHeader) +
+                      "<svg height=\"480\" transform=\"translate(0.5,0.5)\" version=\"1.1\" "
+                      "width=\"640\" xmlns=\"http://www.w3.org/2000/svg\" xmlns:qib=\"" +
                       "http://www.qibsoftware.com/quorvel/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"></svg>",
               text);
     // The estimate counts the root element and 140 bytes of header.
@@ -231,8 +232,7 @@ TEST(SvgExportDocument, EraseMaskOfBrushAreaAndDotStrokes)
     EXPECT_TRUE(Contains(body, "d=\"M0,0 C0,0 10,5 10,5\" fill-opacity=\"0\""));
     EXPECT_TRUE(Contains(body, "stroke-width=\"2.500\""));
     EXPECT_TRUE(Contains(body, "transform=\"matrix(1.000,0.000,0.000,1.000,0.000,0.000)\""));
-    EXPECT_TRUE(Contains(body, "<ellipse cx=\"10\" cy=\"21\" fill=\"rgb(0,0,0)\" fill-opacity=\"100\""))
-            << body;
+    EXPECT_TRUE(Contains(body, "<ellipse cx=\"10\" cy=\"21\" fill=\"rgb(0,0,0)\" fill-opacity=\"100\"")) << body;
     EXPECT_TRUE(Contains(body, "rx=\"3\" ry=\"3\" stroke-width=\"0.000\""));
     EXPECT_TRUE(Contains(body, "d=\" M1,2 L4,2 L4,6 L1,6 Z\" fill=\"rgb(0,0,0)\" fill-opacity=\"1\" "
                                "fill-rule=\"evenodd\""))

@@ -47,18 +47,20 @@ TEST_F(SvgShapes, TranslucentWideOutlineMasksThePolygonsFill)
     target.FillPolygon(&status, nullptr, &record, points, 3);
     EXPECT_EQ(kDrawDone, status);
     const std::string body = Body();
-    EXPECT_TRUE(Contains(body, "<defs><polygon id=\"maskingElement0\" points=\"10,10 50,10 30,41 \"/><mask "
-                               "id=\"fillpathmask1\" maskUnits=\"userSpaceOnUse\"><use fill=\"#FFFFFF\" stroke=\"#000000\" "
-                               "stroke-linecap=\"butt\" stroke-linejoin=\"miter\" stroke-width=\"2.500\" "
-                               "xlink:href=\"#maskingElement0\"/></mask></defs>"))
+    EXPECT_TRUE(Contains(body,
+                         "<defs><polygon id=\"maskingElement0\" points=\"10,10 50,10 30,41 \"/><mask "
+                         "id=\"fillpathmask1\" maskUnits=\"userSpaceOnUse\"><use fill=\"#FFFFFF\" stroke=\"#000000\" "
+                         "stroke-linecap=\"butt\" stroke-linejoin=\"miter\" stroke-width=\"2.500\" "
+                         "xlink:href=\"#maskingElement0\"/></mask></defs>"))
             << body;
     EXPECT_TRUE(Contains(body, "<polygon fill=\"none\" points=\"10,10 50,10 30,41 \" "
                                "qib:bounds=\"10.000,10.000,50.400,40.500\" qib:colorstroke=\"rgba(0,0,255,128)\" "
                                "qib:penfill=\"rgba(255,0,0,255)\" stroke=\"rgb(0,0,255)\" stroke-miterlimit=\"10\" "
                                "stroke-opacity=\"0.502\" stroke-width=\"3\"/>"))
             << body;
-    EXPECT_TRUE(Contains(body, "<polygon fill=\"rgb(255,0,0)\" fill-opacity=\"1.000\" id=\"fillpath2\" "
-                               "mask=\"url(#fillpathmask1)\" points=\"10,10 50,10 30,41 \" qib:accessory=\"fillmask\"/>"))
+    EXPECT_TRUE(Contains(body,
+                         "<polygon fill=\"rgb(255,0,0)\" fill-opacity=\"1.000\" id=\"fillpath2\" "
+                         "mask=\"url(#fillpathmask1)\" points=\"10,10 50,10 30,41 \" qib:accessory=\"fillmask\"/>"))
             << body;
 
     // An opaque outline: one polygon with fill and stroke.
@@ -89,7 +91,9 @@ TEST_F(SvgShapes, GradientsWriteWholePercentagesAndRadialStopsInReverse)
     target.FillEllipse(&status, nullptr, &record);
     EXPECT_EQ(kDrawDone, status);
     const std::string body = Body();
-    EXPECT_TRUE(Contains(body, "<ellipse cx=\"50\" cy=\"25\" fill=\"url(#grad0)\" qib:colorstroke=\"rgba(0,0,0,255)\" rx=\"50\"")) << body;
+    EXPECT_TRUE(Contains(
+            body, "<ellipse cx=\"50\" cy=\"25\" fill=\"url(#grad0)\" qib:colorstroke=\"rgba(0,0,0,255)\" rx=\"50\""))
+            << body;
     EXPECT_TRUE(Contains(body, "<radialGradient cx=\"25%\" cy=\"50%\" fx=\"25%\" fy=\"50%\" id=\"grad0\" r=\"50%\">"
                                "<stop offset=\"0%\" stop-color=\"rgb(0,0,255)\" stop-opacity=\"0.251\"/>"
                                "<stop offset=\"100%\" stop-color=\"rgb(255,0,0)\" stop-opacity=\"1.000\"/>"))

@@ -103,8 +103,9 @@ TEST_F(SvgStrokes, UntexturedPenIsAPlainPathWithItsDashes)
     target.DrawFreehandStroke(&status, nullptr, 11, anchors.Get(), &params, nullptr);
     EXPECT_EQ(kDrawDone, status);
     const std::string body = Body();
-    EXPECT_TRUE(Contains(body, "<filter height=\"300%\" id=\"filter0\" width=\"300%\" x=\"-100%\" y=\"-100%\">"
-                               "<feGaussianBlur in=\"SourceGraphic\" result=\"blur\" stdDeviation=\"3\"/></filter><path"))
+    EXPECT_TRUE(Contains(body,
+                         "<filter height=\"300%\" id=\"filter0\" width=\"300%\" x=\"-100%\" y=\"-100%\">"
+                         "<feGaussianBlur in=\"SourceGraphic\" result=\"blur\" stdDeviation=\"3\"/></filter><path"))
             << body;
     EXPECT_TRUE(Contains(body, "filter=\"url(#filter0)\" qib:path=")) << body;
     EXPECT_TRUE(Contains(body, "qib:stamp=\"pen\" stroke=\"rgb(10,20,30)\" stroke-dasharray=\"4.000,4.000\" "
@@ -173,6 +174,8 @@ TEST_F(SvgStrokes, CustomBrushBlursByItsHardness)
     style.size = 10.0f;
     style.hardness = 0.5f;
     style.spacing = 0.5f;
+    style.roundness = 0.75f;
+    style.flipHorizontally = true;
     ColourSource stroke(0x0000FF, 255);
     ColourSource stamp(0x00FF00, 128);
     style.secondPaint = &stroke;
@@ -189,10 +192,10 @@ TEST_F(SvgStrokes, CustomBrushBlursByItsHardness)
             << body;
     EXPECT_TRUE(Contains(body, "<feGaussianBlur in=\"SourceGraphic\" result=\"blur\" stdDeviation=\"5\"/>")) << body;
     EXPECT_TRUE(Contains(body, "<g fill=\"rgb(255,0,0)\" filter=\"url(#filter1)\" qib:counters=\"1 0 0\" "
-                               "qib:flipxy=\"0 0\" qib:jitterattr=\"0.000000 0.000000 0.000000 0.000000\" "
+                               "qib:flipxy=\"0 1\" qib:jitterattr=\"0.000000 0.000000 0.000000 0.000000\" "
                                "qib:jitterxy=\"0 0\" qib:path=\"0.0,0.0,1.0,2.0,3.0,4.0 5.0,6.0,\" "
                                "qib:pressure=\"0 0 0 0 0 0 0\" qib:stamp=\"custombrush\" qib:stampid=\"Symbol0\" "
-                               "qib:strokeattr=\"1.000000 10.000000 1.000000 0.000000 0.500000 0.500000\" "
+                               "qib:strokeattr=\"1.000000 10.000000 0.750000 0.000000 0.500000 0.500000\" "
                                "qib:strokecolor=\"rgb(0,255,0)\" qib:usecolor=\"0\" stroke-width=\"0\"><use "
                                "x=\"-10.0\" xlink:href=\"#Symbol0\" y=\"-10.0\"/>"))
             << body;
