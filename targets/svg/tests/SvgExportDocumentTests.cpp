@@ -325,3 +325,45 @@ TEST_F(SvgExportFiles, FailedWritesLeaveTheOldFilesAsTheyWere)
     ASSERT_TRUE(target.WriteFile(path.c_str()));
     EXPECT_EQ(SvgText(target), ReadWholeFile(path));
 }
+
+TEST(SvgExportDocument, GlowsAreAColourRectBetweenTwoMasksOfTheShape)
+{
+    for (const bool outer : {true, false}) {
+        SvgExportTarget target(100, 80);
+        target.BeginLayerGroup(L"L");
+        GlowStyle glow;
+        glow.colour = 0x0000FF;
+        glow.size = 6.0f;
+        DrawTarget* child = outer ? target.BeginOuterGlow(glow) : target.BeginInnerGlow(glow);
+        ASSERT_NE(nullptr, child);
+        DrawRedRect(*child, 10, 10);
+        int status = 2;
+        if (outer)
+            target.EndOuterGlow(&status, nullptr);
+        else
+            target.EndInnerGlow(&status, nullptr);
+        EXPECT_EQ(kDrawDone, status);
+        EXPECT_EQ(nullptr, target.GetChild());
+        const std::string body = SvgBody(target);
+        // The shape, then the glow group over the canvas, the mask outside the shape (a black copy on
+        // white), the mask inside it (a white copy) and the blur.
+        EXPECT_TRUE(Contains(
+                body, std::string("<g filter=\"url(#filter1026)\" mask=\"url(#Mask") + (outer ? "1024" : "1025") +
+                              ")\"><rect fill=\"rgb(255,0,0)\" fill-opacity=\"1\" height=\"80\" mask=\"url(#Mask" +
+                              (outer ? "1025" : "1024") + ")\" width=\"100\" x=\"0\" y=\"0\"/></g>"))
+                << body;
+        EXPECT_TRUE(Contains(body,
+                             "<mask id=\"Mask1024\" qib:accessory=\"effectsMask\"><rect fill=\"rgb(255,255,255)\" "
+                             "fill-opacity=\"1\" height=\"80\" width=\"100\" x=\"0\" y=\"0\"/><rect "
+                             "fill=\"rgb(0,0,0)\""))
+                << body;
+        EXPECT_TRUE(Contains(body,
+                             "<mask id=\"Mask1025\" qib:accessory=\"effectsMask\"><rect fill=\"rgb(255,255,255)\" "
+                             "fill-opacity=\"1.000\" height=\"10\""))
+                << body;
+        EXPECT_TRUE(Contains(body, "<filter id=\"filter1026\"><feGaussianBlur in=\"SourceGraphic\" "
+                                   "stdDeviation=\"6.000000\"/></filter>"))
+                << body;
+        EXPECT_EQ(1027u, target.GetIdCounter());
+    }
+}
