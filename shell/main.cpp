@@ -7,6 +7,7 @@
 #include "shell/FaultRecording.h"
 #include "shell/ProgramEntry.h"
 #include "targets/raster/RasterTarget.h"
+#include "targets/svg/SvgExportTarget.h"
 #include "graphics/ImageDrawingScaler.h"
 #include "setup/ComponentLookupHook.h"
 
@@ -27,6 +28,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     InstallShapeElementKinds();
     // Elements and layers make raster targets through the maker this installs.
     InstallRasterTargets();
+    // The SVG save makes its export target through the maker this installs.
+    InstallSvgExportTargets();
     // The document model shows its prompts, messages and progress through the windows this installs.
     InstallDocumentPromptWindows();
     return RunProgramEntry(instance);

@@ -2,6 +2,7 @@
 
 #include "codecs/raster/PsdWriter.h"
 #include "document/drawing/DrawTarget.h"
+#include "document/drawing/SvgTargetMaker.h"
 #include "document/elements/RasterTargetMaker.h"
 #include "document/project/ElementDrawFailure.h"
 #include "document/project/DocumentPrompts.h"
@@ -573,16 +574,64 @@ bool SaveAsRasterImage(SaveRequest& request, LTaskContext* progress)
     return true;
 }
 
-// The vector formats need their export targets, which are not built yet: they fail with their message.
+// EPS and PDF need their export targets, which are not built yet: they fail with their message.
 bool SaveAsEps(SaveRequest&, LTaskContext*)
 {
     ShowSaveFailed(kEpsSaveFailed);
     return false;
 }
 
-bool SaveAsSvg(SaveRequest&, LTaskContext*)
+bool SaveAsSvg(SaveRequest& request, LTaskContext* progress)
 {
-    ShowSaveFailed(kSvgSaveFailed);
+    ProjectDocument* document = request.document;
+    if (!document || !document->currentProject)
+        return false;
+    Project& project = *document->currentProject;
+    // Without anyone to ask, the pictures go into the file (it then stands alone) and traced images
+    // stay traced paths.
+    bool embed = true;
+    bool tracedAsImages = false;
+    if (request.owner && !request.quiet) {
+        const SaveProbes& probes = GetSaveProbes();
+        if (project.HasEmbeddableImages())
+            embed = probes.askQuestion(request.owner, L"Save SVG",
+                                       L"Do you want to embed the images in the SVG file, or save them as separate "
+                                       L"PNG files beside it?",
+                                       L"Embed Images", L"Save Separately") == 1;
+        if (project.HasVectorizedImage())
+            tracedAsImages = probes.askQuestion(request.owner, L"Save SVG",
+                                                L"Do you want to save the vectorized images as images, or as their "
+                                                L"traced paths?",
+                                                L"Save as Image", L"Save as Paths") == 1;
+    }
+    std::unique_ptr<DrawTarget> target(CreateSvgTarget(project.width, project.height, embed, tracedAsImages));
+    if (!target) {
+        ShowSaveFailed(kSvgSaveFailed);
+        return false;
+    }
+    int status = 0;
+    target->DrawBackground(&status, project.background);
+    int result = 0;
+    ClearElementNotDrawn();
+    document->RenderProject(&result, progress, target.get(), nullptr, false, false);
+    if (result == kTaskFailed) {
+        ShowDrawingFailed(kSvgSaveFailed);
+        return false;
+    }
+    if (result != kTaskDone)
+        return false;
+    switch (CheckFreeSpaceForSave(request, target->EstimateSizeKB())) {
+    case FreeSpaceAnswer::GoAhead:
+        if (!target->WriteFile(request.path)) {
+            ShowSaveFailed(kSvgSaveFailed);
+            return false;
+        }
+        return true;
+    case FreeSpaceAnswer::SavedElsewhere:
+        return true;
+    case FreeSpaceAnswer::GiveUp:
+        break;
+    }
     return false;
 }
 

@@ -2,7 +2,8 @@
 // The save dispatch: every save of an open document (Save, Save As, the export and sharing commands)
 // fills one SaveRequest and runs it. The dispatcher asks for a path when needed, lower-cases the
 // target's extension and hands the document to that format's writer: the project file, the raster
-// image formats rendered through a raster target, or the layered PSD writer. SVG, EPS and PDF need
+// image formats rendered through a raster target, the layered PSD writer, or SVG drawn through the
+// SVG export target (made through the maker of document/drawing/SvgTargetMaker.h). EPS and PDF need
 // their export targets, which are not built yet: those saves fail with their message.
 //
 // Every writer replaces the target all or nothing: the bytes go to a temporary file in the same folder

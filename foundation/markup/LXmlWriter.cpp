@@ -41,6 +41,36 @@ void XmlWriter::PutUtf8(const wchar_t* text, uint32_t count, bool escape)
 {
     if (!count)
         return;
+    // Plain ASCII, by far the most common text in markup, is its own UTF-8: written unit by unit
+    // without the conversion call.
+    uint32_t ascii = 0;
+    while (ascii < count && text[ascii] < 0x80)
+        ++ascii;
+    if (ascii == count) {
+        for (uint32_t i = 0; i < count; ++i) {
+            const char c = static_cast<char>(text[i]);
+            if (escape && (c == '"' || c == '&' || c == '<' || c == '>')) {
+                m_out.Append(c == '"' ? "&quot;" : c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;");
+                continue;
+            }
+            // Runs of plain characters go in one append.
+            uint32_t end = i;
+            while (end < count &&
+                   (!escape || (text[end] != '"' && text[end] != '&' && text[end] != '<' && text[end] != '>')))
+                ++end;
+            char run[256];
+            uint32_t at = i;
+            while (at < end) {
+                const uint32_t n = end - at < sizeof(run) ? end - at : static_cast<uint32_t>(sizeof(run));
+                for (uint32_t k = 0; k < n; ++k)
+                    run[k] = static_cast<char>(text[at + k]);
+                m_out.AppendBytes(run, n);
+                at += n;
+            }
+            i = end - 1;
+        }
+        return;
+    }
     WideToUtf8String(m_utf8, text, count);
     if (!escape) {
         m_out.AppendBytes(m_utf8.characters, m_utf8.length);

@@ -3,6 +3,7 @@
 #include "testsupport/LayerTestElement.h"
 
 #include "testsupport/ImageCodecsSession.h"
+#include "document/drawing/SvgTargetMaker.h"
 #include "document/elements/RasterTargetMaker.h"
 #include "document/project/DocumentPrompts.h"
 #include "document/project/Layer.h"
@@ -10,12 +11,15 @@
 #include "document/project/ProjectDocument.h"
 #include "document/project/ProjectFile.h"
 #include "document/records/EffectStyles.h"
+#include "foundation/files/AppFolders.h"
 #include "foundation/files/LFile.h"
+#include "foundation/files/Paths.h"
 #include "foundation/memory/LOptionalValue.h"
 #include "foundation/system/FaultHooks.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/PixelFormat.h"
 #include "targets/raster/RasterTarget.h"
+#include "targets/svg/SvgExportTarget.h"
 #include "testsupport/ScratchFolder.h"
 #include "testsupport/SettingsTestRoot.h"
 
@@ -87,6 +91,8 @@ protected:
         m_oldProbes = InstallSaveProbes(probes);
         m_oldMaker = GetRasterTargetMaker();
         InstallRasterTargets();
+        m_oldSvgMaker = InstallSvgTargetMaker(SvgTargetMaker());
+        InstallSvgExportTargets();
 
         // Two layers: a test shape filling the canvas, and an empty layer above it.
         m_project = new Project(L"Poster", 40, 30, 72, 0xFF336699u, false);
@@ -103,6 +109,7 @@ protected:
         SetSaveBufferWriteLimitForTesting(UINT32_MAX);
         SetPsdSaveWriteLimitForTesting(UINT32_MAX);
         InstallRasterTargetMaker(m_oldMaker);
+        InstallSvgTargetMaker(m_oldSvgMaker);
         InstallSaveProbes(m_oldProbes);
         ScratchFolderTest::TearDown();
     }
@@ -116,6 +123,7 @@ protected:
     LayerTestElementKind m_kind;
     SaveProbes m_oldProbes;
     RasterTargetMaker m_oldMaker;
+    SvgTargetMaker m_oldSvgMaker;
     ProjectDocument m_document{L"Poster"};
     Project* m_project = nullptr;
     LNullTaskContext m_task;
@@ -147,7 +155,7 @@ TEST_F(SaveDispatchTest, DispatchesByTheLowerCasedExtension)
             {L"picture.qvl", true, nullptr, 0, nullptr},
             {L"picture.jpe", false, nullptr, 0, nullptr},
             {L"picture", false, nullptr, 0, nullptr},
-            {L"picture.svg", false, nullptr, 0, L"Error encountered while trying to save SVG file."},
+            {L"picture.svg", true, "<?xml version=\"1.0\" standalone=\"no\"?>", 37, nullptr},
             {L"picture.eps", false, nullptr, 0, L"Error encountered while trying to save EPS file."},
             {L"picture.pdf", false, nullptr, 0, L"Error encountered while trying to save PDF file."},
     };
@@ -174,6 +182,18 @@ TEST_F(SaveDispatchTest, DispatchesByTheLowerCasedExtension)
     }
 }
 
+TEST_F(SaveDispatchTest, SvgSaveWritesTheBackgroundAndOneGroupPerLayer)
+{
+    ASSERT_TRUE(SaveTo(L"poster.svg"));
+    const std::string text = ReadWholeFile(PathOf(L"poster.svg"));
+    EXPECT_NE(std::string::npos, text.find("<svg height=\"30\""));
+    EXPECT_NE(std::string::npos, text.find("<rect fill=\"rgb(51,102,153)\" fill-opacity=\"1.000\" height=\"30\" "
+                                           "id=\"background\" width=\"40\" x=\"0\" y=\"0\"/><g class=\"Shapes\">"))
+            << text;
+    EXPECT_NE(std::string::npos, text.find("<g class=\"Top\"/></svg>")) << text;
+    EXPECT_TRUE(g_probe.messages.empty());
+}
+
 TEST_F(SaveDispatchTest, SavedProjectFileOpensWithItsLayers)
 {
     ASSERT_TRUE(SaveTo(L"poster.qvl"));
@@ -194,7 +214,7 @@ TEST_F(SaveDispatchTest, SaveOfAFolderThatIsGoneFails)
 }
 
 // A document of the companion animation program is written only to "_QVL" names (or as SVG, or into the
-// user data folder); the path is taken either way, and its SVG copy fails until SVG export exists.
+// user data folder); the path is taken either way, and an SVG copy goes into the user data folder.
 TEST_F(SaveDispatchTest, HandOffDocumentsWriteOnlyMarkedTargets)
 {
     m_document.handOff = true;
@@ -204,8 +224,15 @@ TEST_F(SaveDispatchTest, HandOffDocumentsWriteOnlyMarkedTargets)
     EXPECT_TRUE(SaveTo(L"anim_QVL.png"));
     EXPECT_EQ("\x89PNG", ReadWholeFile(PathOf(L"anim_QVL.png")).substr(0, 4));
     EXPECT_EQ(L".png", std::wstring(m_request.extension)) << "the request is given back as it was";
-    ASSERT_EQ(2u, g_probe.messages.size());
-    EXPECT_EQ(L"Error encountered while trying to save SVG file.", g_probe.messages[1]);
+    EXPECT_TRUE(g_probe.messages.empty());
+    wchar_t userData[kPathChars];
+    wchar_t copy[kPathChars];
+    GetUserDataFolder(userData);
+    CombinePath(copy, userData, L"anim", L"_QVL.svg");
+    EXPECT_EQ("<?xml", ReadWholeFile(copy).substr(0, 5));
+    DeleteFileW(copy);
+    CombinePath(copy, userData, L"plain", L"_QVL.svg");
+    DeleteFileW(copy);
 }
 
 TEST_F(SaveDispatchTest, SaveAsAlwaysAsksAndSaveKeepsThePath)
@@ -291,7 +318,7 @@ TEST_F(SaveDispatchTest, FullDiskWritesNothingAndSavingElsewhereSucceeds)
 
 TEST_F(SaveDispatchTest, WriteFailureMidFileLeavesTheOldFileIdentical)
 {
-    for (const wchar_t* name : {L"old.qvl", L"old.psd"}) {
+    for (const wchar_t* name : {L"old.qvl", L"old.psd", L"old.svg"}) {
         const std::string old = "the previous contents of this file";
         WriteScratchFile(name, old);
         SetSaveBufferWriteLimitForTesting(100);
@@ -303,8 +330,9 @@ TEST_F(SaveDispatchTest, WriteFailureMidFileLeavesTheOldFileIdentical)
         EXPECT_TRUE(SaveTo(name));
         EXPECT_NE(old, ReadWholeFile(PathOf(name)));
     }
-    EXPECT_EQ(1u, g_probe.messages.size()) << "the PSD writer's failure shows the file message";
-    EXPECT_EQ(2u, ListNames().size()) << "no temporary file may stay behind";
+    ASSERT_EQ(2u, g_probe.messages.size()) << "the PSD and SVG writers' failures show their messages";
+    EXPECT_EQ(L"Error encountered while trying to save SVG file.", g_probe.messages[1]);
+    EXPECT_EQ(3u, ListNames().size()) << "no temporary file may stay behind";
 }
 
 TEST_F(SaveDispatchTest, StoppedPsdSaveLeavesTheOldFile)
