@@ -217,12 +217,13 @@ TEST(RichTextDocument, DrawRunsPaintsEachSegmentInItsColour)
             const uint8_t* p = row + x * 4;
             if (p[3] < 128)
                 continue;
-            const bool isRed = p[2] > 128 && p[1] < 100;
+            const bool isRed = p[2] > 128 && p[1] < 100 && p[0] < 100;
+            const bool isBlack = p[2] < 100 && p[1] < 100 && p[0] < 100;
             if (x < 9 || y < 4 || y > 5 + doc.lines[0].bottom + 1)
                 ++misplaced;
             else if (isRed && x >= split - 1)
                 ++red;
-            else if (!isRed && x < split)
+            else if (isBlack && x < split)
                 ++black;
         }
     }
