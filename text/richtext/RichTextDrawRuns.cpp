@@ -1,25 +1,17 @@
 // RichTextEditor::DrawRuns: a document's segments drawn through GDI+.
 #include "text/richtext/RichTextEditor.h"
 
+#include "graphics/GdipFlat.h"
 #include "graphics/LGraphics.h"
 #include "graphics/LSolidBrush.h"
+#include "graphics/LTextFormat.h"
 #include "text/richtext/RichTextDocument.h"
-#include "text/richtext/TextMeasureContext.h"
 #include "text/richtext/Surrogates.h"
+#include "text/richtext/TextMeasureContext.h"
 
-#include <cwchar>
+#include <cstring>
 
 namespace {
-
-
-uint32_t CharactersIn(const wchar_t* text, uint32_t units)
-{
-    uint32_t characters = 0;
-    for (uint32_t i = 0; i < units; ++characters)
-        i += IsHighSurrogate(text[i]) && i + 1 < units ? 2 : 1;
-    return characters;
-}
-
 
 // Selects the font into the graphics; an unknown face draws as Arial.
 void SelectFont(LGraphics& graphics, const LFontDesc& font)
@@ -33,17 +25,51 @@ void SelectFont(LGraphics& graphics, const LFontDesc& font)
     graphics.SetFont(fallback);
 }
 
+bool SameFormat(const CharFormat& a, const CharFormat& b)
+{
+    return std::memcmp(&a, &b, sizeof(CharFormat)) == 0;
+}
+
+// The typographic point format (no wrapping or clipping, trailing spaces measured), made once a call.
+class PointFormat {
+public:
+    PointFormat() : m_format(CreatePointStringFormat()) {}
+    ~PointFormat()
+    {
+        if (m_format)
+            GdipDeleteStringFormat(m_format);
+    }
+    PointFormat(const PointFormat&) = delete;
+    PointFormat& operator=(const PointFormat&) = delete;
+    GpStringFormat* Get() const { return m_format; }
+
+private:
+    GpStringFormat* m_format;
+};
+
+void DrawUnits(LGraphics& graphics, const PointFormat& format, LSolidBrush& brush, const wchar_t* text, uint32_t units,
+               float x, float y)
+{
+    if (!graphics.graphics || !graphics.font || !brush.GdipBrush() || units == 0)
+        return;
+    const RectF at(x, y, 0.0f, 0.0f);
+    GdipDrawString(graphics.graphics, text, static_cast<INT>(units), graphics.font, &at, format.Get(),
+                   brush.GdipBrush());
+}
+
 } // namespace
 
 void RichTextEditor::DrawRuns(LGraphics& graphics, RichTextDocument& doc, LSolidBrush& brush, const LRectF& rect)
 {
     doc.Layout(rect.right - rect.left, rect.bottom - rect.top);
     const wchar_t* chars = doc.text.GetText();
+    const PointFormat format;
     LFontDesc selected;
     bool anySelected = false;
     LColor colour{0, 255};
     bool anyColour = false;
-    for (uint32_t i = 0; i < doc.segments.count; ++i) {
+    const uint32_t count = doc.segments.count;
+    for (uint32_t i = 0; i < count; ++i) {
         const TextSegment segment = doc.segments[i];
         if (segment.start >= segment.end || segment.line >= doc.lines.count)
             continue;
@@ -65,30 +91,43 @@ void RichTextEditor::DrawRuns(LGraphics& graphics, RichTextDocument& doc, LSolid
         }
         const float y = rect.top + segment.y + line.leading + doc.verticalOffset + (line.ascent - segment.ascent);
         float x = rect.left + segment.x + line.xOffset;
+
+        if (!doc.adjustments) {
+            // Without spacing adjustments the words of one format on one line follow each other as the text
+            // does: they are drawn in one call.
+            uint32_t last = i;
+            while (last + 1 < count) {
+                const TextSegment& next = doc.segments[last + 1];
+                if (next.line != segment.line || next.start != doc.segments[last].end || next.end <= next.start ||
+                    !SameFormat(next.format, segment.format))
+                    break;
+                ++last;
+            }
+            DrawUnits(graphics, format, brush, chars + segment.start, doc.segments[last].end - segment.start, x, y);
+            i = last;
+            continue;
+        }
+
         uint32_t from = segment.start;
         bool first = true;
         while (from < segment.end) {
             uint32_t to = segment.end;
             float adjustment = 0.0f;
-            if (doc.adjustments) {
-                doc.NextAdjustmentBoundary(from, segment.end, to, adjustment);
-                if (to <= from)
-                    to = from + 1;
-                if (adjustment != 0.0f && to > from + 1)
-                    to = from + (IsHighSurrogate(chars[from]) && from + 1 < segment.end ? 2 : 1);
-            }
+            doc.NextAdjustmentBoundary(from, segment.end, to, adjustment);
+            if (to <= from)
+                to = from + 1;
+            if (adjustment != 0.0f && to > from + 1)
+                to = from + CharUnitsAt(chars, from, segment.end);
+            // The first piece of every segment stands where the segment starts.
             if (first)
                 adjustment = 0.0f;
-            const uint32_t characters = CharactersIn(chars + from, to - from);
-            if (characters == 0)
-                break;
             x += adjustment;
-            graphics.DrawStringAtPoint(LPointF{x, y}, chars + from, static_cast<int>(characters), brush);
+            DrawUnits(graphics, format, brush, chars + from, to - from, x, y);
             if (to < segment.end) {
                 float w = 0.0f;
                 float h = 0.0f;
-                graphics.MeasureStringPrefix(LRectF{0.0f, 0.0f, 0.0f, 0.0f}, LTextFormat::Zeroed(), &w, &h,
-                                             chars + from, static_cast<int>(characters));
+                graphics.MeasureStringPrefix(LRectF{0.0f, 0.0f, 0.0f, 0.0f}, LTextFormat::Zeroed(), &w, &h, chars + from,
+                                             static_cast<int>(to - from));
                 x += w;
             }
             from = to;
