@@ -32,11 +32,11 @@ const wchar_t* const kFaces[2] = {L"Arial", L"Times New Roman"};
 const char* const kPangoFaces[2] = {"Liberation Sans", "Liberation Serif"};
 const int32_t kSizes[3] = {20, 24, 32}; // half units: 10, 12 and 16 units
 
-const wchar_t* const kWords[] = {L"the",     L"layout",  L"of",     L"rich",     L"text",   L"breaks",
-                                 L"lines",   L"at",      L"spaces", L"measures", L"every",  L"character",
-                                 L"once",    L"per",     L"font",   L"and",      L"draws",  L"segments",
-                                 L"quickly", L"design",  L"canvas", L"element",  L"glyph",  L"paragraph",
-                                 L"a",       L"editor",  L"colour", L"shadow",   L"banner", L"template"};
+const wchar_t* const kWords[] = {L"the",     L"layout", L"of",     L"rich",     L"text",   L"breaks",
+                                 L"lines",   L"at",     L"spaces", L"measures", L"every",  L"character",
+                                 L"once",    L"per",    L"font",   L"and",      L"draws",  L"segments",
+                                 L"quickly", L"design", L"canvas", L"element",  L"glyph",  L"paragraph",
+                                 L"a",       L"editor", L"colour", L"shadow",   L"banner", L"template"};
 
 class Random {
 public:
@@ -132,7 +132,7 @@ int main(int argc, char** argv)
     const auto coldStart = std::chrono::steady_clock::now();
     doc.Layout(kWidth, 0.0f);
     const double coldMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - coldStart).count();
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - coldStart).count();
     const double layoutMs = bench::MedianMs(5, [&] {
         doc.dirty = true;
         doc.Layout(kWidth, 0.0f);

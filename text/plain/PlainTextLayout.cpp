@@ -202,8 +202,8 @@ void PlainTextEditor::GetCaretPoint(LGraphics& graphics, uint32_t position, int3
     if (horizontalAlign == 2)
         fx = box.left + room - Width(graphics, position, lineEnd, true);
     else if (horizontalAlign == 1)
-        fx = box.left + (room - Width(graphics, lineStart, lineEnd, true)) * 0.5f + Width(graphics, lineStart, position,
-                                                                                         false);
+        fx = box.left + (room - Width(graphics, lineStart, lineEnd, true)) * 0.5f +
+             Width(graphics, lineStart, position, false);
     else
         fx = box.left + Width(graphics, lineStart, position, false);
 
@@ -367,7 +367,8 @@ void PlainTextEditor::Draw(LGraphics& graphics)
     graphics.SetAntiAlias(true);
     if (!transparent)
         graphics.FillRectColour(backgroundColour, std::round(box.left), std::round(box.top),
-                                std::round(box.right) - std::round(box.left), std::round(box.bottom) - std::round(box.top));
+                                std::round(box.right) - std::round(box.left),
+                                std::round(box.bottom) - std::round(box.top));
     const float scale = zoom > 0.0001f ? zoom : 0.0001f;
     graphics.TranslateTransform((1.0f - scale) * box.left, (1.0f - scale) * box.top);
     graphics.ScaleTransform(scale, scale);
@@ -424,8 +425,7 @@ void PlainTextEditor::Draw(LGraphics& graphics)
         GetCaretPoint(graphics, caret, x, y);
         float dotWidth = 0.0f;
         float dotHeight = 0.0f;
-        graphics.MeasureStringTypographic(LRectF{0.0f, 0.0f, kHuge, kHuge}, LTextFormat(), &dotWidth, &dotHeight,
-                                          L".");
+        graphics.MeasureStringTypographic(LRectF{0.0f, 0.0f, kHuge, kHuge}, LTextFormat(), &dotWidth, &dotHeight, L".");
         const float top = box.top;
         const float bottom = box.top + height;
         float y1 = static_cast<float>(y) - std::round(dotHeight);

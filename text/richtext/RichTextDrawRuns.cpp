@@ -126,8 +126,8 @@ void RichTextEditor::DrawRuns(LGraphics& graphics, RichTextDocument& doc, LSolid
             if (to < segment.end) {
                 float w = 0.0f;
                 float h = 0.0f;
-                graphics.MeasureStringPrefix(LRectF{0.0f, 0.0f, 0.0f, 0.0f}, LTextFormat::Zeroed(), &w, &h, chars + from,
-                                             static_cast<int>(to - from));
+                graphics.MeasureStringPrefix(LRectF{0.0f, 0.0f, 0.0f, 0.0f}, LTextFormat::Zeroed(), &w, &h,
+                                             chars + from, static_cast<int>(to - from));
                 x += w;
             }
             from = to;

@@ -21,13 +21,11 @@ struct HangulSplit {
 };
 
 // A final consonant that is the same consonant as the next syllable's initial.
-const HangulPair kSameConsonant[] = {{0, 1},   {1, 2},   {2, 4},   {3, 7},   {5, 8},   {6, 16},
-                                     {7, 17},  {9, 19},  {10, 20}, {11, 21}, {12, 22}, {14, 23},
-                                     {15, 24}, {16, 25}, {17, 26}, {18, 27}};
+const HangulPair kSameConsonant[] = {{0, 1},   {1, 2},   {2, 4},   {3, 7},   {5, 8},   {6, 16},  {7, 17},  {9, 19},
+                                     {10, 20}, {11, 21}, {12, 22}, {14, 23}, {15, 24}, {16, 25}, {17, 26}, {18, 27}};
 // A compound final consonant whose last part became the next syllable's initial: subtract the amount.
-const HangulSplit kCompoundSplit[] = {{9, 3, 2},   {12, 5, 1},  {18, 6, 2},  {0, 9, 1},
-                                      {6, 10, 2},  {7, 11, 3},  {9, 12, 4},  {16, 13, 5},
-                                      {17, 14, 6}, {18, 15, 7}, {9, 18, 1}};
+const HangulSplit kCompoundSplit[] = {{9, 3, 2},  {12, 5, 1},  {18, 6, 2},  {0, 9, 1},   {6, 10, 2}, {7, 11, 3},
+                                      {9, 12, 4}, {16, 13, 5}, {17, 14, 6}, {18, 15, 7}, {9, 18, 1}};
 
 bool IsSyllable(wchar_t c)
 {
@@ -118,10 +116,10 @@ void RichTextDocument::InsertStyledText(uint32_t start, uint32_t count, const St
         int32_t value = run->value;
         if (run->kind == kAttributeFont)
             value = static_cast<int32_t>(
-                text.InternFontName(value >= 0 ? source.GetFontName(static_cast<uint32_t>(value)) : L""));
+                    text.InternFontName(value >= 0 ? source.GetFontName(static_cast<uint32_t>(value)) : L""));
         else if (run->kind == kAttributeColour)
-            value = static_cast<int32_t>(text.InternColor(
-                value >= 0 ? source.GetColor(static_cast<uint32_t>(value)) : LColor{0, 255}));
+            value = static_cast<int32_t>(
+                    text.InternColor(value >= 0 ? source.GetColor(static_cast<uint32_t>(value)) : LColor{0, 255}));
         text.InsertRun(start + run->position, run->kind, value);
     }
     if (start + sourceLength < text.Length())
@@ -157,10 +155,10 @@ StyledText* RichTextDocument::CopyRange(uint32_t start, uint32_t end)
         int32_t value = run->value;
         if (run->kind == kAttributeFont)
             value = static_cast<int32_t>(
-                copy->InternFontName(value >= 0 ? text.GetFontName(static_cast<uint32_t>(value)) : L""));
+                    copy->InternFontName(value >= 0 ? text.GetFontName(static_cast<uint32_t>(value)) : L""));
         else if (run->kind == kAttributeColour)
-            value = static_cast<int32_t>(copy->InternColor(
-                value >= 0 ? text.GetColor(static_cast<uint32_t>(value)) : LColor{0, 255}));
+            value = static_cast<int32_t>(
+                    copy->InternColor(value >= 0 ? text.GetColor(static_cast<uint32_t>(value)) : LColor{0, 255}));
         copy->InsertRun(run->position - start, run->kind, value);
     }
     return copy;

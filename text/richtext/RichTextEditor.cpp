@@ -350,8 +350,7 @@ void RichTextEditor::MoveCaretToPoint(bool extend, float x, float y)
     int32_t position = document->PositionFromPoint(x - bounds.left, y - bounds.top);
     if (position < 0)
         position = 0;
-    caret = static_cast<uint32_t>(position) < document->Length() ? static_cast<uint32_t>(position)
-                                                                  : document->Length();
+    caret = static_cast<uint32_t>(position) < document->Length() ? static_cast<uint32_t>(position) : document->Length();
     // A click at the caret keeps a format chosen for the next typed text.
     if (caret == caretBefore && !HasSelection())
         pendingActive = pendingBefore;

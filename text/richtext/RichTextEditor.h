@@ -28,11 +28,11 @@ constexpr uint32_t kRichKeyShift = 0x40000;
 
 // One input-method composition update, as the owner forwards it.
 struct RichTextImeEvent {
-    const wchar_t* text;     // composition (or result) text
-    int32_t cursor;          // cursor offset in the text
-    int32_t selectionStart;  // target clause offsets in the text; equal when none
+    const wchar_t* text;    // composition (or result) text
+    int32_t cursor;         // cursor offset in the text
+    int32_t selectionStart; // target clause offsets in the text; equal when none
     int32_t selectionEnd;
-    bool result;             // the text is the final result
+    bool result; // the text is the final result
 };
 
 class RichTextEditor : public CaretBlinkOwner {

@@ -27,7 +27,9 @@ void RichTextEditor::Draw(LGraphics& graphics)
             const uint32_t le = last->line;
             const float xs = doc.CaretPoint(s).x;
             const float xe = doc.CaretPoint(e).x;
-            auto top = [&](uint32_t line) { return line == 0 ? 0.0f : doc.lines[line - 1].bottom + doc.lines[line - 1].leading; };
+            auto top = [&](uint32_t line) {
+                return line == 0 ? 0.0f : doc.lines[line - 1].bottom + doc.lines[line - 1].leading;
+            };
             auto bottom = [&](uint32_t line) { return doc.lines[line].bottom + doc.lines[line].leading; };
             if (ls == le) {
                 graphics.FillRectLTRB(bounds.left + xs, bounds.top + top(ls), bounds.left + xe, bounds.top + bottom(ls),

@@ -6,7 +6,6 @@
 
 namespace {
 
-
 constexpr float kMaxEmSize = 10000.0f;
 
 } // namespace
@@ -68,8 +67,7 @@ float RichTextDocument::OffsetInSegment(const TextSegment& segment, uint32_t pos
     TextMeasureLock lock(*measure);
     measure->SetFont(font);
     for (uint32_t p = segment.start; p < position;) {
-        const uint32_t units =
-            IsHighSurrogate(chars[p]) && p + 1 < segment.end && IsLowSurrogate(chars[p + 1]) ? 2 : 1;
+        const uint32_t units = IsHighSurrogate(chars[p]) && p + 1 < segment.end && IsLowSurrogate(chars[p + 1]) ? 2 : 1;
         x += CharAdvance(p, units);
         p += units;
     }
@@ -100,8 +98,7 @@ int32_t RichTextDocument::PositionInSegment(const TextSegment& segment, float x)
     measure->SetFont(font);
     uint32_t p = segment.start;
     while (p < segment.end) {
-        const uint32_t units =
-            IsHighSurrogate(chars[p]) && p + 1 < segment.end && IsLowSurrogate(chars[p + 1]) ? 2 : 1;
+        const uint32_t units = IsHighSurrogate(chars[p]) && p + 1 < segment.end && IsLowSurrogate(chars[p + 1]) ? 2 : 1;
         const float g = CharAdvance(p, units);
         // A point past 70 % of a character's advance belongs after it.
         if (d - 0.7f * g < 0.0f)

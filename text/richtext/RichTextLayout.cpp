@@ -10,7 +10,6 @@ namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 
-
 float AlignOffset(int32_t align, float available, float width)
 {
     if (align == 1)
@@ -182,8 +181,8 @@ void LineBreaker::LayoutRange(uint32_t start, uint32_t end, float previousEm, bo
             WrapAtChance(w, AdjustmentAfter(k, false));
         } else if (overflow || lineFeed) {
             // A line feed that opens a range of another size ends its line in the metrics it had.
-            const bool sizeChange = lineFeed && k == start && previousEmKnown && previousEm > 0.0f && em > 0.0f &&
-                                    previousEm != em;
+            const bool sizeChange =
+                    lineFeed && k == start && previousEmKnown && previousEm > 0.0f && em > 0.0f && previousEm != em;
             if (sizeChange) {
                 if (m_lineAscent > ascentBeforeRange && ascentBeforeRange > 0.0f)
                     m_lineAscent = ascentBeforeRange;
@@ -264,11 +263,10 @@ void LineBreaker::Run()
         const TextLine before = m_doc.lines[m_doc.lines.count - 1];
         const float top = m_doc.lines.count > 1 ? m_doc.lines[m_doc.lines.count - 2].bottom : 0.0f;
         const float height = before.bottom - top;
-        const CharFormat format = before.lastSegment < m_doc.segments.count
-                                      ? m_doc.segments[before.lastSegment].format
-                                      : m_format;
-        const float ascent = before.lastSegment < m_doc.segments.count ? m_doc.segments[before.lastSegment].ascent
-                                                                        : before.ascent;
+        const CharFormat format =
+                before.lastSegment < m_doc.segments.count ? m_doc.segments[before.lastSegment].format : m_format;
+        const float ascent =
+                before.lastSegment < m_doc.segments.count ? m_doc.segments[before.lastSegment].ascent : before.ascent;
         m_format = format;
         m_segmentStart = m_doc.text.Length();
         m_segmentX = 0.0f;

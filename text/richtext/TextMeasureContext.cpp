@@ -15,7 +15,6 @@ namespace {
 
 constexpr wchar_t kFallbackFace[] = L"Arial";
 
-
 uint32_t HashOf(uint32_t key)
 {
     key ^= key >> 16;

@@ -34,36 +34,36 @@ struct Keyword {
 
 // Looked up in this order by exact comparison; a word not here is ignored.
 const Keyword kKeywords[] = {
-    {"f", kActAttribute, kAttributeFont, 0},
-    {"fs", kActAttribute, kAttributeSize, 10},
-    {"cf", kActAttribute, kAttributeColour, 0},
-    {"b", kActAttribute, kAttributeBold, 1},
-    {"i", kActAttribute, kAttributeItalic, 1},
-    {"ul", kActAttribute, kAttributeUnderline, 1},
-    {"ulnone", kActAttribute, kAttributeUnderline, 0},
-    {"'", kActHexEscape, 0, 0},
-    {"u", kActUnicode, 0, 0},
-    {"fonttbl", kActDestination, kFontTable, 0},
-    {"colortbl", kActDestination, kColourTable, 0},
-    {"*", kActDestination, kIgnored, 0},
-    {"stylesheet", kActDestination, kIgnored, 0},
-    {"fcharset", kActCharset, 0, 0},
-    {"pict", kActSkipGroup, 0, 0},
-    {"red", kActColourComponent, 0, 0},
-    {"green", kActColourComponent, 8, 0},
-    {"blue", kActColourComponent, 16, 0},
-    {"par", kActCharacter, 10, 0},
-    {"line", kActCharacter, 10, 0},
-    {"\n", kActCharacter, 10, 0},
-    {"\r", kActCharacter, 13, 0},
-    {"tab", kActCharacter, 9, 0},
-    {"lquote", kActCharacter, 0x2018, 0},
-    {"rquote", kActCharacter, 0x2019, 0},
-    {"ldblquote", kActCharacter, 0x201C, 0},
-    {"rdblquote", kActCharacter, 0x201D, 0},
-    {"{", kActCharacter, '{', 0},
-    {"}", kActCharacter, '}', 0},
-    {"\\", kActCharacter, '\\', 0},
+        {"f", kActAttribute, kAttributeFont, 0},
+        {"fs", kActAttribute, kAttributeSize, 10},
+        {"cf", kActAttribute, kAttributeColour, 0},
+        {"b", kActAttribute, kAttributeBold, 1},
+        {"i", kActAttribute, kAttributeItalic, 1},
+        {"ul", kActAttribute, kAttributeUnderline, 1},
+        {"ulnone", kActAttribute, kAttributeUnderline, 0},
+        {"'", kActHexEscape, 0, 0},
+        {"u", kActUnicode, 0, 0},
+        {"fonttbl", kActDestination, kFontTable, 0},
+        {"colortbl", kActDestination, kColourTable, 0},
+        {"*", kActDestination, kIgnored, 0},
+        {"stylesheet", kActDestination, kIgnored, 0},
+        {"fcharset", kActCharset, 0, 0},
+        {"pict", kActSkipGroup, 0, 0},
+        {"red", kActColourComponent, 0, 0},
+        {"green", kActColourComponent, 8, 0},
+        {"blue", kActColourComponent, 16, 0},
+        {"par", kActCharacter, 10, 0},
+        {"line", kActCharacter, 10, 0},
+        {"\n", kActCharacter, 10, 0},
+        {"\r", kActCharacter, 13, 0},
+        {"tab", kActCharacter, 9, 0},
+        {"lquote", kActCharacter, 0x2018, 0},
+        {"rquote", kActCharacter, 0x2019, 0},
+        {"ldblquote", kActCharacter, 0x201C, 0},
+        {"rdblquote", kActCharacter, 0x201D, 0},
+        {"{", kActCharacter, '{', 0},
+        {"}", kActCharacter, '}', 0},
+        {"\\", kActCharacter, '\\', 0},
 };
 
 struct CharsetCodePage {
@@ -72,11 +72,10 @@ struct CharsetCodePage {
 };
 
 const CharsetCodePage kCharsets[] = {
-    {0, 1252},     {2, 42},       {77, 10000},  {78, 10001},  {79, 10003},  {80, 10008},  {81, 10002},
-    {83, 10005},   {84, 10004},   {85, 10006},  {86, 10081},  {87, 10021},  {88, 10029},  {89, 10007},
-    {128, 932},    {129, 949},    {130, 1361},  {134, 936},   {136, 950},   {162, 1254},  {163, 1258},
-    {177, 1255},   {178, 1256},   {186, 1257},  {204, 1251},  {222, 874},   {238, 1250},  {254, 437},
-    {255, 850},
+        {0, 1252},   {2, 42},     {77, 10000}, {78, 10001}, {79, 10003}, {80, 10008}, {81, 10002}, {83, 10005},
+        {84, 10004}, {85, 10006}, {86, 10081}, {87, 10021}, {88, 10029}, {89, 10007}, {128, 932},  {129, 949},
+        {130, 1361}, {134, 936},  {136, 950},  {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256}, {186, 1257},
+        {204, 1251}, {222, 874},  {238, 1250}, {254, 437},  {255, 850},
 };
 
 constexpr int kMaxWordLetters = 30;
@@ -260,7 +259,7 @@ private:
         case kActCharset:
             if (hasNumber && m_definedFont >= 0 && CoverFont(m_definedFont))
                 m_codePages[static_cast<uint32_t>(m_definedFont)] =
-                    CodePageOfCharset(static_cast<int32_t>(number < -1 || number > 1000 ? -1 : number));
+                        CodePageOfCharset(static_cast<int32_t>(number < -1 || number > 1000 ? -1 : number));
             return true;
         case kActSkipGroup:
             m_state.skip = true;

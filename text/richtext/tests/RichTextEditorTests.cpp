@@ -33,8 +33,8 @@ public:
             RegisterClassW(&wc);
             registered = true;
         }
-        window = CreateWindowExW(0, L"RichTextEditorTestOwner", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                 nullptr, nullptr);
+        window = CreateWindowExW(0, L"RichTextEditorTestOwner", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                 nullptr);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         owner.SetHandle(window);
     }

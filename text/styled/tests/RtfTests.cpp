@@ -77,8 +77,7 @@ TEST(RtfWriter, LineFeedsAreParagraphsAndColoursKeepTheirBytes)
     StyledText st;
     st.text.Assign(L"x\ny\n");
     st.SetColor(1, LColor{0x00332211, 7});
-    EXPECT_EQ(Write(st),
-              "{\\rtf1\\deff0{\\colortbl \\red0\\green0\\blue0;\\red17\\green34\\blue51;}x\\par y\\par }");
+    EXPECT_EQ(Write(st), "{\\rtf1\\deff0{\\colortbl \\red0\\green0\\blue0;\\red17\\green34\\blue51;}x\\par y\\par }");
 }
 
 TEST(RtfReader, GroupsRestoreTheFormatAfterThem)
@@ -97,25 +96,28 @@ TEST(RtfReader, ControlWordsAndSymbols)
         bool result;
     };
     const Case cases[] = {
-        {"\\u8364?x", L"\x20AC" L"x", true},
-        {"\\u-4064?", L"\xF020", true},
-        {"\\u233\\'e9x", L"\x00E9x", true}, // the escaped replacement of \uc1 readers is skipped
-        {"a\\par b\\line c\\tab d", L"a\nb\nc\td", true},
-        {"\\lquote\\rquote\\ldblquote\\rdblquote", L"\x2018\x2019\x201C\x201D", true},
-        {"\\{\\}\\\\", L"{}\\", true},
-        {"a\\\nb\\\rc", L"a\nb\rc", true},
-        {"x\r\ny", L"xy", true},
-        {"\\'e9t\\'e9", L"\x00E9t\x00E9", true},
-        {"a\\unknownword5 b", L"ab", true},
-        {"a{\\*\\generator Someone;}b", L"ab", true},
-        {"a{\\pict\\pngblip 89504e47\\par}b", L"ab", true},
-        {"ab}cd", L"ab", false},
-        {"ab\\", L"ab", false},
-        {"ab\\'4", L"ab", true},   // truncated escape: the end of the input
-        {"ab\\'4g", L"ab", false}, // a bad digit
-        {"a\\abcdefghijklmnopqrstuvwxyzabcd b", L"a", false},
-        {"a\\abcdefghijklmnopqrstuvwxyzabc b", L"ab", true},
-        {"\\b12345678901234567890x", L"x", true}, // a 20-character number counts as absent
+            {"\\u8364?x",
+             L"\x20AC"
+             L"x",
+             true},
+            {"\\u-4064?", L"\xF020", true},
+            {"\\u233\\'e9x", L"\x00E9x", true}, // the escaped replacement of \uc1 readers is skipped
+            {"a\\par b\\line c\\tab d", L"a\nb\nc\td", true},
+            {"\\lquote\\rquote\\ldblquote\\rdblquote", L"\x2018\x2019\x201C\x201D", true},
+            {"\\{\\}\\\\", L"{}\\", true},
+            {"a\\\nb\\\rc", L"a\nb\rc", true},
+            {"x\r\ny", L"xy", true},
+            {"\\'e9t\\'e9", L"\x00E9t\x00E9", true},
+            {"a\\unknownword5 b", L"ab", true},
+            {"a{\\*\\generator Someone;}b", L"ab", true},
+            {"a{\\pict\\pngblip 89504e47\\par}b", L"ab", true},
+            {"ab}cd", L"ab", false},
+            {"ab\\", L"ab", false},
+            {"ab\\'4", L"ab", true},   // truncated escape: the end of the input
+            {"ab\\'4g", L"ab", false}, // a bad digit
+            {"a\\abcdefghijklmnopqrstuvwxyzabcd b", L"a", false},
+            {"a\\abcdefghijklmnopqrstuvwxyzabc b", L"ab", true},
+            {"\\b12345678901234567890x", L"x", true}, // a 20-character number counts as absent
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -142,14 +144,14 @@ TEST(RtfReader, AttributeDefaultsAndTables)
     EXPECT_EQ(st.colors[1].colour, 0x0180FFu);
     EXPECT_EQ(st.colors[1].alpha, 255);
     EXPECT_EQ(RunsOf(st), (std::vector<RunAt>{{0, kAttributeSize, 10},
-                                            {1, kAttributeFont, 1},
-                                            {1, kAttributeColour, 1},
-                                            {1, kAttributeItalic, 1},
-                                            {1, kAttributeUnderline, 1},
-                                            {2, kAttributeUnderline, 0},
-                                            {2, kAttributeItalic, 0},
-                                            {3, kAttributeFont, 0}, // the closing brace restores the format
-                                            {3, kAttributeColour, 0}}));
+                                              {1, kAttributeFont, 1},
+                                              {1, kAttributeColour, 1},
+                                              {1, kAttributeItalic, 1},
+                                              {1, kAttributeUnderline, 1},
+                                              {2, kAttributeUnderline, 0},
+                                              {2, kAttributeItalic, 0},
+                                              {3, kAttributeFont, 0}, // the closing brace restores the format
+                                              {3, kAttributeColour, 0}}));
 }
 
 TEST(RtfReader, EscapesDecodeInTheFontsCodePage)

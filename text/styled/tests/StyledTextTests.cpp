@@ -100,9 +100,9 @@ TEST(StyledText, InsertedRunComesLastAtItsPosition)
     st.InsertRun(0, kAttributeSize, 30);
     st.InsertRun(2, kAttributeItalic, 1);
     EXPECT_EQ(RunsOf(st), (std::vector<RunAt>{{0, kAttributeSize, 24},
-                                            {0, kAttributeSize, 30},
-                                            {2, kAttributeItalic, 1},
-                                            {4, kAttributeBold, 1}}));
+                                              {0, kAttributeSize, 30},
+                                              {2, kAttributeItalic, 1},
+                                              {4, kAttributeBold, 1}}));
     EXPECT_EQ(st.FormatAt(0).size, 30);
     EXPECT_EQ(st.FormatAt(3).italic, 1);
     EXPECT_EQ(st.FormatAt(3).bold, 0);
@@ -134,17 +134,20 @@ TEST(StyledText, ClearRunsInRangeMovesTheFormatToTheEnd)
         std::vector<RunAt> after;
     };
     const Case cases[] = {
-        {"bold inside moves to the end", {{3, kAttributeBold, 1}}, 2, 6, {{6, kAttributeBold, 1}}},
-        {"a run at the end wins", {{3, kAttributeBold, 1}, {6, kAttributeBold, 0}}, 2, 6, {{6, kAttributeBold, 0}}},
-        {"end at the length restores nothing", {{3, kAttributeBold, 1}}, 2, 10, {}},
-        {"end -1 restores nothing", {{3, kAttributeBold, 1}}, 2, kTextEnd, {}},
-        {"kinds come back in kind order",
-         {{2, kAttributeUnderline, 1}, {3, kAttributeFont, 2}, {4, kAttributeFont, 3}},
-         2,
-         6,
-         {{6, kAttributeFont, 3}, {6, kAttributeUnderline, 1}}},
-        {"runs outside stay", {{1, kAttributeSize, 20}, {8, kAttributeSize, 30}}, 2, 6, {{1, kAttributeSize, 20},
-                                                                                           {8, kAttributeSize, 30}}},
+            {"bold inside moves to the end", {{3, kAttributeBold, 1}}, 2, 6, {{6, kAttributeBold, 1}}},
+            {"a run at the end wins", {{3, kAttributeBold, 1}, {6, kAttributeBold, 0}}, 2, 6, {{6, kAttributeBold, 0}}},
+            {"end at the length restores nothing", {{3, kAttributeBold, 1}}, 2, 10, {}},
+            {"end -1 restores nothing", {{3, kAttributeBold, 1}}, 2, kTextEnd, {}},
+            {"kinds come back in kind order",
+             {{2, kAttributeUnderline, 1}, {3, kAttributeFont, 2}, {4, kAttributeFont, 3}},
+             2,
+             6,
+             {{6, kAttributeFont, 3}, {6, kAttributeUnderline, 1}}},
+            {"runs outside stay",
+             {{1, kAttributeSize, 20}, {8, kAttributeSize, 30}},
+             2,
+             6,
+             {{1, kAttributeSize, 20}, {8, kAttributeSize, 30}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
