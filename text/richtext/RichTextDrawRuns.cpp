@@ -3,8 +3,10 @@
 
 #include "graphics/GdipFlat.h"
 #include "graphics/LGraphics.h"
+#include "graphics/LImageGraphics.h"
 #include "graphics/LSolidBrush.h"
 #include "graphics/LTextFormat.h"
+#include "text/richtext/GlyphCache.h"
 #include "text/richtext/RichTextDocument.h"
 #include "text/richtext/Surrogates.h"
 #include "text/richtext/TextMeasureContext.h"
@@ -57,6 +59,96 @@ void DrawUnits(LGraphics& graphics, const PointFormat& format, LSolidBrush& brus
                    brush.GdipBrush());
 }
 
+// The pixels of a graphics that draws straight onto a 32-bit image with no more than a translation and no
+// clip: its glyphs can come from the glyph cache. Locked until destroyed.
+class DirectPixels {
+public:
+    DirectPixels(LGraphics& graphics, const RichTextDocument& doc)
+    {
+        auto* image = dynamic_cast<LImageGraphics*>(&graphics);
+        if (!image || !image->bitmap || !image->graphics || doc.adjustments)
+            return;
+        PixelFormat format = 0;
+        if (GdipGetImagePixelFormat(image->bitmap, &format) != Ok || format != PixelFormat32bppARGB)
+            return;
+        GpRegion* clip = nullptr;
+        if (GdipCreateRegion(&clip) != Ok)
+            return;
+        BOOL infinite = FALSE;
+        const bool unclipped = GdipGetClip(image->graphics, clip) == Ok &&
+                               GdipIsInfiniteRegion(clip, image->graphics, &infinite) == Ok && infinite;
+        GdipDeleteRegion(clip);
+        if (!unclipped)
+            return;
+        GpMatrix* matrix = nullptr;
+        if (GdipCreateMatrix(&matrix) != Ok)
+            return;
+        REAL m[6] = {0, 0, 0, 0, 0, 0};
+        const bool plain = GdipGetWorldTransform(image->graphics, matrix) == Ok &&
+                           GdipGetMatrixElements(matrix, m) == Ok && m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f &&
+                           m[3] == 1.0f;
+        GdipDeleteMatrix(matrix);
+        GpUnit unit = UnitWorld;
+        REAL pageScale = 0.0f;
+        if (!plain || GdipGetPageUnit(image->graphics, &unit) != Ok || (unit != UnitPixel && unit != UnitDisplay) ||
+            GdipGetPageScale(image->graphics, &pageScale) != Ok || pageScale != 1.0f)
+            return;
+        // Underlines and surrogate pairs go through GDI+.
+        for (uint32_t i = 0; i < doc.segments.count; ++i)
+            if (doc.segments[i].format.underline && doc.segments[i].end > doc.segments[i].start)
+                return;
+        const wchar_t* chars = doc.text.GetText();
+        for (uint32_t i = 0; i < doc.text.Length(); ++i)
+            if (IsHighSurrogate(chars[i]) || IsLowSurrogate(chars[i]))
+                return;
+        UINT width = 0;
+        UINT height = 0;
+        if (GdipGetImageWidth(image->bitmap, &width) != Ok || GdipGetImageHeight(image->bitmap, &height) != Ok)
+            return;
+        const GpRect all(0, 0, static_cast<INT>(width), static_cast<INT>(height));
+        if (GdipBitmapLockBits(image->bitmap, &all, ImageLockModeRead | ImageLockModeWrite, PixelFormat32bppARGB,
+                               &m_data) != Ok)
+            return;
+        m_bitmap = image->bitmap;
+        target = GlyphTarget{static_cast<uint8_t*>(m_data.Scan0), m_data.Stride, static_cast<int32_t>(width),
+                             static_cast<int32_t>(height)};
+        dx = m[4];
+        dy = m[5];
+    }
+    ~DirectPixels()
+    {
+        if (m_bitmap)
+            GdipBitmapUnlockBits(m_bitmap, &m_data);
+    }
+    DirectPixels(const DirectPixels&) = delete;
+    DirectPixels& operator=(const DirectPixels&) = delete;
+
+    bool Ready() const { return m_bitmap != nullptr; }
+
+    GlyphTarget target{nullptr, 0, 0, 0};
+    float dx = 0.0f;
+    float dy = 0.0f;
+
+private:
+    GpBitmap* m_bitmap = nullptr;
+    BitmapData m_data{};
+};
+
+// The measured advances of the characters of a run, as the layout measured them.
+void MeasureAdvances(RichTextDocument& doc, const LFontDesc& font, const wchar_t* text, uint32_t count,
+                     LArray<float>& advances)
+{
+    if (!advances.SetCount(count))
+        return;
+    TextMeasureContext& measure = *doc.measure;
+    TextMeasureLock lock(measure);
+    measure.SetFont(font);
+    for (uint32_t i = 0; i < count; ++i) {
+        float h = 0.0f;
+        measure.MeasureChar(text + i, 1, &advances[i], &h);
+    }
+}
+
 } // namespace
 
 void RichTextEditor::DrawRuns(LGraphics& graphics, RichTextDocument& doc, LSolidBrush& brush, const LRectF& rect)
@@ -69,6 +161,8 @@ void RichTextEditor::DrawRuns(LGraphics& graphics, RichTextDocument& doc, LSolid
     LColor colour{0, 255};
     bool anyColour = false;
     const uint32_t count = doc.segments.count;
+    DirectPixels direct(graphics, doc);
+    LArray<float> advances;
     for (uint32_t i = 0; i < count; ++i) {
         const TextSegment segment = doc.segments[i];
         if (segment.start >= segment.end || segment.line >= doc.lines.count)
@@ -78,6 +172,27 @@ void RichTextEditor::DrawRuns(LGraphics& graphics, RichTextDocument& doc, LSolid
         doc.MakeSegmentFont(segment.format, font);
         if (font.size <= 0.0f)
             continue;
+        if (direct.Ready()) {
+            // Straight into the pixels from the glyph cache, each character at its measured place.
+            uint32_t last = i;
+            while (last + 1 < count) {
+                const TextSegment& next = doc.segments[last + 1];
+                if (next.line != segment.line || next.start != doc.segments[last].end || next.end <= next.start ||
+                    !SameFormat(next.format, segment.format))
+                    break;
+                ++last;
+            }
+            const uint32_t units = doc.segments[last].end - segment.start;
+            MeasureAdvances(doc, font, chars + segment.start, units, advances);
+            const LColor runColour = doc.ColourOf(segment.format);
+            const float top = rect.top + segment.y + line.leading + doc.verticalOffset + (line.ascent - segment.ascent);
+            if (advances.count == units)
+                GlyphCache::Shared().DrawRun(direct.target, font, chars + segment.start, units, advances.items,
+                                             rect.left + segment.x + line.xOffset + direct.dx,
+                                             top + segment.ascent + direct.dy, runColour.colour, runColour.alpha);
+            i = last;
+            continue;
+        }
         if (!anySelected || !SameFontDesc(font, selected)) {
             SelectFont(graphics, font);
             selected.CopyFrom(font);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -230,6 +231,67 @@ TEST(RichTextDocument, DrawRunsPaintsEachSegmentInItsColour)
     EXPECT_GT(black, 20);
     EXPECT_GT(red, 20);
     EXPECT_EQ(misplaced, 0);
+}
+
+} // namespace
+
+namespace {
+
+struct InkBox {
+    int left = 100000, top = 100000, right = -1, bottom = -1, count = 0;
+};
+
+InkBox InkOf(LImage& image, int width, int height)
+{
+    InkBox box;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = image.GetPixels() + static_cast<size_t>(y) * image.format.stride0;
+        for (int x = 0; x < width; ++x)
+            if (row[x * 4 + 3] > 128) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+                ++box.count;
+            }
+    }
+    return box;
+}
+
+TEST(RichTextDocument, CachedGlyphsLandWhereGdiplusDrawsThem)
+{
+    ASSERT_TRUE(kGdiplus);
+    RichTextDocument doc;
+    doc.horizontalAlign = 0;
+    doc.verticalAlign = 0;
+    doc.ReplaceRange(0, 0, L"Quick brown fox\njumps over lazy dogs");
+    doc.SetRangeSize(16.0f, 6, 11);
+    doc.SetRangeFontName(L"Times New Roman", 16, 21);
+    doc.SetRangeBold(1, 22, 26);
+    InkBox boxes[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        LImage image;
+        image.Create(kPixelFormatBGRA32, 300, 80);
+        ASSERT_NE(image.GetPixels(), nullptr);
+        memset(image.GetPixels(), 0, static_cast<size_t>(image.format.stride0) * 80);
+        {
+            LImageGraphics graphics(image);
+            // A clip, even of the whole image, sends the text through GDI+.
+            LGdipRegion clip;
+            clip.FromRect(LRectF{0.0f, 0.0f, 300.0f, 80.0f});
+            if (pass == 1)
+                graphics.SetClipRegion(clip);
+            LSolidBrush brush;
+            RichTextEditor::DrawRuns(graphics, doc, brush, LRectF{5.0f, 3.0f, 295.0f, 77.0f});
+        }
+        boxes[pass] = InkOf(image, 300, 80);
+    }
+    EXPECT_GT(boxes[0].count, 200);
+    EXPECT_NEAR(boxes[0].left, boxes[1].left, 1);
+    EXPECT_NEAR(boxes[0].top, boxes[1].top, 2);
+    EXPECT_NEAR(boxes[0].right, boxes[1].right, 3);
+    EXPECT_NEAR(boxes[0].bottom, boxes[1].bottom, 2);
+    EXPECT_NEAR(boxes[0].count, boxes[1].count, boxes[1].count / 4);
 }
 
 } // namespace
