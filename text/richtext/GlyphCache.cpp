@@ -137,9 +137,8 @@ const GlyphCache::Glyph* GlyphCache::GlyphFor(Face& face, wchar_t character)
     const DWORD size = GetGlyphOutlineW(m_dc, character, GGO_GRAY8_BITMAP, &metrics, 0, nullptr, &identity);
     if (size != GDI_ERROR && size > 0 && metrics.gmBlackBoxX > 0 && metrics.gmBlackBoxY > 0) {
         glyph.coverage = static_cast<uint8_t*>(LMalloc(size));
-        if (glyph.coverage &&
-            GetGlyphOutlineW(m_dc, character, GGO_GRAY8_BITMAP, &metrics, size, glyph.coverage, &identity) !=
-                GDI_ERROR) {
+        if (glyph.coverage && GetGlyphOutlineW(m_dc, character, GGO_GRAY8_BITMAP, &metrics, size, glyph.coverage,
+                                               &identity) != GDI_ERROR) {
             glyph.width = static_cast<uint16_t>(metrics.gmBlackBoxX);
             glyph.height = static_cast<uint16_t>(metrics.gmBlackBoxY);
             glyph.stride = (metrics.gmBlackBoxX + 3) & ~3u;

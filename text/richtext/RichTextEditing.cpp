@@ -109,6 +109,7 @@ void RichTextDocument::InsertStyledText(uint32_t start, uint32_t count, const St
     const CharFormat after = FormatAt(start + count);
     const uint32_t sourceLength = source.Length();
     ReplaceRange(start, count, source.GetText());
+    AttributeRun* hint = nullptr; // the source's runs come in rising positions
     for (const LListNode* node = source.runs; node; node = node->next) {
         const auto* run = static_cast<const AttributeRun*>(node);
         if (run->position >= sourceLength)
@@ -120,7 +121,7 @@ void RichTextDocument::InsertStyledText(uint32_t start, uint32_t count, const St
         else if (run->kind == kAttributeColour)
             value = static_cast<int32_t>(
                     text.InternColor(value >= 0 ? source.GetColor(static_cast<uint32_t>(value)) : LColor{0, 255}));
-        text.InsertRun(start + run->position, run->kind, value);
+        text.InsertRun(start + run->position, run->kind, value, &hint);
     }
     if (start + sourceLength < text.Length())
         InsertFormatRuns(start + sourceLength, after);
@@ -148,6 +149,7 @@ StyledText* RichTextDocument::CopyRange(uint32_t start, uint32_t end)
     copy->InsertRun(0, kAttributeBold, format.bold);
     copy->InsertRun(0, kAttributeItalic, format.italic);
     copy->InsertRun(0, kAttributeUnderline, format.underline);
+    AttributeRun* hint = nullptr;
     for (const LListNode* node = text.runs; node; node = node->next) {
         const auto* run = static_cast<const AttributeRun*>(node);
         if (run->position <= start || run->position > end)
@@ -159,7 +161,7 @@ StyledText* RichTextDocument::CopyRange(uint32_t start, uint32_t end)
         else if (run->kind == kAttributeColour)
             value = static_cast<int32_t>(
                     copy->InternColor(value >= 0 ? text.GetColor(static_cast<uint32_t>(value)) : LColor{0, 255}));
-        copy->InsertRun(run->position - start, run->kind, value);
+        copy->InsertRun(run->position - start, run->kind, value, &hint);
     }
     return copy;
 }

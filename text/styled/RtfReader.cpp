@@ -174,6 +174,7 @@ private:
     int m_hexDigits = 0; // digits still to come in a "\'" escape
     int m_hexByte = 0;
     LByteString m_escaped;
+    AttributeRun* m_tail = nullptr; // the last run appended: appends stay direct however many runs come
 
     // A number after a control word: absent when there is none or it is 20 characters or longer.
     bool ReadNumber(int64_t& value)
@@ -327,7 +328,7 @@ private:
             CoverFont(m_bodyFont);
         }
         m_state.attributes[kind] = Clamp32(value);
-        m_target.AppendRun(static_cast<uint32_t>(kind), m_state.attributes[kind]);
+        m_target.AppendRun(static_cast<uint32_t>(kind), m_state.attributes[kind], &m_tail);
     }
 
     bool PushGroup()
@@ -353,7 +354,7 @@ private:
         SavedGroup* saved = m_stack;
         for (uint32_t kind = 0; kind < kAttributeKindCount; ++kind)
             if (saved->state.attributes[kind] != m_state.attributes[kind])
-                m_target.AppendRun(kind, saved->state.attributes[kind]);
+                m_target.AppendRun(kind, saved->state.attributes[kind], &m_tail);
         if (saved->state.attributes[kAttributeFont] != m_state.attributes[kAttributeFont])
             m_bodyFont = saved->state.attributes[kAttributeFont];
         m_state = saved->state;

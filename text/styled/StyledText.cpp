@@ -170,23 +170,25 @@ bool StyledText::SetColor(uint32_t index, LColor color)
     return true;
 }
 
-bool StyledText::AppendRun(uint32_t kind, int32_t value)
+bool StyledText::AppendRun(uint32_t kind, int32_t value, AttributeRun** tail)
 {
     AttributeRun* run = NewRun(text.length, kind, value);
     if (!run)
         return false;
     if (!runs) {
         runs = run;
-        return true;
+    } else {
+        AttributeRun* last = tail && *tail ? *tail : runs;
+        while (last->next)
+            last = NextOf(last);
+        last->next = run;
     }
-    AttributeRun* last = runs;
-    while (last->next)
-        last = NextOf(last);
-    last->next = run;
+    if (tail)
+        *tail = run;
     return true;
 }
 
-bool StyledText::InsertRun(uint32_t position, uint32_t kind, int32_t value)
+bool StyledText::InsertRun(uint32_t position, uint32_t kind, int32_t value, AttributeRun** hint)
 {
     AttributeRun* run = NewRun(position, kind, value);
     if (!run)
@@ -194,13 +196,15 @@ bool StyledText::InsertRun(uint32_t position, uint32_t kind, int32_t value)
     if (!runs || runs->position > position) {
         run->next = runs;
         runs = run;
-        return true;
+    } else {
+        AttributeRun* before = hint && *hint && (*hint)->position <= position ? *hint : runs;
+        while (before->next && NextOf(before)->position <= position)
+            before = NextOf(before);
+        run->next = before->next;
+        before->next = run;
     }
-    AttributeRun* before = runs;
-    while (before->next && NextOf(before)->position <= position)
-        before = NextOf(before);
-    run->next = before->next;
-    before->next = run;
+    if (hint)
+        *hint = run;
     return true;
 }
 

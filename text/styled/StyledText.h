@@ -89,10 +89,13 @@ public:
     // False, with the table unchanged, for an index at or past kMaxStyleTableEntries or a failed growth.
     bool SetColor(uint32_t index, LColor color);
 
-    // A run at the current text length, at the end of the list.
-    bool AppendRun(uint32_t kind, int32_t value);
-    // A run after every run whose position is at most position: the last run at its position.
-    bool InsertRun(uint32_t position, uint32_t kind, int32_t value);
+    // A run at the current text length, at the end of the list. A caller that appends many runs keeps the
+    // last run in tail (null at first; no other change of the list in between), so each append is direct.
+    bool AppendRun(uint32_t kind, int32_t value, AttributeRun** tail = nullptr);
+    // A run after every run whose position is at most position: the last run at its position. A caller that
+    // inserts many runs in rising positions keeps the last inserted run in hint (null at first; no run
+    // removed in between), so each walk starts there.
+    bool InsertRun(uint32_t position, uint32_t kind, int32_t value, AttributeRun** hint = nullptr);
     // Unlinks every run of kind in [start, end); the walk stops at the first run of another kind past
     // end. False when a run of kind stands exactly at end, true otherwise.
     bool RemoveRunsOfKind(uint32_t kind, uint32_t start, uint32_t end);

@@ -295,3 +295,30 @@ TEST(RichTextDocument, CachedGlyphsLandWhereGdiplusDrawsThem)
 }
 
 } // namespace
+
+#include "text/styled/Rtf.h"
+
+namespace {
+
+TEST(RichTextDocument, ManyRunsReadInsertAndLayOutInLinearTime)
+{
+    // 20,000 groups of one bold character: 40,000 runs from outside data.
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < 20000; ++i)
+        rtf += (i % 50 == 49) ? "{\\b x} " : "{\\b x}";
+    rtf += "}";
+    const DWORD start = GetTickCount();
+    StyledText pasted;
+    ASSERT_TRUE(ReadRtf(rtf.c_str(), pasted));
+    RichTextDocument doc;
+    doc.ReplaceRange(0, 0, L"ab");
+    doc.InsertStyledText(1, 0, pasted);
+    doc.Layout(400.0f, 100.0f);
+    const DWORD elapsed = GetTickCount() - start;
+    EXPECT_EQ(doc.Length(), 2u + pasted.Length());
+    EXPECT_EQ(doc.text.FormatAt(1).bold, 1);
+    EXPECT_EQ(doc.text.FormatAt(doc.Length() - 1).bold, 0);
+    EXPECT_LT(elapsed, 3000u);
+}
+
+} // namespace

@@ -178,6 +178,30 @@ TEST_F(RichTextEditorTest, WordMoves)
     EXPECT_EQ(Text(), L"Hello big ");
 }
 
+TEST_F(RichTextEditorTest, SelectWordAtCaret)
+{
+    struct Case {
+        const wchar_t* text;
+        uint32_t caret;
+        int32_t anchor;
+        uint32_t end;
+    };
+    const Case cases[] = {
+            {L"Hello big world", 2, 0, 5},    // before the first space
+            {L"Hello big world", 7, 6, 9},    // a word in the middle
+            {L"Hello big world", 15, 10, 15}, // at the end: back to the start of the last word
+            {L"single", 3, 0, 6},             // no space: everything
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caret);
+        doc.ReplaceRange(0, doc.Length(), c.text);
+        editor.SetCaret(c.caret);
+        editor.SelectWordAtCaret();
+        EXPECT_EQ(editor.anchor, c.anchor);
+        EXPECT_EQ(editor.caret, c.end);
+    }
+}
+
 TEST_F(RichTextEditorTest, LineMovesKeepTheColumn)
 {
     Type(L"abcd\nabcd\nabcd");
