@@ -15,6 +15,9 @@
 
 namespace {
 
+// The largest em size, in pixels, whose glyphs are kept in the glyph cache.
+constexpr float kMaxCachedEmSize = 256.0f;
+
 // Selects the font into the graphics; an unknown face draws as Arial.
 void SelectFont(LGraphics& graphics, const LFontDesc& font)
 {
@@ -93,10 +96,14 @@ public:
         if (!plain || GdipGetPageUnit(image->graphics, &unit) != Ok || (unit != UnitPixel && unit != UnitDisplay) ||
             GdipGetPageScale(image->graphics, &pageScale) != Ok || pageScale != 1.0f)
             return;
-        // Underlines and surrogate pairs go through GDI+.
-        for (uint32_t i = 0; i < doc.segments.count; ++i)
-            if (doc.segments[i].format.underline && doc.segments[i].end > doc.segments[i].start)
+        // Underlines, surrogate pairs and glyphs too large to keep go through GDI+.
+        for (uint32_t i = 0; i < doc.segments.count; ++i) {
+            const TextSegment& segment = doc.segments[i];
+            if (segment.end > segment.start &&
+                (segment.format.underline ||
+                 static_cast<float>(segment.format.size) * 0.5f * doc.scale > kMaxCachedEmSize))
                 return;
+        }
         const wchar_t* chars = doc.text.GetText();
         for (uint32_t i = 0; i < doc.text.Length(); ++i)
             if (IsHighSurrogate(chars[i]) || IsLowSurrogate(chars[i]))
