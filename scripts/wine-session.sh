@@ -24,12 +24,27 @@ record_wine_session() { echo "$$ $DISPLAY" >"$(quorvel_session_file)"; }
 # fonts-wine, with Tahoma and the symbol fonts). This Wine does not load the fonts from where that
 # package puts them, so the prefix gets copies in C:\windows\Fonts, where every Wine program finds
 # them; without Marlett the buttons read "0", "1", "r".
+# Text is measured and drawn in Arial, Times New Roman and Courier New, which Linux does not have: the
+# prefix gets the metric-compatible Liberation Sans, Serif and Mono (fonts-liberation) and DejaVu
+# (fonts-dejavu) beside them, and Wine's font replacements map the three names onto Liberation.
 install_wine_fonts() {
-  local source=/usr/share/wine/fonts target="$WINEPREFIX/drive_c/windows/Fonts" font
-  [ -d "$source" ] && [ -d "$target" ] || return 0
-  for font in "$source"/*.ttf; do
-    [ -e "$target/${font##*/}" ] || cp "$font" "$target/"
+  local target="$WINEPREFIX/drive_c/windows/Fonts" font source
+  [ -d "$target" ] || return 0
+  for source in /usr/share/wine/fonts /usr/share/fonts/truetype/liberation /usr/share/fonts/truetype/dejavu; do
+    [ -d "$source" ] || continue
+    for font in "$source"/*.ttf; do
+      [ -e "$font" ] && { [ -e "$target/${font##*/}" ] || cp "$font" "$target/"; }
+    done
   done
+  local marker="$WINEPREFIX/quorvel-font-replacements"
+  if [ ! -f "$marker" ]; then
+    local reg="$WINEPREFIX/drive_c/quorvel-fonts.reg"
+    printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+      '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
+      '"Arial"="Liberation Sans"' '"Times New Roman"="Liberation Serif"' '"Courier New"="Liberation Mono"' >"$reg"
+    "$QUORVEL_WINE" regedit /S 'C:\quorvel-fonts.reg' </dev/null >/dev/null 2>&1 && touch "$marker"
+    rm -f "$reg"
+  fi
 }
 stop_wine_session() {
   local file
