@@ -6,6 +6,7 @@
 #include "elements/PolygonElement.h"
 #include "elements/RectangleElement.h"
 #include "elements/TriangleElement.h"
+#include "elements/freehand/PenStroke.h"
 
 #include <new>
 
@@ -28,4 +29,8 @@ void InstallShapeElementKinds()
     InstallElementKind(kCircleTypeKey, Make<CircleElement, EllipseProperties>);
     InstallElementKind(kTriangleTypeKey, Make<TriangleElement, TriangleProperties>);
     InstallElementKind(kPolygonTypeKey, Make<PolygonElement, PolygonProperties>);
+    InstallElementKind(kPenStrokeTypeKey, Make<PenStroke, PenProperties>);
+    InstallElementKind(kStarTypeKey, Make<StarElement, PenProperties>);
+    InstallElementKind(kBubbleTypeKey, Make<BubbleElement, PenProperties>);
+    InstallElementKind(kPolylineTypeKey, Make<PolylineElement, PenProperties>);
 }
