@@ -6,6 +6,7 @@
 #include "elements/PolygonElement.h"
 #include "elements/RectangleElement.h"
 #include "elements/TriangleElement.h"
+#include "elements/freehand/PaintedStrokes.h"
 #include "elements/freehand/PenStroke.h"
 
 #include <new>
@@ -33,4 +34,9 @@ void InstallShapeElementKinds()
     InstallElementKind(kStarTypeKey, Make<StarElement, PenProperties>);
     InstallElementKind(kBubbleTypeKey, Make<BubbleElement, PenProperties>);
     InstallElementKind(kPolylineTypeKey, Make<PolylineElement, PenProperties>);
+    InstallElementKind(kBrushStrokeTypeKey, Make<BrushStroke, BrushProperties>);
+    InstallElementKind(kCrayonStrokeTypeKey, Make<CrayonStroke, CrayonProperties>);
+    InstallElementKind(kPencilStrokeTypeKey, Make<PencilStroke, PencilProperties>);
+    InstallElementKind(kMarkerStrokeTypeKey, Make<MarkerStroke, MarkerProperties>);
+    InstallElementKind(kSprayPaintStrokeTypeKey, Make<SprayPaintStroke, SprayProperties>);
 }
