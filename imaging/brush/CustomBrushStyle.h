@@ -38,6 +38,10 @@ struct CustomBrushStyle {
     float countJitter = 0.0f; // 0 to 1
     float sizeJitter = 0.0f;
     float outlineWidth = 1.0f;
+    float hardness = 1.0f;  // 1 hard edge; below 1 the stroke is blurred by size x (1 - hardness)
+    float roundness = 1.0f; // vertical scale of the stamp
+    bool flipVertically = false;
+    bool flipHorizontally = false;
     Gdiplus::GpPath* outlinePath = nullptr; // not owned
     LImage* stampImage = nullptr;           // not owned
     const BrushPaintSource* fillPaint = nullptr;
