@@ -19,8 +19,10 @@
 #include "imaging/PixelFormat.h"
 #include "imaging/ops/BandBlur.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -114,6 +116,95 @@ struct TipStamper {
             break;
         }
     }
+};
+
+// Round and square tips of one size, stamped by coverage: the tip is rendered once per quarter-pixel
+// phase (4 x 4 masks) and each stamp adds its mask's coverage to the work image's alpha. Every pixel of
+// the work image has the stroke's colour, so stamping one colour over it changes the alpha only:
+// a = a + c - a x c / 255, what drawing the tip there with GDI+ gives, without a GDI+ call per stamp.
+class CoverageStamper {
+public:
+    static constexpr int kPhases = 4;
+
+    // False when the masks cannot be made; the caller then stamps through GDI+.
+    bool Build(const LGdipPath& tip, uint8_t tipAlpha)
+    {
+        LRectF box{};
+        tip.GetBoundsRect(box);
+        m_side = static_cast<int>(std::ceil(MaxFloat(box.Width(), box.Height()))) + 3;
+        if (m_side > 1024)
+            return false;
+        m_half = m_side / 2;
+        m_masks.assign(static_cast<size_t>(kPhases * kPhases) * m_side * m_side, 0);
+        // All phases in one picture, a cell each, so one graphics serves them.
+        const int grid = m_side * kPhases;
+        LImage image;
+        image.Create(kPixelFormatBGRA32, grid, grid);
+        if (!image.IsValid())
+            return false;
+        std::fill_n(image.GetPixels(), static_cast<size_t>(image.rowStride0) * grid, uint8_t{0});
+        {
+            LImageGraphics graphics(image);
+            if (!graphics.graphics)
+                return false;
+            graphics.SetAntiAlias(true);
+            LSolidBrush brush;
+            brush.FromColor(LColor{0xFFFFFF, tipAlpha});
+            for (int py = 0; py < kPhases; ++py) {
+                for (int px = 0; px < kPhases; ++px) {
+                    graphics.ResetTransform();
+                    graphics.TranslateTransform(px * m_side + m_half + static_cast<float>(px) / kPhases,
+                                                py * m_side + m_half + static_cast<float>(py) / kPhases);
+                    graphics.FillPath(tip, brush);
+                }
+            }
+        }
+        for (int py = 0; py < kPhases; ++py) {
+            for (int px = 0; px < kPhases; ++px) {
+                uint8_t* mask = Mask(px, py);
+                for (int y = 0; y < m_side; ++y) {
+                    const uint8_t* row = image.GetPixels() + static_cast<size_t>(py * m_side + y) * image.rowStride0;
+                    for (int x = 0; x < m_side; ++x)
+                        mask[y * m_side + x] = row[(px * m_side + x) * 4 + 3];
+                }
+            }
+        }
+        return true;
+    }
+
+    // Adds the tip centred on p (work-image coordinates) to the alpha of the work image.
+    void Stamp(LImage& work, LPointF p)
+    {
+        const float fx = std::floor(p.x), fy = std::floor(p.y);
+        int px = static_cast<int>((p.x - fx) * kPhases), py = static_cast<int>((p.y - fy) * kPhases);
+        px = px < kPhases ? px : kPhases - 1;
+        py = py < kPhases ? py : kPhases - 1;
+        const int left = static_cast<int>(fx) - m_half, top = static_cast<int>(fy) - m_half;
+        const uint8_t* mask = Mask(px, py);
+        const int width = work.format.width, height = work.format.height;
+        for (int y = 0; y < m_side; ++y) {
+            const int wy = top + y;
+            if (wy < 0 || wy >= height)
+                continue;
+            uint8_t* row = work.GetPixels() + static_cast<size_t>(wy) * work.rowStride0;
+            const uint8_t* cover = mask + y * m_side;
+            for (int x = 0; x < m_side; ++x) {
+                const int c = cover[x];
+                const int wx = left + x;
+                if (c == 0 || wx < 0 || wx >= width)
+                    continue;
+                uint8_t& a = row[wx * 4 + 3];
+                a = static_cast<uint8_t>(a + c - (a * c + 127) / 255);
+            }
+        }
+    }
+
+private:
+    uint8_t* Mask(int px, int py) { return m_masks.data() + static_cast<size_t>(py * kPhases + px) * m_side * m_side; }
+
+    std::vector<uint8_t> m_masks;
+    int m_side = 0;
+    int m_half = 0;
 };
 
 // Walks the cubic segments between the anchors and calls stamp(point, pressure fraction or -1) at
@@ -251,15 +342,58 @@ void ScaleAlpha(LImage& image, uint8_t alpha)
     }
 }
 
-void DrawWork(LGraphics& onto, const FreehandWorkImage& work)
+// Where a finished work image goes: the target's graphics, or, when the target only moves by whole
+// pixels (no turn, scale or clip), straight into its pixels, which spares GDI+ resampling a
+// picture per stroke.
+struct WorkDestination {
+    LGraphics& graphics;
+    LImage* pixels = nullptr; // null: draw through the graphics
+    int offsetX = 0;
+    int offsetY = 0;
+};
+
+// Lays the straight-alpha source over the destination with its top-left at (left, top).
+void ComposeOver(LImage& destination, const LImage& source, int left, int top)
 {
-    onto.DrawImage(work.image, work.left, work.top, static_cast<float>(work.image.format.width),
-                   static_cast<float>(work.image.format.height), 1.0f, LGraphics::QualityNearest);
+    const int x0 = std::max(0, left), y0 = std::max(0, top);
+    const int x1 = std::min(destination.format.width, left + source.format.width);
+    const int y1 = std::min(destination.format.height, top + source.format.height);
+    uint8_t* sourcePixels = const_cast<LImage&>(source).GetPixels();
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* s = sourcePixels + static_cast<size_t>(y - top) * source.rowStride0 + (x0 - left) * 4;
+        uint8_t* d = destination.GetPixels() + static_cast<size_t>(y) * destination.rowStride0 + x0 * 4;
+        for (int x = x0; x < x1; ++x, s += 4, d += 4) {
+            const int sa = s[3];
+            if (sa == 0)
+                continue;
+            const int da = d[3];
+            if (sa == 255 || da == 0) {
+                d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = static_cast<uint8_t>(sa);
+                continue;
+            }
+            const int keep = da * (255 - sa); // destination weight, scaled by 255
+            const int out = sa * 255 + keep;  // resulting alpha, scaled by 255
+            for (int k = 0; k < 3; ++k)
+                d[k] = static_cast<uint8_t>((s[k] * sa * 255 + d[k] * keep + out / 2) / out);
+            d[3] = static_cast<uint8_t>((out + 127) / 255);
+        }
+    }
 }
 
-int RenderSmoothStroke(LGraphics& onto, LTaskContext* task, bool roundCaps, PathPoint* points,
+void DrawWork(WorkDestination& onto, const FreehandWorkImage& work)
+{
+    if (onto.pixels) {
+        ComposeOver(*onto.pixels, work.image, static_cast<int>(work.left) + onto.offsetX,
+                    static_cast<int>(work.top) + onto.offsetY);
+        return;
+    }
+    onto.graphics.DrawImage(work.image, work.left, work.top, static_cast<float>(work.image.format.width),
+                            static_cast<float>(work.image.format.height), 1.0f, LGraphics::QualityNearest);
+}
+
+int RenderSmoothStroke(WorkDestination& onto, LTaskContext* task, bool roundCaps, PathPoint* points,
                        const StrokeRenderParams& params);
-int RenderTipStampStroke(LGraphics& onto, LTaskContext* task, int tipType, PathPoint* points,
+int RenderTipStampStroke(WorkDestination& onto, LTaskContext* task, int tipType, PathPoint* points,
                          const StrokeRenderParams& params, PressureSamples* pressure);
 
 } // namespace
@@ -270,13 +404,23 @@ int RasterTarget::DrawFreehandStroke(int* status, LTaskContext* task, int tipTyp
     if (!m_graphics || !m_graphics->graphics || !params)
         return Report(status, kDrawNotDrawn);
     const float width = params->fill.strokeWidth;
+    WorkDestination onto{*m_graphics};
+    const LPointF scale = GetScale(), offset = GetOffset();
+    const LRectF& clip = GetClipRect();
+    if (GetRotation() == 0.0f && scale.x == 1.0f && scale.y == 1.0f && offset.x == std::floor(offset.x) &&
+        offset.y == std::floor(offset.y) && (clip.Width() == 0.0f || clip.Height() == 0.0f) && m_drawImage.IsValid() &&
+        m_drawImage.format.format == kPixelFormatBGRA32) {
+        onto.pixels = &m_drawImage;
+        onto.offsetX = static_cast<int>(offset.x);
+        onto.offsetY = static_cast<int>(offset.y);
+    }
     int result = kDrawNotDrawn;
     if (width == 1.0f || (params->fill.stroke.IsGradient() && tipType == 0))
-        result = RenderSmoothStroke(*m_graphics, task, tipType == 0, points, *params);
+        result = RenderSmoothStroke(onto, task, tipType == 0, points, *params);
     else if (tipType == 11 && !pressure)
-        result = RenderSmoothStroke(*m_graphics, task, false, points, *params);
+        result = RenderSmoothStroke(onto, task, false, points, *params);
     else if (IsStampTip(tipType))
-        result = RenderTipStampStroke(*m_graphics, task, tipType, points, *params, pressure);
+        result = RenderTipStampStroke(onto, task, tipType, points, *params, pressure);
     if (task)
         task->SetProgress(1.0);
     return Report(status, result);
@@ -285,7 +429,7 @@ int RasterTarget::DrawFreehandStroke(int* status, LTaskContext* task, int tipTyp
 namespace {
 
 // The path stroked with the pen into the work image, blurred by the softness, drawn onto the target.
-int RenderSmoothStroke(LGraphics& onto, LTaskContext* task, bool roundCaps, PathPoint* points,
+int RenderSmoothStroke(WorkDestination& onto, LTaskContext* task, bool roundCaps, PathPoint* points,
                        const StrokeRenderParams& params)
 {
     const float width = params.fill.strokeWidth;
@@ -324,7 +468,7 @@ int RenderSmoothStroke(LGraphics& onto, LTaskContext* task, bool roundCaps, Path
 
 // The tip stamped along the path at its spacing into the work image, the alpha applied, blurred by
 // the softness, drawn onto the target.
-int RenderTipStampStroke(LGraphics& onto, LTaskContext* task, int tipType, PathPoint* points,
+int RenderTipStampStroke(WorkDestination& onto, LTaskContext* task, int tipType, PathPoint* points,
                          const StrokeRenderParams& params, PressureSamples* pressure)
 {
     const float width = params.fill.strokeWidth;
@@ -341,17 +485,20 @@ int RenderTipStampStroke(LGraphics& onto, LTaskContext* task, int tipType, PathP
     first.FromColor(LColor{colour, 255});
     second.FromColor(LColor{colour, 255});
     LGdipPath tipPath, secondPath;
+    LColor tipColour{colour, 255};
     float spacing = 0.5f;
     LImage tipImage;
     bool haveTipImage = false;
     if (tipType != 1 && tipType != 2) {
-        first.FromColor(BuildBrushTipPath(spacing, colour, tipPath, width, tipType));
+        tipColour = BuildBrushTipPath(spacing, colour, tipPath, width, tipType);
+        first.FromColor(tipColour);
         if (tipType == 4) {
             float unused = spacing;
             second.FromColor(BuildBrushTipPath(unused, colour, secondPath, width, 6));
         }
         const int side = static_cast<int>(RoundFloat(width + 0.5f));
-        if (side > 0)
+        // Only the textured tips stamp the tip image.
+        if (side > 0 && (tipType == 3 || tipType == 7 || tipType == 9))
             tipImage.Create(kPixelFormatBGRA32, side, side);
         if (tipImage.IsValid()) {
             LImageGraphics tip(tipImage);
@@ -378,9 +525,26 @@ int RenderTipStampStroke(LGraphics& onto, LTaskContext* task, int tipType, PathP
                            secondPath, first,   second, haveTipImage ? &tipImage : nullptr,
                            width};
         const float maximum = pressure && pressure->maximum > 0 ? static_cast<float>(pressure->maximum) : 0.0f;
+        // Round and square tips of one size (no pressure) are stamped by coverage.
+        CoverageStamper coverage;
+        const bool byCoverage = maximum == 0.0f && (tipType == 0 || tipType == 8 || tipType == 11);
+        LGdipPath stampShape;
+        if (byCoverage) {
+            const float q = width * 0.70710677f * 0.5f;
+            if (tipType == 8)
+                stampShape.AddRectangle(-width / 2.0f, -width / 2.0f, width, width);
+            else
+                stampShape.AddEllipse(0, 0, q, q);
+        }
+        const bool coverageReady = byCoverage && coverage.Build(stampShape, tipColour.alpha);
         WalkStamps(points, spacing, pressure, [&](LPointF p, float sample) {
+            const LPointF at = {p.x + work.origin.x, p.y + work.origin.y};
+            if (coverageReady) {
+                coverage.Stamp(work.image, at);
+                return;
+            }
             const float s = sample >= 0.0f && maximum > 0.0f ? (sample + 512.0f) / maximum * width : width;
-            stamper.Stamp({p.x + work.origin.x, p.y + work.origin.y}, s);
+            stamper.Stamp(at, s);
         });
     }
     if (alpha != 255)
