@@ -1,6 +1,7 @@
 #pragma once
-// The element factory's rows of the rectangle, the rounded rectangle and the line: "rectangle",
-// "rounded rectangle" and "line", each made with its default record.
+// The element factory's rows of the shape and stroke kinds, each made with its default record:
+// "rectangle", "rounded rectangle", "line", "ellipse", "circle", "triangle", "polygon", "pen", "star",
+// "bubble", "polyline", "brush", "crayon", "pencil", "marker" and "spray".
 
-// Installs the three rows (start-up does it once; installing again changes nothing).
+// Installs the rows (start-up does it once; installing again changes nothing).
 void InstallShapeElementKinds();

@@ -414,6 +414,12 @@ void LGdipPath::Widen(const LPenStyle* style, float penWidth)
     GdipDeletePen(pen);
 }
 
+void LGdipPath::Reverse()
+{
+    if (path)
+        Note(GdipReversePath(path));
+}
+
 int LGdipPath::GetFlatPoints(LArray<LPointF>& points) const
 {
     GpPath* clone = CloneNative();

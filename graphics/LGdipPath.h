@@ -90,6 +90,8 @@ public:
     // Replaces the path by the outline of its stroke.
     void Widen(const LPenStyle* style, float penWidth);
     void Widen(float penWidth, const LPenStyle* style) { Widen(style, penWidth); }
+    // Reverses the order of the points, so figures run the other way.
+    void Reverse();
     // Points of a flattened copy; the count (the array is untouched when there are none).
     int GetFlatPoints(LArray<LPointF>& points) const;
 

@@ -1,5 +1,7 @@
 #include "document/drawing/DrawingRecords.h"
 
+#include "foundation/system/SharedRandom.h"
+
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
 #include "graphics/LGraphics.h"
@@ -33,7 +35,7 @@ void RotateAbout(LGdipPath& path, float degrees, float x, float y)
 
 int RandomBelow(int n)
 {
-    return n > 0 ? std::rand() % n : 0;
+    return n > 0 ? NextSharedRandom() % n : 0;
 }
 
 // A square of the given side at (round(x + jitter - offset), ...) for each grid point inside the disc.
@@ -81,7 +83,7 @@ void BuildSpeckleTipPath(LGdipPath& path, float size)
     const int spread = static_cast<int>(step * 10.0f) > 1 ? static_cast<int>(step * 10.0f) : 1;
     for (float y = -radius; y <= radius; y += step) {
         for (float x = -radius; x <= radius; x += step) {
-            if (x * x + y * y > radius * radius || std::rand() % 20 == 0)
+            if (x * x + y * y > radius * radius || NextSharedRandom() % 20 == 0)
                 continue;
             const float sx = std::round(x + RandomBelow(spread) * 0.1f - step - 1.5f);
             const float sy = std::round(y + RandomBelow(spread) * 0.1f - step - 1.5f);

@@ -76,7 +76,8 @@ LGdipPath* MakeLineCapPath(int kind, float size, float x, float y, float towardX
 
 // Adds the tip shape of the given size and type, centred on the origin, to the path; writes the tip's
 // spacing factor (left as the caller set it for types that have none) and returns the colour with
-// the tip's alpha. The speckled tips draw from rand(), which the caller seeds.
+// the tip's alpha. The speckled tips draw from the thread's shared generator (SharedRandom.h), which
+// the caller seeds.
 LColor BuildBrushTipPath(float& spacingFactor, uint32_t colour, LGdipPath& path, float size, int tipType);
 
 // The slanted-nib parallelogram of tip types 1 and 2 around (x, y) with half-size q; other types draw

@@ -20,9 +20,9 @@ using namespace element_streams;
 
 namespace {
 
-const bool kGdiplus = RegisterGdiplusSession();
+const bool kGdiplusElementChunkBytes = RegisterGdiplusSession();
 
-EraseStroke MakeEraseStroke(float x)
+EraseStroke MakeEraseStrokeElementChunkBytes(float x)
 {
     EditablePath centre(100, 100);
     centre.AddPoint(PathPoint::NewAt({x, 2}), false, false);
@@ -50,7 +50,7 @@ Element* MakeLine(bool gradient)
     record.dashStyle = 3;
     record.stroke = gradient ? PaintValue::FromGradient(MakeGradient(false)) : PaintValue::FromRgba(1, 2, 3, 4);
     if (gradient)
-        record.AddStroke(MakeEraseStroke(20));
+        record.AddStroke(MakeEraseStrokeElementChunkBytes(20));
     return new LineElement(record);
 }
 
@@ -87,7 +87,7 @@ RectangleProperties MakeRectangleRecord(bool rounded)
         shadow.blur = 22;
         record.ShadowHolder::Set(&shadow);
         record.LOptionalValue::Set(3.25f);
-        record.AddStroke(MakeEraseStroke(40));
+        record.AddStroke(MakeEraseStrokeElementChunkBytes(40));
     }
     return record;
 }

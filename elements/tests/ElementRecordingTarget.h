@@ -59,6 +59,14 @@ public:
                                       "," + Number(endCap) + " dash" + Number(dash) + " " + Number(x1) + "," +
                                       Number(y1) + " " + Number(x2) + "," + Number(y2));
     }
+    // The stroke kind, width, blur, alpha and seed a freehand element hands over.
+    int DrawFreehandStroke(int* status, LTaskContext*, int tipType, PathPoint*, StrokeRenderParams* params,
+                           PressureSamples* pressure) override
+    {
+        return Report(status, "DrawFreehandStroke k" + Number(tipType) + " w" + Number(params->fill.strokeWidth) +
+                                      " s" + Number(params->softness) + " a" + Number(params->fill.stroke.alpha) +
+                                      " seed" + Number(params->seed) + (pressure ? " pressure" : ""));
+    }
     void SetNodeAttribute(const wchar_t* name, const wchar_t* value, const wchar_t* tag, const wchar_t*,
                           int back) override
     {

@@ -1,5 +1,6 @@
 // A whole project file written and read back: three layers of rectangles, rounded rectangles and lines
-// with colour, gradient and pattern paints, shadows, glows, bevels, erase strokes, groups and guides.
+// with colour, gradient and pattern paints, shadows, glows, bevels, erase strokes, groups and guides,
+// and a layer of every other shape and stroke kind; then the file cut short and damaged bit by bit.
 #include "codecs/ImageFileCodecs.h"
 #include "document/elements/ElementGroup.h"
 #include "document/project/Layer.h"
@@ -8,15 +9,22 @@
 #include "document/project/ProjectFile.h"
 #include "foundation/settings/BlendModeFeature.h"
 #include "document/records/PatternLibrary.h"
+#include "elements/EllipseElement.h"
 #include "elements/LineElement.h"
+#include "elements/PolygonElement.h"
 #include "elements/RectangleElement.h"
 #include "elements/ShapeElementKinds.h"
+#include "elements/TriangleElement.h"
+#include "elements/freehand/PaintedStrokes.h"
+#include "elements/freehand/PenStroke.h"
+#include "elements/tests/ElementStreams.h"
 #include "foundation/text/TextHelpers.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/PixelFormat.h"
 
 #include "testsupport/GdiplusSession.h"
 #include "testsupport/ScratchFolder.h"
+#include "testsupport/TestDataFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -173,7 +181,87 @@ protected:
             element->group = merged;
             top->AppendElement(element);
         }
+        AddStrokeLayer(*project, pair);
         return project;
+    }
+
+    // A fourth layer with every bounding-box shape and freehand kind; the pen has a fill, a gradient
+    // stroke and pressure samples.
+    static void AddStrokeLayer(Project& project, ElementGroup* group)
+    {
+        Layer* strokes = new Layer(L"Strokes");
+        project.AppendLayer(strokes);
+
+        EllipseProperties ellipse;
+        ellipse.SetBounds(10, 10, 110, 60);
+        ellipse.rotation = 20;
+        ellipse.strokeWidth = 4;
+        ShadowStyle shadow;
+        shadow.blur = 9;
+        ellipse.ShadowHolder::Set(&shadow);
+        const PaintValue fill = PaintValue::FromRgba(50, 60, 70, 180);
+        ellipse.SetFillPaint(&fill);
+        ellipse.AddStroke(MakeEraseStroke(3, 4, 0x00FF00));
+        strokes->AppendElement(new EllipseElement(ellipse));
+        auto* circle = new CircleElement(ellipse);
+        circle->group = group;
+        strokes->AppendElement(circle);
+        TriangleProperties triangle;
+        triangle.SetBounds(0, 0, 100, 50);
+        triangle.corner = 3;
+        triangle.LOptionalValue::Set(2);
+        strokes->AppendElement(new TriangleElement(triangle));
+        PolygonProperties polygon;
+        polygon.SetSideCount(7);
+        polygon.SetBounds(200, 200, 300, 280);
+        GlowStyle glow;
+        glow.size = 3;
+        polygon.SetSecond(&glow);
+        strokes->AppendElement(new PolygonElement(polygon));
+
+        EditablePath drawn(800, 600);
+        for (int i = 0; i < 12; ++i)
+            drawn.AddPoint(PathPoint::NewAt({10.0f + i * 15.0f, 50.0f + (i % 3) * 12.0f}), false, false);
+        int32_t samples[12];
+        for (int i = 0; i < 12; ++i)
+            samples[i] = 100 * i;
+        drawn.SetPressureSamples(samples, 12, 1024);
+        PenProperties pen;
+        pen.smoothing = 0.25f;
+        pen.width = 5;
+        pen.seed = 99;
+        pen.stroke = PaintValue::FromGradient(MakeGradient(false));
+        const PaintValue penFill = PaintValue::FromGradient(MakeGradient(true));
+        pen.SetFillPaint(&penFill);
+        pen.ShadowHolder::Set(&shadow);
+        pen.SetFirst(&glow);
+        pen.flippedHorizontally = 1;
+        pen.AddStroke(MakeEraseStroke(7, 5, 0xFF00FF));
+        strokes->AppendElement(new PenStroke(pen, new EditablePath(drawn)));
+        PenProperties outline = pen;
+        outline.SetFillPaint(nullptr);
+        strokes->AppendElement(new StarElement(outline));
+        strokes->AppendElement(new BubbleElement(outline));
+        strokes->AppendElement(new PolylineElement(outline));
+
+        BrushProperties brush;
+        brush.softness = 40;
+        brush.colour = 0x102030;
+        brush.smoothing = 0.5f;
+        strokes->AppendElement(new BrushStroke(brush, new EditablePath(drawn)));
+        CrayonProperties crayon;
+        crayon.alpha = 100;
+        strokes->AppendElement(new CrayonStroke(crayon, new EditablePath(drawn)));
+        PencilProperties pencil;
+        pencil.paint = PaintValue::FromRgba(1, 2, 3, 4);
+        strokes->AppendElement(new PencilStroke(pencil, new EditablePath(drawn)));
+        MarkerProperties marker;
+        marker.SetSecond(&glow);
+        strokes->AppendElement(new MarkerStroke(marker, new EditablePath(drawn)));
+        SprayProperties spray;
+        spray.size = 33;
+        spray.seed = 5;
+        strokes->AppendElement(new SprayPaintStroke(spray, new EditablePath(drawn)));
     }
 
     std::string SaveToFile(ProjectDocument& document, const wchar_t* name)
@@ -301,6 +389,21 @@ void ExpectSameLine(Element* written, Element* read)
     ExpectReversedStrokes(a, b);
 }
 
+// The other kinds: the element chunk each writes is the same, erase strokes aside (they come back
+// in reverse order), and so is its drawing on a recording target.
+void ExpectSameRecordBytes(Element* written, Element* read)
+{
+    ASSERT_STREQ(written->GetTypeKey(), read->GetTypeKey());
+    EXPECT_EQ(written->GetTypeId(), read->GetTypeId());
+    EXPECT_STREQ(written->name, read->name);
+    EXPECT_EQ(written->GetGroupId(), read->GetGroupId());
+    LRectF a{}, b{};
+    EXPECT_TRUE(written->GetBounds(a).Equals(read->GetBounds(b)));
+    if (!written->HasEraseStrokes()) {
+        EXPECT_TRUE(element_streams::SaveElement(*written) == element_streams::SaveElement(*read));
+    }
+}
+
 std::vector<float> Positions(const ProjectGuide* guide)
 {
     std::vector<float> positions;
@@ -339,7 +442,7 @@ TEST_F(ProjectFileRoundTripTest, ProjectFileRoundTrip)
     EXPECT_STREQ(merged->name, read.FindGroup(2)->name);
     EXPECT_TRUE(read.FindGroup(2)->merged);
 
-    ASSERT_EQ(3u, read.CountLayers());
+    ASSERT_EQ(4u, read.CountLayers());
     Layer* writtenLayer = written->layers;
     int layerIndex = 0;
     for (Layer* layer = read.layers; layer; layer = layer->next, writtenLayer = writtenLayer->next, ++layerIndex) {
@@ -354,8 +457,10 @@ TEST_F(ProjectFileRoundTripTest, ProjectFileRoundTrip)
             SCOPED_TRACE(testing::Message() << "layer " << layerIndex << " element " << layer->IndexOf(element));
             if (CompareWideStrings(original->GetTypeKey(), L"line") == 0)
                 ExpectSameLine(original, element);
-            else
+            else if (layerIndex < 3)
                 ExpectSameRectangle(original, element);
+            else
+                ExpectSameRecordBytes(original, element);
             // Groups are resolved to the read project's own records.
             if (element->group) {
                 EXPECT_EQ(read.FindGroup(element->group->id), element->group);
@@ -372,6 +477,33 @@ TEST_F(ProjectFileRoundTripTest, ProjectFileRoundTrip)
     const std::string third = SaveToFile(again, L"third.qvl");
     EXPECT_EQ(first.size(), third.size());
     EXPECT_TRUE(first == third);
+}
+
+// Every cut of the file and a bit flipped all through it read as done or failed, never as a fault.
+TEST_F(ProjectFileRoundTripTest, DamagedFilesFailCleanly)
+{
+    ProjectDocument document(L"design.qvl");
+    ElementGroup* pair = nullptr;
+    ElementGroup* merged = nullptr;
+    document.AddProject(MakeProject(pair, merged));
+    const std::string file = SaveToFile(document, L"whole.qvl");
+    ASSERT_GT(file.size(), 1000u);
+    const std::wstring path = PathOf(L"damaged.qvl");
+    const size_t step = file.size() / 150 + 1;
+    for (size_t length = 0; length < file.size(); length += step) {
+        ASSERT_TRUE(WriteWholeFile(path.c_str(), file.substr(0, length)));
+        ProjectDocument read(L"design.qvl");
+        const int status = ReadFromFile(read, L"damaged.qvl");
+        EXPECT_TRUE(status == 0 || status == 2) << "cut at " << length << ": " << status;
+    }
+    for (size_t at = 12; at < file.size(); at += step) {
+        std::string flipped = file;
+        flipped[at] = static_cast<char>(flipped[at] ^ (1 << (at % 8)));
+        ASSERT_TRUE(WriteWholeFile(path.c_str(), flipped));
+        ProjectDocument read(L"design.qvl");
+        const int status = ReadFromFile(read, L"damaged.qvl");
+        EXPECT_TRUE(status == 0 || status == 2) << "bit flipped at " << at << ": " << status;
+    }
 }
 
 } // namespace

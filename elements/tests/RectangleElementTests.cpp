@@ -29,7 +29,7 @@ namespace {
 
 const bool kGdiplusRectangleElement = RegisterGdiplusSession();
 
-RectangleProperties Box(float left, float top, float right, float bottom)
+RectangleProperties BoxRectangleElement(float left, float top, float right, float bottom)
 {
     RectangleProperties record;
     record.bounds = {left, top, right, bottom};
@@ -45,9 +45,9 @@ EraseStroke MakeEraseStrokeRectangleElement()
 }
 
 // A record with every effect, a gradient stroke, a pattern-free colour fill and an erase stroke.
-RectangleProperties FullRecord()
+RectangleProperties FullRecordRectangleElement()
 {
-    RectangleProperties record = Box(10, 20, 110, 80);
+    RectangleProperties record = BoxRectangleElement(10, 20, 110, 80);
     GradientStyle gradient;
     gradient.Init({0, 0}, {1, 1}, LColor{0x0000FF, 255}, LColor{0x00FF00, 128});
     record.stroke = PaintValue::FromGradient(gradient);
@@ -72,7 +72,7 @@ RectangleProperties FullRecord()
     return record;
 }
 
-void ExpectSameRecord(const RectangleProperties& a, const RectangleProperties& b)
+void ExpectSameRecordRectangleElement(const RectangleProperties& a, const RectangleProperties& b)
 {
     EXPECT_TRUE(a.bounds.Equals(b.bounds));
     EXPECT_EQ(a.strokeWidth, b.strokeWidth);
@@ -126,16 +126,16 @@ TEST_F(RectangleTest, RecordDefaultsAndDeepCopies)
     EXPECT_TRUE(defaults.IsPlain());
     EXPECT_EQ(nullptr, defaults.fill);
 
-    const RectangleProperties full = FullRecord();
+    const RectangleProperties full = FullRecordRectangleElement();
     RectangleProperties copy(full);
-    ExpectSameRecord(full, copy);
+    ExpectSameRecordRectangleElement(full, copy);
     EXPECT_NE(full.fill, copy.fill);
     EXPECT_NE(full.shadow, copy.shadow);
     EXPECT_NE(full.GetBevel(), copy.GetBevel());
     EXPECT_NE(full.head, copy.head);
 
     // Blend mode 11 is never taken over: the target keeps its own.
-    RectangleProperties eleven = Box(0, 0, 1, 1);
+    RectangleProperties eleven = BoxRectangleElement(0, 0, 1, 1);
     eleven.blendMode = kRefusedBlendMode;
     copy = eleven;
     EXPECT_EQ(4, copy.blendMode);
@@ -147,7 +147,7 @@ TEST_F(RectangleTest, RecordDefaultsAndDeepCopies)
 
 TEST_F(RectangleTest, EffectMarginAndPlainness)
 {
-    RectangleProperties record = Box(0, 0, 100, 100);
+    RectangleProperties record = BoxRectangleElement(0, 0, 100, 100);
     EXPECT_EQ(0.0f, record.GetEffectMargin());
     GlowStyle outer;
     outer.size = 10;
@@ -162,7 +162,7 @@ TEST_F(RectangleTest, EffectMarginAndPlainness)
     EXPECT_EQ(1.0f + ShadowMargin(shadow, 1, 0, 0, 100, 100), record.GetEffectMargin());
 
     // The bevel and the inner glow reach nowhere beyond the bounds, but make the record non-plain.
-    RectangleProperties bevelled = Box(0, 0, 10, 10);
+    RectangleProperties bevelled = BoxRectangleElement(0, 0, 10, 10);
     bevelled.LOptionalValue::Set(2);
     EXPECT_EQ(0.0f, bevelled.GetEffectMargin());
     EXPECT_FALSE(bevelled.IsPlain());
@@ -191,7 +191,7 @@ TEST_F(RectangleTest, KindsNamesKeysAndFactoryRows)
 
 TEST_F(RectangleTest, MovesScalesAndPositions)
 {
-    RectangleProperties record = Box(10, 10, 30, 20);
+    RectangleProperties record = BoxRectangleElement(10, 10, 30, 20);
     record.strokeWidth = 300;
     record.cornerRadius = 6;
     RectangleElement element(record);
@@ -204,7 +204,7 @@ TEST_F(RectangleTest, MovesScalesAndPositions)
     element.ScaleBy(0.001f, 0.001f, false);
     EXPECT_EQ(1.0f, element.GetProperties().strokeWidth);
 
-    RectangleElement moved(Box(10, 10, 30, 20));
+    RectangleElement moved(BoxRectangleElement(10, 10, 30, 20));
     UndoList list;
     moved.MoveBy(4, -2, 0, 0, &list);
     EXPECT_TRUE(moved.GetProperties().bounds.Equals(LRectF{6, 12, 26, 22}));
@@ -219,7 +219,7 @@ TEST_F(RectangleTest, MovesScalesAndPositions)
 
 TEST_F(RectangleTest, BlendModesAndStylesWithUndo)
 {
-    RectangleElement element(Box(0, 0, 10, 10));
+    RectangleElement element(BoxRectangleElement(0, 0, 10, 10));
     UndoList list;
     element.SetUndoList(&list);
     EXPECT_FALSE(element.SetBlendMode(kRefusedBlendMode, true, nullptr));
@@ -235,9 +235,9 @@ TEST_F(RectangleTest, BlendModesAndStylesWithUndo)
 
     // A style takes over paints, widths, effects and non-empty bounds; the blend mode only with
     // "Fuwd" on.
-    RectangleProperties style = FullRecord();
+    RectangleProperties style = FullRecordRectangleElement();
     style.blendMode = 7;
-    RectangleElement target(Box(0, 0, 10, 10));
+    RectangleElement target(BoxRectangleElement(0, 0, 10, 10));
     target.ApplyStyleFrom(style, false, nullptr);
     RectangleProperties taken = target.GetProperties();
     EXPECT_EQ(0, taken.blendMode);
@@ -247,7 +247,7 @@ TEST_F(RectangleTest, BlendModesAndStylesWithUndo)
     EXPECT_TRUE(taken.fill && taken.shadow && taken.HasValue() && taken.first && taken.second);
     EXPECT_EQ(0u, taken.GetCount()); // erase strokes are not style
     SetFeatureFuwdForTesting(1);
-    RectangleProperties empty = Box(0, 0, 0, 0);
+    RectangleProperties empty = BoxRectangleElement(0, 0, 0, 0);
     empty.blendMode = 7;
     target.ApplyStyleFrom(empty, false, nullptr);
     taken = target.GetProperties();
@@ -258,15 +258,15 @@ TEST_F(RectangleTest, BlendModesAndStylesWithUndo)
     ShadowHolder shadow;
     LOptionalValue bevel;
     GlowHolder glows;
-    RectangleElement(FullRecord()).GetEffects(shadow, bevel, glows);
+    RectangleElement(FullRecordRectangleElement()).GetEffects(shadow, bevel, glows);
     EXPECT_TRUE(shadow.shadow && bevel.HasValue() && glows.first && glows.second);
-    RectangleElement(Box(0, 0, 1, 1)).GetEffects(shadow, bevel, glows);
+    RectangleElement(BoxRectangleElement(0, 0, 1, 1)).GetEffects(shadow, bevel, glows);
     EXPECT_FALSE(shadow.shadow || bevel.HasValue() || glows.first || glows.second);
 }
 
 TEST_F(RectangleTest, BoundsCoverStrokeRotationAndEffects)
 {
-    RectangleProperties record = Box(0, 0, 100, 40);
+    RectangleProperties record = BoxRectangleElement(0, 0, 100, 40);
     record.strokeWidth = 2;
     LRectF bounds{};
     RectangleElement(record).GetBounds(bounds);
@@ -292,7 +292,7 @@ TEST_F(RectangleTest, BoundsCoverStrokeRotationAndEffects)
 
 TEST_F(RectangleTest, ConvertsToPathWithTheLimitedRadius)
 {
-    RectangleProperties record = Box(0, 0, 100, 40);
+    RectangleProperties record = BoxRectangleElement(0, 0, 100, 40);
     record.strokeWidth = 4;
     record.stroke = PaintValue::FromRgba(1, 2, 3, 255);
     float width = 0;
@@ -332,7 +332,7 @@ TEST_F(RectangleTest, StyledPathsInsetTheFillUnderATranslucentStroke)
             {"rounded, invisible fill", 10, 128, 0, true, {2, 2, 98, 38}},
     };
     for (const Case& c : cases) {
-        RectangleProperties record = Box(0, 0, 100, 40);
+        RectangleProperties record = BoxRectangleElement(0, 0, 100, 40);
         record.strokeWidth = 4;
         record.cornerRadius = c.radius;
         record.rotation = 5;
@@ -359,11 +359,11 @@ TEST_F(RectangleTest, StyledPathsInsetTheFillUnderATranslucentStroke)
     }
 
     StyledPath unfilled;
-    RectangleElement(Box(0, 0, 10, 10)).FillStyledPath(&unfilled);
+    RectangleElement(BoxRectangleElement(0, 0, 10, 10)).FillStyledPath(&unfilled);
     EXPECT_EQ(nullptr, unfilled.fill);
     EXPECT_EQ(nullptr, unfilled.fillOutline);
 
-    std::unique_ptr<StyledPath> preview(BuildRectangleStylePreview(FullRecord()));
+    std::unique_ptr<StyledPath> preview(BuildRectangleStylePreview(FullRecordRectangleElement()));
     ASSERT_TRUE(preview);
     EXPECT_TRUE(preview->bounds.Equals(LRectF{0, 0, 100, 100}));
     EXPECT_EQ(7.0f, preview->cornerRadius);
@@ -372,7 +372,7 @@ TEST_F(RectangleTest, StyledPathsInsetTheFillUnderATranslucentStroke)
 
 TEST_F(RectangleTest, DrawsEffectsInOrder)
 {
-    RectangleProperties record = FullRecord();
+    RectangleProperties record = FullRecordRectangleElement();
     record.rotation = 0;
     record.blendMode = 0;
     record.EraseMaskList::Clear();
@@ -397,7 +397,7 @@ TEST_F(RectangleTest, DrawsEffectsInOrder)
 
 TEST_F(RectangleTest, DefaultShadowMarksTheSvgNode)
 {
-    RectangleProperties record = Box(0, 0, 50, 50);
+    RectangleProperties record = BoxRectangleElement(0, 0, 50, 50);
     const ShadowStyle shadow;
     record.ShadowHolder::Set(&shadow);
     RectangleElement element(record);
@@ -424,7 +424,7 @@ TEST_F(RectangleTest, DefaultShadowMarksTheSvgNode)
 
 TEST_F(RectangleTest, DrawsShiftedRotatedBlendedAndErasable)
 {
-    RectangleProperties record = Box(10, 20, 50, 40);
+    RectangleProperties record = BoxRectangleElement(10, 20, 50, 40);
     record.rotation = 30;
     record.blendMode = 3;
     record.AddStroke(MakeEraseStrokeRectangleElement());
@@ -457,7 +457,7 @@ TEST_F(RectangleTest, DrawsShiftedRotatedBlendedAndErasable)
     EXPECT_EQ(expected, tile.calls);
 
     // A plain element without strokes stays at its canvas position on a tile, unless cached when plain.
-    RectangleElement plain(Box(10, 20, 50, 40));
+    RectangleElement plain(BoxRectangleElement(10, 20, 50, 40));
     ElementRecordingTarget plainTile;
     plainTile.elementTile = true;
     plain.DrawVector(&status, nullptr, &plainTile);
@@ -470,7 +470,7 @@ TEST_F(RectangleTest, DrawsShiftedRotatedBlendedAndErasable)
 
 TEST_F(RectangleTest, FirstFailureEndsTheDrawingAndClosesItsGroups)
 {
-    RectangleProperties record = FullRecord();
+    RectangleProperties record = FullRecordRectangleElement();
     record.blendMode = 0;
     record.rotation = 0;
     record.EraseMaskList::Clear();
@@ -519,7 +519,7 @@ TEST_F(RectangleTest, AGroupTheTargetCannotOpenEndsTheDrawing)
             return refused == "glow" ? nullptr : ElementRecordingTarget::BeginInnerGlow(glow);
         }
     };
-    RectangleProperties record = FullRecord();
+    RectangleProperties record = FullRecordRectangleElement();
     record.blendMode = 0;
     record.rotation = 30;
     record.EraseMaskList::Clear();
@@ -549,8 +549,8 @@ TEST_F(RectangleTest, SavesAndLoadsEveryField)
     SetFeatureFuwdForTesting(1);
     InstallShapeElementKinds();
     for (bool rounded : {false, true}) {
-        std::unique_ptr<RectangleElement> element(rounded ? new RoundedRectangleElement(FullRecord())
-                                                          : new RectangleElement(FullRecord()));
+        std::unique_ptr<RectangleElement> element(rounded ? new RoundedRectangleElement(FullRecordRectangleElement())
+                                                          : new RectangleElement(FullRecordRectangleElement()));
         element->SetName(L"Banner");
         element->visible = false;
         int status = -1;
@@ -563,7 +563,8 @@ TEST_F(RectangleTest, SavesAndLoadsEveryField)
         EXPECT_STREQ(L"Banner", read->GetDisplayName());
         EXPECT_FALSE(read->visible);
         EXPECT_EQ(-1, read->fileGroupId);
-        ExpectSameRecord(element->GetProperties(), static_cast<RectangleElement&>(*read).GetProperties());
+        ExpectSameRecordRectangleElement(element->GetProperties(),
+                                         static_cast<RectangleElement&>(*read).GetProperties());
         // Saving again gives the same bytes.
         EXPECT_EQ(stream, SaveElement(*read));
     }
@@ -588,7 +589,7 @@ TEST_F(RectangleTest, LoadingClampsWidthGatesBlendModesAndSkipsUnknownChunks)
     };
     for (const Case& c : cases) {
         SetFeatureFuwdForTesting(c.flag);
-        RectangleElement element(Box(1, 2, 3, 4));
+        RectangleElement element(BoxRectangleElement(1, 2, 3, 4));
         EXPECT_EQ(0, LoadElement(element, ElementStream(c.values))) << c.name;
         const RectangleProperties record = element.GetProperties();
         EXPECT_EQ(c.width, record.strokeWidth) << c.name;
@@ -597,13 +598,13 @@ TEST_F(RectangleTest, LoadingClampsWidthGatesBlendModesAndSkipsUnknownChunks)
     }
 
     // A stop request ends the read with 1 after the first chunk, leaving the record as it was.
-    RectangleElement element(Box(1, 2, 3, 4));
+    RectangleElement element(BoxRectangleElement(1, 2, 3, 4));
     StoppedContext stop;
     EXPECT_EQ(1, LoadElement(element, ElementStream(Float(1008, 7) + Float(1017, 5)), &stop));
     EXPECT_EQ(1.0f, element.GetProperties().strokeWidth);
 
     // A record saved as a plain rectangle with a radius still draws rounded corners.
-    RectangleElement rounded(Box(0, 0, 10, 10));
+    RectangleElement rounded(BoxRectangleElement(0, 0, 10, 10));
     EXPECT_EQ(0, LoadElement(rounded, ElementStream(Float(1017, 10))));
     ElementRecordingTarget target;
     int status = -1;
@@ -613,7 +614,7 @@ TEST_F(RectangleTest, LoadingClampsWidthGatesBlendModesAndSkipsUnknownChunks)
 
 TEST_F(RectangleTest, BackgroundRectangleFitsTheCroppedCanvas)
 {
-    RectangleProperties record = Box(0, 0, 200, 100);
+    RectangleProperties record = BoxRectangleElement(0, 0, 200, 100);
     record.background = 1;
     RectangleElement background(record);
     EXPECT_TRUE(background.IsCanvasBackground());
@@ -623,7 +624,7 @@ TEST_F(RectangleTest, BackgroundRectangleFitsTheCroppedCanvas)
     EXPECT_EQ(1u, list.GetCount());
 
     // Other rectangles, and an old canvas without area, are left alone.
-    RectangleElement other(Box(10, 10, 20, 20));
+    RectangleElement other(BoxRectangleElement(10, 10, 20, 20));
     EXPECT_FALSE(other.IsCanvasBackground());
     other.FitToCanvas(nullptr, 0, 0, 100, 50, 0, 0, 200, 100);
     EXPECT_TRUE(other.GetProperties().bounds.Equals(LRectF{10, 10, 20, 20}));
@@ -633,7 +634,7 @@ TEST_F(RectangleTest, BackgroundRectangleFitsTheCroppedCanvas)
 
 TEST_F(RectangleTest, EditedBoxesAreTakenOnlyWhenTheyChanged)
 {
-    RectangleElement element(Box(0, 0, 10, 10));
+    RectangleElement element(BoxRectangleElement(0, 0, 10, 10));
     UndoList list;
     element.SetUndoList(&list);
     EXPECT_FALSE(element.ApplyEditedBox(LRectF{0, 0, 10, 10}, 0, true, nullptr));
@@ -668,7 +669,7 @@ TEST_F(RectangleTest, DamagedGeometryFromAFileIsMeasuredWithoutFault)
             {"huge radius", Float(1017, 3e38f)},
     };
     for (const Case& c : cases) {
-        RectangleElement element(Box(0, 0, 10, 10));
+        RectangleElement element(BoxRectangleElement(0, 0, 10, 10));
         EXPECT_EQ(0, LoadElement(element, ElementStream(c.values))) << c.name;
         // Non-finite values are passed over and huge ones held in range as they are read.
         const RectangleProperties record = element.GetProperties();

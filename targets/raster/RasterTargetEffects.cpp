@@ -1,5 +1,5 @@
-// The raster target's freehand strokes, drop shadows and bevels are not built yet: each answers status
-// 2, which tells the element that this target did not draw it.
+// The raster target's drop shadows and bevels are not built yet: each answers status 2, which tells
+// the element that this target did not draw it.
 #include "targets/raster/RasterTarget.h"
 
 int RasterTarget::CastPolygonShadow(int* status, LTaskContext*, LPointF*, uint32_t, LRectF*, float, bool, ShadowStyle*)
@@ -53,17 +53,6 @@ int RasterTarget::CastPathShadow(int* status, LTaskContext*, LGdipPath*, float, 
     return *status = kDrawNotDrawn;
 }
 
-int RasterTarget::DrawFreehandStroke(int* status, LTaskContext*, int, PathPoint*, StrokeRenderParams*, PressureSamples*)
-{
-    return *status = kDrawNotDrawn;
-}
-
-int RasterTarget::FillFreehandShape(int* status, LTaskContext*, PathPoint*, float, PaintValue*, PaintValue*, LRectF,
-                                    LPenStyle)
-{
-    return *status = kDrawNotDrawn;
-}
-
 int RasterTarget::CastFreehandShadow(int* status, LTaskContext*, int, CustomBrushStyle*, PathPoint*, float, bool,
                                      LPenStyle, ShadowStyle*, LRectF*, PressureSamples*)
 {
@@ -78,12 +67,6 @@ int RasterTarget::BevelFreehandStroke(int* status, LTaskContext*, int, CustomBru
 
 int RasterTarget::BevelFreehandFill(int* status, LTaskContext*, int, PathPoint*, float, PaintValue, PaintValue*,
                                     LRectF*, float*, PressureSamples*)
-{
-    return *status = kDrawNotDrawn;
-}
-
-int RasterTarget::DrawCustomBrushStroke(int* status, LTaskContext*, LGraphics*, CustomBrushStyle*, PathPoint*, LRectF*,
-                                        PressureSamples*)
 {
     return *status = kDrawNotDrawn;
 }

@@ -1,5 +1,6 @@
 #include "document/drawing/DrawTarget.h"
 #include "document/drawing/DrawingRecords.h"
+#include "foundation/system/SharedRandom.h"
 #include "testsupport/RecordingDrawTarget.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/PixelFormat.h"
@@ -250,10 +251,10 @@ TEST(DrawingRecords, BrushTips)
     // Type 9 below size 20 is the size-20 tip scaled down, at a stronger alpha.
     float spacing = -1;
     LGdipPath small;
-    std::srand(7);
+    SeedSharedRandom(7);
     const LColor smallColour = BuildBrushTipPath(spacing, 0x112233, small, 10, 9);
     LGdipPath full;
-    std::srand(7);
+    SeedSharedRandom(7);
     const LColor fullColour = BuildBrushTipPath(spacing, 0x112233, full, 20, 9);
     full.Scale(0.5f, 0.5f);
     EXPECT_EQ(25, fullColour.alpha); // round(80 * 0.2133) + 8

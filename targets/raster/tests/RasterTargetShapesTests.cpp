@@ -58,7 +58,7 @@ bool Transparent(RasterTarget& target, int x, int y)
 }
 
 // A target cleared to transparent black.
-std::unique_ptr<RasterTarget> Cleared(int width, int height)
+std::unique_ptr<RasterTarget> ClearedRasterTargetShapes(int width, int height)
 {
     auto target = std::make_unique<RasterTarget>(width, height);
     int status = -1;
@@ -176,7 +176,7 @@ TEST(RasterGradientBrush, LinearKeepsTwoStopsAsEndColoursAndGivesMoreAPresetBlen
 
 TEST(RasterTargetShapes, LinearGradientAtHalfAlphaDrawsBothEndsAtHalfTheirAlpha)
 {
-    auto target = Cleared(100, 20);
+    auto target = ClearedRasterTargetShapes(100, 20);
     GradientStyle gradient = TwoStops(kRedColour, kBlueColour, {0, 0}, {1, 0});
     gradient.alpha = 128;
     PaintValue fill = PaintValue::FromGradient(gradient);
@@ -207,7 +207,7 @@ TEST(RasterTargetShapes, PatternFillIsAnchoredAtTheShape)
         }
     PaintValue fill;
     fill.pattern = &pattern;
-    auto target = Cleared(60, 60);
+    auto target = ClearedRasterTargetShapes(60, 60);
     RectRecord record = Box(11, 7, 43, 39, 0, kRedColour);
     record.fill = &fill;
     int status = -1;
@@ -269,7 +269,7 @@ TEST(RasterTargetShapes, RectanglesAndTheirOutlines)
     };
     PaintValue red = PaintValue::FromColour(kRedColour);
     for (Case& c : cases) {
-        auto target = Cleared(60, 60);
+        auto target = ClearedRasterTargetShapes(60, 60);
         c.record.fill = c.filled ? &red : nullptr;
         int status = -1;
         EXPECT_EQ(kDrawDone, target->FillRect(&status, nullptr, &c.record)) << c.name;
@@ -278,7 +278,7 @@ TEST(RasterTargetShapes, RectanglesAndTheirOutlines)
     }
 
     // The covered square is the outline's colour throughout, with no fill showing.
-    auto target = Cleared(60, 60);
+    auto target = ClearedRasterTargetShapes(60, 60);
     covered.fill = &red;
     int status = -1;
     target->FillRect(&status, nullptr, &covered);
@@ -304,7 +304,7 @@ TEST(RasterTargetShapes, FillsStopAQuarterUnitUnderTheOutline)
             {"polygon", [&](RasterTarget& t, int* s) { return t.FillPolygon(s, nullptr, &record, square, 4); }},
     };
     for (const Case& c : cases) {
-        auto target = Cleared(60, 60);
+        auto target = ClearedRasterTargetShapes(60, 60);
         int status = -1;
         EXPECT_EQ(kDrawDone, c.draw(*target, &status)) << c.name;
         EXPECT_TRUE(Transparent(*target, 12, 30)) << c.name;
@@ -314,7 +314,7 @@ TEST(RasterTargetShapes, FillsStopAQuarterUnitUnderTheOutline)
     }
 
     // The ellipse's fill is inset the same way: its rim at 14.25 on the middle row.
-    auto target = Cleared(60, 60);
+    auto target = ClearedRasterTargetShapes(60, 60);
     int status = -1;
     EXPECT_EQ(kDrawDone, target->FillEllipse(&status, nullptr, &record));
     EXPECT_TRUE(Transparent(*target, 12, 30));
@@ -379,7 +379,7 @@ TEST(RasterTargetShapes, OutlinesAndWhatTheyRefuse)
              {{22, 20}, {38, 20}, {10, 30}, {30, 40}}},
     };
     for (const Case& c : cases) {
-        auto target = Cleared(60, 60);
+        auto target = ClearedRasterTargetShapes(60, 60);
         int status = -1;
         EXPECT_EQ(c.status, c.draw(*target, &status)) << c.name;
         EXPECT_EQ(c.status, status) << c.name;
@@ -408,7 +408,7 @@ TEST(RasterTargetShapes, StraightLinesAreDrawnWithoutAntiAliasing)
         }
         return partial;
     };
-    auto horizontal = Cleared(100, 40);
+    auto horizontal = ClearedRasterTargetShapes(100, 40);
     int status = -1;
     EXPECT_EQ(kDrawDone, horizontal->DrawLine(&status, nullptr, 3.0f, &black, 0, 0, 0, 5, 20.3f, 95, 20.3f));
     EXPECT_EQ(0, edgeAlphas(*horizontal, 50));
@@ -439,7 +439,7 @@ TEST(RasterTargetShapes, LineDashesAndCaps)
             {"circle figure", 0, kLineCapCircle, kDrawDone, false, true},
     };
     for (const Case& c : cases) {
-        auto target = Cleared(120, 30);
+        auto target = ClearedRasterTargetShapes(120, 30);
         int status = -1;
         EXPECT_EQ(c.status, target->DrawLine(&status, nullptr, 4.0f, &black, c.startCap, 0, c.dash, 20, 15, 110, 15))
                 << c.name;
@@ -460,7 +460,7 @@ TEST(RasterTargetShapes, PixelCellsAreWholePixels)
     PixelCell second(5, 6, 0xFF0000, 128);
     PixelCell first(2, 3, 0x0000FF, 255);
     first.next = &second;
-    auto target = Cleared(10, 10);
+    auto target = ClearedRasterTargetShapes(10, 10);
     int status = -1;
     EXPECT_EQ(kDrawDone, target->FillPixelCells(&status, &first));
     EXPECT_TRUE(IsColour(*target, 2, 3, kRed, 0));
@@ -478,19 +478,19 @@ TEST(RasterTargetShapes, PathsImagesAndText)
     path.AddRectangle(10, 10, 20, 20);
     PaintValue red = PaintValue::FromColour(kRedColour);
 
-    auto target = Cleared(60, 60);
+    auto target = ClearedRasterTargetShapes(60, 60);
     int status = -1;
     EXPECT_EQ(kDrawDone, target->FillPath(&status, nullptr, &path, kBlueColour, 2.0f, &red, nullptr));
     EXPECT_TRUE(IsColour(*target, 20, 20, kRed));
     EXPECT_TRUE(IsColour(*target, 10, 20, kBlue, 40));
 
     // The bevel pass is not drawn here: status 2 and nothing on the image.
-    auto bevelled = Cleared(60, 60);
+    auto bevelled = ClearedRasterTargetShapes(60, 60);
     float bevel = 5.0f;
     EXPECT_EQ(kDrawNotDrawn, bevelled->FillPath(&status, nullptr, &path, kBlueColour, 2.0f, &red, &bevel));
     EXPECT_TRUE(Transparent(*bevelled, 20, 20));
 
-    auto traced = Cleared(60, 60);
+    auto traced = ClearedRasterTargetShapes(60, 60);
     EXPECT_TRUE(traced->DrawTracedPath(&path, kBlueColour));
     EXPECT_TRUE(IsColour(*traced, 20, 20, kBlue));
 
@@ -498,14 +498,14 @@ TEST(RasterTargetShapes, PathsImagesAndText)
     LImage image;
     image.Create(0, 2, 2);
     ASSERT_EQ(0, image.Fill(0xFF00FF00u));
-    auto pictured = Cleared(60, 60);
+    auto pictured = ClearedRasterTargetShapes(60, 60);
     EXPECT_EQ(kDrawDone, pictured->DrawImage(&status, nullptr, &image, 30, 30, 20, 20));
     EXPECT_TRUE(IsColour(*pictured, 40, 40, Pixel{0, 255, 0, 255}));
     EXPECT_TRUE(Transparent(*pictured, 25, 40));
     EXPECT_EQ(kDrawNotDrawn, pictured->DrawImage(&status, nullptr, nullptr, 0, 0, 5, 5));
 
     // Text in the record's stroke colour, inside its box.
-    auto written = Cleared(200, 60);
+    auto written = ClearedRasterTargetShapes(200, 60);
     FillRecord box = Box(20, 10, 150, 50, 1, kBlueColour);
     EXPECT_EQ(kDrawDone,
               written->DrawText(&status, nullptr, L"Wide text", 20, true, false, false, L"DejaVu Sans", 0, &box));
@@ -569,7 +569,7 @@ TEST(RasterTargetShapes, EraseStrokesClearWhatTheyCover)
     centre.AddPoint(PathPoint::NewAt({30, 30}), false, false);
     EraseStroke dot(centre, 20, 0, 0xFFFFFF, 255, nullptr, nullptr, false, false);
     dot.transform.SetIdentity();
-    auto target = Cleared(60, 60);
+    auto target = ClearedRasterTargetShapes(60, 60);
     int status = -1;
     target->FillRect(&status, nullptr, &all);
     EXPECT_EQ(kDrawDone, target->DrawEraseMask(&status, nullptr, &dot));
@@ -585,7 +585,7 @@ TEST(RasterTargetShapes, EraseStrokesClearWhatTheyCover)
     EditablePath none(60, 60);
     EraseStroke keep(none, 4, 0, 0xFFFFFF, 255, &outline, nullptr, false, true);
     keep.transform.SetIdentity();
-    auto kept = Cleared(60, 60);
+    auto kept = ClearedRasterTargetShapes(60, 60);
     kept->FillRect(&status, nullptr, &all);
     EXPECT_EQ(kDrawDone, kept->DrawEraseMask(&status, nullptr, &keep));
     EXPECT_TRUE(IsColour(*kept, 30, 30, kRed));

@@ -40,7 +40,7 @@ private:
     PathPoint* m_second;
 };
 
-StrokeRenderParams Params(float width, uint8_t alpha, int dash = 0)
+StrokeRenderParams ParamsSvgExportStroke(float width, uint8_t alpha, int dash = 0)
 {
     StrokeRenderParams params;
     params.fill.strokeWidth = width;
@@ -78,7 +78,7 @@ private:
 
 TEST_F(SvgStrokes, ThinStrokeIsOnePlainPathWithItsSegmentList)
 {
-    StrokeRenderParams params = Params(1.0f, 255);
+    StrokeRenderParams params = ParamsSvgExportStroke(1.0f, 255);
     target.DrawFreehandStroke(&status, nullptr, 9, anchors.Get(), &params, nullptr);
     EXPECT_EQ(kDrawDone, status);
     const std::string body = Body();
@@ -98,7 +98,7 @@ TEST_F(SvgStrokes, ThinStrokeIsOnePlainPathWithItsSegmentList)
 
 TEST_F(SvgStrokes, UntexturedPenIsAPlainPathWithItsDashes)
 {
-    StrokeRenderParams params = Params(4.0f, 255, 2);
+    StrokeRenderParams params = ParamsSvgExportStroke(4.0f, 255, 2);
     params.softness = 3;
     target.DrawFreehandStroke(&status, nullptr, 11, anchors.Get(), &params, nullptr);
     EXPECT_EQ(kDrawDone, status);
@@ -117,7 +117,7 @@ TEST_F(SvgStrokes, UntexturedPenIsAPlainPathWithItsDashes)
 
 TEST_F(SvgStrokes, WideStrokesAreStampsOfOneSymbol)
 {
-    StrokeRenderParams params = Params(4.0f, 128);
+    StrokeRenderParams params = ParamsSvgExportStroke(4.0f, 128);
     target.DrawFreehandStroke(&status, nullptr, 0, anchors.Get(), &params, nullptr);
     EXPECT_EQ(kDrawDone, status);
     const std::string body = Body();
@@ -141,7 +141,7 @@ TEST_F(SvgStrokes, WideStrokesAreStampsOfOneSymbol)
 
 TEST_F(SvgStrokes, CrayonWritesTwoStampStrokesAndRotationsRepeat)
 {
-    StrokeRenderParams params = Params(6.0f, 255);
+    StrokeRenderParams params = ParamsSvgExportStroke(6.0f, 255);
     target.DrawFreehandStroke(&status, nullptr, 4, anchors.Get(), &params, nullptr);
     EXPECT_EQ(kDrawDone, status);
     const std::string body = Body();

@@ -1,0 +1,18 @@
+#include "foundation/system/SharedRandom.h"
+
+namespace {
+
+thread_local uint32_t t_state = 1;
+
+} // namespace
+
+void SeedSharedRandom(uint32_t seed)
+{
+    t_state = seed;
+}
+
+int NextSharedRandom()
+{
+    t_state = t_state * 214013u + 2531011u;
+    return static_cast<int>(t_state >> 16 & 0x7FFF);
+}

@@ -1,0 +1,596 @@
+// The raster target's freehand strokes and pen fills. A stroke is rendered into a work image the size
+// of its bounds grown by the width and two blur radii, then drawn onto the target: either smoothly
+// (the path stroked with a pen, optionally blurred) or by stamping the tip of its stroke kind along
+// the path at the tip's spacing. Random tip textures come from the thread's shared generator, seeded
+// before every stroke, so two renderings of a stroke give the same pixels.
+#include "targets/raster/RasterTarget.h"
+
+#include "document/drawing/DrawingRecords.h"
+#include "document/paths/PathPoint.h"
+#include "foundation/geometry/LNumeric.h"
+#include "foundation/system/SharedRandom.h"
+#include "foundation/system/SystemInfo.h"
+#include "foundation/threads/LNullTaskContext.h"
+#include "graphics/LGdiObject.h"
+#include "graphics/LGdipPath.h"
+#include "graphics/LImageGraphics.h"
+#include "graphics/LSolidBrush.h"
+#include "imaging/LImage.h"
+#include "imaging/PixelFormat.h"
+#include "imaging/ops/BandBlur.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+int Report(int* status, int value)
+{
+    if (status)
+        *status = value;
+    return value;
+}
+
+// The point of the cubic from a through b and c to d at t.
+LPointF CubicAt(const LPointF& a, const LPointF& b, const LPointF& c, const LPointF& d, float t)
+{
+    const float u = 1.0f - t;
+    const float k0 = u * u * u, k1 = 3 * u * u * t, k2 = 3 * u * t * t, k3 = t * t * t;
+    return {k0 * a.x + k1 * b.x + k2 * c.x + k3 * d.x, k0 * a.y + k1 * b.y + k2 * c.y + k3 * d.y};
+}
+
+float Distance(const LPointF& a, const LPointF& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// Tip types the stamp renderer draws.
+bool IsStampTip(int tipType)
+{
+    return (tipType >= 0 && tipType <= 4) || (tipType >= 7 && tipType <= 9) || tipType == 11;
+}
+
+// Draws one stamp of the tip at p (work-image coordinates) with size s.
+struct TipStamper {
+    LImageGraphics& graphics;
+    int tipType;
+    uint32_t colour;
+    LGdipPath& tipPath;
+    LGdipPath& secondPath;
+    LSolidBrush& first;
+    LSolidBrush& second;
+    LImage* tipImage; // null when it could not be made
+    float width;
+
+    void Stamp(LPointF p, float s)
+    {
+        const float q = s * 0.70710677f * 0.5f;
+        switch (tipType) {
+        case 0:
+        case 11:
+            graphics.FillEllipse(p.x - q, p.y - q, 2 * q, 2 * q, first);
+            break;
+        case 1:
+        case 2:
+            FillNibStamp(graphics, p.x, p.y, q, colour, tipType);
+            break;
+        case 3:
+        case 7: {
+            const float angle = static_cast<float>(NextSharedRandom() % 361);
+            graphics.TranslateTransform(p.x, p.y);
+            graphics.RotateTransform(angle);
+            if (tipImage) {
+                const float side = static_cast<float>(tipImage->format.width);
+                graphics.DrawImage(*tipImage, -side / 2.0f, -side / 2.0f, side, side, 1.0f, LGraphics::QualityBilinear);
+            } else {
+                graphics.FillPath(tipPath, first);
+            }
+            graphics.ResetTransform();
+            break;
+        }
+        case 4: {
+            graphics.TranslateTransform(p.x, p.y);
+            graphics.FillPath(tipPath, first);
+            graphics.RotateTransform(static_cast<float>(NextSharedRandom() % 361));
+            graphics.FillPath(secondPath, second);
+            graphics.ResetTransform();
+            break;
+        }
+        case 8:
+            graphics.FillRect(p.x - s / 2.0f, p.y - s / 2.0f, s, s, first);
+            break;
+        case 9:
+            if (tipImage) {
+                const float side = static_cast<float>(tipImage->format.width);
+                graphics.DrawImage(*tipImage, p.x - s / 2.0f, p.y - s / 2.0f, side, side, 1.0f,
+                                   LGraphics::QualityBilinear);
+            } else {
+                graphics.TranslateTransform(p.x, p.y);
+                graphics.FillPath(tipPath, first);
+                graphics.ResetTransform();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+// Round and square tips of one size, stamped by coverage: the tip is rendered once per quarter-pixel
+// phase (4 x 4 masks) and each stamp adds its mask's coverage to the work image's alpha. Every pixel of
+// the work image has the stroke's colour, so stamping one colour over it changes the alpha only:
+// a = a + c - a x c / 255, what drawing the tip there with GDI+ gives, without a GDI+ call per stamp.
+class CoverageStamper {
+public:
+    static constexpr int kPhases = 4;
+
+    // False when the masks cannot be made; the caller then stamps through GDI+.
+    bool Build(const LGdipPath& tip, uint8_t tipAlpha)
+    {
+        LRectF box{};
+        tip.GetBoundsRect(box);
+        m_side = static_cast<int>(std::ceil(MaxFloat(box.Width(), box.Height()))) + 3;
+        if (m_side > 1024)
+            return false;
+        m_half = m_side / 2;
+        m_masks.assign(static_cast<size_t>(kPhases * kPhases) * m_side * m_side, 0);
+        // All phases in one picture, a cell each, so one graphics serves them.
+        const int grid = m_side * kPhases;
+        LImage image;
+        image.Create(kPixelFormatBGRA32, grid, grid);
+        if (!image.IsValid())
+            return false;
+        std::fill_n(image.GetPixels(), static_cast<size_t>(image.rowStride0) * grid, uint8_t{0});
+        {
+            LImageGraphics graphics(image);
+            if (!graphics.graphics)
+                return false;
+            graphics.SetAntiAlias(true);
+            LSolidBrush brush;
+            brush.FromColor(LColor{0xFFFFFF, tipAlpha});
+            for (int py = 0; py < kPhases; ++py) {
+                for (int px = 0; px < kPhases; ++px) {
+                    graphics.ResetTransform();
+                    graphics.TranslateTransform(px * m_side + m_half + static_cast<float>(px) / kPhases,
+                                                py * m_side + m_half + static_cast<float>(py) / kPhases);
+                    graphics.FillPath(tip, brush);
+                }
+            }
+        }
+        for (int py = 0; py < kPhases; ++py) {
+            for (int px = 0; px < kPhases; ++px) {
+                uint8_t* mask = Mask(px, py);
+                for (int y = 0; y < m_side; ++y) {
+                    const uint8_t* row = image.GetPixels() + static_cast<size_t>(py * m_side + y) * image.rowStride0;
+                    for (int x = 0; x < m_side; ++x)
+                        mask[y * m_side + x] = row[(px * m_side + x) * 4 + 3];
+                }
+            }
+        }
+        return true;
+    }
+
+    // Adds the tip centred on p (work-image coordinates) to the alpha of the work image.
+    void Stamp(LImage& work, LPointF p)
+    {
+        const float fx = std::floor(p.x), fy = std::floor(p.y);
+        int px = static_cast<int>((p.x - fx) * kPhases), py = static_cast<int>((p.y - fy) * kPhases);
+        px = px < kPhases ? px : kPhases - 1;
+        py = py < kPhases ? py : kPhases - 1;
+        const int left = static_cast<int>(fx) - m_half, top = static_cast<int>(fy) - m_half;
+        const uint8_t* mask = Mask(px, py);
+        const int width = work.format.width, height = work.format.height;
+        for (int y = 0; y < m_side; ++y) {
+            const int wy = top + y;
+            if (wy < 0 || wy >= height)
+                continue;
+            uint8_t* row = work.GetPixels() + static_cast<size_t>(wy) * work.rowStride0;
+            const uint8_t* cover = mask + y * m_side;
+            for (int x = 0; x < m_side; ++x) {
+                const int c = cover[x];
+                const int wx = left + x;
+                if (c == 0 || wx < 0 || wx >= width)
+                    continue;
+                uint8_t& a = row[wx * 4 + 3];
+                a = static_cast<uint8_t>(a + c - (a * c + 127) / 255);
+            }
+        }
+    }
+
+private:
+    uint8_t* Mask(int px, int py) { return m_masks.data() + static_cast<size_t>(py * kPhases + px) * m_side * m_side; }
+
+    std::vector<uint8_t> m_masks;
+    int m_side = 0;
+    int m_half = 0;
+};
+
+// Walks the cubic segments between the anchors and calls stamp(point, pressure fraction or -1) at
+// every spacing along them, the first at the start.
+template <typename Stamp>
+void WalkStamps(PathPoint* points, float spacing, const PressureSamples* pressure, Stamp stamp)
+{
+    if (!points)
+        return;
+    auto sampleAt = [&](uint32_t index) -> float {
+        if (!pressure || !pressure->values || index >= pressure->count)
+            return -1.0f;
+        return static_cast<float>(pressure->values[index]);
+    };
+    LPointF previous = points->position;
+    stamp(previous, sampleAt(0));
+    uint32_t index = 0;
+    for (PathPoint* a = points; a && a->Next(); a = a->Next(), ++index) {
+        PathPoint* b = a->Next();
+        if (b->kind != 0) {
+            previous = b->position;
+            stamp(previous, sampleAt(index + 1));
+            continue;
+        }
+        const LPointF p0 = a->position, c1 = a->outgoing, c2 = b->incoming, p1 = b->position;
+        float t = 0.0f;
+        // A degenerate or tiny segment places no stamp of its own; the distance carries on.
+        for (int guard = 0; guard < 100000; ++guard) {
+            if (Distance(CubicAt(p0, c1, c2, p1, 1.0f), previous) < 0.95f * spacing)
+                break;
+            float step = 0.5f;
+            float u = MinFloat(1.0f, t + step);
+            for (int tries = 0; tries < 64; ++tries) {
+                const float ratio = Distance(CubicAt(p0, c1, c2, p1, u), previous) / spacing;
+                if (ratio > 1.05f) {
+                    step *= 0.5f;
+                    u -= step;
+                } else if (ratio < 0.95f) {
+                    step = u + step > 1.0f ? (1.0f - u) * 0.5f : step;
+                    u += step;
+                } else {
+                    break;
+                }
+                if (step < 1e-7f)
+                    break;
+            }
+            if (u <= t)
+                break;
+            t = u;
+            previous = CubicAt(p0, c1, c2, p1, t);
+            const float s0 = sampleAt(index), s1 = sampleAt(index + 1);
+            stamp(previous, s0 < 0 || s1 < 0 ? -1.0f : s0 + (s1 - s0) * t);
+        }
+    }
+}
+
+// The image a stroke is rendered into: its bounds grown by margin (the width and two blur radii) on
+// every side, out to whole pixels, filled with the stroke colour at alpha 0. origin moves stroke
+// coordinates into it; it is drawn back at (left, top), a whole pixel, so nothing is resampled.
+struct FreehandWorkImage {
+    LImage image;
+    LPointF origin = {0, 0};
+    float left = 0.0f;
+    float top = 0.0f;
+
+    bool Create(const LRectF& bounds, float width, float softness, uint32_t colour);
+};
+
+bool FreehandWorkImage::Create(const LRectF& bounds, float width, float softness, uint32_t colour)
+{
+    const double margin = static_cast<double>(width) + 2.0 * softness;
+    const double x0 = std::floor(bounds.left - margin), y0 = std::floor(bounds.top - margin);
+    const double w = std::ceil(bounds.right + margin) - x0;
+    const double h = std::ceil(bounds.bottom + margin) - y0;
+    // A work image beyond this many pixels per side is refused: no stroke is that large.
+    if (!(w >= 1.0 && h >= 1.0 && w <= 32768.0 && h <= 32768.0))
+        return false;
+    image.Create(kPixelFormatBGRA32, static_cast<int32_t>(w), static_cast<int32_t>(h));
+    if (!image.IsValid())
+        return false;
+    const uint32_t pixel = (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+    uint8_t* row = image.GetPixels();
+    for (int32_t y = 0; y < image.format.height; ++y, row += image.rowStride0) {
+        auto* px = reinterpret_cast<uint32_t*>(row);
+        for (int32_t x = 0; x < image.format.width; ++x)
+            px[x] = pixel;
+    }
+    left = static_cast<float>(x0);
+    top = static_cast<float>(y0);
+    origin = {-left, -top};
+    return true;
+}
+
+// The anchors' cubic segments as a GDI+ path moved by offset; an anchor of a non-zero kind starts a
+// new figure, and a single anchor gives a dot.
+void BuildAnchorPath(PathPoint* points, LGdipPath& path, LPointF offset)
+{
+    auto at = [&](LPointF p) { return LPointF{p.x + offset.x, p.y + offset.y}; };
+    for (PathPoint* a = points; a; a = a->Next()) {
+        PathPoint* b = a->Next();
+        if (a == points)
+            path.StartFigure();
+        if (!b) {
+            if (a == points) // a single anchor: a dot
+                path.AddLine(at(a->position).x, at(a->position).y, at(a->position).x + 0.01f, at(a->position).y);
+            break;
+        }
+        if (b->kind != 0) {
+            path.StartFigure();
+            continue;
+        }
+        path.AddBezier(at(a->position), at(a->outgoing), at(b->incoming), at(b->position));
+    }
+}
+
+// Three box passes each way on the processors; 1 when the task asked to stop.
+int BlurWorkImage(LImage& image, float radius, LTaskContext* task)
+{
+    LNullTaskContext none;
+    BandBlurParams params;
+    params.image = &image;
+    params.radius = static_cast<uint32_t>(RoundFloat(radius));
+    params.workerCount = GetProcessorCount();
+    params.passes = 3;
+    return RunBandWorkers(task ? *task : none, params);
+}
+
+// Multiplies every pixel's alpha by alpha / 255.
+void ScaleAlpha(LImage& image, uint8_t alpha)
+{
+    uint8_t* row = image.GetPixels();
+    for (int32_t y = 0; y < image.format.height; ++y, row += image.rowStride0) {
+        for (int32_t x = 0; x < image.format.width; ++x)
+            row[x * 4 + 3] = static_cast<uint8_t>((row[x * 4 + 3] * alpha + 127) / 255);
+    }
+}
+
+// Where a finished work image goes: the target's graphics, or, when the target only moves by whole
+// pixels (no turn, scale or clip), straight into its pixels, which spares GDI+ resampling a
+// picture per stroke.
+struct WorkDestination {
+    LGraphics& graphics;
+    LImage* pixels = nullptr; // null: draw through the graphics
+    int offsetX = 0;
+    int offsetY = 0;
+};
+
+// Lays the straight-alpha source over the destination with its top-left at (left, top).
+void ComposeOver(LImage& destination, const LImage& source, int left, int top)
+{
+    const int x0 = std::max(0, left), y0 = std::max(0, top);
+    const int x1 = std::min(destination.format.width, left + source.format.width);
+    const int y1 = std::min(destination.format.height, top + source.format.height);
+    uint8_t* sourcePixels = const_cast<LImage&>(source).GetPixels();
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* s = sourcePixels + static_cast<size_t>(y - top) * source.rowStride0 + (x0 - left) * 4;
+        uint8_t* d = destination.GetPixels() + static_cast<size_t>(y) * destination.rowStride0 + x0 * 4;
+        for (int x = x0; x < x1; ++x, s += 4, d += 4) {
+            const int sa = s[3];
+            if (sa == 0)
+                continue;
+            const int da = d[3];
+            if (sa == 255 || da == 0) {
+                d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = static_cast<uint8_t>(sa);
+                continue;
+            }
+            const int keep = da * (255 - sa); // destination weight, scaled by 255
+            const int out = sa * 255 + keep;  // resulting alpha, scaled by 255
+            for (int k = 0; k < 3; ++k)
+                d[k] = static_cast<uint8_t>((s[k] * sa * 255 + d[k] * keep + out / 2) / out);
+            d[3] = static_cast<uint8_t>((out + 127) / 255);
+        }
+    }
+}
+
+void DrawWork(WorkDestination& onto, const FreehandWorkImage& work)
+{
+    if (onto.pixels) {
+        ComposeOver(*onto.pixels, work.image, static_cast<int>(work.left) + onto.offsetX,
+                    static_cast<int>(work.top) + onto.offsetY);
+        return;
+    }
+    onto.graphics.DrawImage(work.image, work.left, work.top, static_cast<float>(work.image.format.width),
+                            static_cast<float>(work.image.format.height), 1.0f, LGraphics::QualityNearest);
+}
+
+int RenderSmoothStroke(WorkDestination& onto, LTaskContext* task, bool roundCaps, PathPoint* points,
+                       const StrokeRenderParams& params);
+int RenderTipStampStroke(WorkDestination& onto, LTaskContext* task, int tipType, PathPoint* points,
+                         const StrokeRenderParams& params, PressureSamples* pressure);
+
+} // namespace
+
+int RasterTarget::DrawFreehandStroke(int* status, LTaskContext* task, int tipType, PathPoint* points,
+                                     StrokeRenderParams* params, PressureSamples* pressure)
+{
+    if (!m_graphics || !m_graphics->graphics || !params)
+        return Report(status, kDrawNotDrawn);
+    const float width = params->fill.strokeWidth;
+    WorkDestination onto{*m_graphics};
+    const LPointF scale = GetScale(), offset = GetOffset();
+    const LRectF& clip = GetClipRect();
+    if (GetRotation() == 0.0f && scale.x == 1.0f && scale.y == 1.0f && offset.x == std::floor(offset.x) &&
+        offset.y == std::floor(offset.y) && (clip.Width() == 0.0f || clip.Height() == 0.0f) && m_drawImage.IsValid() &&
+        m_drawImage.format.format == kPixelFormatBGRA32) {
+        onto.pixels = &m_drawImage;
+        onto.offsetX = static_cast<int>(offset.x);
+        onto.offsetY = static_cast<int>(offset.y);
+    }
+    int result = kDrawNotDrawn;
+    if (width == 1.0f || (params->fill.stroke.IsGradient() && tipType == 0))
+        result = RenderSmoothStroke(onto, task, tipType == 0, points, *params);
+    else if (tipType == 11 && !pressure)
+        result = RenderSmoothStroke(onto, task, false, points, *params);
+    else if (IsStampTip(tipType))
+        result = RenderTipStampStroke(onto, task, tipType, points, *params, pressure);
+    if (task)
+        task->SetProgress(1.0);
+    return Report(status, result);
+}
+
+namespace {
+
+// The path stroked with the pen into the work image, blurred by the softness, drawn onto the target.
+int RenderSmoothStroke(WorkDestination& onto, LTaskContext* task, bool roundCaps, PathPoint* points,
+                       const StrokeRenderParams& params)
+{
+    const float width = params.fill.strokeWidth;
+    const float softness = params.softness;
+    const LRectF& bounds = params.fill.bounds;
+    FreehandWorkImage work;
+    if (!points || !work.Create(bounds, width, softness, params.fill.stroke.colour))
+        return kDrawNotDrawn;
+    {
+        LImageGraphics graphics(work.image);
+        if (!graphics.graphics)
+            return kDrawNotDrawn;
+        graphics.SetAntiAlias(true);
+        LGdipPath path;
+        BuildAnchorPath(points, path, work.origin);
+        LPenStyle pen = params.penStyle;
+        if (roundCaps) {
+            pen.startCap = LPenStyle::CapRound;
+            pen.endCap = LPenStyle::CapRound;
+        }
+        std::unique_ptr<LBrushHolder> brush(
+                MakePaintBrush(params.fill.stroke, path.GetStrokeBounds(width, &pen), false));
+        if (!brush)
+            return kDrawNotDrawn;
+        graphics.StrokePath(*brush, path, width, &pen);
+    }
+    if (softness > 0.0f) {
+        if (task)
+            task->SetProgress(0.5);
+        if (BlurWorkImage(work.image, softness, task) != 0)
+            return kDrawCancelled;
+    }
+    DrawWork(onto, work);
+    return kDrawDone;
+}
+
+// The tip stamped along the path at its spacing into the work image, the alpha applied, blurred by
+// the softness, drawn onto the target.
+int RenderTipStampStroke(WorkDestination& onto, LTaskContext* task, int tipType, PathPoint* points,
+                         const StrokeRenderParams& params, PressureSamples* pressure)
+{
+    const float width = params.fill.strokeWidth;
+    const float softness = params.softness;
+    const LRectF& bounds = params.fill.bounds;
+    const uint32_t colour = params.fill.stroke.colour;
+    const uint8_t alpha = params.fill.stroke.alpha;
+    FreehandWorkImage work;
+    if (!points || !(width > 0.0f) || !work.Create(bounds, width, softness, colour))
+        return kDrawNotDrawn;
+    SeedSharedRandom(0);
+
+    LSolidBrush first, second;
+    first.FromColor(LColor{colour, 255});
+    second.FromColor(LColor{colour, 255});
+    LGdipPath tipPath, secondPath;
+    LColor tipColour{colour, 255};
+    float spacing = 0.5f;
+    LImage tipImage;
+    bool haveTipImage = false;
+    if (tipType != 1 && tipType != 2) {
+        tipColour = BuildBrushTipPath(spacing, colour, tipPath, width, tipType);
+        first.FromColor(tipColour);
+        if (tipType == 4) {
+            float unused = spacing;
+            second.FromColor(BuildBrushTipPath(unused, colour, secondPath, width, 6));
+        }
+        const int side = static_cast<int>(RoundFloat(width + 0.5f));
+        // Only the textured tips stamp the tip image.
+        if (side > 0 && (tipType == 3 || tipType == 7 || tipType == 9))
+            tipImage.Create(kPixelFormatBGRA32, side, side);
+        if (tipImage.IsValid()) {
+            LImageGraphics tip(tipImage);
+            if (tip.graphics) {
+                tip.ClearToColor(LColor{0xFFFFFF, 0});
+                tip.SetAntiAlias(false);
+                tip.TranslateTransform(width / 2.0f, width / 2.0f);
+                tip.FillPath(tipPath, first);
+                haveTipImage = true;
+            }
+        }
+        if (haveTipImage)
+            TintOpaquePixels(tipImage, colour);
+    }
+    if (!(spacing > 0.0f))
+        spacing = 0.5f;
+
+    {
+        LImageGraphics graphics(work.image);
+        if (!graphics.graphics)
+            return kDrawNotDrawn;
+        graphics.SetAntiAlias(true);
+        TipStamper stamper{graphics,   tipType, colour, tipPath,
+                           secondPath, first,   second, haveTipImage ? &tipImage : nullptr,
+                           width};
+        const float maximum = pressure && pressure->maximum > 0 ? static_cast<float>(pressure->maximum) : 0.0f;
+        // Round and square tips of one size (no pressure) are stamped by coverage.
+        CoverageStamper coverage;
+        const bool byCoverage = maximum == 0.0f && (tipType == 0 || tipType == 8 || tipType == 11);
+        LGdipPath stampShape;
+        if (byCoverage) {
+            const float q = width * 0.70710677f * 0.5f;
+            if (tipType == 8)
+                stampShape.AddRectangle(-width / 2.0f, -width / 2.0f, width, width);
+            else
+                stampShape.AddEllipse(0, 0, q, q);
+        }
+        const bool coverageReady = byCoverage && coverage.Build(stampShape, tipColour.alpha);
+        WalkStamps(points, spacing, pressure, [&](LPointF p, float sample) {
+            const LPointF at = {p.x + work.origin.x, p.y + work.origin.y};
+            if (coverageReady) {
+                coverage.Stamp(work.image, at);
+                return;
+            }
+            const float s = sample >= 0.0f && maximum > 0.0f ? (sample + 512.0f) / maximum * width : width;
+            stamper.Stamp(at, s);
+        });
+    }
+    if (alpha != 255)
+        ScaleAlpha(work.image, alpha);
+    if (softness > 0.0f) {
+        if (task)
+            task->SetProgress(0.45);
+        if (BlurWorkImage(work.image, softness, task) != 0)
+            return kDrawCancelled;
+    }
+    DrawWork(onto, work);
+    return kDrawDone;
+}
+
+} // namespace
+
+int RasterTarget::FillFreehandShape(int* status, LTaskContext*, PathPoint* points, float strokeWidth,
+                                    PaintValue* stroke, PaintValue* fill, LRectF bounds, LPenStyle penStyle)
+{
+    if (!m_graphics || !m_graphics->graphics || !fill || !points)
+        return Report(status, kDrawNotDrawn);
+    std::unique_ptr<LBrushHolder> brush(MakePaintBrush(*fill, bounds, true));
+    if (!brush)
+        return Report(status, kDrawNotDrawn);
+    LGdipPath path;
+    BuildAnchorPath(points, path, {0, 0});
+    path.CloseFigure();
+    if (!path.HasPoints())
+        return Report(status, kDrawNotDrawn);
+    if (strokeWidth > 0.0f && stroke && stroke->HasTransparency()) {
+        // The fill stays out of the band a translucent outline covers.
+        LGdipPath area(path);
+        area.Widen(&penStyle, strokeWidth);
+        area.Reverse();
+        LRectF box{};
+        path.GetBoundsRect(box);
+        box.Inflate(2.0f);
+        area.AddRectangle(box.left, box.top, box.Width(), box.Height());
+        area.SetWinding(true);
+        m_graphics->PushClip();
+        m_graphics->IntersectClipPath(area);
+        m_graphics->IntersectClipPath(path);
+        m_graphics->FillPath(path, *brush);
+        m_graphics->PopClip();
+    } else {
+        m_graphics->FillPath(path, *brush);
+    }
+    return Report(status, kDrawDone);
+}
