@@ -33,6 +33,10 @@ constexpr int kCanvasNotifyLayerChanged = 11;
 constexpr int kCanvasNotifyImageShown = 40;
 constexpr int kCanvasNotifyScrolled = 79;
 
+// Sets the image's pixels (format 0) into the device context at (x, y) as they are; false when it
+// cannot.
+bool BlitImageToDC(LImage& image, HDC dc, int x, int y);
+
 class CanvasView : public LScrollPanel, public DocumentListener, public D3D9View {
 public:
     // The selection set the canvas listens to (may be null).
@@ -83,15 +87,17 @@ public:
     int CanvasWidth() const { return m_canvasWidth; }
     int CanvasHeight() const { return m_canvasHeight; }
     bool HasProjectImage() const { return m_projectImage.IsValid(); }
-    bool HasViewImage() const { return m_viewImage.IsValid(); }
+    bool HasViewImage() const { return m_viewValid && m_viewImage.IsValid(); }
     bool HasScaledCopy() const { return m_scaledImage.IsValid(); }
     LImage& ViewImage() { return m_viewImage; }
     // How the last frame reached the window: 1 Direct3D 9, 2 GDI+, 0 the logo ground.
     int LastPresentPath() const { return m_lastPresent; }
     // Paints into a device context of the client size as the window would (tests and benchmarks).
     void PaintTo(HDC dc);
-    // Tests: lets the canvas present through GDI+ only.
-    void SetDirect3DAllowedForTesting(bool allowed) { m_direct3dAllowed = allowed; }
+    // Presenting through Direct3D 9: by default when a device can be made, except under Wine (where
+    // reading the frame back costs more than the paint); tests and benchmarks choose either path.
+    void SetDirect3DAllowedForTesting(bool allowed) { m_direct3dChoice = allowed ? 1 : 0; }
+    bool UsesDirect3D() const;
     // Counts the paints that drew something (tests of "no repaint").
     int PaintCount() const { return m_paintCount; }
 
@@ -131,8 +137,9 @@ protected:
     bool m_windowReady = false;
     bool m_zoomReset = false;
     bool m_pixelGridChanged = false;
-    bool m_direct3dAllowed = true;
+    int m_direct3dChoice = -1; // -1 the platform's default, 0 never, 1 whenever a device is made
     bool m_direct3dFailed = false;
+    bool m_viewValid = false; // the view image shows the current zoom and scroll position
 
     // Geometry.
     int m_canvasWidth = 500;
@@ -160,6 +167,7 @@ protected:
     LImage m_upperImage;
     LImage m_viewImage;
     LImage m_logo;
+    LImage m_frameImage; // the device frame read back
     D3D9Surface m_viewSurface;
     std::unique_ptr<D3D9Compositor> m_compositor;
     std::unique_ptr<D3D9Compositor> m_mirrorCompositor;

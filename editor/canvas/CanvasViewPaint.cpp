@@ -2,9 +2,9 @@
 // when it is missing and presents it, or shows the logo on the dark ground while there is no project.
 #include "editor/canvas/CanvasView.h"
 
-#include "foundation/threads/LNullTaskContext.h"
 #include "graphics/LGraphics.h"
-#include "imaging/ops/ResampleImageRect.h"
+#include "editor/canvas/ViewScaling.h"
+#include "foundation/system/SystemInfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,34 +16,25 @@ constexpr uint32_t kLogoGround = RGB(75, 75, 75);
 constexpr LImageColour kPageSurround = 0xFFC0C0C0u; // RGB(192, 192, 192), opaque
 constexpr int kMaxScaledCopySide = 2000;
 
-// Lays w x h pixels of the source at (sx, sy) over the destination at (dx, dy), straight alpha.
-void BlendRegion(LImage& source, int sx, int sy, LImage& destination, int dx, int dy, int w, int h)
-{
-    uint8_t* sourcePixels = source.GetPixels();
-    uint8_t* destinationPixels = destination.GetPixels();
-    if (!sourcePixels || !destinationPixels)
-        return;
-    for (int row = 0; row < h; ++row) {
-        const uint8_t* from = sourcePixels + static_cast<size_t>(sy + row) * source.rowStride0 + sx * 4;
-        uint8_t* to = destinationPixels + static_cast<size_t>(dy + row) * destination.rowStride0 + dx * 4;
-        int column = 0;
-        while (column < w) {
-            // Runs of opaque pixels are copied in one step.
-            int run = column;
-            while (run < w && from[run * 4 + 3] == 255)
-                ++run;
-            if (run > column) {
-                memcpy(to + column * 4, from + column * 4, static_cast<size_t>(run - column) * 4);
-                column = run;
-                continue;
-            }
-            LImage::BlendPixelOverStraight(from + column * 4, to + column * 4);
-            ++column;
-        }
-    }
-}
-
 } // namespace
+
+bool BlitImageToDC(LImage& image, HDC dc, int x, int y)
+{
+    if (!image.IsValid() || image.format.format != 0 || !dc || image.rowStride0 % 4 != 0)
+        return false;
+    const uint8_t* pixels = image.GetPixels();
+    if (!pixels)
+        return false;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = static_cast<LONG>(image.rowStride0 / 4);
+    info.bmiHeader.biHeight = -image.format.height; // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(image.format.width), static_cast<DWORD>(image.format.height),
+                             0, 0, 0, static_cast<UINT>(image.format.height), pixels, &info, DIB_RGB_COLORS) != 0;
+}
 
 void CanvasView::DrawContent(LGraphics& graphics, int& contentHeight, int& contentWidth, bool measureOnly)
 {
@@ -75,15 +66,24 @@ void CanvasView::DrawContent(LGraphics& graphics, int& contentHeight, int& conte
     if (m_suppressPaint)
         return;
     ++m_paintCount;
-    if (!m_viewImage.IsValid() && m_projectImage.IsValid()) {
+    if (!m_viewValid && m_projectImage.IsValid()) {
         ApplyZoomScroll();
         RebuildViewImages();
     }
-    if (!m_viewImage.IsValid()) {
+    if (!m_viewValid) {
         PaintLogoGround(graphics);
         return;
     }
     Present(graphics);
+}
+
+bool CanvasView::UsesDirect3D() const
+{
+    if (m_direct3dFailed || m_direct3dChoice == 0)
+        return false;
+    // Under Wine the device's frame is read back through the GL driver, which costs more than the whole
+    // paint: GDI presents there unless asked otherwise.
+    return m_direct3dChoice == 1 || !IsRunningOnWine();
 }
 
 void CanvasView::PaintLogoGround(LGraphics& graphics)
@@ -96,13 +96,14 @@ void CanvasView::PaintLogoGround(LGraphics& graphics)
 
 void CanvasView::Present(LGraphics& graphics)
 {
-    const RECT client = {0, 0, width, height};
-    if (m_direct3dAllowed && !m_direct3dFailed) {
+    if (UsesDirect3D()) {
         if (BeginFrame(width, height)) {
             bool drawn = false;
             if (m_viewSurface.UploadImage(m_viewImage)) {
                 m_viewSurface.DrawFull(1.0f);
-                drawn = EndFrameToWindow(client, graphics.dc, client);
+                // The frame is read back and set into the window in one step: the device never
+                // presents to a visible window.
+                drawn = ReadFrame(m_frameImage) && BlitImageToDC(m_frameImage, graphics.dc, 0, 0);
             } else {
                 EndFrame();
             }
@@ -115,12 +116,15 @@ void CanvasView::Present(LGraphics& graphics)
             m_direct3dFailed = true;
         }
     }
-    graphics.DrawImageAtPoint(m_viewImage, 0, 0, 0);
+    // Without a device the view image goes to the window as it is, through GDI.
+    if (!BlitImageToDC(m_viewImage, graphics.dc, 0, 0))
+        graphics.DrawImageAtPoint(m_viewImage, 0, 0, 0);
     m_lastPresent = 2;
 }
 
 void CanvasView::RebuildViewImages()
 {
+    m_viewValid = false;
     if (!m_projectImage.IsValid() || m_zoom <= 0.0f) {
         m_viewImage.Free();
         m_scaledImage.Free();
@@ -130,10 +134,12 @@ void CanvasView::RebuildViewImages()
         return;
     if (!m_viewImage.IsValid() || m_viewImage.format.width != width || m_viewImage.format.height != height)
         m_viewImage.Create(0, width, height);
+    // The buffer is kept from one rebuild to the next: fresh memory costs more than filling it.
     if (!m_viewImage.IsValid() || m_viewImage.Fill(kPageSurround) != kTaskDone) {
         m_viewImage.Free();
         return;
     }
+    m_viewValid = true;
     const int originX = PageOriginX();
     const int originY = PageOriginY();
     const int left = std::max(originX, 0);
@@ -146,35 +152,27 @@ void CanvasView::RebuildViewImages()
     }
     const int visibleWidth = right - left;
     const int visibleHeight = bottom - top;
-    const double rect[4] = {(left - originX) / static_cast<double>(m_zoom), (top - originY) / static_cast<double>(m_zoom),
-                            visibleWidth / static_cast<double>(m_zoom), visibleHeight / static_cast<double>(m_zoom)};
-    auto layIn = [&](LImage& source, LImage& scaled) {
-        if (m_zoom == 1.0f) {
-            const int sx = std::clamp(left - originX, 0, source.format.width);
-            const int sy = std::clamp(top - originY, 0, source.format.height);
-            BlendRegion(source, sx, sy, m_viewImage, left, top, std::min(visibleWidth, source.format.width - sx),
-                        std::min(visibleHeight, source.format.height - sy));
-            scaled.Free();
-            return;
-        }
-        if (!scaled.IsValid() || scaled.format.width != visibleWidth || scaled.format.height != visibleHeight)
-            scaled.Create(0, visibleWidth, visibleHeight);
-        if (!scaled.IsValid())
-            return;
-        int result = kTaskFailed;
-        LNullTaskContext task;
-        ResampleImageRect(result, task, source, rect, scaled);
-        if (result == kTaskDone)
-            BlendRegion(scaled, 0, 0, m_viewImage, left, top, visibleWidth, visibleHeight);
-    };
-    layIn(m_projectImage, m_scaledImage);
-    if (m_upperImage.IsValid()) {
-        LImage upperScaled;
-        layIn(m_upperImage, upperScaled);
-    }
-    // The scaled copy is kept only from zoom 1 and up to 2000 x 2000 pixels.
-    if (m_zoom < 1.0f || visibleWidth > kMaxScaledCopySide || visibleHeight > kMaxScaledCopySide)
+    // The first visible view pixel's place in canvas pixels.
+    const double sourceX = (left - originX) / static_cast<double>(m_zoom);
+    const double sourceY = (top - originY) / static_cast<double>(m_zoom);
+    // From zoom 1 and up to 2000 x 2000 pixels the visible part of the page is kept at the zoom (the
+    // scaled copy), and the view is laid from it.
+    // At zoom 1 the page's pixels are the view's: no copy is needed.
+    const bool keepScaled = m_zoom > 1.0f && visibleWidth <= kMaxScaledCopySide && visibleHeight <= kMaxScaledCopySide;
+    if (keepScaled) {
+        if (!m_scaledImage.IsValid() || m_scaledImage.format.width != visibleWidth ||
+            m_scaledImage.format.height != visibleHeight)
+            m_scaledImage.Create(0, visibleWidth, visibleHeight);
+    } else {
         m_scaledImage.Free();
+    }
+    if (m_scaledImage.IsValid() && m_scaledImage.Fill(0) == kTaskDone &&
+        LayImageIntoView(m_projectImage, sourceX, sourceY, m_zoom, m_scaledImage, 0, 0, visibleWidth, visibleHeight))
+        LayImageIntoView(m_scaledImage, 0, 0, 1.0, m_viewImage, left, top, visibleWidth, visibleHeight);
+    else
+        LayImageIntoView(m_projectImage, sourceX, sourceY, m_zoom, m_viewImage, left, top, visibleWidth, visibleHeight);
+    if (m_upperImage.IsValid())
+        LayImageIntoView(m_upperImage, sourceX, sourceY, m_zoom, m_viewImage, left, top, visibleWidth, visibleHeight);
 }
 
 void CanvasView::PaintTo(HDC dc)

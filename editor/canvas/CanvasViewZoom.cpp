@@ -25,9 +25,8 @@ void CanvasView::SetCanvasImage(LImage& image, LImage* upper)
     m_upperImage.Free();
     if (upper && upper->IsValid())
         m_upperImage.TakeFrom(*upper);
-    m_scaledImage.Free();
     if (!image.IsValid()) {
-        m_viewImage.Free();
+        m_viewValid = false;
         m_projectImage.Free();
         RebuildViewImages();
         Redraw();
@@ -46,7 +45,7 @@ void CanvasView::SetCanvasImage(LImage& image, LImage* upper)
         m_canvasHeight = m_projectImage.format.height;
         if (m_pendingZoom == 0.0f) {
             m_layoutPending = true;
-            m_viewImage.Free();
+            m_viewValid = false;
             UpdateScrollRange();
             return;
         }
@@ -77,7 +76,7 @@ void CanvasView::SetZoom(float zoom)
     if (m_pendingZoom == 0.0f)
         m_pixelGridChanged = SetPixelGridState(zoom >= kPixelGridZoom);
     m_layoutPending = true;
-    m_viewImage.Free();
+    m_viewValid = false;
     UpdateScrollRange();
 }
 
@@ -112,7 +111,7 @@ void CanvasView::UpdateLayout()
         m_centreX = m_wheelCanvasX;
         m_centreY = m_wheelCanvasY;
     }
-    m_viewImage.Free();
+    m_viewValid = false;
 }
 
 void CanvasView::ApplyZoomScroll()
@@ -181,7 +180,7 @@ void CanvasView::OnSize()
         if (pageHeight > height)
             m_centreY = (height * 0.5f + m_scrollY - MarginPixels()) / m_zoom;
     }
-    m_viewImage.Free();
+    m_viewValid = false;
 }
 
 void CanvasView::ApplyScroll()
