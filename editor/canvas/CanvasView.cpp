@@ -1,6 +1,7 @@
 // CanvasView: construction, the window, drawing modes, coordinates and the selection listener.
 #include "editor/canvas/CanvasView.h"
 
+#include "document/elements/Tool.h"
 #include "editor/canvas/CanvasCursors.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "imaging/ImageFileTypes.h"
@@ -18,6 +19,8 @@ constexpr int kLogoResource = 359;
 CanvasView::CanvasView(SelectedElementSet* selection) : m_selection(selection), m_viewSurface(this)
 {
     LImage::LoadFromResource(m_logo, MAKEINTRESOURCEW(kLogoResource), kMemoryImagePng);
+    // A tool's default cursor is the canvas's cursor of the current kind.
+    SetToolDefaultCursorHook(ApplyCanvasCursorKind);
     m_compositor.reset(new (std::nothrow) D3D9Compositor(this, this));
     m_mirrorCompositor.reset(new (std::nothrow) D3D9Compositor(this, this));
     if (m_selection)
