@@ -125,8 +125,9 @@ int main(int argc, char** argv)
                                                  LWindow::StaticDialogProc, reinterpret_cast<LPARAM>(&host));
     SetWindowPos(hostWindow, nullptr, 0, 0, 1960, 1120, SWP_NOZORDER);
     CanvasView canvas(nullptr);
-    if (!hostWindow || !canvas.Create(&host, 500, RECT{0, 0, 1920 + GetSystemMetrics(SM_CXVSCROLL),
-                                                           1080 + GetSystemMetrics(SM_CYHSCROLL)})) {
+    if (!hostWindow ||
+        !canvas.Create(&host, 500,
+                       RECT{0, 0, 1920 + GetSystemMetrics(SM_CXVSCROLL), 1080 + GetSystemMetrics(SM_CYHSCROLL)})) {
         std::printf("no window: run under the project's Wine session with a display\n");
         return 1;
     }

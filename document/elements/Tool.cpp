@@ -60,7 +60,7 @@ void (*SetToolDefaultCursorHook(void (*hook)()))()
 }
 
 SelectionBox::SelectionBox(const LRectF& bounds, Element* boxElement, bool own)
-    : box(bounds), element(boxElement), ownElement(own ? 1 : 0), usable(1)
+        : box(bounds), element(boxElement), ownElement(own ? 1 : 0), usable(1)
 {}
 
 void SelectionBox::CopyFrom(const SelectionBox& other)
@@ -82,9 +82,9 @@ Tool::Tool(const wchar_t* key, uint8_t flag1, uint8_t flag2) : constructionFlag1
 
 Tool::Tool(Element* toolElement, uint8_t flag1, uint8_t flag2, bool hasMoveBand, bool aspect, uint32_t width,
            bool withoutRotationImage)
-    : constructionFlag1(flag1), constructionFlag2(flag2), keepAspect(aspect ? 1 : 0), strokeWidth(width),
-      moveBand(hasMoveBand ? 1 : 0), keepAspectDefault(aspect ? 1 : 0), noRotationImage(withoutRotationImage ? 1 : 0),
-      element(toolElement)
+        : constructionFlag1(flag1), constructionFlag2(flag2), keepAspect(aspect ? 1 : 0), strokeWidth(width),
+          moveBand(hasMoveBand ? 1 : 0), keepAspectDefault(aspect ? 1 : 0),
+          noRotationImage(withoutRotationImage ? 1 : 0), element(toolElement)
 {
     if (element) {
         name = element->GetTypeKey();

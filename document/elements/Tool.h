@@ -118,7 +118,7 @@ public:
     struct Owned {
         virtual ~Owned() = default;
     };
-    Owned* overlay = nullptr;       // the zoomed cached bitmap of the raster drag preview
+    Owned* overlay = nullptr; // the zoomed cached bitmap of the raster drag preview
     uint8_t fastPreviewAllowed = 1;
     Owned* previewObject = nullptr; // the prepared outline of the vector drag preview
     LList snapMatches;              // copies of SelectionBox records

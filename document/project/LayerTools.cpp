@@ -29,9 +29,8 @@ void Layer::CreateEditTools(std::vector<Tool*>& sorted)
             continue;
         tool->stackIndex = index;
         tool->opacity = opacity;
-        const auto place = std::upper_bound(sorted.begin(), sorted.end(), index, [](int32_t value, const Tool* item) {
-            return value < item->stackIndex;
-        });
+        const auto place = std::upper_bound(sorted.begin(), sorted.end(), index,
+                                            [](int32_t value, const Tool* item) { return value < item->stackIndex; });
         sorted.insert(place, tool);
     }
 }

@@ -40,10 +40,10 @@ bool CanvasView::Create(LWindow* owner, int id, const RECT& rect)
 {
     if (!owner || !owner->Handle())
         return false;
-    HWND window = CreateWindowExW(0, L"LPC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_HSCROLL | WS_VSCROLL,
-                                  rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                                  owner->Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                  GetModuleHandleW(nullptr), nullptr);
+    HWND window =
+            CreateWindowExW(0, L"LPC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_HSCROLL | WS_VSCROLL,
+                            rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, owner->Handle(),
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!window)
         return false;
     AttachToDialogItem(owner, id);

@@ -26,8 +26,8 @@ public:
     double sourceX = 0, sourceY = 0, step = 1;
     int x = 0, y = 0, w = 0;
     bool nearest = true;
-    std::vector<int> columns;    // nearest: the source column of each view column (-1 outside)
-    std::vector<int> left;       // bilinear: the left source column and its weight in 1/256
+    std::vector<int> columns; // nearest: the source column of each view column (-1 outside)
+    std::vector<int> left;    // bilinear: the left source column and its weight in 1/256
     std::vector<int> leftWeight;
 
     LWaitResult Process(LTaskContext&, int32_t first, int32_t end) override

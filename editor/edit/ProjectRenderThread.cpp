@@ -5,7 +5,8 @@
 #include "foundation/threads/LQueuedNotifyDataHandler.h"
 #include "foundation/threads/TaskResult.h"
 
-ProjectRenderThread::ProjectRenderThread() : LThread("Render") {}
+ProjectRenderThread::ProjectRenderThread() : LThread("Render")
+{}
 
 ProjectRenderThread::~ProjectRenderThread()
 {

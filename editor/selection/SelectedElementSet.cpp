@@ -54,7 +54,8 @@ bool IsInJoinedGroup(const Element* element)
 
 } // namespace
 
-SelectedElementSet::SelectedElementSet(HWND owner) : m_owner(owner) {}
+SelectedElementSet::SelectedElementSet(HWND owner) : m_owner(owner)
+{}
 
 SelectedElementSet::~SelectedElementSet()
 {

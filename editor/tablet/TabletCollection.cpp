@@ -16,7 +16,6 @@ void CreateTabletCollection(IUnknown** out)
         return;
     *out = nullptr;
     void* collection = nullptr;
-    if (SUCCEEDED(CoCreateInstance(kInkTabletsClass, nullptr, CLSCTX_INPROC_SERVER, kInkTabletsInterface,
-                                   &collection)))
+    if (SUCCEEDED(CoCreateInstance(kInkTabletsClass, nullptr, CLSCTX_INPROC_SERVER, kInkTabletsInterface, &collection)))
         *out = static_cast<IUnknown*>(collection);
 }

@@ -88,8 +88,8 @@ TEST_F(EditorAnimationTest, EditorOpensOnlyAPlainNameOfTheUserDataFolder)
     const struct {
         const wchar_t* name;
         bool opened;
-    } cases[] = {{L"scene.qvl", true}, {L"sub\\scene.qvl", false}, {L"C:scene.qvl", false},
-                 {L"../scene.qvl", false}, {L"sc*ne.qvl", false}, {L"", false}};
+    } cases[] = {{L"scene.qvl", true},     {L"sub\\scene.qvl", false}, {L"C:scene.qvl", false},
+                 {L"../scene.qvl", false}, {L"sc*ne.qvl", false},      {L"", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
         EditorWindow editor;

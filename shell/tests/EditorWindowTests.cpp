@@ -100,7 +100,7 @@ TEST_F(EditorFrameTest, ZoomCommandsSetTheirFactorsAndFitAgain)
         int command;
         float zoom;
     } cases[] = {{2009, 0.1f}, {2010, 0.25f}, {2011, 0.5f}, {2012, 0.75f}, {2013, 1.0f},
-                 {2014, 2.0f}, {2015, 4.0f}, {2145, 8.0f}, {2146, 16.0f}, {2147, 32.0f}};
+                 {2014, 2.0f}, {2015, 4.0f},  {2145, 8.0f}, {2146, 16.0f}, {2147, 32.0f}};
     for (const auto& c : cases) {
         SendMessageW(window, WM_COMMAND, c.command, 0);
         EXPECT_FLOAT_EQ(c.zoom, canvas->Zoom()) << c.command;
@@ -117,8 +117,12 @@ TEST(PassedPaths, OtherMachinesAndDevicesAreRefused)
     const struct {
         const wchar_t* path;
         bool local;
-    } cases[] = {{L"C:\\p.qvl", true},        {L"p.qvl", true},           {L"\\\\server\\share\\p.qvl", false},
-                 {L"//server/share/p.qvl", false}, {L"\\\\.\\COM1", false}, {L"\\\\?\\C:\\p.qvl", false},
+    } cases[] = {{L"C:\\p.qvl", true},
+                 {L"p.qvl", true},
+                 {L"\\\\server\\share\\p.qvl", false},
+                 {L"//server/share/p.qvl", false},
+                 {L"\\\\.\\COM1", false},
+                 {L"\\\\?\\C:\\p.qvl", false},
                  {L"", false}};
     for (const auto& c : cases)
         EXPECT_EQ(c.local, IsLocalPassedPath(c.path)) << testing::PrintToString(std::wstring(c.path));

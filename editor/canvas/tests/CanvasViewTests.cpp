@@ -203,9 +203,9 @@ TEST_F(CanvasTest, ModesChooseTheirCursorKinds)
     const struct {
         CanvasMode mode;
         int32_t kind;
-    } cases[] = {{CanvasMode::Box, kCursorCross},       {CanvasMode::Line, kCursorCross},
-                 {CanvasMode::Text, kCursorCross},      {CanvasMode::Select, kCursorArrow},
-                 {CanvasMode::Freehand, kCursorArrow},  {CanvasMode::Widget, kCursorCross}};
+    } cases[] = {{CanvasMode::Box, kCursorCross},      {CanvasMode::Line, kCursorCross},
+                 {CanvasMode::Text, kCursorCross},     {CanvasMode::Select, kCursorArrow},
+                 {CanvasMode::Freehand, kCursorArrow}, {CanvasMode::Widget, kCursorCross}};
     for (const auto& c : cases) {
         SetCanvasCursorKind(kCursorMove);
         canvas->SetDrawingMode(c.mode);
