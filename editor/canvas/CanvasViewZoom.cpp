@@ -137,9 +137,10 @@ void CanvasView::ApplyZoomScroll()
         } else {
             m_scrollY = 0;
         }
+        // Through the bars, so that the thumbs and the view agree on the clamped position.
         if (Handle()) {
-            SetScrollPos(Handle(), SB_HORZ, m_scrollX, TRUE);
-            SetScrollPos(Handle(), SB_VERT, m_scrollY, TRUE);
+            ScrollToX(m_scrollX);
+            ScrollToY(m_scrollY);
         }
     }
     m_appliedX = m_scrollX;
@@ -172,7 +173,8 @@ void CanvasView::Redraw()
 
 void CanvasView::OnSize()
 {
-    if (m_wheelX < 0 && m_zoom > 0.0f) {
+    // While a zoom change waits for its anchoring the scroll offsets are still the old zoom's.
+    if (m_wheelX < 0 && m_zoom > 0.0f && m_viewValid) {
         const int pageWidth = PageWidthOnScreen();
         const int pageHeight = PageHeightOnScreen();
         if (pageWidth > width)
