@@ -5,6 +5,7 @@
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
+#include "foundation/settings/LSettings.h"
 #include "testsupport/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ protected:
     void SetUp() override
     {
         SettingsTestRoot::SetUp();
+        WriteSettingString(L"Software", L"SVar", L"HAgn"); // new projects are "Untitled"
         window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
         ASSERT_NE(window, nullptr);
         editor.CreateMessageBar();
