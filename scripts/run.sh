@@ -29,7 +29,7 @@ if [ -n "$quorvel_xvfb_pid" ]; then
   echo "run: there is no display to show it on, so it runs on the virtual display $DISPLAY (Xvfb, 1600 x 1000), which no screen shows."
   echo "run: to see it, take a screenshot of that display:  DISPLAY=$DISPLAY import -window root quorvel.png"
 fi
-echo "run: the main frame shows with its menu, command bar, message bar and status bar; there is no editor yet."
+echo "run: the main frame shows the editor: the menu, the command bar, the canvas and the status bar; File > New Project (Ctrl+N) starts a project."
 echo "run: close the window, or press Ctrl+C here, to end the program; meanwhile another scripts/run.sh FILE"
 echo "run: hands FILE to this program."
 set +e

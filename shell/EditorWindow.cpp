@@ -1,22 +1,30 @@
-// The editor object as the shell needs it until the editor is built.
+// The editor object: construction, the frame's slots, commands and passed files.
 #include "shell/EditorWindow.h"
 
+#include "document/project/Layer.h"
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "document/project/ProjectFile.h"
+#include "editor/canvas/CanvasView.h"
+#include "foundation/files/AppFolders.h"
 #include "foundation/settings/FeatureFlags.h"
-#include "shell/AnimationHandBack.h"
-#include "shell/commands/CommandTables.h"
+#include "foundation/settings/LSettings.h"
 #include "shell/MenuSearchEntries.h"
 #include "shell/ShellStubs.h"
+#include "shell/commands/CommandTables.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
 
 #include <lmcons.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <new>
 
 namespace {
 
-constexpr const wchar_t* kStandInNotice = L"This build shows the main window only: projects cannot be opened or "
-                                          L"edited yet.";
+constexpr float kZoomFactors[] = {0.1f, 0.25f, 0.5f, 0.75f, 1.0f, 2.0f, 4.0f};
+constexpr float kHighZoomFactors[] = {8.0f, 16.0f, 32.0f};
 
 } // namespace
 
@@ -24,9 +32,22 @@ EditorWindow::EditorWindow()
 {
     SetCommandTarget(this);
     SetKeyboardHandler(this);
+    m_cycle.reset(new (std::nothrow) EditCycle(*this));
+    m_canvas.reset(new (std::nothrow) CanvasView(&m_selection));
 }
 
-EditorWindow::~EditorWindow() = default;
+EditorWindow::~EditorWindow()
+{
+    // The render thread stops for good before the documents it may read go.
+    m_cycle.reset();
+    m_canvas.reset();
+    while (m_documents) {
+        ProjectDocument* document = m_documents;
+        m_documents = document->next;
+        delete document;
+    }
+    m_current = nullptr;
+}
 
 void EditorWindow::OnInitDialog()
 {
@@ -38,20 +59,31 @@ void EditorWindow::OnInitDialog()
         else
             m_toolBar.reset();
     }
+    m_selection.SetOwner(Handle());
+    if (m_canvas && !m_canvas->Create(this, kCanvasViewItemId, RECT{0, 0, 1, 1}))
+        m_canvas.reset();
+    LayoutCanvas();
 }
 
 void EditorWindow::OnDestroy()
-{}
+{
+    if (m_canvas && m_canvas->Handle())
+        DestroyWindow(m_canvas->Handle());
+    KillTimer(Handle(), kPendingPathsTimer);
+    wchar_t folder[MAX_PATH] = {};
+    GetUserDataFolder(folder);
+    if (folder[0])
+        DeleteSwapFiles(folder);
+}
 
 void EditorWindow::OnAfterShow()
 {
-    if (m_receivedPaths.empty())
-        ShowFrameMessage(kStandInNotice, 0);
+    LayoutCanvas();
 }
 
 bool EditorWindow::OnCancel()
 {
-    // No project can be open yet, so nothing waits to be saved.
+    // No close prompt exists yet: the frame may close; the render thread is stopped by the cycle.
     return true;
 }
 
@@ -60,45 +92,280 @@ void EditorWindow::UpdateControls()
     ++m_refreshes;
 }
 
-void EditorWindow::OnCommand(WPARAM, int)
-{}
-
 void EditorWindow::OnApplicationActivated()
 {}
+
+INT_PTR EditorWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_TIMER && wparam == kPendingPathsTimer) {
+        RetryPendingPaths();
+        return 1;
+    }
+    const INT_PTR result = AppMainWindow::HandleMessage(message, wparam, lparam);
+    if (message == WM_SIZE || message == kMsgRelayoutFrame)
+        LayoutCanvas();
+    return result;
+}
+
+void EditorWindow::LayoutCanvas()
+{
+    HWND frame = Handle();
+    if (!frame || !m_canvas || !m_canvas->Handle())
+        return;
+    RECT client = {};
+    GetClientRect(frame, &client);
+    int top = client.top;
+    int bottom = client.bottom;
+    // Below the command bar, above the message bar and the status bar.
+    auto edgeOf = [frame](HWND child, bool wantBottom) {
+        RECT rect = {};
+        GetWindowRect(child, &rect);
+        MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&rect), 2);
+        return wantBottom ? rect.bottom : rect.top;
+    };
+    if (m_toolBar && m_toolBar->Handle() && IsWindowVisible(m_toolBar->Handle()))
+        top = edgeOf(m_toolBar->Handle(), true);
+    if (m_statusBar.Handle() && IsWindowVisible(m_statusBar.Handle()))
+        bottom = std::min<int>(bottom, edgeOf(m_statusBar.Handle(), false));
+    if (m_messageBar && m_messageBar->Handle() && IsWindowVisible(m_messageBar->Handle()))
+        bottom = std::min<int>(bottom, edgeOf(m_messageBar->Handle(), false));
+    if (bottom < top)
+        bottom = top;
+    SetWindowPos(m_canvas->Handle(), nullptr, 0, top, client.right, bottom - top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void EditorWindow::OnCommand(WPARAM wparam, int)
+{
+    const int id = LOWORD(wparam);
+    if (id == kCmdNewProject || id == kCmdNewBlankProject) {
+        NewBlankProject();
+        return;
+    }
+    if (id == kCmdZoomFit) {
+        ZoomBy(-1.0f);
+        return;
+    }
+    if (id >= kCmdZoom10 && id <= kCmdZoom400) {
+        ZoomBy(kZoomFactors[id - kCmdZoom10]);
+        return;
+    }
+    if (id >= kCmdZoom800 && id <= kCmdZoom3200) {
+        ZoomBy(kHighZoomFactors[id - kCmdZoom800]);
+        return;
+    }
+    if (id == kCmdZoomActualSize) {
+        if (!m_current || !m_current->currentProject)
+            return;
+        HDC screen = GetDC(nullptr);
+        const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+        if (screen)
+            ReleaseDC(nullptr, screen);
+        const int resolution = m_current->currentProject->resolution > 0 ? m_current->currentProject->resolution : 72;
+        ZoomBy(static_cast<float>(dpi) / resolution);
+        return;
+    }
+    if (id >= 2000 && id < 3000)
+        ShowFrameMessage(L"This command is not available in this build yet.", 0);
+}
+
+void EditorWindow::ZoomBy(float factor)
+{
+    if (!m_canvas)
+        return;
+    if (factor < 0.0f)
+        m_canvas->ZoomToFit(false);
+    else
+        m_canvas->SetZoom(factor);
+}
+
+void EditorWindow::GetDoubleViewSize(int& width, int& height) const
+{
+    width = height = 0;
+    if (!m_canvas)
+        return;
+    const int margin = m_canvas->CharWidthsToPixels(5.0f);
+    width = 2 * (m_canvas->width - margin);
+    height = 2 * (m_canvas->height - margin);
+}
+
+ProjectDocument* EditorWindow::NewBlankProject()
+{
+    wchar_t name[260];
+    FormatNewProjectName(name);
+    int width = 0;
+    int height = 0;
+    GetDoubleViewSize(width, height);
+    if (width < 1 || height < 1) {
+        width = 1024;
+        height = 768;
+    }
+    auto* document = new (std::nothrow) ProjectDocument(name);
+    if (!document)
+        return nullptr;
+    const uint32_t background = static_cast<uint32_t>(ReadSettingInt(L"Settings", L"DefaultBackColor", -1));
+    auto* project = new (std::nothrow) Project(name, width, height, 72, background, true);
+    if (!project) {
+        delete document;
+        return nullptr;
+    }
+    document->AddProject(project);
+    ++m_newProjectCounter;
+    document->next = m_documents;
+    m_documents = document;
+    ActivateProject(document);
+    return document;
+}
+
+void EditorWindow::ActivateProject(ProjectDocument* document)
+{
+    if (!document)
+        return;
+    if (m_current && m_current != document && m_current->currentProject && m_canvas) {
+        Project* old = m_current->currentProject;
+        old->zoom = m_canvas->Zoom();
+        old->scrollX = m_canvas->ScrollX();
+        old->scrollY = m_canvas->ScrollY();
+    }
+    m_current = document;
+    Project* project = document->currentProject;
+    if (project) {
+        // The first layer marked current, else the last one.
+        Layer* current = nullptr;
+        for (Layer* layer = project->layers; layer; layer = layer->next) {
+            current = layer;
+            if (layer->current)
+                break;
+        }
+        m_selection.SetLayers(current, project->layers);
+        if (m_canvas)
+            m_canvas->SetPendingZoom(project->zoom > 0.0f ? project->zoom : -1.0f);
+    }
+    ShowProjectName();
+    std::unique_ptr<EditGuard> guard;
+    BeginEdit(guard);
+    guard.reset();
+    CommitEdit();
+}
+
+void EditorWindow::ShowProjectName()
+{
+    if (!Handle())
+        return;
+    wchar_t caption[320] = L"Quorvel";
+    if (m_current)
+        _snwprintf(caption, 319, L"%ls - Quorvel", m_current->path);
+    caption[319] = 0;
+    SetWindowTextW(Handle(), caption);
+}
+
+ProjectDocument* EditorWindow::BeginEdit(std::unique_ptr<EditGuard>& slot)
+{
+    return m_cycle ? m_cycle->BeginEdit(slot) : m_current;
+}
+
+void EditorWindow::CommitEdit()
+{
+    if (m_cycle)
+        m_cycle->CommitEdit();
+}
+
+void EditorWindow::ShowRender(LImage& lower, LImage* upper)
+{
+    if (m_canvas)
+        m_canvas->SetCanvasImage(lower, upper);
+}
+
+void EditorWindow::RunViewAction(int32_t action)
+{
+    if (action == 1)
+        ZoomBy(-1.0f);
+}
 
 int32_t EditorWindow::HandleArguments(int count, const wchar_t* const* arguments, wchar_t* reply)
 {
     if (reply)
         reply[0] = 0;
-    int received = 0;
-    for (int i = 0; i < count; ++i) {
-        if (!arguments || !arguments[i])
-            continue;
-        if (wcscmp(arguments[i], L"-animate") == 0 && i + 1 < count && arguments[i + 1]) {
-            // The hand-back is opened from a copy of the editor's own naming; anything but an
-            // existing file is dropped.
-            wchar_t copy[260];
-            if (!CopyAnimationHandBackToUserData(arguments[++i], copy))
-                continue;
-            m_receivedPaths.emplace_back(copy);
-            ++m_animationHandBacks;
-        } else {
-            m_receivedPaths.emplace_back(arguments[i]);
+    int32_t result = 0;
+    OpenPassedFiles(count, arguments, &result);
+    return result;
+}
+
+void EditorWindow::OpenPassedFiles(int count, const wchar_t* const* paths, int32_t* result)
+{
+    HWND frame = Handle();
+    if (frame)
+        KillTimer(frame, kPendingPathsTimer);
+    if (frame && !IsWindowEnabled(frame)) {
+        // A modal window is open: the paths wait for the retry timer.
+        for (int i = 0; i < count; ++i)
+            if (paths && paths[i])
+                m_pendingPaths.emplace_back(paths[i]);
+        SetTimer(frame, kPendingPathsTimer, kPendingPathsDelay, nullptr);
+    } else if (count == 2 && paths && paths[0] && paths[1] && wcscmp(paths[0], L"-animate") == 0) {
+        // The animation program hands back a file of the user data folder by its plain name.
+        if (IsPlainFileName(paths[1])) {
+            wchar_t path[MAX_PATH] = {};
+            GetUserDataFolder(path);
+            const size_t length = wcslen(path);
+            if (path[0] && length + 1 + wcslen(paths[1]) < MAX_PATH) {
+                _snwprintf(path + length, MAX_PATH - length - 1, L"\\%ls", paths[1]);
+                ++m_animationHandBacks;
+                OpenFile(path, false, true, false);
+            }
         }
-        ++received;
+    } else {
+        for (int i = 0; i < count; ++i)
+            if (paths && paths[i] && IsLocalPassedPath(paths[i]))
+                OpenFile(paths[i], true, false, false);
     }
-    if (received > 0 && Handle()) {
-        wchar_t text[260];
-        if (received == 1)
-            _snwprintf(text, 259, L"Received \"%ls\": opening files is not available in this build yet.",
-                       m_receivedPaths.back().c_str());
-        else
-            _snwprintf(text, 259, L"Received %d files: opening files is not available in this build yet.", received);
-        text[259] = 0;
+    if (result)
+        *result = 0;
+}
+
+void EditorWindow::RetryPendingPaths()
+{
+    HWND frame = Handle();
+    if (frame && !IsWindowEnabled(frame))
+        return; // the timer keeps running
+    if (frame)
+        KillTimer(frame, kPendingPathsTimer);
+    std::vector<std::wstring> pending;
+    pending.swap(m_pendingPaths);
+    std::vector<const wchar_t*> list;
+    for (const std::wstring& path : pending)
+        list.push_back(path.c_str());
+    if (!list.empty())
+        OpenPassedFiles(static_cast<int>(list.size()), list.data(), nullptr);
+}
+
+bool EditorWindow::OpenFile(const wchar_t* path, bool, bool, bool)
+{
+    if (!path || !path[0])
+        return false;
+    m_receivedPaths.emplace_back(path);
+    const DWORD attributes = GetFileAttributesW(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    const wchar_t* dot = wcsrchr(path, L'.');
+    if (dot && _wcsicmp(dot, L".qvl") == 0) {
+        ProjectDocument* document = nullptr;
+        if (OpenProjectFile(nullptr, path, &document) == 0 && document) {
+            document->next = m_documents;
+            m_documents = document;
+            ActivateProject(document);
+            return true;
+        }
+        ShowFrameMessage(L"Failed to read file.", 0);
+        return false;
+    }
+    if (Handle()) {
+        wchar_t text[400];
+        _snwprintf(text, 399, L"Opening \"%ls\" is not available in this build yet.", path);
+        text[399] = 0;
         ShowFrameMessage(text, 0);
         BringFrameToFront();
     }
-    return 0;
+    return false;
 }
 
 const LShortcut* EditorWindow::RecentFilesShortcuts(int& count) const
@@ -133,4 +400,51 @@ void FormatNewProjectName(wchar_t* out)
     GetLocalTime(&now);
     _snwprintf(out, 259, L"%.4d-%.2d-%.2d - %ls", now.wYear, now.wMonth, now.wDay, user);
     out[259] = 0;
+}
+
+bool IsLocalPassedPath(const wchar_t* path)
+{
+    if (!path || !path[0])
+        return false;
+    // "\\server\share", "\\?\..." and "\\.\device" (either slash).
+    auto slash = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+    if (slash(path[0]) && slash(path[1]))
+        return false;
+    return true;
+}
+
+bool IsPlainFileName(const wchar_t* name)
+{
+    if (!name || !name[0])
+        return false;
+    return wcspbrk(name, L":*?\"<>|\\/") == nullptr;
+}
+
+int DeleteSwapFiles(const wchar_t* folder)
+{
+    if (!folder || !folder[0] || wcslen(folder) > MAX_PATH - 8)
+        return 0;
+    wchar_t pattern[MAX_PATH];
+    _snwprintf(pattern, MAX_PATH - 1, L"%ls\\*.*", folder);
+    pattern[MAX_PATH - 1] = 0;
+    WIN32_FIND_DATAW found = {};
+    HANDLE search = FindFirstFileW(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    int deleted = 0;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        const wchar_t* dot = wcsrchr(found.cFileName, L'.');
+        if (!dot || _wcsicmp(dot, L".dat") != 0)
+            continue;
+        wchar_t path[MAX_PATH];
+        if (_snwprintf(path, MAX_PATH - 1, L"%ls\\%ls", folder, found.cFileName) < 0)
+            continue;
+        path[MAX_PATH - 1] = 0;
+        if (DeleteFileW(path))
+            ++deleted;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return deleted;
 }

@@ -1,24 +1,47 @@
-// The editor object on the application frame, as far as the shell needs it until the editor itself
-// is built: it fills the frame's slots, takes the argument lists (recording the paths and answering
-// them; opening files comes with the editor), turns key messages into shortcut commands and names
-// new projects.
+// EditorWindow: the one editor object of the process, on the application frame. It owns the open
+// documents and the current one, the canvas view (which fills the client area below the command bar
+// until the canvas area exists), the selected-element set and the edit cycle with its background
+// render thread. Every change to a project runs between BeginEdit and CommitEdit.
 #pragma once
 
+#include "editor/edit/EditCycle.h"
+#include "editor/selection/SelectedElementSet.h"
 #include "shell/AppMainWindow.h"
 
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-class EditorWindow : public AppMainWindow, public FrameKeyboardHandler {
+class CanvasView;
+class Layer;
+class ProjectDocument;
+
+// Commands the editor takes today.
+constexpr int kCmdNewProject = 2005;
+constexpr int kCmdNewBlankProject = 2100;
+constexpr int kCmdZoomFit = 2008;
+constexpr int kCmdZoom10 = 2009;
+constexpr int kCmdZoom400 = 2015;
+constexpr int kCmdZoomActualSize = 2016;
+constexpr int kCmdZoom800 = 2145;
+constexpr int kCmdZoom3200 = 2147;
+// The canvas view's item id in the frame.
+constexpr int kCanvasViewItemId = 1200;
+// The frame timer that retries opening passed files while a modal window is open.
+constexpr UINT_PTR kPendingPathsTimer = 1;
+constexpr UINT kPendingPathsDelay = 250;
+
+class EditorWindow : public AppMainWindow, public FrameKeyboardHandler, public EditCycleHost {
 public:
     EditorWindow();
     ~EditorWindow() override;
 
-    // The frame's window operations the editor fills in: creation, destruction, after-show, may-close,
-    // command states, commands and activation of the program.
+    // The frame's window operations: creation (menus, command bar, canvas), destruction (the canvas
+    // goes and the swap files of the user data folder are deleted), after-show, may-close, command
+    // states, commands and activation of the program.
     void OnInitDialog() override;
     void OnDestroy() override;
     void OnAfterShow() override;
@@ -26,26 +49,69 @@ public:
     void UpdateControls() override;
     void OnCommand(WPARAM wparam, int notificationCode) override;
     void OnApplicationActivated() override;
+    INT_PTR HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
-    // The editor's mouse-capture hook is the window's message hook (MessageHook), which the loop
-    // offers every message first.
-
-    // The argument handler: records each path (a "-animate" path as such), answers an empty reply
-    // and 0.
+    // The argument handler of the frame: OpenPassedFiles, result 0.
     int32_t HandleArguments(int count, const wchar_t* const* arguments, wchar_t* reply) override;
-    // The shortcut rows the recent-files submenu shows.
+    // Opens the files of a command line or of another instance: while a modal window is open they
+    // wait for the 250 ms retry timer; "-animate" and a plain file name opens that file of the user
+    // data folder; otherwise each path is opened in turn. Paths of another machine (UNC) and device
+    // paths are refused.
+    void OpenPassedFiles(int count, const wchar_t* const* paths, int32_t* result);
+    // Opens a file as a new document: project files (".qvl") are read; other kinds are not opened yet
+    // and say so in the message bar.
+    bool OpenFile(const wchar_t* path, bool addToRecent, bool fromRecovery, bool quiet);
     const LShortcut* RecentFilesShortcuts(int& count) const override;
     // WM_KEYDOWN and WM_SYSKEYDOWN: the virtual key with 0x20000 for Ctrl, 0x10000 for Alt and 0x40000
     // for Shift, looked up in the shortcut table; true when a row matched.
     bool TranslateKey(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
 
-    // Paths received so far, in order of arrival.
+    // --- the edit cycle ---
+    ProjectDocument* BeginEdit(std::unique_ptr<EditGuard>& slot);
+    void CommitEdit();
+    EditCycle* Cycle() const { return m_cycle.get(); }
+
+    // --- documents ---
+    // A new blank project of twice the view less 5 character widths, made current.
+    ProjectDocument* NewBlankProject();
+    // Makes the document current: the old one keeps its zoom and scroll position, the new one is
+    // shown (fitted the first time) and rendered.
+    void ActivateProject(ProjectDocument* document);
+    ProjectDocument* CurrentDocument() override { return m_current; }
+    ProjectDocument* Documents() const { return m_documents; }
+    // The zoom operation: a factor, or -1 to fit the canvas into the view.
+    void ZoomBy(float factor);
+    // 2 x (canvas client size - 5 character widths).
+    void GetDoubleViewSize(int& width, int& height) const;
+
+    CanvasView* Canvas() const { return m_canvas.get(); }
+    SelectedElementSet& Selection() { return m_selection; }
+    // Paths the editor was asked to open, in order of arrival.
     const std::vector<std::wstring>& ReceivedPaths() const { return m_receivedPaths; }
     int AnimationHandBacks() const { return m_animationHandBacks; }
     int CommandStateRefreshes() const { return m_refreshes; }
 
+    // --- what the edit cycle asks ---
+    Layer* LiveLayer() override { return nullptr; }
+    void ShowRender(LImage& lower, LImage* upper) override;
+    void RunViewAction(int32_t action) override;
+    void ShowProgress(double fraction) override { SetProgress(fraction); }
+    void RefreshCommandStates() override { UpdateControls(); }
+
 private:
+    void LayoutCanvas();
+    void RetryPendingPaths();
+    void ShowProjectName();
+
+    std::unique_ptr<EditCycle> m_cycle;
+    SelectedElementSet m_selection;
+    std::unique_ptr<CanvasView> m_canvas;
+    ProjectDocument* m_documents = nullptr; // newest first, owned
+    ProjectDocument* m_current = nullptr;
+    std::vector<std::wstring> m_pendingPaths;
     std::vector<std::wstring> m_receivedPaths;
+    wchar_t m_toolKey[64] = L"rectangle";
+    int m_newProjectCounter = 0;
     int m_animationHandBacks = 0;
     int m_refreshes = 0;
 };
@@ -54,3 +120,10 @@ private:
 // on and the Windows user name known, the local date ("%.4d-%.2d-%.2d") and the user name joined
 // by " - ".
 void FormatNewProjectName(wchar_t* out);
+// A passed path the editor takes: not empty, not of another machine (UNC) and not a device path.
+bool IsLocalPassedPath(const wchar_t* path);
+// "-animate"'s file name: a plain name without any of the characters :*?"<>|\/.
+bool IsPlainFileName(const wchar_t* name);
+// Deletes the ".dat" files (the swap files of rendered elements) directly in the folder; every other
+// file stays. Answers the number deleted.
+int DeleteSwapFiles(const wchar_t* folder);

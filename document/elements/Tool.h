@@ -1,46 +1,231 @@
 #pragma once
-// Tool: what the document model asks of an edit tool: which elements it edits, the kind it stands for
-// and the element's position in its layer. The drawing tools derive from it. The multi-element tool
-// stands for several elements through the per-element tools it owns.
+// Tool: the base of every object that takes pointer and keyboard input on the canvas: the edit tool a
+// selected element makes for itself, the tools the registry makes by key (Bezier, poly line, crop,
+// multiple selection) and the selection widgets. A tool holds a box (centre, size and rotation in
+// canvas units, y growing downwards), the element it edits (or none), the element's render cache and a
+// snapshot of its rendering used while it is dragged, the snap matches of the last move and the
+// switches subclasses set. The base implements the box, the arrow-key nudge, the end of a transform
+// drag, the identity queries and the capability tests by kind; the element's geometry is the
+// subclasses'.
+//
+// Every input operation reports through two outputs: needsRedraw (the canvas repaints) and changed (the
+// element must take the tool's new state). The result tells whether the tool took the event.
+#include "foundation/geometry/LGeometry.h"
+#include "foundation/geometry/LMatrix4.h"
+#include "foundation/memory/LList.h"
+#include "imaging/LImage.h"
+
 #include <cstdint>
 #include <vector>
 
+class EditablePath;
 class Element;
+class ElementGroup;
+class LGraphics;
+struct RenderCacheHandle;
 
-// Element type id the multi-element tool reports.
+// Kinds of tools that are bound to no element.
+constexpr int32_t kCurvedTextToolKind = 13;
 constexpr int32_t kMultiElementToolTypeId = 20;
+constexpr int32_t kBezierToolKind = 21;
+constexpr int32_t kElementSelectWidgetKind = 22;
+constexpr int32_t kSelectionWidgetKind = 23;
+constexpr int32_t kFillToolWidgetKind = 24;
+constexpr int32_t kPolylineToolKind = 25;
+constexpr int32_t kCropToolKind = 26;
+constexpr int32_t kCanvasSelectToolKind = 33;
+// The stack index of tools that draw over every element tool.
+constexpr int32_t kTopmostStackIndex = 2147483647;
+// The rotation handle's picture (PNG, RCDATA).
+constexpr int kRotationHandleResource = 2204;
+
+// The canvas's selection box record, also a snap candidate.
+struct SelectionBox {
+    SelectionBox* next = nullptr;
+    LRectF box = {0, 0, 0, 0};
+    Element* element = nullptr;
+    uint8_t ownElement = 0;
+    uint8_t usable = 0;
+
+    SelectionBox() = default;
+    SelectionBox(const LRectF& bounds, Element* boxElement, bool own);
+    // Clears the box, then copies every field but the link.
+    void CopyFrom(const SelectionBox& other);
+};
 
 class Tool {
 public:
-    int32_t positionIndex = 0; // the element's index in its layer, from the back
-    uint8_t opacity = 255;     // the opacity of the element's layer
+    Tool* next = nullptr; // the canvas's list of selected element tools
+    uint8_t constructionFlag1 = 0;
+    uint8_t constructionFlag2 = 0;
+    uint8_t previewAllowed = 1;
+    uint8_t previewOn = 1;
+    uint8_t changed = 0;
+    uint8_t snapToElements = 0;
+    uint8_t snapToGuides = 0;
+    uint8_t snapRotation = 0;
+    uint8_t keepPreviewCopies = 0;
+    int32_t subclassValue = -1;
+    float centreX = 0, centreY = 0;
+    float width = -1, height = -1;
+    int32_t snapDistances[3] = {0, 0, 0};
+    ElementGroup* group = nullptr;
+    LRectF boundsAtStart = {0, 0, 0, 0};
+    LRectF previewBounds = {0, 0, 0, 0};
+    float aspectAtStart = 1.0f;
+    float minHeight = 0, minWidth = 0;
+    float rotation = 0;
+    uint8_t keepAspect = 0;
+    uint8_t frameFlag = 0;
+    float rotationAtStart = 0;
+    float rotationSet = 0;
+    float previewMargin = 0;
+    float cornerX[4] = {0, 0, 0, 0}; // top-left, top-right, bottom-right, bottom-left
+    float cornerY[4] = {0, 0, 0, 0};
+    uint8_t dragging = 0;
+    uint8_t previewInherited = 0;
+    uint8_t subclassByte = 1;
+    int32_t handle = 0;
+    int32_t groupHandle = 0;
+    float grabX = 0, grabY = 0;
+    uint32_t strokeWidth = 1;
+    RenderCacheHandle* renderCache = nullptr;
+    LImage rotationImage;
+    LMatrix4 previewTransform;
+    float moveDx = 0, moveDy = 0;
+    LPointF endPoints[2] = {{0, 0}, {0, 0}};
+    float scale = -1.0f; // one screen pixel in canvas units; -1 until the canvas sets it
+    float miterExtension = 0;
+    uint8_t moveBand = 0;
+    uint8_t editsPath = 0;
+    uint8_t cornersOnly = 0;
+    uint8_t keepAspectDefault = 0;
+    uint8_t wideBand = 1;
+    uint8_t noRotationImage = 0;
+    uint8_t elementVisible = 1;
+    uint8_t noHitMargin = 0;
+    uint8_t vectorPreviewMark = 1;
+    uint8_t livePreviewRequest = 0;
+    uint8_t groupMemberEdit = 0;
+    uint8_t noVectorPreview = 0;
+    Element* element = nullptr;
+    const wchar_t* name = L"fixme";
+    const wchar_t* displayName = L"fixme";
+    int32_t kind = -1;
+    int32_t stackIndex = -1; // the element's place in its layer (set by the layer)
+    uint8_t opacity = 255;   // the snapshot's opacity while it is dragged
+    LImage snapshot;
+    struct Owned {
+        virtual ~Owned() = default;
+    };
+    Owned* overlay = nullptr; // the zoomed cached bitmap of the raster drag preview
+    uint8_t fastPreviewAllowed = 1;
+    Owned* previewObject = nullptr; // the prepared outline of the vector drag preview
+    LList snapMatches;              // copies of SelectionBox records
 
-    Tool() = default;
+    // A tool without element: the key (kept, not copied) names it; "fixme" when it is null or empty.
+    explicit Tool(const wchar_t* key = nullptr, uint8_t flag1 = 0, uint8_t flag2 = 0);
+    // A tool bound to an element: its type key, display name, type id and visibility.
+    Tool(Element* toolElement, uint8_t flag1, uint8_t flag2, bool hasMoveBand, bool aspect, uint32_t width,
+         bool withoutRotationImage);
     Tool(const Tool&) = delete;
     Tool& operator=(const Tool&) = delete;
-    virtual ~Tool() = default;
+    virtual ~Tool();
 
-    // True when the tool edits the element.
-    virtual bool IsForElement(const Element* element) const = 0;
-    virtual int32_t GetElementTypeId() const = 0;
-    // The horizontal and vertical scale the tool shows its element at over the element's own box:
-    // 1 and 1 in the base; the text tool carries its own.
+    // --- the 45 operations, in slot order after the destructor ---
+    virtual void SetBounds(const LRectF& box, bool keepAsStart);
+    virtual LRectF GetBounds() const;
+    virtual LRectF GetBoundsAndScale(float& sx, float& sy) const;
+    virtual float GetMargin() const { return 0.0f; }
+    virtual float GetRotation() const { return rotation; }
+    virtual void SetRotation(float degrees);
+    virtual void SetScale(float s);
+    virtual void AttachRenderCache(RenderCacheHandle* cache, bool allowPreview, bool showPreview);
+    virtual bool ReloadSnapshot();
+    virtual void ReleaseOverlay();
+    virtual void TakeStateFrom(Tool& older);
+    virtual bool IsSameElement(const Tool& other) const { return other.element == element; }
+    virtual const wchar_t* GetName() const { return name; }
+    virtual int32_t GetKind() const { return kind; }
+    virtual bool IsForElement(const Element* candidate) const { return candidate == element; }
+    virtual bool HasGroup() const { return group != nullptr; }
+    virtual bool IsGrouped() const;
+    virtual const wchar_t* GetDisplayName() const { return displayName; }
+    virtual bool CanDragOnSelect() const { return true; }
+    virtual bool HitTest(float x, float y) const;
+    virtual bool UsesStrokeColour() const;
+    virtual bool UsesFillColour() const;
+    virtual bool SupportsDropShadow() const;
+    virtual bool SupportsBevelEmboss() const;
+    virtual bool SupportsGlow() const;
+    virtual bool IsCuttableShape() const;
+    virtual bool IntersectsPath(const EditablePath& path) const;
+    virtual void PaintFrame(LGraphics&) {}
+    virtual void DrawOutline(LGraphics&, bool) {}
+    virtual bool HasPendingChange() const { return false; }
+    virtual void DiscardPendingChange() {}
+    virtual bool OnMouseDown(float x, float y, bool& needsRedraw, bool& changedOut);
+    virtual bool OnMouseUp(float x, float y, bool& needsRedraw, bool& changedOut);
+    virtual bool OnMouseMove(float x, float y, bool& needsRedraw, bool& changedOut, const void* horizontalGuides,
+                             const void* verticalGuides, const SelectionBox* boxes);
+    virtual void OnRightButtonDown(float, float, void** menu)
+    {
+        if (menu)
+            *menu = nullptr;
+    }
+    virtual bool OnDoubleClick(float, float, bool& needsRedraw, bool& changedOut);
+    virtual bool OnChar(int) { return false; }
+    virtual bool OnKeyDown(int virtualKey, bool& needsRedraw, bool& changedOut);
+    virtual bool OnKeyUp(int virtualKey, bool& needsRedraw, bool& changedOut);
+    virtual void UpdateCorners();
+    virtual LRectF GetRotatedBounds(const LRectF& box, float degrees) const;
+    virtual bool OnCommand(int commandId, bool& needsRedraw, bool& changedOut);
+    virtual void SetDefaultCursor();
+    virtual void GetStrokeOvershoot(const LRectF&, float, float*, float*) const {}
+    // The scale factors at which the tool shows its element over the element's own box: 1 and 1
+    // (the text tool carries its own).
     virtual void GetScaleFactors(float& sx, float& sy) const
     {
         sx = 1;
         sy = 1;
     }
+
+    // --- non-virtual operations ---
+    LRectF GetBoundsWithMargin() const;
+    // The box grown by everything the frame paints (bands, stroke, rotation handle, 6 screen pixels).
+    LRectF GetHandleFrame(float zoom) const;
+    void FreezePreviewBounds();
+    int32_t GetGroupId() const;
+    void FinishMemberDrag();
+    bool HasEditableBounds() const;
+    bool IsGroupMemberEdit() const { return HasGroup() && groupMemberEdit; }
+    bool SupportsRotatePanel() const;
+    SelectionBox MakeSelectionBox(bool own) const;
+    // A point in canvas units mapped into the unrotated frame of the box (rotated back about the centre).
+    LPointF ToUnrotatedFrame(float x, float y) const;
+
+protected:
+    void LoadRotationImage();
+    void ClearSnapMatches();
 };
 
+// The canvas installs what Tool::SetDefaultCursor shows (the cursor of the current cursor kind); the
+// previous hook is answered. Without one the base shows nothing.
+void (*SetToolDefaultCursorHook(void (*hook)()))();
+
+// Left, horizontal centre, right, top, vertical centre, bottom: the values snapping compares.
+void GetAlignmentValues(float left, float top, float right, float bottom, float out[6]);
+
+// The multiple-selection tool as the document model sees it: it stands for several elements through the
+// element tools it owns.
 class ElementMultiSelectTool : public Tool {
 public:
-    ElementMultiSelectTool() = default;
-    // Deletes the per-element tools.
+    ElementMultiSelectTool();
+    // Deletes the element tools.
     ~ElementMultiSelectTool() override;
 
-    // True when one of its tools edits the element.
-    bool IsForElement(const Element* element) const override;
-    int32_t GetElementTypeId() const override { return kMultiElementToolTypeId; }
+    bool IsForElement(const Element* candidate) const override;
+    bool IsSameElement(const Tool&) const override { return false; }
     // Takes ownership of the tool (null is ignored).
     void AddTool(Tool* tool);
     const std::vector<Tool*>& GetTools() const { return m_tools; }

@@ -27,11 +27,10 @@ void Layer::CreateEditTools(std::vector<Tool*>& sorted)
         Tool* tool = element->CreateEditTool();
         if (!tool)
             continue;
-        tool->positionIndex = index;
+        tool->stackIndex = index;
         tool->opacity = opacity;
-        const auto place = std::upper_bound(sorted.begin(), sorted.end(), index, [](int32_t value, const Tool* item) {
-            return value < item->positionIndex;
-        });
+        const auto place = std::upper_bound(sorted.begin(), sorted.end(), index,
+                                            [](int32_t value, const Tool* item) { return value < item->stackIndex; });
         sorted.insert(place, tool);
     }
 }

@@ -289,7 +289,7 @@ Tool* Project::ReplaceElement(Element* replacement, const Tool* tool, Layer* lay
     layer->cacheHandle.Invalidate();
     Tool* made = nullptr;
     if (makeTool && (made = replacement->CreateEditTool()) != nullptr)
-        made->positionIndex = tool->positionIndex;
+        made->stackIndex = tool->stackIndex;
     UndoActionGroup* container = undo ? undo : group;
     if (record && container) {
         container->Add(new (std::nothrow) ElementDeletionAction(old, layer, predecessor));
@@ -347,7 +347,7 @@ LRectF Project::GetToolElementsBounds(const Layer* layer, const Tool* tool) cons
             united.bottom = std::max(united.bottom, bounds.bottom);
         }
         any = true;
-        if (tool->GetElementTypeId() != kMultiElementToolTypeId)
+        if (tool->GetKind() != kMultiElementToolTypeId)
             break; // a single tool edits one element
     }
     return united;
@@ -365,7 +365,7 @@ bool Project::RenderToolElements(LImage& output, const Tool* tool, bool backdrop
         }
         return false;
     }
-    const bool multi = tool->GetElementTypeId() == kMultiElementToolTypeId;
+    const bool multi = tool->GetKind() == kMultiElementToolTypeId;
     Layer* layer = layers;
     while (layer && !FindToolElement(layer, tool))
         layer = layer->next;

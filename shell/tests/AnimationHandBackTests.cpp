@@ -1,6 +1,8 @@
 #include "shell/AnimationHandBack.h"
 
 #include "shell/EditorWindow.h"
+#include "foundation/files/AppFolders.h"
+#include "testsupport/SettingsTestRoot.h"
 #include "testsupport/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -74,22 +76,32 @@ TEST_F(AnimationHandBackTest, OnlyExistingFilesAreTaken)
 
 namespace {
 
-class EditorAnimationTest : public ScratchFolderTest {};
+class EditorAnimationTest : public SettingsTestRoot {};
 
-TEST_F(EditorAnimationTest, EditorOpensOnlyTheCopyOfAnExistingFile)
+// "-animate" and a plain file name open that file of the user data folder; a name with a folder, a
+// drive or a wildcard opens nothing.
+TEST_F(EditorAnimationTest, EditorOpensOnlyAPlainNameOfTheUserDataFolder)
 {
-    const std::wstring source = WriteScratchFile(L"scene.qvl", "frames");
-    const std::wstring missing = PathOf(L"missing.qvl");
-    EditorWindow editor;
-    const wchar_t* arguments[] = {L"-animate", source.c_str(), L"-animate", missing.c_str()};
-    wchar_t reply[kCommandReplyChars];
-    EXPECT_EQ(0, editor.HandleArguments(4, arguments, reply));
-    ASSERT_EQ(1u, editor.ReceivedPaths().size());
-    EXPECT_EQ(1, editor.AnimationHandBacks());
-    const std::wstring copy = editor.ReceivedPaths()[0];
-    EXPECT_NE(source, copy);
-    EXPECT_EQ("frames", ReadAll(copy.c_str()));
-    DeleteFileW(copy.c_str());
+    wchar_t folder[MAX_PATH] = {};
+    GetUserDataFolder(folder);
+    ASSERT_NE(0, folder[0]);
+    const struct {
+        const wchar_t* name;
+        bool opened;
+    } cases[] = {{L"scene.qvl", true},     {L"sub\\scene.qvl", false}, {L"C:scene.qvl", false},
+                 {L"../scene.qvl", false}, {L"sc*ne.qvl", false},      {L"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        EditorWindow editor;
+        const wchar_t* arguments[] = {L"-animate", c.name};
+        wchar_t reply[kCommandReplyChars];
+        EXPECT_EQ(0, editor.HandleArguments(2, arguments, reply));
+        ASSERT_EQ(c.opened ? 1u : 0u, editor.ReceivedPaths().size());
+        EXPECT_EQ(c.opened ? 1 : 0, editor.AnimationHandBacks());
+        if (c.opened) {
+            EXPECT_EQ(std::wstring(folder) + L"\\" + c.name, editor.ReceivedPaths()[0]);
+        }
+    }
 }
 
 } // namespace

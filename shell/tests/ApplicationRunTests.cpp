@@ -1,6 +1,7 @@
 // The run: the main window's placement, the message loop from start to end, and new project names.
 #include "shell/tests/ShellFrameFixture.h"
 
+#include "editor/canvas/CanvasView.h"
 #include "shell/ApplicationRun.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
@@ -181,7 +182,7 @@ struct RunObservation {
     bool commandBarShown = false;
     int tabCount = 0;
     bool statusBarShown = false;
-    bool messageBarShown = false;
+    bool canvasShown = false;
     bool menuHasHelp = false;
     bool instanceWindowFound = false;
     bool zoomed = false;
@@ -201,7 +202,7 @@ void CALLBACK ObserveRun(HWND, UINT, UINT_PTR timer, DWORD)
     g_seen.commandBarShown = bar && bar->Handle() && IsWindowVisible(bar->Handle());
     g_seen.tabCount = bar ? bar->TabCount() : 0;
     g_seen.statusBarShown = IsWindowVisible(editor.StatusBar().Handle()) != FALSE;
-    g_seen.messageBarShown = editor.MessageBar()->IsShown() && IsWindowVisible(editor.Item(kInfoBarItemId));
+    g_seen.canvasShown = editor.Canvas() && IsWindowVisible(editor.Canvas()->Handle());
     HMENU menu = editor.GetMenu();
     g_seen.menuHasHelp = menu && GetMenuItemCount(menu) > 1;
     g_seen.instanceWindowFound = FindWindowW(kInstanceWindowClass, L"Quorvel") != nullptr;
@@ -264,7 +265,7 @@ TEST_F(RunTest, TheLoopShowsTheFrameWithItsBarsAndEndsWhenTheWindowGoes)
         EXPECT_TRUE(g_seen.commandBarShown);
         EXPECT_GT(g_seen.tabCount, 1);
         EXPECT_TRUE(g_seen.statusBarShown);
-        EXPECT_TRUE(g_seen.messageBarShown);
+        EXPECT_TRUE(g_seen.canvasShown);
         EXPECT_TRUE(g_seen.menuHasHelp);
         EXPECT_TRUE(g_seen.instanceWindowFound);
         EXPECT_TRUE(g_seen.zoomed);

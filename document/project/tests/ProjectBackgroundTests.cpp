@@ -20,7 +20,7 @@ class SingleTool : public Tool {
 public:
     explicit SingleTool(const Element* element) : m_element(element) {}
     bool IsForElement(const Element* element) const override { return element == m_element; }
-    int32_t GetElementTypeId() const override { return 90; }
+    int32_t GetKind() const override { return 90; }
 
 private:
     const Element* m_element;
@@ -117,14 +117,14 @@ TEST(LayerTools, BackgroundToolAndSortedEditTools)
 
     // Tools already in the list keep their places; new ones go in by position index.
     SingleTool early(nullptr), late(nullptr);
-    early.positionIndex = 1;
-    late.positionIndex = 2;
+    early.stackIndex = 1;
+    late.stackIndex = 2;
     std::vector<Tool*> sorted{&early, &late};
     layer.CreateEditTools(sorted);
     ASSERT_EQ(5u, sorted.size());
     std::vector<int32_t> indexes;
     for (const Tool* item : sorted)
-        indexes.push_back(item->positionIndex);
+        indexes.push_back(item->stackIndex);
     EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 2, 3}), indexes);
     EXPECT_EQ(&early, sorted[1]);
     EXPECT_EQ(&late, sorted[2]);

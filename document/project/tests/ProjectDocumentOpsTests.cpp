@@ -24,7 +24,7 @@ public:
     {
         return static_cast<const LayerTestElement*>(element)->number == m_number;
     }
-    int32_t GetElementTypeId() const override { return 90; }
+    int32_t GetKind() const override { return 90; }
 
 private:
     uint32_t m_number;

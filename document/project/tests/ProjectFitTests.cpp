@@ -90,7 +90,7 @@ public:
     public:
         explicit FitTool(const Element* element) : m_element(element) {}
         bool IsForElement(const Element* element) const override { return element == m_element; }
-        int32_t GetElementTypeId() const override { return static_cast<int32_t>(m_element->GetTypeId()); }
+        int32_t GetKind() const override { return static_cast<int32_t>(m_element->GetTypeId()); }
 
     private:
         const Element* m_element;

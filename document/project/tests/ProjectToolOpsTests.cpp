@@ -25,7 +25,7 @@ public:
         const uint32_t number = static_cast<const LayerTestElement*>(element)->number;
         return std::find(m_numbers.begin(), m_numbers.end(), number) != m_numbers.end();
     }
-    int32_t GetElementTypeId() const override { return 90; }
+    int32_t GetKind() const override { return 90; }
 
 private:
     std::vector<uint32_t> m_numbers;
@@ -81,12 +81,12 @@ TEST(ProjectTools, ReplaceTakesTheOldPlaceAndBlendModeAndUndoes)
     Layer* layer = project->layers;
     static_cast<ToolElementProjectToolOps*>(layer->elements->next)->blendMode = 5;
     NumberTool tool({2});
-    tool.positionIndex = 1;
+    tool.stackIndex = 1;
 
     auto* replacement = new ToolElementProjectToolOps(9);
     std::unique_ptr<Tool> made(project->ReplaceElement(replacement, &tool, layer, true, true, nullptr));
     ASSERT_NE(nullptr, made);
-    EXPECT_EQ(1, made->positionIndex);
+    EXPECT_EQ(1, made->stackIndex);
     EXPECT_TRUE(made->IsForElement(replacement));
     EXPECT_EQ(5, replacement->blendMode);
     EXPECT_EQ((std::vector<uint32_t>{1, 9, 3}), ElementNumbers(layer));
@@ -138,7 +138,7 @@ TEST(ProjectTools, AddedElementsComeWithOneMultiElementTool)
     a->next = new ToolElementProjectToolOps(3);
     std::unique_ptr<ElementMultiSelectTool> multi(project->AddElements(a, project->layers));
     ASSERT_NE(nullptr, multi);
-    EXPECT_EQ(kMultiElementToolTypeId, multi->GetElementTypeId());
+    EXPECT_EQ(kMultiElementToolTypeId, multi->GetKind());
     EXPECT_EQ(2u, multi->GetTools().size());
     EXPECT_TRUE(multi->IsForElement(project->layers->elements->next));
     EXPECT_FALSE(multi->IsForElement(project->layers->elements));

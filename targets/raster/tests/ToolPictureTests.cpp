@@ -34,7 +34,7 @@ class ElementTool : public Tool {
 public:
     explicit ElementTool(const Element* element) : m_element(element) {}
     bool IsForElement(const Element* element) const override { return element == m_element; }
-    int32_t GetElementTypeId() const override { return 90; }
+    int32_t GetKind() const override { return 90; }
 
 private:
     const Element* m_element;

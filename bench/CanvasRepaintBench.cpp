@@ -1,0 +1,209 @@
+// Canvas repaint: a 4000 x 3000 project of 200 rectangles rendered whole (as the render thread does),
+// then shown in a 1920 x 1080 canvas view: the paint that shows a new render (an added element), a
+// scroll step and a zoom step, through Direct3D 9 and through GDI+; each on one processor and on all.
+// The peer's figures (python3-cairo drawing the same shapes, bench/canvas-repaint-bench.sh) are
+// printed beside ours when given: --cairo-whole-ms=T --cairo-frame-ms=T.
+//   scripts/wine-exec.sh build/x64/bench/CanvasRepaintBench.exe [--cairo-whole-ms=T --cairo-frame-ms=T]
+#include "BenchHarness.h"
+
+#include "codecs/ImageFileCodecs.h"
+#include "document/project/Layer.h"
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "editor/canvas/CanvasView.h"
+#include "elements/RectangleElement.h"
+#include "elements/ShapeElementKinds.h"
+#include "foundation/threads/LNullTaskContext.h"
+#include "foundation/threads/ParallelFor.h"
+#include "targets/raster/RasterTarget.h"
+#include "ui/window/LDialog.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+constexpr int kShapes = 200;
+
+// The shapes both sides draw: the same linear congruential sequence as the peer script.
+struct Shape {
+    float x, y, w, h, stroke;
+    uint8_t r, g, b, a;
+};
+
+std::vector<Shape> MakeShapes()
+{
+    std::vector<Shape> shapes;
+    uint32_t state = 12345;
+    auto next = [&state](uint32_t range) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % range;
+    };
+    for (int i = 0; i < kShapes; ++i) {
+        Shape s;
+        s.w = 50.0f + next(600);
+        s.h = 50.0f + next(500);
+        s.x = static_cast<float>(next(kWidth - 50));
+        s.y = static_cast<float>(next(kHeight - 50));
+        s.stroke = 1.0f + next(8);
+        s.r = static_cast<uint8_t>(next(256));
+        s.g = static_cast<uint8_t>(next(256));
+        s.b = static_cast<uint8_t>(next(256));
+        s.a = static_cast<uint8_t>(128 + next(128));
+        shapes.push_back(s);
+    }
+    return shapes;
+}
+
+ProjectDocument* MakeDocument()
+{
+    auto* document = new ProjectDocument(L"bench");
+    auto* project = new Project(L"bench", kWidth, kHeight, 72, 0xFFFFFFFFu, true);
+    document->AddProject(project);
+    for (const Shape& s : MakeShapes()) {
+        RectangleProperties record;
+        record.SetBounds(s.x, s.y, s.x + s.w, s.y + s.h);
+        record.strokeWidth = s.stroke;
+        const PaintValue fill = PaintValue::FromRgba(s.r, s.g, s.b, s.a);
+        record.SetFillPaint(&fill);
+        project->layers->AppendElement(new RectangleElement(record));
+    }
+    return document;
+}
+
+void Render(ProjectDocument& document, LImage& out)
+{
+    RasterTarget target(kWidth, kHeight);
+    target.GetImage()->Fill(document.currentProject->background);
+    LNullTaskContext task;
+    int result = 0;
+    document.RenderProject(&result, &task, &target, nullptr, true, false);
+    out.Free();
+    out.TakeFrom(*target.GetImage());
+}
+
+void PaintNow(CanvasView& canvas)
+{
+    RedrawWindow(canvas.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void Pump()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+class HostWindow : public LDialog {};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    InstallImageFileCodecs();
+    InstallShapeElementKinds();
+    InstallRasterTargets();
+    const double cairoWholeMs = bench::Option(argc, argv, "--cairo-whole-ms");
+    const double cairoFrameMs = bench::Option(argc, argv, "--cairo-frame-ms");
+
+    std::unique_ptr<ProjectDocument> document(MakeDocument());
+    LImage rendered;
+
+    // The canvas in a popup host of 1920 x 1080 client pixels.
+    HostWindow host;
+    struct {
+        DLGTEMPLATE header;
+        WORD menu, windowClass, title;
+    } dialogTemplate = {{WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, 10, 10}, 0, 0, 0};
+    HWND hostWindow = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &dialogTemplate.header, nullptr,
+                                                 LWindow::StaticDialogProc, reinterpret_cast<LPARAM>(&host));
+    SetWindowPos(hostWindow, nullptr, 0, 0, 1960, 1120, SWP_NOZORDER);
+    CanvasView canvas(nullptr);
+    if (!hostWindow ||
+        !canvas.Create(&host, 500,
+                       RECT{0, 0, 1920 + GetSystemMetrics(SM_CXVSCROLL), 1080 + GetSystemMetrics(SM_CYHSCROLL)})) {
+        std::printf("no window: run under the project's Wine session with a display\n");
+        return 1;
+    }
+    Pump();
+    std::printf("Canvas repaint, 4000 x 3000 project of %d rectangles, view %d x %d (machine shared, loaded)\n",
+                kShapes, canvas.width, canvas.height);
+
+    // The first frame makes the Direct3D 9 device.
+    {
+        Render(*document, rendered);
+        LImage copy;
+        copy.CopyFrom(rendered);
+        canvas.SetPendingZoom(1.0f);
+        canvas.SetCanvasImage(copy, nullptr);
+        const double first = bench::MedianMs(1, [&] { PaintNow(canvas); });
+        std::printf("%-44s %9.2f ms (path %d)\n", "first frame (device made)", first, canvas.LastPresentPath());
+    }
+
+    const DWORD_PTR allProcessors = [] {
+        DWORD_PTR process = 0, system = 0;
+        GetProcessAffinityMask(GetCurrentProcess(), &process, &system);
+        return process;
+    }();
+    for (const bool one : {true, false}) {
+        SetProcessAffinityMask(GetCurrentProcess(), one ? (allProcessors & (~allProcessors + 1)) : allProcessors);
+        SetParallelWorkerLimit(one ? 1 : 0);
+        std::printf("-- %s\n", one ? "one processor" : "all processors");
+        const double whole = bench::MedianMs(3, [&] { Render(*document, rendered); });
+        std::printf("%-44s %9.2f ms", "whole render (render thread's pass)", whole);
+        if (cairoWholeMs > 0)
+            std::printf("   cairo %8.2f ms   ratio %.2f", cairoWholeMs, whole / cairoWholeMs);
+        std::printf("\n");
+        for (const bool direct3d : {true, false}) {
+            canvas.SetDirect3DAllowedForTesting(direct3d);
+            const char* path = direct3d ? "D3D9" : "GDI+";
+            char label[96];
+            // A new render arrives (an element was added): taken in and shown.
+            // The render's image is handed over, not copied: the copy is made before the timing.
+            LImage copy;
+            const double shown = bench::MedianMs(
+                    9, [&] { copy.CopyFrom(rendered); },
+                    [&] {
+                        canvas.SetCanvasImage(copy, nullptr);
+                        PaintNow(canvas);
+                    });
+            std::snprintf(label, sizeof(label), "%s: frame showing an added element", path);
+            std::printf("%-44s %9.2f ms (path %d)", label, shown, canvas.LastPresentPath());
+            if (cairoFrameMs > 0)
+                std::printf("   cairo %8.2f ms   ratio %.2f", cairoFrameMs, shown / cairoFrameMs);
+            std::printf("\n");
+            const double rebuild = bench::MedianMs(5, [&] { canvas.RebuildViewImages(); });
+            std::snprintf(label, sizeof(label), "%s:   of which the view image", path);
+            std::printf("%-44s %9.2f ms\n", label, rebuild);
+            const double present = bench::MedianMs(5, [&] { PaintNow(canvas); });
+            std::snprintf(label, sizeof(label), "%s:   of which presenting", path);
+            std::printf("%-44s %9.2f ms\n", label, present);
+            int step = 0;
+            const double scrolled = bench::MedianMs(9, [&] {
+                canvas.ScrollToX(200 + 40 * (++step % 20));
+                canvas.ApplyScroll();
+                PaintNow(canvas);
+            });
+            std::snprintf(label, sizeof(label), "%s: scroll step", path);
+            std::printf("%-44s %9.2f ms\n", label, scrolled);
+            const float zooms[] = {0.5f, 0.75f, 1.0f, 2.0f};
+            const double zoomed = bench::MedianMs(9, [&] {
+                canvas.SetZoom(zooms[++step % 4]);
+                PaintNow(canvas);
+            });
+            std::snprintf(label, sizeof(label), "%s: zoom step", path);
+            std::printf("%-44s %9.2f ms\n", label, zoomed);
+            canvas.SetZoom(1.0f);
+        }
+    }
+    SetProcessAffinityMask(GetCurrentProcess(), allProcessors);
+    DestroyWindow(canvas.Handle());
+    DestroyWindow(hostWindow);
+    return 0;
+}

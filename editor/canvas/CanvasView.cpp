@@ -1,0 +1,152 @@
+// CanvasView: construction, the window, drawing modes, coordinates and the selection listener.
+#include "editor/canvas/CanvasView.h"
+
+#include "document/elements/Tool.h"
+#include "editor/canvas/CanvasCursors.h"
+#include "editor/selection/SelectedElementSet.h"
+#include "imaging/ImageFileTypes.h"
+#include "ui/window/LWindow.h"
+
+#include <cmath>
+#include <new>
+
+namespace {
+
+constexpr int kLogoResource = 359;
+
+} // namespace
+
+CanvasView::CanvasView(SelectedElementSet* selection) : m_selection(selection), m_viewSurface(this)
+{
+    LImage::LoadFromResource(m_logo, MAKEINTRESOURCEW(kLogoResource), kMemoryImagePng);
+    // A tool's default cursor is the canvas's cursor of the current kind.
+    SetToolDefaultCursorHook(ApplyCanvasCursorKind);
+    m_compositor.reset(new (std::nothrow) D3D9Compositor(this, this));
+    m_mirrorCompositor.reset(new (std::nothrow) D3D9Compositor(this, this));
+    if (m_selection)
+        m_selection->AddListener(this);
+}
+
+CanvasView::~CanvasView()
+{
+    if (m_selection)
+        m_selection->RemoveListener(this);
+    m_compositor.reset();
+    m_mirrorCompositor.reset();
+    m_viewSurface.Release();
+}
+
+bool CanvasView::Create(LWindow* owner, int id, const RECT& rect)
+{
+    if (!owner || !owner->Handle())
+        return false;
+    HWND window =
+            CreateWindowExW(0, L"LPC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_HSCROLL | WS_VSCROLL,
+                            rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, owner->Handle(),
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    if (!window)
+        return false;
+    AttachToDialogItem(owner, id);
+    if (!Handle()) {
+        DestroyWindow(window);
+        return false;
+    }
+    ReadClientSize();
+    m_windowReady = true;
+    return true;
+}
+
+void CanvasView::SetDrawingMode(CanvasMode mode)
+{
+    // Line, box, circle and the widget, click-path and text modes show the cross; the colour picker
+    // and the crop keep their own kinds; every other mode the arrow.
+    switch (mode) {
+    case CanvasMode::Line:
+    case CanvasMode::Box:
+    case CanvasMode::Circle:
+    case CanvasMode::Widget:
+    case CanvasMode::ClickPath:
+    case CanvasMode::Text:
+        SetCanvasCursorKind(kCursorCross);
+        break;
+    case CanvasMode::PickColour:
+    case CanvasMode::Crop:
+        break;
+    default:
+        SetCanvasCursorKind(kCursorArrow);
+        break;
+    }
+    if (IsMouseInside() && !IsBrushMode(mode))
+        ApplyCanvasCursorKind();
+    m_previousMode = m_mode;
+    m_mode = mode;
+    UpdateScrollRange();
+}
+
+int CanvasView::MarginPixels() const
+{
+    return CharWidthsToPixels(15.0f);
+}
+
+int CanvasView::PageWidthOnScreen() const
+{
+    return static_cast<int>(std::lround(m_canvasWidth * m_zoom));
+}
+
+int CanvasView::PageHeightOnScreen() const
+{
+    return static_cast<int>(std::lround(m_canvasHeight * m_zoom));
+}
+
+int CanvasView::PageOriginX() const
+{
+    const int page = PageWidthOnScreen();
+    if (page > width)
+        return MarginPixels() - m_scrollX;
+    return (width - page) / 2;
+}
+
+int CanvasView::PageOriginY() const
+{
+    const int page = PageHeightOnScreen();
+    if (page > height)
+        return MarginPixels() - m_scrollY;
+    return (height - page) / 2;
+}
+
+int CanvasView::ClientToPageX(int x) const
+{
+    return x - PageOriginX();
+}
+
+int CanvasView::ClientToPageY(int y) const
+{
+    return y - PageOriginY();
+}
+
+float CanvasView::ClientToCanvasX(int x) const
+{
+    return m_zoom > 0 ? static_cast<float>(ClientToPageX(x)) / m_zoom : 0.0f;
+}
+
+float CanvasView::ClientToCanvasY(int y) const
+{
+    return m_zoom > 0 ? static_cast<float>(ClientToPageY(y)) / m_zoom : 0.0f;
+}
+
+void CanvasView::OnSelectionChanged(SelectedNode*, bool)
+{}
+
+void CanvasView::OnCurrentLayerChanged()
+{
+    // The next rendered image shows the new layer: until it arrives nothing is repainted.
+    m_suppressPaint = true;
+    m_suppressUntilImage = true;
+    if (Handle())
+        NotifyParent(kCanvasNotifyLayerChanged, 1, 0);
+}
+
+void CanvasView::OnMouseEnter()
+{
+    UpdateCanvasCursor(*this);
+}

@@ -1,0 +1,176 @@
+// CanvasView: the window that shows the current project and takes the pointer and keys on it. It keeps
+// the rendered project image, builds from it the view image (what the window shows of the page at the
+// zoom and scroll position, on a grey ground) and presents it through Direct3D 9 when a device can be
+// made, else through GDI+. Without a project image it shows the maker's logo on a dark grey ground.
+//
+// Coordinates: window pixels (mouse messages), page pixels (window position + scroll offset - page
+// origin) and canvas units (page pixels / zoom). When the page on screen is larger than the window, the
+// content is the page with a margin of 15 character widths on each side; otherwise the page is centred.
+#pragma once
+
+#include "editor/canvas/CanvasMode.h"
+#include "editor/selection/DocumentListener.h"
+#include "imaging/LImage.h"
+#include "imaging/brush/D3D9Compositor.h"
+#include "imaging/brush/D3D9Surface.h"
+#include "imaging/brush/D3D9View.h"
+#include "ui/controls/LScrollPanel.h"
+
+#include <cstdint>
+#include <memory>
+
+class LGraphics;
+class SelectedElementSet;
+class Tool;
+
+// Zoom limits and the zoom from which the pixel grid shows.
+constexpr float kMinCanvasZoom = 0.05f;
+constexpr float kMaxCanvasZoom = 32.0f;
+constexpr float kPixelGridZoom = 8.0f;
+
+// Notifications the canvas sends its parent (WM_APP + 200 + code).
+constexpr int kCanvasNotifyLayerChanged = 11;
+constexpr int kCanvasNotifyImageShown = 40;
+constexpr int kCanvasNotifyScrolled = 79;
+
+// Sets the image's pixels (format 0) into the device context at (x, y) as they are; false when it
+// cannot.
+bool BlitImageToDC(LImage& image, HDC dc, int x, int y);
+
+class CanvasView : public LScrollPanel, public DocumentListener, public D3D9View {
+public:
+    // The selection set the canvas listens to (may be null).
+    explicit CanvasView(SelectedElementSet* selection);
+    ~CanvasView() override;
+
+    // Creates the canvas as a child window of the owner with the id and binds to it.
+    bool Create(LWindow* owner, int id, const RECT& rect);
+
+    // --- the project image, zoom and scrolling ---
+    // A new rendered project image (taken over) and the optional image of the layers above the live
+    // one (taken over). An invalid image shows the logo again.
+    void SetCanvasImage(LImage& image, LImage* upper);
+    // Clamps to 0.05 .. 32 and sets the zoom; nothing without a project image or when unchanged.
+    void SetZoom(float zoom);
+    // Fits the canvas into the view (the height less 5 character widths); answers the zoom set.
+    float ZoomToFit(bool neverEnlarge);
+    // The zoom the next project image takes: negative fits, positive sets that factor, 0 none.
+    void SetPendingZoom(float zoom) { m_pendingZoom = zoom; }
+    float PendingZoom() const { return m_pendingZoom; }
+    float Zoom() const { return m_zoom; }
+    float PreviousZoom() const { return m_previousZoom; }
+    // Scroll ranges from the content size, then a repaint; nothing while painting is suppressed.
+    void UpdateScrollRange();
+    // Repaints at once unless painting is suppressed or the window is not ready.
+    void Redraw();
+
+    // --- drawing modes and tools ---
+    void SetDrawingMode(CanvasMode mode);
+    CanvasMode DrawingMode() const { return m_mode; }
+    Tool* CurrentTool() const { return m_currentTool; }
+    // The brush diameter of the round brush cursor (canvas units).
+    float BrushDiameter() const { return m_brushDiameter; }
+    void SetBrushDiameter(float diameter) { m_brushDiameter = diameter; }
+    void SetCurrentTool(Tool* tool) { m_currentTool = tool; }
+
+    // --- coordinates ---
+    int ClientToPageX(int x) const;
+    int ClientToPageY(int y) const;
+    int PageWidthOnScreen() const;
+    int PageHeightOnScreen() const;
+    // The page's top-left corner in the window.
+    int PageOriginX() const;
+    int PageOriginY() const;
+    float ClientToCanvasX(int x) const;
+    float ClientToCanvasY(int y) const;
+
+    int CanvasWidth() const { return m_canvasWidth; }
+    int CanvasHeight() const { return m_canvasHeight; }
+    bool HasProjectImage() const { return m_projectImage.IsValid(); }
+    bool HasViewImage() const { return m_viewValid && m_viewImage.IsValid(); }
+    bool HasScaledCopy() const { return m_scaledImage.IsValid(); }
+    LImage& ViewImage() { return m_viewImage; }
+    // How the last frame reached the window: 1 Direct3D 9, 2 GDI+, 0 the logo ground.
+    int LastPresentPath() const { return m_lastPresent; }
+    // Paints into a device context of the client size as the window would (tests and benchmarks).
+    void PaintTo(HDC dc);
+    // Presenting through Direct3D 9: by default when a device can be made, except under Wine (where
+    // reading the frame back costs more than the paint); tests and benchmarks choose either path.
+    void SetDirect3DAllowedForTesting(bool allowed) { m_direct3dChoice = allowed ? 1 : 0; }
+    bool UsesDirect3D() const;
+    // Counts the paints that drew something (tests of "no repaint").
+    int PaintCount() const { return m_paintCount; }
+
+    // --- selection listener ---
+    void OnSelectionChanged(SelectedNode* selected, bool changed) override;
+    void OnCurrentLayerChanged() override;
+
+    // --- toolkit operations ---
+    bool WantsCursor() override { return false; }
+    void OnSize() override;
+    void OnMouseEnter() override;
+    void DrawContent(LGraphics& graphics, int& contentHeight, int& contentWidth, bool measureOnly) override;
+    void ApplyScroll() override;
+
+    // Rebuilds the view image from the project image at the zoom and scroll position.
+    void RebuildViewImages();
+    // The view centre and content size from the zoom (the measure pass); the owner is told.
+    void UpdateLayout();
+
+protected:
+    // After the scroll position changed.
+    virtual void OnScrolled();
+    void Present(LGraphics& graphics);
+    void PaintLogoGround(LGraphics& graphics);
+    void ApplyZoomScroll();
+    int MarginPixels() const;
+
+    SelectedElementSet* m_selection;
+    CanvasMode m_mode = CanvasMode::Select;
+    CanvasMode m_previousMode = CanvasMode::Select;
+    Tool* m_currentTool = nullptr;
+
+    // Flags.
+    bool m_layoutPending = false;
+    bool m_suppressPaint = false;
+    bool m_suppressUntilImage = false;
+    bool m_windowReady = false;
+    bool m_zoomReset = false;
+    bool m_pixelGridChanged = false;
+    int m_direct3dChoice = -1; // -1 the platform's default, 0 never, 1 whenever a device is made
+    bool m_direct3dFailed = false;
+    bool m_viewValid = false; // the view image shows the current zoom and scroll position
+
+    // Geometry.
+    int m_canvasWidth = 500;
+    int m_canvasHeight = 500;
+    float m_zoom = 0.0f;
+    float m_previousZoom = 1.0f;
+    float m_pendingZoom = 0.0f;
+    float m_centreX = 0.0f; // the view centre in canvas units
+    float m_centreY = 0.0f;
+    float m_wheelCanvasX = -1.0f; // the last wheel point, canvas units and window pixels
+    float m_wheelCanvasY = -1.0f;
+    int m_wheelX = -1;
+    int m_wheelY = -1;
+    int m_measuredClientWidth = -1;
+    int m_measuredClientHeight = -1;
+    int m_measuredCanvasWidth = -1;
+    int m_measuredCanvasHeight = -1;
+    int m_rememberedScrollX = 0;
+    int m_rememberedScrollY = 0;
+    float m_brushDiameter = 1.0f;
+
+    // Images.
+    LImage m_projectImage;
+    LImage m_scaledImage; // the visible part of the page at the zoom (zoom >= 1, at most 2000 x 2000)
+    LImage m_upperImage;
+    LImage m_viewImage;
+    LImage m_logo;
+    LImage m_frameImage; // the device frame read back
+    D3D9Surface m_viewSurface;
+    std::unique_ptr<D3D9Compositor> m_compositor;
+    std::unique_ptr<D3D9Compositor> m_mirrorCompositor;
+    int m_lastPresent = 0;
+    int m_paintCount = 0;
+};

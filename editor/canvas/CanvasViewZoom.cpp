@@ -1,0 +1,204 @@
+// CanvasView: taking in project images, the zoom, the layout and scrolling.
+#include "editor/canvas/CanvasView.h"
+
+#include "editor/canvas/PixelGridState.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kZoomEpsilon = 1.1920929e-7f;
+constexpr float kResetZoom = 16.0f;
+
+float ClampZoom(float zoom)
+{
+    return std::clamp(zoom, kMinCanvasZoom, kMaxCanvasZoom);
+}
+
+} // namespace
+
+void CanvasView::SetCanvasImage(LImage& image, LImage* upper)
+{
+    m_suppressPaint = false;
+    m_suppressUntilImage = false;
+    m_upperImage.Free();
+    if (upper && upper->IsValid())
+        m_upperImage.TakeFrom(*upper);
+    if (!image.IsValid()) {
+        m_viewValid = false;
+        m_projectImage.Free();
+        RebuildViewImages();
+        Redraw();
+        return;
+    }
+    const bool sameSize = image.format.width == m_canvasWidth && image.format.height == m_canvasHeight;
+    m_projectImage.TakeFrom(image);
+    if (sameSize) {
+        if (m_pendingZoom == 0.0f) {
+            RebuildViewImages();
+            UpdateScrollRange();
+            return;
+        }
+    } else {
+        m_canvasWidth = m_projectImage.format.width;
+        m_canvasHeight = m_projectImage.format.height;
+        if (m_pendingZoom == 0.0f) {
+            m_layoutPending = true;
+            m_viewValid = false;
+            UpdateScrollRange();
+            return;
+        }
+    }
+    if (m_pendingZoom < 0.0f)
+        ZoomToFit(true);
+    else
+        SetZoom(m_pendingZoom);
+    if (Handle())
+        NotifyParent(kCanvasNotifyImageShown, 0, 0);
+    m_pendingZoom = 0.0f;
+}
+
+void CanvasView::SetZoom(float zoom)
+{
+    if (!m_projectImage.IsValid())
+        return;
+    zoom = ClampZoom(zoom);
+    if (std::fabs(zoom - m_zoom) <= kZoomEpsilon)
+        return;
+    if (zoom == kResetZoom) {
+        m_scrollX = m_scrollY = 0;
+        m_rememberedScrollX = m_rememberedScrollY = 0;
+        m_zoomReset = true;
+    }
+    m_previousZoom = m_zoom;
+    m_zoom = zoom;
+    if (m_pendingZoom == 0.0f)
+        m_pixelGridChanged = SetPixelGridState(zoom >= kPixelGridZoom);
+    m_layoutPending = true;
+    m_viewValid = false;
+    UpdateScrollRange();
+}
+
+float CanvasView::ZoomToFit(bool neverEnlarge)
+{
+    if (!m_projectImage.IsValid() || m_canvasHeight <= 0)
+        return m_zoom;
+    const double aspect = static_cast<double>(m_canvasWidth) / m_canvasHeight;
+    const int available = height - CharWidthsToPixels(5.0f);
+    double fitted = width;
+    if (available < width / aspect)
+        fitted = std::lround(available * aspect);
+    float zoom = 1.0f;
+    if (!neverEnlarge || fitted < m_canvasWidth)
+        zoom = ClampZoom(static_cast<float>(fitted / m_canvasWidth));
+    SetZoom(zoom);
+    return m_zoom;
+}
+
+void CanvasView::UpdateLayout()
+{
+    // The view centre in canvas units, kept across the zoom change (the content is still the old one).
+    if (m_contentWidth <= width || m_previousZoom <= 0.0f)
+        m_centreX = m_canvasWidth * 0.5f;
+    else
+        m_centreX = (width * 0.5f + m_scrollX - MarginPixels()) / m_previousZoom;
+    if (m_contentHeight <= height || m_previousZoom <= 0.0f)
+        m_centreY = m_canvasHeight * 0.5f;
+    else
+        m_centreY = (height * 0.5f + m_scrollY - MarginPixels()) / m_previousZoom;
+    if (m_wheelCanvasX >= 0.0f) {
+        m_centreX = m_wheelCanvasX;
+        m_centreY = m_wheelCanvasY;
+    }
+    m_viewValid = false;
+}
+
+void CanvasView::ApplyZoomScroll()
+{
+    if (m_zoomReset) {
+        m_zoomReset = false;
+    } else {
+        const int margin = MarginPixels();
+        const int pageWidth = PageWidthOnScreen();
+        const int pageHeight = PageHeightOnScreen();
+        const int contentWidth = pageWidth > width ? pageWidth + 2 * margin : pageWidth;
+        const int contentHeight = pageHeight > height ? pageHeight + 2 * margin : pageHeight;
+        const bool wheel = m_wheelX >= 0;
+        if (contentWidth > width) {
+            const double position = m_centreX * m_zoom + margin - (wheel ? m_wheelX : width * 0.5);
+            m_scrollX = std::clamp(static_cast<int>(std::lround(position)), 0, contentWidth - width);
+        } else {
+            m_scrollX = 0;
+        }
+        if (contentHeight > height) {
+            const double position = m_centreY * m_zoom + margin - (wheel ? m_wheelY : height * 0.5);
+            m_scrollY = std::clamp(static_cast<int>(std::lround(position)), 0, contentHeight - height);
+        } else {
+            m_scrollY = 0;
+        }
+        // Through the bars, so that the thumbs and the view agree on the clamped position.
+        if (Handle()) {
+            ScrollToX(m_scrollX);
+            ScrollToY(m_scrollY);
+        }
+    }
+    m_appliedX = m_scrollX;
+    m_appliedY = m_scrollY;
+    m_rememberedScrollX = m_scrollX;
+    m_rememberedScrollY = m_scrollY;
+    m_wheelCanvasX = m_wheelCanvasY = -1.0f;
+    m_wheelX = m_wheelY = -1;
+}
+
+void CanvasView::UpdateScrollRange()
+{
+    if (m_suppressPaint)
+        return;
+    // Painting is suppressed while the bars are measured, which also guards against re-entry.
+    m_suppressPaint = true;
+    UpdateScrollBars();
+    m_suppressPaint = false;
+    if (Handle())
+        InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void CanvasView::Redraw()
+{
+    if (m_suppressPaint || !m_windowReady || !Handle())
+        return;
+    InvalidateRect(Handle(), nullptr, FALSE);
+    UpdateWindow(Handle());
+}
+
+void CanvasView::OnSize()
+{
+    // While a zoom change waits for its anchoring the scroll offsets are still the old zoom's.
+    if (m_wheelX < 0 && m_zoom > 0.0f && m_viewValid) {
+        const int pageWidth = PageWidthOnScreen();
+        const int pageHeight = PageHeightOnScreen();
+        if (pageWidth > width)
+            m_centreX = (width * 0.5f + m_scrollX - MarginPixels()) / m_zoom;
+        if (pageHeight > height)
+            m_centreY = (height * 0.5f + m_scrollY - MarginPixels()) / m_zoom;
+    }
+    m_viewValid = false;
+}
+
+void CanvasView::ApplyScroll()
+{
+    if (!Handle() || (m_appliedX == m_scrollX && m_appliedY == m_scrollY))
+        return;
+    m_appliedX = m_scrollX;
+    m_appliedY = m_scrollY;
+    OnScrolled();
+}
+
+void CanvasView::OnScrolled()
+{
+    RebuildViewImages();
+    m_rememberedScrollX = m_scrollX;
+    m_rememberedScrollY = m_scrollY;
+    NotifyParent(kCanvasNotifyScrolled, 0, 0);
+    InvalidateRect(Handle(), nullptr, FALSE);
+}

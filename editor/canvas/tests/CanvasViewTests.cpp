@@ -1,0 +1,250 @@
+// The canvas view: the logo ground without a project, the grey surround with one (through Direct3D 9
+// and through GDI+), zoom limits and fitting, scroll ranges, and the cursors of the modes.
+#include "editor/canvas/CanvasCursors.h"
+#include "editor/canvas/CanvasView.h"
+#include "testsupport/DialogFixture.h"
+#include "testsupport/GpuTestSupport.h"
+#include "testsupport/ImageCodecsSession.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const bool kImageCodecs = RegisterImageCodecsSession();
+
+// A canvas of the size in an owner dialog, shown.
+class CanvasTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        uitest::InitControls();
+        dialog = uitest::CreateDemo(owner, demo);
+        ASSERT_NE(nullptr, dialog);
+        SetWindowPos(dialog, nullptr, 0, 0, 900, 700, SWP_NOZORDER);
+        ShowWindow(dialog, SW_SHOW);
+        canvas = std::make_unique<CanvasView>(nullptr);
+        ASSERT_TRUE(canvas->Create(&owner, 500, RECT{0, 0, 600, 400}));
+        uitest::Pump();
+    }
+    void TearDown() override
+    {
+        canvas.reset();
+        DestroyWindow(dialog);
+        uitest::Pump();
+    }
+    // A project image of the size filled with one colour (bytes B, G, R, A).
+    void GiveImage(int w, int h, uint32_t colour, float pendingZoom)
+    {
+        LImage image;
+        image.Create(0, w, h);
+        image.Fill(colour);
+        canvas->SetPendingZoom(pendingZoom);
+        canvas->SetCanvasImage(image, nullptr);
+        uitest::Pump();
+    }
+    // Paints into a DIB of the client size and answers the pixel at (x, y) as 0xRRGGBB.
+    uint32_t PaintedPixel(int x, int y)
+    {
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), canvas->width, -canvas->height, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        canvas->PaintTo(dc);
+        GdiFlush();
+        const uint32_t pixel = static_cast<uint32_t*>(bits)[static_cast<size_t>(y) * canvas->width + x] & 0xFFFFFF;
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+        return pixel;
+    }
+
+    LDialog owner;
+    uitest::DialogTemplate demo{8, L"Canvas"};
+    HWND dialog = nullptr;
+    std::unique_ptr<CanvasView> canvas;
+};
+
+TEST_F(CanvasTest, ANewCanvasShowsTheLogoOnDarkGreyInSelectMode)
+{
+    EXPECT_EQ(CanvasMode::Select, canvas->DrawingMode());
+    EXPECT_EQ(500, canvas->CanvasWidth());
+    EXPECT_EQ(0.0f, canvas->Zoom());
+    EXPECT_EQ(0x4B4B4Bu, PaintedPixel(2, 2));
+    // The logo sits centred: the line through the middle crosses it.
+    int logoPixels = 0;
+    for (int x = canvas->width / 2 - 80; x < canvas->width / 2 + 80; x += 4)
+        logoPixels += PaintedPixel(x, canvas->height / 2) != 0x4B4B4Bu ? 1 : 0;
+    EXPECT_GT(logoPixels, 3);
+    EXPECT_EQ(0, canvas->LastPresentPath());
+}
+
+TEST_F(CanvasTest, NoLogoWhenTheWindowIsSmallerThanIt)
+{
+    SetWindowPos(canvas->Handle(), nullptr, 0, 0, 120, 100, SWP_NOZORDER | SWP_NOMOVE);
+    uitest::Pump();
+    for (int x = 0; x < canvas->width; x += 7)
+        ASSERT_EQ(0x4B4B4Bu, PaintedPixel(x, canvas->height / 2)) << x;
+}
+
+TEST_F(CanvasTest, AProjectShowsCentredOnGreyThroughDirect3DOrGdiPlus)
+{
+    GiveImage(200, 100, 0xFFFF0000u, 1.0f); // red
+    for (const bool direct3d : {true, false}) {
+        SCOPED_TRACE(direct3d ? "Direct3D 9" : "GDI+");
+        canvas->SetDirect3DAllowedForTesting(direct3d);
+        EXPECT_EQ(0xC0C0C0u, PaintedPixel(2, 2));
+        EXPECT_EQ(0xFF0000u, PaintedPixel(canvas->width / 2, canvas->height / 2));
+        // The page is centred: its left edge at half of (client - page).
+        const int left = (canvas->width - 200) / 2;
+        EXPECT_EQ(left, canvas->PageOriginX());
+        EXPECT_EQ(0xC0C0C0u, PaintedPixel(left - 1, canvas->height / 2));
+        EXPECT_EQ(0xFF0000u, PaintedPixel(left, canvas->height / 2));
+        if (direct3d)
+            REQUIRE_DEVICE(canvas->LastPresentPath() == 1);
+        else
+            EXPECT_EQ(2, canvas->LastPresentPath());
+    }
+}
+
+TEST_F(CanvasTest, ZoomIsClampedAndTheSameZoomDoesNotRepaint)
+{
+    canvas->SetZoom(2.0f); // no project image: nothing
+    EXPECT_EQ(0.0f, canvas->Zoom());
+    GiveImage(300, 200, 0xFF00FF00u, 1.0f);
+    canvas->SetZoom(40.0f);
+    EXPECT_FLOAT_EQ(32.0f, canvas->Zoom());
+    canvas->SetZoom(0.01f);
+    EXPECT_FLOAT_EQ(0.05f, canvas->Zoom());
+    EXPECT_FLOAT_EQ(32.0f, canvas->PreviousZoom());
+    UpdateWindow(canvas->Handle());
+    const int paints = canvas->PaintCount();
+    canvas->SetZoom(0.05f);
+    UpdateWindow(canvas->Handle());
+    uitest::Pump();
+    EXPECT_EQ(paints, canvas->PaintCount());
+}
+
+TEST_F(CanvasTest, ScaledCopiesExistOnlyFromZoomOneUpTo2000Pixels)
+{
+    GiveImage(300, 200, 0xFF00FF00u, 1.0f);
+    canvas->SetZoom(0.5f);
+    PaintedPixel(0, 0);
+    EXPECT_FALSE(canvas->HasScaledCopy());
+    canvas->SetZoom(2.0f);
+    PaintedPixel(0, 0);
+    EXPECT_TRUE(canvas->HasScaledCopy());
+}
+
+TEST_F(CanvasTest, FitFollowsTheHeightLessFiveCharacterWidths)
+{
+    // Fitted zoom from the client size and 5 character widths, as the canvas computes it.
+    const int five = canvas->CharWidthsToPixels(5.0f);
+    const struct {
+        int w, h;
+        bool neverEnlarge;
+    } cases[] = {{1000, 500, true}, {400, 200, true}, {500, 1000, true}, {60, 40, false}, {60, 40, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << (c.neverEnlarge ? " never enlarged" : ""));
+        GiveImage(c.w, c.h, 0xFFFFFFFFu, 0.0f);
+        const double aspect = static_cast<double>(c.w) / c.h;
+        double fitted = canvas->width;
+        if (canvas->height - five < canvas->width / aspect)
+            fitted = std::lround((canvas->height - five) * aspect);
+        double expected = fitted / c.w;
+        if (c.neverEnlarge && fitted >= c.w)
+            expected = 1.0;
+        expected = std::clamp(expected, 0.05, 32.0);
+        EXPECT_NEAR(expected, canvas->ZoomToFit(c.neverEnlarge), 1e-5);
+    }
+}
+
+TEST_F(CanvasTest, ALargePageScrollsWithMarginsAndTheViewFollows)
+{
+    GiveImage(2000, 1500, 0xFFFF0000u, 1.0f); // red
+    RedrawWindow(canvas->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const int margin = canvas->CharWidthsToPixels(15.0f);
+    EXPECT_EQ(2000 + 2 * margin, canvas->ContentWidth());
+    EXPECT_EQ(1500 + 2 * margin, canvas->ContentHeight());
+    canvas->ScrollToX(0);
+    canvas->ScrollToY(0);
+    canvas->ApplyScroll();
+    EXPECT_EQ(margin, canvas->PageOriginX());
+    EXPECT_EQ(0xC0C0C0u, PaintedPixel(margin - 1, margin + 5));
+    EXPECT_EQ(0xFF0000u, PaintedPixel(margin, margin + 5));
+    canvas->ScrollToX(margin + 100);
+    canvas->ApplyScroll();
+    EXPECT_EQ(-100, canvas->PageOriginX());
+    EXPECT_EQ(100, canvas->ClientToPageX(0));
+    EXPECT_FLOAT_EQ(100.0f, canvas->ClientToCanvasX(0));
+    EXPECT_EQ(0xFF0000u, PaintedPixel(0, margin + 5));
+}
+
+TEST_F(CanvasTest, AnInvalidImageBringsTheLogoBack)
+{
+    GiveImage(100, 100, 0xFF0000FFu, 1.0f);
+    EXPECT_EQ(0xC0C0C0u, PaintedPixel(1, 1));
+    LImage none;
+    canvas->SetCanvasImage(none, nullptr);
+    EXPECT_FALSE(canvas->HasProjectImage());
+    EXPECT_EQ(0x4B4B4Bu, PaintedPixel(1, 1));
+}
+
+TEST(CanvasCursors, BrushRadiusAndTheCrossOfSmallBrushes)
+{
+    EXPECT_EQ(1, BrushCursorRadius(10.0f, 0.1f));
+    EXPECT_EQ(5, BrushCursorRadius(10.0f, 1.0f));
+    EXPECT_EQ(0, BrushCursorRadius(0.5f, 0.5f));
+}
+
+TEST_F(CanvasTest, ModesChooseTheirCursorKinds)
+{
+    const struct {
+        CanvasMode mode;
+        int32_t kind;
+    } cases[] = {{CanvasMode::Box, kCursorCross},      {CanvasMode::Line, kCursorCross},
+                 {CanvasMode::Text, kCursorCross},     {CanvasMode::Select, kCursorArrow},
+                 {CanvasMode::Freehand, kCursorArrow}, {CanvasMode::Widget, kCursorCross}};
+    for (const auto& c : cases) {
+        SetCanvasCursorKind(kCursorMove);
+        canvas->SetDrawingMode(c.mode);
+        EXPECT_EQ(c.kind, GetCanvasCursorKind()) << static_cast<int>(c.mode);
+    }
+    // The colour picker and the crop keep the kind they found.
+    SetCanvasCursorKind(kCursorMove);
+    canvas->SetDrawingMode(CanvasMode::Crop);
+    EXPECT_EQ(kCursorMove, GetCanvasCursorKind());
+    EXPECT_TRUE(ModeHoldsCapture(CanvasMode::Crop));
+    EXPECT_FALSE(ModeHoldsCapture(CanvasMode::Freehand));
+}
+
+TEST(CanvasCursors, TheImageCursorIsRebuiltFromTheRememberedImage)
+{
+    LImage image;
+    image.Create(0, 16, 16);
+    image.Fill(0xFF000000u);
+    ASSERT_TRUE(SetCanvasImageCursor(image, 3, 4));
+    EXPECT_TRUE(IsCanvasImageCursorShown());
+    SetCanvasArrowCursor(); // deletes the image cursor
+    EXPECT_FALSE(IsCanvasImageCursorShown());
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_ARROW), GetCursor());
+    SetCanvasCursorKind(kCursorImage);
+    ApplyCanvasCursorKind();
+    EXPECT_TRUE(IsCanvasImageCursorShown());
+    EXPECT_EQ(16, RememberedCanvasCursorImage().format.width);
+    SetCanvasCrossCursor();
+    EXPECT_FALSE(IsCanvasImageCursorShown());
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_CROSS), GetCursor());
+    SetCanvasCursorKind(kCursorArrow);
+}
+
+TEST(CanvasCursors, AFailedImageLeavesTheCursorAsItWas)
+{
+    SetCanvasHandCursor();
+    LImage none;
+    EXPECT_FALSE(SetCanvasImageCursor(none, 0, 0));
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_HAND), GetCursor());
+}
+
+} // namespace

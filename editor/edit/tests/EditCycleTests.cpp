@@ -1,0 +1,256 @@
+// The edit cycle: guards hold the render thread, commits schedule one job per document state, results
+// reach the host on the user-interface thread, and stale or closed documents' results are ignored.
+#include "document/project/Layer.h"
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "editor/edit/EditCycle.h"
+#include "editor/edit/RenderJob.h"
+#include "testsupport/LayerTestElement.h"
+#include "targets/raster/RasterTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+// An element whose drawing waits at a gate (while the gate is closed) and gives up on a stop request.
+class GatedElement : public LayerTestElement {
+public:
+    explicit GatedElement(HANDLE gate) : LayerTestElement(0xFF00FF00u), m_gate(gate) {}
+    int Draw(int* status, LTaskContext* task, DrawTarget* target, bool* drewVector) override
+    {
+        entered.fetch_add(1);
+        while (WaitForSingleObject(m_gate, 2) != WAIT_OBJECT_0) {
+            if (task->IsStopRequested()) {
+                stopped.fetch_add(1);
+                return *status = 1;
+            }
+        }
+        if (drewVector)
+            *drewVector = true;
+        return DrawVector(status, task, target);
+    }
+    std::atomic<int> entered{0};
+    std::atomic<int> stopped{0};
+
+private:
+    HANDLE m_gate;
+};
+
+class RecordingHost : public EditCycleHost {
+public:
+    ProjectDocument* CurrentDocument() override { return current; }
+    Layer* LiveLayer() override { return live; }
+    void ShowRender(LImage& lower, LImage* upper) override
+    {
+        ++shown;
+        lastHadUpper = upper && upper->IsValid();
+        lastLower.Free();
+        lastLower.TakeFrom(lower);
+    }
+    void RunViewAction(int32_t action) override { viewActions.push_back(action); }
+    void OnFlattenDone(int32_t mode, LImage& image) override
+    {
+        flattenMode = mode;
+        flattenValid = image.IsValid();
+    }
+    void RefreshCommandStates() override { ++refreshes; }
+
+    ProjectDocument* current = nullptr;
+    Layer* live = nullptr;
+    int shown = 0;
+    bool lastHadUpper = false;
+    LImage lastLower;
+    std::vector<int32_t> viewActions;
+    int32_t flattenMode = -1;
+    bool flattenValid = false;
+    int refreshes = 0;
+};
+
+// Runs the message loop until the predicate holds or five seconds pass.
+template <typename Predicate>
+bool PumpUntil(Predicate done)
+{
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > 5000)
+            return false;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    return true;
+}
+
+class EditCycleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gate = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+        document = new ProjectDocument(L"doc");
+        // Three layers, bottom to top; the background is opaque blue (bytes B, G, R, A).
+        auto* project = new Project(L"p", 40, 30, 72, 0xFFFF0000u, true);
+        for (int i = 0; i < 2; ++i)
+            project->AppendLayer(new Layer(L"Layer"));
+        document->AddProject(project);
+        element = new GatedElement(gate);
+        project->layers->AppendElement(element);
+        host.current = document;
+        cycle.reset(new EditCycle(host));
+    }
+    void TearDown() override
+    {
+        SetEvent(gate);
+        cycle.reset();
+        delete document;
+        CloseHandle(gate);
+    }
+    Project& project() { return *document->currentProject; }
+    Layer* LayerAt(int index)
+    {
+        Layer* layer = project().layers;
+        while (index-- > 0 && layer)
+            layer = layer->next;
+        return layer;
+    }
+    bool Idle()
+    {
+        return PumpUntil([this] { return !cycle->IsRenderRunning() && cycle->Jobs() == nullptr; });
+    }
+
+    HANDLE gate = nullptr;
+    ProjectDocument* document = nullptr;
+    GatedElement* element = nullptr;
+    RecordingHost host;
+    std::unique_ptr<EditCycle> cycle;
+};
+
+TEST_F(EditCycleTest, CommitRendersTheWholeProjectAndShowsIt)
+{
+    cycle->CommitEdit();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(1, host.shown);
+    EXPECT_FALSE(host.lastHadUpper);
+    ASSERT_TRUE(host.lastLower.IsValid());
+    EXPECT_EQ(40, host.lastLower.format.width);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(cycle->RenderIdleEvent(), 0));
+    EXPECT_GE(host.refreshes, 1);
+}
+
+TEST_F(EditCycleTest, SplitLayerGivesAnUpperPassUnlessItIsTheTopmost)
+{
+    host.live = LayerAt(1);
+    cycle->CommitEdit();
+    ASSERT_NE(nullptr, cycle->Jobs());
+    EXPECT_NE(nullptr, cycle->Jobs()->upperTarget);
+    ASSERT_TRUE(Idle());
+    EXPECT_TRUE(host.lastHadUpper);
+
+    host.live = LayerAt(2); // the topmost layer: one pass, no upper target
+    cycle->CommitEdit();
+    ASSERT_NE(nullptr, cycle->Jobs());
+    EXPECT_EQ(nullptr, cycle->Jobs()->upperTarget);
+    ASSERT_TRUE(Idle());
+    EXPECT_FALSE(host.lastHadUpper);
+    EXPECT_EQ(2, host.shown);
+}
+
+TEST_F(EditCycleTest, CommitsDuringARenderCancelItAndLeaveOneWaitingJob)
+{
+    ResetEvent(gate);
+    cycle->CommitEdit();
+    ASSERT_TRUE(PumpUntil([this] { return element->entered.load() == 1; }));
+    RenderJob* first = cycle->Jobs();
+    cycle->CommitEdit();
+    cycle->CommitEdit();
+    // The running job and one waiting job, not two.
+    EXPECT_EQ(2, cycle->CountJobs(document));
+    EXPECT_TRUE(first->started);
+    EXPECT_FALSE(cycle->Jobs()->started);
+    // The running render was told to stop: it ends cancelled and is not shown; the newer job runs.
+    ASSERT_TRUE(PumpUntil([this] { return element->stopped.load() == 1; }));
+    SetEvent(gate);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(1, host.shown);
+    EXPECT_EQ(2, element->entered.load());
+}
+
+TEST_F(EditCycleTest, NestedGuardsStartTheThreadAtTheLastReleaseOnly)
+{
+    std::unique_ptr<EditGuard> outer;
+    std::unique_ptr<EditGuard> inner;
+    EXPECT_EQ(document, cycle->BeginEdit(outer));
+    cycle->BeginEdit(inner);
+    EXPECT_EQ(2, cycle->RenderThread()->HoldCount());
+    cycle->CommitEdit();
+    ASSERT_NE(nullptr, cycle->Jobs());
+    EXPECT_FALSE(cycle->Jobs()->started);
+    inner.reset();
+    EXPECT_FALSE(cycle->Jobs()->started);
+    outer.reset();
+    EXPECT_TRUE(cycle->Jobs()->started);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(1, host.shown);
+}
+
+TEST_F(EditCycleTest, AClosingThreadIsNotStartedByTheLastRelease)
+{
+    std::unique_ptr<EditGuard> guard;
+    cycle->BeginEdit(guard);
+    cycle->CommitEdit();
+    cycle->RenderThread()->SetClosing();
+    guard.reset();
+    ASSERT_NE(nullptr, cycle->Jobs());
+    EXPECT_FALSE(cycle->Jobs()->started);
+    EXPECT_FALSE(cycle->RenderThread()->IsRunning());
+}
+
+TEST_F(EditCycleTest, ClosingADocumentRemovesItsJobsAndItsLateResultIsIgnored)
+{
+    ResetEvent(gate);
+    cycle->CommitEdit();
+    ASSERT_TRUE(PumpUntil([this] { return element->entered.load() == 1; }));
+    cycle->CommitEdit(); // a second, waiting job of the same document
+    EXPECT_EQ(2, cycle->CountJobs(document));
+    cycle->RemoveDocumentJobs(document);
+    EXPECT_EQ(nullptr, cycle->Jobs());
+    host.current = nullptr;
+    ASSERT_TRUE(PumpUntil([this] { return !cycle->IsRenderRunning(); }));
+    EXPECT_EQ(0, host.shown);
+    EXPECT_EQ(nullptr, cycle->Jobs());
+    // A result for a job that was never listed is compared, never read.
+    cycle->OnWorkerResult(kRenderResultDone, 0x12345678);
+    EXPECT_EQ(0, host.shown);
+}
+
+TEST_F(EditCycleTest, AFlattenRequestRendersUnsplitAndRunsItsFollowUp)
+{
+    host.live = LayerAt(1);
+    cycle->SetFlattenRequest(std::make_unique<FlattenRequest>(0));
+    cycle->SetPendingViewAction(1);
+    cycle->CommitEdit();
+    ASSERT_NE(nullptr, cycle->Jobs());
+    EXPECT_EQ(nullptr, cycle->Jobs()->splitLayer);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(0, host.flattenMode);
+    EXPECT_TRUE(host.flattenValid);
+    EXPECT_TRUE(project().composite.IsValid());
+    EXPECT_EQ(nullptr, cycle->GetFlattenRequest());
+    EXPECT_EQ(0, host.shown); // the flattened image does not go to the canvas
+}
+
+TEST_F(EditCycleTest, PendingViewActionRunsOnceWithTheShownRender)
+{
+    cycle->SetPendingViewAction(1);
+    cycle->CommitEdit();
+    ASSERT_TRUE(Idle());
+    cycle->CommitEdit();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(std::vector<int32_t>{1}, host.viewActions);
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+// The editor on the frame: New makes an "Untitled" project that renders, fits and shows on grey; the
+// zoom commands; passed paths; the swap files removed at exit.
+#include "shell/tests/ShellFrameFixture.h"
+
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "editor/canvas/CanvasView.h"
+#include "foundation/settings/LSettings.h"
+#include "testsupport/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+template <typename Predicate>
+bool PumpUntil(Predicate done)
+{
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > 10000)
+            return false;
+        shelltest::Pump();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    return true;
+}
+
+// The real editor on the frame made from the program's dialog resource.
+class EditorFrameTest : public SettingsTestRoot {
+protected:
+    void SetUp() override
+    {
+        SettingsTestRoot::SetUp();
+        WriteSettingString(L"Software", L"SVar", L"HAgn"); // new projects are "Untitled"
+        window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
+        ASSERT_NE(window, nullptr);
+        editor.CreateMessageBar();
+        ShowWindow(window, SW_SHOW);
+        SetWindowPos(window, nullptr, 0, 0, 1000, 760, SWP_NOZORDER);
+        shelltest::Pump();
+    }
+    void TearDown() override
+    {
+        if (IsWindow(window))
+            DestroyWindow(window);
+        shelltest::Pump();
+        SetApplicationState(kAppStateStarting);
+        SettingsTestRoot::TearDown();
+    }
+
+    EditorWindow editor;
+    HWND window = nullptr;
+    bool Rendered()
+    {
+        return PumpUntil([this] {
+            return editor.Cycle() && !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr &&
+                   editor.Canvas()->HasProjectImage();
+        });
+    }
+};
+
+TEST_F(EditorFrameTest, NewProjectIsUntitledTwiceTheViewAndShownFittedOnGrey)
+{
+    CanvasView* canvas = editor.Canvas();
+    ASSERT_NE(nullptr, canvas);
+    EXPECT_FALSE(canvas->HasProjectImage());
+    SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
+    ProjectDocument* document = editor.CurrentDocument();
+    ASSERT_NE(nullptr, document);
+    EXPECT_STREQ(L"Untitled", document->path);
+    const Project& project = *document->currentProject;
+    const int margin = canvas->CharWidthsToPixels(5.0f);
+    EXPECT_EQ(2 * (canvas->width - margin), project.width);
+    EXPECT_EQ(2 * (canvas->height - margin), project.height);
+    ASSERT_TRUE(Rendered());
+    // Fitted: the page lies inside the view, centred.
+    EXPECT_LT(canvas->Zoom(), 1.0f);
+    EXPECT_LE(canvas->PageWidthOnScreen(), canvas->width);
+    EXPECT_LE(canvas->PageHeightOnScreen(), canvas->height);
+    RedrawWindow(canvas->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_TRUE(canvas->HasViewImage());
+    LImage& view = canvas->ViewImage();
+    const uint8_t* corner = view.GetPixels();
+    EXPECT_EQ(192, corner[0]);
+    EXPECT_EQ(192, corner[2]);
+    const uint8_t* centre = view.GetPixels() + static_cast<size_t>(view.format.height / 2) * view.rowStride0 +
+                            static_cast<size_t>(view.format.width / 2) * 4;
+    EXPECT_EQ(255, centre[0]); // the white page
+    EXPECT_EQ(255, centre[1]);
+}
+
+TEST_F(EditorFrameTest, ZoomCommandsSetTheirFactorsAndFitAgain)
+{
+    SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
+    ASSERT_NE(nullptr, editor.CurrentDocument());
+    ASSERT_TRUE(Rendered());
+    CanvasView* canvas = editor.Canvas();
+    const float fitted = canvas->Zoom();
+    const struct {
+        int command;
+        float zoom;
+    } cases[] = {{2009, 0.1f}, {2010, 0.25f}, {2011, 0.5f}, {2012, 0.75f}, {2013, 1.0f},
+                 {2014, 2.0f}, {2015, 4.0f},  {2145, 8.0f}, {2146, 16.0f}, {2147, 32.0f}};
+    for (const auto& c : cases) {
+        SendMessageW(window, WM_COMMAND, c.command, 0);
+        EXPECT_FLOAT_EQ(c.zoom, canvas->Zoom()) << c.command;
+    }
+    // At 32 the page is larger than the view: the content has scroll ranges.
+    RedrawWindow(canvas->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_GT(canvas->ContentWidth(), canvas->width);
+    SendMessageW(window, WM_COMMAND, kCmdZoomFit, 0);
+    EXPECT_NEAR(fitted, canvas->Zoom(), 0.02f);
+}
+
+TEST(PassedPaths, OtherMachinesAndDevicesAreRefused)
+{
+    const struct {
+        const wchar_t* path;
+        bool local;
+    } cases[] = {{L"C:\\p.qvl", true},
+                 {L"p.qvl", true},
+                 {L"\\\\server\\share\\p.qvl", false},
+                 {L"//server/share/p.qvl", false},
+                 {L"\\\\.\\COM1", false},
+                 {L"\\\\?\\C:\\p.qvl", false},
+                 {L"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.local, IsLocalPassedPath(c.path)) << testing::PrintToString(std::wstring(c.path));
+}
+
+class SwapFileTest : public ScratchFolderTest {};
+
+TEST_F(SwapFileTest, OnlyDatFilesOfTheFolderGo)
+{
+    WriteScratchFile(L"1.dat", "a");
+    WriteScratchFile(L"22.DAT", "b");
+    WriteScratchFile(L"keep.qvl", "c");
+    WriteScratchFile(L"data.dat.txt", "d");
+    EXPECT_EQ(2, DeleteSwapFiles(m_folder));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(PathOf(L"1.dat").c_str()));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(PathOf(L"keep.qvl").c_str()));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(PathOf(L"data.dat.txt").c_str()));
+}
+
+} // namespace
