@@ -70,7 +70,10 @@ function(quorvel_test_program)
   # GCC 12 reports -Warray-bounds and -Wstringop-overread/-overflow inside libstdc++'s own string copies
   # when a test body builds a short std::string or std::wstring (a known false positive of that release);
   # tests only, the libraries keep these warnings.
-  target_compile_options(${Q_NAME} PRIVATE -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
+  # In a unity batch a test file is an included file, so GCC warns that a TEST_F class derives from a fixture
+  # in an unnamed namespace (-Wsubobject-linkage), which only matters for headers shared between units.
+  target_compile_options(${Q_NAME} PRIVATE -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow
+                                           -Wno-subobject-linkage)
   # The header is reused from quorvel_testsupport once every target exists (quorvel_reuse_test_headers).
   set_property(GLOBAL APPEND PROPERTY QUORVEL_TEST_PROGRAMS ${Q_NAME})
   target_link_libraries(${Q_NAME} PRIVATE ${Q_DEPS} quorvel_testsupport GTest::gmock GTest::gtest)

@@ -22,6 +22,7 @@ inline bool RegisterComponent(const wchar_t* name, const std::wstring& path)
     return WriteRegistryString(HKEY_CURRENT_USER, ComponentKey(name).c_str(), L"Path", path.c_str());
 }
 
+using ::ComponentKey;
 using ::RemoveComponent;
 
 // The folder holding heif-enc.exe and heif-convert.exe of scripts/build-libheif.sh.
