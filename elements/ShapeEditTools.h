@@ -27,7 +27,7 @@ public:
     }
 
     bool IsForElement(const Element* element) const override { return element && element == m_element; }
-    int32_t GetElementTypeId() const override { return m_typeId; }
+    int32_t GetKind() const override { return m_typeId; }
 
     // Makes the tool edit the element; the tool reports the element's kind from then on.
     void AttachToElement(Element* element);

@@ -38,7 +38,7 @@ public:
     ~StrokeEditTool() override;
 
     bool IsForElement(const Element* element) const override { return element && element == m_element; }
-    int32_t GetElementTypeId() const override { return m_typeId; }
+    int32_t GetKind() const override { return m_typeId; }
 
     // Makes the tool edit the element, the bounds being those of its stroke.
     void AttachToElement(Element* element, const LRectF& bounds);

@@ -145,7 +145,7 @@ TEST_F(BoxShapeTest, EllipseDefaultsAndIdentities)
     ASSERT_TRUE(edit);
     EXPECT_TRUE(edit->keepsProportions);
     EXPECT_TRUE(edit->IsForElement(&circle));
-    EXPECT_EQ(4, edit->GetElementTypeId());
+    EXPECT_EQ(4, edit->GetKind());
     std::unique_ptr<Tool> ellipseTool(ellipse.CreateEditTool());
     EXPECT_FALSE(static_cast<EllipseEditTool*>(ellipseTool.get())->keepsProportions);
 }
