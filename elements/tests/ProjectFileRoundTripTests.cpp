@@ -201,7 +201,7 @@ protected:
         ellipse.ShadowHolder::Set(&shadow);
         const PaintValue fill = PaintValue::FromRgba(50, 60, 70, 180);
         ellipse.SetFillPaint(&fill);
-        ellipse.AddStroke(MakeEraseStroke(3, 4, 0x00FF00));
+        ellipse.AddStroke(MakeEraseStrokeProjectFileRoundTrip(3, 4, 0x00FF00));
         strokes->AppendElement(new EllipseElement(ellipse));
         auto* circle = new CircleElement(ellipse);
         circle->group = group;
@@ -230,13 +230,13 @@ protected:
         pen.smoothing = 0.25f;
         pen.width = 5;
         pen.seed = 99;
-        pen.stroke = PaintValue::FromGradient(MakeGradient(false));
-        const PaintValue penFill = PaintValue::FromGradient(MakeGradient(true));
+        pen.stroke = PaintValue::FromGradient(MakeGradientProjectFileRoundTrip(false));
+        const PaintValue penFill = PaintValue::FromGradient(MakeGradientProjectFileRoundTrip(true));
         pen.SetFillPaint(&penFill);
         pen.ShadowHolder::Set(&shadow);
         pen.SetFirst(&glow);
         pen.flippedHorizontally = 1;
-        pen.AddStroke(MakeEraseStroke(7, 5, 0xFF00FF));
+        pen.AddStroke(MakeEraseStrokeProjectFileRoundTrip(7, 5, 0xFF00FF));
         strokes->AppendElement(new PenStroke(pen, new EditablePath(drawn)));
         PenProperties outline = pen;
         outline.SetFillPaint(nullptr);
