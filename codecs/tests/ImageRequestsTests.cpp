@@ -158,6 +158,8 @@ TEST_F(ImageRequests, StopRequestsGiveOneWithoutAMessage)
 
 TEST_F(ImageRequests, DecoderThatMakesNoImageFails)
 {
+    // The table is shared by every test of the program: the PCX codec goes back in place at the end.
+    const ImageDecoder pcxDecoder = GetImageDecoder(kImageFilePcx);
     RegisterImageDecoder(kImageFilePcx, &EmptyDecoder);
     const std::wstring path = WriteScratchFile(L"empty.pcx", "pcx");
     EXPECT_EQ(kTaskFailed, Load(path));
@@ -166,6 +168,7 @@ TEST_F(ImageRequests, DecoderThatMakesNoImageFails)
     // A codec not built yet fails as a codec failure.
     m_task.errors.clear();
     EXPECT_EQ(kTaskFailed, Load(path));
+    RegisterImageDecoder(kImageFilePcx, pcxDecoder);
     EXPECT_EQ(std::vector<std::wstring>{L"The image could not be loaded."}, Errors());
 }
 
