@@ -65,11 +65,13 @@ TEST_F(AccessibleTest, BoundWindowAnswersWithItsOwnObject)
     EXPECT_STREQ(text, L"Renamed");
 
     // Binding again replaces the object and keeps one subclass.
+    // Once oleacc has answered WM_GETOBJECT (in this test or an earlier one of the program) the system may
+    // hold references of its own, so the count is compared with the one before binding again.
     LAccessible* first = binding.object;
-    first->AddRef();
+    const ULONG held = first->AddRef();
     BindAccessibility(binding, m_window);
     EXPECT_NE(binding.object, first);
-    EXPECT_EQ(first->Release(), 0u); // the binding gave its reference back
+    EXPECT_EQ(first->Release(), held - 2); // the binding gave its reference back
     EXPECT_EQ(reinterpret_cast<LONG_PTR>(GetPropW(m_window, L"AccWndProc")), m_originalProcedure);
 }
 
