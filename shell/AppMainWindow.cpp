@@ -9,6 +9,9 @@
 #include "shell/ApplicationState.h"
 #include "shell/InstanceHandOff.h"
 #include "shell/ShellStubs.h"
+#include "shell/diagnostics/RunLock.h"
+#include "shell/diagnostics/UsageStatistics.h"
+#include "shell/diagnostics/WebPages.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
 #include "ui/window/WindowHelpers.h"
@@ -442,7 +445,7 @@ LRESULT CALLBACK AppMainWindow::WheelHookProc(int code, WPARAM wparam, LPARAM lp
 
 void AppMainWindow::OpenWebPage(const wchar_t* address)
 {
-    OpenShellWebPage(address);
+    OpenWebAddress(address);
 }
 
 void AppMainWindow::BringFrameToFront()

@@ -15,6 +15,7 @@
 #include "shell/FaultRecording.h"
 #include "shell/InstanceHandOff.h"
 #include "shell/ShellStubs.h"
+#include "shell/diagnostics/ChildCommandHost.h"
 
 #include <objbase.h>
 
@@ -152,7 +153,7 @@ EntryOutcome SystemNotifyEventOpenApp(const wchar_t* const*, int, int&)
 
 EntryOutcome ChildCommand(const wchar_t* const* arguments, int, int& exitCode)
 {
-    exitCode = RunChildCommandHost(arguments[2]) ? 0 : 1;
+    exitCode = RunChildCommandHost(arguments[2]) == kTaskDone ? 0 : 1;
     return EntryOutcome::End;
 }
 

@@ -1,12 +1,7 @@
 #include "shell/ShellStubs.h"
 
-#include "foundation/system/DesktopActions.h"
 #include "shell/MenuSearchEntries.h"
 
-bool RunChildCommandHost(const wchar_t*)
-{
-    return false;
-}
 void ScheduleInstalledReminder()
 {}
 bool RunStartupUpdateCheck()
@@ -21,10 +16,6 @@ void* ShowStartupSplash()
 void DestroySplash(void*)
 {}
 
-void StartRunLock(HWND)
-{}
-void EndRunLock()
-{}
 void StartNotificationThread(AppMainWindow&)
 {}
 void StopNotificationThread(AppMainWindow&)
@@ -33,9 +24,6 @@ bool HandleNotificationCommand(int)
 {
     return false;
 }
-
-void CountFirstRunActivity()
-{}
 
 bool HandleHelpMenuCommand(int id)
 {
@@ -70,10 +58,4 @@ void ShowLauncher(const wchar_t*)
 void RegisterFeatureSearchEntries(FeatureSearchEntry* entries)
 {
     FreeSearchEntries(entries);
-}
-
-void OpenShellWebPage(const wchar_t* address)
-{
-    if (address && address[0])
-        ShellOpen(address);
 }
