@@ -9,13 +9,6 @@ bool RunStartupUpdateCheck()
     return false;
 }
 
-void* ShowStartupSplash()
-{
-    return nullptr;
-}
-void DestroySplash(void*)
-{}
-
 void StartNotificationThread(AppMainWindow&)
 {}
 void StopNotificationThread(AppMainWindow&)

@@ -17,10 +17,6 @@ struct FeatureSearchEntry;
 void ScheduleInstalledReminder();
 bool RunStartupUpdateCheck();
 
-// The splash window in start-up mode: none is shown; null.
-void* ShowStartupSplash();
-void DestroySplash(void* splash);
-
 // Frame bookkeeping: the notification thread.
 void StartNotificationThread(AppMainWindow& frame);
 void StopNotificationThread(AppMainWindow& frame);

@@ -339,17 +339,17 @@ int RunChildCommandHost(const wchar_t* command)
 {
     if (!command)
         return kTaskFailed;
-    NameThreadAfter(command);
-    const HRESULT com = CoInitialize(nullptr);
-    SetUnhandledExceptionFilter(ChildExceptionFilter);
-    int result = kTaskFailed;
+    // An unknown name fails before the process is changed in any way.
     SubcommandEntry* entry = *GetSubcommandRegistry();
     while (entry && wcscmp(entry->name, command) != 0)
         entry = entry->next;
-    if (entry) {
-        PipeTaskContext channel(GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_INPUT_HANDLE));
-        result = entry->Run(channel);
-    }
+    if (!entry)
+        return kTaskFailed;
+    NameThreadAfter(command);
+    const HRESULT com = CoInitialize(nullptr);
+    SetUnhandledExceptionFilter(ChildExceptionFilter);
+    PipeTaskContext channel(GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_INPUT_HANDLE));
+    const int result = entry->Run(channel);
     if (SUCCEEDED(com))
         CoUninitialize();
     return result;
