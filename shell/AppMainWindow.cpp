@@ -9,6 +9,7 @@
 #include "shell/ApplicationState.h"
 #include "shell/InstanceHandOff.h"
 #include "shell/ShellStubs.h"
+#include "shell/diagnostics/HelpMenuActions.h"
 #include "shell/diagnostics/RunLock.h"
 #include "shell/diagnostics/UsageStatistics.h"
 #include "shell/diagnostics/WebPages.h"
@@ -323,7 +324,7 @@ void AppMainWindow::DispatchFrameCommand(int id, int code)
             m_toolBar->Customize(Handle());
         break;
     case kCmdLauncher:
-        ShowLauncher(L"Graphics");
+        OpenSuiteLauncher(Handle(), L"Graphics");
         break;
     case kCmdExit:
         PostMessageW(Handle(), WM_CLOSE, 0, 0);
@@ -344,7 +345,11 @@ void AppMainWindow::DispatchFrameCommand(int id, int code)
         break;
     default:
         if (id >= 9000 && id <= 9999) {
-            if (HandleHelpMenuCommand(id))
+            if (id == 9002) {
+                ShowOptionalProgramsDialog(Handle());
+                break;
+            }
+            if (HandleHelpMenuCommand(id, Handle()))
                 break;
             if (HandleShareCommand(id))
                 break;

@@ -16,6 +16,8 @@
 #include "shell/InstanceHandOff.h"
 #include "shell/ShellStubs.h"
 #include "shell/diagnostics/ChildCommandHost.h"
+#include "shell/diagnostics/HelpMenuActions.h"
+#include "shell/diagnostics/VersionCheck.h"
 
 #include <objbase.h>
 
@@ -95,11 +97,6 @@ void MakeProcessDpiAware()
         aware();
 }
 
-void CountSuiteUsage(const wchar_t* counter)
-{
-    WriteSettingInt(L"SuiteUsage", counter, ReadSettingInt(L"SuiteUsage", counter, 0) + 1);
-}
-
 // One row of the mode table: the switch, the argument count it needs (0: any; the program path
 // counts), how many of its characters are compared (0: all) and what it does.
 struct ModeSwitch {
@@ -171,7 +168,7 @@ EntryOutcome ExtFind(const wchar_t* const*, int, int&)
 
 EntryOutcome ExtSuite(const wchar_t* const* arguments, int count, int&)
 {
-    ShowLauncher(count > 2 ? arguments[2] : L"");
+    OpenSuiteLauncher(nullptr, count > 2 ? arguments[2] : L"");
     return EntryOutcome::End;
 }
 
@@ -212,8 +209,7 @@ EntryOutcome InstallRelated(const wchar_t* const* arguments, int count, int&)
 
 EntryOutcome Suite(const wchar_t* const*, int, int&)
 {
-    CountSuiteUsage(L"oe");
-    ShowLauncher(L"");
+    OpenSuiteLauncher(nullptr, L"");
     return EntryOutcome::End;
 }
 

@@ -12,10 +12,8 @@ class AppMainWindow;
 struct FeatureSearchEntry;
 
 // What the entry's modes hand over to: the reminder that follows an installation is scheduled
-// (nothing); the update check at start says whether the program must end because the user chose to
-// install an update (false).
+// (nothing).
 void ScheduleInstalledReminder();
-bool RunStartupUpdateCheck();
 
 // Frame bookkeeping: the notification thread.
 void StartNotificationThread(AppMainWindow& frame);
@@ -23,9 +21,6 @@ void StopNotificationThread(AppMainWindow& frame);
 // Notification commands (identifiers outside 9000 to 9999): false, none taken.
 bool HandleNotificationCommand(int id);
 
-// Help-menu actions of other parts (optional programs, update check, support, suggestion, problem
-// report, newsletter and maker's pages, release notice, forum, social pages, About): true, taken.
-bool HandleHelpMenuCommand(int id);
 // Share and social entries: false, none taken.
 bool HandleShareCommand(int id);
 // The launcher of the maker's other programs (nothing).

@@ -1,5 +1,6 @@
 #include "shell/diagnostics/ShellPrompts.h"
 
+#include "ui/dialogs/LTaskDialog.h"
 #include "ui/dialogs/MessageDialogs.h"
 
 #include <atomic>
@@ -17,6 +18,15 @@ bool ShowWithMessageDialogs(const ShellPrompt& prompt)
 }
 
 std::atomic<ShellPromptFunction> g_prompt{&ShowWithMessageDialogs};
+
+int ShowTaskDialog(const ShellChoice& choice)
+{
+    LTaskDialog dialog(choice.owner, choice.title, choice.instruction, nullptr, choice.buttons, choice.defaultButton,
+                       false);
+    return dialog.Show();
+}
+
+std::atomic<ShellChoiceFunction> g_choice{&ShowTaskDialog};
 
 } // namespace
 
@@ -36,4 +46,16 @@ void ShowShellInformation(HWND owner, const wchar_t* text, const wchar_t* captio
 ShellPromptFunction SetShellPromptFunction(ShellPromptFunction function)
 {
     return g_prompt.exchange(function ? function : &ShowWithMessageDialogs);
+}
+
+int ChooseShellCommandLink(HWND owner, const wchar_t* title, const wchar_t* instruction,
+                           const LTaskDialogButton* buttons, int defaultButton)
+{
+    const ShellChoice choice = {owner, title, instruction, buttons, defaultButton};
+    return g_choice.load()(choice);
+}
+
+ShellChoiceFunction SetShellChoiceFunction(ShellChoiceFunction function)
+{
+    return g_choice.exchange(function ? function : &ShowTaskDialog);
 }
