@@ -17,6 +17,7 @@
 #include "shell/ShellStubs.h"
 #include "shell/diagnostics/ChildCommandHost.h"
 #include "shell/diagnostics/HelpMenuActions.h"
+#include "shell/diagnostics/InstallBookkeeping.h"
 #include "shell/diagnostics/VersionCheck.h"
 
 #include <objbase.h>

@@ -2,9 +2,6 @@
 
 #include "shell/MenuSearchEntries.h"
 
-void ScheduleInstalledReminder()
-{}
-
 void StartNotificationThread(AppMainWindow&)
 {}
 void StopNotificationThread(AppMainWindow&)

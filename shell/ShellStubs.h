@@ -11,10 +11,6 @@
 class AppMainWindow;
 struct FeatureSearchEntry;
 
-// What the entry's modes hand over to: the reminder that follows an installation is scheduled
-// (nothing).
-void ScheduleInstalledReminder();
-
 // Frame bookkeeping: the notification thread.
 void StartNotificationThread(AppMainWindow& frame);
 void StopNotificationThread(AppMainWindow& frame);
