@@ -129,7 +129,9 @@ TEST_F(CrashReportTest, CrashInChildWritesDump)
     std::wstring line = L"\"" + shelltest::TestProgramPath() + L"\" -crashchild";
     STARTUPINFOW startup = {sizeof(startup)};
     PROCESS_INFORMATION child = {};
-    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child));
+    // A console of its own: the child ends by its fault handler, which must not touch this program's console.
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr,
+                               &startup, &child));
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(child.hProcess, 120000));
     DWORD exitCode = 0;
     GetExitCodeProcess(child.hProcess, &exitCode);
