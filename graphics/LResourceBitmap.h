@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 class LGraphics;
 class LImage;
 
@@ -103,6 +105,9 @@ public:
 
     // The program's resource of that name and type 800 (the JPEG pictures), through OleLoadPicture.
     bool LoadFromResource(const wchar_t* name);
+    // A JPEG, GIF or BMP picture in memory or in a file (at most 64 MB).
+    bool LoadFromMemory(const void* bytes, uint32_t size);
+    bool LoadFromFile(const wchar_t* path);
 
 private:
     void Release();

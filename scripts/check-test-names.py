@@ -61,7 +61,7 @@ def file_level_names(path):
                 continue
             if UNSCOPED_ENUM.match(line):
                 in_enum = "}" not in line
-            if not line or line[0] in " \t#/{}\n":
+            if not line or line[0] in " \t#/{}\n" or line.startswith(("namespace", "extern")):
                 continue
             for declaration in DECLARATIONS:
                 match = declaration.match(line)

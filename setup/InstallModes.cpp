@@ -69,3 +69,6 @@ int CountOptionalProgramOffers()
 {
     return 0;
 }
+
+void ShowOptionalProgramsDialog(HWND__*)
+{}

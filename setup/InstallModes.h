@@ -42,5 +42,8 @@ void WeeklyThanksCheck();
 void RecordCommandUsage(int id);
 // The end-of-run records, with the frame's closing flags.
 void EndOfRunBookkeeping(bool closing, bool forced);
+// The optional-programs dialog of the Help menu (nothing).
+struct HWND__;
+void ShowOptionalProgramsDialog(HWND__* owner);
 // How many optional programs the offer holds: 0, none.
 int CountOptionalProgramOffers();

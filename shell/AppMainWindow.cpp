@@ -9,6 +9,10 @@
 #include "shell/ApplicationState.h"
 #include "shell/InstanceHandOff.h"
 #include "shell/ShellStubs.h"
+#include "shell/diagnostics/HelpMenuActions.h"
+#include "shell/diagnostics/RunLock.h"
+#include "shell/diagnostics/UsageStatistics.h"
+#include "shell/diagnostics/WebPages.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
 #include "ui/window/WindowHelpers.h"
@@ -320,7 +324,7 @@ void AppMainWindow::DispatchFrameCommand(int id, int code)
             m_toolBar->Customize(Handle());
         break;
     case kCmdLauncher:
-        ShowLauncher(L"Graphics");
+        OpenSuiteLauncher(Handle(), L"Graphics");
         break;
     case kCmdExit:
         PostMessageW(Handle(), WM_CLOSE, 0, 0);
@@ -341,7 +345,11 @@ void AppMainWindow::DispatchFrameCommand(int id, int code)
         break;
     default:
         if (id >= 9000 && id <= 9999) {
-            if (HandleHelpMenuCommand(id))
+            if (id == 9002) {
+                ShowOptionalProgramsDialog(Handle());
+                break;
+            }
+            if (HandleHelpMenuCommand(id, Handle()))
                 break;
             if (HandleShareCommand(id))
                 break;
@@ -442,7 +450,7 @@ LRESULT CALLBACK AppMainWindow::WheelHookProc(int code, WPARAM wparam, LPARAM lp
 
 void AppMainWindow::OpenWebPage(const wchar_t* address)
 {
-    OpenShellWebPage(address);
+    OpenWebAddress(address);
 }
 
 void AppMainWindow::BringFrameToFront()

@@ -10,6 +10,7 @@
 #include "shell/ApplicationState.h"
 #include "shell/EditorWindow.h"
 #include "shell/ShellStubs.h"
+#include "shell/diagnostics/SplashWindow.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/window/LDialog.h"
 #include "ui/window/ScreenGeometry.h"

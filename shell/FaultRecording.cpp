@@ -270,6 +270,25 @@ void FaultRecording::UnregisterThreadName()
     ReleaseSRWLockExclusive(&threadTableLock);
 }
 
+void FaultRecording::RenameCurrentThread(const char* name)
+{
+    const LONG threadId = static_cast<LONG>(GetCurrentThreadId());
+    bool renamed = false;
+    AcquireSRWLockExclusive(&threadTableLock);
+    for (int i = 0; i < threadCount && !renamed; ++i) {
+        if (threadTable[i].threadId == threadId) {
+            threadTable[i].threadId = kFillingEntry;
+            CopyName(threadTable[i].name, name ? name : "");
+            MemoryBarrier();
+            threadTable[i].threadId = threadId;
+            renamed = true;
+        }
+    }
+    ReleaseSRWLockExclusive(&threadTableLock);
+    if (!renamed)
+        RegisterThreadName(name);
+}
+
 bool FaultRecording::FindThreadName(char* out)
 {
     LONG threadId = static_cast<LONG>(GetCurrentThreadId());

@@ -18,6 +18,8 @@ public:
     // The thread-name table: at most 64 threads, each named by the first 4 characters of its name.
     static void RegisterThreadName(const char* name);
     static void UnregisterThreadName();
+    // Gives the calling thread a new name (its first 4 characters), registering it when it has none.
+    static void RenameCurrentThread(const char* name);
     // The calling thread's name (UTF-8, at most 4 bytes) into out[5]; false when it has none.
     static bool FindThreadName(char* out);
 

@@ -15,6 +15,10 @@
 #include "shell/FaultRecording.h"
 #include "shell/InstanceHandOff.h"
 #include "shell/ShellStubs.h"
+#include "shell/diagnostics/ChildCommandHost.h"
+#include "shell/diagnostics/HelpMenuActions.h"
+#include "shell/diagnostics/InstallBookkeeping.h"
+#include "shell/diagnostics/VersionCheck.h"
 
 #include <objbase.h>
 
@@ -94,11 +98,6 @@ void MakeProcessDpiAware()
         aware();
 }
 
-void CountSuiteUsage(const wchar_t* counter)
-{
-    WriteSettingInt(L"SuiteUsage", counter, ReadSettingInt(L"SuiteUsage", counter, 0) + 1);
-}
-
 // One row of the mode table: the switch, the argument count it needs (0: any; the program path
 // counts), how many of its characters are compared (0: all) and what it does.
 struct ModeSwitch {
@@ -152,7 +151,7 @@ EntryOutcome SystemNotifyEventOpenApp(const wchar_t* const*, int, int&)
 
 EntryOutcome ChildCommand(const wchar_t* const* arguments, int, int& exitCode)
 {
-    exitCode = RunChildCommandHost(arguments[2]) ? 0 : 1;
+    exitCode = RunChildCommandHost(arguments[2]) == kTaskDone ? 0 : 1;
     return EntryOutcome::End;
 }
 
@@ -170,7 +169,7 @@ EntryOutcome ExtFind(const wchar_t* const*, int, int&)
 
 EntryOutcome ExtSuite(const wchar_t* const* arguments, int count, int&)
 {
-    ShowLauncher(count > 2 ? arguments[2] : L"");
+    OpenSuiteLauncher(nullptr, count > 2 ? arguments[2] : L"");
     return EntryOutcome::End;
 }
 
@@ -211,8 +210,7 @@ EntryOutcome InstallRelated(const wchar_t* const* arguments, int count, int&)
 
 EntryOutcome Suite(const wchar_t* const*, int, int&)
 {
-    CountSuiteUsage(L"oe");
-    ShowLauncher(L"");
+    OpenSuiteLauncher(nullptr, L"");
     return EntryOutcome::End;
 }
 

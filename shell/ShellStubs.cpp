@@ -1,30 +1,7 @@
 #include "shell/ShellStubs.h"
 
-#include "foundation/system/DesktopActions.h"
 #include "shell/MenuSearchEntries.h"
 
-bool RunChildCommandHost(const wchar_t*)
-{
-    return false;
-}
-void ScheduleInstalledReminder()
-{}
-bool RunStartupUpdateCheck()
-{
-    return false;
-}
-
-void* ShowStartupSplash()
-{
-    return nullptr;
-}
-void DestroySplash(void*)
-{}
-
-void StartRunLock(HWND)
-{}
-void EndRunLock()
-{}
 void StartNotificationThread(AppMainWindow&)
 {}
 void StopNotificationThread(AppMainWindow&)
@@ -32,31 +9,6 @@ void StopNotificationThread(AppMainWindow&)
 bool HandleNotificationCommand(int)
 {
     return false;
-}
-
-void CountFirstRunActivity()
-{}
-
-bool HandleHelpMenuCommand(int id)
-{
-    switch (id) {
-    case 9002:
-    case 9003:
-    case 9006:
-    case 9007:
-    case 9008:
-    case 9009:
-    case 9010:
-    case 9011:
-    case 9012:
-    case 9014:
-    case 9030:
-    case 9031:
-    case 9090:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool HandleShareCommand(int)
@@ -70,10 +22,4 @@ void ShowLauncher(const wchar_t*)
 void RegisterFeatureSearchEntries(FeatureSearchEntry* entries)
 {
     FreeSearchEntries(entries);
-}
-
-void OpenShellWebPage(const wchar_t* address)
-{
-    if (address && address[0])
-        ShellOpen(address);
 }

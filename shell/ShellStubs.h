@@ -11,39 +11,15 @@
 class AppMainWindow;
 struct FeatureSearchEntry;
 
-// What the entry's modes hand over to: the child-process command host runs the child command of that
-// name on the pipes its parent gave (false, no success, until it is built); the reminder that follows
-// an installation is scheduled (nothing); the update check at start says whether the program must end
-// because the user chose to install an update (false).
-bool RunChildCommandHost(const wchar_t* command);
-void ScheduleInstalledReminder();
-bool RunStartupUpdateCheck();
-
-// The splash window in start-up mode: none is shown; null.
-void* ShowStartupSplash();
-void DestroySplash(void* splash);
-
-// Frame bookkeeping: the run lock (the run-lock file and application recovery) taken when the main
-// window starts and given back when it ends, the notification thread.
-void StartRunLock(HWND mainWindow);
-void EndRunLock();
+// Frame bookkeeping: the notification thread.
 void StartNotificationThread(AppMainWindow& frame);
 void StopNotificationThread(AppMainWindow& frame);
 // Notification commands (identifiers outside 9000 to 9999): false, none taken.
 bool HandleNotificationCommand(int id);
 
-// Counts first-run activity after a command (nothing).
-void CountFirstRunActivity();
-
-// Help-menu actions of other parts (optional programs, update check, support, suggestion, problem
-// report, newsletter and maker's pages, release notice, forum, social pages, About): true, taken.
-bool HandleHelpMenuCommand(int id);
 // Share and social entries: false, none taken.
 bool HandleShareCommand(int id);
 // The launcher of the maker's other programs (nothing).
 void ShowLauncher(const wchar_t* category);
 // Hands the feature search its entries, which it owns from then on (the list is freed).
 void RegisterFeatureSearchEntries(FeatureSearchEntry* entries);
-
-// Opens a web page with the shell's default verb.
-void OpenShellWebPage(const wchar_t* address);

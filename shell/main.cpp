@@ -5,6 +5,7 @@
 #include "elements/ShapeElementKinds.h"
 #include "shell/DocumentPromptWindows.h"
 #include "shell/FaultRecording.h"
+#include "shell/diagnostics/DiagnosticsStartup.h"
 #include "shell/ProgramEntry.h"
 #include "targets/raster/RasterTarget.h"
 #include "targets/svg/SvgExportTarget.h"
@@ -17,6 +18,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
 {
     // Before anything else runs, so that every allocation failure, fault and named thread is recorded.
     FaultRecording::Install();
+    // Faults of any thread are reported from a second copy of the program from here on; help
+    // topics open the online help.
+    InstallDiagnostics();
     // The codecs find the installed components through the look-up this installs.
     InstallSetupComponentLookup();
     // Image scaling reaches the layers above imaging through the scalers they install.

@@ -13,7 +13,7 @@ namespace {
 
 class AnimationHandBackTest : public ScratchFolderTest {};
 
-std::string ReadAll(const wchar_t* path)
+std::string ReadAllAnimationHandBack(const wchar_t* path)
 {
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -36,12 +36,12 @@ TEST_F(AnimationHandBackTest, ExistingFileIsCopiedUnderANewName)
     EXPECT_EQ(0u, made.find(target + L"\\"));
     EXPECT_EQ(std::wstring::npos, made.find(L"scene"));
     EXPECT_EQ(L".qvl", made.substr(made.size() - 4));
-    EXPECT_EQ("frames", ReadAll(copy));
+    EXPECT_EQ("frames", ReadAllAnimationHandBack(copy));
     // A second hand-back of the same file gets a name of its own.
     wchar_t second[MAX_PATH];
     ASSERT_TRUE(CopyAnimationHandBack(source.c_str(), target.c_str(), second));
     EXPECT_NE(made, second);
-    EXPECT_EQ("frames", ReadAll(copy));
+    EXPECT_EQ("frames", ReadAllAnimationHandBack(copy));
 }
 
 TEST_F(AnimationHandBackTest, OnlyExistingFilesAreTaken)

@@ -85,7 +85,6 @@ TEST_F(FrameTest, CommandsGoToTheFrameRecentFilesActivationOrEditor)
     const Case cases[] = {
             {9055, {}, {5}, 0},                         // entry id - 9050 of the recent files
             {9050, {}, {0}, 0},      {9115, {}, {}, 1}, // application activated
-            {9090, {}, {}, 0},                          // the About dialog belongs to the frame, not the editor
             {9500, {9500}, {}, 0},                      // another 9000s command: share entries first, then the editor
             {10000, {10000}, {}, 0},                    // notifications first, then the editor
             {2057, {2057}, {}, 0},

@@ -30,7 +30,7 @@ TEST_F(ProgramEntryTest, ModeSwitches)
     const Case cases[] = {
             {{L"q.exe", L"-elevated", L"x"}, EntryOutcome::End, 1, {}},
             {{L"q.exe", L"-elevated"}, EntryOutcome::Continue, 0, {}}, // needs 3 arguments
-            {{L"q.exe", L"-exe", L"Trace"}, EntryOutcome::End, 1, {}}, // the child command reported no success
+            {{L"q.exe", L"-exe", L"Trace"}, EntryOutcome::End, 1, {}}, // no such child command
             {{L"q.exe", L"-exe"}, EntryOutcome::Continue, 0, {}},
             {{L"q.exe", L"-installsched"}, EntryOutcome::End, 0, {}},
             {{L"q.exe", L"-InstallSched"}, EntryOutcome::Continue, 0, {}},             // case-sensitive

@@ -1,0 +1,17 @@
+#include "shell/diagnostics/DiagnosticsStartup.h"
+
+#include "shell/diagnostics/CrashHandlers.h"
+#include "shell/diagnostics/Credits.h"
+#include "shell/diagnostics/UsageStatistics.h"
+#include "shell/diagnostics/VersionCheck.h"
+#include "shell/diagnostics/WebLinks.h"
+
+void InstallDiagnostics()
+{
+    InstallCrashHandlers();
+    InstallHelpOpeners();
+    InstallVersionCheck();
+    RegisterRuntimeCredits();
+    // The command counts the last run left, for the usage keys of the pages the program opens.
+    LoadUsageCounts();
+}

@@ -1,0 +1,27 @@
+// What the self-installer records about the program's own settings and identity after the files are
+// in place, and the reminder scheduled one day after an installation. The installation subsystem's
+// steps run through setup/InstallSteps.h in the order fixed here.
+#pragma once
+
+#include <cstdint>
+
+// The calling thread's token is in the built-in Administrators group.
+bool IsUserAdministrator();
+
+// "UsageStatsChoice" "llinad", the data folders and the launcher shortcut; true.
+bool PrepareInstallFolders();
+
+// The bookkeeping after installing into programFolder: installerPath is the path after "-installer"
+// (null without), installedBy the text after "-instby" (null without); now is seconds since 1970.
+void RecordInstallationAt(const wchar_t* programFolder, const wchar_t* installerPath, const wchar_t* installedBy,
+                          bool perUser, uint32_t now);
+// The same from the command line and the clock.
+void RecordInstallation(const wchar_t* programFolder);
+
+// Registers the task "NotifyInstalledReminder" that starts the program with "-notifyinstalled" a day
+// from now (Windows 10 and later, with a known program folder); the registration's result.
+bool ScheduleInstalledReminder();
+
+// Windows Error Reporting leaves "quorvel.exe" out (installer) or takes it back in (uninstaller).
+void ExcludeFromErrorReporting();
+void IncludeInErrorReporting();

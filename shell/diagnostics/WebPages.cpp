@@ -1,0 +1,104 @@
+#include "shell/diagnostics/WebPages.h"
+
+#include "foundation/system/DesktopActions.h"
+
+#include <atomic>
+#include <cwchar>
+
+namespace {
+
+// The configuration table of hosts, in the order of MakerSite.
+const wchar_t* const kHosts[] = {
+        L"www.qibsoftware.com",      // Main
+        L"www.quorvel.com",          // Second
+        L"help.qibsoftware.com",     // Help
+        L"secure.qibsoftware.com",   // Referral
+        L"versions.qibsoftware.com", // Versions
+        L"reports.qibsoftware.com",  // Reports
+};
+
+void OpenWithShell(const wchar_t* address)
+{
+    ShellOpen(address);
+}
+
+std::atomic<WebPageOpener> g_opener{&OpenWithShell};
+
+} // namespace
+
+const wchar_t* MakerSiteHost(MakerSite site)
+{
+    return kHosts[static_cast<int>(site)];
+}
+
+const wchar_t* ProductHomePage()
+{
+    return L"https://www.quorvel.com/";
+}
+
+const wchar_t* ProductSupportPage()
+{
+    return L"https://www.quorvel.com/support.html";
+}
+
+const wchar_t* ProductForumPage()
+{
+    return L"https://www.quorvel.com/forum/";
+}
+
+const wchar_t* MakerSuggestionsPage()
+{
+    return L"https://www.qibsoftware.com/suggestions.html";
+}
+
+const wchar_t* MakerGraphicsCatalogPage()
+{
+    return L"https://www.qibsoftware.com/graphics.html";
+}
+
+const wchar_t* MakerFacebookPage()
+{
+    return L"https://www.facebook.com/qibsoftware";
+}
+
+const wchar_t* MakerTwitterPage()
+{
+    return L"https://twitter.com/qibsoftware";
+}
+
+const wchar_t* ProblemReportPage()
+{
+    return L"https://reports.qibsoftware.com/problem.html";
+}
+
+const wchar_t* ProductWebAddressText()
+{
+    return L"www.quorvel.com";
+}
+
+bool IsMakerHttpsAddress(const wchar_t* address)
+{
+    static const wchar_t kScheme[] = L"https://";
+    if (!address || _wcsnicmp(address, kScheme, 8) != 0)
+        return false;
+    const wchar_t* host = address + 8;
+    size_t length = wcscspn(host, L"/?#:@\\");
+    for (const wchar_t* known : kHosts) {
+        if (wcslen(known) == length && _wcsnicmp(host, known, length) == 0) {
+            const wchar_t end = host[length];
+            return end == 0 || end == L'/' || end == L'?' || end == L'#';
+        }
+    }
+    return false;
+}
+
+void OpenWebAddress(const wchar_t* address)
+{
+    if (address && address[0])
+        g_opener.load()(address);
+}
+
+WebPageOpener SetWebPageOpener(WebPageOpener opener)
+{
+    return g_opener.exchange(opener ? opener : &OpenWithShell);
+}

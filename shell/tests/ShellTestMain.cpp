@@ -1,0 +1,15 @@
+// The shell test program's entry. Besides running the tests it is the child that the tests start:
+// "-exe <command>" hosts a child command as the program does, and "-crashchild" is a program run
+// that faults (ShellTestChildren.h).
+#include "shell/tests/ShellTestChildren.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    int exitCode = 0;
+    if (shelltest::RunChildMode(exitCode))
+        return exitCode;
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
