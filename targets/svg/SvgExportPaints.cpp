@@ -273,11 +273,11 @@ LXmlNode* SvgExportTarget::MakeBevelFilter(float bevelSize)
     lighting->SetAttribute(L"lighting-color", L"white");
     lighting->SetAttribute(L"specularConstant", L"1");
     lighting->SetAttribute(L"specularExponent", L"30");
-    lighting->SetAttribute(L"result", L"spec");
+    lighting->SetAttribute(L"result", L"specular");
     lighting->SetAttribute(L"kernelUnitLength", L"1");
     light->SetAttribute(L"azimuth", L"45");
     light->SetAttribute(L"elevation", L"45");
-    composite->SetAttribute(L"in", L"spec");
+    composite->SetAttribute(L"in", L"specular");
     composite->SetAttribute(L"in2", L"SourceGraphic");
     composite->SetAttribute(L"operator", L"in");
     composite->SetAttribute(L"result", L"specOut");

@@ -229,12 +229,13 @@ TEST_F(SvgShapes, BevelFilterAndFilledPathWithPixelCells)
     EXPECT_TRUE(Contains(body, "<rect fill-opacity=\"0\" filter=\"url(#filter0)\" height=\"10\" rx=\"2.50\" "
                                "stroke=\"rgb(0,0,0)\" stroke-opacity=\"1.000\" stroke-width=\"1\" width=\"10\""))
             << body;
-    EXPECT_TRUE(Contains(body, "<filter height=\"300%\" id=\"filter0\" width=\"300%\" x=\"-100%\" y=\"-100%\">"
-                               "<feGaussianBlur in=\"SourceAlpha\" result=\"blur\" stdDeviation=\"3.000000\"/>"
-                               "<feSpecularLighting in=\"blur\" kernelUnitLength=\"1\" lighting-color=\"white\" "
-                               "result=\"spec\" specularConstant=\"1\" specularExponent=\"30\" surfaceScale=\"-2\">"
-                               "<feDistantLight azimuth=\"45\" elevation=\"45\"/></feSpecularLighting>"
-                               "<feComposite in=\"spec\" in2=\"SourceGraphic\" operator=\"in\" result=\"specOut\"/>"))
+    EXPECT_TRUE(Contains(body,
+                         "<filter height=\"300%\" id=\"filter0\" width=\"300%\" x=\"-100%\" y=\"-100%\">"
+                         "<feGaussianBlur in=\"SourceAlpha\" result=\"blur\" stdDeviation=\"3.000000\"/>"
+                         "<feSpecularLighting in=\"blur\" kernelUnitLength=\"1\" lighting-color=\"white\" "
+                         "result=\"specular\" specularConstant=\"1\" specularExponent=\"30\" surfaceScale=\"-2\">"
+                         "<feDistantLight azimuth=\"45\" elevation=\"45\"/></feSpecularLighting>"
+                         "<feComposite in=\"specular\" in2=\"SourceGraphic\" operator=\"in\" result=\"specOut\"/>"))
             << body;
 
     PixelCell second(3, 4, 0x00FF00, 255);
