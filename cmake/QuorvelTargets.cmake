@@ -61,6 +61,10 @@ function(quorvel_library)
   target_link_libraries(quorvel_${Q_NAME} PUBLIC ${Q_DEPS} ${Q_LIBS})
 endfunction()
 
+# Test programs, their helpers and GoogleTest are compiled with -O1: the code under test is the libraries'
+# -O2 code, and test bodies full of GoogleTest's macros compile about a third sooner than at -O2.
+set(QUORVEL_TEST_OPTIMIZE -O1)
+
 # quorvel_test_program(NAME target SOURCES ... DEPS ... [OWN_MAIN]): one test executable.
 function(quorvel_test_program)
   cmake_parse_arguments(Q "OWN_MAIN" "NAME" "SOURCES;DEPS" ${ARGN})
@@ -73,7 +77,7 @@ function(quorvel_test_program)
   # In a unity batch a test file is an included file, so GCC warns that a TEST_F class derives from a fixture
   # in an unnamed namespace (-Wsubobject-linkage), which only matters for headers shared between units.
   target_compile_options(${Q_NAME} PRIVATE -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow
-                                           -Wno-subobject-linkage)
+                                           -Wno-subobject-linkage ${QUORVEL_TEST_OPTIMIZE})
   # The header is reused from quorvel_testsupport once every target exists (quorvel_reuse_test_headers).
   set_property(GLOBAL APPEND PROPERTY QUORVEL_TEST_PROGRAMS ${Q_NAME})
   target_link_libraries(${Q_NAME} PRIVATE ${Q_DEPS} quorvel_testsupport GTest::gmock GTest::gtest)

@@ -19,14 +19,15 @@ cross_begin ffmpeg ffmpeg
 src=$(cross_fetch_source)
 cd "$src"
 # LGPL, shared only, nothing detected from the build machine, only what image scaling and the
-# HEVC reader need. w32threads keeps the DLLs free of winpthread; -static links libgcc into each.
+# HEVC reader need. w32threads keeps the DLLs free of winpthread; -static links libgcc into each. -O2
+# rather than FFmpeg's -O3: the scaler's and decoder's hot loops are assembly, and the C compiles sooner.
 cross_run ./configure --prefix="$out.tmp" --target-os=mingw32 --arch=x86_64 --enable-cross-compile \
   --cross-prefix=x86_64-w64-mingw32- --cc=x86_64-w64-mingw32-gcc-posix --pkg-config=false \
   --enable-shared --disable-static --disable-programs --disable-doc --disable-network \
   --disable-autodetect --disable-everything --disable-debug --enable-w32threads --disable-pthreads \
   --disable-avdevice --disable-avfilter --disable-postproc \
   --enable-avutil --enable-swscale --enable-swresample --enable-avcodec --enable-avformat \
-  --enable-decoder=hevc --extra-ldflags="-static-libgcc -static"
+  --enable-decoder=hevc --optflags=-O2 --extra-ldflags="-static-libgcc -static"
 # The DLL names (and so the names each DLL imports the others by) come from SLIBNAME_WITH_MAJOR.
 {
   # shellcheck disable=SC2016 # make's variables, written as they are

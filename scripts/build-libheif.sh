@@ -17,11 +17,13 @@ mkdir -p "$prefix"
 toolchain=$(cross_cmake_toolchain "$prefix")
 # Only the libraries built here are seen by pkg-config, never the build machine's.
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
+# Release at -O2 rather than CMake's -O3: the same programs, compiled sooner.
 cmake_configure() {
   local src=$1 build=$2
   shift 2
   cross_run cmake -S "$src" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
 }
 cmake_build() {
   cmake_configure "$@"

@@ -17,9 +17,12 @@ esac
 unity=ON
 [ "${QUORVEL_UNITY:-1}" = 0 ] && unity=OFF
 extra=(-DCMAKE_UNITY_BUILD=$unity)
-# QUORVEL_DEBUG_INFO=0 (CI, and always the 32-bit compile check) leaves out debug information: the
-# same -O2 code, compiled and linked sooner.
-if [ "${QUORVEL_DEBUG_INFO:-1}" = 0 ] || [ "$arch" = x86 ]; then
+# QUORVEL_DEBUG_INFO=0 (CI) leaves out debug information: the same -O2 code, compiled and linked sooner.
+# The 32-bit compile check, never run, is compiled at -O1 without debug information: it checks that the code
+# compiles cleanly for 32 bits, and -O1 compiles sooner.
+if [ "$arch" = x86 ]; then
+  extra+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG")
+elif [ "${QUORVEL_DEBUG_INFO:-1}" = 0 ]; then
   extra+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
 fi
 launcher=()
