@@ -69,6 +69,9 @@ set(QUORVEL_TEST_OPTIMIZE -O1)
 function(quorvel_test_program)
   cmake_parse_arguments(Q "OWN_MAIN" "NAME" "SOURCES;DEPS" ${ARGN})
   add_executable(${Q_NAME} ${Q_SOURCES})
+  # Batches of 16 test units: each batch pays about two seconds to load the precompiled header, and file-level
+  # names are unique across a whole test program anyway (scripts/check-test-names.py).
+  set_target_properties(${Q_NAME} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
   # Test units are compiled in unity batches like the libraries (a test unit alone spends most of its time
   # on the headers): file-local helpers therefore carry names of their own within one test program.
   # GCC 12 reports -Warray-bounds and -Wstringop-overread/-overflow inside libstdc++'s own string copies
