@@ -48,8 +48,8 @@ int EpsExportTarget::DrawText(int* status, LTaskContext* task, const wchar_t* te
 
     LFontDesc font;
     font.Set(face ? face : L"", static_cast<float>(fontSize), LFontDesc::UnitPixels,
-             (bold ? 1u : 0u) | (italic ? 2u : 0u) |
-                     (underline ? 4u : 0u));
+             (bold ? uint32_t(LFontDesc::StyleBold) : 0u) | (italic ? uint32_t(LFontDesc::StyleItalic) : 0u) |
+                     (underline ? uint32_t(LFontDesc::StyleUnderline) : 0u));
     const LRectF& box = record->bounds;
     const float baselineTop = FlipY(box.top + GetFontAscent(font));
     char name[260];
