@@ -7,6 +7,7 @@
 #include "shell/FaultRecording.h"
 #include "shell/diagnostics/DiagnosticsStartup.h"
 #include "shell/ProgramEntry.h"
+#include "targets/eps/EpsExportTarget.h"
 #include "targets/raster/RasterTarget.h"
 #include "targets/svg/SvgExportTarget.h"
 #include "graphics/ImageDrawingScaler.h"
@@ -34,6 +35,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     InstallRasterTargets();
     // The SVG save makes its export target through the maker this installs.
     InstallSvgExportTargets();
+    // The EPS save makes its export target through the maker this installs.
+    InstallEpsExportTargets();
     // The document model shows its prompts, messages and progress through the windows this installs.
     InstallDocumentPromptWindows();
     return RunProgramEntry(instance);

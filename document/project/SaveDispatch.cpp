@@ -2,6 +2,7 @@
 
 #include "codecs/raster/PsdWriter.h"
 #include "document/drawing/DrawTarget.h"
+#include "document/drawing/EpsTargetMaker.h"
 #include "document/drawing/SvgTargetMaker.h"
 #include "document/elements/RasterTargetMaker.h"
 #include "document/project/ElementDrawFailure.h"
@@ -574,10 +575,40 @@ bool SaveAsRasterImage(SaveRequest& request, LTaskContext* progress)
     return true;
 }
 
-// EPS and PDF need their export targets, which are not built yet: they fail with their message.
-bool SaveAsEps(SaveRequest&, LTaskContext*)
+bool SaveAsEps(SaveRequest& request, LTaskContext* progress)
 {
-    ShowSaveFailed(kEpsSaveFailed);
+    ProjectDocument* document = request.document;
+    if (!document || !document->currentProject)
+        return false;
+    Project& project = *document->currentProject;
+    std::unique_ptr<DrawTarget> target(CreateEpsTarget(project.width, project.height));
+    if (!target) {
+        ShowSaveFailed(kEpsSaveFailed);
+        return false;
+    }
+    int status = 0;
+    target->DrawBackground(&status, project.background);
+    int result = 0;
+    ClearElementNotDrawn();
+    document->RenderProject(&result, progress, target.get(), nullptr, false, false);
+    if (result == kTaskFailed) {
+        ShowDrawingFailed(kEpsSaveFailed);
+        return false;
+    }
+    if (result != kTaskDone)
+        return false;
+    switch (CheckFreeSpaceForSave(request, target->EstimateSizeKB())) {
+    case FreeSpaceAnswer::GoAhead:
+        if (!target->WriteFile(request.path)) {
+            ShowSaveFailed(kEpsSaveFailed);
+            return false;
+        }
+        return true;
+    case FreeSpaceAnswer::SavedElsewhere:
+        return true;
+    case FreeSpaceAnswer::GiveUp:
+        break;
+    }
     return false;
 }
 

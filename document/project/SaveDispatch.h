@@ -3,8 +3,9 @@
 // fills one SaveRequest and runs it. The dispatcher asks for a path when needed, lower-cases the
 // target's extension and hands the document to that format's writer: the project file, the raster
 // image formats rendered through a raster target, the layered PSD writer, or SVG drawn through the
-// SVG export target (made through the maker of document/drawing/SvgTargetMaker.h). EPS and PDF need
-// their export targets, which are not built yet: those saves fail with their message.
+// SVG export target (made through the maker of document/drawing/SvgTargetMaker.h), or EPS drawn
+// through the EPS export target (document/drawing/EpsTargetMaker.h). PDF needs its export target,
+// which is not built yet: that save fails with its message.
 //
 // Every writer replaces the target all or nothing: the bytes go to a temporary file in the same folder
 // that is moved over the target only after a complete write, so a failed or cancelled save leaves the

@@ -3,6 +3,7 @@
 #include "testsupport/LayerTestElement.h"
 
 #include "testsupport/ImageCodecsSession.h"
+#include "document/drawing/EpsTargetMaker.h"
 #include "document/drawing/SvgTargetMaker.h"
 #include "document/elements/RasterTargetMaker.h"
 #include "document/project/DocumentPrompts.h"
@@ -18,6 +19,7 @@
 #include "foundation/system/FaultHooks.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/PixelFormat.h"
+#include "targets/eps/EpsExportTarget.h"
 #include "targets/raster/RasterTarget.h"
 #include "targets/svg/SvgExportTarget.h"
 #include "testsupport/ScratchFolder.h"
@@ -93,6 +95,8 @@ protected:
         InstallRasterTargets();
         m_oldSvgMaker = InstallSvgTargetMaker(SvgTargetMaker());
         InstallSvgExportTargets();
+        m_oldEpsMaker = InstallEpsTargetMaker(EpsTargetMaker());
+        InstallEpsExportTargets();
 
         // Two layers: a test shape filling the canvas, and an empty layer above it.
         m_project = new Project(L"Poster", 40, 30, 72, 0xFF336699u, false);
@@ -110,6 +114,7 @@ protected:
         SetPsdSaveWriteLimitForTesting(UINT32_MAX);
         InstallRasterTargetMaker(m_oldMaker);
         InstallSvgTargetMaker(m_oldSvgMaker);
+        InstallEpsTargetMaker(m_oldEpsMaker);
         InstallSaveProbes(m_oldProbes);
         ScratchFolderTest::TearDown();
     }
@@ -124,6 +129,7 @@ protected:
     SaveProbes m_oldProbes;
     RasterTargetMaker m_oldMaker;
     SvgTargetMaker m_oldSvgMaker;
+    EpsTargetMaker m_oldEpsMaker;
     ProjectDocument m_document{L"Poster"};
     Project* m_project = nullptr;
     LNullTaskContext m_task;
@@ -156,7 +162,7 @@ TEST_F(SaveDispatchTest, DispatchesByTheLowerCasedExtension)
             {L"picture.jpe", false, nullptr, 0, nullptr},
             {L"picture", false, nullptr, 0, nullptr},
             {L"picture.svg", true, "<?xml version=\"1.0\" standalone=\"no\"?>", 37, nullptr},
-            {L"picture.eps", false, nullptr, 0, L"Error encountered while trying to save EPS file."},
+            {L"picture.eps", true, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 30\n", 46, nullptr},
             {L"picture.pdf", false, nullptr, 0, L"Error encountered while trying to save PDF file."},
     };
     for (const ExtensionCase& row : cases) {
