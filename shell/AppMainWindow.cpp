@@ -345,10 +345,6 @@ void AppMainWindow::DispatchFrameCommand(int id, int code)
         break;
     default:
         if (id >= 9000 && id <= 9999) {
-            if (id == 9002) {
-                ShowOptionalProgramsDialog(Handle());
-                break;
-            }
             if (HandleHelpMenuCommand(id, Handle()))
                 break;
             if (HandleShareCommand(id))

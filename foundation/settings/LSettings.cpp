@@ -87,6 +87,11 @@ void FormatSectionKeyPath(wchar_t* out, const wchar_t* section)
     JoinKeyPath(out, settingsRoot, section);
 }
 
+void FormatSettingsRootPath(wchar_t* out)
+{
+    CopyToBufferW(out, settingsRoot, MAX_PATH);
+}
+
 // ---- Plain registry operations ----
 
 bool ReadRegistryString(wchar_t* out, HKEY root, const wchar_t* path, const wchar_t* name, const wchar_t* defaultText)

@@ -32,6 +32,9 @@ void SetMachineSettingsKeyAccess();
 
 // The section key path "Software\Qib Software\Quorvel\<section>" into 260 characters.
 void FormatSectionKeyPath(wchar_t* out, const wchar_t* section);
+// The key path of the whole settings tree ("Software\Qib Software\Quorvel", or the tests' root) into
+// 260 characters.
+void FormatSettingsRootPath(wchar_t* out);
 // Tests move the whole settings tree to a root of their own (a key path below HKEY_CURRENT_USER and
 // HKEY_LOCAL_MACHINE); null puts back "Software\Qib Software\Quorvel".
 void SetSettingsRootForTesting(const wchar_t* rootPath);

@@ -3,6 +3,7 @@
 #include "foundation/files/FileQueries.h"
 #include "foundation/settings/LSettings.h"
 #include "foundation/text/LString.h"
+#include "setup/InstallModes.h"
 #include "shell/ShellStubs.h"
 #include "shell/diagnostics/AboutWindow.h"
 #include "shell/diagnostics/CrashRecord.h"
@@ -48,6 +49,20 @@ void OpenProblemReportPage()
     FormatFaultRecord(fault);
     LString address;
     address.SetFormatted(L"%s?software=Quorvel&version=12.00&iid=%s&data=%U&rdf=%s&appbits=32", ProblemReportPage(), id,
+                         record.Text(), fault);
+    OpenWebAddress(address.Text());
+}
+
+void OpenProblemReportPageAsStored()
+{
+    wchar_t id[MAX_PATH];
+    ReadSettingString(L"Software", L"IID", L"", id);
+    LString record;
+    BuildDiagnosticRecord(record, nullptr, false, 0, 0);
+    wchar_t fault[MAX_PATH];
+    FormatFaultRecord(fault);
+    LString address;
+    address.SetFormatted(L"%s?software=Quorvel&version=12.00&iid=%s&data=%U&rdf=%s", ProblemReportPage(), id,
                          record.Text(), fault);
     OpenWebAddress(address.Text());
 }
@@ -103,6 +118,9 @@ void OpenSuiteLauncher(HWND parent, const wchar_t* category)
 bool HandleHelpMenuCommand(int id, HWND owner)
 {
     switch (id) {
+    case 9002:
+        ShowOptionalProgramsDialog(owner);
+        return true;
     case 9003:
         CheckForUpdatesInteractive(owner);
         return true;
@@ -138,6 +156,48 @@ bool HandleHelpMenuCommand(int id, HWND owner)
         return true;
     case 9090:
         ShowAboutWindow(owner);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool HandleMainFrameCommand(int id, HWND frame)
+{
+    switch (id) {
+    case 98:
+        OpenSuiteLauncher(frame, L"Graphics");
+        return true;
+    case 801:
+        if (frame)
+            PostMessageW(frame, WM_CLOSE, 0, 0);
+        return true;
+    case 9002:
+        ShowOptionalProgramsDialog(frame);
+        return true;
+    case 9005:
+        OpenWebAddress(ProductHomePage());
+        return true;
+    case 9006:
+        OpenWebAddress(ProductSupportPage());
+        return true;
+    case 9007:
+        OpenSuggestionsPage();
+        return true;
+    case 9008:
+        OpenProblemReportPageAsStored();
+        return true;
+    case 9009:
+        OpenMakerPage(L"+index");
+        return true;
+    case 9011:
+        ShowReleaseNotice(frame);
+        return true;
+    case 9014:
+        OpenWebAddress(ProductForumPage());
+        return true;
+    case 9090:
+        ShowAboutWindow(frame);
         return true;
     default:
         return false;

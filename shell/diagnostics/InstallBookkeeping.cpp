@@ -4,6 +4,7 @@
 #include "foundation/files/Paths.h"
 #include "foundation/settings/LSettings.h"
 #include "foundation/system/CommandLine.h"
+#include "foundation/system/RunUnelevated.h"
 #include "foundation/system/WindowsVersion.h"
 #include "foundation/text/LFormat.h"
 #include "foundation/text/TextHelpers.h"
@@ -181,6 +182,17 @@ void RecordInstallation(const wchar_t* programFolder)
 {
     RecordInstallationAt(programFolder, ArgumentAfter(L"-installer"), ArgumentAfter(L"-instby"),
                          HasCommandLineArgument(L"-usermode"), static_cast<uint32_t>(time(nullptr)));
+}
+
+bool StartInstalledProgram(const wchar_t* programFolder)
+{
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    GetStartupInfoW(&startup);
+    const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
+    wchar_t program[MAX_PATH];
+    JoinPath(program, programFolder, L"quorvel.exe");
+    return RunUnelevated(program, nullptr, show);
 }
 
 bool ScheduleInstalledReminder()

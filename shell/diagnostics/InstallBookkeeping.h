@@ -18,6 +18,16 @@ void RecordInstallationAt(const wchar_t* programFolder, const wchar_t* installer
 // The same from the command line and the clock.
 void RecordInstallation(const wchar_t* programFolder);
 
+// Starts "quorvel.exe" of programFolder with the user's normal rights (not elevated) and the show state
+// of this process's own start-up information (SW_SHOWNORMAL when it gives none); true when it started.
+bool StartInstalledProgram(const wchar_t* programFolder);
+
+// The guard and clean-up before the uninstaller removes the files of programFolder. False, with
+// nothing removed, when "quorvel.exe" there is still held by another user's copy after 3 s (the
+// user is told, and may open the knowledge-base article about it); otherwise removes the program's
+// registrations, settings and uninstall entry, runs the final removal step and answers true.
+bool PrepareUninstall(const wchar_t* programFolder);
+
 // Registers the task "NotifyInstalledReminder" that starts the program with "-notifyinstalled" a day
 // from now (Windows 10 and later, with a known program folder); the registration's result.
 bool ScheduleInstalledReminder();

@@ -258,6 +258,53 @@ TEST_F(HelpAndVersionTest, HelpMenuCommandsOpenTheirPages)
     EXPECT_EQ(L"Quorvel - v 12.00 Beta|5000 5001 ", g_chosen[1]);
 }
 
+TEST_F(HelpAndVersionTest, SecondFrameWindowTakesItsOwnHelpCommandsOnly)
+{
+    const struct {
+        int id;
+        const wchar_t* prefix;
+    } cases[] = {
+            {9005, L"https://www.quorvel.com/"},
+            {9006, L"https://www.quorvel.com/support.html"},
+            {9007, L"https://www.qibsoftware.com/suggestions.html?software=Quorvel&version=12.00"},
+            {9009, L"https://www.qibsoftware.com/index.html"},
+            {9014, L"https://www.quorvel.com/forum/"},
+    };
+    for (const auto& row : cases) {
+        g_openedHelpAndVersion.clear();
+        EXPECT_TRUE(HandleMainFrameCommand(row.id, nullptr)) << row.id;
+        ASSERT_EQ(1u, g_openedHelpAndVersion.size()) << row.id;
+        EXPECT_EQ(0u, g_openedHelpAndVersion[0].find(row.prefix)) << g_openedHelpAndVersion[0];
+    }
+    // Its problem report carries the id as stored, here none, and no "appbits".
+    g_openedHelpAndVersion.clear();
+    EXPECT_TRUE(HandleMainFrameCommand(9008, nullptr));
+    ASSERT_EQ(1u, g_openedHelpAndVersion.size());
+    EXPECT_EQ(0u, g_openedHelpAndVersion[0].find(L"https://reports.qibsoftware.com/problem.html?software=Quorvel"
+                                                 L"&version=12.00&iid=&data="));
+    EXPECT_EQ(std::wstring::npos, g_openedHelpAndVersion[0].find(L"&appbits="));
+    EXPECT_FALSE(SettingExists(L"Software", L"IID"));
+
+    // The optional programs are taken (the offer shows nothing while it holds no programs); commands of
+    // the main frame's menu that this frame lacks are not.
+    g_openedHelpAndVersion.clear();
+    EXPECT_TRUE(HandleMainFrameCommand(9002, nullptr));
+    EXPECT_TRUE(HandleHelpMenuCommand(9002, nullptr));
+    for (int id : {9003, 9010, 9012, 9030, 9031, 9050})
+        EXPECT_FALSE(HandleMainFrameCommand(id, nullptr)) << id;
+    EXPECT_TRUE(g_openedHelpAndVersion.empty());
+
+    // 801 closes the frame; 98 opens the launcher from inside.
+    HWND frame = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, frame);
+    EXPECT_TRUE(HandleMainFrameCommand(801, frame));
+    MSG message = {};
+    EXPECT_TRUE(PeekMessageW(&message, frame, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    EXPECT_TRUE(HandleMainFrameCommand(98, frame));
+    EXPECT_EQ(1, ReadSettingInt(L"SuiteUsage", L"oi", 0));
+    DestroyWindow(frame);
+}
+
 namespace {
 
 // Records the tabs once the window shows and closes it.

@@ -1,8 +1,11 @@
+#include "foundation/files/FileRetry.h"
+#include "foundation/files/FolderTree.h"
+#include "foundation/files/TempNames.h"
 #include "foundation/settings/LSettings.h"
 #include "setup/InstallSteps.h"
 #include "shell/diagnostics/InstallBookkeeping.h"
-#include "foundation/files/FolderTree.h"
-#include "foundation/files/TempNames.h"
+#include "shell/diagnostics/ShellPrompts.h"
+#include "shell/diagnostics/WebPages.h"
 #include "testsupport/SettingsTestRoot.h"
 
 #include <gtest/gtest.h>
@@ -106,4 +109,119 @@ TEST_F(InstallBookkeepingTest, InstallerCopiesAndThePreviousInstaller)
     EXPECT_FALSE(SettingExists(L"Software", L"PreviousInstaller"));
     EXPECT_FALSE(SettingExists(L"Software", L"InstalledBy"));
     DeleteFolderRecursive(scratch);
+}
+
+namespace {
+
+std::vector<std::wstring> g_uninstallAsked;
+std::vector<std::wstring> g_uninstallOpened;
+
+bool AskForMoreInformation(const ShellPrompt& prompt)
+{
+    g_uninstallAsked.push_back(std::wstring(prompt.caption) + L"|" + prompt.yesText + L"|" + prompt.noText);
+    return true;
+}
+
+void RecordUninstallPage(const wchar_t* address)
+{
+    g_uninstallOpened.push_back(address);
+}
+
+void NoRetrySleep(uint32_t)
+{}
+
+// A program folder of its own with a "quorvel.exe" in it, and the uninstaller's prompts and pages recorded.
+class UninstallTest : public InstallBookkeepingTest {
+protected:
+    void SetUp() override
+    {
+        InstallBookkeepingTest::SetUp();
+        g_uninstallAsked.clear();
+        g_uninstallOpened.clear();
+        m_prompt = SetShellPromptFunction(AskForMoreInformation);
+        m_opener = SetWebPageOpener(RecordUninstallPage);
+        SetRetrySleepForTesting(NoRetrySleep);
+        ASSERT_TRUE(CreateUniqueTempFolder(folder));
+        program = std::wstring(folder) + L"\\quorvel.exe";
+        HANDLE file = CreateFileW(program.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        CloseHandle(file);
+    }
+    void TearDown() override
+    {
+        SetRetrySleepForTesting(nullptr);
+        SetShellPromptFunction(m_prompt);
+        SetWebPageOpener(m_opener);
+        DeleteFolderRecursive(folder);
+        InstallBookkeepingTest::TearDown();
+    }
+    wchar_t folder[MAX_PATH] = {};
+    std::wstring program;
+    ShellPromptFunction m_prompt;
+    WebPageOpener m_opener;
+};
+
+} // namespace
+
+TEST_F(UninstallTest, AProgramHeldByAnotherUserStopsBeforeAnythingIsRemoved)
+{
+    WriteSettingInt(L"Settings", L"Runs", 7);
+    HANDLE held = CreateFileW(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    EXPECT_FALSE(PrepareUninstall(folder));
+    CloseHandle(held);
+    ASSERT_EQ(1u, g_uninstallAsked.size());
+    EXPECT_EQ(L"Uninstall Software|More Information|Continue", g_uninstallAsked[0]);
+    ASSERT_EQ(1u, g_uninstallOpened.size());
+    EXPECT_NE(std::wstring::npos, g_uninstallOpened[0].find(L"/kb/10275.html"));
+    EXPECT_TRUE(g_steps.empty());
+    EXPECT_EQ(7, ReadSettingInt(L"Settings", L"Runs", 0));
+}
+
+TEST_F(UninstallTest, RemovesRegistrationsAndSettingsThenTheFiles)
+{
+    WriteSettingInt(L"Settings", L"Runs", 7);
+    WriteMachineSettingString(L"Software", L"Installer", L"C:\\Q\\quorvelsetup_v12.00.exe");
+    ASSERT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, L"Software\\Classes\\qib.quorvel", L"", L"Quorvel"));
+    // Another program of the maker keeps the maker's key.
+    const std::wstring sibling = std::wstring(root) + L"-other";
+    ASSERT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, sibling.c_str(), L"Runs", L"1"));
+
+    EXPECT_TRUE(PrepareUninstall(folder));
+    EXPECT_TRUE(g_uninstallAsked.empty());
+    const std::wstring at = std::wstring(L" ") + folder;
+    const std::vector<std::wstring> expected = {
+            L"remove-file-types" + at,
+            L"remove-shortcuts" + at,
+            L"remove-suite-entries" + at,
+            L"remove-toast-activator" + at,
+            L"remove-program-folders" + at,
+            L"remove-shared-folders" + at,
+            L"remove-tasks-and-shell-registration" + at,
+            L"remove-capabilities" + at,
+            L"remove-uninstall-entry",
+            L"final-removal" + at,
+    };
+    EXPECT_EQ(expected, g_steps);
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, L"Software\\Classes\\qib.quorvel"));
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, root));
+    EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, root));
+    EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, L"Software\\Qib Software"));
+    DeleteRegistryTree(HKEY_CURRENT_USER, sibling.c_str());
+}
+
+TEST(InstalledProgram, StartsTheProgramOfTheFolderOnly)
+{
+    wchar_t folder[MAX_PATH];
+    ASSERT_TRUE(CreateUniqueTempFolder(folder));
+    EXPECT_FALSE(StartInstalledProgram(folder));
+    // A small system program that ends at once stands in for the installed editor.
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    const std::wstring stand = std::wstring(system) + L"\\hostname.exe";
+    const std::wstring program = std::wstring(folder) + L"\\quorvel.exe";
+    ASSERT_TRUE(CopyFileW(stand.c_str(), program.c_str(), FALSE));
+    EXPECT_TRUE(StartInstalledProgram(folder));
+    Sleep(500);
+    DeleteFolderRecursive(folder);
 }
