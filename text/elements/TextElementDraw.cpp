@@ -3,6 +3,7 @@
 #include "text/elements/TextElement.h"
 
 #include "document/drawing/DrawGroupScope.h"
+#include "foundation/text/LFontDesc.h"
 #include "foundation/text/LFormat.h"
 #include "foundation/text/LString.h"
 #include "graphics/LImageGraphics.h"
@@ -29,6 +30,8 @@ void BreakIntoLines(const TextProperties& record, LList& lines)
     editor.italic = record.italic;
     editor.underline = record.underline;
     editor.SetFontSize(record.fontSize);
+    // Measured in the unit the targets draw text in, so the lines break where the drawn text needs it.
+    editor.fontUnit = LFontDesc::UnitWorld;
     editor.box = record.box;
     editor.zoom = 1.0f;
     editor.Draw(*measure.graphics);
