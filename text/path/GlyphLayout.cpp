@@ -17,6 +17,9 @@ namespace {
 
 constexpr float kHalfPi = 1.57079632679f;
 constexpr float kDegreesPerRadian = 57.2957795131f;
+// GDI+ under Wine faults while flattening the curves of glyphs near 10,000 units; outlines are made at
+// no more than this size (only damaged files and extreme scaling ask for more).
+constexpr float kMaxGlyphSize = 5000.0f;
 
 void MakeRunFont(const TextRun& run, LFontDesc& font)
 {
@@ -27,7 +30,12 @@ void MakeRunFont(const TextRun& run, LFontDesc& font)
         style |= LFontDesc::StyleItalic;
     if (run.underline)
         style |= LFontDesc::StyleUnderline;
-    font.Set(run.faceName, run.fontSize, LFontDesc::UnitPixels, style);
+    float size = run.fontSize;
+    if (!(size > 0.0f))
+        size = 0.0f;
+    if (size > kMaxGlyphSize)
+        size = kMaxGlyphSize;
+    font.Set(run.faceName, size, LFontDesc::UnitPixels, style);
 }
 
 // Phase 1: one closed outline per character, in run order.

@@ -129,3 +129,19 @@ TEST(GlyphLayoutTest, BentBaselinePlacesEveryGlyphWithItsOutline)
 }
 
 } // namespace
+
+namespace {
+
+// Sizes from damaged files: the layout ends, whatever it places.
+TEST(GlyphLayoutTest, HugeSizesLayOutWithoutFault)
+{
+    const EditablePath path = Line({0, 100}, {300, 100});
+    for (float size : {10000.0f, 32767.0f, -5.0f, 0.0f}) {
+        TextRun run = GlyphRun(L"On a curve", size);
+        Layout layout;
+        LayoutGlyphsOnPath(layout.glyphs, &run, path.First());
+        SUCCEED() << size;
+    }
+}
+
+} // namespace
