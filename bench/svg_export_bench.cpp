@@ -82,7 +82,7 @@ std::vector<Shape> MakeShapes()
     return shapes;
 }
 
-std::wstring TextLine(int index)
+std::wstring TextLineNode(int index)
 {
     std::wstring line;
     const wchar_t* words[] = {L"quorvel ", L"draws ", L"vector ", L"shapes ", L"and ", L"text ", L"into ", L"files "};
@@ -119,7 +119,7 @@ bool WriteList(const std::vector<Shape>& shapes)
         }
     }
     for (int i = 0; i < kTextLines; ++i)
-        std::fprintf(list, "text 40 %d 16 %ls\n", 20 + i * 17, TextLine(i).c_str());
+        std::fprintf(list, "text 40 %d 16 %ls\n", 20 + i * 17, TextLineNode(i).c_str());
     return std::fclose(list) == 0;
 }
 
@@ -156,7 +156,7 @@ void Prepare(const std::vector<Shape>& shapes, Prepared& prepared)
         prepared.rects.push_back(record);
     }
     for (int i = 0; i < kTextLines; ++i)
-        prepared.text.push_back(TextLine(i));
+        prepared.text.push_back(TextLineNode(i));
 }
 
 enum class Stop { AfterDrawing, AfterSerialising, AfterWriting };

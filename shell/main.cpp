@@ -9,6 +9,7 @@
 #include "shell/ProgramEntry.h"
 #include "targets/eps/EpsExportTarget.h"
 #include "targets/raster/RasterTarget.h"
+#include "text/elements/TextElementKinds.h"
 #include "targets/svg/SvgExportTarget.h"
 #include "graphics/ImageDrawingScaler.h"
 #include "setup/ComponentLookupHook.h"
@@ -31,6 +32,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     InstallImageFileCodecs();
     // Project files build their elements from type keys through the rows the kinds install.
     InstallShapeElementKinds();
+    InstallTextElementKinds();
     // Elements and layers make raster targets through the maker this installs.
     InstallRasterTargets();
     // The SVG save makes its export target through the maker this installs.

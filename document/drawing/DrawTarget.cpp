@@ -113,12 +113,12 @@ int DrawTarget::CastPathShadow(int* status, LTaskContext*, LGdipPath*, float, bo
 }
 
 template <typename DrawOne>
-int DrawTarget::LayOutLines(int* status, LTaskContext* task, TextLine* lines, int fontSize, bool bold, bool italic,
+int DrawTarget::LayOutLines(int* status, LTaskContext* task, TextLineNode* lines, int fontSize, bool bold, bool italic,
                             bool underline, const wchar_t* face, int alignment, float lineSpacing, LRectF box,
                             DrawOne drawLine)
 {
     uint32_t lineCount = 0;
-    for (TextLine* line = lines; line; line = line->next)
+    for (TextLineNode* line = lines; line; line = line->next)
         ++lineCount;
     if (lineCount == 0)
         return Report(status, kDrawNotDrawn);
@@ -127,7 +127,7 @@ int DrawTarget::LayOutLines(int* status, LTaskContext* task, TextLine* lines, in
         return Report(status, kDrawNotDrawn);
     Report(status, kDrawDone);
     uint32_t index = 0;
-    for (TextLine* line = lines; line && box.Height() > 0.0f; line = line->next, ++index) {
+    for (TextLineNode* line = lines; line && box.Height() > 0.0f; line = line->next, ++index) {
         const double share = 1.0 / lineCount;
         LProgressRange lineProgress(task, index * share, share);
         LTaskContext* lineTask = task ? &lineProgress : nullptr;
@@ -139,7 +139,7 @@ int DrawTarget::LayOutLines(int* status, LTaskContext* task, TextLine* lines, in
     return Report(status, kDrawDone);
 }
 
-int DrawTarget::DrawTextLines(int* status, LTaskContext* task, TextLine* lines, int fontSize, bool bold, bool italic,
+int DrawTarget::DrawTextLines(int* status, LTaskContext* task, TextLineNode* lines, int fontSize, bool bold, bool italic,
                               bool underline, const wchar_t* face, int alignment, float lineSpacing, LColor colour,
                               LRectF box)
 {
@@ -155,7 +155,7 @@ int DrawTarget::DrawTextLines(int* status, LTaskContext* task, TextLine* lines, 
                        });
 }
 
-int DrawTarget::CastTextLinesShadow(int* status, LTaskContext* task, TextLine* lines, int fontSize, bool bold,
+int DrawTarget::CastTextLinesShadow(int* status, LTaskContext* task, TextLineNode* lines, int fontSize, bool bold,
                                     bool italic, bool underline, const wchar_t* face, int alignment, float lineSpacing,
                                     LRectF box, ShadowStyle* shadow)
 {
@@ -167,7 +167,7 @@ int DrawTarget::CastTextLinesShadow(int* status, LTaskContext* task, TextLine* l
                        });
 }
 
-int DrawTarget::BevelTextLines(int* status, LTaskContext* task, TextLine* lines, int fontSize, bool bold, bool italic,
+int DrawTarget::BevelTextLines(int* status, LTaskContext* task, TextLineNode* lines, int fontSize, bool bold, bool italic,
                                bool underline, const wchar_t* face, int alignment, float lineSpacing, LRectF box,
                                float* bevelSize)
 {

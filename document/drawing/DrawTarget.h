@@ -36,8 +36,8 @@ struct PressureSamples;
 struct TracedPathRecord;
 
 // One line of stacked text; a null text counts as empty.
-struct TextLine {
-    TextLine* next = nullptr;
+struct TextLineNode {
+    TextLineNode* next = nullptr;
     const wchar_t* text = nullptr;
 };
 
@@ -168,13 +168,13 @@ public:
     virtual int DrawImage(int* status, LTaskContext* task, LImage* image, int x, int y, int width, int height) = 0;
     // Stacked lines of text, laid out one under another by the base, each line drawn by the one-text
     // operation of the same kind (DrawText, CastTextShadow, BevelText).
-    virtual int DrawTextLines(int* status, LTaskContext* task, TextLine* lines, int fontSize, bool bold, bool italic,
+    virtual int DrawTextLines(int* status, LTaskContext* task, TextLineNode* lines, int fontSize, bool bold, bool italic,
                               bool underline, const wchar_t* face, int alignment, float lineSpacing, LColor colour,
                               LRectF box);
-    virtual int CastTextLinesShadow(int* status, LTaskContext* task, TextLine* lines, int fontSize, bool bold,
+    virtual int CastTextLinesShadow(int* status, LTaskContext* task, TextLineNode* lines, int fontSize, bool bold,
                                     bool italic, bool underline, const wchar_t* face, int alignment, float lineSpacing,
                                     LRectF box, ShadowStyle* shadow);
-    virtual int BevelTextLines(int* status, LTaskContext* task, TextLine* lines, int fontSize, bool bold, bool italic,
+    virtual int BevelTextLines(int* status, LTaskContext* task, TextLineNode* lines, int fontSize, bool bold, bool italic,
                                bool underline, const wchar_t* face, int alignment, float lineSpacing, LRectF box,
                                float* bevelSize);
     // One text in a box.
@@ -207,7 +207,7 @@ protected:
 private:
     // The layout shared by the stacked-text operations: drawLine draws one line into a box.
     template <typename DrawOne>
-    int LayOutLines(int* status, LTaskContext* task, TextLine* lines, int fontSize, bool bold, bool italic,
+    int LayOutLines(int* status, LTaskContext* task, TextLineNode* lines, int fontSize, bool bold, bool italic,
                     bool underline, const wchar_t* face, int alignment, float lineSpacing, LRectF box,
                     DrawOne drawLine);
 };

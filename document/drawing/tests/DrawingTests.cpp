@@ -145,9 +145,9 @@ TEST(DrawTarget, TextLinesStackDownTheBoxAndStopEarly)
     EXPECT_EQ(kDrawNotDrawn, status);
     EXPECT_TRUE(target.calls.empty());
 
-    TextLine third{nullptr, L"c"};
-    TextLine second{&third, nullptr};
-    TextLine first{&second, L"a"};
+    TextLineNode third{nullptr, L"c"};
+    TextLineNode second{&third, nullptr};
+    TextLineNode first{&second, L"a"};
     float lineHeight = 0;
     ASSERT_EQ(0, MeasureLineHeight(lineHeight, L"Arial", 20, false, false, false, 0, {0, 0, 200, 500}));
     ASSERT_GT(lineHeight, 0.0f);
