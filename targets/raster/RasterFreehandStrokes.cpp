@@ -4,6 +4,7 @@
 // the path at the tip's spacing. Random tip textures come from the thread's shared generator, seeded
 // before every stroke, so two renderings of a stroke give the same pixels.
 #include "targets/raster/RasterTarget.h"
+#include "targets/raster/RasterFreehandRender.h"
 #include "targets/raster/RasterStrokeGpu.h"
 
 #include "document/drawing/DrawingRecords.h"
@@ -543,6 +544,48 @@ int RenderTipStampStroke(WorkDestination& onto, LTaskContext* task, int tipType,
 
 } // namespace
 
+int RenderFreehandStrokeOnto(LGraphics& graphics, LTaskContext* task, bool smooth, bool roundCaps, int tipType,
+                              PathPoint* points, const StrokeRenderParams& params, PressureSamples* pressure)
+{
+    if (!graphics.graphics)
+        return kDrawNotDrawn;
+    WorkDestination onto{graphics};
+    return smooth ? RenderSmoothStroke(onto, task, roundCaps, points, params)
+                  : RenderTipStampStroke(onto, task, tipType, points, params, pressure);
+}
+
+bool FillStrokeInterior(LGraphics& graphics, const LBrushHolder& brush, PathPoint* points, float strokeWidth,
+                        const PaintValue* stroke, const LPenStyle& penStyle)
+{
+    if (!graphics.graphics || !points)
+        return false;
+    LGdipPath path;
+    BuildAnchorPath(points, path, {0, 0});
+    path.CloseFigure();
+    if (!path.HasPoints())
+        return false;
+    if (strokeWidth > 0.0f && stroke && stroke->HasTransparency()) {
+        // The fill stays out of the band a translucent outline covers.
+        LPenStyle pen = penStyle;
+        LGdipPath area(path);
+        area.Widen(&pen, strokeWidth);
+        area.Reverse();
+        LRectF box{};
+        path.GetBoundsRect(box);
+        box.Inflate(2.0f);
+        area.AddRectangle(box.left, box.top, box.Width(), box.Height());
+        area.SetWinding(true);
+        graphics.PushClip();
+        graphics.IntersectClipPath(area);
+        graphics.IntersectClipPath(path);
+        graphics.FillPath(path, brush);
+        graphics.PopClip();
+    } else {
+        graphics.FillPath(path, brush);
+    }
+    return true;
+}
+
 int RasterTarget::FillFreehandShape(int* status, LTaskContext*, PathPoint* points, float strokeWidth,
                                     PaintValue* stroke, PaintValue* fill, LRectF bounds, LPenStyle penStyle)
 {
@@ -551,28 +594,7 @@ int RasterTarget::FillFreehandShape(int* status, LTaskContext*, PathPoint* point
     std::unique_ptr<LBrushHolder> brush(MakePaintBrush(*fill, bounds, true));
     if (!brush)
         return Report(status, kDrawNotDrawn);
-    LGdipPath path;
-    BuildAnchorPath(points, path, {0, 0});
-    path.CloseFigure();
-    if (!path.HasPoints())
+    if (!FillStrokeInterior(*m_graphics, *brush, points, strokeWidth, stroke, penStyle))
         return Report(status, kDrawNotDrawn);
-    if (strokeWidth > 0.0f && stroke && stroke->HasTransparency()) {
-        // The fill stays out of the band a translucent outline covers.
-        LGdipPath area(path);
-        area.Widen(&penStyle, strokeWidth);
-        area.Reverse();
-        LRectF box{};
-        path.GetBoundsRect(box);
-        box.Inflate(2.0f);
-        area.AddRectangle(box.left, box.top, box.Width(), box.Height());
-        area.SetWinding(true);
-        m_graphics->PushClip();
-        m_graphics->IntersectClipPath(area);
-        m_graphics->IntersectClipPath(path);
-        m_graphics->FillPath(path, *brush);
-        m_graphics->PopClip();
-    } else {
-        m_graphics->FillPath(path, *brush);
-    }
     return Report(status, kDrawDone);
 }
