@@ -24,30 +24,66 @@ def cubic(a, b, c, d, t):
 
 
 def stamps(anchors, spacing):
-    """The stamp walk of the raster target: a stamp at the start, then one every spacing (0.95 to 1.05)."""
-    previous = anchors[0][0]
-    places = [previous]
+    """The stamp walk of the raster target (its dab generator's): a stamp at the start; along each cubic
+    the parameter step is the largest that keeps the curve within spacing / 15 of its start, grown until
+    the curve is 0.95 spacings from the last stamp and narrowed while it is beyond 1.05; a segment whose
+    controls lie on its ends is walked as a line, the distance left over carried on."""
+    places = [anchors[0][0]]
+    carried = 0.0
+    d = spacing
     for (p0, _, c1), (p1, c2, _) in zip(anchors, anchors[1:]):
-        t = 0.0
-        while math.dist(cubic(p0, c1, c2, p1, 1.0), previous) >= 0.95 * spacing:
-            step, u = 0.5, min(1.0, t + 0.5)
-            for _ in range(64):
-                ratio = math.dist(cubic(p0, c1, c2, p1, u), previous) / spacing
-                if ratio > 1.05:
-                    step *= 0.5
-                    u -= step
-                elif ratio < 0.95:
-                    step = (1.0 - u) * 0.5 if u + step > 1.0 else step
-                    u += step
-                else:
-                    break
-                if step < 1e-7:
-                    break
-            if u <= t:
+        if math.dist(p0, c1) <= 1.2e-7 and math.dist(c2, p1) <= 1.2e-7:
+            length = math.dist(p0, p1)
+            if length > 0:
+                ux, uy = (p1[0] - p0[0]) / length, (p1[1] - p0[1]) / length
+                total = length + carried
+                sx, sy = p0[0] - carried * ux, p0[1] - carried * uy
+                s, last = d, -1.0
+                while s <= total:
+                    places.append((sx + s * ux, sy + s * uy))
+                    last = s
+                    s += d
+                carried = total if last < 0 else total - last
+            continue
+        tolerance = d * 0.06666667
+        t = 0.5
+        while t > 1.1754944e-38:
+            q = cubic(p0, c1, c2, p1, t)
+            if abs(q[0] - p0[0]) <= tolerance and abs(q[1] - p0[1]) <= tolerance:
                 break
-            t = u
-            previous = cubic(p0, c1, c2, p1, t)
-            places.append(previous)
+            t *= 0.5
+        t = max(t, 1e-6)
+        frm, low = places[-1], 0.0
+        while low < 1.0:
+            step, high = t, low + t
+            while True:
+                if high >= 1.0:
+                    high = 1.0
+                    h = math.dist(cubic(p0, c1, c2, p1, high), frm)
+                    found = h >= d * 0.95
+                    break
+                h = math.dist(cubic(p0, c1, c2, p1, high), frm)
+                if h >= d * 0.95:
+                    found = True
+                    break
+                low = high
+                step *= 2.0
+                high = low + step
+            if not found:
+                break
+            for _ in range(64):
+                if not (h > d * 1.05 and high - low > t):
+                    break
+                middle = 0.5 * (low + high)
+                hm = math.dist(cubic(p0, c1, c2, p1, middle), frm)
+                if hm < d * 0.95:
+                    low = middle
+                else:
+                    high, h = middle, hm
+            frm = cubic(p0, c1, c2, p1, high)
+            places.append(frm)
+            low = high
+        carried = math.dist(frm, p1)
     return places
 
 

@@ -6,8 +6,23 @@
 #include "foundation/settings/FeatureFlags.h"
 #include "imaging/brush/BrushTipPainter.h"
 #include "imaging/brush/CustomBrushStyle.h"
+#include "imaging/brush/D3D9Runtime.h"
 
 #include <cmath>
+#include <mutex>
+
+bool IsD3D9CompositorUsable()
+{
+    static std::once_flag asked;
+    static bool usable = false;
+    std::call_once(asked, [] {
+        if (!LoadD3D9Runtime())
+            return;
+        D3D9View probe;
+        usable = probe.CreateDevice(8, 8) && probe.GetDevice();
+    });
+    return usable;
+}
 
 float DefaultStrokeSmoothing()
 {

@@ -1,6 +1,8 @@
 // Paints live brush strokes on the GPU: stroke input becomes dabs (stamps of a brush-tip texture)
 // spaced along the stroke, the dabs accumulate in a stroke texture, and the stroke texture is composed
-// over a background texture. Serves the built-in brushes and the custom (stamp) brush.
+// over a background texture. Serves the built-in brushes and the custom (stamp) brush. Scatter, turns
+// and jitter draw from the thread's shared generator (SharedRandom.h), so a stroke drawn after the
+// same seed comes out the same.
 #pragma once
 
 #include <cstdint>
@@ -88,6 +90,10 @@ private:
     void DrawLayer(StrokeLayer& layer, LRectF& dirty, bool& anyDrawn);
     bool IsCustomBrush() const { return mainLayer.style != nullptr; }
 };
+
+// True when the compositor can have a Direct3D 9 device: the runtime loads and a small device can be
+// made. Asked once per process; the answer is kept.
+bool IsD3D9CompositorUsable();
 
 // The stroke smoothing of new compositors: 0.25 when its feature flag is on, else 0.
 float DefaultStrokeSmoothing();

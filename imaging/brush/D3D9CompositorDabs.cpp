@@ -1,7 +1,7 @@
 // Stamping the dabs of a layer into the stroke texture.
 #include "imaging/brush/D3D9Compositor.h"
 
-#include "foundation/threads/LRandom.h"
+#include "foundation/system/SharedRandom.h"
 #include "imaging/brush/CustomBrushStyle.h"
 
 #include <algorithm>
@@ -20,12 +20,12 @@ struct DabPlacement {
 
 float RandomUnitFloat()
 {
-    return static_cast<float>(RandomInt()) / 32767.0f;
+    return static_cast<float>(NextSharedRandom()) / 32767.0f;
 }
 
 float RandomSign()
 {
-    return (RandomInt() & 1) ? 1.0f : -1.0f;
+    return (NextSharedRandom() & 1) ? 1.0f : -1.0f;
 }
 
 void GrowDirty(LRectF& dirty, bool& any, float x, float y, float size)
@@ -92,7 +92,7 @@ public:
             float angle = m_style.angle;
             if (jitter > 0.0f) {
                 const int32_t range = std::max<int32_t>(1, static_cast<int32_t>(2.0f * jitter));
-                angle += jitter - static_cast<float>(RandomInt() % range);
+                angle += jitter - static_cast<float>(NextSharedRandom() % range);
             }
             if (m_style.angleByPressure)
                 angle *= dab.weight;
@@ -103,7 +103,7 @@ public:
                 if (m_style.sizeJitterByPressure)
                     z *= dab.weight;
                 const int32_t range = std::max<int32_t>(1, static_cast<int32_t>(std::lround(2.0f * z)));
-                factor = (z - static_cast<float>(RandomInt() % range)) / (m_size * 2.0f) + 1.0f;
+                factor = (z - static_cast<float>(NextSharedRandom() % range)) / (m_size * 2.0f) + 1.0f;
             }
             if (m_style.sizeByPressure)
                 factor *= dab.weight;
@@ -195,7 +195,7 @@ void D3D9Compositor::DrawLayer(StrokeLayer& layer, LRectF& dirty, bool& anyDrawn
         for (const Dab* dab = layer.generator.head; dab; dab = dab->next) {
             DabPlacement p = {dab->x, dab->y, 0.0f, 1.0f};
             if (layer.randomRotation) {
-                p.angle = static_cast<float>(RandomInt() % 360);
+                p.angle = static_cast<float>(NextSharedRandom() % 360);
                 p.scale = dab->weight;
             } else if (dab->weight != 1.0f) {
                 p.scale = dab->weight;

@@ -1,7 +1,7 @@
 #include "imaging/brush/DabGenerator.h"
 
 #include "foundation/memory/LMemory.h"
-#include "foundation/threads/LRandom.h"
+#include "foundation/system/SharedRandom.h"
 #include "imaging/brush/CustomBrushStyle.h"
 
 #include <cmath>
@@ -203,11 +203,11 @@ void DabGenerator::AddScatter(float x, float y, int32_t count)
         float dy = 0.0f;
         // A radius of 0 (brush kind 12) scatters nothing: the dab stays on the point.
         if (scatterRadius > 0.0f) {
-            dx = static_cast<float>(RandomInt() % sizeRange) / scatterRadius;
-            if ((RandomInt() & 1) == 0)
+            dx = static_cast<float>(NextSharedRandom() % sizeRange) / scatterRadius;
+            if ((NextSharedRandom() & 1) == 0)
                 dx = -dx;
-            dy = static_cast<float>(RandomInt() % sizeRange) / scatterRadius;
-            if ((RandomInt() & 1) == 0)
+            dy = static_cast<float>(NextSharedRandom() % sizeRange) / scatterRadius;
+            if ((NextSharedRandom() & 1) == 0)
                 dy = -dy;
         }
         AddDab(x + dx, y + dy, 1.0f);

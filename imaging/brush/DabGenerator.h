@@ -28,8 +28,9 @@ public:
     void AddLine(float x, float y, float a, float b);
     // Dabs along a cubic Bézier (points shifted by the point offset), weights a to b.
     void AddBezier(LPointF p0, LPointF p1, LPointF p2, LPointF p3, float a, float b);
-    // count dabs of weight 1 around (x, y): each axis offset by (rand mod size) / scatter radius with a
-    // random sign. A scatter radius of 0 places them on the point itself.
+    // count dabs of weight 1 around (x, y): each axis offset by (random mod size) / scatter radius with a
+    // random sign, drawn from the thread's shared generator (SharedRandom.h). A scatter radius of 0
+    // places them on the point itself.
     void AddScatter(float x, float y, int32_t count);
     void AddDab(float x, float y, float weight);
     void Clear();

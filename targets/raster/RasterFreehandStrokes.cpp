@@ -4,6 +4,8 @@
 // the path at the tip's spacing. Random tip textures come from the thread's shared generator, seeded
 // before every stroke, so two renderings of a stroke give the same pixels.
 #include "targets/raster/RasterTarget.h"
+#include "targets/raster/RasterFreehandRender.h"
+#include "targets/raster/RasterStrokeGpu.h"
 
 #include "document/drawing/DrawingRecords.h"
 #include "document/paths/PathPoint.h"
@@ -17,6 +19,7 @@
 #include "graphics/LSolidBrush.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
+#include "imaging/brush/DabGenerator.h"
 #include "imaging/ops/BandBlur.h"
 
 #include <algorithm>
@@ -31,19 +34,6 @@ int Report(int* status, int value)
     if (status)
         *status = value;
     return value;
-}
-
-// The point of the cubic from a through b and c to d at t.
-LPointF CubicAt(const LPointF& a, const LPointF& b, const LPointF& c, const LPointF& d, float t)
-{
-    const float u = 1.0f - t;
-    const float k0 = u * u * u, k1 = 3 * u * u * t, k2 = 3 * u * t * t, k3 = t * t * t;
-    return {k0 * a.x + k1 * b.x + k2 * c.x + k3 * d.x, k0 * a.y + k1 * b.y + k2 * c.y + k3 * d.y};
-}
-
-float Distance(const LPointF& a, const LPointF& b)
-{
-    return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 // Tip types the stamp renderer draws.
@@ -207,58 +197,39 @@ private:
     int m_half = 0;
 };
 
-// Walks the cubic segments between the anchors and calls stamp(point, pressure fraction or -1) at
-// every spacing along them, the first at the start.
+// Walks the cubic segments between the anchors and calls stamp(point, size factor) at every spacing
+// along them, the first at the start; an anchor of a non-zero kind starts a new figure with a stamp
+// of its own. The dab generator places the stamps (the same walk as the GPU route's): the parameter
+// step is the largest that keeps the curve within spacing / 15, and each stamp lies 0.95 to 1.05
+// spacings from the one before. The size factor is (sample + 512) / maximum of the anchors'
+// pressure samples, interpolated along the segment; 1 without samples.
 template <typename Stamp>
 void WalkStamps(PathPoint* points, float spacing, const PressureSamples* pressure, Stamp stamp)
 {
     if (!points)
         return;
-    auto sampleAt = [&](uint32_t index) -> float {
-        if (!pressure || !pressure->values || index >= pressure->count)
-            return -1.0f;
-        return static_cast<float>(pressure->values[index]);
+    const float maximum =
+            pressure && pressure->values && pressure->maximum > 0 ? static_cast<float>(pressure->maximum) : 0.0f;
+    auto factorAt = [&](uint32_t index) -> float {
+        if (maximum == 0.0f || index >= pressure->count)
+            return 1.0f;
+        return (static_cast<float>(pressure->values[index]) + 512.0f) / maximum;
     };
-    LPointF previous = points->position;
-    stamp(previous, sampleAt(0));
+    DabGenerator generator;
+    generator.brushSize = &spacing;
+    generator.spacingFactor = 1.0f;
+    generator.Start(points->position.x, points->position.y, factorAt(0));
     uint32_t index = 0;
-    for (PathPoint* a = points; a && a->Next(); a = a->Next(), ++index) {
+    for (PathPoint* a = points; a->Next(); a = a->Next(), ++index) {
         PathPoint* b = a->Next();
-        if (b->kind != 0) {
-            previous = b->position;
-            stamp(previous, sampleAt(index + 1));
-            continue;
-        }
-        const LPointF p0 = a->position, c1 = a->outgoing, c2 = b->incoming, p1 = b->position;
-        float t = 0.0f;
-        // A degenerate or tiny segment places no stamp of its own; the distance carries on.
-        for (int guard = 0; guard < 100000; ++guard) {
-            if (Distance(CubicAt(p0, c1, c2, p1, 1.0f), previous) < 0.95f * spacing)
-                break;
-            float step = 0.5f;
-            float u = MinFloat(1.0f, t + step);
-            for (int tries = 0; tries < 64; ++tries) {
-                const float ratio = Distance(CubicAt(p0, c1, c2, p1, u), previous) / spacing;
-                if (ratio > 1.05f) {
-                    step *= 0.5f;
-                    u -= step;
-                } else if (ratio < 0.95f) {
-                    step = u + step > 1.0f ? (1.0f - u) * 0.5f : step;
-                    u += step;
-                } else {
-                    break;
-                }
-                if (step < 1e-7f)
-                    break;
-            }
-            if (u <= t)
-                break;
-            t = u;
-            previous = CubicAt(p0, c1, c2, p1, t);
-            const float s0 = sampleAt(index), s1 = sampleAt(index + 1);
-            stamp(previous, s0 < 0 || s1 < 0 ? -1.0f : s0 + (s1 - s0) * t);
-        }
+        if (b->kind != 0)
+            generator.Start(b->position.x, b->position.y, factorAt(index + 1));
+        else
+            generator.AddBezier(a->position, a->outgoing, b->incoming, b->position, factorAt(index),
+                                factorAt(index + 1));
     }
+    for (const Dab* dab = generator.head; dab; dab = dab->next)
+        stamp(LPointF{dab->x, dab->y}, dab->weight);
 }
 
 // The image a stroke is rendered into: its bounds grown by margin (the width and two blur radii) on
@@ -466,19 +437,10 @@ int RenderSmoothStroke(WorkDestination& onto, LTaskContext* task, bool roundCaps
     return kDrawDone;
 }
 
-// The tip stamped along the path at its spacing into the work image, the alpha applied, blurred by
-// the softness, drawn onto the target.
-int RenderTipStampStroke(WorkDestination& onto, LTaskContext* task, int tipType, PathPoint* points,
-                         const StrokeRenderParams& params, PressureSamples* pressure)
+// The processor route of the tip stamps: the tip built once, stamped by coverage or through GDI+.
+bool StampTipOnProcessor(FreehandWorkImage& work, int tipType, PathPoint* points, float width, uint32_t colour,
+                         PressureSamples* pressure)
 {
-    const float width = params.fill.strokeWidth;
-    const float softness = params.softness;
-    const LRectF& bounds = params.fill.bounds;
-    const uint32_t colour = params.fill.stroke.colour;
-    const uint8_t alpha = params.fill.stroke.alpha;
-    FreehandWorkImage work;
-    if (!points || !(width > 0.0f) || !work.Create(bounds, width, softness, colour))
-        return kDrawNotDrawn;
     SeedSharedRandom(0);
 
     LSolidBrush first, second;
@@ -516,11 +478,11 @@ int RenderTipStampStroke(WorkDestination& onto, LTaskContext* task, int tipType,
     if (!(spacing > 0.0f))
         spacing = 0.5f;
 
+    LImageGraphics graphics(work.image);
+    if (!graphics.graphics)
+        return false;
+    graphics.SetAntiAlias(true);
     {
-        LImageGraphics graphics(work.image);
-        if (!graphics.graphics)
-            return kDrawNotDrawn;
-        graphics.SetAntiAlias(true);
         TipStamper stamper{graphics,   tipType, colour, tipPath,
                            secondPath, first,   second, haveTipImage ? &tipImage : nullptr,
                            width};
@@ -537,16 +499,37 @@ int RenderTipStampStroke(WorkDestination& onto, LTaskContext* task, int tipType,
                 stampShape.AddEllipse(0, 0, q, q);
         }
         const bool coverageReady = byCoverage && coverage.Build(stampShape, tipColour.alpha);
-        WalkStamps(points, spacing, pressure, [&](LPointF p, float sample) {
+        WalkStamps(points, spacing, pressure, [&](LPointF p, float factor) {
             const LPointF at = {p.x + work.origin.x, p.y + work.origin.y};
             if (coverageReady) {
                 coverage.Stamp(work.image, at);
                 return;
             }
-            const float s = sample >= 0.0f && maximum > 0.0f ? (sample + 512.0f) / maximum * width : width;
-            stamper.Stamp(at, s);
+            stamper.Stamp(at, factor * width);
         });
     }
+    return true;
+}
+
+// The tip stamped along the path at its spacing into the work image (on the GPU when that route is
+// on, else on the processor), the alpha applied, blurred by the softness, drawn onto the target.
+int RenderTipStampStroke(WorkDestination& onto, LTaskContext* task, int tipType, PathPoint* points,
+                         const StrokeRenderParams& params, PressureSamples* pressure)
+{
+    const float width = params.fill.strokeWidth;
+    const float softness = params.softness;
+    const uint32_t colour = params.fill.stroke.colour;
+    const uint8_t alpha = params.fill.stroke.alpha;
+    FreehandWorkImage work;
+    if (!points || !(width > 0.0f) || !work.Create(params.fill.bounds, width, softness, colour))
+        return kDrawNotDrawn;
+    GpuStampResult gpu = GpuStampResult::kUnavailable;
+    if (IsStrokeGpuRouteOn())
+        gpu = StampTipOnGpu(work.image, work.origin, tipType, colour, width, params.seed, points, pressure);
+    if (gpu == GpuStampResult::kFailed)
+        return kDrawNotDrawn;
+    if (gpu == GpuStampResult::kUnavailable && !StampTipOnProcessor(work, tipType, points, width, colour, pressure))
+        return kDrawNotDrawn;
     if (alpha != 255)
         ScaleAlpha(work.image, alpha);
     if (softness > 0.0f) {
@@ -561,6 +544,48 @@ int RenderTipStampStroke(WorkDestination& onto, LTaskContext* task, int tipType,
 
 } // namespace
 
+int RenderFreehandStrokeOnto(LGraphics& graphics, LTaskContext* task, bool smooth, bool roundCaps, int tipType,
+                              PathPoint* points, const StrokeRenderParams& params, PressureSamples* pressure)
+{
+    if (!graphics.graphics)
+        return kDrawNotDrawn;
+    WorkDestination onto{graphics};
+    return smooth ? RenderSmoothStroke(onto, task, roundCaps, points, params)
+                  : RenderTipStampStroke(onto, task, tipType, points, params, pressure);
+}
+
+bool FillStrokeInterior(LGraphics& graphics, const LBrushHolder& brush, PathPoint* points, float strokeWidth,
+                        const PaintValue* stroke, const LPenStyle& penStyle)
+{
+    if (!graphics.graphics || !points)
+        return false;
+    LGdipPath path;
+    BuildAnchorPath(points, path, {0, 0});
+    path.CloseFigure();
+    if (!path.HasPoints())
+        return false;
+    if (strokeWidth > 0.0f && stroke && stroke->HasTransparency()) {
+        // The fill stays out of the band a translucent outline covers.
+        LPenStyle pen = penStyle;
+        LGdipPath area(path);
+        area.Widen(&pen, strokeWidth);
+        area.Reverse();
+        LRectF box{};
+        path.GetBoundsRect(box);
+        box.Inflate(2.0f);
+        area.AddRectangle(box.left, box.top, box.Width(), box.Height());
+        area.SetWinding(true);
+        graphics.PushClip();
+        graphics.IntersectClipPath(area);
+        graphics.IntersectClipPath(path);
+        graphics.FillPath(path, brush);
+        graphics.PopClip();
+    } else {
+        graphics.FillPath(path, brush);
+    }
+    return true;
+}
+
 int RasterTarget::FillFreehandShape(int* status, LTaskContext*, PathPoint* points, float strokeWidth,
                                     PaintValue* stroke, PaintValue* fill, LRectF bounds, LPenStyle penStyle)
 {
@@ -569,28 +594,7 @@ int RasterTarget::FillFreehandShape(int* status, LTaskContext*, PathPoint* point
     std::unique_ptr<LBrushHolder> brush(MakePaintBrush(*fill, bounds, true));
     if (!brush)
         return Report(status, kDrawNotDrawn);
-    LGdipPath path;
-    BuildAnchorPath(points, path, {0, 0});
-    path.CloseFigure();
-    if (!path.HasPoints())
+    if (!FillStrokeInterior(*m_graphics, *brush, points, strokeWidth, stroke, penStyle))
         return Report(status, kDrawNotDrawn);
-    if (strokeWidth > 0.0f && stroke && stroke->HasTransparency()) {
-        // The fill stays out of the band a translucent outline covers.
-        LGdipPath area(path);
-        area.Widen(&penStyle, strokeWidth);
-        area.Reverse();
-        LRectF box{};
-        path.GetBoundsRect(box);
-        box.Inflate(2.0f);
-        area.AddRectangle(box.left, box.top, box.Width(), box.Height());
-        area.SetWinding(true);
-        m_graphics->PushClip();
-        m_graphics->IntersectClipPath(area);
-        m_graphics->IntersectClipPath(path);
-        m_graphics->FillPath(path, *brush);
-        m_graphics->PopClip();
-    } else {
-        m_graphics->FillPath(path, *brush);
-    }
     return Report(status, kDrawDone);
 }

@@ -173,36 +173,6 @@ void RasterTarget::ClearClipRect()
     ApplyTransform();
 }
 
-// Until the glow passes come, a glow group is a plain child that is composed back unchanged.
-DrawTarget* RasterTarget::BeginInnerGlow(GlowStyle glow)
-{
-    RasterTarget* child = OpenChild(m_drawImage.format.width, m_drawImage.format.height);
-    if (child) {
-        child->m_glowColour = glow.colour;
-        child->m_glowAlpha = glow.alpha;
-        child->m_glowSize = glow.size;
-    }
-    return child;
-}
-
-DrawTarget* RasterTarget::BeginOuterGlow(GlowStyle glow)
-{
-    return BeginInnerGlow(glow);
-}
-
-int RasterTarget::EndInnerGlow(int* status, LTaskContext*)
-{
-    if (!m_graphics || !m_graphics->graphics)
-        return *status = kDrawNotDrawn;
-    ComposeChild(true);
-    return *status = kDrawDone;
-}
-
-int RasterTarget::EndOuterGlow(int* status, LTaskContext* task)
-{
-    return EndInnerGlow(status, task);
-}
-
 DrawTarget* RasterTarget::BeginBlendLayer(int blendMode, LImage* backdrop, LRectF bounds)
 {
     RasterTarget* child = OpenChild(RoundToInt(bounds.right - bounds.left), RoundToInt(bounds.bottom - bounds.top));

@@ -47,7 +47,9 @@ public:
     // A clip of zero width or height removes the clip.
     DrawTarget* SetClipRect(LRectF clip) override;
     void ClearClipRect() override;
-    // Glow groups: a plain child composed back unchanged until the glow passes are built.
+    // Glow groups (RasterTargetGlows.cpp): a child that the closer turns into the content with its
+    // inner glow (the glow colour blurred in from outside the content) or outer glow (the content
+    // over its silhouette in the glow colour, blurred), then composes back.
     DrawTarget* BeginInnerGlow(GlowStyle glow) override;
     int EndInnerGlow(int* status, LTaskContext* task) override;
     DrawTarget* BeginOuterGlow(GlowStyle glow) override;
@@ -84,8 +86,9 @@ public:
     int DrawText(int* status, LTaskContext* task, const wchar_t* text, int fontSize, bool bold, bool italic,
                  bool underline, const wchar_t* face, int alignment, FillRecord* record) override;
 
-    // --- freehand strokes, shadows and bevels: not built yet, every one answers status 2
-    //     (RasterTargetEffects.cpp) ---
+    // --- drop shadows (RasterTargetShadows.cpp), bevels (RasterTargetBevels.cpp) and freehand strokes
+    //     (RasterFreehandStrokes.cpp, RasterCustomBrushStroke.cpp); the text shadow and bevel are not
+    //     built yet and answer status 2 ---
     int CastPolygonShadow(int* status, LTaskContext* task, LPointF* points, uint32_t count, LRectF* bounds,
                           float strokeWidth, bool filled, ShadowStyle* shadow) override;
     int BevelPolygon(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke, LPointF* points,
@@ -154,6 +157,8 @@ private:
     // this target's only child (replacing an open one); null when it cannot be made.
     RasterTarget* OpenChild(int width, int height);
     void DestroyChild();
+    // Composes a closed glow group's child back (RasterTargetGlows.cpp); progress 1 on the task.
+    void ComposeGlowChild(LTaskContext* task);
     // Applies the drawing state to freshly made graphics (pixel offset half, transform, clip);
     // false when the graphics has no GDI+ graphics.
     bool ApplyDrawingState();

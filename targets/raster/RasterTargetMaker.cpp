@@ -1,5 +1,6 @@
 // The raster target's maker, installed into the document layer at program start.
 #include "targets/raster/RasterTarget.h"
+#include "targets/raster/RasterStrokeGpu.h"
 
 #include "document/elements/RasterTargetMaker.h"
 
@@ -29,4 +30,5 @@ void InstallRasterTargets()
     maker.create = MakeRasterTarget;
     maker.setElementTile = SetRasterElementTile;
     InstallRasterTargetMaker(maker);
+    InstallRasterBrushShapes();
 }

@@ -1,6 +1,7 @@
 // RasterTarget's plain drawing operations: polygons, ellipses, rectangles, pixel cells, lines, paths,
 // traced paths, images and text, each drawn on the target's graphics with its transform and clip.
 #include "targets/raster/RasterTarget.h"
+#include "targets/raster/RasterBevelPass.h"
 
 #include "document/drawing/DrawingRecords.h"
 #include "document/records/PaintValue.h"
@@ -341,21 +342,29 @@ bool RasterTarget::DrawTracedPath(LGdipPath* path, LColor colour)
     return true;
 }
 
-int RasterTarget::FillPath(int* status, LTaskContext*, LGdipPath* path, LColor strokeColour, float strokeWidth,
+int RasterTarget::FillPath(int* status, LTaskContext* task, LGdipPath* path, LColor strokeColour, float strokeWidth,
                            PaintValue* fill, float* bevelSize)
 {
-    // The bevel pass of a path belongs to the effect operations, which this target does not draw yet.
-    if (!GraphicsReady(m_graphics) || !path || bevelSize)
+    if (!GraphicsReady(m_graphics) || !path)
         return ReportShape(status, kDrawNotDrawn);
-    if (fill) {
-        const LRectF bounds = path->GetFlatBounds();
-        if (std::unique_ptr<LBrushHolder> brush = OwnedPaintBrush(*fill, bounds, true))
-            m_graphics->FillPath(*path, *brush);
-    }
-    if (strokeWidth != 0.0f) {
-        LSolidBrush brush;
-        brush.FromColor(strokeColour);
-        m_graphics->StrokePath(brush, *path, strokeWidth);
+    const LRectF bounds = path->GetFlatBounds();
+    auto draw = [&](LGraphics& g) {
+        if (fill) {
+            if (std::unique_ptr<LBrushHolder> brush = OwnedPaintBrush(*fill, bounds, true))
+                g.FillPath(*path, *brush);
+        }
+        if (strokeWidth != 0.0f) {
+            LSolidBrush brush;
+            brush.FromColor(strokeColour);
+            g.StrokePath(brush, *path, strokeWidth);
+        }
+        return true;
+    };
+    draw(*m_graphics);
+    if (bevelSize) {
+        // The same fill and outline make the silhouette of the bevel drawn over them.
+        const float pad = std::max(*bevelSize, strokeWidth * 2.0f);
+        return ReportShape(status, RunBevelPass(*m_graphics, task, bounds, pad, *bevelSize, draw, true, 0.05, 0.9));
     }
     return ReportShape(status, kDrawDone);
 }

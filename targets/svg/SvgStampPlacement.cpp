@@ -3,6 +3,7 @@
 #include "document/paths/PathPoint.h"
 #include "imaging/brush/CustomBrushStyle.h"
 #include "imaging/brush/DabGenerator.h"
+#include "imaging/brush/StampPlacement.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -59,19 +60,14 @@ void PlaceCustomBrushStamps(const CustomBrushStyle& style, const BezierSegment* 
         out.Seal();
         return;
     }
-    DabGenerator generator;
-    generator.brushSize = &stampSide;
-    generator.spacingFactor = style.spacing > 0.0f ? style.spacing : 0.5f;
-    generator.style = &style;
-    generator.Start(first->start.x, first->start.y, PressureAt(pressure, 0));
+    std::vector<StampAnchor> anchors;
+    anchors.push_back({first->start, PressureAt(pressure, 0), false});
     uint32_t anchor = 1;
-    for (const BezierSegment* s = first; s; s = s->Next(), ++anchor) {
-        if (s->kind == 0 && s != first) {
-            generator.Start(s->end.x, s->end.y, PressureAt(pressure, anchor));
-            continue;
-        }
-        generator.AddLine(s->end.x, s->end.y, PressureAt(pressure, anchor - 1), PressureAt(pressure, anchor));
-    }
+    for (const BezierSegment* s = first; s; s = s->Next(), ++anchor)
+        anchors.push_back({s->end, PressureAt(pressure, anchor), s->kind == 0 && s != first});
+    DabGenerator generator;
+    PlaceStampsAlongRuns(anchors.data(), static_cast<uint32_t>(anchors.size()), stampSide,
+                         style.spacing > 0.0f ? style.spacing : 0.5f, &style, generator);
 
     const uint32_t count = style.count > 0 ? style.count : 1;
     float stamps = static_cast<float>(count);

@@ -29,8 +29,8 @@ struct StampPositions {
 // start.
 void PlaceStrokeStamps(const BezierSegment* first, float width, float spacingFactor, StampPositions& out);
 
-// Stamps of a custom brush: along the straight lines between the segments' ends, one every spacing x
-// twice the stamp size (shorter with spacing by pressure); at each place the style's count of stamps
+// Stamps of a custom brush: the places of PlaceStampsAlongRuns (imaging/brush/StampPlacement.h) on the
+// segments' ends, one every spacing x twice the stamp size (shorter with spacing by pressure); at each place the style's count of stamps
 // (falling by count / count fade a place), each moved by the position jitter on the axes the style
 // scatters (falling by jitter / its fade a place), drawn from the C library's generator.
 void PlaceCustomBrushStamps(const CustomBrushStyle& style, const BezierSegment* first, const PressureSamples* pressure,

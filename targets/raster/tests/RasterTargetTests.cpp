@@ -147,7 +147,7 @@ TEST(RasterTarget, GroupsComposeTheirChildWhereTheirStatePutsIt)
              [](RasterTarget& t) { t.EndRotateGroup(); }, 95, 45, 5, 5, 255},
             {"opacity 128", [](RasterTarget& t) { return t.BeginOpacityGroup(128); },
              [](RasterTarget& t) { t.EndOpacityGroup(); }, 5, 5, 50, 40, 128},
-            {"glow until its passes come", [](RasterTarget& t) { return t.BeginOuterGlow(GlowStyle{}); },
+            {"outer glow", [](RasterTarget& t) { return t.BeginOuterGlow(GlowStyle{}); },
              [](RasterTarget& t) {
                  int status = -1;
                  EXPECT_EQ(kDrawDone, t.EndOuterGlow(&status, nullptr));
