@@ -8,6 +8,7 @@
 #include "shell/diagnostics/DiagnosticsStartup.h"
 #include "shell/ProgramEntry.h"
 #include "targets/raster/RasterTarget.h"
+#include "targets/pdf/PdfExportTarget.h"
 #include "targets/svg/SvgExportTarget.h"
 #include "graphics/ImageDrawingScaler.h"
 #include "setup/ComponentLookupHook.h"
@@ -34,6 +35,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     InstallRasterTargets();
     // The SVG save makes its export target through the maker this installs.
     InstallSvgExportTargets();
+    // The PDF save makes its export target through the maker this installs.
+    InstallPdfExportTargets();
     // The document model shows its prompts, messages and progress through the windows this installs.
     InstallDocumentPromptWindows();
     return RunProgramEntry(instance);

@@ -246,6 +246,12 @@ public:
     // read from the system; a face whose tables cannot be read (or that bars embedding) by name only.
     void SetFont(const LFontDesc& desc);
     const char* CurrentFontName() const { return m_fontName; }
+    // Text is filled in the colour and its synthetic bold outlined in it.
+    void SetTextPaint(LColor colour)
+    {
+        m_strokePaint.InitSolid(colour);
+        m_fillPaint.InitSolid(colour);
+    }
     bool IsTrueTypeActive() const { return m_trueTypeActive; }
     // Draws a line of text with the bottom of its line box at y.
     void DrawText(double x, double y, const wchar_t* text);
