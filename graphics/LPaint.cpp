@@ -80,6 +80,15 @@ LPaint& LPaint::InitImage(LImage& picture)
     return *this;
 }
 
+void LPaint::SetPatternImage(LImage& picture)
+{
+    if (&picture == &image)
+        return;
+    image.CreateWithFormat(picture.format);
+    if (!image.IsValid() || !image.CopyPixelsFrom(picture))
+        image.Free();
+}
+
 void LPaint::SetStopCount(uint32_t n)
 {
     if (n > StopCapacity() && !MakeStopArrays(n)) {

@@ -49,6 +49,9 @@ public:
     uint32_t StopCapacity() const { return stopPositions.items ? stopPositions.count : 0; }
     // Kind, colour, stops, mirror, geometry, matrix, extend flags and, for kind image, the picture.
     void Assign(const LPaint& other);
+    // The picture becomes a copy of the given one's pixels in its format; the picture is freed when that
+    // format cannot be made or the pixels cannot be copied. Kind and the other fields stay.
+    void SetPatternImage(LImage& picture);
 
 private:
     void ReleaseAll();

@@ -30,6 +30,7 @@
 #include "elements/ShapeElementKinds.h"
 #include "setup/ComponentLookupHook.h"
 #include "foundation/files/FolderTree.h"
+#include "foundation/fonts/TrueTypeFont.h"
 #include "foundation/files/LFile.h"
 #include "foundation/files/TempNames.h"
 #include "foundation/files/TextLines.h"
@@ -648,6 +649,23 @@ void ReadZlibStream(const ReaderInput& input)
     }
 }
 
+// A TrueType font file (or a collection's first face): read whole, every glyph marked through its
+// composites, the subset written, and the family name and style read on their own.
+void ReadTrueTypeFont(const ReaderInput& input)
+{
+    TrueTypeFont font;
+    if (OpenFontFromMemory(font, input.bytes, input.size)) {
+        for (uint32_t glyph = 0; glyph < font.GlyphUsageCount(); ++glyph)
+            font.MarkGlyphUsed(glyph, static_cast<uint16_t>(glyph));
+        FontWriteStream subset;
+        font.WriteSubset(subset);
+    }
+    GuardedBytes family(kUnits260);
+    bool bold = false;
+    bool italic = false;
+    GetFontFamilyAndStyle(input.bytes, input.size, family.wide(), bold, italic);
+}
+
 // A ZIP archive listed by the Info-ZIP component this build made and, when every name is safe,
 // extracted into a scratch folder.
 void ReadZipArchive(const ReaderInput& input)
@@ -724,5 +742,6 @@ const MutationReader kMutationReaders[] = {
         {"zlib", "zlib", InputForm::Bytes, ReadZlibStream, 0},
         {"zip", "zip", InputForm::File, ReadZipArchive, 0},
         {"7z-listing", "7z-listing", InputForm::Utf8Text, ReadSevenZipListing, 0},
+        {"truetype", "truetype", InputForm::Bytes, ReadTrueTypeFont, 0},
 };
 const size_t kMutationReaderCount = sizeof(kMutationReaders) / sizeof(kMutationReaders[0]);

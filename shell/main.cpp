@@ -10,6 +10,7 @@
 #include "targets/eps/EpsExportTarget.h"
 #include "targets/raster/RasterTarget.h"
 #include "text/elements/TextElementKinds.h"
+#include "targets/pdf/PdfExportTarget.h"
 #include "targets/svg/SvgExportTarget.h"
 #include "graphics/ImageDrawingScaler.h"
 #include "setup/ComponentLookupHook.h"
@@ -39,6 +40,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     InstallSvgExportTargets();
     // The EPS save makes its export target through the maker this installs.
     InstallEpsExportTargets();
+    // The PDF save makes its export target through the maker this installs.
+    InstallPdfExportTargets();
     // The document model shows its prompts, messages and progress through the windows this installs.
     InstallDocumentPromptWindows();
     return RunProgramEntry(instance);

@@ -3,6 +3,7 @@
 #include "codecs/raster/PsdWriter.h"
 #include "document/drawing/DrawTarget.h"
 #include "document/drawing/EpsTargetMaker.h"
+#include "document/drawing/PdfTargetMaker.h"
 #include "document/drawing/SvgTargetMaker.h"
 #include "document/elements/RasterTargetMaker.h"
 #include "document/project/ElementDrawFailure.h"
@@ -666,9 +667,44 @@ bool SaveAsSvg(SaveRequest& request, LTaskContext* progress)
     return false;
 }
 
-bool SaveAsPdf(SaveRequest&, LTaskContext*)
+bool SaveAsPdf(SaveRequest& request, LTaskContext* progress)
 {
-    ShowSaveFailed(kPdfSaveFailed);
+    ProjectDocument* document = request.document;
+    if (!document || !document->currentProject)
+        return false;
+    Project& project = *document->currentProject;
+    // The document is written beside its destination and replaces it only once it is whole.
+    wchar_t folder[260] = {};
+    ExtractFolderPath(folder, request.path);
+    std::unique_ptr<DrawTarget> target(
+            CreatePdfTarget(project.width, project.height, project.resolution, folder[0] ? folder : nullptr));
+    if (!target) {
+        ShowSaveFailed(kPdfSaveFailed);
+        return false;
+    }
+    int status = 0;
+    target->DrawBackground(&status, project.background);
+    int result = 0;
+    ClearElementNotDrawn();
+    document->RenderProject(&result, progress, target.get(), nullptr, false, false);
+    if (result == kTaskFailed) {
+        ShowDrawingFailed(kPdfSaveFailed);
+        return false;
+    }
+    if (result != kTaskDone)
+        return false;
+    switch (CheckFreeSpaceForSave(request, target->EstimateSizeKB())) {
+    case FreeSpaceAnswer::GoAhead:
+        if (!target->WriteFile(request.path)) {
+            ShowSaveFailed(kPdfSaveFailed);
+            return false;
+        }
+        return true;
+    case FreeSpaceAnswer::SavedElsewhere:
+        return true;
+    case FreeSpaceAnswer::GiveUp:
+        break;
+    }
     return false;
 }
 

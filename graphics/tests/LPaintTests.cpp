@@ -76,3 +76,20 @@ TEST(LPaint, ImagePaintHasNoStopsAndAssignCopiesStops)
     EXPECT_EQ((LColor{0xFF, 255}), imagePaint.stopColours[1]);
     EXPECT_FALSE(imagePaint.image.IsValid());
 }
+
+TEST(LPaint, SetPatternImageCopiesOrFreesThePicture)
+{
+    LImage picture;
+    picture.Create(1, 4, 3);
+    LPaint paint;
+    paint.InitSolid(LColor{0x00FF00, 255});
+    paint.SetPatternImage(picture);
+    ASSERT_TRUE(paint.image.IsValid());
+    EXPECT_EQ(4, paint.image.format.width);
+    EXPECT_EQ(3, paint.image.format.height);
+    EXPECT_EQ(LPaint::KindSolid, paint.kind); // only the picture changes
+
+    LImage empty;
+    paint.SetPatternImage(empty);
+    EXPECT_FALSE(paint.image.IsValid());
+}

@@ -1,5 +1,6 @@
 #include "targets/pdf/PdfWriter.h"
 
+#include "foundation/fonts/TrueTypeFont.h"
 #include "foundation/text/LFormat.h"
 #include "targets/pdf/PdfDateText.h"
 #include "targets/pdf/PdfPaperSizes.h"
@@ -49,7 +50,21 @@ PdfWriterCore::PdfWriterCore()
     m_current.SetIdentity();
 }
 
-PdfWriterCore::~PdfWriterCore() = default;
+PdfWriterCore::~PdfWriterCore()
+{
+    DeleteTrueTypeFontHolders();
+    if (m_fontRecord)
+        DeleteObject(static_cast<HFONT>(m_fontRecord));
+}
+
+void PdfWriterCore::DeleteTrueTypeFontHolders()
+{
+    for (uint32_t i = 0; i < m_trueTypeFonts.count; ++i) {
+        delete m_trueTypeFonts[i].font;
+        m_trueTypeFonts[i].font = nullptr;
+    }
+    m_trueTypeFonts.SetCount(0);
+}
 
 PdfWriter::PdfWriter(const wchar_t* path, PdfPageType pageType)
 {
@@ -354,6 +369,7 @@ bool PdfWriter::Finish()
     // A page still open is dropped: its content streams stay in the file, unreferenced.
     m_pageOpen = false;
     m_contentActive = false;
+    WriteFonts();
     WritePageTree();
     WriteInfo();
     WriteCatalog();

@@ -13,6 +13,7 @@
 #include "foundation/geometry/LMatrix4.h"
 #include "foundation/memory/LArray.h"
 #include "foundation/text/LByteString.h"
+#include "foundation/text/LString.h"
 #include "graphics/LColor.h"
 #include "graphics/LPaint.h"
 #include "targets/pdf/PdfFileSink.h"
@@ -22,6 +23,8 @@
 
 class LGdipPath;
 class LImage;
+class TrueTypeFont;
+struct LFontDesc;
 struct GradientRamp;
 class LPenStyle;
 
@@ -40,6 +43,25 @@ struct PdfOperator {
 // Empties a text and keeps its block.
 void ClearText(LByteString& text);
 
+// A face read for embedding, under its styled name ("MyFont,BoldItalic").
+struct PdfTrueTypeEntry {
+    char styledName[260];
+    TrueTypeFont* font;
+};
+
+// A font object of the document: its name and the number it is (or will be) written under.
+struct PdfFontResource {
+    char name[260];
+    int32_t number;
+};
+
+// Horizontal and vertical placement of a text box: horizontal 0 left, 1 centre, 2 right; vertical 0 top,
+// 1 middle, 2 bottom.
+struct PdfTextAlignment {
+    int horizontal = 0;
+    int vertical = 0;
+};
+
 // Everything the writer keeps; releasing it closes the file without finishing the document.
 class PdfWriterCore {
 public:
@@ -49,6 +71,9 @@ public:
     PdfWriterCore& operator=(const PdfWriterCore&) = delete;
 
 protected:
+    // Deletes the fonts of the TrueType font list.
+    void DeleteTrueTypeFontHolders();
+
     int m_pageWidth = 595; // device pixels
     int m_pageHeight = 842;
     unsigned m_dpi = 72;
@@ -81,6 +106,20 @@ protected:
     LByteString m_content;             // operators not yet emitted
     LMatrix4D m_current;               // object space to page pixel space
     LArray<LMatrix4D> m_savedMatrices; // one per PushState
+
+    // Text (PdfWriterFonts.cpp).
+    bool m_trueTypeActive = false;
+    char m_fontName[260] = {}; // the styled name of a loaded face, else the face or standard name
+    double m_fontSize = 12;    // page units
+    int m_standardIndex = -1;
+    bool m_bold = false;
+    bool m_italic = false;
+    bool m_underline = false;
+    void* m_fontRecord = nullptr;             // the current face as a GDI font (HFONT)
+    LArray<PdfTrueTypeEntry> m_trueTypeFonts; // owned fonts
+    LArray<PdfFontResource> m_simpleFonts;
+    LArray<PdfFontResource> m_embeddedFonts;
+    int32_t m_subsetCounter = 0;
 
     static constexpr uint64_t kUnwritten = UINT64_MAX;
 };
@@ -200,6 +239,45 @@ public:
     int DrawImageAsJpeg(LImage& image, float x, float y, float w, float h, int quality);
     int DrawImageAsJpeg(LImage& image, int x, int y, int w, int h, int quality);
 
+    // --- Fonts and text (PdfWriterFonts.cpp, PdfWriterEmbeddedFonts.cpp, PdfWriterTextLayout.cpp) ---
+
+    // The current face, style and size (page units). Standard faces in WinAnsi text are shown with the 14
+    // standard fonts; every other face, and characters outside WinAnsi, with an embedded TrueType subset
+    // read from the system; a face whose tables cannot be read (or that bars embedding) by name only.
+    void SetFont(const LFontDesc& desc);
+    const char* CurrentFontName() const { return m_fontName; }
+    // Text is filled in the colour and its synthetic bold outlined in it.
+    void SetTextPaint(LColor colour)
+    {
+        m_strokePaint.InitSolid(colour);
+        m_fillPaint.InitSolid(colour);
+    }
+    bool IsTrueTypeActive() const { return m_trueTypeActive; }
+    // Draws a line of text with the bottom of its line box at y.
+    void DrawText(double x, double y, const wchar_t* text);
+    // Widths and heights at the current font and size.
+    double TextRunWidth(const wchar_t* text, size_t length);
+    void GetFontMetrics(double& ascent, double& descent, double& lineGap);
+    double LineHeight();
+    void GetUnderlineMetrics(double& thickness, double& position);
+    double LineGap();
+    // The widest line of a text of several lines; 0 for an empty text.
+    double TextWidth(const wchar_t* text);
+    // The first line of text that fits maxWidth, cut after the last blank where it can be: returns the
+    // characters consumed (a line break with them), 0 when nothing fits; line gets the line's text.
+    size_t FitTextLine(const wchar_t* text, LString& line, double maxWidth);
+    int MeasureTextWidth(const wchar_t* text);
+    float MeasureWrappedHeight(const wchar_t* text, float width);
+    int MeasureWrappedHeight(const wchar_t* text, int width);
+    // Each line of the text below the previous one; y is the top of the first line.
+    void DrawTextLines(const wchar_t* text, int x, int y);
+    // The text wrapped into the box and aligned in it.
+    void DrawTextBox(const wchar_t* text, float x, float y, float width, float height, PdfTextAlignment alignment);
+
+    // The faces tried, in order, for characters the current face has no glyph for; null restores the
+    // standard list. Returns nothing; tests name faces this machine has.
+    static void SetFallbackFacesForTesting(const wchar_t* const* faces, size_t count);
+
 private:
     void WriteHeader();
     void WritePageObject();
@@ -243,4 +321,28 @@ private:
     int32_t WriteShading(bool radial, bool gray, const double* coords, int32_t function);
     int32_t WriteShadingPattern(const LMatrix4D& matrix, int32_t shading);
     int32_t WriteSoftMaskState(int32_t grayShading, double yScale);
+
+    // Fonts and text.
+    void LoadTrueTypeFont(const char* face, bool bold, bool italic);
+    TrueTypeFont* FindTrueTypeFont(const char* styledName) const;
+    void DrawTextTrueType(const wchar_t* text, size_t length, double& x, double y);
+    void ShowTextSegments(const wchar_t* text, size_t start, size_t length, double& x, const LMatrix4D* matrix,
+                          double y);
+    void ShowTextRun(const char* fontName, const wchar_t* text, size_t length, double& x, const LMatrix4D* matrix,
+                     bool embedded, double y);
+    void DrawUnderline(LByteString& buffer, const LMatrix4D* matrix, double x, double y, double width);
+    // Whether the character lacks a glyph in the current face (glyph id 0xFFFF and its block not claimed).
+    bool IsMissing(TrueTypeFont* font, wchar_t character, uint16_t glyph) const;
+    // Shows part of a text in another face at the current size, then comes back to the current face.
+    void ShowInFace(const wchar_t* face, const wchar_t* text, size_t start, size_t length, double& x, double y);
+    struct FontState {
+        char name[260];
+        void* record;
+        double size;
+        int standardIndex;
+        bool trueTypeActive, bold, italic, underline;
+    };
+    void WriteFonts();
+    void WriteEmbeddedFont(TrueTypeFont& font, const char* styledName, int32_t number);
+    int32_t WriteToUnicodeCMap(const TrueTypeFont& font);
 };
