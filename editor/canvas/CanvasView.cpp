@@ -4,6 +4,7 @@
 #include "document/elements/Tool.h"
 #include "editor/canvas/CanvasCursors.h"
 #include "editor/selection/SelectedElementSet.h"
+#include "foundation/settings/FeatureFlags.h"
 #include "imaging/ImageFileTypes.h"
 #include "ui/window/LWindow.h"
 
@@ -76,10 +77,19 @@ void CanvasView::SetDrawingMode(CanvasMode mode)
         SetCanvasCursorKind(kCursorArrow);
         break;
     }
-    if (IsMouseInside() && !IsBrushMode(mode))
+    const bool inside = IsMouseInside();
+    if (mode == CanvasMode::PickColour) {
+        if (inside || !GetFeatureFlag(L"Fdtj"))
+            ShowPickerCursor();
+    } else if (inside && !IsBrushMode(mode)) {
         ApplyCanvasCursorKind();
+    }
+    m_knife = false;
     m_previousMode = m_mode;
     m_mode = mode;
+    // The brush modes show the outline at once when the pointer is over the canvas.
+    if (inside && IsBrushMode(mode))
+        UpdateCanvasCursor(*this);
     UpdateScrollRange();
 }
 

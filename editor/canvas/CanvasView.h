@@ -68,9 +68,22 @@ public:
     void SetDrawingMode(CanvasMode mode);
     CanvasMode DrawingMode() const { return m_mode; }
     Tool* CurrentTool() const { return m_currentTool; }
+    // Freehand mode draws straight knife cuts.
+    bool KnifeOn() const { return m_knife; }
     // The brush diameter of the round brush cursor (canvas units).
     float BrushDiameter() const { return m_brushDiameter; }
-    void SetBrushDiameter(float diameter) { m_brushDiameter = diameter; }
+    // Sets the brush diameter and rebuilds the brush cursor (a shown one takes the new size).
+    void SetBrushDiameter(float diameter);
+    // The stroke colour the brush outline is drawn in.
+    void SetStrokeColour(uint32_t colorref);
+    // The brush outline at the brush size and zoom (dropped when too small or larger than the client).
+    void BuildBrushCursorImage();
+    const LImage& BrushCursorImage() const { return m_brushCursorImage; }
+    // The brush outline as the cursor, or the cross when the radius is below 2 in the brush modes or the
+    // outline cannot be shown.
+    void ShowBrushCursor();
+    // The eyedropper cursor; the virtual desktop is captured for picking.
+    void ShowPickerCursor();
     void SetCurrentTool(Tool* tool) { m_currentTool = tool; }
 
     // --- coordinates ---
@@ -137,6 +150,7 @@ protected:
     bool m_windowReady = false;
     bool m_zoomReset = false;
     bool m_pixelGridChanged = false;
+    bool m_knife = false;
     int m_direct3dChoice = -1; // -1 the platform's default, 0 never, 1 whenever a device is made
     bool m_direct3dFailed = false;
     bool m_viewValid = false; // the view image shows the current zoom and scroll position
@@ -160,6 +174,7 @@ protected:
     int m_rememberedScrollX = 0;
     int m_rememberedScrollY = 0;
     float m_brushDiameter = 1.0f;
+    uint32_t m_strokeColour = RGB(0, 0, 0);
 
     // Images.
     LImage m_projectImage;
@@ -167,7 +182,10 @@ protected:
     LImage m_upperImage;
     LImage m_viewImage;
     LImage m_logo;
-    LImage m_frameImage; // the device frame read back
+    LImage m_brushCursorImage;
+    LImage m_pickerCursorImage;
+    LImage m_pickerImage; // the screen as it was when the eyedropper was shown
+    LImage m_frameImage;  // the device frame read back
     D3D9Surface m_viewSurface;
     std::unique_ptr<D3D9Compositor> m_compositor;
     std::unique_ptr<D3D9Compositor> m_mirrorCompositor;

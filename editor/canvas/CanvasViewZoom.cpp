@@ -1,6 +1,7 @@
 // CanvasView: taking in project images, the zoom, the layout and scrolling.
 #include "editor/canvas/CanvasView.h"
 
+#include "editor/canvas/CanvasCursors.h"
 #include "editor/canvas/PixelGridState.h"
 
 #include <algorithm>
@@ -110,6 +111,13 @@ void CanvasView::UpdateLayout()
     if (m_wheelCanvasX >= 0.0f) {
         m_centreX = m_wheelCanvasX;
         m_centreY = m_wheelCanvasY;
+    }
+    // The brush outline follows the zoom; a shown one is replaced by the new size.
+    BuildBrushCursorImage();
+    if (IsBrushMode(m_mode) && IsCanvasImageCursorShown()) {
+        ReleaseCanvasImageCursor();
+        if (IsMouseInside())
+            ShowBrushCursor();
     }
     m_viewValid = false;
 }

@@ -5,6 +5,7 @@
 #include "testsupport/DialogFixture.h"
 #include "testsupport/GpuTestSupport.h"
 #include "testsupport/ImageCodecsSession.h"
+#include "imaging/ImageFileTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,60 @@ TEST(CanvasCursors, AFailedImageLeavesTheCursorAsItWas)
     LImage none;
     EXPECT_FALSE(SetCanvasImageCursor(none, 0, 0));
     EXPECT_EQ(LoadCursorW(nullptr, IDC_HAND), GetCursor());
+}
+
+TEST_F(CanvasTest, TheBrushOutlineFollowsTheBrushSizeAndTheZoom)
+{
+    GiveImage(400, 300, 0xFFFFFFFFu, 1.0f);
+    ASSERT_FLOAT_EQ(1.0f, canvas->Zoom());
+    canvas->SetStrokeColour(RGB(0, 0, 0));
+    canvas->SetBrushDiameter(20.0f);
+    // Side = 20 x 1 + 3; the outline spans the 20 pixels about the hot spot (10, 10), the centre clear.
+    LImage& outline = const_cast<LImage&>(canvas->BrushCursorImage());
+    ASSERT_TRUE(outline.IsValid());
+    EXPECT_EQ(23, outline.format.width);
+    auto alphaAt = [&outline](int x, int y) { return outline.GetPixels()[(y * outline.rowStride0) + x * 4 + 3]; };
+    EXPECT_EQ(0, alphaAt(10, 10));
+    EXPECT_NE(0, alphaAt(10, 0));
+    EXPECT_NE(0, alphaAt(10, 19));
+    EXPECT_NE(0, alphaAt(0, 10));
+    canvas->SetDrawingMode(CanvasMode::Freehand);
+    canvas->ShowBrushCursor();
+    EXPECT_TRUE(IsCanvasImageCursorShown());
+    EXPECT_EQ(23, RememberedCanvasCursorImage().format.width);
+    // Another mode drops the outline for its own cursor.
+    canvas->SetDrawingMode(CanvasMode::Box);
+    ApplyCanvasCursorKind();
+    EXPECT_EQ(kCursorCross, GetCanvasCursorKind());
+    EXPECT_FALSE(IsCanvasImageCursorShown());
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_CROSS), GetCursor());
+
+    // At zoom 0.1 a 10-pixel brush has radius 1: the cross.
+    canvas->SetZoom(0.1f);
+    canvas->SetBrushDiameter(10.0f);
+    canvas->SetDrawingMode(CanvasMode::Freehand);
+    canvas->ShowBrushCursor();
+    EXPECT_FALSE(IsCanvasImageCursorShown());
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_CROSS), GetCursor());
+    // A brush larger than the client has no outline.
+    canvas->SetZoom(1.0f);
+    canvas->SetBrushDiameter(5000.0f);
+    EXPECT_FALSE(canvas->BrushCursorImage().IsValid());
+    canvas->SetDrawingMode(CanvasMode::Select);
+}
+
+TEST_F(CanvasTest, TheCursorPicturesLoadAndTheEyedropperPointsWithItsTip)
+{
+    for (const int resource : {kSelectionPlusResource, kSelectionMinusResource, kOpenHandImageResource,
+                               kClosedHandImageResource, kCropImageResource, kEyedropperImageResource}) {
+        LImage picture;
+        LImage::LoadFromResource(picture, MAKEINTRESOURCEW(resource), kMemoryImagePng);
+        EXPECT_TRUE(picture.IsValid()) << resource;
+    }
+    canvas->ShowPickerCursor();
+    EXPECT_TRUE(IsCanvasImageCursorShown());
+    EXPECT_EQ(24, RememberedCanvasCursorImage().format.width);
+    ReleaseCanvasImageCursor();
 }
 
 } // namespace
