@@ -36,6 +36,8 @@ constexpr int kCanvasNotifyScrolled = 79;
 // Sets the image's pixels (format 0) into the device context at (x, y) as they are; false when it
 // cannot.
 bool BlitImageToDC(LImage& image, HDC dc, int x, int y);
+// Sets only the part of the image (image pixels) into the device context, at (x, y) + the part's corner.
+bool BlitImageRectToDC(LImage& image, HDC dc, int x, int y, const RECT& part);
 
 class CanvasView : public LScrollPanel, public DocumentListener, public D3D9View {
 public:
@@ -127,6 +129,8 @@ public:
 
     // Rebuilds the view image from the project image at the zoom and scroll position.
     void RebuildViewImages();
+    // The part of the window the page covers.
+    RECT VisiblePageRect() const;
     // The view centre and content size from the zoom (the measure pass); the owner is told.
     void UpdateLayout();
 
@@ -136,6 +140,15 @@ protected:
     void Present(LGraphics& graphics);
     void PaintLogoGround(LGraphics& graphics);
     void ApplyZoomScroll();
+    // Lays the page's part of the view rectangle again from the project image (through the scaled copy
+    // when there is one), clearing it to the page surround first when asked.
+    void LayPageRect(const RECT& area, bool clear);
+    // After a scroll: moves the view image (and the scaled copy) by the scroll step and lays only the
+    // strips uncovered. False when it cannot (no valid view, a step of a window or more).
+    bool ShiftViewImages();
+    // A new render of the same size at the same zoom: only what changed in the shown part is laid and
+    // invalidated; the image is taken over. False (nothing taken) when the view cannot be kept.
+    bool TakeChangedRender(LImage& image);
     int MarginPixels() const;
 
     SelectedElementSet* m_selection;
@@ -151,7 +164,8 @@ protected:
     bool m_zoomReset = false;
     bool m_pixelGridChanged = false;
     bool m_knife = false;
-    int m_direct3dChoice = -1; // -1 the platform's default, 0 never, 1 whenever a device is made
+    bool m_hadUpperImage = false; // the view shows an upper image of the previous render
+    int m_direct3dChoice = -1;    // -1 the platform's default, 0 never, 1 whenever a device is made
     bool m_direct3dFailed = false;
     bool m_viewValid = false; // the view image shows the current zoom and scroll position
 
@@ -172,6 +186,14 @@ protected:
     int m_measuredCanvasWidth = -1;
     int m_measuredCanvasHeight = -1;
     int m_rememberedScrollX = 0;
+    int m_viewScrollX = 0; // the scroll position the view image shows
+    int m_viewScrollY = 0;
+    // The sizes and zoom the scroll bars were last set for.
+    int m_barsWidth = -1;
+    int m_barsHeight = -1;
+    int m_barsCanvasWidth = -1;
+    int m_barsCanvasHeight = -1;
+    float m_barsZoom = -1.0f;
     int m_rememberedScrollY = 0;
     float m_brushDiameter = 1.0f;
     uint32_t m_strokeColour = RGB(0, 0, 0);

@@ -5,6 +5,7 @@
 #include "testsupport/DialogFixture.h"
 #include "testsupport/GpuTestSupport.h"
 #include "testsupport/ImageCodecsSession.h"
+#include "editor/canvas/ImageChanges.h"
 #include "imaging/ImageFileTypes.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +301,80 @@ TEST_F(CanvasTest, TheCursorPicturesLoadAndTheEyedropperPointsWithItsTip)
     EXPECT_TRUE(IsCanvasImageCursorShown());
     EXPECT_EQ(24, RememberedCanvasCursorImage().format.width);
     ReleaseCanvasImageCursor();
+}
+
+// A page of the size whose pixels all differ, some of them half transparent; `seed` changes them.
+void MakePatternedPage(LImage& image, int w, int h, uint32_t seed)
+{
+    image.Create(0, w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t colour =
+                    ((static_cast<uint32_t>(x) * 2654435761u) ^ (static_cast<uint32_t>(y) * 40503u) ^ seed) & 0xFFFFFFu;
+            const uint32_t alpha = (x / 16 + y / 16) % 5 == 0 ? 0x80000000u : 0xFF000000u;
+            reinterpret_cast<uint32_t*>(image.GetPixels() + static_cast<size_t>(y) * image.rowStride0)[x] =
+                    colour | alpha;
+        }
+}
+
+bool SameView(LImage& a, LImage& b)
+{
+    if (a.format.width != b.format.width || a.format.height != b.format.height)
+        return false;
+    for (int y = 0; y < a.format.height; ++y)
+        if (memcmp(a.GetPixels() + static_cast<size_t>(y) * a.rowStride0,
+                   b.GetPixels() + static_cast<size_t>(y) * b.rowStride0, static_cast<size_t>(a.format.width) * 4))
+            return false;
+    return true;
+}
+
+// What the view shows after laying only a change or a scroll step is what a whole rebuild shows.
+TEST_F(CanvasTest, ChangedRendersAndScrollStepsLayTheSameViewAsAWholeRebuild)
+{
+    for (const float zoom : {1.0f, 0.5f, 2.0f}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        LImage page;
+        MakePatternedPage(page, 1600, 1200, 0);
+        canvas->SetPendingZoom(zoom);
+        canvas->SetCanvasImage(page, nullptr);
+        RedrawWindow(canvas->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ASSERT_TRUE(canvas->HasViewImage());
+        // A render with a block changed where the view shows the page.
+        const int changeX = static_cast<int>(canvas->ClientToCanvasX(canvas->width / 3));
+        const int changeY = static_cast<int>(canvas->ClientToCanvasY(canvas->height / 3));
+        LImage changed;
+        MakePatternedPage(changed, 1600, 1200, 0);
+        FillImageRect(changed, RECT{changeX, changeY, changeX + 37, changeY + 23}, 0xFF123456u);
+        const int paints = canvas->PaintCount();
+        canvas->SetCanvasImage(changed, nullptr);
+        RECT invalid = {};
+        ASSERT_TRUE(GetUpdateRect(canvas->Handle(), &invalid, FALSE));
+        // Only the block (and a pixel about it for the filter) is painted again.
+        EXPECT_LT(invalid.right - invalid.left, static_cast<LONG>(40 * zoom + 8));
+        EXPECT_LT(invalid.bottom - invalid.top, static_cast<LONG>(26 * zoom + 8));
+        UpdateWindow(canvas->Handle());
+        EXPECT_EQ(paints + 1, canvas->PaintCount());
+        LImage partial;
+        partial.CopyFrom(canvas->ViewImage());
+        canvas->RebuildViewImages();
+        EXPECT_TRUE(SameView(partial, canvas->ViewImage()));
+        // The same render again changes nothing on the screen.
+        LImage same;
+        MakePatternedPage(same, 1600, 1200, 0);
+        FillImageRect(same, RECT{changeX, changeY, changeX + 37, changeY + 23}, 0xFF123456u);
+        canvas->SetCanvasImage(same, nullptr);
+        EXPECT_FALSE(GetUpdateRect(canvas->Handle(), nullptr, FALSE));
+        // Scroll steps in both directions move the view and lay the uncovered strips.
+        for (const POINT step : {POINT{37, 0}, POINT{-20, 15}, POINT{0, -9}}) {
+            canvas->ScrollToX(canvas->ScrollX() + step.x);
+            canvas->ScrollToY(canvas->ScrollY() + step.y);
+            canvas->ApplyScroll();
+            ASSERT_TRUE(canvas->HasViewImage());
+            partial.CopyFrom(canvas->ViewImage());
+            canvas->RebuildViewImages();
+            EXPECT_TRUE(SameView(partial, canvas->ViewImage())) << step.x << ", " << step.y;
+        }
+    }
 }
 
 } // namespace
