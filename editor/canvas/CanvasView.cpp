@@ -2,6 +2,7 @@
 #include "editor/canvas/CanvasView.h"
 
 #include "document/elements/Tool.h"
+#include "document/render/RasterStore.h"
 #include "editor/canvas/CanvasCursors.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "foundation/settings/FeatureFlags.h"
@@ -26,10 +27,13 @@ CanvasView::CanvasView(SelectedElementSet* selection) : m_selection(selection), 
     m_mirrorCompositor.reset(new (std::nothrow) D3D9Compositor(this, this));
     if (m_selection)
         m_selection->AddListener(this);
+    // The raster store's workers post finished renders to the canvas.
+    RasterStore::SetNotifyHandler(this);
 }
 
 CanvasView::~CanvasView()
 {
+    RasterStore::ReleaseNotifyHandler(this);
     if (m_selection)
         m_selection->RemoveListener(this);
     m_compositor.reset();

@@ -90,6 +90,7 @@ void CanvasView::DrawContent(LGraphics& graphics, int& contentHeight, int& conte
         return;
     }
     Present(graphics);
+    PaintFullScreenButton(graphics);
 }
 
 bool CanvasView::UsesDirect3D() const

@@ -24,6 +24,7 @@ void CanvasView::SetCanvasImage(LImage& image, LImage* upper)
 {
     m_suppressPaint = false;
     m_suppressUntilImage = false;
+    LoadFullScreenButtonImage();
     m_upperImage.Free();
     if (upper && upper->IsValid())
         m_upperImage.TakeFrom(*upper);

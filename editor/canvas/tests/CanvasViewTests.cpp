@@ -5,10 +5,14 @@
 #include "testsupport/DialogFixture.h"
 #include "testsupport/GpuTestSupport.h"
 #include "testsupport/ImageCodecsSession.h"
+#include "document/elements/Tool.h"
+#include "document/render/RenderQueueWorker.h"
 #include "editor/canvas/ImageChanges.h"
 #include "imaging/ImageFileTypes.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -375,6 +379,88 @@ TEST_F(CanvasTest, ChangedRendersAndScrollStepsLayTheSameViewAsAWholeRebuild)
             EXPECT_TRUE(SameView(partial, canvas->ViewImage())) << step.x << ", " << step.y;
         }
     }
+}
+
+TEST_F(CanvasTest, TheFullScreenButtonSitsTopRightAndReactsOnlyThere)
+{
+    canvas->SetFullScreenButtonForTesting(true);
+    GiveImage(200, 100, 0xFFFF0000u, 1.0f);
+    RedrawWindow(canvas->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const int five = canvas->CharWidthsToPixels(5.0f);
+    const RECT square = canvas->FullScreenButtonRect();
+    EXPECT_EQ(five, square.right - square.left);
+    EXPECT_EQ(canvas->width - canvas->CharWidthsToPixels(0.3f), square.right);
+    // The picture is drawn over the grey surround.
+    int drawn = 0;
+    for (int x = square.left; x < square.right; x += 2)
+        drawn += PaintedPixel(x, (square.top + square.bottom) / 2) != 0xC0C0C0u ? 1 : 0;
+    EXPECT_GT(drawn, 2);
+    // Only the top right corner reacts, and not in the colour picker's mode.
+    EXPECT_FALSE(canvas->HoverFullScreenButton(canvas->width / 2, 5));
+    EXPECT_FALSE(canvas->HoverFullScreenButton(canvas->width - 3, canvas->CharWidthsToPixels(5.3f) + 2));
+    EXPECT_TRUE(canvas->HoverFullScreenButton(canvas->width - 3, 3));
+    EXPECT_TRUE(canvas->IsFullScreenButtonHovered());
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_ARROW), GetCursor());
+    EXPECT_FALSE(canvas->HoverFullScreenButton(canvas->width / 2, canvas->height / 2));
+    EXPECT_FALSE(canvas->IsFullScreenButtonHovered());
+    canvas->SetDrawingMode(CanvasMode::PickColour);
+    EXPECT_FALSE(canvas->HoverFullScreenButton(canvas->width - 3, 3));
+    ReleaseCanvasImageCursor();
+    canvas->SetDrawingMode(CanvasMode::Select);
+    // Without the feature the corner is plain canvas.
+    canvas->SetFullScreenButtonForTesting(false);
+    EXPECT_FALSE(canvas->HoverFullScreenButton(canvas->width - 3, 3));
+    EXPECT_EQ(0xC0C0C0u, PaintedPixel((square.left + square.right) / 2, (square.top + square.bottom) / 2));
+}
+
+// A tool that stands for one element identifier and counts the renders it was told to take.
+class RefreshCountingTool : public Tool {
+public:
+    explicit RefreshCountingTool(LPARAM forId) : id(forId) {}
+    bool IsForElement(const Element* candidate) const override { return reinterpret_cast<LPARAM>(candidate) == id; }
+    bool ReloadSnapshot() override
+    {
+        ++reloads;
+        return true;
+    }
+    LPARAM id;
+    int reloads = 0;
+};
+
+TEST_F(CanvasTest, QueuedRendersReachTheToolOfTheirElementOnceAndWaitWhileDeferred)
+{
+    GiveImage(200, 100, 0xFFFFFFFFu, 1.0f);
+    RefreshCountingTool tool(0x1234);
+    canvas->SetCurrentTool(&tool);
+    // An element queued twice is refreshed once; the queue waits for the code that the renders ended.
+    canvas->OnNotify(kRenderQueueElementReady, nullptr, 0x1234);
+    canvas->OnNotify(kRenderQueueElementReady, nullptr, 0x1234);
+    canvas->OnNotify(kRenderQueueElementReady, nullptr, 0x5678);
+    EXPECT_EQ(2u, canvas->QueuedRefreshCount());
+    EXPECT_EQ(0, tool.reloads);
+    // While a press may still become a drag the refresh waits for the deferral timer.
+    canvas->SetRefreshDeferredForTesting(true);
+    canvas->OnNotify(kRenderQueueDone, nullptr, 0);
+    EXPECT_TRUE(canvas->IsRefreshDeferred());
+    EXPECT_EQ(2u, canvas->QueuedRefreshCount());
+    canvas->SetRefreshDeferredForTesting(false);
+    const DWORD start = GetTickCount();
+    while (canvas->QueuedRefreshCount() > 0 && GetTickCount() - start < 3000)
+        uitest::Pump();
+    EXPECT_EQ(0u, canvas->QueuedRefreshCount());
+    EXPECT_FALSE(canvas->IsRefreshDeferred());
+    EXPECT_EQ(1, tool.reloads);
+    // Posted from another thread through the queue, as the raster store's workers post.
+    std::thread worker([this] {
+        canvas->PostValue(kRenderQueueElementReady, 0x1234);
+        canvas->PostValue(kRenderQueueDone, 0);
+    });
+    worker.join();
+    const DWORD posted = GetTickCount();
+    while (tool.reloads < 2 && GetTickCount() - posted < 3000)
+        uitest::Pump();
+    EXPECT_EQ(2, tool.reloads);
+    canvas->SetCurrentTool(nullptr);
 }
 
 } // namespace
