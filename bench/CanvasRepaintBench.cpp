@@ -1,6 +1,6 @@
 // Canvas repaint: a 4000 x 3000 project of 200 rectangles rendered whole (as the render thread does),
-// then shown in a 1920 x 1080 canvas view: the paint that shows a new render (an added element), a
-// scroll step and a zoom step, through Direct3D 9 and through GDI+; each on one processor and on all.
+// then shown in a 1920 x 1080 canvas view: the paint that shows a new render (an element added in view;
+// a new page colour, which changes every view pixel), a scroll step and a zoom step, through Direct3D 9 and through GDI+; each on one processor and on all.
 // The peer's figures (python3-cairo drawing the same shapes, bench/canvas-repaint-bench.sh) are
 // printed beside ours when given: --cairo-whole-ms=T --cairo-frame-ms=T.
 //   scripts/wine-exec.sh build/x64/bench/CanvasRepaintBench.exe [--cairo-whole-ms=T --cairo-frame-ms=T]
@@ -59,16 +59,26 @@ std::vector<Shape> MakeShapes()
     return shapes;
 }
 
-ProjectDocument* MakeDocument()
+// extra: one more rectangle where the view shows the page when the frames are timed; ground: the page
+// colour.
+ProjectDocument* MakeDocument(bool extra, uint32_t ground = 0xFFFFFFFFu)
 {
     auto* document = new ProjectDocument(L"bench");
-    auto* project = new Project(L"bench", kWidth, kHeight, 72, 0xFFFFFFFFu, true);
+    auto* project = new Project(L"bench", kWidth, kHeight, 72, ground, true);
     document->AddProject(project);
     for (const Shape& s : MakeShapes()) {
         RectangleProperties record;
         record.SetBounds(s.x, s.y, s.x + s.w, s.y + s.h);
         record.strokeWidth = s.stroke;
         const PaintValue fill = PaintValue::FromRgba(s.r, s.g, s.b, s.a);
+        record.SetFillPaint(&fill);
+        project->layers->AppendElement(new RectangleElement(record));
+    }
+    if (extra) {
+        RectangleProperties record;
+        record.SetBounds(900, 600, 1200, 800);
+        record.strokeWidth = 4;
+        const PaintValue fill = PaintValue::FromRgba(20, 140, 220, 255);
         record.SetFillPaint(&fill);
         project->layers->AppendElement(new RectangleElement(record));
     }
@@ -86,7 +96,14 @@ void Render(ProjectDocument& document, LImage& out)
     out.TakeFrom(*target.GetImage());
 }
 
+// Paints what the canvas invalidated, at once.
 void PaintNow(CanvasView& canvas)
+{
+    RedrawWindow(canvas.Handle(), nullptr, nullptr, RDW_UPDATENOW);
+}
+
+// Paints the whole window again.
+void PaintWhole(CanvasView& canvas)
 {
     RedrawWindow(canvas.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
@@ -112,8 +129,18 @@ int main(int argc, char** argv)
     const double cairoWholeMs = bench::Option(argc, argv, "--cairo-whole-ms");
     const double cairoFrameMs = bench::Option(argc, argv, "--cairo-frame-ms");
 
-    std::unique_ptr<ProjectDocument> document(MakeDocument());
+    std::unique_ptr<ProjectDocument> document(MakeDocument(false));
     LImage rendered;
+    // The renders a frame takes in: with one rectangle more (an added element), and on another page
+    // colour (every pixel of the view changed).
+    LImage renderedAdded;
+    LImage renderedGround;
+    {
+        std::unique_ptr<ProjectDocument> added(MakeDocument(true));
+        Render(*added, renderedAdded);
+        std::unique_ptr<ProjectDocument> ground(MakeDocument(false, 0xFFF0E0D0u));
+        Render(*ground, renderedGround);
+    }
 
     // The canvas in a popup host of 1920 x 1080 client pixels.
     HostWindow host;
@@ -142,7 +169,7 @@ int main(int argc, char** argv)
         copy.CopyFrom(rendered);
         canvas.SetPendingZoom(1.0f);
         canvas.SetCanvasImage(copy, nullptr);
-        const double first = bench::MedianMs(1, [&] { PaintNow(canvas); });
+        const double first = bench::MedianMs(1, [&] { PaintWhole(canvas); });
         std::printf("%-44s %9.2f ms (path %d)\n", "first frame (device made)", first, canvas.LastPresentPath());
     }
 
@@ -164,11 +191,16 @@ int main(int argc, char** argv)
             canvas.SetDirect3DAllowedForTesting(direct3d);
             const char* path = direct3d ? "D3D9" : "GDI+";
             char label[96];
-            // A new render arrives (an element was added): taken in and shown.
-            // The render's image is handed over, not copied: the copy is made before the timing.
+            // A new render arrives and is taken in and shown: the render with one element more and the
+            // one before it in turn (an element added, then taken away again), and in a second row renders
+            // on two page colours, so that every pixel of the view changes. The render's image is handed
+            // over, not copied: the copy is made before the timing.
             LImage copy;
+            int turn = 0;
+            copy.CopyFrom(rendered);
+            canvas.SetCanvasImage(copy, nullptr);
             const double shown = bench::MedianMs(
-                    9, [&] { copy.CopyFrom(rendered); },
+                    9, [&] { copy.CopyFrom(++turn % 2 ? renderedAdded : rendered); },
                     [&] {
                         canvas.SetCanvasImage(copy, nullptr);
                         PaintNow(canvas);
@@ -178,10 +210,21 @@ int main(int argc, char** argv)
             if (cairoFrameMs > 0)
                 std::printf("   cairo %8.2f ms   ratio %.2f", cairoFrameMs, shown / cairoFrameMs);
             std::printf("\n");
+            const double newGround = bench::MedianMs(
+                    9, [&] { copy.CopyFrom(++turn % 2 ? renderedGround : rendered); },
+                    [&] {
+                        canvas.SetCanvasImage(copy, nullptr);
+                        PaintNow(canvas);
+                    });
+            std::snprintf(label, sizeof(label), "%s: frame with every view pixel changed", path);
+            std::printf("%-44s %9.2f ms", label, newGround);
+            if (cairoFrameMs > 0)
+                std::printf("   cairo %8.2f ms   ratio %.2f", cairoFrameMs, newGround / cairoFrameMs);
+            std::printf("\n");
             const double rebuild = bench::MedianMs(5, [&] { canvas.RebuildViewImages(); });
             std::snprintf(label, sizeof(label), "%s:   of which the view image", path);
             std::printf("%-44s %9.2f ms\n", label, rebuild);
-            const double present = bench::MedianMs(5, [&] { PaintNow(canvas); });
+            const double present = bench::MedianMs(5, [&] { PaintWhole(canvas); });
             std::snprintf(label, sizeof(label), "%s:   of which presenting", path);
             std::printf("%-44s %9.2f ms\n", label, present);
             int step = 0;

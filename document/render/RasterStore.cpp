@@ -375,6 +375,16 @@ void RasterStore::SetNotifyWindow(HWND window)
     GetRenderQueue().notifyWindow.store(window);
 }
 
+void RasterStore::SetNotifyHandler(LQueuedNotifyDataHandler* handler)
+{
+    GetRenderQueue().SetNotifyHandler(handler);
+}
+
+void RasterStore::ReleaseNotifyHandler(const LQueuedNotifyDataHandler* handler)
+{
+    GetRenderQueue().ReleaseNotifyHandler(handler);
+}
+
 uint32_t RasterStore::CountPendingRequests()
 {
     return GetRenderQueue().CountPending();

@@ -20,6 +20,7 @@
 class Element;
 class LImage;
 class Layer;
+class LQueuedNotifyDataHandler;
 struct RenderCacheHandle;
 struct StyledPath;
 
@@ -64,6 +65,10 @@ public:
     static bool IsBitmapsOnly();
     // The window that receives WM_USER + 1 (kRenderQueueMessage) about progress and finished renders.
     static void SetNotifyWindow(HWND window);
+    // A handler that takes the same codes through its queue in place of the window (the canvas); a
+    // handler being destroyed releases itself, after which no worker posts to it.
+    static void SetNotifyHandler(LQueuedNotifyDataHandler* handler);
+    static void ReleaseNotifyHandler(const LQueuedNotifyDataHandler* handler);
     // Requests queued and not yet taken by the queue worker.
     static uint32_t CountPendingRequests();
 

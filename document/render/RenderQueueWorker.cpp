@@ -8,6 +8,7 @@
 #include "document/project/Layer.h"
 #include "foundation/geometry/LNumeric.h"
 #include "foundation/system/SystemInfo.h"
+#include "foundation/threads/LQueuedNotifyDataHandler.h"
 #include "imaging/LImage.h"
 
 #include <cmath>
@@ -222,6 +223,7 @@ RenderQueueWorker::RenderQueueWorker()
 {
     InitializeCriticalSection(&m_queueLock);
     InitializeCriticalSection(&m_startLock);
+    InitializeCriticalSection(&m_notifyLock);
     const uint32_t processors = GetProcessorCount();
     const uint32_t wanted = processors > 2 ? processors - 1 : 1;
     m_workers = new (std::nothrow) ElementRenderWorker*[wanted]();
@@ -243,6 +245,7 @@ RenderQueueWorker::~RenderQueueWorker()
     RenderRequest* pending = m_pending;
     m_pending = nullptr;
     Release(pending);
+    DeleteCriticalSection(&m_notifyLock);
     DeleteCriticalSection(&m_startLock);
     DeleteCriticalSection(&m_queueLock);
     if (m_gate)
@@ -259,8 +262,27 @@ void RenderQueueWorker::SetProgress(double fraction)
 
 void RenderQueueWorker::Post(WPARAM code, LPARAM value)
 {
-    if (HWND window = notifyWindow.load())
+    EnterCriticalSection(&m_notifyLock);
+    if (m_notifyHandler)
+        m_notifyHandler->PostValue(code, value);
+    else if (HWND window = notifyWindow.load())
         PostMessageW(window, kRenderQueueMessage, code, value);
+    LeaveCriticalSection(&m_notifyLock);
+}
+
+void RenderQueueWorker::SetNotifyHandler(LQueuedNotifyDataHandler* handler)
+{
+    EnterCriticalSection(&m_notifyLock);
+    m_notifyHandler = handler;
+    LeaveCriticalSection(&m_notifyLock);
+}
+
+void RenderQueueWorker::ReleaseNotifyHandler(const LQueuedNotifyDataHandler* handler)
+{
+    EnterCriticalSection(&m_notifyLock);
+    if (m_notifyHandler == handler)
+        m_notifyHandler = nullptr;
+    LeaveCriticalSection(&m_notifyLock);
 }
 
 bool RenderQueueWorker::Enqueue(RenderRequest* request)

@@ -22,6 +22,7 @@
 
 class Element;
 class Layer;
+class LQueuedNotifyDataHandler;
 struct RenderCacheHandle;
 
 // Posted to the notify window as WM_USER + 1 with one of these in wParam.
@@ -101,6 +102,11 @@ public:
     void Hold(bool hold);
 
     std::atomic<HWND> notifyWindow{nullptr};
+    // A handler on the user-interface thread that takes the codes in place of the window. Set and
+    // cleared under the notify lock, so that once it is cleared no worker is still posting to it.
+    void SetNotifyHandler(LQueuedNotifyDataHandler* handler);
+    // Clears the handler when it is the one given.
+    void ReleaseNotifyHandler(const LQueuedNotifyDataHandler* handler);
     std::atomic<bool> bitmapsOnly{false};
     HANDLE wakeEvent; // auto reset
 
@@ -119,9 +125,11 @@ private:
     uint32_t m_workerCount = 0;
     CRITICAL_SECTION m_queueLock;
     CRITICAL_SECTION m_startLock; // one starter at a time
-    HANDLE m_gate;                // manual reset: closed while the workers are being stopped
-    bool m_active = false;        // the body runs or is being started; queue lock
-    bool m_held = false;          // queue lock
+    CRITICAL_SECTION m_notifyLock;
+    LQueuedNotifyDataHandler* m_notifyHandler = nullptr;
+    HANDLE m_gate;         // manual reset: closed while the workers are being stopped
+    bool m_active = false; // the body runs or is being started; queue lock
+    bool m_held = false;   // queue lock
 };
 
 // The program's one queue worker, made on first use and kept for the process's life.

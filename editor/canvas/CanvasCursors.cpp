@@ -235,13 +235,12 @@ void UpdateCanvasCursor(CanvasView& canvas)
 {
     const CanvasMode mode = canvas.DrawingMode();
     if (IsBrushMode(mode)) {
-        // The brush outline comes with the brush tools; a radius below 2 shows the cross.
-        if (BrushCursorRadius(canvas.BrushDiameter(), canvas.Zoom()) < 2 || mode == CanvasMode::PixelBrush) {
+        // The pixel brush and the knife draw with the cross; the other brushes show their outline.
+        if (mode == CanvasMode::PixelBrush || canvas.KnifeOn()) {
             SetCanvasCrossCursor();
             return;
         }
-        if (!IsCanvasImageCursorShown())
-            SetCanvasCrossCursor();
+        canvas.ShowBrushCursor();
         return;
     }
     if (mode == CanvasMode::Crop) {

@@ -2,8 +2,10 @@
 #include "editor/canvas/CanvasView.h"
 
 #include "document/elements/Tool.h"
+#include "document/render/RasterStore.h"
 #include "editor/canvas/CanvasCursors.h"
 #include "editor/selection/SelectedElementSet.h"
+#include "foundation/settings/FeatureFlags.h"
 #include "imaging/ImageFileTypes.h"
 #include "ui/window/LWindow.h"
 
@@ -25,10 +27,13 @@ CanvasView::CanvasView(SelectedElementSet* selection) : m_selection(selection), 
     m_mirrorCompositor.reset(new (std::nothrow) D3D9Compositor(this, this));
     if (m_selection)
         m_selection->AddListener(this);
+    // The raster store's workers post finished renders to the canvas.
+    RasterStore::SetNotifyHandler(this);
 }
 
 CanvasView::~CanvasView()
 {
+    RasterStore::ReleaseNotifyHandler(this);
     if (m_selection)
         m_selection->RemoveListener(this);
     m_compositor.reset();
@@ -76,10 +81,19 @@ void CanvasView::SetDrawingMode(CanvasMode mode)
         SetCanvasCursorKind(kCursorArrow);
         break;
     }
-    if (IsMouseInside() && !IsBrushMode(mode))
+    const bool inside = IsMouseInside();
+    if (mode == CanvasMode::PickColour) {
+        if (inside || !GetFeatureFlag(L"Fdtj"))
+            ShowPickerCursor();
+    } else if (inside && !IsBrushMode(mode)) {
         ApplyCanvasCursorKind();
+    }
+    m_knife = false;
     m_previousMode = m_mode;
     m_mode = mode;
+    // The brush modes show the outline at once when the pointer is over the canvas.
+    if (inside && IsBrushMode(mode))
+        UpdateCanvasCursor(*this);
     UpdateScrollRange();
 }
 

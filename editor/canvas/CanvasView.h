@@ -10,6 +10,7 @@
 
 #include "editor/canvas/CanvasMode.h"
 #include "editor/selection/DocumentListener.h"
+#include "foundation/threads/LQueuedNotifyDataHandler.h"
 #include "imaging/LImage.h"
 #include "imaging/brush/D3D9Compositor.h"
 #include "imaging/brush/D3D9Surface.h"
@@ -18,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class LGraphics;
 class SelectedElementSet;
@@ -32,12 +34,20 @@ constexpr float kPixelGridZoom = 8.0f;
 constexpr int kCanvasNotifyLayerChanged = 11;
 constexpr int kCanvasNotifyImageShown = 40;
 constexpr int kCanvasNotifyScrolled = 79;
+constexpr int kCanvasNotifyProgress = 28;         // wParam the share done in per mille
+constexpr int kCanvasNotifyRefreshed = 126;       // tools took new renders
+constexpr int kCanvasNotifyElementRendered = 145; // wParam an element no tool on the canvas is for
+constexpr int kCanvasNotifyFullScreenTip = 146;   // wParam the tip's text, lParam its screen point
+constexpr int kCanvasNotifyFullScreenTipGone = 147;
+constexpr int kCanvasNotifyFullScreen = 148; // the full-screen button was pressed
 
 // Sets the image's pixels (format 0) into the device context at (x, y) as they are; false when it
 // cannot.
 bool BlitImageToDC(LImage& image, HDC dc, int x, int y);
+// Sets only the part of the image (image pixels) into the device context, at (x, y) + the part's corner.
+bool BlitImageRectToDC(LImage& image, HDC dc, int x, int y, const RECT& part);
 
-class CanvasView : public LScrollPanel, public DocumentListener, public D3D9View {
+class CanvasView : public LScrollPanel, public DocumentListener, public LQueuedNotifyDataHandler, public D3D9View {
 public:
     // The selection set the canvas listens to (may be null).
     explicit CanvasView(SelectedElementSet* selection);
@@ -68,9 +78,22 @@ public:
     void SetDrawingMode(CanvasMode mode);
     CanvasMode DrawingMode() const { return m_mode; }
     Tool* CurrentTool() const { return m_currentTool; }
+    // Freehand mode draws straight knife cuts.
+    bool KnifeOn() const { return m_knife; }
     // The brush diameter of the round brush cursor (canvas units).
     float BrushDiameter() const { return m_brushDiameter; }
-    void SetBrushDiameter(float diameter) { m_brushDiameter = diameter; }
+    // Sets the brush diameter and rebuilds the brush cursor (a shown one takes the new size).
+    void SetBrushDiameter(float diameter);
+    // The stroke colour the brush outline is drawn in.
+    void SetStrokeColour(uint32_t colorref);
+    // The brush outline at the brush size and zoom (dropped when too small or larger than the client).
+    void BuildBrushCursorImage();
+    const LImage& BrushCursorImage() const { return m_brushCursorImage; }
+    // The brush outline as the cursor, or the cross when the radius is below 2 in the brush modes or the
+    // outline cannot be shown.
+    void ShowBrushCursor();
+    // The eyedropper cursor; the virtual desktop is captured for picking.
+    void ShowPickerCursor();
     void SetCurrentTool(Tool* tool) { m_currentTool = tool; }
 
     // --- coordinates ---
@@ -101,6 +124,29 @@ public:
     // Counts the paints that drew something (tests of "no repaint").
     int PaintCount() const { return m_paintCount; }
 
+    // --- the full-screen button (feature "Q9ik") ---
+    // The button's square in the window: 5 character widths, 0.3 in from the top right corner.
+    RECT FullScreenButtonRect() const;
+    // Every mouse move first: entering the button area (the top right 5.3 character widths) shows the
+    // arrow and asks the editor for the tooltip (146), leaving it brings the mode's cursor back (147).
+    // True when the move was taken.
+    bool HoverFullScreenButton(int x, int y);
+    bool IsFullScreenButtonHovered() const { return m_fullScreenHovered; }
+    // The feature flag's answer is drawn once; tests set it.
+    void SetFullScreenButtonForTesting(bool on) { m_fullScreenButtonChoice = on ? 1 : 0; }
+
+    // --- the refresh queue ---
+    // From the raster store's workers (through the hidden window): code 0 queues an element (once),
+    // code 1 runs ProcessQueuedRefresh, code 28 passes the progress on to the editor.
+    void OnNotify(WPARAM code, void* data, LPARAM value) override;
+    // The current tool takes the new render of its element; the editor hears of the others (145) and
+    // of the progress (28). Deferred by 500 ms while a press on the canvas may become a drag.
+    void ProcessQueuedRefresh();
+    size_t QueuedRefreshCount() const { return m_refreshQueue.size(); }
+    bool IsRefreshDeferred() const { return m_refreshDeferred; }
+    // Tests: every refresh is deferred as if the button were down over the canvas.
+    void SetRefreshDeferredForTesting(bool defer) { m_deferRefreshForTesting = defer; }
+
     // --- selection listener ---
     void OnSelectionChanged(SelectedNode* selected, bool changed) override;
     void OnCurrentLayerChanged() override;
@@ -109,11 +155,16 @@ public:
     bool WantsCursor() override { return false; }
     void OnSize() override;
     void OnMouseEnter() override;
+    LRESULT WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
+    void OnMouseMove(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
     void DrawContent(LGraphics& graphics, int& contentHeight, int& contentWidth, bool measureOnly) override;
     void ApplyScroll() override;
 
     // Rebuilds the view image from the project image at the zoom and scroll position.
     void RebuildViewImages();
+    // The part of the window the page covers.
+    RECT VisiblePageRect() const;
     // The view centre and content size from the zoom (the measure pass); the owner is told.
     void UpdateLayout();
 
@@ -123,6 +174,19 @@ protected:
     void Present(LGraphics& graphics);
     void PaintLogoGround(LGraphics& graphics);
     void ApplyZoomScroll();
+    bool MustDeferRefresh() const;
+    bool IsFullScreenButtonOn();
+    void LoadFullScreenButtonImage();
+    void PaintFullScreenButton(LGraphics& graphics);
+    // Lays the page's part of the view rectangle again from the project image (through the scaled copy
+    // when there is one), clearing it to the page surround first when asked.
+    void LayPageRect(const RECT& area, bool clear);
+    // After a scroll: moves the view image (and the scaled copy) by the scroll step and lays only the
+    // strips uncovered. False when it cannot (no valid view, a step of a window or more).
+    bool ShiftViewImages();
+    // A new render of the same size at the same zoom: only what changed in the shown part is laid and
+    // invalidated; the image is taken over. False (nothing taken) when the view cannot be kept.
+    bool TakeChangedRender(LImage& image);
     int MarginPixels() const;
 
     SelectedElementSet* m_selection;
@@ -137,7 +201,14 @@ protected:
     bool m_windowReady = false;
     bool m_zoomReset = false;
     bool m_pixelGridChanged = false;
-    int m_direct3dChoice = -1; // -1 the platform's default, 0 never, 1 whenever a device is made
+    bool m_knife = false;
+    bool m_fullScreenHovered = false;
+    bool m_refreshDeferred = false;
+    bool m_deferRefreshForTesting = false;
+    std::vector<LPARAM> m_refreshQueue; // elements whose renders became ready, each once
+    int m_fullScreenButtonChoice = -1;  // -1 not asked yet, 0 off, 1 on
+    bool m_hadUpperImage = false;       // the view shows an upper image of the previous render
+    int m_direct3dChoice = -1;          // -1 the platform's default, 0 never, 1 whenever a device is made
     bool m_direct3dFailed = false;
     bool m_viewValid = false; // the view image shows the current zoom and scroll position
 
@@ -158,8 +229,17 @@ protected:
     int m_measuredCanvasWidth = -1;
     int m_measuredCanvasHeight = -1;
     int m_rememberedScrollX = 0;
+    int m_viewScrollX = 0; // the scroll position the view image shows
+    int m_viewScrollY = 0;
+    // The sizes and zoom the scroll bars were last set for.
+    int m_barsWidth = -1;
+    int m_barsHeight = -1;
+    int m_barsCanvasWidth = -1;
+    int m_barsCanvasHeight = -1;
+    float m_barsZoom = -1.0f;
     int m_rememberedScrollY = 0;
     float m_brushDiameter = 1.0f;
+    uint32_t m_strokeColour = RGB(0, 0, 0);
 
     // Images.
     LImage m_projectImage;
@@ -167,7 +247,11 @@ protected:
     LImage m_upperImage;
     LImage m_viewImage;
     LImage m_logo;
-    LImage m_frameImage; // the device frame read back
+    LImage m_brushCursorImage;
+    LImage m_fullScreenImage;
+    LImage m_pickerCursorImage;
+    LImage m_pickerImage; // the screen as it was when the eyedropper was shown
+    LImage m_frameImage;  // the device frame read back
     D3D9Surface m_viewSurface;
     std::unique_ptr<D3D9Compositor> m_compositor;
     std::unique_ptr<D3D9Compositor> m_mirrorCompositor;

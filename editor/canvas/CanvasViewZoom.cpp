@@ -1,6 +1,8 @@
 // CanvasView: taking in project images, the zoom, the layout and scrolling.
 #include "editor/canvas/CanvasView.h"
 
+#include "editor/canvas/CanvasCursors.h"
+#include "editor/canvas/ImageChanges.h"
 #include "editor/canvas/PixelGridState.h"
 
 #include <algorithm>
@@ -22,6 +24,7 @@ void CanvasView::SetCanvasImage(LImage& image, LImage* upper)
 {
     m_suppressPaint = false;
     m_suppressUntilImage = false;
+    LoadFullScreenButtonImage();
     m_upperImage.Free();
     if (upper && upper->IsValid())
         m_upperImage.TakeFrom(*upper);
@@ -33,6 +36,11 @@ void CanvasView::SetCanvasImage(LImage& image, LImage* upper)
         return;
     }
     const bool sameSize = image.format.width == m_canvasWidth && image.format.height == m_canvasHeight;
+    // A new render of the shown project: only its changes are laid and shown again.
+    if (sameSize && m_pendingZoom == 0.0f && !m_upperImage.IsValid() && !m_hadUpperImage && TakeChangedRender(image))
+        return;
+    m_hadUpperImage = m_upperImage.IsValid();
+    ReleaseImageInBackground(m_projectImage);
     m_projectImage.TakeFrom(image);
     if (sameSize) {
         if (m_pendingZoom == 0.0f) {
@@ -111,6 +119,13 @@ void CanvasView::UpdateLayout()
         m_centreX = m_wheelCanvasX;
         m_centreY = m_wheelCanvasY;
     }
+    // The brush outline follows the zoom; a shown one is replaced by the new size.
+    BuildBrushCursorImage();
+    if (IsBrushMode(m_mode) && IsCanvasImageCursorShown()) {
+        ReleaseCanvasImageCursor();
+        if (IsMouseInside())
+            ShowBrushCursor();
+    }
     m_viewValid = false;
 }
 
@@ -155,10 +170,23 @@ void CanvasView::UpdateScrollRange()
 {
     if (m_suppressPaint)
         return;
-    // Painting is suppressed while the bars are measured, which also guards against re-entry.
-    m_suppressPaint = true;
-    UpdateScrollBars();
-    m_suppressPaint = false;
+    // The ranges follow from the client size, the canvas size and the zoom: when none of them changed
+    // since the bars were set (a new render of the same project), the bars stay and only the view is
+    // painted again.
+    const bool barsCurrent = !m_layoutPending && m_barsWidth == width && m_barsHeight == height &&
+                             m_barsCanvasWidth == m_canvasWidth && m_barsCanvasHeight == m_canvasHeight &&
+                             m_barsZoom == m_zoom;
+    if (!barsCurrent) {
+        // Painting is suppressed while the bars are measured, which also guards against re-entry.
+        m_suppressPaint = true;
+        UpdateScrollBars();
+        m_suppressPaint = false;
+        m_barsWidth = width;
+        m_barsHeight = height;
+        m_barsCanvasWidth = m_canvasWidth;
+        m_barsCanvasHeight = m_canvasHeight;
+        m_barsZoom = m_zoom;
+    }
     if (Handle())
         InvalidateRect(Handle(), nullptr, FALSE);
 }
@@ -196,7 +224,8 @@ void CanvasView::ApplyScroll()
 
 void CanvasView::OnScrolled()
 {
-    RebuildViewImages();
+    if (!ShiftViewImages())
+        RebuildViewImages();
     m_rememberedScrollX = m_scrollX;
     m_rememberedScrollY = m_scrollY;
     NotifyParent(kCanvasNotifyScrolled, 0, 0);

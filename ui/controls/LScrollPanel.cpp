@@ -19,24 +19,36 @@ SCROLLINFO ReadBar(HWND window, int bar, UINT mask)
     return info;
 }
 
+// Setting a bar redraws it at once, which costs tens of milliseconds under Wine: a bar that already
+// holds the values is left alone.
+void SetBarInfo(HWND window, int bar, const SCROLLINFO& info)
+{
+    SetScrollInfo(window, bar, &info, TRUE);
+}
+
 void SetRangeAndPage(HWND window, int bar, int maximum, int page)
 {
+    const SCROLLINFO now = ReadBar(window, bar, SIF_RANGE | SIF_PAGE);
+    if (now.nMin == 0 && now.nMax == maximum && now.nPage == static_cast<UINT>(page))
+        return;
     SCROLLINFO info = {};
     info.cbSize = sizeof(info);
     info.fMask = SIF_RANGE | SIF_PAGE;
     info.nMin = 0;
     info.nMax = maximum;
     info.nPage = static_cast<UINT>(page);
-    SetScrollInfo(window, bar, &info, TRUE);
+    SetBarInfo(window, bar, info);
 }
 
 void SetPage(HWND window, int bar, int page)
 {
+    if (ReadBar(window, bar, SIF_PAGE).nPage == static_cast<UINT>(page))
+        return;
     SCROLLINFO info = {};
     info.cbSize = sizeof(info);
     info.fMask = SIF_PAGE;
     info.nPage = static_cast<UINT>(page);
-    SetScrollInfo(window, bar, &info, TRUE);
+    SetBarInfo(window, bar, info);
 }
 
 // Content length, page and position of one direction after a measure.
@@ -187,15 +199,17 @@ void LScrollPanel::ScrollAlong(int bar, int position)
 {
     if (!m_window)
         return;
-    const SCROLLINFO info = ReadBar(m_window, bar, SIF_RANGE | SIF_PAGE);
+    const SCROLLINFO info = ReadBar(m_window, bar, SIF_RANGE | SIF_PAGE | SIF_POS);
     const int skinnedBar = bar == SB_VERT ? kPanelVerticalBarId : kPanelHorizontalBarId;
     int& stored = bar == SB_VERT ? m_scrollY : m_scrollX;
     const bool skinned = IsSkinned();
     if (skinned)
         InvalidateSkinnedBar(skinnedBar);
     stored = ClampScrollPosition(info, position);
-    SCROLLINFO update = {sizeof(update), SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, stored, 0};
-    SetScrollInfo(m_window, bar, &update, TRUE);
+    if (stored != info.nPos) {
+        SCROLLINFO update = {sizeof(update), SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, stored, 0};
+        SetBarInfo(m_window, bar, update);
+    }
     if (skinned)
         RedrawSkinnedBar(skinnedBar);
 }

@@ -5,8 +5,14 @@
 #include "testsupport/DialogFixture.h"
 #include "testsupport/GpuTestSupport.h"
 #include "testsupport/ImageCodecsSession.h"
+#include "document/elements/Tool.h"
+#include "document/render/RenderQueueWorker.h"
+#include "editor/canvas/ImageChanges.h"
+#include "imaging/ImageFileTypes.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -245,6 +251,216 @@ TEST(CanvasCursors, AFailedImageLeavesTheCursorAsItWas)
     LImage none;
     EXPECT_FALSE(SetCanvasImageCursor(none, 0, 0));
     EXPECT_EQ(LoadCursorW(nullptr, IDC_HAND), GetCursor());
+}
+
+TEST_F(CanvasTest, TheBrushOutlineFollowsTheBrushSizeAndTheZoom)
+{
+    GiveImage(400, 300, 0xFFFFFFFFu, 1.0f);
+    ASSERT_FLOAT_EQ(1.0f, canvas->Zoom());
+    canvas->SetStrokeColour(RGB(0, 0, 0));
+    canvas->SetBrushDiameter(20.0f);
+    // Side = 20 x 1 + 3; the outline spans the 20 pixels about the hot spot (10, 10), the centre clear.
+    LImage& outline = const_cast<LImage&>(canvas->BrushCursorImage());
+    ASSERT_TRUE(outline.IsValid());
+    EXPECT_EQ(23, outline.format.width);
+    auto alphaAt = [&outline](int x, int y) { return outline.GetPixels()[(y * outline.rowStride0) + x * 4 + 3]; };
+    EXPECT_EQ(0, alphaAt(10, 10));
+    EXPECT_NE(0, alphaAt(10, 0));
+    EXPECT_NE(0, alphaAt(10, 19));
+    EXPECT_NE(0, alphaAt(0, 10));
+    canvas->SetDrawingMode(CanvasMode::Freehand);
+    canvas->ShowBrushCursor();
+    EXPECT_TRUE(IsCanvasImageCursorShown());
+    EXPECT_EQ(23, RememberedCanvasCursorImage().format.width);
+    // Another mode drops the outline for its own cursor.
+    canvas->SetDrawingMode(CanvasMode::Box);
+    ApplyCanvasCursorKind();
+    EXPECT_EQ(kCursorCross, GetCanvasCursorKind());
+    EXPECT_FALSE(IsCanvasImageCursorShown());
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_CROSS), GetCursor());
+
+    // At zoom 0.1 a 10-pixel brush has radius 1: the cross.
+    canvas->SetZoom(0.1f);
+    canvas->SetBrushDiameter(10.0f);
+    canvas->SetDrawingMode(CanvasMode::Freehand);
+    canvas->ShowBrushCursor();
+    EXPECT_FALSE(IsCanvasImageCursorShown());
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_CROSS), GetCursor());
+    // A brush larger than the client has no outline.
+    canvas->SetZoom(1.0f);
+    canvas->SetBrushDiameter(5000.0f);
+    EXPECT_FALSE(canvas->BrushCursorImage().IsValid());
+    canvas->SetDrawingMode(CanvasMode::Select);
+}
+
+TEST_F(CanvasTest, TheCursorPicturesLoadAndTheEyedropperPointsWithItsTip)
+{
+    for (const int resource : {kSelectionPlusResource, kSelectionMinusResource, kOpenHandImageResource,
+                               kClosedHandImageResource, kCropImageResource, kEyedropperImageResource}) {
+        LImage picture;
+        LImage::LoadFromResource(picture, MAKEINTRESOURCEW(resource), kMemoryImagePng);
+        EXPECT_TRUE(picture.IsValid()) << resource;
+    }
+    canvas->ShowPickerCursor();
+    EXPECT_TRUE(IsCanvasImageCursorShown());
+    EXPECT_EQ(24, RememberedCanvasCursorImage().format.width);
+    ReleaseCanvasImageCursor();
+}
+
+// A page of the size whose pixels all differ, some of them half transparent; `seed` changes them.
+void MakePatternedPage(LImage& image, int w, int h, uint32_t seed)
+{
+    image.Create(0, w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t colour =
+                    ((static_cast<uint32_t>(x) * 2654435761u) ^ (static_cast<uint32_t>(y) * 40503u) ^ seed) & 0xFFFFFFu;
+            const uint32_t alpha = (x / 16 + y / 16) % 5 == 0 ? 0x80000000u : 0xFF000000u;
+            reinterpret_cast<uint32_t*>(image.GetPixels() + static_cast<size_t>(y) * image.rowStride0)[x] =
+                    colour | alpha;
+        }
+}
+
+bool SameView(LImage& a, LImage& b)
+{
+    if (a.format.width != b.format.width || a.format.height != b.format.height)
+        return false;
+    for (int y = 0; y < a.format.height; ++y)
+        if (memcmp(a.GetPixels() + static_cast<size_t>(y) * a.rowStride0,
+                   b.GetPixels() + static_cast<size_t>(y) * b.rowStride0, static_cast<size_t>(a.format.width) * 4))
+            return false;
+    return true;
+}
+
+// What the view shows after laying only a change or a scroll step is what a whole rebuild shows.
+TEST_F(CanvasTest, ChangedRendersAndScrollStepsLayTheSameViewAsAWholeRebuild)
+{
+    for (const float zoom : {1.0f, 0.5f, 2.0f}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        LImage page;
+        MakePatternedPage(page, 1600, 1200, 0);
+        canvas->SetPendingZoom(zoom);
+        canvas->SetCanvasImage(page, nullptr);
+        RedrawWindow(canvas->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ASSERT_TRUE(canvas->HasViewImage());
+        // A render with a block changed where the view shows the page.
+        const int changeX = static_cast<int>(canvas->ClientToCanvasX(canvas->width / 3));
+        const int changeY = static_cast<int>(canvas->ClientToCanvasY(canvas->height / 3));
+        LImage changed;
+        MakePatternedPage(changed, 1600, 1200, 0);
+        FillImageRect(changed, RECT{changeX, changeY, changeX + 37, changeY + 23}, 0xFF123456u);
+        const int paints = canvas->PaintCount();
+        canvas->SetCanvasImage(changed, nullptr);
+        RECT invalid = {};
+        ASSERT_TRUE(GetUpdateRect(canvas->Handle(), &invalid, FALSE));
+        // Only the block (and a pixel about it for the filter) is painted again.
+        EXPECT_LT(invalid.right - invalid.left, static_cast<LONG>(40 * zoom + 8));
+        EXPECT_LT(invalid.bottom - invalid.top, static_cast<LONG>(26 * zoom + 8));
+        UpdateWindow(canvas->Handle());
+        EXPECT_EQ(paints + 1, canvas->PaintCount());
+        LImage partial;
+        partial.CopyFrom(canvas->ViewImage());
+        canvas->RebuildViewImages();
+        EXPECT_TRUE(SameView(partial, canvas->ViewImage()));
+        // The same render again changes nothing on the screen.
+        LImage same;
+        MakePatternedPage(same, 1600, 1200, 0);
+        FillImageRect(same, RECT{changeX, changeY, changeX + 37, changeY + 23}, 0xFF123456u);
+        canvas->SetCanvasImage(same, nullptr);
+        EXPECT_FALSE(GetUpdateRect(canvas->Handle(), nullptr, FALSE));
+        // Scroll steps in both directions move the view and lay the uncovered strips.
+        for (const POINT step : {POINT{37, 0}, POINT{-20, 15}, POINT{0, -9}}) {
+            canvas->ScrollToX(canvas->ScrollX() + step.x);
+            canvas->ScrollToY(canvas->ScrollY() + step.y);
+            canvas->ApplyScroll();
+            ASSERT_TRUE(canvas->HasViewImage());
+            partial.CopyFrom(canvas->ViewImage());
+            canvas->RebuildViewImages();
+            EXPECT_TRUE(SameView(partial, canvas->ViewImage())) << step.x << ", " << step.y;
+        }
+    }
+}
+
+TEST_F(CanvasTest, TheFullScreenButtonSitsTopRightAndReactsOnlyThere)
+{
+    canvas->SetFullScreenButtonForTesting(true);
+    GiveImage(200, 100, 0xFFFF0000u, 1.0f);
+    RedrawWindow(canvas->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const int five = canvas->CharWidthsToPixels(5.0f);
+    const RECT square = canvas->FullScreenButtonRect();
+    EXPECT_EQ(five, square.right - square.left);
+    EXPECT_EQ(canvas->width - canvas->CharWidthsToPixels(0.3f), square.right);
+    // The picture is drawn over the grey surround.
+    int drawn = 0;
+    for (int x = square.left; x < square.right; x += 2)
+        drawn += PaintedPixel(x, (square.top + square.bottom) / 2) != 0xC0C0C0u ? 1 : 0;
+    EXPECT_GT(drawn, 2);
+    // Only the top right corner reacts, and not in the colour picker's mode.
+    EXPECT_FALSE(canvas->HoverFullScreenButton(canvas->width / 2, 5));
+    EXPECT_FALSE(canvas->HoverFullScreenButton(canvas->width - 3, canvas->CharWidthsToPixels(5.3f) + 2));
+    EXPECT_TRUE(canvas->HoverFullScreenButton(canvas->width - 3, 3));
+    EXPECT_TRUE(canvas->IsFullScreenButtonHovered());
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_ARROW), GetCursor());
+    EXPECT_FALSE(canvas->HoverFullScreenButton(canvas->width / 2, canvas->height / 2));
+    EXPECT_FALSE(canvas->IsFullScreenButtonHovered());
+    canvas->SetDrawingMode(CanvasMode::PickColour);
+    EXPECT_FALSE(canvas->HoverFullScreenButton(canvas->width - 3, 3));
+    ReleaseCanvasImageCursor();
+    canvas->SetDrawingMode(CanvasMode::Select);
+    // Without the feature the corner is plain canvas.
+    canvas->SetFullScreenButtonForTesting(false);
+    EXPECT_FALSE(canvas->HoverFullScreenButton(canvas->width - 3, 3));
+    EXPECT_EQ(0xC0C0C0u, PaintedPixel((square.left + square.right) / 2, (square.top + square.bottom) / 2));
+}
+
+// A tool that stands for one element identifier and counts the renders it was told to take.
+class RefreshCountingTool : public Tool {
+public:
+    explicit RefreshCountingTool(LPARAM forId) : id(forId) {}
+    bool IsForElement(const Element* candidate) const override { return reinterpret_cast<LPARAM>(candidate) == id; }
+    bool ReloadSnapshot() override
+    {
+        ++reloads;
+        return true;
+    }
+    LPARAM id;
+    int reloads = 0;
+};
+
+TEST_F(CanvasTest, QueuedRendersReachTheToolOfTheirElementOnceAndWaitWhileDeferred)
+{
+    GiveImage(200, 100, 0xFFFFFFFFu, 1.0f);
+    RefreshCountingTool tool(0x1234);
+    canvas->SetCurrentTool(&tool);
+    // An element queued twice is refreshed once; the queue waits for the code that the renders ended.
+    canvas->OnNotify(kRenderQueueElementReady, nullptr, 0x1234);
+    canvas->OnNotify(kRenderQueueElementReady, nullptr, 0x1234);
+    canvas->OnNotify(kRenderQueueElementReady, nullptr, 0x5678);
+    EXPECT_EQ(2u, canvas->QueuedRefreshCount());
+    EXPECT_EQ(0, tool.reloads);
+    // While a press may still become a drag the refresh waits for the deferral timer.
+    canvas->SetRefreshDeferredForTesting(true);
+    canvas->OnNotify(kRenderQueueDone, nullptr, 0);
+    EXPECT_TRUE(canvas->IsRefreshDeferred());
+    EXPECT_EQ(2u, canvas->QueuedRefreshCount());
+    canvas->SetRefreshDeferredForTesting(false);
+    const DWORD start = GetTickCount();
+    while (canvas->QueuedRefreshCount() > 0 && GetTickCount() - start < 3000)
+        uitest::Pump();
+    EXPECT_EQ(0u, canvas->QueuedRefreshCount());
+    EXPECT_FALSE(canvas->IsRefreshDeferred());
+    EXPECT_EQ(1, tool.reloads);
+    // Posted from another thread through the queue, as the raster store's workers post.
+    std::thread worker([this] {
+        canvas->PostValue(kRenderQueueElementReady, 0x1234);
+        canvas->PostValue(kRenderQueueDone, 0);
+    });
+    worker.join();
+    const DWORD posted = GetTickCount();
+    while (tool.reloads < 2 && GetTickCount() - posted < 3000)
+        uitest::Pump();
+    EXPECT_EQ(2, tool.reloads);
+    canvas->SetCurrentTool(nullptr);
 }
 
 } // namespace

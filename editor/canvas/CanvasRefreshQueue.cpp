@@ -1,0 +1,92 @@
+// CanvasView: the refresh queue. The raster store's workers post the elements whose renders became
+// ready; the canvas tells the tools of those elements to take the new renders, or the editor when no
+// tool on the canvas is for one.
+#include "editor/canvas/CanvasView.h"
+
+#include "document/elements/Tool.h"
+#include "document/render/RenderQueueWorker.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT_PTR kRefreshDeferralTimer = 0x5245; // the refresh deferral of 500 ms
+constexpr UINT kRefreshDeferralMs = 500;
+
+} // namespace
+
+void CanvasView::OnNotify(WPARAM code, void*, LPARAM value)
+{
+    switch (code) {
+    case kRenderQueueElementReady:
+        // The value names an element; it is compared with the tools' elements, never followed.
+        if (std::find(m_refreshQueue.begin(), m_refreshQueue.end(), value) == m_refreshQueue.end())
+            m_refreshQueue.push_back(value);
+        break;
+    case kRenderQueueDone:
+        ProcessQueuedRefresh();
+        break;
+    case kRenderQueueProgress:
+        if (Handle())
+            NotifyParent(kCanvasNotifyProgress, static_cast<WPARAM>(value), 0);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CanvasView::MustDeferRefresh() const
+{
+    // While a press on the canvas may still become a drag, the renders wait.
+    const bool buttonDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
+    return m_deferRefreshForTesting || (buttonDown && IsMouseInside() && !m_currentTool);
+}
+
+void CanvasView::ProcessQueuedRefresh()
+{
+    if (m_refreshQueue.empty())
+        return;
+    if (MustDeferRefresh()) {
+        m_refreshDeferred = true;
+        if (Handle())
+            SetTimer(Handle(), kRefreshDeferralTimer, kRefreshDeferralMs, nullptr);
+        return;
+    }
+    m_refreshDeferred = false;
+    std::vector<LPARAM> queued;
+    queued.swap(m_refreshQueue);
+    bool refreshed = false;
+    const size_t total = queued.size();
+    for (size_t i = 0; i < total; ++i) {
+        const auto* element = reinterpret_cast<const Element*>(queued[i]);
+        Tool* tool = m_currentTool && m_currentTool->IsForElement(element) ? m_currentTool : nullptr;
+        if (tool) {
+            tool->ReloadSnapshot();
+            refreshed = true;
+        }
+        if (!Handle())
+            continue;
+        NotifyParent(kCanvasNotifyProgress, static_cast<WPARAM>((i + 1) * 1000 / total), 0);
+        if (!tool)
+            NotifyParent(kCanvasNotifyElementRendered, static_cast<WPARAM>(queued[i]), 0);
+    }
+    if (!refreshed)
+        return;
+    m_pixelGridChanged = false;
+    RebuildViewImages();
+    m_suppressPaint = false;
+    Redraw();
+    if (Handle())
+        NotifyParent(kCanvasNotifyRefreshed, 0, 0);
+}
+
+LRESULT CanvasView::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_TIMER && wparam == kRefreshDeferralTimer) {
+        KillTimer(window, kRefreshDeferralTimer);
+        if (m_refreshDeferred && !m_refreshQueue.empty())
+            ProcessQueuedRefresh();
+        return 0;
+    }
+    return LScrollPanel::WindowProc(window, message, wparam, lparam);
+}
