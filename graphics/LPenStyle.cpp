@@ -106,7 +106,10 @@ int LPenStyle::ApplyToPen(Gdiplus::GpPen* pen) const
                           : lineJoin == JoinMiterClipped ? LineJoinMiterClipped
                                                          : LineJoinMiter;
     note(GdipSetPenLineJoin(pen, join));
-    const DashStyle dash = dashStyle >= 1 && dashStyle <= 5 ? static_cast<DashStyle>(dashStyle) : DashStyleSolid;
+    // A custom style without lengths draws solid: GDI+ under Wine reads a custom pen's missing lengths and faults.
+    const bool customWithoutLengths = dashStyle == DashCustom && !(dashArray && dashCount != 0);
+    const DashStyle dash = dashStyle >= 1 && dashStyle <= 5 && !customWithoutLengths ? static_cast<DashStyle>(dashStyle)
+                                                                                     : DashStyleSolid;
     note(GdipSetPenDashStyle(pen, dash));
     note(GdipSetPenMiterLimit(pen, miterLimit));
     note(GdipSetPenDashOffset(pen, dashOffset));

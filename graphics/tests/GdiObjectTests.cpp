@@ -123,6 +123,8 @@ TEST(PenStyle, ApplyToPenMapsEveryCode)
             {2, LineCapRound, 2, DashCapTriangle, 2, LineJoinRound, 2, DashStyleDot},
             {3, LineCapTriangle, 7, DashCapFlat, 3, LineJoinMiterClipped, 4, DashStyleDashDotDot},
             {9, LineCapFlat, -1, DashCapFlat, 9, LineJoinMiter, 9, DashStyleSolid},
+            // The custom style without lengths draws solid (GDI+ would read lengths that are not there).
+            {0, LineCapFlat, 0, DashCapFlat, 0, LineJoinMiter, 5, DashStyleSolid},
     };
     for (const Case& c : cases) {
         LPenStyle style;
@@ -167,6 +169,9 @@ TEST(PenStyle, CustomDashArrayReachesThePen)
     INT count = 0;
     GdipGetPenDashCount(pen, &count);
     EXPECT_EQ(count, 4);
+    DashStyle dash = DashStyleSolid;
+    GdipGetPenDashStyle(pen, &dash);
+    EXPECT_EQ(dash, DashStyleCustom);
     GdipDeletePen(pen);
 }
 
