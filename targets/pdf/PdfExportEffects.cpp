@@ -3,6 +3,7 @@
 #include "targets/pdf/PdfExportTarget.h"
 
 #include "document/paths/RectangleGeometry.h"
+#include "foundation/memory/LArray.h"
 #include "foundation/system/SystemInfo.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/LTaskContext.h"
@@ -60,6 +61,7 @@ int PdfExportTarget::CastShadow(int* status, LTaskContext* task, const LRectF& b
         const ShadowMapping mapping{scale, box.left, box.top, t / 2 + 2.0f * blur};
         draw(graphics, brush, mapping);
     }
+
     if (task && task->IsStopRequested())
         return *status = kDrawCancelled;
     if (task)
@@ -93,13 +95,13 @@ int PdfExportTarget::CastPolygonShadow(int* status, LTaskContext* task, LPointF*
         return *status = kDrawNotDrawn;
     return CastShadow(status, task, *bounds, strokeWidth, shadow,
                       [&](LImageGraphics& graphics, LSolidBrush& brush, const ShadowMapping& mapping) {
+                          LArray<LPointF> mapped;
+                          if (!mapped.SetCount(count))
+                              return;
+                          for (uint32_t i = 0; i < count; ++i)
+                              mapped[i] = mapping.Map(points[i]);
                           LGdipPath path;
-                          for (uint32_t i = 0; i < count; ++i) {
-                              const LPointF p = mapping.Map(points[i]);
-                              if (i == 0)
-                                  path.StartFigure();
-                              path.LineTo(p);
-                          }
+                          path.AddLines(mapped.items, static_cast<int>(count));
                           path.CloseFigure();
                           if (filled)
                               graphics.FillPath(path, brush);

@@ -4,6 +4,7 @@
 
 #include "testsupport/ImageCodecsSession.h"
 #include "document/drawing/EpsTargetMaker.h"
+#include "document/drawing/PdfTargetMaker.h"
 #include "document/drawing/SvgTargetMaker.h"
 #include "document/elements/RasterTargetMaker.h"
 #include "document/project/DocumentPrompts.h"
@@ -21,6 +22,7 @@
 #include "imaging/PixelFormat.h"
 #include "targets/eps/EpsExportTarget.h"
 #include "targets/raster/RasterTarget.h"
+#include "targets/pdf/PdfExportTarget.h"
 #include "targets/svg/SvgExportTarget.h"
 #include "testsupport/ScratchFolder.h"
 #include "testsupport/SettingsTestRoot.h"
@@ -97,6 +99,8 @@ protected:
         InstallSvgExportTargets();
         m_oldEpsMaker = InstallEpsTargetMaker(EpsTargetMaker());
         InstallEpsExportTargets();
+        m_oldPdfMaker = InstallPdfTargetMaker(PdfTargetMaker());
+        InstallPdfExportTargets();
 
         // Two layers: a test shape filling the canvas, and an empty layer above it.
         m_project = new Project(L"Poster", 40, 30, 72, 0xFF336699u, false);
@@ -115,6 +119,7 @@ protected:
         InstallRasterTargetMaker(m_oldMaker);
         InstallSvgTargetMaker(m_oldSvgMaker);
         InstallEpsTargetMaker(m_oldEpsMaker);
+        InstallPdfTargetMaker(m_oldPdfMaker);
         InstallSaveProbes(m_oldProbes);
         ScratchFolderTest::TearDown();
     }
@@ -130,6 +135,7 @@ protected:
     RasterTargetMaker m_oldMaker;
     SvgTargetMaker m_oldSvgMaker;
     EpsTargetMaker m_oldEpsMaker;
+    PdfTargetMaker m_oldPdfMaker;
     ProjectDocument m_document{L"Poster"};
     Project* m_project = nullptr;
     LNullTaskContext m_task;
@@ -163,7 +169,7 @@ TEST_F(SaveDispatchTest, DispatchesByTheLowerCasedExtension)
             {L"picture", false, nullptr, 0, nullptr},
             {L"picture.svg", true, "<?xml version=\"1.0\" standalone=\"no\"?>", 37, nullptr},
             {L"picture.eps", true, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 30\n", 46, nullptr},
-            {L"picture.pdf", false, nullptr, 0, L"Error encountered while trying to save PDF file."},
+            {L"picture.pdf", true, "%PDF-1.4", 8, nullptr},
     };
     for (const ExtensionCase& row : cases) {
         SCOPED_TRACE(Narrow(row.name));
@@ -197,6 +203,26 @@ TEST_F(SaveDispatchTest, SvgSaveWritesTheBackgroundAndOneGroupPerLayer)
                                            "id=\"background\" width=\"40\" x=\"0\" y=\"0\"/><g class=\"Shapes\">"))
             << text;
     EXPECT_NE(std::string::npos, text.find("<g class=\"Top\"/></svg>")) << text;
+    EXPECT_TRUE(g_probe.messages.empty());
+}
+
+TEST_F(SaveDispatchTest, PdfSaveReplacesTheFileOnlyWhenWhole)
+{
+    const std::wstring path = WriteScratchFile(L"poster.pdf", "the old document");
+    // Too little free space and no remedy: nothing is written and no temporary file stays.
+    m_request.owner = GetDesktopWindow();
+    g_probe.freeBytes = 0;
+    g_probe.lowDiskAnswers.clear();
+    EXPECT_FALSE(SaveTo(L"poster.pdf"));
+    EXPECT_EQ("the old document", ReadWholeFile(path));
+    EXPECT_EQ(std::vector<std::wstring>{L"poster.pdf"}, ListNames());
+
+    g_probe.freeBytes = UINT64_MAX;
+    ASSERT_TRUE(SaveTo(L"poster.pdf"));
+    const std::string bytes = ReadWholeFile(path);
+    EXPECT_EQ(0u, bytes.rfind("%PDF-1.4", 0));
+    EXPECT_NE(std::string::npos, bytes.find("/MediaBox [0 0 40 30]"));
+    EXPECT_EQ(std::vector<std::wstring>{L"poster.pdf"}, ListNames());
     EXPECT_TRUE(g_probe.messages.empty());
 }
 

@@ -101,6 +101,13 @@ TEST(PdfExportTarget, ShadowsLandAtTheirOffsets)
         });
         const auto placements = ImagePlacements(file.PageContent());
         EXPECT_EQ(1u, placements.size());
+        // The silhouette is in the picture's mask: some of it is opaque.
+        const std::vector<int> masks = file.Find("/ColorSpace /DeviceGray");
+        EXPECT_EQ(1u, masks.size());
+        if (!masks.empty()) {
+            const std::string mask = file.StreamData(masks[0]);
+            EXPECT_NE(std::string::npos, mask.find_first_not_of('\0'));
+        }
         return placements.empty() ? std::make_pair(0.0, 0.0) : placements[0];
     };
     const auto still = placeAt(0);
