@@ -189,8 +189,8 @@ int EpsExportTarget::WritePageImage()
     // A scale group's square picture: its content is centred, the page's origin at its middle.
     LImage page;
     page.Create(0, m_width, m_height);
-    if (!page.IsValid() || LImage::CopyRect(*picture, page, 0, 0, m_width / 2, m_height / 2, m_width, m_height) ==
-                                   kTaskFailed)
+    if (!page.IsValid() ||
+        LImage::CopyRect(*picture, page, 0, 0, m_width / 2, m_height / 2, m_width, m_height) == kTaskFailed)
         return kDrawNotDrawn;
     return WriteImageBlock(&result, &never, &page, 0, 0, m_width, m_height);
 }
@@ -206,8 +206,7 @@ int EpsExportTarget::DrawEraseMask(int* status, LTaskContext* task, EraseStroke*
     LImage* picture = inner->GetImage();
     LImage page;
     page.Create(0, m_width, m_height);
-    if (!picture || !page.IsValid() ||
-        LImage::CopyRect(*picture, page, 0, 0, 0, 0, m_width, m_height) == kTaskFailed)
+    if (!picture || !page.IsValid() || LImage::CopyRect(*picture, page, 0, 0, 0, 0, m_width, m_height) == kTaskFailed)
         return *status = kDrawNotDrawn;
     return WriteImageBlock(status, task, &page, 0, 0, m_width, m_height);
 }
@@ -230,8 +229,8 @@ int EpsExportTarget::WriteRectangleImage(int* status, LTaskContext* task, const 
     return WriteImageBlock(status, task, &part, x, y, w, h);
 }
 
-int EpsExportTarget::CastPolygonShadow(int* status, LTaskContext* task, LPointF* points, uint32_t count,
-                                       LRectF* bounds, float strokeWidth, bool filled, ShadowStyle* shadow)
+int EpsExportTarget::CastPolygonShadow(int* status, LTaskContext* task, LPointF* points, uint32_t count, LRectF* bounds,
+                                       float strokeWidth, bool filled, ShadowStyle* shadow)
 {
     int ignored = 0;
     Innermost()->CastPolygonShadow(&ignored, task, points, count, bounds, strokeWidth, filled, shadow);
@@ -253,16 +252,15 @@ int EpsExportTarget::BevelFilledPolygon(int* status, LTaskContext* task, float s
     int ignored = 0;
     if (fill && fill->IsGradient()) {
         PaintValue graded = PaintValue::FromGradient(*fill->gradient);
-        Innermost()->BevelFilledPolygon(&ignored, task, strokeWidth, stroke, &graded, points, count, bounds,
-                                        bevelSize);
+        Innermost()->BevelFilledPolygon(&ignored, task, strokeWidth, stroke, &graded, points, count, bounds, bevelSize);
     } else {
         Innermost()->BevelFilledPolygon(&ignored, task, strokeWidth, stroke, fill, points, count, bounds, bevelSize);
     }
     return bounds ? WriteRectangleImage(status, task, *bounds) : (*status = kDrawNotDrawn);
 }
 
-int EpsExportTarget::CastEllipseShadow(int* status, LTaskContext* task, LRectF* bounds, float strokeWidth,
-                                       bool filled, ShadowStyle* shadow)
+int EpsExportTarget::CastEllipseShadow(int* status, LTaskContext* task, LRectF* bounds, float strokeWidth, bool filled,
+                                       ShadowStyle* shadow)
 {
     int ignored = 0;
     Innermost()->CastEllipseShadow(&ignored, task, bounds, strokeWidth, filled, shadow);
@@ -346,8 +344,8 @@ int EpsExportTarget::BevelFreehandFill(int* status, LTaskContext* task, int tipT
     int ignored = 0;
     if (fill && fill->IsGradient()) {
         PaintValue graded = PaintValue::FromGradient(*fill->gradient);
-        Innermost()->BevelFreehandFill(&ignored, task, tipType, points, strokeWidth, stroke, &graded, bounds,
-                                       bevelSize, pressure);
+        Innermost()->BevelFreehandFill(&ignored, task, tipType, points, strokeWidth, stroke, &graded, bounds, bevelSize,
+                                       pressure);
     } else {
         Innermost()->BevelFreehandFill(&ignored, task, tipType, points, strokeWidth, stroke, fill, bounds, bevelSize,
                                        pressure);
@@ -369,8 +367,7 @@ int EpsExportTarget::CastTextShadow(int* status, LTaskContext* task, const wchar
                                     ShadowStyle* shadow)
 {
     int ignored = 0;
-    Innermost()->CastTextShadow(&ignored, task, text, fontSize, bold, italic, underline, face, alignment, box,
-                                shadow);
+    Innermost()->CastTextShadow(&ignored, task, text, fontSize, bold, italic, underline, face, alignment, box, shadow);
     return WriteRectangleImage(status, task, box);
 }
 

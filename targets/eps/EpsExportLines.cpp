@@ -83,8 +83,8 @@ void EpsExportTarget::WriteLineCap(LByteString& block, float width, uint32_t col
     block.Append("fill\ngrestore\n");
 }
 
-int EpsExportTarget::DrawLine(int* status, LTaskContext* task, float width, PaintValue* paint, int startCap,
-                              int endCap, int dashStyle, float x1, float y1, float x2, float y2)
+int EpsExportTarget::DrawLine(int* status, LTaskContext* task, float width, PaintValue* paint, int startCap, int endCap,
+                              int dashStyle, float x1, float y1, float x2, float y2)
 {
     if (!paint)
         return *status = kDrawNotDrawn;

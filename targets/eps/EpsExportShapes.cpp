@@ -123,8 +123,7 @@ void EpsExportTarget::WriteShading(LByteString& block, const GradientStyle& grad
     block.Append("/N 1\n>>\n>> shfill\ngrestore\n");
 }
 
-int EpsExportTarget::StrokePolygon(int* status, LTaskContext* task, FillRecord* record, LPointF* points,
-                                   uint32_t count)
+int EpsExportTarget::StrokePolygon(int* status, LTaskContext* task, FillRecord* record, LPointF* points, uint32_t count)
 {
     if (!record || !points || count == 0)
         return *status = kDrawNotDrawn;
@@ -296,8 +295,7 @@ int EpsExportTarget::FillPath(int* status, LTaskContext* task, LGdipPath* path, 
             break;
         case 3:
             if (steps.position + 2 < steps.count)
-                block.Format("%d %d %d %d %d %d curveto\n", x(at[0]), y(at[0]), x(at[1]), y(at[1]), x(at[2]),
-                             y(at[2]));
+                block.Format("%d %d %d %d %d %d curveto\n", x(at[0]), y(at[0]), x(at[1]), y(at[1]), x(at[2]), y(at[2]));
             break;
         default:
             break; // a close step writes nothing

@@ -39,8 +39,7 @@ RectangleElement* NewEpsInteropRect(float left, float top, float right, float bo
     return new RectangleElement(record);
 }
 
-LineElement* NewEpsInteropLine(LPointF a, LPointF b, PaintValue paint, float width, int dash, int startCap,
-                               int endCap)
+LineElement* NewEpsInteropLine(LPointF a, LPointF b, PaintValue paint, float width, int dash, int startCap, int endCap)
 {
     LineProperties record;
     record.SetPoints(a, b);
@@ -88,8 +87,7 @@ Project* NewEpsInteropProject()
     fourStops.radial = 1;
     PaintValue radial = PaintValue::FromGradient(fourStops);
     shapes->AppendElement(NewEpsInteropRect(460, 30, 610, 180, &radial, PaintValue::FromRgba(0, 0, 0, 255), 1.0f));
-    shapes->AppendElement(
-            NewEpsInteropLine({40, 200}, {600, 200}, PaintValue::FromRgba(0, 0, 0, 255), 6.0f, 0, 2, 2));
+    shapes->AppendElement(NewEpsInteropLine({40, 200}, {600, 200}, PaintValue::FromRgba(0, 0, 0, 255), 6.0f, 0, 2, 2));
     shapes->AppendElement(
             NewEpsInteropLine({40, 230}, {600, 240}, PaintValue::FromRgba(120, 0, 160, 255), 4.0f, 1, 4, 7));
     project->AppendLayer(shapes);

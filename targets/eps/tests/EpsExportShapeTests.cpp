@@ -158,8 +158,9 @@ TEST(EpsExportShapes, GradientsShadeTheFlippedBox)
     const std::string gs = std::to_string(g);
     EXPECT_TRUE(EpsHas(body, "%Multiple stop gradient\n/Function" + gs + " 7 dict def Function" + gs + " begin\n"));
     EXPECT_TRUE(EpsHas(body, "/Functions [ Function" + gs + " Function" + std::to_string(g + 1) + " Function" +
-                                     std::to_string(g + 2) + " ]\n/Domain [ 0 1 ]\n/Bounds [ 0.33 0.67 ]\n"
-                                                             "/Encode [ 0 1 0 1 0 1 ]\n/N 1\n>>\n>> shfill\n"));
+                                     std::to_string(g + 2) +
+                                     " ]\n/Domain [ 0 1 ]\n/Bounds [ 0.33 0.67 ]\n"
+                                     "/Encode [ 0 1 0 1 0 1 ]\n/N 1\n>>\n>> shfill\n"));
     EXPECT_TRUE(EpsHas(body, "/Function" + std::to_string(g + 4) + " 7 dict def"));
     EXPECT_FALSE(EpsHas(body, "/Function" + std::to_string(g + 3) + " "));
 }
@@ -305,7 +306,7 @@ TEST(EpsExportShapes, TextIsOneClippedLineInAPostScriptFont)
         EXPECT_EQ(0u, body.find("newpath\n10 80 moveto\n91 80 lineto\n91 50 lineto\n10 50 lineto\n"
                                 "closepath\ngsave\nclip\n"));
         EXPECT_TRUE(EpsHas(body, std::string(row.font) + "16 scalefont\nsetfont\n1.000 0.000 0.000 setrgbcolor\n"
-                                                          "newpath\n10.0 "));
+                                                         "newpath\n10.0 "));
         EXPECT_TRUE(EpsHas(body, std::string(row.show) + "grestore\n")) << body;
         const std::string prolog = EpsProlog(target);
         EXPECT_EQ(row.alignment == 2, EpsHas(prolog, "/rightalign"));
