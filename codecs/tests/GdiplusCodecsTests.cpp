@@ -102,7 +102,7 @@ void MakeArgbImage(LImage& image, int32_t width, int32_t height)
     }
 }
 
-bool SamePixels(LImage& a, LImage& b, int tolerance)
+bool SamePixelsWithin(LImage& a, LImage& b, int tolerance)
 {
     if (a.format.format != b.format.format || a.format.width != b.format.width || a.format.height != b.format.height)
         return false;
@@ -196,7 +196,7 @@ TEST(GdiplusDecode, GifWithoutGlobalColourTableDecodes)
     ASSERT_EQ(kTaskDone, DecodeBytesGdiplusCodecs(original, kImageFileGif, reference).result);
     LImage local;
     ASSERT_EQ(kTaskDone, DecodeBytesGdiplusCodecs(withLocal, kImageFileGif, local).result);
-    EXPECT_TRUE(SamePixels(reference, local, 0));
+    EXPECT_TRUE(SamePixelsWithin(reference, local, 0));
     LImage none;
     ASSERT_EQ(kTaskDone, DecodeBytesGdiplusCodecs(withNone, kImageFileGif, none).result);
     EXPECT_EQ(reference.format.width, none.format.width);
@@ -403,7 +403,7 @@ TEST(GdiplusEncode, RoundTripsOfTheFourFormats)
         LImage back;
         const Decoded decoded = DecodeBytesGdiplusCodecs(EncodeBytesGdiplusCodecs(argb, code), code, back);
         ASSERT_EQ(kTaskDone, decoded.result) << code;
-        EXPECT_TRUE(SamePixels(argb, back, 0)) << code;
+        EXPECT_TRUE(SamePixelsWithin(argb, back, 0)) << code;
     }
     // A JPEG of smooth colour comes back close; a GIF of few colours exactly.
     LImage rgb;
@@ -418,7 +418,7 @@ TEST(GdiplusEncode, RoundTripsOfTheFourFormats)
     LImage jpeg;
     ASSERT_EQ(kTaskDone,
               DecodeBytesGdiplusCodecs(EncodeBytesGdiplusCodecs(rgb, kImageFileJpeg), kImageFileJpeg, jpeg).result);
-    EXPECT_TRUE(SamePixels(rgb, jpeg, 24));
+    EXPECT_TRUE(SamePixelsWithin(rgb, jpeg, 24));
     LImage few;
     few.Create(kPixelFormatBGR24, 9, 5);
     for (int32_t y = 0; y < 5; ++y)
@@ -433,7 +433,7 @@ TEST(GdiplusEncode, RoundTripsOfTheFourFormats)
     const Decoded decoded = DecodeBytesGdiplusCodecs(gifBytes, kImageFileGif, gif);
     ASSERT_EQ(kTaskDone, decoded.result);
     EXPECT_EQ(8, decoded.sourceBits);
-    EXPECT_TRUE(SamePixels(few, gif, 0));
+    EXPECT_TRUE(SamePixelsWithin(few, gif, 0));
 }
 
 TEST(GdiplusEncode, PngOptions)
@@ -449,7 +449,7 @@ TEST(GdiplusEncode, PngOptions)
         ASSERT_EQ(kTaskDone,
                   DecodeBytesGdiplusCodecs(EncodeBytesGdiplusCodecs(argb, kImageFilePng, &options), kImageFilePng, back)
                           .result);
-        EXPECT_TRUE(SamePixels(argb, back, 0)) << palette;
+        EXPECT_TRUE(SamePixelsWithin(argb, back, 0)) << palette;
     }
     EXPECT_EQ(PixelFormat1bppIndexed, PngRequestedPixelFormat(2));
     EXPECT_EQ(PixelFormat4bppIndexed, PngRequestedPixelFormat(3));
@@ -466,7 +466,7 @@ TEST(GdiplusEncode, PngOptions)
     ASSERT_EQ(kPixelFormatBGR24, flat.format.format);
     LImage expected;
     ASSERT_TRUE(LImage::FlattenOntoColour(argb, expected, 255, 255, 255));
-    EXPECT_TRUE(SamePixels(expected, flat, 0));
+    EXPECT_TRUE(SamePixelsWithin(expected, flat, 0));
 }
 
 TEST(GdiplusEncode, FlattenOntoColourBlendsStraightAlpha)
