@@ -1,5 +1,7 @@
 # Sourced by the scripts: the project's own Wine prefix and quiet, prompt-free Wine.
-# QUORVEL_ROOT must be set to the source tree; QUORVEL_BUILD to the build folder (default build/x64).
+# QUORVEL_ROOT is the source tree (default: the tree this script belongs to); QUORVEL_BUILD the build folder
+# (default build/x64). Without the default, an unset root gave every tree the one prefix /build/x64/wineprefix.
+: "${QUORVEL_ROOT:=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 : "${QUORVEL_BUILD:=$QUORVEL_ROOT/build/x64}"
 export WINEPREFIX="${QUORVEL_WINEPREFIX:-$QUORVEL_BUILD/wineprefix}"
 export WINEDEBUG=-all
