@@ -218,22 +218,22 @@ __attribute__((always_inline)) inline void CopyWithMoves(unsigned char* d, const
     Moves::Store(end + 3 * Width, t3);
 }
 
-__attribute__((target("sse2"))) void* CopyWithSse2(unsigned char* d, const unsigned char* s, size_t n)
+__attribute__((target("sse2"))) void* CopyWithSse2(void* d, const void* s, size_t n)
 {
-    CopyWithMoves<16>(d, s, n);
+    CopyWithMoves<16>(static_cast<unsigned char*>(d), static_cast<const unsigned char*>(s), n);
     return d;
 }
 
-__attribute__((target("avx"))) void* CopyWithAvx(unsigned char* d, const unsigned char* s, size_t n)
+__attribute__((target("avx"))) void* CopyWithAvx(void* d, const void* s, size_t n)
 {
-    CopyWithMoves<32>(d, s, n);
+    CopyWithMoves<32>(static_cast<unsigned char*>(d), static_cast<const unsigned char*>(s), n);
     return d;
 }
 #pragma GCC diagnostic pop
 
 // From this size on, REP MOVSB (where the processor marks it fast) beats the vector loops: the
 // processor moves whole lines without the loop's loads and stores.
-constexpr size_t kStringMoveFrom = 32u << 10;
+constexpr size_t kStringMoveFrom = fast_copy_detail::kMediumCopyLimit;
 
 void* CopyWithStringMove(unsigned char* d, const unsigned char* s, size_t n)
 {
@@ -262,28 +262,50 @@ inline void* CopyInCache(unsigned char* destination, const unsigned char* source
     return std::memcpy(destination, source, size);
 }
 
-void* CopyWithRuntime(unsigned char* destination, const unsigned char* source, size_t size)
+void* CopyWithRuntime(void* destination, const void* source, size_t size)
 {
     return std::memcpy(destination, source, size);
 }
 
 // The vector copy for blocks below kStringMoveFrom, chosen on first use: reached by one jump from
 // FastCopyLong, which then saves no registers for the longer paths (a guarded static would).
-using VectorCopy = void* (*)(unsigned char*, const unsigned char*, size_t);
+using VectorCopy = fast_copy_detail::MediumCopyFunction;
 std::atomic<VectorCopy> g_shortVectorCopy{nullptr};
 
-__attribute__((noinline)) void* ChooseShortVectorCopy(unsigned char* destination, const unsigned char* source,
-                                                      size_t size)
+// The fastest vector copy the processor runs.
+VectorCopy BestVectorCopy()
 {
     const CpuFeatureSet& cpu = QueryCpuFeatures();
-    const VectorCopy copy = cpu.avx    ? VectorCopy(CopyWithAvx)
-                            : cpu.sse2 ? VectorCopy(CopyWithSse2)
-                                       : VectorCopy(CopyWithRuntime);
+    return cpu.avx ? VectorCopy(CopyWithAvx) : cpu.sse2 ? VectorCopy(CopyWithSse2) : VectorCopy(CopyWithRuntime);
+}
+
+__attribute__((noinline)) void* ChooseShortVectorCopy(void* destination, const void* source, size_t size)
+{
+    const VectorCopy copy = BestVectorCopy();
     g_shortVectorCopy.store(copy, std::memory_order_relaxed);
     return copy(destination, source, size);
 }
 
+void* CopyMediumThroughLong(void* destination, const void* source, size_t size)
+{
+    return FastCopyLong(destination, source, size);
+}
+
+// Installs the processor's vector copy for FastCopy's medium sizes, then copies.
+void* ChooseMediumCopy(void* destination, const void* source, size_t size)
+{
+    // A test that lowered the streaming threshold in the meantime keeps its route.
+    fast_copy_detail::MediumCopyFunction expected = &ChooseMediumCopy;
+    __atomic_compare_exchange_n(&fast_copy_detail::g_mediumCopy, &expected, BestVectorCopy(), false, __ATOMIC_RELAXED,
+                                __ATOMIC_RELAXED);
+    return FastCopyLong(destination, source, size);
+}
+
 } // namespace
+
+namespace fast_copy_detail {
+MediumCopyFunction g_mediumCopy = &ChooseMediumCopy;
+} // namespace fast_copy_detail
 
 // The streaming copy, kept out of FastCopy so that the small copies do not pay for its registers.
 __attribute__((noinline)) static void CopyStreaming(unsigned char* out, const unsigned char* in, size_t size)
@@ -383,6 +405,9 @@ size_t FastCopyStreamingThreshold()
 
 size_t SetFastCopyStreamingThresholdForTesting(size_t threshold)
 {
+    // With a lowered threshold FastCopy's medium sizes take FastCopyLong's paths, which may stream.
+    __atomic_store_n(&fast_copy_detail::g_mediumCopy, threshold ? &CopyMediumThroughLong : &ChooseMediumCopy,
+                     __ATOMIC_RELAXED);
     return g_streamingThresholdOverride.exchange(threshold);
 }
 
@@ -417,8 +442,7 @@ void* FastCopyLong(void* destination, const void* source, size_t size)
     // Nothing below kStringMoveFrom streams unless a test has lowered the threshold that far.
     if (size < kStringMoveFrom && g_streamingThresholdOverride.load(std::memory_order_relaxed) == 0) {
         const VectorCopy copy = g_shortVectorCopy.load(std::memory_order_relaxed);
-        return (copy ? copy : ChooseShortVectorCopy)(static_cast<unsigned char*>(destination),
-                                                     static_cast<const unsigned char*>(source), size);
+        return (copy ? copy : ChooseShortVectorCopy)(destination, source, size);
     }
     return CopyLong(destination, source, size);
 }

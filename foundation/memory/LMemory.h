@@ -37,7 +37,8 @@ bool ResizeIntArray(uint32_t** slot, uint32_t count);
 // A larger copy between buffers of the same 16-byte alignment goes through SSE2 non-temporal stores,
 // keeping image copies from evicting everything else; other large copies use the vector moves.
 // Copies up to 128 bytes are inlined into the caller as a few overlapping moves (16-byte vector moves in
-// the 64-bit build); longer ones call FastCopyLong.
+// the 64-bit build); in the 64-bit build copies below 32 KB call the processor's vector copy directly
+// (one call, no dispatch on the way); longer ones call FastCopyLong.
 inline void* FastCopy(void* destination, const void* source, size_t size);
 
 // FastCopy's out-of-line part: any size, with the processor's best moves chosen at run time.
@@ -85,6 +86,15 @@ __attribute__((always_inline)) inline void CopyShort(unsigned char* d, const uns
     }
 }
 
+// Copies below this size stay in the cache and never stream (unless a test lowers the threshold).
+constexpr size_t kMediumCopyLimit = 32u << 10;
+
+// The copy FastCopy calls for 129 bytes up to kMediumCopyLimit: first a chooser, which installs the
+// processor's best vector copy (32- or 16-byte moves) and copies; while a test lowers the streaming
+// threshold, a copy through FastCopyLong's own paths.
+using MediumCopyFunction = void* (*)(void* destination, const void* source, size_t size);
+extern MediumCopyFunction g_mediumCopy;
+
 } // namespace fast_copy_detail
 
 inline void* FastCopy(void* destination, const void* source, size_t size)
@@ -96,6 +106,10 @@ inline void* FastCopy(void* destination, const void* source, size_t size)
                                     size);
         return destination;
     }
+    // At a few hundred bytes a copy takes a handful of cycles: a second call and the checks of
+    // FastCopyLong would cost a quarter of it.
+    if (size < fast_copy_detail::kMediumCopyLimit && destination)
+        return __atomic_load_n(&fast_copy_detail::g_mediumCopy, __ATOMIC_RELAXED)(destination, source, size);
 #endif
     return FastCopyLong(destination, source, size);
 }

@@ -15,9 +15,14 @@ constexpr int kProgramInUseArticle = 10275;
 
 // The installation subsystem's removal steps, in the order they must run.
 constexpr const wchar_t* kRemovalSteps[] = {
-        L"remove-file-types",     L"remove-shortcuts",       L"remove-suite-entries",
-        L"remove-toast-activator", L"remove-program-folders", L"remove-shared-folders",
-        L"remove-tasks-and-shell-registration", L"remove-capabilities",
+        L"remove-file-types",
+        L"remove-shortcuts",
+        L"remove-suite-entries",
+        L"remove-toast-activator",
+        L"remove-program-folders",
+        L"remove-shared-folders",
+        L"remove-tasks-and-shell-registration",
+        L"remove-capabilities",
 };
 
 // True while another user's copy of the program holds its file.

@@ -91,6 +91,10 @@ TEST(FastCopyPaths, StreamsFromTheThresholdOnWithTheSameResult)
     }
     SetFastCopyStreamingThresholdForTesting(previous);
     g_CpuHasSse2 = saved;
+    // The threshold put back, medium copies take the vector moves again.
+    EXPECT_FALSE(FastCopyStreams(a, b, 4096));
+    ExpectCopy(0, 0, 4096);
+    ExpectCopy(3, 3, 2049);
 }
 
 TEST(CopyBytes, CopiesOrDoesNothingWhenAnArgumentIsNullOrZero)

@@ -54,11 +54,11 @@ TEST_F(LinkListTest, ClickSendsTheCommandOfTheAreaUnderThePoint)
         bool sent;
         int command;
     } cases[] = {
-            {0, 0, true, 2001},     // top left corner is inside
-            {99, 19, true, 2001},   // last pixel of the first area
-            {100, 5, true, 2002},   // the second area begins at x + width of the first
-            {150, 20, false, 0},    // y + height is outside
-            {200, 5, false, 0},     // right of both
+            {0, 0, true, 2001},   // top left corner is inside
+            {99, 19, true, 2001}, // last pixel of the first area
+            {100, 5, true, 2002}, // the second area begins at x + width of the first
+            {150, 20, false, 0},  // y + height is outside
+            {200, 5, false, 0},   // right of both
             {-1, 5, false, 0},
     };
     links.SetCommandWindow(parent);
