@@ -1,0 +1,103 @@
+// Effect settings between a record and the panel host: copied only while an effect panel is current,
+// taken from shown panels, cleared for hidden ones, and loaded back in the fixed order.
+#include "editor/effects/EffectExchange.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A panel host whose panels hold fixed styles and which records what it was asked to show and hide.
+class FakePanelHost : public EffectPanelHost {
+public:
+    bool current = true;
+    bool shown[4] = {true, true, true, true};
+    bool exists[4] = {true, true, true, true};
+    ShadowStyle shadow;
+    GlowStyle glows[2];
+    float bevel = 7.5f;
+    std::string calls;
+
+    bool IsEffectPanelCurrent() const override { return current; }
+    bool IsPanelShown(Panel panel) const override { return shown[panel]; }
+    const ShadowStyle* GetShadowPanelStyle() const override { return exists[DropShadow] ? &shadow : nullptr; }
+    const GlowStyle* GetGlowPanelStyle(Panel panel) const override
+    {
+        return exists[panel] ? &glows[panel == FirstGlow ? 0 : 1] : nullptr;
+    }
+    bool GetBevelPanelSize(float& size) const override
+    {
+        size = bevel;
+        return exists[BevelEmboss];
+    }
+    void ShowShadowPanel(const ShadowStyle& style) override
+    {
+        calls += "shadow " + std::to_string(style.offsetX) + ";";
+    }
+    void ShowGlowPanel(Panel panel, const GlowStyle& style) override
+    {
+        calls += (panel == FirstGlow ? "first " : "second ") + std::to_string(static_cast<int>(style.size)) + ";";
+    }
+    void ShowBevelPanel(float size) override { calls += "bevel " + std::to_string(static_cast<int>(size)) + ";"; }
+    void HidePanel(Panel panel) override { calls += "hide " + std::to_string(panel) + ";"; }
+};
+
+TEST(EffectExchange, ShownPanelsGiveTheirStylesAndHiddenOnesClearTheRecord)
+{
+    FakePanelHost host;
+    host.shadow.offsetX = 9;
+    host.glows[0].size = 3;
+    host.glows[1].size = 4;
+    ElementEffects effects;
+    CopyShadowAndBevelFromPanels(effects, host);
+    CopyGlowsFromPanels(effects, host);
+    ASSERT_NE(nullptr, effects.shadow.shadow);
+    EXPECT_EQ(9, effects.shadow.shadow->offsetX);
+    EXPECT_NE(&host.shadow, effects.shadow.shadow); // a copy
+    EXPECT_FLOAT_EQ(7.5f, effects.bevel.Get());
+    ASSERT_NE(nullptr, effects.glows.first);
+    EXPECT_FLOAT_EQ(3.0f, effects.glows.first->size);
+    ASSERT_NE(nullptr, effects.glows.second);
+
+    // Hidden or missing panels clear what the record held.
+    host.shown[EffectPanelHost::DropShadow] = false;
+    host.exists[EffectPanelHost::BevelEmboss] = false;
+    host.shown[EffectPanelHost::SecondGlow] = false;
+    CopyShadowAndBevelFromPanels(effects, host);
+    CopyGlowsFromPanels(effects, host);
+    EXPECT_EQ(nullptr, effects.shadow.shadow);
+    EXPECT_FALSE(effects.bevel.HasValue());
+    EXPECT_NE(nullptr, effects.glows.first);
+    EXPECT_EQ(nullptr, effects.glows.second);
+
+    // While another panel is current nothing changes.
+    host.current = false;
+    host.shown[EffectPanelHost::DropShadow] = true;
+    host.shown[EffectPanelHost::FirstGlow] = false;
+    CopyShadowAndBevelFromPanels(effects, host);
+    CopyGlowsFromPanels(effects, host);
+    EXPECT_EQ(nullptr, effects.shadow.shadow);
+    EXPECT_NE(nullptr, effects.glows.first);
+}
+
+TEST(EffectExchange, LoadingShowsHeldSettingsAndHidesTheRestInOrder)
+{
+    FakePanelHost host;
+    ElementEffects effects;
+    ShadowStyle shadow;
+    shadow.offsetX = 2;
+    effects.shadow.Set(&shadow);
+    GlowStyle glow;
+    glow.size = 6;
+    effects.glows.SetSecond(&glow);
+    LoadEffectsIntoPanels(host, effects);
+    EXPECT_EQ("shadow 2;hide 2;second 6;hide 1;", host.calls);
+    host.calls.clear();
+    effects.bevel.Set(12.0f);
+    effects.shadow.Set(nullptr);
+    LoadEffectsIntoPanels(host, effects);
+    EXPECT_EQ("hide 0;hide 2;second 6;bevel 12;", host.calls);
+}
+
+} // namespace
