@@ -243,7 +243,7 @@ void RestorePlacement(HWND window, const wchar_t* section, int defaultWidth, int
 namespace {
 
 struct MinimumRecord {
-    LSizeSource* source;
+    LMinimumSizeSource* source;
     SIZE minimum;
 };
 
@@ -278,7 +278,7 @@ INT_PTR FreeMinimumRecord(LWindow* window, const LMessageParams*, LHandlerData* 
 
 } // namespace
 
-bool RestorePlacementWithMinimum(LSizeSource* source, LWindow* window, const wchar_t* section, int defaultWidth,
+bool RestorePlacementWithMinimum(LMinimumSizeSource* source, LWindow* window, const wchar_t* section, int defaultWidth,
                                  int defaultHeight, int minimumWidth, int minimumHeight)
 {
     if (!source || !window)

@@ -52,16 +52,16 @@ void EnableThreadWindows(bool enable, HWND window);
 // lies on another one.
 void RestorePlacement(HWND window, const wchar_t* section, int defaultWidth, int defaultHeight);
 // The size a resizable window may not go below, and where its new sizes go.
-class LSizeSource {
+class LMinimumSizeSource {
 public:
-    virtual ~LSizeSource() = default;
+    virtual ~LMinimumSizeSource() = default;
     virtual SIZE MinimumSize() const = 0;
     virtual void SizeChanged(int width, int height) = 0;
 };
 // RestorePlacement with a stored size below the minimum raised to it; the window's records keep its
 // minimum tracking size at the larger of the source's and the given minimum and hand every new size
 // (not minimised) to the source. The source must live as long as the window.
-bool RestorePlacementWithMinimum(LSizeSource* source, LWindow* window, const wchar_t* section, int defaultWidth,
+bool RestorePlacementWithMinimum(LMinimumSizeSource* source, LWindow* window, const wchar_t* section, int defaultWidth,
                                  int defaultHeight, int minimumWidth, int minimumHeight);
 void MoveWindowTo(HWND window, int x, int y, int width, int height);
 // Gives the window a client area of the size in dialog units, keeping its position; the outer size

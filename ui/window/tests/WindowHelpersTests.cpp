@@ -218,7 +218,7 @@ TEST(WindowHelpers, ReadLineStripsTheLineEnd)
 
 namespace {
 
-class FixedMinimum : public LSizeSource {
+class FixedMinimum : public LMinimumSizeSource {
 public:
     SIZE minimum = {100, 400};
     std::vector<SIZE> sizes;
