@@ -7,6 +7,8 @@
 //   bench/rich_text_pango.py rich_text_bench.markup
 //   scripts/wine-exec.sh build/x64/bench/rich_text_bench.exe --pango-layout-ms=T --pango-total-ms=T
 // bench/rich-text-bench.sh runs the three steps. Each ratio is peer / ours (above 1: we are faster).
+// The same text as a rich text element (its runs exported from the laid-out document through the text
+// edit tool) is then drawn through the raster target, beside Pango's layout and rendering.
 #include <windows.h>
 #include <objidl.h>
 #include <gdiplus.h>
@@ -21,6 +23,9 @@
 #include "graphics/LSolidBrush.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
+#include "targets/raster/RasterTarget.h"
+#include "text/elements/RichTextElement.h"
+#include "text/elements/TextEditTools.h"
 #include "text/richtext/RichTextDocument.h"
 #include "text/richtext/RichTextEditor.h"
 
@@ -165,6 +170,37 @@ int main(int argc, char** argv)
     std::printf("  DrawRuns (laid out)       %9.1f ms\n", drawMs);
     std::printf("  layout and DrawRuns       %9.1f ms", totalMs);
     bench::EndLineWithPeer("pango", bench::Option(argc, argv, "--pango-total-ms"), totalMs);
+
+    // The rich text element: its runs come from the text edit tool's export of the same text.
+    RichTextProperties record;
+    record.box = rect;
+    RichTextElement element(record);
+    {
+        Tool* tool = element.CreateEditTool();
+        auto* edit = dynamic_cast<TextEditTool*>(tool);
+        if (!edit || !edit->document) {
+            std::printf("cannot make the text edit tool\n");
+            return 1;
+        }
+        for (const Piece& piece : pieces) {
+            edit->ApplyTextFormat(kFaces[piece.face], kSizes[piece.size] / 2, LColor{0, 255}, false, false, false, 0,
+                                  0);
+            edit->ReplaceSelection(piece.text.c_str());
+        }
+        element.ApplyEditTool(tool, false, nullptr);
+        delete tool;
+    }
+    uint32_t runCount = CountTextRuns(element.GetProperties().runs);
+    RasterTarget target(static_cast<int>(kWidth), static_cast<int>(height) + 1);
+    target.SetElementTile(false);
+    int status = 0;
+    const double elementMs = bench::MedianMs(3, [&] {
+        target.DrawBackground(&status, 0);
+        element.DrawVector(&status, nullptr, &target);
+    });
+    std::printf("RichTextElement: %u runs through RasterTarget (status %d)\n", runCount, status);
+    std::printf("  element drawn             %9.1f ms", elementMs);
+    bench::EndLineWithPeer("pango", bench::Option(argc, argv, "--pango-total-ms"), elementMs);
     Gdiplus::GdiplusShutdown(token);
     return 0;
 }

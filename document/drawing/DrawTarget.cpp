@@ -139,9 +139,9 @@ int DrawTarget::LayOutLines(int* status, LTaskContext* task, TextLineNode* lines
     return Report(status, kDrawDone);
 }
 
-int DrawTarget::DrawTextLines(int* status, LTaskContext* task, TextLineNode* lines, int fontSize, bool bold, bool italic,
-                              bool underline, const wchar_t* face, int alignment, float lineSpacing, LColor colour,
-                              LRectF box)
+int DrawTarget::DrawTextLines(int* status, LTaskContext* task, TextLineNode* lines, int fontSize, bool bold,
+                              bool italic, bool underline, const wchar_t* face, int alignment, float lineSpacing,
+                              LColor colour, LRectF box)
 {
     return LayOutLines(status, task, lines, fontSize, bold, italic, underline, face, alignment, lineSpacing, box,
                        [&](LTaskContext* lineTask, const wchar_t* text, const LRectF& lineBox) {
@@ -167,9 +167,9 @@ int DrawTarget::CastTextLinesShadow(int* status, LTaskContext* task, TextLineNod
                        });
 }
 
-int DrawTarget::BevelTextLines(int* status, LTaskContext* task, TextLineNode* lines, int fontSize, bool bold, bool italic,
-                               bool underline, const wchar_t* face, int alignment, float lineSpacing, LRectF box,
-                               float* bevelSize)
+int DrawTarget::BevelTextLines(int* status, LTaskContext* task, TextLineNode* lines, int fontSize, bool bold,
+                               bool italic, bool underline, const wchar_t* face, int alignment, float lineSpacing,
+                               LRectF box, float* bevelSize)
 {
     return LayOutLines(status, task, lines, fontSize, bold, italic, underline, face, alignment, lineSpacing, box,
                        [&](LTaskContext* lineTask, const wchar_t* text, const LRectF& lineBox) {

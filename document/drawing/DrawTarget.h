@@ -168,15 +168,15 @@ public:
     virtual int DrawImage(int* status, LTaskContext* task, LImage* image, int x, int y, int width, int height) = 0;
     // Stacked lines of text, laid out one under another by the base, each line drawn by the one-text
     // operation of the same kind (DrawText, CastTextShadow, BevelText).
-    virtual int DrawTextLines(int* status, LTaskContext* task, TextLineNode* lines, int fontSize, bool bold, bool italic,
-                              bool underline, const wchar_t* face, int alignment, float lineSpacing, LColor colour,
-                              LRectF box);
+    virtual int DrawTextLines(int* status, LTaskContext* task, TextLineNode* lines, int fontSize, bool bold,
+                              bool italic, bool underline, const wchar_t* face, int alignment, float lineSpacing,
+                              LColor colour, LRectF box);
     virtual int CastTextLinesShadow(int* status, LTaskContext* task, TextLineNode* lines, int fontSize, bool bold,
                                     bool italic, bool underline, const wchar_t* face, int alignment, float lineSpacing,
                                     LRectF box, ShadowStyle* shadow);
-    virtual int BevelTextLines(int* status, LTaskContext* task, TextLineNode* lines, int fontSize, bool bold, bool italic,
-                               bool underline, const wchar_t* face, int alignment, float lineSpacing, LRectF box,
-                               float* bevelSize);
+    virtual int BevelTextLines(int* status, LTaskContext* task, TextLineNode* lines, int fontSize, bool bold,
+                               bool italic, bool underline, const wchar_t* face, int alignment, float lineSpacing,
+                               LRectF box, float* bevelSize);
     // One text in a box.
     virtual int DrawText(int* status, LTaskContext* task, const wchar_t* text, int fontSize, bool bold, bool italic,
                          bool underline, const wchar_t* face, int alignment, FillRecord* record) = 0;

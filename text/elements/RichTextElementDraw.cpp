@@ -62,8 +62,7 @@ int RichTextElement::DrawVector(int* status, LTaskContext* task, DrawTarget* tar
             LProgressRange range = progress.Range(offset, 20 * u);
             offset += 20 * u;
             if (into->CastTextShadow(result, &range, run->text.Text(), RoundFontSize(run->fontSize), run->bold,
-                                     run->italic, run->underline, run->faceName, 0, rectOf(*run),
-                                     record.shadow) != 0)
+                                     run->italic, run->underline, run->faceName, 0, rectOf(*run), record.shadow) != 0)
                 return *result;
         }
     }

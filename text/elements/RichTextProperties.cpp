@@ -42,8 +42,8 @@ bool CopySpacingAdjustments(SpacingAdjustment*& target, const SpacingAdjustment*
 
 bool SpacingAdjustmentsEqual(const SpacingAdjustment* a, const SpacingAdjustment* b)
 {
-    for (; a && b; a = static_cast<const SpacingAdjustment*>(a->next),
-                   b = static_cast<const SpacingAdjustment*>(b->next)) {
+    for (; a && b;
+         a = static_cast<const SpacingAdjustment*>(a->next), b = static_cast<const SpacingAdjustment*>(b->next)) {
         if (a->kind != b->kind || a->value != b->value || a->start != b->start || a->end != b->end)
             return false;
     }

@@ -31,8 +31,8 @@ public:
     float scaleX = 1.0f;
     float scaleY = 1.0f;
     LRectF box = {0, 0, 0, 0};
-    TextRun* runs = nullptr;           // owned, the content in order
-    TextRun* positionedRuns = nullptr; // owned, one per laid-out piece; not saved
+    TextRun* runs = nullptr;                         // owned, the content in order
+    TextRun* positionedRuns = nullptr;               // owned, one per laid-out piece; not saved
     SpacingAdjustment* spacingAdjustments = nullptr; // owned
 
     RichTextProperties() = default;

@@ -139,7 +139,8 @@ bool TextEditTool::WriteRunsToRecord(RichTextElement& element, RichTextPropertie
         previousEnd = segment.end;
         const TextLine* line = segment.line < document->lines.count ? &document->lines[segment.line] : nullptr;
         const float left = box.left + (line ? line->xOffset : 0.0f) + segment.x;
-        const float top = box.top + document->verticalOffset + segment.y + ((line ? line->ascent : 0.0f) - segment.ascent);
+        const float top =
+                box.top + document->verticalOffset + segment.y + ((line ? line->ascent : 0.0f) - segment.ascent);
         TextRun* run = MakeSegmentRun(*document, segment, left, top, box, element.customName ? nullptr : &name);
         if (!run)
             continue;

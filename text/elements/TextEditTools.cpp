@@ -83,7 +83,8 @@ void TextEditTool::GetCharFormat(TextCharFormat& out)
         editor->GetCharFormat(out);
 }
 
-CurvedTextEditTool::CurvedTextEditTool(Element* element) : Tool(element, 0, 0, false, false, 1, true) {}
+CurvedTextEditTool::CurvedTextEditTool(Element* element) : Tool(element, 0, 0, false, false, 1, true)
+{}
 
 CurvedTextEditTool::~CurvedTextEditTool()
 {

@@ -7,7 +7,8 @@
 #include <cwchar>
 #include <new>
 
-TextElement::TextElement(const TextProperties& record) : PropertyElement(record) {}
+TextElement::TextElement(const TextProperties& record) : PropertyElement(record)
+{}
 
 const wchar_t* TextElement::GetTypeKey() const
 {

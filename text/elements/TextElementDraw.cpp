@@ -66,8 +66,9 @@ int TextElement::DrawVector(int* status, LTaskContext* task, DrawTarget* target)
     DrawTarget* into = target;
     const LRectF& box = record.box;
     if (record.rotation != 0.0f) {
-        if (DrawTarget* turned = rotate.BeginRotate(into, record.rotation, (box.left + box.Width() * 0.5f) * record.scaleX,
-                                                    (box.top + box.Height() * 0.5f) * record.scaleY))
+        if (DrawTarget* turned =
+                    rotate.BeginRotate(into, record.rotation, (box.left + box.Width() * 0.5f) * record.scaleX,
+                                       (box.top + box.Height() * 0.5f) * record.scaleY))
             into = turned;
     }
     if (record.scaleX != 1.0f || record.scaleY != 1.0f) {

@@ -12,16 +12,16 @@ struct TextRun;
 class BaselinePath : public LGdipPath {
 public:
     BaselinePath* next = nullptr;
-    float ascent = 0.0f;       // of the glyph's font
-    float advance = 0.0f;      // set only for a space: replaces the measured width
+    float ascent = 0.0f;        // of the glyph's font
+    float advance = 0.0f;       // set only for a space: replaces the measured width
     float reservedScale = 1.0f; // kept and copied; the layout does not read it
     float outlineWidth = 1.0f;
-    float startNormal = 0.0f;  // radians: the tangent at the glyph's start plus a quarter turn
-    float endNormal = 0.0f;    // the same at its end
+    float startNormal = 0.0f; // radians: the tangent at the glyph's start plus a quarter turn
+    float endNormal = 0.0f;   // the same at its end
     LPointF startPoint = {0, 0};
     LPointF endPoint = {0, 0};
-    PaintValue paint;          // fill: the run's paint
-    LColor colour = {0, 255};  // outline: the run's colour
+    PaintValue paint;         // fill: the run's paint
+    LColor colour = {0, 255}; // outline: the run's colour
 
     BaselinePath() = default;
     // The path's figures (when it has points) and the fields' initial values.

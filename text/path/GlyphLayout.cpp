@@ -66,7 +66,8 @@ BaselinePath* BuildGlyphOutlines(const TextRun* runs)
             if (*c == L' ') {
                 if (spaceAdvance < 0.0f) {
                     measure.SetFont(font);
-                    spaceAdvance = static_cast<float>(measure.MeasureTextWidth(L"a a") - measure.MeasureTextWidth(L"aa"));
+                    spaceAdvance =
+                            static_cast<float>(measure.MeasureTextWidth(L"a a") - measure.MeasureTextWidth(L"aa"));
                 }
                 glyph->advance = spaceAdvance;
             }
@@ -229,8 +230,8 @@ void LayoutGlyphsOnPath(BaselinePath*& glyphs, const TextRun* runs, const PathPo
                 glyph = glyph->next;
                 continue;
             }
-            const float target = glyph->advance != 0.0f ? glyph->advance
-                                                        : ((bounds.right - bounds.left) + bounds.right) / 2;
+            const float target =
+                    glyph->advance != 0.0f ? glyph->advance : ((bounds.right - bounds.left) + bounds.right) / 2;
             const float dx = p.x - q.x, dy = p.y - q.y;
             const float d = std::sqrt(dx * dx + dy * dy);
             if (d >= target) {

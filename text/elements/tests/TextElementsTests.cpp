@@ -229,6 +229,31 @@ TEST_F(TextElementsTest, RichEditToolCarriesRunsAndScale)
     EXPECT_EQ(0x00FF00u, last->colour.colour);
 }
 
+TEST_F(TextElementsTest, SpacingAwareTextDrawsItsPositionedRuns)
+{
+    SetFlags(true, true);
+    RichTextProperties record = RichRecord();
+    record.AppendRun(MakeRun(L"kerned", 20));
+    // From a file: an end far past the text is kept inside it when the tool uses the list.
+    AppendSpacingAdjustment(record.spacingAdjustments, kSpacingTracking, 5, 1, 400);
+    RichTextElement element(record);
+    std::unique_ptr<Tool> tool(element.CreateEditTool());
+    ASSERT_NE(nullptr, tool);
+    EXPECT_TRUE(element.spacingAware);
+    EXPECT_TRUE(element.UsesPositionedRuns());
+    const RichTextProperties placed = element.GetProperties();
+    ASSERT_NE(nullptr, placed.positionedRuns);
+    EXPECT_GT(CountTextRuns(placed.positionedRuns), 1u); // tracked characters go one by one
+    auto* edit = static_cast<TextEditTool*>(tool.get());
+    const SpacingAdjustment* used = edit->document->adjustments;
+    ASSERT_NE(nullptr, used);
+    EXPECT_LE(used->end, edit->document->Length());
+    TextRecordingTarget target;
+    int status = -1;
+    EXPECT_EQ(0, element.DrawVector(&status, nullptr, &target));
+    EXPECT_EQ(static_cast<int>(CountTextRuns(placed.positionedRuns)), target.Count("Text "));
+}
+
 TEST_F(TextElementsTest, KindsAreBuiltFromTheirKeysAndTemplatesReadRichText)
 {
     InstallTextElementKinds();

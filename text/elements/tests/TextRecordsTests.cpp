@@ -167,8 +167,8 @@ TEST_F(TextChunkTest, RichTextWithoutRunsWritesNoRunAndSizesRound)
 
 TEST_F(TextChunkTest, OlderRunTagAndSpacingAwareness)
 {
-    const std::string run = Container(kChunkTextRunOld, Int(kTagFontSize, 20) + Text(kTagFaceName, "Arial") +
-                                                                Text(kTagText, "old run"));
+    const std::string run = Container(kChunkTextRunOld,
+                                      Int(kTagFontSize, 20) + Text(kTagFaceName, "Arial") + Text(kTagText, "old run"));
     RichTextElement element(RichTextProperties{});
     ASSERT_EQ(0, LoadElement(element, ElementStream(run)));
     ASSERT_NE(nullptr, element.GetProperties().runs);
