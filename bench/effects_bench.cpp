@@ -51,6 +51,7 @@ int main(int argc, char** argv)
     Gdiplus::GdiplusStartupInput input;
     ULONG_PTR token = 0;
     Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    InstallImageFileCodecs();
     LPointF points[8];
     ShapePoints(points);
     LRectF box{200, 200, 4200, 3200};
