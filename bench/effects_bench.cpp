@@ -51,6 +51,7 @@ int main(int argc, char** argv)
     Gdiplus::GdiplusStartupInput input;
     ULONG_PTR token = 0;
     Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    InstallImageFileCodecs();
     LPointF points[8];
     ShapePoints(points);
     LRectF box{200, 200, 4200, 3200};
@@ -79,33 +80,30 @@ int main(int argc, char** argv)
     shadow.offsetY = 0;
     std::unique_ptr<RasterTarget> target;
     auto prepare = [&] { target = Cleared(); };
-    double ms = bench::BestMs(
-            kRuns, prepare, [&] {
-                int status = 0;
-                target->CastPolygonShadow(&status, nullptr, points, 8, &box, 0.0f, true, &shadow);
-            });
+    double ms = bench::BestMs(kRuns, prepare, [&] {
+        int status = 0;
+        target->CastPolygonShadow(&status, nullptr, points, 8, &box, 0.0f, true, &shadow);
+    });
     std::printf("%-34s %10.1f ms", "drop shadow (radius 113)", ms);
     bench::EndLineWithPeer("convert -shadow", bench::Option(argc, argv, "--magick-shadow-ms"), ms);
 
     float bevel = 10.0f;
-    ms = bench::BestMs(
-            kRuns, prepare, [&] {
-                int status = 0;
-                target->BevelFilledPolygon(&status, nullptr, 0.0f, &fill, &fill, points, 8, &box, &bevel);
-            });
+    ms = bench::BestMs(kRuns, prepare, [&] {
+        int status = 0;
+        target->BevelFilledPolygon(&status, nullptr, 0.0f, &fill, &fill, points, 8, &box, &bevel);
+    });
     std::printf("%-34s %10.1f ms", "bevel (size 10)", ms);
     bench::EndLineWithPeer("convert -shade", bench::Option(argc, argv, "--magick-bevel-ms"), ms);
 
     GlowStyle glow;
     glow.size = 10.0f;
-    ms = bench::BestMs(
-            kRuns, prepare, [&] {
-                int status = 0;
-                if (DrawTarget* child = target->BeginOuterGlow(glow)) {
-                    child->FillPolygon(&status, nullptr, &record, points, 8);
-                    target->EndOuterGlow(&status, nullptr);
-                }
-            });
+    ms = bench::BestMs(kRuns, prepare, [&] {
+        int status = 0;
+        if (DrawTarget* child = target->BeginOuterGlow(glow)) {
+            child->FillPolygon(&status, nullptr, &record, points, 8);
+            target->EndOuterGlow(&status, nullptr);
+        }
+    });
     std::printf("%-34s %10.1f ms", "outer glow (size 10)", ms);
     bench::EndLineWithPeer("convert -blur", bench::Option(argc, argv, "--magick-glow-ms"), ms);
     bench::KeepAlive(target);

@@ -87,8 +87,7 @@ public:
                  bool underline, const wchar_t* face, int alignment, FillRecord* record) override;
 
     // --- drop shadows (RasterTargetShadows.cpp), bevels (RasterTargetBevels.cpp) and freehand strokes
-    //     (RasterFreehandStrokes.cpp, RasterCustomBrushStroke.cpp); the text shadow and bevel are not
-    //     built yet and answer status 2 ---
+    //     (RasterFreehandStrokes.cpp, RasterCustomBrushStroke.cpp) ---
     int CastPolygonShadow(int* status, LTaskContext* task, LPointF* points, uint32_t count, LRectF* bounds,
                           float strokeWidth, bool filled, ShadowStyle* shadow) override;
     int BevelPolygon(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke, LPointF* points,

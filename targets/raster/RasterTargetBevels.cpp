@@ -12,6 +12,8 @@
 #include "graphics/LImageGraphics.h"
 #include "graphics/LPenStyle.h"
 #include "graphics/LSolidBrush.h"
+#include "graphics/LTextFormat.h"
+#include "foundation/text/LFontDesc.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
 #include "imaging/brush/CustomBrushStyle.h"
@@ -155,12 +157,12 @@ int RasterTarget::BevelEllipse(int* status, LTaskContext* task, float strokeWidt
             g.DrawEllipse(brush, box.left, box.top, box.Width(), box.Height(), strokeWidth);
         return true;
     };
-    return ReportBevel(status, RunBevelPass(*m_graphics, task, box, ShapePad(*bevelSize, strokeWidth), *bevelSize,
-                                            draw, true, 0.05, 0.9));
+    return ReportBevel(status, RunBevelPass(*m_graphics, task, box, ShapePad(*bevelSize, strokeWidth), *bevelSize, draw,
+                                            true, 0.05, 0.9));
 }
 
-int RasterTarget::BevelFilledEllipse(int* status, LTaskContext* task, float strokeWidth, PaintValue*,
-                                     PaintValue* fill, LRectF* bounds, float* bevelSize)
+int RasterTarget::BevelFilledEllipse(int* status, LTaskContext* task, float strokeWidth, PaintValue*, PaintValue* fill,
+                                     LRectF* bounds, float* bevelSize)
 {
     if (!GraphicsUsable(m_graphics) || !bounds || !bevelSize)
         return ReportBevel(status, kDrawNotDrawn);
@@ -175,8 +177,8 @@ int RasterTarget::BevelFilledEllipse(int* status, LTaskContext* task, float stro
         g.FillEllipse(box.left, box.top, box.Width(), box.Height(), inside);
         return true;
     };
-    return ReportBevel(status, RunBevelPass(*m_graphics, task, box, ShapePad(*bevelSize, strokeWidth), *bevelSize,
-                                            draw, true, 0.05, 0.9));
+    return ReportBevel(status, RunBevelPass(*m_graphics, task, box, ShapePad(*bevelSize, strokeWidth), *bevelSize, draw,
+                                            true, 0.05, 0.9));
 }
 
 int RasterTarget::BevelRect(int* status, LTaskContext* task, RectRecord* record)
@@ -278,8 +280,8 @@ int RasterTarget::BevelFreehandFill(int* status, LTaskContext* task, int tipType
                 g.FillPath(path, brush);
             return true;
         };
-        const int result =
-                RunBevelPass(*m_graphics, &first, *bounds, std::max(*bevelSize, 0.0f), *bevelSize, draw, true, 0.1, 0.85);
+        const int result = RunBevelPass(*m_graphics, &first, *bounds, std::max(*bevelSize, 0.0f), *bevelSize, draw,
+                                        true, 0.1, 0.85);
         if (result != kDrawDone)
             return ReportBevel(status, result);
     }
@@ -291,9 +293,28 @@ int RasterTarget::BevelFreehandFill(int* status, LTaskContext* task, int tipType
     return ReportBevel(status, kDrawDone);
 }
 
-int RasterTarget::BevelText(int* status, LTaskContext*, const wchar_t*, int, bool, bool, bool, const wchar_t*, int,
-                            LRectF, float*)
+int RasterTarget::BevelText(int* status, LTaskContext* task, const wchar_t* text, int fontSize, bool bold, bool italic,
+                            bool underline, const wchar_t* face, int alignment, LRectF box, float* bevelSize)
 {
-    // Not drawn by this target yet: status 2 tells the text element so.
-    return ReportBevel(status, kDrawNotDrawn);
+    if (!GraphicsUsable(m_graphics) || !bevelSize)
+        return ReportBevel(status, kDrawNotDrawn);
+    // The text drawn white as DrawText draws it (the layout widened by the font size).
+    auto draw = [&](LGraphics& g) {
+        LFontDesc font;
+        font.Set(face ? face : L"", static_cast<float>(fontSize), LFontDesc::UnitWorld, 0);
+        font.SetBold(bold);
+        font.SetItalic(italic);
+        font.SetUnderline(underline);
+        g.SetFont(font);
+        LSolidBrush brush;
+        brush.FromColor(Opaque());
+        LRectF layout = box;
+        layout.right += static_cast<float>(fontSize);
+        LTextFormat format;
+        format.horizontalAlignment = alignment;
+        g.DrawStringTypographic(layout, text ? text : L"", format, brush);
+        return true;
+    };
+    return ReportBevel(status, RunBevelPass(*m_graphics, task, box, std::max(*bevelSize, 0.0f), *bevelSize, draw, false,
+                                            0.1, 0.85));
 }

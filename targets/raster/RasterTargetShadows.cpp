@@ -13,6 +13,8 @@
 #include "graphics/LImageGraphics.h"
 #include "graphics/LPenStyle.h"
 #include "graphics/LSolidBrush.h"
+#include "graphics/LTextFormat.h"
+#include "foundation/text/LFontDesc.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
 #include "imaging/brush/CustomBrushStyle.h"
@@ -72,8 +74,8 @@ struct ShadowImage {
 
 // Steps 4 to 7 of every shadow: progress, the blur on its sub-range, the stop check, the image drawn
 // at (x, y) of the target.
-int FinishShadow(LGraphics& onto, LTaskContext* task, LImage& work, float radius, float x, float y,
-                 double blurOffset, double blurLength)
+int FinishShadow(LGraphics& onto, LTaskContext* task, LImage& work, float radius, float x, float y, double blurOffset,
+                 double blurLength)
 {
     if (task)
         task->SetProgress(blurOffset);
@@ -260,8 +262,8 @@ int RasterTarget::CastPathShadow(int* status, LTaskContext* task, LGdipPath* pat
             graphics.StrokePath(brush, *path, std::fabs(w));
     }
     const LPointF d = ShadowOffset(*shadow, box.Width(), box.Height());
-    return ReportShadow(status,
-                        FinishShadow(*m_graphics, task, work.image, f, box.left + d.x - m, box.top + d.y - m, 0.5, 0.5));
+    return ReportShadow(
+            status, FinishShadow(*m_graphics, task, work.image, f, box.left + d.x - m, box.top + d.y - m, 0.5, 0.5));
 }
 
 int RasterTarget::CastFreehandShadow(int* status, LTaskContext* task, int tipType, CustomBrushStyle* style,
@@ -340,13 +342,54 @@ int RasterTarget::CastFreehandShadow(int* status, LTaskContext* task, int tipTyp
         }
     }
     const LPointF d = ShadowOffset(*shadow, box.Width(), box.Height());
-    return ReportShadow(status,
-                        FinishShadow(*m_graphics, task, work.image, f, box.left + d.x - m, box.top + d.y - m, 0.41, 0.5));
+    return ReportShadow(
+            status, FinishShadow(*m_graphics, task, work.image, f, box.left + d.x - m, box.top + d.y - m, 0.41, 0.5));
 }
 
-int RasterTarget::CastTextShadow(int* status, LTaskContext*, const wchar_t*, int, bool, bool, bool, const wchar_t*, int,
-                                 LRectF, ShadowStyle*)
+int RasterTarget::CastTextShadow(int* status, LTaskContext* task, const wchar_t* text, int fontSize, bool bold,
+                                 bool italic, bool underline, const wchar_t* face, int alignment, LRectF box,
+                                 ShadowStyle* shadow)
 {
-    // Not drawn by this target yet: status 2 tells the text element so.
-    return ReportShadow(status, kDrawNotDrawn);
+    if (!m_graphics || !m_graphics->graphics || !shadow)
+        return ReportShadow(status, kDrawNotDrawn);
+    // The softness is the blur radius itself for text.
+    const float f = static_cast<float>(shadow->blur);
+    const float s = GrowthScale(*shadow);
+    int size = fontSize;
+    if (shadow->size != 0) {
+        size = static_cast<int>(RoundFloat(fontSize * s));
+        const float cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+        const float hw = box.Width() * s / 2, hh = box.Height() * s / 2;
+        box = {cx - hw, cy - hh, cx + hw, cy + hh};
+    }
+    // A box too near the left or top edge for the blur moves in; the image moves back out.
+    const float shortX = box.left - f < 0.0f ? f - box.left : 0.0f;
+    const float shortY = box.top - f < 0.0f ? f - box.top : 0.0f;
+    box = {box.left + shortX, box.top + shortY, box.right + shortX, box.bottom + shortY};
+    const int side = std::max(m_drawImage.format.width, m_drawImage.format.height);
+    ShadowImage work;
+    if (!work.Create(side, side, shadow->colour))
+        return ReportShadow(status, kDrawNotDrawn);
+    {
+        LImageGraphics graphics(work.image);
+        if (!graphics.graphics)
+            return ReportShadow(status, kDrawNotDrawn);
+        graphics.SetAntiAlias(true);
+        LFontDesc font;
+        font.Set(face ? face : L"", static_cast<float>(size), LFontDesc::UnitWorld, 0);
+        font.SetBold(bold);
+        font.SetItalic(italic);
+        font.SetUnderline(underline);
+        graphics.SetFont(font);
+        LSolidBrush brush;
+        brush.FromColor(LColor{shadow->colour, shadow->alpha});
+        LTextFormat format;
+        format.horizontalAlignment = alignment;
+        graphics.DrawStringTypographic(box, text ? text : L"", format, brush);
+    }
+    const float dx = static_cast<float>(std::round(shadow->offsetX * 0.01 * box.Width()));
+    float dy = static_cast<float>(std::round(shadow->offsetY * 0.01 * box.Height()));
+    if (shadow->size != 0)
+        dy -= static_cast<float>(std::round((size - fontSize) * 0.5));
+    return ReportShadow(status, FinishShadow(*m_graphics, task, work.image, f, dx - shortX, dy - shortY, 0.5, 0.5));
 }

@@ -155,6 +155,36 @@ TEST(RasterShadow, EllipseRectPathAndStrokeShadowsFallUnderTheShape)
                                             &shadow, &lineBox, nullptr));
 }
 
+TEST(RasterShadow, TextShadowAndBevelFollowTheText)
+{
+    ProcessorBlurs cpu;
+    ShadowStyle shadow = Shadow(2, 0, 0, 0); // text: a blur radius of 2 pixels
+    int status = -1;
+    // Inked pixels of the shadow inside and outside a band.
+    auto inked = [](LImage& image, int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < image.format.width; ++x)
+                count += AlphaAt(image, x, y) > 0 ? 1 : 0;
+        return count;
+    };
+    auto text = EffectTarget(240, 120);
+    ASSERT_EQ(0, text->CastTextShadow(&status, nullptr, L"MMMM", 30, true, false, false, L"Arial", 0,
+                                      LRectF{0, 20, 200, 70}, &shadow));
+    // At the left edge the box moves in by the blur and the image back out: the text stays in place.
+    EXPECT_GT(inked(*text->GetImage(), 20, 70), 200);
+    EXPECT_EQ(0, inked(*text->GetImage(), 80, 120));
+
+    float size = 3.0f;
+    auto bevel = EffectTarget(240, 120);
+    ASSERT_EQ(0, bevel->BevelText(&status, nullptr, L"MMMM", 30, true, false, false, L"Arial", 0,
+                                  LRectF{20, 20, 200, 70}, &size));
+    EXPECT_GT(inked(*bevel->GetImage(), 20, 70), 100);
+    EXPECT_EQ(0, inked(*bevel->GetImage(), 80, 120));
+    EXPECT_EQ(2, bevel->BevelText(&status, nullptr, L"M", 30, false, false, false, L"Arial", 0, LRectF{0, 0, 9, 9},
+                                  nullptr));
+}
+
 TEST(RasterShadow, GpuBlurKeepsTheShadowsShape)
 {
     // Where a Direct3D 11 device is, the blur runs on it; the shadow keeps its place and colour.
@@ -285,7 +315,7 @@ TEST(RasterGlow, InnerGlowColoursOnlyTheContent)
     EXPECT_EQ(0, AlphaAt(image, 28, 50));
     const uint32_t rim = PixelAt(image, 30, 50);
     EXPECT_EQ(255u, rim >> 24);
-    EXPECT_GT((rim >> 8) & 0xFF, 40u); // green mixed in at the edge
+    EXPECT_GT((rim >> 8) & 0xFF, 40u);                               // green mixed in at the edge
     EXPECT_TRUE(PixelsNear(PixelAt(image, 60, 50), 0xFFFF0000u, 1)); // the middle keeps its red
 
     // A stop request ends the group without drawing.

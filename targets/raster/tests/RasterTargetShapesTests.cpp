@@ -484,11 +484,13 @@ TEST(RasterTargetShapes, PathsImagesAndText)
     EXPECT_TRUE(IsColour(*target, 20, 20, kRed));
     EXPECT_TRUE(IsColour(*target, 10, 20, kBlue, 40));
 
-    // The bevel pass is not drawn here: status 2 and nothing on the image.
+    // With a bevel size the path is drawn and lit: the flat middle of the red fill takes the grey of
+    // the flat light over it, opaque.
     auto bevelled = ClearedRasterTargetShapes(60, 60);
     float bevel = 5.0f;
-    EXPECT_EQ(kDrawNotDrawn, bevelled->FillPath(&status, nullptr, &path, kBlueColour, 2.0f, &red, &bevel));
-    EXPECT_TRUE(Transparent(*bevelled, 20, 20));
+    EXPECT_EQ(kDrawDone, bevelled->FillPath(&status, nullptr, &path, kBlueColour, 2.0f, &red, &bevel));
+    EXPECT_FALSE(Transparent(*bevelled, 20, 20));
+    EXPECT_FALSE(IsColour(*bevelled, 20, 20, kRed));
 
     auto traced = ClearedRasterTargetShapes(60, 60);
     EXPECT_TRUE(traced->DrawTracedPath(&path, kBlueColour));
