@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchHarness.h"
 #include "document/drawing/DrawTarget.h"
 #include "document/drawing/DrawingRecords.h"
 #include "document/records/EffectStyles.h"
@@ -154,6 +155,19 @@ inline void Prepare(const std::vector<Shape>& shapes, int textLines, Prepared& p
         prepared.text.push_back(TextLine(i));
 }
 
+// Makes the shapes of the scene, writes them and `textLines` lines of text to the list at `listPath`
+// and prepares their records; false (with a message) when the list cannot be written.
+inline bool MakeScene(const char* listPath, int textLines, std::vector<Shape>& shapes, Prepared& prepared)
+{
+    shapes = MakeShapes();
+    if (!WriteList(listPath, shapes, textLines)) {
+        std::printf("cannot write the shape list\n");
+        return false;
+    }
+    Prepare(shapes, textLines, prepared);
+    return true;
+}
+
 // Draws the shapes in order, only those of one kind when `only` is a Kind; returns how many failed.
 inline int DrawShapes(DrawTarget& target, const std::vector<Shape>& shapes, Prepared& prepared, int only = -1)
 {
@@ -193,6 +207,22 @@ inline int DrawText(DrawTarget& target, Prepared& prepared, const wchar_t* font)
         failures += status != 0;
     }
     return failures;
+}
+
+// Times an export of the shapes and the text, each figure the best of five as the peer script gives
+// cairo's: the whole (printed under `name`), then the shapes only and the text only. `exportScene(withShapes,
+// withText)` exports and returns how many calls failed. Returns the whole's time in milliseconds.
+template <class ExportScene>
+double TimeExportWithText(const char* name, ExportScene exportScene)
+{
+    int failures = 0;
+    const double ms = bench::BestMs(5, [&] { failures = exportScene(true, true); });
+    std::printf("%s: %d shapes and %d lines of text at %d x %d  %9.1f ms  (%d not written)\n", name, kShapes,
+                kTextLines, kWidth, kHeight, ms, failures);
+    const double shapesMs = bench::BestMs(5, [&] { exportScene(true, false); });
+    const double textMs = bench::BestMs(5, [&] { exportScene(false, true); });
+    std::printf("  shapes only  %9.1f ms\n  text only    %9.1f ms\n", shapesMs, textMs);
+    return ms;
 }
 
 } // namespace scene

@@ -43,13 +43,10 @@ int Export(const std::vector<scene::Shape>& shapes, scene::Prepared& prepared, b
 int main(int argc, char** argv)
 {
     InstallImageFileCodecs();
-    const std::vector<scene::Shape> shapes = scene::MakeShapes();
-    if (!scene::WriteList("eps_export_shapes.txt", shapes, 0)) {
-        std::printf("cannot write the shape list\n");
-        return 1;
-    }
+    std::vector<scene::Shape> shapes;
     scene::Prepared prepared;
-    scene::Prepare(shapes, 0, prepared);
+    if (!scene::MakeScene("eps_export_shapes.txt", 0, shapes, prepared))
+        return 1;
     int failures = 0;
     const double ms = bench::BestMs(5, [&] { failures = Export(shapes, prepared, true); });
     std::printf("EpsExportTarget: %d shapes at %d x %d, one layer  %9.1f ms  (%d not written)\n", scene::kShapes,

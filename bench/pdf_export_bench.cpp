@@ -42,22 +42,14 @@ int Export(const std::vector<scene::Shape>& shapes, scene::Prepared& prepared, b
 int main(int argc, char** argv)
 {
     InstallImageFileCodecs();
-    const std::vector<scene::Shape> shapes = scene::MakeShapes();
-    if (!scene::WriteList("pdf_export_shapes.txt", shapes, scene::kTextLines)) {
-        std::printf("cannot write the shape list\n");
-        return 1;
-    }
+    std::vector<scene::Shape> shapes;
     scene::Prepared prepared;
-    scene::Prepare(shapes, scene::kTextLines, prepared);
-    int failures = 0;
-    // The best of five runs, as the peer script gives cairo's.
-    const double ms = bench::BestMs(5, [&] { failures = Export(shapes, prepared, true, true); });
-    std::printf("PdfExportTarget: %d shapes and %d lines of text at %d x %d  %9.1f ms  (%d not written)\n",
-                scene::kShapes, scene::kTextLines, scene::kWidth, scene::kHeight, ms, failures);
-    const double shapesMs = bench::BestMs(5, [&] { Export(shapes, prepared, true, false); });
-    const double textMs = bench::BestMs(5, [&] { Export(shapes, prepared, false, true); });
+    if (!scene::MakeScene("pdf_export_shapes.txt", scene::kTextLines, shapes, prepared))
+        return 1;
+    const double ms = scene::TimeExportWithText("PdfExportTarget", [&](bool withShapes, bool withText) {
+        return Export(shapes, prepared, withShapes, withText);
+    });
     const double drawMs = bench::BestMs(5, [&] { Export(shapes, prepared, true, true, Stop::AfterDrawing); });
-    std::printf("  shapes only  %9.1f ms\n  text only    %9.1f ms\n", shapesMs, textMs);
     std::printf("  of the whole: drawing into the file %.1f ms, finishing it (fonts, tables) %.1f ms\n", drawMs,
                 ms - drawMs);
     const double cairoMs = bench::Option(argc, argv, "--cairo-peer-ms");
