@@ -1,9 +1,15 @@
 #!/usr/bin/python3
-"""Times the SVG export benchmark's peer natively: python3-cairo writing the shapes and text lines of
-svg_export_bench.exe's list to an SVGSurface file of 1920 x 1080 (best of five runs), and prints the
-option to hand back to the benchmark:
-    /usr/bin/python3 bench/svg_export_cairo.py svg_export_shapes.txt
-Shape lines as in raster_target_peers.py, and "text x y size words..." for one line of text."""
+"""Draws a shape list of the benchmarks (pdf_export_bench, svg_export_bench, eps_export_bench and
+raster_target_bench write one) with python3-cairo. Run as a script, it times the export benchmarks' peer
+natively: cairo writing the list's shapes and text lines to a PDF, SVG or EPS surface file of
+1920 x 1080 (best of five runs), and prints the option to hand back to the benchmark:
+    /usr/bin/python3 bench/cairo_scene.py pdf pdf_export_shapes.txt
+    /usr/bin/python3 bench/cairo_scene.py svg svg_export_shapes.txt
+    /usr/bin/python3 bench/cairo_scene.py eps eps_export_shapes.txt
+Shape lines: "rect x y w h fill stroke width", "ellipse x y w h fill stroke width",
+"line x1 y1 x2 y2 colour width", "gradient x y w h colour1 colour2 x1 y1 x2 y2 alpha", and
+"text x y size words..." for one line of text; colours are RRGGBBAA in hex; gradient points are
+fractions of the box."""
 import os
 import sys
 import tempfile
@@ -19,9 +25,18 @@ def colour(text):
     return ((value >> 24) & 255) / 255, ((value >> 16) & 255) / 255, ((value >> 8) & 255) / 255, (value & 255) / 255
 
 
-def write(shapes, path):
-    surface = cairo.SVGSurface(path, WIDTH, HEIGHT)
-    context = cairo.Context(surface)
+def read_shapes(path):
+    shapes = []
+    with open(path) as lines:
+        for line in lines:
+            parts = line.split()
+            if parts:
+                shapes.append(parts)
+    return shapes
+
+
+def draw(context, shapes, font="Liberation Sans"):
+    """Draws the shapes in order; text lines in `font`."""
     for s in shapes:
         kind = s[0]
         if kind in ("rect", "ellipse"):
@@ -61,30 +76,51 @@ def write(shapes, path):
             context.fill()
         elif kind == "text":
             x, y, size = float(s[1]), float(s[2]), float(s[3])
-            context.select_font_face("Tahoma")
+            context.select_font_face(font)
             context.set_font_size(size)
             context.set_source_rgba(0, 0, 0, 1)
             context.move_to(x, y + size)
             context.show_text(" ".join(s[4:]))
+
+
+def eps_surface(path, width, height):
+    surface = cairo.PSSurface(path, width, height)
+    surface.set_eps(True)
+    return surface
+
+
+# Each kind: the surface, the name printed and the text font the benchmark draws with.
+KINDS = {
+    "pdf": (cairo.PDFSurface, "cairo PDFSurface", "Liberation Sans"),
+    "svg": (cairo.SVGSurface, "cairo SVGSurface", "Tahoma"),
+    "eps": (eps_surface, "cairo EPS PSSurface", "Liberation Sans"),
+}
+
+
+def write(kind, shapes, path):
+    make_surface, _, font = KINDS[kind]
+    surface = make_surface(path, WIDTH, HEIGHT)
+    draw(cairo.Context(surface), shapes, font)
     surface.finish()
 
 
 def main():
-    shapes = []
-    with open(sys.argv[1]) as lines:
-        for line in lines:
-            parts = line.split()
-            if parts:
-                shapes.append(parts)
-    path = os.path.join(tempfile.mkdtemp(), "cairo.svg")
+    if len(sys.argv) != 3 or sys.argv[1] not in KINDS:
+        print(__doc__)
+        return 2
+    kind = sys.argv[1]
+    shapes = read_shapes(sys.argv[2])
+    path = os.path.join(tempfile.mkdtemp(), "cairo." + kind)
     best = None
     for _ in range(5):
         start = time.perf_counter()
-        write(shapes, path)
+        write(kind, shapes, path)
         ms = (time.perf_counter() - start) * 1000
         best = ms if best is None or ms < best else best
-    print("cairo SVGSurface: %.1f ms (best of 5), %d bytes" % (best, os.path.getsize(path)))
+    print("%s: %.1f ms (best of 5), %d bytes" % (KINDS[kind][1], best, os.path.getsize(path)))
     print("--cairo-peer-ms=%.1f" % best)
+    return 0
 
 
-main()
+if __name__ == "__main__":
+    sys.exit(main())
