@@ -1,5 +1,5 @@
 // The documents that pdf-export-interop.sh reads with qpdf, pdftotext, pdffonts, pdftoppm and fontTools: a
-// scene of shapes, a gradient, a picture, an opacity group and text in two faces (with a Greek word) drawn
+// scene of shapes, a drop shadow, a bevel, a gradient, a picture, an opacity group and text in two faces (with a Greek word) drawn
 // through the PDF export target and, for comparison, through the raster target into a PNG; and a second
 // document with a shadow, a glow group and an erase clip. Without QUORVEL_PDF_EXPORT_INTEROP_OUT the test is
 // skipped.
@@ -42,6 +42,10 @@ void DrawInteropScene(DrawTarget& target)
     rect.stroke = blue;
     rect.fill = &red;
     rect.bounds = LRectF{10, 10, 110, 70};
+    ShadowStyle shadow;
+    rect.shadow = &shadow;
+    target.CastRectShadow(&status, nullptr, &rect);
+    rect.shadow = nullptr;
     target.FillRect(&status, nullptr, &rect);
     rect.fill = &gradient;
     rect.strokeWidth = 0;
@@ -55,6 +59,8 @@ void DrawInteropScene(DrawTarget& target)
     ellipse.fill = &blue;
     ellipse.bounds = LRectF{10, 90, 90, 150};
     target.FillEllipse(&status, nullptr, &ellipse);
+    float bevel = 4;
+    target.BevelFilledEllipse(&status, nullptr, ellipse.strokeWidth, &red, &blue, &ellipse.bounds, &bevel);
 
     LImage picture;
     picture.Create(0, 40, 40);
