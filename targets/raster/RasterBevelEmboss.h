@@ -7,9 +7,9 @@ class LImage;
 class LTaskContext;
 
 struct BevelParams {
-    LImage* source = nullptr;              // the silhouette: only its alpha counts
-    LImage* destination = nullptr;         // receives the highlight, the source's size
-    float size = 0.0f;                     // blur radius of the silhouette
+    LImage* source = nullptr;      // the silhouette: only its alpha counts
+    LImage* destination = nullptr; // receives the highlight, the source's size
+    float size = 0.0f;             // blur radius of the silhouette
     const uint32_t* lightColour = nullptr; // COLORREF
     float strength = -3.0f;
     float scale = 1.0f;

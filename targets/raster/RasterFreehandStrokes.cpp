@@ -545,7 +545,7 @@ int RenderTipStampStroke(WorkDestination& onto, LTaskContext* task, int tipType,
 } // namespace
 
 int RenderFreehandStrokeOnto(LGraphics& graphics, LTaskContext* task, bool smooth, bool roundCaps, int tipType,
-                             PathPoint* points, const StrokeRenderParams& params, PressureSamples* pressure)
+                              PathPoint* points, const StrokeRenderParams& params, PressureSamples* pressure)
 {
     if (!graphics.graphics)
         return kDrawNotDrawn;

@@ -155,12 +155,12 @@ int RasterTarget::BevelEllipse(int* status, LTaskContext* task, float strokeWidt
             g.DrawEllipse(brush, box.left, box.top, box.Width(), box.Height(), strokeWidth);
         return true;
     };
-    return ReportBevel(status, RunBevelPass(*m_graphics, task, box, ShapePad(*bevelSize, strokeWidth), *bevelSize, draw,
-                                            true, 0.05, 0.9));
+    return ReportBevel(status, RunBevelPass(*m_graphics, task, box, ShapePad(*bevelSize, strokeWidth), *bevelSize,
+                                            draw, true, 0.05, 0.9));
 }
 
-int RasterTarget::BevelFilledEllipse(int* status, LTaskContext* task, float strokeWidth, PaintValue*, PaintValue* fill,
-                                     LRectF* bounds, float* bevelSize)
+int RasterTarget::BevelFilledEllipse(int* status, LTaskContext* task, float strokeWidth, PaintValue*,
+                                     PaintValue* fill, LRectF* bounds, float* bevelSize)
 {
     if (!GraphicsUsable(m_graphics) || !bounds || !bevelSize)
         return ReportBevel(status, kDrawNotDrawn);
@@ -175,8 +175,8 @@ int RasterTarget::BevelFilledEllipse(int* status, LTaskContext* task, float stro
         g.FillEllipse(box.left, box.top, box.Width(), box.Height(), inside);
         return true;
     };
-    return ReportBevel(status, RunBevelPass(*m_graphics, task, box, ShapePad(*bevelSize, strokeWidth), *bevelSize, draw,
-                                            true, 0.05, 0.9));
+    return ReportBevel(status, RunBevelPass(*m_graphics, task, box, ShapePad(*bevelSize, strokeWidth), *bevelSize,
+                                            draw, true, 0.05, 0.9));
 }
 
 int RasterTarget::BevelRect(int* status, LTaskContext* task, RectRecord* record)
@@ -278,8 +278,8 @@ int RasterTarget::BevelFreehandFill(int* status, LTaskContext* task, int tipType
                 g.FillPath(path, brush);
             return true;
         };
-        const int result = RunBevelPass(*m_graphics, &first, *bounds, std::max(*bevelSize, 0.0f), *bevelSize, draw,
-                                        true, 0.1, 0.85);
+        const int result =
+                RunBevelPass(*m_graphics, &first, *bounds, std::max(*bevelSize, 0.0f), *bevelSize, draw, true, 0.1, 0.85);
         if (result != kDrawDone)
             return ReportBevel(status, result);
     }

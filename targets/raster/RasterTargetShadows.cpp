@@ -72,8 +72,8 @@ struct ShadowImage {
 
 // Steps 4 to 7 of every shadow: progress, the blur on its sub-range, the stop check, the image drawn
 // at (x, y) of the target.
-int FinishShadow(LGraphics& onto, LTaskContext* task, LImage& work, float radius, float x, float y, double blurOffset,
-                 double blurLength)
+int FinishShadow(LGraphics& onto, LTaskContext* task, LImage& work, float radius, float x, float y,
+                 double blurOffset, double blurLength)
 {
     if (task)
         task->SetProgress(blurOffset);
@@ -260,8 +260,8 @@ int RasterTarget::CastPathShadow(int* status, LTaskContext* task, LGdipPath* pat
             graphics.StrokePath(brush, *path, std::fabs(w));
     }
     const LPointF d = ShadowOffset(*shadow, box.Width(), box.Height());
-    return ReportShadow(
-            status, FinishShadow(*m_graphics, task, work.image, f, box.left + d.x - m, box.top + d.y - m, 0.5, 0.5));
+    return ReportShadow(status,
+                        FinishShadow(*m_graphics, task, work.image, f, box.left + d.x - m, box.top + d.y - m, 0.5, 0.5));
 }
 
 int RasterTarget::CastFreehandShadow(int* status, LTaskContext* task, int tipType, CustomBrushStyle* style,
@@ -340,8 +340,8 @@ int RasterTarget::CastFreehandShadow(int* status, LTaskContext* task, int tipTyp
         }
     }
     const LPointF d = ShadowOffset(*shadow, box.Width(), box.Height());
-    return ReportShadow(
-            status, FinishShadow(*m_graphics, task, work.image, f, box.left + d.x - m, box.top + d.y - m, 0.41, 0.5));
+    return ReportShadow(status,
+                        FinishShadow(*m_graphics, task, work.image, f, box.left + d.x - m, box.top + d.y - m, 0.41, 0.5));
 }
 
 int RasterTarget::CastTextShadow(int* status, LTaskContext*, const wchar_t*, int, bool, bool, bool, const wchar_t*, int,

@@ -285,7 +285,7 @@ TEST(RasterGlow, InnerGlowColoursOnlyTheContent)
     EXPECT_EQ(0, AlphaAt(image, 28, 50));
     const uint32_t rim = PixelAt(image, 30, 50);
     EXPECT_EQ(255u, rim >> 24);
-    EXPECT_GT((rim >> 8) & 0xFF, 40u);                               // green mixed in at the edge
+    EXPECT_GT((rim >> 8) & 0xFF, 40u); // green mixed in at the edge
     EXPECT_TRUE(PixelsNear(PixelAt(image, 60, 50), 0xFFFF0000u, 1)); // the middle keeps its red
 
     // A stop request ends the group without drawing.
