@@ -1,7 +1,7 @@
 // The documents that pdf-export-interop.sh reads with qpdf, pdftotext, pdffonts, pdftoppm and fontTools: a
-// scene of shapes, a drop shadow, a bevel, a gradient, a picture, an opacity group and text in two faces (with a Greek word) drawn
+// scene of shapes, a drop shadow, a gradient, a picture, an opacity group and text in two faces (with a Greek word) drawn
 // through the PDF export target and, for comparison, through the raster target into a PNG; and a second
-// document with a shadow, a glow group and an erase clip. Without QUORVEL_PDF_EXPORT_INTEROP_OUT the test is
+// document with a shadow, a bevel, a glow group and an erase clip. Without QUORVEL_PDF_EXPORT_INTEROP_OUT the test is
 // skipped.
 #include "targets/pdf/PdfExportTarget.h"
 
@@ -59,8 +59,6 @@ void DrawInteropScene(DrawTarget& target)
     ellipse.fill = &blue;
     ellipse.bounds = LRectF{10, 90, 90, 150};
     target.FillEllipse(&status, nullptr, &ellipse);
-    float bevel = 4;
-    target.BevelFilledEllipse(&status, nullptr, ellipse.strokeWidth, &red, &blue, &ellipse.bounds, &bevel);
 
     LImage picture;
     picture.Create(0, 40, 40);
@@ -101,6 +99,8 @@ void DrawEffectsScene(PdfExportTarget& target)
     record.fill = &green;
     record.strokeWidth = 2;
     target.FillPolygon(&status, nullptr, &record, box, 4);
+    float bevel = 4;
+    target.BevelFilledPolygon(&status, nullptr, record.strokeWidth, &record.stroke, &green, box, 4, &bounds, &bevel);
 
     GlowStyle glow;
     DrawTarget* glowing = target.BeginOuterGlow(glow);
