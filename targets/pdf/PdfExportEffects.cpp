@@ -1,19 +1,25 @@
 // The PDF export target's effects drawn as pictures: shape shadows computed around the shape, path and
-// freehand shadows and brush-like operations rendered by page-size raster targets, and bevels.
+// freehand shadows and brush-like operations rendered by page-size raster targets, and bevels
+// computed around the shape by the raster target's bevel pass.
 #include "targets/pdf/PdfExportTarget.h"
 
+#include "document/paths/EditablePath.h"
+#include "document/paths/PathPoint.h"
 #include "document/paths/RectangleGeometry.h"
 #include "foundation/memory/LArray.h"
 #include "foundation/system/SystemInfo.h"
 #include "foundation/threads/LNullTaskContext.h"
+#include "foundation/threads/LProgressRange.h"
 #include "foundation/threads/LTaskContext.h"
 #include "graphics/LGdipPath.h"
 #include "graphics/LImageGraphics.h"
 #include "graphics/LSolidBrush.h"
 #include "imaging/ops/BandBlur.h"
 #include "targets/pdf/PdfWriter.h"
+#include "targets/raster/RasterBevelEmboss.h"
 #include "targets/raster/RasterTarget.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -240,42 +246,236 @@ int PdfExportTarget::DrawCustomBrushStroke(int* status, LTaskContext* task, LGra
     return *status = result;
 }
 
-// --- Shape bevels: the bevel-and-emboss pass of the raster target is still to come; until it is, they
-// are reported not drawn, as the raster target reports them. ---
+// --- Bevels: the shape's silhouette in black on a transparent image around it, its bevel highlight
+// (the raster target's bevel-and-emboss pass with a white light) placed over the shape. ---
 
-int PdfExportTarget::BevelPolygon(int* status, LTaskContext*, float, PaintValue*, LPointF*, uint32_t, LRectF*, float*)
+namespace {
+
+constexpr uint32_t kWhiteLight = 0x00FFFFFF;
+
+// The highlight of the silhouette, computed into highlight on the progress range 0.1 to 0.8. A draw status.
+int BevelHighlight(LTaskContext* task, LImage& silhouette, float bevelSize, LImage& highlight)
 {
-    return *status = kDrawNotDrawn;
+    if (task && task->IsStopRequested())
+        return kDrawCancelled;
+    if (task)
+        task->SetProgress(0.1);
+    LNullTaskContext quiet;
+    LProgressRange range(task ? task : &quiet, 0.1, 0.7);
+    const uint32_t light = kWhiteLight;
+    BevelParams params;
+    params.Init(&silhouette, &highlight, bevelSize, &light);
+    return ApplyBevelEmboss(nullptr, &range, &params);
 }
 
-int PdfExportTarget::BevelFilledPolygon(int* status, LTaskContext*, float, PaintValue*, PaintValue*, LPointF*, uint32_t,
-                                        LRectF*, float*)
+LColor Black()
 {
-    return *status = kDrawNotDrawn;
+    return LColor{0, 255};
 }
 
-int PdfExportTarget::BevelEllipse(int* status, LTaskContext*, float, PaintValue*, LRectF*, float*)
+} // namespace
+
+template <typename DrawSilhouette>
+int PdfExportTarget::BevelShape(int* status, LTaskContext* task, const LRectF& box, float strokeWidth,
+                                const float* bevelSize, DrawSilhouette draw)
 {
-    return *status = kDrawNotDrawn;
+    if (!bevelSize || !m_writer)
+        return *status = kDrawNotDrawn;
+    const float b = *bevelSize;
+    const float margin = std::max(b, 2 * strokeWidth);
+    const double width = std::round(box.right - box.left + 2 * margin);
+    const double height = std::round(box.bottom - box.top + 2 * margin);
+    if (!(width >= 1 && height >= 1 && width <= 32768 && height <= 32768))
+        return *status = kDrawNotDrawn;
+    LImage silhouette;
+    silhouette.Create(0, static_cast<int32_t>(width), static_cast<int32_t>(height));
+    if (!silhouette.IsValid() || silhouette.Fill(0) != 0)
+        return *status = kDrawNotDrawn;
+    {
+        LImageGraphics graphics(silhouette);
+        if (!graphics.graphics)
+            return *status = kDrawNotDrawn;
+        graphics.TranslateTransform(margin - box.left, margin - box.top);
+        LSolidBrush brush;
+        brush.FromColor(Black());
+        draw(graphics, brush);
+    }
+    LImage highlight;
+    const int bevel = BevelHighlight(task, silhouette, b, highlight);
+    if (bevel != kDrawDone)
+        return *status = bevel;
+    int placed = 0;
+    DrawImage(&placed, task, &highlight, int(std::lround(box.left - margin)), int(std::lround(box.top - margin)),
+              highlight.format.width, highlight.format.height);
+    return *status = kDrawDone;
 }
 
-int PdfExportTarget::BevelFilledEllipse(int* status, LTaskContext*, float, PaintValue*, PaintValue*, LRectF*, float*)
+int PdfExportTarget::BevelPolygon(int* status, LTaskContext* task, float strokeWidth, PaintValue*, LPointF* points,
+                                  uint32_t count, LRectF* bounds, float* bevelSize)
 {
-    return *status = kDrawNotDrawn;
+    if (!points || count < 2 || !bounds)
+        return *status = kDrawNotDrawn;
+    return BevelShape(status, task, *bounds, strokeWidth, bevelSize, [&](LImageGraphics& graphics, LSolidBrush& brush) {
+        LGdipPath path;
+        path.AddLines(points, static_cast<int>(count));
+        path.CloseFigure();
+        if (strokeWidth > 0)
+            graphics.StrokePath(brush, path, strokeWidth);
+    });
 }
 
-int PdfExportTarget::BevelRect(int* status, LTaskContext*, RectRecord*)
+int PdfExportTarget::BevelFilledPolygon(int* status, LTaskContext* task, float strokeWidth, PaintValue*, PaintValue*,
+                                        LPointF* points, uint32_t count, LRectF* bounds, float* bevelSize)
 {
-    return *status = kDrawNotDrawn;
+    if (!points || count < 2 || !bounds)
+        return *status = kDrawNotDrawn;
+    return BevelShape(status, task, *bounds, strokeWidth, bevelSize, [&](LImageGraphics& graphics, LSolidBrush& brush) {
+        // The filled silhouette takes whole-pixel corners.
+        LArray<LPointF> whole;
+        if (!whole.SetCount(count))
+            return;
+        for (uint32_t i = 0; i < count; ++i)
+            whole[i] = LPointF{std::round(points[i].x), std::round(points[i].y)};
+        LGdipPath path;
+        path.AddLines(whole.items, static_cast<int>(count));
+        path.CloseFigure();
+        graphics.FillPath(path, brush);
+    });
 }
 
-int PdfExportTarget::BevelFilledRect(int* status, LTaskContext*, RectRecord*)
+int PdfExportTarget::BevelEllipse(int* status, LTaskContext* task, float strokeWidth, PaintValue*, LRectF* bounds,
+                                  float* bevelSize)
 {
-    return *status = kDrawNotDrawn;
+    if (!bounds)
+        return *status = kDrawNotDrawn;
+    const LRectF box = *bounds;
+    return BevelShape(status, task, box, strokeWidth, bevelSize, [&](LImageGraphics& graphics, LSolidBrush& brush) {
+        LGdipPath path;
+        path.AddArc(box.left, box.top, box.right - box.left, box.bottom - box.top, 0, 360);
+        if (strokeWidth > 0)
+            graphics.StrokePath(brush, path, strokeWidth);
+    });
 }
 
-int PdfExportTarget::BevelText(int* status, LTaskContext*, const wchar_t*, int, bool, bool, bool, const wchar_t*, int,
-                               LRectF, float*)
+int PdfExportTarget::BevelFilledEllipse(int* status, LTaskContext* task, float strokeWidth, PaintValue*, PaintValue*,
+                                        LRectF* bounds, float* bevelSize)
 {
-    return *status = kDrawNotDrawn;
+    if (!bounds)
+        return *status = kDrawNotDrawn;
+    const LRectF box = *bounds;
+    return BevelShape(status, task, box, strokeWidth, bevelSize, [&](LImageGraphics& graphics, LSolidBrush& brush) {
+        LGdipPath path;
+        path.AddArc(box.left, box.top, box.right - box.left, box.bottom - box.top, 0, 360);
+        graphics.FillPath(path, brush);
+    });
+}
+
+int PdfExportTarget::BevelRectangle(int* status, LTaskContext* task, RectRecord* record, bool filled)
+{
+    if (!record)
+        return *status = kDrawNotDrawn;
+    const LRectF box = record->bounds;
+    const float width = record->strokeWidth;
+    return BevelShape(status, task, box, width, record->bevel, [&](LImageGraphics& graphics, LSolidBrush& brush) {
+        LGdipPath path;
+        AddRectangleOutline(path, box, EffectiveCornerRadius(box, record->cornerRadius));
+        path.CloseFigure();
+        if (filled)
+            graphics.FillPath(path, brush);
+        else if (width > 0)
+            graphics.StrokePath(brush, path, width);
+    });
+}
+
+int PdfExportTarget::BevelRect(int* status, LTaskContext* task, RectRecord* record)
+{
+    return BevelRectangle(status, task, record, false);
+}
+
+int PdfExportTarget::BevelFilledRect(int* status, LTaskContext* task, RectRecord* record)
+{
+    return BevelRectangle(status, task, record, true);
+}
+
+int PdfExportTarget::BevelText(int* status, LTaskContext* task, const wchar_t* text, int fontSize, bool bold,
+                               bool italic, bool underline, const wchar_t* face, int alignment, LRectF box,
+                               float* bevelSize)
+{
+    if (!text || !bevelSize || !m_writer)
+        return *status = kDrawNotDrawn;
+    const float b = *bevelSize;
+    const long textWidth = std::lround(box.right - box.left);
+    const long textHeight = std::lround(box.bottom - box.top);
+    const long margin = std::max(0L, std::lround(b));
+    if (textWidth <= 0 || textHeight <= 0 || textWidth > 32768 || textHeight > 32768 || margin > 32768)
+        return *status = kDrawNotDrawn;
+
+    // The text in opaque black on a transparent image of the text box's size.
+    RasterTarget lettering(static_cast<int32_t>(textWidth), static_cast<int32_t>(textHeight));
+    LImage* letters = lettering.GetImage();
+    if (!letters || !letters->IsValid() || letters->Fill(0) != 0)
+        return *status = kDrawNotDrawn;
+    lettering.ApplyTransform();
+    FillRecord record;
+    record.bounds = LRectF{0, 0, float(textWidth), float(textHeight)};
+    record.stroke = PaintValue::FromColour(Black());
+    int drawn = 0;
+    if (lettering.DrawText(&drawn, nullptr, text, fontSize, bold, italic, underline, face, alignment, &record) !=
+        kDrawDone)
+        return *status = kDrawNotDrawn;
+    lettering.ApplyTransform();
+    letters = lettering.GetImage();
+    if (!letters || !letters->IsValid())
+        return *status = kDrawNotDrawn;
+
+    // Copied inside a margin of the bevel size, so the highlight has room around the letters.
+    LImage silhouette;
+    silhouette.Create(0, static_cast<int32_t>(textWidth + 2 * margin), static_cast<int32_t>(textHeight + 2 * margin));
+    if (!silhouette.IsValid() || silhouette.Fill(0) != 0)
+        return *status = kDrawNotDrawn;
+    LImage::DrawOverPremultiplied(*letters, silhouette, static_cast<int32_t>(margin), static_cast<int32_t>(margin),
+                                  static_cast<int32_t>(textWidth), static_cast<int32_t>(textHeight));
+    LImage highlight;
+    const int bevel = BevelHighlight(task, silhouette, b, highlight);
+    if (bevel != kDrawDone)
+        return *status = bevel;
+    int placed = 0;
+    DrawImage(&placed, task, &highlight, int(std::lround(box.left - b)), int(std::lround(box.top - b)),
+              highlight.format.width, highlight.format.height);
+    return *status = kDrawDone;
+}
+
+int PdfExportTarget::BevelPathFigures(int* status, LTaskContext* task, const LGdipPath& path, LColor strokeColour,
+                                      float strokeWidth, PaintValue* fill, float* bevelSize)
+{
+    std::unique_ptr<RasterTarget> page(NewPageTarget(0));
+    if (!page)
+        return *status = kDrawNotDrawn;
+    LNullTaskContext quiet;
+    LTaskContext& context = task ? *task : static_cast<LTaskContext&>(quiet);
+    PathFigureSet figures;
+    figures.path = path;
+    figures.referenceWidth = m_width;
+    figures.referenceHeight = m_height;
+    if (figures.ReadFigures(context) != 0)
+        return *status = kDrawCancelled;
+    uint32_t count = 0;
+    for (EditablePath* figure = figures.figures; figure; figure = figure->next)
+        ++count;
+    // Each figure's cubics are bevelled as a pen fill of the stroke's colour and width.
+    const double step = count ? 0.95 / count : 0.0;
+    double progress = 0.05;
+    for (EditablePath* figure = figures.figures; figure; figure = figure->next) {
+        context.SetProgress(progress);
+        LProgressRange range(&context, progress, step);
+        LRectF bounds = figure->GetBounds(strokeWidth);
+        int result = kDrawDone;
+        page->BevelFreehandFill(&result, &range, 0, figure->First(), strokeWidth, PaintValue::FromColour(strokeColour),
+                                fill, &bounds, bevelSize, nullptr);
+        if (result != kDrawDone)
+            return *status = result;
+        progress += step;
+    }
+    PlacePageImage(*page);
+    return *status = kDrawDone;
 }

@@ -260,7 +260,10 @@ int PdfExportTarget::FillPath(int* status, LTaskContext* task, LGdipPath* path, 
     }
     LPaint stroke;
     m_writer->StrokePath(stroke.InitSolid(strokeColour), *path, strokeWidth);
-    (void)bevelSize; // bevels wait for the raster bevel pass
+    if (Cancelled(task))
+        return *status = kDrawCancelled;
+    if (bevelSize)
+        return BevelPathFigures(status, task, *path, strokeColour, strokeWidth, fill, bevelSize);
     return *status = kDrawDone;
 }
 

@@ -123,6 +123,14 @@ private:
     template <typename DrawSilhouette>
     int CastShadow(int* status, LTaskContext* task, const LRectF& box, float strokeWidth, ShadowStyle* shadow,
                    DrawSilhouette draw);
+    // The bevel of a black silhouette drawn by draw into an image around the box, placed over the shape.
+    template <typename DrawSilhouette>
+    int BevelShape(int* status, LTaskContext* task, const LRectF& box, float strokeWidth, const float* bevelSize,
+                   DrawSilhouette draw);
+    int BevelRectangle(int* status, LTaskContext* task, RectRecord* record, bool filled);
+    // The bevel of a path: each figure bevelled as a pen fill on a page-size raster target, then placed.
+    int BevelPathFigures(int* status, LTaskContext* task, const LGdipPath& path, LColor strokeColour, float strokeWidth,
+                         PaintValue* fill, float* bevelSize);
 
     int m_width;
     int m_height;

@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -49,20 +48,6 @@ LineElement* NewEpsInteropLine(LPointF a, LPointF b, PaintValue paint, float wid
     record.startCap = startCap;
     record.endCap = endCap;
     return new LineElement(record);
-}
-
-// True when the raster target draws drop shadows: a shadow it answers 2 for stops the element's
-// drawing there, while the EPS file draws the element all the same.
-bool RasterTargetDrawsShadows()
-{
-    RasterTarget probe(40, 40);
-    RectRecord record;
-    record.Init();
-    record.bounds = {10, 10, 20, 20};
-    ShadowStyle shadow;
-    record.shadow = &shadow;
-    int status = 0;
-    return probe.CastRectShadow(&status, nullptr, &record) == kDrawDone;
 }
 
 Project* NewEpsInteropProject()
@@ -98,10 +83,7 @@ Project* NewEpsInteropProject()
     record.SetBounds(80, 290, 260, 400);
     record.SetFillPaint(&gold);
     ShadowStyle shadow;
-    if (RasterTargetDrawsShadows())
-        record.ShadowHolder::Set(&shadow);
-    else
-        std::printf("the raster target draws no drop shadows: the project has none\n");
+    record.ShadowHolder::Set(&shadow);
     GlowStyle inner;
     GlowStyle outer;
     outer.colour = 0x00EEFF;

@@ -1,7 +1,7 @@
 // The documents that pdf-export-interop.sh reads with qpdf, pdftotext, pdffonts, pdftoppm and fontTools: a
-// scene of shapes, a gradient, a picture, an opacity group and text in two faces (with a Greek word) drawn
+// scene of shapes, a drop shadow, a gradient, a picture, an opacity group and text in two faces (with a Greek word) drawn
 // through the PDF export target and, for comparison, through the raster target into a PNG; and a second
-// document with a shadow, a glow group and an erase clip. Without QUORVEL_PDF_EXPORT_INTEROP_OUT the test is
+// document with a shadow, a bevel, a glow group and an erase clip. Without QUORVEL_PDF_EXPORT_INTEROP_OUT the test is
 // skipped.
 #include "targets/pdf/PdfExportTarget.h"
 
@@ -42,6 +42,10 @@ void DrawInteropScene(DrawTarget& target)
     rect.stroke = blue;
     rect.fill = &red;
     rect.bounds = LRectF{10, 10, 110, 70};
+    ShadowStyle shadow;
+    rect.shadow = &shadow;
+    target.CastRectShadow(&status, nullptr, &rect);
+    rect.shadow = nullptr;
     target.FillRect(&status, nullptr, &rect);
     rect.fill = &gradient;
     rect.strokeWidth = 0;
@@ -95,6 +99,8 @@ void DrawEffectsScene(PdfExportTarget& target)
     record.fill = &green;
     record.strokeWidth = 2;
     target.FillPolygon(&status, nullptr, &record, box, 4);
+    float bevel = 4;
+    target.BevelFilledPolygon(&status, nullptr, record.strokeWidth, &record.stroke, &green, box, 4, &bounds, &bevel);
 
     GlowStyle glow;
     DrawTarget* glowing = target.BeginOuterGlow(glow);

@@ -1,8 +1,13 @@
-// The PDF export target: the page and its scale, vector shapes, effect groups and shadows as pictures, the
-// erase clip, and the save that replaces its destination only with a whole document.
+// The PDF export target: the page and its scale, vector shapes, effect groups, shadows, bevels and brush
+// strokes as pictures, the erase clip, and the save that replaces its destination only with a whole document.
 #include "targets/pdf/PdfExportTarget.h"
 
+#include "document/paths/EditablePath.h"
+#include "document/paths/PathPoint.h"
 #include "document/strokes/EraseStroke.h"
+#include "graphics/LGdipPath.h"
+#include "imaging/LImage.h"
+#include "imaging/brush/CustomBrushStyle.h"
 #include "targets/pdf/PdfWriter.h"
 #include "targets/pdf/tests/PdfTestSupport.h"
 
@@ -11,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
+#include <string>
 
 namespace {
 
@@ -156,6 +163,155 @@ TEST(PdfExportTarget, EraseStrokesBecomeAClip)
         target.EndEraseClip(nullptr);
     });
     EXPECT_EQ(std::string::npos, plain.PageContent().find(" n\r\n"));
+}
+
+// True when a picture's soft mask shows something: some of its bytes are not 0.
+bool SomeMaskShows(const PdfFile& file)
+{
+    for (int mask : file.Find("/ColorSpace /DeviceGray"))
+        if (file.StreamData(mask).find_first_not_of('\0') != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(PdfExportTarget, ShapeBevelsArePicturesAroundTheShape)
+{
+    LPointF box[] = {{50, 50}, {250, 50}, {250, 150}, {50, 150}};
+    LRectF bounds{50, 50, 250, 150};
+    float three = 3, five = 5, six = 6;
+    struct Case {
+        const char* name;
+        std::function<int(PdfExportTarget&, int*)> bevel;
+        int width, height, x, y; // the picture and its top-left corner
+    };
+    const Case cases[] = {
+            // A stroke of 4 and a bevel of 3: the margin is twice the stroke, 8.
+            {"polygon",
+             [&](PdfExportTarget& t, int* s) {
+                 return t.BevelPolygon(s, nullptr, 4, nullptr, box, 4, &bounds, &three);
+             },
+             216, 116, 42, 42},
+            {"filled polygon",
+             [&](PdfExportTarget& t, int* s) {
+                 return t.BevelFilledPolygon(s, nullptr, 1, nullptr, nullptr, box, 4, &bounds, &five);
+             },
+             210, 110, 45, 45},
+            {"filled ellipse",
+             [&](PdfExportTarget& t, int* s) {
+                 return t.BevelFilledEllipse(s, nullptr, 0, nullptr, nullptr, &bounds, &six);
+             },
+             212, 112, 44, 44},
+            {"rounded rectangle",
+             [&](PdfExportTarget& t, int* s) {
+                 RectRecord rect;
+                 rect.Init();
+                 rect.bounds = bounds;
+                 rect.strokeWidth = 2;
+                 rect.cornerRadius = 20;
+                 rect.bevel = &three;
+                 return t.BevelRect(s, nullptr, &rect);
+             },
+             208, 108, 46, 46},
+            // The text box grown by the bevel size on every side.
+            {"text",
+             [&](PdfExportTarget& t, int* s) {
+                 return t.BevelText(s, nullptr, L"Bevel", 40, true, false, false, L"Liberation Sans", 0,
+                                    LRectF{20, 20, 220, 70}, &five);
+             },
+             210, 60, 15, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int result = -1;
+        const PdfFile file = ExportPage(300, 200, 72, [&](PdfExportTarget& target) {
+            int status = -1;
+            result = c.bevel(target, &status);
+            EXPECT_EQ(result, status);
+        });
+        EXPECT_EQ(0, result);
+        ASSERT_TRUE(file.xrefValid);
+        EXPECT_EQ(1, file.Count("/Subtype /Image /Width " + std::to_string(c.width) + " /Height " +
+                                std::to_string(c.height) + " "));
+        const auto placements = ImagePlacements(file.PageContent());
+        ASSERT_EQ(1u, placements.size());
+        EXPECT_DOUBLE_EQ(c.x, placements[0].first);
+        EXPECT_DOUBLE_EQ(c.y + c.height, placements[0].second); // the picture is placed by its bottom edge
+        EXPECT_TRUE(SomeMaskShows(file));
+    }
+
+    // Without a bevel size, or a text without an image, nothing is drawn.
+    const PdfFile none = ExportPage(300, 200, 72, [&](PdfExportTarget& target) {
+        int status = -1;
+        EXPECT_EQ(2, target.BevelPolygon(&status, nullptr, 4, nullptr, box, 4, &bounds, nullptr));
+        EXPECT_EQ(2, target.BevelText(&status, nullptr, L"x", 20, false, false, false, nullptr, 0,
+                                      LRectF{10, 10, 10, 30}, &three));
+    });
+    EXPECT_EQ(0, none.Count("/Subtype /Image"));
+}
+
+TEST(PdfExportTarget, RasterEffectsArePagePictures)
+{
+    EditablePath line(200, 160);
+    line.AddPoint(PathPoint::NewAt({30, 80}), false, false);
+    line.AddPoint(PathPoint::NewAt({150, 80}), false, false);
+    LRectF lineBox{30, 75, 150, 85};
+    LRectF pathBox{40, 40, 120, 100};
+    ShadowStyle shadow;
+    float bevel = 4;
+    PaintValue navy = PaintValue::FromRgba(20, 20, 120, 255);
+    LImage stamp;
+    stamp.Create(0, 8, 8);
+    stamp.Fill(0xFFFF0000u);
+    CustomBrushStyle brush;
+    brush.size = 5;
+    brush.stampImage = &stamp;
+    struct Case {
+        const char* name;
+        std::function<int(PdfExportTarget&, int*)> draw;
+    };
+    const Case cases[] = {
+            {"path shadow",
+             [&](PdfExportTarget& t, int* s) {
+                 LGdipPath path;
+                 path.AddRectangle(40, 40, 80, 60);
+                 return t.CastPathShadow(s, nullptr, &path, 0, true, &shadow, &pathBox, &pathBox);
+             }},
+            {"freehand shadow",
+             [&](PdfExportTarget& t, int* s) {
+                 return t.CastFreehandShadow(s, nullptr, 8, nullptr, line.First(), 10, false, LPenStyle(), &shadow,
+                                             &lineBox, nullptr);
+             }},
+            {"freehand stroke bevel",
+             [&](PdfExportTarget& t, int* s) {
+                 return t.BevelFreehandStroke(s, nullptr, 8, nullptr, line.First(), 10, navy, &bevel, &lineBox,
+                                              nullptr);
+             }},
+            {"custom brush stroke",
+             [&](PdfExportTarget& t, int* s) {
+                 return t.DrawCustomBrushStroke(s, nullptr, nullptr, &brush, line.First(), &lineBox, nullptr);
+             }},
+            // A path's bevel is the page picture drawn after its vector fill and outline.
+            {"path bevel",
+             [&](PdfExportTarget& t, int* s) {
+                 LGdipPath path;
+                 path.AddRectangle(40, 40, 80, 60);
+                 path.AddEllipse(140, 40, 40, 40);
+                 return t.FillPath(s, nullptr, &path, LColor{0, 255}, 2, &navy, &bevel);
+             }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int result = -1;
+        const PdfFile file = ExportPage(200, 160, 72, [&](PdfExportTarget& target) {
+            int status = -1;
+            result = c.draw(target, &status);
+            EXPECT_EQ(result, status);
+        });
+        EXPECT_EQ(0, result);
+        ASSERT_TRUE(file.xrefValid);
+        EXPECT_EQ(1, file.Count("/Subtype /Image /Width 200 /Height 160 "));
+        EXPECT_TRUE(SomeMaskShows(file));
+    }
 }
 
 class PdfExportSave : public ScratchFolderTest {};
