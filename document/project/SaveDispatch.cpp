@@ -576,24 +576,23 @@ bool SaveAsRasterImage(SaveRequest& request, LTaskContext* progress)
     return true;
 }
 
-bool SaveAsEps(SaveRequest& request, LTaskContext* progress)
+// Draws the project's background and elements into an export target, then writes its file where the free
+// space allows; every failure shows the format's message. The request holds the document and project.
+static bool SaveThroughExportTarget(SaveRequest& request, LTaskContext* progress, DrawTarget* target,
+                                    const wchar_t* failureMessage)
 {
-    ProjectDocument* document = request.document;
-    if (!document || !document->currentProject)
-        return false;
-    Project& project = *document->currentProject;
-    std::unique_ptr<DrawTarget> target(CreateEpsTarget(project.width, project.height));
     if (!target) {
-        ShowSaveFailed(kEpsSaveFailed);
+        ShowSaveFailed(failureMessage);
         return false;
     }
+    ProjectDocument* document = request.document;
     int status = 0;
-    target->DrawBackground(&status, project.background);
+    target->DrawBackground(&status, document->currentProject->background);
     int result = 0;
     ClearElementNotDrawn();
-    document->RenderProject(&result, progress, target.get(), nullptr, false, false);
+    document->RenderProject(&result, progress, target, nullptr, false, false);
     if (result == kTaskFailed) {
-        ShowDrawingFailed(kEpsSaveFailed);
+        ShowDrawingFailed(failureMessage);
         return false;
     }
     if (result != kTaskDone)
@@ -601,7 +600,7 @@ bool SaveAsEps(SaveRequest& request, LTaskContext* progress)
     switch (CheckFreeSpaceForSave(request, target->EstimateSizeKB())) {
     case FreeSpaceAnswer::GoAhead:
         if (!target->WriteFile(request.path)) {
-            ShowSaveFailed(kEpsSaveFailed);
+            ShowSaveFailed(failureMessage);
             return false;
         }
         return true;
@@ -611,6 +610,16 @@ bool SaveAsEps(SaveRequest& request, LTaskContext* progress)
         break;
     }
     return false;
+}
+
+bool SaveAsEps(SaveRequest& request, LTaskContext* progress)
+{
+    ProjectDocument* document = request.document;
+    if (!document || !document->currentProject)
+        return false;
+    Project& project = *document->currentProject;
+    std::unique_ptr<DrawTarget> target(CreateEpsTarget(project.width, project.height));
+    return SaveThroughExportTarget(request, progress, target.get(), kEpsSaveFailed);
 }
 
 bool SaveAsSvg(SaveRequest& request, LTaskContext* progress)
@@ -637,34 +646,7 @@ bool SaveAsSvg(SaveRequest& request, LTaskContext* progress)
                                                 L"Save as Image", L"Save as Paths") == 1;
     }
     std::unique_ptr<DrawTarget> target(CreateSvgTarget(project.width, project.height, embed, tracedAsImages));
-    if (!target) {
-        ShowSaveFailed(kSvgSaveFailed);
-        return false;
-    }
-    int status = 0;
-    target->DrawBackground(&status, project.background);
-    int result = 0;
-    ClearElementNotDrawn();
-    document->RenderProject(&result, progress, target.get(), nullptr, false, false);
-    if (result == kTaskFailed) {
-        ShowDrawingFailed(kSvgSaveFailed);
-        return false;
-    }
-    if (result != kTaskDone)
-        return false;
-    switch (CheckFreeSpaceForSave(request, target->EstimateSizeKB())) {
-    case FreeSpaceAnswer::GoAhead:
-        if (!target->WriteFile(request.path)) {
-            ShowSaveFailed(kSvgSaveFailed);
-            return false;
-        }
-        return true;
-    case FreeSpaceAnswer::SavedElsewhere:
-        return true;
-    case FreeSpaceAnswer::GiveUp:
-        break;
-    }
-    return false;
+    return SaveThroughExportTarget(request, progress, target.get(), kSvgSaveFailed);
 }
 
 bool SaveAsPdf(SaveRequest& request, LTaskContext* progress)
@@ -678,34 +660,7 @@ bool SaveAsPdf(SaveRequest& request, LTaskContext* progress)
     ExtractFolderPath(folder, request.path);
     std::unique_ptr<DrawTarget> target(
             CreatePdfTarget(project.width, project.height, project.resolution, folder[0] ? folder : nullptr));
-    if (!target) {
-        ShowSaveFailed(kPdfSaveFailed);
-        return false;
-    }
-    int status = 0;
-    target->DrawBackground(&status, project.background);
-    int result = 0;
-    ClearElementNotDrawn();
-    document->RenderProject(&result, progress, target.get(), nullptr, false, false);
-    if (result == kTaskFailed) {
-        ShowDrawingFailed(kPdfSaveFailed);
-        return false;
-    }
-    if (result != kTaskDone)
-        return false;
-    switch (CheckFreeSpaceForSave(request, target->EstimateSizeKB())) {
-    case FreeSpaceAnswer::GoAhead:
-        if (!target->WriteFile(request.path)) {
-            ShowSaveFailed(kPdfSaveFailed);
-            return false;
-        }
-        return true;
-    case FreeSpaceAnswer::SavedElsewhere:
-        return true;
-    case FreeSpaceAnswer::GiveUp:
-        break;
-    }
-    return false;
+    return SaveThroughExportTarget(request, progress, target.get(), kPdfSaveFailed);
 }
 
 int SaveAsLayeredPsd(SaveRequest& request, LTaskContext* progress)
