@@ -133,6 +133,10 @@ private:
     void RelinkTail();
 };
 
+// The cubic segments of a chain of anchors (n anchors give n - 1 segments, one anchor a segment
+// collapsed onto it); the segment into an anchor of non-zero kind is a move (kind 0).
+void SegmentsFromAnchors(const PathPoint* first, BezierPath& out);
+
 // Resets path and adds the cubics of an anchor array (an edit tool's copy of a path's anchors).
 void AddPointArrayToGdipPath(LGdipPath& path, const PathPoint* anchors, uint32_t count);
 

@@ -12,8 +12,12 @@
 
 void EditablePath::GetSegments(BezierPath& out) const
 {
+    SegmentsFromAnchors(First(), out);
+}
+
+void SegmentsFromAnchors(const PathPoint* anchor, BezierPath& out)
+{
     out.FreeAll();
-    const PathPoint* anchor = First();
     if (!anchor)
         return;
     auto* open = static_cast<BezierSegment*>(LMalloc(sizeof(BezierSegment)));

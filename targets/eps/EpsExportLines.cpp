@@ -1,6 +1,7 @@
 // EpsExportTarget: straight lines with their cap figures and dashes, freehand strokes and pen fills.
 #include "targets/eps/EpsExportTarget.h"
 
+#include "document/paths/EditablePath.h"
 #include "document/paths/PathPoint.h"
 #include "targets/svg/SvgWriting.h"
 

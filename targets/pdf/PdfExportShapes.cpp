@@ -2,6 +2,7 @@
 // cells, images and text.
 #include "targets/pdf/PdfExportTarget.h"
 
+#include "document/paths/EditablePath.h"
 #include "document/paths/LineDashPattern.h"
 #include "document/paths/PathPoint.h"
 #include "document/paths/RectangleGeometry.h"

@@ -3,6 +3,7 @@
 // stamp position). Both carry the stroke's exact geometry in "qib:path" and its kind in "qib:stamp".
 #include "targets/svg/SvgExportTarget.h"
 
+#include "document/paths/EditablePath.h"
 #include "document/drawing/DrawingRecords.h"
 #include "document/paths/PathPoint.h"
 #include "foundation/text/LFormat.h"

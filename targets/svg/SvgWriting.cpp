@@ -1,7 +1,6 @@
 // Value writers shared by the SVG export target's operations.
 #include "targets/svg/SvgWriting.h"
 
-#include "document/paths/PathPoint.h"
 #include "foundation/markup/LXmlNode.h"
 #include "foundation/memory/LMemory.h"
 #include "foundation/text/LFormat.h"
@@ -141,36 +140,4 @@ void AppendSvgSegmentList(LString& out, const BezierSegment* first)
         last = s;
     }
     out.Format(L"%.1f,%.1f,", last->end.x, last->end.y);
-}
-
-void SegmentsFromAnchors(const PathPoint* anchor, BezierPath& out)
-{
-    out.FreeAll();
-    if (!anchor)
-        return;
-    auto* open = static_cast<BezierSegment*>(LMalloc(sizeof(BezierSegment)));
-    if (!open)
-        return;
-    open->Init();
-    open->start = anchor->position;
-    open->control1 = anchor->outgoing;
-    if (!anchor->next) {
-        open->control1 = open->control2 = open->end = anchor->position;
-        out.Append(open);
-        return;
-    }
-    for (anchor = anchor->Next(); anchor; anchor = anchor->Next()) {
-        open->control2 = anchor->incoming;
-        open->end = anchor->position;
-        if (anchor->kind != 0)
-            open->kind = 0;
-        out.Append(open);
-        open = static_cast<BezierSegment*>(LMalloc(sizeof(BezierSegment)));
-        if (!open)
-            return;
-        open->Init();
-        open->start = anchor->position;
-        open->control1 = anchor->outgoing;
-    }
-    LFree(open);
 }

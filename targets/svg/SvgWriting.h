@@ -8,8 +8,6 @@
 
 class LXmlNode;
 struct BezierSegment;
-struct PathPoint;
-class BezierPath;
 
 // Rounded half away from zero, kept inside the 32-bit range (NaN gives 0).
 int32_t SvgRound(float value);
@@ -35,7 +33,3 @@ double ReadSvgDecimal(const wchar_t* text, double fallback);
 
 // The segment list ("qib:path") of a chain of segments; an empty chain gives "0.0,0.0,".
 void AppendSvgSegmentList(LString& out, const BezierSegment* first);
-
-// The cubic segments of a chain of anchors (n anchors give n - 1 segments, one anchor a segment
-// collapsed onto it); the segment into an anchor of non-zero kind is a move (kind 0).
-void SegmentsFromAnchors(const PathPoint* first, BezierPath& out);
