@@ -1,7 +1,7 @@
 #pragma once
 // FreehandElement<P>: the level between PropertyElement<P> and every freehand kind (P built on
 // FreehandProperties first). It moves, scales and places both paths, measures the stroke, hands the
-// glows out, takes the stroke edit tool's box back, and reads and writes the freehand part of the
+// glows out, takes the stroke edit tool's changes back, and reads and writes the freehand part of the
 // project record (chunk 2023). Kinds give their stroke width and add their own values after chunk
 // 2023 (LoadStroke reads the element chunk in that way).
 #include "document/elements/ElementChunk.h"
@@ -11,6 +11,7 @@
 #include "elements/freehand/FreehandProperties.h"
 #include "elements/freehand/FreehandRecordFile.h"
 #include "elements/freehand/StrokeEditTool.h"
+#include "elements/freehand/StrokeEditWriteBack.h"
 #include "foundation/geometry/LNumeric.h"
 #include "foundation/text/LFormat.h"
 
@@ -83,9 +84,10 @@ public:
         glows.SetSecond(record.second);
     }
 
-    // Takes the stroke edit tool's box back: when it differs from the path's bounds the erase strokes
-    // follow it, stored as one step named "<name> Modification". False for another tool or an
-    // unchanged box; otherwise the tool reloads the path.
+    // Takes the stroke edit tool's change back. A box that differs from the path's bounds first takes
+    // the erase strokes along (a group named "<name> Modification" holds both stores when no container
+    // is given); then StrokeEditWriteBack writes the tool's pending change. False for another tool or
+    // when nothing was pending; otherwise the tool reloads the path.
     bool ApplyEditTool(Tool* tool, bool addUndo, UndoActionGroup* container) override
     {
         auto* edit = dynamic_cast<StrokeEditTool*>(tool);
@@ -96,18 +98,20 @@ public:
         const LRectF from = record.GetPathBounds(width);
         LRectF to{};
         edit->GetBox(to);
-        if (!from.Differs(to))
-            return false;
-        record.EraseMaskList::FitToBounds(from, to, width);
-        if (addUndo && !container && this->GetUndoList()) {
-            wchar_t name[kElementNameSize + 16];
-            FormatToBufferW(name, kElementNameSize + 16, L"%s Modification", this->GetDisplayName());
-            if (auto* group = new (std::nothrow) UndoActionGroup(name)) {
-                this->GetUndoList()->Add(group);
-                container = group;
+        if (from.Differs(to)) {
+            record.EraseMaskList::FitToBounds(from, to, width);
+            if (addUndo && !container && this->GetUndoList()) {
+                wchar_t name[kElementNameSize + 16];
+                FormatToBufferW(name, kElementNameSize + 16, L"%s Modification", this->GetDisplayName());
+                if (auto* group = new (std::nothrow) UndoActionGroup(name)) {
+                    this->GetUndoList()->Add(group);
+                    container = group;
+                }
             }
+            SetProperties(record, addUndo, container);
         }
-        SetProperties(record, addUndo, container);
+        if (!StrokeEditWriteBack(*this, *edit, addUndo, container))
+            return false;
         const P stored = GetProperties();
         if (stored.smoothed)
             edit->LoadPath(*stored.smoothed, GetStrokeWidth(stored));

@@ -47,4 +47,21 @@ void StrokeEditTool::SetFillOutline(const EditablePath* path)
 void StrokeEditTool::ResetDragState()
 {
     dragging = false;
+    changed = 0;
+}
+
+void StrokeEditTool::FinishFlip()
+{
+    flipPending = false;
+    if (flipHorizontal)
+        flippedHorizontally = !flippedHorizontally;
+    else
+        flippedVertically = !flippedVertically;
+}
+
+void StrokeEditTool::FinishRotation()
+{
+    SetRotation(0.0f);
+    rotationCommitted = false;
+    m_remembered = m_box;
 }

@@ -32,6 +32,15 @@ public:
     bool flippedVertically = false;
     bool dragging = false; // a drag is under way; cleared with the drag state
 
+    // The change the tool hands back to its element (taken over by StrokeEditWriteBack). The
+    // rotation angle is Tool::rotation, in degrees about the box centre.
+    bool pointListEdited = false;   // anchors were edited in place (their count unchanged)
+    bool pointChanged = false;      // one anchor was added, removed or moved
+    int32_t changedAnchor = -1;     // the index of that anchor
+    bool rotationCommitted = false; // the rotation drag ended
+    bool flipPending = false;
+    bool flipHorizontal = true; // the axis of the pending flip
+
     // The handle size is the stroke width rounded; closed for outlines (star, bubble, poly line and
     // converted shapes).
     StrokeEditTool(float size, bool closed);
@@ -54,6 +63,13 @@ public:
     void SetStrokeHalfWidth(float halfWidth) { strokeHalfWidth = halfWidth; }
     // Forgets the pressed point, the drag start and the change flags.
     void ResetDragState();
+    // The pending flip was written: the flag is cleared and the tool's own flip for that axis toggles.
+    void FinishFlip();
+    // The rotation was written: both angles are 0, the committed flag is cleared and the current box
+    // becomes the reference box.
+    void FinishRotation();
+    // The box the tool measures its drags from (the last box set with remember).
+    void GetReferenceBox(LRectF& out) const { out = m_remembered; }
 
 private:
     Element* m_element = nullptr; // not owned
