@@ -3,6 +3,7 @@
 #include "document/paths/EditablePath.h"
 #include "text/richtext/RichTextDocument.h"
 #include "text/richtext/RichTextEditor.h"
+#include "ui/window/LWindow.h"
 
 #include <new>
 
@@ -90,6 +91,19 @@ CurvedTextEditTool::~CurvedTextEditTool()
 {
     delete path;
     FreeTextRunList(runs);
+}
+
+bool CurvedTextEditTool::StartCaretBlink(HWND canvas)
+{
+    m_caretBlink.SetWindow(canvas);
+    return m_caretBlink.Arm(this);
+}
+
+void CurvedTextEditTool::BlinkCaret()
+{
+    m_caretShown = !m_caretShown;
+    SendMessageW(m_caretBlink.Window(), WM_APP_NOTIFY_BASE + kCaretBlinkNotification, 0, 0);
+    m_caretBlink.Arm(this);
 }
 
 void CurvedTextEditTool::SetPath(const EditablePath* baseline, int32_t, int32_t)

@@ -9,6 +9,7 @@
 #include "foundation/text/LString.h"
 #include "graphics/LColor.h"
 #include "text/elements/TextRun.h"
+#include "ui/window/DeferredCall.h"
 
 #include <cstdint>
 
@@ -78,10 +79,24 @@ public:
     explicit CurvedTextEditTool(Element* element);
     ~CurvedTextEditTool() override;
 
+    // The caret's blink while the text is edited: every 500 ms the caret is shown or hidden and the
+    // canvas window is told (notification 65), until StopCaretBlink or the tool's end.
+    bool StartCaretBlink(HWND canvas);
+    void StopCaretBlink() { m_caretBlink.Cancel(); }
+    bool IsCaretShown() const { return m_caretShown; }
+
     // A copy of the path becomes the tool's (null: none); the bounds follow it.
     void SetPath(const EditablePath* baseline, int32_t flag1, int32_t flag2);
     // Copies of the runs replace the tool's.
     void SetRuns(const TextRun* list);
     void SetFont(const wchar_t* face, int32_t size, float outlineWidth, bool bold, bool underline, bool italic);
     void SetShadowMargin(float margin) { shadowMargin = margin; }
+
+private:
+    static constexpr UINT kCaretBlinkMs = 500;
+    static constexpr int kCaretBlinkNotification = 65;
+    void BlinkCaret();
+
+    bool m_caretShown = false;
+    DeferredCall m_caretBlink{CallOwnerMethod<CurvedTextEditTool, &CurvedTextEditTool::BlinkCaret>, kCaretBlinkMs};
 };
