@@ -31,7 +31,7 @@ P RecordThrough(const std::vector<LPointF>& points, P record = P())
     return record;
 }
 
-std::vector<LPointF> Positions(const EditablePath* path)
+std::vector<LPointF> AnchorPositions(const EditablePath* path)
 {
     std::vector<LPointF> out;
     for (PathPoint* p = path ? path->First() : nullptr; p; p = p->Next())
@@ -41,7 +41,7 @@ std::vector<LPointF> Positions(const EditablePath* path)
 
 void ExpectPositions(const std::vector<LPointF>& expected, const EditablePath* path, const char* what)
 {
-    const std::vector<LPointF> got = Positions(path);
+    const std::vector<LPointF> got = AnchorPositions(path);
     ASSERT_EQ(expected.size(), got.size()) << what;
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_NEAR(expected[i].x, got[i].x, 1e-3) << what << " anchor " << i;
