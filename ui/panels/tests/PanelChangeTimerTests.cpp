@@ -21,7 +21,7 @@ void CALLBACK RecordChange(HWND window, UINT, UINT_PTR id, DWORD)
     g_fired->push_back({reinterpret_cast<PanelChangeTimer*>(id)->payload, GetTickCount()});
 }
 
-void PumpFor(DWORD milliseconds)
+void PumpPanelMessagesFor(DWORD milliseconds)
 {
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < milliseconds) {
@@ -44,10 +44,10 @@ TEST(PanelChangeTimer, ABurstOfRestartsFiresOnceAfterTheLast)
     int last = 2;
     ASSERT_TRUE(RestartPanelChangeTimer(slot, &first, RecordChange));
     EXPECT_EQ(&first, slot.payload);
-    PumpFor(150);
+    PumpPanelMessagesFor(150);
     ASSERT_TRUE(RestartPanelChangeTimer(slot, &last, RecordChange));
     const DWORD restarted = GetTickCount();
-    PumpFor(900);
+    PumpPanelMessagesFor(900);
     g_fired = nullptr;
     DestroyWindow(window);
 
