@@ -37,6 +37,18 @@ struct ImageSaveRequest {
     void Init(LImage* source, const wchar_t* targetPath, const LImageSaveOptions* saveOptions);
 };
 
+// What an image metadata reader is asked to scan: the reader opens the path, scans the file and stores
+// its result in the last field.
+struct ImageScanRequest {
+    int32_t value;
+    wchar_t path[kPathChars];
+    uint8_t active; // 1 from InitImageScanRequest
+    int32_t result; // the reader's result; 0 until it stores one
+};
+
+// The value and at most 259 characters of the path (null counts as empty); the flag 1, the result 0.
+void InitImageScanRequest(int32_t value, const wchar_t* path, ImageScanRequest& request);
+
 // What a decoder receives. The stream is a file or a memory read stream; hasSource is false for a
 // file stream without an open file or a memory stream without a byte range.
 struct ImageDecodeRequest {

@@ -62,6 +62,14 @@ void ImageSaveRequest::Init(LImage* source, const wchar_t* targetPath, const LIm
     openWaitMs = 3000;
 }
 
+void InitImageScanRequest(int32_t value, const wchar_t* path, ImageScanRequest& request)
+{
+    request.value = value;
+    CopyToBufferW(request.path, path, kPathChars);
+    request.active = 1;
+    request.result = 0;
+}
+
 int LoadImageFileByType(LTaskContext* task, ImageLoadRequest& request)
 {
     if (task->IsStopRequested())

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,23 @@ TEST_F(ImageRequests, MemoryEntryPoints)
     EXPECT_EQ(kTaskFailed, LImage::EncodeToMemory(image, buffer, 15));
     // SVG wraps a PNG of the picture.
     EXPECT_EQ(kTaskDone, LImage::EncodeToMemory(image, buffer, kMemoryImageSvg));
+}
+
+TEST(ImageScanRequest, InitKeepsTheValueAndAtMost259CharactersOfThePath)
+{
+    ImageScanRequest request;
+    std::memset(&request, 0xCD, sizeof(request)); // every field is written
+    const std::wstring longPath = L"C:\\" + std::wstring(300, L'a');
+    InitImageScanRequest(-7, longPath.c_str(), request);
+    EXPECT_EQ(-7, request.value);
+    EXPECT_EQ(259u, wcslen(request.path));
+    EXPECT_EQ(0, longPath.compare(0, 259, request.path));
+    EXPECT_EQ(1, request.active);
+    EXPECT_EQ(0, request.result);
+    InitImageScanRequest(3, L"C:\\pictures\\a.jpg", request);
+    EXPECT_STREQ(L"C:\\pictures\\a.jpg", request.path);
+    InitImageScanRequest(3, nullptr, request);
+    EXPECT_STREQ(L"", request.path);
 }
 
 TEST_F(ImageRequests, ResourceLoading)

@@ -36,13 +36,13 @@ void FreeObjectChain(Node*& head, Node* Node::*link)
     }
 }
 
-// Moves a cursor to the next node; true while a node remains.
+// Moves an iterator to the next node; false when it was already at the end or reaches it.
 template <typename Node>
-bool AdvanceObjectChain(Node*& cursor, Node* Node::*link)
+bool AdvanceObjectChainIterator(Node*& iterator, Node* Node::*link)
 {
-    if (cursor)
-        cursor = cursor->*link;
-    return cursor != nullptr;
+    if (iterator)
+        iterator = iterator->*link;
+    return iterator != nullptr;
 }
 
 // Unlinks and returns the last node, or null for an empty chain.

@@ -22,8 +22,8 @@ class ClassNameString {
 public:
     ClassNameString(const WindowsRuntimeEntries& entries, const wchar_t* text) : m_entries(entries)
     {
-        if (!entries.createString || !entries.deleteString ||
-            FAILED(entries.createString(text, static_cast<UINT32>(wcslen(text)), &m_string)))
+        // Without deleteString a string made here could not be given back: none is made.
+        if (!entries.deleteString || !CreateWinRtString(entries, text, &m_string))
             m_string = nullptr;
     }
     ~ClassNameString()
@@ -45,6 +45,20 @@ private:
 void SetWindowsRuntimeForTesting(const WindowsRuntimeEntries* entries)
 {
     g_testEntries = entries;
+}
+
+bool CreateWinRtString(const WindowsRuntimeEntries& entries, const wchar_t* text, HStringHandle* string)
+{
+    if (!string)
+        return false;
+    *string = nullptr;
+    if (!entries.createString || !text)
+        return false;
+    if (FAILED(entries.createString(text, static_cast<UINT32>(wcslen(text)), string))) {
+        *string = nullptr;
+        return false;
+    }
+    return true;
 }
 
 LWindowsRuntime::LWindowsRuntime()

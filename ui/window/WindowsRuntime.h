@@ -21,6 +21,11 @@ struct WindowsRuntimeEntries {
 // Replaces the look-up in combase.dll (tests); null restores it.
 void SetWindowsRuntimeForTesting(const WindowsRuntimeEntries* entries);
 
+// Sets *string to null, then, when the entries have WindowsCreateString, makes a runtime string of the
+// text (its length in UTF-16 units, without the terminator) into *string. True when a string was
+// made; the caller deletes it with the entries' deleteString. *string stays null on failure.
+bool CreateWinRtString(const WindowsRuntimeEntries& entries, const wchar_t* text, HStringHandle* string);
+
 // One use of the runtime: the entries are looked up at construction and the library freed at the end.
 class LWindowsRuntime {
 public:

@@ -209,6 +209,18 @@ TEST_F(EditCycleTest, AClosingThreadIsNotStartedByTheLastRelease)
     EXPECT_FALSE(cycle->RenderThread()->IsRunning());
 }
 
+TEST_F(EditCycleTest, TheLastReleaseWithoutAPendingJobStartsNothing)
+{
+    std::unique_ptr<EditGuard> guard;
+    cycle->BeginEdit(guard);
+    EXPECT_EQ(1, cycle->RenderThread()->HoldCount());
+    guard.reset();
+    EXPECT_EQ(0, cycle->RenderThread()->HoldCount());
+    EXPECT_EQ(nullptr, cycle->Jobs());
+    EXPECT_FALSE(cycle->RenderThread()->IsRunning());
+    EXPECT_EQ(0, element->entered.load());
+}
+
 TEST_F(EditCycleTest, ClosingADocumentRemovesItsJobsAndItsLateResultIsIgnored)
 {
     ResetEvent(gate);

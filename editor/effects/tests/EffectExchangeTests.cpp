@@ -1,6 +1,8 @@
 // Effect settings between a record and the panel host: copied only while an effect panel is current,
 // taken from shown panels, cleared for hidden ones, and loaded back in the fixed order.
 #include "editor/effects/EffectExchange.h"
+#include "editor/effects/PanelRecordBuilders.h"
+#include "text/elements/TextProperties.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,52 @@ TEST(EffectExchange, LoadingShowsHeldSettingsAndHidesTheRestInOrder)
     effects.shadow.Set(nullptr);
     LoadEffectsIntoPanels(host, effects);
     EXPECT_EQ("hide 0;hide 2;second 6;bevel 12;", host.calls);
+}
+
+// A side bar over the fake host, with or without a text options panel that sets size, face and text.
+class FakeSideBar : public EditorSideBar {
+public:
+    FakePanelHost host;
+    bool hasTextPanel = true;
+    const EffectPanelHost& GetToolPanelHost() const override { return host; }
+    bool ReadTextOptionsPanel(TextProperties& record) const override
+    {
+        if (!hasTextPanel)
+            return false;
+        record.fontSize = 30;
+        record.bold = 1;
+        record.SetFace(L"Courier New");
+        return true;
+    }
+};
+
+TEST(PanelRecordBuilders, TextRecordsStartFromTheDefaultsAndTakeThePanels)
+{
+    FakeSideBar sideBar;
+    sideBar.host.shadow.offsetX = 6;
+    sideBar.host.shown[EffectPanelHost::BevelEmboss] = false;
+    const TextProperties defaults;
+    TextProperties record;
+    record.fontSize = 99; // whatever the record held goes
+    record.italic = 1;
+    static_cast<LOptionalValue&>(record).Set(2.0f);
+    EXPECT_EQ(&record, &BuildTextPropertiesFromPanels(record, sideBar));
+    EXPECT_EQ(30u, record.fontSize);
+    EXPECT_EQ(1, record.bold);
+    EXPECT_EQ(0, record.italic);
+    EXPECT_STREQ(L"Courier New", record.faceName);
+    ASSERT_NE(nullptr, record.shadow);
+    EXPECT_EQ(6, record.shadow->offsetX);
+    EXPECT_FALSE(record.HasValue()); // the bevel panel is hidden
+
+    // No text panel and no effect panel current: the defaults alone.
+    sideBar.hasTextPanel = false;
+    sideBar.host.current = false;
+    BuildTextPropertiesFromPanels(record, sideBar);
+    EXPECT_EQ(defaults.fontSize, record.fontSize);
+    EXPECT_EQ(0, record.bold);
+    EXPECT_STREQ(defaults.faceName, record.faceName);
+    EXPECT_EQ(nullptr, record.shadow);
 }
 
 } // namespace

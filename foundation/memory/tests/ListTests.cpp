@@ -258,8 +258,12 @@ TEST(ObjectChain, CountAppendRemoveAndDelete)
     }
     EXPECT_EQ(CountObjectChain(head, &Shape::next), 3u);
     Shape* cursor = head;
-    EXPECT_TRUE(AdvanceObjectChain(cursor, &Shape::next));
+    EXPECT_TRUE(AdvanceObjectChainIterator(cursor, &Shape::next));
     EXPECT_EQ(cursor->id, 1);
+    Shape* ending = cursor->next;
+    EXPECT_FALSE(AdvanceObjectChainIterator(ending, &Shape::next)); // reaches the end
+    EXPECT_FALSE(AdvanceObjectChainIterator(ending, &Shape::next)); // already there
+    EXPECT_EQ(nullptr, ending);
 
     Shape* last = RemoveLastInChain(head, &Shape::next);
     EXPECT_EQ(last->id, 2);

@@ -206,4 +206,40 @@ TEST_F(WindowsRuntimeAnswers, FallBackWhenAnEntryIsMissingOrTheSystemHasNoRuntim
     EXPECT_EQ(object.askedFor, nullptr);
 }
 
+HRESULT WINAPI FailingCreateString(const wchar_t*, UINT32, HStringHandle* string)
+{
+    *string = reinterpret_cast<HStringHandle>(0x1); // a failing call may leave anything behind
+    return E_OUTOFMEMORY;
+}
+
+TEST_F(WindowsRuntimeAnswers, RuntimeStringsCountUtf16UnitsAndStayNullOnFailure)
+{
+    // The length is in UTF-16 units without the terminator: the surrogate pair counts two.
+    HStringHandle string = reinterpret_cast<HStringHandle>(0x1);
+    ASSERT_TRUE(CreateWinRtString(kFakeRuntime, L"Toast\xD83D\xDE00", &string));
+    ASSERT_NE(nullptr, string);
+    EXPECT_EQ(std::wstring(L"Toast\xD83D\xDE00"), *static_cast<std::wstring*>(string));
+    EXPECT_EQ(7u, static_cast<std::wstring*>(string)->size());
+    FakeDeleteString(string);
+
+    WindowsRuntimeEntries missing = kFakeRuntime;
+    missing.createString = nullptr;
+    WindowsRuntimeEntries failing = kFakeRuntime;
+    failing.createString = FailingCreateString;
+    for (const WindowsRuntimeEntries* entries : {&missing, &failing}) {
+        string = reinterpret_cast<HStringHandle>(0x1);
+        EXPECT_FALSE(CreateWinRtString(*entries, L"Windows.UI.ViewManagement.UISettings", &string));
+        EXPECT_EQ(nullptr, string);
+    }
+
+    // combase.dll as the system has it: a string when WindowsCreateString is there, else none.
+    LWindowsRuntime runtime;
+    string = reinterpret_cast<HStringHandle>(0x1);
+    const bool made = CreateWinRtString(runtime.Entries(), L"Windows.UI.ViewManagement.UISettings", &string);
+    EXPECT_EQ(made, runtime.Entries().createString != nullptr);
+    EXPECT_EQ(made, string != nullptr);
+    if (made && runtime.Entries().deleteString)
+        runtime.Entries().deleteString(string);
+}
+
 } // namespace
