@@ -3,9 +3,11 @@
 #include "document/paths/EditablePath.h"
 #include "document/paths/PathCompare.h"
 
+#include "foundation/geometry/LNumeric.h"
 #include "foundation/memory/LMemory.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 void PathCrossing::InitPoint(float t1, float t2, LPointF p1, LPointF p2, const BezierSegment& s1,
@@ -48,14 +50,18 @@ void PathCrossing::CopyFrom(const PathCrossing& other)
 
 namespace {
 
-// Float evaluation of a cubic is good to a few units in the last place of its coordinates: points of
-// one crossing computed on two curves agree within about 2^-18 of their magnitude (at least 2^-18).
+// Float evaluation of a cubic is good to a few units in the last place of its largest coordinates, so
+// points of one crossing computed on two curves agree only within about 2^-20 of that magnitude.
+constexpr float kEvaluationError = 1.0f / 1048576.0f;
+
+// Crossing points are compared at the magnitude of canvas coordinates (at least 256).
 bool NearAsEvaluated(float a, float b)
 {
     const float fa = std::fabs(a);
     const float fb = std::fabs(b);
-    const float scale = fa > fb ? (fa > 1.0f ? fa : 1.0f) : (fb > 1.0f ? fb : 1.0f);
-    return std::fabs(a - b) <= scale * (1.0f / 262144.0f);
+    float scale = fa > fb ? fa : fb;
+    scale = scale > 256.0f ? scale : 256.0f;
+    return std::fabs(a - b) <= scale * kEvaluationError;
 }
 
 bool PointsNearAsEvaluated(LPointF p, LPointF q)
@@ -210,14 +216,46 @@ void SplitInterval(const BezierSegment& s, float t0, float t1, bool monotone, Ha
         halves[i].box = s.GetIntervalBounds(halves[i].t0, halves[i].t1, halves[i].monotone);
 }
 
-bool BoxHolds(const LRectF& box, LPointF p)
-{
-    return PointInBoxUlp(box.left, box.top, box.right, box.bottom, p.x, p.y);
-}
+// The two whole segments a search pairs, the list it adds to, and how far evaluated points of the two
+// may stray (the evaluation error at the magnitude of their control points).
+struct Search {
+    CrossingList& list;
+    const BezierSegment& s1;
+    const BezierSegment& s2;
+    float tolerance;
 
-// The recursion of FindSegmentCrossings; s1 and s2 are the whole segments the records copy.
-bool SearchIntervals(CrossingList& list, const BezierSegment& s1, float a0, float a1, bool m1,
-                     const BezierSegment& s2, float b0, float b1, bool m2, int depth)
+    Search(CrossingList& crossings, const BezierSegment& first, const BezierSegment& second)
+            : list(crossings), s1(first), s2(second), tolerance(0.0f)
+    {
+        float scale = 1.0f;
+        for (const BezierSegment* s : {&first, &second}) {
+            for (const LPointF& p : {s->start, s->control1, s->control2, s->end})
+                scale = MaxFloat(scale, MaxFloat(std::fabs(p.x), std::fabs(p.y)));
+        }
+        tolerance = scale * kEvaluationError;
+    }
+
+    bool Near(LPointF p, LPointF q) const
+    {
+        return std::fabs(p.x - q.x) <= tolerance && std::fabs(p.y - q.y) <= tolerance;
+    }
+    bool BoxHolds(const LRectF& box, LPointF p) const
+    {
+        return PointInBoxUlp(box.left, box.top, box.right, box.bottom, p.x, p.y) ||
+               (p.x >= box.left - tolerance && p.x <= box.right + tolerance && p.y >= box.top - tolerance &&
+                p.y <= box.bottom + tolerance);
+    }
+    bool BoxesMeet(const LRectF& a, const LRectF& b) const
+    {
+        return !(a.left > b.right + tolerance || a.right < b.left - tolerance || a.top > b.bottom + tolerance ||
+                 a.bottom < b.top - tolerance);
+    }
+
+    bool Intervals(float a0, float a1, bool m1, float b0, float b1, bool m2, int depth);
+};
+
+// One level of the subdivision of FindSegmentCrossings.
+bool Search::Intervals(float a0, float a1, bool m1, float b0, float b1, bool m2, int depth)
 {
     if (list.exhausted)
         return false;
@@ -252,7 +290,12 @@ bool SearchIntervals(CrossingList& list, const BezierSegment& s1, float a0, floa
     const bool degenerate1 = FloatsNearUlp(a0, a1) || PointsNearUlp(pa0, pa1);
     const bool degenerate2 = FloatsNearUlp(b0, b1) || PointsNearUlp(pb0, pb1);
     if (degenerate1 && degenerate2) {
-        if (PointsNearAsEvaluated(pa0, pb0)) {
+        // Neighbouring leaves of one crossing are met one after the other: only the first is kept.
+        const PathCrossing* last = list.head;
+        if (last && !last->IsShared() && Near(last->firstPoint, pa0) && last->firstSegment.Equals(s1) &&
+            last->secondSegment.Equals(s2))
+            return true;
+        if (Near(pa0, pb0)) {
             PathCrossing* crossing = list.AddNew();
             if (!crossing)
                 return false;
@@ -265,7 +308,7 @@ bool SearchIntervals(CrossingList& list, const BezierSegment& s1, float a0, floa
     if (degenerate1) {
         SplitInterval(s2, b0, b1, m2, h2);
         for (const Half& h : h2) {
-            if (BoxHolds(h.box, pa0) && !SearchIntervals(list, s1, a0, a1, m1, s2, h.t0, h.t1, h.monotone, depth + 1))
+            if (BoxHolds(h.box, pa0) && !Intervals(a0, a1, m1, h.t0, h.t1, h.monotone, depth + 1))
                 return false;
         }
         return true;
@@ -273,7 +316,7 @@ bool SearchIntervals(CrossingList& list, const BezierSegment& s1, float a0, floa
     SplitInterval(s1, a0, a1, m1, h1);
     if (degenerate2) {
         for (const Half& h : h1) {
-            if (BoxHolds(h.box, pb0) && !SearchIntervals(list, s1, h.t0, h.t1, h.monotone, s2, b0, b1, m2, depth + 1))
+            if (BoxHolds(h.box, pb0) && !Intervals(h.t0, h.t1, h.monotone, b0, b1, m2, depth + 1))
                 return false;
         }
         return true;
@@ -281,8 +324,7 @@ bool SearchIntervals(CrossingList& list, const BezierSegment& s1, float a0, floa
     SplitInterval(s2, b0, b1, m2, h2);
     for (const Half& x : h1) {
         for (const Half& y : h2) {
-            if (x.box.Intersects(y.box) &&
-                !SearchIntervals(list, s1, x.t0, x.t1, x.monotone, s2, y.t0, y.t1, y.monotone, depth + 1))
+            if (BoxesMeet(x.box, y.box) && !Intervals(x.t0, x.t1, x.monotone, y.t0, y.t1, y.monotone, depth + 1))
                 return false;
         }
     }
@@ -304,8 +346,8 @@ std::vector<const BezierSegment*> SegmentArray(const BezierPath& segments)
 bool FindSegmentCrossings(CrossingList& list, const SegmentInterval& first, bool firstMonotone,
                           const SegmentInterval& second, bool secondMonotone)
 {
-    return SearchIntervals(list, *first.segment, first.t0, first.t1, firstMonotone, *second.segment, second.t0,
-                           second.t1, secondMonotone, 0);
+    Search search(list, *first.segment, *second.segment);
+    return search.Intervals(first.t0, first.t1, firstMonotone, second.t0, second.t1, secondMonotone, 0);
 }
 
 bool FindPathCrossings(const EditablePath& first, CrossingList& list, const EditablePath& second,

@@ -90,7 +90,7 @@ TEST(PathCombine, OverlappingShapes)
             {"squares subtract", false, PathCombineSubtract, 1, 7500.0},
             {"squares intersect", false, PathCombineIntersect, 1, 2500.0},
             {"circle union", true, PathCombineUnion, 1, 10818.56},
-            {"circle subtract", true, PathCombineSubtract, 1, 2962.42},
+            {"circle subtract", true, PathCombineSubtract, 2, 2962.42}, // and the square's corner outside it
             {"circle intersect", true, PathCombineIntersect, 1, 7037.58},
     };
     for (const Case& c : cases) {
