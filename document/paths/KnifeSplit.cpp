@@ -99,6 +99,14 @@ bool PassesThrough(const BezierSegment& s, LPointF p)
     return false;
 }
 
+// Where one knife segment ends and the next begins: the search reports it as a shared end. Inside the
+// shape it may start a loop, but a walk along the knife passes it like any other segment end.
+bool IsJunction(const PathCrossing& c)
+{
+    const auto atEnd = [](float t) { return t == 0.0f || t == 1.0f; };
+    return c.IsShared() && atEnd(c.firstParameter) && atEnd(c.secondParameter);
+}
+
 class KnifeTracer {
 public:
     KnifeTracer(const EditablePath& shape, const EditablePath& knife, const CrossingList& crossings);
@@ -134,6 +142,7 @@ private:
     int m_startPath = 0;
     int32_t m_startIndex = 0;
     float m_startParameter = 0.0f;
+    bool m_enteredAtEnd = false; // the current segment was stepped onto at its start or end, not at a crossing
     bool m_loopMode = false;
     bool m_loopStartPending = false;
     int32_t m_branchIndex = -1;
@@ -165,6 +174,8 @@ const PathCrossing* KnifeTracer::CrossingAhead(bool& onFirst) const
     for (const PathCrossing* c = m_crossings.head; c; c = c->Next()) {
         bool first = false;
         float t = -1.0f;
+        if (c->kind == 1 && IsJunction(*c))
+            continue; // the walk goes on to the next segment there anyway
         if (c->kind == 1) {
             t = ParameterOn(*c, current, first);
         } else {
@@ -174,7 +185,11 @@ const PathCrossing* KnifeTracer::CrossingAhead(bool& onFirst) const
         }
         if (t < 0.0f)
             continue;
-        if (m_forward ? (t > m_w && (!best || t < bestT)) : (t < m_w && (!best || t > bestT))) {
+        // Strictly ahead; but a crossing with the other path may lie right at the end a segment was
+        // entered by.
+        const bool here = m_enteredAtEnd && c->kind == 0 && t == m_w;
+        const bool ahead = here || (m_forward ? t > m_w : t < m_w);
+        if (ahead && (!best || (m_forward ? t < bestT : t > bestT))) {
             best = c;
             bestT = t;
             onFirst = first;
@@ -321,6 +336,7 @@ void KnifeTracer::Begin(int path, int32_t index, float parameter, bool forward)
     m_index = m_startIndex = index;
     m_w = m_startParameter = parameter;
     m_forward = forward;
+    m_enteredAtEnd = false;
 }
 
 KnifeTracer::End KnifeTracer::Trace(BezierPath& traced)
@@ -366,6 +382,7 @@ KnifeTracer::End KnifeTracer::Trace(BezierPath& traced)
             m_path = nowOn;
             m_index = index;
             m_w = otherT;
+            m_enteredAtEnd = false;
         } else {
             if (!AppendRest(traced, segment, m_w, m_forward))
                 return End::Failed;
@@ -374,6 +391,7 @@ KnifeTracer::End KnifeTracer::Trace(BezierPath& traced)
             const int32_t count = m_tables[m_path].Count();
             m_index = m_forward ? (m_index + 1) % count : (m_index + count - 1) % count;
             m_w = m_forward ? 0.0f : 1.0f;
+            m_enteredAtEnd = true;
         }
         if (m_loopMode && !m_shape.ContainsPoint(m_tables[m_path][m_index].PointAt(m_w)))
             return End::LeftShape;
@@ -413,7 +431,7 @@ bool KnifeTracer::Run(EditablePath*& results)
         const End end = Trace(traced);
         if (end == End::Failed)
             return false;
-        if (end == End::Closed && traced.head) {
+        if (end == End::Closed && traced.head && !(m_loopMode && RepeatsLoop(traced))) {
             auto* piece = new EditablePath(m_shape.referenceWidth, m_shape.referenceHeight);
             piece->AppendSegments(traced, true);
             EditablePath*& list = m_loopMode ? m_loops : results;

@@ -131,6 +131,9 @@ BezierSegment ReversedSegment(const BezierSegment& s)
 
 bool AppendCopy(BezierPath& traced, const BezierSegment& s, bool reversed)
 {
+    // A piece of no length (a crossing right where the walk stands) adds nothing to the outline.
+    if (PointsNearUlp(s.start, s.end) && PointsNearUlp(s.start, s.control1) && PointsNearUlp(s.start, s.control2))
+        return true;
     BezierSegment* copy = BezierSegment::NewCopy(reversed ? ReversedSegment(s) : s);
     if (!copy)
         return false;

@@ -52,7 +52,8 @@ TraceStart FindTraceStart(const SegmentTable& first, const LGdipPath& secondOutl
 
 // The segment run the other way.
 BezierSegment ReversedSegment(const BezierSegment& s);
-// Appends a copy of the segment (or its reverse) to the list; false when memory runs out.
+// Appends a copy of the segment (or its reverse) to the list, unless it has no length; false when
+// memory runs out.
 bool AppendCopy(BezierPath& traced, const BezierSegment& s, bool reversed);
 
 // Appends the piece of segment from w up to the crossing at parameter t: when the piece starts inside

@@ -287,8 +287,10 @@ bool Search::Intervals(float a0, float a1, bool m1, float b0, float b1, bool m2,
         }
     }
 
-    const bool degenerate1 = FloatsNearUlp(a0, a1) || PointsNearUlp(pa0, pa1);
-    const bool degenerate2 = FloatsNearUlp(b0, b1) || PointsNearUlp(pb0, pb1);
+    // An interval whose ends are one float step apart, or whose points differ by no more than the
+    // evaluation error, is a point (near parameter 0 the steps are far finer than the points can show).
+    const bool degenerate1 = FloatsNearUlp(a0, a1) || PointsNearUlp(pa0, pa1) || Near(pa0, pa1);
+    const bool degenerate2 = FloatsNearUlp(b0, b1) || PointsNearUlp(pb0, pb1) || Near(pb0, pb1);
     if (degenerate1 && degenerate2) {
         // Neighbouring leaves of one crossing are met one after the other: only the first is kept.
         const PathCrossing* last = list.head;

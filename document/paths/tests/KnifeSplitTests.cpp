@@ -70,6 +70,7 @@ TEST(KnifeSplit, Cuts)
     } const cases[] = {
             {"straight across", AcrossWithZigzag(90, 0), true},
             {"across, zigzag outside", AcrossWithZigzag(90, 12), true},
+            {"bent inside", {{0, 90}, {100, 120}, {220, 90}}, true},
             {"ends inside", {{0, 90}, {100, 95}}, false},
             {"starts inside", {{100, 95}, {220, 90}}, false},
             {"misses", {{0, 10}, {220, 10}}, false},
@@ -99,4 +100,27 @@ TEST(KnifeSplit, Cuts)
         DeleteEditablePath(circle);
         DeleteEditablePath(knife);
     }
+}
+
+// A knife that draws a loop across itself inside the shape cuts the loop out as a piece of its own.
+TEST(KnifeSplit, LoopInsideShape)
+{
+    EditablePath* circle = NewKnifeCircle(100, 100, 50);
+    EditablePath* knife = NewKnife({{0, 100}, {120, 100}, {120, 120}, {90, 120}, {90, 80}, {220, 80}});
+    EditablePath* pieces = nullptr;
+    ASSERT_TRUE(KnifeSplitPath(*circle, *knife, pieces));
+    // The loop (30 by 20) comes first; then the parts of the circle above and below the cut.
+    std::vector<double> areas;
+    for (EditablePath* p = pieces; p; p = p->next) {
+        EXPECT_TRUE(p->IsClosed());
+        areas.push_back(KnifePieceArea(*p));
+    }
+    ASSERT_EQ(3u, areas.size());
+    EXPECT_NEAR(600.0, areas[0], 1.0);
+    EXPECT_NEAR(7856.1, areas[1] + areas[2], 40.0);
+    EXPECT_GT(areas[1], 1000.0);
+    EXPECT_GT(areas[2], 1000.0);
+    DeleteEditablePathList(pieces);
+    DeleteEditablePath(circle);
+    DeleteEditablePath(knife);
 }
