@@ -226,7 +226,8 @@ void KnifeTracer::TakeLoopStartFromPool()
     const BezierSegment& current = m_tables[1][m_startIndex];
     PathCrossing* previous = nullptr;
     for (PathCrossing* c = m_pool.head; c; previous = c, c = c->Next()) {
-        if (c->kind == 1 && c->firstSegment.EqualsTolerant(current) && FloatsEqual(c->firstParameter, m_startParameter)) {
+        if (c->kind == 1 && c->firstSegment.EqualsTolerant(current) &&
+            FloatsEqual(c->firstParameter, m_startParameter)) {
             m_branchIndex = m_tables[1].IndexOf(c->secondSegment, true);
             m_branchParameter = c->secondParameter;
             LFree(m_pool.Unlink(previous));
@@ -341,8 +342,8 @@ void KnifeTracer::Begin(int path, int32_t index, float parameter, bool forward)
 
 KnifeTracer::End KnifeTracer::Trace(BezierPath& traced)
 {
-    const uint32_t limit = 4u * static_cast<uint32_t>(m_tables[0].Count() + m_tables[1].Count()) +
-                           8u * m_crossings.count + 16u;
+    const uint32_t limit =
+            4u * static_cast<uint32_t>(m_tables[0].Count() + m_tables[1].Count()) + 8u * m_crossings.count + 16u;
     bool compared = false;
     for (uint32_t steps = 0; steps < limit; ++steps) {
         if (m_loopStartPending) {
@@ -403,8 +404,7 @@ KnifeTracer::End KnifeTracer::Trace(BezierPath& traced)
 
 bool KnifeTracer::Run(EditablePath*& results)
 {
-    if (m_pool.exhausted || !m_shapeOutline || !m_knifeOutline || m_tables[0].Count() == 0 ||
-        m_tables[1].Count() == 0)
+    if (m_pool.exhausted || !m_shapeOutline || !m_knifeOutline || m_tables[0].Count() == 0 || m_tables[1].Count() == 0)
         return false;
     TraceStart start = FindTraceStart(m_tables[0], *m_knifeOutline, m_crossings.head, m_ranges, false);
     if (!start.found)

@@ -140,8 +140,8 @@ bool CombineTracer::TraceOutline(BezierPath& traced)
 {
     // Each piece of either path is walked at most once by one outline; far more steps mean a cycle
     // that never comes back to the start.
-    const uint32_t limit = 4u * static_cast<uint32_t>(m_tables[0].Count() + m_tables[1].Count()) +
-                           8u * m_crossings.count + 16u;
+    const uint32_t limit =
+            4u * static_cast<uint32_t>(m_tables[0].Count() + m_tables[1].Count()) + 8u * m_crossings.count + 16u;
     for (uint32_t steps = 0; steps < limit; ++steps) {
         const BezierSegment& segment = m_tables[m_path][m_index];
         const PathCrossing* ahead = CrossingAhead(traced.head == nullptr);

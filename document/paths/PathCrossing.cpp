@@ -16,8 +16,8 @@ void PathCrossing::InitPoint(float t1, float t2, LPointF p1, LPointF p2, const B
     InitShared(t1, t2, -1.0f, -1.0f, p1, p2, LPointF{0, 0}, LPointF{0, 0}, s1, s2);
 }
 
-void PathCrossing::InitShared(float t1, float t2, float otherT1, float otherT2, LPointF p1, LPointF p2,
-                              LPointF otherP1, LPointF otherP2, const BezierSegment& s1, const BezierSegment& s2)
+void PathCrossing::InitShared(float t1, float t2, float otherT1, float otherT2, LPointF p1, LPointF p2, LPointF otherP1,
+                              LPointF otherP2, const BezierSegment& s1, const BezierSegment& s2)
 {
     kind = 0;
     firstParameter = t1;

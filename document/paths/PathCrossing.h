@@ -53,7 +53,7 @@ public:
     PathCrossing* head = nullptr;
     uint32_t count = 0;
     uint32_t limit = kMaxCrossings; // AddNew refuses a crossing past this many
-    bool exhausted = false; // a limit stopped a search; the list is incomplete
+    bool exhausted = false;         // a limit stopped a search; the list is incomplete
 
     CrossingList() = default;
     CrossingList(const CrossingList&) = delete;

@@ -27,9 +27,8 @@ Move CoincidingLines(const PathPoint& r, const PathPoint& q, const PathPoint& p,
     const bool vertical1 = FloatsNearUlp(r.position.x, q.position.x);
     const bool vertical2 = FloatsNearUlp(p.position.x, n.position.x);
     if (vertical1 && vertical2) {
-        if (FloatsNearUlp(r.position.x, p.position.x) &&
-            (StrictlyBetween(r.position.y, p.position.y, n.position.y) ||
-             StrictlyBetween(q.position.y, p.position.y, n.position.y)))
+        if (FloatsNearUlp(r.position.x, p.position.x) && (StrictlyBetween(r.position.y, p.position.y, n.position.y) ||
+                                                          StrictlyBetween(q.position.y, p.position.y, n.position.y)))
             return Move::X;
         return Move::None;
     }

@@ -171,9 +171,9 @@ TEST(PathCombine, TouchingAndSeparateSquares)
         int operation;
         bool united;
     } const cases[] = {
-            {100, 50, PathCombineUnion, true},       {100, 50, PathCombineSubtract, false},
-            {100, 50, PathCombineIntersect, false},  {500, 500, PathCombineUnion, false},
-            {500, 500, PathCombineSubtract, false},  {500, 500, PathCombineIntersect, false},
+            {100, 50, PathCombineUnion, true},      {100, 50, PathCombineSubtract, false},
+            {100, 50, PathCombineIntersect, false}, {500, 500, PathCombineUnion, false},
+            {500, 500, PathCombineSubtract, false}, {500, 500, PathCombineIntersect, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " " << c.operation);
@@ -232,8 +232,8 @@ TEST(PathCrossing, MergeKeepsOneCrossingPerPlace)
     } const cases[] = {{&down, &up, 1}, {&arch, &level, 2}};
     for (const Case& c : cases) {
         CrossingList found;
-        ASSERT_TRUE(FindSegmentCrossings(found, SegmentInterval{c.first, 0, 1}, false,
-                                         SegmentInterval{c.second, 0, 1}, false));
+        ASSERT_TRUE(FindSegmentCrossings(found, SegmentInterval{c.first, 0, 1}, false, SegmentInterval{c.second, 0, 1},
+                                         false));
         ASSERT_GE(found.count, c.places);
         CrossingList merged;
         MergeCrossings(found, merged);
@@ -251,6 +251,23 @@ TEST(PathCrossing, MergeKeepsOneCrossingPerPlace)
             EXPECT_GT(std::fabs(merged.head->firstPoint.x - merged.head->Next()->firstPoint.x), 10.0f);
         }
     }
+}
+
+// A search that would hold more crossings than its list allows stops and answers false.
+TEST(PathCrossing, SearchStopsAtTheListLimit)
+{
+    BezierSegment arch;
+    const LPointF archPoints[4] = {{0, 100}, {30, -60}, {70, -60}, {100, 100}};
+    arch.InitFromPoints(archPoints);
+    BezierSegment level;
+    const LPointF levelPoints[4] = {{-10, 20}, {-10, 20}, {110, 20}, {110, 20}};
+    level.InitFromPoints(levelPoints);
+    CrossingList found;
+    found.limit = 1;
+    EXPECT_FALSE(
+            FindSegmentCrossings(found, SegmentInterval{&arch, 0, 1}, false, SegmentInterval{&level, 0, 1}, false));
+    EXPECT_TRUE(found.exhausted);
+    EXPECT_EQ(1u, found.count);
 }
 
 TEST(PathCrossing, CrossingAtParameterOrEmpty)
