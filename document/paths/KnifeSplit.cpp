@@ -410,7 +410,13 @@ bool KnifeTracer::Run(EditablePath*& results)
     if (!start.found)
         return false;
     bool restartOnBranch = false;
-    for (;;) {
+    // Every trace walks a part of the paths no earlier one walked, so there are never more of them
+    // than pieces; a start found again and again would otherwise go on for ever.
+    const uint32_t traceLimit =
+            4u * static_cast<uint32_t>(m_tables[0].Count() + m_tables[1].Count()) + 4u * m_crossings.count + 16u;
+    for (uint32_t traces = 0;; ++traces) {
+        if (traces >= traceLimit)
+            return false;
         if (restartOnBranch) {
             restartOnBranch = false;
             Begin(1, m_branchIndex, m_branchParameter, false);

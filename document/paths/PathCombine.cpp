@@ -195,7 +195,13 @@ bool CombineTracer::Run(const EditablePath& first, EditablePath*& results)
             break;
         }
     }
-    for (;;) {
+    // Every trace walks a part of the paths no earlier one walked, so there are never more of them
+    // than pieces; a start found again and again would otherwise go on for ever.
+    const uint32_t traceLimit =
+            4u * static_cast<uint32_t>(m_tables[0].Count() + m_tables[1].Count()) + 4u * m_crossings.count + 16u;
+    for (uint32_t traces = 0;; ++traces) {
+        if (traces >= traceLimit)
+            return false;
         m_path = 0;
         m_index = m_startIndex = start.segment;
         m_w = m_startParameter = start.parameter;
