@@ -1,6 +1,7 @@
 #include "document/paths/EditablePath.h"
 #include "document/paths/PathCombine.h"
 #include "document/paths/PathCrossing.h"
+#include "document/paths/SharedEdgeNudge.h"
 
 #include "testsupport/GdiplusSession.h"
 
@@ -191,6 +192,39 @@ TEST(PathCombine, TouchingAndSeparateSquares)
         DeleteEditablePath(a);
         DeleteEditablePath(b);
     }
+}
+
+// Coinciding edges of the second path move 0.001 into the first path, or out of it in mode 1; the
+// first path never moves.
+TEST(SharedEdgeNudge, MovesCoincidingEdgesOfTheSecondPath)
+{
+    struct Case {
+        int mode;
+        float x; // the second square's left edge afterwards
+    } const cases[] = {{PathCombineUnion, 99.999f}, {PathCombineSubtract, 100.001f}, {PathCombineIntersect, 99.999f}};
+    for (const Case& c : cases) {
+        EditablePath* a = NewSquare(0, 0, 100);
+        EditablePath* b = NewSquare(100, 50, 100); // its left edge lies on half of a's right edge
+        NudgeSharedEdges(*a, *b, c.mode);
+        EXPECT_FLOAT_EQ(c.x, b->GetPointAt(3)->position.x) << c.mode;
+        EXPECT_FLOAT_EQ(c.x, b->GetPointAt(4)->position.x) << c.mode;
+        EXPECT_FLOAT_EQ(200.0f, b->GetPointAt(1)->position.x) << c.mode;
+        EXPECT_FLOAT_EQ(100.0f, a->GetPointAt(1)->position.x) << c.mode;
+        DeleteEditablePath(a);
+        DeleteEditablePath(b);
+    }
+    // An equal curve moves in x and y; a square far away does not move.
+    EditablePath* circle = NewCircle(60, 40, 50);
+    EditablePath* copy = NewCircle(60, 40, 50);
+    EditablePath* distant = NewSquare(500, 500, 10);
+    NudgeSharedEdges(*circle, *copy, PathCombineUnion);
+    NudgeSharedEdges(*circle, *distant, PathCombineUnion);
+    EXPECT_NE(circle->GetPointAt(1)->position.x, copy->GetPointAt(1)->position.x);
+    EXPECT_NE(circle->GetPointAt(1)->position.y, copy->GetPointAt(1)->position.y);
+    EXPECT_FLOAT_EQ(500.0f, distant->First()->position.x);
+    DeleteEditablePath(circle);
+    DeleteEditablePath(copy);
+    DeleteEditablePath(distant);
 }
 
 // A circle and its copy moved by a millionth: coinciding curves must not run the search away.
