@@ -128,6 +128,10 @@ public:
     bool IsInside(const EditablePath& outer, bool outline) const;
     // Whether other touches this path from outside.
     bool TouchesFromOutside(const EditablePath& other) const;
+    // Whether every anchor of other (on a closed other, all but its repeated last one) matches this
+    // path's anchors within 0.001, in order or in reverse order, starting anywhere and wrapping round
+    // a closed path (EditablePathSameOutline.cpp).
+    bool SameOutline(const EditablePath& other) const;
 
 private:
     void RelinkTail();
