@@ -186,7 +186,9 @@ void ImageElement::MoveBy(float left, float top, float right, float bottom, Undo
                                      RoundNearest(keptH * sy), result);
                 } else if (IsPictureSizeAllowed(RoundNearest(w), RoundNearest(h))) {
                     LImage resampled, turned;
-                    if (LImage::ResizeTo(source, resampled, RoundNearest(w), RoundNearest(h), false, 0) == 0 &&
+                    const bool same = source.format.width == RoundNearest(w) && source.format.height == RoundNearest(h);
+                    if ((same ? resampled.CopyFrom(source)
+                              : LImage::ResizeTo(source, resampled, RoundNearest(w), RoundNearest(h), false, 0) == 0) &&
                         (record.MakeFlipMode() == 0 ||
                          LImage::TransformInPlace(resampled, record.MakeFlipMode()) == 0) &&
                         LImage::RotateSilently(resampled, record.rotation / 360.0, turned) == 0) {

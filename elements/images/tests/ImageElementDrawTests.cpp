@@ -1,0 +1,164 @@
+// The image kinds drawn on a raster target: the picture placed and stretched, faded as a watermark,
+// turned, and the traced paths in place of the picture; and what the drawing asks of a target that
+// fills no traced paths.
+#include "elements/images/ImageKinds.h"
+#include "elements/images/ImageTracer.h"
+#include "elements/images/tests/ImageTestSupport.h"
+#include "targets/raster/RasterTarget.h"
+
+#include "testsupport/GdiplusSession.h"
+#include "testsupport/RecordingDrawTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace image_tests;
+
+namespace {
+
+const bool kGdiplusImageDraw = RegisterGdiplusSession();
+
+// A tracer that answers one blue triangle over the top-left half of the picture it is given.
+int TraceTriangle(LTaskContext*, LImage& picture, int32_t, Element*& chain)
+{
+    const float w = static_cast<float>(picture.format.width), h = static_cast<float>(picture.format.height);
+    const LPointF corners[3] = {{0, 0}, {w, 0}, {0, h}};
+    chain = MakeTracedPath(corners, 3, 0xFF0000);
+    return chain ? 0 : 2;
+}
+
+class ImageElementDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_target.SetElementTile(false); }
+    void TearDown() override { InstallImageTracer(m_previousTracer); }
+
+    // A 4 by 4 red picture shown 8 by 8 at (2, 2).
+    static ImageProperties PlaceRedSquare(ImageElement& element)
+    {
+        ImageProperties record = element.GetProperties();
+        record.x = 2;
+        record.y = 2;
+        record.width = 8;
+        record.height = 8;
+        element.SetProperties(record, false, nullptr);
+        return record;
+    }
+
+    RasterTarget m_target{16, 16};
+    ImageTracerFunction m_previousTracer = InstallImageTracer(nullptr);
+};
+
+} // namespace
+
+TEST_F(ImageElementDrawTest, PictureIsStretchedIntoItsRectangle)
+{
+    LImage picture;
+    MakeSolidPicture(picture, 4, 4, 0xFFFF0000u);
+    ImageElement element(picture);
+    PlaceRedSquare(element);
+    int status = -1;
+    EXPECT_EQ(0, element.DrawVector(&status, nullptr, &m_target));
+    LImage& pixels = *m_target.GetImage();
+    EXPECT_EQ(0xFFFF0000u, PixelAt(pixels, 5, 5));
+    EXPECT_EQ(0xFFFF0000u, PixelAt(pixels, 9, 9));
+    EXPECT_EQ(0u, PixelAt(pixels, 12, 12) >> 24);
+    EXPECT_EQ(0u, PixelAt(pixels, 1, 1) >> 24);
+}
+
+TEST_F(ImageElementDrawTest, WatermarkIsDrawnAtItsOpacity)
+{
+    LImage picture;
+    MakeSolidPicture(picture, 4, 4, 0xFFFF0000u);
+    WatermarkElement watermark(picture, 16, 16);
+    PlaceRedSquare(watermark);
+    int status = -1;
+    EXPECT_EQ(0, watermark.DrawVector(&status, nullptr, &m_target));
+    const uint32_t pixel = PixelAt(*m_target.GetImage(), 5, 5);
+    EXPECT_NEAR(127, static_cast<int>(pixel >> 24), 2);
+    EXPECT_EQ(0u, PixelAt(*m_target.GetImage(), 12, 12) >> 24);
+}
+
+TEST_F(ImageElementDrawTest, FlippedAndTurnedPicturesShowTheirOtherSide)
+{
+    // Blue on the left half, magenta on the right.
+    LImage picture;
+    MakeSolidPicture(picture, 16, 8, 0xFF0000FFu);
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 8; x < 16; ++x)
+            picture.GetPixels()[y * picture.rowStride0 + x * 4 + 2] = 0xFF;
+    ImageElement element(picture);
+    ImageProperties record = element.GetProperties();
+    record.flipHorizontal = 1;
+    element.SetProperties(record, false, nullptr);
+    int status = -1;
+    EXPECT_EQ(0, element.DrawVector(&status, nullptr, &m_target));
+    EXPECT_EQ(0xFFFF00FFu, PixelAt(*m_target.GetImage(), 2, 4));
+    EXPECT_EQ(0xFF0000FFu, PixelAt(*m_target.GetImage(), 13, 4));
+
+    // Turned a half turn about its centre the flip is undone again.
+    RasterTarget turned(16, 16);
+    turned.SetElementTile(false);
+    record.rotation = 180;
+    element.SetProperties(record, false, nullptr);
+    EXPECT_EQ(0, element.DrawVector(&status, nullptr, &turned));
+    EXPECT_EQ(0xFF0000FFu, PixelAt(*turned.GetImage(), 2, 4));
+    EXPECT_EQ(0xFFFF00FFu, PixelAt(*turned.GetImage(), 13, 4));
+}
+
+TEST_F(ImageElementDrawTest, VectorisedPictureDrawsItsTracedPaths)
+{
+    LImage picture;
+    MakeSolidPicture(picture, 4, 4, 0xFF00FF00u);
+    ImageElement element(picture);
+    ImageProperties record = PlaceRedSquare(element);
+    record.vectorised = 1;
+    element.SetProperties(record, false, nullptr);
+
+    // Without a tracer nothing is drawn and the drawing fails.
+    int status = -1;
+    EXPECT_EQ(2, element.DrawVector(&status, nullptr, &m_target));
+    EXPECT_EQ(0u, element.CountPaths());
+
+    InstallImageTracer(TraceTriangle);
+    EXPECT_EQ(0, element.DrawVector(&status, nullptr, &m_target));
+    EXPECT_EQ(1u, element.CountPaths());
+    LImage& pixels = *m_target.GetImage();
+    EXPECT_EQ(0xFF0000FFu, PixelAt(pixels, 4, 4)); // inside the triangle, blue
+    EXPECT_EQ(0u, PixelAt(pixels, 9, 9) >> 24);    // the other half stays clear
+
+    // Twice the size: the paths made for 8 by 8 are scaled from their fit rectangle.
+    element.ScaleBy(2, 2, false);
+    RasterTarget large(32, 32);
+    large.SetElementTile(false);
+    EXPECT_EQ(0, element.DrawVector(&status, nullptr, &large));
+    EXPECT_EQ(0xFF0000FFu, PixelAt(*large.GetImage(), 10, 10));
+    EXPECT_EQ(0u, PixelAt(*large.GetImage(), 18, 18) >> 24);
+
+    // A copy for undo shares the paths.
+    std::unique_ptr<Element> clone(element.Clone());
+    EXPECT_EQ(1u, static_cast<ImageElement&>(*clone).CountPaths());
+}
+
+TEST_F(ImageElementDrawTest, TracedPathsFillTheirPolygonOrReportTheTargetCannot)
+{
+    const LPointF triangle[3] = {{0, 0}, {16, 0}, {0, 16}};
+    const LPointF point[1] = {{8, 8}};
+    std::unique_ptr<VectorizationPathElement> filled(MakeTracedPath(triangle, 3, 0x0000FF));
+    std::unique_ptr<VectorizationPathElement> single(MakeTracedPath(point, 1, 0x0000FF));
+    int status = -1;
+    EXPECT_EQ(0, filled->DrawVector(&status, nullptr, &m_target));
+    EXPECT_EQ(0xFFFF0000u, PixelAt(*m_target.GetImage(), 3, 3));
+    EXPECT_EQ(0u, PixelAt(*m_target.GetImage(), 13, 13) >> 24);
+
+    RasterTarget empty(16, 16);
+    empty.SetElementTile(false);
+    EXPECT_EQ(0, single->DrawVector(&status, nullptr, &empty));
+    EXPECT_EQ(0u, PixelAt(*empty.GetImage(), 8, 8) >> 24);
+
+    RecordingDrawTarget recording;
+    EXPECT_EQ(2, filled->DrawVector(&status, nullptr, &recording));
+    LRectF bounds{1, 1, 1, 1};
+    EXPECT_TRUE(filled->GetBounds(bounds).Equals(LRectF{0, 0, 0, 0}));
+    EXPECT_EQ(nullptr, filled->CreateEditTool());
+}
