@@ -1,10 +1,15 @@
 #include "elements/images/ImageSketch.h"
 
+#include "elements/sketch/SketchEffectJob.h"
+#include "foundation/threads/LNullTaskContext.h"
 #include "imaging/LImage.h"
 
-// The sketch effect is not in this tree yet: until it is, no sketch can be made.
-int SketchPicture(LTaskContext*, LImage&, int32_t, LImage& out)
+int SketchPicture(LTaskContext* task, LImage& source, int32_t strength, LImage& out)
 {
-    out.Free();
-    return 2;
+    LNullTaskContext none;
+    SketchEffectJob job(strength);
+    const int result = job.Run(task ? *task : none, source, out);
+    if (result != 0)
+        out.Free();
+    return result;
 }

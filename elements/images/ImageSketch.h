@@ -5,5 +5,5 @@
 class LImage;
 class LTaskContext;
 
-// Writes the sketch of the source into out: 0 done, 1 stopped, 2 failed (out empty or partial).
+// Writes the sketch of the source into out (SketchEffectJob): 0 done, 1 stopped, 2 failed (out empty).
 int SketchPicture(LTaskContext* task, LImage& source, int32_t strength, LImage& out);
