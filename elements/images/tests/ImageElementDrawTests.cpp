@@ -5,13 +5,17 @@
 #include "elements/images/ImageTracer.h"
 #include "elements/images/tests/ImageTestSupport.h"
 #include "targets/raster/RasterTarget.h"
+#include "document/elements/RasterTargetMaker.h"
 
 #include "testsupport/GdiplusSession.h"
 #include "testsupport/RecordingDrawTarget.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace image_tests;
 
@@ -27,6 +31,33 @@ int TraceTriangle(LTaskContext*, LImage& picture, int32_t, Element*& chain)
     chain = MakeTracedPath(corners, 3, 0xFF0000);
     return chain ? 0 : 2;
 }
+
+// A markup target (as the SVG target is) that logs what a vectorised picture asks of it.
+class TracedMarkupTarget : public RecordingDrawTarget {
+public:
+    bool asBitmaps = false;
+    std::string attached;
+
+    TracedMarkupTarget() { textDocument = true; }
+    bool WantsTracedImagesAsBitmaps() override { return asBitmaps; }
+    bool DrawTracedPath(LGdipPath*, LColor colour) override
+    {
+        calls.push_back("DrawTracedPath " + std::to_string(colour.colour));
+        return true;
+    }
+    void FlushTracedPaths() override { calls.push_back("FlushTracedPaths"); }
+    void AttachSourceImage(LImage* image, int x, int y, int width, int height, int detail) override
+    {
+        attached = Number(image && image->IsValid() ? image->format.width : 0) + " " + Number(x) + "," + Number(y) +
+                   " " + Number(width) + "x" + Number(height) + " d" + Number(detail);
+    }
+    int DrawImage(int* status, LTaskContext*, LImage* image, int x, int y, int width, int height) override
+    {
+        calls.push_back("DrawImage " + Number(image && image->IsValid() ? 1 : 0) + " " + Number(x) + "," + Number(y) +
+                        " " + Number(width) + "x" + Number(height));
+        return *status = 0;
+    }
+};
 
 class ImageElementDrawTest : public ::testing::Test {
 protected:
@@ -161,4 +192,58 @@ TEST_F(ImageElementDrawTest, TracedPathsFillTheirPolygonOrReportTheTargetCannot)
     LRectF bounds{1, 1, 1, 1};
     EXPECT_TRUE(filled->GetBounds(bounds).Equals(LRectF{0, 0, 0, 0}));
     EXPECT_EQ(nullptr, filled->CreateEditTool());
+}
+
+TEST_F(ImageElementDrawTest, MarkupTargetsGetThePathsWithTheirSourceOrOneBitmap)
+{
+    InstallImageTracer(TraceTriangle);
+    const RasterTargetMaker previousMaker = GetRasterTargetMaker();
+    InstallRasterTargets();
+    LImage picture;
+    MakeSolidPicture(picture, 4, 4, 0xFF00FF00u);
+    ImageElement element(picture);
+    ImageProperties record = PlaceRedSquare(element);
+    record.vectorised = 1;
+    record.vectorDetail = 33;
+    element.SetProperties(record, false, nullptr);
+
+    TracedMarkupTarget paths;
+    int status = -1;
+    EXPECT_EQ(0, element.DrawVector(&status, nullptr, &paths));
+    const std::vector<std::string> expected = {"BeginTranslateGroup 2 2", "DrawTracedPath 16711680", "FlushTracedPaths",
+                                               "EndTranslateGroup"};
+    EXPECT_EQ(expected, paths.calls);
+    EXPECT_EQ("4 0,0 8x8 d33", paths.attached);
+
+    // Asked for bitmaps, the target receives one picture of the element's bounds.
+    TracedMarkupTarget bitmaps;
+    bitmaps.asBitmaps = true;
+    EXPECT_EQ(0, element.DrawVector(&status, nullptr, &bitmaps));
+    const std::vector<std::string> one = {"DrawImage 1 2,2 8x8"};
+    EXPECT_EQ(one, bitmaps.calls);
+    EXPECT_EQ("", bitmaps.attached);
+    InstallRasterTargetMaker(previousMaker);
+}
+
+TEST_F(ImageElementDrawTest, ElementBitmapTargetsDrawAtTheBoundsCorner)
+{
+    LImage picture;
+    MakeSolidPicture(picture, 4, 4, 0xFFFF0000u);
+    ImageElement element(picture);
+    ImageProperties record = PlaceRedSquare(element);
+    record.rotation = 45;
+    element.SetProperties(record, false, nullptr);
+    LRectF bounds{};
+    element.GetBounds(bounds);
+    EXPECT_NEAR(6 - 4 * std::sqrt(2.0f), bounds.left, 1e-4);
+    EXPECT_NEAR(8 * std::sqrt(2.0f), bounds.Width(), 1e-4);
+
+    // The element's own bitmap: the turned square touches the middle of each side.
+    RasterTarget tile(12, 12);
+    int status = -1;
+    EXPECT_EQ(0, element.DrawVector(&status, nullptr, &tile));
+    EXPECT_EQ(0xFFFF0000u, PixelAt(*tile.GetImage(), 6, 6));
+    EXPECT_EQ(0xFFFF0000u, PixelAt(*tile.GetImage(), 6, 1));
+    EXPECT_EQ(0u, PixelAt(*tile.GetImage(), 1, 1) >> 24);
+    EXPECT_EQ(0u, PixelAt(*tile.GetImage(), 10, 10) >> 24);
 }
