@@ -77,7 +77,7 @@ protected:
     // container or the undo list; nothing when neither is given. Called under the lock; answers the
     // redo steps the container discarded, for the caller to delete after leaving the lock.
     UndoAction* RecordGeometry(const LRectF& oldRect, float oldRotation, const LRectF& newRect, float newRotation,
-                        UndoActionGroup* container);
+                               UndoActionGroup* container);
     // ApplyEditTool's plain transform and distortions, under the lock.
     bool ApplyTransformTool(TransformTool& tool, bool addUndo, UndoActionGroup* container, UndoAction*& discarded);
     // The picture drawn (mirrored, faded as a watermark, or its sketch, which is kept as the derived

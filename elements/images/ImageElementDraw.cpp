@@ -16,7 +16,6 @@
 
 namespace {
 
-
 int32_t RoundToInt(float value)
 {
     return static_cast<int32_t>(RoundFloat(value));
@@ -103,8 +102,8 @@ int ImageElement::DrawVector(int* status, LTaskContext* task, DrawTarget* target
         LImage* picture = raster.target->GetImage();
         if (picture && picture->IsValid()) {
             int placed = 0;
-            target->DrawImage(&placed, task, picture, RoundToInt(bounds.left), RoundToInt(bounds.top), RoundToInt(bounds.Width()),
-                              RoundToInt(bounds.Height()));
+            target->DrawImage(&placed, task, picture, RoundToInt(bounds.left), RoundToInt(bounds.top),
+                              RoundToInt(bounds.Width()), RoundToInt(bounds.Height()));
             if (placed != kDrawDone)
                 drawn = placed;
         }
@@ -148,7 +147,8 @@ int ImageElement::DrawPicture(LTaskContext* task, DrawTarget* target, bool relat
         if (sketch && m_image.IsValid()) {
             // The sketch made before (or the project's) is drawn as it is.
             int drawn = kDrawDone;
-            return target->DrawImage(&drawn, task, &m_image, RoundToInt(x), RoundToInt(y), RoundToInt(width), RoundToInt(height));
+            return target->DrawImage(&drawn, task, &m_image, RoundToInt(x), RoundToInt(y), RoundToInt(width),
+                                     RoundToInt(height));
         }
         if (flip != 0 || sketch) {
             ProgressStep step(task, 0.0, 0.2);
@@ -163,9 +163,11 @@ int ImageElement::DrawPicture(LTaskContext* task, DrawTarget* target, bool relat
                 LImage::CopyWithOpacity(*picture, r.opacity, faded);
                 if (!faded.IsValid())
                     return kDrawNotDrawn;
-                return target->DrawImage(&drawn, task, &faded, RoundToInt(x), RoundToInt(y), RoundToInt(width), RoundToInt(height));
+                return target->DrawImage(&drawn, task, &faded, RoundToInt(x), RoundToInt(y), RoundToInt(width),
+                                         RoundToInt(height));
             }
-            return target->DrawImage(&drawn, task, picture, RoundToInt(x), RoundToInt(y), RoundToInt(width), RoundToInt(height));
+            return target->DrawImage(&drawn, task, picture, RoundToInt(x), RoundToInt(y), RoundToInt(width),
+                                     RoundToInt(height));
         }
     }
     // The sketch is computed outside the lock, from the element's own copy.

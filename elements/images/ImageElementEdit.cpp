@@ -182,8 +182,8 @@ void ImageElement::MoveBy(float left, float top, float right, float bottom, Undo
                     // other side of them.
                     const double fromX = record.flipHorizontal ? w - cl - keptW : cl;
                     const double fromY = record.flipVertical ? h - ct - keptH : ct;
-                    cut = CutPicture(source, RoundNearest(fromX * sx), RoundNearest(fromY * sy), RoundNearest(keptW * sx),
-                                     RoundNearest(keptH * sy), result);
+                    cut = CutPicture(source, RoundNearest(fromX * sx), RoundNearest(fromY * sy),
+                                     RoundNearest(keptW * sx), RoundNearest(keptH * sy), result);
                 } else if (IsPictureSizeAllowed(RoundNearest(w), RoundNearest(h))) {
                     LImage resampled, turned;
                     const bool same = source.format.width == RoundNearest(w) && source.format.height == RoundNearest(h);
@@ -195,8 +195,8 @@ void ImageElement::MoveBy(float left, float top, float right, float bottom, Undo
                         // The turned picture is centred on the box; its size is the box's, rounded up.
                         const double dx = (turned.format.width - box.Width()) / 2.0;
                         const double dy = (turned.format.height - box.Height()) / 2.0;
-                        cut = CutPicture(turned, RoundNearest(cl + dx), RoundNearest(ct + dy), RoundNearest(keptW), RoundNearest(keptH),
-                                         result);
+                        cut = CutPicture(turned, RoundNearest(cl + dx), RoundNearest(ct + dy), RoundNearest(keptW),
+                                         RoundNearest(keptH), result);
                     }
                     if (cut) {
                         record.flipHorizontal = 0;

@@ -17,7 +17,8 @@ FrameElement::FrameElement(LImage& picture) : ImageElement(picture)
     m_record.framePictureIndex = 0;
 }
 
-FrameElement::FrameElement(const ImageProperties& record) : ImageElement(record) {}
+FrameElement::FrameElement(const ImageProperties& record) : ImageElement(record)
+{}
 
 Element* FrameElement::Clone() const
 {
@@ -41,8 +42,7 @@ FrameElement* MakeCanvasFrame(int32_t canvasWidth, int32_t canvasHeight)
     return frame;
 }
 
-WatermarkElement::WatermarkElement(LImage& picture, int32_t canvasWidth, int32_t canvasHeight)
-        : ImageElement(picture)
+WatermarkElement::WatermarkElement(LImage& picture, int32_t canvasWidth, int32_t canvasHeight) : ImageElement(picture)
 {
     Place(canvasWidth, canvasHeight, kNewWatermarkOpacity, false, kAlignCentre, kNewWatermarkScale);
 }
@@ -53,8 +53,8 @@ WatermarkElement::WatermarkElement(const ImageProperties& record) : ImageElement
           record.scale);
 }
 
-void WatermarkElement::Place(int32_t canvasWidth, int32_t canvasHeight, int32_t opacity, bool manual,
-                             int32_t alignment, float scale)
+void WatermarkElement::Place(int32_t canvasWidth, int32_t canvasHeight, int32_t opacity, bool manual, int32_t alignment,
+                             float scale)
 {
     SetCanvasSizeFrom(canvasWidth, canvasHeight);
     SetWatermarkOpacity(opacity);

@@ -33,8 +33,7 @@ public:
     const wchar_t* GetDisplayName() const override { return L"Watermark"; }
 
 private:
-    void Place(int32_t canvasWidth, int32_t canvasHeight, int32_t opacity, bool manual, int32_t alignment,
-               float scale);
+    void Place(int32_t canvasWidth, int32_t canvasHeight, int32_t opacity, bool manual, int32_t alignment, float scale);
 };
 
 class SketchImageElement : public ImageElement {

@@ -53,7 +53,8 @@ void TracedPathLock::DropReference(TracedPathLock*& holder)
         delete lock;
 }
 
-ImageProperties::ImageProperties() : paths(TracedPathList::New()), pathLock(TracedPathLock::New()) {}
+ImageProperties::ImageProperties() : paths(TracedPathList::New()), pathLock(TracedPathLock::New())
+{}
 
 ImageProperties::ImageProperties(const ImageProperties& other) : EraseMaskList()
 {

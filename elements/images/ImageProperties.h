@@ -71,9 +71,9 @@ public:
     uint8_t flipVertical = 0;
     int32_t vectorDetail = kDefaultVectorDetail;
     int32_t sketchStrength = 0;
-    float x = 0, y = 0;          // top-left corner of the unrotated rectangle
-    float width = 0, height = 0; // displayed size in canvas units
-    float rotation = 0;          // degrees about the rectangle's centre
+    float x = 0, y = 0;            // top-left corner of the unrotated rectangle
+    float width = 0, height = 0;   // displayed size in canvas units
+    float rotation = 0;            // degrees about the rectangle's centre
     LRectF pathFit = {0, 0, 0, 0}; // the rectangle the traced paths were made for
     uint8_t framePicture = 0;      // the picture is a built-in frame picture
     int32_t framePictureIndex = 0;

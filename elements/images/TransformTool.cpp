@@ -15,7 +15,8 @@ ImageDistortionFunction InstallImageDistortion(ImageDistortionFunction function)
     return previous;
 }
 
-TransformTool::TransformTool(Element* element) : Tool(element, 0, 0, true, false, 1, false) {}
+TransformTool::TransformTool(Element* element) : Tool(element, 0, 0, true, false, 1, false)
+{}
 
 void TransformTool::SetRect(const LRectF& rect)
 {

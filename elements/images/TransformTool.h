@@ -14,8 +14,8 @@ class Element;
 // Modes of the tool: a plain transform, or one of the three distortions.
 enum TransformMode : int32_t {
     kTransformPlain = 0,
-    kTransformDistortFree = 1,  // the picture and an offset by which x and y move
-    kTransformDistortSkew = 2,  // the picture and an x offset; only x and the width change
+    kTransformDistortFree = 1,    // the picture and an offset by which x and y move
+    kTransformDistortSkew = 2,    // the picture and an x offset; only x and the width change
     kTransformDistortInPlace = 3, // the picture; the position stays
 };
 

@@ -40,8 +40,7 @@ void VectorizationPathProperties::SetPath(const EditablePath& path)
         outline.AddLineBetween(point->position, point->Next()->position);
 }
 
-VectorizationPathElement::VectorizationPathElement(const VectorizationPathProperties& record)
-        : PropertyElement(record)
+VectorizationPathElement::VectorizationPathElement(const VectorizationPathProperties& record) : PropertyElement(record)
 {
     SetName(L"Vectorization Path");
 }

@@ -18,9 +18,9 @@ struct TracedPathRecord {
 
 class VectorizationPathProperties : public EraseMaskList {
 public:
-    LGdipPath outline;          // the polygon as straight lines
-    EditablePath points{0, 0};  // the corner points in order; its reference size holds kind and owner
-    LColor colour{0, 255};      // black
+    LGdipPath outline;         // the polygon as straight lines
+    EditablePath points{0, 0}; // the corner points in order; its reference size holds kind and owner
+    LColor colour{0, 255};     // black
 
     VectorizationPathProperties() = default;
     // Colour, outline and points; the erase strokes are not copied.

@@ -133,7 +133,7 @@ TEST_F(ImageElementEditTest, CropCutsMovesOrLeavesThePicture)
         const char* name;
         float rotation;
         LRectF crop;
-        LRectF rect;   // afterwards
+        LRectF rect;    // afterwards
         int32_t pixels; // width of the picture afterwards
         uint32_t topLeft;
     };

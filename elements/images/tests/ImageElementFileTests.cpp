@@ -180,9 +180,9 @@ TEST_F(ImageElementFileTest, PicturesThatCannotBeTakenFailTheLoad)
             {"not a PNG", Chunk(2022, kChunkBytes, "GIF89a and more bytes than a header")},
             {"PNG cut after its header", Chunk(2022, kChunkBytes, png + ihdr + std::string("\0\0\0\x04\0\0\0\x04", 8))},
             // 20000 by 20000 pixels is above the limit: refused before anything is decoded.
-            {"too many pixels", Chunk(2022, kChunkBytes,
-                                      png + ihdr + std::string("\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 13) +
-                                              std::string(64, '\0'))},
+            {"too many pixels",
+             Chunk(2022, kChunkBytes,
+                   png + ihdr + std::string("\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 13) + std::string(64, '\0'))},
     };
     for (const Case& c : cases) {
         ImageElement element{ImageProperties()};

@@ -37,8 +37,8 @@ TEST(ImageWatermarkTest, AlignmentCodesPlaceTheRectangleOnTheCanvas)
         float x, y;
     };
     const Case cases[] = {
-            {3111, 0, 0},     {3112, 300, 0},   {3113, 600, 0},   {3114, 0, 300},   {3115, 300, 300},
-            {3116, 600, 300}, {3117, 0, 600},   {3118, 300, 600}, {3119, 600, 600},
+            {3111, 0, 0},     {3112, 300, 0}, {3113, 600, 0},   {3114, 0, 300},   {3115, 300, 300},
+            {3116, 600, 300}, {3117, 0, 600}, {3118, 300, 600}, {3119, 600, 600},
     };
     for (const Case& c : cases) {
         ImageProperties record = MakeWatermarkRecord(400, 200);
