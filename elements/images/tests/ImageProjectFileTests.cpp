@@ -54,8 +54,9 @@ TEST_F(ImageProjectFileTest, LayerOfImageKindsComesBackWhole)
     LNullTaskContext task;
     const std::wstring path = PathOf(L"pictures.qvl");
     ASSERT_EQ(0, SaveProjectFileCopy(document, &task, path.c_str()));
+    // Read as the editor opens files, without a progress context.
     ProjectDocument back(L"pictures.qvl");
-    ASSERT_EQ(0, ReadProjectFile(back, &task, path.c_str()));
+    ASSERT_EQ(0, ReadProjectFile(back, nullptr, path.c_str()));
     Element* element = back.currentProject->layers->elements;
     ASSERT_NE(nullptr, element);
     ASSERT_EQ(ElementTypeId::Image, element->GetTypeId());
