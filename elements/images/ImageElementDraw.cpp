@@ -85,7 +85,9 @@ int ImageElement::DrawVector(int* status, LTaskContext* task, DrawTarget* target
         raster.target->DrawBackground(&cleared, 0x00FFFFFFu);
         drawOn = raster.target;
     }
-    const bool relative = tile || raster.target != nullptr;
+    // The element's own bitmap, a blend layer and the temporary raster target are all of the bounds'
+    // size: drawing into them is relative to the bounds' corner.
+    const bool relative = tile || drawOn != target;
     eraseClip.BeginEraseClip(drawOn, settings.head);
 
     int drawn = vectorised ? DrawTraced(task, drawOn, relative, bounds, raster.target != nullptr, markup)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -246,4 +247,31 @@ TEST_F(ImageElementDrawTest, ElementBitmapTargetsDrawAtTheBoundsCorner)
     EXPECT_EQ(0xFFFF0000u, PixelAt(*tile.GetImage(), 6, 1));
     EXPECT_EQ(0u, PixelAt(*tile.GetImage(), 1, 1) >> 24);
     EXPECT_EQ(0u, PixelAt(*tile.GetImage(), 10, 10) >> 24);
+}
+
+TEST_F(ImageElementDrawTest, BlendModeCombinesThePictureWithTheBackdrop)
+{
+    LImage picture;
+    MakeSolidPicture(picture, 4, 4, 0xFFFF0000u);
+    ImageElement element(picture);
+    PlaceRedSquare(element);
+    ASSERT_TRUE(element.SetBlendMode(1, false, nullptr)); // Multiply
+    // The project's backdrop is of the canvas size: blue on the left half, white on the right.
+    LImage backdrop;
+    MakeSolidPicture(backdrop, 16, 16, 0xFF0000FFu);
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 6; x < 16; ++x)
+            std::memset(backdrop.GetPixels() + y * backdrop.rowStride0 + x * 4, 0xFF, 4);
+    element.SetImage(backdrop);
+    // Blended elements are drawn into their own bitmap: the bounds' 8 by 8 pixels.
+    RasterTarget tile(8, 8);
+    int status = -1;
+    EXPECT_EQ(0, element.DrawVector(&status, nullptr, &tile));
+    // Red multiplied with blue is black, with white it stays red.
+    EXPECT_NEAR(0, static_cast<int>(PixelAt(*tile.GetImage(), 1, 4) & 0xFFFFFF), 2);
+    EXPECT_EQ(0xFFu, PixelAt(*tile.GetImage(), 1, 4) >> 24);
+    const uint32_t kept = PixelAt(*tile.GetImage(), 6, 4);
+    EXPECT_NEAR(255, static_cast<int>(kept >> 16 & 0xFF), 2);
+    EXPECT_NEAR(0, static_cast<int>(kept >> 8 & 0xFF), 2);
+    EXPECT_NEAR(0, static_cast<int>(kept & 0xFF), 2);
 }
