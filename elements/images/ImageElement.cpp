@@ -35,8 +35,16 @@ const wchar_t* ImageElement::GetTypeKey() const
 
 Element* ImageElement::Clone() const
 {
+    return CloneAs<ImageElement>();
+}
+
+void ImageElement::CopyRecordWithPicture(ImageProperties& out) const
+{
     Guard guard(m_lock);
-    return new (std::nothrow) ImageElement(m_record);
+    out = m_record;
+    out.imageWanted = 1;
+    out.CopyImageFrom(m_record);
+    out.imageWanted = 0;
 }
 
 bool ImageElement::HoldsRasterPicture() const

@@ -11,6 +11,8 @@
 #include "document/elements/PropertyElement.h"
 #include "elements/images/ImageProperties.h"
 
+#include <new>
+
 class TransformTool;
 
 class ImageElement : public PropertyElement<ImageProperties> {
@@ -71,6 +73,17 @@ public:
     void RestoreRecord(const ImageProperties& record, LImage& snapshot);
 
 protected:
+    // A copy of the record with a copy of the picture, taken under the lock.
+    void CopyRecordWithPicture(ImageProperties& out) const;
+    // A new element of the kind built from a copy of the record and the picture; the element is made
+    // after the lock is left.
+    template <typename Kind>
+    Element* CloneAs() const
+    {
+        ImageProperties copy;
+        CopyRecordWithPicture(copy);
+        return new (std::nothrow) Kind(copy);
+    }
     // Loads a built-in frame picture (0: resource 2345, 1: resource 2344) into the record.
     void LoadFramePicture(int32_t index);
     // Records a geometry step (old rectangle and rotation to new, the picture's snapshot) into

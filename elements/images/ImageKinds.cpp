@@ -22,8 +22,7 @@ FrameElement::FrameElement(const ImageProperties& record) : ImageElement(record)
 
 Element* FrameElement::Clone() const
 {
-    Guard guard(m_lock);
-    return new (std::nothrow) FrameElement(m_record);
+    return CloneAs<FrameElement>();
 }
 
 const wchar_t* FrameElement::GetTypeKey() const
@@ -65,8 +64,7 @@ void WatermarkElement::Place(int32_t canvasWidth, int32_t canvasHeight, int32_t 
 
 Element* WatermarkElement::Clone() const
 {
-    Guard guard(m_lock);
-    return new (std::nothrow) WatermarkElement(m_record);
+    return CloneAs<WatermarkElement>();
 }
 
 const wchar_t* WatermarkElement::GetTypeKey() const
@@ -86,8 +84,7 @@ SketchImageElement::SketchImageElement(const ImageProperties& record) : ImageEle
 
 Element* SketchImageElement::Clone() const
 {
-    Guard guard(m_lock);
-    return new (std::nothrow) SketchImageElement(m_record);
+    return CloneAs<SketchImageElement>();
 }
 
 const wchar_t* SketchImageElement::GetTypeKey() const
@@ -109,8 +106,7 @@ EffectsImageElement::EffectsImageElement(const ImageProperties& record) : ImageE
 
 Element* EffectsImageElement::Clone() const
 {
-    Guard guard(m_lock);
-    return new (std::nothrow) EffectsImageElement(m_record);
+    return CloneAs<EffectsImageElement>();
 }
 
 const wchar_t* EffectsImageElement::GetTypeKey() const
