@@ -3,6 +3,7 @@
 #include "codecs/ImageFileCodecs.h"
 #include "codecs/VideoImageScaler.h"
 #include "elements/ShapeElementKinds.h"
+#include "elements/images/ImageElementKinds.h"
 #include "shell/DocumentPromptWindows.h"
 #include "shell/FaultRecording.h"
 #include "shell/diagnostics/DiagnosticsStartup.h"
@@ -33,6 +34,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     InstallImageFileCodecs();
     // Project files build their elements from type keys through the rows the kinds install.
     InstallShapeElementKinds();
+    InstallImageElementKinds();
     InstallTextElementKinds();
     // Elements and layers make raster targets through the maker this installs.
     InstallRasterTargets();

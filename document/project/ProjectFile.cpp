@@ -9,6 +9,7 @@
 #include "foundation/streams/ChunkWriter.h"
 #include "foundation/streams/LFileReadStream.h"
 #include "foundation/streams/LMemoryWriteStream.h"
+#include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/LProgressRange.h"
 #include "foundation/threads/LTaskContext.h"
 #include "foundation/threads/TaskResult.h"
@@ -99,6 +100,10 @@ int LoadProjectFile(ProjectDocument& document, LTaskContext* progress, ChunkRead
 
 int ReadProjectFile(ProjectDocument& document, LTaskContext* progress, const wchar_t* path)
 {
+    // Without a context (the editor opens files so) the reading reports to one that never stops.
+    LNullTaskContext none;
+    if (!progress)
+        progress = &none;
     LFileReadStream input;
     if (!input.Open(path))
         return kTaskFailed;

@@ -31,7 +31,7 @@ int LoadProjectFile(ProjectDocument& document, LTaskContext* progress, ChunkRead
 // Opens a project file as the editor does: the header must name stream kind 21, every chunk 1 of
 // the root is read, other top-level chunks are skipped and the trailer must follow. On success the
 // current project, when there is one, takes the file's path. Reads into the given document, which
-// the caller discards on a non-zero result.
+// the caller discards on a non-zero result. progress may be null.
 int ReadProjectFile(ProjectDocument& document, LTaskContext* progress, const wchar_t* path);
 // ReadProjectFile into a new document named after the path: on success *out receives it; on
 // failure nothing is kept and *out is null, so an open document is never touched by a bad file.

@@ -1,0 +1,46 @@
+#include "elements/images/TransformTool.h"
+
+#include "document/elements/Element.h"
+
+namespace {
+
+ImageDistortionFunction g_distortion = nullptr;
+
+} // namespace
+
+ImageDistortionFunction InstallImageDistortion(ImageDistortionFunction function)
+{
+    ImageDistortionFunction previous = g_distortion;
+    g_distortion = function;
+    return previous;
+}
+
+TransformTool::TransformTool(Element* element) : Tool(element, 0, 0, true, false, 1, false)
+{}
+
+void TransformTool::SetRect(const LRectF& rect)
+{
+    m_rect = rect;
+    SetBounds(rect, true);
+}
+
+bool TransformTool::SetImage(LImage& picture)
+{
+    if (!picture.IsValid()) {
+        m_picture.Free();
+        return false;
+    }
+    if (!m_picture.CopyFrom(picture)) {
+        m_picture.Free();
+        return false;
+    }
+    return true;
+}
+
+bool TransformTool::Distort(LImage& out, LPointF& offset)
+{
+    offset = LPointF{0, 0};
+    if (m_mode == kTransformPlain || !g_distortion || !m_picture.IsValid())
+        return false;
+    return g_distortion(m_mode, m_picture, distortion, out, offset) && out.IsValid();
+}

@@ -1,0 +1,134 @@
+// The kinds built on the image element: their identities and clones, the frame's built-in pictures,
+// and the sketch image, which draws as a sketch whatever its record's sketch flag says.
+#include "elements/images/ImageKinds.h"
+#include "elements/images/tests/ImageTestSupport.h"
+#include "targets/raster/RasterTarget.h"
+
+#include "testsupport/GdiplusSession.h"
+#include "testsupport/ImageCodecsSession.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace image_tests;
+
+namespace {
+
+const bool kGdiplusImageKinds = RegisterGdiplusSession();
+const bool kCodecsImageKinds = RegisterImageCodecsSession();
+
+} // namespace
+
+TEST(ImageKindsTest, ClonesKeepTheKindAndItsFixedSettings)
+{
+    struct Case {
+        ElementTypeId id;
+        const wchar_t* key;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+            {ElementTypeId::Image, L"image", L"Image"},
+            {ElementTypeId::Frame, L"frame", L"Frame Element"},
+            {ElementTypeId::Watermark, L"watermark", L"Watermark"},
+            {ElementTypeId::SketchImage, L"sketchimage", L"Sketch Image"},
+            {ElementTypeId::EffectsImage, L"colorizebrush", L"Effects Image"},
+    };
+    for (const Case& c : cases) {
+        LImage picture;
+        MakeCoordinatePicture(picture, 3, 2);
+        std::unique_ptr<ImageElement> element;
+        switch (c.id) {
+        case ElementTypeId::Frame:
+            element = std::make_unique<FrameElement>(picture);
+            break;
+        case ElementTypeId::Watermark:
+            element = std::make_unique<WatermarkElement>(picture, 30, 20);
+            break;
+        case ElementTypeId::SketchImage:
+            element = std::make_unique<SketchImageElement>(picture);
+            break;
+        case ElementTypeId::EffectsImage:
+            element = std::make_unique<EffectsImageElement>(picture);
+            break;
+        default:
+            element = std::make_unique<ImageElement>(picture);
+        }
+        std::unique_ptr<Element> clone(element->Clone());
+        ASSERT_TRUE(clone);
+        EXPECT_EQ(c.id, clone->GetTypeId());
+        EXPECT_STREQ(c.key, clone->GetTypeKey());
+        EXPECT_STREQ(c.name, clone->GetDisplayName());
+        EXPECT_FALSE(clone->IsPlain());
+        const ImageProperties record = static_cast<ImageElement&>(*clone).GetProperties();
+        EXPECT_EQ(c.id == ElementTypeId::Frame, record.framePicture != 0);
+        EXPECT_EQ(c.id == ElementTypeId::Watermark, record.watermark != 0);
+        EXPECT_EQ(c.id == ElementTypeId::SketchImage, record.sketchLock != 0);
+        EXPECT_EQ(c.id == ElementTypeId::EffectsImage, record.effectsImage != 0);
+        // The clone has a picture of its own.
+        LImage copy;
+        ASSERT_TRUE(static_cast<ImageElement&>(*clone).CopyPicture(copy));
+        EXPECT_EQ(PixelAt(copy, 2, 1), 0xFF201007u);
+    }
+}
+
+TEST(ImageKindsTest, FrameShowsItsBuiltInPictures)
+{
+    std::unique_ptr<FrameElement> frame(MakeCanvasFrame(1000, 800));
+    ASSERT_TRUE(frame);
+    ImageProperties record = frame->GetProperties();
+    EXPECT_FLOAT_EQ(1000, record.width);
+    EXPECT_FLOAT_EQ(800, record.height);
+    EXPECT_EQ(0, record.framePictureIndex);
+    LImage picture;
+    ASSERT_TRUE(frame->CopyPicture(picture));
+    EXPECT_EQ(719, picture.format.width);
+    EXPECT_EQ(867, picture.format.height);
+    // The opening in the middle is clear, the border is not.
+    EXPECT_EQ(0u, PixelAt(picture, 360, 430) >> 24);
+    EXPECT_EQ(255u, PixelAt(picture, 20, 430) >> 24);
+
+    // The panel's other frame picture, and its undo.
+    UndoList undo;
+    frame->SetUndoList(&undo);
+    ImageProperties style = record;
+    style.framePictureIndex = 1;
+    frame->ApplyStyleFrom(style, true, nullptr);
+    ASSERT_TRUE(frame->CopyPicture(picture));
+    EXPECT_EQ(718, picture.format.width);
+    EXPECT_EQ(866, picture.format.height);
+    undo.Undo();
+    ASSERT_TRUE(frame->CopyPicture(picture));
+    EXPECT_EQ(719, picture.format.width);
+    EXPECT_EQ(0, frame->GetProperties().framePictureIndex);
+}
+
+TEST(ImageKindsTest, SketchImageAlwaysDrawsAndKeepsItsSketch)
+{
+    LImage picture;
+    MakeCoordinatePicture(picture, 16, 16);
+    SketchImageElement sketch(picture);
+    EXPECT_EQ(0, sketch.GetProperties().sketchEffect);
+    RasterTarget target(16, 16);
+    target.SetElementTile(false);
+    int status = -1;
+    EXPECT_EQ(0, sketch.DrawVector(&status, nullptr, &target));
+    ASSERT_TRUE(sketch.GetImage().IsValid());
+    EXPECT_EQ(16, sketch.GetImage().format.width);
+    // What was drawn is the sketch, not the picture.
+    EXPECT_EQ(PixelAt(sketch.GetImage(), 8, 8), PixelAt(*target.GetImage(), 8, 8));
+    EXPECT_NE(0xFF808007u, PixelAt(*target.GetImage(), 8, 8));
+
+    // A new strength makes the sketch again.
+    ImageProperties style = sketch.GetProperties();
+    style.sketchStrength = 40;
+    sketch.ApplyStyleFrom(style, false, nullptr);
+    EXPECT_FALSE(sketch.GetImage().IsValid());
+
+    // A plain image without the sketch flag keeps no sketch.
+    LImage other;
+    MakeCoordinatePicture(other, 16, 16);
+    ImageElement plain(other);
+    EXPECT_EQ(0, plain.DrawVector(&status, nullptr, &target));
+    EXPECT_FALSE(plain.GetImage().IsValid());
+}

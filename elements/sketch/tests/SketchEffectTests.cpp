@@ -1,0 +1,189 @@
+#include "elements/sketch/SketchEffectJob.h"
+#include "elements/sketch/SketchSteps.h"
+#include "foundation/threads/LNullTaskContext.h"
+#include "imaging/LImage.h"
+#include "imaging/ops/BlendModes.h"
+#include "imaging/ops/SketchCurves.h"
+
+#include "testsupport/ImageCodecsSession.h"
+#include "testsupport/StoppedTaskContext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+const bool kImageCodecsSketch = RegisterImageCodecsSession();
+
+uint32_t OpaqueGrey(uint32_t grey)
+{
+    return 0xFF000000u | grey << 16 | grey << 8 | grey;
+}
+
+uint32_t PixelAt(LImage& image, int32_t x, int32_t y)
+{
+    uint32_t pixel;
+    std::memcpy(&pixel, image.GetPixels() + y * image.rowStride0 + x * 4, 4);
+    return pixel;
+}
+
+// The sketch's three tone stops, linked in order.
+struct SketchStops {
+    ColourStop stops[3];
+    ColourStop* head = nullptr;
+
+    SketchStops()
+    {
+        const uint32_t greys[3] = {64, 128, 250};
+        const float positions[3] = {0.0f, 0.3f, 0.7f};
+        for (int i = 0; i < 3; ++i) {
+            stops[i].Init(int32_t(OpaqueGrey(greys[i])), positions[i]);
+            InsertGradientStopSorted(head, stops[i]);
+        }
+    }
+};
+
+TEST(SketchEffect, ShadingBlurRadiusFollowsTheShorterSide)
+{
+    EXPECT_FLOAT_EQ(SketchShadingBlurRadius(1000, 800), 5.0f);
+    EXPECT_FLOAT_EQ(SketchShadingBlurRadius(100, 100), 0.625f);
+    EXPECT_FLOAT_EQ(SketchShadingBlurRadius(2000, 1000), 6.25f);
+}
+
+TEST(SketchEffect, ToneTableCompressesLuminanceIntoGrey64To250)
+{
+    SketchStops tones;
+    uint32_t table[256];
+    BuildToneTable(table, tones.head);
+    const struct {
+        int entry;
+        uint32_t grey;
+    } rows[] = {{0, 64}, {76, 127}, {77, 128}, {178, 248}, {179, 250}, {255, 250}};
+    for (const auto& row : rows)
+        EXPECT_EQ(table[row.entry], OpaqueGrey(row.grey)) << row.entry;
+
+    uint32_t black[256];
+    BuildToneTable(black, nullptr);
+    EXPECT_EQ(black[100], 0xFF000000u);
+
+    // Applied by luminance: grey 76 and a colour of luminance 77 (76 R + 155 G + 25 B >> 8), alpha kept.
+    LImage image;
+    image.Create(0, 2, 1);
+    ASSERT_TRUE(image.IsValid());
+    const uint32_t pixels[2] = {0x404C4C4Cu, 0x10800000u}; // grey 76; pure red 128 gives 38
+    std::memcpy(image.GetPixels(), pixels, 8);
+    LNullTaskContext context;
+    ASSERT_EQ(ApplyToneMap(context, tones.head, image), kTaskDone);
+    EXPECT_EQ(PixelAt(image, 0, 0), 0x407F7F7Fu);
+    EXPECT_EQ(PixelAt(image, 1, 0), 0x10000000u | (table[38] & 0xFFFFFFu));
+    StoppedContext stopped;
+    EXPECT_EQ(ApplyToneMap(stopped, tones.head, image), kTaskStopped);
+}
+
+TEST(SketchEffect, BrightnessCurveByStrength)
+{
+    const struct {
+        int32_t strength;
+        uint32_t in;
+        uint32_t out;
+    } rows[] = {
+            {100, 64, 242}, {100, 128, 255}, {100, 0, 0}, {0, 64, 64}, {0, 200, 200}, {-100, 64, 7},
+    };
+    LNullTaskContext context;
+    for (const auto& row : rows) {
+        LImage image;
+        image.Create(0, 1, 1);
+        image.Fill(OpaqueGrey(row.in));
+        ASSERT_EQ(ApplySketchBrightness(row.strength, context, image), kTaskDone);
+        EXPECT_EQ(PixelAt(image, 0, 0), OpaqueGrey(row.out)) << row.strength << " " << row.in;
+    }
+    LImage empty;
+    EXPECT_EQ(ApplySketchBrightness(100, context, empty), kTaskFailed);
+}
+
+TEST(SketchEffect, PencilTextureIsResampledToAnySize)
+{
+    LImage texture;
+    MakePencilTexture(texture, 37, 23);
+    ASSERT_TRUE(texture.IsValid());
+    EXPECT_EQ(texture.format.format, 0);
+    EXPECT_EQ(texture.format.width, 37);
+    EXPECT_EQ(texture.format.height, 23);
+}
+
+// A plain grey picture has no edges: the dodged lines are white, so each pixel is the toned grey with
+// the texture laid over it, multiplied by white.
+TEST(SketchEffect, PlainPictureGivesTexturedToneWithoutLines)
+{
+    LImage source;
+    source.Create(0, 48, 32);
+    source.Fill(OpaqueGrey(128));
+    SketchEffectJob job(0);
+    LNullTaskContext context;
+    LImage sketch;
+    ASSERT_EQ(job.Run(context, source, sketch), kTaskDone);
+    ASSERT_TRUE(LImage::SameSize(sketch, source));
+
+    LImage texture;
+    MakePencilTexture(texture, 48, 32);
+    ASSERT_TRUE(texture.IsValid());
+    const uint8_t white[4] = {255, 255, 255, 255};
+    for (int32_t y = 0; y < 32; y += 7) {
+        for (int32_t x = 0; x < 48; x += 5) {
+            // Luminance 128 tones to grey 189: the second interval's weight round(0.5 x 255) = 128.
+            const uint32_t toned = OpaqueGrey(189);
+            uint8_t expected[4];
+            std::memcpy(expected, &toned, 4);
+            uint32_t top = PixelAt(texture, x, y);
+            BlendPixel(uint8_t(top >> 24), expected, reinterpret_cast<const uint8_t*>(&top), kBlendOverlay, expected);
+            BlendPixel(255, expected, white, kBlendMultiply, expected);
+            uint32_t want;
+            std::memcpy(&want, expected, 4);
+            EXPECT_EQ(PixelAt(sketch, x, y), want) << x << "," << y;
+        }
+    }
+}
+
+TEST(SketchEffect, EdgesBecomeDarkLines)
+{
+    // White with a black square: the line drawing darkens the square's border.
+    LImage source;
+    source.Create(0, 80, 60);
+    source.Fill(OpaqueGrey(255));
+    for (int32_t y = 20; y < 40; ++y)
+        for (int32_t x = 30; x < 50; ++x)
+            std::memcpy(source.GetPixels() + y * source.rowStride0 + x * 4, "\0\0\0\xFF", 4);
+    SketchEffectJob job(0);
+    LNullTaskContext context;
+    LImage sketch;
+    ASSERT_EQ(job.Run(context, source, sketch), kTaskDone);
+    const uint32_t inside = PixelAt(sketch, 40, 30) & 0xFF;
+    const uint32_t border = PixelAt(sketch, 30, 30) & 0xFF;
+    const uint32_t paper = PixelAt(sketch, 5, 5) & 0xFF;
+    EXPECT_LT(border, paper);
+    EXPECT_LT(inside, paper);
+    EXPECT_EQ(PixelAt(sketch, 5, 5) >> 24, 0xFFu);
+}
+
+TEST(SketchEffect, StopAndFailure)
+{
+    LImage source;
+    source.Create(0, 16, 16);
+    source.Fill(0xFF336699u);
+    SketchEffectJob job(50);
+    StoppedContext stopped;
+    LImage sketch;
+    // Stopped after the copy: the destination holds the unprocessed picture.
+    ASSERT_EQ(job.Run(stopped, source, sketch), kTaskStopped);
+    ASSERT_TRUE(sketch.IsValid());
+    EXPECT_EQ(PixelAt(sketch, 3, 3), 0xFF336699u);
+
+    LNullTaskContext context;
+    LImage empty;
+    EXPECT_EQ(job.Run(context, empty, sketch), kTaskFailed);
+    EXPECT_FALSE(sketch.IsValid());
+    EXPECT_EQ(job.Run(context, source, source), kTaskFailed);
+}
+
+} // namespace
