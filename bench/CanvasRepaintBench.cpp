@@ -210,6 +210,11 @@ int main(int argc, char** argv)
             if (cairoFrameMs > 0)
                 std::printf("   cairo %8.2f ms   ratio %.2f", cairoFrameMs, shown / cairoFrameMs);
             std::printf("\n");
+            const double takenIn = bench::MedianMs(
+                    9, [&] { copy.CopyFrom(++turn % 2 ? renderedAdded : rendered); },
+                    [&] { canvas.SetCanvasImage(copy, nullptr); });
+            std::snprintf(label, sizeof(label), "%s:   of which taking the render in", path);
+            std::printf("%-44s %9.2f ms\n", label, takenIn);
             const double newGround = bench::MedianMs(
                     9, [&] { copy.CopyFrom(++turn % 2 ? renderedGround : rendered); },
                     [&] {
@@ -243,6 +248,51 @@ int main(int argc, char** argv)
             std::snprintf(label, sizeof(label), "%s: zoom step", path);
             std::printf("%-44s %9.2f ms\n", label, zoomed);
             canvas.SetZoom(1.0f);
+        }
+        // The live layer: the render holds only the page (its one layer is split off) and the canvas
+        // draws the layer's 200 rectangles itself into what the view shows.
+        {
+            canvas.SetDirect3DAllowedForTesting(false);
+            std::unique_ptr<ProjectDocument> live(MakeDocument(false));
+            Layer* layer = live->currentProject->layers;
+            LImage page;
+            page.Create(0, kWidth, kHeight);
+            page.Fill(live->currentProject->background);
+            LImage copy;
+            copy.CopyFrom(page);
+            canvas.SetLiveLayer(layer);
+            canvas.SetCanvasImage(copy, nullptr);
+            PaintWhole(canvas);
+            const double shownLive = bench::MedianMs(
+                    9, [&] { copy.CopyFrom(page); },
+                    [&] {
+                        canvas.SetCanvasImage(copy, nullptr);
+                        PaintNow(canvas);
+                    });
+            std::printf("%-44s %9.2f ms\n", "live layer: frame showing a new render", shownLive);
+            const LRectF box = {900, 600, 1200, 800};
+            const double refreshed = bench::MedianMs(9, [&] {
+                canvas.RefreshLiveLayer(&box);
+                PaintNow(canvas);
+            });
+            std::printf("%-44s %9.2f ms\n", "live layer: element's box laid again", refreshed);
+            int liveStep = 0;
+            const double scrolledLive = bench::MedianMs(9, [&] {
+                canvas.ScrollToX(200 + 40 * (++liveStep % 20));
+                canvas.ApplyScroll();
+                PaintNow(canvas);
+            });
+            std::printf("%-44s %9.2f ms\n", "live layer: scroll step", scrolledLive);
+            const float liveZooms[] = {0.5f, 0.75f, 1.0f, 2.0f};
+            const double zoomedLive = bench::MedianMs(9, [&] {
+                canvas.SetZoom(liveZooms[++liveStep % 4]);
+                PaintNow(canvas);
+            });
+            std::printf("%-44s %9.2f ms\n", "live layer: zoom step", zoomedLive);
+            canvas.SetZoom(1.0f);
+            canvas.SetLiveLayer(nullptr);
+            copy.CopyFrom(rendered);
+            canvas.SetCanvasImage(copy, nullptr);
         }
     }
     SetProcessAffinityMask(GetCurrentProcess(), allProcessors);

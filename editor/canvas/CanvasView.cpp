@@ -156,6 +156,8 @@ void CanvasView::OnCurrentLayerChanged()
     // The next rendered image shows the new layer: until it arrives nothing is repainted.
     m_suppressPaint = true;
     m_suppressUntilImage = true;
+    // The layer drawn live changes with the next render, which is split at the new one.
+    m_liveLayer = nullptr;
     if (Handle())
         NotifyParent(kCanvasNotifyLayerChanged, 1, 0);
 }

@@ -37,7 +37,9 @@ void CanvasView::SetCanvasImage(LImage& image, LImage* upper)
     }
     const bool sameSize = image.format.width == m_canvasWidth && image.format.height == m_canvasHeight;
     // A new render of the shown project: only its changes are laid and shown again.
-    if (sameSize && m_pendingZoom == 0.0f && !m_upperImage.IsValid() && !m_hadUpperImage && TakeChangedRender(image))
+    // With a live layer the whole view is laid again: the layer may have changed anywhere.
+    if (sameSize && m_pendingZoom == 0.0f && !m_upperImage.IsValid() && !m_hadUpperImage && !m_liveLayer &&
+        TakeChangedRender(image))
         return;
     m_hadUpperImage = m_upperImage.IsValid();
     ReleaseImageInBackground(m_projectImage);
