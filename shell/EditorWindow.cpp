@@ -16,6 +16,7 @@
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
 
+#include <commctrl.h>
 #include <lmcons.h>
 
 #include <algorithm>
@@ -72,6 +73,10 @@ void EditorWindow::OnDestroy()
 {
     if (m_preview && m_preview->Handle())
         DestroyWindow(m_preview->Handle());
+    if (m_canvasTip)
+        DestroyWindow(m_canvasTip);
+    m_canvasTip = nullptr;
+    m_canvasTipShown = false;
     if (m_canvas && m_canvas->Handle())
         DestroyWindow(m_canvas->Handle());
     KillTimer(Handle(), kPendingPathsTimer);
@@ -106,7 +111,16 @@ INT_PTR EditorWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
         RetryPendingPaths();
         return 1;
     }
+    if (message == WM_APP_NOTIFY_BASE + kCanvasNotifyFullScreenTip) {
+        ShowCanvasTip(reinterpret_cast<const wchar_t*>(wparam), reinterpret_cast<const POINT*>(lparam));
+        return 1;
+    }
+    if (message == WM_APP_NOTIFY_BASE + kCanvasNotifyFullScreenTipGone) {
+        ShowCanvasTip(nullptr, nullptr);
+        return 1;
+    }
     if (message == WM_APP_NOTIFY_BASE + kCanvasNotifyFullScreen) {
+        ShowCanvasTip(nullptr, nullptr);
         // The canvas's full-screen button: the View Fullscreen command.
         SendMessageW(Handle(), WM_COMMAND, kCmdViewFullscreen, 0);
         return 1;
@@ -212,6 +226,37 @@ void EditorWindow::ShowFullScreenPreview()
         return;
     ReleaseCapture();
     CommitEdit();
+}
+
+void EditorWindow::ShowCanvasTip(const wchar_t* text, const POINT* at)
+{
+    if (!Handle())
+        return;
+    TTTOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    tool.hwnd = Handle();
+    tool.uId = 1;
+    if (!text || !at) {
+        if (m_canvasTip && m_canvasTipShown)
+            SendMessageW(m_canvasTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+        m_canvasTipShown = false;
+        return;
+    }
+    if (!m_canvasTip) {
+        m_canvasTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+        if (!m_canvasTip)
+            return;
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        SendMessageW(m_canvasTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    tool.lpszText = const_cast<wchar_t*>(text);
+    SendMessageW(m_canvasTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(m_canvasTip, TTM_TRACKPOSITION, 0, MAKELPARAM(at->x, at->y));
+    SendMessageW(m_canvasTip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    m_canvasTipShown = true;
 }
 
 void EditorWindow::OnFlattenDone(int32_t mode, LImage& image)

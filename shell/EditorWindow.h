@@ -108,6 +108,10 @@ public:
     void ShowProgress(double fraction) override { SetProgress(fraction); }
     void RefreshCommandStates() override { UpdateControls(); }
 
+    // The canvas's tooltip (notifications 146 and 147): the text at the screen point, or hidden.
+    void ShowCanvasTip(const wchar_t* text, const POINT* at);
+    bool IsCanvasTipShown() const { return m_canvasTipShown; }
+
 private:
     void LayoutCanvas();
     void RetryPendingPaths();
@@ -117,6 +121,8 @@ private:
     SelectedElementSet m_selection;
     std::unique_ptr<CanvasView> m_canvas;
     std::unique_ptr<PreviewDialog> m_preview;
+    HWND m_canvasTip = nullptr;
+    bool m_canvasTipShown = false;
     ProjectDocument* m_documents = nullptr; // newest first, owned
     ProjectDocument* m_current = nullptr;
     std::vector<std::wstring> m_pendingPaths;

@@ -65,6 +65,13 @@ PreviewIconPane::PreviewIconPane()
     LImage::LoadFromResource(m_picture, MAKEINTRESOURCEW(kClosePictureResource), kMemoryImagePng);
 }
 
+LRESULT PreviewIconPane::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_NCHITTEST)
+        return HTTRANSPARENT;
+    return LBufferedContentControl::WindowProc(window, message, wparam, lparam);
+}
+
 void PreviewIconPane::DrawContent(LGraphics& graphics)
 {
     graphics.FillRectColourI(RGB(0, 0, 0), 0, 0, width, height);
@@ -117,15 +124,18 @@ void PreviewDialog::Close()
 
 void PreviewDialog::OnInitDialog()
 {
-    CreatePaneWindow(*this, m_pane, kPreviewImagePaneId, 0, WS_EX_CLIENTEDGE);
+    CreatePaneWindow(*this, m_pane, kPreviewImagePaneId, WS_CLIPSIBLINGS, WS_EX_CLIENTEDGE);
     m_fullScreen.Bind(Handle());
-    CreatePaneWindow(*this, m_closeButton, kPreviewClosePaneId, 0, 0);
+    CreatePaneWindow(*this, m_closeButton, kPreviewClosePaneId, WS_CLIPSIBLINGS, 0);
 }
 
 void PreviewDialog::OnDestroy()
 {
     if (m_fullScreen.IsActive())
         m_fullScreen.Leave();
+    // The owner takes the activation back (an unmanaged display gives it to no window by itself).
+    if (HWND owner = Handle() ? GetWindow(Handle(), GW_OWNER) : nullptr)
+        SetForegroundWindow(owner);
     m_pane.Bind(m_pane.Handle(), nullptr);
     m_closeButton.Bind(m_closeButton.Handle(), nullptr);
     LModelessWindow::OnDestroy();

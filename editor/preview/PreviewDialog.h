@@ -39,6 +39,8 @@ class PreviewIconPane : public LBufferedContentControl {
 public:
     PreviewIconPane();
     void DrawContent(LGraphics& graphics) override;
+    // The pointer passes through to the image pane beneath, whose close area covers the button.
+    LRESULT WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
     bool hover = false;
 
 private:

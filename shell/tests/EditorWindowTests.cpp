@@ -155,6 +155,14 @@ TEST_F(EditorFrameTest, TheFullScreenButtonRendersTheFlattenedProjectAndShowsItO
     EXPECT_FALSE(editor.Preview()->IsShown());
     EXPECT_EQ(nullptr, editor.Cycle()->GetFlattenRequest());
 
+    // Hovering the button shows its tip at the point the canvas gives; leaving takes it away.
+    POINT tipAt = {300, 200};
+    SendMessageW(window, WM_APP_NOTIFY_BASE + kCanvasNotifyFullScreenTip,
+                 reinterpret_cast<WPARAM>(L"View Fullscreen (F11)"), reinterpret_cast<LPARAM>(&tipAt));
+    EXPECT_TRUE(editor.IsCanvasTipShown());
+    SendMessageW(window, WM_APP_NOTIFY_BASE + kCanvasNotifyFullScreenTipGone, 0, 0);
+    EXPECT_FALSE(editor.IsCanvasTipShown());
+
     SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
     ASSERT_TRUE(Rendered());
     const Project& project = *editor.CurrentDocument()->currentProject;
