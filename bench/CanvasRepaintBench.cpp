@@ -4,6 +4,7 @@
 // The peer's figures (python3-cairo drawing the same shapes, bench/canvas-repaint-bench.sh) are
 // printed beside ours when given: --cairo-whole-ms=T --cairo-frame-ms=T.
 //   scripts/wine-exec.sh build/x64/bench/CanvasRepaintBench.exe [--cairo-whole-ms=T --cairo-frame-ms=T]
+//   [--gdi-only=1]
 #include "BenchHarness.h"
 
 #include "codecs/ImageFileCodecs.h"
@@ -128,6 +129,8 @@ int main(int argc, char** argv)
     InstallRasterTargets();
     const double cairoWholeMs = bench::Option(argc, argv, "--cairo-whole-ms");
     const double cairoFrameMs = bench::Option(argc, argv, "--cairo-frame-ms");
+    // --gdi-only=1 leaves out the Direct3D 9 rows (the program's path under Wine is GDI).
+    const bool gdiOnly = bench::Option(argc, argv, "--gdi-only") > 0;
 
     std::unique_ptr<ProjectDocument> document(MakeDocument(false));
     LImage rendered;
@@ -188,6 +191,8 @@ int main(int argc, char** argv)
             std::printf("   cairo %8.2f ms   ratio %.2f", cairoWholeMs, whole / cairoWholeMs);
         std::printf("\n");
         for (const bool direct3d : {true, false}) {
+            if (direct3d && gdiOnly)
+                continue;
             canvas.SetDirect3DAllowedForTesting(direct3d);
             const char* path = direct3d ? "D3D9" : "GDI+";
             char label[96];
@@ -200,7 +205,11 @@ int main(int argc, char** argv)
             copy.CopyFrom(rendered);
             canvas.SetCanvasImage(copy, nullptr);
             const double shown = bench::MedianMs(
-                    9, [&] { copy.CopyFrom(++turn % 2 ? renderedAdded : rendered); },
+                    9,
+                    [&] {
+                        Pump(); // the message loop between frames: the old render is given up
+                        copy.CopyFrom(++turn % 2 ? renderedAdded : rendered);
+                    },
                     [&] {
                         canvas.SetCanvasImage(copy, nullptr);
                         PaintNow(canvas);
@@ -211,12 +220,20 @@ int main(int argc, char** argv)
                 std::printf("   cairo %8.2f ms   ratio %.2f", cairoFrameMs, shown / cairoFrameMs);
             std::printf("\n");
             const double takenIn = bench::MedianMs(
-                    9, [&] { copy.CopyFrom(++turn % 2 ? renderedAdded : rendered); },
+                    9,
+                    [&] {
+                        Pump(); // the message loop between frames: the old render is given up
+                        copy.CopyFrom(++turn % 2 ? renderedAdded : rendered);
+                    },
                     [&] { canvas.SetCanvasImage(copy, nullptr); });
             std::snprintf(label, sizeof(label), "%s:   of which taking the render in", path);
             std::printf("%-44s %9.2f ms\n", label, takenIn);
             const double newGround = bench::MedianMs(
-                    9, [&] { copy.CopyFrom(++turn % 2 ? renderedGround : rendered); },
+                    9,
+                    [&] {
+                        Pump();
+                        copy.CopyFrom(++turn % 2 ? renderedGround : rendered);
+                    },
                     [&] {
                         canvas.SetCanvasImage(copy, nullptr);
                         PaintNow(canvas);
@@ -247,6 +264,14 @@ int main(int argc, char** argv)
             });
             std::snprintf(label, sizeof(label), "%s: zoom step", path);
             std::printf("%-44s %9.2f ms\n", label, zoomed);
+            const double zoomSet = bench::MedianMs(
+                    9, [&] { PaintNow(canvas); }, [&] { canvas.SetZoom(zooms[++step % 4]); });
+            std::snprintf(label, sizeof(label), "%s:   of which the zoom and the bars", path);
+            std::printf("%-44s %9.2f ms\n", label, zoomSet);
+            const double zoomPaint = bench::MedianMs(
+                    9, [&] { canvas.SetZoom(zooms[++step % 4]); }, [&] { PaintNow(canvas); });
+            std::snprintf(label, sizeof(label), "%s:   of which the paint", path);
+            std::printf("%-44s %9.2f ms\n", label, zoomPaint);
             canvas.SetZoom(1.0f);
         }
         // The live layer: the render holds only the page (its one layer is split off) and the canvas
@@ -264,7 +289,11 @@ int main(int argc, char** argv)
             canvas.SetCanvasImage(copy, nullptr);
             PaintWhole(canvas);
             const double shownLive = bench::MedianMs(
-                    9, [&] { copy.CopyFrom(page); },
+                    9,
+                    [&] {
+                        Pump();
+                        copy.CopyFrom(page);
+                    },
                     [&] {
                         canvas.SetCanvasImage(copy, nullptr);
                         PaintNow(canvas);

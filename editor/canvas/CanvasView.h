@@ -43,6 +43,10 @@ constexpr int kCanvasNotifyFullScreenTip = 146;   // wParam the tip's text, lPar
 constexpr int kCanvasNotifyFullScreenTipGone = 147;
 constexpr int kCanvasNotifyFullScreen = 148; // the full-screen button was pressed
 
+// Posted to the canvas window after a project image was replaced: the old pixels go once the frame
+// showing the new one is painted.
+constexpr UINT kMsgReleaseRetiredImages = WM_APP + 77;
+
 // Sets the image's pixels (format 0) into the device context at (x, y) as they are; false when it
 // cannot.
 bool BlitImageToDC(LImage& image, HDC dc, int x, int y);
@@ -124,6 +128,9 @@ public:
     // The live layer changed within the canvas box (all of it with null): that part of the view is
     // laid again (lower image, live layer, upper image) and repainted, with no render.
     void RefreshLiveLayer(const LRectF* canvasBox);
+    // Project images replaced and not yet given up (released after the next paint).
+    size_t RetiredImageCount() const { return m_retired.size(); }
+    void ReleaseRetiredImages();
     // Counts the view pixels laid from the images (tests of what a change lays again).
     int64_t LaidPixelCount() const { return m_laidPixels; }
 
@@ -219,6 +226,13 @@ protected:
     // invalidated; the image is taken over. False (nothing taken) when the view cannot be kept.
     bool TakeChangedRender(LImage& image);
     int MarginPixels() const;
+    // Moves the project image aside (it becomes empty); its pixels are given up by the posted
+    // kMsgReleaseRetiredImages, at once without a window.
+    void RetireProjectImage();
+    // Sets range, page and position of both bars from the measure pass without drawing them; the
+    // frame is drawn once with the next paint.
+    void SetScrollBarsQuietly();
+    void SetScrollPositionQuietly(int bar, int position);
     // Draws the live layer at the zoom over the view image's part (window pixels).
     void DrawLiveLayer(const RECT& part);
     void DrawDragPreview(LGraphics& graphics);
@@ -233,6 +247,7 @@ protected:
     Layer* m_liveLayer = nullptr;
     DragPreview m_dragPreview;
     int64_t m_laidPixels = 0;
+    std::vector<std::unique_ptr<LImage>> m_retired;
 
     // Flags.
     bool m_layoutPending = false;

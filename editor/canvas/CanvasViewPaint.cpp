@@ -286,7 +286,7 @@ bool CanvasView::TakeChangedRender(LImage& image)
     RECT changed = {};
     if (!FindChangedRect(m_projectImage, image, shown, changed))
         return false;
-    ReleaseImageInBackground(m_projectImage);
+    RetireProjectImage();
     m_projectImage.TakeFrom(image);
     if (changed.right <= changed.left)
         return true;
