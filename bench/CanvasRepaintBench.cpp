@@ -4,6 +4,7 @@
 // The peer's figures (python3-cairo drawing the same shapes, bench/canvas-repaint-bench.sh) are
 // printed beside ours when given: --cairo-whole-ms=T --cairo-frame-ms=T.
 //   scripts/wine-exec.sh build/x64/bench/CanvasRepaintBench.exe [--cairo-whole-ms=T --cairo-frame-ms=T]
+//   [--gdi-only=1]
 #include "BenchHarness.h"
 
 #include "codecs/ImageFileCodecs.h"
@@ -128,6 +129,8 @@ int main(int argc, char** argv)
     InstallRasterTargets();
     const double cairoWholeMs = bench::Option(argc, argv, "--cairo-whole-ms");
     const double cairoFrameMs = bench::Option(argc, argv, "--cairo-frame-ms");
+    // --gdi-only=1 leaves out the Direct3D 9 rows (the program's path under Wine is GDI).
+    const bool gdiOnly = bench::Option(argc, argv, "--gdi-only") > 0;
 
     std::unique_ptr<ProjectDocument> document(MakeDocument(false));
     LImage rendered;
@@ -188,6 +191,8 @@ int main(int argc, char** argv)
             std::printf("   cairo %8.2f ms   ratio %.2f", cairoWholeMs, whole / cairoWholeMs);
         std::printf("\n");
         for (const bool direct3d : {true, false}) {
+            if (direct3d && gdiOnly)
+                continue;
             canvas.SetDirect3DAllowedForTesting(direct3d);
             const char* path = direct3d ? "D3D9" : "GDI+";
             char label[96];
@@ -200,7 +205,11 @@ int main(int argc, char** argv)
             copy.CopyFrom(rendered);
             canvas.SetCanvasImage(copy, nullptr);
             const double shown = bench::MedianMs(
-                    9, [&] { copy.CopyFrom(++turn % 2 ? renderedAdded : rendered); },
+                    9,
+                    [&] {
+                        Pump(); // the message loop between frames: the old render is given up
+                        copy.CopyFrom(++turn % 2 ? renderedAdded : rendered);
+                    },
                     [&] {
                         canvas.SetCanvasImage(copy, nullptr);
                         PaintNow(canvas);
@@ -210,8 +219,21 @@ int main(int argc, char** argv)
             if (cairoFrameMs > 0)
                 std::printf("   cairo %8.2f ms   ratio %.2f", cairoFrameMs, shown / cairoFrameMs);
             std::printf("\n");
+            const double takenIn = bench::MedianMs(
+                    9,
+                    [&] {
+                        Pump(); // the message loop between frames: the old render is given up
+                        copy.CopyFrom(++turn % 2 ? renderedAdded : rendered);
+                    },
+                    [&] { canvas.SetCanvasImage(copy, nullptr); });
+            std::snprintf(label, sizeof(label), "%s:   of which taking the render in", path);
+            std::printf("%-44s %9.2f ms\n", label, takenIn);
             const double newGround = bench::MedianMs(
-                    9, [&] { copy.CopyFrom(++turn % 2 ? renderedGround : rendered); },
+                    9,
+                    [&] {
+                        Pump();
+                        copy.CopyFrom(++turn % 2 ? renderedGround : rendered);
+                    },
                     [&] {
                         canvas.SetCanvasImage(copy, nullptr);
                         PaintNow(canvas);
@@ -242,7 +264,64 @@ int main(int argc, char** argv)
             });
             std::snprintf(label, sizeof(label), "%s: zoom step", path);
             std::printf("%-44s %9.2f ms\n", label, zoomed);
+            const double zoomSet = bench::MedianMs(
+                    9, [&] { PaintNow(canvas); }, [&] { canvas.SetZoom(zooms[++step % 4]); });
+            std::snprintf(label, sizeof(label), "%s:   of which the zoom and the bars", path);
+            std::printf("%-44s %9.2f ms\n", label, zoomSet);
+            const double zoomPaint = bench::MedianMs(
+                    9, [&] { canvas.SetZoom(zooms[++step % 4]); }, [&] { PaintNow(canvas); });
+            std::snprintf(label, sizeof(label), "%s:   of which the paint", path);
+            std::printf("%-44s %9.2f ms\n", label, zoomPaint);
             canvas.SetZoom(1.0f);
+        }
+        // The live layer: the render holds only the page (its one layer is split off) and the canvas
+        // draws the layer's 200 rectangles itself into what the view shows.
+        {
+            canvas.SetDirect3DAllowedForTesting(false);
+            std::unique_ptr<ProjectDocument> live(MakeDocument(false));
+            Layer* layer = live->currentProject->layers;
+            LImage page;
+            page.Create(0, kWidth, kHeight);
+            page.Fill(live->currentProject->background);
+            LImage copy;
+            copy.CopyFrom(page);
+            canvas.SetLiveLayer(layer);
+            canvas.SetCanvasImage(copy, nullptr);
+            PaintWhole(canvas);
+            const double shownLive = bench::MedianMs(
+                    9,
+                    [&] {
+                        Pump();
+                        copy.CopyFrom(page);
+                    },
+                    [&] {
+                        canvas.SetCanvasImage(copy, nullptr);
+                        PaintNow(canvas);
+                    });
+            std::printf("%-44s %9.2f ms\n", "live layer: frame showing a new render", shownLive);
+            const LRectF box = {900, 600, 1200, 800};
+            const double refreshed = bench::MedianMs(9, [&] {
+                canvas.RefreshLiveLayer(&box);
+                PaintNow(canvas);
+            });
+            std::printf("%-44s %9.2f ms\n", "live layer: element's box laid again", refreshed);
+            int liveStep = 0;
+            const double scrolledLive = bench::MedianMs(9, [&] {
+                canvas.ScrollToX(200 + 40 * (++liveStep % 20));
+                canvas.ApplyScroll();
+                PaintNow(canvas);
+            });
+            std::printf("%-44s %9.2f ms\n", "live layer: scroll step", scrolledLive);
+            const float liveZooms[] = {0.5f, 0.75f, 1.0f, 2.0f};
+            const double zoomedLive = bench::MedianMs(9, [&] {
+                canvas.SetZoom(liveZooms[++liveStep % 4]);
+                PaintNow(canvas);
+            });
+            std::printf("%-44s %9.2f ms\n", "live layer: zoom step", zoomedLive);
+            canvas.SetZoom(1.0f);
+            canvas.SetLiveLayer(nullptr);
+            copy.CopyFrom(rendered);
+            canvas.SetCanvasImage(copy, nullptr);
         }
     }
     SetProcessAffinityMask(GetCurrentProcess(), allProcessors);

@@ -6,6 +6,7 @@
 #include "document/project/ProjectDocument.h"
 #include "document/project/ProjectFile.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/preview/PreviewDialog.h"
 #include "foundation/files/AppFolders.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/settings/LSettings.h"
@@ -15,6 +16,7 @@
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
 
+#include <commctrl.h>
 #include <lmcons.h>
 
 #include <algorithm>
@@ -34,12 +36,14 @@ EditorWindow::EditorWindow()
     SetKeyboardHandler(this);
     m_cycle.reset(new (std::nothrow) EditCycle(*this));
     m_canvas.reset(new (std::nothrow) CanvasView(&m_selection));
+    m_preview.reset(new (std::nothrow) PreviewDialog());
 }
 
 EditorWindow::~EditorWindow()
 {
     // The render thread stops for good before the documents it may read go.
     m_cycle.reset();
+    m_preview.reset();
     m_canvas.reset();
     while (m_documents) {
         ProjectDocument* document = m_documents;
@@ -67,6 +71,12 @@ void EditorWindow::OnInitDialog()
 
 void EditorWindow::OnDestroy()
 {
+    if (m_preview && m_preview->Handle())
+        DestroyWindow(m_preview->Handle());
+    if (m_canvasTip)
+        DestroyWindow(m_canvasTip);
+    m_canvasTip = nullptr;
+    m_canvasTipShown = false;
     if (m_canvas && m_canvas->Handle())
         DestroyWindow(m_canvas->Handle());
     KillTimer(Handle(), kPendingPathsTimer);
@@ -99,6 +109,20 @@ INT_PTR EditorWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
 {
     if (message == WM_TIMER && wparam == kPendingPathsTimer) {
         RetryPendingPaths();
+        return 1;
+    }
+    if (message == WM_APP_NOTIFY_BASE + kCanvasNotifyFullScreenTip) {
+        ShowCanvasTip(reinterpret_cast<const wchar_t*>(wparam), reinterpret_cast<const POINT*>(lparam));
+        return 1;
+    }
+    if (message == WM_APP_NOTIFY_BASE + kCanvasNotifyFullScreenTipGone) {
+        ShowCanvasTip(nullptr, nullptr);
+        return 1;
+    }
+    if (message == WM_APP_NOTIFY_BASE + kCanvasNotifyFullScreen) {
+        ShowCanvasTip(nullptr, nullptr);
+        // The canvas's full-screen button: the View Fullscreen command.
+        SendMessageW(Handle(), WM_COMMAND, kCmdViewFullscreen, 0);
         return 1;
     }
     const INT_PTR result = AppMainWindow::HandleMessage(message, wparam, lparam);
@@ -153,6 +177,10 @@ void EditorWindow::OnCommand(WPARAM wparam, int)
         ZoomBy(kHighZoomFactors[id - kCmdZoom800]);
         return;
     }
+    if (id == kCmdViewFullscreen) {
+        ShowFullScreenPreview();
+        return;
+    }
     if (id == kCmdZoomActualSize) {
         if (!m_current || !m_current->currentProject)
             return;
@@ -176,6 +204,65 @@ void EditorWindow::ZoomBy(float factor)
         m_canvas->ZoomToFit(false);
     else
         m_canvas->SetZoom(factor);
+}
+
+void EditorWindow::ShowFullScreenPreview()
+{
+    Project* project = m_current ? m_current->currentProject : nullptr;
+    if (!project || !m_cycle || !m_preview) {
+        ShowFrameMessage(L"Create or open a project to view it full screen.", 0);
+        return;
+    }
+    if (project->composite.IsValid() && !m_cycle->IsRenderRunning()) {
+        if (m_preview->Image().CopyFrom(project->composite))
+            m_preview->ShowFullScreen(Handle());
+        return;
+    }
+    // The flattened image is rendered first; its follow-up opens the view.
+    if (m_cycle->GetFlattenRequest())
+        return;
+    m_cycle->SetFlattenRequest(std::unique_ptr<FlattenRequest>(new (std::nothrow) FlattenRequest(0)));
+    if (!m_cycle->GetFlattenRequest())
+        return;
+    ReleaseCapture();
+    CommitEdit();
+}
+
+void EditorWindow::ShowCanvasTip(const wchar_t* text, const POINT* at)
+{
+    if (!Handle())
+        return;
+    TTTOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    tool.hwnd = Handle();
+    tool.uId = 1;
+    if (!text || !at) {
+        if (m_canvasTip && m_canvasTipShown)
+            SendMessageW(m_canvasTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+        m_canvasTipShown = false;
+        return;
+    }
+    if (!m_canvasTip) {
+        m_canvasTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+        if (!m_canvasTip)
+            return;
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        SendMessageW(m_canvasTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    tool.lpszText = const_cast<wchar_t*>(text);
+    SendMessageW(m_canvasTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(m_canvasTip, TTM_TRACKPOSITION, 0, MAKELPARAM(at->x, at->y));
+    SendMessageW(m_canvasTip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    m_canvasTipShown = true;
+}
+
+void EditorWindow::OnFlattenDone(int32_t mode, LImage& image)
+{
+    if (mode == 0 && m_preview && m_preview->Image().CopyFrom(image))
+        m_preview->ShowFullScreen(Handle());
 }
 
 void EditorWindow::GetDoubleViewSize(int& width, int& height) const
@@ -269,10 +356,12 @@ void EditorWindow::CommitEdit()
         m_cycle->CommitEdit();
 }
 
-void EditorWindow::ShowRender(LImage& lower, LImage* upper)
+void EditorWindow::ShowRender(LImage& lower, LImage* upper, Layer* splitLayer)
 {
-    if (m_canvas)
-        m_canvas->SetCanvasImage(lower, upper);
+    if (!m_canvas)
+        return;
+    m_canvas->SetLiveLayer(splitLayer);
+    m_canvas->SetCanvasImage(lower, upper);
 }
 
 void EditorWindow::RunViewAction(int32_t action)
@@ -374,9 +463,13 @@ const LShortcut* EditorWindow::RecentFilesShortcuts(int& count) const
     return GetShortcutTable();
 }
 
-bool EditorWindow::TranslateKey(HWND, UINT message, WPARAM wparam, LPARAM lparam)
+bool EditorWindow::TranslateKey(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     if ((message != WM_KEYDOWN && message != WM_SYSKEYDOWN) || !Handle())
+        return false;
+    // The full-screen view takes its own keys (Esc closes it).
+    if (m_preview && m_preview->Handle() && window &&
+        (window == m_preview->Handle() || IsChild(m_preview->Handle(), window)))
         return false;
     uint32_t code = static_cast<uint32_t>(wparam) & 0xFFFF;
     if (GetKeyState(VK_CONTROL) < 0)

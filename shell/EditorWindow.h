@@ -17,6 +17,7 @@
 
 class CanvasView;
 class Layer;
+class PreviewDialog;
 class ProjectDocument;
 
 // Commands the editor takes today.
@@ -28,6 +29,7 @@ constexpr int kCmdZoom400 = 2015;
 constexpr int kCmdZoomActualSize = 2016;
 constexpr int kCmdZoom800 = 2145;
 constexpr int kCmdZoom3200 = 2147;
+constexpr int kCmdViewFullscreen = 2138;
 // The canvas view's item id in the frame.
 constexpr int kCanvasViewItemId = 1200;
 // The frame timer that retries opening passed files while a modal window is open.
@@ -83,6 +85,12 @@ public:
     void ZoomBy(float factor);
     // 2 x (canvas client size - 5 character widths).
     void GetDoubleViewSize(int& width, int& height) const;
+    // View Fullscreen (2138, F11, the canvas's full-screen button): the current project's flattened
+    // image over the whole monitor. A valid flattened image shows at once when no render runs;
+    // otherwise one flatten request is made and committed, and the view opens when its render is done
+    // (a second command while it renders does nothing). Without a project the message bar says so.
+    void ShowFullScreenPreview();
+    PreviewDialog* Preview() const { return m_preview.get(); }
 
     CanvasView* Canvas() const { return m_canvas.get(); }
     SelectedElementSet& Selection() { return m_selection; }
@@ -92,11 +100,17 @@ public:
     int CommandStateRefreshes() const { return m_refreshes; }
 
     // --- what the edit cycle asks ---
-    Layer* LiveLayer() override { return nullptr; }
-    void ShowRender(LImage& lower, LImage* upper) override;
+    // The current layer of the selection: renders are split there and the canvas draws it.
+    Layer* LiveLayer() override { return m_selection.CurrentLayer(); }
+    void ShowRender(LImage& lower, LImage* upper, Layer* splitLayer) override;
     void RunViewAction(int32_t action) override;
+    void OnFlattenDone(int32_t mode, LImage& image) override;
     void ShowProgress(double fraction) override { SetProgress(fraction); }
     void RefreshCommandStates() override { UpdateControls(); }
+
+    // The canvas's tooltip (notifications 146 and 147): the text at the screen point, or hidden.
+    void ShowCanvasTip(const wchar_t* text, const POINT* at);
+    bool IsCanvasTipShown() const { return m_canvasTipShown; }
 
 private:
     void LayoutCanvas();
@@ -106,6 +120,9 @@ private:
     std::unique_ptr<EditCycle> m_cycle;
     SelectedElementSet m_selection;
     std::unique_ptr<CanvasView> m_canvas;
+    std::unique_ptr<PreviewDialog> m_preview;
+    HWND m_canvasTip = nullptr;
+    bool m_canvasTipShown = false;
     ProjectDocument* m_documents = nullptr; // newest first, owned
     ProjectDocument* m_current = nullptr;
     std::vector<std::wstring> m_pendingPaths;

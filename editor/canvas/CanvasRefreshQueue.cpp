@@ -88,5 +88,9 @@ LRESULT CanvasView::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM 
             ProcessQueuedRefresh();
         return 0;
     }
+    if (message == kMsgReleaseRetiredImages) {
+        ReleaseRetiredImages();
+        return 0;
+    }
     return LScrollPanel::WindowProc(window, message, wparam, lparam);
 }

@@ -8,6 +8,7 @@
 #include "foundation/settings/FeatureFlags.h"
 #include "imaging/ImageFileTypes.h"
 #include "ui/window/LWindow.h"
+#include "ui/window/ThemeApiLoader.h"
 
 #include <cmath>
 #include <new>
@@ -55,6 +56,13 @@ bool CanvasView::Create(LWindow* owner, int id, const RECT& rect)
     if (!Handle()) {
         DestroyWindow(window);
         return false;
+    }
+    // The scroll bars are drawn the classic way: a themed bar costs tens of milliseconds to draw
+    // under Wine, and a zoom step draws both (in the frame they lie under the skinned bars).
+    {
+        ThemeApiLoader loader;
+        if (loader.SetWindowTheme)
+            loader.SetWindowTheme(window, L"", L"");
     }
     ReadClientSize();
     m_windowReady = true;
@@ -156,6 +164,8 @@ void CanvasView::OnCurrentLayerChanged()
     // The next rendered image shows the new layer: until it arrives nothing is repainted.
     m_suppressPaint = true;
     m_suppressUntilImage = true;
+    // The layer drawn live changes with the next render, which is split at the new one.
+    m_liveLayer = nullptr;
     if (Handle())
         NotifyParent(kCanvasNotifyLayerChanged, 1, 0);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "editor/canvas/CanvasMode.h"
+#include "editor/canvas/DragPreview.h"
 #include "editor/selection/DocumentListener.h"
 #include "foundation/threads/LQueuedNotifyDataHandler.h"
 #include "imaging/LImage.h"
@@ -21,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+class Layer;
 class LGraphics;
 class SelectedElementSet;
 class Tool;
@@ -40,6 +42,10 @@ constexpr int kCanvasNotifyElementRendered = 145; // wParam an element no tool o
 constexpr int kCanvasNotifyFullScreenTip = 146;   // wParam the tip's text, lParam its screen point
 constexpr int kCanvasNotifyFullScreenTipGone = 147;
 constexpr int kCanvasNotifyFullScreen = 148; // the full-screen button was pressed
+
+// Posted to the canvas window after a project image was replaced: the old pixels go once the frame
+// showing the new one is painted.
+constexpr UINT kMsgReleaseRetiredImages = WM_APP + 77;
 
 // Sets the image's pixels (format 0) into the device context at (x, y) as they are; false when it
 // cannot.
@@ -94,7 +100,39 @@ public:
     void ShowBrushCursor();
     // The eyedropper cursor; the virtual desktop is captured for picking.
     void ShowPickerCursor();
-    void SetCurrentTool(Tool* tool) { m_currentTool = tool; }
+    // The current tool paints its frame and handles over the view (the overlay); the tool takes the
+    // canvas's scale. Only the parts of the window the old and the new tool cover are repainted.
+    void SetCurrentTool(Tool* tool);
+    // The tool of the element under the pointer paints its outline as the hover highlight.
+    void SetHoverTool(Tool* tool);
+    Tool* HoverTool() const { return m_hoverTool; }
+    // A tool's overlay changed: the window part its handle frame covers (or the canvas box) is painted
+    // again over the view as it is; the view image is not laid again.
+    void InvalidateToolOverlay(const Tool* tool);
+    void InvalidateToolOverlay(const LRectF& canvasBox);
+
+    // --- the drag preview ---
+    // The preview of the drag in progress (DragPreview.h); None takes it away.
+    void SetDragPreview(const DragPreview& preview);
+    void ClearDragPreview();
+    const DragPreview& CurrentDragPreview() const { return m_dragPreview; }
+    // The window pixels the preview covers (with its stroke), empty for none.
+    RECT DragPreviewWindowRect(const DragPreview& preview) const;
+
+    // --- the live layer ---
+    // The layer the renders were split at (null: renders hold every layer). The canvas draws it itself
+    // between the lower image (the project image) and the upper one, at the zoom, into the parts of
+    // the view it lays; a new render whose lower and upper images did not change lays nothing again.
+    void SetLiveLayer(Layer* layer);
+    Layer* LiveLayer() const { return m_liveLayer; }
+    // The live layer changed within the canvas box (all of it with null): that part of the view is
+    // laid again (lower image, live layer, upper image) and repainted, with no render.
+    void RefreshLiveLayer(const LRectF* canvasBox);
+    // Project images replaced and not yet given up (released after the next paint).
+    size_t RetiredImageCount() const { return m_retired.size(); }
+    void ReleaseRetiredImages();
+    // Counts the view pixels laid from the images (tests of what a change lays again).
+    int64_t LaidPixelCount() const { return m_laidPixels; }
 
     // --- coordinates ---
     int ClientToPageX(int x) const;
@@ -188,11 +226,28 @@ protected:
     // invalidated; the image is taken over. False (nothing taken) when the view cannot be kept.
     bool TakeChangedRender(LImage& image);
     int MarginPixels() const;
+    // Moves the project image aside (it becomes empty); its pixels are given up by the posted
+    // kMsgReleaseRetiredImages, at once without a window.
+    void RetireProjectImage();
+    // Sets range, page and position of both bars from the measure pass without drawing them; the
+    // frame is drawn once with the next paint.
+    void SetScrollBarsQuietly();
+    void SetScrollPositionQuietly(int bar, int position);
+    // Draws the live layer at the zoom over the view image's part (window pixels).
+    void DrawLiveLayer(const RECT& part);
+    void DrawDragPreview(LGraphics& graphics);
+    void PaintToolOverlay(LGraphics& graphics);
+    void InvalidateWindowRect(const RECT& area);
 
     SelectedElementSet* m_selection;
     CanvasMode m_mode = CanvasMode::Select;
     CanvasMode m_previousMode = CanvasMode::Select;
     Tool* m_currentTool = nullptr;
+    Tool* m_hoverTool = nullptr;
+    Layer* m_liveLayer = nullptr;
+    DragPreview m_dragPreview;
+    int64_t m_laidPixels = 0;
+    std::vector<std::unique_ptr<LImage>> m_retired;
 
     // Flags.
     bool m_layoutPending = false;

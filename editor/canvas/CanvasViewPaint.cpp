@@ -90,6 +90,9 @@ void CanvasView::DrawContent(LGraphics& graphics, int& contentHeight, int& conte
         return;
     }
     Present(graphics);
+    // Over the render, and never in the view image: the drag preview and the tools' overlay.
+    DrawDragPreview(graphics);
+    PaintToolOverlay(graphics);
     PaintFullScreenButton(graphics);
 }
 
@@ -214,6 +217,8 @@ void CanvasView::LayPageRect(const RECT& area, bool clear)
     }
     if (!laid)
         LayImageIntoView(m_projectImage, sourceX, sourceY, m_zoom, m_viewImage, part.left, part.top, w, h);
+    m_laidPixels += static_cast<int64_t>(w) * h;
+    DrawLiveLayer(part);
     if (m_upperImage.IsValid())
         LayImageIntoView(m_upperImage, sourceX, sourceY, m_zoom, m_viewImage, part.left, part.top, w, h);
 }
@@ -281,7 +286,7 @@ bool CanvasView::TakeChangedRender(LImage& image)
     RECT changed = {};
     if (!FindChangedRect(m_projectImage, image, shown, changed))
         return false;
-    ReleaseImageInBackground(m_projectImage);
+    RetireProjectImage();
     m_projectImage.TakeFrom(image);
     if (changed.right <= changed.left)
         return true;

@@ -37,10 +37,12 @@ void CanvasView::SetCanvasImage(LImage& image, LImage* upper)
     }
     const bool sameSize = image.format.width == m_canvasWidth && image.format.height == m_canvasHeight;
     // A new render of the shown project: only its changes are laid and shown again.
-    if (sameSize && m_pendingZoom == 0.0f && !m_upperImage.IsValid() && !m_hadUpperImage && TakeChangedRender(image))
+    // With a live layer the whole view is laid again: the layer may have changed anywhere.
+    if (sameSize && m_pendingZoom == 0.0f && !m_upperImage.IsValid() && !m_hadUpperImage && !m_liveLayer &&
+        TakeChangedRender(image))
         return;
     m_hadUpperImage = m_upperImage.IsValid();
-    ReleaseImageInBackground(m_projectImage);
+    RetireProjectImage();
     m_projectImage.TakeFrom(image);
     if (sameSize) {
         if (m_pendingZoom == 0.0f) {
@@ -152,10 +154,10 @@ void CanvasView::ApplyZoomScroll()
         } else {
             m_scrollY = 0;
         }
-        // Through the bars, so that the thumbs and the view agree on the clamped position.
+        // The bars take the clamped position; they are drawn with the frame of this paint.
         if (Handle()) {
-            ScrollToX(m_scrollX);
-            ScrollToY(m_scrollY);
+            SetScrollPositionQuietly(SB_HORZ, m_scrollX);
+            SetScrollPositionQuietly(SB_VERT, m_scrollY);
         }
     }
     m_appliedX = m_scrollX;
@@ -179,7 +181,7 @@ void CanvasView::UpdateScrollRange()
     if (!barsCurrent) {
         // Painting is suppressed while the bars are measured, which also guards against re-entry.
         m_suppressPaint = true;
-        UpdateScrollBars();
+        SetScrollBarsQuietly();
         m_suppressPaint = false;
         m_barsWidth = width;
         m_barsHeight = height;

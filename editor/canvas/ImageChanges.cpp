@@ -1,9 +1,12 @@
 #include "editor/canvas/ImageChanges.h"
 
+#include "foundation/threads/LNullTaskContext.h"
+#include "foundation/threads/ParallelFor.h"
 #include "imaging/LImage.h"
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -20,6 +23,72 @@ bool Usable(LImage& image)
 
 } // namespace
 
+namespace {
+
+// The changed rectangle of a band of rows; bands merge theirs under the lock.
+class ChangedRowsJob final : public LParallelJob {
+public:
+    ChangedRowsJob(LImage& before, LImage& after, const RECT& clip) : m_before(before), m_after(after), m_clip(clip) {}
+
+    LWaitResult Process(LTaskContext&, int32_t first, int32_t end) override
+    {
+        const RECT& clip = m_clip;
+        const size_t span = static_cast<size_t>(clip.right - clip.left) * 4;
+        const uint8_t* a = m_before.GetPixels();
+        const uint8_t* b = m_after.GetPixels();
+        LONG left = clip.right;
+        LONG right = clip.left;
+        LONG top = -1;
+        LONG bottom = -1;
+        for (LONG y = clip.top + first; y < clip.top + end; ++y) {
+            const auto* rowA =
+                    reinterpret_cast<const uint32_t*>(a + static_cast<size_t>(y) * m_before.rowStride0) + clip.left;
+            const auto* rowB =
+                    reinterpret_cast<const uint32_t*>(b + static_cast<size_t>(y) * m_after.rowStride0) + clip.left;
+            if (memcmp(rowA, rowB, span) == 0)
+                continue;
+            if (top < 0)
+                top = y;
+            bottom = y + 1;
+            // Only the columns outside the columns already known to change are looked at.
+            const LONG count = clip.right - clip.left;
+            LONG firstColumn = 0;
+            const LONG firstLimit = std::min(count, left - clip.left);
+            while (firstColumn < firstLimit && rowA[firstColumn] == rowB[firstColumn])
+                ++firstColumn;
+            left = std::min(left, clip.left + firstColumn);
+            LONG last = count;
+            const LONG lastLimit = std::max<LONG>(0, right - clip.left);
+            while (last > lastLimit && rowA[last - 1] == rowB[last - 1])
+                --last;
+            right = std::max(right, clip.left + last);
+        }
+        if (top >= 0) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (m_top < 0) {
+                m_changed = RECT{left, top, right, bottom};
+                m_top = top;
+            } else {
+                m_changed = RECT{std::min(m_changed.left, left), std::min(m_changed.top, top),
+                                 std::max(m_changed.right, right), std::max(m_changed.bottom, bottom)};
+            }
+        }
+        return LWaitDone;
+    }
+
+    RECT Changed() const { return m_top < 0 ? RECT{0, 0, 0, 0} : m_changed; }
+
+private:
+    LImage& m_before;
+    LImage& m_after;
+    RECT m_clip;
+    std::mutex m_lock;
+    RECT m_changed = {0, 0, 0, 0};
+    LONG m_top = -1;
+};
+
+} // namespace
+
 bool FindChangedRect(LImage& before, LImage& after, const RECT& area, RECT& changed)
 {
     if (!Usable(before) || !Usable(after) || before.format.width != after.format.width ||
@@ -29,37 +98,11 @@ bool FindChangedRect(LImage& before, LImage& after, const RECT& area, RECT& chan
     changed = RECT{0, 0, 0, 0};
     if (clip.right <= clip.left || clip.bottom <= clip.top)
         return true;
-    const size_t span = static_cast<size_t>(clip.right - clip.left) * 4;
-    const uint8_t* a = before.GetPixels();
-    const uint8_t* b = after.GetPixels();
-    LONG left = clip.right;
-    LONG right = clip.left;
-    LONG top = -1;
-    LONG bottom = -1;
-    for (LONG y = clip.top; y < clip.bottom; ++y) {
-        const auto* rowA =
-                reinterpret_cast<const uint32_t*>(a + static_cast<size_t>(y) * before.rowStride0) + clip.left;
-        const auto* rowB = reinterpret_cast<const uint32_t*>(b + static_cast<size_t>(y) * after.rowStride0) + clip.left;
-        if (memcmp(rowA, rowB, span) == 0)
-            continue;
-        if (top < 0)
-            top = y;
-        bottom = y + 1;
-        // Only the columns outside the columns already known to change are looked at.
-        const LONG count = clip.right - clip.left;
-        LONG first = 0;
-        const LONG firstLimit = std::min(count, left - clip.left);
-        while (first < firstLimit && rowA[first] == rowB[first])
-            ++first;
-        left = std::min(left, clip.left + first);
-        LONG last = count;
-        const LONG lastLimit = std::max<LONG>(0, right - clip.left);
-        while (last > lastLimit && rowA[last - 1] == rowB[last - 1])
-            --last;
-        right = std::max(right, clip.left + last);
-    }
-    if (top >= 0)
-        changed = RECT{left, top, right, bottom};
+    // The rows are compared in bands on the parallel loop's workers.
+    ChangedRowsJob job(before, after, clip);
+    LNullTaskContext task;
+    RunParallelFor(task, job, clip.bottom - clip.top);
+    changed = job.Changed();
     return true;
 }
 

@@ -206,7 +206,8 @@ void EditCycle::OnWorkerResult(WPARAM code, LPARAM value)
             if (project)
                 m_host.OnFlattenDone(mode, project->composite);
         } else if (job->lowerTarget) {
-            m_host.ShowRender(*job->lowerTarget->GetImage(), job->upperTarget ? job->upperTarget->GetImage() : nullptr);
+            m_host.ShowRender(*job->lowerTarget->GetImage(), job->upperTarget ? job->upperTarget->GetImage() : nullptr,
+                              job->splitLayer);
             const int32_t action = m_pendingViewAction;
             m_pendingViewAction = 0;
             if (action)

@@ -36,8 +36,9 @@ public:
     // Whether the backdrop of the last commit holds a background paint.
     virtual void SetBackdropPainted(bool) {}
     // A finished render of the current document: the lower image (background and the layers below
-    // the live one) and the upper image (the layers above it, or null). The host may take them.
-    virtual void ShowRender(LImage& lower, LImage* upper) = 0;
+    // the live one) and the upper image (the layers above it, or null), split at that layer (null: the
+    // lower image holds every layer). The host may take the images.
+    virtual void ShowRender(LImage& lower, LImage* upper, Layer* splitLayer) = 0;
     // The pending view action after a shown render: 1 zoom to fit, 2 the canvas's follow-up.
     virtual void RunViewAction(int32_t) {}
     // A flattened image is ready for the request's follow-up mode.

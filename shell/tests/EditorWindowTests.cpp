@@ -5,6 +5,7 @@
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/preview/PreviewDialog.h"
 #include "foundation/settings/LSettings.h"
 #include "testsupport/ScratchFolder.h"
 
@@ -145,3 +146,49 @@ TEST_F(SwapFileTest, OnlyDatFilesOfTheFolderGo)
 }
 
 } // namespace
+
+TEST_F(EditorFrameTest, TheFullScreenButtonRendersTheFlattenedProjectAndShowsItOverTheMonitor)
+{
+    ASSERT_NE(nullptr, editor.Preview());
+    // Without a project the command says why it does nothing.
+    SendMessageW(window, WM_COMMAND, kCmdViewFullscreen, 0);
+    EXPECT_FALSE(editor.Preview()->IsShown());
+    EXPECT_EQ(nullptr, editor.Cycle()->GetFlattenRequest());
+
+    // Hovering the button shows its tip at the point the canvas gives; leaving takes it away.
+    POINT tipAt = {300, 200};
+    SendMessageW(window, WM_APP_NOTIFY_BASE + kCanvasNotifyFullScreenTip,
+                 reinterpret_cast<WPARAM>(L"View Fullscreen (F11)"), reinterpret_cast<LPARAM>(&tipAt));
+    EXPECT_TRUE(editor.IsCanvasTipShown());
+    SendMessageW(window, WM_APP_NOTIFY_BASE + kCanvasNotifyFullScreenTipGone, 0, 0);
+    EXPECT_FALSE(editor.IsCanvasTipShown());
+
+    SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
+    ASSERT_TRUE(Rendered());
+    const Project& project = *editor.CurrentDocument()->currentProject;
+    // The canvas's button (notification 148): one flatten request; a second press while it renders
+    // makes no other.
+    SendMessageW(window, WM_APP_NOTIFY_BASE + kCanvasNotifyFullScreen, 0, 0);
+    FlattenRequest* request = editor.Cycle()->GetFlattenRequest();
+    if (request) {
+        SendMessageW(window, WM_APP_NOTIFY_BASE + kCanvasNotifyFullScreen, 0, 0);
+        EXPECT_EQ(request, editor.Cycle()->GetFlattenRequest());
+    }
+    ASSERT_TRUE(PumpUntil([this] { return editor.Preview()->IsShown(); }));
+    EXPECT_TRUE(editor.Preview()->FullScreen().IsActive());
+    EXPECT_EQ(project.width, editor.Preview()->Image().format.width);
+    EXPECT_EQ(project.height, editor.Preview()->Image().format.height);
+    EXPECT_NE(0, GetWindowLongPtrW(editor.Preview()->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    // The editor's shortcuts leave the view's keys to it: Esc is its Cancel.
+    EXPECT_FALSE(editor.TranslateKey(editor.Preview()->Handle(), WM_KEYDOWN, VK_ESCAPE, 0));
+    editor.Preview()->Close();
+    ASSERT_TRUE(PumpUntil([this] { return !editor.Preview()->IsShown(); }));
+
+    // The flattened image is kept: F11's command shows it at once, without a render.
+    ASSERT_TRUE(project.composite.IsValid());
+    SendMessageW(window, WM_COMMAND, kCmdViewFullscreen, 0);
+    EXPECT_TRUE(editor.Preview()->IsShown());
+    EXPECT_EQ(nullptr, editor.Cycle()->GetFlattenRequest());
+    editor.Preview()->Close();
+    shelltest::Pump();
+}

@@ -268,6 +268,14 @@ bool RasterTarget::ApplyDrawingState()
     return true;
 }
 
+void RasterTarget::SetViewTransform(float scale, float offsetX, float offsetY)
+{
+    m_scaleX = m_scaleY = scale;
+    m_offsetX = offsetX;
+    m_offsetY = offsetY;
+    ApplyTransform();
+}
+
 void RasterTarget::ApplyTransform()
 {
     if (!m_graphics)

@@ -147,6 +147,9 @@ public:
     LPointF GetRotationCentre() const { return {m_rotationCentreX, m_rotationCentreY}; }
     LPointF GetScale() const { return {m_scaleX, m_scaleY}; }
     LPointF GetOffset() const { return {m_offsetX, m_offsetY}; }
+    // Draws at the scale, moved by the offset (drawing units, applied before the scale), as a scale
+    // group's child does but into this target's own image: a view of part of a larger page.
+    void SetViewTransform(float scale, float offsetX, float offsetY);
     const LRectF& GetClipRect() const { return m_clip; }
     const LRectF& GetLayerBounds() const { return m_layerBounds; }
     int32_t GetBlendMode() const { return m_blendMode; }

@@ -42,9 +42,10 @@ class RecordingHost : public EditCycleHost {
 public:
     ProjectDocument* CurrentDocument() override { return current; }
     Layer* LiveLayer() override { return live; }
-    void ShowRender(LImage& lower, LImage* upper) override
+    void ShowRender(LImage& lower, LImage* upper, Layer* splitLayer) override
     {
         ++shown;
+        lastSplit = splitLayer;
         lastHadUpper = upper && upper->IsValid();
         lastLower.Free();
         lastLower.TakeFrom(lower);
@@ -59,6 +60,7 @@ public:
 
     ProjectDocument* current = nullptr;
     Layer* live = nullptr;
+    Layer* lastSplit = nullptr;
     int shown = 0;
     bool lastHadUpper = false;
     LImage lastLower;
@@ -149,6 +151,7 @@ TEST_F(EditCycleTest, SplitLayerGivesAnUpperPassUnlessItIsTheTopmost)
     EXPECT_NE(nullptr, cycle->Jobs()->upperTarget);
     ASSERT_TRUE(Idle());
     EXPECT_TRUE(host.lastHadUpper);
+    EXPECT_EQ(LayerAt(1), host.lastSplit); // the canvas draws that layer between the two images
 
     host.live = LayerAt(2); // the topmost layer: one pass, no upper target
     cycle->CommitEdit();

@@ -1,0 +1,283 @@
+// What the canvas paints apart from the render: the tools' overlay and the drag preview go over the
+// view without laying it again; the live layer is drawn by the canvas between the split render's
+// lower and upper images and shows as the whole render does.
+#include "editor/canvas/CanvasView.h"
+#include "testsupport/DialogFixture.h"
+
+#include "document/elements/Tool.h"
+#include "document/project/Layer.h"
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "elements/RectangleElement.h"
+#include "elements/ShapeElementKinds.h"
+#include "foundation/threads/LNullTaskContext.h"
+#include "graphics/LGraphics.h"
+#include "targets/raster/RasterTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// A tool that paints its box red as its frame and blue as its hover outline.
+class BoxFrameTool : public Tool {
+public:
+    void PaintFrame(LGraphics& graphics) override
+    {
+        const LRectF box = GetBounds();
+        graphics.FillRectColour(RGB(255, 0, 0), box.left, box.top, box.right - box.left, box.bottom - box.top);
+    }
+    void DrawOutline(LGraphics& graphics, bool highlight) override
+    {
+        if (!highlight)
+            return;
+        const LRectF box = GetBounds();
+        graphics.FillRectColour(RGB(0, 0, 255), box.left, box.top, box.right - box.left, box.bottom - box.top);
+    }
+};
+
+class CanvasLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        uitest::InitControls();
+        InstallShapeElementKinds();
+        InstallRasterTargets();
+        dialog = uitest::CreateDemo(owner, demo);
+        ASSERT_NE(nullptr, dialog);
+        SetWindowPos(dialog, nullptr, 0, 0, 900, 700, SWP_NOZORDER);
+        ShowWindow(dialog, SW_SHOW);
+        canvas = std::make_unique<CanvasView>(nullptr);
+        ASSERT_TRUE(canvas->Create(&owner, 500, RECT{0, 0, 600, 400}));
+        canvas->SetDirect3DAllowedForTesting(false);
+        uitest::Pump();
+    }
+    void TearDown() override
+    {
+        canvas.reset();
+        DestroyWindow(dialog);
+        uitest::Pump();
+    }
+    // A 400 x 300 page of one colour at zoom 1, centred in the view.
+    void GivePage(uint32_t pixel)
+    {
+        LImage image;
+        image.Create(0, 400, 300);
+        image.Fill(pixel);
+        canvas->SetPendingZoom(1.0f);
+        canvas->SetCanvasImage(image, nullptr);
+        uitest::Pump();
+        Paint();
+    }
+    // Paints into the DIB of the client size as the window would.
+    void Paint()
+    {
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), canvas->width, -canvas->height, 1, 32, BI_RGB};
+        if (!bitmap) {
+            bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+            dc = CreateCompatibleDC(nullptr);
+            SelectObject(dc, bitmap);
+        }
+        canvas->PaintTo(dc);
+        GdiFlush();
+    }
+    // The painted pixel at a canvas point, 0xRRGGBB.
+    uint32_t At(float x, float y) const
+    {
+        const int wx = canvas->PageOriginX() + static_cast<int>(x * canvas->Zoom());
+        const int wy = canvas->PageOriginY() + static_cast<int>(y * canvas->Zoom());
+        return static_cast<uint32_t*>(bits)[static_cast<size_t>(wy) * canvas->width + wx] & 0xFFFFFF;
+    }
+    ~CanvasLayerTest() override
+    {
+        if (dc)
+            DeleteDC(dc);
+        if (bitmap)
+            DeleteObject(bitmap);
+    }
+
+    LDialog owner;
+    uitest::DialogTemplate demo{8, L"Canvas"};
+    HWND dialog = nullptr;
+    std::unique_ptr<CanvasView> canvas;
+    HBITMAP bitmap = nullptr;
+    HDC dc = nullptr;
+    void* bits = nullptr;
+};
+
+TEST_F(CanvasLayerTest, ToolOverlaysPaintOverTheViewWithoutLayingItAgain)
+{
+    GivePage(0xFFFFFFFFu);
+    ASSERT_TRUE(canvas->HasViewImage());
+    const int64_t laid = canvas->LaidPixelCount();
+    BoxFrameTool tool;
+    tool.SetBounds(LRectF{100, 100, 140, 130}, true);
+    canvas->SetCurrentTool(&tool);
+    EXPECT_FLOAT_EQ(1.0f, tool.scale);
+    Paint();
+    EXPECT_EQ(0xFF0000u, At(120, 115));
+    EXPECT_EQ(0xFFFFFFu, At(200, 200));
+    // The tool moves: the old place shows the view again, the new one the frame.
+    canvas->InvalidateToolOverlay(&tool);
+    tool.SetBounds(LRectF{200, 180, 240, 210}, false);
+    canvas->InvalidateToolOverlay(&tool);
+    Paint();
+    EXPECT_EQ(0xFFFFFFu, At(120, 115));
+    EXPECT_EQ(0xFF0000u, At(220, 195));
+    // The hovered element's tool paints its outline; without tools nothing is over the view.
+    BoxFrameTool hovered;
+    hovered.SetBounds(LRectF{20, 20, 60, 60}, true);
+    canvas->SetHoverTool(&hovered);
+    Paint();
+    EXPECT_EQ(0x0000FFu, At(40, 40));
+    canvas->SetHoverTool(nullptr);
+    canvas->SetCurrentTool(nullptr);
+    Paint();
+    EXPECT_EQ(0xFFFFFFu, At(40, 40));
+    EXPECT_EQ(0xFFFFFFu, At(220, 195));
+    EXPECT_EQ(laid, canvas->LaidPixelCount());
+}
+
+TEST_F(CanvasLayerTest, DragPreviewsPaintTheirKindIntoTheDraggedBox)
+{
+    GivePage(0xFFFFFFFFu);
+    const int64_t laid = canvas->LaidPixelCount();
+    LImage blue;
+    blue.Create(0, 2, 2);
+    blue.Fill(0xFF0000FFu); // A, R, G, B
+    const std::vector<LPointF> triangle = {{50, 0}, {100, 100}, {0, 100}};
+    struct Case {
+        const char* name;
+        int kind;
+        LPointF from, to;
+        float radius;
+        bool withTriangle;
+        LPointF inside;
+        uint32_t insideColour;
+        LPointF outside; // a point of the box the preview leaves as the page
+    } cases[] = {
+            {"line", DragPreview::Line, {50, 50}, {150, 50}, 0, false, {100, 50}, 0xFF0000u, {100, 60}},
+            {"box", DragPreview::Shape, {100, 100}, {200, 160}, 0, false, {150, 130}, 0x00FF00u, {210, 130}},
+            // Dragged up and left: the box is the same.
+            {"box backwards", DragPreview::Shape, {200, 160}, {100, 100}, 0, false, {150, 130}, 0x00FF00u, {90, 90}},
+            {"outline", DragPreview::Shape, {100, 100}, {200, 200}, 0, true, {150, 190}, 0x00FF00u, {104, 104}},
+            {"rounded", DragPreview::Shape, {100, 100}, {200, 200}, 30, false, {150, 150}, 0x00FF00u, {101, 101}},
+            {"picture", DragPreview::Picture, {100, 100}, {140, 140}, 0, false, {120, 120}, 0x0000FFu, {150, 150}},
+    };
+    for (const Case& c : cases) {
+        DragPreview preview;
+        preview.kind = c.kind;
+        preview.from = c.from;
+        preview.to = c.to;
+        preview.stroke = LColor{RGB(255, 0, 0), 255};
+        preview.strokeWidth = c.kind == DragPreview::Line ? 6.0f : 2.0f;
+        preview.fill = LColor{RGB(0, 255, 0), 255};
+        preview.cornerRadius = c.radius;
+        if (c.withTriangle)
+            preview.outline = triangle;
+        preview.picture = &blue;
+        canvas->SetDragPreview(preview);
+        const RECT covered = canvas->DragPreviewWindowRect(preview);
+        EXPECT_LT(covered.left, covered.right) << c.name;
+        Paint();
+        EXPECT_EQ(c.insideColour, At(c.inside.x, c.inside.y)) << c.name;
+        EXPECT_EQ(0xFFFFFFu, At(c.outside.x, c.outside.y)) << c.name;
+    }
+    // The crop frame: two tones on the edge, the page inside.
+    DragPreview crop;
+    crop.kind = DragPreview::CropFrame;
+    crop.from = {100, 100};
+    crop.to = {200, 200};
+    canvas->SetDragPreview(crop);
+    Paint();
+    EXPECT_EQ(0xFFFFFFu, At(150, 150));
+    uint32_t edge[40];
+    bool dark = false;
+    for (int i = 0; i < 40; ++i) {
+        edge[i] = At(110.0f + i, 100.0f);
+        dark = dark || edge[i] == 0;
+    }
+    EXPECT_TRUE(dark);
+    canvas->ClearDragPreview();
+    EXPECT_EQ(DragPreview::None, canvas->CurrentDragPreview().kind);
+    Paint();
+    EXPECT_EQ(0xFFFFFFu, At(120, 100));
+    EXPECT_EQ(laid, canvas->LaidPixelCount());
+}
+
+RectangleElement* MakeBox(float l, float t, float r, float b, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+{
+    RectangleProperties record;
+    record.SetBounds(l, t, r, b);
+    record.strokeWidth = 1;
+    const PaintValue fill = PaintValue::FromRgba(red, green, blue, alpha);
+    record.SetFillPaint(&fill);
+    return new RectangleElement(record);
+}
+
+void RenderPass(ProjectDocument& document, Layer* split, bool below, LImage& out, uint32_t ground)
+{
+    RasterTarget target(400, 300);
+    target.GetImage()->Fill(ground);
+    LNullTaskContext task;
+    int result = 0;
+    document.RenderProject(&result, &task, &target, split, below, false);
+    out.Free();
+    out.TakeFrom(*target.GetImage());
+}
+
+TEST_F(CanvasLayerTest, TheLiveLayerShowsBetweenTheSplitImagesAsTheWholeRenderDoes)
+{
+    ProjectDocument document(L"live");
+    auto* project = new Project(L"live", 400, 300, 72, 0xFFFFFFFFu, true);
+    document.AddProject(project);
+    Layer* bottom = project->layers;
+    auto* live = new Layer(L"live");
+    auto* top = new Layer(L"top");
+    project->AppendLayer(live);
+    project->AppendLayer(top);
+    bottom->AppendElement(MakeBox(20, 20, 200, 150, 255, 0, 0, 255));
+    live->AppendElement(MakeBox(100, 80, 300, 250, 0, 0, 255, 255));
+    top->AppendElement(MakeBox(250, 200, 380, 280, 0, 255, 0, 128));
+
+    LImage whole;
+    RenderPass(document, nullptr, true, whole, 0xFFFFFFFFu);
+    LImage lower;
+    LImage upper;
+    RenderPass(document, live, true, lower, 0xFFFFFFFFu);
+    RenderPass(document, live, false, upper, 0);
+    canvas->SetLiveLayer(live);
+    canvas->SetPendingZoom(1.0f);
+    canvas->SetCanvasImage(lower, &upper);
+    Paint();
+    ASSERT_TRUE(canvas->HasViewImage());
+    // Points on each layer alone and where they overlap, compared with the whole render.
+    const LPointF points[] = {{50, 50}, {150, 100}, {250, 150}, {275, 225}, {350, 260}, {390, 10}};
+    for (const LPointF& p : points) {
+        const uint8_t* w =
+                whole.GetPixels() + static_cast<size_t>(p.y) * whole.rowStride0 + static_cast<size_t>(p.x) * 4;
+        const uint32_t expected = (w[2] << 16) | (w[1] << 8) | w[0];
+        const uint32_t shown = At(p.x, p.y);
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR((expected >> shift) & 0xFF, (shown >> shift) & 0xFF, 3) << p.x << ", " << p.y;
+    }
+
+    // A new element of the live layer shows once its box is laid again, without a render; only that
+    // box is laid.
+    live->AppendElement(MakeBox(20, 200, 80, 280, 255, 255, 0, 255));
+    const int64_t laid = canvas->LaidPixelCount();
+    const LRectF box = {20, 200, 80, 280};
+    canvas->RefreshLiveLayer(&box);
+    Paint();
+    EXPECT_EQ(0xFFFF00u, At(50, 240));
+    EXPECT_LT(canvas->LaidPixelCount() - laid, 70 * 90);
+    EXPECT_GT(canvas->LaidPixelCount() - laid, 0);
+
+    // Another current layer: the canvas stops drawing the old one until the next split render.
+    canvas->OnCurrentLayerChanged();
+    EXPECT_EQ(nullptr, canvas->LiveLayer());
+}
+
+} // namespace
