@@ -100,8 +100,10 @@ public:
     int CommandStateRefreshes() const { return m_refreshes; }
 
     // --- what the edit cycle asks ---
-    // The current layer of the selection: renders are split there and the canvas draws it.
-    Layer* LiveLayer() override { return m_selection.CurrentLayer(); }
+    // No split yet: the canvas would draw the whole current layer again at every zoom and scroll step
+    // (hundreds of milliseconds for a one-layer project of a few hundred shapes). Renders are split at
+    // the current layer once element tools draw its elements from their cached images.
+    Layer* LiveLayer() override { return nullptr; }
     void ShowRender(LImage& lower, LImage* upper, Layer* splitLayer) override;
     void RunViewAction(int32_t action) override;
     void OnFlattenDone(int32_t mode, LImage& image) override;
