@@ -9,26 +9,60 @@
 #include "foundation/text/LFormat.h"
 #include "foundation/memory/LMemory.h"
 #include "foundation/threads/LNullTaskContext.h"
+#include "foundation/files/LFile.h"
 #include "foundation/files/TextFile.h"
 
 namespace {
 
 // Files of this size or more are refused: the text and its tree need many times the file's size.
 constexpr uint64_t kMaxXmlFileSize = 214748365;
+// Sharing retry when opening a file, as for any text file read whole.
+constexpr uint32_t kXmlOpenRetryMs = 5000;
 
-// Reads the file in one piece and decodes it once: UTF-16 with a byte-order mark, UTF-8 (with or
-// without its mark) or the ANSI code page, with the same outcome as LoadTextFile. Plain UTF-8, the usual
-// case, is decoded in place in a block of the scratch arena, which hands the block on to the next
-// reader when released; other files are read again and decoded as any text file into other.
-const wchar_t* LoadXmlText(const wchar_t* path, LBlockArena& scratch, LString& other)
-{
-    if (const wchar_t* text = ReadPlainUtf8File(path, scratch))
-        return text;
-    LByteString bytes;
-    if (ReadFileToByteString(path, bytes) && DecodeTextBytes(bytes, other))
-        return other.Text();
-    return nullptr;
-}
+// The file's bytes, zero-terminated, in a block taken from the arenas' kept blocks (touched memory
+// when a document was read before); given back when it goes.
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes()
+    {
+        if (m_block)
+            LBlockArena::GiveBlock(m_block);
+    }
+
+    // False when the file cannot be opened or read whole.
+    bool Read(const wchar_t* path)
+    {
+        LFile file;
+        if (!file.OpenReadWithRetry(path, kXmlOpenRetryMs))
+            return false;
+        uint64_t size = file.GetSize();
+        if (size >= kMaxXmlFileSize)
+            return false;
+        size_t granted = 0;
+        m_block = static_cast<uint8_t*>(LBlockArena::TakeBlock(size_t(size) + 1, granted));
+        if (!m_block)
+            return false;
+        uint32_t done = 0;
+        while (done < size) {
+            uint32_t got = file.Read(m_block + done, uint32_t(size) - done);
+            if (got == 0 || got > uint32_t(size) - done)
+                return false;
+            done += got;
+        }
+        m_block[done] = 0;
+        m_count = done;
+        return true;
+    }
+    const uint8_t* Bytes() const { return m_block; }
+    uint32_t Count() const { return m_count; }
+
+private:
+    uint8_t* m_block = nullptr;
+    uint32_t m_count = 0;
+};
 
 } // namespace
 
@@ -59,15 +93,32 @@ int LXmlNode::LoadFromFile(const wchar_t* path, wchar_t* error, LTaskContext* ta
     }
     if (task->IsStopRequested())
         return 1;
-    LBlockArena scratch;
-    LString other;
-    const wchar_t* source = LoadXmlText(path, scratch, other);
-    if (!source) {
+    // Plain UTF-8, the usual case, is parsed in place from the file's bytes; other files (UTF-16 with
+    // its mark, the ANSI code page, bytes that are not valid UTF-8) are decoded as any text file.
+    FileBytes bytes;
+    if (!bytes.Read(path)) {
+        if (error)
+            FormatToBuffer(error, L"Cannot open xml file: %s", path);
+        return 2;
+    }
+    const uint8_t* start = bytes.Bytes();
+    uint32_t count = bytes.Count();
+    if (count >= 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF) {
+        start += 3;
+        count -= 3;
+    }
+    if (task->IsStopRequested())
+        return 1;
+    if (IsPlainUtf8(start, count))
+        return ParseUtf8(reinterpret_cast<const char*>(start), error, task) ? 0 : 1;
+    LByteString other;
+    LString text;
+    if (other.AppendBytes(bytes.Bytes(), bytes.Count()) != bytes.Count() || !DecodeTextBytes(other, text)) {
         if (error)
             FormatToBuffer(error, L"Cannot open xml file: %s", path);
         return 2;
     }
     if (task->IsStopRequested())
         return 1;
-    return Parse(source, error, task) ? 0 : 1;
+    return Parse(text.Text(), error, task) ? 0 : 1;
 }

@@ -104,6 +104,10 @@ public:
     void Parse(const wchar_t* source, wchar_t* error);
     // As Parse, asking task for a stop every 512 characters; false when a stop ended the parse.
     bool Parse(const wchar_t* source, wchar_t* error, LTaskContext* task);
+    // As Parse on zero-terminated UTF-8 (no byte-order mark), read in place without a UTF-16 copy of
+    // the whole text: the same tree, positions and errors as Parse on its UTF-16 text. Bytes that are not
+    // valid UTF-8 are converted as LString::AssignUtf8 does and parsed as that text.
+    bool ParseUtf8(const char* source, wchar_t* error, LTaskContext* task = nullptr);
 
     // Appends the node as UTF-8, indented with level tabs (level -1: no indentation) and with CR LF
     // line ends. True when something was written.
