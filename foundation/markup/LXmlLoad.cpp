@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "foundation/markup/PlainUtf8.h"
+#include "foundation/markup/XmlInPlace.h"
 #include "foundation/memory/LBlockArena.h"
 
 #include "foundation/text/LFormat.h"
@@ -19,8 +20,12 @@ constexpr uint64_t kMaxXmlFileSize = 214748365;
 // Sharing retry when opening a file, as for any text file read whole.
 constexpr uint32_t kXmlOpenRetryMs = 5000;
 
-// The file's bytes, zero-terminated, in a block taken from the arenas' kept blocks (touched memory
-// when a document was read before); given back when it goes.
+// Files from this size on are read into pages of their own, which the reader gives back behind itself.
+constexpr uint64_t kPagedFileSize = uint64_t(4) << 20;
+
+// The file's bytes, zero-terminated: a small file in a block taken from the arenas' kept blocks
+// (touched memory when a document was read before), given back when it goes; a large one in pages of
+// its own.
 class FileBytes {
 public:
     FileBytes() = default;
@@ -28,7 +33,9 @@ public:
     FileBytes& operator=(const FileBytes&) = delete;
     ~FileBytes()
     {
-        if (m_block)
+        if (m_paged)
+            VirtualFree(m_block, 0, MEM_RELEASE);
+        else if (m_block)
             LBlockArena::GiveBlock(m_block);
     }
 
@@ -41,8 +48,14 @@ public:
         uint64_t size = file.GetSize();
         if (size >= kMaxXmlFileSize)
             return false;
-        size_t granted = 0;
-        m_block = static_cast<uint8_t*>(LBlockArena::TakeBlock(size_t(size) + 1, granted));
+        m_paged = size >= kPagedFileSize;
+        if (m_paged) {
+            m_block = static_cast<uint8_t*>(
+                    VirtualAlloc(nullptr, size_t(size) + 1, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        } else {
+            size_t granted = 0;
+            m_block = static_cast<uint8_t*>(LBlockArena::TakeBlock(size_t(size) + 1, granted));
+        }
         if (!m_block)
             return false;
         uint32_t done = 0;
@@ -58,10 +71,12 @@ public:
     }
     const uint8_t* Bytes() const { return m_block; }
     uint32_t Count() const { return m_count; }
+    bool Paged() const { return m_paged; }
 
 private:
     uint8_t* m_block = nullptr;
     uint32_t m_count = 0;
+    bool m_paged = false;
 };
 
 } // namespace
@@ -110,7 +125,7 @@ int LXmlNode::LoadFromFile(const wchar_t* path, wchar_t* error, LTaskContext* ta
     if (task->IsStopRequested())
         return 1;
     if (IsPlainUtf8(start, count))
-        return ParseUtf8(reinterpret_cast<const char*>(start), error, task) ? 0 : 1;
+        return ParseCheckedUtf8(*this, start, error, task, bytes.Paged()) ? 0 : 1;
     LByteString other;
     LString text;
     if (other.AppendBytes(bytes.Bytes(), bytes.Count()) != bytes.Count() || !DecodeTextBytes(other, text)) {

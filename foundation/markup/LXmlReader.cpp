@@ -5,12 +5,15 @@
 // and column where it was found.
 #include "foundation/markup/LXmlNode.h"
 
+#include <windows.h>
+
 #include <cstring>
 #include <algorithm>
 #include <cwchar>
 #include <new>
 
 #include "foundation/markup/PlainUtf8.h"
+#include "foundation/markup/XmlInPlace.h"
 #include "foundation/memory/LBlockArena.h"
 #include "foundation/memory/LMemory.h"
 #include "foundation/text/LFormat.h"
@@ -36,6 +39,12 @@ const wchar_t kErrorMemory[] = L"Not enough memory to read the document.";
 
 // The position moves this many characters between two stop checks.
 constexpr size_t kStopCheckInterval = 512;
+// Pages behind the position are given back once this many bytes can go at once.
+constexpr size_t kReleaseStep = size_t(1) << 20;
+// The bytes kept behind the position: the reader looks back two at most.
+constexpr size_t kKeptBehind = 64;
+// Longest text of blanks that the nodes share.
+constexpr size_t kMaxSharedBlank = 64;
 // Longest entity name between "&" and ";".
 constexpr int kMaxEntityLength = 23;
 
@@ -292,6 +301,12 @@ public:
 
     void ParseContent(LXmlNode& node, int depth);
     bool Stopped() const { return m_stopped; }
+    // Lets the reader decommit the whole pages of the source behind its position (a source from
+    // VirtualAlloc that nothing else reads).
+    void ReleaseBehind()
+    {
+        m_releaseFrom = (uintptr_t(m_source) + 4095) & ~uintptr_t(4095);
+    }
 
 private:
     static constexpr Unit kEmpty[1] = {0};
@@ -407,6 +422,7 @@ private:
     int m_line = 1;
     int m_column = 1;
     wchar_t m_pendingLow = 0; // UTF-8: the second half of a surrogate pair whose first half was read
+    uintptr_t m_releaseFrom = 0; // the first page not yet given back; 0 when the source stays whole
     LTaskContext* m_task;
     size_t m_lastStopCheck = 0;
     bool m_stopped = false; // a stop request ended the parse
@@ -419,6 +435,7 @@ private:
     Scratch m_value;
     Scratch m_content;
     NameTable m_names;
+    NameTable m_blanks; // the short texts of blanks and line breaks alone, such as indentation kept
     // The attributes of the element being read.
     PendingAttribute* m_pending = nullptr;
     uint32_t m_pendingCount = 0;
@@ -734,7 +751,6 @@ bool XmlTextReader<Unit>::LinkAttributes(LXmlNode& node)
         attribute->next = nullptr;
         attribute->name = m_pending[i].name;
         attribute->value = m_pending[i].value;
-        attribute->inArena = 1;
         *tail = attribute;
         tail = &attribute->next;
     }
@@ -870,7 +886,12 @@ void XmlTextReader<Unit>::FlushText(LXmlNode& node, LXmlNode*& last)
     if (end > begin) {
         LXmlNode* child = NewNode();
         if (child) {
-            child->text = m_arena->CopyText(begin, size_t(end - begin));
+            // Indentation repeats: texts of blanks alone share one copy, as names do.
+            const size_t length = size_t(end - begin);
+            bool blank = length <= kMaxSharedBlank;
+            for (const wchar_t* p = begin; blank && p < end; ++p)
+                blank = *p == ' ' || *p == '\t' || *p == '\n';
+            child->text = blank ? m_blanks.Intern(*m_arena, begin, length) : m_arena->CopyText(begin, length);
             child->placement |= kXmlTextInArena;
             child->keepWhitespace = node.keepWhitespace;
             if (child->text) {
@@ -903,6 +924,13 @@ void XmlTextReader<Unit>::ParseContent(LXmlNode& node, int depth)
     for (;;) {
         if (m_position - m_lastStopCheck >= kStopCheckInterval) {
             m_lastStopCheck = m_position;
+            if (m_releaseFrom) {
+                const uintptr_t to = (uintptr_t(m_source + m_position) - kKeptBehind) & ~uintptr_t(4095);
+                if (to >= m_releaseFrom + kReleaseStep) {
+                    VirtualFree(reinterpret_cast<void*>(m_releaseFrom), to - m_releaseFrom, MEM_DECOMMIT);
+                    m_releaseFrom = to;
+                }
+            }
             if (m_task && m_task->IsStopRequested()) {
                 m_stopped = true;
                 FlushText(node, last);
@@ -1002,11 +1030,18 @@ bool LXmlNode::ParseUtf8(const char* source, wchar_t* error, LTaskContext* task)
         wide.AssignUtf8(reinterpret_cast<const char*>(bytes));
         return Parse(wide.Text(), error, task);
     }
+    return ParseCheckedUtf8(*this, bytes, error, task, false);
+}
+
+bool ParseCheckedUtf8(LXmlNode& node, const uint8_t* bytes, wchar_t* error, LTaskContext* task, bool releaseBehind)
+{
     if (error)
         error[0] = 0;
-    if (!arena)
-        arena = new (std::nothrow) LBlockArena;
-    XmlTextReader<uint8_t> reader(bytes, error, task, arena);
-    reader.ParseContent(*this, 0);
+    if (!node.arena)
+        node.arena = new (std::nothrow) LBlockArena;
+    XmlTextReader<uint8_t> reader(bytes, error, task, node.arena);
+    if (releaseBehind)
+        reader.ReleaseBehind();
+    reader.ParseContent(node, 0);
     return !reader.Stopped();
 }
