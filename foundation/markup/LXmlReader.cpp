@@ -40,7 +40,7 @@ const wchar_t kErrorMemory[] = L"Not enough memory to read the document.";
 // The position moves this many characters between two stop checks.
 constexpr size_t kStopCheckInterval = 512;
 // Pages behind the position are given back once this many bytes can go at once.
-constexpr size_t kReleaseStep = size_t(1) << 20;
+constexpr size_t kReleaseStep = size_t(1) << 18;
 // The bytes kept behind the position: the reader looks back two at most.
 constexpr size_t kKeptBehind = 64;
 // Longest text of blanks that the nodes share.
