@@ -39,10 +39,8 @@ const wchar_t kErrorMemory[] = L"Not enough memory to read the document.";
 
 // The position moves this many characters between two stop checks.
 constexpr size_t kStopCheckInterval = 512;
-// Pages behind the position are given back once this many bytes can go at once.
-constexpr size_t kReleaseStep = size_t(1) << 18;
-// The bytes kept behind the position: the reader looks back two at most.
-constexpr size_t kKeptBehind = 64;
+// The bytes kept before a new window of UTF-8: the reader looks back two at most.
+constexpr size_t kKeptBehind = 16;
 // Longest text of blanks that the nodes share.
 constexpr size_t kMaxSharedBlank = 64;
 // Longest entity name between "&" and ";".
@@ -301,12 +299,8 @@ public:
 
     void ParseContent(LXmlNode& node, int depth);
     bool Stopped() const { return m_stopped; }
-    // Lets the reader decommit the whole pages of the source behind its position (a source from
-    // VirtualAlloc that nothing else reads).
-    void ReleaseBehind()
-    {
-        m_releaseFrom = (uintptr_t(m_source) + 4095) & ~uintptr_t(4095);
-    }
+    // UTF-8 only: where the text goes on after the zero that ends each window.
+    void SetFeed(XmlByteFeed* feed) { m_feed = feed; }
 
 private:
     static constexpr Unit kEmpty[1] = {0};
@@ -324,11 +318,13 @@ private:
             }
         }
         uint32_t c = m_source[m_position];
-        if (c == 0)
+        if (c == 0 && !(Refill() && (c = m_source[m_position]) != 0))
             return 0;
         ++m_position;
         if (c == '\r' || c == '\n') {
             uint32_t d = m_source[m_position];
+            if (d == 0 && Refill())
+                d = m_source[m_position];
             if ((d == '\r' || d == '\n') && d != c)
                 ++m_position;
             ++m_line;
@@ -351,11 +347,13 @@ private:
         }
         return wchar_t(c);
     }
-    wchar_t Peek() const
+    wchar_t Peek()
     {
         if constexpr (kUtf8) {
             if (m_pendingLow)
                 return m_pendingLow;
+            if (m_source[m_position] == 0)
+                Refill();
             if (m_source[m_position] >= 0x80) {
                 uint32_t length = 0;
                 uint32_t code = DecodeSequence(m_source + m_position, length);
@@ -363,6 +361,26 @@ private:
             }
         }
         return wchar_t(m_source[m_position]);
+    }
+    // At the zero that ends a window of UTF-8: moves on to the next window; false at the end of the text.
+    bool Refill()
+    {
+        if constexpr (kUtf8) {
+            if (!m_feed)
+                return false;
+            const size_t keep = m_position < kKeptBehind ? m_position : kKeptBehind;
+            const Unit* window = m_feed->Refill(m_source + m_position, keep);
+            if (!window) {
+                m_feed = nullptr;
+                return false;
+            }
+            m_source = window;
+            m_position = keep;
+            m_lastStopCheck = keep;
+            return true;
+        } else {
+            return false;
+        }
     }
     // False between the two halves of a surrogate pair read from UTF-8, where the scans of runs of
     // plain units must not start.
@@ -422,7 +440,7 @@ private:
     int m_line = 1;
     int m_column = 1;
     wchar_t m_pendingLow = 0; // UTF-8: the second half of a surrogate pair whose first half was read
-    uintptr_t m_releaseFrom = 0; // the first page not yet given back; 0 when the source stays whole
+    XmlByteFeed* m_feed = nullptr; // UTF-8: the windows after the first; null when the text is whole
     LTaskContext* m_task;
     size_t m_lastStopCheck = 0;
     bool m_stopped = false; // a stop request ended the parse
@@ -924,13 +942,6 @@ void XmlTextReader<Unit>::ParseContent(LXmlNode& node, int depth)
     for (;;) {
         if (m_position - m_lastStopCheck >= kStopCheckInterval) {
             m_lastStopCheck = m_position;
-            if (m_releaseFrom) {
-                const uintptr_t to = (uintptr_t(m_source + m_position) - kKeptBehind) & ~uintptr_t(4095);
-                if (to >= m_releaseFrom + kReleaseStep) {
-                    VirtualFree(reinterpret_cast<void*>(m_releaseFrom), to - m_releaseFrom, MEM_DECOMMIT);
-                    m_releaseFrom = to;
-                }
-            }
             if (m_task && m_task->IsStopRequested()) {
                 m_stopped = true;
                 FlushText(node, last);
@@ -949,6 +960,8 @@ void XmlTextReader<Unit>::ParseContent(LXmlNode& node, int depth)
             TakeRun(m_text, p);
             continue;
         }
+        if (*p == 0 && Refill())
+            continue;
 
         wchar_t c = Next();
         if (c == 0) {
@@ -1030,18 +1043,17 @@ bool LXmlNode::ParseUtf8(const char* source, wchar_t* error, LTaskContext* task)
         wide.AssignUtf8(reinterpret_cast<const char*>(bytes));
         return Parse(wide.Text(), error, task);
     }
-    return ParseCheckedUtf8(*this, bytes, error, task, false);
+    return ParseCheckedUtf8(*this, bytes, error, task, nullptr);
 }
 
-bool ParseCheckedUtf8(LXmlNode& node, const uint8_t* bytes, wchar_t* error, LTaskContext* task, bool releaseBehind)
+bool ParseCheckedUtf8(LXmlNode& node, const uint8_t* bytes, wchar_t* error, LTaskContext* task, XmlByteFeed* feed)
 {
     if (error)
         error[0] = 0;
     if (!node.arena)
         node.arena = new (std::nothrow) LBlockArena;
     XmlTextReader<uint8_t> reader(bytes, error, task, node.arena);
-    if (releaseBehind)
-        reader.ReleaseBehind();
+    reader.SetFeed(feed);
     reader.ParseContent(node, 0);
     return !reader.Stopped();
 }

@@ -1,5 +1,7 @@
 // XML read in place from UTF-8: the same tree, positions and errors as from its UTF-16 text.
+#include "foundation/files/TextFile.h"
 #include "foundation/markup/LXmlNode.h"
+#include "foundation/markup/XmlInPlace.h"
 #include "foundation/text/LString.h"
 
 #include "testsupport/GuardedBytes.h"
@@ -141,6 +143,53 @@ TEST(XmlUtf8Reader, LoadsFilesInPlaceAndOthersDecoded)
                 EXPECT_STREQ(c.text, t->GetText());
             else
                 EXPECT_EQ(4u, wcslen(t->GetText())) << "one character for the byte E9";
+        }
+    }
+    DeleteFileW(path.c_str());
+}
+
+// Files are read and parsed a window at a time: cut at every place (pieces of a few bytes), the tree and
+// the error are those of the whole text; a file that is not UTF-8 past its first window is decoded whole.
+TEST(XmlUtf8Reader, FilesReadInWindowsGiveTheTreeOfTheWholeText)
+{
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + L"quorvel_xml_windows.xml";
+    auto write = [&](const std::string& bytes) {
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+    };
+    // What LoadFromFile gives for bytes: their text decoded as any text file, parsed keeping whitespace.
+    auto expected = [](const std::string& bytes, Utf8Outcome& outcome) {
+        LByteString raw;
+        raw.AppendBytes(bytes.data(), uint32_t(bytes.size()));
+        LString text;
+        ASSERT_TRUE(DecodeTextBytes(raw, text));
+        LXmlNode doc;
+        doc.keepWhitespace = 1;
+        wchar_t error[260];
+        doc.Parse(text.Text(), error);
+        outcome = {DumpUtf8Tree(doc), error};
+    };
+    const std::string e = "\xC3\xA9", euro = "\xE2\x82\xAC", clef = "\xF0\x9D\x84\x9E";
+    const std::string body = "<?xml version=\"1.0\"?>\r\n<?pi a=\"x>y\" " + clef + "?>\r\n<r a=\"" + e + euro +
+                             "\" b='" + clef + "&amp;'>\r\n\t<t>" + clef + e + "x" + euro + "&#x1D11E;&lt;</t>\n\r" +
+                             "<!-- " + euro + " --><![CDATA[" + clef + "]]><!DOCTYPE d [<!-- ]> -->]>" + e + e +
+                             "\r<" + e + ">" + clef + "</" + e + "></r>\r\n<z>" + e + "</y>";
+    const std::string documents[] = {body, "\xEF\xBB\xBF" + body, body + body + "<late>caf\xE9</late>"};
+    for (const std::string& bytes : documents) {
+        write(bytes);
+        Utf8Outcome want;
+        expected(bytes, want);
+        for (uint32_t piece : {16u, 17u, 18u, 19u, 21u, 23u, 29u, 64u, 1u << 18}) {
+            LXmlNode doc;
+            wchar_t error[260] = L"old";
+            EXPECT_EQ(0, LoadXmlFile(doc, path.c_str(), error, nullptr, piece)) << piece;
+            EXPECT_EQ(want.tree, DumpUtf8Tree(doc)) << "pieces of " << piece << ": " << bytes;
+            EXPECT_EQ(want.error, std::wstring(error)) << "pieces of " << piece;
         }
     }
     DeleteFileW(path.c_str());
