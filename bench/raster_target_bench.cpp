@@ -110,8 +110,7 @@ void PrintQuarters(const std::vector<Shape>& shapes, scene::Prepared& prepared)
             else
                 target.DrawLine(&status, nullptr, s.strokeWidth, &prepared.lines[i], 0, 0, 0, s.x, s.y, s.w, s.h);
         }
-        const double us =
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         std::printf(" %.1f", us / double(quarter));
     }
     std::printf("\n");

@@ -439,7 +439,7 @@ private:
     size_t m_position = 0;
     int m_line = 1;
     int m_column = 1;
-    wchar_t m_pendingLow = 0; // UTF-8: the second half of a surrogate pair whose first half was read
+    wchar_t m_pendingLow = 0;      // UTF-8: the second half of a surrogate pair whose first half was read
     XmlByteFeed* m_feed = nullptr; // UTF-8: the windows after the first; null when the text is whole
     LTaskContext* m_task;
     size_t m_lastStopCheck = 0;

@@ -140,11 +140,12 @@ void OverStraightRowAvx2(const uint8_t* source, uint8_t* destination, int32_t co
             // Pixel i's reciprocal sits in lane i; the unpackings hold pixels 0 and 4, 1 and 5, 2 and 6,
             // 3 and 7 (four channels each, one pixel in each 128-bit half).
             const __m256 reciprocal = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_cvtepi32_ps(a));
-            colours = _mm256_packus_epi16(StraightColourHalf<false>(sLow, dLow, Spread(reciprocal, 0), Spread(reciprocal, 1)),
-                                          StraightColourHalf<false>(sHigh, dHigh, Spread(reciprocal, 2), Spread(reciprocal, 3)));
+            colours = _mm256_packus_epi16(
+                    StraightColourHalf<false>(sLow, dLow, Spread(reciprocal, 0), Spread(reciprocal, 1)),
+                    StraightColourHalf<false>(sHigh, dHigh, Spread(reciprocal, 2), Spread(reciprocal, 3)));
         }
-        __m256i result = _mm256_or_si256(_mm256_and_si256(colours, _mm256_set1_epi32(0x00FFFFFF)),
-                                         _mm256_slli_epi32(a, 24));
+        __m256i result =
+                _mm256_or_si256(_mm256_and_si256(colours, _mm256_set1_epi32(0x00FFFFFF)), _mm256_slli_epi32(a, 24));
         if (transparent)
             result = _mm256_blendv_epi8(result, d, clear);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);

@@ -119,9 +119,9 @@ TEST(XmlUtf8Reader, LoadsFilesInPlaceAndOthersDecoded)
         std::string bytes;
         const wchar_t* text; // the text of <t>
     } cases[] = {
-            {"\xEF\xBB\xBF<t>\xE2\x82\xAC</t>", L"\u20ac"},  // UTF-8 with its mark
-            {"<t>\xF0\x9D\x84\x9E</t>", L"\xD834\xDD1E"},    // without
-            {"<t>caf\xE9</t>", nullptr},                     // not UTF-8: the ANSI code page
+            {"\xEF\xBB\xBF<t>\xE2\x82\xAC</t>", L"\u20ac"}, // UTF-8 with its mark
+            {"<t>\xF0\x9D\x84\x9E</t>", L"\xD834\xDD1E"},   // without
+            {"<t>caf\xE9</t>", nullptr},                    // not UTF-8: the ANSI code page
             {"", nullptr},
     };
     for (const Case& c : cases) {
@@ -177,8 +177,8 @@ TEST(XmlUtf8Reader, FilesReadInWindowsGiveTheTreeOfTheWholeText)
     const std::string e = "\xC3\xA9", euro = "\xE2\x82\xAC", clef = "\xF0\x9D\x84\x9E";
     const std::string body = "<?xml version=\"1.0\"?>\r\n<?pi a=\"x>y\" " + clef + "?>\r\n<r a=\"" + e + euro +
                              "\" b='" + clef + "&amp;'>\r\n\t<t>" + clef + e + "x" + euro + "&#x1D11E;&lt;</t>\n\r" +
-                             "<!-- " + euro + " --><![CDATA[" + clef + "]]><!DOCTYPE d [<!-- ]> -->]>" + e + e +
-                             "\r<" + e + ">" + clef + "</" + e + "></r>\r\n<z>" + e + "</y>";
+                             "<!-- " + euro + " --><![CDATA[" + clef + "]]><!DOCTYPE d [<!-- ]> -->]>" + e + e + "\r<" +
+                             e + ">" + clef + "</" + e + "></r>\r\n<z>" + e + "</y>";
     const std::string documents[] = {body, "\xEF\xBB\xBF" + body, body + body + "<late>caf\xE9</late>"};
     for (const std::string& bytes : documents) {
         write(bytes);

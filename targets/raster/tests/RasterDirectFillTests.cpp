@@ -287,7 +287,9 @@ TEST(RasterDirectFills, EveryPixelIsItsAreaShareOverTheBackdrop)
         LImage& image = *target.GetImage();
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x)
-                SetPixelAt(image, x, y, uint32_t((x * 7 + y * 3) & 0xFF) << 24 | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | 0x55);
+                SetPixelAt(image, x, y,
+                           uint32_t((x * 7 + y * 3) & 0xFF) << 24 | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 |
+                                   0x55);
         LImage before;
         before.CopyFrom(image);
         RectRecord record;
