@@ -328,3 +328,153 @@ TEST(RasterDirectFills, EveryPixelIsItsAreaShareOverTheBackdrop)
         EXPECT_EQ(0, differing) << c.box.left << ", " << c.width;
     }
 }
+
+// Linear gradients of two stops written straight into the pixels against the same rectangles filled by
+// GDI+ with the target's gradient brush, every pixel compared.
+TEST(RasterDirectFills, LinearGradientRectanglesMatchGdiplus)
+{
+    struct GradientCase {
+        const char* name;
+        LRectF box;
+        LPointF start, end;
+        LColor first, second;
+        uint8_t alpha;
+        uint32_t background;
+        LPointF offset; // of a translate group, (0, 0) for none
+        LRectF clip;    // empty for none
+        int tolerance;
+    };
+    const LRectF none{0, 0, 0, 0};
+    const GradientCase cases[] = {
+            {"across, whole pixels",
+             {10, 12, 50, 40},
+             {0, 0},
+             {1, 0},
+             {0x0000FF, 255},
+             {0xFF0000, 255},
+             255,
+             0,
+             {0, 0},
+             none,
+             1},
+            {"diagonal, fractional, see-through",
+             {10.5f, 12.25f, 50.5f, 40.75f},
+             {0.2f, 0.1f},
+             {0.7f, 0.9f},
+             {0x20C040, 255},
+             {0xFF8000, 255},
+             200,
+             0,
+             {0, 0},
+             none,
+             1},
+            {"mirrored past both ends",
+             {4, 4, 60, 60},
+             {0.3f, 0.3f},
+             {0.6f, 0.5f},
+             {0x102030, 255},
+             {0xF0E0D0, 180},
+             140,
+             0xFF336699,
+             {0, 0},
+             none,
+             1},
+            {"upwards over an opaque backdrop",
+             {3.7f, 2.2f, 61.4f, 58.9f},
+             {0.5f, 1},
+             {0.5f, 0},
+             {0xFFFFFF, 90},
+             {0x000000, 255},
+             255,
+             0xFFC08040,
+             {0, 0},
+             none,
+             1},
+            {"over a see-through backdrop",
+             {6.5f, 9.75f, 57.25f, 50},
+             {0.9f, 0.2f},
+             {0.1f, 0.6f},
+             {0x3060F0, 60},
+             {0xF06030, 220},
+             170,
+             0x80306090,
+             {0, 0},
+             none,
+             1},
+            {"in a translate group",
+             {0, 0, 30, 20},
+             {0, 0},
+             {1, 1},
+             {0x00FF00, 255},
+             {0x0000FF, 255},
+             230,
+             0,
+             {12.5f, 7.25f},
+             none,
+             1},
+            {"inside a clip rectangle",
+             {2, 2, 62, 62},
+             {1, 0},
+             {0, 1},
+             {0x4080C0, 255},
+             {0xC08040, 255},
+             255,
+             0,
+             {0, 0},
+             {16, 20, 48, 40},
+             1},
+            {"partly off the image",
+             {-20.25f, -10, 30, 75.5f},
+             {0, 0},
+             {0.25f, 0},
+             {0xFF00FF, 255},
+             {0x00FFFF, 255},
+             255,
+             0,
+             {0, 0},
+             none,
+             1},
+    };
+    for (const GradientCase& c : cases) {
+        GradientStyle gradient;
+        gradient.Init(c.start, c.end, c.first, c.second);
+        gradient.alpha = c.alpha;
+        PaintValue fill = PaintValue::FromGradient(gradient);
+        RasterTarget direct(kSize, kSize);
+        RasterTarget drawn(kSize, kSize);
+        RasterTarget* surfaces[2] = {&direct, &drawn};
+        for (RasterTarget*& surface : surfaces) {
+            int status = -1;
+            surface->DrawBackground(&status, c.background);
+            if (c.clip.right - c.clip.left != 0.0f)
+                surface->SetClipRect(c.clip);
+            if (c.offset.x != 0.0f || c.offset.y != 0.0f) {
+                surface = static_cast<RasterTarget*>(surface->BeginTranslateGroup(c.offset.x, c.offset.y));
+                ASSERT_NE(nullptr, surface) << c.name;
+                surface->DrawBackground(&status, c.background);
+                if (c.clip.right - c.clip.left != 0.0f)
+                    surface->SetClipRect(c.clip);
+            }
+        }
+        RectRecord record;
+        record.Init();
+        record.bounds = c.box;
+        record.fill = &fill;
+        record.strokeWidth = 0;
+        int status = -1;
+        EXPECT_EQ(kDrawDone, surfaces[0]->FillRect(&status, nullptr, &record)) << c.name;
+        std::unique_ptr<LBrushHolder> brush(MakePaintBrush(fill, c.box, true));
+        ASSERT_TRUE(brush && brush->GdipBrush()) << c.name;
+        surfaces[1]->GetGraphics()->FillRect(c.box.left, c.box.top, c.box.Width(), c.box.Height(), *brush);
+
+        LImage& got = *surfaces[0]->GetImage();
+        LImage& want = *surfaces[1]->GetImage();
+        int differing = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if (!PixelsNear(PixelAt(got, x, y), PixelAt(want, x, y), c.tolerance) && differing++ < 3)
+                    ADD_FAILURE() << c.name << ": (" << x << ", " << y << ") is " << std::hex << PixelAt(got, x, y)
+                                  << ", GDI+ drew " << PixelAt(want, x, y);
+        EXPECT_EQ(0, differing) << c.name;
+    }
+}
