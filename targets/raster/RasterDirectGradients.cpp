@@ -10,20 +10,23 @@
 #include "imaging/LImage.h"
 #include "graphics/GdipFlat.h"
 #include "graphics/LImageGraphics.h"
+#include "imaging/ops/CompositeRows.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 namespace {
 
-// The position along the gradient folded into [0, 1]: mirrored past either end.
-inline float Mirrored(float t)
+// The position along the gradient in 256 steps (0 at the start point, 255 at the end point), mirrored
+// past either end.
+inline uint32_t MirroredStep(float t)
 {
-    t = std::fabs(t);
-    t = std::fmod(t, 2.0f);
-    return t > 1.0f ? 2.0f - t : t;
+    float u = std::fabs(t) * 255.0f;
+    if (!(u < 1e9f))
+        u = std::fmod(std::isfinite(u) ? u : 0.0f, 510.0f);
+    uint32_t step = uint32_t(u + 0.5f) % 510;
+    return step > 255 ? 510 - step : step;
 }
 
 // A pixel laid over another with straight alpha as GDI+ lays a brush's pixel: the backdrop's weight is
@@ -40,11 +43,12 @@ inline uint32_t OverAsGdiplus(uint32_t backdrop, uint32_t source)
     if (backdropWeight == 0)
         return source;
     const uint32_t alpha = backdropWeight + sourceAlpha;
+    // Each sum is at most 255 x alpha: the table's reciprocal divides it exactly.
+    const uint64_t reciprocal = composite_rows::kReciprocals.values[alpha];
     uint32_t result = alpha << 24;
     for (int shift = 0; shift < 24; shift += 8) {
-        const uint32_t channel =
-                (((backdrop >> shift) & 0xFF) * backdropWeight + ((source >> shift) & 0xFF) * sourceAlpha) / alpha;
-        result |= channel << shift;
+        const uint32_t sum = ((backdrop >> shift) & 0xFF) * backdropWeight + ((source >> shift) & 0xFF) * sourceAlpha;
+        result |= uint32_t((sum * reciprocal) >> 24) << shift;
     }
     return result;
 }
@@ -98,37 +102,32 @@ bool RasterTarget::FillGradientRectDirect(const LRectF& rect, const LRectF& pain
         channels[2] = colour.colour & 0xFF;
         channels[3] = colour.alpha;
     }
+    // The colour of each of the 256 steps: the stops weighted by their alphas, the alpha and each
+    // channel rounded down, no colour where the weights are below one step.
+    uint32_t colours[256];
+    for (uint32_t step = 0; step < 256; ++step) {
+        const uint32_t fromWeight = from[3] * (255 - step);
+        const uint32_t toWeight = to[3] * step;
+        const uint32_t total = fromWeight + toWeight;
+        uint32_t pixel = 0;
+        if (total >= 255) {
+            pixel = (total / 255) << 24;
+            for (int k = 0; k < 3; ++k)
+                pixel |= ((from[k] * fromWeight + to[k] * toWeight) / total) << (8 * k);
+        }
+        colours[step] = pixel;
+    }
     const float stepX = dx / length2;
     const float stepY = dy / length2;
-    std::vector<uint32_t> row(size_t(x1 - x0));
     for (int y = y0; y < y1; ++y) {
         const float rowStart = (float(x0) - startX) * stepX + (float(y) - startY) * stepY;
-        bool opaque = true;
-        for (int x = x0; x < x1; ++x) {
-            // The position in 256 steps; the stops weighted by their alphas, the alpha and each channel
-            // rounded down, no colour where the weights are below one step.
-            const uint32_t step = uint32_t(Mirrored(rowStart + float(x - x0) * stepX) * 255.0f + 0.5f);
-            const uint32_t fromWeight = from[3] * (255 - step);
-            const uint32_t toWeight = to[3] * step;
-            const uint32_t total = fromWeight + toWeight;
-            uint32_t pixel = 0;
-            if (total >= 255) {
-                pixel = (total / 255) << 24;
-                for (int k = 0; k < 3; ++k)
-                    pixel |= ((from[k] * fromWeight + to[k] * toWeight) / total) << (8 * k);
-            }
-            opaque = opaque && (pixel >> 24) == 255;
-            row[size_t(x - x0)] = pixel;
-        }
-        uint8_t* line = pixels + intptr_t(y) * stride + intptr_t(x0) * 4;
-        if (opaque) {
-            std::memcpy(line, row.data(), row.size() * 4);
-        } else {
-            for (size_t i = 0; i < row.size(); ++i) {
-                uint32_t below;
-                std::memcpy(&below, line + 4 * i, 4);
-                const uint32_t over = OverAsGdiplus(below, row[i]);
-                std::memcpy(line + 4 * i, &over, 4);
+        auto* line = reinterpret_cast<uint32_t*>(pixels + intptr_t(y) * stride) + x0;
+        for (int x = x0; x < x1; ++x, ++line) {
+            const uint32_t source = colours[MirroredStep(rowStart + float(x - x0) * stepX)];
+            if ((source >> 24) == 255) {
+                *line = source;
+            } else {
+                *line = OverAsGdiplus(*line, source);
             }
         }
     }
