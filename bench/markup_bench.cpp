@@ -1,10 +1,14 @@
-// Times the XML and JSON readers on documents of several megabytes, in MB/s of input.
-//   markup_bench [--xml-peer-ms T] [--json-peer-ms T] [file.xml file.json]
+// Times the XML and JSON readers on documents of several megabytes, in MB/s of input, and measures the
+// peak working set of loading the XML document in a fresh process, per input byte.
+//   markup_bench [--xml-peer-ms T] [--xml-peer-peak B] [--json-peer-ms T] [file.xml file.json]
 // Without files it writes a generated document pair, "markup_bench.xml" and "markup_bench.json", into
 // the current folder and reads those, so that a native reader can be timed on the very same files:
 //   xmllint --stream --noout markup_bench.xml (its time in ms goes to --xml-peer-ms), and
 //   python3 -c "import json,sys,time; d=open('markup_bench.json','rb').read(); t=time.perf_counter();
 //               json.loads(d); print((time.perf_counter()-t)*1e3)" (its time goes to --json-peer-ms).
+//   The peer's peak (B, bytes per input byte) is xmllint building the tree: the maximum resident size of
+//   `/usr/bin/time -f %M xmllint --noout markup_bench.xml` less that of a one-element document, in KB,
+//   times 1024 divided by the file's size.
 // A peer's time is printed as MB/s beside each line with the ratio of ours to it. The XML document is
 // parsed the same way from memory and from the file: keeping all whitespace, as loading a file does.
 #include <algorithm>
@@ -15,6 +19,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <windows.h>
+#include <psapi.h>
 
 #include "BenchHarness.h"
 #include "foundation/markup/LJsonValue.h"
@@ -123,18 +130,65 @@ void PrintLine(const char* name, double ms, double bytes)
     std::fflush(stdout);
 }
 
+// The child's part of the peak measure: loads the document once in this fresh process and prints the
+// growth of its peak working set over the working set before the load, per input byte.
+int MeasurePeak(const char* path)
+{
+    wchar_t widePath[260];
+    Utf8ToWidePath(path, widePath);
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExW(widePath, GetFileExInfoStandard, &data))
+        return 1;
+    PROCESS_MEMORY_COUNTERS before = {};
+    PROCESS_MEMORY_COUNTERS after = {};
+    before.cb = after.cb = sizeof(PROCESS_MEMORY_COUNTERS);
+    GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof(before));
+    LXmlNode doc;
+    wchar_t error[260];
+    doc.LoadFromFile(widePath, error);
+    bench::KeepAlive(doc.firstChild);
+    GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof(after));
+    double grown = double(after.PeakWorkingSetSize) - double(before.WorkingSetSize);
+    std::printf("%-40s %10.2f bytes per input byte (%.1f MB)\n", "LXmlNode::LoadFromFile, peak working set",
+                grown / double(data.nFileSizeLow), grown / 1e6);
+    std::fflush(stdout);
+    return 0;
+}
+
+// Runs this program again to measure the peak of one load in a process of its own.
+void RunPeakChild(const char* path)
+{
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    wchar_t widePath[260];
+    Utf8ToWidePath(path, widePath);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" --peak \"" + widePath + L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(self, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+        return;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--peak") == 0)
+        return MeasurePeak(argv[2]);
     const char* xmlPath = "markup_bench.xml";
     const char* jsonPath = "markup_bench.json";
-    double xmlPeerMs = 0, jsonPeerMs = 0;
+    double xmlPeerMs = 0, jsonPeerMs = 0, xmlPeerPeak = 0;
     const char* files[2] = {};
     int fileCount = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--xml-peer-ms") == 0 && i + 1 < argc)
             xmlPeerMs = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--xml-peer-peak") == 0 && i + 1 < argc)
+            xmlPeerPeak = std::atof(argv[++i]);
         else if (std::strcmp(argv[i], "--json-peer-ms") == 0 && i + 1 < argc)
             jsonPeerMs = std::atof(argv[++i]);
         else if (fileCount < 2)
@@ -147,6 +201,9 @@ int main(int argc, char** argv)
         std::printf("cannot write the documents\n");
         return 1;
     }
+    RunPeakChild(xmlPath);
+    if (xmlPeerPeak > 0)
+        std::printf("%-40s %10.2f bytes per input byte\n", "  peer (xmllint building the tree)", xmlPeerPeak);
     std::string xml = ReadFileBytes(xmlPath);
     std::string json = ReadFileBytes(jsonPath);
     std::printf("XML %s: %.1f MB, JSON %s: %.1f MB\n\n", xmlPath, xml.size() / 1e6, jsonPath, json.size() / 1e6);
@@ -167,7 +224,7 @@ int main(int argc, char** argv)
                   double(xml.size()));
     }
     // File and memory runs alternate, so that a change of the machine's load touches both alike.
-    double fileMs = 0, memoryMs = 0;
+    double fileMs = 0, memoryMs = 0, utf8Ms = 0;
     AlternateMedians(
             9,
             [&] {
@@ -184,6 +241,14 @@ int main(int argc, char** argv)
                 bench::KeepAlive(doc.firstChild);
             },
             fileMs, memoryMs);
+    utf8Ms = bench::Report("LXmlNode::ParseUtf8 (bytes in memory)", 9, double(xml.size()), [&] {
+        LXmlNode doc;
+        doc.keepWhitespace = 1;
+        wchar_t error[260];
+        doc.ParseUtf8(xml.c_str(), error);
+        bench::KeepAlive(doc.firstChild);
+    });
+    ReportPeer("  peer (xmllint)", xmlPeerMs, utf8Ms, double(xml.size()));
     PrintLine("LXmlNode::LoadFromFile", fileMs, double(xml.size()));
     ReportPeer("  peer (xmllint)", xmlPeerMs, fileMs, double(xml.size()));
     PrintLine("LXmlNode::Parse (text in memory)", memoryMs, double(xml.size()));

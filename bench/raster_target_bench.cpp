@@ -12,6 +12,7 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,6 +91,32 @@ int Draw(const std::vector<Shape>& shapes, scene::Prepared& prepared, int only =
     return failures;
 }
 
+// Draws all the shapes into one target, timing each quarter of them in turn: the cost per shape of the
+// last quarter against the first tells whether a shape costs more as the picture fills.
+void PrintQuarters(const std::vector<Shape>& shapes, scene::Prepared& prepared)
+{
+    RasterTarget target(scene::kWidth, scene::kHeight);
+    const size_t quarter = shapes.size() / 4;
+    std::printf("  us a shape by quarter:");
+    for (size_t part = 0; part < 4 && quarter > 0; ++part) {
+        int status = 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (size_t i = part * quarter; i < (part + 1) * quarter; ++i) {
+            const Shape& s = shapes[i];
+            if (s.kind == scene::Rect || s.kind == scene::Gradient)
+                target.FillRect(&status, nullptr, &prepared.rects[i]);
+            else if (s.kind == scene::Ellipse)
+                target.FillEllipse(&status, nullptr, &prepared.rects[i]);
+            else
+                target.DrawLine(&status, nullptr, s.strokeWidth, &prepared.lines[i], 0, 0, 0, s.x, s.y, s.w, s.h);
+        }
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        std::printf(" %.1f", us / double(quarter));
+    }
+    std::printf("\n");
+    bench::KeepAlive(target.GetImage());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -114,6 +141,7 @@ int main(int argc, char** argv)
     const double ms = bench::MedianMs(5, [&] { failures = Draw(shapes, prepared); });
     std::printf("RasterTarget: %d shapes at %d x %d  %9.1f ms, %.1f us a shape  (%d not drawn)\n", g_shapes,
                 scene::kWidth, scene::kHeight, ms, 1000.0 * ms / g_shapes, failures);
+    PrintQuarters(shapes, prepared);
     const char* names[] = {"rectangles", "ellipses", "lines", "gradients"};
     for (int kind = scene::Rect; kind <= scene::Gradient; ++kind) {
         const double part = bench::MedianMs(3, [&] { Draw(shapes, prepared, kind); });

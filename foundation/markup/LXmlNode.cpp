@@ -50,7 +50,7 @@ void FreeAttributes(LXmlAttribute*& first)
     LXmlAttribute* attribute = first;
     while (attribute) {
         LXmlAttribute* following = attribute->next;
-        if (!attribute->inArena)
+        if (attribute->OnHeap())
             LFree(attribute);
         attribute = following;
     }
@@ -69,7 +69,6 @@ LXmlAttribute* NewAttribute(const wchar_t* name, const wchar_t* value)
     attribute->next = nullptr;
     attribute->name = reinterpret_cast<wchar_t*>(attribute + 1);
     attribute->value = attribute->name + nameUnits;
-    attribute->inArena = 0;
     std::memcpy(attribute->name, name, nameUnits * sizeof(wchar_t));
     std::memcpy(attribute->value, value, valueUnits * sizeof(wchar_t));
     return attribute;
@@ -146,7 +145,7 @@ bool LXmlNode::SetAttribute(const wchar_t* attributeName, const wchar_t* value)
             LXmlAttribute* old = *link;
             made->next = old->next;
             *link = made;
-            if (!old->inArena)
+            if (old->OnHeap())
                 LFree(old);
             return true;
         }

@@ -10,7 +10,7 @@
 // The nodes, names, texts and attributes the reader makes live in a block arena owned by the node that
 // Parse or LoadFromFile was called on, and freed with it (by Clear or its destruction): a parsed node is
 // valid as long as that node is, and is never deleted on its own. Parsed element and attribute names
-// of one spelling share one copy: texts are only ever replaced, never written into. Nodes made by hand are heap nodes
+// of one spelling, and texts of blanks alone, share one copy: texts are only ever replaced, never written into. Nodes made by hand are heap nodes
 // that their parent deletes; both kinds may be edited and mixed freely within one tree.
 #pragma once
 
@@ -39,11 +39,14 @@ public:
 };
 
 // One attribute of an element; an element's attributes are listed in the ordinal order of their names.
+// One made by hand is one heap block holding the record and then both texts (its name right after the
+// record, which tells it apart); one the reader made lives in a document's arena with its texts.
 struct LXmlAttribute {
     LXmlAttribute* next;
     wchar_t* name;
-    wchar_t* value;  // "" for an attribute without a value
-    uint8_t inArena; // 1: made by the reader in a document's arena; 0: one heap block with both texts
+    wchar_t* value; // "" for an attribute without a value
+
+    bool OnHeap() const { return name == reinterpret_cast<const wchar_t*>(this + 1); }
 };
 
 // Which parts of a node live in a document's arena (LXmlNode::placement).
@@ -104,6 +107,10 @@ public:
     void Parse(const wchar_t* source, wchar_t* error);
     // As Parse, asking task for a stop every 512 characters; false when a stop ended the parse.
     bool Parse(const wchar_t* source, wchar_t* error, LTaskContext* task);
+    // As Parse on zero-terminated UTF-8 (no byte-order mark), read in place without a UTF-16 copy of
+    // the whole text: the same tree, positions and errors as Parse on its UTF-16 text. Bytes that are not
+    // valid UTF-8 are converted as LString::AssignUtf8 does and parsed as that text.
+    bool ParseUtf8(const char* source, wchar_t* error, LTaskContext* task = nullptr);
 
     // Appends the node as UTF-8, indented with level tabs (level -1: no indentation) and with CR LF
     // line ends. True when something was written.

@@ -5,14 +5,19 @@
 // and column where it was found.
 #include "foundation/markup/LXmlNode.h"
 
+#include <windows.h>
+
 #include <cstring>
 #include <algorithm>
 #include <cwchar>
 #include <new>
 
+#include "foundation/markup/PlainUtf8.h"
+#include "foundation/markup/XmlInPlace.h"
 #include "foundation/memory/LBlockArena.h"
 #include "foundation/memory/LMemory.h"
 #include "foundation/text/LFormat.h"
+#include "foundation/text/LString.h"
 #include "foundation/text/TextHelpers.h"
 #include "foundation/threads/LTaskContext.h"
 
@@ -34,6 +39,10 @@ const wchar_t kErrorMemory[] = L"Not enough memory to read the document.";
 
 // The position moves this many characters between two stop checks.
 constexpr size_t kStopCheckInterval = 512;
+// The bytes kept before a new window of UTF-8: the reader looks back two at most.
+constexpr size_t kKeptBehind = 16;
+// Longest text of blanks that the nodes share.
+constexpr size_t kMaxSharedBlank = 64;
 // Longest entity name between "&" and ";".
 constexpr int kMaxEntityLength = 23;
 
@@ -55,9 +64,32 @@ struct PlainTable {
 };
 constexpr PlainTable kPlain;
 
+// In UTF-16 every unit past ASCII is plain; in UTF-8 a byte past ASCII ends a run, and the reader
+// decodes its sequence one character at a time.
 inline bool IsPlainNameChar(wchar_t c)
 {
     return c >= 128 || kPlain.plain[c];
+}
+inline bool IsPlainNameChar(uint8_t c)
+{
+    return c < 128 && kPlain.plain[c];
+}
+
+// The UTF-16 units of one UTF-8 sequence of valid input starting at p: its length in bytes in length,
+// the code point returned (never above 0x10FFFF).
+inline uint32_t DecodeSequence(const uint8_t* p, uint32_t& length)
+{
+    uint32_t lead = p[0];
+    if (lead < 0xE0) {
+        length = 2;
+        return ((lead & 0x1F) << 6) | (p[1] & 0x3F);
+    }
+    if (lead < 0xF0) {
+        length = 3;
+        return ((lead & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+    }
+    length = 4;
+    return ((lead & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
 }
 
 // A growing buffer of units for the text being collected; it doubles, so long texts stay linear. A
@@ -85,6 +117,56 @@ public:
             std::memcpy(m_data + m_length, units, count * sizeof(wchar_t));
             m_length += uint32_t(count);
         }
+    }
+    // Appends valid UTF-8 bytes as UTF-16 units (never more units than bytes); returns the units.
+    size_t Append(const uint8_t* bytes, size_t count)
+    {
+        if (!(m_length + count < m_capacity || Grow(count)))
+            return CountUtf16(bytes, count);
+        wchar_t* to = m_data + m_length;
+        const uint8_t* p = bytes;
+        const uint8_t* const end = bytes + count;
+        while (p < end) {
+            // ASCII eight bytes at a time.
+            while (end - p >= 8) {
+                uint64_t word;
+                std::memcpy(&word, p, 8);
+                if (word & 0x8080808080808080ull)
+                    break;
+                for (int i = 0; i < 8; ++i)
+                    to[i] = wchar_t((word >> (8 * i)) & 0xFF);
+                to += 8;
+                p += 8;
+            }
+            if (p == end)
+                break;
+            if (*p < 0x80) {
+                *to++ = wchar_t(*p++);
+                continue;
+            }
+            uint32_t length = 0;
+            uint32_t code = DecodeSequence(p, length);
+            p += length;
+            if (code >= 0x10000) {
+                code -= 0x10000;
+                *to++ = wchar_t(0xD800 + (code >> 10));
+                *to++ = wchar_t(0xDC00 + (code & 0x3FF));
+            } else {
+                *to++ = wchar_t(code);
+            }
+        }
+        size_t units = size_t(to - (m_data + m_length));
+        m_length += uint32_t(units);
+        return units;
+    }
+    // The UTF-16 units of count bytes of valid UTF-8: every byte but continuation bytes, and one more
+    // for each four-byte sequence.
+    static size_t CountUtf16(const uint8_t* bytes, size_t count)
+    {
+        size_t units = 0;
+        for (size_t i = 0; i < count; ++i)
+            units += size_t((bytes[i] & 0xC0) != 0x80) + size_t(bytes[i] >= 0xF0);
+        return units;
     }
 
 private:
@@ -202,27 +284,47 @@ private:
 };
 
 // The parser's cursor: position, line and column over the text, the caller's error buffer and an
-// optional task context.
+// optional task context. The text is UTF-16 (Unit wchar_t) or valid UTF-8 (Unit uint8_t), read in
+// place: the reader hands on the same UTF-16 units in both cases, a character beyond the 16-bit range
+// as two surrogates one after the other, and counts columns in those units, so both give the same tree,
+// positions and errors.
+template <typename Unit>
 class XmlTextReader {
 public:
-    XmlTextReader(const wchar_t* source, wchar_t* error, LTaskContext* task, LBlockArena* arena)
-            : m_source(source ? source : L""), m_error(error), m_task(task), m_arena(arena)
+    static constexpr bool kUtf8 = sizeof(Unit) == 1;
+
+    XmlTextReader(const Unit* source, wchar_t* error, LTaskContext* task, LBlockArena* arena)
+            : m_source(source ? source : kEmpty), m_error(error), m_task(task), m_arena(arena)
     {}
 
     void ParseContent(LXmlNode& node, int depth);
     bool Stopped() const { return m_stopped; }
+    // UTF-8 only: where the text goes on after the zero that ends each window.
+    void SetFeed(XmlByteFeed* feed) { m_feed = feed; }
 
 private:
+    static constexpr Unit kEmpty[1] = {0};
+
     // The character at the position, advancing; CR, LF, CR LF and LF CR come out as one LF. At the end
     // it returns 0 and stays.
     wchar_t Next()
     {
-        wchar_t c = m_source[m_position];
-        if (c == 0)
+        if constexpr (kUtf8) {
+            if (m_pendingLow) {
+                wchar_t low = m_pendingLow;
+                m_pendingLow = 0;
+                ++m_column;
+                return low;
+            }
+        }
+        uint32_t c = m_source[m_position];
+        if (c == 0 && !(Refill() && (c = m_source[m_position]) != 0))
             return 0;
         ++m_position;
         if (c == '\r' || c == '\n') {
-            wchar_t d = m_source[m_position];
+            uint32_t d = m_source[m_position];
+            if (d == 0 && Refill())
+                d = m_source[m_position];
             if ((d == '\r' || d == '\n') && d != c)
                 ++m_position;
             ++m_line;
@@ -230,9 +332,65 @@ private:
             return '\n';
         }
         ++m_column;
-        return c;
+        if constexpr (kUtf8) {
+            if (c >= 0x80) {
+                uint32_t length = 0;
+                uint32_t code = DecodeSequence(m_source + m_position - 1, length);
+                m_position += length - 1;
+                if (code >= 0x10000) {
+                    code -= 0x10000;
+                    m_pendingLow = wchar_t(0xDC00 + (code & 0x3FF));
+                    return wchar_t(0xD800 + (code >> 10));
+                }
+                return wchar_t(code);
+            }
+        }
+        return wchar_t(c);
     }
-    wchar_t Peek() const { return m_source[m_position]; }
+    wchar_t Peek()
+    {
+        if constexpr (kUtf8) {
+            if (m_pendingLow)
+                return m_pendingLow;
+            if (m_source[m_position] == 0)
+                Refill();
+            if (m_source[m_position] >= 0x80) {
+                uint32_t length = 0;
+                uint32_t code = DecodeSequence(m_source + m_position, length);
+                return code >= 0x10000 ? wchar_t(0xD800 + ((code - 0x10000) >> 10)) : wchar_t(code);
+            }
+        }
+        return wchar_t(m_source[m_position]);
+    }
+    // At the zero that ends a window of UTF-8: moves on to the next window; false at the end of the text.
+    bool Refill()
+    {
+        if constexpr (kUtf8) {
+            if (!m_feed)
+                return false;
+            const size_t keep = m_position < kKeptBehind ? m_position : kKeptBehind;
+            const Unit* window = m_feed->Refill(m_source + m_position, keep);
+            if (!window) {
+                m_feed = nullptr;
+                return false;
+            }
+            m_source = window;
+            m_position = keep;
+            m_lastStopCheck = keep;
+            return true;
+        } else {
+            return false;
+        }
+    }
+    // False between the two halves of a surrogate pair read from UTF-8, where the scans of runs of
+    // plain units must not start.
+    bool AtCharacter() const
+    {
+        if constexpr (kUtf8)
+            return m_pendingLow == 0;
+        else
+            return true;
+    }
     // Moves past blanks, tabs and line breaks.
     void SkipBlanks()
     {
@@ -246,11 +404,26 @@ private:
     wchar_t ReadNameToken(wchar_t name[260], bool instruction = false);
     wchar_t ReadAttributeValue(bool instruction);
     LXmlNode* NewNode();
-    // Moves past count plain characters (no line breaks) at the position.
+    // Moves past count plain ASCII characters or UTF-16 units (no line breaks) at the position.
     void Skip(size_t count)
     {
         m_position += count;
         m_column += int(count);
+    }
+    // Appends the characters from the position up to end (no line breaks among them) to scratch as
+    // UTF-16 and moves past them.
+    void TakeRun(Scratch& scratch, const Unit* end)
+    {
+        const Unit* run = m_source + m_position;
+        const size_t count = size_t(end - run);
+        if constexpr (kUtf8) {
+            size_t units = scratch.Append(run, count);
+            m_position += count;
+            m_column += int(units);
+        } else {
+            scratch.Append(run, count);
+            Skip(count);
+        }
     }
     bool LinkAttributes(LXmlNode& node);
     // Inside a processing instruction only "?>" ends the tag: a ">" met there is plain text unless the
@@ -261,11 +434,13 @@ private:
     void FlushText(LXmlNode& node, LXmlNode*& last);
     bool ReadAttributes(LXmlNode& node, wchar_t ended, bool& empty);
 
-    const wchar_t* m_source;
+    const Unit* m_source;
     wchar_t* m_error;
     size_t m_position = 0;
     int m_line = 1;
     int m_column = 1;
+    wchar_t m_pendingLow = 0;      // UTF-8: the second half of a surrogate pair whose first half was read
+    XmlByteFeed* m_feed = nullptr; // UTF-8: the windows after the first; null when the text is whole
     LTaskContext* m_task;
     size_t m_lastStopCheck = 0;
     bool m_stopped = false; // a stop request ended the parse
@@ -278,6 +453,7 @@ private:
     Scratch m_value;
     Scratch m_content;
     NameTable m_names;
+    NameTable m_blanks; // the short texts of blanks and line breaks alone, such as indentation kept
     // The attributes of the element being read.
     PendingAttribute* m_pending = nullptr;
     uint32_t m_pendingCount = 0;
@@ -289,14 +465,16 @@ public:
 
 } // namespace
 
-void XmlTextReader::ReportError(const wchar_t* message)
+template <typename Unit>
+void XmlTextReader<Unit>::ReportError(const wchar_t* message)
 {
     if (!m_error || m_error[0])
         return;
     FormatToBuffer(m_error, L"Ln %d, Col %d: %s", m_line, m_column, message);
 }
 
-void XmlTextReader::ReportErrorF(const wchar_t* format, const wchar_t* a, const wchar_t* b, const wchar_t* c)
+template <typename Unit>
+void XmlTextReader<Unit>::ReportErrorF(const wchar_t* format, const wchar_t* a, const wchar_t* b, const wchar_t* c)
 {
     if (!m_error || m_error[0])
         return;
@@ -307,7 +485,8 @@ void XmlTextReader::ReportErrorF(const wchar_t* format, const wchar_t* a, const 
 
 // After "&": decodes the entity up to ";" into one or two UTF-16 units and returns their count; 0 for
 // an entity that gives no text.
-int XmlTextReader::ReadEntity(wchar_t out[2])
+template <typename Unit>
+int XmlTextReader<Unit>::ReadEntity(wchar_t out[2])
 {
     wchar_t entity[kMaxEntityLength + 1];
     int n = 0;
@@ -376,7 +555,8 @@ int XmlTextReader::ReadEntity(wchar_t out[2])
 // text, a tab, a line break, a blank, "/", "=" or ">"; returns that character. Quotes are not stored.
 // "!--", "!DOCTYPE" and "![CDATA[" end the token at once (it then returns a blank). Within a processing
 // instruction (or its name) a ">" not preceded by "?" belongs to the token.
-wchar_t XmlTextReader::ReadNameToken(wchar_t name[260], bool instruction)
+template <typename Unit>
+wchar_t XmlTextReader<Unit>::ReadNameToken(wchar_t name[260], bool instruction)
 {
     int n = 0;
     wchar_t quote = 0;
@@ -386,9 +566,9 @@ wchar_t XmlTextReader::ReadNameToken(wchar_t name[260], bool instruction)
     };
     for (;;) {
         // Plain characters outside quotes are taken in a run.
-        if (!quote) {
-            const wchar_t* run = m_source + m_position;
-            const wchar_t* p = run;
+        if (!quote && AtCharacter()) {
+            const Unit* run = m_source + m_position;
+            const Unit* p = run;
             for (; IsPlainNameChar(*p); ++p) {
                 if (n < 259) {
                     name[n++] = *p;
@@ -436,23 +616,23 @@ wchar_t XmlTextReader::ReadNameToken(wchar_t name[260], bool instruction)
 // Reads an attribute value into the value scratch as a name token, but whole entities are kept and
 // reading goes on unquoted after a closing quote (name="a"b gives "ab"). Returns the character that
 // ended it.
-wchar_t XmlTextReader::ReadAttributeValue(bool instruction)
+template <typename Unit>
+wchar_t XmlTextReader<Unit>::ReadAttributeValue(bool instruction)
 {
     wchar_t quote = 0;
     for (;;) {
         // Runs of characters that need no care are taken whole.
-        const wchar_t* run = m_source + m_position;
-        const wchar_t* p = run;
-        if (quote) {
-            while (*p && *p != quote && *p != '&' && *p != '\r' && *p != '\n')
-                ++p;
-        } else {
-            while (IsPlainNameChar(*p))
-                ++p;
-        }
-        if (p != run) {
-            m_value.Append(run, size_t(p - run));
-            Skip(size_t(p - run));
+        if (AtCharacter()) {
+            const Unit* p = m_source + m_position;
+            if (quote) {
+                while (*p && *p != quote && *p != '&' && *p != '\r' && *p != '\n')
+                    ++p;
+            } else {
+                while (IsPlainNameChar(*p))
+                    ++p;
+            }
+            if (p != m_source + m_position)
+                TakeRun(m_value, p);
         }
         wchar_t c = Next();
         if (c == 0)
@@ -478,7 +658,8 @@ wchar_t XmlTextReader::ReadAttributeValue(bool instruction)
     }
 }
 
-LXmlNode* XmlTextReader::NewNode()
+template <typename Unit>
+LXmlNode* XmlTextReader<Unit>::NewNode()
 {
     void* block = m_arena ? m_arena->Allocate(sizeof(LXmlNode)) : nullptr;
     if (!block)
@@ -491,7 +672,8 @@ LXmlNode* XmlTextReader::NewNode()
 // The content of "!" nodes is read raw up to "]]>" (CDATA), "-->" (comment) or, for the others, a ">"
 // outside square brackets; it becomes one text child. In a document type, brackets and ">" inside
 // quoted literals and inside comments of the internal subset are content.
-void XmlTextReader::ReadSpecialContent(LXmlNode& node, wchar_t ended)
+template <typename Unit>
+void XmlTextReader<Unit>::ReadSpecialContent(LXmlNode& node, wchar_t ended)
 {
     bool cdata = std::wcscmp(node.name, L"![CDATA[") == 0;
     bool comment = std::wcscmp(node.name, L"!--") == 0;
@@ -503,14 +685,13 @@ void XmlTextReader::ReadSpecialContent(LXmlNode& node, wchar_t ended)
         bool inComment = false;
         for (;;) {
             // Only ">", brackets, quotes, "-" and line breaks need a look.
-            const wchar_t* run = m_source + m_position;
-            const wchar_t* p = run;
-            while (*p && *p != '>' && *p != '[' && *p != ']' && *p != '\r' && *p != '\n' &&
-                   !(doctype && (*p == '"' || *p == '\'' || *p == '-')))
-                ++p;
-            if (p != run) {
-                m_content.Append(run, size_t(p - run));
-                Skip(size_t(p - run));
+            if (AtCharacter()) {
+                const Unit* p = m_source + m_position;
+                while (*p && *p != '>' && *p != '[' && *p != ']' && *p != '\r' && *p != '\n' &&
+                       !(doctype && (*p == '"' || *p == '\'' || *p == '-')))
+                    ++p;
+                if (p != m_source + m_position)
+                    TakeRun(m_content, p);
             }
             wchar_t c = Next();
             if (c == 0) {
@@ -559,7 +740,8 @@ void XmlTextReader::ReadSpecialContent(LXmlNode& node, wchar_t ended)
 
 // Gives the node the attributes read, in name order; of equal names the last one read counts. False
 // when out of memory.
-bool XmlTextReader::LinkAttributes(LXmlNode& node)
+template <typename Unit>
+bool XmlTextReader<Unit>::LinkAttributes(LXmlNode& node)
 {
     uint32_t count = m_pendingCount;
     m_pendingCount = 0;
@@ -587,7 +769,6 @@ bool XmlTextReader::LinkAttributes(LXmlNode& node)
         attribute->next = nullptr;
         attribute->name = m_pending[i].name;
         attribute->value = m_pending[i].value;
-        attribute->inArena = 1;
         *tail = attribute;
         tail = &attribute->next;
     }
@@ -595,7 +776,8 @@ bool XmlTextReader::LinkAttributes(LXmlNode& node)
 }
 
 // Reads the attributes up to ">"; false when the text ends first. A "/" marks the element empty.
-bool XmlTextReader::ReadAttributes(LXmlNode& node, wchar_t ended, bool& empty)
+template <typename Unit>
+bool XmlTextReader<Unit>::ReadAttributes(LXmlNode& node, wchar_t ended, bool& empty)
 {
     const bool instruction = node.name[0] == '?';
     wchar_t c = ended;
@@ -669,7 +851,8 @@ bool XmlTextReader::ReadAttributes(LXmlNode& node, wchar_t ended, bool& empty)
     }
 }
 
-LXmlNode* XmlTextReader::ParseElement(const wchar_t* tagName, wchar_t ended, const LXmlNode& parent, int depth)
+template <typename Unit>
+LXmlNode* XmlTextReader<Unit>::ParseElement(const wchar_t* tagName, wchar_t ended, const LXmlNode& parent, int depth)
 {
     if (depth > kXmlMaxDepth) {
         ReportError(kErrorTooDeep);
@@ -707,7 +890,8 @@ LXmlNode* XmlTextReader::ParseElement(const wchar_t* tagName, wchar_t ended, con
 
 // Before a child element is added, and at the end, the collected text becomes a text node: trimmed
 // of control characters unless whitespace is kept, dropped when empty.
-void XmlTextReader::FlushText(LXmlNode& node, LXmlNode*& last)
+template <typename Unit>
+void XmlTextReader<Unit>::FlushText(LXmlNode& node, LXmlNode*& last)
 {
     const wchar_t* begin = m_text.Data();
     const wchar_t* end = begin + m_text.Length();
@@ -720,7 +904,12 @@ void XmlTextReader::FlushText(LXmlNode& node, LXmlNode*& last)
     if (end > begin) {
         LXmlNode* child = NewNode();
         if (child) {
-            child->text = m_arena->CopyText(begin, size_t(end - begin));
+            // Indentation repeats: texts of blanks alone share one copy, as names do.
+            const size_t length = size_t(end - begin);
+            bool blank = length <= kMaxSharedBlank;
+            for (const wchar_t* p = begin; blank && p < end; ++p)
+                blank = *p == ' ' || *p == '\t' || *p == '\n';
+            child->text = blank ? m_blanks.Intern(*m_arena, begin, length) : m_arena->CopyText(begin, length);
             child->placement |= kXmlTextInArena;
             child->keepWhitespace = node.keepWhitespace;
             if (child->text) {
@@ -735,7 +924,8 @@ void XmlTextReader::FlushText(LXmlNode& node, LXmlNode*& last)
     m_text.Reset();
 }
 
-void XmlTextReader::ParseContent(LXmlNode& node, int depth)
+template <typename Unit>
+void XmlTextReader<Unit>::ParseContent(LXmlNode& node, int depth)
 {
     if (!m_arena) {
         ReportError(kErrorMemory);
@@ -758,16 +948,20 @@ void XmlTextReader::ParseContent(LXmlNode& node, int depth)
                 return;
             }
         }
-        // Plain text runs are taken whole.
-        const wchar_t* run = m_source + m_position;
-        const wchar_t* p = run;
-        while (*p && *p != '<' && *p != '&' && *p != '\r' && *p != '\n')
-            ++p;
-        if (p != run) {
-            m_text.Append(run, size_t(p - run));
-            Skip(size_t(p - run));
+        // Plain text runs are taken whole (a surrogate's second half read from UTF-8 is text too).
+        if (!AtCharacter()) {
+            m_text.Push(Next());
             continue;
         }
+        const Unit* p = m_source + m_position;
+        while (*p && *p != '<' && *p != '&' && *p != '\r' && *p != '\n')
+            ++p;
+        if (p != m_source + m_position) {
+            TakeRun(m_text, p);
+            continue;
+        }
+        if (*p == 0 && Refill())
+            continue;
 
         wchar_t c = Next();
         if (c == 0) {
@@ -834,7 +1028,32 @@ bool LXmlNode::Parse(const wchar_t* source, wchar_t* error, LTaskContext* task)
     // Parsing again into the same node adds to what it holds, in the same arena.
     if (!arena)
         arena = new (std::nothrow) LBlockArena;
-    XmlTextReader reader(source, error, task, arena);
+    XmlTextReader<wchar_t> reader(source, error, task, arena);
     reader.ParseContent(*this, 0);
+    return !reader.Stopped();
+}
+
+bool LXmlNode::ParseUtf8(const char* source, wchar_t* error, LTaskContext* task)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(source ? source : "");
+    const size_t count = std::strlen(reinterpret_cast<const char*>(bytes));
+    if (count >= 0xFFFFFFFFu || !IsPlainUtf8(bytes, uint32_t(count))) {
+        // Not valid UTF-8: its characters are taken as the general conversion gives them.
+        LString wide;
+        wide.AssignUtf8(reinterpret_cast<const char*>(bytes));
+        return Parse(wide.Text(), error, task);
+    }
+    return ParseCheckedUtf8(*this, bytes, error, task, nullptr);
+}
+
+bool ParseCheckedUtf8(LXmlNode& node, const uint8_t* bytes, wchar_t* error, LTaskContext* task, XmlByteFeed* feed)
+{
+    if (error)
+        error[0] = 0;
+    if (!node.arena)
+        node.arena = new (std::nothrow) LBlockArena;
+    XmlTextReader<uint8_t> reader(bytes, error, task, node.arena);
+    reader.SetFeed(feed);
+    reader.ParseContent(node, 0);
     return !reader.Stopped();
 }

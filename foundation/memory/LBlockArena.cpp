@@ -95,7 +95,15 @@ void* LBlockArena::AllocateSlow(size_t size)
 
 wchar_t* LBlockArena::CopyText(const wchar_t* units, size_t count)
 {
-    auto* copy = static_cast<wchar_t*>(Allocate((count + 1) * sizeof(wchar_t)));
+    wchar_t* copy = nullptr;
+    const size_t bytes = (count + 1) * sizeof(wchar_t);
+    // m_cursor is always aligned to the units: texts take whole units, everything else 8 bytes.
+    if (count < (~size_t(0) >> 2) && size_t(m_end - m_cursor) >= bytes) {
+        copy = reinterpret_cast<wchar_t*>(m_cursor);
+        m_cursor += bytes;
+    } else {
+        copy = static_cast<wchar_t*>(Allocate(bytes));
+    }
     if (copy) {
         if (count)
             std::memcpy(copy, units, count * sizeof(wchar_t));

@@ -19,14 +19,15 @@ public:
         if (size > (~size_t(0) >> 1))
             return nullptr;
         size = (size + 7) & ~size_t(7);
-        if (size_t(m_end - m_cursor) >= size) {
-            void* block = m_cursor;
-            m_cursor += size;
-            return block;
+        char* at = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(m_cursor) + 7) & ~uintptr_t(7));
+        if (at <= m_end && size_t(m_end - at) >= size) {
+            m_cursor = at + size;
+            return at;
         }
         return AllocateSlow(size);
     }
-    // A zero-terminated copy of count units, or null when out of memory.
+    // A zero-terminated copy of count units, or null when out of memory. Texts are aligned to their
+    // units only: a tree's many short texts waste no padding.
     wchar_t* CopyText(const wchar_t* units, size_t count);
 
     // Frees every block.

@@ -50,6 +50,45 @@ inline __m256i MultiplyHalf(__m256i b, __m256i t, __m256i opacity)
     return _mm256_blendv_epi8(mixed, b, alphaLanes);
 }
 
+// 16-bit lanes: x / 255 rounded down, exact for every x.
+inline __m256i Div255x16(__m256i x)
+{
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
+}
+
+// Four pixels in 16-bit lanes (two in each 128-bit half): the straight-alpha over's colour channels,
+// floor(v x 255 / a) with v = (dc x da / 255) x (255 - sa) / 255 + sc x sa / 255 (each step rounded
+// down) and a the result's alpha. The quotient is (v x 255 + 1/2) times the float reciprocal of a,
+// truncated: its error stays below 2^-23 of a value below 2^16 / a, far less than the 1 / (2a) that
+// parts it from an integer. first and second hold 1 / a for the pixels of the low and the high 16-bit
+// unpacking. Over an opaque backdrop a is 255 and the quotient is v. The alpha lanes hold no result.
+// Lane i of values in the low four lanes, lane i + 4 in the high four.
+inline __m256 Spread(__m256 values, int i)
+{
+    return _mm256_permutevar8x32_ps(values, _mm256_setr_epi32(i, i, i, i, i + 4, i + 4, i + 4, i + 4));
+}
+
+template <bool kOpaqueBackdrop>
+inline __m256i StraightColourHalf(__m256i s, __m256i d, __m256 first, __m256 second)
+{
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m256i da = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(d, 0xFF), 0xFF);
+    const __m256i inverse = _mm256_sub_epi16(full, sa);
+    const __m256i v = _mm256_add_epi16(Div255x16(_mm256_mullo_epi16(Div255x16(_mm256_mullo_epi16(d, da)), inverse)),
+                                       Div255x16(_mm256_mullo_epi16(s, sa)));
+    if constexpr (kOpaqueBackdrop)
+        return v;
+    const __m256i scaled = _mm256_mullo_epi16(v, full);
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256 low =
+            _mm256_mul_ps(_mm256_add_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(scaled, zero)), half), first);
+    const __m256 high =
+            _mm256_mul_ps(_mm256_add_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(scaled, zero)), half), second);
+    return _mm256_packus_epi32(_mm256_cvttps_epi32(low), _mm256_cvttps_epi32(high));
+}
+
 } // namespace
 
 namespace composite_rows {
@@ -72,10 +111,8 @@ void MultiplyRowAvx2(uint8_t opacity, const uint8_t* base, const uint8_t* top, u
 
 void OverStraightRowAvx2(const uint8_t* source, uint8_t* destination, int32_t count)
 {
-    const __m256i low = _mm256_set1_epi32(0xFF);
     const __m256i full = _mm256_set1_epi32(255);
     const __m256i zero = _mm256_setzero_si256();
-    const int* reciprocals = reinterpret_cast<const int*>(kReciprocals.values);
     int32_t x = 0;
     for (; x + 8 <= count; x += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * x));
@@ -91,17 +128,24 @@ void OverStraightRowAvx2(const uint8_t* source, uint8_t* destination, int32_t co
         }
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
         const __m256i da = _mm256_srli_epi32(d, 24);
-        const __m256i inverse = _mm256_sub_epi32(full, sa);
-        const __m256i a = _mm256_add_epi32(sa, Div255(Mul(da, inverse)));
-        const __m256i r = _mm256_i32gather_epi32(reciprocals, a, 4);
-        __m256i result = _mm256_slli_epi32(a, 24);
-        for (int shift = 0; shift < 24; shift += 8) {
-            const __m256i sc = _mm256_and_si256(_mm256_srli_epi32(s, shift), low);
-            const __m256i dc = _mm256_and_si256(_mm256_srli_epi32(d, shift), low);
-            const __m256i v = _mm256_add_epi32(Div255(Mul(Div255(Mul(dc, da)), inverse)), Div255(Mul(sc, sa)));
-            const __m256i q = _mm256_srli_epi32(_mm256_mullo_epi32(Mul(v, full), r), 24);
-            result = _mm256_or_si256(result, _mm256_slli_epi32(q, shift));
+        const __m256i a = _mm256_add_epi32(sa, Div255(Mul(da, _mm256_sub_epi32(full, sa))));
+        const __m256i sLow = _mm256_unpacklo_epi8(s, zero), sHigh = _mm256_unpackhi_epi8(s, zero);
+        const __m256i dLow = _mm256_unpacklo_epi8(d, zero), dHigh = _mm256_unpackhi_epi8(d, zero);
+        __m256i colours;
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(da, full))) == 255) {
+            const __m256 unused = _mm256_setzero_ps();
+            colours = _mm256_packus_epi16(StraightColourHalf<true>(sLow, dLow, unused, unused),
+                                          StraightColourHalf<true>(sHigh, dHigh, unused, unused));
+        } else {
+            // Pixel i's reciprocal sits in lane i; the unpackings hold pixels 0 and 4, 1 and 5, 2 and 6,
+            // 3 and 7 (four channels each, one pixel in each 128-bit half).
+            const __m256 reciprocal = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_cvtepi32_ps(a));
+            colours = _mm256_packus_epi16(
+                    StraightColourHalf<false>(sLow, dLow, Spread(reciprocal, 0), Spread(reciprocal, 1)),
+                    StraightColourHalf<false>(sHigh, dHigh, Spread(reciprocal, 2), Spread(reciprocal, 3)));
         }
+        __m256i result =
+                _mm256_or_si256(_mm256_and_si256(colours, _mm256_set1_epi32(0x00FFFFFF)), _mm256_slli_epi32(a, 24));
         if (transparent)
             result = _mm256_blendv_epi8(result, d, clear);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);

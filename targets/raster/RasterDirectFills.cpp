@@ -63,6 +63,11 @@ public:
         if (colour.alpha != 255 && m_solidRow.SetCount(uint32_t(x1 - x0)))
             for (uint32_t i = 0; i < m_solidRow.count; ++i)
                 m_solidRow[i] = m_packed;
+        FullSpan(m_outerColumns, m_fullFrom, m_fullTo);
+        if (inner) {
+            CoveredSpan(m_innerColumns, m_holeFrom, m_holeTo);
+            FullSpan(m_innerColumns, m_holeFullFrom, m_holeFullTo);
+        }
     }
 
     LWaitResult Process(LTaskContext&, int32_t first, int32_t end) override
@@ -73,36 +78,62 @@ public:
     }
 
 private:
-    void FillRow(int y)
+    // The columns [from, to) of the first run of 1.0 in shares (none: from == to).
+    static void FullSpan(const std::vector<float>& shares, size_t& from, size_t& to)
     {
-        const float outerRow = Overlap(m_outer.top, m_outer.bottom, y);
-        const float innerRow = m_hasInner ? Overlap(m_inner.top, m_inner.bottom, y) : 0.0f;
-        uint8_t* pixel = m_pixels + intptr_t(y) * m_stride + intptr_t(m_x0) * 4;
-        const size_t count = m_outerColumns.size();
+        from = 0;
+        while (from < shares.size() && shares[from] < 1.0f)
+            ++from;
+        to = from;
+        while (to < shares.size() && shares[to] >= 1.0f)
+            ++to;
+    }
+    // The columns [from, to) whose share is above 0 (none: from == to).
+    static void CoveredSpan(const std::vector<float>& shares, size_t& from, size_t& to)
+    {
+        from = 0;
+        while (from < shares.size() && !(shares[from] > 0.0f))
+            ++from;
+        to = shares.size();
+        while (to > from && !(shares[to - 1] > 0.0f))
+            --to;
+    }
+
+    // Lays the colour over the fully covered pixels [from, to) of a row.
+    void FillSolid(uint8_t* row, size_t from, size_t to)
+    {
+        if (from >= to)
+            return;
+        if (m_bgra[3] == 255) {
+            // Over anything, an opaque source pixel is the result.
+            auto* pixel = reinterpret_cast<uint32_t*>(row) + from;
+            for (size_t i = 0; i < to - from; ++i)
+                std::memcpy(pixel + i, &m_packed, 4);
+        } else if (m_solidRow.count != 0) {
+            OverStraightRow(reinterpret_cast<const uint8_t*>(m_solidRow.items), row + 4 * from, int32_t(to - from));
+        } else {
+            FillPixels(row, from, to, 1.0f, 0.0f);
+        }
+    }
+
+    // Lays the colour over the pixels [from, to) of a row at their coverage, pixel by pixel.
+    void FillPixels(uint8_t* row, size_t from, size_t to, float outerRow, float innerRow)
+    {
         uint8_t source[4] = {m_bgra[0], m_bgra[1], m_bgra[2], 0};
         // Flat backdrops repeat: the last blend's pixel before and after is reused for the same pair.
         uint32_t lastBefore = 0, lastAfter = 0;
         uint8_t lastAlpha = 0;
-        // Fully covered pixels of a see-through colour are laid over in runs by the row kernel.
-        size_t runLength = 0; // the run ends before the pixel at hand
-        auto flushRun = [&] {
-            if (runLength > 0)
-                OverStraightRow(reinterpret_cast<const uint8_t*>(m_solidRow.items), pixel - 4 * runLength,
-                                int32_t(runLength));
-            runLength = 0;
-        };
-        for (size_t i = 0; i < count; ++i, pixel += 4) {
+        uint8_t* pixel = row + 4 * from;
+        for (size_t i = from; i < to; ++i, pixel += 4) {
             const float cover = m_outerColumns[i] * outerRow - m_innerColumns[i] * innerRow;
             if (cover >= 1.0f && m_bgra[3] == 255) {
-                // Over anything, an opaque source pixel is the result.
                 std::memcpy(pixel, &m_packed, 4);
                 continue;
             }
             if (cover >= 1.0f && m_solidRow.count != 0) {
-                ++runLength;
+                OverStraightRow(reinterpret_cast<const uint8_t*>(m_solidRow.items), pixel, 1);
                 continue;
             }
-            flushRun();
             const float alpha = float(m_bgra[3]) * std::min(cover, 1.0f) + 0.5f;
             if (alpha < 1.0f)
                 continue;
@@ -118,7 +149,36 @@ private:
             lastBefore = before;
             std::memcpy(&lastAfter, pixel, 4);
         }
-        flushRun();
+    }
+
+    // A row of the fill. Pixel by pixel only where an edge of the rectangle or of its hole passes: the
+    // columns fully inside the rectangle and outside the hole are runs, those fully inside the hole
+    // are left as they are.
+    void FillRow(int y)
+    {
+        const float outerRow = Overlap(m_outer.top, m_outer.bottom, y);
+        const float innerRow = m_hasInner ? Overlap(m_inner.top, m_inner.bottom, y) : 0.0f;
+        uint8_t* row = m_pixels + intptr_t(y) * m_stride + intptr_t(m_x0) * 4;
+        const size_t count = m_outerColumns.size();
+        const bool holeInside = m_holeFrom >= m_fullFrom && m_holeTo <= m_fullTo;
+        if (!(outerRow >= 1.0f) || (innerRow > 0.0f && !holeInside)) {
+            FillPixels(row, 0, count, outerRow, innerRow);
+            return;
+        }
+        FillPixels(row, 0, m_fullFrom, outerRow, innerRow);
+        if (innerRow > 0.0f) {
+            FillSolid(row, m_fullFrom, m_holeFrom);
+            if (innerRow >= 1.0f && m_holeFullFrom < m_holeFullTo) {
+                FillPixels(row, m_holeFrom, m_holeFullFrom, outerRow, innerRow);
+                FillPixels(row, m_holeFullTo, m_holeTo, outerRow, innerRow);
+            } else {
+                FillPixels(row, m_holeFrom, m_holeTo, outerRow, innerRow);
+            }
+            FillSolid(row, m_holeTo, m_fullTo);
+        } else {
+            FillSolid(row, m_fullFrom, m_fullTo);
+        }
+        FillPixels(row, m_fullTo, count, outerRow, innerRow);
     }
 
     uint8_t* m_pixels;
@@ -133,6 +193,10 @@ private:
     LArray<uint32_t> m_solidRow; // the colour at its alpha, a row's worth, for see-through colours
     uint8_t m_bgra[4];
     uint32_t m_packed = 0;
+    // Columns: fully inside the rectangle, touched by the hole, fully inside the hole.
+    size_t m_fullFrom = 0, m_fullTo = 0;
+    size_t m_holeFrom = 0, m_holeTo = 0;
+    size_t m_holeFullFrom = 0, m_holeFullTo = 0;
 };
 
 } // namespace

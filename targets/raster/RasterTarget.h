@@ -172,6 +172,11 @@ private:
     // drawing coordinates, each pixel at the share of its area covered, without GDI+
     // (RasterDirectFills.cpp). False, with nothing drawn, when the state needs GDI+.
     bool FillRectDirect(const LRectF& outer, const LRectF* inner, LColor colour);
+    // Fills the rectangle (drawing coordinates) with a linear gradient of two stops over the paint box
+    // as GDI+ draws it (RasterDirectGradients.cpp): the pixels whose square's corner lies within the
+    // rectangle's bounds rounded half up, each the gradient's colour at its corner, mirrored past the
+    // ends, laid over the pixel. False, with nothing drawn, for other gradients or a state that needs GDI+.
+    bool FillGradientRectDirect(const LRectF& rect, const LRectF& paintBox, const GradientStyle& gradient);
     // Draws the image at (0, 0) at its own size and the opacity: pixel for pixel (nearest sampling)
     // when the drawing state only moves by whole pixels, else resampled.
     void DrawImageAtOrigin(const LImage& image, float opacity);

@@ -208,6 +208,12 @@ int RasterTarget::FillRect(int* status, LTaskContext*, RectRecord* record)
         if (!BoxHasArea(fillBox) || FillRectDirect(fillBox, nullptr, fillPaint->GetColour()))
             fillPaint = nullptr;
     }
+    // So do linear gradients of two stops.
+    if (fillPaint && radius == 0.0f && fillPaint->IsGradient() && !fillPaint->pattern && fillPaint->gradient) {
+        const LRectF fillBox = ShrunkBox(box, inset);
+        if (!BoxHasArea(fillBox) || FillGradientRectDirect(fillBox, box, *fillPaint->gradient))
+            fillPaint = nullptr;
+    }
     if (fillPaint) {
         std::unique_ptr<LBrushHolder> fill = OwnedPaintBrush(*fillPaint, box, true);
         const bool clearColour = !fillPaint->IsPattern() && !fillPaint->IsGradient() && fillPaint->alpha == 0;

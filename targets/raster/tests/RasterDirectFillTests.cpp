@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -248,4 +250,231 @@ TEST(RasterDirectFills, FallsBackToGdiplusAndCoversFractionalEdgesByArea)
     // A quarter turn about (32, 32) takes the rectangle to columns 34 to 53.5, rows 10 to 30.25.
     EXPECT_EQ(0xFFFF0000u, PixelAt(*child->GetImage(), 44, 20));
     EXPECT_EQ(0, AlphaAt(*child->GetImage(), 20, 20));
+}
+
+namespace {
+
+// The share of the pixel span [cell, cell + 1] inside [low, high].
+float DirectShare(float low, float high, int cell)
+{
+    const float from = std::max(low, float(cell));
+    const float to = std::min(high, float(cell) + 1.0f);
+    return to > from ? to - from : 0.0f;
+}
+
+} // namespace
+
+// Every pixel of a direct ring or fill, edges and hole included, is its area share of the colour laid
+// over the backdrop: the rows walked in runs give what the pixel-by-pixel model gives, to the bit.
+TEST(RasterDirectFills, EveryPixelIsItsAreaShareOverTheBackdrop)
+{
+    struct RingCase {
+        LRectF box;
+        float width; // 0: a fill
+        LColor colour;
+    } cases[] = {
+            {{10.3f, 12.6f, 50.2f, 40.7f}, 4, LColor{0x2040C0, 255}},
+            {{10.3f, 12.6f, 50.2f, 40.7f}, 4, LColor{0x2040C0, 150}},
+            {{8, 9, 40, 33}, 1, LColor{0x00A0FF, 90}},
+            {{5.75f, 5.5f, 58.5f, 20.25f}, 2.5f, LColor{0xFFFFFF, 255}},
+            {{3.5f, 7.25f, 60.75f, 52.5f}, 0, LColor{0x102030, 200}},
+            {{-4.5f, 30.5f, 20.5f, 70}, 3, LColor{0x406080, 255}},
+    };
+    for (const RingCase& c : cases) {
+        RasterTarget target(kSize, kSize);
+        int status = -1;
+        // A backdrop that changes from pixel to pixel, see-through in places.
+        LImage& image = *target.GetImage();
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                SetPixelAt(image, x, y,
+                           uint32_t((x * 7 + y * 3) & 0xFF) << 24 | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 |
+                                   0x55);
+        LImage before;
+        before.CopyFrom(image);
+        RectRecord record;
+        record.Init();
+        record.bounds = c.box;
+        PaintValue fill = PaintValue::FromColour(c.colour);
+        record.fill = &fill;
+        record.stroke = PaintValue::FromColour(c.colour);
+        record.strokeWidth = c.width;
+        EXPECT_EQ(kDrawDone, c.width > 0 ? target.StrokeRect(&status, nullptr, &record)
+                                         : target.FillRect(&status, nullptr, &record));
+        const float half = c.width / 2;
+        const LRectF outer{c.box.left - half, c.box.top - half, c.box.right + half, c.box.bottom + half};
+        const LRectF inner{c.box.left + half, c.box.top + half, c.box.right - half, c.box.bottom - half};
+        int differing = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                float cover = DirectShare(outer.left, outer.right, x) * DirectShare(outer.top, outer.bottom, y);
+                if (c.width > 0)
+                    cover -= DirectShare(inner.left, inner.right, x) * DirectShare(inner.top, inner.bottom, y);
+                uint32_t want = PixelAt(before, x, y);
+                uint8_t source[4] = {uint8_t(c.colour.colour >> 16), uint8_t(c.colour.colour >> 8),
+                                     uint8_t(c.colour.colour), c.colour.alpha};
+                const float alpha = float(c.colour.alpha) * std::min(cover, 1.0f) + 0.5f;
+                if (cover >= 1.0f && c.colour.alpha == 255) {
+                    std::memcpy(&want, source, 4);
+                } else if (alpha >= 1.0f) {
+                    source[3] = cover >= 1.0f ? c.colour.alpha : uint8_t(alpha);
+                    LImage::BlendPixelOverStraight(source, reinterpret_cast<uint8_t*>(&want));
+                }
+                if (PixelAt(image, x, y) != want && differing++ < 3)
+                    ADD_FAILURE() << "(" << x << ", " << y << ") is " << std::hex << PixelAt(image, x, y)
+                                  << ", the model gives " << want;
+            }
+        }
+        EXPECT_EQ(0, differing) << c.box.left << ", " << c.width;
+    }
+}
+
+// Linear gradients of two stops written straight into the pixels against the same rectangles filled by
+// GDI+ with the target's gradient brush, every pixel compared.
+TEST(RasterDirectFills, LinearGradientRectanglesMatchGdiplus)
+{
+    struct GradientCase {
+        const char* name;
+        LRectF box;
+        LPointF start, end;
+        LColor first, second;
+        uint8_t alpha;
+        uint32_t background;
+        LPointF offset; // of a translate group, (0, 0) for none
+        LRectF clip;    // empty for none
+        int tolerance;
+    };
+    const LRectF none{0, 0, 0, 0};
+    const GradientCase cases[] = {
+            {"across, whole pixels",
+             {10, 12, 50, 40},
+             {0, 0},
+             {1, 0},
+             {0x0000FF, 255},
+             {0xFF0000, 255},
+             255,
+             0,
+             {0, 0},
+             none,
+             1},
+            {"diagonal, fractional, see-through",
+             {10.5f, 12.25f, 50.5f, 40.75f},
+             {0.2f, 0.1f},
+             {0.7f, 0.9f},
+             {0x20C040, 255},
+             {0xFF8000, 255},
+             200,
+             0,
+             {0, 0},
+             none,
+             1},
+            {"mirrored past both ends",
+             {4, 4, 60, 60},
+             {0.3f, 0.3f},
+             {0.6f, 0.5f},
+             {0x102030, 255},
+             {0xF0E0D0, 180},
+             140,
+             0xFF336699,
+             {0, 0},
+             none,
+             1},
+            {"upwards over an opaque backdrop",
+             {3.7f, 2.2f, 61.4f, 58.9f},
+             {0.5f, 1},
+             {0.5f, 0},
+             {0xFFFFFF, 90},
+             {0x000000, 255},
+             255,
+             0xFFC08040,
+             {0, 0},
+             none,
+             1},
+            {"over a see-through backdrop",
+             {6.5f, 9.75f, 57.25f, 50},
+             {0.9f, 0.2f},
+             {0.1f, 0.6f},
+             {0x3060F0, 60},
+             {0xF06030, 220},
+             170,
+             0x80306090,
+             {0, 0},
+             none,
+             1},
+            {"in a translate group",
+             {0, 0, 30, 20},
+             {0, 0},
+             {1, 1},
+             {0x00FF00, 255},
+             {0x0000FF, 255},
+             230,
+             0,
+             {12.5f, 7.25f},
+             none,
+             1},
+            {"inside a clip rectangle",
+             {2, 2, 62, 62},
+             {1, 0},
+             {0, 1},
+             {0x4080C0, 255},
+             {0xC08040, 255},
+             255,
+             0,
+             {0, 0},
+             {16, 20, 48, 40},
+             1},
+            {"partly off the image",
+             {-20.25f, -10, 30, 75.5f},
+             {0, 0},
+             {0.25f, 0},
+             {0xFF00FF, 255},
+             {0x00FFFF, 255},
+             255,
+             0,
+             {0, 0},
+             none,
+             1},
+    };
+    for (const GradientCase& c : cases) {
+        GradientStyle gradient;
+        gradient.Init(c.start, c.end, c.first, c.second);
+        gradient.alpha = c.alpha;
+        PaintValue fill = PaintValue::FromGradient(gradient);
+        RasterTarget direct(kSize, kSize);
+        RasterTarget drawn(kSize, kSize);
+        RasterTarget* surfaces[2] = {&direct, &drawn};
+        for (RasterTarget*& surface : surfaces) {
+            int status = -1;
+            surface->DrawBackground(&status, c.background);
+            if (c.clip.right - c.clip.left != 0.0f)
+                surface->SetClipRect(c.clip);
+            if (c.offset.x != 0.0f || c.offset.y != 0.0f) {
+                surface = static_cast<RasterTarget*>(surface->BeginTranslateGroup(c.offset.x, c.offset.y));
+                ASSERT_NE(nullptr, surface) << c.name;
+                surface->DrawBackground(&status, c.background);
+                if (c.clip.right - c.clip.left != 0.0f)
+                    surface->SetClipRect(c.clip);
+            }
+        }
+        RectRecord record;
+        record.Init();
+        record.bounds = c.box;
+        record.fill = &fill;
+        record.strokeWidth = 0;
+        int status = -1;
+        EXPECT_EQ(kDrawDone, surfaces[0]->FillRect(&status, nullptr, &record)) << c.name;
+        std::unique_ptr<LBrushHolder> brush(MakePaintBrush(fill, c.box, true));
+        ASSERT_TRUE(brush && brush->GdipBrush()) << c.name;
+        surfaces[1]->GetGraphics()->FillRect(c.box.left, c.box.top, c.box.Width(), c.box.Height(), *brush);
+
+        LImage& got = *surfaces[0]->GetImage();
+        LImage& want = *surfaces[1]->GetImage();
+        int differing = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if (!PixelsNear(PixelAt(got, x, y), PixelAt(want, x, y), c.tolerance) && differing++ < 3)
+                    ADD_FAILURE() << c.name << ": (" << x << ", " << y << ") is " << std::hex << PixelAt(got, x, y)
+                                  << ", GDI+ drew " << PixelAt(want, x, y);
+        EXPECT_EQ(0, differing) << c.name;
+    }
 }
