@@ -106,10 +106,13 @@ int ImportGeneralSvgFile(SvgImportRequest& request, LTaskContext& task)
     const uint32_t count = state.CountItems();
     LProgressRange converting(&task, 0.5, 0.5);
     uint32_t done = 0;
+    request.batching = 1;
     for (const SvgItem* item = state.head; item; item = item->next) {
         ConvertSvgShape(*item, request);
         converting.SetProgress(static_cast<double>(++done) / count);
     }
+    request.batching = 0;
+    FlushSvgElements(request);
     converting.SetProgress(1.0);
     return 0;
 }

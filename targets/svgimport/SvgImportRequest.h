@@ -41,10 +41,15 @@ struct SvgImportRequest {
     SvgSymbolImage* symbolImages = nullptr;
     wchar_t symbolId[260] = {}; // empty outside a symbol
     uint32_t eraseStrokesAdded = 0;
+    // While a general file is converted, new elements are chained here and joined to the first layer
+    // in one step at the end (FlushSvgElements): appending one by one walks the layer every time.
+    uint8_t batching = 0;
+    Element* pendingHead = nullptr; // owned until flushed
+    Element* pendingTail = nullptr;
 
     SvgImportRequest() = default;
     SvgImportRequest(const SvgImportRequest&) = delete;
     SvgImportRequest& operator=(const SvgImportRequest&) = delete;
-    // Frees the lists; the elements the links name stay the project's.
+    // Frees the lists and any element not flushed; the elements the links name stay the project's.
     ~SvgImportRequest();
 };

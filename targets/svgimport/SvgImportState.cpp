@@ -69,6 +69,10 @@ void ReadEraseTransform(const LXmlNode& element, LMatrix4& transform)
 
 SvgImportRequest::~SvgImportRequest()
 {
+    while (Element* element = pendingHead) {
+        pendingHead = element->next;
+        delete element;
+    }
     FreeMaskLinks(*this);
     while (elementStack)
         PopElementCopy(*this);

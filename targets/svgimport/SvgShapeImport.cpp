@@ -2,6 +2,7 @@
 
 #include "codecs/svg/SvgItems.h"
 #include "codecs/svg/SvgPathFigures.h"
+#include "document/elements/Element.h"
 #include "document/paths/EditablePath.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
@@ -49,17 +50,9 @@ std::unique_ptr<PaintValue> MakeSvgFillPaint(const SvgShapeItem& shape, const LR
     return nullptr;
 }
 
-bool AddToFirstSvgLayer(Element* element, const SvgImportRequest& request)
+bool AddToFirstSvgLayer(Element* element, SvgImportRequest& request)
 {
-    if (!element)
-        return false;
-    Project* project = request.project;
-    if (!project || !project->layers) {
-        delete element;
-        return false;
-    }
-    project->AddElement(element, project->layers, false, false, nullptr);
-    return true;
+    return AddSvgElementToFirstLayer(request, element);
 }
 
 // The stroke of ellipses and rectangles: width and colour with a stroke, width 0 without.
@@ -74,8 +67,7 @@ void SetSvgBoxStroke(Record& record, const SvgShapeItem& shape)
     }
 }
 
-int ConvertSvgEllipse(const SvgShapeItem& shape, float cx, float cy, float rx, float ry,
-                      const SvgImportRequest& request)
+int ConvertSvgEllipse(const SvgShapeItem& shape, float cx, float cy, float rx, float ry, SvgImportRequest& request)
 {
     EllipseProperties record;
     SetSvgBoxStroke(record, shape);
@@ -87,7 +79,7 @@ int ConvertSvgEllipse(const SvgShapeItem& shape, float cx, float cy, float rx, f
     return AddToFirstSvgLayer(new (std::nothrow) EllipseElement(record), request) ? 1 : 0;
 }
 
-int ConvertSvgLine(const SvgLineItem& line, const SvgImportRequest& request)
+int ConvertSvgLine(const SvgLineItem& line, SvgImportRequest& request)
 {
     LineProperties record;
     record.stroke = PaintValue::FromColour(line.strokePaint.colour);
@@ -97,7 +89,7 @@ int ConvertSvgLine(const SvgLineItem& line, const SvgImportRequest& request)
     return AddToFirstSvgLayer(new (std::nothrow) LineElement(record), request) ? 1 : 0;
 }
 
-int ConvertSvgRectangle(const SvgRectItem& rect, const SvgImportRequest& request)
+int ConvertSvgRectangle(const SvgRectItem& rect, SvgImportRequest& request)
 {
     float x = rect.x.value;
     float y = rect.y.value;
@@ -130,7 +122,7 @@ PenProperties MakeSvgPenRecord(const SvgShapeItem& shape)
 }
 
 // The path becomes the pen's input and smoothed path, and the pen is added.
-int AddSvgPen(PenProperties& record, const EditablePath& path, const SvgImportRequest& request)
+int AddSvgPen(PenProperties& record, const EditablePath& path, SvgImportRequest& request)
 {
     record.SetInputPath(path);
     delete record.smoothed;
@@ -140,7 +132,7 @@ int AddSvgPen(PenProperties& record, const EditablePath& path, const SvgImportRe
     return AddToFirstSvgLayer(new (std::nothrow) PenStroke(record), request) ? 1 : 0;
 }
 
-int ConvertSvgPoints(const SvgPointsItem& shape, const SvgImportRequest& request)
+int ConvertSvgPoints(const SvgPointsItem& shape, SvgImportRequest& request)
 {
     if (!shape.points)
         return 0;
@@ -165,7 +157,7 @@ int ConvertSvgPoints(const SvgPointsItem& shape, const SvgImportRequest& request
     return AddSvgPen(record, path, request);
 }
 
-int ConvertSvgPath(const SvgPathItem& shape, const SvgImportRequest& request)
+int ConvertSvgPath(const SvgPathItem& shape, SvgImportRequest& request)
 {
     PenProperties record = MakeSvgPenRecord(shape);
     if (!SvgShapeHasStroke(shape) || shape.strokePaint.colour.alpha < 255)
@@ -204,7 +196,7 @@ int ConvertSvgPath(const SvgPathItem& shape, const SvgImportRequest& request)
     return AddSvgPen(record, *ordered, request);
 }
 
-int ConvertSvgImage(const SvgImageItem& image, const SvgImportRequest& request)
+int ConvertSvgImage(const SvgImageItem& image, SvgImportRequest& request)
 {
     const SvgImageElementMaker maker = g_svgImageMaker.load();
     if (!maker || !image.png || image.pngSize == 0)
@@ -229,7 +221,7 @@ uint32_t ReadPngHeaderWord(const uint8_t* bytes)
 
 } // namespace
 
-int ConvertSvgShape(const SvgItem& shape, const SvgImportRequest& request)
+int ConvertSvgShape(const SvgItem& shape, SvgImportRequest& request)
 {
     if (!request.project || !request.project->layers)
         return 0;
@@ -355,6 +347,44 @@ bool InsertGradientStop(GradientStyle& gradient, float position, LColor colour)
     gradient.stopPositions[at] = position;
     gradient.stopCount = count + 1;
     return true;
+}
+
+bool AddSvgElementToFirstLayer(SvgImportRequest& request, Element* element)
+{
+    if (!element)
+        return false;
+    Project* project = request.project;
+    if (!project || !project->layers) {
+        delete element;
+        return false;
+    }
+    if (!request.batching) {
+        project->AddElement(element, project->layers, false, false, nullptr);
+        return true;
+    }
+    element->SetUndoList(&project->history);
+    element->next = nullptr;
+    if (request.pendingTail)
+        request.pendingTail->next = element;
+    else
+        request.pendingHead = element;
+    request.pendingTail = element;
+    return true;
+}
+
+void FlushSvgElements(SvgImportRequest& request)
+{
+    Element* head = request.pendingHead;
+    request.pendingHead = request.pendingTail = nullptr;
+    Project* project = request.project;
+    if (!head || !project || !project->layers)
+        return;
+    // The layer links the first element (walking to its end once); the rest stay chained behind it.
+    Element* rest = head->next;
+    project->layers->AppendElement(head);
+    head->next = rest;
+    project->InvalidateComposite();
+    project->history.RequestRecoveryCopy();
 }
 
 SvgImageElementMaker SetSvgImageElementMaker(SvgImageElementMaker maker)

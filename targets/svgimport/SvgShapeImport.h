@@ -14,10 +14,10 @@ struct LMatrix4;
 struct SvgImportRequest;
 
 // Builds the element (or, for text, the elements) of one shape and adds them to the first layer of the
-// request's project without an undo record; the request's view origin is subtracted from every
+// request's project without an undo record (while the request is batching, to its pending chain); the request's view origin is subtracted from every
 // position. A shape whose element cannot be built, an unknown kind or a project without a layer adds
 // nothing. The number of elements added.
-int ConvertSvgShape(const SvgItem& shape, const SvgImportRequest& request);
+int ConvertSvgShape(const SvgItem& shape, SvgImportRequest& request);
 
 // The gradient of a linear or radial fill over the element's bounds: points become fractions of the
 // bounds (user-space points are taken through the gradient and shape transforms first), the end stops
@@ -25,6 +25,12 @@ int ConvertSvgShape(const SvgItem& shape, const SvgImportRequest& request);
 // from its outer stop inwards (positions p becoming 1 - p).
 GradientStyle BuildGradientFromSvgPaint(const LPaint& paint, int32_t unitsFlag, const LMatrix4& shapeTransform,
                                         const LRectF& bounds);
+
+// Adds the element to the first layer of the request's project without an undo record, or to the
+// pending chain while batching; false (the element deleted) without a project or a layer.
+bool AddSvgElementToFirstLayer(SvgImportRequest& request, Element* element);
+// Joins the pending chain to the end of the first layer in one step.
+void FlushSvgElements(SvgImportRequest& request);
 
 // Inserts a stop at its place among the stops in use (positions kept rising); a position at or below
 // 0 becomes 0.01 and one at or above 1 becomes 0.99, so the end stops stay the only ones at the ends.

@@ -7,6 +7,7 @@
 #include "graphics/LTextFormat.h"
 #include "imaging/LImage.h"
 #include "targets/svgimport/SvgImportRequest.h"
+#include "targets/svgimport/SvgShapeImport.h"
 #include "text/elements/TextElement.h"
 
 #include <cmath>
@@ -57,7 +58,7 @@ private:
 
 } // namespace
 
-int ConvertSvgText(const SvgTextItem& text, const SvgImportRequest& request)
+int ConvertSvgText(const SvgTextItem& text, SvgImportRequest& request)
 {
     Project* project = request.project;
     if (!project || !project->layers)
@@ -85,11 +86,8 @@ int ConvertSvgText(const SvgTextItem& text, const SvgImportRequest& request)
         const float x = run.x - request.viewX;
         const float y = run.y - request.viewY;
         record.box = LRectF{x, y, x + width, y + height};
-        Element* element = new (std::nothrow) TextElement(record);
-        if (!element)
-            continue;
-        project->AddElement(element, project->layers, false, false, nullptr);
-        ++added;
+        if (AddSvgElementToFirstLayer(request, new (std::nothrow) TextElement(record)))
+            ++added;
     }
     return added;
 }

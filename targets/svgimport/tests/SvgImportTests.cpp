@@ -235,6 +235,45 @@ TEST_F(SvgImport, ImagesOnlyFromPlainNamesBesideTheFile)
     EXPECT_FLOAT_EQ(g_imageBoxes[0].right, 24.0f);
 }
 
+TEST_F(SvgImport, HostileDocumentsFailFast)
+{
+    // Entities nested ten deep, each ten of the one before; and thirty levels of use, each doubling.
+    std::string entities = "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n<!ENTITY a0 \"lol\">\n";
+    for (int i = 1; i < 10; ++i) {
+        entities += "<!ENTITY a" + std::to_string(i) + " \"";
+        for (int j = 0; j < 10; ++j)
+            entities += "&a" + std::to_string(i - 1) + ";";
+        entities += "\">\n";
+    }
+    entities += "]>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><text x=\"1\" "
+                "y=\"20\">&a9;</text></svg>";
+    std::string uses = "<defs><rect id=\"u0\" width=\"1\" height=\"1\"/>";
+    for (int i = 1; i <= 30; ++i) {
+        const std::string previous = "#u" + std::to_string(i - 1);
+        uses += "<g id=\"u" + std::to_string(i) + "\"><use xlink:href=\"" + previous + "\"/><use xlink:href=\"" +
+                previous + "\"/></g>";
+    }
+    uses += "</defs><use xlink:href=\"#u30\"/>";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool fails;
+    } cases[] = {
+            {"entities", entities, false},
+            {"doubling use",
+             SvgDocument("width=\"100\" height=\"100\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"", uses), true},
+    };
+    for (const Case& c : cases) {
+        const auto started = std::chrono::steady_clock::now();
+        const int result = Import(c.text);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << c.name;
+        if (c.fails) {
+            EXPECT_NE(result, 0) << c.name;
+        }
+        EXPECT_LT(ElementsOf(project).size(), 10u) << c.name;
+    }
+}
+
 TEST(SvgShapeImport, PngDeclaringTooManyPixelsIsSkippedUndecoded)
 {
     // Signature and an IHDR of 20000 x 10000 pixels, nothing after it.
