@@ -186,6 +186,44 @@ TEST_F(SvgImport, PolygonAndPathBecomePenStrokes)
     EXPECT_EQ(static_cast<PenStroke*>(elements[2])->GetProperties().fillClip, 1);
 }
 
+TEST_F(SvgImport, GradientFillsSpanTheElementBounds)
+{
+    ASSERT_EQ(Import(SvgDocument(
+                      "width=\"400\" height=\"200\"",
+                      "<defs><linearGradient id=\"l\" gradientUnits=\"userSpaceOnUse\" x1=\"100\" y1=\"0\" "
+                      "x2=\"200\" y2=\"0\"><stop offset=\"0\" stop-color=\"#ff0000\"/>"
+                      "<stop offset=\"0.25\" stop-color=\"#00ff00\"/><stop offset=\"1\" stop-color=\"#0000ff\"/>"
+                      "</linearGradient>"
+                      "<radialGradient id=\"r\"><stop offset=\"0\" stop-color=\"#ffffff\"/>"
+                      "<stop offset=\"1\" stop-color=\"#000000\"/></radialGradient></defs>"
+                      "<rect x=\"100\" y=\"0\" width=\"100\" height=\"50\" fill=\"url(#l)\"/>"
+                      "<ellipse cx=\"300\" cy=\"100\" rx=\"50\" ry=\"50\" fill=\"url(#r)\"/>")),
+              0);
+    const std::vector<Element*> elements = ElementsOf(project);
+    ASSERT_EQ(elements.size(), 2u);
+    const RectangleProperties box = static_cast<RectangleElement*>(elements[0])->GetProperties();
+    ASSERT_TRUE(box.fill && box.fill->IsGradient());
+    const GradientStyle& linear = *box.fill->gradient;
+    EXPECT_EQ(linear.radial, 0);
+    EXPECT_NEAR(linear.start.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(linear.end.x, 1.0f, 1e-4f);
+    ASSERT_EQ(linear.stopCount, 3u);
+    EXPECT_EQ(linear.stopColours[0].colour, 0x0000FFu);
+    EXPECT_FLOAT_EQ(linear.stopPositions[1], 0.25f);
+    EXPECT_EQ(linear.stopColours[1].colour, 0x00FF00u);
+    EXPECT_EQ(linear.stopColours[2].colour, 0xFF0000u);
+
+    const EllipseProperties round = static_cast<EllipseElement*>(elements[1])->GetProperties();
+    ASSERT_TRUE(round.fill && round.fill->IsGradient());
+    const GradientStyle& radial = *round.fill->gradient;
+    EXPECT_EQ(radial.radial, 1);
+    ASSERT_EQ(radial.stopCount, 2u);
+    EXPECT_EQ(radial.stopColours[0].colour, 0x000000u); // white at the centre comes last
+    EXPECT_EQ(radial.stopColours[1].colour, 0xFFFFFFu);
+    EXPECT_FLOAT_EQ(radial.stopPositions[0], 0.0f);
+    EXPECT_FLOAT_EQ(radial.stopPositions[1], 1.0f);
+}
+
 TEST_F(SvgImport, TextChunksBecomeOneTextElementEach)
 {
     ASSERT_EQ(Import(SvgDocument("width=\"300\" height=\"200\"",
