@@ -1,0 +1,133 @@
+#include "targets/svgimport/SvgImport.h"
+
+#include "codecs/svg/SvgReader.h"
+#include "document/project/Project.h"
+#include "foundation/files/LFile.h"
+#include "foundation/markup/LXmlNode.h"
+#include "foundation/threads/LNullTaskContext.h"
+#include "foundation/threads/LProgressRange.h"
+#include "targets/svgimport/SvgImportRequest.h"
+#include "targets/svgimport/SvgShapeImport.h"
+
+#include <cmath>
+#include <cwchar>
+
+namespace {
+
+// What the root element declares for one side: false when it declares no number, else true with the
+// leading number of the value (units after it ignored), which may be out of range or not a number. The
+// reader falls back to a default size for values it cannot use; the import refuses them instead.
+bool DeclaredSide(const LXmlNode& root, const wchar_t* name, double& side)
+{
+    for (const LXmlNode* child = root.firstChild; child; child = child->next) {
+        if (!child->name || std::wcscmp(child->name, L"svg") != 0)
+            continue;
+        const wchar_t* value = child->GetAttribute(name, nullptr);
+        if (!value || !value[0])
+            return false;
+        wchar_t* end = nullptr;
+        side = std::wcstod(value, &end);
+        return end != value;
+    }
+    return false;
+}
+
+// Reads the file as OpenSvgFile does, keeping the parsed document for the size check: the XML under
+// the first fifth of the task's range, the walk under the rest. 0, 1 or 2.
+int ReadSvgDocument(const wchar_t* path, SvgReader& reader, SvgReadState& state, LTaskContext& task)
+{
+    LFile file;
+    if (!path || !file.OpenReadWithRetry(path, 3000))
+        return 2;
+    const wchar_t* last = nullptr;
+    for (const wchar_t* walk = path; *walk; ++walk) {
+        if (*walk == L'\\' || *walk == L'/')
+            last = walk;
+    }
+    if (last)
+        reader.folder.AssignMid(path, 0, static_cast<int>(last - path + 1));
+    int code = 0;
+    {
+        LProgressRange range(&task, 0.0, 0.2);
+        reader.task = &range;
+        code = reader.LoadXmlFromFile(file);
+        reader.task = nullptr;
+    }
+    if (code != 0)
+        return code;
+    LProgressRange range(&task, 0.2, 0.8);
+    reader.task = &range;
+    code = reader.ReadDocument(&state);
+    reader.task = nullptr;
+    return code;
+}
+
+int ImportGeneralSvgFile(SvgImportRequest& request, LTaskContext& task)
+{
+    SvgReadState state;
+    SvgReader reader;
+    int code = 0;
+    {
+        LProgressRange reading(&task, 0.0, 0.5);
+        code = ReadSvgDocument(request.path.Text(), reader, state, reading);
+    }
+    task.SetProgress(0.5);
+    if (task.IsStopRequested())
+        return 1;
+    if (code != 0)
+        return code;
+    double declaredWidth = 1.0, declaredHeight = 1.0;
+    const bool widthDeclared = DeclaredSide(reader.root, L"width", declaredWidth);
+    const bool heightDeclared = DeclaredSide(reader.root, L"height", declaredHeight);
+    reader.root.Clear();
+    const float widest = std::fmax(state.width, state.viewWidth);
+    const float tallest = std::fmax(state.height, state.viewHeight);
+    if (widest > kSvgImportMaxDimension || tallest > kSvgImportMaxDimension ||
+        (widthDeclared && declaredWidth > kSvgImportMaxDimension) ||
+        (heightDeclared && declaredHeight > kSvgImportMaxDimension)) {
+        task.ReportErrorF(L"Project dimension is too large. Maximum width and height is %d pixels.",
+                          kSvgImportMaxDimension);
+        request.errorShown = 1;
+        return 2;
+    }
+    // Not a number, zero or negative: no canvas can be made of it. fmax passes over one NaN, so each
+    // value is checked on its own.
+    if ((widthDeclared && !(declaredWidth > 0.0)) || (heightDeclared && !(declaredHeight > 0.0)) ||
+        !(state.width > 0.0f) || !(state.height > 0.0f) || std::isnan(state.viewWidth) ||
+        std::isnan(state.viewHeight) || !std::isfinite(state.viewX) || !std::isfinite(state.viewY))
+        return 2;
+    request.canvasWidth = static_cast<int32_t>(std::lround(state.width));
+    request.canvasHeight = static_cast<int32_t>(std::lround(state.height));
+    if (request.canvasWidth <= 0 || request.canvasHeight <= 0)
+        return 2;
+    request.viewX = state.viewX;
+    request.viewY = state.viewY;
+    request.project->Resize(request.canvasWidth, request.canvasHeight, 72, false);
+    const uint32_t count = state.CountItems();
+    LProgressRange converting(&task, 0.5, 0.5);
+    uint32_t done = 0;
+    request.batching = 1;
+    for (const SvgItem* item = state.head; item; item = item->next) {
+        ConvertSvgShape(*item, request);
+        converting.SetProgress(static_cast<double>(++done) / count);
+    }
+    request.batching = 0;
+    FlushSvgElements(request);
+    converting.SetProgress(1.0);
+    return 0;
+}
+
+} // namespace
+
+void ImportSvgFile(SvgImportRequest& request, int* result, LTaskContext* task)
+{
+    LNullTaskContext silent;
+    LTaskContext& context = task ? *task : silent;
+    int code = 2;
+    if (request.project) {
+        request.project->SetBackgroundColor(0xFFFFFFu, 255, false, nullptr);
+        code = ImportGeneralSvgFile(request, context);
+    }
+    if (result)
+        *result = code;
+}

@@ -1,0 +1,408 @@
+#include "targets/svgimport/SvgShapeImport.h"
+
+#include "codecs/svg/SvgItems.h"
+#include "codecs/svg/SvgPathFigures.h"
+#include "document/elements/Element.h"
+#include "document/paths/EditablePath.h"
+#include "document/project/Layer.h"
+#include "document/project/Project.h"
+#include "elements/EllipseElement.h"
+#include "elements/LineElement.h"
+#include "elements/RectangleElement.h"
+#include "elements/freehand/PenStroke.h"
+#include "foundation/threads/LNullTaskContext.h"
+#include "imaging/ImageFileTypes.h"
+#include "imaging/LImage.h"
+#include "targets/svgimport/SvgImportRequest.h"
+#include "targets/svgimport/SvgTextImport.h"
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+std::atomic<SvgImageElementMaker> g_svgImageMaker{nullptr};
+
+bool SvgShapeHasStroke(const SvgShapeItem& shape)
+{
+    return shape.strokePaint.kind != LPaint::KindNone;
+}
+
+bool SvgShapeHasGradientFill(const SvgShapeItem& shape)
+{
+    return shape.fillPaint.kind == LPaint::KindLinear || shape.fillPaint.kind == LPaint::KindRadial;
+}
+
+// A solid fill as a colour paint, a gradient fill over the bounds; other fills leave fill null.
+std::unique_ptr<PaintValue> MakeSvgFillPaint(const SvgShapeItem& shape, const LRectF& gradientBounds)
+{
+    if (shape.fillPaint.kind == LPaint::KindSolid)
+        return std::unique_ptr<PaintValue>(new (std::nothrow)
+                                                   PaintValue(PaintValue::FromColour(shape.fillPaint.colour)));
+    if (SvgShapeHasGradientFill(shape)) {
+        const GradientStyle gradient =
+                BuildGradientFromSvgPaint(shape.fillPaint, shape.gradientUnits, shape.transform, gradientBounds);
+        return std::unique_ptr<PaintValue>(new (std::nothrow) PaintValue(PaintValue::FromGradient(gradient)));
+    }
+    return nullptr;
+}
+
+bool AddToFirstSvgLayer(Element* element, SvgImportRequest& request)
+{
+    return AddSvgElementToFirstLayer(request, element);
+}
+
+// The stroke of ellipses and rectangles: width and colour with a stroke, width 0 without.
+template <typename Record>
+void SetSvgBoxStroke(Record& record, const SvgShapeItem& shape)
+{
+    if (SvgShapeHasStroke(shape)) {
+        record.strokeWidth = shape.strokeWidth;
+        record.stroke = PaintValue::FromColour(shape.strokePaint.colour);
+    } else {
+        record.strokeWidth = 0.0f;
+    }
+}
+
+int ConvertSvgEllipse(const SvgShapeItem& shape, float cx, float cy, float rx, float ry, SvgImportRequest& request)
+{
+    EllipseProperties record;
+    SetSvgBoxStroke(record, shape);
+    const LRectF bounds{cx - rx - request.viewX, cy - ry - request.viewY, cx + rx - request.viewX,
+                        cy + ry - request.viewY};
+    record.SetBounds(bounds.left, bounds.top, bounds.right, bounds.bottom);
+    if (auto fill = MakeSvgFillPaint(shape, bounds))
+        record.SetFillPaint(fill.get());
+    return AddToFirstSvgLayer(new (std::nothrow) EllipseElement(record), request) ? 1 : 0;
+}
+
+int ConvertSvgLine(const SvgLineItem& line, SvgImportRequest& request)
+{
+    LineProperties record;
+    record.stroke = PaintValue::FromColour(line.strokePaint.colour);
+    record.strokeWidth = line.strokeWidth;
+    record.SetStartPoint(LPointF{line.x1.value - request.viewX, line.y1.value - request.viewY});
+    record.SetEndPoint(LPointF{line.x2.value - request.viewX, line.y2.value - request.viewY});
+    return AddToFirstSvgLayer(new (std::nothrow) LineElement(record), request) ? 1 : 0;
+}
+
+int ConvertSvgRectangle(const SvgRectItem& rect, SvgImportRequest& request)
+{
+    float x = rect.x.value;
+    float y = rect.y.value;
+    rect.transform.TransformPoint(x, y);
+    float sx = 1.0f, sy = 1.0f;
+    rect.transform.GetScale(sx, sy);
+    x -= request.viewX;
+    y -= request.viewY;
+    const LRectF bounds{x, y, x + rect.width.value * sx, y + rect.height.value * sy};
+    RectangleProperties record;
+    record.SetBounds(bounds.left, bounds.top, bounds.right, bounds.bottom);
+    SetSvgBoxStroke(record, rect);
+    if (auto fill = MakeSvgFillPaint(rect, bounds))
+        record.SetFillPaint(fill.get());
+    return AddToFirstSvgLayer(new (std::nothrow) RectangleElement(record), request) ? 1 : 0;
+}
+
+// A pen record of no smoothing with the shape's stroke, or a transparent white one without.
+PenProperties MakeSvgPenRecord(const SvgShapeItem& shape)
+{
+    PenProperties record;
+    record.smoothing = 0.0f;
+    if (SvgShapeHasStroke(shape)) {
+        record.width = shape.strokeWidth;
+        record.SetStrokePaint(PaintValue::FromColour(shape.strokePaint.colour));
+    } else {
+        record.SetStrokePaint(PaintValue::FromRgba(255, 255, 255, 0));
+    }
+    return record;
+}
+
+// The path becomes the pen's input and smoothed path, and the pen is added.
+int AddSvgPen(PenProperties& record, const EditablePath& path, SvgImportRequest& request)
+{
+    record.SetInputPath(path);
+    delete record.smoothed;
+    record.smoothed = new (std::nothrow) EditablePath(path);
+    if (!record.input || !record.smoothed)
+        return 0;
+    return AddToFirstSvgLayer(new (std::nothrow) PenStroke(record), request) ? 1 : 0;
+}
+
+int ConvertSvgPoints(const SvgPointsItem& shape, SvgImportRequest& request)
+{
+    if (!shape.points)
+        return 0;
+    PenProperties record = MakeSvgPenRecord(shape);
+    const Project* project = request.project;
+    EditablePath path(project ? static_cast<uint32_t>(project->width) : 0,
+                      project ? static_cast<uint32_t>(project->height) : 0);
+    // The gradient spans the points as the reader gives them, before the view origin is taken off.
+    LRectF box{shape.points->x, shape.points->y, shape.points->x, shape.points->y};
+    for (const SvgPoint* point = shape.points; point; point = point->next) {
+        PathPoint* anchor = PathPoint::NewAt(LPointF{point->x - request.viewX, point->y - request.viewY});
+        if (!anchor)
+            return 0;
+        path.AddPoint(anchor, false, false);
+        box.left = std::fmin(box.left, point->x);
+        box.top = std::fmin(box.top, point->y);
+        box.right = std::fmax(box.right, point->x);
+        box.bottom = std::fmax(box.bottom, point->y);
+    }
+    if (auto fill = MakeSvgFillPaint(shape, box))
+        record.SetFillPaint(fill.get());
+    return AddSvgPen(record, path, request);
+}
+
+int ConvertSvgPath(const SvgPathItem& shape, SvgImportRequest& request)
+{
+    PenProperties record = MakeSvgPenRecord(shape);
+    if (!SvgShapeHasStroke(shape) || shape.strokePaint.colour.alpha < 255)
+        record.fillClip = 0;
+    PathFigureSet set;
+    BuildPathFromSegments(shape, set.path);
+    set.path.Transform(shape.transform);
+    set.path.Translate(-request.viewX, -request.viewY);
+    if (const Project* project = request.project) {
+        set.referenceWidth = project->width;
+        set.referenceHeight = project->height;
+    }
+    LNullTaskContext task;
+    if (set.ReadFigures(task) != 0)
+        return 0;
+    // The set holds its figures last first: turn the list round, then join them into the first.
+    EditablePath* ordered = nullptr;
+    while (EditablePath* figure = set.figures) {
+        set.figures = figure->next;
+        figure->next = ordered;
+        ordered = figure;
+    }
+    set.figures = ordered;
+    if (!ordered)
+        return 0;
+    for (EditablePath* figure = ordered->next; figure; figure = figure->next) {
+        if (!figure->MovePointsTo(*ordered))
+            return 0;
+    }
+    if (SvgShapeHasGradientFill(shape)) {
+        const LRectF bounds = set.path.GetFlatBounds();
+        if (auto fill = MakeSvgFillPaint(shape, bounds))
+            record.SetFillPaint(fill.get());
+    } else if (auto fill = MakeSvgFillPaint(shape, LRectF{}))
+        record.SetFillPaint(fill.get());
+    return AddSvgPen(record, *ordered, request);
+}
+
+int ConvertSvgImage(const SvgImageItem& image, SvgImportRequest& request)
+{
+    const SvgImageElementMaker maker = g_svgImageMaker.load();
+    if (!maker || !image.png || image.pngSize == 0)
+        return 0;
+    const uint64_t pixels = DeclaredPngPixels(image.png, image.pngSize);
+    if (pixels == 0 || pixels > kSvgImportMaxImagePixels)
+        return 0;
+    LImage picture;
+    if (LImage::LoadFromMemory(picture, image.png, image.pngSize, kMemoryImagePng) == 0 || !picture.IsValid())
+        return 0;
+    const float x = image.x.value - request.viewX;
+    const float y = image.y.value - request.viewY;
+    const LRectF box{x, y, x + image.width.value, y + image.height.value};
+    return AddToFirstSvgLayer(maker(picture, box), request) ? 1 : 0;
+}
+
+uint32_t ReadPngHeaderWord(const uint8_t* bytes)
+{
+    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
+           (static_cast<uint32_t>(bytes[2]) << 8) | bytes[3];
+}
+
+} // namespace
+
+int ConvertSvgShape(const SvgItem& shape, SvgImportRequest& request)
+{
+    if (!request.project || !request.project->layers)
+        return 0;
+    switch (shape.kind) {
+    case kSvgCircle: {
+        const auto& circle = static_cast<const SvgCircleItem&>(shape);
+        return ConvertSvgEllipse(circle, circle.cx.value, circle.cy.value, circle.r.value, circle.r.value, request);
+    }
+    case kSvgEllipse: {
+        const auto& ellipse = static_cast<const SvgEllipseItem&>(shape);
+        return ConvertSvgEllipse(ellipse, ellipse.cx.value, ellipse.cy.value, ellipse.rx.value, ellipse.ry.value,
+                                 request);
+    }
+    case kSvgLine:
+        return ConvertSvgLine(static_cast<const SvgLineItem&>(shape), request);
+    case kSvgPolygon:
+    case kSvgPolyline:
+        return ConvertSvgPoints(static_cast<const SvgPointsItem&>(shape), request);
+    case kSvgRectangle:
+        return ConvertSvgRectangle(static_cast<const SvgRectItem&>(shape), request);
+    case kSvgPath:
+        return ConvertSvgPath(static_cast<const SvgPathItem&>(shape), request);
+    case kSvgImage:
+        return ConvertSvgImage(static_cast<const SvgImageItem&>(shape), request);
+    case kSvgText:
+        return ConvertSvgText(static_cast<const SvgTextItem&>(shape), request);
+    default:
+        return 0;
+    }
+}
+
+GradientStyle BuildGradientFromSvgPaint(const LPaint& paint, int32_t unitsFlag, const LMatrix4& shapeTransform,
+                                        const LRectF& bounds)
+{
+    GradientStyle gradient;
+    gradient.Init(LPointF{0, 0}, LPointF{0, 0}, LColor{0xFFFFFFu, 255}, LColor{0, 255});
+    const float w = bounds.right - bounds.left;
+    const float h = bounds.bottom - bounds.top;
+    LMatrix4 toCanvas = paint.matrix;
+    toCanvas.Multiply(shapeTransform);
+    // A degenerate box leaves the points where the paint puts them rather than dividing by zero.
+    const float sw = w != 0.0f ? w : 1.0f;
+    const float sh = h != 0.0f ? h : 1.0f;
+    if (paint.kind == LPaint::KindLinear) {
+        float x1 = paint.geometry[0], y1 = paint.geometry[1], x2 = paint.geometry[2], y2 = paint.geometry[3];
+        if (unitsFlag == 0) {
+            toCanvas.TransformPoint(x1, y1);
+            toCanvas.TransformPoint(x2, y2);
+        }
+        gradient.start = LPointF{(x1 - bounds.left) / sw, (y1 - bounds.top) / sh};
+        gradient.end = LPointF{(x2 - bounds.left) / sw, (y2 - bounds.top) / sh};
+    } else if (paint.kind == LPaint::KindRadial) {
+        gradient.radial = 1;
+        float cx = paint.geometry[0], cy = paint.geometry[1];
+        if (unitsFlag == 0) {
+            toCanvas.TransformPoint(cx, cy);
+            cx -= bounds.left;
+            cy -= bounds.top;
+        }
+        gradient.start = LPointF{cx / sw, cy / sh};
+    }
+    const uint32_t count = paint.stopCount < paint.StopCapacity() ? paint.stopCount : paint.StopCapacity();
+    for (uint32_t i = 0; i < count; ++i) {
+        const float position = paint.stopPositions.items[i];
+        const LColor colour = paint.stopColours[i];
+        if (position == 0.0f) {
+            // Every stop at 0 counts as the first.
+            gradient.SetStopColour(0, colour);
+        } else if (position == 1.0f) {
+            gradient.SetStopColour(gradient.stopCount - 1, colour);
+        } else if (position > 0.0f && position < 1.0f) {
+            InsertGradientStop(gradient, position, colour);
+        }
+    }
+    if (gradient.radial) {
+        const uint32_t n = gradient.stopCount;
+        for (uint32_t i = 0; i < n / 2; ++i) {
+            const LColor colour = gradient.stopColours[i];
+            gradient.stopColours[i] = gradient.stopColours[n - 1 - i];
+            gradient.stopColours[n - 1 - i] = colour;
+            const float position = gradient.stopPositions[i];
+            gradient.stopPositions[i] = gradient.stopPositions[n - 1 - i];
+            gradient.stopPositions[n - 1 - i] = position;
+        }
+        for (uint32_t i = 0; i < n; ++i)
+            gradient.stopPositions[i] = 1.0f - gradient.stopPositions[i];
+    }
+    return gradient;
+}
+
+bool InsertGradientStop(GradientStyle& gradient, float position, LColor colour)
+{
+    if (position <= 0.0f)
+        position = 0.01f;
+    else if (position >= 1.0f)
+        position = 0.99f;
+    const uint32_t count = gradient.stopCount;
+    if (count >= gradient.stopColours.count || count >= gradient.stopPositions.count) {
+        // Grow, keeping the stops in use.
+        std::vector<LColor> colours;
+        std::vector<float> positions;
+        for (uint32_t i = 0; i < count; ++i) {
+            colours.push_back(gradient.stopColours[i]);
+            positions.push_back(gradient.stopPositions[i]);
+        }
+        if (!gradient.ResizeStops(count * 2 + 2)) {
+            gradient.stopCount = 0;
+            return false;
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            gradient.stopColours[i] = colours[i];
+            gradient.stopPositions[i] = positions[i];
+        }
+    }
+    uint32_t at = count;
+    while (at > 0 && gradient.stopPositions[at - 1] > position)
+        --at;
+    for (uint32_t i = count; i > at; --i) {
+        gradient.stopColours[i] = gradient.stopColours[i - 1];
+        gradient.stopPositions[i] = gradient.stopPositions[i - 1];
+    }
+    gradient.stopColours[at] = colour;
+    gradient.stopPositions[at] = position;
+    gradient.stopCount = count + 1;
+    return true;
+}
+
+bool AddSvgElementToFirstLayer(SvgImportRequest& request, Element* element)
+{
+    if (!element)
+        return false;
+    Project* project = request.project;
+    if (!project || !project->layers) {
+        delete element;
+        return false;
+    }
+    if (!request.batching) {
+        project->AddElement(element, project->layers, false, false, nullptr);
+        return true;
+    }
+    element->SetUndoList(&project->history);
+    element->next = nullptr;
+    if (request.pendingTail)
+        request.pendingTail->next = element;
+    else
+        request.pendingHead = element;
+    request.pendingTail = element;
+    return true;
+}
+
+void FlushSvgElements(SvgImportRequest& request)
+{
+    Element* head = request.pendingHead;
+    request.pendingHead = request.pendingTail = nullptr;
+    Project* project = request.project;
+    if (!head || !project || !project->layers)
+        return;
+    // The layer links the first element (walking to its end once); the rest stay chained behind it.
+    Element* rest = head->next;
+    project->layers->AppendElement(head);
+    head->next = rest;
+    project->InvalidateComposite();
+    project->history.RequestRecoveryCopy();
+}
+
+SvgImageElementMaker SetSvgImageElementMaker(SvgImageElementMaker maker)
+{
+    return g_svgImageMaker.exchange(maker);
+}
+
+uint64_t DeclaredPngPixels(const uint8_t* bytes, uint64_t size)
+{
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    // Signature, then the IHDR chunk: length, type, width and height.
+    if (!bytes || size < 24)
+        return 0;
+    for (int i = 0; i < 8; ++i) {
+        if (bytes[i] != kSignature[i])
+            return 0;
+    }
+    if (bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R')
+        return 0;
+    return static_cast<uint64_t>(ReadPngHeaderWord(bytes + 16)) * ReadPngHeaderWord(bytes + 20);
+}

@@ -1,0 +1,338 @@
+#include "targets/svgimport/SvgImport.h"
+
+#include "codecs/svg/SvgItems.h"
+#include "document/project/Layer.h"
+#include "document/project/Project.h"
+#include "elements/EllipseElement.h"
+#include "elements/RectangleElement.h"
+#include "elements/freehand/PenStroke.h"
+#include "foundation/memory/LBuffer.h"
+#include "imaging/ImageFileTypes.h"
+#include "imaging/LImage.h"
+#include "targets/svgimport/SvgImportRequest.h"
+#include "targets/svgimport/SvgShapeImport.h"
+#include "testsupport/ImageCodecsSession.h"
+#include "testsupport/RecordingTaskContext.h"
+#include "testsupport/ScratchFolder.h"
+#include "text/elements/TextElement.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+const bool kImageCodecsSvgImport = RegisterImageCodecsSession();
+
+const wchar_t kTooLarge[] = L"Project dimension is too large. Maximum width and height is 10000 pixels.";
+
+std::string SvgDocument(const std::string& rootAttributes, const std::string& body)
+{
+    return "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" " + rootAttributes + ">" + body +
+           "</svg>";
+}
+
+std::vector<Element*> ElementsOf(const Project& project)
+{
+    std::vector<Element*> out;
+    for (Element* element = project.layers ? project.layers->elements : nullptr; element; element = element->next)
+        out.push_back(element);
+    return out;
+}
+
+// Records the boxes of the images it is asked to make into elements; makes none.
+std::vector<LRectF> g_imageBoxes;
+Element* RecordImageBox(LImage& picture, const LRectF& box)
+{
+    EXPECT_TRUE(picture.IsValid());
+    g_imageBoxes.push_back(box);
+    return nullptr;
+}
+
+class SvgImport : public ScratchFolderTest {
+protected:
+    // Imports the document into the project; the result code.
+    int Import(const std::string& text)
+    {
+        const std::wstring path = WriteScratchFile(L"in.svg", text);
+        request.path.Assign(path.c_str());
+        request.project = &project;
+        int result = -1;
+        ImportSvgFile(request, &result, &task);
+        return result;
+    }
+
+    Project project{L"Untitled"};
+    SvgImportRequest request;
+    RecordingTaskContext task;
+};
+
+} // namespace
+
+TEST_F(SvgImport, DocumentSizesAboveTheLimitOrNotPositiveFail)
+{
+    struct Case {
+        const char* attributes;
+        int result;
+        bool message;
+    } cases[] = {
+            {"width=\"12000\" height=\"100\"", 2, true},
+            {"width=\"100\" height=\"10001\"", 2, true},
+            {"width=\"500\" height=\"500\" viewBox=\"0 0 20000 500\"", 2, true},
+            {"width=\"1e40\" height=\"100\"", 2, true},
+            {"width=\"0\" height=\"100\"", 2, false},
+            {"width=\"100\" height=\"-5px\"", 2, false},
+            {"width=\"nan\" height=\"100\"", 2, false},
+            {"width=\"10000\" height=\"10000\"", 0, false},
+    };
+    for (const Case& c : cases) {
+        task.errors.clear();
+        request.errorShown = 0;
+        EXPECT_EQ(Import(SvgDocument(c.attributes, "<rect width=\"5\" height=\"5\"/>")), c.result) << c.attributes;
+        if (c.message) {
+            ASSERT_EQ(task.errors.size(), 1u) << c.attributes;
+            EXPECT_EQ(task.errors[0], kTooLarge);
+            EXPECT_EQ(request.errorShown, 1);
+        } else {
+            EXPECT_TRUE(task.errors.empty()) << c.attributes;
+            EXPECT_EQ(request.errorShown, 0);
+        }
+    }
+    EXPECT_EQ(project.width, 10000);
+    EXPECT_EQ(project.height, 10000);
+    EXPECT_EQ(project.background, 0xFFFFFFFFu);
+}
+
+TEST_F(SvgImport, ViewBoxCornerBecomesTheCanvasOrigin)
+{
+    ASSERT_EQ(Import(SvgDocument("width=\"300\" height=\"200\" viewBox=\"100 50 300 200\"",
+                                 "<rect x=\"100\" y=\"50\" width=\"30\" height=\"20\" fill=\"#00ff00\"/>"
+                                 "<circle cx=\"120\" cy=\"70\" r=\"10\" stroke=\"blue\" stroke-width=\"3\"/>")),
+              0);
+    EXPECT_EQ(request.canvasWidth, 300);
+    EXPECT_EQ(project.height, 200);
+    const std::vector<Element*> elements = ElementsOf(project);
+    ASSERT_EQ(elements.size(), 2u);
+    const auto* rectangle = dynamic_cast<RectangleElement*>(elements[0]);
+    ASSERT_NE(rectangle, nullptr);
+    const RectangleProperties box = rectangle->GetProperties();
+    EXPECT_FLOAT_EQ(box.bounds.left, 0.0f);
+    EXPECT_FLOAT_EQ(box.bounds.top, 0.0f);
+    EXPECT_FLOAT_EQ(box.bounds.right, 30.0f);
+    EXPECT_FLOAT_EQ(box.bounds.bottom, 20.0f);
+    EXPECT_FLOAT_EQ(box.strokeWidth, 0.0f);
+    ASSERT_NE(box.fill, nullptr);
+    EXPECT_EQ(box.fill->colour, 0x00FF00u);
+
+    const auto* circle = dynamic_cast<EllipseElement*>(elements[1]);
+    ASSERT_NE(circle, nullptr);
+    const EllipseProperties round = circle->GetProperties();
+    EXPECT_FLOAT_EQ(round.bounds.left, 10.0f);
+    EXPECT_FLOAT_EQ(round.bounds.top, 10.0f);
+    EXPECT_FLOAT_EQ(round.bounds.right, 30.0f);
+    EXPECT_FLOAT_EQ(round.bounds.bottom, 30.0f);
+    EXPECT_FLOAT_EQ(round.strokeWidth, 3.0f);
+    EXPECT_EQ(round.stroke.colour, 0xFF0000u);
+}
+
+TEST_F(SvgImport, ScaledRectangleScalesPositionAndSize)
+{
+    ASSERT_EQ(Import(SvgDocument("width=\"200\" height=\"200\"",
+                                 "<rect transform=\"scale(2)\" x=\"10\" y=\"5\" width=\"30\" height=\"20\"/>")),
+              0);
+    const std::vector<Element*> elements = ElementsOf(project);
+    ASSERT_EQ(elements.size(), 1u);
+    const LRectF bounds = static_cast<RectangleElement*>(elements[0])->GetProperties().bounds;
+    EXPECT_FLOAT_EQ(bounds.left, 20.0f);
+    EXPECT_FLOAT_EQ(bounds.top, 10.0f);
+    EXPECT_FLOAT_EQ(bounds.right, 80.0f);
+    EXPECT_FLOAT_EQ(bounds.bottom, 50.0f);
+}
+
+TEST_F(SvgImport, PolygonAndPathBecomePenStrokes)
+{
+    ASSERT_EQ(Import(SvgDocument("width=\"200\" height=\"200\"",
+                                 "<polygon points=\"10,10 50,10 50,50 10,50\" stroke=\"black\" stroke-width=\"2\"/>"
+                                 "<path d=\"M 0 0 L 20 0 L 20 20 Z M 40 40 L 60 40\" "
+                                 "stroke=\"red\" stroke-opacity=\"0.5\" fill=\"none\"/>"
+                                 "<path d=\"M 0 0 L 5 5\" stroke=\"red\"/>")),
+              0);
+    const std::vector<Element*> elements = ElementsOf(project);
+    ASSERT_EQ(elements.size(), 3u);
+    const auto* polygon = dynamic_cast<PenStroke*>(elements[0]);
+    ASSERT_NE(polygon, nullptr);
+    const PenProperties pen = polygon->GetProperties();
+    ASSERT_NE(pen.smoothed, nullptr);
+    EXPECT_EQ(pen.smoothed->GetPointCount(), 4u);
+    EXPECT_FALSE(pen.smoothed->IsClosed());
+    EXPECT_FLOAT_EQ(pen.smoothed->Last()->position.y, 50.0f);
+    EXPECT_FLOAT_EQ(pen.width, 2.0f);
+    EXPECT_FLOAT_EQ(pen.smoothing, 0.0f);
+
+    const auto* translucent = dynamic_cast<PenStroke*>(elements[1]);
+    ASSERT_NE(translucent, nullptr);
+    const PenProperties joined = translucent->GetProperties();
+    EXPECT_EQ(joined.fillClip, 0);
+    EXPECT_EQ(joined.stroke.colour, 0x0000FFu);
+    ASSERT_NE(joined.smoothed, nullptr);
+    // Both figures end up in the one path, the second one starting a new figure.
+    uint32_t figureStarts = 0;
+    for (PathPoint* anchor = joined.smoothed->First(); anchor; anchor = anchor->Next())
+        figureStarts += anchor->kind != 0 ? 1 : 0;
+    EXPECT_GE(figureStarts, 1u);
+    EXPECT_FLOAT_EQ(joined.smoothed->Last()->position.x, 60.0f);
+    EXPECT_EQ(static_cast<PenStroke*>(elements[2])->GetProperties().fillClip, 1);
+}
+
+TEST_F(SvgImport, GradientFillsSpanTheElementBounds)
+{
+    ASSERT_EQ(Import(SvgDocument(
+                      "width=\"400\" height=\"200\"",
+                      "<defs><linearGradient id=\"l\" gradientUnits=\"userSpaceOnUse\" x1=\"100\" y1=\"0\" "
+                      "x2=\"200\" y2=\"0\"><stop offset=\"0\" stop-color=\"#ff0000\"/>"
+                      "<stop offset=\"0.25\" stop-color=\"#00ff00\"/><stop offset=\"1\" stop-color=\"#0000ff\"/>"
+                      "</linearGradient>"
+                      "<radialGradient id=\"r\"><stop offset=\"0\" stop-color=\"#ffffff\"/>"
+                      "<stop offset=\"1\" stop-color=\"#000000\"/></radialGradient></defs>"
+                      "<rect x=\"100\" y=\"0\" width=\"100\" height=\"50\" fill=\"url(#l)\"/>"
+                      "<ellipse cx=\"300\" cy=\"100\" rx=\"50\" ry=\"50\" fill=\"url(#r)\"/>")),
+              0);
+    const std::vector<Element*> elements = ElementsOf(project);
+    ASSERT_EQ(elements.size(), 2u);
+    const RectangleProperties box = static_cast<RectangleElement*>(elements[0])->GetProperties();
+    ASSERT_TRUE(box.fill && box.fill->IsGradient());
+    const GradientStyle& linear = *box.fill->gradient;
+    EXPECT_EQ(linear.radial, 0);
+    EXPECT_NEAR(linear.start.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(linear.end.x, 1.0f, 1e-4f);
+    ASSERT_EQ(linear.stopCount, 3u);
+    EXPECT_EQ(linear.stopColours[0].colour, 0x0000FFu);
+    EXPECT_FLOAT_EQ(linear.stopPositions[1], 0.25f);
+    EXPECT_EQ(linear.stopColours[1].colour, 0x00FF00u);
+    EXPECT_EQ(linear.stopColours[2].colour, 0xFF0000u);
+
+    const EllipseProperties round = static_cast<EllipseElement*>(elements[1])->GetProperties();
+    ASSERT_TRUE(round.fill && round.fill->IsGradient());
+    const GradientStyle& radial = *round.fill->gradient;
+    EXPECT_EQ(radial.radial, 1);
+    ASSERT_EQ(radial.stopCount, 2u);
+    EXPECT_EQ(radial.stopColours[0].colour, 0x000000u); // white at the centre comes last
+    EXPECT_EQ(radial.stopColours[1].colour, 0xFFFFFFu);
+    EXPECT_FLOAT_EQ(radial.stopPositions[0], 0.0f);
+    EXPECT_FLOAT_EQ(radial.stopPositions[1], 1.0f);
+}
+
+TEST_F(SvgImport, TextChunksBecomeOneTextElementEach)
+{
+    ASSERT_EQ(Import(SvgDocument("width=\"300\" height=\"200\"",
+                                 "<text font-family=\"Arial\" font-size=\"20\" font-weight=\"bold\" fill=\"#0000ff\">"
+                                 "<tspan x=\"10\" y=\"40\">First</tspan><tspan x=\"10\" y=\"90\">Second</tspan>"
+                                 "</text>")),
+              0);
+    const std::vector<Element*> elements = ElementsOf(project);
+    ASSERT_EQ(elements.size(), 2u);
+    const TextProperties first = static_cast<TextElement*>(elements[0])->GetProperties();
+    const TextProperties second = static_cast<TextElement*>(elements[1])->GetProperties();
+    EXPECT_STREQ(first.text.Text(), L"First");
+    EXPECT_STREQ(second.text.Text(), L"Second");
+    EXPECT_EQ(first.fontSize, 20u);
+    EXPECT_EQ(first.bold, 1);
+    EXPECT_EQ(first.colour.colour, 0xFF0000u);
+    EXPECT_GT(first.box.Width(), 0.0f);
+    EXPECT_GT(first.box.Height(), 0.0f);
+    EXPECT_GT(second.box.top, first.box.top);
+}
+
+TEST_F(SvgImport, ImagesOnlyFromPlainNamesBesideTheFile)
+{
+    LImage picture;
+    picture.Create(0, 4, 3);
+    ASSERT_TRUE(picture.IsValid());
+    picture.Fill(LImageColour{});
+    LBuffer png;
+    ASSERT_EQ(LImage::EncodeToMemory(picture, png, kMemoryImagePng), 0);
+    const std::string bytes(reinterpret_cast<const char*>(png.data), png.size);
+    WriteScratchFile(L"x.png", bytes);
+    const SvgImageElementMaker previous = SetSvgImageElementMaker(RecordImageBox);
+    g_imageBoxes.clear();
+    const auto started = std::chrono::steady_clock::now();
+    const int result = Import(SvgDocument(
+            "width=\"100\" height=\"100\" viewBox=\"10 0 100 100\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"",
+            "<image xlink:href=\"../x.png\" x=\"0\" y=\"0\" width=\"4\" height=\"3\"/>"
+            "<image xlink:href=\"C:\\x.png\" x=\"0\" y=\"0\" width=\"4\" height=\"3\"/>"
+            "<image xlink:href=\"\\\\host\\s\\x.png\" x=\"0\" y=\"0\" width=\"4\" height=\"3\"/>"
+            "<image xlink:href=\"x.png\" x=\"30\" y=\"20\" width=\"4\" height=\"3\"/>"));
+    SetSvgImageElementMaker(previous);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(g_imageBoxes.size(), 1u);
+    EXPECT_FLOAT_EQ(g_imageBoxes[0].left, 20.0f);
+    EXPECT_FLOAT_EQ(g_imageBoxes[0].top, 20.0f);
+    EXPECT_FLOAT_EQ(g_imageBoxes[0].right, 24.0f);
+}
+
+TEST_F(SvgImport, HostileDocumentsFailFast)
+{
+    // Entities nested ten deep, each ten of the one before; and thirty levels of use, each doubling.
+    std::string entities = "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n<!ENTITY a0 \"lol\">\n";
+    for (int i = 1; i < 10; ++i) {
+        entities += "<!ENTITY a" + std::to_string(i) + " \"";
+        for (int j = 0; j < 10; ++j)
+            entities += "&a" + std::to_string(i - 1) + ";";
+        entities += "\">\n";
+    }
+    entities += "]>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><text x=\"1\" "
+                "y=\"20\">&a9;</text></svg>";
+    std::string uses = "<defs><rect id=\"u0\" width=\"1\" height=\"1\"/>";
+    for (int i = 1; i <= 30; ++i) {
+        const std::string previous = "#u" + std::to_string(i - 1);
+        uses += "<g id=\"u" + std::to_string(i) + "\"><use xlink:href=\"" + previous + "\"/><use xlink:href=\"" +
+                previous + "\"/></g>";
+    }
+    uses += "</defs><use xlink:href=\"#u30\"/>";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool fails;
+    } cases[] = {
+            {"entities", entities, false},
+            {"doubling use",
+             SvgDocument("width=\"100\" height=\"100\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"", uses), true},
+    };
+    for (const Case& c : cases) {
+        const auto started = std::chrono::steady_clock::now();
+        const int result = Import(c.text);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << c.name;
+        if (c.fails) {
+            EXPECT_NE(result, 0) << c.name;
+        }
+        EXPECT_LT(ElementsOf(project).size(), 10u) << c.name;
+    }
+}
+
+TEST(SvgShapeImport, PngDeclaringTooManyPixelsIsSkippedUndecoded)
+{
+    // Signature and an IHDR of 20000 x 10000 pixels, nothing after it.
+    const uint8_t header[] = {0x89, 'P', 'N', 'G',  0x0D, 0x0A, 0x1A, 0x0A, 0,    0, 0, 13, 'I', 'H', 'D',
+                              'R',  0,   0,   0x4E, 0x20, 0,    0,    0x27, 0x10, 8, 6, 0,  0,   0};
+    EXPECT_EQ(DeclaredPngPixels(header, sizeof(header)), 200000000u);
+    EXPECT_EQ(DeclaredPngPixels(header, 20), 0u);
+    EXPECT_EQ(DeclaredPngPixels(reinterpret_cast<const uint8_t*>("GIF89a and more bytes..."), 24), 0u);
+
+    Project project(L"Untitled");
+    SvgImportRequest request;
+    request.project = &project;
+    SvgImageItem image;
+    image.png = new uint8_t[sizeof(header)];
+    std::copy(header, header + sizeof(header), image.png);
+    image.pngSize = sizeof(header);
+    image.width.value = 10;
+    image.height.value = 10;
+    const SvgImageElementMaker previous = SetSvgImageElementMaker(RecordImageBox);
+    g_imageBoxes.clear();
+    EXPECT_EQ(ConvertSvgShape(image, request), 0);
+    SetSvgImageElementMaker(previous);
+    EXPECT_TRUE(g_imageBoxes.empty());
+}
