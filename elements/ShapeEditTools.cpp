@@ -13,6 +13,8 @@ void BoxShapeEditTool::SetBox(float left, float top, float right, float bottom, 
     m_box = {left, top, right, bottom};
     if (remember)
         m_remembered = {left, top, right, bottom};
+    // The base keeps the same box, where the document reads the boxes of every kind of tool.
+    Tool::SetBox(left, top, right, bottom, remember);
 }
 
 void TriangleEditTool::SetOutlineMargin(float effectMargin, float width)

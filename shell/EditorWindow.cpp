@@ -1,6 +1,7 @@
 // The editor object: construction, the frame's slots, commands and passed files.
 #include "shell/EditorWindow.h"
 
+#include "document/project/EditedElement.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
@@ -37,10 +38,16 @@ EditorWindow::EditorWindow()
     m_cycle.reset(new (std::nothrow) EditCycle(*this));
     m_canvas.reset(new (std::nothrow) CanvasView(&m_selection));
     m_preview.reset(new (std::nothrow) PreviewDialog());
+    // The document's property commands commit their edits through this window.
+    SetEditCommitHook([](void* window) { static_cast<EditorWindow*>(window)->CommitEdit(); }, this);
 }
 
 EditorWindow::~EditorWindow()
 {
+    void* context = nullptr;
+    const EditCommitHook hook = SetEditCommitHook(nullptr, nullptr, &context);
+    if (context != this)
+        SetEditCommitHook(hook, context);
     // The render thread stops for good before the documents it may read go.
     m_cycle.reset();
     m_preview.reset();

@@ -21,6 +21,7 @@
 class EditablePath;
 class Element;
 class ElementGroup;
+class LGdipPath;
 class LGraphics;
 struct RenderCacheHandle;
 
@@ -189,9 +190,33 @@ public:
         sx = 1;
         sy = 1;
     }
+    // Whether a handle of the tool lies at the canvas point; the tool may remember which. None in the
+    // base.
+    virtual bool HitTestHandle(float, float) { return false; }
+    // Paints what the tool shows over the canvas (selection outlines, hover marks); nothing in the base.
+    virtual void DrawOverlay(LGraphics&) {}
+    // Paints the element as the tool holds it while it is edited; with highlight, the hovered part is
+    // marked. Nothing in the base.
+    virtual void DrawContent(LGraphics&, bool) {}
+    // The tool's own command (1 undo, 2 redo in tools with an undo list of their own). Both outputs
+    // are true when the tool carried a step out; the base carries none out.
+    virtual bool HandleCommand(int, bool& needsRedraw, bool& changedOut)
+    {
+        needsRedraw = false;
+        changedOut = false;
+        return false;
+    }
 
     // --- non-virtual operations ---
     LRectF GetBoundsWithMargin() const;
+    // The unrotated box by its edges; remember makes it the box at the start of the interaction.
+    void SetBox(float left, float top, float right, float bottom, bool remember)
+    {
+        SetBounds(LRectF{left, top, right, bottom}, remember);
+    }
+    void GetBox(LRectF& out) const { out = GetBounds(); }
+    // Strokes the path one pixel wide in white, then in grey (128, 128, 128) dashed 4 on 4 over it.
+    static void DrawSelectionOutline(LGraphics& graphics, const LGdipPath& path);
     // The box grown by everything the frame paints (bands, stroke, rotation handle, 6 screen pixels).
     LRectF GetHandleFrame(float zoom) const;
     void FreezePreviewBounds();
@@ -212,6 +237,14 @@ protected:
 // The canvas installs what Tool::SetDefaultCursor shows (the cursor of the current cursor kind); the
 // previous hook is answered. Without one the base shows nothing.
 void (*SetToolDefaultCursorHook(void (*hook)()))();
+
+// The cursors a tool shows on the canvas while it takes pointer input.
+enum class ToolCursor : int32_t { Cross, Hand, OpenHand, Grab };
+// The canvas installs what shows a tool cursor; the previous hook is answered. Without one, tools show
+// nothing.
+void (*SetToolCursorHook(void (*hook)(ToolCursor)))(ToolCursor);
+// Shows the cursor through the installed hook.
+void ShowToolCursor(ToolCursor cursor);
 
 // Left, horizontal centre, right, top, vertical centre, bottom: the values snapping compares.
 void GetAlignmentValues(float left, float top, float right, float bottom, float out[6]);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-LRectF PlaceBox(int32_t anchor, float margin, float width, float height, float left, float top, float right,
-                float bottom)
+LRectF PlaceBoxAtAnchor(int32_t anchor, float margin, float width, float height, float left, float top, float right,
+                        float bottom)
 {
     float x = 0;
     float y = 0;

@@ -46,9 +46,12 @@ float CentreY(const LRectF& rect)
     return (rect.top + rect.bottom) / 2;
 }
 
-// A freshly made edit tool shows its element's own box at the tool's scale factors.
+// The box a freshly made edit tool holds for its element. A tool that keeps no box of its own shows
+// the element's bounds at the tool's scale factors.
 LRectF ToolBounds(const Element* element, const Tool* tool)
 {
+    if (tool->width >= 0 && tool->height >= 0)
+        return tool->GetBounds();
     float sx = 1;
     float sy = 1;
     tool->GetScaleFactors(sx, sy);
@@ -258,8 +261,8 @@ void Layer::FitOthers(FitPass& pass, const LRectF& oldCanvas)
             break;
         }
         const int32_t anchor = kAnchorOrder[pass.anchorIndex];
-        LRectF box = PlaceBox(anchor, 0, kAnchorBoxShare * pass.width, kAnchorBoxShare * pass.height, 0, 0, pass.width,
-                              pass.height);
+        LRectF box = PlaceBoxAtAnchor(anchor, 0, kAnchorBoxShare * pass.width, kAnchorBoxShare * pass.height, 0, 0,
+                                      pass.width, pass.height);
         if (pass.round != 0)
             OffsetBoxForRound(anchor, pass.round, canvas, box);
         ++pass.anchorIndex;

@@ -22,10 +22,10 @@ bool IsKeepTogether(const Element* element)
 FitPass::FitPass(const BannerLayout& banner)
         : layout(&banner), width(static_cast<float>(banner.width)), height(static_cast<float>(banner.height))
 {
-    textArea = PlaceBox(banner.textAnchor, kAreaMargin, width * banner.textWidthRatio, height * banner.textHeightRatio,
-                        0, 0, width, height);
-    pictureArea = PlaceBox(banner.pictureAnchor, kAreaMargin, width * banner.pictureWidthRatio,
-                           height * banner.pictureHeightRatio, 0, 0, width, height);
+    textArea = PlaceBoxAtAnchor(banner.textAnchor, kAreaMargin, width * banner.textWidthRatio,
+                                height * banner.textHeightRatio, 0, 0, width, height);
+    pictureArea = PlaceBoxAtAnchor(banner.pictureAnchor, kAreaMargin, width * banner.pictureWidthRatio,
+                                   height * banner.pictureHeightRatio, 0, 0, width, height);
 }
 
 void Project::CountFitItems(int32_t& textBlocks, int32_t& pictureBlocks) const

@@ -24,6 +24,19 @@ CanvasView::CanvasView(SelectedElementSet* selection) : m_selection(selection), 
     LImage::LoadFromResource(m_logo, MAKEINTRESOURCEW(kLogoResource), kMemoryImagePng);
     // A tool's default cursor is the canvas's cursor of the current kind.
     SetToolDefaultCursorHook(ApplyCanvasCursorKind);
+    // The cursors tools choose while they take pointer input.
+    SetToolCursorHook([](ToolCursor cursor) {
+        switch (cursor) {
+        case ToolCursor::Cross:
+            return SetCanvasCrossCursor();
+        case ToolCursor::Hand:
+            return SetCanvasHandCursor();
+        case ToolCursor::OpenHand:
+            return SetCanvasOpenHandCursor();
+        case ToolCursor::Grab:
+            return SetCanvasGrabCursor();
+        }
+    });
     m_compositor.reset(new (std::nothrow) D3D9Compositor(this, this));
     m_mirrorCompositor.reset(new (std::nothrow) D3D9Compositor(this, this));
     if (m_selection)

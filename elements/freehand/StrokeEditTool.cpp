@@ -26,6 +26,8 @@ void StrokeEditTool::SetBox(float left, float top, float right, float bottom, bo
     m_box = {left, top, right, bottom};
     if (remember)
         m_remembered = m_box;
+    // The base keeps the same box, where the document reads the boxes of every kind of tool.
+    Tool::SetBox(left, top, right, bottom, remember);
 }
 
 void StrokeEditTool::LoadPath(const EditablePath& path, float size)

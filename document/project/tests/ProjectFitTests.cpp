@@ -75,12 +75,12 @@ TEST(FitGeometry, PlaceBoxAnchors)
         SCOPED_TRACE(anchor);
         const float x = xs[anchor / 3];
         const float y = ys[anchor % 3];
-        ExpectRectProjectFit(PlaceBox(anchor, 5, 40, 20, 0, 0, 200, 100), x, y, x + 40, y + 20);
+        ExpectRectProjectFit(PlaceBoxAtAnchor(anchor, 5, 40, 20, 0, 0, 200, 100), x, y, x + 40, y + 20);
     }
     // Unknown codes put the box at the corner, then the margin clips it.
-    ExpectRectProjectFit(PlaceBox(9, 5, 40, 20, 0, 0, 200, 100), 5, 5, 40, 20);
+    ExpectRectProjectFit(PlaceBoxAtAnchor(9, 5, 40, 20, 0, 0, 200, 100), 5, 5, 40, 20);
     // A box larger than the container is clipped to it, less the margin.
-    ExpectRectProjectFit(PlaceBox(4, 10, 300, 50, 0, 0, 200, 100), 10, 10, 190, 60);
+    ExpectRectProjectFit(PlaceBoxAtAnchor(4, 10, 300, 50, 0, 0, 200, 100), 10, 10, 190, 60);
 }
 
 // An element of any type id whose geometry is a box: scaled about the origin and moved by its corner.
@@ -180,13 +180,58 @@ TEST(ProjectFit, AnchorOrderAndRounds)
     const int32_t order[10] = {2, 5, 8, 0, 3, 6, 1, 4, 7, 2};
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
-        LRectF box = PlaceBox(order[i], 0, 210, 105, 0, 0, 600, 300);
+        LRectF box = PlaceBoxAtAnchor(order[i], 0, 210, 105, 0, 0, 600, 300);
         if (i == 9)
             box.Offset(60, 30); // the second round moves the left column right and down
         const LRectF& placed = elements[i]->bounds;
         EXPECT_NEAR((placed.left + placed.right) / 2, (box.left + box.right) / 2, 1e-3f);
         EXPECT_NEAR((placed.top + placed.bottom) / 2, (box.top + box.bottom) / 2, 1e-3f);
     }
+}
+
+TEST(ProjectFit, ASkipPastTheLastAnchorStartsANewRound)
+{
+    // The picture area sits at anchor 7, the last of the order, and a picture block takes it.
+    FitFixture f;
+    f.layout.pictureAnchor = 7;
+    ElementGroup* kept = f.project->CreateGroup(false, true, L"K", nullptr);
+    f.Add(2, {0, 0, 100, 50}, true, kept);
+    std::vector<FitElement*> elements;
+    for (int i = 0; i < 9; ++i)
+        elements.push_back(f.Add(2, {0, 0, 20, 20}));
+    f.Fit();
+    const int32_t order[9] = {2, 5, 8, 0, 3, 6, 1, 4, 2};
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        LRectF box = PlaceBoxAtAnchor(order[i], 0, 210, 105, 0, 0, 600, 300);
+        if (i == 8)
+            box.Offset(60, 30);
+        const LRectF& placed = elements[i]->bounds;
+        EXPECT_NEAR((placed.left + placed.right) / 2, (box.left + box.right) / 2, 1e-3f);
+        EXPECT_NEAR((placed.top + placed.bottom) / 2, (box.top + box.bottom) / 2, 1e-3f);
+    }
+}
+
+TEST(ProjectFit, BlocksAreMeasuredByTheirEditToolsBoxes)
+{
+    // The tool holds a box twice the element's size: the group is fitted by the tool's box.
+    class BoxTool : public Tool {
+    public:
+        BoxTool() { SetBox(0, 0, 200, 100, true); }
+    };
+    class BoxedElement : public FitElement {
+    public:
+        using FitElement::FitElement;
+        Tool* CreateEditTool() override { return new BoxTool(); }
+    };
+    FitFixture f;
+    ElementGroup* kept = f.project->CreateGroup(false, true, L"K", nullptr);
+    auto* picture = new BoxedElement(2, {0, 0, 100, 50});
+    picture->group = kept;
+    f.project->layers->AppendElement(picture);
+    f.Fit();
+    // The picture area (10, 140, 310, 290) over the tool's 200 x 100 box: scale 1.5.
+    ExpectRectProjectFit(picture->bounds, 10, 140, 160, 215);
 }
 
 TEST(ProjectFit, BlocksFillTheAreasAndTheirAnchorsArePassedOver)
