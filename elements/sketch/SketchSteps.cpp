@@ -54,17 +54,12 @@ void MakePencilTexture(LImage& out, int32_t width, int32_t height)
     if (!LImage::LoadFromResource(picture, MAKEINTRESOURCEW(kPencilTextureResource), kMemoryImagePng) ||
         !picture.IsValid())
         return;
-    LImage resized;
-    if (LImage::ResizeTo(picture, resized, width, height, false, 0) != kTaskDone || !resized.IsValid())
+    // Drawn to the new size by the scaler the program installs at start-up; without one (or when it
+    // fails) there is no texture rather than a texture of unwritten pixels.
+    out.Create(kPixelFormatBGRA32, width, height);
+    if (!out.IsValid() || !LImage::ScaleWithBestMethod(out, picture)) {
+        out.Free();
         return;
-    if (resized.format.format != kPixelFormatBGRA32) {
-        out.Create(kPixelFormatBGRA32, width, height);
-        if (!out.IsValid() || !LImage::CopyConvert(out, resized)) {
-            out.Free();
-            return;
-        }
-    } else {
-        out.TakeFrom(resized);
     }
     uint8_t* pixels = out.GetPixels();
     if (!pixels || out.format.width != width || out.format.height != height) {

@@ -1,6 +1,8 @@
 #include "elements/sketch/SketchEffectJob.h"
 #include "elements/sketch/SketchSteps.h"
 #include "foundation/threads/LNullTaskContext.h"
+#include "graphics/ImageDrawingScaler.h"
+#include "imaging/ImageScalers.h"
 #include "imaging/LImage.h"
 #include "imaging/ops/BlendModes.h"
 #include "imaging/ops/SketchCurves.h"
@@ -15,6 +17,7 @@
 namespace {
 
 const bool kImageCodecsSketch = RegisterImageCodecsSession();
+const bool kScalerSketch = (InstallImageDrawingScaler(), true);
 
 uint32_t OpaqueGrey(uint32_t grey)
 {
@@ -110,6 +113,19 @@ TEST(SketchEffect, PencilTextureIsResampledToAnySize)
     EXPECT_EQ(texture.format.format, 0);
     EXPECT_EQ(texture.format.width, 37);
     EXPECT_EQ(texture.format.height, 23);
+    // Grey hatching: every pixel grey and opaque, and strokes darker than the paper somewhere.
+    uint32_t darkest = 255, lightest = 0;
+    for (int32_t y = 0; y < 23; ++y) {
+        for (int32_t x = 0; x < 37; ++x) {
+            const uint32_t p = PixelAt(texture, x, y);
+            const uint32_t blue = p & 0xFF;
+            ASSERT_EQ(p, 0xFF000000u | blue << 16 | blue << 8 | blue) << x << "," << y;
+            darkest = blue < darkest ? blue : darkest;
+            lightest = blue > lightest ? blue : lightest;
+        }
+    }
+    EXPECT_GT(lightest, 100u);
+    EXPECT_GT(lightest - darkest, 20u);
 }
 
 // A plain grey picture has no edges: the dodged lines are white, so each pixel is the toned grey with
@@ -184,6 +200,11 @@ TEST(SketchEffect, StopAndFailure)
     EXPECT_EQ(job.Run(context, empty, sketch), kTaskFailed);
     EXPECT_FALSE(sketch.IsValid());
     EXPECT_EQ(job.Run(context, source, source), kTaskFailed);
+
+    // Without the scaler the texture cannot be drawn at the picture's size: no sketch.
+    InstallDrawingImageScaler(nullptr);
+    EXPECT_EQ(job.Run(context, source, sketch), kTaskFailed);
+    InstallImageDrawingScaler();
 }
 
 } // namespace
