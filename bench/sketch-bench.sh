@@ -3,13 +3,13 @@
 # picture (a plasma fractal, made here by convert), less the time convert takes to read the PNG; then
 # runs sketch_bench.exe on the same file with that figure, so that it prints both and the ratio.
 # Usage: bench/sketch-bench.sh [--keep]   (after scripts/build.sh x64 sketch_bench; --keep leaves the
-# picture and both results in bench-sketch/ to look at)
+# picture and both results in build/x64/bench-sketch/ to look at)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 if [ "${1:-}" = --keep ]; then
-  mkdir -p "$root/bench-sketch"
-  trap 'cp "$work"/*.png "$root/bench-sketch/" 2>/dev/null; rm -rf "$work"' EXIT
+  mkdir -p "$root/build/x64/bench-sketch"
+  trap 'cp "$work"/*.png "$root/build/x64/bench-sketch/" 2>/dev/null; rm -rf "$work"' EXIT
 else
   trap 'rm -rf "$work"' EXIT
 fi
