@@ -8,6 +8,7 @@
 #include "elements/TriangleElement.h"
 #include "elements/freehand/PaintedStrokes.h"
 #include "elements/freehand/PenStroke.h"
+#include "elements/paths/FilledPathElement.h"
 
 #include <new>
 
@@ -39,4 +40,5 @@ void InstallShapeElementKinds()
     InstallElementKind(kPencilStrokeTypeKey, Make<PencilStroke, PencilProperties>);
     InstallElementKind(kMarkerStrokeTypeKey, Make<MarkerStroke, MarkerProperties>);
     InstallElementKind(kSprayPaintStrokeTypeKey, Make<SprayPaintStroke, SprayProperties>);
+    InstallElementKind(kSimplePathTypeKey, Make<FilledPathElement, FilledPathProperties>);
 }
