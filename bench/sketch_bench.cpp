@@ -17,7 +17,6 @@
 #include "codecs/ImageFileCodecs.h"
 #include "elements/sketch/SketchEffectJob.h"
 #include "foundation/threads/LNullTaskContext.h"
-#include "graphics/ImageDrawingScaler.h"
 #include "imaging/LImage.h"
 
 namespace {
@@ -56,7 +55,6 @@ int main(int argc, char** argv)
     ULONG_PTR token = 0;
     Gdiplus::GdiplusStartup(&token, &input, nullptr);
     InstallImageFileCodecs();
-    InstallImageDrawingScaler();
 
     wchar_t path[MAX_PATH];
     MultiByteToWideChar(CP_UTF8, 0, argv[1], -1, path, MAX_PATH);

@@ -2,7 +2,6 @@
 
 #include "foundation/threads/ParallelFor.h"
 #include "foundation/threads/TaskResult.h"
-#include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
 #include "imaging/ops/BlendModes.h"
@@ -45,33 +44,6 @@ public:
 float SketchShadingBlurRadius(int32_t width, int32_t height)
 {
     return float(width < height ? width : height) * 0.00625f;
-}
-
-void MakePencilTexture(LImage& out, int32_t width, int32_t height)
-{
-    out.Free();
-    LImage picture;
-    if (!LImage::LoadFromResource(picture, MAKEINTRESOURCEW(kPencilTextureResource), kMemoryImagePng) ||
-        !picture.IsValid())
-        return;
-    // Drawn to the new size by the scaler the program installs at start-up; without one (or when it
-    // fails) there is no texture rather than a texture of unwritten pixels.
-    out.Create(kPixelFormatBGRA32, width, height);
-    if (!out.IsValid() || !LImage::ScaleWithBestMethod(out, picture)) {
-        out.Free();
-        return;
-    }
-    uint8_t* pixels = out.GetPixels();
-    if (!pixels || out.format.width != width || out.format.height != height) {
-        out.Free();
-        return;
-    }
-    for (int32_t y = 0; y < height; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(pixels + intptr_t(y) * out.rowStride0);
-        for (int32_t x = 0; x < width; ++x)
-            if (row[x] == 0)
-                row[x] = 0x00FFFFFFu;
-    }
 }
 
 void BuildToneTable(uint32_t table[256], const ColourStop* stops)

@@ -1,8 +1,7 @@
 #include "elements/sketch/SketchEffectJob.h"
 #include "elements/sketch/SketchSteps.h"
 #include "foundation/threads/LNullTaskContext.h"
-#include "graphics/ImageDrawingScaler.h"
-#include "imaging/ImageScalers.h"
+#include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
 #include "imaging/ops/BlendModes.h"
 #include "imaging/ops/SketchCurves.h"
@@ -17,7 +16,6 @@
 namespace {
 
 const bool kImageCodecsSketch = RegisterImageCodecsSession();
-const bool kScalerSketch = (InstallImageDrawingScaler(), true);
 
 uint32_t OpaqueGrey(uint32_t grey)
 {
@@ -126,6 +124,22 @@ TEST(SketchEffect, PencilTextureIsResampledToAnySize)
     }
     EXPECT_GT(lightest, 100u);
     EXPECT_GT(lightest - darkest, 20u);
+
+    // At the picture's own size the stretch samples every pixel where it is.
+    LImage decoded, picture;
+    ASSERT_TRUE(LImage::LoadFromResource(decoded, MAKEINTRESOURCEW(kPencilTextureResource), kMemoryImagePng));
+    picture.Create(0, decoded.format.width, decoded.format.height);
+    ASSERT_TRUE(LImage::CopyConvert(picture, decoded));
+    LImage same;
+    MakePencilTexture(same, picture.format.width, picture.format.height);
+    ASSERT_TRUE(LImage::SameSize(same, picture));
+    for (int32_t y = 0; y < picture.format.height; y += 37)
+        for (int32_t x = 0; x < picture.format.width; x += 41)
+            ASSERT_EQ(PixelAt(same, x, y), PixelAt(picture, x, y)) << x << "," << y;
+
+    LImage none;
+    MakePencilTexture(none, 0, 10);
+    EXPECT_FALSE(none.IsValid());
 }
 
 // A plain grey picture has no edges: the dodged lines are white, so each pixel is the toned grey with
@@ -200,11 +214,6 @@ TEST(SketchEffect, StopAndFailure)
     EXPECT_EQ(job.Run(context, empty, sketch), kTaskFailed);
     EXPECT_FALSE(sketch.IsValid());
     EXPECT_EQ(job.Run(context, source, source), kTaskFailed);
-
-    // Without the scaler the texture cannot be drawn at the picture's size: no sketch.
-    InstallDrawingImageScaler(nullptr);
-    EXPECT_EQ(job.Run(context, source, sketch), kTaskFailed);
-    InstallImageDrawingScaler();
 }
 
 } // namespace
