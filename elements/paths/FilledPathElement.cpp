@@ -8,8 +8,22 @@
 #include "elements/paths/ShapeEditTool.h"
 #include "foundation/threads/LNullTaskContext.h"
 
+#include <cmath>
 #include <new>
 #include <vector>
+
+namespace {
+
+// The tool keeps its box as centre and size, so a box handed back unchanged may differ from the
+// path's bounds in the last bits: a thousandth of a unit counts as no change.
+bool SameBox(const LRectF& a, const LRectF& b)
+{
+    constexpr float kTolerance = 0.001f;
+    return std::fabs(a.left - b.left) <= kTolerance && std::fabs(a.top - b.top) <= kTolerance &&
+           std::fabs(a.right - b.right) <= kTolerance && std::fabs(a.bottom - b.bottom) <= kTolerance;
+}
+
+} // namespace
 
 FilledPathElement::FilledPathElement(const LGdipPath& path, const PaintValue& paint)
 {
@@ -57,7 +71,7 @@ bool FilledPathElement::ApplyEditTool(Tool* tool, bool addUndo, UndoActionGroup*
     LRectF from{}, to{};
     record.path.GetFlatBounds(from);
     edit->GetBox(to);
-    if (to.Equals(from))
+    if (SameBox(to, from))
         return false;
     // An old box without width or height cannot be scaled from: it is only moved.
     const bool sameSize = to.Width() == from.Width() && to.Height() == from.Height();

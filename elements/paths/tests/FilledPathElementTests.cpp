@@ -126,6 +126,11 @@ TEST(FilledPathElement, EditToolResizesAboutTheNewBox)
             {"doubled and moved", {100, 0, 200, 50}, {40, 10, 240, 60}, true, {40, 10, 240, 60}},
             {"same size: moved", {100, 0, 200, 50}, {110, 5, 210, 55}, true, {110, 5, 210, 55}},
             {"unchanged", {100, 0, 200, 50}, {100, 0, 200, 50}, false, {100, 0, 200, 50}},
+            {"unchanged, unrounded",
+             {10.3f, 20.7f, 110.1f, 70.9f},
+             {10.3f, 20.7f, 110.1f, 70.9f},
+             false,
+             {10.3f, 20.7f, 110.1f, 70.9f}},
             // A flat path has no height to scale from: it is only moved by the box's corner.
             {"flat: moved only", {100, 20, 200, 20}, {120, 30, 300, 80}, true, {120, 30, 220, 30}},
     };
