@@ -9,6 +9,7 @@
 #include "elements/freehand/PaintedStrokes.h"
 #include "elements/freehand/PenStroke.h"
 #include "elements/pixelart/PixelArtBrushElement.h"
+#include "elements/paths/FilledPathElement.h"
 
 #include <new>
 
@@ -41,4 +42,5 @@ void InstallShapeElementKinds()
     InstallElementKind(kMarkerStrokeTypeKey, Make<MarkerStroke, MarkerProperties>);
     InstallElementKind(kSprayPaintStrokeTypeKey, Make<SprayPaintStroke, SprayProperties>);
     InstallPixelArtElementKind();
+    InstallElementKind(kSimplePathTypeKey, Make<FilledPathElement, FilledPathProperties>);
 }

@@ -63,12 +63,9 @@ int SketchEffectJob::Run(LTaskContext& context, LImage& source, LImage& destinat
     BlurSetting blur;
     blur.SetRadius(SketchShadingBlurRadius(width, height));
     {
-        LImage blurred;
         LProgressRange range(&context, 0.2, 0.1);
-        const int result = BlurImage(blur, range, blurred, destination);
-        if (result != kTaskDone)
+        if (const int result = BlurImage(blur, range, destination, destination); result != kTaskDone)
             return result;
-        destination.TakeFrom(blurred);
     }
     if (context.IsStopRequested())
         return kTaskStopped;
@@ -97,21 +94,18 @@ int SketchEffectJob::Run(LTaskContext& context, LImage& source, LImage& destinat
         return kTaskStopped;
 
     context.SetProgress(0.8);
-    LImage negativeBlurred;
     blur.SetRadius(kLineBlurRadius);
     {
         LProgressRange range(&context, 0.8, 0.1);
-        const int result = BlurImage(blur, range, negativeBlurred, negative);
-        negative.Free();
-        if (result != kTaskDone)
+        if (const int result = BlurImage(blur, range, negative, negative); result != kTaskDone)
             return result;
     }
     if (context.IsStopRequested())
         return kTaskStopped;
 
     context.SetProgress(0.9);
-    const bool dodged = ComposeWithBlendMode(negativeBlurred, lines, kBlendDodge);
-    negativeBlurred.Free();
+    const bool dodged = ComposeWithBlendMode(negative, lines, kBlendDodge);
+    negative.Free();
     if (!dodged || !ComposeWithBlendMode(texture, destination, kBlendOverlay) || !destination.IsValid())
         return kTaskFailed;
     texture.Free();

@@ -2,7 +2,6 @@
 
 #include "foundation/threads/ParallelFor.h"
 #include "foundation/threads/TaskResult.h"
-#include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
 #include "imaging/ops/BlendModes.h"
@@ -45,38 +44,6 @@ public:
 float SketchShadingBlurRadius(int32_t width, int32_t height)
 {
     return float(width < height ? width : height) * 0.00625f;
-}
-
-void MakePencilTexture(LImage& out, int32_t width, int32_t height)
-{
-    out.Free();
-    LImage picture;
-    if (!LImage::LoadFromResource(picture, MAKEINTRESOURCEW(kPencilTextureResource), kMemoryImagePng) ||
-        !picture.IsValid())
-        return;
-    LImage resized;
-    if (LImage::ResizeTo(picture, resized, width, height, false, 0) != kTaskDone || !resized.IsValid())
-        return;
-    if (resized.format.format != kPixelFormatBGRA32) {
-        out.Create(kPixelFormatBGRA32, width, height);
-        if (!out.IsValid() || !LImage::CopyConvert(out, resized)) {
-            out.Free();
-            return;
-        }
-    } else {
-        out.TakeFrom(resized);
-    }
-    uint8_t* pixels = out.GetPixels();
-    if (!pixels || out.format.width != width || out.format.height != height) {
-        out.Free();
-        return;
-    }
-    for (int32_t y = 0; y < height; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(pixels + intptr_t(y) * out.rowStride0);
-        for (int32_t x = 0; x < width; ++x)
-            if (row[x] == 0)
-                row[x] = 0x00FFFFFFu;
-    }
 }
 
 void BuildToneTable(uint32_t table[256], const ColourStop* stops)

@@ -14,9 +14,9 @@ constexpr int32_t kPencilTextureResource = 2173;
 // The blur radius of the shading for a picture of that size: min(width, height) x 0.00625.
 float SketchShadingBlurRadius(int32_t width, int32_t height);
 
-// out becomes the pencil texture resampled to width x height (aspect not kept), with every pixel whose
-// four bytes are 0 made transparent white. out stays empty when the resource cannot be decoded or the
-// copy cannot be made.
+// out becomes the pencil texture stretched bilinearly to width x height (aspect not kept), with every
+// pixel whose four bytes are 0 made transparent white. out stays empty when the resource cannot be
+// decoded or memory runs out.
 void MakePencilTexture(LImage& out, int32_t width, int32_t height);
 
 // Fills table (opaque black first) with the tones of the stop list, entry i taken at i / 256: each

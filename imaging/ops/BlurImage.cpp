@@ -68,11 +68,19 @@ void BlurSetting::SetRadius(float newRadius)
 
 int BlurImage(const BlurSetting& setting, LTaskContext& context, LImage& destination, LImage& source)
 {
-    if (&destination == &source || !source.IsValid() || !Is32BitFormat(source.format.format))
+    if (!source.IsValid() || !Is32BitFormat(source.format.format))
         return kTaskFailed;
-    destination.Free();
-    if (!destination.CopyFrom(source) || !destination.IsValid())
-        return kTaskFailed;
+    // In place, the unblurred pixels that small radii mix in are kept aside first.
+    LImage kept;
+    const bool inPlace = &destination == &source;
+    if (inPlace) {
+        if (setting.mixWeight > 0 && setting.mixWeight < 256 && (!kept.CopyFrom(source) || !kept.IsValid()))
+            return kTaskFailed;
+    } else {
+        destination.Free();
+        if (!destination.CopyFrom(source) || !destination.IsValid())
+            return kTaskFailed;
+    }
     if (setting.mixWeight == 0)
         return kTaskDone;
     // The pixels are fetched once here, so the bands find them in CPU memory and never allocate.
@@ -93,14 +101,15 @@ int BlurImage(const BlurSetting& setting, LTaskContext& context, LImage& destina
     }
     if (setting.mixWeight >= 256)
         return kTaskDone;
-    const uint8_t* original = source.GetPixels();
+    LImage& original = inPlace ? kept : source;
+    const uint8_t* unblurred = original.GetPixels();
     uint8_t* pixels = destination.GetPixels();
-    if (!original || !pixels)
+    if (!unblurred || !pixels)
         return kTaskFailed;
     MixRowsJob mix;
-    mix.m_original = original;
+    mix.m_original = unblurred;
     mix.m_blurred = pixels;
-    mix.m_originalStride = intptr_t(source.rowStride0);
+    mix.m_originalStride = intptr_t(original.rowStride0);
     mix.m_blurredStride = intptr_t(destination.rowStride0);
     mix.m_rowBytes = source.format.width * 4;
     mix.m_weight = setting.mixWeight;

@@ -19,8 +19,9 @@ struct BlurSetting {
     void SetRadius(float newRadius);
 };
 
-// Blurs the source into the destination (freed and made again at the source's size and format). The
-// GPU blur is a kernel of another shape, so both signs of the radius run the box passes here and every
-// run gives the same pixels. 32-bit formats only. 0 done, 1 stopped (the destination then holds a partly
-// blurred picture), 2 when the source is not a valid 32-bit image or memory runs out.
+// Blurs the source into the destination (freed and made again at the source's size and format), or in
+// place when both are the same image. The GPU blur is a kernel of another shape, so both signs of the
+// radius run the box passes here and every run gives the same pixels. 32-bit formats only. 0 done, 1
+// stopped (the destination then holds a partly blurred picture), 2 when the source is not a valid 32-bit
+// image or memory runs out.
 int BlurImage(const BlurSetting& setting, LTaskContext& context, LImage& destination, LImage& source);

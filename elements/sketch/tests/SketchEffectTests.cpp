@@ -1,6 +1,7 @@
 #include "elements/sketch/SketchEffectJob.h"
 #include "elements/sketch/SketchSteps.h"
 #include "foundation/threads/LNullTaskContext.h"
+#include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
 #include "imaging/ops/BlendModes.h"
 #include "imaging/ops/SketchCurves.h"
@@ -110,6 +111,35 @@ TEST(SketchEffect, PencilTextureIsResampledToAnySize)
     EXPECT_EQ(texture.format.format, 0);
     EXPECT_EQ(texture.format.width, 37);
     EXPECT_EQ(texture.format.height, 23);
+    // Grey hatching: every pixel grey and opaque, and strokes darker than the paper somewhere.
+    uint32_t darkest = 255, lightest = 0;
+    for (int32_t y = 0; y < 23; ++y) {
+        for (int32_t x = 0; x < 37; ++x) {
+            const uint32_t p = PixelAt(texture, x, y);
+            const uint32_t blue = p & 0xFF;
+            ASSERT_EQ(p, 0xFF000000u | blue << 16 | blue << 8 | blue) << x << "," << y;
+            darkest = blue < darkest ? blue : darkest;
+            lightest = blue > lightest ? blue : lightest;
+        }
+    }
+    EXPECT_GT(lightest, 100u);
+    EXPECT_GT(lightest - darkest, 20u);
+
+    // At the picture's own size the stretch samples every pixel where it is.
+    LImage decoded, picture;
+    ASSERT_TRUE(LImage::LoadFromResource(decoded, MAKEINTRESOURCEW(kPencilTextureResource), kMemoryImagePng));
+    picture.Create(0, decoded.format.width, decoded.format.height);
+    ASSERT_TRUE(LImage::CopyConvert(picture, decoded));
+    LImage same;
+    MakePencilTexture(same, picture.format.width, picture.format.height);
+    ASSERT_TRUE(LImage::SameSize(same, picture));
+    for (int32_t y = 0; y < picture.format.height; y += 37)
+        for (int32_t x = 0; x < picture.format.width; x += 41)
+            ASSERT_EQ(PixelAt(same, x, y), PixelAt(picture, x, y)) << x << "," << y;
+
+    LImage none;
+    MakePencilTexture(none, 0, 10);
+    EXPECT_FALSE(none.IsValid());
 }
 
 // A plain grey picture has no edges: the dodged lines are white, so each pixel is the toned grey with

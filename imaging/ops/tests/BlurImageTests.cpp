@@ -102,7 +102,6 @@ TEST(BlurImage, ZeroRadiusCopiesAndBadInputFails)
     some.SetRadius(3.0f);
     LImage empty, out;
     EXPECT_EQ(BlurImage(some, context, out, empty), kTaskFailed);
-    EXPECT_EQ(BlurImage(some, context, dot, dot), kTaskFailed);
     LImage rgb;
     rgb.Create(1, 4, 4);
     EXPECT_EQ(BlurImage(some, context, out, rgb), kTaskFailed);
