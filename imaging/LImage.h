@@ -114,7 +114,8 @@ public:
 
     // Resizing into the destination (freed first): with keepAspect the size is fitted inside width x
     // height; method 0 resamples formats 0 to 6, method 1 runs ScaleWithBestMethod, others leave the
-    // destination allocated. 0 when the destination is valid afterwards, 1 stopped before starting, 2.
+    // destination allocated. 0 when the destination is valid afterwards, 1 stopped before starting, 2
+    // (the destination freed) also when the resampling could not run, for want of a scaler.
     static int ResizeTo(LImage& source, LImage& destination, int32_t width, int32_t height, bool keepAspect,
                         int32_t method);
     static int ResizeWithProgress(LTaskContext* task, LImage& source, LImage& destination, int32_t width,

@@ -49,8 +49,14 @@ int LImage::ResizeWithProgress(LTaskContext* task, LImage& source, LImage& desti
     destination.format.xResolution = source.format.xResolution;
     destination.format.yResolution = source.format.yResolution;
     const int32_t pixelFormat = source.format.format;
-    if ((method == 0 && pixelFormat >= kPixelFormatBGRA32 && pixelFormat <= kPixelFormatRGB24) || method == 1)
-        ScaleWithBestMethod(destination, source);
+    // A scaling that could not run (no scaler installed for the format) leaves the pixels unwritten:
+    // that is a failure, not a resized picture.
+    if ((method == 0 && pixelFormat >= kPixelFormatBGRA32 && pixelFormat <= kPixelFormatRGB24) || method == 1) {
+        if (!ScaleWithBestMethod(destination, source)) {
+            destination.Free();
+            return kTaskFailed;
+        }
+    }
     return destination.IsValid() ? kTaskDone : kTaskFailed;
 }
 

@@ -21,6 +21,7 @@
 #include "imaging/LImage.h"
 #include "imaging/LImageSaveOptions.h"
 #include "imaging/ops/SampleImageNearest.h"
+#include "testsupport/CpuScalerScope.h"
 #include "testsupport/GuardedBytes.h"
 #include "testsupport/TestDataFiles.h"
 
@@ -169,22 +170,6 @@ inline uint32_t Be32At(const std::string& bytes, size_t offset)
 {
     return Be16At(bytes, offset) << 16 | Be16At(bytes, offset + 2);
 }
-
-// Nearest-neighbour sampling in place of the drawing scaler for the test's lifetime.
-class CpuScalerScope {
-public:
-    CpuScalerScope() : m_previous(GetDrawingImageScaler()) { InstallDrawingImageScaler(&Scale); }
-    ~CpuScalerScope() { InstallDrawingImageScaler(m_previous); }
-
-private:
-    static bool Scale(LImage& destination, LImage& source)
-    {
-        if (destination.format.format != source.format.format)
-            return false;
-        return SampleImageNearest(nullptr, 0, 0, source.format.width, source.format.height, destination, source) == 0;
-    }
-    ImageScaler m_previous;
-};
 
 // Records the largest request LMalloc sees while it lives.
 class LargestAllocationScope {

@@ -7,6 +7,7 @@
 #include "targets/raster/RasterTarget.h"
 #include "document/elements/RasterTargetMaker.h"
 
+#include "testsupport/CpuScalerScope.h"
 #include "testsupport/GdiplusSession.h"
 #include "testsupport/RecordingDrawTarget.h"
 
@@ -64,6 +65,9 @@ class ImageElementDrawTest : public ::testing::Test {
 protected:
     void SetUp() override { m_target.SetElementTile(false); }
     void TearDown() override { InstallImageTracer(m_previousTracer); }
+
+    // Pictures are resampled to their on-screen size as the program's start-up scaler would.
+    CpuScalerScope m_scaler;
 
     // A 4 by 4 red picture shown 8 by 8 at (2, 2).
     static ImageProperties PlaceRedSquare(ImageElement& element)

@@ -9,9 +9,24 @@
 
 #include "imaging/LImage.h"
 #include "imaging/interop/ImageInterop.h"
+#include "testsupport/CpuScalerScope.h"
 #include "testsupport/StoppedTaskContext.h"
 
 namespace {
+
+TEST(ImageResize, AScalingThatCannotRunFailsAndLeavesNoPicture)
+{
+    const ImageScaler previous = GetDrawingImageScaler();
+    InstallDrawingImageScaler(nullptr);
+    LImage source;
+    source.Create(0, 8, 8);
+    LImage destination;
+    for (int32_t method : {0, 1}) {
+        EXPECT_EQ(LImage::ResizeTo(source, destination, 4, 4, false, method), kTaskFailed) << method;
+        EXPECT_FALSE(destination.IsValid()) << method;
+    }
+    InstallDrawingImageScaler(previous);
+}
 
 TEST(ImageResize, KeptAspectFitsAndZeroSidesBecomeOne)
 {
@@ -26,6 +41,7 @@ TEST(ImageResize, KeptAspectFitsAndZeroSidesBecomeOne)
             {200, 100, 50, 50, true, 50, 25},
             {200, 100, 30, 70, false, 30, 70},
     };
+    CpuScalerScope scaler;
     for (const Case& c : cases) {
         LImage source;
         source.Create(0, c.sourceWidth, c.sourceHeight);

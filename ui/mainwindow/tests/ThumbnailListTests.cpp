@@ -1,3 +1,4 @@
+#include "testsupport/CpuScalerScope.h"
 #include "testsupport/DialogFixture.h"
 
 #include "ui/mainwindow/LThumbnailList.h"
@@ -20,6 +21,7 @@ void MakePictureThumbnailList(LImage& image, int width = 40, int height = 30)
 
 TEST(ThumbnailListControl, TwelveItemsAtFiveHundredPixelsMakeFourColumnsOfOneHundredTwentyFive)
 {
+    CpuScalerScope scaler; // the thumbnails are resampled as the program's start-up scaler would
     LThumbnailListControl control;
     control.SetMinimumItemWidth(120);
     control.SetMargin(5);
