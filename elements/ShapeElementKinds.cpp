@@ -6,6 +6,7 @@
 #include "elements/PolygonElement.h"
 #include "elements/RectangleElement.h"
 #include "elements/TriangleElement.h"
+#include "elements/brushes/CustomBrushElement.h"
 #include "elements/freehand/PaintedStrokes.h"
 #include "elements/freehand/PenStroke.h"
 
@@ -39,4 +40,5 @@ void InstallShapeElementKinds()
     InstallElementKind(kPencilStrokeTypeKey, Make<PencilStroke, PencilProperties>);
     InstallElementKind(kMarkerStrokeTypeKey, Make<MarkerStroke, MarkerProperties>);
     InstallElementKind(kSprayPaintStrokeTypeKey, Make<SprayPaintStroke, SprayProperties>);
+    InstallCustomBrushElementKind();
 }
