@@ -6,9 +6,8 @@
 #include <utility>
 
 AbrPixels::AbrPixels(AbrPixels&& other) noexcept
-    : m_bytes(std::exchange(other.m_bytes, nullptr)), m_count(std::exchange(other.m_count, 0))
-{
-}
+        : m_bytes(std::exchange(other.m_bytes, nullptr)), m_count(std::exchange(other.m_count, 0))
+{}
 
 AbrPixels& AbrPixels::operator=(AbrPixels&& other) noexcept
 {
@@ -91,7 +90,8 @@ bool AbrReader::ReadU32(uint32_t& out)
     uint8_t b[4];
     if (!Take(b, 4))
         return false;
-    out = static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 | static_cast<uint32_t>(b[2]) << 8 | b[3];
+    out = static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 | static_cast<uint32_t>(b[2]) << 8 |
+          b[3];
     return true;
 }
 

@@ -95,8 +95,7 @@ void CustomBrushElement::GetEffects(ShadowHolder& shadow, LOptionalValue& bevel,
     glows.SetSecond(record.second);
 }
 
-void CustomBrushElement::ApplyStyleFrom(const CustomBrushProperties& style, bool addUndo,
-                                        UndoActionGroup* container)
+void CustomBrushElement::ApplyStyleFrom(const CustomBrushProperties& style, bool addUndo, UndoActionGroup* container)
 {
     CustomBrushProperties record = GetProperties();
     record.style = style.style;

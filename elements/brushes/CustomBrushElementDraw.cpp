@@ -88,8 +88,7 @@ int CustomBrushElement::DrawVector(int* status, LTaskContext* task, DrawTarget* 
         LPenStyle penStyle;
         SeedSharedRandom(seed);
         if (finished(drawOn->CastFreehandShadow(result, progress.BeginStep(kStepShadow), kCustomBrushTipType, &style,
-                                                points, width, false, penStyle, record.shadow, &pathBounds,
-                                                pressure)))
+                                                points, width, false, penStyle, record.shadow, &pathBounds, pressure)))
             return *result;
     }
     if (record.second) {
@@ -114,8 +113,7 @@ int CustomBrushElement::DrawVector(int* status, LTaskContext* task, DrawTarget* 
         const PaintValue stampPaint = PaintValue::FromRgba(GetRValue(c), GetGValue(c), GetBValue(c), paint.GetAlpha());
         SeedSharedRandom(seed);
         if (finished(drawOn->BevelFreehandStroke(result, progress.BeginStep(kStepBevel), kCustomBrushTipType, &style,
-                                                 points, width, stampPaint, record.GetBevel(), &pathBounds,
-                                                 pressure)))
+                                                 points, width, stampPaint, record.GetBevel(), &pathBounds, pressure)))
             return *result;
     }
     int closing = kDrawDone;

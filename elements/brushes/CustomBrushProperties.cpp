@@ -6,8 +6,7 @@
 CustomBrushProperties::CustomBrushProperties(const CustomBrushProperties& other)
         : FreehandProperties(other), ShadowHolder(other), LOptionalValue(other), style(other.style),
           presetIndex(other.presetIndex)
-{
-}
+{}
 
 CustomBrushProperties& CustomBrushProperties::operator=(const CustomBrushProperties& other)
 {

@@ -50,12 +50,12 @@ std::string SampledBrush(uint32_t top, uint32_t left, uint32_t bottom, uint32_t 
                          uint32_t nameCount = 1)
 {
     AbrBytes after;
-    after.U32(0).U16(25);                       // misc, spacing
-    after.U32(nameCount);                       // name: one character "A"
+    after.U32(0).U16(25); // misc, spacing
+    after.U32(nameCount); // name: one character "A"
     for (uint32_t i = 0; i < nameCount && i < 4; ++i)
         after.U16('A');
-    after.Byte(1);                              // antialiasing
-    after.U16(0).U16(0).U16(0).U16(0);          // short bounds
+    after.Byte(1);                     // antialiasing
+    after.U16(0).U16(0).U16(0).U16(0); // short bounds
     after.U32(top).U32(left).U32(bottom).U32(right);
     after.Text(body);
     AbrBytes brush;

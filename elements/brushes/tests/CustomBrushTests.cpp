@@ -40,7 +40,7 @@ uint32_t PixelAt(LImage& image, int x, int y)
     return *reinterpret_cast<uint32_t*>(image.GetPixels() + static_cast<size_t>(y) * image.rowStride0 + 4 * x);
 }
 
-CustomBrushProperties WithPath(CustomBrushProperties record, bool pressure = false)
+CustomBrushProperties StrokeWithPath(CustomBrushProperties record, bool pressure = false)
 {
     EditablePath path(640, 480);
     for (LPointF p : {LPointF{10, 20}, LPointF{50, 25}, LPointF{90, 20}})
@@ -59,8 +59,8 @@ CustomBrushProperties WithPath(CustomBrushProperties record, bool pressure = fal
 // first point of the path handed over.
 class SeedRecordingTarget : public ElementRecordingTarget {
 public:
-    int CastFreehandShadow(int* status, LTaskContext*, int tipType, CustomBrushStyle*, PathPoint* points, float,
-                           bool, LPenStyle, ShadowStyle*, LRectF*, PressureSamples*) override
+    int CastFreehandShadow(int* status, LTaskContext*, int tipType, CustomBrushStyle*, PathPoint* points, float, bool,
+                           LPenStyle, ShadowStyle*, LRectF*, PressureSamples*) override
     {
         return Pass(status, "shadow k" + Number(tipType), points);
     }
@@ -155,7 +155,7 @@ TEST_F(CustomBrushTest, StyleTintsSharesAndRebuildsItsStamp)
 
 TEST_F(CustomBrushTest, StrokeReadsBackWithItsStyle)
 {
-    CustomBrushProperties record = WithPath(CustomBrushProperties(), true);
+    CustomBrushProperties record = StrokeWithPath(CustomBrushProperties(), true);
     LImage picture;
     FillPicture(picture, 6, 3, 0x80102030u);
     ASSERT_TRUE(record.style.SetStampImage(picture));
@@ -280,7 +280,7 @@ TEST_F(CustomBrushTest, MouseStrokeClearsPressureFlags)
 // Windows only a tile target gets relative paths.
 TEST_F(CustomBrushTest, PassesAreSeededAndPlacedByPlatform)
 {
-    CustomBrushProperties record = WithPath(CustomBrushProperties());
+    CustomBrushProperties record = StrokeWithPath(CustomBrushProperties());
     record.SetSize(10.0f);
     record.style.seed = 1;
     ShadowStyle shadow;
@@ -325,7 +325,7 @@ TEST_F(CustomBrushTest, PassesAreSeededAndPlacedByPlatform)
 
 TEST_F(CustomBrushTest, PropertyChangeIsOneUndoStep)
 {
-    CustomBrushElement element(WithPath(CustomBrushProperties()));
+    CustomBrushElement element(StrokeWithPath(CustomBrushProperties()));
     UndoList undo;
     element.SetUndoList(&undo);
     CustomBrushProperties changed = element.GetProperties();
@@ -342,7 +342,7 @@ TEST_F(CustomBrushTest, PropertyChangeIsOneUndoStep)
     EXPECT_EQ(1u, undo.GetCount());
 
     // Another stroke's style is taken over with its effects.
-    CustomBrushProperties style = WithPath(CustomBrushProperties());
+    CustomBrushProperties style = StrokeWithPath(CustomBrushProperties());
     style.style.count = 9;
     style.presetIndex = 3;
     style.LOptionalValue::Set(5.0f);
