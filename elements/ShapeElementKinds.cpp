@@ -6,6 +6,7 @@
 #include "elements/PolygonElement.h"
 #include "elements/RectangleElement.h"
 #include "elements/TriangleElement.h"
+#include "elements/brushes/CustomBrushElement.h"
 #include "elements/freehand/PaintedStrokes.h"
 #include "elements/freehand/PenStroke.h"
 #include "elements/pixelart/PixelArtBrushElement.h"
@@ -43,4 +44,5 @@ void InstallShapeElementKinds()
     InstallElementKind(kSprayPaintStrokeTypeKey, Make<SprayPaintStroke, SprayProperties>);
     InstallPixelArtElementKind();
     InstallElementKind(kSimplePathTypeKey, Make<FilledPathElement, FilledPathProperties>);
+    InstallCustomBrushElementKind();
 }

@@ -26,6 +26,7 @@
 #include "document/project/ProjectDocument.h"
 #include "document/project/ProjectFile.h"
 #include "elements/LineElement.h"
+#include "elements/brushes/AbrImport.h"
 #include "elements/RectangleElement.h"
 #include "elements/ShapeElementKinds.h"
 #include "setup/ComponentLookupHook.h"
@@ -56,6 +57,7 @@
 #include "foundation/web/UrlEncoding.h"
 #include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
+#include "imaging/brush/CustomBrushStyle.h"
 #include "imaging/interop/DibCodec.h"
 #include "shell/recent/RecentFiles.h"
 #include "foundation/system/WindowUser.h"
@@ -492,6 +494,18 @@ void StartGdiplusOnce()
 }
 
 // SVG path data, read into segments and collected as GDI+ figures.
+// An .abr brush file read and its brushes turned into styles, as "Load Brush Pack" does.
+void ReadAbrBrushes(const ReaderInput& input)
+{
+    LNullTaskContext task;
+    AbrReader reader;
+    if (ImportAbrFile(input.path, &task, reader) != 0)
+        return;
+    CustomBrushStyle* styles = nullptr;
+    ConvertAbrBrushes(reader, &task, styles);
+    FreeBrushStampList(styles);
+}
+
 void ReadSvgPath(const ReaderInput& input)
 {
     StartGdiplusOnce();
@@ -743,5 +757,6 @@ const MutationReader kMutationReaders[] = {
         {"zip", "zip", InputForm::File, ReadZipArchive, 0},
         {"7z-listing", "7z-listing", InputForm::Utf8Text, ReadSevenZipListing, 0},
         {"truetype", "truetype", InputForm::Bytes, ReadTrueTypeFont, 0},
+        {"abr", "abr", InputForm::File, ReadAbrBrushes, 0},
 };
 const size_t kMutationReaderCount = sizeof(kMutationReaders) / sizeof(kMutationReaders[0]);

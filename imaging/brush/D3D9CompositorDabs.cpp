@@ -57,8 +57,8 @@ public:
     template <typename Draw>
     void StampDab(const Dab& dab, Draw&& draw)
     {
-        if (m_style.countTaper > 0) {
-            m_count -= m_count / static_cast<float>(m_style.countTaper);
+        if (m_style.countFade > 0) {
+            m_count -= m_count / static_cast<float>(m_style.countFade);
             if (m_count < 1.0f)
                 m_count = 1.0f;
         }
@@ -112,8 +112,8 @@ public:
             p.scale = factor;
             draw(p);
         }
-        if (m_style.scatterTaper > 0) {
-            m_scatter -= m_style.scatter / static_cast<float>(m_style.scatterTaper) * m_size * 2.0f;
+        if (m_style.scatterDivisor > 0) {
+            m_scatter -= m_style.scatter / static_cast<float>(m_style.scatterDivisor) * m_size * 2.0f;
             if (m_scatter < 0.0f)
                 m_scatter = 0.0f;
         }

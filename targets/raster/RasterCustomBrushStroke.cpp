@@ -95,11 +95,11 @@ bool StampCustomBrushOnProcessor(LImage& work, const CustomBrushStyle& style, LI
         const uint32_t count = style.count > 0 ? style.count : 1;
         double n = count;
         double jitterAmount = style.scatter * 2 * z;
-        const double jitterFade = style.scatterTaper ? style.scatter / style.scatterTaper * 2 * z : 0.0;
+        const double jitterFade = style.scatterDivisor ? style.scatter / style.scatterDivisor * 2 * z : 0.0;
         bool firstPlace = true;
         for (const LPointF& place : places) {
             if (!firstPlace) {
-                const double decrease = style.countTaper ? static_cast<double>(count) / style.countTaper : 0.0;
+                const double decrease = style.countFade ? static_cast<double>(count) / style.countFade : 0.0;
                 n = std::round(std::max(1.0, n - decrease));
                 jitterAmount = std::max(0.0, jitterAmount - jitterFade);
             }

@@ -542,7 +542,7 @@ int SvgExportTarget::DrawCustomBrushStroke(int* status, LTaskContext*, LGraphics
     SetSvgRgb(group, L"qib:strokecolor", stampColour);
     group->SetAttributeFormat(L"qib:flipxy", L"%d %d", s.flipVertically ? 1 : 0, s.flipHorizontally ? 1 : 0);
     group->SetAttributeFormat(L"qib:jitterxy", L"%d %d", s.scatterX ? 1 : 0, s.scatterY ? 1 : 0);
-    group->SetAttributeFormat(L"qib:counters", L"%d %d %d", s.count, s.countTaper, s.scatterTaper);
+    group->SetAttributeFormat(L"qib:counters", L"%d %d %d", s.count, s.countFade, s.seed);
     group->SetAttributeFormat(L"qib:jitterattr", L"%f %f %f %f", s.scatter, s.angleJitter, s.countJitter, s.sizeJitter);
     group->SetAttributeFormat(L"qib:strokeattr", L"%f %f %f %f %f %f", s.outlineWidth, z, s.roundness, s.angle,
                               s.hardness, s.spacing);

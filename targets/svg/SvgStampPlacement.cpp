@@ -87,10 +87,10 @@ void PlaceCustomBrushStamps(const CustomBrushStyle& style, const BezierSegment* 
             }
             out.Add(p);
         }
-        if (style.countTaper > 0)
-            stamps = std::fmax(1.0f, stamps - static_cast<float>(count) / style.countTaper);
-        if (style.scatterTaper > 0)
-            jitter = std::fmax(0.0f, jitter - style.scatter / style.scatterTaper * stampSide);
+        if (style.countFade > 0)
+            stamps = std::fmax(1.0f, stamps - static_cast<float>(count) / style.countFade);
+        if (style.scatterDivisor > 0)
+            jitter = std::fmax(0.0f, jitter - style.scatter / style.scatterDivisor * stampSide);
     }
     out.Seal();
 }

@@ -280,9 +280,9 @@ TEST_F(CompositorTest, CustomBrushStampsVaryAndTaper)
     style.stampImage = &stamp;
     style.secondPaint = &second;
     style.count = 3;
-    style.countTaper = 4;
+    style.countFade = 4;
     style.scatter = 0.5f;
-    style.scatterTaper = 2;
+    style.scatterDivisor = 2;
     style.scatterX = true;
     style.scatterY = true;
     style.angleJitter = 30.0f;

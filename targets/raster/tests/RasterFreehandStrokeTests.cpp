@@ -206,6 +206,7 @@ TEST(CustomBrushStamp, FlipsAndRoundness)
     LImage picture;
     Columns(picture, {0xFFFF0000u, 0xFF0000FFu}, 4);
     CustomBrushStyle style;
+    style.stampImage = nullptr; // no picture to stamp
     LImage out;
     EXPECT_FALSE(PrepareCustomBrushStamp(style, out));
     EXPECT_FALSE(out.IsValid());

@@ -176,6 +176,7 @@ TEST_F(SvgStrokes, CustomBrushBlursByItsHardness)
     style.spacing = 0.5f;
     style.roundness = 0.75f;
     style.flipHorizontally = true;
+    style.seed = 7; // the counters carry count, count fade and seed
     ColourSource stroke(0x0000FF, 255);
     ColourSource stamp(0x00FF00, 128);
     style.secondPaint = &stroke;
@@ -191,7 +192,7 @@ TEST_F(SvgStrokes, CustomBrushBlursByItsHardness)
                                "width=\"20px\" x=\"0\" xlink:href=\"data:image/png;base64,"))
             << body;
     EXPECT_TRUE(Contains(body, "<feGaussianBlur in=\"SourceGraphic\" result=\"blur\" stdDeviation=\"5\"/>")) << body;
-    EXPECT_TRUE(Contains(body, "<g fill=\"rgb(255,0,0)\" filter=\"url(#filter1)\" qib:counters=\"1 0 0\" "
+    EXPECT_TRUE(Contains(body, "<g fill=\"rgb(255,0,0)\" filter=\"url(#filter1)\" qib:counters=\"1 0 7\" "
                                "qib:flipxy=\"0 1\" qib:jitterattr=\"0.000000 0.000000 0.000000 0.000000\" "
                                "qib:jitterxy=\"0 0\" qib:path=\"0.0,0.0,1.0,2.0,3.0,4.0 5.0,6.0,\" "
                                "qib:pressure=\"0 0 0 0 0 0 0\" qib:stamp=\"custombrush\" qib:stampid=\"Symbol0\" "
