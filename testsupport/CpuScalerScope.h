@@ -20,4 +20,3 @@ private:
     }
     ImageScaler m_previous;
 };
-

@@ -28,6 +28,14 @@ inline void FillRandom(LImage& image, uint32_t seed)
 }
 
 // A copy of the image's whole pixel block.
+// The 32-bit value (0xAARRGGBB in format 0) of the pixel at (x, y) of a 32-bit image.
+inline uint32_t Pixel32At(LImage& image, int32_t x, int32_t y)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, image.GetPixels() + static_cast<size_t>(y) * image.rowStride0 + static_cast<size_t>(x) * 4, 4);
+    return value;
+}
+
 inline std::vector<uint8_t> BytesOf(LImage& image)
 {
     const uint8_t* p = image.GetPixels();

@@ -1,5 +1,6 @@
 // The custom brush's style, its record and the "custombrush" element: what it hands the drawing
 // target, its project record and its undo records.
+#include "testsupport/PixelTestSupport.h"
 #include "document/elements/ElementFactory.h"
 #include "document/history/UndoAction.h"
 #include "document/paths/EditablePath.h"
@@ -33,11 +34,6 @@ void FillPicture(LImage& picture, int width, int height, uint32_t pixel)
 {
     picture.Create(0, width, height);
     picture.Fill(pixel);
-}
-
-uint32_t PixelAt(LImage& image, int x, int y)
-{
-    return *reinterpret_cast<uint32_t*>(image.GetPixels() + static_cast<size_t>(y) * image.rowStride0 + 4 * x);
 }
 
 CustomBrushProperties StrokeWithPath(CustomBrushProperties record, bool pressure = false)
@@ -109,9 +105,9 @@ TEST_F(CustomBrushTest, StyleTintsSharesAndRebuildsItsStamp)
     FillPicture(picture, 4, 2, 0xFF00FF00u); // opaque green
     ASSERT_TRUE(style.SetStampImage(picture));
     style.SetStampPaint(StylePaint(RGB(255, 0, 0), 128));
-    EXPECT_EQ(0x80FF0000u, PixelAt(*style.GetTintedStamp(), 1, 1)); // red, alpha 128
+    EXPECT_EQ(0x80FF0000u, Pixel32At(*style.GetTintedStamp(), 1, 1)); // red, alpha 128
     style.SetUseColorFlag(true);
-    EXPECT_EQ(0xFF00FF00u, PixelAt(*style.GetTintedStamp(), 1, 1));
+    EXPECT_EQ(0xFF00FF00u, Pixel32At(*style.GetTintedStamp(), 1, 1));
     LImage* tinted = style.GetTintedStamp();
     style.SetStampPaint(StylePaint(RGB(0, 0, 255), 255)); // own colours: the stamp stays
     EXPECT_EQ(tinted, style.GetTintedStamp());
@@ -122,13 +118,13 @@ TEST_F(CustomBrushTest, StyleTintsSharesAndRebuildsItsStamp)
         EXPECT_EQ(style.GetSourceStamp(), copy.GetSourceStamp());
         EXPECT_EQ(copy.GetTintedStamp(), copy.stampImage);
     }
-    EXPECT_EQ(0xFF00FF00u, PixelAt(*style.GetSourceStamp(), 0, 0));
+    EXPECT_EQ(0xFF00FF00u, Pixel32At(*style.GetSourceStamp(), 0, 0));
 
     LImage clear;
     FillPicture(clear, 3, 3, 0x00FFFFFFu);
     CustomBrushStyle transparent;
     ASSERT_TRUE(transparent.SetStampImage(clear));
-    EXPECT_EQ(0u, PixelAt(*transparent.GetTintedStamp(), 2, 2));
+    EXPECT_EQ(0u, Pixel32At(*transparent.GetTintedStamp(), 2, 2));
 
     // An outline replaces the pictures; flips and roundness rebuild it at twice the size.
     LGdipPath square;
@@ -215,7 +211,7 @@ TEST_F(CustomBrushTest, StrokeReadsBackWithItsStyle)
     EXPECT_TRUE(b.GetSecondPaint() == StylePaint(RGB(4, 5, 6), 7));
     ASSERT_NE(nullptr, b.GetSourceStamp());
     EXPECT_EQ(6, b.GetSourceStamp()->format.width);
-    EXPECT_EQ(0x80102030u, PixelAt(*b.GetSourceStamp(), 5, 2));
+    EXPECT_EQ(0x80102030u, Pixel32At(*b.GetSourceStamp(), 5, 2));
     EXPECT_TRUE(back.shadow != nullptr);
     EXPECT_EQ(4.0f, back.Get());
     ASSERT_TRUE(back.smoothed);

@@ -1,6 +1,7 @@
 // The image kinds drawn on a raster target: the picture placed and stretched, faded as a watermark,
 // turned, and the traced paths in place of the picture; and what the drawing asks of a target that
 // fills no traced paths.
+#include "testsupport/PixelTestSupport.h"
 #include "elements/images/ImageKinds.h"
 #include "elements/images/ImageTracer.h"
 #include "elements/images/tests/ImageTestSupport.h"
@@ -96,10 +97,10 @@ TEST_F(ImageElementDrawTest, PictureIsStretchedIntoItsRectangle)
     int status = -1;
     EXPECT_EQ(0, element.DrawVector(&status, nullptr, &m_target));
     LImage& pixels = *m_target.GetImage();
-    EXPECT_EQ(0xFFFF0000u, PixelAt(pixels, 5, 5));
-    EXPECT_EQ(0xFFFF0000u, PixelAt(pixels, 9, 9));
-    EXPECT_EQ(0u, PixelAt(pixels, 12, 12) >> 24);
-    EXPECT_EQ(0u, PixelAt(pixels, 1, 1) >> 24);
+    EXPECT_EQ(0xFFFF0000u, Pixel32At(pixels, 5, 5));
+    EXPECT_EQ(0xFFFF0000u, Pixel32At(pixels, 9, 9));
+    EXPECT_EQ(0u, Pixel32At(pixels, 12, 12) >> 24);
+    EXPECT_EQ(0u, Pixel32At(pixels, 1, 1) >> 24);
 }
 
 TEST_F(ImageElementDrawTest, WatermarkIsDrawnAtItsOpacity)
@@ -110,9 +111,9 @@ TEST_F(ImageElementDrawTest, WatermarkIsDrawnAtItsOpacity)
     PlaceRedSquare(watermark);
     int status = -1;
     EXPECT_EQ(0, watermark.DrawVector(&status, nullptr, &m_target));
-    const uint32_t pixel = PixelAt(*m_target.GetImage(), 5, 5);
+    const uint32_t pixel = Pixel32At(*m_target.GetImage(), 5, 5);
     EXPECT_NEAR(127, static_cast<int>(pixel >> 24), 2);
-    EXPECT_EQ(0u, PixelAt(*m_target.GetImage(), 12, 12) >> 24);
+    EXPECT_EQ(0u, Pixel32At(*m_target.GetImage(), 12, 12) >> 24);
 }
 
 TEST_F(ImageElementDrawTest, FlippedAndTurnedPicturesShowTheirOtherSide)
@@ -129,8 +130,8 @@ TEST_F(ImageElementDrawTest, FlippedAndTurnedPicturesShowTheirOtherSide)
     element.SetProperties(record, false, nullptr);
     int status = -1;
     EXPECT_EQ(0, element.DrawVector(&status, nullptr, &m_target));
-    EXPECT_EQ(0xFFFF00FFu, PixelAt(*m_target.GetImage(), 2, 4));
-    EXPECT_EQ(0xFF0000FFu, PixelAt(*m_target.GetImage(), 13, 4));
+    EXPECT_EQ(0xFFFF00FFu, Pixel32At(*m_target.GetImage(), 2, 4));
+    EXPECT_EQ(0xFF0000FFu, Pixel32At(*m_target.GetImage(), 13, 4));
 
     // Turned a half turn about its centre the flip is undone again.
     RasterTarget turned(16, 16);
@@ -138,8 +139,8 @@ TEST_F(ImageElementDrawTest, FlippedAndTurnedPicturesShowTheirOtherSide)
     record.rotation = 180;
     element.SetProperties(record, false, nullptr);
     EXPECT_EQ(0, element.DrawVector(&status, nullptr, &turned));
-    EXPECT_EQ(0xFF0000FFu, PixelAt(*turned.GetImage(), 2, 4));
-    EXPECT_EQ(0xFFFF00FFu, PixelAt(*turned.GetImage(), 13, 4));
+    EXPECT_EQ(0xFF0000FFu, Pixel32At(*turned.GetImage(), 2, 4));
+    EXPECT_EQ(0xFFFF00FFu, Pixel32At(*turned.GetImage(), 13, 4));
 }
 
 TEST_F(ImageElementDrawTest, VectorisedPictureDrawsItsTracedPaths)
@@ -160,16 +161,16 @@ TEST_F(ImageElementDrawTest, VectorisedPictureDrawsItsTracedPaths)
     EXPECT_EQ(0, element.DrawVector(&status, nullptr, &m_target));
     EXPECT_EQ(1u, element.CountPaths());
     LImage& pixels = *m_target.GetImage();
-    EXPECT_EQ(0xFF0000FFu, PixelAt(pixels, 4, 4)); // inside the triangle, blue
-    EXPECT_EQ(0u, PixelAt(pixels, 9, 9) >> 24);    // the other half stays clear
+    EXPECT_EQ(0xFF0000FFu, Pixel32At(pixels, 4, 4)); // inside the triangle, blue
+    EXPECT_EQ(0u, Pixel32At(pixels, 9, 9) >> 24);    // the other half stays clear
 
     // Twice the size: the paths made for 8 by 8 are scaled from their fit rectangle.
     element.ScaleBy(2, 2, false);
     RasterTarget large(32, 32);
     large.SetElementTile(false);
     EXPECT_EQ(0, element.DrawVector(&status, nullptr, &large));
-    EXPECT_EQ(0xFF0000FFu, PixelAt(*large.GetImage(), 10, 10));
-    EXPECT_EQ(0u, PixelAt(*large.GetImage(), 18, 18) >> 24);
+    EXPECT_EQ(0xFF0000FFu, Pixel32At(*large.GetImage(), 10, 10));
+    EXPECT_EQ(0u, Pixel32At(*large.GetImage(), 18, 18) >> 24);
 
     // A copy for undo shares the paths.
     std::unique_ptr<Element> clone(element.Clone());
@@ -184,13 +185,13 @@ TEST_F(ImageElementDrawTest, TracedPathsFillTheirPolygonOrReportTheTargetCannot)
     std::unique_ptr<VectorizationPathElement> single(MakeTracedPath(point, 1, 0x0000FF));
     int status = -1;
     EXPECT_EQ(0, filled->DrawVector(&status, nullptr, &m_target));
-    EXPECT_EQ(0xFFFF0000u, PixelAt(*m_target.GetImage(), 3, 3));
-    EXPECT_EQ(0u, PixelAt(*m_target.GetImage(), 13, 13) >> 24);
+    EXPECT_EQ(0xFFFF0000u, Pixel32At(*m_target.GetImage(), 3, 3));
+    EXPECT_EQ(0u, Pixel32At(*m_target.GetImage(), 13, 13) >> 24);
 
     RasterTarget empty(16, 16);
     empty.SetElementTile(false);
     EXPECT_EQ(0, single->DrawVector(&status, nullptr, &empty));
-    EXPECT_EQ(0u, PixelAt(*empty.GetImage(), 8, 8) >> 24);
+    EXPECT_EQ(0u, Pixel32At(*empty.GetImage(), 8, 8) >> 24);
 
     RecordingDrawTarget recording;
     EXPECT_EQ(2, filled->DrawVector(&status, nullptr, &recording));
@@ -247,10 +248,10 @@ TEST_F(ImageElementDrawTest, ElementBitmapTargetsDrawAtTheBoundsCorner)
     RasterTarget tile(12, 12);
     int status = -1;
     EXPECT_EQ(0, element.DrawVector(&status, nullptr, &tile));
-    EXPECT_EQ(0xFFFF0000u, PixelAt(*tile.GetImage(), 6, 6));
-    EXPECT_EQ(0xFFFF0000u, PixelAt(*tile.GetImage(), 6, 1));
-    EXPECT_EQ(0u, PixelAt(*tile.GetImage(), 1, 1) >> 24);
-    EXPECT_EQ(0u, PixelAt(*tile.GetImage(), 10, 10) >> 24);
+    EXPECT_EQ(0xFFFF0000u, Pixel32At(*tile.GetImage(), 6, 6));
+    EXPECT_EQ(0xFFFF0000u, Pixel32At(*tile.GetImage(), 6, 1));
+    EXPECT_EQ(0u, Pixel32At(*tile.GetImage(), 1, 1) >> 24);
+    EXPECT_EQ(0u, Pixel32At(*tile.GetImage(), 10, 10) >> 24);
 }
 
 TEST_F(ImageElementDrawTest, BlendModeCombinesThePictureWithTheBackdrop)
@@ -272,9 +273,9 @@ TEST_F(ImageElementDrawTest, BlendModeCombinesThePictureWithTheBackdrop)
     int status = -1;
     EXPECT_EQ(0, element.DrawVector(&status, nullptr, &tile));
     // Red multiplied with blue is black, with white it stays red.
-    EXPECT_NEAR(0, static_cast<int>(PixelAt(*tile.GetImage(), 1, 4) & 0xFFFFFF), 2);
-    EXPECT_EQ(0xFFu, PixelAt(*tile.GetImage(), 1, 4) >> 24);
-    const uint32_t kept = PixelAt(*tile.GetImage(), 6, 4);
+    EXPECT_NEAR(0, static_cast<int>(Pixel32At(*tile.GetImage(), 1, 4) & 0xFFFFFF), 2);
+    EXPECT_EQ(0xFFu, Pixel32At(*tile.GetImage(), 1, 4) >> 24);
+    const uint32_t kept = Pixel32At(*tile.GetImage(), 6, 4);
     EXPECT_NEAR(255, static_cast<int>(kept >> 16 & 0xFF), 2);
     EXPECT_NEAR(0, static_cast<int>(kept >> 8 & 0xFF), 2);
     EXPECT_NEAR(0, static_cast<int>(kept & 0xFF), 2);

@@ -1,6 +1,7 @@
 // What the image kinds take back from their edit tool (a plain transform, a distorted picture, the
 // colorize brush's picture), the project's crop, position changes and option-panel settings, each
 // with its undo step.
+#include "testsupport/PixelTestSupport.h"
 #include "document/history/UndoAction.h"
 #include "elements/images/ImageKinds.h"
 #include "elements/images/TransformTool.h"
@@ -118,7 +119,7 @@ TEST_F(ImageElementEditTest, DistortionReplacesThePictureMirroredByTheFlips)
     ASSERT_TRUE(m_element->CopyPicture(picture));
     ASSERT_EQ(6, picture.format.width);
     // Mirrored: the distortion's column 5 is now column 0.
-    EXPECT_EQ(0xFF500007u, PixelAt(picture, 0, 0));
+    EXPECT_EQ(0xFF500007u, Pixel32At(picture, 0, 0));
     EXPECT_EQ(6, tool->GetImage().format.width);
 
     m_undo.Undo();
@@ -155,7 +156,7 @@ TEST_F(ImageElementEditTest, CropCutsMovesOrLeavesThePicture)
         LImage picture;
         ASSERT_TRUE(m_element->CopyPicture(picture));
         EXPECT_EQ(c.pixels, picture.format.width) << c.name;
-        EXPECT_EQ(c.topLeft, PixelAt(picture, 0, 0)) << c.name;
+        EXPECT_EQ(c.topLeft, Pixel32At(picture, 0, 0)) << c.name;
         const LPointF stroke = FirstStrokePoint(record);
         EXPECT_FLOAT_EQ(30 - c.crop.left, stroke.x) << c.name;
 
@@ -190,7 +191,7 @@ TEST_F(ImageElementEditTest, RotatedCropBakesRotationAndFlipsIntoThePixels)
     EXPECT_EQ(30, picture.format.height);
     // Mirrored, then turned a quarter clockwise: the new top-left pixel is the turned picture's row 10,
     // which comes from the mirrored column 10, the source column 29 of the bottom row 19.
-    EXPECT_EQ(0xFF000007u | (29u * 16 & 0xFF) << 16 | (19u * 16 & 0xFF) << 8, PixelAt(picture, 0, 0));
+    EXPECT_EQ(0xFF000007u | (29u * 16 & 0xFF) << 16 | (19u * 16 & 0xFF) << 8, Pixel32At(picture, 0, 0));
 }
 
 TEST_F(ImageElementEditTest, PositionScaleAndSettingsFollowTheRecord)
@@ -249,19 +250,19 @@ TEST_F(ImageElementEditTest, EffectsImageTakesThePaintedPictureAndErasesIntoIt)
     effects.AddEraseStroke(MakeImageEraseStroke(4, 5), true, nullptr);
     EXPECT_FALSE(effects.HasEraseStrokes());
     ASSERT_TRUE(effects.CopyPicture(picture));
-    EXPECT_EQ(0u, PixelAt(picture, 6, 5) >> 24);
-    EXPECT_EQ(0xFFFFFFFFu, PixelAt(picture, 15, 5));
+    EXPECT_EQ(0u, Pixel32At(picture, 6, 5) >> 24);
+    EXPECT_EQ(0xFFFFFFFFu, Pixel32At(picture, 15, 5));
     m_undo.Undo();
     ASSERT_TRUE(effects.CopyPicture(picture));
-    EXPECT_EQ(0xFFFFFFFFu, PixelAt(picture, 6, 5));
+    EXPECT_EQ(0xFFFFFFFFu, Pixel32At(picture, 6, 5));
 
     // The colorize brush's picture becomes the element's; undo brings the earlier one back.
     std::unique_ptr<TransformTool> tool(static_cast<TransformTool*>(effects.CreateEditTool()));
     tool->GetImage().Fill(0xFF00FF00u);
     EXPECT_TRUE(effects.ApplyEditTool(tool.get(), true, nullptr));
     ASSERT_TRUE(effects.CopyPicture(picture));
-    EXPECT_EQ(0xFF00FF00u, PixelAt(picture, 3, 3));
+    EXPECT_EQ(0xFF00FF00u, Pixel32At(picture, 3, 3));
     m_undo.Undo();
     ASSERT_TRUE(effects.CopyPicture(picture));
-    EXPECT_EQ(0xFFFFFFFFu, PixelAt(picture, 3, 3));
+    EXPECT_EQ(0xFFFFFFFFu, Pixel32At(picture, 3, 3));
 }

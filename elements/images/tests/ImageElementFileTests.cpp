@@ -1,6 +1,7 @@
 // The image kinds' records in project files: every kind written and read back with its picture,
 // rounded geometry, settings, erase strokes and traced paths; blend modes behind the feature flag;
 // pictures that do not decode, are too large or are cut short.
+#include "testsupport/PixelTestSupport.h"
 #include "document/elements/ElementFactory.h"
 #include "elements/images/ImageElementKinds.h"
 #include "elements/images/ImageKinds.h"
@@ -103,7 +104,7 @@ void ExpectSameStoredValues(ImageElement& expected, ImageElement& actual)
     ASSERT_TRUE(LImage::SameSize(pa, pb));
     for (int32_t y = 0; y < pa.format.height; ++y)
         for (int32_t x = 0; x < pa.format.width; ++x)
-            EXPECT_EQ(PixelAt(pa, x, y), PixelAt(pb, x, y)) << x << "," << y;
+            EXPECT_EQ(Pixel32At(pa, x, y), Pixel32At(pb, x, y)) << x << "," << y;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The kinds built on the image element: their identities and clones, the frame's built-in pictures,
 // and the sketch image, which draws as a sketch whatever its record's sketch flag says.
+#include "testsupport/PixelTestSupport.h"
 #include "elements/images/ImageKinds.h"
 #include "elements/images/tests/ImageTestSupport.h"
 #include "targets/raster/RasterTarget.h"
@@ -68,7 +69,7 @@ TEST(ImageKindsTest, ClonesKeepTheKindAndItsFixedSettings)
         // The clone has a picture of its own.
         LImage copy;
         ASSERT_TRUE(static_cast<ImageElement&>(*clone).CopyPicture(copy));
-        EXPECT_EQ(PixelAt(copy, 2, 1), 0xFF201007u);
+        EXPECT_EQ(Pixel32At(copy, 2, 1), 0xFF201007u);
     }
 }
 
@@ -85,8 +86,8 @@ TEST(ImageKindsTest, FrameShowsItsBuiltInPictures)
     EXPECT_EQ(719, picture.format.width);
     EXPECT_EQ(867, picture.format.height);
     // The opening in the middle is clear, the border is not.
-    EXPECT_EQ(0u, PixelAt(picture, 360, 430) >> 24);
-    EXPECT_EQ(255u, PixelAt(picture, 20, 430) >> 24);
+    EXPECT_EQ(0u, Pixel32At(picture, 360, 430) >> 24);
+    EXPECT_EQ(255u, Pixel32At(picture, 20, 430) >> 24);
 
     // The panel's other frame picture, and its undo.
     UndoList undo;
@@ -116,8 +117,8 @@ TEST(ImageKindsTest, SketchImageAlwaysDrawsAndKeepsItsSketch)
     ASSERT_TRUE(sketch.GetImage().IsValid());
     EXPECT_EQ(16, sketch.GetImage().format.width);
     // What was drawn is the sketch, not the picture.
-    EXPECT_EQ(PixelAt(sketch.GetImage(), 8, 8), PixelAt(*target.GetImage(), 8, 8));
-    EXPECT_NE(0xFF808007u, PixelAt(*target.GetImage(), 8, 8));
+    EXPECT_EQ(Pixel32At(sketch.GetImage(), 8, 8), Pixel32At(*target.GetImage(), 8, 8));
+    EXPECT_NE(0xFF808007u, Pixel32At(*target.GetImage(), 8, 8));
 
     // A new strength makes the sketch again.
     ImageProperties style = sketch.GetProperties();

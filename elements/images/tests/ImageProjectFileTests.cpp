@@ -1,5 +1,6 @@
 // Image kinds inside whole project files: written by the project writer, read back through the
 // factory rows, with their pictures, kinds and traced paths.
+#include "testsupport/PixelTestSupport.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
@@ -63,7 +64,7 @@ TEST_F(ImageProjectFileTest, LayerOfImageKindsComesBackWhole)
     LImage read;
     ASSERT_TRUE(static_cast<ImageElement*>(element)->CopyPicture(read));
     EXPECT_EQ(12, read.format.width);
-    EXPECT_EQ(0xFF501007u, PixelAt(read, 5, 1));
+    EXPECT_EQ(0xFF501007u, Pixel32At(read, 5, 1));
     EXPECT_FLOAT_EQ(20, static_cast<ImageElement*>(element)->GetProperties().x);
 
     element = element->next;

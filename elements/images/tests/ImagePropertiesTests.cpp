@@ -1,5 +1,6 @@
 // The image record: watermark placement and scale, copies that share the traced paths and carry no
 // picture, and the picture passed on only when supplied or wanted.
+#include "testsupport/PixelTestSupport.h"
 #include "elements/images/ImageKinds.h"
 #include "elements/images/ImageProperties.h"
 #include "elements/images/TracedPathDeletion.h"
@@ -172,7 +173,7 @@ TEST(ImagePropertiesTest, PictureIsTakenOnlyWhenSuppliedOrWanted)
     EXPECT_EQ(0, source.imageSupplied);
     ASSERT_TRUE(target.picture.IsValid());
     EXPECT_EQ(kPixelFormatBGRA32, target.picture.format.format);
-    EXPECT_EQ(0x80102030u, PixelAt(target.picture, 2, 1));
+    EXPECT_EQ(0x80102030u, Pixel32At(target.picture, 2, 1));
 
     ImageProperties wanting;
     wanting.imageWanted = 1;

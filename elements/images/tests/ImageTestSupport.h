@@ -33,14 +33,6 @@ inline void MakeCoordinatePicture(LImage& picture, int32_t width, int32_t height
     }
 }
 
-// The 0xAARRGGBB value of a format-0 pixel.
-inline uint32_t PixelAt(LImage& image, int32_t x, int32_t y)
-{
-    uint32_t value = 0;
-    std::memcpy(&value, image.GetPixels() + y * image.rowStride0 + x * 4, 4);
-    return value;
-}
-
 // A vectorization path through the points, filled with the colour (COLORREF).
 inline VectorizationPathElement* MakeTracedPath(const LPointF* points, uint32_t count, uint32_t colour)
 {

@@ -1,3 +1,4 @@
+#include "testsupport/PixelTestSupport.h"
 #include "elements/sketch/SketchEffectJob.h"
 #include "elements/sketch/SketchSteps.h"
 #include "foundation/threads/LNullTaskContext.h"
@@ -20,13 +21,6 @@ const bool kImageCodecsSketch = RegisterImageCodecsSession();
 uint32_t OpaqueGrey(uint32_t grey)
 {
     return 0xFF000000u | grey << 16 | grey << 8 | grey;
-}
-
-uint32_t PixelAt(LImage& image, int32_t x, int32_t y)
-{
-    uint32_t pixel;
-    std::memcpy(&pixel, image.GetPixels() + y * image.rowStride0 + x * 4, 4);
-    return pixel;
 }
 
 // The sketch's three tone stops, linked in order.
@@ -76,8 +70,8 @@ TEST(SketchEffect, ToneTableCompressesLuminanceIntoGrey64To250)
     std::memcpy(image.GetPixels(), pixels, 8);
     LNullTaskContext context;
     ASSERT_EQ(ApplyToneMap(context, tones.head, image), kTaskDone);
-    EXPECT_EQ(PixelAt(image, 0, 0), 0x407F7F7Fu);
-    EXPECT_EQ(PixelAt(image, 1, 0), 0x10000000u | (table[38] & 0xFFFFFFu));
+    EXPECT_EQ(Pixel32At(image, 0, 0), 0x407F7F7Fu);
+    EXPECT_EQ(Pixel32At(image, 1, 0), 0x10000000u | (table[38] & 0xFFFFFFu));
     StoppedContext stopped;
     EXPECT_EQ(ApplyToneMap(stopped, tones.head, image), kTaskStopped);
 }
@@ -97,7 +91,7 @@ TEST(SketchEffect, BrightnessCurveByStrength)
         image.Create(0, 1, 1);
         image.Fill(OpaqueGrey(row.in));
         ASSERT_EQ(ApplySketchBrightness(row.strength, context, image), kTaskDone);
-        EXPECT_EQ(PixelAt(image, 0, 0), OpaqueGrey(row.out)) << row.strength << " " << row.in;
+        EXPECT_EQ(Pixel32At(image, 0, 0), OpaqueGrey(row.out)) << row.strength << " " << row.in;
     }
     LImage empty;
     EXPECT_EQ(ApplySketchBrightness(100, context, empty), kTaskFailed);
@@ -115,7 +109,7 @@ TEST(SketchEffect, PencilTextureIsResampledToAnySize)
     uint32_t darkest = 255, lightest = 0;
     for (int32_t y = 0; y < 23; ++y) {
         for (int32_t x = 0; x < 37; ++x) {
-            const uint32_t p = PixelAt(texture, x, y);
+            const uint32_t p = Pixel32At(texture, x, y);
             const uint32_t blue = p & 0xFF;
             ASSERT_EQ(p, 0xFF000000u | blue << 16 | blue << 8 | blue) << x << "," << y;
             darkest = blue < darkest ? blue : darkest;
@@ -135,7 +129,7 @@ TEST(SketchEffect, PencilTextureIsResampledToAnySize)
     ASSERT_TRUE(LImage::SameSize(same, picture));
     for (int32_t y = 0; y < picture.format.height; y += 37)
         for (int32_t x = 0; x < picture.format.width; x += 41)
-            ASSERT_EQ(PixelAt(same, x, y), PixelAt(picture, x, y)) << x << "," << y;
+            ASSERT_EQ(Pixel32At(same, x, y), Pixel32At(picture, x, y)) << x << "," << y;
 
     LImage none;
     MakePencilTexture(none, 0, 10);
@@ -165,12 +159,12 @@ TEST(SketchEffect, PlainPictureGivesTexturedToneWithoutLines)
             const uint32_t toned = OpaqueGrey(189);
             uint8_t expected[4];
             std::memcpy(expected, &toned, 4);
-            uint32_t top = PixelAt(texture, x, y);
+            uint32_t top = Pixel32At(texture, x, y);
             BlendPixel(uint8_t(top >> 24), expected, reinterpret_cast<const uint8_t*>(&top), kBlendOverlay, expected);
             BlendPixel(255, expected, white, kBlendMultiply, expected);
             uint32_t want;
             std::memcpy(&want, expected, 4);
-            EXPECT_EQ(PixelAt(sketch, x, y), want) << x << "," << y;
+            EXPECT_EQ(Pixel32At(sketch, x, y), want) << x << "," << y;
         }
     }
 }
@@ -188,12 +182,12 @@ TEST(SketchEffect, EdgesBecomeDarkLines)
     LNullTaskContext context;
     LImage sketch;
     ASSERT_EQ(job.Run(context, source, sketch), kTaskDone);
-    const uint32_t inside = PixelAt(sketch, 40, 30) & 0xFF;
-    const uint32_t border = PixelAt(sketch, 30, 30) & 0xFF;
-    const uint32_t paper = PixelAt(sketch, 5, 5) & 0xFF;
+    const uint32_t inside = Pixel32At(sketch, 40, 30) & 0xFF;
+    const uint32_t border = Pixel32At(sketch, 30, 30) & 0xFF;
+    const uint32_t paper = Pixel32At(sketch, 5, 5) & 0xFF;
     EXPECT_LT(border, paper);
     EXPECT_LT(inside, paper);
-    EXPECT_EQ(PixelAt(sketch, 5, 5) >> 24, 0xFFu);
+    EXPECT_EQ(Pixel32At(sketch, 5, 5) >> 24, 0xFFu);
 }
 
 TEST(SketchEffect, StopAndFailure)
@@ -207,7 +201,7 @@ TEST(SketchEffect, StopAndFailure)
     // Stopped after the copy: the destination holds the unprocessed picture.
     ASSERT_EQ(job.Run(stopped, source, sketch), kTaskStopped);
     ASSERT_TRUE(sketch.IsValid());
-    EXPECT_EQ(PixelAt(sketch, 3, 3), 0xFF336699u);
+    EXPECT_EQ(Pixel32At(sketch, 3, 3), 0xFF336699u);
 
     LNullTaskContext context;
     LImage empty;
