@@ -3,6 +3,7 @@
 
 #include "editor/effects/EffectExchange.h"
 
+class CustomBrushProperties;
 class TextProperties;
 
 // The editor's side bar as the record builders see it: its tool panel host, with the effect panels,
@@ -20,3 +21,15 @@ public:
 // panel exists, then takes the drop shadow and bevel of the effect panels into it
 // (CopyShadowAndBevelFromPanels, which changes nothing unless an effect panel is current). Returns out.
 TextProperties& BuildTextPropertiesFromPanels(TextProperties& out, const EditorSideBar& sideBar);
+
+// The custom-brush tool as the record builders see it: it builds its stroke record from the colour and
+// stamp panels of the tool panel host it is handed.
+class CustomBrushRecordBuilder {
+public:
+    virtual ~CustomBrushRecordBuilder() = default;
+    virtual void BuildCustomBrushProperties(const EffectPanelHost& host, CustomBrushProperties& out) const = 0;
+};
+
+// Hands the side bar's tool panel host to the tool, which builds out from the panels. Returns out.
+CustomBrushProperties& BuildCustomBrushPropertiesFromPanels(CustomBrushProperties& out, const EditorSideBar& sideBar,
+                                                            const CustomBrushRecordBuilder& tool);

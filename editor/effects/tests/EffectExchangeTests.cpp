@@ -1,5 +1,6 @@
 // Effect settings between a record and the panel host: copied only while an effect panel is current,
 // taken from shown panels, cleared for hidden ones, and loaded back in the fixed order.
+#include "elements/brushes/CustomBrushProperties.h"
 #include "editor/effects/EffectExchange.h"
 #include "editor/effects/PanelRecordBuilders.h"
 #include "text/elements/TextProperties.h"
@@ -146,6 +147,27 @@ TEST(PanelRecordBuilders, TextRecordsStartFromTheDefaultsAndTakeThePanels)
     EXPECT_EQ(0, record.bold);
     EXPECT_STREQ(defaults.faceName, record.faceName);
     EXPECT_EQ(nullptr, record.shadow);
+}
+
+// A custom-brush tool that notes the host it was handed and marks the record.
+class FakeCustomBrushTool : public CustomBrushRecordBuilder {
+public:
+    mutable const EffectPanelHost* handed = nullptr;
+    void BuildCustomBrushProperties(const EffectPanelHost& host, CustomBrushProperties& out) const override
+    {
+        handed = &host;
+        out.seed = 17;
+    }
+};
+
+TEST(PanelRecordBuilders, CustomBrushRecordsAreBuiltByTheToolFromTheSideBarsHost)
+{
+    FakeSideBar sideBar;
+    FakeCustomBrushTool tool;
+    CustomBrushProperties record;
+    EXPECT_EQ(&record, &BuildCustomBrushPropertiesFromPanels(record, sideBar, tool));
+    EXPECT_EQ(&sideBar.host, tool.handed);
+    EXPECT_EQ(17u, record.seed);
 }
 
 } // namespace
