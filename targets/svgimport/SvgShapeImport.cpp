@@ -13,6 +13,7 @@
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
+#include "targets/svgimport/SvgImageImport.h"
 #include "targets/svgimport/SvgImportRequest.h"
 #include "targets/svgimport/SvgTextImport.h"
 
@@ -24,7 +25,7 @@
 
 namespace {
 
-std::atomic<SvgImageElementMaker> g_svgImageMaker{nullptr};
+std::atomic<SvgImageElementMaker> g_svgImageMaker{MakeSvgImageElement};
 
 bool SvgShapeHasStroke(const SvgShapeItem& shape)
 {

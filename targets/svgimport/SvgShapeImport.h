@@ -37,10 +37,10 @@ void FlushSvgElements(SvgImportRequest& request);
 // False when the stop arrays cannot grow.
 bool InsertGradientStop(GradientStyle& gradient, float position, LColor colour);
 
-// Makes the element of a decoded SVG image placed in the box (canvas coordinates). The image element
-// kind installs its maker with its other kinds; until one is installed, images add nothing.
+// Makes the element of a decoded SVG image placed in the box (canvas coordinates). The default makes an
+// image element (MakeSvgImageElement); a null maker makes images add nothing.
 using SvgImageElementMaker = Element* (*)(LImage& picture, const LRectF& box);
-// Installs the maker and answers the previous one (null when none was installed).
+// Installs the maker and answers the previous one.
 SvgImageElementMaker SetSvgImageElementMaker(SvgImageElementMaker maker);
 
 // The pixel count a PNG's header declares; 0 when the bytes do not begin with a PNG signature and IHDR.

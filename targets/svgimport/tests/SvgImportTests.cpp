@@ -6,7 +6,10 @@
 #include "elements/EllipseElement.h"
 #include "elements/RectangleElement.h"
 #include "elements/freehand/PenStroke.h"
+#include "elements/images/ImageElement.h"
 #include "foundation/memory/LBuffer.h"
+#include "foundation/text/Base64.h"
+#include "foundation/text/LByteString.h"
 #include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
 #include "targets/svgimport/SvgImportRequest.h"
@@ -271,6 +274,59 @@ TEST_F(SvgImport, ImagesOnlyFromPlainNamesBesideTheFile)
     EXPECT_FLOAT_EQ(g_imageBoxes[0].left, 20.0f);
     EXPECT_FLOAT_EQ(g_imageBoxes[0].top, 20.0f);
     EXPECT_FLOAT_EQ(g_imageBoxes[0].right, 24.0f);
+}
+
+// A 4 x 3 PNG filled with one colour.
+std::string FilledPng(LImageColour colour)
+{
+    LImage picture;
+    picture.Create(0, 4, 3);
+    EXPECT_TRUE(picture.IsValid());
+    picture.Fill(colour);
+    LBuffer png;
+    EXPECT_EQ(LImage::EncodeToMemory(picture, png, kMemoryImagePng), 0);
+    return std::string(reinterpret_cast<const char*>(png.data), png.size);
+}
+
+TEST_F(SvgImport, EmbeddedAndBesideImagesBecomeImageElements)
+{
+    const LImageColour embeddedColour = 0xFF102030u, besideColour = 0xFF405060u;
+    const std::string embedded = FilledPng(embeddedColour);
+    LByteString base64;
+    EncodeBase64(base64, embedded.data(), static_cast<uint32_t>(embedded.size()), kBase64NoLineBreaks);
+    WriteScratchFile(L"x.png", FilledPng(besideColour));
+    const std::string body = "<image xlink:href=\"data:image/png;base64," + std::string(base64.Text()) +
+                             "\" x=\"15\" y=\"10\" width=\"40\" height=\"30\"/>"
+                             "<image xlink:href=\"../x.png\" x=\"0\" y=\"0\" width=\"4\" height=\"3\"/>"
+                             "<image xlink:href=\"x.png\" x=\"30\" y=\"20\" width=\"8\" height=\"6\"/>";
+    ASSERT_EQ(Import(SvgDocument("width=\"100\" height=\"100\" viewBox=\"10 5 100 100\" "
+                                 "xmlns:xlink=\"http://www.w3.org/1999/xlink\"",
+                                 body)),
+              0);
+    const std::vector<Element*> elements = ElementsOf(project);
+    ASSERT_EQ(elements.size(), 2u);
+    struct Expected {
+        LRectF box;
+        LImageColour colour;
+    } expected[] = {{{5, 5, 45, 35}, embeddedColour}, {{20, 15, 28, 21}, besideColour}};
+    for (size_t i = 0; i < elements.size(); ++i) {
+        auto* image = dynamic_cast<ImageElement*>(elements[i]);
+        ASSERT_NE(image, nullptr) << i;
+        const ImageProperties record = image->GetProperties();
+        EXPECT_FLOAT_EQ(record.x, expected[i].box.left) << i;
+        EXPECT_FLOAT_EQ(record.y, expected[i].box.top) << i;
+        EXPECT_FLOAT_EQ(record.width, expected[i].box.right - expected[i].box.left) << i;
+        EXPECT_FLOAT_EQ(record.height, expected[i].box.bottom - expected[i].box.top) << i;
+        EXPECT_EQ(record.sketchEffect, 1) << i;
+        EXPECT_EQ(record.vectorised, 0) << i;
+        LImage picture;
+        ASSERT_TRUE(image->CopyPicture(picture)) << i;
+        EXPECT_EQ(picture.format.width, 4) << i;
+        EXPECT_EQ(picture.format.height, 3) << i;
+        const auto* pixels = reinterpret_cast<const LImageColour*>(picture.GetPixels());
+        ASSERT_NE(pixels, nullptr) << i;
+        EXPECT_EQ(pixels[0], expected[i].colour) << i;
+    }
 }
 
 TEST_F(SvgImport, HostileDocumentsFailFast)
