@@ -9,8 +9,8 @@ Element* MakeSvgImageElement(LImage& picture, const LRectF& box)
 {
     ImageProperties record;
     record.picture.TakeFrom(picture);
+    // The element takes the decoded picture; the picture is drawn as it is (a sketch only on request).
     record.imageSupplied = 1;
     record.SetRect(box);
-    record.sketchEffect = 1;
     return new (std::nothrow) ImageElement(record);
 }

@@ -317,7 +317,7 @@ TEST_F(SvgImport, EmbeddedAndBesideImagesBecomeImageElements)
         EXPECT_FLOAT_EQ(record.y, expected[i].box.top) << i;
         EXPECT_FLOAT_EQ(record.width, expected[i].box.right - expected[i].box.left) << i;
         EXPECT_FLOAT_EQ(record.height, expected[i].box.bottom - expected[i].box.top) << i;
-        EXPECT_EQ(record.sketchEffect, 1) << i;
+        EXPECT_EQ(record.sketchEffect, 0) << i; // drawn as the picture it is, not as a sketch
         EXPECT_EQ(record.vectorised, 0) << i;
         LImage picture;
         ASSERT_TRUE(image->CopyPicture(picture)) << i;
