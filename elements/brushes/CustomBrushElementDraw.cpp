@@ -5,6 +5,7 @@
 #include "document/drawing/DrawGroupScope.h"
 #include "document/paths/PathPoint.h"
 #include "document/records/PaintValue.h"
+#include "elements/freehand/StrokeGlowEnd.h"
 #include "foundation/system/SharedRandom.h"
 #include "foundation/system/SystemInfo.h"
 #include "foundation/threads/WeightedProgress.h"
@@ -116,18 +117,5 @@ int CustomBrushElement::DrawVector(int* status, LTaskContext* task, DrawTarget* 
                                                  points, width, stampPaint, record.GetBevel(), &pathBounds, pressure)))
             return *result;
     }
-    int closing = kDrawDone;
-    if (innerGlow.IsOpen()) {
-        if (innerGlow.End(&closing, progress.BeginStep(kStepInnerGlow)) != kDrawDone)
-            return *result = closing;
-        if (task && task->IsStopRequested())
-            return *result = kDrawCancelled;
-    }
-    if (outerGlow.IsOpen()) {
-        if (outerGlow.End(&closing, progress.BeginStep(kStepOuterGlow)) != kDrawDone)
-            return *result = closing;
-        if (task && task->IsStopRequested())
-            return *result = kDrawCancelled;
-    }
-    return *result = kDrawDone;
+    return EndStrokeGlows(result, task, progress, innerGlow, kStepInnerGlow, outerGlow, kStepOuterGlow);
 }

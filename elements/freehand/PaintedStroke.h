@@ -9,6 +9,7 @@
 #include "document/records/PropertyRecords.h"
 #include "elements/freehand/FreehandElement.h"
 #include "elements/freehand/PaintedStrokeProperties.h"
+#include "elements/freehand/StrokeGlowEnd.h"
 #include "foundation/streams/ChunkReader.h"
 #include "foundation/streams/ChunkWriter.h"
 #include "foundation/threads/WeightedProgress.h"
@@ -108,20 +109,7 @@ public:
         if (drawOn->DrawFreehandStroke(result, progress.BeginStep(kStepStroke), GetStrokeKind(record),
                                        record.smoothed->First(), &params, record.smoothed->pressure) != kDrawDone)
             return *result;
-        int closing = kDrawDone;
-        if (innerGlow.IsOpen()) {
-            if (innerGlow.End(&closing, progress.BeginStep(kStepInnerGlow)) != kDrawDone)
-                return *result = closing;
-            if (task && task->IsStopRequested())
-                return *result = kDrawCancelled;
-        }
-        if (outerGlow.IsOpen()) {
-            if (outerGlow.End(&closing, progress.BeginStep(kStepOuterGlow)) != kDrawDone)
-                return *result = closing;
-            if (task && task->IsStopRequested())
-                return *result = kDrawCancelled;
-        }
-        return *result = kDrawDone;
+        return EndStrokeGlows(result, task, progress, innerGlow, kStepInnerGlow, outerGlow, kStepOuterGlow);
     }
 
     // Chunk 2023, then the kind's values.
