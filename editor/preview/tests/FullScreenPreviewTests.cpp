@@ -146,13 +146,23 @@ TEST_F(PreviewTest, TheImageCoversTheMonitorFittedOnBlackAndTheCloseButtonEndsIt
     PreviewPane& pane = preview->Pane();
     RECT paneRect = {};
     GetClientRect(pane.Handle(), &paneRect);
-    pane.OnMouseMove(paneRect.right / 2, paneRect.bottom / 2);
+    // The real pointer goes where the move says: the display's own mouse moves reach the pane too.
+    const auto moveTo = [&pane](int x, int y) {
+        POINT onScreen = {x, y};
+        ClientToScreen(pane.Handle(), &onScreen);
+        SetCursorPos(onScreen.x, onScreen.y);
+        for (int settle = 0; settle < 3; ++settle) {
+            Sleep(20);
+            PumpPreview();
+        }
+        pane.OnMouseMove(x, y);
+        PumpPreview();
+    };
+    moveTo(paneRect.right / 2, paneRect.bottom / 2);
     EXPECT_FALSE(preview->CloseButton().hover);
-    pane.OnMouseMove(paneRect.right - 4, 4);
-    PumpPreview();
+    moveTo(paneRect.right - 4, 4);
     EXPECT_TRUE(preview->CloseButton().hover);
-    pane.OnMouseMove(paneRect.right / 2, 4);
-    PumpPreview();
+    moveTo(paneRect.right / 2, 4);
     EXPECT_FALSE(preview->CloseButton().hover);
     pane.OnLButtonUp(paneRect.right - 4, 4);
     PumpPreview();
