@@ -1,5 +1,7 @@
 #include "editor/canvas/ViewScaling.h"
 
+#include "editor/canvas/ViewScalingRows.h"
+
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/ParallelFor.h"
 #include "imaging/LImage.h"
@@ -10,28 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Two channels of a pixel at once: (p & 0x00FF00FF) holds blue and red, (p >> 8) & 0x00FF00FF green
-// and alpha, each with room for a weight of up to 256 above it.
-inline uint32_t MixTwo(uint32_t a, uint32_t b, uint32_t wb)
-{
-    return ((a * (256 - wb) + b * wb) >> 8) & 0x00FF00FFu;
-}
-
-// Bilinear mix of four pixels with weights (of the right and of the lower pixels) in 1/256.
-inline uint32_t MixFour(uint32_t topLeft, uint32_t topRight, uint32_t bottomLeft, uint32_t bottomRight, uint32_t wx,
-                        uint32_t wy)
-{
-    const uint32_t mask = 0x00FF00FFu;
-    const uint32_t topEven = MixTwo(topLeft & mask, topRight & mask, wx);
-    const uint32_t topOdd = MixTwo((topLeft >> 8) & mask, (topRight >> 8) & mask, wx);
-    const uint32_t bottomEven = MixTwo(bottomLeft & mask, bottomRight & mask, wx);
-    const uint32_t bottomOdd = MixTwo((bottomLeft >> 8) & mask, (bottomRight >> 8) & mask, wx);
-    // Rounded in the second step: equal pixels keep their value exactly.
-    const uint32_t even = ((topEven * (256 - wy) + bottomEven * wy + 0x00800080u) >> 8) & mask;
-    const uint32_t odd = ((topOdd * (256 - wy) + bottomOdd * wy + 0x00800080u) >> 8) & mask;
-    return even | (odd << 8);
-}
 
 inline void LayPixel(const uint8_t* from, uint8_t* to)
 {
@@ -49,7 +29,11 @@ public:
     int x = 0, y = 0, w = 0;
     bool nearest = true;
     std::vector<int> columns; // nearest: the source column of each view column (-1 outside)
-    std::vector<int> left;    // bilinear: the left source column and its weight in 1/256
+    // Nearest at zoom 1: the view columns runFirst..runEnd read source columns one after another from
+    // columns[runFirst], and no other column reads the source.
+    bool oneToOne = false;
+    int runFirst = 0, runEnd = 0;
+    std::vector<int> left; // bilinear: the left source column and its weight in 1/256
     std::vector<int> leftWeight;
 
     LWaitResult Process(LTaskContext&, int32_t first, int32_t end) override
@@ -76,6 +60,11 @@ public:
                     continue;
                 }
                 const uint8_t* in = pixels + static_cast<size_t>(line) * source->rowStride0;
+                if (oneToOne) {
+                    view_rows::LayRowOver(reinterpret_cast<const uint32_t*>(in) + columns[runFirst], runEnd - runFirst,
+                                          reinterpret_cast<uint32_t*>(out) + runFirst);
+                    continue;
+                }
                 bool whole = true;
                 for (int column = 0; column < w; ++column) {
                     const int c = columns[column];
@@ -99,22 +88,14 @@ public:
             const int wy = std::clamp(static_cast<int>((fy - std::floor(fy)) * 256.0), 0, 256);
             const uint8_t* upper = pixels + static_cast<size_t>(top) * source->rowStride0;
             const uint8_t* lower = pixels + static_cast<size_t>(bottom) * source->rowStride0;
-            const auto* upperRow = reinterpret_cast<const uint32_t*>(upper);
-            const auto* lowerRow = reinterpret_cast<const uint32_t*>(lower);
-            auto* outRow = reinterpret_cast<uint32_t*>(out);
-            for (int column = 0; column < w; ++column) {
-                const int l = left[column];
-                if (l < 0)
-                    continue;
-                const int r = std::min(l + 1, sourceWidth - 1);
-                const uint32_t mixed = MixFour(upperRow[l], upperRow[r], lowerRow[l], lowerRow[r],
-                                               static_cast<uint32_t>(leftWeight[column]), static_cast<uint32_t>(wy));
-                // Opaque pixels (the whole page of a render) are set; others are laid over.
-                if ((mixed >> 24) == 255)
-                    outRow[column] = mixed;
-                else
-                    LayPixel(reinterpret_cast<const uint8_t*>(&mixed), out + column * 4);
-            }
+            view_rows::BilinearColumns columnsOfRow;
+            columnsOfRow.left = left.data();
+            columnsOfRow.weight = leftWeight.data();
+            columnsOfRow.count = w;
+            columnsOfRow.sourceWidth = sourceWidth;
+            view_rows::MixBilinearRow(reinterpret_cast<const uint32_t*>(upper),
+                                      reinterpret_cast<const uint32_t*>(lower), columnsOfRow, static_cast<uint32_t>(wy),
+                                      reinterpret_cast<uint32_t*>(out));
         }
         return LWaitDone;
     }
@@ -150,6 +131,21 @@ bool LayImageIntoView(LImage& source, double sourceX, double sourceY, double zoo
         for (int column = 0; column < w; ++column) {
             const int c = static_cast<int>(std::floor(sourceX + (column + 0.5) * job.step));
             job.columns[column] = c >= 0 && c < sourceWidth ? c : -1;
+        }
+        // At zoom 1 the valid columns are one run of consecutive source columns.
+        if (job.step == 1.0) {
+            int first = 0;
+            while (first < w && job.columns[first] < 0)
+                ++first;
+            int end = first;
+            while (end < w && job.columns[end] == job.columns[first] + (end - first))
+                ++end;
+            bool rest = true;
+            for (int column = end; column < w && rest; ++column)
+                rest = job.columns[column] < 0;
+            job.oneToOne = first < end && rest;
+            job.runFirst = first;
+            job.runEnd = end;
         }
     } else {
         job.left.resize(static_cast<size_t>(w));

@@ -1,9 +1,12 @@
 // Laying a project image into the view: a uniform page keeps its colour exactly at every zoom,
 // transparent pixels are laid over what the view holds, and a bilinear step mixes neighbours.
 #include "editor/canvas/ViewScaling.h"
+#include "editor/canvas/ViewScalingRows.h"
 #include "imaging/LImage.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 namespace {
 
@@ -55,6 +58,54 @@ TEST(ViewScaling, BilinearStepsMixNeighbouringColumns)
     EXPECT_NEAR(128, static_cast<int>(mixed & 0xFF), 2);
     EXPECT_EQ(mixed & 0xFF, (mixed >> 8) & 0xFF);
     EXPECT_EQ(mixed & 0xFF, (mixed >> 16) & 0xFF);
+}
+
+TEST(ViewScaling, VectorRowsGiveThePortablePixelsToTheBit)
+{
+    // Random pixels, a quarter of them see-through, laid at zooms and offsets of every kind over a
+    // random view: the SSE2 rows and the portable rows leave the same view.
+    LImage page;
+    page.Create(0, 97, 61);
+    uint32_t state = 7;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 1;
+    };
+    for (int y = 0; y < 61; ++y)
+        for (int x = 0; x < 97; ++x) {
+            uint32_t pixel = next();
+            if (next() % 4)
+                pixel |= 0xFF000000u;
+            reinterpret_cast<uint32_t*>(page.GetPixels() + static_cast<size_t>(y) * page.rowStride0)[x] = pixel;
+        }
+    LImage ground;
+    ground.Create(0, 80, 50);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 80; ++x)
+            reinterpret_cast<uint32_t*>(ground.GetPixels() + static_cast<size_t>(y) * ground.rowStride0)[x] =
+                    next() | 0xFF000000u;
+    const struct {
+        double zoom, sourceX, sourceY;
+        int x, w;
+    } cases[] = {{0.5, 0.0, 0.0, 0, 80}, {0.75, 3.3, 1.7, 5, 70}, {0.3, -4.0, -2.0, 0, 80}, {0.9, 60.0, 10.0, 1, 79},
+                 {1.0, 0.0, 0.0, 0, 80}, {1.0, -7.0, 3.0, 2, 78}, {1.0, 40.5, 0.5, 0, 80},  {2.0, 10.0, 5.0, 0, 80}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " from " << c.sourceX << ", " << c.sourceY);
+        LImage portable;
+        portable.CopyFrom(ground);
+        LImage vector;
+        vector.CopyFrom(ground);
+        view_rows::ForceRowPathForTesting(0);
+        ASSERT_TRUE(LayImageIntoView(page, c.sourceX, c.sourceY, c.zoom, portable, c.x, 0, c.w, 50));
+        view_rows::ForceRowPathForTesting(1);
+        ASSERT_TRUE(LayImageIntoView(page, c.sourceX, c.sourceY, c.zoom, vector, c.x, 0, c.w, 50));
+        view_rows::ForceRowPathForTesting(-1);
+        int differing = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 80; ++x)
+                differing += PixelOf(portable, x, y) != PixelOf(vector, x, y);
+        EXPECT_EQ(0, differing);
+    }
 }
 
 } // namespace
