@@ -13,14 +13,6 @@
 
 namespace {
 
-inline void LayPixel(const uint8_t* from, uint8_t* to)
-{
-    if (from[3] == 255)
-        memcpy(to, from, 4);
-    else if (from[3] != 0)
-        LImage::BlendPixelOverStraight(from, to);
-}
-
 class LayJob final : public LParallelJob {
 public:
     LImage* source = nullptr;
@@ -65,17 +57,8 @@ public:
                                           reinterpret_cast<uint32_t*>(out) + runFirst);
                     continue;
                 }
-                bool whole = true;
-                for (int column = 0; column < w; ++column) {
-                    const int c = columns[column];
-                    if (c < 0) {
-                        whole = false;
-                        continue;
-                    }
-                    const uint8_t* from = in + c * 4;
-                    whole = whole && from[3] == 255;
-                    LayPixel(from, out + column * 4);
-                }
+                const bool whole = view_rows::LayColumnsOver(reinterpret_cast<const uint32_t*>(in), columns.data(), w,
+                                                             reinterpret_cast<uint32_t*>(out));
                 previousLine = line;
                 previousWhole = whole;
                 continue;

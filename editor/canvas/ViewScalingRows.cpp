@@ -137,7 +137,63 @@ __attribute__((target("sse2"))) void LayRowOverSse2(const uint32_t* in, int coun
         LayPixel(in[i], out + i);
 }
 
+// Four gathered pixels at a time: when all four are opaque they are set at once.
+__attribute__((target("sse2"))) bool LayColumnsOverSse2(const uint32_t* in, const int* columns, int count,
+                                                        uint32_t* out)
+{
+    bool whole = true;
+    int c = 0;
+    for (; c + 4 <= count; c += 4) {
+        if ((columns[c] | columns[c + 1] | columns[c + 2] | columns[c + 3]) >= 0) {
+            const uint32_t p0 = in[columns[c]], p1 = in[columns[c + 1]];
+            const uint32_t p2 = in[columns[c + 2]], p3 = in[columns[c + 3]];
+            if ((p0 & p1 & p2 & p3) >> 24 == 255) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c),
+                                 _mm_set_epi32(static_cast<int>(p3), static_cast<int>(p2), static_cast<int>(p1),
+                                               static_cast<int>(p0)));
+                continue;
+            }
+        }
+        for (int k = c; k < c + 4; ++k) {
+            if (columns[k] < 0) {
+                whole = false;
+                continue;
+            }
+            const uint32_t pixel = in[columns[k]];
+            whole = whole && (pixel >> 24) == 255;
+            LayPixel(pixel, out + k);
+        }
+    }
+    for (; c < count; ++c) {
+        if (columns[c] < 0) {
+            whole = false;
+            continue;
+        }
+        const uint32_t pixel = in[columns[c]];
+        whole = whole && (pixel >> 24) == 255;
+        LayPixel(pixel, out + c);
+    }
+    return whole;
+}
+
 } // namespace
+
+bool LayColumnsOver(const uint32_t* in, const int* columns, int count, uint32_t* out)
+{
+    if (UseSse2())
+        return LayColumnsOverSse2(in, columns, count, out);
+    bool whole = true;
+    for (int c = 0; c < count; ++c) {
+        if (columns[c] < 0) {
+            whole = false;
+            continue;
+        }
+        const uint32_t pixel = in[columns[c]];
+        whole = whole && (pixel >> 24) == 255;
+        LayPixel(pixel, out + c);
+    }
+    return whole;
+}
 
 void MixBilinearRow(const uint32_t* upper, const uint32_t* lower, const BilinearColumns& columns, uint32_t wy,
                     uint32_t* out)

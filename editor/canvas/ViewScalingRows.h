@@ -24,6 +24,10 @@ void MixBilinearRow(const uint32_t* upper, const uint32_t* lower, const Bilinear
 // Lays count source pixels over out one to one: opaque ones are set, others laid over.
 void LayRowOver(const uint32_t* in, int count, uint32_t* out);
 
+// Lays in[columns[c]] over out[c] for the count columns (a column below 0 is left alone); true when
+// every column was set with an opaque pixel.
+bool LayColumnsOver(const uint32_t* in, const int* columns, int count, uint32_t* out);
+
 // Test seam: 0 forces the portable paths, 1 the SSE2 paths (where the processor has them), -1 chooses.
 void ForceRowPathForTesting(int path);
 
