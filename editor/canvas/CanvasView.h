@@ -216,6 +216,8 @@ protected:
     bool IsFullScreenButtonOn();
     void LoadFullScreenButtonImage();
     void PaintFullScreenButton(LGraphics& graphics);
+    // The scaled copy goes; its memory is kept for the next one.
+    void DropScaledCopy();
     // Lays the page's part of the view rectangle again from the project image (through the scaled copy
     // when there is one), clearing it to the page surround first when asked.
     void LayPageRect(const RECT& area, bool clear);
@@ -299,6 +301,9 @@ protected:
     // Images.
     LImage m_projectImage;
     LImage m_scaledImage; // the visible part of the page at the zoom (zoom >= 1, at most 2000 x 2000)
+    // The memory of a dropped scaled copy, for the next one: first-touched pages cost more than the whole
+    // frame on some systems.
+    LImage m_scaledSpare;
     LImage m_upperImage;
     LImage m_viewImage;
     LImage m_logo;

@@ -155,6 +155,7 @@ void CanvasView::RebuildViewImages()
     if (!m_projectImage.IsValid() || m_zoom <= 0.0f) {
         m_viewImage.Free();
         m_scaledImage.Free();
+        m_scaledSpare.Free();
         return;
     }
     if (width <= 0 || height <= 0)
@@ -171,7 +172,7 @@ void CanvasView::RebuildViewImages()
     m_viewScrollY = m_scrollY;
     const RECT page = VisiblePageRect();
     if (page.right <= page.left || page.bottom <= page.top) {
-        m_scaledImage.Free();
+        DropScaledCopy();
         return;
     }
     const int visibleWidth = page.right - page.left;
@@ -181,14 +182,24 @@ void CanvasView::RebuildViewImages()
     // is needed.
     const bool keepScaled = m_zoom > 1.0f && visibleWidth <= kMaxScaledCopySide && visibleHeight <= kMaxScaledCopySide;
     if (keepScaled) {
+        if (!m_scaledImage.IsValid())
+            m_scaledImage.TakeFrom(m_scaledSpare);
+        // Create keeps the memory when it is large enough and not more than twice the size.
         if (!m_scaledImage.IsValid() || m_scaledImage.format.width != visibleWidth ||
             m_scaledImage.format.height != visibleHeight)
             m_scaledImage.Create(0, visibleWidth, visibleHeight);
     } else {
-        m_scaledImage.Free();
+        DropScaledCopy();
     }
     // The page rectangle was just cleared with the rest of the view.
     LayPageRect(page, false);
+}
+
+void CanvasView::DropScaledCopy()
+{
+    if (m_scaledImage.IsValid())
+        m_scaledSpare.TakeFrom(m_scaledImage);
+    m_scaledImage.Free();
 }
 
 void CanvasView::LayPageRect(const RECT& area, bool clear)
