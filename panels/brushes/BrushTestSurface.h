@@ -48,7 +48,7 @@ private:
     void StampAt(float x, float y);
 
     CustomBrushStyle m_style;
-    LImage m_canvas; // 24-bit white canvas handed to the compositor
+    LImage m_canvas;  // 24-bit white canvas handed to the compositor
     LImage m_painted; // the processor path's canvas (format 0)
     std::unique_ptr<D3D9Compositor> m_compositor;
     std::unique_ptr<D3D9Surface> m_background;

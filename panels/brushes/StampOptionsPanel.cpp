@@ -13,19 +13,18 @@ namespace {
 const int kBrushSectionItems[] = {kBrushThumbnailList, kLoadCustomImageButton, kLoadBrushPackButton,
                                   kUseStrokeColourCheck, kResetBrushButton};
 const int kStampSectionItems[] = {
-        kBrushSizeLabel,      kBrushSizeSlider,       kBrushSizeText,        kRoundnessLabel,
-        kRoundnessSlider,     kRoundnessText,         kHardnessLabel,        kHardnessSlider,
-        kHardnessText,        kSpacingLabel,          kSpacingSlider,        kSpacingText,
-        kRotationLabel,       kRotationSpin,          kRotationEdit,         kFlipVerticalCheck,
-        kFlipHorizontalCheck, kCountLabel,            kCountSpin,            kCountEdit,
-        kCountFadeLabel,      kCountFadeSpin,         kCountFadeEdit,        kJitterScatterLabel,
-        kJitterScatterSlider, kJitterScatterText,     kJitterRotationLabel,  kJitterRotationSlider,
-        kJitterRotationText,  kJitterCountLabel,      kJitterCountSlider,    kJitterCountText,
-        kJitterSizeLabel,     kJitterSizeSlider,      kJitterSizeText,       kScatterHorizontalRadio,
+        kBrushSizeLabel,       kBrushSizeSlider,   kBrushSizeText,       kRoundnessLabel,
+        kRoundnessSlider,      kRoundnessText,     kHardnessLabel,       kHardnessSlider,
+        kHardnessText,         kSpacingLabel,      kSpacingSlider,       kSpacingText,
+        kRotationLabel,        kRotationSpin,      kRotationEdit,        kFlipVerticalCheck,
+        kFlipHorizontalCheck,  kCountLabel,        kCountSpin,           kCountEdit,
+        kCountFadeLabel,       kCountFadeSpin,     kCountFadeEdit,       kJitterScatterLabel,
+        kJitterScatterSlider,  kJitterScatterText, kJitterRotationLabel, kJitterRotationSlider,
+        kJitterRotationText,   kJitterCountLabel,  kJitterCountSlider,   kJitterCountText,
+        kJitterSizeLabel,      kJitterSizeSlider,  kJitterSizeText,      kScatterHorizontalRadio,
         kScatterVerticalRadio, kScatterAllRadio};
-const int kPressureSectionItems[] = {kPressureRadiusCheck,        kPressureSpacingCheck,
-                                     kPressureCountCheck,         kPressureCountJitterCheck,
-                                     kPressureSizeJitterCheck,    kPressureScatterJitterCheck,
+const int kPressureSectionItems[] = {kPressureRadiusCheck,        kPressureSpacingCheck,    kPressureCountCheck,
+                                     kPressureCountJitterCheck,   kPressureSizeJitterCheck, kPressureScatterJitterCheck,
                                      kPressureRotationJitterCheck};
 
 struct SectionItems {
@@ -110,6 +109,9 @@ void StampOptionsPanel::CreateControls()
     }
 
     // The brush section: the list and the ways to add and reset brushes.
+    // The list keeps its bar: a bar that comes and goes with the content's height can make the list
+    // lay itself out again and again at some widths.
+    m_thumbnails.SetKeepBars(false, true);
     if (m_thumbnails.Create(m_window)) {
         SetWindowLongPtrW(m_thumbnails.Handle(), GWLP_ID, kBrushThumbnailList);
         m_thumbnails.Control().SetMinimumItemWidth(DialogUnitsToPixelsX(30));

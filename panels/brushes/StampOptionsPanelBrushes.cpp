@@ -25,10 +25,12 @@ bool BrowseWithFileDialog(HWND owner, wchar_t* path, const wchar_t* title, const
 
 StampFileChooser g_stampFileChooser = BrowseWithFileDialog;
 
-// Passes everything on to the task and keeps the last error text, for the failure record.
+// Passes everything on to the task, keeps the last error text for the failure record, and maps the
+// progress of a step into its part of the whole.
 class ErrorKeepingTask : public LTaskContext {
 public:
-    explicit ErrorKeepingTask(LTaskContext* inner) : m_inner(inner) {}
+    // quiet: errors are kept but not passed on (the caller shows its own message).
+    explicit ErrorKeepingTask(LTaskContext* inner, bool quiet = false) : m_inner(inner), m_quiet(quiet) {}
 
     bool IsStopRequested() override { return m_inner && m_inner->IsStopRequested(); }
     LWaitResult Sleep(DWORD milliseconds) override
@@ -54,7 +56,7 @@ public:
     void ReportError(const wchar_t* text) override
     {
         m_lastError.Assign(text ? text : L"");
-        if (m_inner)
+        if (m_inner && !m_quiet)
             m_inner->ReportError(text);
     }
     void SetStatusText(const wchar_t* text, int level) override
@@ -65,14 +67,23 @@ public:
     void SetProgress(double fraction) override
     {
         if (m_inner)
-            m_inner->SetProgress(fraction);
+            m_inner->SetProgress(m_base + m_span * fraction);
+    }
+    // Progress of the steps that follow runs from base to base + span.
+    void SetRange(double base, double span)
+    {
+        m_base = base;
+        m_span = span;
     }
 
     const wchar_t* LastError() const { return m_lastError.Text() ? m_lastError.Text() : L""; }
 
 private:
     LTaskContext* m_inner;
+    bool m_quiet;
     LString m_lastError;
+    double m_base = 0.0;
+    double m_span = 1.0;
 };
 
 CustomBrushStyle* LastNode(CustomBrushStyle* list)
@@ -113,7 +124,8 @@ bool StampOptionsPanel::LoadStampPicture(const wchar_t* path)
     int loaded = 0;
     {
         ScopedProgressDialog progress(root, L"Loading Image File");
-        loaded = LImage::Load(&progress, picture, path, 3000);
+        ErrorKeepingTask quiet(&progress, true);
+        loaded = LImage::Load(&quiet, picture, path, 3000);
     }
     auto* style = loaded && picture.IsValid() ? new (std::nothrow) CustomBrushStyle : nullptr;
     if (style) {
@@ -157,16 +169,20 @@ int StampOptionsPanel::LoadBrushPack(const wchar_t* path, LTaskContext* task)
     ErrorKeepingTask keeping(task);
     keeping.SetStatusText(L"Reading Brushes", 0);
     keeping.SetProgress(0.0);
+    keeping.SetRange(0.0, 0.8);
     AbrReader reader;
     const int read = ImportAbrFile(path, &keeping, reader);
     if (read != 0) {
         RecordLastFailure(L"loadBrshPk", read == 1 ? L"User cancelled" : keeping.LastError());
         return read;
     }
+    keeping.SetRange(0.0, 1.0);
     keeping.SetProgress(0.8);
     keeping.SetStatusText(L"Converting Brushes to Quorvel format", 0);
+    keeping.SetRange(0.8, 0.1);
     CustomBrushStyle* converted = nullptr;
     ConvertAbrBrushes(reader, &keeping, converted);
+    keeping.SetRange(0.0, 1.0);
     keeping.SetProgress(0.9);
 
     int count = 0;
