@@ -176,14 +176,14 @@ std::string AbrPackBytes(int version, int count)
         u16(body, 25); // spacing
         u32(body, 1);  // name: "B"
         u16(body, 'B');
-        body += '\1';                  // antialiasing
-        body += std::string(8, '\0');  // short bounds
-        u32(body, 0);                  // top
-        u32(body, 0);                  // left
-        u32(body, 4);                  // bottom
-        u32(body, 4);                  // right
-        u16(body, 8);                  // depth
-        body += '\0';                  // raw pixels
+        body += '\1';                 // antialiasing
+        body += std::string(8, '\0'); // short bounds
+        u32(body, 0);                 // top
+        u32(body, 0);                 // left
+        u32(body, 4);                 // bottom
+        u32(body, 4);                 // right
+        u16(body, 8);                 // depth
+        body += '\0';                 // raw pixels
         body += std::string(16, '\xFF');
         u16(bytes, 2); // sampled brush
         u32(bytes, static_cast<uint32_t>(body.size()));
@@ -267,7 +267,7 @@ TEST_F(BrushEditorTest, SpinEditsRefuseValuesOutsideTheirRangeAndKeepTheField)
         StampOptionsPanel& panel = editor.Panel();
         EXPECT_EQ(L"", TypeSpinValue(panel, kRotationEdit, L"15"));
         EXPECT_FLOAT_EQ(15.0f, panel.EditedStyle().angle);
-        EXPECT_FLOAT_EQ(15.0f, panel.SelectedBrush()->angle); // stored into the selected brush
+        EXPECT_FLOAT_EQ(15.0f, panel.SelectedBrush()->angle);   // stored into the selected brush
         EXPECT_FLOAT_EQ(15.0f, editor.Surface().Style().angle); // and handed to the test surface
 
         struct Case {
