@@ -10,6 +10,8 @@
 namespace {
 
 constexpr LONG_PTR kRadioStyleMark = 9;
+// Set while the button's user data holds its check record.
+constexpr const wchar_t* kCheckRecordProperty = L"SkinCheckRecord";
 
 LRESULT CALLBACK DarkCheckBoxProc(HWND button, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT CALLBACK DarkRadioProc(HWND button, UINT message, WPARAM wparam, LPARAM lparam);
@@ -190,6 +192,7 @@ LRESULT HandleButton(HWND button, UINT message, WPARAM wparam, LPARAM lparam, bo
         SetWindowLongPtrW(button, GWLP_USERDATA, 0);
         RestorePreviousProc(button);
         RemovePropW(button, L"Style");
+        RemovePropW(button, kCheckRecordProperty);
         delete record;
         return old ? CallWindowProcW(old, button, message, wparam, lparam) : 0;
     default:
@@ -211,10 +214,9 @@ LRESULT CALLBACK DarkRadioProc(HWND button, UINT message, WPARAM wparam, LPARAM 
 
 LCheckRecord* CheckRecordOf(HWND button)
 {
-    if (!button)
-        return nullptr;
-    const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(button, GWLP_WNDPROC));
-    if (procedure != DarkCheckBoxProc && procedure != DarkRadioProc)
+    // Found through a property, not the window procedure: a tooltip that subclasses the button later
+    // (TTF_SUBCLASS) puts its own procedure in front of the skin's.
+    if (!button || !GetPropW(button, kCheckRecordProperty))
         return nullptr;
     return reinterpret_cast<LCheckRecord*>(GetWindowLongPtrW(button, GWLP_USERDATA));
 }
@@ -265,6 +267,7 @@ void SkinCheckOrRadio(LWindow* window, HWND control)
     if (radio)
         SetPropW(control, L"Style", reinterpret_cast<HANDLE>(kRadioStyleMark));
     SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
+    SetPropW(control, kCheckRecordProperty, reinterpret_cast<HANDLE>(1));
     SubclassControl(control, radio ? DarkRadioProc : DarkCheckBoxProc);
     InvalidateRect(control, nullptr, TRUE);
 }

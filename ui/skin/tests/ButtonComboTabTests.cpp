@@ -242,6 +242,23 @@ TEST(SkinnedCheckBox, SpaceBarTogglesLikeAClick)
     EXPECT_FALSE(demo.object.IsChecked(uitest::kCheck));
 }
 
+TEST(SkinnedCheckBox, KeepsItsStateUnderATooltipThatSubclassesIt)
+{
+    DarkDemo demo;
+    HWND box = demo.object.Item(uitest::kCheck);
+    SkinCheckOrRadio(&demo.object, box);
+    HWND tooltip = nullptr;
+    ASSERT_TRUE(demo.object.AddTooltip(tooltip, uitest::kCheck, L"Tip"));
+    EXPECT_NE(CheckRecordOf(box), nullptr);
+    demo.object.SetChecked(uitest::kCheck, true);
+    EXPECT_TRUE(demo.object.IsChecked(uitest::kCheck));
+    EXPECT_EQ(BST_CHECKED, SendMessageW(box, BM_GETCHECK, 0, 0));
+    SendMessageW(box, WM_KEYDOWN, VK_SPACE, 0);
+    SendMessageW(box, WM_KEYUP, VK_SPACE, 0);
+    EXPECT_FALSE(demo.object.IsChecked(uitest::kCheck));
+    DestroyWindow(tooltip);
+}
+
 TEST(SkinnedCombo, ClosingTheListReleasesThePressedLook)
 {
     ComboDemo demo;
