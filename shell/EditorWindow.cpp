@@ -11,9 +11,11 @@
 #include "foundation/files/AppFolders.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/settings/LSettings.h"
+#include "shell/EditorTools.h"
 #include "shell/MenuSearchEntries.h"
 #include "shell/ShellStubs.h"
 #include "shell/commands/CommandTables.h"
+#include "tools/ToolCommands.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
 
@@ -51,6 +53,7 @@ EditorWindow::~EditorWindow()
     // The render thread stops for good before the documents it may read go.
     m_cycle.reset();
     m_preview.reset();
+    m_tools.reset();
     m_canvas.reset();
     while (m_documents) {
         ProjectDocument* document = m_documents;
@@ -73,6 +76,8 @@ void EditorWindow::OnInitDialog()
     m_selection.SetOwner(Handle());
     if (m_canvas && !m_canvas->Create(this, kCanvasViewItemId, RECT{0, 0, 1, 1}))
         m_canvas.reset();
+    if (EditorTools* tools = Tools())
+        tools->Registry().SetCanvas(m_canvas.get());
     LayoutCanvas();
 }
 
@@ -197,6 +202,10 @@ void EditorWindow::OnCommand(WPARAM wparam, int)
             ReleaseDC(nullptr, screen);
         const int resolution = m_current->currentProject->resolution > 0 ? m_current->currentProject->resolution : 72;
         ZoomBy(static_cast<float>(dpi) / resolution);
+        return;
+    }
+    if (IsToolCommand(id)) {
+        SelectTool(id);
         return;
     }
     if (id >= 2000 && id < 3000)
@@ -331,6 +340,7 @@ void EditorWindow::ActivateProject(ProjectDocument* document)
                 break;
         }
         m_selection.SetLayers(current, project->layers);
+        ShowProjectLayers();
         if (m_canvas)
             m_canvas->SetPendingZoom(project->zoom > 0.0f ? project->zoom : -1.0f);
     }
