@@ -32,18 +32,10 @@ bool PaintHasColour(const PaintValue& paint)
     return paint.IsPattern() || paint.IsGradient() || paint.alpha != 0;
 }
 
-// A shape shows when its stroke has a colour and a width, or it has a fill with a colour. Otherwise the
-// panel host says why and nothing is made.
 template <typename Record>
-bool CheckShapeVisible(const Record& record, ToolPanelHost* host)
+bool CheckRecordVisible(const Record& record, ToolPanelHost* host)
 {
-    const bool strokeShows = PaintHasColour(record.stroke) && record.strokeWidth > 0.0f;
-    const bool fillShows = record.fill && PaintHasColour(*record.fill);
-    if (strokeShows || fillShows)
-        return true;
-    if (host)
-        host->WarnInvisibleElement(record.strokeWidth > 0.0f);
-    return false;
+    return CheckShapeVisible(record.stroke, record.strokeWidth, record.fill, host);
 }
 
 Project* CurrentProject(ProjectDocument* document)
@@ -66,6 +58,17 @@ void RescaleToProject(EditablePath* path, const Project& project)
 }
 
 } // namespace
+
+bool CheckShapeVisible(const PaintValue& stroke, float strokeWidth, const PaintValue* fill, ToolPanelHost* host)
+{
+    const bool strokeShows = PaintHasColour(stroke) && strokeWidth > 0.0f;
+    const bool fillShows = fill && PaintHasColour(*fill);
+    if (strokeShows || fillShows)
+        return true;
+    if (host)
+        host->WarnInvisibleElement(strokeWidth > 0.0f);
+    return false;
+}
 
 void IsClickWithoutDrag(const LRectF& box, float zoom, bool& noWidth, bool& noHeight)
 {
@@ -244,7 +247,7 @@ bool DragElementCreator::CreateRectangleFromDrag(EditablePath*& path, UndoAction
             BuildRectangleProperties(*host, record, nullptr);
     }
     record.SetBounds(box.left, box.top, box.right, box.bottom);
-    if (!CheckShapeVisible(record, host))
+    if (!CheckRecordVisible(record, host))
         return false;
     Element* element = rounded ? static_cast<Element*>(new (std::nothrow) RoundedRectangleElement(record))
                                : new (std::nothrow) RectangleElement(record);
@@ -263,7 +266,7 @@ bool DragElementCreator::CreateEllipseFromDrag(EditablePath*& path, UndoActionGr
     if (host)
         BuildEllipseProperties(*host, record, nullptr);
     record.SetBounds(box.left, box.top, box.right, box.bottom);
-    if (!CheckShapeVisible(record, host))
+    if (!CheckRecordVisible(record, host))
         return false;
     Element* element = circle ? static_cast<Element*>(new (std::nothrow) CircleElement(record))
                               : new (std::nothrow) EllipseElement(record);
@@ -282,7 +285,7 @@ bool DragElementCreator::CreatePolygonFromDrag(EditablePath*& path, UndoActionGr
     if (host)
         BuildPolygonProperties(*host, record, nullptr);
     record.SetBounds(box.left, box.top, box.right, box.bottom);
-    if (!CheckShapeVisible(record, host))
+    if (!CheckRecordVisible(record, host))
         return false;
     return AddCreatedElement(new (std::nothrow) PolygonElement(record), group, true);
 }

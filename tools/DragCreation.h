@@ -10,6 +10,7 @@
 
 class EditGuard;
 class EditablePath;
+class PaintValue;
 class Element;
 class Layer;
 class ProjectDocument;
@@ -43,6 +44,10 @@ public:
 // A box drag that did not move: no width and no height at the zoom (1 at zoom 8 or more), each at most
 // one screen pixel.
 void IsClickWithoutDrag(const LRectF& box, float zoom, bool& noWidth, bool& noHeight);
+// Whether a shape with this stroke (paint, width) and fill (null: none) shows: its stroke has a colour
+// and a width, or it has a fill with a colour. A shape that would not show makes the panel host warn
+// (when given): with a width above 0 about the opacity, else about the empty shape.
+bool CheckShapeVisible(const PaintValue& stroke, float strokeWidth, const PaintValue* fill, ToolPanelHost* host);
 // An edge moved to the nearest pixel centre: RoundFloat(x + 0.5) - 0.5.
 float SnapToPixelCentre(float x);
 

@@ -182,6 +182,7 @@ void ToolRegistry::AttachTool(Tool* tool, bool addToSelection)
 {
     if (!tool)
         return;
+    bool replaced = false;
     if (!addToSelection) {
         if (m_canvas && m_canvas->CurrentTool() != tool)
             m_canvas->SetCurrentTool(nullptr);
@@ -190,9 +191,10 @@ void ToolRegistry::AttachTool(Tool* tool, bool addToSelection)
                 delete old;
         m_tools.clear();
     } else {
-        // A second tool for the same element replaces the first.
+        // A second tool for the same element replaces the first; the element stays selected.
         for (auto it = m_tools.begin(); it != m_tools.end();) {
             if (*it != tool && (*it)->IsSameElement(*tool)) {
+                replaced = true;
                 if (m_canvas && m_canvas->CurrentTool() == *it)
                     m_canvas->SetCurrentTool(nullptr);
                 delete *it;
@@ -208,8 +210,10 @@ void ToolRegistry::AttachTool(Tool* tool, bool addToSelection)
     if (m_canvas)
         m_canvas->SetCurrentTool(tool);
     if (m_selection) {
-        if (addToSelection)
-            m_selection->AddFirstForTool(tool, false, nullptr);
+        if (addToSelection) {
+            if (!replaced)
+                m_selection->AddFirstForTool(tool, false, nullptr);
+        }
         else
             m_selection->SelectOnlyForTool(tool, nullptr);
     }
