@@ -95,8 +95,18 @@ void EditorTools::GetVisibleSize(float& width, float& height)
 
 EditorTools* EditorWindow::Tools()
 {
-    if (!m_tools)
+    if (!m_tools) {
         m_tools.reset(new (std::nothrow) EditorTools(*this));
+        // The canvas's finished drags and the canvas area's tool changes reach the tools.
+        EditorToolHooks hooks;
+        hooks.createFromDrag = [](EditorWindow& editor, EditablePath& path, EditablePath* mirrored) {
+            EditablePath* drag = &path;
+            EditablePath* twin = mirrored;
+            return editor.CreateElementFromDrag(drag, twin);
+        };
+        hooks.selectTool = [](EditorWindow& editor, int command) { editor.SelectTool(command); };
+        SetEditorToolHooks(hooks);
+    }
     return m_tools.get();
 }
 

@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+class CanvasAreaWindow;
 class CanvasView;
 class EditablePath;
 class EditorTools;
+class EditorWindow;
 class Layer;
 class PreviewDialog;
 class ProjectDocument;
@@ -33,11 +35,26 @@ constexpr int kCmdZoomActualSize = 2016;
 constexpr int kCmdZoom800 = 2145;
 constexpr int kCmdZoom3200 = 2147;
 constexpr int kCmdViewFullscreen = 2138;
+constexpr int kCmdZoomIn = 2018;
+constexpr int kCmdZoomOut = 2019;
+constexpr int kCmdEnableRulers = 2075;
 // The canvas view's item id in the frame.
 constexpr int kCanvasViewItemId = 1200;
 // The frame timer that retries opening passed files while a modal window is open.
 constexpr UINT_PTR kPendingPathsTimer = 1;
 constexpr UINT kPendingPathsDelay = 250;
+
+// What the tool layer installs into the editor (each may be null: nothing happens).
+struct EditorToolHooks {
+    // An element from a finished drag (anchors in page pixels; the mirrored twin or null); true when
+    // one was created. The paths stay the caller's.
+    bool (*createFromDrag)(EditorWindow& editor, EditablePath& path, EditablePath* mirrored) = nullptr;
+    // A tool command (the Select tool 2057, the Pen 2071, ...) picks its tool.
+    void (*selectTool)(EditorWindow& editor, int command) = nullptr;
+};
+// Installs the hooks; the previous ones are answered.
+EditorToolHooks SetEditorToolHooks(const EditorToolHooks& hooks);
+const EditorToolHooks& GetEditorToolHooks();
 
 class EditorWindow : public AppMainWindow, public FrameKeyboardHandler, public EditCycleHost {
 public:
@@ -96,6 +113,18 @@ public:
     PreviewDialog* Preview() const { return m_preview.get(); }
 
     CanvasView* Canvas() const { return m_canvas.get(); }
+    // The panel around the canvas (tabs, rulers, canvas, panel column); null when it could not be made.
+    CanvasAreaWindow* CanvasArea() const { return m_canvasArea.get(); }
+
+    // --- notifications of the canvas area and its children (EditorNotifications.cpp) ---
+    // The codes the editor takes; any other code is left alone.
+    static bool IsCanvasNotificationCode(int code);
+    // Acts on one code; the command states are refreshed after every code that did something.
+    void OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam);
+    // Closes the open document (an unchanged one; a changed one stays and the message bar says so).
+    bool CloseDocument(ProjectDocument* document);
+    // The wheel zoom from the zoom shown and the notches.
+    void WheelZoom(int notches);
     SelectedElementSet& Selection() { return m_selection; }
     // Paths the editor was asked to open, in order of arrival.
     const std::vector<std::wstring>& ReceivedPaths() const { return m_receivedPaths; }
@@ -140,12 +169,15 @@ public:
 
 private:
     void LayoutCanvas();
+    // The element creation of a finished drag (notifications 1 and 159): the paths are deleted.
+    void CreateFromDrag(EditablePath* path, EditablePath* mirrored, bool sent);
     void RetryPendingPaths();
     void ShowProjectName();
 
     std::unique_ptr<EditCycle> m_cycle;
     SelectedElementSet m_selection;
     std::unique_ptr<CanvasView> m_canvas;
+    std::unique_ptr<CanvasAreaWindow> m_canvasArea;
     std::unique_ptr<PreviewDialog> m_preview;
     HWND m_canvasTip = nullptr;
     bool m_canvasTipShown = false;

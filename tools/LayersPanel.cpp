@@ -27,14 +27,14 @@ void LayersPanel::RefreshSelectionState()
     if (layer)
         m_selection.SetLayerElements(layer, layer->elements);
     // A tool stays while its element is in the current layer.
-    bool stale = false;
-    for (Tool* tool : m_registry.Tools()) {
+    std::vector<Tool*> stale;
+    for (Tool* tool = m_registry.ElementTools(); tool; tool = tool->next) {
         bool found = false;
         for (Element* element = layer ? layer->elements : nullptr; element && !found; element = element->next)
             found = tool->IsForElement(element);
         if (!found)
-            stale = true;
+            stale.push_back(tool);
     }
-    if (stale)
-        m_registry.ClearTools();
+    for (Tool* tool : stale)
+        m_registry.DeleteTool(tool);
 }

@@ -6,7 +6,6 @@
 #include "editor/selection/SelectedElementSet.h"
 #include "tools/ToolPanelHost.h"
 
-#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -74,10 +73,7 @@ ToolRegistry::ToolRegistry(CanvasView* canvas, ToolPanelHost* host, SelectedElem
     : m_canvas(canvas), m_host(host), m_selection(selection), m_notifyWindow(notifyWindow)
 {}
 
-ToolRegistry::~ToolRegistry()
-{
-    ClearTools();
-}
+ToolRegistry::~ToolRegistry() = default;
 
 bool ToolRegistry::IsCurrentKey(const wchar_t* key) const
 {
@@ -102,7 +98,7 @@ void ToolRegistry::FinishPathTool()
 void ToolRegistry::SelectToolByKey(const wchar_t* key)
 {
     if (!key || !*key) {
-        if (!m_key[0] && !m_active)
+        if (!m_key[0] && !ActiveTool())
             return;
         DeselectTool();
         return;
@@ -182,49 +178,43 @@ void ToolRegistry::AttachTool(Tool* tool, bool addToSelection)
 {
     if (!tool)
         return;
-    bool replaced = false;
+    if (!m_canvas) {
+        delete tool;
+        return;
+    }
     if (!addToSelection) {
-        if (m_canvas && m_canvas->CurrentTool() != tool)
-            m_canvas->SetCurrentTool(nullptr);
-        for (Tool* old : m_tools)
-            if (old != tool)
-                delete old;
-        m_tools.clear();
-    } else {
-        // A second tool for the same element replaces the first; the element stays selected.
-        for (auto it = m_tools.begin(); it != m_tools.end();) {
-            if (*it != tool && (*it)->IsSameElement(*tool)) {
-                replaced = true;
-                if (m_canvas && m_canvas->CurrentTool() == *it)
-                    m_canvas->SetCurrentTool(nullptr);
-                delete *it;
-                it = m_tools.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        // Current, its element selected alone.
+        m_canvas->AttachTool(tool, true);
+        return;
     }
-    if (std::find(m_tools.begin(), m_tools.end(), tool) == m_tools.end())
-        m_tools.push_back(tool);
-    m_active = tool;
-    if (m_canvas)
+    const bool wasSelected = m_selection && tool->element && m_selection->IsSelected(tool->element);
+    m_canvas->AttachTool(tool, false);
+    if (m_canvas->CurrentTool() != tool) {
+        m_canvas->EndCurrentTool();
         m_canvas->SetCurrentTool(tool);
-    if (m_selection) {
-        if (addToSelection) {
-            if (!replaced)
-                m_selection->AddFirstForTool(tool, false, nullptr);
-        }
-        else
-            m_selection->SelectOnlyForTool(tool, nullptr);
     }
+    if (m_selection && !wasSelected)
+        m_selection->AddFirstForTool(tool, false, nullptr);
 }
 
 void ToolRegistry::ClearTools()
 {
     if (m_canvas)
-        m_canvas->SetCurrentTool(nullptr);
-    for (Tool* tool : m_tools)
+        m_canvas->ClearTools();
+}
+
+Tool* ToolRegistry::ActiveTool() const
+{
+    return m_canvas ? m_canvas->GetActiveTool() : nullptr;
+}
+
+Tool* ToolRegistry::ElementTools() const
+{
+    return m_canvas ? m_canvas->ElementTools() : nullptr;
+}
+
+void ToolRegistry::DeleteTool(Tool* tool)
+{
+    if (m_canvas && m_canvas->DetachTool(tool) == tool)
         delete tool;
-    m_tools.clear();
-    m_active = nullptr;
 }

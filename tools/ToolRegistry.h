@@ -1,8 +1,7 @@
 // ToolRegistry: the canvas area's current tool key and what choosing a key does. A key sets the canvas's
 // drawing mode, prepares the tool's panels and colour swatches and, for the tools that are objects,
 // makes them; shapes and strokes are collected by the canvas in its mode and built by the editor after
-// the drag. The registry also holds the edit tools that selected elements made for themselves: the
-// current one is the canvas's current tool.
+// the drag. The edit tools that selected elements made for themselves go to the canvas, which owns them.
 #pragma once
 
 #include "editor/canvas/CanvasMode.h"
@@ -10,7 +9,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <vector>
 
 class CanvasView;
 class Layer;
@@ -58,16 +56,20 @@ public:
     void DeselectTool();
     // The canvas's drawing mode; with useStrokePaint the canvas's brush takes the stroke colour.
     void SetToolMode(CanvasMode mode, bool hideCentreGuide, bool useStrokePaint);
-    // Installs the edit tool an element made for itself (the registry owns it from then on). A tool for
+    // Installs the edit tool an element made for itself (the canvas owns it from then on). A tool for
     // an element of a hidden current layer is deleted and notification 46 sent; result false.
     bool SelectElement(Tool* tool, bool addToSelection);
-    // The canvas's tools: a tool for an element that already has one replaces it; without
-    // addToSelection every other tool goes. The tool becomes current and the selection follows.
+    // Hands the tool to the canvas, where a tool for an element that already has one replaces it. The
+    // tool becomes current; its element is selected alone, or added to the selection.
     void AttachTool(Tool* tool, bool addToSelection);
-    // Deletes every element tool (a project switch, an undo).
+    // Deletes every tool of the canvas (a project switch, an undo).
     void ClearTools();
-    Tool* ActiveTool() const { return m_active; }
-    const std::vector<Tool*>& Tools() const { return m_tools; }
+    // Takes the tool off the canvas and deletes it.
+    void DeleteTool(Tool* tool);
+    // The canvas's current tool, else its widget.
+    Tool* ActiveTool() const;
+    // The canvas's element tools (linked through Tool::next), null without any.
+    Tool* ElementTools() const;
 
     // How often SetToolMode ran (choosing a key again must not run it).
     int ModeChanges() const { return m_modeChanges; }
@@ -81,7 +83,5 @@ private:
     SelectedElementSet* m_selection;
     HWND m_notifyWindow;
     wchar_t m_key[260] = {};
-    std::vector<Tool*> m_tools; // owned
-    Tool* m_active = nullptr;
     int m_modeChanges = 0;
 };

@@ -158,7 +158,7 @@ TEST(DragCreation, RectangleSnapsToPixelCentresAndIsSelectedAsOneStep)
     EXPECT_STREQ(editor.Newest()->GetTypeKey(), L"rounded rectangle");
     EXPECT_EQ(editor.selection.CountSelected(), 1u);
     EXPECT_TRUE(editor.selection.IsSelected(editor.Newest()));
-    EXPECT_EQ(editor.registry.Tools().size(), 1u);
+    EXPECT_TRUE(editor.registry.ActiveTool()->IsForElement(editor.Newest()));
 }
 
 TEST(DragCreation, FlatDragsAndClicks)

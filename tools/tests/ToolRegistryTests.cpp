@@ -25,6 +25,14 @@ struct RegistryFixture {
     ToolRegistry registry{&canvas, &host, &selection, nullptr};
 };
 
+size_t CountCanvasTools(const ToolRegistry& registry)
+{
+    size_t count = 0;
+    for (Tool* tool = registry.ElementTools(); tool; tool = tool->next)
+        ++count;
+    return count;
+}
+
 } // namespace
 
 TEST(ToolCommands, EveryKeyHasItsCommandAndBack)
@@ -134,17 +142,19 @@ TEST(ToolRegistry, SecondToolForAnElementReplacesTheFirst)
 
     ASSERT_TRUE(f.registry.SelectElement(new ElementFrameTool(&a), false));
     f.registry.AttachTool(new ElementFrameTool(&b), true);
-    ASSERT_EQ(f.registry.Tools().size(), 2u);
+    ASSERT_EQ(CountCanvasTools(f.registry), 2u);
+    EXPECT_EQ(f.selection.CountSelected(), 2u);
     Tool* second = new ElementFrameTool(&a);
     f.registry.AttachTool(second, true);
-    ASSERT_EQ(f.registry.Tools().size(), 2u);
+    ASSERT_EQ(CountCanvasTools(f.registry), 2u);
     EXPECT_EQ(f.registry.ActiveTool(), second);
     EXPECT_EQ(f.canvas.CurrentTool(), second);
     EXPECT_EQ(f.selection.CountSelected(), 2u);
-    // Without adding, the new tool is the only one and the set holds its element alone.
+    // Without adding, the new tool is current and the set holds its element alone.
     Tool* only = new ElementFrameTool(&b);
     f.registry.AttachTool(only, false);
-    ASSERT_EQ(f.registry.Tools().size(), 1u);
+    ASSERT_EQ(CountCanvasTools(f.registry), 2u);
+    EXPECT_EQ(f.registry.ActiveTool(), only);
     EXPECT_EQ(f.selection.CountSelected(), 1u);
     EXPECT_TRUE(f.selection.IsSelected(&b));
     // A tool for an element of a hidden current layer is refused.
