@@ -14,10 +14,17 @@ ElementFrameTool::ElementFrameTool(Element* toolElement) : Tool(toolElement, 0, 
 
 void ElementFrameTool::PaintFrame(LGraphics& graphics)
 {
-    // One screen pixel in canvas units: the canvas paints tools at its zoom.
+    // One screen pixel in canvas units: the canvas paints tools at its zoom. The frame stands a few
+    // pixels off the bounds so that it does not hide in the element's own stroke: black, with white
+    // around it.
     const float pixel = scale > 0.0f ? scale : 1.0f;
+    const float gap = 4.0f * pixel;
     const LRectF box = GetBounds();
-    graphics.DrawRectColour(RGB(255, 255, 255), box.left - pixel, box.top - pixel, box.Width() + 2 * pixel,
-                            box.Height() + 2 * pixel, pixel);
-    graphics.DrawRectColour(RGB(0, 0, 0), box.left, box.top, box.Width(), box.Height(), pixel);
+    const float left = box.left - gap;
+    const float top = box.top - gap;
+    const float width = box.Width() + 2.0f * gap;
+    const float height = box.Height() + 2.0f * gap;
+    graphics.DrawRectColour(RGB(255, 255, 255), left - pixel, top - pixel, width + 2.0f * pixel,
+                            height + 2.0f * pixel, pixel);
+    graphics.DrawRectColour(RGB(0, 0, 0), left, top, width, height, pixel);
 }
