@@ -68,9 +68,8 @@ const ToolKeyRow* FindToolKeyRow(const wchar_t* key)
     return nullptr;
 }
 
-ToolRegistry::ToolRegistry(CanvasView* canvas, ToolPanelHost* host, SelectedElementSet* selection,
-                           HWND notifyWindow)
-    : m_canvas(canvas), m_host(host), m_selection(selection), m_notifyWindow(notifyWindow)
+ToolRegistry::ToolRegistry(CanvasView* canvas, ToolPanelHost* host, SelectedElementSet* selection, HWND notifyWindow)
+        : m_canvas(canvas), m_host(host), m_selection(selection), m_notifyWindow(notifyWindow)
 {}
 
 ToolRegistry::~ToolRegistry() = default;

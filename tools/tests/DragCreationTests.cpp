@@ -143,8 +143,8 @@ TEST(DragCreation, RectangleSnapsToPixelCentresAndIsSelectedAsOneStep)
     ASSERT_NE(editor.Newest(), nullptr);
     EXPECT_STREQ(editor.Newest()->GetTypeKey(), L"rectangle");
     const LRectF box = editor.NewestBox();
-    EXPECT_TRUE(BoxIs(box, 10.5f, 10.5f, 20.5f, 20.5f)) << box.left << " " << box.top << " " << box.right << " "
-                                                        << box.bottom;
+    EXPECT_TRUE(BoxIs(box, 10.5f, 10.5f, 20.5f, 20.5f))
+            << box.left << " " << box.top << " " << box.right << " " << box.bottom;
     EXPECT_EQ(editor.NewestStepName(), L"Rectangle Creation");
     EXPECT_EQ(editor.Current().history.GetCount(), 1u);
     // Its tool is current and the set holds it alone.

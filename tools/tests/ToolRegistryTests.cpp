@@ -40,9 +40,12 @@ TEST(ToolCommands, EveryKeyHasItsCommandAndBack)
     const struct {
         const wchar_t* key;
         int command;
-    } cases[] = {{L"rectangle", 2289}, {L"rounded rectangle", 2287}, {L"line", 2054}, {L"ellipse", 2063},
-                 {L"circle", 2111},    {L"polygon", 2064},           {L"triangle", 2065}, {L"star", 2112},
-                 {L"bubble", 2113},    {L"pencil", 2067},            {L"fill", 2043},   {L"knife", 2237},
+    } cases[] = {{L"rectangle", 2289},  {L"rounded rectangle", 2287},
+                 {L"line", 2054},       {L"ellipse", 2063},
+                 {L"circle", 2111},     {L"polygon", 2064},
+                 {L"triangle", 2065},   {L"star", 2112},
+                 {L"bubble", 2113},     {L"pencil", 2067},
+                 {L"fill", 2043},       {L"knife", 2237},
                  {L"rectselect", 2058}, {L"beziertool", 2073}};
     for (const auto& row : cases) {
         EXPECT_EQ(ToolCommandFromKey(row.key), row.command);
@@ -67,10 +70,10 @@ TEST(ToolRegistry, KeysSetModeSwatchesAndPanels)
         bool fill;
         bool stroke;
     } cases[] = {
-            {L"rectangle", CanvasMode::Box, true, true},   {L"line", CanvasMode::Line, false, true},
-            {L"circle", CanvasMode::Circle, true, true},   {L"pencil", CanvasMode::Freehand, false, true},
+            {L"rectangle", CanvasMode::Box, true, true},  {L"line", CanvasMode::Line, false, true},
+            {L"circle", CanvasMode::Circle, true, true},  {L"pencil", CanvasMode::Freehand, false, true},
             {L"eraser", CanvasMode::Erase, false, false}, {L"rectselect", CanvasMode::Widget, false, false},
-            {L"text", CanvasMode::Text, false, true},      {L"eyedropper", CanvasMode::PickColour, false, true},
+            {L"text", CanvasMode::Text, false, true},     {L"eyedropper", CanvasMode::PickColour, false, true},
     };
     for (const auto& row : cases) {
         f.registry.SelectToolByKey(row.key);
