@@ -13,9 +13,11 @@
 #include "foundation/files/AppFolders.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/settings/LSettings.h"
+#include "shell/EditorTools.h"
 #include "shell/MenuSearchEntries.h"
 #include "shell/ShellStubs.h"
 #include "shell/commands/CommandTables.h"
+#include "tools/ToolCommands.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
 
@@ -54,6 +56,7 @@ EditorWindow::~EditorWindow()
     // The render thread stops for good before the documents it may read go.
     m_cycle.reset();
     m_preview.reset();
+    m_tools.reset();
     m_canvasArea.reset();
     m_canvas.reset();
     while (m_documents) {
@@ -80,6 +83,8 @@ void EditorWindow::OnInitDialog()
         m_canvasArea.reset();
     if (m_canvas && !m_canvas->Handle() && !m_canvas->Create(this, kCanvasViewItemId, RECT{0, 0, 1, 1}))
         m_canvas.reset();
+    if (EditorTools* tools = Tools())
+        tools->Registry().SetCanvas(m_canvas.get());
     LayoutCanvas();
 }
 
@@ -222,6 +227,10 @@ void EditorWindow::OnCommand(WPARAM wparam, int)
         ZoomBy(static_cast<float>(dpi) / resolution);
         return;
     }
+    if (IsToolCommand(id)) {
+        SelectTool(id);
+        return;
+    }
     if (id >= 2000 && id < 3000)
         ShowFrameMessage(L"This command is not available in this build yet.", 0);
 }
@@ -362,6 +371,7 @@ void EditorWindow::ActivateProject(ProjectDocument* document)
                 break;
         }
         m_selection.SetLayers(current, project->layers);
+        ShowProjectLayers();
         if (m_canvas)
             m_canvas->SetPendingZoom(project->zoom > 0.0f ? project->zoom : -1.0f);
     }

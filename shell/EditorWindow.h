@@ -18,10 +18,12 @@
 class CanvasAreaWindow;
 class CanvasView;
 class EditablePath;
+class EditorTools;
 class EditorWindow;
 class Layer;
 class PreviewDialog;
 class ProjectDocument;
+class UndoActionGroup;
 
 // Commands the editor takes today.
 constexpr int kCmdNewProject = 2005;
@@ -140,6 +142,27 @@ public:
     void ShowProgress(double fraction) override { SetProgress(fraction); }
     void RefreshCommandStates() override { UpdateControls(); }
 
+    // --- the drawing tools (EditorTools.cpp) ---
+    // The tool panel host, the tool registry and the drag creation, made on first use.
+    EditorTools* Tools();
+    // A tool command (the Tools menu, the tool keys): the command's tool key becomes current; the
+    // select command (2057) returns to the Select state.
+    void SelectTool(int command);
+    const wchar_t* CurrentToolKey();
+    // The element of the current tool key from a finished drag (page pixels), on the current layer as one
+    // undo step, selected. The paths stay the caller's unless a creator took one over (then null). True
+    // when the document must be committed now.
+    bool CreateElementFromDrag(EditablePath*& path, EditablePath*& mirroredPath);
+    // The given layer, else the current one, may be changed: false without a layer, and false after the
+    // message "The current layer is locked and cannot be modified." for a locked one.
+    bool CheckLayerUnlocked(Layer* layer);
+    // The selection takes the current layer's elements again; tools of elements that left it go.
+    void RefreshSelectionState();
+    // A new layer "Layer %d" on top (its creation step into the group when given), made current.
+    Layer* AddLayer(UndoActionGroup* group);
+    // The current project's layers to the selection; the tools of the project shown before go.
+    void ShowProjectLayers();
+
     // The canvas's tooltip (notifications 146 and 147): the text at the screen point, or hidden.
     void ShowCanvasTip(const wchar_t* text, const POINT* at);
     bool IsCanvasTipShown() const { return m_canvasTipShown; }
@@ -162,7 +185,7 @@ private:
     ProjectDocument* m_current = nullptr;
     std::vector<std::wstring> m_pendingPaths;
     std::vector<std::wstring> m_receivedPaths;
-    wchar_t m_toolKey[64] = L"rectangle";
+    std::unique_ptr<EditorTools> m_tools;
     int m_newProjectCounter = 0;
     int m_animationHandBacks = 0;
     int m_refreshes = 0;
