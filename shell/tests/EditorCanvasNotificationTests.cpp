@@ -63,11 +63,12 @@ protected:
         SettingsTestRoot::SetUp();
         WriteSettingString(L"Software", L"SVar", L"HAgn");
         g_drags = DragRecord();
+        window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
+        ASSERT_NE(window, nullptr);
+        // After the editor installed the tools' hooks: the test records the drags instead.
         EditorToolHooks hooks;
         hooks.createFromDrag = RecordDrag;
         previousHooks = SetEditorToolHooks(hooks);
-        window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
-        ASSERT_NE(window, nullptr);
         editor.CreateMessageBar();
         ShowWindow(window, SW_SHOW);
         SetWindowPos(window, nullptr, 0, 0, 1000, 760, SWP_NOZORDER);
