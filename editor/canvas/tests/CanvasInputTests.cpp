@@ -110,6 +110,7 @@ public:
     };
     CanvasView* canvas = nullptr;
     bool takePaths = true;
+    float wheelZoom = 0.0f; // the zoom a wheel notification sets, 0 none
     std::vector<Note> notes;
     std::vector<LPointF> anchors;
 
@@ -124,6 +125,8 @@ public:
                     anchors.push_back(point->position);
                 delete path;
             }
+            if (code == kCanvasNotifyWheel && wheelZoom > 0.0f && canvas)
+                canvas->SetZoom(wheelZoom);
             return TRUE;
         }
         return LDialog::HandleMessage(message, wparam, lparam);
@@ -380,6 +383,31 @@ TEST_F(CanvasInputTest, TheWheelSendsNotchesAndSpacePansOnlyAPageLargerThanTheVi
     canvas->OnKeyUp(VK_SPACE);
     EXPECT_FALSE(canvas->IsPanning());
     EXPECT_EQ(2, owner.Count(kCanvasNotifyPan));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CanvasInputTest, TheWheelZoomKeepsTheCanvasPointUnderThePointer)
+{
+    // From a page that fits the view to one larger than it, and further.
+    const float zooms[] = {2.0f, 3.0f};
+    const int x = canvas->PageOriginX() + 300;
+    const int y = canvas->PageOriginY() + 200;
+    const float cx = canvas->ClientToCanvasX(x);
+    const float cy = canvas->ClientToCanvasY(y);
+    for (float zoom : zooms) {
+        owner.wheelZoom = zoom;
+        POINT screen = {x, y};
+        ClientToScreen(canvas->Handle(), &screen);
+        SendMessageW(canvas->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(screen.x, screen.y));
+        UpdateWindow(canvas->Handle());
+        uitest::Pump();
+        EXPECT_FLOAT_EQ(zoom, canvas->Zoom());
+        EXPECT_NEAR(cx, canvas->ClientToCanvasX(x), 1.0f);
+        EXPECT_NEAR(cy, canvas->ClientToCanvasY(y), 1.0f);
+    }
 }
 
 } // namespace
