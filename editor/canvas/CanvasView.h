@@ -332,7 +332,7 @@ protected:
     std::unique_ptr<EditablePath> m_dragPath;
     HandedOutBlocks m_handOffs;
     DragPreview m_shapePreviewStyle;
-    bool m_shapePreviewOn = false;
+    bool m_shapePreviewOn = true; // a thin black outline until the tools give their style
     bool m_keepPreviewUntilImage = false;
     CanvasClock* m_clock = nullptr;
     // The flags of the mouse message being handled (valid while m_keysFromMessage).
