@@ -5,6 +5,7 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "tools/ToolPanelHost.h"
+#include "tools/ToolPreview.h"
 
 #include <cwchar>
 
@@ -128,6 +129,11 @@ void ToolRegistry::SelectToolByKey(const wchar_t* key)
             m_host->SetToolKey(key);
             keySet = true;
         }
+    }
+    // The shape keys preview their element while a box or line is dragged; other keys preview nothing.
+    if (m_canvas && m_host) {
+        const DragPreview preview = BuildToolPreview(row ? key : nullptr, *m_host);
+        m_canvas->SetShapePreviewStyle(preview, preview.kind != DragPreview::None);
     }
     if (m_host) {
         if (!keySet)

@@ -6,6 +6,7 @@
 #include "testsupport/GdiplusSession.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolPanelHost.h"
+#include "tools/ToolPreview.h"
 #include "tools/ToolProperties.h"
 #include "tools/ToolRegistry.h"
 
@@ -217,4 +218,29 @@ TEST(ToolProperties, RecordsOfTheKindsWithoutPanels)
     PenProperties pen;
     BuildPenProperties(host, pen, nullptr);
     EXPECT_EQ(pen.width, 2.0f);
+}
+
+TEST(ToolRegistry, ShapeKeysGiveTheCanvasTheirPreview)
+{
+    RegistryFixture f;
+    const struct {
+        const wchar_t* key;
+        int kind;
+        size_t outlinePoints;
+    } cases[] = {{L"rectangle", DragPreview::Shape, 0},  {L"line", DragPreview::Line, 0},
+                 {L"ellipse", DragPreview::Shape, 64},   {L"polygon", DragPreview::Shape, 5},
+                 {L"triangle", DragPreview::Shape, 3},   {L"star", DragPreview::Shape, 11},
+                 {L"bubble", DragPreview::Shape, 9},     {L"pencil", DragPreview::None, 0}};
+    for (const auto& row : cases) {
+        const DragPreview preview = BuildToolPreview(row.key, f.host);
+        EXPECT_EQ(preview.kind, row.kind);
+        EXPECT_EQ(preview.outline.size(), row.outlinePoints);
+        f.registry.SelectToolByKey(row.key);
+        EXPECT_EQ(f.canvas.HasShapePreview(), row.kind != DragPreview::None);
+    }
+    // The default rectangle: a black stroke one unit wide and no fill.
+    const DragPreview box = BuildToolPreview(L"rectangle", f.host);
+    EXPECT_EQ(box.stroke.alpha, 255);
+    EXPECT_FLOAT_EQ(box.strokeWidth, 1.0f);
+    EXPECT_EQ(box.fill.alpha, 0);
 }
