@@ -97,7 +97,7 @@ DragPreview BuildToolPreview(const wchar_t* key, const ToolPanelHost& host)
         preview.fill = record.fill ? ColourOf(*record.fill) : LColor{0xFFFFFF, 0};
         const LRectF box = {0, 0, kPreviewBox, kPreviewBox};
         std::unique_ptr<EditablePath> outline(PreviewKeyIs(key, L"star") ? BuildStarOutline(box, 100, 100)
-                                                                          : BuildBubbleOutline(box, 1, 100, 100));
+                                                                         : BuildBubbleOutline(box, 1, 100, 100));
         TakeOutline(preview, outline.get());
     } else {
         preview.kind = DragPreview::None;

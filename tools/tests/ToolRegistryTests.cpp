@@ -227,10 +227,10 @@ TEST(ToolRegistry, ShapeKeysGiveTheCanvasTheirPreview)
         const wchar_t* key;
         int kind;
         size_t outlinePoints;
-    } cases[] = {{L"rectangle", DragPreview::Shape, 0},  {L"line", DragPreview::Line, 0},
-                 {L"ellipse", DragPreview::Shape, 64},   {L"polygon", DragPreview::Shape, 5},
-                 {L"triangle", DragPreview::Shape, 3},   {L"star", DragPreview::Shape, 11},
-                 {L"bubble", DragPreview::Shape, 9},     {L"pencil", DragPreview::None, 0}};
+    } cases[] = {{L"rectangle", DragPreview::Shape, 0}, {L"line", DragPreview::Line, 0},
+                 {L"ellipse", DragPreview::Shape, 64},  {L"polygon", DragPreview::Shape, 5},
+                 {L"triangle", DragPreview::Shape, 3},  {L"star", DragPreview::Shape, 11},
+                 {L"bubble", DragPreview::Shape, 9},    {L"pencil", DragPreview::None, 0}};
     for (const auto& row : cases) {
         const DragPreview preview = BuildToolPreview(row.key, f.host);
         EXPECT_EQ(preview.kind, row.kind);
