@@ -225,8 +225,7 @@ void CanvasView::StartDragPath(int pageX, int pageY)
                                                      static_cast<uint32_t>(pageHeight > 0 ? pageHeight : 0)));
     if (!m_dragPath)
         return;
-    m_dragPath->AddPoint(PathPoint::NewAt(LPointF{static_cast<float>(pageX), static_cast<float>(pageY)}), false,
-                         false);
+    m_dragPath->AddPoint(PathPoint::NewAt(LPointF{static_cast<float>(pageX), static_cast<float>(pageY)}), false, false);
     m_pressPage = LPointF{static_cast<float>(pageX), static_cast<float>(pageY)};
 }
 
@@ -305,7 +304,8 @@ void CanvasView::MoveBoxDrag(int x, int y)
             const LPointF centre = m_pressPage;
             point = SquareBoxCorner(centre, point);
             first->InitAtPoint(LPointF{2.0f * centre.x - point.x, 2.0f * centre.y - point.y});
-        } else if (m_mode == CanvasMode::Circle || (keys.shift && (m_mode == CanvasMode::Box || m_mode == CanvasMode::Text))) {
+        } else if (m_mode == CanvasMode::Circle ||
+                   (keys.shift && (m_mode == CanvasMode::Box || m_mode == CanvasMode::Text))) {
             point = SquareBoxCorner(first->position, point);
         } else if (keys.shift && m_mode == CanvasMode::Line) {
             point = ConstrainLineEnd(first->position, point);

@@ -204,7 +204,8 @@ TEST_F(EditorCanvasAreaTest, TheWheelZoomsTheTabsCreateActivateAndCloseAndTheRul
     area->Tabs().SelectTab(area->Tabs().FindTab(first));
     area->OnCommand(kCmdTabSelected, 0);
     EXPECT_EQ(first, editor.CurrentDocument());
-    ASSERT_TRUE(PumpUntilDone([this] { return !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr; }));
+    ASSERT_TRUE(
+            PumpUntilDone([this] { return !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr; }));
     // An unchanged project closes; its tab goes and the other becomes current.
     SendMessageW(window, WM_APP_NOTIFY_BASE + kNotifyCloseDocument, reinterpret_cast<WPARAM>(first), 0);
     EXPECT_EQ(second, editor.CurrentDocument());

@@ -27,11 +27,10 @@ TEST(CanvasDragConstraints, ShiftHoldsBoxesSquareAndLinesToTheirAngles)
         LPointF square;
     };
     const Case boxes[] = {
-            {{30, 10}, {30, 30}},    // wider than high: the height follows
-            {{10, 30}, {30, 30}},    // higher than wide: the width follows
-            {{-30, 10}, {-30, 30}},  // the sign follows the pointer's side
-            {{30, -10}, {30, -30}},
-            {{20, 20}, {20, 20}},
+            {{30, 10}, {30, 30}},   // wider than high: the height follows
+            {{10, 30}, {30, 30}},   // higher than wide: the width follows
+            {{-30, 10}, {-30, 30}}, // the sign follows the pointer's side
+            {{30, -10}, {30, -30}}, {{20, 20}, {20, 20}},
     };
     for (const Case& c : boxes) {
         const LPointF end = SquareBoxCorner(LPointF{0, 0}, c.pointer);
@@ -66,7 +65,8 @@ TEST(CanvasDragConstraints, DragDirectionsByQuadrant)
         LPointF end;
         int direction;
     };
-    const Case cases[] = {{{5, 5}, 1}, {{5, -5}, 3}, {{5, 0}, 2}, {{-5, -5}, 2}, {{0, 0}, 2}, {{-5, 5}, 0}, {{0, 5}, 0}};
+    const Case cases[] = {{{5, 5}, 1}, {{5, -5}, 3}, {{5, 0}, 2}, {{-5, -5}, 2},
+                          {{0, 0}, 2}, {{-5, 5}, 0}, {{0, 5}, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(c.direction, DragDirection(LPointF{0, 0}, c.end)) << c.end.x << "," << c.end.y;
 }
