@@ -96,6 +96,7 @@ void CanvasView::OnLButtonDown(int x, int y)
     if (m_fullScreenHovered)
         return; // the release acts
     if (m_pressDepth == 0) {
+        m_altAtPress = keys.alt;
         if (keys.alt)
             NotifyParent(kCanvasNotifyAltKey, 1, 0);
         if (Handle() && GetFocus() != Handle())
@@ -241,6 +242,11 @@ void CanvasView::OnMouseMove(int x, int y)
     }
     if (HoverFullScreenButton(x, y))
         return;
+    // Alt let go during a drag it was held at the press of.
+    if (m_altAtPress && keys.leftButton && !keys.alt) {
+        m_altAtPress = false;
+        NotifyParent(kCanvasNotifyAltKey, 0, 0);
+    }
     if (m_panDragging) {
         const int dx = m_panPoint.x - x;
         const int dy = m_panPoint.y - y;

@@ -11,6 +11,8 @@
 #include "document/project/Layer.h"
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/selection/SelectedElementSet.h"
+#include "foundation/settings/LSettings.h"
+#include "testsupport/SettingsTestRoot.h"
 #include "testsupport/TestElementKind.h"
 
 #include <gtest/gtest.h>
@@ -165,10 +167,11 @@ public:
     }
 };
 
-class CanvasInputTest : public ::testing::Test {
+class CanvasInputTest : public SettingsTestRoot {
 protected:
     void SetUp() override
     {
+        SettingsTestRoot::SetUp();
         uitest::InitControls();
         LCustomControl::RegisterWindowClass();
         dialog = uitest::CreateDemo(owner, demo);
@@ -199,6 +202,7 @@ protected:
         layer.elements = nullptr;
         DestroyWindow(dialog);
         uitest::Pump();
+        SettingsTestRoot::TearDown();
     }
     // Window point of a page point.
     LPARAM At(int pageX, int pageY) const
@@ -408,6 +412,28 @@ TEST_F(CanvasInputTest, TheWheelZoomKeepsTheCanvasPointUnderThePointer)
         EXPECT_NEAR(cx, canvas->ClientToCanvasX(x), 1.0f);
         EXPECT_NEAR(cy, canvas->ClientToCanvasY(y), 1.0f);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CanvasInputTest, EmptySpaceOfAnEmptyLayerHintsOnEveryThirdClickThreeTimesInAll)
+{
+    Layer empty(L"Empty");
+    selection.SetLayers(&empty, &empty);
+    canvas->SetDrawingMode(CanvasMode::Select);
+    std::vector<int> hintedAt;
+    for (int click = 1; click <= 12; ++click) {
+        const int before = owner.Count(kCanvasNotifyLayerMessage);
+        SendMessageW(canvas->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(200, 150));
+        SendMessageW(canvas->Handle(), WM_LBUTTONUP, 0, At(200, 150));
+        if (owner.Count(kCanvasNotifyLayerMessage) > before)
+            hintedAt.push_back(click);
+    }
+    EXPECT_EQ((std::vector<int>{3, 6, 9}), hintedAt);
+    EXPECT_EQ(3, ReadSettingInt(L"Settings", L"EmptyLayerClicks", 0));
+    selection.SetLayers(&layer, &layer);
 }
 
 } // namespace
