@@ -24,7 +24,7 @@ void ElementFrameTool::PaintFrame(LGraphics& graphics)
     const float top = box.top - gap;
     const float width = box.Width() + 2.0f * gap;
     const float height = box.Height() + 2.0f * gap;
-    graphics.DrawRectColour(RGB(255, 255, 255), left - pixel, top - pixel, width + 2.0f * pixel,
-                            height + 2.0f * pixel, pixel);
+    graphics.DrawRectColour(RGB(255, 255, 255), left - pixel, top - pixel, width + 2.0f * pixel, height + 2.0f * pixel,
+                            pixel);
     graphics.DrawRectColour(RGB(0, 0, 0), left, top, width, height, pixel);
 }

@@ -18,11 +18,11 @@ constexpr const wchar_t* kLockedLayerMessage = L"The current layer is locked and
 } // namespace
 
 EditorTools::EditorTools(EditorWindow& editor)
-    : m_editor(editor), m_panelHost(0, 0), m_registry(editor.Canvas(), &m_panelHost, &editor.Selection(), nullptr),
-      m_layers(editor.Selection(), m_registry), m_creator(*this)
+        : m_editor(editor), m_panelHost(0, 0), m_registry(editor.Canvas(), &m_panelHost, &editor.Selection(), nullptr),
+          m_layers(editor.Selection(), m_registry), m_creator(*this)
 {
-    m_panelHost.SetHintSink([](void* context, const wchar_t* text) { static_cast<EditorTools*>(context)->ShowMessage(text); },
-                            this);
+    m_panelHost.SetHintSink(
+            [](void* context, const wchar_t* text) { static_cast<EditorTools*>(context)->ShowMessage(text); }, this);
 }
 
 void EditorTools::ShowMessage(const wchar_t* text)
@@ -86,8 +86,7 @@ void EditorTools::GetVisibleSize(float& width, float& height)
     if (ProjectDocument* document = m_editor.CurrentDocument(); document && document->currentProject) {
         // Only the part of the page that shows.
         width = width > 0.0f && width < document->currentProject->width ? width : document->currentProject->width;
-        height = height > 0.0f && height < document->currentProject->height ? height
-                                                                            : document->currentProject->height;
+        height = height > 0.0f && height < document->currentProject->height ? height : document->currentProject->height;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "elements/PolygonElement.h"
 #include "elements/RectangleElement.h"
 #include "elements/TriangleElement.h"
+#include "elements/freehand/PenStroke.h"
 #include "foundation/geometry/LNumeric.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolProperties.h"
@@ -51,6 +52,46 @@ void DropUnrecordedGroup(Project* project, UndoActionGroup*& group)
     group = nullptr;
 }
 
+// The crossing of the line through a and b with the line through c and d (a when they are parallel).
+LPointF Crossing(LPointF a, LPointF b, LPointF c, LPointF d)
+{
+    const float d1x = b.x - a.x;
+    const float d1y = b.y - a.y;
+    const float d2x = d.x - c.x;
+    const float d2y = d.y - c.y;
+    const float denominator = d1x * d2y - d1y * d2x;
+    if (std::fabs(denominator) < 1e-12f)
+        return a;
+    const float t = ((c.x - a.x) * d2y - (c.y - a.y) * d2x) / denominator;
+    return LPointF{a.x + t * d1x, a.y + t * d1y};
+}
+
+void AddAnchor(EditablePath& path, LPointF at, LPointF in, LPointF out)
+{
+    auto* anchor = new (std::nothrow) PathPoint;
+    if (!anchor)
+        return;
+    anchor->InitWithHandles(at, in, out);
+    path.AddPoint(anchor, false, false);
+}
+
+void AddCorner(EditablePath& path, LPointF at)
+{
+    AddAnchor(path, at, at, at);
+}
+
+// The pen record of an outline shape: the settings' stroke, width and fill, the outline as drawn.
+bool PenRecordWithOutline(PenProperties& record, EditablePath* outline)
+{
+    if (!outline)
+        return false;
+    record.SetInputPath(*outline);
+    delete record.smoothed;
+    record.smoothed = outline;
+    record.drawn = 1;
+    return true;
+}
+
 void RescaleToProject(EditablePath* path, const Project& project)
 {
     if (path && project.width > 0 && project.height > 0)
@@ -75,6 +116,86 @@ void IsClickWithoutDrag(const LRectF& box, float zoom, bool& noWidth, bool& noHe
     const float z = zoom >= 8.0f || zoom <= 0.0f ? 1.0f : zoom;
     noWidth = z * std::fabs(box.right - box.left) <= 1.0f;
     noHeight = z * std::fabs(box.bottom - box.top) <= 1.0f;
+}
+
+EditablePath* BuildStarOutline(const LRectF& box, uint32_t width, uint32_t height)
+{
+    PolygonProperties polygon;
+    polygon.SetSideCount(5);
+    polygon.SetBounds(box.left, box.top, box.right, box.bottom);
+    if (polygon.corners.count != 5)
+        return nullptr;
+    const float cx = (box.left + box.right) / 2.0f;
+    const float cy = (box.top + box.bottom) / 2.0f;
+    LPointF p[5];
+    for (uint32_t i = 0; i < 5; ++i)
+        p[i] = LPointF{2.0f * cx - polygon.corners[i].x, 2.0f * cy - polygon.corners[i].y};
+    auto* path = new (std::nothrow) EditablePath(width, height);
+    if (!path)
+        return nullptr;
+    AddCorner(*path, p[0]);
+    AddCorner(*path, Crossing(p[0], p[2], p[1], p[4]));
+    AddCorner(*path, p[1]);
+    AddCorner(*path, Crossing(p[1], p[3], p[0], p[2]));
+    AddCorner(*path, p[2]);
+    AddCorner(*path, Crossing(p[2], p[4], p[1], p[3]));
+    AddCorner(*path, p[3]);
+    AddCorner(*path, Crossing(p[3], p[0], p[2], p[4]));
+    AddCorner(*path, p[4]);
+    AddCorner(*path, Crossing(p[4], p[1], p[3], p[0]));
+    AddCorner(*path, p[0]);
+    return path;
+}
+
+EditablePath* BuildBubbleOutline(const LRectF& box, int32_t tail, uint32_t width, uint32_t height)
+{
+    auto* path = new (std::nothrow) EditablePath(width, height);
+    if (!path)
+        return nullptr;
+    const float L = box.left;
+    const float T = box.top;
+    const float R = box.right;
+    const float B = box.bottom;
+    const float q = (R - L) / 4.0f;
+    const float k = (B - T) / 4.0f;
+    const float m = (T + B) / 2.0f;
+    AddAnchor(*path, {L, m}, {L, m}, {L, T});
+    AddAnchor(*path, {L + q, T}, {L, T}, {L + q, T});
+    AddAnchor(*path, {R - q, T}, {R - q, T}, {R, T});
+    AddAnchor(*path, {R, m}, {R, T}, {R, B});
+    switch (tail) {
+    case 0:
+        AddAnchor(*path, {R - q, B}, {R, B}, {R - 1.25f * q, B});
+        AddAnchor(*path, {R - 1.5f * q, B + k}, {R - 1.5f * q, B + k / 2}, {R - 1.75f * q, B + k});
+        AddAnchor(*path, {R - 2 * q, B}, {R - 2 * q, B + k / 2}, {R - 2 * q, B});
+        break;
+    case 1:
+        AddAnchor(*path, {R - q, B}, {R, B}, {R - q, B + k / 2});
+        AddAnchor(*path, {R - 1.5f * q, B + k}, {R - 1.25f * q, B + k}, {R - 1.5f * q, B + k / 2});
+        AddAnchor(*path, {R - 2 * q, B}, {R - 1.75f * q, B}, {R - 2 * q, B});
+        break;
+    case 2:
+        AddAnchor(*path, {R - q, B}, {R, B}, {R - q, B});
+        AddAnchor(*path, {R - 2 * q, B}, {R - 2 * q, B}, {R - 2.25f * q, B});
+        AddAnchor(*path, {R - 2.5f * q, B + k}, {R - 2.5f * q, B + k / 2}, {R - 2.75f * q, B + k});
+        break;
+    case 3:
+        AddAnchor(*path, {R - q, B}, {R, B}, {R - q, B});
+        AddAnchor(*path, {R - 2 * q, B}, {R - 2 * q, B}, {R - 2 * q, B + k / 2});
+        AddAnchor(*path, {R - 2.5f * q, B + k}, {R - 2.25f * q, B + k}, {R - 2.5f * q, B + k / 2});
+        break;
+    default:
+        // No tail: the outline stops at the right edge.
+        return path;
+    }
+    LPointF incoming = {L + q, B};
+    if (tail == 2)
+        incoming = {L + q, B + k / 2};
+    else if (tail == 3)
+        incoming = {R - 2.75f * q, B};
+    AddAnchor(*path, {L + q, B}, incoming, {L, B});
+    AddAnchor(*path, {L, m}, {L, B}, {L, m});
+    return path;
 }
 
 float SnapToPixelCentre(float x)
@@ -118,6 +239,10 @@ bool DragElementCreator::CreateElementFromDrag(EditablePath*& path, EditablePath
             return CreatePolygonFromDrag(drag, group) ? 1 : 0;
         if (IsToolKey(key, L"triangle"))
             return CreateTriangleFromDrag(drag, group) ? 1 : 0;
+        if (IsToolKey(key, L"star"))
+            return CreateStarFromDrag(drag, group) ? 1 : 0;
+        if (IsToolKey(key, L"bubble"))
+            return CreateBubbleFromDrag(drag, group) ? 1 : 0;
         return -1;
     };
     const int made = create(path);
@@ -304,4 +429,40 @@ bool DragElementCreator::CreateTriangleFromDrag(EditablePath*& path, UndoActionG
     record.SetBounds(box.left, box.top, box.right, box.bottom);
     record.corner = TriangleCornerFromDrag(start, end);
     return AddCreatedElement(new (std::nothrow) TriangleElement(record), group, true);
+}
+
+bool DragElementCreator::CreateStarFromDrag(EditablePath*& path, UndoActionGroup* group)
+{
+    LRectF box;
+    LPointF start;
+    LPointF end;
+    if (!GetDragBox(path, false, false, false, box, start, end))
+        return false;
+    ToolPanelHost* host = m_host.PanelHost();
+    PenProperties record;
+    if (host)
+        BuildPenProperties(*host, record, nullptr);
+    lastShapeWidth = box.Width();
+    lastShapeHeight = box.Height();
+    if (!PenRecordWithOutline(record, BuildStarOutline(box, path->referenceWidth, path->referenceHeight)))
+        return false;
+    return AddCreatedElement(new (std::nothrow) StarElement(record), group, false);
+}
+
+bool DragElementCreator::CreateBubbleFromDrag(EditablePath*& path, UndoActionGroup* group)
+{
+    LRectF box;
+    LPointF start;
+    LPointF end;
+    if (!GetDragBox(path, false, false, false, box, start, end))
+        return false;
+    ToolPanelHost* host = m_host.PanelHost();
+    PenProperties record;
+    if (host)
+        BuildPenProperties(*host, record, nullptr);
+    // The bubble panel's tail position; 1 without the panel.
+    const int32_t tail = 1;
+    if (!PenRecordWithOutline(record, BuildBubbleOutline(box, tail, path->referenceWidth, path->referenceHeight)))
+        return false;
+    return AddCreatedElement(new (std::nothrow) BubbleElement(record), group, true);
 }

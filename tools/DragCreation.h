@@ -48,6 +48,11 @@ void IsClickWithoutDrag(const LRectF& box, float zoom, bool& noWidth, bool& noHe
 // and a width, or it has a fill with a colour. A shape that would not show makes the panel host warn
 // (when given): with a width above 0 about the opacity, else about the empty shape.
 bool CheckShapeVisible(const PaintValue& stroke, float strokeWidth, const PaintValue* fill, ToolPanelHost* host);
+// The star's outline in the box: the five corners of a five-sided polygon turned half a turn, with the
+// crossings of its diagonals between them, closed (11 anchors).
+EditablePath* BuildStarOutline(const LRectF& box, uint32_t width, uint32_t height);
+// The speech bubble's outline in the box with its tail at the position (0 to 3; any other: no tail).
+EditablePath* BuildBubbleOutline(const LRectF& box, int32_t tailPosition, uint32_t width, uint32_t height);
 // An edge moved to the nearest pixel centre: RoundFloat(x + 0.5) - 0.5.
 float SnapToPixelCentre(float x);
 
@@ -65,6 +70,9 @@ public:
     bool CreateEllipseFromDrag(EditablePath*& path, UndoActionGroup* group, bool circle);
     bool CreatePolygonFromDrag(EditablePath*& path, UndoActionGroup* group);
     bool CreateTriangleFromDrag(EditablePath*& path, UndoActionGroup* group);
+    // Stars and bubbles are pen strokes along an outline laid into the box (no pixel snapping).
+    bool CreateStarFromDrag(EditablePath*& path, UndoActionGroup* group);
+    bool CreateBubbleFromDrag(EditablePath*& path, UndoActionGroup* group);
 
     // The size of the last box shape created, 0 x 0 at first.
     float lastShapeWidth = 0.0f;

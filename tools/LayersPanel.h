@@ -9,8 +9,7 @@ class ToolRegistry;
 
 class LayersPanel {
 public:
-    LayersPanel(SelectedElementSet& selection, ToolRegistry& registry) : m_selection(selection), m_registry(registry)
-    {}
+    LayersPanel(SelectedElementSet& selection, ToolRegistry& registry) : m_selection(selection), m_registry(registry) {}
 
     // The project's layers (first: the bottom one) with the current one; the set takes the layers, the
     // current layer and its elements.

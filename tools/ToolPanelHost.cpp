@@ -90,8 +90,8 @@ ToolPanel PanelForToolSettings(const wchar_t* key)
 }
 
 ToolPanelHost::ToolPanelHost(int32_t value1, int32_t value2)
-    : LChildDialog(false, false), m_upper(new (std::nothrow) OptionPanelHost(nullptr)),
-      m_lower(new (std::nothrow) OptionPanelHost(nullptr)), m_value1(value1), m_value2(value2)
+        : LChildDialog(false, false), m_upper(new (std::nothrow) OptionPanelHost(nullptr)),
+          m_lower(new (std::nothrow) OptionPanelHost(nullptr)), m_value1(value1), m_value2(value2)
 {}
 
 ToolPanelHost::~ToolPanelHost()
@@ -211,7 +211,8 @@ void ToolPanelHost::ApplyToShapeTool(Tool* tool)
     // them exists yet.
 }
 
-void ToolPanelHost::SetResolution(float, float, int32_t) {}
+void ToolPanelHost::SetResolution(float, float, int32_t)
+{}
 
 void ToolPanelHost::PrepareShapePanels()
 {
@@ -240,9 +241,9 @@ void ToolPanelHost::SetStrokeLabel(int32_t kind)
 
 void ToolPanelHost::SetStrokePaintKinds(const wchar_t* key)
 {
-    static const wchar_t* const kAllowed[] = {L"pen",      L"rectangle", L"rounded rectangle", L"line",
-                                              L"polygon",  L"ellipse",   L"circle",            L"triangle",
-                                              L"star",     L"bubble",    L"polyline"};
+    static const wchar_t* const kAllowed[] = {L"pen",     L"rectangle", L"rounded rectangle", L"line", L"polygon",
+                                              L"ellipse", L"circle",    L"triangle",          L"star", L"bubble",
+                                              L"polyline"};
     m_strokeKindsAllowed = false;
     for (const wchar_t* allowed : kAllowed)
         if (HostKeyIs(key, allowed))

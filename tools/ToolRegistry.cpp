@@ -5,6 +5,7 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "tools/ToolPanelHost.h"
+#include "tools/ToolPreview.h"
 
 #include <cwchar>
 
@@ -68,9 +69,8 @@ const ToolKeyRow* FindToolKeyRow(const wchar_t* key)
     return nullptr;
 }
 
-ToolRegistry::ToolRegistry(CanvasView* canvas, ToolPanelHost* host, SelectedElementSet* selection,
-                           HWND notifyWindow)
-    : m_canvas(canvas), m_host(host), m_selection(selection), m_notifyWindow(notifyWindow)
+ToolRegistry::ToolRegistry(CanvasView* canvas, ToolPanelHost* host, SelectedElementSet* selection, HWND notifyWindow)
+        : m_canvas(canvas), m_host(host), m_selection(selection), m_notifyWindow(notifyWindow)
 {}
 
 ToolRegistry::~ToolRegistry() = default;
@@ -129,6 +129,11 @@ void ToolRegistry::SelectToolByKey(const wchar_t* key)
             m_host->SetToolKey(key);
             keySet = true;
         }
+    }
+    // The shape keys preview their element while a box or line is dragged; other keys preview nothing.
+    if (m_canvas && m_host) {
+        const DragPreview preview = BuildToolPreview(row ? key : nullptr, *m_host);
+        m_canvas->SetShapePreviewStyle(preview, preview.kind != DragPreview::None);
     }
     if (m_host) {
         if (!keySet)

@@ -94,9 +94,15 @@ TEST_F(ToolFrameTest, ToolCommandsChooseTheKeyAndTheMode)
     EXPECT_TRUE(editor.TranslateKey(window, key.message, key.wParam, key.lParam));
     shelltest::Pump();
     EXPECT_STREQ(editor.CurrentToolKey(), L"rectangle");
-    EXPECT_TRUE(editor.TranslateKey(window, WM_KEYDOWN, 'L', 0));
-    shelltest::Pump();
-    EXPECT_STREQ(editor.CurrentToolKey(), L"line");
+    const struct {
+        WPARAM key;
+        const wchar_t* tool;
+    } keys[] = {{'L', L"line"}, {'S', L"star"}, {'B', L"bubble"}, {'N', L"polygon"}, {'O', L"circle"}};
+    for (const auto& row : keys) {
+        EXPECT_TRUE(editor.TranslateKey(window, WM_KEYDOWN, row.key, 0));
+        shelltest::Pump();
+        EXPECT_STREQ(editor.CurrentToolKey(), row.tool);
+    }
 }
 
 TEST_F(ToolFrameTest, DragCreatesSelectedRectangle)

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cwchar>
 #include <memory>
@@ -143,8 +145,8 @@ TEST(DragCreation, RectangleSnapsToPixelCentresAndIsSelectedAsOneStep)
     ASSERT_NE(editor.Newest(), nullptr);
     EXPECT_STREQ(editor.Newest()->GetTypeKey(), L"rectangle");
     const LRectF box = editor.NewestBox();
-    EXPECT_TRUE(BoxIs(box, 10.5f, 10.5f, 20.5f, 20.5f)) << box.left << " " << box.top << " " << box.right << " "
-                                                        << box.bottom;
+    EXPECT_TRUE(BoxIs(box, 10.5f, 10.5f, 20.5f, 20.5f))
+            << box.left << " " << box.top << " " << box.right << " " << box.bottom;
     EXPECT_EQ(editor.NewestStepName(), L"Rectangle Creation");
     EXPECT_EQ(editor.Current().history.GetCount(), 1u);
     // Its tool is current and the set holds it alone.
@@ -288,4 +290,47 @@ TEST(DragCreation, InvisibleShapesAreRefusedWithAHint)
     CreationEditor editor;
     EXPECT_TRUE(editor.Drag(L"ellipse", {10, 10}, {50, 50}));
     EXPECT_EQ(editor.host.LastHint(), nullptr);
+}
+
+TEST(DragCreation, StarsAndBubblesAreOutlinedPenStrokes)
+{
+    // The star: five outer corners turned half a turn (the bottom corner comes to the top), with the
+    // crossings of the diagonals between them, closed.
+    std::unique_ptr<EditablePath> star(BuildStarOutline(LRectF{0, 0, 100, 100}, 400, 300));
+    ASSERT_TRUE(star);
+    ASSERT_EQ(star->GetPointCount(), 11u);
+    EXPECT_TRUE(star->First()->position.x == star->Last()->position.x &&
+                star->First()->position.y == star->Last()->position.y);
+    float top = 1e9f;
+    float innerRadius = 0;
+    for (int32_t i = 0; i < 11; ++i) {
+        const LPointF p = star->GetPointAt(i)->position;
+        top = std::min(top, p.y);
+        if (i % 2 == 1)
+            innerRadius = std::max(innerRadius, std::hypot(p.x - 50.0f, p.y - 50.0f));
+    }
+    EXPECT_NEAR(top, 0.0f, 0.01f);
+    EXPECT_LT(innerRadius, 30.0f); // the inner points lie well inside the corners' circle of 50
+
+    // The bubble: nine anchors with the tail's tip a quarter of the height below the box.
+    std::unique_ptr<EditablePath> bubble(BuildBubbleOutline(LRectF{0, 0, 80, 40}, 1, 400, 300));
+    ASSERT_TRUE(bubble);
+    ASSERT_EQ(bubble->GetPointCount(), 9u);
+    EXPECT_FLOAT_EQ(bubble->GetPointAt(5)->position.y, 50.0f);
+    EXPECT_FLOAT_EQ(bubble->GetPointAt(5)->position.x, 50.0f);
+    std::unique_ptr<EditablePath> tipAtSeven(BuildBubbleOutline(LRectF{0, 0, 80, 40}, 3, 400, 300));
+    EXPECT_FLOAT_EQ(tipAtSeven->GetPointAt(6)->position.y, 50.0f);
+    std::unique_ptr<EditablePath> noTail(BuildBubbleOutline(LRectF{0, 0, 80, 40}, 7, 400, 300));
+    EXPECT_EQ(noTail->GetPointCount(), 4u);
+
+    CreationEditor editor;
+    EXPECT_TRUE(editor.Drag(L"star", {10.2f, 10}, {60.2f, 50}));
+    EXPECT_STREQ(editor.Newest()->GetTypeKey(), L"star");
+    EXPECT_EQ(editor.NewestStepName(), L"Star Element Creation");
+    // The star keeps the box size as the last shape size (no snapping).
+    EXPECT_FLOAT_EQ(editor.creator.lastShapeWidth, 50.0f);
+    EXPECT_FLOAT_EQ(editor.creator.lastShapeHeight, 40.0f);
+    EXPECT_TRUE(editor.Drag(L"bubble", {100, 100}, {180, 140}));
+    EXPECT_STREQ(editor.Newest()->GetTypeKey(), L"bubble");
+    EXPECT_TRUE(editor.registry.ActiveTool() && editor.registry.ActiveTool()->IsForElement(editor.Newest()));
 }

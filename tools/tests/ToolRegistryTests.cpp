@@ -6,6 +6,7 @@
 #include "testsupport/GdiplusSession.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolPanelHost.h"
+#include "tools/ToolPreview.h"
 #include "tools/ToolProperties.h"
 #include "tools/ToolRegistry.h"
 
@@ -40,9 +41,12 @@ TEST(ToolCommands, EveryKeyHasItsCommandAndBack)
     const struct {
         const wchar_t* key;
         int command;
-    } cases[] = {{L"rectangle", 2289}, {L"rounded rectangle", 2287}, {L"line", 2054}, {L"ellipse", 2063},
-                 {L"circle", 2111},    {L"polygon", 2064},           {L"triangle", 2065}, {L"star", 2112},
-                 {L"bubble", 2113},    {L"pencil", 2067},            {L"fill", 2043},   {L"knife", 2237},
+    } cases[] = {{L"rectangle", 2289},  {L"rounded rectangle", 2287},
+                 {L"line", 2054},       {L"ellipse", 2063},
+                 {L"circle", 2111},     {L"polygon", 2064},
+                 {L"triangle", 2065},   {L"star", 2112},
+                 {L"bubble", 2113},     {L"pencil", 2067},
+                 {L"fill", 2043},       {L"knife", 2237},
                  {L"rectselect", 2058}, {L"beziertool", 2073}};
     for (const auto& row : cases) {
         EXPECT_EQ(ToolCommandFromKey(row.key), row.command);
@@ -67,10 +71,10 @@ TEST(ToolRegistry, KeysSetModeSwatchesAndPanels)
         bool fill;
         bool stroke;
     } cases[] = {
-            {L"rectangle", CanvasMode::Box, true, true},   {L"line", CanvasMode::Line, false, true},
-            {L"circle", CanvasMode::Circle, true, true},   {L"pencil", CanvasMode::Freehand, false, true},
+            {L"rectangle", CanvasMode::Box, true, true},  {L"line", CanvasMode::Line, false, true},
+            {L"circle", CanvasMode::Circle, true, true},  {L"pencil", CanvasMode::Freehand, false, true},
             {L"eraser", CanvasMode::Erase, false, false}, {L"rectselect", CanvasMode::Widget, false, false},
-            {L"text", CanvasMode::Text, false, true},      {L"eyedropper", CanvasMode::PickColour, false, true},
+            {L"text", CanvasMode::Text, false, true},     {L"eyedropper", CanvasMode::PickColour, false, true},
     };
     for (const auto& row : cases) {
         f.registry.SelectToolByKey(row.key);
@@ -214,4 +218,29 @@ TEST(ToolProperties, RecordsOfTheKindsWithoutPanels)
     PenProperties pen;
     BuildPenProperties(host, pen, nullptr);
     EXPECT_EQ(pen.width, 2.0f);
+}
+
+TEST(ToolRegistry, ShapeKeysGiveTheCanvasTheirPreview)
+{
+    RegistryFixture f;
+    const struct {
+        const wchar_t* key;
+        int kind;
+        size_t outlinePoints;
+    } cases[] = {{L"rectangle", DragPreview::Shape, 0},  {L"line", DragPreview::Line, 0},
+                 {L"ellipse", DragPreview::Shape, 64},   {L"polygon", DragPreview::Shape, 5},
+                 {L"triangle", DragPreview::Shape, 3},   {L"star", DragPreview::Shape, 11},
+                 {L"bubble", DragPreview::Shape, 9},     {L"pencil", DragPreview::None, 0}};
+    for (const auto& row : cases) {
+        const DragPreview preview = BuildToolPreview(row.key, f.host);
+        EXPECT_EQ(preview.kind, row.kind);
+        EXPECT_EQ(preview.outline.size(), row.outlinePoints);
+        f.registry.SelectToolByKey(row.key);
+        EXPECT_EQ(f.canvas.HasShapePreview(), row.kind != DragPreview::None);
+    }
+    // The default rectangle: a black stroke one unit wide and no fill.
+    const DragPreview box = BuildToolPreview(L"rectangle", f.host);
+    EXPECT_EQ(box.stroke.alpha, 255);
+    EXPECT_FLOAT_EQ(box.strokeWidth, 1.0f);
+    EXPECT_EQ(box.fill.alpha, 0);
 }
