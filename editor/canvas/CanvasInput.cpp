@@ -51,11 +51,13 @@ LPointF ConstrainLineEnd(LPointF start, LPointF pointer)
 {
     const float dx = pointer.x - start.x;
     const float dy = pointer.y - start.y;
-    const double angle = std::fabs(std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180.0 / 3.14159265358979323846);
+    const double angle =
+            std::fabs(std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180.0 / 3.14159265358979323846);
     const bool diagonal = (angle >= 29.88 && angle <= 59.94) || (angle >= 119.88 && angle <= 149.94);
     if (diagonal) {
         const double half = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy) / std::sqrt(2.0);
-        return LPointF{start.x + SideOf(dx) * static_cast<float>(half), start.y + SideOf(dy) * static_cast<float>(half)};
+        return LPointF{start.x + SideOf(dx) * static_cast<float>(half),
+                       start.y + SideOf(dy) * static_cast<float>(half)};
     }
     if (std::fabs(dx) >= std::fabs(dy))
         return LPointF{pointer.x, start.y};

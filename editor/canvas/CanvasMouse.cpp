@@ -96,6 +96,7 @@ void CanvasView::OnLButtonDown(int x, int y)
     if (m_fullScreenHovered)
         return; // the release acts
     if (m_pressDepth == 0) {
+        m_altAtPress = keys.alt;
         if (keys.alt)
             NotifyParent(kCanvasNotifyAltKey, 1, 0);
         if (Handle() && GetFocus() != Handle())
@@ -225,8 +226,7 @@ void CanvasView::StartDragPath(int pageX, int pageY)
                                                      static_cast<uint32_t>(pageHeight > 0 ? pageHeight : 0)));
     if (!m_dragPath)
         return;
-    m_dragPath->AddPoint(PathPoint::NewAt(LPointF{static_cast<float>(pageX), static_cast<float>(pageY)}), false,
-                         false);
+    m_dragPath->AddPoint(PathPoint::NewAt(LPointF{static_cast<float>(pageX), static_cast<float>(pageY)}), false, false);
     m_pressPage = LPointF{static_cast<float>(pageX), static_cast<float>(pageY)};
 }
 
@@ -242,6 +242,11 @@ void CanvasView::OnMouseMove(int x, int y)
     }
     if (HoverFullScreenButton(x, y))
         return;
+    // Alt let go during a drag it was held at the press of.
+    if (m_altAtPress && keys.leftButton && !keys.alt) {
+        m_altAtPress = false;
+        NotifyParent(kCanvasNotifyAltKey, 0, 0);
+    }
     if (m_panDragging) {
         const int dx = m_panPoint.x - x;
         const int dy = m_panPoint.y - y;
@@ -305,7 +310,8 @@ void CanvasView::MoveBoxDrag(int x, int y)
             const LPointF centre = m_pressPage;
             point = SquareBoxCorner(centre, point);
             first->InitAtPoint(LPointF{2.0f * centre.x - point.x, 2.0f * centre.y - point.y});
-        } else if (m_mode == CanvasMode::Circle || (keys.shift && (m_mode == CanvasMode::Box || m_mode == CanvasMode::Text))) {
+        } else if (m_mode == CanvasMode::Circle ||
+                   (keys.shift && (m_mode == CanvasMode::Box || m_mode == CanvasMode::Text))) {
             point = SquareBoxCorner(first->position, point);
         } else if (keys.shift && m_mode == CanvasMode::Line) {
             point = ConstrainLineEnd(first->position, point);

@@ -13,7 +13,7 @@ constexpr int kCanvasNotifyDragDirection = 68; // wParam 0 to 3
 constexpr int kCanvasNotifyPan = 101;          // wParam 1 starts, 0 ends
 constexpr int kCanvasNotifyToolPress = 121;    // wParam 1 after a tool took a press, 0 before a release
 constexpr int kCanvasNotifyMarkedElement = 129;
-constexpr int kCanvasNotifyAltKey = 149;       // wParam 1 at a press, 0 at a release
+constexpr int kCanvasNotifyAltKey = 149;         // wParam 1 at a press, 0 at a release
 constexpr int kCanvasNotifyStrokeFinished = 159; // posted: wParam the path, lParam the mirrored path or 0
 
 // The message shown when a click on an empty layer has found nothing three times.

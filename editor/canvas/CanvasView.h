@@ -340,6 +340,7 @@ protected:
     bool m_keysFromMessage = false;
     bool m_buttonDown = false;
     bool m_pressPending = false;
+    bool m_altAtPress = false;
     bool m_spacePan = false;
     bool m_panTool = false;
     bool m_panDragging = false;

@@ -25,8 +25,8 @@ constexpr const wchar_t* kRulerTip =
 } // namespace
 
 CanvasAreaWindow::CanvasAreaWindow(CanvasView* canvas)
-    : LChildDialog(false, false), m_canvas(canvas), m_horizontalRuler(RulerStrip::Horizontal, canvas),
-      m_verticalRuler(RulerStrip::Vertical, canvas), m_corner(RulerStrip::Corner, canvas)
+        : LChildDialog(false, false), m_canvas(canvas), m_horizontalRuler(RulerStrip::Horizontal, canvas),
+          m_verticalRuler(RulerStrip::Vertical, canvas), m_corner(RulerStrip::Corner, canvas)
 {}
 
 CanvasAreaWindow::~CanvasAreaWindow() = default;

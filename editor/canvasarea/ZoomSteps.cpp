@@ -14,7 +14,7 @@ float ZoomInFromPercent(int percent)
         int below;
         float zoom;
     };
-    static const Step steps[] = {{10, 0.1f}, {25, 0.25f}, {50, 0.5f}, {75, 0.75f}, {100, 1.0f},
+    static const Step steps[] = {{10, 0.1f},  {25, 0.25f}, {50, 0.5f},  {75, 0.75f},  {100, 1.0f},
                                  {200, 2.0f}, {400, 4.0f}, {800, 8.0f}, {1600, 16.0f}};
     for (const Step& step : steps)
         if (percent < step.below)
@@ -28,7 +28,7 @@ float ZoomOutFromPercent(int percent)
         int upTo;
         float zoom;
     };
-    static const Step steps[] = {{10, 0.05f}, {25, 0.1f}, {50, 0.25f}, {75, 0.5f}, {100, 0.75f},
+    static const Step steps[] = {{10, 0.05f}, {25, 0.1f},  {50, 0.25f}, {75, 0.5f},  {100, 0.75f},
                                  {200, 1.0f}, {400, 2.0f}, {800, 4.0f}, {1600, 8.0f}};
     for (const Step& step : steps)
         if (percent <= step.upTo)

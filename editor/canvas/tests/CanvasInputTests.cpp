@@ -11,6 +11,8 @@
 #include "document/project/Layer.h"
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/selection/SelectedElementSet.h"
+#include "foundation/settings/LSettings.h"
+#include "testsupport/SettingsTestRoot.h"
 #include "testsupport/TestElementKind.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +29,10 @@ TEST(CanvasDragConstraints, ShiftHoldsBoxesSquareAndLinesToTheirAngles)
         LPointF square;
     };
     const Case boxes[] = {
-            {{30, 10}, {30, 30}},    // wider than high: the height follows
-            {{10, 30}, {30, 30}},    // higher than wide: the width follows
-            {{-30, 10}, {-30, 30}},  // the sign follows the pointer's side
-            {{30, -10}, {30, -30}},
-            {{20, 20}, {20, 20}},
+            {{30, 10}, {30, 30}},   // wider than high: the height follows
+            {{10, 30}, {30, 30}},   // higher than wide: the width follows
+            {{-30, 10}, {-30, 30}}, // the sign follows the pointer's side
+            {{30, -10}, {30, -30}}, {{20, 20}, {20, 20}},
     };
     for (const Case& c : boxes) {
         const LPointF end = SquareBoxCorner(LPointF{0, 0}, c.pointer);
@@ -66,7 +67,8 @@ TEST(CanvasDragConstraints, DragDirectionsByQuadrant)
         LPointF end;
         int direction;
     };
-    const Case cases[] = {{{5, 5}, 1}, {{5, -5}, 3}, {{5, 0}, 2}, {{-5, -5}, 2}, {{0, 0}, 2}, {{-5, 5}, 0}, {{0, 5}, 0}};
+    const Case cases[] = {{{5, 5}, 1}, {{5, -5}, 3}, {{5, 0}, 2}, {{-5, -5}, 2},
+                          {{0, 0}, 2}, {{-5, 5}, 0}, {{0, 5}, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(c.direction, DragDirection(LPointF{0, 0}, c.end)) << c.end.x << "," << c.end.y;
 }
@@ -165,10 +167,11 @@ public:
     }
 };
 
-class CanvasInputTest : public ::testing::Test {
+class CanvasInputTest : public SettingsTestRoot {
 protected:
     void SetUp() override
     {
+        SettingsTestRoot::SetUp();
         uitest::InitControls();
         LCustomControl::RegisterWindowClass();
         dialog = uitest::CreateDemo(owner, demo);
@@ -199,6 +202,7 @@ protected:
         layer.elements = nullptr;
         DestroyWindow(dialog);
         uitest::Pump();
+        SettingsTestRoot::TearDown();
     }
     // Window point of a page point.
     LPARAM At(int pageX, int pageY) const
@@ -408,6 +412,28 @@ TEST_F(CanvasInputTest, TheWheelZoomKeepsTheCanvasPointUnderThePointer)
         EXPECT_NEAR(cx, canvas->ClientToCanvasX(x), 1.0f);
         EXPECT_NEAR(cy, canvas->ClientToCanvasY(y), 1.0f);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CanvasInputTest, EmptySpaceOfAnEmptyLayerHintsOnEveryThirdClickThreeTimesInAll)
+{
+    Layer empty(L"Empty");
+    selection.SetLayers(&empty, &empty);
+    canvas->SetDrawingMode(CanvasMode::Select);
+    std::vector<int> hintedAt;
+    for (int click = 1; click <= 12; ++click) {
+        const int before = owner.Count(kCanvasNotifyLayerMessage);
+        SendMessageW(canvas->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(200, 150));
+        SendMessageW(canvas->Handle(), WM_LBUTTONUP, 0, At(200, 150));
+        if (owner.Count(kCanvasNotifyLayerMessage) > before)
+            hintedAt.push_back(click);
+    }
+    EXPECT_EQ((std::vector<int>{3, 6, 9}), hintedAt);
+    EXPECT_EQ(3, ReadSettingInt(L"Settings", L"EmptyLayerClicks", 0));
+    selection.SetLayers(&layer, &layer);
 }
 
 } // namespace

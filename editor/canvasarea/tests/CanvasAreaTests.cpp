@@ -23,8 +23,8 @@ TEST(ZoomStepsTest, ZoomCommandsAndTheWheelStepAsTheBoxShows)
         float in;
         float out;
     };
-    const Case cases[] = {{5, 0.1f, 0.05f},   {10, 0.25f, 0.05f}, {25, 0.5f, 0.1f},  {75, 1.0f, 0.5f},
-                          {90, 1.0f, 0.75f},  {100, 2.0f, 0.75f}, {150, 2.0f, 1.0f}, {800, 16.0f, 4.0f},
+    const Case cases[] = {{5, 0.1f, 0.05f},    {10, 0.25f, 0.05f},  {25, 0.5f, 0.1f},  {75, 1.0f, 0.5f},
+                          {90, 1.0f, 0.75f},   {100, 2.0f, 0.75f},  {150, 2.0f, 1.0f}, {800, 16.0f, 4.0f},
                           {1600, 32.0f, 8.0f}, {3200, 32.0f, 16.0f}};
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(c.in, ZoomInFromPercent(c.percent)) << c.percent;
