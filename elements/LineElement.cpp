@@ -1,5 +1,7 @@
 #include "elements/LineElement.h"
 
+#include "elements/ElementFrameTool.h"
+
 #include "document/drawing/DrawGroupScope.h"
 #include "document/drawing/DrawingRecords.h"
 #include "elements/ElementRecordTags.h"
@@ -169,4 +171,9 @@ StyledPath* BuildLineStylePreview(const LineProperties& record)
     if (styled)
         styled->stroke = record.stroke;
     return styled;
+}
+
+Tool* LineElement::CreateEditTool()
+{
+    return new (std::nothrow) ElementFrameTool(this);
 }

@@ -20,6 +20,8 @@ public:
     // the figures of the caps.
     LRectF& GetBounds(LRectF& out) const override;
     Element* Clone() const override;
+    // The frame tool until the line's own edit tool comes: it shows the line's bounds.
+    Tool* CreateEditTool() override;
     bool IsPlain() const override { return true; }
     void FillStyledPath(StyledPath* path) const override;
     int DrawVector(int* status, LTaskContext* task, DrawTarget* target) override;

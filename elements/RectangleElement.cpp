@@ -1,5 +1,7 @@
 #include "elements/RectangleElement.h"
 
+#include "elements/ElementFrameTool.h"
+
 #include "document/drawing/DrawingRecords.h"
 #include "elements/ElementRecordTags.h"
 #include "foundation/settings/BlendModeFeature.h"
@@ -279,4 +281,9 @@ StyledPath* BuildRectangleStylePreview(const RectangleProperties& record)
     styled->cornerRadius = record.cornerRadius;
     styled->fill = record.fill ? new (std::nothrow) PaintValue(*record.fill) : nullptr;
     return styled;
+}
+
+Tool* RectangleElement::CreateEditTool()
+{
+    return new (std::nothrow) ElementFrameTool(this);
 }

@@ -20,6 +20,8 @@ public:
     // element is not plain.
     LRectF& GetBounds(LRectF& out) const override;
     Element* Clone() const override;
+    // The frame tool until the rectangle's own edit tool comes: it shows the element's bounds.
+    Tool* CreateEditTool() override;
     // The outline as corner anchors, rounded corners as curves, rotated with the element.
     EditablePath* ConvertToPath(int32_t canvasWidth, int32_t canvasHeight, float* strokeWidth,
                                 uint32_t* strokeColour) const override;

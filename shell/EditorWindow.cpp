@@ -7,13 +7,17 @@
 #include "document/project/ProjectDocument.h"
 #include "document/project/ProjectFile.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
+#include "editor/canvasarea/ZoomSteps.h"
 #include "editor/preview/PreviewDialog.h"
 #include "foundation/files/AppFolders.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/settings/LSettings.h"
+#include "shell/EditorTools.h"
 #include "shell/MenuSearchEntries.h"
 #include "shell/ShellStubs.h"
 #include "shell/commands/CommandTables.h"
+#include "tools/ToolCommands.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
 
@@ -37,6 +41,7 @@ EditorWindow::EditorWindow()
     SetKeyboardHandler(this);
     m_cycle.reset(new (std::nothrow) EditCycle(*this));
     m_canvas.reset(new (std::nothrow) CanvasView(&m_selection));
+    m_canvasArea.reset(new (std::nothrow) CanvasAreaWindow(m_canvas.get()));
     m_preview.reset(new (std::nothrow) PreviewDialog());
     // The document's property commands commit their edits through this window.
     SetEditCommitHook([](void* window) { static_cast<EditorWindow*>(window)->CommitEdit(); }, this);
@@ -51,6 +56,8 @@ EditorWindow::~EditorWindow()
     // The render thread stops for good before the documents it may read go.
     m_cycle.reset();
     m_preview.reset();
+    m_tools.reset();
+    m_canvasArea.reset();
     m_canvas.reset();
     while (m_documents) {
         ProjectDocument* document = m_documents;
@@ -71,8 +78,13 @@ void EditorWindow::OnInitDialog()
             m_toolBar.reset();
     }
     m_selection.SetOwner(Handle());
-    if (m_canvas && !m_canvas->Create(this, kCanvasViewItemId, RECT{0, 0, 1, 1}))
+    // The canvas area makes the canvas inside it; without the area the canvas fills the frame alone.
+    if (m_canvasArea && !m_canvasArea->Create(Handle()))
+        m_canvasArea.reset();
+    if (m_canvas && !m_canvas->Handle() && !m_canvas->Create(this, kCanvasViewItemId, RECT{0, 0, 1, 1}))
         m_canvas.reset();
+    if (EditorTools* tools = Tools())
+        tools->Registry().SetCanvas(m_canvas.get());
     LayoutCanvas();
 }
 
@@ -84,6 +96,8 @@ void EditorWindow::OnDestroy()
         DestroyWindow(m_canvasTip);
     m_canvasTip = nullptr;
     m_canvasTipShown = false;
+    if (m_canvasArea && m_canvasArea->Handle())
+        DestroyWindow(m_canvasArea->Handle());
     if (m_canvas && m_canvas->Handle())
         DestroyWindow(m_canvas->Handle());
     KillTimer(Handle(), kPendingPathsTimer);
@@ -118,18 +132,17 @@ INT_PTR EditorWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
         RetryPendingPaths();
         return 1;
     }
+    if (message > WM_APP_NOTIFY_BASE && message < WM_APP_NOTIFY_BASE + 200 &&
+        IsCanvasNotificationCode(static_cast<int>(message - WM_APP_NOTIFY_BASE))) {
+        OnCanvasNotification(static_cast<int>(message - WM_APP_NOTIFY_BASE), wparam, lparam);
+        return 1;
+    }
     if (message == WM_APP_NOTIFY_BASE + kCanvasNotifyFullScreenTip) {
         ShowCanvasTip(reinterpret_cast<const wchar_t*>(wparam), reinterpret_cast<const POINT*>(lparam));
         return 1;
     }
     if (message == WM_APP_NOTIFY_BASE + kCanvasNotifyFullScreenTipGone) {
         ShowCanvasTip(nullptr, nullptr);
-        return 1;
-    }
-    if (message == WM_APP_NOTIFY_BASE + kCanvasNotifyFullScreen) {
-        ShowCanvasTip(nullptr, nullptr);
-        // The canvas's full-screen button: the View Fullscreen command.
-        SendMessageW(Handle(), WM_COMMAND, kCmdViewFullscreen, 0);
         return 1;
     }
     const INT_PTR result = AppMainWindow::HandleMessage(message, wparam, lparam);
@@ -141,7 +154,8 @@ INT_PTR EditorWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
 void EditorWindow::LayoutCanvas()
 {
     HWND frame = Handle();
-    if (!frame || !m_canvas || !m_canvas->Handle())
+    HWND area = m_canvasArea && m_canvasArea->Handle() ? m_canvasArea->Handle() : nullptr;
+    if (!frame || (!area && (!m_canvas || !m_canvas->Handle())))
         return;
     RECT client = {};
     GetClientRect(frame, &client);
@@ -162,7 +176,8 @@ void EditorWindow::LayoutCanvas()
         bottom = std::min<int>(bottom, edgeOf(m_messageBar->Handle(), false));
     if (bottom < top)
         bottom = top;
-    SetWindowPos(m_canvas->Handle(), nullptr, 0, top, client.right, bottom - top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(area ? area : m_canvas->Handle(), nullptr, 0, top, client.right, bottom - top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void EditorWindow::OnCommand(WPARAM wparam, int)
@@ -184,6 +199,19 @@ void EditorWindow::OnCommand(WPARAM wparam, int)
         ZoomBy(kHighZoomFactors[id - kCmdZoom800]);
         return;
     }
+    if (id == kCmdZoomIn || id == kCmdZoomOut) {
+        if (!m_canvas || m_canvas->Zoom() <= 0.0f)
+            return;
+        const int percent = static_cast<int>(std::lround(m_canvas->Zoom() * 100.0f));
+        ZoomBy(id == kCmdZoomIn ? ZoomInFromPercent(percent) : ZoomOutFromPercent(percent));
+        return;
+    }
+    if (id == kCmdEnableRulers) {
+        const bool shown = ReadSettingInt(L"Options", L"RulerDisplay", 1) != 0;
+        WriteSettingInt(L"Options", L"RulerDisplay", shown ? 0 : 1);
+        OnCanvasNotification(23, 0, 0);
+        return;
+    }
     if (id == kCmdViewFullscreen) {
         ShowFullScreenPreview();
         return;
@@ -199,18 +227,26 @@ void EditorWindow::OnCommand(WPARAM wparam, int)
         ZoomBy(static_cast<float>(dpi) / resolution);
         return;
     }
+    if (IsToolCommand(id)) {
+        SelectTool(id);
+        return;
+    }
     if (id >= 2000 && id < 3000)
         ShowFrameMessage(L"This command is not available in this build yet.", 0);
 }
 
 void EditorWindow::ZoomBy(float factor)
 {
+    if (m_canvasArea && m_canvasArea->Handle()) {
+        m_canvasArea->SetZoom(factor);
+        return;
+    }
     if (!m_canvas)
         return;
     if (factor < 0.0f)
         m_canvas->ZoomToFit(false);
     else
-        m_canvas->SetZoom(factor);
+        m_canvas->SetZoom(ClampZoomValue(factor));
 }
 
 void EditorWindow::ShowFullScreenPreview()
@@ -321,6 +357,10 @@ void EditorWindow::ActivateProject(ProjectDocument* document)
         old->scrollY = m_canvas->ScrollY();
     }
     m_current = document;
+    if (m_canvasArea && m_canvasArea->Handle()) {
+        m_canvasArea->AddProjectTab(document->currentProject ? document->currentProject->name : document->path,
+                                    document);
+    }
     Project* project = document->currentProject;
     if (project) {
         // The first layer marked current, else the last one.
@@ -331,6 +371,7 @@ void EditorWindow::ActivateProject(ProjectDocument* document)
                 break;
         }
         m_selection.SetLayers(current, project->layers);
+        ShowProjectLayers();
         if (m_canvas)
             m_canvas->SetPendingZoom(project->zoom > 0.0f ? project->zoom : -1.0f);
     }

@@ -15,10 +15,15 @@
 #include <string>
 #include <vector>
 
+class CanvasAreaWindow;
 class CanvasView;
+class EditablePath;
+class EditorTools;
+class EditorWindow;
 class Layer;
 class PreviewDialog;
 class ProjectDocument;
+class UndoActionGroup;
 
 // Commands the editor takes today.
 constexpr int kCmdNewProject = 2005;
@@ -30,11 +35,26 @@ constexpr int kCmdZoomActualSize = 2016;
 constexpr int kCmdZoom800 = 2145;
 constexpr int kCmdZoom3200 = 2147;
 constexpr int kCmdViewFullscreen = 2138;
+constexpr int kCmdZoomIn = 2018;
+constexpr int kCmdZoomOut = 2019;
+constexpr int kCmdEnableRulers = 2075;
 // The canvas view's item id in the frame.
 constexpr int kCanvasViewItemId = 1200;
 // The frame timer that retries opening passed files while a modal window is open.
 constexpr UINT_PTR kPendingPathsTimer = 1;
 constexpr UINT kPendingPathsDelay = 250;
+
+// What the tool layer installs into the editor (each may be null: nothing happens).
+struct EditorToolHooks {
+    // An element from a finished drag (anchors in page pixels; the mirrored twin or null); true when
+    // one was created. The paths stay the caller's.
+    bool (*createFromDrag)(EditorWindow& editor, EditablePath& path, EditablePath* mirrored) = nullptr;
+    // A tool command (the Select tool 2057, the Pen 2071, ...) picks its tool.
+    void (*selectTool)(EditorWindow& editor, int command) = nullptr;
+};
+// Installs the hooks; the previous ones are answered.
+EditorToolHooks SetEditorToolHooks(const EditorToolHooks& hooks);
+const EditorToolHooks& GetEditorToolHooks();
 
 class EditorWindow : public AppMainWindow, public FrameKeyboardHandler, public EditCycleHost {
 public:
@@ -93,6 +113,18 @@ public:
     PreviewDialog* Preview() const { return m_preview.get(); }
 
     CanvasView* Canvas() const { return m_canvas.get(); }
+    // The panel around the canvas (tabs, rulers, canvas, panel column); null when it could not be made.
+    CanvasAreaWindow* CanvasArea() const { return m_canvasArea.get(); }
+
+    // --- notifications of the canvas area and its children (EditorNotifications.cpp) ---
+    // The codes the editor takes; any other code is left alone.
+    static bool IsCanvasNotificationCode(int code);
+    // Acts on one code; the command states are refreshed after every code that did something.
+    void OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam);
+    // Closes the open document (an unchanged one; a changed one stays and the message bar says so).
+    bool CloseDocument(ProjectDocument* document);
+    // The wheel zoom from the zoom shown and the notches.
+    void WheelZoom(int notches);
     SelectedElementSet& Selection() { return m_selection; }
     // Paths the editor was asked to open, in order of arrival.
     const std::vector<std::wstring>& ReceivedPaths() const { return m_receivedPaths; }
@@ -110,18 +142,42 @@ public:
     void ShowProgress(double fraction) override { SetProgress(fraction); }
     void RefreshCommandStates() override { UpdateControls(); }
 
+    // --- the drawing tools (EditorTools.cpp) ---
+    // The tool panel host, the tool registry and the drag creation, made on first use.
+    EditorTools* Tools();
+    // A tool command (the Tools menu, the tool keys): the command's tool key becomes current; the
+    // select command (2057) returns to the Select state.
+    void SelectTool(int command);
+    const wchar_t* CurrentToolKey();
+    // The element of the current tool key from a finished drag (page pixels), on the current layer as one
+    // undo step, selected. The paths stay the caller's unless a creator took one over (then null). True
+    // when the document must be committed now.
+    bool CreateElementFromDrag(EditablePath*& path, EditablePath*& mirroredPath);
+    // The given layer, else the current one, may be changed: false without a layer, and false after the
+    // message "The current layer is locked and cannot be modified." for a locked one.
+    bool CheckLayerUnlocked(Layer* layer);
+    // The selection takes the current layer's elements again; tools of elements that left it go.
+    void RefreshSelectionState();
+    // A new layer "Layer %d" on top (its creation step into the group when given), made current.
+    Layer* AddLayer(UndoActionGroup* group);
+    // The current project's layers to the selection; the tools of the project shown before go.
+    void ShowProjectLayers();
+
     // The canvas's tooltip (notifications 146 and 147): the text at the screen point, or hidden.
     void ShowCanvasTip(const wchar_t* text, const POINT* at);
     bool IsCanvasTipShown() const { return m_canvasTipShown; }
 
 private:
     void LayoutCanvas();
+    // The element creation of a finished drag (notifications 1 and 159): the paths are deleted.
+    void CreateFromDrag(EditablePath* path, EditablePath* mirrored, bool sent);
     void RetryPendingPaths();
     void ShowProjectName();
 
     std::unique_ptr<EditCycle> m_cycle;
     SelectedElementSet m_selection;
     std::unique_ptr<CanvasView> m_canvas;
+    std::unique_ptr<CanvasAreaWindow> m_canvasArea;
     std::unique_ptr<PreviewDialog> m_preview;
     HWND m_canvasTip = nullptr;
     bool m_canvasTipShown = false;
@@ -129,7 +185,7 @@ private:
     ProjectDocument* m_current = nullptr;
     std::vector<std::wstring> m_pendingPaths;
     std::vector<std::wstring> m_receivedPaths;
-    wchar_t m_toolKey[64] = L"rectangle";
+    std::unique_ptr<EditorTools> m_tools;
     int m_newProjectCounter = 0;
     int m_animationHandBacks = 0;
     int m_refreshes = 0;

@@ -72,15 +72,3 @@ bool CanvasView::HoverFullScreenButton(int x, int y)
     NotifyParent(kCanvasNotifyFullScreenTipGone, 0, 0);
     return false;
 }
-
-void CanvasView::OnMouseMove(int x, int y)
-{
-    if (HoverFullScreenButton(x, y))
-        return;
-}
-
-void CanvasView::OnLButtonUp(int, int)
-{
-    if (m_fullScreenHovered)
-        NotifyParent(kCanvasNotifyFullScreen, 0, 0);
-}

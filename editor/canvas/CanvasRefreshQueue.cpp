@@ -2,6 +2,7 @@
 // ready; the canvas tells the tools of those elements to take the new renders, or the editor when no
 // tool on the canvas is for one.
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvas/CanvasNotify.h"
 
 #include "document/elements/Tool.h"
 #include "document/render/RenderQueueWorker.h"
@@ -91,6 +92,26 @@ LRESULT CanvasView::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM 
     if (message == kMsgReleaseRetiredImages) {
         ReleaseRetiredImages();
         return 0;
+    }
+    if (message == WM_TIMER && wparam == kToolKeyTimer) {
+        // The tool changed by the last key releases is announced once.
+        Clock().Stop(window, kToolKeyTimer);
+        Tool* tool = m_lastChangedTool;
+        m_lastChangedTool = nullptr;
+        if (tool)
+            NotifyParent(kCanvasNotifyToolChanged, reinterpret_cast<WPARAM>(tool), 1);
+        return 0;
+    }
+    if (message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK && message != WM_MOUSEWHEEL) {
+        // The handlers read the buttons and modifiers from this message's flags.
+        const WPARAM savedFlags = m_messageFlags;
+        const bool savedFromMessage = m_keysFromMessage;
+        m_messageFlags = wparam;
+        m_keysFromMessage = true;
+        const LRESULT result = LScrollPanel::WindowProc(window, message, wparam, lparam);
+        m_messageFlags = savedFlags;
+        m_keysFromMessage = savedFromMessage;
+        return result;
     }
     return LScrollPanel::WindowProc(window, message, wparam, lparam);
 }

@@ -48,6 +48,7 @@ CanvasView::CanvasView(SelectedElementSet* selection) : m_selection(selection), 
 CanvasView::~CanvasView()
 {
     RasterStore::ReleaseNotifyHandler(this);
+    ClearTools();
     if (m_selection)
         m_selection->RemoveListener(this);
     m_compositor.reset();

@@ -8,8 +8,10 @@
 // content is the page with a margin of 15 character widths on each side; otherwise the page is centred.
 #pragma once
 
+#include "editor/canvas/CanvasInput.h"
 #include "editor/canvas/CanvasMode.h"
 #include "editor/canvas/DragPreview.h"
+#include "editor/canvas/HandedOutBlocks.h"
 #include "editor/selection/DocumentListener.h"
 #include "foundation/threads/LQueuedNotifyDataHandler.h"
 #include "imaging/LImage.h"
@@ -22,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+class EditablePath;
 class Layer;
 class LGraphics;
 class SelectedElementSet;
@@ -42,6 +45,10 @@ constexpr int kCanvasNotifyElementRendered = 145; // wParam an element no tool o
 constexpr int kCanvasNotifyFullScreenTip = 146;   // wParam the tip's text, lParam its screen point
 constexpr int kCanvasNotifyFullScreenTipGone = 147;
 constexpr int kCanvasNotifyFullScreen = 148; // the full-screen button was pressed
+
+// The canvas's own window timers.
+constexpr UINT_PTR kToolKeyTimer = 0x51;
+constexpr UINT kToolKeyDelay = 500;
 
 // Posted to the canvas window after a project image was replaced: the old pixels go once the frame
 // showing the new one is painted.
@@ -185,6 +192,72 @@ public:
     // Tests: every refresh is deferred as if the button were down over the canvas.
     void SetRefreshDeferredForTesting(bool defer) { m_deferRefreshForTesting = defer; }
 
+    // --- pointer input and drags (CanvasMouse.cpp) ---
+    // Buttons and modifiers: from the flags of the mouse message being handled, else the asynchronous
+    // key state.
+    PointerKeys ReadPointerKeys() const;
+    // The drag in progress: anchors in page pixels (window point - page origin), null without one.
+    const EditablePath* DragPath() const { return m_dragPath.get(); }
+    // How box and line drags are previewed (colours, stroke, outline on a 100 x 100 box); the anchors
+    // are the drag's. Off: no preview and no bounds notification.
+    void SetShapePreviewStyle(const DragPreview& style, bool on);
+    bool HasShapePreview() const { return m_shapePreviewOn; }
+    // After a finished drag the preview stays until the next image shows the new element; the editor
+    // drops it when it created nothing.
+    void DropKeptDragPreview();
+    // The blocks handed to the editor in notifications 1, 34 and 159 (HandedOutBlocks.h).
+    HandedOutBlocks& HandOffs() { return m_handOffs; }
+    // The clock of the canvas's timers (null: the system's).
+    void SetClockForTesting(CanvasClock* clock) { m_clock = clock; }
+    // Clicks on empty space counted toward the empty-layer message.
+    int EmptyClickCount() const { return m_emptyClicks; }
+    // Forgets the wheel point once the zoom it was recorded for did not change.
+    void ForgetWheelPoint();
+
+    // --- tools on the canvas (CanvasTools.cpp) ---
+    // Takes the tool over: a second tool for the same element replaces the first; with makeCurrent
+    // it becomes the current tool and its element alone is selected. Widgets (kinds 23 and 33) become
+    // the tool widget.
+    void AttachTool(Tool* tool, bool makeCurrent);
+    // Takes a widget over; a different previous widget is deleted.
+    void SetToolWidget(Tool* widget);
+    Tool* ToolWidget() const { return m_toolWidget; }
+    // Makes a listed tool current and selects its element (with a group, every listed member).
+    void MakeToolCurrent(Tool* tool);
+    // The current tool stops being current (it stays listed).
+    void EndCurrentTool();
+    // Deletes every tool and the widget (a project's tab was closed, the layer changed).
+    void ClearTools();
+    // Removes the tool from the list without deleting it (null when it was not listed).
+    Tool* DetachTool(Tool* tool);
+    Tool* ElementTools() const { return m_elementTools; }
+    // The current tool, else the widget.
+    Tool* GetActiveTool() const { return m_currentTool ? m_currentTool : m_toolWidget; }
+    // Notification 27 with the tool's box when it is at least 1 by 1, lParam the flag.
+    void AnnounceToolBounds(Tool* tool, int flag);
+    // A tool command (1 delete point, 2 distort, 5 skew, 6 perspective, 8 and 9 flips) for the current
+    // tool; true when it took it.
+    using LCustomControl::OnCommand;
+    bool OnCommand(int code);
+    // A released key the editor routes to the tool; true when it was swallowed or taken.
+    bool OnToolKeyUp(int key);
+    // Space-bar panning and Ctrl adding (keys on the canvas window).
+    bool OnKeyPress(int key) override;
+    bool OnKeyDown(int key) override;
+    void OnKeyUp(int key) override;
+    // The pan tool of the ribbon: presses drag the view.
+    void SetPanTool(bool on) { m_panTool = on; }
+    bool IsPanning() const { return m_spacePan || m_panTool; }
+    bool IsAdding() const { return m_adding; }
+    // The drawing modes 1, 3, 4, 5 and 12 to 15 hold the mouse capture.
+    bool HoldsCapture() const { return ModeHoldsCapture(m_mode); }
+    // Page coordinates of the window's point (0, 0).
+    void GetPageOrigin(int& x, int& y) const;
+    // The visible part of the page in canvas units.
+    LRectF GetVisiblePageRect() const;
+    // Space panning only while the page is larger than the window in width or height.
+    bool MayPan() const;
+
     // --- selection listener ---
     void OnSelectionChanged(SelectedNode* selected, bool changed) override;
     void OnCurrentLayerChanged() override;
@@ -195,7 +268,9 @@ public:
     void OnMouseEnter() override;
     LRESULT WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
     void OnMouseMove(int x, int y) override;
+    void OnLButtonDown(int x, int y) override;
     void OnLButtonUp(int x, int y) override;
+    void OnMouseWheel(int x, int y, int delta) override;
     void DrawContent(LGraphics& graphics, int& contentHeight, int& contentWidth, bool measureOnly) override;
     void ApplyScroll() override;
 
@@ -240,8 +315,42 @@ protected:
     void DrawDragPreview(LGraphics& graphics);
     void PaintToolOverlay(LGraphics& graphics);
     void InvalidateWindowRect(const RECT& area);
+    // Drags.
+    void StartDragPath(int pageX, int pageY);
+    void MoveBoxDrag(int x, int y);
+    void FinishBoxDrag(int x, int y);
+    void ShowShapePreview();
+    bool SelectUnderPoint(int x, int y);
+    Tool* HitTestElementTools(float x, float y) const;
+    void HoverUnderPointer(int x, int y);
+    void CountEmptyClick();
+    void ReportToolResult(Tool* tool, bool redraw, bool changed);
+    CanvasClock& Clock() const { return m_clock ? *m_clock : CanvasClock::System(); }
 
     SelectedElementSet* m_selection;
+    Tool* m_elementTools = nullptr; // owned, ascending by stacking index
+    Tool* m_toolWidget = nullptr;   // owned
+    Tool* m_lastChangedTool = nullptr;
+    std::unique_ptr<EditablePath> m_dragPath;
+    HandedOutBlocks m_handOffs;
+    DragPreview m_shapePreviewStyle;
+    bool m_shapePreviewOn = true; // a thin black outline until the tools give their style
+    bool m_keepPreviewUntilImage = false;
+    CanvasClock* m_clock = nullptr;
+    // The flags of the mouse message being handled (valid while m_keysFromMessage).
+    WPARAM m_messageFlags = 0;
+    bool m_keysFromMessage = false;
+    bool m_buttonDown = false;
+    bool m_pressPending = false;
+    bool m_altAtPress = false;
+    bool m_spacePan = false;
+    bool m_panTool = false;
+    bool m_panDragging = false;
+    bool m_adding = false;
+    POINT m_panPoint = {0, 0};
+    LPointF m_pressPage = {0, 0}; // the press of the drag, page pixels
+    int m_emptyClicks = 0;
+    int m_pressDepth = 0;
     CanvasMode m_mode = CanvasMode::Select;
     CanvasMode m_previousMode = CanvasMode::Select;
     Tool* m_currentTool = nullptr;

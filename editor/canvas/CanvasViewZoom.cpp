@@ -24,6 +24,11 @@ void CanvasView::SetCanvasImage(LImage& image, LImage* upper)
 {
     m_suppressPaint = false;
     m_suppressUntilImage = false;
+    // The element a finished drag created is in this render: its preview goes.
+    if (m_keepPreviewUntilImage) {
+        m_keepPreviewUntilImage = false;
+        ClearDragPreview();
+    }
     LoadFullScreenButtonImage();
     m_upperImage.Free();
     if (upper && upper->IsValid())

@@ -3,7 +3,7 @@
 namespace {
 
 // The four effect panels after a record with these settings (null: none).
-void ShowEffectPanels(ToolPanelHost& host, const ShadowStyle* shadow, const GlowStyle* inner, const GlowStyle* outer,
+void ShowEffectPanels(ElementPanelHost& host, const ShadowStyle* shadow, const GlowStyle* inner, const GlowStyle* outer,
                       const float* bevel)
 {
     if (shadow)
@@ -41,46 +41,46 @@ void ShapeToPen(const Shape& shape, PenProperties& pen)
 
 } // namespace
 
-void ShowPropertiesInPanels(ToolPanelHost& host, const RectangleProperties& record)
+void ShowPropertiesInPanels(ElementPanelHost& host, const RectangleProperties& record)
 {
     host.LoadRectanglePanel(record);
     ShowEffectPanels(host, record.shadow, record.first, record.second, record.GetBevel());
 }
 
-void ShowPropertiesInPanels(ToolPanelHost& host, const EllipseProperties& record)
+void ShowPropertiesInPanels(ElementPanelHost& host, const EllipseProperties& record)
 {
     host.LoadEllipsePanel(record);
     ShowEffectPanels(host, record.shadow, record.first, record.second, record.GetBevel());
 }
 
-void ShowPropertiesInPanels(ToolPanelHost& host, const PenProperties& record)
+void ShowPropertiesInPanels(ElementPanelHost& host, const PenProperties& record)
 {
     host.LoadPenPanel(record);
     ShowEffectPanels(host, record.shadow, record.first, record.second, record.GetBevel());
 }
 
-void ShowPropertiesInPanels(ToolPanelHost& host, const LineProperties& record)
+void ShowPropertiesInPanels(ElementPanelHost& host, const LineProperties& record)
 {
     host.LoadLinePanel(record);
     ShowEffectPanels(host, nullptr, nullptr, nullptr, nullptr);
 }
 
-void MergePanelsIntoRecord(ToolPanelHost& host, const RectangleProperties& record, RectangleProperties& out)
+void MergePanelsIntoRecord(ElementPanelHost& host, const RectangleProperties& record, RectangleProperties& out)
 {
     host.MergeRectanglePanels(record, out);
 }
 
-void MergePanelsIntoRecord(ToolPanelHost& host, const EllipseProperties& record, EllipseProperties& out)
+void MergePanelsIntoRecord(ElementPanelHost& host, const EllipseProperties& record, EllipseProperties& out)
 {
     host.MergeEllipsePanels(record, out);
 }
 
-void MergePanelsIntoRecord(ToolPanelHost& host, const LineProperties& record, LineProperties& out)
+void MergePanelsIntoRecord(ElementPanelHost& host, const LineProperties& record, LineProperties& out)
 {
     host.MergeLinePanels(record, out);
 }
 
-void MergePanelsIntoRecord(ToolPanelHost& host, const PenProperties& record, PenProperties& out)
+void MergePanelsIntoRecord(ElementPanelHost& host, const PenProperties& record, PenProperties& out)
 {
     host.MergePenPanels(record, out);
 }

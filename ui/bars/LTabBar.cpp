@@ -665,6 +665,16 @@ int LTabBar::ScrollButtonAt(int x, int y) const
     return 0;
 }
 
+void LTabBar::SetCloseTooltip(const wchar_t* text)
+{
+    CopyToBufferW(m_closeTooltip, text ? text : L"", 260);
+}
+
+void LTabBar::SetNewTabTooltip(const wchar_t* text)
+{
+    CopyToBufferW(m_newTabTooltip, text ? text : L"", 260);
+}
+
 void LTabBar::SendCommand(uint16_t id)
 {
     if (id && m_owner)

@@ -79,6 +79,9 @@ public:
     void SetFixedTabWidth(bool on, int fixedWidth);
     // A shortcut code (virtual key and modifier bits) named in the selected tab's close tooltip; 0 none.
     void SetCloseShortcut(int key) { m_closeShortcut = key; }
+    // The tooltips of the close buttons and of the new-tab button (259 characters at most).
+    void SetCloseTooltip(const wchar_t* text);
+    void SetNewTabTooltip(const wchar_t* text);
     // The title font size in text lines; 0 means 1.3.
     void SetTitleFontLines(float lines);
 

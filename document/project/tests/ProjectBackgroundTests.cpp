@@ -110,10 +110,12 @@ TEST(LayerTools, BackgroundToolAndSortedEditTools)
     Layer none(L"N");
     Add(&none, 5);
     EXPECT_EQ(nullptr, none.CreateBackgroundTool());
-    // A rectangle kind without a tool of its own gives none.
+    // A background rectangle gives its own edit tool.
     Layer rectangles(L"R");
     rectangles.AppendElement(new RectangleElement(RectangleRecord(nullptr, true)));
-    EXPECT_EQ(nullptr, rectangles.CreateBackgroundTool());
+    std::unique_ptr<Tool> rectangleTool(rectangles.CreateBackgroundTool());
+    ASSERT_TRUE(rectangleTool);
+    EXPECT_TRUE(rectangleTool->IsForElement(rectangles.elements));
 
     // Tools already in the list keep their places; new ones go in by position index.
     SingleTool early(nullptr), late(nullptr);

@@ -20,7 +20,7 @@ namespace {
 const bool kGdiplusPropertyCommands = RegisterGdiplusSession();
 
 // A host whose panels hold a stroke width of 7 and which logs the effect panels it shows or hides.
-class WidthPanelHost : public ToolPanelHost {
+class WidthPanelHost : public ElementPanelHost {
 public:
     std::string log;
     void MergeRectanglePanels(const RectangleProperties& record, RectangleProperties& out) override

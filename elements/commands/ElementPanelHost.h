@@ -1,18 +1,18 @@
 #pragma once
-// ToolPanelHost as the property commands see it: the option panels of the element kinds and the four
-// effect panels. It loads a record into the panel of its kind, builds a record with the panels'
-// current settings taken over, and shows or hides the effect panels. The panel host of the tool
-// panels replaces this stand-in; until then it holds no panels: loading shows nothing and merging
-// hands the record back unchanged.
+// The tool panel host as the property commands see it: the option panels of the element kinds and the
+// four effect panels. It loads a record into the panel of its kind, builds a record with the panels'
+// current settings taken over, and shows or hides the effect panels. The tool panel host (tools/)
+// implements it; an operation whose panel does not exist does nothing: loading shows nothing and
+// merging hands the record back unchanged.
 #include "document/records/EffectStyles.h"
 #include "elements/EllipseProperties.h"
 #include "elements/LineProperties.h"
 #include "elements/RectangleProperties.h"
 #include "elements/freehand/PenProperties.h"
 
-class ToolPanelHost {
+class ElementPanelHost {
 public:
-    virtual ~ToolPanelHost() = default;
+    virtual ~ElementPanelHost() = default;
 
     // The record in the panel of its kind.
     virtual void LoadRectanglePanel(const RectangleProperties&) {}

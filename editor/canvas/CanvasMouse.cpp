@@ -1,0 +1,439 @@
+// CanvasView: pointer input. A press, the moves and the release turn by drawing mode into a drag (a box,
+// a circle, a line or a text box: two anchors in page pixels handed to the editor in notification 1),
+// or reach the current tool first; in Select mode they hover and select the elements' tools. Space or
+// the pan tool make a press drag the view; the wheel asks the editor to zoom (notification 39).
+#include "editor/canvas/CanvasView.h"
+
+#include "document/elements/Tool.h"
+#include "document/paths/EditablePath.h"
+#include "document/project/Layer.h"
+#include "editor/canvas/CanvasCursors.h"
+#include "editor/canvas/CanvasNotify.h"
+#include "editor/selection/SelectedElementSet.h"
+#include "foundation/settings/LSettings.h"
+
+#include <cmath>
+#include <new>
+
+namespace {
+
+constexpr int kClicksPerEmptyLayerHint = 3;
+constexpr int kEmptyLayerHintLimit = 3;
+constexpr int kEllipseOutlinePoints = 72;
+
+void FreePath(void* block)
+{
+    delete static_cast<EditablePath*>(block);
+}
+
+// An ellipse on the 100 x 100 box of the drag preview.
+const std::vector<LPointF>& EllipseOutline()
+{
+    static const std::vector<LPointF> outline = [] {
+        std::vector<LPointF> points;
+        for (int i = 0; i < kEllipseOutlinePoints; ++i) {
+            const double angle = 2.0 * 3.14159265358979323846 * i / kEllipseOutlinePoints;
+            points.push_back(LPointF{static_cast<float>(50.0 + 50.0 * std::cos(angle)),
+                                     static_cast<float>(50.0 + 50.0 * std::sin(angle))});
+        }
+        return points;
+    }();
+    return outline;
+}
+
+bool IsBoxDragMode(CanvasMode mode)
+{
+    return mode == CanvasMode::Line || mode == CanvasMode::Box || mode == CanvasMode::Circle ||
+           mode == CanvasMode::Text;
+}
+
+} // namespace
+
+PointerKeys CanvasView::ReadPointerKeys() const
+{
+    return m_keysFromMessage ? PointerKeysFromFlags(m_messageFlags) : PointerKeysFromAsyncState();
+}
+
+void CanvasView::SetShapePreviewStyle(const DragPreview& style, bool on)
+{
+    m_shapePreviewStyle = style;
+    m_shapePreviewOn = on;
+}
+
+void CanvasView::DropKeptDragPreview()
+{
+    m_keepPreviewUntilImage = false;
+    ClearDragPreview();
+    UpdateScrollRange();
+}
+
+void CanvasView::ForgetWheelPoint()
+{
+    m_wheelCanvasX = m_wheelCanvasY = -1.0f;
+    m_wheelX = m_wheelY = -1;
+}
+
+void CanvasView::ReportToolResult(Tool* tool, bool redraw, bool changed)
+{
+    if (redraw)
+        Redraw();
+    if (changed && tool && Handle())
+        NotifyParent(kCanvasNotifyToolChanged, reinterpret_cast<WPARAM>(tool), 1);
+}
+
+void CanvasView::OnLButtonDown(int x, int y)
+{
+    const PointerKeys keys = ReadPointerKeys();
+    m_buttonDown = true;
+    if (IsPanning()) {
+        m_panDragging = true;
+        m_panPoint = POINT{x, y};
+        SetCanvasGrabCursor();
+        if (Handle())
+            SetCapture(Handle());
+        return;
+    }
+    if (m_fullScreenHovered)
+        return; // the release acts
+    if (m_pressDepth == 0) {
+        m_altAtPress = keys.alt;
+        if (keys.alt)
+            NotifyParent(kCanvasNotifyAltKey, 1, 0);
+        if (Handle() && GetFocus() != Handle())
+            SetFocus(Handle());
+    }
+    if (m_zoom <= 0.0f || !HasProjectImage())
+        return;
+    const float cx = ClientToCanvasX(x);
+    const float cy = ClientToCanvasY(y);
+    if (m_currentTool && m_mode != CanvasMode::Colourise) {
+        if (!keys.ctrl) {
+            bool redraw = false;
+            bool changed = false;
+            Tool* tool = m_currentTool;
+            if (tool->OnMouseDown(cx, cy, redraw, changed)) {
+                ReportToolResult(tool, redraw, changed);
+                if (m_pressPending)
+                    NotifyParent(kCanvasNotifyToolPress, 1, 0);
+                if (Handle())
+                    SetCapture(Handle());
+                return;
+            }
+        }
+        if (m_mode == CanvasMode::Select) {
+            if (SelectUnderPoint(x, y))
+                return;
+        } else if (m_mode != CanvasMode::Widget && m_mode != CanvasMode::ClickPath) {
+            EndCurrentTool();
+        }
+    } else if (m_toolWidget && m_mode == CanvasMode::Widget) {
+        bool redraw = false;
+        bool changed = false;
+        if (m_toolWidget->OnMouseDown(cx, cy, redraw, changed))
+            ReportToolResult(m_toolWidget, redraw, changed);
+    }
+    switch (m_mode) {
+    case CanvasMode::Select: {
+        Tool* hit = m_hoverTool ? m_hoverTool : HitTestElementTools(cx, cy);
+        if (hit) {
+            SetHoverTool(nullptr);
+            MakeToolCurrent(hit);
+            Redraw();
+            // The tool just selected takes the same press, so a press on an element drags it at once.
+            if (m_currentTool == hit && hit->CanDragOnSelect() && m_pressDepth == 0) {
+                m_pressPending = true;
+                ++m_pressDepth;
+                OnLButtonDown(x, y);
+                --m_pressDepth;
+            }
+            return;
+        }
+        EndCurrentTool();
+        CountEmptyClick();
+        return;
+    }
+    case CanvasMode::Line:
+    case CanvasMode::Box:
+    case CanvasMode::Circle:
+    case CanvasMode::Text:
+    case CanvasMode::Crop:
+        StartDragPath(ClientToPageX(x), ClientToPageY(y));
+        if (Handle())
+            SetCapture(Handle());
+        return;
+    default:
+        return;
+    }
+}
+
+bool CanvasView::SelectUnderPoint(int x, int y)
+{
+    Tool* hit = HitTestElementTools(ClientToCanvasX(x), ClientToCanvasY(y));
+    if (!hit)
+        return false;
+    if (hit == m_currentTool)
+        return true;
+    SetHoverTool(hit);
+    return false; // the Select branch selects the hovered tool and hands it the press
+}
+
+Tool* CanvasView::HitTestElementTools(float x, float y) const
+{
+    // Ascending stacking order: the last hit is the topmost.
+    Tool* hit = nullptr;
+    for (Tool* tool = m_elementTools; tool; tool = tool->next) {
+        if (!tool->elementVisible || tool == m_currentTool)
+            continue;
+        if (m_zoom > 0.0f)
+            tool->SetScale(1.0f / m_zoom);
+        if (tool->HitTest(x, y))
+            hit = tool;
+    }
+    return hit;
+}
+
+void CanvasView::HoverUnderPointer(int x, int y)
+{
+    Layer* layer = m_selection ? m_selection->CurrentLayer() : nullptr;
+    if (!layer || layer->locked || m_zoom <= 0.0f)
+        return;
+    Tool* hit = HitTestElementTools(ClientToCanvasX(x), ClientToCanvasY(y));
+    if (hit && Handle() && !HasCapture())
+        SetCapture(Handle());
+    SetHoverTool(hit);
+}
+
+void CanvasView::CountEmptyClick()
+{
+    ++m_emptyClicks;
+    Layer* layer = m_selection ? m_selection->CurrentLayer() : nullptr;
+    if (m_emptyClicks % kClicksPerEmptyLayerHint != 0 || !layer || layer->elements)
+        return;
+    const int shown = ReadSettingInt(L"Settings", L"EmptyLayerClicks", 0);
+    if (shown >= kEmptyLayerHintLimit)
+        return;
+    WriteSettingInt(L"Settings", L"EmptyLayerClicks", shown + 1);
+    if (Handle())
+        NotifyParent(kCanvasNotifyLayerMessage, reinterpret_cast<WPARAM>(kEmptyLayerMessage), 0);
+}
+
+void CanvasView::StartDragPath(int pageX, int pageY)
+{
+    // The page extent in window pixels, less the margins when the page is larger than the window.
+    const int pageWidth = PageWidthOnScreen();
+    const int pageHeight = PageHeightOnScreen();
+    m_dragPath.reset(new (std::nothrow) EditablePath(static_cast<uint32_t>(pageWidth > 0 ? pageWidth : 0),
+                                                     static_cast<uint32_t>(pageHeight > 0 ? pageHeight : 0)));
+    if (!m_dragPath)
+        return;
+    m_dragPath->AddPoint(PathPoint::NewAt(LPointF{static_cast<float>(pageX), static_cast<float>(pageY)}), false, false);
+    m_pressPage = LPointF{static_cast<float>(pageX), static_cast<float>(pageY)};
+}
+
+void CanvasView::OnMouseMove(int x, int y)
+{
+    const PointerKeys keys = ReadPointerKeys();
+    const bool inside = x >= 0 && y >= 0 && x < width && y < height;
+    if (!keys.leftButton && !inside && !m_dragPath && !m_panDragging) {
+        if (HasCapture())
+            ReleaseCapture();
+        SetHoverTool(nullptr);
+        return;
+    }
+    if (HoverFullScreenButton(x, y))
+        return;
+    // Alt let go during a drag it was held at the press of.
+    if (m_altAtPress && keys.leftButton && !keys.alt) {
+        m_altAtPress = false;
+        NotifyParent(kCanvasNotifyAltKey, 0, 0);
+    }
+    if (m_panDragging) {
+        const int dx = m_panPoint.x - x;
+        const int dy = m_panPoint.y - y;
+        m_panPoint = POINT{x, y};
+        if (dx)
+            ScrollToX(m_scrollX + dx);
+        if (dy)
+            ScrollToY(m_scrollY + dy);
+        OnScrolled();
+        return;
+    }
+    Tool* tool = m_currentTool;
+    if (tool && !m_dragPath && !keys.ctrl && !keys.alt) {
+        bool redraw = false;
+        bool changed = false;
+        if (tool->OnMouseMove(ClientToCanvasX(x), ClientToCanvasY(y), redraw, changed, nullptr, nullptr, nullptr)) {
+            if (redraw) {
+                InvalidateToolOverlay(tool);
+                if (m_pressPending && keys.leftButton) {
+                    m_pressPending = false;
+                    NotifyParent(kCanvasNotifyToolPress, 1, 0);
+                }
+            }
+            ReportToolResult(tool, redraw, changed);
+            if (!redraw && !changed && !inside && HasCapture() && !keys.leftButton)
+                ReleaseCapture();
+            if (redraw)
+                AnnounceToolBounds(tool, 0);
+            return;
+        }
+    } else if (!tool && m_toolWidget && m_mode == CanvasMode::Widget) {
+        bool redraw = false;
+        bool changed = false;
+        if (m_toolWidget->OnMouseMove(ClientToCanvasX(x), ClientToCanvasY(y), redraw, changed, nullptr, nullptr,
+                                      nullptr)) {
+            ReportToolResult(m_toolWidget, redraw, changed);
+            return;
+        }
+    }
+    if (m_mode == CanvasMode::Select) {
+        if (inside && !keys.leftButton)
+            HoverUnderPointer(x, y);
+        return;
+    }
+    if (IsBoxDragMode(m_mode) && m_dragPath)
+        MoveBoxDrag(x, y);
+}
+
+void CanvasView::MoveBoxDrag(int x, int y)
+{
+    if (!m_dragPath)
+        return;
+    const PointerKeys keys = ReadPointerKeys();
+    LPointF point = {static_cast<float>(ClientToPageX(x)), static_cast<float>(ClientToPageY(y))};
+    if (m_dragPath->GetPointCount() < 2) {
+        m_dragPath->AddPoint(PathPoint::NewAt(point), false, false);
+    } else {
+        PathPoint* first = m_dragPath->First();
+        if (m_mode == CanvasMode::Circle && keys.shift && keys.alt) {
+            // The box grows about the press point: the first anchor mirrors the moving one.
+            const LPointF centre = m_pressPage;
+            point = SquareBoxCorner(centre, point);
+            first->InitAtPoint(LPointF{2.0f * centre.x - point.x, 2.0f * centre.y - point.y});
+        } else if (m_mode == CanvasMode::Circle ||
+                   (keys.shift && (m_mode == CanvasMode::Box || m_mode == CanvasMode::Text))) {
+            point = SquareBoxCorner(first->position, point);
+        } else if (keys.shift && m_mode == CanvasMode::Line) {
+            point = ConstrainLineEnd(first->position, point);
+        }
+        m_dragPath->ReplaceLastPoint(PathPoint::NewAt(point));
+    }
+    if (m_dragPath->GetPointCount() != 2)
+        return;
+    const LPointF start = m_dragPath->First()->position;
+    const LPointF end = m_dragPath->Last()->position;
+    NotifyParent(kCanvasNotifyDragDirection, static_cast<WPARAM>(DragDirection(start, end)), 0);
+    ShowShapePreview();
+    if (m_dragPreview.kind != DragPreview::None && m_zoom > 0.0f) {
+        const float grow = m_dragPreview.strokeWidth * 0.5f;
+        LRectF bounds = {std::fmin(start.x, end.x) / m_zoom - grow, std::fmin(start.y, end.y) / m_zoom - grow,
+                         std::fmax(start.x, end.x) / m_zoom + grow, std::fmax(start.y, end.y) / m_zoom + grow};
+        NotifyParent(kCanvasNotifyToolBounds, reinterpret_cast<WPARAM>(&bounds), 0);
+    }
+}
+
+void CanvasView::ShowShapePreview()
+{
+    if (!m_shapePreviewOn || !m_dragPath || m_dragPath->GetPointCount() < 2 || m_zoom <= 0.0f)
+        return;
+    DragPreview preview = m_shapePreviewStyle;
+    const LPointF start = m_dragPath->First()->position;
+    const LPointF end = m_dragPath->Last()->position;
+    preview.from = LPointF{start.x / m_zoom, start.y / m_zoom};
+    preview.to = LPointF{end.x / m_zoom, end.y / m_zoom};
+    if (m_mode == CanvasMode::Line) {
+        preview.kind = DragPreview::Line;
+    } else if (m_mode == CanvasMode::Crop) {
+        preview.kind = DragPreview::CropFrame;
+    } else if (preview.kind != DragPreview::Picture) {
+        preview.kind = DragPreview::Shape;
+        if (m_mode == CanvasMode::Circle && preview.outline.empty())
+            preview.outline = EllipseOutline();
+    }
+    SetDragPreview(preview);
+}
+
+void CanvasView::OnLButtonUp(int x, int y)
+{
+    m_buttonDown = false;
+    if (m_panDragging) {
+        m_panDragging = false;
+        if (HasCapture())
+            ReleaseCapture();
+        SetCanvasOpenHandCursor();
+        return;
+    }
+    if (m_fullScreenHovered) {
+        NotifyParent(kCanvasNotifyFullScreen, 0, 0);
+        return;
+    }
+    Tool* tool = m_currentTool;
+    if (tool && !m_dragPath) {
+        NotifyParent(kCanvasNotifyToolPress, 0, 0);
+        m_pressPending = false;
+        bool redraw = false;
+        bool changed = false;
+        if (tool->OnMouseUp(ClientToCanvasX(x), ClientToCanvasY(y), redraw, changed)) {
+            if (redraw)
+                InvalidateToolOverlay(tool);
+            ReportToolResult(tool, redraw, changed);
+        }
+        if (HasCapture())
+            ReleaseCapture();
+        return;
+    }
+    if (!tool && m_toolWidget && m_mode == CanvasMode::Widget) {
+        bool redraw = false;
+        bool changed = false;
+        if (m_toolWidget->OnMouseUp(ClientToCanvasX(x), ClientToCanvasY(y), redraw, changed)) {
+            ReportToolResult(m_toolWidget, redraw, changed);
+            return;
+        }
+    }
+    if (IsBoxDragMode(m_mode) && m_dragPath)
+        FinishBoxDrag(x, y);
+    else
+        m_dragPath.reset();
+    if (HasCapture())
+        ReleaseCapture();
+}
+
+void CanvasView::FinishBoxDrag(int x, int y)
+{
+    // The release is the last move: a click gets its second anchor, a drag its constrained end.
+    MoveBoxDrag(x, y);
+    EditablePath* path = m_dragPath.release();
+    if (!path)
+        return;
+    // The preview stays until the render that shows the new element.
+    m_keepPreviewUntilImage = m_dragPreview.kind != DragPreview::None;
+    if (!m_handOffs.Add(path, FreePath)) {
+        delete path;
+        DropKeptDragPreview();
+        return;
+    }
+    NotifyParent(kCanvasNotifyDragFinished, reinterpret_cast<WPARAM>(path), 0);
+    if (m_handOffs.Holds(path)) {
+        // Nobody took the path: nothing was created from it.
+        m_handOffs.FreeIfUntaken(path);
+        DropKeptDragPreview();
+    }
+}
+
+void CanvasView::OnMouseWheel(int x, int y, int delta)
+{
+    if (!HasProjectImage() || m_zoom <= 0.0f)
+        return;
+    // The zoom keeps the canvas point under the pointer where it is.
+    m_wheelCanvasX = ClientToCanvasX(x);
+    m_wheelCanvasY = ClientToCanvasY(y);
+    m_wheelX = x;
+    m_wheelY = y;
+    const float before = m_zoom;
+    const long notches = std::lround(delta / 120.0);
+    NotifyParent(kCanvasNotifyWheel, static_cast<WPARAM>(static_cast<intptr_t>(notches)), 0);
+    // A changed zoom lays the view at its first paint, anchored at the wheel point; rebuilding the
+    // view here would lay it at the old scroll position.
+    if (m_zoom == before)
+        ForgetWheelPoint();
+}

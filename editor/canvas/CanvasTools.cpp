@@ -1,0 +1,286 @@
+// CanvasView: the tools on the canvas. Element tools are kept in one list by stacking order and owned by
+// the canvas; one of them (or a tool of its own) is current; selection widgets are kept apart. Tool
+// commands and released keys reach the current tool here; space pans the view and Ctrl adds to the
+// selection.
+#include "editor/canvas/CanvasView.h"
+
+#include "document/elements/Tool.h"
+#include "document/paths/EditablePath.h"
+#include "editor/canvas/CanvasCursors.h"
+#include "editor/canvas/CanvasNotify.h"
+#include "editor/selection/SelectedElementSet.h"
+#include "foundation/memory/ObjectChainOps.h"
+#include "imaging/ImageFileTypes.h"
+#include "text/elements/TextEditTools.h"
+#include "ui/dialogs/MessageDialogs.h"
+
+#include <commctrl.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kDeletePointCommand = 1;
+constexpr int32_t kRichTextToolKind = 16;
+constexpr int32_t kPixelBrushToolKind = 31;
+
+bool IsWidgetKind(int32_t kind)
+{
+    return kind == kSelectionWidgetKind || kind == kCanvasSelectToolKind;
+}
+
+} // namespace
+
+void CanvasView::AttachTool(Tool* tool, bool makeCurrent)
+{
+    if (!tool)
+        return;
+    if (IsWidgetKind(tool->GetKind())) {
+        SetToolWidget(tool);
+        return;
+    }
+    // One tool per element: a new one replaces the old in the list.
+    for (Tool* listed = m_elementTools; listed; listed = listed->next) {
+        if (listed != tool && listed->IsSameElement(*tool)) {
+            DetachTool(listed);
+            delete listed;
+            break;
+        }
+    }
+    if (DetachTool(tool) != tool)
+        tool->next = nullptr;
+    InsertObjectSorted(tool, m_elementTools, &Tool::next, &Tool::stackIndex);
+    if (makeCurrent && tool != m_currentTool) {
+        EndCurrentTool();
+        SetCurrentTool(tool);
+        if (m_selection)
+            m_selection->SelectOnlyForTool(tool, this);
+    }
+    if (m_zoom > 0.0f)
+        tool->SetScale(1.0f / m_zoom);
+    UpdateScrollRange();
+    AnnounceToolBounds(tool, 1);
+}
+
+Tool* CanvasView::DetachTool(Tool* tool)
+{
+    if (!tool)
+        return nullptr;
+    for (Tool** slot = &m_elementTools; *slot; slot = &(*slot)->next) {
+        if (*slot != tool)
+            continue;
+        *slot = tool->next;
+        tool->next = nullptr;
+        if (m_currentTool == tool)
+            SetCurrentTool(nullptr);
+        if (m_hoverTool == tool)
+            SetHoverTool(nullptr);
+        if (m_lastChangedTool == tool)
+            m_lastChangedTool = nullptr;
+        return tool;
+    }
+    return nullptr;
+}
+
+void CanvasView::SetToolWidget(Tool* widget)
+{
+    if (widget != m_toolWidget)
+        delete m_toolWidget;
+    m_toolWidget = widget;
+    if (!widget)
+        return;
+    if (m_zoom > 0.0f)
+        widget->SetScale(1.0f / m_zoom);
+    Redraw();
+    AnnounceToolBounds(widget, 1);
+}
+
+void CanvasView::MakeToolCurrent(Tool* tool)
+{
+    if (!tool || IsWidgetKind(tool->GetKind()) || tool == m_currentTool)
+        return;
+    EndCurrentTool();
+    SetCurrentTool(tool);
+    if (m_selection) {
+        m_selection->SelectOnlyForTool(tool, this);
+        // A member of a group selects the whole group, unless the tool edits that member alone.
+        if (tool->HasGroup() && !tool->IsGroupMemberEdit() && tool->GetKind() != kMultiElementToolTypeId) {
+            const int32_t group = tool->GetGroupId();
+            for (Tool* other = m_elementTools; other; other = other->next)
+                if (other != tool && other->HasGroup() && other->GetGroupId() == group)
+                    m_selection->AddFirstForTool(other, true, nullptr);
+            m_selection->FlushPending(nullptr);
+        }
+    }
+    if (Handle())
+        NotifyParent(kCanvasNotifyMarkedElement, reinterpret_cast<WPARAM>(tool), 0);
+    UpdateScrollRange();
+    AnnounceToolBounds(tool, 1);
+}
+
+void CanvasView::EndCurrentTool()
+{
+    if (m_currentTool)
+        m_currentTool->dragging = 0;
+    SetCurrentTool(nullptr);
+    m_pressPending = false;
+}
+
+void CanvasView::ClearTools()
+{
+    SetCurrentTool(nullptr);
+    m_hoverTool = nullptr;
+    m_lastChangedTool = nullptr;
+    while (m_elementTools) {
+        Tool* tool = m_elementTools;
+        m_elementTools = tool->next;
+        delete tool;
+    }
+    delete m_toolWidget;
+    m_toolWidget = nullptr;
+}
+
+void CanvasView::AnnounceToolBounds(Tool* tool, int flag)
+{
+    if (!tool || !Handle())
+        return;
+    LRectF box = tool->GetBounds();
+    if (box.right - box.left < 1.0f || box.bottom - box.top < 1.0f)
+        return;
+    NotifyParent(kCanvasNotifyToolBounds, reinterpret_cast<WPARAM>(&box), flag);
+}
+
+bool CanvasView::OnCommand(int code)
+{
+    Tool* tool = m_currentTool;
+    if (!tool)
+        return false;
+    bool redraw = false;
+    bool changed = false;
+    if (tool->OnCommand(code, redraw, changed)) {
+        if (redraw)
+            Redraw();
+        if (changed && Handle())
+            NotifyParent(kCanvasNotifyToolChanged, reinterpret_cast<WPARAM>(tool), 1);
+        return true;
+    }
+    // A curved text keeps at least two points.
+    if (tool->GetKind() == kCurvedTextToolKind && code == kDeletePointCommand) {
+        const auto* curved = dynamic_cast<const CurvedTextEditTool*>(tool);
+        if (curved && curved->path && curved->path->GetPointCount() <= 2 && curved->path->editIndex >= 0)
+            ShowMessageOneButton(L"OK", Handle(), L"Curved Paths must have a minimum of two points.", L"Delete Point",
+                                 TD_INFORMATION_ICON, MB_ICONINFORMATION | MB_OK);
+    }
+    return false;
+}
+
+bool CanvasView::MayPan() const
+{
+    if (m_zoom <= 0.0f || !HasProjectImage())
+        return false;
+    // Not while a text is edited: the space bar types.
+    if (m_currentTool && (m_currentTool->GetKind() == kRichTextToolKind || m_mode == CanvasMode::Text))
+        return false;
+    return PageWidthOnScreen() > width || PageHeightOnScreen() > height;
+}
+
+bool CanvasView::OnKeyPress(int key)
+{
+    const int plain = key & 0xFFFF;
+    if (plain == VK_SPACE && MayPan()) {
+        m_spacePan = true;
+        if (Handle())
+            SetCapture(Handle());
+        ReleaseCanvasImageCursor();
+        SetCanvasOpenHandCursor();
+        if (!m_panTool && Handle())
+            NotifyParent(kCanvasNotifyPan, 1, 0);
+        return true;
+    }
+    const bool ctrl = (key & kKeyCtrl) != 0;
+    const bool toolAllowsAdding = (m_mode == CanvasMode::Select && m_currentTool) || m_mode == CanvasMode::Widget ||
+                                  (m_currentTool && m_currentTool->GetKind() == kPixelBrushToolKind);
+    int listed = 0;
+    for (Tool* tool = m_elementTools; tool; tool = tool->next)
+        ++listed;
+    if (plain == VK_CONTROL && ctrl && MayPan() && toolAllowsAdding && (listed > 1 || m_mode == CanvasMode::Widget)) {
+        if (Handle())
+            SetCapture(Handle());
+        ReleaseCanvasImageCursor();
+        LImage plus;
+        if (LImage::LoadFromResource(plus, MAKEINTRESOURCEW(kSelectionPlusResource), kMemoryImagePng))
+            SetCanvasImageCursor(plus, 0, 0);
+        m_adding = true;
+        Redraw();
+        return true;
+    }
+    return false;
+}
+
+bool CanvasView::OnKeyDown(int)
+{
+    return m_spacePan || m_adding;
+}
+
+void CanvasView::OnKeyUp(int key)
+{
+    if (m_spacePan) {
+        if (HasCapture())
+            ReleaseCapture();
+        m_spacePan = false;
+        m_panDragging = false;
+        if (!m_panTool && Handle())
+            NotifyParent(kCanvasNotifyPan, 0, 0);
+        ReleaseCanvasImageCursor();
+        ApplyCanvasCursorKind();
+        return;
+    }
+    if (m_adding) {
+        m_adding = false;
+        ReleaseCanvasImageCursor();
+        if (m_mode == CanvasMode::Select) {
+            if (HasCapture())
+                ReleaseCapture();
+            Redraw();
+        }
+        return;
+    }
+    (void)key;
+}
+
+bool CanvasView::OnToolKeyUp(int key)
+{
+    if (m_spacePan || m_adding)
+        return true;
+    Tool* tool = m_currentTool;
+    if (!tool)
+        return false;
+    bool redraw = false;
+    bool changed = false;
+    const bool taken = tool->OnKeyUp(key, redraw, changed);
+    if (redraw)
+        Redraw();
+    if (changed) {
+        // Quick releases that change one tool are announced once, 500 ms after the last.
+        if (m_lastChangedTool && m_lastChangedTool != tool && Handle())
+            NotifyParent(kCanvasNotifyToolChanged, reinterpret_cast<WPARAM>(m_lastChangedTool), 1);
+        m_lastChangedTool = tool;
+        Clock().Start(Handle(), kToolKeyTimer, kToolKeyDelay);
+    }
+    return taken;
+}
+
+void CanvasView::GetPageOrigin(int& x, int& y) const
+{
+    x = -PageOriginX();
+    y = -PageOriginY();
+}
+
+LRectF CanvasView::GetVisiblePageRect() const
+{
+    if (m_zoom <= 0.0f)
+        return LRectF{0, 0, 0, 0};
+    const float left = static_cast<float>(-PageOriginX()) / m_zoom;
+    const float top = static_cast<float>(-PageOriginY()) / m_zoom;
+    return LRectF{left, top, left + width / m_zoom, top + height / m_zoom};
+}

@@ -1,0 +1,439 @@
+// Pointer input on the canvas: Shift's square and angle constraints, drag directions, a box drag driven
+// by posted messages handed over in notification 1 through the ledger of handed-out blocks, tools
+// attached and made current (one tool per element, a group selected whole), and released keys
+// announced once through the canvas clock.
+#include "editor/canvas/CanvasView.h"
+#include "testsupport/DialogFixture.h"
+
+#include "document/elements/ElementGroup.h"
+#include "document/elements/Tool.h"
+#include "document/paths/EditablePath.h"
+#include "document/project/Layer.h"
+#include "editor/canvas/CanvasNotify.h"
+#include "editor/selection/SelectedElementSet.h"
+#include "foundation/settings/LSettings.h"
+#include "testsupport/SettingsTestRoot.h"
+#include "testsupport/TestElementKind.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+TEST(CanvasDragConstraints, ShiftHoldsBoxesSquareAndLinesToTheirAngles)
+{
+    struct Case {
+        LPointF pointer;
+        LPointF square;
+    };
+    const Case boxes[] = {
+            {{30, 10}, {30, 30}},   // wider than high: the height follows
+            {{10, 30}, {30, 30}},   // higher than wide: the width follows
+            {{-30, 10}, {-30, 30}}, // the sign follows the pointer's side
+            {{30, -10}, {30, -30}}, {{20, 20}, {20, 20}},
+    };
+    for (const Case& c : boxes) {
+        const LPointF end = SquareBoxCorner(LPointF{0, 0}, c.pointer);
+        EXPECT_FLOAT_EQ(c.square.x, end.x) << c.pointer.x << "," << c.pointer.y;
+        EXPECT_FLOAT_EQ(c.square.y, end.y) << c.pointer.x << "," << c.pointer.y;
+    }
+
+    const float length = 50.0f;
+    const double rad = 3.14159265358979323846 / 180.0;
+    // 40 degrees: on the diagonal at the same length.
+    LPointF end = ConstrainLineEnd(LPointF{10, 10}, LPointF{10 + length * static_cast<float>(std::cos(40 * rad)),
+                                                            10 + length * static_cast<float>(std::sin(40 * rad))});
+    EXPECT_NEAR(end.x - 10, end.y - 10, 1e-4);
+    EXPECT_NEAR(length, std::hypot(end.x - 10, end.y - 10), 1e-3);
+    // 135 degrees up and left keeps its quadrant.
+    end = ConstrainLineEnd(LPointF{0, 0}, LPointF{-30, -31});
+    EXPECT_NEAR(end.x, end.y, 1e-4);
+    EXPECT_LT(end.x, 0.0f);
+    // 25 degrees: horizontal; 70 degrees: vertical.
+    end = ConstrainLineEnd(LPointF{0, 0}, LPointF{static_cast<float>(std::cos(25 * rad)) * length,
+                                                  static_cast<float>(std::sin(25 * rad)) * length});
+    EXPECT_FLOAT_EQ(0.0f, end.y);
+    EXPECT_NEAR(length * std::cos(25 * rad), end.x, 1e-3);
+    end = ConstrainLineEnd(LPointF{0, 0}, LPointF{10, 40});
+    EXPECT_FLOAT_EQ(0.0f, end.x);
+    EXPECT_FLOAT_EQ(40.0f, end.y);
+}
+
+TEST(CanvasDragConstraints, DragDirectionsByQuadrant)
+{
+    struct Case {
+        LPointF end;
+        int direction;
+    };
+    const Case cases[] = {{{5, 5}, 1}, {{5, -5}, 3}, {{5, 0}, 2}, {{-5, -5}, 2},
+                          {{0, 0}, 2}, {{-5, 5}, 0}, {{0, 5}, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.direction, DragDirection(LPointF{0, 0}, c.end)) << c.end.x << "," << c.end.y;
+}
+
+TEST(HandedOutBlocksTest, OnlyBlocksHandedOutAreTakenAndTheRestAreFreed)
+{
+    static int freed = 0;
+    freed = 0;
+    auto freeCount = [](void* block) {
+        ++freed;
+        delete static_cast<int*>(block);
+    };
+    int stranger = 0;
+    {
+        HandedOutBlocks blocks;
+        int* a = new int(1);
+        int* b = new int(2);
+        int* c = new int(3);
+        ASSERT_TRUE(blocks.Add(a, freeCount));
+        ASSERT_TRUE(blocks.Add(b, freeCount));
+        ASSERT_TRUE(blocks.Add(c, freeCount));
+        EXPECT_FALSE(blocks.Add(nullptr, freeCount));
+        EXPECT_FALSE(blocks.Take(&stranger));
+        EXPECT_TRUE(blocks.Take(a));
+        EXPECT_FALSE(blocks.Take(a)); // taken once only
+        delete a;
+        blocks.FreeIfUntaken(b);
+        EXPECT_EQ(1, freed);
+        EXPECT_EQ(1u, blocks.Count());
+    }
+    EXPECT_EQ(2, freed); // c with the ledger
+}
+
+// The canvas's owner: records notifications; code 1 takes the path from the canvas's ledger.
+class RecordingOwner : public LDialog {
+public:
+    struct Note {
+        int code;
+        WPARAM wparam;
+        LPARAM lparam;
+    };
+    CanvasView* canvas = nullptr;
+    bool takePaths = true;
+    float wheelZoom = 0.0f; // the zoom a wheel notification sets, 0 none
+    std::vector<Note> notes;
+    std::vector<LPointF> anchors;
+
+    INT_PTR HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override
+    {
+        if (message > WM_APP_NOTIFY_BASE && message < WM_APP_NOTIFY_BASE + 200) {
+            const int code = static_cast<int>(message - WM_APP_NOTIFY_BASE);
+            notes.push_back(Note{code, wparam, lparam});
+            auto* path = reinterpret_cast<EditablePath*>(wparam);
+            if (code == kCanvasNotifyDragFinished && takePaths && canvas && canvas->HandOffs().Take(path)) {
+                for (PathPoint* point = path->First(); point; point = point->Next())
+                    anchors.push_back(point->position);
+                delete path;
+            }
+            if (code == kCanvasNotifyWheel && wheelZoom > 0.0f && canvas)
+                canvas->SetZoom(wheelZoom);
+            return TRUE;
+        }
+        return LDialog::HandleMessage(message, wparam, lparam);
+    }
+    int Count(int code) const
+    {
+        int n = 0;
+        for (const Note& note : notes)
+            n += note.code == code;
+        return n;
+    }
+};
+
+// A clock whose timers run only when the test fires them.
+class ManualClock : public CanvasClock {
+public:
+    void Start(HWND, UINT_PTR id, UINT milliseconds) override
+    {
+        started.push_back(id);
+        delay = milliseconds;
+    }
+    void Stop(HWND, UINT_PTR) override { ++stops; }
+    std::vector<UINT_PTR> started;
+    UINT delay = 0;
+    int stops = 0;
+};
+
+// A tool whose key releases change it.
+class KeyTool : public Tool {
+public:
+    bool OnKeyUp(int, bool& needsRedraw, bool& changedOut) override
+    {
+        needsRedraw = false;
+        changedOut = true;
+        return true;
+    }
+};
+
+class CanvasInputTest : public SettingsTestRoot {
+protected:
+    void SetUp() override
+    {
+        SettingsTestRoot::SetUp();
+        uitest::InitControls();
+        LCustomControl::RegisterWindowClass();
+        dialog = uitest::CreateDemo(owner, demo);
+        ASSERT_NE(nullptr, dialog) << GetLastError();
+        SetWindowPos(dialog, nullptr, 0, 0, 900, 700, SWP_NOZORDER);
+        ShowWindow(dialog, SW_SHOW);
+        layer.AppendElement(&first);
+        layer.AppendElement(&second);
+        layer.AppendElement(&third);
+        selection.SetLayers(&layer, &layer);
+        selection.SetLayerElements(&layer, layer.elements);
+        canvas = std::make_unique<CanvasView>(&selection);
+        ASSERT_TRUE(canvas->Create(&owner, 500, RECT{0, 0, 600, 400}));
+        canvas->SetDirect3DAllowedForTesting(false);
+        owner.canvas = canvas.get();
+        uitest::Pump();
+        LImage image;
+        image.Create(0, 400, 300);
+        image.Fill(0xFFFFFFFFu);
+        canvas->SetPendingZoom(1.0f);
+        canvas->SetCanvasImage(image, nullptr);
+        uitest::Pump();
+    }
+    void TearDown() override
+    {
+        canvas.reset();
+        // The layer does not own the test's elements.
+        layer.elements = nullptr;
+        DestroyWindow(dialog);
+        uitest::Pump();
+        SettingsTestRoot::TearDown();
+    }
+    // Window point of a page point.
+    LPARAM At(int pageX, int pageY) const
+    {
+        return MAKELPARAM(canvas->PageOriginX() + pageX, canvas->PageOriginY() + pageY);
+    }
+    Tool* ToolFor(Element* element, ElementGroup* group = nullptr, int32_t stack = 0)
+    {
+        Tool* tool = new Tool();
+        tool->element = element;
+        tool->group = group;
+        tool->stackIndex = stack;
+        tool->SetBounds(LRectF{10, 10, 50, 40}, true);
+        return tool;
+    }
+
+    RecordingOwner owner;
+    uitest::DialogTemplate demo{8, L"Canvas"};
+    HWND dialog = nullptr;
+    Layer layer{L"Layer"};
+    TestElement first;
+    TestElement second;
+    TestElement third;
+    SelectedElementSet selection;
+    std::unique_ptr<CanvasView> canvas;
+};
+
+TEST_F(CanvasInputTest, PostedPressMovesAndReleaseDragABoxHandedOverOnce)
+{
+    canvas->SetDrawingMode(CanvasMode::Box);
+    HWND window = canvas->Handle();
+    // Shift from the message flags holds the box square: (0, 0) to (30, 10) ends at (30, 30).
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, At(20, 20));
+    PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, At(35, 25));
+    PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, At(50, 30));
+    PostMessageW(window, WM_LBUTTONUP, MK_SHIFT, At(50, 30));
+    uitest::Pump();
+    ASSERT_EQ(1, owner.Count(kCanvasNotifyDragFinished));
+    ASSERT_EQ(2u, owner.anchors.size());
+    EXPECT_FLOAT_EQ(20.0f, owner.anchors[0].x);
+    EXPECT_FLOAT_EQ(20.0f, owner.anchors[0].y);
+    EXPECT_FLOAT_EQ(50.0f, owner.anchors[1].x);
+    EXPECT_FLOAT_EQ(50.0f, owner.anchors[1].y);
+    EXPECT_GE(owner.Count(kCanvasNotifyDragDirection), 2);
+    EXPECT_EQ(nullptr, canvas->DragPath());
+    EXPECT_EQ(0u, canvas->HandOffs().Count());
+    // The preview stays until the next image shows the element.
+    EXPECT_EQ(DragPreview::Shape, canvas->CurrentDragPreview().kind);
+    LImage image;
+    image.Create(0, 400, 300);
+    image.Fill(0xFFFFFFFFu);
+    canvas->SetCanvasImage(image, nullptr);
+    EXPECT_EQ(DragPreview::None, canvas->CurrentDragPreview().kind);
+}
+
+TEST_F(CanvasInputTest, AClickGivesTwoEqualAnchorsAndAnUntakenPathIsFreedWithItsPreview)
+{
+    canvas->SetDrawingMode(CanvasMode::Line);
+    owner.takePaths = false;
+    SendMessageW(canvas->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(40, 40));
+    SendMessageW(canvas->Handle(), WM_MOUSEMOVE, MK_LBUTTON, At(90, 40));
+    EXPECT_EQ(DragPreview::Line, canvas->CurrentDragPreview().kind);
+    SendMessageW(canvas->Handle(), WM_LBUTTONUP, 0, At(90, 40));
+    EXPECT_EQ(1, owner.Count(kCanvasNotifyDragFinished));
+    EXPECT_EQ(0u, canvas->HandOffs().Count());
+    EXPECT_EQ(DragPreview::None, canvas->CurrentDragPreview().kind);
+
+    owner.takePaths = true;
+    canvas->SetDrawingMode(CanvasMode::Circle);
+    SendMessageW(canvas->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(60, 60));
+    SendMessageW(canvas->Handle(), WM_LBUTTONUP, 0, At(60, 60));
+    ASSERT_EQ(2u, owner.anchors.size());
+    EXPECT_FLOAT_EQ(owner.anchors[0].x, owner.anchors[1].x);
+    EXPECT_FLOAT_EQ(owner.anchors[0].y, owner.anchors[1].y);
+}
+
+TEST_F(CanvasInputTest, ASecondToolForAnElementReplacesTheFirstAndAGroupIsSelectedWhole)
+{
+    ElementGroup group(7, false, false, nullptr);
+    Tool* a = ToolFor(&first, &group, 0);
+    Tool* b = ToolFor(&second, nullptr, 1);
+    Tool* c = ToolFor(&third, &group, 2);
+    canvas->AttachTool(c, false);
+    canvas->AttachTool(a, false);
+    canvas->AttachTool(b, true);
+    EXPECT_EQ(b, canvas->CurrentTool());
+    EXPECT_EQ(1u, selection.CountSelected());
+    EXPECT_TRUE(selection.IsSelected(&second));
+    // Listed by stacking order.
+    ASSERT_EQ(a, canvas->ElementTools());
+    EXPECT_EQ(b, a->next);
+    EXPECT_EQ(c, b->next);
+
+    Tool* replacement = ToolFor(&second, nullptr, 1);
+    canvas->AttachTool(replacement, true); // b is deleted
+    int listed = 0;
+    for (Tool* tool = canvas->ElementTools(); tool; tool = tool->next)
+        ++listed;
+    EXPECT_EQ(3, listed);
+    EXPECT_EQ(replacement, canvas->CurrentTool());
+
+    canvas->MakeToolCurrent(a);
+    EXPECT_EQ(a, canvas->CurrentTool());
+    EXPECT_EQ(2u, selection.CountSelected());
+    EXPECT_TRUE(selection.IsSelected(&first));
+    EXPECT_TRUE(selection.IsSelected(&third));
+    a->groupMemberEdit = 1; // editing one member selects that member alone
+    canvas->MakeToolCurrent(c);
+    canvas->MakeToolCurrent(a);
+    EXPECT_EQ(1u, selection.CountSelected());
+}
+
+TEST_F(CanvasInputTest, APressInSelectModeSelectsTheTopmostToolAndDragsIt)
+{
+    canvas->SetDrawingMode(CanvasMode::Select);
+    Tool* low = ToolFor(&first, nullptr, 0);
+    Tool* high = ToolFor(&second, nullptr, 1);
+    canvas->AttachTool(low, false);
+    canvas->AttachTool(high, false);
+    SendMessageW(canvas->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(20, 20));
+    EXPECT_EQ(high, canvas->CurrentTool());
+    EXPECT_TRUE(selection.IsSelected(&second));
+    EXPECT_EQ(1, high->dragging); // the new tool took the same press
+    SendMessageW(canvas->Handle(), WM_LBUTTONUP, 0, At(20, 20));
+    // A press on empty space ends the tool.
+    SendMessageW(canvas->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(300, 250));
+    SendMessageW(canvas->Handle(), WM_LBUTTONUP, 0, At(300, 250));
+    EXPECT_EQ(nullptr, canvas->CurrentTool());
+}
+
+TEST_F(CanvasInputTest, BoundsBelowOneUnitAreNotAnnounced)
+{
+    Tool* tool = ToolFor(&first);
+    canvas->AttachTool(tool, false);
+    const int before = owner.Count(kCanvasNotifyToolBounds);
+    tool->SetBounds(LRectF{10, 10, 10.5f, 40}, true);
+    canvas->AnnounceToolBounds(tool, 1);
+    EXPECT_EQ(before, owner.Count(kCanvasNotifyToolBounds));
+    tool->SetBounds(LRectF{10, 10, 11, 40}, true);
+    canvas->AnnounceToolBounds(tool, 1);
+    EXPECT_EQ(before + 1, owner.Count(kCanvasNotifyToolBounds));
+}
+
+TEST_F(CanvasInputTest, QuickKeyReleasesOfOneToolAreAnnouncedOnceThroughTheClock)
+{
+    ManualClock clock;
+    canvas->SetClockForTesting(&clock);
+    auto* tool = new KeyTool();
+    tool->element = &first;
+    tool->SetBounds(LRectF{0, 0, 20, 20}, true);
+    canvas->AttachTool(tool, true);
+    const int before = owner.Count(kCanvasNotifyToolChanged);
+    EXPECT_TRUE(canvas->OnToolKeyUp(VK_LEFT));
+    EXPECT_TRUE(canvas->OnToolKeyUp(VK_LEFT));
+    EXPECT_TRUE(canvas->OnToolKeyUp(VK_LEFT));
+    EXPECT_EQ(before, owner.Count(kCanvasNotifyToolChanged));
+    ASSERT_EQ(3u, clock.started.size());
+    EXPECT_EQ(kToolKeyDelay, clock.delay);
+    SendMessageW(canvas->Handle(), WM_TIMER, kToolKeyTimer, 0);
+    EXPECT_EQ(before + 1, owner.Count(kCanvasNotifyToolChanged));
+    SendMessageW(canvas->Handle(), WM_TIMER, kToolKeyTimer, 0);
+    EXPECT_EQ(before + 1, owner.Count(kCanvasNotifyToolChanged));
+    canvas->SetClockForTesting(nullptr);
+}
+
+TEST_F(CanvasInputTest, TheWheelSendsNotchesAndSpacePansOnlyAPageLargerThanTheView)
+{
+    SendMessageW(canvas->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-240)), MAKELPARAM(100, 100));
+    ASSERT_EQ(1, owner.Count(kCanvasNotifyWheel));
+    for (const auto& note : owner.notes) {
+        if (note.code == kCanvasNotifyWheel) {
+            EXPECT_EQ(-2, static_cast<int>(static_cast<intptr_t>(note.wparam)));
+        }
+    }
+    // The 400 x 300 page fits the 600 x 400 view at zoom 1.
+    EXPECT_FALSE(canvas->OnKeyPress(VK_SPACE));
+    canvas->SetZoom(4.0f);
+    uitest::Pump();
+    EXPECT_TRUE(canvas->OnKeyPress(VK_SPACE));
+    EXPECT_TRUE(canvas->IsPanning());
+    EXPECT_EQ(1, owner.Count(kCanvasNotifyPan));
+    canvas->OnKeyUp(VK_SPACE);
+    EXPECT_FALSE(canvas->IsPanning());
+    EXPECT_EQ(2, owner.Count(kCanvasNotifyPan));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CanvasInputTest, TheWheelZoomKeepsTheCanvasPointUnderThePointer)
+{
+    // From a page that fits the view to one larger than it, and further.
+    const float zooms[] = {2.0f, 3.0f};
+    const int x = canvas->PageOriginX() + 300;
+    const int y = canvas->PageOriginY() + 200;
+    const float cx = canvas->ClientToCanvasX(x);
+    const float cy = canvas->ClientToCanvasY(y);
+    for (float zoom : zooms) {
+        owner.wheelZoom = zoom;
+        POINT screen = {x, y};
+        ClientToScreen(canvas->Handle(), &screen);
+        SendMessageW(canvas->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(screen.x, screen.y));
+        UpdateWindow(canvas->Handle());
+        uitest::Pump();
+        EXPECT_FLOAT_EQ(zoom, canvas->Zoom());
+        EXPECT_NEAR(cx, canvas->ClientToCanvasX(x), 1.0f);
+        EXPECT_NEAR(cy, canvas->ClientToCanvasY(y), 1.0f);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CanvasInputTest, EmptySpaceOfAnEmptyLayerHintsOnEveryThirdClickThreeTimesInAll)
+{
+    Layer empty(L"Empty");
+    selection.SetLayers(&empty, &empty);
+    canvas->SetDrawingMode(CanvasMode::Select);
+    std::vector<int> hintedAt;
+    for (int click = 1; click <= 12; ++click) {
+        const int before = owner.Count(kCanvasNotifyLayerMessage);
+        SendMessageW(canvas->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(200, 150));
+        SendMessageW(canvas->Handle(), WM_LBUTTONUP, 0, At(200, 150));
+        if (owner.Count(kCanvasNotifyLayerMessage) > before)
+            hintedAt.push_back(click);
+    }
+    EXPECT_EQ((std::vector<int>{3, 6, 9}), hintedAt);
+    EXPECT_EQ(3, ReadSettingInt(L"Settings", L"EmptyLayerClicks", 0));
+    selection.SetLayers(&layer, &layer);
+}
+
+} // namespace

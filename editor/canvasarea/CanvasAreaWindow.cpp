@@ -1,0 +1,262 @@
+// CanvasAreaWindow: creation, layout, the tab strip's commands, the rulers and the routing of the
+// children's notifications to the editor.
+#include "editor/canvasarea/CanvasAreaWindow.h"
+
+#include "editor/canvas/CanvasNotify.h"
+#include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/ZoomSteps.h"
+#include "foundation/settings/FeatureFlags.h"
+#include "foundation/settings/LSettings.h"
+
+#include <cwchar>
+
+namespace {
+
+constexpr int kColumnUnits = 172;
+constexpr int kRestorePaddingUnits = 7;
+constexpr int kRulerUnits = 28;
+constexpr int kTabStripUnits = 16;
+constexpr int kTabWidthChars = 18;
+constexpr int kWideTabWidthChars = 22;
+constexpr int kLastNotificationCode = 199;
+constexpr const wchar_t* kRulerTip =
+        L"Click to create a guide. Click and drag to move it. Drag it past the canvas edge to remove it.";
+
+} // namespace
+
+CanvasAreaWindow::CanvasAreaWindow(CanvasView* canvas)
+        : LChildDialog(false, false), m_canvas(canvas), m_horizontalRuler(RulerStrip::Horizontal, canvas),
+          m_verticalRuler(RulerStrip::Vertical, canvas), m_corner(RulerStrip::Corner, canvas)
+{}
+
+CanvasAreaWindow::~CanvasAreaWindow() = default;
+
+void CanvasAreaWindow::OnInitDialog()
+{
+    LCustomControl::RegisterWindowClass();
+    m_rulersShown = ReadSettingInt(L"Options", L"RulerDisplay", 1) != 0;
+    if (m_canvas && !m_canvas->Handle())
+        m_canvas->Create(this, kCanvasItemId, RECT{0, 0, 1, 1});
+    CreateChildControl(L"", kHorizontalRulerId, L"LPC", WS_CHILD | WS_VISIBLE, 0);
+    CreateChildControl(L"", kVerticalRulerId, L"LPC", WS_CHILD | WS_VISIBLE, 0);
+    CreateChildControl(L"", kRulerCornerId, L"LPC", WS_CHILD | WS_VISIBLE, 0);
+    CreateChildControl(L"", kDocumentTabsId, L"LPC", WS_CHILD | WS_VISIBLE, 0);
+    m_horizontalRuler.AttachToDialogItem(this, kHorizontalRulerId);
+    m_verticalRuler.AttachToDialogItem(this, kVerticalRulerId);
+    m_corner.AttachToDialogItem(this, kRulerCornerId);
+    m_tabs.AttachToDialogItem(this, kDocumentTabsId);
+
+    // The tab strip: selecting a tab activates its project, the close button closes it, the button
+    // after the last tab makes a new project.
+    TabBarCommands commands;
+    commands.afterSelect = kCmdTabSelected;
+    commands.close = kCmdTabClose;
+    commands.newTab = kCmdTabNewProject;
+    commands.newTabCtrl = kCmdTabNewProject;
+    m_tabs.SetCommands(commands);
+    m_tabs.SetCloseButtons(true);
+    m_tabs.SetNewTabButton(true);
+    wchar_t tip[260];
+    _snwprintf(tip, 259, L"%ls (%ls+%lc)", L"Close this project", L"Ctrl", L'W');
+    tip[259] = 0;
+    m_tabs.SetCloseTooltip(tip);
+    _snwprintf(tip, 259, L"%ls (%ls+%lc)", L"Create a new project", L"Ctrl", L'N');
+    tip[259] = 0;
+    m_tabs.SetNewTabTooltip(tip);
+
+    m_panelHost.Create(m_window);
+    HWND rulerTips = nullptr;
+    AddTooltip(rulerTips, kHorizontalRulerId, kRulerTip);
+    AddTooltip(rulerTips, kVerticalRulerId, kRulerTip);
+    UpdateControls();
+}
+
+void CanvasAreaWindow::OnDestroy()
+{
+    if (m_canvas && m_canvas->Handle())
+        DestroyWindow(m_canvas->Handle());
+    if (m_panelHost.Handle())
+        DestroyWindow(m_panelHost.Handle());
+}
+
+int CanvasAreaWindow::ColumnWidth() const
+{
+    if (!m_window)
+        return 0;
+    if (m_panelHost.Handle() && !const_cast<OptionPanelHost&>(m_panelHost).Dock().IsEmpty())
+        return DialogUnitsToPixelsX(kColumnUnits);
+    // Only the dock's "Restore" button shows.
+    HWND host = m_panelHost.Handle() ? m_panelHost.Handle() : m_window;
+    int textWidth = 0;
+    if (HDC dc = GetDC(host)) {
+        HFONT font = reinterpret_cast<HFONT>(SendMessageW(host, WM_GETFONT, 0, 0));
+        HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+        SIZE size = {};
+        if (GetTextExtentPoint32W(dc, L"Restore", 7, &size))
+            textWidth = size.cx;
+        if (old)
+            SelectObject(dc, old);
+        ReleaseDC(host, dc);
+    }
+    return textWidth + 2 * DialogUnitsToPixelsX(kRestorePaddingUnits);
+}
+
+void CanvasAreaWindow::Layout(int x, int y, int width, int height)
+{
+    if (!m_window)
+        return;
+    const int r = ColumnWidth();
+    const int t = m_rulersShown ? DialogUnitsToPixelsX(kRulerUnits) : 0;
+    const int s = DialogUnitsToPixelsX(kTabStripUnits);
+    MoveItem(kDocumentTabsId, x, y, width - r, s);
+    if (m_canvas && m_canvas->Handle())
+        MoveWindow(m_canvas->Handle(), x + t, y + s + t, std::max(width - r - t, 0), std::max(height - s - t, 0), TRUE);
+    if (m_rulersShown) {
+        MoveItem(kHorizontalRulerId, x + t, y + s, std::max(width - r - t, 0), t);
+        MoveItem(kVerticalRulerId, x, y + s + t, t, std::max(height - s - t, 0));
+        MoveItem(kRulerCornerId, x, y + s, t, t);
+    }
+    if (m_panelHost.Handle()) {
+        MoveWindow(m_panelHost.Handle(), x + width - r, y, r, height, TRUE);
+        m_panelHost.Layout(0, 0, r, height);
+    }
+    m_lastWidth = width;
+    m_lastHeight = height;
+    UpdateRulerOrigins();
+}
+
+void CanvasAreaWindow::UpdateControls()
+{
+    HideItem(kHorizontalRulerId, !m_rulersShown);
+    HideItem(kVerticalRulerId, !m_rulersShown);
+    HideItem(kRulerCornerId, !m_rulersShown);
+}
+
+void CanvasAreaWindow::ReadRulerSetting()
+{
+    ShowRulers(ReadSettingInt(L"Options", L"RulerDisplay", 1) != 0);
+}
+
+void CanvasAreaWindow::ShowRulers(bool shown)
+{
+    m_rulersShown = shown;
+    UpdateControls();
+    if (m_window) {
+        RECT client = {};
+        GetClientRect(m_window, &client);
+        Layout(0, 0, client.right, client.bottom);
+    }
+    if (m_canvas)
+        m_canvas->Redraw();
+}
+
+void CanvasAreaWindow::UpdateRulerOrigins()
+{
+    m_horizontalRuler.Refresh();
+    m_verticalRuler.Refresh();
+}
+
+void CanvasAreaWindow::SetZoom(float zoom)
+{
+    if (!m_canvas)
+        return;
+    if (zoom < 0.0f)
+        m_canvas->ZoomToFit(false);
+    else
+        m_canvas->SetZoom(ClampZoomValue(zoom));
+    UpdateRulerOrigins();
+}
+
+void CanvasAreaWindow::AddProjectTab(const wchar_t* name, void* project)
+{
+    if (!m_tabSizeSet && m_tabs.Handle()) {
+        m_tabSizeSet = true;
+        const int chars = GetFeatureFlag(L"HAgb") ? kWideTabWidthChars : kTabWidthChars;
+        m_tabs.SetFixedTabWidth(true, m_tabs.CharWidthsToPixels(static_cast<float>(chars)));
+    }
+    TabBarTab* tab = m_tabs.FindTab(project);
+    if (!tab)
+        tab = m_tabs.AddTab(name ? name : L"", project);
+    if (tab) {
+        m_tabs.SetTabTooltip(tab, name ? name : L"");
+        m_tabs.SelectTab(tab);
+    }
+}
+
+void CanvasAreaWindow::RemoveProjectTab(void* project, void* projectToSelect)
+{
+    if (TabBarTab* tab = m_tabs.FindTab(project))
+        m_tabs.RemoveTab(tab);
+    SelectProjectTab(projectToSelect);
+    if (m_canvas) {
+        m_canvas->ClearTools();
+        m_canvas->Redraw();
+    }
+}
+
+void CanvasAreaWindow::SelectProjectTab(void* project)
+{
+    if (TabBarTab* tab = project ? m_tabs.FindTab(project) : nullptr)
+        m_tabs.SelectTab(tab);
+}
+
+void CanvasAreaWindow::OnCommand(WPARAM wparam, int)
+{
+    const int id = LOWORD(wparam);
+    HWND parent = m_window ? GetParent(m_window) : nullptr;
+    if (!parent)
+        return;
+    switch (id) {
+    case kCmdUpdateRulerOrigins:
+        UpdateRulerOrigins();
+        return;
+    case kCmdTabSelected:
+        if (TabBarTab* tab = m_tabs.SelectedTab())
+            SendMessageW(parent, WM_APP_NOTIFY_BASE + kNotifyActivateDocument, reinterpret_cast<WPARAM>(tab->page), 0);
+        return;
+    case kCmdTabClose:
+        if (TabBarTab* tab = m_tabs.ClosedTab())
+            SendMessageW(parent, WM_APP_NOTIFY_BASE + kNotifyCloseDocument, reinterpret_cast<WPARAM>(tab->page), 0);
+        return;
+    case kCmdTabNewProject:
+        SendMessageW(parent, WM_APP_NOTIFY_BASE + kNotifyNewDocument, 0, 0);
+        return;
+    default:
+        return;
+    }
+}
+
+INT_PTR CanvasAreaWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message > WM_APP_NOTIFY_BASE && message <= WM_APP_NOTIFY_BASE + kLastNotificationCode)
+        return RouteNotification(static_cast<int>(message - WM_APP_NOTIFY_BASE), wparam, lparam);
+    return LChildDialog::HandleMessage(message, wparam, lparam);
+}
+
+LRESULT CanvasAreaWindow::RouteNotification(int code, WPARAM wparam, LPARAM lparam)
+{
+    HWND parent = m_window ? GetParent(m_window) : nullptr;
+    switch (code) {
+    case kCanvasNotifyToolBounds: {
+        // A tool's box for the panels; only lParam 1 is passed on, without the box.
+        const auto* box = reinterpret_cast<const LRectF*>(wparam);
+        if (box && box->right > box->left && box->bottom > box->top)
+            m_lastToolBounds = *box;
+        if (lparam == 1 && parent)
+            return SendMessageW(parent, WM_APP_NOTIFY_BASE + code, 0, 0);
+        return 0;
+    }
+    case kCanvasNotifyImageShown:
+    case kCanvasNotifyScrolled:
+        UpdateRulerOrigins();
+        break;
+    case 19:
+    case 20:
+    case 21:
+        lparam = 0;
+        break;
+    default:
+        break;
+    }
+    return parent ? SendMessageW(parent, WM_APP_NOTIFY_BASE + code, wparam, lparam) : 0;
+}

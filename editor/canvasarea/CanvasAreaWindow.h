@@ -1,0 +1,90 @@
+// CanvasAreaWindow: the child panel of the editor window that holds everything around the canvas: the
+// document tab strip (item 1005), the rulers (1001 horizontal, 1002 vertical) and their corner (1003),
+// the canvas view (1000) and the column of the tool panel host on the right. It lays them out, passes
+// the zoom on, and sits on the path of every child notification (WM_APP + 200 + code): it acts on some
+// codes itself and passes every code on to its parent, the editor window.
+#pragma once
+
+#include "editor/canvasarea/RulerStrip.h"
+#include "foundation/geometry/LGeometry.h"
+#include "ui/bars/LTabBar.h"
+#include "ui/dialogs/LChildDialog.h"
+#include "ui/panels/PanelStacking.h"
+
+class CanvasView;
+
+// Items of the canvas area.
+constexpr int kCanvasItemId = 1000;
+constexpr int kHorizontalRulerId = 1001;
+constexpr int kVerticalRulerId = 1002;
+constexpr int kRulerCornerId = 1003;
+constexpr int kCmdUpdateRulerOrigins = 1004;
+constexpr int kDocumentTabsId = 1005;
+// The tab strip's commands: a tab was selected, a tab's close button, the new-project button.
+constexpr int kCmdTabSelected = 1006;
+constexpr int kCmdTabClose = 1007;
+constexpr int kCmdTabNewProject = 1008;
+// The notifications the tab strip's commands send the editor.
+constexpr int kNotifyCloseDocument = 30;
+constexpr int kNotifyActivateDocument = 31;
+constexpr int kNotifyNewDocument = 76;
+
+class CanvasAreaWindow : public LChildDialog {
+public:
+    // The canvas is the editor's; the area creates its window as item 1000.
+    explicit CanvasAreaWindow(CanvasView* canvas);
+    ~CanvasAreaWindow() override;
+
+    void OnInitDialog() override;
+    void OnDestroy() override;
+    void Layout(int x, int y, int width, int height) override;
+    void OnCommand(WPARAM wparam, int notificationCode) override;
+    INT_PTR HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    // Shows or hides the rulers and their corner by the rulers-shown flag.
+    void UpdateControls() override;
+
+    // A child's notification: the area's own part, then the code is passed on to the editor window
+    // (answered with the editor's result; 0 for codes the area keeps).
+    LRESULT RouteNotification(int code, WPARAM wparam, LPARAM lparam);
+
+    // --- operations of the editor ---
+    // Negative: fit; otherwise the zoom (0.05 .. 32). The rulers follow.
+    void SetZoom(float zoom);
+    // Both rulers take the page origin and the visible extent and repaint.
+    void UpdateRulerOrigins();
+    // The rulers-shown flag ("RulerDisplay" in section "Options", default 1), then the layout.
+    void ReadRulerSetting();
+    void ShowRulers(bool shown);
+    bool RulersShown() const { return m_rulersShown; }
+    // A tab for the project, selected; the tab size is set at the first.
+    void AddProjectTab(const wchar_t* name, void* project);
+    // Removes the project's tab and selects the other's; the canvas's tools go.
+    void RemoveProjectTab(void* project, void* projectToSelect);
+    void SelectProjectTab(void* project);
+
+    // The column's width: 172 horizontal dialog units, or the width of "Restore" in the host's font
+    // and 2 x 7 units when no panel is docked and visible.
+    int ColumnWidth() const;
+
+    CanvasView* Canvas() const { return m_canvas; }
+    LTabBar& Tabs() { return m_tabs; }
+    RulerStrip& HorizontalRuler() { return m_horizontalRuler; }
+    RulerStrip& VerticalRuler() { return m_verticalRuler; }
+    // The column the tool panel host fills with its panels.
+    OptionPanelHost& PanelHost() { return m_panelHost; }
+    // The box of the last tool bounds announced (notification 27), canvas units.
+    const LRectF& LastToolBounds() const { return m_lastToolBounds; }
+
+private:
+    CanvasView* m_canvas;
+    LTabBar m_tabs;
+    RulerStrip m_horizontalRuler;
+    RulerStrip m_verticalRuler;
+    RulerStrip m_corner;
+    OptionPanelHost m_panelHost{nullptr};
+    bool m_rulersShown = true;
+    bool m_tabSizeSet = false;
+    int m_lastWidth = 0;
+    int m_lastHeight = 0;
+    LRectF m_lastToolBounds = {0, 0, 0, 0};
+};

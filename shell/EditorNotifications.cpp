@@ -1,0 +1,225 @@
+// EditorWindow: the notifications of the canvas area and its children (WM_APP + 200 + code). Pointers a
+// notification hands over are taken only from the canvas's ledger of handed-out blocks, and a sent one
+// only when it was sent by this thread, so a message from another thread or process, or a posted one
+// with a block nobody handed out, changes nothing.
+#include "shell/EditorWindow.h"
+
+#include "document/paths/EditablePath.h"
+#include "document/project/Layer.h"
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "editor/canvas/CanvasNotify.h"
+#include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
+#include "editor/canvasarea/ZoomSteps.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+EditorToolHooks g_toolHooks;
+
+constexpr int kCmdSelectTool = 2057;
+constexpr int kCmdPenTool = 2071;
+
+// Codes the editor registers; 2, 18, 27 and 34 are registered without an action of their own.
+constexpr int kRegisteredCodes[] = {1,   2,   7,   8,   9,   11,  15,  18,  19,  20,  21,  23,  25,  27,  28,  30,
+                                    31,  32,  34,  37,  38,  39,  40,  46,  49,  50,  56,  57,  59,  60,  61,  64,
+                                    67,  71,  72,  73,  75,  76,  77,  78,  79,  85,  87,  88,  89,  90,  92,  93,
+                                    96,  97,  101, 103, 104, 116, 117, 118, 119, 120, 122, 125, 126, 127, 128, 129,
+                                    132, 133, 134, 136, 137, 138, 139, 143, 144, 145, 148, 149, 152, 155, 157, 159};
+
+// A sent notification from this thread (or a posted one): InSendMessageEx answers ISMEX_NOSEND.
+bool SentByThisThread()
+{
+    return InSendMessageEx(nullptr) == ISMEX_NOSEND;
+}
+
+} // namespace
+
+EditorToolHooks SetEditorToolHooks(const EditorToolHooks& hooks)
+{
+    const EditorToolHooks previous = g_toolHooks;
+    g_toolHooks = hooks;
+    return previous;
+}
+
+const EditorToolHooks& GetEditorToolHooks()
+{
+    return g_toolHooks;
+}
+
+bool EditorWindow::IsCanvasNotificationCode(int code)
+{
+    for (int registered : kRegisteredCodes)
+        if (registered == code)
+            return true;
+    return false;
+}
+
+void EditorWindow::CreateFromDrag(EditablePath* path, EditablePath* mirrored, bool sent)
+{
+    bool created = false;
+    if (path && g_toolHooks.createFromDrag)
+        created = g_toolHooks.createFromDrag(*this, *path, mirrored);
+    delete path;
+    delete mirrored;
+    if (created) {
+        CommitEdit();
+    } else if (sent && m_canvas) {
+        // Nothing came of the drag: its preview goes.
+        m_canvas->DropKeptDragPreview();
+    }
+}
+
+void EditorWindow::WheelZoom(int notches)
+{
+    if (!m_canvas || m_canvas->Zoom() <= 0.0f)
+        return;
+    const int percent = static_cast<int>(std::lround(m_canvas->Zoom() * 100.0f));
+    ZoomBy(::WheelZoom(percent, notches));
+}
+
+bool EditorWindow::CloseDocument(ProjectDocument* document)
+{
+    ProjectDocument** slot = &m_documents;
+    while (*slot && *slot != document)
+        slot = &(*slot)->next;
+    if (!document || !*slot)
+        return false;
+    // Saving comes with the file commands: a changed project is not closed without it.
+    if (document->markedChanged || document->CanUndo()) {
+        ShowFrameMessage(L"Closing a changed project is not available in this build yet.", 0);
+        return false;
+    }
+    if (m_cycle && m_cycle->IsRenderRunning() && document == m_current) {
+        ShowFrameMessage(L"The project is being drawn; close it again in a moment.", 0);
+        return false;
+    }
+    if (m_cycle)
+        m_cycle->RemoveDocumentJobs(document);
+    *slot = document->next;
+    document->next = nullptr;
+    ProjectDocument* next = m_documents;
+    if (m_canvasArea)
+        m_canvasArea->RemoveProjectTab(document, document == m_current ? next : m_current);
+    if (document == m_current) {
+        m_current = nullptr;
+        m_selection.SetLayers(nullptr, nullptr);
+        if (next) {
+            ActivateProject(next);
+        } else if (m_canvas) {
+            LImage none;
+            m_canvas->SetCanvasImage(none, nullptr);
+            ShowProjectName();
+        }
+    }
+    delete document;
+    return true;
+}
+
+void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
+{
+    if (!IsCanvasNotificationCode(code))
+        return;
+    switch (code) {
+    case kCanvasNotifyDragFinished: {
+        auto* path = reinterpret_cast<EditablePath*>(wparam);
+        // Only a path this thread's canvas handed over, sent from this thread.
+        if (!SentByThisThread() || !m_canvas || !m_canvas->HandOffs().Take(path))
+            return;
+        if (lparam != 0) {
+            delete path; // pixel-brush cells come with the pixel brush
+            break;
+        }
+        CreateFromDrag(path, nullptr, true);
+        break;
+    }
+    case kCanvasNotifyStrokeFinished: {
+        auto* path = reinterpret_cast<EditablePath*>(wparam);
+        auto* mirrored = reinterpret_cast<EditablePath*>(lparam);
+        if (!m_canvas || !m_canvas->HandOffs().Take(path))
+            return;
+        if (mirrored && !m_canvas->HandOffs().Take(mirrored))
+            mirrored = nullptr;
+        CreateFromDrag(path, mirrored, false);
+        break;
+    }
+    case kCanvasNotifyPointerMoved:
+        // The point and the colour blocks are freed; nothing else happens (no refresh).
+        if (m_canvas) {
+            void* point = reinterpret_cast<void*>(wparam);
+            void* colour = reinterpret_cast<void*>(lparam);
+            if (m_canvas->HandOffs().Holds(point))
+                m_canvas->HandOffs().FreeIfUntaken(point);
+            if (m_canvas->HandOffs().Holds(colour))
+                m_canvas->HandOffs().FreeIfUntaken(colour);
+        }
+        return;
+    case 2:
+    case 18:
+    case kCanvasNotifyToolBounds:
+        return;
+    case 23:
+        if (m_canvasArea)
+            m_canvasArea->ReadRulerSetting();
+        break;
+    case kCanvasNotifyProgress:
+        SetProgress(static_cast<double>(static_cast<unsigned>(wparam)) / 1000.0);
+        break;
+    case kNotifyCloseDocument:
+        CloseDocument(reinterpret_cast<ProjectDocument*>(wparam));
+        break;
+    case kNotifyActivateDocument:
+        for (ProjectDocument* document = m_documents; document; document = document->next) {
+            if (document == reinterpret_cast<ProjectDocument*>(wparam)) {
+                if (document != m_current)
+                    ActivateProject(document);
+                break;
+            }
+        }
+        break;
+    case kCanvasNotifyWheel:
+        WheelZoom(static_cast<int>(static_cast<intptr_t>(wparam)));
+        break;
+    case kNotifyCurrentLayerChanged: {
+        // The canvas area takes the layer's elements as the selectable ones.
+        auto* layer = reinterpret_cast<Layer*>(wparam);
+        if (layer && layer == m_selection.CurrentLayer())
+            m_selection.SetLayerElements(layer, layer->elements);
+        return; // no refresh
+    }
+    case 49:
+    case 75:
+        if (g_toolHooks.selectTool)
+            g_toolHooks.selectTool(*this, kCmdSelectTool);
+        break;
+    case 155:
+        if (g_toolHooks.selectTool)
+            g_toolHooks.selectTool(*this, kCmdPenTool);
+        break;
+    case kCanvasNotifyLayerMessage:
+        if (wparam)
+            ShowFrameMessage(reinterpret_cast<const wchar_t*>(wparam), 0);
+        break;
+    case 64:
+    case 78:
+        SendMessageW(Handle(), WM_COMMAND, wparam, 0);
+        break;
+    case 76:
+        NewBlankProject();
+        break;
+    case 97:
+        SendMessageW(Handle(), WM_COMMAND, wparam == 1 ? 2043 : 2051, 0);
+        break;
+    case kCanvasNotifyFullScreen:
+        ShowCanvasTip(nullptr, nullptr);
+        SendMessageW(Handle(), WM_COMMAND, kCmdViewFullscreen, 0);
+        break;
+    default:
+        // Codes whose operations come with later parts of the editor: nothing yet.
+        break;
+    }
+    RefreshCommandStates();
+}

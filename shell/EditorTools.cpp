@@ -1,0 +1,190 @@
+// The editor's tool commands, element creation from a drag and the layer checks around them.
+#include "shell/EditorTools.h"
+
+#include "document/project/Layer.h"
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "editor/canvas/CanvasView.h"
+#include "shell/EditorWindow.h"
+#include "tools/ToolCommands.h"
+
+#include <cwchar>
+#include <new>
+
+namespace {
+
+constexpr const wchar_t* kLockedLayerMessage = L"The current layer is locked and cannot be modified.";
+
+} // namespace
+
+EditorTools::EditorTools(EditorWindow& editor)
+        : m_editor(editor), m_panelHost(0, 0), m_registry(editor.Canvas(), &m_panelHost, &editor.Selection(), nullptr),
+          m_layers(editor.Selection(), m_registry), m_creator(*this)
+{
+    m_panelHost.SetHintSink(
+            [](void* context, const wchar_t* text) { static_cast<EditorTools*>(context)->ShowMessage(text); }, this);
+}
+
+void EditorTools::ShowMessage(const wchar_t* text)
+{
+    m_lastMessage = text;
+    m_editor.ShowFrameMessage(text, 0);
+}
+
+ProjectDocument* EditorTools::CurrentDocument()
+{
+    return m_editor.CurrentDocument();
+}
+
+ProjectDocument* EditorTools::BeginEdit(std::unique_ptr<EditGuard>& slot)
+{
+    return m_editor.BeginEdit(slot);
+}
+
+Layer* EditorTools::CurrentLayer()
+{
+    return m_editor.Selection().CurrentLayer();
+}
+
+bool EditorTools::CheckLayerUnlocked()
+{
+    return m_editor.CheckLayerUnlocked(nullptr);
+}
+
+void EditorTools::RefreshSelectionState()
+{
+    m_editor.RefreshSelectionState();
+}
+
+Layer* EditorTools::AddLayerForCreation(UndoActionGroup* group)
+{
+    return m_editor.AddLayer(group);
+}
+
+void EditorTools::RefreshLayer(Layer* layer)
+{
+    m_layers.Refresh(layer);
+}
+
+void EditorTools::SelectElement(Tool* tool, bool addToSelection)
+{
+    m_registry.SelectElement(tool, addToSelection);
+}
+
+float EditorTools::CanvasZoom()
+{
+    CanvasView* canvas = m_editor.Canvas();
+    return canvas && canvas->Zoom() > 0.0f ? canvas->Zoom() : 1.0f;
+}
+
+void EditorTools::GetVisibleSize(float& width, float& height)
+{
+    CanvasView* canvas = m_editor.Canvas();
+    const float zoom = CanvasZoom();
+    width = canvas && canvas->width > 0 ? canvas->width / zoom : 0.0f;
+    height = canvas && canvas->height > 0 ? canvas->height / zoom : 0.0f;
+    if (ProjectDocument* document = m_editor.CurrentDocument(); document && document->currentProject) {
+        // Only the part of the page that shows.
+        width = width > 0.0f && width < document->currentProject->width ? width : document->currentProject->width;
+        height = height > 0.0f && height < document->currentProject->height ? height : document->currentProject->height;
+    }
+}
+
+// --- the editor's side ---
+
+EditorTools* EditorWindow::Tools()
+{
+    if (!m_tools) {
+        m_tools.reset(new (std::nothrow) EditorTools(*this));
+        // The canvas's finished drags and the canvas area's tool changes reach the tools.
+        EditorToolHooks hooks;
+        hooks.createFromDrag = [](EditorWindow& editor, EditablePath& path, EditablePath* mirrored) {
+            EditablePath* drag = &path;
+            EditablePath* twin = mirrored;
+            return editor.CreateElementFromDrag(drag, twin);
+        };
+        hooks.selectTool = [](EditorWindow& editor, int command) { editor.SelectTool(command); };
+        SetEditorToolHooks(hooks);
+    }
+    return m_tools.get();
+}
+
+void EditorWindow::SelectTool(int command)
+{
+    if (EditorTools* tools = Tools())
+        tools->Registry().SelectToolByKey(ToolKeyFromCommand(command));
+}
+
+const wchar_t* EditorWindow::CurrentToolKey()
+{
+    EditorTools* tools = Tools();
+    return tools ? tools->Registry().CurrentKey() : L"";
+}
+
+bool EditorWindow::CreateElementFromDrag(EditablePath*& path, EditablePath*& mirroredPath)
+{
+    EditorTools* tools = Tools();
+    return tools && tools->Creator().CreateElementFromDrag(path, mirroredPath);
+}
+
+bool EditorWindow::CheckLayerUnlocked(Layer* layer)
+{
+    if (!layer)
+        layer = m_selection.CurrentLayer();
+    if (!layer)
+        return false;
+    if (layer->locked) {
+        if (EditorTools* tools = Tools())
+            tools->ShowMessage(kLockedLayerMessage);
+        else
+            ShowFrameMessage(kLockedLayerMessage, 0);
+        return false;
+    }
+    return true;
+}
+
+void EditorWindow::RefreshSelectionState()
+{
+    if (EditorTools* tools = Tools())
+        tools->Layers().RefreshSelectionState();
+}
+
+Layer* EditorWindow::AddLayer(UndoActionGroup* group)
+{
+    Project* project = m_current ? m_current->currentProject : nullptr;
+    if (!project)
+        return nullptr;
+    wchar_t name[kLayerNameSize];
+    std::swprintf(name, kLayerNameSize, L"Layer %d", static_cast<int>(project->nextLayerNumber++));
+    Layer* layer = new (std::nothrow) Layer(name);
+    if (!layer)
+        return nullptr;
+    project->AddLayer(layer, true, group, false);
+    if (project->IndexOfLayer(layer) < 0) {
+        delete layer;
+        return nullptr;
+    }
+    m_current->SetCurrentLayer(layer);
+    if (EditorTools* tools = Tools())
+        tools->Layers().ShowLayer(project->layers, layer);
+    RefreshSelectionState();
+    return layer;
+}
+
+void EditorWindow::ShowProjectLayers()
+{
+    Project* project = m_current ? m_current->currentProject : nullptr;
+    EditorTools* tools = Tools();
+    if (!tools)
+        return;
+    tools->Registry().ClearTools();
+    if (!project)
+        return;
+    Layer* current = nullptr;
+    for (Layer* layer = project->layers; layer; layer = layer->next) {
+        current = layer;
+        if (layer->current)
+            break;
+    }
+    tools->Layers().ShowLayer(project->layers, current);
+}

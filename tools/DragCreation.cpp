@@ -1,0 +1,468 @@
+#include "tools/DragCreation.h"
+
+#include "document/history/UndoAction.h"
+#include "document/paths/EditablePath.h"
+#include "document/project/Layer.h"
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "editor/edit/EditCycle.h"
+#include "elements/EllipseElement.h"
+#include "elements/LineElement.h"
+#include "elements/PolygonElement.h"
+#include "elements/RectangleElement.h"
+#include "elements/TriangleElement.h"
+#include "elements/freehand/PenStroke.h"
+#include "foundation/geometry/LNumeric.h"
+#include "tools/ToolPanelHost.h"
+#include "tools/ToolProperties.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <new>
+
+namespace {
+
+bool IsToolKey(const wchar_t* key, const wchar_t* name)
+{
+    return key && std::wcscmp(key, name) == 0;
+}
+
+bool PaintHasColour(const PaintValue& paint)
+{
+    return paint.IsPattern() || paint.IsGradient() || paint.alpha != 0;
+}
+
+template <typename Record>
+bool CheckRecordVisible(const Record& record, ToolPanelHost* host)
+{
+    return CheckShapeVisible(record.stroke, record.strokeWidth, record.fill, host);
+}
+
+Project* CurrentProject(ProjectDocument* document)
+{
+    return document ? document->currentProject : nullptr;
+}
+
+// Deletes a group no creator recorded in the history.
+void DropUnrecordedGroup(Project* project, UndoActionGroup*& group)
+{
+    if (group && (!project || project->history.IndexOf(group) == project->history.GetCount()))
+        delete group;
+    group = nullptr;
+}
+
+// The crossing of the line through a and b with the line through c and d (a when they are parallel).
+LPointF Crossing(LPointF a, LPointF b, LPointF c, LPointF d)
+{
+    const float d1x = b.x - a.x;
+    const float d1y = b.y - a.y;
+    const float d2x = d.x - c.x;
+    const float d2y = d.y - c.y;
+    const float denominator = d1x * d2y - d1y * d2x;
+    if (std::fabs(denominator) < 1e-12f)
+        return a;
+    const float t = ((c.x - a.x) * d2y - (c.y - a.y) * d2x) / denominator;
+    return LPointF{a.x + t * d1x, a.y + t * d1y};
+}
+
+void AddAnchor(EditablePath& path, LPointF at, LPointF in, LPointF out)
+{
+    auto* anchor = new (std::nothrow) PathPoint;
+    if (!anchor)
+        return;
+    anchor->InitWithHandles(at, in, out);
+    path.AddPoint(anchor, false, false);
+}
+
+void AddCorner(EditablePath& path, LPointF at)
+{
+    AddAnchor(path, at, at, at);
+}
+
+// The pen record of an outline shape: the settings' stroke, width and fill, the outline as drawn.
+bool PenRecordWithOutline(PenProperties& record, EditablePath* outline)
+{
+    if (!outline)
+        return false;
+    record.SetInputPath(*outline);
+    delete record.smoothed;
+    record.smoothed = outline;
+    record.drawn = 1;
+    return true;
+}
+
+void RescaleToProject(EditablePath* path, const Project& project)
+{
+    if (path && project.width > 0 && project.height > 0)
+        path->Rescale(static_cast<uint32_t>(project.width), static_cast<uint32_t>(project.height));
+}
+
+} // namespace
+
+bool CheckShapeVisible(const PaintValue& stroke, float strokeWidth, const PaintValue* fill, ToolPanelHost* host)
+{
+    const bool strokeShows = PaintHasColour(stroke) && strokeWidth > 0.0f;
+    const bool fillShows = fill && PaintHasColour(*fill);
+    if (strokeShows || fillShows)
+        return true;
+    if (host)
+        host->WarnInvisibleElement(strokeWidth > 0.0f);
+    return false;
+}
+
+void IsClickWithoutDrag(const LRectF& box, float zoom, bool& noWidth, bool& noHeight)
+{
+    const float z = zoom >= 8.0f || zoom <= 0.0f ? 1.0f : zoom;
+    noWidth = z * std::fabs(box.right - box.left) <= 1.0f;
+    noHeight = z * std::fabs(box.bottom - box.top) <= 1.0f;
+}
+
+EditablePath* BuildStarOutline(const LRectF& box, uint32_t width, uint32_t height)
+{
+    PolygonProperties polygon;
+    polygon.SetSideCount(5);
+    polygon.SetBounds(box.left, box.top, box.right, box.bottom);
+    if (polygon.corners.count != 5)
+        return nullptr;
+    const float cx = (box.left + box.right) / 2.0f;
+    const float cy = (box.top + box.bottom) / 2.0f;
+    LPointF p[5];
+    for (uint32_t i = 0; i < 5; ++i)
+        p[i] = LPointF{2.0f * cx - polygon.corners[i].x, 2.0f * cy - polygon.corners[i].y};
+    auto* path = new (std::nothrow) EditablePath(width, height);
+    if (!path)
+        return nullptr;
+    AddCorner(*path, p[0]);
+    AddCorner(*path, Crossing(p[0], p[2], p[1], p[4]));
+    AddCorner(*path, p[1]);
+    AddCorner(*path, Crossing(p[1], p[3], p[0], p[2]));
+    AddCorner(*path, p[2]);
+    AddCorner(*path, Crossing(p[2], p[4], p[1], p[3]));
+    AddCorner(*path, p[3]);
+    AddCorner(*path, Crossing(p[3], p[0], p[2], p[4]));
+    AddCorner(*path, p[4]);
+    AddCorner(*path, Crossing(p[4], p[1], p[3], p[0]));
+    AddCorner(*path, p[0]);
+    return path;
+}
+
+EditablePath* BuildBubbleOutline(const LRectF& box, int32_t tail, uint32_t width, uint32_t height)
+{
+    auto* path = new (std::nothrow) EditablePath(width, height);
+    if (!path)
+        return nullptr;
+    const float L = box.left;
+    const float T = box.top;
+    const float R = box.right;
+    const float B = box.bottom;
+    const float q = (R - L) / 4.0f;
+    const float k = (B - T) / 4.0f;
+    const float m = (T + B) / 2.0f;
+    AddAnchor(*path, {L, m}, {L, m}, {L, T});
+    AddAnchor(*path, {L + q, T}, {L, T}, {L + q, T});
+    AddAnchor(*path, {R - q, T}, {R - q, T}, {R, T});
+    AddAnchor(*path, {R, m}, {R, T}, {R, B});
+    switch (tail) {
+    case 0:
+        AddAnchor(*path, {R - q, B}, {R, B}, {R - 1.25f * q, B});
+        AddAnchor(*path, {R - 1.5f * q, B + k}, {R - 1.5f * q, B + k / 2}, {R - 1.75f * q, B + k});
+        AddAnchor(*path, {R - 2 * q, B}, {R - 2 * q, B + k / 2}, {R - 2 * q, B});
+        break;
+    case 1:
+        AddAnchor(*path, {R - q, B}, {R, B}, {R - q, B + k / 2});
+        AddAnchor(*path, {R - 1.5f * q, B + k}, {R - 1.25f * q, B + k}, {R - 1.5f * q, B + k / 2});
+        AddAnchor(*path, {R - 2 * q, B}, {R - 1.75f * q, B}, {R - 2 * q, B});
+        break;
+    case 2:
+        AddAnchor(*path, {R - q, B}, {R, B}, {R - q, B});
+        AddAnchor(*path, {R - 2 * q, B}, {R - 2 * q, B}, {R - 2.25f * q, B});
+        AddAnchor(*path, {R - 2.5f * q, B + k}, {R - 2.5f * q, B + k / 2}, {R - 2.75f * q, B + k});
+        break;
+    case 3:
+        AddAnchor(*path, {R - q, B}, {R, B}, {R - q, B});
+        AddAnchor(*path, {R - 2 * q, B}, {R - 2 * q, B}, {R - 2 * q, B + k / 2});
+        AddAnchor(*path, {R - 2.5f * q, B + k}, {R - 2.25f * q, B + k}, {R - 2.5f * q, B + k / 2});
+        break;
+    default:
+        // No tail: the outline stops at the right edge.
+        return path;
+    }
+    LPointF incoming = {L + q, B};
+    if (tail == 2)
+        incoming = {L + q, B + k / 2};
+    else if (tail == 3)
+        incoming = {R - 2.75f * q, B};
+    AddAnchor(*path, {L + q, B}, incoming, {L, B});
+    AddAnchor(*path, {L, m}, {L, B}, {L, m});
+    return path;
+}
+
+float SnapToPixelCentre(float x)
+{
+    return static_cast<float>(RoundFloat(x + 0.5f) - 0.5);
+}
+
+bool DragElementCreator::CreateElementFromDrag(EditablePath*& path, EditablePath*& mirroredPath)
+{
+    ProjectDocument* document = m_host.CurrentDocument();
+    Project* project = CurrentProject(document);
+    if (!path || !project)
+        return false;
+    UndoActionGroup* group = nullptr;
+    Layer* layer = m_host.CurrentLayer();
+    if (layer && !layer->visible) {
+        group = new (std::nothrow) UndoActionGroup(L"Create Element");
+        m_host.AddLayerForCreation(group);
+    }
+    if (!m_host.CheckLayerUnlocked()) {
+        m_host.RefreshSelectionState();
+        DropUnrecordedGroup(project, group);
+        return false;
+    }
+    RescaleToProject(path, *project);
+    if (mirroredPath) {
+        RescaleToProject(mirroredPath, *project);
+        if (!group)
+            group = new (std::nothrow) UndoActionGroup(L"Mirrored Element Creation");
+    }
+    const wchar_t* key = m_host.ToolKey();
+    auto create = [&](EditablePath*& drag) -> int {
+        // 1 created, 0 failed, -1 not a kind made here
+        if (IsToolKey(key, L"line"))
+            return CreateLineFromDrag(drag, group) ? 1 : 0;
+        if (IsToolKey(key, L"rectangle") || IsToolKey(key, L"rounded rectangle"))
+            return CreateRectangleFromDrag(drag, group, IsToolKey(key, L"rounded rectangle")) ? 1 : 0;
+        if (IsToolKey(key, L"ellipse") || IsToolKey(key, L"circle"))
+            return CreateEllipseFromDrag(drag, group, IsToolKey(key, L"circle")) ? 1 : 0;
+        if (IsToolKey(key, L"polygon"))
+            return CreatePolygonFromDrag(drag, group) ? 1 : 0;
+        if (IsToolKey(key, L"triangle"))
+            return CreateTriangleFromDrag(drag, group) ? 1 : 0;
+        if (IsToolKey(key, L"star"))
+            return CreateStarFromDrag(drag, group) ? 1 : 0;
+        if (IsToolKey(key, L"bubble"))
+            return CreateBubbleFromDrag(drag, group) ? 1 : 0;
+        return -1;
+    };
+    const int made = create(path);
+    if (made < 0) {
+        // Strokes and the other kinds are not made here: the stroke ending runs.
+        DropUnrecordedGroup(project, group);
+        if (Layer* current = m_host.CurrentLayer())
+            m_host.RefreshLayer(current);
+        return false;
+    }
+    if (made == 0) {
+        DropUnrecordedGroup(project, group);
+        return false;
+    }
+    if (mirroredPath)
+        create(mirroredPath);
+    DropUnrecordedGroup(project, group);
+    return true;
+}
+
+bool DragElementCreator::GetDragBox(const EditablePath* path, bool rectangle, bool circle, bool snap, LRectF& box,
+                                    LPointF& start, LPointF& end)
+{
+    if (!CurrentProject(m_host.CurrentDocument()) || !path || path->GetPointCount() < 2)
+        return false;
+    start = path->First()->position;
+    end = path->GetPointAt(1)->position;
+    box = LRectF{std::min(start.x, end.x), std::min(start.y, end.y), std::max(start.x, end.x),
+                 std::max(start.y, end.y)};
+    bool noWidth = false;
+    bool noHeight = false;
+    IsClickWithoutDrag(box, m_host.CanvasZoom(), noWidth, noHeight);
+    const bool click = rectangle ? noWidth && noHeight : noWidth || noHeight;
+    if (click) {
+        float visibleWidth = 0.0f;
+        float visibleHeight = 0.0f;
+        m_host.GetVisibleSize(visibleWidth, visibleHeight);
+        float hw;
+        float hh;
+        if ((lastShapeWidth == 0.0f && lastShapeHeight == 0.0f) || lastShapeWidth > 0.9f * visibleWidth ||
+            lastShapeHeight > 0.9f * visibleHeight) {
+            hw = visibleWidth / 6.0f;
+            hh = visibleHeight / 6.0f;
+        } else {
+            hw = lastShapeWidth / 2.0f;
+            hh = lastShapeHeight / 2.0f;
+        }
+        if (circle)
+            hw = hh;
+        box = LRectF{start.x - hw, start.y - hh, start.x + hw, start.y + hh};
+    } else if (rectangle) {
+        if (noWidth)
+            box.right = box.left + 1.0f;
+        if (noHeight)
+            box.bottom = box.top + 1.0f;
+    }
+    if (snap) {
+        box.left = SnapToPixelCentre(box.left);
+        box.top = SnapToPixelCentre(box.top);
+        box.right = SnapToPixelCentre(box.right);
+        box.bottom = SnapToPixelCentre(box.bottom);
+    }
+    return true;
+}
+
+bool DragElementCreator::AddCreatedElement(Element* element, UndoActionGroup* group, bool rememberSize)
+{
+    if (!element)
+        return false;
+    Layer* layer = m_host.CurrentLayer();
+    if (!layer) {
+        delete element;
+        return false;
+    }
+    std::unique_ptr<EditGuard> guard;
+    ProjectDocument* document = m_host.BeginEdit(guard);
+    Project* project = CurrentProject(document);
+    if (!project || project->IndexOfLayer(layer) < 0) {
+        delete element;
+        return false;
+    }
+    Tool* tool = project->AddElement(element, layer, true, true, group);
+    m_host.RefreshLayer(layer);
+    if (tool)
+        m_host.SelectElement(tool, false);
+    guard.reset();
+    if (rememberSize) {
+        LRectF bounds = {0, 0, 0, 0};
+        element->GetBounds(bounds);
+        lastShapeWidth = bounds.Width();
+        lastShapeHeight = bounds.Height();
+    }
+    return true;
+}
+
+bool DragElementCreator::CreateLineFromDrag(EditablePath*& path, UndoActionGroup* group)
+{
+    if (!path || path->GetPointCount() < 2)
+        return false;
+    const LPointF start = path->First()->position;
+    const LPointF end = path->GetPointAt(1)->position;
+    if (start.x == end.x && start.y == end.y)
+        return false;
+    ToolPanelHost* host = m_host.PanelHost();
+    LineProperties record;
+    if (host)
+        BuildLineProperties(*host, record, nullptr);
+    if (!PaintHasColour(record.stroke))
+        return false;
+    record.SetPoints(start, end);
+    return AddCreatedElement(new (std::nothrow) LineElement(record), group, false);
+}
+
+bool DragElementCreator::CreateRectangleFromDrag(EditablePath*& path, UndoActionGroup* group, bool rounded)
+{
+    LRectF box;
+    LPointF start;
+    LPointF end;
+    if (!GetDragBox(path, true, false, true, box, start, end))
+        return false;
+    ToolPanelHost* host = m_host.PanelHost();
+    RectangleProperties record;
+    if (host) {
+        if (rounded)
+            BuildRoundedRectangleProperties(*host, record, nullptr);
+        else
+            BuildRectangleProperties(*host, record, nullptr);
+    }
+    record.SetBounds(box.left, box.top, box.right, box.bottom);
+    if (!CheckRecordVisible(record, host))
+        return false;
+    Element* element = rounded ? static_cast<Element*>(new (std::nothrow) RoundedRectangleElement(record))
+                               : new (std::nothrow) RectangleElement(record);
+    return AddCreatedElement(element, group, true);
+}
+
+bool DragElementCreator::CreateEllipseFromDrag(EditablePath*& path, UndoActionGroup* group, bool circle)
+{
+    LRectF box;
+    LPointF start;
+    LPointF end;
+    if (!GetDragBox(path, false, circle, true, box, start, end))
+        return false;
+    ToolPanelHost* host = m_host.PanelHost();
+    EllipseProperties record;
+    if (host)
+        BuildEllipseProperties(*host, record, nullptr);
+    record.SetBounds(box.left, box.top, box.right, box.bottom);
+    if (!CheckRecordVisible(record, host))
+        return false;
+    Element* element = circle ? static_cast<Element*>(new (std::nothrow) CircleElement(record))
+                              : new (std::nothrow) EllipseElement(record);
+    return AddCreatedElement(element, group, true);
+}
+
+bool DragElementCreator::CreatePolygonFromDrag(EditablePath*& path, UndoActionGroup* group)
+{
+    LRectF box;
+    LPointF start;
+    LPointF end;
+    if (!GetDragBox(path, false, false, true, box, start, end))
+        return false;
+    ToolPanelHost* host = m_host.PanelHost();
+    PolygonProperties record;
+    if (host)
+        BuildPolygonProperties(*host, record, nullptr);
+    record.SetBounds(box.left, box.top, box.right, box.bottom);
+    if (!CheckRecordVisible(record, host))
+        return false;
+    return AddCreatedElement(new (std::nothrow) PolygonElement(record), group, true);
+}
+
+bool DragElementCreator::CreateTriangleFromDrag(EditablePath*& path, UndoActionGroup* group)
+{
+    LRectF box;
+    LPointF start;
+    LPointF end;
+    if (!GetDragBox(path, false, false, true, box, start, end))
+        return false;
+    ToolPanelHost* host = m_host.PanelHost();
+    TriangleProperties record;
+    if (host)
+        BuildTriangleProperties(*host, record, nullptr);
+    record.SetBounds(box.left, box.top, box.right, box.bottom);
+    record.corner = TriangleCornerFromDrag(start, end);
+    return AddCreatedElement(new (std::nothrow) TriangleElement(record), group, true);
+}
+
+bool DragElementCreator::CreateStarFromDrag(EditablePath*& path, UndoActionGroup* group)
+{
+    LRectF box;
+    LPointF start;
+    LPointF end;
+    if (!GetDragBox(path, false, false, false, box, start, end))
+        return false;
+    ToolPanelHost* host = m_host.PanelHost();
+    PenProperties record;
+    if (host)
+        BuildPenProperties(*host, record, nullptr);
+    lastShapeWidth = box.Width();
+    lastShapeHeight = box.Height();
+    if (!PenRecordWithOutline(record, BuildStarOutline(box, path->referenceWidth, path->referenceHeight)))
+        return false;
+    return AddCreatedElement(new (std::nothrow) StarElement(record), group, false);
+}
+
+bool DragElementCreator::CreateBubbleFromDrag(EditablePath*& path, UndoActionGroup* group)
+{
+    LRectF box;
+    LPointF start;
+    LPointF end;
+    if (!GetDragBox(path, false, false, false, box, start, end))
+        return false;
+    ToolPanelHost* host = m_host.PanelHost();
+    PenProperties record;
+    if (host)
+        BuildPenProperties(*host, record, nullptr);
+    // The bubble panel's tail position; 1 without the panel.
+    const int32_t tail = 1;
+    if (!PenRecordWithOutline(record, BuildBubbleOutline(box, tail, path->referenceWidth, path->referenceHeight)))
+        return false;
+    return AddCreatedElement(new (std::nothrow) BubbleElement(record), group, true);
+}

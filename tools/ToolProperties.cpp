@@ -1,0 +1,107 @@
+#include "tools/ToolProperties.h"
+
+#include "tools/ToolPanelHost.h"
+
+namespace {
+
+bool IsStrokeControl(int32_t control, bool withExtraControls)
+{
+    return control == kStrokeSwatchItem || control == kBothPaintsItem ||
+           (withExtraControls && (control == kStrokeControlItem2 || control == kStrokeControlItem3));
+}
+
+bool IsFillControl(int32_t control)
+{
+    return control == kFillSwatchItem || control == kBothPaintsItem;
+}
+
+// Step 2: after a colour-panel change a current record keeps all but the paint that changed. True when
+// it applied.
+template <typename Record>
+bool TakeColourChange(const ToolPanelHost& host, Record& out, const Record* current, bool withExtraControls,
+                      bool hasFill)
+{
+    if (!current || !host.HasPanel(ToolPanel::Colour) || !host.LastChangeFromColourPanel())
+        return false;
+    out = *current;
+    const int32_t control = host.LastChangedControl();
+    if (IsStrokeControl(control, withExtraControls))
+        out.stroke = host.StrokePaint();
+    if constexpr (requires { out.SetFillPaint(nullptr); }) {
+        if (hasFill && IsFillControl(control))
+            out.SetFillPaint(host.FillPaint());
+    }
+    return true;
+}
+
+// The shape records: colour change or panel, then all four effects.
+template <typename Record>
+Record& BuildShapeRecord(const ToolPanelHost& host, Record& out, const Record* current, ToolPanel panel)
+{
+    out = Record();
+    if (!TakeColourChange(host, out, current, true, true) && host.HasPanel(panel) && current)
+        out = *current; // the panel builds from the current record; it keeps what it does not show
+    TakeGlowEffectsFromPanels(out, host);
+    TakeShadowEffectsFromPanels(out, out, host);
+    return out;
+}
+
+} // namespace
+
+void TakeGlowEffectsFromPanels(GlowHolder& record, const ToolPanelHost& host)
+{
+    CopyGlowsFromPanels(record, host);
+}
+
+void TakeShadowEffectsFromPanels(ShadowHolder& shadow, LOptionalValue& bevel, const ToolPanelHost& host)
+{
+    CopyShadowAndBevelFromPanels(shadow, bevel, host);
+}
+
+LineProperties& BuildLineProperties(const ToolPanelHost& host, LineProperties& out, const LineProperties* current)
+{
+    out = LineProperties();
+    if (!TakeColourChange(host, out, current, false, false) && host.HasPanel(ToolPanel::Line) && current)
+        out = *current;
+    return out;
+}
+
+RectangleProperties& BuildRectangleProperties(const ToolPanelHost& host, RectangleProperties& out,
+                                              const RectangleProperties* current)
+{
+    return BuildShapeRecord(host, out, current, ToolPanel::Rectangle);
+}
+
+RectangleProperties& BuildRoundedRectangleProperties(const ToolPanelHost& host, RectangleProperties& out,
+                                                     const RectangleProperties* current)
+{
+    return BuildShapeRecord(host, out, current, ToolPanel::RoundedRectangle);
+}
+
+EllipseProperties& BuildEllipseProperties(const ToolPanelHost& host, EllipseProperties& out,
+                                          const EllipseProperties* current)
+{
+    return BuildShapeRecord(host, out, current, ToolPanel::Ellipse);
+}
+
+PolygonProperties& BuildPolygonProperties(const ToolPanelHost& host, PolygonProperties& out,
+                                          const PolygonProperties* current)
+{
+    return BuildShapeRecord(host, out, current, ToolPanel::Polygon);
+}
+
+TriangleProperties& BuildTriangleProperties(const ToolPanelHost& host, TriangleProperties& out,
+                                            const TriangleProperties* current)
+{
+    return BuildShapeRecord(host, out, current, ToolPanel::Triangle);
+}
+
+PenProperties& BuildPenProperties(const ToolPanelHost& host, PenProperties& out, const PenProperties* current)
+{
+    out = PenProperties();
+    if (!TakeColourChange(host, out, current, true, true) && host.HasPanel(ToolPanel::Pen) && current)
+        out = *current;
+    TakeGlowEffectsFromPanels(out, host);
+    TakeShadowEffectsFromPanels(out, out, host);
+    return out;
+}

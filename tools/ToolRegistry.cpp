@@ -1,0 +1,225 @@
+#include "tools/ToolRegistry.h"
+
+#include "document/elements/Tool.h"
+#include "document/project/Layer.h"
+#include "editor/canvas/CanvasView.h"
+#include "editor/selection/SelectedElementSet.h"
+#include "tools/ToolPanelHost.h"
+#include "tools/ToolPreview.h"
+
+#include <cwchar>
+
+namespace {
+
+constexpr ToolKeyRow::Prepare kNone = ToolKeyRow::NoPanels;
+constexpr ToolKeyRow::Prepare kShape = ToolKeyRow::ShapePanels;
+constexpr ToolKeyRow::Prepare kStroke = ToolKeyRow::StrokePanels;
+
+// key, mode (0 unchanged), panels, hide centre guide, stroke paint, fill swatch, stroke swatch, brush paint
+const ToolKeyRow kToolKeys[] = {
+        {L"line", 3, kShape, false, true, false, true, false},
+        {L"pixelbrush", 7, kStroke, false, false, false, true, true},
+        {L"custombrush", 6, kStroke, false, false, false, true, true},
+        {L"pencil", 6, kStroke, false, false, false, true, true},
+        {L"rectangle", 4, kShape, false, true, true, true, false},
+        {L"rounded rectangle", 4, kShape, false, true, true, true, false},
+        {L"star", 4, kShape, false, true, true, true, false},
+        {L"bubble", 4, kShape, false, true, true, true, false},
+        {L"ellipse", 4, kShape, false, true, true, true, false},
+        {L"polygon", 4, kShape, false, true, true, true, false},
+        {L"triangle", 4, kShape, false, true, true, true, false},
+        {L"circle", 5, kShape, false, true, true, true, false},
+        {L"frame", 0, kNone, false, false, false, false, false},
+        {L"brush", 6, kStroke, false, false, false, true, true},
+        {L"text", 15, kNone, false, true, false, true, false},
+        {L"pathtext", 9, kNone, false, true, true, true, false},
+        {L"eyedropper", 1, kNone, false, true, false, true, false},
+        {L"crop", 12, kNone, false, true, false, false, false},
+        {L"spray", 6, kStroke, false, false, false, true, true},
+        {L"marker", 6, kStroke, false, false, false, true, true},
+        {L"pen", 6, kStroke, false, false, true, true, true},
+        {L"crayon", 6, kStroke, false, false, false, true, true},
+        {L"eraser", 10, kNone, false, true, false, false, false},
+        {L"rectselect", 13, kNone, false, true, false, false, false},
+        {L"lasso", 13, kNone, false, true, false, false, false},
+        {L"ellipseselect", 13, kNone, false, true, false, false, false},
+        {L"wand", 13, kNone, false, true, false, false, false},
+        {L"fill", 13, kNone, false, true, true, false, false},
+        {L"selectionbrush", 8, kNone, false, false, false, false, false},
+        {L"beziertool", 14, kNone, false, true, false, true, false},
+        {L"polyline", 14, kNone, false, true, true, true, false},
+        {L"knife", 6, kNone, true, true, false, false, false},
+        {L"pan", 0, kNone, false, false, false, false, false},
+        {L"colorizebrush", 11, kNone, false, true, false, true, false},
+};
+
+bool IsPathToolKey(const wchar_t* key)
+{
+    return std::wcscmp(key, L"beziertool") == 0 || std::wcscmp(key, L"polyline") == 0;
+}
+
+} // namespace
+
+const ToolKeyRow* FindToolKeyRow(const wchar_t* key)
+{
+    if (key)
+        for (const ToolKeyRow& row : kToolKeys)
+            if (std::wcscmp(row.key, key) == 0)
+                return &row;
+    return nullptr;
+}
+
+ToolRegistry::ToolRegistry(CanvasView* canvas, ToolPanelHost* host, SelectedElementSet* selection, HWND notifyWindow)
+        : m_canvas(canvas), m_host(host), m_selection(selection), m_notifyWindow(notifyWindow)
+{}
+
+ToolRegistry::~ToolRegistry() = default;
+
+bool ToolRegistry::IsCurrentKey(const wchar_t* key) const
+{
+    return key && std::wcscmp(m_key, key) == 0;
+}
+
+void ToolRegistry::Notify(int code, WPARAM wparam)
+{
+    if (m_notifyWindow)
+        SendMessageW(m_notifyWindow, WM_APP + 200 + code, wparam, 0);
+}
+
+void ToolRegistry::FinishPathTool()
+{
+    // The open path becomes an element: the Bezier panel's chosen kind, the pen for the poly line.
+    const wchar_t* kind = L"pen";
+    if (std::wcscmp(m_key, L"beziertool") == 0 && m_host)
+        kind = m_host->GetBezierElementKey();
+    Notify(kNotifyFinishPathTool, reinterpret_cast<WPARAM>(kind));
+}
+
+void ToolRegistry::SelectToolByKey(const wchar_t* key)
+{
+    if (!key || !*key) {
+        if (!m_key[0] && !ActiveTool())
+            return;
+        DeselectTool();
+        return;
+    }
+    if (IsCurrentKey(key))
+        return;
+    if (IsPathToolKey(m_key))
+        FinishPathTool();
+    const ToolKeyRow* row = FindToolKeyRow(key);
+    bool keySet = false;
+    if (row) {
+        if (m_host) {
+            if (row->prepare == ToolKeyRow::ShapePanels)
+                m_host->PrepareShapePanels();
+            else if (row->prepare == ToolKeyRow::StrokePanels)
+                m_host->PrepareStrokePanels();
+        }
+        if (row->mode != 0)
+            SetToolMode(static_cast<CanvasMode>(row->mode), row->hideCentreGuide, row->useStrokePaint);
+        wcsncpy(m_key, key, 259);
+        m_key[259] = 0;
+        if (m_host)
+            m_host->EnableColourSwatches(row->fillSwatch, row->strokeSwatch);
+        if (row->brushPaint && m_canvas && m_host)
+            m_canvas->SetStrokeColour(m_host->StrokePaint().colour);
+        // Rectangles set their effect panels before the preview element.
+        if (m_host && (std::wcscmp(key, L"rectangle") == 0 || std::wcscmp(key, L"rounded rectangle") == 0)) {
+            m_host->SetToolKey(key);
+            keySet = true;
+        }
+    }
+    // The shape keys preview their element while a box or line is dragged; other keys preview nothing.
+    if (m_canvas && m_host) {
+        const DragPreview preview = BuildToolPreview(row ? key : nullptr, *m_host);
+        m_canvas->SetShapePreviewStyle(preview, preview.kind != DragPreview::None);
+    }
+    if (m_host) {
+        if (!keySet)
+            m_host->SetToolKey(key);
+        m_host->SetStrokeLabel(-1);
+        m_host->SetStrokePaintKinds(key);
+    }
+}
+
+void ToolRegistry::DeselectTool()
+{
+    if (IsPathToolKey(m_key))
+        FinishPathTool();
+    m_key[0] = 0;
+    SetToolMode(CanvasMode::Select, false, true);
+    if (m_host)
+        m_host->SetToolKey(nullptr);
+}
+
+void ToolRegistry::SetToolMode(CanvasMode mode, bool, bool useStrokePaint)
+{
+    ++m_modeChanges;
+    if (!m_canvas)
+        return;
+    m_canvas->SetDrawingMode(mode);
+    if (useStrokePaint && m_host)
+        m_canvas->SetStrokeColour(m_host->StrokePaint().colour);
+}
+
+bool ToolRegistry::SelectElement(Tool* tool, bool addToSelection)
+{
+    if (!tool)
+        return false;
+    Layer* layer = m_selection ? m_selection->CurrentLayer() : nullptr;
+    if (layer && !layer->visible) {
+        delete tool;
+        Notify(kNotifyHiddenLayerTool, reinterpret_cast<WPARAM>(layer));
+        return false;
+    }
+    if (m_host)
+        m_host->LoadPanelFromTool(tool);
+    AttachTool(tool, addToSelection);
+    return true;
+}
+
+void ToolRegistry::AttachTool(Tool* tool, bool addToSelection)
+{
+    if (!tool)
+        return;
+    if (!m_canvas) {
+        delete tool;
+        return;
+    }
+    if (!addToSelection) {
+        // Current, its element selected alone.
+        m_canvas->AttachTool(tool, true);
+        return;
+    }
+    const bool wasSelected = m_selection && tool->element && m_selection->IsSelected(tool->element);
+    m_canvas->AttachTool(tool, false);
+    if (m_canvas->CurrentTool() != tool) {
+        m_canvas->EndCurrentTool();
+        m_canvas->SetCurrentTool(tool);
+    }
+    if (m_selection && !wasSelected)
+        m_selection->AddFirstForTool(tool, false, nullptr);
+}
+
+void ToolRegistry::ClearTools()
+{
+    if (m_canvas)
+        m_canvas->ClearTools();
+}
+
+Tool* ToolRegistry::ActiveTool() const
+{
+    return m_canvas ? m_canvas->GetActiveTool() : nullptr;
+}
+
+Tool* ToolRegistry::ElementTools() const
+{
+    return m_canvas ? m_canvas->ElementTools() : nullptr;
+}
+
+void ToolRegistry::DeleteTool(Tool* tool)
+{
+    if (m_canvas && m_canvas->DetachTool(tool) == tool)
+        delete tool;
+}

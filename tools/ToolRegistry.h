@@ -1,0 +1,87 @@
+// ToolRegistry: the canvas area's current tool key and what choosing a key does. A key sets the canvas's
+// drawing mode, prepares the tool's panels and colour swatches and, for the tools that are objects,
+// makes them; shapes and strokes are collected by the canvas in its mode and built by the editor after
+// the drag. The edit tools that selected elements made for themselves go to the canvas, which owns them.
+#pragma once
+
+#include "editor/canvas/CanvasMode.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+class CanvasView;
+class Layer;
+class SelectedElementSet;
+class Tool;
+class ToolPanelHost;
+
+// Notifications the registry sends to the canvas area (WM_APP + 200 + code).
+constexpr int kNotifyFinishPathTool = 59;  // wParam: the element key to make of the open path
+constexpr int kNotifyHiddenLayerTool = 46; // wParam: the current layer
+
+// One row of the key table: what choosing the key does.
+struct ToolKeyRow {
+    const wchar_t* key;
+    int32_t mode; // CanvasMode, or 0: unchanged (SetToolMode is not called)
+    enum Prepare : uint8_t { NoPanels, ShapePanels, StrokePanels } prepare;
+    bool hideCentreGuide;
+    bool useStrokePaint;
+    bool fillSwatch;
+    bool strokeSwatch;
+    bool brushPaint; // the canvas's brush takes the stroke colour
+};
+// The row of a key, null for keys outside the table.
+const ToolKeyRow* FindToolKeyRow(const wchar_t* key);
+
+class ToolRegistry {
+public:
+    // notifyWindow: the canvas area, which receives the registry's notifications (may be null).
+    ToolRegistry(CanvasView* canvas, ToolPanelHost* host, SelectedElementSet* selection, HWND notifyWindow);
+    ~ToolRegistry();
+    ToolRegistry(const ToolRegistry&) = delete;
+    ToolRegistry& operator=(const ToolRegistry&) = delete;
+
+    void SetCanvas(CanvasView* canvas) { m_canvas = canvas; }
+    void SetNotifyWindow(HWND window) { m_notifyWindow = window; }
+
+    // The current key; empty in the Select state.
+    const wchar_t* CurrentKey() const { return m_key; }
+    bool IsCurrentKey(const wchar_t* key) const;
+
+    // Chooses a tool: no key returns to the Select state; the current key again changes nothing;
+    // leaving the Bezier or poly-line tool finishes its open path first (notification 59).
+    void SelectToolByKey(const wchar_t* key);
+    // The Select state: empty key, mode Select.
+    void DeselectTool();
+    // The canvas's drawing mode; with useStrokePaint the canvas's brush takes the stroke colour.
+    void SetToolMode(CanvasMode mode, bool hideCentreGuide, bool useStrokePaint);
+    // Installs the edit tool an element made for itself (the canvas owns it from then on). A tool for
+    // an element of a hidden current layer is deleted and notification 46 sent; result false.
+    bool SelectElement(Tool* tool, bool addToSelection);
+    // Hands the tool to the canvas, where a tool for an element that already has one replaces it. The
+    // tool becomes current; its element is selected alone, or added to the selection.
+    void AttachTool(Tool* tool, bool addToSelection);
+    // Deletes every tool of the canvas (a project switch, an undo).
+    void ClearTools();
+    // Takes the tool off the canvas and deletes it.
+    void DeleteTool(Tool* tool);
+    // The canvas's current tool, else its widget.
+    Tool* ActiveTool() const;
+    // The canvas's element tools (linked through Tool::next), null without any.
+    Tool* ElementTools() const;
+
+    // How often SetToolMode ran (choosing a key again must not run it).
+    int ModeChanges() const { return m_modeChanges; }
+
+private:
+    void FinishPathTool();
+    void Notify(int code, WPARAM wparam);
+
+    CanvasView* m_canvas;
+    ToolPanelHost* m_host;
+    SelectedElementSet* m_selection;
+    HWND m_notifyWindow;
+    wchar_t m_key[260] = {};
+    int m_modeChanges = 0;
+};

@@ -1,0 +1,246 @@
+#include "document/project/Layer.h"
+#include "editor/canvas/CanvasView.h"
+#include "editor/selection/SelectedElementSet.h"
+#include "elements/ElementFrameTool.h"
+#include "elements/RectangleElement.h"
+#include "testsupport/GdiplusSession.h"
+#include "tools/ToolCommands.h"
+#include "tools/ToolPanelHost.h"
+#include "tools/ToolPreview.h"
+#include "tools/ToolProperties.h"
+#include "tools/ToolRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <string>
+
+namespace {
+
+const bool kGdiplusToolRegistry = RegisterGdiplusSession();
+
+struct RegistryFixture {
+    SelectedElementSet selection;
+    CanvasView canvas{&selection};
+    ToolPanelHost host{0, 0};
+    ToolRegistry registry{&canvas, &host, &selection, nullptr};
+};
+
+size_t CountCanvasTools(const ToolRegistry& registry)
+{
+    size_t count = 0;
+    for (Tool* tool = registry.ElementTools(); tool; tool = tool->next)
+        ++count;
+    return count;
+}
+
+} // namespace
+
+TEST(ToolCommands, EveryKeyHasItsCommandAndBack)
+{
+    const struct {
+        const wchar_t* key;
+        int command;
+    } cases[] = {{L"rectangle", 2289},  {L"rounded rectangle", 2287},
+                 {L"line", 2054},       {L"ellipse", 2063},
+                 {L"circle", 2111},     {L"polygon", 2064},
+                 {L"triangle", 2065},   {L"star", 2112},
+                 {L"bubble", 2113},     {L"pencil", 2067},
+                 {L"fill", 2043},       {L"knife", 2237},
+                 {L"rectselect", 2058}, {L"beziertool", 2073}};
+    for (const auto& row : cases) {
+        EXPECT_EQ(ToolCommandFromKey(row.key), row.command);
+        EXPECT_STREQ(ToolKeyFromCommand(row.command), row.key);
+        EXPECT_TRUE(IsToolCommand(row.command));
+    }
+    // Keys without a command of their own give the select command, which chooses no key.
+    EXPECT_EQ(ToolCommandFromKey(L"pan"), kCmdSelectTool);
+    EXPECT_EQ(ToolCommandFromKey(nullptr), kCmdSelectTool);
+    EXPECT_EQ(ToolCommandFromKey(L"Rectangle"), kCmdSelectTool);
+    EXPECT_EQ(ToolKeyFromCommand(kCmdSelectTool), nullptr);
+    EXPECT_TRUE(IsToolCommand(kCmdSelectTool));
+    EXPECT_FALSE(IsToolCommand(2005));
+}
+
+TEST(ToolRegistry, KeysSetModeSwatchesAndPanels)
+{
+    RegistryFixture f;
+    const struct {
+        const wchar_t* key;
+        CanvasMode mode;
+        bool fill;
+        bool stroke;
+    } cases[] = {
+            {L"rectangle", CanvasMode::Box, true, true},  {L"line", CanvasMode::Line, false, true},
+            {L"circle", CanvasMode::Circle, true, true},  {L"pencil", CanvasMode::Freehand, false, true},
+            {L"eraser", CanvasMode::Erase, false, false}, {L"rectselect", CanvasMode::Widget, false, false},
+            {L"text", CanvasMode::Text, false, true},     {L"eyedropper", CanvasMode::PickColour, false, true},
+    };
+    for (const auto& row : cases) {
+        f.registry.SelectToolByKey(row.key);
+        EXPECT_STREQ(f.registry.CurrentKey(), row.key);
+        EXPECT_EQ(f.canvas.DrawingMode(), row.mode);
+        EXPECT_EQ(f.host.FillSwatchOn(), row.fill);
+        EXPECT_EQ(f.host.StrokeSwatchOn(), row.stroke);
+        EXPECT_STREQ(f.host.ToolKey(), row.key);
+    }
+    EXPECT_TRUE(f.host.ShapePanelsPrepared());
+    EXPECT_TRUE(f.host.StrokePanelsPrepared());
+    // Stroke labels and stroke kinds follow the key.
+    f.registry.SelectToolByKey(L"text");
+    EXPECT_STREQ(f.host.StrokeLabel(), L"Font");
+    f.registry.SelectToolByKey(L"pathtext");
+    EXPECT_STREQ(f.host.StrokeLabel(), L"Outline");
+    EXPECT_TRUE(f.host.StrokePaintKindsAllowed() == false);
+    f.registry.SelectToolByKey(L"polygon");
+    EXPECT_TRUE(f.host.StrokePaintKindsAllowed());
+}
+
+TEST(ToolRegistry, SameKeyAgainChangesNothingFrameAndPanKeepTheMode)
+{
+    RegistryFixture f;
+    f.registry.SelectToolByKey(L"rectangle");
+    const int changes = f.registry.ModeChanges();
+    f.canvas.SetDrawingMode(CanvasMode::Line); // moved behind the registry's back
+    f.registry.SelectToolByKey(L"rectangle");
+    EXPECT_EQ(f.registry.ModeChanges(), changes);
+    EXPECT_EQ(f.canvas.DrawingMode(), CanvasMode::Line);
+
+    f.canvas.SetDrawingMode(CanvasMode::Box);
+    for (const wchar_t* key : {L"frame", L"pan"}) {
+        f.registry.SelectToolByKey(key);
+        EXPECT_STREQ(f.registry.CurrentKey(), key);
+        EXPECT_EQ(f.canvas.DrawingMode(), CanvasMode::Box);
+        EXPECT_FALSE(f.host.FillSwatchOn());
+        EXPECT_FALSE(f.host.StrokeSwatchOn());
+    }
+    EXPECT_EQ(f.registry.ModeChanges(), changes);
+
+    // No key: the Select state; again with nothing active does nothing.
+    f.registry.SelectToolByKey(nullptr);
+    EXPECT_STREQ(f.registry.CurrentKey(), L"");
+    EXPECT_EQ(f.canvas.DrawingMode(), CanvasMode::Select);
+    EXPECT_STREQ(f.host.ToolKey(), L"");
+    const int afterSelect = f.registry.ModeChanges();
+    f.registry.SelectToolByKey(L"");
+    EXPECT_EQ(f.registry.ModeChanges(), afterSelect);
+    // Keys outside the table are not stored.
+    f.registry.SelectToolByKey(L"nosuchtool");
+    EXPECT_STREQ(f.registry.CurrentKey(), L"");
+}
+
+TEST(ToolRegistry, SecondToolForAnElementReplacesTheFirst)
+{
+    RegistryFixture f;
+    RectangleProperties record;
+    record.SetBounds(0, 0, 10, 10);
+    Layer layer(L"Layer");
+    auto* elementA = new RectangleElement(record);
+    auto* elementB = new RectangleElement(record);
+    layer.AppendElement(elementA);
+    layer.AppendElement(elementB);
+    RectangleElement& a = *elementA;
+    RectangleElement& b = *elementB;
+    f.selection.SetLayers(&layer, &layer);
+    f.selection.SetLayerElements(&layer, layer.elements);
+
+    ASSERT_TRUE(f.registry.SelectElement(new ElementFrameTool(&a), false));
+    f.registry.AttachTool(new ElementFrameTool(&b), true);
+    ASSERT_EQ(CountCanvasTools(f.registry), 2u);
+    EXPECT_EQ(f.selection.CountSelected(), 2u);
+    Tool* second = new ElementFrameTool(&a);
+    f.registry.AttachTool(second, true);
+    ASSERT_EQ(CountCanvasTools(f.registry), 2u);
+    EXPECT_EQ(f.registry.ActiveTool(), second);
+    EXPECT_EQ(f.canvas.CurrentTool(), second);
+    EXPECT_EQ(f.selection.CountSelected(), 2u);
+    // Without adding, the new tool is current and the set holds its element alone.
+    Tool* only = new ElementFrameTool(&b);
+    f.registry.AttachTool(only, false);
+    ASSERT_EQ(CountCanvasTools(f.registry), 2u);
+    EXPECT_EQ(f.registry.ActiveTool(), only);
+    EXPECT_EQ(f.selection.CountSelected(), 1u);
+    EXPECT_TRUE(f.selection.IsSelected(&b));
+    // A tool for an element of a hidden current layer is refused.
+    layer.visible = false;
+    EXPECT_FALSE(f.registry.SelectElement(new ElementFrameTool(&a), false));
+    EXPECT_EQ(f.registry.ActiveTool(), only);
+    f.registry.ClearTools();
+}
+
+TEST(ToolPanelHost, EffectPanelsAndHintsWithoutPanels)
+{
+    ToolPanelHost host(0, 0);
+    // Missing panels cannot be shown; hiding is harmless.
+    EXPECT_FALSE(host.ShowDropShadowPanel(static_cast<const ShadowStyle*>(nullptr)));
+    EXPECT_FALSE(host.ShowOuterGlowPanel(static_cast<const GlowStyle*>(nullptr)));
+    EXPECT_FALSE(host.IsPanelShown(EffectPanelHost::DropShadow));
+    host.HideInnerGlowPanel();
+    EXPECT_EQ(host.LastChangedPanel(), -1);
+    // Panels by tool kind.
+    EXPECT_EQ(PanelForToolKind(2, true), ToolPanel::RoundedRectangle);
+    EXPECT_EQ(PanelForToolKind(8, false), ToolPanel::Pen);
+    EXPECT_EQ(PanelForToolKind(20, false), ToolPanel::None);
+    EXPECT_EQ(PanelForToolSettings(L"bubble"), ToolPanel::Pen);
+    EXPECT_EQ(PanelForToolSettings(L"rectangle"), ToolPanel::None);
+
+    std::wstring heard;
+    host.SetHintSink([](void* context, const wchar_t* text) { *static_cast<std::wstring*>(context) = text; }, &heard);
+    host.WarnInvisibleElement(true);
+    EXPECT_EQ(heard, L"Trying to create invisible element. Please adjust color opacity");
+    host.WarnInvisibleElement(false);
+    EXPECT_EQ(heard, L"Trying to create an empty shape element");
+}
+
+TEST(ToolProperties, RecordsOfTheKindsWithoutPanels)
+{
+    ToolPanelHost host(0, 0);
+    RectangleProperties current;
+    current.strokeWidth = 7;
+    GlowStyle glow;
+    current.SetFirst(&glow);
+    RectangleProperties out;
+    out.strokeWidth = 3;
+    // No colour panel and no rectangle panel: the kind's defaults.
+    BuildRectangleProperties(host, out, &current);
+    EXPECT_EQ(out.strokeWidth, 1.0f);
+    EXPECT_EQ(out.fill, nullptr);
+    EXPECT_EQ(out.stroke.alpha, 255);
+    // The last change in an effect panel: the hidden panels take the effects out.
+    host.SetLastChanged(kInnerGlowPanelId, -1);
+    out.SetFirst(&glow);
+    TakeGlowEffectsFromPanels(out, host);
+    EXPECT_EQ(out.first, nullptr);
+    // A line has no effects to take.
+    LineProperties line;
+    BuildLineProperties(host, line, nullptr);
+    EXPECT_EQ(line.strokeWidth, 1.0f);
+    PenProperties pen;
+    BuildPenProperties(host, pen, nullptr);
+    EXPECT_EQ(pen.width, 2.0f);
+}
+
+TEST(ToolRegistry, ShapeKeysGiveTheCanvasTheirPreview)
+{
+    RegistryFixture f;
+    const struct {
+        const wchar_t* key;
+        int kind;
+        size_t outlinePoints;
+    } cases[] = {{L"rectangle", DragPreview::Shape, 0}, {L"line", DragPreview::Line, 0},
+                 {L"ellipse", DragPreview::Shape, 64},  {L"polygon", DragPreview::Shape, 5},
+                 {L"triangle", DragPreview::Shape, 3},  {L"star", DragPreview::Shape, 11},
+                 {L"bubble", DragPreview::Shape, 9},    {L"pencil", DragPreview::None, 0}};
+    for (const auto& row : cases) {
+        const DragPreview preview = BuildToolPreview(row.key, f.host);
+        EXPECT_EQ(preview.kind, row.kind);
+        EXPECT_EQ(preview.outline.size(), row.outlinePoints);
+        f.registry.SelectToolByKey(row.key);
+        EXPECT_EQ(f.canvas.HasShapePreview(), row.kind != DragPreview::None);
+    }
+    // The default rectangle: a black stroke one unit wide and no fill.
+    const DragPreview box = BuildToolPreview(L"rectangle", f.host);
+    EXPECT_EQ(box.stroke.alpha, 255);
+    EXPECT_FLOAT_EQ(box.strokeWidth, 1.0f);
+    EXPECT_EQ(box.fill.alpha, 0);
+}
