@@ -7,6 +7,7 @@
 #include "document/strokes/EraseStroke.h"
 #include "foundation/markup/LXmlNode.h"
 #include "imaging/LImage.h"
+#include "targets/svgimport/SvgImportIndex.h"
 #include "targets/svgimport/SvgImportPaints.h"
 #include "targets/svgimport/SvgImportRequest.h"
 #include "targets/svgimport/SvgImportValues.h"
@@ -74,6 +75,8 @@ SvgImportRequest::~SvgImportRequest()
         delete element;
     }
     FreeMaskLinks(*this);
+    DeleteSvgImportIndex(index);
+    index = nullptr;
     while (elementStack)
         PopElementCopy(*this);
     while (SvgSymbolImage* entry = symbolImages) {
@@ -102,7 +105,13 @@ bool PushElementCopy(SvgImportRequest& request, const LXmlNode& element)
     auto* entry = new (std::nothrow) SvgElementCopy;
     if (!entry)
         return false;
-    entry->node.CopyFrom(element);
+    // Only the name and the id are ever asked of an entry: copying the content too would copy a
+    // layer group (or the whole document) once per level entered.
+    const wchar_t* id = element.GetAttribute(L"id", nullptr);
+    if ((element.name && !entry->node.SetName(element.name)) || (id && !entry->node.SetAttribute(L"id", id))) {
+        delete entry;
+        return false;
+    }
     entry->next = request.elementStack;
     request.elementStack = entry;
     return true;

@@ -17,7 +17,8 @@ constexpr uint32_t kSvgImportMaxEraseStrokes = 20000;
 // without a project or a layer.
 bool AddImportedElement(SvgImportRequest& request, Element* element);
 
-// Pushes a deep copy of the XML element; false when it cannot be had.
+// Pushes a copy of the XML element's name and id (all that the walk asks of it); false when it cannot
+// be had.
 bool PushElementCopy(SvgImportRequest& request, const LXmlNode& element);
 // Removes and destroys the newest copy.
 void PopElementCopy(SvgImportRequest& request);
