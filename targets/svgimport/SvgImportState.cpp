@@ -96,8 +96,34 @@ bool AddImportedElement(SvgImportRequest& request, Element* element)
         delete element;
         return false;
     }
-    project->AddElement(element, layer, false, false, nullptr);
+    if (!request.batching) {
+        project->AddElement(element, layer, false, false, nullptr);
+        return true;
+    }
+    element->SetUndoList(&project->history);
+    element->next = nullptr;
+    if (request.pendingTail)
+        request.pendingTail->next = element;
+    else
+        request.pendingHead = element;
+    request.pendingTail = element;
     return true;
+}
+
+void FlushImportedElements(SvgImportRequest& request)
+{
+    Element* head = request.pendingHead;
+    request.pendingHead = request.pendingTail = nullptr;
+    Project* project = request.project;
+    Layer* layer = project ? project->GetLastLayer() : nullptr;
+    if (!head || !layer)
+        return;
+    // The layer links the first element (walking to its end once); the rest stay chained behind it.
+    Element* rest = head->next;
+    layer->AppendElement(head);
+    head->next = rest;
+    project->InvalidateComposite();
+    project->history.RequestRecoveryCopy();
 }
 
 bool PushElementCopy(SvgImportRequest& request, const LXmlNode& element)

@@ -13,9 +13,12 @@ struct SvgImportRequest;
 // Erase strokes one import adds at most; a mask named by many elements cannot multiply past it.
 constexpr uint32_t kSvgImportMaxEraseStrokes = 20000;
 
-// Adds the element to the project's last layer without an undo record; false (the element deleted)
-// without a project or a layer.
+// Adds the element to the project's last layer without an undo record (while the request is batching,
+// to its pending chain, which FlushImportedElements joins to the last layer); false (the element
+// deleted) without a project or a layer.
 bool AddImportedElement(SvgImportRequest& request, Element* element);
+// Joins the pending chain to the end of the last layer in one step.
+void FlushImportedElements(SvgImportRequest& request);
 
 // Pushes a copy of the XML element's name and id (all that the walk asks of it); false when it cannot
 // be had.

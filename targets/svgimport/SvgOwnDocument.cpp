@@ -198,6 +198,9 @@ int ImportOwnSvgDocument(SvgImportRequest& request, const LXmlNode& root)
         request.index = NewSvgImportIndex();
     if (!PushElementCopy(request, root))
         return 2;
+    // Elements are chained and joined to their layer once per layer: adding them one by one walks the
+    // layer every time.
+    request.batching = 1;
     bool firstLayer = true;
     for (const LXmlNode* child = root.firstChild; child; child = child->next) {
         if (!child->name)
@@ -218,10 +221,13 @@ int ImportOwnSvgDocument(SvgImportRequest& request, const LXmlNode& root)
                 project->RenameLayer(project->layers, layerName, false);
             firstLayer = false;
         } else if (project) {
+            FlushImportedElements(request);
             project->AddLayer(new (std::nothrow) Layer(layerName), false, nullptr, false);
         }
         ImportEnteredGroup(request, *child);
     }
+    FlushImportedElements(request);
+    request.batching = 0;
     PopElementCopy(request);
     FreeMaskLinks(request);
     return 0;
