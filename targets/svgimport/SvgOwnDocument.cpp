@@ -94,10 +94,11 @@ void FinishTextBox(SvgImportRequest& request, const LXmlNode& group, TextBox& bo
     AddConvertedElement(request, &group, none, element);
 }
 
-// A crayon is written as two stamp groups over one path; the second is the same stroke.
+// A crayon is written as two stamp groups over one path (only its symbol between them); the second is
+// the same stroke.
 bool IsSecondCrayonGroup(const LXmlNode& child, const LXmlNode* previous)
 {
-    if (!previous || !IsStampKind(child, L"crayon") || !IsStampKind(*previous, L"crayon"))
+    if (!previous || !IsStampKind(child, L"crayon"))
         return false;
     const wchar_t* path = child.GetAttribute(L"qib:path", nullptr);
     const wchar_t* before = previous->GetAttribute(L"qib:path", nullptr);
@@ -169,7 +170,7 @@ void ImportSvgChildren(SvgImportRequest& request, const LXmlNode& group, const L
 {
     PixelRun run;
     TextBox box;
-    const LXmlNode* previous = nullptr;
+    const LXmlNode* crayon = nullptr; // the last crayon group, while only symbols follow it
     for (const LXmlNode* child = first ? first : group.firstChild; child; child = child->next) {
         if (!child->name)
             continue;
@@ -184,9 +185,12 @@ void ImportSvgChildren(SvgImportRequest& request, const LXmlNode& group, const L
         if (run.open && (!hasCellId || cellId != run.id))
             FlushPixelArt(request, run.cells);
         run.open = false;
-        if (!IsSecondCrayonGroup(*child, previous))
+        if (!IsSecondCrayonGroup(*child, crayon))
             ImportChild(request, group, *child, run, box);
-        previous = child;
+        if (IsStampKind(*child, L"crayon"))
+            crayon = child;
+        else if (!HasElementName(*child, L"symbol"))
+            crayon = nullptr;
     }
     FlushPixelArt(request, run.cells);
     FinishTextBox(request, group, box);

@@ -16,7 +16,8 @@ bool ImportSvgPath(SvgImportRequest& request, const LXmlNode& element, const LXm
 bool ImportSvgRect(SvgImportRequest& request, const LXmlNode& element, const LXmlNode* group);
 // Inside a mask, an erase dot as wide as the ellipse.
 bool ImportSvgEllipse(SvgImportRequest& request, const LXmlNode& element, const LXmlNode* group);
-// Three points with a right angle (within a degree) make a triangle, others a polygon of as many sides.
+// Three points with a right angle (within a degree) make a triangle whose kind is the corner where the
+// right angle sits; others a polygon of as many sides.
 bool ImportSvgPolygon(SvgImportRequest& request, const LXmlNode& element, const LXmlNode* group);
 bool ImportSvgLine(SvgImportRequest& request, const LXmlNode& element, const LXmlNode* group);
 // An image outside a symbol: embedded PNG or a plain file name beside the SVG file.

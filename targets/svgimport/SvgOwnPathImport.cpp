@@ -346,6 +346,13 @@ bool ImportSvgPath(SvgImportRequest& request, const LXmlNode& element, const LXm
         return false;
     if (inMask)
         return AddEraseStrokeFromPath(request, element, path.release(), -1.0f);
+    // A stroke drawn in its own frame carries the frame's place as "translate" of its transform.
+    LPointF shift{0, 0}, scale{1, 1};
+    float rotation = 0.0f;
+    if (ReadTransform(element, shift, scale, rotation) && (shift.x != 0.0f || shift.y != 0.0f)) {
+        for (PathPoint* anchor = path->First(); anchor; anchor = anchor->Next())
+            anchor->Offset(shift.x, shift.y);
+    }
     PathStyle style;
     ReadPathStyle(request, element, group, style);
     return AddConvertedElement(request, group, element, MakeStroke(request, element, group, style, path));

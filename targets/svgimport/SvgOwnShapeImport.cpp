@@ -131,14 +131,37 @@ double AngleAt(LPointF a, LPointF b, LPointF c)
     return std::acos(cosine) * 180.0 / 3.14159265358979323846;
 }
 
-bool HasRightAngle(const std::vector<LPointF>& p)
+// The point whose angle lies within a degree of a right angle (the closest one); -1 when none does.
+int RightAngleCorner(const std::vector<LPointF>& p)
 {
     const double angles[3] = {AngleAt(p[2], p[0], p[1]), AngleAt(p[0], p[1], p[2]), AngleAt(p[1], p[2], p[0])};
-    for (double angle : angles) {
-        if (std::fabs(angle - 90.0) <= 1.0)
-            return true;
+    int found = -1;
+    double nearest = 1.0;
+    for (int i = 0; i < 3; ++i) {
+        const double off = std::fabs(angles[i] - 90.0);
+        if (off <= nearest) {
+            nearest = off;
+            found = i;
+        }
     }
-    return false;
+    return found;
+}
+
+// The triangle kind by where its right angle sits in the points' box: left or right, top or bottom.
+int32_t TriangleCorner(const std::vector<LPointF>& p, int right)
+{
+    float left = p[0].x, top = p[0].y, rightEdge = p[0].x, bottom = p[0].y;
+    for (const LPointF& point : p) {
+        left = std::fmin(left, point.x);
+        top = std::fmin(top, point.y);
+        rightEdge = std::fmax(rightEdge, point.x);
+        bottom = std::fmax(bottom, point.y);
+    }
+    const bool onLeft = p[right].x < (left + rightEdge) / 2;
+    const bool onBottom = p[right].y > (top + bottom) / 2;
+    if (onBottom)
+        return onLeft ? kTriangleBottomLeft : kTriangleBottomRight;
+    return onLeft ? kTriangleTopLeft : kTriangleTopRight;
 }
 
 } // namespace
@@ -211,14 +234,11 @@ bool ImportSvgPolygon(SvgImportRequest& request, const LXmlNode& element, const 
     ShapeStyle style;
     ReadShapeStyle(request, element, group, style);
     const LRectF box = Moved(bounds, style.translation);
-    if (points.size() == 3 && HasRightAngle(points)) {
+    const int right = points.size() == 3 ? RightAngleCorner(points) : -1;
+    if (right >= 0) {
         TriangleProperties record;
         record.SetBounds(box.left, box.top, box.right, box.bottom);
-        const LPointF a = points[1], b = points[2];
-        if (b.x > a.x)
-            record.corner = b.y > a.y ? 2 : 0;
-        else
-            record.corner = b.y > a.y ? 3 : 1;
+        record.corner = TriangleCorner(points, right);
         ApplyShapeStyle(record, style);
         record.SetRotation(style.rotation);
         ReadShapeEffects(element, record);

@@ -252,7 +252,7 @@ TEST_F(SvgOwnImport, ShapesEffectCopiesTrianglesAndPolygons)
 
     ASSERT_EQ(elements[1]->GetTypeId(), ElementTypeId::Triangle);
     const TriangleProperties triangle = RecordOf<TriangleProperties>(elements[1]);
-    EXPECT_EQ(triangle.corner, 3); // the third point left of and below the second
+    EXPECT_EQ(triangle.corner, kTriangleTopLeft); // the right angle at the top-left point
     EXPECT_EQ(triangle.stroke.alpha, 4);
     ASSERT_EQ(elements[2]->GetTypeId(), ElementTypeId::Polygon);
     EXPECT_EQ(RecordOf<PolygonProperties>(elements[2]).sides, 3);
