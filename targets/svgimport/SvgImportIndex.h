@@ -2,8 +2,10 @@
 // What the walk of the program's own SVG looks up again and again: the ids of each group's children
 // (indexed once per group, as a group may hold thousands of elements naming definitions beside them)
 // and the paints of pattern definitions (decoded once per definition however many elements use it).
+class Element;
 class LXmlNode;
 class PaintValue;
+struct EraseStroke;
 struct SvgImportIndex;
 
 // A new empty index (null when memory runs out); freed with DeleteSvgImportIndex.
@@ -19,3 +21,8 @@ const LXmlNode* FindIndexedChildById(SvgImportIndex& index, const LXmlNode& grou
 bool FindCachedPattern(const SvgImportIndex& index, const LXmlNode& definition, const PaintValue*& paint);
 // Keeps a copy of the paint (null for a failed decoding) for the definition.
 void CachePattern(SvgImportIndex& index, const LXmlNode& definition, const PaintValue* paint);
+
+// Keeps a copy of the stroke for the element (false when it cannot be had); ApplyQueuedEraseStrokes
+// hands each element its strokes in one change, in the order they were queued.
+bool QueueEraseStroke(SvgImportIndex& index, Element* element, const EraseStroke& stroke);
+void ApplyQueuedEraseStrokes(SvgImportIndex& index);

@@ -236,7 +236,11 @@ bool AddEraseStrokeFromPath(SvgImportRequest& request, const LXmlNode& element, 
             continue;
         if (request.eraseStrokesAdded >= kSvgImportMaxEraseStrokes)
             break;
-        link->element->AddEraseStroke(stroke, false, nullptr);
+        // The walk hands an element all its strokes at the end: one at a time copies its record each time.
+        if (request.index)
+            QueueEraseStroke(*request.index, link->element, stroke);
+        else
+            link->element->AddEraseStroke(stroke, false, nullptr);
         ++request.eraseStrokesAdded;
         added = true;
     }

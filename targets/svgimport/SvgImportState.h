@@ -44,6 +44,8 @@ LImage* TakeSymbolImage(SvgImportRequest& request, const wchar_t* id);
 // becomes an erase stroke of every element linked to the mask's id, in the background colour. The width
 // is widthOverride unless it is -1, else "stroke-width"; "fill-rule" makes it an area stroke, and an
 // opaque white fill beside it a clearing one; "matrix(a,b,c,d,e,f)" of "transform" is its transform.
-// False when the mask has no id, no element names it, or the import's cap on erase strokes is reached.
+// While the request has an index (the walk of the program's own SVG) the strokes wait there until the
+// walk ends. False when the mask has no id, no element names it, or the import's cap on erase strokes
+// is reached.
 bool AddEraseStrokeFromPath(SvgImportRequest& request, const LXmlNode& element, EditablePath* path,
                             float widthOverride);

@@ -230,6 +230,8 @@ int ImportOwnSvgDocument(SvgImportRequest& request, const LXmlNode& root)
         }
         ImportEnteredGroup(request, *child);
     }
+    if (request.index)
+        ApplyQueuedEraseStrokes(*request.index);
     FlushImportedElements(request);
     request.batching = 0;
     PopElementCopy(request);
