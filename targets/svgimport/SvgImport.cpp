@@ -66,8 +66,7 @@ int ReadSvgDocument(SvgReader& reader, SvgReadState& state, LTaskContext& task)
 
 // A side the root of an own file declares: its leading whole number (800px reads 800). Fails with the
 // size message above the largest size, silently for a value that is not a positive finite number.
-int ReadOwnSide(SvgImportRequest& request, const LXmlNode& root, const wchar_t* name, LTaskContext& task,
-                int32_t& side)
+int ReadOwnSide(SvgImportRequest& request, const LXmlNode& root, const wchar_t* name, LTaskContext& task, int32_t& side)
 {
     const wchar_t* value = root.GetAttribute(name, L"");
     const double declared = std::wcstod(value, nullptr);

@@ -105,8 +105,7 @@ bool IsSecondCrayonGroup(const LXmlNode& child, const LXmlNode* previous)
     return path && before && std::wcscmp(path, before) == 0;
 }
 
-void ImportChild(SvgImportRequest& request, const LXmlNode& group, const LXmlNode& child, PixelRun& run,
-                 TextBox& box)
+void ImportChild(SvgImportRequest& request, const LXmlNode& group, const LXmlNode& child, PixelRun& run, TextBox& box)
 {
     const wchar_t* name = child.name;
     const bool isGroup = std::wcscmp(name, L"g") == 0;

@@ -44,8 +44,7 @@ struct ShapeStyle {
     float rotation = 0.0f;
 };
 
-void ReadShapeStyle(const SvgImportRequest& request, const LXmlNode& element, const LXmlNode* group,
-                    ShapeStyle& style)
+void ReadShapeStyle(const SvgImportRequest& request, const LXmlNode& element, const LXmlNode* group, ShapeStyle& style)
 {
     LColor colour{0, 0};
     bool hasStroke = ParseRgbColour(element, L"qib:colorstroke", colour) || ParseRgbColour(element, L"stroke", colour);

@@ -33,8 +33,7 @@ bool HasElementName(const LXmlNode& element, const wchar_t* name)
     return element.name && std::wcscmp(element.name, name) == 0;
 }
 
-bool AddConvertedElement(SvgImportRequest& request, const LXmlNode* group, const LXmlNode& element,
-                         Element* newElement)
+bool AddConvertedElement(SvgImportRequest& request, const LXmlNode* group, const LXmlNode& element, Element* newElement)
 {
     // Linked only once added: a link to an element that was deleted would be written through later.
     if (!AddImportedElement(request, newElement))

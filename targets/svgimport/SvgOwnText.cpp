@@ -40,8 +40,7 @@ int32_t RoundHalfAway(float value)
 
 } // namespace
 
-void BeginSvgTextBox(const LXmlNode& group, const LXmlNode& firstText, RichTextProperties& record, float& tx,
-                     float& ty)
+void BeginSvgTextBox(const LXmlNode& group, const LXmlNode& firstText, RichTextProperties& record, float& tx, float& ty)
 {
     LRectF box{0, 0, 0, 0};
     if (!ReadBoxAttribute(group, box)) {
@@ -158,9 +157,8 @@ void FlushPixelArt(SvgImportRequest& request, std::vector<PixelCell>& cells)
     if (cells.empty())
         return;
     // Row by row, left to right; the first cell written at a place is the one kept.
-    std::stable_sort(cells.begin(), cells.end(), [](const PixelCell& a, const PixelCell& b) {
-        return a.y != b.y ? a.y < b.y : a.x < b.x;
-    });
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const PixelCell& a, const PixelCell& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     PixelCell* head = nullptr;
     PixelCell** tail = &head;
     const PixelCell* previous = nullptr;

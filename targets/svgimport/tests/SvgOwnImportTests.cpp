@@ -39,7 +39,8 @@ namespace {
 const bool kImageCodecsSvgOwnImport = RegisterImageCodecsSession();
 
 // A tiny opaque red PNG (2 x 2), Base64.
-const char kRedPng[] = "iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEUlEQVR4nGP4z8DwH4QZYAwAR8oH+WdZbrcAAAAASUVORK5CYII=";
+const char kRedPng[] =
+        "iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEUlEQVR4nGP4z8DwH4QZYAwAR8oH+WdZbrcAAAAASUVORK5CYII=";
 
 std::string Narrow(const wchar_t* text)
 {
@@ -144,9 +145,9 @@ TEST_F(SvgOwnImport, StrokeKindsTakeWidthColourOpacityAndTheirGlows)
     const auto elements = ImportBody(
             "<g class=\"L\"><g stroke=\"rgba(10,20,30,255)\" qib:stampwidth=\"7.000000\" qib:path-opacity=\"128\" "
             "qib:stamp=\"brush\" " +
-            std::string(kTwoSegments) + glows + "/><g stroke=\"rgb(10,20,30)\" stroke-width=\"3\" qib:stamp=\"marker\" " +
-            kTwoSegments + glows + "/><g stroke=\"rgb(1,1,1)\" qib:stamp=\"pencil\" qib:stampwidth=\"2\" " +
-            kTwoSegments + "/></g>");
+            std::string(kTwoSegments) + glows +
+            "/><g stroke=\"rgb(10,20,30)\" stroke-width=\"3\" qib:stamp=\"marker\" " + kTwoSegments + glows +
+            "/><g stroke=\"rgb(1,1,1)\" qib:stamp=\"pencil\" qib:stampwidth=\"2\" " + kTwoSegments + "/></g>");
     ASSERT_EQ(elements.size(), 3u);
     ASSERT_EQ(elements[0]->GetTypeId(), ElementTypeId::BrushStroke);
     const BrushProperties brush = RecordOf<BrushProperties>(elements[0]);
@@ -186,10 +187,12 @@ TEST_F(SvgOwnImport, PensAndFilledPathsByStrokeAndFill)
             kTwoSegments +
             "/>"
             // No stroke, no pen fill, a fill and three anchors: a filled path; two anchors: dropped.
-            "<path fill=\"rgb(0,128,0)\" qib:stamp=\"simplepath\" " + kTwoSegments +
+            "<path fill=\"rgb(0,128,0)\" qib:stamp=\"simplepath\" " +
+            kTwoSegments +
             "/><path fill=\"rgb(0,128,0)\" qib:stamp=\"simplepath\" qib:path=\"0,0,1,1,2,2 3,3,\"/>"
             // A plain path without pen fill or pen kind is not one of ours.
-            "<path stroke=\"rgb(0,0,0)\" " + kTwoSegments + "/>");
+            "<path stroke=\"rgb(0,0,0)\" " +
+            kTwoSegments + "/>");
     ASSERT_EQ(elements.size(), 3u);
     ASSERT_EQ(elements[0]->GetTypeId(), ElementTypeId::PenStroke);
     const PenProperties fillOnly = RecordOf<PenProperties>(elements[0]);
@@ -418,12 +421,9 @@ TEST_F(SvgOwnImport, OwnSizesAreCheckedLikeOtherFiles)
         bool message;
     };
     const Case cases[] = {
-            {"width=\"12000\" height=\"100\"", 2, true},
-            {"width=\"1e40\" height=\"100\"", 2, true},
-            {"width=\"100\" height=\"0\"", 2, false},
-            {"width=\"-5\" height=\"100\"", 2, false},
-            {"width=\"NaN\" height=\"100\"", 2, false},
-            {"width=\"10000px\" height=\"10000\"", 0, false},
+            {"width=\"12000\" height=\"100\"", 2, true}, {"width=\"1e40\" height=\"100\"", 2, true},
+            {"width=\"100\" height=\"0\"", 2, false},    {"width=\"-5\" height=\"100\"", 2, false},
+            {"width=\"NaN\" height=\"100\"", 2, false},  {"width=\"10000px\" height=\"10000\"", 0, false},
     };
     for (const Case& c : cases) {
         request.errorShown = 0;
@@ -438,7 +438,9 @@ TEST_F(SvgOwnImport, HostileOwnDocumentsEndQuicklyAndOpenNothingOutside)
     // Pictures that the relative and absolute names would reach if they were followed; the document
     // lives in a folder below them.
     LBuffer bytes;
-    ASSERT_TRUE(DecodeBase64Text(bytes, L"iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEUlEQVR4nGP4z8DwH4QZYAwAR8oH+WdZbrcAAAAASUVORK5CYII="));
+    ASSERT_TRUE(DecodeBase64Text(
+            bytes,
+            L"iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEUlEQVR4nGP4z8DwH4QZYAwAR8oH+WdZbrcAAAAASUVORK5CYII="));
     const std::string png(reinterpret_cast<const char*>(bytes.data), bytes.size);
     WriteScratchFile(L"x.png", png);
     ASSERT_TRUE(CreateDirectoryW(PathOf(L"sub").c_str(), nullptr));
