@@ -30,12 +30,15 @@
 #include "elements/RectangleElement.h"
 #include "elements/ShapeElementKinds.h"
 #include "setup/ComponentLookupHook.h"
+#include "targets/svgimport/SvgImportRequest.h"
+#include "targets/svgimport/SvgOwnDocument.h"
 #include "foundation/files/FolderTree.h"
 #include "foundation/fonts/TrueTypeFont.h"
 #include "foundation/files/LFile.h"
 #include "foundation/files/TempNames.h"
 #include "foundation/files/TextLines.h"
 #include "foundation/markup/LJsonTree.h"
+#include "document/project/Project.h"
 #include "foundation/memory/LBuffer.h"
 #include "foundation/markup/LJsonValue.h"
 #include "foundation/markup/LXmlNode.h"
@@ -531,6 +534,29 @@ void ReadSvgDocument(const ReaderInput& input)
     stream->Release();
 }
 
+// The walk of the program's own SVG over a document from memory, whatever its namespace: layers,
+// elements, masks, symbols, text boxes and pixel cells rebuilt into a project of the root's size.
+void ReadOwnSvgDocument(const ReaderInput& input)
+{
+    StartGdiplusOnce();
+    LXmlNode document;
+    wchar_t error[260] = {};
+    if (!document.ParseUtf8(input.text, error))
+        return;
+    const LXmlNode* root = FindSvgRoot(document);
+    if (!root)
+        return;
+    const long width = std::wcstol(root->GetAttribute(L"width", L""), nullptr, 10);
+    const long height = std::wcstol(root->GetAttribute(L"height", L""), nullptr, 10);
+    Project project(L"Untitled");
+    SvgImportRequest request;
+    request.project = &project;
+    request.canvasWidth = width > 0 && width <= 10000 ? static_cast<int32_t>(width) : 100;
+    request.canvasHeight = height > 0 && height <= 10000 ? static_cast<int32_t>(height) : 100;
+    project.Resize(request.canvasWidth, request.canvasHeight, 72, false);
+    ImportOwnSvgDocument(request, *root);
+}
+
 // A HEIF file read by the program itself: the boxes into tiles, then, when the components are
 // registered in the prefix, the tiles decoded and composed. Pictures larger than the run's default
 // memory bound (64 MB of 32-bit pixels) are only parsed.
@@ -710,6 +736,7 @@ const MutationReader kMutationReaders[] = {
         {"xml-file", "xml-file", InputForm::File, ReadXmlFile, 0},
         {"svg-path", "svg-path", InputForm::WideText, ReadSvgPath, 0},
         {"svg", "svg", InputForm::Bytes, ReadSvgDocument, 0},
+        {"svg-import", "svg-import", InputForm::Utf8Text, ReadOwnSvgDocument, 0},
         {"json", "json", InputForm::Utf8Text, ReadJson, 0},
         {"json-utf8", "json", InputForm::Utf8Text, ReadJsonUtf8, 0},
         {"json-tree-path", "json-tree-path", InputForm::Utf8Text, ReadJsonTreePath, 0},

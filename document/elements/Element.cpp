@@ -55,6 +55,15 @@ EditablePath* Element::ConvertToPath(int32_t, int32_t, float*, uint32_t*) const
 void Element::AddEraseStroke(const EraseStroke&, bool, UndoActionGroup*)
 {}
 
+void Element::AddEraseStrokes(const EraseStroke* const* strokes, uint32_t count, bool addUndo,
+                              UndoActionGroup* container)
+{
+    for (uint32_t i = 0; strokes && i < count; ++i) {
+        if (strokes[i])
+            AddEraseStroke(*strokes[i], addUndo, container);
+    }
+}
+
 bool Element::HasEraseStrokes() const
 {
     return false;

@@ -81,6 +81,10 @@ public:
     virtual EditablePath* ConvertToPath(int32_t canvasWidth, int32_t canvasHeight, float* strokeWidth,
                                         uint32_t* strokeColour) const;
     virtual void AddEraseStroke(const EraseStroke& stroke, bool addUndo, UndoActionGroup* container);
+    // Adds the strokes in order, as that many AddEraseStroke calls would (the base makes them); the
+    // kinds that keep a record change it once, so many strokes cost no more than copying them.
+    virtual void AddEraseStrokes(const EraseStroke* const* strokes, uint32_t count, bool addUndo,
+                                 UndoActionGroup* container);
     virtual bool HasEraseStrokes() const;
     // The project's background picture (a rectangle with the background flag); false in the base.
     virtual bool IsCanvasBackground() const;

@@ -66,6 +66,19 @@ public:
         SetProperties(copy, addUndo, container);
     }
 
+    void AddEraseStrokes(const EraseStroke* const* strokes, uint32_t count, bool addUndo,
+                         UndoActionGroup* container) override
+    {
+        if (!strokes || count == 0)
+            return;
+        P copy = GetProperties();
+        for (uint32_t i = 0; i < count; ++i) {
+            if (strokes[i])
+                static_cast<EraseMaskList&>(copy).AddStroke(*strokes[i]);
+        }
+        SetProperties(copy, addUndo, container);
+    }
+
     bool HasEraseStrokes() const override
     {
         Guard guard(m_lock);

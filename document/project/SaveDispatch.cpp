@@ -578,8 +578,10 @@ bool SaveAsRasterImage(SaveRequest& request, LTaskContext* progress)
 
 // Draws the project's background and elements into an export target, then writes its file where the free
 // space allows; every failure shows the format's message. The request holds the document and project.
+// With eraseMasks the elements draw through Element::Draw, which adds their erase strokes after the
+// vector form (the SVG dialect keeps them as masks); else the vector form alone.
 static bool SaveThroughExportTarget(SaveRequest& request, LTaskContext* progress, DrawTarget* target,
-                                    const wchar_t* failureMessage)
+                                    const wchar_t* failureMessage, bool eraseMasks = false)
 {
     if (!target) {
         ShowSaveFailed(failureMessage);
@@ -590,7 +592,7 @@ static bool SaveThroughExportTarget(SaveRequest& request, LTaskContext* progress
     target->DrawBackground(&status, document->currentProject->background);
     int result = 0;
     ClearElementNotDrawn();
-    document->RenderProject(&result, progress, target, nullptr, false, false);
+    document->RenderProject(&result, progress, target, nullptr, false, eraseMasks);
     if (result == kTaskFailed) {
         ShowDrawingFailed(failureMessage);
         return false;
@@ -646,7 +648,7 @@ bool SaveAsSvg(SaveRequest& request, LTaskContext* progress)
                                                 L"Save as Image", L"Save as Paths") == 1;
     }
     std::unique_ptr<DrawTarget> target(CreateSvgTarget(project.width, project.height, embed, tracedAsImages));
-    return SaveThroughExportTarget(request, progress, target.get(), kSvgSaveFailed);
+    return SaveThroughExportTarget(request, progress, target.get(), kSvgSaveFailed, true);
 }
 
 bool SaveAsPdf(SaveRequest& request, LTaskContext* progress)

@@ -61,4 +61,10 @@ public:
     // Paints the stroke into the picture with transparent colour instead of keeping it: the picture
     // changes through ApplyPropertiesWithUndo, so undo brings the earlier picture back.
     void AddEraseStroke(const EraseStroke& stroke, bool addUndo, UndoActionGroup* container) override;
+    // One by one through AddEraseStroke: each stroke is painted into the picture.
+    void AddEraseStrokes(const EraseStroke* const* strokes, uint32_t count, bool addUndo,
+                         UndoActionGroup* container) override
+    {
+        Element::AddEraseStrokes(strokes, count, addUndo, container);
+    }
 };

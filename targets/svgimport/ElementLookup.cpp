@@ -20,6 +20,11 @@ P FindFirstMatchingElementRecord(const Layer* layer, const ElementPredicate& pre
 
 } // namespace
 
+ImageProperties FindFirstMatchingImageProperties(const Layer* layer, const ElementPredicate& predicate)
+{
+    return FindFirstMatchingElementRecord<ImageProperties>(layer, predicate);
+}
+
 RectangleProperties FindFirstMatchingRectangleProperties(const Layer* layer, const ElementPredicate& predicate)
 {
     return FindFirstMatchingElementRecord<RectangleProperties>(layer, predicate);

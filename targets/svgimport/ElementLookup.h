@@ -5,6 +5,7 @@
 #include "elements/PolygonProperties.h"
 #include "elements/RectangleProperties.h"
 #include "elements/TriangleElement.h"
+#include "elements/images/ImageProperties.h"
 #include "text/elements/CurvedTextProperties.h"
 
 class Element;
@@ -23,6 +24,8 @@ protected:
 // Each walks the layer's elements from the backmost and answers a copy (taken under the element's
 // lock) of the record of the first accepted element; without one, a record of the kind's defaults.
 // A null layer counts as empty.
+// The image record's copy carries no picture (ImageProperties copies never do).
+ImageProperties FindFirstMatchingImageProperties(const Layer* layer, const ElementPredicate& predicate);
 RectangleProperties FindFirstMatchingRectangleProperties(const Layer* layer, const ElementPredicate& predicate);
 EllipseProperties FindFirstMatchingEllipseProperties(const Layer* layer, const ElementPredicate& predicate);
 PolygonProperties FindFirstMatchingPolygonProperties(const Layer* layer, const ElementPredicate& predicate);

@@ -7,6 +7,7 @@
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/LProgressRange.h"
 #include "targets/svgimport/SvgImportRequest.h"
+#include "targets/svgimport/SvgOwnDocument.h"
 #include "targets/svgimport/SvgShapeImport.h"
 
 #include <cmath>
@@ -32,9 +33,9 @@ bool DeclaredSide(const LXmlNode& root, const wchar_t* name, double& side)
     return false;
 }
 
-// Reads the file as OpenSvgFile does, keeping the parsed document for the size check: the XML under
-// the first fifth of the task's range, the walk under the rest. 0, 1 or 2.
-int ReadSvgDocument(const wchar_t* path, SvgReader& reader, SvgReadState& state, LTaskContext& task)
+// Opens the file and parses its XML into the reader under the first fifth of the task's range, as
+// OpenSvgFile does; the document is parsed once, for the own walk or the reader alike. 0, 1 or 2.
+int LoadSvgXml(const wchar_t* path, SvgReader& reader, LTaskContext& task)
 {
     LFile file;
     if (!path || !file.OpenReadWithRetry(path, 3000))
@@ -46,20 +47,56 @@ int ReadSvgDocument(const wchar_t* path, SvgReader& reader, SvgReadState& state,
     }
     if (last)
         reader.folder.AssignMid(path, 0, static_cast<int>(last - path + 1));
-    int code = 0;
-    {
-        LProgressRange range(&task, 0.0, 0.2);
-        reader.task = &range;
-        code = reader.LoadXmlFromFile(file);
-        reader.task = nullptr;
-    }
-    if (code != 0)
-        return code;
-    LProgressRange range(&task, 0.2, 0.8);
+    LProgressRange range(&task, 0.0, 0.2);
     reader.task = &range;
-    code = reader.ReadDocument(&state);
+    const int code = reader.LoadXmlFromFile(file);
     reader.task = nullptr;
     return code;
+}
+
+// The walk of the parsed document under the rest of the task's range.
+int ReadSvgDocument(SvgReader& reader, SvgReadState& state, LTaskContext& task)
+{
+    LProgressRange range(&task, 0.2, 0.8);
+    reader.task = &range;
+    const int code = reader.ReadDocument(&state);
+    reader.task = nullptr;
+    return code;
+}
+
+// A side the root of an own file declares: its leading whole number (800px reads 800). Fails with the
+// size message above the largest size, silently for a value that is not a positive finite number.
+int ReadOwnSide(SvgImportRequest& request, const LXmlNode& root, const wchar_t* name, LTaskContext& task, int32_t& side)
+{
+    const wchar_t* value = root.GetAttribute(name, L"");
+    const double declared = std::wcstod(value, nullptr);
+    if (std::isfinite(declared) && declared > kSvgImportMaxDimension) {
+        task.ReportErrorF(L"Project dimension is too large. Maximum width and height is %d pixels.",
+                          kSvgImportMaxDimension);
+        request.errorShown = 1;
+        return 2;
+    }
+    if (!std::isfinite(declared))
+        return 2;
+    const long whole = std::wcstol(value, nullptr, 10);
+    if (whole <= 0 || whole > kSvgImportMaxDimension)
+        return 2;
+    side = static_cast<int32_t>(whole);
+    return 0;
+}
+
+int ImportOwnSvgFile(SvgImportRequest& request, const LXmlNode& root, LTaskContext& task)
+{
+    int32_t width = 0, height = 0;
+    int code = ReadOwnSide(request, root, L"width", task, width);
+    if (code == 0)
+        code = ReadOwnSide(request, root, L"height", task, height);
+    if (code != 0)
+        return code;
+    request.canvasWidth = width;
+    request.canvasHeight = height;
+    request.project->Resize(width, height, 72, false);
+    return ImportOwnSvgDocument(request, root);
 }
 
 int ImportGeneralSvgFile(SvgImportRequest& request, LTaskContext& task)
@@ -69,7 +106,13 @@ int ImportGeneralSvgFile(SvgImportRequest& request, LTaskContext& task)
     int code = 0;
     {
         LProgressRange reading(&task, 0.0, 0.5);
-        code = ReadSvgDocument(request.path.Text(), reader, state, reading);
+        code = LoadSvgXml(request.path.Text(), reader, reading);
+        if (code == 0) {
+            const LXmlNode* root = FindSvgRoot(reader.root);
+            if (root && IsOwnSvgRoot(*root))
+                return ImportOwnSvgFile(request, *root, task);
+            code = ReadSvgDocument(reader, state, reading);
+        }
     }
     task.SetProgress(0.5);
     if (task.IsStopRequested())

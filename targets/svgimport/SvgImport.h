@@ -1,6 +1,7 @@
 #pragma once
-// The entry of SVG import: a general SVG file read by the SVG reader and its shapes made elements of
-// the request's project, on the caller's thread inside the caller's progress.
+// The entry of SVG import: the program's own SVG rebuilt as layers and elements, any other SVG file read
+// by the SVG reader and its shapes made elements of the request's project, on the caller's thread inside
+// the caller's progress.
 class LTaskContext;
 struct SvgImportRequest;
 
@@ -8,10 +9,12 @@ struct SvgImportRequest;
 constexpr int kSvgImportMaxDimension = 10000;
 
 // Imports the file the request names into the request's project: the background becomes opaque
-// white, the canvas takes the document's size, the view box's corner becomes the canvas origin and
-// every shape becomes elements of the first layer, without undo records. result: 0 done, 1 stopped
-// through the task, 2 failed, or the reader's own non-zero code. A document (or view box) wider or
-// taller than 10000 fails with a message through the task and the request's errorShown set; a size
-// that is not a positive number fails silently, as does a request without a project. Progress: the
-// reading fills the first half, the shapes the second.
+// white and the canvas takes the document's size, without undo records. A file of the program's own
+// dialect (its namespace on the root) comes back as its layers and elements (SvgOwnDocument.h); any
+// other file is read by the SVG reader, the view box's corner becomes the canvas origin and every shape
+// becomes elements of the first layer. result: 0 done, 1 stopped through the task, 2 failed, or the
+// reader's own non-zero code. A document (or view box) wider or taller than 10000 fails with a message
+// through the task and the request's errorShown set; a size that is not a positive number fails
+// silently, as does a request without a project. Progress (general files only): the reading fills the
+// first half, the shapes the second.
 void ImportSvgFile(SvgImportRequest& request, int* result, LTaskContext* task);

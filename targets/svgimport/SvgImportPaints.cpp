@@ -8,6 +8,7 @@
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
+#include "targets/svgimport/SvgImportIndex.h"
 #include "targets/svgimport/SvgImportRequest.h"
 #include "targets/svgimport/SvgImportValues.h"
 #include "targets/svgimport/SvgShapeImport.h"
@@ -103,15 +104,32 @@ float PercentAttribute(const LXmlNode& element, const wchar_t* name)
     return static_cast<float>(value) * 0.01f;
 }
 
-// The definition a url reference names among the group's children, when the id holds marker.
-const LXmlNode* FindReferencedDefinition(const wchar_t* reference, const wchar_t* marker, const LXmlNode* group)
+// The definition a url reference names among the group's children, when the id holds marker; through
+// the request's index when it has one.
+const LXmlNode* FindReferencedDefinition(const wchar_t* reference, const wchar_t* marker, const LXmlNode* group,
+                                         const SvgImportRequest* request)
 {
     if (!group)
         return nullptr;
     const std::wstring id = WithoutPiece(reference, L"#");
     if (id.find(marker) == std::wstring::npos)
         return nullptr;
+    if (request && request->index)
+        return FindIndexedChildById(*request->index, *group, id.c_str());
     return FindChildById(*group, id.c_str());
+}
+
+// The pattern paint of a definition, decoded once per definition while the request has an index.
+PaintValue* ReadPatternOnce(const LXmlNode& pattern, const SvgImportRequest& request)
+{
+    if (!request.index)
+        return ReadPatternPaint(pattern, request);
+    const PaintValue* cached = nullptr;
+    if (FindCachedPattern(*request.index, pattern, cached))
+        return cached ? new (std::nothrow) PaintValue(*cached) : nullptr;
+    PaintValue* paint = ReadPatternPaint(pattern, request);
+    CachePattern(*request.index, pattern, paint);
+    return paint;
 }
 
 } // namespace
@@ -138,6 +156,14 @@ bool DecodeImageHref(const LXmlNode& element, LImage& image)
     return DecodePngData(value, image);
 }
 
+bool LoadImageHref(const LXmlNode& element, const SvgImportRequest& request, LImage& image)
+{
+    const wchar_t* href = element.GetAttribute(L"xlink:href", nullptr);
+    if (!href || !href[0])
+        return false;
+    return std::wcsstr(href, L"data:image") ? DecodePngData(href, image) : LoadImageBesideFile(href, request, image);
+}
+
 PaintValue* ReadFillPaint(const SvgImportRequest& request, const LXmlNode& element, const LXmlNode* group)
 {
     wchar_t function[kSvgImportTextSize] = {};
@@ -157,22 +183,27 @@ PaintValue* ReadFillPaint(const SvgImportRequest& request, const LXmlNode& eleme
     }
     if (std::wcscmp(function, L"url") != 0)
         return nullptr;
-    if (const LXmlNode* pattern = FindReferencedDefinition(reference, L"Pattern", group))
-        return ReadPatternPaint(*pattern, request);
+    if (const LXmlNode* pattern = FindReferencedDefinition(reference, L"Pattern", group, &request))
+        return ReadPatternOnce(*pattern, request);
     if (std::wcsstr(reference, L"Pattern"))
         return nullptr;
-    if (const LXmlNode* gradient = FindReferencedDefinition(reference, L"grad", group))
+    if (const LXmlNode* gradient = FindReferencedDefinition(reference, L"grad", group, &request))
         return ReadGradientPaint(*gradient);
     return nullptr;
 }
 
 PaintValue* ReadStrokeGradientPaint(const LXmlNode& element, const LXmlNode* group)
 {
+    return ReadStrokeGradientPaint(nullptr, element, group);
+}
+
+PaintValue* ReadStrokeGradientPaint(const SvgImportRequest* request, const LXmlNode& element, const LXmlNode* group)
+{
     wchar_t function[kSvgImportTextSize] = {};
     wchar_t reference[kSvgImportTextSize] = {};
     if (!GetUrlReference(element, L"stroke", function, reference))
         return nullptr;
-    if (const LXmlNode* gradient = FindReferencedDefinition(reference, L"Grad", group))
+    if (const LXmlNode* gradient = FindReferencedDefinition(reference, L"Grad", group, request))
         return ReadGradientPaint(*gradient);
     return nullptr;
 }

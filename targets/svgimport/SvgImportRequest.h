@@ -21,6 +21,9 @@ struct SvgMaskLink {
 // A copy of an XML element the walk has entered; linked newest first.
 struct SvgElementCopy;
 
+// The ids of groups and the decoded patterns of one walk (SvgImportIndex.h).
+struct SvgImportIndex;
+
 // The picture of an image inside a symbol, kept for a custom-brush stroke; linked newest first.
 struct SvgSymbolImage {
     SvgSymbolImage* next = nullptr;
@@ -41,6 +44,7 @@ struct SvgImportRequest {
     SvgSymbolImage* symbolImages = nullptr;
     wchar_t symbolId[260] = {}; // empty outside a symbol
     uint32_t eraseStrokesAdded = 0;
+    SvgImportIndex* index = nullptr; // owned; made by the walk of the program's own SVG
     // While a general file is converted, new elements are chained here and joined to the first layer
     // in one step at the end (FlushSvgElements): appending one by one walks the layer every time.
     uint8_t batching = 0;

@@ -7,6 +7,7 @@
 #include "document/strokes/EraseStroke.h"
 #include "foundation/markup/LXmlNode.h"
 #include "imaging/LImage.h"
+#include "targets/svgimport/SvgImportIndex.h"
 #include "targets/svgimport/SvgImportPaints.h"
 #include "targets/svgimport/SvgImportRequest.h"
 #include "targets/svgimport/SvgImportValues.h"
@@ -74,6 +75,8 @@ SvgImportRequest::~SvgImportRequest()
         delete element;
     }
     FreeMaskLinks(*this);
+    DeleteSvgImportIndex(index);
+    index = nullptr;
     while (elementStack)
         PopElementCopy(*this);
     while (SvgSymbolImage* entry = symbolImages) {
@@ -93,8 +96,34 @@ bool AddImportedElement(SvgImportRequest& request, Element* element)
         delete element;
         return false;
     }
-    project->AddElement(element, layer, false, false, nullptr);
+    if (!request.batching) {
+        project->AddElement(element, layer, false, false, nullptr);
+        return true;
+    }
+    element->SetUndoList(&project->history);
+    element->next = nullptr;
+    if (request.pendingTail)
+        request.pendingTail->next = element;
+    else
+        request.pendingHead = element;
+    request.pendingTail = element;
     return true;
+}
+
+void FlushImportedElements(SvgImportRequest& request)
+{
+    Element* head = request.pendingHead;
+    request.pendingHead = request.pendingTail = nullptr;
+    Project* project = request.project;
+    Layer* layer = project ? project->GetLastLayer() : nullptr;
+    if (!head || !layer)
+        return;
+    // The layer links the first element (walking to its end once); the rest stay chained behind it.
+    Element* rest = head->next;
+    layer->AppendElement(head);
+    head->next = rest;
+    project->InvalidateComposite();
+    project->history.RequestRecoveryCopy();
 }
 
 bool PushElementCopy(SvgImportRequest& request, const LXmlNode& element)
@@ -102,7 +131,13 @@ bool PushElementCopy(SvgImportRequest& request, const LXmlNode& element)
     auto* entry = new (std::nothrow) SvgElementCopy;
     if (!entry)
         return false;
-    entry->node.CopyFrom(element);
+    // Only the name and the id are ever asked of an entry: copying the content too would copy a
+    // layer group (or the whole document) once per level entered.
+    const wchar_t* id = element.GetAttribute(L"id", nullptr);
+    if ((element.name && !entry->node.SetName(element.name)) || (id && !entry->node.SetAttribute(L"id", id))) {
+        delete entry;
+        return false;
+    }
     entry->next = request.elementStack;
     request.elementStack = entry;
     return true;
@@ -201,7 +236,11 @@ bool AddEraseStrokeFromPath(SvgImportRequest& request, const LXmlNode& element, 
             continue;
         if (request.eraseStrokesAdded >= kSvgImportMaxEraseStrokes)
             break;
-        link->element->AddEraseStroke(stroke, false, nullptr);
+        // The walk hands an element all its strokes at the end: one at a time copies its record each time.
+        if (request.index)
+            QueueEraseStroke(*request.index, link->element, stroke);
+        else
+            link->element->AddEraseStroke(stroke, false, nullptr);
         ++request.eraseStrokesAdded;
         added = true;
     }

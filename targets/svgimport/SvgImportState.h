@@ -13,11 +13,15 @@ struct SvgImportRequest;
 // Erase strokes one import adds at most; a mask named by many elements cannot multiply past it.
 constexpr uint32_t kSvgImportMaxEraseStrokes = 20000;
 
-// Adds the element to the project's last layer without an undo record; false (the element deleted)
-// without a project or a layer.
+// Adds the element to the project's last layer without an undo record (while the request is batching,
+// to its pending chain, which FlushImportedElements joins to the last layer); false (the element
+// deleted) without a project or a layer.
 bool AddImportedElement(SvgImportRequest& request, Element* element);
+// Joins the pending chain to the end of the last layer in one step.
+void FlushImportedElements(SvgImportRequest& request);
 
-// Pushes a deep copy of the XML element; false when it cannot be had.
+// Pushes a copy of the XML element's name and id (all that the walk asks of it); false when it cannot
+// be had.
 bool PushElementCopy(SvgImportRequest& request, const LXmlNode& element);
 // Removes and destroys the newest copy.
 void PopElementCopy(SvgImportRequest& request);
@@ -40,6 +44,8 @@ LImage* TakeSymbolImage(SvgImportRequest& request, const wchar_t* id);
 // becomes an erase stroke of every element linked to the mask's id, in the background colour. The width
 // is widthOverride unless it is -1, else "stroke-width"; "fill-rule" makes it an area stroke, and an
 // opaque white fill beside it a clearing one; "matrix(a,b,c,d,e,f)" of "transform" is its transform.
-// False when the mask has no id, no element names it, or the import's cap on erase strokes is reached.
+// While the request has an index (the walk of the program's own SVG) the strokes wait there until the
+// walk ends. False when the mask has no id, no element names it, or the import's cap on erase strokes
+// is reached.
 bool AddEraseStrokeFromPath(SvgImportRequest& request, const LXmlNode& element, EditablePath* path,
                             float widthOverride);

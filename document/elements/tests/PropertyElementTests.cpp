@@ -165,6 +165,24 @@ TEST(PropertyElement, EraseStrokesAreAddedWithUndoAndRecolouredWithout)
     EXPECT_FALSE(element.HasEraseStrokes());
 }
 
+TEST(PropertyElement, SeveralEraseStrokesAreOneChangeInTheirOrder)
+{
+    UndoList history;
+    TestElement element;
+    element.SetUndoList(&history);
+    EraseStroke first, second;
+    first.width = 1.0f;
+    second.width = 2.0f;
+    const EraseStroke* strokes[] = {&first, nullptr, &second};
+    element.AddEraseStrokes(strokes, 3, true, nullptr);
+    EXPECT_EQ(1u, history.GetCount());
+    TestRecord record = element.GetProperties();
+    // Newest first, as two AddEraseStroke calls leave them.
+    ASSERT_EQ(2u, record.GetCount());
+    EXPECT_EQ(2.0f, record.head->width);
+    EXPECT_EQ(1.0f, record.head->next->width);
+}
+
 TEST(PropertyElement, SetImageTakesTheValidImageAndIgnoresAnEmptyOne)
 {
     TestElement element;

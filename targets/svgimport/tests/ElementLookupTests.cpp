@@ -3,6 +3,7 @@
 #include "document/project/Layer.h"
 #include "elements/EllipseElement.h"
 #include "elements/RectangleElement.h"
+#include "elements/images/ImageElement.h"
 
 #include <gtest/gtest.h>
 
@@ -58,4 +59,23 @@ TEST(ElementLookup, FirstAcceptedElementFromTheBackGivesItsRecord)
     // A predicate that accepts another kind is passed over rather than misread.
     EXPECT_FLOAT_EQ(FindFirstMatchingEllipseProperties(&layer, AcceptTypeId(ElementTypeId::Rectangle)).bounds.right,
                     0.0f);
+}
+
+TEST(ElementLookup, ImageRecordsComeWithoutTheirPicture)
+{
+    Layer layer(L"Layer");
+    layer.AppendElement(new RectangleElement(RectangleAt(0, 5)));
+    ImageProperties image;
+    image.picture.Create(0, 4, 3);
+    image.imageSupplied = 1;
+    image.SetRect({12, 14, 52, 44});
+    image.rotation = 15.0f;
+    layer.AppendElement(new ImageElement(image));
+
+    const ImageProperties found = FindFirstMatchingImageProperties(&layer, AcceptTypeId(ElementTypeId::Image));
+    EXPECT_FLOAT_EQ(found.x, 12.0f);
+    EXPECT_FLOAT_EQ(found.width, 40.0f);
+    EXPECT_FLOAT_EQ(found.rotation, 15.0f);
+    EXPECT_FALSE(found.picture.IsValid());
+    EXPECT_FLOAT_EQ(FindFirstMatchingImageProperties(&layer, AcceptTypeId(ElementTypeId::Polygon)).width, 0.0f);
 }
