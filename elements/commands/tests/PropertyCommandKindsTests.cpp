@@ -74,7 +74,7 @@ public:
     float brushSmoothing = 0.0f;
 };
 
-EraseStroke MakeEraseStroke(float x)
+EraseStroke KindsEraseStroke(float x)
 {
     EditablePath centre(100, 100);
     centre.AddPoint(PathPoint::NewAt({x, 2}), false, false);
@@ -185,7 +185,9 @@ TEST(PropertyCommandKinds, APanelChangeOverThreeOfAKindIsOneStep)
                 [&](const FilledPathProperties&, FilledPathProperties& out) {
                     out = FilledPathRecordFromColourPanel(host);
                 },
-                [](const FilledPathProperties& r) { return r.fill.colour | static_cast<uint32_t>(r.fill.alpha) << 24; });
+                [](const FilledPathProperties& r) {
+                    return r.fill.colour | static_cast<uint32_t>(r.fill.alpha) << 24;
+                });
     }
     {
         SCOPED_TRACE("image");
@@ -270,8 +272,8 @@ TEST(PropertyCommandKinds, AFilledPathMadeAPenShowsNoOutline)
     GradientStyle gradient;
     FilledPathProperties path;
     path.fill = PaintValue::FromGradient(gradient);
-    path.EraseMaskList::AddStroke(MakeEraseStroke(1));
-    path.EraseMaskList::AddStroke(MakeEraseStroke(5));
+    path.EraseMaskList::AddStroke(KindsEraseStroke(1));
+    path.EraseMaskList::AddStroke(KindsEraseStroke(5));
 
     PenProperties pen;
     pen.width = 8;

@@ -155,8 +155,8 @@ TEST(ImageKindsTest, FramesAndWatermarksTakeAFittedDesignsNewCanvas)
     auto* watermark = new WatermarkElement(pictures[1], 1000, 500); // 750 x 375, centred
     auto* fitted = new WatermarkElement(pictures[2], 600, 300);
     fitted->SetPosition(5, 6, false, false);
-    for (Element* element : {static_cast<Element*>(frame), static_cast<Element*>(watermark),
-                             static_cast<Element*>(fitted)})
+    for (Element* element :
+         {static_cast<Element*>(frame), static_cast<Element*>(watermark), static_cast<Element*>(fitted)})
         project->layers->AppendElement(element);
 
     BannerLayout layout;

@@ -89,8 +89,7 @@ TEST(TextPropertyCommands, TheEditedTextRecordsAreReadAsTheyAre)
     read.fontSize = 9;
     EXPECT_FALSE(CopyEditedProperties(&s.document, curvedTool, s.project->layers, read));
     EXPECT_EQ(9u, read.fontSize);
-    EXPECT_EQ(0.0f,
-              GetEditedProperties<CurvedTextProperties>(&s.document, plainTool, s.project->layers).rotation);
+    EXPECT_EQ(0.0f, GetEditedProperties<CurvedTextProperties>(&s.document, plainTool, s.project->layers).rotation);
 }
 
 } // namespace
