@@ -190,6 +190,8 @@ public:
         const int read = ReadElementChunk(*this, task, reader, header, &record.stroke, [&](ChunkHeader& chunk) {
             int32_t number = 0;
             float value = 0.0f;
+            if (ReadShadowOrBevelRecord(reader, chunk, record, record))
+                return true;
             switch (chunk.tag) {
             case kTagBlendMode:
                 // Blend modes above 0 are a feature behind the flag.
@@ -225,15 +227,6 @@ public:
                 record.SetFillPaint(&paint);
                 return true;
             }
-            case kRecordShadow: {
-                ShadowStyle shadow;
-                ReadShadowRecord(reader, chunk, shadow);
-                record.ShadowHolder::Set(&shadow);
-                return true;
-            }
-            case kRecordBevelSize:
-                record.LOptionalValue::Set(ReadBevelSizeRecord(reader, chunk));
-                return true;
             case kRecordInnerGlow:
             case kRecordOuterGlow: {
                 GlowStyle glow;

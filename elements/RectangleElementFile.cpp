@@ -56,6 +56,8 @@ int RectangleElement::Load(int* status, LTaskContext* task, ChunkReader& reader,
         bool flag = false;
         int32_t number = 0;
         float value = 0.0f;
+        if (ReadShadowOrBevelRecord(reader, chunk, record, record))
+            return true;
         switch (chunk.tag) {
         case kTagBlendMode:
             // Blend modes above 0 are a feature behind the flag.
@@ -100,15 +102,6 @@ int RectangleElement::Load(int* status, LTaskContext* task, ChunkReader& reader,
             record.SetFillPaint(&paint);
             return true;
         }
-        case kRecordShadow: {
-            ShadowStyle shadow;
-            ReadShadowRecord(reader, chunk, shadow);
-            record.ShadowHolder::Set(&shadow);
-            return true;
-        }
-        case kRecordBevelSize:
-            record.LOptionalValue::Set(ReadBevelSizeRecord(reader, chunk));
-            return true;
         case kRecordInnerGlow:
         case kRecordOuterGlow: {
             GlowStyle glow;

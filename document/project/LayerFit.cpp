@@ -3,6 +3,7 @@
 #include "document/elements/Element.h"
 #include "document/elements/ElementGroup.h"
 #include "document/elements/Tool.h"
+#include "document/project/CanvasSizeRefit.h"
 #include "document/project/FitGeometry.h"
 #include "document/project/FitPass.h"
 #include "document/project/Layer.h"
@@ -177,8 +178,8 @@ void Layer::FitBlocks(FitPass& pass)
                                  false, false);
         } else if (type == ElementTypeId::Watermark || type == ElementTypeId::Frame) {
             // Watermarks and picture frames refit themselves to the new canvas size through their
-            // own records; no kind of either is installed yet, so here they only stay out of the
-            // second pass.
+            // own records, and stay out of the second pass.
+            RefitToCanvasSize(*element, pass.width, pass.height);
         } else if (!element->group && type == ElementTypeId::PenStroke && pass.pictureSlot == -1 &&
                    HasFillPaint(element)) {
             ++pass.penPictureCount;

@@ -1,5 +1,6 @@
 #include "document/records/PropertyRecords.h"
 
+#include "foundation/memory/LOptionalValue.h"
 #include "foundation/streams/ChunkReader.h"
 #include "foundation/streams/ChunkWriter.h"
 #include "foundation/geometry/LNumeric.h"
@@ -436,6 +437,21 @@ float ReadBevelSizeRecord(ChunkReader& reader, ChunkHeader& header)
         }
     });
     return size;
+}
+
+bool ReadShadowOrBevelRecord(ChunkReader& reader, ChunkHeader& header, ShadowHolder& shadow, LOptionalValue& bevel)
+{
+    if (header.tag == kRecordShadow) {
+        ShadowStyle style;
+        ReadShadowRecord(reader, header, style);
+        shadow.Set(&style);
+        return true;
+    }
+    if (header.tag == kRecordBevelSize) {
+        bevel.Set(ReadBevelSizeRecord(reader, header));
+        return true;
+    }
+    return false;
 }
 
 void ReadGlowRecord(ChunkReader& reader, ChunkHeader& header, GlowStyle& glow)

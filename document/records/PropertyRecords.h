@@ -17,6 +17,7 @@ class ChunkReader;
 class ChunkWriter;
 class LGdipPath;
 class LImage;
+class LOptionalValue;
 class LTaskContext;
 
 // Outer tags of the shared records.
@@ -106,6 +107,10 @@ PaintValue ReadPaintRecord(ChunkReader& reader, ChunkHeader& header);
 void ReadGradientRecord(ChunkReader& reader, ChunkHeader& header, GradientStyle& gradient);
 void ReadShadowRecord(ChunkReader& reader, ChunkHeader& header, ShadowStyle& shadow);
 float ReadBevelSizeRecord(ChunkReader& reader, ChunkHeader& header);
+// The drop shadow (record 11) and the bevel size (record 15) that the records of many kinds carry:
+// reads the chunk into the holders and answers true when it is one of the two; false, nothing read,
+// for any other chunk.
+bool ReadShadowOrBevelRecord(ChunkReader& reader, ChunkHeader& header, ShadowHolder& shadow, LOptionalValue& bevel);
 void ReadGlowRecord(ChunkReader& reader, ChunkHeader& header, GlowStyle& glow);
 // Empties the path and fills it from the record.
 void ReadPathRecord(ChunkReader& reader, ChunkHeader& header, LGdipPath& path);

@@ -138,21 +138,14 @@ int CustomBrushElement::Load(int* status, LTaskContext* task, ChunkReader& reade
     CustomBrushStyle style = record.style;
     bool styleRead = false, styleFailed = false;
     const int read = LoadStroke(result, task, reader, header, record, nullptr, [&](ChunkHeader& chunk) {
+        if (ReadShadowOrBevelRecord(reader, chunk, record, record))
+            return true;
         switch (chunk.tag) {
         case kChunkCustomBrushStyle:
             if (ReadCustomBrushStyleRecord(reader, chunk, style))
                 styleRead = true;
             else
                 styleFailed = true;
-            return true;
-        case kRecordShadow: {
-            ShadowStyle shadow;
-            ReadShadowRecord(reader, chunk, shadow);
-            record.ShadowHolder::Set(&shadow);
-            return true;
-        }
-        case kRecordBevelSize:
-            record.LOptionalValue::Set(ReadBevelSizeRecord(reader, chunk));
             return true;
         default:
             return false;

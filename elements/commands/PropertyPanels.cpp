@@ -53,6 +53,24 @@ void ShowPropertiesInPanels(ElementPanelHost& host, const EllipseProperties& rec
     ShowEffectPanels(host, record.shadow, record.first, record.second, record.GetBevel());
 }
 
+void ShowPropertiesInPanels(ElementPanelHost& host, const PolygonProperties& record)
+{
+    host.LoadPolygonPanel(record);
+    ShowEffectPanels(host, record.shadow, record.first, record.second, record.GetBevel());
+}
+
+void ShowPropertiesInPanels(ElementPanelHost& host, const TriangleProperties& record)
+{
+    host.LoadTrianglePanel(record);
+    ShowEffectPanels(host, record.shadow, record.first, record.second, record.GetBevel());
+}
+
+void ShowPropertiesInPanels(ElementPanelHost& host, const CustomBrushProperties& record)
+{
+    host.LoadCustomBrushPanel(record);
+    ShowEffectPanels(host, record.shadow, record.first, record.second, record.GetBevel());
+}
+
 void ShowPropertiesInPanels(ElementPanelHost& host, const PenProperties& record)
 {
     host.LoadPenPanel(record);
@@ -70,9 +88,25 @@ void MergePanelsIntoRecord(ElementPanelHost& host, const RectangleProperties& re
     host.MergeRectanglePanels(record, out);
 }
 
+void MergePanelsIntoRecord(ElementPanelHost& host, const RoundedRectangleProperties& record,
+                           RoundedRectangleProperties& out)
+{
+    host.MergeRoundedRectanglePanels(record, out);
+}
+
 void MergePanelsIntoRecord(ElementPanelHost& host, const EllipseProperties& record, EllipseProperties& out)
 {
     host.MergeEllipsePanels(record, out);
+}
+
+void MergePanelsIntoRecord(ElementPanelHost& host, const PolygonProperties& record, PolygonProperties& out)
+{
+    host.MergePolygonPanels(record, out);
+}
+
+void MergePanelsIntoRecord(ElementPanelHost& host, const TriangleProperties& record, TriangleProperties& out)
+{
+    host.MergeTrianglePanels(record, out);
 }
 
 void MergePanelsIntoRecord(ElementPanelHost& host, const LineProperties& record, LineProperties& out)
@@ -85,6 +119,43 @@ void MergePanelsIntoRecord(ElementPanelHost& host, const PenProperties& record, 
     host.MergePenPanels(record, out);
 }
 
+void MergePanelsIntoRecord(ElementPanelHost& host, const BrushProperties& record, BrushProperties& out)
+{
+    host.MergeBrushPanels(record, out);
+}
+
+void MergePanelsIntoRecord(ElementPanelHost& host, const PencilProperties& record, PencilProperties& out)
+{
+    host.MergePencilPanels(record, out);
+}
+
+void MergePanelsIntoRecord(ElementPanelHost& host, const CrayonProperties& record, CrayonProperties& out)
+{
+    host.MergeCrayonPanels(record, out);
+}
+
+void MergePanelsIntoRecord(ElementPanelHost& host, const MarkerProperties& record, MarkerProperties& out)
+{
+    host.MergeMarkerPanels(record, out);
+}
+
+void MergePanelsIntoRecord(ElementPanelHost& host, const SprayProperties& record, SprayProperties& out)
+{
+    host.MergeSprayPanels(record, out);
+}
+
+void MergePanelsIntoRecord(ElementPanelHost& host, const ImageProperties& record, ImageProperties& out)
+{
+    host.MergeImagePanels(record, out);
+}
+
+FilledPathProperties FilledPathRecordFromColourPanel(ElementPanelHost& host)
+{
+    FilledPathProperties record;
+    record.fill = host.GetColourPanelFillPaint();
+    return record;
+}
+
 void PenRecordFromShape(const RectangleProperties& shape, PenProperties& pen)
 {
     ShapeToPen(shape, pen);
@@ -93,4 +164,13 @@ void PenRecordFromShape(const RectangleProperties& shape, PenProperties& pen)
 void PenRecordFromShape(const EllipseProperties& shape, PenProperties& pen)
 {
     ShapeToPen(shape, pen);
+}
+
+void PenRecordFromFilledPath(const FilledPathProperties& path, PenProperties& pen)
+{
+    pen.width = 1.0f;
+    pen.SetStrokePaint(PaintValue::FromColour(LColor{0x000000, 0}));
+    pen.SetFillPaint(&path.fill);
+    for (const EraseStroke* stroke = path.head; stroke; stroke = stroke->next)
+        pen.EraseMaskList::AddStroke(*stroke);
 }

@@ -57,6 +57,8 @@ int PenStroke::Load(int* status, LTaskContext* task, ChunkReader& reader, ChunkH
     return LoadStroke(status, task, reader, header, record, &record.stroke, [&](ChunkHeader& chunk) {
         int32_t number = 0;
         float value = 0.0f;
+        if (ReadShadowOrBevelRecord(reader, chunk, record, record))
+            return true;
         switch (chunk.tag) {
         case kTagBlendMode:
             // Blend modes above 0 are a feature behind the flag.
@@ -87,15 +89,6 @@ int PenStroke::Load(int* status, LTaskContext* task, ChunkReader& reader, ChunkH
             record.SetFillPaint(&paint);
             return true;
         }
-        case kRecordShadow: {
-            ShadowStyle shadow;
-            ReadShadowRecord(reader, chunk, shadow);
-            record.ShadowHolder::Set(&shadow);
-            return true;
-        }
-        case kRecordBevelSize:
-            record.LOptionalValue::Set(ReadBevelSizeRecord(reader, chunk));
-            return true;
         default:
             return false;
         }

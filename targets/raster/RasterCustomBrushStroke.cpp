@@ -177,7 +177,10 @@ int RasterTarget::DrawCustomBrushStroke(int* status, LTaskContext* task, LGraphi
     if (!(z > 0.0f) || z > 4096.0f)
         return ReportBrush(status, kDrawNotDrawn);
     const float m = static_cast<float>(RoundFloat(z - z * style->hardness));
-    const float reach = 3.0f * z + 3.0f * MaxFloat(0.0f, m);
+    // The work image covers the element's bounds, which reach twice the stamp radius beyond the path
+    // bounds: stamps jittered or grown past them are cut off there, as they are in a cached tile of
+    // the element, so no ink is left where a redraw of the element's bounds would not reach.
+    const float reach = 2.0f * z;
     const double left = std::floor(bounds->left - reach), top = std::floor(bounds->top - reach);
     const double width = std::ceil(bounds->right + reach) - left, height = std::ceil(bounds->bottom + reach) - top;
     if (!(width >= 1.0 && height >= 1.0 && width <= 32768.0 && height <= 32768.0))

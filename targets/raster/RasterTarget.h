@@ -118,6 +118,8 @@ public:
     int BevelFreehandFill(int* status, LTaskContext* task, int tipType, PathPoint* points, float strokeWidth,
                           PaintValue stroke, PaintValue* fill, LRectF* bounds, float* bevelSize,
                           PressureSamples* pressure) override;
+    // bounds are the path's bounds at the stroke's width: ink stays within them grown by twice the
+    // stamp radius (the element's bounds without its effect margin).
     int DrawCustomBrushStroke(int* status, LTaskContext* task, LGraphics* graphics, CustomBrushStyle* style,
                               PathPoint* points, LRectF* bounds, PressureSamples* pressure) override;
     int CastTextShadow(int* status, LTaskContext* task, const wchar_t* text, int fontSize, bool bold, bool italic,

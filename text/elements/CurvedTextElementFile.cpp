@@ -43,6 +43,8 @@ int CurvedTextElement::Load(int* status, LTaskContext* task, ChunkReader& reader
     CurvedTextProperties record;
     const int read = ReadElementChunk(*this, task, reader, header, nullptr, [&](ChunkHeader& chunk) {
         float value = 0.0f;
+        if (ReadShadowOrBevelRecord(reader, chunk, record, record))
+            return true;
         switch (chunk.tag) {
         case kChunkFreehand: {
             // The freehand part is read into the record as it stands so far.
@@ -51,15 +53,6 @@ int CurvedTextElement::Load(int* status, LTaskContext* task, ChunkReader& reader
             record.RelayoutGlyphs();
             return true;
         }
-        case kRecordShadow: {
-            ShadowStyle shadow;
-            ReadShadowRecord(reader, chunk, shadow);
-            record.ShadowHolder::Set(&shadow);
-            return true;
-        }
-        case kRecordBevelSize:
-            record.LOptionalValue::Set(ReadBevelSizeRecord(reader, chunk));
-            return true;
         case kTagRotation:
             if (rotationEnabled && ReadBoundedFloat(chunk, value))
                 record.rotation = value;

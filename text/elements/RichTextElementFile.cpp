@@ -84,6 +84,8 @@ int RichTextElement::Load(int* status, LTaskContext* task, ChunkReader& reader, 
     const int read = ReadElementChunk(*this, task, reader, header, nullptr, [&](ChunkHeader& chunk) {
         int32_t number = 0;
         float value = 0.0f;
+        if (ReadShadowOrBevelRecord(reader, chunk, record, record))
+            return true;
         switch (chunk.tag) {
         case kTagElementName:
             if (chunk.ReadStringToBuffer(readName))
@@ -116,15 +118,6 @@ int RichTextElement::Load(int* status, LTaskContext* task, ChunkReader& reader, 
         case kTagScaleY:
             if (ReadBoundedFloat(chunk, value))
                 record.scaleY = value;
-            return true;
-        case kRecordShadow: {
-            ShadowStyle shadow;
-            ReadShadowRecord(reader, chunk, shadow);
-            record.ShadowHolder::Set(&shadow);
-            return true;
-        }
-        case kRecordBevelSize:
-            record.LOptionalValue::Set(ReadBevelSizeRecord(reader, chunk));
             return true;
         case kChunkEraseStrokes:
             record.EraseMaskList::Read(reader, chunk);

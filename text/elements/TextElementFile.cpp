@@ -45,6 +45,8 @@ int TextElement::Load(int* status, LTaskContext* task, ChunkReader& reader, Chun
         bool flag = false;
         int32_t number = 0;
         float value = 0.0f;
+        if (ReadShadowOrBevelRecord(reader, chunk, record, record))
+            return true;
         switch (chunk.tag) {
         case kTagElementVisible:
             // A value that cannot be read counts as visible.
@@ -103,15 +105,6 @@ int TextElement::Load(int* status, LTaskContext* task, ChunkReader& reader, Chun
             return true;
         case kRecordRect:
             record.box = ReadRectRecord(reader, chunk);
-            return true;
-        case kRecordShadow: {
-            ShadowStyle shadow;
-            ReadShadowRecord(reader, chunk, shadow);
-            record.ShadowHolder::Set(&shadow);
-            return true;
-        }
-        case kRecordBevelSize:
-            record.LOptionalValue::Set(ReadBevelSizeRecord(reader, chunk));
             return true;
         default:
             return false;

@@ -1,6 +1,11 @@
 // The kinds built on the image element: their identities and clones, the frame's built-in pictures,
 // and the sketch image, which draws as a sketch whatever its record's sketch flag says.
 #include "testsupport/PixelTestSupport.h"
+#include "document/project/BannerLayout.h"
+#include "document/project/Layer.h"
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "elements/images/ImageElementKinds.h"
 #include "elements/images/ImageKinds.h"
 #include "elements/images/tests/ImageTestSupport.h"
 #include "targets/raster/RasterTarget.h"
@@ -132,4 +137,43 @@ TEST(ImageKindsTest, SketchImageAlwaysDrawsAndKeepsItsSketch)
     ImageElement plain(other);
     EXPECT_EQ(0, plain.DrawVector(&status, nullptr, &target));
     EXPECT_FALSE(plain.GetImage().IsValid());
+}
+
+// A design fitted to a new size: a frame takes the new canvas size, and a watermark is scaled and
+// aligned again on it; a watermark already made for that canvas keeps its place.
+TEST(ImageKindsTest, FramesAndWatermarksTakeAFittedDesignsNewCanvas)
+{
+    InstallImageElementKinds();
+    ProjectDocument document{L"d.qvl"};
+    auto* project = new Project(L"P", 600, 300, 72, 0xFF000000u, true);
+    document.AddProject(project);
+    // Each element takes its picture over.
+    LImage pictures[3];
+    for (LImage& picture : pictures)
+        MakeSolidPicture(picture, 40, 20, 0xFF336699u);
+    auto* frame = new FrameElement(pictures[0]);
+    auto* watermark = new WatermarkElement(pictures[1], 1000, 500); // 750 x 375, centred
+    auto* fitted = new WatermarkElement(pictures[2], 600, 300);
+    fitted->SetPosition(5, 6, false, false);
+    for (Element* element :
+         {static_cast<Element*>(frame), static_cast<Element*>(watermark), static_cast<Element*>(fitted)})
+        project->layers->AppendElement(element);
+
+    BannerLayout layout;
+    layout.width = 600;
+    layout.height = 300;
+    document.FitToSize(layout, 0, 0, 1000, 500);
+
+    const ImageProperties framed = frame->GetProperties();
+    EXPECT_EQ(600.0f, framed.width);
+    EXPECT_EQ(300.0f, framed.height);
+    const ImageProperties moved = watermark->GetProperties();
+    EXPECT_EQ(600, moved.canvasWidth);
+    EXPECT_EQ(300, moved.canvasHeight);
+    EXPECT_FLOAT_EQ(450.0f, moved.width); // 75 percent of the largest size that fits
+    EXPECT_FLOAT_EQ(225.0f, moved.height);
+    EXPECT_FLOAT_EQ(75.0f, moved.x);
+    EXPECT_FLOAT_EQ(37.5f, moved.y);
+    EXPECT_FLOAT_EQ(5.0f, fitted->GetProperties().x);
+    EXPECT_FLOAT_EQ(6.0f, fitted->GetProperties().y);
 }

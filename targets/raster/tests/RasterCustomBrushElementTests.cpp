@@ -26,7 +26,8 @@ bool OnWineAnswer()
     return g_onWine;
 }
 
-CustomBrushElement MakeStroke(int32_t seed)
+// scattered: stamps also move by up to twice their radius either way.
+CustomBrushElement MakeStroke(int32_t seed, bool scattered = false)
 {
     CustomBrushProperties record;
     EditablePath path(240, 160);
@@ -41,13 +42,17 @@ CustomBrushElement MakeStroke(int32_t seed)
     record.style.angleJitter = 90.0f;
     record.style.sizeJitter = 0.5f;
     record.style.count = 2;
+    record.style.scatterX = scattered;
+    record.style.scatterY = scattered;
     record.style.SetStampPaint(StylePaint(RGB(200, 0, 0), 255));
     return CustomBrushElement(record);
 }
 
-std::string Render(CustomBrushElement& element, LRectF& inked)
+// tile: the target is an element tile, drawn relative to the element's corner; else the canvas.
+std::string Render(CustomBrushElement& element, LRectF& inked, bool tile = false)
 {
     RasterTarget target(240, 160);
+    target.SetElementTile(tile);
     int status = -1;
     target.DrawBackground(&status, 0);
     EXPECT_EQ(0, element.DrawVector(&status, nullptr, &target));
@@ -90,22 +95,27 @@ TEST(RasterCustomBrushElement, SameStampsOnEveryDraw)
     SetWineAnswerForTesting(nullptr);
 }
 
-// Open fault: this stroke leaves ink at (5, 5), far outside its bounds (24, 44, ...); disabled until
-// the raster target's stamping of it is found out.
-TEST(RasterCustomBrushElement, DISABLED_InkStaysWithinItsBounds)
+// Ink stays within the element's bounds on the canvas (on both placements) and within the tile of
+// its bounds in element-tile mode, even with scatter and size jitter that carry stamps beyond them.
+TEST(RasterCustomBrushElement, InkStaysWithinItsBounds)
 {
     SetWineAnswerForTesting(OnWineAnswer);
-    for (bool wine : {true, false}) {
-        g_onWine = wine;
-        CustomBrushElement stroke = MakeStroke(1);
-        LRectF bounds{};
-        stroke.GetBounds(bounds);
-        LRectF inked{};
-        Render(stroke, inked);
-        EXPECT_GE(inked.left, std::floor(bounds.left)) << wine;
-        EXPECT_GE(inked.top, std::floor(bounds.top)) << wine;
-        EXPECT_LE(inked.right, std::ceil(bounds.right)) << wine;
-        EXPECT_LE(inked.bottom, std::ceil(bounds.bottom)) << wine;
+    for (bool tile : {false, true}) {
+        for (bool wine : {true, false}) {
+            g_onWine = wine;
+            CustomBrushElement stroke = MakeStroke(1, true);
+            LRectF bounds{};
+            stroke.GetBounds(bounds);
+            if (tile)
+                bounds = {0, 0, bounds.Width(), bounds.Height()};
+            LRectF inked{};
+            Render(stroke, inked, tile);
+            ASSERT_LT(inked.left, inked.right) << tile << wine;
+            EXPECT_GE(inked.left, std::floor(bounds.left)) << tile << wine;
+            EXPECT_GE(inked.top, std::floor(bounds.top)) << tile << wine;
+            EXPECT_LE(inked.right, std::ceil(bounds.right)) << tile << wine;
+            EXPECT_LE(inked.bottom, std::ceil(bounds.bottom)) << tile << wine;
+        }
     }
     SetWineAnswerForTesting(nullptr);
 }
