@@ -127,9 +127,6 @@ void StampOptionsPanel::CreateControls()
     }
 
     // The brush section: the list and the ways to add and reset brushes.
-    // The list keeps its bar: a bar that comes and goes with the content's height can make the list
-    // lay itself out again and again at some widths.
-    m_thumbnails.SetKeepBars(false, true);
     if (m_thumbnails.Create(m_window)) {
         SetWindowLongPtrW(m_thumbnails.Handle(), GWLP_ID, kBrushThumbnailList);
         m_thumbnails.Control().SetMinimumItemWidth(DialogUnitsToPixelsX(30));

@@ -52,6 +52,9 @@ public:
     void SetWheelStep(int pixels) { m_wheelStep = pixels; }
     HWND VerticalOverlay() const { return m_verticalOverlay; }
     HWND HorizontalOverlay() const { return m_horizontalOverlay; }
+    // Whether the panel shows the bar (SB_HORZ or SB_VERT) now; whether a vertical bar is kept.
+    bool IsBarShown(int bar) const;
+    bool KeepsVerticalBar() const { return m_keepVertical; }
 
     // Message-map keys of the overlays' drawing handlers on the parent (also their item ids).
     static constexpr int kVerticalOverlayKey = -5;
@@ -68,7 +71,6 @@ private:
     void PlaceOverlays();
     void PlaceOverlay(HWND overlay, bool barShown, const RECT& rect);
     void PaintSizeBoxCorner();
-    bool IsBarShown(int bar) const;
     HWND CreateOverlay(HWND parent, int key, LONG object);
     void DestroyOverlays();
 

@@ -22,18 +22,32 @@ void LThumbnailList::OnInitDialog()
 
 void LThumbnailList::Layout(int x, int y, int width, int height)
 {
-    const int clientHeight = GetClientHeight();
-    // Leave room for the bar when the content at the narrower width needs scrolling.
-    const int narrow = std::max(1, width - GetSystemMetrics(SM_CXVSCROLL));
-    int contentHeight = m_control.Layout(narrow);
-    if (contentHeight <= clientHeight)
-        contentHeight = m_control.Layout(std::max(1, width));
-    const int placedHeight = std::max(contentHeight, clientHeight);
-    MoveItem(kControlId, x, y, width, placedHeight);
     (void)height;
-    if (width != m_laidOutWidth) {
-        m_laidOutWidth = width;
-        SetContentSize(width, placedHeight);
+    const int clientHeight = GetClientHeight();
+    const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
+    // The width the panel has without its bar: the bar's coming and going leaves it unchanged, so the
+    // decision below gives the same answer before and after the bar changes.
+    const int fullWidth = width + (IsBarShown(SB_VERT) ? barWidth : 0);
+    const int narrow = std::max(1, fullWidth - barWidth);
+    // Without a bar the items take the full width when they fit there; otherwise they take the width
+    // beside the bar, and the bar shows when they are still taller than the panel.
+    int layoutWidth = std::max(1, fullWidth);
+    int contentHeight = 0;
+    bool besideBar = KeepsVerticalBar();
+    if (!besideBar) {
+        contentHeight = m_control.Layout(layoutWidth);
+        besideBar = contentHeight > clientHeight;
+    }
+    if (besideBar) {
+        layoutWidth = narrow;
+        contentHeight = m_control.Layout(narrow);
+    }
+    const int placedHeight = std::max(contentHeight, clientHeight);
+    MoveItem(kControlId, x, y, layoutWidth, placedHeight);
+    if (layoutWidth != m_laidOutWidth || placedHeight != m_laidOutHeight) {
+        m_laidOutWidth = layoutWidth;
+        m_laidOutHeight = placedHeight;
+        SetContentSize(layoutWidth, placedHeight);
     }
 }
 
@@ -43,10 +57,8 @@ bool LThumbnailList::AddItem(LImage& picture, int value, const wchar_t* caption)
         return false;
     if (!m_window)
         return true;
-    const int width = GetClientWidth();
-    const int contentHeight = std::max(m_control.Layout(std::max(1, width)), GetClientHeight());
+    // Forces new content sizes from the layout.
     m_laidOutWidth = -1;
-    SetContentSize(width, contentHeight);
     ApplyScroll();
     return true;
 }

@@ -94,5 +94,7 @@ private:
     int m_commandValue = -1;
     LWindow* m_listOwner;
     LThumbnailListControl m_control;
+    // The control's last laid-out size, given to the panel as its content size.
     int m_laidOutWidth = -1;
+    int m_laidOutHeight = -1;
 };

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -118,6 +120,95 @@ TEST(ThumbnailList, SelectionValuesAndTheOwnersCommand)
     EXPECT_EQ(1u, demo.object.commands.size());
     RedrawWindow(list.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     DestroyWindow(list.Handle());
+}
+
+// A list that counts its layouts and stops laying out past a bound, so a list that keeps laying
+// itself out ends the test instead of hanging it.
+class CountingThumbnailList : public LThumbnailList {
+public:
+    static constexpr int kLayoutBound = 60;
+    explicit CountingThumbnailList(LWindow* owner) : LThumbnailList(owner) {}
+    void Layout(int x, int y, int width, int height) override
+    {
+        if (++layouts <= kLayoutBound)
+            LThumbnailList::Layout(x, y, width, height);
+    }
+    int layouts = 0;
+};
+
+// Handles queued messages for at most a bounded count and time.
+void PumpBounded()
+{
+    const DWORD start = GetTickCount();
+    MSG message;
+    for (int n = 0; n < 2000 && GetTickCount() - start < 2000; ++n) {
+        if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            return;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void AddSquareItems(LThumbnailListControl& control, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        LImage picture;
+        MakePictureThumbnailList(picture, 40, 40);
+        control.AddItem(picture, i, nullptr);
+    }
+}
+
+// Seven square items: wider items are taller, so at some heights the items fit beside the bar but
+// not at the full width. The bar's coming and going must not lay the list out again and again.
+TEST(ThumbnailList, BarDecisionSettlesAtWidthsAroundTheBar)
+{
+    CpuScalerScope scaler;
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    // Heights of the seven items laid at a width, measured on a control of its own.
+    LThumbnailListControl measure;
+    AddSquareItems(measure, 7);
+    const auto heightAt = [&](int width) { return measure.Layout(width); };
+
+    Demo<> demo;
+    // Panel widths: the one that hung, and widths where the column count changes beside the bar.
+    for (int width : {330, 360, 360 + bar / 2, 360 + bar, 600, 600 + bar / 2}) {
+        const int full = heightAt(width);
+        const int narrow = heightAt(width - bar);
+        std::vector<int> heights = {full - 1, full, narrow - 1, narrow, narrow + 1, (full + narrow) / 2};
+        for (int height : heights) {
+            SCOPED_TRACE(testing::Message() << width << " x " << height);
+            CountingThumbnailList list(&demo.object);
+            ASSERT_TRUE(list.Create(demo.handle));
+            MoveWindow(list.Handle(), 0, 0, 100, 100, TRUE);
+            for (int i = 0; i < 7; ++i) {
+                LImage picture;
+                MakePictureThumbnailList(picture, 40, 40);
+                ASSERT_TRUE(list.AddItem(picture, i, nullptr));
+            }
+            PumpBounded();
+            list.layouts = 0;
+            MoveWindow(list.Handle(), 0, 0, width, height, TRUE);
+            PumpBounded();
+            EXPECT_LE(list.layouts, 6);
+
+            // The bar shows only when the items are taller than the panel even beside it; without it
+            // the items take the full width where they fit there.
+            const bool barExpected = full > height && narrow > height;
+            EXPECT_EQ(barExpected, list.IsBarShown(SB_VERT));
+            const int itemWidth = full <= height ? width : width - bar;
+            EXPECT_EQ(itemWidth, list.ContentWidth());
+            RECT control = {};
+            GetClientRect(list.Control().Handle(), &control);
+            EXPECT_EQ(itemWidth, control.right);
+            EXPECT_EQ(std::max(height, full <= height ? full : narrow), list.ContentHeight());
+            // A second size event with nothing changed lays out once and changes nothing.
+            list.layouts = 0;
+            SendMessageW(list.Handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(list.GetClientWidth(), height));
+            EXPECT_LE(list.layouts, 2);
+            EXPECT_EQ(barExpected, list.IsBarShown(SB_VERT));
+            DestroyWindow(list.Handle());
+        }
+    }
 }
 
 } // namespace
