@@ -176,6 +176,11 @@ void EditorWindow::OnCommand(WPARAM wparam, int)
         ZoomBy(-1.0f);
         return;
     }
+    if (id == kZoomCommandDefault) {
+        // The status bar's zoom control changed: its percent becomes the canvas zoom.
+        ZoomBy(static_cast<float>(m_statusBar.Zoom().Position()) / 100.0f);
+        return;
+    }
     if (id >= kCmdZoom10 && id <= kCmdZoom400) {
         ZoomBy(kZoomFactors[id - kCmdZoom10]);
         return;
@@ -211,6 +216,7 @@ void EditorWindow::ZoomBy(float factor)
         m_canvas->ZoomToFit(false);
     else
         m_canvas->SetZoom(factor);
+    SetZoomSlider(static_cast<int>(m_canvas->Zoom() * 100.0f + 0.5f));
 }
 
 void EditorWindow::ShowFullScreenPreview()
