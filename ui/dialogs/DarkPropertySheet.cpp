@@ -1,0 +1,97 @@
+#include "ui/dialogs/DarkPropertySheet.h"
+
+#include "foundation/system/WindowsVersion.h"
+#include "ui/skin/LThemeApi.h"
+#include "ui/skin/SkinnedTab.h"
+
+namespace {
+
+constexpr const wchar_t* kOldSheetProcProperty = L"PropSheetproc";
+constexpr COLORREF kPanel = RGB(0x4B, 0x4B, 0x4B);
+constexpr COLORREF kCaption = RGB(0x30, 0x30, 0x30);
+constexpr DWORD kCaptionColourAttribute = 35;
+
+HWND g_currentSheet = nullptr;
+
+HBRUSH PanelBrush()
+{
+    static HBRUSH brush = CreateSolidBrush(kPanel);
+    return brush;
+}
+
+void SetDarkCaption(HWND window)
+{
+    if (!IsWindows10OrLater() || !(GetWindowLongW(window, GWL_STYLE) & WS_CAPTION))
+        return;
+    LThemeApi& api = ProcessThemeApi();
+    if (!api.DwmSetWindowAttribute)
+        return;
+    const COLORREF colour = kCaption;
+    api.DwmSetWindowAttribute(window, kCaptionColourAttribute, &colour, sizeof(colour));
+}
+
+LRESULT CALLBACK DarkSheetProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    auto old = reinterpret_cast<WNDPROC>(GetPropW(window, kOldSheetProcProperty));
+    switch (message) {
+    case WM_DESTROY:
+        if (old)
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+        RemovePropW(window, kOldSheetProcProperty);
+        if (g_currentSheet == window)
+            g_currentSheet = nullptr;
+        break;
+    case WM_ERASEBKGND: {
+        RECT client = {};
+        GetClientRect(window, &client);
+        HBRUSH brush = CreateSolidBrush(kPanel);
+        FillRect(reinterpret_cast<HDC>(wparam), &client, brush);
+        DeleteObject(brush);
+        return 0;
+    }
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+        SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
+        SetTextColor(reinterpret_cast<HDC>(wparam), RGB(0xFF, 0xFF, 0xFF));
+        return reinterpret_cast<LRESULT>(PanelBrush());
+    default:
+        break;
+    }
+    return old ? CallWindowProcW(old, window, message, wparam, lparam) : 0;
+}
+
+} // namespace
+
+int CALLBACK DarkPropertySheetCallback(HWND sheet, UINT message, LPARAM)
+{
+    if (message != PSCB_INITIALIZED || !sheet)
+        return 0;
+    g_currentSheet = sheet;
+    SetDarkCaption(sheet);
+    SetPropW(sheet, kPropSheetDarkThemeProperty, reinterpret_cast<HANDLE>(1));
+    const LONG_PTR old = SetWindowLongPtrW(sheet, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DarkSheetProc));
+    SetPropW(sheet, kOldSheetProcProperty, reinterpret_cast<HANDLE>(old));
+    if (HWND tab = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0)))
+        InstallSkinTab(tab, TabCtrl_GetItemCount(tab), 0);
+    return 0;
+}
+
+HWND CurrentPropertySheet()
+{
+    return g_currentSheet && IsWindow(g_currentSheet) ? g_currentSheet : nullptr;
+}
+
+void ShowPageItemBalloon(LPropertyPage& page, int id, const wchar_t* text)
+{
+    HWND window = page.Handle();
+    HWND sheet = window ? GetParent(window) : nullptr;
+    if (sheet) {
+        for (int tries = 0; tries < 65; ++tries) {
+            if (reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)) == window)
+                break;
+            SendMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tries), 0);
+        }
+    }
+    page.ShowItemWarningBalloon(id, text, nullptr);
+}
