@@ -139,10 +139,8 @@ void OptionsPage::OnInitDialog()
         const int delta = GetItemHeight(kSaveAsList) + DialogUnitsToPixelsY(4);
         HideItem(kSaveAsList, true);
         HideItem(kSaveAsLabel, true);
-        MoveItemsUp(kGuidesGroup, kUseTouchPads, delta);
-        if (IsFeatureLMujOn())
-            MoveItemsUp(kAllTouchPads, kTouchPadLabel, delta);
-        MoveItemsUp(kTouchPadStatus, kTouchPadStatus, delta);
+        // The touch-pad choice rows move too: hidden, they still mark where the status line goes.
+        MoveItemsUp(kGuidesGroup, kTouchPadStatus, delta);
     }
 
     SetItemCheck(kElementSnapping, IsOtherElementSnappingOn());

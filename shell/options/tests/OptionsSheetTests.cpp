@@ -329,6 +329,13 @@ TEST_F(OptionsSheetChecks, TouchPadRowsWithoutATabletAreDisabled)
                     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Page(), id))) << id;
                 EXPECT_FALSE(IsWindowVisible(GetDlgItem(Page(), 127)));
                 EXPECT_EQ(L"You do not have a pressure sensitive touchpad available.", Text(129));
+                // The status line takes the hidden rows' place inside the shrunk group.
+                RECT group = {};
+                RECT status = {};
+                GetWindowRect(GetDlgItem(Page(), 124), &group);
+                GetWindowRect(GetDlgItem(Page(), 129), &status);
+                EXPECT_GT(status.top, group.top);
+                EXPECT_LE(status.bottom, group.bottom);
             }),
             Press(PSBTN_CANCEL),
     });
