@@ -77,11 +77,8 @@ double CutToHundredths(double value)
 } // namespace
 
 OptionsPage::OptionsPage(OptionsTabletInput* tablet, const OptionsProjectFigures& figures)
-    : m_tablet(tablet),
-      m_figures(figures),
-      m_gridEdit(std::make_unique<LNumberEdit>()),
-      m_moveEdit(std::make_unique<LNumberEdit>()),
-      m_gridSnapEdit(std::make_unique<LNumberEdit>())
+        : m_tablet(tablet), m_figures(figures), m_gridEdit(std::make_unique<LNumberEdit>()),
+          m_moveEdit(std::make_unique<LNumberEdit>()), m_gridSnapEdit(std::make_unique<LNumberEdit>())
 {}
 
 LNumberEdit* OptionsPage::EditOf(int upDownId)
@@ -128,8 +125,8 @@ void OptionsPage::OnInitDialog()
         for (uint32_t i = 0; i < kSaveFileTypeCount; ++i) {
             if (!types[i].description || !types[i].description[0])
                 continue;
-            const LRESULT row = SendMessageW(Item(kSaveAsList), CB_ADDSTRING, 0,
-                                             reinterpret_cast<LPARAM>(types[i].description));
+            const LRESULT row =
+                    SendMessageW(Item(kSaveAsList), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(types[i].description));
             SendMessageW(Item(kSaveAsList), CB_SETITEMDATA, static_cast<WPARAM>(row), static_cast<LPARAM>(i));
             if (static_cast<int>(i) == stored)
                 SendMessageW(Item(kSaveAsList), CB_SETCURSEL, static_cast<WPARAM>(row), 0);
@@ -335,7 +332,8 @@ void OptionsPage::StoreSnappingPixels(int editId)
     if (!edit.HasValidNumber())
         return;
     const double value = edit.GetRawValue();
-    const int pixels = m_unit == kUnitPixels ? static_cast<int>(value) : UnitToPixels(m_unit, m_figures.resolution, value);
+    const int pixels =
+            m_unit == kUnitPixels ? static_cast<int>(value) : UnitToPixels(m_unit, m_figures.resolution, value);
     (editId == kMoveEdit ? m_movePixels : m_gridSnapPixels) = pixels;
 }
 
@@ -390,13 +388,13 @@ void OptionsPage::OnCommand(WPARAM wparam, int notificationCode)
     int command = LOWORD(wparam);
     // The items' notifications become the page's commands.
     if (notificationCode == EN_KILLFOCUS) {
-        command = command == kGridEdit ? kCmdGridLeft
-                  : command == kMoveEdit ? kCmdMoveLeft
+        command = command == kGridEdit       ? kCmdGridLeft
+                  : command == kMoveEdit     ? kCmdMoveLeft
                   : command == kGridSnapEdit ? kCmdGridSnapLeft
                                              : 0;
     } else if (notificationCode == EN_CHANGE) {
-        command = command == kGridEdit ? kCmdGridTyped
-                  : command == kMoveEdit ? kCmdMoveTyped
+        command = command == kGridEdit       ? kCmdGridTyped
+                  : command == kMoveEdit     ? kCmdMoveTyped
                   : command == kGridSnapEdit ? kCmdGridSnapTyped
                                              : 0;
     } else if (notificationCode == CBN_SELCHANGE) {

@@ -150,7 +150,8 @@ bool ZoomControl::Create(MainStatusBar& bar, const int* levels, int count)
     m_children[kZoomOutId - kZoomOutId] = makeChild(WC_BUTTONW, BS_OWNERDRAW, kZoomOutId);
     m_children[kZoomInId - kZoomOutId] = makeChild(WC_BUTTONW, BS_OWNERDRAW, kZoomInId);
     m_children[kZoomPercentId - kZoomOutId] = makeChild(WC_BUTTONW, BS_OWNERDRAW, kZoomPercentId);
-    m_children[kZoomSliderId - kZoomOutId] = makeChild(TRACKBAR_CLASSW, TBS_DOWNISLEFT | TBS_FIXEDLENGTH, kZoomSliderId);
+    m_children[kZoomSliderId - kZoomOutId] =
+            makeChild(TRACKBAR_CLASSW, TBS_DOWNISLEFT | TBS_FIXEDLENGTH, kZoomSliderId);
     for (HWND child : m_children) {
         if (!child) {
             Destroy();

@@ -165,7 +165,8 @@ protected:
     {
         return [this, id, checked](HWND) {
             CheckDlgButton(Page(), id, checked ? BST_CHECKED : BST_UNCHECKED);
-            PostMessageW(Page(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(Page(), id)));
+            PostMessageW(Page(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(Page(), id)));
         };
     }
     Step Choose(int id, int row)
@@ -181,7 +182,8 @@ protected:
     {
         const int id = button == PSBTN_OK ? IDOK : IDCANCEL;
         return [id](HWND sheet) {
-            PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(sheet, id)));
+            PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(sheet, id)));
         };
     }
     Step Expect(std::function<void()> check)
@@ -263,7 +265,7 @@ TEST_F(OptionsSheetChecks, RotationValuesOutsideTheRangeOrTooLongAreRefused)
 
 TEST_F(OptionsSheetChecks, UnitChangesShowValuesFromThePixelEquivalentsAndOKSendsNotification23)
 {
-    WriteSettingInt(L"Options", L"UnitDefault", 1);          // centimetres
+    WriteSettingInt(L"Options", L"UnitDefault", 1);         // centimetres
     WriteSettingInt(L"Options", L"GridLineIncrement", 100); // 1.00 cm = 39 pixels at 100 dpi
     Run({
             Expect([this] {
