@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr const wchar_t* kOptions = L"Options";
-constexpr const wchar_t* kTablet = L"Tablet";
-constexpr int kRotationMaximum = 25;
+constexpr const wchar_t* kOptionsSection = L"Options";
+constexpr const wchar_t* kTabletSection = L"Tablet";
+constexpr int kOptionsRotationMaximum = 25;
 
 enum : int {
     kUnitList = 101,
@@ -61,15 +61,15 @@ enum : int {
     kCmdGridTyped = 1008,
 };
 
-const wchar_t* const kUnitEntries[] = {L"Inches", L"Centimeters", L"Millimeters", L"Pixels"};
+const wchar_t* const kOptionsUnitEntries[] = {L"Inches", L"Centimeters", L"Millimeters", L"Pixels"};
 
 // Values and bounds as the edits hold them: two decimals, halves away from zero.
-double RoundToEdit(double value)
+double RoundToOptionsEdit(double value)
 {
     return std::round(value * 100.0) / 100.0;
 }
 
-double CutToHundredths(double value)
+double CutToEditHundredths(double value)
 {
     return ToHundredths(value) / 100.0;
 }
@@ -111,7 +111,7 @@ void OptionsPage::OnInitDialog()
     const uint32_t res = m_figures.resolution;
     const uint32_t width = m_figures.width;
     const uint32_t height = m_figures.height;
-    for (const wchar_t* entry : kUnitEntries)
+    for (const wchar_t* entry : kOptionsUnitEntries)
         SendMessageW(Item(kUnitList), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
     m_unit = std::clamp(ReadDefaultUnit(), 0, 3);
     m_initialUnit = m_unit;
@@ -145,7 +145,7 @@ void OptionsPage::OnInitDialog()
     SetItemCheck(kRotationSnapping, IsRotationSnappingOn());
     SetItemCheck(kGridLines, IsGridLinesOn());
     SetItemCheck(kRulers, IsRulerDisplayOn());
-    SetItemCheck(kPixelGrid, ReadSettingBool(kOptions, L"PixelGridLines", true));
+    SetItemCheck(kPixelGrid, ReadSettingBool(kOptionsSection, L"PixelGridLines", true));
     SetItemCheck(kUseTouchPads, IsUseTouchPadsOn());
 
     for (int id : {kGridUpDown, kMoveUpDown, kGridSnapUpDown}) {
@@ -157,16 +157,16 @@ void OptionsPage::OnInitDialog()
 
     // Snapping to other elements: at least 2 pixels, within the project's range.
     double move = ReadMoveSnappingByUnit();
-    const double moveMinimum = CutToHundredths(PixelsToUnit(res, 2, m_unit));
+    const double moveMinimum = CutToEditHundredths(PixelsToUnit(res, 2, m_unit));
     if (move < moveMinimum)
         move = moveMinimum;
     if (!ClampMoveSnapping(width, height, m_unit, res, move))
-        move = CutToHundredths(move);
+        move = CutToEditHundredths(move);
     m_move = move;
     m_movePixels = UnitToPixels(m_unit, res, move);
 
-    SendMessageW(Item(kRotationUpDown), UDM_SETRANGE32, 0, kRotationMaximum);
-    SendMessageW(Item(kRotationUpDown), UDM_SETPOS32, 0, ReadSettingInt(kOptions, L"RotationSnappingValue", 2));
+    SendMessageW(Item(kRotationUpDown), UDM_SETRANGE32, 0, kOptionsRotationMaximum);
+    SendMessageW(Item(kRotationUpDown), UDM_SETPOS32, 0, ReadSettingInt(kOptionsSection, L"RotationSnappingValue", 2));
 
     double grid = ReadGridLineIncrement();
     double gridMinimum = 0.0;
@@ -188,7 +188,7 @@ void OptionsPage::OnInitDialog()
     if (IsFeatureLMujOn()) {
         SetItemCheck(kAllTouchPads, IsUseAllTouchPadsOn());
         wchar_t stored[260] = {};
-        ReadSettingString(kTablet, L"SelectedTouchPad", L"", stored);
+        ReadSettingString(kTabletSection, L"SelectedTouchPad", L"", stored);
         const int count = m_tablet ? m_tablet->TouchPadCount() : 0;
         for (int i = 0; i < count; ++i) {
             wchar_t name[260] = {};
@@ -242,10 +242,10 @@ void OptionsPage::RelabelDistances(int unit)
 void OptionsPage::LayoutDistances(int unit, bool first)
 {
     const uint32_t res = m_figures.resolution;
-    const double moveMinimum = CutToHundredths(PixelsToUnit(res, 2, unit));
+    const double moveMinimum = CutToEditHundredths(PixelsToUnit(res, 2, unit));
     const uint32_t shorter = std::min(m_figures.width, m_figures.height);
     const double moveMaximum =
-            CutToHundredths(std::max(PixelsToUnit(res, static_cast<int>(shorter), unit) / 12.0, moveMinimum));
+            CutToEditHundredths(std::max(PixelsToUnit(res, static_cast<int>(shorter), unit) / 12.0, moveMinimum));
     double gridMinimum = 0.0;
     double gridMaximum = 0.0;
     GetGridIncrementRange(res, m_figures.width, m_figures.height, unit, gridMinimum, gridMaximum);
@@ -260,20 +260,20 @@ void OptionsPage::LayoutDistances(int unit, bool first)
     } else {
         m_initialUnit = -1;
     }
-    move = std::clamp(RoundToEdit(move), RoundToEdit(moveMinimum), RoundToEdit(std::max(moveMinimum, moveMaximum)));
-    grid = std::clamp(RoundToEdit(grid), RoundToEdit(gridMinimum), RoundToEdit(std::max(gridMinimum, gridMaximum)));
-    gridSnap = RoundToEdit(gridSnap);
-    gridSnap = gridSnap > 0.0 ? std::min(gridSnap, RoundToEdit(grid - 0.01)) : 0.0;
+    move = std::clamp(RoundToOptionsEdit(move), RoundToOptionsEdit(moveMinimum), RoundToOptionsEdit(std::max(moveMinimum, moveMaximum)));
+    grid = std::clamp(RoundToOptionsEdit(grid), RoundToOptionsEdit(gridMinimum), RoundToOptionsEdit(std::max(gridMinimum, gridMaximum)));
+    gridSnap = RoundToOptionsEdit(gridSnap);
+    gridSnap = gridSnap > 0.0 ? std::min(gridSnap, RoundToOptionsEdit(grid - 0.01)) : 0.0;
 
     m_updating = true;
-    m_moveEdit->minimum = RoundToEdit(moveMinimum);
-    m_moveEdit->maximum = RoundToEdit(std::max(moveMinimum, moveMaximum));
+    m_moveEdit->minimum = RoundToOptionsEdit(moveMinimum);
+    m_moveEdit->maximum = RoundToOptionsEdit(std::max(moveMinimum, moveMaximum));
     m_moveEdit->SetValue(move);
-    m_gridEdit->minimum = RoundToEdit(gridMinimum);
-    m_gridEdit->maximum = RoundToEdit(std::max(gridMinimum, gridMaximum));
+    m_gridEdit->minimum = RoundToOptionsEdit(gridMinimum);
+    m_gridEdit->maximum = RoundToOptionsEdit(std::max(gridMinimum, gridMaximum));
     m_gridEdit->SetValue(grid);
     m_gridSnapEdit->minimum = 0.0;
-    m_gridSnapEdit->maximum = RoundToEdit(grid - 0.01);
+    m_gridSnapEdit->maximum = RoundToOptionsEdit(grid - 0.01);
     m_gridSnapEdit->SetValue(gridSnap);
     m_updating = false;
 }
@@ -434,7 +434,7 @@ void OptionsPage::OnCommand(WPARAM wparam, int notificationCode)
         break;
     case kCmdGridTyped:
         if (m_gridEdit->HasValidNumber()) {
-            m_gridSnapEdit->maximum = RoundToEdit(m_gridEdit->GetRawValue() - 0.01);
+            m_gridSnapEdit->maximum = RoundToOptionsEdit(m_gridEdit->GetRawValue() - 0.01);
             if (m_gridSnapEdit->GetRawValue() > m_gridSnapEdit->maximum) {
                 m_updating = true;
                 m_gridSnapEdit->SetValue(m_gridSnapEdit->maximum);
@@ -519,13 +519,13 @@ bool OptionsPage::OnOK()
             digits = digits && iswdigit(*c);
         if (!text[0] || !end || *end) {
             refusal = L"Rotation snapping value should be numeric.";
-        } else if (number < 0.0 || number > 1e9 || static_cast<int>(number) > kRotationMaximum) {
-            swprintf(message, 96, L"Valid value for rotation snapping is 0 to %d.", kRotationMaximum);
+        } else if (number < 0.0 || number > 1e9 || static_cast<int>(number) > kOptionsRotationMaximum) {
+            swprintf(message, 96, L"Valid value for rotation snapping is 0 to %d.", kOptionsRotationMaximum);
             refusal = message;
         } else if (!digits) {
             refusal = L"Rotation snapping value should be whole number.";
         } else if (wcslen(text) > 2) {
-            swprintf(message, 96, L"Max valid value for rotation snapping is %d.", kRotationMaximum);
+            swprintf(message, 96, L"Max valid value for rotation snapping is %d.", kOptionsRotationMaximum);
             refusal = message;
         }
         if (refusal) {
@@ -538,34 +538,34 @@ bool OptionsPage::OnOK()
     HWND sheet = GetParent(Handle());
     HWND owner = sheet ? GetWindow(sheet, GW_OWNER) : nullptr;
     if (m_unit != ReadDefaultUnit()) {
-        WriteSettingInt(kOptions, L"UnitDefault", m_unit);
+        WriteSettingInt(kOptionsSection, L"UnitDefault", m_unit);
         if (owner)
             SendMessageW(owner, WM_APP_NOTIFY_BASE + kOptionsNotifyUnitChanged, 0, 0);
     }
-    WriteSettingBool(kOptions, L"GridLines", gridLines);
-    WriteSettingBool(kOptions, L"PixelGridLines", IsChecked(kPixelGrid));
-    WriteSettingInt(kOptions, L"GridLineIncrement", ToHundredths(m_gridEdit->GetValue()));
-    WriteSettingBool(kOptions, L"OtherElementSnapping", elements);
-    WriteSettingBool(kOptions, L"MoveResizeSnapping", gridSnapping);
-    WriteSettingBool(kOptions, L"RotationSnapping", rotation);
+    WriteSettingBool(kOptionsSection, L"GridLines", gridLines);
+    WriteSettingBool(kOptionsSection, L"PixelGridLines", IsChecked(kPixelGrid));
+    WriteSettingInt(kOptionsSection, L"GridLineIncrement", ToHundredths(m_gridEdit->GetValue()));
+    WriteSettingBool(kOptionsSection, L"OtherElementSnapping", elements);
+    WriteSettingBool(kOptionsSection, L"MoveResizeSnapping", gridSnapping);
+    WriteSettingBool(kOptionsSection, L"RotationSnapping", rotation);
     if (rotation)
-        WriteSettingInt(kOptions, L"RotationSnappingValue", rotationValue);
-    WriteSettingInt(kOptions, L"GridSnappingByUnit", ToHundredths(m_gridSnapEdit->GetRawValue()));
-    WriteSettingInt(kOptions, L"MoveSnappingByUnit", ToHundredths(m_moveEdit->GetValue()));
-    WriteSettingInt(kOptions, L"GridSnapping", m_gridSnapPixels);
-    WriteSettingInt(kOptions, L"MoveSnapping", m_movePixels);
-    WriteSettingBool(kOptions, L"RulerDisplay", IsChecked(kRulers));
+        WriteSettingInt(kOptionsSection, L"RotationSnappingValue", rotationValue);
+    WriteSettingInt(kOptionsSection, L"GridSnappingByUnit", ToHundredths(m_gridSnapEdit->GetRawValue()));
+    WriteSettingInt(kOptionsSection, L"MoveSnappingByUnit", ToHundredths(m_moveEdit->GetValue()));
+    WriteSettingInt(kOptionsSection, L"GridSnapping", m_gridSnapPixels);
+    WriteSettingInt(kOptionsSection, L"MoveSnapping", m_movePixels);
+    WriteSettingBool(kOptionsSection, L"RulerDisplay", IsChecked(kRulers));
     if (IsItemVisible(kSaveAsList)) {
         const LRESULT row = SendMessageW(Item(kSaveAsList), CB_GETCURSEL, 0, 0);
         if (row >= 0) {
             const int format = static_cast<int>(SendMessageW(Item(kSaveAsList), CB_GETITEMDATA, row, 0));
             if (format != ReadDefaultSaveAsFormat())
-                WriteSettingInt(kOptions, L"DefaultSaveAsFormatId", format);
+                WriteSettingInt(kOptionsSection, L"DefaultSaveAsFormatId", format);
         }
     }
     const bool touchPads = IsChecked(kUseTouchPads);
     if (touchPads != IsUseTouchPadsOn()) {
-        WriteSettingBool(kTablet, L"UseTouchPads", touchPads);
+        WriteSettingBool(kTabletSection, L"UseTouchPads", touchPads);
         if (owner)
             SendMessageW(owner, WM_APP_NOTIFY_BASE + kOptionsNotifyTouchPadsChanged, 0, 0);
     }
@@ -578,7 +578,7 @@ bool OptionsPage::OnOK()
         if (IsFeatureLMujOn()) {
             const bool all = IsChecked(kAllTouchPads);
             if (all != IsUseAllTouchPadsOn()) {
-                WriteSettingBool(kTablet, L"UseAllTouchPads", all);
+                WriteSettingBool(kTabletSection, L"UseAllTouchPads", all);
                 if (all && touchPads) {
                     const bool enabled = m_tablet->IsCollectorEnabled();
                     m_tablet->EnableCollector(false);
@@ -592,7 +592,7 @@ bool OptionsPage::OnOK()
                 const int index = static_cast<int>(SendMessageW(Item(kTouchPadList), CB_GETITEMDATA, row, 0));
                 wchar_t name[260] = {};
                 if (m_tablet->TouchPadName(index, name))
-                    WriteSettingString(kTablet, L"SelectedTouchPad", name);
+                    WriteSettingString(kTabletSection, L"SelectedTouchPad", name);
                 if (touchPads && !all) {
                     const bool enabled = m_tablet->IsCollectorEnabled();
                     m_tablet->EnableCollector(false);

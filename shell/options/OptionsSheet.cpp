@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int kGeneralPage = 80;
-constexpr int kMetadataPage = 81;
+constexpr int kOptionsGeneralPage = 80;
+constexpr int kOptionsMetadataPage = 81;
 
 struct MetadataField {
     int edit;
@@ -62,7 +62,7 @@ bool ShowOptionsDialog(HWND parent, OptionsTabletInput* tablet, const OptionsPro
     OptionsPage general(tablet, figures ? *figures : OptionsProjectFigures{});
     MetadataOptionsPage metadata;
     LPropertySheetPages pages;
-    if (!AddPropertyPage(pages, general, kGeneralPage) || !AddPropertyPage(pages, metadata, kMetadataPage)) {
+    if (!AddPropertyPage(pages, general, kOptionsGeneralPage) || !AddPropertyPage(pages, metadata, kOptionsMetadataPage)) {
         for (int i = 0; i < pages.count; ++i)
             DestroyPropertySheetPage(pages.pages[i]);
         return false;

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr const wchar_t* kSection = L"Search";
-constexpr size_t kWordLimit = 259;
+constexpr const wchar_t* kSearchSection = L"Search";
+constexpr size_t kSearchWordLimit = 259;
 
-bool ContainsIgnoringCase(const wchar_t* text, const std::wstring& word)
+bool SearchTextContains(const wchar_t* text, const std::wstring& word)
 {
     const size_t length = wcslen(text);
     if (word.size() > length)
@@ -30,12 +30,12 @@ bool ContainsIgnoringCase(const wchar_t* text, const std::wstring& word)
     return false;
 }
 
-bool SameResult(const FeatureSearchEntry& a, const FeatureSearchEntry& b)
+bool SameSearchResult(const FeatureSearchEntry& a, const FeatureSearchEntry& b)
 {
     return a.command == b.command && wcscmp(a.texts[0], b.texts[0]) == 0 && wcscmp(a.texts[2], b.texts[2]) == 0;
 }
 
-std::wstring Trimmed(const wchar_t* text)
+std::wstring TrimmedSearchText(const wchar_t* text)
 {
     std::wstring value = text ? text : L"";
     size_t first = 0;
@@ -80,11 +80,11 @@ int FeatureSearch::RunSearch(const wchar_t* text, int limit)
         for (const FeatureSearchEntry* item = m_items; item; item = item->next) {
             if (limit >= 1 && m_resultCount >= limit)
                 break;
-            if (!ContainsIgnoringCase(item->texts[0], word) && !ContainsIgnoringCase(item->texts[1], word))
+            if (!SearchTextContains(item->texts[0], word) && !SearchTextContains(item->texts[1], word))
                 continue;
             bool listed = false;
             for (const FeatureSearchEntry* result = m_results; result && !listed; result = result->next)
-                listed = SameResult(*result, *item);
+                listed = SameSearchResult(*result, *item);
             if (listed)
                 continue;
             auto* copy = new (std::nothrow) FeatureSearchEntry(*item);
@@ -96,7 +96,7 @@ int FeatureSearch::RunSearch(const wchar_t* text, int limit)
             ++m_resultCount;
         }
     }
-    WriteSettingString(kSection, L"LastSearch", m_resultCount > 0 ? Trimmed(text).c_str() : L"");
+    WriteSettingString(kSearchSection, L"LastSearch", m_resultCount > 0 ? TrimmedSearchText(text).c_str() : L"");
     return m_resultCount;
 }
 
@@ -132,7 +132,7 @@ std::vector<std::wstring> SplitSearchWords(const wchar_t* text)
         while (*c && *c > L' ')
             ++c;
         if (c > start)
-            words.emplace_back(start, std::min<size_t>(static_cast<size_t>(c - start), kWordLimit));
+            words.emplace_back(start, std::min<size_t>(static_cast<size_t>(c - start), kSearchWordLimit));
     }
     return words;
 }
@@ -140,13 +140,13 @@ std::vector<std::wstring> SplitSearchWords(const wchar_t* text)
 void LogSearchWords(const wchar_t* text)
 {
     LString stored;
-    ReadSettingLString(kSection, L"Logs", stored);
+    ReadSettingLString(kSearchSection, L"Logs", stored);
     std::wstring log = stored.Text() ? stored.Text() : L"";
     log += log.empty() ? L" SearchItems:" : L"_";
     log += text ? text : L"";
     if (log.size() > kSearchLogLimit)
         log.erase(0, log.size() - kSearchLogLimit);
-    WriteSettingString(kSection, L"Logs", log.c_str());
+    WriteSettingString(kSearchSection, L"Logs", log.c_str());
 }
 
 std::wstring OnlineHelpSearchAddress(const wchar_t* text)
@@ -184,7 +184,7 @@ std::vector<std::wstring> DropDownRows(const FeatureSearchEntry* results, const 
 std::wstring PastedSearchText(const wchar_t* text)
 {
     std::wstring line;
-    for (const wchar_t* c = text; c && *c && *c != L'\r' && *c != L'\n' && line.size() < kWordLimit; ++c)
+    for (const wchar_t* c = text; c && *c && *c != L'\r' && *c != L'\n' && line.size() < kSearchWordLimit; ++c)
         line += *c;
     return line;
 }

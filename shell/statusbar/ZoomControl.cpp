@@ -12,71 +12,71 @@ const int kEditorZoomLevels[10] = {5, 25, 50, 75, 100, 200, 400, 800, 1600, 3200
 
 namespace {
 
-constexpr const wchar_t* kObjectProperty = L"ZoomControl";
-constexpr const wchar_t* kHostOldProperty = L"ZoomOldWndProc";
-constexpr const wchar_t* kCommandProperty = L"ZoomCommand";
-constexpr const wchar_t* kFitProperty = L"ZoomFit";
-constexpr const wchar_t* kButtonOldProperty = L"ZoomOldBtnWndProc";
-constexpr const wchar_t* kLookProperty = L"current";
-constexpr const wchar_t* kArrowProperty = L"arrow";
-constexpr const wchar_t* kMenuProperty = L"menu";
-constexpr int kLookCold = 0;
-constexpr int kLookHot = 1;
-constexpr int kLookPressed = 2;
-constexpr UINT_PTR kRepeatTimer = 1;
-constexpr UINT kRepeatInterval = 25;
-constexpr int kRepeatDelayTicks = 10; // 250 ms before the held button repeats
-constexpr int kDropArrowIcon = 323;
-constexpr int kDefaultLevels[] = {100, 75, 50, 25, 5};
+constexpr const wchar_t* kZoomObjectProperty = L"ZoomControl";
+constexpr const wchar_t* kZoomHostOldProperty = L"ZoomOldWndProc";
+constexpr const wchar_t* kZoomCommandProperty = L"ZoomCommand";
+constexpr const wchar_t* kZoomFitProperty = L"ZoomFit";
+constexpr const wchar_t* kZoomButtonOldProperty = L"ZoomOldBtnWndProc";
+constexpr const wchar_t* kZoomLookProperty = L"current";
+constexpr const wchar_t* kZoomArrowProperty = L"arrow";
+constexpr const wchar_t* kZoomMenuProperty = L"menu";
+constexpr int kZoomLookCold = 0;
+constexpr int kZoomLookHot = 1;
+constexpr int kZoomLookPressed = 2;
+constexpr UINT_PTR kZoomRepeatTimer = 1;
+constexpr UINT kZoomRepeatInterval = 25;
+constexpr int kZoomRepeatDelayTicks = 10; // 250 ms before the held button repeats
+constexpr int kZoomDropArrowIcon = 323;
+constexpr int kZoomDefaultLevels[] = {100, 75, 50, 25, 5};
 
-constexpr COLORREF kBackground = RGB(0x30, 0x30, 0x30);
-constexpr COLORREF kHot = RGB(0x5C, 0x5C, 0x5C);
-constexpr COLORREF kPressed = RGB(0x6E, 0x6E, 0x6E);
-constexpr COLORREF kStepText = RGB(0xC8, 0xC8, 0xC8);
-constexpr COLORREF kThumbCold = RGB(0x7D, 0x7D, 0x7D);
-constexpr COLORREF kGrooveDark = RGB(0x20, 0x20, 0x20);
-constexpr COLORREF kGrooveLight = RGB(0x7D, 0x7D, 0x7D);
+constexpr COLORREF kZoomBackground = RGB(0x30, 0x30, 0x30);
+constexpr COLORREF kZoomHot = RGB(0x5C, 0x5C, 0x5C);
+constexpr COLORREF kZoomPressed = RGB(0x6E, 0x6E, 0x6E);
+constexpr COLORREF kZoomStepText = RGB(0xC8, 0xC8, 0xC8);
+constexpr COLORREF kZoomThumbCold = RGB(0x7D, 0x7D, 0x7D);
+constexpr COLORREF kZoomGrooveDark = RGB(0x20, 0x20, 0x20);
+constexpr COLORREF kZoomGrooveLight = RGB(0x7D, 0x7D, 0x7D);
 
-void SystemStart(HWND button, UINT_PTR id, UINT milliseconds)
+void ZoomTimerStart(HWND button, UINT_PTR id, UINT milliseconds)
 {
     SetTimer(button, id, milliseconds, nullptr);
 }
-void SystemStop(HWND button, UINT_PTR id)
+void ZoomTimerStop(HWND button, UINT_PTR id)
 {
     KillTimer(button, id);
 }
-const ZoomRepeatClock kSystemClock = {SystemStart, SystemStop};
-const ZoomRepeatClock* g_clock = &kSystemClock;
+const ZoomRepeatClock kZoomSystemClock = {ZoomTimerStart, ZoomTimerStop};
+const ZoomRepeatClock* g_zoomClock = &kZoomSystemClock;
 
-HBRUSH BackgroundBrush()
+HBRUSH ZoomBackgroundBrush()
 {
-    static HBRUSH brush = CreateSolidBrush(kBackground);
+    static HBRUSH brush = CreateSolidBrush(kZoomBackground);
     return brush;
 }
 
 // The control that a window of it (the bar or a child) belongs to.
-ZoomControl* ControlOf(HWND window)
+ZoomControl* ZoomControlOf(HWND window)
 {
-    if (auto* control = static_cast<ZoomControl*>(GetPropW(window, kObjectProperty)))
+    if (auto* control = static_cast<ZoomControl*>(GetPropW(window, kZoomObjectProperty)))
         return control;
     HWND parent = GetParent(window);
-    return parent ? static_cast<ZoomControl*>(GetPropW(parent, kObjectProperty)) : nullptr;
+    return parent ? static_cast<ZoomControl*>(GetPropW(parent, kZoomObjectProperty)) : nullptr;
 }
 
-int LookOf(HWND child)
+int ZoomLookOf(HWND child)
 {
-    return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(child, kLookProperty)));
+    return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(child, kZoomLookProperty)));
 }
 
-void SetLook(HWND child, int look)
+void SetZoomLook(HWND child, int look)
 {
-    if (LookOf(child) == look)
+    if (ZoomLookOf(child) == look)
         return;
-    SetPropW(child, kLookProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(look)));
+    SetPropW(child, kZoomLookProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(look)));
     InvalidateRect(child, nullptr, FALSE);
 }
 
-SIZE TextSize(HDC dc, HFONT font, const wchar_t* text)
+SIZE ZoomTextSize(HDC dc, HFONT font, const wchar_t* text)
 {
     HGDIOBJ old = SelectObject(dc, font);
     SIZE size = {};
@@ -85,7 +85,7 @@ SIZE TextSize(HDC dc, HFONT font, const wchar_t* text)
     return size;
 }
 
-HFONT MakeFont(int height, const wchar_t* face)
+HFONT MakeZoomFont(int height, const wchar_t* face)
 {
     LOGFONTW font = {};
     font.lfHeight = -height;
@@ -100,8 +100,8 @@ HFONT MakeFont(int height, const wchar_t* face)
 
 const ZoomRepeatClock* SetZoomRepeatClockForTesting(const ZoomRepeatClock* clock)
 {
-    const ZoomRepeatClock* old = g_clock;
-    g_clock = clock ? clock : &kSystemClock;
+    const ZoomRepeatClock* old = g_zoomClock;
+    g_zoomClock = clock ? clock : &kZoomSystemClock;
     return old;
 }
 
@@ -123,8 +123,8 @@ bool ZoomControl::Create(MainStatusBar& bar, const int* levels, int count)
     if (!window || m_bar)
         return false;
     if (!levels || count <= 0) {
-        levels = kDefaultLevels;
-        count = static_cast<int>(sizeof(kDefaultLevels) / sizeof(kDefaultLevels[0]));
+        levels = kZoomDefaultLevels;
+        count = static_cast<int>(sizeof(kZoomDefaultLevels) / sizeof(kZoomDefaultLevels[0]));
     }
     int sorted[64] = {};
     count = std::min(count, 64);
@@ -166,36 +166,36 @@ bool ZoomControl::Create(MainStatusBar& bar, const int* levels, int count)
     LWindow* owner = bar.Owner();
     const int percentHeight = owner ? owner->CharWidthsToPixels(2.3f) : 16;
     const int stepHeight = owner ? owner->CharWidthsToPixels(4.0f) : 27;
-    m_percentFont = MakeFont(percentHeight, L"Segoe UI");
-    m_stepFont = MakeFont(stepHeight, L"Segoe UI");
+    m_percentFont = MakeZoomFont(percentHeight, L"Segoe UI");
+    m_stepFont = MakeZoomFont(stepHeight, L"Segoe UI");
     Measure();
 
-    m_arrow = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kDropArrowIcon), IMAGE_ICON, 16, 16, 0));
+    m_arrow = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kZoomDropArrowIcon), IMAGE_ICON, 16, 16, 0));
     HWND percent = Item(kZoomPercentId);
-    SetPropW(percent, kArrowProperty, m_arrow);
-    SetPropW(percent, kMenuProperty, m_menu);
+    SetPropW(percent, kZoomArrowProperty, m_arrow);
+    SetPropW(percent, kZoomMenuProperty, m_menu);
     for (int id = kZoomOutId; id <= kZoomSliderId; ++id) {
         HWND child = Item(id);
-        SetPropW(child, kLookProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(kLookCold)));
-        SetPropW(child, L"cold", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(kLookCold)));
-        SetPropW(child, L"hot", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(kLookHot)));
-        SetPropW(child, L"click", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(kLookPressed)));
+        SetPropW(child, kZoomLookProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(kZoomLookCold)));
+        SetPropW(child, L"cold", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(kZoomLookCold)));
+        SetPropW(child, L"hot", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(kZoomLookHot)));
+        SetPropW(child, L"click", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(kZoomLookPressed)));
         const LONG_PTR old = SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ButtonProc));
-        SetPropW(child, kButtonOldProperty, reinterpret_cast<HANDLE>(old));
+        SetPropW(child, kZoomButtonOldProperty, reinterpret_cast<HANDLE>(old));
     }
     AddTooltip(Item(kZoomSliderId), L"Set zooming scale");
     AddTooltip(percent, L"Set zooming scale");
     AddTooltip(Item(kZoomInId), L"Zoom in");
     AddTooltip(Item(kZoomOutId), L"Zoom out");
 
-    SetPropW(window, kObjectProperty, this);
-    if (!GetPropW(window, kCommandProperty))
-        SetPropW(window, kCommandProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(kZoomCommandDefault)));
-    if (!GetPropW(window, kFitProperty))
-        SetPropW(window, kFitProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(kZoomFitCommandDefault)));
-    if (!GetPropW(window, kHostOldProperty)) {
+    SetPropW(window, kZoomObjectProperty, this);
+    if (!GetPropW(window, kZoomCommandProperty))
+        SetPropW(window, kZoomCommandProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(kZoomCommandDefault)));
+    if (!GetPropW(window, kZoomFitProperty))
+        SetPropW(window, kZoomFitProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(kZoomFitCommandDefault)));
+    if (!GetPropW(window, kZoomHostOldProperty)) {
         const LONG_PTR old = SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HostProc));
-        SetPropW(window, kHostOldProperty, reinterpret_cast<HANDLE>(old));
+        SetPropW(window, kZoomHostOldProperty, reinterpret_cast<HANDLE>(old));
     }
     SetZoom(100, false);
     return true;
@@ -204,9 +204,9 @@ bool ZoomControl::Create(MainStatusBar& bar, const int* levels, int count)
 void ZoomControl::Measure()
 {
     HDC dc = GetDC(m_bar);
-    const SIZE percent = TextSize(dc, m_percentFont, L" Auto: 000%");
-    const SIZE plus = TextSize(dc, m_stepFont, L"+");
-    const SIZE minus = TextSize(dc, m_stepFont, L"\x2212");
+    const SIZE percent = ZoomTextSize(dc, m_percentFont, L" Auto: 000%");
+    const SIZE plus = ZoomTextSize(dc, m_stepFont, L"+");
+    const SIZE minus = ZoomTextSize(dc, m_stepFont, L"\x2212");
     ReleaseDC(m_bar, dc);
     m_percentWidth = percent.cx + 16;
     m_textHeight = percent.cy;
@@ -236,17 +236,17 @@ void ZoomControl::AddTooltip(HWND child, const wchar_t* text)
 void ZoomControl::Destroy()
 {
     if (m_bar && IsWindow(m_bar)) {
-        if (auto old = reinterpret_cast<WNDPROC>(RemovePropW(m_bar, kHostOldProperty)))
+        if (auto old = reinterpret_cast<WNDPROC>(RemovePropW(m_bar, kZoomHostOldProperty)))
             SetWindowLongPtrW(m_bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
-        RemovePropW(m_bar, kObjectProperty);
-        RemovePropW(m_bar, kCommandProperty);
-        RemovePropW(m_bar, kFitProperty);
+        RemovePropW(m_bar, kZoomObjectProperty);
+        RemovePropW(m_bar, kZoomCommandProperty);
+        RemovePropW(m_bar, kZoomFitProperty);
     }
     for (HWND& child : m_children) {
         if (child && IsWindow(child)) {
-            if (auto old = reinterpret_cast<WNDPROC>(RemovePropW(child, kButtonOldProperty)))
+            if (auto old = reinterpret_cast<WNDPROC>(RemovePropW(child, kZoomButtonOldProperty)))
                 SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
-            for (const wchar_t* name : {kLookProperty, L"cold", L"hot", L"click", kArrowProperty, kMenuProperty})
+            for (const wchar_t* name : {kZoomLookProperty, L"cold", L"hot", L"click", kZoomArrowProperty, kZoomMenuProperty})
                 RemovePropW(child, name);
             DestroyWindow(child);
         }
@@ -295,7 +295,7 @@ void ZoomControl::SetZoom(int percent, bool notify)
     InvalidateRect(Item(kZoomPercentId), nullptr, FALSE);
     SendMessageW(Item(kZoomSliderId), TBM_SETPOS, TRUE, value);
     if (notify)
-        SendCommand(static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(m_bar, kCommandProperty))));
+        SendCommand(static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(m_bar, kZoomCommandProperty))));
 }
 
 void ZoomControl::SendCommand(int id)
@@ -310,17 +310,17 @@ void ZoomControl::PressStep(int id)
     if (!button || (id != kZoomInId && id != kZoomOutId))
         return;
     SetZoom(StepZoom(Position(), id == kZoomInId), true);
-    SetLook(button, kLookPressed);
+    SetZoomLook(button, kZoomLookPressed);
     m_pressed = true;
     m_ticks = 0;
-    g_clock->start(button, kRepeatTimer, kRepeatInterval);
+    g_zoomClock->start(button, kZoomRepeatTimer, kZoomRepeatInterval);
 }
 
 void ZoomControl::RepeatTick(HWND button)
 {
     if (!m_pressed)
         return;
-    if (++m_ticks <= kRepeatDelayTicks)
+    if (++m_ticks <= kZoomRepeatDelayTicks)
         return;
     SetZoom(StepZoom(Position(), GetDlgCtrlID(button) == kZoomInId), true);
 }
@@ -330,14 +330,14 @@ void ZoomControl::ReleaseStep(HWND button)
     if (!m_pressed)
         return;
     m_pressed = false;
-    g_clock->stop(button, kRepeatTimer);
-    SetLook(button, kLookHot);
+    g_zoomClock->stop(button, kZoomRepeatTimer);
+    SetZoomLook(button, kZoomLookHot);
 }
 
 void ZoomControl::ChooseMenuItem(int id)
 {
     if (id == kZoomFitMenuId || id == 0xFFFF) {
-        SendCommand(static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(m_bar, kFitProperty))));
+        SendCommand(static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(m_bar, kZoomFitProperty))));
         return;
     }
     if (id > 0)
@@ -349,10 +349,10 @@ void ZoomControl::OpenMenu()
     HWND percent = Item(kZoomPercentId);
     RECT rect = {};
     GetWindowRect(percent, &rect);
-    SetLook(percent, kLookPressed);
+    SetZoomLook(percent, kZoomLookPressed);
     const int choice = static_cast<int>(TrackPopupMenu(m_menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, rect.left,
                                                        rect.top, 0, percent, nullptr));
-    SetLook(percent, kLookCold);
+    SetZoomLook(percent, kZoomLookCold);
     if (choice != 0)
         ChooseMenuItem(choice);
 }
@@ -414,10 +414,10 @@ bool ZoomControl::DrawButton(const DRAWITEMSTRUCT* item)
         return false;
     HDC dc = item->hDC;
     RECT area = item->rcItem;
-    const int look = LookOf(item->hwndItem);
-    HBRUSH fill = look == kLookCold ? BackgroundBrush() : CreateSolidBrush(look == kLookHot ? kHot : kPressed);
+    const int look = ZoomLookOf(item->hwndItem);
+    HBRUSH fill = look == kZoomLookCold ? ZoomBackgroundBrush() : CreateSolidBrush(look == kZoomLookHot ? kZoomHot : kZoomPressed);
     FillRect(dc, &area, fill);
-    if (look != kLookCold)
+    if (look != kZoomLookCold)
         DeleteObject(fill);
     const int mode = SetBkMode(dc, TRANSPARENT);
     if (id == kZoomPercentId) {
@@ -437,7 +437,7 @@ bool ZoomControl::DrawButton(const DRAWITEMSTRUCT* item)
             DrawIconEx(dc, area.right - 14, (area.top + area.bottom - 16) / 2, m_arrow, 16, 16, 0, nullptr, DI_NORMAL);
     } else {
         HGDIOBJ old = SelectObject(dc, m_stepFont);
-        const COLORREF colour = SetTextColor(dc, look == kLookCold ? kStepText : RGB(0xFF, 0xFF, 0xFF));
+        const COLORREF colour = SetTextColor(dc, look == kZoomLookCold ? kZoomStepText : RGB(0xFF, 0xFF, 0xFF));
         DrawTextW(dc, id == kZoomInId ? L"+" : L"\x2212", -1, &area,
                   DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
         SetTextColor(dc, colour);
@@ -455,15 +455,15 @@ LRESULT ZoomControl::DrawSlider(NMCUSTOMDRAW* draw)
     case CDDS_ITEMPREPAINT: {
         HDC dc = draw->hdc;
         if (draw->dwItemSpec == TBCD_THUMB) {
-            const int look = LookOf(draw->hdr.hwndFrom);
-            HBRUSH brush = CreateSolidBrush(look == kLookCold ? kThumbCold : kPressed);
+            const int look = ZoomLookOf(draw->hdr.hwndFrom);
+            HBRUSH brush = CreateSolidBrush(look == kZoomLookCold ? kZoomThumbCold : kZoomPressed);
             FillRect(dc, &draw->rc, brush);
             DeleteObject(brush);
         } else if (draw->dwItemSpec == TBCD_CHANNEL) {
             RECT groove = draw->rc;
             InflateRect(&groove, 5, 0);
-            HPEN dark = CreatePen(PS_SOLID, 1, kGrooveDark);
-            HPEN light = CreatePen(PS_SOLID, 1, kGrooveLight);
+            HPEN dark = CreatePen(PS_SOLID, 1, kZoomGrooveDark);
+            HPEN light = CreatePen(PS_SOLID, 1, kZoomGrooveLight);
             HGDIOBJ old = SelectObject(dc, dark);
             MoveToEx(dc, groove.left, groove.bottom - 1, nullptr);
             LineTo(dc, groove.left, groove.top);
@@ -510,7 +510,7 @@ LRESULT ZoomControl::Host(HWND window, UINT message, WPARAM wparam, LPARAM lpara
             return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
         }
         if (child == Item(kZoomPercentId))
-            return reinterpret_cast<LRESULT>(BackgroundBrush());
+            return reinterpret_cast<LRESULT>(ZoomBackgroundBrush());
         break;
     }
     case WM_CTLCOLORSTATIC: {
@@ -521,11 +521,11 @@ LRESULT ZoomControl::Host(HWND window, UINT message, WPARAM wparam, LPARAM lpara
             m_lastFillHeight = client.bottom;
             InvalidateRect(reinterpret_cast<HWND>(lparam), nullptr, TRUE);
         }
-        SetBkColor(reinterpret_cast<HDC>(wparam), kBackground);
-        return reinterpret_cast<LRESULT>(BackgroundBrush());
+        SetBkColor(reinterpret_cast<HDC>(wparam), kZoomBackground);
+        return reinterpret_cast<LRESULT>(ZoomBackgroundBrush());
     }
     case WM_DESTROY: {
-        auto old = reinterpret_cast<WNDPROC>(GetPropW(window, kHostOldProperty));
+        auto old = reinterpret_cast<WNDPROC>(GetPropW(window, kZoomHostOldProperty));
         Destroy();
         handled = true;
         return old ? CallWindowProcW(old, window, message, wparam, lparam) : 0;
@@ -539,8 +539,8 @@ LRESULT ZoomControl::Host(HWND window, UINT message, WPARAM wparam, LPARAM lpara
 
 LRESULT CALLBACK ZoomControl::HostProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    auto old = reinterpret_cast<WNDPROC>(GetPropW(window, kHostOldProperty));
-    if (auto* control = static_cast<ZoomControl*>(GetPropW(window, kObjectProperty))) {
+    auto old = reinterpret_cast<WNDPROC>(GetPropW(window, kZoomHostOldProperty));
+    if (auto* control = static_cast<ZoomControl*>(GetPropW(window, kZoomObjectProperty))) {
         bool handled = false;
         const LRESULT result = control->Host(window, message, wparam, lparam, handled);
         if (handled)
@@ -552,22 +552,22 @@ LRESULT CALLBACK ZoomControl::HostProc(HWND window, UINT message, WPARAM wparam,
 
 LRESULT CALLBACK ZoomControl::ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    auto old = reinterpret_cast<WNDPROC>(GetPropW(window, kButtonOldProperty));
-    ZoomControl* control = ControlOf(window);
+    auto old = reinterpret_cast<WNDPROC>(GetPropW(window, kZoomButtonOldProperty));
+    ZoomControl* control = ZoomControlOf(window);
     const int id = GetDlgCtrlID(window);
     const bool step = id == kZoomInId || id == kZoomOutId;
     if (control) {
         switch (message) {
         case WM_MOUSEMOVE:
-            if (LookOf(window) == kLookCold) {
-                SetLook(window, kLookHot);
+            if (ZoomLookOf(window) == kZoomLookCold) {
+                SetZoomLook(window, kZoomLookHot);
                 TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, window, 0};
                 TrackMouseEvent(&track);
             }
             break;
         case WM_MOUSELEAVE:
             if (!(step && control->m_pressed))
-                SetLook(window, kLookCold);
+                SetZoomLook(window, kZoomLookCold);
             break;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
@@ -594,7 +594,7 @@ LRESULT CALLBACK ZoomControl::ButtonProc(HWND window, UINT message, WPARAM wpara
                 control->ReleaseStep(window);
             break;
         case WM_TIMER:
-            if (step && wparam == kRepeatTimer) {
+            if (step && wparam == kZoomRepeatTimer) {
                 control->RepeatTick(window);
                 return 0;
             }

@@ -7,26 +7,26 @@
 namespace {
 
 constexpr const wchar_t* kOldSheetProcProperty = L"PropSheetproc";
-constexpr COLORREF kPanel = RGB(0x4B, 0x4B, 0x4B);
-constexpr COLORREF kCaption = RGB(0x30, 0x30, 0x30);
+constexpr COLORREF kDarkSheetPanel = RGB(0x4B, 0x4B, 0x4B);
+constexpr COLORREF kDarkSheetCaption = RGB(0x30, 0x30, 0x30);
 constexpr DWORD kCaptionColourAttribute = 35;
 
 HWND g_currentSheet = nullptr;
 
-HBRUSH PanelBrush()
+HBRUSH DarkSheetPanelBrush()
 {
-    static HBRUSH brush = CreateSolidBrush(kPanel);
+    static HBRUSH brush = CreateSolidBrush(kDarkSheetPanel);
     return brush;
 }
 
-void SetDarkCaption(HWND window)
+void SetDarkSheetCaption(HWND window)
 {
     if (!IsWindows10OrLater() || !(GetWindowLongW(window, GWL_STYLE) & WS_CAPTION))
         return;
     LThemeApi& api = ProcessThemeApi();
     if (!api.DwmSetWindowAttribute)
         return;
-    const COLORREF colour = kCaption;
+    const COLORREF colour = kDarkSheetCaption;
     api.DwmSetWindowAttribute(window, kCaptionColourAttribute, &colour, sizeof(colour));
 }
 
@@ -44,7 +44,7 @@ LRESULT CALLBACK DarkSheetProc(HWND window, UINT message, WPARAM wparam, LPARAM 
     case WM_ERASEBKGND: {
         RECT client = {};
         GetClientRect(window, &client);
-        HBRUSH brush = CreateSolidBrush(kPanel);
+        HBRUSH brush = CreateSolidBrush(kDarkSheetPanel);
         FillRect(reinterpret_cast<HDC>(wparam), &client, brush);
         DeleteObject(brush);
         return 0;
@@ -54,7 +54,7 @@ LRESULT CALLBACK DarkSheetProc(HWND window, UINT message, WPARAM wparam, LPARAM 
     case WM_CTLCOLORSTATIC:
         SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
         SetTextColor(reinterpret_cast<HDC>(wparam), RGB(0xFF, 0xFF, 0xFF));
-        return reinterpret_cast<LRESULT>(PanelBrush());
+        return reinterpret_cast<LRESULT>(DarkSheetPanelBrush());
     default:
         break;
     }
@@ -68,7 +68,7 @@ int CALLBACK DarkPropertySheetCallback(HWND sheet, UINT message, LPARAM)
     if (message != PSCB_INITIALIZED || !sheet)
         return 0;
     g_currentSheet = sheet;
-    SetDarkCaption(sheet);
+    SetDarkSheetCaption(sheet);
     SetPropW(sheet, kPropSheetDarkThemeProperty, reinterpret_cast<HANDLE>(1));
     const LONG_PTR old = SetWindowLongPtrW(sheet, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DarkSheetProc));
     SetPropW(sheet, kOldSheetProcProperty, reinterpret_cast<HANDLE>(old));
