@@ -260,8 +260,10 @@ void OptionsPage::LayoutDistances(int unit, bool first)
     } else {
         m_initialUnit = -1;
     }
-    move = std::clamp(RoundToOptionsEdit(move), RoundToOptionsEdit(moveMinimum), RoundToOptionsEdit(std::max(moveMinimum, moveMaximum)));
-    grid = std::clamp(RoundToOptionsEdit(grid), RoundToOptionsEdit(gridMinimum), RoundToOptionsEdit(std::max(gridMinimum, gridMaximum)));
+    move = std::clamp(RoundToOptionsEdit(move), RoundToOptionsEdit(moveMinimum),
+                      RoundToOptionsEdit(std::max(moveMinimum, moveMaximum)));
+    grid = std::clamp(RoundToOptionsEdit(grid), RoundToOptionsEdit(gridMinimum),
+                      RoundToOptionsEdit(std::max(gridMinimum, gridMaximum)));
     gridSnap = RoundToOptionsEdit(gridSnap);
     gridSnap = gridSnap > 0.0 ? std::min(gridSnap, RoundToOptionsEdit(grid - 0.01)) : 0.0;
 

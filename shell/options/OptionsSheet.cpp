@@ -62,7 +62,8 @@ bool ShowOptionsDialog(HWND parent, OptionsTabletInput* tablet, const OptionsPro
     OptionsPage general(tablet, figures ? *figures : OptionsProjectFigures{});
     MetadataOptionsPage metadata;
     LPropertySheetPages pages;
-    if (!AddPropertyPage(pages, general, kOptionsGeneralPage) || !AddPropertyPage(pages, metadata, kOptionsMetadataPage)) {
+    if (!AddPropertyPage(pages, general, kOptionsGeneralPage) ||
+        !AddPropertyPage(pages, metadata, kOptionsMetadataPage)) {
         for (int i = 0; i < pages.count; ++i)
             DestroyPropertySheetPage(pages.pages[i]);
         return false;

@@ -246,7 +246,8 @@ void ZoomControl::Destroy()
         if (child && IsWindow(child)) {
             if (auto old = reinterpret_cast<WNDPROC>(RemovePropW(child, kZoomButtonOldProperty)))
                 SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
-            for (const wchar_t* name : {kZoomLookProperty, L"cold", L"hot", L"click", kZoomArrowProperty, kZoomMenuProperty})
+            for (const wchar_t* name :
+                 {kZoomLookProperty, L"cold", L"hot", L"click", kZoomArrowProperty, kZoomMenuProperty})
                 RemovePropW(child, name);
             DestroyWindow(child);
         }
@@ -415,7 +416,8 @@ bool ZoomControl::DrawButton(const DRAWITEMSTRUCT* item)
     HDC dc = item->hDC;
     RECT area = item->rcItem;
     const int look = ZoomLookOf(item->hwndItem);
-    HBRUSH fill = look == kZoomLookCold ? ZoomBackgroundBrush() : CreateSolidBrush(look == kZoomLookHot ? kZoomHot : kZoomPressed);
+    HBRUSH fill = look == kZoomLookCold ? ZoomBackgroundBrush()
+                                        : CreateSolidBrush(look == kZoomLookHot ? kZoomHot : kZoomPressed);
     FillRect(dc, &area, fill);
     if (look != kZoomLookCold)
         DeleteObject(fill);
