@@ -7,6 +7,7 @@
 namespace {
 
 constexpr const wchar_t* kOldSheetProcProperty = L"PropSheetproc";
+constexpr const wchar_t* kCentredProperty = L"PropSheetCentred";
 constexpr COLORREF kDarkSheetPanel = RGB(0x4B, 0x4B, 0x4B);
 constexpr COLORREF kDarkSheetCaption = RGB(0x30, 0x30, 0x30);
 constexpr DWORD kCaptionColourAttribute = 35;
@@ -38,8 +39,25 @@ LRESULT CALLBACK DarkSheetProc(HWND window, UINT message, WPARAM wparam, LPARAM 
         if (old)
             SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
         RemovePropW(window, kOldSheetProcProperty);
+        RemovePropW(window, kCentredProperty);
         if (g_currentSheet == window)
             g_currentSheet = nullptr;
+        break;
+    case WM_SHOWWINDOW:
+        // Shown the first time: centred over its owner (the sheet is made at the owner's corner).
+        if (wparam && !GetPropW(window, kCentredProperty)) {
+            SetPropW(window, kCentredProperty, reinterpret_cast<HANDLE>(1));
+            if (HWND owner = GetWindow(window, GW_OWNER)) {
+                RECT ownerRect = {};
+                RECT sheetRect = {};
+                GetWindowRect(owner, &ownerRect);
+                GetWindowRect(window, &sheetRect);
+                const int x = (ownerRect.left + ownerRect.right - (sheetRect.right - sheetRect.left)) / 2;
+                const int y = (ownerRect.top + ownerRect.bottom - (sheetRect.bottom - sheetRect.top)) / 2;
+                SetWindowPos(window, nullptr, x > 0 ? x : 0, y > 0 ? y : 0, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+        }
         break;
     case WM_ERASEBKGND: {
         RECT client = {};
