@@ -7,6 +7,7 @@
 #include "shell/AppCommandTarget.h"
 #include "shell/ApplicationRun.h"
 #include "shell/recent/RecentFiles.h"
+#include "shell/statusbar/ZoomControl.h"
 #include "ui/dialogs/LModelessWindow.h"
 #include "ui/mainwindow/MainStatusBar.h"
 #include "ui/window/MenuTables.h"
@@ -76,12 +77,15 @@ public:
 
     HWND ProgressBar() const { return m_progress; }
     const wchar_t* ProductText() const { return m_text; }
+    // The zoom control at the bar's right, made with the editor's levels.
+    ZoomControl& Zoom() { return m_zoom; }
 
 private:
     // Fills the client area with the dark background and draws the part texts.
     void PaintDark(HDC dc);
 
     HWND m_progress = nullptr;
+    ZoomControl m_zoom;
     int m_progressMaxWidth = 200;
     wchar_t* m_text = nullptr; // 260 characters, allocated once
 };
@@ -148,6 +152,8 @@ public:
     void ShowFrameMessage(const wchar_t* text, uint32_t flags);
     bool CreateStatusBar();
     void SetProgress(double fraction);
+    // Shows the editor's zoom in percent on the status bar's zoom control; sends no command.
+    void SetZoomSlider(int percent);
 
     // Window to front.
     void BringFrameToFront();

@@ -110,6 +110,11 @@ void AppMainWindow::SetProgress(double fraction)
     m_statusBar.SetProgress(fraction);
 }
 
+void AppMainWindow::SetZoomSlider(int percent)
+{
+    m_statusBar.Zoom().SetZoom(percent, false);
+}
+
 FrameStatusBar::~FrameStatusBar()
 {
     delete[] m_text;
@@ -132,6 +137,7 @@ bool FrameStatusBar::Create(LWindow* owner)
         m_text[259] = 0;
         SendMessageW(m_window, SB_SETTEXTW, SBT_OWNERDRAW, reinterpret_cast<LPARAM>(m_text));
     }
+    m_zoom.Create(*this, kEditorZoomLevels, static_cast<int>(sizeof(kEditorZoomLevels) / sizeof(kEditorZoomLevels[0])));
     return true;
 }
 
@@ -149,16 +155,20 @@ int FrameStatusBar::Layout(int width, int bottom)
         height = bar.bottom - bar.top;
     }
     MoveWindow(m_window, 0, bottom - height, width, height, TRUE);
+    // The zoom control ends left of the size grip; the progress bar stands left of it.
+    int right = width;
+    if (m_zoom.IsCreated())
+        right = m_zoom.Layout(width - GetSystemMetrics(SM_CXVSCROLL), height);
     if (!m_progress)
         return height;
     if (m_flag) {
-        int progressWidth = width - (m_owner ? m_owner->DialogUnitsToPixelsX(4) : 0) - PartsWidth() - 20;
+        int progressWidth = right - (m_owner ? m_owner->DialogUnitsToPixelsX(4) : 0) - PartsWidth() - 20;
         if (progressWidth < 0)
             progressWidth = 0;
         if (progressWidth > m_progressMaxWidth)
             progressWidth = m_progressMaxWidth;
         const int progressHeight = height - 10 < 15 ? height : height - 10;
-        MoveWindow(m_progress, width - progressWidth - 20, (height - progressHeight) / 2, progressWidth, progressHeight,
+        MoveWindow(m_progress, right - progressWidth - 20, (height - progressHeight) / 2, progressWidth, progressHeight,
                    TRUE);
     } else {
         RECT part = {};

@@ -17,6 +17,7 @@
 #include "shell/MenuSearchEntries.h"
 #include "shell/ShellStubs.h"
 #include "shell/commands/CommandTables.h"
+#include "shell/options/OptionsSheet.h"
 #include "tools/ToolCommands.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
@@ -191,6 +192,15 @@ void EditorWindow::OnCommand(WPARAM wparam, int)
         ZoomBy(-1.0f);
         return;
     }
+    if (id == kCmdOptions) {
+        ShowOptions();
+        return;
+    }
+    if (id == kZoomCommandDefault) {
+        // The status bar's zoom control changed: its percent becomes the canvas zoom.
+        ZoomBy(static_cast<float>(m_statusBar.Zoom().Position()) / 100.0f);
+        return;
+    }
     if (id >= kCmdZoom10 && id <= kCmdZoom400) {
         ZoomBy(kZoomFactors[id - kCmdZoom10]);
         return;
@@ -235,18 +245,34 @@ void EditorWindow::OnCommand(WPARAM wparam, int)
         ShowFrameMessage(L"This command is not available in this build yet.", 0);
 }
 
+void EditorWindow::ShowOptions()
+{
+    OptionsProjectFigures figures;
+    const Project* project = m_current ? m_current->currentProject : nullptr;
+    if (project) {
+        figures.resolution = static_cast<uint32_t>(project->resolution > 0 ? project->resolution : 72);
+        figures.width = static_cast<uint32_t>(project->width > 0 ? project->width : 1);
+        figures.height = static_cast<uint32_t>(project->height > 0 ? project->height : 1);
+    }
+    // No pen input object exists yet: the sheet asks the system whether a pen tablet is there.
+    if (ShowOptionsDialog(Handle(), nullptr, &figures) && m_canvas && m_canvas->Handle())
+        InvalidateRect(m_canvas->Handle(), nullptr, FALSE);
+}
+
 void EditorWindow::ZoomBy(float factor)
 {
     if (m_canvasArea && m_canvasArea->Handle()) {
         m_canvasArea->SetZoom(factor);
-        return;
+    } else {
+        if (!m_canvas)
+            return;
+        if (factor < 0.0f)
+            m_canvas->ZoomToFit(false);
+        else
+            m_canvas->SetZoom(ClampZoomValue(factor));
     }
-    if (!m_canvas)
-        return;
-    if (factor < 0.0f)
-        m_canvas->ZoomToFit(false);
-    else
-        m_canvas->SetZoom(ClampZoomValue(factor));
+    if (m_canvas)
+        SetZoomSlider(static_cast<int>(m_canvas->Zoom() * 100.0f + 0.5f));
 }
 
 void EditorWindow::ShowFullScreenPreview()
@@ -410,6 +436,9 @@ void EditorWindow::ShowRender(LImage& lower, LImage* upper, Layer* splitLayer)
         return;
     m_canvas->SetLiveLayer(splitLayer);
     m_canvas->SetCanvasImage(lower, upper);
+    // A first render may have fitted the project: the status bar shows the zoom it got.
+    if (m_canvas->Zoom() > 0.0f)
+        SetZoomSlider(static_cast<int>(m_canvas->Zoom() * 100.0f + 0.5f));
 }
 
 void EditorWindow::RunViewAction(int32_t action)

@@ -38,6 +38,7 @@ constexpr int kCmdViewFullscreen = 2138;
 constexpr int kCmdZoomIn = 2018;
 constexpr int kCmdZoomOut = 2019;
 constexpr int kCmdEnableRulers = 2075;
+constexpr int kCmdOptions = 2000;
 // The canvas view's item id in the frame.
 constexpr int kCanvasViewItemId = 1200;
 // The frame timer that retries opening passed files while a modal window is open.
@@ -101,6 +102,8 @@ public:
     void ActivateProject(ProjectDocument* document);
     ProjectDocument* CurrentDocument() override { return m_current; }
     ProjectDocument* Documents() const { return m_documents; }
+    // The Options sheet for the current project (command 2000); the canvas is drawn again after OK.
+    void ShowOptions();
     // The zoom operation: a factor, or -1 to fit the canvas into the view.
     void ZoomBy(float factor);
     // 2 x (canvas client size - 5 character widths).

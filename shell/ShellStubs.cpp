@@ -1,7 +1,5 @@
 #include "shell/ShellStubs.h"
 
-#include "shell/MenuSearchEntries.h"
-
 void StartNotificationThread(AppMainWindow&)
 {}
 void StopNotificationThread(AppMainWindow&)
@@ -18,8 +16,3 @@ bool HandleShareCommand(int)
 
 void ShowLauncher(const wchar_t*)
 {}
-
-void RegisterFeatureSearchEntries(FeatureSearchEntry* entries)
-{
-    FreeSearchEntries(entries);
-}

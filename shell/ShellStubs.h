@@ -21,5 +21,5 @@ bool HandleNotificationCommand(int id);
 bool HandleShareCommand(int id);
 // The launcher of the maker's other programs (nothing).
 void ShowLauncher(const wchar_t* category);
-// Hands the feature search its entries, which it owns from then on (the list is freed).
+// Hands the feature search its entries, which it owns from then on (shell/search/FeatureSearch.cpp).
 void RegisterFeatureSearchEntries(FeatureSearchEntry* entries);

@@ -314,13 +314,17 @@ bool AddPropertyPage(LPropertySheetPages& sheet, LPropertyPage& page, int resour
     return true;
 }
 
-INT_PTR RunPropertySheet(HWND owner, LPropertySheetPages& sheet, const wchar_t* caption)
+INT_PTR RunPropertySheet(HWND owner, LPropertySheetPages& sheet, const wchar_t* caption, DWORD flags,
+                         PFNPROPSHEETCALLBACK callback)
 {
     if (sheet.count <= 0)
         return -1;
     PROPSHEETHEADERW header = {};
     header.dwSize = sizeof(header);
-    header.dwFlags = PSH_HASHELP | PSH_NOAPPLYNOW;
+    header.dwFlags = flags;
+    header.pfnCallback = callback;
+    header.pszIcon = MAKEINTRESOURCEW(1);
+    header.nStartPage = 0;
     header.hwndParent = owner;
     header.hInstance = GetModuleHandleW(nullptr);
     header.pszCaption = caption ? caption : kProductCaption;

@@ -104,8 +104,10 @@ struct LWizardPageRecords {
 // Creates the page from the dialog resource and appends it to the sheet's pages; false when the page
 // cannot be made or the list is full.
 bool AddPropertyPage(LPropertySheetPages& sheet, LPropertyPage& page, int resourceId);
-// Runs a property sheet of the pages; the sheet's answer (-1 when it cannot run).
-INT_PTR RunPropertySheet(HWND owner, LPropertySheetPages& sheet, const wchar_t* caption);
+// Runs a property sheet of the pages with the header flags and sheet callback given (PSH_USEICONID
+// shows icon resource 1; a callback needs PSH_USECALLBACK); the sheet's answer (-1 when it cannot run).
+INT_PTR RunPropertySheet(HWND owner, LPropertySheetPages& sheet, const wchar_t* caption,
+                         DWORD flags = PSH_HASHELP | PSH_NOAPPLYNOW, PFNPROPSHEETCALLBACK callback = nullptr);
 
 // Fills a page record with the flags and texts; the page's help follows PSP_HASHELP of the flags.
 void InitWizardPage(PROPSHEETPAGEW& record, LWizardPage& page, const wchar_t* title, const wchar_t* headerTitle,

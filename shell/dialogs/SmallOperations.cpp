@@ -1,0 +1,52 @@
+#include "shell/dialogs/SmallOperations.h"
+
+#include "foundation/text/TextHelpers.h"
+#include "ui/fonts/FontNameList.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+int CompareFontEntries(const FontNameNode* a, const FontNameNode* b)
+{
+    // A sort needs equal names to compare equal; "before" for both orders breaks it.
+    return CompareWideStrings(a->name, b->name);
+}
+
+std::wstring ConvertToWideText(const char* text, unsigned codePage)
+{
+    if (!text || !text[0])
+        return std::wstring();
+    const int length = MultiByteToWideChar(codePage, 0, text, -1, nullptr, 0);
+    if (length <= 1)
+        return std::wstring();
+    std::wstring out(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, 0, text, -1, out.data(), length);
+    out.resize(static_cast<size_t>(length - 1));
+    return out;
+}
+
+namespace {
+
+void CopyCredentialText(char (&out)[260], const char* text)
+{
+    out[0] = 0;
+    if (text)
+        strncat(out, text, 259);
+}
+
+} // namespace
+
+void SetPhotoSharingCredentials(PhotoSharingCredentials& record, const char* token, const char* secret,
+                                const char* userId, const char* userName)
+{
+    CopyCredentialText(record.token, token);
+    CopyCredentialText(record.secret, secret);
+    CopyCredentialText(record.userId, userId);
+    record.userName = userName ? userName : "";
+}
+
+bool IsPhotoSharingSignedIn(const PhotoSharingCredentials& record)
+{
+    return record.secret[0] && record.userId[0] && !record.userName.empty();
+}
