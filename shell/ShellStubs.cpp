@@ -11,11 +11,6 @@ bool HandleNotificationCommand(int)
     return false;
 }
 
-bool HandleShareCommand(int)
-{
-    return false;
-}
-
 void ShowLauncher(const wchar_t*)
 {}
 
