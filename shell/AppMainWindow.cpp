@@ -13,6 +13,7 @@
 #include "shell/diagnostics/RunLock.h"
 #include "shell/diagnostics/UsageStatistics.h"
 #include "shell/diagnostics/WebPages.h"
+#include "shell/notify/NotificationThread.h"
 #include "shell/share/ShareBar.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"

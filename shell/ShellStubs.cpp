@@ -2,15 +2,6 @@
 
 #include "shell/MenuSearchEntries.h"
 
-void StartNotificationThread(AppMainWindow&)
-{}
-void StopNotificationThread(AppMainWindow&)
-{}
-bool HandleNotificationCommand(int)
-{
-    return false;
-}
-
 void ShowLauncher(const wchar_t*)
 {}
 
