@@ -14,6 +14,7 @@
 #include "shell/MenuSearchEntries.h"
 #include "shell/ShellStubs.h"
 #include "shell/commands/CommandTables.h"
+#include "shell/welcome/WelcomeOverlay.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
 
@@ -74,6 +75,7 @@ void EditorWindow::OnInitDialog()
     if (m_canvas && !m_canvas->Create(this, kCanvasViewItemId, RECT{0, 0, 1, 1}))
         m_canvas.reset();
     LayoutCanvas();
+    StartWelcomeOverlayTimer(Handle());
 }
 
 void EditorWindow::OnDestroy()
@@ -87,6 +89,8 @@ void EditorWindow::OnDestroy()
     if (m_canvas && m_canvas->Handle())
         DestroyWindow(m_canvas->Handle());
     KillTimer(Handle(), kPendingPathsTimer);
+    KillTimer(Handle(), kWelcomeOverlayTimer);
+    CloseWelcomeOverlay();
     wchar_t folder[MAX_PATH] = {};
     GetUserDataFolder(folder);
     if (folder[0])
@@ -116,6 +120,10 @@ INT_PTR EditorWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
 {
     if (message == WM_TIMER && wparam == kPendingPathsTimer) {
         RetryPendingPaths();
+        return 1;
+    }
+    if (message == WM_TIMER && wparam == kWelcomeOverlayTimer) {
+        OnWelcomeOverlayTimer(Handle());
         return 1;
     }
     if (message == WM_APP_NOTIFY_BASE + kCanvasNotifyFullScreenTip) {
