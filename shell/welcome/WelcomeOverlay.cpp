@@ -93,17 +93,26 @@ void WelcomePictureWindow::Paint(LGraphics& graphics)
 {
     RECT client = {};
     GetClientRect(Handle(), &client);
-    if (m_picture.IsValid())
+    HDC dc = graphics.dc;
+    // The picture goes through GDI+; the button after it through GDI on the same DC.
+    const bool attached = m_picture.IsValid() && !graphics.HasGdip();
+    if (attached)
+        graphics.AttachGdip();
+    if (m_picture.IsValid() && graphics.HasGdip()) {
         graphics.DrawImageStretched(m_picture, 0, 0, client.right, client.bottom, LGraphics::QualityHighBilinear);
-    else
-        graphics.FillRectColourI(kFallbackColour, 0, 0, client.right, client.bottom);
+    } else {
+        HBRUSH ground = CreateSolidBrush(kFallbackColour);
+        FillRect(dc, &client, ground);
+        DeleteObject(ground);
+    }
+    if (attached)
+        graphics.ReleaseGdip();
 
     if (!m_fontMade) {
         m_buttonFont.Create(LinesToPixels(IsSmall() ? 1.5f : 2.5f), true, false, false, L"Arial");
         m_fontMade = true;
     }
     const RECT button = ButtonRect();
-    HDC dc = graphics.dc;
     HBRUSH fill = CreateSolidBrush(m_hovered ? kButtonHoverColour : kButtonColour);
     FillRect(dc, &button, fill);
     DeleteObject(fill);
