@@ -2,9 +2,6 @@
 
 #include "shell/MenuSearchEntries.h"
 
-void ShowLauncher(const wchar_t*)
-{}
-
 void RegisterFeatureSearchEntries(FeatureSearchEntry* entries)
 {
     FreeSearchEntries(entries);

@@ -11,7 +11,5 @@
 class AppMainWindow;
 struct FeatureSearchEntry;
 
-// The launcher of the maker's other programs (nothing).
-void ShowLauncher(const wchar_t* category);
 // Hands the feature search its entries, which it owns from then on (the list is freed).
 void RegisterFeatureSearchEntries(FeatureSearchEntry* entries);
