@@ -253,9 +253,9 @@ void SuitePaneWindow::Paint(LGraphics& graphics)
             FillRect(dc, &mark, icon);
             DeleteObject(icon);
             const wchar_t* text = entry.tasks.empty() ? L"" : entry.tasks[0]->text;
-            RECT textBox = {pad + line + pad, y, client.right - pad * 10, y + line * 3 / 2};
+            RECT textBox = {pad + line + pad, y, client.right - pad * 12, y + line * 3 / 2};
             DrawText(dc, text, textBox, entry.hovered ? RGB(63, 200, 230) : RGB(160, 217, 255), DT_LEFT);
-            DrawText(dc, L"Open App", RECT{client.right - pad * 9, y, client.right - pad, y + line * 3 / 2},
+            DrawText(dc, L"Open App", RECT{client.right - pad * 11, y, client.right - pad, y + line * 3 / 2},
                      RGB(83, 215, 92), DT_RIGHT);
             y += line * 3 / 2;
         }
@@ -429,7 +429,7 @@ void SuiteLauncherDialog::OnInitDialog()
     makeChild(L"BUTTON", L"Close", WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL);
     LCustomControl::RegisterWindowClass();
     makeChild(L"LPC", L"", WS_CLIPSIBLINGS, kFeaturedPaneId);
-    makeChild(L"LPC", L"", WS_CLIPSIBLINGS | WS_VSCROLL, kListPaneId);
+    makeChild(L"LPC", L"", WS_CLIPSIBLINGS, kListPaneId);
     m_featuredPane.AttachToDialogItem(this, kFeaturedPaneId);
     m_listPane.AttachToDialogItem(this, kListPaneId);
     MapItemNotify(kTabsId, kTabChangedCommand, TCN_SELCHANGE);
@@ -452,7 +452,14 @@ void SuiteLauncherDialog::OnInitDialog()
         SelectCategory(m_tabs[static_cast<size_t>(selected)]);
     RECT frame = {0, 0, 640, 460};
     MapDialogRect(Handle(), &frame);
-    SetWindowPos(Handle(), nullptr, 0, 0, frame.right, frame.bottom, SWP_NOMOVE | SWP_NOZORDER);
+    // Centred over the parent, or on the work area when the launcher stands alone.
+    RECT around = {};
+    HWND parent = GetParent(Handle());
+    if (!parent || !GetWindowRect(parent, &around))
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &around, 0);
+    const int x = around.left + (around.right - around.left - frame.right) / 2;
+    const int y = around.top + (around.bottom - around.top - frame.bottom) / 2;
+    SetWindowPos(Handle(), nullptr, x > 0 ? x : 0, y > 0 ? y : 0, frame.right, frame.bottom, SWP_NOZORDER);
     LayoutPanes();
 }
 
