@@ -564,10 +564,28 @@ void SuiteLauncherDialog::OnDestroy()
     m_opened = 0;
 }
 
-void ShowLauncher(HWND parent, const wchar_t* category)
+namespace {
+
+void ShowLauncherDialog(HWND parent, const wchar_t* category)
 {
     SuiteLauncherDialog dialog(category);
     dialog.Show(parent);
+}
+
+SuiteLauncherShowFunction g_showLauncher = ShowLauncherDialog;
+
+} // namespace
+
+SuiteLauncherShowFunction SetSuiteLauncherShowForTesting(SuiteLauncherShowFunction show)
+{
+    const SuiteLauncherShowFunction old = g_showLauncher;
+    g_showLauncher = show ? show : ShowLauncherDialog;
+    return old;
+}
+
+void ShowLauncher(HWND parent, const wchar_t* category)
+{
+    g_showLauncher(parent, category);
 }
 
 SuiteLauncherDialog* CurrentSuiteLauncher()

@@ -114,5 +114,9 @@ private:
 // The launcher with the category selected (empty: the remembered one), over the parent (from Help) or
 // standing alone ("-suite").
 void ShowLauncher(HWND parent, const wchar_t* category);
+// Replaces what ShowLauncher does (tests that reach it record instead of running the modal dialog);
+// null restores the dialog. Returns the function used before.
+using SuiteLauncherShowFunction = void (*)(HWND parent, const wchar_t* category);
+SuiteLauncherShowFunction SetSuiteLauncherShowForTesting(SuiteLauncherShowFunction show);
 // The dialog while it is open (tests).
 SuiteLauncherDialog* CurrentSuiteLauncher();
