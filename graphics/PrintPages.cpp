@@ -12,15 +12,43 @@ int RealEndPage(HDC dc)
     return ::EndPage(dc);
 }
 
-PrinterDcCalls g_printerCalls = {RealStartPage, RealEndPage};
+int RealStartDoc(HDC dc, const DOCINFOW* info)
+{
+    return ::StartDocW(dc, info);
+}
+
+int RealEndDoc(HDC dc)
+{
+    return ::EndDoc(dc);
+}
+
+BOOL RealDeleteDc(HDC dc)
+{
+    return ::DeleteDC(dc);
+}
+
+const PrinterDcCalls kRealCalls = {RealStartPage, RealEndPage, RealStartDoc, RealEndDoc, RealDeleteDc};
+PrinterDcCalls g_printerCalls = kRealCalls;
 
 } // namespace
 
 PrinterDcCalls SetPrinterDcCallsForTesting(const PrinterDcCalls* calls)
 {
     const PrinterDcCalls old = g_printerCalls;
-    g_printerCalls = calls ? *calls : PrinterDcCalls{RealStartPage, RealEndPage};
+    g_printerCalls = kRealCalls;
+    if (calls) {
+        g_printerCalls.startPage = calls->startPage ? calls->startPage : RealStartPage;
+        g_printerCalls.endPage = calls->endPage ? calls->endPage : RealEndPage;
+        g_printerCalls.startDoc = calls->startDoc ? calls->startDoc : RealStartDoc;
+        g_printerCalls.endDoc = calls->endDoc ? calls->endDoc : RealEndDoc;
+        g_printerCalls.deleteDc = calls->deleteDc ? calls->deleteDc : RealDeleteDc;
+    }
     return old;
+}
+
+const PrinterDcCalls& CurrentPrinterDcCalls()
+{
+    return g_printerCalls;
 }
 
 int PrintDocument::StartPage()

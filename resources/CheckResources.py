@@ -29,6 +29,7 @@ KIND_TYPES = {
     "icon": {"ICON"},
     "cursor": {"CURSOR"},
     "jpeg": {"PICTURE"},
+    "jpegdata": {"RCDATA"},
 }
 
 NUMBER = r"(-?\d+|k\w+)"

@@ -252,12 +252,13 @@ def main():
             path, _ = png_of(row.picture, 96, 96)
             row.outputs_png.append(path)
             rc.append(f'{row.number} RCDATA "{rc_path(os.path.abspath(svg))}"')
-        elif row.kind == "jpeg":
+        elif row.kind in ("jpeg", "jpegdata"):
             with open(stem + ".jpg", "wb") as f:
                 f.write(jpeg_file(svg, size[0], size[1], files))
             path, _ = png_of(row.picture, *size)
             row.outputs_png.append(path)
-            rc.append(f'{row.number} 800 "{rc_path(stem + ".jpg")}"')
+            resource_type = "800" if row.kind == "jpeg" else "RCDATA"
+            rc.append(f'{row.number} {resource_type} "{rc_path(stem + ".jpg")}"')
     contact_sheet(rows, pictures, out, rows.bar_height)
     with open(os.path.join(out, "Resources.rc"), "w", encoding="utf-8") as f:
         f.write("\n".join(rc) + "\n")

@@ -9,12 +9,13 @@ Kinds and their sizes:
   cursor  S@X,Y      a 32-bit cursor of S x S pixels with its hot spot (CURSOR)
   svg     -          the SVG source itself (RCDATA)
   jpeg    WxH        a JPEG picture (resource type 800)
+  jpegdata WxH       a JPEG picture (RCDATA)
 The line "bar-height N" gives the command bar's icon height in pixels. "#" starts a comment.
 """
 
 import re
 
-KINDS = ("bar", "png", "bitmap", "icon", "cursor", "svg", "jpeg")
+KINDS = ("bar", "png", "bitmap", "icon", "cursor", "svg", "jpeg", "jpegdata")
 
 
 class Row:

@@ -13,6 +13,8 @@
 #include "shell/diagnostics/RunLock.h"
 #include "shell/diagnostics/UsageStatistics.h"
 #include "shell/diagnostics/WebPages.h"
+#include "shell/notify/NotificationThread.h"
+#include "shell/share/ShareBar.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
 #include "ui/window/WindowHelpers.h"
@@ -65,6 +67,9 @@ void SetWheelRoutingQueryForTesting(int (*query)())
 AppMainWindow::AppMainWindow()
 {
     m_toolBar.reset(new (std::nothrow) LTabbedToolBar());
+    if (m_toolBar)
+        if (auto* shareBar = new (std::nothrow) ShareBar())
+            m_toolBar->SetShareStrip(std::unique_ptr<ShareButtonStrip>(shareBar));
     m_messageBar.reset(new (std::nothrow) InfoBarControl());
     const ApplicationRunHooks& hooks = CurrentApplicationRunHooks();
     if (hooks.makeCommandWindow)

@@ -5,6 +5,7 @@
 #include "setup/InstallModes.h"
 #include "shell/ProgramEntry.h"
 #include "shell/ShellStubs.h"
+#include "shell/share/ShareBar.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
 #include "ui/skin/LFrameCaptionHandler.h"
@@ -258,6 +259,8 @@ void AppMainWindow::SetupHelpMenu(const LShortcut*, int)
         DestroyMenu(help);
         return;
     }
+    if (ShareBar* shareBar = CurrentShareBar())
+        shareBar->AttachOptionsMenu(help);
     wchar_t distributor[260] = {};
     ReadMachineSettingString(L"Distributor", L"Name", L"", distributor);
     if (distributor[0]) {

@@ -11,6 +11,7 @@
 #include "shell/EditorWindow.h"
 #include "shell/ShellStubs.h"
 #include "shell/diagnostics/SplashWindow.h"
+#include "shell/notify/NotificationThread.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/window/LDialog.h"
 #include "ui/window/ScreenGeometry.h"

@@ -19,6 +19,7 @@
 #include "shell/commands/CommandTables.h"
 #include "shell/options/OptionsSheet.h"
 #include "tools/ToolCommands.h"
+#include "shell/welcome/WelcomeOverlay.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
 
@@ -87,6 +88,7 @@ void EditorWindow::OnInitDialog()
     if (EditorTools* tools = Tools())
         tools->Registry().SetCanvas(m_canvas.get());
     LayoutCanvas();
+    StartWelcomeOverlayTimer(Handle());
 }
 
 void EditorWindow::OnDestroy()
@@ -102,6 +104,8 @@ void EditorWindow::OnDestroy()
     if (m_canvas && m_canvas->Handle())
         DestroyWindow(m_canvas->Handle());
     KillTimer(Handle(), kPendingPathsTimer);
+    KillTimer(Handle(), kWelcomeOverlayTimer);
+    CloseWelcomeOverlay();
     wchar_t folder[MAX_PATH] = {};
     GetUserDataFolder(folder);
     if (folder[0])
@@ -131,6 +135,10 @@ INT_PTR EditorWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
 {
     if (message == WM_TIMER && wparam == kPendingPathsTimer) {
         RetryPendingPaths();
+        return 1;
+    }
+    if (message == WM_TIMER && wparam == kWelcomeOverlayTimer) {
+        OnWelcomeOverlayTimer(Handle());
         return 1;
     }
     if (message > WM_APP_NOTIFY_BASE && message < WM_APP_NOTIFY_BASE + 200 &&

@@ -11,15 +11,5 @@
 class AppMainWindow;
 struct FeatureSearchEntry;
 
-// Frame bookkeeping: the notification thread.
-void StartNotificationThread(AppMainWindow& frame);
-void StopNotificationThread(AppMainWindow& frame);
-// Notification commands (identifiers outside 9000 to 9999): false, none taken.
-bool HandleNotificationCommand(int id);
-
-// Share and social entries: false, none taken.
-bool HandleShareCommand(int id);
-// The launcher of the maker's other programs (nothing).
-void ShowLauncher(const wchar_t* category);
 // Hands the feature search its entries, which it owns from then on (shell/search/FeatureSearch.cpp).
 void RegisterFeatureSearchEntries(FeatureSearchEntry* entries);

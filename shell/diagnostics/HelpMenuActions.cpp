@@ -13,6 +13,7 @@
 #include "shell/diagnostics/VersionCheck.h"
 #include "shell/diagnostics/WebLinks.h"
 #include "shell/diagnostics/WebPages.h"
+#include "shell/launcher/SuiteLauncher.h"
 #include "ui/dialogs/LTaskDialog.h"
 
 #include <shellapi.h>
@@ -112,7 +113,7 @@ void OpenSuiteLauncher(HWND parent, const wchar_t* category)
         CountSuiteUsageInside();
     else
         CountSuiteUsageOutside();
-    ShowLauncher(category ? category : L"");
+    ShowLauncher(parent, category ? category : L"");
 }
 
 bool HandleHelpMenuCommand(int id, HWND owner)

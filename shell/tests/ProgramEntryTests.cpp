@@ -1,4 +1,5 @@
 #include "shell/ProgramEntry.h"
+#include "shell/launcher/SuiteLauncher.h"
 
 #include "foundation/system/CommandLine.h"
 #include "testsupport/SettingsTestRoot.h"
@@ -12,11 +13,19 @@ namespace {
 
 class ProgramEntryTest : public SettingsTestRoot {
 protected:
+    // The launcher modes ("-suite", "-extsuite") would run the modal launcher: it is left out.
+    void SetUp() override
+    {
+        SettingsTestRoot::SetUp();
+        m_launcher = SetSuiteLauncherShowForTesting([](HWND, const wchar_t*) {});
+    }
     void TearDown() override
     {
+        SetSuiteLauncherShowForTesting(m_launcher);
         SetCommandLineArgumentsForTesting(nullptr, 0);
         SettingsTestRoot::TearDown();
     }
+    SuiteLauncherShowFunction m_launcher = nullptr;
 };
 
 TEST_F(ProgramEntryTest, ModeSwitches)
@@ -77,9 +86,17 @@ TEST_F(ProgramEntryTest, SuiteCountsItsUse)
 {
     const wchar_t* arguments[] = {L"q.exe", L"-suite"};
     SetCommandLineArgumentsForTesting(arguments, 2);
+    static int shown = 0;
+    shown = 0;
+    const SuiteLauncherShowFunction old = SetSuiteLauncherShowForTesting([](HWND parent, const wchar_t*) {
+        EXPECT_EQ(nullptr, parent); // standing alone
+        ++shown;
+    });
     int exitCode = -1;
     EXPECT_EQ(EntryOutcome::End, RunModeSwitch(exitCode));
     EXPECT_EQ(EntryOutcome::End, RunModeSwitch(exitCode));
+    SetSuiteLauncherShowForTesting(old);
+    EXPECT_EQ(2, shown);
     EXPECT_EQ(2, ReadSettingInt(L"SuiteUsage", L"oe", 0));
 }
 

@@ -11,6 +11,7 @@
 #include "shell/diagnostics/VersionCheck.h"
 #include "shell/diagnostics/WebLinks.h"
 #include "shell/diagnostics/WebPages.h"
+#include "shell/launcher/SuiteLauncher.h"
 #include "testsupport/SettingsTestRoot.h"
 #include "testsupport/TempFilePath.h"
 #include "ui/dialogs/LTaskDialog.h"
@@ -300,7 +301,13 @@ TEST_F(HelpAndVersionTest, SecondFrameWindowTakesItsOwnHelpCommandsOnly)
     EXPECT_TRUE(HandleMainFrameCommand(801, frame));
     MSG message = {};
     EXPECT_TRUE(PeekMessageW(&message, frame, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    const SuiteLauncherShowFunction oldLauncher =
+            SetSuiteLauncherShowForTesting([](HWND parent, const wchar_t* category) {
+                EXPECT_NE(nullptr, parent);
+                EXPECT_STREQ(L"Graphics", category);
+            });
     EXPECT_TRUE(HandleMainFrameCommand(98, frame));
+    SetSuiteLauncherShowForTesting(oldLauncher);
     EXPECT_EQ(1, ReadSettingInt(L"SuiteUsage", L"oi", 0));
     DestroyWindow(frame);
 }

@@ -1,0 +1,122 @@
+// The launcher of the maker's other programs: "Qib Software Suite", a tab per category, three featured
+// tasks picked at random and a list of programs with their tasks. A task runs the installed program or
+// installs it first; a program's name opens its page; the search box searches the maker's site. The
+// installer, the program look-up and the mail account go through installable functions whose
+// stand-ins install, find and send nothing.
+#pragma once
+
+#include "shell/launcher/SuiteCatalogue.h"
+#include "ui/controls/LCustomControl.h"
+#include "ui/window/LDialog.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct SuiteProgramEntry {
+    const SuiteProgram* program = nullptr;
+    bool installed = false;
+    std::vector<const SuiteTask*> tasks;
+    RECT row = {};
+    RECT button = {};
+    bool hovered = false;
+    bool pressed = false;
+};
+
+// The entries of both panes for a category: every task row under its program (this program's own rows
+// only in standalone mode), and min(3, rows) distinct rows at random as featured tasks.
+struct SuitePanes {
+    std::vector<SuiteProgramEntry> programs;
+    std::vector<SuiteProgramEntry> featured; // one task each
+    void Fill(const wchar_t* category, bool standalone);
+};
+
+// Runs a task (an empty text for the program's own button): records the use, installs the program
+// when it is missing and starts it.
+void RunSuiteTask(HWND owner, const SuiteProgramEntry& entry, const wchar_t* category, const wchar_t* taskText);
+// "/<web name>/index.html?ref=qibsuite" over HTTPS on the main site ("+" names) or the second site.
+void OpenProgramPage(const SuiteProgram& program);
+// The site search for the keywords; false (nothing opened) for empty keywords.
+bool OpenSuiteSearch(const wchar_t* keywords);
+
+struct SuiteLaunchFunctions {
+    // Installs the program: 0 done, 1 cancelled, 2 failed. The stand-in installs nothing (2).
+    int (*install)(HWND owner, const SuiteProgram& program) = nullptr;
+    // Starts the installed program; the stand-in finds none (false).
+    bool (*run)(const SuiteProgram& program) = nullptr;
+    // The e-mail address of the default mail account (empty when none); the stand-in finds none.
+    void (*mailAddress)(wchar_t* out, int capacity) = nullptr;
+    // Shows an error message.
+    void (*error)(HWND owner, const wchar_t* text) = nullptr;
+};
+// Null entries stand for the stand-ins; returns the table used before.
+SuiteLaunchFunctions SetSuiteLaunchFunctions(const SuiteLaunchFunctions* functions);
+
+class SuiteLauncherDialog;
+
+// One pane of entries drawn by the dialog: the program list or the featured tasks.
+class SuitePaneWindow : public LCustomControl {
+public:
+    SuitePaneWindow(SuiteLauncherDialog& dialog, bool featured) : m_dialog(dialog), m_featured(featured) {}
+    void Paint(LGraphics& graphics) override;
+    void OnMouseMove(int x, int y) override;
+    void OnMouseLeave() override;
+    void OnLButtonDown(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    void OnRButtonUp(int x, int y) override;
+    // The entry under the point, or -1.
+    int EntryAt(int x, int y, bool* onButton) const;
+
+private:
+    std::vector<SuiteProgramEntry>& Entries() const;
+    SuiteLauncherDialog& m_dialog;
+    bool m_featured;
+    int m_pressed = -1;
+};
+
+class SuiteLauncherDialog : public LDialog {
+public:
+    explicit SuiteLauncherDialog(const wchar_t* category);
+    ~SuiteLauncherDialog() override;
+
+    // Runs modally; without a parent the dialog stands alone and lists this program's rows too.
+    bool Show(HWND parent);
+
+    void OnInitDialog() override;
+    void OnDestroy() override;
+    void OnCommand(WPARAM wparam, int notificationCode) override;
+    bool OnOK() override;
+    void ShowHelp() override;
+
+    // The panes' clicks: code 1 runs the entry's task, any other opens the program's page.
+    void OnPaneClick(int code, const SuiteProgramEntry& entry);
+    void SelectCategory(const wchar_t* category);
+    const wchar_t* Category() const { return m_category; }
+    SuitePanes& Panes() { return m_panes; }
+    bool IsStandalone() const { return m_standalone; }
+
+private:
+    void LayoutPanes();
+
+    wchar_t m_category[260] = {};
+    bool m_standalone = false;
+    time_t m_opened = 0;
+    HWND m_chain = nullptr;
+    std::vector<const wchar_t*> m_tabs;
+    SuitePanes m_panes;
+    SuitePaneWindow m_featuredPane;
+    SuitePaneWindow m_listPane;
+    const SuiteProgramEntry* m_launchEntry = nullptr;
+    std::wstring m_launchTask;
+};
+
+// The launcher with the category selected (empty: the remembered one), over the parent (from Help) or
+// standing alone ("-suite").
+void ShowLauncher(HWND parent, const wchar_t* category);
+// Replaces what ShowLauncher does (tests that reach it record instead of running the modal dialog);
+// null restores the dialog. Returns the function used before.
+using SuiteLauncherShowFunction = void (*)(HWND parent, const wchar_t* category);
+SuiteLauncherShowFunction SetSuiteLauncherShowForTesting(SuiteLauncherShowFunction show);
+// The dialog while it is open (tests).
+SuiteLauncherDialog* CurrentSuiteLauncher();
