@@ -137,6 +137,41 @@ TEST_F(ToolFrameTest, DragCreatesSelectedRectangle)
     EXPECT_NEAR(bounds.right, 140.0f, 2.0f / canvas->Zoom());
 }
 
+TEST_F(ToolFrameTest, DragsMakeStarsBubblesAndPolygons)
+{
+    const struct {
+        WPARAM command;
+        const wchar_t* kind;
+        int left; // each away from the ones before, whose tools would take the press
+    } tools[] = {{2112, L"star", 40}, {2113, L"bubble", 200}, {2064, L"polygon", 360}};
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.kind);
+        SendMessageW(window, WM_COMMAND, tool.command, 0);
+        const HWND view = editor.Canvas()->Handle();
+        ASSERT_NE(view, nullptr);
+        const auto count = [this] {
+            int n = 0;
+            for (Element* e = CurrentLayer() ? CurrentLayer()->elements : nullptr; e; e = e->next)
+                ++n;
+            return n;
+        };
+        const int before = count();
+        PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, AtPage(tool.left, 40));
+        PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(tool.left + 40, 60));
+        PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(tool.left + 100, 100));
+        PostMessageW(view, WM_LBUTTONUP, 0, AtPage(tool.left + 100, 100));
+        ASSERT_TRUE(PumpUntilForTools([&count, before] { return count() == before + 1; }));
+        Element* last = CurrentLayer()->elements;
+        while (last->next)
+            last = last->next;
+        EXPECT_STREQ(last->GetTypeKey(), tool.kind);
+        LRectF bounds = {0, 0, 0, 0};
+        last->GetBounds(bounds);
+        EXPECT_NEAR(bounds.left, tool.left, 4.0f / editor.Canvas()->Zoom() + 2.0f);
+        EXPECT_NEAR(bounds.right, tool.left + 100.0f, 4.0f / editor.Canvas()->Zoom() + 2.0f);
+    }
+}
+
 TEST_F(ToolFrameTest, ALockedLayerSaysSoAndTakesNothing)
 {
     SendMessageW(window, WM_COMMAND, 2289, 0);
