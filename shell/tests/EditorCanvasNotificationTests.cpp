@@ -20,19 +20,6 @@
 
 namespace {
 
-template <typename Predicate>
-bool PumpUntilDone(Predicate done)
-{
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > 10000)
-            return false;
-        shelltest::Pump();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    }
-    return true;
-}
-
 // What the creation hook saw.
 struct DragRecord {
     int calls = 0;
@@ -86,7 +73,7 @@ protected:
     bool NewRenderedProject()
     {
         SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
-        return PumpUntilDone([this] {
+        return shelltest::PumpUntil([this] {
             return editor.Cycle() && !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr &&
                    editor.Canvas()->HasProjectImage();
         });
@@ -129,7 +116,7 @@ TEST_F(EditorCanvasAreaTest, TheAreaFillsTheFrameWithATabPerProjectAndPostedDrag
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 40, y + 30));
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 70, y + 50));
     PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(x + 70, y + 50));
-    ASSERT_TRUE(PumpUntilDone([] { return g_drags.calls > 0; }));
+    ASSERT_TRUE(shelltest::PumpUntil([] { return g_drags.calls > 0; }));
     EXPECT_EQ(1, g_drags.calls);
     ASSERT_EQ(2u, g_drags.anchors.size());
     EXPECT_FLOAT_EQ(10.0f, g_drags.anchors[0].x);
@@ -151,7 +138,7 @@ TEST_F(EditorCanvasAreaTest, HandedOverPathsCountOnlyFromTheCanvasAndFromThisThr
         SendMessageW(window, WM_APP_NOTIFY_BASE + kCanvasNotifyDragFinished, reinterpret_cast<WPARAM>(path), 0);
         sent = true;
     });
-    PumpUntilDone([&sent] { return sent.load(); });
+    shelltest::PumpUntil([&sent] { return sent.load(); });
     sender.join();
     EXPECT_EQ(0, g_drags.calls);
     EXPECT_TRUE(canvas->HandOffs().Holds(path));
@@ -172,7 +159,7 @@ TEST_F(EditorCanvasAreaTest, HandedOverPathsCountOnlyFromTheCanvasAndFromThisThr
     EditablePath* twin = HandedOutPath();
     PostMessageW(window, WM_APP_NOTIFY_BASE + kCanvasNotifyStrokeFinished, reinterpret_cast<WPARAM>(stroke),
                  reinterpret_cast<LPARAM>(twin));
-    ASSERT_TRUE(PumpUntilDone([] { return g_drags.calls == 2; }));
+    ASSERT_TRUE(shelltest::PumpUntil([] { return g_drags.calls == 2; }));
     EXPECT_TRUE(g_drags.mirrored);
     EXPECT_EQ(0u, canvas->HandOffs().Count());
 }
@@ -204,8 +191,8 @@ TEST_F(EditorCanvasAreaTest, TheWheelZoomsTheTabsCreateActivateAndCloseAndTheRul
     area->Tabs().SelectTab(area->Tabs().FindTab(first));
     area->OnCommand(kCmdTabSelected, 0);
     EXPECT_EQ(first, editor.CurrentDocument());
-    ASSERT_TRUE(
-            PumpUntilDone([this] { return !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr; }));
+    ASSERT_TRUE(shelltest::PumpUntil(
+            [this] { return !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr; }));
     // An unchanged project closes; its tab goes and the other becomes current.
     SendMessageW(window, WM_APP_NOTIFY_BASE + kNotifyCloseDocument, reinterpret_cast<WPARAM>(first), 0);
     EXPECT_EQ(second, editor.CurrentDocument());

@@ -15,19 +15,6 @@
 
 namespace {
 
-template <typename Predicate>
-bool PumpUntil(Predicate done)
-{
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > 10000)
-            return false;
-        shelltest::Pump();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    }
-    return true;
-}
-
 // The real editor on the frame made from the program's dialog resource.
 class EditorFrameTest : public SettingsTestRoot {
 protected:
@@ -55,7 +42,7 @@ protected:
     HWND window = nullptr;
     bool Rendered()
     {
-        return PumpUntil([this] {
+        return shelltest::PumpUntil([this] {
             return editor.Cycle() && !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr &&
                    editor.Canvas()->HasProjectImage();
         });
@@ -174,7 +161,7 @@ TEST_F(EditorFrameTest, TheFullScreenButtonRendersTheFlattenedProjectAndShowsItO
         SendMessageW(window, WM_APP_NOTIFY_BASE + kCanvasNotifyFullScreen, 0, 0);
         EXPECT_EQ(request, editor.Cycle()->GetFlattenRequest());
     }
-    ASSERT_TRUE(PumpUntil([this] { return editor.Preview()->IsShown(); }));
+    ASSERT_TRUE(shelltest::PumpUntil([this] { return editor.Preview()->IsShown(); }));
     EXPECT_TRUE(editor.Preview()->FullScreen().IsActive());
     EXPECT_EQ(project.width, editor.Preview()->Image().format.width);
     EXPECT_EQ(project.height, editor.Preview()->Image().format.height);
@@ -182,7 +169,7 @@ TEST_F(EditorFrameTest, TheFullScreenButtonRendersTheFlattenedProjectAndShowsItO
     // The editor's shortcuts leave the view's keys to it: Esc is its Cancel.
     EXPECT_FALSE(editor.TranslateKey(editor.Preview()->Handle(), WM_KEYDOWN, VK_ESCAPE, 0));
     editor.Preview()->Close();
-    ASSERT_TRUE(PumpUntil([this] { return !editor.Preview()->IsShown(); }));
+    ASSERT_TRUE(shelltest::PumpUntil([this] { return !editor.Preview()->IsShown(); }));
 
     // The flattened image is kept: F11's command shows it at once, without a render.
     ASSERT_TRUE(project.composite.IsValid());

@@ -21,6 +21,20 @@ inline void Pump()
     }
 }
 
+// Pumps messages until done() holds; false after 10 seconds without it.
+template <typename Predicate>
+bool PumpUntil(Predicate done)
+{
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > 10000)
+            return false;
+        Pump();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    return true;
+}
+
 // The editor object with its command, activation, recent-file and close slots recorded.
 class RecordingEditor : public EditorWindow {
 public:

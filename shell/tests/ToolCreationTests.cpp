@@ -17,19 +17,6 @@
 
 namespace {
 
-template <typename Predicate>
-bool PumpUntilForTools(Predicate done)
-{
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > 10000)
-            return false;
-        shelltest::Pump();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    }
-    return true;
-}
-
 class ToolFrameTest : public SettingsTestRoot {
 protected:
     void SetUp() override
@@ -43,7 +30,7 @@ protected:
         shelltest::Pump();
         SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
         ASSERT_NE(editor.CurrentDocument(), nullptr);
-        ASSERT_TRUE(PumpUntilForTools([this] {
+        ASSERT_TRUE(shelltest::PumpUntil([this] {
             return editor.Cycle() && !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr &&
                    editor.Canvas()->HasProjectImage();
         }));
@@ -115,7 +102,7 @@ TEST_F(ToolFrameTest, DragCreatesSelectedRectangle)
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(80, 60));
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(140, 100));
     PostMessageW(view, WM_LBUTTONUP, 0, AtPage(140, 100));
-    ASSERT_TRUE(PumpUntilForTools([this] { return CurrentLayer() && CurrentLayer()->elements; }));
+    ASSERT_TRUE(shelltest::PumpUntil([this] { return CurrentLayer() && CurrentLayer()->elements; }));
     Element* element = CurrentLayer()->elements;
     EXPECT_EQ(element->next, nullptr);
     EXPECT_STREQ(element->GetTypeKey(), L"rectangle");
@@ -160,7 +147,7 @@ TEST_F(ToolFrameTest, DragsMakeStarsBubblesAndPolygons)
         PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(tool.left + 40, 60));
         PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(tool.left + 100, 100));
         PostMessageW(view, WM_LBUTTONUP, 0, AtPage(tool.left + 100, 100));
-        ASSERT_TRUE(PumpUntilForTools([&count, before] { return count() == before + 1; }));
+        ASSERT_TRUE(shelltest::PumpUntil([&count, before] { return count() == before + 1; }));
         Element* last = CurrentLayer()->elements;
         while (last->next)
             last = last->next;
@@ -181,7 +168,7 @@ TEST_F(ToolFrameTest, ALockedLayerSaysSoAndTakesNothing)
     PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, AtPage(40, 40));
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(140, 100));
     PostMessageW(view, WM_LBUTTONUP, 0, AtPage(140, 100));
-    ASSERT_TRUE(PumpUntilForTools([this] { return editor.Tools()->LastMessage() != nullptr; }));
+    ASSERT_TRUE(shelltest::PumpUntil([this] { return editor.Tools()->LastMessage() != nullptr; }));
     EXPECT_STREQ(editor.Tools()->LastMessage(), L"The current layer is locked and cannot be modified.");
     EXPECT_EQ(CurrentLayer()->elements, nullptr);
     EXPECT_EQ(editor.CurrentDocument()->currentProject->history.GetCount(), 0u);
