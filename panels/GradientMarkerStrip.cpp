@@ -86,10 +86,12 @@ void GradientMarkerStrip::Paint(LGraphics& graphics)
         const float p = static_cast<float>(m) + gradient->stopPositions[i] * static_cast<float>(length);
         const float w2 = static_cast<float>(half);
         const float fm = static_cast<float>(m);
-        const LPointF marker[5] = {{w2, p}, {w2 + fm, p - fm}, {w2 + 2 * fm, p - fm}, {w2 + 2 * fm, p + fm},
-                                   {w2 + fm, p + fm}};
+        const LPointF marker[5] = {
+                {w2, p}, {w2 + fm, p - fm}, {w2 + 2 * fm, p - fm}, {w2 + 2 * fm, p + fm}, {w2 + fm, p + fm}};
         const int index = static_cast<int>(i);
-        const COLORREF fill = index == selected ? kStripSelectedColour : index == hovered ? kStripHoverColour : kStripMarkerColour;
+        const COLORREF fill = index == selected  ? kStripSelectedColour
+                              : index == hovered ? kStripHoverColour
+                                                 : kStripMarkerColour;
         graphics.FillPolygonColour(fill, marker, 5);
         graphics.StrokePolygonColour(0xC0C0C0, marker, 5, 1.0f);
     }

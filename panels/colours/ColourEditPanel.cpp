@@ -246,8 +246,8 @@ void ColourEditPanel::SetRgbControls()
 void ColourEditPanel::ApplyHsvEdits()
 {
     bool ignored = false;
-    m_new.colour =
-            HsvStepsToColour(ReadRowEdit(kRowHue, ignored), ReadRowEdit(kRowSaturation, ignored), ReadRowEdit(kRowValue, ignored));
+    m_new.colour = HsvStepsToColour(ReadRowEdit(kRowHue, ignored), ReadRowEdit(kRowSaturation, ignored),
+                                    ReadRowEdit(kRowValue, ignored));
     SetRgbControls();
     Refresh();
 }

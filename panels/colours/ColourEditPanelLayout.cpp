@@ -26,8 +26,9 @@ const TooltipEntry kTooltips[] = {
         {2027, 2030, L"The amount of Green in the color"},
         {2032, 2032, L"Select this to adjust the Blue channel independently of Red and Green"},
         {2033, 2036, L"The amount of Blue in the color"},
-        {2038, 2038, L"This shows the newly selected color in this dialog, along with the current color that it will be "
-                     L"replacing"},
+        {2038, 2038,
+         L"This shows the newly selected color in this dialog, along with the current color that it will be "
+         L"replacing"},
         {2039, 2039, L"This will allow you to use the eyedropper to sample a color from anywhere on the screen"},
         {2040, 2041, L"How transparent or opaque the final color is"},
         {2043, 2044, L"The hexadecimal value of the newly selected color"},
@@ -86,11 +87,12 @@ void ColourEditPanel::ShowHelp()
             if (entry.mode == m_field.Mode())
                 axes = &entry;
         wchar_t text[512];
-        std::swprintf(text, 512,
-                      L"The color slider on the right allows you to adjust the %ls.\nThe box on the left has %ls on the "
-                      L"horizontal axis, and %ls on the vertical axis.\nThe radio buttons below determine what value "
-                      L"is edited by the slider.",
-                      axes->strip, axes->horizontal, axes->vertical);
+        std::swprintf(
+                text, 512,
+                L"The color slider on the right allows you to adjust the %ls.\nThe box on the left has %ls on the "
+                L"horizontal axis, and %ls on the vertical axis.\nThe radio buttons below determine what value "
+                L"is edited by the slider.",
+                axes->strip, axes->horizontal, axes->vertical);
         ShowItemBalloon(kColourFieldId, 0, nullptr, text);
         return;
     }
@@ -115,7 +117,7 @@ bool ColourEditPanel::BuildLayout()
     if (!rows)
         return false;
     const int radioWidth = GetTextWidthInWindowFont(m_window, L"Saturation") + DialogUnitsToPixelsX(13);
-    const int editWidth = CharWidthsToPixels(6.5f);
+    const int editWidth = CharWidthsToPixels(9.0f);
     for (int line = 0; line < 3; ++line) {
         rows->BeginRow();
         for (int half = 0; half < 2; ++half) {
@@ -192,7 +194,6 @@ bool ColourEditPanel::BuildLayout()
     swatch.minWidth = CharWidthsToPixels(5.0f);
     swatch.minHeight = DialogUnitsToPixelsY(14);
     swatch.horizontalStretch = 100;
-    swatch.verticalStretch = 100;
     for (int line = 0; line < 2; ++line) {
         palette->BeginRow();
         const int first = line == 0 ? 0 : 9;
@@ -202,7 +203,6 @@ bool ColourEditPanel::BuildLayout()
         if (line == 1) {
             LCellRecord button = swatch;
             button.columnSpan = 2;
-            button.verticalStretch = 0;
             AddControl(*palette, kColourSetToSwatchId, button);
         }
         palette->EndRow();

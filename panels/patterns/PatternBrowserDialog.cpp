@@ -70,8 +70,8 @@ void PatternBrowserDialog::Layout(int x, int y, int width, int height)
     const int buttonWidth = GetTextButtonWidth(L"Browse...");
     MoveItem(kPatternBrowseId, x + width - margin - buttonWidth, rowTop, buttonWidth, rowHeight);
     const int labelHeight = DialogUnitsToPixelsY(8);
-    MoveItem(kPatternLabelId, x + margin, rowTop + (rowHeight - labelHeight) / 2,
-             width - 3 * margin - buttonWidth, labelHeight);
+    MoveItem(kPatternLabelId, x + margin, rowTop + (rowHeight - labelHeight) / 2, width - 3 * margin - buttonWidth,
+             labelHeight);
     m_list.UpdateScrollBars();
 }
 
@@ -102,7 +102,8 @@ bool PatternBrowserDialog::LoadPatternFile(const wchar_t* path)
         loaded = path && LImage::LoadFile(path, image) != 0 && image.IsValid();
     }
     if (!loaded) {
-        ShowErrorMessage(GetAncestor(m_window, GA_ROOT), L"This file appears to be corrupted or incompatible. Please try a different image.",
+        ShowErrorMessage(GetAncestor(m_window, GA_ROOT),
+                         L"This file appears to be corrupted or incompatible. Please try a different image.",
                          L"Unable to load image");
         return false;
     }
