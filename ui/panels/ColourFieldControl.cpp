@@ -97,7 +97,8 @@ void ColourFieldControl::LayOut(int clientWidth, int clientHeight)
 {
     LoadMarker();
     const int markerWidth = m_marker.IsValid() ? m_marker.format.width : 0;
-    const int side = std::min(clientHeight - LinesToPixels(2.0f), clientWidth - CharWidthsToPixels(13.5f) - markerWidth);
+    const int side =
+            std::min(clientHeight - LinesToPixels(2.0f), clientWidth - CharWidthsToPixels(13.5f) - markerWidth);
     m_side = std::max(0, side);
     m_originX = (clientWidth - (CharWidthsToPixels(9.5f) + markerWidth + m_side)) / 2;
     m_originY = (clientHeight - m_side) / 2;
@@ -211,7 +212,7 @@ void ColourFieldControl::PaintStrip(LGraphics& graphics)
         break;
     case kColourModeSaturation:
         FillFieldGradient(graphics, x, y, w, h, true, {HsvToRgb(HueFraction(), 1.0, 1.0), 255},
-                     {HsvToRgb(0.0, 0.0, m_value * 0.01), 255});
+                          {HsvToRgb(0.0, 0.0, m_value * 0.01), 255});
         break;
     case kColourModeValue:
         FillFieldGradient(graphics, x, y, w, h, true, {0xFFFFFF, 255}, black);
@@ -247,10 +248,10 @@ void ColourFieldControl::PaintMarkers(LGraphics& graphics)
     const int stripX = m_originX + m_side + CharWidthsToPixels(1.0f);
     const int stripWidth = CharWidthsToPixels(7.5f);
     const int row = m_mode == kColourModeHue ? static_cast<int>(stripQuantity * scale)
-                                               : m_side - static_cast<int>(stripQuantity * scale) - 1;
+                                             : m_side - static_cast<int>(stripQuantity * scale) - 1;
     const float top = static_cast<float>(m_originY + row);
-    graphics.DrawRectColour(0x000000, static_cast<float>(stripX) - 1, top - 2, static_cast<float>(stripWidth) + 2,
-                            4.0f, 1.0f);
+    graphics.DrawRectColour(0x000000, static_cast<float>(stripX) - 1, top - 2, static_cast<float>(stripWidth) + 2, 4.0f,
+                            1.0f);
     graphics.DrawRectColour(0xFFFFFF, static_cast<float>(stripX), top - 1, static_cast<float>(stripWidth), 2.0f, 1.0f);
     const int markerX = stripX + stripWidth + CharWidthsToPixels(0.5f);
     if (m_marker.IsValid()) {
@@ -324,7 +325,7 @@ void ColourFieldControl::OnMouseMove(int x, int y)
         DragTo(x, y);
         return;
     }
-    const bool overField = x >= m_fieldRect.left && x < m_fieldRect.right && y >= m_fieldRect.top &&
-                           y < m_fieldRect.bottom;
+    const bool overField =
+            x >= m_fieldRect.left && x < m_fieldRect.right && y >= m_fieldRect.top && y < m_fieldRect.bottom;
     m_cursor = LoadCursorW(nullptr, overField ? IDC_CROSS : IDC_ARROW);
 }

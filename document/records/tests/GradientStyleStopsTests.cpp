@@ -13,7 +13,7 @@ GradientStyle BlackToWhite()
     return gradient;
 }
 
-std::vector<float> Positions(const GradientStyle& gradient)
+std::vector<float> StopPositions(const GradientStyle& gradient)
 {
     return std::vector<float>(gradient.stopPositions.items, gradient.stopPositions.items + gradient.stopCount);
 }
@@ -25,12 +25,12 @@ TEST(GradientStyleStops, AddStopKeepsTheOrderAndTheEnds)
     GradientStyle gradient = BlackToWhite();
     EXPECT_EQ(1, gradient.AddStop(0.5f, LColor{0x0000FF, 255}));
     EXPECT_EQ(1, gradient.AddStop(0.2f, LColor{0x00FF00, 255}));
-    EXPECT_EQ((std::vector<float>{0.0f, 0.2f, 0.5f, 1.0f}), Positions(gradient));
+    EXPECT_EQ((std::vector<float>{0.0f, 0.2f, 0.5f, 1.0f}), StopPositions(gradient));
     EXPECT_EQ((LColor{0x0000FF, 255}), gradient.stopColours[2]);
     // The ends are never taken: 0 and 1 become 0.01 and 0.99.
     EXPECT_EQ(1, gradient.AddStop(0.0f, LColor{1, 255}));
     EXPECT_EQ(4, gradient.AddStop(1.0f, LColor{2, 255}));
-    EXPECT_EQ((std::vector<float>{0.0f, 0.01f, 0.2f, 0.5f, 0.99f, 1.0f}), Positions(gradient));
+    EXPECT_EQ((std::vector<float>{0.0f, 0.01f, 0.2f, 0.5f, 0.99f, 1.0f}), StopPositions(gradient));
     // An equal position goes after the stop already there.
     EXPECT_EQ(4, gradient.AddStop(0.5f, LColor{3, 255}));
     // Past the ten entries of the arrays they grow.
@@ -46,7 +46,7 @@ TEST(GradientStyleStops, RemoveAndReverse)
     GradientStyle gradient = BlackToWhite();
     gradient.AddStop(0.3f, LColor{0x00FF00, 100});
     gradient.Reverse();
-    EXPECT_EQ((std::vector<float>{0.0f, 0.7f, 1.0f}), Positions(gradient));
+    EXPECT_EQ((std::vector<float>{0.0f, 0.7f, 1.0f}), StopPositions(gradient));
     EXPECT_EQ((LColor{0xFFFFFF, 255}), gradient.stopColours[0]);
     EXPECT_EQ((LColor{0x00FF00, 100}), gradient.stopColours[1]);
     EXPECT_EQ((LColor{0x000000, 255}), gradient.stopColours[2]);
@@ -54,7 +54,7 @@ TEST(GradientStyleStops, RemoveAndReverse)
     gradient.RemoveStop(5);
     EXPECT_EQ(3u, gradient.stopCount);
     gradient.RemoveStop(1);
-    EXPECT_EQ((std::vector<float>{0.0f, 1.0f}), Positions(gradient));
+    EXPECT_EQ((std::vector<float>{0.0f, 1.0f}), StopPositions(gradient));
     // Adding after a reverse grows the exact-size arrays again.
     EXPECT_EQ(1, gradient.AddStop(0.4f, LColor{5, 255}));
     EXPECT_EQ(3u, gradient.stopCount);

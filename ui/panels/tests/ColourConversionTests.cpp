@@ -8,14 +8,9 @@ TEST(ColourConversions, RgbToHsvAndTheControlSteps)
         COLORREF colour;
         int hue, saturation, value;
     } cases[] = {
-            {RGB(0, 0, 0), 0, 0, 0},
-            {RGB(128, 128, 128), 0, 0, 50}, // grey: hue and saturation 0
-            {RGB(255, 0, 0), 0, 100, 100},
-            {RGB(0, 255, 0), 120, 100, 100},
-            {RGB(0, 0, 255), 240, 100, 100},
-            {RGB(255, 0, 255), 300, 100, 100},
-            {RGB(0x1A, 0x20, 0x00), 71, 100, 13},
-            {RGB(200, 100, 50), 20, 75, 78},
+            {RGB(0, 0, 0), 0, 0, 0},           {RGB(128, 128, 128), 0, 0, 50}, // grey: hue and saturation 0
+            {RGB(255, 0, 0), 0, 100, 100},     {RGB(0, 255, 0), 120, 100, 100},      {RGB(0, 0, 255), 240, 100, 100},
+            {RGB(255, 0, 255), 300, 100, 100}, {RGB(0x1A, 0x20, 0x00), 71, 100, 13}, {RGB(200, 100, 50), 20, 75, 78},
     };
     for (const Case& c : cases) {
         const HsvSteps steps = ColourToHsvSteps(c.colour);
