@@ -1,5 +1,6 @@
 #include "panels/ColourSwatch.h"
 
+#include "foundation/system/SystemInfo.h"
 #include "foundation/text/LFontDesc.h"
 #include "graphics/GdipFlat.h"
 #include "graphics/LImageGraphics.h"
@@ -281,7 +282,13 @@ void ColourSwatch::ShowPicture(int32_t id)
             InvalidateRect(button, nullptr, FALSE);
         return;
     }
-    // The button takes the bitmap over.
+    // The button shows a picture only in a picture style (an icon under Wine); it takes the bitmap over.
+    if (HWND button = GetDlgItem(m_owner->Handle(), id)) {
+        const LONG_PTR style = GetWindowLongPtrW(button, GWL_STYLE);
+        const LONG_PTR picture = IsRunningOnWine() ? BS_ICON : BS_BITMAP;
+        if (!(style & (BS_BITMAP | BS_ICON)))
+            SetWindowLongPtrW(button, GWL_STYLE, style | picture);
+    }
     if (m_owner->SetItemBitmap(id, m_bitmap.bitmap))
         m_bitmap.bitmap = nullptr;
     else

@@ -1,5 +1,6 @@
 #include "panels/ColourSwatch.h"
 
+#include "foundation/system/SystemInfo.h"
 #include "testsupport/DialogFixture.h"
 
 #include <gtest/gtest.h>
@@ -180,7 +181,7 @@ TEST(ColourSwatch, PictureShowsTheColourOutlinedAndTheLabelBelow)
 
     // Half transparent blue over the checkerboard's white ground: a light blue.
     swatch.SetColour(kPlainButton, RGB(0, 0, 255), 128);
-    const uint32_t light = PicturePixel(swatch, 20, 20);
+    const uint32_t light = PicturePixel(swatch, 25, 15); // on a white square
     EXPECT_EQ(0xFFu, light >> 24);
     EXPECT_EQ(0xFFu, light & 0xFF);
     EXPECT_NEAR(127, static_cast<int>((light >> 16) & 0xFF), 40);
@@ -216,9 +217,10 @@ TEST(ColourSwatch, ButtonsShowThePictureAndRedrawsDoNotPileUp)
     ColourSwatch swatch(40, 20);
     ASSERT_TRUE(swatch.AddToWindow(&window.object, kPlainButton, L"Fill", LColor{RGB(0, 0, 255), 255}));
     HWND button = GetDlgItem(window.handle, kPlainButton);
-    const LRESULT shown =
-            SendMessageW(button, BM_GETIMAGE, IMAGE_ICON, 0) | SendMessageW(button, BM_GETIMAGE, IMAGE_BITMAP, 0);
-    EXPECT_NE(0, shown);
+    const LRESULT shown = SendMessageW(button, BM_GETIMAGE, IsRunningOnWine() ? IMAGE_ICON : IMAGE_BITMAP, 0);
+    BUTTON_IMAGELIST images = {};
+    SendMessageW(button, BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&images));
+    EXPECT_TRUE(shown != 0 || images.himl != nullptr);
 
     // Every redraw hands the button a new picture; the one it replaces is freed at once.
     const int records = CountDestroyRecords(window.object);
