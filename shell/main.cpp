@@ -14,6 +14,7 @@
 #include "targets/pdf/PdfExportTarget.h"
 #include "targets/svg/SvgExportTarget.h"
 #include "graphics/ImageDrawingScaler.h"
+#include "panels/colours/ColourPickerInstall.h"
 #include "setup/ComponentLookupHook.h"
 
 #include <windows.h>
@@ -46,5 +47,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     InstallPdfExportTargets();
     // The document model shows its prompts, messages and progress through the windows this installs.
     InstallDocumentPromptWindows();
+    // Colour swatches open "Edit Colors", and the pattern list loads its built-in tiles.
+    InstallColourPicker();
     return RunProgramEntry(instance);
 }
