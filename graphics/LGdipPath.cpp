@@ -3,6 +3,7 @@
 #include "graphics/GdipFlat.h"
 #include "graphics/GdipMatrix.h"
 #include "graphics/LPathPoints.h"
+#include "graphics/PathFlattening.h"
 #include "graphics/LPenStyle.h"
 #include "graphics/LTextFormat.h"
 
@@ -322,12 +323,17 @@ void LGdipPath::GetBoundsRect(LRectF& bounds) const
 void LGdipPath::GetFlatBounds(LRectF& bounds) const
 {
     bounds = LRectF{0, 0, 0, 0};
-    GpPath* clone = CloneNative();
-    if (!clone)
+    LPathPoints flat;
+    if (!FlattenGdipPath(path, kFlatness, flat) || flat.Count() == 0)
         return;
-    GdipFlattenPath(clone, nullptr, kFlatness);
-    bounds = BoundsOf(clone);
-    GdipDeletePath(clone);
+    bounds = LRectF{flat.points[0].x, flat.points[0].y, flat.points[0].x, flat.points[0].y};
+    for (uint32_t i = 1; i < flat.points.count; ++i) {
+        const LPointF& p = flat.points[i];
+        bounds.left = p.x < bounds.left ? p.x : bounds.left;
+        bounds.top = p.y < bounds.top ? p.y : bounds.top;
+        bounds.right = p.x > bounds.right ? p.x : bounds.right;
+        bounds.bottom = p.y > bounds.bottom ? p.y : bounds.bottom;
+    }
 }
 
 LRectF LGdipPath::GetFlatBounds() const
@@ -344,7 +350,8 @@ void LGdipPath::GetStrokeBounds(const LPenStyle* style, float penWidth, LRectF& 
         return;
     GpPath* clone = CloneNative();
     GpPen* pen = clone ? CreateMeasuringPen(penWidth, style) : nullptr;
-    if (pen && GdipWidenPath(clone, pen, nullptr, kFlatness) == Ok)
+    // Flattened here first: GDI+ widening flattens the curves itself, and Wine's flattening may not end.
+    if (pen && FlattenGdipPathInPlace(clone, kFlatness) && GdipWidenPath(clone, pen, nullptr, kFlatness) == Ok)
         bounds = BoundsOf(clone);
     if (pen)
         GdipDeletePen(pen);
@@ -366,7 +373,10 @@ void LGdipPath::Widen(const LPenStyle* style, float penWidth)
     GpPen* pen = CreateMeasuringPen(penWidth, style);
     if (!pen)
         return;
-    Note(GdipWidenPath(path, pen, nullptr, kFlatness));
+    if (FlattenGdipPathInPlace(path, kFlatness))
+        Note(GdipWidenPath(path, pen, nullptr, kFlatness));
+    else
+        Note(OutOfMemory);
     GdipDeletePen(pen);
 }
 
@@ -378,14 +388,10 @@ void LGdipPath::Reverse()
 
 int LGdipPath::GetFlatPoints(LArray<LPointF>& points) const
 {
-    GpPath* clone = CloneNative();
-    if (!clone)
+    LPathPoints flat;
+    if (!FlattenGdipPath(path, kFlatness, flat) || flat.Count() == 0)
         return 0;
-    GdipFlattenPath(clone, nullptr, kFlatness);
-    INT count = 0;
-    GdipGetPointCount(clone, &count);
-    if (count > 0 && points.SetCount(static_cast<uint32_t>(count)))
-        GdipGetPathPoints(clone, reinterpret_cast<GpPointF*>(points.items), count);
-    GdipDeletePath(clone);
-    return count;
+    if (!points.SetFrom(flat.points.items, flat.points.count))
+        return 0;
+    return flat.Count();
 }
