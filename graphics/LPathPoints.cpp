@@ -50,6 +50,18 @@ bool LPathPoints::Grow(int count)
     return true;
 }
 
+void LPathPoints::Append(const LPointF* source, int count, uint8_t type, uint8_t firstType)
+{
+    const uint32_t at = points.count;
+    if (!Grow(count))
+        return;
+    for (int i = 0; i < count; ++i) {
+        points[at + static_cast<uint32_t>(i)] = source[i];
+        types[at + static_cast<uint32_t>(i)] = type;
+    }
+    types[at] = firstType;
+}
+
 void LPathPoints::Extend(const LPointF* source, int count, uint8_t type)
 {
     uint8_t firstType = m_newFigure ? TypeStart : TypeLine;
@@ -63,14 +75,7 @@ void LPathPoints::Extend(const LPointF* source, int count, uint8_t type)
     }
     if (count <= 0)
         return;
-    const uint32_t at = points.count;
-    if (!Grow(count))
-        return;
-    for (int i = 0; i < count; ++i) {
-        points[at + static_cast<uint32_t>(i)] = source[i];
-        types[at + static_cast<uint32_t>(i)] = type;
-    }
-    types[at] = firstType;
+    Append(source, count, type, firstType);
     m_newFigure = false;
 }
 
@@ -118,16 +123,8 @@ void LPathPoints::AppendConnectedBeziers(const LPointF* source, int count)
 {
     const bool joined = !m_newFigure;
     m_newFigure = false;
-    if (count <= 0)
-        return;
-    const uint32_t at = points.count;
-    if (!Grow(count))
-        return;
-    for (int i = 0; i < count; ++i) {
-        points[at + static_cast<uint32_t>(i)] = source[i];
-        types[at + static_cast<uint32_t>(i)] = TypeBezier;
-    }
-    types[at] = joined ? TypeLine : TypeStart;
+    if (count > 0)
+        Append(source, count, TypeBezier, joined ? TypeLine : TypeStart);
 }
 
 void QuadraticAsCubic(LPointF start, LPointF control, LPointF end, LPointF& control1, LPointF& control2)

@@ -45,6 +45,8 @@ public:
 private:
     // Appends count points of the type, the first as described above.
     void Extend(const LPointF* source, int count, uint8_t type);
+    // Appends count (at least 1) points of the type, the first of firstType.
+    void Append(const LPointF* source, int count, uint8_t type, uint8_t firstType);
     // Room for count more points; false (and failed set) when it cannot be had.
     bool Grow(int count);
 

@@ -1,9 +1,9 @@
-#include "graphics/GdipFlat.h"
 #include "graphics/LGdipPath.h"
 #include "graphics/LPathPoints.h"
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -14,8 +14,12 @@ struct BuildStep {
     float v[7];
 };
 
-void ApplyToGdip(LGdipPath& path, const BuildStep& s)
+// The step on either kind of path: the calls are the same but for lines (four coordinates on the GDI+
+// path) and arcs (a path of their own added connected, or its points appended).
+template <typename Path>
+void Apply(Path& path, const BuildStep& s)
 {
+    constexpr bool kGdip = std::is_same_v<Path, LGdipPath>;
     const float* v = s.v;
     switch (s.kind) {
     case BuildStep::Start:
@@ -25,7 +29,10 @@ void ApplyToGdip(LGdipPath& path, const BuildStep& s)
         path.CloseFigure();
         break;
     case BuildStep::Line:
-        path.AddLine(v[0], v[1], v[2], v[3]);
+        if constexpr (kGdip)
+            path.AddLine(v[0], v[1], v[2], v[3]);
+        else
+            path.AddLine({v[0], v[1]}, {v[2], v[3]});
         break;
     case BuildStep::LineTo:
         path.LineTo({v[0], v[1]});
@@ -42,68 +49,17 @@ void ApplyToGdip(LGdipPath& path, const BuildStep& s)
     case BuildStep::QuadTo:
         path.QuadTo({v[0], v[1]}, {v[2], v[3]});
         break;
-    case BuildStep::Arc: {
-        // An arc made as a path of its own and added connected.
-        LGdipPath arc;
-        arc.AddEllipticArc(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-        path.AddPath(arc, true);
+    case BuildStep::Arc:
+        if constexpr (kGdip) {
+            LGdipPath arc;
+            arc.AddEllipticArc(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+            path.AddPath(arc, true);
+        } else {
+            LPointF arc[kEllipticArcMaxPoints];
+            path.AppendConnectedBeziers(arc, EllipticArcPoints(v[0], v[1], v[2], v[3], v[4], v[5], v[6], arc));
+        }
         break;
     }
-    }
-}
-
-void ApplyToPoints(LPathPoints& path, const BuildStep& s)
-{
-    const float* v = s.v;
-    switch (s.kind) {
-    case BuildStep::Start:
-        path.StartFigure();
-        break;
-    case BuildStep::Close:
-        path.CloseFigure();
-        break;
-    case BuildStep::Line:
-        path.AddLine({v[0], v[1]}, {v[2], v[3]});
-        break;
-    case BuildStep::LineTo:
-        path.LineTo({v[0], v[1]});
-        break;
-    case BuildStep::Bezier:
-        path.AddBezier({v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}, {v[6], v[0]});
-        break;
-    case BuildStep::BezierTo:
-        path.BezierTo({v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]});
-        break;
-    case BuildStep::Quad:
-        path.AddQuadratic({v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]});
-        break;
-    case BuildStep::QuadTo:
-        path.QuadTo({v[0], v[1]}, {v[2], v[3]});
-        break;
-    case BuildStep::Arc: {
-        LPointF arc[kEllipticArcMaxPoints];
-        path.AppendConnectedBeziers(arc, EllipticArcPoints(v[0], v[1], v[2], v[3], v[4], v[5], v[6], arc));
-        break;
-    }
-    }
-}
-
-struct NativePoints {
-    std::vector<LPointF> points;
-    std::vector<BYTE> types;
-};
-
-NativePoints ReadNative(const LGdipPath& path)
-{
-    NativePoints data;
-    const int n = path.PointCount();
-    data.points.resize(n);
-    data.types.resize(n);
-    if (n > 0) {
-        GdipGetPathPoints(path.path, reinterpret_cast<GpPointF*>(data.points.data()), n);
-        GdipGetPathTypes(path.path, data.types.data(), n);
-    }
-    return data;
 }
 
 } // namespace
@@ -154,16 +110,17 @@ TEST(PathPoints, SameAsGdipCallByCall)
         LGdipPath oneByOne;
         LPathPoints built;
         for (const BuildStep& step : c.steps) {
-            ApplyToGdip(oneByOne, step);
-            ApplyToPoints(built, step);
+            Apply(oneByOne, step);
+            Apply(built, step);
         }
         LGdipPath made;
         made.AddLine(0, 0, 1, 1); // replaced
         EXPECT_TRUE(SetGdipPathPoints(made, built)) << c.name;
-        const NativePoints expected = ReadNative(oneByOne);
-        const NativePoints actual = ReadNative(made);
-        ASSERT_EQ(expected.points.size(), actual.points.size()) << c.name;
-        for (size_t i = 0; i < expected.points.size(); ++i) {
+        // The iterators copy each path's points and types.
+        const LGdipPathIterator expected(&oneByOne);
+        const LGdipPathIterator actual(&made);
+        ASSERT_EQ(expected.count, actual.count) << c.name;
+        for (int i = 0; i < expected.count; ++i) {
             EXPECT_EQ(expected.types[i], actual.types[i]) << c.name << ", point " << i;
             EXPECT_EQ(expected.points[i].x, actual.points[i].x) << c.name << ", point " << i;
             EXPECT_EQ(expected.points[i].y, actual.points[i].y) << c.name << ", point " << i;
