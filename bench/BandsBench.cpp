@@ -129,6 +129,23 @@ int main(int argc, char** argv)
         Line(name, OnWorkers(1, body), OnWorkers(0, body));
     }
 
+    {
+        // The memory's ceiling for the passes above: the same bands copying the picture (48 MB read and
+        // 48 MB written). A conversion that one worker runs as fast as this gains nothing on more.
+        const uint8_t* from = base.GetPixels();
+        uint8_t* into = work.GetPixels();
+        const intptr_t stride = base.rowStride0;
+        BandJob job([=](int32_t first, int32_t end) {
+            FastCopy(into + first * stride, from + first * stride, size_t(end - first) * size_t(stride));
+        });
+        LNullTaskContext context;
+        auto body = [&] {
+            RunParallelFor(context, job, kHeight);
+            bench::KeepAlive(into[0]);
+        };
+        Line("copy (memory ceiling)", OnWorkers(1, body), OnWorkers(0, body));
+    }
+
     if (conversionsOnly)
         return 0;
     for (int mode = 0; mode <= 10; ++mode) {

@@ -82,7 +82,8 @@ void AddShapes(Layer& layer)
             break;
         }
         case 2: {
-            // Ellipses are left out: the SVG export of some small ellipses overflows the stack under Wine.
+            // Gradient rectangles where ellipses once were (their export overflowed the stack under Wine),
+            // kept so that figures stay comparable.
             RectangleProperties record;
             record.SetBounds(x, y, x + w, y + h);
             GradientStyle gradient;

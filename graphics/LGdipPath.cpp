@@ -2,6 +2,8 @@
 
 #include "graphics/GdipFlat.h"
 #include "graphics/GdipMatrix.h"
+#include "graphics/LPathPoints.h"
+#include "graphics/PathFlattening.h"
 #include "graphics/LPenStyle.h"
 #include "graphics/LTextFormat.h"
 
@@ -12,7 +14,6 @@
 namespace {
 
 constexpr float kFlatness = 0.25f;
-constexpr double kDegreesToRadians = 0.01745329251;
 
 // An opaque black pen of the width in world units, the style applied when given.
 GpPen* CreateMeasuringPen(float width, const LPenStyle* style)
@@ -176,9 +177,8 @@ void LGdipPath::BezierTo(LPointF control1, LPointF control2, LPointF end)
 
 void LGdipPath::AddQuadratic(LPointF start, LPointF control, LPointF end)
 {
-    const float third = 0.33333334f;
-    const LPointF c1{(start.x + 2.0f * control.x) * third, (start.y + 2.0f * control.y) * third};
-    const LPointF c2{(2.0f * control.x + end.x) * third, (2.0f * control.y + end.y) * third};
+    LPointF c1, c2;
+    QuadraticAsCubic(start, control, end, c1, c2);
     AddBezier(start, c1, c2, end);
 }
 
@@ -200,55 +200,10 @@ void LGdipPath::AddEllipticArc(float x, float y, float width, float height, floa
 {
     if (!path)
         return;
-    double start = startAngle < 0.0f ? startAngle + 360.0 : startAngle;
-    start = start < 0.0 ? 0.0 : start > 360.0 ? 360.0 : start;
-    const double sweep = sweepAngle < -360.0f ? -360.0 : sweepAngle > 360.0f ? 360.0 : sweepAngle;
-    const double turn = rotation < -360.0f ? -360.0 : rotation > 360.0f ? 360.0 : rotation;
-
-    const double rx = std::fabs(width / 2.0);
-    const double ry = std::fabs(height / 2.0);
-    const double cx = x + rx;
-    const double cy = y + ry;
-    const double s = std::sin(turn * kDegreesToRadians);
-    const double c = std::cos(turn * kDegreesToRadians);
-
-    const double step = sweep > 0.0 ? 45.0 : -45.0;
-    const int segments = static_cast<int>(std::ceil(sweep / step));
-    // The ellipse parameter of a polar angle; a flat ellipse keeps the angle itself.
-    auto parameter = [rx, ry](double degrees) {
-        const double theta = degrees * kDegreesToRadians;
-        if (rx == 0.0 || ry == 0.0)
-            return theta;
-        return std::atan2(std::sin(theta) / ry, std::cos(theta) / rx);
-    };
-    auto pointAt = [=](double e) {
-        return LPointF{static_cast<float>(cx + rx * std::cos(e) * c - ry * std::sin(e) * s),
-                       static_cast<float>(cy + rx * std::cos(e) * s + ry * std::sin(e) * c)};
-    };
-    auto derivativeX = [=](double e) { return -rx * std::sin(e) * c - ry * std::cos(e) * s; };
-    auto derivativeY = [=](double e) { return -rx * std::sin(e) * s + ry * std::cos(e) * c; };
-
-    for (int i = 0; i < segments; ++i) {
-        const double a0 = i * step;
-        double a1 = (i + 1) * step;
-        if (std::fabs(a1) > std::fabs(sweep))
-            a1 = sweep;
-        const double e1 = parameter(start + a0);
-        const double e2 = parameter(start + a1);
-        const double d = e2 - e1;
-        const double t = std::tan(d / 2.0);
-        const double k = std::sin(d) * (std::sqrt(4.0 + 3.0 * t * t) - 1.0) / 3.0;
-        const LPointF p1 = pointAt(e1);
-        const LPointF p2 = pointAt(e2);
-        const LPointF q1{static_cast<float>(p1.x + k * derivativeX(e1)),
-                         static_cast<float>(p1.y + k * derivativeY(e1))};
-        const LPointF q2{static_cast<float>(p2.x - k * derivativeX(e2)),
-                         static_cast<float>(p2.y - k * derivativeY(e2))};
-        if (i == 0)
-            AddBezier(p1, q1, q2, p2);
-        else
-            BezierTo(q1, q2, p2);
-    }
+    LPointF points[kEllipticArcMaxPoints];
+    const int count = EllipticArcPoints(x, y, width, height, startAngle, sweepAngle, rotation, points);
+    if (count > 0)
+        Note(GdipAddPathBeziers(path, reinterpret_cast<const GpPointF*>(points), count));
 }
 
 void LGdipPath::AddCircle(float cx, float cy, float r)
@@ -323,7 +278,9 @@ void LGdipPath::AddChar(const wchar_t* text, const LFontDesc& font, LPointF orig
 
 void LGdipPath::Transform(const LMatrix4& matrix)
 {
-    if (!path)
+    // The identity (the usual case of imported shapes) leaves every point as it is: no GDI+ matrix.
+    const float* m = matrix.m;
+    if (!path || (m[0] == 1.0f && m[1] == 0.0f && m[4] == 0.0f && m[5] == 1.0f && m[12] == 0.0f && m[13] == 0.0f))
         return;
     WithGdipMatrix(matrix, [&](GpMatrix* native) { Note(GdipTransformPath(path, native)); });
 }
@@ -366,12 +323,17 @@ void LGdipPath::GetBoundsRect(LRectF& bounds) const
 void LGdipPath::GetFlatBounds(LRectF& bounds) const
 {
     bounds = LRectF{0, 0, 0, 0};
-    GpPath* clone = CloneNative();
-    if (!clone)
+    LPathPoints flat;
+    if (!FlattenGdipPath(path, kFlatness, flat) || flat.Count() == 0)
         return;
-    GdipFlattenPath(clone, nullptr, kFlatness);
-    bounds = BoundsOf(clone);
-    GdipDeletePath(clone);
+    bounds = LRectF{flat.points[0].x, flat.points[0].y, flat.points[0].x, flat.points[0].y};
+    for (uint32_t i = 1; i < flat.points.count; ++i) {
+        const LPointF& p = flat.points[i];
+        bounds.left = p.x < bounds.left ? p.x : bounds.left;
+        bounds.top = p.y < bounds.top ? p.y : bounds.top;
+        bounds.right = p.x > bounds.right ? p.x : bounds.right;
+        bounds.bottom = p.y > bounds.bottom ? p.y : bounds.bottom;
+    }
 }
 
 LRectF LGdipPath::GetFlatBounds() const
@@ -388,7 +350,8 @@ void LGdipPath::GetStrokeBounds(const LPenStyle* style, float penWidth, LRectF& 
         return;
     GpPath* clone = CloneNative();
     GpPen* pen = clone ? CreateMeasuringPen(penWidth, style) : nullptr;
-    if (pen && GdipWidenPath(clone, pen, nullptr, kFlatness) == Ok)
+    // Flattened here first: GDI+ widening flattens the curves itself, and Wine's flattening may not end.
+    if (pen && FlattenGdipPathInPlace(clone, kFlatness) && GdipWidenPath(clone, pen, nullptr, kFlatness) == Ok)
         bounds = BoundsOf(clone);
     if (pen)
         GdipDeletePen(pen);
@@ -410,7 +373,10 @@ void LGdipPath::Widen(const LPenStyle* style, float penWidth)
     GpPen* pen = CreateMeasuringPen(penWidth, style);
     if (!pen)
         return;
-    Note(GdipWidenPath(path, pen, nullptr, kFlatness));
+    if (FlattenGdipPathInPlace(path, kFlatness))
+        Note(GdipWidenPath(path, pen, nullptr, kFlatness));
+    else
+        Note(OutOfMemory);
     GdipDeletePen(pen);
 }
 
@@ -422,14 +388,10 @@ void LGdipPath::Reverse()
 
 int LGdipPath::GetFlatPoints(LArray<LPointF>& points) const
 {
-    GpPath* clone = CloneNative();
-    if (!clone)
+    LPathPoints flat;
+    if (!FlattenGdipPath(path, kFlatness, flat) || flat.Count() == 0)
         return 0;
-    GdipFlattenPath(clone, nullptr, kFlatness);
-    INT count = 0;
-    GdipGetPointCount(clone, &count);
-    if (count > 0 && points.SetCount(static_cast<uint32_t>(count)))
-        GdipGetPathPoints(clone, reinterpret_cast<GpPointF*>(points.items), count);
-    GdipDeletePath(clone);
-    return count;
+    if (!points.SetFrom(flat.points.items, flat.points.count))
+        return 0;
+    return flat.Count();
 }

@@ -4,6 +4,7 @@
 #include "graphics/LGdipPath.h"
 
 #include "graphics/GdipFlat.h"
+#include "graphics/PathFlattening.h"
 
 #include <cmath>
 
@@ -12,22 +13,16 @@ namespace {
 // The points and types of a flattened copy of the path.
 class FlatFigures {
 public:
-    LArray<GpPointF> m_points;
-    LArray<BYTE> m_types;
+    LPathPoints m_flat;
     int m_count = 0;
 
     explicit FlatFigures(GpPath* path)
     {
-        GpPath* flat = nullptr;
-        if (!path || GdipClonePath(path, &flat) != Ok)
-            return;
-        INT n = 0;
-        if (GdipFlattenPath(flat, nullptr, 0.25f) == Ok && GdipGetPointCount(flat, &n) == Ok && n > 0 &&
-            m_points.SetCount(static_cast<uint32_t>(n)) && m_types.SetCount(static_cast<uint32_t>(n)) &&
-            GdipGetPathPoints(flat, m_points.items, n) == Ok && GdipGetPathTypes(flat, m_types.items, n) == Ok)
-            m_count = n;
-        GdipDeletePath(flat);
+        if (FlattenGdipPath(path, 0.25f, m_flat))
+            m_count = m_flat.Count();
     }
+
+    const GpPointF& Point(int i) const { return reinterpret_cast<const GpPointF*>(m_flat.points.items)[i]; }
 
     // Calls edge(a, b, innerJoin) for every segment, the closing segment of every figure included
     // (filling always closes a figure; stroking only when it is marked closed). innerJoin tells
@@ -37,12 +32,13 @@ public:
     {
         int start = 0;
         for (int i = 0; i < m_count; ++i) {
-            const bool last = i + 1 >= m_count || (m_types[i + 1] & PathPointTypePathTypeMask) == PathPointTypeStart;
-            const bool closed = (m_types[i] & PathPointTypeCloseSubpath) != 0;
-            if (i > start && edge(m_points[i - 1], m_points[i], !last || closed))
+            const bool last = i + 1 >= m_count ||
+                              (m_flat.types[uint32_t(i + 1)] & PathPointTypePathTypeMask) == PathPointTypeStart;
+            const bool closed = (m_flat.types[uint32_t(i)] & PathPointTypeCloseSubpath) != 0;
+            if (i > start && edge(Point(i - 1), Point(i), !last || closed))
                 return true;
             if (last || closed) {
-                if ((closed || closeAll) && i > start && edge(m_points[i], m_points[start], closed))
+                if ((closed || closeAll) && i > start && edge(Point(i), Point(start), closed))
                     return true;
                 start = i + 1;
             }

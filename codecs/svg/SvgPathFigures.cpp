@@ -3,6 +3,7 @@
 #include "codecs/svg/SvgItems.h"
 #include "codecs/svg/SvgPathData.h"
 #include "graphics/LGdipPath.h"
+#include "graphics/LPathPoints.h"
 
 namespace {
 
@@ -26,9 +27,10 @@ int ValuesNeeded(int32_t kind)
     }
 }
 
+// Builds the figures' points in memory; the GDI+ path is made of them in one call at the end.
 class FigureBuilder {
 public:
-    explicit FigureBuilder(LGdipPath& path) : m_path(path) {}
+    explicit FigureBuilder(LPathPoints& path) : m_path(path) {}
 
     void Add(const SvgPathSegment& segment)
     {
@@ -68,7 +70,7 @@ public:
             if (m_pending)
                 m_path.AddQuadratic(m_current, LPointF{v[0], v[1]}, LPointF{v[2], v[3]});
             else
-                m_path.QuadraticTo(LPointF{v[0], v[1]}, LPointF{v[2], v[3]});
+                m_path.QuadTo(LPointF{v[0], v[1]}, LPointF{v[2], v[3]});
             m_current = LPointF{v[2], v[3]};
             m_pending = false;
             break;
@@ -87,7 +89,7 @@ private:
     void Line(LPointF end)
     {
         if (m_pending)
-            m_path.AddLine(m_current.x, m_current.y, end.x, end.y);
+            m_path.AddLine(m_current, end);
         else
             m_path.LineTo(end);
         m_current = end;
@@ -111,14 +113,16 @@ private:
         float startAngle = 0;
         float sweepAngle = 0;
         ArcEndpointToCenter(rx, ry, v[3] != 0, v[4] != 0, v[2], m_current, end, centre, startAngle, sweepAngle);
-        LGdipPath arc;
-        arc.AddEllipticalArc(centre.x - rx, centre.y - ry, 2 * rx, 2 * ry, startAngle, sweepAngle, v[2]);
-        m_path.AddPath(arc, true);
+        // The arc as a path of its own joined to the figure: all its points kept.
+        LPointF arc[kEllipticArcMaxPoints];
+        const int count =
+                EllipticArcPoints(centre.x - rx, centre.y - ry, 2 * rx, 2 * ry, startAngle, sweepAngle, v[2], arc);
+        m_path.AppendConnectedBeziers(arc, count);
         m_current = end;
         m_pending = false;
     }
 
-    LGdipPath& m_path;
+    LPathPoints& m_path;
     LPointF m_start{0, 0};
     LPointF m_current{0, 0};
     bool m_pending = true; // the next segment starts a figure at the current point
@@ -129,7 +133,9 @@ private:
 void BuildPathFromSegments(const SvgPathItem& item, LGdipPath& path)
 {
     path.Reset();
-    FigureBuilder builder(path);
+    LPathPoints points;
+    FigureBuilder builder(points);
     for (const SvgPathSegment* segment = item.head; segment; segment = segment->next)
         builder.Add(*segment);
+    SetGdipPathPoints(path, points);
 }

@@ -6,7 +6,7 @@
 #include "elements/freehand/StrokeEditTool.h"
 #include "foundation/geometry/LNumeric.h"
 #include "foundation/memory/LMemory.h"
-#include "foundation/settings/FeatureFlags.h"
+#include "foundation/settings/ProductFeatures.h"
 
 #include <cmath>
 #include <new>
@@ -38,8 +38,7 @@ PathPoint* FindInputAnchor(PathPoint* smoothed, PathPoint* input, uint32_t index
 
 } // namespace
 
-FreehandProperties::FreehandProperties()
-        : smoothing(GetFeatureFlagByKeys(L"QUORVELNewdefsmoothon", L"QUORVELNewdefsmoothoff") ? 0.25f : 0.0f)
+FreehandProperties::FreehandProperties() : smoothing(IsFeatureNewdefsmoothOn() ? 0.25f : 0.0f)
 {}
 
 FreehandProperties::FreehandProperties(const FreehandProperties& other) : EraseMaskList(), GlowHolder()

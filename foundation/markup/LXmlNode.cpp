@@ -5,7 +5,7 @@
 #include <cwchar>
 #include <new>
 
-#include "foundation/memory/LBlockArena.h"
+#include "foundation/markup/XmlNodeArenas.h"
 #include "foundation/memory/LMemory.h"
 #include "foundation/text/LFormat.h"
 #include "foundation/text/TextHelpers.h"
@@ -99,12 +99,11 @@ void LXmlNode::Clear()
     if (!(placement & kXmlTextInArena))
         LFree(text);
     name = text = nullptr;
-    placement &= kXmlNodeInArena;
+    placement &= kXmlNodeInArena | kXmlOwnsArena;
     DeleteChildren(firstChild);
     FreeAttributes(attributes);
     // Last: the children and attributes may live in it.
-    delete arena;
-    arena = nullptr;
+    FreeXmlArena(*this);
 }
 
 LXmlNode& LXmlNode::operator=(const LXmlNode& other)

@@ -8,9 +8,10 @@
 // processing and no entity declarations.
 //
 // The nodes, names, texts and attributes the reader makes live in a block arena owned by the node that
-// Parse or LoadFromFile was called on, and freed with it (by Clear or its destruction): a parsed node is
+// Parse or LoadFromFile was called on (kept beside it, XmlNodeArenas.h), and freed with it (by Clear or
+// its destruction): a parsed node is
 // valid as long as that node is, and is never deleted on its own. Parsed element and attribute names
-// of one spelling, and texts of blanks alone, share one copy: texts are only ever replaced, never written into. Nodes made by hand are heap nodes
+// of one spelling, short attribute values (up to 6 units) and texts of blanks alone, share one copy: texts are only ever replaced, never written into. Nodes made by hand are heap nodes
 // that their parent deletes; both kinds may be edited and mixed freely within one tree.
 #pragma once
 
@@ -21,7 +22,6 @@
 #include "foundation/text/LByteString.h"
 #include "foundation/text/LString.h"
 
-class LBlockArena;
 class LTaskContext;
 class LXmlNode;
 
@@ -54,6 +54,7 @@ enum : uint8_t {
     kXmlNodeInArena = 1,
     kXmlNameInArena = 2,
     kXmlTextInArena = 4,
+    kXmlOwnsArena = 8, // parsing into this node made an arena (XmlArenaOf)
 };
 
 class LXmlNode {
@@ -63,9 +64,8 @@ public:
     uint8_t placement = 0;               // kXml...InArena bits
     LXmlAttribute* attributes = nullptr; // null until the first attribute; names in ordinal order
     LXmlNode* firstChild = nullptr;
-    wchar_t* name = nullptr;      // null for a text node (and the document node)
-    wchar_t* text = nullptr;      // null for an element
-    LBlockArena* arena = nullptr; // what parsing into this node made; freed by Clear
+    wchar_t* name = nullptr; // null for a text node (and the document node)
+    wchar_t* text = nullptr; // null for an element
 
     LXmlNode() = default;
     ~LXmlNode();

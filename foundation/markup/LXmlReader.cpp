@@ -14,6 +14,7 @@
 
 #include "foundation/markup/PlainUtf8.h"
 #include "foundation/markup/XmlInPlace.h"
+#include "foundation/markup/XmlNodeArenas.h"
 #include "foundation/memory/LBlockArena.h"
 #include "foundation/memory/LMemory.h"
 #include "foundation/text/LFormat.h"
@@ -211,7 +212,9 @@ bool PendingBefore(const PendingAttribute& a, const PendingAttribute& b)
 // few distinct names, so their nodes share one copy of each. The reader never writes into a name.
 class NameTable {
 public:
-    NameTable() = default;
+    // maxSlots: a power of two, the most slots the table grows to; texts beyond its half are copied
+    // each time.
+    explicit NameTable(uint32_t maxSlots = 1u << 16) : m_maxSlots(maxSlots) {}
     NameTable(const NameTable&) = delete;
     NameTable& operator=(const NameTable&) = delete;
     ~NameTable() { LFree(m_slots); }
@@ -254,9 +257,8 @@ private:
     // Doubles the table, up to kMaxSlots; false when it cannot grow.
     bool Grow()
     {
-        constexpr uint32_t kMaxSlots = 1u << 16;
         uint32_t slots = m_slots ? (m_mask + 1) * 2 : 64;
-        if (slots > kMaxSlots)
+        if (slots > m_maxSlots)
             return false;
         auto* grown = static_cast<Slot*>(LMalloc(slots * sizeof(Slot)));
         if (!grown)
@@ -281,7 +283,12 @@ private:
     Slot* m_slots = nullptr;
     uint32_t m_mask = 0;
     uint32_t m_count = 0;
+    uint32_t m_maxSlots;
 };
+
+// Attribute values of at most this many units share one copy per spelling ("0", "none", "2.25"):
+// drawings repeat them on element after element.
+constexpr size_t kSharedValueUnits = 6;
 
 // The parser's cursor: position, line and column over the text, the caller's error buffer and an
 // optional task context. The text is UTF-16 (Unit wchar_t) or valid UTF-8 (Unit uint8_t), read in
@@ -453,7 +460,8 @@ private:
     Scratch m_value;
     Scratch m_content;
     NameTable m_names;
-    NameTable m_blanks; // the short texts of blanks and line breaks alone, such as indentation kept
+    NameTable m_blanks;                // the short texts of blanks and line breaks alone, such as indentation kept
+    NameTable m_shortValues{1u << 12}; // attribute values of up to kSharedValueUnits
     // The attributes of the element being read.
     PendingAttribute* m_pending = nullptr;
     uint32_t m_pendingCount = 0;
@@ -842,7 +850,9 @@ bool XmlTextReader<Unit>::ReadAttributes(LXmlNode& node, wchar_t ended, bool& em
         }
         PendingAttribute& item = m_pending[m_pendingCount];
         item.name = m_names.Intern(*m_arena, attributeName, nameLength);
-        item.value = m_arena->CopyText(m_value.Data(), m_value.Length());
+        item.value = m_value.Length() <= kSharedValueUnits
+                             ? m_shortValues.Intern(*m_arena, m_value.Data(), m_value.Length())
+                             : m_arena->CopyText(m_value.Data(), m_value.Length());
         item.order = m_pendingCount;
         if (!item.name || !item.value)
             m_aborted = true;
@@ -1026,9 +1036,7 @@ bool LXmlNode::Parse(const wchar_t* source, wchar_t* error, LTaskContext* task)
     if (error)
         error[0] = 0;
     // Parsing again into the same node adds to what it holds, in the same arena.
-    if (!arena)
-        arena = new (std::nothrow) LBlockArena;
-    XmlTextReader<wchar_t> reader(source, error, task, arena);
+    XmlTextReader<wchar_t> reader(source, error, task, XmlArenaOf(*this, true));
     reader.ParseContent(*this, 0);
     return !reader.Stopped();
 }
@@ -1050,9 +1058,7 @@ bool ParseCheckedUtf8(LXmlNode& node, const uint8_t* bytes, wchar_t* error, LTas
 {
     if (error)
         error[0] = 0;
-    if (!node.arena)
-        node.arena = new (std::nothrow) LBlockArena;
-    XmlTextReader<uint8_t> reader(bytes, error, task, node.arena);
+    XmlTextReader<uint8_t> reader(bytes, error, task, XmlArenaOf(node, true));
     reader.SetFeed(feed);
     reader.ParseContent(node, 0);
     return !reader.Stopped();

@@ -69,6 +69,7 @@ enum Feature : int {
     kFeatureU4ug,
     kFeatureMExj,
     kFeatureDKZc,
+    kFeatureNewdefsmooth,
     kFeatureCount
 };
 
@@ -128,6 +129,7 @@ const FeatureFlagRow kFlags[kFeatureCount] = {
         {L"U4ug", nullptr, nullptr, true},
         {L"MExj", nullptr, nullptr, true},
         {L"DKZc", nullptr, nullptr, true},
+        {nullptr, L"QUORVELNewdefsmoothon", L"QUORVELNewdefsmoothoff", true},
 };
 
 // The kept answers: known once asked, then the answer.
@@ -426,6 +428,11 @@ bool IsFeatureMExjOn()
 bool IsFeatureDKZcOn()
 {
     return Ask(kFeatureDKZc);
+}
+
+bool IsFeatureNewdefsmoothOn()
+{
+    return Ask(kFeatureNewdefsmooth);
 }
 
 void ResetFeatureAnswersForTesting()

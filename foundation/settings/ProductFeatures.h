@@ -63,6 +63,7 @@ bool IsFeatureA2fjOn(); // pasting elements
 bool IsFeatureU4ugOn(); // pasting elements and effects
 bool IsFeatureMExjOn(); // automatic tracing of an image
 bool IsFeatureDKZcOn(); // image option panel (vectorization detail), sketch and vectorize commands
+bool IsFeatureNewdefsmoothOn(); // default smoothing of freehand strokes and of the brush compositor
 
 // Tests forget every kept answer.
 void ResetFeatureAnswersForTesting();

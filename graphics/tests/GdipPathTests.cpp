@@ -293,3 +293,37 @@ TEST(GdipPathIterator, StepsThroughSegments)
     LGdipPathIterator none(nullptr);
     EXPECT_TRUE(none.AtEnd());
 }
+
+// A small ellipse far from the origin, which sends Wine's own flattening into endless splitting: the
+// flattened bounds and points, the stroke bounds, widening and the hit tests all end with the ellipse's
+// geometry. Curves of not-a-number points flatten to a bounded number of points.
+TEST(GdipPath, SmallCurvesFarFromTheOriginFlatten)
+{
+    const float x = 1638.7f, y = 873.4f, w = 27.9f, h = 9.1f;
+    LGdipPath path;
+    path.AddEllipse(x + w / 2, y + h / 2, w / 2, h / 2);
+    path.CloseFigure();
+    ExpectRect(path.GetFlatBounds(), x, y, x + w, y + h, 0.05f);
+    LArray<LPointF> points;
+    const int n = path.GetFlatPoints(points);
+    EXPECT_GT(n, 12);
+    for (int i = 0; i < n; ++i) {
+        const float dx = (points[i].x - (x + w / 2)) / (w / 2), dy = (points[i].y - (y + h / 2)) / (h / 2);
+        EXPECT_NEAR(1.0f, dx * dx + dy * dy, 0.02f) << i;
+    }
+    // Joins of the flattened outline may reach a little beyond the pen at the pointed ends.
+    ExpectRect(path.GetStrokeBounds(2.0f, nullptr), x - 1, y - 1, x + w + 1, y + h + 1, 0.25f);
+    EXPECT_TRUE(path.ContainsPoint(x + w / 2, y + h / 2));
+    EXPECT_FALSE(path.ContainsPoint(x + 1, y + 1));
+    EXPECT_TRUE(path.IsOnOutline(x + w / 2, y, 2.0f));
+    LGdipPath wide(path);
+    wide.Widen(nullptr, 2.0f);
+    EXPECT_GT(wide.PointCount(), 0);
+    EXPECT_EQ(0, wide.lastStatus);
+
+    LGdipPath broken;
+    const float nan = std::nanf("");
+    broken.AddBezier({0, 0}, {nan, 1}, {2, nan}, {3, 3});
+    LArray<LPointF> few;
+    EXPECT_LE(broken.GetFlatPoints(few), 2);
+}

@@ -3,7 +3,7 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
-#include "foundation/settings/FeatureFlags.h"
+#include "foundation/settings/ProductFeatures.h"
 #include "imaging/brush/BrushTipPainter.h"
 #include "imaging/brush/CustomBrushStyle.h"
 #include "imaging/brush/D3D9Runtime.h"
@@ -26,7 +26,7 @@ bool IsD3D9CompositorUsable()
 
 float DefaultStrokeSmoothing()
 {
-    return GetFeatureFlagByKeys(L"QUORVELNewdefsmoothon", L"QUORVELNewdefsmoothoff") ? 0.25f : 0.0f;
+    return IsFeatureNewdefsmoothOn() ? 0.25f : 0.0f;
 }
 
 D3D9Compositor::D3D9Compositor(D3D9View* ownerView, D3D9View* m_deviceView)

@@ -413,6 +413,44 @@ TEST(XmlTree, ParsedNodesOfOneNameAreEditedApart)
     EXPECT_EQ("<b x=\"1\" y=\"2\"/><a x=\"5\"/><a x=\"4\" y=\"6\"/>", Compact(copy));
 }
 
+// Short values of one spelling share one copy and stay apart when edited; each of many documents,
+// parsed into nodes of an array, stacked or parsed into again, keeps its own arena until it is cleared.
+TEST(XmlTree, SharedShortValuesAndArenasOfManyDocuments)
+{
+    LXmlNode doc;
+    wchar_t error[260];
+    doc.Parse(L"<a w=\"2.25\" v=\"a longer value\"/><a w=\"2.25\" v=\"a longer value\"/>", error);
+    ASSERT_STREQ(L"", error);
+    LXmlNode* first = doc.firstChild;
+    LXmlNode* second = first->next;
+    EXPECT_EQ(first->GetAttribute(L"w", nullptr), second->GetAttribute(L"w", nullptr));
+    EXPECT_NE(first->GetAttribute(L"v", nullptr), second->GetAttribute(L"v", nullptr));
+    second->SetAttribute(L"w", L"3");
+    EXPECT_EQ("<a v=\"a longer value\" w=\"2.25\"/><a v=\"a longer value\" w=\"3\"/>", CompactDocument(doc));
+
+    constexpr int kDocuments = 300;
+    auto* docs = new LXmlNode[kDocuments];
+    for (int i = 0; i < kDocuments; ++i) {
+        const std::wstring text = L"<d n=\"" + std::to_wstring(i) + L"\">text " + std::to_wstring(i) + L"</d>";
+        docs[i].Parse(text.c_str(), error);
+    }
+    for (int i = 0; i < kDocuments; i += 3)
+        docs[i].Clear();
+    for (int i = 1; i < kDocuments; i += 3)
+        docs[i].Parse(L"<more/>", error);
+    // A node of a parsed tree parsed into owns an arena of its own, freed with the tree.
+    docs[2].firstChild->Parse(L"<inner/>", error);
+    for (int i = 0; i < kDocuments; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string expected = i % 3 == 0   ? ""
+                                     : i % 3 == 1 ? "<d n=\"" + n + "\">text " + n + "</d><more/>"
+                                     : i == 2     ? "<d n=\"2\">text 2<inner/></d>"
+                                                  : "<d n=\"" + n + "\">text " + n + "</d>";
+        EXPECT_EQ(expected, CompactDocument(docs[i])) << i;
+    }
+    delete[] docs;
+}
+
 TEST(XmlTextHelpers, SplitLinesAndWords)
 {
     LString line;
