@@ -160,9 +160,6 @@ void CanvasView::OnLButtonDown(int x, int y)
         if (const auto make = GetCanvasToolMakers().elementSelectWidget) {
             if (Tool* marquee = make(LPointF{cx, cy})) {
                 SetOwnTool(marquee);
-                bool redraw = false;
-                bool changed = false;
-                marquee->OnMouseDown(cx, cy, redraw, changed);
                 if (Handle())
                     SetCapture(Handle());
             }
