@@ -396,7 +396,7 @@ void CanvasView::MoveBoxDrag(int x, int y)
         point = SnapBoxCorner(first->position, point, square);
         m_dragPath->ReplaceLastPoint(PathPoint::NewAt(point));
     }
-    if (m_mirrorPath) {
+    if (m_mirrorPath && m_mirrorPath->First()) {
         // The first anchor may have moved (a circle grown about its centre).
         PlaceAnchor(*m_mirrorPath->First(), ReflectPage(m_dragPath->First()->position));
         SetMirroredAnchor(m_dragPath->Last()->position, false);
