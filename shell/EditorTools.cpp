@@ -90,6 +90,18 @@ void EditorTools::GetVisibleSize(float& width, float& height)
     }
 }
 
+int EditorTools::MirrorMode()
+{
+    CanvasView* canvas = m_editor.Canvas();
+    return canvas ? canvas->MirrorAxis() : 0;
+}
+
+EditablePath* EditorTools::TakeMirroredPath()
+{
+    CanvasView* canvas = m_editor.Canvas();
+    return canvas ? canvas->TakeMirroredPath() : nullptr;
+}
+
 // --- the editor's side ---
 
 EditorTools* EditorWindow::Tools()

@@ -33,6 +33,8 @@ public:
     void GetVisibleSize(float& width, float& height) override;
     ToolPanelHost* PanelHost() override { return &m_panelHost; }
     const wchar_t* ToolKey() override { return m_registry.CurrentKey(); }
+    int MirrorMode() override;
+    EditablePath* TakeMirroredPath() override;
 
 private:
     EditorWindow& m_editor;

@@ -92,6 +92,22 @@ bool PenRecordWithOutline(PenProperties& record, EditablePath* outline)
     return true;
 }
 
+// The centre of the drag path's own bounds (a stroke width grows every side alike).
+LPointF PathCentre(const EditablePath& path)
+{
+    const PathPoint* first = path.First();
+    if (!first)
+        return LPointF{0, 0};
+    LRectF box = {first->position.x, first->position.y, first->position.x, first->position.y};
+    for (const PathPoint* point = first; point; point = point->Next()) {
+        box.left = std::min(box.left, point->position.x);
+        box.top = std::min(box.top, point->position.y);
+        box.right = std::max(box.right, point->position.x);
+        box.bottom = std::max(box.bottom, point->position.y);
+    }
+    return LPointF{(box.left + box.right) / 2.0f, (box.top + box.bottom) / 2.0f};
+}
+
 void RescaleToProject(EditablePath* path, const Project& project)
 {
     if (path && project.width > 0 && project.height > 0)
@@ -221,8 +237,13 @@ bool DragElementCreator::CreateElementFromDrag(EditablePath*& path, EditablePath
         return false;
     }
     RescaleToProject(path, *project);
-    if (mirroredPath) {
-        RescaleToProject(mirroredPath, *project);
+    // The reflection: the caller's, else the one the canvas collected while a mirror axis was shown.
+    std::unique_ptr<EditablePath> collected;
+    if (!mirroredPath && m_host.MirrorMode() != 0)
+        collected.reset(m_host.TakeMirroredPath());
+    EditablePath* twin = mirroredPath ? mirroredPath : collected.get();
+    if (twin) {
+        RescaleToProject(twin, *project);
         if (!group)
             group = new (std::nothrow) UndoActionGroup(L"Mirrored Element Creation");
     }
@@ -257,8 +278,8 @@ bool DragElementCreator::CreateElementFromDrag(EditablePath*& path, EditablePath
         DropUnrecordedGroup(project, group);
         return false;
     }
-    if (mirroredPath)
-        create(mirroredPath);
+    if (twin)
+        create(twin); // the creators read the path and leave it to its owner
     DropUnrecordedGroup(project, group);
     return true;
 }
@@ -326,8 +347,11 @@ bool DragElementCreator::AddCreatedElement(Element* element, UndoActionGroup* gr
     }
     Tool* tool = project->AddElement(element, layer, true, true, group);
     m_host.RefreshLayer(layer);
-    if (tool)
+    // While mirroring, the two shapes stay unselected.
+    if (tool && m_host.MirrorMode() == 0)
         m_host.SelectElement(tool, false);
+    else
+        delete tool;
     guard.reset();
     if (rememberSize) {
         LRectF bounds = {0, 0, 0, 0};
@@ -412,6 +436,9 @@ bool DragElementCreator::CreatePolygonFromDrag(EditablePath*& path, UndoActionGr
     record.SetBounds(box.left, box.top, box.right, box.bottom);
     if (!CheckRecordVisible(record, host))
         return false;
+    // The reflection's corners mirror about the box centre: top to bottom for mode 1, else left to right.
+    if (path->mirroredCopy)
+        record.FlipCorners(m_host.MirrorMode() != 1);
     return AddCreatedElement(new (std::nothrow) PolygonElement(record), group, true);
 }
 
@@ -442,10 +469,13 @@ bool DragElementCreator::CreateStarFromDrag(EditablePath*& path, UndoActionGroup
     PenProperties record;
     if (host)
         BuildPenProperties(*host, record, nullptr);
+    const LPointF centre = PathCentre(*path);
     lastShapeWidth = box.Width();
     lastShapeHeight = box.Height();
     if (!PenRecordWithOutline(record, BuildStarOutline(box, path->referenceWidth, path->referenceHeight)))
         return false;
+    if (path->mirroredCopy)
+        record.Flip(m_host.MirrorMode() != 1, centre.x, centre.y);
     return AddCreatedElement(new (std::nothrow) StarElement(record), group, false);
 }
 
@@ -462,7 +492,10 @@ bool DragElementCreator::CreateBubbleFromDrag(EditablePath*& path, UndoActionGro
         BuildPenProperties(*host, record, nullptr);
     // The bubble panel's tail position; 1 without the panel.
     const int32_t tail = 1;
+    const LPointF centre = PathCentre(*path);
     if (!PenRecordWithOutline(record, BuildBubbleOutline(box, tail, path->referenceWidth, path->referenceHeight)))
         return false;
+    if (path->mirroredCopy)
+        record.Flip(m_host.MirrorMode() != 1, centre.x, centre.y);
     return AddCreatedElement(new (std::nothrow) BubbleElement(record), group, true);
 }

@@ -39,6 +39,10 @@ public:
     virtual void GetVisibleSize(float& width, float& height) = 0;
     virtual ToolPanelHost* PanelHost() = 0;
     virtual const wchar_t* ToolKey() = 0;
+    // The canvas area's mirror mode: 0 off, 1 top to bottom (a horizontal axis), 2 left to right.
+    virtual int MirrorMode() = 0;
+    // The mirrored path the canvas collected during the drag (taken over), null without a mirror axis.
+    virtual EditablePath* TakeMirroredPath() = 0;
 };
 
 // A box drag that did not move: no width and no height at the zoom (1 at zoom 8 or more), each at most
@@ -82,7 +86,8 @@ private:
     // The box of a box-shape drag (steps 1 to 6 of the box shapes); false when nothing is to be made.
     bool GetDragBox(const EditablePath* path, bool rectangle, bool circle, bool snap, LRectF& box, LPointF& start,
                     LPointF& end);
-    // Adds the element to the current layer, selects it and remembers a box shape's size.
+    // Adds the element to the current layer, selects it (not while mirroring) and remembers a box
+    // shape's size.
     bool AddCreatedElement(Element* element, UndoActionGroup* group, bool rememberSize);
 
     DragCreationHost& m_host;

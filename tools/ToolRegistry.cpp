@@ -122,8 +122,18 @@ void ToolRegistry::SelectToolByKey(const wchar_t* key)
         m_key[259] = 0;
         if (m_host)
             m_host->EnableColourSwatches(row->fillSwatch, row->strokeSwatch);
-        if (row->brushPaint && m_canvas && m_host)
+        if (row->brushPaint && m_canvas && m_host) {
+            // The stroke colour at the tool's own opacity.
             m_canvas->SetStrokeColour(m_host->StrokePaint().colour);
+            m_canvas->SetStrokeOpacity(m_host->GetToolOpacity(key));
+        }
+        if (std::wcscmp(key, L"selectionbrush") == 0 && m_canvas) {
+            // The selection brush paints its mask in translucent black.
+            m_canvas->SetStrokeColour(RGB(0, 0, 0));
+            m_canvas->SetStrokeOpacity(130);
+        }
+        if (std::wcscmp(key, L"knife") == 0 && m_canvas)
+            m_canvas->EnableKnife();
         // Rectangles set their effect panels before the preview element.
         if (m_host && (std::wcscmp(key, L"rectangle") == 0 || std::wcscmp(key, L"rounded rectangle") == 0)) {
             m_host->SetToolKey(key);
@@ -159,8 +169,11 @@ void ToolRegistry::SetToolMode(CanvasMode mode, bool, bool useStrokePaint)
     if (!m_canvas)
         return;
     m_canvas->SetDrawingMode(mode);
-    if (useStrokePaint && m_host)
-        m_canvas->SetStrokeColour(m_host->StrokePaint().colour);
+    if (useStrokePaint && m_host) {
+        const PaintValue stroke = m_host->StrokePaint();
+        m_canvas->SetStrokeColour(stroke.colour);
+        m_canvas->SetStrokeOpacity(stroke.alpha);
+    }
 }
 
 bool ToolRegistry::SelectElement(Tool* tool, bool addToSelection)

@@ -570,6 +570,13 @@ bool ElementMultiSelectTool::IsForElement(const Element* candidate) const
     return false;
 }
 
+std::vector<Tool*> ElementMultiSelectTool::ReleaseTools()
+{
+    std::vector<Tool*> tools;
+    tools.swap(m_tools);
+    return tools;
+}
+
 void ElementMultiSelectTool::AddTool(Tool* tool)
 {
     if (tool)

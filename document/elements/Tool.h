@@ -262,6 +262,8 @@ public:
     // Takes ownership of the tool (null is ignored).
     void AddTool(Tool* tool);
     const std::vector<Tool*>& GetTools() const { return m_tools; }
+    // Gives the element tools back (the caller owns them); the tool is empty afterwards.
+    std::vector<Tool*> ReleaseTools();
 
 private:
     std::vector<Tool*> m_tools;

@@ -72,6 +72,7 @@ void EditablePath::Assign(const EditablePath& other)
     std::memcpy(editFlags, other.editFlags, sizeof(editFlags));
     editPoint = other.editPoint;
     editValue = other.editValue;
+    mirroredCopy = other.mirroredCopy;
     other.CopyPointList(points);
     delete pressure;
     pressure = other.pressure ? PressureSamples::NewCopy(*other.pressure) : nullptr;

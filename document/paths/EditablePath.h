@@ -41,6 +41,8 @@ public:
     uint8_t editFlags[3] = {0, 0, 0};
     LPointF editPoint = {-1.0f, -1.0f};
     uint32_t editValue = 0;
+    // The canvas's reflection of a drag drawn with a mirror axis (never set on ordinary paths).
+    uint8_t mirroredCopy = 0;
 
     // Empty; when anchors is given the path takes its anchors over and leaves that list empty.
     EditablePath(uint32_t width, uint32_t height, LList* anchors = nullptr);

@@ -2,6 +2,7 @@
 #include "editor/canvas/CanvasInput.h"
 
 #include <cmath>
+#include <cstdint>
 
 PointerKeys PointerKeysFromFlags(WPARAM flags)
 {
@@ -72,6 +73,120 @@ int DragDirection(LPointF start, LPointF end)
         return start.y > end.y ? 3 : 2;
     }
     return start.y < end.y ? 0 : 2;
+}
+
+namespace {
+
+// The nearest guide to the value within the distance; the value itself without one.
+float NearestGuide(float value, const float* guides, int count, float distance)
+{
+    float best = value;
+    float bestGap = distance;
+    for (int i = 0; guides && i < count; ++i) {
+        const float gap = std::fabs(guides[i] - value);
+        if (gap <= bestGap) {
+            bestGap = gap;
+            best = guides[i];
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+LPointF SnapDragPoint(LPointF start, LPointF corner, bool square, const float* verticalGuides, int verticalCount,
+                      const float* horizontalGuides, int horizontalCount, float distance)
+{
+    const LPointF snapped = {NearestGuide(corner.x, verticalGuides, verticalCount, distance),
+                             NearestGuide(corner.y, horizontalGuides, horizontalCount, distance)};
+    if (!square)
+        return snapped;
+    // Both sides change by the same amount so the box stays square.
+    const float side = std::fabs(corner.x - start.x);
+    const float changeX = std::fabs(snapped.x - start.x) - side;
+    const float changeY = std::fabs(snapped.y - start.y) - side;
+    float change;
+    if (std::fabs(changeX) > 0.5f && std::fabs(changeY) > 0.5f)
+        change = std::fabs(changeX) < std::fabs(changeY) ? changeX : changeY;
+    else
+        change = std::fabs(changeX) > std::fabs(changeY) ? changeX : changeY;
+    return LPointF{start.x + SideOf(corner.x - start.x) * (side + change),
+                   start.y + SideOf(corner.y - start.y) * (side + change)};
+}
+
+void AxisLock::Reset()
+{
+    m_shiftDown = false;
+    m_state = -1;
+}
+
+LPointF AxisLock::Constrain(LPointF point, bool shift, const LPointF* points, int count)
+{
+    constexpr float kFreeDistance = 5.0f;
+    constexpr int kDiagonalSteps = 4;
+    if (!shift) {
+        Reset();
+        return point;
+    }
+    if (!m_shiftDown) {
+        m_shiftDown = true;
+        m_anchor = count > 0 ? points[count - 1] : point;
+        m_state = -1;
+    }
+    const float dx = point.x - m_anchor.x;
+    const float dy = point.y - m_anchor.y;
+    if (m_state < 0) {
+        if (std::sqrt(dx * dx + dy * dy) <= kFreeDistance)
+            return m_anchor;
+        if (count < 2)
+            return point;
+        bool diagonal = count > kDiagonalSteps;
+        for (int i = count - kDiagonalSteps; diagonal && i < count; ++i) {
+            const float sx = std::fabs(points[i].x - points[i - 1].x);
+            const float sy = std::fabs(points[i].y - points[i - 1].y);
+            diagonal = std::fabs(sx - sy) <= 0.5f * std::fmax(sx, sy) && (sx > 0.0f || sy > 0.0f);
+        }
+        if (diagonal)
+            m_state = (dx < 0.0f) != (dy < 0.0f) ? 2 : 3; // y grows downward: opposite signs rise
+        else
+            m_state = std::fabs(dx) < std::fabs(dy) ? 0 : 1;
+    }
+    switch (m_state) {
+    case 0:
+        return LPointF{m_anchor.x, point.y};
+    case 1:
+        return LPointF{point.x, m_anchor.y};
+    case 2: {
+        const float offset = (dx - dy) / 2.0f;
+        return LPointF{m_anchor.x + offset, m_anchor.y - offset};
+    }
+    default: {
+        const float offset = (dx + dy) / 2.0f;
+        return LPointF{m_anchor.x + offset, m_anchor.y + offset};
+    }
+    }
+}
+
+float NormalisedLastPressure(const std::vector<PenPacket>& packets)
+{
+    if (packets.empty())
+        return 1.0f;
+    int32_t low = packets[0].rawPressure;
+    int32_t high = low;
+    for (const PenPacket& packet : packets) {
+        low = packet.rawPressure < low ? packet.rawPressure : low;
+        high = packet.rawPressure > high ? packet.rawPressure : high;
+    }
+    if (high == low)
+        return 1.0f;
+    return static_cast<float>(packets.back().rawPressure - low) / static_cast<float>(high - low);
+}
+
+bool IsPenMessageInfo(LPARAM extraInfo)
+{
+    constexpr uint32_t kPenSignature = 0xFF515700u; // MI_WP_SIGNATURE
+    constexpr uint32_t kSignatureMask = 0xFFFFFF00u;
+    return (static_cast<uint32_t>(extraInfo) & kSignatureMask) == kPenSignature;
 }
 
 void CanvasClock::Start(HWND window, UINT_PTR id, UINT milliseconds)

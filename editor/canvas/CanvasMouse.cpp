@@ -9,9 +9,13 @@
 #include "document/project/Layer.h"
 #include "editor/canvas/CanvasCursors.h"
 #include "editor/canvas/CanvasNotify.h"
+#include "editor/canvas/CanvasToolMakers.h"
 #include "editor/selection/SelectedElementSet.h"
+#include "foundation/settings/FeatureFlags.h"
+#include "graphics/LColor.h"
 #include "foundation/settings/LSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -24,6 +28,14 @@ constexpr int kEllipseOutlinePoints = 72;
 void FreePath(void* block)
 {
     delete static_cast<EditablePath*>(block);
+}
+
+// Moves an anchor without curve handles to the point, keeping its link in the path.
+void PlaceAnchor(PathPoint& anchor, LPointF at)
+{
+    anchor.position = at;
+    anchor.incoming = at;
+    anchor.outgoing = at;
 }
 
 // An ellipse on the 100 x 100 box of the drag preview.
@@ -39,12 +51,6 @@ const std::vector<LPointF>& EllipseOutline()
         return points;
     }();
     return outline;
-}
-
-bool IsBoxDragMode(CanvasMode mode)
-{
-    return mode == CanvasMode::Line || mode == CanvasMode::Box || mode == CanvasMode::Circle ||
-           mode == CanvasMode::Text;
 }
 
 } // namespace
@@ -150,17 +156,47 @@ void CanvasView::OnLButtonDown(int x, int y)
         }
         EndCurrentTool();
         CountEmptyClick();
+        // A marquee: the element-select widget pressed here becomes the current tool.
+        if (const auto make = GetCanvasToolMakers().elementSelectWidget) {
+            if (Tool* marquee = make(LPointF{cx, cy})) {
+                SetOwnTool(marquee);
+                if (Handle())
+                    SetCapture(Handle());
+            }
+        }
         return;
     }
+    case CanvasMode::PixelBrush:
+        StartPixelPainting(x, y);
+        if (m_dragPath && Handle())
+            SetCapture(Handle());
+        return;
+    case CanvasMode::Colourise:
+    case CanvasMode::Freehand:
+    case CanvasMode::SelectionBrush:
+    case CanvasMode::CurvedText:
+    case CanvasMode::Erase:
+        if (IsStrokeMode()) {
+            StartStroke(x, y, keys);
+            if (m_dragPath && Handle())
+                SetCapture(Handle());
+        }
+        return;
     case CanvasMode::Line:
     case CanvasMode::Box:
     case CanvasMode::Circle:
     case CanvasMode::Text:
-    case CanvasMode::Crop:
-        StartDragPath(ClientToPageX(x), ClientToPageY(y));
+    case CanvasMode::Crop: {
+        const int pageX = ClientToPageX(x);
+        const int pageY = ClientToPageY(y);
+        StartDragPath(pageX, pageY);
+        ReadSnapSettings();
+        if (m_mode != CanvasMode::Crop)
+            StartMirroredPath(LPointF{static_cast<float>(pageX), static_cast<float>(pageY)});
         if (Handle())
             SetCapture(Handle());
         return;
+    }
     default:
         return;
     }
@@ -238,6 +274,7 @@ void CanvasView::OnMouseMove(int x, int y)
         if (HasCapture())
             ReleaseCapture();
         SetHoverTool(nullptr);
+        EndStrokeBurst();
         return;
     }
     if (HoverFullScreenButton(x, y))
@@ -286,13 +323,51 @@ void CanvasView::OnMouseMove(int x, int y)
             return;
         }
     }
-    if (m_mode == CanvasMode::Select) {
+    if (tool && tool == m_ownTool.get() && m_mode == CanvasMode::Select)
+        return; // the marquee took the move
+    switch (m_mode) {
+    case CanvasMode::Select:
         if (inside && !keys.leftButton)
             HoverUnderPointer(x, y);
         return;
+    case CanvasMode::Line:
+        // The knife's straight cut returns to a freehand stroke when Alt is let go.
+        if (m_knife && !keys.alt && m_dragPath && keys.leftButton) {
+            ToggleStraightSegment(false,
+                                  LPointF{static_cast<float>(ClientToPageX(x)), static_cast<float>(ClientToPageY(y))});
+            return;
+        }
+        [[fallthrough]];
+    case CanvasMode::Box:
+    case CanvasMode::Circle:
+    case CanvasMode::Text:
+        if (m_dragPath)
+            MoveBoxDrag(x, y);
+        return;
+    case CanvasMode::Crop:
+        MoveCropDrag(x, y);
+        return;
+    case CanvasMode::PixelBrush:
+        if (!m_dragPath && keys.leftButton && inside)
+            StartPixelPainting(x, y);
+        else if (m_dragPath && keys.leftButton)
+            PaintPixelDabs(x, y);
+        return;
+    case CanvasMode::Freehand:
+        // Moving on between strokes keeps the burst open.
+        if (m_burstOpen && !m_dragPath && !keys.leftButton)
+            Clock().Start(Handle(), kStrokeBurstTimer, kStrokeBurstDelay);
+        [[fallthrough]];
+    case CanvasMode::Colourise:
+    case CanvasMode::SelectionBrush:
+    case CanvasMode::CurvedText:
+    case CanvasMode::Erase:
+        if (IsStrokeMode())
+            CollectStrokePoint(x, y, keys);
+        return;
+    default:
+        return;
     }
-    if (IsBoxDragMode(m_mode) && m_dragPath)
-        MoveBoxDrag(x, y);
 }
 
 void CanvasView::MoveBoxDrag(int x, int y)
@@ -309,14 +384,22 @@ void CanvasView::MoveBoxDrag(int x, int y)
             // The box grows about the press point: the first anchor mirrors the moving one.
             const LPointF centre = m_pressPage;
             point = SquareBoxCorner(centre, point);
-            first->InitAtPoint(LPointF{2.0f * centre.x - point.x, 2.0f * centre.y - point.y});
+            PlaceAnchor(*first, LPointF{2.0f * centre.x - point.x, 2.0f * centre.y - point.y});
         } else if (m_mode == CanvasMode::Circle ||
                    (keys.shift && (m_mode == CanvasMode::Box || m_mode == CanvasMode::Text))) {
             point = SquareBoxCorner(first->position, point);
         } else if (keys.shift && m_mode == CanvasMode::Line) {
             point = ConstrainLineEnd(first->position, point);
         }
+        const bool square = m_mode == CanvasMode::Circle ||
+                            (keys.shift && (m_mode == CanvasMode::Box || m_mode == CanvasMode::Text));
+        point = SnapBoxCorner(first->position, point, square);
         m_dragPath->ReplaceLastPoint(PathPoint::NewAt(point));
+    }
+    if (m_mirrorPath && m_mirrorPath->First()) {
+        // The first anchor may have moved (a circle grown about its centre).
+        PlaceAnchor(*m_mirrorPath->First(), ReflectPage(m_dragPath->First()->position));
+        SetMirroredAnchor(m_dragPath->Last()->position, false);
     }
     if (m_dragPath->GetPointCount() != 2)
         return;
@@ -377,10 +460,10 @@ void CanvasView::OnLButtonUp(int x, int y)
             if (redraw)
                 InvalidateToolOverlay(tool);
             ReportToolResult(tool, redraw, changed);
+            if (HasCapture())
+                ReleaseCapture();
+            return;
         }
-        if (HasCapture())
-            ReleaseCapture();
-        return;
     }
     if (!tool && m_toolWidget && m_mode == CanvasMode::Widget) {
         bool redraw = false;
@@ -390,12 +473,172 @@ void CanvasView::OnLButtonUp(int x, int y)
             return;
         }
     }
-    if (IsBoxDragMode(m_mode) && m_dragPath)
-        FinishBoxDrag(x, y);
-    else
-        m_dragPath.reset();
+    switch (m_mode) {
+    case CanvasMode::PickColour:
+        PickColourAt(x, y);
+        break;
+    case CanvasMode::Select:
+        if (m_currentTool && m_currentTool == m_ownTool.get() && m_currentTool->GetKind() == kElementSelectWidgetKind)
+            FinishMarquee();
+        break;
+    case CanvasMode::Line:
+        if (m_knife) {
+            // A knife's straight cut is handed over as a line; the knife draws freehand again.
+            m_mirrorPath.reset();
+            FinishBoxDrag(x, y);
+            m_previousMode = m_mode;
+            m_mode = CanvasMode::Freehand;
+            break;
+        }
+        [[fallthrough]];
+    case CanvasMode::Box:
+    case CanvasMode::Circle:
+    case CanvasMode::Text:
+        if (m_dragPath)
+            FinishBoxDrag(x, y);
+        break;
+    case CanvasMode::Crop:
+        FinishCropDrag();
+        break;
+    case CanvasMode::PixelBrush:
+        // The painter starts afresh for the next press.
+        m_pixelPainter.Reset(m_canvasWidth);
+        break;
+    case CanvasMode::Colourise:
+    case CanvasMode::Freehand:
+    case CanvasMode::SelectionBrush:
+    case CanvasMode::CurvedText:
+    case CanvasMode::Erase:
+        if (IsStrokeMode())
+            FinishStroke();
+        break;
+    default:
+        break;
+    }
+    m_dragPath.reset();
+    m_mirrorPath.reset();
     if (HasCapture())
         ReleaseCapture();
+}
+
+void CanvasView::MoveCropDrag(int x, int y)
+{
+    if (!m_dragPath || m_zoom <= 0.0f)
+        return;
+    const LPointF point = {static_cast<float>(ClientToPageX(x)), static_cast<float>(ClientToPageY(y))};
+    if (m_dragPath->GetPointCount() < 2)
+        m_dragPath->AddPoint(PathPoint::NewAt(point), false, false);
+    else
+        m_dragPath->ReplaceLastPoint(PathPoint::NewAt(point));
+    const LPointF start = m_dragPath->First()->position;
+    DragPreview preview;
+    preview.kind = DragPreview::CropFrame;
+    preview.from = LPointF{start.x / m_zoom, start.y / m_zoom};
+    preview.to = LPointF{point.x / m_zoom, point.y / m_zoom};
+    SetDragPreview(preview);
+    // The frame's size within the page, canvas units.
+    const float pageWidth = static_cast<float>(m_canvasWidth) * m_zoom;
+    const float pageHeight = static_cast<float>(m_canvasHeight) * m_zoom;
+    const float x1 = std::clamp(start.x, 0.0f, pageWidth);
+    const float y1 = std::clamp(start.y, 0.0f, pageHeight);
+    const float x2 = std::clamp(point.x, 0.0f, pageWidth);
+    const float y2 = std::clamp(point.y, 0.0f, pageHeight);
+    NotifyParent(kCanvasNotifyCropSize, static_cast<WPARAM>(std::lround(std::fabs(x2 - x1) / m_zoom)),
+                 static_cast<LPARAM>(std::lround(std::fabs(y2 - y1) / m_zoom)));
+}
+
+void CanvasView::FinishCropDrag()
+{
+    std::unique_ptr<EditablePath> path = std::move(m_dragPath);
+    ClearDragPreview();
+    Tool* crop = nullptr;
+    if (path && path->GetPointCount() >= 2 && m_zoom > 0.0f) {
+        const LPointF a = path->First()->position;
+        const LPointF b = path->Last()->position;
+        const LRectF box = {std::fmin(a.x, b.x) / m_zoom, std::fmin(a.y, b.y) / m_zoom, std::fmax(a.x, b.x) / m_zoom,
+                            std::fmax(a.y, b.y) / m_zoom};
+        if (const auto make = GetCanvasToolMakers().cropTool)
+            crop = make(box);
+    }
+    if (crop)
+        SetOwnTool(crop);
+    NotifyParent(kCanvasNotifyCropMade, crop ? 1 : 0, 0);
+}
+
+void CanvasView::FinishMarquee()
+{
+    const LRectF area = m_currentTool->GetBounds();
+    EndCurrentTool();
+    Layer* layer = m_selection ? m_selection->CurrentLayer() : nullptr;
+    if (layer && layer->locked)
+        return;
+    // The visible element tools the marquee meets; touching edges count.
+    std::vector<Tool*> found;
+    for (Tool* tool = m_elementTools; tool; tool = tool->next) {
+        if (!tool->elementVisible)
+            continue;
+        const LRectF box = tool->GetBounds();
+        if (box.left <= area.right && box.right >= area.left && box.top <= area.bottom && box.bottom >= area.top)
+            found.push_back(tool);
+    }
+    if (found.empty())
+        return;
+    if (found.size() == 1) {
+        MakeToolCurrent(found[0]);
+        Redraw();
+        return;
+    }
+    auto* multi = new (std::nothrow) ElementMultiSelectTool();
+    if (!multi)
+        return;
+    LRectF bounds = found[0]->GetBounds();
+    for (Tool* tool : found) {
+        const LRectF box = tool->GetBounds();
+        bounds = LRectF{std::fmin(bounds.left, box.left), std::fmin(bounds.top, box.top),
+                        std::fmax(bounds.right, box.right), std::fmax(bounds.bottom, box.bottom)};
+        DetachTool(tool);
+        multi->AddTool(tool);
+    }
+    multi->SetBounds(bounds, true);
+    SetOwnTool(multi);
+    if (m_selection) {
+        // The members replace the selection; the additions go as one pending change.
+        const std::vector<Tool*>& members = multi->GetTools();
+        m_selection->SelectOnlyForTool(members[0], this);
+        for (size_t i = 1; i < members.size(); ++i)
+            m_selection->AddFirstForTool(members[i], true, nullptr);
+        m_selection->FlushPending(nullptr);
+    }
+    UpdateScrollRange();
+    AnnounceToolBounds(multi, 0);
+}
+
+void CanvasView::PickColourAt(int x, int y)
+{
+    if (!m_pickerImage.IsValid())
+        return;
+    // The picker image is the virtual desktop: the pointer's screen position less its origin.
+    POINT screen = {x, y};
+    if (Handle())
+        ClientToScreen(Handle(), &screen);
+    const int px = screen.x - GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int py = screen.y - GetSystemMetrics(SM_YVIRTUALSCREEN);
+    if (px < 0 || py < 0 || px >= m_pickerImage.format.width || py >= m_pickerImage.format.height)
+        return;
+    const uint8_t* pixels = m_pickerImage.GetPixels();
+    if (!pixels)
+        return;
+    // Format 0: blue, green, red, alpha bytes.
+    const uint8_t* at = pixels + static_cast<size_t>(py) * m_pickerImage.rowStride0 + static_cast<size_t>(px) * 4;
+    const uint32_t pixel = static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+                           static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
+    LColor picked = {RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF), static_cast<uint8_t>(pixel >> 24)};
+    NotifyParent(kCanvasNotifyColourPicked, reinterpret_cast<WPARAM>(&picked), 0);
+    if (!GetFeatureFlag(L"Fdtj")) {
+        if (HasCapture())
+            ReleaseCapture();
+        m_pickerImage.Free();
+    }
 }
 
 void CanvasView::FinishBoxDrag(int x, int y)
@@ -413,6 +656,7 @@ void CanvasView::FinishBoxDrag(int x, int y)
         return;
     }
     NotifyParent(kCanvasNotifyDragFinished, reinterpret_cast<WPARAM>(path), 0);
+    m_mirrorPath.reset();
     if (m_handOffs.Holds(path)) {
         // Nobody took the path: nothing was created from it.
         m_handOffs.FreeIfUntaken(path);
@@ -422,6 +666,7 @@ void CanvasView::FinishBoxDrag(int x, int y)
 
 void CanvasView::OnMouseWheel(int x, int y, int delta)
 {
+    EndStrokeBurst();
     if (!HasProjectImage() || m_zoom <= 0.0f)
         return;
     // The zoom keeps the canvas point under the pointer where it is.

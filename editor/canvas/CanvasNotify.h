@@ -3,17 +3,22 @@
 // button are in CanvasView.h.
 #pragma once
 
-constexpr int kCanvasNotifyDragFinished = 1;   // wParam the EditablePath, handed over
-constexpr int kCanvasNotifyToolChanged = 7;    // wParam the tool, lParam 1
-constexpr int kCanvasNotifyToolBounds = 27;    // wParam a box {left, top, right, bottom}, lParam the flag
-constexpr int kCanvasNotifyPointerMoved = 34;  // posted: wParam the point block, lParam the colour block
-constexpr int kCanvasNotifyWheel = 39;         // wParam the notches (signed)
-constexpr int kCanvasNotifyLayerMessage = 63;  // wParam the text
-constexpr int kCanvasNotifyDragDirection = 68; // wParam 0 to 3
-constexpr int kCanvasNotifyPan = 101;          // wParam 1 starts, 0 ends
-constexpr int kCanvasNotifyToolPress = 121;    // wParam 1 after a tool took a press, 0 before a release
+constexpr int kCanvasNotifyDragFinished = 1;      // wParam the EditablePath, handed over
+constexpr int kCanvasNotifyToolChanged = 7;       // wParam the tool, lParam 1
+constexpr int kCanvasNotifyColourPicked = 10;     // wParam the picked LColor
+constexpr int kCanvasNotifyCropMade = 24;         // wParam 1 when a crop tool was made, else 0
+constexpr int kCanvasNotifyCropSize = 26;         // wParam, lParam the frame's width and height, canvas units
+constexpr int kCanvasNotifyToolBounds = 27;       // wParam a box {left, top, right, bottom}, lParam the flag
+constexpr int kCanvasNotifyPointerMoved = 34;     // posted: wParam the point block, lParam the colour block
+constexpr int kCanvasNotifyWheel = 39;            // wParam the notches (signed)
+constexpr int kCanvasNotifyLayerMessage = 63;     // wParam the text
+constexpr int kCanvasNotifyDragDirection = 68;    // wParam 0 to 3
+constexpr int kCanvasNotifyOutsideSelection = 70; // wParam the text
+constexpr int kCanvasNotifyPan = 101;             // wParam 1 starts, 0 ends
+constexpr int kCanvasNotifyToolPress = 121;       // wParam 1 after a tool took a press, 0 before a release
 constexpr int kCanvasNotifyMarkedElement = 129;
 constexpr int kCanvasNotifyAltKey = 149;         // wParam 1 at a press, 0 at a release
+constexpr int kCanvasNotifyBurstEnded = 152;     // wParam 1, lParam 1 when the last stroke erased
 constexpr int kCanvasNotifyStrokeFinished = 159; // posted: wParam the path, lParam the mirrored path or 0
 
 // The message shown when a click on an empty layer has found nothing three times.

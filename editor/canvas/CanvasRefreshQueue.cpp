@@ -102,6 +102,15 @@ LRESULT CanvasView::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM 
             NotifyParent(kCanvasNotifyToolChanged, reinterpret_cast<WPARAM>(tool), 1);
         return 0;
     }
+    if (message == WM_TIMER && wparam == kStrokeBurstTimer) {
+        // The pointer rested after the last stroke: the burst ends.
+        EndStrokeBurst();
+        return 0;
+    }
+    if (message == WM_TIMER && wparam == kCurvedTextTimer) {
+        Clock().Stop(window, kCurvedTextTimer);
+        return 0;
+    }
     if (message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK && message != WM_MOUSEWHEEL) {
         // The handlers read the buttons and modifiers from this message's flags.
         const WPARAM savedFlags = m_messageFlags;

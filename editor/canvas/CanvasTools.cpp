@@ -122,8 +122,26 @@ void CanvasView::EndCurrentTool()
 {
     if (m_currentTool)
         m_currentTool->dragging = 0;
+    Tool* ended = m_currentTool;
     SetCurrentTool(nullptr);
     m_pressPending = false;
+    if (ended && ended == m_ownTool.get()) {
+        // The canvas's own tools end with their use; a multiple selection gives its members back.
+        if (ended->GetKind() == kMultiElementToolTypeId)
+            for (Tool* member : static_cast<ElementMultiSelectTool*>(ended)->ReleaseTools()) {
+                member->next = nullptr;
+                InsertObjectSorted(member, m_elementTools, &Tool::next, &Tool::stackIndex);
+            }
+        m_ownTool.reset();
+    }
+}
+
+void CanvasView::SetOwnTool(Tool* tool)
+{
+    EndCurrentTool();
+    m_ownTool.reset(tool);
+    if (tool)
+        SetCurrentTool(tool);
 }
 
 void CanvasView::ClearTools()
@@ -138,6 +156,7 @@ void CanvasView::ClearTools()
     }
     delete m_toolWidget;
     m_toolWidget = nullptr;
+    m_ownTool.reset();
 }
 
 void CanvasView::AnnounceToolBounds(Tool* tool, int flag)

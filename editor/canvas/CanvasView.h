@@ -13,6 +13,7 @@
 #include "editor/canvas/DragPreview.h"
 #include "editor/canvas/HandedOutBlocks.h"
 #include "editor/selection/DocumentListener.h"
+#include "elements/pixelart/PixelArtProperties.h"
 #include "foundation/threads/LQueuedNotifyDataHandler.h"
 #include "imaging/LImage.h"
 #include "imaging/brush/D3D9Compositor.h"
@@ -49,6 +50,12 @@ constexpr int kCanvasNotifyFullScreen = 148; // the full-screen button was press
 // The canvas's own window timers.
 constexpr UINT_PTR kToolKeyTimer = 0x51;
 constexpr UINT kToolKeyDelay = 500;
+// The end of a burst of freehand strokes, 4000 ms after the last, and the hand-over of a curved-text or
+// knife path (500 ms).
+constexpr UINT_PTR kStrokeBurstTimer = 0x52;
+constexpr UINT kStrokeBurstDelay = 4000;
+constexpr UINT_PTR kCurvedTextTimer = 0x53;
+constexpr UINT kCurvedTextDelay = 500;
 
 // Posted to the canvas window after a project image was replaced: the old pixels go once the frame
 // showing the new one is painted.
@@ -93,6 +100,8 @@ public:
     Tool* CurrentTool() const { return m_currentTool; }
     // Freehand mode draws straight knife cuts.
     bool KnifeOn() const { return m_knife; }
+    // The knife tool: Freehand strokes cut, Alt held draws them straight (until the mode changes).
+    void EnableKnife() { m_knife = true; }
     // The brush diameter of the round brush cursor (canvas units).
     float BrushDiameter() const { return m_brushDiameter; }
     // Sets the brush diameter and rebuilds the brush cursor (a shown one takes the new size).
@@ -214,6 +223,41 @@ public:
     // Forgets the wheel point once the zoom it was recorded for did not change.
     void ForgetWheelPoint();
 
+    // --- mirror drawing, guides and strokes (CanvasStrokes.cpp) ---
+    // The mirror axis the rulers' centre guide shows, read at every press: 0 none, 1 a horizontal axis
+    // at the position (y, canvas units; drags are reflected top to bottom), 2 a vertical axis (x).
+    void SetMirrorAxis(int mirror, float position);
+    int MirrorAxis() const { return m_mirror; }
+    // The drag reflected about the mirror axis, null without one.
+    const EditablePath* MirroredPath() const { return m_mirrorPath.get(); }
+    // Hands over the mirrored path of the last box or line drag (the caller owns it).
+    EditablePath* TakeMirroredPath() { return m_mirrorPath.release(); }
+    // The rulers' guides the moving corner of a box drag snaps to (canvas units): the vertical guides'
+    // x and the horizontal guides' y.
+    void SetGuides(std::vector<float> vertical, std::vector<float> horizontal);
+    // "RulerDisplay" and "MoveResizeSnapping" (section "Options") both on: snapping within "GridSnapping"
+    // pixels (default 5); read at the press of every box, line, crop and text drag.
+    void ReadSnapSettings();
+    bool SnapOn() const { return m_snapOn; }
+    // A burst of freehand strokes is open from a finished stroke until the pointer rests 4000 ms, leaves
+    // the canvas or the wheel turns; its end is notification 152.
+    bool IsStrokeBurstOpen() const { return m_burstOpen; }
+    void EndStrokeBurst();
+    // The axis Shift holds a freehand stroke to (AxisLock's states).
+    int AxisLockState() const { return m_axisLock.State(); }
+    // The tablet's pen input (not owned; null without a tablet): pen strokes take its packets and pressure.
+    void SetPenInput(PenInput* pens) { m_pens = pens; }
+    // Pixel brush mode: a square dab of whole pixels at the point (canvas units), the brush diameter
+    // rounded wide, in the stroke colour and opacity; pixels outside the canvas are skipped.
+    void PaintPixelDab(float x, float y);
+    // The cells painted since the last press in Pixel brush mode.
+    const PixelCellSortedList& PixelPainter() const { return m_pixelPainter; }
+    void SetStrokeOpacity(uint8_t alpha) { m_strokeAlpha = alpha; }
+    uint8_t StrokeOpacity() const { return m_strokeAlpha; }
+    uint32_t StrokeColour() const { return m_strokeColour; }
+    // The press came from a pen (tests set the message's extra information this way).
+    void SetPenInfoForTesting(LPARAM info) { m_penInfoForTesting = info; }
+
     // --- tools on the canvas (CanvasTools.cpp) ---
     // Takes the tool over: a second tool for the same element replaces the first; with makeCurrent
     // it becomes the current tool and its element alone is selected. Widgets (kinds 23 and 33) become
@@ -224,8 +268,11 @@ public:
     Tool* ToolWidget() const { return m_toolWidget; }
     // Makes a listed tool current and selects its element (with a group, every listed member).
     void MakeToolCurrent(Tool* tool);
-    // The current tool stops being current (it stays listed).
+    // The current tool stops being current (it stays listed). The canvas's own tool (the marquee, a
+    // crop tool, a multiple selection, which gives its members back to the list) is deleted.
     void EndCurrentTool();
+    // A tool of the canvas's own, not listed, becomes current (taken over).
+    void SetOwnTool(Tool* tool);
     // Deletes every tool and the widget (a project's tab was closed, the layer changed).
     void ClearTools();
     // Removes the tool from the list without deleting it (null when it was not listed).
@@ -325,13 +372,56 @@ protected:
     void HoverUnderPointer(int x, int y);
     void CountEmptyClick();
     void ReportToolResult(Tool* tool, bool redraw, bool changed);
+    // Crop drags: the second anchor follows the pointer, the frame size goes to the editor (26).
+    void MoveCropDrag(int x, int y);
+    void FinishCropDrag();
+    // Select mode's release of the marquee: the elements it meets become the selection.
+    void FinishMarquee();
+    void PickColourAt(int x, int y);
+    // The moving corner of a box drag snapped to the guides (page pixels in and out).
+    LPointF SnapBoxCorner(LPointF start, LPointF corner, bool square) const;
+    // Mirroring: a page point reflected about the axis.
+    LPointF ReflectPage(LPointF page) const;
+    void StartMirroredPath(LPointF firstPage);
+    void SetMirroredAnchor(LPointF page, bool append);
+    // Freehand strokes.
+    bool IsStrokeMode() const;
+    void StartStroke(int x, int y, const PointerKeys& keys);
+    void CollectStrokePoint(int x, int y, const PointerKeys& keys);
+    void FinishStroke();
+    void ToggleStraightSegment(bool toLine, LPointF page);
+    void OpenStrokeBurst(bool erase);
+    bool PressFromPen() const;
+    void PostStrokeToEditor();
+    void StartPixelPainting(int x, int y);
+    void PaintPixelDabs(int x, int y);
     CanvasClock& Clock() const { return m_clock ? *m_clock : CanvasClock::System(); }
 
     SelectedElementSet* m_selection;
-    Tool* m_elementTools = nullptr; // owned, ascending by stacking index
-    Tool* m_toolWidget = nullptr;   // owned
+    Tool* m_elementTools = nullptr;  // owned, ascending by stacking index
+    Tool* m_toolWidget = nullptr;    // owned
+    std::unique_ptr<Tool> m_ownTool; // the marquee, a crop tool or a multiple selection while current
     Tool* m_lastChangedTool = nullptr;
     std::unique_ptr<EditablePath> m_dragPath;
+    std::unique_ptr<EditablePath> m_mirrorPath;
+    int m_mirror = 0;
+    float m_mirrorPosition = -1.0f;
+    std::vector<float> m_verticalGuides;
+    std::vector<float> m_horizontalGuides;
+    bool m_snapOn = false;
+    float m_snapDistance = 5.0f;
+    AxisLock m_axisLock;
+    std::vector<LPointF> m_recentStrokePoints; // the last anchors of a stroke, page pixels
+    PenInput* m_pens = nullptr;
+    bool m_usePressure = false;
+    PixelCellSortedList m_pixelPainter;
+    uint8_t m_strokeAlpha = 255;
+    bool m_strokeStarted = false;
+    bool m_burstOpen = false;
+    bool m_burstErase = false;
+    float m_lastPressure = 1.0f;
+    LPointF m_lastStrokePoint = {0, 0}; // canvas units
+    LPARAM m_penInfoForTesting = 0;
     HandedOutBlocks m_handOffs;
     DragPreview m_shapePreviewStyle;
     bool m_shapePreviewOn = true; // a thin black outline until the tools give their style

@@ -173,3 +173,31 @@ TEST_F(ToolFrameTest, ALockedLayerSaysSoAndTakesNothing)
     EXPECT_EQ(CurrentLayer()->elements, nullptr);
     EXPECT_EQ(editor.CurrentDocument()->currentProject->history.GetCount(), 0u);
 }
+
+TEST_F(ToolFrameTest, StrokesAndCropDragsReachTheEditorAndCreateNothingYet)
+{
+    CanvasView* canvas = editor.Canvas();
+    const HWND view = canvas->Handle();
+    const struct {
+        int command;
+        CanvasMode mode;
+    } tools[] = {{2067, CanvasMode::Freehand}, {2053, CanvasMode::Crop}};
+    for (const auto& tool : tools) {
+        SendMessageW(window, WM_COMMAND, tool.command, 0);
+        ASSERT_EQ(canvas->DrawingMode(), tool.mode);
+        PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, AtPage(60, 60));
+        PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(90, 80));
+        PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(130, 120));
+        PostMessageW(view, WM_LBUTTONUP, 0, AtPage(130, 120));
+        shelltest::Pump();
+        ASSERT_TRUE(shelltest::PumpUntil([canvas] { return canvas->HandOffs().Count() == 0; }));
+        // The finished stroke opened a burst of strokes.
+        if (tool.mode == CanvasMode::Freehand) {
+            EXPECT_TRUE(canvas->IsStrokeBurstOpen());
+        }
+    }
+    // The stroke and the crop frame were handed over and freed; no element and no undo step came of them.
+    EXPECT_EQ(CurrentLayer()->elements, nullptr);
+    EXPECT_EQ(editor.CurrentDocument()->currentProject->history.GetCount(), 0u);
+    EXPECT_EQ(canvas->DragPath(), nullptr);
+}

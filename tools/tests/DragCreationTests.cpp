@@ -8,6 +8,7 @@
 #include "editor/selection/SelectedElementSet.h"
 #include "elements/EllipseElement.h"
 #include "elements/LineElement.h"
+#include "elements/PolygonElement.h"
 #include "elements/RectangleElement.h"
 #include "elements/TriangleElement.h"
 #include "testsupport/GdiplusSession.h"
@@ -126,6 +127,16 @@ public:
     }
     ToolPanelHost* PanelHost() override { return &host; }
     const wchar_t* ToolKey() override { return registry.CurrentKey(); }
+    int MirrorMode() override { return mirror; }
+    EditablePath* TakeMirroredPath() override
+    {
+        EditablePath* path = collectedMirror;
+        collectedMirror = nullptr;
+        return path;
+    }
+
+    int mirror = 0;
+    EditablePath* collectedMirror = nullptr; // what the canvas collected, handed over once
 };
 
 bool BoxIs(const LRectF& box, float left, float top, float right, float bottom)
@@ -334,3 +345,69 @@ TEST(DragCreation, StarsAndBubblesAreOutlinedPenStrokes)
     EXPECT_STREQ(editor.Newest()->GetTypeKey(), L"bubble");
     EXPECT_TRUE(editor.registry.ActiveTool() && editor.registry.ActiveTool()->IsForElement(editor.Newest()));
 }
+
+namespace {
+
+// The canvas's reflection of a two-anchor drag (page pixels of a 400 x 300 page).
+EditablePath* MirroredDrag(LPointF a, LPointF b)
+{
+    auto* path = new EditablePath(400, 300);
+    path->mirroredCopy = 1;
+    for (LPointF point : {a, b}) {
+        auto* anchor = new PathPoint;
+        anchor->InitAtPoint(point);
+        path->AddPoint(anchor, false, false);
+    }
+    return path;
+}
+
+int CountElements(Layer* layer)
+{
+    int count = 0;
+    for (Element* element = layer ? layer->elements : nullptr; element; element = element->next)
+        ++count;
+    return count;
+}
+
+TEST(DragCreation, MirrorDrawingMakesTheShapeAndItsTwinAsOneStepUnselected)
+{
+    CreationEditor editor;
+    editor.mirror = 2; // a vertical axis at x = 200: left to right
+    editor.collectedMirror = MirroredDrag({390, 10}, {340, 50});
+    EXPECT_TRUE(editor.Drag(L"star", {10, 10}, {60, 50}));
+    EXPECT_EQ(nullptr, editor.collectedMirror); // taken
+    EXPECT_EQ(2, CountElements(editor.Layer0()));
+    EXPECT_EQ(1u, editor.Current().history.GetCount());
+    EXPECT_EQ(editor.NewestStepName(), L"Mirrored Element Creation");
+    LRectF twin = {0, 0, 0, 0};
+    editor.Newest()->GetBounds(twin);
+    EXPECT_GT(twin.left, 330.0f);
+    EXPECT_LT(twin.right, 400.0f);
+    EXPECT_EQ(nullptr, editor.registry.ActiveTool()); // mirrored shapes stay unselected
+
+    // The polygon's twin has its corners mirrored about its own box.
+    editor.collectedMirror = MirroredDrag({390, 110}, {330, 170});
+    EXPECT_TRUE(editor.Drag(L"polygon", {10, 110}, {70, 170}));
+    auto* polygon = dynamic_cast<PolygonElement*>(editor.Newest());
+    ASSERT_NE(nullptr, polygon);
+    const PolygonProperties& mirrored = polygon->GetProperties();
+    PolygonProperties plain;
+    plain.SetSideCount(mirrored.sides);
+    plain.SetBounds(mirrored.bounds.left, mirrored.bounds.top, mirrored.bounds.right, mirrored.bounds.bottom);
+    plain.FlipCorners(true);
+    ASSERT_EQ(plain.corners.count, mirrored.corners.count);
+    for (uint32_t i = 0; i < plain.corners.count; ++i)
+        EXPECT_FLOAT_EQ(plain.corners[i].x, mirrored.corners[i].x) << i;
+    EXPECT_EQ(4, CountElements(editor.Layer0()));
+    EXPECT_EQ(2u, editor.Current().history.GetCount());
+
+    // Without a mirror mode the collected path is not asked for.
+    editor.mirror = 0;
+    editor.collectedMirror = MirroredDrag({390, 210}, {340, 250});
+    EXPECT_TRUE(editor.Drag(L"star", {10, 210}, {60, 250}));
+    EXPECT_EQ(5, CountElements(editor.Layer0()));
+    delete editor.collectedMirror;
+    editor.collectedMirror = nullptr;
+}
+
+} // namespace

@@ -86,6 +86,14 @@ TEST(ToolRegistry, KeysSetModeSwatchesAndPanels)
     }
     EXPECT_TRUE(f.host.ShapePanelsPrepared());
     EXPECT_TRUE(f.host.StrokePanelsPrepared());
+    // The knife draws freehand cuts; the selection brush paints translucent black.
+    f.registry.SelectToolByKey(L"knife");
+    EXPECT_EQ(f.canvas.DrawingMode(), CanvasMode::Freehand);
+    EXPECT_TRUE(f.canvas.KnifeOn());
+    f.registry.SelectToolByKey(L"selectionbrush");
+    EXPECT_FALSE(f.canvas.KnifeOn());
+    EXPECT_EQ(f.canvas.StrokeColour(), RGB(0, 0, 0));
+    EXPECT_EQ(f.canvas.StrokeOpacity(), 130);
     // Stroke labels and stroke kinds follow the key.
     f.registry.SelectToolByKey(L"text");
     EXPECT_STREQ(f.host.StrokeLabel(), L"Font");

@@ -3,6 +3,7 @@
 // attached and made current (one tool per element, a group selected whole), and released keys
 // announced once through the canvas clock.
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvas/tests/CanvasInputFixture.h"
 #include "testsupport/DialogFixture.h"
 
 #include "document/elements/ElementGroup.h"
@@ -102,134 +103,6 @@ TEST(HandedOutBlocksTest, OnlyBlocksHandedOutAreTakenAndTheRestAreFreed)
     EXPECT_EQ(2, freed); // c with the ledger
 }
 
-// The canvas's owner: records notifications; code 1 takes the path from the canvas's ledger.
-class RecordingOwner : public LDialog {
-public:
-    struct Note {
-        int code;
-        WPARAM wparam;
-        LPARAM lparam;
-    };
-    CanvasView* canvas = nullptr;
-    bool takePaths = true;
-    float wheelZoom = 0.0f; // the zoom a wheel notification sets, 0 none
-    std::vector<Note> notes;
-    std::vector<LPointF> anchors;
-
-    INT_PTR HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override
-    {
-        if (message > WM_APP_NOTIFY_BASE && message < WM_APP_NOTIFY_BASE + 200) {
-            const int code = static_cast<int>(message - WM_APP_NOTIFY_BASE);
-            notes.push_back(Note{code, wparam, lparam});
-            auto* path = reinterpret_cast<EditablePath*>(wparam);
-            if (code == kCanvasNotifyDragFinished && takePaths && canvas && canvas->HandOffs().Take(path)) {
-                for (PathPoint* point = path->First(); point; point = point->Next())
-                    anchors.push_back(point->position);
-                delete path;
-            }
-            if (code == kCanvasNotifyWheel && wheelZoom > 0.0f && canvas)
-                canvas->SetZoom(wheelZoom);
-            return TRUE;
-        }
-        return LDialog::HandleMessage(message, wparam, lparam);
-    }
-    int Count(int code) const
-    {
-        int n = 0;
-        for (const Note& note : notes)
-            n += note.code == code;
-        return n;
-    }
-};
-
-// A clock whose timers run only when the test fires them.
-class ManualClock : public CanvasClock {
-public:
-    void Start(HWND, UINT_PTR id, UINT milliseconds) override
-    {
-        started.push_back(id);
-        delay = milliseconds;
-    }
-    void Stop(HWND, UINT_PTR) override { ++stops; }
-    std::vector<UINT_PTR> started;
-    UINT delay = 0;
-    int stops = 0;
-};
-
-// A tool whose key releases change it.
-class KeyTool : public Tool {
-public:
-    bool OnKeyUp(int, bool& needsRedraw, bool& changedOut) override
-    {
-        needsRedraw = false;
-        changedOut = true;
-        return true;
-    }
-};
-
-class CanvasInputTest : public SettingsTestRoot {
-protected:
-    void SetUp() override
-    {
-        SettingsTestRoot::SetUp();
-        uitest::InitControls();
-        LCustomControl::RegisterWindowClass();
-        dialog = uitest::CreateDemo(owner, demo);
-        ASSERT_NE(nullptr, dialog) << GetLastError();
-        SetWindowPos(dialog, nullptr, 0, 0, 900, 700, SWP_NOZORDER);
-        ShowWindow(dialog, SW_SHOW);
-        layer.AppendElement(&first);
-        layer.AppendElement(&second);
-        layer.AppendElement(&third);
-        selection.SetLayers(&layer, &layer);
-        selection.SetLayerElements(&layer, layer.elements);
-        canvas = std::make_unique<CanvasView>(&selection);
-        ASSERT_TRUE(canvas->Create(&owner, 500, RECT{0, 0, 600, 400}));
-        canvas->SetDirect3DAllowedForTesting(false);
-        owner.canvas = canvas.get();
-        uitest::Pump();
-        LImage image;
-        image.Create(0, 400, 300);
-        image.Fill(0xFFFFFFFFu);
-        canvas->SetPendingZoom(1.0f);
-        canvas->SetCanvasImage(image, nullptr);
-        uitest::Pump();
-    }
-    void TearDown() override
-    {
-        canvas.reset();
-        // The layer does not own the test's elements.
-        layer.elements = nullptr;
-        DestroyWindow(dialog);
-        uitest::Pump();
-        SettingsTestRoot::TearDown();
-    }
-    // Window point of a page point.
-    LPARAM At(int pageX, int pageY) const
-    {
-        return MAKELPARAM(canvas->PageOriginX() + pageX, canvas->PageOriginY() + pageY);
-    }
-    Tool* ToolFor(Element* element, ElementGroup* group = nullptr, int32_t stack = 0)
-    {
-        Tool* tool = new Tool();
-        tool->element = element;
-        tool->group = group;
-        tool->stackIndex = stack;
-        tool->SetBounds(LRectF{10, 10, 50, 40}, true);
-        return tool;
-    }
-
-    RecordingOwner owner;
-    uitest::DialogTemplate demo{8, L"Canvas"};
-    HWND dialog = nullptr;
-    Layer layer{L"Layer"};
-    TestElement first;
-    TestElement second;
-    TestElement third;
-    SelectedElementSet selection;
-    std::unique_ptr<CanvasView> canvas;
-};
-
 TEST_F(CanvasInputTest, PostedPressMovesAndReleaseDragABoxHandedOverOnce)
 {
     canvas->SetDrawingMode(CanvasMode::Box);
@@ -313,6 +186,17 @@ TEST_F(CanvasInputTest, ASecondToolForAnElementReplacesTheFirstAndAGroupIsSelect
     canvas->MakeToolCurrent(c);
     canvas->MakeToolCurrent(a);
     EXPECT_EQ(1u, selection.CountSelected());
+
+    // A click on a member selects the whole group: the topmost tool under the pointer is c.
+    a->groupMemberEdit = 0;
+    canvas->EndCurrentTool();
+    canvas->SetDrawingMode(CanvasMode::Select);
+    SendMessageW(canvas->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(20, 20));
+    SendMessageW(canvas->Handle(), WM_LBUTTONUP, 0, At(20, 20));
+    EXPECT_EQ(c, canvas->CurrentTool());
+    EXPECT_EQ(2u, selection.CountSelected());
+    EXPECT_TRUE(selection.IsSelected(&first));
+    EXPECT_TRUE(selection.IsSelected(&third));
 }
 
 TEST_F(CanvasInputTest, APressInSelectModeSelectsTheTopmostToolAndDragsIt)
