@@ -221,7 +221,7 @@ private:
     CommandExplanation m_lastExplanation;
     bool m_startScreenShown = false;
     const wchar_t* m_lastHint = nullptr;
-    int m_lastStrokeCommand = 2067;    // the Home tab's Pen runs the stroke tool chosen last
+    int m_lastStrokeCommand = 2067;     // the Home tab's Pen runs the stroke tool chosen last
     int m_lastAreaSelectCommand = 2058; // "Select Area" runs the area selection chosen last
 
     void LayoutCanvas();

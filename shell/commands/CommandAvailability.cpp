@@ -101,7 +101,8 @@ void EditorWindow::EvaluateCommandConditions(CommandConditionFlags& flags)
     f[3] = m_current->CanRedo() ? 0 : 1;
     const UINT elementFormat = RegisterClipboardFormatW(L"QuorvelElement");
     const bool pasteable = IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_BITMAP) ||
-                           IsClipboardFormatAvailable(CF_DIB) || (elementFormat && IsClipboardFormatAvailable(elementFormat));
+                           IsClipboardFormatAvailable(CF_DIB) ||
+                           (elementFormat && IsClipboardFormatAvailable(elementFormat));
     f[4] = pasteable ? 0 : 1;
     f[5] = layer->elements ? 0 : 1;
     f[17] = project->HasVisibleElement() ? 0 : 1;
@@ -152,7 +153,8 @@ void EditorWindow::ExplainUnavailableCommand(int id, const wchar_t* usageName, b
     if (explanation.overCanvas) {
         // The canvas area shows the text as a balloon over the canvas's centre.
         if (m_canvasArea && m_canvasArea->Handle())
-            SendMessageW(m_canvasArea->Handle(), WM_APP_NOTIFY_BASE + 70, reinterpret_cast<WPARAM>(explanation.text), 0);
+            SendMessageW(m_canvasArea->Handle(), WM_APP_NOTIFY_BASE + 70, reinterpret_cast<WPARAM>(explanation.text),
+                         0);
     } else if (m_toolBar) {
         m_toolBar->ShowCommandBalloon(BalloonButtonOnShownTab(*m_toolBar, explanation.anchor), explanation.text,
                                       nullptr);

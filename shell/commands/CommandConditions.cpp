@@ -145,8 +145,7 @@ void FormatConditionText(wchar_t (&out)[260], const wchar_t* text, const wchar_t
         std::swprintf(out, 260, L"%ls", text);
         return;
     }
-    std::swprintf(out, 260, L"%.*ls%ls%ls", static_cast<int>(mark - text), text, usageName ? usageName : L"",
-                  mark + 2);
+    std::swprintf(out, 260, L"%.*ls%ls%ls", static_cast<int>(mark - text), text, usageName ? usageName : L"", mark + 2);
 }
 
 } // namespace

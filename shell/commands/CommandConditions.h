@@ -26,10 +26,10 @@ uint32_t CommandConditionSet(int command);
 
 // Where the explanation's balloon goes: at a ribbon button, or over the canvas's centre.
 struct CommandExplanation {
-    int condition = -1;   // the condition explained, -1 when none fired
-    int anchor = 0;       // the button the balloon points at (0 with overCanvas)
+    int condition = -1; // the condition explained, -1 when none fired
+    int anchor = 0;     // the button the balloon points at (0 with overCanvas)
     bool overCanvas = false;
-    int tab = 0;          // the ribbon tab to show first (1 Home, 2 Drawing, 3 Select, 6 Effects), 0 none
+    int tab = 0; // the ribbon tab to show first (1 Home, 2 Drawing, 3 Select, 6 Effects), 0 none
     wchar_t text[260] = {};
 };
 

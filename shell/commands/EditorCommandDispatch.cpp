@@ -27,8 +27,8 @@ constexpr float kMenuZoomFactors[] = {0.1f, 0.25f, 0.5f, 0.75f, 1.0f, 2.0f, 4.0f
 constexpr float kMenuHighZoomFactors[] = {8.0f, 16.0f, 32.0f};
 
 // Buttons whose command is a menu under the button.
-constexpr int kDropDownButtons[] = {2042, 2089, 2117, 2134, 2149, 2163, 2213, 2251,
-                                    2261, 2264, 2267, 2271, 2272, 2277, 2278, 2288, 2290};
+constexpr int kDropDownButtons[] = {2042, 2089, 2117, 2134, 2149, 2163, 2213, 2251, 2261,
+                                    2264, 2267, 2271, 2272, 2277, 2278, 2288, 2290};
 
 bool IsDropDownButton(int id)
 {
@@ -45,9 +45,8 @@ struct ToolAlias {
 };
 
 constexpr ToolAlias kToolAliases[] = {
-        {2214, 2067}, {2217, 2068}, {2219, 2069}, {2216, 2070}, {2215, 2071}, {2218, 2072}, {2221, 2160},
-        {2231, 2160}, {2220, 2161}, {2267, 2161}, {2224, 2057}, {2225, 2057}, {2248, 2057}, {2249, 2057},
-        {2103, 2057},
+        {2214, 2067}, {2217, 2068}, {2219, 2069}, {2216, 2070}, {2215, 2071}, {2218, 2072}, {2221, 2160}, {2231, 2160},
+        {2220, 2161}, {2267, 2161}, {2224, 2057}, {2225, 2057}, {2248, 2057}, {2249, 2057}, {2103, 2057},
 };
 
 int ToolOfCommand(int id)
@@ -65,11 +64,10 @@ bool IsStrokeToolCommand(int id)
 
 // The web-link array of the editor (9021 to 9039): the maker's pages by name.
 constexpr const wchar_t* kWebLinkPages[] = {
-        L"+quorvel-tutorials", L"+quorvel-templates", L"+quorvel-shapes",   L"+quorvel-text",
-        L"+quorvel-brushes",   L"+quorvel-layers",    L"+quorvel-effects",  L"+quorvel-selection",
-        L"+quorvel-banners",   L"+quorvel-export",    L"+quorvel-print",    L"+quorvel-share",
-        L"+quorvel-images",    L"+quorvel-trace",     L"+quorvel-clipart",  L"+quorvel-pixelart",
-        L"+quorvel-shortcuts", L"+quorvel-whatsnew",  L"+quorvel-feedback",
+        L"+quorvel-tutorials", L"+quorvel-templates", L"+quorvel-shapes",    L"+quorvel-text",     L"+quorvel-brushes",
+        L"+quorvel-layers",    L"+quorvel-effects",   L"+quorvel-selection", L"+quorvel-banners",  L"+quorvel-export",
+        L"+quorvel-print",     L"+quorvel-share",     L"+quorvel-images",    L"+quorvel-trace",    L"+quorvel-clipart",
+        L"+quorvel-pixelart",  L"+quorvel-shortcuts", L"+quorvel-whatsnew",  L"+quorvel-feedback",
 };
 constexpr int kFirstWebLink = 9021;
 constexpr int kLastWebLink = 9039;
@@ -143,6 +141,14 @@ void EditorWindow::RunCommand(int id, int source)
     }
     if (id >= 7102 && id <= 7106) {
         CompleteRibbonTab(id);
+        return;
+    }
+    if (id >= kCmdZoom10 && id <= kCmdZoom400) {
+        ZoomBy(kMenuZoomFactors[id - kCmdZoom10]);
+        return;
+    }
+    if (id >= kCmdZoom800 && id <= kCmdZoom3200) {
+        ZoomBy(kMenuHighZoomFactors[id - kCmdZoom800]);
         return;
     }
     switch (id) {

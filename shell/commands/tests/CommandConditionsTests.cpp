@@ -44,13 +44,13 @@ TEST(CommandConditions, FirstFiringConditionExplainsWithItsButtonAndTab)
         int anchor;
         int tab;
     } cases[] = {
-            {"undo without project", 2036, L"Undo option", noDocument, 0, L"Create New project to start using Undo option",
-             2005, 1},
+            {"undo without project", 2036, L"Undo option", noDocument, 0,
+             L"Create New project to start using Undo option", 2005, 1},
             {"undo on a fresh project", 2036, L"Undo option", fresh, 1, L"No changes detected to use Undo option", 2036,
              0},
             {"redo after a change", 2037, L"Redo option", FlagsWith({3}), 3, L"No changes detected to Redo", 2037, 0},
-            {"delete on an empty layer", 2038, L"Delete option", fresh, 5, L"Add Draw/Shape elements to use Delete option",
-             2212, 1},
+            {"delete on an empty layer", 2038, L"Delete option", fresh, 5,
+             L"Add Draw/Shape elements to use Delete option", 2212, 1},
             {"cut without selection", 2031, L"Cut option", unselected, 6,
              L"Please select an element to start using Cut option", 2057, 3},
             {"already grouped", 2180, L"Group option", grouped, 10, L"Selection is already grouped", 2180, 3},

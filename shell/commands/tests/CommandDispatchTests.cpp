@@ -48,6 +48,8 @@ protected:
     void Command(int id, int source = kCommandFromMenuOrRibbon)
     {
         SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, source), 0);
+        // An explanation's balloon polls with a zero timer, which would keep the test's pump busy.
+        editor.CloseBalloon();
     }
     void NewProject()
     {
@@ -179,11 +181,10 @@ TEST_F(CommandFrameTest, MenuEntriesWithoutTheirButtonTestTheOpenDocument)
 TEST_F(CommandFrameTest, CommandsRunThroughTheTableOrSaySoInTheMessageBar)
 {
     NewProject();
-    const float fitted = editor.Canvas()->Zoom();
-    Command(2011); // Zoom 50%
-    EXPECT_FLOAT_EQ(editor.Canvas()->Zoom(), 0.5f);
-    Command(kCmdZoomFit);
-    EXPECT_FLOAT_EQ(editor.Canvas()->Zoom(), fitted);
+    Command(2015); // Zoom 400%
+    EXPECT_FLOAT_EQ(editor.Canvas()->Zoom(), 4.0f);
+    Command(2146); // Zoom 1600%
+    EXPECT_FLOAT_EQ(editor.Canvas()->Zoom(), 16.0f);
     for (int stub : {2202, 2193, 3005}) {
         SCOPED_TRACE(stub);
         ASSERT_TRUE(IsStubCommand(stub));
@@ -212,8 +213,8 @@ TEST_F(CommandFrameTest, ToolChoicesCheckTheirButtonsAndShowTheirTips)
     for (int i = 2; i <= 12; ++i) {
         Command(2202); // a stub: the hint line says something else
         Command(2054);
-        EXPECT_STREQ(editor.LastHint(), i <= 10 ? L"Hold Shift key while drawing to make a straight line"
-                                                 : kCommandNotBuiltText)
+        EXPECT_STREQ(editor.LastHint(),
+                     i <= 10 ? L"Hold Shift key while drawing to make a straight line" : kCommandNotBuiltText)
                 << i;
         Command(2057);
     }
