@@ -209,6 +209,8 @@ private:
     // The tool of a command becomes current, its buttons checked and its tip shown (no test).
     void ChooseTool(int command);
     void EvaluateCommandConditions(CommandConditionFlags& flags);
+    // One step of the current project's history inside an edit, with the follow-ups of the tool key.
+    void StepHistory(bool redo);
     // After an undo or redo step: the layers, the selectable elements and the tools follow the project.
     void ShowHistoryStep();
     // The caption of Undo or Redo: the menu entry's text (its shortcut kept) and the button's tip.

@@ -33,36 +33,34 @@ bool IsCurrentToolKey(const wchar_t* key, const wchar_t* wanted)
 
 void EditorWindow::UndoCommand()
 {
-    // The tools that keep undo steps of their own (Bezier, poly line, pixel brush) come later: the
-    // document's history takes every step.
-    if (!m_current || !m_current->CanUndo())
-        return;
-    if (m_cycle)
-        m_cycle->RemoveDocumentJobs(m_current);
-    std::unique_ptr<EditGuard> guard;
-    BeginEdit(guard);
-    m_current->Undo();
-    ShowHistoryStep();
-    const wchar_t* key = CurrentToolKey();
-    if (IsCurrentToolKey(key, L"wand") || IsCurrentToolKey(key, L"fill"))
-        ReleaseCapture();
-    if (IsCurrentToolKey(key, L"colorizebrush"))
-        ChooseTool(kCmdSelectTool);
-    CommitEdit();
-    guard.reset();
+    StepHistory(false);
 }
 
 void EditorWindow::RedoCommand()
 {
-    if (!m_current || !m_current->CanRedo())
+    StepHistory(true);
+}
+
+void EditorWindow::StepHistory(bool redo)
+{
+    // The tools that keep undo steps of their own (Bezier, poly line, pixel brush) come later: the
+    // document's history takes every step.
+    if (!m_current || !(redo ? m_current->CanRedo() : m_current->CanUndo()))
         return;
     if (m_cycle)
         m_cycle->RemoveDocumentJobs(m_current);
     std::unique_ptr<EditGuard> guard;
     BeginEdit(guard);
-    m_current->Redo();
+    if (redo)
+        m_current->Redo();
+    else
+        m_current->Undo();
     ShowHistoryStep();
-    if (IsCurrentToolKey(CurrentToolKey(), L"colorizebrush"))
+    const wchar_t* key = CurrentToolKey();
+    // After an undo the wand and the fill give the mouse back (their widget may have gone).
+    if (!redo && (IsCurrentToolKey(key, L"wand") || IsCurrentToolKey(key, L"fill")))
+        ReleaseCapture();
+    if (IsCurrentToolKey(key, L"colorizebrush"))
         ChooseTool(kCmdSelectTool);
     CommitEdit();
     guard.reset();

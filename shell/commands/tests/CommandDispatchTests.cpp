@@ -21,30 +21,13 @@
 
 namespace {
 
-class CommandFrameTest : public SettingsTestRoot {
+// Every switch the commands read is decided, so the ribbon is the same on every run.
+class CommandFrameTest : public shelltest::ShownEditorTest {
 protected:
-    void SetUp() override
-    {
-        SettingsTestRoot::SetUp();
-        // Every switch the commands read is decided, so the ribbon is the same on every run.
-        WriteSettingString(L"Software", L"SVar",
-                           L"HAgnYy6wGkfmTzxnOhmpXSMoQueoZ1fwAHdrSkytPf4tBu0rPfdrQUORVELPresetbrushes2off"
-                           L"QUORVELAddknifeoff");
-        window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
-        ASSERT_NE(window, nullptr);
-        editor.CreateMessageBar();
-        ShowWindow(window, SW_SHOW);
-        SetWindowPos(window, nullptr, 0, 0, 1000, 760, SWP_NOZORDER);
-        shelltest::Pump();
-    }
-    void TearDown() override
-    {
-        if (IsWindow(window))
-            DestroyWindow(window);
-        shelltest::Pump();
-        SetApplicationState(kAppStateStarting);
-        SettingsTestRoot::TearDown();
-    }
+    CommandFrameTest()
+            : ShownEditorTest(L"HAgnYy6wGkfmTzxnOhmpXSMoQueoZ1fwAHdrSkytPf4tBu0rPfdrQUORVELPresetbrushes2off"
+                              L"QUORVELAddknifeoff")
+    {}
     void Command(int id, int source = kCommandFromMenuOrRibbon)
     {
         SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, source), 0);
@@ -55,10 +38,7 @@ protected:
     {
         Command(kCmdNewProject);
         ASSERT_NE(editor.CurrentDocument(), nullptr);
-        ASSERT_TRUE(shelltest::PumpUntil([this] {
-            return editor.Cycle() && !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr &&
-                   editor.Canvas()->HasProjectImage();
-        }));
+        ASSERT_TRUE(Rendered());
     }
     LPARAM AtPage(float x, float y)
     {
@@ -102,9 +82,6 @@ protected:
         ToolBarItem* item = editor.ToolBar() ? editor.ToolBar()->FindItemPreferVisible(command) : nullptr;
         return item ? item->tooltip : L"";
     }
-
-    EditorWindow editor;
-    HWND window = nullptr;
 };
 
 } // namespace
