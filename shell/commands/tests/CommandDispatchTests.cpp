@@ -105,6 +105,11 @@ TEST_F(CommandFrameTest, RefusedCommandsExplainAtTheButtonThatHelps)
     EXPECT_STREQ(editor.LastExplanation().text, L"Create New project to start using Undo option");
     EXPECT_EQ(editor.LastExplanation().anchor, 2005);
     EXPECT_EQ(editor.ToolBar()->CurrentTab(), 1);
+    // A refused tool leaves its button checked only when it is the current tool's.
+    editor.ToolBar()->SetCommandChecked(2054, true);
+    Command(2054);
+    EXPECT_STREQ(editor.LastExplanation().text, L"Create New project to start using Line tool");
+    EXPECT_FALSE(editor.ToolBar()->IsCommandChecked(2054));
     // A fresh project: nothing to undo.
     NewProject();
     Command(2036);
