@@ -217,6 +217,8 @@ private:
     void SetCommandCaption(int command, const wchar_t* caption);
     void ShowHint(const wchar_t* text);
     void OpenWebLink(int id);
+    // Grid lines (2118) and the snapping toggles (2168 to 2170); false for any other command.
+    bool ToggleViewOption(int id);
 
     CommandConditionFlags m_conditions;
     bool m_conditionsEvaluated = false;

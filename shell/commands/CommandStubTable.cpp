@@ -57,9 +57,6 @@ constexpr StubRun kStubRuns[] = {
         {2227, 2230},
         {2232, 2232},
         {2268, 2268},
-        // The View menu's grid line and snapping toggles.
-        {2118, 2118},
-        {2168, 2170},
         // The preset ranges: watermark pictures, preset lists, banner sizes, gallery items, preset brushes,
         // recent files, blend styles and aspect ratios.
         {2150, 2159},

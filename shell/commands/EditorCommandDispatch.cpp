@@ -250,6 +250,8 @@ void EditorWindow::RunCommand(int id, int source)
     default:
         break;
     }
+    if (ToggleViewOption(id))
+        return;
     const int tool = ToolOfCommand(id);
     if (IsToolCommand(tool)) {
         ChooseTool(id);

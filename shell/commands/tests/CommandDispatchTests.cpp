@@ -180,6 +180,32 @@ TEST_F(CommandFrameTest, CommandsRunThroughTheTableOrSaySoInTheMessageBar)
     EXPECT_STREQ(editor.LastHint(), kCommandNotBuiltText);
 }
 
+TEST_F(CommandFrameTest, ViewTogglesChangeOnlyTheirSettingAndCheckMark)
+{
+    const struct {
+        int command;
+        const wchar_t* setting;
+        bool byDefault;
+    } toggles[] = {{2118, L"GridLines", false},
+                   {2169, L"MoveResizeSnapping", true},
+                   {2168, L"OtherElementSnapping", true},
+                   {2170, L"RotationSnapping", true}};
+    for (const auto& toggled : toggles) {
+        SCOPED_TRACE(toggled.command);
+        bool before[4];
+        for (int i = 0; i < 4; ++i)
+            before[i] = ReadSettingBool(L"Options", toggles[i].setting, toggles[i].byDefault);
+        Command(toggled.command);
+        for (int i = 0; i < 4; ++i) {
+            const bool now = ReadSettingBool(L"Options", toggles[i].setting, toggles[i].byDefault);
+            EXPECT_EQ(now, toggles[i].command == toggled.command ? !before[i] : before[i]) << toggles[i].setting;
+        }
+        const UINT state = GetMenuState(editor.GetMenu(), static_cast<UINT>(toggled.command), MF_BYCOMMAND);
+        ASSERT_NE(state, static_cast<UINT>(-1)); // the View menu holds the toggle
+        EXPECT_EQ((state & MF_CHECKED) != 0, !before[&toggled - toggles]);
+    }
+}
+
 TEST_F(CommandFrameTest, ToolChoicesCheckTheirButtonsAndShowTheirTips)
 {
     NewProject();
