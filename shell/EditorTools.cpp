@@ -121,12 +121,6 @@ EditorTools* EditorWindow::Tools()
     return m_tools.get();
 }
 
-void EditorWindow::SelectTool(int command)
-{
-    if (EditorTools* tools = Tools())
-        tools->Registry().SelectToolByKey(ToolKeyFromCommand(command));
-}
-
 const wchar_t* EditorWindow::CurrentToolKey()
 {
     EditorTools* tools = Tools();

@@ -30,13 +30,6 @@
 #include <cwchar>
 #include <new>
 
-namespace {
-
-constexpr float kZoomFactors[] = {0.1f, 0.25f, 0.5f, 0.75f, 1.0f, 2.0f, 4.0f};
-constexpr float kHighZoomFactors[] = {8.0f, 16.0f, 32.0f};
-
-} // namespace
-
 EditorWindow::EditorWindow()
 {
     SetCommandTarget(this);
@@ -123,11 +116,6 @@ bool EditorWindow::OnCancel()
     return true;
 }
 
-void EditorWindow::UpdateControls()
-{
-    ++m_refreshes;
-}
-
 void EditorWindow::OnApplicationActivated()
 {}
 
@@ -187,70 +175,6 @@ void EditorWindow::LayoutCanvas()
         bottom = top;
     SetWindowPos(area ? area : m_canvas->Handle(), nullptr, 0, top, client.right, bottom - top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void EditorWindow::OnCommand(WPARAM wparam, int)
-{
-    const int id = LOWORD(wparam);
-    if (id == kCmdNewProject || id == kCmdNewBlankProject) {
-        NewBlankProject();
-        return;
-    }
-    if (id == kCmdZoomFit) {
-        ZoomBy(-1.0f);
-        return;
-    }
-    if (id == kCmdOptions) {
-        ShowOptions();
-        return;
-    }
-    if (id == kZoomCommandDefault) {
-        // The status bar's zoom control changed: its percent becomes the canvas zoom.
-        ZoomBy(static_cast<float>(m_statusBar.Zoom().Position()) / 100.0f);
-        return;
-    }
-    if (id >= kCmdZoom10 && id <= kCmdZoom400) {
-        ZoomBy(kZoomFactors[id - kCmdZoom10]);
-        return;
-    }
-    if (id >= kCmdZoom800 && id <= kCmdZoom3200) {
-        ZoomBy(kHighZoomFactors[id - kCmdZoom800]);
-        return;
-    }
-    if (id == kCmdZoomIn || id == kCmdZoomOut) {
-        if (!m_canvas || m_canvas->Zoom() <= 0.0f)
-            return;
-        const int percent = static_cast<int>(std::lround(m_canvas->Zoom() * 100.0f));
-        ZoomBy(id == kCmdZoomIn ? ZoomInFromPercent(percent) : ZoomOutFromPercent(percent));
-        return;
-    }
-    if (id == kCmdEnableRulers) {
-        const bool shown = ReadSettingInt(L"Options", L"RulerDisplay", 1) != 0;
-        WriteSettingInt(L"Options", L"RulerDisplay", shown ? 0 : 1);
-        OnCanvasNotification(23, 0, 0);
-        return;
-    }
-    if (id == kCmdViewFullscreen) {
-        ShowFullScreenPreview();
-        return;
-    }
-    if (id == kCmdZoomActualSize) {
-        if (!m_current || !m_current->currentProject)
-            return;
-        HDC screen = GetDC(nullptr);
-        const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
-        if (screen)
-            ReleaseDC(nullptr, screen);
-        const int resolution = m_current->currentProject->resolution > 0 ? m_current->currentProject->resolution : 72;
-        ZoomBy(static_cast<float>(dpi) / resolution);
-        return;
-    }
-    if (IsToolCommand(id)) {
-        SelectTool(id);
-        return;
-    }
-    if (id >= 2000 && id < 3000)
-        ShowFrameMessage(L"This command is not available in this build yet.", 0);
 }
 
 void EditorWindow::ShowOptions()

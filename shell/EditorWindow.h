@@ -7,6 +7,7 @@
 #include "editor/edit/EditCycle.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "shell/AppMainWindow.h"
+#include "shell/commands/CommandConditions.h"
 
 #include <windows.h>
 
@@ -166,11 +167,67 @@ public:
     // The current project's layers to the selection; the tools of the project shown before go.
     void ShowProjectLayers();
 
+    // --- commands, their availability and the tool buttons (shell/commands/) ---
+    // True when the command bar holds, on any tab, an item with the id that is neither hidden nor
+    // disabled; false without a bar.
+    bool IsCommandEnabled(int id) const;
+    // Explains in a balloon why the command cannot run: the first condition of its set that fires, its
+    // tab shown first (nothing while the start screen shows, nothing when no condition fires). The flags
+    // are evaluated at the first explanation after a state refresh and kept until the next refresh.
+    void ExplainUnavailableCommand(int id, const wchar_t* usageName, bool toolFlag);
+    // The last explanation given (condition -1 when none was found), for the balloon's callers and tests.
+    const CommandExplanation& LastExplanation() const { return m_lastExplanation; }
+    // The start screen's flag: while set, every command but 97 is ignored, states are not refreshed and
+    // nothing is explained. The start screen sets it when it shows.
+    void SetStartScreenShown(bool shown) { m_startScreenShown = shown; }
+    bool IsStartScreenShown() const { return m_startScreenShown; }
+    // Checks the tool buttons of the command (-1: the current tool key's command) and clears the others.
+    void UpdateToolButtons(int command);
+    // The tip of a tool just chosen: the straight-line hint on the first ten choices of a line or
+    // freehand tool ("StraightDrawInfo"), the shape-drawing and knife tips.
+    void ShowToolTip(int command);
+    // Undo and Redo (2036, 2037): the document's step, then the canvas area follows the project.
+    void UndoCommand();
+    void RedoCommand();
+    // The drop-down menu of a split or drop-down button (2117, 2261, 2288 ...) and the completion of a
+    // ribbon tab when it is first shown (7102 to 7106).
+    void ShowDropDownMenu(int id);
+    void CompleteRibbonTab(int id);
+    // The hint line's last text (a tool tip, a stub's notice).
+    const wchar_t* LastHint() const { return m_lastHint; }
+
     // The canvas's tooltip (notifications 146 and 147): the text at the screen point, or hidden.
     void ShowCanvasTip(const wchar_t* text, const POINT* at);
     bool IsCanvasTipShown() const { return m_canvasTipShown; }
 
 private:
+    // --- commands (shell/commands/) ---
+    // Runs a command once its test passed (or it has none).
+    void RunCommand(int id, int source);
+    // The command's test as its usage row says; false when it must be explained instead.
+    bool PassesCommandTest(int id, int source);
+    // The tool of a command becomes current, its buttons checked and its tip shown (no test).
+    void ChooseTool(int command);
+    void EvaluateCommandConditions(CommandConditionFlags& flags);
+    // One step of the current project's history inside an edit, with the follow-ups of the tool key.
+    void StepHistory(bool redo);
+    // After an undo or redo step: the layers, the selectable elements and the tools follow the project.
+    void ShowHistoryStep();
+    // The caption of Undo or Redo: the menu entry's text (its shortcut kept) and the button's tip.
+    void SetCommandCaption(int command, const wchar_t* caption);
+    void ShowHint(const wchar_t* text);
+    void OpenWebLink(int id);
+    // Grid lines (2118) and the snapping toggles (2168 to 2170); false for any other command.
+    bool ToggleViewOption(int id);
+
+    CommandConditionFlags m_conditions;
+    bool m_conditionsEvaluated = false;
+    CommandExplanation m_lastExplanation;
+    bool m_startScreenShown = false;
+    const wchar_t* m_lastHint = nullptr;
+    int m_lastStrokeCommand = 2067;     // the Home tab's Pen runs the stroke tool chosen last
+    int m_lastAreaSelectCommand = 2058; // "Select Area" runs the area selection chosen last
+
     void LayoutCanvas();
     // The element creation of a finished drag (notifications 1 and 159): the paths are deleted.
     void CreateFromDrag(EditablePath* path, EditablePath* mirrored, bool sent);

@@ -14,7 +14,7 @@ namespace {
 constexpr DWORD kWaitStep = 200;                 // the parent's wait on a silent child
 constexpr DWORD kDefaultSilenceLimit = 86400000; // 24 hours without output
 constexpr int kStopChecks = 26;                  // checks, 200 ms apart, before a deaf child is ended
-constexpr uint32_t kChunkBytes = 4096;
+constexpr uint32_t kPipeReadBytes = 4096;
 constexpr uint32_t kMaxTextUnits = 65535;
 constexpr DWORD kCloseWait = 5000;
 
@@ -168,7 +168,7 @@ uint32_t ChildProcessHost::ReadChunk(void* buffer)
     if (pending == 0)
         return 0;
     DWORD got = 0;
-    if (!ReadFile(m_pipes.output, buffer, pending < kChunkBytes ? pending : kChunkBytes, &got, nullptr))
+    if (!ReadFile(m_pipes.output, buffer, pending < kPipeReadBytes ? pending : kPipeReadBytes, &got, nullptr))
         return 0;
     return got;
 }

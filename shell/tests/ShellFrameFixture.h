@@ -1,6 +1,8 @@
 // The editor frame made from the program's dialog resource, as the run makes it, for the shell tests.
 #pragma once
 
+#include "editor/canvas/CanvasView.h"
+#include "foundation/settings/LSettings.h"
 #include "shell/ApplicationState.h"
 #include "shell/EditorWindow.h"
 #include "shell/ProgramEntry.h"
@@ -83,6 +85,45 @@ protected:
 
     RecordingEditor editor;
     HWND window = nullptr;
+};
+
+// The real editor on the frame, shown at 1000 x 760, with the feature switches given as "SVar".
+class ShownEditorTest : public SettingsTestRoot {
+protected:
+    explicit ShownEditorTest(const wchar_t* switches) : m_switches(switches) {}
+    void SetUp() override
+    {
+        SettingsTestRoot::SetUp();
+        WriteSettingString(L"Software", L"SVar", m_switches);
+        window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
+        ASSERT_NE(window, nullptr);
+        editor.CreateMessageBar();
+        ShowWindow(window, SW_SHOW);
+        SetWindowPos(window, nullptr, 0, 0, 1000, 760, SWP_NOZORDER);
+        Pump();
+    }
+    void TearDown() override
+    {
+        if (IsWindow(window))
+            DestroyWindow(window);
+        Pump();
+        SetApplicationState(kAppStateStarting);
+        SettingsTestRoot::TearDown();
+    }
+    // Waits until the current project is rendered and shown.
+    bool Rendered()
+    {
+        return PumpUntil([this] {
+            return editor.Cycle() && !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr &&
+                   editor.Canvas()->HasProjectImage();
+        });
+    }
+
+    EditorWindow editor;
+    HWND window = nullptr;
+
+private:
+    const wchar_t* m_switches;
 };
 
 } // namespace shelltest

@@ -4,6 +4,7 @@
 #include "foundation/text/LString.h"
 #include "shell/diagnostics/WebPages.h"
 #include "testsupport/SettingsTestRoot.h"
+#include "ui/window/LWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,243 @@
+// The command-state refresh: the enabled state of the ribbon items and menu entries from the current
+// document, layer and tool, and the captions of Undo and Redo.
+#include "shell/EditorWindow.h"
+
+#include "document/elements/Element.h"
+#include "document/elements/Tool.h"
+#include "document/history/UndoAction.h"
+#include "document/project/Layer.h"
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "editor/canvas/CanvasView.h"
+#include "foundation/settings/FeatureFlags.h"
+#include "ui/bars/LTabbedToolBar.h"
+
+#include <cwchar>
+
+namespace {
+
+// What the enabled states are made of.
+struct CommandStates {
+    bool open = false;
+    bool changed = false;
+    bool anyVisible = false;
+    bool layerVisible = false;
+    bool layerLocked = false;
+    bool layerEmpty = true;
+    bool projectEmpty = true;
+    bool moreThanOneLayer = false;
+    bool layerAboveBottom = false;
+    bool tool = false;
+    bool area = false;
+    bool areaReady = false;
+    bool multi = false;
+    bool grouped = false;
+    bool noCut = false;
+    bool shapeKinds = false;
+    bool path = false;
+    bool image = false;
+    bool rotation = false;
+    bool textOrNoTool = false;
+    bool crop = false;
+    bool dropShadow = false;
+    bool bevel = false;
+    bool glow = false;
+    bool clipboardBitmap = false;
+    bool clipboardPasteable = false;
+    bool scrollable = false;
+};
+
+bool IsShapeKindForRefresh(int32_t kind)
+{
+    return (kind >= 2 && kind <= 6) || kind == 17;
+}
+
+bool ProjectHasElement(const Project* project)
+{
+    for (const Layer* layer = project ? project->layers : nullptr; layer; layer = layer->next)
+        if (layer->elements)
+            return true;
+    return false;
+}
+
+struct EnableRun {
+    int first;
+    int last;
+};
+
+// The commands enabled while a document is open.
+constexpr EnableRun kOpenRuns[] = {
+        {2003, 2004}, {2039, 2040}, {2052, 2073}, {2111, 2113}, {2138, 2138}, {2148, 2148}, {2161, 2161}, {2171, 2173},
+        {2176, 2177}, {2193, 2196}, {2201, 2201}, {2203, 2203}, {2205, 2206}, {2225, 2225}, {2242, 2242}, {2252, 2252},
+        {2264, 2264}, {2284, 2284}, {2286, 2287}, {2289, 2289}, {2163, 2163}, {2017, 2017}, {2120, 2120}, {2122, 2123},
+};
+
+// The undo step's caption: "Undo %s" with the step's name, plain "Undo" without one.
+void FormatStepCaption(wchar_t (&out)[300], const wchar_t* verb, const UndoAction* action)
+{
+    wchar_t name[kUndoNameSize] = {};
+    if (action)
+        action->GetName(name);
+    if (name[0])
+        std::swprintf(out, 300, L"%ls %ls", verb, name);
+    else
+        std::swprintf(out, 300, L"%ls", verb);
+}
+
+} // namespace
+
+void EditorWindow::UpdateControls()
+{
+    ++m_refreshes;
+    // The start screen keeps the focus; the editor behind it keeps its states.
+    if (m_startScreenShown)
+        return;
+    m_conditionsEvaluated = false;
+
+    CommandStates s;
+    Project* project = m_current ? m_current->currentProject : nullptr;
+    Layer* layer = project ? m_selection.CurrentLayer() : nullptr;
+    Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
+    const int32_t kind = tool ? tool->GetKind() : -1;
+    s.open = m_current != nullptr;
+    s.changed = GetFeatureFlag(L"Yy6k") || (project && !project->IsAtSavedState()) ||
+                (m_current && m_current->markedChanged);
+    s.anyVisible = project && project->HasVisibleElement();
+    s.layerVisible = layer && layer->visible;
+    s.layerLocked = layer && layer->locked;
+    s.layerEmpty = !layer || !m_selection.Selectable();
+    s.projectEmpty = !ProjectHasElement(project);
+    s.moreThanOneLayer = project && project->layers && project->layers->next;
+    s.layerAboveBottom = project && layer && layer != project->layers;
+    s.tool = tool != nullptr;
+    s.area = kind == 23 || kind == 33;
+    s.multi = kind == 20;
+    s.grouped = s.multi && tool->HasGroup();
+    s.noCut = kind == 26 || kind == 24 || kind == 21 || kind == 25;
+    s.shapeKinds = IsShapeKindForRefresh(kind);
+    if (s.multi) {
+        const auto* multi = dynamic_cast<const ElementMultiSelectTool*>(tool);
+        s.shapeKinds = multi && !multi->GetTools().empty();
+        for (const Tool* member : multi ? multi->GetTools() : std::vector<Tool*>())
+            s.shapeKinds = s.shapeKinds && member && IsShapeKindForRefresh(member->GetKind());
+    }
+    s.path = tool && tool->editsPath;
+    const wchar_t* key = CurrentToolKey();
+    s.image = key && std::wcscmp(key, L"image") == 0;
+    s.rotation = tool && tool->SupportsRotatePanel();
+    s.textOrNoTool = !tool || kind == 13;
+    s.crop = kind == 26;
+    s.dropShadow = tool && tool->SupportsDropShadow();
+    s.bevel = tool && tool->SupportsBevelEmboss();
+    s.glow = tool && tool->SupportsGlow();
+    s.clipboardBitmap = IsClipboardFormatAvailable(CF_BITMAP) || IsClipboardFormatAvailable(CF_DIB);
+    const UINT elementFormat = RegisterClipboardFormatW(L"QuorvelElement");
+    s.clipboardPasteable = s.clipboardBitmap || IsClipboardFormatAvailable(CF_UNICODETEXT) ||
+                           (elementFormat && IsClipboardFormatAvailable(elementFormat));
+    if (m_canvas && project && project->width > 0) {
+        const float zoom = m_canvas->Zoom() > 0.0f ? m_canvas->Zoom() : 1.0f;
+        s.scrollable = project->width * zoom > m_canvas->width || project->height * zoom > m_canvas->height;
+    }
+
+    HMENU menu = GetMenu();
+    const auto enable = [this, menu](int command, bool enabled) {
+        if (m_toolBar)
+            m_toolBar->SetCommandDisabled(command, !enabled);
+        if (menu)
+            EnableMenuItem(menu, static_cast<UINT>(command), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    };
+    for (const EnableRun& run : kOpenRuns)
+        for (int command = run.first; command <= run.last; ++command)
+            enable(command, s.open);
+    enable(2002, s.changed);
+    enable(2117, s.changed);
+    enable(2108, s.clipboardBitmap);
+    enable(2006, s.open && s.layerVisible);
+    enable(2020, s.open && s.layerVisible);
+    enable(2139, !s.projectEmpty);
+    enable(2031, s.open && s.tool && !s.noCut);
+    enable(2038, s.open && s.tool && !s.noCut);
+    enable(2032, s.open && s.anyVisible);
+    enable(2034, s.open && s.clipboardPasteable);
+    enable(2033, s.tool && !s.area && !s.multi);
+    enable(2035, s.tool && !s.area && !s.multi);
+    for (int command = 2081; command <= 2087; ++command)
+        enable(command, s.multi);
+    enable(2270, s.multi);
+    enable(2180, s.multi && !s.grouped);
+    enable(2181, s.grouped);
+    enable(2088, s.shapeKinds);
+    for (int command = 2089; command <= 2095; ++command)
+        enable(command, s.path);
+    enable(2266, s.path);
+    enable(2076, s.open && !s.layerEmpty);
+    enable(2079, s.tool);
+    enable(2135, s.open && s.area && s.areaReady);
+    enable(2271, s.open && s.area && s.areaReady);
+    enable(2077, s.areaReady);
+    enable(2078, s.areaReady);
+    // Path combination comes later: no two paths can be combined yet.
+    enable(2142, false);
+    enable(2143, false);
+    enable(2144, false);
+    enable(2141, s.open && !s.layerLocked);
+    enable(2237, s.open && (s.shapeKinds || s.path));
+    for (int command = 2197; command <= 2200; ++command)
+        enable(command, s.open && s.textOrNoTool);
+    enable(2202, s.moreThanOneLayer);
+    enable(2204, s.layerAboveBottom);
+    enable(2182, s.shapeKinds || s.path || s.image);
+    enable(2183, s.path || s.image);
+    enable(2184, s.path || s.image);
+    enable(2042, s.path || s.image);
+    enable(2185, s.rotation);
+    enable(2186, s.open && !s.crop && s.dropShadow);
+    enable(2188, s.open && !s.crop && s.glow);
+    enable(2189, s.open && !s.crop && s.glow);
+    enable(2187, s.open && s.bevel);
+    enable(2278, s.open && !s.crop && (s.dropShadow || s.bevel || s.glow));
+    enable(2192, s.image);
+    enable(2273, !s.projectEmpty);
+    enable(2291, !s.projectEmpty);
+    enable(2240, s.open && s.scrollable);
+
+    // Undo and Redo: the step each would take. The tools with steps of their own come later.
+    const bool canUndo = m_current && m_current->CanUndo();
+    const bool canRedo = m_current && m_current->CanRedo();
+    wchar_t undo[300];
+    wchar_t redo[300];
+    FormatStepCaption(undo, L"Undo", canUndo ? project->history.GetAt(project->history.undoneCount) : nullptr);
+    FormatStepCaption(redo, L"Redo", canRedo ? project->history.GetAt(project->history.undoneCount - 1) : nullptr);
+    enable(2036, canUndo);
+    enable(2037, canRedo);
+    SetCommandCaption(2036, undo);
+    SetCommandCaption(2037, redo);
+}
+
+void EditorWindow::SetCommandCaption(int command, const wchar_t* caption)
+{
+    // The ribbon button keeps its short label; its tip names the step.
+    if (m_toolBar) {
+        for (int t = 0; t < m_toolBar->TabCount(); ++t)
+            for (ToolBarItem& item : m_toolBar->Tab(t).items)
+                if (item.command == command)
+                    std::swprintf(item.tooltip, sizeof(item.tooltip) / sizeof(item.tooltip[0]), L"%ls", caption);
+    }
+    // The menu entry keeps its shortcut text after the tab.
+    HMENU menu = GetMenu();
+    if (!menu)
+        return;
+    wchar_t old[300] = {};
+    if (GetMenuStringW(menu, static_cast<UINT>(command), old, 299, MF_BYCOMMAND) <= 0)
+        return;
+    wchar_t text[300];
+    const wchar_t* tab = std::wcschr(old, L'\t');
+    std::swprintf(text, 300, L"%ls%ls", caption, tab ? tab : L"");
+    if (std::wcscmp(text, old) == 0)
+        return;
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = text;
+    SetMenuItemInfoW(menu, static_cast<UINT>(command), FALSE, &info);
+}

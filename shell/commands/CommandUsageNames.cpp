@@ -1,0 +1,123 @@
+// The usage names of the tested commands.
+#include "shell/commands/CommandUsageNames.h"
+
+namespace {
+
+constexpr CommandTest kByButton = CommandTest::Button;
+constexpr CommandTest kByMenuState = CommandTest::OpenDocumentFromMenu;
+constexpr CommandTest kByDocument = CommandTest::OpenDocument;
+
+constexpr CommandUsage kCommandUsages[] = {
+        {2002, L"Save option", false, 0, 0, kByButton},
+        {2003, L"Save As option", false, 0, 0, kByButton},
+        {2117, L"Save options", false, 0, 0, kByButton},
+        {2004, L"Print option", false, 0, 0, kByButton},
+        {2175, L"Template option", false, 0, 0, kByButton},
+        {2006, L"Insert Image option", false, 0, 0, kByButton},
+        {2020, L"Clipart tool", true, 0, 0, kByButton},
+        {2261, L"Add Image options", false, 0, 0, kByButton},
+        {2141, L"Frame option", false, 0, 0, kByButton},
+        {2148, L"Watermark option", false, 0, 0, kByButton},
+        {2176, L"Change Background option", false, 0, 0, kByButton},
+        {2284, L"Change Background option", false, 0, 0, kByButton},
+        {2031, L"Cut option", false, 0, 0, kByButton},
+        {2032, L"Copy option", false, 0, 0, kByButton},
+        {2034, L"Paste option", false, 0, 0, kByButton},
+        {2036, L"Undo option", false, 0, 0, kByButton},
+        {2037, L"Redo option", false, 0, 0, kByButton},
+        {2038, L"Delete option", false, 0, 0, kByButton},
+        {2042, L"Flip options", false, 0, 0, kByButton},
+        {2183, L"Flip Horizontal option", false, 0, 0, kByButton},
+        {2184, L"Flip Vertical option", false, 0, 0, kByButton},
+        {2182, L"Distort tool", true, 0, 0, kByButton},
+        {2185, L"Rotate option", false, 0, 0, kByButton},
+        {2186, L"Shadow Effect tool", true, 0, 0, kByButton},
+        {2187, L"Bevel and Emboss tool", true, 0, 0, kByButton},
+        {2188, L"Inner Glow option", false, 0, 0, kByButton},
+        {2189, L"Outer Glow option", false, 0, 0, kByButton},
+        {2180, L"Group option", false, 0, 0, kByButton},
+        {2181, L"Ungroup option", false, 0, 0, kByButton},
+        {2088, L"Element to Path Conversion option", false, 0, 0, kByButton},
+        {2142, L"Combine tool", true, 0, 0, kByButton},
+        {2143, L"Subtract tool", true, 0, 0, kByButton},
+        {2144, L"Intersect tool", true, 0, 0, kByButton},
+        {2057, L"Select tool", true, 0, 0, kByButton},
+        {2224, L"Select tool", true, 0, 0, kByButton},
+        {2225, L"Select tool", true, 0, 0, kByButton},
+        {2248, L"Select tool", true, 0, 0, kByButton},
+        {2249, L"Select tool", true, 0, 0, kByButton},
+        {2076, L"Select All option", false, 0, 0, kByButton},
+        {2058, L"Rectangular Selection tool", true, 0, 0, kByButton},
+        {2059, L"Elliptical Selection tool", true, 0, 0, kByButton},
+        {2060, L"Lasso Selection tool", true, 0, 0, kByButton},
+        {2061, L"Wand Selection tool", true, 0, 0, kByButton},
+        {2286, L"Selection Brush tool", true, 0, 0, kByButton},
+        {2276, L"Area Selection tools", true, 0, 0, kByButton},
+        {2277, L"Area Selection tools", true, 0, 0, kByButton},
+        {2135, L"Inverse Selection tool", true, 0, 0, kByButton},
+        {2271, L"Modify Selection tool", true, 0, 0, kByButton},
+        {2048, L"Fill tool", true, 0, 0, kByButton},
+        {2052, L"Eraser tool", true, 0, 0, kByButton},
+        {2053, L"Crop tool", true, 0, 0, kByButton},
+        {2054, L"Line tool", true, 0, 0, kByButton},
+        {2056, L"Text tool", true, 0, 0, kByButton},
+        {2063, L"Ellipse tool", true, 0, 0, kByButton},
+        {2111, L"Circle tool", true, 0, 0, kByButton},
+        {2064, L"Polygon tool", true, 0, 0, kByButton},
+        {2065, L"Triangle tool", true, 0, 0, kByButton},
+        {2112, L"Star tool", true, 0, 0, kByButton},
+        {2113, L"Bubble tool", true, 0, 0, kByButton},
+        {2066, L"Polyline tool", true, 0, 0, kByButton},
+        {2289, L"Rectangle tool", true, 0, 0, kByMenuState},
+        {2287, L"Rounded Rectangle", true, 0, 0, kByMenuState},
+        {2288, L"Rectangle tools", true, 0, 0, kByButton},
+        {2073, L"Bezier tool", true, 0, 0, kByMenuState},
+        {2237, L"Knife Tool", true, 0, 0, kByButton},
+        {2240, L"Hand Tool", true, 0, 0, kByButton},
+        {2242, L"Custom Shape option", false, 0, 0, kByButton},
+        // The stroke tools; the second of each pair is the drop-down entry, tested on the first's button.
+        {2067, L"Pencil tool", true, 0, 0, kByButton},
+        {2214, L"Pencil tool", true, 2067, 2067, kByButton},
+        {2068, L"Brush tool", true, 0, 0, kByButton},
+        {2217, L"Brush tool", true, 2068, 2068, kByButton},
+        {2069, L"Spray tool", true, 0, 0, kByButton},
+        {2219, L"Spray tool", true, 2069, 2069, kByButton},
+        {2070, L"Marker tool", true, 0, 0, kByButton},
+        {2216, L"Marker tool", true, 2070, 2070, kByButton},
+        {2071, L"Pen tool", true, 2227, 2071, kByButton},
+        {2215, L"Pen tool", true, 2227, 2071, kByButton},
+        {2072, L"Crayon tool", true, 0, 0, kByButton},
+        {2218, L"Crayon tool", true, 2072, 2072, kByButton},
+        {2212, L"Pen tool", true, 0, 0, kByButton},
+        {2213, L"Drawing tools", true, 0, 0, kByButton},
+        {2227, L"Pen tool", true, 0, 0, kByButton},
+        {2160, L"Custom Brush tool", true, 0, 0, kByDocument},
+        {2221, L"Custom Brush tool", true, 0, 2160, kByDocument},
+        {2231, L"Custom Brush tool", true, 0, 0, kByButton},
+        {2232, L"Custom Brush tool", true, 2231, 2231, kByButton},
+        {2161, L"Pixel Brush tool", true, 0, 0, kByButton},
+        {2220, L"Pixel Brush tool", true, 2161, 2161, kByButton},
+        {2267, L"Pixel Brush tool", true, 0, 0, kByButton},
+        {2268, L"Pixel Brush tool", true, 2267, 2267, kByButton},
+        {2291, L"Colorize brush tool", true, 0, 0, kByButton},
+        {2208, L"Curve Text tool", true, 0, 0, kByButton},
+        {2171, L"Add Button option", false, 0, 0, kByButton},
+        {2172, L"Add Text option", false, 0, 0, kByButton},
+        {2173, L"Add Shape Button option", false, 0, 0, kByButton},
+        {2177, L"Resize Project option", false, 0, 0, kByButton},
+        {2192, L"Trace tool", true, 0, 0, kByButton},
+        {2273, L"Sketch effect", false, 0, 0, kByButton},
+        // Tested only while no document is open (then the explanation says why).
+        {2039, L"Resize Image option", false, 0, 0, kByDocument},
+        {2040, L"Resize Canvas option", false, 0, 0, kByDocument},
+};
+
+} // namespace
+
+const CommandUsage* FindCommandUsage(int command)
+{
+    for (const CommandUsage& row : kCommandUsages)
+        if (row.command == command)
+            return &row;
+    return nullptr;
+}

@@ -1,0 +1,80 @@
+// Undo and Redo: the current project's history takes one step inside an edit, and the canvas area
+// follows the project again, so that no tool keeps an element the step took away.
+#include "shell/EditorWindow.h"
+
+#include "document/project/Layer.h"
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "shell/EditorTools.h"
+#include "tools/ToolCommands.h"
+
+#include <cwchar>
+
+namespace {
+
+// The layer the project marks current, else its top one.
+Layer* MarkedCurrentLayer(Project* project)
+{
+    Layer* current = nullptr;
+    for (Layer* layer = project ? project->layers : nullptr; layer; layer = layer->next) {
+        current = layer;
+        if (layer->current)
+            break;
+    }
+    return current;
+}
+
+bool IsCurrentToolKey(const wchar_t* key, const wchar_t* wanted)
+{
+    return key && std::wcscmp(key, wanted) == 0;
+}
+
+} // namespace
+
+void EditorWindow::UndoCommand()
+{
+    StepHistory(false);
+}
+
+void EditorWindow::RedoCommand()
+{
+    StepHistory(true);
+}
+
+void EditorWindow::StepHistory(bool redo)
+{
+    // The tools that keep undo steps of their own (Bezier, poly line, pixel brush) come later: the
+    // document's history takes every step.
+    if (!m_current || !(redo ? m_current->CanRedo() : m_current->CanUndo()))
+        return;
+    if (m_cycle)
+        m_cycle->RemoveDocumentJobs(m_current);
+    std::unique_ptr<EditGuard> guard;
+    BeginEdit(guard);
+    if (redo)
+        m_current->Redo();
+    else
+        m_current->Undo();
+    ShowHistoryStep();
+    const wchar_t* key = CurrentToolKey();
+    // After an undo the wand and the fill give the mouse back (their widget may have gone).
+    if (!redo && (IsCurrentToolKey(key, L"wand") || IsCurrentToolKey(key, L"fill")))
+        ReleaseCapture();
+    if (IsCurrentToolKey(key, L"colorizebrush"))
+        ChooseTool(kCmdSelectTool);
+    CommitEdit();
+    guard.reset();
+}
+
+void EditorWindow::ShowHistoryStep()
+{
+    Project* project = m_current ? m_current->currentProject : nullptr;
+    if (!project)
+        return;
+    // The step may have taken the current layer away: the project's own mark decides again.
+    Layer* current = MarkedCurrentLayer(project);
+    if (EditorTools* tools = Tools())
+        tools->Layers().ShowLayer(project->layers, current);
+    RefreshSelectionState();
+    UpdateToolButtons(-1);
+}

@@ -1,0 +1,43 @@
+// The View menu's toggles of grid lines and snapping: each inverts its own setting of "Options" and its
+// own check mark, nothing else.
+#include "shell/EditorWindow.h"
+
+#include "editor/canvas/CanvasView.h"
+#include "foundation/settings/LSettings.h"
+#include "ui/bars/LTabbedToolBar.h"
+
+namespace {
+
+struct ViewToggle {
+    int command;
+    const wchar_t* setting;
+    bool byDefault; // as the option readers answer without a stored value
+};
+
+constexpr ViewToggle kViewToggles[] = {
+        {2118, L"GridLines", false},
+        {2169, L"MoveResizeSnapping", true},
+        {2168, L"OtherElementSnapping", true},
+        {2170, L"RotationSnapping", true},
+};
+
+} // namespace
+
+bool EditorWindow::ToggleViewOption(int id)
+{
+    for (const ViewToggle& toggle : kViewToggles) {
+        if (toggle.command != id)
+            continue;
+        const bool on = !ReadSettingBool(L"Options", toggle.setting, toggle.byDefault);
+        WriteSettingBool(L"Options", toggle.setting, on);
+        if (m_toolBar)
+            m_toolBar->SetCommandChecked(id, on);
+        if (HMENU menu = GetMenu())
+            CheckMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+        // The grid is drawn from its setting: the canvas shows the new value.
+        if (id == 2118 && m_canvas && m_canvas->Handle())
+            InvalidateRect(m_canvas->Handle(), nullptr, FALSE);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,262 @@
+// The editor's commands on the real frame: the dispatch through the table, the refusals explained at
+// the button that helps, the start screen, the tool buttons and tips, and Undo and Redo of a drawn
+// rectangle.
+#include "shell/tests/ShellFrameFixture.h"
+
+#include "document/elements/Element.h"
+#include "document/project/Layer.h"
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "editor/canvas/CanvasView.h"
+#include "foundation/settings/LSettings.h"
+#include "shell/EditorTools.h"
+#include "shell/commands/CommandStubTable.h"
+#include "shell/commands/CommandUsageNames.h"
+#include "ui/bars/LTabbedToolBar.h"
+#include "ui/mainwindow/InfoBarControl.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Every switch the commands read is decided, so the ribbon is the same on every run.
+class CommandFrameTest : public shelltest::ShownEditorTest {
+protected:
+    CommandFrameTest()
+            : ShownEditorTest(L"HAgnYy6wGkfmTzxnOhmpXSMoQueoZ1fwAHdrSkytPf4tBu0rPfdrQUORVELPresetbrushes2off"
+                              L"QUORVELAddknifeoff")
+    {}
+    void Command(int id, int source = kCommandFromMenuOrRibbon)
+    {
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, source), 0);
+        // An explanation's balloon polls with a zero timer, which would keep the test's pump busy.
+        editor.CloseBalloon();
+    }
+    void NewProject()
+    {
+        Command(kCmdNewProject);
+        ASSERT_NE(editor.CurrentDocument(), nullptr);
+        ASSERT_TRUE(Rendered());
+    }
+    LPARAM AtPage(float x, float y)
+    {
+        CanvasView* canvas = editor.Canvas();
+        return MAKELPARAM(canvas->PageOriginX() + static_cast<int>(x * canvas->Zoom()),
+                          canvas->PageOriginY() + static_cast<int>(y * canvas->Zoom()));
+    }
+    Layer* CurrentLayer() { return editor.Selection().CurrentLayer(); }
+    void DragRectangle()
+    {
+        Command(2289);
+        const HWND view = editor.Canvas()->Handle();
+        PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, AtPage(40, 40));
+        PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(90, 70));
+        PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(140, 100));
+        PostMessageW(view, WM_LBUTTONUP, 0, AtPage(140, 100));
+        ASSERT_TRUE(shelltest::PumpUntil([this] { return CurrentLayer() && CurrentLayer()->elements; }));
+    }
+    // A key as the loop offers it, with Ctrl held.
+    bool CtrlKey(WPARAM key)
+    {
+        BYTE state[256] = {};
+        GetKeyboardState(state);
+        const BYTE before = state[VK_CONTROL];
+        state[VK_CONTROL] = 0x80;
+        SetKeyboardState(state);
+        const bool taken = editor.TranslateKey(window, WM_KEYDOWN, key, 0);
+        state[VK_CONTROL] = before;
+        SetKeyboardState(state);
+        shelltest::Pump();
+        return taken;
+    }
+    std::wstring MenuText(int command)
+    {
+        wchar_t text[300] = {};
+        GetMenuStringW(editor.GetMenu(), static_cast<UINT>(command), text, 299, MF_BYCOMMAND);
+        return text;
+    }
+    std::wstring Tip(int command)
+    {
+        ToolBarItem* item = editor.ToolBar() ? editor.ToolBar()->FindItemPreferVisible(command) : nullptr;
+        return item ? item->tooltip : L"";
+    }
+};
+
+} // namespace
+
+TEST_F(CommandFrameTest, StartScreenLetsOnlyItsOwnCommandThrough)
+{
+    editor.SetStartScreenShown(true);
+    Command(kCmdNewProject);
+    Command(2036);
+    EXPECT_EQ(editor.CurrentDocument(), nullptr);
+    EXPECT_EQ(editor.LastExplanation().condition, -1);
+    editor.SetStartScreenShown(false);
+    NewProject();
+}
+
+TEST_F(CommandFrameTest, RefusedCommandsExplainAtTheButtonThatHelps)
+{
+    ASSERT_NE(editor.ToolBar(), nullptr);
+    // No project: Undo points at New on Home.
+    Command(2036);
+    EXPECT_STREQ(editor.LastExplanation().text, L"Create New project to start using Undo option");
+    EXPECT_EQ(editor.LastExplanation().anchor, 2005);
+    EXPECT_EQ(editor.ToolBar()->CurrentTab(), 1);
+    // A refused tool leaves its button checked only when it is the current tool's.
+    editor.ToolBar()->SetCommandChecked(2054, true);
+    Command(2054);
+    EXPECT_STREQ(editor.LastExplanation().text, L"Create New project to start using Line tool");
+    EXPECT_FALSE(editor.ToolBar()->IsCommandChecked(2054));
+    // A fresh project: nothing to undo.
+    NewProject();
+    Command(2036);
+    EXPECT_STREQ(editor.LastExplanation().text, L"No changes detected to use Undo option");
+    EXPECT_EQ(editor.LastExplanation().anchor, 2036);
+    Command(2038);
+    EXPECT_STREQ(editor.LastExplanation().text, L"Add Draw/Shape elements to use Delete option");
+    EXPECT_EQ(editor.LastExplanation().anchor, 2212);
+    // An element, nothing selected: Cut points at Select with the Select tab shown.
+    DragRectangle();
+    editor.Tools()->Registry().ClearTools();
+    editor.RefreshCommandStates();
+    Command(2031);
+    EXPECT_STREQ(editor.LastExplanation().text, L"Please select an element to start using Cut option");
+    EXPECT_EQ(editor.LastExplanation().anchor, 2057);
+    // The balloon stays on the Select tab, at its own Select button.
+    EXPECT_EQ(editor.ToolBar()->CurrentTab(), 3);
+}
+
+TEST_F(CommandFrameTest, TwoExplanationsWithoutRefreshUseTheSameFlags)
+{
+    NewProject();
+    editor.RefreshCommandStates();
+    editor.ExplainUnavailableCommand(2036, L"Undo option", false);
+    EXPECT_STREQ(editor.LastExplanation().text, L"No changes detected to use Undo option");
+    // The document changes without a refresh: the flags of the first explanation still speak.
+    editor.CurrentDocument()->markedChanged = true;
+    editor.ExplainUnavailableCommand(2036, L"Undo option", false);
+    EXPECT_STREQ(editor.LastExplanation().text, L"No changes detected to use Undo option");
+    editor.RefreshCommandStates();
+    editor.ExplainUnavailableCommand(2036, L"Undo option", false);
+    EXPECT_STREQ(editor.LastExplanation().text, L"No changes detected to Undo");
+}
+
+TEST_F(CommandFrameTest, MenuEntriesWithoutTheirButtonTestTheOpenDocument)
+{
+    ASSERT_NE(editor.ToolBar(), nullptr);
+    int tab = 0, item = 0;
+    ASSERT_FALSE(editor.ToolBar()->FindItemById(tab, 2287, item)); // no Rounded Rectangle button
+    Command(2287);
+    EXPECT_STREQ(editor.LastExplanation().text, L"Create New project to start using Rounded Rectangle");
+    NewProject();
+    Command(2287);
+    EXPECT_STREQ(editor.CurrentToolKey(), L"rounded rectangle");
+    // A shortcut tests the button, which this ribbon does not have.
+    Command(2057);
+    Command(2287, kCommandFromShortcut);
+    EXPECT_STREQ(editor.CurrentToolKey(), L"");
+}
+
+TEST_F(CommandFrameTest, CommandsRunThroughTheTableOrSaySoInTheMessageBar)
+{
+    NewProject();
+    Command(2015); // Zoom 400%
+    EXPECT_FLOAT_EQ(editor.Canvas()->Zoom(), 4.0f);
+    Command(2146); // Zoom 1600%
+    EXPECT_FLOAT_EQ(editor.Canvas()->Zoom(), 16.0f);
+    for (int stub : {2202, 2193, 3005}) {
+        SCOPED_TRACE(stub);
+        ASSERT_TRUE(IsStubCommand(stub));
+        editor.MessageBar()->Show(L"", nullptr, 0, nullptr, 0, -1);
+        Command(stub);
+        ASSERT_NE(editor.MessageBar()->Message(), nullptr);
+        EXPECT_STREQ(editor.MessageBar()->Message(), kCommandNotBuiltText);
+    }
+    // A button switched to a drop-down runs the drop-down hook, which says the same for now.
+    Command(2288);
+    EXPECT_STREQ(editor.LastHint(), kCommandNotBuiltText);
+}
+
+TEST_F(CommandFrameTest, ViewTogglesChangeOnlyTheirSettingAndCheckMark)
+{
+    const struct {
+        int command;
+        const wchar_t* setting;
+        bool byDefault;
+    } toggles[] = {{2118, L"GridLines", false},
+                   {2169, L"MoveResizeSnapping", true},
+                   {2168, L"OtherElementSnapping", true},
+                   {2170, L"RotationSnapping", true}};
+    for (const auto& toggled : toggles) {
+        SCOPED_TRACE(toggled.command);
+        bool before[4];
+        for (int i = 0; i < 4; ++i)
+            before[i] = ReadSettingBool(L"Options", toggles[i].setting, toggles[i].byDefault);
+        Command(toggled.command);
+        for (int i = 0; i < 4; ++i) {
+            const bool now = ReadSettingBool(L"Options", toggles[i].setting, toggles[i].byDefault);
+            EXPECT_EQ(now, toggles[i].command == toggled.command ? !before[i] : before[i]) << toggles[i].setting;
+        }
+        const UINT state = GetMenuState(editor.GetMenu(), static_cast<UINT>(toggled.command), MF_BYCOMMAND);
+        ASSERT_NE(state, static_cast<UINT>(-1)); // the View menu holds the toggle
+        EXPECT_EQ((state & MF_CHECKED) != 0, !before[&toggled - toggles]);
+    }
+}
+
+TEST_F(CommandFrameTest, ToolChoicesCheckTheirButtonsAndShowTheirTips)
+{
+    NewProject();
+    LTabbedToolBar* bar = editor.ToolBar();
+    ASSERT_NE(bar, nullptr);
+    Command(2054);
+    EXPECT_TRUE(bar->IsCommandChecked(2054));
+    EXPECT_FALSE(bar->IsCommandChecked(2057));
+    Command(2057);
+    EXPECT_FALSE(bar->IsCommandChecked(2054));
+    EXPECT_TRUE(bar->IsCommandChecked(2057));
+    // The straight-line tip on the first ten choices of Line (one above), then never.
+    for (int i = 2; i <= 12; ++i) {
+        Command(2202); // a stub: the hint line says something else
+        Command(2054);
+        EXPECT_STREQ(editor.LastHint(),
+                     i <= 10 ? L"Hold Shift key while drawing to make a straight line" : kCommandNotBuiltText)
+                << i;
+        Command(2057);
+    }
+    EXPECT_EQ(ReadSettingInt(L"Settings", L"StraightDrawInfo", 0), 10);
+    // The Bezier hint three times.
+    for (int i = 1; i <= 4; ++i) {
+        Command(2202);
+        Command(2073);
+        EXPECT_STREQ(editor.LastHint(), i <= 3 ? L"Double click first point to close path." : kCommandNotBuiltText)
+                << i;
+    }
+}
+
+TEST_F(CommandFrameTest, UndoRedoRectangle)
+{
+    NewProject();
+    DragRectangle();
+    Element* element = CurrentLayer()->elements;
+    ASSERT_NE(editor.Canvas()->ElementTools(), nullptr);
+    editor.RefreshCommandStates();
+    EXPECT_EQ(Tip(2036), L"Undo Rectangle Creation");
+    EXPECT_EQ(MenuText(2036).substr(0, 23), L"Undo Rectangle Creation");
+    EXPECT_TRUE(CtrlKey('Z'));
+    EXPECT_EQ(CurrentLayer()->elements, nullptr);
+    EXPECT_EQ(editor.Canvas()->ElementTools(), nullptr);
+    EXPECT_EQ(editor.Canvas()->GetActiveTool(), nullptr);
+    EXPECT_EQ(editor.Selection().CountSelected(), 0u);
+    EXPECT_EQ(Tip(2037), L"Redo Rectangle Creation");
+    EXPECT_EQ(MenuText(2037).substr(0, 23), L"Redo Rectangle Creation");
+    EXPECT_EQ(Tip(2036), L"Undo");
+    EXPECT_TRUE(CtrlKey('Y'));
+    EXPECT_EQ(CurrentLayer()->elements, element);
+    EXPECT_EQ(Tip(2036), L"Undo Rectangle Creation");
+    // The canvas renders the project again after each step.
+    EXPECT_TRUE(shelltest::PumpUntil(
+            [this] { return !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr; }));
+}
