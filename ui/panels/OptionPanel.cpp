@@ -153,6 +153,16 @@ void OptionPanel::ShowContent(bool show)
     }
 }
 
+void OptionPanel::EnableContent(bool enable)
+{
+    if (!m_window)
+        return;
+    HWND header = Item(m_panelId);
+    for (HWND child = GetWindow(m_window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (child != header)
+            EnableWindow(child, enable ? TRUE : FALSE);
+}
+
 void OptionPanel::SetCollapsible(bool collapsible)
 {
     m_collapsible = collapsible;
@@ -223,9 +233,10 @@ void OptionPanel::OnHeaderNotification(int code, uintptr_t wparam, intptr_t lpar
     const LPARAM self = reinterpret_cast<LPARAM>(this);
     switch (code) {
     case kPanelCollapse:
+        // lparam 1: the panel was expanded and collapses (its host may confirm the state).
         if (m_collapsible)
             SetCollapsed(!m_collapsed);
-        NotifyParent(code, static_cast<WPARAM>(m_panelId), m_collapsed ? 0 : 1);
+        NotifyParent(code, static_cast<WPARAM>(m_panelId), m_collapsed ? 1 : 0);
         break;
     case kPanelDelete:
         NotifyParent(code, static_cast<WPARAM>(m_panelId), self);

@@ -51,6 +51,8 @@ public:
     int GetHeight() const;
     // Shows or hides every child but the header.
     void ShowContent(bool show);
+    // Enables or disables every child but the header.
+    void EnableContent(bool enable);
 
     // Handles a header notification (the panel's sink forwards it here).
     void OnHeaderNotification(int code, uintptr_t wparam, intptr_t lparam);

@@ -26,7 +26,7 @@ INT_PTR OptionPanelDock::OnPanelNotification(LWindow*, const LMessageParams* par
     auto* dock = reinterpret_cast<OptionPanelDock*>(data->context);
     const int code = static_cast<int>(data->key);
     if (code == kPanelCollapse) {
-        if (dock->m_singleExpansion && params->lparam)
+        if (dock->m_singleExpansion && !params->lparam) // a panel that expanded
             dock->ExpandOnly(static_cast<int>(params->wparam), false);
         dock->Relayout();
     }
@@ -134,5 +134,27 @@ void OptionPanelDock::ExpandOnly(int panelId, bool)
     chosen->SetCollapsed(false);
     chosen->ShowContent(true);
     chosen->Header().Invalidate();
+    Relayout();
+}
+
+void OptionPanelDock::SetPanelExpanded(int panelId, bool expanded)
+{
+    OptionPanel* chosen = FindPanel(panelId);
+    if (!chosen)
+        return;
+    for (OptionPanel* panel = m_first; panel; panel = panel->NextPanel()) {
+        if (panel == chosen)
+            continue;
+        if (!m_noHighlight && panel->IsHighlighted())
+            panel->SetHighlighted(false);
+        if (m_singleExpansion && expanded && !panel->IsCollapsed()) {
+            panel->SetCollapsed(true);
+            panel->EnableContent(false);
+        }
+    }
+    if (!m_noHighlight)
+        chosen->SetHighlighted(true);
+    chosen->SetCollapsed(!expanded);
+    chosen->EnableContent(expanded);
     Relayout();
 }

@@ -1,6 +1,7 @@
 // The stack of option panels in the side area: docked, visible panels one below the other at their
 // own heights, a "Restore" button when none is shown, single-expansion mode, and the docking back
-// of floating panels. The panels belong to the host; the dock only lists them.
+// of floating panels. The dock lists the panels; OptionPanelHost::DestroyPanels hands them to the dock's
+// window, which deletes them when it is destroyed.
 #pragma once
 
 #include "ui/panels/OptionPanel.h"
@@ -21,6 +22,8 @@ public:
     // Appends the panel to the list (its next link is cleared); its window is made by the caller.
     void AppendPanel(OptionPanel* panel);
     OptionPanel* FirstPanel() const { return m_first; }
+    // Forgets the list (the panels stay as they are).
+    void ClearPanels() { m_first = nullptr; }
     OptionPanel* FindPanel(int panelId) const;
     // The content height is the sum of the heights of the visible, docked panels.
     void UpdateContentSize();
@@ -32,6 +35,13 @@ public:
     bool IsSingleExpansion() const { return m_singleExpansion; }
     // Lays the panels out again at the current scroll position.
     void Relayout();
+    // The panel of that identifier: highlighted (unless no-highlight is set), collapsed or expanded, its
+    // content enabled only when expanded; every other panel loses its highlight (unless no-highlight),
+    // and in single-expansion mode is collapsed. Then the dock is laid out again.
+    void SetPanelExpanded(int panelId, bool expanded);
+    // Panels are then never highlighted as the active one.
+    void SetNoHighlight(bool on) { m_noHighlight = on; }
+    bool IsNoHighlight() const { return m_noHighlight; }
 
 private:
     static INT_PTR OnPanelNotification(LWindow* window, const LMessageParams* params, LHandlerData* data);
@@ -39,4 +49,5 @@ private:
 
     OptionPanel* m_first = nullptr;
     bool m_singleExpansion = false;
+    bool m_noHighlight = false;
 };

@@ -1,10 +1,26 @@
 #include "ui/panels/PanelStacking.h"
 
+#include "foundation/system/SystemInfo.h"
 #include "foundation/system/WindowsVersion.h"
 #include "ui/dialogs/DialogTemplate.h"
 #include "graphics/LGraphics.h"
 
+#include <new>
+
 namespace {
+
+// The notification codes a column passes on (WM_APP + 200 + code).
+constexpr int kForwardedCodeLimit = 200;
+
+// A destroyed panel among the dock window's owned objects, deleted with the dock's window.
+class OwnedPanel : public LObject {
+public:
+    explicit OwnedPanel(OptionPanel* panel) : m_panel(panel) {}
+    ~OwnedPanel() override { delete m_panel; }
+
+private:
+    OptionPanel* m_panel;
+};
 
 BYTE ScaledChannel(BYTE channel, double factor)
 {
@@ -132,6 +148,78 @@ void OptionPanelHost::Layout(int x, int y, int width, int height)
     }
     if (m_dock.Handle())
         MoveWindow(m_dock.Handle(), x, top, width, y + height - top, TRUE);
+}
+
+INT_PTR OptionPanelHost::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    // The dock's notifications go on to the column's owner unchanged.
+    if (message > WM_APP_NOTIFY_BASE && message < WM_APP_NOTIFY_BASE + kForwardedCodeLimit) {
+        const LRESULT result = NotifyParent(static_cast<int>(message - WM_APP_NOTIFY_BASE), wparam, lparam);
+        SetWindowLongPtrW(m_window, DWLP_MSGRESULT, result);
+        return TRUE;
+    }
+    return LChildDialog::HandleMessage(message, wparam, lparam);
+}
+
+bool OptionPanelHost::AddPanel(OptionPanel* panel)
+{
+    if (!panel || !m_dock.Handle())
+        return false;
+    if (!panel->Create(m_dock.Handle()))
+        return false;
+    m_dock.AppendPanel(panel);
+    if (IsRunningOnWine())
+        panel->EnsureContent();
+    m_dock.Relayout();
+    return true;
+}
+
+int OptionPanelHost::IndexOfPanel(int panelId) const
+{
+    int position = 0;
+    for (const OptionPanel* panel = m_dock.FirstPanel(); panel; panel = panel->NextPanel(), ++position)
+        if (panel->PanelId() == panelId)
+            return position;
+    return -1;
+}
+
+OptionPanel* OptionPanelHost::PanelAt(int position) const
+{
+    if (position < 0)
+        return nullptr;
+    OptionPanel* panel = m_dock.FirstPanel();
+    for (int i = 0; panel && i < position; ++i)
+        panel = panel->NextPanel();
+    return panel;
+}
+
+bool OptionPanelHost::ShowPanelAt(int position, bool show)
+{
+    OptionPanel* panel = PanelAt(position);
+    if (!panel)
+        return false;
+    panel->Show(show);
+    m_dock.Relayout();
+    return true;
+}
+
+void OptionPanelHost::DestroyPanels()
+{
+    OptionPanel* panel = m_dock.FirstPanel();
+    m_dock.ClearPanels();
+    while (panel) {
+        OptionPanel* next = panel->NextPanel();
+        panel->SetNextPanel(nullptr);
+        if (panel->Handle())
+            DestroyWindow(panel->Handle());
+        auto* holder = m_dock.Handle() ? new (std::nothrow) OwnedPanel(panel) : nullptr;
+        if (!holder)
+            delete panel;
+        else if (!m_dock.AddOwnedObject(holder))
+            delete holder;
+        panel = next;
+    }
+    m_dock.Relayout();
 }
 
 void FloatingPanelWindow::OnInitDialog()

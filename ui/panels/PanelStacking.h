@@ -28,6 +28,9 @@ private:
     HFONT m_font = nullptr;
 };
 
+// A column of option panels: an optional title bar above the panel dock. Every notification that reaches
+// it from its dock is passed on to its parent with the same code and arguments. Positions are zero-based
+// indices in the dock's list.
 class OptionPanelHost : public LChildDialog {
 public:
     // title: null or empty for a host without a title bar (the text must outlive the host).
@@ -36,6 +39,21 @@ public:
     void OnInitDialog() override;
     void OnDestroy() override;
     void Layout(int x, int y, int width, int height) override;
+    INT_PTR HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+    // Appends the panel to the dock's list and creates its window in the dock (under Wine its content
+    // right after), then lays the dock out again. False, with the panel not listed, when no dock window
+    // exists or the panel's window cannot be made.
+    bool AddPanel(OptionPanel* panel);
+    // Position of the first panel with that identifier, or -1.
+    int IndexOfPanel(int panelId) const;
+    // The panel at the position, or null.
+    OptionPanel* PanelAt(int position) const;
+    // Shows or hides the panel at the position and lays the dock out again; false for no such position.
+    bool ShowPanelAt(int position, bool show);
+    // Destroys every panel's window and hands the panel objects to the dock, which deletes them when it is
+    // destroyed (with no dock window, they are deleted at once); the list is then empty.
+    void DestroyPanels();
 
     OptionPanelDock& Dock() { return m_dock; }
     PanelTitleBar& TitleBar() { return m_titleBar; }

@@ -37,6 +37,24 @@ INT_PTR FreeItemBitmap(LWindow*, const LMessageParams*, LHandlerData* data)
     return 0;
 }
 
+// The record that frees what the button shows now (its bitmap, image list or icon), or null.
+LMessageRecord* ShownItemBitmapRecord(const LMessageMap& map, HWND button)
+{
+    const auto shownIcon = static_cast<uintptr_t>(SendMessageW(button, BM_GETIMAGE, IMAGE_ICON, 0));
+    const auto shownBitmap = static_cast<uintptr_t>(SendMessageW(button, BM_GETIMAGE, IMAGE_BITMAP, 0));
+    BUTTON_IMAGELIST images = {};
+    const bool hasList = SendMessageW(button, BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&images)) && images.himl;
+    const auto shownList = hasList ? reinterpret_cast<uintptr_t>(images.himl) : 0;
+    for (LMessageRecord* record = map.First(); record; record = record->next) {
+        if (record->removed || record->message != WM_DESTROY || record->handler != FreeItemBitmap || !record->data.key)
+            continue;
+        if ((shownIcon && record->data.extra == shownIcon) || (shownBitmap && record->data.key == shownBitmap) ||
+            (shownList && record->data.context == shownList))
+            return record;
+    }
+    return nullptr;
+}
+
 // An icon of the bitmap with light grey (0xC0C0C0) transparent; null when it cannot be made.
 HICON IconFromBitmap(HBITMAP bitmap)
 {
@@ -101,6 +119,7 @@ bool LWindow::SetItemBitmap(int id, HBITMAP bitmap)
     HWND button = Item(id);
     if (!button || !bitmap)
         return false;
+    LMessageRecord* previous = ShownItemBitmapRecord(m_messageMap, button);
     HIMAGELIST list = nullptr;
     HICON icon = nullptr;
     if (IsRunningOnWine()) {
@@ -122,6 +141,15 @@ bool LWindow::SetItemBitmap(int id, HBITMAP bitmap)
     }
     if (!list && !icon)
         SendMessageW(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    // The picture the button showed before is freed now rather than with the window, so a button whose
+    // picture is redrawn often (a colour swatch) holds one set of handles, not one per redraw.
+    if (previous) {
+        LHandlerData freed = previous->data;
+        if (freed.key == reinterpret_cast<uintptr_t>(bitmap))
+            freed.key = 0; // the same bitmap again: the new record frees it
+        m_messageMap.Remove(WM_DESTROY, FreeItemBitmap, previous->data.key);
+        FreeItemBitmap(this, nullptr, &freed);
+    }
     return m_messageMap.Add(WM_DESTROY, FreeItemBitmap, reinterpret_cast<uintptr_t>(bitmap),
                             reinterpret_cast<uintptr_t>(list), reinterpret_cast<uintptr_t>(icon));
 }

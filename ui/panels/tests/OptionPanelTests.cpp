@@ -1,6 +1,7 @@
 #include "foundation/system/SystemInfo.h"
 #include "testsupport/DialogFixture.h"
 #include "ui/panels/OptionPanel.h"
+#include "ui/panels/PanelStacking.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +28,9 @@ public:
     RECT content = {};
 };
 
-// Stands in for the dock that stacks panels: it makes the panel's window, and under Wine its content
-// right after; it records the notifications the panels send it.
-class StandInHost : public uitest::RecordingDialog {
+// The window a column of panels sits in: it records the notifications the column passes on.
+class RecordingParent : public uitest::RecordingDialog {
 public:
-    bool AddPanel(OptionPanel& panel)
-    {
-        if (!panel.Create(Handle()))
-            return false;
-        if (IsRunningOnWine())
-            panel.EnsureContent();
-        return true;
-    }
     void Listen(int code) { AddAppMessageHandler(code, Record, reinterpret_cast<uintptr_t>(this)); }
 
     struct Note {
@@ -51,9 +43,28 @@ public:
 private:
     static INT_PTR Record(LWindow*, const LMessageParams* params, LHandlerData* data)
     {
-        reinterpret_cast<StandInHost*>(data->context)
+        reinterpret_cast<RecordingParent*>(data->context)
                 ->notes.push_back({static_cast<int>(data->key), params->wparam, params->lparam});
         return 1;
+    }
+};
+
+// A column (OptionPanelHost) in a recording window. Panels are made with new and added with the column's
+// AddPanel; the column's DestroyPanels hands them to its dock, which deletes them.
+struct ColumnFixture {
+    uitest::Demo<RecordingParent> host;
+    OptionPanelHost column{nullptr};
+
+    ColumnFixture()
+    {
+        column.Create(host.handle);
+        MoveWindow(column.Handle(), 0, 0, 300, 600, TRUE);
+    }
+    ~ColumnFixture()
+    {
+        column.DestroyPanels();
+        if (column.Handle())
+            DestroyWindow(column.Handle());
     }
 };
 
@@ -130,33 +141,35 @@ TEST(OptionPanel, UnderWineTheHostMakesTheContent)
 {
     for (bool wine : {true, false}) {
         WineAnswer answer(wine);
-        uitest::Demo<StandInHost> host;
-        TestPanelOptionPanel panel;
-        ASSERT_TRUE(panel.Create(host.handle));
-        EXPECT_EQ(wine ? 0 : 1, panel.prepared) << wine;
-        EXPECT_NE(nullptr, panel.Item(kPanelId));
-        EXPECT_NE(nullptr, panel.Item(kPanelSeparatorTop));
-        DestroyWindow(panel.Handle());
+        ColumnFixture f;
+        auto* panel = new TestPanelOptionPanel;
+        ASSERT_TRUE(panel->Create(f.host.handle));
+        EXPECT_EQ(wine ? 0 : 1, panel->prepared) << wine;
+        EXPECT_NE(nullptr, panel->Item(kPanelId));
+        EXPECT_NE(nullptr, panel->Item(kPanelSeparatorTop));
+        DestroyWindow(panel->Handle());
 
-        ASSERT_TRUE(host.object.AddPanel(panel));
-        EXPECT_NE(nullptr, panel.Item(kContentButton)) << wine;
-        EXPECT_EQ(wine ? 1 : 2, panel.prepared);
-        EXPECT_EQ(panel.GetHeight(), panel.Container().DefaultHeight());
-        EXPECT_EQ(panel.DialogUnitsToPixelsX(200), panel.Container().DefaultWidth());
-        DestroyWindow(panel.Handle());
-        EXPECT_EQ(wine ? 1 : 2, panel.destroyed);
+        ASSERT_TRUE(f.column.AddPanel(panel));
+        EXPECT_NE(nullptr, panel->Item(kContentButton)) << wine;
+        EXPECT_EQ(wine ? 1 : 2, panel->prepared);
+        EXPECT_EQ(panel->GetHeight(), panel->Container().DefaultHeight());
+        EXPECT_EQ(panel->DialogUnitsToPixelsX(200), panel->Container().DefaultWidth());
+        DestroyWindow(panel->Handle());
+        EXPECT_EQ(wine ? 1 : 2, panel->destroyed);
     }
 }
 
 TEST(OptionPanel, HeaderClicksReachTheParent)
 {
-    uitest::Demo<StandInHost> host;
-    host.object.Listen(kPanelCollapse);
-    host.object.Listen(kPanelDelete);
-    host.object.Listen(kPanelUndock);
-    TestPanelOptionPanel panel;
+    ColumnFixture f;
+    RecordingParent& host = f.host.object;
+    host.Listen(kPanelCollapse);
+    host.Listen(kPanelDelete);
+    host.Listen(kPanelUndock);
+    auto* owned = new TestPanelOptionPanel;
+    TestPanelOptionPanel& panel = *owned;
     panel.SetDockable(true);
-    ASSERT_TRUE(host.object.AddPanel(panel));
+    ASSERT_TRUE(f.column.AddPanel(owned));
     MoveWindow(panel.Handle(), 0, 0, 300, 200, TRUE);
     OptionPanelHeader& header = panel.Header();
     ASSERT_NE(nullptr, header.Handle());
@@ -170,29 +183,32 @@ TEST(OptionPanel, HeaderClicksReachTheParent)
         header.OnLButtonUp(x, header.height / 2);
     };
     click(OptionPanelHeader::kCollapseButton);
-    ASSERT_EQ(1u, host.object.notes.size());
-    EXPECT_EQ(kPanelCollapse, host.object.notes[0].code);
-    EXPECT_EQ(static_cast<WPARAM>(kPanelId), host.object.notes[0].wparam);
-    EXPECT_EQ(1, host.object.notes[0].lparam);
+    ASSERT_EQ(1u, host.notes.size());
+    EXPECT_EQ(kPanelCollapse, host.notes[0].code);
+    EXPECT_EQ(static_cast<WPARAM>(kPanelId), host.notes[0].wparam);
+    EXPECT_EQ(0, host.notes[0].lparam); // expanded
     EXPECT_FALSE(panel.IsCollapsed());
+    click(OptionPanelHeader::kCollapseButton);
+    ASSERT_EQ(2u, host.notes.size());
+    EXPECT_EQ(1, host.notes[1].lparam); // collapsed
+    EXPECT_TRUE(panel.IsCollapsed());
 
     click(OptionPanelHeader::kDeleteButton);
-    ASSERT_EQ(2u, host.object.notes.size());
-    EXPECT_EQ(kPanelDelete, host.object.notes[1].code);
-    EXPECT_EQ(reinterpret_cast<LPARAM>(&panel), host.object.notes[1].lparam);
+    ASSERT_EQ(3u, host.notes.size());
+    EXPECT_EQ(kPanelDelete, host.notes[2].code);
+    EXPECT_EQ(reinterpret_cast<LPARAM>(&panel), host.notes[2].lparam);
 
     click(OptionPanelHeader::kDockButton);
-    ASSERT_EQ(3u, host.object.notes.size());
-    EXPECT_EQ(kPanelUndock, host.object.notes[2].code);
+    ASSERT_EQ(4u, host.notes.size());
+    EXPECT_EQ(kPanelUndock, host.notes[3].code);
     EXPECT_LE(-19, panel.FloatingPosition().y);
     EXPECT_GE(0, panel.FloatingPosition().y);
     EXPECT_LE(600, panel.FloatingPosition().x);
-    DestroyWindow(panel.Handle());
 }
 
 TEST(OptionPanel, FloatingCollapseRestoresTheWindowHeight)
 {
-    uitest::Demo<StandInHost> host;
+    uitest::Demo<RecordingParent> host;
     TestPanelOptionPanel panel;
     panel.SetHeaderHeight(20);
     ASSERT_TRUE(panel.Float(host.handle, 50, 50, 220, 300));
@@ -217,7 +233,7 @@ TEST(OptionPanel, FloatingCollapseRestoresTheWindowHeight)
 
 TEST(OptionPanel, GripNeverMakesTheWindowSmallerThanItsMinimum)
 {
-    uitest::Demo<StandInHost> host;
+    uitest::Demo<RecordingParent> host;
     TestPanelOptionPanel panel;
     ASSERT_TRUE(panel.Float(host.handle, 50, 50, 220, 300));
     HWND container = panel.Container().Handle();
