@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kSdTextChanged = 31;   // + 0 width, + 1 height
+constexpr int kSdTextChanged = 31; // + 0 width, + 1 height
 constexpr int kSdFocusGained = 33;
 constexpr int kSdFocusLost = 35;
 constexpr int kSdDialogResource = 78;
@@ -20,8 +20,8 @@ constexpr int kSdDialogResource = 78;
 } // namespace
 
 CreateShapeDialog::CreateShapeDialog(float width, float height, const wchar_t* name, unsigned resolution)
-    : width(width), height(height), m_proportion(height != 0.0f ? width / height : 1.0f),
-      m_resolution(resolution ? resolution : 72)
+        : width(width), height(height), m_proportion(height != 0.0f ? width / height : 1.0f),
+          m_resolution(resolution ? resolution : 72)
 {
     if (name)
         wcsncpy(m_name, name, 259);

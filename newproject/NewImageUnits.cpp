@@ -8,8 +8,14 @@
 
 NewImageUnitView ViewNewImageUnit(int unit, uint32_t width, uint32_t height, uint32_t p)
 {
-    NewImageUnitView view = {0, 1.0, 1.0, static_cast<double>(width), static_cast<double>(height),
-                             static_cast<double>(p), L"Pixels per Inch:", L"%lu"};
+    NewImageUnitView view = {0,
+                             1.0,
+                             1.0,
+                             static_cast<double>(width),
+                             static_cast<double>(height),
+                             static_cast<double>(p),
+                             L"Pixels per Inch:",
+                             L"%lu"};
     switch (unit) {
     case kNewImageInches:
         view = {3, 0.125, static_cast<double>(p), 0, 0, static_cast<double>(p), L"Pixels per Inch:", L"%.3f"};
@@ -48,8 +54,8 @@ NewImagePixels NewImagePixelSize(int unit, double r, double w, double h, bool fi
             result.resolution = whole(r);
         } else {
             const double perInch = r * (unit == kNewImageCentimeters ? 2.54 : 25.4);
-            result.resolution = finalRound ? static_cast<uint32_t>(RoundFloat(static_cast<float>(perInch)))
-                                           : whole(perInch);
+            result.resolution =
+                    finalRound ? static_cast<uint32_t>(RoundFloat(static_cast<float>(perInch))) : whole(perInch);
         }
         break;
     }

@@ -38,8 +38,8 @@ constexpr int kCsCmdPreset = 1006;
 constexpr int kCsAnchorButtons[9] = {114, 115, 116, 118, 119, 120, 122, 123, 124};
 constexpr int kCsAnchorPictures[9] = {2308, 2303, 2307, 2306, 2311, 2305, 2310, 2304, 2309};
 
-constexpr CanvasPreset kCsPrintSizes[8] = {{4, 5, true},  {5, 4, true},   {5, 7, true},   {7, 5, true},
-                                         {8, 10, true}, {10, 8, true}, {16, 20, true}, {20, 16, true}};
+constexpr CanvasPreset kCsPrintSizes[8] = {{4, 5, true},  {5, 4, true},  {5, 7, true},   {7, 5, true},
+                                           {8, 10, true}, {10, 8, true}, {16, 20, true}, {20, 16, true}};
 
 int g_recreateAnchors = -1; // -1: under Wine only
 
@@ -66,8 +66,8 @@ void ResizeByDialog::SetRecreateAnchorsForTesting(int mode)
 }
 
 ResizeByDialog::ResizeByDialog(const Project& project)
-    : width(PositiveCanvasSide(project.width)), height(PositiveCanvasSide(project.height)), m_projectWidth(width),
-      m_projectHeight(height), m_resolution(PositiveCanvasSide(project.resolution))
+        : width(PositiveCanvasSide(project.width)), height(PositiveCanvasSide(project.height)), m_projectWidth(width),
+          m_projectHeight(height), m_resolution(PositiveCanvasSide(project.resolution))
 {}
 
 bool ResizeByDialog::Run(HWND owner)
@@ -241,8 +241,8 @@ void ResizeByDialog::OnSizeTextChanged(bool isWidth)
     }
     const double value = edit.GetRawValue();
     if (IsButtonChecked(kCsKeepAspect)) {
-        const double follower = isWidth ? value * m_projectHeight / m_projectWidth
-                                        : value * m_projectWidth / m_projectHeight;
+        const double follower =
+                isWidth ? value * m_projectHeight / m_projectWidth : value * m_projectWidth / m_projectHeight;
         if (follower < other.minimum || follower > other.maximum) {
             m_updating = true;
             edit.SetValue(last);
@@ -366,7 +366,8 @@ void ResizeByDialog::OnCommand(WPARAM wparam, int)
     if (id == kCsKeepAspect) {
         if (IsButtonChecked(kCsKeepAspect)) {
             m_updating = true;
-            const double h = std::max(1.0, m_widthEdit.GetValue() / (static_cast<double>(m_projectWidth) / m_projectHeight));
+            const double h =
+                    std::max(1.0, m_widthEdit.GetValue() / (static_cast<double>(m_projectWidth) / m_projectHeight));
             m_heightEdit.SetValue(h);
             m_lastHeight = h;
             m_updating = false;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kRsDialogResource = 73;
 constexpr int kRsUnitList = 101;
-constexpr int kRsWidthSpin = 103; // edit 104
+constexpr int kRsWidthSpin = 103;  // edit 104
 constexpr int kRsHeightSpin = 106; // edit 107
 constexpr int kRsKeepAspect = 109;
 constexpr int kRsResolutionSpin = 110; // edit 111, label 112
@@ -35,9 +35,9 @@ uint32_t PositiveSide(int32_t value)
 } // namespace
 
 ResizeDialog::ResizeDialog(const Project& project)
-    : width(PositiveSide(project.width)), height(PositiveSide(project.height)), resolution(PositiveSide(project.resolution)),
-      m_projectWidth(width), m_projectHeight(height), m_projectResolution(resolution),
-      m_ratio(static_cast<double>(width) / height)
+        : width(PositiveSide(project.width)), height(PositiveSide(project.height)),
+          resolution(PositiveSide(project.resolution)), m_projectWidth(width), m_projectHeight(height),
+          m_projectResolution(resolution), m_ratio(static_cast<double>(width) / height)
 {}
 
 bool ResizeDialog::Run(HWND owner)
@@ -100,7 +100,8 @@ uint32_t ResizeDialog::FromUnit(double value, bool forWidth) const
         pixels = value;
         break;
     case kResizePercentage:
-        pixels = static_cast<double>(static_cast<int64_t>(RoundDouble(value) * (forWidth ? m_projectWidth : m_projectHeight) * 0.01));
+        pixels = static_cast<double>(
+                static_cast<int64_t>(RoundDouble(value) * (forWidth ? m_projectWidth : m_projectHeight) * 0.01));
         break;
     case kResizeInches:
         pixels = RoundDouble(value * resolution);
@@ -184,8 +185,8 @@ void ResizeDialog::OnSizeTextChanged(bool isWidth)
     const double value = edit.GetRawValue();
     const uint32_t pixels = FromUnit(value, isWidth);
     if (IsButtonChecked(kRsKeepAspect)) {
-        const uint32_t follower = static_cast<uint32_t>(
-                isWidth ? RoundDouble(std::max(1.0, pixels / m_ratio)) : RoundDouble(std::max(1.0, m_ratio * pixels)));
+        const uint32_t follower = static_cast<uint32_t>(isWidth ? RoundDouble(std::max(1.0, pixels / m_ratio))
+                                                                : RoundDouble(std::max(1.0, m_ratio * pixels)));
         const double shown = ToUnit(follower, !isWidth);
         if (shown < other.minimum || shown > other.maximum) {
             edit.SetValue(last);

@@ -4,7 +4,13 @@
 
 #include <cstdint>
 
-enum ResizeUnit { kResizePixels = 0, kResizePercentage = 1, kResizeInches = 2, kResizeMillimeters = 3, kResizeCentimeters = 4 };
+enum ResizeUnit {
+    kResizePixels = 0,
+    kResizePercentage = 1,
+    kResizeInches = 2,
+    kResizeMillimeters = 3,
+    kResizeCentimeters = 4
+};
 constexpr int kResizeUnitCount = 5;
 extern const wchar_t* const kResizeUnitTexts[kResizeUnitCount];
 

@@ -115,9 +115,11 @@ void StartScreenHeader::ScalePictures(int width, int height)
     const float sy = height * 0.0011111111f;
     const SIZE button = StartButtonSize(width, height, m_baseButton.cx, m_baseButton.cy, m_newStyle);
     if (m_header.IsValid())
-        ScaleToFit(m_header, m_headerScaled, RoundToPixel(sx * m_header.format.width), RoundToPixel(sy * m_header.format.height));
+        ScaleToFit(m_header, m_headerScaled, RoundToPixel(sx * m_header.format.width),
+                   RoundToPixel(sy * m_header.format.height));
     if (m_emblem.IsValid())
-        ScaleToFit(m_emblem, m_emblemScaled, RoundToPixel(sx * m_emblem.format.width), RoundToPixel(sy * m_emblem.format.height));
+        ScaleToFit(m_emblem, m_emblemScaled, RoundToPixel(sx * m_emblem.format.width),
+                   RoundToPixel(sy * m_emblem.format.height));
     ScaleToFit(m_button, m_buttonScaled, button.cx, button.cy);
     ScaleToFit(m_buttonHot, m_buttonHotScaled, button.cx, button.cy);
 }
@@ -133,8 +135,7 @@ void StartScreenHeader::Layout(int width, int height)
     m_close.rect = RECT{width - margin - side, margin, width - margin, margin + side};
     const SIZE button = StartButtonSize(width, height, m_baseButton.cx, m_baseButton.cy, m_newStyle);
     std::vector<RECT> rects(m_entries.size());
-    PlaceStartButtons(width, height, titleHeight, button, static_cast<int>(m_entries.size()), m_newStyle,
-                      rects.data());
+    PlaceStartButtons(width, height, titleHeight, button, static_cast<int>(m_entries.size()), m_newStyle, rects.data());
     int buttonsBottom = titleHeight;
     for (size_t i = 0; i < m_entries.size(); ++i) {
         const RECT& r = rects[i];
@@ -157,7 +158,8 @@ void StartScreenHeader::PlaceEmblem(int width, int height, int buttonsBottom)
     const int space = height - buttonsBottom;
     if (space > 0 && m_emblemScaled.format.height > space) {
         const int h = RoundToPixel(0.8f * space);
-        const int w = m_emblemScaled.format.height > 0 ? h * m_emblemScaled.format.width / m_emblemScaled.format.height : 0;
+        const int w =
+                m_emblemScaled.format.height > 0 ? h * m_emblemScaled.format.width / m_emblemScaled.format.height : 0;
         LImage smaller;
         if (h > 0 && w > 0 && LImage::ResizeTo(m_emblemScaled, smaller, w, h, true, 1) == 0 && smaller.IsValid())
             m_emblemScaled.TakeFrom(smaller);

@@ -65,7 +65,7 @@ TEST(CanvasMemory, AnchorsKeepTheContentInTheirCorner)
         int anchor, x, y;
     };
     // 100 x 50 grown to 300 x 250.
-    const Case cases[] = {{114, 0, 0}, {115, 100, 0}, {116, 200, 0}, {118, 0, 100}, {119, 100, 100},
+    const Case cases[] = {{114, 0, 0},     {115, 100, 0}, {116, 200, 0},   {118, 0, 100},  {119, 100, 100},
                           {120, 200, 100}, {122, 0, 200}, {123, 100, 200}, {124, 200, 200}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.anchor);

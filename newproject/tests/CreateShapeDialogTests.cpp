@@ -53,7 +53,8 @@ TEST(ShapeSizeUnits, ConvertAndValidateInEachUnit)
     for (const Refused& r : refused) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(r.typed)));
         float pixels = 0.0f;
-        const wchar_t* message = ValidateShapeSizeText(r.typed, std::wstring(r.typed).find(L"in") != std::wstring::npos ? 0 : 3, 72, pixels);
+        const wchar_t* message = ValidateShapeSizeText(
+                r.typed, std::wstring(r.typed).find(L"in") != std::wstring::npos ? 0 : 3, 72, pixels);
         ASSERT_NE(nullptr, message);
         EXPECT_STREQ(r.message, message);
     }

@@ -13,10 +13,10 @@
 
 namespace newprojecttest {
 
-// The text and title of the dialog's balloon; empty when none is shown.
+// The text of the dialog's balloon and its item ("<none>" when none is shown; Wine's tips do not
+// answer their title).
 struct BalloonSeen {
     std::wstring text;
-    std::wstring title;
     HWND item = nullptr;
 };
 
@@ -37,13 +37,6 @@ inline BalloonSeen ReadBalloon(const LWindow& window)
     tool.lpszText = text;
     SendMessageW(tip, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
     seen.text = text;
-    wchar_t title[128] = {};
-    TTGETTITLE get = {};
-    get.dwSize = sizeof(get);
-    get.cch = 128;
-    get.pszTitle = title;
-    SendMessageW(tip, TTM_GETTITLE, 0, reinterpret_cast<LPARAM>(&get));
-    seen.title = title;
     seen.item = window.Balloon().item;
     return seen;
 }

@@ -38,8 +38,10 @@ TEST_F(ResizeDialogTest, MetricUnitsShowWholePixelsPerUnitEvenAtLowResolutions)
         const wchar_t* label;
         int shown;
     };
-    const Case cases[] = {{72, 4, L"Pixels Per Centimeter:", 28}, {72, 3, L"Pixels Per Millimeter:", 3},
-                          {10, 3, L"Pixels Per Millimeter:", 1}, {72, 2, L"Pixels Per Inch:", 72}};
+    const Case cases[] = {{72, 4, L"Pixels Per Centimeter:", 28},
+                          {72, 3, L"Pixels Per Millimeter:", 3},
+                          {10, 3, L"Pixels Per Millimeter:", 1},
+                          {72, 2, L"Pixels Per Inch:", 72}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resolution * 10 + c.unit);
         Project project(L"p", 800, 600, c.resolution, 0xFFFFFFFFu, true);
