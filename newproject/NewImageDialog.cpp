@@ -130,10 +130,10 @@ void NewImageDialog::OnInitDialog()
         const LItemRect rect = GetItemRect(kNiColourButton);
         HWND after = GetWindow(Item(kNiColourButton), GW_HWNDPREV);
         DestroyItem(kNiColourButton);
-        HWND button = CreateWindowExW(0, L"BUTTON", L"Background Color", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                                      rect.x, rect.y, rect.width, rect.height, Handle(),
-                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kNiColourButton)),
-                                      GetModuleHandleW(nullptr), nullptr);
+        HWND button = CreateWindowExW(
+                0, L"BUTTON", L"Background Color", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, rect.x, rect.y,
+                rect.width, rect.height, Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kNiColourButton)),
+                GetModuleHandleW(nullptr), nullptr);
         if (button) {
             SendMessageW(button, WM_SETFONT, SendMessageW(Handle(), WM_GETFONT, 0, 0), FALSE);
             SetWindowPos(button, after ? after : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

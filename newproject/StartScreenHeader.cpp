@@ -44,6 +44,18 @@ void ScaleToFit(LImage& source, LImage& target, int width, int height)
         LImage::ResizeTo(source, target, width, height, true, 1);
 }
 
+// The dialog font ("MS Shell Dlg 2") at a size in pixels, made through GDI, which maps the face to the
+// font it stands for (GDI+ knows fonts only by their real family names).
+void SetDialogFont(LGraphics& graphics, float pixels, bool bold)
+{
+    HFONT font = CreateFontW(-static_cast<int>(pixels + 0.5f), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0,
+                             DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"MS Shell Dlg 2");
+    if (!font)
+        return;
+    graphics.SetFontFromHandle(font);
+    DeleteObject(font);
+}
+
 } // namespace
 
 void StartScreenEntry::SetRect(int x, int y, int width, int height)
@@ -84,7 +96,7 @@ void StartScreenHeader::AddEntry(int command, const wchar_t* caption, const LIma
     if (caption)
         wcsncpy(entry->caption, caption, 259);
     if (icon && icon->IsValid())
-        LImage::CopyConvert(entry->icon, *const_cast<LImage*>(icon));
+        entry->icon.CopyFrom(*const_cast<LImage*>(icon));
     entry->background = &m_buttonScaled;
     entry->hoveredBackground = &m_buttonHotScaled;
     m_entries.push_back(std::move(entry));
@@ -187,24 +199,18 @@ void StartScreenHeader::PaintTitle(LGraphics& graphics, int width, int titleHeig
     graphics.FillRect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(titleHeight), bar);
     graphics.DrawLineColour(RGB(32, 32, 32), 1.0f, static_cast<float>(titleHeight), width - 2.0f,
                             static_cast<float>(titleHeight), 1.0f);
-    LSolidBrush white;
-    white.FromRgb(kShWhite);
-    LFontDesc font;
     const int titleSize = RoundToPixel(titleHeight * 0.5f);
-    font.Set(L"MS Shell Dlg 2", static_cast<float>(titleSize), LFontDesc::UnitPixels, LFontDesc::StyleBold);
-    graphics.SetFont(font);
+    SetDialogFont(graphics, static_cast<float>(titleSize), true);
     const int titleWidth = graphics.MeasureTextWidth(m_title);
     const int titleTextHeight = graphics.MeasureTextHeight(m_title, 10000.0f);
     const int titleY = RoundToPixel((titleHeight - titleTextHeight) * 0.65f);
-    graphics.DrawStringAtPoint(LPointF{static_cast<float>(CharWidthsToPixels(1.0f)), static_cast<float>(titleY)},
-                               m_title, -1, white);
-    font.Set(L"MS Shell Dlg 2", static_cast<float>(RoundToPixel(titleSize * 0.75f)), LFontDesc::UnitPixels, 0);
-    graphics.SetFont(font);
+    graphics.textColour = LColor::Opaque(kShWhite);
+    graphics.DrawText(m_title, static_cast<float>(CharWidthsToPixels(1.0f)), static_cast<float>(titleY));
+    SetDialogFont(graphics, static_cast<float>(RoundToPixel(titleSize * 0.75f)), false);
     const int subtitleHeight = graphics.MeasureTextHeight(m_subtitle, 10000.0f);
     const int subtitleY = RoundToPixel(static_cast<float>(titleY + titleTextHeight - (subtitleHeight + 1)));
-    graphics.DrawStringAtPoint(
-            LPointF{static_cast<float>(CharWidthsToPixels(3.0f) + titleWidth), static_cast<float>(subtitleY)},
-            m_subtitle, -1, white);
+    graphics.DrawText(m_subtitle, static_cast<float>(CharWidthsToPixels(3.0f) + titleWidth),
+                      static_cast<float>(subtitleY));
 }
 
 void StartScreenHeader::Paint(LGraphics& graphics)
@@ -258,24 +264,20 @@ void StartScreenHeader::PaintEntry(LGraphics& graphics, const StartScreenEntry& 
     }
     const int iconHeight = entry.icon.IsValid() ? entry.icon.format.height : 0;
     if (entry.caption[0]) {
-        LFontDesc font;
         float size = w * 0.1f;
         int textWidth = 0;
         int textHeight = 0;
         for (; size >= 1.0f; size -= 1.0f) {
-            font.Set(L"MS Shell Dlg 2", size, LFontDesc::UnitPixels, 0);
-            graphics.SetFont(font);
+            SetDialogFont(graphics, size, false);
             textWidth = graphics.MeasureTextWidth(entry.caption);
             textHeight = graphics.MeasureTextHeight(entry.caption, 10000.0f);
             if (textWidth <= 0.9f * w && textHeight <= h - iconHeight)
                 break;
         }
         const int y0 = RoundToPixel((h - textHeight - iconHeight) * 0.5f);
-        LSolidBrush white;
-        white.FromRgb(kShWhite);
-        graphics.DrawStringAtPoint(
-                LPointF{static_cast<float>(RoundToPixel((w - textWidth) * 0.5f)), static_cast<float>(iconHeight + y0)},
-                entry.caption, -1, white);
+        graphics.textColour = LColor::Opaque(kShWhite);
+        graphics.DrawText(entry.caption, static_cast<float>(RoundToPixel((w - textWidth) * 0.5f)),
+                          static_cast<float>(iconHeight + y0));
         if (entry.icon.IsValid())
             graphics.DrawImage(entry.icon, static_cast<float>((w - iconHeight) / 2), static_cast<float>(y0),
                                static_cast<float>(iconHeight), static_cast<float>(iconHeight), 1.0f,

@@ -25,8 +25,8 @@ struct EditorStartButton {
     int icon;
 };
 constexpr EditorStartButton kStartButtons[] = {
-        {2100, L"New Project", 2199}, {2101, L"Open Project", 2200}, {2098, L"Advanced Project", 2197},
-        {2102, L"Template Wizard", 2202}, {2099, L"Tutorial", 2201}, {2097, L"Help", 2198},
+        {2100, L"New Project", 2199},     {2101, L"Open Project", 2200}, {2098, L"Advanced Project", 2197},
+        {2102, L"Template Wizard", 2202}, {2099, L"Tutorial", 2201},     {2097, L"Help", 2198},
 };
 
 struct ExactShapeName {
@@ -34,8 +34,9 @@ struct ExactShapeName {
     const wchar_t* name;
 };
 constexpr ExactShapeName kShapeNames[] = {
-        {L"rectangle", L"Rectangle"}, {L"rounded rectangle", L"Rounded Rectangle"}, {L"ellipse", L"Ellipse"},
-        {L"circle", L"Circle"},       {L"polygon", L"Polygon"},                     {L"triangle", L"Triangle"},
+        {L"rectangle", L"Rectangle"}, {L"rounded rectangle", L"Rounded Rectangle"},
+        {L"ellipse", L"Ellipse"},     {L"circle", L"Circle"},
+        {L"polygon", L"Polygon"},     {L"triangle", L"Triangle"},
         {L"star", L"Star"},           {L"bubble", L"Speech Bubble"},
 };
 

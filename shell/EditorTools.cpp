@@ -5,7 +5,6 @@
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
-#include "shell/EditorNewProject.h"
 #include "shell/EditorWindow.h"
 #include "tools/ToolCommands.h"
 
@@ -106,7 +105,6 @@ EditorTools* EditorWindow::Tools()
         };
         hooks.selectTool = [](EditorWindow& editor, int command) { editor.SelectTool(command); };
         SetEditorToolHooks(hooks);
-        SetShapeSizeQuery(AskExactShapeSize);
     }
     return m_tools.get();
 }

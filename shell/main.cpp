@@ -5,6 +5,7 @@
 #include "elements/ShapeElementKinds.h"
 #include "elements/images/ImageElementKinds.h"
 #include "shell/DocumentPromptWindows.h"
+#include "shell/EditorNewProject.h"
 #include "shell/FaultRecording.h"
 #include "shell/diagnostics/DiagnosticsStartup.h"
 #include "shell/ProgramEntry.h"
@@ -15,6 +16,7 @@
 #include "targets/svg/SvgExportTarget.h"
 #include "graphics/ImageDrawingScaler.h"
 #include "setup/ComponentLookupHook.h"
+#include "tools/DragCreation.h"
 
 #include <windows.h>
 
@@ -46,5 +48,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     InstallPdfExportTargets();
     // The document model shows its prompts, messages and progress through the windows this installs.
     InstallDocumentPromptWindows();
+    // Shapes drawn with the feature "wb7l" ask their exact size through the dialog this installs.
+    SetShapeSizeQuery(AskExactShapeSize);
     return RunProgramEntry(instance);
 }

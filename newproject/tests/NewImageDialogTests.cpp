@@ -209,7 +209,8 @@ TEST_F(NewImageClipboardTest, TheClipboardBitmapGivesTheSizeAndALyingOneGivesNot
         bool lying;
         const wchar_t* size;
     };
-    for (const Case& c : {Case{"1024 x 768", false, L"1024 x 768"}, Case{"30000 x 30000 over 100 bytes", true, L"0 x 0"}}) {
+    for (const Case& c :
+         {Case{"1024 x 768", false, L"1024 x 768"}, Case{"30000 x 30000 over 100 bytes", true, L"0 x 0"}}) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(OpenOwned());
         EmptyClipboard();
