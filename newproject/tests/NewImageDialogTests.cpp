@@ -17,7 +17,7 @@
 
 using newprojecttest::AvailableMemoryScope;
 using newprojecttest::ReadBalloon;
-using Driver = ModalDialogDriver;
+using ImageDriver = ModalDialogDriver;
 
 TEST(NewImageUnits, UnitsShowTheirSizesAndResolutions)
 {
@@ -84,31 +84,31 @@ TEST_F(NewImageDialogTest, UnitsTypingAndTheRangeCheck)
     std::vector<std::wstring> seen;
     std::wstring letters, range, negative;
     bool centimetresPass = false;
-    Driver driver([&](HWND window, int) {
-        seen.push_back(Driver::ItemText(window, 106) + L" x " + Driver::ItemText(window, 109));
+    ImageDriver driver([&](HWND window, int) {
+        seen.push_back(ImageDriver::ItemText(window, 106) + L" x " + ImageDriver::ItemText(window, 109));
         for (int unit : {1, 2, 3}) {
-            Driver::Choose(window, 103, unit);
-            seen.push_back(Driver::ItemText(window, 106) + L" x " + Driver::ItemText(window, 109) + L" @ " +
-                           Driver::ItemText(window, 112) + L" " + Driver::ItemText(window, 113));
+            ImageDriver::Choose(window, 103, unit);
+            seen.push_back(ImageDriver::ItemText(window, 106) + L" x " + ImageDriver::ItemText(window, 109) + L" @ " +
+                           ImageDriver::ItemText(window, 112) + L" " + ImageDriver::ItemText(window, 113));
         }
-        Driver::Choose(window, 103, 1); // Inches: the range
-        Driver::Type(window, 106, L"200");
-        Driver::Press(window, IDOK);
+        ImageDriver::Choose(window, 103, 1); // Inches: the range
+        ImageDriver::Type(window, 106, L"200");
+        ImageDriver::Press(window, IDOK);
         range = ReadBalloon(dialog).text;
-        Driver::Choose(window, 103, 0);
-        Driver::Type(window, 106, L"12a");
-        letters = ReadBalloon(dialog).text + L"|" + Driver::ItemText(window, 106);
-        Driver::Type(window, 106, L"-5");
-        negative = Driver::ItemText(window, 106);
-        Driver::Type(window, 106, L"20000");
-        Driver::Press(window, IDOK);
+        ImageDriver::Choose(window, 103, 0);
+        ImageDriver::Type(window, 106, L"12a");
+        letters = ReadBalloon(dialog).text + L"|" + ImageDriver::ItemText(window, 106);
+        ImageDriver::Type(window, 106, L"-5");
+        negative = ImageDriver::ItemText(window, 106);
+        ImageDriver::Type(window, 106, L"20000");
+        ImageDriver::Press(window, IDOK);
         const auto balloon = ReadBalloon(dialog);
         seen.push_back(balloon.text + L"|" + std::to_wstring(GetDlgCtrlID(balloon.item)));
-        Driver::Choose(window, 103, 2);
-        Driver::Type(window, 106, L"2.50");
-        Driver::Type(window, 109, L"2.5");
+        ImageDriver::Choose(window, 103, 2);
+        ImageDriver::Type(window, 106, L"2.50");
+        ImageDriver::Type(window, 109, L"2.5");
         dialog.CloseBalloon();
-        Driver::Press(window, IDOK);
+        ImageDriver::Press(window, IDOK);
         centimetresPass = dialog.Handle() == nullptr;
     });
     ASSERT_TRUE(dialog.Run(nullptr));
@@ -135,24 +135,24 @@ TEST_F(NewImageDialogTest, TooLittleMemoryIsRefusedAndTheTrackbarChoosesTranspar
     std::wstring refusal;
     bool transparentChecked = false;
     bool backToOpaque = false;
-    Driver driver([&](HWND window, int index) {
+    ImageDriver driver([&](HWND window, int index) {
         if (index == 1) { // the message box
-            refusal = Driver::Text(window);
+            refusal = ImageDriver::Text(window);
             PostMessageW(window, WM_COMMAND, IDOK, 0);
             return;
         }
-        Driver::Press(window, IDOK); // 800 x 600 x 12 bytes > 1,000,000
+        ImageDriver::Press(window, IDOK); // 800 x 600 x 12 bytes > 1,000,000
         SendDlgItemMessageW(window, 119, TBM_SETPOS, TRUE, 0);
         SendMessageW(window, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 0),
                      reinterpret_cast<LPARAM>(GetDlgItem(window, 119)));
         transparentChecked = IsDlgButtonChecked(window, 116) == BST_CHECKED;
         SendDlgItemMessageW(window, 117, BM_SETCHECK, BST_CHECKED, 0);
         SendDlgItemMessageW(window, 116, BM_SETCHECK, BST_UNCHECKED, 0);
-        Driver::Press(window, 117);
+        ImageDriver::Press(window, 117);
         backToOpaque = SendDlgItemMessageW(window, 119, TBM_GETPOS, 0, 0) == 255;
-        Driver::Type(window, 106, L"100");
-        Driver::Type(window, 109, L"100");
-        Driver::PostPress(window, IDOK);
+        ImageDriver::Type(window, 106, L"100");
+        ImageDriver::Type(window, 109, L"100");
+        ImageDriver::PostPress(window, IDOK);
     });
     ASSERT_TRUE(dialog.Run(nullptr));
     EXPECT_EQ(L"Out of Memory", refusal);
@@ -170,10 +170,10 @@ TEST_F(NewImageDialogTest, TheColourButtonIsASwatchMadeAgainOrAsTheResourceMadeI
         NewImageDialog dialog;
         LONG style = 0;
         std::wstring text;
-        Driver driver([&](HWND window, int) {
+        ImageDriver driver([&](HWND window, int) {
             style = GetWindowLongW(GetDlgItem(window, 118), GWL_STYLE);
-            text = Driver::ItemText(window, 118);
-            Driver::PostPress(window, IDCANCEL);
+            text = ImageDriver::ItemText(window, 118);
+            ImageDriver::PostPress(window, IDCANCEL);
         });
         EXPECT_FALSE(dialog.Run(nullptr));
         EXPECT_EQ(recreate ? BS_PUSHBUTTON : BS_OWNERDRAW, style & BS_TYPEMASK);
@@ -238,9 +238,9 @@ TEST_F(NewImageClipboardTest, TheClipboardBitmapGivesTheSizeAndALyingOneGivesNot
         CloseClipboard();
         NewImageDialog dialog;
         std::wstring size;
-        Driver driver([&](HWND window, int) {
-            size = Driver::ItemText(window, 106) + L" x " + Driver::ItemText(window, 109);
-            Driver::PostPress(window, IDCANCEL);
+        ImageDriver driver([&](HWND window, int) {
+            size = ImageDriver::ItemText(window, 106) + L" x " + ImageDriver::ItemText(window, 109);
+            ImageDriver::PostPress(window, IDCANCEL);
         });
         EXPECT_FALSE(dialog.Run(nullptr));
         EXPECT_EQ(c.size, size);

@@ -48,8 +48,9 @@ TEST(StartScreenLayout, SizeGridAndIcons)
                 if (std::find(lefts.begin(), lefts.end(), r.left) == lefts.end())
                     lefts.push_back(r.left);
                 EXPECT_EQ(g.button.cx, r.right - r.left);
-                if (g.w > g.h)
+                if (g.w > g.h) {
                     EXPECT_GT(r.top, 40) << "below the title bar";
+                }
             }
             EXPECT_EQ(static_cast<size_t>(g.rows), tops.size());
             if (newStyle) {
