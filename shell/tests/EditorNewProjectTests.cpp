@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -114,4 +115,24 @@ TEST_F(EditorNewProjectTest, TheExactShapeSizeComesFromTheDialog)
     EXPECT_EQ(L"Create Circle", title);
     EXPECT_FLOAT_EQ(120.0f, width);
     EXPECT_FLOAT_EQ(120.0f, height);
+}
+
+TEST_F(EditorNewProjectTest, TheStartScreenShowsAgainAtANewFrameSize)
+{
+    std::vector<LONG> widths;
+    ModalDialogDriver driver([&](HWND dialog, int index) {
+        RECT rect = {};
+        GetWindowRect(dialog, &rect);
+        widths.push_back(rect.right - rect.left);
+        if (index == 0) {
+            SetWindowPos(window, nullptr, 0, 0, 700, 560, SWP_NOZORDER); // the frame is resized
+            return;
+        }
+        PostMessageW(dialog, WM_COMMAND, kStartCloseCommand, 0);
+    });
+    editor.ShowStartScreen();
+    shelltest::Pump();
+    ASSERT_EQ(2u, widths.size());
+    EXPECT_LT(widths[1], widths[0]);
+    EXPECT_EQ(nullptr, editor.CurrentDocument()); // the close button makes nothing
 }
