@@ -159,6 +159,8 @@ void RunMainWindow(EditorWindow& editor)
         if (mode >= 0)
             WriteSettingInt(L"UsageStatsChoice", L"lluim", mode);
     }
+    // The start screen shows once the loop runs.
+    SetTimer(main, kStartScreenTimer, 10, nullptr);
     HandOverCommandLine(editor);
     const ApplicationRunHooks& hooks = CurrentApplicationRunHooks();
     if (hooks.unlockStartup)

@@ -13,6 +13,7 @@
 #include "foundation/files/AppFolders.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/settings/LSettings.h"
+#include "newproject/StartScreenDialog.h"
 #include "shell/EditorTools.h"
 #include "shell/MenuSearchEntries.h"
 #include "shell/ShellStubs.h"
@@ -121,6 +122,11 @@ void EditorWindow::OnApplicationActivated()
 
 INT_PTR EditorWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
 {
+    if (message == WM_TIMER && wparam == kStartScreenTimer) {
+        KillTimer(Handle(), kStartScreenTimer);
+        ShowStartScreen();
+        return 1;
+    }
     if (message == WM_TIMER && wparam == kPendingPathsTimer) {
         RetryPendingPaths();
         return 1;
@@ -145,6 +151,8 @@ INT_PTR EditorWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
     const INT_PTR result = AppMainWindow::HandleMessage(message, wparam, lparam);
     if (message == WM_SIZE || message == kMsgRelayoutFrame)
         LayoutCanvas();
+    if (message == WM_SIZE)
+        OnStartScreenFrameResized();
     return result;
 }
 
@@ -287,20 +295,10 @@ ProjectDocument* EditorWindow::NewBlankProject()
         width = 1024;
         height = 768;
     }
-    auto* document = new (std::nothrow) ProjectDocument(name);
-    if (!document)
-        return nullptr;
     const uint32_t background = static_cast<uint32_t>(ReadSettingInt(L"Settings", L"DefaultBackColor", -1));
-    auto* project = new (std::nothrow) Project(name, width, height, 72, background, true);
-    if (!project) {
-        delete document;
-        return nullptr;
-    }
-    document->AddProject(project);
-    ++m_newProjectCounter;
-    document->next = m_documents;
-    m_documents = document;
-    ActivateProject(document);
+    ProjectDocument* document = AddNewProject(name, width, height, 72, background);
+    if (document)
+        ++m_newProjectCounter;
     return document;
 }
 

@@ -24,6 +24,7 @@ class EditorWindow;
 class Layer;
 class PreviewDialog;
 class ProjectDocument;
+class StartScreenDialog;
 class UndoActionGroup;
 
 // Commands the editor takes today.
@@ -40,6 +41,10 @@ constexpr int kCmdZoomIn = 2018;
 constexpr int kCmdZoomOut = 2019;
 constexpr int kCmdEnableRulers = 2075;
 constexpr int kCmdOptions = 2000;
+constexpr int kCmdAdvancedProject = 2104;      // File > "Advanced Project..."
+constexpr int kCmdStartAdvancedProject = 2098; // the start screen's "Advanced Project"
+// The frame timer that shows the start screen once the run's message loop is going.
+constexpr UINT_PTR kStartScreenTimer = 0;
 // The canvas view's item id in the frame.
 constexpr int kCanvasViewItemId = 1200;
 // The frame timer that retries opening passed files while a modal window is open.
@@ -98,6 +103,17 @@ public:
     // --- documents ---
     // A new blank project of twice the view less 5 character widths, made current.
     ProjectDocument* NewBlankProject();
+    // A new project of the size, resolution and background (alpha, red, green, blue) with its first
+    // layer, in front of the open ones and current (EditorNewProject.cpp).
+    ProjectDocument* AddNewProject(const wchar_t* name, int width, int height, int resolution, uint32_t background);
+    // "Create New Image"; OK makes the project it describes (EditorNewProject.cpp).
+    void RunNewImageDialog();
+    // The start screen over the frame, shown again at the new size while the frame is resized; its
+    // chosen command runs afterwards (EditorNewProject.cpp).
+    void ShowStartScreen();
+    StartScreenDialog* StartScreen() const { return m_startScreen.get(); }
+    // The frame was resized: an open start screen closes and shows again at the new size.
+    void OnStartScreenFrameResized();
     // Makes the document current: the old one keeps its zoom and scroll position, the new one is
     // shown (fitted the first time) and rendered.
     void ActivateProject(ProjectDocument* document);
@@ -246,6 +262,8 @@ private:
     std::vector<std::wstring> m_pendingPaths;
     std::vector<std::wstring> m_receivedPaths;
     std::unique_ptr<EditorTools> m_tools;
+    std::unique_ptr<StartScreenDialog> m_startScreen;
+    bool m_startScreenReopen = false;
     int m_newProjectCounter = 0;
     int m_animationHandBacks = 0;
     int m_refreshes = 0;

@@ -5,6 +5,7 @@
 #include "elements/ShapeElementKinds.h"
 #include "elements/images/ImageElementKinds.h"
 #include "shell/DocumentPromptWindows.h"
+#include "shell/EditorNewProject.h"
 #include "shell/FaultRecording.h"
 #include "shell/diagnostics/DiagnosticsStartup.h"
 #include "shell/ProgramEntry.h"
@@ -16,6 +17,7 @@
 #include "graphics/ImageDrawingScaler.h"
 #include "panels/colours/ColourPickerInstall.h"
 #include "setup/ComponentLookupHook.h"
+#include "tools/DragCreation.h"
 
 #include <windows.h>
 
@@ -49,5 +51,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     InstallDocumentPromptWindows();
     // Colour swatches open "Edit Colors", and the pattern list loads its built-in tiles.
     InstallColourPicker();
+    // Shapes drawn with the feature "wb7l" ask their exact size through the dialog this installs.
+    SetShapeSizeQuery(AskExactShapeSize);
     return RunProgramEntry(instance);
 }

@@ -13,6 +13,7 @@
 #include "elements/TriangleElement.h"
 #include "elements/freehand/PenStroke.h"
 #include "foundation/geometry/LNumeric.h"
+#include "foundation/settings/FeatureFlags.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolProperties.h"
 
@@ -125,6 +126,19 @@ bool CheckShapeVisible(const PaintValue& stroke, float strokeWidth, const PaintV
     if (host)
         host->WarnInvisibleElement(strokeWidth > 0.0f);
     return false;
+}
+
+namespace {
+
+ShapeSizeQuery g_shapeSizeQuery = nullptr;
+
+} // namespace
+
+ShapeSizeQuery SetShapeSizeQuery(ShapeSizeQuery query)
+{
+    const ShapeSizeQuery previous = g_shapeSizeQuery;
+    g_shapeSizeQuery = query;
+    return previous;
 }
 
 void IsClickWithoutDrag(const LRectF& box, float zoom, bool& noWidth, bool& noHeight)
@@ -319,6 +333,16 @@ bool DragElementCreator::GetDragBox(const EditablePath* path, bool rectangle, bo
             box.right = box.left + 1.0f;
         if (noHeight)
             box.bottom = box.top + 1.0f;
+    }
+    if (g_shapeSizeQuery && GetFeatureFlag(L"wb7l")) {
+        // The drawn size is the proposal; the accepted size keeps the box's top-left corner.
+        float width = box.right - box.left;
+        float height = box.bottom - box.top;
+        const Project* project = CurrentProject(m_host.CurrentDocument());
+        if (!g_shapeSizeQuery(m_host.ToolKey(), circle, project ? project->resolution : 72, width, height))
+            return false;
+        box.right = box.left + width;
+        box.bottom = box.top + height;
     }
     if (snap) {
         box.left = SnapToPixelCentre(box.left);

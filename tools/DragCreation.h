@@ -60,6 +60,13 @@ EditablePath* BuildBubbleOutline(const LRectF& box, int32_t tailPosition, uint32
 // An edge moved to the nearest pixel centre: RoundFloat(x + 0.5) - 0.5.
 float SnapToPixelCentre(float x);
 
+// Asks the exact size of a shape drawn with the feature "wb7l" on: the tool key, whether the shape is a
+// circle (its sides stay equal), the project's resolution and the drawn size in, the accepted size in
+// pixels out; false cancels the shape. Installed by the shell; without it shapes keep the drawn size.
+using ShapeSizeQuery = bool (*)(const wchar_t* toolKey, bool circle, int resolution, float& width, float& height);
+// Installs the query and answers the previous one.
+ShapeSizeQuery SetShapeSizeQuery(ShapeSizeQuery query);
+
 class DragElementCreator {
 public:
     explicit DragElementCreator(DragCreationHost& host) : m_host(host) {}

@@ -1,5 +1,7 @@
 #include "foundation/memory/LMemory.h"
 
+#include "foundation/memory/AvailableMemory.h"
+
 #include "foundation/system/CpuFeatures.h"
 #include "foundation/system/FaultHooks.h"
 
@@ -349,9 +351,7 @@ void* LMalloc(size_t size)
 void* AllocateChecked(size_t size)
 {
     if (size > 1000000) {
-        AvailableMemoryQuery query = g_availableMemoryQuery.load();
-        uint64_t available = query ? query() : GetAvailableMemory();
-        if (static_cast<uint64_t>(size) > (available >> 1))
+        if (static_cast<uint64_t>(size) > (QueryAvailableMemory() >> 1))
             return nullptr;
     }
     return LMalloc(size);
@@ -366,6 +366,12 @@ bool ResizeIntArray(uint32_t** slot, uint32_t count)
         return false;
     *slot = static_cast<uint32_t*>(AllocateChecked(size_t(size)));
     return *slot != nullptr;
+}
+
+uint64_t QueryAvailableMemory()
+{
+    AvailableMemoryQuery query = g_availableMemoryQuery.load();
+    return query ? query() : GetAvailableMemory();
 }
 
 AvailableMemoryQuery SetAvailableMemoryQueryForTesting(AvailableMemoryQuery query)

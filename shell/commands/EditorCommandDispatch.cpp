@@ -159,6 +159,10 @@ void EditorWindow::RunCommand(int id, int source)
     case kCmdOptions:
         ShowOptions();
         return;
+    case kCmdAdvancedProject:
+    case kCmdStartAdvancedProject:
+        RunNewImageDialog();
+        return;
     case kCmdZoomFit:
         ZoomBy(-1.0f);
         return;

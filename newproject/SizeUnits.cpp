@@ -1,0 +1,28 @@
+#include "newproject/SizeUnits.h"
+
+#include "foundation/geometry/LNumeric.h"
+#include "foundation/settings/LSettings.h"
+
+namespace {
+
+double AtLeastOne(double value)
+{
+    return value < 1.0 ? 1.0 : value;
+}
+
+} // namespace
+
+double PixelsPerCentimetre(double resolution)
+{
+    return AtLeastOne(RoundDouble(resolution * kInchesPerCentimetre));
+}
+
+double PixelsPerMillimetre(double resolution)
+{
+    return AtLeastOne(RoundDouble(resolution * kInchesPerMillimetre));
+}
+
+int ReadDefaultMeasureUnit()
+{
+    return ReadSettingInt(L"Options", L"UnitDefault", 0);
+}

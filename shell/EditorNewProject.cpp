@@ -1,0 +1,161 @@
+// EditorWindow's project creation: the start screen, "Create New Image" and the exact shape size.
+#include "shell/EditorNewProject.h"
+
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "foundation/text/LFormat.h"
+#include "imaging/ImageFileTypes.h"
+#include "newproject/CreateShapeDialog.h"
+#include "newproject/NewImageDialog.h"
+#include "newproject/StartScreenDialog.h"
+#include "shell/EditorWindow.h"
+
+#include <cwchar>
+#include <new>
+
+namespace {
+
+constexpr int kSelectToolAfterCancel = 2057;
+constexpr int kStartHeaderPicture = 2192;
+constexpr int kStartHeaderClassicPicture = 2191;
+
+struct EditorStartButton {
+    int command;
+    const wchar_t* caption;
+    int icon;
+};
+constexpr EditorStartButton kStartButtons[] = {
+        {2100, L"New Project", 2199},     {2101, L"Open Project", 2200}, {2098, L"Advanced Project", 2197},
+        {2102, L"Template Wizard", 2202}, {2099, L"Tutorial", 2201},     {2097, L"Help", 2198},
+};
+
+struct ExactShapeName {
+    const wchar_t* key;
+    const wchar_t* name;
+};
+constexpr ExactShapeName kShapeNames[] = {
+        {L"rectangle", L"Rectangle"}, {L"rounded rectangle", L"Rounded Rectangle"},
+        {L"ellipse", L"Ellipse"},     {L"circle", L"Circle"},
+        {L"polygon", L"Polygon"},     {L"triangle", L"Triangle"},
+        {L"star", L"Star"},           {L"bubble", L"Speech Bubble"},
+};
+
+// The editor as the start screen's owner.
+class EditorStartScreenOwner : public StartScreenOwner {
+public:
+    explicit EditorStartScreenOwner(EditorWindow& editor) : m_editor(editor) {}
+    HWND StartScreenParent() override { return m_editor.Handle(); }
+    bool RecoverUnsavedProjects(HWND parent) override { return RecoverUnsavedProjectsStandIn(&m_editor, parent); }
+
+private:
+    EditorWindow& m_editor;
+};
+
+} // namespace
+
+bool RecoverUnsavedProjectsStandIn(void*, void*)
+{
+    return false;
+}
+
+bool AskExactShapeSize(const wchar_t* toolKey, bool circle, int resolution, float& width, float& height)
+{
+    const wchar_t* name = toolKey ? toolKey : L"shape";
+    for (const ExactShapeName& shape : kShapeNames)
+        if (toolKey && wcscmp(shape.key, toolKey) == 0)
+            name = shape.name;
+    CreateShapeDialog dialog(width, height, name, resolution > 0 ? static_cast<unsigned>(resolution) : 72u);
+    dialog.keepProportions = circle;
+    HWND owner = GetActiveWindow();
+    if (!dialog.Run(owner))
+        return false;
+    width = dialog.width;
+    height = dialog.height;
+    return true;
+}
+
+ProjectDocument* EditorWindow::AddNewProject(const wchar_t* name, int width, int height, int resolution,
+                                             uint32_t background)
+{
+    auto* document = new (std::nothrow) ProjectDocument(name);
+    if (!document)
+        return nullptr;
+    auto* project = new (std::nothrow) Project(name, width, height, resolution, background, true);
+    if (!project) {
+        delete document;
+        return nullptr;
+    }
+    document->AddProject(project);
+    document->next = m_documents;
+    m_documents = document;
+    ActivateProject(document);
+    return document;
+}
+
+void EditorWindow::RunNewImageDialog()
+{
+    NewImageDialog dialog;
+    dialog.formatProjectName = FormatNewProjectName;
+    if (!dialog.Run(Handle())) {
+        if (!m_documents)
+            SelectTool(kSelectToolAfterCancel);
+        return;
+    }
+    wchar_t name[260];
+    wcsncpy(name, dialog.name, 259);
+    name[259] = 0;
+    if (!name[0]) {
+        FormatNewProjectName(name);
+        if (m_newProjectCounter != 0) {
+            wchar_t numbered[260];
+            FormatToBufferW(numbered, 260, L"%s %lu", name, static_cast<unsigned long>(m_newProjectCounter));
+            wcscpy(name, numbered);
+        }
+        ++m_newProjectCounter;
+    }
+    AddNewProject(name, static_cast<int>(dialog.width), static_cast<int>(dialog.height),
+                  static_cast<int>(dialog.resolution), dialog.BackgroundArgb());
+}
+
+void EditorWindow::ShowStartScreen()
+{
+    if (!Handle())
+        return;
+    if (!m_startScreen) {
+        m_startScreen.reset(new (std::nothrow) StartScreenDialog());
+        if (!m_startScreen)
+            return;
+        for (const EditorStartButton& button : kStartButtons) {
+            LImage icon;
+            LImage::LoadFromResource(icon, MAKEINTRESOURCEW(button.icon), kMemoryImagePng);
+            m_startScreen->Header().AddEntry(button.command, button.caption, &icon);
+        }
+    }
+    if (m_startScreen->IsShown())
+        return;
+    EditorStartScreenOwner owner(*this);
+    // While the screen shows, the editor behind it takes no command; the screen's choice is posted and
+    // arrives once it has closed.
+    m_startScreenShown = true;
+    do {
+        m_startScreenReopen = false;
+        int width = 0;
+        int height = 0;
+        StartScreenSizeForWindow(Handle(), width, height);
+        LImage header;
+        LImage::LoadFromResource(header,
+                                 MAKEINTRESOURCEW(m_startScreen->Header().IsNewStyle() ? kStartHeaderPicture
+                                                                                       : kStartHeaderClassicPicture),
+                                 kMemoryImagePng);
+        ::ShowStartScreen(&owner, width, height, &header, *m_startScreen);
+    } while (m_startScreenReopen && IsWindow(Handle()));
+    m_startScreenShown = false;
+}
+
+void EditorWindow::OnStartScreenFrameResized()
+{
+    if (m_startScreen && m_startScreen->IsShown()) {
+        m_startScreenReopen = true;
+        m_startScreen->End(1);
+    }
+}
