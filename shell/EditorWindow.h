@@ -7,6 +7,7 @@
 #include "editor/edit/EditCycle.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "shell/AppMainWindow.h"
+#include "shell/ribbon/RibbonBuilder.h"
 
 #include <windows.h>
 
@@ -56,6 +57,10 @@ struct EditorToolHooks {
 // Installs the hooks; the previous ones are answered.
 EditorToolHooks SetEditorToolHooks(const EditorToolHooks& hooks);
 const EditorToolHooks& GetEditorToolHooks();
+// The canvas area's brush-size step of the stroke tools ("]" bigger, "[" smaller); null does nothing.
+using BrushSizeStepHook = void (*)(EditorWindow& editor, bool bigger);
+// Installs the step; the previous one is answered.
+BrushSizeStepHook SetBrushSizeStepHook(BrushSizeStepHook hook);
 
 class EditorWindow : public AppMainWindow, public FrameKeyboardHandler, public EditCycleHost {
 public:
@@ -86,7 +91,7 @@ public:
     bool OpenFile(const wchar_t* path, bool addToRecent, bool fromRecovery, bool quiet);
     const LShortcut* RecentFilesShortcuts(int& count) const override;
     // WM_KEYDOWN and WM_SYSKEYDOWN: the virtual key with 0x20000 for Ctrl, 0x10000 for Alt and 0x40000
-    // for Shift, looked up in the shortcut table; true when a row matched.
+    // for Shift, routed by HandleEditorKey; true when the key was consumed.
     bool TranslateKey(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
 
     // --- the edit cycle ---
@@ -170,6 +175,37 @@ public:
     void ShowCanvasTip(const wchar_t* text, const POINT* at);
     bool IsCanvasTipShown() const { return m_canvasTipShown; }
 
+    // --- the command bar, the menus and the key routing (EditorRibbon.cpp, EditorDropDowns.cpp,
+    // EditorRecentFiles.cpp, EditorKeyRouting.cpp) ---
+    // Creates the command bar with the switched items of the installation, sets the check marks of the
+    // View and Tools menus from the settings and adds "Video Tutorials" (9021) to the Help menu. False
+    // (and no bar) when the bar could not be made.
+    bool CreateRibbon();
+    // The items of a tab shown for the first time (tab commands 7102 to 7106); once per tab and process.
+    void CompleteRibbonTab(int tabCommand);
+    const RibbonCompletion& RibbonTabsCompleted() const { return m_ribbonTabs; }
+    // While the Select tab shows the Hand button: enabled only with a project the canvas can scroll;
+    // hand mode ends when the canvas cannot be scrolled any more.
+    void RefreshHandButton();
+    // The stroke command the Home tab's pen stands for (checked in the drawing-tools drop-down).
+    int LastStrokeCommand() const { return m_lastStrokeCommand; }
+    void SetLastStrokeCommand(int command) { m_lastStrokeCommand = command; }
+    // The drop-down menu of a command (2117, 2261, 2213, 2290, 2264, 2251, 2089, 2149, 2163, 2267, 2271,
+    // 2272, 2134, 2277, 2278, 2042, 2288, 2270): switches the bar to the tab of its button and tracks
+    // the menu there; the chosen entry arrives as WM_COMMAND. False when the command has no drop-down or
+    // nothing to offer (the Effects menu without a supported effect): the caller explains it.
+    bool ShowDropDownMenu(int id);
+    // The editor's recent-files submenu (3501, 3502, ... or a greyed "No Recent Files") in place of the
+    // frame's while the switch pair "QUORVELSysrecentson"/"QUORVELSysrecentsoff" is on.
+    bool ReplaceFrameSubmenu(int command, HMENU popup) override;
+    // The key routing before the canvas: true when the key (virtual key with 0x20000 Ctrl, 0x40000
+    // Shift, 0x10000 Alt) was consumed.
+    bool HandleEditorKey(uint32_t key);
+
+protected:
+    // Tracks a drop-down menu at a point of the screen (a seam for tests); the chosen command is sent.
+    virtual void TrackDropDown(HMENU menu, int x, int y);
+
 private:
     void LayoutCanvas();
     // The element creation of a finished drag (notifications 1 and 159): the paths are deleted.
@@ -192,6 +228,8 @@ private:
     int m_newProjectCounter = 0;
     int m_animationHandBacks = 0;
     int m_refreshes = 0;
+    RibbonCompletion m_ribbonTabs;
+    int m_lastStrokeCommand = 0;
 };
 
 // The name of a new unsaved project into a 260-character buffer: "Untitled"; with the feature "HAgb"

@@ -6,6 +6,7 @@
 #include "foundation/settings/LSettings.h"
 #include "foundation/text/LFormat.h"
 #include "foundation/text/LString.h"
+#include "foundation/text/TextHelpers.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "net/WebTransfers.h"
 #include "shell/ApplicationState.h"
