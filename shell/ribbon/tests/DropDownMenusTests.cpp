@@ -130,6 +130,34 @@ TEST(DropDownMenus, EntriesAreGreyedAndCheckedByTheState)
     DestroyMenu(menu);
 }
 
+TEST(DropDownMenus, PenNibsAndFlipsHavePicturesWhenMenusShowThem)
+{
+    DropDownState state;
+    state.menuBitmaps = true;
+    state.canFlip = true;
+    const auto picture = [](HMENU menu, UINT command) {
+        MENUITEMINFOW item = {};
+        item.cbSize = sizeof(item);
+        item.fMask = MIIM_BITMAP;
+        return GetMenuItemInfoW(menu, command, FALSE, &item) ? item.hbmpItem : nullptr;
+    };
+    DropDownPlace place;
+    HMENU strokes = BuildDropDownMenu(2213, state, place);
+    ASSERT_NE(nullptr, strokes);
+    HMENU pen = GetSubMenu(strokes, 1);
+    for (UINT command : {2228u, 2229u, 2230u})
+        EXPECT_NE(nullptr, picture(pen, command)) << command;
+    DestroyMenu(strokes);
+    HMENU flips = BuildDropDownMenu(2042, state, place);
+    EXPECT_NE(nullptr, picture(flips, 2183));
+    EXPECT_NE(nullptr, picture(flips, 2184));
+    DestroyMenu(flips);
+    state.menuBitmaps = false;
+    flips = BuildDropDownMenu(2042, state, place);
+    EXPECT_EQ(nullptr, picture(flips, 2183));
+    DestroyMenu(flips);
+}
+
 TEST(DropDownMenus, EffectsMenuOffersOnlySupportedEffectsAndNothingWithoutAny)
 {
     DropDownState state;
