@@ -1,6 +1,6 @@
 // The editor's key routing on the frame: keys pressed reach the shortcut table, the brush-size step and
 // the tool through HandleEditorKey.
-#include "shell/tests/RibbonSwitchSeed.h"
+#include "shell/tests/SeededEditorFrame.h"
 #include "shell/tests/ShellFrameFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // Files"; and in the frame's File menu while its switch is on.
 #include "shell/commands/EditorRecentMenu.h"
 #include "shell/recent/RecentFiles.h"
-#include "shell/tests/RibbonSwitchSeed.h"
+#include "shell/tests/SeededEditorFrame.h"
 #include "shell/tests/ShellFrameFixture.h"
 
 #include <gtest/gtest.h>
@@ -63,23 +63,8 @@ TEST(EditorRecentMenu, WithoutMatchingFilesOneGreyedEntry)
     DestroyMenu(menu);
 }
 
-class EditorRecentFilesTest : public SettingsTestRoot {
+class EditorRecentFilesTest : public shelltest::SeededFrameTest<EditorWindow> {
 protected:
-    void Build(const std::wstring& switches)
-    {
-        WriteSettingString(L"Software", L"SVar", switches.c_str());
-        window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
-        ASSERT_NE(window, nullptr);
-        shelltest::Pump();
-    }
-    void TearDown() override
-    {
-        if (IsWindow(window))
-            DestroyWindow(window);
-        shelltest::Pump();
-        SetApplicationState(kAppStateStarting);
-        SettingsTestRoot::TearDown();
-    }
     HMENU RecentPopup()
     {
         MENUITEMINFOW info = {};
@@ -88,8 +73,6 @@ protected:
         HMENU menu = editor.GetMenu();
         return menu && GetMenuItemInfoW(menu, kCmdRecentFilesMenu, FALSE, &info) ? info.hSubMenu : nullptr;
     }
-    EditorWindow editor;
-    HWND window = nullptr;
 };
 
 TEST_F(EditorRecentFilesTest, TheSwitchPutsTheEditorsListInTheFileMenu)

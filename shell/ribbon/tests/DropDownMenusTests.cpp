@@ -2,7 +2,7 @@
 // open, and the editor opening one at its button.
 #include "shell/ribbon/DropDownMenus.h"
 #include "shell/ribbon/RibbonBuilder.h"
-#include "shell/tests/RibbonSwitchSeed.h"
+#include "shell/tests/SeededEditorFrame.h"
 #include "shell/tests/ShellFrameFixture.h"
 #include "ui/bars/LTabbedToolBar.h"
 
@@ -219,28 +219,13 @@ public:
     int tabWhenTracked = 0;
 };
 
-class EditorDropDownTest : public SettingsTestRoot {
+class EditorDropDownTest : public shelltest::SeededFrameTest<DropDownEditor> {
 protected:
     void SetUp() override
     {
-        SettingsTestRoot::SetUp();
-        WriteSettingString(L"Software", L"SVar", shelltest::RibbonSwitches({L"Yy6k"}).c_str());
-        window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
-        ASSERT_NE(window, nullptr);
-        ShowWindow(window, SW_SHOW);
-        SetWindowPos(window, nullptr, 0, 0, 1400, 800, SWP_NOZORDER);
-        shelltest::Pump();
+        SeededFrameTest::SetUp();
+        Build(shelltest::RibbonSwitches({L"Yy6k"}));
     }
-    void TearDown() override
-    {
-        if (IsWindow(window))
-            DestroyWindow(window);
-        shelltest::Pump();
-        SetApplicationState(kAppStateStarting);
-        SettingsTestRoot::TearDown();
-    }
-    DropDownEditor editor;
-    HWND window = nullptr;
 };
 
 TEST_F(EditorDropDownTest, SaveMenuOpensUnderTheSaveButtonOnTheHomeTab)

@@ -2,7 +2,7 @@
 // items added the first time it is shown, the Suite tab, and hints with shortcuts.
 #include "shell/ribbon/RibbonBuilder.h"
 #include "shell/commands/CommandTables.h"
-#include "shell/tests/RibbonSwitchSeed.h"
+#include "shell/tests/SeededEditorFrame.h"
 #include "shell/tests/ShellFrameFixture.h"
 #include "ui/bars/LTabbedToolBar.h"
 
@@ -38,26 +38,13 @@ std::wstring ShortcutText(uint32_t code)
     return ShortcutKeyName(code, name);
 }
 
-class RibbonTest : public SettingsTestRoot {
+class RibbonTest : public shelltest::SeededFrameTest<shelltest::RecordingEditor> {
 protected:
     void Build(const std::wstring& switches)
     {
-        WriteSettingString(L"Software", L"SVar", switches.c_str());
-        window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
-        ASSERT_NE(window, nullptr);
-        ShowWindow(window, SW_SHOW);
-        SetWindowPos(window, nullptr, 0, 0, 1400, 800, SWP_NOZORDER);
-        shelltest::Pump();
+        SeededFrameTest::Build(switches);
         bar = editor.ToolBar();
         ASSERT_NE(nullptr, bar);
-    }
-    void TearDown() override
-    {
-        if (IsWindow(window))
-            DestroyWindow(window);
-        shelltest::Pump();
-        SetApplicationState(kAppStateStarting);
-        SettingsTestRoot::TearDown();
     }
     // Shows the tab as a click on it does.
     void ShowTab(int tab)
@@ -66,8 +53,6 @@ protected:
         shelltest::Pump();
     }
 
-    shelltest::RecordingEditor editor;
-    HWND window = nullptr;
     LTabbedToolBar* bar = nullptr;
 };
 

@@ -1,5 +1,6 @@
-// A feature-switch text for "SVar" in which every switch the command bar reads has a stored answer,
-// so that a test's bar is the same on every run: all off, with the named ones on.
+// The editor frame under seeded feature switches: a text for "SVar" in which every switch the command
+// bar reads has a stored answer (all off, with the named ones on), so that a test's bar is the same on
+// every run, and the frame made after seeding it.
 #pragma once
 
 #include <cwchar>
@@ -50,5 +51,37 @@ inline std::wstring AllRibbonSwitchesOn()
         text += std::wstring(L"QUORVEL") + stem + L"on";
     return text;
 }
+
+} // namespace shelltest
+
+#include "shell/tests/ShellFrameFixture.h"
+
+namespace shelltest {
+
+// The editor frame made after "SVar" was seeded with the switches given (Build), shown at 1400 x 800.
+template <typename Editor>
+class SeededFrameTest : public SettingsTestRoot {
+protected:
+    void Build(const std::wstring& switches)
+    {
+        WriteSettingString(L"Software", L"SVar", switches.c_str());
+        window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
+        ASSERT_NE(window, nullptr);
+        ShowWindow(window, SW_SHOW);
+        SetWindowPos(window, nullptr, 0, 0, 1400, 800, SWP_NOZORDER);
+        Pump();
+    }
+    void TearDown() override
+    {
+        if (IsWindow(window))
+            DestroyWindow(window);
+        Pump();
+        SetApplicationState(kAppStateStarting);
+        SettingsTestRoot::TearDown();
+    }
+
+    Editor editor;
+    HWND window = nullptr;
+};
 
 } // namespace shelltest
