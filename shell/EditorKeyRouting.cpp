@@ -36,7 +36,10 @@ public:
         CanvasView* canvas = m_editor.Canvas();
         if (canvas && canvas->Handle() && GetFocus() != canvas->Handle() && (key & 0xFFFF) != VK_RETURN)
             SetFocus(canvas->Handle());
-        return ToolKey(key);
+        if (ToolKey(key))
+            return true;
+        // A key no tool takes keeps its shortcut (Esc returns to Select).
+        return DispatchShortcutKey(m_editor.Handle(), key);
     }
     bool ShortcutKey(uint32_t key) override { return DispatchShortcutKey(m_editor.Handle(), key); }
     void BrushSizeStep(bool bigger) override

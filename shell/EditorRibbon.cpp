@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int kCmdVideoTutorials = 9021;
+// "Technical Support Page" of the Help menu: the tutorials go in front of it.
+constexpr int kCmdSupportPage = 9006;
 
 void CheckMenuEntry(HMENU menu, UINT command, bool checked)
 {
@@ -39,7 +41,7 @@ bool EditorWindow::CreateRibbon()
     HMENU menu = GetMenu();
     if (HMENU help = FindHelpPopup(menu))
         if (GetMenuState(help, kCmdVideoTutorials, MF_BYCOMMAND) == static_cast<UINT>(-1))
-            InsertMenuW(help, 1, MF_BYPOSITION | MF_STRING, kCmdVideoTutorials, L"Video Tutorials");
+            InsertMenuW(help, kCmdSupportPage, MF_BYCOMMAND | MF_STRING, kCmdVideoTutorials, L"Video Tutorials");
     const bool gridLines = IsGridLinesOn();
     CheckMenuEntry(menu, 2075, IsRulerDisplayOn());
     CheckMenuEntry(menu, 2118, gridLines);
