@@ -67,12 +67,7 @@ void EditorWindow::OnInitDialog()
 {
     SetupMainMenu(GetMainMenuTable(), kMainMenuTableRows, GetShortcutTable(), kShortcutTableRows);
     RegisterFeatureSearchEntries(BuildMainMenuSearchEntries(GetMainMenuTable(), kMainMenuTableRows));
-    if (m_toolBar) {
-        if (m_toolBar->Create(this, this))
-            m_toolBar->SetShortcutKeys(GetShortcutTable(), kShortcutTableRows);
-        else
-            m_toolBar.reset();
-    }
+    CreateRibbon();
     m_selection.SetOwner(Handle());
     // The canvas area makes the canvas inside it; without the area the canvas fills the frame alone.
     if (m_canvasArea && !m_canvasArea->Create(Handle()))
@@ -127,6 +122,9 @@ INT_PTR EditorWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
         ShowStartScreen();
         return 1;
     }
+    // A tab shown for the first time gets its switched items; the command goes on to OnCommand.
+    if (message == WM_COMMAND && LOWORD(wparam) >= 7102 && LOWORD(wparam) <= 7106)
+        CompleteRibbonTab(LOWORD(wparam));
     if (message == WM_TIMER && wparam == kPendingPathsTimer) {
         RetryPendingPaths();
         return 1;
@@ -149,8 +147,10 @@ INT_PTR EditorWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
         return 1;
     }
     const INT_PTR result = AppMainWindow::HandleMessage(message, wparam, lparam);
-    if (message == WM_SIZE || message == kMsgRelayoutFrame)
+    if (message == WM_SIZE || message == kMsgRelayoutFrame) {
         LayoutCanvas();
+        RefreshHandButton();
+    }
     if (message == WM_SIZE)
         OnStartScreenFrameResized();
     return result;
@@ -486,7 +486,7 @@ bool EditorWindow::TranslateKey(HWND window, UINT message, WPARAM wparam, LPARAM
         code |= kShortcutAlt;
     if (GetKeyState(VK_SHIFT) < 0)
         code |= kShortcutShift;
-    return DispatchShortcutKey(Handle(), code);
+    return HandleEditorKey(code);
 }
 
 void FormatNewProjectName(wchar_t* out)

@@ -8,6 +8,7 @@
 #include "editor/selection/SelectedElementSet.h"
 #include "shell/AppMainWindow.h"
 #include "shell/commands/CommandConditions.h"
+#include "shell/ribbon/RibbonBuilder.h"
 
 #include <windows.h>
 
@@ -62,6 +63,10 @@ struct EditorToolHooks {
 // Installs the hooks; the previous ones are answered.
 EditorToolHooks SetEditorToolHooks(const EditorToolHooks& hooks);
 const EditorToolHooks& GetEditorToolHooks();
+// The canvas area's brush-size step of the stroke tools ("]" bigger, "[" smaller); null does nothing.
+using BrushSizeStepHook = void (*)(EditorWindow& editor, bool bigger);
+// Installs the step; the previous one is answered.
+BrushSizeStepHook SetBrushSizeStepHook(BrushSizeStepHook hook);
 
 class EditorWindow : public AppMainWindow, public FrameKeyboardHandler, public EditCycleHost {
 public:
@@ -92,7 +97,7 @@ public:
     bool OpenFile(const wchar_t* path, bool addToRecent, bool fromRecovery, bool quiet);
     const LShortcut* RecentFilesShortcuts(int& count) const override;
     // WM_KEYDOWN and WM_SYSKEYDOWN: the virtual key with 0x20000 for Ctrl, 0x10000 for Alt and 0x40000
-    // for Shift, looked up in the shortcut table; true when a row matched.
+    // for Shift, routed by HandleEditorKey; true when the key was consumed.
     bool TranslateKey(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
 
     // --- the edit cycle ---
@@ -205,16 +210,43 @@ public:
     // Undo and Redo (2036, 2037): the document's step, then the canvas area follows the project.
     void UndoCommand();
     void RedoCommand();
-    // The drop-down menu of a split or drop-down button (2117, 2261, 2288 ...) and the completion of a
-    // ribbon tab when it is first shown (7102 to 7106).
-    void ShowDropDownMenu(int id);
-    void CompleteRibbonTab(int id);
     // The hint line's last text (a tool tip, a stub's notice).
     const wchar_t* LastHint() const { return m_lastHint; }
 
     // The canvas's tooltip (notifications 146 and 147): the text at the screen point, or hidden.
     void ShowCanvasTip(const wchar_t* text, const POINT* at);
     bool IsCanvasTipShown() const { return m_canvasTipShown; }
+
+    // --- the command bar, the menus and the key routing (EditorRibbon.cpp, EditorDropDowns.cpp,
+    // EditorRecentFiles.cpp, EditorKeyRouting.cpp) ---
+    // Creates the command bar with the switched items of the installation, sets the check marks of the
+    // View and Tools menus from the settings and adds "Video Tutorials" (9021) to the Help menu. False
+    // (and no bar) when the bar could not be made.
+    bool CreateRibbon();
+    // The items of a tab shown for the first time (tab commands 7102 to 7106); once per tab and process.
+    void CompleteRibbonTab(int tabCommand);
+    const RibbonCompletion& RibbonTabsCompleted() const { return m_ribbonTabs; }
+    // While the Select tab shows the Hand button: enabled only with a project the canvas can scroll;
+    // hand mode ends when the canvas cannot be scrolled any more.
+    void RefreshHandButton();
+    // The stroke command the Home tab's pen stands for (checked in the drawing-tools drop-down).
+    int LastStrokeCommand() const { return m_lastStrokeCommand; }
+    void SetLastStrokeCommand(int command) { m_lastStrokeCommand = command; }
+    // The drop-down menu of a command (2117, 2261, 2213, 2290, 2264, 2251, 2089, 2149, 2163, 2267, 2271,
+    // 2272, 2134, 2277, 2278, 2042, 2288, 2270): switches the bar to the tab of its button and tracks
+    // the menu there; the chosen entry arrives as WM_COMMAND. False when the command has no drop-down or
+    // nothing to offer (the Effects menu without a supported effect): the caller explains it.
+    bool ShowDropDownMenu(int id);
+    // The editor's recent-files submenu (3501, 3502, ... or a greyed "No Recent Files") in place of the
+    // frame's while the switch pair "QUORVELSysrecentson"/"QUORVELSysrecentsoff" is on.
+    bool ReplaceFrameSubmenu(int command, HMENU popup) override;
+    // The key routing before the canvas: true when the key (virtual key with 0x20000 Ctrl, 0x40000
+    // Shift, 0x10000 Alt) was consumed.
+    bool HandleEditorKey(uint32_t key);
+
+protected:
+    // Tracks a drop-down menu at a point of the screen (a seam for tests); the chosen command is sent.
+    virtual void TrackDropDown(HMENU menu, int x, int y);
 
 private:
     // --- commands (shell/commands/) ---
@@ -241,7 +273,6 @@ private:
     CommandExplanation m_lastExplanation;
     bool m_startScreenShown = false;
     const wchar_t* m_lastHint = nullptr;
-    int m_lastStrokeCommand = 2067;     // the Home tab's Pen runs the stroke tool chosen last
     int m_lastAreaSelectCommand = 2058; // "Select Area" runs the area selection chosen last
 
     void LayoutCanvas();
@@ -267,6 +298,8 @@ private:
     int m_newProjectCounter = 0;
     int m_animationHandBacks = 0;
     int m_refreshes = 0;
+    RibbonCompletion m_ribbonTabs;
+    int m_lastStrokeCommand = 2067; // the Home tab's Pen runs the stroke tool chosen last (2215 once the bar is made)
 };
 
 // The name of a new unsaved project into a 260-character buffer: "Untitled"; with the feature "HAgb"

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 constexpr int kShortcutTableRows = 66;
-constexpr int kMainMenuTableRows = 196;
+constexpr int kMainMenuTableRows = 195;
 
 // The commands of the "Recent Files" item of the File menu and of its entries (9050 + index), and
 // the greyed entry shown when the list is empty.
@@ -31,7 +31,7 @@ void BuildShortcutTable(LShortcut (&rows)[kShortcutTableRows], KeyScanFunction s
 // The program's shortcut table, built with VkKeyScanW once per process on first use.
 const LShortcut* GetShortcutTable();
 
-// The 196 rows of the main menu, from "&File" to the last launch popup (see MenuTables.h for the
+// The 195 rows of the main menu, from "&File" to the last launch popup (see MenuTables.h for the
 // meaning of a row).
 const LMenuTableEntry* GetMainMenuTable();
 

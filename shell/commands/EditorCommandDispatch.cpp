@@ -136,7 +136,12 @@ void EditorWindow::RunCommand(int id, int source)
 {
     (void)source;
     if (IsDropDownButton(id)) {
-        ShowDropDownMenu(id);
+        // A drop-down with nothing to offer (the Effects menu without a supported effect) explains itself.
+        if (!ShowDropDownMenu(id)) {
+            const CommandUsage* usage = FindCommandUsage(id);
+            if (usage)
+                ExplainUnavailableCommand(usage->explainAs ? usage->explainAs : id, usage->usageName, usage->tool);
+        }
         return;
     }
     if (id >= 7102 && id <= 7106) {

@@ -1,5 +1,6 @@
 // The main menu's rows, popup by popup.
 #include "shell/commands/CommandTables.h"
+#include "shell/commands/MakerPrograms.h"
 
 namespace {
 
@@ -26,16 +27,16 @@ constexpr int32_t kNoBitmap = -1;
         0, nullptr, kNoBitmap                                                                                          \
     }
 
-// The maker's other programs: one popup inside "&File", a shorter one at the end of the bar.
-#define LAUNCH_ENTRIES_FULL                                                                                            \
-    POPUP(L"More Programs"), ITEM(2022, L"Photo Editor"), ITEM(2023, L"Video Editor"), ITEM(2024, L"Audio Editor"),    \
-            ITEM(2025, L"Slideshow Maker"), ITEM(2026, L"Screen Recorder"), ITEM(2027, L"File Converter"),             \
-            ITEM(2028, L"Photo Organizer"), ITEM(2029, L"Disc Burner"), ITEM(2030, L"Presentation Maker"),             \
-            ITEM(2110, L"Web Page Designer"), ITEM(2190, L"Font Manager"), ITEM(2191, L"Sketch Program"), END_POPUP
+// The maker's other programs: the "Launch" popup inside "&File" and the "Suite" popup at the end of the bar.
+#define LAUNCH_ENTRIES                                                                                                 \
+    POPUP(L"Launch"), ITEM(2022, kLumoraName), ITEM(2023, kTessellaName), ITEM(2024, kCadenzaName),                    \
+            ITEM(2025, kParcelioName), ITEM(2026, kVelmoraName), ITEM(2027, kLedgerlyName), ITEM(2028, kDioramaName),  \
+            ITEM(2029, kKilnburnName), ITEM(2030, kLecternName), ITEM(2190, kGlypharyName), ITEM(2191, kInkwellName),  \
+            END_POPUP
 
-#define LAUNCH_ENTRIES_SHORT                                                                                           \
-    POPUP(L"Programs"), ITEM(2022, L"Photo Editor"), ITEM(2023, L"Video Editor"), ITEM(2024, L"Audio Editor"),         \
-            ITEM(2025, L"Slideshow Maker"), ITEM(2029, L"Disc Burner"), SEPARATOR, ITEM(2110, L"Web Page Designer"),   \
+#define SUITE_ENTRIES                                                                                                  \
+    POPUP(L"Suite"), ITEM(2022, kLumoraName), ITEM(2026, kVelmoraName), ITEM(2025, kParcelioName),                     \
+            ITEM(2023, kTessellaName), ITEM(2190, kGlypharyName), ITEM(2191, kInkwellName), ITEM(2110, kWeblumeName),  \
             END_POPUP
 
 const LMenuTableEntry kMainMenu[] = {
@@ -52,7 +53,7 @@ const LMenuTableEntry kMainMenu[] = {
         SEPARATOR,
         ITEM(2006, L"Insert Image..."),
         ITEM(2020, L"Insert Clipart Image..."),
-        LAUNCH_ENTRIES_FULL,
+        LAUNCH_ENTRIES,
         SEPARATOR,
         ITEM(2004, L"Print..."),
         POPUP(L"Share Project"),
@@ -220,7 +221,7 @@ const LMenuTableEntry kMainMenu[] = {
         ITEM(2189, L"Outer Glow"),
         END_POPUP,
 
-        LAUNCH_ENTRIES_SHORT,
+        SUITE_ENTRIES,
 };
 
 #undef ITEM
@@ -228,8 +229,8 @@ const LMenuTableEntry kMainMenu[] = {
 #undef POPUP
 #undef END_POPUP
 #undef SEPARATOR
-#undef LAUNCH_ENTRIES_FULL
-#undef LAUNCH_ENTRIES_SHORT
+#undef LAUNCH_ENTRIES
+#undef SUITE_ENTRIES
 
 static_assert(sizeof(kMainMenu) / sizeof(kMainMenu[0]) == kMainMenuTableRows);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -150,10 +151,10 @@ TEST(MainMenuTable, BuildsTheMenuBarWithShortcutTexts)
     const LShortcut* shortcuts = GetShortcutTable();
     HMENU bar = BuildMenuBarFromTable(GetMainMenuTable(), kMainMenuTableRows, shortcuts, kShortcutTableRows);
     ASSERT_NE(nullptr, bar);
-    // Seven popups and the launch entries; every popup of the table is closed inside it.
+    // Eight popups; every popup of the table is closed inside it.
     EXPECT_EQ(8, GetMenuItemCount(bar));
-    const wchar_t* titles[] = {L"&File", L"Edit", L"View", L"Select", L"&Tools", L"Banner", L"Effects"};
-    for (int i = 0; i < 7; ++i) {
+    const wchar_t* titles[] = {L"&File", L"Edit", L"View", L"Select", L"&Tools", L"Banner", L"Effects", L"Suite"};
+    for (int i = 0; i < 8; ++i) {
         MENUITEMINFOW item = {};
         item.cbSize = sizeof(item);
         item.fMask = MIIM_DATA | MIIM_SUBMENU;
@@ -176,8 +177,25 @@ TEST(MainMenuTable, BuildsTheMenuBarWithShortcutTexts)
             {2004, L"Print..."},
             {2123, L"Save to Google Drive..."},
             {2178, L"Display Info Panel"},
+            {2191, L"Inkwell Sketch Pad"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.text, ItemText(bar, c.command)) << c.command;
+    // The maker's programs: "Launch" in the File menu, the seven of the Suite tab in "Suite".
+    HMENU file = GetSubMenu(bar, 0);
+    HMENU launch = nullptr;
+    for (int i = 0; file && i < GetMenuItemCount(file); ++i) {
+        wchar_t text[260] = {};
+        GetMenuStringW(file, static_cast<UINT>(i), text, 260, MF_BYPOSITION);
+        if (wcscmp(text, L"Launch") == 0)
+            launch = GetSubMenu(file, i);
+    }
+    ASSERT_NE(nullptr, launch);
+    EXPECT_EQ(11, GetMenuItemCount(launch));
+    HMENU suite = GetSubMenu(bar, 7);
+    const UINT suiteCommands[] = {2022, 2026, 2025, 2023, 2190, 2191, 2110};
+    ASSERT_EQ(7, GetMenuItemCount(suite));
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(suiteCommands[i], GetMenuItemID(suite, i));
     DestroyMenu(bar);
 }

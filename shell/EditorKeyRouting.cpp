@@ -1,0 +1,94 @@
+// The editor's key routing: the editor's state and actions handed to the router.
+#include "shell/EditorWindow.h"
+
+#include "document/elements/Tool.h"
+#include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
+#include "shell/commands/CommandTables.h"
+#include "shell/keys/EditorKeyRouter.h"
+
+#include <cwchar>
+
+namespace {
+
+BrushSizeStepHook g_brushSizeStep = nullptr;
+
+bool IsEditBox(HWND window)
+{
+    wchar_t name[16] = {};
+    return window && GetClassNameW(window, name, 16) > 0 && _wcsicmp(name, L"Edit") == 0;
+}
+
+class EditorKeyActions : public KeyRoutingActions {
+public:
+    explicit EditorKeyActions(EditorWindow& editor) : m_editor(editor) {}
+
+    void ReleaseCanvasCapture() override
+    {
+        if (m_editor.Canvas() && GetCapture() == m_editor.Canvas()->Handle())
+            ReleaseCapture();
+    }
+    void SelectTool(int command) override { m_editor.SelectTool(command); }
+    void CommitTextEdit() override { m_editor.CommitEdit(); }
+    bool CanvasToolKey(uint32_t key) override { return ToolKey(key); }
+    bool ForwardKey(uint32_t key) override
+    {
+        CanvasView* canvas = m_editor.Canvas();
+        if (canvas && canvas->Handle() && GetFocus() != canvas->Handle() && (key & 0xFFFF) != VK_RETURN)
+            SetFocus(canvas->Handle());
+        if (ToolKey(key))
+            return true;
+        // A key no tool takes keeps its shortcut (Esc returns to Select).
+        return DispatchShortcutKey(m_editor.Handle(), key);
+    }
+    bool ShortcutKey(uint32_t key) override { return DispatchShortcutKey(m_editor.Handle(), key); }
+    void BrushSizeStep(bool bigger) override
+    {
+        if (g_brushSizeStep)
+            g_brushSizeStep(m_editor, bigger);
+    }
+
+private:
+    // The active tool's key handling; the canvas is drawn again when the tool asks.
+    bool ToolKey(uint32_t key)
+    {
+        CanvasView* canvas = m_editor.Canvas();
+        Tool* tool = canvas ? canvas->GetActiveTool() : nullptr;
+        if (!tool)
+            return false;
+        bool redraw = false;
+        bool changed = false;
+        const bool taken = tool->OnKeyDown(static_cast<int>(key & 0xFFFF), redraw, changed);
+        if ((redraw || changed) && canvas->Handle())
+            InvalidateRect(canvas->Handle(), nullptr, FALSE);
+        return taken;
+    }
+
+    EditorWindow& m_editor;
+};
+
+} // namespace
+
+BrushSizeStepHook SetBrushSizeStepHook(BrushSizeStepHook hook)
+{
+    const BrushSizeStepHook old = g_brushSizeStep;
+    g_brushSizeStep = hook;
+    return old;
+}
+
+bool EditorWindow::HandleEditorKey(uint32_t key)
+{
+    KeyRoutingState state;
+    state.toolKey = CurrentToolKey();
+    Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
+    if (tool) {
+        state.activeTool = true;
+        state.toolKind = tool->GetKind();
+    }
+    HWND focus = GetFocus();
+    if (m_canvasArea && m_canvasArea->PanelHost().Handle() && focus)
+        state.panelFocus = IsChild(m_canvasArea->PanelHost().Handle(), focus) != FALSE;
+    state.editBoxFocus = IsEditBox(focus);
+    EditorKeyActions actions(*this);
+    return RouteEditorKey(key, state, actions);
+}

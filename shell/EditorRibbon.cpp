@@ -1,0 +1,98 @@
+// The editor's command bar: creation with the installation's switched items, the menus' check marks
+// and the first showing of each tab.
+#include "shell/EditorWindow.h"
+
+#include "editor/canvas/CanvasView.h"
+#include "foundation/settings/LSettings.h"
+#include "shell/commands/CommandTables.h"
+#include "shell/settings/OptionSettings.h"
+#include "ui/bars/LTabbedToolBar.h"
+
+#include <cwchar>
+
+namespace {
+
+constexpr int kCmdVideoTutorials = 9021;
+// "Technical Support Page" of the Help menu: the tutorials go in front of it.
+constexpr int kCmdSupportPage = 9006;
+
+void CheckMenuEntry(HMENU menu, UINT command, bool checked)
+{
+    if (menu)
+        CheckMenuItem(menu, command, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+// The "&Help" popup of the menu bar, or null.
+HMENU FindHelpPopup(HMENU menu)
+{
+    const int count = menu ? GetMenuItemCount(menu) : 0;
+    for (int i = 0; i < count; ++i) {
+        HMENU popup = GetSubMenu(menu, i);
+        if (popup && GetMenuState(popup, kCmdHelp, MF_BYCOMMAND) != static_cast<UINT>(-1))
+            return popup;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool EditorWindow::CreateRibbon()
+{
+    HMENU menu = GetMenu();
+    if (HMENU help = FindHelpPopup(menu))
+        if (GetMenuState(help, kCmdVideoTutorials, MF_BYCOMMAND) == static_cast<UINT>(-1))
+            InsertMenuW(help, kCmdSupportPage, MF_BYCOMMAND | MF_STRING, kCmdVideoTutorials, L"Video Tutorials");
+    const bool gridLines = IsGridLinesOn();
+    CheckMenuEntry(menu, 2075, IsRulerDisplayOn());
+    CheckMenuEntry(menu, 2118, gridLines);
+    CheckMenuEntry(menu, 2168, IsOtherElementSnappingOn());
+    CheckMenuEntry(menu, 2169, IsMoveResizeSnappingOn());
+    if (menu)
+        EnableMenuItem(menu, 2169, MF_BYCOMMAND | (gridLines ? MF_ENABLED : MF_GRAYED));
+    CheckMenuEntry(menu, 2170, IsRotationSnappingOn());
+    CheckMenuEntry(menu, 2178, IsInfoPanelEnabled());
+
+    const LShortcut* shortcuts = GetShortcutTable();
+    CompleteRibbonDeclarations(shortcuts, kShortcutTableRows);
+    m_lastStrokeCommand = kInitialStrokeCommand;
+    if (!m_toolBar)
+        return false;
+    if (!m_toolBar->Create(this, this, RibbonTabs())) {
+        m_toolBar.reset();
+        return false;
+    }
+    m_toolBar->SetShortcutKeys(shortcuts, kShortcutTableRows);
+    ApplyRibbonSwitches(*m_toolBar, shortcuts, kShortcutTableRows);
+    if (!m_lastStrokeCommand)
+        m_lastStrokeCommand = 2214;
+    // The default unit follows the measurement system of the user's locale until the user picks one.
+    if (ReadSettingInt(L"Options", L"UnitDefault", -1) == -1) {
+        wchar_t measure[4] = {};
+        if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IMEASURE, measure, 4) > 0)
+            WriteSettingInt(L"Options", L"UnitDefault", measure[0] == L'0' ? 1 : 0);
+    }
+    m_toolBar->Invalidate();
+    return true;
+}
+
+void EditorWindow::CompleteRibbonTab(int tabCommand)
+{
+    if (!m_toolBar)
+        return;
+    ::CompleteRibbonTab(*m_toolBar, tabCommand, m_ribbonTabs, GetMenu(), GetShortcutTable(), kShortcutTableRows);
+    if (tabCommand == 7102)
+        RefreshHandButton();
+}
+
+void EditorWindow::RefreshHandButton()
+{
+    if (!m_toolBar || !m_ribbonTabs.hand || m_toolBar->CurrentTab() != kSelectTab)
+        return;
+    const bool canScroll = m_canvas && m_canvas->MayPan();
+    if (m_current && !canScroll && wcscmp(CurrentToolKey(), L"pan") == 0) {
+        // Nothing left to drag into view: hand mode ends.
+        SelectTool(2057);
+        return;
+    }
+    m_toolBar->SetCommandDisabled(2240, !(m_current && canScroll));
+}

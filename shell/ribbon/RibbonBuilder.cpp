@@ -1,0 +1,382 @@
+// The switched items of the command bar.
+#include "shell/ribbon/RibbonBuilder.h"
+
+#include "foundation/settings/FeatureFlags.h"
+#include "shell/commands/MakerPrograms.h"
+#include "ui/bars/LTabbedToolBar.h"
+
+#include <cwchar>
+
+namespace {
+
+constexpr uint8_t kToggle = kDeclToggle;
+constexpr uint8_t kSplitToggle = kDeclSplit | kDeclToggle;   // 10
+constexpr uint8_t kMenuToggle = kDeclDropDown | kDeclToggle; // 130
+constexpr ToolBarItemDecl kSeparator = {0, 0, nullptr, nullptr, kDeclSeparator, 0};
+
+// The declared tabs with the Suite tab after them, and the Suite tab's buttons.
+constexpr int kSuiteButtons = 7;
+constexpr int kMaxTabs = 12;
+ToolBarItemDecl g_suite[kSuiteButtons] = {};
+ToolBarTabDecl g_tabs[kMaxTabs] = {};
+
+// Inserts and hides with the shortcut of the command taken from the table.
+class RibbonEditor {
+public:
+    RibbonEditor(LTabbedToolBar& bar, const LShortcut* shortcuts, int count)
+            : m_bar(bar), m_shortcuts(shortcuts), m_count(count)
+    {}
+
+    void After(int tab, int anchor, const ToolBarItemDecl& decl) { Insert(tab, anchor, true, decl); }
+    void Before(int tab, int anchor, const ToolBarItemDecl& decl) { Insert(tab, anchor, false, decl); }
+    void SeparatorAfter(int tab, int anchor) { Insert(tab, anchor, true, kSeparator); }
+    void SeparatorBefore(int tab, int anchor) { Insert(tab, anchor, false, kSeparator); }
+
+    // Before the tab's first item.
+    void AtStart(int tab, const ToolBarItemDecl& decl)
+    {
+        if (tab < 0 || tab >= m_bar.TabCount())
+            return;
+        std::vector<ToolBarItem>& items = m_bar.Tab(tab).items;
+        auto inserted = items.emplace(items.begin());
+        LTabbedToolBar::ConvertDecl(decl, *inserted);
+        if (const LShortcut* entry = FindShortcut(m_shortcuts, m_count, decl.command))
+            m_bar.SetItemShortcut(*inserted, static_cast<int>(entry->code));
+    }
+
+    LTabbedToolBar& Bar() { return m_bar; }
+
+private:
+    void Insert(int tab, int anchor, bool after, const ToolBarItemDecl& decl)
+    {
+        const LShortcut* entry = decl.command ? FindShortcut(m_shortcuts, m_count, decl.command) : nullptr;
+        m_bar.InsertItem(tab, decl, anchor, after, entry ? static_cast<int>(entry->code) : 0);
+    }
+
+    LTabbedToolBar& m_bar;
+    const LShortcut* m_shortcuts;
+    int m_count;
+};
+
+bool Switch(const wchar_t* code)
+{
+    return GetFeatureFlag(code);
+}
+
+bool SwitchPair(const wchar_t* on, const wchar_t* off)
+{
+    return GetFeatureFlagByKeys(on, off);
+}
+
+// The "Edit" popup of the main menu, or null.
+HMENU FindEditMenu(HMENU mainMenu)
+{
+    if (!mainMenu)
+        return nullptr;
+    const int count = GetMenuItemCount(mainMenu);
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[260] = {};
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_DATA | MIIM_SUBMENU;
+        info.dwTypeData = text;
+        info.cch = 259;
+        if (!GetMenuItemInfoW(mainMenu, static_cast<UINT>(i), TRUE, &info) || !info.hSubMenu)
+            continue;
+        // The dark menu bar keeps its titles in the item data.
+        const wchar_t* name = text;
+        if ((info.fType & MFT_OWNERDRAW) && info.dwItemData)
+            name = reinterpret_cast<const wchar_t*>(info.dwItemData);
+        if (wcscmp(name, L"Edit") == 0)
+            return info.hSubMenu;
+    }
+    return nullptr;
+}
+
+// The position after the command in the popup, or the end.
+UINT PositionAfter(HMENU menu, UINT command)
+{
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i)
+        if (GetMenuItemID(menu, i) == command)
+            return static_cast<UINT>(i + 1);
+    return static_cast<UINT>(count < 0 ? 0 : count);
+}
+
+void CompleteEditTab(RibbonEditor& edit, HMENU mainMenu)
+{
+    HMENU editMenu = FindEditMenu(mainMenu);
+    if (SwitchPair(L"QUORVELpathfinder2on", L"QUORVELpathfinder2off")) {
+        edit.After(kEditTab, 2088,
+                   {2144, -2059, L"Intersect", L"Create a new path from the overlapping area of two paths", 0, 0});
+        edit.After(kEditTab, 2088, {2143, -2058, L"Subtract", L"Subtract one path from another", 0, 0});
+        edit.After(kEditTab, 2088, {2142, -2057, L"Combine", L"Combine two paths into a single path", 0, 0});
+        edit.SeparatorBefore(kEditTab, 2142);
+        if (editMenu) {
+            if (HMENU combination = CreatePopupMenu()) {
+                AppendMenuW(combination, MF_STRING, 2142, L"Combine");
+                AppendMenuW(combination, MF_STRING, 2143, L"Subtract");
+                AppendMenuW(combination, MF_STRING, 2144, L"Intersect");
+                if (!InsertMenuW(editMenu, PositionAfter(editMenu, 2088), MF_BYPOSITION | MF_POPUP,
+                                 reinterpret_cast<UINT_PTR>(combination), L"Path Combination"))
+                    DestroyMenu(combination);
+            }
+        }
+    }
+    int resizeAnchor = 2272;
+    if (Switch(L"Ex0k")) {
+        edit.After(kEditTab, 2053, {2272, -2061, L"Resize", L"Resize current project", kDeclDropDown, 0});
+    } else {
+        edit.After(
+                kEditTab, 2053,
+                {2040, -2128, L"Resize Canvas", L"Resize the project canvas without changing existing elements", 0, 0});
+        edit.After(kEditTab, 2053,
+                   {2039, -2061, L"Resize Image", L"Resize the current image and all elements in it", 0, 0});
+        resizeAnchor = 2040;
+    }
+    if (Switch(L"TT8g")) {
+        edit.After(kEditTab, resizeAnchor, {2042, -2131, L"Flip", L"Flip the selected element", kDeclDropDown, 0});
+        edit.SeparatorBefore(kEditTab, 2042);
+        edit.SeparatorAfter(kEditTab, 2042);
+    }
+    if (SwitchPair(L"QUORVELframeon", L"QUORVELframeoff")) {
+        edit.After(kEditTab, 2284, {2141, -2054, L"Add Frame", L"Insert frame to the current project", 0, 0});
+        if (editMenu)
+            InsertMenuW(editMenu, PositionAfter(editMenu, 2053), MF_BYPOSITION | MF_STRING, 2141, L"Add Frame");
+    }
+    if (Switch(L"Ec0k"))
+        edit.Before(kEditTab, 2279,
+                    {2278, -2063, L"Effects", L"Add effects to the selected element", kDeclDropDown, 0});
+    if (SwitchPair(L"QUORVELAddknifeon", L"QUORVELAddknifeoff"))
+        edit.After(kEditTab, 2192, {2237, -2062, L"Knife", L"Cut elements into pieces", kToggle, 0});
+    if (Switch(L"JUJk"))
+        edit.Bar().SetCommandLabel(2088, L"Create Path");
+}
+
+void CompleteBannerTab(RibbonEditor& edit)
+{
+    if (Switch(L"XSMc")) {
+        edit.AtStart(kBannerTab, {2248, -2042, L"Select", L"Select any element", kToggle, 0});
+        edit.SeparatorAfter(kBannerTab, 2248);
+    }
+    if (SwitchPair(L"QUORVELBannertabtemplateon", L"QUORVELBannertabtemplateoff"))
+        edit.After(kBannerTab, 2173, {2175, -2119, L"Template", L"Select from banner templates", 0, 0});
+    if (Switch(L"LCgc")) {
+        edit.SeparatorAfter(kBannerTab, 2177);
+        edit.After(kBannerTab, 2177, {2180, -2121, L"Group", L"Group currently selected elements", 0, 0});
+        edit.After(kBannerTab, 2177,
+                   {2181, -2122, L"Ungroup", L"Ungroup/Split currently selected grouped elements", 0, 0});
+    }
+}
+
+void CompleteSelectTab(RibbonEditor& edit, RibbonCompletion& done)
+{
+    if (Switch(L"Axkh"))
+        edit.After(kSelectTab, 2135, {2271, -2093, L"Modify", L"Modify current selection", kDeclDropDown, 0});
+    if (Switch(L"Z1fk"))
+        edit.After(kSelectTab, 2060,
+                   {2286, -2095, L"Paintbrush", L"Paint brush strokes to create the selected area", kToggle, 0});
+    if (Switch(L"Bnxb") && Switch(L"Xdfk")) {
+        edit.Before(kSelectTab, 2241,
+                    {2240, -2094, L"Hand", L"Display adjacent canvas areas by dragging it", kToggle, 0});
+        edit.SeparatorBefore(kSelectTab, 2240);
+        done.hand = true;
+    }
+}
+
+void CompleteDrawingTab(RibbonEditor& edit)
+{
+    if (SwitchPair(L"QUORVELMirrortool2on", L"QUORVELMirrortool2off"))
+        edit.After(kDrawingTab, 2052, {2163, -2100, L"Mirror", L"Draw stroke with mirror effect", kMenuToggle, 0});
+    if (Switch(L"M0wc")) {
+        edit.After(kDrawingTab, 2054,
+                   {2073, -2101, L"Bezier Curve", L"Create a smooth curved line by using control points", kToggle, 0});
+        edit.SeparatorBefore(kDrawingTab, 2073);
+        edit.SeparatorAfter(kDrawingTab, 2073);
+    }
+    if (Switch(L"Bu0f"))
+        edit.Before(kDrawingTab, 2052,
+                    {2267, -2097, L"Pixel Brush", L"Pixel accurate brush for precision work", kMenuToggle, 0});
+    else
+        edit.Before(kDrawingTab, 2052,
+                    {2161, -2097, L"Pixel Brush", L"Pixel accurate brush for precision work", kToggle, 0});
+    if (Switch(L"Ohmd")) {
+        edit.Before(kDrawingTab, 2067, {2224, -2042, L"Select", L"Select any element", kToggle, 0});
+        edit.SeparatorAfter(kDrawingTab, 2224);
+    }
+    if (SwitchPair(L"QUORVELPresetbrushes2on", L"QUORVELPresetbrushes2off")) {
+        edit.Before(kDrawingTab, 2067, {2231, -2096, L"Custom Brush", L"Use a custom brush", kSplitToggle, 0});
+        edit.Bar().SetAlternateCommand(2231, 2232);
+    } else {
+        edit.Before(kDrawingTab, 2067, {2160, -2096, L"Custom Brush", L"Use a custom brush", kToggle, 0});
+    }
+    const ToolBarItemDecl pen = {2227, -2050, L"Pen", L"Draw a free-form shape with the pen", kMenuToggle, 0};
+    if (Switch(L"Pm1h"))
+        edit.AtStart(kDrawingTab, pen);
+    else
+        edit.After(kDrawingTab, 2070, pen);
+    edit.Bar().SetCommandChecked(2227, edit.Bar().IsCommandChecked(2212));
+    if (Switch(L"Pfdf")) {
+        edit.After(kDrawingTab, 2242, {2289, -2102, L"Rectangle", L"Draw a rectangle", kToggle, 0});
+        edit.After(kDrawingTab, 2242, {2288, -2102, L"Rectangle", L"Select from rectangle tools", kMenuToggle, 0});
+    }
+}
+
+void CompleteEffectsTab(RibbonEditor& edit)
+{
+    if (Switch(L"IUge"))
+        edit.After(kEffectsTab, 2189, {2273, -2135, L"Sketch", L"Sketch the current project image", 0, 0});
+    if (Switch(L"Quec")) {
+        edit.Before(kEffectsTab, 2182, {2249, -2042, L"Select", L"Select any element", kToggle, 0});
+        edit.SeparatorAfter(kEffectsTab, 2249);
+    }
+    if (Switch(L"V1xl"))
+        edit.After(kEffectsTab, 2189, {2291, -2136, L"Colorize", L"Add color with a brush", 0, 0});
+}
+
+} // namespace
+
+const wchar_t* HintWithShortcut(const wchar_t* hint, int command, const LShortcut* shortcuts, int count,
+                                wchar_t (&out)[260])
+{
+    const wchar_t* text = TextWithShortcut(hint, L" (", L")", shortcuts, count, command, out);
+    if (text != out) {
+        out[0] = 0;
+        if (hint)
+            wcsncat(out, hint, 259);
+    }
+    return out;
+}
+
+void CompleteRibbonDeclarations(const LShortcut* shortcuts, int count)
+{
+    static bool written = false;
+    if (written)
+        return;
+    written = true;
+    static wchar_t penHint[260];
+    // The Home tab's pen starts the pen tool (2071): its hint shows that key.
+    HintWithShortcut(L"Draw a free-form shape with the pen", 2071, shortcuts, count, penHint);
+    int homeCount = 0;
+    ToolBarItemDecl* home = LTabbedToolBar::HomeItems(homeCount);
+    for (int i = 0; i + 3 < homeCount; ++i) {
+        if (home[i].command != 2212)
+            continue;
+        home[i].tooltip = penHint;
+        home[i].flags = kSplitToggle;
+        home[i + 1] = {2275, 0, nullptr, nullptr, kDeclSeparator, 0};
+        home[i + 2] = {2262, 0, nullptr, nullptr, kDeclSeparator, 0};
+        home[i + 3] = {2000, -2068, L"Options", L"Open the Options dialog", 0, 0};
+        break;
+    }
+    int programCount = 0;
+    const MakerProgram* programs = SuitePrograms(programCount);
+    for (int i = 0; i < kSuiteButtons && i < programCount; ++i)
+        g_suite[i] = {programs[i].command, programs[i].picture, programs[i].caption, programs[i].hint, 0, 0};
+    int tabs = 0;
+    for (const ToolBarTabDecl* tab = LTabbedToolBar::DeclaredTabs(); tab->label && tabs < kMaxTabs - 2; ++tab)
+        g_tabs[tabs++] = *tab;
+    g_tabs[tabs++] = {7108, L"Suite", g_suite, kSuiteButtons};
+    g_tabs[tabs] = {0, nullptr, nullptr, 0};
+}
+
+const ToolBarTabDecl* RibbonTabs()
+{
+    return g_tabs;
+}
+
+void ApplyRibbonSwitches(LTabbedToolBar& bar, const LShortcut* shortcuts, int count)
+{
+    RibbonEditor edit(bar, shortcuts, count);
+    if (!SwitchPair(L"QUORVELHelptabon", L"QUORVELHelptaboff") && bar.TabCount() > kHelpTab)
+        bar.Tab(kHelpTab).flags |= kTabHidden;
+    if (Switch(L"Gkfa")) {
+        bar.HideCommand(2036);
+        bar.HideCommand(2037);
+    }
+    if (Switch(L"Yy6k")) {
+        edit.After(kHomeTab, 2001, {2002, -2034, L"Save", L"Save the current project", kDeclSplit, 0});
+        bar.SetAlternateCommand(2002, 2117);
+    } else {
+        edit.After(kHomeTab, 2001, {2003, -2035, L"Save As", L"Save As the current project", 0, 0});
+        edit.After(kHomeTab, 2001, {2002, -2034, L"Save", L"Save the current project", 0, 0});
+    }
+    if (Switch(L"Tzxb")) {
+        edit.Before(kHomeTab, 2262, {2006, -2044, L"Add Image", L"Insert an image into this project", kDeclSplit, 0});
+        bar.SetAlternateCommand(2006, 2261);
+    } else {
+        edit.Before(kHomeTab, 2262, {2006, -2044, L"Add Image", L"Insert an image into this project", 0, 0});
+        edit.Before(kHomeTab, 2262, {2020, -2045, L"Clipart", L"Insert an image into this project", 0, 0});
+    }
+    bar.SetAlternateCommand(2212, 2213);
+    const ToolBarItemDecl curvedText = {2208, -2086, L"Curved Text", L"Created curved text", kMenuToggle, 0};
+    if (Switch(L"Skyh")) {
+        edit.After(kHomeTab, 2212, {2252, -2084, L"Text", L"Draw text", kMenuToggle, 0});
+    } else if (Switch(L"Pf4h")) {
+        edit.After(kHomeTab, 2212, {2252, -2084, L"Text", L"Draw text", kSplitToggle, 0});
+        bar.SetAlternateCommand(2252, 2290);
+        edit.After(kHomeTab, 2252, curvedText);
+    } else {
+        edit.After(kHomeTab, 2212, {2056, -2084, L"Text", L"Draw text", kToggle, 0});
+        edit.SeparatorBefore(kHomeTab, 2056);
+        edit.After(kHomeTab, 2056, curvedText);
+    }
+    if (!SwitchPair(L"QUORVELPrintintbon", L"QUORVELPrintintboff"))
+        bar.HideCommand(2004);
+    if (!Switch(L"Le1k"))
+        bar.HideCommand(2242);
+    if (Switch(L"AHdf")) {
+        edit.After(kHomeTab, 2057,
+                   {2276, -2087, L"Select Area", L"Select an area using different selection tools", kSplitToggle, 0});
+        edit.SeparatorBefore(kHomeTab, 2276);
+        bar.SetAlternateCommand(2276, 2277);
+    }
+}
+
+bool CompleteRibbonTab(LTabbedToolBar& bar, int tabCommand, RibbonCompletion& done, HMENU mainMenu,
+                       const LShortcut* shortcuts, int count)
+{
+    RibbonEditor edit(bar, shortcuts, count);
+    bool* flag = nullptr;
+    switch (tabCommand) {
+    case 7102:
+        flag = &done.select;
+        break;
+    case 7103:
+        flag = &done.drawing;
+        break;
+    case 7104:
+        flag = &done.banner;
+        break;
+    case 7105:
+        flag = &done.edit;
+        break;
+    case 7106:
+        flag = &done.effects;
+        break;
+    default:
+        return false;
+    }
+    if (*flag)
+        return false;
+    *flag = true;
+    switch (tabCommand) {
+    case 7102:
+        CompleteSelectTab(edit, done);
+        break;
+    case 7103:
+        CompleteDrawingTab(edit);
+        break;
+    case 7104:
+        CompleteBannerTab(edit);
+        break;
+    case 7105:
+        CompleteEditTab(edit, mainMenu);
+        break;
+    default:
+        CompleteEffectsTab(edit);
+        break;
+    }
+    bar.Invalidate();
+    return true;
+}
