@@ -1,5 +1,6 @@
 // The editor's key routing on the frame: keys pressed reach the shortcut table, the brush-size step and
 // the tool through HandleEditorKey.
+#include "shell/EditorTools.h"
 #include "shell/tests/SeededEditorFrame.h"
 #include "shell/tests/ShellFrameFixture.h"
 
@@ -40,13 +41,14 @@ TEST_F(EditorKeyRoutingTest, KeysReachTheShortcutsTheBrushStepOrNothing)
     EXPECT_TRUE(Press(VK_F1));
     ASSERT_FALSE(editor.commands.empty());
     EXPECT_EQ(2097, editor.commands.back());
-    // "]" steps the brush only while a stroke tool is chosen.
-    editor.SelectTool(2068);
+    // "]" steps the brush only while a stroke tool is chosen (picked here past the command's button test,
+    // which the unseeded bar may refuse).
+    editor.Tools()->Registry().SelectToolByKey(L"brush");
     ASSERT_STREQ(L"brush", editor.CurrentToolKey());
     EXPECT_TRUE(Press(VK_OEM_6));
     EXPECT_EQ(1, g_brushSteps);
     EXPECT_TRUE(g_brushBigger);
-    editor.SelectTool(2289);
+    editor.Tools()->Registry().SelectToolByKey(L"rectangle");
     ASSERT_STREQ(L"rectangle", editor.CurrentToolKey());
     const size_t sent = editor.commands.size();
     EXPECT_FALSE(Press(VK_OEM_6));
