@@ -4,6 +4,7 @@
 #include "codecs/VideoImageScaler.h"
 #include "elements/ShapeElementKinds.h"
 #include "elements/images/ImageElementKinds.h"
+#include "panels/ToolPanelMakers.h"
 #include "shell/DocumentPromptWindows.h"
 #include "shell/FaultRecording.h"
 #include "shell/diagnostics/DiagnosticsStartup.h"
@@ -46,5 +47,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     InstallPdfExportTargets();
     // The document model shows its prompts, messages and progress through the windows this installs.
     InstallDocumentPromptWindows();
+    // The tool panel host makes the option panels through the maker this installs.
+    InstallToolPanelMakers();
     return RunProgramEntry(instance);
 }
