@@ -86,6 +86,10 @@ void ToolPanelHost::CreateAllPanels()
     for (int32_t i = 0; i < count; ++i)
         if (!rows[i].lazy)
             CreatePanel(rows[i]);
+    // A column without any panel is not shown (its dock would offer "Restore" for nothing).
+    for (OptionPanelHost* column : {m_panelColumn.get(), m_layersColumn.get()})
+        if (column && column->Handle() && !column->PanelAt(0))
+            ShowWindow(column->Handle(), SW_HIDE);
     for (int code : kRegisteredCodes)
         AddAppMessageHandler(code, OnRegisteredNotification, reinterpret_cast<uintptr_t>(this));
     StartListening();

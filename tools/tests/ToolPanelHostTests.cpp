@@ -182,6 +182,8 @@ TEST_F(ToolPanelHostWindow, ColumnsSplitTheHeightWithTheLayersBelow)
     EXPECT_TRUE(colour->IsPanelVisible());
     EXPECT_FALSE(colour->IsCollapsed());
     EXPECT_EQ(nullptr, host->GetPanel(ToolPanel::LayerList)); // not made: the row stays empty
+    EXPECT_FALSE(GetWindowLongPtrW(host->LayersColumn()->Handle(), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_TRUE(GetWindowLongPtrW(host->PanelColumn()->Handle(), GWL_STYLE) & WS_VISIBLE);
 }
 
 TEST(ToolPanelHost, SelectionWalkGivesTheEffectiveKey)
