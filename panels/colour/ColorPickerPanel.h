@@ -150,6 +150,8 @@ public:
 private:
     void Send(int code, WPARAM wparam, LPARAM lparam);
     void Applied(int item, int code);
+    // After an accepted colour on the stroke or fill button: tell the editor, reload the palette.
+    void AfterColourPicked(int item, int code, bool refresh);
     // Recomputes the content size and tells the editor (109).
     void Refresh();
     void UpdateContentSize();

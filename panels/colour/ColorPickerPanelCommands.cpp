@@ -220,11 +220,7 @@ void ColorPickerPanel::EditStrokeColour()
         const LColor after = m_swatch.GetColour(kColourStrokeButton);
         if (before.alpha == 0 && after.alpha == 0 && before.colour != after.colour)
             SetStrokePaint(PaintValue::FromColour(LColor{after.colour, 255}), true);
-        if (!m_fillEditorShown)
-            Refresh();
-        Applied(kColourStrokeButton, kColourNotifyStrokeChanged);
-        LoadPalette();
-        SelectPaletteIndex(FindPaletteSwatch(m_swatch.GetColour(kColourStrokeButton)));
+        AfterColourPicked(kColourStrokeButton, kColourNotifyStrokeChanged, !m_fillEditorShown);
     }
     Send(kColourNotifyDialog, 0, 0);
 }
@@ -246,13 +242,19 @@ void ColorPickerPanel::EditFillColour()
         const LColor after = m_swatch.GetColour(kColourFillButton);
         if (before.alpha == 0 && after.alpha == 0 && before.colour != after.colour)
             SetFillPaint(PaintValue::FromColour(LColor{after.colour, 255}));
-        if (m_fillEditorShown)
-            Refresh();
-        Applied(kColourFillButton, kColourNotifyFillChanged);
-        LoadPalette();
-        SelectPaletteIndex(FindPaletteSwatch(m_swatch.GetColour(kColourFillButton)));
+        AfterColourPicked(kColourFillButton, kColourNotifyFillChanged, m_fillEditorShown);
     }
     Send(kColourNotifyDialog, 0, 0);
+}
+
+void ColorPickerPanel::AfterColourPicked(int item, int code, bool refresh)
+{
+    if (refresh)
+        Refresh();
+    Applied(item, code);
+    // The dialog may have stored the colour among the swatches: the palette shows it, highlighted.
+    LoadPalette();
+    SelectPaletteIndex(FindPaletteSwatch(m_swatch.GetColour(item)));
 }
 
 void ColorPickerPanel::RestoreStroke()
