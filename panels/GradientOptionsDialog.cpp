@@ -1,83 +1,13 @@
 #include "panels/GradientOptionsDialog.h"
 
-#include "graphics/LGraphics.h"
-#include "ui/layout/LayoutBuilders.h"
+#include <algorithm>
+#include <cmath>
 
-namespace {
-
-void FillSolid(HDC dc, const RECT& rect, COLORREF colour)
-{
-    HBRUSH brush = CreateSolidBrush(colour);
-    if (!brush)
-        return;
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
-void FrameSolid(HDC dc, const RECT& rect, COLORREF colour)
-{
-    HBRUSH brush = CreateSolidBrush(colour);
-    if (!brush)
-        return;
-    FrameRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
-int Scaled(float units, int pixels)
-{
-    return static_cast<int>(units * static_cast<float>(pixels) + (units < 0 ? -0.5f : 0.5f));
-}
-
-} // namespace
-
-void GradientPreviewControl::SetPoints(LPointF startUnits, LPointF endUnits)
-{
-    start = {Scaled(startUnits.x, width), Scaled(startUnits.y, height)};
-    end = {Scaled(endUnits.x, width), Scaled(endUnits.y, height)};
-}
-
-void GradientPreviewControl::Paint(LGraphics& graphics)
-{
-    HDC dc = graphics.dc;
-    if (!dc)
-        return;
-    const RECT all = {0, 0, width, height};
-    FillSolid(dc, all, secondColour);
-    FrameSolid(dc, all, frameColour);
-    // The end points: squares for a radial centre, small boxes at both ends of a linear gradient.
-    const int half = 3;
-    const RECT first = {start.x - half, start.y - half, start.x + half + 1, start.y + half + 1};
-    FrameSolid(dc, first, RGB(255, 255, 255));
-    if (!radial) {
-        MoveToEx(dc, start.x, start.y, nullptr);
-        LineTo(dc, end.x, end.y);
-        const RECT second = {end.x - half, end.y - half, end.x + half + 1, end.y + half + 1};
-        FrameSolid(dc, second, RGB(255, 255, 255));
-    }
-}
-
-void GradientMarkerStrip::Paint(LGraphics& graphics)
-{
-    HDC dc = graphics.dc;
-    if (!dc)
-        return;
-    const RECT all = {0, 0, width, height};
-    FillSolid(dc, all, RGB(255, 255, 255));
-    FrameSolid(dc, all, frameColour);
-    if (!gradient)
-        return;
-    const uint32_t count = gradient->stopCount;
-    for (uint32_t i = 0; i < count && i < gradient->stopPositions.count && i < gradient->stopColours.count; ++i) {
-        const int x = Scaled(gradient->stopPositions[i], width - 1);
-        const RECT marker = {x - 3, 1, x + 4, height - 1};
-        FillSolid(dc, marker, gradient->stopColours[i].colour);
-        FrameSolid(dc, marker, static_cast<int>(i) == selected ? RGB(255, 255, 255) : frameColour);
-    }
-}
-
-GradientOptionsDialog::GradientOptionsDialog(bool style) : LChildDialog(false, false), m_style(style)
+GradientOptionsDialog::GradientOptionsDialog(LWindow* owner, bool embedded)
+        : LChildDialog(false, false), m_embedded(embedded), m_owner(owner)
 {
     m_gradient.Init({0, 0.5f}, {1, 0.5f}, LColor{0, 255}, LColor{0xFFFFFF, 255});
+    m_preview.SetPoints(m_gradient.start, m_gradient.end);
     m_markers.gradient = &m_gradient;
 }
 
@@ -100,26 +30,15 @@ void GradientOptionsDialog::OnInitDialog()
     m_preview.AttachToDialogItem(this, kGradientPreviewId);
     CreateChildControl(L"", kGradientMarkerStripId, L"LPC", WS_CHILD | WS_VISIBLE, 0);
     m_markers.AttachToDialogItem(this, kGradientMarkerStripId);
-    m_markers.notify = this;
     CreateCheckBox(L"Radial", kGradientRadialCheck);
-
-    LCellGrid* grid = BuildDialogFrame(RootGrid(), this);
-    if (grid) {
-        AddStretchingControl(*grid, kGradientPreviewId, 0, CharHeightsToPixels(10.167f), 100);
-        AddRowSpacer(*grid);
-        AddStretchingControlInNewRow(*grid, kGradientMarkerStripId, 0, DialogUnitsToPixelsY(10), 0);
-        AddRowSpacer(*grid);
-        // The check box keeps its own width at the left without holding the column to it.
-        LCellRecord check;
-        check.minWidth = check.maxWidth = DialogUnitsToPixelsX(60);
-        check.minHeight = DialogUnitsToPixelsY(14);
-        check.horizontalStretch = 100;
-        check.verticalAlign = 1;
-        grid->BeginRow();
-        AddControl(*grid, kGradientRadialCheck, check);
-        grid->EndRow();
-    }
+    CreatePushButton(L"Remove Marker", kGradientRemoveMarker);
+    CreatePushButton(L"Flip Markers", kGradientFlipMarkers);
     AddTooltip(m_tooltip, kGradientPreviewId, TooltipText());
+    AddTooltip(m_tooltip, kGradientMarkerStripId, L"Add, remove, or edit the colors contained in the gradient");
+    AddTooltip(m_tooltip, kGradientRadialCheck,
+               L"Make a circular gradient with one endpoint at the center and the other at the outer edge");
+    AddTooltip(m_tooltip, kGradientRemoveMarker, L"Remove the color stop that is currently selected");
+    AddTooltip(m_tooltip, kGradientFlipMarkers, L"Flip the order of the markers");
     SetChecked(kGradientRadialCheck, m_gradient.radial != 0);
 }
 
@@ -129,7 +48,7 @@ const wchar_t* GradientOptionsDialog::TooltipText() const
                              : L"Adjust the gradient length and direction by moving the arrow endpoints";
 }
 
-void GradientOptionsDialog::UpdateTooltip()
+void GradientOptionsDialog::UpdatePreviewTooltip()
 {
     if (m_tooltip && m_window)
         UpdateTooltipText(m_tooltip, Item(kGradientPreviewId), TooltipText());
@@ -141,16 +60,119 @@ void GradientOptionsDialog::SetGradient(const GradientStyle& gradient)
     m_preview.SetPoints(m_gradient.start, m_gradient.end);
     m_preview.radial = m_gradient.radial;
     m_markers.selected = -1;
-    m_markers.state[0] = 0;
+    m_markers.hovered = -1;
+    m_markers.dragging = m_markers.moved = 0;
     if (m_window)
         SetChecked(kGradientRadialCheck, m_gradient.radial != 0);
+    Redraw();
+    UpdatePreviewTooltip();
+}
+
+void GradientOptionsDialog::Notify(int code)
+{
+    HWND target = m_owner ? m_owner->Handle() : (m_window ? GetParent(m_window) : nullptr);
+    if (target)
+        SendMessageW(target, WM_APP_NOTIFY_BASE + code, 0, 0);
+}
+
+void GradientOptionsDialog::Redraw()
+{
     m_preview.Invalidate();
     m_markers.Invalidate();
-    UpdateTooltip();
+}
+
+void GradientOptionsDialog::OnCommand(WPARAM wparam, int notificationCode)
+{
+    switch (LOWORD(wparam)) {
+    case kGradientRadialCheck:
+        if (notificationCode != BN_CLICKED)
+            return;
+        m_gradient.radial = m_gradient.radial ? 0 : 1;
+        m_preview.radial = m_gradient.radial;
+        SetChecked(kGradientRadialCheck, m_gradient.radial != 0);
+        UpdatePreviewTooltip();
+        Redraw();
+        Notify(kGradientChangedCode);
+        return;
+    case kGradientRemoveMarker: {
+        const int selected = m_markers.selected;
+        if (selected <= 0 || static_cast<uint32_t>(selected) + 1 >= m_gradient.stopCount)
+            return;
+        m_gradient.RemoveStop(static_cast<uint32_t>(selected));
+        m_markers.selected = -1;
+        Redraw();
+        SendMessageW(m_window, WM_COMMAND, kGradientStripChanged, 0);
+        return;
+    }
+    case kGradientFlipMarkers:
+        m_gradient.Reverse();
+        m_markers.selected = -1;
+        Redraw();
+        Notify(kGradientChangedCode);
+        return;
+    case kGradientStripChanged:
+        Notify(kGradientChangedCode);
+        return;
+    case kGradientHandleReleased:
+    case kGradientHandleDragged:
+        m_gradient.start = m_preview.StartInGradient();
+        m_gradient.end = m_preview.EndInGradient();
+        Notify(LOWORD(wparam) == kGradientHandleDragged ? kGradientDraggingCode : kGradientChangedCode);
+        return;
+    default:
+        return;
+    }
+}
+
+int GradientOptionsDialog::ButtonWidth() const
+{
+    return GetTextButtonWidth(L"Remove Marker");
+}
+
+void GradientOptionsDialog::Layout(int x, int y, int width, int)
+{
+    if (!m_window)
+        return;
+    const int margin = DialogUnitsToPixelsX(7);
+    const int top = y + DialogUnitsToPixelsY(7);
+    const int gapY = DialogUnitsToPixelsY(4);
+    int boxWidth = 0, boxHeight = 0;
+    if (m_embedded) {
+        boxWidth = CharWidthsToPixels(23.67f);
+        boxHeight = CharHeightsToPixels(10.167f);
+    } else {
+        boxWidth = boxHeight = static_cast<int>(std::lround(0.6 * width));
+    }
+    MoveItem(kGradientPreviewId, x + margin, top, boxWidth, boxHeight);
+    const int stripWidth = CharWidthsToPixels(8.34f);
+    const int stripHeight = CharHeightsToPixels(10.167f) + DialogUnitsToPixelsY(4) + DialogUnitsToPixelsY(10);
+    MoveItem(kGradientMarkerStripId, x + width - margin - stripWidth, top, stripWidth, stripHeight);
+
+    const int rowHeight = DialogUnitsToPixelsY(14);
+    const int checkHeight = DialogUnitsToPixelsY(10);
+    const int checkWidth = GetItemTextWidth(kGradientRadialCheck) + DialogUnitsToPixelsX(13);
+    MoveItem(kGradientRadialCheck, x + margin, top + boxHeight + gapY + (rowHeight - checkHeight) / 2, checkWidth,
+             checkHeight);
+
+    const int buttonWidth = ButtonWidth();
+    const int buttonsTop = top + std::max(boxHeight, stripHeight) + gapY;
+    const int buttonX = width - DialogUnitsToPixelsX(14) - buttonWidth;
+    MoveItem(kGradientRemoveMarker, buttonX, buttonsTop, buttonWidth, rowHeight);
+    MoveItem(kGradientFlipMarkers, buttonX, buttonsTop + rowHeight + gapY, buttonWidth, rowHeight);
 }
 
 int GradientOptionsDialog::GetPanelHeight() const
 {
-    return DialogUnitsToPixelsY(7) + CharHeightsToPixels(10.167f) + DialogUnitsToPixelsY(10) +
-           3 * DialogUnitsToPixelsY(4) + 2 * DialogUnitsToPixelsY(14);
+    return DialogUnitsToPixelsY(7) + DialogUnitsToPixelsY(10) + 3 * DialogUnitsToPixelsY(4) +
+           2 * DialogUnitsToPixelsY(14) + CharHeightsToPixels(10.167f);
+}
+
+int GradientOptionsDialog::GetHeightForWidth(int width) const
+{
+    if (m_embedded)
+        return GetPanelHeight();
+    const int box = std::max(static_cast<int>(std::lround(0.6 * width)),
+                             CharHeightsToPixels(10.167f) + DialogUnitsToPixelsY(4) + DialogUnitsToPixelsY(10));
+    return box + 2 * (DialogUnitsToPixelsY(14) + DialogUnitsToPixelsY(4)) + DialogUnitsToPixelsY(7) +
+           DialogUnitsToPixelsY(4);
 }

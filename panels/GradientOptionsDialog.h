@@ -1,67 +1,59 @@
-// The gradient options window of the colour panel: a preview with the gradient's end points, a strip
-// of the gradient's stop markers and the "Radial" check box, on a child dialog panel. It edits a copy
-// of the gradient; dragging and marker editing are the colour panel's.
+// The gradient options editor: the direction box, the marker strip of the gradient's stops, the "Radial"
+// check box and the "Remove Marker" and "Flip Markers" buttons, on a child dialog panel. It edits a
+// gradient of its own and tells its owner window of every completed change (code 81) and of every move
+// of a direction handle during a drag (code 2010).
 #pragma once
 
 #include "document/records/PaintValue.h"
-#include "ui/controls/LCustomControl.h"
+#include "panels/GradientMarkerStrip.h"
+#include "panels/GradientPreviewControl.h"
 #include "ui/dialogs/LChildDialog.h"
 
 constexpr int kGradientPreviewId = 2001;
 constexpr int kGradientMarkerStripId = 2002;
 constexpr int kGradientRadialCheck = 2006;
-
-class GradientPreviewControl : public LCustomControl {
-public:
-    void Paint(LGraphics& graphics) override;
-    // The gradient's points (box units) in preview pixels.
-    void SetPoints(LPointF start, LPointF end);
-
-    POINT start = {0, 100};
-    POINT end = {200, 100};
-    uint8_t radial = 0;
-    uint8_t dragState[5] = {};
-    COLORREF frameColour = 0x4B4B4B;
-    COLORREF secondColour = 0x808080;
-};
-
-class GradientMarkerStrip : public LCustomControl {
-public:
-    void Paint(LGraphics& graphics) override;
-
-    LColor colour = {0, 255};
-    COLORREF frameColour = 0x4B4B4B;
-    GradientStyle* gradient = nullptr;
-    LWindow* notify = nullptr;
-    int selected = -1;
-    int second = -1;
-    uint8_t state[2] = {};
-    int32_t value = 0;
-};
+constexpr int kGradientRemoveMarker = 2008;
+constexpr int kGradientFlipMarkers = 2009;
+// Notification codes to the owner window (both parameters 0).
+constexpr int kGradientChangedCode = 81;
+constexpr int kGradientDraggingCode = 2010;
 
 class GradientOptionsDialog : public LChildDialog {
 public:
-    explicit GradientOptionsDialog(bool style);
+    // Black at 0 to white at 1 from (0, 0.5) to (1, 0.5). The owner receives the notifications (null:
+    // the panel's parent); embedded is set inside the colour panel.
+    GradientOptionsDialog(LWindow* owner, bool embedded);
+    explicit GradientOptionsDialog(bool embedded) : GradientOptionsDialog(nullptr, embedded) {}
     ~GradientOptionsDialog() override;
 
     void OnInitDialog() override;
-    // Copies the gradient into the window and shows it.
+    void OnCommand(WPARAM wparam, int notificationCode) override;
+    void Layout(int x, int y, int width, int height) override;
+    // Copies the gradient into the editor and shows it.
     void SetGradient(const GradientStyle& gradient);
-    // The preview's tooltip for the gradient's kind.
-    void UpdateTooltip();
+    // The direction box's tooltip for the gradient's kind.
+    void UpdatePreviewTooltip();
     const wchar_t* TooltipText() const;
-    // The height the window needs, in pixels.
+    // The height inside the colour panel, in pixels.
     int GetPanelHeight() const;
+    // Embedded: the panel height; otherwise the height for the box of round(0.6 x width).
+    int GetHeightForWidth(int width) const;
 
     const GradientStyle& Gradient() const { return m_gradient; }
     GradientPreviewControl& Preview() { return m_preview; }
     GradientMarkerStrip& Markers() { return m_markers; }
-    bool Style() const { return m_style; }
+    bool IsEmbedded() const { return m_embedded; }
+    void SetOwner(LWindow* owner) { m_owner = owner; }
 
 private:
-    bool m_style;
+    void Notify(int code);
+    void Redraw();
+    int ButtonWidth() const;
+
+    bool m_embedded;
     GradientStyle m_gradient;
     GradientPreviewControl m_preview;
     GradientMarkerStrip m_markers;
+    LWindow* m_owner;
     HWND m_tooltip = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "targets/pdf/PdfExportTarget.h"
 #include "targets/svg/SvgExportTarget.h"
 #include "graphics/ImageDrawingScaler.h"
+#include "panels/colours/ColourPickerInstall.h"
 #include "setup/ComponentLookupHook.h"
 
 #include <windows.h>
@@ -47,6 +48,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     InstallPdfExportTargets();
     // The document model shows its prompts, messages and progress through the windows this installs.
     InstallDocumentPromptWindows();
+    // Colour swatches open "Edit Colors", and the pattern list loads its built-in tiles.
+    InstallColourPicker();
     // The tool panel host makes the option panels through the maker this installs.
     InstallToolPanelMakers();
     return RunProgramEntry(instance);

@@ -44,6 +44,19 @@ public:
     // True when the overall alpha or one of the first stop-count stops is below 255.
     bool HasTransparency() const;
 
+    // Stop editing (GradientStyleStops.cpp). Positions at or below 0 become 0.01 and at or above 1
+    // become 0.99, so the first stop at 0 and the last at 1 stay the ends.
+    // Inserts a stop after the last one whose position is not greater, growing both arrays when they
+    // are full; the new index, or -1 when the arrays cannot grow (the gradient is then unchanged).
+    int32_t AddStop(float position, LColor colour);
+    // Removes the stop; later stops move down. Nothing when the index is not below the count.
+    void RemoveStop(uint32_t index);
+    // Arrays of exactly the stop count: stop i takes the colour of stop count-1-i at 1 minus its position.
+    void Reverse();
+    // The colour at a (clamped) position: a stop's own colour there, else colour and alpha interpolated
+    // between its neighbours, per channel round(difference x fraction) added to the lower stop's value.
+    LColor ColourAt(float position) const;
+
 private:
     void CopyFrom(const GradientStyle& other);
 };

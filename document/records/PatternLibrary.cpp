@@ -46,7 +46,8 @@ LImage* PatternLibrary::Add(PatternEntry* entry, bool select)
     PatternEntry* last = nullptr;
     for (PatternEntry* listed = m_first; listed; listed = listed->next, ++position) {
         last = listed;
-        if (std::wcscmp(listed->key, entry->key) == 0) {
+        // An entry without a key yet (a built-in pattern not loaded) matches nothing.
+        if (entry->key[0] && std::wcscmp(listed->key, entry->key) == 0) {
             delete entry;
             if (select)
                 m_selected = position;
@@ -64,7 +65,8 @@ LImage* PatternLibrary::Add(PatternEntry* entry, bool select)
     } else {
         m_first = entry;
     }
-    return GetEntryImage(*entry);
+    // A built-in pattern's pixels are made on first use, not when it is listed.
+    return entry->key[0] ? GetEntryImage(*entry) : &entry->image;
 }
 
 LImage* PatternLibrary::FindOrAdd(LImage& image)

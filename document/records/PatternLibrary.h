@@ -26,7 +26,8 @@ public:
 
     // Takes the entry. An entry whose key equals a listed one (ordinal) is destroyed and the listed
     // image returned (selected when select is set); otherwise it is listed, first and selected with
-    // select, last without. Returns the image pattern paints are to point at.
+    // select, last without. An entry with an empty key (a built-in pattern whose image is made later)
+    // is always listed. Returns the image pattern paints are to point at.
     LImage* Add(PatternEntry* entry, bool select);
     // The library image equal to the given one: the given image itself when it is listed, else a new
     // entry holding a format-0 copy keyed by its pixels (an entry with the same pixels is reused).

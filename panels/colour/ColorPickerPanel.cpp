@@ -47,8 +47,9 @@ uint32_t EditorCharHeights(HWND window, float n)
 
 ColorPickerPanel::ColorPickerPanel(HWND notify)
         : OptionPanel(kPanelId, L"Color Picker", GetFeatureFlag(L"Mpif") ? 1 : 0), m_notify(notify),
-          m_swatch(EditorCharWidths(notify, 7.0f), EditorCharHeights(notify, 2.35f)), m_strokeEditor(true),
-          m_fillEditor(true), m_basicColours(GetFeatureFlagByKeys(L"QUORVELBscclrswatchon", L"QUORVELBscclrswatchoff")),
+          m_swatch(EditorCharWidths(notify, 7.0f), EditorCharHeights(notify, 2.35f)), m_strokeEditor(this, true),
+          m_fillEditor(this, true),
+          m_basicColours(GetFeatureFlagByKeys(L"QUORVELBscclrswatchon", L"QUORVELBscclrswatchoff")),
           m_palette(new (std::nothrow) ColourCompareSwatch[kColourPaletteCount])
 {
     if (m_basicColours) {
@@ -122,6 +123,7 @@ void ColorPickerPanel::PrepareContent()
         AddAppMessageHandler(code, OnChildNotification, reinterpret_cast<uintptr_t>(this));
     m_strokeEditor.Create(m_window);
     m_fillEditor.Create(m_window);
+    m_patternBrowser.Create(m_window);
 
     if (!first) {
         if (m_fillEditorShown) {
@@ -164,9 +166,10 @@ void ColorPickerPanel::LoadToolBitmaps()
 void ColorPickerPanel::DestroyContent()
 {
     // The panel's handlers go with its window (OptionPanel::OnDestroy clears them).
-    for (GradientOptionsDialog* editor : {&m_strokeEditor, &m_fillEditor})
-        if (editor->Handle())
-            DestroyWindow(editor->Handle());
+    for (LChildDialog* below : {static_cast<LChildDialog*>(&m_strokeEditor), static_cast<LChildDialog*>(&m_fillEditor),
+                                static_cast<LChildDialog*>(&m_patternBrowser)})
+        if (below->Handle())
+            DestroyWindow(below->Handle());
     m_tooltips = nullptr;
 }
 
@@ -258,6 +261,7 @@ void ColorPickerPanel::SetFillPaint(PaintValue paint)
 {
     if (paint.IsPattern()) {
         LImage* image = GetPatternLibrary().FindOrAdd(*paint.pattern);
+        m_patternBrowser.SelectPattern(paint);
         m_fillPattern = image;
         m_fillGradient = nullptr;
         DrawPatternSwatch();
@@ -421,7 +425,7 @@ void ColorPickerPanel::UpdateContentSize()
         if (m_fillGradient && fillEnabled)
             height += m_fillEditor.GetPanelHeight() + DialogUnitsToPixelsY(4) + 1;
         if (m_fillPattern && fillEnabled)
-            height += CharHeightsToPixels(23.07f) + DialogUnitsToPixelsY(4);
+            height += m_patternBrowser.GetHeight() + DialogUnitsToPixelsY(4);
     } else if (m_strokeGradient && strokeEnabled) {
         height += m_strokeEditor.GetPanelHeight() + DialogUnitsToPixelsY(4) + 2;
     }

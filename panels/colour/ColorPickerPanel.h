@@ -10,6 +10,7 @@
 #include "document/records/PaintValue.h"
 #include "panels/ColourSwatch.h"
 #include "panels/GradientOptionsDialog.h"
+#include "panels/patterns/PatternBrowserDialog.h"
 #include "tools/ColourPanelAccess.h"
 #include "ui/panels/ColourPicker.h"
 #include "ui/panels/OptionPanel.h"
@@ -131,6 +132,7 @@ public:
     const GradientStyle* StrokeGradient() const { return m_strokeGradient; }
     GradientOptionsDialog& FillGradientEditor() { return m_fillEditor; }
     GradientOptionsDialog& StrokeGradientEditor() { return m_strokeEditor; }
+    PatternBrowserDialog& PatternBrowser() { return m_patternBrowser; }
     const ColourSwatch& Swatches() const { return m_swatch; }
     uint8_t SavedStrokeAlpha() const { return m_savedStrokeAlpha; }
     uint8_t SavedFillAlpha() const { return m_savedFillAlpha; }
@@ -187,13 +189,12 @@ private:
     HWND m_tooltips = nullptr;
     GradientOptionsDialog m_strokeEditor;
     GradientOptionsDialog m_fillEditor;
+    PatternBrowserDialog m_patternBrowser;
     bool m_basicColours;
     int m_selectedIndex = -1;
     int m_previousIndex = -1;
     int m_paletteHeight = -1;
     std::unique_ptr<ColourCompareSwatch[]> m_palette;
-    bool m_paletteHasColour[kColourPaletteCount] = {};
-    bool m_paletteSelected[kColourPaletteCount] = {};
     COLORREF m_basic[8] = {};
     int m_basicCount = 0;
 };

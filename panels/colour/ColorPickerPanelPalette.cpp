@@ -2,6 +2,7 @@
 #include "panels/colour/ColorPickerPanel.h"
 
 #include "foundation/settings/LSettings.h"
+#include "panels/colours/StoredSwatches.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,27 +15,6 @@ ColorPickerPanel::MessageSink g_messageSink = nullptr;
 constexpr const wchar_t* kPaletteSection = L"ColorPalette";
 constexpr int kPaletteMarginUnits = 7;
 constexpr int kPaletteGapUnits = 4;
-
-// A stored component 0-255; a missing one reads as 255.
-uint8_t ReadComponent(int index, const wchar_t* channel)
-{
-    wchar_t name[32];
-    std::swprintf(name, 32, L"Swatch%d_%ls", index, channel);
-    const int value = ReadSettingInt(kPaletteSection, name, 255);
-    return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
-}
-
-// The stored swatch at the index; false when its red value does not exist.
-bool ReadStoredSwatch(int index, LColor& colour)
-{
-    wchar_t name[32];
-    std::swprintf(name, 32, L"Swatch%d_R", index);
-    if (!SettingExists(kPaletteSection, name))
-        return false;
-    colour = LColor{RGB(ReadComponent(index, L"R"), ReadComponent(index, L"G"), ReadComponent(index, L"B")),
-                    ReadComponent(index, L"A")};
-    return true;
-}
 
 int CountStoredSwatches()
 {
@@ -71,15 +51,15 @@ void ColorPickerPanel::LoadPalette()
     if (m_basicCount) {
         for (; slot < m_basicCount; ++slot) {
             m_palette[slot].SetNewColour(m_basic[slot], 255);
-            m_paletteHasColour[slot] = true;
+            m_palette[slot].SetHasColour(true);
         }
         firstStored = stored > kColourPaletteCount - m_basicCount ? stored - (kColourPaletteCount - m_basicCount) : 0;
     }
     for (int index = firstStored; slot < kColourPaletteCount; ++slot, ++index) {
         LColor colour = {};
-        const bool exists = index < kColourPaletteCount && ReadStoredSwatch(index, colour);
+        const bool exists = index < kColourPaletteCount && ReadStoredSwatch(index, true, colour);
         m_palette[slot].SetNewColour(exists ? colour.colour : RGB(255, 255, 255), exists ? colour.alpha : 255);
-        m_paletteHasColour[slot] = exists;
+        m_palette[slot].SetHasColour(exists);
     }
     for (int i = 0; i < kColourPaletteCount; ++i)
         if (m_palette[i].Handle())
@@ -88,7 +68,7 @@ void ColorPickerPanel::LoadPalette()
 
 bool ColorPickerPanel::PaletteHasColour(int index) const
 {
-    return index >= 0 && index < kColourPaletteCount && m_paletteHasColour[index];
+    return m_palette && index >= 0 && index < kColourPaletteCount && m_palette[index].HasColour();
 }
 
 int ColorPickerPanel::FindPaletteSwatch(const LColor& colour) const
@@ -117,7 +97,7 @@ void ColorPickerPanel::HighlightPaletteSwatch()
     for (int index : {m_previousIndex, m_selectedIndex}) {
         if (index < 0)
             continue;
-        m_paletteSelected[index] = index == m_selectedIndex;
+        m_palette[index].SetSelected(index == m_selectedIndex);
         if (m_palette[index].Handle())
             InvalidateRect(m_palette[index].Handle(), nullptr, FALSE);
     }
@@ -125,7 +105,7 @@ void ColorPickerPanel::HighlightPaletteSwatch()
 
 bool ColorPickerPanel::IsPaletteSwatchSelected(int index) const
 {
-    return index >= 0 && index < kColourPaletteCount && m_paletteSelected[index];
+    return m_palette && index >= 0 && index < kColourPaletteCount && m_palette[index].IsSelected();
 }
 
 void ColorPickerPanel::OnPaletteSwatchClicked(int index)
@@ -220,6 +200,12 @@ void ColorPickerPanel::LayoutContent(int x, int y, int width, int)
         if (fillGradientShown)
             MoveWindow(m_fillEditor.Handle(), x + mx, top, width - 2 * mx, m_fillEditor.GetPanelHeight(), TRUE);
         ShowWindow(m_fillEditor.Handle(), fillGradientShown ? SW_SHOWNA : SW_HIDE);
+    }
+    const bool patternShown = m_fillEditorShown && m_fillPattern && fillEnabled;
+    if (m_patternBrowser.Handle()) {
+        if (patternShown)
+            MoveWindow(m_patternBrowser.Handle(), x + mx, top, width - 2 * mx, m_patternBrowser.GetHeight(), TRUE);
+        ShowWindow(m_patternBrowser.Handle(), patternShown ? SW_SHOWNA : SW_HIDE);
     }
     if (m_strokeEditor.Handle()) {
         if (strokeGradientShown)

@@ -1,12 +1,40 @@
 #include "ui/panels/ColourPicker.h"
 
 #include "foundation/geometry/LNumeric.h"
-#include "graphics/LGraphics.h"
 
+#include <algorithm>
 #include <cmath>
 
-COLORREF HsvToColour(double hue, double saturation, double value)
+HsvColour RgbToHsv(uint8_t red, uint8_t green, uint8_t blue)
 {
+    const int maximum = std::max({red, green, blue});
+    const int minimum = std::min({red, green, blue});
+    HsvColour hsv = {0.0, 0.0, static_cast<uint8_t>(maximum)};
+    if (maximum == minimum)
+        return hsv;
+    const double d = maximum - minimum;
+    hsv.saturation = d / maximum;
+    auto delta = [&](int c) { return ((maximum - c) / 6.0 + d / 2.0) / d; };
+    const double dR = delta(red), dG = delta(green), dB = delta(blue);
+    if (red == maximum)
+        hsv.hue = dB - dG;
+    else if (green == maximum)
+        hsv.hue = 1.0 / 3.0 + dR - dB;
+    else
+        hsv.hue = 2.0 / 3.0 + dG - dR;
+    if (hsv.hue < 0)
+        hsv.hue += 1.0;
+    if (hsv.hue > 1)
+        hsv.hue -= 1.0;
+    return hsv;
+}
+
+COLORREF HsvToRgb(double hue, double saturation, double value)
+{
+    auto channel = [](double c) { return static_cast<BYTE>(std::clamp(RoundDouble(c * 255.0), 0.0, 255.0)); };
+    if (saturation == 0.0)
+        return RGB(channel(value), channel(value), channel(value));
+    // The hue wraps so that a full turn gives the colour of none.
     double h = hue - std::floor(hue);
     h *= 6.0;
     const int sector = static_cast<int>(h) % 6;
@@ -35,69 +63,26 @@ COLORREF HsvToColour(double hue, double saturation, double value)
         r = value, g = p, b = q;
         break;
     }
-    auto channel = [](double c) { return static_cast<BYTE>(RoundDouble(c * 255.0)); };
     return RGB(channel(r), channel(g), channel(b));
 }
 
-void ColourFieldControl::SetValues(int32_t mode, int32_t hue, int32_t saturation, int32_t value)
+HsvSteps ColourToHsvSteps(COLORREF colour)
 {
-    m_mode = mode;
-    m_hue = hue;
-    m_saturation = saturation;
-    m_value = value;
-    Invalidate();
+    const HsvColour hsv = RgbToHsv(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    return {static_cast<int32_t>(RoundDouble(hsv.hue * 360.0)),
+            static_cast<int32_t>(RoundDouble(hsv.saturation * 100.0)),
+            static_cast<int32_t>(RoundDouble(hsv.value * 0.3921568627450981))};
 }
 
-double ColourFieldControl::HueFraction() const
+COLORREF HsvStepsToColour(int32_t hue, int32_t saturation, int32_t value)
 {
-    const auto h = static_cast<uint16_t>(static_cast<int32_t>(RoundFloat(static_cast<float>(m_hue) * 0.7083333f)));
-    return h * (1.0 / 255.0);
+    return HsvToRgb(hue * (1.0 / 360.0), saturation * 0.01, value * 0.01);
 }
 
-COLORREF ColourFieldControl::GetHueColour() const
+COLORREF ContrastingTextColour(COLORREF behind)
 {
-    return HsvToColour(HueFraction(), 1.0, 1.0);
-}
-
-void ColourFieldControl::Paint(LGraphics& graphics)
-{
-    int width = 0, height = 0;
-    graphics.GetSize(width, height);
-    graphics.LPaintDC::FillRect(GetHueColour(), 0, 0, width, height);
-}
-
-ColourCompareSwatch::ColourCompareSwatch() = default;
-
-ColourCompareSwatch::ColourCompareSwatch(COLORREF colour, uint8_t alpha)
-        : m_options{0, 1, 0}, m_new{colour, alpha}, m_current{colour, alpha}
-{}
-
-void ColourCompareSwatch::Paint(LGraphics& graphics)
-{
-    int width = 0, height = 0;
-    graphics.GetSize(width, height);
-    if (!ShowsComparison()) {
-        graphics.LPaintDC::FillRect(m_new.colour, 0, 0, width, height);
-        return;
-    }
-    // Split along the diagonal: the new colour upper left, the current colour lower right.
-    HDC dc = graphics.dc;
-    const POINT upper[3] = {{0, 0}, {width, 0}, {0, height}};
-    const POINT lower[3] = {{width, 0}, {width, height}, {0, height}};
-    for (int half = 0; half < 2; ++half) {
-        HBRUSH brush = CreateSolidBrush(half == 0 ? m_new.colour : m_current.colour);
-        HGDIOBJ oldBrush = SelectObject(dc, brush);
-        HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-        Polygon(dc, half == 0 ? upper : lower, 3);
-        SelectObject(dc, oldPen);
-        SelectObject(dc, oldBrush);
-        DeleteObject(brush);
-    }
-    SetBkMode(dc, TRANSPARENT);
-    RECT upperText = {2, 2, width / 2, height / 2};
-    DrawTextW(dc, L"New", -1, &upperText, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-    RECT lowerText = {width / 2, height / 2, width - 2, height - 2};
-    DrawTextW(dc, L"Current", -1, &lowerText, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
+    auto channel = [](int c) { return c > 128 ? 0 : 255; };
+    return RGB(channel(GetRValue(behind)), channel(GetGValue(behind)), channel(GetBValue(behind)));
 }
 
 COLORREF GetColourPickerBackgroundColour()

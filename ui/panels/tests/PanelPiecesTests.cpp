@@ -101,7 +101,7 @@ TEST(ColourPicker, HueColourAndValues)
         field.SetValues(0, c.hue, 100, 100);
         EXPECT_EQ(c.colour, field.GetHueColour()) << c.hue;
     }
-    EXPECT_EQ(RGB(128, 128, 128), HsvToColour(0.3, 0.0, 128.0 / 255.0));
+    EXPECT_EQ(RGB(128, 128, 128), HsvToRgb(0.3, 0.0, 128.0 / 255.0));
     EXPECT_EQ(0x4B4B4Bu, GetColourPickerBackgroundColour());
 }
 
