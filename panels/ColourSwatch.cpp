@@ -51,6 +51,16 @@ void FlattenForButton(HBITMAP bitmap)
     }
 }
 
+// Whether the owner already paints the item from its WM_DRAWITEM (a skinned push button does, and draws
+// the picture the button holds).
+bool IsPaintedByOwner(LWindow& owner, int32_t id)
+{
+    for (const LMessageRecord* record = owner.Messages().First(); record; record = record->next)
+        if (!record->removed && record->message == WM_DRAWITEM && record->data.key == static_cast<uintptr_t>(id))
+            return true;
+    return false;
+}
+
 } // namespace
 
 ColourPickerHook SetColourPickerHook(ColourPickerHook hook)
@@ -86,7 +96,8 @@ bool ColourSwatch::AddToWindow(LWindow* owner, int32_t id, const wchar_t* label,
     if (owner && owner->Handle()) {
         HWND button = GetDlgItem(owner->Handle(), id);
         const LONG_PTR style = button ? GetWindowLongPtrW(button, GWL_STYLE) : 0;
-        if ((style & BS_TYPEMASK) == BS_OWNERDRAW && m_drawnIds.SetCount(m_drawnIds.count + 1)) {
+        if ((style & BS_TYPEMASK) == BS_OWNERDRAW && !IsPaintedByOwner(*owner, id) &&
+            m_drawnIds.SetCount(m_drawnIds.count + 1)) {
             if (!m_drawnPictures.SetCount(m_drawnIds.count)) {
                 m_drawnIds.SetCount(m_drawnIds.count - 1);
             } else {

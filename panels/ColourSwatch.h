@@ -42,9 +42,9 @@ public:
     ColourSwatch(const ColourSwatch&) = delete;
     ColourSwatch& operator=(const ColourSwatch&) = delete;
 
-    // Sets the owner whose buttons show the entries, then Add. An owner-drawn button (BS_OWNERDRAW) is
-    // hooked: the swatch paints it from the owner's WM_DRAWITEM. The swatch must not outlive the
-    // owner object.
+    // Sets the owner whose buttons show the entries, then Add. An owner-drawn button (BS_OWNERDRAW) that
+    // the owner does not paint already is hooked: the swatch paints it from the owner's WM_DRAWITEM. The
+    // swatch must not outlive the owner object.
     bool AddToWindow(LWindow* owner, int32_t id, const wchar_t* label, const LColor& colour);
     // Appends an entry (label may be null) and draws it; false when the arrays cannot grow.
     bool Add(int32_t id, const wchar_t* label, const LColor& colour);

@@ -69,6 +69,12 @@ void EditorWindow::OnInitDialog()
     RegisterFeatureSearchEntries(BuildMainMenuSearchEntries(GetMainMenuTable(), kMainMenuTableRows));
     CreateRibbon();
     m_selection.SetOwner(Handle());
+    // The tool panel host is the canvas area's side bar; its panels tell this window of their changes.
+    if (EditorTools* tools = Tools(); tools && m_canvasArea) {
+        tools->PanelHost()->SetEditorWindow(Handle());
+        tools->PanelHost()->SetSelection(&m_selection);
+        m_canvasArea->SetSideBar(tools->PanelHost());
+    }
     // The canvas area makes the canvas inside it; without the area the canvas fills the frame alone.
     if (m_canvasArea && !m_canvasArea->Create(Handle()))
         m_canvasArea.reset();

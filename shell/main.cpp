@@ -4,6 +4,7 @@
 #include "codecs/VideoImageScaler.h"
 #include "elements/ShapeElementKinds.h"
 #include "elements/images/ImageElementKinds.h"
+#include "panels/ToolPanelMakers.h"
 #include "shell/DocumentPromptWindows.h"
 #include "shell/EditorNewProject.h"
 #include "shell/FaultRecording.h"
@@ -53,5 +54,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     InstallColourPicker();
     // Shapes drawn with the feature "wb7l" ask their exact size through the dialog this installs.
     SetShapeSizeQuery(AskExactShapeSize);
+    // The tool panel host makes the option panels through the maker this installs.
+    InstallToolPanelMakers();
     return RunProgramEntry(instance);
 }

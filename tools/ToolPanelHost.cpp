@@ -1,139 +1,168 @@
+// ToolPanelHost: the two columns, the panels made at start, the layout and the panels' notifications.
 #include "tools/ToolPanelHost.h"
 
-#include "document/elements/Tool.h"
+#include "editor/selection/SelectedElementSet.h"
+#include "foundation/settings/FeatureFlags.h"
+#include "foundation/settings/LSettings.h"
+#include "tools/ColourPanelAccess.h"
 #include "ui/panels/OptionPanel.h"
 #include "ui/panels/PanelStacking.h"
 
-#include <cwchar>
 #include <new>
 
 namespace {
 
-bool HostKeyIs(const wchar_t* key, const wchar_t* name)
-{
-    return key && std::wcscmp(key, name) == 0;
-}
+// The codes the host registers on its window, in this order; every other code never reaches the editor.
+constexpr int kRegisteredCodes[] = {100, 101, 109, 107, 108, 106, 114, 2,   25,  35,  36, 37,  58,  59,  73,
+                                    62,  7,   67,  84,  8,   12,  9,   87,  32,  83,  46, 57,  19,  20,  21,
+                                    50,  71,  72,  75,  80,  82,  11,  88,  89,  90,  95, 97,  99,  102, 129,
+                                    130, 124, 125, 127, 128, 121, 137, 138, 144, 143, 49, 150, 151, 156};
+
+constexpr int kLayoutMargin = 5;
+constexpr int kColumnGapUnits = 4;
 
 } // namespace
 
-ToolPanel PanelForToolKind(int32_t kind, bool roundedRectangle)
-{
-    switch (kind) {
-    case 1:
-        return ToolPanel::Line;
-    case 2:
-        return roundedRectangle ? ToolPanel::RoundedRectangle : ToolPanel::Rectangle;
-    case 3:
-    case 4:
-        return ToolPanel::Ellipse;
-    case 5:
-        return ToolPanel::Polygon;
-    case 6:
-        return ToolPanel::Triangle;
-    case 7:
-    case 8:
-    case 15:
-    case 27:
-        return ToolPanel::Pen;
-    case 9:
-        return ToolPanel::Brush;
-    case 10:
-        return ToolPanel::Crayon;
-    case 11:
-        return ToolPanel::Image;
-    case 12:
-        return ToolPanel::Marker;
-    case 13:
-        return ToolPanel::CurvedText;
-    case 14:
-        return ToolPanel::Pencil;
-    case 16:
-    case 19:
-        return ToolPanel::Text;
-    case 18:
-        return ToolPanel::Spray;
-    case 21:
-        return ToolPanel::Bezier;
-    case 23:
-    case 24:
-        return ToolPanel::WandFill;
-    case 25:
-        return ToolPanel::Polyline;
-    case 26:
-        return ToolPanel::Crop;
-    case 29:
-        return ToolPanel::Watermark;
-    case 30:
-        return ToolPanel::CustomBrush;
-    case 31:
-        return ToolPanel::PixelBrush;
-    default:
-        return ToolPanel::None;
-    }
-}
-
-ToolPanel PanelForToolSettings(const wchar_t* key)
-{
-    struct Row {
-        const wchar_t* key;
-        ToolPanel panel;
-    };
-    static const Row kRows[] = {
-            {L"brush", ToolPanel::Brush},   {L"crayon", ToolPanel::Crayon}, {L"marker", ToolPanel::Marker},
-            {L"pencil", ToolPanel::Pencil}, {L"spray", ToolPanel::Spray},   {L"pen", ToolPanel::Pen},
-            {L"star", ToolPanel::Pen},      {L"bubble", ToolPanel::Pen},    {L"custombrush", ToolPanel::CustomBrush},
-    };
-    for (const Row& row : kRows)
-        if (HostKeyIs(key, row.key))
-            return row.panel;
-    return ToolPanel::None;
-}
-
 ToolPanelHost::ToolPanelHost(int32_t value1, int32_t value2)
-        : LChildDialog(false, false), m_upper(new (std::nothrow) OptionPanelHost(nullptr)),
-          m_lower(new (std::nothrow) OptionPanelHost(nullptr)), m_value1(value1), m_value2(value2)
+        : LChildDialog(false, false), m_panelColumn(new (std::nothrow) OptionPanelHost(nullptr)),
+          m_layersColumn(new (std::nothrow) OptionPanelHost(nullptr)), m_value1(value1), m_value2(value2)
 {}
 
 ToolPanelHost::~ToolPanelHost()
 {
+    SetSelection(nullptr);
     DestroyPanels();
+}
+
+void ToolPanelHost::SetSelection(SelectedElementSet* selection)
+{
+    const bool listening = m_listening;
+    StopListening();
+    m_selection = selection;
+    if (listening || m_window)
+        StartListening();
+}
+
+void ToolPanelHost::StartListening()
+{
+    if (m_selection && !m_listening) {
+        m_selection->AddListener(this);
+        m_listening = true;
+    }
+}
+
+void ToolPanelHost::StopListening()
+{
+    if (m_selection && m_listening)
+        m_selection->RemoveListener(this);
+    m_listening = false;
+}
+
+HWND ToolPanelHost::EditorWindow() const
+{
+    if (m_editor)
+        return m_editor;
+    return m_window ? GetParent(m_window) : nullptr;
 }
 
 void ToolPanelHost::OnInitDialog()
 {
-    if (m_upper)
-        m_upper->Create(m_window);
-    if (m_lower)
-        m_lower->Create(m_window);
+    CreateAllPanels();
+}
+
+void ToolPanelHost::CreateAllPanels()
+{
+    if (m_panelColumn)
+        m_panelColumn->Create(m_window);
+    if (m_layersColumn)
+        m_layersColumn->Create(m_window);
+    if (!GetFeatureFlag(L"Mpif")) {
+        for (OptionPanelHost* column : {m_panelColumn.get(), m_layersColumn.get()})
+            if (column)
+                column->Dock().SetNoHighlight(true);
+    }
+    int32_t count = 0;
+    const ToolPanelRow* rows = ToolPanelRows(count);
+    for (int32_t i = 0; i < count; ++i)
+        if (!rows[i].lazy)
+            CreatePanel(rows[i]);
+    // A column without any panel is not shown (its dock would offer "Restore" for nothing).
+    for (OptionPanelHost* column : {m_panelColumn.get(), m_layersColumn.get()})
+        if (column && column->Handle() && !column->PanelAt(0))
+            ShowWindow(column->Handle(), SW_HIDE);
+    for (int code : kRegisteredCodes)
+        AddAppMessageHandler(code, OnRegisteredNotification, reinterpret_cast<uintptr_t>(this));
+    StartListening();
+}
+
+bool ToolPanelHost::CreatePanel(const ToolPanelRow& row)
+{
+    const int32_t slot = static_cast<int32_t>(row.slot);
+    if (m_panels[slot])
+        return true;
+    OptionPanelHost* column = row.layersColumn ? m_layersColumn.get() : m_panelColumn.get();
+    const ToolPanelMaker maker = GetToolPanelMaker();
+    OptionPanel* panel = maker && column ? maker(row, *this) : nullptr;
+    if (!panel)
+        return false;
+    panel->SetCollapsible(true);
+    panel->SetDeletable(row.closable);
+    const bool collapsed =
+            row.panelId == kInformationPanelId && !ReadSettingBool(L"Settings", L"EnableInfoPanel", false);
+    panel->SetCollapsed(collapsed);
+    if (!column->AddPanel(panel)) {
+        delete panel;
+        return false;
+    }
+    if (!row.visibleAtStart)
+        panel->Show(false);
+    column->Dock().Relayout();
+    m_panels[slot] = panel;
+    if (row.slot == ToolPanel::Colour)
+        m_colour = dynamic_cast<ColourPanelAccess*>(panel);
+    return true;
 }
 
 void ToolPanelHost::OnDestroy()
 {
+    StopListening();
     DestroyPanels();
 }
 
 void ToolPanelHost::DestroyPanels()
 {
-    for (OptionPanel*& panel : m_panels) {
-        if (panel && panel->Handle())
-            DestroyWindow(panel->Handle());
+    // The panels go to their docks, which delete them with their windows; the host keeps no reference.
+    for (OptionPanel*& panel : m_panels)
         panel = nullptr;
+    m_colour = nullptr;
+    m_currentPosition = -1;
+    for (OptionPanelHost* column : {m_panelColumn.get(), m_layersColumn.get()}) {
+        if (!column)
+            continue;
+        column->DestroyPanels();
+        if (column->Handle())
+            DestroyWindow(column->Handle());
     }
-    if (m_upper && m_upper->Handle())
-        DestroyWindow(m_upper->Handle());
-    if (m_lower && m_lower->Handle())
-        DestroyWindow(m_lower->Handle());
 }
 
 void ToolPanelHost::Layout(int x, int y, int width, int height)
 {
-    // The tool and element panels above, the effect panels below, each over the whole width.
-    const int upperHeight = height / 2;
-    if (m_upper && m_upper->Handle())
-        SetWindowPos(m_upper->Handle(), nullptr, x, y, width, upperHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (m_lower && m_lower->Handle())
-        SetWindowPos(m_lower->Handle(), nullptr, x, y + upperHeight, width, height - upperHeight,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!m_window)
+        return;
+    const int top = y + kLayoutMargin;
+    const int available = height - top;
+    const int layers = static_cast<int>(available * 0.4);
+    const int gap = DialogUnitsToPixelsY(kColumnGapUnits);
+    if (m_panelColumn && m_panelColumn->Handle()) {
+        MoveWindow(m_panelColumn->Handle(), x + kLayoutMargin, top, width - 2 * kLayoutMargin, available + gap - layers,
+                   TRUE);
+        m_panelColumn->ApplyScroll();
+    }
+    if (m_layersColumn && m_layersColumn->Handle()) {
+        MoveWindow(m_layersColumn->Handle(), x + kLayoutMargin, top + available - layers + 2 * gap,
+                   width - 2 * kLayoutMargin, layers, TRUE);
+        m_layersColumn->ApplyScroll();
+    }
 }
 
 OptionPanel* ToolPanelHost::GetPanel(ToolPanel panel) const
@@ -142,271 +171,143 @@ OptionPanel* ToolPanelHost::GetPanel(ToolPanel panel) const
     return index >= 0 && index < kToolPanelCount ? m_panels[index] : nullptr;
 }
 
-void ToolPanelHost::SetLastChanged(int32_t panelId, int32_t controlId)
+OptionPanel* ToolPanelHost::GetPanelById(int32_t panelId) const
+{
+    const ToolPanelRow* row = FindToolPanelRow(panelId);
+    return row ? GetPanel(row->slot) : nullptr;
+}
+
+OptionPanel* ToolPanelHost::CurrentPanel() const
+{
+    return m_panelColumn ? m_panelColumn->PanelAt(m_currentPosition) : nullptr;
+}
+
+void ToolPanelHost::SetLastChanged(int32_t panelId, int32_t value)
 {
     m_lastPanel = panelId;
-    m_lastControl = controlId;
+    m_lastValue = value;
 }
 
-void ToolPanelHost::EnableColourSwatches(bool fill, bool stroke)
+void ToolPanelHost::Notify(int code, WPARAM wparam, LPARAM lparam)
 {
-    m_fillSwatch = fill;
-    m_strokeSwatch = stroke;
-    OptionPanel* colour = GetPanel(ToolPanel::Colour);
-    if (!colour || !colour->Handle())
-        return;
-    const int items[2] = {kFillSwatchItem, kStrokeSwatchItem};
-    const bool on[2] = {fill, stroke};
-    for (int i = 0; i < 2; ++i) {
-        HWND item = GetDlgItem(colour->Handle(), items[i]);
-        if (!item)
-            continue;
-        // A disabled item that has the focus passes it on first.
-        if (!on[i] && GetFocus() == item)
-            SendMessageW(colour->Handle(), WM_NEXTDLGCTL, 0, FALSE);
-        EnableWindow(item, on[i] ? TRUE : FALSE);
-        InvalidateRect(colour->Handle(), nullptr, FALSE);
-    }
-}
-
-void ToolPanelHost::SetToolKey(const wchar_t* key)
-{
-    if (key && *key) {
-        wcsncpy(m_toolKey, key, 259);
-        m_toolKey[259] = 0;
-        HideDropShadowPanel();
-        HideBevelEmbossPanel();
-        HideInnerGlowPanel();
-        HideOuterGlowPanel();
-    } else {
-        m_toolKey[0] = 0;
-    }
-}
-
-void ToolPanelHost::LoadPanelFromTool(Tool* tool)
-{
-    if (!tool)
-        return;
-    const wchar_t* name = tool->GetName();
-    const ToolPanel panel = PanelForToolKind(tool->GetKind(), HostKeyIs(name, L"rounded rectangle"));
-    if (panel == ToolPanel::None || !HasPanel(panel))
-        return;
-    // The panels load their tools themselves once they exist.
-}
-
-void ToolPanelHost::ShowToolSettings(Tool* tool)
-{
-    if (!tool)
-        return;
-    const ToolPanel panel = PanelForToolSettings(tool->GetName());
-    if (panel == ToolPanel::None || !HasPanel(panel))
-        return;
-}
-
-void ToolPanelHost::ApplyToShapeTool(Tool* tool)
-{
-    if (!tool)
-        return;
-    // The rounded-rectangle or rectangle panel applies its values, else the watermark panel; none of
-    // them exists yet.
-}
-
-void ToolPanelHost::SetResolution(float, float, int32_t)
-{}
-
-void ToolPanelHost::PrepareShapePanels()
-{
-    m_shapePanelsPrepared = true;
-}
-
-void ToolPanelHost::PrepareStrokePanels()
-{
-    m_strokePanelsPrepared = true;
-}
-
-void ToolPanelHost::PrepareCurvedTextPanel()
-{
-    m_curvedTextPrepared = true;
-}
-
-void ToolPanelHost::SetStrokeLabel(int32_t kind)
-{
-    if (kind == 16 || (kind < 0 && HostKeyIs(m_toolKey, L"text")))
-        m_strokeLabel = L"Font";
-    else if (kind == 13 || (kind < 0 && HostKeyIs(m_toolKey, L"pathtext")))
-        m_strokeLabel = L"Outline";
-    else
-        m_strokeLabel = L"Stroke";
-}
-
-void ToolPanelHost::SetStrokePaintKinds(const wchar_t* key)
-{
-    static const wchar_t* const kAllowed[] = {L"pen",     L"rectangle", L"rounded rectangle", L"line", L"polygon",
-                                              L"ellipse", L"circle",    L"triangle",          L"star", L"bubble",
-                                              L"polyline"};
-    m_strokeKindsAllowed = false;
-    for (const wchar_t* allowed : kAllowed)
-        if (HostKeyIs(key, allowed))
-            m_strokeKindsAllowed = true;
-}
-
-PaintValue ToolPanelHost::StrokePaint() const
-{
-    return PaintValue();
-}
-
-const PaintValue* ToolPanelHost::FillPaint() const
-{
-    return nullptr;
-}
-
-uint8_t ToolPanelHost::GetToolOpacity(const wchar_t*) const
-{
-    return StrokePaint().alpha;
-}
-
-const wchar_t* ToolPanelHost::GetBezierElementKey() const
-{
-    return nullptr;
-}
-
-void ToolPanelHost::WarnInvisibleElement(bool widthAboveZero)
-{
-    m_lastHint = widthAboveZero ? kInvisibleElementHint : kEmptyShapeHint;
-    if (m_hintSink)
-        m_hintSink(m_hintContext, m_lastHint);
-}
-
-void ToolPanelHost::SetHintSink(void (*sink)(void*, const wchar_t*), void* context)
-{
-    m_hintSink = sink;
-    m_hintContext = context;
-}
-
-bool ToolPanelHost::IsEffectPanelCurrent() const
-{
-    return m_lastPanel == kDropShadowPanelId || m_lastPanel == kBevelEmbossPanelId ||
-           m_lastPanel == kInnerGlowPanelId || m_lastPanel == kOuterGlowPanelId;
-}
-
-bool ToolPanelHost::IsPanelShown(Panel panel) const
-{
-    switch (panel) {
-    case DropShadow:
-        return m_dropShadowShown != 0;
-    case BevelEmboss:
-        return m_bevelEmbossShown != 0;
-    case FirstGlow:
-        return m_innerGlowShown != 0;
-    case SecondGlow:
-        return m_outerGlowShown != 0;
-    }
-    return false;
-}
-
-const ShadowStyle* ToolPanelHost::GetShadowPanelStyle() const
-{
-    return nullptr;
-}
-
-const GlowStyle* ToolPanelHost::GetGlowPanelStyle(Panel) const
-{
-    return nullptr;
-}
-
-bool ToolPanelHost::GetBevelPanelSize(float&) const
-{
-    return false;
-}
-
-void ToolPanelHost::ShowGlowPanel(Panel panel, const GlowStyle& style)
-{
-    if (panel == FirstGlow)
-        ShowInnerGlowPanel(&style);
-    else if (panel == SecondGlow)
-        ShowOuterGlowPanel(&style);
-}
-
-void ToolPanelHost::HidePanel(Panel panel)
-{
-    switch (panel) {
-    case DropShadow:
-        HideDropShadowPanel();
-        break;
-    case BevelEmboss:
-        HideBevelEmbossPanel();
-        break;
-    case FirstGlow:
-        HideInnerGlowPanel();
-        break;
-    case SecondGlow:
-        HideOuterGlowPanel();
-        break;
-    }
-}
-
-bool ToolPanelHost::ShowEffectPanel(ToolPanel panel, uint8_t& shown, int32_t id)
-{
-    OptionPanel* window = GetPanel(panel);
-    if (shown || !window)
-        return false;
-    shown = 1;
-    if (window->Handle())
-        ShowWindow(window->Handle(), SW_SHOW);
-    if (m_lower)
-        m_lower->ApplyScroll();
-    m_lastPanel = id;
     if (m_window && GetParent(m_window))
-        SendMessageW(GetParent(m_window), WM_APP + 200 + kNotifyEffectPanelShown, 0, 0);
+        NotifyParent(code, wparam, lparam);
+}
+
+INT_PTR ToolPanelHost::OnRegisteredNotification(LWindow*, const LMessageParams* params, LHandlerData* data)
+{
+    auto* host = reinterpret_cast<ToolPanelHost*>(data->context);
+    host->OnPanelNotify(static_cast<int>(data->key), params->wparam, params->lparam);
+    return 1;
+}
+
+void ToolPanelHost::OnPanelNotify(int code, WPARAM wparam, LPARAM lparam)
+{
+    const auto panelId = static_cast<int32_t>(wparam);
+    switch (code) {
+    case kNotifyPanelApplied:
+        m_lastPanel = m_panelColumn && m_panelColumn->IndexOfPanel(panelId) >= 0 ? panelId : -1;
+        m_lastValue = static_cast<int32_t>(lparam);
+        Notify(code, wparam, lparam);
+        return;
+    case kNotifyPanelCollapse: {
+        const bool expanded = lparam != 1;
+        if (m_panelColumn && m_panelColumn->IndexOfPanel(panelId) >= 0) {
+            m_panelColumn->Dock().SetPanelExpanded(panelId, expanded);
+            m_panelColumn->Dock().ApplyScroll();
+            if (panelId == kInformationPanelId)
+                WriteSettingString(L"Settings", L"EnableInfoPanel", expanded ? L"1" : L"0");
+        } else if (m_layersColumn) {
+            m_layersColumn->Dock().SetPanelExpanded(panelId, expanded);
+            m_layersColumn->Dock().ApplyScroll();
+        }
+        ApplyScroll();
+        return;
+    }
+    case kNotifyPanelClose:
+        ClosePanel(panelId);
+        return;
+    case 105:
+    case 107:
+    case 108:
+        return;
+    default:
+        Notify(code, wparam, lparam);
+        return;
+    }
+}
+
+void ToolPanelHost::ClosePanel(int32_t panelId)
+{
+    switch (panelId) {
+    case kDropShadowPanelId:
+        HideDropShadowPanel();
+        break;
+    case kBevelEmbossPanelId:
+        HideBevelEmbossPanel();
+        break;
+    case kInnerGlowPanelId:
+        HideInnerGlowPanel();
+        break;
+    case kOuterGlowPanelId:
+        HideOuterGlowPanel();
+        break;
+    case kCentreGuidePanelId:
+        HideCentreGuidePanel();
+        Notify(kNotifyCentreGuideClosed, 0, 0);
+        break;
+    case kSketchPanelId:
+        HideSketchPanel();
+        break;
+    case kRotatePanelId:
+        HideRotatePanel();
+        Notify(kNotifyRotateClosed, 0, 0);
+        return;
+    default:
+        break;
+    }
+    Notify(kNotifyPanelApplied, 0, 0);
+}
+
+void ToolPanelHost::OnSelectionChanged(SelectedNode*, bool)
+{
+    Notify(kNotifySelectionUpdate, 0, 0);
+    UpdatePanelForSelection(false);
+}
+
+bool ToolPanelHost::ShowSlot(ToolPanel slot, bool show)
+{
+    OptionPanel* panel = GetPanel(slot);
+    if (!panel || !m_panelColumn)
+        return false;
+    const int position = m_panelColumn->IndexOfPanel(panel->PanelId());
+    if (position < 0)
+        return false;
+    m_panelColumn->ShowPanelAt(position, show);
     return true;
 }
 
-void ToolPanelHost::HideEffectPanel(ToolPanel panel, uint8_t& shown)
+void ToolPanelHost::ScrollIntoView(ToolPanel slot)
 {
-    shown = 0;
-    OptionPanel* window = GetPanel(panel);
-    if (window && window->Handle())
-        ShowWindow(window->Handle(), SW_HIDE);
-    if (window && m_lower)
-        m_lower->ApplyScroll();
+    OptionPanel* target = GetPanel(slot);
+    if (!target || !m_panelColumn)
+        return;
+    OptionPanelDock& dock = m_panelColumn->Dock();
+    int top = 0;
+    for (OptionPanel* panel = dock.FirstPanel(); panel && panel != target; panel = panel->NextPanel())
+        if (panel->IsPanelVisible() && !panel->IsFloating())
+            top += panel->GetHeight();
+    if (top < dock.ScrollY() || top + target->GetHeight() > dock.ScrollY() + dock.GetClientHeight())
+        dock.ScrollTo(dock.ScrollX(), top);
 }
 
-bool ToolPanelHost::ShowDropShadowPanel(const ShadowStyle*)
+void ToolPanelHost::RevealCurrentPanel(bool repaint)
 {
-    return ShowEffectPanel(ToolPanel::DropShadow, m_dropShadowShown, kDropShadowPanelId);
-}
-
-bool ToolPanelHost::ShowBevelEmbossPanel(const float*)
-{
-    return ShowEffectPanel(ToolPanel::BevelEmboss, m_bevelEmbossShown, kBevelEmbossPanelId);
-}
-
-bool ToolPanelHost::ShowInnerGlowPanel(const GlowStyle*)
-{
-    return ShowEffectPanel(ToolPanel::InnerGlow, m_innerGlowShown, kInnerGlowPanelId);
-}
-
-bool ToolPanelHost::ShowOuterGlowPanel(const GlowStyle*)
-{
-    return ShowEffectPanel(ToolPanel::OuterGlow, m_outerGlowShown, kOuterGlowPanelId);
-}
-
-void ToolPanelHost::HideDropShadowPanel()
-{
-    HideEffectPanel(ToolPanel::DropShadow, m_dropShadowShown);
-}
-
-void ToolPanelHost::HideBevelEmbossPanel()
-{
-    HideEffectPanel(ToolPanel::BevelEmboss, m_bevelEmbossShown);
-}
-
-void ToolPanelHost::HideInnerGlowPanel()
-{
-    HideEffectPanel(ToolPanel::InnerGlow, m_innerGlowShown);
-}
-
-void ToolPanelHost::HideOuterGlowPanel()
-{
-    HideEffectPanel(ToolPanel::OuterGlow, m_outerGlowShown);
+    if (OptionPanel* panel = CurrentPanel()) {
+        const ToolPanelRow* row = FindToolPanelRow(panel->PanelId());
+        if (row)
+            ScrollIntoView(row->slot);
+    }
+    if (repaint && m_panelColumn && m_panelColumn->Handle())
+        RedrawWindow(m_panelColumn->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }

@@ -1,82 +1,49 @@
-// ToolPanelHost: the side bar of the canvas area that holds the option panels of the tools and
-// elements (upper container), the effect panels (lower container), the colour panel and the
-// information panel. It keeps which panel changed last, which effect panels are shown and the tool key
-// the effect panels follow, and offers the hand-offs between tools, element records and panels.
+// ToolPanelHost: the side bar of the canvas area. It owns, for the life of the editor window, one
+// instance of every option panel, stacked in two scrolling columns: the panel column (information,
+// colour, tool, element and effect panels) and the layers column ("Layer List"). It shows the
+// information and colour panels, at most one current panel (of the current tool or of the kind of the
+// selected elements), the effect panels the editor turned on, and the layer list; it forwards the
+// panels' notifications to the editor (WM_APP + 200 + code) and offers the tool registry and the editor
+// the hand-offs between tools, element records and panels.
 //
-// Panels come with their own windows; a panel that does not exist is skipped by every operation:
-// loading and applying change nothing, records keep their kind's defaults, effect panels cannot be
-// shown and the colour swatches only keep their switches.
+// The panels come from the maker of ToolPanelTable.h; a panel that is not made leaves its slot empty
+// and every operation skips it: records keep their kind's defaults with the colour panel's paints,
+// effect panels cannot be shown, and without the colour panel the stroke is black and there is no fill.
 #pragma once
 
 #include "editor/effects/EffectExchange.h"
+#include "editor/selection/DocumentListener.h"
 #include "elements/commands/ElementPanelHost.h"
+#include "tools/ToolPanelTable.h"
 #include "ui/dialogs/LChildDialog.h"
 
 #include <cstdint>
 #include <memory>
 
+class ColourPanelAccess;
 class OptionPanel;
 class OptionPanelHost;
+class SelectedElementSet;
 class Tool;
 
-// The host's panels, in the order the host keeps them.
-enum class ToolPanel : int32_t {
-    Line,
-    Pencil,
-    Rectangle,
-    RoundedRectangle,
-    Ellipse, // also the circle
-    Polygon,
-    Triangle,
-    Brush,
-    Text,
-    CurvedText,
-    Crop,
-    Eraser,
-    CustomBrush,
-    PixelBrush,
-    Spray,
-    Marker,
-    Pen, // also star, bubble and the poly-line element
-    Crayon,
-    Image,
-    WandFill,
-    SelectionBrush,
-    Bezier,
-    Polyline,
-    Star,
-    Bubble,
-    DropShadow,
-    BevelEmboss,
-    Frame,
-    Watermark,
-    InnerGlow,
-    Sketch,
-    Colourise,
-    OuterGlow,
-    CentreGuide,
-    Rotate,
-    LayerList,
-    Colour,
-    Information,
-    None, // no panel
-};
-constexpr int32_t kToolPanelCount = static_cast<int32_t>(ToolPanel::None);
-
-// Item ids of the effect panels in the lower container.
-constexpr int32_t kDropShadowPanelId = 4027;
-constexpr int32_t kBevelEmbossPanelId = 4028;
-constexpr int32_t kInnerGlowPanelId = 4029;
-constexpr int32_t kOuterGlowPanelId = 4030;
-// The colour panel's id and its swatch items.
-constexpr int32_t kColourPanelId = 4000;
+// The colour panel's items the records and hand-offs name.
 constexpr int32_t kStrokeSwatchItem = 1003;
 constexpr int32_t kBothPaintsItem = 1005;
 constexpr int32_t kFillSwatchItem = 1006;
 constexpr int32_t kStrokeControlItem2 = 1009;
 constexpr int32_t kStrokeControlItem3 = 1011;
-// Notification the host sends when it showed an effect panel (WM_APP + 200 + code).
+// Notifications the host sends (WM_APP + 200 + code).
+constexpr int kNotifyPanelApplied = 2;
+constexpr int kNotifyToolSize = 36;
+constexpr int kNotifyStrokeKind = 58;
+constexpr int kNotifyCentreGuideClosed = 94;
+constexpr int kNotifySelectionUpdate = 98;
+constexpr int kNotifyRotateClosed = 103;
 constexpr int kNotifyEffectPanelShown = 109;
+constexpr int kNotifyPanelsChanged = 109;
+// The caption notifications a panel sends: collapse button (lparam 1 to collapse) and close button.
+constexpr int kNotifyPanelCollapse = 100;
+constexpr int kNotifyPanelClose = 101;
 
 // The hint texts of a refused shape.
 constexpr const wchar_t* kInvisibleElementHint = L"Trying to create invisible element. Please adjust color opacity";
@@ -88,40 +55,80 @@ ToolPanel PanelForToolKind(int32_t kind, bool roundedRectangle);
 // The panel that shows a freehand tool's point-editing state, by the tool's key; None for other keys.
 ToolPanel PanelForToolSettings(const wchar_t* key);
 
-class ToolPanelHost : public LChildDialog, public EffectPanelHost, public ElementPanelHost {
+// The effective key of a selection (UpdatePanelForSelection's walk): the first element's type key, with
+// "star", "bubble" and "polyline" read as "pen" (shapeAsPen set); a second element makes it multiple;
+// "richtext" or "pathtext" after the first, or any kind other than the first's (stars, bubbles and poly
+// lines stay "pen"), ends with the empty key. Null when nothing is selected.
+struct SelectionKey {
+    const wchar_t* key = nullptr;
+    bool multiple = false;
+    bool shapeAsPen = false;
+};
+SelectionKey WalkSelectionKey(const SelectedNode* selected);
+
+class ToolPanelHost : public LChildDialog, public EffectPanelHost, public ElementPanelHost, public DocumentListener {
 public:
     // The two values the text panel builds its records with.
     ToolPanelHost(int32_t value1, int32_t value2);
     ~ToolPanelHost() override;
 
-    // Makes the two containers (the panels come with their own windows).
+    // The selected-element set whose changes pick the current panel (may be null).
+    void SetSelection(SelectedElementSet* selection);
+    SelectedElementSet* Selection() const { return m_selection; }
+    // The window the panels' value notifications are meant for (the editor); the host's parent when not set.
+    void SetEditorWindow(HWND editor) { m_editor = editor; }
+    HWND EditorWindow() const;
+
+    // Window creation: both columns, every panel made at start in table order, the notification codes.
     void OnInitDialog() override;
+    void CreateAllPanels();
+    // Destroys the panel windows of both columns, then the two column windows.
     void OnDestroy() override;
+    // The panel column at (x + 5, y + 5) above the layers column, which takes 40 % of the height.
     void Layout(int x, int y, int width, int height) override;
-    // Destroys the panels of both containers and both containers' windows.
     void DestroyPanels();
 
     // --- what the panels hold ---
     OptionPanel* GetPanel(ToolPanel panel) const;
+    OptionPanel* GetPanelById(int32_t panelId) const;
     bool HasPanel(ToolPanel panel) const { return GetPanel(panel) != nullptr; }
-    OptionPanelHost* UpperContainer() const { return m_upper.get(); }
-    OptionPanelHost* LowerContainer() const { return m_lower.get(); }
+    ColourPanelAccess* ColourPanel() const { return m_colour; }
+    OptionPanelHost* PanelColumn() const { return m_panelColumn.get(); }
+    OptionPanelHost* LayersColumn() const { return m_layersColumn.get(); }
+    OptionPanelHost* UpperContainer() const { return PanelColumn(); }
+    OptionPanelHost* LowerContainer() const { return PanelColumn(); }
     int32_t Value1() const { return m_value1; }
     int32_t Value2() const { return m_value2; }
 
-    // The panel whose value changed last and the control in it (-1 for none).
+    // The panel that last applied a change (notification 2) or the effect panel shown last, and the
+    // value that came with the change (-1 for none).
     int32_t LastChangedPanel() const { return m_lastPanel; }
-    int32_t LastChangedControl() const { return m_lastControl; }
-    void SetLastChanged(int32_t panelId, int32_t controlId);
+    int32_t LastChangedControl() const { return m_lastValue; }
+    void SetLastChanged(int32_t panelId, int32_t value);
     bool LastChangeFromColourPanel() const { return m_lastPanel == kColourPanelId; }
+    // Position of the current panel in the panel column, -1 for none.
+    int32_t CurrentPanelPosition() const { return m_currentPosition; }
+    OptionPanel* CurrentPanel() const;
+
+    // --- choosing the current panel ---
+    // Chooses, shows and fills the current panel for the tool key and the selection; with report the
+    // panel's values go to the editor too (36, 58). Ends with notification 109.
+    void UpdatePanelForSelection(bool report);
+    // The panel-notification sink: the codes the host registered on its window arrive here.
+    void OnPanelNotify(int code, WPARAM wparam, LPARAM lparam);
+    // Hides an effect, guide or rotate panel the user closed and tells the editor.
+    void ClosePanel(int32_t panelId);
+    // DocumentListener: a selection change sends 98, then updates the panel without reporting.
+    void OnSelectionChanged(SelectedNode* selected, bool changed) override;
+    void OnCurrentLayerChanged() override {}
 
     // --- the hand-offs ---
     // Stores both switches in the colour panel and enables or disables its fill and stroke swatches.
     void EnableColourSwatches(bool fill, bool stroke);
     bool FillSwatchOn() const { return m_fillSwatch; }
     bool StrokeSwatchOn() const { return m_strokeSwatch; }
-    // With a key: copies it and hides the four effect panels; without: clears it. The panel for the
-    // selected element's kind is picked again.
+    // With a key: copies it, hides the four effect panels and updates the panel with report; without:
+    // clears it and updates without report.
     void SetToolKey(const wchar_t* key);
     const wchar_t* ToolKey() const { return m_toolKey; }
     // The panel of the tool's kind loads the tool.
@@ -138,29 +145,37 @@ public:
     void PrepareCurvedTextPanel();
     bool ShapePanelsPrepared() const { return m_shapePanelsPrepared; }
     bool StrokePanelsPrepared() const { return m_strokePanelsPrepared; }
-    // The stroke swatch's label for a key or element kind (-1: by the tool key): "Font", "Outline" or
-    // "Stroke".
+    // The stroke swatch's label for an element type (-1: by the tool key): "Font", "Outline" or "Stroke".
     void SetStrokeLabel(int32_t kind);
     const wchar_t* StrokeLabel() const { return m_strokeLabel; }
-    // Gradient and pattern strokes stay allowed for the shape keys and "pen"; other keys reduce the
-    // colour panel's stroke to its colour.
+    // Gradient strokes are allowed for the shape keys and "pen"; other keys reduce a gradient stroke
+    // to its plain colour.
     void SetStrokePaintKinds(const wchar_t* key);
     bool StrokePaintKindsAllowed() const { return m_strokeKindsAllowed; }
     // The colour panel's paints: black for the stroke and no fill without the panel.
     PaintValue StrokePaint() const;
     const PaintValue* FillPaint() const;
-    // The opacity byte of a freehand tool: the stroke paint's alpha.
+    // A picked paint becomes the fill when only the fill swatch is enabled, else the stroke.
+    void ApplyPickedPaint(const PaintValue& paint);
+    // Expands the colour panel and scrolls it into view; the hint also shows a balloon at its stroke swatch.
+    void RevealColourPanel();
+    void ShowColourPanelHint(const wchar_t* text);
+    // The opacity byte of a tool (the given key, else the tool key): the stroke paint's alpha; 255
+    // without the colour panel.
     uint8_t GetToolOpacity(const wchar_t* key) const;
     // The element kind chosen in the Bezier panel; null without the panel.
     const wchar_t* GetBezierElementKey() const;
-    // The warning of a shape that would not show: with a width above 0 the opacity hint, else the
-    // empty-shape hint pointed at the current tool panel's stroke width. The hint goes to the sink.
+    // The warning of a shape that would not show: with a width above 0 the opacity hint at the colour
+    // panel, else the empty-shape hint at the current panel's stroke width. The hint also goes to the sink.
     void WarnInvisibleElement(bool widthAboveZero);
     void SetHintSink(void (*sink)(void* context, const wchar_t* text), void* context);
     const wchar_t* LastHint() const { return m_lastHint; }
+    // Scrolls the current panel into view (repaint: the whole panel column too).
+    void RevealCurrentPanel(bool repaint);
 
     // --- the effect panels (EffectPanelHost) ---
     bool IsEffectPanelCurrent() const override;
+    bool IsEffectPanelActive() const { return IsEffectPanelCurrent(); }
     bool IsPanelShown(Panel panel) const override;
     const ShadowStyle* GetShadowPanelStyle() const override;
     const GlowStyle* GetGlowPanelStyle(Panel panel) const override;
@@ -171,8 +186,8 @@ public:
     void HidePanel(Panel panel) override;
 
     // Each show operation: false when the panel is already shown or missing; otherwise the flag is
-    // set, the panel loads the setting (none: its defaults), is shown and scrolled into view, becomes
-    // the panel that changed last, and notification 109 goes to the parent.
+    // set, the panel is shown and scrolled into view, becomes the panel that changed last, and
+    // notification 109 goes to the parent.
     bool ShowDropShadowPanel(const ShadowStyle* style);
     bool ShowBevelEmbossPanel(const float* size);
     bool ShowInnerGlowPanel(const GlowStyle* style);
@@ -186,17 +201,41 @@ public:
     void ShowInnerGlowPanel(const GlowStyle& style) override { ShowInnerGlowPanel(&style); }
     void ShowOuterGlowPanel(const GlowStyle& style) override { ShowOuterGlowPanel(&style); }
     void ShowBevelEmbossPanel(float size) override { ShowBevelEmbossPanel(&size); }
+    // The sketch panel: false when missing or already shown.
+    bool ShowSketchPanel(bool closable);
+    void HideSketchPanel();
+    // The centre-guide ("Mirror Tool") and rotate panels.
+    void ShowCentreGuidePanel();
+    void HideCentreGuidePanel();
+    void ShowRotatePanel();
+    void HideRotatePanel();
 
 private:
+    // Makes a row's panel and adds it to its column; false when it is not made.
+    bool CreatePanel(const ToolPanelRow& row);
+    // Shows or hides the slot's panel in the panel column (re-laid out); false when it is missing.
+    bool ShowSlot(ToolPanel slot, bool show);
+    void ScrollIntoView(ToolPanel slot);
     bool ShowEffectPanel(ToolPanel panel, uint8_t& shown, int32_t id);
     void HideEffectPanel(ToolPanel panel, uint8_t& shown);
+    void Notify(int code, WPARAM wparam, LPARAM lparam);
+    // The work of a key on the current panel (UpdatePanelForSelection's table) beside the choice.
+    ToolPanel ApplyKeyWork(const wchar_t* key, bool report);
+    void SetColourFlags(bool removable, bool gradients);
+    void StartListening();
+    void StopListening();
+    static INT_PTR OnRegisteredNotification(LWindow* window, const LMessageParams* params, LHandlerData* data);
 
-    std::unique_ptr<OptionPanelHost> m_upper;
-    std::unique_ptr<OptionPanelHost> m_lower;
+    std::unique_ptr<OptionPanelHost> m_panelColumn;
+    std::unique_ptr<OptionPanelHost> m_layersColumn;
     OptionPanel* m_panels[kToolPanelCount] = {};
+    ColourPanelAccess* m_colour = nullptr;
+    SelectedElementSet* m_selection = nullptr;
+    bool m_listening = false;
+    HWND m_editor = nullptr;
+    int32_t m_currentPosition = -1;
     int32_t m_lastPanel = -1;
-    int32_t m_lastControl = -1;
-    int32_t m_otherId = -1;
+    int32_t m_lastValue = -1;
     uint8_t m_dropShadowShown = 0;
     uint8_t m_bevelEmbossShown = 0;
     uint8_t m_innerGlowShown = 0;
@@ -214,6 +253,7 @@ private:
     const wchar_t* m_lastHint = nullptr;
     void (*m_hintSink)(void*, const wchar_t*) = nullptr;
     void* m_hintContext = nullptr;
+    mutable PaintValue m_fillCache;
     int32_t m_value1;
     int32_t m_value2;
 };

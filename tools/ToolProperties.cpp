@@ -34,13 +34,33 @@ bool TakeColourChange(const ToolPanelHost& host, Record& out, const Record* curr
     return true;
 }
 
-// The shape records: colour change or panel, then all four effects.
+// A kind without its own panel: the kind's defaults with the colour panel's stroke and, for kinds with
+// a fill, its fill when that shows (a pattern, a gradient or a colour that is not transparent).
+template <typename Record>
+void TakeColourPanelPaints(const ToolPanelHost& host, Record& out)
+{
+    if (!host.HasPanel(ToolPanel::Colour))
+        return;
+    out.stroke = host.StrokePaint();
+    if constexpr (requires { out.SetFillPaint(nullptr); }) {
+        const PaintValue* fill = host.FillPaint();
+        const bool shows = fill && (fill->IsPattern() || fill->IsGradient() || fill->alpha != 0);
+        out.SetFillPaint(shows ? fill : nullptr);
+    }
+}
+
+// The shape records: colour change or panel (a missing panel: the colour panel's paints), then all four
+// effects.
 template <typename Record>
 Record& BuildShapeRecord(const ToolPanelHost& host, Record& out, const Record* current, ToolPanel panel)
 {
     out = Record();
-    if (!TakeColourChange(host, out, current, true, true) && host.HasPanel(panel) && current)
-        out = *current; // the panel builds from the current record; it keeps what it does not show
+    if (!TakeColourChange(host, out, current, true, true)) {
+        if (!host.HasPanel(panel))
+            TakeColourPanelPaints(host, out);
+        else if (current)
+            out = *current; // the panel builds from the current record; it keeps what it does not show
+    }
     TakeGlowEffectsFromPanels(out, host);
     TakeShadowEffectsFromPanels(out, out, host);
     return out;
@@ -61,8 +81,12 @@ void TakeShadowEffectsFromPanels(ShadowHolder& shadow, LOptionalValue& bevel, co
 LineProperties& BuildLineProperties(const ToolPanelHost& host, LineProperties& out, const LineProperties* current)
 {
     out = LineProperties();
-    if (!TakeColourChange(host, out, current, false, false) && host.HasPanel(ToolPanel::Line) && current)
-        out = *current;
+    if (!TakeColourChange(host, out, current, false, false)) {
+        if (!host.HasPanel(ToolPanel::Line))
+            TakeColourPanelPaints(host, out);
+        else if (current)
+            out = *current;
+    }
     return out;
 }
 
@@ -99,8 +123,12 @@ TriangleProperties& BuildTriangleProperties(const ToolPanelHost& host, TriangleP
 PenProperties& BuildPenProperties(const ToolPanelHost& host, PenProperties& out, const PenProperties* current)
 {
     out = PenProperties();
-    if (!TakeColourChange(host, out, current, true, true) && host.HasPanel(ToolPanel::Pen) && current)
-        out = *current;
+    if (!TakeColourChange(host, out, current, true, true)) {
+        if (!host.HasPanel(ToolPanel::Pen))
+            TakeColourPanelPaints(host, out);
+        else if (current)
+            out = *current;
+    }
     TakeGlowEffectsFromPanels(out, host);
     TakeShadowEffectsFromPanels(out, out, host);
     return out;

@@ -64,7 +64,10 @@ void CanvasAreaWindow::OnInitDialog()
     tip[259] = 0;
     m_tabs.SetNewTabTooltip(tip);
 
-    m_panelHost.Create(m_window);
+    if (m_sideBar)
+        m_sideBar->Create(m_window);
+    else
+        m_panelHost.Create(m_window);
     HWND rulerTips = nullptr;
     AddTooltip(rulerTips, kHorizontalRulerId, kRulerTip);
     AddTooltip(rulerTips, kVerticalRulerId, kRulerTip);
@@ -77,12 +80,16 @@ void CanvasAreaWindow::OnDestroy()
         DestroyWindow(m_canvas->Handle());
     if (m_panelHost.Handle())
         DestroyWindow(m_panelHost.Handle());
+    if (m_sideBar && m_sideBar->Handle())
+        DestroyWindow(m_sideBar->Handle());
 }
 
 int CanvasAreaWindow::ColumnWidth() const
 {
     if (!m_window)
         return 0;
+    if (m_sideBar && m_sideBar->Handle())
+        return DialogUnitsToPixelsX(kColumnUnits);
     if (m_panelHost.Handle() && !const_cast<OptionPanelHost&>(m_panelHost).Dock().IsEmpty())
         return DialogUnitsToPixelsX(kColumnUnits);
     // Only the dock's "Restore" button shows.
@@ -119,6 +126,10 @@ void CanvasAreaWindow::Layout(int x, int y, int width, int height)
     if (m_panelHost.Handle()) {
         MoveWindow(m_panelHost.Handle(), x + width - r, y, r, height, TRUE);
         m_panelHost.Layout(0, 0, r, height);
+    }
+    if (m_sideBar && m_sideBar->Handle()) {
+        MoveWindow(m_sideBar->Handle(), x + width - r, y, r, height, TRUE);
+        m_sideBar->Layout(0, 0, r, height);
     }
     m_lastWidth = width;
     m_lastHeight = height;

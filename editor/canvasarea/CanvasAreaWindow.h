@@ -72,6 +72,10 @@ public:
     RulerStrip& VerticalRuler() { return m_verticalRuler; }
     // The column the tool panel host fills with its panels.
     OptionPanelHost& PanelHost() { return m_panelHost; }
+    // The side bar the editor gives the area in place of its own column (before the area's window is
+    // made): the area makes its window, lays it out at the column and destroys it with its own.
+    void SetSideBar(LChildDialog* sideBar) { m_sideBar = sideBar; }
+    LChildDialog* SideBar() const { return m_sideBar; }
     // The box of the last tool bounds announced (notification 27), canvas units.
     const LRectF& LastToolBounds() const { return m_lastToolBounds; }
 
@@ -82,6 +86,7 @@ private:
     RulerStrip m_verticalRuler;
     RulerStrip m_corner;
     OptionPanelHost m_panelHost{nullptr};
+    LChildDialog* m_sideBar = nullptr; // not owned
     bool m_rulersShown = true;
     bool m_tabSizeSet = false;
     int m_lastWidth = 0;

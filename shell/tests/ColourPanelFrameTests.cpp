@@ -1,0 +1,167 @@
+// The colour panel in the editor's side bar: a colour chosen for the stroke and "Fill with a Gradient"
+// are what the next shape drawn takes, and the editor hears of both changes.
+#include "shell/tests/ShellFrameFixture.h"
+
+#include "document/project/Layer.h"
+#include "editor/canvas/CanvasView.h"
+#include "elements/RectangleElement.h"
+#include "elements/freehand/PenStroke.h"
+#include "panels/ToolPanelMakers.h"
+#include "panels/colour/ColorPickerPanel.h"
+#include "shell/EditorTools.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// The colour the picker's hex field "1A2" gives (the missing digits are zeros), accepted with OK.
+bool PickHex1A2(LWindow*, LColor& colour, bool)
+{
+    colour = LColor{RGB(0x1A, 0x20, 0x00), 255};
+    return true;
+}
+
+struct HeardNote {
+    int code;
+    WPARAM wparam;
+    LPARAM lparam;
+};
+
+// Watches the editor window's notifications 2 and 37 on their way in; the editor handles them as ever.
+LRESULT CALLBACK RecordNote(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data)
+{
+    if (message == WM_APP_NOTIFY_BASE + 2 || message == WM_APP_NOTIFY_BASE + 37)
+        reinterpret_cast<std::vector<HeardNote>*>(data)->push_back(
+                {static_cast<int>(message - WM_APP_NOTIFY_BASE), wparam, lparam});
+    return DefSubclassProc(window, message, wparam, lparam);
+}
+
+class ColourPanelFrameTest : public SettingsTestRoot {
+protected:
+    void SetUp() override
+    {
+        SettingsTestRoot::SetUp();
+        previousMaker = GetToolPanelMaker();
+        InstallToolPanelMakers();
+        previousPicker = SetColourPickerHook(PickHex1A2);
+        window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
+        ASSERT_NE(window, nullptr);
+        editor.CreateMessageBar();
+        ShowWindow(window, SW_SHOW);
+        SetWindowPos(window, nullptr, 0, 0, 1000, 760, SWP_NOZORDER);
+        shelltest::Pump();
+        SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
+        ASSERT_TRUE(shelltest::PumpUntil([this] {
+            return editor.Cycle() && !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr &&
+                   editor.Canvas()->HasProjectImage();
+        }));
+        SetWindowSubclass(editor.Handle(), RecordNote, 1, reinterpret_cast<DWORD_PTR>(&heard));
+    }
+    void TearDown() override
+    {
+        if (editor.Handle())
+            RemoveWindowSubclass(editor.Handle(), RecordNote, 1);
+        if (IsWindow(window))
+            DestroyWindow(window);
+        shelltest::Pump();
+        SetApplicationState(kAppStateStarting);
+        SetColourPickerHook(previousPicker);
+        SetToolPanelMaker(previousMaker);
+        SettingsTestRoot::TearDown();
+    }
+    LPARAM AtPage(float x, float y)
+    {
+        CanvasView* canvas = editor.Canvas();
+        const int cx = canvas->PageOriginX() + static_cast<int>(x * canvas->Zoom());
+        const int cy = canvas->PageOriginY() + static_cast<int>(y * canvas->Zoom());
+        return MAKELPARAM(cx, cy);
+    }
+
+    ToolPanelMaker previousMaker = nullptr;
+    ColourPickerHook previousPicker = nullptr;
+    EditorWindow editor;
+    HWND window = nullptr;
+    std::vector<HeardNote> heard;
+};
+
+} // namespace
+
+TEST_F(ColourPanelFrameTest, ColourPanelSetsNextShape)
+{
+    auto* panel = dynamic_cast<ColorPickerPanel*>(editor.Tools()->PanelHost()->ColourPanel());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->Handle(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(panel->Handle()));
+
+    // The stroke button opens the picker; its colour becomes the stroke.
+    SendMessageW(panel->Handle(), WM_COMMAND, kColourStrokeButton, 0);
+    EXPECT_EQ(panel->GetStrokePaint().colour, RGB(0x1A, 0x20, 0x00));
+    SendMessageW(panel->Handle(), WM_COMMAND, kColourFillWithGradient, 0);
+    ASSERT_TRUE(panel->GetFillPaint().IsGradient());
+    bool strokeApplied = false;
+    bool strokeChanged = false;
+    for (const HeardNote& note : heard) {
+        strokeApplied |= note.code == 2 && note.wparam == 4032 && note.lparam == kColourStrokeButton;
+        strokeChanged |= note.code == 37;
+    }
+    EXPECT_TRUE(strokeApplied);
+    EXPECT_TRUE(strokeChanged);
+
+    // A drag with the rectangle tool makes a rectangle of that stroke and the gradient fill.
+    SendMessageW(window, WM_COMMAND, 2289, 0);
+    const HWND view = editor.Canvas()->Handle();
+    PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, AtPage(40, 40));
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(80, 60));
+    PostMessageW(view, WM_LBUTTONUP, 0, AtPage(140, 100));
+    Layer* layer = editor.Selection().CurrentLayer();
+    ASSERT_TRUE(shelltest::PumpUntil([layer] { return layer && layer->elements; }));
+    auto* rectangle = dynamic_cast<RectangleElement*>(layer->elements);
+    ASSERT_NE(rectangle, nullptr);
+    const RectangleProperties record = rectangle->GetProperties();
+    EXPECT_EQ(record.stroke.colour, RGB(0x1A, 0x20, 0x00));
+    EXPECT_EQ(record.stroke.alpha, 255);
+    ASSERT_NE(record.fill, nullptr);
+    ASSERT_TRUE(record.fill->IsGradient());
+    const GradientStyle& gradient = panel->FillGradientEditor().Gradient();
+    ASSERT_EQ(record.fill->gradient->stopCount, gradient.stopCount);
+    for (uint32_t i = 0; i < gradient.stopCount; ++i) {
+        EXPECT_EQ(record.fill->gradient->stopColours[i], gradient.stopColours[i]);
+        EXPECT_EQ(record.fill->gradient->stopPositions[i], gradient.stopPositions[i]);
+    }
+}
+
+TEST_F(ColourPanelFrameTest, StarsAndBubblesOnANewProjectAreVisible)
+{
+    for (WPARAM command : {WPARAM{2112}, WPARAM{2113}}) {
+        SendMessageW(window, WM_COMMAND, command, 0);
+        Layer* layer = editor.Selection().CurrentLayer();
+        const auto count = [layer] {
+            int n = 0;
+            for (Element* e = layer ? layer->elements : nullptr; e; e = e->next)
+                ++n;
+            return n;
+        };
+        const int before = count();
+        const float left = command == 2112 ? 40.0f : 220.0f;
+        const HWND view = editor.Canvas()->Handle();
+        PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, AtPage(left, 40));
+        PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(left + 50, 70));
+        PostMessageW(view, WM_LBUTTONUP, 0, AtPage(left + 100, 100));
+        ASSERT_TRUE(shelltest::PumpUntil([&count, before] { return count() == before + 1; }));
+    }
+    // Both are drawn with the colour panel's black stroke (the pen's own default is white) and its white fill.
+    int shapes = 0;
+    for (Element* e = editor.Selection().CurrentLayer()->elements; e; e = e->next) {
+        auto* pen = dynamic_cast<PenStroke*>(e);
+        ASSERT_NE(pen, nullptr) << e->GetTypeKey();
+        const PenProperties record = pen->GetProperties();
+        EXPECT_EQ(record.stroke.GetColour(), (LColor{RGB(0, 0, 0), 255})) << e->GetTypeKey();
+        ASSERT_NE(record.fill, nullptr);
+        EXPECT_EQ(record.fill->GetColour(), (LColor{RGB(255, 255, 255), 255}));
+        ++shapes;
+    }
+    EXPECT_EQ(shapes, 2);
+}

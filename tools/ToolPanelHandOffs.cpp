@@ -1,0 +1,411 @@
+// ToolPanelHost: the hand-offs between tools, element records and panels, the colour panel's operations
+// and the effect, guide and rotate panels.
+#include "tools/ToolPanelHost.h"
+
+#include "tools/ColourPanelAccess.h"
+#include "ui/panels/OptionPanel.h"
+#include "ui/panels/PanelStacking.h"
+
+#include <commctrl.h>
+
+#include <cwchar>
+
+namespace {
+
+bool HostKeyIs(const wchar_t* key, const wchar_t* name)
+{
+    return key && std::wcscmp(key, name) == 0;
+}
+
+constexpr int kStrokeWidthItem = 3002;
+
+} // namespace
+
+ToolPanel PanelForToolKind(int32_t kind, bool roundedRectangle)
+{
+    switch (kind) {
+    case 1:
+        return ToolPanel::Line;
+    case 2:
+        return roundedRectangle ? ToolPanel::RoundedRectangle : ToolPanel::Rectangle;
+    case 3:
+    case 4:
+        return ToolPanel::Ellipse;
+    case 5:
+        return ToolPanel::Polygon;
+    case 6:
+        return ToolPanel::Triangle;
+    case 7:
+    case 8:
+    case 15:
+    case 27:
+        return ToolPanel::Pen;
+    case 9:
+        return ToolPanel::Brush;
+    case 10:
+        return ToolPanel::Crayon;
+    case 11:
+        return ToolPanel::Image;
+    case 12:
+        return ToolPanel::Marker;
+    case 13:
+        return ToolPanel::CurvedText;
+    case 14:
+        return ToolPanel::Pencil;
+    case 16:
+    case 19:
+        return ToolPanel::Text;
+    case 18:
+        return ToolPanel::Spray;
+    case 21:
+        return ToolPanel::Bezier;
+    case 23:
+    case 24:
+        return ToolPanel::WandFill;
+    case 25:
+        return ToolPanel::Polyline;
+    case 26:
+        return ToolPanel::Crop;
+    case 29:
+        return ToolPanel::Watermark;
+    case 30:
+        return ToolPanel::CustomBrush;
+    case 31:
+        return ToolPanel::PixelBrush;
+    default:
+        return ToolPanel::None;
+    }
+}
+
+ToolPanel PanelForToolSettings(const wchar_t* key)
+{
+    struct Row {
+        const wchar_t* key;
+        ToolPanel panel;
+    };
+    static const Row kRows[] = {
+            {L"brush", ToolPanel::Brush},   {L"crayon", ToolPanel::Crayon}, {L"marker", ToolPanel::Marker},
+            {L"pencil", ToolPanel::Pencil}, {L"spray", ToolPanel::Spray},   {L"pen", ToolPanel::Pen},
+            {L"star", ToolPanel::Pen},      {L"bubble", ToolPanel::Pen},    {L"custombrush", ToolPanel::CustomBrush},
+    };
+    for (const Row& row : kRows)
+        if (HostKeyIs(key, row.key))
+            return row.panel;
+    return ToolPanel::None;
+}
+
+void ToolPanelHost::EnableColourSwatches(bool fill, bool stroke)
+{
+    m_fillSwatch = fill;
+    m_strokeSwatch = stroke;
+    if (m_colour)
+        m_colour->SetPaintsUsed(fill, stroke);
+}
+
+void ToolPanelHost::SetToolKey(const wchar_t* key)
+{
+    if (key && *key) {
+        wcsncpy(m_toolKey, key, 259);
+        m_toolKey[259] = 0;
+        HideDropShadowPanel();
+        HideBevelEmbossPanel();
+        HideInnerGlowPanel();
+        HideOuterGlowPanel();
+        UpdatePanelForSelection(true);
+    } else {
+        m_toolKey[0] = 0;
+        UpdatePanelForSelection(false);
+    }
+}
+
+// The tool and shape panels load and apply tools themselves; none of them is made yet, so a missing
+// panel is skipped.
+void ToolPanelHost::LoadPanelFromTool(Tool*)
+{}
+
+void ToolPanelHost::ShowToolSettings(Tool*)
+{}
+
+void ToolPanelHost::ApplyToShapeTool(Tool*)
+{}
+
+void ToolPanelHost::SetResolution(float, float, int32_t)
+{}
+
+void ToolPanelHost::PrepareShapePanels()
+{
+    m_shapePanelsPrepared = true;
+}
+
+void ToolPanelHost::PrepareStrokePanels()
+{
+    m_strokePanelsPrepared = true;
+}
+
+void ToolPanelHost::PrepareCurvedTextPanel()
+{
+    m_curvedTextPrepared = true;
+}
+
+void ToolPanelHost::SetStrokeLabel(int32_t kind)
+{
+    if (HostKeyIs(m_toolKey, L"text") || kind == 16)
+        m_strokeLabel = L"Font";
+    else if (HostKeyIs(m_toolKey, L"pathtext") || kind == 13)
+        m_strokeLabel = L"Outline";
+    else
+        m_strokeLabel = L"Stroke";
+    if (m_colour)
+        m_colour->SetStrokeLabel(m_strokeLabel);
+}
+
+void ToolPanelHost::SetStrokePaintKinds(const wchar_t* key)
+{
+    static const wchar_t* const kAllowed[] = {L"rectangle", L"rounded rectangle", L"line", L"polygon", L"ellipse",
+                                              L"circle",    L"triangle",          L"star", L"bubble",  L"polyline",
+                                              L"pen"};
+    m_strokeKindsAllowed = false;
+    for (const wchar_t* allowed : kAllowed)
+        if (HostKeyIs(key, allowed))
+            m_strokeKindsAllowed = true;
+    if (m_colour) {
+        m_colour->SetGradientStrokeAllowed(m_strokeKindsAllowed);
+        m_colour->DropStrokeGradient(m_strokeKindsAllowed);
+    }
+}
+
+PaintValue ToolPanelHost::StrokePaint() const
+{
+    return m_colour ? m_colour->GetStrokePaint() : PaintValue();
+}
+
+const PaintValue* ToolPanelHost::FillPaint() const
+{
+    if (!m_colour)
+        return nullptr;
+    m_fillCache = m_colour->GetFillPaint();
+    return &m_fillCache;
+}
+
+void ToolPanelHost::ApplyPickedPaint(const PaintValue& paint)
+{
+    if (!m_colour)
+        return;
+    if (!m_colour->IsStrokeButtonEnabled() && m_colour->IsFillButtonEnabled())
+        m_colour->SetFillPaint(paint);
+    else
+        m_colour->SetStrokePaint(paint, true);
+}
+
+void ToolPanelHost::RevealColourPanel()
+{
+    if (!m_colour)
+        return;
+    m_colour->RevealContent();
+    ScrollIntoView(ToolPanel::Colour);
+}
+
+void ToolPanelHost::ShowColourPanelHint(const wchar_t* text)
+{
+    RevealColourPanel();
+    OptionPanel* panel = GetPanel(ToolPanel::Colour);
+    if (panel && panel->Handle() && m_colour && m_colour->StrokeButton())
+        panel->ShowItemBalloon(GetDlgCtrlID(m_colour->StrokeButton()), TTI_NONE, nullptr, text);
+}
+
+uint8_t ToolPanelHost::GetToolOpacity(const wchar_t*) const
+{
+    // The freehand panels' own opacity controls come with those panels: the stroke paint's alpha.
+    return m_colour ? m_colour->GetStrokePaint().alpha : 255;
+}
+
+const wchar_t* ToolPanelHost::GetBezierElementKey() const
+{
+    return nullptr;
+}
+
+void ToolPanelHost::WarnInvisibleElement(bool widthAboveZero)
+{
+    m_lastHint = widthAboveZero ? kInvisibleElementHint : kEmptyShapeHint;
+    if (widthAboveZero) {
+        ShowColourPanelHint(m_lastHint);
+    } else if (OptionPanel* panel = CurrentPanel()) {
+        RevealCurrentPanel(false);
+        if (panel->Handle() && GetDlgItem(panel->Handle(), kStrokeWidthItem))
+            panel->ShowItemBalloon(kStrokeWidthItem, TTI_NONE, nullptr, m_lastHint);
+    }
+    if (m_hintSink)
+        m_hintSink(m_hintContext, m_lastHint);
+}
+
+void ToolPanelHost::SetHintSink(void (*sink)(void*, const wchar_t*), void* context)
+{
+    m_hintSink = sink;
+    m_hintContext = context;
+}
+
+bool ToolPanelHost::IsEffectPanelCurrent() const
+{
+    return m_lastPanel == kDropShadowPanelId || m_lastPanel == kBevelEmbossPanelId ||
+           m_lastPanel == kInnerGlowPanelId || m_lastPanel == kOuterGlowPanelId || m_lastPanel == kSketchPanelId;
+}
+
+bool ToolPanelHost::IsPanelShown(Panel panel) const
+{
+    switch (panel) {
+    case DropShadow:
+        return m_dropShadowShown != 0;
+    case BevelEmboss:
+        return m_bevelEmbossShown != 0;
+    case FirstGlow:
+        return m_innerGlowShown != 0;
+    case SecondGlow:
+        return m_outerGlowShown != 0;
+    }
+    return false;
+}
+
+const ShadowStyle* ToolPanelHost::GetShadowPanelStyle() const
+{
+    return nullptr;
+}
+
+const GlowStyle* ToolPanelHost::GetGlowPanelStyle(Panel) const
+{
+    return nullptr;
+}
+
+bool ToolPanelHost::GetBevelPanelSize(float&) const
+{
+    return false;
+}
+
+void ToolPanelHost::ShowGlowPanel(Panel panel, const GlowStyle& style)
+{
+    if (panel == FirstGlow)
+        ShowInnerGlowPanel(&style);
+    else if (panel == SecondGlow)
+        ShowOuterGlowPanel(&style);
+}
+
+void ToolPanelHost::HidePanel(Panel panel)
+{
+    switch (panel) {
+    case DropShadow:
+        HideDropShadowPanel();
+        break;
+    case BevelEmboss:
+        HideBevelEmbossPanel();
+        break;
+    case FirstGlow:
+        HideInnerGlowPanel();
+        break;
+    case SecondGlow:
+        HideOuterGlowPanel();
+        break;
+    }
+}
+
+bool ToolPanelHost::ShowEffectPanel(ToolPanel panel, uint8_t& shown, int32_t id)
+{
+    if (shown || !GetPanel(panel))
+        return false;
+    shown = 1;
+    ShowSlot(panel, true);
+    ScrollIntoView(panel);
+    m_lastPanel = id;
+    Notify(kNotifyPanelsChanged, 0, 0);
+    return true;
+}
+
+void ToolPanelHost::HideEffectPanel(ToolPanel panel, uint8_t& shown)
+{
+    shown = 0;
+    ShowSlot(panel, false);
+}
+
+bool ToolPanelHost::ShowDropShadowPanel(const ShadowStyle*)
+{
+    return ShowEffectPanel(ToolPanel::DropShadow, m_dropShadowShown, kDropShadowPanelId);
+}
+
+bool ToolPanelHost::ShowBevelEmbossPanel(const float*)
+{
+    return ShowEffectPanel(ToolPanel::BevelEmboss, m_bevelEmbossShown, kBevelEmbossPanelId);
+}
+
+bool ToolPanelHost::ShowInnerGlowPanel(const GlowStyle*)
+{
+    return ShowEffectPanel(ToolPanel::InnerGlow, m_innerGlowShown, kInnerGlowPanelId);
+}
+
+bool ToolPanelHost::ShowOuterGlowPanel(const GlowStyle*)
+{
+    return ShowEffectPanel(ToolPanel::OuterGlow, m_outerGlowShown, kOuterGlowPanelId);
+}
+
+void ToolPanelHost::HideDropShadowPanel()
+{
+    HideEffectPanel(ToolPanel::DropShadow, m_dropShadowShown);
+}
+
+void ToolPanelHost::HideBevelEmbossPanel()
+{
+    HideEffectPanel(ToolPanel::BevelEmboss, m_bevelEmbossShown);
+}
+
+void ToolPanelHost::HideInnerGlowPanel()
+{
+    HideEffectPanel(ToolPanel::InnerGlow, m_innerGlowShown);
+}
+
+void ToolPanelHost::HideOuterGlowPanel()
+{
+    HideEffectPanel(ToolPanel::OuterGlow, m_outerGlowShown);
+}
+
+bool ToolPanelHost::ShowSketchPanel(bool closable)
+{
+    OptionPanel* panel = GetPanel(ToolPanel::Sketch);
+    if (!panel)
+        return false;
+    panel->SetDeletable(closable);
+    return ShowEffectPanel(ToolPanel::Sketch, m_sketchShown, kSketchPanelId);
+}
+
+void ToolPanelHost::HideSketchPanel()
+{
+    HideEffectPanel(ToolPanel::Sketch, m_sketchShown);
+}
+
+void ToolPanelHost::ShowCentreGuidePanel()
+{
+    OptionPanel* panel = GetPanel(ToolPanel::CentreGuide);
+    if (!panel || panel->IsPanelVisible())
+        return;
+    m_centreGuideShown = 1;
+    ShowSlot(ToolPanel::CentreGuide, true);
+    ScrollIntoView(ToolPanel::CentreGuide);
+    Notify(kNotifyPanelsChanged, 0, 0);
+}
+
+void ToolPanelHost::HideCentreGuidePanel()
+{
+    m_centreGuideShown = 0;
+    ShowSlot(ToolPanel::CentreGuide, false);
+}
+
+void ToolPanelHost::ShowRotatePanel()
+{
+    OptionPanel* panel = GetPanel(ToolPanel::Rotate);
+    if (!panel)
+        return;
+    ShowSlot(ToolPanel::Rotate, true);
+    ScrollIntoView(ToolPanel::Rotate);
+    Notify(kNotifyPanelsChanged, 0, 0);
+}
+
+void ToolPanelHost::HideRotatePanel()
+{
+    ShowSlot(ToolPanel::Rotate, false);
+}

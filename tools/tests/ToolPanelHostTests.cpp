@@ -1,0 +1,374 @@
+#include "document/project/Layer.h"
+#include "editor/selection/SelectedElementSet.h"
+#include "foundation/settings/LSettings.h"
+#include "testsupport/DialogFixture.h"
+#include "testsupport/LayerTestElement.h"
+#include "testsupport/SettingsTestRoot.h"
+#include "tools/ColourPanelAccess.h"
+#include "tools/ToolPanelHost.h"
+#include "tools/ToolProperties.h"
+#include "ui/panels/OptionPanel.h"
+#include "ui/panels/PanelStacking.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A panel of any identifier with one content button (3002, where the empty-shape hint points).
+class HostTestPanel : public OptionPanel {
+public:
+    HostTestPanel(int id, const wchar_t* caption) : OptionPanel(id, caption, 0)
+    {
+        SetHeaderHeight(20);
+        SetContentHeight(40);
+    }
+    void PrepareContent() override { CreatePushButton(L"Width", 3002); }
+    void LayoutContent(int, int, int, int) override {}
+};
+
+// The colour panel as the host sees it: its paints and switches, nothing drawn.
+class FakeColourPanel : public HostTestPanel, public ColourPanelAccess {
+public:
+    FakeColourPanel() : HostTestPanel(kColourPanelId, L"Color Picker") {}
+    PaintValue GetStrokePaint() const override { return stroke; }
+    PaintValue GetFillPaint() const override { return fill; }
+    void SetStrokePaint(PaintValue paint, bool) override { stroke = paint; }
+    void SetFillPaint(PaintValue paint) override { fill = paint; }
+    void SetPaintsUsed(bool f, bool s) override
+    {
+        fillUsed = f;
+        strokeUsed = s;
+    }
+    bool IsFillUsed() const override { return fillUsed; }
+    bool IsStrokeUsed() const override { return strokeUsed; }
+    bool IsStrokeButtonEnabled() const override { return strokeUsed; }
+    bool IsFillButtonEnabled() const override { return fillUsed; }
+    void SetStrokeRemovable(bool removable) override { strokeRemovable = removable; }
+    void DropStrokeGradient(bool allowed) override { droppedGradient = !allowed; }
+    void SetGradientStrokeAllowed(bool allowed) override { gradients = allowed; }
+    bool IsGradientStrokeAllowed() const override { return gradients; }
+    const wchar_t* StrokeLabel() const override { return label.c_str(); }
+    void SetStrokeLabel(const wchar_t* text) override { label = text; }
+    void RevealContent() override { revealed = true; }
+    HWND StrokeButton() const override { return nullptr; }
+
+    PaintValue stroke = PaintValue::FromColour(LColor{RGB(0x1A, 0x20, 0), 255});
+    PaintValue fill = PaintValue::FromColour(LColor{RGB(0, 0, 255), 255});
+    bool fillUsed = true;
+    bool strokeUsed = true;
+    bool strokeRemovable = true;
+    bool gradients = true;
+    bool droppedGradient = false;
+    bool revealed = false;
+    std::wstring label = L"Stroke";
+};
+
+// The identifiers the test maker makes; every other row stays empty.
+std::set<int32_t> g_made;
+
+OptionPanel* MakeTestPanel(const ToolPanelRow& row, ToolPanelHost&)
+{
+    if (!g_made.count(row.panelId))
+        return nullptr;
+    if (row.panelId == kColourPanelId)
+        return new FakeColourPanel;
+    return new HostTestPanel(row.panelId, row.caption);
+}
+
+// The host in a window that records what the host tells its parent.
+class HostParent : public uitest::RecordingDialog {
+public:
+    HostParent()
+    {
+        for (int code = 1; code < 200; ++code)
+            AddAppMessageHandler(code, Record, reinterpret_cast<uintptr_t>(this));
+    }
+    struct Note {
+        int code;
+        WPARAM wparam;
+        LPARAM lparam;
+        bool operator==(const Note& other) const = default;
+    };
+    std::vector<Note> notes;
+
+private:
+    static INT_PTR Record(LWindow*, const LMessageParams* params, LHandlerData* data)
+    {
+        reinterpret_cast<HostParent*>(data->context)
+                ->notes.push_back({static_cast<int>(data->key), params->wparam, params->lparam});
+        return 1;
+    }
+};
+
+class ToolPanelHostWindow : public SettingsTestRoot {
+protected:
+    void Make(std::set<int32_t> ids)
+    {
+        g_made = std::move(ids);
+        previous = SetToolPanelMaker(MakeTestPanel);
+        parent = std::make_unique<uitest::Demo<HostParent>>();
+        host = std::make_unique<ToolPanelHost>(0, 0);
+        host->SetSelection(&selection);
+        ASSERT_TRUE(host->Create(parent->handle));
+        MoveWindow(host->Handle(), 0, 0, 200, 1000, TRUE);
+        host->Layout(0, 0, 200, 1000);
+        parent->object.notes.clear();
+    }
+    void TearDown() override
+    {
+        if (host && host->Handle())
+            DestroyWindow(host->Handle());
+        host.reset();
+        parent.reset();
+        SetToolPanelMaker(previous);
+        SettingsTestRoot::TearDown();
+    }
+    std::vector<HostParent::Note>& Notes() { return parent->object.notes; }
+    bool Heard(int code) const
+    {
+        for (const HostParent::Note& note : parent->object.notes)
+            if (note.code == code)
+                return true;
+        return false;
+    }
+    FakeColourPanel* Colour() { return dynamic_cast<FakeColourPanel*>(host->ColourPanel()); }
+
+    ToolPanelMaker previous = nullptr;
+    Layer layer{L"Layer 1"};
+    SelectedElementSet selection;
+    std::unique_ptr<uitest::Demo<HostParent>> parent;
+    std::unique_ptr<ToolPanelHost> host;
+};
+
+RECT RectIn(HWND parent, HWND child)
+{
+    RECT rect = {};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// An element with the type key a test gives it.
+class KeyedElement : public LayerTestElement {
+public:
+    explicit KeyedElement(const wchar_t* key) : m_key(key) {}
+    const wchar_t* GetTypeKey() const override { return m_key; }
+
+private:
+    const wchar_t* m_key;
+};
+
+} // namespace
+
+TEST_F(ToolPanelHostWindow, ColumnsSplitTheHeightWithTheLayersBelow)
+{
+    Make({kColourPanelId});
+    const int g = host->DialogUnitsToPixelsY(4);
+    const RECT panels = RectIn(host->Handle(), host->PanelColumn()->Handle());
+    const RECT layers = RectIn(host->Handle(), host->LayersColumn()->Handle());
+    EXPECT_EQ((std::vector<LONG>{5, 5, 190, 597 + g}),
+              (std::vector<LONG>{panels.left, panels.top, panels.right - panels.left, panels.bottom - panels.top}));
+    EXPECT_EQ((std::vector<LONG>{5, 602 + 2 * g, 190, 398}),
+              (std::vector<LONG>{layers.left, layers.top, layers.right - layers.left, layers.bottom - layers.top}));
+    // The colour panel is the panel column's, visible and expanded.
+    OptionPanel* colour = host->GetPanel(ToolPanel::Colour);
+    ASSERT_NE(nullptr, colour);
+    EXPECT_EQ(host->PanelColumn()->Dock().Handle(), GetParent(colour->Handle()));
+    EXPECT_TRUE(colour->IsPanelVisible());
+    EXPECT_FALSE(colour->IsCollapsed());
+    EXPECT_EQ(nullptr, host->GetPanel(ToolPanel::LayerList)); // not made: the row stays empty
+    EXPECT_FALSE(GetWindowLongPtrW(host->LayersColumn()->Handle(), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_TRUE(GetWindowLongPtrW(host->PanelColumn()->Handle(), GWL_STYLE) & WS_VISIBLE);
+}
+
+TEST(ToolPanelHost, SelectionWalkGivesTheEffectiveKey)
+{
+    const struct {
+        std::vector<const wchar_t*> keys;
+        const wchar_t* key; // null: nothing selected
+        bool multiple;
+        bool shapeAsPen;
+    } cases[] = {
+            {{}, nullptr, false, false},
+            {{L"star"}, L"pen", false, true},
+            {{L"star", L"polyline"}, L"pen", true, true},
+            {{L"bubble", L"pen"}, L"pen", true, false},
+            {{L"star", L"rectangle"}, L"", true, false},
+            {{L"rectangle", L"rectangle"}, L"rectangle", true, false},
+            {{L"text", L"richtext"}, L"", true, false},
+            {{L"rectangle", L"pathtext", L"rectangle"}, L"", true, false},
+            {{L"ellipse"}, L"ellipse", false, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::unique_ptr<KeyedElement>> elements;
+        std::vector<SelectedNode> nodes(c.keys.size());
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            elements.push_back(std::make_unique<KeyedElement>(c.keys[i]));
+            nodes[i] = {i + 1 < c.keys.size() ? &nodes[i + 1] : nullptr, elements.back().get()};
+        }
+        const SelectionKey walked = WalkSelectionKey(nodes.empty() ? nullptr : nodes.data());
+        const std::wstring label = c.keys.empty() ? L"none" : c.keys[0];
+        if (!c.key)
+            EXPECT_EQ(nullptr, walked.key);
+        else
+            EXPECT_STREQ(c.key, walked.key) << label;
+        EXPECT_EQ(c.multiple, walked.multiple) << label;
+        EXPECT_EQ(c.shapeAsPen, walked.shapeAsPen) << label;
+    }
+}
+
+TEST_F(ToolPanelHostWindow, ToolKeysChooseTheirPanelAndCaption)
+{
+    Make({kColourPanelId, 4004, 4014, kDropShadowPanelId});
+    const int ellipse = host->PanelColumn()->IndexOfPanel(4004);
+    ASSERT_LE(0, ellipse);
+
+    // Nothing chosen: no current panel; the effect panels visible at start go at the first update.
+    EXPECT_TRUE(host->GetPanel(ToolPanel::DropShadow)->IsPanelVisible());
+    host->SetToolKey(nullptr);
+    EXPECT_EQ(-1, host->CurrentPanelPosition());
+    EXPECT_FALSE(host->GetPanel(ToolPanel::DropShadow)->IsPanelVisible());
+    EXPECT_TRUE(host->GetPanel(ToolPanel::Colour)->IsPanelVisible());
+    EXPECT_TRUE(Heard(kNotifyPanelsChanged));
+
+    host->SetToolKey(L"circle");
+    EXPECT_EQ(ellipse, host->CurrentPanelPosition());
+    EXPECT_TRUE(host->GetPanel(ToolPanel::Ellipse)->IsPanelVisible());
+    EXPECT_STREQ(L"Circle Options", host->GetPanel(ToolPanel::Ellipse)->Title());
+    host->SetToolKey(L"ellipse");
+    EXPECT_STREQ(L"Ellipse Options", host->GetPanel(ToolPanel::Ellipse)->Title());
+
+    // The eyedropper has no panel: the current one goes.
+    host->SetToolKey(L"eyedropper");
+    EXPECT_EQ(-1, host->CurrentPanelPosition());
+    EXPECT_FALSE(host->GetPanel(ToolPanel::Ellipse)->IsPanelVisible());
+
+    // A selected star shows the pen panel whatever the tool; text keys take the colour flags away.
+    KeyedElement star(L"star");
+    selection.SetLayers(&layer, &layer);
+    selection.AddElement(&star);
+    host->UpdatePanelForSelection(false);
+    EXPECT_EQ(host->PanelColumn()->IndexOfPanel(4014), host->CurrentPanelPosition());
+    EXPECT_TRUE(Colour()->strokeRemovable);
+    selection.EmptySelected();
+    host->SetToolKey(L"text");
+    EXPECT_FALSE(Colour()->strokeRemovable);
+    EXPECT_FALSE(Colour()->gradients);
+    host->SetToolKey(L"fill");
+    EXPECT_TRUE(Colour()->revealed);
+}
+
+TEST_F(ToolPanelHostWindow, ClosingAndCollapsingPanelsTellTheEditor)
+{
+    Make({kColourPanelId, kInformationPanelId, kRotatePanelId, kCentreGuidePanelId, kDropShadowPanelId});
+    // The information panel starts collapsed without "EnableInfoPanel".
+    EXPECT_TRUE(host->GetPanel(ToolPanel::Information)->IsCollapsed());
+
+    host->OnPanelNotify(kNotifyPanelClose, kRotatePanelId, 0);
+    EXPECT_EQ((std::vector<HostParent::Note>{{kNotifyRotateClosed, 0, 0}}), Notes());
+    Notes().clear();
+    host->OnPanelNotify(kNotifyPanelClose, kCentreGuidePanelId, 0);
+    EXPECT_EQ((std::vector<HostParent::Note>{{kNotifyCentreGuideClosed, 0, 0}, {kNotifyPanelApplied, 0, 0}}), Notes());
+
+    // Collapsing (lparam 1) and expanding the information panel is stored.
+    Notes().clear();
+    host->OnPanelNotify(kNotifyPanelCollapse, kInformationPanelId, 0);
+    EXPECT_FALSE(host->GetPanel(ToolPanel::Information)->IsCollapsed());
+    EXPECT_EQ(1, ReadSettingInt(L"Settings", L"EnableInfoPanel", -1));
+    host->OnPanelNotify(kNotifyPanelCollapse, kInformationPanelId, 1);
+    EXPECT_TRUE(host->GetPanel(ToolPanel::Information)->IsCollapsed());
+    EXPECT_EQ(0, ReadSettingInt(L"Settings", L"EnableInfoPanel", -1));
+    EXPECT_TRUE(Notes().empty());
+
+    // Registered codes go on unchanged, the others and 105, 107, 108 never reach the editor.
+    for (int code : {37, 62, 150, 105, 107, 108, 3, 41, 199})
+        SendMessageW(host->Handle(), WM_APP_NOTIFY_BASE + code, 7, 8);
+    EXPECT_EQ((std::vector<HostParent::Note>{{37, 7, 8}, {62, 7, 8}, {150, 7, 8}}), Notes());
+
+    // A change applied by a panel of the column is remembered with its value.
+    host->OnPanelNotify(kNotifyPanelApplied, kColourPanelId, kStrokeSwatchItem);
+    EXPECT_TRUE(host->LastChangeFromColourPanel());
+    EXPECT_EQ(kStrokeSwatchItem, host->LastChangedControl());
+    host->OnPanelNotify(kNotifyPanelApplied, 4999, 5);
+    EXPECT_EQ(-1, host->LastChangedPanel());
+}
+
+TEST_F(ToolPanelHostWindow, InformationPanelKeepsItsStoredState)
+{
+    WriteSettingString(L"Settings", L"EnableInfoPanel", L"1");
+    Make({kInformationPanelId});
+    EXPECT_FALSE(host->GetPanel(ToolPanel::Information)->IsCollapsed());
+}
+
+TEST_F(ToolPanelHostWindow, EffectPanelsShowOnceAndHide)
+{
+    Make({kColourPanelId, kDropShadowPanelId, kInnerGlowPanelId});
+    host->SetToolKey(L"rectangle");
+    Notes().clear();
+    EXPECT_TRUE(host->ShowDropShadowPanel(static_cast<const ShadowStyle*>(nullptr)));
+    EXPECT_TRUE(host->GetPanel(ToolPanel::DropShadow)->IsPanelVisible());
+    EXPECT_EQ(kDropShadowPanelId, host->LastChangedPanel());
+    EXPECT_TRUE(host->IsEffectPanelCurrent());
+    EXPECT_EQ((std::vector<HostParent::Note>{{kNotifyEffectPanelShown, 0, 0}}), Notes());
+    Notes().clear();
+    EXPECT_FALSE(host->ShowDropShadowPanel(static_cast<const ShadowStyle*>(nullptr)));
+    EXPECT_TRUE(Notes().empty());
+    EXPECT_FALSE(host->ShowBevelEmbossPanel(static_cast<const float*>(nullptr))); // not made
+    // Choosing a tool hides the effect panels.
+    host->SetToolKey(L"ellipse");
+    EXPECT_FALSE(host->IsPanelShown(EffectPanelHost::DropShadow));
+    EXPECT_FALSE(host->GetPanel(ToolPanel::DropShadow)->IsPanelVisible());
+}
+
+TEST_F(ToolPanelHostWindow, ShapesWithoutTheirPanelTakeTheColourPanelsPaints)
+{
+    Make({kColourPanelId});
+    FakeColourPanel& colour = *Colour();
+    EXPECT_EQ(RGB(0x1A, 0x20, 0), host->StrokePaint().colour);
+    RectangleProperties rectangle;
+    BuildRectangleProperties(*host, rectangle, nullptr);
+    EXPECT_EQ(RGB(0x1A, 0x20, 0), rectangle.stroke.colour);
+    ASSERT_NE(nullptr, rectangle.fill);
+    EXPECT_EQ(RGB(0, 0, 255), rectangle.fill->colour);
+
+    // A star is a pen record: the panel's stroke (not the pen's white) and its fill.
+    PenProperties star;
+    BuildPenProperties(*host, star, nullptr);
+    EXPECT_EQ(RGB(0x1A, 0x20, 0), star.stroke.colour);
+    ASSERT_NE(nullptr, star.fill);
+
+    // A removed (transparent) fill gives no fill; a gradient fill is kept.
+    colour.fill = PaintValue::FromColour(LColor{RGB(0, 0, 255), 0});
+    EllipseProperties ellipse;
+    BuildEllipseProperties(*host, ellipse, nullptr);
+    EXPECT_EQ(nullptr, ellipse.fill);
+    GradientStyle gradient;
+    gradient.Init({0, 0}, {1, 1}, LColor{0, 255}, LColor{0xFFFFFF, 255});
+    colour.fill = PaintValue::FromGradient(gradient);
+    BuildEllipseProperties(*host, ellipse, nullptr);
+    ASSERT_NE(nullptr, ellipse.fill);
+    EXPECT_TRUE(ellipse.fill->IsGradient());
+
+    // The stroke label and the gradient strokes follow the key.
+    host->SetToolKey(L"text");
+    host->SetStrokeLabel(-1);
+    EXPECT_EQ(L"Font", colour.label);
+    host->SetStrokePaintKinds(L"pencil");
+    EXPECT_TRUE(colour.droppedGradient);
+    host->SetStrokePaintKinds(L"star");
+    EXPECT_FALSE(colour.droppedGradient);
+
+    // A picked paint goes to the fill only when the stroke swatch is off.
+    host->EnableColourSwatches(true, false);
+    host->ApplyPickedPaint(PaintValue::FromColour(LColor{RGB(9, 9, 9), 255}));
+    EXPECT_EQ(RGB(9, 9, 9), colour.fill.colour);
+    host->EnableColourSwatches(true, true);
+    host->ApplyPickedPaint(PaintValue::FromColour(LColor{RGB(8, 8, 8), 255}));
+    EXPECT_EQ(RGB(8, 8, 8), colour.stroke.colour);
+    EXPECT_EQ(255, host->GetToolOpacity(L"pencil"));
+}
