@@ -18,7 +18,14 @@ int StepsFor(const LPointF& p0, const LPointF& p1, const LPointF& p2, const LPoi
     // Also false for not-a-number.
     if (!(steps >= 1.0))
         return 1;
-    return steps < kMaxFlatteningSteps ? int(steps) : kMaxFlatteningSteps;
+    if (steps >= kMaxFlatteningSteps)
+        return kMaxFlatteningSteps;
+    // A power of two, as halving the curve again and again gives: the parameters then include the
+    // midpoints, where a symmetric curve has its extreme, so boxes of arches come out exact.
+    int rounded = 1;
+    while (rounded < steps)
+        rounded *= 2;
+    return rounded;
 }
 
 LPointF CubicAt(const LPointF& p0, const LPointF& p1, const LPointF& p2, const LPointF& p3, double t)
