@@ -66,7 +66,9 @@ bool AppMainWindow::RouteSearchBoxMessage(HWND window, UINT message, WPARAM wpar
         const bool inList = box->DropDown().Contains(screen);
         return box->OnClickElsewhere(screen.x - frame.left, screen.y - frame.top, inList);
     }
-    if (message == WM_KEYDOWN) {
+    // With no window holding the focus, keys arrive as system keys without Alt (bit 29 of lparam clear).
+    const bool systemWithoutAlt = (message == WM_SYSKEYDOWN || message == WM_SYSCHAR) && !(lparam & (1 << 29));
+    if (message == WM_KEYDOWN || (message == WM_SYSKEYDOWN && systemWithoutAlt)) {
         if (!box->IsActive()) {
             // Ctrl+Shift+Q: the "Search Features" dialog with an empty keyword; a held capture goes first.
             const uint32_t code = SearchKeyCode(wparam);
@@ -83,7 +85,7 @@ bool AppMainWindow::RouteSearchBoxMessage(HWND window, UINT message, WPARAM wpar
         TranslateMessage(&msg);
         return true;
     }
-    if (message == WM_CHAR && box->IsActive()) {
+    if ((message == WM_CHAR || (message == WM_SYSCHAR && systemWithoutAlt)) && box->IsActive()) {
         box->OnChar(static_cast<wchar_t>(wparam));
         return true;
     }

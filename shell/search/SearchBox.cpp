@@ -279,6 +279,9 @@ void SearchBox::Activate()
     m_hover = false;
     m_editor.caretEnabled = 1;
     m_editor.blinkOff = 0;
+    // Keys reach the field through the owner's loop: the owner takes the keyboard focus.
+    if (HWND owner = OwnerHandle())
+        SetFocus(owner);
 }
 
 void SearchBox::Deactivate()

@@ -180,6 +180,17 @@ void SearchFeaturesDialog::ChooseRow(int row)
     EndDialog(2);
 }
 
+void SearchFeaturesDialog::RunPendingAction(void* target)
+{
+    auto* self = static_cast<SearchFeaturesDialog*>(target);
+    const int action = self->m_pendingAction;
+    self->m_pendingAction = 0;
+    if (action == kSearchDialogResultsId)
+        self->ChooseRow(ReadTableInt(self->m_table, kReqFirstSelectedRow));
+    else if (action == IDCANCEL)
+        self->EndDialog(2);
+}
+
 void SearchFeaturesDialog::SearchOnlineHelp()
 {
     OpenOnlineHelpSearch(KeywordText().c_str());
@@ -192,7 +203,14 @@ void SearchFeaturesDialog::ChildNotify(int32_t childId, int32_t code)
         SearchKeyword();
         return;
     case kSearchDialogResultsId:
-        ChooseRow(ReadTableInt(m_table, kReqFirstSelectedRow));
+    case IDCANCEL:
+        if (childId == kSearchDialogResultsId && ReadTableInt(m_table, kReqFirstSelectedRow) < 0)
+            return;
+        m_pendingAction = childId;
+        if (LWidgetDialog* dialog = Dialog()) {
+            m_deferred.SetWindow(dialog->Handle());
+            m_deferred.Arm(this);
+        }
         return;
     case kSearchDialogHelpLinkId:
         SearchOnlineHelp();

@@ -6,6 +6,7 @@
 
 #include "shell/search/FeatureSearch.h"
 #include "ui/widgets/LWidgetDialog.h"
+#include "ui/window/DeferredCall.h"
 
 #include <windows.h>
 
@@ -64,6 +65,9 @@ public:
     LPanelWidget* ResultTable() const { return m_table; }
 
 private:
+    // Ending the dialog from inside a widget's own event would free the widget under its feet: the
+    // chosen row and Close run once the event has returned.
+    static void RunPendingAction(void* target);
     void ShowResults();
     std::wstring KeywordText() const;
 
@@ -72,6 +76,8 @@ private:
     HWND m_resultOwner = nullptr;
     int m_resultCode = 0;
     bool m_byShortcut = false;
+    int m_pendingAction = 0; // the table's id (a row was chosen) or IDCANCEL
+    DeferredCall m_deferred{RunPendingAction, 0};
     LLabelWidget* m_label = nullptr;
     LEditWidget* m_keyword = nullptr;
     LWidget* m_searchButton = nullptr;

@@ -667,6 +667,32 @@ void LFrameCaptionHandler::PaintCaption(HDC dc, bool active)
         SelectObject(dc, oldFont);
     if (font)
         DeleteObject(font);
+    // Outside the composited mode the band covers the system's own buttons: they are drawn again.
+    if (g_mode != kFrameComposition)
+        PaintSystemButtons(dc, width);
+}
+
+void LFrameCaptionHandler::PaintSystemButtons(HDC dc, int width) const
+{
+    HWND window = Window();
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    if (!(style & WS_SYSMENU))
+        return;
+    const int button = CaptionMetrics().captionButtonWidth;
+    const int top = TopFrame() + 2;
+    const int bottom = TopFrame() + CaptionMetrics().captionHeight - 2;
+    int right = width - SideFrame() - 2;
+    RECT face = {right - (button - 2), top, right, bottom};
+    DrawFrameControl(dc, &face, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+    if (!(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)))
+        return;
+    right = face.left - 2;
+    face = {right - (button - 2), top, right, bottom};
+    DrawFrameControl(dc, &face, DFC_CAPTION,
+                     (IsZoomed(window) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX) |
+                             ((style & WS_MAXIMIZEBOX) ? 0 : DFCS_INACTIVE));
+    OffsetRect(&face, -(button - 2), 0);
+    DrawFrameControl(dc, &face, DFC_CAPTION, DFCS_CAPTIONMIN | ((style & WS_MINIMIZEBOX) ? 0 : DFCS_INACTIVE));
 }
 
 COLORREF CompositedTitleColour(bool active, bool windows10OrLater, bool highContrast, bool hasThemeColour,

@@ -130,6 +130,8 @@ private:
     // The title drawn with the theme's glowing text (composited caption); false when the theme cannot.
     bool DrawCompositedTitle(HDC dc, const wchar_t* title, int x, int top, int right, bool active);
     void LayoutButtons();
+    // The close, maximise (or restore) and minimise buttons at the band's right, as the system draws them.
+    void PaintSystemButtons(HDC dc, int width) const;
     void RepaintButton(const LCaptionButton* button);
     void ShowTooltip(const LCaptionButton* button);
     void DestroyTooltip();

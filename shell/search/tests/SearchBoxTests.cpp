@@ -279,12 +279,20 @@ TEST_F(SearchBoxTest, AfterASearchAClickShowsTheHintAndTabRepeatsItInTheDialog)
     EXPECT_EQ(L" Press TAB to search for 'merge'", box->FieldText());
     // Tab runs the last search again: the dialog opens with its result; a chosen row runs its command.
     WithDialog([this] { EXPECT_TRUE(box->OnKey(VK_TAB)); },
-               [this](HWND) {
+               [this](HWND window) {
                    SearchFeaturesDialog& dialog = box->Dialog();
                    EXPECT_EQ(L"merge", dialog.SearchText());
                    EXPECT_EQ(L"Search Results (1 item/s):", dialog.CountText());
                    EXPECT_EQ(1, dialog.ResultRows());
-                   dialog.ChooseRow(0);
+                   // A click on the first row, as the pointer gives it to the widgets' host.
+                   LPanelWidget* table = dialog.ResultTable();
+                   const LRectF rect = table->Rect();
+                   const int x = static_cast<int>(rect.left + 20);
+                   const int y = static_cast<int>(rect.top + table->HeaderHeight() + 6);
+                   HWND host = GetDlgItem(window, kWidgetHostItemId);
+                   PostMessageW(host, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+                   PostMessageW(host, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+                   PostMessageW(host, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
                });
     EXPECT_TRUE(shelltest::PumpUntil([this] { return !editor.commands.empty(); }));
     EXPECT_EQ((std::vector<int>{4007}), editor.commands);
@@ -369,13 +377,16 @@ TEST_F(SearchBoxTest, TheFrameMakesItsCaptionFieldAndRoutesKeysCharactersAndResu
     second.Caption()->ButtonUp(POINT{rect.left + 5, rect.top + 2});
     ASSERT_TRUE(field.IsActive());
 
-    // While active, key-downs are the field's and make characters; the characters are typed in.
-    for (const wchar_t* c = L"probe"; *c; ++c) {
-        EXPECT_TRUE(second.TranslateKey(frame, WM_KEYDOWN, VkKeyScanW(*c) & 0xFF, 1));
-        EXPECT_TRUE(second.TranslateKey(frame, WM_CHAR, *c, 1));
+    // While active, key-downs are the field's and make characters; the characters are typed in. With no
+    // window holding the focus they come as system keys without Alt.
+    int index = 0;
+    for (const wchar_t* c = L"probe"; *c; ++c, ++index) {
+        const bool system = index % 2 == 1;
+        EXPECT_TRUE(second.TranslateKey(frame, system ? WM_SYSKEYDOWN : WM_KEYDOWN, VkKeyScanW(*c) & 0xFF, 1));
+        EXPECT_TRUE(second.TranslateKey(frame, system ? WM_SYSCHAR : WM_CHAR, *c, 1));
     }
     MSG stray;
-    while (PeekMessageW(&stray, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE)) {
+    while (PeekMessageW(&stray, nullptr, WM_CHAR, WM_SYSDEADCHAR, PM_REMOVE)) {
     }
     EXPECT_EQ(L"probe", field.FieldText());
     ASSERT_TRUE(field.DropDown().IsVisible());
