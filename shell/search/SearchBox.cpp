@@ -9,6 +9,7 @@
 #include "graphics/LSolidBrush.h"
 #include "imaging/ImageFileTypes.h"
 #include "ui/window/LWindow.h"
+#include "ui/window/ScreenGeometry.h"
 
 #include <commctrl.h>
 
@@ -187,27 +188,12 @@ void SearchBox::Paint(HDC dc, const RECT& area, int rightMargin)
     const int height = m_field.bottom - m_field.top;
     if (width <= 0 || height <= 0)
         return;
-    HDC memory = CreateCompatibleDC(dc);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP surface = memory ? CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-    if (!surface) {
-        if (memory)
-            DeleteDC(memory);
-        return;
+    LDibPaint surface;
+    if (BeginDibPaint(dc, surface, m_field.left, m_field.top, width, height)) {
+        BitBlt(surface.memory, 0, 0, width, height, dc, m_field.left, m_field.top, SRCCOPY);
+        DrawField(surface.memory, width, height, windows10);
     }
-    HGDIOBJ oldSurface = SelectObject(memory, surface);
-    BitBlt(memory, 0, 0, width, height, dc, m_field.left, m_field.top, SRCCOPY);
-    DrawField(memory, width, height, windows10);
-    BitBlt(dc, m_field.left, m_field.top, width, height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, oldSurface);
-    DeleteObject(surface);
-    DeleteDC(memory);
+    EndDibPaint(surface);
 
     if (g_hideListRequest && m_active)
         m_dropDown.Hide();

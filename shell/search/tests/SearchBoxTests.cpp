@@ -10,6 +10,7 @@
 #include "shell/diagnostics/WebPages.h"
 #include "shell/tests/ShellFrameFixture.h"
 #include "testsupport/ClipboardTestSupport.h"
+#include "testsupport/HeldKey.h"
 #include "ui/skin/LFrameCaptionHandler.h"
 #include "ui/widgets/LEditWidget.h"
 #include "ui/widgets/LPanelWidget.h"
@@ -100,23 +101,6 @@ void CALLBACK ProbeTick(HWND, UINT, UINT_PTR, DWORD)
     else
         PostMessageW(dialog, WM_CLOSE, 0, 0); // a step that left it open
 }
-
-// Holds a modifier in the thread's keyboard state while it lives.
-class HeldKey {
-public:
-    explicit HeldKey(int key) : m_key(key) { Set(0x80); }
-    ~HeldKey() { Set(0); }
-
-private:
-    void Set(BYTE state)
-    {
-        BYTE keys[256];
-        GetKeyboardState(keys);
-        keys[m_key] = state;
-        SetKeyboardState(keys);
-    }
-    int m_key;
-};
 
 class SearchBoxTest : public shelltest::FrameTest {
 protected:
