@@ -27,7 +27,7 @@ void BannerBackgroundChooser::SetFileLoadedHook(void (*hook)(const wchar_t*))
 }
 
 BannerBackgroundChooser::BannerBackgroundChooser(uint32_t canvasWidth, uint32_t canvasHeight)
-    : LChildDialog(false, false), m_canvasWidth(canvasWidth), m_canvasHeight(canvasHeight)
+        : LChildDialog(false, false), m_canvasWidth(canvasWidth), m_canvasHeight(canvasHeight)
 {}
 
 BannerBackgroundChooser::~BannerBackgroundChooser()

@@ -41,12 +41,9 @@ int FillIndex(int id)
 } // namespace
 
 NewBannerDialog::NewBannerDialog(uint32_t projectWidth, uint32_t projectHeight)
-    : m_imageSource(projectWidth != 0 && projectHeight != 0),
-      m_projectWidth(projectWidth),
-      m_projectHeight(projectHeight),
-      m_swatch(115, 40),
-      m_gradient(this, false),
-      m_chooser(projectWidth, projectHeight)
+        : m_imageSource(projectWidth != 0 && projectHeight != 0), m_projectWidth(projectWidth),
+          m_projectHeight(projectHeight), m_swatch(115, 40), m_gradient(this, false),
+          m_chooser(projectWidth, projectHeight)
 {}
 
 NewBannerDialog::~NewBannerDialog() = default;
@@ -93,8 +90,8 @@ void NewBannerDialog::RecreateColourButton()
     const LItemRect rect = GetItemRect(kNbColourButton);
     HWND after = GetWindow(Item(kNbColourButton), GW_HWNDPREV);
     DestroyItem(kNbColourButton);
-    HWND button = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, rect.x,
-                                  rect.y, rect.width, rect.height, Handle(),
+    HWND button = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, rect.x, rect.y,
+                                  rect.width, rect.height, Handle(),
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kNbColourButton)),
                                   GetModuleHandleW(nullptr), nullptr);
     if (button) {
@@ -162,8 +159,7 @@ void NewBannerDialog::OnInitDialog()
     m_swatch.AddToWindow(this, kNbColourButton, nullptr, LColor{RGB(0, 0, 0), 0});
 
     GradientStyle gradient;
-    gradient.Init(LPointF{0.0f, 0.5f}, LPointF{1.0f, 0.5f}, LColor{RGB(255, 255, 255), 255},
-                  LColor{RGB(0, 0, 0), 255});
+    gradient.Init(LPointF{0.0f, 0.5f}, LPointF{1.0f, 0.5f}, LColor{RGB(255, 255, 255), 255}, LColor{RGB(0, 0, 0), 255});
     for (LChildDialog* panel : {static_cast<LChildDialog*>(&m_gradient), static_cast<LChildDialog*>(&m_pattern),
                                 static_cast<LChildDialog*>(&m_chooser)}) {
         if (panel == &m_chooser && !m_imageSource)
@@ -194,8 +190,8 @@ void NewBannerDialog::OnAfterShow()
         SetChecked(m_chosen, false);
         m_chosen = kNbImage;
         SetChecked(kNbImage, true);
-    } else if (m_hasInitialPaint && (m_initialPaint.IsPattern() || m_initialPaint.IsGradient() ||
-                                     m_initialPaint.alpha != 0)) {
+    } else if (m_hasInitialPaint &&
+               (m_initialPaint.IsPattern() || m_initialPaint.IsGradient() || m_initialPaint.alpha != 0)) {
         SetChecked(m_chosen, false);
         m_chosen = m_initialPaint.IsGradient() ? kNbGradient : m_initialPaint.IsPattern() ? kNbPattern : kNbColour;
         SetChecked(m_chosen, true);

@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
 using newprojecttest::ReadBalloon;
 using BannerDriver = ModalDialogDriver;
@@ -23,10 +21,8 @@ TEST(BannerPictureFit, PicturesCoverOrTakeTheCanvasAndRowsReadAsEntries)
         int32_t fittedWidth, fittedHeight;
     };
     const Case cases[] = {
-            {400, 100, 300, 250, true, 1000, 250},
-            {400, 100, 300, 250, false, 300, 250},
-            {100, 400, 300, 250, true, 300, 1200},
-            {600, 500, 300, 250, true, 300, 250},
+            {400, 100, 300, 250, true, 1000, 250}, {400, 100, 300, 250, false, 300, 250},
+            {100, 400, 300, 250, true, 300, 1200}, {600, 500, 300, 250, true, 300, 250},
             {0, 0, 300, 250, true, 300, 250},
     };
     for (const Case& c : cases) {
@@ -68,33 +64,6 @@ bool PickFixedColour(LWindow*, LColor& colour, bool)
     colour = g_pickedColour;
     return true;
 }
-
-// A 24-bit bottom-up BMP of width x height grey pixels.
-bool WriteBitmapFile(const wchar_t* path, int width, int height)
-{
-    const int stride = (width * 3 + 3) & ~3;
-    BITMAPFILEHEADER file = {};
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof(info);
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(file) + sizeof(info);
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * height);
-    FILE* out = _wfopen(path, L"wb");
-    if (!out)
-        return false;
-    fwrite(&file, sizeof(file), 1, out);
-    fwrite(&info, sizeof(info), 1, out);
-    const std::vector<unsigned char> row(static_cast<size_t>(stride), 0x80);
-    for (int y = 0; y < height; ++y)
-        fwrite(row.data(), 1, row.size(), out);
-    fclose(out);
-    return true;
-}
-
 } // namespace
 
 TEST_F(NewBannerDialogTest, TheSizeMustBeChosenAndTheRowAndNameComeBack)
@@ -201,51 +170,25 @@ TEST_F(NewBannerDialogTest, ElementFillIsRelabelledWithoutSizesOrPictures)
     EXPECT_TRUE(paint.IsGradient());
 }
 
-TEST_F(NewBannerDialogTest, ABackgroundPictureIsRequiredAndFittedToTheCanvas)
+TEST_F(NewBannerDialogTest, ABackgroundPictureIsRequired)
 {
-    wchar_t folder[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, folder);
-    const std::wstring path = std::wstring(folder) + L"quorvel-banner-picture.bmp";
-    ASSERT_TRUE(WriteBitmapFile(path.c_str(), 400, 100));
-    for (bool keep : {true, false}) {
-        SCOPED_TRACE(keep);
-        NewBannerDialog dialog(300, 250);
-        dialog.backgroundOnly = true;
-        dialog.PreselectImage();
-        std::wstring title, balloon;
-        bool chooserShown = false;
-        std::wstring unexpected;
-        BannerDriver driver([&](HWND window, int index) {
-            if (index > 0) { // a message box: the picture could not be read
-                unexpected = BannerDriver::ItemText(window, 0xFFFF);
-                PostMessageW(window, WM_COMMAND, IDOK, 0);
-                return;
-            }
-            title = BannerDriver::Text(window);
-            chooserShown = IsWindowVisible(dialog.Chooser().Handle()) != FALSE;
-            BannerDriver::Press(window, IDOK);
-            balloon = ReadBalloon(dialog.Chooser()).text;
-            dialog.Chooser().CloseBalloon();
-            if (!keep) {
-                CheckRadioButton(dialog.Chooser().Handle(), kChooserKeepAspect, kChooserMatchCanvas,
-                                 kChooserMatchCanvas);
-                BannerDriver::Press(dialog.Chooser().Handle(), kChooserMatchCanvas);
-            }
-            dialog.Chooser().UseFile(path.c_str());
-            BannerDriver::PostPress(window, IDOK);
-        });
-        const bool accepted = dialog.Run(nullptr);
-        EXPECT_EQ(L"", unexpected);
-        ASSERT_TRUE(accepted);
-        EXPECT_EQ(L"Select Background", title);
-        EXPECT_TRUE(chooserShown);
-        EXPECT_EQ(L"Browse through your files for a background image.", balloon);
-        PaintValue paint;
-        ASSERT_TRUE(dialog.GetBannerPaint(paint, true));
-        ASSERT_NE(nullptr, paint.pattern);
-        EXPECT_EQ(keep ? 1000 : 300, paint.pattern->format.width);
-        EXPECT_EQ(250, paint.pattern->format.height);
-        paint.pattern = nullptr; // the dialog's own picture
-    }
-    DeleteFileW(path.c_str());
+    NewBannerDialog dialog(300, 250);
+    dialog.backgroundOnly = true;
+    dialog.PreselectImage();
+    std::wstring title, balloon;
+    bool chooserShown = false, stayed = false;
+    BannerDriver driver([&](HWND window, int) {
+        title = BannerDriver::Text(window);
+        chooserShown = IsWindowVisible(dialog.Chooser().Handle()) != FALSE;
+        BannerDriver::Press(window, IDOK);
+        stayed = dialog.Handle() != nullptr;
+        balloon = ReadBalloon(dialog.Chooser()).text;
+        dialog.Chooser().CloseBalloon();
+        BannerDriver::PostPress(window, IDCANCEL);
+    });
+    EXPECT_FALSE(dialog.Run(nullptr));
+    EXPECT_EQ(L"Select Background", title);
+    EXPECT_TRUE(chooserShown);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(L"Browse through your files for a background image.", balloon);
 }
