@@ -1,12 +1,9 @@
 #include "newproject/BannerBackgroundChooser.h"
 
 #include "foundation/files/AppFolders.h"
-#include "foundation/files/FileTypeList.h"
-#include "foundation/files/LFile.h"
-#include "foundation/memory/LMemory.h"
 #include "foundation/system/Clipboard.h"
 #include "foundation/text/LFormat.h"
-#include "imaging/ImageFileTypes.h"
+#include "ui/filedialogs/ImageFileBrowse.h"
 #include "imaging/interop/ClipboardSession.h"
 #include "newproject/BannerPictureFit.h"
 #include "ui/dialogs/MessageDialogs.h"
@@ -101,13 +98,7 @@ void BannerBackgroundChooser::Browse()
         GetPicturesFolder(folder);
     }
     wchar_t file[MAX_PATH] = {};
-    FileTypeList types;
-    wchar_t* filter = nullptr;
-    EditorImageFormatFilter accepted;
-    BuildOpenImageFilter(types, &filter, &accepted);
-    const bool chosen = LFile::BrowseReadFilePath(L"jpg", m_window, file, L"Insert Image", folder, filter, nullptr);
-    LFree(filter);
-    if (chosen)
+    if (BrowseImageFileToOpen(m_window, L"jpg", L"Insert Image", folder, file))
         UseFile(file);
 }
 

@@ -3,10 +3,7 @@
 #include "document/records/PaintValue.h"
 #include "document/records/PatternLibrary.h"
 #include "foundation/files/AppFolders.h"
-#include "foundation/files/FileTypeList.h"
-#include "foundation/files/LFile.h"
-#include "foundation/memory/LMemory.h"
-#include "imaging/ImageFileTypes.h"
+#include "ui/filedialogs/ImageFileBrowse.h"
 #include "imaging/LImage.h"
 #include "panels/patterns/BuiltInPatterns.h"
 #include "ui/dialogs/MessageDialogs.h"
@@ -115,12 +112,6 @@ void PatternBrowserDialog::Browse()
     wchar_t folder[MAX_PATH] = {};
     GetPicturesFolder(folder);
     wchar_t file[MAX_PATH] = {};
-    FileTypeList types;
-    wchar_t* filter = nullptr;
-    EditorImageFormatFilter accepted;
-    BuildOpenImageFilter(types, &filter, &accepted);
-    const bool chosen = LFile::BrowseReadFilePath(L"", m_window, file, L"Select a Pattern", folder, filter, nullptr);
-    LFree(filter);
-    if (chosen)
+    if (BrowseImageFileToOpen(m_window, L"", L"Select a Pattern", folder, file))
         LoadPatternFile(file);
 }

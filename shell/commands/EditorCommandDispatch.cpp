@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kStartScreenCommand = 97;
 constexpr float kMenuZoomFactors[] = {0.1f, 0.25f, 0.5f, 0.75f, 1.0f, 2.0f, 4.0f};
 constexpr float kMenuHighZoomFactors[] = {8.0f, 16.0f, 32.0f};
 
@@ -78,12 +77,10 @@ static_assert(sizeof(kWebLinkPages) / sizeof(kWebLinkPages[0]) == kLastWebLink -
 void EditorWindow::OnCommand(WPARAM wparam, int notificationCode)
 {
     const int id = LOWORD(wparam);
-    // The start screen takes its own command only; the editor behind it does nothing.
-    if (m_startScreenShown) {
-        if (id == kStartScreenCommand)
-            return; // the start screen's own handling comes with the start screen
+    // While the start screen shows, the editor behind it takes no command: the screen handles its own
+    // command (97) itself.
+    if (m_startScreenShown)
         return;
-    }
     if (!PassesCommandTest(id, notificationCode))
         return;
     RunCommand(id, notificationCode);
@@ -144,10 +141,9 @@ void EditorWindow::RunCommand(int id, int source)
         }
         return;
     }
-    if (id >= 7102 && id <= 7106) {
-        CompleteRibbonTab(id);
+    // Tab commands: the frame completed the tab before the command came here.
+    if (id >= 7102 && id <= 7106)
         return;
-    }
     if (id >= kCmdZoom10 && id <= kCmdZoom400) {
         ZoomBy(kMenuZoomFactors[id - kCmdZoom10]);
         return;

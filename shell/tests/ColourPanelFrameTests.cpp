@@ -64,21 +64,12 @@ protected:
     {
         if (editor.Handle())
             RemoveWindowSubclass(editor.Handle(), RecordNote, 1);
-        if (IsWindow(window))
-            DestroyWindow(window);
-        shelltest::Pump();
-        SetApplicationState(kAppStateStarting);
+        shelltest::CloseFrame(window);
         SetColourPickerHook(previousPicker);
         SetToolPanelMaker(previousMaker);
         SettingsTestRoot::TearDown();
     }
-    LPARAM AtPage(float x, float y)
-    {
-        CanvasView* canvas = editor.Canvas();
-        const int cx = canvas->PageOriginX() + static_cast<int>(x * canvas->Zoom());
-        const int cy = canvas->PageOriginY() + static_cast<int>(y * canvas->Zoom());
-        return MAKELPARAM(cx, cy);
-    }
+    LPARAM AtPage(float x, float y) { return shelltest::CanvasPointAt(*editor.Canvas(), x, y); }
 
     ToolPanelMaker previousMaker = nullptr;
     ColourPickerHook previousPicker = nullptr;

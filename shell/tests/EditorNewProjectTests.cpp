@@ -17,30 +17,9 @@
 
 namespace {
 
-class EditorNewProjectTest : public SettingsTestRoot {
+class EditorNewProjectTest : public shelltest::ShownEditorTest {
 protected:
-    void SetUp() override
-    {
-        SettingsTestRoot::SetUp();
-        WriteSettingString(L"Software", L"SVar", L"HAgnM4iv"); // "Untitled", no name in the dialog
-        window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
-        ASSERT_NE(window, nullptr);
-        editor.CreateMessageBar();
-        ShowWindow(window, SW_SHOW);
-        SetWindowPos(window, nullptr, 0, 0, 1000, 760, SWP_NOZORDER);
-        shelltest::Pump();
-    }
-    void TearDown() override
-    {
-        if (IsWindow(window))
-            DestroyWindow(window);
-        shelltest::Pump();
-        SetApplicationState(kAppStateStarting);
-        SettingsTestRoot::TearDown();
-    }
-
-    EditorWindow editor;
-    HWND window = nullptr;
+    EditorNewProjectTest() : ShownEditorTest(L"HAgnM4iv") {} // "Untitled", no name in the dialog
 };
 
 } // namespace

@@ -16,37 +16,9 @@
 namespace {
 
 // The real editor on the frame made from the program's dialog resource.
-class EditorFrameTest : public SettingsTestRoot {
+class EditorFrameTest : public shelltest::ShownEditorTest {
 protected:
-    void SetUp() override
-    {
-        SettingsTestRoot::SetUp();
-        WriteSettingString(L"Software", L"SVar", L"HAgn"); // new projects are "Untitled"
-        window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
-        ASSERT_NE(window, nullptr);
-        editor.CreateMessageBar();
-        ShowWindow(window, SW_SHOW);
-        SetWindowPos(window, nullptr, 0, 0, 1000, 760, SWP_NOZORDER);
-        shelltest::Pump();
-    }
-    void TearDown() override
-    {
-        if (IsWindow(window))
-            DestroyWindow(window);
-        shelltest::Pump();
-        SetApplicationState(kAppStateStarting);
-        SettingsTestRoot::TearDown();
-    }
-
-    EditorWindow editor;
-    HWND window = nullptr;
-    bool Rendered()
-    {
-        return shelltest::PumpUntil([this] {
-            return editor.Cycle() && !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr &&
-                   editor.Canvas()->HasProjectImage();
-        });
-    }
+    EditorFrameTest() : ShownEditorTest(L"HAgn") {} // new projects are "Untitled"
 };
 
 TEST_F(EditorFrameTest, NewProjectIsUntitledTwiceTheViewAndShownFittedOnGrey)

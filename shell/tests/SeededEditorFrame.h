@@ -64,19 +64,13 @@ class SeededFrameTest : public SettingsTestRoot {
 protected:
     void Build(const std::wstring& switches)
     {
-        WriteSettingString(L"Software", L"SVar", switches.c_str());
-        window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
+        window = CreateSeededFrame(editor, switches.c_str());
         ASSERT_NE(window, nullptr);
-        ShowWindow(window, SW_SHOW);
-        SetWindowPos(window, nullptr, 0, 0, 1400, 800, SWP_NOZORDER);
-        Pump();
+        ShowFrameAt(window, 1400, 800);
     }
     void TearDown() override
     {
-        if (IsWindow(window))
-            DestroyWindow(window);
-        Pump();
-        SetApplicationState(kAppStateStarting);
+        CloseFrame(window);
         SettingsTestRoot::TearDown();
     }
 

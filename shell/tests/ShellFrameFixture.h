@@ -37,6 +37,38 @@ bool PumpUntil(Predicate done)
     return true;
 }
 
+// The frame made from the program's dialog resource after "SVar" was seeded with the switches given;
+// null when it could not be made.
+inline HWND CreateSeededFrame(LWindow& editor, const wchar_t* switches)
+{
+    WriteSettingString(L"Software", L"SVar", switches);
+    return CreateMainDialog(GetModuleHandleW(nullptr), &editor);
+}
+
+// Shows the frame at the size given (top left of the screen) and lets it settle.
+inline void ShowFrameAt(HWND window, int width, int height)
+{
+    ShowWindow(window, SW_SHOW);
+    SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOZORDER);
+    Pump();
+}
+
+// Destroys the frame (when it still exists), lets its last messages go and puts the application state back.
+inline void CloseFrame(HWND window)
+{
+    if (IsWindow(window))
+        DestroyWindow(window);
+    Pump(); // the WM_QUIT of WM_DESTROY goes too
+    SetApplicationState(kAppStateStarting);
+}
+
+// The client point of the canvas window that shows a page point (canvas units), as a mouse message's lParam.
+inline LPARAM CanvasPointAt(const CanvasView& canvas, float x, float y)
+{
+    return MAKELPARAM(canvas.PageOriginX() + static_cast<int>(x * canvas.Zoom()),
+                      canvas.PageOriginY() + static_cast<int>(y * canvas.Zoom()));
+}
+
 // The editor object with its command, activation, recent-file and close slots recorded.
 class RecordingEditor : public EditorWindow {
 public:
@@ -75,10 +107,7 @@ protected:
     }
     void TearDown() override
     {
-        if (IsWindow(window))
-            DestroyWindow(window);
-        Pump(); // the WM_QUIT of WM_DESTROY goes too
-        SetApplicationState(kAppStateStarting);
+        CloseFrame(window);
         SetRecentReleaseForTesting(nullptr);
         SettingsTestRoot::TearDown();
     }
@@ -94,20 +123,14 @@ protected:
     void SetUp() override
     {
         SettingsTestRoot::SetUp();
-        WriteSettingString(L"Software", L"SVar", m_switches);
-        window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
+        window = CreateSeededFrame(editor, m_switches);
         ASSERT_NE(window, nullptr);
         editor.CreateMessageBar();
-        ShowWindow(window, SW_SHOW);
-        SetWindowPos(window, nullptr, 0, 0, 1000, 760, SWP_NOZORDER);
-        Pump();
+        ShowFrameAt(window, 1000, 760);
     }
     void TearDown() override
     {
-        if (IsWindow(window))
-            DestroyWindow(window);
-        Pump();
-        SetApplicationState(kAppStateStarting);
+        CloseFrame(window);
         SettingsTestRoot::TearDown();
     }
     // Waits until the current project is rendered and shown.

@@ -1,6 +1,7 @@
 // The shell test program's entry. Besides running the tests it is the child that the tests start:
 // "-exe <command>" hosts a child command as the program does, and "-crashchild" is a program run
 // that faults (ShellTestChildren.h).
+#include "shell/startup/PreStartObjects.h"
 #include "shell/tests/ShellTestChildren.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,11 @@ int main(int argc, char** argv)
     int exitCode = 0;
     if (shelltest::RunChildMode(exitCode))
         return exitCode;
+    // A test program killed earlier in this Windows session (a crash, a timeout) leaves its run-lock
+    // file; every frame made here would then stop at the abnormal-end question instead of testing.
+    const wchar_t* staleLock = GetRunLockFilePath();
+    if (staleLock && staleLock[0])
+        DeleteFileW(staleLock);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -37,20 +37,11 @@ protected:
     }
     void TearDown() override
     {
-        if (IsWindow(window))
-            DestroyWindow(window);
-        shelltest::Pump();
-        SetApplicationState(kAppStateStarting);
+        shelltest::CloseFrame(window);
         SettingsTestRoot::TearDown();
     }
     // A client point of the canvas window at a page point (canvas units).
-    LPARAM AtPage(float x, float y)
-    {
-        CanvasView* canvas = editor.Canvas();
-        const int cx = canvas->PageOriginX() + static_cast<int>(x * canvas->Zoom());
-        const int cy = canvas->PageOriginY() + static_cast<int>(y * canvas->Zoom());
-        return MAKELPARAM(cx, cy);
-    }
+    LPARAM AtPage(float x, float y) { return shelltest::CanvasPointAt(*editor.Canvas(), x, y); }
     Layer* CurrentLayer() { return editor.Selection().CurrentLayer(); }
 
     EditorWindow editor;

@@ -40,12 +40,7 @@ protected:
         ASSERT_NE(editor.CurrentDocument(), nullptr);
         ASSERT_TRUE(Rendered());
     }
-    LPARAM AtPage(float x, float y)
-    {
-        CanvasView* canvas = editor.Canvas();
-        return MAKELPARAM(canvas->PageOriginX() + static_cast<int>(x * canvas->Zoom()),
-                          canvas->PageOriginY() + static_cast<int>(y * canvas->Zoom()));
-    }
+    LPARAM AtPage(float x, float y) { return shelltest::CanvasPointAt(*editor.Canvas(), x, y); }
     Layer* CurrentLayer() { return editor.Selection().CurrentLayer(); }
     void DragRectangle()
     {

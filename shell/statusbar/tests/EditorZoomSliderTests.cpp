@@ -21,10 +21,7 @@ protected:
     }
     void TearDown() override
     {
-        if (IsWindow(window))
-            DestroyWindow(window);
-        shelltest::Pump();
-        SetApplicationState(kAppStateStarting);
+        shelltest::CloseFrame(window);
         SettingsTestRoot::TearDown();
     }
 

@@ -1,0 +1,18 @@
+#include "ui/filedialogs/ImageFileBrowse.h"
+
+#include "foundation/files/FileTypeList.h"
+#include "foundation/files/LFile.h"
+#include "foundation/memory/LMemory.h"
+#include "imaging/ImageFileTypes.h"
+
+bool BrowseImageFileToOpen(HWND owner, const wchar_t* defaultExtension, const wchar_t* title, wchar_t* folder,
+                           wchar_t* file)
+{
+    FileTypeList types;
+    wchar_t* filter = nullptr;
+    EditorImageFormatFilter accepted;
+    BuildOpenImageFilter(types, &filter, &accepted);
+    const bool chosen = LFile::BrowseReadFilePath(defaultExtension, owner, file, title, folder, filter, nullptr);
+    LFree(filter);
+    return chosen;
+}
