@@ -31,7 +31,15 @@ constexpr uint32_t kBufferTextBytes = 1560;
 
 uint32_t ChunkReader::ReadInput(void* buffer, uint32_t count)
 {
-    const uint32_t got = m_input->ReadBytes(buffer, count);
+    uint32_t got = 0;
+    if (m_memory) {
+        const uint64_t left = m_position < m_size ? m_size - m_position : 0;
+        got = count < left ? count : static_cast<uint32_t>(left);
+        if (got)
+            std::memcpy(buffer, m_memory + m_position, got);
+    } else {
+        got = m_input->ReadBytes(buffer, count);
+    }
     m_position += got;
     return got;
 }
@@ -39,14 +47,32 @@ uint32_t ChunkReader::ReadInput(void* buffer, uint32_t count)
 bool ChunkReader::Open(LFileReadStream& input, uint32_t expectedKind)
 {
     m_input = &input;
+    m_memory = nullptr;
+    m_size = input.Size();
+    if (!input.IsOpen() || !input.SeekTo(0)) {
+        m_good = false;
+        return false;
+    }
+    return OpenInput(expectedKind);
+}
+
+bool ChunkReader::Open(const uint8_t* bytes, uint64_t size, uint32_t expectedKind)
+{
+    m_input = nullptr;
+    m_memory = bytes;
+    m_size = bytes ? size : 0;
+    return OpenInput(expectedKind);
+}
+
+bool ChunkReader::OpenInput(uint32_t expectedKind)
+{
     m_good = true;
     m_version = 0;
     m_revision = 0;
     m_root = ChunkHeader();
     m_position = 0;
-    m_size = input.Size();
     uint8_t header[kChunkStreamHeaderSize];
-    if (!input.IsOpen() || !input.SeekTo(0) || ReadInput(header, sizeof(header)) != sizeof(header) ||
+    if (!HasInput() || ReadInput(header, sizeof(header)) != sizeof(header) ||
         std::memcmp(header, kChunkStreamMagic, 4) != 0 || GetLE16(header + 4) != kChunkStreamVersion ||
         GetLE32(header + 6) != expectedKind) {
         m_good = false;
@@ -85,7 +111,7 @@ bool ChunkReader::ReadHeader(ChunkHeader& header, uint64_t limit)
 
 bool ChunkReader::ReadPayload(const ChunkHeader& header, void* buffer, uint32_t count)
 {
-    if (!m_input || m_position < header.payloadPosition || m_position > header.PayloadEnd() ||
+    if (!HasInput() || m_position < header.payloadPosition || m_position > header.PayloadEnd() ||
         count > header.PayloadEnd() - m_position)
         return false;
     return ReadInput(buffer, count) == count;
@@ -93,11 +119,11 @@ bool ChunkReader::ReadPayload(const ChunkHeader& header, void* buffer, uint32_t 
 
 bool ChunkReader::SkipTo(uint64_t position)
 {
-    if (!m_input || position < m_position || position > m_size)
+    if (!HasInput() || position < m_position || position > m_size)
         return false;
     if (position == m_position)
         return true;
-    if (!m_input->SkipForward(position - m_position)) {
+    if (m_input && !m_input->SkipForward(position - m_position)) {
         m_good = false;
         return false;
     }

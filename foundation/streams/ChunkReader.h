@@ -1,4 +1,4 @@
-// Reading a tagged-chunk stream (see ChunkFormat.h) from a file.
+// Reading a tagged-chunk stream (see ChunkFormat.h) from a file or from bytes in memory.
 //
 // ChunkReader checks the stream header and holds the root chunk; a ChunkCursor walks the chunks of one
 // container, and its current ChunkHeader reads that chunk's value. Files come from outside, so every
@@ -58,6 +58,9 @@ public:
     // header, which must be tag 0, a container, and lie within the file. The input then stands at the
     // start of the root payload.
     bool Open(LFileReadStream& input, uint32_t expectedKind);
+    // The same checks over bytes in memory (a clipboard block, say), which stay the caller's and must
+    // outlive the reader; every length is checked against the size given.
+    bool Open(const uint8_t* bytes, uint64_t size, uint32_t expectedKind);
     // Reads the trailer right after the root payload: true when it is "lsdf". Clears the good flag in
     // any case (call once, after the top cursor has run to its end).
     bool CheckEnd();
@@ -74,6 +77,9 @@ private:
     // Reads a 12-byte header at the input position; the chunk must end by limit. A short read or a
     // chunk past the limit clears the good flag.
     bool ReadHeader(ChunkHeader& header, uint64_t limit);
+    // The header and root checks of both Open forms, once the input is in place.
+    bool OpenInput(uint32_t expectedKind);
+    bool HasInput() const { return m_input || m_memory; }
     // Reads count bytes of the header's payload at the input position; all or nothing.
     bool ReadPayload(const ChunkHeader& header, void* buffer, uint32_t count);
     // Moves the input forward to position; never backwards.
@@ -81,6 +87,7 @@ private:
     uint32_t ReadInput(void* buffer, uint32_t count);
 
     LFileReadStream* m_input = nullptr;
+    const uint8_t* m_memory = nullptr; // the bytes of the memory form (m_size of them)
     bool m_good = false;
     uint16_t m_version = 0;
     uint16_t m_revision = 0;

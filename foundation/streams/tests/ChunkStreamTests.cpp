@@ -52,16 +52,27 @@ std::string BufferBytes(const LBuffer& buffer)
     return std::string(reinterpret_cast<const char*>(buffer.data), buffer.size);
 }
 
-// A file with the given bytes behind a read stream and an opened reader.
+// The two inputs a reader takes: a file behind a read stream, or bytes in memory that end against a
+// no-access page (so a read past them faults).
+enum class Source { File, Memory };
+constexpr Source kSources[] = {Source::File, Source::Memory};
+
+// The given bytes behind an opened reader.
 struct OpenedStream {
-    explicit OpenedStream(const std::string& bytes, uint32_t kind = 21)
+    explicit OpenedStream(const std::string& bytes, uint32_t kind = 21, Source source = Source::File)
+            : memory(bytes.data(), bytes.size())
     {
+        if (source == Source::Memory) {
+            opened = reader.Open(memory.data(), memory.size(), kind);
+            return;
+        }
         file.Write(bytes);
         EXPECT_TRUE(input.Open(file.c_str()));
         opened = reader.Open(input, kind);
     }
     TempFilePath file;
     LFileReadStream input;
+    GuardedBytes memory;
     ChunkReader reader;
     bool opened = false;
 };
@@ -356,14 +367,19 @@ TEST(ChunkReader, OpenChecksHeaderKindAndRoot)
             {"root past the end", StreamHeader(21, 0) + ChunkWithLength(0, 0, 100, "") + "lsdf", false},
             {"root length huge", StreamHeader(21, 0) + ChunkWithLength(0, 0, ~0ull, "") + "lsdf", false},
     };
-    for (const auto& c : cases) {
-        OpenedStream stream(c.bytes);
-        EXPECT_EQ(c.opens, stream.opened) << c.what;
-        EXPECT_EQ(c.opens, stream.reader.IsGood()) << c.what;
-        if (c.opens) {
-            EXPECT_EQ(c.bytes[10], static_cast<char>(stream.reader.Revision())) << c.what;
+    for (Source source : kSources) {
+        for (const auto& c : cases) {
+            OpenedStream stream(c.bytes, 21, source);
+            EXPECT_EQ(c.opens, stream.opened) << c.what;
+            EXPECT_EQ(c.opens, stream.reader.IsGood()) << c.what;
+            if (c.opens) {
+                EXPECT_EQ(c.bytes[10], static_cast<char>(stream.reader.Revision())) << c.what;
+            }
         }
     }
+    // No bytes at all.
+    ChunkReader reader;
+    EXPECT_FALSE(reader.Open(nullptr, 100, 21));
 }
 
 TEST(ChunkReader, CraftedAndTruncatedStreamsFailCleanly)
@@ -386,26 +402,27 @@ TEST(ChunkReader, CraftedAndTruncatedStreamsFailCleanly)
             {"wrong trailer", Stream(valid).substr(0, 24 + 16) + "lsdX"},
             {"container past the file", Stream(ChunkWithLength(4, 0, 1000, valid))},
     };
-    for (const auto& c : cases) {
-        OpenedStream stream(c.bytes);
-        if (!stream.opened)
-            continue; // refused at the root: clean too
-        ChunkCursor top;
-        int seen = 0;
-        for (top.OpenTop(stream.reader); top.IsValid() && seen < 100; top.Next()) {
-            ++seen;
-            LString text;
-            if (top.Current().valueType == 0) {
-                ChunkCursor child;
-                for (child.OpenChild(stream.reader, top.Current()); child.IsValid(); child.Next()) {
+    for (Source source : kSources)
+        for (const auto& c : cases) {
+            OpenedStream stream(c.bytes, 21, source);
+            if (!stream.opened)
+                continue; // refused at the root: clean too
+            ChunkCursor top;
+            int seen = 0;
+            for (top.OpenTop(stream.reader); top.IsValid() && seen < 100; top.Next()) {
+                ++seen;
+                LString text;
+                if (top.Current().valueType == 0) {
+                    ChunkCursor child;
+                    for (child.OpenChild(stream.reader, top.Current()); child.IsValid(); child.Next()) {
+                    }
+                } else if (top.Current().valueType == 6) {
+                    EXPECT_FALSE(top.Current().ReadString(text)) << c.what;
                 }
-            } else if (top.Current().valueType == 6) {
-                EXPECT_FALSE(top.Current().ReadString(text)) << c.what;
             }
+            EXPECT_LT(seen, 100) << c.what;
+            EXPECT_FALSE(stream.reader.CheckEnd()) << c.what;
         }
-        EXPECT_LT(seen, 100) << c.what;
-        EXPECT_FALSE(stream.reader.CheckEnd()) << c.what;
-    }
 }
 
 TEST(ChunkCursor, PartlyReadChunksAreLeftAtTheirEndAndReadsStayInside)
@@ -413,28 +430,30 @@ TEST(ChunkCursor, PartlyReadChunksAreLeftAtTheirEndAndReadsStayInside)
     const std::string root = Chunk(1, 3, "\x01\x00\x00\x00\x02\x00\x00\x00"s) + Chunk(2, 1, "\x01") +
                              Chunk(3, 0, Chunk(4, 2, "\x09\x00\x00\x00"s) + Chunk(5, 2, "\x0A\x00\x00\x00"s)) +
                              Chunk(6, 2, "\x0B\x00\x00\x00"s);
-    OpenedStream stream(Stream(root));
-    ASSERT_TRUE(stream.opened);
-    ChunkCursor top;
-    ASSERT_TRUE(top.OpenTop(stream.reader));
-    int32_t value = 0;
-    ASSERT_TRUE(top.Current().ReadInt(value)); // the first half of an 8-byte payload
-    EXPECT_EQ(1, value);
-    ASSERT_TRUE(top.Next());
-    EXPECT_EQ(2, top.Current().tag);
-    value = 77;
-    EXPECT_FALSE(top.Current().ReadInt(value)); // 4 bytes from a 1-byte payload
-    EXPECT_EQ(77, value);
-    ASSERT_TRUE(top.Next());
-    ChunkCursor child;
-    ASSERT_TRUE(child.OpenChild(stream.reader, top.Current()));
-    EXPECT_EQ(4, child.Current().tag); // left after its first chunk
-    ASSERT_TRUE(top.Next());
-    EXPECT_EQ(6, top.Current().tag);
-    ASSERT_TRUE(top.Current().ReadInt(value));
-    EXPECT_EQ(11, value);
-    EXPECT_FALSE(top.Next());
-    EXPECT_TRUE(stream.reader.CheckEnd());
+    for (Source source : kSources) {
+        OpenedStream stream(Stream(root), 21, source);
+        ASSERT_TRUE(stream.opened);
+        ChunkCursor top;
+        ASSERT_TRUE(top.OpenTop(stream.reader));
+        int32_t value = 0;
+        ASSERT_TRUE(top.Current().ReadInt(value)); // the first half of an 8-byte payload
+        EXPECT_EQ(1, value);
+        ASSERT_TRUE(top.Next());
+        EXPECT_EQ(2, top.Current().tag);
+        value = 77;
+        EXPECT_FALSE(top.Current().ReadInt(value)); // 4 bytes from a 1-byte payload
+        EXPECT_EQ(77, value);
+        ASSERT_TRUE(top.Next());
+        ChunkCursor child;
+        ASSERT_TRUE(child.OpenChild(stream.reader, top.Current()));
+        EXPECT_EQ(4, child.Current().tag); // left after its first chunk
+        ASSERT_TRUE(top.Next());
+        EXPECT_EQ(6, top.Current().tag);
+        ASSERT_TRUE(top.Current().ReadInt(value));
+        EXPECT_EQ(11, value);
+        EXPECT_FALSE(top.Next());
+        EXPECT_TRUE(stream.reader.CheckEnd());
+    }
 }
 
 TEST(ChunkHeader, TextReadsTheirEdges)
@@ -488,9 +507,9 @@ namespace {
 
 // Walks every chunk of a stream the way the program's readers do, reading values and descending into
 // containers; returns whether the trailer check passed.
-bool WalkWholeStream(const std::string& bytes)
+bool WalkWholeStream(const std::string& bytes, Source source = Source::File)
 {
-    OpenedStream stream(bytes);
+    OpenedStream stream(bytes, 21, source);
     if (!stream.opened)
         return false;
     struct Walker {
@@ -543,13 +562,14 @@ TEST(ChunkReader, EveryTruncationAndEveryFlippedByteEndsCleanly)
     writer.WriteBytes(7, "\x01\x02\x03", 3);
     ASSERT_TRUE(writer.Finish());
     const std::string whole = BufferBytes(buffer);
-    ASSERT_TRUE(WalkWholeStream(whole));
-
-    for (size_t length = 0; length < whole.size(); ++length)
-        EXPECT_FALSE(WalkWholeStream(whole.substr(0, length))) << "cut at " << length;
-    for (size_t at = 0; at < whole.size(); ++at) {
-        std::string damaged = whole;
-        damaged[at] = static_cast<char>(damaged[at] ^ 0x80);
-        WalkWholeStream(damaged); // any answer, but it must come back
+    for (Source source : kSources) {
+        ASSERT_TRUE(WalkWholeStream(whole, source));
+        for (size_t length = 0; length < whole.size(); ++length)
+            EXPECT_FALSE(WalkWholeStream(whole.substr(0, length), source)) << "cut at " << length;
+        for (size_t at = 0; at < whole.size(); ++at) {
+            std::string damaged = whole;
+            damaged[at] = static_cast<char>(damaged[at] ^ 0x80);
+            WalkWholeStream(damaged, source); // any answer, but it must come back
+        }
     }
 }
