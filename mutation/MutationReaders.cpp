@@ -22,6 +22,7 @@
 #include "codecs/svg/SvgReader.h"
 #include "document/drawing/DrawingRecords.h"
 #include "document/render/RasterSwapFile.h"
+#include "editor/clipboard/ClipboardStreams.h"
 #include "document/paths/EditablePath.h"
 #include "document/project/ProjectDocument.h"
 #include "document/project/ProjectFile.h"
@@ -69,6 +70,8 @@
 
 #include "testsupport/BuiltComponents.h"
 #include "testsupport/GuardedBytes.h"
+
+#include <vector>
 
 // The readers find the components the run registers through setup's look-up, as the program does.
 static const bool kComponentLookupInstalled = (InstallSetupComponentLookup(), true);
@@ -442,6 +445,31 @@ void ReadProjectFile(const ReaderInput& input)
     delete document;
 }
 
+// The editor's clipboard streams as Paste reads them from another program's block; elements and
+// settings that read are written back, so the writers run over whatever the readers accepted.
+void ReadClipboardElements(const ReaderInput& input)
+{
+    static const bool installed = (InstallShapeElementKinds(), true);
+    (void)installed;
+    Element* chain = ReadElementClipboardStream(input.bytes, input.size);
+    std::vector<Element*> elements;
+    for (Element* element = chain; element; element = element->next)
+        elements.push_back(element);
+    LBuffer written;
+    if (!elements.empty())
+        WriteElementClipboardStream(elements.data(), static_cast<uint32_t>(elements.size()), written);
+    for (Element* element : elements)
+        delete element;
+}
+
+void ReadClipboardEffects(const ReaderInput& input)
+{
+    ElementEffects effects;
+    LBuffer written;
+    if (ReadEffectsClipboardStream(input.bytes, input.size, effects))
+        WriteEffectsClipboardStream(effects, written);
+}
+
 // Element records of a project file: top-level chunks 3, 4 and 5 of a stream are read into a
 // rectangle, a rounded rectangle and a line, whose geometry, styled path and record are then used.
 void ReadShapeElements(const ReaderInput& input)
@@ -773,6 +801,8 @@ const MutationReader kMutationReaders[] = {
         {"pgf", "pgf", InputForm::Bytes, ReadComponentCodecBytes<kImageFilePgf>, 0},
         {"pgf-file", "pgf", InputForm::File, ReadComponentCodecFile<kImageFilePgf>, 0},
         {"project", "project", InputForm::File, ReadProjectFile, 0},
+        {"clipboard-element", "clipboard-element", InputForm::Bytes, ReadClipboardElements, 0},
+        {"clipboard-effects", "clipboard-effects", InputForm::Bytes, ReadClipboardEffects, 0},
         {"heif", "heif", InputForm::Bytes, ReadHeifBytes, 0},
         {"heif-file", "heif", InputForm::File, ReadHeifFile, 0},
         {"shape-elements", "shape-elements", InputForm::File, ReadShapeElements, 0},

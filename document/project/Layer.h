@@ -170,6 +170,10 @@ private:
     void NoteElementAdded(const Element* element);
 };
 
+// One element as it is stored inside a layer (and on the clipboard): chunk 4 holding the type key
+// (2006) and then the element's own record. Answers the element's save status (0 written).
+int WriteElementChunk(ChunkWriter& writer, Element& element, LTaskContext* task);
+
 // The element factory over a stored element chunk (tag 4): its children are read up to the first
 // type key (2006) that names an installed kind, and a new element of that kind is made. Children
 // before the key, and keys of unknown kinds, are passed over. Null when the chunk ends without a

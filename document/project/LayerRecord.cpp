@@ -24,17 +24,23 @@ int Layer::Write(int* result, LTaskContext* task, ChunkWriter& writer)
             return *result = kTaskStopped;
     }
     for (Element* element = elements; element; element = element->next) {
-        writer.BeginContainer(kChunkElement);
-        writer.WriteString(kTagElementTypeKey, element->GetTypeKey());
-        int status = kTaskDone;
-        element->Save(&status, task, writer);
-        writer.EndChunk();
+        const int status = WriteElementChunk(writer, *element, task);
         if (task->IsStopRequested())
             return *result = kTaskStopped;
         if (status != kTaskDone)
             return *result = status;
     }
     return *result = kTaskDone;
+}
+
+int WriteElementChunk(ChunkWriter& writer, Element& element, LTaskContext* task)
+{
+    writer.BeginContainer(kChunkElement);
+    writer.WriteString(kTagElementTypeKey, element.GetTypeKey());
+    int status = kTaskDone;
+    element.Save(&status, task, writer);
+    writer.EndChunk();
+    return status;
 }
 
 Element* CreateElementFromChunk(ChunkReader& reader, const ChunkHeader& header, ChunkHeader& rest)

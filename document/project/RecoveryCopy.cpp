@@ -21,6 +21,8 @@ std::atomic<uint32_t> g_recoveryCounter{0};
 std::mutex g_folderLock;
 wchar_t g_testFolder[kPathChars] = {};
 
+} // namespace
+
 void GetRecoveryFolder(wchar_t* out)
 {
     {
@@ -32,8 +34,6 @@ void GetRecoveryFolder(wchar_t* out)
     }
     MakeUserDataSubfolder(out, L"Recovery");
 }
-
-} // namespace
 
 void SetRecoveryFolderForTesting(const wchar_t* folder)
 {

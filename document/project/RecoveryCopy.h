@@ -12,6 +12,10 @@ class LBuffer;
 class LTaskContext;
 class ProjectDocument;
 
+// The folder of the recovery copies (created when missing) into a 260-character buffer; the test
+// folder when one is set.
+void GetRecoveryFolder(wchar_t* out);
+
 // Fixes the document's recovery path when it has none, creating the empty file that reserves it.
 // False, with the path left empty, without a current project or when no file can be created.
 bool FixRecoveryPath(ProjectDocument& document);

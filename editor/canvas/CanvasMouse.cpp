@@ -591,19 +591,30 @@ void CanvasView::FinishMarquee()
     auto* multi = new (std::nothrow) ElementMultiSelectTool();
     if (!multi)
         return;
-    LRectF bounds = found[0]->GetBounds();
     for (Tool* tool : found) {
+        DetachTool(tool);
+        multi->AddTool(tool);
+    }
+    SelectMultiple(multi);
+}
+
+void CanvasView::SelectMultiple(ElementMultiSelectTool* multi)
+{
+    if (!multi || multi->GetTools().empty()) {
+        delete multi;
+        return;
+    }
+    const std::vector<Tool*>& members = multi->GetTools();
+    LRectF bounds = members[0]->GetBounds();
+    for (Tool* tool : members) {
         const LRectF box = tool->GetBounds();
         bounds = LRectF{std::fmin(bounds.left, box.left), std::fmin(bounds.top, box.top),
                         std::fmax(bounds.right, box.right), std::fmax(bounds.bottom, box.bottom)};
-        DetachTool(tool);
-        multi->AddTool(tool);
     }
     multi->SetBounds(bounds, true);
     SetOwnTool(multi);
     if (m_selection) {
         // The members replace the selection; the additions go as one pending change.
-        const std::vector<Tool*>& members = multi->GetTools();
         m_selection->SelectOnlyForTool(members[0], this);
         for (size_t i = 1; i < members.size(); ++i)
             m_selection->AddFirstForTool(members[i], true, nullptr);

@@ -26,6 +26,7 @@
 #include <vector>
 
 class EditablePath;
+class ElementMultiSelectTool;
 class Layer;
 class LGraphics;
 class SelectedElementSet;
@@ -273,6 +274,9 @@ public:
     void EndCurrentTool();
     // A tool of the canvas's own, not listed, becomes current (taken over).
     void SetOwnTool(Tool* tool);
+    // A multiple selection over element tools not listed on the canvas (taken over) becomes current,
+    // its box around its members, and the set selects the members. An empty one is deleted.
+    void SelectMultiple(ElementMultiSelectTool* multi);
     // Deletes every tool and the widget (a project's tab was closed, the layer changed).
     void ClearTools();
     // Removes the tool from the list without deleting it (null when it was not listed).
