@@ -45,18 +45,13 @@ class EditorStartScreenOwner : public StartScreenOwner {
 public:
     explicit EditorStartScreenOwner(EditorWindow& editor) : m_editor(editor) {}
     HWND StartScreenParent() override { return m_editor.Handle(); }
-    bool RecoverUnsavedProjects(HWND parent) override { return RecoverUnsavedProjectsStandIn(&m_editor, parent); }
+    bool RecoverUnsavedProjects(HWND parent) override { return m_editor.RecoverUnsavedProjects(parent); }
 
 private:
     EditorWindow& m_editor;
 };
 
 } // namespace
-
-bool RecoverUnsavedProjectsStandIn(void*, void*)
-{
-    return false;
-}
 
 bool AskExactShapeSize(const wchar_t* toolKey, bool circle, int resolution, float& width, float& height)
 {

@@ -4,7 +4,3 @@
 
 // The query the drag creation asks for a shape's exact size: runs "Create %s" with the drawn size.
 bool AskExactShapeSize(const wchar_t* toolKey, bool circle, int resolution, float& width, float& height);
-
-// The recovery of unsaved projects that the start screen's tick runs: false until the editor recovers
-// projects.
-bool RecoverUnsavedProjectsStandIn(void* editor, void* parent);

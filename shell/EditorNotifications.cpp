@@ -81,44 +81,6 @@ void EditorWindow::WheelZoom(int notches)
     ZoomBy(::WheelZoom(percent, notches));
 }
 
-bool EditorWindow::CloseDocument(ProjectDocument* document)
-{
-    ProjectDocument** slot = &m_documents;
-    while (*slot && *slot != document)
-        slot = &(*slot)->next;
-    if (!document || !*slot)
-        return false;
-    // Saving comes with the file commands: a changed project is not closed without it.
-    if (document->markedChanged || document->CanUndo()) {
-        ShowFrameMessage(L"Closing a changed project is not available in this build yet.", 0);
-        return false;
-    }
-    if (m_cycle && m_cycle->IsRenderRunning() && document == m_current) {
-        ShowFrameMessage(L"The project is being drawn; close it again in a moment.", 0);
-        return false;
-    }
-    if (m_cycle)
-        m_cycle->RemoveDocumentJobs(document);
-    *slot = document->next;
-    document->next = nullptr;
-    ProjectDocument* next = m_documents;
-    if (m_canvasArea)
-        m_canvasArea->RemoveProjectTab(document, document == m_current ? next : m_current);
-    if (document == m_current) {
-        m_current = nullptr;
-        m_selection.SetLayers(nullptr, nullptr);
-        if (next) {
-            ActivateProject(next);
-        } else if (m_canvas) {
-            LImage none;
-            m_canvas->SetCanvasImage(none, nullptr);
-            ShowProjectName();
-        }
-    }
-    delete document;
-    return true;
-}
-
 void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
 {
     if (!IsCanvasNotificationCode(code))

@@ -25,6 +25,7 @@
 #include "ui/mainwindow/InfoBarControl.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <lmcons.h>
 
 #include <algorithm>
@@ -83,6 +84,7 @@ void EditorWindow::OnInitDialog()
     if (EditorTools* tools = Tools())
         tools->Registry().SetCanvas(m_canvas.get());
     LayoutCanvas();
+    DragAcceptFiles(Handle(), TRUE);
     StartWelcomeOverlayTimer(Handle());
 }
 
@@ -114,8 +116,8 @@ void EditorWindow::OnAfterShow()
 
 bool EditorWindow::OnCancel()
 {
-    // No close prompt exists yet: the frame may close; the render thread is stopped by the cycle.
-    return true;
+    // The frame closes once every document is closed; a document the user keeps keeps it open.
+    return CloseAllDocuments();
 }
 
 void EditorWindow::OnApplicationActivated()
@@ -131,6 +133,12 @@ INT_PTR EditorWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
     // A tab shown for the first time gets its switched items; the command goes on to OnCommand.
     if (message == WM_COMMAND && LOWORD(wparam) >= 7102 && LOWORD(wparam) <= 7106)
         CompleteRibbonTab(LOWORD(wparam));
+    if (message == WM_DROPFILES) {
+        const auto drop = reinterpret_cast<HDROP>(wparam);
+        OnFilesDropped(drop);
+        DragFinish(drop);
+        return 1;
+    }
     if (message == WM_TIMER && wparam == kPendingPathsTimer) {
         RetryPendingPaths();
         return 1;

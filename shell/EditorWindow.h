@@ -11,6 +11,7 @@
 #include "shell/ribbon/RibbonBuilder.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +26,11 @@ class EditorWindow;
 class Layer;
 class PreviewDialog;
 class ProjectDocument;
+class Element;
+class LGdipPath;
+class LImage;
 class StartScreenDialog;
+class Tool;
 class UndoActionGroup;
 
 // Commands the editor takes today.
@@ -146,8 +151,18 @@ public:
     static bool IsCanvasNotificationCode(int code);
     // Acts on one code; the command states are refreshed after every code that did something.
     void OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam);
-    // Closes the open document (an unchanged one; a changed one stays and the message bar says so).
+    // Closes the open document (shell/documents/EditorClose.cpp). A changed one asks "Save changes to
+    // "%s" before closing?" first: "Save" saves it (Save As when it was never saved to a file) and a
+    // save that fails or is cancelled keeps it open, as "Cancel" does. False when it stays open.
     bool CloseDocument(ProjectDocument* document);
+    // Closes every document in turn, the current one first; false (the rest stay open) at the first
+    // one the user keeps.
+    bool CloseAllDocuments();
+    // The projects of the "Recovery" folder (shell/documents/EditorRecovery.cpp), once per run: the
+    // question "File Recovery"; "Recover My Projects" opens each ".qvl" copy as a recovered document
+    // and deletes the copies that opened, "Don't Recover" deletes them all. Copies that did not open
+    // stay and are named in a message. True when at least one project was opened.
+    bool RecoverUnsavedProjects(HWND owner);
     // The wheel zoom from the zoom shown and the notches.
     void WheelZoom(int notches);
     SelectedElementSet& Selection() { return m_selection; }
@@ -244,6 +259,56 @@ public:
     // Shift, 0x10000 Alt) was consumed.
     bool HandleEditorKey(uint32_t key);
 
+    // --- the element clipboard (shell/documents/EditorClipboard.cpp) ---
+    // Copy (2032; 2223 all layers): the selected elements as "QuorvelElement" with their picture, or
+    // without a selection the whole project's picture. True when the copy reached the clipboard.
+    bool Copy(bool allLayers);
+    // Cut (2031; 2222 all layers): Copy, then, only when the copy reached the clipboard, the copied
+    // elements go as one undo step.
+    void Cut(bool allLayers);
+    // Paste (2034): elements, else a bitmap as an image element, else text as a rich text element.
+    void Paste();
+    // The elements of a "QuorvelElement" stream onto the current layer (a new one when it is hidden),
+    // selected, as one undo step; false (nothing added) when the stream does not read whole.
+    bool PasteElements(const uint8_t* bytes, uint64_t size);
+    // A bitmap from the clipboard as an image element, centred in the visible area when it fits.
+    void PastePicture(LImage& picture);
+    // Clipboard text as a new rich text element in the middle third of the visible area.
+    void PasteText();
+    // Delete (2038) of the selected elements.
+    void DeleteElements();
+    // Copy Effects (2033): the drop shadow, bevel size and glows of the tool's element.
+    void CopyEffects(Tool* tool);
+    // Paste Effects (2035): the settings of "QuorvelEffects" that the selected element's kind takes
+    // replace its own, as one "%s Modification" step; a setting the data lacks stays as it was.
+    void PasteEffects();
+    // The layers panel's layer copy, kept by the editor, and its pasting after a layer.
+    void CopyLayer(Layer* layer);
+    void PasteLayer(Layer* layer);
+    Layer* KeptLayer() const { return m_keptLayer.get(); }
+
+    // --- document commands (shell/documents/) ---
+    // The clipboard, close, sharing and tracing commands; false for any other id.
+    bool RunDocumentCommand(int id);
+    // Sharing the project rendered as a JPEG (2120, 2122, 2123): the progress window, the service's
+    // sign-in ("Authorization Failed"), the picture ("Processing Image Failed."), the upload ("Upload
+    // Successful." or "Upload Failed"); the temporary picture is deleted in either case.
+    void ShareToPhotoService();
+    void UploadToDropbox();
+    void UploadToGoogleDrive();
+    // "Trace" (2192) on a selected image element: its picture as shown is traced into path elements on
+    // a new layer, one undo step "Image Tracing Elements Creation".
+    void AutoTrace();
+    // The fill and wand tools' area as a filled path with the colour panel's fill, one undo step;
+    // false when nothing was added.
+    bool FillSelectedArea(const LGdipPath* outline);
+    // The crop tool's rectangle (canvas units), clipped to the canvas, as one "Crop" step; false when
+    // nothing was cropped.
+    bool CropToRectangle(float left, float top, float right, float bottom);
+    // WM_DROPFILES: with a project open the files are inserted as one insert, else each opens as a
+    // document. Names are read whole, whatever their length.
+    void OnFilesDropped(HDROP drop);
+
 protected:
     // Tracks a drop-down menu at a point of the screen (a seam for tests); the chosen command is sent.
     virtual void TrackDropDown(HMENU menu, int x, int y);
@@ -299,6 +364,16 @@ private:
     int m_animationHandBacks = 0;
     int m_refreshes = 0;
     RibbonCompletion m_ribbonTabs;
+    // The save of the close question: Save, or Save As for a document never saved to a file.
+    bool SaveDocumentForClose(ProjectDocument* document);
+    // --- the element clipboard ---
+    bool CopyProjectPicture();
+    void ShareProject(int service);
+    void RemoveToolElements(Tool* tool);
+    void AddPastedElement(Element* element);
+    std::unique_ptr<Layer> m_keptLayer;
+    bool m_recoveryAsked = false;
+
     int m_lastStrokeCommand = 2067; // the Home tab's Pen runs the stroke tool chosen last (2215 once the bar is made)
 };
 

@@ -66,9 +66,21 @@ bool PasteIntoAny(Element& element, const ElementEffects& effects, uint32_t mask
 uint32_t EffectsTakenByKind(int32_t typeId)
 {
     switch (typeId) {
-    case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 15: case 30:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 15:
+    case 30:
         return kEffectBevel | kEffectShadow | kEffectGlows;
-    case 9: case 10: case 12: case 14: case 18:
+    case 9:
+    case 10:
+    case 12:
+    case 14:
+    case 18:
         return kEffectGlows;
     case 13:
         return kEffectShadow;

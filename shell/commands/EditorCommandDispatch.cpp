@@ -266,6 +266,8 @@ void EditorWindow::RunCommand(int id, int source)
         OpenWebLink(id);
         return;
     }
+    if (RunDocumentCommand(id))
+        return;
     if (IsStubCommand(id))
         ShowHint(kCommandNotBuiltText);
 }

@@ -84,14 +84,14 @@ TEST_F(ClipboardStreamsTest, ElementStreamHasTheStoredLayout)
     ASSERT_GT(buffer.size, 60u);
     const uint8_t* at = buffer.data;
     EXPECT_EQ(0, std::memcmp(at, "lsdf", 4));
-    EXPECT_EQ(1, Le16(at + 4));  // version
+    EXPECT_EQ(1, Le16(at + 4));   // version
     EXPECT_EQ(21u, Le32(at + 6)); // stream kind
-    EXPECT_EQ(0, Le16(at + 10)); // revision
-    EXPECT_EQ(0, Le16(at + 12)); // root: tag 0, container
+    EXPECT_EQ(0, Le16(at + 10));  // revision
+    EXPECT_EQ(0, Le16(at + 12));  // root: tag 0, container
     EXPECT_EQ(0, Le16(at + 14));
     EXPECT_EQ(2, Le16(at + 24)); // the elements' chunk 2
     EXPECT_EQ(0, Le16(at + 26));
-    EXPECT_EQ(4, Le16(at + 36)); // one element chunk
+    EXPECT_EQ(4, Le16(at + 36));    // one element chunk
     EXPECT_EQ(2006, Le16(at + 48)); // its type key first
     EXPECT_EQ(0, std::memcmp(at + 60, "rectangle", 10));
     EXPECT_EQ(0, std::memcmp(at + buffer.size - 4, "lsdf", 4));

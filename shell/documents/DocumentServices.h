@@ -1,0 +1,33 @@
+// What the editor's document commands ask of subsystems built later: the photo-sharing and cloud
+// services (sign-in and upload), image tracing, and inserting files into the current project. Each
+// subsystem installs its entries at start-up; until then the commands say in the message bar that
+// they are not available, and tests install fakes.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+class Element;
+class EditorWindow;
+class LImage;
+class LStringArray;
+class LTaskContext;
+
+enum class ShareService : int { PhotoSharing = 0, Dropbox = 1, GoogleDrive = 2 };
+
+struct DocumentServices {
+    // Signs in to the service with the stored token, else through the browser: true when signed in.
+    bool (*signIn)(ShareService service, HWND owner) = nullptr;
+    // Uploads the file under the name (into the root folder of the cloud services): true when done.
+    bool (*upload)(ShareService service, const wchar_t* path, const wchar_t* name, LTaskContext* progress) = nullptr;
+    // The tracing setup dialog over the picture, then the tracing: 0 with the new path elements
+    // (linked through next, the caller's) in *chain, 1 cancelled or stopped, 2 failed.
+    int (*traceImage)(HWND owner, LImage& picture, LTaskContext* progress, Element** chain) = nullptr;
+    // Inserts the files as images into the current project, as one insert.
+    void (*insertFiles)(EditorWindow& editor, const LStringArray& paths) = nullptr;
+};
+
+// Installs the table and hands back the one it replaces.
+DocumentServices InstallDocumentServices(const DocumentServices& services);
+const DocumentServices& GetDocumentServices();

@@ -1,0 +1,450 @@
+// EditorWindow: the element clipboard. Cut, Copy, Paste, Delete, the effect commands and the kept
+// layer copy. Elements travel as "QuorvelElement" streams with a picture beside them; other programs'
+// bitmaps and text are pasted as a new image or rich-text element.
+#include "shell/EditorWindow.h"
+
+#include "document/elements/Element.h"
+#include "document/elements/RasterTargetMaker.h"
+#include "document/elements/Tool.h"
+#include "document/history/UndoAction.h"
+#include "document/project/DocumentPrompts.h"
+#include "document/project/Layer.h"
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "document/drawing/DrawTarget.h"
+#include "editor/canvas/CanvasView.h"
+#include "editor/clipboard/ClipboardStreams.h"
+#include "editor/clipboard/EffectsPaste.h"
+#include "elements/images/ImageElement.h"
+#include "foundation/memory/LBuffer.h"
+#include "foundation/system/Clipboard.h"
+#include "foundation/text/LString.h"
+#include "foundation/threads/TaskResult.h"
+#include "imaging/interop/ClipboardSession.h"
+#include "shell/EditorTools.h"
+#include "tools/ToolCommands.h"
+#include "targets/raster/RasterTarget.h"
+#include "text/elements/RichTextElement.h"
+#include "text/elements/TextRun.h"
+
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kToolNoClipboard = 26;
+constexpr int32_t kToolMultiple = 20;
+
+// The one clipboard session of a command: open for the editor's window from the first access to the
+// end of the command.
+class ClipboardScope {
+public:
+    explicit ClipboardScope(HWND owner) { m_session.Open(owner); }
+    ~ClipboardScope()
+    {
+        if (m_session.IsOpened())
+            CloseClipboard();
+    }
+    ClipboardScope(const ClipboardScope&) = delete;
+    ClipboardScope& operator=(const ClipboardScope&) = delete;
+
+    bool IsOpened() const { return m_session.IsOpened(); }
+    ClipboardSession& Session() { return m_session; }
+
+private:
+    ClipboardSession m_session;
+};
+
+bool IsAreaSelection(int32_t kind)
+{
+    return kind == 23 || kind == 33;
+}
+
+// The element tools a clipboard command acts on: the members of a multiple selection, else the tool.
+std::vector<Tool*> ToolsOf(Tool* tool)
+{
+    if (tool->GetKind() == kToolMultiple)
+        if (auto* multi = dynamic_cast<ElementMultiSelectTool*>(tool))
+            return multi->GetTools();
+    return {tool};
+}
+
+} // namespace
+
+bool EditorWindow::Copy(bool allLayers)
+{
+    (void)allLayers; // only area selections read the flag
+    Project* project = m_current ? m_current->currentProject : nullptr;
+    if (!project)
+        return false;
+    Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
+    if (!tool)
+        return CopyProjectPicture();
+    const int32_t kind = tool->GetKind();
+    // Area selections copy pixels through the selection widgets, which come with the selection tools.
+    if (kind == kToolNoClipboard || IsAreaSelection(kind))
+        return false;
+    // The elements the tools edit, in the tools' order, each from the first layer that holds it.
+    std::vector<Element*> elements;
+    for (Tool* member : ToolsOf(tool)) {
+        for (Layer* layer = project->layers; layer; layer = layer->next) {
+            if (Element* element = Project::FindToolElement(layer, member)) {
+                elements.push_back(element);
+                break;
+            }
+        }
+    }
+    if (elements.empty())
+        return false;
+    LImage picture;
+    project->RenderToolElements(picture, tool);
+    LBuffer stream;
+    if (!WriteElementClipboardStream(elements.data(), static_cast<uint32_t>(elements.size()), stream))
+        return false;
+    ClipboardScope scope(Handle());
+    if (!scope.IsOpened())
+        return false;
+    if (picture.IsValid()) {
+        WhitenTransparentPixels(picture);
+        scope.Session().SetImage(picture);
+    }
+    return scope.Session().SetData(stream.data, stream.size, kElementClipboardFormat);
+}
+
+bool EditorWindow::CopyProjectPicture()
+{
+    Project* project = m_current ? m_current->currentProject : nullptr;
+    if (!project)
+        return false;
+    std::unique_ptr<DrawTarget> target(CreateRasterTarget(project->width, project->height));
+    if (!target)
+        return false;
+    if (GetRasterTargetMaker().setElementTile)
+        GetRasterTargetMaker().setElementTile(target.get(), false);
+    int status = 0;
+    target->DrawBackground(&status, project->background);
+    LTaskContext* progress = BeginDocumentProgress(Handle(), L"Copying project");
+    int result = kTaskFailed;
+    m_current->RenderProject(&result, progress, target.get(), nullptr, false, false);
+    EndDocumentProgress(progress);
+    LImage* image = target->GetImage();
+    // A cancelled or failed rendering puts nothing on the clipboard.
+    if (result != kTaskDone || !image || !image->IsValid())
+        return false;
+    WhitenTransparentPixels(*image);
+    ClipboardScope scope(Handle());
+    return scope.IsOpened() && scope.Session().SetImage(*image);
+}
+
+void EditorWindow::Cut(bool allLayers)
+{
+    Project* project = m_current ? m_current->currentProject : nullptr;
+    Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
+    if (!project || !tool || !CheckLayerUnlocked(nullptr))
+        return;
+    const int32_t kind = tool->GetKind();
+    if (kind == kToolNoClipboard || IsAreaSelection(kind))
+        return;
+    // What was copied is removed only once its copy is on the clipboard: a cut whose copy failed (the
+    // clipboard held by another program) would lose the elements.
+    if (!Copy(allLayers)) {
+        ShowHint(L"Unable to place the selection on the clipboard; nothing was cut.");
+        return;
+    }
+    RemoveToolElements(tool);
+}
+
+void EditorWindow::DeleteElements()
+{
+    Project* project = m_current ? m_current->currentProject : nullptr;
+    Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
+    if (!project || !tool || !CheckLayerUnlocked(nullptr))
+        return;
+    const int32_t kind = tool->GetKind();
+    if (kind == kToolNoClipboard || kind == 21 || kind == 25 || IsAreaSelection(kind))
+        return;
+    const bool pixelArt = kind == 31;
+    RemoveToolElements(tool);
+    if (pixelArt)
+        ChooseTool(kCmdSelectTool);
+}
+
+void EditorWindow::RemoveToolElements(Tool* tool)
+{
+    std::unique_ptr<EditGuard> guard;
+    ProjectDocument* document = BeginEdit(guard);
+    Project* project = document ? document->currentProject : nullptr;
+    if (!project)
+        return;
+    if (tool->GetKind() == kToolMultiple) {
+        // Every element of the multiple selection goes as one undo step.
+        auto* group = new (std::nothrow) UndoActionGroup(L"Cut Elements");
+        if (!group)
+            return;
+        for (Tool* member : ToolsOf(tool))
+            project->DeleteElement(member, group);
+        if (group->head)
+            project->history.Record(group, true, false);
+        else
+            delete group;
+    } else {
+        project->DeleteElement(tool, nullptr);
+    }
+    if (m_canvas)
+        m_canvas->EndCurrentTool();
+    RefreshSelectionState();
+    if (EditorTools* tools = Tools())
+        tools->Layers().Refresh(m_selection.CurrentLayer());
+    guard.reset();
+    CommitEdit();
+}
+
+void EditorWindow::Paste()
+{
+    Project* project = m_current ? m_current->currentProject : nullptr;
+    if (!project || !CheckLayerUnlocked(nullptr))
+        return;
+    LBuffer bytes;
+    LImage picture;
+    bool haveElements = false;
+    bool havePicture = false;
+    bool haveText = false;
+    {
+        ClipboardScope scope(Handle());
+        if (!scope.IsOpened())
+            return;
+        if (ClipboardHasFormat(kElementClipboardFormat))
+            haveElements = scope.Session().GetData(bytes, kElementClipboardFormat);
+        else if (ClipboardHasBitmap())
+            havePicture = scope.Session().GetImage(picture);
+        else
+            haveText = ClipboardHasText();
+    }
+    if (haveElements)
+        PasteElements(bytes.data, bytes.size);
+    else if (havePicture)
+        PastePicture(picture);
+    else if (haveText)
+        PasteText();
+}
+
+bool EditorWindow::PasteElements(const uint8_t* bytes, uint64_t size)
+{
+    Project* project = m_current ? m_current->currentProject : nullptr;
+    if (!project || !CheckLayerUnlocked(nullptr))
+        return false;
+    // The whole stream is read before anything changes: a stream that fails adds nothing.
+    Element* chain = ReadElementClipboardStream(bytes, size);
+    if (!chain)
+        return false;
+    std::unique_ptr<EditGuard> guard;
+    ProjectDocument* document = BeginEdit(guard);
+    Layer* layer = m_selection.CurrentLayer();
+    if (layer && !layer->visible)
+        layer = AddLayer(nullptr);
+    if (!document || !layer) {
+        while (chain) {
+            Element* next = chain->next;
+            delete chain;
+            chain = next;
+        }
+        return false;
+    }
+    if (CurrentToolKey()[0])
+        ChooseTool(kCmdSelectTool);
+    EditorTools* tools = Tools();
+    bool added = false;
+    if (!chain->next) {
+        Tool* tool = document->AddElement(chain, layer, true, true, nullptr);
+        added = true;
+        if (tools)
+            tools->Layers().Refresh(layer);
+        if (tool && tools)
+            tools->Registry().SelectElement(tool, false);
+        else
+            delete tool;
+    } else {
+        ElementMultiSelectTool* multi = document->currentProject->AddElements(chain, layer);
+        added = true;
+        if (tools)
+            tools->Layers().Refresh(layer);
+        if (multi && m_canvas)
+            m_canvas->SelectMultiple(multi);
+        else
+            delete multi;
+    }
+    if (!added)
+        RefreshSelectionState();
+    guard.reset();
+    CommitEdit();
+    return added;
+}
+
+void EditorWindow::PastePicture(LImage& picture)
+{
+    Project* project = m_current ? m_current->currentProject : nullptr;
+    if (!project || !picture.IsValid())
+        return;
+    const float width = static_cast<float>(picture.format.width);
+    const float height = static_cast<float>(picture.format.height);
+    // Centred in the visible area when it fits there, else at its top-left corner, unscaled.
+    const LRectF visible = m_canvas ? m_canvas->GetVisiblePageRect() : LRectF{0, 0, 0, 0};
+    const float visibleWidth = visible.right - visible.left;
+    const float visibleHeight = visible.bottom - visible.top;
+    float x = visible.left;
+    float y = visible.top;
+    if (visibleWidth > width && visibleHeight > height) {
+        x = visible.left + (visibleWidth - width) * 0.5f;
+        y = visible.top + (visibleHeight - height) * 0.5f;
+    }
+    auto* element = new (std::nothrow) ImageElement(picture);
+    if (!element)
+        return;
+    element->SetPosition(x, y, false, false);
+    AddPastedElement(element);
+}
+
+void EditorWindow::AddPastedElement(Element* element)
+{
+    std::unique_ptr<EditGuard> guard;
+    ProjectDocument* document = BeginEdit(guard);
+    Layer* layer = m_selection.CurrentLayer();
+    if (layer && !layer->visible)
+        layer = AddLayer(nullptr);
+    if (!document || !layer) {
+        delete element;
+        return;
+    }
+    Tool* tool = document->AddElement(element, layer, true, true, nullptr);
+    EditorTools* tools = Tools();
+    if (tools)
+        tools->Layers().Refresh(layer);
+    RefreshSelectionState();
+    if (CurrentToolKey()[0])
+        ChooseTool(kCmdSelectTool);
+    if (tool && tools)
+        tools->Registry().SelectElement(tool, false);
+    else
+        delete tool;
+    guard.reset();
+    CommitEdit();
+}
+
+void EditorWindow::PasteText()
+{
+    LString text;
+    if (!GetClipboardText(text) || !text.Text() || !text.Text()[0])
+        return;
+    Project* project = m_current ? m_current->currentProject : nullptr;
+    if (!project || !m_selection.CurrentLayer())
+        return;
+    // Into the selected text while a text element is edited comes with the text edit tools; otherwise
+    // a new rich text element in the middle third of the visible area.
+    LRectF box = m_canvas ? m_canvas->GetVisiblePageRect() : LRectF{0, 0, 0, 0};
+    if (box.right <= box.left || box.bottom <= box.top)
+        box = LRectF{0, 0, static_cast<float>(project->width), static_cast<float>(project->height)};
+    const float thirdWidth = (box.right - box.left) / 3.0f;
+    const float thirdHeight = (box.bottom - box.top) / 3.0f;
+    box = LRectF{box.left + thirdWidth, box.top + thirdHeight, box.right - thirdWidth, box.bottom - thirdHeight};
+    auto* run = new (std::nothrow) TextRun();
+    if (!run)
+        return;
+    run->fontSize = static_cast<float>(project->height) * 0.044444446f;
+    run->text.SetText(text.Text());
+    RichTextProperties record;
+    record.SetBounds(box);
+    record.AppendRun(run);
+    auto* element = new (std::nothrow) RichTextElement(record);
+    if (element)
+        AddPastedElement(element);
+}
+
+void EditorWindow::CopyEffects(Tool* tool)
+{
+    Project* project = m_current ? m_current->currentProject : nullptr;
+    if (!project || !tool || tool->GetKind() == kToolMultiple)
+        return;
+    Element* element = nullptr;
+    for (Layer* layer = project->layers; layer && !element; layer = layer->next)
+        element = Project::FindToolElement(layer, tool);
+    if (!element)
+        return;
+    ElementEffects held;
+    element->GetEffects(held.shadow, held.bevel, held.glows);
+    // Only what the element's kind supports goes on the clipboard.
+    ElementEffects effects;
+    if (tool->SupportsBevelEmboss())
+        effects.bevel = held.bevel;
+    if (tool->SupportsDropShadow())
+        effects.shadow = held.shadow;
+    if (tool->SupportsGlow())
+        effects.glows = held.glows;
+    LBuffer stream;
+    if (!WriteEffectsClipboardStream(effects, stream))
+        return;
+    ClipboardScope scope(Handle());
+    if (scope.IsOpened())
+        scope.Session().SetData(stream.data, stream.size, kEffectsClipboardFormat);
+}
+
+void EditorWindow::PasteEffects()
+{
+    Project* project = m_current ? m_current->currentProject : nullptr;
+    Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
+    if (!project || !tool || !CheckLayerUnlocked(nullptr))
+        return;
+    LBuffer bytes;
+    {
+        ClipboardScope scope(Handle());
+        if (!scope.IsOpened() || !ClipboardHasFormat(kEffectsClipboardFormat) ||
+            !scope.Session().GetData(bytes, kEffectsClipboardFormat))
+            return;
+    }
+    ElementEffects effects;
+    if (!ReadEffectsClipboardStream(bytes.data, bytes.size, effects))
+        return;
+    // The selected element is looked up in every layer, so a hidden current layer needs no new one.
+    Layer* holder = nullptr;
+    Element* element = nullptr;
+    for (Layer* layer = project->layers; layer && !element; layer = layer->next)
+        if ((element = Project::FindToolElement(layer, tool)) != nullptr)
+            holder = layer;
+    if (!element)
+        return;
+    std::unique_ptr<EditGuard> guard;
+    ProjectDocument* document = BeginEdit(guard);
+    if (!document || !PasteEffectsOnto(*element, effects, EffectsTakenByKind(tool->GetKind())))
+        return;
+    document->InvalidateElementRender(holder, element);
+    RefreshSelectionState();
+    guard.reset();
+    CommitEdit();
+}
+
+void EditorWindow::CopyLayer(Layer* layer)
+{
+    Project* project = m_current ? m_current->currentProject : nullptr;
+    if (!project || !layer)
+        return;
+    std::unique_ptr<EditGuard> guard;
+    BeginEdit(guard);
+    m_keptLayer.reset(project->MakeLayerCopy(layer));
+}
+
+void EditorWindow::PasteLayer(Layer* layer)
+{
+    Project* project = m_current ? m_current->currentProject : nullptr;
+    if (!project || !m_keptLayer || !layer)
+        return;
+    std::unique_ptr<EditGuard> guard;
+    BeginEdit(guard);
+    Layer* pasted = project->InsertLayerCopyAbove(m_keptLayer.get(), layer);
+    if (!pasted)
+        return;
+    if (EditorTools* tools = Tools())
+        tools->Layers().ShowLayer(project->layers, m_selection.CurrentLayer());
+    RefreshSelectionState();
+    guard.reset();
+    CommitEdit();
+}

@@ -1,0 +1,99 @@
+// EditorWindow: closing a document (command 2119, the tab's close button) with the save question.
+#include "shell/EditorWindow.h"
+
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "document/project/SaveDispatch.h"
+#include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
+#include "foundation/text/LFormat.h"
+#include "shell/EditorTools.h"
+#include "tools/ToolCommands.h"
+#include "shell/documents/EditorPrompts.h"
+
+namespace {
+
+
+} // namespace
+
+bool EditorWindow::SaveDocumentForClose(ProjectDocument* document)
+{
+    if (!document || !document->currentProject)
+        return false;
+    // A document never saved to a file goes through Save As; the request asks for the path then.
+    SaveRequest request;
+    InitSaveRequest(document, request);
+    request.owner = Handle();
+    request.useRecentFiles = true;
+    const bool neverSaved = !document->currentProject->filePath[0] || document->fromRecovery;
+    return RunSaveRequest(request, neverSaved);
+}
+
+bool EditorWindow::CloseDocument(ProjectDocument* document)
+{
+    ProjectDocument** slot = &m_documents;
+    while (*slot && *slot != document)
+        slot = &(*slot)->next;
+    if (!document || !*slot)
+        return false;
+    Project* project = document->currentProject;
+    const bool changed = document->markedChanged || (project && !project->IsAtSavedState());
+    if (changed) {
+        wchar_t text[400];
+        FormatToBufferW(text, 400, L"Save changes to \"%s\" before closing?", project ? project->name : document->path);
+        static const wchar_t* const kButtons[] = {L"Save", L"Don't Save", L"Cancel"};
+        switch (AskEditorQuestion(Handle(), text, L"Quorvel", kButtons, 3)) {
+        case 0:
+            // A save that fails or is cancelled keeps the document open.
+            if (!SaveDocumentForClose(document))
+                return false;
+            break;
+        case 1:
+            if (project)
+                project->MarkSavedState();
+            document->markedChanged = false;
+            break;
+        default:
+            return false;
+        }
+    }
+    // The render thread lets go of the document's jobs (a running one is stopped) before it goes.
+    if (m_cycle)
+        m_cycle->RemoveDocumentJobs(document);
+    *slot = document->next;
+    document->next = nullptr;
+    ProjectDocument* next = m_documents;
+    if (m_canvasArea)
+        m_canvasArea->RemoveProjectTab(document, document == m_current ? next : m_current);
+    if (document == m_current) {
+        // The tools of the closing project go; the Select tool is current afterwards.
+        if (EditorTools* tools = Tools())
+            tools->Registry().ClearTools();
+        ChooseTool(kCmdSelectTool);
+        m_current = nullptr;
+        m_selection.SetLayers(nullptr, nullptr);
+        if (next) {
+            if (m_cycle && m_cycle->RenderIdleEvent())
+                ResetEvent(m_cycle->RenderIdleEvent());
+            ActivateProject(next);
+        } else {
+            m_newProjectCounter = 0;
+            if (m_canvas) {
+                LImage none;
+                m_canvas->SetCanvasImage(none, nullptr);
+            }
+            ShowProjectName();
+        }
+    }
+    delete document;
+    RefreshCommandStates();
+    return true;
+}
+
+bool EditorWindow::CloseAllDocuments()
+{
+    while (m_documents)
+        if (!CloseDocument(m_current ? m_current : m_documents))
+            return false;
+    return true;
+}
