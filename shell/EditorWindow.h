@@ -370,7 +370,10 @@ private:
     bool CopyProjectPicture();
     void ShareProject(int service);
     void RemoveToolElements(Tool* tool);
-    void AddPastedElement(Element* element);
+    // The chain (linked through next, taken over) onto the current layer, or a new one when it is hidden:
+    // one element as its creation step, several as one "Add New Elements" step; selected. False (the
+    // chain deleted) without a layer.
+    bool AddPastedElements(Element* chain);
     std::unique_ptr<Layer> m_keptLayer;
     bool m_recoveryAsked = false;
 

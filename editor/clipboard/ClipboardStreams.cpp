@@ -13,16 +13,6 @@
 
 namespace {
 
-void DeleteChain(Element* chain)
-{
-    while (chain) {
-        Element* next = chain->next;
-        chain->next = nullptr;
-        delete chain;
-        chain = next;
-    }
-}
-
 // Passes over the chunks after the current top one and checks the closing "lsdf".
 bool ReachedEnd(ChunkReader& reader, ChunkCursor& top)
 {
@@ -32,6 +22,16 @@ bool ReachedEnd(ChunkReader& reader, ChunkCursor& top)
 }
 
 } // namespace
+
+void DeleteElementChain(Element* chain)
+{
+    while (chain) {
+        Element* next = chain->next;
+        chain->next = nullptr;
+        delete chain;
+        chain = next;
+    }
+}
 
 bool WriteElementClipboardStream(Element* const* elements, uint32_t count, LBuffer& output)
 {
@@ -73,7 +73,7 @@ Element* ReadElementClipboardStream(const uint8_t* bytes, uint64_t size)
             element->Load(&status, &task, reader, rest);
         if (!element || status != kTaskDone || !reader.IsGood()) {
             delete element;
-            DeleteChain(chain);
+            DeleteElementChain(chain);
             return nullptr;
         }
         element->next = chain;
@@ -81,7 +81,7 @@ Element* ReadElementClipboardStream(const uint8_t* bytes, uint64_t size)
     }
     // A stream that broke off anywhere, up to its closing "lsdf", gives nothing.
     if (!ReachedEnd(reader, top)) {
-        DeleteChain(chain);
+        DeleteElementChain(chain);
         return nullptr;
     }
     return chain;

@@ -32,6 +32,9 @@ bool WriteElementClipboardStream(Element* const* elements, uint32_t count, LBuff
 // Chunks other than 4 inside chunk 2 are passed over.
 Element* ReadElementClipboardStream(const uint8_t* bytes, uint64_t size);
 
+// Deletes every element of a chain linked through next.
+void DeleteElementChain(Element* chain);
+
 // The settings the effects hold as chunk 21: the bevel size (15), the drop shadow (11), the inner
 // glow (17) and the outer glow (18), each only when present.
 bool WriteEffectsClipboardStream(const ElementEffects& effects, LBuffer& output);

@@ -23,10 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 bool EditorWindow::FillSelectedArea(const LGdipPath* outline)
 {

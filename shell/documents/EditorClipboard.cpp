@@ -236,28 +236,26 @@ bool EditorWindow::PasteElements(const uint8_t* bytes, uint64_t size)
         return false;
     // The whole stream is read before anything changes: a stream that fails adds nothing.
     Element* chain = ReadElementClipboardStream(bytes, size);
-    if (!chain)
-        return false;
+    return chain && AddPastedElements(chain);
+}
+
+bool EditorWindow::AddPastedElements(Element* chain)
+{
     std::unique_ptr<EditGuard> guard;
     ProjectDocument* document = BeginEdit(guard);
     Layer* layer = m_selection.CurrentLayer();
     if (layer && !layer->visible)
         layer = AddLayer(nullptr);
-    if (!document || !layer) {
-        while (chain) {
-            Element* next = chain->next;
-            delete chain;
-            chain = next;
-        }
+    if (!document || !document->currentProject || !layer) {
+        DeleteElementChain(chain);
         return false;
     }
     if (CurrentToolKey()[0])
         ChooseTool(kCmdSelectTool);
     EditorTools* tools = Tools();
-    bool added = false;
     if (!chain->next) {
+        // One element: its own creation step, its edit tool selected.
         Tool* tool = document->AddElement(chain, layer, true, true, nullptr);
-        added = true;
         if (tools)
             tools->Layers().Refresh(layer);
         if (tool && tools)
@@ -265,8 +263,8 @@ bool EditorWindow::PasteElements(const uint8_t* bytes, uint64_t size)
         else
             delete tool;
     } else {
+        // Several: appended in chain order as one "Add New Elements" step, selected together.
         ElementMultiSelectTool* multi = document->currentProject->AddElements(chain, layer);
-        added = true;
         if (tools)
             tools->Layers().Refresh(layer);
         if (multi && m_canvas)
@@ -274,11 +272,9 @@ bool EditorWindow::PasteElements(const uint8_t* bytes, uint64_t size)
         else
             delete multi;
     }
-    if (!added)
-        RefreshSelectionState();
     guard.reset();
     CommitEdit();
-    return added;
+    return true;
 }
 
 void EditorWindow::PastePicture(LImage& picture)
@@ -302,33 +298,7 @@ void EditorWindow::PastePicture(LImage& picture)
     if (!element)
         return;
     element->SetPosition(x, y, false, false);
-    AddPastedElement(element);
-}
-
-void EditorWindow::AddPastedElement(Element* element)
-{
-    std::unique_ptr<EditGuard> guard;
-    ProjectDocument* document = BeginEdit(guard);
-    Layer* layer = m_selection.CurrentLayer();
-    if (layer && !layer->visible)
-        layer = AddLayer(nullptr);
-    if (!document || !layer) {
-        delete element;
-        return;
-    }
-    Tool* tool = document->AddElement(element, layer, true, true, nullptr);
-    EditorTools* tools = Tools();
-    if (tools)
-        tools->Layers().Refresh(layer);
-    RefreshSelectionState();
-    if (CurrentToolKey()[0])
-        ChooseTool(kCmdSelectTool);
-    if (tool && tools)
-        tools->Registry().SelectElement(tool, false);
-    else
-        delete tool;
-    guard.reset();
-    CommitEdit();
+    AddPastedElements(element);
 }
 
 void EditorWindow::PasteText()
@@ -357,7 +327,7 @@ void EditorWindow::PasteText()
     record.AppendRun(run);
     auto* element = new (std::nothrow) RichTextElement(record);
     if (element)
-        AddPastedElement(element);
+        AddPastedElements(element);
 }
 
 void EditorWindow::CopyEffects(Tool* tool)

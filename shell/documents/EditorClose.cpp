@@ -11,10 +11,7 @@
 #include "tools/ToolCommands.h"
 #include "shell/documents/EditorPrompts.h"
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 bool EditorWindow::SaveDocumentForClose(ProjectDocument* document)
 {

@@ -10,6 +10,7 @@
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/clipboard/ClipboardStreams.h"
 #include "elements/images/ImageElement.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/LProgressRange.h"
@@ -23,16 +24,6 @@
 namespace {
 
 constexpr int32_t kImageToolKind = 11;
-
-void DeleteChain(Element* chain)
-{
-    while (chain) {
-        Element* next = chain->next;
-        chain->next = nullptr;
-        delete chain;
-        chain = next;
-    }
-}
 
 } // namespace
 
@@ -125,14 +116,14 @@ void EditorWindow::AutoTrace()
     progress->SetStatusTextF(0, L"Identifying Edges");
     const int traced = services.traceImage(Handle(), shown, &tracing, &chain);
     if (traced != 0 || !chain || progress->IsStopRequested()) {
-        DeleteChain(chain);
+        DeleteElementChain(chain);
         EndDocumentProgress(window);
         return;
     }
     // The new paths go on a new layer, all of it one undo step.
     auto* group = new (std::nothrow) UndoActionGroup(L"Image Tracing Elements Creation");
     if (!group) {
-        DeleteChain(chain);
+        DeleteElementChain(chain);
         EndDocumentProgress(window);
         return;
     }
@@ -166,7 +157,7 @@ void EditorWindow::AutoTrace()
     }
     if (chain || !layer) {
         // Stopped: what was added goes back out with the group.
-        DeleteChain(chain);
+        DeleteElementChain(chain);
         std::unique_ptr<EditGuard> guard;
         BeginEdit(guard);
         if (project->history.IndexOf(group) != project->history.GetCount()) {

@@ -8,8 +8,8 @@
 struct EditorPrompts {
     // A question with count buttons (2 or 3): the index of the chosen button, or -1 when the dialog
     // could not be shown or was closed without a choice.
-    int (*ask)(HWND owner, const wchar_t* text, const wchar_t* title, const wchar_t* const* buttons, int count) =
-            nullptr;
+    int (*ask)(HWND owner, const wchar_t* text, const wchar_t* title, const wchar_t* const* buttons,
+               int count) = nullptr;
     // A message with one OK button, the error icon when error is set, else the information icon.
     void (*tell)(HWND owner, const wchar_t* text, const wchar_t* title, bool error) = nullptr;
 };

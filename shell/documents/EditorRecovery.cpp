@@ -50,8 +50,9 @@ bool EditorWindow::RecoverUnsavedProjects(HWND owner)
     if (!files.empty()) {
         static const wchar_t* const kButtons[] = {L"Recover My Projects", L"Don't Recover"};
         const bool recover =
-                AskEditorQuestion(owner, L"There are one or more projects that can be recovered from the last time "
-                                         L"Quorvel was run. Would you like to recover them?",
+                AskEditorQuestion(owner,
+                                  L"There are one or more projects that can be recovered from the last time "
+                                  L"Quorvel was run. Would you like to recover them?",
                                   L"File Recovery", kButtons, 2) == 0;
         // A copy is deleted once it is open again, or when the user declines them all; one that does
         // not open stays in the folder, and the user is told which.

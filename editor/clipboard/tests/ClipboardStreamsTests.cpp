@@ -43,15 +43,6 @@ std::vector<LRectF> BoundsOfChain(Element* chain)
     return out;
 }
 
-void DeleteChain(Element* chain)
-{
-    while (chain) {
-        Element* next = chain->next;
-        delete chain;
-        chain = next;
-    }
-}
-
 Element* ReadGuarded(const std::string& bytes)
 {
     GuardedBytes guarded(bytes.data(), bytes.size());
@@ -111,7 +102,7 @@ TEST_F(ClipboardStreamsTest, ElementsComeBackReversedWithTheirCoordinates)
     EXPECT_EQ(bounds[1].left, 10.0f);
     EXPECT_EQ(bounds[1].bottom, 40.0f);
     EXPECT_EQ(bounds[2].left, 1.0f);
-    DeleteChain(chain);
+    DeleteElementChain(chain);
 }
 
 TEST_F(ClipboardStreamsTest, ForeignUnknownCutAndDamagedStreamsGiveNothing)
@@ -136,7 +127,7 @@ TEST_F(ClipboardStreamsTest, ForeignUnknownCutAndDamagedStreamsGiveNothing)
     for (size_t at = 0; at < good.size(); ++at) {
         std::string damaged = good;
         damaged[at] = static_cast<char>(damaged[at] ^ 0x80);
-        DeleteChain(ReadGuarded(damaged));
+        DeleteElementChain(ReadGuarded(damaged));
     }
 }
 

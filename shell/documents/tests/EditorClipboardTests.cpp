@@ -170,7 +170,7 @@ TEST_F(EditorClipboardTest, BitmapsArePlacedInTheVisibleArea)
             CloseClipboard();
         }
         editor.Paste();
-    Settled();
+        Settled();
         auto* image = dynamic_cast<ImageElement*>(LastElement(CurrentLayer()));
         ASSERT_NE(image, nullptr);
         const ImageProperties record = image->GetProperties();

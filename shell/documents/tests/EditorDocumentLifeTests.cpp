@@ -187,8 +187,8 @@ TEST_F(EditorDocumentLifeTest, CropRectanglesAreClippedToTheCanvas)
         float left, top, right, bottom;
         bool crops;
     } refused[] = {
-            {50, 50, 40, 80, false},                        // inverted
-            {-30, -30, 0, 50, false},                       // ends at the canvas edge
+            {50, 50, 40, 80, false},                                  // inverted
+            {-30, -30, 0, 50, false},                                 // ends at the canvas edge
             {static_cast<float>(width), 0, width + 50.0f, 50, false}, // right of the canvas
     };
     for (const auto& row : refused)
