@@ -258,6 +258,9 @@ private:
     void ReportToolSize(float size);
     // Makes a lazy panel on first use; false when it is not made.
     bool EnsurePanel(ToolPanel slot);
+    // One layout variant: the step on each listed panel, once per run while the feature flag is on.
+    void RevealOnce(bool& done, const wchar_t* flag, const ToolPanel* slots, size_t count,
+                    void (ToolPanelAccess::*step)());
     int CropPreviewWidth() const;
     void ApplyColumnScroll();
     void SetColourFlags(bool removable, bool gradients);

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <iterator>
 
 namespace {
 
@@ -27,8 +28,12 @@ struct FreehandPanelRow {
     int32_t type;
 };
 constexpr FreehandPanelRow kFreehandPanels[] = {
-        {L"pencil", ToolPanel::Pencil, 14}, {L"pen", ToolPanel::Pen, 15},         {L"marker", ToolPanel::Marker, 12},
-        {L"brush", ToolPanel::Brush, 9},    {L"spray", ToolPanel::Spray, 18},     {L"crayon", ToolPanel::Crayon, 10},
+        {L"pencil", ToolPanel::Pencil, 14},
+        {L"pen", ToolPanel::Pen, 15},
+        {L"marker", ToolPanel::Marker, 12},
+        {L"brush", ToolPanel::Brush, 9},
+        {L"spray", ToolPanel::Spray, 18},
+        {L"crayon", ToolPanel::Crayon, 10},
         {L"custombrush", ToolPanel::CustomBrush, 30},
 };
 constexpr int32_t kFlagPanelCount = 6; // the rows above without the custom brush
@@ -37,14 +42,14 @@ constexpr int kPixelDensitySlider = 3008;
 constexpr int kAddBrushButton = 3022;
 constexpr int32_t kCustomBrushType = 30;
 
-constexpr ToolPanel kShapeSliderPanels[] = {ToolPanel::Rectangle, ToolPanel::RoundedRectangle, ToolPanel::Ellipse,
-                                            ToolPanel::Polygon,   ToolPanel::Triangle,         ToolPanel::Star,
-                                            ToolPanel::Bubble,    ToolPanel::Line};
-constexpr ToolPanel kFreehandSliderPanels[] = {ToolPanel::Pencil, ToolPanel::Pen,   ToolPanel::CustomBrush,
-                                               ToolPanel::Brush,  ToolPanel::Marker, ToolPanel::Spray,
+constexpr ToolPanel kShapeSliderPanels[] = {
+        ToolPanel::Rectangle, ToolPanel::RoundedRectangle, ToolPanel::Ellipse, ToolPanel::Polygon, ToolPanel::Triangle,
+        ToolPanel::Star,      ToolPanel::Bubble,           ToolPanel::Line};
+constexpr ToolPanel kFreehandSliderPanels[] = {ToolPanel::Pencil, ToolPanel::Pen,       ToolPanel::CustomBrush,
+                                               ToolPanel::Brush,  ToolPanel::Marker,    ToolPanel::Spray,
                                                ToolPanel::Crayon, ToolPanel::PixelBrush};
-constexpr ToolPanel kBlendRowPanels[] = {ToolPanel::Image,    ToolPanel::Rectangle, ToolPanel::RoundedRectangle,
-                                         ToolPanel::Ellipse,  ToolPanel::Triangle,  ToolPanel::Polygon,
+constexpr ToolPanel kBlendRowPanels[] = {ToolPanel::Image,   ToolPanel::Rectangle, ToolPanel::RoundedRectangle,
+                                         ToolPanel::Ellipse, ToolPanel::Triangle,  ToolPanel::Polygon,
                                          ToolPanel::Pen};
 
 } // namespace
@@ -118,41 +123,37 @@ void ToolPanelHost::UpdateAddBrushButton(int32_t type)
         RedrawWindow(m_panelColumn->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
+void ToolPanelHost::RevealOnce(bool& done, const wchar_t* flag, const ToolPanel* slots, size_t count,
+                               void (ToolPanelAccess::*step)())
+{
+    // Marked done only when the flag is on and the work ran, so a later run of the flag may still do it.
+    if (done || !GetFeatureFlag(flag))
+        return;
+    for (size_t i = 0; i < count; ++i)
+        if (ToolPanelAccess* panel = Access(slots[i])) {
+            (panel->*step)();
+            GetPanel(slots[i])->ApplyScroll();
+        }
+    done = true;
+}
+
 void ToolPanelHost::RevealShapeSliders()
 {
-    if (m_shapePanelsPrepared || !GetFeatureFlag(L"VBbe"))
-        return;
-    for (ToolPanel slot : kShapeSliderPanels)
-        if (ToolPanelAccess* panel = Access(slot)) {
-            panel->UseSliderLayout();
-            GetPanel(slot)->ApplyScroll();
-        }
-    m_shapePanelsPrepared = true;
+    RevealOnce(m_shapePanelsPrepared, L"VBbe", kShapeSliderPanels, std::size(kShapeSliderPanels),
+               &ToolPanelAccess::UseSliderLayout);
 }
 
 void ToolPanelHost::RevealFreehandSliders()
 {
-    if (m_strokePanelsPrepared || !GetFeatureFlag(L"T1bj"))
-        return;
-    for (ToolPanel slot : kFreehandSliderPanels)
-        if (ToolPanelAccess* panel = Access(slot)) {
-            panel->UseSliderLayout();
-            GetPanel(slot)->ApplyScroll();
-        }
-    m_strokePanelsPrepared = true;
+    RevealOnce(m_strokePanelsPrepared, L"T1bj", kFreehandSliderPanels, std::size(kFreehandSliderPanels),
+               &ToolPanelAccess::UseSliderLayout);
 }
 
 void ToolPanelHost::RevealBlendModeRows()
 {
-    if (m_blendRowsAdded || !GetFeatureFlag(L"Fuwd"))
-        return;
     // Each panel keeps its own once-only flag for its row.
-    for (ToolPanel slot : kBlendRowPanels)
-        if (ToolPanelAccess* panel = Access(slot)) {
-            panel->AddBlendModeRow();
-            GetPanel(slot)->ApplyScroll();
-        }
-    m_blendRowsAdded = true;
+    RevealOnce(m_blendRowsAdded, L"Fuwd", kBlendRowPanels, std::size(kBlendRowPanels),
+               &ToolPanelAccess::AddBlendModeRow);
 }
 
 void ToolPanelHost::PrepareCurvedTextPanel()

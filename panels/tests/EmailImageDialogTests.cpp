@@ -46,7 +46,8 @@ TEST(EmailImageDialog, RadiosChooseTheAttachmentAndTheButtonOpensTheSettings)
         const wchar_t* extension;
     } cases[] = {{114, 2, L".bmp"}, {115, 3, L".svg"}, {113, 1, L".png"}, {112, 0, L".jpg"}};
     for (const auto& row : cases) {
-        SendMessageW(window, WM_COMMAND, MAKEWPARAM(row.item, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, row.item)));
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(row.item, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, row.item)));
         EXPECT_EQ(row.format, dialog.AttachmentFormat()) << row.item;
         EXPECT_STREQ(row.extension, dialog.AttachmentExtension()) << row.item;
     }

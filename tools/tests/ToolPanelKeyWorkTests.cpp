@@ -12,9 +12,17 @@ using namespace hosttest;
 namespace {
 
 // Every row of the panel table that the key work reads, the colour panel and the information panel.
-const std::set<int32_t> kKeyPanels = {kColourPanelId, kInformationPanelId, 4000, 4001, 4002, 4004, 4006, 4007, 4010,
-                                      4011,           4012,                4014, 4015, 4016, 4024, 4037, 4038, 4043,
-                                      4022,           4009,                4021, 4045};
+const std::set<int32_t> kKeyPanels = {kColourPanelId, kInformationPanelId,
+                                      4000,           4001,
+                                      4002,           4004,
+                                      4006,           4007,
+                                      4010,           4011,
+                                      4012,           4014,
+                                      4015,           4016,
+                                      4024,           4037,
+                                      4038,           4043,
+                                      4022,           4009,
+                                      4021,           4045};
 
 using Note = HostParent::Note;
 
@@ -103,10 +111,10 @@ TEST_F(ToolPanelHostWindow, SelectionMarksReachTheCurrentPanel)
         ToolPanel slot; // None: no current panel
         bool mark;
     } cases[] = {
-            {{&star}, ToolPanel::Pen, true},              // the shape-as-pen mark
-            {{&star, &polyline}, ToolPanel::Pen, true},   // still a pen
+            {{&star}, ToolPanel::Pen, true},               // the shape-as-pen mark
+            {{&star, &polyline}, ToolPanel::Pen, true},    // still a pen
             {{&star, &rectangle}, ToolPanel::None, false}, // the empty key
-            {{&pencil}, ToolPanel::Pencil, true},         // one stroke: line editing offered
+            {{&pencil}, ToolPanel::Pencil, true},          // one stroke: line editing offered
             {{&pencil, &pencil2}, ToolPanel::Pencil, false},
             {{&rectangle}, ToolPanel::Rectangle, true},
     };
@@ -195,7 +203,7 @@ TEST_F(ToolPanelHostWindow, FreehandSizesFlagsAndOpacities)
         int32_t type;
         ToolPanel slot; // None: no panel takes it
     } sizes[] = {
-            {L"pencil", 0, ToolPanel::Pencil}, {L"text", 15, ToolPanel::Pen},        {L"text", 12, ToolPanel::Marker},
+            {L"pencil", 0, ToolPanel::Pencil}, {L"text", 15, ToolPanel::Pen},         {L"text", 12, ToolPanel::Marker},
             {L"brush", 0, ToolPanel::Brush},   {L"text", 30, ToolPanel::CustomBrush}, {L"eraser", 0, ToolPanel::Eraser},
             {L"text", 16, ToolPanel::None},
     };
@@ -278,8 +286,9 @@ TEST_F(ToolPanelHostWindow, RejectedShapesAndTheOtherPanelsHandOffs)
     Make({kColourPanelId, kInformationPanelId, 4001, 4004, kCentreGuidePanelId, kRotatePanelId, kDropShadowPanelId,
           kInnerGlowPanelId, kBevelEmbossPanelId, 4022});
     std::vector<std::wstring> hints;
-    host->SetHintSink([](void* context, const wchar_t* text) { static_cast<decltype(hints)*>(context)->push_back(text); },
-                      &hints);
+    host->SetHintSink(
+            [](void* context, const wchar_t* text) { static_cast<decltype(hints)*>(context)->push_back(text); },
+            &hints);
     host->SetToolKey(L"rectangle");
     host->ExplainRejectedShape(false);
     EXPECT_EQ(1, Panel(ToolPanel::Rectangle)->explanations);
