@@ -116,11 +116,9 @@ void ToolPanelHost::FreehandKeyWork(ToolPanel slot, int kind, bool report, bool 
         ApplyColumnScroll();
     }
     SetColourFlags(false, false);
-    if (report) {
-        if (panel)
-            ReportToolSize(panel->ToolSize());
-        Notify(kNotifyStrokeKind, static_cast<WPARAM>(kind), 0);
-    }
+    if (report && panel)
+        ReportToolSize(panel->ToolSize());
+    Notify(kNotifyStrokeKind, static_cast<WPARAM>(kind), 0);
 }
 
 ToolPanel ToolPanelHost::ApplyKeyWork(const wchar_t* key, bool report, bool single, bool shapeAsPen)
@@ -190,9 +188,10 @@ ToolPanel ToolPanelHost::ApplyKeyWork(const wchar_t* key, bool report, bool sing
             style = panel->BrushStyle();
         }
         SetColourFlags(false, false);
-        if (report && style) {
+        if (style) {
             // The brush size is the stamp's diameter, twice its radius, cut to a whole number.
-            Notify(kNotifyToolSize, static_cast<WPARAM>(static_cast<int32_t>(style->size * 2.0f)), 0);
+            if (report)
+                Notify(kNotifyToolSize, static_cast<WPARAM>(static_cast<int32_t>(style->size * 2.0f)), 0);
             Notify(kNotifyStrokeKind, kStrokeKindCustomBrush, reinterpret_cast<LPARAM>(style));
         }
         return ToolPanel::CustomBrush;
@@ -204,11 +203,9 @@ ToolPanel ToolPanelHost::ApplyKeyWork(const wchar_t* key, bool report, bool sing
             ApplyColumnScroll();
         }
         SetColourFlags(false, false);
-        if (report) {
-            if (panel)
-                ReportToolSize(panel->ToolSize());
-            Notify(kNotifyStrokeKind, kStrokeKindPixelBrush, 0);
-        }
+        if (report && panel)
+            ReportToolSize(panel->ToolSize());
+        Notify(kNotifyStrokeKind, kStrokeKindPixelBrush, 0);
         return ToolPanel::PixelBrush;
     }
     if (KeyIs(key, L"pen")) {
@@ -216,11 +213,9 @@ ToolPanel ToolPanelHost::ApplyKeyWork(const wchar_t* key, bool report, bool sing
         const int32_t penType = panel ? panel->PenType() : 0;
         if (panel)
             panel->SetSelectionMark(shapeAsPen, false);
-        if (report) {
-            if (panel)
-                ReportToolSize(panel->ToolSize());
-            Notify(kNotifyStrokeKind, static_cast<WPARAM>(penType), 0);
-        }
+        if (report && panel)
+            ReportToolSize(panel->ToolSize());
+        Notify(kNotifyStrokeKind, static_cast<WPARAM>(penType), 0);
         SetColourFlags(true, penType == 0);
         if (shapeAsPen)
             RevealBlendModeRows();
@@ -259,10 +254,9 @@ ToolPanel ToolPanelHost::ApplyKeyWork(const wchar_t* key, bool report, bool sing
     }
     if (KeyIs(m_toolKey, L"knife")) {
         SetColourFlags(false, false);
-        if (report) {
+        if (report)
             Notify(kNotifyToolSize, 1, 1);
-            Notify(kNotifyStrokeKind, 0, 0);
-        }
+        Notify(kNotifyStrokeKind, 0, 0);
     }
     // Every other key: no panel.
     return ToolPanel::None;

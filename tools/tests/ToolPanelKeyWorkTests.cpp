@@ -86,12 +86,11 @@ TEST_F(ToolPanelHostWindow, ToolKeysReportTheirPanelsSizeAndStrokeKind)
     EXPECT_FALSE(Panel(ToolPanel::Pencil)->mark);
     EXPECT_LE(1, Panel(ToolPanel::Pencil)->lineEditingRefreshes);
 
-    // A selection change updates without reporting: no size, no stroke kind.
-    Notes().clear();
+    // A selection change updates without reporting: the stroke kind goes again, the size does not.
     host->SetToolKey(L"pencil");
     Notes().clear();
     host->OnSelectionChanged(nullptr, true);
-    EXPECT_EQ((std::vector<Note>{{kNotifySelectionUpdate, 0, 0}, {kNotifyPanelsChanged, 0, 0}}), Notes());
+    EXPECT_EQ((std::vector<Note>{{kNotifySelectionUpdate, 0, 0}, {58, 7, 0}, {kNotifyPanelsChanged, 0, 0}}), Notes());
 }
 
 TEST_F(ToolPanelHostWindow, SelectionMarksReachTheCurrentPanel)
