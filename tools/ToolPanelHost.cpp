@@ -248,6 +248,13 @@ void ToolPanelHost::OnPanelNotify(int code, WPARAM wparam, LPARAM lparam)
     case kNotifyPanelClose:
         ClosePanel(panelId);
         return;
+    case kNotifyPanelsChanged:
+        // A panel changed its height: both columns lay their panels out again before the editor hears it.
+        for (OptionPanelHost* column : {m_panelColumn.get(), m_layersColumn.get()})
+            if (column && column->Handle())
+                column->Dock().Relayout();
+        Notify(code, wparam, lparam);
+        return;
     case 105:
     case 107:
     case 108:

@@ -358,3 +358,15 @@ TEST_F(ToolPanelHostWindow, FloatingPanelsAreReportedToTheCanvas)
     EXPECT_FALSE(canvas.FindHintArea(host->GetPanel(ToolPanel::Information)->Handle(), reported));
     colour->EndFloating();
 }
+
+TEST_F(ToolPanelHostWindow, APanelThatChangedItsHeightIsLaidOutAgain)
+{
+    Make({kColourPanelId, kInformationPanelId});
+    OptionPanel* colour = host->GetPanel(ToolPanel::Colour);
+    colour->SetContentHeight(140);
+    SendMessageW(host->Handle(), WM_APP_NOTIFY_BASE + kNotifyPanelsChanged, 0, 0);
+    RECT rect = {};
+    GetWindowRect(colour->Handle(), &rect);
+    EXPECT_EQ(colour->HeaderHeight() + 140, rect.bottom - rect.top);
+    EXPECT_EQ((std::vector<Note>{{kNotifyPanelsChanged, 0, 0}}), Notes());
+}
