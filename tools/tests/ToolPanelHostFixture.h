@@ -160,27 +160,12 @@ inline OptionPanel* MakeTestPanel(const ToolPanelRow& row, ToolPanelHost&)
 }
 
 // The host in a window that records what the host tells its parent.
-class HostParent : public uitest::RecordingDialog {
+class HostParent : public uitest::NotingDialog {
 public:
     HostParent()
     {
         for (int code = 1; code < 200; ++code)
-            AddAppMessageHandler(code, Record, reinterpret_cast<uintptr_t>(this));
-    }
-    struct Note {
-        int code;
-        WPARAM wparam;
-        LPARAM lparam;
-        bool operator==(const Note& other) const = default;
-    };
-    std::vector<Note> notes;
-
-private:
-    static INT_PTR Record(LWindow*, const LMessageParams* params, LHandlerData* data)
-    {
-        reinterpret_cast<HostParent*>(data->context)
-                ->notes.push_back({static_cast<int>(data->key), params->wparam, params->lparam});
-        return 1;
+            Listen(code);
     }
 };
 
