@@ -11,7 +11,8 @@ OptionPanel* MakeToolPanel(const ToolPanelRow& row, ToolPanelHost& host)
 {
     switch (row.panelId) {
     case kColourPanelId:
-        return new (std::nothrow) ColorPickerPanel(host.EditorWindow());
+        // Its notifications go to the host, which learns the last changed panel and forwards them.
+        return new (std::nothrow) ColorPickerPanel(host.Handle() ? host.Handle() : host.EditorWindow());
     default:
         return nullptr;
     }

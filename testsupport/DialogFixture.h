@@ -186,6 +186,27 @@ public:
     void End(INT_PTR result) override { ends.push_back(result); }
 };
 
+// A demo dialog that also records, in order, the notifications (WM_APP + 200 + code) it listens to.
+class NotingDialog : public RecordingDialog {
+public:
+    struct Note {
+        int code;
+        WPARAM wparam;
+        LPARAM lparam;
+        bool operator==(const Note& other) const = default;
+    };
+    void Listen(int code) { AddAppMessageHandler(code, RecordNote, reinterpret_cast<uintptr_t>(this)); }
+    std::vector<Note> notes;
+
+private:
+    static INT_PTR RecordNote(LWindow*, const LMessageParams* params, LHandlerData* data)
+    {
+        reinterpret_cast<NotingDialog*>(data->context)
+                ->notes.push_back({static_cast<int>(data->key), params->wparam, params->lparam});
+        return 1;
+    }
+};
+
 // Owns a demo dialog for one test.
 template <typename Object = RecordingDialog>
 struct Demo {

@@ -124,7 +124,7 @@ bool CheckShapeVisible(const PaintValue& stroke, float strokeWidth, const PaintV
     if (strokeShows || fillShows)
         return true;
     if (host)
-        host->WarnInvisibleElement(strokeWidth > 0.0f);
+        host->ExplainRejectedShape(strokeWidth > 0.0f);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "tools/ToolPanelHost.h"
 
 #include "tools/ColourPanelAccess.h"
+#include "tools/ToolPanelAccess.h"
 #include "ui/panels/OptionPanel.h"
 #include "ui/panels/PanelStacking.h"
 
@@ -132,22 +133,7 @@ void ToolPanelHost::ApplyToShapeTool(Tool*)
 void ToolPanelHost::SetResolution(float, float, int32_t)
 {}
 
-void ToolPanelHost::PrepareShapePanels()
-{
-    m_shapePanelsPrepared = true;
-}
-
-void ToolPanelHost::PrepareStrokePanels()
-{
-    m_strokePanelsPrepared = true;
-}
-
-void ToolPanelHost::PrepareCurvedTextPanel()
-{
-    m_curvedTextPrepared = true;
-}
-
-void ToolPanelHost::SetStrokeLabel(int32_t kind)
+void ToolPanelHost::UpdateStrokeSwatchLabel(int32_t kind)
 {
     if (HostKeyIs(m_toolKey, L"text") || kind == 16)
         m_strokeLabel = L"Font";
@@ -159,15 +145,18 @@ void ToolPanelHost::SetStrokeLabel(int32_t kind)
         m_colour->SetStrokeLabel(m_strokeLabel);
 }
 
-void ToolPanelHost::SetStrokePaintKinds(const wchar_t* key)
+void ToolPanelHost::UpdateGradientAvailability(const wchar_t* key)
 {
     static const wchar_t* const kAllowed[] = {L"rectangle", L"rounded rectangle", L"line", L"polygon", L"ellipse",
-                                              L"circle",    L"triangle",          L"star", L"bubble",  L"polyline",
-                                              L"pen"};
+                                              L"circle",    L"triangle",          L"star", L"bubble",  L"polyline"};
     m_strokeKindsAllowed = false;
     for (const wchar_t* allowed : kAllowed)
         if (HostKeyIs(key, allowed))
             m_strokeKindsAllowed = true;
+    if (HostKeyIs(key, L"pen")) {
+        const ToolPanelAccess* pen = Access(ToolPanel::Pen);
+        m_strokeKindsAllowed = !pen || pen->PenType() == 0;
+    }
     if (m_colour) {
         m_colour->SetGradientStrokeAllowed(m_strokeKindsAllowed);
         m_colour->DropStrokeGradient(m_strokeKindsAllowed);
@@ -213,26 +202,38 @@ void ToolPanelHost::ShowColourPanelHint(const wchar_t* text)
         panel->ShowItemBalloon(GetDlgCtrlID(m_colour->StrokeButton()), TTI_NONE, nullptr, text);
 }
 
-uint8_t ToolPanelHost::GetToolOpacity(const wchar_t*) const
+const wchar_t* ToolPanelHost::GetBezierElementKind() const
 {
-    // The freehand panels' own opacity controls come with those panels: the stroke paint's alpha.
-    return m_colour ? m_colour->GetStrokePaint().alpha : 255;
+    const ToolPanelAccess* bezier = Access(ToolPanel::Bezier);
+    return bezier ? bezier->ElementKind() : nullptr;
 }
 
-const wchar_t* ToolPanelHost::GetBezierElementKey() const
+void ToolPanelHost::ExplainRejectedShape(bool invisible)
 {
-    return nullptr;
-}
-
-void ToolPanelHost::WarnInvisibleElement(bool widthAboveZero)
-{
-    m_lastHint = widthAboveZero ? kInvisibleElementHint : kEmptyShapeHint;
-    if (widthAboveZero) {
+    m_lastHint = invisible ? kInvisibleElementHint : kEmptyShapeHint;
+    if (invisible) {
         ShowColourPanelHint(m_lastHint);
-    } else if (OptionPanel* panel = CurrentPanel()) {
+    } else {
         RevealCurrentPanel(false);
-        if (panel->Handle() && GetDlgItem(panel->Handle(), kStrokeWidthItem))
-            panel->ShowItemBalloon(kStrokeWidthItem, TTI_NONE, nullptr, m_lastHint);
+        if (HostKeyIs(m_toolKey, L"rectangle") || HostKeyIs(m_toolKey, L"rounded rectangle")) {
+            const ToolPanel slot =
+                    HostKeyIs(m_toolKey, L"rectangle") ? ToolPanel::Rectangle : ToolPanel::RoundedRectangle;
+            if (ToolPanelAccess* panel = Access(slot))
+                panel->ExplainRejectedShape();
+        } else {
+            static const struct {
+                const wchar_t* key;
+                ToolPanel slot;
+            } kBalloonKeys[] = {{L"ellipse", ToolPanel::Ellipse},
+                                {L"circle", ToolPanel::Ellipse},
+                                {L"triangle", ToolPanel::Triangle},
+                                {L"polygon", ToolPanel::Polygon}};
+            for (const auto& row : kBalloonKeys) {
+                OptionPanel* panel = HostKeyIs(m_toolKey, row.key) ? GetPanel(row.slot) : nullptr;
+                if (panel && panel->Handle() && GetDlgItem(panel->Handle(), kStrokeWidthItem))
+                    panel->ShowItemBalloon(kStrokeWidthItem, TTI_NONE, nullptr, m_lastHint);
+            }
+        }
     }
     if (m_hintSink)
         m_hintSink(m_hintContext, m_lastHint);
@@ -267,17 +268,24 @@ bool ToolPanelHost::IsPanelShown(Panel panel) const
 
 const ShadowStyle* ToolPanelHost::GetShadowPanelStyle() const
 {
-    return nullptr;
+    const ToolPanelAccess* panel = Access(ToolPanel::DropShadow);
+    return panel ? panel->ShownShadow() : nullptr;
 }
 
-const GlowStyle* ToolPanelHost::GetGlowPanelStyle(Panel) const
+const GlowStyle* ToolPanelHost::GetGlowPanelStyle(Panel panel) const
 {
-    return nullptr;
+    const ToolPanelAccess* glow = nullptr;
+    if (panel == FirstGlow)
+        glow = Access(ToolPanel::InnerGlow);
+    else if (panel == SecondGlow)
+        glow = Access(ToolPanel::OuterGlow);
+    return glow ? glow->ShownGlow() : nullptr;
 }
 
-bool ToolPanelHost::GetBevelPanelSize(float&) const
+bool ToolPanelHost::GetBevelPanelSize(float& size) const
 {
-    return false;
+    const ToolPanelAccess* panel = Access(ToolPanel::BevelEmboss);
+    return panel && panel->ShownBevel(size);
 }
 
 void ToolPanelHost::ShowGlowPanel(Panel panel, const GlowStyle& style)
@@ -324,23 +332,39 @@ void ToolPanelHost::HideEffectPanel(ToolPanel panel, uint8_t& shown)
     ShowSlot(panel, false);
 }
 
-bool ToolPanelHost::ShowDropShadowPanel(const ShadowStyle*)
+bool ToolPanelHost::ShowDropShadowPanel(const ShadowStyle* style)
 {
+    if (m_dropShadowShown)
+        return false;
+    if (ToolPanelAccess* panel = Access(ToolPanel::DropShadow))
+        panel->LoadShadow(style);
     return ShowEffectPanel(ToolPanel::DropShadow, m_dropShadowShown, kDropShadowPanelId);
 }
 
-bool ToolPanelHost::ShowBevelEmbossPanel(const float*)
+bool ToolPanelHost::ShowBevelEmbossPanel(const float* size)
 {
+    if (m_bevelEmbossShown)
+        return false;
+    if (ToolPanelAccess* panel = Access(ToolPanel::BevelEmboss))
+        panel->LoadBevel(size);
     return ShowEffectPanel(ToolPanel::BevelEmboss, m_bevelEmbossShown, kBevelEmbossPanelId);
 }
 
-bool ToolPanelHost::ShowInnerGlowPanel(const GlowStyle*)
+bool ToolPanelHost::ShowInnerGlowPanel(const GlowStyle* style)
 {
+    if (m_innerGlowShown)
+        return false;
+    if (ToolPanelAccess* panel = Access(ToolPanel::InnerGlow))
+        panel->LoadGlow(style);
     return ShowEffectPanel(ToolPanel::InnerGlow, m_innerGlowShown, kInnerGlowPanelId);
 }
 
-bool ToolPanelHost::ShowOuterGlowPanel(const GlowStyle*)
+bool ToolPanelHost::ShowOuterGlowPanel(const GlowStyle* style)
 {
+    if (m_outerGlowShown)
+        return false;
+    if (ToolPanelAccess* panel = Access(ToolPanel::OuterGlow))
+        panel->LoadGlow(style);
     return ShowEffectPanel(ToolPanel::OuterGlow, m_outerGlowShown, kOuterGlowPanelId);
 }
 
@@ -378,10 +402,13 @@ void ToolPanelHost::HideSketchPanel()
     HideEffectPanel(ToolPanel::Sketch, m_sketchShown);
 }
 
-void ToolPanelHost::ShowCentreGuidePanel()
+void ToolPanelHost::ShowCenterGuidePanel(bool horizontal, bool centreGuideAllowed)
 {
     OptionPanel* panel = GetPanel(ToolPanel::CentreGuide);
-    if (!panel || panel->IsPanelVisible())
+    if (!panel)
+        return;
+    Access(ToolPanel::CentreGuide)->SetOrientation(horizontal, centreGuideAllowed);
+    if (panel->IsPanelVisible())
         return;
     m_centreGuideShown = 1;
     ShowSlot(ToolPanel::CentreGuide, true);
@@ -389,23 +416,30 @@ void ToolPanelHost::ShowCentreGuidePanel()
     Notify(kNotifyPanelsChanged, 0, 0);
 }
 
-void ToolPanelHost::HideCentreGuidePanel()
+void ToolPanelHost::HideCenterGuidePanel()
 {
+    OptionPanel* panel = GetPanel(ToolPanel::CentreGuide);
+    if (!panel || !panel->IsPanelVisible())
+        return;
     m_centreGuideShown = 0;
     ShowSlot(ToolPanel::CentreGuide, false);
 }
 
-void ToolPanelHost::ShowRotatePanel()
+void ToolPanelHost::ShowRotatePanel(Tool* tool)
 {
     OptionPanel* panel = GetPanel(ToolPanel::Rotate);
     if (!panel)
         return;
-    ShowSlot(ToolPanel::Rotate, true);
+    if (!panel->IsPanelVisible())
+        ShowSlot(ToolPanel::Rotate, true);
+    Access(ToolPanel::Rotate)->ShowToolRotation(tool);
     ScrollIntoView(ToolPanel::Rotate);
     Notify(kNotifyPanelsChanged, 0, 0);
 }
 
 void ToolPanelHost::HideRotatePanel()
 {
-    ShowSlot(ToolPanel::Rotate, false);
+    OptionPanel* panel = GetPanel(ToolPanel::Rotate);
+    if (panel && panel->IsPanelVisible())
+        ShowSlot(ToolPanel::Rotate, false);
 }

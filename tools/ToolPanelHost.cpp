@@ -5,6 +5,7 @@
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/settings/LSettings.h"
 #include "tools/ColourPanelAccess.h"
+#include "tools/ToolPanelAccess.h"
 #include "ui/panels/OptionPanel.h"
 #include "ui/panels/PanelStacking.h"
 
@@ -110,6 +111,9 @@ bool ToolPanelHost::CreatePanel(const ToolPanelRow& row)
     const bool collapsed =
             row.panelId == kInformationPanelId && !ReadSettingBool(L"Settings", L"EnableInfoPanel", false);
     panel->SetCollapsed(collapsed);
+    if (row.slot == ToolPanel::Crop)
+        if (auto* crop = dynamic_cast<ToolPanelAccess*>(panel))
+            crop->SetPreviewWidth(CropPreviewWidth());
     if (!column->AddPanel(panel)) {
         delete panel;
         return false;
@@ -177,6 +181,23 @@ OptionPanel* ToolPanelHost::GetPanelById(int32_t panelId) const
     return row ? GetPanel(row->slot) : nullptr;
 }
 
+ToolPanelAccess* ToolPanelHost::Access(ToolPanel slot) const
+{
+    // A panel without the interface answers as one without any of its parts.
+    static ToolPanelAccess s_plainPanel;
+    OptionPanel* panel = GetPanel(slot);
+    if (!panel)
+        return nullptr;
+    auto* access = dynamic_cast<ToolPanelAccess*>(panel);
+    return access ? access : &s_plainPanel;
+}
+
+void ToolPanelHost::ApplyColumnScroll()
+{
+    if (m_panelColumn && m_panelColumn->Handle())
+        m_panelColumn->Dock().ApplyScroll();
+}
+
 OptionPanel* ToolPanelHost::CurrentPanel() const
 {
     return m_panelColumn ? m_panelColumn->PanelAt(m_currentPosition) : nullptr;
@@ -227,6 +248,13 @@ void ToolPanelHost::OnPanelNotify(int code, WPARAM wparam, LPARAM lparam)
     case kNotifyPanelClose:
         ClosePanel(panelId);
         return;
+    case kNotifyPanelsChanged:
+        // A panel changed its height: both columns lay their panels out again before the editor hears it.
+        for (OptionPanelHost* column : {m_panelColumn.get(), m_layersColumn.get()})
+            if (column && column->Handle())
+                column->Dock().Relayout();
+        Notify(code, wparam, lparam);
+        return;
     case 105:
     case 107:
     case 108:
@@ -253,7 +281,7 @@ void ToolPanelHost::ClosePanel(int32_t panelId)
         HideOuterGlowPanel();
         break;
     case kCentreGuidePanelId:
-        HideCentreGuidePanel();
+        HideCenterGuidePanel();
         Notify(kNotifyCentreGuideClosed, 0, 0);
         break;
     case kSketchPanelId:

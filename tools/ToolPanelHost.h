@@ -20,11 +20,14 @@
 #include <cstdint>
 #include <memory>
 
+class CanvasView;
 class ColourPanelAccess;
 class OptionPanel;
 class OptionPanelHost;
 class SelectedElementSet;
 class Tool;
+class ToolPanelAccess;
+struct LRectF;
 
 // The colour panel's items the records and hand-offs name.
 constexpr int32_t kStrokeSwatchItem = 1003;
@@ -91,6 +94,9 @@ public:
     // --- what the panels hold ---
     OptionPanel* GetPanel(ToolPanel panel) const;
     OptionPanel* GetPanelById(int32_t panelId) const;
+    // What the host asks of the panel beside the colour panel; null when the panel is missing (a panel
+    // without the interface answers with its defaults).
+    ToolPanelAccess* Access(ToolPanel panel) const;
     bool HasPanel(ToolPanel panel) const { return GetPanel(panel) != nullptr; }
     ColourPanelAccess* ColourPanel() const { return m_colour; }
     OptionPanelHost* PanelColumn() const { return m_panelColumn.get(); }
@@ -139,19 +145,23 @@ public:
     void ApplyToShapeTool(Tool* tool);
     // The project's three resolution values for the crop panel and the shape panels.
     void SetResolution(float x, float y, int32_t unit);
-    // The one-time preparations of the shape panels, the stroke panels and the curved-text panel.
-    void PrepareShapePanels();
-    void PrepareStrokePanels();
+    // Layout variants, each applied once per run and only while its feature flag is on: the slider
+    // layout of the shape panels ("VBbe") and of the freehand panels ("T1bj"), the "Blend Mode:" row
+    // ("Fuwd"); and the curved text panel's extra rows (once).
+    void RevealShapeSliders();
+    void RevealFreehandSliders();
+    void RevealBlendModeRows();
     void PrepareCurvedTextPanel();
     bool ShapePanelsPrepared() const { return m_shapePanelsPrepared; }
     bool StrokePanelsPrepared() const { return m_strokePanelsPrepared; }
+    bool BlendModeRowsAdded() const { return m_blendRowsAdded; }
     // The stroke swatch's label for an element type (-1: by the tool key): "Font", "Outline" or "Stroke".
-    void SetStrokeLabel(int32_t kind);
+    void UpdateStrokeSwatchLabel(int32_t kind);
     const wchar_t* StrokeLabel() const { return m_strokeLabel; }
-    // Gradient strokes are allowed for the shape keys and "pen"; other keys reduce a gradient stroke
-    // to its plain colour.
-    void SetStrokePaintKinds(const wchar_t* key);
-    bool StrokePaintKindsAllowed() const { return m_strokeKindsAllowed; }
+    // Gradient strokes are allowed for the shape keys and for "pen" with the plain pen type; other keys
+    // reduce a gradient stroke to its plain colour.
+    void UpdateGradientAvailability(const wchar_t* key);
+    bool GradientsAllowed() const { return m_strokeKindsAllowed; }
     // The colour panel's paints: black for the stroke and no fill without the panel.
     PaintValue StrokePaint() const;
     const PaintValue* FillPaint() const;
@@ -160,14 +170,34 @@ public:
     // Expands the colour panel and scrolls it into view; the hint also shows a balloon at its stroke swatch.
     void RevealColourPanel();
     void ShowColourPanelHint(const wchar_t* text);
-    // The opacity byte of a tool (the given key, else the tool key): the stroke paint's alpha; 255
-    // without the colour panel.
+    // The opacity byte of a tool (the given key, else the tool key): the freehand panels' own opacity,
+    // the pixel brush's density slider; else the stroke paint's alpha; 255 without the colour panel.
     uint8_t GetToolOpacity(const wchar_t* key) const;
+    // The size goes to the freehand panel of the tool key or the element type, or to the eraser panel.
+    void SetToolSize(float size, int32_t type);
+    // The flag goes to the freehand panel of the key.
+    void SetFreehandPanelFlag(const wchar_t* key, bool flag);
+    // 0 while the pixel brush panel is missing or hidden; else its setting, its edits committed first.
+    int32_t GetPixelBrushSetting() const;
+    // The Information panel shows the selection's rectangle.
+    void UpdateInfoPanel(const LRectF& rect, bool hasObject);
+    // The custom brush panel gets its "Add New Brush" button (3022) once, while it is shown and "Xunf"
+    // is on; the panel column is repainted.
+    void UpdateAddBrushButton(int32_t type);
     // The element kind chosen in the Bezier panel; null without the panel.
-    const wchar_t* GetBezierElementKey() const;
-    // The warning of a shape that would not show: with a width above 0 the opacity hint at the colour
-    // panel, else the empty-shape hint at the current panel's stroke width. The hint also goes to the sink.
-    void WarnInvisibleElement(bool widthAboveZero);
+    const wchar_t* GetBezierElementKind() const;
+    // A shape that would not show: invisible, the opacity hint at the colour panel; else the current
+    // panel explains the empty shape (the rectangle panels themselves, the ellipse, triangle and polygon
+    // panels with a balloon at their stroke width). The hint also goes to the sink.
+    void ExplainRejectedShape(bool invisible);
+    // The visible panels of the layers column, and with both of the panel column first, go to the
+    // canvas: floating ones with their window's screen rectangle, docked ones are taken off its list.
+    void ReportFloatingPanels(CanvasView* canvas, bool bothColumns);
+    // The panels made on first use: each is made once like the start-up panels, hidden; the crop panel
+    // also takes its preview width, and is reset on every call.
+    void EnsureCropPanel();
+    void EnsureWandPanel();
+    void EnsureColorizePanel();
     void SetHintSink(void (*sink)(void* context, const wchar_t* text), void* context);
     const wchar_t* LastHint() const { return m_lastHint; }
     // Scrolls the current panel into view (repaint: the whole panel column too).
@@ -204,10 +234,11 @@ public:
     // The sketch panel: false when missing or already shown.
     bool ShowSketchPanel(bool closable);
     void HideSketchPanel();
-    // The centre-guide ("Mirror Tool") and rotate panels.
-    void ShowCentreGuidePanel();
-    void HideCentreGuidePanel();
-    void ShowRotatePanel();
+    // The centre-guide ("Mirror Tool") panel takes the orientation; shown when hidden.
+    void ShowCenterGuidePanel(bool horizontal, bool centreGuideAllowed);
+    void HideCenterGuidePanel();
+    // The rotate panel shows the tool's rotation; shown when hidden.
+    void ShowRotatePanel(Tool* tool);
     void HideRotatePanel();
 
 private:
@@ -220,7 +251,18 @@ private:
     void HideEffectPanel(ToolPanel panel, uint8_t& shown);
     void Notify(int code, WPARAM wparam, LPARAM lparam);
     // The work of a key on the current panel (UpdatePanelForSelection's table) beside the choice.
-    ToolPanel ApplyKeyWork(const wchar_t* key, bool report);
+    ToolPanel ApplyKeyWork(const wchar_t* key, bool report, bool single, bool shapeAsPen);
+    // The freehand keys' share of that work.
+    void FreehandKeyWork(ToolPanel slot, int kind, bool report, bool single);
+    // Sends the tool size (36) rounded half away from zero.
+    void ReportToolSize(float size);
+    // Makes a lazy panel on first use; false when it is not made.
+    bool EnsurePanel(ToolPanel slot);
+    // One layout variant: the step on each listed panel, once per run while the feature flag is on.
+    void RevealOnce(bool& done, const wchar_t* flag, const ToolPanel* slots, size_t count,
+                    void (ToolPanelAccess::*step)());
+    int CropPreviewWidth() const;
+    void ApplyColumnScroll();
     void SetColourFlags(bool removable, bool gradients);
     void StartListening();
     void StopListening();
@@ -245,6 +287,7 @@ private:
     bool m_shapePanelsPrepared = false;
     bool m_strokePanelsPrepared = false;
     bool m_curvedTextPrepared = false;
+    bool m_blendRowsAdded = false;
     bool m_fillSwatch = false;
     bool m_strokeSwatch = false;
     bool m_strokeKindsAllowed = true;

@@ -4,10 +4,13 @@
 #include "document/elements/Element.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "foundation/settings/FeatureFlags.h"
+#include "imaging/brush/CustomBrushStyle.h"
 #include "tools/ColourPanelAccess.h"
+#include "tools/ToolPanelAccess.h"
 #include "ui/panels/OptionPanel.h"
 #include "ui/panels/PanelStacking.h"
 
+#include <cmath>
 #include <cwchar>
 
 namespace {
@@ -35,28 +38,27 @@ constexpr FreehandKey kFreehandKeys[] = {{L"pencil", ToolPanel::Pencil, 7},
                                          {L"marker", ToolPanel::Marker, 8},
                                          {L"crayon", ToolPanel::Crayon, 4}};
 
-// The keys whose work besides choosing their panel lies with the panel itself (sizes, blend mode rows).
-struct PlainKey {
+// The box shapes: their size fields follow the single mark and they take the blend mode rows.
+struct ShapeKey {
     const wchar_t* key;
     ToolPanel panel;
 };
-constexpr PlainKey kPlainKeys[] = {
-        {L"rectangle", ToolPanel::Rectangle},
-        {L"rounded rectangle", ToolPanel::RoundedRectangle},
-        {L"polygon", ToolPanel::Polygon},
-        {L"triangle", ToolPanel::Triangle},
-        {L"line", ToolPanel::Line},
-        {L"image", ToolPanel::Image},
-        {L"polyline", ToolPanel::Polyline},
-        {L"star", ToolPanel::Star},
-        {L"bubble", ToolPanel::Bubble},
-        {L"frame", ToolPanel::Frame},
-        {L"watermark", ToolPanel::Watermark},
-        {L"crop", ToolPanel::Crop},
-        {L"eraser", ToolPanel::Eraser},
-        {L"selectionbrush", ToolPanel::SelectionBrush},
-        {L"pen", ToolPanel::Pen},
-};
+constexpr ShapeKey kShapeKeys[] = {{L"rectangle", ToolPanel::Rectangle},
+                                   {L"rounded rectangle", ToolPanel::RoundedRectangle},
+                                   {L"polygon", ToolPanel::Polygon},
+                                   {L"ellipse", ToolPanel::Ellipse},
+                                   {L"triangle", ToolPanel::Triangle}};
+
+// The keys that only choose their panel.
+constexpr ShapeKey kPlainKeys[] = {{L"crop", ToolPanel::Crop},      {L"polyline", ToolPanel::Polyline},
+                                   {L"star", ToolPanel::Star},      {L"bubble", ToolPanel::Bubble},
+                                   {L"frame", ToolPanel::Frame},    {L"watermark", ToolPanel::Watermark},
+                                   {L"eyedropper", ToolPanel::None}};
+
+constexpr int kCustomBrushSelectionItem = 3003;
+constexpr int kCurveChoiceItem = 3043;
+constexpr int kStrokeKindCustomBrush = 12;
+constexpr int kStrokeKindPixelBrush = 8;
 
 } // namespace
 
@@ -99,24 +101,59 @@ void ToolPanelHost::SetColourFlags(bool removable, bool gradients)
     m_colour->SetGradientStrokeAllowed(gradients);
 }
 
-ToolPanel ToolPanelHost::ApplyKeyWork(const wchar_t* key, bool report)
+void ToolPanelHost::ReportToolSize(float size)
+{
+    Notify(kNotifyToolSize, static_cast<WPARAM>(std::lround(size)), 0);
+}
+
+void ToolPanelHost::FreehandKeyWork(ToolPanel slot, int kind, bool report, bool single)
+{
+    ToolPanelAccess* panel = Access(slot);
+    if (panel) {
+        // The line-editing check box shows only for one selected stroke; Apply and Cancel go.
+        panel->SetSelectionMark(single, false);
+        panel->RefreshLineEditing();
+        ApplyColumnScroll();
+    }
+    SetColourFlags(false, false);
+    if (report && panel)
+        ReportToolSize(panel->ToolSize());
+    Notify(kNotifyStrokeKind, static_cast<WPARAM>(kind), 0);
+}
+
+ToolPanel ToolPanelHost::ApplyKeyWork(const wchar_t* key, bool report, bool single, bool shapeAsPen)
 {
     for (const FreehandKey& row : kFreehandKeys) {
+        if (KeyIs(key, row.key)) {
+            FreehandKeyWork(row.panel, row.kind, report, single);
+            return row.panel;
+        }
+    }
+    for (const ShapeKey& row : kShapeKeys) {
         if (!KeyIs(key, row.key))
             continue;
-        SetColourFlags(false, false);
-        if (report)
-            Notify(kNotifyStrokeKind, static_cast<WPARAM>(row.kind), 0);
+        if (row.panel == ToolPanel::Ellipse)
+            if (OptionPanel* panel = GetPanel(ToolPanel::Ellipse))
+                panel->SetTitle(L"Ellipse Options");
+        if (ToolPanelAccess* panel = Access(row.panel))
+            panel->SetSelectionMark(single, false);
+        RevealBlendModeRows();
         return row.panel;
     }
-    for (const PlainKey& row : kPlainKeys) {
+    for (const ShapeKey& row : kPlainKeys)
         if (KeyIs(key, row.key))
             return row.panel;
-    }
-    if (KeyIs(key, L"ellipse") || KeyIs(key, L"circle")) {
+    if (KeyIs(key, L"circle")) {
         if (OptionPanel* panel = GetPanel(ToolPanel::Ellipse))
-            panel->SetTitle(KeyIs(key, L"circle") ? L"Circle Options" : L"Ellipse Options");
+            panel->SetTitle(L"Circle Options");
+        if (ToolPanelAccess* panel = Access(ToolPanel::Ellipse))
+            panel->SetSelectionMark(single, true);
         return ToolPanel::Ellipse;
+    }
+    if (KeyIs(key, L"line")) {
+        if (ToolPanelAccess* panel = Access(ToolPanel::Line); panel && report)
+            ReportToolSize(panel->ToolSize());
+        return ToolPanel::Line;
     }
     if (KeyIs(key, L"text") || KeyIs(key, L"richtext")) {
         SetColourFlags(false, false);
@@ -124,19 +161,75 @@ ToolPanel ToolPanelHost::ApplyKeyWork(const wchar_t* key, bool report)
     }
     if (KeyIs(key, L"pathtext")) {
         Notify(kNotifyStrokeKind, 0, 0);
+        if (ToolPanelAccess* panel = Access(ToolPanel::CurvedText)) {
+            panel->SetSelectionMark(single, false);
+            if (!single && panel->CurveChoice() != 0) {
+                panel->SetCurveChoice(0);
+                if (OptionPanel* window = GetPanel(ToolPanel::CurvedText); window->Handle())
+                    SendDlgItemMessageW(window->Handle(), kCurveChoiceItem, CB_SETCURSEL, 0, 0);
+            }
+        }
         SetColourFlags(false, false);
         return ToolPanel::CurvedText;
     }
-    if (KeyIs(key, L"custombrush") || KeyIs(key, L"pixelbrush")) {
+    if (KeyIs(key, L"eraser")) {
+        if (ToolPanelAccess* panel = Access(ToolPanel::Eraser); panel && report)
+            ReportToolSize(panel->ToolSize());
+        return ToolPanel::Eraser;
+    }
+    if (KeyIs(key, L"custombrush")) {
+        const CustomBrushStyle* style = nullptr;
+        if (ToolPanelAccess* panel = Access(ToolPanel::CustomBrush)) {
+            panel->SetSelectionMark(single, false);
+            OptionPanel* window = GetPanel(ToolPanel::CustomBrush);
+            if (HWND item = window->Handle() ? GetDlgItem(window->Handle(), kCustomBrushSelectionItem) : nullptr)
+                ShowWindow(item, single ? SW_SHOW : SW_HIDE);
+            ApplyColumnScroll();
+            style = panel->BrushStyle();
+        }
         SetColourFlags(false, false);
-        if (report && KeyIs(key, L"pixelbrush"))
-            Notify(kNotifyStrokeKind, 8, 0);
-        return KeyIs(key, L"custombrush") ? ToolPanel::CustomBrush : ToolPanel::PixelBrush;
+        if (style) {
+            // The brush size is the stamp's diameter, twice its radius, cut to a whole number.
+            if (report)
+                Notify(kNotifyToolSize, static_cast<WPARAM>(static_cast<int32_t>(style->size * 2.0f)), 0);
+            Notify(kNotifyStrokeKind, kStrokeKindCustomBrush, reinterpret_cast<LPARAM>(style));
+        }
+        return ToolPanel::CustomBrush;
+    }
+    if (KeyIs(key, L"pixelbrush")) {
+        ToolPanelAccess* panel = Access(ToolPanel::PixelBrush);
+        if (panel) {
+            panel->SetSelectionMark(single, false);
+            ApplyColumnScroll();
+        }
+        SetColourFlags(false, false);
+        if (report && panel)
+            ReportToolSize(panel->ToolSize());
+        Notify(kNotifyStrokeKind, kStrokeKindPixelBrush, 0);
+        return ToolPanel::PixelBrush;
+    }
+    if (KeyIs(key, L"pen")) {
+        ToolPanelAccess* panel = Access(ToolPanel::Pen);
+        const int32_t penType = panel ? panel->PenType() : 0;
+        if (panel)
+            panel->SetSelectionMark(shapeAsPen, false);
+        if (report && panel)
+            ReportToolSize(panel->ToolSize());
+        Notify(kNotifyStrokeKind, static_cast<WPARAM>(penType), 0);
+        SetColourFlags(true, penType == 0);
+        if (shapeAsPen)
+            RevealBlendModeRows();
+        return ToolPanel::Pen;
     }
     if (KeyIs(key, L"colorizebrush")) {
         SetColourFlags(false, false);
+        EnsureColorizePanel();
         Notify(kNotifyStrokeKind, 0, 0);
         return ToolPanel::Colourise;
+    }
+    if (KeyIs(key, L"image")) {
+        RevealBlendModeRows();
+        return ToolPanel::Image;
     }
     if (KeyIs(key, L"wand") || KeyIs(key, L"fill")) {
         if (KeyIs(key, L"fill") && m_colour)
@@ -145,8 +238,13 @@ ToolPanel ToolPanelHost::ApplyKeyWork(const wchar_t* key, bool report)
             panel->SetTitle(KeyIs(key, L"fill") ? L"Fill Options" : L"Wand Options");
         return ToolPanel::WandFill;
     }
+    if (KeyIs(key, L"selectionbrush")) {
+        if (ToolPanelAccess* panel = Access(ToolPanel::SelectionBrush))
+            ReportToolSize(panel->ToolSize());
+        return ToolPanel::SelectionBrush;
+    }
     if (KeyIs(key, L"beziertool")) {
-        if (!KeyIs(GetBezierElementKey(), L"pen"))
+        if (!KeyIs(GetBezierElementKind(), L"pen"))
             SetColourFlags(true, false);
         return ToolPanel::Bezier;
     }
@@ -156,12 +254,11 @@ ToolPanel ToolPanelHost::ApplyKeyWork(const wchar_t* key, bool report)
     }
     if (KeyIs(m_toolKey, L"knife")) {
         SetColourFlags(false, false);
-        if (report) {
+        if (report)
             Notify(kNotifyToolSize, 1, 1);
-            Notify(kNotifyStrokeKind, 0, 0);
-        }
+        Notify(kNotifyStrokeKind, 0, 0);
     }
-    // The eyedropper and every other key: no panel.
+    // Every other key: no panel.
     return ToolPanel::None;
 }
 
@@ -173,7 +270,8 @@ void ToolPanelHost::UpdatePanelForSelection(bool report)
     const SelectionKey walked = WalkSelectionKey(m_selection ? m_selection->Selected() : nullptr);
     const bool fromSelection = walked.key != nullptr;
     const wchar_t* key = fromSelection ? walked.key : m_toolKey;
-    const ToolPanel slot = ApplyKeyWork(key, report);
+    const bool single = fromSelection && !walked.multiple;
+    const ToolPanel slot = ApplyKeyWork(key, report, single, walked.shapeAsPen);
 
     OptionPanel* chosen = GetPanel(slot);
     const int32_t position = chosen && m_panelColumn ? m_panelColumn->IndexOfPanel(chosen->PanelId()) : -1;

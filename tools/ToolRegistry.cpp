@@ -91,7 +91,7 @@ void ToolRegistry::FinishPathTool()
     // The open path becomes an element: the Bezier panel's chosen kind, the pen for the poly line.
     const wchar_t* kind = L"pen";
     if (std::wcscmp(m_key, L"beziertool") == 0 && m_host)
-        kind = m_host->GetBezierElementKey();
+        kind = m_host->GetBezierElementKind();
     Notify(kNotifyFinishPathTool, reinterpret_cast<WPARAM>(kind));
 }
 
@@ -112,9 +112,9 @@ void ToolRegistry::SelectToolByKey(const wchar_t* key)
     if (row) {
         if (m_host) {
             if (row->prepare == ToolKeyRow::ShapePanels)
-                m_host->PrepareShapePanels();
+                m_host->RevealShapeSliders();
             else if (row->prepare == ToolKeyRow::StrokePanels)
-                m_host->PrepareStrokePanels();
+                m_host->RevealFreehandSliders();
         }
         if (row->mode != 0)
             SetToolMode(static_cast<CanvasMode>(row->mode), row->hideCentreGuide, row->useStrokePaint);
@@ -134,6 +134,11 @@ void ToolRegistry::SelectToolByKey(const wchar_t* key)
         }
         if (std::wcscmp(key, L"knife") == 0 && m_canvas)
             m_canvas->EnableKnife();
+        // The crop and wand panels are made on the first choice of their tools.
+        if (m_host && std::wcscmp(key, L"crop") == 0)
+            m_host->EnsureCropPanel();
+        if (m_host && (std::wcscmp(key, L"wand") == 0 || std::wcscmp(key, L"fill") == 0))
+            m_host->EnsureWandPanel();
         // Rectangles set their effect panels before the preview element.
         if (m_host && (std::wcscmp(key, L"rectangle") == 0 || std::wcscmp(key, L"rounded rectangle") == 0)) {
             m_host->SetToolKey(key);
@@ -148,8 +153,8 @@ void ToolRegistry::SelectToolByKey(const wchar_t* key)
     if (m_host) {
         if (!keySet)
             m_host->SetToolKey(key);
-        m_host->SetStrokeLabel(-1);
-        m_host->SetStrokePaintKinds(key);
+        m_host->UpdateStrokeSwatchLabel(-1);
+        m_host->UpdateGradientAvailability(key);
     }
 }
 

@@ -244,6 +244,15 @@ public:
     // the canvas or the wheel turns; its end is notification 152.
     bool IsStrokeBurstOpen() const { return m_burstOpen; }
     void EndStrokeBurst();
+
+    // --- windows floating over the canvas (CanvasHintAreas.cpp) ---
+    // A floating option panel or a similar window registers the screen rectangle it covers, one record
+    // per window (a second registration replaces the rectangle); removing a window drops its record.
+    void AddHintArea(HWND window, const RECT& screen);
+    void RemoveHintArea(HWND window);
+    // The rectangle registered for the window; false when it has none.
+    bool FindHintArea(HWND window, RECT& screen) const;
+    size_t HintAreaCount() const { return m_hintAreas.size(); }
     // The axis Shift holds a freehand stroke to (AxisLock's states).
     int AxisLockState() const { return m_axisLock.State(); }
     // The tablet's pen input (not owned; null without a tablet): pen strokes take its packets and pressure.
@@ -412,6 +421,11 @@ protected:
     float m_mirrorPosition = -1.0f;
     std::vector<float> m_verticalGuides;
     std::vector<float> m_horizontalGuides;
+    struct HintArea {
+        HWND window;
+        RECT screen;
+    };
+    std::vector<HintArea> m_hintAreas;
     bool m_snapOn = false;
     float m_snapDistance = 5.0f;
     AxisLock m_axisLock;

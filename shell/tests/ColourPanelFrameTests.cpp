@@ -92,6 +92,16 @@ TEST_F(ColourPanelFrameTest, ColourPanelSetsNextShape)
     EXPECT_EQ(panel->GetStrokePaint().colour, RGB(0x1A, 0x20, 0x00));
     SendMessageW(panel->Handle(), WM_COMMAND, kColourFillWithGradient, 0);
     ASSERT_TRUE(panel->GetFillPaint().IsGradient());
+    // The gradient editor shows below the palette, inside the panel, which the side bar made taller.
+    HWND gradientEditor = panel->FillGradientEditor().Handle();
+    ASSERT_NE(gradientEditor, nullptr);
+    EXPECT_TRUE(IsWindowVisible(gradientEditor));
+    RECT editorRect = {};
+    RECT panelRect = {};
+    GetWindowRect(gradientEditor, &editorRect);
+    GetWindowRect(panel->Handle(), &panelRect);
+    EXPECT_GT(editorRect.bottom, editorRect.top);
+    EXPECT_LE(editorRect.bottom, panelRect.bottom);
     bool strokeApplied = false;
     bool strokeChanged = false;
     for (const HeardNote& note : heard) {

@@ -1,169 +1,13 @@
-#include "document/project/Layer.h"
-#include "editor/selection/SelectedElementSet.h"
-#include "foundation/settings/LSettings.h"
-#include "testsupport/DialogFixture.h"
-#include "testsupport/LayerTestElement.h"
-#include "testsupport/SettingsTestRoot.h"
-#include "tools/ColourPanelAccess.h"
-#include "tools/ToolPanelHost.h"
+#include "tools/tests/ToolPanelHostFixture.h"
 #include "tools/ToolProperties.h"
-#include "ui/panels/OptionPanel.h"
-#include "ui/panels/PanelStacking.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
-namespace {
-
-// A panel of any identifier with one content button (3002, where the empty-shape hint points).
-class HostTestPanel : public OptionPanel {
-public:
-    HostTestPanel(int id, const wchar_t* caption) : OptionPanel(id, caption, 0)
-    {
-        SetHeaderHeight(20);
-        SetContentHeight(40);
-    }
-    void PrepareContent() override { CreatePushButton(L"Width", 3002); }
-    void LayoutContent(int, int, int, int) override {}
-};
-
-// The colour panel as the host sees it: its paints and switches, nothing drawn.
-class FakeColourPanel : public HostTestPanel, public ColourPanelAccess {
-public:
-    FakeColourPanel() : HostTestPanel(kColourPanelId, L"Color Picker") {}
-    PaintValue GetStrokePaint() const override { return stroke; }
-    PaintValue GetFillPaint() const override { return fill; }
-    void SetStrokePaint(PaintValue paint, bool) override { stroke = paint; }
-    void SetFillPaint(PaintValue paint) override { fill = paint; }
-    void SetPaintsUsed(bool f, bool s) override
-    {
-        fillUsed = f;
-        strokeUsed = s;
-    }
-    bool IsFillUsed() const override { return fillUsed; }
-    bool IsStrokeUsed() const override { return strokeUsed; }
-    bool IsStrokeButtonEnabled() const override { return strokeUsed; }
-    bool IsFillButtonEnabled() const override { return fillUsed; }
-    void SetStrokeRemovable(bool removable) override { strokeRemovable = removable; }
-    void DropStrokeGradient(bool allowed) override { droppedGradient = !allowed; }
-    void SetGradientStrokeAllowed(bool allowed) override { gradients = allowed; }
-    bool IsGradientStrokeAllowed() const override { return gradients; }
-    const wchar_t* StrokeLabel() const override { return label.c_str(); }
-    void SetStrokeLabel(const wchar_t* text) override { label = text; }
-    void RevealContent() override { revealed = true; }
-    HWND StrokeButton() const override { return nullptr; }
-
-    PaintValue stroke = PaintValue::FromColour(LColor{RGB(0x1A, 0x20, 0), 255});
-    PaintValue fill = PaintValue::FromColour(LColor{RGB(0, 0, 255), 255});
-    bool fillUsed = true;
-    bool strokeUsed = true;
-    bool strokeRemovable = true;
-    bool gradients = true;
-    bool droppedGradient = false;
-    bool revealed = false;
-    std::wstring label = L"Stroke";
-};
-
-// The identifiers the test maker makes; every other row stays empty.
-std::set<int32_t> g_made;
-
-OptionPanel* MakeTestPanel(const ToolPanelRow& row, ToolPanelHost&)
-{
-    if (!g_made.count(row.panelId))
-        return nullptr;
-    if (row.panelId == kColourPanelId)
-        return new FakeColourPanel;
-    return new HostTestPanel(row.panelId, row.caption);
-}
-
-// The host in a window that records what the host tells its parent.
-class HostParent : public uitest::RecordingDialog {
-public:
-    HostParent()
-    {
-        for (int code = 1; code < 200; ++code)
-            AddAppMessageHandler(code, Record, reinterpret_cast<uintptr_t>(this));
-    }
-    struct Note {
-        int code;
-        WPARAM wparam;
-        LPARAM lparam;
-        bool operator==(const Note& other) const = default;
-    };
-    std::vector<Note> notes;
-
-private:
-    static INT_PTR Record(LWindow*, const LMessageParams* params, LHandlerData* data)
-    {
-        reinterpret_cast<HostParent*>(data->context)
-                ->notes.push_back({static_cast<int>(data->key), params->wparam, params->lparam});
-        return 1;
-    }
-};
-
-class ToolPanelHostWindow : public SettingsTestRoot {
-protected:
-    void Make(std::set<int32_t> ids)
-    {
-        g_made = std::move(ids);
-        previous = SetToolPanelMaker(MakeTestPanel);
-        parent = std::make_unique<uitest::Demo<HostParent>>();
-        host = std::make_unique<ToolPanelHost>(0, 0);
-        host->SetSelection(&selection);
-        ASSERT_TRUE(host->Create(parent->handle));
-        MoveWindow(host->Handle(), 0, 0, 200, 1000, TRUE);
-        host->Layout(0, 0, 200, 1000);
-        parent->object.notes.clear();
-    }
-    void TearDown() override
-    {
-        if (host && host->Handle())
-            DestroyWindow(host->Handle());
-        host.reset();
-        parent.reset();
-        SetToolPanelMaker(previous);
-        SettingsTestRoot::TearDown();
-    }
-    std::vector<HostParent::Note>& Notes() { return parent->object.notes; }
-    bool Heard(int code) const
-    {
-        for (const HostParent::Note& note : parent->object.notes)
-            if (note.code == code)
-                return true;
-        return false;
-    }
-    FakeColourPanel* Colour() { return dynamic_cast<FakeColourPanel*>(host->ColourPanel()); }
-
-    ToolPanelMaker previous = nullptr;
-    Layer layer{L"Layer 1"};
-    SelectedElementSet selection;
-    std::unique_ptr<uitest::Demo<HostParent>> parent;
-    std::unique_ptr<ToolPanelHost> host;
-};
-
-RECT RectIn(HWND parent, HWND child)
-{
-    RECT rect = {};
-    GetWindowRect(child, &rect);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
-
-// An element with the type key a test gives it.
-class KeyedElement : public LayerTestElement {
-public:
-    explicit KeyedElement(const wchar_t* key) : m_key(key) {}
-    const wchar_t* GetTypeKey() const override { return m_key; }
-
-private:
-    const wchar_t* m_key;
-};
-
-} // namespace
+using namespace hosttest;
 
 TEST_F(ToolPanelHostWindow, ColumnsSplitTheHeightWithTheLayersBelow)
 {
@@ -356,11 +200,11 @@ TEST_F(ToolPanelHostWindow, ShapesWithoutTheirPanelTakeTheColourPanelsPaints)
 
     // The stroke label and the gradient strokes follow the key.
     host->SetToolKey(L"text");
-    host->SetStrokeLabel(-1);
+    host->UpdateStrokeSwatchLabel(-1);
     EXPECT_EQ(L"Font", colour.label);
-    host->SetStrokePaintKinds(L"pencil");
+    host->UpdateGradientAvailability(L"pencil");
     EXPECT_TRUE(colour.droppedGradient);
-    host->SetStrokePaintKinds(L"star");
+    host->UpdateGradientAvailability(L"star");
     EXPECT_FALSE(colour.droppedGradient);
 
     // A picked paint goes to the fill only when the stroke swatch is off.

@@ -99,9 +99,9 @@ TEST(ToolRegistry, KeysSetModeSwatchesAndPanels)
     EXPECT_STREQ(f.host.StrokeLabel(), L"Font");
     f.registry.SelectToolByKey(L"pathtext");
     EXPECT_STREQ(f.host.StrokeLabel(), L"Outline");
-    EXPECT_TRUE(f.host.StrokePaintKindsAllowed() == false);
+    EXPECT_TRUE(f.host.GradientsAllowed() == false);
     f.registry.SelectToolByKey(L"polygon");
-    EXPECT_TRUE(f.host.StrokePaintKindsAllowed());
+    EXPECT_TRUE(f.host.GradientsAllowed());
 }
 
 TEST(ToolRegistry, SameKeyAgainChangesNothingFrameAndPanKeepTheMode)
@@ -194,9 +194,9 @@ TEST(ToolPanelHost, EffectPanelsAndHintsWithoutPanels)
 
     std::wstring heard;
     host.SetHintSink([](void* context, const wchar_t* text) { *static_cast<std::wstring*>(context) = text; }, &heard);
-    host.WarnInvisibleElement(true);
+    host.ExplainRejectedShape(true);
     EXPECT_EQ(heard, L"Trying to create invisible element. Please adjust color opacity");
-    host.WarnInvisibleElement(false);
+    host.ExplainRejectedShape(false);
     EXPECT_EQ(heard, L"Trying to create an empty shape element");
 }
 

@@ -15,19 +15,13 @@ namespace {
 
 // The editor window of the tests: it records the panel's notifications (and, as the column's parent,
 // the collapse notices that come through the column).
-class ColourEditorWindow : public uitest::RecordingDialog {
+class ColourEditorWindow : public uitest::NotingDialog {
 public:
     ColourEditorWindow()
     {
         for (int code : {2, 37, 62, 97, 100, 109, 150})
-            AddAppMessageHandler(code, Record, reinterpret_cast<uintptr_t>(this));
+            Listen(code);
     }
-    struct Note {
-        int code;
-        WPARAM wparam;
-        LPARAM lparam;
-        bool operator==(const Note& other) const = default;
-    };
     // The notes without the height notices (109), which follow every refresh.
     std::vector<Note> Changes() const
     {
@@ -36,15 +30,6 @@ public:
             if (note.code != 109)
                 changes.push_back(note);
         return changes;
-    }
-    std::vector<Note> notes;
-
-private:
-    static INT_PTR Record(LWindow*, const LMessageParams* params, LHandlerData* data)
-    {
-        reinterpret_cast<ColourEditorWindow*>(data->context)
-                ->notes.push_back({static_cast<int>(data->key), params->wparam, params->lparam});
-        return 1;
     }
 };
 

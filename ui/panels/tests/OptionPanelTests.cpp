@@ -29,25 +29,7 @@ public:
 };
 
 // The window a column of panels sits in: it records the notifications the column passes on.
-class RecordingParent : public uitest::RecordingDialog {
-public:
-    void Listen(int code) { AddAppMessageHandler(code, Record, reinterpret_cast<uintptr_t>(this)); }
-
-    struct Note {
-        int code;
-        WPARAM wparam;
-        LPARAM lparam;
-    };
-    std::vector<Note> notes;
-
-private:
-    static INT_PTR Record(LWindow*, const LMessageParams* params, LHandlerData* data)
-    {
-        reinterpret_cast<RecordingParent*>(data->context)
-                ->notes.push_back({static_cast<int>(data->key), params->wparam, params->lparam});
-        return 1;
-    }
-};
+using RecordingParent = uitest::NotingDialog;
 
 // A column (OptionPanelHost) in a recording window. Panels are made with new and added with the column's
 // AddPanel; the column's DestroyPanels hands them to its dock, which deletes them.

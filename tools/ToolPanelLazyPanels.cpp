@@ -1,0 +1,75 @@
+// ToolPanelHost: the panels made on first use (crop, wand and fill, colorize brush), the floating panels
+// reported to the canvas and the Information panel's rectangle.
+#include "tools/ToolPanelHost.h"
+
+#include "editor/canvas/CanvasView.h"
+#include "tools/ToolPanelAccess.h"
+#include "ui/panels/OptionPanel.h"
+#include "ui/panels/PanelStacking.h"
+
+namespace {
+
+// The crop panel's preview is as wide as the Information panel, else 160 dialog units.
+constexpr int kCropPreviewUnits = 160;
+
+} // namespace
+
+bool ToolPanelHost::EnsurePanel(ToolPanel slot)
+{
+    if (GetPanel(slot))
+        return true;
+    const ToolPanelRow* row = FindToolPanelRow(slot);
+    return row && m_window && CreatePanel(*row);
+}
+
+int ToolPanelHost::CropPreviewWidth() const
+{
+    OptionPanel* information = GetPanel(ToolPanel::Information);
+    RECT rect = {};
+    if (information && information->Handle() && GetWindowRect(information->Handle(), &rect))
+        return rect.right - rect.left;
+    return DialogUnitsToPixelsX(kCropPreviewUnits);
+}
+
+void ToolPanelHost::EnsureCropPanel()
+{
+    EnsurePanel(ToolPanel::Crop);
+    if (ToolPanelAccess* panel = Access(ToolPanel::Crop))
+        panel->ResetCrop();
+}
+
+void ToolPanelHost::EnsureWandPanel()
+{
+    EnsurePanel(ToolPanel::WandFill);
+}
+
+void ToolPanelHost::EnsureColorizePanel()
+{
+    EnsurePanel(ToolPanel::Colourise);
+}
+
+void ToolPanelHost::ReportFloatingPanels(CanvasView* canvas, bool bothColumns)
+{
+    if (!canvas)
+        return;
+    for (OptionPanelHost* column : {bothColumns ? m_panelColumn.get() : nullptr, m_layersColumn.get()}) {
+        if (!column)
+            continue;
+        for (OptionPanel* panel = column->Dock().FirstPanel(); panel; panel = panel->NextPanel()) {
+            if (!panel->IsPanelVisible() || !panel->Handle())
+                continue;
+            RECT screen = {};
+            HWND floating = panel->Container().Handle();
+            if (panel->IsFloating() && floating && GetWindowRect(floating, &screen))
+                canvas->AddHintArea(panel->Handle(), screen);
+            else
+                canvas->RemoveHintArea(panel->Handle());
+        }
+    }
+}
+
+void ToolPanelHost::UpdateInfoPanel(const LRectF& rect, bool hasObject)
+{
+    if (ToolPanelAccess* panel = Access(ToolPanel::Information))
+        panel->SetObjectRect(rect, hasObject);
+}
