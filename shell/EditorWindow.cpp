@@ -440,36 +440,6 @@ void EditorWindow::RetryPendingPaths()
         OpenPassedFiles(static_cast<int>(list.size()), list.data(), nullptr);
 }
 
-bool EditorWindow::OpenFile(const wchar_t* path, bool, bool, bool)
-{
-    if (!path || !path[0])
-        return false;
-    m_receivedPaths.emplace_back(path);
-    const DWORD attributes = GetFileAttributesW(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return false;
-    const wchar_t* dot = wcsrchr(path, L'.');
-    if (dot && _wcsicmp(dot, L".qvl") == 0) {
-        ProjectDocument* document = nullptr;
-        if (OpenProjectFile(nullptr, path, &document) == 0 && document) {
-            document->next = m_documents;
-            m_documents = document;
-            ActivateProject(document);
-            return true;
-        }
-        ShowFrameMessage(L"Failed to read file.", 0);
-        return false;
-    }
-    if (Handle()) {
-        wchar_t text[400];
-        _snwprintf(text, 399, L"Opening \"%ls\" is not available in this build yet.", path);
-        text[399] = 0;
-        ShowFrameMessage(text, 0);
-        BringFrameToFront();
-    }
-    return false;
-}
-
 const LShortcut* EditorWindow::RecentFilesShortcuts(int& count) const
 {
     count = kShortcutTableRows;

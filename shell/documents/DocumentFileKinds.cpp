@@ -1,0 +1,26 @@
+#include "shell/documents/DocumentFileKinds.h"
+
+#include "foundation/files/AppFolders.h"
+#include "foundation/files/Paths.h"
+#include "shell/recent/RecentFiles.h"
+
+#include <cwchar>
+
+bool HasFileExtension(const wchar_t* path, const wchar_t* extension)
+{
+    if (!path || !extension || wcslen(path) >= kPathChars)
+        return false;
+    wchar_t found[kPathChars];
+    ExtractFileExtension(found, path);
+    return _wcsicmp(found, extension) == 0;
+}
+
+void GetRecentPictureFolder(wchar_t* out)
+{
+    out[0] = 0;
+    wchar_t last[kPathChars] = {};
+    if (!IsLastFileMissing() && ReadRecentFile(0, last))
+        ExtractFolderPath(out, last);
+    if (!out[0])
+        GetPicturesFolder(out);
+}
