@@ -18,5 +18,4 @@ bool SizeForAspectRatio(int index, int32_t width, int32_t height, int32_t& newWi
 
 // The new canvas (-ox, -oy, newWidth - ox, newHeight - oy) in the old canvas's coordinates for the anchor
 // button of the canvas-size dialog (115 to 124; any other id anchors top left).
-LRectF CanvasRectForAnchor(int anchorButton, int32_t oldWidth, int32_t oldHeight, int32_t newWidth,
-                           int32_t newHeight);
+LRectF CanvasRectForAnchor(int anchorButton, int32_t oldWidth, int32_t oldHeight, int32_t newWidth, int32_t newHeight);

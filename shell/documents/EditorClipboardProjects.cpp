@@ -31,8 +31,8 @@ constexpr int kCmdPixelBrush = 2161;
 
 } // namespace
 
-bool EditorWindow::AskDocumentQuestion(const wchar_t* text, const wchar_t* title, const wchar_t* yes,
-                                       const wchar_t* no, const wchar_t* checkText, bool* checked)
+bool EditorWindow::AskDocumentQuestion(const wchar_t* text, const wchar_t* title, const wchar_t* yes, const wchar_t* no,
+                                       const wchar_t* checkText, bool* checked)
 {
     if (checkText)
         return AskYesNoWithCheckboxBool(yes, Handle(), text, title, checkText, checked, no);
@@ -118,8 +118,8 @@ ProjectDocument* EditorWindow::NewProjectFromClipboard(ProjectDocument* document
         ShrinkSizeToMemory(height, width);
     wchar_t name[260];
     NextNewProjectName(name);
-    Project* project = new (std::nothrow) Project(name, static_cast<int32_t>(width), static_cast<int32_t>(height), 72,
-                                                  background, true);
+    Project* project = new (std::nothrow)
+            Project(name, static_cast<int32_t>(width), static_cast<int32_t>(height), 72, background, true);
     if (!project) {
         delete document;
         return nullptr;

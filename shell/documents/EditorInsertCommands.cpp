@@ -202,10 +202,10 @@ void EditorWindow::InsertClipArt()
     auto* element = new (std::nothrow) ImageElement(picture);
     if (!element)
         return;
-    const LRectF place = PlaceInsertedImage(m_placement, static_cast<float>(project->width),
-                                            static_cast<float>(project->height), static_cast<float>(picture.format.width),
-                                            static_cast<float>(picture.format.height), VisibleCanvasArea(), nullptr,
-                                            true);
+    const LRectF place =
+            PlaceInsertedImage(m_placement, static_cast<float>(project->width), static_cast<float>(project->height),
+                               static_cast<float>(picture.format.width), static_cast<float>(picture.format.height),
+                               VisibleCanvasArea(), nullptr, true);
     element->SetPosition(place.left, place.top, false, false);
     element->SetDisplaySize(place.Width(), place.Height());
     Tool* tool = nullptr;

@@ -43,9 +43,16 @@ void BuildOpenFilter(wchar_t* filter, size_t size)
     wchar_t pictures[kImagePatternChars] = {};
     EditorImageFormatFilter accepted;
     BuildImageFilePattern(pictures, -1, &accepted);
-    const wchar_t* parts[] = {L"All files", L"*.*", L"Scalable Vector Graphics (*.svg)", L"*.svg",
-                              L"Portable Document Format (*.pdf)", L"*.pdf", L"Quorvel Project File (*.qvl)", L"*.qvl",
-                              L"Popular Image Formats", pictures[0] ? pictures : L"*.png"};
+    const wchar_t* parts[] = {L"All files",
+                              L"*.*",
+                              L"Scalable Vector Graphics (*.svg)",
+                              L"*.svg",
+                              L"Portable Document Format (*.pdf)",
+                              L"*.pdf",
+                              L"Quorvel Project File (*.qvl)",
+                              L"*.qvl",
+                              L"Popular Image Formats",
+                              pictures[0] ? pictures : L"*.png"};
     size_t at = 0;
     for (const wchar_t* part : parts) {
         const size_t length = wcslen(part);
@@ -112,6 +119,8 @@ bool EditorWindow::OpenFile(const wchar_t* path, bool addToRecent, bool fromReco
             return false;
         }
         document->fromRecovery = fromRecovery;
+        // The document is known by its file's name, whatever title the project was saved with.
+        document->SetProjectName(name);
     } else if (HasFileExtension(path, L".svg")) {
         document = OpenSvgFile(path);
     } else {
@@ -189,7 +198,8 @@ ProjectDocument* EditorWindow::OpenPictureFile(const wchar_t* path)
     }
     wchar_t folder[MAX_PATH] = {};
     GetUserDataFolder(folder);
-    if (!IsImageAffordableToLoad(static_cast<uint32_t>(picture.format.width), static_cast<uint32_t>(picture.format.height), folder)) {
+    if (!IsImageAffordableToLoad(static_cast<uint32_t>(picture.format.width),
+                                 static_cast<uint32_t>(picture.format.height), folder)) {
         ShowDocumentMessage(Handle(), L"There is not enough available memory to load an image that large",
                             L"Not enough memory");
         return nullptr;

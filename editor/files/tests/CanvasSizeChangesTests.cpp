@@ -16,11 +16,9 @@ struct AspectCase {
 TEST(CanvasSizeChangesTest, AspectRatiosKeepTheLongerSideAndStopAt5000)
 {
     const AspectCase cases[] = {
-            {10, 1000, 1000, 1000, 563}, // "16 : 9": 1000 / 1.7777778 = 562.5 as a float
-            {10, 600, 900, 1600, 900},
-            {3, 4000, 3000, 3333, 5000}, // "2 : 3 / 4 : 6" would give 4000 x 6000
-            {2, 800, 600, 800, 800},
-            {5, 6000, 1000, 5000, 3750}, // the width over 5000 comes back first
+            {10, 1000, 1000, 1000, 563},                              // "16 : 9": 1000 / 1.7777778 = 562.5 as a float
+            {10, 600, 900, 1600, 900},   {3, 4000, 3000, 3333, 5000}, // "2 : 3 / 4 : 6" would give 4000 x 6000
+            {2, 800, 600, 800, 800},     {5, 6000, 1000, 5000, 3750}, // the width over 5000 comes back first
     };
     for (const AspectCase& c : cases) {
         int32_t w = 0, h = 0;
@@ -42,7 +40,7 @@ TEST(CanvasSizeChangesTest, AnchorsPlaceTheOldCanvasInTheNewOne)
         LRectF expected;
     };
     const AnchorCase cases[] = {
-            {119, {-100, -100, 900, 700}}, {114, {0, 0, 1000, 800}},   {116, {-200, 0, 800, 800}},
+            {119, {-100, -100, 900, 700}}, {114, {0, 0, 1000, 800}},    {116, {-200, 0, 800, 800}},
             {124, {-200, -200, 800, 600}}, {118, {0, -100, 1000, 700}}, {123, {-100, -200, 900, 600}},
     };
     for (const AnchorCase& c : cases) {
@@ -103,7 +101,7 @@ TEST(InsertedImagePlacementTest, SeveralPicturesCascadeAndStartNewRows)
 TEST(InsertedImagePlacementTest, AffordabilityFollowsTheAvailableMemory)
 {
     const AvailableMemoryQuery old = SetAvailableMemoryQueryForTesting([]() -> uint64_t { return 400000000u; });
-    EXPECT_TRUE(IsImageAffordableToLoad(1000, 1000, nullptr)); // 20 MB of 200 MB
+    EXPECT_TRUE(IsImageAffordableToLoad(1000, 1000, nullptr));  // 20 MB of 200 MB
     EXPECT_FALSE(IsImageAffordableToLoad(4000, 3000, nullptr)); // 240 MB
     SetAvailableMemoryQueryForTesting(old);
 }

@@ -183,6 +183,7 @@ TEST_F(DocumentCommandsTest, SaveAsThenOpenBringsTheProjectBackAndDamagedCopiesA
     EXPECT_EQ(width, Current()->width);
     EXPECT_STREQ(g_savePath.c_str(), editor.CurrentDocument()->path);
     EXPECT_STREQ(g_savePath.c_str(), Current()->filePath);
+    EXPECT_STREQ(L"poster", Current()->name);
     ASSERT_TRUE(Rendered());
 
     // Every cut of the file and a bit flipped in every stride of bytes: never a fault, and a cut never
