@@ -342,6 +342,26 @@ void EditorWindow::ActivateProject(ProjectDocument* document)
     BeginEdit(guard);
     guard.reset();
     CommitEdit();
+    FollowCurrentToolToProject();
+}
+
+void EditorWindow::FollowCurrentToolToProject()
+{
+    const wchar_t* key = CurrentToolKey();
+    if (!key || !m_current)
+        return;
+    if (wcscmp(key, L"eraser") == 0) {
+        // Nothing to erase on an empty layer.
+        const Layer* layer = m_selection.CurrentLayer();
+        if (!layer || !layer->elements)
+            ChooseTool(2057); // the Select tool
+        return;
+    }
+    if (wcscmp(key, L"pixelbrush") == 0) {
+        ChooseTool(2067); // the Pencil
+        return;
+    }
+    RecreateCurrentTool();
 }
 
 void EditorWindow::ShowProjectName()

@@ -140,6 +140,9 @@ public:
     void ChangeAspectRatio(int index);
     // The canvas-size change reaches the tools that keep the canvas's size.
     void RecreateCurrentTool();
+    // A document made current: the wand and fill sample it again, the path and area tools start again
+    // on it, the eraser gives way to Select on an empty layer and the pixel brush to the Pencil.
+    void FollowCurrentToolToProject();
     // The visible part of the canvas in canvas units (the whole canvas when nothing is shown yet).
     LRectF VisibleCanvasArea() const;
     const LShortcut* RecentFilesShortcuts(int& count) const override;

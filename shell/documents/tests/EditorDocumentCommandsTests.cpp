@@ -11,6 +11,8 @@
 #include "document/project/SaveDispatch.h"
 #include "editor/canvas/CanvasView.h"
 #include "elements/images/ImageElement.h"
+#include "elements/images/ImageKinds.h"
+#include "imaging/interop/ClipboardSession.h"
 #include "foundation/files/FolderTree.h"
 #include "foundation/files/LFile.h"
 #include "foundation/files/TempNames.h"
@@ -56,6 +58,17 @@ public:
     std::vector<std::wstring> insertAnswer;
     int canvasAnswer[3] = {0, 0, 0};
 };
+
+// The name of the newest step of the current project's history.
+std::wstring NewestStep(EditorWindow& editor)
+{
+    Project* project = editor.CurrentDocument() ? editor.CurrentDocument()->currentProject : nullptr;
+    UndoAction* newest = project ? project->history.GetAt(project->history.undoneCount) : nullptr;
+    wchar_t name[260] = {};
+    if (newest)
+        newest->GetName(name);
+    return name;
+}
 
 int CountDocuments(const EditorWindow& editor)
 {
@@ -266,6 +279,74 @@ TEST_F(DocumentCommandsTest, CanvasSizeCommandsResizeAsOneStep)
     EXPECT_EQ(1000, Current()->width);
     EXPECT_EQ(563, Current()->height);
     EXPECT_TRUE(Rendered());
+}
+
+TEST_F(DocumentCommandsTest, FrameColorizeAndWatermarkEachAddALayerAsOneNamedStep)
+{
+    SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_TRUE(Rendered());
+    const uint32_t layers = Current()->CountLayers();
+    struct Case {
+        const wchar_t* step;
+        void (*run)(DocumentEditor& editor, const std::wstring& picture);
+        ElementTypeId kind;
+    };
+    const Case cases[] = {
+            {L"Insert Frame", [](DocumentEditor& e, const std::wstring&) { e.InsertFrame(); }, ElementTypeId::Frame},
+            // Not "Insert Frame": the step says what the user did.
+            {L"Colorize", [](DocumentEditor& e, const std::wstring&) { e.StartColorizeBrush(); },
+             ElementTypeId::EffectsImage},
+            {L"Watermark", [](DocumentEditor& e, const std::wstring& picture) { e.InsertWatermark(picture.c_str()); },
+             ElementTypeId::Watermark},
+    };
+    const std::wstring picture = WritePicture(L"mark.png", 64, 32);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        c.run(editor, picture);
+        ASSERT_EQ(layers + 1, Current()->CountLayers());
+        Layer* top = Current()->GetLastLayer();
+        EXPECT_EQ(top, editor.Selection().CurrentLayer());
+        ASSERT_EQ(1, CountElements(top));
+        EXPECT_EQ(c.kind, top->elements->GetTypeId());
+        EXPECT_EQ(c.step, NewestStep(editor));
+        // One undo takes the layer and its element away.
+        ASSERT_TRUE(Rendered());
+        editor.UndoCommand();
+        EXPECT_EQ(layers, Current()->CountLayers());
+        ASSERT_TRUE(Rendered());
+    }
+    editor.InsertWatermark(PathOf(L"absent.png").c_str());
+    ASSERT_EQ(1u, editor.messages.size());
+    EXPECT_EQ(L"Image Loading Failed: Selected image could not be loaded.", editor.messages[0]);
+    EXPECT_EQ(layers, Current()->CountLayers());
+}
+
+TEST_F(DocumentCommandsTest, ClipboardPictureAndPixelArtMakeProjectsWithoutSteps)
+{
+    LImage picture;
+    picture.Create(0, 90, 70);
+    picture.Fill(0xFF20A040u);
+    {
+        ClipboardSession session;
+        ASSERT_TRUE(session.Open(window));
+        EXPECT_TRUE(session.SetImage(picture));
+        CloseClipboard();
+    }
+    SendMessageW(window, WM_COMMAND, 2108, 0);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(90, Current()->width);
+    EXPECT_EQ(70, Current()->height);
+    ASSERT_EQ(1, CountElements(Current()->layers));
+    EXPECT_EQ(ElementTypeId::Image, Current()->layers->elements->GetTypeId());
+    EXPECT_FALSE(editor.CurrentDocument()->CanUndo());
+    ASSERT_TRUE(Rendered());
+
+    ASSERT_NE(editor.NewPixelArtProject(), nullptr);
+    EXPECT_EQ(2, CountDocuments(editor));
+    EXPECT_STREQ(L"pixelbrush", editor.CurrentToolKey());
+    EXPECT_TRUE(Rendered());
+    EXPECT_FLOAT_EQ(16.0f, editor.Canvas()->Zoom());
 }
 
 } // namespace
