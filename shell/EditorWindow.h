@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ class EditorTools;
 class EditorWindow;
 class Layer;
 class PreviewDialog;
+class Project;
 class ProjectDocument;
 class StartScreenDialog;
 class UndoActionGroup;
@@ -366,8 +368,9 @@ private:
     void AddOpenDocument(ProjectDocument* document);
     // InsertImages' picture of one file: 0 loaded, 1 cancelled, 2 failed (message shown).
     int LoadInsertedPicture(LTaskContext* task, const wchar_t* path, LImage& picture);
-    // The size change of the canvas commands, then what follows it.
-    void AfterCanvasSizeChange();
+    // The change of a canvas command inside an edit of the project (when it is still current), then the
+    // selection, the render and the tools follow.
+    void ChangeCanvas(Project* project, const std::function<void(Project&)>& change);
     // The element on a new layer "Layer %d", both in one undo group of that name; the element is taken
     // over (deleted when the layer cannot be added). True when added.
     bool AddElementOnNewLayer(Element* element, const wchar_t* groupName);

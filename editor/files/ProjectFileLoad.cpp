@@ -47,6 +47,7 @@ void ProjectLoadTask::SetErrorReporter(ErrorReporter reporter, void* context)
 
 bool ProjectLoadTask::RunTask()
 {
+    m_ran = true;
     m_result = LoadProjectFromFile(this, m_holder, m_path);
     if (m_result == kTaskFailed)
         ReportError(L"Failed to read file.");

@@ -35,13 +35,16 @@ public:
 
     bool RunTask() override;
     void ReportError(const wchar_t* text) override;
-    // The task's result after Run (2 until it ran).
+    // The task's result after Run (2 until it ran), and whether it ran (false when the window could not
+    // be made).
     int Result() const { return m_result; }
+    bool Ran() const { return m_ran; }
 
 private:
     ProjectDocument* m_holder;
     wchar_t m_path[260] = {};
     int m_result = 2;
+    bool m_ran = false;
     ErrorReporter m_reporter = nullptr;
     void* m_reporterContext = nullptr;
 };

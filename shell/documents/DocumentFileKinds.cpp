@@ -3,6 +3,9 @@
 #include "foundation/files/AppFolders.h"
 #include "foundation/files/Paths.h"
 #include "shell/recent/RecentFiles.h"
+#include "targets/svgimport/SvgImport.h"
+#include "targets/svgimport/SvgImportRequest.h"
+#include "ui/dialogs/ScopedProgressDialog.h"
 
 #include <cwchar>
 
@@ -23,4 +26,17 @@ void GetRecentPictureFolder(wchar_t* out)
         ExtractFolderPath(out, last);
     if (!out[0])
         GetPicturesFolder(out);
+}
+
+int ImportSvgWithProgress(HWND owner, const wchar_t* path, Project& project, bool* errorShown)
+{
+    int result = 2;
+    ScopedProgressDialog progress(owner, L"Loading File");
+    SvgImportRequest request;
+    request.path.Assign(path);
+    request.project = &project;
+    ImportSvgFile(request, &result, &progress);
+    if (errorShown)
+        *errorShown = request.errorShown != 0;
+    return result;
 }

@@ -55,17 +55,9 @@ void EditorWindow::ResizeCanvasCommand()
     int anchor = 0;
     if (!AskCanvasSize(width, height, anchor) || width < 1 || height < 1)
         return;
-    if (m_canvas)
-        m_canvas->SetToolWidget(nullptr);
-    {
-        std::unique_ptr<EditGuard> guard;
-        ProjectDocument* document = BeginEdit(guard);
-        if (!document || document->currentProject != project)
-            return;
-        DocumentEditScope edit(*document);
-        project->ResizeCanvas(CanvasRectForAnchor(anchor, project->width, project->height, width, height), true);
-    }
-    AfterCanvasSizeChange();
+    ChangeCanvas(project, [&](Project& target) {
+        target.ResizeCanvas(CanvasRectForAnchor(anchor, target.width, target.height, width, height), true);
+    });
 }
 
 void EditorWindow::ResizeImageCommand()
@@ -76,17 +68,9 @@ void EditorWindow::ResizeImageCommand()
     int32_t width = 0, height = 0, resolution = 0;
     if (!AskImageSize(width, height, resolution) || width < 1 || height < 1)
         return;
-    if (m_canvas)
-        m_canvas->SetToolWidget(nullptr);
-    {
-        std::unique_ptr<EditGuard> guard;
-        ProjectDocument* document = BeginEdit(guard);
-        if (!document || document->currentProject != project)
-            return;
-        DocumentEditScope edit(*document);
-        project->Resize(width, height, resolution > 0 ? resolution : project->resolution, true);
-    }
-    AfterCanvasSizeChange();
+    ChangeCanvas(project, [&](Project& target) {
+        target.Resize(width, height, resolution > 0 ? resolution : target.resolution, true);
+    });
 }
 
 void EditorWindow::ChangeAspectRatio(int index)
@@ -97,6 +81,13 @@ void EditorWindow::ChangeAspectRatio(int index)
     int32_t width = 0, height = 0;
     if (!SizeForAspectRatio(index, project->width, project->height, width, height))
         return;
+    ChangeCanvas(project, [&](Project& target) {
+        target.ResizeCanvas(LRectF{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)}, true);
+    });
+}
+
+void EditorWindow::ChangeCanvas(Project* project, const std::function<void(Project&)>& change)
+{
     if (m_canvas)
         m_canvas->SetToolWidget(nullptr);
     {
@@ -105,13 +96,8 @@ void EditorWindow::ChangeAspectRatio(int index)
         if (!document || document->currentProject != project)
             return;
         DocumentEditScope edit(*document);
-        project->ResizeCanvas(LRectF{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)}, true);
+        change(*project);
     }
-    AfterCanvasSizeChange();
-}
-
-void EditorWindow::AfterCanvasSizeChange()
-{
     RefreshSelectionState();
     CommitEdit();
     RecreateCurrentTool();

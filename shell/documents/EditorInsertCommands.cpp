@@ -18,11 +18,8 @@
 #include "editor/canvas/CanvasView.h"
 #include "shell/EditorTools.h"
 #include "shell/recent/RecentFiles.h"
-#include "targets/svgimport/SvgImport.h"
-#include "targets/svgimport/SvgImportRequest.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolRegistry.h"
-#include "ui/dialogs/ScopedProgressDialog.h"
 #include "ui/filedialogs/ImageFileBrowse.h"
 
 #include <cwchar>
@@ -164,15 +161,7 @@ void EditorWindow::InsertClipArt()
         Project* loaded = new (std::nothrow) Project(L"clipart");
         if (!loaded)
             return;
-        int result = kTaskFailed;
-        {
-            ScopedProgressDialog progress(Handle(), L"Loading File");
-            SvgImportRequest request;
-            request.path.Assign(path);
-            request.project = loaded;
-            ImportSvgFile(request, &result, &progress);
-        }
-        if (result == kTaskDone) {
+        if (ImportSvgWithProgress(Handle(), path, *loaded, nullptr) == kTaskDone) {
             std::unique_ptr<EditGuard> guard;
             BeginEdit(guard);
             DocumentEditScope edit(*m_current);

@@ -21,8 +21,6 @@
 #include "imaging/LImage.h"
 #include "shell/commands/EditorRecentMenu.h"
 #include "shell/recent/RecentFiles.h"
-#include "targets/svgimport/SvgImport.h"
-#include "targets/svgimport/SvgImportRequest.h"
 #include "tools/ToolCommands.h"
 #include "ui/dialogs/MessageDialogs.h"
 #include "ui/dialogs/ScopedProgressDialog.h"
@@ -109,8 +107,9 @@ bool EditorWindow::OpenFile(const wchar_t* path, bool addToRecent, bool fromReco
         HWND owner = Handle() && !IsWindowEnabled(Handle()) ? GetParent(Handle()) : Handle();
         ProjectLoadTask task(document, path);
         task.SetErrorReporter(ReportToEditor, this);
-        const bool shown = task.Run(owner);
+        task.Run(owner);
         // Without a window (no display) the file is read all the same.
+        const bool shown = task.Ran();
         const int result = shown ? task.Result() : LoadProjectFromFile(nullptr, document, path);
         if (result != kTaskDone || !document->currentProject) {
             if (!shown && result == kTaskFailed)
@@ -141,16 +140,8 @@ ProjectDocument* EditorWindow::OpenSvgFile(const wchar_t* path)
     Project* project = new (std::nothrow) Project(name);
     if (!project)
         return nullptr;
-    int result = kTaskFailed;
     bool errorShown = false;
-    {
-        ScopedProgressDialog progress(Handle(), L"Loading File");
-        SvgImportRequest request;
-        request.path.Assign(path);
-        request.project = project;
-        ImportSvgFile(request, &result, &progress);
-        errorShown = request.errorShown != 0;
-    }
+    const int result = ImportSvgWithProgress(Handle(), path, *project, &errorShown);
     if (result != kTaskDone) {
         delete project;
         if (result == kTaskFailed && !errorShown)

@@ -18,6 +18,7 @@
 #include "foundation/files/TempNames.h"
 #include "imaging/LImage.h"
 #include "shell/recent/RecentFiles.h"
+#include "testsupport/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -88,19 +89,10 @@ int CountElements(const Layer* layer)
 
 std::wstring g_savePath;
 
-std::string ReadSavedFile(const std::wstring& path)
-{
-    std::string bytes;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return bytes;
-    char piece[4096];
-    DWORD read = 0;
-    while (ReadFile(file, piece, sizeof(piece), &read, nullptr) && read > 0)
-        bytes.append(piece, read);
-    CloseHandle(file);
-    return bytes;
-}
+// The scratch folder's whole-file reader.
+struct SavedFileReader : ScratchFolderTest {
+    using ScratchFolderTest::ReadWholeFile;
+};
 
 bool AnswerSavePath(HWND, const wchar_t*, wchar_t* path, wchar_t*, const wchar_t*)
 {
@@ -201,7 +193,7 @@ TEST_F(DocumentCommandsTest, SaveAsThenOpenBringsTheProjectBackAndDamagedCopiesA
 
     // Every cut of the file and a bit flipped in every stride of bytes: never a fault, and a cut never
     // adds a document. A flip that leaves a well-formed file (a changed value) may open.
-    const std::string whole = ReadSavedFile(g_savePath);
+    const std::string whole = SavedFileReader::ReadWholeFile(g_savePath);
     ASSERT_GT(whole.size(), 16u);
     const std::wstring damaged = PathOf(L"damaged.qvl");
     const size_t step = whole.size() > 60 ? whole.size() / 30 : 1;
@@ -210,7 +202,10 @@ TEST_F(DocumentCommandsTest, SaveAsThenOpenBringsTheProjectBackAndDamagedCopiesA
         EXPECT_FALSE(editor.OpenFile(damaged.c_str(), false, false, false)) << cut;
         EXPECT_EQ(2, CountDocuments(editor)) << cut;
     }
-    EXPECT_FALSE(editor.messages.empty());
+    // Each damaged file says so once.
+    EXPECT_EQ(editor.messages.size(), (whole.size() + step - 1) / step);
+    for (const std::wstring& message : editor.messages)
+        EXPECT_EQ(L"Error: Failed to read file.", message);
     for (size_t at = 0; at < whole.size(); at += step) {
         std::string flipped = whole;
         flipped[at] = static_cast<char>(flipped[at] ^ 0x40);
