@@ -32,6 +32,7 @@ class PreviewDialog;
 class Project;
 class ProjectDocument;
 class StartScreenDialog;
+class Tool;
 class UndoActionGroup;
 
 // Commands the editor takes today.
@@ -374,6 +375,9 @@ private:
     // The element on a new layer "Layer %d", both in one undo group of that name; the element is taken
     // over (deleted when the layer cannot be added). True when added.
     bool AddElementOnNewLayer(Element* element, const wchar_t* groupName);
+    // The edit tool of an element just added becomes current with its element selected (deleted
+    // without the tool layer); null does nothing.
+    void SelectCreatedElement(Tool* tool);
     // The next new-project name ("%s %lu" once the counter is not zero); the counter grows.
     void NextNewProjectName(wchar_t* name);
     int m_animationHandBacks = 0;

@@ -44,6 +44,15 @@ bool EditorWindow::BrowseWatermarkPath(wchar_t* path, wchar_t* folder)
     return BrowseImageFileToOpen(Handle(), L"jpg", L"Insert Image", folder, path);
 }
 
+void EditorWindow::SelectCreatedElement(Tool* tool)
+{
+    EditorTools* tools = Tools();
+    if (tools && tool)
+        tools->Registry().SelectElement(tool, false);
+    else
+        delete tool;
+}
+
 bool EditorWindow::AddElementOnNewLayer(Element* element, const wchar_t* groupName)
 {
     ProjectDocument* document = m_current;
@@ -69,13 +78,9 @@ bool EditorWindow::AddElementOnNewLayer(Element* element, const wchar_t* groupNa
         // The element's creation records the group with the layer's creation in it.
         tool = project->AddElement(element, layer, true, true, group);
     }
-    if (EditorTools* tools = Tools()) {
+    if (EditorTools* tools = Tools())
         tools->Layers().Refresh(m_selection.CurrentLayer());
-        if (tool)
-            tools->Registry().SelectElement(tool, false);
-    } else {
-        delete tool;
-    }
+    SelectCreatedElement(tool);
     RefreshSelectionState();
     CommitEdit();
     return true;
@@ -204,10 +209,7 @@ void EditorWindow::InsertClipArt()
         DocumentEditScope edit(*m_current);
         tool = project->AddElement(element, layer, true, true, nullptr);
     }
-    if (EditorTools* tools = Tools(); tools && tool)
-        tools->Registry().SelectElement(tool, false);
-    else
-        delete tool;
+    SelectCreatedElement(tool);
     RefreshSelectionState();
     CommitEdit();
 }

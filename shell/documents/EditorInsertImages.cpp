@@ -186,12 +186,7 @@ void EditorWindow::InsertImages(const std::vector<std::wstring>& given, bool sel
             tool = project->AddElement(element, layer, true, true, nullptr);
         }
         guard.reset();
-        if (tool) {
-            if (EditorTools* tools = Tools())
-                tools->Registry().SelectElement(tool, false);
-            else
-                delete tool;
-        }
+        SelectCreatedElement(tool);
         added = true;
         AddRecentFile(path);
     }
