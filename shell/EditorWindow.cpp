@@ -350,6 +350,26 @@ void EditorWindow::ActivateProject(ProjectDocument* document)
     BeginEdit(guard);
     guard.reset();
     CommitEdit();
+    FollowCurrentToolToProject();
+}
+
+void EditorWindow::FollowCurrentToolToProject()
+{
+    const wchar_t* key = CurrentToolKey();
+    if (!key || !m_current)
+        return;
+    if (wcscmp(key, L"eraser") == 0) {
+        // Nothing to erase on an empty layer.
+        const Layer* layer = m_selection.CurrentLayer();
+        if (!layer || !layer->elements)
+            ChooseTool(2057); // the Select tool
+        return;
+    }
+    if (wcscmp(key, L"pixelbrush") == 0) {
+        ChooseTool(2067); // the Pencil
+        return;
+    }
+    RecreateCurrentTool();
 }
 
 void EditorWindow::ShowProjectName()
@@ -446,36 +466,6 @@ void EditorWindow::RetryPendingPaths()
         list.push_back(path.c_str());
     if (!list.empty())
         OpenPassedFiles(static_cast<int>(list.size()), list.data(), nullptr);
-}
-
-bool EditorWindow::OpenFile(const wchar_t* path, bool, bool, bool)
-{
-    if (!path || !path[0])
-        return false;
-    m_receivedPaths.emplace_back(path);
-    const DWORD attributes = GetFileAttributesW(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return false;
-    const wchar_t* dot = wcsrchr(path, L'.');
-    if (dot && _wcsicmp(dot, L".qvl") == 0) {
-        ProjectDocument* document = nullptr;
-        if (OpenProjectFile(nullptr, path, &document) == 0 && document) {
-            document->next = m_documents;
-            m_documents = document;
-            ActivateProject(document);
-            return true;
-        }
-        ShowFrameMessage(L"Failed to read file.", 0);
-        return false;
-    }
-    if (Handle()) {
-        wchar_t text[400];
-        _snwprintf(text, 399, L"Opening \"%ls\" is not available in this build yet.", path);
-        text[399] = 0;
-        ShowFrameMessage(text, 0);
-        BringFrameToFront();
-    }
-    return false;
 }
 
 const LShortcut* EditorWindow::RecentFilesShortcuts(int& count) const

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editor/edit/EditCycle.h"
+#include "editor/files/InsertedImagePlacement.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "shell/AppMainWindow.h"
 #include "shell/commands/CommandConditions.h"
@@ -14,17 +15,22 @@
 #include <shellapi.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CanvasAreaWindow;
+class Element;
+class LImage;
+class LTaskContext;
 class CanvasView;
 class EditablePath;
 class EditorTools;
 class EditorWindow;
 class Layer;
 class PreviewDialog;
+class Project;
 class ProjectDocument;
 class Element;
 class LGdipPath;
@@ -97,9 +103,55 @@ public:
     // data folder; otherwise each path is opened in turn. Paths of another machine (UNC) and device
     // paths are refused.
     void OpenPassedFiles(int count, const wchar_t* const* paths, int32_t* result);
-    // Opens a file as a new document: project files (".qvl") are read; other kinds are not opened yet
-    // and say so in the message bar.
+    // Opens a file as a new current document (shell/documents/EditorOpenFile.cpp): a project file is
+    // read under "Loading File", an SVG file imported, any other picture becomes a project of its size
+    // holding it as one image element (no undo step). A missing file or an empty path ends quietly; a
+    // file that fails says so and adds no document. With addToRecent the path goes first in the
+    // recent-file list (not for ".pdf" and ".eps"). True when a document was added.
     bool OpenFile(const wchar_t* path, bool addToRecent, bool fromRecovery, bool quiet);
+    // A failure of a document command's long work, with the title "Error" (the loading task's report).
+    void ShowDocumentMessageFor(HWND owner, const wchar_t* text);
+    // Open (2001, 2101): the Open dialog, then OpenFile with the chosen path.
+    void OpenFileFromDialog();
+    // The editor's recent-file entry of the command (3501 to 3510: the n-th entry the editor opens).
+    void OpenEditorRecentFile(int command);
+    // Add Image (2006): one image element per file on the current layer (the dialog asks when paths is
+    // empty), each its own "%s Creation" step; with selectTool the Select tool becomes current first
+    // (shell/documents/EditorInsertImages.cpp).
+    void InsertImages(const std::vector<std::wstring>& paths, bool selectTool);
+    // Add Watermark (2148 asks for the picture; 2150 to 2159 take a recent file): a watermark on a new
+    // layer, one "Watermark" step (EditorInsertCommands.cpp).
+    void InsertWatermark(const wchar_t* path);
+    // Insert Frame (2141): the frame picture at the canvas size on a new layer, one "Insert Frame" step.
+    void InsertFrame();
+    // The colorize brush (2291): a transparent picture of the canvas size on a new layer, one "Colorize"
+    // step, for the brush to paint.
+    void StartColorizeBrush();
+    // Insert Clipart (2020): the chooser's file placed like one inserted picture, or an SVG's elements
+    // added to the current layer as one step.
+    void InsertClipArt();
+    // A new project from the clipboard (2108 without prompts): its picture at its size on a white
+    // ground, else the double view size with copied elements pasted. The document is taken over (and
+    // deleted on failure). NewProjectWithPrompt asks first (EditorClipboardProjects.cpp).
+    ProjectDocument* NewProjectFromClipboard(ProjectDocument* document, bool withoutPrompts);
+    ProjectDocument* NewProjectWithPrompt();
+    // A pixel-art project (2162): zoom 1600 %, the Pixel Brush current.
+    ProjectDocument* NewPixelArtProject();
+    // Save (2002) and Save As (2003): the current document through the save dispatch; on success it
+    // takes the path and name, is unchanged and goes first in the recent files (EditorSave.cpp).
+    bool SaveProject(bool saveAs);
+    // Resize Canvas (2040), Resize Image (2039) and the aspect ratios (3800 to 3811, index 0 to 11)
+    // (EditorCanvasSize.cpp). Each is one "Resize" step.
+    void ResizeCanvasCommand();
+    void ResizeImageCommand();
+    void ChangeAspectRatio(int index);
+    // The canvas-size change reaches the tools that keep the canvas's size.
+    void RecreateCurrentTool();
+    // A document made current: the wand and fill sample it again, the path and area tools start again
+    // on it, the eraser gives way to Select on an empty layer and the pixel brush to the Pencil.
+    void FollowCurrentToolToProject();
+    // The visible part of the canvas in canvas units (the whole canvas when nothing is shown yet).
+    LRectF VisibleCanvasArea() const;
     const LShortcut* RecentFilesShortcuts(int& count) const override;
     // WM_KEYDOWN and WM_SYSKEYDOWN: the virtual key with 0x20000 for Ctrl, 0x10000 for Alt and 0x40000
     // for Shift, routed by HandleEditorKey; true when the key was consumed.
@@ -312,6 +364,18 @@ public:
 protected:
     // Tracks a drop-down menu at a point of the screen (a seam for tests); the chosen command is sent.
     virtual void TrackDropDown(HMENU menu, int x, int y);
+    // The document commands' windows (seams for tests): a message with its title over the frame (or
+    // the owner given), the Open and Add Image dialogs (false on Cancel), the canvas-size dialog (size
+    // and anchor button) and the resize dialog (size and resolution); false on Cancel.
+    virtual void ShowDocumentMessage(HWND owner, const wchar_t* text, const wchar_t* title);
+    virtual bool BrowseOpenPath(wchar_t* path, wchar_t* folder);
+    virtual bool BrowseInsertPaths(std::vector<std::wstring>& paths, wchar_t* folder);
+    virtual bool AskCanvasSize(int32_t& width, int32_t& height, int& anchor);
+    virtual bool AskImageSize(int32_t& width, int32_t& height, int32_t& resolution);
+    virtual bool BrowseWatermarkPath(wchar_t* path, wchar_t* folder);
+    // A question of two answers (true for yes), with a check box when checkText is given.
+    virtual bool AskDocumentQuestion(const wchar_t* text, const wchar_t* title, const wchar_t* yes, const wchar_t* no,
+                                     const wchar_t* checkText, bool* checked);
 
 private:
     // --- commands (shell/commands/) ---
@@ -361,6 +425,25 @@ private:
     std::unique_ptr<StartScreenDialog> m_startScreen;
     bool m_startScreenReopen = false;
     int m_newProjectCounter = 0;
+    ImagePlacementState m_placement; // where the next inserted picture goes, for the whole run
+    // OpenFile's picture and SVG roads; the document when one was made.
+    ProjectDocument* OpenPictureFile(const wchar_t* path);
+    ProjectDocument* OpenSvgFile(const wchar_t* path);
+    // Adds the document in front of the open ones and makes it current.
+    void AddOpenDocument(ProjectDocument* document);
+    // InsertImages' picture of one file: 0 loaded, 1 cancelled, 2 failed (message shown).
+    int LoadInsertedPicture(LTaskContext* task, const wchar_t* path, LImage& picture);
+    // The change of a canvas command inside an edit of the project (when it is still current), then the
+    // selection, the render and the tools follow.
+    void ChangeCanvas(Project* project, const std::function<void(Project&)>& change);
+    // The element on a new layer "Layer %d", both in one undo group of that name; the element is taken
+    // over (deleted when the layer cannot be added). True when added.
+    bool AddElementOnNewLayer(Element* element, const wchar_t* groupName);
+    // The edit tool of an element just added becomes current with its element selected (deleted
+    // without the tool layer); null does nothing.
+    void SelectCreatedElement(Tool* tool);
+    // The next new-project name ("%s %lu" once the counter is not zero); the counter grows.
+    void NextNewProjectName(wchar_t* name);
     int m_animationHandBacks = 0;
     int m_refreshes = 0;
     RibbonCompletion m_ribbonTabs;
@@ -384,6 +467,10 @@ private:
 // on and the Windows user name known, the local date ("%.4d-%.2d-%.2d") and the user name joined
 // by " - ".
 void FormatNewProjectName(wchar_t* out);
+// The clip-art library dialog the installation layer installs: the chosen file into path (260
+// characters); false on Cancel. Without one, Insert Clipart says it is not available.
+using ClipArtChooser = bool (*)(HWND owner, wchar_t* path);
+ClipArtChooser SetClipArtChooser(ClipArtChooser chooser);
 // A passed path the editor takes: not empty, not of another machine (UNC) and not a device path.
 bool IsLocalPassedPath(const wchar_t* path);
 // "-animate"'s file name: a plain name without any of the characters :*?"<>|\/.

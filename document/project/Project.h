@@ -166,6 +166,10 @@ public:
     // height and every element moves by minus the top-left corner; with fitBackground the first
     // background rectangle is refitted instead. Recorded as one "Crop" step.
     void Crop(float left, float top, float right, float bottom, bool fitBackground, bool record);
+    // Resize Canvas: the canvas becomes the area given in the old coordinates (it may reach past the old
+    // canvas), the elements keep their place relative to it and the first background rectangle is
+    // refitted. Recorded as one "Resize" step.
+    void ResizeCanvas(const LRectF& area, bool record);
     // Scales every element by the ratio of the sizes; "Resize" recorded with wake off.
     void Resize(int32_t newWidth, int32_t newHeight, int32_t newResolution, bool record);
     // colour is a COLORREF (red in the low byte); erase strokes take the new colour.
@@ -300,4 +304,8 @@ public:
     // Gives every visible element that is composed over what lies beneath it (a blend mode, a sketch)
     // a fresh copy of that backdrop; nothing when the top layer is empty or no such element exists.
     void RefreshBlendBackdrops(LTaskContext* task);
+
+private:
+    // Crop and ResizeCanvas: the area becomes the canvas; recorded under the step's name when one is given.
+    void ChangeCanvasArea(const LRectF& area, bool fitBackground, const wchar_t* stepName);
 };

@@ -260,11 +260,20 @@ bool Project::InvalidateBlended(const Layer* exceptLayer)
 
 void Project::Crop(float left, float top, float right, float bottom, bool fitBackground, bool record)
 {
-    const LRectF crop{left, top, right, bottom};
+    ChangeCanvasArea(LRectF{left, top, right, bottom}, fitBackground, record ? L"Crop" : nullptr);
+}
+
+void Project::ResizeCanvas(const LRectF& area, bool record)
+{
+    ChangeCanvasArea(area, true, record ? L"Resize" : nullptr);
+}
+
+void Project::ChangeCanvasArea(const LRectF& crop, bool fitBackground, const wchar_t* stepName)
+{
     const LRectF old{0, 0, static_cast<float>(width), static_cast<float>(height)};
     UndoActionGroup* group = nullptr;
-    if (record) {
-        group = new (std::nothrow) UndoActionGroup(L"Crop");
+    if (stepName) {
+        group = new (std::nothrow) UndoActionGroup(stepName);
         if (group)
             group->Add(new (std::nothrow) CropAction(this, crop, old));
     }
@@ -274,8 +283,8 @@ void Project::Crop(float left, float top, float right, float bottom, bool fitBac
                 break;
         }
     }
-    width = static_cast<int32_t>(RoundFloat(right - left));
-    height = static_cast<int32_t>(RoundFloat(bottom - top));
+    width = static_cast<int32_t>(RoundFloat(crop.right - crop.left));
+    height = static_cast<int32_t>(RoundFloat(crop.bottom - crop.top));
     for (Layer* layer = layers; layer; layer = layer->next)
         layer->CropElements(fitBackground, group, crop);
     if (group)

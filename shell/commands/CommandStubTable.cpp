@@ -10,18 +10,14 @@ struct StubRun {
 
 constexpr StubRun kStubRuns[] = {
         // Files, projects, templates and sharing.
-        {2001, 2004},
-        {2006, 2007},
+        {2004, 2004},
+        {2007, 2007},
         {2017, 2017},
-        {2020, 2030},
-        {2101, 2102},
-        {2108, 2108},
+        {2021, 2030},
+        {2102, 2102},
         {2110, 2110},
         {2121, 2121},
         {2139, 2139},
-        {2141, 2141},
-        {2148, 2148},
-        {2162, 2162},
         {2167, 2167},
         {2171, 2178},
         {2190, 2191},
@@ -29,7 +25,6 @@ constexpr StubRun kStubRuns[] = {
         // Clipboard, arrangement, paths and layers.
         {2048, 2048},
         {2135, 2135},
-        {2039, 2040},
         {2076, 2079},
         {2081, 2083},
         {2085, 2088},
@@ -47,7 +42,6 @@ constexpr StubRun kStubRuns[] = {
         {2269, 2270},
         {2273, 2273},
         {2284, 2284},
-        {2291, 2291},
         // Pen styles, pen types, preset brushes, mirror, curved-text presets, the pixel brush entries.
         {2164, 2165},
         {2227, 2230},
@@ -55,16 +49,13 @@ constexpr StubRun kStubRuns[] = {
         {2268, 2268},
         // The preset ranges: watermark pictures, preset lists, banner sizes, gallery items, preset brushes,
         // recent files, blend styles and aspect ratios.
-        {2150, 2159},
         {3001, 3027},
         {3101, 3108},
         {3201, 3220},
         {3301, 3325},
         {3400, 3499},
-        {3501, 3510},
         {3601, 3620},
         {3700, 3710},
-        {3800, 3811},
 };
 
 } // namespace

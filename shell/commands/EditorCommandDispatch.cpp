@@ -12,6 +12,7 @@
 #include "shell/commands/CommandStubTable.h"
 #include "shell/commands/CommandUsageNames.h"
 #include "shell/diagnostics/WebLinks.h"
+#include "shell/recent/RecentFiles.h"
 #include "shell/diagnostics/WebPages.h"
 #include "shell/statusbar/ZoomControl.h"
 #include "tools/ToolCommands.h"
@@ -19,6 +20,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <new>
 
 namespace {
 
@@ -148,6 +150,20 @@ void EditorWindow::RunCommand(int id, int source)
         ZoomBy(kMenuZoomFactors[id - kCmdZoom10]);
         return;
     }
+    if (id >= 3800 && id <= 3811) {
+        ChangeAspectRatio(id - 3800);
+        return;
+    }
+    if (id >= 2150 && id <= 2159) {
+        wchar_t path[MAX_PATH] = {};
+        if (ReadRecentFile(static_cast<uint32_t>(id - 2150), path))
+            InsertWatermark(path);
+        return;
+    }
+    if (id >= 3501 && id <= 3510) {
+        OpenEditorRecentFile(id);
+        return;
+    }
     if (id >= kCmdZoom800 && id <= kCmdZoom3200) {
         ZoomBy(kMenuHighZoomFactors[id - kCmdZoom800]);
         return;
@@ -213,7 +229,45 @@ void EditorWindow::RunCommand(int id, int source)
             ShowDropDownMenu(2117);
             return;
         }
-        break;
+        SaveProject(false);
+        return;
+    case 2003:
+        SaveProject(true);
+        return;
+    case 2001:
+    case 2101:
+        OpenFileFromDialog();
+        return;
+    case 2006:
+        InsertImages({}, true);
+        return;
+    case 2148:
+        InsertWatermark(nullptr);
+        return;
+    case 2141:
+        InsertFrame();
+        return;
+    case 2291:
+        StartColorizeBrush();
+        return;
+    case 2020:
+        InsertClipArt();
+        return;
+    case 2108: {
+        wchar_t name[260];
+        FormatNewProjectName(name);
+        NewProjectFromClipboard(new (std::nothrow) ProjectDocument(name), true);
+        return;
+    }
+    case 2162:
+        NewPixelArtProject();
+        return;
+    case 2039:
+        ResizeImageCommand();
+        return;
+    case 2040:
+        ResizeCanvasCommand();
+        return;
     case 2097:
         ShowHelp();
         ChooseTool(kCmdSelectTool);

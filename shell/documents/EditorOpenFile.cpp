@@ -1,0 +1,255 @@
+// EditorWindow::OpenFile and its roads: project files, SVG files and pictures become new documents.
+#include "shell/EditorWindow.h"
+
+#include "shell/documents/DocumentFileKinds.h"
+
+#include "codecs/ImageCodecs.h"
+#include "document/project/Layer.h"
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
+#include "editor/files/InsertedImagePlacement.h"
+#include "editor/files/ProjectFileLoad.h"
+#include "elements/images/ImageElement.h"
+#include "foundation/files/AppFolders.h"
+#include "foundation/files/FileTypeList.h"
+#include "foundation/files/LFile.h"
+#include "foundation/files/Paths.h"
+#include "foundation/text/LStringArray.h"
+#include "foundation/threads/TaskResult.h"
+#include "imaging/ImageFileTypes.h"
+#include "imaging/LImage.h"
+#include "shell/commands/EditorRecentMenu.h"
+#include "shell/recent/RecentFiles.h"
+#include "tools/ToolCommands.h"
+#include "ui/dialogs/MessageDialogs.h"
+#include "ui/dialogs/ScopedProgressDialog.h"
+
+#include <cwchar>
+#include <new>
+
+namespace {
+
+void ReportToEditor(void* context, HWND owner, const wchar_t* text)
+{
+    static_cast<EditorWindow*>(context)->ShowDocumentMessageFor(owner, text);
+}
+
+// "All files", SVG, PDF, projects, then every readable picture under "Popular Image Formats".
+void BuildOpenFilter(wchar_t* filter, size_t size)
+{
+    wchar_t pictures[kImagePatternChars] = {};
+    EditorImageFormatFilter accepted;
+    BuildImageFilePattern(pictures, -1, &accepted);
+    const wchar_t* parts[] = {L"All files",
+                              L"*.*",
+                              L"Scalable Vector Graphics (*.svg)",
+                              L"*.svg",
+                              L"Portable Document Format (*.pdf)",
+                              L"*.pdf",
+                              L"Quorvel Project File (*.qvl)",
+                              L"*.qvl",
+                              L"Popular Image Formats",
+                              pictures[0] ? pictures : L"*.png"};
+    size_t at = 0;
+    for (const wchar_t* part : parts) {
+        const size_t length = wcslen(part);
+        if (at + length + 2 >= size)
+            break;
+        wmemcpy(filter + at, part, length + 1);
+        at += length + 1;
+    }
+    filter[at] = 0;
+}
+
+} // namespace
+
+void EditorWindow::ShowDocumentMessageFor(HWND owner, const wchar_t* text)
+{
+    ShowDocumentMessage(owner, text, L"Error");
+}
+
+void EditorWindow::ShowDocumentMessage(HWND owner, const wchar_t* text, const wchar_t* title)
+{
+    ShowErrorMessage(owner ? owner : Handle(), text, title);
+}
+
+bool EditorWindow::BrowseOpenPath(wchar_t* path, wchar_t* folder)
+{
+    wchar_t filter[2048];
+    BuildOpenFilter(filter, 2048);
+    return LFile::BrowseReadFilePath(L"qvl", Handle(), path, L"Open File", folder, filter, nullptr);
+}
+
+void EditorWindow::AddOpenDocument(ProjectDocument* document)
+{
+    document->next = m_documents;
+    m_documents = document;
+    ActivateProject(document);
+}
+
+bool EditorWindow::OpenFile(const wchar_t* path, bool addToRecent, bool fromRecovery, bool quiet)
+{
+    (void)quiet;
+    if (!path || !path[0])
+        return false;
+    m_receivedPaths.emplace_back(path);
+    const DWORD attributes = GetFileAttributesW(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    ProjectDocument* document = nullptr;
+    if (HasFileExtension(path, L".qvl")) {
+        wchar_t name[260];
+        GetFileTitle(name, path);
+        document = new (std::nothrow) ProjectDocument(path);
+        if (!document)
+            return false;
+        HWND owner = Handle() && !IsWindowEnabled(Handle()) ? GetParent(Handle()) : Handle();
+        ProjectLoadTask task(document, path);
+        task.SetErrorReporter(ReportToEditor, this);
+        task.Run(owner);
+        // Without a window (no display) the file is read all the same.
+        const bool shown = task.Ran();
+        const int result = shown ? task.Result() : LoadProjectFromFile(nullptr, document, path);
+        if (result != kTaskDone || !document->currentProject) {
+            if (!shown && result == kTaskFailed)
+                ShowDocumentMessage(owner, L"Failed to read file.", L"Error");
+            delete document; // a file that fails leaves no half-read document behind
+            return false;
+        }
+        document->fromRecovery = fromRecovery;
+        // The document is known by its file's name, whatever title the project was saved with.
+        document->SetProjectName(name);
+    } else if (HasFileExtension(path, L".svg")) {
+        document = OpenSvgFile(path);
+    } else {
+        document = OpenPictureFile(path);
+    }
+    if (!document)
+        return false;
+    AddOpenDocument(document);
+    if (addToRecent && !HasFileExtension(path, L".pdf") && !HasFileExtension(path, L".eps"))
+        AddRecentFile(path);
+    return true;
+}
+
+ProjectDocument* EditorWindow::OpenSvgFile(const wchar_t* path)
+{
+    wchar_t name[260];
+    GetFileTitle(name, path);
+    Project* project = new (std::nothrow) Project(name);
+    if (!project)
+        return nullptr;
+    bool errorShown = false;
+    const int result = ImportSvgWithProgress(Handle(), path, *project, &errorShown);
+    if (result != kTaskDone) {
+        delete project;
+        if (result == kTaskFailed && !errorShown)
+            ShowDocumentMessage(Handle(),
+                                L"Unable to load the SVG file, it could be invalid or using unsupported features.",
+                                L"Failed to Load Image");
+        return nullptr;
+    }
+    ProjectDocument* document = new (std::nothrow) ProjectDocument(name);
+    if (!document) {
+        delete project;
+        return nullptr;
+    }
+    document->AddProject(project);
+    project->SetFilePath(path);
+    wcsncpy(document->path, path, 259);
+    document->path[259] = 0;
+    return document;
+}
+
+ProjectDocument* EditorWindow::OpenPictureFile(const wchar_t* path)
+{
+    wchar_t name[260];
+    GetFileTitle(name, path);
+    LImage picture;
+    {
+        ScopedProgressDialog progress(Handle(), L"Loading File");
+        progress.SetProgress(0.4);
+        int result = kTaskFailed;
+        if (!HasFileExtension(path, L".pdf")) {
+            // PDF pages come with the PDF reader; until then a PDF fails as a picture that cannot load.
+            ImageLoadRequest request;
+            request.Init(path, 3000, nullptr, &picture);
+            result = LoadImageFileByType(&progress, request);
+        }
+        if (result != kTaskDone || !picture.IsValid()) {
+            if (result == kTaskFailed) {
+                wchar_t text[400];
+                _snwprintf(text, 399, L"Failed to load image file %ls.", path);
+                text[399] = 0;
+                ShowDocumentMessage(Handle(), text, L"Image Loading Failed");
+            }
+            return nullptr;
+        }
+    }
+    wchar_t folder[MAX_PATH] = {};
+    GetUserDataFolder(folder);
+    if (!IsImageAffordableToLoad(static_cast<uint32_t>(picture.format.width),
+                                 static_cast<uint32_t>(picture.format.height), folder)) {
+        ShowDocumentMessage(Handle(), L"There is not enough available memory to load an image that large",
+                            L"Not enough memory");
+        return nullptr;
+    }
+    const int32_t width = static_cast<int32_t>(picture.format.width);
+    const int32_t height = static_cast<int32_t>(picture.format.height);
+    // Transparent white: bytes blue, green, red 255 and alpha 0.
+    Project* project = new (std::nothrow) Project(name, width, height, 72, 0x00FFFFFFu, true);
+    ImageElement* element = project ? new (std::nothrow) ImageElement(picture) : nullptr;
+    ProjectDocument* document = element ? new (std::nothrow) ProjectDocument(name) : nullptr;
+    if (!document) {
+        delete element;
+        delete project;
+        return nullptr;
+    }
+    Layer* layer = document->AddProject(project);
+    project->SetFilePath(path);
+    wcsncpy(document->path, path, 259);
+    document->path[259] = 0;
+    element->SetPosition(0.0f, 0.0f, false, false);
+    element->SetDisplaySize(static_cast<float>(width), static_cast<float>(height));
+    // The picture is the project's start: no undo step.
+    Tool* tool = project->AddElement(element, layer, false, false, nullptr);
+    delete tool;
+    return document;
+}
+
+void EditorWindow::OpenFileFromDialog()
+{
+    wchar_t path[MAX_PATH] = {};
+    wchar_t folder[MAX_PATH] = {};
+    const Project* project = m_current ? m_current->currentProject : nullptr;
+    if (project && project->filePath[0]) {
+        ExtractFolderPath(folder, project->filePath);
+    }
+    if (!folder[0])
+        GetPicturesFolder(folder);
+    if (!BrowseOpenPath(path, folder)) {
+        if (!m_current)
+            SelectTool(kCmdSelectTool);
+        return;
+    }
+    OpenFile(path, true, false, false);
+}
+
+void EditorWindow::OpenEditorRecentFile(int command)
+{
+    // The submenu numbers only the entries the editor opens, in the list's order.
+    LStringArray recent;
+    ListRecentFiles(recent);
+    int wanted = command - kFirstEditorRecentCommand;
+    for (uint32_t i = 0; i < recent.GetCount(); ++i) {
+        const wchar_t* path = recent.GetAt(i);
+        if (!path || !IsEditorRecentFile(path))
+            continue;
+        if (wanted-- == 0) {
+            const std::wstring copy(path); // AddRecentFile rewrites the list
+            OpenFile(copy.c_str(), true, false, false);
+            return;
+        }
+    }
+}

@@ -1,0 +1,49 @@
+// Save and Save As of the current document.
+#include "shell/EditorWindow.h"
+
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "document/project/SaveDispatch.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
+#include "foundation/files/Paths.h"
+#include "shell/recent/RecentFiles.h"
+#include "ui/bars/LTabBar.h"
+
+#include <cwchar>
+
+bool EditorWindow::SaveProject(bool saveAs)
+{
+    ProjectDocument* document = m_current;
+    if (!document || !document->currentProject)
+        return false;
+    // A drag in progress ends before the project is written; the tool gives the mouse back.
+    if (GetCapture())
+        ReleaseCapture();
+    if (Layer* layer = m_selection.CurrentLayer())
+        document->SetCurrentLayer(layer);
+    SaveRequest request;
+    InitSaveRequest(document, request);
+    request.owner = Handle();
+    request.useRecentFiles = true;
+    if (!RunSaveRequest(request, saveAs))
+        return false;
+    // The document takes the saved path and the file's name.
+    wcsncpy(document->path, request.path, 259);
+    document->path[259] = 0;
+    wchar_t name[kPathChars];
+    GetFileTitle(name, request.path);
+    document->SetProjectName(name);
+    document->MarkSaved();
+    document->markedChanged = false;
+    document->fromRecovery = false;
+    if (m_canvasArea) {
+        LTabBar& tabs = m_canvasArea->Tabs();
+        if (TabBarTab* tab = tabs.FindTab(document)) {
+            tabs.SetTabTitle(tab, name);
+            tabs.SetTabTooltip(tab, name);
+        }
+    }
+    ShowProjectName();
+    AddRecentFile(request.path);
+    return true;
+}

@@ -1,0 +1,347 @@
+// The editor's document commands on the frame: opening pictures and project files (damaged ones add
+// nothing), inserting pictures, saving and the canvas-size commands.
+#include "shell/tests/ShellFrameFixture.h"
+
+#include "document/elements/Element.h"
+#include "document/history/UndoAction.h"
+#include "document/project/Layer.h"
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "document/project/ProjectFile.h"
+#include "document/project/SaveDispatch.h"
+#include "editor/canvas/CanvasView.h"
+#include "elements/images/ImageElement.h"
+#include "elements/images/ImageKinds.h"
+#include "imaging/interop/ClipboardSession.h"
+#include "foundation/files/FolderTree.h"
+#include "foundation/files/LFile.h"
+#include "foundation/files/TempNames.h"
+#include "imaging/LImage.h"
+#include "shell/recent/RecentFiles.h"
+#include "testsupport/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The editor with its document windows answered by the test.
+class DocumentEditor : public EditorWindow {
+public:
+    void ShowDocumentMessage(HWND, const wchar_t* text, const wchar_t* title) override
+    {
+        messages.push_back(std::wstring(title) + L": " + text);
+    }
+    bool BrowseOpenPath(wchar_t* path, wchar_t*) override
+    {
+        if (openAnswer.empty())
+            return false;
+        wcsncpy(path, openAnswer.c_str(), 259);
+        return true;
+    }
+    bool BrowseInsertPaths(std::vector<std::wstring>& paths, wchar_t*) override
+    {
+        paths = insertAnswer;
+        return !paths.empty();
+    }
+    bool AskCanvasSize(int32_t& width, int32_t& height, int& anchor) override
+    {
+        width = canvasAnswer[0];
+        height = canvasAnswer[1];
+        anchor = canvasAnswer[2];
+        return canvasAnswer[0] > 0;
+    }
+
+    std::vector<std::wstring> messages;
+    std::wstring openAnswer;
+    std::vector<std::wstring> insertAnswer;
+    int canvasAnswer[3] = {0, 0, 0};
+};
+
+// The name of the newest step of the current project's history.
+std::wstring NewestStep(EditorWindow& editor)
+{
+    Project* project = editor.CurrentDocument() ? editor.CurrentDocument()->currentProject : nullptr;
+    UndoAction* newest = project ? project->history.GetAt(project->history.undoneCount) : nullptr;
+    wchar_t name[260] = {};
+    if (newest)
+        newest->GetName(name);
+    return name;
+}
+
+int CountDocuments(const EditorWindow& editor)
+{
+    int count = 0;
+    for (ProjectDocument* document = editor.Documents(); document; document = document->next)
+        ++count;
+    return count;
+}
+
+int CountElements(const Layer* layer)
+{
+    int count = 0;
+    for (const Element* element = layer ? layer->elements : nullptr; element; element = element->next)
+        ++count;
+    return count;
+}
+
+std::wstring g_savePath;
+
+// The scratch folder's whole-file reader.
+struct SavedFileReader : ScratchFolderTest {
+    using ScratchFolderTest::ReadWholeFile;
+};
+
+bool AnswerSavePath(HWND, const wchar_t*, wchar_t* path, wchar_t*, const wchar_t*)
+{
+    wcsncpy(path, g_savePath.c_str(), 259);
+    return true;
+}
+
+class DocumentCommandsTest : public SettingsTestRoot {
+protected:
+    void SetUp() override
+    {
+        SettingsTestRoot::SetUp();
+        ASSERT_TRUE(CreateUniqueTempFolder(m_folder));
+        window = shelltest::CreateSeededFrame(editor, L"");
+        ASSERT_NE(window, nullptr);
+        editor.CreateMessageBar();
+        shelltest::ShowFrameAt(window, 1000, 760);
+        SaveProbes probes;
+        probes.browseSavePath = AnswerSavePath;
+        m_oldProbes = InstallSaveProbes(probes);
+    }
+    void TearDown() override
+    {
+        InstallSaveProbes(m_oldProbes);
+        shelltest::CloseFrame(window);
+        DeleteFolderRecursive(m_folder);
+        SettingsTestRoot::TearDown();
+    }
+    std::wstring PathOf(const wchar_t* name) const { return std::wstring(m_folder) + L"\\" + name; }
+    // A picture of the size filled with one colour, saved under the name.
+    std::wstring WritePicture(const wchar_t* name, int width, int height)
+    {
+        LImage picture;
+        picture.Create(0, width, height);
+        picture.Fill(0xFF3366CCu);
+        const std::wstring path = PathOf(name);
+        EXPECT_TRUE(LImage::SaveToFile(picture, path.c_str()));
+        return path;
+    }
+    bool Rendered()
+    {
+        return shelltest::PumpUntil([this] {
+            return editor.Cycle() && !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr;
+        });
+    }
+    Project* Current() { return editor.CurrentDocument() ? editor.CurrentDocument()->currentProject : nullptr; }
+
+    DocumentEditor editor;
+    HWND window = nullptr;
+    wchar_t m_folder[MAX_PATH] = {};
+    SaveProbes m_oldProbes;
+};
+
+TEST_F(DocumentCommandsTest, PhotoOpensAsAProjectOfItsSizeWithOneImageAndNoStep)
+{
+    const std::wstring path = WritePicture(L"photo.jpg", 120, 80);
+    ASSERT_TRUE(editor.OpenFile(path.c_str(), true, false, false));
+    Project* project = Current();
+    ASSERT_NE(project, nullptr);
+    EXPECT_STREQ(L"photo", project->name);
+    EXPECT_EQ(120, project->width);
+    EXPECT_EQ(80, project->height);
+    ASSERT_EQ(1, CountElements(project->layers));
+    EXPECT_NE(dynamic_cast<ImageElement*>(project->layers->elements), nullptr);
+    EXPECT_FALSE(editor.CurrentDocument()->CanUndo());
+    wchar_t first[MAX_PATH] = {};
+    ASSERT_TRUE(ReadRecentFile(0, first));
+    EXPECT_STREQ(path.c_str(), first);
+    EXPECT_TRUE(Rendered());
+    // A PDF is not a picture yet: it says so and adds nothing.
+    const std::wstring pdf = PathOf(L"pages.pdf");
+    CopyFileW(path.c_str(), pdf.c_str(), FALSE);
+    EXPECT_FALSE(editor.OpenFile(pdf.c_str(), true, false, false));
+    ASSERT_EQ(1u, editor.messages.size());
+    EXPECT_NE(editor.messages[0].find(L"Failed to load image file"), std::wstring::npos);
+    EXPECT_EQ(1, CountDocuments(editor));
+}
+
+TEST_F(DocumentCommandsTest, SaveAsThenOpenBringsTheProjectBackAndDamagedCopiesAddNothing)
+{
+    SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_TRUE(Rendered());
+    g_savePath = PathOf(L"poster.qvl");
+    ASSERT_TRUE(editor.SaveProject(true));
+    EXPECT_STREQ(L"poster", Current()->name);
+    EXPECT_STREQ(g_savePath.c_str(), editor.CurrentDocument()->path);
+    const int32_t width = Current()->width;
+
+    editor.openAnswer = g_savePath;
+    SendMessageW(window, WM_COMMAND, 2001, 0);
+    ASSERT_EQ(2, CountDocuments(editor));
+    EXPECT_EQ(width, Current()->width);
+    EXPECT_STREQ(g_savePath.c_str(), editor.CurrentDocument()->path);
+    EXPECT_STREQ(g_savePath.c_str(), Current()->filePath);
+    EXPECT_STREQ(L"poster", Current()->name);
+    ASSERT_TRUE(Rendered());
+
+    // Every cut of the file and a bit flipped in every stride of bytes: never a fault, and a cut never
+    // adds a document. A flip that leaves a well-formed file (a changed value) may open.
+    const std::string whole = SavedFileReader::ReadWholeFile(g_savePath);
+    ASSERT_GT(whole.size(), 16u);
+    const std::wstring damaged = PathOf(L"damaged.qvl");
+    const size_t step = whole.size() > 60 ? whole.size() / 30 : 1;
+    for (size_t cut = 0; cut < whole.size(); cut += step) {
+        SaveBufferToFile(damaged.c_str(), whole.data(), static_cast<uint32_t>(cut));
+        EXPECT_FALSE(editor.OpenFile(damaged.c_str(), false, false, false)) << cut;
+        EXPECT_EQ(2, CountDocuments(editor)) << cut;
+    }
+    // Each damaged file says so once.
+    EXPECT_EQ(editor.messages.size(), (whole.size() + step - 1) / step);
+    for (const std::wstring& message : editor.messages)
+        EXPECT_EQ(L"Error: Failed to read file.", message);
+    for (size_t at = 0; at < whole.size(); at += step) {
+        std::string flipped = whole;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0x40);
+        SaveBufferToFile(damaged.c_str(), flipped.data(), static_cast<uint32_t>(flipped.size()));
+        const int before = CountDocuments(editor);
+        const bool opened = editor.OpenFile(damaged.c_str(), false, false, false);
+        EXPECT_EQ(before + (opened ? 1 : 0), CountDocuments(editor)) << at;
+        Rendered();
+    }
+}
+
+TEST_F(DocumentCommandsTest, InsertPlacesTheLargePictureAndGoesOnPastAMissingFile)
+{
+    SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_TRUE(Rendered());
+    Current()->width = 1000;
+    Current()->height = 1000;
+    editor.insertAnswer = {WritePicture(L"wide.png", 400, 200), PathOf(L"absent.png"),
+                           WritePicture(L"small.bmp", 50, 40)};
+    SendMessageW(window, WM_COMMAND, 2006, 0);
+    ASSERT_EQ(1u, editor.messages.size());
+    EXPECT_EQ(L"Insert Image Failed: File not found", editor.messages[0]);
+    Layer* layer = editor.Selection().CurrentLayer();
+    ASSERT_EQ(2, CountElements(layer));
+    // Two steps, one per picture.
+    editor.CurrentDocument()->Undo();
+    EXPECT_EQ(1, CountElements(layer));
+    ASSERT_TRUE(Rendered());
+
+    // One picture larger than the canvas shrinks to it, centred in the view when it fits there.
+    editor.insertAnswer = {WritePicture(L"huge.png", 4000, 2000)};
+    SendMessageW(window, WM_COMMAND, 2006, 0);
+    ASSERT_EQ(2, CountElements(layer));
+    const Element* last = layer->elements->next;
+    auto* image = dynamic_cast<const ImageElement*>(last);
+    ASSERT_NE(image, nullptr);
+    const ImageProperties record = image->GetProperties();
+    EXPECT_FLOAT_EQ(1000.0f, record.width);
+    EXPECT_FLOAT_EQ(500.0f, record.height);
+    EXPECT_TRUE(Rendered());
+}
+
+TEST_F(DocumentCommandsTest, CanvasSizeCommandsResizeAsOneStep)
+{
+    SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_TRUE(Rendered());
+    Current()->Resize(1000, 1000, 72, false);
+    SendMessageW(window, WM_COMMAND, 3810, 0); // "16 : 9"
+    EXPECT_EQ(1000, Current()->width);
+    EXPECT_EQ(563, Current()->height);
+    ASSERT_TRUE(Rendered());
+    editor.canvasAnswer[0] = 1200;
+    editor.canvasAnswer[1] = 763;
+    editor.canvasAnswer[2] = 119;
+    SendMessageW(window, WM_COMMAND, 2040, 0);
+    EXPECT_EQ(1200, Current()->width);
+    EXPECT_EQ(763, Current()->height);
+    wchar_t name[260] = {};
+    UndoAction* newest = Current()->history.GetAt(Current()->history.undoneCount);
+    ASSERT_NE(newest, nullptr);
+    newest->GetName(name);
+    EXPECT_STREQ(L"Resize", name);
+    editor.CurrentDocument()->Undo();
+    EXPECT_EQ(1000, Current()->width);
+    EXPECT_EQ(563, Current()->height);
+    EXPECT_TRUE(Rendered());
+}
+
+TEST_F(DocumentCommandsTest, FrameColorizeAndWatermarkEachAddALayerAsOneNamedStep)
+{
+    SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_TRUE(Rendered());
+    const uint32_t layers = Current()->CountLayers();
+    struct Case {
+        const wchar_t* step;
+        void (*run)(DocumentEditor& editor, const std::wstring& picture);
+        ElementTypeId kind;
+    };
+    const Case cases[] = {
+            {L"Insert Frame", [](DocumentEditor& e, const std::wstring&) { e.InsertFrame(); }, ElementTypeId::Frame},
+            // Not "Insert Frame": the step says what the user did.
+            {L"Colorize", [](DocumentEditor& e, const std::wstring&) { e.StartColorizeBrush(); },
+             ElementTypeId::EffectsImage},
+            {L"Watermark", [](DocumentEditor& e, const std::wstring& picture) { e.InsertWatermark(picture.c_str()); },
+             ElementTypeId::Watermark},
+    };
+    const std::wstring picture = WritePicture(L"mark.png", 64, 32);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        c.run(editor, picture);
+        ASSERT_EQ(layers + 1, Current()->CountLayers());
+        Layer* top = Current()->GetLastLayer();
+        EXPECT_EQ(top, editor.Selection().CurrentLayer());
+        ASSERT_EQ(1, CountElements(top));
+        EXPECT_EQ(c.kind, top->elements->GetTypeId());
+        EXPECT_EQ(c.step, NewestStep(editor));
+        // One undo takes the layer and its element away.
+        ASSERT_TRUE(Rendered());
+        editor.UndoCommand();
+        EXPECT_EQ(layers, Current()->CountLayers());
+        ASSERT_TRUE(Rendered());
+    }
+    editor.InsertWatermark(PathOf(L"absent.png").c_str());
+    ASSERT_EQ(1u, editor.messages.size());
+    EXPECT_EQ(L"Image Loading Failed: Selected image could not be loaded.", editor.messages[0]);
+    EXPECT_EQ(layers, Current()->CountLayers());
+}
+
+TEST_F(DocumentCommandsTest, ClipboardPictureAndPixelArtMakeProjectsWithoutSteps)
+{
+    LImage picture;
+    picture.Create(0, 90, 70);
+    picture.Fill(0xFF20A040u);
+    {
+        ClipboardSession session;
+        ASSERT_TRUE(session.Open(window));
+        EXPECT_TRUE(session.SetImage(picture));
+        CloseClipboard();
+    }
+    SendMessageW(window, WM_COMMAND, 2108, 0);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(90, Current()->width);
+    EXPECT_EQ(70, Current()->height);
+    ASSERT_EQ(1, CountElements(Current()->layers));
+    EXPECT_EQ(ElementTypeId::Image, Current()->layers->elements->GetTypeId());
+    EXPECT_FALSE(editor.CurrentDocument()->CanUndo());
+    ASSERT_TRUE(Rendered());
+
+    ASSERT_NE(editor.NewPixelArtProject(), nullptr);
+    EXPECT_EQ(2, CountDocuments(editor));
+    EXPECT_STREQ(L"pixelbrush", editor.CurrentToolKey());
+    EXPECT_TRUE(Rendered());
+    EXPECT_FLOAT_EQ(16.0f, editor.Canvas()->Zoom());
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# The main road, driven only by input posted to the display as a user gives it: the start screen's New
+# Project, Tools > Shapes > Rectangle, a drag on the canvas, Edit > Undo and Edit > Redo, File > Save As
+# with the path typed into the dialog, File > Open of that file, then File > Save As a PNG. python3 reads
+# the project file's chunks from the format alone (read-qvl.py) and python3-pil the PNG; the screenshots
+# are kept for review only.
+#
+# The Close step (command 2119 with its save question) is not driven yet: the program has no Close
+# command; the reopened file comes as a second tab.
+#
+# Usage: end-to-end.sh <emulator> <quorvel.exe>; runs on the test session's display (DISPLAY) and Wine
+# prefix (WINEPREFIX). Pixel positions are those of the program on the session's 1600 x 1000 display.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../../testsupport/interop-lib.sh"
+interop_begin editor_end_to_end "$1" "$2" xdotool import
+py=/usr/bin/python3
+"$py" -c 'import PIL' 2>/dev/null || { echo "editor_end_to_end: python3-pil is missing (scripts/install-deps.sh installs it)"; exit 1; }
+[ -n "${DISPLAY:-}" ] || { echo "editor_end_to_end: no display (run it from the test command)"; exit 1; }
+keep=${QUORVEL_E2E_SHOTS:-$(dirname "$program")/end-to-end-shots}
+mkdir -p "$keep"
+winout="Z:${out//\//\\}"
+
+# Seeded settings: every switch the run asks off ("wb7x" first: a code that begins in lower case is
+# only found as the first token), the welcome overlay seen ("Runs" 4) and no recovery files.
+codes="Gkfa Yy6k Tzxb Skyh Pf4h Le1k AHdf Ex0k TT8g Ec0k JUJk XSMc LCgc Axkh Z1fk Bnxb Xdfk M0wc Bu0f Ohmd Pm1h
+       Pfdf IUge Quec V1xl OBEi Rtei HAgb Rr2a KXPc Rmse Vbwc Wh4k Fuwd"
+svar=wb7x
+for code in $codes; do
+  last=${code:3:1}
+  svar+=${code:0:3}$(printf "\\$(printf '%03o' $(( $(printf '%d' "'$last") + 12 )))")
+done
+for stem in Helptab Printintb pathfinder2 frame Addknife Bannertabtemplate Mirrortool2 Presetbrushes2 Sysrecents \
+            Mixrecents Softtbs Autoselbanrtab Selectaftertemplate Newdefsmooth; do
+  svar+=QUORVEL${stem}off
+done
+key='HKCU\Software\Qib Software\Quorvel'
+"$emulator" reg add "$key\\Software" /v SVar /d "$svar" /f >/dev/null 2>&1
+"$emulator" reg add "$key\\Settings" /v Runs /d 4 /f >/dev/null 2>&1
+for folder in "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/"Qib Software"/Quorvel/Recovery; do
+  [ -d "$folder" ] && rm -rf "$folder"
+done
+# A run killed earlier leaves its run lock, and the next start asks whether it crashed.
+rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp/_quorvel_rl_*
+
+"$emulator" "$program" </dev/null >/dev/null 2>&1 &
+pid=$!
+# The program is closed as a user closes it (Alt+F4 on its frame); one that does not end in 20 s is killed.
+stop_program() {
+  local window i
+  window=$(xdotool search --onlyvisible --name ' - Quorvel$' 2>/dev/null | head -1 || true)
+  if [ -n "$window" ]; then
+    xdotool windowactivate "$window" 2>/dev/null || true
+    xdotool key alt+F4 || true
+  fi
+  for i in $(seq 40); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  rm -rf "$out"
+}
+trap stop_program EXIT
+
+shot() { import -window root "$keep/$1.png"; }
+click() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click 1; sleep "${3:-1}"; }
+# Waits (up to 60 s) until a shown window's title is the text; false otherwise.
+wait_window() {
+  local i
+  for i in $(seq 120); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 && return 0
+    sleep 0.5
+  done
+  echo "FAIL no window \"$1\" showed"
+  shot "missing-window"
+  return 1
+}
+# Menu > the submenu at row y (File 56, Edit 73, Tools 124) > the item at (x, y).
+menu() {
+  click 41 33 1
+  xdotool mousemove 30 "$1"; sleep 0.3; xdotool mousemove 40 "$1"; sleep 1.2
+  click "$2" "$3" 2
+}
+# Types the path into the file dialog's name field and presses Enter.
+type_path() {
+  click 316 327 0.5
+  xdotool key End shift+Home
+  xdotool type --delay 80 "$1"
+  sleep 0.3
+  xdotool key Return
+  sleep 3
+}
+# Waits (up to 60 s) until the file exists and has stopped growing.
+wait_file() {
+  local i
+  for i in $(seq 120); do
+    [ -s "$1" ] && sleep 1 && return 0
+    sleep 0.5
+  done
+  echo "FAIL $1 was not written"
+  return 1
+}
+
+wait_window Quorvel
+sleep 6 # the start screen shows once the message loop runs
+shot 1-start
+click 538 424 4 # the start screen's New Project
+wait_window "Untitled - Quorvel"
+# Tools > Shapes > Rectangle: the Tools submenu, then its Shapes entry opens the shape list.
+click 41 33 1
+xdotool mousemove 30 124; sleep 0.3; xdotool mousemove 40 124; sleep 1.2
+xdotool mousemove 110 141; sleep 0.3; xdotool mousemove 120 141; sleep 1.2
+click 260 141 2
+shot 2-rectangle-tool
+# Where the page lies on the screen, for the drag's canvas units.
+read -r page_left page_top page_width < <("$py" - "$keep/2-rectangle-tool.png" <<'PYEOF'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+px = im.load()
+w, h = im.size
+y = 700
+xs = [x for x in range(w) if px[x, y] == (255, 255, 255)]
+x = xs[0] + 300
+ys = [yy for yy in range(120, h) if px[x, yy] == (255, 255, 255)]
+print(xs[0], ys[0], xs[-1] - xs[0] + 1)
+PYEOF
+)
+x0=400 y0=300 x1=700 y1=500
+xdotool mousemove $x0 $y0; sleep 0.5; xdotool mousedown 1; sleep 0.5
+for i in $(seq 1 20); do
+  xdotool mousemove $((x0 + i * (x1 - x0) / 20)) $((y0 + i * (y1 - y0) / 20)); sleep 0.1
+done
+sleep 0.5; xdotool mouseup 1; sleep 2
+if xdotool search --onlyvisible --name "^Create Rectangle\$" >/dev/null 2>&1; then
+  echo "FAIL the drag was taken as a click (the size dialog opened)"
+  shot 3-drag
+  exit 1
+fi
+shot 3-drag
+menu 73 155 244 # Edit > Undo Rectangle Creation
+shot 4-undo
+menu 73 155 261 # Edit > Redo Rectangle Creation
+shot 5-redo
+menu 56 120 141 # File > Save As...
+wait_window "Save As"
+type_path "$winout\\poster.qvl"
+wait_file "$out/poster.qvl"
+shot 6-saved
+menu 56 113 107 # File > Open...
+wait_window "Open File"
+type_path "$winout\\poster.qvl"
+sleep 3
+shot 7-opened
+menu 56 120 141 # File > Save As... of the reopened project
+wait_window "Save As"
+type_path "$winout\\poster.png"
+wait_file "$out/poster.png"
+shot 8-png
+
+check "the project file holds one rectangle where the drag was" \
+  "$py" "$here/check-end-to-end.py" qvl "$out/poster.qvl" "$page_left" "$page_top" "$page_width" $x0 $y0 $x1 $y1
+check "the PNG is the project's size with the outline over the background" \
+  "$py" "$here/check-end-to-end.py" png "$out/poster.png" "$out/poster.qvl"
+echo "screenshots for review: $keep"
+exit $failed
