@@ -24,7 +24,8 @@ struct DocumentServices {
     // The tracing setup dialog over the picture, then the tracing: 0 with the new path elements
     // (linked through next, the caller's) in *chain, 1 cancelled or stopped, 2 failed.
     int (*traceImage)(HWND owner, LImage& picture, LTaskContext* progress, Element** chain) = nullptr;
-    // Inserts the files as images into the current project, as one insert.
+    // Inserts the files as images into the current project, as one insert (without an entry the
+    // editor's own Add Image inserts them).
     void (*insertFiles)(EditorWindow& editor, const LStringArray& paths) = nullptr;
 };
 

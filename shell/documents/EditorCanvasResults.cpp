@@ -117,8 +117,8 @@ void EditorWindow::OnFilesDropped(HDROP drop)
             paths.AddCopy(name.c_str());
         if (GetDocumentServices().insertFiles)
             GetDocumentServices().insertFiles(*this, paths);
-        else
-            ShowHint(kCommandNotBuiltText);
+        else if (!names.empty())
+            InsertImages(names, false);
         return;
     }
     for (const std::wstring& name : names)
