@@ -180,6 +180,9 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
             }
         }
         break;
+    case kRulerNotifyGuidesChanged:
+        StoreRulerGuides(lparam == 1);
+        break;
     case kCanvasNotifyWheel:
         WheelZoom(static_cast<int>(static_cast<intptr_t>(wparam)));
         break;

@@ -122,6 +122,11 @@ public:
     // Makes the document current: the old one keeps its zoom and scroll position, the new one is
     // shown (fitted the first time) and rendered.
     void ActivateProject(ProjectDocument* document);
+    // The rulers take the current project's resolution and guides.
+    void ShowProjectGuides();
+    // A ruler's guides (the horizontal ruler's with horizontalRuler set, the x of vertical guides)
+    // become the current project's.
+    void StoreRulerGuides(bool horizontalRuler);
     ProjectDocument* CurrentDocument() override { return m_current; }
     ProjectDocument* Documents() const { return m_documents; }
     // The Options sheet for the current project (command 2000); the canvas is drawn again after OK.
