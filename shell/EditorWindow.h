@@ -21,11 +21,13 @@ class CanvasAreaWindow;
 class CanvasView;
 class EditablePath;
 class EditorTools;
+class Element;
 class EditorWindow;
 class Layer;
 class PreviewDialog;
 class ProjectDocument;
 class StartScreenDialog;
+class Tool;
 class UndoActionGroup;
 
 // Commands the editor takes today.
@@ -127,6 +129,22 @@ public:
     // A ruler's guides (the horizontal ruler's with horizontalRuler set, the x of vertical guides)
     // become the current project's.
     void StoreRulerGuides(bool horizontalRuler);
+
+    // --- elements on the canvas (EditorElementMenus.cpp, EditorElementChanges.cpp) ---
+    // The canvas's context menu for the active tool (null: no element) at the cursor; the chosen
+    // entry arrives as WM_COMMAND.
+    void ShowElementMenu(Tool* tool);
+    // The context menu of a layer-panel element row (null: the panel's empty space).
+    void ShowLayerElementMenu(Element* element);
+    // The entries of the last canvas menu's "Edit" submenu (commands 3400 and up).
+    int EditMemberEntryCount() const { return m_editMemberEntries; }
+    // Records what an edit tool changed in its element (every member of a multiple selection in one
+    // "Multiple Selection modification" step); with commit the change is rendered.
+    void ApplyToolChange(Tool* tool, bool commit);
+    // Flips the element's visibility ("Element visibility update").
+    void ToggleElementVisibility(Element* element);
+    // Renames the element ("Change element display name"); the same name records nothing.
+    void RenameElement(Element* element, const wchar_t* text);
     ProjectDocument* CurrentDocument() override { return m_current; }
     ProjectDocument* Documents() const { return m_documents; }
     // The Options sheet for the current project (command 2000); the canvas is drawn again after OK.
@@ -273,6 +291,7 @@ private:
     // Grid lines (2118) and the snapping toggles (2168 to 2170); false for any other command.
     bool ToggleViewOption(int id);
 
+    int m_editMemberEntries = 0;
     CommandConditionFlags m_conditions;
     bool m_conditionsEvaluated = false;
     CommandExplanation m_lastExplanation;
