@@ -211,6 +211,21 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
             ApplyToolChange(tool, true);
         break;
     }
+    case 15:
+        if (IsCanvasTool(m_canvas.get(), reinterpret_cast<Tool*>(wparam)))
+            ApplySettingsToElement(reinterpret_cast<Tool*>(wparam), nullptr);
+        break;
+    case 77:
+        if (IsCanvasTool(m_canvas.get(), reinterpret_cast<Tool*>(wparam)))
+            TakeSettingsFromElement(reinterpret_cast<Tool*>(wparam));
+        break;
+    case 125: {
+        const auto* box = reinterpret_cast<const LRectF*>(wparam);
+        auto* tool = reinterpret_cast<Tool*>(lparam);
+        if (box && SentByThisThread() && IsCanvasTool(m_canvas.get(), tool))
+            SetToolBounds(tool, *box);
+        break;
+    }
     case 56:
         ShowElementMenu(m_canvas ? m_canvas->GetActiveTool() : nullptr);
         break;

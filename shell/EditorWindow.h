@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editor/edit/EditCycle.h"
+#include "foundation/geometry/LGeometry.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "shell/AppMainWindow.h"
 #include "shell/commands/CommandConditions.h"
@@ -141,6 +142,12 @@ public:
     // Records what an edit tool changed in its element (every member of a multiple selection in one
     // "Multiple Selection modification" step); with commit the change is rendered.
     void ApplyToolChange(Tool* tool, bool commit);
+    // The element's record goes into its kind's option panel (tool widgets load nothing).
+    void TakeSettingsFromElement(Tool* tool);
+    // The option panels' settings are applied to the tool's element (in the group when given).
+    void ApplySettingsToElement(Tool* tool, UndoActionGroup* group);
+    // The tool takes the box (canvas units) and its change is recorded.
+    void SetToolBounds(Tool* tool, const LRectF& box);
     // Flips the element's visibility ("Element visibility update").
     void ToggleElementVisibility(Element* element);
     // Renames the element ("Change element display name"); the same name records nothing.

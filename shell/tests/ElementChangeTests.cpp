@@ -180,3 +180,22 @@ TEST_F(ElementChangeTest, RulerGuidesAreKeptInTheProjectAndComeBackWithIt)
     ASSERT_TRUE(Settled());
     EXPECT_EQ((std::vector<float>{30.0f, 120.0f}), top.GuidePositions());
 }
+
+TEST_F(ElementChangeTest, PanelSettingsApplyToTheSelectedShapeAsOneStep)
+{
+    Element* element = DrawShape(2063); // an ellipse
+    ASSERT_NE(nullptr, element);
+    Tool* tool = editor.Canvas()->CurrentTool();
+    ASSERT_NE(nullptr, tool);
+    editor.Tools()->Creator().lastShapeWidth = 0.0f;
+    const uint32_t before = CurrentProject()->history.GetCount();
+    Notify(15, reinterpret_cast<WPARAM>(tool), 0);
+    EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
+    EXPECT_EQ(L"Ellipse Modification", NewestStep());
+    EXPECT_GT(editor.Tools()->Creator().lastShapeWidth, 0.0f);
+    // A locked layer takes nothing.
+    Layer0()->locked = true;
+    Notify(15, reinterpret_cast<WPARAM>(editor.Canvas()->CurrentTool()), 0);
+    EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
+    Layer0()->locked = false;
+}
