@@ -50,14 +50,27 @@ void BuildPolygonOutline(LGdipPath& path, const LRectF& box, int32_t sides)
     path.CloseFigure();
 }
 
-void EllipseEditTool::DrawOutline(LGraphics& graphics, bool)
+namespace {
+
+// The outline the builder makes of the tool's box, drawn as the selection outline.
+template <typename Build>
+void DrawBoxOutline(const BoxShapeEditTool& tool, LGraphics& graphics, Build build)
 {
     LRectF box{};
-    GetBox(box);
+    tool.GetBox(box);
     LGdipPath path;
-    path.AddEllipse((box.left + box.right) * 0.5f, (box.top + box.bottom) * 0.5f, (box.right - box.left) * 0.5f,
-                    (box.bottom - box.top) * 0.5f);
-    DrawSelectionOutline(graphics, path);
+    build(path, box);
+    Tool::DrawSelectionOutline(graphics, path);
+}
+
+} // namespace
+
+void EllipseEditTool::DrawOutline(LGraphics& graphics, bool)
+{
+    DrawBoxOutline(*this, graphics, [](LGdipPath& path, const LRectF& box) {
+        path.AddEllipse((box.left + box.right) * 0.5f, (box.top + box.bottom) * 0.5f, (box.right - box.left) * 0.5f,
+                        (box.bottom - box.top) * 0.5f);
+    });
 }
 
 LRectF EllipseEditTool::GetRotatedBounds(const LRectF& box, float degrees) const
@@ -67,11 +80,8 @@ LRectF EllipseEditTool::GetRotatedBounds(const LRectF& box, float degrees) const
 
 void TriangleEditTool::DrawOutline(LGraphics& graphics, bool)
 {
-    LRectF box{};
-    GetBox(box);
-    LGdipPath path;
-    BuildTrianglePath(path, box, corner);
-    DrawSelectionOutline(graphics, path);
+    DrawBoxOutline(*this, graphics,
+                   [this](LGdipPath& path, const LRectF& box) { BuildTrianglePath(path, box, corner); });
 }
 
 LRectF TriangleEditTool::GetRotatedBounds(const LRectF& box, float degrees) const
@@ -103,11 +113,8 @@ void TriangleEditTool::GetStrokeOvershoot(const LRectF& box, float degrees, floa
 
 void PolygonEditTool::DrawOutline(LGraphics& graphics, bool)
 {
-    LRectF box{};
-    GetBox(box);
-    LGdipPath path;
-    BuildPolygonOutline(path, box, sides);
-    DrawSelectionOutline(graphics, path);
+    DrawBoxOutline(*this, graphics,
+                   [this](LGdipPath& path, const LRectF& box) { BuildPolygonOutline(path, box, sides); });
 }
 
 LRectF PolygonEditTool::GetRotatedBounds(const LRectF& box, float degrees) const

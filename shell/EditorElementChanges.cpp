@@ -27,6 +27,28 @@ bool IsBoxShapeKind(int32_t kind)
     return kind >= 2 && kind <= 6;
 }
 
+// Runs the change in an edit with a named undo group, which is recorded when the change reports true
+// and destroyed otherwise (an empty group is never recorded). True when it was recorded.
+template <typename Change>
+bool RecordGroupedChange(EditorWindow& editor, const wchar_t* name, Change change)
+{
+    auto* group = new (std::nothrow) UndoActionGroup(name);
+    if (!group)
+        return false;
+    bool changed = false;
+    {
+        std::unique_ptr<EditGuard> guard;
+        ProjectDocument* document = editor.BeginEdit(guard);
+        Project* project = document ? document->currentProject : nullptr;
+        changed = project && change(*project, group);
+        if (changed)
+            project->history.Record(group, true, false);
+    }
+    if (!changed)
+        delete group;
+    return changed;
+}
+
 } // namespace
 
 void EditorWindow::ApplyToolChange(Tool* tool, bool commit)
@@ -35,25 +57,15 @@ void EditorWindow::ApplyToolChange(Tool* tool, bool commit)
         return;
     Layer* layer = m_selection.CurrentLayer();
     if (tool->GetKind() == kMultiElementToolTypeId) {
-        auto* group = new (std::nothrow) UndoActionGroup(L"Multiple Selection modification");
-        if (!group)
+        const bool changed = RecordGroupedChange(
+                *this, L"Multiple Selection modification", [&](Project& project, UndoActionGroup* group) {
+                    bool any = false;
+                    for (Tool* member : static_cast<ElementMultiSelectTool*>(tool)->GetTools())
+                        any = project.ApplyEditTool(member, layer, true, group) || any;
+                    return any;
+                });
+        if (!changed)
             return;
-        bool changed = false;
-        {
-            std::unique_ptr<EditGuard> guard;
-            ProjectDocument* document = BeginEdit(guard);
-            Project* project = document ? document->currentProject : nullptr;
-            if (project) {
-                for (Tool* member : static_cast<ElementMultiSelectTool*>(tool)->GetTools())
-                    changed = project->ApplyEditTool(member, layer, true, group) || changed;
-                if (changed)
-                    project->history.Record(group, true, false);
-            }
-        }
-        if (!changed) {
-            delete group; // an empty group is never recorded
-            return;
-        }
         RefreshSelectionState();
         CommitEdit();
         return;
@@ -85,22 +97,10 @@ void EditorWindow::ToggleElementVisibility(Element* element)
 {
     if (!m_current || !ProjectHoldsElement(m_current->currentProject, element) || !CheckLayerUnlocked(nullptr))
         return;
-    auto* group = new (std::nothrow) UndoActionGroup(L"Element visibility update");
-    if (!group)
+    if (!RecordGroupedChange(*this, L"Element visibility update", [element](Project& project, UndoActionGroup* group) {
+            return project.SetElementVisibility(element, group);
+        }))
         return;
-    bool changed = false;
-    {
-        std::unique_ptr<EditGuard> guard;
-        ProjectDocument* document = BeginEdit(guard);
-        Project* project = document ? document->currentProject : nullptr;
-        changed = project && project->SetElementVisibility(element, group);
-        if (changed)
-            project->history.Record(group, true, false);
-    }
-    if (!changed) {
-        delete group;
-        return;
-    }
     if (EditorTools* tools = Tools())
         tools->RefreshLayer(m_selection.CurrentLayer());
     RefreshSelectionState();
@@ -114,22 +114,11 @@ void EditorWindow::RenameElement(Element* element, const wchar_t* text)
     // The same name records nothing.
     if (wcsncmp(element->name, text, kElementNameSize - 1) == 0)
         return;
-    auto* group = new (std::nothrow) UndoActionGroup(L"Change element display name");
-    if (!group)
+    if (!RecordGroupedChange(*this, L"Change element display name",
+                             [element, text](Project& project, UndoActionGroup* group) {
+                                 return project.RenameElementOrGroup(element, text, group);
+                             }))
         return;
-    bool changed = false;
-    {
-        std::unique_ptr<EditGuard> guard;
-        ProjectDocument* document = BeginEdit(guard);
-        Project* project = document ? document->currentProject : nullptr;
-        changed = project && project->RenameElementOrGroup(element, text, group);
-        if (changed)
-            project->history.Record(group, true, false);
-    }
-    if (!changed) {
-        delete group;
-        return;
-    }
     if (EditorTools* tools = Tools())
         tools->RefreshLayer(m_selection.CurrentLayer());
 }

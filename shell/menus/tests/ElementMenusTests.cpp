@@ -9,11 +9,11 @@
 namespace {
 
 // Finds the entry with the id in the menu or its submenus; null menu when absent.
-HMENU FindEntry(HMENU menu, int id, UINT& state)
+HMENU EntryIn(HMENU menu, int id, UINT& state)
 {
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
         if (HMENU sub = GetSubMenu(menu, i)) {
-            if (HMENU found = FindEntry(sub, id, state))
+            if (HMENU found = EntryIn(sub, id, state))
                 return found;
             continue;
         }
@@ -25,45 +25,45 @@ HMENU FindEntry(HMENU menu, int id, UINT& state)
     return nullptr;
 }
 
-bool Has(HMENU menu, int id)
+bool HasEntry(HMENU menu, int id)
 {
     UINT state = 0;
-    return FindEntry(menu, id, state) != nullptr;
+    return EntryIn(menu, id, state) != nullptr;
 }
 
-bool Enabled(HMENU menu, int id)
+bool EntryEnabled(HMENU menu, int id)
 {
     UINT state = 0;
-    return FindEntry(menu, id, state) && !(state & (MF_GRAYED | MF_DISABLED));
+    return EntryIn(menu, id, state) && !(state & (MF_GRAYED | MF_DISABLED));
 }
 
-bool Checked(HMENU menu, int id)
+bool EntryChecked(HMENU menu, int id)
 {
     UINT state = 0;
-    return FindEntry(menu, id, state) && (state & MF_CHECKED);
+    return EntryIn(menu, id, state) && (state & MF_CHECKED);
 }
 
-std::wstring Text(HMENU menu, int id)
+std::wstring EntryText(HMENU menu, int id)
 {
     UINT state = 0;
-    HMENU holder = FindEntry(menu, id, state);
+    HMENU holder = EntryIn(menu, id, state);
     wchar_t text[128] = {};
     if (holder)
         GetMenuStringW(holder, static_cast<UINT>(id), text, 127, MF_BYCOMMAND);
     return text;
 }
 
-struct MenuHolder {
+struct BuiltMenu {
     HMENU menu;
-    explicit MenuHolder(HMENU built) : menu(built) {}
-    ~MenuHolder()
+    explicit BuiltMenu(HMENU built) : menu(built) {}
+    ~BuiltMenu()
     {
         if (menu)
             DestroyMenu(menu);
     }
 };
 
-ElementMenuFacts ProjectFacts(int kind, int width, int height)
+ElementMenuFacts FactsOfProject(int kind, int width, int height)
 {
     ElementMenuFacts facts;
     facts.kind = kind;
@@ -80,68 +80,68 @@ TEST(ElementMenusTest, TheAspectRatioOfTheProjectIsChecked)
         int width, height, checked;
     } cases[] = {{1600, 900, 3810}, {1000, 1000, 3802}, {800, 600, 3805}, {850, 1100, 3808}};
     for (const auto& row : cases) {
-        MenuHolder held(BuildElementMenu(ProjectFacts(2, row.width, row.height)));
+        BuiltMenu held(BuildElementMenu(FactsOfProject(2, row.width, row.height)));
         ASSERT_NE(nullptr, held.menu);
         for (int id = kFirstAspectRatioCommand; id < kFirstAspectRatioCommand + kAspectRatioCount; ++id)
-            EXPECT_EQ(id == row.checked, Checked(held.menu, id)) << row.width << " x " << row.height << " " << id;
+            EXPECT_EQ(id == row.checked, EntryChecked(held.menu, id)) << row.width << " x " << row.height << " " << id;
     }
-    EXPECT_EQ(L"16 : 9", Text(MenuHolder(BuildElementMenu(ProjectFacts(2, 1600, 900))).menu, 3810));
+    EXPECT_EQ(L"16 : 9", EntryText(BuiltMenu(BuildElementMenu(FactsOfProject(2, 1600, 900))).menu, 3810));
 }
 
 TEST(ElementMenusTest, EntriesFollowTheKindOfTheElement)
 {
     // An image: Sketch only with "Rmse"; no path conversion and no effect copying.
-    ElementMenuFacts image = ProjectFacts(11, 100, 100);
+    ElementMenuFacts image = FactsOfProject(11, 100, 100);
     image.pasteEffectsAvailable = true;
     {
-        MenuHolder held(BuildElementMenu(image));
-        EXPECT_FALSE(Has(held.menu, 2243));
-        EXPECT_FALSE(Enabled(held.menu, 2088));
-        EXPECT_FALSE(Enabled(held.menu, 2033));
-        EXPECT_FALSE(Enabled(held.menu, 2035));
+        BuiltMenu held(BuildElementMenu(image));
+        EXPECT_FALSE(HasEntry(held.menu, 2243));
+        EXPECT_FALSE(EntryEnabled(held.menu, 2088));
+        EXPECT_FALSE(EntryEnabled(held.menu, 2033));
+        EXPECT_FALSE(EntryEnabled(held.menu, 2035));
     }
     image.sketchFlag = true;
-    EXPECT_TRUE(Has(MenuHolder(BuildElementMenu(image)).menu, 2243));
+    EXPECT_TRUE(HasEntry(BuiltMenu(BuildElementMenu(image)).menu, 2243));
 
     // A rectangle: text on its path; the fill entries need a fill and no stroke tool.
-    ElementMenuFacts rectangle = ProjectFacts(2, 100, 100);
+    ElementMenuFacts rectangle = FactsOfProject(2, 100, 100);
     rectangle.usesFill = true;
     {
-        MenuHolder held(BuildElementMenu(rectangle));
-        EXPECT_TRUE(Has(held.menu, 2106));
-        EXPECT_TRUE(Enabled(held.menu, 2088));
-        EXPECT_TRUE(Enabled(held.menu, 2131));
-        EXPECT_FALSE(Has(held.menu, 2222));
+        BuiltMenu held(BuildElementMenu(rectangle));
+        EXPECT_TRUE(HasEntry(held.menu, 2106));
+        EXPECT_TRUE(EntryEnabled(held.menu, 2088));
+        EXPECT_TRUE(EntryEnabled(held.menu, 2131));
+        EXPECT_FALSE(HasEntry(held.menu, 2222));
     }
     rectangle.strokeToolCurrent = true;
-    EXPECT_FALSE(Enabled(MenuHolder(BuildElementMenu(rectangle)).menu, 2132));
+    EXPECT_FALSE(EntryEnabled(BuiltMenu(BuildElementMenu(rectangle)).menu, 2132));
 
     // A pencil stroke converts into the stroke kinds.
-    MenuHolder pencil(BuildElementMenu(ProjectFacts(14, 100, 100)));
-    EXPECT_TRUE(Has(pencil.menu, 2095));
-    EXPECT_FALSE(Has(pencil.menu, 2088));
+    BuiltMenu pencil(BuildElementMenu(FactsOfProject(14, 100, 100)));
+    EXPECT_TRUE(HasEntry(pencil.menu, 2095));
+    EXPECT_FALSE(HasEntry(pencil.menu, 2088));
 
     // An area selection: the all-layers entries and the selection entries, never similar elements.
-    ElementMenuFacts area = ProjectFacts(23, 100, 100);
+    ElementMenuFacts area = FactsOfProject(23, 100, 100);
     area.selectSimilar = true;
     area.contractSelection = true;
-    MenuHolder selection(BuildElementMenu(area));
-    EXPECT_TRUE(Has(selection.menu, 2222));
-    EXPECT_TRUE(Has(selection.menu, 2135));
-    EXPECT_EQ(L"Contract Selection", Text(selection.menu, 2077));
-    EXPECT_FALSE(Enabled(selection.menu, 2233));
+    BuiltMenu selection(BuildElementMenu(area));
+    EXPECT_TRUE(HasEntry(selection.menu, 2222));
+    EXPECT_TRUE(HasEntry(selection.menu, 2135));
+    EXPECT_EQ(L"Contract Selection", EntryText(selection.menu, 2077));
+    EXPECT_FALSE(EntryEnabled(selection.menu, 2233));
 
     // Without an element: Delete and Cut are disabled; without a document Copy and Paste too; the crop
     // tool shows no menu.
     ElementMenuFacts none;
     none.pasteAvailable = true;
-    MenuHolder bare(BuildElementMenu(none));
-    EXPECT_FALSE(Enabled(bare.menu, 2038));
-    EXPECT_FALSE(Enabled(bare.menu, 2031));
-    EXPECT_FALSE(Enabled(bare.menu, 2034));
-    EXPECT_FALSE(Enabled(bare.menu, 2002));
-    EXPECT_FALSE(Has(bare.menu, 3802));
-    EXPECT_EQ(nullptr, BuildElementMenu(ProjectFacts(26, 100, 100)));
+    BuiltMenu bare(BuildElementMenu(none));
+    EXPECT_FALSE(EntryEnabled(bare.menu, 2038));
+    EXPECT_FALSE(EntryEnabled(bare.menu, 2031));
+    EXPECT_FALSE(EntryEnabled(bare.menu, 2034));
+    EXPECT_FALSE(EntryEnabled(bare.menu, 2002));
+    EXPECT_FALSE(HasEntry(bare.menu, 3802));
+    EXPECT_EQ(nullptr, BuildElementMenu(FactsOfProject(26, 100, 100)));
 }
 
 TEST(ElementMenusTest, AGroupListsItsMembersForEditing)
@@ -151,26 +151,26 @@ TEST(ElementMenusTest, AGroupListsItsMembersForEditing)
     EXPECT_EQ(L"Edit Text (Empty)", GroupMemberEntry(16, L""));
     EXPECT_EQ(L"Edit Rectangle Element", GroupMemberEntry(2, L"Rectangle"));
 
-    ElementMenuFacts group = ProjectFacts(20, 100, 100);
+    ElementMenuFacts group = FactsOfProject(20, 100, 100);
     group.isGroup = true;
     group.memberEntries = {GroupMemberEntry(16, L"A rather long text indeed"), GroupMemberEntry(2, L"Rectangle")};
     {
-        MenuHolder held(BuildElementMenu(group));
-        EXPECT_TRUE(Has(held.menu, 2181));
-        EXPECT_FALSE(Has(held.menu, 2180));
-        EXPECT_TRUE(Enabled(held.menu, 2234));
-        EXPECT_EQ(L"Edit Text \"A rather long t...\"", Text(held.menu, 3400));
-        EXPECT_EQ(L"Edit Rectangle Element", Text(held.menu, 3401));
-        EXPECT_FALSE(Enabled(held.menu, 2033));
+        BuiltMenu held(BuildElementMenu(group));
+        EXPECT_TRUE(HasEntry(held.menu, 2181));
+        EXPECT_FALSE(HasEntry(held.menu, 2180));
+        EXPECT_TRUE(EntryEnabled(held.menu, 2234));
+        EXPECT_EQ(L"Edit Text \"A rather long t...\"", EntryText(held.menu, 3400));
+        EXPECT_EQ(L"Edit Rectangle Element", EntryText(held.menu, 3401));
+        EXPECT_FALSE(EntryEnabled(held.menu, 2033));
     }
     // Locked: neither Ungroup nor Merge; not a group: Group.
     group.locked = true;
-    MenuHolder locked(BuildElementMenu(group));
-    EXPECT_FALSE(Has(locked.menu, 2181));
-    EXPECT_FALSE(Has(locked.menu, 2234));
+    BuiltMenu locked(BuildElementMenu(group));
+    EXPECT_FALSE(HasEntry(locked.menu, 2181));
+    EXPECT_FALSE(HasEntry(locked.menu, 2234));
     group.locked = false;
     group.isGroup = false;
-    EXPECT_TRUE(Has(MenuHolder(BuildElementMenu(group)).menu, 2180));
+    EXPECT_TRUE(HasEntry(BuiltMenu(BuildElementMenu(group)).menu, 2180));
 }
 
 TEST(ElementMenusTest, TheLayerRowMenuFollowsTheSwitchesAndTheElement)
@@ -180,19 +180,19 @@ TEST(ElementMenusTest, TheLayerRowMenuFollowsTheSwitchesAndTheElement)
     facts.panelEditFlag = true;
     facts.pasteAvailable = true;
     {
-        MenuHolder empty(BuildLayerElementMenu(facts));
-        EXPECT_FALSE(Enabled(empty.menu, 2031));
-        EXPECT_TRUE(Enabled(empty.menu, 2034));
-        EXPECT_FALSE(Enabled(empty.menu, 2038));
+        BuiltMenu empty(BuildLayerElementMenu(facts));
+        EXPECT_FALSE(EntryEnabled(empty.menu, 2031));
+        EXPECT_TRUE(EntryEnabled(empty.menu, 2034));
+        EXPECT_FALSE(EntryEnabled(empty.menu, 2038));
     }
     facts.hasElement = true;
     facts.visible = false;
     facts.renameFlag = true;
-    MenuHolder row(BuildLayerElementMenu(facts));
-    EXPECT_EQ(L"Show", Text(row.menu, 2236));
-    EXPECT_TRUE(Has(row.menu, 2235));
-    EXPECT_FALSE(Enabled(row.menu, 2180)); // grouping needs a multiple selection
-    EXPECT_TRUE(Enabled(row.menu, 2038));
+    BuiltMenu row(BuildLayerElementMenu(facts));
+    EXPECT_EQ(L"Show", EntryText(row.menu, 2236));
+    EXPECT_TRUE(HasEntry(row.menu, 2235));
+    EXPECT_FALSE(EntryEnabled(row.menu, 2180)); // grouping needs a multiple selection
+    EXPECT_TRUE(EntryEnabled(row.menu, 2038));
 }
 
 } // namespace
