@@ -122,3 +122,13 @@ void EditorWindow::RenameElement(Element* element, const wchar_t* text)
     if (EditorTools* tools = Tools())
         tools->RefreshLayer(m_selection.CurrentLayer());
 }
+
+void EditorWindow::EndStrokeBurst()
+{
+    RefreshSelectionState();
+    std::unique_ptr<EditGuard> guard;
+    if (!BeginEdit(guard))
+        return;
+    if (Layer* layer = m_selection.CurrentLayer())
+        layer->cacheHandle.Invalidate();
+}

@@ -226,6 +226,16 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
             SetToolBounds(tool, *box);
         break;
     }
+    case kCanvasNotifyBurstEnded:
+        // A burst of strokes ended: an erasing one is rendered; otherwise the tools are rebuilt and the
+        // layer's cached drawing is made again with the next render.
+        if (!wparam)
+            return;
+        if (lparam == 1)
+            CommitEdit();
+        else
+            EndStrokeBurst();
+        break;
     case 56:
         ShowElementMenu(m_canvas ? m_canvas->GetActiveTool() : nullptr);
         break;

@@ -146,6 +146,9 @@ public:
     void TakeSettingsFromElement(Tool* tool);
     // The option panels' settings are applied to the tool's element (in the group when given).
     void ApplySettingsToElement(Tool* tool, UndoActionGroup* group);
+    // The end of a burst of strokes without erasing: the element tools are rebuilt, the current layer's
+    // cached drawing is given up, and the edit ends without a render.
+    void EndStrokeBurst();
     // The tool takes the box (canvas units) and its change is recorded.
     void SetToolBounds(Tool* tool, const LRectF& box);
     // Flips the element's visibility ("Element visibility update").

@@ -199,3 +199,16 @@ TEST_F(ElementChangeTest, PanelSettingsApplyToTheSelectedShapeAsOneStep)
     EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
     Layer0()->locked = false;
 }
+
+TEST_F(ElementChangeTest, TheEndOfAStrokeBurstRendersOnlyAfterErasing)
+{
+    ASSERT_NE(nullptr, DrawShape());
+    const uint32_t steps = CurrentProject()->history.GetCount();
+    Notify(kCanvasNotifyBurstEnded, 1, 0);
+    EXPECT_EQ(nullptr, editor.Cycle()->Jobs());
+    EXPECT_FALSE(editor.Cycle()->IsRenderRunning());
+    Notify(kCanvasNotifyBurstEnded, 1, 1);
+    EXPECT_TRUE(editor.Cycle()->Jobs() != nullptr || editor.Cycle()->IsRenderRunning());
+    EXPECT_EQ(steps, CurrentProject()->history.GetCount());
+    Settled();
+}
