@@ -11,6 +11,8 @@
 
 class Element;
 class ElementGroup;
+class LGdipPath;
+class LGraphics;
 
 class BoxShapeEditTool : public Tool {
 public:
@@ -28,6 +30,8 @@ public:
 
     bool IsForElement(const Element* element) const override { return element && element == m_element; }
     int32_t GetKind() const override { return m_typeId; }
+    // How far the element's painting reaches beyond its box: the outline margin.
+    float GetMargin() const override { return outlineMargin; }
 
     // Makes the tool edit the element; the tool reports the element's kind from then on.
     void AttachToElement(Element* element);
@@ -54,6 +58,11 @@ public:
     {}
 
     bool keepsProportions;
+
+    // The ellipse in the box as the highlight outline.
+    void DrawOutline(LGraphics& graphics, bool highlight) override;
+    // The bounds of the ellipse turned by the angle about the box centre.
+    LRectF GetRotatedBounds(const LRectF& box, float degrees) const override;
 };
 
 class TriangleEditTool : public BoxShapeEditTool {
@@ -65,6 +74,14 @@ public:
 
     int32_t corner = 0; // the right-angle corner the tool draws, handed over by the element
     float strokeWidth = 0.0f;
+
+    // The triangle of the corner layout in the box as the highlight outline.
+    void DrawOutline(LGraphics& graphics, bool highlight) override;
+    LRectF GetRotatedBounds(const LRectF& box, float degrees) const override;
+    // How far the stroked outline of the triangle in the box (turned by the angle about the centre)
+    // reaches up and left beyond it: the stroke bounds' top-left corner less the inset (the margin less
+    // half the stroke width, 0 when the margin is not positive).
+    void GetStrokeOvershoot(const LRectF& box, float degrees, float* dx, float* dy) const override;
 };
 
 class PolygonEditTool : public BoxShapeEditTool {
@@ -72,4 +89,12 @@ public:
     explicit PolygonEditTool(int32_t margin) : BoxShapeEditTool(margin) {}
 
     int32_t sides = 0; // handed over by the element
+
+    // The polygon of the side count in the box as the highlight outline.
+    void DrawOutline(LGraphics& graphics, bool highlight) override;
+    LRectF GetRotatedBounds(const LRectF& box, float degrees) const override;
 };
+
+// The closed polygon of n sides in the box: vertex i at (cx + rx sin(a i), cy + ry cos(a i)) with
+// a = 2 pi / n, so that vertex 0 lies straight below the centre. Nothing for fewer than 3 sides.
+void BuildPolygonOutline(LGdipPath& path, const LRectF& box, int32_t sides);

@@ -4,6 +4,7 @@
 // with a block nobody handed out, changes nothing.
 #include "shell/EditorWindow.h"
 
+#include "document/elements/Tool.h"
 #include "document/paths/EditablePath.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
@@ -12,6 +13,7 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/canvasarea/ZoomSteps.h"
+#include "tools/ToolCommands.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -20,7 +22,6 @@ namespace {
 
 EditorToolHooks g_toolHooks;
 
-constexpr int kCmdSelectTool = 2057;
 constexpr int kCmdPenTool = 2071;
 
 // Codes the editor registers; 2, 18, 27 and 34 are registered without an action of their own.
@@ -29,6 +30,19 @@ constexpr int kRegisteredCodes[] = {1,   2,   7,   8,   9,   11,  15,  18,  19, 
                                     67,  71,  72,  73,  75,  76,  77,  78,  79,  85,  87,  88,  89,  90,  92,  93,
                                     96,  97,  101, 103, 104, 116, 117, 118, 119, 120, 122, 125, 126, 127, 128, 129,
                                     132, 133, 134, 136, 137, 138, 139, 143, 144, 145, 148, 149, 152, 155, 157, 159};
+
+// A tool the notification names is used only when the canvas holds it: the active tool or a listed one.
+bool IsCanvasTool(const CanvasView* canvas, const Tool* tool)
+{
+    if (!canvas || !tool)
+        return false;
+    if (tool == canvas->GetActiveTool())
+        return true;
+    for (const Tool* listed = canvas->ElementTools(); listed; listed = listed->next)
+        if (listed == tool)
+            return true;
+    return false;
+}
 
 // A sent notification from this thread (or a posted one): InSendMessageEx answers ISMEX_NOSEND.
 bool SentByThisThread()
@@ -141,6 +155,69 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
                 break;
             }
         }
+        break;
+    case kCanvasNotifyToolChanged: {
+        auto* tool = reinterpret_cast<Tool*>(wparam);
+        if (!IsCanvasTool(m_canvas.get(), tool))
+            return;
+        const int32_t kind = tool->GetKind();
+        if (kind == kBezierToolKind || kind == kSelectionWidgetKind || kind == kPolylineToolKind ||
+            kind == kCanvasSelectToolKind)
+            return;
+        ApplyToolChange(tool, lparam == 1);
+        break;
+    }
+    case 157: {
+        auto* tool = reinterpret_cast<Tool*>(wparam);
+        if (m_current && IsCanvasTool(m_canvas.get(), tool) && tool->GetKind() == 34)
+            ApplyToolChange(tool, true);
+        break;
+    }
+    case 15:
+        if (IsCanvasTool(m_canvas.get(), reinterpret_cast<Tool*>(wparam)))
+            ApplySettingsToElement(reinterpret_cast<Tool*>(wparam), nullptr);
+        break;
+    case 77:
+        if (IsCanvasTool(m_canvas.get(), reinterpret_cast<Tool*>(wparam)))
+            TakeSettingsFromElement(reinterpret_cast<Tool*>(wparam));
+        break;
+    case 125: {
+        const auto* box = reinterpret_cast<const LRectF*>(wparam);
+        auto* tool = reinterpret_cast<Tool*>(lparam);
+        if (box && SentByThisThread() && IsCanvasTool(m_canvas.get(), tool))
+            SetToolBounds(tool, *box);
+        break;
+    }
+    case kCanvasNotifyBurstEnded:
+        // A burst of strokes ended: an erasing one is rendered; otherwise the tools are rebuilt and the
+        // layer's cached drawing is made again with the next render.
+        if (!wparam)
+            return;
+        if (lparam == 1)
+            CommitEdit();
+        else
+            EndStrokeBurst();
+        break;
+    case 56:
+        ShowElementMenu(m_canvas ? m_canvas->GetActiveTool() : nullptr);
+        break;
+    case 88:
+        if (!wparam)
+            return;
+        ToggleElementVisibility(reinterpret_cast<Element*>(wparam));
+        break;
+    case 127: {
+        const auto* text = reinterpret_cast<const wchar_t*>(lparam);
+        if (!wparam || !text || !text[0] || !SentByThisThread())
+            return;
+        RenameElement(reinterpret_cast<Element*>(wparam), text);
+        break;
+    }
+    case 128:
+        ShowLayerElementMenu(reinterpret_cast<Element*>(wparam));
+        break;
+    case kRulerNotifyGuidesChanged:
+        StoreRulerGuides(lparam == 1);
         break;
     case kCanvasNotifyWheel:
         WheelZoom(static_cast<int>(static_cast<intptr_t>(wparam)));

@@ -342,6 +342,7 @@ void EditorWindow::ActivateProject(ProjectDocument* document)
         }
         m_selection.SetLayers(current, project->layers);
         ShowProjectLayers();
+        ShowProjectGuides();
         if (m_canvas)
             m_canvas->SetPendingZoom(project->zoom > 0.0f ? project->zoom : -1.0f);
     }

@@ -6,6 +6,7 @@
 
 #include "editor/edit/EditCycle.h"
 #include "editor/files/InsertedImagePlacement.h"
+#include "foundation/geometry/LGeometry.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "shell/AppMainWindow.h"
 #include "shell/commands/CommandConditions.h"
@@ -27,6 +28,7 @@ class LTaskContext;
 class CanvasView;
 class EditablePath;
 class EditorTools;
+class Element;
 class EditorWindow;
 class Layer;
 class PreviewDialog;
@@ -179,6 +181,36 @@ public:
     // Makes the document current: the old one keeps its zoom and scroll position, the new one is
     // shown (fitted the first time) and rendered.
     void ActivateProject(ProjectDocument* document);
+    // The rulers take the current project's resolution and guides.
+    void ShowProjectGuides();
+    // A ruler's guides (the horizontal ruler's with horizontalRuler set, the x of vertical guides)
+    // become the current project's.
+    void StoreRulerGuides(bool horizontalRuler);
+
+    // --- elements on the canvas (EditorElementMenus.cpp, EditorElementChanges.cpp) ---
+    // The canvas's context menu for the active tool (null: no element) at the cursor; the chosen
+    // entry arrives as WM_COMMAND.
+    void ShowElementMenu(Tool* tool);
+    // The context menu of a layer-panel element row (null: the panel's empty space).
+    void ShowLayerElementMenu(Element* element);
+    // The entries of the last canvas menu's "Edit" submenu (commands 3400 and up).
+    int EditMemberEntryCount() const { return m_editMemberEntries; }
+    // Records what an edit tool changed in its element (every member of a multiple selection in one
+    // "Multiple Selection modification" step); with commit the change is rendered.
+    void ApplyToolChange(Tool* tool, bool commit);
+    // The element's record goes into its kind's option panel (tool widgets load nothing).
+    void TakeSettingsFromElement(Tool* tool);
+    // The option panels' settings are applied to the tool's element (in the group when given).
+    void ApplySettingsToElement(Tool* tool, UndoActionGroup* group);
+    // The end of a burst of strokes without erasing: the element tools are rebuilt, the current layer's
+    // cached drawing is given up, and the edit ends without a render.
+    void EndStrokeBurst();
+    // The tool takes the box (canvas units) and its change is recorded.
+    void SetToolBounds(Tool* tool, const LRectF& box);
+    // Flips the element's visibility ("Element visibility update").
+    void ToggleElementVisibility(Element* element);
+    // Renames the element ("Change element display name"); the same name records nothing.
+    void RenameElement(Element* element, const wchar_t* text);
     ProjectDocument* CurrentDocument() override { return m_current; }
     ProjectDocument* Documents() const { return m_documents; }
     // The Options sheet for the current project (command 2000); the canvas is drawn again after OK.
@@ -397,6 +429,7 @@ private:
     // Grid lines (2118) and the snapping toggles (2168 to 2170); false for any other command.
     bool ToggleViewOption(int id);
 
+    int m_editMemberEntries = 0;
     CommandConditionFlags m_conditions;
     bool m_conditionsEvaluated = false;
     CommandExplanation m_lastExplanation;

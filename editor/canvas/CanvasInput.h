@@ -84,6 +84,10 @@ public:
     virtual const std::vector<PenPacket>& StrokePackets() const = 0;
     // The pen's pressure now, 0 to 1.
     virtual float CurrentPressure() const = 0;
+    // Switches the real-time pen input on or off (nothing where the tablet offers no switch).
+    virtual void EnableRealTime(bool) {}
+    // The window area (client pixels) the real-time pen input covers.
+    virtual void SetInputRectangle(const RECT&) {}
 };
 
 // The last packet's pressure within the stroke's range: (p - min) / (max - min); 1 when every packet

@@ -5,6 +5,7 @@
 #include "editor/canvas/CanvasView.h"
 
 #include "document/elements/Tool.h"
+#include "editor/canvasarea/RulerWindow.h"
 #include "document/paths/EditablePath.h"
 #include "document/project/Layer.h"
 #include "editor/canvas/CanvasCursors.h"
@@ -276,6 +277,13 @@ void CanvasView::OnMouseMove(int x, int y)
         SetHoverTool(nullptr);
         EndStrokeBurst();
         return;
+    }
+    if (inside && HasProjectImage()) {
+        // The rulers mark the pointer's position.
+        if (m_horizontalRuler)
+            m_horizontalRuler->SetPointer(ClientToCanvasX(x));
+        if (m_verticalRuler)
+            m_verticalRuler->SetPointer(ClientToCanvasY(y));
     }
     if (HoverFullScreenButton(x, y))
         return;

@@ -38,6 +38,12 @@ void CanvasView::SetGuides(std::vector<float> vertical, std::vector<float> horiz
     m_horizontalGuides = std::move(horizontal);
 }
 
+void CanvasView::SetRulers(RulerWindow* horizontal, RulerWindow* vertical)
+{
+    m_horizontalRuler = horizontal;
+    m_verticalRuler = vertical;
+}
+
 void CanvasView::ReadSnapSettings()
 {
     m_snapOn = ReadSettingBool(L"Options", L"RulerDisplay", true) &&

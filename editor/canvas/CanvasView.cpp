@@ -5,6 +5,7 @@
 #include "document/render/RasterStore.h"
 #include "editor/canvas/CanvasCursors.h"
 #include "editor/selection/SelectedElementSet.h"
+#include "foundation/memory/ObjectChainOps.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "imaging/ImageFileTypes.h"
 #include "ui/window/LWindow.h"
@@ -170,8 +171,48 @@ float CanvasView::ClientToCanvasY(int y) const
     return m_zoom > 0 ? static_cast<float>(ClientToPageY(y)) / m_zoom : 0.0f;
 }
 
-void CanvasView::OnSelectionChanged(SelectedNode*, bool)
-{}
+void CanvasView::OnSelectionChanged(SelectedNode* selected, bool changed)
+{
+    Tool* current = m_currentTool;
+    if (current && current == m_ownTool.get() && current->GetKind() == kMultiElementToolTypeId) {
+        // The multiple selection follows the document's: members no longer selected go back to the
+        // element tools, element tools newly selected join it.
+        auto* multi = static_cast<ElementMultiSelectTool*>(current);
+        auto isSelected = [selected](const Element* element) {
+            for (const SelectedNode* node = selected; node; node = node->next)
+                if (node->element == element)
+                    return true;
+            return false;
+        };
+        for (Tool* member : multi->ReleaseTools()) {
+            if (isSelected(member->element)) {
+                multi->AddTool(member);
+            } else {
+                member->next = nullptr;
+                InsertObjectSorted(member, m_elementTools, &Tool::next, &Tool::stackIndex);
+            }
+        }
+        for (Tool** slot = &m_elementTools; *slot;) {
+            Tool* tool = *slot;
+            if (tool->element && isSelected(tool->element)) {
+                *slot = tool->next;
+                tool->next = nullptr;
+                if (m_hoverTool == tool)
+                    SetHoverTool(nullptr);
+                multi->AddTool(tool);
+            } else {
+                slot = &tool->next;
+            }
+        }
+    }
+    if (!Handle())
+        return;
+    if (changed && HasProjectImage() && m_viewValid)
+        RebuildViewImages();
+    Redraw();
+    if (Tool* active = GetActiveTool())
+        AnnounceToolBounds(active, 0);
+}
 
 void CanvasView::OnCurrentLayerChanged()
 {

@@ -29,6 +29,7 @@ class EditablePath;
 class ElementMultiSelectTool;
 class Layer;
 class LGraphics;
+class RulerWindow;
 class SelectedElementSet;
 class Tool;
 
@@ -236,6 +237,13 @@ public:
     // The rulers' guides the moving corner of a box drag snaps to (canvas units): the vertical guides'
     // x and the horizontal guides' y.
     void SetGuides(std::vector<float> vertical, std::vector<float> horizontal);
+    // The guides as the rulers hold them, ascending (canvas units): the x of the vertical guides (the
+    // horizontal ruler's) and the y of the horizontal ones.
+    const std::vector<float>& VerticalGuides() const { return m_verticalGuides; }
+    const std::vector<float>& HorizontalGuides() const { return m_horizontalGuides; }
+    // The rulers beside the canvas (not owned, null without): they take the pointer's position and
+    // paint their guides, grid lines and the pixel grid over the page.
+    void SetRulers(RulerWindow* horizontal, RulerWindow* vertical);
     // "RulerDisplay" and "MoveResizeSnapping" (section "Options") both on: snapping within "GridSnapping"
     // pixels (default 5); read at the press of every box, line, crop and text drag.
     void ReadSnapSettings();
@@ -318,6 +326,23 @@ public:
     // Space panning only while the page is larger than the window in width or height.
     bool MayPan() const;
 
+    // --- secondary input (CanvasSecondaryInput.cpp) ---
+    // A key press the tool registry passes on: a typing text tool gets it; Alt over a selection shows
+    // the remove-from-selection arrow; a pixel-brush tool takes every key. True when taken.
+    bool OnToolKeyPress(int key);
+    // The current tool's key operation; a change is announced (7) with the tool's bounds (27).
+    bool OnToolKey(int key);
+    // Windows floating over the canvas register their rectangles (owner coordinates) as hint areas.
+    void AddHintArea(const RECT& ownerRect) { m_hintAreas.push_back(ownerRect); }
+    void ClearHintAreas() { m_hintAreas.clear(); }
+    bool HitTestHintAreas(int x, int y) const;
+    // Pen-tablet input on in the stroke modes when a tablet is attached and "UseTouchPads" allows it;
+    // refreshOnly leaves an enabled input on and only sizes it to the client area.
+    void UpdateTabletInput(bool refreshOnly);
+    void OnLButtonDblClk(int x, int y) override;
+    void OnRButtonUp(int x, int y) override;
+    void OnMouseLeave() override;
+
     // --- selection listener ---
     void OnSelectionChanged(SelectedNode* selected, bool changed) override;
     void OnCurrentLayerChanged() override;
@@ -374,6 +399,8 @@ protected:
     void DrawLiveLayer(const RECT& part);
     void DrawDragPreview(LGraphics& graphics);
     void PaintToolOverlay(LGraphics& graphics);
+    // The rulers' guides, grid lines and pixel grid over the page.
+    void PaintRulerOverlay(LGraphics& graphics);
     void InvalidateWindowRect(const RECT& area);
     // Drags.
     void StartDragPath(int pageX, int pageY);
@@ -419,6 +446,9 @@ protected:
     std::unique_ptr<EditablePath> m_mirrorPath;
     int m_mirror = 0;
     float m_mirrorPosition = -1.0f;
+    RulerWindow* m_horizontalRuler = nullptr;
+    RulerWindow* m_verticalRuler = nullptr;
+    std::vector<RECT> m_hintAreas; // owner coordinates
     std::vector<float> m_verticalGuides;
     std::vector<float> m_horizontalGuides;
     struct HintArea {

@@ -5,6 +5,7 @@
 #include "editor/canvas/CanvasView.h"
 
 #include "document/elements/Tool.h"
+#include "editor/canvasarea/RulerWindow.h"
 #include "graphics/LGraphics.h"
 #include "graphics/LGdipPath.h"
 #include "graphics/LPenStyle.h"
@@ -178,4 +179,19 @@ void CanvasView::PaintToolOverlay(LGraphics& graphics)
     if (m_hoverTool && m_hoverTool != m_currentTool)
         m_hoverTool->DrawOutline(graphics, true);
     graphics.PopTransform();
+}
+
+void CanvasView::PaintRulerOverlay(LGraphics& graphics)
+{
+    if (!HasProjectImage())
+        return;
+    // The horizontal ruler's lines run down the page, the vertical ruler's across it.
+    const float canvasWidth = static_cast<float>(m_canvasWidth);
+    const float canvasHeight = static_cast<float>(m_canvasHeight);
+    if (m_horizontalRuler)
+        m_horizontalRuler->PaintCanvasOverlay(graphics, canvasWidth, canvasHeight, static_cast<float>(width),
+                                              static_cast<float>(height), static_cast<float>(PageOriginY()));
+    if (m_verticalRuler)
+        m_verticalRuler->PaintCanvasOverlay(graphics, canvasWidth, canvasHeight, static_cast<float>(width),
+                                            static_cast<float>(height), static_cast<float>(PageOriginX()));
 }

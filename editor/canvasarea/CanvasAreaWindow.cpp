@@ -24,12 +24,17 @@ constexpr const wchar_t* kRulerTip =
 
 } // namespace
 
-CanvasAreaWindow::CanvasAreaWindow(CanvasView* canvas)
-        : LChildDialog(false, false), m_canvas(canvas), m_horizontalRuler(RulerStrip::Horizontal, canvas),
-          m_verticalRuler(RulerStrip::Vertical, canvas), m_corner(RulerStrip::Corner, canvas)
-{}
+CanvasAreaWindow::CanvasAreaWindow(CanvasView* canvas) : LChildDialog(false, false), m_canvas(canvas)
+{
+    if (m_canvas)
+        m_canvas->SetRulers(&m_horizontalRuler, &m_verticalRuler);
+}
 
-CanvasAreaWindow::~CanvasAreaWindow() = default;
+CanvasAreaWindow::~CanvasAreaWindow()
+{
+    if (m_canvas)
+        m_canvas->SetRulers(nullptr, nullptr);
+}
 
 void CanvasAreaWindow::OnInitDialog()
 {
@@ -121,7 +126,7 @@ void CanvasAreaWindow::Layout(int x, int y, int width, int height)
     if (m_rulersShown) {
         MoveItem(kHorizontalRulerId, x + t, y + s, std::max(width - r - t, 0), t);
         MoveItem(kVerticalRulerId, x, y + s + t, t, std::max(height - s - t, 0));
-        MoveItem(kRulerCornerId, x, y + s, t, t);
+        MoveItem(kRulerCornerId, x, y + s, t + 2, t + 2);
     }
     if (m_panelHost.Handle()) {
         MoveWindow(m_panelHost.Handle(), x + width - r, y, r, height, TRUE);
@@ -163,8 +168,59 @@ void CanvasAreaWindow::ShowRulers(bool shown)
 
 void CanvasAreaWindow::UpdateRulerOrigins()
 {
-    m_horizontalRuler.Refresh();
-    m_verticalRuler.Refresh();
+    if (!m_canvas)
+        return;
+    // The rulers measure from the canvas window's page origin; each ruler's window may start away from
+    // the canvas window by a few pixels (the shift).
+    POINT origin = {0, 0};
+    POINT horizontalAt = {0, 0};
+    POINT verticalAt = {0, 0};
+    if (m_canvas->Handle()) {
+        if (m_horizontalRuler.Handle())
+            MapWindowPoints(m_canvas->Handle(), m_horizontalRuler.Handle(), &horizontalAt, 1);
+        if (m_verticalRuler.Handle())
+            MapWindowPoints(m_canvas->Handle(), m_verticalRuler.Handle(), &verticalAt, 1);
+    }
+    if (m_canvas->HasProjectImage()) {
+        origin.x = m_canvas->PageOriginX();
+        origin.y = m_canvas->PageOriginY();
+    }
+    const float zoom = m_canvas->Zoom() > 0.0f ? m_canvas->Zoom() : 1.0f;
+    if (zoom != m_horizontalRuler.Zoom())
+        m_horizontalRuler.SetZoom(zoom);
+    if (zoom != m_verticalRuler.Zoom())
+        m_verticalRuler.SetZoom(zoom);
+    m_horizontalRuler.SetView(static_cast<float>(-origin.x), static_cast<float>(m_canvas->CanvasWidth()),
+                              horizontalAt.x);
+    m_verticalRuler.SetView(static_cast<float>(-origin.y), static_cast<float>(m_canvas->CanvasHeight()), verticalAt.y);
+}
+
+void CanvasAreaWindow::SetResolution(float dotsPerInch)
+{
+    m_horizontalRuler.SetResolution(dotsPerInch);
+    m_verticalRuler.SetResolution(dotsPerInch);
+    if (m_horizontalRuler.Handle())
+        m_horizontalRuler.Invalidate();
+    if (m_verticalRuler.Handle())
+        m_verticalRuler.Invalidate();
+}
+
+void CanvasAreaWindow::SetProjectGuides(const std::vector<float>& vertical, const std::vector<float>& horizontal)
+{
+    m_horizontalRuler.SetGuides(vertical);
+    m_verticalRuler.SetGuides(horizontal);
+    if (m_canvas) {
+        m_canvas->SetGuides(vertical, horizontal);
+        m_canvas->Redraw();
+    }
+}
+
+void CanvasAreaWindow::RefreshGrid()
+{
+    m_horizontalRuler.RebuildGridLines();
+    m_verticalRuler.RebuildGridLines();
+    if (m_canvas)
+        m_canvas->Redraw();
 }
 
 void CanvasAreaWindow::SetZoom(float zoom)
@@ -260,6 +316,23 @@ LRESULT CanvasAreaWindow::RouteNotification(int code, WPARAM wparam, LPARAM lpar
     case kCanvasNotifyImageShown:
     case kCanvasNotifyScrolled:
         UpdateRulerOrigins();
+        break;
+    case kRulerNotifyGuidesChanged:
+        // The canvas shows the moving or changed guides and snaps to the new ones; only a finished
+        // change reaches the editor, which stores the guides in the project.
+        if (m_canvas) {
+            m_canvas->SetGuides(m_horizontalRuler.GuidePositions(), m_verticalRuler.GuidePositions());
+            m_canvas->UpdateScrollRange();
+            m_canvas->Redraw();
+        }
+        if (wparam != 1)
+            return 0;
+        break;
+    case kRulerNotifyCentreGuideRemoved:
+        if (m_canvas)
+            m_canvas->Redraw();
+        wparam = 0;
+        lparam = 0;
         break;
     case 19:
     case 20:

@@ -5,7 +5,7 @@
 // codes itself and passes every code on to its parent, the editor window.
 #pragma once
 
-#include "editor/canvasarea/RulerStrip.h"
+#include "editor/canvasarea/RulerWindow.h"
 #include "foundation/geometry/LGeometry.h"
 #include "ui/bars/LTabBar.h"
 #include "ui/dialogs/LChildDialog.h"
@@ -50,8 +50,15 @@ public:
     // --- operations of the editor ---
     // Negative: fit; otherwise the zoom (0.05 .. 32). The rulers follow.
     void SetZoom(float zoom);
-    // Both rulers take the page origin and the visible extent and repaint.
+    // Both rulers take the canvas's zoom, scroll offset and canvas size and repaint.
     void UpdateRulerOrigins();
+    // Both rulers take the project's resolution and rebuild their grid lines.
+    void SetResolution(float dotsPerInch);
+    // The project's guides become the rulers' (x positions on the horizontal ruler, y on the vertical
+    // one); the canvas snaps to them.
+    void SetProjectGuides(const std::vector<float>& vertical, const std::vector<float>& horizontal);
+    // The grid settings changed: both rulers rebuild their grid lines and the canvas repaints.
+    void RefreshGrid();
     // The rulers-shown flag ("RulerDisplay" in section "Options", default 1), then the layout.
     void ReadRulerSetting();
     void ShowRulers(bool shown);
@@ -68,8 +75,8 @@ public:
 
     CanvasView* Canvas() const { return m_canvas; }
     LTabBar& Tabs() { return m_tabs; }
-    RulerStrip& HorizontalRuler() { return m_horizontalRuler; }
-    RulerStrip& VerticalRuler() { return m_verticalRuler; }
+    RulerWindow& HorizontalRuler() { return m_horizontalRuler; }
+    RulerWindow& VerticalRuler() { return m_verticalRuler; }
     // The column the tool panel host fills with its panels.
     OptionPanelHost& PanelHost() { return m_panelHost; }
     // The side bar the editor gives the area in place of its own column (before the area's window is
@@ -82,9 +89,9 @@ public:
 private:
     CanvasView* m_canvas;
     LTabBar m_tabs;
-    RulerStrip m_horizontalRuler;
-    RulerStrip m_verticalRuler;
-    RulerStrip m_corner;
+    RulerWindow m_horizontalRuler{true};
+    RulerWindow m_verticalRuler{false};
+    RulerCornerWindow m_corner;
     OptionPanelHost m_panelHost{nullptr};
     LChildDialog* m_sideBar = nullptr; // not owned
     bool m_rulersShown = true;

@@ -3,6 +3,7 @@
 #include "shell/EditorWindow.h"
 
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
 #include "foundation/settings/LSettings.h"
 #include "ui/bars/LTabbedToolBar.h"
 
@@ -34,9 +35,9 @@ bool EditorWindow::ToggleViewOption(int id)
             m_toolBar->SetCommandChecked(id, on);
         if (HMENU menu = GetMenu())
             CheckMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
-        // The grid is drawn from its setting: the canvas shows the new value.
-        if (id == 2118 && m_canvas && m_canvas->Handle())
-            InvalidateRect(m_canvas->Handle(), nullptr, FALSE);
+        // The rulers lay the grid lines out from the setting; the canvas shows them.
+        if (id == 2118 && m_canvasArea)
+            m_canvasArea->RefreshGrid();
         return true;
     }
     return false;

@@ -1,0 +1,185 @@
+// The canvas's secondary input: the right-button release and its menus, the double click in Text
+// mode, leaving the window, the keys the tool registry passes on, hint areas and the pen switch.
+#include "editor/canvas/ContextMenuShow.h"
+#include "editor/canvas/tests/CanvasInputFixture.h"
+
+#include "foundation/settings/LSettings.h"
+
+namespace {
+
+// A tool that offers a menu of one entry and remembers the command it got.
+class MenuTool : public Tool {
+public:
+    int command = 0;
+    int keys = 0;
+    void OnRightButtonDown(float, float, void** menu) override
+    {
+        HMENU popup = CreatePopupMenu();
+        AppendMenuW(popup, MF_STRING, 42, L"Tool entry");
+        *menu = popup;
+    }
+    bool OnCommand(int id, bool& needsRedraw, bool& changedOut) override
+    {
+        command = id;
+        needsRedraw = true;
+        changedOut = true;
+        return true;
+    }
+    bool OnKeyDown(int, bool& needsRedraw, bool& changedOut) override
+    {
+        ++keys;
+        needsRedraw = false;
+        changedOut = true;
+        return true;
+    }
+};
+
+// The entries of the last menu shown and the command the test chooses.
+struct MenuRecord {
+    std::vector<int> ids;
+    int choose = 0;
+    static int Record(HMENU menu, void* context)
+    {
+        auto* self = static_cast<MenuRecord*>(context);
+        self->ids.clear();
+        for (int i = 0; i < GetMenuItemCount(menu); ++i)
+            self->ids.push_back(static_cast<int>(GetMenuItemID(menu, i)));
+        return self->choose;
+    }
+};
+
+class CanvasSecondaryInputTest : public CanvasInputTest {
+protected:
+    void SetUp() override
+    {
+        CanvasInputTest::SetUp();
+        previous = SetContextMenuRecorderForTesting(&MenuRecord::Record, &record);
+    }
+    void TearDown() override
+    {
+        SetContextMenuRecorderForTesting(previous, nullptr);
+        CanvasInputTest::TearDown();
+    }
+    MenuRecord record;
+    ContextMenuRecorder previous = nullptr;
+};
+
+TEST_F(CanvasSecondaryInputTest, RightReleaseAsksTheToolsMenuOrTheEditorsAndNothingWhileTheLeftIsDown)
+{
+    // The left button down: nothing at all.
+    SendMessageW(canvas->Handle(), WM_RBUTTONUP, MK_LBUTTON, At(20, 20));
+    EXPECT_EQ(0, owner.Count(56));
+    // Without a tool: the editor shows its element menu (56).
+    SendMessageW(canvas->Handle(), WM_RBUTTONUP, 0, At(20, 20));
+    EXPECT_EQ(1, owner.Count(56));
+
+    // A tool with a menu: it is shown and the chosen entry reaches the tool, which reports the change.
+    auto* tool = new MenuTool();
+    tool->element = &first;
+    tool->SetBounds(LRectF{10, 10, 50, 40}, true);
+    canvas->AttachTool(tool, true);
+    record.choose = 42;
+    SendMessageW(canvas->Handle(), WM_RBUTTONUP, 0, At(20, 20));
+    EXPECT_EQ(std::vector<int>{42}, record.ids);
+    EXPECT_EQ(42, tool->command);
+    EXPECT_EQ(1, owner.Count(56));
+    EXPECT_GE(owner.Count(kCanvasNotifyToolChanged), 1);
+}
+
+TEST_F(CanvasSecondaryInputTest, RightClickSelectsTheHoveredElementTheCurrentToolDoesNotCover)
+{
+    Tool* under = ToolFor(&second, nullptr, 1);
+    under->SetBounds(LRectF{100, 100, 150, 150}, true);
+    Tool* current = ToolFor(&first, nullptr, 0);
+    canvas->AttachTool(under, false);
+    canvas->AttachTool(current, true);
+    canvas->SetHoverTool(under);
+    SendMessageW(canvas->Handle(), WM_RBUTTONUP, 0, At(120, 120));
+    EXPECT_EQ(under, canvas->CurrentTool());
+    EXPECT_EQ(1, owner.Count(56));
+}
+
+TEST_F(CanvasSecondaryInputTest, ADoubleClickInTextModePutsATextAtThePoint)
+{
+    WriteSettingString(L"Software", L"SVar", L"UGrk");
+    canvas->SetDrawingMode(CanvasMode::Text);
+    SendMessageW(canvas->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, At(30, 40));
+    ASSERT_EQ(1, owner.Count(kCanvasNotifyDragFinished));
+    ASSERT_EQ(2u, owner.anchors.size());
+    EXPECT_FLOAT_EQ(30.0f, owner.anchors[0].x);
+    EXPECT_FLOAT_EQ(40.0f, owner.anchors[1].y);
+    EXPECT_FLOAT_EQ(owner.anchors[0].x, owner.anchors[1].x);
+
+    // With the switch off a double click makes nothing.
+    WriteSettingString(L"Software", L"SVar", L"UGrw");
+    SendMessageW(canvas->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, At(30, 40));
+    EXPECT_EQ(1, owner.Count(kCanvasNotifyDragFinished));
+}
+
+TEST_F(CanvasSecondaryInputTest, ToolKeysReachTheToolAndAltOverASelectionShowsTheRemoveArrow)
+{
+    EXPECT_FALSE(canvas->OnToolKey(VK_LEFT));
+    auto* tool = new MenuTool();
+    tool->element = &first;
+    tool->SetBounds(LRectF{10, 10, 50, 40}, true);
+    canvas->AttachTool(tool, true);
+    const int changesBefore = owner.Count(kCanvasNotifyToolChanged);
+    EXPECT_TRUE(canvas->OnToolKey(VK_LEFT));
+    EXPECT_EQ(1, tool->keys);
+    EXPECT_EQ(changesBefore + 1, owner.Count(kCanvasNotifyToolChanged));
+
+    // Select mode with a tool: Alt shows the remove arrow and is taken; other keys are not.
+    canvas->SetDrawingMode(CanvasMode::Select);
+    EXPECT_FALSE(canvas->OnToolKeyPress('A'));
+    EXPECT_TRUE(canvas->OnToolKeyPress(VK_MENU | kKeyAlt));
+    EXPECT_TRUE(canvas->IsAdding());
+    canvas->OnKeyUp(VK_MENU);
+    EXPECT_FALSE(canvas->IsAdding());
+}
+
+// A pen tablet that records the switch.
+class SwitchPens : public PenInput {
+public:
+    bool attached = true;
+    bool enabled = false;
+    RECT area = {0, 0, 0, 0};
+    bool TabletAttached() const override { return attached; }
+    bool RealTimeEnabled() const override { return enabled; }
+    void BeginStroke() override {}
+    void ReadPending(std::vector<PenPacket>&) override {}
+    const std::vector<PenPacket>& StrokePackets() const override { return packets; }
+    float CurrentPressure() const override { return 1.0f; }
+    void EnableRealTime(bool on) override { enabled = on; }
+    void SetInputRectangle(const RECT& rect) override { area = rect; }
+    std::vector<PenPacket> packets;
+};
+
+TEST_F(CanvasSecondaryInputTest, PenInputIsOnInTheStrokeModesWhenTheSettingAllowsAndHintAreasAreHit)
+{
+    SwitchPens pens;
+    canvas->SetPenInput(&pens);
+    WriteSettingBool(L"Tablet", L"UseTouchPads", true);
+    canvas->SetDrawingMode(CanvasMode::Freehand);
+    canvas->UpdateTabletInput(false);
+    EXPECT_TRUE(pens.enabled);
+    EXPECT_EQ(600, pens.area.right);
+    canvas->SetDrawingMode(CanvasMode::Box);
+    canvas->UpdateTabletInput(true); // refreshing an enabled input keeps it on
+    EXPECT_TRUE(pens.enabled);
+    canvas->UpdateTabletInput(false);
+    EXPECT_FALSE(pens.enabled);
+    canvas->SetDrawingMode(CanvasMode::Erase);
+    WriteSettingBool(L"Tablet", L"UseTouchPads", false);
+    canvas->UpdateTabletInput(false);
+    EXPECT_FALSE(pens.enabled);
+    canvas->SetPenInput(nullptr);
+
+    // The canvas sits at the owner's origin here.
+    canvas->AddHintArea(RECT{10, 10, 60, 40});
+    EXPECT_TRUE(canvas->HitTestHintAreas(20, 20));
+    EXPECT_FALSE(canvas->HitTestHintAreas(70, 20));
+    canvas->ClearHintAreas();
+    EXPECT_FALSE(canvas->HitTestHintAreas(20, 20));
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+#include "shell/menus/ElementMenus.h"
+
+#include "shell/ribbon/DropDownMenus.h"
+
+#include <cmath>
+#include <cwchar>
+
+namespace {
+
+struct AspectRatio {
+    const wchar_t* text;
+    float ratio; // width / height
+};
+
+constexpr AspectRatio kAspectRatios[kAspectRatioCount] = {{L"Square", 1.0f},      {L"2 : 3 / 4 : 6", 0.6667f},
+                                                          {L"3.5 : 5", 0.7f},     {L"4 : 3", 1.3333f},
+                                                          {L"5 : 7", 0.7143f},    {L"4 : 5 / 8 : 10 / 16 : 20", 0.8f},
+                                                          {L"8.5 : 11", 0.7727f}, {L"11 : 14", 0.7857f},
+                                                          {L"16 : 9", 1.7778f},   {L"20 : 24", 0.8333f}};
+
+constexpr int kStrokeKinds[] = {15, 14, 10, 12, 18, 9, 7, 8, 27};
+constexpr int kTextPathShapeKinds[] = {2, 3, 4, 5, 6, 17};
+
+bool IsOneOf(int kind, const int* kinds, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (kinds[i] == kind)
+            return true;
+    return false;
+}
+
+void Add(HMENU menu, int id, const wchar_t* text, bool enabled = true)
+{
+    AppendMenuW(menu, MF_STRING | (enabled ? 0u : MF_GRAYED), static_cast<UINT_PTR>(id), text);
+}
+
+void Separator(HMENU menu)
+{
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+}
+
+void Submenu(HMENU menu, HMENU sub, const wchar_t* text)
+{
+    if (sub)
+        AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), text);
+}
+
+void Enable(HMENU menu, int id, bool enabled)
+{
+    EnableMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+} // namespace
+
+std::wstring GroupMemberEntry(int kind, const wchar_t* textOrName)
+{
+    const std::wstring source = textOrName ? textOrName : L"";
+    if (kind == 16) {
+        if (source.empty())
+            return L"Edit Text (Empty)";
+        const std::wstring shown = source.size() > 15 ? source.substr(0, 15) + L"..." : source;
+        return L"Edit Text \"" + shown + L"\"";
+    }
+    return L"Edit " + source + L" Element";
+}
+
+HMENU BuildElementMenu(const ElementMenuFacts& facts)
+{
+    const int kind = facts.kind;
+    if (kind == 26)
+        return nullptr;
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return nullptr;
+    const bool element = kind >= 0 && kind != 21 && kind != 24 && kind != 25;
+    const bool area = kind == 23 || kind == 33;
+    const bool multi = kind == 20;
+
+    Add(menu, 2038, L"Delete");
+    Add(menu, 2031, L"Cut");
+    if (area)
+        Add(menu, 2222, L"Cut All Layers");
+    Add(menu, 2032, L"Copy");
+    if (area)
+        Add(menu, 2223, L"Copy All Layers");
+    Add(menu, 2033, L"Copy Effects");
+    Add(menu, 2034, L"Paste", facts.pasteAvailable);
+    Add(menu, 2035, L"Paste Effects", facts.pasteEffectsAvailable);
+    Separator(menu);
+    Add(menu, 2036, L"Undo", facts.canUndo);
+    Add(menu, 2037, L"Redo", facts.canRedo);
+
+    if (element) {
+        Separator(menu);
+        if (HMENU effects = CreatePopupMenu()) {
+            Add(effects, 2187, L"Bevel/Emboss", facts.bevel);
+            Add(effects, 2186, L"Drop Shadow", facts.shadow);
+            Add(effects, 2182, L"Distort Element");
+            Add(effects, 2114, L"Skew Element");
+            Add(effects, 2115, L"Perspective Distortion");
+            Add(effects, 2188, L"Inner Glow", facts.glow);
+            Add(effects, 2189, L"Outer Glow", facts.glow);
+            if (kind == 11 && facts.sketchFlag)
+                Add(effects, 2243, L"Sketch", facts.sketch);
+            if (facts.blendFlag)
+                Submenu(effects, BuildBlendModeMenu(true, facts.blendMode), L"Blend");
+            Submenu(menu, effects, L"Effects");
+        }
+        const bool fillable = facts.usesFill && !facts.strokeToolCurrent;
+        if (HMENU fill = CreatePopupMenu()) {
+            Add(fill, 2131, L"Fill with a Color", fillable);
+            Add(fill, 2132, L"Fill with a Gradient", fillable);
+            Add(fill, 2133, L"Fill with a Pattern", fillable);
+            Submenu(menu, fill, L"Fill");
+        }
+        Add(menu, 2233, L"Select All Similar Elements", facts.selectSimilar && !area);
+
+        if (multi && facts.isGroup && !facts.locked) {
+            Add(menu, 2181, L"Ungroup");
+            if (HMENU edit = CreatePopupMenu()) {
+                for (size_t i = 0; i < facts.memberEntries.size(); ++i)
+                    Add(edit, kFirstEditMemberCommand + static_cast<int>(i), facts.memberEntries[i].c_str());
+                Submenu(menu, edit, L"Edit");
+            }
+        } else if (multi && !facts.isGroup) {
+            Add(menu, 2180, L"Group");
+        }
+        if (multi && !facts.locked)
+            Add(menu, 2234, L"Merge");
+
+        Separator(menu);
+        if (IsOneOf(kind, kStrokeKinds, sizeof(kStrokeKinds) / sizeof(kStrokeKinds[0]))) {
+            if (HMENU convert = CreatePopupMenu()) {
+                Add(convert, 2090, L"Pen");
+                Add(convert, 2091, L"Pencil");
+                Add(convert, 2092, L"Marker");
+                Add(convert, 2093, L"Crayon");
+                Add(convert, 2094, L"Brush");
+                Add(convert, 2095, L"Spray Paint");
+                Submenu(menu, convert, L"Convert to Path");
+            }
+            Add(menu, 2106, L"Add Text To Path");
+        } else {
+            Add(menu, 2088, L"Convert to Path");
+            if (IsOneOf(kind, kTextPathShapeKinds, sizeof(kTextPathShapeKinds) / sizeof(kTextPathShapeKinds[0]))) {
+                Add(menu, 2106, L"Add Text To Path");
+            } else if (kind == 11) {
+                Enable(menu, 2088, false);
+                Enable(menu, 2033, false);
+                Enable(menu, 2035, false);
+            } else {
+                Enable(menu, 2088, facts.convertToPathEnabled);
+                Enable(menu, 2182, false);
+                Enable(menu, 2114, false);
+                Enable(menu, 2115, false);
+            }
+        }
+        if (kind == 16 && facts.bevel && facts.shadow)
+            Enable(menu, 2033, false);
+        if (area) {
+            Separator(menu);
+            Add(menu, 2076, L"Select All");
+            Add(menu, 2079, L"Deselect");
+            Add(menu, 2135, L"Select Inverse");
+            Add(menu, 2077, facts.contractSelection ? L"Contract Selection" : L"Shrink Selection");
+            Add(menu, 2078, L"Expand Selection");
+            Enable(menu, 2033, false);
+            Enable(menu, 2035, false);
+        } else if (multi) {
+            Enable(menu, 2033, false);
+            Enable(menu, 2035, false);
+            if (facts.combineShown) {
+                Separator(menu);
+                Add(menu, 2142, L"Combine", facts.combineEnabled);
+                Add(menu, 2143, L"Subtract", facts.subtractEnabled);
+                Add(menu, 2144, L"Intersect", facts.subtractEnabled);
+            }
+        }
+    } else {
+        Enable(menu, 2038, false);
+        Enable(menu, 2031, false);
+        Enable(menu, 2033, false);
+        Enable(menu, 2035, false);
+        if (!facts.hasDocument) {
+            Enable(menu, 2032, false);
+            Enable(menu, 2034, false);
+        }
+    }
+
+    Separator(menu);
+    Add(menu, 2002, L"Save", facts.hasDocument && facts.projectUnsaved);
+    Add(menu, 2003, L"Save As...", facts.hasDocument);
+    Separator(menu);
+    Add(menu, 2040, L"Resize Canvas...");
+    if (facts.hasProject) {
+        if (HMENU ratios = CreatePopupMenu()) {
+            const float ratio = facts.projectHeight > 0 ? static_cast<float>(facts.projectWidth) /
+                                                                  static_cast<float>(facts.projectHeight)
+                                                        : 0.0f;
+            for (int i = 0; i < kAspectRatioCount; ++i) {
+                const bool checked = std::fabs(kAspectRatios[i].ratio - ratio) < 0.001f;
+                AppendMenuW(ratios, MF_STRING | (checked ? MF_CHECKED : 0u),
+                            static_cast<UINT_PTR>(kFirstAspectRatioCommand + i), kAspectRatios[i].text);
+            }
+            Submenu(menu, ratios, L"Change Aspect Ratio");
+        }
+    }
+    Add(menu, 2053, L"Crop");
+    return menu;
+}
+
+HMENU BuildLayerElementMenu(const LayerElementMenuFacts& facts)
+{
+    if (!facts.hasElement && !facts.panelEditFlag)
+        return nullptr;
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return nullptr;
+    if (facts.hasElement) {
+        if (facts.renameFlag)
+            Add(menu, 2235, L"Rename");
+        Add(menu, 2233, L"Select All Similar Elements", facts.selectSimilar);
+        Add(menu, 2236, facts.visible ? L"Hide" : L"Show");
+        if (!facts.multiSelection) {
+            Add(menu, 2180, L"Group", false);
+        } else {
+            if (facts.isGroup && !facts.locked)
+                Add(menu, 2181, L"Ungroup");
+            else if (!facts.isGroup)
+                Add(menu, 2180, L"Group");
+            Add(menu, 2234, L"Merge", !facts.locked);
+        }
+    }
+    if (facts.panelEditFlag) {
+        if (facts.hasElement)
+            Separator(menu);
+        Add(menu, 2031, L"Cut", facts.hasElement);
+        Add(menu, 2032, L"Copy", facts.hasElement);
+        Add(menu, 2034, L"Paste", facts.pasteAvailable);
+        Add(menu, 2038, L"Delete", facts.hasElement);
+    }
+    return menu;
+}

@@ -1,0 +1,62 @@
+#include "tools/widgets/ElementSelectWidget.h"
+
+#include "graphics/LGdipPath.h"
+#include "graphics/LGraphics.h"
+#include "graphics/LPenStyle.h"
+#include "graphics/LSolidBrush.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kBandPixels = 1.5f;
+constexpr float kDashPixels = 4.0f;
+
+} // namespace
+
+ElementSelectWidget::ElementSelectWidget(float x, float y)
+        : Tool(L"elementselectwidget"), m_start{x, y}, m_current{x, y}
+{
+    kind = kElementSelectWidgetKind;
+    stackIndex = kElementSelectWidgetSortKey;
+}
+
+bool ElementSelectWidget::OnMouseMove(float x, float y, bool& needsRedraw, bool& changedOut, const void*, const void*,
+                                      const SelectionBox*)
+{
+    changedOut = false;
+    return SetCurrentPoint(x, y, needsRedraw);
+}
+
+bool ElementSelectWidget::SetCurrentPoint(float x, float y, bool& needsRedraw)
+{
+    m_current = LPointF{x, y};
+    needsRedraw = true;
+    return true;
+}
+
+LRectF ElementSelectWidget::GetBox() const
+{
+    return LRectF{std::min(m_start.x, m_current.x), std::min(m_start.y, m_current.y), std::max(m_start.x, m_current.x),
+                  std::max(m_start.y, m_current.y)};
+}
+
+void ElementSelectWidget::PaintFrame(LGraphics& graphics)
+{
+    const LRectF box = GetBox();
+    LGdipPath path;
+    path.AddRectangle(box.left, box.top, box.right - box.left, box.bottom - box.top);
+    // Screen pixels in canvas units: the canvas paints tools scaled by the zoom.
+    const float unit = scale > 0.0f ? scale : 1.0f;
+    const float width = kBandPixels * unit;
+    LSolidBrush white;
+    white.FromColor(RGB(255, 255, 255), 255);
+    graphics.StrokePath(white, path, width, nullptr);
+    // Dash lengths count pen widths.
+    const float dash[2] = {kDashPixels / kBandPixels, kDashPixels / kBandPixels};
+    LPenStyle dashed;
+    dashed.SetDashArray(dash, 2);
+    LSolidBrush grey;
+    grey.FromColor(RGB(0x80, 0x80, 0x80), 255);
+    graphics.StrokePath(grey, path, width, &dashed);
+}
