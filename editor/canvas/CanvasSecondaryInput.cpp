@@ -161,11 +161,10 @@ bool CanvasView::OnToolKey(int key)
 bool CanvasView::HitTestHintAreas(int x, int y) const
 {
     POINT point = {x, y};
-    HWND owner = Handle() ? GetParent(Handle()) : nullptr;
-    if (owner)
-        MapWindowPoints(Handle(), owner, &point, 1);
-    for (const RECT& area : m_hintAreas)
-        if (PtInRect(&area, point))
+    if (Handle())
+        ClientToScreen(Handle(), &point);
+    for (const HintArea& area : m_hintAreas)
+        if (PtInRect(&area.screen, point))
             return true;
     return false;
 }

@@ -332,9 +332,7 @@ public:
     bool OnToolKeyPress(int key);
     // The current tool's key operation; a change is announced (7) with the tool's bounds (27).
     bool OnToolKey(int key);
-    // Windows floating over the canvas register their rectangles (owner coordinates) as hint areas.
-    void AddHintArea(const RECT& ownerRect) { m_hintAreas.push_back(ownerRect); }
-    void ClearHintAreas() { m_hintAreas.clear(); }
+    // True when the canvas client point lies in the screen rectangle of a window floating over it.
     bool HitTestHintAreas(int x, int y) const;
     // Pen-tablet input on in the stroke modes when a tablet is attached and "UseTouchPads" allows it;
     // refreshOnly leaves an enabled input on and only sizes it to the client area.
@@ -448,7 +446,6 @@ protected:
     float m_mirrorPosition = -1.0f;
     RulerWindow* m_horizontalRuler = nullptr;
     RulerWindow* m_verticalRuler = nullptr;
-    std::vector<RECT> m_hintAreas; // owner coordinates
     std::vector<float> m_verticalGuides;
     std::vector<float> m_horizontalGuides;
     struct HintArea {

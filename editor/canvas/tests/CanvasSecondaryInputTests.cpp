@@ -174,11 +174,14 @@ TEST_F(CanvasSecondaryInputTest, PenInputIsOnInTheStrokeModesWhenTheSettingAllow
     EXPECT_FALSE(pens.enabled);
     canvas->SetPenInput(nullptr);
 
-    // The canvas sits at the owner's origin here.
-    canvas->AddHintArea(RECT{10, 10, 60, 40});
+    // A window floating over the canvas, its rectangle on the screen.
+    POINT origin = {0, 0};
+    ClientToScreen(canvas->Handle(), &origin);
+    HWND floating = canvas->Handle();
+    canvas->AddHintArea(floating, RECT{origin.x + 10, origin.y + 10, origin.x + 60, origin.y + 40});
     EXPECT_TRUE(canvas->HitTestHintAreas(20, 20));
     EXPECT_FALSE(canvas->HitTestHintAreas(70, 20));
-    canvas->ClearHintAreas();
+    canvas->RemoveHintArea(floating);
     EXPECT_FALSE(canvas->HitTestHintAreas(20, 20));
 }
 
