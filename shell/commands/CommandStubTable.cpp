@@ -23,7 +23,8 @@ constexpr StubRun kStubRuns[] = {
         {2148, 2148},
         {2162, 2162},
         {2167, 2167},
-        {2171, 2178},
+        {2174, 2176},
+        {2178, 2178},
         {2190, 2191},
         {2210, 2211},
         // Clipboard, arrangement, paths and layers.
@@ -44,7 +45,7 @@ constexpr StubRun kStubRuns[] = {
         {2222, 2223},
         {2233, 2236},
         {2240, 2240},
-        {2242, 2243},
+        {2243, 2243},
         {2266, 2266},
         {2269, 2270},
         {2273, 2273},
@@ -53,7 +54,6 @@ constexpr StubRun kStubRuns[] = {
         // Pen styles, pen types, preset brushes, mirror, curved-text presets, the pixel brush entries.
         {2164, 2165},
         {2227, 2230},
-        {2232, 2232},
         {2268, 2268},
         // The preset ranges: watermark pictures, preset lists, banner sizes, gallery items, preset brushes,
         // recent files, blend styles and aspect ratios.
