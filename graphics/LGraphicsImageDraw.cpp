@@ -1,4 +1,5 @@
 // LGraphics: drawing LImage pixels and cached bitmaps.
+#include "graphics/FillAndCentreImage.h"
 #include "graphics/GdipFlat.h"
 #include "graphics/ImageBitmaps.h"
 #include "graphics/LGraphics.h"
@@ -59,4 +60,15 @@ bool LCachedBitmap::Make(const LImage& image, LGraphics& context, LCachedBitmap&
     }
     holder.cachedBitmap = made;
     return true;
+}
+
+void FillAndCentreImage(LGraphics& graphics, int width, int height, const LImage* image)
+{
+    graphics.FillRectColourI(RGB(75, 75, 75), 0, 0, width, height);
+    if (!image || !image->IsValid())
+        return;
+    const int x = width / 2 - image->format.width / 2;
+    const int y = height / 2 - image->format.height / 2;
+    if (x >= 0 && y >= 0)
+        graphics.DrawImageAtPoint(*image, x, y, 0);
 }

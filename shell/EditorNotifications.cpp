@@ -13,6 +13,7 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/canvasarea/ZoomSteps.h"
+#include "editor/galleries/GalleryListView.h"
 #include "tools/ToolCommands.h"
 
 #include <cmath>
@@ -242,6 +243,18 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         if (wparam)
             ShowFrameMessage(reinterpret_cast<const wchar_t*>(wparam), 0);
         break;
+    case 67: {
+        // The open gallery's area floats over the canvas until it closes; the rectangle is read from
+        // the editor's own gallery, never through the message.
+        HWND popup = reinterpret_cast<HWND>(wparam);
+        if (!m_canvas || !popup)
+            return;
+        if (!lparam)
+            m_canvas->RemoveHintArea(popup);
+        else if (m_gallery && m_gallery->Handle() == popup)
+            m_canvas->AddHintArea(popup, m_gallery->Area());
+        return;
+    }
     case 64:
     case 78:
         SendMessageW(Handle(), WM_COMMAND, wparam, 0);

@@ -9,6 +9,7 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/canvasarea/ZoomSteps.h"
+#include "editor/galleries/PresetGalleries.h"
 #include "editor/preview/PreviewDialog.h"
 #include "foundation/files/AppFolders.h"
 #include "foundation/settings/FeatureFlags.h"

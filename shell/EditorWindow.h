@@ -30,7 +30,9 @@ class EditablePath;
 class EditorTools;
 class Element;
 class EditorWindow;
+class GalleryListView;
 class Layer;
+class PresetGallerySource;
 class PreviewDialog;
 class Project;
 class ProjectDocument;
@@ -176,6 +178,13 @@ public:
     // chosen command runs afterwards (EditorNewProject.cpp).
     void ShowStartScreen();
     StartScreenDialog* StartScreen() const { return m_startScreen.get(); }
+
+    // --- preset galleries (EditorGalleries.cpp) ---
+    // Opens the command's gallery under its ribbon button, closing an open one first; false (with the
+    // hint that the presets are not in this build) when the presets are missing.
+    bool OpenGallery(int command);
+    GalleryListView* Gallery() const { return m_gallery.get(); }
+    void SetPresetGallerySource(std::unique_ptr<PresetGallerySource> source);
     // The frame was resized: an open start screen closes and shows again at the new size.
     void OnStartScreenFrameResized();
     // Makes the document current: the old one keeps its zoom and scroll position, the new one is
@@ -456,6 +465,8 @@ private:
     std::vector<std::wstring> m_receivedPaths;
     std::unique_ptr<EditorTools> m_tools;
     std::unique_ptr<StartScreenDialog> m_startScreen;
+    std::unique_ptr<GalleryListView> m_gallery;
+    std::unique_ptr<PresetGallerySource> m_presetSource;
     bool m_startScreenReopen = false;
     int m_newProjectCounter = 0;
     ImagePlacementState m_placement; // where the next inserted picture goes, for the whole run

@@ -2,6 +2,7 @@
 // when it is missing and presents it, or shows the logo on the dark ground while there is no project.
 #include "editor/canvas/CanvasView.h"
 
+#include "graphics/FillAndCentreImage.h"
 #include "graphics/LGraphics.h"
 #include "editor/canvas/ImageChanges.h"
 #include "editor/canvas/ViewScaling.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kLogoGround = RGB(75, 75, 75);
 constexpr LImageColour kPageSurround = 0xFFC0C0C0u; // RGB(192, 192, 192), opaque
 constexpr int kMaxScaledCopySide = 2000;
 
@@ -109,9 +109,7 @@ bool CanvasView::UsesDirect3D() const
 void CanvasView::PaintLogoGround(LGraphics& graphics)
 {
     m_lastPresent = 0;
-    graphics.FillRectColourI(kLogoGround, 0, 0, width, height);
-    if (m_logo.IsValid() && width >= m_logo.format.width && height >= m_logo.format.height)
-        graphics.DrawImageAtPoint(m_logo, (width - m_logo.format.width) / 2, (height - m_logo.format.height) / 2, 0);
+    FillAndCentreImage(graphics, width, height, &m_logo);
 }
 
 void CanvasView::Present(LGraphics& graphics)

@@ -183,14 +183,29 @@ bool IsCharInSetW(wchar_t unit, const wchar_t* set)
     return false;
 }
 
-bool IsAllDigitsW(const wchar_t* text)
+namespace {
+
+template <typename Unit>
+bool IsAllDigits(const Unit* text)
 {
     if (!*text)
         return false;
     for (; *text; ++text)
-        if (*text < L'0' || *text > L'9')
+        if (*text < '0' || *text > '9')
             return false;
     return true;
+}
+
+} // namespace
+
+bool IsAllDigitsW(const wchar_t* text)
+{
+    return IsAllDigits(text);
+}
+
+bool IsDigitsA(const char* text)
+{
+    return IsAllDigits(text);
 }
 
 bool IsDecimalNumberW(const wchar_t* text)
@@ -241,6 +256,11 @@ bool IsWhitespace(wchar_t unit)
     return unit >= 1 && unit <= 32;
 }
 
+bool IsControl(wchar_t unit)
+{
+    return unit < 32;
+}
+
 } // namespace
 
 void TrimLeadingSpacesW(wchar_t* text)
@@ -267,6 +287,11 @@ void TrimLeadingWhitespaceW(wchar_t* text)
 uint32_t TrimTrailingWhitespaceW(wchar_t* text)
 {
     return TrimTrailingWhere(text, IsWhitespace);
+}
+
+uint32_t TrimTrailingControlW(wchar_t* text)
+{
+    return TrimTrailingWhere(text, IsControl);
 }
 
 void ReplaceChar(wchar_t* text, wchar_t from, wchar_t to)

@@ -40,6 +40,8 @@ bool IsLineBreakChar(wchar_t unit);
 bool IsCharInSetW(wchar_t unit, const wchar_t* set);
 // True when text is not empty and holds only 0..9.
 bool IsAllDigitsW(const wchar_t* text);
+// The same for a narrow text.
+bool IsDigitsA(const char* text);
 // True for an optional "-", then digits with at most one "."; false for an empty text.
 bool IsDecimalNumberW(const wchar_t* text);
 
@@ -51,6 +53,8 @@ void TrimSpacesW(wchar_t* text);
 void TrimLeadingWhitespaceW(wchar_t* text);
 // Returns the new length.
 uint32_t TrimTrailingWhitespaceW(wchar_t* text);
+// Cuts control characters (below 32) from the end; a space ends the cut. Returns the new length.
+uint32_t TrimTrailingControlW(wchar_t* text);
 void ReplaceChar(wchar_t* text, wchar_t from, wchar_t to);
 void RemoveCharW(wchar_t* text, wchar_t unit);
 // Removes every occurrence of find from a 260-unit buffer; the search resumes where the text was taken out.

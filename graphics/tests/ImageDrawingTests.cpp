@@ -1,6 +1,7 @@
 #include "testsupport/DibCanvas.h"
 
 #include "graphics/DibPixels.h"
+#include "graphics/FillAndCentreImage.h"
 #include "graphics/GdipFlat.h"
 #include "graphics/ImageBitmaps.h"
 #include "graphics/LImageDC.h"
@@ -172,4 +173,35 @@ TEST(ImageDrawing, GdiDrawingOnAnImage)
     planar.Create(8, 4, 4);
     LImageDC none(planar);
     EXPECT_EQ(none.dc, nullptr);
+}
+
+TEST(ImageDrawing, FillAndCentreImageDrawsOnlyWhenTheCentredCornerIsInside)
+{
+    struct Case {
+        int areaWidth, areaHeight, imageWidth, imageHeight;
+        bool drawn;
+        int x, y; // the image's corner when drawn
+    } cases[] = {
+            {31, 21, 10, 10, true, 10, 5},  // 15 - 5 and 10 - 5: each half truncated
+            {100, 20, 101, 10, true, 0, 5}, // 50 - 50 = 0: one pixel wider is still drawn
+            {100, 20, 102, 10, false, 0, 0},
+            {40, 10, 10, 12, false, 0, 0},
+    };
+    const uint32_t ground = RGB(75, 75, 75);
+    for (const Case& c : cases) {
+        DibCanvas canvas(c.areaWidth, c.areaHeight);
+        LGraphics context;
+        canvas.Attach(context);
+        LImage image;
+        image.Create(0, c.imageWidth, c.imageHeight);
+        image.Fill(0xFFFF0000); // opaque red
+        FillAndCentreImage(context, c.areaWidth, c.areaHeight, &image);
+        if (c.drawn) {
+            EXPECT_EQ(canvas.Pixel(c.x, c.y), 0x0000FFu) << c.areaWidth << " " << c.imageWidth;
+            if (c.x > 0)
+                EXPECT_EQ(canvas.Pixel(c.x - 1, c.y), ground);
+        } else {
+            EXPECT_EQ(canvas.Pixel(c.areaWidth / 2, c.areaHeight / 2), ground) << c.areaWidth << " " << c.imageWidth;
+        }
+    }
 }

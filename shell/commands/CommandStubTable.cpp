@@ -19,7 +19,8 @@ constexpr StubRun kStubRuns[] = {
         {2121, 2121},
         {2139, 2139},
         {2167, 2167},
-        {2171, 2178},
+        {2174, 2176},
+        {2178, 2178},
         {2190, 2191},
         {2210, 2211},
         // Clipboard, arrangement, paths and layers.
@@ -37,7 +38,7 @@ constexpr StubRun kStubRuns[] = {
         {2193, 2206},
         {2233, 2236},
         {2240, 2240},
-        {2242, 2243},
+        {2243, 2243},
         {2266, 2266},
         {2269, 2270},
         {2273, 2273},
@@ -45,7 +46,6 @@ constexpr StubRun kStubRuns[] = {
         // Pen styles, pen types, preset brushes, mirror, curved-text presets, the pixel brush entries.
         {2164, 2165},
         {2227, 2230},
-        {2232, 2232},
         {2268, 2268},
         // The preset ranges: watermark pictures, preset lists, banner sizes, gallery items, preset brushes,
         // recent files, blend styles and aspect ratios.

@@ -6,6 +6,7 @@
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/ZoomSteps.h"
+#include "editor/galleries/PresetGalleries.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/settings/LSettings.h"
 #include "shell/EditorTools.h"
@@ -308,6 +309,10 @@ void EditorWindow::RunCommand(int id, int source)
         return;
     default:
         break;
+    }
+    if (FindPresetGallery(id)) {
+        OpenGallery(id);
+        return;
     }
     if (ToggleViewOption(id))
         return;

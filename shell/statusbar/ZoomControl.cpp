@@ -5,7 +5,10 @@
 
 #include <commctrl.h>
 
+#include "foundation/memory/SortCompare.h"
+
 #include <algorithm>
+#include <cstdlib>
 #include <cwchar>
 
 const int kEditorZoomLevels[10] = {5, 25, 50, 75, 100, 200, 400, 800, 1600, 3200};
@@ -129,7 +132,7 @@ bool ZoomControl::Create(MainStatusBar& bar, const int* levels, int count)
     int sorted[64] = {};
     count = std::min(count, 64);
     std::copy(levels, levels + count, sorted);
-    std::sort(sorted, sorted + count, [](int a, int b) { return a > b; });
+    std::qsort(sorted, static_cast<size_t>(count), sizeof(sorted[0]), CompareIntDescending);
     m_maximum = sorted[0];
     m_minimum = sorted[count - 1];
 

@@ -94,12 +94,17 @@ LLayoutCell* AddMarginColumn(LCellGrid& layout, int width)
     return AddSpacerCell(layout, width, 0, 0, 100);
 }
 
-LLayoutCell* AddRowSpacer(LCellGrid& layout, int height)
+LLayoutCell* AddRowSpacer(LCellGrid& layout, int height, int verticalStretch)
 {
     layout.BeginRow();
-    LLayoutCell* spacer = AddSpacerCell(layout, 0, height, 100, 0);
+    LLayoutCell* spacer = AddSpacerCell(layout, 0, height, 100, verticalStretch);
     layout.EndRow();
     return spacer;
+}
+
+LLayoutCell* AddRowSpacer(LCellGrid& layout, int height)
+{
+    return AddRowSpacer(layout, height, 0);
 }
 
 LLayoutCell* AddRowSpacer(LCellGrid& layout)

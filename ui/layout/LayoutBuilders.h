@@ -23,7 +23,9 @@ LLayoutCell* AddSpacer(LCellGrid& layout, int width);
 LLayoutCell* AddSpacer(LCellGrid& layout);
 LLayoutCell* AddHorizontalStretch(LCellGrid& layout);
 LLayoutCell* AddMarginColumn(LCellGrid& layout, int width);
-// A row of its own holding a spacer of the height (4 vertical dialog units without one).
+// A row of its own holding a spacer of the height (4 vertical dialog units without one), stretching
+// across; a vertical weight of 100 makes it the filler that takes the spare height.
+LLayoutCell* AddRowSpacer(LCellGrid& layout, int height, int verticalStretch);
 LLayoutCell* AddRowSpacer(LCellGrid& layout, int height);
 LLayoutCell* AddRowSpacer(LCellGrid& layout);
 LCellGrid* AddGrid(LCellGrid& layout);

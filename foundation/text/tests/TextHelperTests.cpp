@@ -136,6 +136,9 @@ TEST(TextClassTest, CharacterAndNumberClasses)
     EXPECT_TRUE(IsAllDigitsW(L"0123"));
     EXPECT_FALSE(IsAllDigitsW(L""));
     EXPECT_FALSE(IsAllDigitsW(L"12a"));
+    EXPECT_TRUE(IsDigitsA("007"));
+    EXPECT_FALSE(IsDigitsA(""));
+    EXPECT_FALSE(IsDigitsA("12a"));
     struct Case {
         const wchar_t* text;
         bool decimal;
@@ -160,6 +163,11 @@ TEST(TextEditTest, InPlaceEdits)
     TrimLeadingWhitespaceW(text);
     EXPECT_EQ(TrimTrailingWhitespaceW(text), 1u);
     EXPECT_STREQ(text, L"x");
+    wcscpy(text, L"ab \r\n");
+    EXPECT_EQ(TrimTrailingControlW(text), 3u); // the space ends the cut and stays
+    EXPECT_STREQ(text, L"ab ");
+    wcscpy(text, L"\t\n");
+    EXPECT_EQ(TrimTrailingControlW(text), 0u);
     wcscpy(text, L"a/b/c");
     ReplaceChar(text, L'/', L'\\');
     EXPECT_STREQ(text, L"a\\b\\c");

@@ -1,0 +1,220 @@
+#include "editor/galleries/PresetGalleries.h"
+
+#include "imaging/LImage.h"
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Pump()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// A top-level window standing in for the editor: it records the notifications the gallery sends.
+struct NotificationLog {
+    std::vector<int> codes;
+    std::vector<WPARAM> values;
+    std::vector<bool> withArea;
+};
+NotificationLog* g_log = nullptr;
+
+LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message >= WM_APP_NOTIFY_BASE && message < WM_APP_NOTIFY_BASE + 200 && g_log) {
+        g_log->codes.push_back(static_cast<int>(message - WM_APP_NOTIFY_BASE));
+        g_log->values.push_back(wparam);
+        g_log->withArea.push_back(lparam != 0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+HWND MakeOwner(int x, int width)
+{
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = OwnerProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"GalleryTestOwner";
+    RegisterClassW(&windowClass);
+    return CreateWindowExW(0, L"GalleryTestOwner", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, 0, width, 700,
+                           nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+// Solid pictures of the gallery's picture size, as many as asked for.
+class SolidPresets : public PresetGallerySource {
+public:
+    SolidPresets(int count, bool banners) : m_count(count), m_banners(banners) {}
+    std::vector<PresetGalleryItem> PresetsOf(int command) const override
+    {
+        const PresetGalleryKind* kind = FindPresetGallery(command);
+        std::vector<PresetGalleryItem> items;
+        if (!kind)
+            return items;
+        m_pictures.clear();
+        for (int i = 0; i < m_count; ++i) {
+            auto picture = std::make_unique<LImage>();
+            picture->Create(0, 200, 120);
+            picture->Fill(0xFF3060C0);
+            PresetGalleryItem item;
+            item.picture = picture.get();
+            if (m_banners) {
+                item.bannerName = i == 0 ? L"Leaderboard" : L"Banner";
+                item.bannerWidth = 728;
+                item.bannerHeight = 90;
+            }
+            items.push_back(item);
+            m_pictures.push_back(std::move(picture));
+        }
+        return items;
+    }
+
+private:
+    int m_count;
+    bool m_banners;
+    mutable std::vector<std::unique_ptr<LImage>> m_pictures;
+};
+
+class GalleryTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_log = &log; }
+    void TearDown() override
+    {
+        gallery.reset();
+        if (owner)
+            DestroyWindow(owner);
+        Pump();
+        g_log = nullptr;
+    }
+    HWND ItemList() const { return gallery ? GetDlgItem(gallery->Handle(), kGalleryListId) : nullptr; }
+    std::wstring ItemText(int row) const
+    {
+        wchar_t text[300] = L"";
+        LVITEMW item = {};
+        item.iSubItem = 0;
+        item.pszText = text;
+        item.cchTextMax = 300;
+        SendMessageW(ItemList(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+        return text;
+    }
+
+    NotificationLog log;
+    HWND owner = nullptr;
+    std::unique_ptr<GalleryListView> gallery;
+};
+
+} // namespace
+
+TEST_F(GalleryTest, OpensOnlyForTheGallerysExactNumberOfPresets)
+{
+    owner = MakeOwner(0, 1200);
+    const struct {
+        int command, count;
+    } cases[] = {{2171, 27}, {2172, 8}, {2173, 20}, {2242, 20}, {2177, 25}, {2232, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        gallery = OpenPresetGallery(owner, c.command, POINT{10, 40}, SolidPresets(c.count, c.command == 2177));
+        ASSERT_NE(gallery, nullptr);
+        EXPECT_EQ(SendMessageW(ItemList(), LVM_GETITEMCOUNT, 0, 0), c.count);
+        EXPECT_TRUE(IsWindowVisible(gallery->Handle()));
+        gallery.reset();
+        EXPECT_EQ(OpenPresetGallery(owner, c.command, POINT{10, 40}, SolidPresets(c.count - 1, false)), nullptr);
+        EXPECT_EQ(OpenPresetGallery(owner, c.command, POINT{10, 40}, SolidPresets(c.count + 1, false)), nullptr);
+    }
+    EXPECT_EQ(OpenPresetGallery(owner, 2174, POINT{10, 40}, SolidPresets(27, false)), nullptr);
+    EXPECT_EQ(OpenPresetGallery(owner, 2171, POINT{10, 40}, EmptyPresetGallerySource()), nullptr);
+}
+
+TEST_F(GalleryTest, ItemsCarryTheirIdsLabelsAndTooltips)
+{
+    owner = MakeOwner(0, 1200);
+    gallery = OpenPresetGallery(owner, 2177, POINT{10, 40}, SolidPresets(25, true));
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(ItemText(0), L"Leaderboard\n728 x 90 px");
+    EXPECT_EQ(gallery->GetListItemData(kGalleryListId, 24), 3325);
+    EXPECT_STREQ(gallery->TooltipText(3301), L"Convert project to this size");
+    EXPECT_STREQ(gallery->TooltipText(9999), L"No tooltip set");
+
+    // The list asks for an item's tip when the pointer reaches it.
+    wchar_t text[80] = L"";
+    NMLVGETINFOTIPW tip = {};
+    tip.hdr.hwndFrom = ItemList();
+    tip.hdr.idFrom = kGalleryListId;
+    tip.hdr.code = LVN_GETINFOTIPW;
+    tip.pszText = text;
+    tip.cchTextMax = 80;
+    tip.iItem = 3;
+    SendMessageW(gallery->Handle(), WM_NOTIFY, kGalleryListId, reinterpret_cast<LPARAM>(&tip));
+    EXPECT_STREQ(text, L"Convert project to this size");
+}
+
+TEST_F(GalleryTest, NearTheOwnersRightEdgeItShowsFewerColumnsAndMovesLeft)
+{
+    owner = MakeOwner(0, 900);
+    RECT ownerRect = {};
+    GetWindowRect(owner, &ownerRect);
+    // Far from the edge: all four columns of the shape gallery.
+    gallery = OpenPresetGallery(owner, 2173, POINT{ownerRect.left + 10, 40}, SolidPresets(20, false));
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->Columns(), 4);
+    const int fourWide = gallery->PopupWidth();
+    gallery.reset();
+
+    // Room for three: three columns at the point.
+    const int threeWide = fourWide - (fourWide - GetSystemMetrics(SM_CXVSCROLL)) / 4;
+    POINT point = {ownerRect.right - 10 - threeWide - 2, 40};
+    gallery = OpenPresetGallery(owner, 2173, point, SolidPresets(20, false));
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->Columns(), 3);
+    EXPECT_EQ(gallery->Position().x, point.x);
+    gallery.reset();
+
+    // At the very edge: never below the minimum, moved left to end 10 pixels inside the owner.
+    point = {ownerRect.right - 20, 40};
+    gallery = OpenPresetGallery(owner, 2173, point, SolidPresets(20, false));
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->Columns(), 3);
+    EXPECT_EQ(gallery->Position().x + gallery->PopupWidth(), ownerRect.right - 10);
+    RECT popup = {};
+    GetWindowRect(gallery->Handle(), &popup);
+    EXPECT_EQ(popup.left, gallery->Position().x);
+}
+
+TEST_F(GalleryTest, AClickOnAnItemSendsItsIdAndClosesThePopup)
+{
+    owner = MakeOwner(0, 1200);
+    gallery = OpenPresetGallery(owner, 2172, POINT{10, 40}, SolidPresets(8, false));
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_FALSE(log.codes.empty());
+    EXPECT_EQ(log.codes.back(), kNotifyGalleryArea); // opening tells the owner the popup's area
+    EXPECT_TRUE(log.withArea.back());
+    log = {};
+
+    HWND list = ItemList();
+    RECT item = {};
+    item.left = LVIR_BOUNDS;
+    ASSERT_TRUE(SendMessageW(list, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item)));
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(list, WM_LBUTTONUP, 0, at);
+    for (int i = 0; i < 50 && IsWindow(gallery->Handle()); ++i) {
+        Pump();
+        Sleep(10);
+    }
+    EXPECT_FALSE(IsWindow(gallery->Handle()));
+    ASSERT_EQ(log.codes.size(), 2u);
+    EXPECT_EQ(log.codes[0], kNotifyGalleryArea); // closing frees the area
+    EXPECT_FALSE(log.withArea[0]);
+    EXPECT_EQ(log.codes[1], kNotifyGalleryChosen);
+    EXPECT_EQ(log.values[1], 3103u);
+}
