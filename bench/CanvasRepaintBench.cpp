@@ -317,7 +317,19 @@ int main(int argc, char** argv)
                 canvas.SetZoom(liveZooms[++liveStep % 4]);
                 PaintNow(canvas);
             });
-            std::printf("%-44s %9.2f ms\n", "live layer: zoom step", zoomedLive);
+            std::printf("%-44s %9.2f ms\n", "live layer: zoom step (layer scaled)", zoomedLive);
+            // Once the steps rest the layer is drawn at the new zoom (the refine timer's work).
+            const double refinedLive = bench::MedianMs(
+                    5,
+                    [&] {
+                        canvas.SetZoom(liveZooms[++liveStep % 4]);
+                        PaintNow(canvas);
+                    },
+                    [&] {
+                        canvas.RefineLiveLayer();
+                        PaintNow(canvas);
+                    });
+            std::printf("%-44s %9.2f ms\n", "live layer: refine after the steps rest", refinedLive);
             canvas.SetZoom(1.0f);
             canvas.SetLiveLayer(nullptr);
             copy.CopyFrom(rendered);

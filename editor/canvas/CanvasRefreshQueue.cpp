@@ -107,6 +107,10 @@ LRESULT CanvasView::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM 
         EndStrokeBurst();
         return 0;
     }
+    if (message == WM_TIMER && wparam == kLiveRefineTimer) {
+        RefineLiveLayer();
+        return 0;
+    }
     if (message == WM_TIMER && wparam == kCurvedTextTimer) {
         Clock().Stop(window, kCurvedTextTimer);
         return 0;

@@ -91,16 +91,30 @@ void CanvasView::SetScrollBarsQuietly()
     InvalidateBars(window);
 }
 
-void CanvasView::SetScrollPositionQuietly(int bar, int position)
+void CanvasView::SetScrollPositionsQuietly(int x, int y)
 {
     HWND window = Handle();
     if (!window)
         return;
-    SCROLLINFO info = {sizeof(info), SIF_POS, 0, 0, 0, position, 0};
-    SetScrollInfo(window, bar, &info, FALSE);
-    if (IsSkinned())
-        InvalidateSkinnedBar(bar == SB_VERT ? kPanelVerticalBarId : kPanelHorizontalBarId);
-    InvalidateBars(window);
+    // Only a bar whose position moved is set and invalidated, both in one frame strip pass.
+    bool moved = false;
+    const struct {
+        int bar;
+        int position;
+        int skinnedId;
+    } bars[] = {{SB_HORZ, x, kPanelHorizontalBarId}, {SB_VERT, y, kPanelVerticalBarId}};
+    for (const auto& entry : bars) {
+        SCROLLINFO now = {sizeof(now), SIF_POS, 0, 0, 0, 0, 0};
+        if (GetScrollInfo(window, entry.bar, &now) && now.nPos == entry.position)
+            continue;
+        SCROLLINFO info = {sizeof(info), SIF_POS, 0, 0, 0, entry.position, 0};
+        SetScrollInfo(window, entry.bar, &info, FALSE);
+        if (IsSkinned())
+            InvalidateSkinnedBar(entry.skinnedId);
+        moved = true;
+    }
+    if (moved)
+        InvalidateBars(window);
 }
 
 void CanvasView::RetireProjectImage()

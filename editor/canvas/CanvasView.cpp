@@ -221,6 +221,7 @@ void CanvasView::OnCurrentLayerChanged()
     m_suppressUntilImage = true;
     // The layer drawn live changes with the next render, which is split at the new one.
     m_liveLayer = nullptr;
+    DropLiveImage();
     if (Handle())
         NotifyParent(kCanvasNotifyLayerChanged, 1, 0);
 }

@@ -58,6 +58,10 @@ constexpr UINT_PTR kStrokeBurstTimer = 0x52;
 constexpr UINT kStrokeBurstDelay = 4000;
 constexpr UINT_PTR kCurvedTextTimer = 0x53;
 constexpr UINT kCurvedTextDelay = 500;
+// After a zoom step the live layer shows scaled from the last zoom it was drawn at; it is drawn at the
+// new zoom once the steps rest this long.
+constexpr UINT_PTR kLiveRefineTimer = 0x54;
+constexpr UINT kLiveRefineDelay = 150;
 
 // Posted to the canvas window after a project image was replaced: the old pixels go once the frame
 // showing the new one is painted.
@@ -151,6 +155,11 @@ public:
     void ReleaseRetiredImages();
     // Counts the view pixels laid from the images (tests of what a change lays again).
     int64_t LaidPixelCount() const { return m_laidPixels; }
+    // A zoom step shows the live layer at once scaled from the image it was last drawn into (at the
+    // zoom before), and the layer is drawn at the new zoom by the refine timer (kLiveRefineTimer).
+    bool IsLiveRefinePending() const { return m_liveRefinePending; }
+    // Draws the live layer at the current zoom into the whole view now when a refine is pending.
+    void RefineLiveLayer();
 
     // --- coordinates ---
     int ClientToPageX(int x) const;
@@ -392,9 +401,17 @@ protected:
     // Sets range, page and position of both bars from the measure pass without drawing them; the
     // frame is drawn once with the next paint.
     void SetScrollBarsQuietly();
-    void SetScrollPositionQuietly(int bar, int position);
-    // Draws the live layer at the zoom over the view image's part (window pixels).
+    // Both bars' positions, drawn with the next frame; a bar already there is left alone.
+    void SetScrollPositionsQuietly(int x, int y);
+    // Draws the live layer at the zoom over the view image's part (window pixels), or during a zoom
+    // step lays it scaled from the live image of the zoom before.
     void DrawLiveLayer(const RECT& part);
+    // The live image (the layer as drawn over the visible page) takes the drawn part when it shows the
+    // current zoom and position; a whole visible page becomes the live image.
+    void KeepLiveImagePart(LImage& drawn, const RECT& part);
+    // True when the live image holds another zoom than the view's: a zoom step lays it scaled.
+    bool MayScaleLiveImage() const;
+    void DropLiveImage();
     void DrawDragPreview(LGraphics& graphics);
     void PaintToolOverlay(LGraphics& graphics);
     // The rulers' guides, grid lines and pixel grid over the page.
@@ -550,6 +567,15 @@ protected:
     LImage m_scaledSpare;
     LImage m_upperImage;
     LImage m_viewImage;
+    // The live layer as last drawn over the visible page (straight alpha): at m_liveZoom, covering the
+    // window rectangle m_liveRect while the page origin was at m_liveOriginX, m_liveOriginY.
+    LImage m_liveImage;
+    float m_liveZoom = 0.0f;
+    RECT m_liveRect = {0, 0, 0, 0};
+    int m_liveOriginX = 0;
+    int m_liveOriginY = 0;
+    bool m_liveRefinePending = false;
+    bool m_liveDrawExact = false; // the layer changed in the part being laid: never scaled
     LImage m_logo;
     LImage m_brushCursorImage;
     LImage m_fullScreenImage;

@@ -253,6 +253,17 @@ bool CanvasView::ShiftViewImages()
     ShiftImagePixels(m_viewImage, -dx, -dy);
     if (m_scaledImage.IsValid())
         ShiftImagePixels(m_scaledImage, -dx, -dy);
+    // The live image drawn at this zoom moves with the view; one of another zoom maps through its own
+    // origin and stays.
+    if (m_liveImage.IsValid() && m_liveZoom == m_zoom) {
+        if (EqualRect(&m_liveRect, &page)) {
+            ShiftImagePixels(m_liveImage, -dx, -dy);
+            m_liveOriginX = PageOriginX();
+            m_liveOriginY = PageOriginY();
+        } else {
+            DropLiveImage();
+        }
+    }
     m_viewScrollX = m_scrollX;
     m_viewScrollY = m_scrollY;
     // The strips the move uncovered: their surround is cleared and their page part laid again.

@@ -92,6 +92,9 @@ void CanvasView::SetZoom(float zoom)
         m_pixelGridChanged = SetPixelGridState(zoom >= kPixelGridZoom);
     m_layoutPending = true;
     m_viewValid = false;
+    // Zoom steps in a row show the live layer scaled; it is drawn again once they rest.
+    if (m_liveRefinePending && Handle())
+        Clock().Start(Handle(), kLiveRefineTimer, kLiveRefineDelay);
     UpdateScrollRange();
 }
 
@@ -161,8 +164,7 @@ void CanvasView::ApplyZoomScroll()
         }
         // The bars take the clamped position; they are drawn with the frame of this paint.
         if (Handle()) {
-            SetScrollPositionQuietly(SB_HORZ, m_scrollX);
-            SetScrollPositionQuietly(SB_VERT, m_scrollY);
+            SetScrollPositionsQuietly(m_scrollX, m_scrollY);
         }
     }
     m_appliedX = m_scrollX;

@@ -23,7 +23,7 @@ constexpr uint64_t kMaxXmlFileSize = 214748365;
 constexpr uint32_t kXmlOpenRetryMs = 5000;
 
 // A file is read and parsed this many bytes at a time.
-constexpr uint32_t kXmlReadPiece = 256 * 1024;
+constexpr uint32_t kXmlReadPiece = 64 * 1024;
 // Bytes kept before a new window (at least the reader's look-back) and the longest sequence carried.
 constexpr uint32_t kXmlWindowKeep = 16;
 constexpr uint32_t kXmlCarry = 4;

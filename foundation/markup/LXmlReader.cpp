@@ -461,7 +461,7 @@ private:
     Scratch m_content;
     NameTable m_names;
     NameTable m_blanks;                // the short texts of blanks and line breaks alone, such as indentation kept
-    NameTable m_shortValues{1u << 12}; // attribute values of up to kSharedValueUnits
+    NameTable m_shortValues{1u << 10}; // attribute values of up to kSharedValueUnits
     // The attributes of the element being read.
     PendingAttribute* m_pending = nullptr;
     uint32_t m_pendingCount = 0;

@@ -87,7 +87,8 @@ void* LBlockArena::AllocateSlow(size_t size)
     if (own)
         return start;
     m_cursor = start + size;
-    m_end = start + usable;
+    // A kept block may have any size: texts are taken from an aligned end.
+    m_end = start + (usable & ~size_t(7));
     if (m_nextSize < kLargestBlock)
         m_nextSize *= 2;
     return start;
@@ -97,10 +98,12 @@ wchar_t* LBlockArena::CopyText(const wchar_t* units, size_t count)
 {
     wchar_t* copy = nullptr;
     const size_t bytes = (count + 1) * sizeof(wchar_t);
-    // m_cursor is always aligned to the units: texts take whole units, everything else 8 bytes.
-    if (count < (~size_t(0) >> 2) && size_t(m_end - m_cursor) >= bytes) {
-        copy = reinterpret_cast<wchar_t*>(m_cursor);
-        m_cursor += bytes;
+    // Texts are taken from the block's end downwards and everything else from its start upwards: a
+    // text never leaves padding before the next 8-byte aligned record (the end of a block is aligned,
+    // and texts take whole units).
+    if (count < (~size_t(0) >> 2) && m_cursor && size_t(m_end - m_cursor) >= bytes) {
+        m_end -= bytes;
+        copy = reinterpret_cast<wchar_t*>(m_end);
     } else {
         copy = static_cast<wchar_t*>(Allocate(bytes));
     }

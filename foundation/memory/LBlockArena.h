@@ -27,7 +27,7 @@ public:
         return AllocateSlow(size);
     }
     // A zero-terminated copy of count units, or null when out of memory. Texts are aligned to their
-    // units only: a tree's many short texts waste no padding.
+    // units only and fill the block from its end: a tree's many short texts waste no padding.
     wchar_t* CopyText(const wchar_t* units, size_t count);
 
     // Frees every block.

@@ -20,10 +20,10 @@ SCROLLINFO ReadBar(HWND window, int bar, UINT mask)
 }
 
 // Setting a bar redraws it at once, which costs tens of milliseconds under Wine: a bar that already
-// holds the values is left alone.
-void SetBarInfo(HWND window, int bar, const SCROLLINFO& info)
+// holds the values is left alone, and one the skin's bar covers is not drawn.
+void SetBarInfo(HWND window, int bar, const SCROLLINFO& info, bool draw = true)
 {
-    SetScrollInfo(window, bar, &info, TRUE);
+    SetScrollInfo(window, bar, &info, draw ? TRUE : FALSE);
 }
 
 void SetRangeAndPage(HWND window, int bar, int maximum, int page)
@@ -93,6 +93,28 @@ void LScrollPanel::AttachToDialogItem(LWindow* owner, int id)
         PlaceSkinnedScrollBars();
     }
     UpdateScrollBars();
+}
+
+bool LScrollPanel::SkinnedBarsCoverOwn() const
+{
+    if (!m_window || !IsSkinned())
+        return false;
+    const struct {
+        int id;
+        LONG object;
+    } bars[] = {{kPanelVerticalBarId, OBJID_VSCROLL}, {kPanelHorizontalBarId, OBJID_HSCROLL}};
+    for (const auto& entry : bars) {
+        if (!BarShown(m_window, entry.object))
+            continue;
+        HWND item = m_owner->Item(entry.id);
+        const LScrollBarOverlay* skinned = item ? ScrollBarOverlayOf(item) : nullptr;
+        const RECT own = BarRect(m_window, entry.object);
+        RECT placed = {};
+        if (!skinned || !skinned->overlay || !IsWindowVisible(skinned->overlay) ||
+            !GetWindowRect(skinned->overlay, &placed) || !EqualRect(&placed, &own))
+            return false;
+    }
+    return true;
 }
 
 void LScrollPanel::CreateSkinnedBars()
@@ -208,7 +230,7 @@ void LScrollPanel::ScrollAlong(int bar, int position)
     stored = ClampScrollPosition(info, position);
     if (stored != info.nPos) {
         SCROLLINFO update = {sizeof(update), SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, stored, 0};
-        SetBarInfo(m_window, bar, update);
+        SetBarInfo(m_window, bar, update, !SkinnedBarsCoverOwn());
     }
     if (skinned)
         RedrawSkinnedBar(skinnedBar);
@@ -360,8 +382,11 @@ LRESULT LScrollPanel::WindowProc(HWND window, UINT message, WPARAM wparam, LPARA
         break;
     case WM_NCPAINT:
         if (IsSkinned()) {
-            // The system draws the bars; the skin draws the frame over its edge.
-            DefWindowProcW(window, message, wparam, lparam);
+            // The system draws the bars unless the skin's bars cover them all (under Wine drawing the
+            // frame costs tens of milliseconds, more than the whole content); the skin draws the frame
+            // over its edge.
+            if (!SkinnedBarsCoverOwn())
+                DefWindowProcW(window, message, wparam, lparam);
             PaintSkinnedFrame();
             return 0;
         }

@@ -37,6 +37,9 @@ public:
     // The panel's native scroll-bar rectangles in screen coordinates (all zero when unavailable).
     RECT GetVerticalBarRect() const;
     RECT GetHorizontalBarRect() const;
+    // Skinned, with the owner's dark bar shown exactly over each of the panel's own shown bars: the
+    // system's bars are hidden under them and are not drawn.
+    bool SkinnedBarsCoverOwn() const;
 
 protected:
     bool IsSkinned() const;

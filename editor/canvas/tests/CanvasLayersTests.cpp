@@ -280,4 +280,106 @@ TEST_F(CanvasLayerTest, TheLiveLayerShowsBetweenTheSplitImagesAsTheWholeRenderDo
     EXPECT_EQ(nullptr, canvas->LiveLayer());
 }
 
+// The mean difference per channel of two view images of one size (B, G, R), and how many pixels differ
+// by more than the bound in some channel.
+struct ViewDifference {
+    double mean = 0;
+    int64_t beyond = 0;
+};
+
+ViewDifference CompareViews(LImage& a, LImage& b, int bound)
+{
+    ViewDifference result;
+    if (a.format.width != b.format.width || a.format.height != b.format.height) {
+        result.mean = 255;
+        return result;
+    }
+    int64_t sum = 0;
+    for (int y = 0; y < a.format.height; ++y) {
+        const uint8_t* p = a.GetPixels() + static_cast<size_t>(y) * a.rowStride0;
+        const uint8_t* q = b.GetPixels() + static_cast<size_t>(y) * b.rowStride0;
+        for (int x = 0; x < a.format.width; ++x) {
+            bool over = false;
+            for (int c = 0; c < 3; ++c) {
+                const int d = std::abs(int(p[4 * x + c]) - int(q[4 * x + c]));
+                sum += d;
+                over = over || d > bound;
+            }
+            result.beyond += over ? 1 : 0;
+        }
+    }
+    result.mean = double(sum) / (3.0 * a.format.width * a.format.height);
+    return result;
+}
+
+TEST_F(CanvasLayerTest, AZoomStepShowsTheLiveLayerScaledUntilItIsDrawnAtTheNewZoom)
+{
+    ProjectDocument document(L"live");
+    auto* project = new Project(L"live", 400, 300, 72, 0xFFFFFFFFu, true);
+    document.AddProject(project);
+    auto* live = new Layer(L"live");
+    project->AppendLayer(live);
+    project->layers->AppendElement(MakeBox(10, 10, 390, 290, 200, 200, 200, 255));
+    live->AppendElement(MakeBox(100, 80, 300, 250, 0, 0, 255, 255));
+    live->AppendElement(MakeBox(40, 40, 140, 120, 255, 0, 0, 160));
+    LImage lower;
+    RenderPass(document, live, true, lower, 0xFFFFFFFFu);
+    canvas->SetLiveLayer(live);
+    canvas->SetPendingZoom(1.0f);
+    canvas->SetCanvasImage(lower, nullptr);
+    Paint();
+    ASSERT_TRUE(canvas->HasViewImage());
+    EXPECT_FALSE(canvas->IsLiveRefinePending());
+
+    struct Step {
+        float zoom;
+        double meanBound; // the scaled frame against the drawn one, per channel
+    } steps[] = {{0.5f, 2.0}, {1.5f, 6.0}, {1.0f, 6.0}};
+    for (const Step& step : steps) {
+        canvas->SetZoom(step.zoom);
+        Paint();
+        ASSERT_TRUE(canvas->HasViewImage());
+        EXPECT_TRUE(canvas->IsLiveRefinePending()) << step.zoom;
+        LImage scaled;
+        scaled.CopyFrom(canvas->ViewImage());
+        // The refine lands: the layer drawn at the zoom, as a canvas that drew it there from the start.
+        canvas->RefineLiveLayer();
+        EXPECT_FALSE(canvas->IsLiveRefinePending());
+        Paint();
+        LImage refined;
+        refined.CopyFrom(canvas->ViewImage());
+        canvas->SetLiveLayer(nullptr);
+        canvas->SetLiveLayer(live);
+        Paint();
+        const ViewDifference exact = CompareViews(refined, canvas->ViewImage(), 0);
+        EXPECT_EQ(0, exact.beyond) << step.zoom;
+        const ViewDifference approximate = CompareViews(scaled, refined, 48);
+        EXPECT_LT(approximate.mean, step.meanBound) << step.zoom;
+        // Only pixels along the edges and outlines of the boxes differ much.
+        EXPECT_LT(approximate.beyond, canvas->width * canvas->height / 25) << step.zoom;
+    }
+
+    // A change of the layer while it shows scaled is drawn at the zoom where it changed.
+    canvas->SetZoom(0.75f);
+    Paint();
+    ASSERT_TRUE(canvas->IsLiveRefinePending());
+    live->AppendElement(MakeBox(20, 200, 80, 280, 255, 255, 0, 255));
+    const LRectF box = {20, 200, 80, 280};
+    canvas->RefreshLiveLayer(&box);
+    Paint();
+    EXPECT_EQ(0xFFFF00u, At(50, 240));
+    // A new render at the same zoom keeps the scaled layer until the refine.
+    LImage again;
+    RenderPass(document, live, true, again, 0xFFFFFFFFu);
+    canvas->SetCanvasImage(again, nullptr);
+    Paint();
+    EXPECT_TRUE(canvas->IsLiveRefinePending());
+    // The refine timer draws it.
+    SendMessageW(canvas->Handle(), WM_TIMER, kLiveRefineTimer, 0);
+    EXPECT_FALSE(canvas->IsLiveRefinePending());
+    Paint();
+    EXPECT_EQ(0xFFFF00u, At(50, 240));
+    EXPECT_EQ(0x0000FFu, At(200, 200));
+}
+
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/memory/LBlockArena.h"
 
@@ -44,4 +47,35 @@ TEST(BlockArenaTest, BlocksHandedOnServeWholeRequests)
         ASSERT_NE(text, nullptr);
         EXPECT_STREQ(text, L"kept");
     }
+}
+
+// Texts fill a block from its end and records from its start: mixed requests never overlap, records
+// stay aligned to 8 with no padding between them, and each text holds what was copied.
+TEST(BlockArenaTest, TextsAndRecordsMixedInOneBlockKeepTheirBytes)
+{
+    LBlockArena arena;
+    std::vector<std::pair<void*, size_t>> records;
+    std::vector<std::pair<wchar_t*, std::wstring>> texts;
+    int adjacent = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const size_t size = 8 * size_t(1 + i % 7);
+        void* record = arena.Allocate(size);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(record) % 8, 0u);
+        // Records that follow in one block sit right after each other: texts took no room there.
+        if (!records.empty() && static_cast<char*>(records.back().first) + records.back().second == record)
+            ++adjacent;
+        FillBlockArena(record, size, uint8_t(i));
+        records.emplace_back(record, size);
+        std::wstring text(size_t(i % 13), wchar_t(L'a' + i % 26));
+        wchar_t* copy = arena.CopyText(text.c_str(), text.size());
+        ASSERT_NE(copy, nullptr);
+        texts.emplace_back(copy, text);
+    }
+    // Only the first record of each new block follows none.
+    EXPECT_GT(adjacent, 19950);
+    for (size_t i = 0; i < records.size(); ++i)
+        ASSERT_TRUE(Holds(records[i].first, records[i].second, uint8_t(i))) << i;
+    for (const auto& text : texts)
+        ASSERT_EQ(std::wstring(text.first), text.second);
 }

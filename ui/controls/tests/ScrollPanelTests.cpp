@@ -240,6 +240,28 @@ TEST(ScrollPanel, SkinnedBarItemsFollowTheNativeBars)
     EXPECT_EQ(placed.right - placed.left, 7);
 }
 
+TEST(ScrollPanel, TheSystemBarsAreLeftUndrawnOnlyWhileTheDarkBarsCoverThem)
+{
+    PanelDemo demo(1000, 1000);
+    ASSERT_TRUE(demo.dialog.IsSkinned());
+    EXPECT_TRUE(demo.panel.SkinnedBarsCoverOwn());
+    // A dark bar out of place or hidden uncovers the system's bar, which is drawn again.
+    LScrollBarOverlay* horizontal = ScrollBarOverlayOf(GetDlgItem(demo.handle, kPanelHorizontalBarId));
+    ASSERT_NE(horizontal, nullptr);
+    ShowWindow(horizontal->overlay, SW_HIDE);
+    EXPECT_FALSE(demo.panel.SkinnedBarsCoverOwn());
+    ShowWindow(horizontal->overlay, SW_SHOWNA);
+    EXPECT_TRUE(demo.panel.SkinnedBarsCoverOwn());
+    demo.dialog.SetSkinned(false);
+    EXPECT_FALSE(demo.panel.SkinnedBarsCoverOwn());
+    demo.dialog.SetSkinned(true);
+    // Scrolling sets the position without drawing the covered bar; the dark thumb follows.
+    SendMessageW(demo.Window(), WM_VSCROLL, SB_PAGEDOWN, 0);
+    Pump();
+    EXPECT_GT(demo.Bar(SB_VERT).nPos, 0);
+    EXPECT_EQ(demo.panel.ScrollY(), demo.Bar(SB_VERT).nPos);
+}
+
 TEST(ScrollPanel, SkinnedPanelShowsDarkOverlayBarsThatFollowScrolling)
 {
     PanelDemo demo(0, 1000);
