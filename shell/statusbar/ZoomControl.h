@@ -53,6 +53,9 @@ public:
     int Maximum() const { return m_maximum; }
     bool IsAuto() const { return m_auto; }
     HWND Item(int id) const;
+    // The tooltip of a child (96 to 99) becomes the text; its current text into out (260 characters).
+    void SetTooltip(int id, const wchar_t* text);
+    void GetTooltip(int id, wchar_t* out) const;
     HMENU LevelMenu() const { return m_menu; }
 
     // The user's actions: a press of "+" or "−" (ids 97, 96), a tick of the held button's timer, a
