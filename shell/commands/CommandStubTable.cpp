@@ -22,8 +22,9 @@ constexpr StubRun kStubRuns[] = {
         {2141, 2141},
         {2148, 2148},
         {2162, 2162},
-        {2167, 2167},
-        {2171, 2178},
+        {2171, 2173},
+        {2175, 2175},
+        {2177, 2178},
         {2190, 2191},
         {2210, 2211},
         // Clipboard, arrangement, paths and layers.
@@ -48,7 +49,6 @@ constexpr StubRun kStubRuns[] = {
         {2266, 2266},
         {2269, 2270},
         {2273, 2273},
-        {2284, 2284},
         {2291, 2291},
         // Pen styles, pen types, preset brushes, mirror, curved-text presets, the pixel brush entries.
         {2164, 2165},
