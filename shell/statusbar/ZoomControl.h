@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 class MainStatusBar;
 
 constexpr int kZoomSliderId = 99;
@@ -84,6 +86,8 @@ private:
     LRESULT DrawSlider(NMCUSTOMDRAW* draw);
     void OpenMenu();
     void AddTooltip(HWND child, const wchar_t* text);
+    // The tool record of a child's tip with the text pointer; false without the tooltip or the child.
+    bool TipOf(int id, wchar_t* text, TTTOOLINFOW& tool) const;
 
     HWND m_bar = nullptr;
     HWND m_children[4] = {}; // 96 to 99
