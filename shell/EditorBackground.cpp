@@ -56,10 +56,10 @@ Layer* FindBackgroundImageLayer(const Project& project)
     return nullptr;
 }
 
-bool ApplyBackgroundPaint(Project& project, const PaintValue& paint, bool setColour)
+bool ApplyBackgroundPaint(Project& project, const PaintValue& paint, bool setColour, Layer* current)
 {
     auto group = std::make_unique<UndoActionGroup>(kBackgroundStepName);
-    Layer* previous = CurrentLayerOf(project);
+    Layer* previous = current && project.IndexOfLayer(current) >= 0 ? current : CurrentLayerOf(project);
     Layer* old = FindBackgroundImageLayer(project);
     if (IsImageBackgroundPaint(paint)) {
         RectangleProperties record;
@@ -108,9 +108,11 @@ bool ApplyBackgroundPaint(Project& project, const PaintValue& paint, bool setCol
 void EditorWindow::ChangeBackground(bool change)
 {
     Project* project = m_current ? m_current->currentProject : nullptr;
+    Layer* current = nullptr;
     if (change) {
         if (!project)
             return;
+        current = CurrentLayerOf(*project);
         // An existing background picture's layer becomes current, so that the change shows on it.
         if (Layer* old = FindBackgroundImageLayer(*project)) {
             EditorTools* tools = Tools();
@@ -144,7 +146,7 @@ void EditorWindow::ChangeBackground(bool change)
     }
     std::unique_ptr<EditGuard> guard;
     BeginEdit(guard);
-    const bool changed = ApplyBackgroundPaint(*project, paint, change);
+    const bool changed = ApplyBackgroundPaint(*project, paint, change, current);
     if (changed)
         ShowProjectLayers();
     CommitEdit();

@@ -16,6 +16,6 @@ uint32_t BackgroundPixelOf(const PaintValue& paint);
 Layer* FindBackgroundImageLayer(const Project& project);
 // One undo step "Background image creation": a picture or gradient becomes a canvas-sized rectangle
 // without stroke on a new bottom layer "Background Image"; a colour becomes the background colour when
-// setColour is set. The old background layer goes; the current layer stays current. False when
-// nothing changed (no step recorded).
-bool ApplyBackgroundPaint(Project& project, const PaintValue& paint, bool setColour);
+// setColour is set. The old background layer goes; the given layer (else the current one) is current
+// afterwards. False when nothing changed (no step recorded).
+bool ApplyBackgroundPaint(Project& project, const PaintValue& paint, bool setColour, Layer* current = nullptr);

@@ -191,7 +191,9 @@ TEST_F(EditorBackgroundTest, ChangeBackgroundSetsTheColourOrTheBackgroundLayerOf
     SetColourPickerHook(PickBackgroundColour);
     g_backgroundColour = LColor{RGB(0, 128, 255), 255};
     ASSERT_NE(nullptr, editor.NewBlankProject());
+    ASSERT_NE(nullptr, editor.AddLayer(nullptr)); // "Layer 1" on top
     Project& project = *editor.CurrentDocument()->currentProject;
+    editor.CurrentDocument()->SetCurrentLayer(project.layers); // the user draws on the lower "Layer"
     const uint32_t original = project.background;
     struct Step {
         int command;
@@ -200,9 +202,10 @@ TEST_F(EditorBackgroundTest, ChangeBackgroundSetsTheColourOrTheBackgroundLayerOf
         std::vector<std::wstring> layers;
     };
     const Step steps[] = {
-            {kCmdChangeBackground, 112, 0xFF0080FFu, {L"Layer"}},
-            {kCmdEditTabBackground, 114, 0xFF0080FFu, {L"Background Image", L"Layer"}},
-            {kCmdChangeBackground, 110, 0x00FFFFFFu, {L"Layer"}},
+            {kCmdChangeBackground, 112, 0xFF0080FFu, {L"Layer", L"Layer 1"}},
+            {kCmdEditTabBackground, 114, 0xFF0080FFu, {L"Background Image", L"Layer", L"Layer 1"}},
+            // The old background's layer is made current while the dialog shows, and given back after.
+            {kCmdChangeBackground, 110, 0x00FFFFFFu, {L"Layer", L"Layer 1"}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.radio);
@@ -224,12 +227,13 @@ TEST_F(EditorBackgroundTest, ChangeBackgroundSetsTheColourOrTheBackgroundLayerOf
         EXPECT_FALSE(sizeList);
         EXPECT_EQ(step.background, project.background);
         EXPECT_EQ(step.layers, LayerNames(project));
+        EXPECT_EQ(L"Layer", CurrentLayerName(project));
         EXPECT_EQ(L"Background image creation", NewestStepName(project.history));
     }
     editor.UndoCommand();
-    EXPECT_EQ((std::vector<std::wstring>{L"Background Image", L"Layer"}), LayerNames(project));
+    EXPECT_EQ((std::vector<std::wstring>{L"Background Image", L"Layer", L"Layer 1"}), LayerNames(project));
     editor.UndoCommand();
     editor.UndoCommand();
     EXPECT_EQ(original, project.background);
-    EXPECT_EQ((std::vector<std::wstring>{L"Layer"}), LayerNames(project));
+    EXPECT_EQ((std::vector<std::wstring>{L"Layer", L"Layer 1"}), LayerNames(project));
 }
