@@ -176,7 +176,12 @@ LImage* BannerBackgroundChooser::GetPicture()
     const BannerPictureSize size =
             FitBannerPicture(static_cast<uint32_t>(source.format.width), static_cast<uint32_t>(source.format.height),
                              m_canvasWidth, m_canvasHeight, m_keepAspect);
-    if (LImage::ResizeTo(source, m_picture, size.width, size.height, m_keepAspect, 1) != 0 || !m_picture.IsValid())
+    if (LImage::ResizeTo(source, m_picture, size.width, size.height, m_keepAspect, 1) != 0 || !m_picture.IsValid()) {
+        // A picture read but not fitted (no memory, no scaler for its pixels) is reported as unreadable
+        // rather than leaving the user to browse for a picture already chosen.
+        m_picture.Free();
+        ShowErrorMessage(m_window, L"Selected image could not be loaded.", L"Image Loading Failed");
         return nullptr;
+    }
     return &m_picture;
 }

@@ -160,7 +160,7 @@ void RunMainWindow(EditorWindow& editor)
             WriteSettingInt(L"UsageStatsChoice", L"lluim", mode);
     }
     // The start screen shows once the loop runs.
-    SetTimer(main, kStartScreenTimer, 10, nullptr);
+    SetTimer(main, kStartScreenTimer, kStartScreenDelay, nullptr);
     HandOverCommandLine(editor);
     const ApplicationRunHooks& hooks = CurrentApplicationRunHooks();
     if (hooks.unlockStartup)

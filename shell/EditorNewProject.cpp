@@ -9,6 +9,7 @@
 #include "newproject/NewImageDialog.h"
 #include "newproject/StartScreenDialog.h"
 #include "shell/EditorWindow.h"
+#include "shell/welcome/WelcomeOverlay.h"
 
 #include <cwchar>
 #include <new>
@@ -87,6 +88,21 @@ ProjectDocument* EditorWindow::AddNewProject(const wchar_t* name, int width, int
     return document;
 }
 
+void EditorWindow::NextNewProjectName(const wchar_t* typed, wchar_t* out)
+{
+    wcsncpy(out, typed ? typed : L"", 259);
+    out[259] = 0;
+    if (out[0])
+        return;
+    FormatNewProjectName(out);
+    if (m_newProjectCounter != 0) {
+        wchar_t numbered[260];
+        FormatToBufferW(numbered, 260, L"%s %lu", out, static_cast<unsigned long>(m_newProjectCounter));
+        wcscpy(out, numbered);
+    }
+    ++m_newProjectCounter;
+}
+
 void EditorWindow::RunNewImageDialog()
 {
     NewImageDialog dialog;
@@ -97,17 +113,7 @@ void EditorWindow::RunNewImageDialog()
         return;
     }
     wchar_t name[260];
-    wcsncpy(name, dialog.name, 259);
-    name[259] = 0;
-    if (!name[0]) {
-        FormatNewProjectName(name);
-        if (m_newProjectCounter != 0) {
-            wchar_t numbered[260];
-            FormatToBufferW(numbered, 260, L"%s %lu", name, static_cast<unsigned long>(m_newProjectCounter));
-            wcscpy(name, numbered);
-        }
-        ++m_newProjectCounter;
-    }
+    NextNewProjectName(dialog.name, name);
     AddNewProject(name, static_cast<int>(dialog.width), static_cast<int>(dialog.height),
                   static_cast<int>(dialog.resolution), dialog.BackgroundArgb());
 }
@@ -145,6 +151,19 @@ void EditorWindow::ShowStartScreen()
         ::ShowStartScreen(&owner, width, height, &header, *m_startScreen);
     } while (m_startScreenReopen && IsWindow(Handle()));
     m_startScreenShown = false;
+}
+
+void EditorWindow::OnStartScreenTimer()
+{
+    HWND frame = Handle();
+    KillTimer(frame, kStartScreenTimer);
+    // The screen waits for the frame to be the active window, and for the first runs' welcome overlay
+    // to have been shown and closed.
+    if (GetActiveWindow() != frame || !IsWindowEnabled(frame) || IsIconic(frame) || IsWelcomeOverlayPending()) {
+        SetTimer(frame, kStartScreenTimer, kStartScreenDelay, nullptr);
+        return;
+    }
+    ShowStartScreen();
 }
 
 void EditorWindow::OnStartScreenFrameResized()

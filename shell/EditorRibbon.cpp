@@ -6,6 +6,7 @@
 #include "foundation/settings/LSettings.h"
 #include "shell/commands/CommandTables.h"
 #include "shell/settings/OptionSettings.h"
+#include "shell/statusbar/ZoomControl.h"
 #include "ui/bars/LTabbedToolBar.h"
 
 #include <cwchar>
@@ -54,6 +55,12 @@ bool EditorWindow::CreateRibbon()
 
     const LShortcut* shortcuts = GetShortcutTable();
     CompleteRibbonDeclarations(shortcuts, kShortcutTableRows);
+    // The status bar's zoom buttons name their keys.
+    wchar_t tip[260];
+    m_statusBar.Zoom().SetTooltip(kZoomOutId,
+                                  HintWithShortcut(L"Zoom Out", kCmdZoomOut, shortcuts, kShortcutTableRows, tip));
+    m_statusBar.Zoom().SetTooltip(kZoomInId,
+                                  HintWithShortcut(L"Zoom In", kCmdZoomIn, shortcuts, kShortcutTableRows, tip));
     m_lastStrokeCommand = kInitialStrokeCommand;
     if (!m_toolBar)
         return false;

@@ -127,8 +127,7 @@ void EditorWindow::OnApplicationActivated()
 INT_PTR EditorWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
 {
     if (message == WM_TIMER && wparam == kStartScreenTimer) {
-        KillTimer(Handle(), kStartScreenTimer);
-        ShowStartScreen();
+        OnStartScreenTimer();
         return 1;
     }
     // A tab shown for the first time gets its switched items; the command goes on to OnCommand.

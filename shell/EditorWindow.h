@@ -59,8 +59,14 @@ constexpr int kCmdEnableRulers = 2075;
 constexpr int kCmdOptions = 2000;
 constexpr int kCmdAdvancedProject = 2104;      // File > "Advanced Project..."
 constexpr int kCmdStartAdvancedProject = 2098; // the start screen's "Advanced Project"
-// The frame timer that shows the start screen once the run's message loop is going.
+constexpr int kCmdNewBanner = 2167;            // File > "New Banner Ad"
+constexpr int kCmdBannerTabNew = 2174;         // the Banner tab's "New"
+constexpr int kCmdChangeBackground = 2176;     // Banner > "Background"
+constexpr int kCmdEditTabBackground = 2284;    // the Edit tab's "Background"
+// The frame timer that shows the start screen once the run's message loop is going (200 ms, again
+// while the frame is not the active window or the welcome overlay is due).
 constexpr UINT_PTR kStartScreenTimer = 0;
+constexpr UINT kStartScreenDelay = 200;
 // The canvas view's item id in the frame.
 constexpr int kCanvasViewItemId = 1200;
 // The frame timer that retries opening passed files while a modal window is open.
@@ -174,6 +180,13 @@ public:
     ProjectDocument* AddNewProject(const wchar_t* name, int width, int height, int resolution, uint32_t background);
     // "Create New Image"; OK makes the project it describes (EditorNewProject.cpp).
     void RunNewImageDialog();
+    // The name of the next unsaved new project into out (260 characters): the typed name, else
+    // FormatNewProjectName with " %lu" and the count of new projects after the first.
+    void NextNewProjectName(const wchar_t* typed, wchar_t* out);
+    // With change: "Select Background" for the current project (2176, 2284); without: "Create New
+    // Banner Ad", whose OK makes a banner project (2167, 2174). A picture, gradient or pattern becomes
+    // the layer "Background Image", a colour the background colour (EditorBackground.cpp).
+    void ChangeBackground(bool change);
     // The start screen over the frame, shown again at the new size while the frame is resized; its
     // chosen command runs afterwards (EditorNewProject.cpp).
     void ShowStartScreen();
@@ -185,6 +198,8 @@ public:
     bool OpenGallery(int command);
     GalleryListView* Gallery() const { return m_gallery.get(); }
     void SetPresetGallerySource(std::unique_ptr<PresetGallerySource> source);
+    // Timer 0: the start screen once the frame is active, not minimised and the welcome overlay is done.
+    void OnStartScreenTimer();
     // The frame was resized: an open start screen closes and shows again at the new size.
     void OnStartScreenFrameResized();
     // Makes the document current: the old one keeps its zoom and scroll position, the new one is

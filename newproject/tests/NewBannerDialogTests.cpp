@@ -1,17 +1,32 @@
 // "Create New Banner Ad": the size list and its refusals, the fill radios and the colour picker, the
 // relabelled element-fill mode, and background pictures fitted to the canvas.
 #include "foundation/settings/LSettings.h"
+#include "graphics/ImageDrawingScaler.h"
+#include "imaging/ImageScalers.h"
+#include "imaging/PixelFormat.h"
 #include "newproject/BannerPictureFit.h"
 #include "newproject/NewBannerDialog.h"
 #include "newproject/tests/NewProjectTestSupport.h"
+#include "testsupport/GdiplusSession.h"
+#include "testsupport/ImageCodecsSession.h"
 #include "testsupport/ModalDialogDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 using newprojecttest::ReadBalloon;
 using BannerDriver = ModalDialogDriver;
+
+namespace {
+const bool kBannerImageCodecs = RegisterImageCodecsSession();
+// Pictures are fitted by drawing them, as the program does once started.
+const bool kBannerGdiplus = RegisterGdiplusSession();
+const bool kBannerScaler = (InstallImageDrawingScaler(), true);
+std::vector<std::wstring> g_loadedFiles;
+} // namespace
 
 TEST(BannerPictureFit, PicturesCoverOrTakeTheCanvasAndRowsReadAsEntries)
 {
@@ -191,4 +206,114 @@ TEST_F(NewBannerDialogTest, ABackgroundPictureIsRequired)
     EXPECT_TRUE(chooserShown);
     EXPECT_TRUE(stayed);
     EXPECT_EQ(L"Browse through your files for a background image.", balloon);
+}
+
+namespace {
+
+// A picture file of that size in the temporary folder, written through the image codecs.
+std::wstring WritePicture(const wchar_t* name, int32_t width, int32_t height)
+{
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + name;
+    LImage picture;
+    picture.Create(kPixelFormatBGRA32, width, height);
+    if (!picture.IsValid())
+        return L"";
+    std::memset(picture.GetPixels(), 0x80, static_cast<size_t>(picture.GetByteSize()));
+    return LImage::SaveToFile(picture, path.c_str()) ? path : L"";
+}
+
+} // namespace
+
+TEST_F(NewBannerDialogTest, APictureFileIsFittedToTheCanvasAndAnUnreadableOneKeepsTheDialogOpen)
+{
+    const std::wstring bmp = WritePicture(L"quorvel-banner-picture.bmp", 400, 100);
+    const std::wstring png = WritePicture(L"quorvel-banner-picture.png", 400, 100);
+    ASSERT_FALSE(bmp.empty());
+    ASSERT_FALSE(png.empty());
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring broken = std::wstring(folder) + L"quorvel-banner-broken.png";
+    const std::wstring pdf = std::wstring(folder) + L"quorvel-banner-page.PDF";
+    for (const std::wstring& path : {broken, pdf}) {
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(file, "not a picture", 13, &written, nullptr);
+        CloseHandle(file);
+    }
+    struct Case {
+        const std::wstring& path;
+        bool keep;
+        bool loads;
+        std::wstring message;
+        int32_t width;
+        bool scaler;
+    };
+    const Case cases[] = {
+            {bmp, true, true, L"", 1000, true},
+            {png, false, true, L"", 300, true},
+            {broken, true, false, L"Selected image could not be loaded.", 0, true},
+            {pdf, true, false, L"Failed to load image file " + pdf + L".", 0, true},
+            // Read but not fitted: said so, not left to the "No Image Selected" balloon.
+            {png, true, false, L"Selected image could not be loaded.", 0, false},
+    };
+    BannerBackgroundChooser::SetFileLoadedHook([](const wchar_t* path) { g_loadedFiles.push_back(path); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keep << " " << std::string(c.path.begin(), c.path.end()));
+        g_loadedFiles.clear();
+        const ImageScaler scaler = GetDrawingImageScaler();
+        if (!c.scaler)
+            InstallDrawingImageScaler(nullptr);
+        NewBannerDialog dialog(300, 250);
+        dialog.backgroundOnly = true;
+        dialog.PreselectImage();
+        std::wstring message, title;
+        int32_t fittedWidth = 0, fittedHeight = 0;
+        bool stayed = false;
+        BannerDriver driver([&](HWND window, int index) {
+            if (index > 0) { // the message box of a file that could not be read
+                message = BannerDriver::ItemText(window, 0xFFFF);
+                title = BannerDriver::Text(window);
+                PostMessageW(window, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            if (!c.keep) {
+                CheckRadioButton(dialog.Chooser().Handle(), kChooserKeepAspect, kChooserMatchCanvas,
+                                 kChooserMatchCanvas);
+                BannerDriver::Press(dialog.Chooser().Handle(), kChooserMatchCanvas);
+            }
+            dialog.Chooser().UseFile(c.path.c_str());
+            BannerDriver::Press(window, IDOK);
+            // A picture that could not be read leaves the dialog open with the chooser's balloon.
+            stayed = dialog.Handle() != nullptr && IsWindow(dialog.Handle());
+            if (stayed) {
+                dialog.Chooser().CloseBalloon();
+                BannerDriver::PostPress(window, IDCANCEL);
+            }
+        });
+        const bool accepted = dialog.Run(nullptr);
+        InstallDrawingImageScaler(scaler);
+        EXPECT_EQ(c.loads, accepted);
+        EXPECT_EQ(!c.loads, stayed);
+        EXPECT_EQ(c.message, message);
+        EXPECT_EQ(c.loads ? L"" : L"Image Loading Failed", title);
+        if (c.loads) {
+            PaintValue paint;
+            ASSERT_TRUE(dialog.GetBannerPaint(paint, true));
+            ASSERT_NE(nullptr, paint.pattern);
+            fittedWidth = paint.pattern->format.width;
+            fittedHeight = paint.pattern->format.height;
+            paint.pattern = nullptr; // the dialog's own picture
+            EXPECT_EQ(c.width, fittedWidth);
+            EXPECT_EQ(250, fittedHeight);
+            ASSERT_EQ(1u, g_loadedFiles.size()); // put first in the recent files
+            EXPECT_EQ(c.path, g_loadedFiles[0]);
+        } else {
+            EXPECT_EQ(c.scaler ? 0u : 1u, g_loadedFiles.size());
+        }
+    }
+    BannerBackgroundChooser::SetFileLoadedHook(nullptr);
+    for (const std::wstring& path : {bmp, png, broken, pdf})
+        DeleteFileW(path.c_str());
 }

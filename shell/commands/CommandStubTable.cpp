@@ -18,8 +18,7 @@ constexpr StubRun kStubRuns[] = {
         {2110, 2110},
         {2121, 2121},
         {2139, 2139},
-        {2167, 2167},
-        {2174, 2176},
+        {2175, 2175},
         {2178, 2178},
         {2190, 2191},
         {2210, 2211},
@@ -42,7 +41,6 @@ constexpr StubRun kStubRuns[] = {
         {2266, 2266},
         {2269, 2270},
         {2273, 2273},
-        {2284, 2284},
         // Pen styles, pen types, preset brushes, mirror, curved-text presets, the pixel brush entries.
         {2164, 2165},
         {2227, 2230},

@@ -218,6 +218,14 @@ void EditorWindow::RunCommand(int id, int source)
     case kCmdViewFullscreen:
         ShowFullScreenPreview();
         return;
+    case kCmdNewBanner:
+    case kCmdBannerTabNew:
+        ChangeBackground(false);
+        return;
+    case kCmdChangeBackground:
+    case kCmdEditTabBackground:
+        ChangeBackground(true);
+        return;
     case 2036:
         UndoCommand();
         return;

@@ -236,6 +236,34 @@ void ZoomControl::AddTooltip(HWND child, const wchar_t* text)
     SendMessageW(m_tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+bool ZoomControl::TipOf(int id, wchar_t* text, TTTOOLINFOW& tool) const
+{
+    HWND child = Item(id);
+    if (!m_tooltip || !child)
+        return false;
+    tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = m_bar;
+    tool.uId = reinterpret_cast<UINT_PTR>(child);
+    tool.lpszText = text;
+    return true;
+}
+
+void ZoomControl::SetTooltip(int id, const wchar_t* text)
+{
+    TTTOOLINFOW tool;
+    if (TipOf(id, const_cast<wchar_t*>(text ? text : L""), tool))
+        SendMessageW(m_tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void ZoomControl::GetTooltip(int id, wchar_t* out) const
+{
+    out[0] = 0;
+    TTTOOLINFOW tool;
+    if (TipOf(id, out, tool))
+        SendMessageW(m_tooltip, TTM_GETTEXTW, 260, reinterpret_cast<LPARAM>(&tool));
+}
+
 void ZoomControl::Destroy()
 {
     if (m_bar && IsWindow(m_bar)) {

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 class MainStatusBar;
 
 constexpr int kZoomSliderId = 99;
@@ -53,6 +55,9 @@ public:
     int Maximum() const { return m_maximum; }
     bool IsAuto() const { return m_auto; }
     HWND Item(int id) const;
+    // The tooltip of a child (96 to 99) becomes the text; its current text into out (260 characters).
+    void SetTooltip(int id, const wchar_t* text);
+    void GetTooltip(int id, wchar_t* out) const;
     HMENU LevelMenu() const { return m_menu; }
 
     // The user's actions: a press of "+" or "−" (ids 97, 96), a tick of the held button's timer, a
@@ -81,6 +86,8 @@ private:
     LRESULT DrawSlider(NMCUSTOMDRAW* draw);
     void OpenMenu();
     void AddTooltip(HWND child, const wchar_t* text);
+    // The tool record of a child's tip with the text pointer; false without the tooltip or the child.
+    bool TipOf(int id, wchar_t* text, TTTOOLINFOW& tool) const;
 
     HWND m_bar = nullptr;
     HWND m_children[4] = {}; // 96 to 99

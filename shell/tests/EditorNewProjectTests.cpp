@@ -8,6 +8,7 @@
 #include "foundation/settings/LSettings.h"
 #include "newproject/StartScreenDialog.h"
 #include "shell/EditorNewProject.h"
+#include "shell/welcome/WelcomeOverlay.h"
 #include "testsupport/ModalDialogDriver.h"
 
 #include <gtest/gtest.h>
@@ -114,4 +115,40 @@ TEST_F(EditorNewProjectTest, TheStartScreenShowsAgainAtANewFrameSize)
     ASSERT_EQ(2u, widths.size());
     EXPECT_LT(widths[1], widths[0]);
     EXPECT_EQ(nullptr, editor.CurrentDocument()); // the close button makes nothing
+}
+
+TEST_F(EditorNewProjectTest, TheStartScreenWaitsForTheFirstRunsWelcomeOverlay)
+{
+    auto pumpFor = [](DWORD ms) {
+        const DWORD start = GetTickCount();
+        shelltest::PumpUntil([&] { return GetTickCount() - start >= ms; });
+    };
+    // A first run: the overlay shows first; the screen follows once it was clicked away, and nothing is
+    // left over the project the screen's choice makes.
+    ResetWelcomeOverlayForTesting();
+    WriteSettingInt(L"Settings", L"Runs", 0);
+    bool overlayWithScreen = true;
+    ModalDialogDriver driver([&](HWND dialog, int) {
+        overlayWithScreen = CurrentWelcomeOverlay() != nullptr;
+        PostMessageW(dialog, WM_COMMAND, kStartCloseCommand, 0);
+    });
+    SetActiveWindow(window);
+    StartWelcomeOverlayTimer(window);
+    SetTimer(window, kStartScreenTimer, kStartScreenDelay, nullptr);
+    ASSERT_TRUE(shelltest::PumpUntil([] { return CurrentWelcomeOverlay() != nullptr; }));
+    pumpFor(3 * kStartScreenDelay);
+    EXPECT_EQ(0, driver.Seen());
+    HWND picture = GetDlgItem(CurrentWelcomeOverlay()->Handle(), kWelcomePictureId);
+    SendMessageW(picture, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return driver.Seen() == 1 && !editor.IsStartScreenShown(); }));
+    EXPECT_FALSE(overlayWithScreen);
+    pumpFor(3 * kStartScreenDelay);
+    EXPECT_EQ(nullptr, CurrentWelcomeOverlay());
+
+    // From the fourth run on there is no overlay to wait for.
+    ResetWelcomeOverlayForTesting();
+    WriteSettingInt(L"Settings", L"Runs", 4);
+    SetTimer(window, kStartScreenTimer, kStartScreenDelay, nullptr);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return driver.Seen() == 2 && !editor.IsStartScreenShown(); }));
+    EXPECT_FALSE(overlayWithScreen);
 }

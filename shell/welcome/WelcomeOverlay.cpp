@@ -272,6 +272,13 @@ WelcomeOverlayDialog* CurrentWelcomeOverlay()
     return g_overlay && g_overlay->Handle() ? g_overlay.get() : nullptr;
 }
 
+bool IsWelcomeOverlayPending()
+{
+    if (CurrentWelcomeOverlay())
+        return true;
+    return !g_overlayShownThisRun && ReadSettingInt(L"Settings", L"Runs", 0) < 4;
+}
+
 void ResetWelcomeOverlayForTesting()
 {
     g_overlay.reset();

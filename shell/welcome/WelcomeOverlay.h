@@ -111,5 +111,8 @@ void OnWelcomeOverlayTimer(HWND frame);
 void CloseWelcomeOverlay();
 // The overlay shown in this run, while it exists.
 WelcomeOverlayDialog* CurrentWelcomeOverlay();
+// True while the overlay is open, or is still to be shown in this run (its first runs): the start
+// screen waits until then, so that the two never lie over each other.
+bool IsWelcomeOverlayPending();
 // Lets the overlay show again in this run (tests).
 void ResetWelcomeOverlayForTesting();

@@ -2,6 +2,7 @@
 // items added the first time it is shown, the Suite tab, and hints with shortcuts.
 #include "shell/ribbon/RibbonBuilder.h"
 #include "shell/commands/CommandTables.h"
+#include "shell/statusbar/ZoomControl.h"
 #include "shell/tests/SeededEditorFrame.h"
 #include "shell/tests/ShellFrameFixture.h"
 #include "ui/bars/LTabbedToolBar.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -74,6 +76,15 @@ TEST_F(RibbonTest, HomeWithEverySwitchOffHasSaveAsClipartAndPlainText)
     ASSERT_NE(nullptr, key);
     EXPECT_EQ(L"Draw a free-form shape with the pen (" + ShortcutText(key->code) + L")", pen->tooltip);
     EXPECT_EQ(kInitialStrokeCommand, editor.LastStrokeCommand());
+    // The status bar's zoom buttons name their keys too.
+    for (const auto& [button, command, name] :
+         {std::tuple{kZoomInId, 2018, L"Zoom In"}, {kZoomOutId, 2019, L"Zoom Out"}}) {
+        const LShortcut* zoomKey = FindShortcut(GetShortcutTable(), kShortcutTableRows, command);
+        ASSERT_NE(nullptr, zoomKey);
+        wchar_t tip[260];
+        editor.StatusBar().Zoom().GetTooltip(button, tip);
+        EXPECT_EQ(std::wstring(name) + L" (" + ShortcutText(zoomKey->code) + L")", tip);
+    }
     // Inserted items carry their shortcut keys.
     EXPECT_EQ(ShortcutText(kShortcutCtrl | kShortcutShift | 'S'), Item(*bar, 2003)->shortcutText);
     EXPECT_EQ(kItemToggle, Item(*bar, 2056)->kind);
