@@ -4,6 +4,7 @@
 // the pan tool make a press drag the view; the wheel asks the editor to zoom (notification 39).
 #include "editor/canvas/CanvasView.h"
 
+#include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Tool.h"
 #include "document/paths/EditablePath.h"
 #include "document/project/Layer.h"
@@ -591,19 +592,14 @@ void CanvasView::FinishMarquee()
     auto* multi = new (std::nothrow) ElementMultiSelectTool();
     if (!multi)
         return;
-    LRectF bounds = found[0]->GetBounds();
     for (Tool* tool : found) {
-        const LRectF box = tool->GetBounds();
-        bounds = LRectF{std::fmin(bounds.left, box.left), std::fmin(bounds.top, box.top),
-                        std::fmax(bounds.right, box.right), std::fmax(bounds.bottom, box.bottom)};
         DetachTool(tool);
-        multi->AddTool(tool);
+        multi->AddMember(tool);
     }
-    multi->SetBounds(bounds, true);
     SetOwnTool(multi);
     if (m_selection) {
         // The members replace the selection; the additions go as one pending change.
-        const std::vector<Tool*>& members = multi->GetTools();
+        const std::vector<Tool*> members = multi->GetTools();
         m_selection->SelectOnlyForTool(members[0], this);
         for (size_t i = 1; i < members.size(); ++i)
             m_selection->AddFirstForTool(members[i], true, nullptr);

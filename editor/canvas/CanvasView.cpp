@@ -35,6 +35,16 @@ CanvasView::CanvasView(SelectedElementSet* selection) : m_selection(selection), 
             return SetCanvasOpenHandCursor();
         case ToolCursor::Grab:
             return SetCanvasGrabCursor();
+        case ToolCursor::SizeNwse:
+            return SetCanvasSizeNwseCursor();
+        case ToolCursor::SizeNesw:
+            return SetCanvasSizeNeswCursor();
+        case ToolCursor::SizeWe:
+            return SetCanvasSizeWeCursor();
+        case ToolCursor::SizeNs:
+            return SetCanvasSizeNsCursor();
+        case ToolCursor::Move:
+            return SetCanvasMoveCursor();
         }
     });
     m_compositor.reset(new (std::nothrow) D3D9Compositor(this, this));
