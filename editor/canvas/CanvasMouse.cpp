@@ -118,6 +118,7 @@ void CanvasView::OnLButtonDown(int x, int y)
             bool redraw = false;
             bool changed = false;
             Tool* tool = m_currentTool;
+            m_previewLaidOut = false;
             if (tool->OnMouseDown(cx, cy, redraw, changed)) {
                 ReportToolResult(tool, redraw, changed);
                 if (m_pressPending)
@@ -300,7 +301,7 @@ void CanvasView::OnMouseMove(int x, int y)
     if (tool && !m_dragPath && !keys.ctrl && !keys.alt) {
         bool redraw = false;
         bool changed = false;
-        if (tool->OnMouseMove(ClientToCanvasX(x), ClientToCanvasY(y), redraw, changed, nullptr, nullptr, nullptr)) {
+        if (MoveCurrentTool(ClientToCanvasX(x), ClientToCanvasY(y), redraw, changed)) {
             if (redraw) {
                 InvalidateToolOverlay(tool);
                 if (m_pressPending && keys.leftButton) {

@@ -126,6 +126,11 @@ void CanvasView::EndCurrentTool()
     Tool* ended = m_currentTool;
     SetCurrentTool(nullptr);
     m_pressPending = false;
+    if (m_previewLaidOut) {
+        // The elements left out for a preview show again from the live layer.
+        m_previewLaidOut = false;
+        RefreshLiveLayer(nullptr);
+    }
     if (ended && ended == m_ownTool.get()) {
         // The canvas's own tools end with their use; a multiple selection gives its members back.
         if (ended->GetKind() == kMultiElementToolTypeId)

@@ -1,6 +1,8 @@
 // CanvasView: construction, the window, drawing modes, coordinates and the selection listener.
 #include "editor/canvas/CanvasView.h"
 
+#include "targets/raster/RasterTarget.h"
+
 #include "document/elements/Tool.h"
 #include "document/render/RasterStore.h"
 #include "editor/canvas/CanvasCursors.h"
@@ -47,6 +49,8 @@ CanvasView::CanvasView(SelectedElementSet* selection) : m_selection(selection), 
             return SetCanvasMoveCursor();
         }
     });
+    // The vector drag preview draws the cached outlines as the raster target does.
+    SetToolStyledPathPainter([](LGraphics& graphics, const StyledPath& shape) { DrawStyledPathOn(graphics, shape); });
     m_compositor.reset(new (std::nothrow) D3D9Compositor(this, this));
     m_mirrorCompositor.reset(new (std::nothrow) D3D9Compositor(this, this));
     if (m_selection)

@@ -26,6 +26,7 @@
 #include <vector>
 
 class EditablePath;
+class Element;
 class Layer;
 class LGraphics;
 class SelectedElementSet;
@@ -361,6 +362,23 @@ protected:
     void DrawLiveLayer(const RECT& part);
     void DrawDragPreview(LGraphics& graphics);
     void PaintToolOverlay(LGraphics& graphics);
+    // The tools whose elements show as a transform preview (the current tool or its members).
+    std::vector<Tool*> PreviewTools() const;
+    // The current tool's move with the guides and the other elements' boxes; the first change of a
+    // drag lays the live layer again without the dragged elements.
+    bool MoveCurrentTool(float x, float y, bool& redraw, bool& changed);
+    void PaintToolPreviews(LGraphics& graphics);
+    // While it lives, the elements shown as a preview are left out of the live layer.
+    class HiddenPreviewElements {
+    public:
+        explicit HiddenPreviewElements(const CanvasView& canvas);
+        ~HiddenPreviewElements();
+        HiddenPreviewElements(const HiddenPreviewElements&) = delete;
+        HiddenPreviewElements& operator=(const HiddenPreviewElements&) = delete;
+
+    private:
+        std::vector<Element*> m_hidden;
+    };
     void InvalidateWindowRect(const RECT& area);
     // Drags.
     void StartDragPath(int pageX, int pageY);
@@ -402,6 +420,7 @@ protected:
     Tool* m_toolWidget = nullptr;    // owned
     std::unique_ptr<Tool> m_ownTool; // the marquee, a crop tool or a multiple selection while current
     Tool* m_lastChangedTool = nullptr;
+    bool m_previewLaidOut = false; // the live layer was laid without the dragged elements
     std::unique_ptr<EditablePath> m_dragPath;
     std::unique_ptr<EditablePath> m_mirrorPath;
     int m_mirror = 0;
