@@ -264,6 +264,9 @@ public:
     // it becomes the current tool and its element alone is selected. Widgets (kinds 23 and 33) become
     // the tool widget.
     void AttachTool(Tool* tool, bool makeCurrent);
+    // The current tool's move with the guides and the other elements' boxes; the first change of a
+    // drag lays the live layer again without the dragged elements.
+    bool MoveCurrentTool(float x, float y, bool& redraw, bool& changed);
     // Takes a widget over; a different previous widget is deleted.
     void SetToolWidget(Tool* widget);
     Tool* ToolWidget() const { return m_toolWidget; }
@@ -364,9 +367,6 @@ protected:
     void PaintToolOverlay(LGraphics& graphics);
     // The tools whose elements show as a transform preview (the current tool or its members).
     std::vector<Tool*> PreviewTools() const;
-    // The current tool's move with the guides and the other elements' boxes; the first change of a
-    // drag lays the live layer again without the dragged elements.
-    bool MoveCurrentTool(float x, float y, bool& redraw, bool& changed);
     void PaintToolPreviews(LGraphics& graphics);
     // While it lives, the elements shown as a preview are left out of the live layer.
     class HiddenPreviewElements {
