@@ -90,7 +90,8 @@ void PolygonEditTool::PaintFrame(LGraphics& graphics)
     std::vector<LPointF> vertices(static_cast<size_t>(sides));
     for (int i = 0; i < sides; ++i) {
         const double turn = i * 2 * kPi / sides;
-        vertices[i] = LPointF{static_cast<float>(cx + rx * std::sin(turn)), static_cast<float>(cy + ry * std::cos(turn))};
+        vertices[i] =
+                LPointF{static_cast<float>(cx + rx * std::sin(turn)), static_cast<float>(cy + ry * std::cos(turn))};
     }
     const float angle = std::fmax(1.0f, SmallestCornerAngle(vertices.data(), sides));
     PaintTransformFrame(graphics, static_cast<uint32_t>(sides), angle);

@@ -59,8 +59,8 @@ public:
     // At least one of drop shadow, bevel and emboss, and glow is supported by every member.
     bool SharesAnEffect() const;
 
-    int32_t activeMembers = 0;       // members still to reload after a drag
-    Tool* hoveredMember = nullptr;   // the member under the pointer
+    int32_t activeMembers = 0;     // members still to reload after a drag
+    Tool* hoveredMember = nullptr; // the member under the pointer
 
 private:
     template <typename Test>

@@ -278,8 +278,8 @@ public:
     // The frame of the shape and ellipse tools: the miter extension of the sharpest corner, then the
     // box with handles (a frame element's box without them; the snap frame during a snapping move).
     void PaintTransformFrame(LGraphics& graphics, uint32_t sharpCornerCount, float cornerAngle);
-    void DrawTransformBox(LGraphics& graphics, bool cornerHandles, bool withRotationImage, bool band,
-                          const LRectF& box, bool bandStrong, bool bandWide, bool centreMark);
+    void DrawTransformBox(LGraphics& graphics, bool cornerHandles, bool withRotationImage, bool band, const LRectF& box,
+                          bool bandStrong, bool bandWide, bool centreMark);
     // The box of a move with element snapping: alignment lines to the boxes snapped to, blue handles.
     void DrawMoveSnapFrame(LGraphics& graphics);
     // For a dragged point: the alignment lines to the matched boxes within 0.1 units of it.

@@ -105,8 +105,7 @@ void Tool::DrawTransformBox(LGraphics& graphics, bool cornerHandles, bool withRo
     }
     // Black, then white one pixel up and left: the box shows on any ground.
     OutlineRect(graphics, box, RGB(0, 0, 0), 255, s);
-    OutlineRect(graphics, LRectF{box.left - s, box.top - s, box.right - s, box.bottom - s}, RGB(255, 255, 255), 255,
-                s);
+    OutlineRect(graphics, LRectF{box.left - s, box.top - s, box.right - s, box.bottom - s}, RGB(255, 255, 255), 255, s);
     if (cornerHandles && kind != kColouriseKind) {
         DrawHandle(0, graphics, 0, box.left, box.top);
         DrawHandle(0, graphics, 0, box.right, box.top);
@@ -180,8 +179,9 @@ void Tool::DrawMoveSnapFrame(LGraphics& graphics)
     OutlineRect(graphics, Grown(box, 1.0f), RGB(255, 255, 255), 255, s);
     const float mx = (box.left + box.right) * 0.5f;
     const float my = (box.top + box.bottom) * 0.5f;
-    const LPointF handles[8] = {{box.left, box.top},  {mx, box.top},     {box.right, box.top}, {box.left, my},
-                                {box.right, my},      {box.left, box.bottom}, {mx, box.bottom}, {box.right, box.bottom}};
+    const LPointF handles[8] = {{box.left, box.top}, {mx, box.top},          {box.right, box.top},
+                                {box.left, my},      {box.right, my},        {box.left, box.bottom},
+                                {mx, box.bottom},    {box.right, box.bottom}};
     for (const LPointF& p : handles)
         DrawHandle(10, graphics, 0, p.x, p.y);
 }
@@ -235,8 +235,9 @@ void Tool::DrawHandle(int shape, LGraphics& graphics, int angle, float x, float 
         LSolidBrush brush;
         brush.FromRgb(fill);
         graphics.FillRect(x - side * s * 0.5f, y - side * s * 0.5f, side * s, side * s, brush);
-        OutlineRect(graphics, LRectF{x - side * s * 0.5f, y - side * s * 0.5f, x + side * s * 0.5f, y + side * s * 0.5f},
-                    outline, 255, s);
+        OutlineRect(graphics,
+                    LRectF{x - side * s * 0.5f, y - side * s * 0.5f, x + side * s * 0.5f, y + side * s * 0.5f}, outline,
+                    255, s);
     };
     auto circle = [&](float radius, uint32_t fill) {
         LSolidBrush inside;

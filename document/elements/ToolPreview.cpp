@@ -267,8 +267,7 @@ void Tool::PaintRasterPreview(LGraphics& graphics, float x, float y, float zoom)
             Then(previewTransform, TranslateStep, x, y);
         }
     }
-    if ((editsPath || kind == kCurvedTextKind) &&
-        (livePreviewRequest || (keepPreviewCopies && handle != HandleMove))) {
+    if ((editsPath || kind == kCurvedTextKind) && (livePreviewRequest || (keepPreviewCopies && handle != HandleMove))) {
         DrawLive(*this, graphics, x, y, zoom);
         return;
     }

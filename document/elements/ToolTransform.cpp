@@ -103,9 +103,10 @@ void Tool::LoadSnapSettings()
     snapToElements = ReadSettingBool(section, L"OtherElementSnapping", true) ? 1 : 0;
     if (snapToElements)
         snapDistances[0] = std::max(1, ReadSettingInt(section, L"MoveSnapping", 5));
-    snapToGuides = ReadSettingBool(section, L"RulerDisplay", true) && ReadSettingBool(section, L"MoveResizeSnapping", true)
-                           ? 1
-                           : 0;
+    snapToGuides =
+            ReadSettingBool(section, L"RulerDisplay", true) && ReadSettingBool(section, L"MoveResizeSnapping", true)
+                    ? 1
+                    : 0;
     if (snapToGuides)
         snapDistances[1] = std::max(1, ReadSettingInt(section, L"GridSnapping", 5));
     snapRotation = ReadSettingBool(section, L"RotationSnapping", true) ? 1 : 0;
@@ -381,8 +382,8 @@ bool Tool::DragResize(float x, float y, const GuideNode* horizontal, const Guide
     else
         top = centreY - h * 0.5f;
     // The new centre, computed unrotated, turned about the old one: the fixed side stays on screen.
-    const LPointF centre = RotatePointAbout(LPointF{left + w * 0.5f, top + h * 0.5f}, LPointF{centreX, centreY},
-                                            rotation);
+    const LPointF centre =
+            RotatePointAbout(LPointF{left + w * 0.5f, top + h * 0.5f}, LPointF{centreX, centreY}, rotation);
     centreX = centre.x;
     centreY = centre.y;
     width = w;
@@ -391,8 +392,7 @@ bool Tool::DragResize(float x, float y, const GuideNode* horizontal, const Guide
     return true;
 }
 
-bool Tool::DragMove(float x, float y, const GuideNode* horizontal, const GuideNode* vertical,
-                    const SelectionBox* boxes)
+bool Tool::DragMove(float x, float y, const GuideNode* horizontal, const GuideNode* vertical, const SelectionBox* boxes)
 {
     if (std::fabs(x - grabX) <= FLT_EPSILON && std::fabs(y - grabY) <= FLT_EPSILON)
         return false;

@@ -57,9 +57,9 @@ bool CanvasView::MoveCurrentTool(float x, float y, bool& redraw, bool& changed)
     const bool wasDragging = tool->dragging != 0;
     if (wasDragging)
         InvalidateToolOverlay(tool);
-    const bool taken = tool->OnMouseMove(x, y, redraw, changed, horizontal.empty() ? nullptr : horizontal.data(),
-                                         vertical.empty() ? nullptr : vertical.data(),
-                                         boxes.empty() ? nullptr : boxes.data());
+    const bool taken =
+            tool->OnMouseMove(x, y, redraw, changed, horizontal.empty() ? nullptr : horizontal.data(),
+                              vertical.empty() ? nullptr : vertical.data(), boxes.empty() ? nullptr : boxes.data());
     if (taken && changed && wasDragging && !m_previewLaidOut) {
         // The dragged elements leave the view; their preview takes their place.
         m_previewLaidOut = true;

@@ -63,8 +63,8 @@ TEST_F(ToolTransform, RotationSnapTable)
         float pointerAngle;
         float expected;
     } rows[] = {
-            {true, false, 88.6f, 90.0f}, {true, false, 88.4f, 88.0f}, {true, false, -0.7f, 0.0f},
-            {true, true, 45.3f, 45.0f},  {true, true, 29.2f, 30.0f},  {true, false, 44.6f, 45.0f},
+            {true, false, 88.6f, 90.0f},    {true, false, 88.4f, 88.0f}, {true, false, -0.7f, 0.0f},
+            {true, true, 45.3f, 45.0f},     {true, true, 29.2f, 30.0f},  {true, false, 44.6f, 45.0f},
             {false, false, 37.25f, 37.25f},
     };
     for (const auto& row : rows) {
