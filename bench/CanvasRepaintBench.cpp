@@ -8,6 +8,7 @@
 #include "BenchHarness.h"
 
 #include "codecs/ImageFileCodecs.h"
+#include "document/elements/ElementMultiSelectTool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
@@ -330,6 +331,52 @@ int main(int argc, char** argv)
                         PaintNow(canvas);
                     });
             std::printf("%-44s %9.2f ms\n", "live layer: refine after the steps rest", refinedLive);
+            // A move drag of one shape and of a group of 20: each frame shows the dragged elements as
+            // their preview (vectors below zoom 8), not rendered again. The snapshot form at zoom 8 is
+            // left out: under Wine a frame of it has not ended within minutes.
+            for (int members : {1, 20}) {
+                for (float zoom : {1.0f}) {
+                    canvas.SetZoom(zoom);
+                    Tool* dragged = nullptr;
+                    if (members == 1) {
+                        dragged = layer->elements->CreateEditTool();
+                    } else {
+                        auto* multi = new ElementMultiSelectTool();
+                        Element* element = layer->elements;
+                        for (int i = 0; i < members && element; ++i, element = element->next)
+                            multi->AddMember(element->CreateEditTool());
+                        dragged = multi;
+                    }
+                    std::vector<Tool*> previewed = {dragged};
+                    if (members > 1)
+                        previewed = static_cast<ElementMultiSelectTool*>(dragged)->GetTools();
+                    for (Tool* tool : previewed) {
+                        // The cached rendering the snapshot form draws.
+                        const LRectF box = tool->GetBoundsWithMargin();
+                        tool->snapshot.Create(0, static_cast<int32_t>(box.right - box.left) + 1,
+                                              static_cast<int32_t>(box.bottom - box.top) + 1);
+                        tool->snapshot.Fill(0xC01C8CDCu);
+                    }
+                    canvas.SetOwnTool(dragged);
+                    PaintWhole(canvas);
+                    float x = (dragged->GetBounds().left + dragged->GetBounds().right) * 0.5f;
+                    const float y = (dragged->GetBounds().top + dragged->GetBounds().bottom) * 0.5f;
+                    bool redraw = false, changed = false;
+                    dragged->OnMouseDown(x, y, redraw, changed);
+                    const double frame = bench::MedianMs(15, [&] {
+                        x += 3.0f / zoom;
+                        canvas.MoveCurrentTool(x, y, redraw, changed);
+                        canvas.InvalidateToolOverlay(dragged);
+                        PaintNow(canvas);
+                    });
+                    char label[96];
+                    std::snprintf(label, sizeof(label), "move-drag frame, %d shape%s, zoom %g (%s)", members,
+                                  members > 1 ? "s" : "", zoom,
+                                  previewed[0]->vectorPreviewMark ? "vectors" : "snapshot");
+                    std::printf("%-44s %9.2f ms   goal 16 ms\n", label, frame);
+                    canvas.EndCurrentTool();
+                }
+            }
             canvas.SetZoom(1.0f);
             canvas.SetLiveLayer(nullptr);
             copy.CopyFrom(rendered);

@@ -1,6 +1,6 @@
 #include "elements/RectangleElement.h"
 
-#include "elements/ElementFrameTool.h"
+#include "elements/paths/ShapeEditTool.h"
 
 #include "document/drawing/DrawingRecords.h"
 #include "elements/ElementRecordTags.h"
@@ -285,5 +285,24 @@ StyledPath* BuildRectangleStylePreview(const RectangleProperties& record)
 
 Tool* RectangleElement::CreateEditTool()
 {
-    return new (std::nothrow) ElementFrameTool(this);
+    const RectangleProperties record = GetProperties();
+    auto* tool = new (std::nothrow)
+            ShapeEditTool(this, false, static_cast<int32_t>(RoundFloat(record.strokeWidth)), false, 0);
+    if (!tool)
+        return nullptr;
+    tool->AttachRenderCache(&cacheHandle, true, true);
+    tool->SetBounds(record.bounds, true);
+    tool->SetRotation(record.rotation);
+    tool->group = group;
+    tool->roundedRectangle = GetTypeKey() == kRoundedRectangleTypeKey ? 1 : 0;
+    tool->noPreviewFlag = record.background;
+    return tool;
+}
+
+bool RectangleElement::ApplyEditTool(Tool* tool, bool addUndo, UndoActionGroup* container)
+{
+    auto* edit = dynamic_cast<ShapeEditTool*>(tool);
+    if (!edit || !edit->IsForElement(this))
+        return false;
+    return ApplyEditedBox(edit->GetBounds(), edit->GetRotation(), addUndo, container);
 }

@@ -20,8 +20,12 @@ public:
     // element is not plain.
     LRectF& GetBounds(LRectF& out) const override;
     Element* Clone() const override;
-    // The frame tool until the rectangle's own edit tool comes: it shows the element's bounds.
+    // A ShapeEditTool over the box, rotation, group and render cache; the rounded rectangle's carries
+    // the rounded flag.
     Tool* CreateEditTool() override;
+    // Takes the box and angle of the element's ShapeEditTool back (ApplyEditedBox); false for any
+    // other tool or without a change.
+    bool ApplyEditTool(Tool* tool, bool addUndo, UndoActionGroup* container) override;
     // The outline as corner anchors, rounded corners as curves, rotated with the element.
     EditablePath* ConvertToPath(int32_t canvasWidth, int32_t canvasHeight, float* strokeWidth,
                                 uint32_t* strokeColour) const override;

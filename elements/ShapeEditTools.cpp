@@ -4,6 +4,7 @@
 #include "elements/EllipseProperties.h"
 #include "elements/PolygonProperties.h"
 #include "elements/TriangleElement.h"
+#include "foundation/geometry/LNumeric.h"
 #include "graphics/LGdipPath.h"
 #include "graphics/LGraphics.h"
 
@@ -11,25 +12,94 @@
 #include <cmath>
 #include <vector>
 
-void BoxShapeEditTool::AttachToElement(Element* element)
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double Distance(LPointF a, LPointF b)
 {
-    m_element = element;
-    m_typeId = element ? static_cast<int32_t>(element->GetTypeId()) : 0;
+    return std::hypot(double(a.x) - b.x, double(a.y) - b.y);
 }
 
-void BoxShapeEditTool::SetBox(float left, float top, float right, float bottom, bool remember)
+} // namespace
+
+float SmallestCornerAngle(const LPointF* points, int count)
 {
-    m_box = {left, top, right, bottom};
-    if (remember)
-        m_remembered = {left, top, right, bottom};
-    // The base keeps the same box, where the document reads the boxes of every kind of tool.
-    Tool::SetBox(left, top, right, bottom, remember);
+    double smallest = kPi;
+    for (int i = 0; i < count; ++i) {
+        const LPointF before = points[(i + count - 1) % count];
+        const LPointF at = points[i];
+        const LPointF after = points[(i + 1) % count];
+        // The law of cosines over the two sides meeting at the corner and the side facing it.
+        const double a = Distance(at, before);
+        const double c = Distance(at, after);
+        const double b = Distance(before, after);
+        if (a <= 0.0 || c <= 0.0)
+            continue;
+        const double cosine = std::fmax(-1.0, std::fmin(1.0, (a * a - b * b + c * c) / (2 * a * c)));
+        smallest = std::fmin(smallest, std::acos(cosine));
+    }
+    return static_cast<float>(smallest);
 }
 
-void TriangleEditTool::SetOutlineMargin(float effectMargin, float width)
+BoxShapeEditTool::BoxShapeEditTool(int32_t margin) : Tool(nullptr, 1, 1), handleMargin(margin)
 {
-    strokeWidth = width;
+    minWidth = minHeight = 1.0f;
+}
+
+void BoxShapeEditTool::SetOutlineMargin(float effectMargin, float width)
+{
     outlineMargin = effectMargin + width * 0.5f;
+    strokeWidth = static_cast<uint32_t>(std::fmax(0.0, RoundFloat(width)));
+}
+
+void BoxShapeEditTool::AttachToElement(Element* toolElement)
+{
+    element = toolElement;
+    if (!element)
+        return;
+    name = element->GetTypeKey();
+    displayName = element->GetDisplayName();
+    kind = static_cast<int32_t>(element->GetTypeId());
+    elementVisible = element->visible ? 1 : 0;
+    AttachRenderCache(&element->cacheHandle, true, true);
+}
+
+EllipseEditTool::EllipseEditTool(bool keepProportions, int32_t margin)
+        : BoxShapeEditTool(margin), keepsProportions(keepProportions)
+{
+    keepAspect = keepAspectDefault = keepProportions ? 1 : 0;
+}
+
+void EllipseEditTool::PaintFrame(LGraphics& graphics)
+{
+    PaintTransformFrame(graphics, 0, static_cast<float>(kPi));
+}
+
+void TriangleEditTool::PaintFrame(LGraphics& graphics)
+{
+    LPointF corners[3];
+    GetTriangleCorners(GetBounds(), corner, corners);
+    PaintTransformFrame(graphics, 3, SmallestCornerAngle(corners, 3));
+}
+
+void PolygonEditTool::PaintFrame(LGraphics& graphics)
+{
+    if (sides <= 0)
+        return;
+    const LRectF box = GetBounds();
+    const double cx = (box.left + box.right) * 0.5;
+    const double cy = (box.top + box.bottom) * 0.5;
+    const double rx = (box.right - box.left) * 0.5;
+    const double ry = (box.bottom - box.top) * 0.5;
+    std::vector<LPointF> vertices(static_cast<size_t>(sides));
+    for (int i = 0; i < sides; ++i) {
+        const double turn = i * 2 * kPi / sides;
+        vertices[i] =
+                LPointF{static_cast<float>(cx + rx * std::sin(turn)), static_cast<float>(cy + ry * std::cos(turn))};
+    }
+    const float angle = std::fmax(1.0f, SmallestCornerAngle(vertices.data(), sides));
+    PaintTransformFrame(graphics, static_cast<uint32_t>(sides), angle);
 }
 
 void BuildPolygonOutline(LGdipPath& path, const LRectF& box, int32_t sides)
@@ -56,8 +126,7 @@ namespace {
 template <typename Build>
 void DrawBoxOutline(const BoxShapeEditTool& tool, LGraphics& graphics, Build build)
 {
-    LRectF box{};
-    tool.GetBox(box);
+    const LRectF box = tool.GetBounds();
     LGdipPath path;
     build(path, box);
     Tool::DrawSelectionOutline(graphics, path);

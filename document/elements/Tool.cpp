@@ -1,4 +1,5 @@
 #include "document/elements/Tool.h"
+#include "document/elements/ToolGeometry.h"
 
 #include "document/elements/Element.h"
 #include "document/elements/ElementGroup.h"
@@ -14,8 +15,9 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr int32_t kMoveHandle = 9;
+using namespace toolgeometry;
+
+constexpr int32_t kMoveHandle = HandleMove;
 
 bool IsOneOf(int32_t kind, std::initializer_list<int32_t> kinds)
 {
@@ -321,41 +323,6 @@ bool Tool::IntersectsPath(const EditablePath& path) const
     return false;
 }
 
-bool Tool::OnMouseDown(float x, float y, bool& needsRedraw, bool& changedOut)
-{
-    needsRedraw = false;
-    changedOut = false;
-    if (!HitTest(x, y))
-        return false;
-    // The base drag moves the box; handles, resizing and turning come with the transform handles.
-    dragging = 1;
-    handle = kMoveHandle;
-    boundsAtStart = GetBounds();
-    rotationAtStart = rotation;
-    grabX = x - centreX;
-    grabY = y - centreY;
-    needsRedraw = true;
-    return true;
-}
-
-bool Tool::OnMouseMove(float x, float y, bool& needsRedraw, bool& changedOut, const void*, const void*,
-                       const SelectionBox*)
-{
-    needsRedraw = false;
-    changedOut = false;
-    if (!dragging) {
-        SetDefaultCursor();
-        return false;
-    }
-    if (handle == kMoveHandle) {
-        centreX = x - grabX;
-        centreY = y - grabY;
-        UpdateCorners();
-    }
-    needsRedraw = true;
-    return true;
-}
-
 bool Tool::OnMouseUp(float, float, bool& needsRedraw, bool& changedOut)
 {
     needsRedraw = false;
@@ -441,15 +408,7 @@ void Tool::UpdateCorners()
 
 LRectF Tool::GetRotatedBounds(const LRectF& box, float degrees) const
 {
-    const double angle = degrees * kPi / 180.0;
-    const double cx = (box.left + box.right) * 0.5;
-    const double cy = (box.top + box.bottom) * 0.5;
-    const double hw = (box.right - box.left) * 0.5;
-    const double hh = (box.bottom - box.top) * 0.5;
-    const double ex = std::fabs(hw * std::cos(angle)) + std::fabs(hh * std::sin(angle));
-    const double ey = std::fabs(hw * std::sin(angle)) + std::fabs(hh * std::cos(angle));
-    return LRectF{static_cast<float>(cx - ex), static_cast<float>(cy - ey), static_cast<float>(cx + ex),
-                  static_cast<float>(cy + ey)};
+    return ::GetRotatedBounds(box, degrees);
 }
 
 bool Tool::OnCommand(int, bool& needsRedraw, bool& changedOut)
@@ -547,38 +506,4 @@ void GetAlignmentValues(float left, float top, float right, float bottom, float 
     out[3] = top;
     out[4] = top + (bottom - top) * 0.5f;
     out[5] = bottom;
-}
-
-ElementMultiSelectTool::ElementMultiSelectTool() : Tool(L"elementmultiselect", 1, 1)
-{
-    kind = kMultiElementToolTypeId;
-    stackIndex = kTopmostStackIndex;
-}
-
-ElementMultiSelectTool::~ElementMultiSelectTool()
-{
-    for (Tool* tool : m_tools)
-        delete tool;
-}
-
-bool ElementMultiSelectTool::IsForElement(const Element* candidate) const
-{
-    for (const Tool* tool : m_tools) {
-        if (tool->IsForElement(candidate))
-            return true;
-    }
-    return false;
-}
-
-std::vector<Tool*> ElementMultiSelectTool::ReleaseTools()
-{
-    std::vector<Tool*> tools;
-    tools.swap(m_tools);
-    return tools;
-}
-
-void ElementMultiSelectTool::AddTool(Tool* tool)
-{
-    if (tool)
-        m_tools.push_back(tool);
 }

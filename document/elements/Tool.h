@@ -23,6 +23,7 @@ class Element;
 class ElementGroup;
 class LGdipPath;
 class LGraphics;
+class LPenStyle;
 struct RenderCacheHandle;
 
 // Kinds of tools that are bound to no element.
@@ -39,6 +40,35 @@ constexpr int32_t kCanvasSelectToolKind = 33;
 constexpr int32_t kTopmostStackIndex = 2147483647;
 // The rotation handle's picture (PNG, RCDATA).
 constexpr int kRotationHandleResource = 2204;
+
+// Hit codes of a tool's transform box, and the kind of a transform drag.
+enum TransformHandle : int32_t {
+    HandleNone = 0,
+    HandleTopLeft = 1,
+    HandleTopRight = 2,
+    HandleBottomRight = 3,
+    HandleBottomLeft = 4,
+    HandleLeft = 5,
+    HandleTop = 6,
+    HandleRight = 7,
+    HandleBottom = 8,
+    HandleMove = 9,
+    HandleRotate = 10,
+    HandleTextArea = 14,
+};
+// Corner and edge handles resize.
+inline bool IsResizeHandle(int32_t handle)
+{
+    return handle >= HandleTopLeft && handle <= HandleBottom;
+}
+
+// One ruler guide as the canvas hands it to a transform drag: horizontal guides give a position on
+// the y axis, vertical guides on the x axis.
+struct GuideNode {
+    GuideNode* next = nullptr;
+    uint8_t kind = 0;
+    float position = 0;
+};
 
 // The canvas's selection box record, also a snap candidate.
 struct SelectionBox {
@@ -62,14 +92,14 @@ public:
     uint8_t previewAllowed = 1;
     uint8_t previewOn = 1;
     uint8_t changed = 0;
-    uint8_t snapToElements = 0;
+    uint8_t snapToElements = 0; // the snapping switches of the current drag (Tool::LoadSnapSettings)
     uint8_t snapToGuides = 0;
     uint8_t snapRotation = 0;
     uint8_t keepPreviewCopies = 0;
     int32_t subclassValue = -1;
     float centreX = 0, centreY = 0;
     float width = -1, height = -1;
-    int32_t snapDistances[3] = {0, 0, 0};
+    int32_t snapDistances[3] = {0, 0, 0}; // to other elements, to guides (canvas units), rotation (degrees)
     ElementGroup* group = nullptr;
     LRectF boundsAtStart = {0, 0, 0, 0};
     LRectF previewBounds = {0, 0, 0, 0};
@@ -167,6 +197,7 @@ public:
     virtual void DiscardPendingChange() {}
     virtual bool OnMouseDown(float x, float y, bool& needsRedraw, bool& changedOut);
     virtual bool OnMouseUp(float x, float y, bool& needsRedraw, bool& changedOut);
+    // The guide lists are GuideNode chains (null for none); the boxes are the snap candidates of a move.
     virtual bool OnMouseMove(float x, float y, bool& needsRedraw, bool& changedOut, const void* horizontalGuides,
                              const void* verticalGuides, const SelectionBox* boxes);
     virtual void OnRightButtonDown(float, float, void** menu)
@@ -229,17 +260,95 @@ public:
     // A point in canvas units mapped into the unrotated frame of the box (rotated back about the centre).
     LPointF ToUnrotatedFrame(float x, float y) const;
 
+    // --- transform handles and snapping (ToolTransform.cpp) ---
+    // The snapping switches and distances of section "Options", read at the start of every drag.
+    void LoadSnapSettings();
+    // The handle under the canvas point.
+    int32_t HitTestTransformHandle(float x, float y) const;
+    // Hit test, then the cursor of the handle (the resize cursors turn with the box).
+    void UpdateTransformCursor(float x, float y);
+    // True when the two points lie more than the screen pixels apart on either axis.
+    bool MovedBeyond(float x0, float y0, float x1, float y1, float pixels) const;
+    // The point in the box, or (unless noHitMargin) in the box grown by 8 screen pixels.
+    bool ContainsPointWithMargin(const LRectF& box, float x, float y) const;
+    // One screen pixel in canvas units (1 until the canvas sets the scale).
+    float PixelSize() const { return scale > 0.0f ? scale : 1.0f; }
+
+    // --- frame painting (ToolFrame.cpp); graphics in canvas units ---
+    // The frame of the shape and ellipse tools: the miter extension of the sharpest corner, then the
+    // box with handles (a frame element's box without them; the snap frame during a snapping move).
+    void PaintTransformFrame(LGraphics& graphics, uint32_t sharpCornerCount, float cornerAngle);
+    void DrawTransformBox(LGraphics& graphics, bool cornerHandles, bool withRotationImage, bool band, const LRectF& box,
+                          bool bandStrong, bool bandWide, bool centreMark);
+    // The box of a move with element snapping: alignment lines to the boxes snapped to, blue handles.
+    void DrawMoveSnapFrame(LGraphics& graphics);
+    // For a dragged point: the alignment lines to the matched boxes within 0.1 units of it.
+    void DrawSnapLinesForPoint(LGraphics& graphics, LPointF point);
+    // The I-shaped bracket along an alignment at the position over the other box.
+    void DrawSnapMarker(LGraphics& graphics, float position, bool vertical, const LRectF& other) const;
+    void DrawHandle(int shape, LGraphics& graphics, int angle, float x, float y) const;
+    bool HitTestHandleKind(int shape, int angle, float x, float y, float px, float py) const;
+    void DrawElementOutline(LGraphics& graphics, const LGdipPath& path, float width, bool highlight) const;
+    void DrawScaledLine(LGraphics& graphics, float x1, float y1, float x2, float y2, uint32_t colour,
+                        float pixels) const;
+    void StrokeScaledPath(uint32_t colour, LGraphics& graphics, const LGdipPath& path, float pixels,
+                          const LPenStyle* style) const;
+
+    // --- drag preview (ToolPreview.cpp); page origin in window pixels ---
+    // In place of the element's cached image while the box is dragged: drawn live, as vectors through
+    // the interim transform, or as the snapshot through it.
+    void PaintTransformPreview(LGraphics& graphics, float x, float y, float zoom);
+    void PaintPreview(LGraphics& graphics, float x, float y, float zoom);
+    void PaintPreviewForced(LGraphics& graphics, float x, float y, float zoom, bool keepFlag);
+    void PaintOverlayScaled(LGraphics& graphics, float x, float y, float zoom);
+    void PaintElementScaled(LGraphics& graphics, float x, float y, float zoom);
+    void PaintVectorPreview(LGraphics& graphics, float x, float y, float zoom);
+    void PaintLinePreview(LGraphics& graphics, float x, float y, float zoom);
+    void PaintRasterPreview(LGraphics& graphics, float x, float y, float zoom);
+    // Whether the canvas shows this tool's preview in place of its element's image: a drag is in
+    // progress, or it ended and the element has not taken the change yet.
+    bool ShowsTransformPreview() const { return element && (dragging || changed); }
+
 protected:
     void LoadRotationImage();
     void ClearSnapMatches();
+    bool DragResize(float x, float y, const GuideNode* horizontal, const GuideNode* vertical);
+    bool DragMove(float x, float y, const GuideNode* horizontal, const GuideNode* vertical, const SelectionBox* boxes);
+    void DragRotate(float x, float y);
+
+    friend bool SnapRectToElements(Tool& tool, LRectF& box, const SelectionBox* boxes);
+    friend bool SnapPointToElements(const SelectionBox* boxes, Tool& tool, LPointF& point);
 };
+
+// Rotates the point about the centre by the degrees (clockwise on screen); nothing for 0.
+LPointF RotatePointAbout(LPointF point, LPointF centre, float degrees);
+// The bounding box of the box turned about its centre.
+LRectF GetRotatedBounds(const LRectF& box, float degrees);
+// Snapping: each changes its box or point in place and answers whether it snapped. The element
+// snaps record the boxes matched in the tool's snapMatches.
+bool SnapRectToElements(Tool& tool, LRectF& box, const SelectionBox* boxes);
+bool SnapPointToElements(const SelectionBox* boxes, Tool& tool, LPointF& point);
+bool SnapRectToGuides(const Tool& tool, LRectF& box, const GuideNode* horizontal, float distance,
+                      const GuideNode* vertical);
+bool SnapPointToGuides(LPointF& point, float distance, const GuideNode* horizontal, const GuideNode* vertical);
+// Rounds to the nearest half and then up to a whole number when it is not one (the rule of snap
+// offsets and handle margins).
+float RoundToHalfThenUp(float value);
+// The painter of a styled outline that the vector drag preview uses (the raster target's), installed by
+// the canvas; the previous one is answered. Without one the vector preview draws nothing.
+struct StyledPath;
+void (*SetToolStyledPathPainter(void (*painter)(LGraphics&, const StyledPath&)))(LGraphics&, const StyledPath&);
+// The keys as the tools read them: each -1 the keyboard's (the default), 0 up, 1 down.
+void SetToolKeyStateForTesting(int shift, int ctrlOrAlt);
+bool IsToolShiftDown();
+bool IsToolCtrlOrAltDown();
 
 // The canvas installs what Tool::SetDefaultCursor shows (the cursor of the current cursor kind); the
 // previous hook is answered. Without one the base shows nothing.
 void (*SetToolDefaultCursorHook(void (*hook)()))();
 
 // The cursors a tool shows on the canvas while it takes pointer input.
-enum class ToolCursor : int32_t { Cross, Hand, OpenHand, Grab };
+enum class ToolCursor : int32_t { Cross, Hand, OpenHand, Grab, SizeNwse, SizeNesw, SizeWe, SizeNs, Move };
 // The canvas installs what shows a tool cursor; the previous hook is answered. Without one, tools show
 // nothing.
 void (*SetToolCursorHook(void (*hook)(ToolCursor)))(ToolCursor);
@@ -248,23 +357,3 @@ void ShowToolCursor(ToolCursor cursor);
 
 // Left, horizontal centre, right, top, vertical centre, bottom: the values snapping compares.
 void GetAlignmentValues(float left, float top, float right, float bottom, float out[6]);
-
-// The multiple-selection tool as the document model sees it: it stands for several elements through the
-// element tools it owns.
-class ElementMultiSelectTool : public Tool {
-public:
-    ElementMultiSelectTool();
-    // Deletes the element tools.
-    ~ElementMultiSelectTool() override;
-
-    bool IsForElement(const Element* candidate) const override;
-    bool IsSameElement(const Tool&) const override { return false; }
-    // Takes ownership of the tool (null is ignored).
-    void AddTool(Tool* tool);
-    const std::vector<Tool*>& GetTools() const { return m_tools; }
-    // Gives the element tools back (the caller owns them); the tool is empty afterwards.
-    std::vector<Tool*> ReleaseTools();
-
-private:
-    std::vector<Tool*> m_tools;
-};

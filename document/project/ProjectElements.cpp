@@ -16,6 +16,7 @@
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/PixelFormat.h"
 
+#include "document/elements/ElementMultiSelectTool.h"
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
@@ -95,7 +96,7 @@ ElementMultiSelectTool* Project::AddElements(Element* chain, Layer* layer)
             if (!multi)
                 multi = new (std::nothrow) ElementMultiSelectTool;
             if (multi)
-                multi->AddTool(tool);
+                multi->AddMember(tool);
             else
                 delete tool;
         }

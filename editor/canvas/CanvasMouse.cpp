@@ -4,6 +4,7 @@
 // the pan tool make a press drag the view; the wheel asks the editor to zoom (notification 39).
 #include "editor/canvas/CanvasView.h"
 
+#include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Tool.h"
 #include "editor/canvasarea/RulerWindow.h"
 #include "document/paths/EditablePath.h"
@@ -118,6 +119,7 @@ void CanvasView::OnLButtonDown(int x, int y)
             bool redraw = false;
             bool changed = false;
             Tool* tool = m_currentTool;
+            m_previewLaidOut = false;
             if (tool->OnMouseDown(cx, cy, redraw, changed)) {
                 ReportToolResult(tool, redraw, changed);
                 if (m_pressPending)
@@ -307,7 +309,7 @@ void CanvasView::OnMouseMove(int x, int y)
     if (tool && !m_dragPath && !keys.ctrl && !keys.alt) {
         bool redraw = false;
         bool changed = false;
-        if (tool->OnMouseMove(ClientToCanvasX(x), ClientToCanvasY(y), redraw, changed, nullptr, nullptr, nullptr)) {
+        if (MoveCurrentTool(ClientToCanvasX(x), ClientToCanvasY(y), redraw, changed)) {
             if (redraw) {
                 InvalidateToolOverlay(tool);
                 if (m_pressPending && keys.leftButton) {
@@ -601,28 +603,21 @@ void CanvasView::FinishMarquee()
         return;
     for (Tool* tool : found) {
         DetachTool(tool);
-        multi->AddTool(tool);
+        multi->AddMember(tool);
     }
     SelectMultiple(multi);
 }
 
 void CanvasView::SelectMultiple(ElementMultiSelectTool* multi)
 {
-    if (!multi || multi->GetTools().empty()) {
+    if (!multi || !multi->FirstMember()) {
         delete multi;
         return;
     }
-    const std::vector<Tool*>& members = multi->GetTools();
-    LRectF bounds = members[0]->GetBounds();
-    for (Tool* tool : members) {
-        const LRectF box = tool->GetBounds();
-        bounds = LRectF{std::fmin(bounds.left, box.left), std::fmin(bounds.top, box.top),
-                        std::fmax(bounds.right, box.right), std::fmax(bounds.bottom, box.bottom)};
-    }
-    multi->SetBounds(bounds, true);
     SetOwnTool(multi);
     if (m_selection) {
         // The members replace the selection; the additions go as one pending change.
+        const std::vector<Tool*> members = multi->GetTools();
         m_selection->SelectOnlyForTool(members[0], this);
         for (size_t i = 1; i < members.size(); ++i)
             m_selection->AddFirstForTool(members[i], true, nullptr);

@@ -4,6 +4,7 @@
 // selection.
 #include "editor/canvas/CanvasView.h"
 
+#include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Tool.h"
 #include "document/paths/EditablePath.h"
 #include "editor/canvas/CanvasCursors.h"
@@ -125,13 +126,15 @@ void CanvasView::EndCurrentTool()
     Tool* ended = m_currentTool;
     SetCurrentTool(nullptr);
     m_pressPending = false;
+    if (m_previewLaidOut) {
+        // The elements left out for a preview show again from the live layer.
+        m_previewLaidOut = false;
+        RefreshLiveLayer(nullptr);
+    }
     if (ended && ended == m_ownTool.get()) {
         // The canvas's own tools end with their use; a multiple selection gives its members back.
         if (ended->GetKind() == kMultiElementToolTypeId)
-            for (Tool* member : static_cast<ElementMultiSelectTool*>(ended)->ReleaseTools()) {
-                member->next = nullptr;
-                InsertObjectSorted(member, m_elementTools, &Tool::next, &Tool::stackIndex);
-            }
+            static_cast<ElementMultiSelectTool*>(ended)->HandBackMembers(m_elementTools);
         m_ownTool.reset();
     }
 }

@@ -1,6 +1,8 @@
 // CanvasView: construction, the window, drawing modes, coordinates and the selection listener.
 #include "editor/canvas/CanvasView.h"
 
+#include "targets/raster/RasterTarget.h"
+
 #include "document/elements/Tool.h"
 #include "document/render/RasterStore.h"
 #include "editor/canvas/CanvasCursors.h"
@@ -36,8 +38,20 @@ CanvasView::CanvasView(SelectedElementSet* selection) : m_selection(selection), 
             return SetCanvasOpenHandCursor();
         case ToolCursor::Grab:
             return SetCanvasGrabCursor();
+        case ToolCursor::SizeNwse:
+            return SetCanvasSizeNwseCursor();
+        case ToolCursor::SizeNesw:
+            return SetCanvasSizeNeswCursor();
+        case ToolCursor::SizeWe:
+            return SetCanvasSizeWeCursor();
+        case ToolCursor::SizeNs:
+            return SetCanvasSizeNsCursor();
+        case ToolCursor::Move:
+            return SetCanvasMoveCursor();
         }
     });
+    // The vector drag preview draws the cached outlines as the raster target does.
+    SetToolStyledPathPainter([](LGraphics& graphics, const StyledPath& shape) { DrawStyledPathOn(graphics, shape); });
     m_compositor.reset(new (std::nothrow) D3D9Compositor(this, this));
     m_mirrorCompositor.reset(new (std::nothrow) D3D9Compositor(this, this));
     if (m_selection)
@@ -184,13 +198,15 @@ void CanvasView::OnSelectionChanged(SelectedNode* selected, bool changed)
                     return true;
             return false;
         };
-        for (Tool* member : multi->ReleaseTools()) {
-            if (isSelected(member->element)) {
-                multi->AddTool(member);
-            } else {
-                member->next = nullptr;
+        Tool* members = nullptr;
+        multi->HandBackMembers(members);
+        while (Tool* member = members) {
+            members = member->next;
+            member->next = nullptr;
+            if (isSelected(member->element))
+                multi->AddMember(member);
+            else
                 InsertObjectSorted(member, m_elementTools, &Tool::next, &Tool::stackIndex);
-            }
         }
         for (Tool** slot = &m_elementTools; *slot;) {
             Tool* tool = *slot;
@@ -199,7 +215,7 @@ void CanvasView::OnSelectionChanged(SelectedNode* selected, bool changed)
                 tool->next = nullptr;
                 if (m_hoverTool == tool)
                     SetHoverTool(nullptr);
-                multi->AddTool(tool);
+                multi->AddMember(tool);
             } else {
                 slot = &tool->next;
             }

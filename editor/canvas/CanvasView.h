@@ -26,6 +26,7 @@
 #include <vector>
 
 class EditablePath;
+class Element;
 class ElementMultiSelectTool;
 class Layer;
 class LGraphics;
@@ -290,6 +291,9 @@ public:
     // it becomes the current tool and its element alone is selected. Widgets (kinds 23 and 33) become
     // the tool widget.
     void AttachTool(Tool* tool, bool makeCurrent);
+    // The current tool's move with the guides and the other elements' boxes; the first change of a
+    // drag lays the live layer again without the dragged elements.
+    bool MoveCurrentTool(float x, float y, bool& redraw, bool& changed);
     // Takes a widget over; a different previous widget is deleted.
     void SetToolWidget(Tool* widget);
     Tool* ToolWidget() const { return m_toolWidget; }
@@ -416,6 +420,20 @@ protected:
     void PaintToolOverlay(LGraphics& graphics);
     // The rulers' guides, grid lines and pixel grid over the page.
     void PaintRulerOverlay(LGraphics& graphics);
+    // The tools whose elements show as a transform preview (the current tool or its members).
+    std::vector<Tool*> PreviewTools() const;
+    void PaintToolPreviews(LGraphics& graphics);
+    // While it lives, the elements shown as a preview are left out of the live layer.
+    class HiddenPreviewElements {
+    public:
+        explicit HiddenPreviewElements(const CanvasView& canvas);
+        ~HiddenPreviewElements();
+        HiddenPreviewElements(const HiddenPreviewElements&) = delete;
+        HiddenPreviewElements& operator=(const HiddenPreviewElements&) = delete;
+
+    private:
+        std::vector<Element*> m_hidden;
+    };
     void InvalidateWindowRect(const RECT& area);
     // Drags.
     void StartDragPath(int pageX, int pageY);
@@ -457,6 +475,7 @@ protected:
     Tool* m_toolWidget = nullptr;    // owned
     std::unique_ptr<Tool> m_ownTool; // the marquee, a crop tool or a multiple selection while current
     Tool* m_lastChangedTool = nullptr;
+    bool m_previewLaidOut = false; // the live layer was laid without the dragged elements
     std::unique_ptr<EditablePath> m_dragPath;
     std::unique_ptr<EditablePath> m_mirrorPath;
     int m_mirror = 0;

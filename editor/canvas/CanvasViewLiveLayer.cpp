@@ -108,6 +108,7 @@ void CanvasView::DrawLiveLayer(const RECT& part)
     LNullTaskContext task;
     int result = kTaskDone;
     bool changedBelow = false;
+    const HiddenPreviewElements hidden(*this);
     m_liveLayer->Draw(&result, &task, &target, 0, 0, static_cast<float>(m_canvasWidth),
                       static_cast<float>(m_canvasHeight), false, false, false, &changedBelow, true);
     LayImageIntoView(*drawn, 0.0, 0.0, 1.0, m_viewImage, part.left, part.top, w, h);

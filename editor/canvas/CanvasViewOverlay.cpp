@@ -153,7 +153,9 @@ void CanvasView::InvalidateToolOverlay(const Tool* tool)
 {
     if (!tool || m_zoom <= 0.0f)
         return;
-    const LRectF frame = tool->GetHandleFrame(m_zoom);
+    LRectF frame = tool->GetHandleFrame(m_zoom);
+    if (tool->GetRotation() != 0.0f)
+        frame = GetRotatedBounds(frame, tool->GetRotation());
     InvalidateWindowRect(
             WindowRectOf(frame.left, frame.top, frame.right, frame.bottom, m_zoom, PageOriginX(), PageOriginY(), 2.0f));
 }
@@ -170,6 +172,7 @@ void CanvasView::PaintToolOverlay(LGraphics& graphics)
 {
     if ((!m_currentTool && !m_hoverTool) || m_zoom <= 0.0f || !graphics.HasGdip())
         return;
+    PaintToolPreviews(graphics);
     // Tools paint in canvas units: the page origin and the zoom make them window pixels.
     graphics.PushTransform();
     graphics.TranslateTransform(static_cast<float>(PageOriginX()), static_cast<float>(PageOriginY()));

@@ -1,5 +1,18 @@
 #include "elements/paths/ShapeEditTool.h"
 
-ShapeEditTool::ShapeEditTool(Element* element, int32_t penWidth)
-        : Tool(element, 0, 0, false, false, static_cast<uint32_t>(penWidth > 0 ? penWidth : 0), false)
-{}
+namespace {
+
+constexpr float kNoSharpCorner = 3.14159265358979323846f;
+
+} // namespace
+
+ShapeEditTool::ShapeEditTool(Element* element, bool aspect, int32_t strokeWidth, bool moveBand, int32_t)
+        : Tool(element, 1, 1, moveBand, aspect, static_cast<uint32_t>(strokeWidth > 0 ? strokeWidth : 0), false)
+{
+    minWidth = minHeight = 1.0f;
+}
+
+void ShapeEditTool::PaintFrame(LGraphics& graphics)
+{
+    PaintTransformFrame(graphics, 0, kNoSharpCorner);
+}

@@ -1,6 +1,7 @@
 // Whether a command may run (its button's state) and, when it may not, the balloon that says why.
 #include "shell/EditorWindow.h"
 
+#include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Element.h"
 #include "document/elements/Tool.h"
 #include "document/project/Layer.h"

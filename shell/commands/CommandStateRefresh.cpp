@@ -2,6 +2,7 @@
 // document, layer and tool, and the captions of Undo and Redo.
 #include "shell/EditorWindow.h"
 
+#include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Element.h"
 #include "document/elements/Tool.h"
 #include "document/history/UndoAction.h"

@@ -214,6 +214,9 @@ void AddUnitSquare(LGdipPath& path, int x, int y);
 // paint's colour and alpha; a gradient that cannot be made falls back to the solid brush. The caller
 // deletes the brush.
 LBrushHolder* MakePaintBrush(const PaintValue& paint, const LRectF& bounds, bool allowPattern);
+// Draws the styled shape (fill, then outline or line with its caps, turned by its rotation) into the
+// graphics under its transform; false without a GDI+ graphics.
+bool DrawStyledPathOn(LGraphics& graphics, const StyledPath& shape);
 
 // Builds the GDI+ gradient brush of a gradient over the box and stores it through brush, deleting a
 // brush already there; brush is left null when none can be made.

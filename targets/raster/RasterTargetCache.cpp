@@ -129,26 +129,31 @@ bool RasterTarget::DrawCachedElement(RenderCacheHandle* handle)
     return DrawStyledPath(shape);
 }
 
-bool RasterTarget::DrawStyledPath(const StyledPath& shape)
+bool DrawStyledPathOn(LGraphics& graphics, const StyledPath& shape)
 {
-    if (!m_graphics || !m_graphics->graphics)
+    if (!graphics.HasGdip())
         return false;
     LMatrix4 saved;
-    m_graphics->GetTransform(saved);
+    graphics.GetTransform(saved);
     if (shape.rotation != 0.0f) {
         const float cx = (shape.bounds.left + shape.bounds.right) / 2;
         const float cy = (shape.bounds.top + shape.bounds.bottom) / 2;
-        m_graphics->TranslateTransform(cx, cy);
-        m_graphics->RotateTransform(shape.rotation);
-        m_graphics->TranslateTransform(-cx, -cy);
+        graphics.TranslateTransform(cx, cy);
+        graphics.RotateTransform(shape.rotation);
+        graphics.TranslateTransform(-cx, -cy);
     }
-    FillStyledPath(*m_graphics, shape);
+    FillStyledPath(graphics, shape);
     if (shape.strokeWidth > 0) {
         if ((shape.startCap || shape.endCap) && shape.lineStart && shape.lineEnd)
-            StrokeStyledLine(*m_graphics, shape);
+            StrokeStyledLine(graphics, shape);
         else
-            StrokeStyledOutline(*m_graphics, shape);
+            StrokeStyledOutline(graphics, shape);
     }
-    m_graphics->SetTransform(saved);
+    graphics.SetTransform(saved);
     return true;
+}
+
+bool RasterTarget::DrawStyledPath(const StyledPath& shape)
+{
+    return m_graphics && DrawStyledPathOn(*m_graphics, shape);
 }

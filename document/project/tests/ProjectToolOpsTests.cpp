@@ -1,3 +1,4 @@
+#include "document/elements/ElementMultiSelectTool.h"
 #include "testsupport/RecordingDrawTarget.h"
 #include "document/elements/RasterTargetMaker.h"
 #include "document/elements/Tool.h"
@@ -171,7 +172,7 @@ TEST(ProjectTools, ToolPicturesAreSizedFromTheElementsBounds)
         }
         ElementMultiSelectTool multi;
         for (uint32_t number : numbers)
-            multi.AddTool(new NumberTool({number}));
+            multi.AddMember(new NumberTool({number}));
         NumberTool single({1});
         const Tool* tool = c.multi ? static_cast<const Tool*>(&multi) : &single;
 

@@ -1,6 +1,7 @@
 // The canvas's drags beyond boxes: the crop frame and its tool, the marquee over the elements, freehand
 // strokes posted with their bursts, Shift's axis lock, pen packets and pressures, the mirror axis and the
 // guides a dragged corner snaps to.
+#include "document/elements/ElementMultiSelectTool.h"
 #include "editor/canvas/CanvasToolMakers.h"
 #include "editor/canvas/tests/CanvasInputFixture.h"
 

@@ -1,0 +1,95 @@
+// CanvasView: the current tool's transform drag. The move reaches the tool with the rulers' guides and
+// the boxes of the other elements to snap to; while a box is dragged (and until its element has taken
+// the change) the element is left out of the live layer and the tool paints its preview over the view
+// instead, so the element is not rendered again for every move.
+#include "editor/canvas/CanvasView.h"
+
+#include "document/elements/Element.h"
+#include "document/elements/ElementMultiSelectTool.h"
+#include "document/elements/Tool.h"
+#include "graphics/LGraphics.h"
+
+#include <vector>
+
+namespace {
+
+// The guides as the chain a transform drag takes.
+std::vector<GuideNode> GuideChain(const std::vector<float>& positions)
+{
+    std::vector<GuideNode> chain(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i) {
+        chain[i].position = positions[i];
+        chain[i].next = i + 1 < positions.size() ? &chain[i + 1] : nullptr;
+    }
+    return chain;
+}
+
+} // namespace
+
+std::vector<Tool*> CanvasView::PreviewTools() const
+{
+    std::vector<Tool*> tools;
+    if (!m_currentTool)
+        return tools;
+    if (m_currentTool->GetKind() == kMultiElementToolTypeId) {
+        if (auto* multi = dynamic_cast<ElementMultiSelectTool*>(m_currentTool))
+            for (Tool* member : multi->GetTools())
+                if (member->ShowsTransformPreview())
+                    tools.push_back(member);
+    } else if (m_currentTool->ShowsTransformPreview()) {
+        tools.push_back(m_currentTool);
+    }
+    return tools;
+}
+
+bool CanvasView::MoveCurrentTool(float x, float y, bool& redraw, bool& changed)
+{
+    Tool* tool = m_currentTool;
+    const std::vector<GuideNode> horizontal = GuideChain(m_horizontalGuides);
+    const std::vector<GuideNode> vertical = GuideChain(m_verticalGuides);
+    // The other elements' boxes are the snap candidates.
+    std::vector<SelectionBox> boxes;
+    for (Tool* other = m_elementTools; other; other = other->next)
+        if (other != tool && other->elementVisible && !tool->IsForElement(other->element))
+            boxes.push_back(other->MakeSelectionBox(false));
+    for (size_t i = 0; i + 1 < boxes.size(); ++i)
+        boxes[i].next = &boxes[i + 1];
+    const bool wasDragging = tool->dragging != 0;
+    if (wasDragging)
+        InvalidateToolOverlay(tool);
+    const bool taken =
+            tool->OnMouseMove(x, y, redraw, changed, horizontal.empty() ? nullptr : horizontal.data(),
+                              vertical.empty() ? nullptr : vertical.data(), boxes.empty() ? nullptr : boxes.data());
+    if (taken && changed && wasDragging && !m_previewLaidOut) {
+        // The dragged elements leave the view; their preview takes their place.
+        m_previewLaidOut = true;
+        RefreshLiveLayer(nullptr);
+    }
+    return taken;
+}
+
+void CanvasView::PaintToolPreviews(LGraphics& graphics)
+{
+    const float x = static_cast<float>(PageOriginX());
+    const float y = static_cast<float>(PageOriginY());
+    for (Tool* tool : PreviewTools()) {
+        tool->SetScale(1.0f / m_zoom);
+        tool->PaintPreview(graphics, x, y, m_zoom);
+    }
+}
+
+CanvasView::HiddenPreviewElements::HiddenPreviewElements(const CanvasView& canvas)
+{
+    for (Tool* tool : canvas.PreviewTools()) {
+        if (tool->element && tool->element->visible) {
+            tool->element->visible = false;
+            m_hidden.push_back(tool->element);
+        }
+    }
+}
+
+CanvasView::HiddenPreviewElements::~HiddenPreviewElements()
+{
+    for (Element* element : m_hidden)
+        element->visible = true;
+}
