@@ -5,6 +5,9 @@
 #include "shell/dialogs/EmailSending.h"
 #include "shell/dialogs/FullScreenState.h"
 #include "shell/dialogs/SmallOperations.h"
+#include "graphics/GdipFlat.h"
+#include "imaging/LImage.h"
+#include "testsupport/GdiplusSession.h"
 #include "testsupport/SettingsTestRoot.h"
 #include "ui/fonts/FontNameList.h"
 
@@ -15,6 +18,8 @@
 #include <vector>
 
 namespace {
+
+const bool kSmallOperationsGdiplus = RegisterGdiplusSession();
 
 // The routes as tests fake them: each records its call and answers what the test set.
 struct FakeRoutes {
@@ -240,6 +245,34 @@ TEST(SmallOperations, WideTextAndPhotoSharingCredentials)
     EXPECT_TRUE(IsPhotoSharingSignedIn(record));
     EXPECT_EQ(259u, strlen(record.token));
     EXPECT_EQ(300u, record.userName.size());
+}
+
+TEST(SmallOperations, ABitmapIsReplacedOnlyByASuccessfulConversion)
+{
+    LImage image;
+    image.Create(2, 6, 4); // 16-bit 5-6-5
+    ASSERT_TRUE(image.IsValid());
+    Gdiplus::GpBitmap* slot = nullptr;
+    int result = -1;
+    EXPECT_EQ(0, ReplaceBitmapFromImage(result, slot, nullptr, image, false));
+    ASSERT_NE(nullptr, slot);
+    UINT width = 0;
+    Gdiplus::PixelFormat format = 0;
+    GdipGetImageWidth(slot, &width);
+    GdipGetImagePixelFormat(slot, &format);
+    EXPECT_EQ(6u, width);
+    EXPECT_EQ(static_cast<Gdiplus::PixelFormat>(PixelFormat16bppRGB565), format);
+    // The copy owns its pixels: the image may go.
+    image.Free();
+    Gdiplus::GpBitmap* kept = slot;
+    // An empty image converts to nothing; the slot keeps its bitmap.
+    EXPECT_EQ(2, ReplaceBitmapFromImage(result, slot, nullptr, image, false));
+    EXPECT_EQ(kept, slot);
+    LImage wide;
+    wide.Create(0, 3, 3);
+    EXPECT_EQ(0, ReplaceBitmapFromImage(result, slot, nullptr, wide, true));
+    EXPECT_NE(nullptr, slot);
+    GdipDisposeImage(slot);
 }
 
 } // namespace
