@@ -93,6 +93,21 @@ void SearchFeaturesDialog::BuildWidgets()
     SearchKeyword();
 }
 
+void SearchFeaturesDialog::OnDestroying()
+{
+    m_deferred.Cancel();
+    m_pendingAction = 0;
+    LDialogWindowWidget::OnDestroying();
+    m_label = nullptr;
+    m_keyword = nullptr;
+    m_searchButton = nullptr;
+    m_count = nullptr;
+    m_table = nullptr;
+    m_helpLink = nullptr;
+    m_close = nullptr;
+    m_help = nullptr;
+}
+
 void SearchFeaturesDialog::Layout()
 {
     if (!m_label)

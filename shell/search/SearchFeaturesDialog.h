@@ -53,6 +53,9 @@ public:
     void SearchOnlineHelp();
 
     void BuildWidgets() override;
+    // The dialog's window is going and takes the widgets with it: the dialog forgets them and drops a
+    // chosen row or Close still waiting, so nothing reaches a freed widget after the run.
+    void OnDestroying() override;
     void Layout() override;
     void ChildNotify(int32_t childId, int32_t code) override;
     // Enter searches (the dialog stays open).

@@ -72,11 +72,15 @@ std::wstring StoredSearch(const wchar_t* name)
     return value.Text() ? value.Text() : L"";
 }
 
-// Runs a step against the "Search" dialog once it is up, from a thread timer; the step ends it.
+// Runs a step against the "Search" dialog once it is up, from a thread timer; the step ends it. A step
+// that left the dialog open is closed after a second and a half, which the waits in the step's posted
+// messages never take.
 struct DialogProbe {
     std::function<void(HWND dialog)> step;
     int runs = 0;
+    int ticksSinceStep = 0;
 };
+constexpr int kProbeTicksBeforeClosing = 50;
 DialogProbe* g_probe = nullptr;
 
 BOOL CALLBACK FindSearchDialog(HWND window, LPARAM out)
@@ -96,10 +100,13 @@ void CALLBACK ProbeTick(HWND, UINT, UINT_PTR, DWORD)
     EnumThreadWindows(GetCurrentThreadId(), FindSearchDialog, reinterpret_cast<LPARAM>(&dialog));
     if (!dialog || !g_probe)
         return;
-    if (g_probe->runs++ == 0)
+    if (g_probe->runs == 0) {
+        ++g_probe->runs;
         g_probe->step(dialog);
-    else
+    } else if (++g_probe->ticksSinceStep == kProbeTicksBeforeClosing) {
+        ++g_probe->runs;
         PostMessageW(dialog, WM_CLOSE, 0, 0); // a step that left it open
+    }
 }
 
 class SearchBoxTest : public shelltest::FrameTest {
@@ -282,6 +289,13 @@ TEST_F(SearchBoxTest, AfterASearchAClickShowsTheHintAndTabRepeatsItInTheDialog)
     EXPECT_EQ((std::vector<int>{4007}), editor.commands);
     EXPECT_FALSE(box->IsActive());
     EXPECT_EQ(L" SearchItems:merge", StoredSearch(L"Logs")); // the dialog logs what it searched
+    // The dialog's widgets went with its window: none is reached again when the field is typed into.
+    EXPECT_EQ(nullptr, box->Dialog().KeywordField());
+    EXPECT_EQ(nullptr, box->Dialog().ResultTable());
+    ClickField();
+    Type(L"x");
+    EXPECT_EQ(L"x", box->Dialog().SearchText());
+    box->Deactivate();
 
     // A hint that takes more than one line is the short one.
     WriteSettingString(L"Search", L"LastSearch", std::wstring(200, L'w').c_str());
