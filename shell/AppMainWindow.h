@@ -79,6 +79,10 @@ public:
     // without a visual style for tabs); WM_PRINTCLIENT paints the same into the device context given.
     LRESULT WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
 
+    // A balloon tip the owner shows follows the bar's moves and sizes: it points 20 pixels right of its
+    // anchor window's left edge, at the anchor's vertical centre. Nothing when no balloon shows.
+    void PlaceBalloon();
+
     HWND ProgressBar() const { return m_progress; }
     const wchar_t* ProductText() const { return m_text; }
     // The zoom control at the bar's right, made with the editor's levels.

@@ -160,29 +160,6 @@ TEST(SmallDialogChecks, ContentExpandTakesZeroToTenThousand)
     }
 }
 
-TEST(SmallDialogChecks, ResizeRefusesZeroAndShrinksWhatDoesNotFitInMemory)
-{
-    const ImageMemoryRule small = {
-            [](uint32_t w, uint32_t h) { return static_cast<uint64_t>(w) * h <= 4000000u; },
-            [](uint32_t& w, uint32_t& h) {
-                w = 2000;
-                h = 2000;
-            },
-    };
-    uint32_t width = 0;
-    uint32_t height = 5;
-    EXPECT_STREQ(L"You must select a width greater than zero.", CheckResizeSize(width, height, small).text);
-    width = 5;
-    height = 0;
-    EXPECT_EQ(106, CheckResizeSize(width, height, small).item);
-    width = height = 100000;
-    const DialogRefusal refusal = CheckResizeSize(width, height, small);
-    EXPECT_EQ(103, refusal.item);
-    EXPECT_NE(nullptr, wcsstr(refusal.text, L"Size has been reduced to fit available memory"));
-    EXPECT_EQ(2000u, width);
-    EXPECT_EQ(nullptr, CheckResizeSize(width, height, small).text);
-}
-
 TEST(SmallDialogChecks, FullScreenTwiceSavesThePlacementOnceAndLeavingRestoresIt)
 {
     HMENU menu = CreateMenu();

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -361,6 +362,11 @@ TEST_F(SearchBoxTest, TheFrameMakesItsCaptionFieldAndRoutesKeysCharactersAndResu
     ASSERT_NE(nullptr, second.FeatureSearchBox());
     ASSERT_NE(nullptr, second.Caption());
     EXPECT_EQ(second.FeatureSearchBox(), second.Caption()->SearchPart());
+    // The command bar's buttons joined the searchable list beside the menu's commands.
+    bool toolbarEntry = false;
+    for (const FeatureSearchEntry* item = ProcessFeatureSearch().Items(); item && !toolbarEntry; item = item->next)
+        toolbarEntry = wcsncmp(item->texts[2], L"Toolbar - ", 10) == 0;
+    EXPECT_TRUE(toolbarEntry);
     SearchBox& field = *second.FeatureSearchBox();
     FeatureSearchEntry* options = BoxEntry(2000, L"Quorvel Options Probe", L"Menu - Tools");
     field.AddItems(options);
