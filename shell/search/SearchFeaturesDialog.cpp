@@ -15,10 +15,18 @@
 
 namespace {
 
-// The Search button: a filled accent face with a lighter top and a darker bottom edge, white text.
-class AccentButtonWidget : public LButtonWidget {
+// A text button that reports its own item id: the plain button widget always reports the one
+// button id, which would make Search, Close and Help all act as the help link.
+class DialogButtonWidget : public LButtonWidget {
 public:
-    using LButtonWidget::LButtonWidget;
+    DialogButtonWidget(LContainerWidget* parent, int32_t id) : LButtonWidget(parent, id) { m_id = id; }
+};
+
+// The Search and Close buttons: a filled accent face with a lighter top and a darker bottom edge, white
+// text.
+class AccentButtonWidget : public DialogButtonWidget {
+public:
+    using DialogButtonWidget::DialogButtonWidget;
 
     void Draw(LGraphics& graphics) override
     {
@@ -81,13 +89,13 @@ void SearchFeaturesDialog::BuildWidgets()
     m_table = CreateChildWidget<LPanelWidget>(this, kSearchDialogResultsId);
     const wchar_t* titles[] = {L"Feature", L"Location", nullptr};
     SendRequest(m_table, kReqSetColumnTitles, reinterpret_cast<uintptr_t>(titles));
-    m_helpLink = CreateCaptioned<LButtonWidget>(this, kSearchDialogHelpLinkId, L"+Search More on Help Pages");
+    m_helpLink = CreateCaptioned<DialogButtonWidget>(this, kSearchDialogHelpLinkId, L"+Search More on Help Pages");
     if (m_helpLink) {
         const COLORREF blue = 0xFFAA4B;
         SendRequest(m_helpLink, kReqSetNormalColour, &blue, sizeof(blue));
     }
     m_close = CreateCaptioned<AccentButtonWidget>(this, IDCANCEL, L"Close");
-    m_help = CreateCaptioned<LButtonWidget>(this, IDC_DIALOG_HELP, L"Help");
+    m_help = CreateCaptioned<DialogButtonWidget>(this, IDC_DIALOG_HELP, L"Help");
     Layout();
     // Opening runs the search of the text handed in (and logs it).
     SearchKeyword();

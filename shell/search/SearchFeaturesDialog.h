@@ -66,6 +66,7 @@ public:
     std::wstring CountText() const;
     LEditWidget* KeywordField() const { return m_keyword; }
     LPanelWidget* ResultTable() const { return m_table; }
+    LWidget* CloseButton() const { return m_close; }
 
 private:
     // Ending the dialog from inside a widget's own event would free the widget under its feet: the

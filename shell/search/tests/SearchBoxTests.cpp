@@ -304,6 +304,23 @@ TEST_F(SearchBoxTest, AfterASearchAClickShowsTheHintAndTabRepeatsItInTheDialog)
     EXPECT_EQ(L" Press TAB to repeat last search", box->FieldText());
 }
 
+TEST_F(SearchBoxTest, ClickingCloseEndsTheDialogWithoutRunningAnything)
+{
+    WithDialog([this] { EXPECT_TRUE(box->OnKey('Q' | kRichKeyCtrl | kRichKeyShift)); },
+               [this](HWND window) {
+                   const LRectF rect = box->Dialog().CloseButton()->Rect();
+                   const int x = static_cast<int>((rect.left + rect.right) / 2);
+                   const int y = static_cast<int>((rect.top + rect.bottom) / 2);
+                   HWND host = GetDlgItem(window, kWidgetHostItemId);
+                   PostMessageW(host, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+                   PostMessageW(host, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+                   PostMessageW(host, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+               });
+    EXPECT_EQ(nullptr, box->Dialog().Dialog());
+    EXPECT_TRUE(editor.commands.empty());
+    EXPECT_TRUE(g_pagesOpened.empty()); // the buttons report their own ids, not the help link's
+}
+
 TEST_F(SearchBoxTest, CtrlShiftQOpensTheDialogWithAnEmptyKeywordAndItsSearchButtonSearches)
 {
     EXPECT_FALSE(box->OnKey('Q' | kRichKeyCtrl)); // Ctrl+Q alone is the caller's
