@@ -14,6 +14,7 @@
 #include "shell/diagnostics/UsageStatistics.h"
 #include "shell/diagnostics/WebPages.h"
 #include "shell/notify/NotificationThread.h"
+#include "shell/search/SearchBox.h"
 #include "shell/share/ShareBar.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
@@ -155,6 +156,7 @@ INT_PTR AppMainWindow::WindowProc(UINT message, WPARAM wparam, LPARAM lparam)
         break;
     case WM_MOVE:
         SetFrameChanged(true);
+        RequestSearchListHide();
         break;
     case WM_SIZE:
         if (wparam == SIZE_RESTORED) {
@@ -315,6 +317,7 @@ void AppMainWindow::InitialiseMainWindow()
     StartRunLock(Handle());
     SetApplicationState(kAppStateInitialised);
     Messages().AddSimple(WM_ACTIVATEAPP, ActivateAppHandler);
+    CreateCaptionSearch();
 }
 
 void AppMainWindow::DispatchFrameCommand(int id, int code)

@@ -18,8 +18,10 @@
 #include <ctime>
 #include <memory>
 
+class LFrameCaptionHandler;
 class LTabbedToolBar;
 class InfoBarControl;
+class SearchBox;
 
 // A clickable region of the message bar: its text, the value it stands for, whether it takes clicks and
 // where it lies. A new region is empty, 0, enabled, with an empty rectangle.
@@ -43,6 +45,8 @@ constexpr int kCmdRecentFilesMenu = 9049;
 constexpr int kCmdRecentFirst = 9050; // 9050 to 9059: entry id - 9050 of the recent files
 constexpr int kCmdRecentLast = 9059;
 constexpr int kCmdApplicationActivated = 9115;
+// The notification code under which the caption's search field hands the frame a chosen command.
+constexpr int kSearchResultCode = 135;
 
 // Sign-in callbacks arrive as addresses of the program's own protocol.
 constexpr const wchar_t* kSignInUrlPrefix = L"qib.quorvel:";
@@ -74,6 +78,10 @@ public:
     // The dark look: the background, and the part texts where the bar paints itself (under Wine, or
     // without a visual style for tabs); WM_PRINTCLIENT paints the same into the device context given.
     LRESULT WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
+
+    // A balloon tip the owner shows follows the bar's moves and sizes: it points 20 pixels right of its
+    // anchor window's left edge, at the anchor's vertical centre. Nothing when no balloon shows.
+    void PlaceBalloon();
 
     HWND ProgressBar() const { return m_progress; }
     const wchar_t* ProductText() const { return m_text; }
@@ -173,6 +181,15 @@ public:
     bool IsForced() const { return m_forced; }
     bool OpenedByHandOff() const { return m_openedByHandOff; }
     bool PostRunRequest() const { return m_postRunRequest; }
+    // The caption's feature search field; null while the "Searchbarv2" flag is off.
+    SearchBox* FeatureSearchBox() const { return m_searchBox.get(); }
+    LFrameCaptionHandler* Caption() const { return m_caption.get(); }
+    // The search field's share of the loop's messages (any window of the thread): presses elsewhere end
+    // its activity, Ctrl+Shift+Q opens the "Search Features" dialog, and while it is active keys and
+    // characters are its own. True when the message was used.
+    bool RouteSearchBoxMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    // The field's redraw requests and a chosen result, whose command runs; true when handled.
+    bool HandleSearchBoxNotification(UINT message, WPARAM wparam, LPARAM lparam);
     void SetPostRunRequest(bool request) { m_postRunRequest = request; }
     time_t StartTime() const { return m_startTime; }
     const wchar_t* HomePage() const { return m_homePage; }
@@ -182,6 +199,8 @@ public:
 protected:
     // Main-window initialisation (WM_INITDIALOG): icons, status bar, bookkeeping, state 2.
     void InitialiseMainWindow();
+    // The caption with its search field, while the "Searchbarv2" flag is on.
+    void CreateCaptionSearch();
     // Opens a web page (a seam for tests).
     virtual void OpenWebPage(const wchar_t* address);
     // Opens entry index of the recent files (commands 9050 to 9059).
@@ -207,6 +226,8 @@ private:
     INT_PTR HandleCopyData(HWND sender, const COPYDATASTRUCT* copy);
     void HandleOpenArguments(int count, wchar_t** arguments);
 
+    std::unique_ptr<LFrameCaptionHandler> m_caption;
+    std::unique_ptr<SearchBox> m_searchBox;
     FrameKeyboardHandler* m_keyboard = nullptr;
     AppCommandTarget* m_commandTarget = this;
     std::unique_ptr<FrameCommandWindow> m_commandWindow;

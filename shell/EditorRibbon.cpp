@@ -5,6 +5,7 @@
 #include "editor/canvas/CanvasView.h"
 #include "foundation/settings/LSettings.h"
 #include "shell/commands/CommandTables.h"
+#include "shell/search/CommandBarSearchEntries.h"
 #include "shell/settings/OptionSettings.h"
 #include "shell/statusbar/ZoomControl.h"
 #include "ui/bars/LTabbedToolBar.h"
@@ -70,6 +71,10 @@ bool EditorWindow::CreateRibbon()
     }
     m_toolBar->SetShortcutKeys(shortcuts, kShortcutTableRows);
     ApplyRibbonSwitches(*m_toolBar, shortcuts, kShortcutTableRows);
+    // The bar's buttons join the feature search beside the menu's commands.
+    static CommandBarSearchServices searchServices;
+    m_toolBar->SetServices(&searchServices);
+    m_toolBar->AddSearchEntries(nullptr);
     if (!m_lastStrokeCommand)
         m_lastStrokeCommand = 2214;
     // The default unit follows the measurement system of the user's locale until the user picks one.

@@ -126,6 +126,9 @@ void EditorWindow::OnApplicationActivated()
 
 INT_PTR EditorWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
 {
+    // The search field's redraws and chosen results (its codes overlap the canvas's).
+    if (HandleSearchBoxNotification(message, wparam, lparam))
+        return 1;
     if (message == WM_TIMER && wparam == kStartScreenTimer) {
         OnStartScreenTimer();
         return 1;
@@ -477,6 +480,9 @@ const LShortcut* EditorWindow::RecentFilesShortcuts(int& count) const
 
 bool EditorWindow::TranslateKey(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
+    // The caption's search field first (Ctrl+Shift+Q, its typing, presses that end it).
+    if (RouteSearchBoxMessage(window, message, wparam, lparam))
+        return true;
     if ((message != WM_KEYDOWN && message != WM_SYSKEYDOWN) || !Handle())
         return false;
     // The full-screen view takes its own keys (Esc closes it).

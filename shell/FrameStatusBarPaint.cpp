@@ -130,6 +130,18 @@ void FrameStatusBar::PaintDark(HDC dc)
     SelectObject(dc, oldFont);
 }
 
+void FrameStatusBar::PlaceBalloon()
+{
+    if (!m_owner)
+        return;
+    const LBalloonTip& balloon = m_owner->Balloon();
+    if (!balloon.tip || !balloon.item || !IsWindowVisible(balloon.tip) || !IsWindow(balloon.item))
+        return;
+    RECT anchor = {};
+    GetWindowRect(balloon.item, &anchor);
+    SendMessageW(balloon.tip, TTM_TRACKPOSITION, 0, MAKELPARAM(anchor.left + 20, (anchor.top + anchor.bottom) / 2));
+}
+
 LRESULT FrameStatusBar::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
@@ -162,12 +174,16 @@ LRESULT FrameStatusBar::WindowProc(HWND window, UINT message, WPARAM wparam, LPA
             return 0;
         }
         break;
+    case WM_MOVE:
     case WM_SIZE:
     case WM_WINDOWPOSCHANGED: {
         // The common bar repaints only what a resize uncovers; the texts and what it drew at its
         // old right edge (the size grip) need the whole bar again.
         const LRESULT result = CallPrevious(window, message, wparam, lparam);
-        InvalidateRect(window, nullptr, TRUE);
+        if (message != WM_MOVE)
+            InvalidateRect(window, nullptr, TRUE);
+        if (message != WM_WINDOWPOSCHANGED)
+            PlaceBalloon();
         return result;
     }
     case WM_DESTROY:

@@ -1,6 +1,9 @@
 #include "shell/dialogs/SmallOperations.h"
 
 #include "foundation/text/TextHelpers.h"
+#include "graphics/GdipFlat.h"
+#include "graphics/ImageBitmaps.h"
+#include "imaging/LImage.h"
 #include "ui/fonts/FontNameList.h"
 
 #include <windows.h>
@@ -49,4 +52,24 @@ void SetPhotoSharingCredentials(PhotoSharingCredentials& record, const char* tok
 bool IsPhotoSharingSignedIn(const PhotoSharingCredentials& record)
 {
     return record.secret[0] && record.userId[0] && !record.userName.empty();
+}
+
+int ReplaceBitmapFromImage(int& result, Gdiplus::GpBitmap*& slot, LTaskContext*, const LImage& image, bool)
+{
+    result = 2;
+    GpBitmap* view = WrapImagePixels(image);
+    if (!view)
+        return result;
+    // The view borrows the image's pixels; the clone owns a copy of them.
+    GpBitmap* copy = nullptr;
+    const GpStatus status = GdipCloneBitmapAreaI(0, 0, image.format.width, image.format.height,
+                                                 GdipPixelFormatOf(image.format.format), view, &copy);
+    GdipDisposeImage(view);
+    if (status != Ok || !copy)
+        return result;
+    if (slot)
+        GdipDisposeImage(slot);
+    slot = copy;
+    result = 0;
+    return result;
 }

@@ -2,8 +2,12 @@
 // photo-sharing sign-in record.
 #pragma once
 
+#include "graphics/GdipForward.h"
+
 #include <string>
 
+class LImage;
+class LTaskContext;
 struct FontNameNode;
 
 // The font list's order: face names code unit by code unit, ascending; equal names answer 0.
@@ -23,3 +27,9 @@ void SetPhotoSharingCredentials(PhotoSharingCredentials& record, const char* tok
                                 const char* userId, const char* userName);
 // Signed in: secret, user id and user name all present.
 bool IsPhotoSharingSignedIn(const PhotoSharingCredentials& record);
+
+// Converts the image into a GDI+ bitmap of its own pixel format (32-bit with alpha, 24-bit, 16-bit
+// 5-6-5 or 1-5-5-5) that owns its pixels. On success the bitmap in the slot is disposed and the new
+// one takes its place, and result is 0; on failure the slot is untouched and result is 2. The task and
+// the flag are the caller's progress and mode, unused by the conversion. Answers result.
+int ReplaceBitmapFromImage(int& result, Gdiplus::GpBitmap*& slot, LTaskContext* task, const LImage& image, bool flag);

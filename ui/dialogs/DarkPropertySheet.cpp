@@ -2,6 +2,7 @@
 
 #include "foundation/system/WindowsVersion.h"
 #include "ui/skin/LThemeApi.h"
+#include "ui/skin/SkinnedPushButton.h"
 #include "ui/skin/SkinnedTab.h"
 
 namespace {
@@ -13,6 +14,15 @@ constexpr COLORREF kDarkSheetCaption = RGB(0x30, 0x30, 0x30);
 constexpr DWORD kCaptionColourAttribute = 35;
 
 HWND g_currentSheet = nullptr;
+constexpr int kSheetHelpButton = 9;
+
+// The running sheet as a window object: its message-handler records (the skinned buttons' drawing)
+// see the sheet's messages before the sheet itself. One sheet runs at a time.
+LWindow& CurrentSheetObject()
+{
+    static LWindow sheet;
+    return sheet;
+}
 
 HBRUSH DarkSheetPanelBrush()
 {
@@ -34,8 +44,14 @@ void SetDarkSheetCaption(HWND window)
 LRESULT CALLBACK DarkSheetProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     auto old = reinterpret_cast<WNDPROC>(GetPropW(window, kOldSheetProcProperty));
+    LWindow& sheet = CurrentSheetObject();
+    if (sheet.Handle() == window && message != WM_DESTROY)
+        if (const INT_PTR answer = sheet.Messages().Dispatch(&sheet, message, wparam, lparam))
+            return answer;
     switch (message) {
     case WM_DESTROY:
+        if (sheet.Handle() == window)
+            sheet.SetHandle(nullptr);
         if (old)
             SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
         RemovePropW(window, kOldSheetProcProperty);
@@ -92,6 +108,10 @@ int CALLBACK DarkPropertySheetCallback(HWND sheet, UINT message, LPARAM)
     SetPropW(sheet, kOldSheetProcProperty, reinterpret_cast<HANDLE>(old));
     if (HWND tab = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0)))
         InstallSkinTab(tab, TabCtrl_GetItemCount(tab), 0);
+    LWindow& object = CurrentSheetObject();
+    object.SetHandle(sheet);
+    for (int id : {IDOK, IDCANCEL, kSheetHelpButton})
+        SkinPushButtonItem(&object, id);
     return 0;
 }
 

@@ -229,7 +229,9 @@ INT_PTR ActivateHandler(LWindow* window, const LMessageParams* params, LHandlerD
             SetWindowLongW(handle, GWL_STYLE, GetWindowLongW(handle, GWL_STYLE) | WS_VISIBLE);
     }
     if (mode == kFrameComposition) {
-        RedrawWindow(handle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        const LCaptionSearchPart* search = HandlerOf(data)->SearchPart();
+        if (!search || !search->IsCaptionPartOpen())
+            RedrawWindow(handle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
     } else if (HDC dc = GetWindowDC(handle)) {
         HandlerOf(data)->PaintCaption(dc, message == WM_SETTEXT || params->wparam != 0);
         ReleaseDC(handle, dc);
@@ -421,6 +423,9 @@ LRESULT LFrameCaptionHandler::HitTest(POINT screen, LRESULT defaultAnswer) const
     }
     if (answer == HTCAPTION && relativeX < SideFrame() + CaptionToolbarWidth())
         answer = HTMENU;
+    // The search field takes its own clicks instead of moving the window.
+    if (answer == HTCAPTION && m_searchPart && m_searchPart->CaptionHitTest(relativeX, screen.y - rect.top))
+        answer = HTMENU;
     return answer;
 }
 
@@ -532,6 +537,8 @@ void LFrameCaptionHandler::ShowTooltip(const LCaptionButton* button)
 
 void LFrameCaptionHandler::MouseMove(POINT point)
 {
+    if (m_searchPart && m_searchPart->CaptionMouseMove(point.x, point.y))
+        return;
     LCaptionButton* under = ButtonAt(point);
     for (LCaptionButton* b = m_buttons; b; b = b->next) {
         const bool hot = b == under;
@@ -548,6 +555,8 @@ void LFrameCaptionHandler::MouseMove(POINT point)
 
 void LFrameCaptionHandler::ButtonDown(POINT point)
 {
+    if (m_searchPart && m_searchPart->CaptionMouseDown(point.x, point.y))
+        return;
     LCaptionButton* under = ButtonAt(point);
     if (under && under->enabled) {
         under->pressed = true;
@@ -557,6 +566,8 @@ void LFrameCaptionHandler::ButtonDown(POINT point)
 
 void LFrameCaptionHandler::ButtonUp(POINT point)
 {
+    if (m_searchPart && m_searchPart->CaptionMouseUp(point.x, point.y))
+        return;
     // A release anywhere ends the press of every button.
     for (LCaptionButton* b = m_buttons; b; b = b->next) {
         if (b->pressed) {
@@ -634,12 +645,20 @@ void LFrameCaptionHandler::PaintCaption(HDC dc, bool active)
     }
     x += 5 + SeparatorWidth() + (g_mode == kFrameComposition ? 13 : 11);
 
+    // The search field; the title ends a small icon before it.
+    int right = width - SystemButtonsWidth();
+    if (m_searchPart) {
+        m_searchPart->PaintInCaption(dc, band, SystemButtonsWidth());
+        const RECT field = m_searchPart->CaptionFieldRect();
+        if (field.right > field.left)
+            right = field.left - iconSize;
+    }
+
     // Title.
     wchar_t title[260] = {};
     GetWindowTextW(window, title, 260);
     HFONT font = CreateFontIndirectW(&CaptionMetrics().captionFont);
     HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
-    const int right = width - SystemButtonsWidth();
     if (right > x && !(g_mode == kFrameComposition && DrawCompositedTitle(dc, title, x, top, right, active))) {
         SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
         DrawTextEllipsis(dc, title, x, top, right - x, captionHeight);
@@ -648,6 +667,32 @@ void LFrameCaptionHandler::PaintCaption(HDC dc, bool active)
         SelectObject(dc, oldFont);
     if (font)
         DeleteObject(font);
+    // Outside the composited mode the band covers the system's own buttons: they are drawn again.
+    if (g_mode != kFrameComposition)
+        PaintSystemButtons(dc, width);
+}
+
+void LFrameCaptionHandler::PaintSystemButtons(HDC dc, int width) const
+{
+    HWND window = Window();
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    if (!(style & WS_SYSMENU))
+        return;
+    const int button = CaptionMetrics().captionButtonWidth;
+    const int top = TopFrame() + 2;
+    const int bottom = TopFrame() + CaptionMetrics().captionHeight - 2;
+    int right = width - SideFrame() - 2;
+    RECT face = {right - (button - 2), top, right, bottom};
+    DrawFrameControl(dc, &face, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+    if (!(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)))
+        return;
+    right = face.left - 2;
+    face = {right - (button - 2), top, right, bottom};
+    DrawFrameControl(dc, &face, DFC_CAPTION,
+                     (IsZoomed(window) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX) |
+                             ((style & WS_MAXIMIZEBOX) ? 0 : DFCS_INACTIVE));
+    OffsetRect(&face, -(button - 2), 0);
+    DrawFrameControl(dc, &face, DFC_CAPTION, DFCS_CAPTIONMIN | ((style & WS_MINIMIZEBOX) ? 0 : DFCS_INACTIVE));
 }
 
 COLORREF CompositedTitleColour(bool active, bool windows10OrLater, bool highContrast, bool hasThemeColour,

@@ -58,6 +58,24 @@ struct LCaptionButton {
     LCaptionButton* next;
 };
 
+// A search field the caption hosts (the shell's feature search): painted after the caption's buttons
+// and offered the caption's mouse first. Points are relative to the window's top-left corner.
+class LCaptionSearchPart {
+public:
+    virtual ~LCaptionSearchPart() = default;
+    // Paints the field into the caption band; rightMargin is the width the system buttons take.
+    virtual void PaintInCaption(HDC dc, const RECT& band, int rightMargin) = 0;
+    // The field's rectangle at the last painting (empty while it draws nothing).
+    virtual RECT CaptionFieldRect() const = 0;
+    virtual bool CaptionHitTest(int x, int y) const = 0;
+    // True when the part took the press, move or release.
+    virtual bool CaptionMouseDown(int x, int y) = 0;
+    virtual bool CaptionMouseMove(int x, int y) = 0;
+    virtual bool CaptionMouseUp(int x, int y) = 0;
+    // The drop-down or the field is open: the frame keeps its caption as it is.
+    virtual bool IsCaptionPartOpen() const = 0;
+};
+
 class LFrameCaptionHandler {
 public:
     LFrameCaptionHandler() = default;
@@ -71,7 +89,12 @@ public:
     // Appends a button with the bitmap resource as its image; false without memory.
     bool AddButton(int imageId, int command, const wchar_t* tooltip);
     void EnableButton(int command, bool enabled);
-    bool IsSearchBarVisible() const { return false; }
+    // The caption's search field (null: none); the part stays the caller's.
+    void SetSearchPart(LCaptionSearchPart* part) { m_searchPart = part; }
+    LCaptionSearchPart* SearchPart() const { return m_searchPart; }
+    bool IsSearchBarVisible() const { return m_searchPart != nullptr; }
+    // Paints the caption band again at once.
+    void RepaintCaption() { RepaintButton(nullptr); }
 
     // Re-reads the mode (at attachment and when theme or composition change).
     void ChooseMode();
@@ -107,12 +130,15 @@ private:
     // The title drawn with the theme's glowing text (composited caption); false when the theme cannot.
     bool DrawCompositedTitle(HDC dc, const wchar_t* title, int x, int top, int right, bool active);
     void LayoutButtons();
+    // The close, maximise (or restore) and minimise buttons at the band's right, as the system draws them.
+    void PaintSystemButtons(HDC dc, int width) const;
     void RepaintButton(const LCaptionButton* button);
     void ShowTooltip(const LCaptionButton* button);
     void DestroyTooltip();
     HWND Window() const { return m_owner ? m_owner->Handle() : nullptr; }
 
     LWindow* m_owner = nullptr;
+    LCaptionSearchPart* m_searchPart = nullptr;
     const LShortcut* m_shortcuts = nullptr;
     int m_shortcutCount = 0;
     LCaptionButton* m_buttons = nullptr;

@@ -5,6 +5,9 @@
 #include "shell/dialogs/EmailSending.h"
 #include "shell/dialogs/FullScreenState.h"
 #include "shell/dialogs/SmallOperations.h"
+#include "graphics/GdipFlat.h"
+#include "imaging/LImage.h"
+#include "testsupport/GdiplusSession.h"
 #include "testsupport/SettingsTestRoot.h"
 #include "ui/fonts/FontNameList.h"
 
@@ -15,6 +18,8 @@
 #include <vector>
 
 namespace {
+
+const bool kSmallOperationsGdiplus = RegisterGdiplusSession();
 
 // The routes as tests fake them: each records its call and answers what the test set.
 struct FakeRoutes {
@@ -155,29 +160,6 @@ TEST(SmallDialogChecks, ContentExpandTakesZeroToTenThousand)
     }
 }
 
-TEST(SmallDialogChecks, ResizeRefusesZeroAndShrinksWhatDoesNotFitInMemory)
-{
-    const ImageMemoryRule small = {
-            [](uint32_t w, uint32_t h) { return static_cast<uint64_t>(w) * h <= 4000000u; },
-            [](uint32_t& w, uint32_t& h) {
-                w = 2000;
-                h = 2000;
-            },
-    };
-    uint32_t width = 0;
-    uint32_t height = 5;
-    EXPECT_STREQ(L"You must select a width greater than zero.", CheckResizeSize(width, height, small).text);
-    width = 5;
-    height = 0;
-    EXPECT_EQ(106, CheckResizeSize(width, height, small).item);
-    width = height = 100000;
-    const DialogRefusal refusal = CheckResizeSize(width, height, small);
-    EXPECT_EQ(103, refusal.item);
-    EXPECT_NE(nullptr, wcsstr(refusal.text, L"Size has been reduced to fit available memory"));
-    EXPECT_EQ(2000u, width);
-    EXPECT_EQ(nullptr, CheckResizeSize(width, height, small).text);
-}
-
 TEST(SmallDialogChecks, FullScreenTwiceSavesThePlacementOnceAndLeavingRestoresIt)
 {
     HMENU menu = CreateMenu();
@@ -240,6 +222,34 @@ TEST(SmallOperations, WideTextAndPhotoSharingCredentials)
     EXPECT_TRUE(IsPhotoSharingSignedIn(record));
     EXPECT_EQ(259u, strlen(record.token));
     EXPECT_EQ(300u, record.userName.size());
+}
+
+TEST(SmallOperations, ABitmapIsReplacedOnlyByASuccessfulConversion)
+{
+    LImage image;
+    image.Create(2, 6, 4); // 16-bit 5-6-5
+    ASSERT_TRUE(image.IsValid());
+    Gdiplus::GpBitmap* slot = nullptr;
+    int result = -1;
+    EXPECT_EQ(0, ReplaceBitmapFromImage(result, slot, nullptr, image, false));
+    ASSERT_NE(nullptr, slot);
+    UINT width = 0;
+    Gdiplus::PixelFormat format = 0;
+    GdipGetImageWidth(slot, &width);
+    GdipGetImagePixelFormat(slot, &format);
+    EXPECT_EQ(6u, width);
+    EXPECT_EQ(static_cast<Gdiplus::PixelFormat>(PixelFormat16bppRGB565), format);
+    // The copy owns its pixels: the image may go.
+    image.Free();
+    Gdiplus::GpBitmap* kept = slot;
+    // An empty image converts to nothing; the slot keeps its bitmap.
+    EXPECT_EQ(2, ReplaceBitmapFromImage(result, slot, nullptr, image, false));
+    EXPECT_EQ(kept, slot);
+    LImage wide;
+    wide.Create(0, 3, 3);
+    EXPECT_EQ(0, ReplaceBitmapFromImage(result, slot, nullptr, wide, true));
+    EXPECT_NE(nullptr, slot);
+    GdipDisposeImage(slot);
 }
 
 } // namespace

@@ -387,6 +387,9 @@ TEST_F(OptionsSheetChecks, TheMetadataPageStoresItsTextsOnOK)
                 wchar_t caption[64] = {};
                 GetWindowTextW(sheet, caption, 64);
                 EXPECT_STREQ(L"Quorvel Options", caption);
+                // OK, Cancel and Help are the skin's owner-drawn buttons.
+                for (int id : {IDOK, IDCANCEL, 9})
+                    EXPECT_EQ(BS_OWNERDRAW, GetWindowLongW(GetDlgItem(sheet, id), GWL_STYLE) & BS_TYPEMASK) << id;
             },
             Press(PSBTN_OK),
     });

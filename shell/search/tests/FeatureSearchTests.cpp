@@ -1,4 +1,5 @@
 #include "shell/search/FeatureSearch.h"
+#include "shell/search/CommandBarSearchEntries.h"
 
 #include "foundation/settings/LSettings.h"
 #include "foundation/text/LString.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,22 @@ TEST_F(FeatureSearchTest, WordsMatchInTurnAnyCaseAndEachResultComesOnce)
     search.RunSearch(L"merge", -1);
     EXPECT_EQ(0, search.RunSearch(L"", -1));
     EXPECT_EQ(L"merge", StoredSearchValue(L"LastSearch"));
+}
+
+TEST_F(FeatureSearchTest, CommandBarButtonsAreFoundByLabelOrHintAtTheirTab)
+{
+    ToolBarSearchEntry buttons[2] = {{2301, L"Outline", L"Draws a border around the shape", {}, -1},
+                                     {2302, L"Shadow", L"Adds a drop shadow", {}, -1}};
+    wcscpy(buttons[0].category, L"Toolbar - Effects");
+    wcscpy(buttons[1].category, L"Toolbar - Effects");
+    FeatureSearchEntry* list = BuildCommandBarSearchEntries(buttons, 2);
+    search.AddItems(list);
+    ASSERT_EQ(1, search.RunSearch(L"border", -1));
+    EXPECT_EQ(2301, search.Results()->command);
+    EXPECT_STREQ(L"Outline", search.Results()->texts[0]);
+    EXPECT_STREQ(L"Toolbar - Effects", search.Results()->texts[2]);
+    EXPECT_EQ(1, search.RunSearch(L"shadow", -1));
+    EXPECT_EQ(nullptr, BuildCommandBarSearchEntries(buttons, 0));
 }
 
 TEST_F(FeatureSearchTest, DropDownShowsFiveRowsThenSeeMoreOrTheOnlineHelpRows)

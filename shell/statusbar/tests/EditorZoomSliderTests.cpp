@@ -68,4 +68,25 @@ TEST_F(EditorZoomSliderTest, EditorZoomShowsOnTheControlAndTheControlZoomsTheCan
     EXPECT_FLOAT_EQ(0.8f, canvas->Zoom());
 }
 
+TEST_F(EditorZoomSliderTest, ABalloonAtTheBarFollowsItsMoves)
+{
+    HWND bar = editor.StatusBar().Handle();
+    RECT anchor = {0, 0, 40, 10};
+    editor.ShowBalloonAt(bar, L"Unable to zoom further.", 0, 0, nullptr, &anchor);
+    HWND tip = editor.BalloonWindow();
+    ASSERT_NE(nullptr, tip);
+    ASSERT_TRUE(IsWindowVisible(tip));
+    RECT before = {};
+    RECT barRect = {};
+    GetWindowRect(bar, &barRect);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&barRect), 2);
+    SetWindowPos(bar, nullptr, barRect.left + 10, barRect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowRect(tip, &before);
+    SetWindowPos(bar, nullptr, barRect.left + 60, barRect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT after = {};
+    GetWindowRect(tip, &after);
+    EXPECT_EQ(before.left + 50, after.left); // it points 20 pixels right of the bar's left edge
+    editor.CloseBalloon();
+}
+
 } // namespace

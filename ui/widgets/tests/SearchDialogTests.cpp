@@ -13,6 +13,7 @@
 
 #include "foundation/system/Clipboard.h"
 #include "testsupport/ClipboardTestSupport.h"
+#include "testsupport/HeldKey.h"
 #include "testsupport/DialogFixture.h"
 #include "testsupport/GdiplusSession.h"
 
@@ -78,23 +79,6 @@ public:
             n += notification.first == id ? 1 : 0;
         return n;
     }
-};
-
-// Holds a modifier key in the thread's keyboard state, where the host reads it from.
-class HeldKey {
-public:
-    explicit HeldKey(int key) : m_key(key) { Set(0x80); }
-    ~HeldKey() { Set(0); }
-
-private:
-    void Set(BYTE state)
-    {
-        BYTE keys[256];
-        GetKeyboardState(keys);
-        keys[m_key] = state;
-        SetKeyboardState(keys);
-    }
-    int m_key;
 };
 
 class SearchDialogTest : public ClipboardTest {

@@ -1,0 +1,114 @@
+// The frame's part of the feature search: the caption that hosts the search field, the loop's keys,
+// characters and presses for the field, and the command of a chosen result.
+#include "shell/AppMainWindow.h"
+
+#include "shell/search/SearchBox.h"
+#include "ui/skin/LFrameCaptionHandler.h"
+
+#include <windowsx.h>
+
+#include <new>
+
+namespace {
+
+uint32_t SearchKeyCode(WPARAM key)
+{
+    uint32_t code = static_cast<uint32_t>(key) & 0xFFFF;
+    if (GetKeyState(VK_CONTROL) < 0)
+        code |= kRichKeyCtrl;
+    if (GetKeyState(VK_SHIFT) < 0)
+        code |= kRichKeyShift;
+    return code;
+}
+
+bool IsPressMessage(UINT message)
+{
+    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+           message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN;
+}
+
+} // namespace
+
+void AppMainWindow::CreateCaptionSearch()
+{
+    if (m_searchBox || !Handle() || !IsFeatureSearchbarv2On())
+        return;
+    auto caption = std::unique_ptr<LFrameCaptionHandler>(new (std::nothrow) LFrameCaptionHandler());
+    auto box = std::unique_ptr<SearchBox>(new (std::nothrow) SearchBox());
+    if (!caption || !box || !caption->Attach(this, nullptr, 0))
+        return;
+    box->Attach(kSearchResultCode, this);
+    LFrameCaptionHandler* handler = caption.get();
+    box->SetRedrawHandler([handler] { handler->RepaintCaption(); });
+    caption->SetSearchPart(box.get());
+    m_caption = std::move(caption);
+    m_searchBox = std::move(box);
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+}
+
+bool AppMainWindow::RouteSearchBoxMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    SearchBox* box = m_searchBox.get();
+    if (!box || !Handle())
+        return false;
+    if (IsPressMessage(message)) {
+        if (!box->IsActive() && !box->DropDown().IsVisible())
+            return false;
+        POINT screen = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+        const bool nonClient = message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN;
+        if (!nonClient && window)
+            ClientToScreen(window, &screen);
+        // The field's own presses come through the caption.
+        if (nonClient && window == Handle() && wparam == HTMENU)
+            return false;
+        RECT frame = {};
+        GetWindowRect(Handle(), &frame);
+        const bool inList = box->DropDown().Contains(screen);
+        return box->OnClickElsewhere(screen.x - frame.left, screen.y - frame.top, inList);
+    }
+    // With no window holding the focus, keys arrive as system keys without Alt (bit 29 of lparam clear).
+    const bool systemWithoutAlt = (message == WM_SYSKEYDOWN || message == WM_SYSCHAR) && !(lparam & (1 << 29));
+    if (message == WM_KEYDOWN || (message == WM_SYSKEYDOWN && systemWithoutAlt)) {
+        if (!box->IsActive()) {
+            // Ctrl+Shift+Q: the "Search Features" dialog with an empty keyword; a held capture goes first.
+            const uint32_t code = SearchKeyCode(wparam);
+            if (code != ('Q' | kRichKeyCtrl | kRichKeyShift))
+                return false;
+            if (GetCapture())
+                ReleaseCapture();
+            return box->OnKey(code);
+        }
+        if (box->OnKey(SearchKeyCode(wparam)))
+            return true;
+        // Keys the field leaves make their characters; no shortcut sees them.
+        MSG msg = {window, message, wparam, lparam, static_cast<DWORD>(GetMessageTime()), {}};
+        TranslateMessage(&msg);
+        return true;
+    }
+    if ((message == WM_CHAR || (message == WM_SYSCHAR && systemWithoutAlt)) && box->IsActive()) {
+        box->OnChar(static_cast<wchar_t>(wparam));
+        return true;
+    }
+    return false;
+}
+
+bool AppMainWindow::HandleSearchBoxNotification(UINT message, WPARAM wparam, LPARAM)
+{
+    if (message == WM_APP_NOTIFY_BASE + kSearchResultCode) {
+        auto* result = reinterpret_cast<FeatureSearchEntry*>(wparam);
+        if (!result)
+            return true;
+        const int command = result->command;
+        delete result;
+        if (command > 0)
+            DispatchFrameCommand(command, 0);
+        return true;
+    }
+    if (message == WM_APP_NOTIFY_BASE + kSearchFieldChangeCode ||
+        message == WM_APP_NOTIFY_BASE + kSearchFieldTextCode) {
+        if (m_searchBox && m_searchBox->IsActive())
+            m_searchBox->Redraw();
+        return m_searchBox != nullptr;
+    }
+    return false;
+}
