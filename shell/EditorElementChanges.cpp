@@ -2,6 +2,7 @@
 // visibility and renaming. Each is one undo step.
 #include "shell/EditorWindow.h"
 
+#include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Element.h"
 #include "document/elements/Tool.h"
 #include "document/history/UndoAction.h"

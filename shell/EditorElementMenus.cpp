@@ -2,6 +2,7 @@
 // depend on is gathered here; the menus are built by ElementMenus.
 #include "shell/EditorWindow.h"
 
+#include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Element.h"
 #include "document/elements/Tool.h"
 #include "document/project/Layer.h"

@@ -3,6 +3,7 @@
 // bitmaps and text are pasted as a new image or rich-text element.
 #include "shell/EditorWindow.h"
 
+#include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Element.h"
 #include "document/elements/RasterTargetMaker.h"
 #include "document/elements/Tool.h"

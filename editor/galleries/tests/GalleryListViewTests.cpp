@@ -12,7 +12,7 @@
 
 namespace {
 
-void Pump()
+void PumpGalleryMessages()
 {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -22,28 +22,28 @@ void Pump()
 }
 
 // A top-level window standing in for the editor: it records the notifications the gallery sends.
-struct NotificationLog {
+struct GalleryNotificationLog {
     std::vector<int> codes;
     std::vector<WPARAM> values;
     std::vector<bool> withArea;
 };
-NotificationLog* g_log = nullptr;
+GalleryNotificationLog* g_galleryLog = nullptr;
 
-LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+LRESULT CALLBACK GalleryOwnerProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    if (message >= WM_APP_NOTIFY_BASE && message < WM_APP_NOTIFY_BASE + 200 && g_log) {
-        g_log->codes.push_back(static_cast<int>(message - WM_APP_NOTIFY_BASE));
-        g_log->values.push_back(wparam);
-        g_log->withArea.push_back(lparam != 0);
+    if (message >= WM_APP_NOTIFY_BASE && message < WM_APP_NOTIFY_BASE + 200 && g_galleryLog) {
+        g_galleryLog->codes.push_back(static_cast<int>(message - WM_APP_NOTIFY_BASE));
+        g_galleryLog->values.push_back(wparam);
+        g_galleryLog->withArea.push_back(lparam != 0);
         return 0;
     }
     return DefWindowProcW(window, message, wparam, lparam);
 }
 
-HWND MakeOwner(int x, int width)
+HWND MakeGalleryOwner(int x, int width)
 {
     WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = OwnerProc;
+    windowClass.lpfnWndProc = GalleryOwnerProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"GalleryTestOwner";
     RegisterClassW(&windowClass);
@@ -87,14 +87,14 @@ private:
 
 class GalleryTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_log = &log; }
+    void SetUp() override { g_galleryLog = &log; }
     void TearDown() override
     {
         gallery.reset();
         if (owner)
             DestroyWindow(owner);
-        Pump();
-        g_log = nullptr;
+        PumpGalleryMessages();
+        g_galleryLog = nullptr;
     }
     HWND ItemList() const { return gallery ? GetDlgItem(gallery->Handle(), kGalleryListId) : nullptr; }
     std::wstring ItemText(int row) const
@@ -108,7 +108,7 @@ protected:
         return text;
     }
 
-    NotificationLog log;
+    GalleryNotificationLog log;
     HWND owner = nullptr;
     std::unique_ptr<GalleryListView> gallery;
 };
@@ -117,7 +117,7 @@ protected:
 
 TEST_F(GalleryTest, OpensOnlyForTheGallerysExactNumberOfPresets)
 {
-    owner = MakeOwner(0, 1200);
+    owner = MakeGalleryOwner(0, 1200);
     const struct {
         int command, count;
     } cases[] = {{2171, 27}, {2172, 8}, {2173, 20}, {2242, 20}, {2177, 25}, {2232, 10}};
@@ -137,7 +137,7 @@ TEST_F(GalleryTest, OpensOnlyForTheGallerysExactNumberOfPresets)
 
 TEST_F(GalleryTest, ItemsCarryTheirIdsLabelsAndTooltips)
 {
-    owner = MakeOwner(0, 1200);
+    owner = MakeGalleryOwner(0, 1200);
     gallery = OpenPresetGallery(owner, 2177, POINT{10, 40}, SolidPresets(25, true));
     ASSERT_NE(gallery, nullptr);
     EXPECT_EQ(ItemText(0), L"Leaderboard\n728 x 90 px");
@@ -160,7 +160,7 @@ TEST_F(GalleryTest, ItemsCarryTheirIdsLabelsAndTooltips)
 
 TEST_F(GalleryTest, NearTheOwnersRightEdgeItShowsFewerColumnsAndMovesLeft)
 {
-    owner = MakeOwner(0, 900);
+    owner = MakeGalleryOwner(0, 900);
     RECT ownerRect = {};
     GetWindowRect(owner, &ownerRect);
     // Far from the edge: all four columns of the shape gallery.
@@ -192,7 +192,7 @@ TEST_F(GalleryTest, NearTheOwnersRightEdgeItShowsFewerColumnsAndMovesLeft)
 
 TEST_F(GalleryTest, AClickOnAnItemSendsItsIdAndClosesThePopup)
 {
-    owner = MakeOwner(0, 1200);
+    owner = MakeGalleryOwner(0, 1200);
     gallery = OpenPresetGallery(owner, 2172, POINT{10, 40}, SolidPresets(8, false));
     ASSERT_NE(gallery, nullptr);
     ASSERT_FALSE(log.codes.empty());
@@ -208,7 +208,7 @@ TEST_F(GalleryTest, AClickOnAnItemSendsItsIdAndClosesThePopup)
     PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageW(list, WM_LBUTTONUP, 0, at);
     for (int i = 0; i < 50 && IsWindow(gallery->Handle()); ++i) {
-        Pump();
+        PumpGalleryMessages();
         Sleep(10);
     }
     EXPECT_FALSE(IsWindow(gallery->Handle()));

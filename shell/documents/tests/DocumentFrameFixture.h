@@ -45,6 +45,14 @@ inline void RecordMessage(HWND, const wchar_t* text, const wchar_t* title, bool)
     g_script.messages.push_back(std::wstring(title) + L": " + text);
 }
 
+inline int CountDocuments(const EditorWindow& editor)
+{
+    int count = 0;
+    for (ProjectDocument* document = editor.Documents(); document; document = document->next)
+        ++count;
+    return count;
+}
+
 inline int CountElements(const Layer* layer)
 {
     int count = 0;

@@ -1,5 +1,6 @@
 // The editor's document commands on the frame: opening pictures and project files (damaged ones add
 // nothing), inserting pictures, saving and the canvas-size commands.
+#include "shell/documents/tests/DocumentFrameFixture.h"
 #include "shell/tests/ShellFrameFixture.h"
 
 #include "document/elements/Element.h"
@@ -24,6 +25,9 @@
 
 #include <string>
 #include <vector>
+
+using doctest::CountDocuments;
+using doctest::CountElements;
 
 namespace {
 
@@ -69,22 +73,6 @@ std::wstring NewestStep(EditorWindow& editor)
     if (newest)
         newest->GetName(name);
     return name;
-}
-
-int CountDocuments(const EditorWindow& editor)
-{
-    int count = 0;
-    for (ProjectDocument* document = editor.Documents(); document; document = document->next)
-        ++count;
-    return count;
-}
-
-int CountElements(const Layer* layer)
-{
-    int count = 0;
-    for (const Element* element = layer ? layer->elements : nullptr; element; element = element->next)
-        ++count;
-    return count;
 }
 
 std::wstring g_savePath;

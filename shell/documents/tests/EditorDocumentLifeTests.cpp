@@ -21,20 +21,13 @@
 #include <string>
 #include <vector>
 
+using doctest::CountDocuments;
 using doctest::CountElements;
 using doctest::g_script;
 
 namespace {
 
 constexpr int kCmdClose = 2119;
-
-int CountDocuments(const EditorWindow& editor)
-{
-    int count = 0;
-    for (ProjectDocument* document = editor.Documents(); document; document = document->next)
-        ++count;
-    return count;
-}
 
 void WriteBytes(const std::wstring& path, const std::string& bytes)
 {
