@@ -458,6 +458,7 @@ private:
     bool m_conditionsEvaluated = false;
     CommandExplanation m_lastExplanation;
     bool m_startScreenShown = false;
+    bool m_quietOpen = false; // an open whose failures its caller reports
     const wchar_t* m_lastHint = nullptr;
     int m_lastAreaSelectCommand = 2058; // "Select Area" runs the area selection chosen last
 

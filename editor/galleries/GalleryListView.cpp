@@ -26,13 +26,15 @@ HBITMAP BitmapOfPicture(const LImage& picture, int width, int height)
     const size_t rowBytes = static_cast<size_t>(std::min(width, picture.format.width)) * 4;
     std::memset(bits, 0, static_cast<size_t>(width) * height * 4);
     for (int y = 0; pixels && y < rows; ++y)
-        std::memcpy(bits + static_cast<size_t>(y) * width, pixels + static_cast<size_t>(y) * picture.rowStride0, rowBytes);
+        std::memcpy(bits + static_cast<size_t>(y) * width, pixels + static_cast<size_t>(y) * picture.rowStride0,
+                    rowBytes);
     return bitmap;
 }
 
 } // namespace
 
-GalleryListView::GalleryListView(const GalleryShape& shape) : m_shape(shape), m_columns(shape.maxColumns) {}
+GalleryListView::GalleryListView(const GalleryShape& shape) : m_shape(shape), m_columns(shape.maxColumns)
+{}
 
 GalleryListView::~GalleryListView()
 {

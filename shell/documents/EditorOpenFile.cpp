@@ -1,6 +1,8 @@
 // EditorWindow::OpenFile and its roads: project files, SVG files and pictures become new documents.
 #include "shell/EditorWindow.h"
 
+#include "shell/documents/EditorPrompts.h"
+
 #include "shell/documents/DocumentFileKinds.h"
 
 #include "codecs/ImageCodecs.h"
@@ -71,7 +73,10 @@ void EditorWindow::ShowDocumentMessageFor(HWND owner, const wchar_t* text)
 
 void EditorWindow::ShowDocumentMessage(HWND owner, const wchar_t* text, const wchar_t* title)
 {
-    ShowErrorMessage(owner ? owner : Handle(), text, title);
+    // A quiet open (recovery) reports its failures itself, in one message.
+    if (m_quietOpen)
+        return;
+    TellEditorMessage(owner ? owner : Handle(), text, title, true);
 }
 
 bool EditorWindow::BrowseOpenPath(wchar_t* path, wchar_t* folder)
@@ -90,9 +95,14 @@ void EditorWindow::AddOpenDocument(ProjectDocument* document)
 
 bool EditorWindow::OpenFile(const wchar_t* path, bool addToRecent, bool fromRecovery, bool quiet)
 {
-    (void)quiet;
     if (!path || !path[0])
         return false;
+    struct QuietScope {
+        bool& flag;
+        bool before;
+        ~QuietScope() { flag = before; }
+    } quietScope{m_quietOpen, m_quietOpen};
+    m_quietOpen = m_quietOpen || quiet;
     m_receivedPaths.emplace_back(path);
     const DWORD attributes = GetFileAttributesW(path);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))

@@ -3,7 +3,9 @@
 #include "editor/selection/SelectedElementSet.h"
 #include "elements/ElementFrameTool.h"
 #include "elements/RectangleElement.h"
+#include "foundation/settings/LSettings.h"
 #include "testsupport/GdiplusSession.h"
+#include "testsupport/SettingsTestRoot.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolPreview.h"
@@ -62,8 +64,12 @@ TEST(ToolCommands, EveryKeyHasItsCommandAndBack)
     EXPECT_FALSE(IsToolCommand(2005));
 }
 
-TEST(ToolRegistry, KeysSetModeSwatchesAndPanels)
+// The slider layouts of the shape and stroke panels are prepared under their feature switches, seeded on.
+class ToolRegistrySwitches : public SettingsTestRoot {};
+
+TEST_F(ToolRegistrySwitches, KeysSetModeSwatchesAndPanels)
 {
+    WriteSettingString(L"Software", L"SVar", L"VBbeT1bj");
     RegistryFixture f;
     const struct {
         const wchar_t* key;
