@@ -13,15 +13,14 @@ check-end-to-end.py png FILE QVL
 import os
 import sys
 
-import importlib.util
+import runpy
 
-spec = importlib.util.spec_from_file_location("read_qvl", os.path.join(os.path.dirname(__file__), "read-qvl.py"))
-read_qvl = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(read_qvl)
+# The project reader lives beside this file under a name that cannot be imported.
+read_qvl_globals = runpy.run_path(os.path.join(os.path.dirname(__file__), "read-qvl.py"))
 
 
 def only_rectangle(path):
-    projects = read_qvl.read(path)
+    projects = read_qvl_globals["read"](path)
     if len(projects) != 1:
         raise SystemExit("expected one project, found %d" % len(projects))
     width, height, elements = projects[0]
