@@ -1,6 +1,8 @@
 #include "panels/ToolPanelMakers.h"
 
 #include "panels/colour/ColorPickerPanel.h"
+#include "panels/paths/BezierOptionsPanel.h"
+#include "panels/paths/PolylineOptionsPanel.h"
 #include "tools/ToolPanelHost.h"
 
 #include <new>
@@ -13,6 +15,10 @@ OptionPanel* MakeToolPanel(const ToolPanelRow& row, ToolPanelHost& host)
     case kColourPanelId:
         // Its notifications go to the host, which learns the last changed panel and forwards them.
         return new (std::nothrow) ColorPickerPanel(host.Handle() ? host.Handle() : host.EditorWindow());
+    case kBezierPanelId:
+        return new (std::nothrow) BezierOptionsPanel(host.Handle() ? host.Handle() : host.EditorWindow());
+    case kPolylinePanelId:
+        return new (std::nothrow) PolylineOptionsPanel(host.Handle() ? host.Handle() : host.EditorWindow());
     default:
         return nullptr;
     }

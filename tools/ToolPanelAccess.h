@@ -43,6 +43,11 @@ public:
     virtual void SetCurveChoice(int32_t choice) { (void)choice; }
     // The Bezier panel's element kind (a type key, "pen" for pen strokes); null without one.
     virtual const wchar_t* ElementKind() const { return nullptr; }
+    // The path tools' panels take the tool (a pending removal clears its points, the buttons follow its
+    // anchors).
+    virtual void LoadFromTool(Tool* tool) { (void)tool; }
+    // The poly-line panel leaves its add/delete mode.
+    virtual void ClearInsertMode() {}
     // The pixel brush panel: its edit fields are committed first, then the value is read from a copy
     // of its pixel-art settings.
     virtual void CommitEdits() {}

@@ -2,6 +2,8 @@
 // and the effect, guide and rotate panels.
 #include "tools/ToolPanelHost.h"
 
+#include "document/elements/Tool.h"
+
 #include "tools/ColourPanelAccess.h"
 #include "tools/ToolPanelAccess.h"
 #include "ui/panels/OptionPanel.h"
@@ -119,10 +121,18 @@ void ToolPanelHost::SetToolKey(const wchar_t* key)
     }
 }
 
-// The tool and shape panels load and apply tools themselves; none of them is made yet, so a missing
-// panel is skipped.
-void ToolPanelHost::LoadPanelFromTool(Tool*)
-{}
+// The tool and shape panels load and apply tools themselves; a missing panel is skipped. The path
+// tools' panels are built; the others come with their panels.
+void ToolPanelHost::LoadPanelFromTool(Tool* tool)
+{
+    if (!tool)
+        return;
+    const int32_t kind = tool->GetKind();
+    if (kind != kBezierToolKind && kind != kPolylineToolKind)
+        return;
+    if (ToolPanelAccess* panel = Access(PanelForToolKind(kind, false)))
+        panel->LoadFromTool(tool);
+}
 
 void ToolPanelHost::ShowToolSettings(Tool*)
 {}
