@@ -42,6 +42,16 @@ public:
         return DispatchShortcutKey(m_editor.Handle(), key);
     }
     bool ShortcutKey(uint32_t key) override { return DispatchShortcutKey(m_editor.Handle(), key); }
+    // Enter with the crop tool: the project is cropped to the tool's box.
+    void CropCommand() override
+    {
+        CanvasView* canvas = m_editor.Canvas();
+        Tool* tool = canvas ? canvas->GetActiveTool() : nullptr;
+        if (tool && tool->GetKind() == kCropToolKind) {
+            const LRectF box = tool->GetBounds();
+            m_editor.CropToRectangle(box.left, box.top, box.right, box.bottom);
+        }
+    }
     void BrushSizeStep(bool bigger) override
     {
         if (g_brushSizeStep)

@@ -14,7 +14,9 @@
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/canvasarea/ZoomSteps.h"
 #include "editor/galleries/GalleryListView.h"
+#include "shell/EditorTools.h"
 #include "tools/ToolCommands.h"
+#include "tools/paths/PathToolElements.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -27,8 +29,9 @@ constexpr int kCmdPenTool = 2071;
 
 // Codes the editor registers; 2, 18, 27 and 34 are registered without an action of their own.
 constexpr int kRegisteredCodes[] = {1,   2,   7,   8,   9,   11,  15,  18,  19,  20,  21,  23,  25,  27,  28,  30,
-                                    31,  32,  34,  37,  38,  39,  40,  46,  49,  50,  56,  57,  59,  60,  61,  64,
-                                    67,  71,  72,  73,  75,  76,  77,  78,  79,  85,  87,  88,  89,  90,  92,  93,
+                                    31,  32,  34,  35,  37,  38,  39,  40,  46,  49,  50,  56,  57,  59,  60,  61,
+                                    64,  67,  71,  72,  73,  75,  76,  77,  78,  79,  80,  85,  87,  88,  89,  90,
+                                    92,  93,
                                     96,  97,  101, 103, 104, 116, 117, 118, 119, 120, 122, 125, 126, 127, 128, 129,
                                     132, 133, 134, 136, 137, 138, 139, 143, 144, 145, 148, 149, 152, 155, 157, 159};
 
@@ -162,8 +165,13 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         if (!IsCanvasTool(m_canvas.get(), tool))
             return;
         const int32_t kind = tool->GetKind();
-        if (kind == kBezierToolKind || kind == kSelectionWidgetKind || kind == kPolylineToolKind ||
-            kind == kCanvasSelectToolKind)
+        if (kind == kBezierToolKind || kind == kPolylineToolKind) {
+            // The path tools keep their path: their panel follows the anchors, Undo its caption.
+            if (EditorTools* tools = Tools())
+                tools->PanelHost()->LoadPanelFromTool(tool);
+            break;
+        }
+        if (kind == kSelectionWidgetKind || kind == kCanvasSelectToolKind)
             return;
         ApplyToolChange(tool, lparam == 1);
         break;
@@ -198,6 +206,24 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
             CommitEdit();
         else
             EndStrokeBurst();
+        break;
+    case kNotifyFinishPathTool:
+        // Only the path tools' own kind texts, sent from this thread.
+        if (!SentByThisThread() || !IsPathToolKind(reinterpret_cast<const void*>(wparam)))
+            return;
+        FinishPathTool(reinterpret_cast<const wchar_t*>(wparam));
+        break;
+    case 35:
+        // A path panel asked to be loaded again (a removal or a mode change reaches the tool).
+        if (EditorTools* tools = Tools(); tools && m_canvas)
+            tools->PanelHost()->LoadPanelFromTool(m_canvas->GetActiveTool());
+        if (m_canvas)
+            m_canvas->Redraw();
+        break;
+    case 80:
+        // The Bezier panel's kind: only the pen has a fill.
+        if (EditorTools* tools = Tools())
+            tools->PanelHost()->EnableColourSwatches(wparam == 1, tools->PanelHost()->StrokeSwatchOn());
         break;
     case 56:
         ShowElementMenu(m_canvas ? m_canvas->GetActiveTool() : nullptr);

@@ -22,6 +22,8 @@
 #include "shell/options/OptionsSheet.h"
 #include "tools/ToolCommands.h"
 #include "shell/welcome/WelcomeOverlay.h"
+#include "shell/TabletOptionsInput.h"
+#include "tools/tablet/TabletStylusPlugin.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
 
@@ -38,7 +40,10 @@ EditorWindow::EditorWindow()
     SetCommandTarget(this);
     SetKeyboardHandler(this);
     m_cycle.reset(new (std::nothrow) EditCycle(*this));
+    m_tablet.reset(new (std::nothrow) TabletStylusPlugin());
     m_canvas.reset(new (std::nothrow) CanvasView(&m_selection));
+    if (m_canvas)
+        m_canvas->SetPenInput(m_tablet.get());
     m_canvasArea.reset(new (std::nothrow) CanvasAreaWindow(m_canvas.get()));
     m_preview.reset(new (std::nothrow) PreviewDialog());
     // The document's property commands commit their edits through this window.
@@ -57,6 +62,7 @@ EditorWindow::~EditorWindow()
     m_tools.reset();
     m_canvasArea.reset();
     m_canvas.reset();
+    m_tablet.reset();
     while (m_documents) {
         ProjectDocument* document = m_documents;
         m_documents = document->next;
@@ -82,8 +88,16 @@ void EditorWindow::OnInitDialog()
         m_canvasArea.reset();
     if (m_canvas && !m_canvas->Handle() && !m_canvas->Create(this, kCanvasViewItemId, RECT{0, 0, 1, 1}))
         m_canvas.reset();
-    if (EditorTools* tools = Tools())
+    if (EditorTools* tools = Tools()) {
         tools->Registry().SetCanvas(m_canvas.get());
+        // A path tool's path finished by a change of tool reaches this window (notification 59).
+        tools->Registry().SetNotifyWindow(Handle());
+    }
+    // An attached pen tablet collects over the canvas, from every tablet.
+    if (m_tablet && m_canvas && m_canvas->Handle() && m_tablet->Ink() && HasPenTablet(*m_tablet->Ink())) {
+        m_tablet->PushWindow(m_canvas->Handle());
+        m_tablet->Ink()->SetAllTabletsMode(true);
+    }
     LayoutCanvas();
     DragAcceptFiles(Handle(), TRUE);
     StartWelcomeOverlayTimer(Handle());
@@ -211,8 +225,11 @@ void EditorWindow::ShowOptions()
         figures.width = static_cast<uint32_t>(project->width > 0 ? project->width : 1);
         figures.height = static_cast<uint32_t>(project->height > 0 ? project->height : 1);
     }
-    // No pen input object exists yet: the sheet asks the system whether a pen tablet is there.
-    if (ShowOptionsDialog(Handle(), nullptr, &figures) && m_canvas && m_canvas->Handle())
+    // The sheet lists the pen input's touch pads and switches its collector.
+    std::unique_ptr<TabletOptionsInput> tablet;
+    if (m_tablet)
+        tablet.reset(new (std::nothrow) TabletOptionsInput(*m_tablet));
+    if (ShowOptionsDialog(Handle(), tablet.get(), &figures) && m_canvas && m_canvas->Handle())
         InvalidateRect(m_canvas->Handle(), nullptr, FALSE);
 }
 

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+class BezierTool;
+class TabletStylusPlugin;
 class CanvasAreaWindow;
 class Element;
 class LImage;
@@ -301,6 +303,14 @@ public:
     // undo step, selected. The paths stay the caller's unless a creator took one over (then null). True
     // when the document must be committed now.
     bool CreateElementFromDrag(EditablePath*& path, EditablePath*& mirroredPath);
+    // Notification 59: the Bezier or poly-line tool's path of two or more anchors becomes an element of
+    // the kind (the tool is left empty), on the current layer as one undo step, selected, and the Select
+    // tool follows. Nothing for fewer anchors or an unknown kind.
+    void FinishPathTool(const wchar_t* kind);
+    // The canvas's active tool when it keeps undo steps of its own (the Bezier family), else null.
+    BezierTool* CurrentPathTool();
+    // Undo or Redo inside the current path tool when it has the step; true when it took it.
+    bool StepPathTool(bool redo);
     // The given layer, else the current one, may be changed: false without a layer, and false after the
     // message "The current layer is locked and cannot be modified." for a locked one.
     bool CheckLayerUnlocked(Layer* layer);
@@ -470,6 +480,7 @@ private:
 
     std::unique_ptr<EditCycle> m_cycle;
     SelectedElementSet m_selection;
+    std::unique_ptr<TabletStylusPlugin> m_tablet; // the pen input; made before the canvas over it
     std::unique_ptr<CanvasView> m_canvas;
     std::unique_ptr<CanvasAreaWindow> m_canvasArea;
     std::unique_ptr<PreviewDialog> m_preview;

@@ -19,6 +19,8 @@
 #include "panels/colours/ColourPickerInstall.h"
 #include "setup/ComponentLookupHook.h"
 #include "tools/DragCreation.h"
+#include "tools/paths/CropTool.h"
+#include "editor/canvas/CanvasToolMakers.h"
 
 #include <windows.h>
 
@@ -56,5 +58,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     SetShapeSizeQuery(AskExactShapeSize);
     // The tool panel host makes the option panels through the maker this installs.
     InstallToolPanelMakers();
+    // A crop drag leaves the crop tool this maker makes.
+    CanvasToolMakers makers = GetCanvasToolMakers();
+    makers.cropTool = MakeCropToolForBox;
+    SetCanvasToolMakers(makers);
     return RunProgramEntry(instance);
 }

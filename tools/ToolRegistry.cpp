@@ -1,11 +1,17 @@
 #include "tools/ToolRegistry.h"
 
 #include "document/elements/Tool.h"
+#include "document/pathtools/BezierTool.h"
 #include "document/project/Layer.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "tools/ToolPanelHost.h"
+#include "tools/ToolPanelAccess.h"
 #include "tools/ToolPreview.h"
+#include "tools/paths/PathToolElements.h"
+#include "tools/paths/PolylineTool.h"
+
+#include <new>
 
 #include <cwchar>
 
@@ -89,10 +95,42 @@ void ToolRegistry::Notify(int code, WPARAM wparam)
 void ToolRegistry::FinishPathTool()
 {
     // The open path becomes an element: the Bezier panel's chosen kind, the pen for the poly line.
-    const wchar_t* kind = L"pen";
-    if (std::wcscmp(m_key, L"beziertool") == 0 && m_host)
+    const wchar_t* kind = kPathToolKinds[kPathKindPen];
+    if (std::wcscmp(m_key, L"beziertool") == 0 && m_host && m_host->GetBezierElementKind())
         kind = m_host->GetBezierElementKind();
     Notify(kNotifyFinishPathTool, reinterpret_cast<WPARAM>(kind));
+}
+
+BezierTool* ToolRegistry::ActivePathTool() const
+{
+    Tool* tool = ActiveTool();
+    const int32_t kind = tool ? tool->GetKind() : -1;
+    return kind == kBezierToolKind || kind == kPolylineToolKind ? static_cast<BezierTool*>(tool) : nullptr;
+}
+
+void ToolRegistry::EndPathTool()
+{
+    // The path tool is the canvas's own: ending it deletes it.
+    if (m_canvas && ActivePathTool() && m_canvas->CurrentTool() == ActivePathTool())
+        m_canvas->EndCurrentTool();
+}
+
+bool ToolRegistry::RecreatePathTool()
+{
+    if (!m_canvas || !IsPathToolKey(m_key))
+        return false;
+    const float width = static_cast<float>(m_canvas->width > 0 ? m_canvas->width : 0);
+    const float height = static_cast<float>(m_canvas->height > 0 ? m_canvas->height : 0);
+    BezierTool* tool = std::wcscmp(m_key, L"polyline") == 0 ? new (std::nothrow) PolylineTool(width, height)
+                                                             : new (std::nothrow) BezierTool(width, height);
+    if (!tool)
+        return false; // no tool is attached
+    if (m_canvas->Zoom() > 0.0f)
+        tool->SetScale(1.0f / m_canvas->Zoom());
+    m_canvas->SetOwnTool(tool);
+    if (m_host)
+        m_host->LoadPanelFromTool(tool);
+    return true;
 }
 
 void ToolRegistry::SelectToolByKey(const wchar_t* key)
@@ -105,8 +143,10 @@ void ToolRegistry::SelectToolByKey(const wchar_t* key)
     }
     if (IsCurrentKey(key))
         return;
-    if (IsPathToolKey(m_key))
+    if (IsPathToolKey(m_key)) {
         FinishPathTool();
+        EndPathTool();
+    }
     const ToolKeyRow* row = FindToolKeyRow(key);
     bool keySet = false;
     if (row) {
@@ -120,8 +160,12 @@ void ToolRegistry::SelectToolByKey(const wchar_t* key)
             SetToolMode(static_cast<CanvasMode>(row->mode), row->hideCentreGuide, row->useStrokePaint);
         wcsncpy(m_key, key, 259);
         m_key[259] = 0;
-        if (m_host)
-            m_host->EnableColourSwatches(row->fillSwatch, row->strokeSwatch);
+        if (m_host) {
+            // The Bezier tool's fill swatch follows its element kind: only the pen has a fill.
+            const wchar_t* bezierKind = std::wcscmp(key, L"beziertool") == 0 ? m_host->GetBezierElementKind() : nullptr;
+            const bool fill = bezierKind ? std::wcscmp(bezierKind, L"pen") == 0 : row->fillSwatch;
+            m_host->EnableColourSwatches(fill, row->strokeSwatch);
+        }
         if (row->brushPaint && m_canvas && m_host) {
             // The stroke colour at the tool's own opacity.
             m_canvas->SetStrokeColour(m_host->StrokePaint().colour);
@@ -156,12 +200,27 @@ void ToolRegistry::SelectToolByKey(const wchar_t* key)
         m_host->UpdateStrokeSwatchLabel(-1);
         m_host->UpdateGradientAvailability(key);
     }
+    // The Bezier and poly-line tools take every click on the canvas.
+    if (row && IsPathToolKey(key))
+        RecreatePathTool();
 }
 
 void ToolRegistry::DeselectTool()
 {
-    if (IsPathToolKey(m_key))
+    if (std::wcscmp(m_key, L"polyline") == 0) {
+        // The first Select in the add/delete mode only leaves that mode.
+        BezierTool* tool = ActivePathTool();
+        if (tool && tool->insertMode && tool->GetKind() == kPolylineToolKind) {
+            static_cast<PolylineTool*>(tool)->SetInsertMode(false);
+            if (ToolPanelAccess* panel = m_host ? m_host->Access(ToolPanel::Polyline) : nullptr)
+                panel->ClearInsertMode();
+            return; // the tool stays current
+        }
+    }
+    if (IsPathToolKey(m_key)) {
         FinishPathTool();
+        EndPathTool();
+    }
     m_key[0] = 0;
     SetToolMode(CanvasMode::Select, false, true);
     if (m_host)

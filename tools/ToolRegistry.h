@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class BezierTool;
 class CanvasView;
 class Layer;
 class SelectedElementSet;
@@ -50,7 +51,8 @@ public:
     bool IsCurrentKey(const wchar_t* key) const;
 
     // Chooses a tool: no key returns to the Select state; the current key again changes nothing;
-    // leaving the Bezier or poly-line tool finishes its open path first (notification 59).
+    // leaving the Bezier or poly-line tool finishes its open path first (notification 59) and ends the
+    // tool; choosing either makes its tool.
     void SelectToolByKey(const wchar_t* key);
     // The Select state: empty key, mode Select.
     void DeselectTool();
@@ -71,11 +73,19 @@ public:
     // The canvas's element tools (linked through Tool::next), null without any.
     Tool* ElementTools() const;
 
+    // The Bezier or poly-line tool of the current key, made anew over the canvas window (the canvas owns
+    // it and deletes it when another tool replaces it); false for other keys or when it cannot be made.
+    bool RecreatePathTool();
+    // The canvas's current tool when it is a Bezier or poly-line tool, else null.
+    BezierTool* ActivePathTool() const;
+
     // How often SetToolMode ran (choosing a key again must not run it).
     int ModeChanges() const { return m_modeChanges; }
 
 private:
     void FinishPathTool();
+    // Ends the path tool when it is the canvas's current tool.
+    void EndPathTool();
     void Notify(int code, WPARAM wparam);
 
     CanvasView* m_canvas;

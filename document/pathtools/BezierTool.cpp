@@ -132,6 +132,17 @@ void BezierTool::ClearPoints()
     DropEditCopy();
 }
 
+void BezierTool::HandOverPath(EditablePath& out)
+{
+    out.Assign(path);
+    ForgetAnchors();
+    path.ClearPoints();
+    DropEditCopy();
+    DeleteUndoChain(undoList.head);
+    undoList.head = nullptr;
+    undoList.undoneCount = 0;
+}
+
 void BezierTool::RestorePath(const EditablePath& source)
 {
     ForgetAnchors();

@@ -83,6 +83,9 @@ public:
     void ClosePath();
     // Empties the path as one undoable step.
     void ClearPoints();
+    // The path leaves the tool for the element made of it: out takes the anchors, the tool is left
+    // empty with no undo steps (they belonged to the path).
+    void HandOverPath(EditablePath& out);
     // Undo and Redo of a BezierPathChange: the path becomes a copy of the given one; the anchor
     // pointers are cleared.
     void RestorePath(const EditablePath& source);

@@ -4,6 +4,7 @@
 #include "targets/raster/RasterTarget.h"
 
 #include "document/elements/Tool.h"
+#include "document/pathtools/BezierTool.h"
 #include "document/render/RasterStore.h"
 #include "editor/canvas/CanvasCursors.h"
 #include "editor/selection/SelectedElementSet.h"
@@ -27,6 +28,8 @@ CanvasView::CanvasView(SelectedElementSet* selection) : m_selection(selection), 
     LImage::LoadFromResource(m_logo, MAKEINTRESOURCEW(kLogoResource), kMemoryImagePng);
     // A tool's default cursor is the canvas's cursor of the current kind.
     SetToolDefaultCursorHook(ApplyCanvasCursorKind);
+    // The path tools show the hand over an anchor or a handle, else the arrow.
+    SetPathToolCursorHook([](bool hand) { hand ? SetCanvasHandCursor() : SetCanvasArrowCursor(); });
     // The cursors tools choose while they take pointer input.
     SetToolCursorHook([](ToolCursor cursor) {
         switch (cursor) {

@@ -1,25 +1,21 @@
 #include "panels/paths/BezierOptionsPanel.h"
 
 #include "document/pathtools/BezierTool.h"
+#include "tools/paths/PathToolElements.h"
 
-#include <cwchar>
 
 namespace {
 
-struct KindEntry {
-    const wchar_t* text;
-    const wchar_t* key;
-};
-constexpr KindEntry kKinds[] = {{L"Pencil", L"pencil"}, {L"Pen", L"pen"},       {L"Marker", L"marker"},
-                                {L"Brush", L"brush"},   {L"Crayon", L"crayon"}, {L"Spray Paint", L"spray"}};
-constexpr int kKindCount = static_cast<int>(sizeof(kKinds) / sizeof(kKinds[0]));
+// The list's texts; the keys are the path tools' kind texts in the same order.
+constexpr const wchar_t* kBezierKindTexts[] = {L"Pencil", L"Pen", L"Marker", L"Brush", L"Crayon", L"Spray Paint"};
+constexpr int kBezierKindCount = static_cast<int>(sizeof(kBezierKindTexts) / sizeof(kBezierKindTexts[0]));
 
 // Dialog units of the layout.
-constexpr int kMargin = 7;
-constexpr int kComboHeight = 12;
-constexpr int kButtonHeight = 14;
-constexpr int kGap = 4;
-constexpr int kContentWidth = 172;
+constexpr int kBezierPanelMargin = 7;
+constexpr int kBezierComboHeight = 12;
+constexpr int kBezierButtonHeight = 14;
+constexpr int kBezierPanelGap = 4;
+constexpr int kBezierPanelWidth = 172;
 
 } // namespace
 
@@ -34,20 +30,20 @@ void BezierOptionsPanel::Send(int code, WPARAM wparam)
 
 const wchar_t* BezierOptionsPanel::GetChosenKey() const
 {
-    return kKinds[m_index >= 0 && m_index < kKindCount ? m_index : 0].key;
+    return kPathToolKinds[m_index >= 0 && m_index < kBezierKindCount ? m_index : 0];
 }
 
 void BezierOptionsPanel::ChooseKind(int index)
 {
-    if (index >= 0 && index < kKindCount)
+    if (index >= 0 && index < kBezierKindCount)
         m_index = index;
 }
 
 void BezierOptionsPanel::PrepareContent()
 {
     CreateComboBox(kBezierKindCombo);
-    for (const KindEntry& kind : kKinds)
-        AddComboStringWithData(kBezierKindCombo, kind.text, reinterpret_cast<LPARAM>(kind.key));
+    for (int i = 0; i < kBezierKindCount; ++i)
+        AddComboStringWithData(kBezierKindCombo, kBezierKindTexts[i], reinterpret_cast<LPARAM>(kPathToolKinds[i]));
     SetComboSel(kBezierKindCombo, m_index);
     CreatePushButton(L"Create Element", kBezierCreateButton);
     CreatePushButton(L"Remove Points", kBezierRemoveButton);
@@ -57,22 +53,22 @@ void BezierOptionsPanel::PrepareContent()
                       L"This creates an element, of the selected type, using the points that you have drawn");
     CreateItemTooltip(m_tooltips, kBezierRemoveButton, L"This removes all the points that you have drawn");
     MapItemNotification(kBezierKindCombo, kBezierKindChanged, CBN_SELCHANGE);
-    const int height = DialogUnitsToPixelsY(2 * kMargin + kComboHeight + kButtonHeight);
+    const int height = DialogUnitsToPixelsY(2 * kBezierPanelMargin + kBezierComboHeight + kBezierButtonHeight);
     SetContentHeight(height);
-    SetContentSize(DialogUnitsToPixelsX(kContentWidth), height);
+    SetContentSize(DialogUnitsToPixelsX(kBezierPanelWidth), height);
 }
 
 void BezierOptionsPanel::LayoutContent(int x, int y, int width, int)
 {
     if (!m_window)
         return;
-    const int margin = DialogUnitsToPixelsX(kMargin);
-    const int top = y + DialogUnitsToPixelsY(kMargin);
-    MoveComboItem(kBezierKindCombo, x + margin, top, width - 2 * margin, DialogUnitsToPixelsY(kComboHeight));
-    const int gap = DialogUnitsToPixelsX(kGap);
+    const int margin = DialogUnitsToPixelsX(kBezierPanelMargin);
+    const int top = y + DialogUnitsToPixelsY(kBezierPanelMargin);
+    MoveComboItem(kBezierKindCombo, x + margin, top, width - 2 * margin, DialogUnitsToPixelsY(kBezierComboHeight));
+    const int gap = DialogUnitsToPixelsX(kBezierPanelGap);
     const int buttonWidth = (width - 2 * margin - gap) / 2;
-    const int buttonTop = top + DialogUnitsToPixelsY(kComboHeight + kGap);
-    const int buttonHeight = DialogUnitsToPixelsY(kButtonHeight);
+    const int buttonTop = top + DialogUnitsToPixelsY(kBezierComboHeight + kBezierPanelGap);
+    const int buttonHeight = DialogUnitsToPixelsY(kBezierButtonHeight);
     MoveItem(kBezierCreateButton, x + margin, buttonTop, buttonWidth, buttonHeight);
     MoveItem(kBezierRemoveButton, x + margin + buttonWidth + gap, buttonTop, buttonWidth, buttonHeight);
 }
@@ -104,7 +100,7 @@ void BezierOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
     case kBezierKindChanged: {
         if (m_window)
             ChooseKind(GetComboSel(kBezierKindCombo));
-        Send(kNotifyFillSwatchFollows, std::wcscmp(GetChosenKey(), L"pen") == 0 ? 1 : 0);
+        Send(kNotifyFillSwatchFollows, GetChosenKey() == kPathToolKinds[kPathKindPen] ? 1 : 0);
         return;
     }
     default:

@@ -1,14 +1,15 @@
 #include "panels/paths/PolylineOptionsPanel.h"
 
 #include "panels/paths/BezierOptionsPanel.h"
+#include "tools/paths/PathToolElements.h"
 #include "tools/paths/PolylineTool.h"
 
 namespace {
 
-constexpr int kMargin = 7;
-constexpr int kRowHeight = 14;
-constexpr int kGap = 4;
-constexpr int kContentWidth = 172;
+constexpr int kPolylinePanelMargin = 7;
+constexpr int kPolylineRowHeight = 14;
+constexpr int kPolylinePanelGap = 4;
+constexpr int kPolylinePanelWidth = 172;
 
 } // namespace
 
@@ -32,23 +33,23 @@ void PolylineOptionsPanel::PrepareContent()
     CreateItemTooltip(m_tooltips, kPolylineRemoveButton, L"This removes all the points that you have drawn");
     CreateItemTooltip(m_tooltips, kPolylineEditMode, L"Click a line to add a point, click a point to delete it");
     ApplyStates();
-    const int height = DialogUnitsToPixelsY(2 * kMargin + 2 * kRowHeight + kGap);
+    const int height = DialogUnitsToPixelsY(2 * kPolylinePanelMargin + 2 * kPolylineRowHeight + kPolylinePanelGap);
     SetContentHeight(height);
-    SetContentSize(DialogUnitsToPixelsX(kContentWidth), height);
+    SetContentSize(DialogUnitsToPixelsX(kPolylinePanelWidth), height);
 }
 
 void PolylineOptionsPanel::LayoutContent(int x, int y, int width, int)
 {
     if (!m_window)
         return;
-    const int margin = DialogUnitsToPixelsX(kMargin);
-    const int gap = DialogUnitsToPixelsX(kGap);
+    const int margin = DialogUnitsToPixelsX(kPolylinePanelMargin);
+    const int gap = DialogUnitsToPixelsX(kPolylinePanelGap);
     const int half = (width - 2 * margin - gap) / 2;
-    const int row = DialogUnitsToPixelsY(kRowHeight);
-    const int top = y + DialogUnitsToPixelsY(kMargin);
+    const int row = DialogUnitsToPixelsY(kPolylineRowHeight);
+    const int top = y + DialogUnitsToPixelsY(kPolylinePanelMargin);
     MoveItem(kPolylineDrawMode, x + margin, top, half, row);
     MoveItem(kPolylineEditMode, x + margin + half + gap, top, half, row);
-    const int buttons = top + row + DialogUnitsToPixelsY(kGap);
+    const int buttons = top + row + DialogUnitsToPixelsY(kPolylinePanelGap);
     MoveItem(kPolylineCreateButton, x + margin, buttons, half, row);
     MoveItem(kPolylineRemoveButton, x + margin + half + gap, buttons, half, row);
 }
@@ -82,7 +83,7 @@ void PolylineOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
 {
     switch (LOWORD(wparam)) {
     case kPolylineCreateButton:
-        Send(kNotifyFinishPath, reinterpret_cast<WPARAM>(L"polyline"));
+        Send(kNotifyFinishPath, reinterpret_cast<WPARAM>(kPathToolKinds[kPathKindPolyline]));
         return;
     case kPolylineRemoveButton:
         m_buttons.pendingRemove = true;

@@ -4,6 +4,7 @@
 #include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Element.h"
 #include "document/elements/Tool.h"
+#include "document/pathtools/BezierTool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
@@ -97,9 +98,10 @@ void EditorWindow::EvaluateCommandConditions(CommandConditionFlags& flags)
     const int32_t kind = tool ? tool->GetKind() : -1;
     const bool changed = !project->IsAtSavedState() || m_current->markedChanged;
     f[1] = changed ? 0 : 1;
-    // The tools with undo steps of their own (Bezier, poly line, pixel brush) come later: none has any.
-    f[2] = m_current->CanUndo() ? 0 : 1;
-    f[3] = m_current->CanRedo() ? 0 : 1;
+    // The path tools' own steps count too (the pixel brush's come with the pixel brush).
+    BezierTool* pathTool = CurrentPathTool();
+    f[2] = m_current->CanUndo() || (pathTool && pathTool->CanUndo()) ? 0 : 1;
+    f[3] = m_current->CanRedo() || (pathTool && pathTool->CanRedo()) ? 0 : 1;
     const UINT elementFormat = RegisterClipboardFormatW(L"QuorvelElement");
     const bool pasteable = IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_BITMAP) ||
                            IsClipboardFormatAvailable(CF_DIB) ||

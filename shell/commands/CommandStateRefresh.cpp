@@ -4,6 +4,7 @@
 
 #include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Element.h"
+#include "document/pathtools/BezierTool.h"
 #include "document/elements/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/project/Layer.h"
@@ -202,15 +203,27 @@ void EditorWindow::UpdateControls()
     enable(2291, !s.projectEmpty);
     enable(2240, s.open && s.scrollable);
 
-    // Undo and Redo: the step each would take. The tools with steps of their own come later.
+    // Undo and Redo: the step each would take, the current path tool's own steps first.
     const bool canUndo = m_current && m_current->CanUndo();
     const bool canRedo = m_current && m_current->CanRedo();
     wchar_t undo[300];
     wchar_t redo[300];
     FormatStepCaption(undo, L"Undo", canUndo ? project->history.GetAt(project->history.undoneCount) : nullptr);
     FormatStepCaption(redo, L"Redo", canRedo ? project->history.GetAt(project->history.undoneCount - 1) : nullptr);
-    enable(2036, canUndo);
-    enable(2037, canRedo);
+    BezierTool* pathTool = CurrentPathTool();
+    const bool toolUndo = pathTool && pathTool->CanUndo();
+    const bool toolRedo = pathTool && pathTool->CanRedo();
+    wchar_t step[kUndoNameSize];
+    if (toolUndo) {
+        pathTool->GetUndoName(step);
+        std::swprintf(undo, 300, L"Undo %ls", step);
+    }
+    if (toolRedo) {
+        pathTool->GetRedoName(step);
+        std::swprintf(redo, 300, L"Redo %ls", step);
+    }
+    enable(2036, canUndo || toolUndo);
+    enable(2037, canRedo || toolRedo);
     SetCommandCaption(2036, undo);
     SetCommandCaption(2037, redo);
 }

@@ -43,8 +43,11 @@ void EditorWindow::RedoCommand()
 
 void EditorWindow::StepHistory(bool redo)
 {
-    // The tools that keep undo steps of their own (Bezier, poly line, pixel brush) come later: the
-    // document's history takes every step.
+    // A path tool takes its own steps first; the pixel brush's own steps come with the pixel brush.
+    if (StepPathTool(redo)) {
+        RefreshCommandStates();
+        return;
+    }
     if (!m_current || !(redo ? m_current->CanRedo() : m_current->CanUndo()))
         return;
     if (m_cycle)
@@ -62,6 +65,10 @@ void EditorWindow::StepHistory(bool redo)
         ReleaseCapture();
     if (IsCurrentToolKey(key, L"colorizebrush"))
         ChooseTool(kCmdSelectTool);
+    // The path tool is current again after the project's step (a new one when the step took it).
+    if ((IsCurrentToolKey(key, L"beziertool") || IsCurrentToolKey(key, L"polyline")) && !CurrentPathTool())
+        if (EditorTools* tools = Tools())
+            tools->Registry().RecreatePathTool();
     CommitEdit();
     guard.reset();
 }

@@ -1,0 +1,93 @@
+// The editor's side of the Bezier and poly-line tools: a finished path becomes an element, and Undo and
+// Redo reach the tool's own steps before the project's history.
+#include "shell/EditorWindow.h"
+
+#include "document/history/UndoAction.h"
+#include "document/pathtools/BezierTool.h"
+#include "document/project/Layer.h"
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "editor/canvas/CanvasView.h"
+#include "shell/EditorTools.h"
+#include "tools/ToolCommands.h"
+#include "tools/paths/PathToolElements.h"
+
+#include <cwchar>
+#include <memory>
+#include <new>
+
+BezierTool* EditorWindow::CurrentPathTool()
+{
+    return m_canvas ? dynamic_cast<BezierTool*>(m_canvas->GetActiveTool()) : nullptr;
+}
+
+bool EditorWindow::StepPathTool(bool redo)
+{
+    BezierTool* tool = CurrentPathTool();
+    if (!tool || !m_canvas)
+        return false;
+    if (redo) {
+        // Without steps of its own to undo, a redo the project can make is the project's.
+        if (!tool->CanUndo() && m_current && m_current->CanRedo())
+            return false;
+        if (!tool->CanRedo())
+            return false;
+    } else if (!tool->CanUndo()) {
+        return false;
+    }
+    m_canvas->OnCommand(redo ? kBezierCommandRedo : kBezierCommandUndo);
+    return true;
+}
+
+void EditorWindow::FinishPathTool(const wchar_t* kind)
+{
+    BezierTool* tool = CurrentPathTool();
+    Project* project = m_current ? m_current->currentProject : nullptr;
+    EditorTools* tools = Tools();
+    if (!tool || !project || !tools || tool->path.GetPointCount() < 2 || !CanonicalPathKind(kind))
+        return;
+    const int32_t toolKind = tool->GetKind();
+    if (toolKind != kBezierToolKind && toolKind != kPolylineToolKind)
+        return;
+    Layer* layer = m_selection.CurrentLayer();
+    if (!layer)
+        return;
+    // A hidden layer gets a new layer above it first, in the same step.
+    UndoActionGroup* group = nullptr;
+    if (!layer->visible) {
+        group = new (std::nothrow) UndoActionGroup(L"Create Element");
+        layer = AddLayer(group);
+    }
+    auto dropGroup = [&] {
+        if (group && project->history.IndexOf(group) == project->history.GetCount())
+            delete group;
+        group = nullptr;
+    };
+    if (!layer || !CheckLayerUnlocked(layer)) {
+        dropGroup();
+        return;
+    }
+    // The path leaves the tool, so that the Select tool chosen below finds nothing more to finish.
+    EditablePath path(0, 0);
+    tool->HandOverPath(path);
+    path.referenceWidth = static_cast<uint32_t>(project->width > 0 ? project->width : 0);
+    path.referenceHeight = static_cast<uint32_t>(project->height > 0 ? project->height : 0);
+    Element* element = MakePathToolElement(path, kind, tools->PanelHost());
+    if (!element) {
+        dropGroup();
+        return;
+    }
+    Tool* elementTool = nullptr;
+    {
+        std::unique_ptr<EditGuard> guard;
+        BeginEdit(guard);
+        elementTool = project->AddElement(element, layer, true, true, group);
+    }
+    dropGroup();
+    tools->Layers().Refresh(layer);
+    ChooseTool(kCmdSelectTool);
+    RefreshSelectionState();
+    if (elementTool)
+        tools->Registry().SelectElement(elementTool, false);
+    CommitEdit();
+}

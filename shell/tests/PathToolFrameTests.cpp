@@ -1,0 +1,142 @@
+// The Bezier and poly-line tools on the editor frame: clicks build the tool's path, Undo and Redo take
+// the tool's own steps first (named in the Undo caption) and leave the project alone, and a finished
+// path becomes one element and one undo step.
+#include "shell/tests/ShellFrameFixture.h"
+
+#include "document/elements/Element.h"
+#include "document/history/UndoAction.h"
+#include "document/pathtools/BezierTool.h"
+#include "document/project/Layer.h"
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "editor/canvas/CanvasView.h"
+#include "tools/paths/PathToolElements.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class PathToolFrame : public SettingsTestRoot {
+protected:
+    void SetUp() override
+    {
+        SettingsTestRoot::SetUp();
+        window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
+        ASSERT_NE(window, nullptr);
+        editor.CreateMessageBar();
+        ShowWindow(window, SW_SHOW);
+        SetWindowPos(window, nullptr, 0, 0, 1000, 760, SWP_NOZORDER);
+        shelltest::Pump();
+        SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
+        ASSERT_NE(editor.CurrentDocument(), nullptr);
+        ASSERT_TRUE(shelltest::PumpUntil([this] {
+            return editor.Cycle() && !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr &&
+                   editor.Canvas()->HasProjectImage();
+        }));
+    }
+    void TearDown() override
+    {
+        shelltest::CloseFrame(window);
+        SettingsTestRoot::TearDown();
+    }
+
+    void ClickAt(float x, float y)
+    {
+        const HWND view = editor.Canvas()->Handle();
+        const LPARAM at = shelltest::CanvasPointAt(*editor.Canvas(), x, y);
+        PostMessageW(view, WM_MOUSEMOVE, 0, at);
+        PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(view, WM_LBUTTONUP, 0, at);
+        shelltest::Pump();
+    }
+    uint32_t PathPoints() { return editor.CurrentPathTool() ? editor.CurrentPathTool()->path.GetPointCount() : 0; }
+    std::wstring MenuText(int command)
+    {
+        wchar_t text[300] = {};
+        GetMenuStringW(GetMenu(window), static_cast<UINT>(command), text, 299, MF_BYCOMMAND);
+        std::wstring caption = text;
+        return caption.substr(0, caption.find(L'\t'));
+    }
+    Project* CurrentProject() { return editor.CurrentDocument()->currentProject; }
+    Layer* CurrentLayer() { return editor.Selection().CurrentLayer(); }
+    uint32_t ElementCount()
+    {
+        uint32_t count = 0;
+        for (Element* element = CurrentLayer() ? CurrentLayer()->elements : nullptr; element; element = element->next)
+            ++count;
+        return count;
+    }
+
+    EditorWindow editor;
+    HWND window = nullptr;
+};
+
+} // namespace
+
+TEST_F(PathToolFrame, BezierClicksUndoInsideTheToolThenBecomeAPencilStroke)
+{
+    SendMessageW(window, WM_COMMAND, 2073, 0);
+    EXPECT_STREQ(L"beziertool", editor.CurrentToolKey());
+    EXPECT_EQ(CanvasMode::ClickPath, editor.Canvas()->DrawingMode());
+    ASSERT_NE(nullptr, editor.CurrentPathTool());
+    EXPECT_EQ(kBezierToolKind, editor.CurrentPathTool()->GetKind());
+    ClickAt(40, 40);
+    ClickAt(120, 60);
+    ClickAt(200, 40);
+    ASSERT_EQ(3u, PathPoints());
+    editor.UpdateControls();
+    EXPECT_EQ(L"Undo Bezier Widget Path Modifications", MenuText(2036));
+
+    // Undo and Redo stay inside the tool; the project has no step.
+    SendMessageW(window, WM_COMMAND, 2036, 0);
+    EXPECT_EQ(2u, PathPoints());
+    SendMessageW(window, WM_COMMAND, 2037, 0);
+    EXPECT_EQ(3u, PathPoints());
+    EXPECT_EQ(0u, CurrentProject()->history.GetCount());
+
+    // A kind text from anywhere but the path tools is refused.
+    const std::wstring copied = L"pencil";
+    SendMessageW(window, WM_APP + 200 + 59, reinterpret_cast<WPARAM>(copied.c_str()), 0);
+    EXPECT_EQ(0u, ElementCount());
+    // "Create Element" with the pencil.
+    SendMessageW(window, WM_APP + 200 + 59, reinterpret_cast<WPARAM>(kPathToolKinds[0]), 0);
+    ASSERT_EQ(1u, ElementCount());
+    EXPECT_STREQ(L"pencil", CurrentLayer()->elements->GetTypeKey());
+    EXPECT_EQ(1u, CurrentProject()->history.GetCount());
+    EXPECT_STREQ(L"", editor.CurrentToolKey()); // the Select tool follows
+    EXPECT_EQ(nullptr, editor.CurrentPathTool());
+    SendMessageW(window, WM_COMMAND, 2036, 0);
+    EXPECT_EQ(0u, ElementCount());
+}
+
+TEST_F(PathToolFrame, APolylineLeftForAnotherToolBecomesAPenAndUndoFallsThroughToTheProject)
+{
+    // A project step first: a rectangle.
+    SendMessageW(window, WM_COMMAND, 2289, 0);
+    const HWND view = editor.Canvas()->Handle();
+    PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, shelltest::CanvasPointAt(*editor.Canvas(), 300, 300));
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, shelltest::CanvasPointAt(*editor.Canvas(), 360, 340));
+    PostMessageW(view, WM_LBUTTONUP, 0, shelltest::CanvasPointAt(*editor.Canvas(), 360, 340));
+    ASSERT_TRUE(shelltest::PumpUntil([this] { return ElementCount() == 1; }));
+
+    SendMessageW(window, WM_COMMAND, 2066, 0);
+    ASSERT_NE(nullptr, editor.CurrentPathTool());
+    EXPECT_EQ(kPolylineToolKind, editor.CurrentPathTool()->GetKind());
+    ClickAt(40, 40);
+    SendMessageW(window, WM_COMMAND, 2036, 0); // the tool's own step
+    EXPECT_EQ(0u, PathPoints());
+    EXPECT_EQ(1u, ElementCount());
+    SendMessageW(window, WM_COMMAND, 2036, 0); // none left: the project's step
+    EXPECT_EQ(0u, ElementCount());
+    ASSERT_NE(nullptr, editor.CurrentPathTool()); // and the poly-line tool is current again
+    EXPECT_STREQ(L"polyline", editor.CurrentToolKey());
+
+    ClickAt(40, 40);
+    ClickAt(140, 90);
+    SendMessageW(window, WM_COMMAND, 2057, 0); // Select: the path becomes a pen
+    ASSERT_EQ(1u, ElementCount());
+    EXPECT_STREQ(L"pen", CurrentLayer()->elements->GetTypeKey());
+    EXPECT_STREQ(L"", editor.CurrentToolKey());
+}
