@@ -122,7 +122,7 @@ bool ToolRegistry::RecreatePathTool()
     const float width = static_cast<float>(m_canvas->width > 0 ? m_canvas->width : 0);
     const float height = static_cast<float>(m_canvas->height > 0 ? m_canvas->height : 0);
     BezierTool* tool = std::wcscmp(m_key, L"polyline") == 0 ? new (std::nothrow) PolylineTool(width, height)
-                                                             : new (std::nothrow) BezierTool(width, height);
+                                                            : new (std::nothrow) BezierTool(width, height);
     if (!tool)
         return false; // no tool is attached
     if (m_canvas->Zoom() > 0.0f)

@@ -138,8 +138,8 @@ bool BezierTool::OnMouseUp(float x, float y, bool& needsRedraw, bool& changedOut
             const PathPoint& a = *hoveredSegment;
             const PathPoint& b = *hoveredSegment->Next();
             const float chord = std::hypot(b.position.x - a.position.x, b.position.y - a.position.y);
-            const float along =
-                    std::hypot(pressPosition.x - a.position.x, pressPosition.y - a.position.y) / (chord > 0 ? chord : 1);
+            const float along = std::hypot(pressPosition.x - a.position.x, pressPosition.y - a.position.y) /
+                                (chord > 0 ? chord : 1);
             const LPointF at = {a.position.x + (b.position.x - a.position.x) * along,
                                 a.position.y + (b.position.y - a.position.y) * along};
             if (PathPoint* anchor = PathPoint::NewAt(at)) {

@@ -3,7 +3,6 @@
 #include "document/pathtools/BezierTool.h"
 #include "tools/paths/PathToolElements.h"
 
-
 namespace {
 
 // The list's texts; the keys are the path tools' kind texts in the same order.

@@ -29,7 +29,8 @@ void PolylineOptionsPanel::PrepareContent()
     CreateRadioButton(L"Add/Delete Points", kPolylineEditMode);
     CreatePushButton(L"Create Element", kPolylineCreateButton);
     CreatePushButton(L"Remove Points", kPolylineRemoveButton);
-    CreateItemTooltip(m_tooltips, kPolylineCreateButton, L"This creates a poly line element from the points that you have drawn");
+    CreateItemTooltip(m_tooltips, kPolylineCreateButton,
+                      L"This creates a poly line element from the points that you have drawn");
     CreateItemTooltip(m_tooltips, kPolylineRemoveButton, L"This removes all the points that you have drawn");
     CreateItemTooltip(m_tooltips, kPolylineEditMode, L"Click a line to add a point, click a point to delete it");
     ApplyStates();

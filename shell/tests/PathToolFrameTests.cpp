@@ -23,6 +23,8 @@ protected:
     void SetUp() override
     {
         SettingsTestRoot::SetUp();
+        // "Gkfa" off: Undo and Redo test their own states.
+        WriteSettingString(L"Software", L"SVar", L"Gkfm");
         window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
         ASSERT_NE(window, nullptr);
         editor.CreateMessageBar();
@@ -52,10 +54,11 @@ protected:
         shelltest::Pump();
     }
     uint32_t PathPoints() { return editor.CurrentPathTool() ? editor.CurrentPathTool()->path.GetPointCount() : 0; }
+    // The main menu's entry of the command, without its shortcut.
     std::wstring MenuText(int command)
     {
         wchar_t text[300] = {};
-        GetMenuStringW(GetMenu(window), static_cast<UINT>(command), text, 299, MF_BYCOMMAND);
+        GetMenuStringW(editor.GetMenu(), static_cast<UINT>(command), text, 299, MF_BYCOMMAND);
         std::wstring caption = text;
         return caption.substr(0, caption.find(L'\t'));
     }

@@ -33,7 +33,7 @@ Element* MakeStroke(Record& record, const EditablePath& path)
 } // namespace
 
 const wchar_t* const kPathToolKinds[kPathToolKindCount] = {L"pencil", L"pen",   L"marker",  L"brush",
-                                                            L"crayon", L"spray", L"polyline"};
+                                                           L"crayon", L"spray", L"polyline"};
 
 bool IsPathToolKind(const void* text)
 {

@@ -58,7 +58,8 @@ PathPoint* PolylineTool::HitTestSegment(float x, float y) const
 {
     if (path.GetPointCount() < 2)
         return nullptr;
-    const float penWidth = 2.0f * static_cast<float>(std::max(1, ReadSettingInt(L"Options", L"MoveSnapping", 5))) + 1.0f;
+    const float penWidth =
+            2.0f * static_cast<float>(std::max(1, ReadSettingInt(L"Options", L"MoveSnapping", 5))) + 1.0f;
     LGdipPath outline;
     for (PathPoint* point = path.First(); point && point->Next(); point = point->Next()) {
         const PathPoint* next = point->Next();

@@ -210,8 +210,8 @@ public:
         renderer->Release();
         return done;
     }
-    bool StrokePressures(int32_t index, int32_t first, int32_t count, std::vector<int32_t>& values,
-                         int32_t& minimum, int32_t& maximum) override
+    bool StrokePressures(int32_t index, int32_t first, int32_t count, std::vector<int32_t>& values, int32_t& minimum,
+                         int32_t& maximum) override
     {
         IInkStrokeDisp* stroke = Stroke(index);
         if (!stroke)

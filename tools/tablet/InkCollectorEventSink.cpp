@@ -39,24 +39,59 @@ HRESULT STDMETHODCALLTYPE InkCollectorEventSink::Invoke(DISPID id, REFIID, LCID,
                                                         EXCEPINFO*, UINT*)
 {
     switch (id) {
-    case 1: Stroke(params); break;
-    case 2: CursorDown(params); break;
-    case 3: NewPackets(params); break;
-    case 4: NewInAirPackets(params); break;
-    case 5: CursorButtonDown(params); break;
-    case 6: CursorButtonUp(params); break;
-    case 7: CursorInRange(params); break;
-    case 8: CursorOutOfRange(params); break;
-    case 9: SystemGesture(params); break;
-    case 10: Gesture(params); break;
-    case 11: TabletAdded(params); break;
-    case 12: TabletRemoved(params); break;
-    case 25: DblClick(params); break;
-    case 27: MouseDown(params); break;
-    case 31: MouseMove(params); break;
-    case 32: MouseUp(params); break;
-    case 33: MouseWheel(params); break;
-    default: break;
+    case 1:
+        Stroke(params);
+        break;
+    case 2:
+        CursorDown(params);
+        break;
+    case 3:
+        NewPackets(params);
+        break;
+    case 4:
+        NewInAirPackets(params);
+        break;
+    case 5:
+        CursorButtonDown(params);
+        break;
+    case 6:
+        CursorButtonUp(params);
+        break;
+    case 7:
+        CursorInRange(params);
+        break;
+    case 8:
+        CursorOutOfRange(params);
+        break;
+    case 9:
+        SystemGesture(params);
+        break;
+    case 10:
+        Gesture(params);
+        break;
+    case 11:
+        TabletAdded(params);
+        break;
+    case 12:
+        TabletRemoved(params);
+        break;
+    case 25:
+        DblClick(params);
+        break;
+    case 27:
+        MouseDown(params);
+        break;
+    case 31:
+        MouseMove(params);
+        break;
+    case 32:
+        MouseUp(params);
+        break;
+    case 33:
+        MouseWheel(params);
+        break;
+    default:
+        break;
     }
     return S_OK;
 }

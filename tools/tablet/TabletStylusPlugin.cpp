@@ -53,9 +53,11 @@ int32_t TabletStrokeReader::GetPressures(std::vector<int32_t>& out, int32_t& min
     return copied;
 }
 
-TabletStylusPlugin::TabletStylusPlugin() : m_ink(MakeComInkCollector()) {}
+TabletStylusPlugin::TabletStylusPlugin() : m_ink(MakeComInkCollector())
+{}
 
-TabletStylusPlugin::TabletStylusPlugin(std::unique_ptr<InkCollectorApi> ink) : m_ink(std::move(ink)) {}
+TabletStylusPlugin::TabletStylusPlugin(std::unique_ptr<InkCollectorApi> ink) : m_ink(std::move(ink))
+{}
 
 TabletStylusPlugin::~TabletStylusPlugin()
 {

@@ -69,8 +69,8 @@ public:
             value /= 10; // ink space is ten times finer here
         return true;
     }
-    bool StrokePressures(int32_t stroke, int32_t first, int32_t count, std::vector<int32_t>& values,
-                         int32_t& minimum, int32_t& maximum) override
+    bool StrokePressures(int32_t stroke, int32_t first, int32_t count, std::vector<int32_t>& values, int32_t& minimum,
+                         int32_t& maximum) override
     {
         const FakeStroke& s = strokes[static_cast<size_t>(stroke)];
         if (!s.hasMetrics)

@@ -1,0 +1,127 @@
+// The registry's path tools: choosing the key makes the tool current on the canvas, leaving it finishes
+// the path (notification 59 with the kind) and ends the tool, and the first Select in the poly line's
+// add/delete mode only leaves that mode.
+#include "document/elements/Element.h"
+#include "editor/canvas/CanvasView.h"
+#include "editor/selection/SelectedElementSet.h"
+#include "testsupport/GdiplusSession.h"
+#include "tools/ToolPanelHost.h"
+#include "tools/ToolRegistry.h"
+#include "tools/paths/PathToolElements.h"
+#include "tools/paths/PolylineTool.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const bool kGdiplusPathRegistry = RegisterGdiplusSession();
+
+std::vector<WPARAM> g_finishedKinds;
+
+LRESULT CALLBACK RecordFinishedPath(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_APP + 200 + kNotifyFinishPathTool) {
+        g_finishedKinds.push_back(wparam);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+class PathToolRegistry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WNDCLASSW type = {};
+        type.lpfnWndProc = RecordFinishedPath;
+        type.hInstance = GetModuleHandleW(nullptr);
+        type.lpszClassName = L"PathRegistrySink";
+        RegisterClassW(&type);
+        sink = CreateWindowW(L"PathRegistrySink", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
+                             nullptr);
+        ASSERT_NE(nullptr, sink);
+        registry.SetNotifyWindow(sink);
+        g_finishedKinds.clear();
+    }
+    void TearDown() override
+    {
+        registry.SetNotifyWindow(nullptr);
+        canvas.ClearTools();
+        DestroyWindow(sink);
+    }
+    BezierTool* PathTool() { return registry.ActivePathTool(); }
+    void Click(float x, float y)
+    {
+        bool redraw = false, changed = false;
+        PathTool()->OnMouseDown(x, y, redraw, changed);
+        PathTool()->OnMouseUp(x, y, redraw, changed);
+    }
+
+    HWND sink = nullptr;
+    SelectedElementSet selection;
+    CanvasView canvas{&selection};
+    ToolPanelHost host{0, 0};
+    ToolRegistry registry{&canvas, &host, &selection, nullptr};
+};
+
+TEST_F(PathToolRegistry, ChoosingThePathKeysMakesTheirToolsAndLeavingFinishesThePath)
+{
+    registry.SelectToolByKey(L"beziertool");
+    EXPECT_EQ(CanvasMode::ClickPath, canvas.DrawingMode());
+    ASSERT_NE(nullptr, PathTool());
+    EXPECT_EQ(kBezierToolKind, PathTool()->GetKind());
+    EXPECT_EQ(PathTool(), canvas.CurrentTool());
+    Click(10, 10);
+    Click(60, 10);
+    registry.SelectToolByKey(L"rectangle");
+    ASSERT_EQ(1u, g_finishedKinds.size());
+    // Without the Bezier panel the kind is the pen's text.
+    EXPECT_EQ(reinterpret_cast<WPARAM>(kPathToolKinds[kPathKindPen]), g_finishedKinds[0]);
+    EXPECT_EQ(nullptr, canvas.CurrentTool()); // the tool went with its key
+    EXPECT_EQ(CanvasMode::Box, canvas.DrawingMode());
+
+    registry.SelectToolByKey(L"polyline");
+    ASSERT_NE(nullptr, PathTool());
+    EXPECT_EQ(kPolylineToolKind, PathTool()->GetKind());
+    static_cast<PolylineTool*>(PathTool())->SetInsertMode(true);
+    registry.SelectToolByKey(nullptr); // the first Select leaves the add/delete mode only
+    EXPECT_STREQ(L"polyline", registry.CurrentKey());
+    ASSERT_NE(nullptr, PathTool());
+    EXPECT_EQ(0, PathTool()->insertMode);
+    EXPECT_EQ(1u, g_finishedKinds.size());
+    registry.SelectToolByKey(nullptr); // the second leaves the tool
+    EXPECT_STREQ(L"", registry.CurrentKey());
+    EXPECT_EQ(nullptr, PathTool());
+    ASSERT_EQ(2u, g_finishedKinds.size());
+    EXPECT_EQ(reinterpret_cast<WPARAM>(kPathToolKinds[kPathKindPen]), g_finishedKinds[1]);
+}
+
+TEST(PathToolElementKinds, KindTextsAreKnownByIdentityAndMakeTheirStrokes)
+{
+    EXPECT_TRUE(IsPathToolKind(kPathToolKinds[0]));
+    const wchar_t copy[] = L"pencil";
+    EXPECT_FALSE(IsPathToolKind(copy));
+    EXPECT_FALSE(IsPathToolKind(nullptr));
+    EXPECT_EQ(kPathToolKinds[kPathKindPen], CanonicalPathKind(L"polyline"));
+    EXPECT_EQ(nullptr, CanonicalPathKind(L"rectangle"));
+
+    EditablePath path(400, 300);
+    path.AddPoint(PathPoint::NewAt(LPointF{10, 10}), false, false);
+    EXPECT_EQ(nullptr, MakePathToolElement(path, L"pencil", nullptr)); // one anchor
+    path.AddPoint(PathPoint::NewAt(LPointF{90, 40}), false, false);
+    const struct {
+        const wchar_t* kind;
+        const wchar_t* made;
+    } kinds[] = {{L"pencil", L"pencil"}, {L"pen", L"pen"},       {L"marker", L"marker"}, {L"brush", L"brush"},
+                 {L"crayon", L"crayon"}, {L"spray", L"spray"},   {L"polyline", L"pen"}};
+    for (const auto& row : kinds) {
+        Element* element = MakePathToolElement(path, row.kind, nullptr);
+        ASSERT_NE(nullptr, element) << row.kind;
+        EXPECT_STREQ(row.made, element->GetTypeKey());
+        delete element;
+    }
+    EXPECT_EQ(nullptr, MakePathToolElement(path, L"knife", nullptr));
+}
+
+} // namespace
