@@ -127,6 +127,9 @@ bool ToolRegistry::RecreatePathTool()
         return false; // no tool is attached
     if (m_canvas->Zoom() > 0.0f)
         tool->SetScale(1.0f / m_canvas->Zoom());
+    // The tool edits no element: nothing stays selected, and the panels follow the key.
+    if (m_selection)
+        m_selection->Clear(nullptr);
     m_canvas->SetOwnTool(tool);
     if (m_host)
         m_host->LoadPanelFromTool(tool);

@@ -82,6 +82,7 @@ TEST_F(PathToolRegistry, ChoosingThePathKeysMakesTheirToolsAndLeavingFinishesThe
     EXPECT_EQ(CanvasMode::Box, canvas.DrawingMode());
 
     registry.SelectToolByKey(L"polyline");
+    EXPECT_EQ(0u, selection.CountSelected()); // the path tools edit no element
     ASSERT_NE(nullptr, PathTool());
     EXPECT_EQ(kPolylineToolKind, PathTool()->GetKind());
     static_cast<PolylineTool*>(PathTool())->SetInsertMode(true);
