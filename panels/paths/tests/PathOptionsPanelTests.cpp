@@ -4,46 +4,20 @@
 #include "panels/paths/PolylineOptionsPanel.h"
 #include "tools/paths/PolylineTool.h"
 
+#include "testsupport/NotificationSink.h"
+
 #include <gtest/gtest.h>
 
 #include <cwchar>
-#include <vector>
 
 namespace {
 
-// A message-only window that records the panels' notifications.
-struct PanelNotice {
-    int code;
-    WPARAM wparam;
-};
-std::vector<PanelNotice> g_panelNotices;
-
-LRESULT CALLBACK RecordPanelNotice(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    if (message >= WM_APP_NOTIFY_BASE && message < WM_APP_NOTIFY_BASE + 1000) {
-        g_panelNotices.push_back(PanelNotice{static_cast<int>(message - WM_APP_NOTIFY_BASE), wparam});
-        return 0;
-    }
-    return DefWindowProcW(window, message, wparam, lparam);
-}
-
 class PathPanelNotices : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        WNDCLASSW type = {};
-        type.lpfnWndProc = RecordPanelNotice;
-        type.hInstance = GetModuleHandleW(nullptr);
-        type.lpszClassName = L"PathPanelNoticeSink";
-        RegisterClassW(&type);
-        sink = CreateWindowW(L"PathPanelNoticeSink", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
-        ASSERT_NE(nullptr, sink);
-        g_panelNotices.clear();
-    }
-    void TearDown() override { DestroyWindow(sink); }
+    void SetUp() override { ASSERT_NE(nullptr, notices.Window()); }
 
-    HWND sink = nullptr;
+    NotificationSink notices;
+    HWND sink = notices.Window();
 };
 
 void ClickAt(BezierTool& tool, float x, float y)
@@ -67,9 +41,9 @@ TEST_F(PathPanelNotices, BezierPanelChoosesTheKindAndCreatesFromTwoAnchors)
     EXPECT_STREQ(L"spray", panel.GetChosenKey());
     panel.ChooseKind(1);
     panel.OnCommand(kBezierKindChanged, 0);
-    ASSERT_EQ(1u, g_panelNotices.size());
-    EXPECT_EQ(80, g_panelNotices[0].code);
-    EXPECT_EQ(1u, g_panelNotices[0].wparam); // the pen: the fill swatch follows
+    ASSERT_EQ(1u, notices.notices.size());
+    EXPECT_EQ(80, notices.notices[0].code);
+    EXPECT_EQ(1u, notices.notices[0].wparam); // the pen: the fill swatch follows
 
     // "Create Element" needs two anchors, "Remove Points" one.
     BezierTool tool(300, 300);
@@ -85,11 +59,11 @@ TEST_F(PathPanelNotices, BezierPanelChoosesTheKindAndCreatesFromTwoAnchors)
         EXPECT_EQ(state.create, panel.Buttons().createEnabled) << state.clicks;
         EXPECT_EQ(state.remove, panel.Buttons().removeEnabled) << state.clicks;
     }
-    g_panelNotices.clear();
+    notices.notices.clear();
     panel.OnCommand(kBezierCreateButton, 0);
-    ASSERT_EQ(1u, g_panelNotices.size());
-    EXPECT_EQ(kNotifyFinishPath, g_panelNotices[0].code);
-    EXPECT_STREQ(L"pen", reinterpret_cast<const wchar_t*>(g_panelNotices[0].wparam));
+    ASSERT_EQ(1u, notices.notices.size());
+    EXPECT_EQ(kNotifyFinishPath, notices.notices[0].code);
+    EXPECT_STREQ(L"pen", reinterpret_cast<const wchar_t*>(notices.notices[0].wparam));
 }
 
 TEST_F(PathPanelNotices, RemovePointsClearsTheToolAtTheNextLoadAsOneStep)
@@ -100,8 +74,8 @@ TEST_F(PathPanelNotices, RemovePointsClearsTheToolAtTheNextLoadAsOneStep)
     ClickAt(tool, 60, 20);
     const uint32_t steps = tool.undoList.GetCount();
     panel.OnCommand(kBezierRemoveButton, 0);
-    ASSERT_EQ(1u, g_panelNotices.size());
-    EXPECT_EQ(kNotifyReloadToolPanel, g_panelNotices[0].code);
+    ASSERT_EQ(1u, notices.notices.size());
+    EXPECT_EQ(kNotifyReloadToolPanel, notices.notices[0].code);
     EXPECT_EQ(2u, tool.path.GetPointCount()); // nothing yet
     panel.LoadFromTool(&tool);
     EXPECT_EQ(0u, tool.path.GetPointCount());
@@ -122,19 +96,19 @@ TEST_F(PathPanelNotices, PolylinePanelHandsItsModeToTheToolAndCreatesPolylines)
     panel.OnCommand(kPolylineEditMode, 0);
     EXPECT_TRUE(panel.InsertMode());
     panel.OnCommand(kPolylineEditMode, 0); // no change: no second notification
-    ASSERT_EQ(1u, g_panelNotices.size());
-    EXPECT_EQ(kNotifyReloadToolPanel, g_panelNotices[0].code);
+    ASSERT_EQ(1u, notices.notices.size());
+    EXPECT_EQ(kNotifyReloadToolPanel, notices.notices[0].code);
     panel.LoadFromTool(&tool);
     EXPECT_EQ(1, tool.insertMode);
     EXPECT_TRUE(panel.Buttons().createEnabled);
     panel.ClearInsertMode();
     panel.LoadFromTool(&tool);
     EXPECT_EQ(0, tool.insertMode);
-    g_panelNotices.clear();
+    notices.notices.clear();
     panel.OnCommand(kPolylineCreateButton, 0);
-    ASSERT_EQ(1u, g_panelNotices.size());
-    EXPECT_EQ(kNotifyFinishPath, g_panelNotices[0].code);
-    EXPECT_STREQ(L"polyline", reinterpret_cast<const wchar_t*>(g_panelNotices[0].wparam));
+    ASSERT_EQ(1u, notices.notices.size());
+    EXPECT_EQ(kNotifyFinishPath, notices.notices[0].code);
+    EXPECT_STREQ(L"polyline", reinterpret_cast<const wchar_t*>(notices.notices[0].wparam));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "testsupport/GdiplusSession.h"
+#include "testsupport/NotificationSink.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolRegistry.h"
 #include "tools/paths/PathToolElements.h"
@@ -18,37 +19,26 @@ namespace {
 
 const bool kGdiplusPathRegistry = RegisterGdiplusSession();
 
-std::vector<WPARAM> g_finishedKinds;
-
-LRESULT CALLBACK RecordFinishedPath(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    if (message == WM_APP + 200 + kNotifyFinishPathTool) {
-        g_finishedKinds.push_back(wparam);
-        return 0;
-    }
-    return DefWindowProcW(window, message, wparam, lparam);
-}
-
 class PathToolRegistry : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WNDCLASSW type = {};
-        type.lpfnWndProc = RecordFinishedPath;
-        type.hInstance = GetModuleHandleW(nullptr);
-        type.lpszClassName = L"PathRegistrySink";
-        RegisterClassW(&type);
-        sink = CreateWindowW(L"PathRegistrySink", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
-                             nullptr);
-        ASSERT_NE(nullptr, sink);
-        registry.SetNotifyWindow(sink);
-        g_finishedKinds.clear();
+        ASSERT_NE(nullptr, sink.Window());
+        registry.SetNotifyWindow(sink.Window());
     }
     void TearDown() override
     {
         registry.SetNotifyWindow(nullptr);
         canvas.ClearTools();
-        DestroyWindow(sink);
+    }
+    // The kinds of the finished paths (notification 59), in order.
+    std::vector<WPARAM> FinishedKinds() const
+    {
+        std::vector<WPARAM> kinds;
+        for (const NotificationSink::Notice& notice : sink.notices)
+            if (notice.code == kNotifyFinishPathTool)
+                kinds.push_back(notice.wparam);
+        return kinds;
     }
     BezierTool* PathTool() { return registry.ActivePathTool(); }
     void Click(float x, float y)
@@ -58,7 +48,7 @@ protected:
         PathTool()->OnMouseUp(x, y, redraw, changed);
     }
 
-    HWND sink = nullptr;
+    NotificationSink sink;
     SelectedElementSet selection;
     CanvasView canvas{&selection};
     ToolPanelHost host{0, 0};
@@ -75,9 +65,9 @@ TEST_F(PathToolRegistry, ChoosingThePathKeysMakesTheirToolsAndLeavingFinishesThe
     Click(10, 10);
     Click(60, 10);
     registry.SelectToolByKey(L"rectangle");
-    ASSERT_EQ(1u, g_finishedKinds.size());
+    ASSERT_EQ(1u, FinishedKinds().size());
     // Without the Bezier panel the kind is the pen's text.
-    EXPECT_EQ(reinterpret_cast<WPARAM>(kPathToolKinds[kPathKindPen]), g_finishedKinds[0]);
+    EXPECT_EQ(reinterpret_cast<WPARAM>(kPathToolKinds[kPathKindPen]), FinishedKinds()[0]);
     EXPECT_EQ(nullptr, canvas.CurrentTool()); // the tool went with its key
     EXPECT_EQ(CanvasMode::Box, canvas.DrawingMode());
 
@@ -90,12 +80,12 @@ TEST_F(PathToolRegistry, ChoosingThePathKeysMakesTheirToolsAndLeavingFinishesThe
     EXPECT_STREQ(L"polyline", registry.CurrentKey());
     ASSERT_NE(nullptr, PathTool());
     EXPECT_EQ(0, PathTool()->insertMode);
-    EXPECT_EQ(1u, g_finishedKinds.size());
+    EXPECT_EQ(1u, FinishedKinds().size());
     registry.SelectToolByKey(nullptr); // the second leaves the tool
     EXPECT_STREQ(L"", registry.CurrentKey());
     EXPECT_EQ(nullptr, PathTool());
-    ASSERT_EQ(2u, g_finishedKinds.size());
-    EXPECT_EQ(reinterpret_cast<WPARAM>(kPathToolKinds[kPathKindPen]), g_finishedKinds[1]);
+    ASSERT_EQ(2u, FinishedKinds().size());
+    EXPECT_EQ(reinterpret_cast<WPARAM>(kPathToolKinds[kPathKindPen]), FinishedKinds()[1]);
 }
 
 TEST(PathToolElementKinds, KindTextsAreKnownByIdentityAndMakeTheirStrokes)
@@ -114,8 +104,8 @@ TEST(PathToolElementKinds, KindTextsAreKnownByIdentityAndMakeTheirStrokes)
     const struct {
         const wchar_t* kind;
         const wchar_t* made;
-    } kinds[] = {{L"pencil", L"pencil"}, {L"pen", L"pen"},       {L"marker", L"marker"}, {L"brush", L"brush"},
-                 {L"crayon", L"crayon"}, {L"spray", L"spray"},   {L"polyline", L"pen"}};
+    } kinds[] = {{L"pencil", L"pencil"}, {L"pen", L"pen"},     {L"marker", L"marker"}, {L"brush", L"brush"},
+                 {L"crayon", L"crayon"}, {L"spray", L"spray"}, {L"polyline", L"pen"}};
     for (const auto& row : kinds) {
         Element* element = MakePathToolElement(path, row.kind, nullptr);
         ASSERT_NE(nullptr, element) << row.kind;
