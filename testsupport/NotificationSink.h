@@ -20,7 +20,8 @@ public:
         type.hInstance = GetModuleHandleW(nullptr);
         type.lpszClassName = L"QuorvelTestNotificationSink";
         RegisterClassW(&type);
-        m_window = CreateWindowW(type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
+        m_window =
+                CreateWindowW(type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
         if (m_window)
             SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }

@@ -119,6 +119,21 @@ TEST(PolylineToolPath, APressDraggedBeyondFivePixelsInsertsOrDeletesNothing)
     }
 }
 
+TEST(PolylineToolPath, DraggingTheFirstPointMovesItWithoutClosingThePath)
+{
+    PolylineTool tool(400, 300);
+    DrawStraightLine(tool);
+    bool redraw = false, changed = false;
+    tool.OnMouseMove(10, 20, redraw, changed, nullptr, nullptr, nullptr);
+    tool.OnMouseDown(10, 20, redraw, changed);
+    tool.OnMouseMove(30, 60, redraw, changed, nullptr, nullptr, nullptr);
+    tool.OnMouseUp(30, 60, redraw, changed);
+    EXPECT_EQ(3u, tool.path.GetPointCount()); // a drag is no click on the first point
+    EXPECT_FALSE(tool.IsPathClosed());
+    EXPECT_FLOAT_EQ(30.0f, tool.path.First()->position.x);
+    EXPECT_FLOAT_EQ(60.0f, tool.path.First()->position.y);
+}
+
 TEST(PolylineToolPath, UndoAfterAnInsertionLeavesNoHoveredSegmentBehind)
 {
     PolylineTool tool(400, 300);
