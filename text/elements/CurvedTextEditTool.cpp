@@ -2,6 +2,8 @@
 // the glyphs with the bounds that follow it.
 #include "text/elements/CurvedTextEditTool.h"
 
+#include "text/elements/CurvedTextPresets.h"
+
 #include "document/paths/EditablePath.h"
 #include "foundation/settings/ProductFeatures.h"
 #include "graphics/LGdipPath.h"
@@ -196,4 +198,9 @@ void CurvedTextEditTool::SetShadowMargin(float margin)
     if (!previewInherited)
         previewMargin = shadowMargin;
     shadowMargin = margin;
+}
+
+int32_t CurvedTextEditTool::DetectPreset() const
+{
+    return path ? DetectCurvedTextPreset(*path) : kCurvedPresetNone;
 }

@@ -119,6 +119,8 @@ public:
     void ClampSelection();
     float CaretHeight() const;
     void StopCaret();
+    // The preset baseline the curve still is (1 arch, 2 oval, 3 triangle, 4 rectangle), 0 for none.
+    int32_t DetectPreset() const;
     // Lays the runs out along the baseline and recomputes the bounds.
     void Relayout();
 

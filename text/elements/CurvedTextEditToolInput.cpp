@@ -98,8 +98,9 @@ bool CurvedTextEditTool::OnMouseDown(float x, float y, bool& needsRedraw, bool& 
     return false;
 }
 
-bool CurvedTextEditTool::OnMouseMove(float x, float y, bool& needsRedraw, bool& changedOut, const void* horizontalGuides,
-                                     const void* verticalGuides, const SelectionBox* boxes)
+bool CurvedTextEditTool::OnMouseMove(float x, float y, bool& needsRedraw, bool& changedOut,
+                                     const void* horizontalGuides, const void* verticalGuides,
+                                     const SelectionBox* boxes)
 {
     needsRedraw = false;
     changedOut = false;
@@ -261,8 +262,7 @@ bool CurvedTextEditTool::OnKeyDown(int virtualKey, bool& needsRedraw, bool& chan
     const bool shift = (virtualKey & 0x40000) != 0 || IsToolShiftDown();
     const bool ctrl = (virtualKey & 0x20000) != 0 || IsToolCtrlOrAltDown();
     // With an anchor chosen the arrow keys move the whole curve by one unit.
-    if (path && path->editIndex >= 0 &&
-        (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN)) {
+    if (path && path->editIndex >= 0 && (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN)) {
         const float dx = key == VK_LEFT ? -1.0f : (key == VK_RIGHT ? 1.0f : 0.0f);
         const float dy = key == VK_UP ? -1.0f : (key == VK_DOWN ? 1.0f : 0.0f);
         OffsetBaseline(dx, dy);

@@ -206,7 +206,8 @@ void TextPreviewThread::Run()
     const float width = std::round(box.Width() * scaleX);
     const float height = std::round(box.Height() * scaleY);
     const float pad = bevel > 0.0f ? bevel : 0.0f;
-    if (!(width >= 1.0f && height >= 1.0f && width + 2 * pad <= kMaxPreviewSide && height + 2 * pad <= kMaxPreviewSide)) {
+    if (!(width >= 1.0f && height >= 1.0f && width + 2 * pad <= kMaxPreviewSide &&
+          height + 2 * pad <= kMaxPreviewSide)) {
         result.Free();
         busy = false;
         return;
@@ -216,7 +217,8 @@ void TextPreviewThread::Run()
     copy.verticalAlign = verticalAlign;
     copy.InsertStyledText(0, copy.Length(), *snapshot);
     LImage silhouette;
-    silhouette.Create(kPixelFormatBGRA32, static_cast<int32_t>(width + 2 * pad), static_cast<int32_t>(height + 2 * pad));
+    silhouette.Create(kPixelFormatBGRA32, static_cast<int32_t>(width + 2 * pad),
+                      static_cast<int32_t>(height + 2 * pad));
     if (!silhouette.IsValid() || silhouette.Fill(0) != 0) {
         result.Free();
         busy = false;

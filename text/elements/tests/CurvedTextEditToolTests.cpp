@@ -3,6 +3,7 @@
 #include "document/paths/EditablePath.h"
 #include "document/paths/PathPoint.h"
 #include "text/elements/CurvedTextEditTool.h"
+#include "text/elements/CurvedTextPresets.h"
 #include "text/elements/tests/TextTestSupport.h"
 
 #include "testsupport/GdiplusSession.h"
@@ -239,6 +240,27 @@ TEST_F(CurvedTextEditToolTest, ACompositionIsReplacedUntilItsResult)
     EXPECT_EQ(L"ab\x304B", Text(tool));
     EXPECT_EQ(0, tool.composing);
     EXPECT_EQ(3, tool.caret);
+}
+
+TEST_F(CurvedTextEditToolTest, APresetBaselineIsRecognisedUntilAPointMoves)
+{
+    for (int32_t type : {kCurvedPresetArch, kCurvedPresetOval, kCurvedPresetTriangle, kCurvedPresetRectangle}) {
+        SCOPED_TRACE(type);
+        EditablePath path(1000, 1000);
+        BuildCurvedTextPreset(type, LRectF{100, 50, 400, 250}, path);
+        CurvedTextEditTool tool(nullptr);
+        tool.SetPath(&path, 1, 1);
+        EXPECT_EQ(type, tool.DetectPreset());
+        // An anchor moved off its place (the box stays the same) makes it a custom curve.
+        tool.path->GetPointAt(1)->Offset(7.0f, 0.0f);
+        EXPECT_EQ(kCurvedPresetNone, tool.DetectPreset());
+    }
+    // Three points with the middle one raised: an arch's anchors, but not its handles.
+    CurvedTextEditTool custom(nullptr);
+    Prepare(custom, L"", 1);
+    PathPoint* middle = custom.path->GetPointAt(1);
+    middle->Offset(0.0f, -60.0f);
+    EXPECT_EQ(kCurvedPresetNone, custom.DetectPreset());
 }
 
 } // namespace

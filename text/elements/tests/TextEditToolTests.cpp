@@ -293,8 +293,8 @@ TEST_F(TextEditToolTest, LeavingANonEmptyTextShowsTheFontColourTipOnce)
     type.hInstance = GetModuleHandleW(nullptr);
     type.lpszClassName = L"QuorvelTextTipOwner";
     RegisterClassW(&type);
-    HWND handle = CreateWindowExW(0, type.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                  type.hInstance, nullptr);
+    HWND handle = CreateWindowExW(0, type.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, type.hInstance,
+                                  nullptr);
     ASSERT_NE(nullptr, handle);
     LWindow owner;
     owner.SetHandle(handle);
