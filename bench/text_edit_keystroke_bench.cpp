@@ -7,7 +7,7 @@
 //   scripts/wine-exec.sh build/x64/bench/text_edit_keystroke_bench.exe
 //   bench/rich_text_pango.py text_edit_keystroke_bench.markup
 //   scripts/wine-exec.sh build/x64/bench/text_edit_keystroke_bench.exe --pango-layout-ms=T --pango-total-ms=T
-// bench/text-edit-bench.sh runs the three steps. Each ratio is peer / ours (above 1: we are faster).
+// bench/rich-text-bench.sh text_edit_keystroke_bench runs the three steps. Each ratio is peer / ours (above 1: we are faster).
 #include <windows.h>
 #include <objidl.h>
 #include <gdiplus.h>

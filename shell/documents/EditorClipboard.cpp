@@ -351,8 +351,15 @@ void EditorWindow::PasteText()
     record.SetBounds(box);
     record.AppendRun(run);
     auto* element = new (std::nothrow) RichTextElement(record);
-    if (element)
-        AddPastedElements(element);
+    if (!element)
+        return;
+    // The run is laid out in the box as the text edit tool exports it, so that it draws in the box (a
+    // run without its layout rectangle would draw at the page's corner).
+    if (Tool* tool = element->CreateEditTool()) {
+        element->ApplyEditTool(tool, false, nullptr);
+        delete tool;
+    }
+    AddPastedElements(element);
 }
 
 void EditorWindow::CopyEffects(Tool* tool)

@@ -1,6 +1,6 @@
-// Typing into a text on the canvas: keys pressed on the frame reach the text edit tool as characters
-// (letters that are tool shortcuts elsewhere type), and the typed text reaches the element once the
-// typing rests.
+// Typing into a text on the canvas: pasted text is laid out in its box, keys pressed on the frame reach
+// the text edit tool as characters (letters that are tool shortcuts elsewhere type), and the typed text
+// reaches the element once the typing rests.
 #include "shell/documents/tests/DocumentFrameFixture.h"
 
 #include "document/elements/Tool.h"
@@ -54,6 +54,14 @@ TEST_F(EditorTextTypingTest, KeysTypeIntoTheTextAndReachTheElement)
     auto* element = dynamic_cast<RichTextElement*>(tool->element);
     ASSERT_NE(nullptr, element);
     ASSERT_EQ(L"Hi", RecordText(*element));
+    // The pasted text is laid out in its box, not at the page's corner.
+    {
+        const RichTextProperties pasted = element->GetProperties();
+        ASSERT_NE(nullptr, pasted.runs);
+        EXPECT_GE(pasted.runs->layoutRect.left, pasted.box.left);
+        EXPECT_GE(pasted.runs->layoutRect.top, pasted.box.top);
+        EXPECT_EQ(pasted.box.right, pasted.runs->layoutRect.right);
+    }
     ASSERT_EQ(0, tool->boxMode);
     const std::wstring toolKey = editor.CurrentToolKey();
 
