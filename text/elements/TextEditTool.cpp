@@ -105,7 +105,7 @@ void TextEditTool::GetScaleFactors(float& sx, float& sy) const
 LRectF TextEditTool::GetBoundsAndScale(float& sx, float& sy) const
 {
     GetScaleFactors(sx, sy);
-    return GetBounds();
+    return UnscaledBox();
 }
 
 void TextEditTool::UpdateUnscaledBounds()

@@ -97,6 +97,7 @@ public:
     // The unscaled box and the scale factors; the tool's bounds are the box scaled.
     void SetBoundsAndScale(const LRectF& box, float sx, float sy);
     void GetScaleFactors(float& sx, float& sy) const override;
+    // The box before scaling, with the two scales.
     LRectF GetBoundsAndScale(float& sx, float& sy) const override;
     float GetMargin() const override { return shadowMargin; }
     void UpdateUnscaledBounds();

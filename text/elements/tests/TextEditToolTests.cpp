@@ -275,6 +275,10 @@ TEST_F(TextEditToolTest, AStretchingResizeChangesTheScalesNotTheTextBox)
     EXPECT_FLOAT_EQ(2.0f, tool->scaleY);
     EXPECT_FLOAT_EQ(300.0f, tool->editor->bounds.Width());
     EXPECT_FLOAT_EQ(600.0f, tool->GetBounds().Width());
+    float sx = 0;
+    float sy = 0;
+    EXPECT_FLOAT_EQ(300.0f, tool->GetBoundsAndScale(sx, sy).Width());
+    EXPECT_FLOAT_EQ(2.0f, sx);
 }
 
 int g_tips = 0;
