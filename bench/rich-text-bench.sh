@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Runs the rich-text benchmark beside Pango: ours once to write the markup, Pango natively, ours again with
-# Pango's figures (Debian's python3, which has python3-gi). Usage: bench/rich-text-bench.sh (from the source tree, after building rich_text_bench).
+# Runs a rich-text benchmark beside Pango: ours once to write its markup (<program>.markup), Pango natively,
+# ours again with Pango's figures (Debian's python3, which has python3-gi).
+# Usage: bench/rich-text-bench.sh [program] (from the source tree, after building the program; rich_text_bench
+# by default, text_edit_keystroke_bench for a keystroke into a text box).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+program=${1:-rich_text_bench}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-"$root/scripts/wine-exec.sh" "$root/build/x64/bench/rich_text_bench.exe" >/dev/null
-options=$(/usr/bin/python3 "$root/bench/rich_text_pango.py" rich_text_bench.markup | tee /dev/stderr | tail -1)
+"$root/scripts/wine-exec.sh" "$root/build/x64/bench/$program.exe" >/dev/null
+options=$(/usr/bin/python3 "$root/bench/rich_text_pango.py" "$program.markup" | tee /dev/stderr | tail -1)
 # shellcheck disable=SC2086
-"$root/scripts/wine-exec.sh" "$root/build/x64/bench/rich_text_bench.exe" $options
+"$root/scripts/wine-exec.sh" "$root/build/x64/bench/$program.exe" $options

@@ -6,6 +6,7 @@
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "shell/commands/CommandTables.h"
 #include "shell/keys/EditorKeyRouter.h"
+#include "text/elements/TextEditTools.h"
 
 #include <cwchar>
 
@@ -29,7 +30,12 @@ public:
             ReleaseCapture();
     }
     void SelectTool(int command) override { m_editor.SelectTool(command); }
-    void CommitTextEdit() override { m_editor.CommitEdit(); }
+    // Delete in a text being edited removes the character after the caret (or the selection) first.
+    void CommitTextEdit() override
+    {
+        ToolKey(VK_DELETE);
+        m_editor.CommitEdit();
+    }
     bool CanvasToolKey(uint32_t key) override { return ToolKey(key); }
     bool ForwardKey(uint32_t key) override
     {
@@ -38,6 +44,11 @@ public:
             SetFocus(canvas->Handle());
         if (ToolKey(key))
             return true;
+        // While a text is edited a plain key types (its character follows): only Esc and keys with Ctrl
+        // or Alt keep their shortcuts.
+        if (IsEditingText(canvas ? canvas->GetActiveTool() : nullptr) && (key & 0xFFFF) != VK_ESCAPE &&
+            (key & (kShortcutCtrl | kShortcutAlt)) == 0)
+            return false;
         // A key no tool takes keeps its shortcut (Esc returns to Select).
         return DispatchShortcutKey(m_editor.Handle(), key);
     }
@@ -71,6 +82,8 @@ private:
         const bool taken = tool->OnKeyDown(static_cast<int>(key & 0xFFFF), redraw, changed);
         if ((redraw || changed) && canvas->Handle())
             InvalidateRect(canvas->Handle(), nullptr, FALSE);
+        if (changed && tool->element)
+            canvas->DeferToolChange(tool);
         return taken;
     }
 
@@ -78,6 +91,16 @@ private:
 };
 
 } // namespace
+
+bool IsEditingText(const Tool* tool)
+{
+    if (!tool)
+        return false;
+    if (tool->GetKind() == kCurvedTextToolKind)
+        return dynamic_cast<const CurvedTextEditTool*>(tool) != nullptr;
+    const auto* text = dynamic_cast<const TextEditTool*>(tool);
+    return text && text->mode == TextEditTool::kRichMode && !text->boxMode;
+}
 
 BrushSizeStepHook SetBrushSizeStepHook(BrushSizeStepHook hook)
 {
@@ -94,6 +117,9 @@ bool EditorWindow::HandleEditorKey(uint32_t key)
     if (tool) {
         state.activeTool = true;
         state.toolKind = tool->GetKind();
+        // While a text is edited keys type: no shortcut takes them.
+        state.textEditing = IsEditingText(tool);
+        state.keysOk = !state.textEditing;
     }
     HWND focus = GetFocus();
     if (m_canvasArea && m_canvasArea->PanelHost().Handle() && focus)

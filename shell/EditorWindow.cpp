@@ -514,7 +514,14 @@ bool EditorWindow::TranslateKey(HWND window, UINT message, WPARAM wparam, LPARAM
         code |= kShortcutAlt;
     if (GetKeyState(VK_SHIFT) < 0)
         code |= kShortcutShift;
-    return HandleEditorKey(code);
+    if (!HandleEditorKey(code))
+        return false;
+    // A key that a text being edited took still makes its character, which the canvas types.
+    if (m_canvas && IsEditingText(m_canvas->GetActiveTool())) {
+        MSG key = {window, message, wparam, lparam, static_cast<DWORD>(GetMessageTime()), {}};
+        TranslateMessage(&key);
+    }
+    return true;
 }
 
 void FormatNewProjectName(wchar_t* out)

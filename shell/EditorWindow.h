@@ -90,6 +90,9 @@ const EditorToolHooks& GetEditorToolHooks();
 using BrushSizeStepHook = void (*)(EditorWindow& editor, bool bigger);
 // Installs the step; the previous one is answered.
 BrushSizeStepHook SetBrushSizeStepHook(BrushSizeStepHook hook);
+// The tool edits text now (a rich text out of box mode, or a curved text): keys type instead of
+// reaching the shortcuts.
+bool IsEditingText(const Tool* tool);
 
 class EditorWindow : public AppMainWindow, public FrameKeyboardHandler, public EditCycleHost {
 public:
@@ -393,6 +396,8 @@ public:
     void PastePicture(LImage& picture);
     // Clipboard text as a new rich text element in the middle third of the visible area.
     void PasteText();
+    // While a text is edited the clipboard's text goes into it; false when none is edited.
+    bool PasteIntoEditedText();
     // Delete (2038) of the selected elements.
     void DeleteElements();
     // Copy Effects (2033): the drop shadow, bevel size and glows of the tool's element.

@@ -282,13 +282,9 @@ bool CanvasView::OnToolKeyUp(int key)
     const bool taken = tool->OnKeyUp(key, redraw, changed);
     if (redraw)
         Redraw();
-    if (changed) {
-        // Quick releases that change one tool are announced once, 500 ms after the last.
-        if (m_lastChangedTool && m_lastChangedTool != tool && Handle())
-            NotifyParent(kCanvasNotifyToolChanged, reinterpret_cast<WPARAM>(m_lastChangedTool), 1);
-        m_lastChangedTool = tool;
-        Clock().Start(Handle(), kToolKeyTimer, kToolKeyDelay);
-    }
+    // Quick releases that change one tool are announced once, 500 ms after the last.
+    if (changed)
+        DeferToolChange(tool);
     return taken;
 }
 

@@ -345,6 +345,13 @@ public:
     bool OnToolKeyPress(int key);
     // The current tool's key operation; a change is announced (7) with the tool's bounds (27).
     bool OnToolKey(int key);
+    // --- typed characters (CanvasTextInput.cpp) ---
+    // A character typed on the canvas goes to the current tool (a text tool types it); the change is
+    // announced once the typing rests, as a released key's.
+    void OnChar(int character) override;
+    // The tool changed by a key or a character: a different tool remembered before is announced now,
+    // this one 500 ms after the last change.
+    void DeferToolChange(Tool* tool);
     // True when the canvas client point lies in the screen rectangle of a window floating over it.
     bool HitTestHintAreas(int x, int y) const;
     // Pen-tablet input on in the stroke modes when a tablet is attached and "UseTouchPads" allows it;

@@ -26,6 +26,8 @@
 #include "tools/ToolCommands.h"
 #include "targets/raster/RasterTarget.h"
 #include "text/elements/RichTextElement.h"
+#include "text/elements/TextEditTools.h"
+#include "text/richtext/RichTextEditor.h"
 #include "text/elements/TextRun.h"
 
 #include <memory>
@@ -206,6 +208,8 @@ void EditorWindow::Paste()
     Project* project = m_current ? m_current->currentProject : nullptr;
     if (!project || !CheckLayerUnlocked(nullptr))
         return;
+    if (PasteIntoEditedText())
+        return;
     LBuffer bytes;
     LImage picture;
     bool haveElements = false;
@@ -302,6 +306,27 @@ void EditorWindow::PastePicture(LImage& picture)
     AddPastedElements(element);
 }
 
+bool EditorWindow::PasteIntoEditedText()
+{
+    Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
+    if (!IsEditingText(tool))
+        return false;
+    // A rich text pastes as its Ctrl+V does (rich text when the clipboard has it); a curved text
+    // takes the plain text.
+    if (auto* curved = dynamic_cast<CurvedTextEditTool*>(tool)) {
+        LString text;
+        if (GetClipboardText(text) && text.Text()[0])
+            curved->InsertText(text.Text());
+    } else {
+        bool redraw = false;
+        bool changed = false;
+        tool->OnKeyDown('V' | kRichKeyCtrl, redraw, changed);
+    }
+    m_canvas->Redraw();
+    m_canvas->DeferToolChange(tool);
+    return true;
+}
+
 void EditorWindow::PasteText()
 {
     LString text;
@@ -310,8 +335,7 @@ void EditorWindow::PasteText()
     Project* project = m_current ? m_current->currentProject : nullptr;
     if (!project || !m_selection.CurrentLayer())
         return;
-    // Into the selected text while a text element is edited comes with the text edit tools; otherwise
-    // a new rich text element in the middle third of the visible area.
+    // A new rich text element in the middle third of the visible area.
     LRectF box = m_canvas ? m_canvas->GetVisiblePageRect() : LRectF{0, 0, 0, 0};
     if (box.right <= box.left || box.bottom <= box.top)
         box = LRectF{0, 0, static_cast<float>(project->width), static_cast<float>(project->height)};
@@ -327,8 +351,15 @@ void EditorWindow::PasteText()
     record.SetBounds(box);
     record.AppendRun(run);
     auto* element = new (std::nothrow) RichTextElement(record);
-    if (element)
-        AddPastedElements(element);
+    if (!element)
+        return;
+    // The run is laid out in the box as the text edit tool exports it, so that it draws in the box (a
+    // run without its layout rectangle would draw at the page's corner).
+    if (Tool* tool = element->CreateEditTool()) {
+        element->ApplyEditTool(tool, false, nullptr);
+        delete tool;
+    }
+    AddPastedElements(element);
 }
 
 void EditorWindow::CopyEffects(Tool* tool)

@@ -1,8 +1,10 @@
 // The raster target's maker, installed into the document layer at program start.
+#include "targets/raster/RasterBevelEmboss.h"
 #include "targets/raster/RasterTarget.h"
 #include "targets/raster/RasterStrokeGpu.h"
 
 #include "document/elements/RasterTargetMaker.h"
+#include "text/elements/TextBevelPass.h"
 
 namespace {
 
@@ -22,6 +24,14 @@ void SetRasterElementTile(DrawTarget* target, bool on)
         raster->SetElementTile(on);
 }
 
+// The text edit tool's bevel preview: the raster target's own bevel highlight.
+int TextBevel(LTaskContext* task, LImage& silhouette, LImage& highlight, float size, uint32_t lightColour)
+{
+    BevelParams params;
+    params.Init(&silhouette, &highlight, size, &lightColour);
+    return ApplyBevelEmboss(nullptr, task, &params);
+}
+
 } // namespace
 
 void InstallRasterTargets()
@@ -31,4 +41,5 @@ void InstallRasterTargets()
     maker.setElementTile = SetRasterElementTile;
     InstallRasterTargetMaker(maker);
     InstallRasterBrushShapes();
+    SetTextBevelPass(TextBevel);
 }

@@ -115,7 +115,7 @@ void EndLineOf(TextRun* last)
 
 bool TextEditTool::WriteRunsToRecord(RichTextElement& element, RichTextProperties& record, bool force)
 {
-    if (!document || document->Length() == 0) {
+    if (!document || document->Length() == 0 || placeholderShown) {
         const bool had = record.runs != nullptr;
         FreeTextRunList(record.runs);
         return had;

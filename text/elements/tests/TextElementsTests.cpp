@@ -350,8 +350,11 @@ TEST_F(TextElementsTest, CurvedEditToolTurnsTheBaseline)
     EXPECT_TRUE(element.ApplyEditTool(tool.get(), false, nullptr));
     const CurvedTextProperties record = element.GetProperties();
     EXPECT_EQ(90.0f, record.rotation);
-    const float cx = (box.left + box.right) / 2;
-    EXPECT_NEAR(cx, record.Baseline()->First()->position.x, 0.01f);
+    // The baseline turns about the centre of the tool's box, which holds the glyphs too.
+    const LPointF first = CurvedRecord(L"abc", 10).Baseline()->First()->position;
+    const LPointF turned = RotatePointAbout(first, {(box.left + box.right) / 2, (box.top + box.bottom) / 2}, 90);
+    EXPECT_NEAR(turned.x, record.Baseline()->First()->position.x, 0.01f);
+    EXPECT_NEAR(turned.y, record.Baseline()->First()->position.y, 0.01f);
     EXPECT_EQ(0.0f, tool->GetRotation());
 
     SetFlags(false, false);

@@ -1,0 +1,158 @@
+#pragma once
+// CurvedTextEditTool ("pathtext", kind 13): edits a curved text on the canvas, its baseline and the
+// text set along it. The text has a caret and a selection counted in glyphs; typing, deleting and
+// formatting split and join the runs. The whole curve moves, scales from a corner (the font grows
+// with a curve made much larger) and turns on the rotation handle; the baseline's anchors are dragged
+// and deleted one by one (a curve keeps at least two). The caret blinks on a hidden window's timer and
+// every blink tells the owner window (notification 65).
+#include "document/elements/Tool.h"
+#include "foundation/geometry/LGeometry.h"
+#include "foundation/memory/LArray.h"
+#include "text/elements/TextImeEvent.h"
+#include "text/elements/TextRun.h"
+#include "text/path/BaselinePath.h"
+#include "ui/window/DeferredCall.h"
+
+#include <cstdint>
+
+class EditablePath;
+class LWindow;
+class PaintValue;
+
+// The point commands of the tool (Tool::OnCommand) and its point menu.
+constexpr int kCurvedTextDeletePoint = 1;
+constexpr int kCurvedTextDeleteElement = 15;
+// The editor command that deletes the selected element.
+constexpr int kDeleteElementCommand = 2038;
+
+// Which fields of the tool's format a format change applies to the selection.
+enum CurvedFormatField : uint32_t {
+    kCurvedFace = 1,
+    kCurvedSize = 2,
+    kCurvedBold = 4,
+    kCurvedUnderline = 8,
+    kCurvedItalic = 16,
+    kCurvedColour = 32,
+    kCurvedPaint = 64,
+    kCurvedOutline = 128,
+};
+
+class CurvedTextEditTool : public Tool {
+public:
+    uint8_t moving = 0;
+    uint8_t rotating = 0;
+    uint8_t selectingText = 0;
+    uint8_t scaling = 0;
+    uint8_t draggingAnchor = 0; // an anchor of the baseline follows the pointer
+    uint8_t outsideText = 0;
+    uint8_t shiftLatched = 0;
+    uint8_t allowRotateHandle = 0;
+    uint8_t allSelected = 0;
+    uint8_t composing = 0;
+    int32_t hitHandle = 0;
+    int32_t caret = 0;
+    int32_t anchor = -1;
+    int32_t compositionStart = -1;
+    int32_t compositionEnd = -1;
+    float minBoxSize = 100.0f;
+    LPointF dragStart{0, 0};
+    TextRun font; // the format of the caret, given to typed text
+    float shadowMargin = 0.0f;
+    float displayedRotation = 0.0f; // the record's accumulated rotation, shown; the tool's own is pending
+    TextRun* runs = nullptr;        // owned
+    BaselinePath* glyphs = nullptr; // owned: the last layout
+    LRectF textBounds{0, 0, 0, 0};  // the baseline and glyphs, grown by 5
+    EditablePath* path = nullptr;   // owned: the baseline
+    LArray<uint32_t> clauses;       // of the input method's composition
+    float caretWidth = 1.0f;
+    LWindow* ownerWindow = nullptr;
+    int32_t lastImePoint[2] = {-0x7FFFFFFF, -0x7FFFFFFF};
+
+    explicit CurvedTextEditTool(Element* element);
+    ~CurvedTextEditTool() override;
+
+    const wchar_t* GetName() const override { return L"pathtext"; }
+    int32_t GetKind() const override { return kCurvedTextToolKind; }
+    bool CanDragOnSelect() const override { return false; }
+    float GetMargin() const override { return shadowMargin; }
+    // Every anchor is mapped from the old bounds into the box; the box then follows the text again.
+    void SetBounds(const LRectF& box, bool keepAsStart) override;
+    bool HitTestHandle(float x, float y) override;
+
+    // --- the caret's blink ---
+    // Stores the window, sizes the caret and starts the blink.
+    void SetOwnerWindow(LWindow* window);
+    // Every 500 ms the caret is shown or hidden and the window told (notification 65), until
+    // StopCaretBlink or the tool's end. False without a window.
+    bool StartCaretBlink(HWND canvas);
+    void StopCaretBlink();
+    bool IsCaretShown() const { return m_caretShown; }
+
+    // --- what the element hands over ---
+    // A copy of the path becomes the baseline (null: none); the glyphs and bounds follow. The two flags
+    // clear the anchor selection and ask for the box to be taken from the baseline.
+    void SetPath(const EditablePath* baseline, int32_t resetPoints, int32_t setBox);
+    // Copies of the runs replace the tool's; the glyphs follow.
+    void SetRuns(const TextRun* list);
+    void SetFont(const wchar_t* face, int32_t size, float outlineWidth, bool bold, bool underline, bool italic);
+    void SetTextColor(LColor colour);
+    void SetTextPaint(const PaintValue& paint);
+    void SetShadowMargin(float margin);
+
+    // --- text ---
+    // Text positions count code units over the runs; the keys count laid-out glyphs.
+    uint32_t TextLength() const;
+    uint32_t GlyphCount() const { return CountBaselinePaths(glyphs); }
+    bool HasSelection() const { return anchor != -1 && anchor != caret; }
+    void InsertText(const wchar_t* text);
+    void DeleteChar(bool backward);
+    void DeleteSelection();
+    void ApplyFormatToSelection(uint32_t changed);
+    void LoadFormatAtCaret();
+    void GetRunAtCaret(TextRun& out) const;
+    // The selected characters as clipboard text (empty without a selection); false when the clipboard
+    // could not be written.
+    bool CopySelectionText(HWND owner);
+    // The glyph position under the point: a glyph whose start lies within 80 units of the point on
+    // both tests, or the end of the last glyph; -1 when none is that near.
+    int32_t CaretFromPoint(float x, float y) const;
+    void ClampSelection();
+    float CaretHeight() const;
+    void StopCaret();
+    // The preset baseline the curve still is (1 arch, 2 oval, 3 triangle, 4 rectangle), 0 for none.
+    int32_t DetectPreset() const;
+    // Lays the runs out along the baseline and recomputes the bounds.
+    void Relayout();
+
+    // --- input (canvas units) ---
+    bool OnMouseDown(float x, float y, bool& needsRedraw, bool& changedOut) override;
+    bool OnMouseUp(float x, float y, bool& needsRedraw, bool& changedOut) override;
+    bool OnMouseMove(float x, float y, bool& needsRedraw, bool& changedOut, const void* horizontalGuides,
+                     const void* verticalGuides, const SelectionBox* boxes) override;
+    // Over an anchor: a popup menu with "Delete Point" (1) and "Delete Element" (15).
+    void OnRightButtonDown(float x, float y, void** menu) override;
+    bool OnCommand(int commandId, bool& needsRedraw, bool& changedOut) override;
+    bool OnKeyDown(int virtualKey, bool& needsRedraw, bool& changedOut) override;
+    bool OnChar(int character) override;
+    void OnImeEvent(const ImeEventRecord& event);
+
+    // --- drawing (canvas units) ---
+    void PaintFrame(LGraphics& graphics) override;
+    void PaintContent(LGraphics& graphics);
+    // For export: the glyphs with the origin at minus the centre of the element's box.
+    void RenderGlyphs(LGraphics& graphics);
+
+private:
+    static constexpr UINT kCaretBlinkMs = 500;
+    static constexpr int kCaretBlinkNotification = 65;
+    void BlinkCaret();
+    // The anchor within 5 screen pixels (the last that matches); -1 when none.
+    int32_t HitTestAnchor(float x, float y) const;
+    void MoveCaret(int32_t position, bool extend);
+    void OffsetBaseline(float dx, float dy);
+    void ScaleBaseline(const LRectF& from, const LRectF& to);
+    float WidestCharacter() const;
+
+    bool m_caretShown = false;
+    DeferredCall m_caretBlink{CallOwnerMethod<CurvedTextEditTool, &CurvedTextEditTool::BlinkCaret>, kCaretBlinkMs};
+};

@@ -1,0 +1,266 @@
+// The curved-text edit tool: typing and formatting runs, the caret under a click and the keys, the
+// curve's points and its scaling.
+#include "document/paths/EditablePath.h"
+#include "document/paths/PathPoint.h"
+#include "text/elements/CurvedTextEditTool.h"
+#include "text/elements/CurvedTextPresets.h"
+#include "text/elements/tests/TextTestSupport.h"
+
+#include "testsupport/GdiplusSession.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+const bool kGdiplusCurvedTool = RegisterGdiplusSession();
+
+class CurvedTextEditToolTest : public text_test::TextFlagsTest {
+protected:
+    void SetUp() override
+    {
+        text_test::TextFlagsTest::SetUp();
+        SetToolKeyStateForTesting(0, 0);
+    }
+    void TearDown() override
+    {
+        SetToolKeyStateForTesting(-1, -1);
+        text_test::TextFlagsTest::TearDown();
+    }
+
+    // A straight baseline from (0, 100) to (600, 100) with the points given in between, and the text in
+    // Arial 20.
+    static void Prepare(CurvedTextEditTool& tool, const wchar_t* text, int middlePoints = 0)
+    {
+        EditablePath path(1000, 1000);
+        path.AddPoint(PathPoint::NewWithHandles({0, 100}, {0, 100}, {0, 100}), false, false);
+        for (int i = 1; i <= middlePoints; ++i) {
+            const float x = 600.0f * static_cast<float>(i) / static_cast<float>(middlePoints + 1);
+            path.AddPoint(PathPoint::NewWithHandles({x, 100}, {x, 100}, {x, 100}), false, false);
+        }
+        path.AddPoint(PathPoint::NewWithHandles({600, 100}, {600, 100}, {600, 100}), false, false);
+        tool.SetPath(&path, 1, 1);
+        tool.SetScale(1.0f);
+        tool.SetFont(L"Arial", 20, 1.0f, false, false, false);
+        if (text[0])
+            tool.InsertText(text);
+    }
+
+    static std::wstring Text(const CurvedTextEditTool& tool)
+    {
+        std::wstring text;
+        for (const TextRun* run = tool.runs; run; run = run->next)
+            text += run->text.Text();
+        return text;
+    }
+
+    static bool Key(CurvedTextEditTool& tool, int key)
+    {
+        bool redraw = false;
+        bool changed = false;
+        return tool.OnKeyDown(key, redraw, changed);
+    }
+};
+
+TEST_F(CurvedTextEditToolTest, TypingAndFormattingSplitTheRunsOnlyWhereNeeded)
+{
+    CurvedTextEditTool tool(nullptr);
+    Prepare(tool, L"abcdef");
+    EXPECT_EQ(1u, CountTextRuns(tool.runs));
+    EXPECT_EQ(6u, tool.GlyphCount());
+    EXPECT_EQ(6, tool.caret);
+
+    // Bold over "cd": three runs, only the middle one bold.
+    tool.anchor = 2;
+    tool.caret = 4;
+    tool.SetFont(L"Arial", 20, 1.0f, true, false, false);
+    ASSERT_EQ(3u, CountTextRuns(tool.runs));
+    EXPECT_EQ(0, tool.runs->bold);
+    EXPECT_EQ(1, tool.runs->next->bold);
+    EXPECT_EQ(std::wstring(L"cd"), tool.runs->next->text.Text());
+    EXPECT_EQ(0, tool.runs->next->next->bold);
+
+    // A red character typed into the first run splits it around the new one.
+    tool.anchor = -1;
+    tool.caret = 1;
+    tool.LoadFormatAtCaret();
+    tool.SetTextColor(LColor{0x0000FF, 255});
+    EXPECT_TRUE(tool.OnChar(L'X'));
+    EXPECT_EQ(L"aXbcdef", Text(tool));
+    EXPECT_EQ(5u, CountTextRuns(tool.runs));
+    EXPECT_EQ(2, tool.caret);
+
+    // A selection across runs is deleted whole; Backspace takes the character before the caret.
+    tool.anchor = 1;
+    tool.caret = 4;
+    tool.DeleteChar(true);
+    EXPECT_EQ(L"adef", Text(tool));
+    EXPECT_EQ(1, tool.caret);
+    EXPECT_TRUE(tool.OnChar(VK_BACK));
+    EXPECT_EQ(L"def", Text(tool));
+    EXPECT_EQ(0, tool.caret);
+}
+
+TEST_F(CurvedTextEditToolTest, AClickFarFromEveryGlyphKeepsTheCaret)
+{
+    CurvedTextEditTool tool(nullptr);
+    Prepare(tool, L"abcdef");
+    tool.caret = 3;
+    ASSERT_NE(nullptr, tool.glyphs);
+    const LPointF start = tool.glyphs->startPoint;
+    // The caret offset point of a glyph lies 40 units along its normal (up from a straight baseline).
+    struct Case {
+        float dy;
+        int32_t expected;
+    };
+    for (const Case c : {Case{-81.0f, -1}, Case{81.0f, -1}, Case{-20.0f, 0}}) {
+        SCOPED_TRACE(c.dy);
+        EXPECT_EQ(c.expected, tool.CaretFromPoint(start.x, start.y + c.dy));
+    }
+    // Inside the box but far from the glyphs the press is not a caret move: it moves the curve.
+    const LRectF box = tool.GetBounds();
+    ASSERT_GT(start.y - 5.0f, box.top);
+    bool redraw = false;
+    bool changed = false;
+    tool.OnMouseDown(500.0f, start.y - 5.0f, redraw, changed);
+    EXPECT_EQ(3, tool.caret);
+    EXPECT_FALSE(tool.selectingText);
+    EXPECT_TRUE(tool.moving);
+    tool.OnMouseUp(500.0f, start.y - 5.0f, redraw, changed);
+    tool.OnMouseDown(start.x, start.y - 10.0f, redraw, changed);
+    EXPECT_EQ(0, tool.caret);
+    EXPECT_TRUE(tool.selectingText);
+}
+
+TEST_F(CurvedTextEditToolTest, CaretKeysStopAtTheEnds)
+{
+    CurvedTextEditTool tool(nullptr);
+    Prepare(tool, L"abc");
+    const std::wstring before = Text(tool);
+    tool.caret = 3;
+    EXPECT_TRUE(Key(tool, VK_RIGHT));
+    EXPECT_EQ(3, tool.caret);
+    tool.caret = 0;
+    EXPECT_TRUE(Key(tool, VK_LEFT));
+    EXPECT_EQ(0, tool.caret);
+    EXPECT_EQ(-1, tool.anchor);
+
+    EXPECT_TRUE(Key(tool, 'A' | 0x20000));
+    EXPECT_EQ(3, tool.caret);
+    EXPECT_EQ(0, tool.anchor);
+    // After select-all Left goes to the start and ends the selection; Shift+End selects to the end.
+    EXPECT_TRUE(Key(tool, VK_LEFT));
+    EXPECT_EQ(0, tool.caret);
+    EXPECT_EQ(-1, tool.anchor);
+    EXPECT_TRUE(Key(tool, VK_END | 0x40000));
+    EXPECT_EQ(3, tool.caret);
+    EXPECT_EQ(0, tool.anchor);
+    EXPECT_EQ(before, Text(tool));
+}
+
+TEST_F(CurvedTextEditToolTest, ACurveKeepsAtLeastTwoPoints)
+{
+    struct Case {
+        int middlePoints;
+        bool deleted;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.middlePoints);
+        CurvedTextEditTool tool(nullptr);
+        Prepare(tool, L"ab", c.middlePoints);
+        const uint32_t count = tool.path->GetPointCount();
+        bool redraw = false;
+        bool changed = false;
+        // A press on the last anchor chooses it.
+        ASSERT_TRUE(tool.OnMouseDown(600, 100, redraw, changed));
+        tool.OnMouseUp(600, 100, redraw, changed);
+        ASSERT_EQ(static_cast<int32_t>(count) - 1, tool.path->editIndex);
+        EXPECT_EQ(c.deleted, tool.OnCommand(kCurvedTextDeletePoint, redraw, changed));
+        EXPECT_EQ(c.deleted ? count - 1 : count, tool.path->GetPointCount());
+        if (!c.deleted) {
+            EXPECT_EQ(600.0f, tool.path->Last()->position.x);
+            EXPECT_EQ(0.0f, tool.path->First()->position.x);
+        }
+    }
+}
+
+TEST_F(CurvedTextEditToolTest, OnlyACurveMadeMuchLargerTakesALargerFont)
+{
+    struct Case {
+        const char* name;
+        float dragTo;         // where the bottom-right corner is let go, on both axes
+        float expectedFactor; // of the mean side; 0: the size stays
+    };
+    for (const Case c : {Case{"shrunk", 300.0f, 0.0f}, Case{"grown", 2000.0f, 0.125f}}) {
+        SCOPED_TRACE(c.name);
+        CurvedTextEditTool tool(nullptr);
+        Prepare(tool, L"ab");
+        const LRectF box = tool.GetBounds();
+        bool redraw = false;
+        bool changed = false;
+        ASSERT_EQ(HandleBottomRight, tool.HitTestTransformHandle(box.right + 7, box.bottom + 7));
+        ASSERT_TRUE(tool.OnMouseDown(box.right + 7, box.bottom + 7, redraw, changed));
+        tool.OnMouseMove(c.dragTo, c.dragTo, redraw, changed, nullptr, nullptr, nullptr);
+        const LRectF scaled = tool.GetBounds();
+        const float mean = (scaled.Width() + scaled.Height()) * 0.5f;
+        tool.OnMouseUp(c.dragTo, c.dragTo, redraw, changed);
+        EXPECT_TRUE(changed);
+        if (c.expectedFactor == 0.0f) {
+            EXPECT_EQ(20.0f, tool.font.fontSize);
+        } else {
+            EXPECT_GT(0.05f * mean, 20.0f);
+            EXPECT_NEAR(c.expectedFactor * mean, tool.font.fontSize, 0.5f);
+            EXPECT_EQ(tool.font.fontSize, tool.runs->fontSize);
+        }
+    }
+}
+
+TEST_F(CurvedTextEditToolTest, ACompositionIsReplacedUntilItsResult)
+{
+    CurvedTextEditTool tool(nullptr);
+    Prepare(tool, L"ab");
+    ImeEventRecord event;
+    event.kind = kImeEventStart;
+    tool.OnImeEvent(event);
+    event.kind = kImeEventUpdate;
+    event.text = L"k";
+    event.cursor = 1;
+    tool.OnImeEvent(event);
+    event.text = L"ka";
+    event.cursor = 2;
+    tool.OnImeEvent(event);
+    EXPECT_EQ(L"abka", Text(tool));
+    EXPECT_EQ(1, tool.composing);
+    event.text = L"\x304B";
+    event.cursor = 1;
+    event.result = 1;
+    tool.OnImeEvent(event);
+    EXPECT_EQ(L"ab\x304B", Text(tool));
+    EXPECT_EQ(0, tool.composing);
+    EXPECT_EQ(3, tool.caret);
+}
+
+TEST_F(CurvedTextEditToolTest, APresetBaselineIsRecognisedUntilAPointMoves)
+{
+    for (int32_t type : {kCurvedPresetArch, kCurvedPresetOval, kCurvedPresetTriangle, kCurvedPresetRectangle}) {
+        SCOPED_TRACE(type);
+        EditablePath path(1000, 1000);
+        BuildCurvedTextPreset(type, LRectF{100, 50, 400, 250}, path);
+        CurvedTextEditTool tool(nullptr);
+        tool.SetPath(&path, 1, 1);
+        EXPECT_EQ(type, tool.DetectPreset());
+        // An anchor moved off its place (the box stays the same) makes it a custom curve.
+        tool.path->GetPointAt(1)->Offset(7.0f, 0.0f);
+        EXPECT_EQ(kCurvedPresetNone, tool.DetectPreset());
+    }
+    // Three points with the middle one raised: an arch's anchors, but not its handles.
+    CurvedTextEditTool custom(nullptr);
+    Prepare(custom, L"", 1);
+    PathPoint* middle = custom.path->GetPointAt(1);
+    middle->Offset(0.0f, -60.0f);
+    EXPECT_EQ(kCurvedPresetNone, custom.DetectPreset());
+}
+
+} // namespace
