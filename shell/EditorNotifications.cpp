@@ -181,10 +181,10 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
             ApplySettingsToElement(reinterpret_cast<Tool*>(wparam), nullptr);
         break;
     case 77:
-        if (IsCanvasTool(m_canvas.get(), reinterpret_cast<Tool*>(wparam))) {
+        // The selection changed (the set sends no tool) or a tool's element was selected.
+        if (IsCanvasTool(m_canvas.get(), reinterpret_cast<Tool*>(wparam)))
             TakeSettingsFromElement(reinterpret_cast<Tool*>(wparam));
-            PlaceObjectToolbar();
-        }
+        PlaceObjectToolbar();
         break;
     case kElementOptionsNotify:
         // Only the editor's own toolbar, on this thread, hands over a message text.

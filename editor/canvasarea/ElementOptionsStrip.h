@@ -47,7 +47,7 @@ bool MakeDisabledIcon(LImage& icon, LImage& out);
 // (34). Types below 20 always do.
 bool ElementTypeHasOptionsPopup(int32_t type);
 
-class ElementOptionsStrip : public LCustomControl {
+class ElementOptionsStrip : public LGdipCustomControl {
 public:
     // The nine items with their pictures, names and messages.
     ElementOptionsStrip();

@@ -402,7 +402,8 @@ TEST_F(ObjectToolbarTest, TheToolbarFollowsTheSelectedElementAndActsOnIt)
     ASSERT_NE(nullptr, second);
     Tool* tool = editor.Canvas()->CurrentTool();
     ASSERT_NE(nullptr, tool);
-    Notify(77, reinterpret_cast<WPARAM>(tool), 0);
+    // The selection set's notification names no tool.
+    Notify(77, 0, 0);
     ASSERT_TRUE(bar->IsShown());
     EXPECT_EQ(tool, bar->ShownTool());
     // Beside the element, left of it and level with its top.

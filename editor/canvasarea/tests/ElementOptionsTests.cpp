@@ -4,6 +4,7 @@
 #include "document/elements/Tool.h"
 #include "editor/canvasarea/ElementOptionsPopup.h"
 #include "testsupport/DialogFixture.h"
+#include "testsupport/DibCanvas.h"
 #include "testsupport/GdiplusSession.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,29 @@ TEST_F(PopupFixture, AClickSendsTheItemOrTheReasonItIsGreyed)
     // A second Show only moves the window.
     EXPECT_FALSE(popup->Show(&tool, false, false, 40, 40));
     EXPECT_TRUE(popup->IsShown());
+}
+
+TEST_F(PopupFixture, TheStripShowsItsIconsOnTheDarkGround)
+{
+    KindTool tool(2, false);
+    ShowWindow(owner.handle, SW_SHOW);
+    ASSERT_TRUE(popup->Show(&tool, false, false, 10, 10));
+    ElementOptionsStrip& strip = popup->Strip();
+    RedrawWindow(strip.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT client = {};
+    GetClientRect(strip.Handle(), &client);
+    DibCanvas shown(client.right, client.bottom, 0);
+    HDC window = GetDC(strip.Handle());
+    BitBlt(shown.dc, 0, 0, client.right, client.bottom, window, 0, 0, SRCCOPY);
+    ReleaseDC(strip.Handle(), window);
+    EXPECT_EQ(RGB(75, 75, 75), shown.Pixel(1, 1));
+    // Somewhere in the first icon's cell a stroke of its picture shows.
+    bool drawn = false;
+    const int top = strip.Gap();
+    for (int y = top; y < top + strip.IconSize() && !drawn; ++y)
+        for (int x = 0; x < client.right && !drawn; ++x)
+            drawn = shown.Pixel(x, y) != RGB(75, 75, 75);
+    EXPECT_TRUE(drawn);
 }
 
 TEST_F(PopupFixture, ThePopupClosesItselfUnlessThePointerRestsOnItsIcons)
