@@ -13,6 +13,7 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/edit/ProjectRenderThread.h"
 #include "shell/EditorTools.h"
+#include "shell/GroupedChange.h"
 #include "shell/ProjectElementLookup.h"
 #include "document/paths/EditablePath.h"
 #include "tools/DragCreation.h"
@@ -30,28 +31,6 @@ namespace {
 bool IsBoxShapeKind(int32_t kind)
 {
     return kind >= 2 && kind <= 6;
-}
-
-// Runs the change in an edit with a named undo group, which is recorded when the change reports true
-// and destroyed otherwise (an empty group is never recorded). True when it was recorded.
-template <typename Change>
-bool RecordGroupedChange(EditorWindow& editor, const wchar_t* name, Change change)
-{
-    auto* group = new (std::nothrow) UndoActionGroup(name);
-    if (!group)
-        return false;
-    bool changed = false;
-    {
-        std::unique_ptr<EditGuard> guard;
-        ProjectDocument* document = editor.BeginEdit(guard);
-        Project* project = document ? document->currentProject : nullptr;
-        changed = project && change(*project, group);
-        if (changed)
-            project->history.Record(group, true, false);
-    }
-    if (!changed)
-        delete group;
-    return changed;
 }
 
 } // namespace

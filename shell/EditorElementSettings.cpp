@@ -22,6 +22,7 @@
 #include "elements/freehand/PenProperties.h"
 #include "elements/freehand/StrokeEditTool.h"
 #include "shell/EditorTools.h"
+#include "shell/GroupedChange.h"
 #include "text/elements/TextEditTools.h"
 #include "tools/DragCreation.h"
 #include "tools/ToolPanelHost.h"
@@ -180,26 +181,15 @@ bool EditorWindow::WriteSettingsToElement(Project& project, Tool* tool, UndoActi
 
 void EditorWindow::ApplyToMultiSelection(ElementMultiSelectTool* multi)
 {
-    auto* group = new (std::nothrow) UndoActionGroup(L"Multiple Selection modification");
-    if (!group)
+    const bool changed = RecordGroupedChange(*this, L"Multiple Selection modification",
+                                             [&](Project& project, UndoActionGroup* group) {
+                                                 bool any = false;
+                                                 for (Tool* member : multi->GetTools())
+                                                     any = WriteSettingsToElement(project, member, group) || any;
+                                                 return any;
+                                             });
+    if (!changed)
         return;
-    bool changed = false;
-    {
-        std::unique_ptr<EditGuard> guard;
-        ProjectDocument* document = BeginEdit(guard);
-        Project* project = document ? document->currentProject : nullptr;
-        if (project) {
-            for (Tool* member : multi->GetTools())
-                changed = WriteSettingsToElement(*project, member, group) || changed;
-            if (changed)
-                project->history.Record(group, true, false);
-        }
-    }
-    if (!changed) {
-        // An empty group is never recorded.
-        delete group;
-        return;
-    }
     RefreshSelectionState();
     CommitEdit();
 }

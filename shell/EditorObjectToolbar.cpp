@@ -15,6 +15,7 @@
 #include "foundation/settings/FeatureFlags.h"
 #include "panels/colour/ColorPickerPanel.h"
 #include "shell/EditorTools.h"
+#include "shell/GroupedChange.h"
 #include "shell/documents/EditorPrompts.h"
 #include "tools/ColourPanelAccess.h"
 
@@ -167,28 +168,16 @@ void EditorWindow::ArrangeElement(Element* element, Layer* layer, bool toFront)
 {
     if (!CheckLayerUnlocked(layer))
         return;
-    auto* group = new (std::nothrow) UndoActionGroup(toFront ? L"Bring to Front" : L"Send to Back");
-    if (!group)
+    const bool moved = RecordGroupedChange(
+            *this, toFront ? L"Bring to Front" : L"Send to Back", [&](Project& project, UndoActionGroup* group) {
+                int32_t count = 0;
+                for (const Element* e = layer->elements; e; e = e->next)
+                    ++count;
+                // Positions count from the front: 0 is the top-most place, count - 1 the bottom-most.
+                return project.TransferElement(element, toFront ? 0 : count - 1, layer, group);
+            });
+    if (!moved)
         return;
-    bool moved = false;
-    {
-        std::unique_ptr<EditGuard> guard;
-        ProjectDocument* document = BeginEdit(guard);
-        Project* project = document ? document->currentProject : nullptr;
-        if (project) {
-            int32_t count = 0;
-            for (const Element* e = layer->elements; e; e = e->next)
-                ++count;
-            // Positions count from the front: 0 is the top-most place, count - 1 the bottom-most.
-            moved = project->TransferElement(element, toFront ? 0 : count - 1, layer, group);
-            if (moved)
-                project->history.Record(group, true, false);
-        }
-    }
-    if (!moved) {
-        delete group;
-        return;
-    }
     if (EditorTools* tools = Tools())
         tools->RefreshLayer(layer);
     RefreshSelectionState();

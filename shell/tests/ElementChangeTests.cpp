@@ -18,6 +18,7 @@
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/canvasarea/ElementOptionsPopup.h"
 #include "elements/ShapeEditTools.h"
+#include "elements/freehand/StrokeEditTool.h"
 #include "foundation/settings/LSettings.h"
 #include "shell/EditorTools.h"
 #include "shell/documents/EditorPrompts.h"
@@ -311,6 +312,16 @@ TEST_F(ElementChangeTest, AResizedStarSetsTheLastShapeSizeBeyondItsBoxByTheOutli
     EXPECT_NEAR(2.0f * now.Width() - drawn.Width(), editor.Tools()->Creator().lastShapeWidth, 0.01f);
     EXPECT_NEAR(2.0f * now.Height() - drawn.Height(), editor.Tools()->Creator().lastShapeHeight, 0.01f);
     EXPECT_GT(editor.Tools()->Creator().lastShapeHeight, now.Height());
+    Settled();
+
+    // The pen panels' settings reach a star as one step, and its tool takes the stroke's reach.
+    auto* stroke = dynamic_cast<StrokeEditTool*>(tool);
+    ASSERT_NE(nullptr, stroke);
+    stroke->SetStrokeHalfWidth(-1.0f);
+    const uint32_t before = CurrentProject()->history.GetCount();
+    Notify(15, reinterpret_cast<WPARAM>(tool), 0);
+    EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
+    EXPECT_GT(stroke->strokeHalfWidth, 0.0f);
     Settled();
 }
 
