@@ -296,6 +296,7 @@ Tool* RectangleElement::CreateEditTool()
     tool->group = group;
     tool->roundedRectangle = GetTypeKey() == kRoundedRectangleTypeKey ? 1 : 0;
     tool->noPreviewFlag = record.background;
+    tool->SetMarginX(record.GetEffectMargin(), record.strokeWidth);
     return tool;
 }
 
@@ -304,5 +305,10 @@ bool RectangleElement::ApplyEditTool(Tool* tool, bool addUndo, UndoActionGroup* 
     auto* edit = dynamic_cast<ShapeEditTool*>(tool);
     if (!edit || !edit->IsForElement(this))
         return false;
-    return ApplyEditedBox(edit->GetBounds(), edit->GetRotation(), addUndo, container);
+    if (!ApplyEditedBox(edit->GetBounds(), edit->GetRotation(), addUndo, container))
+        return false;
+    // The shadow's reach depends on the box: the tool's margin follows it.
+    const RectangleProperties record = GetProperties();
+    edit->SetMarginX(record.GetEffectMargin(), record.strokeWidth);
+    return true;
 }

@@ -49,6 +49,8 @@ BoxShapeEditTool::BoxShapeEditTool(int32_t margin) : Tool(nullptr, 1, 1), handle
 
 void BoxShapeEditTool::SetOutlineMargin(float effectMargin, float width)
 {
+    if (!dragging)
+        savedMargin = outlineMargin;
     outlineMargin = effectMargin + width * 0.5f;
     strokeWidth = static_cast<uint32_t>(std::fmax(0.0, RoundFloat(width)));
 }
@@ -122,21 +124,22 @@ void BuildPolygonOutline(LGdipPath& path, const LRectF& box, int32_t sides)
 
 namespace {
 
-// The outline the builder makes of the tool's box, drawn as the selection outline.
+// The outline the builder makes of the tool's box, handed to the element outline with the tool's
+// stroke width (highlighted when hovered).
 template <typename Build>
-void DrawBoxOutline(const BoxShapeEditTool& tool, LGraphics& graphics, Build build)
+void DrawBoxOutline(const BoxShapeEditTool& tool, LGraphics& graphics, bool highlight, Build build)
 {
     const LRectF box = tool.GetBounds();
     LGdipPath path;
     build(path, box);
-    Tool::DrawSelectionOutline(graphics, path);
+    tool.DrawElementOutline(graphics, path, static_cast<float>(tool.strokeWidth), highlight);
 }
 
 } // namespace
 
-void EllipseEditTool::DrawOutline(LGraphics& graphics, bool)
+void EllipseEditTool::DrawOutline(LGraphics& graphics, bool highlight)
 {
-    DrawBoxOutline(*this, graphics, [](LGdipPath& path, const LRectF& box) {
+    DrawBoxOutline(*this, graphics, highlight, [](LGdipPath& path, const LRectF& box) {
         path.AddEllipse((box.left + box.right) * 0.5f, (box.top + box.bottom) * 0.5f, (box.right - box.left) * 0.5f,
                         (box.bottom - box.top) * 0.5f);
     });
@@ -147,9 +150,9 @@ LRectF EllipseEditTool::GetRotatedBounds(const LRectF& box, float degrees) const
     return EllipseOutlineBounds(degrees, box.left, box.top, box.right, box.bottom);
 }
 
-void TriangleEditTool::DrawOutline(LGraphics& graphics, bool)
+void TriangleEditTool::DrawOutline(LGraphics& graphics, bool highlight)
 {
-    DrawBoxOutline(*this, graphics,
+    DrawBoxOutline(*this, graphics, highlight,
                    [this](LGdipPath& path, const LRectF& box) { BuildTrianglePath(path, box, corner); });
 }
 
@@ -180,9 +183,9 @@ void TriangleEditTool::GetStrokeOvershoot(const LRectF& box, float degrees, floa
         *dy = bounds.top - inset;
 }
 
-void PolygonEditTool::DrawOutline(LGraphics& graphics, bool)
+void PolygonEditTool::DrawOutline(LGraphics& graphics, bool highlight)
 {
-    DrawBoxOutline(*this, graphics,
+    DrawBoxOutline(*this, graphics, highlight,
                    [this](LGdipPath& path, const LRectF& box) { BuildPolygonOutline(path, box, sides); });
 }
 

@@ -17,12 +17,13 @@ class BoxShapeEditTool : public Tool {
 public:
     int32_t handleMargin = 0;   // whole units around the handles
     float outlineMargin = 0.0f; // effect margin plus half the stroke width
+    float savedMargin = 0.0f;   // the margin before the last change made outside a drag
 
     // Both construction flags set; the smallest box a resize makes is 1 by 1.
     explicit BoxShapeEditTool(int32_t margin);
 
     // The margin of the selection outline (effect margin plus half the stroke width); the tool's
-    // stroke width becomes the width rounded to whole units.
+    // stroke width becomes the width rounded to whole units. Outside a drag the old margin is saved.
     virtual void SetOutlineMargin(float effectMargin, float strokeWidth);
     // How far the element's painting reaches beyond its box: the outline margin.
     float GetMargin() const override { return outlineMargin; }

@@ -4,6 +4,7 @@
 
 #include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Element.h"
+#include "document/elements/ElementTypeId.h"
 #include "document/elements/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/project/Layer.h"
@@ -12,13 +13,17 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/edit/ProjectRenderThread.h"
 #include "shell/EditorTools.h"
+#include "shell/GroupedChange.h"
 #include "shell/ProjectElementLookup.h"
+#include "document/paths/EditablePath.h"
 #include "tools/DragCreation.h"
 #include "tools/LayersPanel.h"
+#include "tools/ToolCommands.h"
 
 #include <cwchar>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -26,28 +31,6 @@ namespace {
 bool IsBoxShapeKind(int32_t kind)
 {
     return kind >= 2 && kind <= 6;
-}
-
-// Runs the change in an edit with a named undo group, which is recorded when the change reports true
-// and destroyed otherwise (an empty group is never recorded). True when it was recorded.
-template <typename Change>
-bool RecordGroupedChange(EditorWindow& editor, const wchar_t* name, Change change)
-{
-    auto* group = new (std::nothrow) UndoActionGroup(name);
-    if (!group)
-        return false;
-    bool changed = false;
-    {
-        std::unique_ptr<EditGuard> guard;
-        ProjectDocument* document = editor.BeginEdit(guard);
-        Project* project = document ? document->currentProject : nullptr;
-        changed = project && change(*project, group);
-        if (changed)
-            project->history.Record(group, true, false);
-    }
-    if (!changed)
-        delete group;
-    return changed;
 }
 
 } // namespace
@@ -71,12 +54,24 @@ void EditorWindow::ApplyToolChange(Tool* tool, bool commit)
         CommitEdit();
         return;
     }
+    if (tool->pendingCommand) {
+        // The tool asks for a command in place of an edit.
+        tool->pendingCommand = 0;
+        SendMessageW(Handle(), WM_COMMAND, MAKEWPARAM(tool->pendingCommandId, 0), 0);
+        return;
+    }
     bool changed = false;
+    uint32_t canvasWidth = 0;
+    uint32_t canvasHeight = 0;
     {
         std::unique_ptr<EditGuard> guard;
         ProjectDocument* document = BeginEdit(guard);
         Project* project = document ? document->currentProject : nullptr;
         changed = project && project->ApplyEditTool(tool, layer, true, nullptr);
+        if (project) {
+            canvasWidth = static_cast<uint32_t>(project->width);
+            canvasHeight = static_cast<uint32_t>(project->height);
+        }
     }
     if (!changed)
         return;
@@ -86,7 +81,17 @@ void EditorWindow::ApplyToolChange(Tool* tool, bool commit)
         const LRectF box = tool->GetBounds();
         tools->Creator().lastShapeWidth = box.right - box.left;
         tools->Creator().lastShapeHeight = box.bottom - box.top;
-    } else if (tool->GetKind() == 16 && tools && layer) {
+    } else if (tool->GetKind() == static_cast<int32_t>(ElementTypeId::Star) && tools) {
+        // A click makes a star of the same visible size: the outline built in the box at creation falls
+        // short of the box, and the size asked for is grown by that gap.
+        const LRectF box = tool->GetBounds();
+        std::unique_ptr<EditablePath> outline(BuildStarOutline(box, canvasWidth, canvasHeight));
+        if (outline) {
+            const LRectF drawn = outline->GetBounds(0.0f);
+            tools->Creator().lastShapeWidth = 2.0f * box.Width() - drawn.Width();
+            tools->Creator().lastShapeHeight = 2.0f * box.Height() - drawn.Height();
+        }
+    } else if (tool->GetKind() == static_cast<int32_t>(ElementTypeId::RichText) && tools && layer) {
         // A rich text is listed by its text: its row shows the new one.
         tools->RefreshLayer(layer);
     }
@@ -132,4 +137,43 @@ void EditorWindow::EndStrokeBurst()
         return;
     if (Layer* layer = m_selection.CurrentLayer())
         layer->cacheHandle.Invalidate();
+}
+
+void EditorWindow::KeepToolWidget(Tool* widget)
+{
+    m_keptWidget.reset(widget);
+}
+
+void EditorWindow::RetireToolWidget()
+{
+    if (m_keptWidget) {
+        // A window message may still reach the widget: it is deleted with the editor, not now.
+        RetiredWidgetNode node;
+        node.widget = std::move(m_keptWidget);
+        m_retiredWidgets.push_back(std::move(node));
+    }
+    HWND focus = GetFocus();
+    if (Handle() && !(focus && IsChild(Handle(), focus)))
+        SetFocus(Handle());
+    if (m_current || !m_startScreenShown)
+        OnAfterShow();
+    else
+        SelectTool(kCmdSelectTool);
+}
+
+void EditorWindow::RelayoutLayerRows(bool notify, bool relayout)
+{
+    Project* project = m_current ? m_current->currentProject : nullptr;
+    EditorTools* tools = Tools();
+    if (!project || !tools)
+        return;
+    // The panel keeps no rows for the other layers yet: only the current layer's elements are listed,
+    // as the selectable ones.
+    if (relayout) {
+        LayoutCanvas();
+        return;
+    }
+    tools->Layers().Refresh(m_selection.CurrentLayer());
+    if (notify)
+        RefreshCommandStates();
 }

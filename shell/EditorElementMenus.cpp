@@ -130,6 +130,7 @@ void EditorWindow::ShowElementMenu(Tool* tool)
     for (int command : kStrokeToolCommands)
         facts.strokeToolCurrent = facts.strokeToolCurrent || command == toolCommand;
     facts.convertToPathEnabled = IsCommandEnabled(2088);
+    facts.objectToolbar = OffersObjectToolbar(tool);
     m_editMemberEntries = static_cast<int>(facts.memberEntries.size());
     HMENU menu = BuildElementMenu(facts);
     if (!menu)

@@ -4,8 +4,12 @@
 #include "shell/EditorWindow.h"
 
 #include "document/elements/Element.h"
+#include "document/elements/ElementTypeId.h"
+#include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/PropertyElement.h"
+#include "document/history/UndoAction.h"
 #include "document/elements/Tool.h"
+#include "document/paths/EditablePath.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
@@ -15,12 +19,17 @@
 #include "elements/PolygonElement.h"
 #include "elements/RectangleElement.h"
 #include "elements/TriangleElement.h"
+#include "elements/freehand/PenProperties.h"
+#include "elements/freehand/StrokeEditTool.h"
 #include "shell/EditorTools.h"
+#include "shell/GroupedChange.h"
+#include "text/elements/TextEditTools.h"
 #include "tools/DragCreation.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolProperties.h"
 
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -39,6 +48,43 @@ bool ApplyPanelRecord(Element* element, const ToolPanelHost& host, UndoActionGro
     build(host, next, &current);
     typed->SetProperties(next, true, group);
     return true;
+}
+
+// The kinds whose record is the pen's: the pen stroke, the star, the bubble and the poly line.
+bool IsPenRecordKind(int32_t kind)
+{
+    return kind == static_cast<int32_t>(ElementTypeId::PenStroke) ||
+           kind == static_cast<int32_t>(ElementTypeId::Star) || kind == static_cast<int32_t>(ElementTypeId::Bubble) ||
+           kind == static_cast<int32_t>(ElementTypeId::Polyline);
+}
+
+// The pen record (of pens, stars, bubbles and poly lines) with the panels' settings, written back as one
+// step; the stroke's edit tool takes its line style, reach and stroke paint. True when written.
+bool ApplyPenSettings(Element* element, Tool* tool, const ToolPanelHost& host, UndoActionGroup* group)
+{
+    if (!ApplyPanelRecord<PenProperties>(element, host, group, BuildPenProperties))
+        return false;
+    if (auto* stroke = dynamic_cast<StrokeEditTool*>(tool)) {
+        const PenProperties record = static_cast<PropertyElement<PenProperties>*>(element)->GetProperties();
+        stroke->lineJoin = record.lineJoin;
+        stroke->lineStyle = record.lineStyle;
+        stroke->lineCaps = record.lineCaps;
+        stroke->SetStrokeHalfWidth(record.GetEffectMargin() + record.width * 0.5f);
+        stroke->stroke = record.stroke;
+    }
+    return true;
+}
+
+// Every anchor of the path moved from the old box into the new one (scaled about its corner).
+void FitPathToBox(EditablePath& path, const LRectF& from, const LRectF& to)
+{
+    const float sx = from.Width() != 0.0f ? to.Width() / from.Width() : 1.0f;
+    const float sy = from.Height() != 0.0f ? to.Height() / from.Height() : 1.0f;
+    for (PathPoint* point = path.First(); point; point = point->Next()) {
+        point->Offset(-from.left, -from.top);
+        point->Scale(sx, sy);
+        point->Offset(to.left, to.top);
+    }
 }
 
 bool IsToolWidgetKind(int32_t kind)
@@ -63,47 +109,17 @@ void EditorWindow::ApplySettingsToElement(Tool* tool, UndoActionGroup* group)
         return;
     if (m_canvas && m_canvas->IsStrokeBurstOpen())
         m_canvas->EndStrokeBurst();
-    Layer* layer = m_selection.CurrentLayer();
-    const ToolPanelHost& host = *tools->PanelHost();
     const int32_t kind = tool->GetKind();
+    if (kind == kMultiElementToolTypeId) {
+        ApplyToMultiSelection(static_cast<ElementMultiSelectTool*>(tool));
+        return;
+    }
     bool changed = false;
     {
         std::unique_ptr<EditGuard> guard;
         ProjectDocument* document = BeginEdit(guard);
         Project* project = document ? document->currentProject : nullptr;
-        Element* element = project ? Project::FindToolElement(layer, tool) : nullptr;
-        if (!element)
-            return;
-        switch (kind) {
-        case kLineKind:
-            changed = ApplyPanelRecord<LineProperties>(element, host, group, BuildLineProperties);
-            break;
-        case 2: {
-            const bool rounded = dynamic_cast<RoundedRectangleElement*>(element) != nullptr;
-            changed = ApplyPanelRecord<RectangleProperties>(
-                    element, host, group, rounded ? BuildRoundedRectangleProperties : BuildRectangleProperties);
-            break;
-        }
-        case 3:
-        case 4:
-            changed = ApplyPanelRecord<EllipseProperties>(element, host, group, BuildEllipseProperties);
-            break;
-        case 5:
-            changed = ApplyPanelRecord<PolygonProperties>(element, host, group, BuildPolygonProperties);
-            break;
-        case 6:
-            changed = ApplyPanelRecord<TriangleProperties>(element, host, group, BuildTriangleProperties);
-            break;
-        default:
-            // The other kinds take their settings through their own panels' writers.
-            break;
-        }
-        if (changed) {
-            element->cacheHandle.Invalidate();
-            if (layer)
-                layer->cacheHandle.Invalidate();
-            project->InvalidateComposite();
-        }
+        changed = project && WriteSettingsToElement(*project, tool, group);
     }
     if (!changed)
         return;
@@ -119,10 +135,88 @@ void EditorWindow::ApplySettingsToElement(Tool* tool, UndoActionGroup* group)
     CommitEdit();
 }
 
+bool EditorWindow::WriteSettingsToElement(Project& project, Tool* tool, UndoActionGroup* group)
+{
+    EditorTools* tools = Tools();
+    Layer* layer = m_selection.CurrentLayer();
+    Element* element = tools ? Project::FindToolElement(layer, tool) : nullptr;
+    if (!element)
+        return false;
+    const ToolPanelHost& host = *tools->PanelHost();
+    bool changed = false;
+    switch (tool->GetKind()) {
+    case kLineKind:
+        changed = ApplyPanelRecord<LineProperties>(element, host, group, BuildLineProperties);
+        break;
+    case 2: {
+        const bool rounded = dynamic_cast<RoundedRectangleElement*>(element) != nullptr;
+        changed = ApplyPanelRecord<RectangleProperties>(
+                element, host, group, rounded ? BuildRoundedRectangleProperties : BuildRectangleProperties);
+        break;
+    }
+    case 3:
+    case 4:
+        changed = ApplyPanelRecord<EllipseProperties>(element, host, group, BuildEllipseProperties);
+        break;
+    case 5:
+        changed = ApplyPanelRecord<PolygonProperties>(element, host, group, BuildPolygonProperties);
+        break;
+    case 6:
+        changed = ApplyPanelRecord<TriangleProperties>(element, host, group, BuildTriangleProperties);
+        break;
+    default:
+        // Pen records take the pen settings; the other kinds take theirs through their own panels' writers.
+        if (IsPenRecordKind(tool->GetKind()))
+            changed = ApplyPenSettings(element, tool, host, group);
+        break;
+    }
+    if (changed) {
+        element->cacheHandle.Invalidate();
+        if (layer)
+            layer->cacheHandle.Invalidate();
+        project.InvalidateComposite();
+    }
+    return changed;
+}
+
+void EditorWindow::ApplyToMultiSelection(ElementMultiSelectTool* multi)
+{
+    const bool changed = RecordGroupedChange(*this, L"Multiple Selection modification",
+                                             [&](Project& project, UndoActionGroup* group) {
+                                                 bool any = false;
+                                                 for (Tool* member : multi->GetTools())
+                                                     any = WriteSettingsToElement(project, member, group) || any;
+                                                 return any;
+                                             });
+    if (!changed)
+        return;
+    RefreshSelectionState();
+    CommitEdit();
+}
+
 void EditorWindow::SetToolBounds(Tool* tool, const LRectF& box)
 {
     if (!tool)
         return;
-    tool->SetBounds(box, false);
+    const LRectF before = tool->GetBounds();
+    if (auto* text = dynamic_cast<TextEditTool*>(tool);
+        text && tool->GetKind() == static_cast<int32_t>(ElementTypeId::RichText)) {
+        // A rich text takes the box as its text box, at the scale it is shown.
+        float sx = 1.0f;
+        float sy = 1.0f;
+        text->GetScaleFactors(sx, sy);
+        text->SetBoundsAndScale(box, sx, sy);
+    } else if (auto* stroke = dynamic_cast<StrokeEditTool*>(tool)) {
+        // A stroke's tool keeps the box it hands back beside the base's.
+        stroke->SetBox(box.left, box.top, box.right, box.bottom, false);
+    } else {
+        tool->SetBounds(box, false);
+    }
+    if (tool->GetKind() == kMultiElementToolTypeId) {
+        static_cast<ElementMultiSelectTool*>(tool)->FitMembers(before, tool->GetBounds());
+    } else if (auto* curved = dynamic_cast<CurvedTextEditTool*>(tool); curved && curved->path) {
+        // The baseline follows the box.
+        FitPathToBox(*curved->path, before, tool->GetBounds());
+    }
     ApplyToolChange(tool, true);
 }

@@ -12,6 +12,7 @@
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
+#include "editor/canvasarea/ElementOptionsStrip.h"
 #include "editor/canvasarea/ZoomSteps.h"
 #include "editor/galleries/GalleryListView.h"
 #include "shell/EditorTools.h"
@@ -31,7 +32,7 @@ constexpr int kCmdPenTool = 2071;
 constexpr int kRegisteredCodes[] = {1,   2,   7,   8,   9,   11,  15,  18,  19,  20,  21,  23,  25,  27,  28,  30,  31,
                                     32,  34,  35,  37,  38,  39,  40,  46,  49,  50,  56,  57,  59,  60,  61,  64,  67,
                                     71,  72,  73,  75,  76,  77,  78,  79,  80,  85,  87,  88,  89,  90,  92,  93,  96,
-                                    97,  101, 103, 104, 116, 117, 118, 119, 120, 122, 125, 126, 127, 128, 129, 132, 133,
+                                    97,  101, 103, 104, 115, 116, 117, 118, 119, 120, 122, 125, 126, 127, 128, 129, 132, 133,
                                     134, 136, 137, 138, 139, 143, 144, 145, 148, 149, 152, 155, 157, 159};
 
 // A tool the notification names is used only when the canvas holds it: the active tool or a listed one.
@@ -173,6 +174,7 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         if (kind == kSelectionWidgetKind || kind == kCanvasSelectToolKind)
             return;
         ApplyToolChange(tool, lparam == 1);
+        PlaceObjectToolbar();
         break;
     }
     case 157: {
@@ -186,8 +188,15 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
             ApplySettingsToElement(reinterpret_cast<Tool*>(wparam), nullptr);
         break;
     case 77:
+        // The selection changed (the set sends no tool) or a tool's element was selected.
         if (IsCanvasTool(m_canvas.get(), reinterpret_cast<Tool*>(wparam)))
             TakeSettingsFromElement(reinterpret_cast<Tool*>(wparam));
+        PlaceObjectToolbar();
+        break;
+    case kElementOptionsNotify:
+        // Only the editor's own toolbar, on this thread, hands over a message text.
+        if (SentByThisThread())
+            OnObjectToolbarAction(wparam, lparam);
         break;
     case 125: {
         const auto* box = reinterpret_cast<const LRectF*>(wparam);
@@ -241,6 +250,12 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
     }
     case 128:
         ShowLayerElementMenu(reinterpret_cast<Element*>(wparam));
+        break;
+    case 89:
+        RelayoutLayerRows(wparam == 1, false);
+        break;
+    case 96:
+        RetireToolWidget();
         break;
     case kRulerNotifyGuidesChanged:
         StoreRulerGuides(lparam == 1);

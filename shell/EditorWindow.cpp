@@ -1,6 +1,7 @@
 // The editor object: construction, the frame's slots, commands and passed files.
 #include "shell/EditorWindow.h"
 
+#include "document/elements/Tool.h"
 #include "document/project/EditedElement.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
@@ -8,6 +9,7 @@
 #include "document/project/ProjectFile.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
+#include "editor/canvasarea/ElementOptionsPopup.h"
 #include "editor/canvasarea/ZoomSteps.h"
 #include "editor/galleries/PresetGalleries.h"
 #include "editor/preview/PreviewDialog.h"
@@ -98,6 +100,7 @@ void EditorWindow::OnInitDialog()
         m_tablet->PushWindow(m_canvas->Handle());
         m_tablet->Ink()->SetAllTabletsMode(true);
     }
+    CreateObjectToolbar();
     LayoutCanvas();
     DragAcceptFiles(Handle(), TRUE);
     StartWelcomeOverlayTimer(Handle());
@@ -105,6 +108,7 @@ void EditorWindow::OnInitDialog()
 
 void EditorWindow::OnDestroy()
 {
+    m_objectToolbar.reset();
     if (m_preview && m_preview->Handle())
         DestroyWindow(m_preview->Handle());
     if (m_canvasTip)

@@ -32,6 +32,8 @@ class EditablePath;
 class EditorTools;
 class Element;
 class EditorWindow;
+class ElementMultiSelectTool;
+class ElementOptionsPopup;
 class GalleryListView;
 class Layer;
 class PresetGallerySource;
@@ -59,6 +61,7 @@ constexpr int kCmdZoomIn = 2018;
 constexpr int kCmdZoomOut = 2019;
 constexpr int kCmdEnableRulers = 2075;
 constexpr int kCmdOptions = 2000;
+constexpr int kCmdOpenObjectToolbar = 2211;
 constexpr int kCmdAdvancedProject = 2104;      // File > "Advanced Project..."
 constexpr int kCmdStartAdvancedProject = 2098; // the start screen's "Advanced Project"
 constexpr int kCmdNewBanner = 2167;            // File > "New Banner Ad"
@@ -229,8 +232,40 @@ public:
     void ApplyToolChange(Tool* tool, bool commit);
     // The element's record goes into its kind's option panel (tool widgets load nothing).
     void TakeSettingsFromElement(Tool* tool);
-    // The option panels' settings are applied to the tool's element (in the group when given).
+    // The option panels' settings are applied to the tool's element (in the group when given); a
+    // multiple selection applies them to every member as one step.
     void ApplySettingsToElement(Tool* tool, UndoActionGroup* group);
+    // The settings applied to every member's element in one "Multiple Selection modification" step,
+    // committed once; nothing is recorded when no member changed.
+    void ApplyToMultiSelection(ElementMultiSelectTool* multi);
+    // Notification 96: the kept previous tool widget is retired (deleted with the editor), the focus
+    // comes back to the editor unless one of its child windows holds it, and the editor lays itself
+    // out again (with a document or without the start screen) or goes back to the Select tool.
+    void RetireToolWidget();
+    // The tool widget the editor keeps until the next RetireToolWidget (taken over; null clears).
+    void KeepToolWidget(Tool* widget);
+    Tool* KeptToolWidget() const { return m_keptWidget.get(); }
+    size_t RetiredWidgetCount() const { return m_retiredWidgets.size(); }
+    // --- the object toolbar (EditorObjectToolbar.cpp) ---
+    // Made with the frame while the feature pair "QUORVELFloatingtoolsnewon" / "...off" is on.
+    void CreateObjectToolbar();
+    ElementOptionsPopup* ObjectToolbar() const { return m_objectToolbar.get(); }
+    // After a tool change (codes 7 and 77) and command 2211: the toolbar goes beside the selected
+    // element (six character widths left of it, level with its top, inside the canvas). Nothing without
+    // a selected element the toolbar serves, while dragging or on a locked layer.
+    void PlaceObjectToolbar();
+    // "Open Object Toolbar" is offered for the tool: the toolbar closed by itself while shown for it.
+    bool OffersObjectToolbar(const Tool* tool) const;
+    // Notification 115: the action of the item (0 to 8) on the selected element, or for -1 the message
+    // of a greyed item in a box titled "Disabled Option" while the toolbar is disabled.
+    void OnObjectToolbarAction(WPARAM wparam, LPARAM lparam);
+    // The element moves to the front-most or back-most place of its layer ("Bring to Front", "Send to
+    // Back"), one undo step.
+    void ArrangeElement(Element* element, Layer* layer, bool toFront);
+    // The layers panel's element rows follow the project: every layer but the current one refills its
+    // rows; then the panel is laid out again (relayout), or the current layer is refreshed with its
+    // elements selectable (the panel's host told when notify is set). Nothing without a project.
+    void RelayoutLayerRows(bool notify, bool relayout);
     // The end of a burst of strokes without erasing: the element tools are rebuilt, the current layer's
     // cached drawing is given up, and the edit ends without a render.
     void EndStrokeBurst();
@@ -467,6 +502,19 @@ private:
     void OpenWebLink(int id);
     // Grid lines (2118) and the snapping toggles (2168 to 2170); false for any other command.
     bool ToggleViewOption(int id);
+
+    // The panels' record written into the tool's element (in the group when given) inside an edit;
+    // true when the element took it.
+    bool WriteSettingsToElement(Project& project, Tool* tool, UndoActionGroup* group);
+    // A tool widget kept after it was replaced, and the retired ones (deleted with the editor).
+    struct RetiredWidgetNode {
+        std::unique_ptr<Tool> widget;
+    };
+    // The active tool when the toolbar serves it, with its element and the current layer; else null.
+    Tool* ObjectToolbarTool(Element*& element, Layer*& layer) const;
+    std::unique_ptr<ElementOptionsPopup> m_objectToolbar;
+    std::unique_ptr<Tool> m_keptWidget;
+    std::vector<RetiredWidgetNode> m_retiredWidgets;
 
     int m_editMemberEntries = 0;
     CommandConditionFlags m_conditions;

@@ -281,21 +281,8 @@ bool ElementMultiSelectTool::OnMouseMove(float x, float y, bool& needsRedraw, bo
             hoveredMember = nullptr;
             return false;
         }
-        if (dragging) {
-            const LRectF start = boundsAtStart;
-            const LRectF now = GetBounds();
-            const float startWidth = start.right - start.left;
-            const float startHeight = start.bottom - start.top;
-            const float sx = startWidth != 0.0f ? (now.right - now.left) / startWidth : 1.0f;
-            const float sy = startHeight != 0.0f ? (now.bottom - now.top) / startHeight : 1.0f;
-            for (Tool* member = m_members; member; member = member->next) {
-                const LRectF from = member->boundsAtStart;
-                LRectF fitted{};
-                FitAxis(from.left, from.right, start.left, now.left, sx, fitted.left, fitted.right);
-                FitAxis(from.top, from.bottom, start.top, now.top, sy, fitted.top, fitted.bottom);
-                member->SetBounds(fitted, false);
-            }
-        }
+        if (dragging)
+            FitMembersFrom(boundsAtStart, GetBounds(), true);
     }
     Tool* hovered = MemberAt(x, y);
     if (hovered != hoveredMember) {
@@ -303,6 +290,26 @@ bool ElementMultiSelectTool::OnMouseMove(float x, float y, bool& needsRedraw, bo
         needsRedraw = true;
     }
     return true;
+}
+
+void ElementMultiSelectTool::FitMembers(const LRectF& from, const LRectF& to)
+{
+    FitMembersFrom(from, to, false);
+}
+
+void ElementMultiSelectTool::FitMembersFrom(const LRectF& start, const LRectF& now, bool fromDragStart)
+{
+    const float startWidth = start.right - start.left;
+    const float startHeight = start.bottom - start.top;
+    const float sx = startWidth != 0.0f ? (now.right - now.left) / startWidth : 1.0f;
+    const float sy = startHeight != 0.0f ? (now.bottom - now.top) / startHeight : 1.0f;
+    for (Tool* member = m_members; member; member = member->next) {
+        const LRectF from = fromDragStart ? member->boundsAtStart : member->GetBounds();
+        LRectF fitted{};
+        FitAxis(from.left, from.right, start.left, now.left, sx, fitted.left, fitted.right);
+        FitAxis(from.top, from.bottom, start.top, now.top, sy, fitted.top, fitted.bottom);
+        member->SetBounds(fitted, false);
+    }
 }
 
 bool ElementMultiSelectTool::OnMouseUp(float x, float y, bool& needsRedraw, bool& changedOut)

@@ -54,6 +54,9 @@ public:
     std::vector<Tool*> GetTools() const;
     // The group box: the union of the members' boxes (turned members by their turned bounds).
     void UpdateBounds();
+    // Every member's box fitted from the group's box from into the box to: moved with its near edges and
+    // scaled about them (a factor that is not above 0 makes the member 1 unit long).
+    void FitMembers(const LRectF& from, const LRectF& to);
     // The union of the bounds of those elements of the chain that some member edits.
     LRectF SelectedElementsBounds(const Element* elements) const;
     // At least one of drop shadow, bevel and emboss, and glow is supported by every member.
@@ -72,6 +75,9 @@ private:
         return true;
     }
     void InsertSorted(Tool* tool);
+    // The members fitted from the group box start to now: from their boxes at the drag's start, or
+    // from their current boxes.
+    void FitMembersFrom(const LRectF& start, const LRectF& now, bool fromDragStart);
     Tool* MemberAt(float x, float y) const;
 
     Tool* m_members = nullptr; // owned

@@ -139,6 +139,10 @@ public:
     uint8_t livePreviewRequest = 0;
     uint8_t groupMemberEdit = 0;
     uint8_t noVectorPreview = 0;
+    // Set by a tool that wants the editor to run a command (commandId) when its change is applied: the
+    // editor clears it and sends the command instead of recording an edit.
+    uint8_t pendingCommand = 0;
+    int32_t pendingCommandId = 0;
     Element* element = nullptr;
     const wchar_t* name = L"fixme";
     const wchar_t* displayName = L"fixme";
@@ -320,6 +324,9 @@ protected:
     friend bool SnapPointToElements(const SelectionBox* boxes, Tool& tool, LPointF& point);
 };
 
+// The outline of an area selection: the path stroked 2 units wide in white, then in grey (128, 128, 128)
+// dashed 4 on 4 (pen widths) from the dash offset, which the selection widgets advance to animate it.
+void DrawMarchingAntsPath(LGraphics& graphics, const LGdipPath& path, float dashOffset);
 // Rotates the point about the centre by the degrees (clockwise on screen); nothing for 0.
 LPointF RotatePointAbout(LPointF point, LPointF centre, float degrees);
 // The bounding box of the box turned about its centre.

@@ -113,6 +113,8 @@ Tool* ImageElement::CreateEditTool()
     tool->SetImage(m_record.picture);
     tool->SetRotation(m_record.rotation);
     tool->manualPositioning = m_record.manualPositioning != 0;
+    // A picture's tool always shows its frame; a watermark's only while it is placed by hand.
+    tool->frameFlag = GetTypeId() == ElementTypeId::Watermark ? (tool->manualPositioning ? 1 : 0) : 1;
     return tool;
 }
 

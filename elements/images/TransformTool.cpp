@@ -1,6 +1,7 @@
 #include "elements/images/TransformTool.h"
 
 #include "document/elements/Element.h"
+#include "elements/paths/ShapeEditTool.h"
 
 namespace {
 
@@ -17,6 +18,11 @@ ImageDistortionFunction InstallImageDistortion(ImageDistortionFunction function)
 
 TransformTool::TransformTool(Element* element) : Tool(element, 0, 0, true, false, 1, false)
 {}
+
+void TransformTool::DrawOutline(LGraphics& graphics, bool highlight)
+{
+    ShapeEditTool::DrawToolBoxOutline(*this, graphics, highlight);
+}
 
 void TransformTool::SetRect(const LRectF& rect)
 {

@@ -37,8 +37,13 @@ class TransformTool : public Tool {
 public:
     TransformDistortion distortion;
     bool manualPositioning = false; // a watermark placed by hand
+    float marginX = 0.0f;           // how far the picture's painting reaches beyond its box
 
     explicit TransformTool(Element* element);
+
+    float GetMargin() const override { return marginX; }
+    // The picture's box as the element outline; none for a watermark whose frame flag is clear.
+    void DrawOutline(LGraphics& graphics, bool highlight) override;
 
     // The picture's unrotated rectangle (left, top, right, bottom).
     void SetRect(const LRectF& rect);

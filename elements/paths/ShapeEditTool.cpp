@@ -1,5 +1,8 @@
 #include "elements/paths/ShapeEditTool.h"
 
+#include "document/elements/ElementTypeId.h"
+#include "graphics/LGdipPath.h"
+
 namespace {
 
 constexpr float kNoSharpCorner = 3.14159265358979323846f;
@@ -14,5 +17,35 @@ ShapeEditTool::ShapeEditTool(Element* element, bool aspect, int32_t strokeWidth,
 
 void ShapeEditTool::PaintFrame(LGraphics& graphics)
 {
-    PaintTransformFrame(graphics, 0, kNoSharpCorner);
+    if (ShowsFrame(*this))
+        PaintTransformFrame(graphics, 0, kNoSharpCorner);
+}
+
+void ShapeEditTool::SetMarginX(float extent, float strokeWidth)
+{
+    if (!dragging)
+        savedMargin = marginX;
+    marginX = extent + strokeWidth * 0.5f;
+}
+
+void ShapeEditTool::SetMarginY(float extent, float strokeWidth)
+{
+    if (!dragging)
+        savedMargin = marginY;
+    marginY = extent + strokeWidth * 0.5f;
+}
+
+bool ShapeEditTool::ShowsFrame(const Tool& tool)
+{
+    return !(tool.GetKind() == static_cast<int32_t>(ElementTypeId::Watermark) && !tool.frameFlag);
+}
+
+void ShapeEditTool::DrawToolBoxOutline(const Tool& tool, LGraphics& graphics, bool highlight)
+{
+    if (!ShowsFrame(tool))
+        return;
+    const LRectF box = tool.GetBounds();
+    LGdipPath path;
+    path.AddRectangle(box.left, box.top, box.right - box.left, box.bottom - box.top);
+    tool.DrawElementOutline(graphics, path, static_cast<float>(tool.strokeWidth), highlight);
 }

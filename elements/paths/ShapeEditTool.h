@@ -14,6 +14,11 @@ public:
     int32_t shapeParameter = 0; // the triangle's corner layout or the polygon's side count in subclasses
     uint8_t noPreviewFlag = 0;  // the element's record asks for no transform preview on the canvas
     uint8_t roundedRectangle = 0;
+    // How far the element's painting reaches beyond its box (effect extent plus half the stroke width):
+    // the first margin for rectangles and filled paths, the second for the subclasses that keep it there.
+    float marginX = 0.0f;
+    float marginY = 0.0f;
+    float savedMargin = 0.0f; // the margin before the last change made outside a drag
 
     // Bound to the element with both construction flags; the smallest box a resize makes is 1 by 1.
     ShapeEditTool(Element* element, bool aspect, int32_t strokeWidth, bool moveBand, int32_t extra = 0);
@@ -22,7 +27,24 @@ public:
 
     // The transform frame: the box with handles, the rotation picture and the centre mark, without room
     // for a sharp corner.
+    // A watermark whose frame flag is clear paints none.
     void PaintFrame(LGraphics& graphics) override;
+    // The box outline (DrawBoxOutline).
+    void DrawOutline(LGraphics& graphics, bool highlight) override { DrawBoxOutline(graphics, highlight); }
+    float GetMargin() const override { return GetMarginX(); }
+
+    // The margins: extent plus half the stroke width. Outside a drag the old margin is saved first.
+    float GetMarginX() const { return marginX; }
+    float GetMarginY() const { return marginY; }
+    void SetMarginX(float extent, float strokeWidth);
+    void SetMarginY(float extent, float strokeWidth);
+
+    // The tool's box as a rectangle handed to the element outline with the element's stroke width;
+    // nothing for a watermark whose frame flag is clear. Shared with the picture's transform tool.
+    void DrawBoxOutline(LGraphics& graphics, bool highlight) const { DrawToolBoxOutline(*this, graphics, highlight); }
+    static void DrawToolBoxOutline(const Tool& tool, LGraphics& graphics, bool highlight);
+    // Whether the tool paints its frame and outline: not a watermark (kind 29) whose frame flag is clear.
+    static bool ShowsFrame(const Tool& tool);
 
     // The unrotated box (kept as centre and size). The remember flag makes it the box the edit
     // started from, which a cancelled drag returns to.

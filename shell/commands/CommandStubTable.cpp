@@ -21,7 +21,7 @@ constexpr StubRun kStubRuns[] = {
         {2175, 2175},
         {2178, 2178},
         {2190, 2191},
-        {2210, 2211},
+        {2210, 2210},
         // Clipboard, arrangement, paths and layers.
         {2048, 2048},
         {2135, 2135},

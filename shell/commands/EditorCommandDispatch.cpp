@@ -177,6 +177,9 @@ void EditorWindow::RunCommand(int id, int source)
     case kCmdOptions:
         ShowOptions();
         return;
+    case kCmdOpenObjectToolbar:
+        PlaceObjectToolbar();
+        return;
     case kCmdAdvancedProject:
     case kCmdStartAdvancedProject:
         RunNewImageDialog();

@@ -176,6 +176,8 @@ HMENU BuildElementMenu(const ElementMenuFacts& facts)
                 Add(menu, 2144, L"Intersect", facts.subtractEnabled);
             }
         }
+        if (facts.objectToolbar)
+            Add(menu, 2211, L"Open Object Toolbar");
     } else {
         Enable(menu, 2038, false);
         Enable(menu, 2031, false);

@@ -45,6 +45,7 @@ struct ElementMenuFacts {
     bool strokeToolCurrent = false;
     bool convertToPathEnabled = false;
     bool contractSelection = false; // "Contract Selection" in place of "Shrink Selection"
+    bool objectToolbar = false;     // "Open Object Toolbar": the toolbar closed by itself for this tool
 };
 
 // The "Edit" entry of a group member: rich text (kind 16) by its first 15 characters ("..." after a

@@ -1,9 +1,12 @@
 // Changes to elements on the canvas through the editor: an edit tool's change, visibility and renaming
-// are one undo step each (nothing for the same name), the right-click menu of a shape, and the ruler
-// guides kept in the project.
+// are one undo step each (nothing for the same name), a tool's pending command, exact boxes for a star
+// and a group, the right-click menu of a shape, the ruler guides kept in the project, the retired tool
+// widget and the layer rows.
 #include "shell/tests/ShellFrameFixture.h"
 
 #include "document/elements/Element.h"
+#include "document/elements/ElementMultiSelectTool.h"
+#include "document/paths/EditablePath.h"
 #include "document/elements/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/project/Layer.h"
@@ -13,12 +16,21 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvas/ContextMenuShow.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
+#include "editor/canvasarea/ElementOptionsPopup.h"
 #include "elements/ShapeEditTools.h"
+#include "elements/freehand/StrokeEditTool.h"
+#include "foundation/settings/LSettings.h"
 #include "shell/EditorTools.h"
+#include "shell/documents/EditorPrompts.h"
 #include "tools/DragCreation.h"
+#include "tools/ToolCommands.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +51,8 @@ protected:
     void SetUp() override
     {
         SettingsTestRoot::SetUp();
+        if (switches)
+            WriteSettingString(L"Software", L"SVar", switches);
         window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
         ASSERT_NE(window, nullptr);
         editor.CreateMessageBar();
@@ -63,19 +77,49 @@ protected:
                    editor.Canvas()->HasProjectImage();
         });
     }
-    // Draws a shape (a rectangle by default) from (40, 40) to (140, 100) in canvas units; its tool is
-    // current.
-    Element* DrawShape(int command = 2289)
+    // Draws a shape (a rectangle by default) from (40, 40) to (140, 100) in canvas units, or between
+    // the points given; its tool is current.
+    Element* DrawShape(int command = 2289, float x0 = 40, float y0 = 40, float x1 = 140, float y1 = 100)
     {
         SendMessageW(window, WM_COMMAND, command, 0);
-        const HWND view = editor.Canvas()->Handle();
-        PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, shelltest::CanvasPointAt(*editor.Canvas(), 40, 40));
-        PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, shelltest::CanvasPointAt(*editor.Canvas(), 140, 100));
-        PostMessageW(view, WM_LBUTTONUP, 0, shelltest::CanvasPointAt(*editor.Canvas(), 140, 100));
-        if (!shelltest::PumpUntil([this] { return Layer0() && Layer0()->elements; }))
+        const int before = ElementCount();
+        Drag(x0, y0, x1, y1);
+        if (!shelltest::PumpUntil([this, before] { return ElementCount() > before; }))
             return nullptr;
         Settled();
-        return Layer0()->elements;
+        Element* last = Layer0()->elements;
+        while (last->next)
+            last = last->next;
+        return last;
+    }
+    // The elements as one multiple selection, as a marquee over them makes it.
+    // The canvas's tools of the elements join it (the current one stops being current first).
+    void SelectTogether(std::initializer_list<Element*> elements)
+    {
+        CanvasView& canvas = *editor.Canvas();
+        canvas.EndCurrentTool();
+        auto* multi = new ElementMultiSelectTool();
+        for (Element* element : elements) {
+            Tool* listed = canvas.ElementTools();
+            while (listed && !listed->IsForElement(element))
+                listed = listed->next;
+            multi->AddMember(listed ? canvas.DetachTool(listed) : element->CreateEditTool());
+        }
+        canvas.SelectMultiple(multi);
+    }
+    int ElementCount()
+    {
+        int count = 0;
+        for (Element* element = Layer0() ? Layer0()->elements : nullptr; element; element = element->next)
+            ++count;
+        return count;
+    }
+    void Drag(float x0, float y0, float x1, float y1)
+    {
+        const HWND view = editor.Canvas()->Handle();
+        PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, shelltest::CanvasPointAt(*editor.Canvas(), x0, y0));
+        PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, shelltest::CanvasPointAt(*editor.Canvas(), x1, y1));
+        PostMessageW(view, WM_LBUTTONUP, 0, shelltest::CanvasPointAt(*editor.Canvas(), x1, y1));
     }
     Layer* Layer0() { return editor.Selection().CurrentLayer(); }
     Project* CurrentProject() { return editor.CurrentDocument()->currentProject; }
@@ -94,7 +138,26 @@ protected:
     EditorWindow editor;
     HWND window = nullptr;
     ContextMenuRecorder previousRecorder = nullptr;
+    const wchar_t* switches = nullptr; // "SVar" before the frame is made
 };
+
+// The frame with the object toolbar's feature pair on.
+class ObjectToolbarTest : public ElementChangeTest {
+protected:
+    ObjectToolbarTest() { switches = L"QUORVELFloatingtoolsnewon"; }
+};
+
+struct ToldMessage {
+    std::wstring text;
+    std::wstring title;
+    bool error = true;
+};
+ToldMessage g_told;
+
+void RecordTold(HWND, const wchar_t* text, const wchar_t* title, bool error)
+{
+    g_told = ToldMessage{text, title, error};
+}
 
 } // namespace
 
@@ -211,4 +274,208 @@ TEST_F(ElementChangeTest, TheEndOfAStrokeBurstRendersOnlyAfterErasing)
     EXPECT_TRUE(editor.Cycle()->Jobs() != nullptr || editor.Cycle()->IsRenderRunning());
     EXPECT_EQ(steps, CurrentProject()->history.GetCount());
     Settled();
+}
+
+TEST_F(ElementChangeTest, AToolsPendingCommandRunsInPlaceOfAnEdit)
+{
+    ASSERT_NE(nullptr, DrawShape());
+    Tool* tool = editor.Canvas()->CurrentTool();
+    ASSERT_NE(nullptr, tool);
+    const uint32_t before = CurrentProject()->history.GetCount();
+    const float zoom = editor.Canvas()->Zoom();
+    tool->SetBounds(LRectF{40, 40, 240, 190}, false);
+    tool->pendingCommand = 1;
+    tool->pendingCommandId = kCmdZoomIn;
+    Notify(kCanvasNotifyToolChanged, reinterpret_cast<WPARAM>(tool), 1);
+    EXPECT_EQ(0, tool->pendingCommand);
+    EXPECT_GT(editor.Canvas()->Zoom(), zoom);
+    EXPECT_EQ(before, CurrentProject()->history.GetCount());
+    // Without the flag the same change is recorded.
+    Notify(kCanvasNotifyToolChanged, reinterpret_cast<WPARAM>(tool), 1);
+    EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
+    Settled();
+}
+
+TEST_F(ElementChangeTest, AResizedStarSetsTheLastShapeSizeBeyondItsBoxByTheOutlinesGap)
+{
+    ASSERT_NE(nullptr, DrawShape(2112)); // a star
+    Tool* tool = editor.Canvas()->CurrentTool();
+    ASSERT_NE(nullptr, tool);
+    ASSERT_EQ(7, tool->GetKind());
+    const LRectF box{40, 40, 240, 190};
+    Notify(125, reinterpret_cast<WPARAM>(&box), reinterpret_cast<LPARAM>(tool));
+    const LRectF now = tool->GetBounds();
+    std::unique_ptr<EditablePath> outline(BuildStarOutline(now, 1000, 1000));
+    ASSERT_TRUE(outline);
+    const LRectF drawn = outline->GetBounds(0.0f);
+    ASSERT_LT(drawn.Height(), now.Height()); // the five points fall short of the box
+    EXPECT_NEAR(2.0f * now.Width() - drawn.Width(), editor.Tools()->Creator().lastShapeWidth, 0.01f);
+    EXPECT_NEAR(2.0f * now.Height() - drawn.Height(), editor.Tools()->Creator().lastShapeHeight, 0.01f);
+    EXPECT_GT(editor.Tools()->Creator().lastShapeHeight, now.Height());
+    Settled();
+
+    // The pen panels' settings reach a star as one step, and its tool takes the stroke's reach.
+    auto* stroke = dynamic_cast<StrokeEditTool*>(tool);
+    ASSERT_NE(nullptr, stroke);
+    stroke->SetStrokeHalfWidth(-1.0f);
+    const uint32_t before = CurrentProject()->history.GetCount();
+    Notify(15, reinterpret_cast<WPARAM>(tool), 0);
+    EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
+    EXPECT_GT(stroke->strokeHalfWidth, 0.0f);
+    Settled();
+}
+
+TEST_F(ElementChangeTest, AnExactBoxForAGroupFitsItsMembersAsOneStep)
+{
+    Element* first = DrawShape(2289, 40, 40, 140, 100);
+    Element* second = DrawShape(2289, 200, 40, 300, 100);
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    SelectTogether({first, second});
+    ASSERT_EQ(kMultiElementToolTypeId, editor.Canvas()->CurrentTool()->GetKind());
+    auto* group = static_cast<ElementMultiSelectTool*>(editor.Canvas()->CurrentTool());
+    const std::vector<Tool*> members = group->GetTools();
+    ASSERT_EQ(2u, members.size());
+    const LRectF old = group->GetBounds();
+    const LRectF a = members[0]->GetBounds();
+    const LRectF b = members[1]->GetBounds();
+    const uint32_t before = CurrentProject()->history.GetCount();
+
+    // Twice as wide, the left edge staying: both members and the gap between them double.
+    const LRectF wide{old.left, old.top, old.left + 2.0f * old.Width(), old.bottom};
+    Notify(125, reinterpret_cast<WPARAM>(&wide), reinterpret_cast<LPARAM>(group));
+    EXPECT_NEAR(2.0f * a.Width(), members[0]->GetBounds().Width(), 0.01f);
+    EXPECT_NEAR(2.0f * b.Width(), members[1]->GetBounds().Width(), 0.01f);
+    EXPECT_NEAR(2.0f * (b.left - a.left), members[1]->GetBounds().left - members[0]->GetBounds().left, 0.01f);
+    EXPECT_NEAR(a.Height(), members[0]->GetBounds().Height(), 0.01f);
+    EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
+    EXPECT_EQ(L"Multiple Selection modification", NewestStep());
+    Settled();
+}
+
+TEST_F(ElementChangeTest, PanelSettingsReachEveryMemberOfAGroupAsOneStep)
+{
+    Element* first = DrawShape(2289, 40, 40, 140, 100);
+    Element* second = DrawShape(2063, 200, 40, 300, 100); // an ellipse
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    SelectTogether({first, second});
+    ASSERT_EQ(kMultiElementToolTypeId, editor.Canvas()->CurrentTool()->GetKind());
+    const uint32_t before = CurrentProject()->history.GetCount();
+    Notify(15, reinterpret_cast<WPARAM>(editor.Canvas()->CurrentTool()), 0);
+    ASSERT_EQ(before + 1, CurrentProject()->history.GetCount());
+    EXPECT_EQ(L"Multiple Selection modification", NewestStep());
+    // The one step holds both members' changes: one undo takes both back.
+    auto* group = dynamic_cast<UndoActionGroup*>(CurrentProject()->history.GetAt(0));
+    ASSERT_NE(nullptr, group);
+    int children = 0;
+    for (UndoAction* action = group->head; action; action = action->next)
+        ++children;
+    EXPECT_EQ(2, children);
+    Settled();
+}
+
+TEST_F(ElementChangeTest, ARetiredToolWidgetWaitsForTheEditorAndTheFocusComesBack)
+{
+    editor.KeepToolWidget(new Tool(L"widget"));
+    SetFocus(nullptr);
+    Notify(96, 0, 0);
+    EXPECT_EQ(nullptr, editor.KeptToolWidget());
+    EXPECT_EQ(1u, editor.RetiredWidgetCount());
+    const HWND focus = GetFocus();
+    EXPECT_TRUE(focus == window || IsChild(window, focus));
+    // Nothing kept: nothing more to retire.
+    Notify(96, 0, 0);
+    EXPECT_EQ(1u, editor.RetiredWidgetCount());
+}
+
+TEST_F(ElementChangeTest, TheLayerRowsListTheCurrentLayersElementsAgain)
+{
+    Element* element = DrawShape();
+    ASSERT_NE(nullptr, element);
+    // An element the selection has not been told of yet becomes selectable with the rows' refresh.
+    editor.Selection().SetLayerElements(Layer0(), nullptr);
+    ASSERT_EQ(nullptr, editor.Selection().Selectable());
+    const int refreshes = editor.CommandStateRefreshes();
+    editor.RelayoutLayerRows(true, false);
+    ASSERT_NE(nullptr, editor.Selection().Selectable());
+    EXPECT_EQ(element, editor.Selection().Selectable()->element);
+    EXPECT_GT(editor.CommandStateRefreshes(), refreshes);
+}
+
+TEST_F(ObjectToolbarTest, TheToolbarFollowsTheSelectedElementAndActsOnIt)
+{
+    ElementOptionsPopup* bar = editor.ObjectToolbar();
+    ASSERT_NE(nullptr, bar);
+    Element* first = DrawShape(2289, 40, 40, 140, 100);
+    Element* second = DrawShape(2289, 200, 40, 300, 100);
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    Tool* tool = editor.Canvas()->CurrentTool();
+    ASSERT_NE(nullptr, tool);
+    // The selection set's notification names no tool.
+    Notify(77, 0, 0);
+    ASSERT_TRUE(bar->IsShown());
+    EXPECT_EQ(tool, bar->ShownTool());
+    // Beside the element, left of it and level with its top.
+    RECT popup = {};
+    GetWindowRect(bar->Handle(), &popup);
+    POINT elementTopLeft = {editor.Canvas()->PageOriginX() + static_cast<int>(200 * editor.Canvas()->Zoom()),
+                            editor.Canvas()->PageOriginY() + static_cast<int>(40 * editor.Canvas()->Zoom())};
+    ClientToScreen(editor.Canvas()->Handle(), &elementTopLeft);
+    EXPECT_LT(popup.right, elementTopLeft.x);
+    EXPECT_NEAR(elementTopLeft.y, popup.top, 2);
+    // The newest shape is the top-most: it cannot come further forward, but it can go back.
+    EXPECT_FALSE(bar->Strip().Item(kOptionBringToFront).enabled);
+    EXPECT_TRUE(bar->Strip().Item(kOptionSendToBack).enabled);
+
+    const uint32_t before = CurrentProject()->history.GetCount();
+    Notify(kElementOptionsNotify, kOptionSendToBack, 0);
+    EXPECT_EQ(second, Layer0()->elements);
+    EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
+    EXPECT_EQ(L"Send to Back", NewestStep());
+    EXPECT_TRUE(bar->Strip().Item(kOptionBringToFront).enabled);
+    EXPECT_FALSE(bar->Strip().Item(kOptionSendToBack).enabled);
+    Notify(kElementOptionsNotify, kOptionVisibility, 0);
+    EXPECT_FALSE(second->visible);
+    EXPECT_EQ(L"Element visibility update", NewestStep());
+
+    // A greyed item's reason is shown in "Disabled Option" with the information icon.
+    const EditorPrompts previous = InstallEditorPrompts(EditorPrompts{nullptr, RecordTold});
+    const wchar_t* reason = L"Selected element is already the bottom-most element in this layer.";
+    Notify(kElementOptionsNotify, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(reason));
+    InstallEditorPrompts(previous);
+    EXPECT_EQ(reason, g_told.text);
+    EXPECT_EQ(L"Disabled Option", g_told.title);
+    EXPECT_FALSE(g_told.error);
+    Settled();
+
+    // Left alone it closes, and the canvas takes clicks where it was; the element menu then offers it
+    // again, and the command brings it back.
+    RECT area = {};
+    GetWindowRect(bar->Handle(), &area);
+    POINT middle = {(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+    ScreenToClient(editor.Canvas()->Handle(), &middle);
+    EXPECT_TRUE(editor.Canvas()->HitTestHintAreas(middle.x, middle.y));
+    bar->Strip().OnMouseLeave();
+    bar->OnCloseTimer();
+    ASSERT_FALSE(bar->IsShown());
+    EXPECT_FALSE(editor.Canvas()->HitTestHintAreas(middle.x, middle.y));
+    g_menuIds.clear();
+    editor.ShowElementMenu(editor.Canvas()->GetActiveTool());
+    EXPECT_NE(g_menuIds.end(), std::find(g_menuIds.begin(), g_menuIds.end(), kCmdOpenObjectToolbar));
+    SendMessageW(window, WM_COMMAND, kCmdOpenObjectToolbar, 0);
+    EXPECT_TRUE(bar->IsShown());
+    g_menuIds.clear();
+    editor.ShowElementMenu(editor.Canvas()->GetActiveTool());
+    EXPECT_EQ(g_menuIds.end(), std::find(g_menuIds.begin(), g_menuIds.end(), kCmdOpenObjectToolbar));
+}
+
+TEST_F(ElementChangeTest, WithoutTheFeatureThereIsNoObjectToolbar)
+{
+    WriteSettingString(L"Software", L"SVar", L"QUORVELFloatingtoolsnewoff");
+    EditorWindow other;
+    EXPECT_EQ(nullptr, other.ObjectToolbar());
+    other.CreateObjectToolbar();
+    EXPECT_EQ(nullptr, other.ObjectToolbar());
 }

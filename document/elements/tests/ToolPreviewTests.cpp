@@ -3,6 +3,7 @@
 // the change.
 #include "document/elements/Tool.h"
 #include "document/render/RenderCacheHandle.h"
+#include "graphics/LGdipPath.h"
 #include "testsupport/DibCanvas.h"
 #include "testsupport/GdiplusSession.h"
 
@@ -92,6 +93,41 @@ TEST_F(PreviewFixture, TheSnapshotFollowsTheDragAndStaysAfterTheRelease)
     sampleX = 105;
     sampleY = 105;
     EXPECT_EQ(0xFFFFFFu, PaintAt(8));
+}
+
+// The marching ants: 2 units wide, white under grey dashes of 8 on 8 units that start at the offset.
+TEST(MarchingAnts, GreyDashesOverWhiteStartAtTheOffset)
+{
+    auto paint = [](float offset, int x, int y) {
+        DibCanvas canvas(100, 20, 0x000000);
+        LGraphics graphics;
+        canvas.Attach(graphics);
+        LGdipPath path;
+        path.AddLine(0.0f, 10.0f, 100.0f, 10.0f);
+        DrawMarchingAntsPath(graphics, path, offset);
+        graphics.ReleaseGdip();
+        return canvas.Pixel(x, y);
+    };
+    constexpr uint32_t kGrey = 0x808080u;
+    constexpr uint32_t kWhite = 0xFFFFFFu;
+    // Offsets in pen widths (2 units); a dash and a gap are 8 units each.
+    struct Row {
+        float offset;
+        uint32_t at[4]; // x = 2, 6, 10, 14
+    };
+    const Row rows[] = {
+            {0.0f, {kGrey, kGrey, kWhite, kWhite}},  // dash 0..8, gap 8..16
+            {2.0f, {kGrey, kWhite, kWhite, kGrey}},  // the rest of a dash 0..4, gap 4..12, dash 12..20
+            {4.0f, {kWhite, kWhite, kGrey, kGrey}},  // gap 0..8, dash 8..16
+            {6.0f, {kWhite, kGrey, kGrey, kWhite}},  // the rest of a gap 0..4, dash 4..12, gap 12..20
+            {-2.0f, {kWhite, kGrey, kGrey, kWhite}}, // the same as 6
+            {8.0f, {kGrey, kGrey, kWhite, kWhite}},  // a whole period on
+    };
+    for (const Row& row : rows)
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(row.at[i], paint(row.offset, 2 + 4 * i, 10)) << row.offset << " at " << 2 + 4 * i;
+    // Nothing beyond the 2-unit width.
+    EXPECT_EQ(0x000000u, paint(0.0f, 12, 13));
 }
 
 } // namespace

@@ -340,6 +340,19 @@ TEST_F(CanvasDragTest, FreehandStrokesArePostedAndTheirBurstEndsWhenThePointerRe
     EXPECT_EQ(2, owner.Count(kCanvasNotifyBurstEnded));
     EXPECT_EQ(1, Last(kCanvasNotifyBurstEnded)->lparam);
 
+    // Leaving the canvas ends an erase burst the same way, once.
+    Press(70, 70);
+    Move(80, 80);
+    Release(80, 80);
+    uitest::Pump();
+    ASSERT_TRUE(canvas->IsStrokeBurstOpen());
+    canvas->OnMouseLeave();
+    EXPECT_EQ(3, owner.Count(kCanvasNotifyBurstEnded));
+    EXPECT_EQ(1u, Last(kCanvasNotifyBurstEnded)->wparam);
+    EXPECT_EQ(1, Last(kCanvasNotifyBurstEnded)->lparam);
+    canvas->OnMouseLeave();
+    EXPECT_EQ(3, owner.Count(kCanvasNotifyBurstEnded));
+
     // A curved-text stroke goes to the editor at once, as a drag (notification 1).
     canvas->SetDrawingMode(CanvasMode::CurvedText);
     const int drags = owner.Count(kCanvasNotifyDragFinished);
@@ -347,7 +360,7 @@ TEST_F(CanvasDragTest, FreehandStrokesArePostedAndTheirBurstEndsWhenThePointerRe
     Move(150, 120);
     Release(150, 120);
     EXPECT_EQ(drags + 1, owner.Count(kCanvasNotifyDragFinished));
-    EXPECT_EQ(2u, owner.strokes.size());
+    EXPECT_EQ(3u, owner.strokes.size());
 }
 
 TEST_F(CanvasDragTest, ShiftHoldsAStrokeToItsAxis)
