@@ -14,10 +14,12 @@
 #include "shell/commands/CommandUsageNames.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
+#include "ui/skin/LFrameCaptionHandler.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -254,4 +256,34 @@ TEST_F(CommandFrameTest, UndoRedoRectangle)
     // The canvas renders the project again after each step.
     EXPECT_TRUE(shelltest::PumpUntil(
             [this] { return !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr; }));
+}
+
+TEST_F(CommandFrameTest, QuickAccessStripRunsItsCommandsThroughTheirTests)
+{
+    LFrameCaptionHandler* caption = editor.Caption();
+    ASSERT_NE(caption, nullptr);
+    std::vector<const LCaptionButton*> buttons;
+    for (const LCaptionButton* button = caption->Buttons(); button; button = button->next)
+        buttons.push_back(button);
+    ASSERT_EQ(buttons.size(), 4u);
+    const int commands[] = {2036, 2037, 2002, 2005};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(buttons[i]->command, commands[i]);
+        EXPECT_NE(buttons[i]->image, nullptr) << commands[i]; // its picture is in the program's resources
+    }
+    const auto click = [&](const LCaptionButton* button) {
+        const POINT at = {button->x + button->width / 2, button->y + button->height / 2};
+        caption->ButtonDown(at);
+        caption->ButtonUp(at);
+        editor.CloseBalloon();
+    };
+    // Undo without a project is refused like the bar's Undo and explained at New.
+    click(buttons[0]);
+    EXPECT_STREQ(editor.LastExplanation().text, L"Create New project to start using Undo option");
+    EXPECT_EQ(editor.LastExplanation().anchor, 2005);
+    // New makes a project; Undo then has nothing to undo.
+    click(buttons[3]);
+    ASSERT_NE(editor.CurrentDocument(), nullptr);
+    click(buttons[0]);
+    EXPECT_STREQ(editor.LastExplanation().text, L"No changes detected to use Undo option");
 }
