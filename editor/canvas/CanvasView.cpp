@@ -3,6 +3,8 @@
 
 #include "targets/raster/RasterTarget.h"
 
+#include "document/elements/Element.h"
+#include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Tool.h"
 #include "document/render/RasterStore.h"
 #include "editor/canvas/CanvasCursors.h"

@@ -223,6 +223,10 @@ public:
     // are the drag's. Off: no preview and no bounds notification.
     void SetShapePreviewStyle(const DragPreview& style, bool on);
     bool HasShapePreview() const { return m_shapePreviewOn; }
+    // The preview element of the current shape tool (taken over; null drops it): box and line drags are
+    // previewed in its stroke, width, fill, dash, corner radius and outline (CanvasPreviewElement.cpp).
+    void SetPreviewElement(Element* element);
+    const Element* PreviewElement() const { return m_previewElement.get(); }
     // After a finished drag the preview stays until the next image shows the new element; the editor
     // drops it when it created nothing.
     void DropKeptDragPreview();
@@ -505,6 +509,7 @@ protected:
     LPARAM m_penInfoForTesting = 0;
     HandedOutBlocks m_handOffs;
     DragPreview m_shapePreviewStyle;
+    std::unique_ptr<Element> m_previewElement;
     bool m_shapePreviewOn = true; // a thin black outline until the tools give their style
     bool m_keepPreviewUntilImage = false;
     CanvasClock* m_clock = nullptr;
