@@ -287,3 +287,19 @@ TEST_F(CommandFrameTest, QuickAccessStripRunsItsCommandsThroughTheirTests)
     click(buttons[0]);
     EXPECT_STREQ(editor.LastExplanation().text, L"No changes detected to use Undo option");
 }
+
+TEST_F(CommandFrameTest, UndoOfASelectedElementDrawsTheWholeCanvasAgain)
+{
+    NewProject();
+    DragRectangle();
+    ASSERT_NE(editor.Canvas()->GetActiveTool(), nullptr); // drawn with its frame and rotation arrow
+    ASSERT_TRUE(Rendered());
+    const HWND canvas = editor.Canvas()->Handle();
+    ValidateRect(canvas, nullptr);
+    editor.UndoCommand();
+    RECT update = {};
+    RECT client = {};
+    GetUpdateRect(canvas, &update, FALSE);
+    GetClientRect(canvas, &client);
+    EXPECT_TRUE(EqualRect(&update, &client));
+}
