@@ -334,6 +334,10 @@ public:
     // and a project open, the amount is asked (an expand that would cross the canvas edge says so
     // instead) and the selection grows or shrinks by it.
     void AdjustSelectionCommand(bool expand);
+    // Select All (2076): with an unlocked current layer, the Select tool and every visible element of the
+    // layer selected. Select None (2079): the canvas's selection is dropped.
+    void SelectAllElements();
+    void SelectNoElement();
     // Undo and Redo (2036, 2037): the document's step, then the canvas area follows the project.
     void UndoCommand();
     void RedoCommand();

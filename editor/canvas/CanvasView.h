@@ -311,6 +311,10 @@ public:
     // A multiple selection over element tools not listed on the canvas (taken over) becomes current,
     // its box around its members, and the set selects the members. An empty one is deleted.
     void SelectMultiple(ElementMultiSelectTool* multi);
+    // Selects the listed tools: one becomes current, several form a multiple selection; none does nothing.
+    void SelectTools(const std::vector<Tool*>& tools);
+    // Selects every listed tool whose element is visible (Select All).
+    void SelectAllTools();
     // Deletes every tool and the widget (a project's tab was closed, the layer changed).
     void ClearTools();
     // Removes the tool from the list without deleting it (null when it was not listed).

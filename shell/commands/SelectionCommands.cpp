@@ -1,7 +1,8 @@
-// Expand Selection and Contract (Shrink) Selection: the pixel amount is asked and the area selection
-// grows or shrinks by it.
+// Select All and Select None, and Expand Selection and Contract (Shrink) Selection: the pixel amount is
+// asked and the area selection grows or shrinks by it.
 #include "shell/EditorWindow.h"
 
+#include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
@@ -43,5 +44,25 @@ void EditorWindow::AdjustSelectionCommand(bool expand)
     else
         area->ContractSelection(amount);
     m_canvas->Invalidate();
+    RefreshCommandStates();
+}
+
+void EditorWindow::SelectAllElements()
+{
+    Layer* layer = m_current ? m_selection.CurrentLayer() : nullptr;
+    if (!layer || layer->locked || !m_canvas)
+        return;
+    ChooseTool(kCmdSelectTool);
+    m_canvas->SelectAllTools();
+    RefreshCommandStates();
+}
+
+void EditorWindow::SelectNoElement()
+{
+    if (!m_canvas)
+        return;
+    m_canvas->EndCurrentTool();
+    m_selection.Clear(m_canvas.get());
+    m_canvas->Redraw();
     RefreshCommandStates();
 }

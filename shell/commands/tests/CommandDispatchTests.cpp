@@ -4,6 +4,7 @@
 #include "shell/tests/ShellFrameFixture.h"
 
 #include "document/elements/Element.h"
+#include "document/elements/Tool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
@@ -302,4 +303,33 @@ TEST_F(CommandFrameTest, UndoOfASelectedElementDrawsTheWholeCanvasAgain)
     GetUpdateRect(canvas, &update, FALSE);
     GetClientRect(canvas, &client);
     EXPECT_TRUE(EqualRect(&update, &client));
+}
+
+TEST_F(CommandFrameTest, SelectAllTakesEveryElementOfAnUnlockedLayerAndSelectNoneDropsThem)
+{
+    NewProject();
+    DragRectangle();
+    // A second rectangle beside the first.
+    Command(2289);
+    const HWND view = editor.Canvas()->Handle();
+    PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, AtPage(200, 40));
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(260, 100));
+    PostMessageW(view, WM_LBUTTONUP, 0, AtPage(260, 100));
+    ASSERT_TRUE(shelltest::PumpUntil([this] { return CurrentLayer()->elements && CurrentLayer()->elements->next; }));
+    editor.RefreshCommandStates();
+    Command(2076);
+    Tool* all = editor.Canvas()->GetActiveTool();
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->GetKind(), kMultiElementToolTypeId);
+    EXPECT_EQ(editor.Selection().CountSelected(), 2u);
+    EXPECT_STREQ(editor.CurrentToolKey(), L"");
+    Command(2079);
+    EXPECT_EQ(editor.Canvas()->GetActiveTool(), nullptr);
+    EXPECT_EQ(editor.Selection().CountSelected(), 0u);
+    // A locked layer's elements are not taken.
+    CurrentLayer()->locked = true;
+    editor.RefreshCommandStates();
+    Command(2076);
+    EXPECT_EQ(editor.Canvas()->GetActiveTool(), nullptr);
+    EXPECT_EQ(editor.Selection().CountSelected(), 0u);
 }
