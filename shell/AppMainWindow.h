@@ -184,6 +184,9 @@ public:
     // The caption's feature search field; null while the "Searchbarv2" flag is off.
     SearchBox* FeatureSearchBox() const { return m_searchBox.get(); }
     LFrameCaptionHandler* Caption() const { return m_caption.get(); }
+    // The frame's own caption (icon, quick-access buttons, title), attached at the first call with the
+    // shortcut table naming the keys in its buttons' tips; null when it could not be attached.
+    LFrameCaptionHandler* EnsureFrameCaption();
     // The search field's share of the loop's messages (any window of the thread): presses elsewhere end
     // its activity, Ctrl+Shift+Q opens the "Search Features" dialog, and while it is active keys and
     // characters are its own. True when the message was used.

@@ -2,6 +2,7 @@
 // characters and presses for the field, and the command of a chosen result.
 #include "shell/AppMainWindow.h"
 
+#include "shell/commands/CommandTables.h"
 #include "shell/search/SearchBox.h"
 #include "ui/skin/LFrameCaptionHandler.h"
 
@@ -29,19 +30,29 @@ bool IsPressMessage(UINT message)
 
 } // namespace
 
+LFrameCaptionHandler* AppMainWindow::EnsureFrameCaption()
+{
+    if (m_caption || !Handle())
+        return m_caption.get();
+    auto caption = std::unique_ptr<LFrameCaptionHandler>(new (std::nothrow) LFrameCaptionHandler());
+    if (!caption || !caption->Attach(this, GetShortcutTable(), kShortcutTableRows))
+        return nullptr;
+    m_caption = std::move(caption);
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    return m_caption.get();
+}
+
 void AppMainWindow::CreateCaptionSearch()
 {
     if (m_searchBox || !Handle() || !IsFeatureSearchbarv2On())
         return;
-    auto caption = std::unique_ptr<LFrameCaptionHandler>(new (std::nothrow) LFrameCaptionHandler());
     auto box = std::unique_ptr<SearchBox>(new (std::nothrow) SearchBox());
-    if (!caption || !box || !caption->Attach(this, nullptr, 0))
+    LFrameCaptionHandler* handler = box ? EnsureFrameCaption() : nullptr;
+    if (!handler)
         return;
     box->Attach(kSearchResultCode, this);
-    LFrameCaptionHandler* handler = caption.get();
     box->SetRedrawHandler([handler] { handler->RepaintCaption(); });
-    caption->SetSearchPart(box.get());
-    m_caption = std::move(caption);
+    handler->SetSearchPart(box.get());
     m_searchBox = std::move(box);
     SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
 }

@@ -9,6 +9,7 @@
 #include "shell/settings/OptionSettings.h"
 #include "shell/statusbar/ZoomControl.h"
 #include "ui/bars/LTabbedToolBar.h"
+#include "ui/skin/LFrameCaptionHandler.h"
 
 #include <cwchar>
 
@@ -35,6 +36,19 @@ HMENU FindHelpPopup(HMENU menu)
     }
     return nullptr;
 }
+
+// The quick-access strip of the caption: picture resource, command and tip.
+struct QuickAccessButton {
+    int picture;
+    int command;
+    const wchar_t* tip;
+};
+constexpr QuickAccessButton kQuickAccess[] = {
+        {363, 2036, L"Undo"},
+        {364, 2037, L"Redo"},
+        {365, 2002, L"Save"},
+        {367, 2005, L"New Project"},
+};
 
 } // namespace
 
@@ -83,6 +97,11 @@ bool EditorWindow::CreateRibbon()
         if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IMEASURE, measure, 4) > 0)
             WriteSettingInt(L"Options", L"UnitDefault", measure[0] == L'0' ? 1 : 0);
     }
+    // Undo, Redo, Save and New sit in the caption as well; their commands are tested like the bar's.
+    if (LFrameCaptionHandler* caption = EnsureFrameCaption())
+        if (!caption->Buttons())
+            for (const QuickAccessButton& button : kQuickAccess)
+                caption->AddButton(button.picture, button.command, button.tip);
     m_toolBar->Invalidate();
     return true;
 }

@@ -378,6 +378,14 @@ public:
     // The tip of a tool just chosen: the straight-line hint on the first ten choices of a line or
     // freehand tool ("StraightDrawInfo"), the shape-drawing and knife tips.
     void ShowToolTip(int command);
+    // Expand Selection (2078) and Contract or Shrink Selection (2077): with the selection widget current
+    // and a project open, the amount is asked (an expand that would cross the canvas edge says so
+    // instead) and the selection grows or shrinks by it.
+    void AdjustSelectionCommand(bool expand);
+    // Select All (2076): with an unlocked current layer, the Select tool and every visible element of the
+    // layer selected. Select None (2079): the canvas's selection is dropped.
+    void SelectAllElements();
+    void SelectNoElement();
     // Undo and Redo (2036, 2037): the document's step, then the canvas area follows the project.
     void UndoCommand();
     void RedoCommand();
@@ -479,6 +487,8 @@ protected:
     virtual bool AskCanvasSize(int32_t& width, int32_t& height, int& anchor);
     virtual bool AskImageSize(int32_t& width, int32_t& height, int32_t& resolution);
     virtual bool BrowseWatermarkPath(wchar_t* path, wchar_t* folder);
+    // The pixel-amount dialog with its title, prompt and largest amount (amount in and out); false on Cancel.
+    virtual bool AskPixelAmount(const wchar_t* title, const wchar_t* prompt, int32_t maximum, int32_t& amount);
     // A question of two answers (true for yes), with a check box when checkText is given.
     virtual bool AskDocumentQuestion(const wchar_t* text, const wchar_t* title, const wchar_t* yes, const wchar_t* no,
                                      const wchar_t* checkText, bool* checked);

@@ -81,18 +81,6 @@ void AddCorner(EditablePath& path, LPointF at)
     AddAnchor(path, at, at, at);
 }
 
-// The pen record of an outline shape: the settings' stroke, width and fill, the outline as drawn.
-bool PenRecordWithOutline(PenProperties& record, EditablePath* outline)
-{
-    if (!outline)
-        return false;
-    record.SetInputPath(*outline);
-    delete record.smoothed;
-    record.smoothed = outline;
-    record.drawn = 1;
-    return true;
-}
-
 // The centre of the drag path's own bounds (a stroke width grows every side alike).
 LPointF PathCentre(const EditablePath& path)
 {
@@ -116,6 +104,17 @@ void RescaleToProject(EditablePath* path, const Project& project)
 }
 
 } // namespace
+
+bool PenRecordWithOutline(PenProperties& record, EditablePath* outline)
+{
+    if (!outline)
+        return false;
+    record.SetInputPath(*outline);
+    delete record.smoothed;
+    record.smoothed = outline;
+    record.drawn = 1;
+    return true;
+}
 
 bool CheckShapeVisible(const PaintValue& stroke, float strokeWidth, const PaintValue* fill, ToolPanelHost* host)
 {

@@ -11,6 +11,7 @@
 class EditGuard;
 class EditablePath;
 class PaintValue;
+class PenProperties;
 class Element;
 class Layer;
 class ProjectDocument;
@@ -57,6 +58,9 @@ bool CheckShapeVisible(const PaintValue& stroke, float strokeWidth, const PaintV
 EditablePath* BuildStarOutline(const LRectF& box, uint32_t width, uint32_t height);
 // The speech bubble's outline in the box with its tail at the position (0 to 3; any other: no tail).
 EditablePath* BuildBubbleOutline(const LRectF& box, int32_t tailPosition, uint32_t width, uint32_t height);
+// The pen record of an outline shape (stars, bubbles): the outline, taken over, is its path as drawn;
+// false (record untouched) without an outline.
+bool PenRecordWithOutline(PenProperties& record, EditablePath* outline);
 // An edge moved to the nearest pixel centre: RoundFloat(x + 0.5) - 0.5.
 float SnapToPixelCentre(float x);
 

@@ -1,11 +1,12 @@
-// The preview the canvas shows while a shape is dragged with a drawing tool: the colours, stroke width and
-// outline of the element the tool will make, from the tool settings.
+// The preview element of the current shape tool: the element the tool will make, built from the tool
+// settings, which the canvas shows while a box or line is dragged.
 #pragma once
 
-#include "editor/canvas/DragPreview.h"
-
+class Element;
 class ToolPanelHost;
 
-// The preview of the key's element: a line, a box shape with its outline laid on a 100 x 100 box (the
-// box itself for rectangles), the crop frame for "crop", or None for keys that make no shape.
-DragPreview BuildToolPreview(const wchar_t* key, const ToolPanelHost& host);
+// The element of the key ("line", "rectangle", "rounded rectangle", "ellipse", "circle", "polygon",
+// "triangle", "star", "bubble") laid on a box of 100 x 100 units (a line from corner to corner), with
+// the stroke, width, fill, corner radius and dash of the tool settings; null for every other key (the
+// pen's preview is the canvas's stroke paint). The caller owns it.
+Element* BuildToolPreviewElement(const wchar_t* key, const ToolPanelHost& host);

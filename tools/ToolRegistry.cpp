@@ -193,10 +193,8 @@ void ToolRegistry::SelectToolByKey(const wchar_t* key)
         }
     }
     // The shape keys preview their element while a box or line is dragged; other keys preview nothing.
-    if (m_canvas && m_host) {
-        const DragPreview preview = BuildToolPreview(row ? key : nullptr, *m_host);
-        m_canvas->SetShapePreviewStyle(preview, preview.kind != DragPreview::None);
-    }
+    if (m_canvas && m_host)
+        m_canvas->SetPreviewElement(BuildToolPreviewElement(row ? key : nullptr, *m_host));
     if (m_host) {
         if (!keySet)
             m_host->SetToolKey(key);

@@ -591,21 +591,36 @@ void CanvasView::FinishMarquee()
         if (box.left <= area.right && box.right >= area.left && box.top <= area.bottom && box.bottom >= area.top)
             found.push_back(tool);
     }
-    if (found.empty())
+    SelectTools(found);
+}
+
+void CanvasView::SelectTools(const std::vector<Tool*>& tools)
+{
+    if (tools.empty())
         return;
-    if (found.size() == 1) {
-        MakeToolCurrent(found[0]);
+    if (tools.size() == 1) {
+        MakeToolCurrent(tools[0]);
         Redraw();
         return;
     }
     auto* multi = new (std::nothrow) ElementMultiSelectTool();
     if (!multi)
         return;
-    for (Tool* tool : found) {
+    for (Tool* tool : tools) {
         DetachTool(tool);
         multi->AddMember(tool);
     }
     SelectMultiple(multi);
+}
+
+void CanvasView::SelectAllTools()
+{
+    EndCurrentTool();
+    std::vector<Tool*> visible;
+    for (Tool* tool = m_elementTools; tool; tool = tool->next)
+        if (tool->elementVisible)
+            visible.push_back(tool);
+    SelectTools(visible);
 }
 
 void CanvasView::SelectMultiple(ElementMultiSelectTool* multi)

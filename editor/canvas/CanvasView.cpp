@@ -3,6 +3,7 @@
 
 #include "targets/raster/RasterTarget.h"
 
+#include "document/elements/Element.h"
 #include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Tool.h"
 #include "document/pathtools/BezierTool.h"

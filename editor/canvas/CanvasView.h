@@ -223,6 +223,10 @@ public:
     // are the drag's. Off: no preview and no bounds notification.
     void SetShapePreviewStyle(const DragPreview& style, bool on);
     bool HasShapePreview() const { return m_shapePreviewOn; }
+    // The preview element of the current shape tool (taken over; null drops it): box and line drags are
+    // previewed in its stroke, width, fill, dash, corner radius and outline (CanvasPreviewElement.cpp).
+    void SetPreviewElement(Element* element);
+    const Element* PreviewElement() const { return m_previewElement.get(); }
     // After a finished drag the preview stays until the next image shows the new element; the editor
     // drops it when it created nothing.
     void DropKeptDragPreview();
@@ -307,6 +311,10 @@ public:
     // A multiple selection over element tools not listed on the canvas (taken over) becomes current,
     // its box around its members, and the set selects the members. An empty one is deleted.
     void SelectMultiple(ElementMultiSelectTool* multi);
+    // Selects the listed tools: one becomes current, several form a multiple selection; none does nothing.
+    void SelectTools(const std::vector<Tool*>& tools);
+    // Selects every listed tool whose element is visible (Select All).
+    void SelectAllTools();
     // Deletes every tool and the widget (a project's tab was closed, the layer changed).
     void ClearTools();
     // Removes the tool from the list without deleting it (null when it was not listed).
@@ -512,6 +520,7 @@ protected:
     LPARAM m_penInfoForTesting = 0;
     HandedOutBlocks m_handOffs;
     DragPreview m_shapePreviewStyle;
+    std::unique_ptr<Element> m_previewElement;
     bool m_shapePreviewOn = true; // a thin black outline until the tools give their style
     bool m_keepPreviewUntilImage = false;
     CanvasClock* m_clock = nullptr;

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class Element;
 class LImage;
 
 struct DragPreview {
@@ -33,3 +34,7 @@ struct DragPreview {
     const LImage* picture = nullptr; // not owned; must live while the preview is shown
     float opacity = 1.0f;
 };
+
+// The preview of a drag that makes an element like this one: its stroke colour, width and dash, its fill
+// colour, its corner radius and its outline laid on a 100 x 100 box (a line element gives a Line).
+DragPreview DragPreviewOfElement(const Element& element);

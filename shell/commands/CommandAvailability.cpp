@@ -10,6 +10,7 @@
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
+#include "editor/selection/AreaSelectionAccess.h"
 #include "shell/EditorTools.h"
 #include "tools/ToolCommands.h"
 #include "ui/bars/LTabbedToolBar.h"
@@ -112,8 +113,7 @@ void EditorWindow::EvaluateCommandConditions(CommandConditionFlags& flags)
     f[6] = tool ? 0 : 1;
     f[7] = tool && kind != 20 ? 1 : 0;
     flags.areaSelection = IsAreaToolKind(kind);
-    // An area tool's outline comes with the area selections; until then no area is ever made.
-    f[8] = 1;
+    f[8] = HasSelectedArea(tool) ? 0 : 1;
     if (m_canvas && project->width > 0 && project->height > 0) {
         const float zoom = m_canvas->Zoom() > 0.0f ? m_canvas->Zoom() : 1.0f;
         f[9] = project->width * zoom <= m_canvas->width && project->height * zoom <= m_canvas->height ? 1 : 0;
@@ -128,7 +128,11 @@ void EditorWindow::EvaluateCommandConditions(CommandConditionFlags& flags)
     // Path combination comes later: no pair of paths can be combined yet.
     f[15] = 1;
     f[16] = LayerHoldsKind(layer, [](int32_t k) { return IsShapeToolKind(k) || k == 7 || k == 8; }) ? 0 : 1;
-    // The effect panels report "already added" once they exist; until then no effect is there.
+    // An effect cannot be used without a tool or on a tool whose element does not take it.
+    f[20] = tool && tool->SupportsDropShadow() ? 0 : 1;
+    f[21] = tool && tool->SupportsBevelEmboss() ? 0 : 1;
+    f[22] = tool && tool->SupportsGlow() ? 0 : 1;
+    f[23] = f[22];
     f[18] = tool && tool->editsPath ? 1 : 0;
     f[19] = IsShapeSelection(tool) ? 1 : 0;
     f[28] = kind == 16 || kind == 13 ? 1 : 0;

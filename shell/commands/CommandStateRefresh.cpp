@@ -11,6 +11,7 @@
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/selection/AreaSelectionAccess.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "ui/bars/LTabbedToolBar.h"
 
@@ -113,6 +114,7 @@ void EditorWindow::UpdateControls()
     s.layerAboveBottom = project && layer && layer != project->layers;
     s.tool = tool != nullptr;
     s.area = kind == 23 || kind == 33;
+    s.areaReady = s.area && HasSelectedArea(tool);
     s.multi = kind == 20;
     s.grouped = s.multi && tool->HasGroup();
     s.noCut = kind == 26 || kind == 24 || kind == 21 || kind == 25;

@@ -25,7 +25,6 @@ constexpr StubRun kStubRuns[] = {
         // Clipboard, arrangement, paths and layers.
         {2048, 2048},
         {2135, 2135},
-        {2076, 2079},
         {2081, 2083},
         {2085, 2088},
         {2090, 2095},

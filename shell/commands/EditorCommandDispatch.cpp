@@ -311,6 +311,16 @@ void EditorWindow::RunCommand(int id, int source)
         if (m_current)
             ChooseTool(id);
         return;
+    case 2076:
+        SelectAllElements();
+        return;
+    case 2079:
+        SelectNoElement();
+        return;
+    case 2077:
+    case 2078:
+        AdjustSelectionCommand(id == 2078);
+        return;
     case 2208:
         if (GetFeatureFlag(L"Skyh")) {
             ShowDropDownMenu(id);

@@ -1,6 +1,8 @@
 // The tool buttons' checked states after a tool change and the tips shown when a tool is chosen.
 #include "shell/EditorWindow.h"
 
+#include "editor/canvas/CanvasView.h"
+#include "editor/selection/AreaSelectionAccess.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/settings/LSettings.h"
 #include "tools/ToolCommands.h"
@@ -64,8 +66,8 @@ void EditorWindow::UpdateToolButtons(int command)
         }
         bar.SetCommandChecked(2276, area);
     }
-    // The area selections come with their tools; until then no selection is ever inverted.
-    bar.SetCommandChecked(2135, false);
+    const AreaSelectionAccess* area = m_canvas ? FindAnyAreaSelection(m_canvas->GetActiveTool()) : nullptr;
+    bar.SetCommandChecked(2135, area && area->IsSelectionInverted());
     if (GetFeatureFlag(L"Skyh")) {
         bar.SetCommandChecked(2252, command == 2056 || command == 2208 || command == 2252);
     } else if (GetFeatureFlag(L"Pf4h")) {

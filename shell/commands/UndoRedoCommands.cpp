@@ -5,6 +5,7 @@
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
+#include "editor/canvas/CanvasView.h"
 #include "shell/EditorTools.h"
 #include "tools/ToolCommands.h"
 
@@ -84,4 +85,8 @@ void EditorWindow::ShowHistoryStep()
         tools->Layers().ShowLayer(project->layers, current);
     RefreshSelectionState();
     UpdateToolButtons(-1);
+    // The step may take away elements whose frame and handles were drawn beyond their bounds: the whole
+    // view is drawn again.
+    if (m_canvas)
+        m_canvas->Invalidate();
 }

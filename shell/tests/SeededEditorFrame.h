@@ -10,10 +10,10 @@
 namespace shelltest {
 
 // Four-letter switches and the stems of the paired ones ("QUORVEL<stem>on"/"...off").
-inline const wchar_t* const kRibbonCodes[] = {L"Gkfa", L"Yy6k", L"Tzxb", L"Skyh", L"Pf4h", L"Le1k", L"AHdf",
-                                              L"Ex0k", L"TT8g", L"Ec0k", L"JUJk", L"XSMc", L"LCgc", L"Axkh",
-                                              L"Z1fk", L"Bnxb", L"Xdfk", L"M0wc", L"Bu0f", L"Ohmd", L"Pm1h",
-                                              L"Pfdf", L"IUge", L"Quec", L"V1xl", L"OBEi", L"Rtei", L"HAgb"};
+inline const wchar_t* const kRibbonCodes[] = {L"Gkfa", L"Yy6k", L"Tzxb", L"Skyh", L"Pf4h", L"Le1k", L"AHdf", L"Ex0k",
+                                              L"TT8g", L"Ec0k", L"JUJk", L"XSMc", L"LCgc", L"Axkh", L"Z1fk", L"Bnxb",
+                                              L"Xdfk", L"M0wc", L"Bu0f", L"Ohmd", L"Pm1h", L"Pfdf", L"IUge", L"Quec",
+                                              L"V1xl", L"OBEi", L"Rtei", L"HAgb", L"W4dh"};
 inline const wchar_t* const kRibbonPairs[] = {L"Helptab",    L"Printintb",         L"pathfinder2", L"frame",
                                               L"Addknife",   L"Bannertabtemplate", L"Mirrortool2", L"Presetbrushes2",
                                               L"Sysrecents", L"Mixrecents",        L"Softtbs"};

@@ -1,3 +1,4 @@
+#include "document/elements/Element.h"
 #include "document/project/Layer.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/selection/SelectedElementSet.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <memory>
 #include <string>
 
 namespace {
@@ -234,27 +237,63 @@ TEST(ToolProperties, RecordsOfTheKindsWithoutPanels)
     EXPECT_EQ(pen.width, 2.0f);
 }
 
-TEST(ToolRegistry, ShapeKeysGiveTheCanvasTheirPreview)
+TEST(ToolRegistry, ShapeKeysGiveTheCanvasTheirPreviewElement)
 {
     RegistryFixture f;
     const struct {
         const wchar_t* key;
+        const wchar_t* elementKey; // null: no preview element
         int kind;
-        size_t outlinePoints;
-    } cases[] = {{L"rectangle", DragPreview::Shape, 0}, {L"line", DragPreview::Line, 0},
-                 {L"ellipse", DragPreview::Shape, 64},  {L"polygon", DragPreview::Shape, 5},
-                 {L"triangle", DragPreview::Shape, 3},  {L"star", DragPreview::Shape, 11},
-                 {L"bubble", DragPreview::Shape, 9},    {L"pencil", DragPreview::None, 0}};
+    } cases[] = {{L"rectangle", L"rectangle", DragPreview::Shape},
+                 {L"rounded rectangle", L"rounded rectangle", DragPreview::Shape},
+                 {L"line", L"line", DragPreview::Line},
+                 {L"ellipse", L"ellipse", DragPreview::Shape},
+                 {L"circle", L"circle", DragPreview::Shape},
+                 {L"polygon", L"polygon", DragPreview::Shape},
+                 {L"triangle", L"triangle", DragPreview::Shape},
+                 {L"star", L"star", DragPreview::Shape},
+                 {L"bubble", L"bubble", DragPreview::Shape},
+                 {L"pencil", nullptr, DragPreview::None},
+                 {L"pen", nullptr, DragPreview::None},
+                 {L"rectselect", nullptr, DragPreview::None}};
     for (const auto& row : cases) {
-        const DragPreview preview = BuildToolPreview(row.key, f.host);
-        EXPECT_EQ(preview.kind, row.kind);
-        EXPECT_EQ(preview.outline.size(), row.outlinePoints);
+        SCOPED_TRACE(testing::Message() << row.key);
+        std::unique_ptr<Element> built(BuildToolPreviewElement(row.key, f.host));
+        ASSERT_EQ(built != nullptr, row.elementKey != nullptr);
         f.registry.SelectToolByKey(row.key);
-        EXPECT_EQ(f.canvas.HasShapePreview(), row.kind != DragPreview::None);
+        const Element* shown = f.canvas.PreviewElement();
+        EXPECT_EQ(f.canvas.HasShapePreview(), row.elementKey != nullptr);
+        if (!row.elementKey) {
+            EXPECT_EQ(shown, nullptr);
+            continue;
+        }
+        ASSERT_NE(shown, nullptr);
+        EXPECT_STREQ(shown->GetTypeKey(), row.elementKey);
+        const DragPreview preview = DragPreviewOfElement(*shown);
+        EXPECT_EQ(preview.kind, row.kind);
+        // Every outline fills the 100 x 100 box the canvas lays into the dragged one.
+        float right = 0.0f, bottom = 0.0f;
+        for (const LPointF& point : preview.outline) {
+            EXPECT_GE(point.x, -0.01f);
+            EXPECT_GE(point.y, -0.01f);
+            right = std::max(right, point.x);
+            bottom = std::max(bottom, point.y);
+        }
+        if (!preview.outline.empty()) {
+            EXPECT_NEAR(right, 100.0f, 0.01f);
+            EXPECT_NEAR(bottom, 100.0f, 0.01f);
+        }
     }
-    // The default rectangle: a black stroke one unit wide and no fill.
-    const DragPreview box = BuildToolPreview(L"rectangle", f.host);
-    EXPECT_EQ(box.stroke.alpha, 255);
-    EXPECT_FLOAT_EQ(box.strokeWidth, 1.0f);
-    EXPECT_EQ(box.fill.alpha, 0);
+    // The default rectangle: a black stroke one unit wide and no fill; a rounded one is drawn by its radius.
+    std::unique_ptr<Element> box(BuildToolPreviewElement(L"rectangle", f.host));
+    const DragPreview plain = DragPreviewOfElement(*box);
+    EXPECT_EQ(plain.stroke.alpha, 255);
+    EXPECT_FLOAT_EQ(plain.strokeWidth, 1.0f);
+    EXPECT_EQ(plain.fill.alpha, 0);
+    RectangleProperties record;
+    record.SetBounds(0, 0, 100, 100);
+    record.cornerRadius = 12.0f;
+    const DragPreview round = DragPreviewOfElement(RoundedRectangleElement(record));
+    EXPECT_FLOAT_EQ(round.cornerRadius, 12.0f);
+    EXPECT_TRUE(round.outline.empty());
 }

@@ -4,6 +4,7 @@
 #include "shell/tests/ShellFrameFixture.h"
 
 #include "document/elements/Element.h"
+#include "document/elements/Tool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
@@ -14,10 +15,12 @@
 #include "shell/commands/CommandUsageNames.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
+#include "ui/skin/LFrameCaptionHandler.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -254,4 +257,79 @@ TEST_F(CommandFrameTest, UndoRedoRectangle)
     // The canvas renders the project again after each step.
     EXPECT_TRUE(shelltest::PumpUntil(
             [this] { return !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr; }));
+}
+
+TEST_F(CommandFrameTest, QuickAccessStripRunsItsCommandsThroughTheirTests)
+{
+    LFrameCaptionHandler* caption = editor.Caption();
+    ASSERT_NE(caption, nullptr);
+    std::vector<const LCaptionButton*> buttons;
+    for (const LCaptionButton* button = caption->Buttons(); button; button = button->next)
+        buttons.push_back(button);
+    ASSERT_EQ(buttons.size(), 4u);
+    const int commands[] = {2036, 2037, 2002, 2005};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(buttons[i]->command, commands[i]);
+        EXPECT_NE(buttons[i]->image, nullptr) << commands[i]; // its picture is in the program's resources
+    }
+    const auto click = [&](const LCaptionButton* button) {
+        const POINT at = {button->x + button->width / 2, button->y + button->height / 2};
+        caption->ButtonDown(at);
+        caption->ButtonUp(at);
+        editor.CloseBalloon();
+    };
+    // Undo without a project is refused like the bar's Undo and explained at New.
+    click(buttons[0]);
+    EXPECT_STREQ(editor.LastExplanation().text, L"Create New project to start using Undo option");
+    EXPECT_EQ(editor.LastExplanation().anchor, 2005);
+    // New makes a project; Undo then has nothing to undo.
+    click(buttons[3]);
+    ASSERT_NE(editor.CurrentDocument(), nullptr);
+    click(buttons[0]);
+    EXPECT_STREQ(editor.LastExplanation().text, L"No changes detected to use Undo option");
+}
+
+TEST_F(CommandFrameTest, UndoOfASelectedElementDrawsTheWholeCanvasAgain)
+{
+    NewProject();
+    DragRectangle();
+    ASSERT_NE(editor.Canvas()->GetActiveTool(), nullptr); // drawn with its frame and rotation arrow
+    ASSERT_TRUE(Rendered());
+    const HWND canvas = editor.Canvas()->Handle();
+    ValidateRect(canvas, nullptr);
+    editor.UndoCommand();
+    RECT update = {};
+    RECT client = {};
+    GetUpdateRect(canvas, &update, FALSE);
+    GetClientRect(canvas, &client);
+    EXPECT_TRUE(EqualRect(&update, &client));
+}
+
+TEST_F(CommandFrameTest, SelectAllTakesEveryElementOfAnUnlockedLayerAndSelectNoneDropsThem)
+{
+    NewProject();
+    DragRectangle();
+    // A second rectangle beside the first.
+    Command(2289);
+    const HWND view = editor.Canvas()->Handle();
+    PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, AtPage(200, 40));
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(260, 100));
+    PostMessageW(view, WM_LBUTTONUP, 0, AtPage(260, 100));
+    ASSERT_TRUE(shelltest::PumpUntil([this] { return CurrentLayer()->elements && CurrentLayer()->elements->next; }));
+    editor.RefreshCommandStates();
+    Command(2076);
+    Tool* all = editor.Canvas()->GetActiveTool();
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->GetKind(), kMultiElementToolTypeId);
+    EXPECT_EQ(editor.Selection().CountSelected(), 2u);
+    EXPECT_STREQ(editor.CurrentToolKey(), L"");
+    Command(2079);
+    EXPECT_EQ(editor.Canvas()->GetActiveTool(), nullptr);
+    EXPECT_EQ(editor.Selection().CountSelected(), 0u);
+    // A locked layer's elements are not taken.
+    CurrentLayer()->locked = true;
+    editor.RefreshCommandStates();
+    Command(2076);
+    EXPECT_EQ(editor.Canvas()->GetActiveTool(), nullptr);
+    EXPECT_EQ(editor.Selection().CountSelected(), 0u);
 }

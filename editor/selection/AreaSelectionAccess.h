@@ -1,0 +1,29 @@
+// What the editor asks of an area selection (the selection widget of the rectangle, ellipse, lasso and
+// wand selections): the bounds of its outline, whether it is inverted, and growing or shrinking it by
+// whole pixels. The widget implements it beside its Tool part; the editor finds it on the canvas's
+// active tool.
+#pragma once
+
+#include "foundation/geometry/LGeometry.h"
+
+#include <cstdint>
+
+class Tool;
+
+class AreaSelectionAccess {
+public:
+    virtual ~AreaSelectionAccess() = default;
+    // The outline's bounds in canvas pixels; false (bounds untouched) while the outline has no points.
+    virtual bool GetSelectionBounds(LRectF& bounds) const = 0;
+    virtual bool IsSelectionInverted() const = 0;
+    // The outline grows by the pixels (each records its own undo step); 0 or less does nothing.
+    virtual void ExpandSelection(int32_t pixels) = 0;
+    virtual void ContractSelection(int32_t pixels) = 0;
+};
+
+// The tool's area selection when it is the selection widget (kind 23, named "selectionwidget"), else null.
+AreaSelectionAccess* FindAreaSelection(Tool* tool);
+// The tool's area selection of any area kind (the widget, kind 23, or the canvas's selection tool, 33).
+AreaSelectionAccess* FindAnyAreaSelection(Tool* tool);
+// The tool is an area selection whose outline has points.
+bool HasSelectedArea(Tool* tool);
