@@ -14,6 +14,7 @@
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/canvasarea/ZoomSteps.h"
 #include "editor/galleries/GalleryListView.h"
+#include "graphics/LGdipPath.h"
 #include "tools/ToolCommands.h"
 
 #include <cmath>
@@ -77,7 +78,7 @@ void EditorWindow::CreateFromDrag(EditablePath* path, EditablePath* mirrored, bo
 {
     bool created = false;
     if (path && g_toolHooks.createFromDrag)
-        created = g_toolHooks.createFromDrag(*this, *path, mirrored);
+        created = g_toolHooks.createFromDrag(*this, path, mirrored); // a stroke takes its path over
     delete path;
     delete mirrored;
     if (created) {
@@ -194,10 +195,28 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         // layer's cached drawing is made again with the next render.
         if (!wparam)
             return;
-        if (lparam == 1)
+        if (lparam == 1) {
             CommitEdit();
-        else
+        } else {
             EndStrokeBurst();
+            CommitDeferredStroke();
+        }
+        break;
+    case kCanvasNotifyScrolled:
+        CommitDeferredStroke();
+        break;
+    case 59:
+        // A finished Bezier or poly-line path, sent by this thread's tool.
+        if (wparam && lparam && SentByThisThread())
+            OnBezierPathFinished(*reinterpret_cast<const EditablePath*>(wparam),
+                                 reinterpret_cast<const wchar_t*>(lparam));
+        break;
+    case 93:
+        if (wparam && lparam && SentByThisThread())
+            OnBezierOutline(*reinterpret_cast<const LGdipPath*>(wparam), reinterpret_cast<const wchar_t*>(lparam));
+        break;
+    case 73:
+        ApplyPresetCurvedText(static_cast<int32_t>(wparam));
         break;
     case 56:
         ShowElementMenu(m_canvas ? m_canvas->GetActiveTool() : nullptr);

@@ -12,13 +12,12 @@ double DistanceFromLine(const LPointF& p, const LPointF& a, const LPointF& b)
     const double length = std::sqrt(dx * dx + dy * dy);
     if (length == 0.0)
         return std::hypot(static_cast<double>(p.x) - a.x, static_cast<double>(p.y) - a.y);
-    return std::fabs(dy * p.x - dx * p.y + static_cast<double>(b.x) * a.y - static_cast<double>(b.y) * a.x) /
-           length;
+    return std::fabs(dy * p.x - dx * p.y + static_cast<double>(b.x) * a.y - static_cast<double>(b.y) * a.x) / length;
 }
 
 // Reduces points[first..last] into out from index at; answers the number of points the range keeps.
-uint32_t Reduce(const LPointF* points, uint32_t first, uint32_t last, float tolerance, LPointF* out,
-                uint32_t capacity, uint32_t at)
+uint32_t Reduce(const LPointF* points, uint32_t first, uint32_t last, float tolerance, LPointF* out, uint32_t capacity,
+                uint32_t at)
 {
     double farthest = -1.0;
     uint32_t split = first;

@@ -144,8 +144,7 @@ bool StrokeElementCreator::AddStroke(Element* element, UndoActionGroup* group, b
     return true;
 }
 
-StrokeEnding StrokeElementCreator::CreateFreehandStroke(const wchar_t* key, EditablePath*& path,
-                                                        UndoActionGroup* group)
+StrokeEnding StrokeElementCreator::CreateFreehandStroke(const wchar_t* key, EditablePath*& path, UndoActionGroup* group)
 {
     if (!path)
         return StrokeEnding::Failed;
@@ -198,7 +197,9 @@ StrokeEnding StrokeElementCreator::CreatePenStroke(EditablePath*& path, UndoActi
     PenProperties record;
     if (const ToolPanelHost* host = m_host.PanelHost()) {
         BuildPenProperties(*host, record, nullptr);
-        record.SetFillPaint(host->FillPaint());
+        // A fill without any colour is no fill.
+        const PaintValue* fill = host->FillPaint();
+        record.SetFillPaint(fill && PaintHasColour(*fill) ? fill : nullptr);
     }
     record.width = m_host.BrushSize();
     MarkNewStroke(record, *path, false);
@@ -253,8 +254,8 @@ void StrokeElementCreator::ApplySelectionMask(Element& element)
         return;
     const LGdipPath* outline = mask->MaskOutline();
     // The stroke keeps what lies inside the selection: the background colour fills the rest.
-    auto* stroke = new (std::nothrow) EraseStroke(*figures, 0.0f, 0.0f, project->GetBackgroundColorRef(), 255,
-                                                  outline, outline, false, false);
+    auto* stroke = new (std::nothrow)
+            EraseStroke(*figures, 0.0f, 0.0f, project->GetBackgroundColorRef(), 255, outline, outline, false, false);
     while (figures) {
         EditablePath* next = figures->next;
         delete figures;
@@ -487,7 +488,7 @@ bool StrokeElementCreator::CreateElementFromBezierPath(EditablePath*& path, cons
     } else if (pen || polyline) {
         PenProperties record;
         record.SetStrokePaint(PaintValue::Copy(stroke));
-        if (fill && (fill->IsGradient() || fill->IsPattern() || fill->alpha != 0))
+        if (fill && PaintHasColour(*fill))
             record.SetFillPaint(fill);
         takePath(record);
         if (polyline) {

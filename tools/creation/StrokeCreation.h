@@ -60,9 +60,9 @@ public:
 
 // How a stroke creator's element ends the drag.
 enum class StrokeEnding {
-    Failed,  // nothing was added
-    Stroke,  // added; the commit may wait for the end of the stroke burst
-    Shape,   // added; committed now (a pen stroke with a fill)
+    Failed, // nothing was added
+    Stroke, // added; the commit may wait for the end of the stroke burst
+    Shape,  // added; committed now (a pen stroke with a fill)
 };
 
 class StrokeElementCreator {

@@ -37,8 +37,8 @@ TEST(OutlineSimplify, QuadrantsOfSteps)
     const struct {
         float bx, by;
         int quadrant;
-    } cases[] = {{1, -1, 1}, {0, -1, 1}, {1, 1, 2}, {1, 0, 2}, {-1, 1, 3}, {0, 1, 3}, {-1, -1, 4}, {-1, 0, 4},
-                 {0, 0, 0}};
+    } cases[] = {{1, -1, 1}, {0, -1, 1},  {1, 1, 2},  {1, 0, 2}, {-1, 1, 3},
+                 {0, 1, 3},  {-1, -1, 4}, {-1, 0, 4}, {0, 0, 0}};
     for (const auto& row : cases)
         EXPECT_EQ(DirectionQuadrant(0, 0, row.bx, row.by), row.quadrant) << row.bx << "," << row.by;
 }

@@ -43,9 +43,9 @@ TEST(PresetBaseline, CurvedTextClicksGetASecondAnchor)
         std::vector<LPointF> anchors;
         uint32_t after;
     } cases[] = {
-            {{{30, 30}}, 2},                       // a click
-            {{{30, 30}, {33, 34}}, 3},             // less than 5 each way
-            {{{30, 30}, {33, 60}}, 2},             // a drag
+            {{{30, 30}}, 2},           // a click
+            {{{30, 30}, {33, 34}}, 3}, // less than 5 each way
+            {{{30, 30}, {33, 60}}, 2}, // a drag
     };
     for (const auto& row : cases) {
         EditablePath path(200, 100);
