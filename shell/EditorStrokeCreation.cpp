@@ -40,8 +40,8 @@ void EditorWindow::DropPendingCreationGroup()
 {
     Project* project = CurrentProjectOrNull();
     // A group the history took is the history's.
-    if (m_pendingCreationGroup && (!project || project->history.IndexOf(m_pendingCreationGroup) ==
-                                                       project->history.GetCount()))
+    if (m_pendingCreationGroup &&
+        (!project || project->history.IndexOf(m_pendingCreationGroup) == project->history.GetCount()))
         delete m_pendingCreationGroup;
     m_pendingCreationGroup = nullptr;
 }

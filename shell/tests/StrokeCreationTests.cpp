@@ -68,7 +68,8 @@ StrokeValues ReadStroke(const Element* element)
     StrokeValues values;
     if (const auto* pencil = dynamic_cast<const PencilStroke*>(element)) {
         const PencilProperties record = pencil->GetProperties();
-        values = StrokeValues{record.size, record.paint.colour, record.paint.alpha, record.seed, record.EraseMaskList::GetCount()};
+        values = StrokeValues{record.size, record.paint.colour, record.paint.alpha, record.seed,
+                              record.EraseMaskList::GetCount()};
     } else if (!ReadColoured<BrushStroke>(element, values) && !ReadColoured<SprayPaintStroke>(element, values) &&
                !ReadColoured<MarkerStroke>(element, values)) {
         ReadColoured<CrayonStroke>(element, values);
@@ -83,8 +84,8 @@ public:
     EditablePath* TraceMaskFigures(uint32_t width, uint32_t height) override
     {
         auto* figure = new EditablePath(width, height);
-        for (const LPointF corner : {LPointF{20, 20}, LPointF{300, 20}, LPointF{300, 300}, LPointF{20, 300},
-                                     LPointF{20, 20}})
+        for (const LPointF corner :
+             {LPointF{20, 20}, LPointF{300, 20}, LPointF{300, 300}, LPointF{20, 300}, LPointF{20, 20}})
             figure->AddPoint(PathPoint::NewAt(corner), false, false);
         return figure;
     }

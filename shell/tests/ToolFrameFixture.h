@@ -62,4 +62,3 @@ protected:
     EditorWindow editor;
     HWND window = nullptr;
 };
-
