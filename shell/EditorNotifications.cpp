@@ -16,6 +16,7 @@
 #include "editor/canvasarea/ZoomSteps.h"
 #include "editor/galleries/GalleryListView.h"
 #include "shell/EditorTools.h"
+#include "graphics/LGdipPath.h"
 #include "tools/ToolCommands.h"
 #include "tools/paths/PathToolElements.h"
 
@@ -80,7 +81,7 @@ void EditorWindow::CreateFromDrag(EditablePath* path, EditablePath* mirrored, bo
 {
     bool created = false;
     if (path && g_toolHooks.createFromDrag)
-        created = g_toolHooks.createFromDrag(*this, *path, mirrored);
+        created = g_toolHooks.createFromDrag(*this, path, mirrored); // a stroke takes its path over
     delete path;
     delete mirrored;
     if (created) {
@@ -210,10 +211,22 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         // layer's cached drawing is made again with the next render.
         if (!wparam)
             return;
-        if (lparam == 1)
+        if (lparam == 1) {
             CommitEdit();
-        else
+        } else {
             EndStrokeBurst();
+            CommitDeferredStroke();
+        }
+        break;
+    case kCanvasNotifyScrolled:
+        CommitDeferredStroke();
+        break;
+    case 93:
+        if (wparam && lparam && SentByThisThread())
+            OnBezierOutline(*reinterpret_cast<const LGdipPath*>(wparam), reinterpret_cast<const wchar_t*>(lparam));
+        break;
+    case 73:
+        ApplyPresetCurvedText(static_cast<int32_t>(wparam));
         break;
     case kNotifyFinishPathTool:
         // Only the path tools' own kind texts, sent from this thread.

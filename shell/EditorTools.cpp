@@ -6,7 +6,11 @@
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
 #include "shell/EditorWindow.h"
+#include "shell/documents/EditorPrompts.h"
+#include "document/elements/Element.h"
+#include "document/elements/Tool.h"
 #include "tools/ToolCommands.h"
+#include "tools/ToolPanelAccess.h"
 
 #include <cwchar>
 #include <new>
@@ -19,8 +23,9 @@ constexpr const wchar_t* kLockedLayerMessage = L"The current layer is locked and
 
 EditorTools::EditorTools(EditorWindow& editor)
         : m_editor(editor), m_panelHost(0, 0), m_registry(editor.Canvas(), &m_panelHost, &editor.Selection(), nullptr),
-          m_layers(editor.Selection(), m_registry), m_creator(*this)
+          m_layers(editor.Selection(), m_registry), m_creator(*this), m_strokes(*this)
 {
+    m_creator.SetStrokeCreator(&m_strokes, this);
     m_panelHost.SetHintSink(
             [](void* context, const wchar_t* text) { static_cast<EditorTools*>(context)->ShowMessage(text); }, this);
 }
@@ -102,6 +107,101 @@ EditablePath* EditorTools::TakeMirroredPath()
     return canvas ? canvas->TakeMirroredPath() : nullptr;
 }
 
+float EditorTools::BrushSize()
+{
+    CanvasView* canvas = m_editor.Canvas();
+    return canvas ? canvas->BrushDiameter() : 1.0f;
+}
+
+PaintValue EditorTools::CanvasStrokePaint()
+{
+    CanvasView* canvas = m_editor.Canvas();
+    if (!canvas)
+        return PaintValue::FromRgba(0, 0, 0, 255);
+    return PaintValue::FromColour(LColor{canvas->StrokeColour(), canvas->StrokeOpacity()});
+}
+
+SelectionMaskSource* EditorTools::ActiveSelectionMask()
+{
+    if (m_maskForTesting)
+        return m_maskForTesting;
+    CanvasView* canvas = m_editor.Canvas();
+    Tool* tool = canvas ? canvas->GetActiveTool() : nullptr;
+    if (!tool || (tool->GetKind() != kSelectionWidgetKind && tool->GetKind() != kCanvasSelectToolKind))
+        return nullptr;
+    return dynamic_cast<SelectionMaskSource*>(tool);
+}
+
+void EditorTools::GetEraserSettings(float& size, float& value)
+{
+    size = 0.0f;
+    value = 0.0f;
+    if (const ToolPanelAccess* panel = m_panelHost.Access(ToolPanel::Eraser))
+        size = panel->ToolSize();
+    // Without the eraser panel the canvas's brush gives the size.
+    if (size <= 0.0f)
+        size = BrushSize();
+}
+
+void EditorTools::RebuildLayerTools(Layer* layer)
+{
+    m_layers.Refresh(layer);
+}
+
+bool EditorTools::IsStrokeBurstOpen()
+{
+    CanvasView* canvas = m_editor.Canvas();
+    return canvas && canvas->IsStrokeBurstOpen();
+}
+
+Element* EditorTools::FindPixelArtElement(Layer* layer)
+{
+    for (Element* element = layer ? layer->elements : nullptr; element; element = element->next)
+        if (element->GetTypeId() == ElementTypeId::PixelArtBrush)
+            return element;
+    return nullptr;
+}
+
+void EditorTools::SelectExistingPixelArt(Element* element)
+{
+    if (Tool* tool = element ? element->CreateEditTool() : nullptr)
+        m_registry.SelectElement(tool, false);
+}
+
+LRectF EditorTools::VisibleArea()
+{
+    CanvasView* canvas = m_editor.Canvas();
+    LRectF area = canvas ? canvas->GetVisiblePageRect() : LRectF{0, 0, 0, 0};
+    if (area.right <= area.left || area.bottom <= area.top) {
+        float width = 0.0f;
+        float height = 0.0f;
+        GetVisibleSize(width, height);
+        area = LRectF{0, 0, width, height};
+    }
+    return area;
+}
+
+void EditorTools::ShowMessageBox(const wchar_t* title, const wchar_t* text)
+{
+    TellEditorMessage(m_editor.Handle(), text, title, false);
+}
+
+void EditorTools::ShowToolPanel(Tool* tool)
+{
+    m_panelHost.LoadPanelFromTool(tool);
+}
+
+void EditorTools::EndToolWidget(bool selectTool)
+{
+    if (selectTool)
+        m_editor.SelectTool(kCmdSelectTool);
+}
+
+void EditorTools::CutWithKnife(EditablePath& path)
+{
+    m_editor.CutWithKnife(path);
+}
+
 // --- the editor's side ---
 
 EditorTools* EditorWindow::Tools()
@@ -110,10 +210,8 @@ EditorTools* EditorWindow::Tools()
         m_tools.reset(new (std::nothrow) EditorTools(*this));
         // The canvas's finished drags and the canvas area's tool changes reach the tools.
         EditorToolHooks hooks;
-        hooks.createFromDrag = [](EditorWindow& editor, EditablePath& path, EditablePath* mirrored) {
-            EditablePath* drag = &path;
-            EditablePath* twin = mirrored;
-            return editor.CreateElementFromDrag(drag, twin);
+        hooks.createFromDrag = [](EditorWindow& editor, EditablePath*& path, EditablePath*& mirrored) {
+            return editor.CreateElementFromDrag(path, mirrored);
         };
         hooks.selectTool = [](EditorWindow& editor, int command) { editor.SelectTool(command); };
         SetEditorToolHooks(hooks);

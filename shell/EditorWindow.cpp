@@ -60,6 +60,7 @@ EditorWindow::~EditorWindow()
         SetEditCommitHook(hook, context);
     // The render thread stops for good before the documents it may read go.
     m_cycle.reset();
+    DropPendingCreationGroup();
     m_preview.reset();
     m_tools.reset();
     m_canvasArea.reset();

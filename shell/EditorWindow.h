@@ -36,6 +36,7 @@ class ElementMultiSelectTool;
 class ElementOptionsPopup;
 class GalleryListView;
 class Layer;
+class PenProperties;
 class PresetGallerySource;
 class PreviewDialog;
 class Project;
@@ -81,8 +82,8 @@ constexpr UINT kPendingPathsDelay = 250;
 // What the tool layer installs into the editor (each may be null: nothing happens).
 struct EditorToolHooks {
     // An element from a finished drag (anchors in page pixels; the mirrored twin or null); true when
-    // one was created. The paths stay the caller's.
-    bool (*createFromDrag)(EditorWindow& editor, EditablePath& path, EditablePath* mirrored) = nullptr;
+    // one was created. The paths stay the caller's unless the creator takes one over (it is then null).
+    bool (*createFromDrag)(EditorWindow& editor, EditablePath*& path, EditablePath*& mirrored) = nullptr;
     // A tool command (the Select tool 2057, the Pen 2071, ...) picks its tool.
     void (*selectTool)(EditorWindow& editor, int command) = nullptr;
 };
@@ -354,6 +355,22 @@ public:
     bool CheckLayerUnlocked(Layer* layer);
     // The selection takes the current layer's elements again; tools of elements that left it go.
     void RefreshSelectionState();
+    // The knife (EditorKnife.cpp): the selected shapes the path (page pixels at the project's size)
+    // runs across are replaced by pen strokes of their pieces, one undo step "Split elements with knife".
+    // A path over a non-shape says "Knife tool can only be used in cutting shapes." (once per run); a
+    // path that does not cross a shape says "Knife path should be drawn across the shape.".
+    void CutWithKnife(EditablePath& path);
+    // The pen record of the source tool's element on the current layer (its style as a pen path).
+    void ConvertStyleToPen(Tool* source, PenProperties& pen);
+    // The Bezier and poly-line tools' paths (EditorStrokeCreation.cpp): a finished path becomes an element
+    // of the kind (a tool key text); while mirroring, or on a new layer, its group waits for the outline
+    // that continues it.
+    void OnBezierPathFinished(const EditablePath& path, const wchar_t* kindText);
+    void OnBezierOutline(const LGdipPath& outline, const wchar_t* kindText);
+    // Preset curved text of the type (1 arch, 2 oval, 3 triangle, 4 rectangle) for the selection or anew.
+    void ApplyPresetCurvedText(int32_t type);
+    // A stroke whose commit waited is committed now.
+    void CommitDeferredStroke();
     // A new layer "Layer %d" on top (its creation step into the group when given), made current.
     Layer* AddLayer(UndoActionGroup* group);
     // The current project's layers to the selection; the tools of the project shown before go.
@@ -554,6 +571,11 @@ private:
     std::vector<std::wstring> m_pendingPaths;
     std::vector<std::wstring> m_receivedPaths;
     std::unique_ptr<EditorTools> m_tools;
+    // The group of a Bezier path under construction, until its outline continues it (not owned once
+    // the history holds it).
+    UndoActionGroup* m_pendingCreationGroup = nullptr;
+    Project* CurrentProjectOrNull() const;
+    void DropPendingCreationGroup();
     std::unique_ptr<StartScreenDialog> m_startScreen;
     std::unique_ptr<GalleryListView> m_gallery;
     std::unique_ptr<PresetGallerySource> m_presetSource;
@@ -600,6 +622,8 @@ private:
 // The name of a new unsaved project into a 260-character buffer: "Untitled"; with the feature "HAgb"
 // on and the Windows user name known, the local date ("%.4d-%.2d-%.2d") and the user name joined
 // by " - ".
+// The knife's "only shapes" warning may be given again (it is given once per run).
+void ResetKnifeWarningForTesting();
 void FormatNewProjectName(wchar_t* out);
 // The clip-art library dialog the installation layer installs: the chosen file into path (260
 // characters); false on Cancel. Without one, Insert Clipart says it is not available.

@@ -16,6 +16,7 @@
 #include "foundation/settings/FeatureFlags.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolProperties.h"
+#include "tools/creation/StrokeCreation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,11 +28,6 @@ namespace {
 bool IsToolKey(const wchar_t* key, const wchar_t* name)
 {
     return key && std::wcscmp(key, name) == 0;
-}
-
-bool PaintHasColour(const PaintValue& paint)
-{
-    return paint.IsPattern() || paint.IsGradient() || paint.alpha != 0;
 }
 
 template <typename Record>
@@ -104,6 +100,11 @@ void RescaleToProject(EditablePath* path, const Project& project)
 }
 
 } // namespace
+
+bool PaintHasColour(const PaintValue& paint)
+{
+    return paint.IsPattern() || paint.IsGradient() || paint.alpha != 0;
+}
 
 bool PenRecordWithOutline(PenProperties& record, EditablePath* outline)
 {
@@ -251,16 +252,32 @@ bool DragElementCreator::CreateElementFromDrag(EditablePath*& path, EditablePath
     }
     RescaleToProject(path, *project);
     // The reflection: the caller's, else the one the canvas collected while a mirror axis was shown.
-    std::unique_ptr<EditablePath> collected;
+    EditablePath* collected = nullptr;
+    struct FreeCollected {
+        EditablePath*& path;
+        ~FreeCollected() { delete path; }
+    } freeCollected{collected};
     if (!mirroredPath && m_host.MirrorMode() != 0)
-        collected.reset(m_host.TakeMirroredPath());
-    EditablePath* twin = mirroredPath ? mirroredPath : collected.get();
+        collected = m_host.TakeMirroredPath();
+    // A creator that takes the reflection over clears this reference (the caller's or the one above).
+    EditablePath*& twin = mirroredPath ? mirroredPath : collected;
     if (twin) {
         RescaleToProject(twin, *project);
         if (!group)
             group = new (std::nothrow) UndoActionGroup(L"Mirrored Element Creation");
     }
     const wchar_t* key = m_host.ToolKey();
+    // How the drag ends once its creator ran: as a shape (commit now), a text (commit now, nothing more),
+    // a stroke (the commit may wait for the stroke burst) or an erase.
+    enum class Ending { Shape, Text, Stroke, Erase };
+    Ending ending = Ending::Shape;
+    StrokeElementCreator* strokes = m_strokes;
+    auto fromStroke = [&ending](StrokeEnding made) {
+        if (made == StrokeEnding::Shape)
+            ending = Ending::Shape;
+        return made == StrokeEnding::Failed ? 0 : 1;
+    };
+    bool erased = false;
     auto create = [&](EditablePath*& drag) -> int {
         // 1 created, 0 failed, -1 not a kind made here
         if (IsToolKey(key, L"line"))
@@ -277,23 +294,100 @@ bool DragElementCreator::CreateElementFromDrag(EditablePath*& path, EditablePath
             return CreateStarFromDrag(drag, group) ? 1 : 0;
         if (IsToolKey(key, L"bubble"))
             return CreateBubbleFromDrag(drag, group) ? 1 : 0;
+        if (!strokes)
+            return -1;
+        if (IsToolKey(key, L"pencil") || IsToolKey(key, L"brush") || IsToolKey(key, L"spray") ||
+            IsToolKey(key, L"marker") || IsToolKey(key, L"crayon")) {
+            ending = Ending::Stroke;
+            return fromStroke(strokes->CreateFreehandStroke(key, drag, group));
+        }
+        if (IsToolKey(key, L"custombrush")) {
+            ending = Ending::Stroke;
+            return fromStroke(strokes->CreateCustomBrushStroke(drag, group));
+        }
+        if (IsToolKey(key, L"pen")) {
+            ending = Ending::Stroke;
+            return fromStroke(strokes->CreatePenStroke(drag, group));
+        }
+        if (IsToolKey(key, L"text")) {
+            ending = Ending::Text;
+            strokes->CreateTextBox(*drag, group);
+            return 1;
+        }
+        if (IsToolKey(key, L"pathtext")) {
+            ending = Ending::Text;
+            if (!FixCurvedTextPath(*drag))
+                return 0;
+            strokes->CreateCurvedText(*drag, true, group);
+            return 1;
+        }
+        if (IsToolKey(key, L"eraser")) {
+            ending = Ending::Erase;
+            erased = strokes->CreateEraseStroke(*drag, group) || erased;
+            return 1;
+        }
+        if (IsToolKey(key, L"knife") && m_strokeHost) {
+            m_strokeHost->CutWithKnife(*drag);
+            return 1;
+        }
         return -1;
     };
     const int made = create(path);
     if (made < 0) {
-        // Strokes and the other kinds are not made here: the stroke ending runs.
+        // Any other key: nothing is made and the stroke ending runs.
         DropUnrecordedGroup(project, group);
-        if (Layer* current = m_host.CurrentLayer())
-            m_host.RefreshLayer(current);
-        return false;
+        return EndStroke();
     }
     if (made == 0) {
         DropUnrecordedGroup(project, group);
         return false;
     }
-    if (twin)
-        create(twin); // the creators read the path and leave it to its owner
+    if (twin && ending != Ending::Text)
+        create(twin);
     DropUnrecordedGroup(project, group);
+    switch (ending) {
+    case Ending::Shape:
+    case Ending::Text:
+        return true;
+    case Ending::Erase:
+        return erased && !(m_strokeHost && m_strokeHost->IsStrokeBurstOpen());
+    case Ending::Stroke:
+        break;
+    }
+    return EndStroke();
+}
+
+bool DragElementCreator::EndStroke()
+{
+    Layer* current = m_host.CurrentLayer();
+    if (current)
+        m_host.RefreshLayer(current);
+    // A visible layer above the new stroke needs the full render now; otherwise the canvas already shows
+    // it on top and the render waits for the end of the stroke burst.
+    Project* project = CurrentProject(m_host.CurrentDocument());
+    bool above = false;
+    for (Layer* layer = project ? project->layers : nullptr; layer; layer = layer->next) {
+        if (above && layer->visible)
+            return true;
+        if (layer == current)
+            above = true;
+    }
+    if (m_strokeHost)
+        m_strokeHost->DeferCommit();
+    return false;
+}
+
+bool FixCurvedTextPath(EditablePath& path)
+{
+    const PathPoint* first = path.First();
+    if (!first)
+        return false;
+    const LRectF bounds = path.GetBounds(1.0f);
+    if (path.GetPointCount() == 1 || (bounds.right - bounds.left < 5.0f && bounds.bottom - bounds.top < 5.0f)) {
+        const LPointF end = {first->position.x + 20.0f, first->position.y + 20.0f};
+        if (PathPoint* anchor = PathPoint::NewAt(end))
+            path.AddPoint(anchor, false, false);
+    }
     return true;
 }
 

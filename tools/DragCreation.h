@@ -12,6 +12,8 @@ class EditGuard;
 class EditablePath;
 class PaintValue;
 class PenProperties;
+class StrokeCreationHost;
+class StrokeElementCreator;
 class Element;
 class Layer;
 class ProjectDocument;
@@ -58,9 +60,14 @@ bool CheckShapeVisible(const PaintValue& stroke, float strokeWidth, const PaintV
 EditablePath* BuildStarOutline(const LRectF& box, uint32_t width, uint32_t height);
 // The speech bubble's outline in the box with its tail at the position (0 to 3; any other: no tail).
 EditablePath* BuildBubbleOutline(const LRectF& box, int32_t tailPosition, uint32_t width, uint32_t height);
-// The pen record of an outline shape (stars, bubbles): the outline, taken over, is its path as drawn;
-// false (record untouched) without an outline.
+// Whether the paint shows anything: a pattern, a gradient or a colour that is not transparent.
+bool PaintHasColour(const PaintValue& paint);
+// The outline (owned from here) becomes the pen record's path exactly as it is: input path and drawn
+// path, no smoothing. False (record unchanged) without an outline.
 bool PenRecordWithOutline(PenProperties& record, EditablePath* outline);
+// The curved text's drag: false without anchors; a single anchor, or a drag less than 5 wide and less
+// than 5 high, gets an anchor at the first plus (20, 20).
+bool FixCurvedTextPath(EditablePath& path);
 // An edge moved to the nearest pixel centre: RoundFloat(x + 0.5) - 0.5.
 float SnapToPixelCentre(float x);
 
@@ -74,6 +81,14 @@ ShapeSizeQuery SetShapeSizeQuery(ShapeSizeQuery query);
 class DragElementCreator {
 public:
     explicit DragElementCreator(DragCreationHost& host) : m_host(host) {}
+
+    // The creators of the strokes, text, eraser and knife, and their host (both null until set: such
+    // keys then make nothing).
+    void SetStrokeCreator(StrokeElementCreator* strokes, StrokeCreationHost* host)
+    {
+        m_strokes = strokes;
+        m_strokeHost = host;
+    }
 
     // Creates the element of the current tool key from the drag. path and mirroredPath are the caller's
     // (a creator may take one over and clear it). True when the document must be committed now.
@@ -100,6 +115,11 @@ private:
     // Adds the element to the current layer, selects it (not while mirroring) and remembers a box
     // shape's size.
     bool AddCreatedElement(Element* element, UndoActionGroup* group, bool rememberSize);
+    // The ending of a stroke: true (commit now) when a visible layer lies above the current one, else
+    // the commit is deferred to the end of the stroke burst.
+    bool EndStroke();
 
     DragCreationHost& m_host;
+    StrokeElementCreator* m_strokes = nullptr;
+    StrokeCreationHost* m_strokeHost = nullptr;
 };

@@ -73,6 +73,7 @@ void EditablePath::Assign(const EditablePath& other)
     editPoint = other.editPoint;
     editValue = other.editValue;
     mirroredCopy = other.mirroredCopy;
+    strokeSeed = other.strokeSeed;
     other.CopyPointList(points);
     delete pressure;
     pressure = other.pressure ? PressureSamples::NewCopy(*other.pressure) : nullptr;

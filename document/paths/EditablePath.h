@@ -43,6 +43,8 @@ public:
     uint32_t editValue = 0;
     // The canvas's reflection of a drag drawn with a mirror axis (never set on ordinary paths).
     uint8_t mirroredCopy = 0;
+    // The brush random seed the canvas used for a freehand stroke (copied with the path, never stored).
+    uint32_t strokeSeed = 0;
 
     // Empty; when anchors is given the path takes its anchors over and leaves that list empty.
     EditablePath(uint32_t width, uint32_t height, LList* anchors = nullptr);

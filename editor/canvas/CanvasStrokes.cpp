@@ -130,7 +130,8 @@ void CanvasView::StartStroke(int x, int y, const PointerKeys& keys)
     if (m_pens && m_pens->TabletAttached() && !m_pens->RealTimeEnabled() && PressFromPen())
         return;
     m_usePressure = m_pens && m_pens->TabletAttached() && PressFromPen();
-    std::srand(static_cast<unsigned>(ReadSettingInt(L"Brush", L"Seed", 0)));
+    const int seed = ReadSettingInt(L"Brush", L"Seed", 0);
+    std::srand(static_cast<unsigned>(seed));
     if (m_canvasWidth <= 0 || m_canvasHeight <= 0 || !m_compositor || !HasProjectImage())
         return;
     const int pageX = ClientToPageX(x);
@@ -146,6 +147,8 @@ void CanvasView::StartStroke(int x, int y, const PointerKeys& keys)
     StartDragPath(pageX, pageY);
     if (!m_dragPath)
         return;
+    // The stroke's element draws its texture from the seed the live stroke used.
+    m_dragPath->strokeSeed = static_cast<uint32_t>(seed);
     const LPointF page = {static_cast<float>(pageX), static_cast<float>(pageY)};
     StartMirroredPath(page);
     m_axisLock.Reset();

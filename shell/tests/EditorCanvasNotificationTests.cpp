@@ -28,11 +28,11 @@ struct DragRecord {
 };
 DragRecord g_drags;
 
-bool RecordDrag(EditorWindow&, EditablePath& path, EditablePath* mirrored)
+bool RecordDrag(EditorWindow&, EditablePath*& path, EditablePath*& mirrored)
 {
     ++g_drags.calls;
     g_drags.anchors.clear();
-    for (PathPoint* point = path.First(); point; point = point->Next())
+    for (PathPoint* point = path->First(); point; point = point->Next())
         g_drags.anchors.push_back(point->position);
     g_drags.mirrored = mirrored != nullptr;
     return false;

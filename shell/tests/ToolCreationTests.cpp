@@ -1,6 +1,6 @@
 // The drawing tools on the editor frame: the tool commands choose the tool key, and a drag on the canvas
 // leaves the new shape on the current layer, selected, as one undo step.
-#include "shell/tests/ShellFrameFixture.h"
+#include "shell/tests/ToolFrameFixture.h"
 
 #include "document/elements/Element.h"
 #include "document/elements/Tool.h"
@@ -14,41 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-
-namespace {
-
-class ToolFrameTest : public SettingsTestRoot {
-protected:
-    void SetUp() override
-    {
-        SettingsTestRoot::SetUp();
-        window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
-        ASSERT_NE(window, nullptr);
-        editor.CreateMessageBar();
-        ShowWindow(window, SW_SHOW);
-        SetWindowPos(window, nullptr, 0, 0, 1000, 760, SWP_NOZORDER);
-        shelltest::Pump();
-        SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
-        ASSERT_NE(editor.CurrentDocument(), nullptr);
-        ASSERT_TRUE(shelltest::PumpUntil([this] {
-            return editor.Cycle() && !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr &&
-                   editor.Canvas()->HasProjectImage();
-        }));
-    }
-    void TearDown() override
-    {
-        shelltest::CloseFrame(window);
-        SettingsTestRoot::TearDown();
-    }
-    // A client point of the canvas window at a page point (canvas units).
-    LPARAM AtPage(float x, float y) { return shelltest::CanvasPointAt(*editor.Canvas(), x, y); }
-    Layer* CurrentLayer() { return editor.Selection().CurrentLayer(); }
-
-    EditorWindow editor;
-    HWND window = nullptr;
-};
-
-} // namespace
 
 TEST_F(ToolFrameTest, ToolCommandsChooseTheKeyAndTheMode)
 {
@@ -165,29 +130,15 @@ TEST_F(ToolFrameTest, ALockedLayerSaysSoAndTakesNothing)
     EXPECT_EQ(editor.CurrentDocument()->currentProject->history.GetCount(), 0u);
 }
 
-TEST_F(ToolFrameTest, StrokesAndCropDragsReachTheEditorAndCreateNothingYet)
+TEST_F(ToolFrameTest, CropDragsReachTheEditorAndCreateNothingYet)
 {
     CanvasView* canvas = editor.Canvas();
-    const HWND view = canvas->Handle();
-    const struct {
-        int command;
-        CanvasMode mode;
-    } tools[] = {{2067, CanvasMode::Freehand}, {2053, CanvasMode::Crop}};
-    for (const auto& tool : tools) {
-        SendMessageW(window, WM_COMMAND, tool.command, 0);
-        ASSERT_EQ(canvas->DrawingMode(), tool.mode);
-        PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, AtPage(60, 60));
-        PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(90, 80));
-        PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(130, 120));
-        PostMessageW(view, WM_LBUTTONUP, 0, AtPage(130, 120));
-        shelltest::Pump();
-        ASSERT_TRUE(shelltest::PumpUntil([canvas] { return canvas->HandOffs().Count() == 0; }));
-        // The finished stroke opened a burst of strokes.
-        if (tool.mode == CanvasMode::Freehand) {
-            EXPECT_TRUE(canvas->IsStrokeBurstOpen());
-        }
-    }
-    // The stroke and the crop frame were handed over and freed; no element and no undo step came of them.
+    SendMessageW(window, WM_COMMAND, 2053, 0);
+    ASSERT_EQ(canvas->DrawingMode(), CanvasMode::Crop);
+    PostDrag({{60, 60}, {90, 80}, {130, 120}});
+    shelltest::Pump();
+    ASSERT_TRUE(shelltest::PumpUntil([canvas] { return canvas->HandOffs().Count() == 0; }));
+    // The crop frame was handed over and freed; no element and no undo step came of it.
     EXPECT_EQ(CurrentLayer()->elements, nullptr);
     EXPECT_EQ(editor.CurrentDocument()->currentProject->history.GetCount(), 0u);
     EXPECT_EQ(canvas->DragPath(), nullptr);

@@ -1,0 +1,409 @@
+// Strokes, text and the knife on the editor frame: drags with the freehand tools leave strokes of the
+// canvas's brush, a text-tool click a text box, and the knife cuts selected shapes into pen strokes.
+#include "shell/tests/ToolFrameFixture.h"
+
+#include "document/elements/Tool.h"
+#include "document/history/UndoAction.h"
+#include "document/project/Project.h"
+#include "elements/RectangleElement.h"
+#include "elements/freehand/PaintedStrokes.h"
+#include "elements/freehand/PenStroke.h"
+#include "graphics/LGdipPath.h"
+#include "imaging/brush/D3D9Compositor.h"
+#include "panels/ToolPanelMakers.h"
+#include "shell/EditorTools.h"
+#include "shell/documents/EditorPrompts.h"
+#include "text/elements/RichTextElement.h"
+#include "text/elements/TextRun.h"
+#include "tools/ColourPanelAccess.h"
+#include "tools/DragCreation.h"
+#include "tools/creation/StrokeCreation.h"
+
+#include <cmath>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The newest element of the layer (the end of its list).
+Element* NewestElement(Layer* layer)
+{
+    Element* last = layer ? layer->elements : nullptr;
+    while (last && last->next)
+        last = last->next;
+    return last;
+}
+
+std::wstring LatestStepName(const Project& project)
+{
+    wchar_t name[kUndoNameSize] = {};
+    if (project.history.GetCount() > 0)
+        project.history.GetAt(0)->GetName(name);
+    return name;
+}
+
+// The size, colour, alpha and seed a freehand record was given.
+struct StrokeValues {
+    float size = 0;
+    uint32_t colour = 0;
+    uint8_t alpha = 0;
+    uint32_t seed = 0;
+    uint32_t eraseStrokes = 0;
+};
+
+template <typename Kind>
+bool ReadColoured(const Element* element, StrokeValues& out)
+{
+    const auto* stroke = dynamic_cast<const Kind*>(element);
+    if (!stroke)
+        return false;
+    const auto record = stroke->GetProperties();
+    out = StrokeValues{record.size, record.colour, record.alpha, record.seed, record.EraseMaskList::GetCount()};
+    return true;
+}
+
+StrokeValues ReadStroke(const Element* element)
+{
+    StrokeValues values;
+    if (const auto* pencil = dynamic_cast<const PencilStroke*>(element)) {
+        const PencilProperties record = pencil->GetProperties();
+        values = StrokeValues{record.size, record.paint.colour, record.paint.alpha, record.seed,
+                              record.EraseMaskList::GetCount()};
+    } else if (!ReadColoured<BrushStroke>(element, values) && !ReadColoured<SprayPaintStroke>(element, values) &&
+               !ReadColoured<MarkerStroke>(element, values)) {
+        ReadColoured<CrayonStroke>(element, values);
+    }
+    return values;
+}
+
+// An area selection of the rectangle (20, 20) to (300, 300).
+class FakeSelectionMask : public SelectionMaskSource {
+public:
+    FakeSelectionMask() { outline.AddRectangle(20, 20, 280, 280); }
+    EditablePath* TraceMaskFigures(uint32_t width, uint32_t height) override
+    {
+        auto* figure = new EditablePath(width, height);
+        for (const LPointF corner :
+             {LPointF{20, 20}, LPointF{300, 20}, LPointF{300, 300}, LPointF{20, 300}, LPointF{20, 20}})
+            figure->AddPoint(PathPoint::NewAt(corner), false, false);
+        return figure;
+    }
+    const LGdipPath* MaskOutline() override { return &outline; }
+    LGdipPath outline;
+};
+
+std::vector<std::wstring> g_told;
+
+void RecordTold(HWND, const wchar_t* text, const wchar_t* title, bool)
+{
+    g_told.push_back(std::wstring(title) + L": " + text);
+}
+
+} // namespace
+
+TEST_F(ToolFrameTest, FreehandToolsCreateStrokes)
+{
+    CanvasView* canvas = editor.Canvas();
+    // Live strokes draw through the compositor on the test display's device.
+    ASSERT_TRUE(IsD3D9CompositorUsable());
+    Project* project = editor.CurrentDocument()->currentProject;
+    WriteSettingInt(L"Brush", L"Seed", 41);
+    const struct {
+        int command;
+        const wchar_t* key;
+        const wchar_t* step;
+        bool seeded;
+    } tools[] = {{2067, L"pencil", L"Pencil Stroke Creation", true},
+                 {2068, L"brush", L"Brush Stroke Creation", true},
+                 {2069, L"spray", L"Spray Paint Stroke Creation", true},
+                 {2070, L"marker", L"Marker Stroke Creation", false},
+                 {2072, L"crayon", L"Crayon Stroke Creation", true}};
+    float y = 40;
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.key);
+        SendMessageW(window, WM_COMMAND, tool.command, 0);
+        canvas->SetBrushDiameter(14.0f);
+        canvas->SetStrokeColour(RGB(10, 200, 30));
+        canvas->SetStrokeOpacity(180);
+        const uint32_t seed = static_cast<uint32_t>(ReadSettingInt(L"Brush", L"Seed", 0));
+        const uint32_t steps = project->history.GetCount();
+        const uint32_t before = CountElements();
+        PostDrag({{40, y}, {70, y + 10}, {110, y + 20}, {160, y + 10}});
+        ASSERT_TRUE(shelltest::PumpUntil([&] { return CountElements() == before + 1; }));
+        const Element* stroke = NewestElement(CurrentLayer());
+        EXPECT_STREQ(stroke->GetTypeKey(), tool.key);
+        const StrokeValues values = ReadStroke(stroke);
+        EXPECT_EQ(values.size, 14.0f);
+        EXPECT_EQ(values.colour, static_cast<uint32_t>(RGB(10, 200, 30)));
+        EXPECT_EQ(values.alpha, 180);
+        EXPECT_EQ(values.seed, tool.seeded ? seed : 0u);
+        EXPECT_EQ(values.eraseStrokes, 0u);
+        // One undo step; the render waits for the end of the burst (no layer lies above).
+        EXPECT_EQ(project->history.GetCount(), steps + 1);
+        EXPECT_EQ(LatestStepName(*project), tool.step);
+        EXPECT_TRUE(canvas->IsStrokeBurstOpen());
+        EXPECT_TRUE(editor.Tools()->TakeDeferredCommit());
+        y += 60;
+    }
+
+    // While an area selection is active a pencil stroke carries one erase stroke of its outline.
+    FakeSelectionMask mask;
+    editor.Tools()->SetSelectionMaskForTesting(&mask);
+    SendMessageW(window, WM_COMMAND, 2067, 0);
+    const uint32_t before = CountElements();
+    PostDrag({{200, 340}, {260, 360}, {380, 380}});
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return CountElements() == before + 1; }));
+    editor.Tools()->SetSelectionMaskForTesting(nullptr);
+    EXPECT_EQ(ReadStroke(NewestElement(CurrentLayer())).eraseStrokes, 1u);
+}
+
+namespace {
+
+// The frame with the option panels, the colour panel among them.
+class PanelToolFrameTest : public ToolFrameTest {
+protected:
+    void SetUp() override
+    {
+        previousMaker = GetToolPanelMaker();
+        InstallToolPanelMakers();
+        ToolFrameTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ToolFrameTest::TearDown();
+        SetToolPanelMaker(previousMaker);
+    }
+    ToolPanelMaker previousMaker = nullptr;
+};
+
+} // namespace
+
+TEST_F(PanelToolFrameTest, APenStrokeWithAFillCommitsAtOnce)
+{
+    editor.Tools()->Registry().SelectToolByKey(L"pen");
+    ColourPanelAccess* colours = editor.Tools()->PanelHost()->ColourPanel();
+    ASSERT_NE(colours, nullptr);
+    const struct {
+        uint8_t fillAlpha;
+        bool filled;
+    } cases[] = {{255, true}, {0, false}};
+    float y = 60;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.fillAlpha);
+        colours->SetFillPaint(PaintValue::FromRgba(200, 40, 40, row.fillAlpha));
+        const uint32_t before = CountElements();
+        PostDrag({{40, y}, {90, y + 40}, {140, y}, {40, y}});
+        ASSERT_TRUE(shelltest::PumpUntil([&] { return CountElements() == before + 1; }));
+        const auto* pen = dynamic_cast<const PenStroke*>(NewestElement(CurrentLayer()));
+        ASSERT_NE(pen, nullptr);
+        EXPECT_EQ(pen->GetProperties().fill != nullptr, row.filled);
+        // A filled pen is committed now; an outline waits for the end of the stroke burst.
+        EXPECT_EQ(editor.Tools()->TakeDeferredCommit(), !row.filled);
+        y += 80;
+    }
+}
+
+TEST_F(ToolFrameTest, EraserStrokeErasesUnderItInOneStep)
+{
+    SendMessageW(window, WM_COMMAND, 2289, 0);
+    PostDrag({{100, 100}, {200, 160}});
+    ASSERT_TRUE(shelltest::PumpUntil([this] { return CountElements() == 1; }));
+    Project* project = editor.CurrentDocument()->currentProject;
+    const uint32_t steps = project->history.GetCount();
+    // Presses well away from the selected rectangle's handles.
+    editor.Tools()->Registry().SelectToolByKey(L"eraser");
+    PostDrag({{20, 130}, {150, 130}, {280, 130}});
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return project->history.GetCount() == steps + 1; }));
+    EXPECT_EQ(LatestStepName(*project), L"Erase content");
+    const auto* rectangle = dynamic_cast<const RectangleElement*>(CurrentLayer()->elements);
+    ASSERT_NE(rectangle, nullptr);
+    EXPECT_EQ(rectangle->GetProperties().EraseMaskList::GetCount(), 1u);
+    // A stroke that meets nothing records nothing.
+    PostDrag({{300, 300}, {340, 320}, {380, 300}});
+    shelltest::PumpUntil([canvas = editor.Canvas()] { return canvas->HandOffs().Count() == 0; });
+    shelltest::Pump();
+    EXPECT_EQ(project->history.GetCount(), steps + 1);
+}
+
+TEST_F(ToolFrameTest, TextClickMakesABoxOfAThirdOfTheView)
+{
+    CanvasView* canvas = editor.Canvas();
+    canvas->SetZoom(1.0f);
+    // A canvas of 900 x 600 client pixels.
+    RECT client = {};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        GetClientRect(canvas->Handle(), &client);
+        RECT outer = {};
+        GetWindowRect(canvas->Handle(), &outer);
+        SetWindowPos(canvas->Handle(), nullptr, 0, 0, (outer.right - outer.left) + 900 - client.right,
+                     (outer.bottom - outer.top) + 600 - client.bottom, SWP_NOMOVE | SWP_NOZORDER);
+        shelltest::Pump();
+    }
+    GetClientRect(canvas->Handle(), &client);
+    ASSERT_EQ(client.right, 900);
+    ASSERT_EQ(client.bottom, 600);
+    ASSERT_EQ(canvas->Zoom(), 1.0f);
+    editor.Tools()->Registry().SelectToolByKey(L"text");
+    PostDrag({{400, 300}});
+    ASSERT_TRUE(shelltest::PumpUntil([this] { return CountElements() == 1; }));
+    const auto* text = dynamic_cast<const RichTextElement*>(CurrentLayer()->elements);
+    ASSERT_NE(text, nullptr);
+    const LRectF box = text->GetProperties().box;
+    EXPECT_FLOAT_EQ(box.right - box.left, 300.0f);
+    EXPECT_FLOAT_EQ(box.bottom - box.top, 200.0f);
+    EXPECT_NEAR((box.left + box.right) / 2.0f, 400.0f, 1.0f);
+    EXPECT_NEAR((box.top + box.bottom) / 2.0f, 300.0f, 1.0f);
+    // The text box is selected, its tool current, in one step.
+    ASSERT_NE(canvas->CurrentTool(), nullptr);
+    EXPECT_TRUE(canvas->CurrentTool()->IsForElement(CurrentLayer()->elements));
+    EXPECT_EQ(editor.CurrentDocument()->currentProject->history.GetCount(), 1u);
+}
+
+namespace {
+
+// Rectangles made by drags, all selected.
+class KnifeFrameTest : public ToolFrameTest {
+protected:
+    void SetUp() override
+    {
+        ToolFrameTest::SetUp();
+        previous = InstallEditorPrompts(EditorPrompts{nullptr, RecordTold});
+        g_told.clear();
+        ResetKnifeWarningForTesting();
+    }
+    void TearDown() override
+    {
+        InstallEditorPrompts(previous);
+        ToolFrameTest::TearDown();
+    }
+    void DrawRectangle(float left, float top, float right, float bottom)
+    {
+        SendMessageW(window, WM_COMMAND, 2289, 0);
+        const uint32_t before = CountElements();
+        PostDrag({{left, top}, {right, bottom}});
+        ASSERT_TRUE(shelltest::PumpUntil([&] { return CountElements() == before + 1; }));
+    }
+    // Every element of the layer (of the kind, when given) gets its tool on the canvas, all selected;
+    // then the knife is chosen.
+    void SelectAllAndTakeKnife(const wchar_t* kind = nullptr)
+    {
+        SendMessageW(window, WM_COMMAND, 2057, 0);
+        editor.Tools()->Registry().ClearTools();
+        for (Element* element = CurrentLayer()->elements; element; element = element->next)
+            if (!kind || std::wcscmp(element->GetTypeKey(), kind) == 0)
+                editor.Tools()->SelectElement(element->CreateEditTool(), true);
+        editor.Tools()->Registry().SelectToolByKey(L"knife");
+    }
+    uint32_t CountKind(const wchar_t* key)
+    {
+        uint32_t count = 0;
+        for (const Element* element = CurrentLayer()->elements; element; element = element->next)
+            count += std::wcscmp(element->GetTypeKey(), key) == 0 ? 1 : 0;
+        return count;
+    }
+    void Cut(std::initializer_list<LPointF> points)
+    {
+        PostDrag(points);
+        shelltest::PumpUntil([canvas = editor.Canvas()] { return canvas->HandOffs().Count() == 0; });
+        shelltest::Pump();
+    }
+
+    EditorPrompts previous;
+};
+
+} // namespace
+
+TEST_F(KnifeFrameTest, KnifeSplitsTwoRectangles)
+{
+    DrawRectangle(40, 40, 140, 120);
+    DrawRectangle(200, 40, 300, 120);
+    Project* project = editor.CurrentDocument()->currentProject;
+    const uint32_t steps = project->history.GetCount();
+    SelectAllAndTakeKnife();
+    ASSERT_EQ(editor.Canvas()->DrawingMode(), CanvasMode::Freehand);
+    Cut({{20, 80}, {100, 82}, {180, 80}, {260, 78}, {330, 80}});
+    EXPECT_EQ(CountKind(L"rectangle"), 0u);
+    EXPECT_EQ(CountKind(L"pen"), 4u);
+    EXPECT_EQ(project->history.GetCount(), steps + 1);
+    EXPECT_EQ(LatestStepName(*project), L"Split elements with knife");
+    EXPECT_TRUE(g_told.empty());
+    // The pieces are closed outlines with the rectangles' style.
+    for (const Element* element = CurrentLayer()->elements; element; element = element->next) {
+        const auto* piece = dynamic_cast<const PenStroke*>(element);
+        ASSERT_NE(piece, nullptr);
+        const PenProperties record = piece->GetProperties();
+        EXPECT_EQ(record.penType, kPenShapeOutline);
+        ASSERT_NE(record.smoothed, nullptr);
+        EXPECT_EQ(record.smoothed->First()->position.x, record.smoothed->Last()->position.x);
+        EXPECT_EQ(record.smoothed->First()->position.y, record.smoothed->Last()->position.y);
+    }
+    // Undo brings both rectangles back.
+    editor.UndoCommand();
+    shelltest::Pump();
+    EXPECT_EQ(CountKind(L"rectangle"), 2u);
+    EXPECT_EQ(CountKind(L"pen"), 0u);
+}
+
+TEST_F(KnifeFrameTest, KnifeRefusesWhatItCannotCut)
+{
+    DrawRectangle(100, 40, 200, 120);
+    // A text beside the rectangle.
+    Project* project = editor.CurrentDocument()->currentProject;
+    RichTextProperties text;
+    auto* run = new TextRun();
+    run->text.Assign(L"Cut");
+    text.AppendRun(run);
+    text.SetBounds(LRectF{300, 40, 420, 120});
+    project->AddElement(new RichTextElement(text), CurrentLayer(), false, true, nullptr);
+    const uint32_t steps = project->history.GetCount();
+    SelectAllAndTakeKnife(L"richtext");
+    // Across the text: the warning is given once per run.
+    // (Presses far from the text, whose tool would take them.)
+    Cut({{20, 80}, {360, 82}, {480, 80}});
+    EXPECT_STREQ(editor.Tools()->LastMessage(), L"Knife tool can only be used in cutting shapes.");
+    editor.Tools()->ShowMessage(L"");
+    Cut({{20, 90}, {360, 92}, {480, 90}});
+    EXPECT_STREQ(editor.Tools()->LastMessage(), L"");
+    EXPECT_TRUE(g_told.empty());
+    // A knife that ends inside the rectangle cuts nothing and says so.
+    SelectAllAndTakeKnife(L"rectangle");
+    Cut({{20, 80}, {90, 80}, {150, 82}});
+    ASSERT_EQ(g_told.size(), 1u);
+    EXPECT_EQ(g_told[0], L"Knife Tool Path: Knife path should be drawn across the shape.");
+    EXPECT_EQ(CountKind(L"rectangle"), 1u);
+    EXPECT_EQ(project->history.GetCount(), steps);
+}
+
+TEST_F(KnifeFrameTest, KnifeLeavesOutlinesOfMoreThan200AnchorsWhole)
+{
+    // A closed pen outline of 201 anchors around (450, 100).
+    Project* project = editor.CurrentDocument()->currentProject;
+    auto* outline = new EditablePath(static_cast<uint32_t>(project->width), static_cast<uint32_t>(project->height));
+    for (int i = 0; i < 200; ++i) {
+        const double angle = 6.283185307179586 * i / 200.0;
+        outline->AddPoint(PathPoint::NewAt(LPointF{450.0f + 50.0f * static_cast<float>(std::cos(angle)),
+                                                   100.0f + 50.0f * static_cast<float>(std::sin(angle))}),
+                          false, false);
+    }
+    outline->AddPoint(PathPoint::NewAt(outline->First()->position), false, false);
+    ASSERT_EQ(outline->GetPointCount(), 201u);
+    PenProperties record;
+    ASSERT_TRUE(PenRecordWithOutline(record, outline));
+    project->AddElement(new PenStroke(record), CurrentLayer(), false, true, nullptr);
+    // A rectangle the same cut runs across.
+    DrawRectangle(300, 60, 360, 140);
+    const uint32_t steps = project->history.GetCount();
+    SelectAllAndTakeKnife();
+    Cut({{240, 100}, {450, 102}, {560, 100}});
+    // The rectangle became two pieces; the outline of 201 anchors stayed as it was.
+    EXPECT_EQ(CountKind(L"rectangle"), 0u);
+    EXPECT_EQ(CountKind(L"pen"), 3u);
+    uint32_t kept = 0;
+    for (const Element* element = CurrentLayer()->elements; element; element = element->next)
+        if (const auto* pen = dynamic_cast<const PenStroke*>(element))
+            kept += pen->GetProperties().smoothed->GetPointCount() == 201 ? 1 : 0;
+    EXPECT_EQ(kept, 1u);
+    EXPECT_EQ(project->history.GetCount(), steps + 1);
+    EXPECT_TRUE(g_told.empty());
+}
