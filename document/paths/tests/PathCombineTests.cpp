@@ -1,3 +1,4 @@
+#include "testsupport/HostileInputTimeLimit.h"
 #include "document/paths/EditablePath.h"
 #include "document/paths/PathCombine.h"
 #include "document/paths/PathCrossing.h"
@@ -237,7 +238,7 @@ TEST(PathCombine, NearlyCoincidingCirclesEndSoon)
         Results results;
         CombinePaths(*a, *b, results.head, operation);
         const auto elapsed = std::chrono::steady_clock::now() - begin;
-        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 1000) << operation;
+        EXPECT_LT(elapsed, kHostileInputTimeLimit) << operation;
     }
     DeleteEditablePath(a);
     DeleteEditablePath(b);

@@ -1,3 +1,4 @@
+#include "testsupport/HostileInputTimeLimit.h"
 #include "targets/svgimport/SvgImportState.h"
 
 #include "document/paths/EditablePath.h"
@@ -118,7 +119,7 @@ TEST(SvgImportState, OneMaskNamedByManyElementsStaysWithinTheCap)
     const auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < 5; ++i)
         AddEraseStrokeFromPath(request, path.Element(), TwoPointPath(), -1.0f);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, kHostileInputTimeLimit);
     EXPECT_EQ(request.eraseStrokesAdded, kSvgImportMaxEraseStrokes);
     EXPECT_FALSE(AddEraseStrokeFromPath(request, path.Element(), TwoPointPath(), -1.0f));
 }

@@ -1,3 +1,4 @@
+#include "testsupport/HostileInputTimeLimit.h"
 #include "targets/svgimport/SvgImport.h"
 
 #include "codecs/svg/SvgItems.h"
@@ -268,7 +269,7 @@ TEST_F(SvgImport, ImagesOnlyFromPlainNamesBesideTheFile)
             "<image xlink:href=\"\\\\host\\s\\x.png\" x=\"0\" y=\"0\" width=\"4\" height=\"3\"/>"
             "<image xlink:href=\"x.png\" x=\"30\" y=\"20\" width=\"4\" height=\"3\"/>"));
     SetSvgImageElementMaker(previous);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, kHostileInputTimeLimit);
     EXPECT_EQ(result, 0);
     ASSERT_EQ(g_imageBoxes.size(), 1u);
     EXPECT_FLOAT_EQ(g_imageBoxes[0].left, 20.0f);
@@ -360,7 +361,7 @@ TEST_F(SvgImport, HostileDocumentsFailFast)
     for (const Case& c : cases) {
         const auto started = std::chrono::steady_clock::now();
         const int result = Import(c.text);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, kHostileInputTimeLimit) << c.name;
         if (c.fails) {
             EXPECT_NE(result, 0) << c.name;
         }

@@ -1,3 +1,4 @@
+#include "testsupport/HostileInputTimeLimit.h"
 #include "targets/svgimport/SvgImport.h"
 
 #include "document/elements/PropertyElement.h"
@@ -481,7 +482,7 @@ TEST_F(SvgOwnImport, HostileOwnDocumentsEndQuicklyAndOpenNothingOutside)
         int result = -1;
         const auto started = std::chrono::steady_clock::now();
         ImportSvgFile(own, &result, &task);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, kHostileInputTimeLimit);
         size_t images = 0;
         for (const Element* element : LayerElements(fresh.layers))
             images += element->GetTypeId() == ElementTypeId::Image ? 1 : 0;
