@@ -18,10 +18,11 @@ unity=ON
 [ "${QUORVEL_UNITY:-1}" = 0 ] && unity=OFF
 extra=(-DCMAKE_UNITY_BUILD=$unity)
 # QUORVEL_DEBUG_INFO=0 (CI) leaves out debug information: the same -O2 code, compiled and linked sooner.
-# The 32-bit compile check, never run, is compiled at -O1 without debug information: it checks that the code
-# compiles cleanly for 32 bits, and -O1 compiles sooner.
+# The 32-bit compile check, never run, is compiled at -O0 without debug information: it checks that the code
+# compiles and links cleanly for 32 bits (the 64-bit build's -O2 gives the optimiser's warnings), and -O0
+# compiles in about half the time of -O1.
 if [ "$arch" = x86 ]; then
-  extra+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG")
+  extra+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O0 -DNDEBUG")
 elif [ "${QUORVEL_DEBUG_INFO:-1}" = 0 ]; then
   extra+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
 fi
