@@ -10,6 +10,7 @@
 #include "foundation/settings/FeatureFlags.h"
 #include "shell/commands/SelectionAdjustPrompt.h"
 #include "shell/dialogs/SmallDialogWindows.h"
+#include "tools/ToolCommands.h"
 
 bool EditorWindow::AskPixelAmount(const wchar_t* title, const wchar_t* prompt, int32_t maximum, int32_t& amount)
 {
