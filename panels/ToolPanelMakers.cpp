@@ -1,7 +1,10 @@
 #include "panels/ToolPanelMakers.h"
 
+#include "editor/layers/LayerListPanel.h"
 #include "panels/colour/ColorPickerPanel.h"
+#include "panels/colours/ColourPickerInstall.h"
 #include "tools/ToolPanelHost.h"
+#include "ui/window/LWindow.h"
 
 #include <new>
 
@@ -13,9 +16,22 @@ OptionPanel* MakeToolPanel(const ToolPanelRow& row, ToolPanelHost& host)
     case kColourPanelId:
         // Its notifications go to the host, which learns the last changed panel and forwards them.
         return new (std::nothrow) ColorPickerPanel(host.Handle() ? host.Handle() : host.EditorWindow());
+    case kLayerListPanelId:
+        return new (std::nothrow) LayerListPanel(host.Handle() ? host.Handle() : host.EditorWindow(), host.Selection());
     default:
         return nullptr;
     }
+}
+
+// The background row's colour through "Edit Colors", with its opacity.
+bool PickBackgroundColour(HWND owner, uint32_t& colour, uint8_t& alpha)
+{
+    LColor chosen{colour, alpha};
+    if (!RunColourPicker(LWindow::FromHandle(owner), chosen, true))
+        return false;
+    colour = chosen.colour;
+    alpha = chosen.alpha;
+    return true;
 }
 
 } // namespace
@@ -23,4 +39,5 @@ OptionPanel* MakeToolPanel(const ToolPanelRow& row, ToolPanelHost& host)
 void InstallToolPanelMakers()
 {
     SetToolPanelMaker(MakeToolPanel);
+    SetBackgroundColourPicker(PickBackgroundColour);
 }

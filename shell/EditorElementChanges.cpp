@@ -14,7 +14,7 @@
 #include "shell/EditorTools.h"
 #include "shell/ProjectElementLookup.h"
 #include "tools/DragCreation.h"
-#include "tools/LayersPanel.h"
+#include "tools/LayerPanelLink.h"
 
 #include <cwchar>
 #include <memory>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tools/DragCreation.h"
-#include "tools/LayersPanel.h"
+#include "tools/LayerPanelLink.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolRegistry.h"
 
@@ -14,7 +14,7 @@ public:
     explicit EditorTools(EditorWindow& editor);
 
     ToolRegistry& Registry() { return m_registry; }
-    LayersPanel& Layers() { return m_layers; }
+    LayerPanelLink& Layers() { return m_layers; }
     DragElementCreator& Creator() { return m_creator; }
     // The last text the tools showed in the editor's message bar (a refused shape, a locked layer).
     const wchar_t* LastMessage() const { return m_lastMessage; }
@@ -40,7 +40,7 @@ private:
     EditorWindow& m_editor;
     ToolPanelHost m_panelHost;
     ToolRegistry m_registry;
-    LayersPanel m_layers;
+    LayerPanelLink m_layers;
     DragElementCreator m_creator;
     const wchar_t* m_lastMessage = nullptr;
 };

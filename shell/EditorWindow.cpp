@@ -1,6 +1,7 @@
 // The editor object: construction, the frame's slots, commands and passed files.
 #include "shell/EditorWindow.h"
 
+#include "document/history/UndoAction.h"
 #include "document/project/EditedElement.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
