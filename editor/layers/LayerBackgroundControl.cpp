@@ -95,8 +95,8 @@ void LayerBackgroundControl::PickColour()
 void LayerBackgroundControl::SendColour(uint32_t colourRef, uint8_t alphaByte)
 {
     if (m_sink)
-        m_sink->NotifyLayers(kLayerNotifyBackground, static_cast<WPARAM>((colourRef & 0xFFFFFFu) |
-                                                                         (static_cast<uint32_t>(alphaByte) << 24)),
+        m_sink->NotifyLayers(kLayerNotifyBackground,
+                             static_cast<WPARAM>((colourRef & 0xFFFFFFu) | (static_cast<uint32_t>(alphaByte) << 24)),
                              0);
 }
 

@@ -59,8 +59,8 @@ void LayerListPanel::LayoutContent(int x, int y, int width, int height)
 {
     if (!m_window || IsCollapsed())
         return;
-    const LayerButtonsLayout buttons = ComputeLayerButtons(DialogUnitsToPixelsX(100) / 100.0f,
-                                                           DialogUnitsToPixelsY(100) / 100.0f);
+    const LayerButtonsLayout buttons =
+            ComputeLayerButtons(DialogUnitsToPixelsX(100) / 100.0f, DialogUnitsToPixelsY(100) / 100.0f);
     for (int i = 0; i < 4; ++i)
         MoveItem(kNewLayerButton + i, x + buttons.left[i], y + buttons.top, buttons.side, buttons.side);
     const int top = buttons.side + 2 * buttons.top;
@@ -92,12 +92,12 @@ void LayerListPanel::UpdateSize()
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof(monitor);
     int limit = wanted;
+    // The panel's top offset is its place in the column (or floating window) that holds it.
     RECT rect = {};
     GetWindowRect(m_window, &rect);
-    if (GetMonitorInfoW(MonitorFromWindow(m_window, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        const int top = std::max<int>(rect.top - monitor.rcWork.top, 0);
-        limit = LayerListHeightLimit(monitor.rcWork.bottom - monitor.rcWork.top, top);
-    }
+    MapWindowPoints(nullptr, GetParent(m_window), reinterpret_cast<POINT*>(&rect), 2);
+    if (GetMonitorInfoW(MonitorFromWindow(m_window, MONITOR_DEFAULTTONEAREST), &monitor))
+        limit = LayerListHeightLimit(monitor.rcWork.bottom - monitor.rcWork.top, std::max<int>(rect.top, 0));
     const int height = std::max(std::min(wanted, limit), buttons.side + 2 * buttons.top);
     SetContentHeight(height);
     SetContentSize(DialogUnitsToPixelsX(kLayerPanelWidthUnits), height);

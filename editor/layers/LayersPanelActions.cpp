@@ -194,8 +194,8 @@ int LayersPanel::TrackMenu(HMENU menu)
 {
     POINT at = {};
     GetCursorPos(&at);
-    return static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0,
-                                           m_window, nullptr));
+    return static_cast<int>(
+            TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, m_window, nullptr));
 }
 
 void LayersPanel::ShowLayerMenu(LayerElementList* item)

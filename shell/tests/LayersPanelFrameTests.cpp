@@ -190,3 +190,18 @@ TEST_F(LayersPanelFrameTest, RowsAndMenusActThroughTheEditor)
     EXPECT_TRUE(layer->locked);
     EXPECT_EQ(NewestStep(), L"Toggle Layer lock");
 }
+
+TEST_F(LayersPanelFrameTest, RowsShowInAMaximisedFrame)
+{
+    // The panel's height limit counts from its place in the layers column, not from the screen's top.
+    ShowWindow(window, SW_MAXIMIZE);
+    shelltest::Pump();
+    Press(kNewLayerButton);
+    shelltest::Pump();
+    RECT rows = {};
+    RECT item = {};
+    GetWindowRect(Rows().Handle(), &rows);
+    GetWindowRect(Rows().ItemAt(1)->Handle(), &item);
+    EXPECT_GE(rows.bottom - rows.top, Rows().ContentHeightPixels());
+    EXPECT_LE(item.bottom, rows.bottom);
+}

@@ -19,9 +19,9 @@ TEST(LayerRowZones, ZonesFillTheRowAndHitInOrder)
     const LayerRowZones zones = ComputeLayerRowZones(300, 30, 6.0f, 13.0f);
     ASSERT_FALSE(zones.narrow);
     EXPECT_EQ(zones.expand.left, 6);
-    EXPECT_EQ(zones.expand.right, 21);        // 1 + 2.5 characters
-    EXPECT_EQ(zones.name.left, 27);           // d + 2c
-    EXPECT_EQ(zones.lock.right, 300 - 12);    // a right margin of two characters
+    EXPECT_EQ(zones.expand.right, 21);     // 1 + 2.5 characters
+    EXPECT_EQ(zones.name.left, 27);        // d + 2c
+    EXPECT_EQ(zones.lock.right, 300 - 12); // a right margin of two characters
     EXPECT_EQ(zones.eye.right + 12, zones.lock.left);
     EXPECT_EQ(zones.opacityArrow.left, zones.opacityText.right);
     EXPECT_EQ(zones.opacityText.right - zones.opacityText.left, 35); // round(2.5 x 14.04)
@@ -30,8 +30,8 @@ TEST(LayerRowZones, ZonesFillTheRowAndHitInOrder)
         RECT zone;
         int expected;
     } cases[] = {
-            {zones.lock, kLayerZoneLock},          {zones.eye, kLayerZoneEye},
-            {zones.name, kLayerZoneName},          {zones.expand, kLayerZoneExpand},
+            {zones.lock, kLayerZoneLock},           {zones.eye, kLayerZoneEye},
+            {zones.name, kLayerZoneName},           {zones.expand, kLayerZoneExpand},
             {zones.opacityText, kLayerZoneOpacity}, {zones.opacityArrow, kLayerZoneOpacity},
     };
     for (const Case& c : cases)

@@ -21,7 +21,7 @@ struct Note {
     int code;
     WPARAM wparam;
     LPARAM lparam;
-    std::wstring text; // a rename's name
+    std::wstring text;  // a rename's name
     int moveIndex = -1; // the index of a LayerElementMove
 };
 
