@@ -1,9 +1,12 @@
 #include "panels/ToolPanelMakers.h"
 
+#include "editor/layers/LayerListPanel.h"
 #include "panels/colour/ColorPickerPanel.h"
 #include "panels/paths/BezierOptionsPanel.h"
 #include "panels/paths/PolylineOptionsPanel.h"
+#include "panels/colours/ColourPickerInstall.h"
 #include "tools/ToolPanelHost.h"
+#include "ui/window/LWindow.h"
 
 #include <new>
 
@@ -19,9 +22,22 @@ OptionPanel* MakeToolPanel(const ToolPanelRow& row, ToolPanelHost& host)
         return new (std::nothrow) BezierOptionsPanel(host.Handle() ? host.Handle() : host.EditorWindow());
     case kPolylinePanelId:
         return new (std::nothrow) PolylineOptionsPanel(host.Handle() ? host.Handle() : host.EditorWindow());
+    case kLayerListPanelId:
+        return new (std::nothrow) LayerListPanel(host.Handle() ? host.Handle() : host.EditorWindow(), host.Selection());
     default:
         return nullptr;
     }
+}
+
+// The background row's colour through "Edit Colors", with its opacity.
+bool PickBackgroundColour(HWND owner, uint32_t& colour, uint8_t& alpha)
+{
+    LColor chosen{colour, alpha};
+    if (!RunColourPicker(LWindow::FromHandle(owner), chosen, true))
+        return false;
+    colour = chosen.colour;
+    alpha = chosen.alpha;
+    return true;
 }
 
 } // namespace
@@ -29,4 +45,5 @@ OptionPanel* MakeToolPanel(const ToolPanelRow& row, ToolPanelHost& host)
 void InstallToolPanelMakers()
 {
     SetToolPanelMaker(MakeToolPanel);
+    SetBackgroundColourPicker(PickBackgroundColour);
 }

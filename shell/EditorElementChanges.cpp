@@ -17,7 +17,7 @@
 #include "shell/ProjectElementLookup.h"
 #include "document/paths/EditablePath.h"
 #include "tools/DragCreation.h"
-#include "tools/LayersPanel.h"
+#include "tools/LayerPanelLink.h"
 #include "tools/ToolCommands.h"
 
 #include <cwchar>

@@ -104,6 +104,15 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
 {
     if (!IsCanvasNotificationCode(code))
         return;
+    switch (OnLayerNotification(code, wparam, lparam)) {
+    case LayerNoteResult::Refresh:
+        RefreshCommandStates();
+        return;
+    case LayerNoteResult::Quiet:
+        return;
+    case LayerNoteResult::NotMine:
+        break;
+    }
     switch (code) {
     case kCanvasNotifyDragFinished: {
         auto* path = reinterpret_cast<EditablePath*>(wparam);
@@ -253,6 +262,8 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         if (!wparam)
             return;
         ToggleElementVisibility(reinterpret_cast<Element*>(wparam));
+        if (lparam == 1 && Tools())
+            Tools()->Layers().Refresh(m_selection.CurrentLayer());
         break;
     case 127: {
         const auto* text = reinterpret_cast<const wchar_t*>(lparam);
@@ -276,13 +287,6 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
     case kCanvasNotifyWheel:
         WheelZoom(static_cast<int>(static_cast<intptr_t>(wparam)));
         break;
-    case kNotifyCurrentLayerChanged: {
-        // The canvas area takes the layer's elements as the selectable ones.
-        auto* layer = reinterpret_cast<Layer*>(wparam);
-        if (layer && layer == m_selection.CurrentLayer())
-            m_selection.SetLayerElements(layer, layer->elements);
-        return; // no refresh
-    }
     case 49:
     case 75:
         if (g_toolHooks.selectTool)

@@ -23,7 +23,7 @@ constexpr const wchar_t* kLockedLayerMessage = L"The current layer is locked and
 
 EditorTools::EditorTools(EditorWindow& editor)
         : m_editor(editor), m_panelHost(0, 0), m_registry(editor.Canvas(), &m_panelHost, &editor.Selection(), nullptr),
-          m_layers(editor.Selection(), m_registry), m_creator(*this), m_strokes(*this)
+          m_layers(editor.Selection(), m_registry, &m_panelHost), m_creator(*this), m_strokes(*this)
 {
     m_creator.SetStrokeCreator(&m_strokes, this);
     m_panelHost.SetHintSink(
@@ -282,8 +282,12 @@ void EditorWindow::ShowProjectLayers()
     if (!tools)
         return;
     tools->Registry().ClearTools();
-    if (!project)
+    if (!project) {
+        tools->Layers().Clear();
         return;
+    }
+    tools->Layers().SetBackground(project->GetBackgroundColorRef(), static_cast<uint8_t>(project->background >> 24));
+    tools->Layers().SetPasteAvailable(m_keptLayer != nullptr);
     Layer* current = nullptr;
     for (Layer* layer = project->layers; layer; layer = layer->next) {
         current = layer;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tools/DragCreation.h"
-#include "tools/LayersPanel.h"
+#include "tools/LayerPanelLink.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolRegistry.h"
 #include "tools/creation/StrokeCreation.h"
@@ -15,7 +15,7 @@ public:
     explicit EditorTools(EditorWindow& editor);
 
     ToolRegistry& Registry() { return m_registry; }
-    LayersPanel& Layers() { return m_layers; }
+    LayerPanelLink& Layers() { return m_layers; }
     DragElementCreator& Creator() { return m_creator; }
     StrokeElementCreator& Strokes() { return m_strokes; }
     // A stroke was added and waits for the end of the stroke burst (or the next scroll) to be committed;
@@ -71,7 +71,7 @@ private:
     EditorWindow& m_editor;
     ToolPanelHost m_panelHost;
     ToolRegistry m_registry;
-    LayersPanel m_layers;
+    LayerPanelLink m_layers;
     DragElementCreator m_creator;
     StrokeElementCreator m_strokes;
     const wchar_t* m_lastMessage = nullptr;

@@ -2,6 +2,7 @@
 #include "shell/EditorWindow.h"
 
 #include "document/elements/Tool.h"
+#include "document/history/UndoAction.h"
 #include "document/project/EditedElement.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"

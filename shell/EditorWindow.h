@@ -373,8 +373,20 @@ public:
     void CommitDeferredStroke();
     // A new layer "Layer %d" on top (its creation step into the group when given), made current.
     Layer* AddLayer(UndoActionGroup* group);
-    // The current project's layers to the selection; the tools of the project shown before go.
+    // The current project's layers to the selection and the layers panel (emptied without a project);
+    // the tools of the project shown before go.
     void ShowProjectLayers();
+    // The layers panel's notifications (EditorLayerNotifications.cpp): not a layer code, done (the command
+    // states follow), or done without a refresh.
+    enum class LayerNoteResult { NotMine, Refresh, Quiet };
+    LayerNoteResult OnLayerNotification(int code, WPARAM wparam, LPARAM lparam);
+    // The layers panel shows the current project's layers with the given current layer (the one the
+    // selection holds when not given); the document takes the current layer.
+    void ShowLayerPanelRows();
+    void ShowLayerPanelRows(Layer* current);
+    // Merge Layer Down (50): the current layer into the one below, one "Merge Layers" step; a hidden one
+    // of the two asks first whether every layer may be shown.
+    void MergeCurrentLayerDown();
 
     // --- commands, their availability and the tool buttons (shell/commands/) ---
     // True when the command bar holds, on any tab, an item with the id that is neither hidden nor
@@ -614,6 +626,9 @@ private:
     // chain deleted) without a layer.
     bool AddPastedElements(Element* chain);
     std::unique_ptr<Layer> m_keptLayer;
+    // The element moves of the layers panel, one "Element Reordering" step once the layer's list is filled
+    // again (notification 46).
+    std::unique_ptr<UndoActionGroup> m_pendingReorderGroup;
     bool m_recoveryAsked = false;
 
     int m_lastStrokeCommand = 2067; // the Home tab's Pen runs the stroke tool chosen last (2215 once the bar is made)

@@ -74,6 +74,9 @@ bool EditorWindow::CloseDocument(ProjectDocument* document)
                 ResetEvent(m_cycle->RenderIdleEvent());
             ActivateProject(next);
         } else {
+            // No project: the layers panel shows no layers.
+            if (EditorTools* tools = Tools())
+                tools->Layers().Clear();
             m_newProjectCounter = 0;
             if (m_canvas) {
                 LImage none;

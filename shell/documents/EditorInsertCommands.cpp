@@ -5,6 +5,7 @@
 #include "shell/documents/DocumentFileKinds.h"
 
 #include "codecs/ImageCodecs.h"
+#include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Element.h"
 #include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Tool.h"

@@ -13,7 +13,7 @@
 #include "elements/TriangleElement.h"
 #include "testsupport/GdiplusSession.h"
 #include "tools/DragCreation.h"
-#include "tools/LayersPanel.h"
+#include "tools/LayerPanelLink.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolRegistry.h"
 
@@ -39,7 +39,7 @@ public:
     CanvasView canvas{&selection};
     ToolPanelHost host{0, 0};
     ToolRegistry registry{&canvas, &host, &selection, nullptr};
-    LayersPanel layers{selection, registry};
+    LayerPanelLink layers{selection, registry};
     DragElementCreator creator{*this};
     ProjectDocument document{L"Test"};
     float zoom = 1.0f;

@@ -1,0 +1,75 @@
+#include "tools/LayerPanelLink.h"
+
+#include "document/elements/Element.h"
+#include "document/elements/Tool.h"
+#include "document/project/Layer.h"
+#include "editor/layers/LayerListPanel.h"
+#include "editor/selection/SelectedElementSet.h"
+#include "tools/ToolPanelHost.h"
+#include "tools/ToolRegistry.h"
+
+#include <vector>
+
+LayersPanel* LayerPanelLink::Panel() const
+{
+    auto* panel = m_host ? dynamic_cast<LayerListPanel*>(m_host->GetPanel(ToolPanel::LayerList)) : nullptr;
+    return panel ? &panel->Layers() : nullptr;
+}
+
+void LayerPanelLink::ShowLayer(Layer* firstLayer, Layer* currentLayer)
+{
+    LayersPanel* panel = Panel();
+    if (panel && panel->Selection() == &m_selection) {
+        panel->ShowLayer(firstLayer, currentLayer);
+        return;
+    }
+    m_selection.SetLayers(currentLayer, firstLayer);
+    if (Layer* layer = m_selection.CurrentLayer())
+        m_selection.SetLayerElements(layer, layer->elements);
+    if (panel)
+        panel->UpdateLayers(firstLayer, m_selection.CurrentLayer());
+}
+
+void LayerPanelLink::Refresh(Layer* layer)
+{
+    if (layer && layer == m_selection.CurrentLayer())
+        m_selection.SetLayerElements(layer, layer->elements);
+    if (LayersPanel* panel = Panel(); panel && layer)
+        panel->RefillElementLists(layer, layer->elements);
+}
+
+void LayerPanelLink::Clear()
+{
+    if (LayersPanel* panel = Panel())
+        panel->Clear();
+}
+
+void LayerPanelLink::SetBackground(uint32_t colour, uint8_t alpha)
+{
+    if (LayersPanel* panel = Panel())
+        panel->SetBackground(colour, alpha);
+}
+
+void LayerPanelLink::SetPasteAvailable(bool available)
+{
+    if (LayersPanel* panel = Panel())
+        panel->SetPasteAvailable(available);
+}
+
+void LayerPanelLink::RefreshSelectionState()
+{
+    Layer* layer = m_selection.CurrentLayer();
+    if (layer)
+        m_selection.SetLayerElements(layer, layer->elements);
+    // A tool stays while its element is in the current layer.
+    std::vector<Tool*> stale;
+    for (Tool* tool = m_registry.ElementTools(); tool; tool = tool->next) {
+        bool found = false;
+        for (Element* element = layer ? layer->elements : nullptr; element && !found; element = element->next)
+            found = tool->IsForElement(element);
+        if (!found)
+            stale.push_back(tool);
+    }
+    for (Tool* tool : stale)
+        m_registry.DeleteTool(tool);
+}
