@@ -1,5 +1,6 @@
 // LayerBackgroundControl: the background row of the layers panel: the caption, the background swatch
 // and the menu of background commands.
+#include "editor/layers/LayerPanelColours.h"
 #include "editor/layers/LayersPanel.h"
 
 #include "foundation/settings/FeatureFlags.h"
@@ -9,8 +10,6 @@
 
 namespace {
 
-constexpr COLORREF kRowGround = RGB(0x4B, 0x4B, 0x4B);
-constexpr COLORREF kHoverGround = RGB(0x7D, 0x7D, 0x7D);
 constexpr COLORREF kEdge = RGB(0xA0, 0xA0, 0xA0);
 
 BackgroundColourPicker g_picker = nullptr;
@@ -26,7 +25,7 @@ BackgroundColourPicker SetBackgroundColourPicker(BackgroundColourPicker picker)
 
 void LayerBackgroundControl::Paint(LGraphics& graphics)
 {
-    graphics.FillRectColourI(IsMouseInside() ? kHoverGround : kRowGround, 0, 0, width, height);
+    graphics.FillRectColourI(IsMouseInside() ? kLayerHoverGround : kLayerRowGround, 0, 0, width, height);
     LFontDesc font;
     font.Set(L"Arial", static_cast<float>(LinesToPixels(1.25f)), LFontDesc::UnitPixels, 0);
     graphics.SetFont(font);

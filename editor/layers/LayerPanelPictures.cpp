@@ -1,3 +1,4 @@
+#include "editor/layers/LayerPanelColours.h"
 #include "editor/layers/LayerPanelPictures.h"
 
 #include "graphics/LGraphics.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr COLORREF kGround = RGB(0x30, 0x30, 0x30);
-constexpr COLORREF kHoverGround = RGB(0x7D, 0x7D, 0x7D);
 
 int ByState(int state, int normal, int hovered, int pressed)
 {
@@ -57,7 +57,7 @@ const LImage* LayerPanelPicture(int resourceId)
 void LayerPictureButton::Paint(LGraphics& graphics)
 {
     const bool enabled = m_window && IsWindowEnabled(m_window);
-    graphics.FillRectColourI(enabled && IsMouseInside() ? kHoverGround : kGround, 0, 0, width, height);
+    graphics.FillRectColourI(enabled && IsMouseInside() ? kLayerHoverGround : kGround, 0, 0, width, height);
     if (const LImage* picture = LayerPanelPicture(m_picture)) {
         const float inset = m_pressed ? 1.0f : 0.0f;
         graphics.DrawImage(*picture, inset, inset, static_cast<float>(width), static_cast<float>(height),

@@ -1,3 +1,4 @@
+#include "editor/layers/LayerPanelColours.h"
 #include "editor/layers/LayerRow.h"
 
 #include "editor/layers/LayerPanelPictures.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr COLORREF kCurrentGround = RGB(0x7D, 0x7D, 0x7D);
 constexpr COLORREF kDimGround = RGB(0x30, 0x30, 0x30);
-constexpr COLORREF kRowGround = RGB(0x4B, 0x4B, 0x4B);
 constexpr COLORREF kSeparator = RGB(0x64, 0x64, 0x64);
 constexpr COLORREF kSecondaryText = RGB(0xA0, 0xA0, 0xA0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -77,7 +77,7 @@ void LayerRow::DrawIcon(LGraphics& graphics, int resourceId, const RECT& zone, f
 void LayerRow::Paint(LGraphics& graphics)
 {
     const bool lit = m_state.current || IsMouseInside();
-    const COLORREF ground = lit ? kCurrentGround : (!m_state.visible || m_state.locked) ? kDimGround : kRowGround;
+    const COLORREF ground = lit ? kCurrentGround : (!m_state.visible || m_state.locked) ? kDimGround : kLayerRowGround;
     graphics.FillRectColourI(ground, 0, 0, width, height);
     graphics.DrawLineColour(kSeparator, 0.0f, height - 0.5f, static_cast<float>(width), height - 0.5f, 1.0f);
     const LayerRowZones zones = Zones();
