@@ -203,22 +203,40 @@ void StrokeEditTool::ApplyWarp(int32_t code)
             dy = w * movedY;
         } else if (skewMode) {
             switch (code) {
-            case 5: dy = (1 - u) * movedY; break;
-            case 6: dx = (1 - v) * movedX; break;
-            case 7: dy = u * movedY; break;
-            case 8: dx = v * movedX; break;
-            default: break;
+            case 5:
+                dy = (1 - u) * movedY;
+                break;
+            case 6:
+                dx = (1 - v) * movedX;
+                break;
+            case 7:
+                dy = u * movedY;
+                break;
+            case 8:
+                dx = v * movedX;
+                break;
+            default:
+                break;
             }
         } else if (perspectiveMode && m_centreCoords.size() == m_warpPoints.size()) {
             const float cx = m_centreCoords[i].x;
             const float cy = m_centreCoords[i].y;
             // How far each end of the dragged edge moved outwards.
             switch (code) {
-            case 5: dy = (1 - u) * cy * -movedY; break;
-            case 6: dx = (1 - v) * cx * movedX; break;
-            case 7: dy = u * cy * movedY; break;
-            case 8: dx = v * cx * -movedX; break;
-            default: break;
+            case 5:
+                dy = (1 - u) * cy * -movedY;
+                break;
+            case 6:
+                dx = (1 - v) * cx * movedX;
+                break;
+            case 7:
+                dy = u * cy * movedY;
+                break;
+            case 8:
+                dx = v * cx * -movedX;
+                break;
+            default:
+                break;
             }
         }
         m_warpPoints[i] = m_dragStartPoints[i];

@@ -5,6 +5,7 @@
 #include "document/elements/ToolImageCursor.h"
 #include "foundation/settings/LSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -64,8 +65,19 @@ int32_t StrokeEditTool::HitTestSegment(float x, float y) const
             figureStart = q;
             continue;
         }
+        // The curve lies in the box of its four points: most segments are ruled out without GDI+.
+        const LPointF points[4] = {p->position, p->outgoing, q->incoming, q->position};
+        float left = points[0].x, top = points[0].y, right = left, bottom = top;
+        for (const LPointF& point : points) {
+            left = std::min(left, point.x);
+            top = std::min(top, point.y);
+            right = std::max(right, point.x);
+            bottom = std::max(bottom, point.y);
+        }
+        if (x < left - pen || x > right + pen || y < top - pen || y > bottom + pen)
+            continue;
         LGdipPath segment;
-        segment.AddBezier(p->position, p->outgoing, q->incoming, q->position);
+        segment.AddBezier(points[0], points[1], points[2], points[3]);
         if (segment.IsOnOutline(x, y, pen))
             return index;
     }
@@ -131,10 +143,18 @@ bool StrokeEditTool::OnMouseDown(float x, float y, bool& needsRedraw, bool& chan
                                                                      : (box.left + box.right) * 0.5f;
         } else {
             switch (code) {
-            case HandleLeft: m_edgeGrab = (cornerX[0] + cornerX[3]) * 0.5f; break;
-            case HandleRight: m_edgeGrab = (cornerX[1] + cornerX[2]) * 0.5f; break;
-            case HandleTop: m_edgeGrab = (cornerY[0] + cornerY[1]) * 0.5f; break;
-            default: m_edgeGrab = (cornerY[2] + cornerY[3]) * 0.5f; break;
+            case HandleLeft:
+                m_edgeGrab = (cornerX[0] + cornerX[3]) * 0.5f;
+                break;
+            case HandleRight:
+                m_edgeGrab = (cornerX[1] + cornerX[2]) * 0.5f;
+                break;
+            case HandleTop:
+                m_edgeGrab = (cornerY[0] + cornerY[1]) * 0.5f;
+                break;
+            default:
+                m_edgeGrab = (cornerY[2] + cornerY[3]) * 0.5f;
+                break;
             }
         }
         dragging = 1;
@@ -206,7 +226,8 @@ bool StrokeEditTool::OnMouseMove(float x, float y, bool& needsRedraw, bool& chan
             }
             LPointF p{x, y};
             if (snapToGuides)
-                SnapPointToGuides(p, static_cast<float>(snapDistances[1]), static_cast<const GuideNode*>(horizontalGuides),
+                SnapPointToGuides(p, static_cast<float>(snapDistances[1]),
+                                  static_cast<const GuideNode*>(horizontalGuides),
                                   static_cast<const GuideNode*>(verticalGuides));
             if (code == kStrokeHitAnchor) {
                 const float dx = p.x - anchor->position.x;

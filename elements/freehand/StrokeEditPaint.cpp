@@ -37,8 +37,7 @@ bool IsStrokeCusp(const PathPoint& p)
 
 } // namespace
 
-void StrokeEditTool::BuildStrokePath(LGdipPath& path, const PathPoint* points, uint32_t count,
-                                     bool forHighlight) const
+void StrokeEditTool::BuildStrokePath(LGdipPath& path, const PathPoint* points, uint32_t count, bool forHighlight) const
 {
     path.Reset();
     const PathPoint* previous = nullptr;
@@ -203,7 +202,8 @@ void StrokeEditTool::PaintWarpFrame(LGraphics& graphics)
     // Left, top, right and bottom edge midpoints.
     const int ends[4][2] = {{0, 3}, {0, 1}, {1, 2}, {2, 3}};
     for (const auto& edge : ends)
-        DrawHandle(3, graphics, 0, (cornerX[edge[0]] + cornerX[edge[1]]) / 2, (cornerY[edge[0]] + cornerY[edge[1]]) / 2);
+        DrawHandle(3, graphics, 0, (cornerX[edge[0]] + cornerX[edge[1]]) / 2,
+                   (cornerY[edge[0]] + cornerY[edge[1]]) / 2);
 }
 
 void StrokeEditTool::PaintFrame(LGraphics& graphics)

@@ -135,8 +135,22 @@ void StrokeEditTool::RebuildOutline()
         const double ex = s.end.x - cx - bx - s.start.x, ey = s.end.y - cy - by - s.start.y;
         for (int i = 0; i <= 4; ++i) {
             const double t = (reverse ? 4 - i : i) * 0.25;
-            const double dx = bx + 2.0 * cx * t + 3.0 * ex * t * t;
-            const double dy = by + 2.0 * cy * t + 3.0 * ey * t * t;
+            double dx = bx + 2.0 * cx * t + 3.0 * ex * t * t;
+            double dy = by + 2.0 * cy * t + 3.0 * ey * t * t;
+            if (dx == 0.0 && dy == 0.0) {
+                // A corner anchor (its control point on it) has no tangent: the direction towards the
+                // next distinct point of the segment stands in, so the band keeps its corners.
+                const LPointF from = t < 0.5 ? s.start : s.end;
+                const LPointF towards[3] = {t < 0.5 ? s.control1 : s.control2, t < 0.5 ? s.control2 : s.control1,
+                                            t < 0.5 ? s.end : s.start};
+                for (const LPointF& q : towards) {
+                    if (q.Differs(from)) {
+                        dx = t < 0.5 ? q.x - from.x : from.x - q.x;
+                        dy = t < 0.5 ? q.y - from.y : from.y - q.y;
+                        break;
+                    }
+                }
+            }
             const double length = std::sqrt(dx * dx + dy * dy);
             if (length == 0.0)
                 continue;

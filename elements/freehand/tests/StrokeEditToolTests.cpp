@@ -73,6 +73,13 @@ TEST(StrokeEditTool, LongStrokesAreHitAnywhereInTheirBox)
         EXPECT_FALSE(tool->HitTest(1200, 100)); // outside the box
     }
 
+    // A zigzag of corner anchors is hit at its sharp corners and along its legs, not between them.
+    auto zigzag = ToolOver({{150, 300}, {250, 180}, {350, 320}, {450, 200}}, false);
+    EXPECT_TRUE(zigzag->HitTest(250, 180));
+    EXPECT_TRUE(zigzag->HitTest(250, 186));
+    EXPECT_TRUE(zigzag->HitTest(200, 240));
+    EXPECT_FALSE(zigzag->HitTest(250, 300));
+
     // One anchor: no band, the box answers; the stroke paints as a dot.
     auto dot = ToolOver({{10, 10}}, false);
     EXPECT_FALSE(dot->GetOutline().HasPoints());
