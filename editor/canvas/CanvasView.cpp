@@ -7,6 +7,7 @@
 #include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Tool.h"
 #include "document/pathtools/BezierTool.h"
+#include "document/elements/ToolImageCursor.h"
 #include "document/render/RasterStore.h"
 #include "editor/canvas/CanvasCursors.h"
 #include "editor/selection/SelectedElementSet.h"
@@ -55,6 +56,9 @@ CanvasView::CanvasView(SelectedElementSet* selection) : m_selection(selection), 
             return SetCanvasMoveCursor();
         }
     });
+    // The picture cursors of tools (the pens of a stroke's point mode).
+    SetToolImageCursorHooks(
+            ToolImageCursorHooks{SetCanvasImageCursor, ReleaseCanvasImageCursor, IsCanvasImageCursorShown});
     // The vector drag preview draws the cached outlines as the raster target does.
     SetToolStyledPathPainter([](LGraphics& graphics, const StyledPath& shape) { DrawStyledPathOn(graphics, shape); });
     m_compositor.reset(new (std::nothrow) D3D9Compositor(this, this));

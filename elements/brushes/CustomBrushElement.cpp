@@ -62,16 +62,10 @@ Tool* CustomBrushElement::CreateEditTool()
     auto* tool = new (std::nothrow) StrokeEditTool(static_cast<float>(std::lround(width)), false);
     if (!tool)
         return nullptr;
-    tool->AttachToElement(this, record.GetPathBounds(width));
-    if (record.smoothed)
-        tool->LoadPath(*record.smoothed, width);
+    ConfigureStrokeEditTool(*tool, record, width);
     const StylePaint paint = record.style.GetStampPaint();
     tool->stroke.colour = paint.GetColour();
     tool->stroke.alpha = paint.GetAlpha();
-    tool->drawn = record.drawn != 0;
-    tool->group = group;
-    tool->flippedHorizontally = record.flippedHorizontally != 0;
-    tool->flippedVertically = record.flippedVertically != 0;
     tool->SetStrokeHalfWidth(record.GetEffectMargin() + width);
     return tool;
 }

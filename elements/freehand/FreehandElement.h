@@ -93,6 +93,8 @@ public:
         auto* edit = dynamic_cast<StrokeEditTool*>(tool);
         if (!edit)
             return false;
+        // A warp's points become the tool's anchors, written like any edit of the anchors.
+        edit->TakeWarpedPoints();
         P record = GetProperties();
         const float width = GetStrokeWidth(record);
         const LRectF from = record.GetPathBounds(width);
@@ -112,6 +114,8 @@ public:
         }
         if (!StrokeEditWriteBack(*this, *edit, addUndo, container))
             return false;
+        edit->pathChanged = false;
+        edit->pointsWarped = false;
         const P stored = GetProperties();
         if (stored.smoothed)
             edit->LoadPath(*stored.smoothed, GetStrokeWidth(stored));
@@ -156,6 +160,22 @@ public:
 
     // The kind's stroke width.
     virtual float GetStrokeWidth(const P& record) const = 0;
+
+    // What every freehand kind gives its new stroke edit tool: the element with the path's bounds at
+    // the width, the render cache, the path, the drawn flag, the group, the flips and point editing
+    // as the record allows it.
+    void ConfigureStrokeEditTool(StrokeEditTool& tool, const P& record, float width)
+    {
+        tool.AttachToElement(this, record.GetPathBounds(width));
+        tool.AttachRenderCache(&this->cacheHandle, false, true);
+        if (record.smoothed)
+            tool.LoadPath(*record.smoothed, width);
+        tool.drawn = record.drawn != 0;
+        tool.group = this->group;
+        tool.flippedHorizontally = record.flippedHorizontally != 0;
+        tool.flippedVertically = record.flippedVertically != 0;
+        tool.SetPointEditMode(record.lineEditing != 0);
+    }
 
 protected:
     virtual void SetStrokeWidth(P& record, float width) const = 0;

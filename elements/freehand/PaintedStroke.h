@@ -26,21 +26,15 @@ public:
 
     explicit PaintedStroke(const P& record) : FreehandElement<P>(record) {}
 
-    // A StrokeEditTool over the path with the size as handle size and the kind's paint.
+    // A StrokeEditTool over the path, the size rounded as its stroke width, with the kind's paint.
     Tool* CreateEditTool() override
     {
         const P record = GetProperties();
         auto* tool = new (std::nothrow) StrokeEditTool(record.size, false);
         if (!tool)
             return nullptr;
-        tool->AttachToElement(this, record.GetPathBounds(record.size));
-        if (record.smoothed)
-            tool->LoadPath(*record.smoothed, record.size);
+        this->ConfigureStrokeEditTool(*tool, record, record.size);
         tool->stroke = GetStrokePaint(record);
-        tool->drawn = record.drawn != 0;
-        tool->group = this->group;
-        tool->flippedHorizontally = record.flippedHorizontally != 0;
-        tool->flippedVertically = record.flippedVertically != 0;
         tool->SetStrokeHalfWidth(this->GetEffectMargin(record) + record.size / 2.0f);
         return tool;
     }

@@ -108,21 +108,15 @@ Tool* PenStroke::CreateEditTool()
     if (!tool)
         return nullptr;
     tool->fillClip = record.fillClip != 0;
-    tool->AttachToElement(this, record.GetPathBounds(record.width));
-    if (record.smoothed)
-        tool->LoadPath(*record.smoothed, record.width);
+    ConfigureStrokeEditTool(*tool, record, record.width);
     if (record.fill) {
         tool->SetFillOutline(record.smoothed);
         tool->fill = *record.fill;
     }
     tool->stroke = record.stroke;
-    tool->drawn = record.drawn != 0;
-    tool->group = group;
     tool->lineJoin = record.lineJoin;
     tool->lineCaps = record.lineCaps;
     tool->lineStyle = record.lineStyle;
-    tool->flippedHorizontally = record.flippedHorizontally != 0;
-    tool->flippedVertically = record.flippedVertically != 0;
     if (!IsPlainPen(record) || cacheWhenPlain || record.head)
         tool->SetStrokeHalfWidth(record.GetEffectMargin() + record.width / 2.0f);
     return tool;

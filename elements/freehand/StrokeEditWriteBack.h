@@ -128,8 +128,9 @@ bool StrokeEditWriteBack(FreehandElement<P>& element, StrokeEditTool& tool, bool
         return true;
     }
 
-    if (tool.GetRotation() != 0.0f || tool.rotationCommitted) {
-        const float angle = tool.GetRotation();
+    // The box rotation of the gesture (the tool's GetRotation answers the rotation applied so far).
+    if (tool.rotation != 0.0f || tool.rotationCommitted) {
+        const float angle = tool.rotation;
         const LPointF centre = BoxCentre(tool);
         record.RotatePaths(angle, centre.x, centre.y);
         record.EraseMaskList::Rotate(angle, centre.x, centre.y);

@@ -9,6 +9,7 @@
 #include "elements/tests/ElementStreams.h"
 
 #include "testsupport/GdiplusSession.h"
+#include "testsupport/RecordingTaskContext.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,95 @@ TEST_F(PaintedStrokeTest, BrushBoundsGrowByTheBlur)
     EXPECT_EQ(15.0f, static_cast<StrokeEditTool*>(tool.get())->strokeHalfWidth);
 }
 
+TEST_F(PaintedStrokeTest, BrushMarginCoversTheJitterOnEverySideAndInItsTool)
+{
+    BrushProperties record = WithPath(BrushProperties());
+    record.size = 20;
+    record.softness = 50;
+    LRectF bounds{};
+    BrushStroke(record).GetBounds(bounds);
+    const LRectF path = record.GetPathBounds(20);
+    EXPECT_NEAR(30.0f, path.left - bounds.left, 1e-3);
+    EXPECT_NEAR(30.0f, path.top - bounds.top, 1e-3);
+    EXPECT_NEAR(30.0f, bounds.right - path.right, 1e-3);
+    EXPECT_NEAR(30.0f, bounds.bottom - path.bottom, 1e-3);
+    EXPECT_EQ("DrawFreehandStroke k9 w20 s10 a255 seed77", DrawnStroke(*std::make_unique<BrushStroke>(record)));
+
+    record.size = 20.5f; // the tool's stroke width is the size rounded, halves away from zero
+    record.lineEditing = 1;
+    BrushStroke brush(record);
+    std::unique_ptr<Tool> tool(brush.CreateEditTool());
+    auto* edit = static_cast<StrokeEditTool*>(tool.get());
+    EXPECT_EQ(21u, edit->strokeWidth);
+    EXPECT_NEAR(20.5f * 0.5f * 2.0f + 20.5f / 2.0f, edit->GetMargin(), 1e-3);
+    EXPECT_EQ(&brush.cacheHandle, edit->renderCache);
+    EXPECT_EQ(3u, edit->anchors.GetPointCount());
+    EXPECT_TRUE(edit->pointEditMode);
+    EXPECT_FALSE(edit->IsCuttableShape());
+
+    // Without a path: no anchors, and the box is the empty path's bounds.
+    std::unique_ptr<Tool> empty(BrushStroke(BrushProperties()).CreateEditTool());
+    EXPECT_EQ(0u, static_cast<StrokeEditTool*>(empty.get())->anchors.GetPointCount());
+    EXPECT_TRUE(empty->GetBounds().Equals(LRectF{0, 0, 0, 0}));
+}
+
+// Reports each step's end to the task it was given, so the parent sees how the steps are weighted.
+class ProgressReportingTarget : public ElementRecordingTarget {
+public:
+    int DrawFreehandStroke(int* status, LTaskContext* task, int tipType, PathPoint* points, StrokeRenderParams* params,
+                           PressureSamples* pressure) override
+    {
+        if (task)
+            task->SetProgress(1.0);
+        return ElementRecordingTarget::DrawFreehandStroke(status, task, tipType, points, params, pressure);
+    }
+    int EndInnerGlow(int* status, LTaskContext* task) override
+    {
+        if (task)
+            task->SetProgress(1.0);
+        return ElementRecordingTarget::EndInnerGlow(status, task);
+    }
+    int EndOuterGlow(int* status, LTaskContext* task) override
+    {
+        if (task)
+            task->SetProgress(1.0);
+        return ElementRecordingTarget::EndOuterGlow(status, task);
+    }
+};
+
+TEST_F(PaintedStrokeTest, BrushProgressIsSplitBetweenStrokeAndGlows)
+{
+    BrushProperties record = WithPath(BrushProperties());
+    GlowStyle glow;
+    record.SetFirst(&glow);
+    record.SetSecond(&glow);
+    BrushStroke brush(record);
+    RecordingTaskContext task;
+    ProgressReportingTarget target;
+    int status = -1;
+    EXPECT_EQ(0, brush.DrawVector(&status, &task, &target));
+    ASSERT_EQ(3u, task.progress.size());
+    EXPECT_NEAR(2.0 / 14, task.progress[0], 1e-6);
+    EXPECT_NEAR(8.0 / 14, task.progress[1], 1e-6);
+    EXPECT_NEAR(1.0, task.progress[2], 1e-6);
+
+    // Without glows the stroke is the only weighted step.
+    BrushStroke plain(WithPath(BrushProperties()));
+    RecordingTaskContext alone;
+    ProgressReportingTarget plainTarget;
+    EXPECT_EQ(0, plain.DrawVector(&status, &alone, &plainTarget));
+    ASSERT_EQ(1u, alone.progress.size());
+    EXPECT_NEAR(1.0, alone.progress[0], 1e-6);
+
+    // A stop request once the first glow closed ends the drawing cancelled, without composing the
+    // second glow's progress step.
+    RecordingTaskContext stopping(0);
+    ProgressReportingTarget stoppedTarget;
+    EXPECT_EQ(1, brush.DrawVector(&status, &stopping, &stoppedTarget));
+    EXPECT_EQ(1, status);
+    EXPECT_EQ(2u, stopping.progress.size());
+}
+
 TEST_F(PaintedStrokeTest, OlderOpacityReplacesTheAlpha)
 {
     const std::string colour = Container(5, Int(1004, 10) + Int(1005, 20) + Int(1006, 30) + Int(1007, 255));
@@ -139,6 +229,9 @@ TEST_F(PaintedStrokeTest, OlderOpacityReplacesTheAlpha)
     BrushStroke brush{BrushProperties()};
     ASSERT_EQ(0, LoadElement(brush, ElementStream(colour + Int(1009, 0x140) + freehand)));
     EXPECT_EQ(0x40, brush.GetProperties().alpha);
+    const std::string halfAlpha = Container(5, Int(1004, 10) + Int(1005, 20) + Int(1006, 30) + Int(1007, 128));
+    ASSERT_EQ(0, LoadElement(brush, ElementStream(halfAlpha + Int(1009, 255) + freehand)));
+    EXPECT_EQ(255, brush.GetProperties().alpha);
     MarkerStroke marker{MarkerProperties()};
     ASSERT_EQ(0, LoadElement(marker, ElementStream(freehand + colour + Int(1009, 128))));
     EXPECT_EQ(255, marker.GetProperties().alpha);

@@ -146,7 +146,8 @@ TEST_F(ColourPanelFrameTest, StarsAndBubblesOnANewProjectAreVisible)
             return n;
         };
         const int before = count();
-        const float left = command == 2112 ? 40.0f : 220.0f;
+        // Apart by more than the star's tool and its grab band, which would take the press.
+        const float left = command == 2112 ? 40.0f : 300.0f;
         const HWND view = editor.Canvas()->Handle();
         PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, AtPage(left, 40));
         PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(left + 50, 70));

@@ -85,8 +85,8 @@ TEST_F(ToolFrameTest, DragsMakeStarsBubblesAndPolygons)
     const struct {
         WPARAM command;
         const wchar_t* kind;
-        int left; // each away from the ones before, whose tools would take the press
-    } tools[] = {{2112, L"star", 40}, {2113, L"bubble", 200}, {2064, L"polygon", 360}};
+        int left; // each away from the ones before, whose tools (and a stroke's grab band) would take the press
+    } tools[] = {{2112, L"star", 40}, {2113, L"bubble", 260}, {2064, L"polygon", 480}};
     for (const auto& tool : tools) {
         SCOPED_TRACE(tool.kind);
         SendMessageW(window, WM_COMMAND, tool.command, 0);

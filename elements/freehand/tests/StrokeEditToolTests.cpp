@@ -1,0 +1,290 @@
+// The stroke edit tool: its hit area, point editing (drag threshold, insert, delete, convert, close),
+// the warps of the whole stroke, the rotation it remembers, and a warp handed back to its element as
+// one undo step.
+#include "document/history/UndoAction.h"
+#include "document/paths/EditablePath.h"
+#include "elements/ShapeElementKinds.h"
+#include "elements/freehand/PaintedStrokes.h"
+#include "elements/freehand/StrokeEditTool.h"
+
+#include "testsupport/GdiplusSession.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const bool kGdiplusStrokeEdit = RegisterGdiplusSession();
+
+EditablePath PathThrough(const std::vector<LPointF>& points)
+{
+    EditablePath path(640, 480);
+    for (const LPointF& p : points)
+        path.AddPoint(PathPoint::NewAt(p), false, false);
+    return path;
+}
+
+// A tool over the anchors with the box of their positions, at zoom 1.
+std::unique_ptr<StrokeEditTool> ToolOver(const std::vector<LPointF>& points, bool pointEditing)
+{
+    auto tool = std::make_unique<StrokeEditTool>(4.0f, false);
+    tool->SetScale(1.0f);
+    LRectF box{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const LPointF& p : points) {
+        box.left = std::min(box.left, p.x);
+        box.top = std::min(box.top, p.y);
+        box.right = std::max(box.right, p.x);
+        box.bottom = std::max(box.bottom, p.y);
+    }
+    tool->SetBox(box.left, box.top, box.right, box.bottom, true);
+    tool->LoadPath(PathThrough(points), 4.0f);
+    tool->SetPointEditMode(pointEditing);
+    return tool;
+}
+
+LPointF AnchorAt(const StrokeEditTool& tool, int index)
+{
+    const PathPoint* p = tool.anchors.GetPointAt(index);
+    return p ? p->position : LPointF{-1, -1};
+}
+
+const std::vector<LPointF> kSquareish = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+
+TEST(StrokeEditTool, LongStrokesAreHitAnywhereInTheirBox)
+{
+    struct Case {
+        uint32_t anchors;
+        bool hitAwayFromStroke;
+    };
+    for (const Case c : {Case{1001, true}, Case{1000, false}}) {
+        SCOPED_TRACE(c.anchors);
+        std::vector<LPointF> diagonal;
+        for (uint32_t i = 0; i < c.anchors; ++i)
+            diagonal.push_back(LPointF{static_cast<float>(i), static_cast<float>(i)});
+        auto tool = ToolOver(diagonal, false);
+        EXPECT_TRUE(tool->HitTest(500, 500));
+        EXPECT_TRUE(tool->HitTest(505, 500)); // within the band of 10 pixels and half the width
+        EXPECT_EQ(c.hitAwayFromStroke, tool->HitTest(900, 100));
+        EXPECT_FALSE(tool->HitTest(1200, 100)); // outside the box
+    }
+
+    // A zigzag of corner anchors is hit at its sharp corners and along its legs, not between them.
+    auto zigzag = ToolOver({{150, 300}, {250, 180}, {350, 320}, {450, 200}}, false);
+    EXPECT_TRUE(zigzag->HitTest(250, 180));
+    EXPECT_TRUE(zigzag->HitTest(250, 186));
+    EXPECT_TRUE(zigzag->HitTest(200, 240));
+    EXPECT_FALSE(zigzag->HitTest(250, 300));
+
+    // One anchor: no band, the box answers; the stroke paints as a dot.
+    auto dot = ToolOver({{10, 10}}, false);
+    EXPECT_FALSE(dot->GetOutline().HasPoints());
+    dot->SetBox(5, 5, 15, 15, true);
+    EXPECT_TRUE(dot->HitTest(14, 14));
+}
+
+TEST(StrokeEditTool, AnAnchorMovesOnlyPastTenPixelsUnlessAlreadySelected)
+{
+    auto tool = ToolOver({{0, 0}, {50, 50}, {100, 0}}, true);
+    bool redraw = false, changed = false;
+    ASSERT_TRUE(tool->OnMouseDown(50, 50, redraw, changed));
+    EXPECT_EQ(1, tool->selectedAnchor);
+    tool->OnMouseMove(58, 42, redraw, changed, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(AnchorAt(*tool, 1).Differs(LPointF{50, 50})) << "moved within 10 pixels";
+    tool->OnMouseMove(61, 50, redraw, changed, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(AnchorAt(*tool, 1).Differs(LPointF{61, 50}));
+    tool->OnMouseMove(70, 55, redraw, changed, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(AnchorAt(*tool, 1).Differs(LPointF{70, 55})) << "follows the pointer exactly";
+    EXPECT_FALSE(tool->anchors.GetPointAt(1)->outgoing.Differs(LPointF{70, 55})) << "its handles move with it";
+    ASSERT_TRUE(tool->OnMouseUp(70, 55, redraw, changed));
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(tool->pointChanged);
+    EXPECT_TRUE(tool->pathChanged);
+    EXPECT_EQ(1, tool->changedAnchor);
+
+    // A press on the anchor already selected moves it at once.
+    ASSERT_TRUE(tool->OnMouseDown(70, 55, redraw, changed));
+    tool->OnMouseMove(73, 57, redraw, changed, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(AnchorAt(*tool, 1).Differs(LPointF{73, 57}));
+    tool->OnMouseUp(73, 57, redraw, changed);
+
+    // A click on another anchor only selects it: nothing to hand back.
+    tool->pointChanged = false;
+    tool->OnMouseDown(100, 0, redraw, changed);
+    tool->OnMouseUp(100, 0, redraw, changed);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(2, tool->selectedAnchor);
+}
+
+TEST(StrokeEditTool, PointModeClicksDeleteInsertOrDoNothing)
+{
+    auto tool = ToolOver({{0, 0}, {100, 0}, {100, 100}}, true);
+    tool->SetPointModeClick(true);
+    bool redraw = false, changed = false;
+
+    // A click on the first segment inserts an anchor at the nearest of its 101 samples.
+    tool->OnMouseDown(40.2f, 1, redraw, changed);
+    ASSERT_TRUE(tool->OnMouseUp(40.2f, 1, redraw, changed));
+    EXPECT_TRUE(changed);
+    ASSERT_EQ(4u, tool->anchors.GetPointCount());
+    EXPECT_NEAR(40.2f, AnchorAt(*tool, 1).x, 0.8f); // the nearest sample, 1.5 units apart there
+    EXPECT_NEAR(0.0f, AnchorAt(*tool, 1).y, 1e-3);
+    EXPECT_EQ(1, tool->selectedAnchor);
+
+    // A click on an anchor deletes it and leaves no reference to it behind.
+    tool->hoveredAnchor = 3;
+    tool->OnMouseDown(100, 100, redraw, changed);
+    ASSERT_TRUE(tool->OnMouseUp(100, 100, redraw, changed));
+    EXPECT_EQ(3u, tool->anchors.GetPointCount());
+    EXPECT_EQ(3, tool->changedAnchor);
+    EXPECT_EQ(-1, tool->selectedAnchor);
+    EXPECT_EQ(-1, tool->hoveredAnchor);
+    EXPECT_EQ(-1, tool->draggedAnchor);
+
+    // Empty canvas: nothing.
+    tool->OnMouseDown(300, 300, redraw, changed);
+    EXPECT_FALSE(tool->OnMouseUp(300, 300, redraw, changed));
+    EXPECT_EQ(3u, tool->anchors.GetPointCount());
+
+    // Delete without a selected anchor is not taken; a reload with fewer anchors drops indices past them.
+    EXPECT_FALSE(tool->OnCommand(kStrokeDeletePoint, redraw, changed));
+    tool->selectedAnchor = 2;
+    tool->LoadPath(PathThrough({{0, 0}, {5, 5}}), -1);
+    EXPECT_EQ(-1, tool->selectedAnchor);
+}
+
+TEST(StrokeEditTool, ConvertAndCloseCommands)
+{
+    auto tool = ToolOver({{0, 0}, {50, 50}, {100, 0}}, true);
+    bool redraw = false, changed = false;
+    tool->SetPointModeClick(true);
+    tool->selectedAnchor = 1;
+    ASSERT_TRUE(tool->OnCommand(kStrokeConvertToCurve, redraw, changed));
+    const PathPoint* middle = tool->anchors.GetPointAt(1);
+    EXPECT_TRUE(middle->incoming.Differs(middle->position));
+    // Smooth: both handles on one line through the anchor.
+    EXPECT_NEAR(middle->position.x - middle->incoming.x, middle->outgoing.x - middle->position.x, 1e-3);
+    EXPECT_NEAR(middle->position.y - middle->incoming.y, middle->outgoing.y - middle->position.y, 1e-3);
+    EXPECT_FALSE(tool->pointModeClick) << "converting ends point mode";
+    ASSERT_TRUE(tool->OnCommand(kStrokeConvertToAngle, redraw, changed));
+    EXPECT_FALSE(middle->incoming.Differs(middle->position));
+    EXPECT_FALSE(middle->outgoing.Differs(middle->position));
+
+    ASSERT_TRUE(tool->OnCommand(kStrokeClosePath, redraw, changed));
+    ASSERT_EQ(4u, tool->anchors.GetPointCount());
+    EXPECT_TRUE(tool->IsPathClosed());
+    EXPECT_EQ(3, tool->selectedAnchor);
+    // Closed already: nothing, and the menu shows it greyed.
+    EXPECT_FALSE(tool->OnCommand(kStrokeClosePath, redraw, changed));
+    EXPECT_EQ(4u, tool->anchors.GetPointCount());
+    void* menu = nullptr;
+    tool->OnRightButtonDown(50, 0, &menu);
+    ASSERT_NE(nullptr, menu);
+    auto popup = static_cast<HMENU>(menu);
+    EXPECT_NE(0u, GetMenuState(popup, kStrokeClosePath, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_EQ(0xFFFFFFFFu, GetMenuState(popup, kStrokeDeletePoint, MF_BYCOMMAND));
+    DestroyMenu(popup);
+}
+
+TEST(StrokeEditTool, WarpsMoveThePointsByTheirPlaceInTheBox)
+{
+    // Distort with corner 3 moved: points by corner 1 stay, points by corner 3 move fully.
+    auto distort = ToolOver(kSquareish, false);
+    bool redraw = false, changed = false;
+    ASSERT_TRUE(distort->OnCommand(kStrokeDistort, redraw, changed));
+    ASSERT_TRUE(distort->OnMouseDown(100, 100, redraw, changed));
+    distort->OnMouseMove(120, 130, redraw, changed, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(distort->OnMouseUp(120, 130, redraw, changed));
+    EXPECT_TRUE(changed) << "the warp is handed to the element";
+    const std::vector<PathPoint>& warped = distort->GetWarpPoints();
+    ASSERT_EQ(4u, warped.size());
+    EXPECT_FALSE(warped[0].position.Differs(LPointF{0, 0}));
+    EXPECT_FALSE(warped[2].position.Differs(LPointF{120, 130}));
+    EXPECT_FALSE(warped[1].position.Differs(LPointF{100, 0}));
+    EXPECT_TRUE(distort->HasPendingChange());
+
+    // Skew of the top edge: the top moves sideways, the bottom stays.
+    auto skew = ToolOver(kSquareish, false);
+    ASSERT_TRUE(skew->OnCommand(kStrokeSkew, redraw, changed));
+    ASSERT_TRUE(skew->OnMouseDown(50, 0, redraw, changed));
+    skew->OnMouseMove(70, 0, redraw, changed, nullptr, nullptr, nullptr);
+    skew->OnMouseUp(70, 0, redraw, changed);
+    EXPECT_FALSE(skew->GetWarpPoints()[0].position.Differs(LPointF{20, 0}));
+    EXPECT_FALSE(skew->GetWarpPoints()[3].position.Differs(LPointF{0, 100}));
+
+    // Perspective on the left edge dragged outwards: the left side spreads from the centre line, the
+    // right side stays.
+    auto perspective = ToolOver(kSquareish, false);
+    ASSERT_TRUE(perspective->OnCommand(kStrokePerspective, redraw, changed));
+    ASSERT_TRUE(perspective->OnMouseDown(0, 50, redraw, changed));
+    perspective->OnMouseMove(-10, 50, redraw, changed, nullptr, nullptr, nullptr);
+    perspective->OnMouseUp(-10, 50, redraw, changed);
+    EXPECT_FALSE(perspective->GetWarpPoints()[0].position.Differs(LPointF{0, -10}));
+    EXPECT_FALSE(perspective->GetWarpPoints()[3].position.Differs(LPointF{0, 110}));
+    EXPECT_FALSE(perspective->GetWarpPoints()[1].position.Differs(LPointF{100, 0}));
+
+    // Discarding ends the mode with the frame back on the box.
+    perspective->DiscardPendingChange();
+    EXPECT_FALSE(perspective->InWarpMode());
+    EXPECT_FALSE(perspective->HasPendingChange());
+    EXPECT_EQ(0.0f, perspective->cornerY[0]);
+}
+
+TEST(StrokeEditTool, RotationIsRememberedAsApplied)
+{
+    auto tool = ToolOver(kSquareish, false);
+    tool->rotation = 0;
+    bool redraw = false, changed = false;
+    // The rotation arrow sits above the box's top middle, beyond its margin.
+    const float arrowY = tool->GetBounds().top - RoundToHalfThenUp(37.5f + 2.0f) - 12.0f;
+    ASSERT_EQ(HandleRotate, tool->HitTestHandles(50, arrowY));
+    ASSERT_TRUE(tool->OnMouseDown(50, arrowY, redraw, changed));
+    tool->OnMouseMove(300, 50, redraw, changed, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(tool->OnMouseUp(300, 50, redraw, changed));
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(tool->rotationCommitted);
+    EXPECT_EQ(90.0f, tool->rotation);
+    EXPECT_EQ(90.0f, tool->GetRotation());
+    tool->SetRotation(90.0f);
+    EXPECT_EQ(0.0f, tool->rotation);
+}
+
+TEST(StrokeEditTool, AWarpIsOneUndoStepOfItsElement)
+{
+    InstallShapeElementKinds();
+    PencilProperties record;
+    record.smoothing = 0;
+    record.SetInputPath(PathThrough(kSquareish));
+    record.RebuildSmoothedPath(false);
+    PencilStroke pencil(record);
+    UndoList undo;
+    pencil.SetUndoList(&undo);
+    std::unique_ptr<StrokeEditTool> tool(static_cast<StrokeEditTool*>(pencil.CreateEditTool()));
+    tool->SetScale(1.0f);
+    bool redraw = false, changed = false;
+    ASSERT_TRUE(tool->OnCommand(kStrokeDistort, redraw, changed));
+    const LRectF box = tool->GetBounds();
+    ASSERT_TRUE(tool->OnMouseDown(tool->cornerX[2], tool->cornerY[2], redraw, changed));
+    tool->OnMouseMove(box.right + 20, box.bottom + 30, redraw, changed, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(tool->OnMouseUp(box.right + 20, box.bottom + 30, redraw, changed));
+    ASSERT_TRUE(pencil.ApplyEditTool(tool.get(), true, nullptr));
+    EXPECT_EQ(1u, undo.GetCount());
+    const PencilProperties after = pencil.GetProperties();
+    const PathPoint* first = after.smoothed->First();
+    const PathPoint* third = after.smoothed->GetPointAt(2);
+    EXPECT_FALSE(first->position.Differs(LPointF{0, 0}));
+    EXPECT_NEAR(100.0f + 20.0f, third->position.x, 0.5f);
+    EXPECT_NEAR(100.0f + 30.0f, third->position.y, 0.5f);
+    EXPECT_FALSE(tool->HasPendingChange());
+    EXPECT_FALSE(tool->pointsWarped);
+
+    undo.Undo();
+    const PencilProperties undone = pencil.GetProperties();
+    EXPECT_FALSE(undone.smoothed->GetPointAt(2)->position.Differs(LPointF{100, 100}));
+}
+
+} // namespace
