@@ -358,4 +358,3 @@ void Tool::PaintRasterPreview(LGraphics& graphics, float x, float y, float zoom)
                        zoom >= 1.0f ? LGraphics::QualityNearest : LGraphics::QualityBilinear);
     graphics.PopTransform();
 }
-

@@ -30,7 +30,8 @@ uint32_t SnapshotColour(LImage& snapshot, const RECT& shown, POINT screen)
     const long x = screen.x - shown.left;
     const long y = screen.y - shown.top;
     const uint8_t* pixels = snapshot.GetPixels();
-    if (!pixels || (snapshot.format.format != 0 && snapshot.format.format != 1) || x < 0 || y < 0 || x >= snapshot.format.width || y >= snapshot.format.height)
+    if (!pixels || (snapshot.format.format != 0 && snapshot.format.format != 1) || x < 0 || y < 0 ||
+        x >= snapshot.format.width || y >= snapshot.format.height)
         return RGB(255, 255, 255);
     const size_t stride = snapshot.rowStride0 ? snapshot.rowStride0 : static_cast<size_t>(snapshot.format.stride0);
     // Formats 0 and 1 both begin a pixel with blue, green, red.

@@ -622,14 +622,14 @@ protected:
     LImage m_brushCursorImage;
     LImage m_fullScreenImage;
     LImage m_pickerCursorImage;
-    LImage m_pickerImage; // the screen as it was when the eyedropper was shown
+    LImage m_pickerImage;    // the screen as it was when the eyedropper was shown
     LImage m_screenSnapshot; // the foreground window's screen pixels (notification 34)
     RECT m_screenSnapshotRect = {0, 0, 0, 0};
     bool m_touchPads = false; // "UseTouchPads" as read with the snapshot
     bool m_snapshotDue = false;
     void* m_reportBlocks[2] = {nullptr, nullptr}; // the point and colour of the last notification 34
     const FullScreenMode* m_fullScreenView = nullptr;
-    LImage m_frameImage;  // the device frame read back
+    LImage m_frameImage; // the device frame read back
     D3D9Surface m_viewSurface;
     std::unique_ptr<D3D9Compositor> m_compositor;
     std::unique_ptr<D3D9Compositor> m_mirrorCompositor;
