@@ -12,7 +12,6 @@
 
 class CanvasView;
 class Layer;
-struct LRectF;
 struct WandSettings;
 class SelectedElementSet;
 class Tool;
@@ -35,24 +34,6 @@ struct ToolKeyRow {
 };
 // The row of a key, null for keys outside the table.
 const ToolKeyRow* FindToolKeyRow(const wchar_t* key);
-
-// The tool objects the registry makes again by key once the canvas lost its tools (a project switch,
-// an undo). The libraries that hold those tools install their makers; without one nothing is made for
-// its keys.
-struct RecreatedToolMakers {
-    // The area-selection widget of "rectselect", "lasso" or "ellipseselect" on the canvas; null when it
-    // could not be made.
-    Tool* (*areaSelection)(const wchar_t* key, CanvasView& canvas) = nullptr;
-    // The Bezier ("beziertool") or poly-line ("polyline") tool over the box (the canvas window's client
-    // area, canvas window pixels).
-    Tool* (*pathTool)(const wchar_t* key, const LRectF& box) = nullptr;
-    // The magic wand ("wand") or fill ("fill") widget with the wand's settings; the fill widget takes
-    // the selection of the area selection given (null without one).
-    Tool* (*wandWidget)(const wchar_t* key, CanvasView& canvas, const WandSettings& settings,
-                        Tool* areaSelection) = nullptr;
-};
-// Installs the makers and answers the previous table (tests restore it).
-RecreatedToolMakers SetRecreatedToolMakers(const RecreatedToolMakers& makers);
 
 class ToolRegistry {
 public:
@@ -77,7 +58,7 @@ public:
     // The canvas's drawing mode; with useStrokePaint the canvas's brush takes the stroke colour.
     void SetToolMode(CanvasMode mode, bool hideCentreGuide, bool useStrokePaint);
     // After the canvas lost its tools: the tool object of the current key is made again, by its maker
-    // (RecreatedToolMakers): the area selections' widget (a null one when it could not be made), the
+    // (CanvasToolMakers.h): the area selections' widget (a null one when it could not be made), the
     // Bezier or poly-line tool attached as current, and with the wand's settings the wand or fill widget.
     // Other keys, and keys whose maker is missing, make nothing; the key and the mode stay.
     void RecreateTool(const WandSettings* wandSettings);

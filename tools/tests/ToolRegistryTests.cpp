@@ -1,4 +1,5 @@
 #include "document/project/Layer.h"
+#include "editor/canvas/CanvasToolMakers.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "elements/ElementFrameTool.h"
@@ -305,11 +306,11 @@ TEST(ToolRegistry, RecreateToolMakesTheObjectOfTheCurrentKeyAgain)
     f.registry.RecreateTool(nullptr);
     EXPECT_EQ(nullptr, f.canvas.ToolWidget());
 
-    RecreatedToolMakers makers;
+    CanvasToolMakers makers = GetCanvasToolMakers();
     makers.areaSelection = MakeAreaSelection;
     makers.pathTool = MakePathTool;
     makers.wandWidget = MakeWandWidget;
-    const RecreatedToolMakers previous = SetRecreatedToolMakers(makers);
+    const CanvasToolMakers previous = SetCanvasToolMakers(makers);
 
     f.registry.RecreateTool(nullptr);
     Tool* widget = f.canvas.ToolWidget();
@@ -352,5 +353,5 @@ TEST(ToolRegistry, RecreateToolMakesTheObjectOfTheCurrentKeyAgain)
     const int made = g_madeCount;
     f.registry.RecreateTool(settings);
     EXPECT_EQ(made, g_madeCount);
-    SetRecreatedToolMakers(previous);
+    SetCanvasToolMakers(previous);
 }
