@@ -6,6 +6,7 @@
 
 #include "codecs/ImageCodecs.h"
 #include "document/elements/Element.h"
+#include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/project/Layer.h"
