@@ -80,6 +80,18 @@ void MapNearest(int first, int count, double origin, double step, int limit, std
 
 } // namespace
 
+bool VisibleDeviceRect(LGraphics& graphics, double& left, double& top, double& right, double& bottom)
+{
+    DeviceBox box;
+    if (!graphics.graphics || !VisibleDeviceBox(graphics, box))
+        return false;
+    left = box.left;
+    top = box.top;
+    right = box.right;
+    bottom = box.bottom;
+    return true;
+}
+
 uint64_t GdipResampledAreaForTesting()
 {
     return g_resampledArea.load();

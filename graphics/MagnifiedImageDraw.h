@@ -26,6 +26,9 @@ bool DrawMagnifiedNearest(LGraphics& graphics, const LImage& image, float x, flo
 bool VisibleSourcePart(LGraphics& graphics, int imageWidth, int imageHeight, float x, float y, float width,
                        float height, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom);
 
+// The device rectangle the clip lets through (left, top, right, bottom); false when it cannot be read.
+bool VisibleDeviceRect(LGraphics& graphics, double& left, double& top, double& right, double& bottom);
+
 // The device area (pixels) of every image GDI+ was asked to resample through a scale or turn since the
 // program started: tests see that an enlarged draw hands GDI+ no more than the clip.
 uint64_t GdipResampledAreaForTesting();

@@ -156,4 +156,21 @@ TEST_F(PreviewFixture, AForcedPaintWithoutKeepNeverUsesTheZoomedSnapshot)
     EXPECT_EQ(1, tool.fastPreviewAllowed);
 }
 
+// A tool's frame far out of the visible part at zoom 8 (device coordinates in the thousands): under Wine
+// GDI+ flattened its small handle curves without end and the stack overflowed; a path the clip cannot
+// show is no longer handed to it.
+TEST_F(PreviewFixture, AFrameFarOutOfViewAtZoomEightIsPaintedWithoutOverflowing)
+{
+    tool.SetBounds(LRectF{438, 1788, 926, 1913}, true);
+    tool.SetScale(1.0f / 8);
+    DibCanvas canvas(400, 300);
+    LGraphics graphics;
+    canvas.Attach(graphics);
+    graphics.TranslateTransform(-752, -332);
+    graphics.ScaleTransform(8, 8);
+    tool.PaintTransformFrame(graphics, 0, 90.0f);
+    graphics.ReleaseGdip();
+    EXPECT_EQ(0xFFFFFFu, canvas.Pixel(200, 150));
+}
+
 } // namespace
