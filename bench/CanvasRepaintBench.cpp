@@ -332,10 +332,9 @@ int main(int argc, char** argv)
                     });
             std::printf("%-44s %9.2f ms\n", "live layer: refine after the steps rest", refinedLive);
             // A move drag of one shape and of a group of 20: each frame shows the dragged elements as
-            // their preview (vectors below zoom 8), not rendered again. The snapshot form at zoom 8 is
-            // left out: under Wine a frame of it has not ended within minutes.
+            // their preview (vectors below zoom 8, the snapshot at 8), not rendered again.
             for (int members : {1, 20}) {
-                for (float zoom : {1.0f}) {
+                for (float zoom : {1.0f, 8.0f}) {
                     canvas.SetZoom(zoom);
                     Tool* dragged = nullptr;
                     if (members == 1) {

@@ -14,3 +14,6 @@ int32_t GdipPixelFormatOf(int32_t formatCode);
 // image has no pixels or its format has no GDI+ equivalent. The caller disposes the bitmap before
 // the image changes.
 Gdiplus::GpBitmap* WrapImagePixels(const LImage& image);
+// The same view of a rectangle of the image (left, top, width, height, inside the image); null as above
+// or for an empty or outside rectangle.
+Gdiplus::GpBitmap* WrapImagePart(const LImage& image, int32_t left, int32_t top, int32_t width, int32_t height);

@@ -4,6 +4,7 @@
 #include "graphics/ImageBitmaps.h"
 #include "graphics/LGraphics.h"
 #include "graphics/LResourceBitmap.h"
+#include "graphics/MagnifiedImageDraw.h"
 
 #include "imaging/LImage.h"
 
@@ -11,10 +12,21 @@ void LGraphics::DrawImage(const LImage& image, float x, float y, float width, fl
 {
     if (!graphics)
         return;
-    GpBitmap* view = WrapImagePixels(image);
+    // GDI+ is handed no more of the image than the clip can show (MagnifiedImageDraw.h).
+    if (quality == QualityNearest && DrawMagnifiedNearest(*this, image, x, y, width, height, opacity))
+        return;
+    const int32_t imageWidth = image.format.width;
+    const int32_t imageHeight = image.format.height;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    if (!VisibleSourcePart(*this, imageWidth, imageHeight, x, y, width, height, left, top, right, bottom))
+        return;
+    GpBitmap* view = WrapImagePart(image, left, top, right - left, bottom - top);
     if (!view)
         return;
-    DrawGdipImage(quality, view, x, y, width, height, opacity);
+    const float unitX = imageWidth > 0 ? width / static_cast<float>(imageWidth) : 0.0f;
+    const float unitY = imageHeight > 0 ? height / static_cast<float>(imageHeight) : 0.0f;
+    DrawGdipImage(quality, view, x + unitX * static_cast<float>(left), y + unitY * static_cast<float>(top),
+                  unitX * static_cast<float>(right - left), unitY * static_cast<float>(bottom - top), opacity);
     GdipDisposeImage(view);
 }
 

@@ -2,6 +2,9 @@
 #include "graphics/GdipFlat.h"
 #include "graphics/LGraphics.h"
 #include "graphics/LSolidBrush.h"
+#include "graphics/MagnifiedImageDraw.h"
+
+#include "foundation/geometry/LMatrix4.h"
 
 #include <cmath>
 
@@ -21,6 +24,22 @@ InterpolationMode InterpolationFor(int quality)
     default:
         return InterpolationModeBilinear;
     }
+}
+
+// Records the device area of a draw GDI+ resamples (scaled or turned), for the tests of what the
+// enlarged draws hand it.
+void CountResampledArea(LGraphics& graphics, float width, float height, UINT imageWidth, UINT imageHeight)
+{
+    LMatrix4 world;
+    world.SetIdentity();
+    graphics.GetTransform(world);
+    const double m11 = world.m[0] * width / (imageWidth ? imageWidth : 1);
+    const double m12 = world.m[1] * width / (imageWidth ? imageWidth : 1);
+    const double m21 = world.m[4] * height / (imageHeight ? imageHeight : 1);
+    const double m22 = world.m[5] * height / (imageHeight ? imageHeight : 1);
+    if (m12 == 0.0 && m21 == 0.0 && std::fabs(m11 - 1.0) < 1e-6 && std::fabs(m22 - 1.0) < 1e-6)
+        return;
+    CountGdipResampledArea(std::fabs(m11 * m22 - m12 * m21) * imageWidth * imageHeight);
 }
 
 } // namespace
@@ -47,6 +66,7 @@ void LGraphics::DrawGdipImage(int quality, GpImage* image, float x, float y, flo
     UINT imageHeight = 0;
     GdipGetImageWidth(image, &imageWidth);
     GdipGetImageHeight(image, &imageHeight);
+    CountResampledArea(*this, width, height, imageWidth, imageHeight);
     Note(GdipDrawImageRectRect(graphics, image, x, y, width, height, 0.0f, 0.0f, static_cast<REAL>(imageWidth),
                                static_cast<REAL>(imageHeight), UnitPixel, attributes, nullptr, nullptr));
     if (attributes)

@@ -2,7 +2,30 @@
 #include "graphics/GdipFlat.h"
 #include "graphics/LGdipPath.h"
 #include "graphics/LGraphics.h"
+#include "graphics/MagnifiedImageDraw.h"
 #include "graphics/LSolidBrush.h"
+
+namespace {
+
+// True when the stroked path's device bounds lie wholly outside the visible clip.
+bool PathOutsideClip(LGraphics& context, GpPath* path, GpPen* pen)
+{
+    double left = 0, top = 0, right = 0, bottom = 0;
+    if (!VisibleDeviceRect(context, left, top, right, bottom))
+        return false;
+    GpMatrix* world = nullptr;
+    if (GdipCreateMatrix(&world) != Ok)
+        return false;
+    GpRectF bounds = {};
+    const bool read = GdipGetWorldTransform(context.graphics, world) == Ok &&
+                      GdipGetPathWorldBounds(path, &bounds, world, pen) == Ok;
+    GdipDeleteMatrix(world);
+    if (!read)
+        return false;
+    return bounds.X > right || bounds.Y > bottom || bounds.X + bounds.Width < left || bounds.Y + bounds.Height < top;
+}
+
+} // namespace
 
 void LGraphics::StrokeWithBrush(GpBrush* brush, const LGdipPath* path, float x1, float y1, float x2, float y2,
                                 float width, const LPenStyle* style)
@@ -18,7 +41,9 @@ void LGraphics::StrokeWithBrush(GpBrush* brush, const LGdipPath* path, float x1,
     if (style)
         Note(style->ApplyToPen(pen));
     if (path) {
-        if (path->path)
+        // A path the clip cannot show is not drawn: GDI+ under Wine flattens small curves far out on the
+        // device (an edit tool's handles at zoom 8) without end, until the stack overflows.
+        if (path->path && !PathOutsideClip(*this, path->path, pen))
             Note(GdipDrawPath(graphics, pen, path->path));
     } else {
         Note(GdipDrawLine(graphics, pen, x1, y1, x2, y2));

@@ -49,6 +49,9 @@ EditorWindow::EditorWindow()
         m_canvas->SetPenInput(m_tablet.get());
     m_canvasArea.reset(new (std::nothrow) CanvasAreaWindow(m_canvas.get()));
     m_preview.reset(new (std::nothrow) PreviewDialog());
+    // The canvas reports an Alt release while the full-screen view shows.
+    if (m_canvas && m_preview)
+        m_canvas->SetFullScreenView(&m_preview->FullScreen());
     // The document's property commands commit their edits through this window.
     SetEditCommitHook([](void* window) { static_cast<EditorWindow*>(window)->CommitEdit(); }, this);
 }
@@ -62,6 +65,8 @@ EditorWindow::~EditorWindow()
     // The render thread stops for good before the documents it may read go.
     m_cycle.reset();
     DropPendingCreationGroup();
+    if (m_canvas)
+        m_canvas->SetFullScreenView(nullptr);
     m_preview.reset();
     m_tools.reset();
     m_canvasArea.reset();

@@ -13,6 +13,7 @@
 class BezierTool;
 class CanvasView;
 class Layer;
+struct WandSettings;
 class SelectedElementSet;
 class Tool;
 class ToolPanelHost;
@@ -58,6 +59,11 @@ public:
     void DeselectTool();
     // The canvas's drawing mode; with useStrokePaint the canvas's brush takes the stroke colour.
     void SetToolMode(CanvasMode mode, bool hideCentreGuide, bool useStrokePaint);
+    // After the canvas lost its tools: the tool object of the current key is made again, by its maker
+    // (CanvasToolMakers.h): the area selections' widget (a null one when it could not be made), the
+    // Bezier or poly-line tool attached as current, and with the wand's settings the wand or fill widget.
+    // Other keys, and keys whose maker is missing, make nothing; the key and the mode stay.
+    void RecreateTool(const WandSettings* wandSettings);
     // Installs the edit tool an element made for itself (the canvas owns it from then on). A tool for
     // an element of a hidden current layer is deleted and notification 46 sent; result false.
     bool SelectElement(Tool* tool, bool addToSelection);

@@ -7,8 +7,11 @@
 #include "document/render/RasterStore.h"
 #include "document/render/RenderCacheHandle.h"
 #include "graphics/LGraphics.h"
+#include "graphics/LImageGraphics.h"
 
+#include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -75,6 +78,55 @@ void ApplyOpacity(StyledPath& styled, uint8_t opacity)
     } else {
         fill->alpha = Scaled(fill->alpha, opacity);
     }
+}
+
+// The snapshot resampled once to the zoom (nearest from zoom 1, bilinear below), on transparent white
+// and at the opacity, as a GDI+ cached bitmap for the target; null when it cannot be made.
+PreviewOverlay* MakeZoomedOverlay(LImage& snapshot, float zoom, uint8_t opacity, LGraphics& target)
+{
+    auto* made = new (std::nothrow) PreviewOverlay();
+    if (!made)
+        return nullptr;
+    const int32_t width = std::max(1L, std::lround(snapshot.format.width * zoom));
+    const int32_t height = std::max(1L, std::lround(snapshot.format.height * zoom));
+    made->zoom = zoom;
+    made->opacity = opacity;
+    made->bitmap.Create(0, width, height);
+    bool drawn = made->bitmap.IsValid() && made->bitmap.Fill(0x00FFFFFFu) == 0;
+    if (drawn) {
+        LImageGraphics painter(made->bitmap);
+        drawn = painter.HasGdip();
+        painter.DrawImage(snapshot, 0, 0, static_cast<float>(width), static_cast<float>(height), opacity / 255.0f,
+                          zoom >= 1.0f ? LGraphics::QualityNearest : LGraphics::QualityBilinear);
+    }
+    if (!drawn || !LCachedBitmap::Make(made->bitmap, target, made->cached)) {
+        delete made;
+        return nullptr;
+    }
+    return made;
+}
+
+// The fast form's paint: the zoomed snapshot (made when missing or stale, kept in the tool's overlay)
+// at the device place of its corner (px, py), the world transform set aside.
+void PaintZoomedOverlay(Tool& tool, LGraphics& graphics, float px, float py, float zoom)
+{
+    auto* made = dynamic_cast<PreviewOverlay*>(tool.overlay);
+    if (!made || made->zoom != zoom || made->opacity != tool.opacity) {
+        tool.ReleaseOverlay();
+        made = MakeZoomedOverlay(tool.snapshot, zoom, tool.opacity, graphics);
+        tool.overlay = made;
+        if (!made)
+            return; // the next paint tries again
+    }
+    // Only the transform's move: the corner's place on the device, whole pixels.
+    float deviceX = px;
+    float deviceY = py;
+    tool.previewTransform.TransformPoint(deviceX, deviceY);
+    graphics.PushTransform();
+    graphics.ResetTransform();
+    graphics.DrawCachedBitmap(made->cached, static_cast<int>(RoundHalfAway(deviceX)),
+                              static_cast<int>(RoundHalfAway(deviceY)));
+    graphics.PopTransform();
 }
 
 } // namespace
@@ -291,6 +343,14 @@ void Tool::PaintRasterPreview(LGraphics& graphics, float x, float y, float zoom)
     }
     px = RoundHalfAway(px);
     py = RoundHalfAway(py);
+    // A move below zoom 8 draws the snapshot made once at the zoom, at whole pixels: one bitmap copy.
+    const bool resizeHandle = groupHandle >= HandleTopLeft && groupHandle <= 8;
+    const bool moveOnly = (dragging && handle == HandleMove) || (!dragging && !keepPreviewCopies);
+    if (fastPreviewAllowed && !resizeHandle && !noVectorPreview && std::fabs(sx - 1.0f) < 1e-6f &&
+        std::fabs(sy - 1.0f) < 1e-6f && rotation == startRotation && moveOnly && zoom < kRasterPreviewZoom) {
+        PaintZoomedOverlay(*this, graphics, px, py, zoom);
+        return;
+    }
     graphics.PushTransform();
     graphics.MultiplyTransform(previewTransform);
     graphics.DrawImage(snapshot, px, py, static_cast<float>(snapshot.format.width),

@@ -16,6 +16,9 @@ void CanvasView::RemoveHintArea(HWND window)
     for (size_t i = 0; i < m_hintAreas.size(); ++i)
         if (m_hintAreas[i].window == window) {
             m_hintAreas.erase(m_hintAreas.begin() + static_cast<std::ptrdiff_t>(i));
+            // The keys come back to the canvas unless the window going held them.
+            if (Handle() && window && GetFocus() != window && !IsChild(window, GetFocus()))
+                SetFocus(Handle());
             return;
         }
 }

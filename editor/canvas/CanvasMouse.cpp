@@ -280,8 +280,11 @@ void CanvasView::OnMouseMove(int x, int y)
         EndStrokeBurst();
         return;
     }
-    if (inside && HasProjectImage()) {
-        // The rulers mark the pointer's position.
+    if (m_snapshotDue && !keys.leftButton)
+        RefreshPickerSnapshot();
+    const bool reported = !m_dragPath && m_screenSnapshot.IsValid() && !m_touchPads;
+    if (inside && HasProjectImage() && !reported) {
+        // The rulers mark the pointer's position (with the snapshot they take it from notification 34).
         if (m_horizontalRuler)
             m_horizontalRuler->SetPointer(ClientToCanvasX(x));
         if (m_verticalRuler)
@@ -289,6 +292,8 @@ void CanvasView::OnMouseMove(int x, int y)
     }
     if (HoverFullScreenButton(x, y))
         return;
+    if (reported)
+        PostPointerReport(x, y);
     // Alt let go during a drag it was held at the press of.
     if (m_altAtPress && keys.leftButton && !keys.alt) {
         m_altAtPress = false;
@@ -305,6 +310,8 @@ void CanvasView::OnMouseMove(int x, int y)
         OnScrolled();
         return;
     }
+    if (!keys.leftButton && LeaveToHintArea(x, y))
+        return;
     Tool* tool = m_currentTool;
     if (tool && !m_dragPath && !keys.ctrl && !keys.alt) {
         bool redraw = false;
@@ -529,6 +536,7 @@ void CanvasView::OnLButtonUp(int x, int y)
     m_mirrorPath.reset();
     if (HasCapture())
         ReleaseCapture();
+    m_snapshotDue = true;
 }
 
 void CanvasView::MoveCropDrag(int x, int y)

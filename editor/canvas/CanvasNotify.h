@@ -3,6 +3,8 @@
 // button are in CanvasView.h.
 #pragma once
 
+#include <cstdint>
+
 constexpr int kCanvasNotifyDragFinished = 1;      // wParam the EditablePath, handed over
 constexpr int kCanvasNotifyToolChanged = 7;       // wParam the tool, lParam 1
 constexpr int kCanvasNotifyColourPicked = 10;     // wParam the picked LColor
@@ -20,6 +22,18 @@ constexpr int kCanvasNotifyMarkedElement = 129;
 constexpr int kCanvasNotifyAltKey = 149;         // wParam 1 at a press, 0 at a release
 constexpr int kCanvasNotifyBurstEnded = 152;     // wParam 1, lParam 1 when the last stroke erased
 constexpr int kCanvasNotifyStrokeFinished = 159; // posted: wParam the path, lParam the mirrored path or 0
+
+// The blocks of notification 34: the point in canvas units and the colour under it (a COLORREF). Each
+// is made with new; the receiver that takes one from the canvas's ledger deletes it. Both have one size,
+// so a block read as the other kind never reads past its end.
+struct CanvasPointerPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+struct CanvasPointerColour {
+    uint32_t colorref = 0;
+    uint32_t unused = 0;
+};
 
 // The message shown when a click on an empty layer has found nothing three times.
 constexpr const wchar_t* kEmptyLayerMessage =

@@ -169,6 +169,17 @@ bool CanvasView::HitTestHintAreas(int x, int y) const
     return false;
 }
 
+bool CanvasView::LeaveToHintArea(int x, int y)
+{
+    if (m_mode == CanvasMode::PickColour && !GetFeatureFlag(L"Fdtj"))
+        return false;
+    if (!HitTestHintAreas(x, y))
+        return false;
+    if (HasCapture())
+        ReleaseCapture();
+    return true;
+}
+
 void CanvasView::UpdateTabletInput(bool refreshOnly)
 {
     if (!m_pens)

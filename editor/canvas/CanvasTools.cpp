@@ -3,6 +3,7 @@
 // commands and released keys reach the current tool here; space pans the view and Ctrl adds to the
 // selection.
 #include "editor/canvas/CanvasView.h"
+#include "editor/preview/FullScreenMode.h"
 
 #include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Tool.h"
@@ -267,7 +268,9 @@ void CanvasView::OnKeyUp(int key)
         }
         return;
     }
-    (void)key;
+    // Alt let go while the full-screen view shows: the command bar's key tips follow it.
+    if (m_fullScreenView && m_fullScreenView->IsActive() && (key & 0xFFFF) == VK_MENU && Handle())
+        NotifyParent(kCanvasNotifyAltKey, 0, 0);
 }
 
 bool CanvasView::OnToolKeyUp(int key)

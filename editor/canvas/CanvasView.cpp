@@ -1,6 +1,8 @@
 // CanvasView: construction, the window, drawing modes, coordinates and the selection listener.
 #include "editor/canvas/CanvasView.h"
 
+#include "document/elements/ElementMultiSelectTool.h"
+
 #include "targets/raster/RasterTarget.h"
 
 #include "document/elements/Element.h"

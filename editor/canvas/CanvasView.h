@@ -28,6 +28,7 @@
 class EditablePath;
 class Element;
 class ElementMultiSelectTool;
+class FullScreenMode;
 class Layer;
 class LGraphics;
 class RulerWindow;
@@ -201,6 +202,22 @@ public:
     // The feature flag's answer is drawn once; tests set it.
     void SetFullScreenButtonForTesting(bool on) { m_fullScreenButtonChoice = on ? 1 : 0; }
 
+    // --- the screen snapshot under the pointer (CanvasPointerReport.cpp) ---
+    // The screen pixels of the foreground window's rectangle, taken with the button up. A release or a
+    // zoom change makes it due: the next move with the button up takes it, once the window shows the
+    // change. While it exists (and "UseTouchPads" is off) a move without a drag posts notification 34
+    // with the point and the colour under the pointer.
+    void RefreshPickerSnapshot();
+    bool IsPickerSnapshotDue() const { return m_snapshotDue; }
+    bool HasScreenSnapshot() const { return m_screenSnapshot.IsValid(); }
+    // Tests: the snapshot and the screen rectangle it shows (with "UseTouchPads" read again).
+    void SetScreenSnapshotForTesting(LImage& image, const RECT& screen);
+
+    // --- the full-screen view ---
+    // The view whose Alt release is reported while it is shown (notification 149 with 0); not owned,
+    // null without one.
+    void SetFullScreenView(const FullScreenMode* view) { m_fullScreenView = view; }
+
     // --- the refresh queue ---
     // From the raster store's workers (through the hidden window): code 0 queues an element (once),
     // code 1 runs ProcessQueuedRefresh, code 28 passes the progress on to the editor.
@@ -362,6 +379,9 @@ public:
     void DeferToolChange(Tool* tool);
     // True when the canvas client point lies in the screen rectangle of a window floating over it.
     bool HitTestHintAreas(int x, int y) const;
+    // A move without the left button over a hint area lets the capture go (the floating window takes
+    // the pointer); true when the move ends there.
+    bool LeaveToHintArea(int x, int y);
     // Pen-tablet input on in the stroke modes when a tablet is attached and "UseTouchPads" allows it;
     // refreshOnly leaves an enabled input on and only sizes it to the client area.
     void UpdateTabletInput(bool refreshOnly);
@@ -466,6 +486,9 @@ protected:
     // Select mode's release of the marquee: the elements it meets become the selection.
     void FinishMarquee();
     void PickColourAt(int x, int y);
+    // Notification 34 (posted) with heap blocks of the point (canvas units, rounded) and of the colour
+    // the snapshot shows under the pointer; the blocks of the previous one go unless taken.
+    void PostPointerReport(int x, int y);
     // The moving corner of a box drag snapped to the guides (page pixels in and out).
     LPointF SnapBoxCorner(LPointF start, LPointF corner, bool square) const;
     // Mirroring: a page point reflected about the axis.
@@ -615,8 +638,14 @@ protected:
     LImage m_brushCursorImage;
     LImage m_fullScreenImage;
     LImage m_pickerCursorImage;
-    LImage m_pickerImage; // the screen as it was when the eyedropper was shown
-    LImage m_frameImage;  // the device frame read back
+    LImage m_pickerImage;    // the screen as it was when the eyedropper was shown
+    LImage m_screenSnapshot; // the foreground window's screen pixels (notification 34)
+    RECT m_screenSnapshotRect = {0, 0, 0, 0};
+    bool m_touchPads = false; // "UseTouchPads" as read with the snapshot
+    bool m_snapshotDue = false;
+    void* m_reportBlocks[2] = {nullptr, nullptr}; // the point and colour of the last notification 34
+    const FullScreenMode* m_fullScreenView = nullptr;
+    LImage m_frameImage; // the device frame read back
     D3D9Surface m_viewSurface;
     std::unique_ptr<D3D9Compositor> m_compositor;
     std::unique_ptr<D3D9Compositor> m_mirrorCompositor;

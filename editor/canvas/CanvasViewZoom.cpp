@@ -96,6 +96,7 @@ void CanvasView::SetZoom(float zoom)
     if (m_liveRefinePending && Handle())
         Clock().Start(Handle(), kLiveRefineTimer, kLiveRefineDelay);
     UpdateScrollRange();
+    m_snapshotDue = true;
 }
 
 float CanvasView::ZoomToFit(bool neverEnlarge)

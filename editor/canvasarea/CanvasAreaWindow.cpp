@@ -313,6 +313,11 @@ LRESULT CanvasAreaWindow::RouteNotification(int code, WPARAM wparam, LPARAM lpar
             return SendMessageW(parent, WM_APP_NOTIFY_BASE + code, 0, 0);
         return 0;
     }
+    case kCanvasNotifyPointerMoved:
+        // Posted by the canvas: the blocks are the canvas's (taken from its ledger, or nothing is done)
+        // and go here; the rulers mark the point.
+        TakePointerReport(wparam, lparam);
+        return 0;
     case kCanvasNotifyImageShown:
     case kCanvasNotifyScrolled:
         UpdateRulerOrigins();
@@ -343,4 +348,22 @@ LRESULT CanvasAreaWindow::RouteNotification(int code, WPARAM wparam, LPARAM lpar
         break;
     }
     return parent ? SendMessageW(parent, WM_APP_NOTIFY_BASE + code, wparam, lparam) : 0;
+}
+
+void CanvasAreaWindow::TakePointerReport(WPARAM wparam, LPARAM lparam)
+{
+    if (!m_canvas)
+        return;
+    auto* point = reinterpret_cast<CanvasPointerPoint*>(wparam);
+    auto* colour = reinterpret_cast<CanvasPointerColour*>(lparam);
+    if (!point || !m_canvas->HandOffs().Take(point))
+        point = nullptr;
+    if (!colour || !m_canvas->HandOffs().Take(colour))
+        colour = nullptr;
+    if (point) {
+        m_horizontalRuler.SetPointer(static_cast<float>(point->x));
+        m_verticalRuler.SetPointer(static_cast<float>(point->y));
+    }
+    delete point;
+    delete colour;
 }

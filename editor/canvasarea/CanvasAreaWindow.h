@@ -87,6 +87,9 @@ public:
     const LRectF& LastToolBounds() const { return m_lastToolBounds; }
 
 private:
+    // Notification 34: the rulers take the point; both blocks are freed.
+    void TakePointerReport(WPARAM wparam, LPARAM lparam);
+
     CanvasView* m_canvas;
     LTabBar m_tabs;
     RulerWindow m_horizontalRuler{true};

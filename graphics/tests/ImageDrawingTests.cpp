@@ -8,6 +8,7 @@
 #include "graphics/LImageGraphics.h"
 #include "graphics/LResourceBitmap.h"
 #include "graphics/LTextureBrush.h"
+#include "graphics/MagnifiedImageDraw.h"
 
 #include "imaging/LImage.h"
 
@@ -68,6 +69,60 @@ TEST(ImageDrawing, FormatsAndOpacity)
     context.DrawCachedBitmap(cached, 30, 12);
     EXPECT_EQ(canvas.Pixel(32, 13), 0x0000FFu);
     context.ReleaseGdip();
+}
+
+// An image the world transform enlarges: GDI+ is handed only the part the clip shows, one to one, so a
+// snapshot at zoom 8 costs what the clip shows and not the device area it covers (under Wine GDI+
+// resamples all of that, clip or not).
+TEST(ImageDrawing, EnlargedImagesHandGdipOnlyWhatTheClipShows)
+{
+    DibCanvas canvas(420, 340);
+    LGraphics context;
+    canvas.Attach(context);
+    LImage image;
+    MakeTwoTone(image, 0, 50, 40, 0xFFFF0000, 0xFF0000FF); // red over blue, 400 x 320 at zoom 8
+    LGdipRegion clip;
+    clip.FromRect(LRectF{40, 160, 100, 190});
+    context.SetClipRegion(clip);
+    context.TranslateTransform(10, 10);
+    context.ScaleTransform(8, 8);
+    const uint64_t before = GdipResampledAreaForTesting();
+    context.DrawImage(image, 0, 0, 50, 40, 1.0f, LGraphics::QualityNearest);
+    EXPECT_EQ(before, GdipResampledAreaForTesting());
+    // Rows 160 to 169 show image row 19 (red), from 170 row 20 (blue); nothing outside the clip.
+    EXPECT_EQ(0x0000FFu, canvas.Pixel(40, 169));
+    EXPECT_EQ(0xFF0000u, canvas.Pixel(99, 170));
+    EXPECT_EQ(0xFFFFFFu, canvas.Pixel(39, 170));
+    EXPECT_EQ(0xFFFFFFu, canvas.Pixel(100, 170));
+    EXPECT_EQ(0xFFFFFFu, canvas.Pixel(60, 190));
+
+    // A turned image still resamples in GDI+, but only the source the clip can reach (the whole one
+    // would be 128,000 device pixels).
+    context.ResetTransform();
+    context.TranslateTransform(210, 170);
+    context.RotateTransform(30);
+    context.ScaleTransform(8, 8);
+    const uint64_t turnedBefore = GdipResampledAreaForTesting();
+    context.DrawImage(image, -25, -20, 50, 40, 1.0f, LGraphics::QualityNearest);
+    const uint64_t turned = GdipResampledAreaForTesting() - turnedBefore;
+    EXPECT_GT(turned, 0u);
+    EXPECT_LT(turned, 20000u);
+    context.ReleaseGdip();
+
+    // The same draw at the same size, opacity included, with the clip left open: the whole image.
+    DibCanvas whole(420, 340);
+    LGraphics open;
+    whole.Attach(open);
+    open.TranslateTransform(10, 10);
+    open.ScaleTransform(8, 8);
+    open.DrawImage(image, 0, 0, 50, 40, 0.5f, LGraphics::QualityNearest);
+    const uint32_t faded = whole.Pixel(10, 10);
+    EXPECT_NEAR(255, static_cast<int>(faded & 0xFF), 2);
+    EXPECT_NEAR(127, static_cast<int>(faded >> 8 & 0xFF), 3);
+    EXPECT_EQ(0xFFFFFFu, whole.Pixel(9, 9));
+    EXPECT_EQ(0xFFFFFFu, whole.Pixel(410, 330));
+    EXPECT_NE(0xFFFFFFu, whole.Pixel(409, 329));
+    open.ReleaseGdip();
 }
 
 TEST(ImageDrawing, DibSectionCopies)

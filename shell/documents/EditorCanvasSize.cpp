@@ -113,13 +113,7 @@ void EditorWindow::RecreateCurrentTool()
         CommitEdit();
         return;
     }
-    if (IsKey(key, L"beziertool") || IsKey(key, L"polyline") || IsKey(key, L"ellipseselect") ||
-        IsKey(key, L"rectselect") || IsKey(key, L"lasso")) {
-        EditorTools* tools = Tools();
-        if (!tools)
-            return;
-        const std::wstring again(key);
-        tools->Registry().DeselectTool();
-        tools->Registry().SelectToolByKey(again.c_str());
-    }
+    // The key stays chosen; its tool object comes back (an open path is not finished on the way).
+    if (EditorTools* tools = Tools())
+        tools->Registry().RecreateTool(nullptr);
 }

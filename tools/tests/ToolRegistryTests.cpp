@@ -1,5 +1,6 @@
 #include "document/elements/Element.h"
 #include "document/project/Layer.h"
+#include "editor/canvas/CanvasToolMakers.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "elements/ElementFrameTool.h"
@@ -296,4 +297,100 @@ TEST(ToolRegistry, ShapeKeysGiveTheCanvasTheirPreviewElement)
     const DragPreview round = DragPreviewOfElement(RoundedRectangleElement(record));
     EXPECT_FLOAT_EQ(round.cornerRadius, 12.0f);
     EXPECT_TRUE(round.outline.empty());
+}
+
+namespace {
+
+// Tool objects the recreation test makes: each knows the key it was made for.
+class MadeTool : public Tool {
+public:
+    MadeTool(const wchar_t* key, int32_t toolKind) : Tool(key) { kind = toolKind; }
+};
+
+int g_madeCount = 0;
+LRectF g_pathBox = {0, 0, 0, 0};
+const WandSettings* g_wandSettings = nullptr;
+Tool* g_fillSelection = nullptr;
+
+Tool* MakeAreaSelection(const wchar_t* key, CanvasView&)
+{
+    ++g_madeCount;
+    // The lasso cannot be made: a null widget is handed over.
+    return std::wcscmp(key, L"lasso") == 0 ? nullptr : new MadeTool(key, kSelectionWidgetKind);
+}
+
+Tool* MakePathTool(const wchar_t* key, const LRectF& box)
+{
+    ++g_madeCount;
+    g_pathBox = box;
+    return new MadeTool(key, std::wcscmp(key, L"polyline") == 0 ? kPolylineToolKind : kBezierToolKind);
+}
+
+Tool* MakeWandWidget(const wchar_t* key, CanvasView&, const WandSettings& settings, Tool* selection)
+{
+    ++g_madeCount;
+    g_wandSettings = &settings;
+    g_fillSelection = selection;
+    return new MadeTool(key, kFillToolWidgetKind);
+}
+
+} // namespace
+
+TEST(ToolRegistry, RecreateToolMakesTheObjectOfTheCurrentKeyAgain)
+{
+    RegistryFixture f;
+    g_madeCount = 0;
+    // Without makers nothing is made, whatever the key.
+    f.registry.SelectToolByKey(L"rectselect");
+    f.registry.RecreateTool(nullptr);
+    EXPECT_EQ(nullptr, f.canvas.ToolWidget());
+
+    CanvasToolMakers makers = GetCanvasToolMakers();
+    makers.areaSelection = MakeAreaSelection;
+    makers.pathTool = MakePathTool;
+    makers.wandWidget = MakeWandWidget;
+    const CanvasToolMakers previous = SetCanvasToolMakers(makers);
+
+    f.registry.RecreateTool(nullptr);
+    Tool* widget = f.canvas.ToolWidget();
+    ASSERT_NE(nullptr, widget);
+    EXPECT_STREQ(L"rectselect", widget->GetName());
+    EXPECT_EQ(CanvasMode::Widget, f.canvas.DrawingMode()); // the key and its mode stay
+    EXPECT_STREQ(L"rectselect", f.registry.CurrentKey());
+    // A widget that could not be made leaves the canvas without one.
+    f.registry.SelectToolByKey(L"lasso");
+    f.registry.RecreateTool(nullptr);
+    EXPECT_EQ(nullptr, f.canvas.ToolWidget());
+
+    // The path tools are attached as current over the canvas window's client area; no open path is
+    // finished on the way (the registry sends nothing).
+    f.registry.SelectToolByKey(L"beziertool");
+    f.registry.RecreateTool(nullptr);
+    ASSERT_NE(nullptr, f.canvas.CurrentTool());
+    EXPECT_EQ(kBezierToolKind, f.canvas.CurrentTool()->GetKind());
+    EXPECT_EQ(0.0f, g_pathBox.left);
+    EXPECT_EQ(0.0f, g_pathBox.top);
+
+    // The wand and the fill only with the wand's settings; the fill takes the active area selection.
+    f.registry.SelectToolByKey(L"fill");
+    const int before = g_madeCount;
+    f.registry.RecreateTool(nullptr);
+    EXPECT_EQ(before, g_madeCount);
+    auto* selection = new MadeTool(L"rectselect", kSelectionWidgetKind);
+    f.canvas.SetToolWidget(selection);
+    f.canvas.EndCurrentTool();
+    const WandSettings* settings = reinterpret_cast<const WandSettings*>(&makers);
+    f.registry.RecreateTool(settings);
+    EXPECT_EQ(before + 1, g_madeCount);
+    EXPECT_EQ(settings, g_wandSettings);
+    EXPECT_EQ(selection, g_fillSelection);
+    ASSERT_NE(nullptr, f.canvas.ToolWidget());
+    EXPECT_EQ(kFillToolWidgetKind, f.canvas.ToolWidget()->GetKind());
+
+    // Keys without an object make nothing.
+    f.registry.SelectToolByKey(L"rectangle");
+    const int made = g_madeCount;
+    f.registry.RecreateTool(settings);
+    EXPECT_EQ(made, g_madeCount);
+    SetCanvasToolMakers(previous);
 }

@@ -2,6 +2,7 @@
 // from 8, at the tool's opacity, and kept at its last place after the release until the element took
 // the change.
 #include "document/elements/Tool.h"
+#include "document/elements/ToolPreviewObjects.h"
 #include "document/render/RenderCacheHandle.h"
 #include "graphics/LGdipPath.h"
 #include "testsupport/DibCanvas.h"
@@ -128,6 +129,84 @@ TEST(MarchingAnts, GreyDashesOverWhiteStartAtTheOffset)
             EXPECT_EQ(row.at[i], paint(row.offset, 2 + 4 * i, 10)) << row.offset << " at " << 2 + 4 * i;
     // Nothing beyond the 2-unit width.
     EXPECT_EQ(0x000000u, paint(0.0f, 12, 13));
+}
+
+TEST_F(PreviewFixture, AMoveBelowZoomEightDrawsTheSnapshotZoomedOnce)
+{
+    // A cache that holds only a bitmap is previewed from the snapshot at every zoom.
+    cache.location = kRenderCacheInSwapFile;
+    tool.AttachRenderCache(&cache, true, true);
+    bool redraw = false, changed = false;
+    ASSERT_TRUE(tool.OnMouseDown(15, 15, redraw, changed));
+    tool.OnMouseMove(45, 15, redraw, changed, nullptr, nullptr, nullptr);
+    sampleX = 45;
+    EXPECT_EQ(0x0000FFu, PaintAt(4));
+    auto* zoomed = dynamic_cast<PreviewOverlay*>(tool.overlay);
+    ASSERT_NE(nullptr, zoomed);
+    EXPECT_EQ(40, zoomed->bitmap.format.width); // the 10 x 10 snapshot at zoom 4
+    EXPECT_EQ(40, zoomed->bitmap.format.height);
+    // The next frames of the move reuse it: the box's corner lands on whole pixels, edges included.
+    tool.OnMouseMove(46, 15, redraw, changed, nullptr, nullptr, nullptr);
+    sampleX = 41.1f; // the left edge moved from 40 to 41 canvas units
+    EXPECT_EQ(0x0000FFu, PaintAt(4));
+    sampleX = 40.9f;
+    EXPECT_EQ(0xFFFFFFu, PaintAt(4));
+    EXPECT_EQ(zoomed, tool.overlay);
+    // Another zoom or opacity makes it again.
+    tool.opacity = 128;
+    sampleX = 46;
+    EXPECT_NEAR(127, static_cast<int>(PaintAt(2) >> 8 & 0xFF), 2);
+    zoomed = dynamic_cast<PreviewOverlay*>(tool.overlay);
+    ASSERT_NE(nullptr, zoomed);
+    EXPECT_EQ(20, zoomed->bitmap.format.width);
+}
+
+TEST_F(PreviewFixture, AResizeDrawsTheSnapshotThroughTheTransform)
+{
+    cache.location = kRenderCacheInSwapFile;
+    tool.AttachRenderCache(&cache, true, true);
+    bool redraw = false, changed = false;
+    // A drag of the bottom-right corner doubles the box: the snapshot is drawn through the transform.
+    ASSERT_TRUE(tool.OnMouseDown(21.7f, 21.7f, redraw, changed)); // the handle sits just out of the box
+    ASSERT_EQ(HandleBottomRight, tool.handle);
+    tool.OnMouseMove(31.7f, 31.7f, redraw, changed, nullptr, nullptr, nullptr);
+    sampleX = 28;
+    sampleY = 28;
+    EXPECT_EQ(0x0000FFu, PaintAt(4));
+    EXPECT_EQ(nullptr, tool.overlay);
+}
+
+TEST_F(PreviewFixture, AForcedPaintWithoutKeepNeverUsesTheZoomedSnapshot)
+{
+    cache.location = kRenderCacheInSwapFile;
+    tool.AttachRenderCache(&cache, true, true);
+    tool.previewOn = 0;
+    DibCanvas canvas(200, 200);
+    LGraphics graphics;
+    canvas.Attach(graphics);
+    tool.PaintPreviewForced(graphics, 0, 0, 4, false);
+    graphics.ReleaseGdip();
+    EXPECT_EQ(0x0000FFu, canvas.Pixel(60, 60));
+    EXPECT_EQ(nullptr, tool.overlay);
+    EXPECT_EQ(0, tool.previewOn);
+    EXPECT_EQ(1, tool.fastPreviewAllowed);
+}
+
+// A tool's frame far out of the visible part at zoom 8 (device coordinates in the thousands): under Wine
+// GDI+ flattened its small handle curves without end and the stack overflowed; a path the clip cannot
+// show is no longer handed to it.
+TEST_F(PreviewFixture, AFrameFarOutOfViewAtZoomEightIsPaintedWithoutOverflowing)
+{
+    tool.SetBounds(LRectF{438, 1788, 926, 1913}, true);
+    tool.SetScale(1.0f / 8);
+    DibCanvas canvas(400, 300);
+    LGraphics graphics;
+    canvas.Attach(graphics);
+    graphics.TranslateTransform(-752, -332);
+    graphics.ScaleTransform(8, 8);
+    tool.PaintTransformFrame(graphics, 0, 90.0f);
+    graphics.ReleaseGdip();
+    EXPECT_EQ(0xFFFFFFu, canvas.Pixel(200, 150));
 }
 
 } // namespace

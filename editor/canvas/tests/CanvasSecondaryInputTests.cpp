@@ -3,6 +3,7 @@
 #include "editor/canvas/ContextMenuShow.h"
 #include "editor/canvas/tests/CanvasInputFixture.h"
 
+#include "editor/preview/FullScreenMode.h"
 #include "foundation/settings/LSettings.h"
 
 namespace {
@@ -183,6 +184,99 @@ TEST_F(CanvasSecondaryInputTest, PenInputIsOnInTheStrokeModesWhenTheSettingAllow
     EXPECT_FALSE(canvas->HitTestHintAreas(70, 20));
     canvas->RemoveHintArea(floating);
     EXPECT_FALSE(canvas->HitTestHintAreas(20, 20));
+}
+
+TEST_F(CanvasSecondaryInputTest, MovesReportThePointAndTheColourUnderItWhileTheSnapshotExists)
+{
+    // A snapshot of the screen under the canvas: white, with a red square at window (100, 80).
+    POINT origin = {0, 0};
+    ClientToScreen(canvas->Handle(), &origin);
+    LImage snapshot;
+    snapshot.Create(0, 600, 400);
+    snapshot.Fill(0xFFFFFFFFu);
+    uint8_t* pixels = snapshot.GetPixels();
+    for (int y = 80; y < 90; ++y)
+        for (int x = 100; x < 110; ++x) {
+            uint8_t* at = pixels + static_cast<size_t>(y) * snapshot.rowStride0 + static_cast<size_t>(x) * 4;
+            at[0] = 0, at[1] = 0, at[2] = 255;
+        }
+    WriteSettingBool(L"Tablet", L"UseTouchPads", false);
+    canvas->SetScreenSnapshotForTesting(snapshot, RECT{origin.x, origin.y, origin.x + 600, origin.y + 400});
+    const int atX = 100 - canvas->PageOriginX();
+    const int atY = 80 - canvas->PageOriginY();
+    SendMessageW(canvas->Handle(), WM_MOUSEMOVE, 0, At(atX, atY));
+    uitest::Pump();
+    ASSERT_EQ(1, owner.Count(kCanvasNotifyPointerMoved));
+    const auto* point = reinterpret_cast<const CanvasPointerPoint*>(owner.notes.back().wparam);
+    const auto* colour = reinterpret_cast<const CanvasPointerColour*>(owner.notes.back().lparam);
+    ASSERT_TRUE(canvas->HandOffs().Holds(point));
+    ASSERT_TRUE(canvas->HandOffs().Holds(colour));
+    EXPECT_EQ(atX, point->x);
+    EXPECT_EQ(atY, point->y);
+    EXPECT_EQ(RGB(255, 0, 0), colour->colorref);
+    // The next report's blocks replace the untaken ones.
+    SendMessageW(canvas->Handle(), WM_MOUSEMOVE, 0, At(atX + 20, atY));
+    uitest::Pump();
+    EXPECT_EQ(2, owner.Count(kCanvasNotifyPointerMoved));
+    EXPECT_EQ(2u, canvas->HandOffs().Count());
+    EXPECT_EQ(RGB(255, 255, 255), reinterpret_cast<const CanvasPointerColour*>(owner.notes.back().lparam)->colorref);
+
+    // A drag reports nothing; nor do moves once "UseTouchPads" is on.
+    canvas->SetDrawingMode(CanvasMode::Box);
+    owner.takePaths = false;
+    SendMessageW(canvas->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(10, 10));
+    SendMessageW(canvas->Handle(), WM_MOUSEMOVE, MK_LBUTTON, At(40, 40));
+    uitest::Pump();
+    EXPECT_EQ(2, owner.Count(kCanvasNotifyPointerMoved));
+    SendMessageW(canvas->Handle(), WM_LBUTTONUP, 0, At(40, 40));
+    EXPECT_TRUE(canvas->IsPickerSnapshotDue()); // a release makes a new one due
+    WriteSettingBool(L"Tablet", L"UseTouchPads", true);
+    canvas->SetScreenSnapshotForTesting(snapshot, RECT{origin.x, origin.y, origin.x + 600, origin.y + 400});
+    SendMessageW(canvas->Handle(), WM_MOUSEMOVE, 0, At(50, 50));
+    uitest::Pump();
+    EXPECT_EQ(2, owner.Count(kCanvasNotifyPointerMoved));
+}
+
+TEST_F(CanvasSecondaryInputTest, OverAHintAreaTheCanvasLetsThePointerGo)
+{
+    POINT origin = {0, 0};
+    ClientToScreen(canvas->Handle(), &origin);
+    HWND floating = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, origin.x + 300, origin.y + 200, 100, 80,
+                                    dialog, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, floating);
+    canvas->AddHintArea(floating, RECT{origin.x + 300, origin.y + 200, origin.x + 400, origin.y + 280});
+    const LPARAM inside = MAKELPARAM(320, 220);
+    // A drag keeps the capture over it; the button up lets it go.
+    SetCapture(canvas->Handle());
+    SendMessageW(canvas->Handle(), WM_MOUSEMOVE, MK_LBUTTON, inside);
+    EXPECT_EQ(canvas->Handle(), GetCapture());
+    SendMessageW(canvas->Handle(), WM_MOUSEMOVE, 0, inside);
+    EXPECT_NE(canvas->Handle(), GetCapture());
+    // Removing a window that does not hold the keys gives them to the canvas.
+    SetFocus(dialog);
+    canvas->RemoveHintArea(floating);
+    EXPECT_EQ(canvas->Handle(), GetFocus());
+    DestroyWindow(floating);
+}
+
+TEST_F(CanvasSecondaryInputTest, AnAltReleaseIsReportedWhileTheFullScreenViewShows)
+{
+    FullScreenMode view;
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    view.Bind(window);
+    canvas->SetFullScreenView(&view);
+    canvas->OnKeyUp(VK_MENU | kKeyAlt);
+    EXPECT_EQ(0, owner.Count(kCanvasNotifyAltKey));
+    view.Enter(RECT{0, 0, 320, 200});
+    canvas->OnKeyUp('A');
+    EXPECT_EQ(0, owner.Count(kCanvasNotifyAltKey));
+    canvas->OnKeyUp(VK_MENU | kKeyAlt);
+    ASSERT_EQ(1, owner.Count(kCanvasNotifyAltKey));
+    EXPECT_EQ(0u, owner.notes.back().wparam);
+    view.Leave();
+    canvas->SetFullScreenView(nullptr);
+    DestroyWindow(window);
 }
 
 } // namespace

@@ -213,4 +213,28 @@ TEST_F(CanvasAreaTest, ChildNotificationsReachTheEditorAsTheAreaRoutesThem)
     EXPECT_EQ(0, editor.Last(20)->lparam);
 }
 
+TEST_F(CanvasAreaTest, ThePointerReportMovesTheRulersAndItsBlocksGoHere)
+{
+    // Blocks as the canvas hands them out: in its ledger, freed by whoever takes them.
+    auto* point = new CanvasPointerPoint{120, 45};
+    auto* colour = new CanvasPointerColour{RGB(1, 2, 3), 0};
+    ASSERT_TRUE(canvas->HandOffs().Add(point, [](void* block) { delete static_cast<CanvasPointerPoint*>(block); }));
+    ASSERT_TRUE(canvas->HandOffs().Add(colour, [](void* block) { delete static_cast<CanvasPointerColour*>(block); }));
+    PostMessageW(area->Handle(), WM_APP_NOTIFY_BASE + kCanvasNotifyPointerMoved, reinterpret_cast<WPARAM>(point),
+                 reinterpret_cast<LPARAM>(colour));
+    uitest::Pump();
+    EXPECT_FLOAT_EQ(120.0f, area->HorizontalRuler().Pointer());
+    EXPECT_FLOAT_EQ(45.0f, area->VerticalRuler().Pointer());
+    EXPECT_EQ(0u, canvas->HandOffs().Count());
+    EXPECT_EQ(nullptr, editor.Last(kCanvasNotifyPointerMoved));
+
+    // A report whose blocks the canvas never handed out changes nothing.
+    CanvasPointerPoint forged{7, 8};
+    CanvasPointerColour forgedColour;
+    PostMessageW(area->Handle(), WM_APP_NOTIFY_BASE + kCanvasNotifyPointerMoved, reinterpret_cast<WPARAM>(&forged),
+                 reinterpret_cast<LPARAM>(&forgedColour));
+    uitest::Pump();
+    EXPECT_FLOAT_EQ(120.0f, area->HorizontalRuler().Pointer());
+}
+
 } // namespace
