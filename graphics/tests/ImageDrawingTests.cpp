@@ -253,8 +253,9 @@ TEST(ImageDrawing, FillAndCentreImageDrawsOnlyWhenTheCentredCornerIsInside)
         FillAndCentreImage(context, c.areaWidth, c.areaHeight, &image);
         if (c.drawn) {
             EXPECT_EQ(canvas.Pixel(c.x, c.y), 0x0000FFu) << c.areaWidth << " " << c.imageWidth;
-            if (c.x > 0)
+            if (c.x > 0) {
                 EXPECT_EQ(canvas.Pixel(c.x - 1, c.y), ground);
+            }
         } else {
             EXPECT_EQ(canvas.Pixel(c.areaWidth / 2, c.areaHeight / 2), ground) << c.areaWidth << " " << c.imageWidth;
         }

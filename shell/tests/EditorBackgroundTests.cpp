@@ -175,8 +175,9 @@ TEST_F(EditorBackgroundTest, NewBannerMakesABannerProjectOfTheChosenSizeAndFill)
         EXPECT_STREQ(c.name, project.name);
         EXPECT_EQ(c.background, project.background);
         EXPECT_EQ(c.layers, LayerNames(project));
-        if (c.steps != 0) // the background layer went below the layer the user draws on
+        if (c.steps != 0) { // the background layer went below the layer the user draws on
             EXPECT_EQ(L"Layer", CurrentLayerName(project));
+        }
         EXPECT_EQ(c.steps, const_cast<Project&>(project).history.GetCount());
     }
     // Cancel makes no project.
