@@ -93,11 +93,11 @@ public:
     LGdipPath outline;
 };
 
-std::vector<std::wstring> g_told;
+std::vector<std::wstring> g_strokeMessages;
 
-void RecordTold(HWND, const wchar_t* text, const wchar_t* title, bool)
+void RecordStrokeMessage(HWND, const wchar_t* text, const wchar_t* title, bool)
 {
-    g_told.push_back(std::wstring(title) + L": " + text);
+    g_strokeMessages.push_back(std::wstring(title) + L": " + text);
 }
 
 } // namespace
@@ -268,8 +268,8 @@ protected:
     void SetUp() override
     {
         ToolFrameTest::SetUp();
-        previous = InstallEditorPrompts(EditorPrompts{nullptr, RecordTold});
-        g_told.clear();
+        previous = InstallEditorPrompts(EditorPrompts{nullptr, RecordStrokeMessage});
+        g_strokeMessages.clear();
         ResetKnifeWarningForTesting();
     }
     void TearDown() override
@@ -327,7 +327,7 @@ TEST_F(KnifeFrameTest, KnifeSplitsTwoRectangles)
     EXPECT_EQ(CountKind(L"pen"), 4u);
     EXPECT_EQ(project->history.GetCount(), steps + 1);
     EXPECT_EQ(LatestStepName(*project), L"Split elements with knife");
-    EXPECT_TRUE(g_told.empty());
+    EXPECT_TRUE(g_strokeMessages.empty());
     // The pieces are closed outlines with the rectangles' style.
     for (const Element* element = CurrentLayer()->elements; element; element = element->next) {
         const auto* piece = dynamic_cast<const PenStroke*>(element);
@@ -365,12 +365,12 @@ TEST_F(KnifeFrameTest, KnifeRefusesWhatItCannotCut)
     editor.Tools()->ShowMessage(L"");
     Cut({{20, 90}, {360, 92}, {480, 90}});
     EXPECT_STREQ(editor.Tools()->LastMessage(), L"");
-    EXPECT_TRUE(g_told.empty());
+    EXPECT_TRUE(g_strokeMessages.empty());
     // A knife that ends inside the rectangle cuts nothing and says so.
     SelectAllAndTakeKnife(L"rectangle");
     Cut({{20, 80}, {90, 80}, {150, 82}});
-    ASSERT_EQ(g_told.size(), 1u);
-    EXPECT_EQ(g_told[0], L"Knife Tool Path: Knife path should be drawn across the shape.");
+    ASSERT_EQ(g_strokeMessages.size(), 1u);
+    EXPECT_EQ(g_strokeMessages[0], L"Knife Tool Path: Knife path should be drawn across the shape.");
     EXPECT_EQ(CountKind(L"rectangle"), 1u);
     EXPECT_EQ(project->history.GetCount(), steps);
 }
@@ -405,5 +405,5 @@ TEST_F(KnifeFrameTest, KnifeLeavesOutlinesOfMoreThan200AnchorsWhole)
             kept += pen->GetProperties().smoothed->GetPointCount() == 201 ? 1 : 0;
     EXPECT_EQ(kept, 1u);
     EXPECT_EQ(project->history.GetCount(), steps + 1);
-    EXPECT_TRUE(g_told.empty());
+    EXPECT_TRUE(g_strokeMessages.empty());
 }
