@@ -131,7 +131,7 @@ public:
 };
 
 // Snaps a coordinate to the centre of its pixel.
-inline float SnapToPixelCentre(float value)
+inline float PixelCentreOf(float value)
 {
     return std::floor(value) + 0.5f;
 }

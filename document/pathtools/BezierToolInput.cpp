@@ -34,7 +34,7 @@ bool BezierTool::OnMouseDown(float x, float y, bool& needsRedraw, bool& changedO
 {
     needsRedraw = true;
     changedOut = false;
-    const LPointF p = {SnapToPixelCentre(x), SnapToPixelCentre(y)};
+    const LPointF p = {PixelCentreOf(x), PixelCentreOf(y)};
     if (handlePoint) {
         // A control handle under the pointer: the moves drag it.
         pressed = 1;
@@ -84,7 +84,7 @@ bool BezierTool::OnPointerMove(float x, float y, bool& needsRedraw, bool& change
 {
     needsRedraw = false;
     changedOut = false;
-    const LPointF p = {SnapToPixelCentre(x), SnapToPixelCentre(y)};
+    const LPointF p = {PixelCentreOf(x), PixelCentreOf(y)};
     if (pressed) {
         if (newPoint) {
             // The new anchor's handles mirror each other through it.
@@ -127,7 +127,7 @@ bool BezierTool::OnMouseUp(float x, float y, bool& needsRedraw, bool& changedOut
 {
     needsRedraw = false;
     changedOut = false;
-    const LPointF p = {SnapToPixelCentre(x), SnapToPixelCentre(y)};
+    const LPointF p = {PixelCentreOf(x), PixelCentreOf(y)};
     if (pressed && insertMode) {
         pressed = 0;
         bool edited = false;
