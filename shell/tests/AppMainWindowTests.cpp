@@ -462,7 +462,8 @@ TEST_F(FrameTest, WheelHookFollowsTheSystemsWheelRouting)
 TEST_F(FrameTest, WheelMessagesGoToThisProcesssWindowUnderThePointer)
 {
     ShowWindow(window, SW_SHOWNORMAL);
-    SetWindowPos(window, HWND_TOP, 100, 100, 700, 500, 0);
+    // Topmost: test programs running beside this one show windows on the same display.
+    SetWindowPos(window, HWND_TOPMOST, 100, 100, 700, 500, 0);
     Pump();
     HWND status = editor.StatusBar().Handle();
     RECT bar = {};
