@@ -1,7 +1,7 @@
 // The Bezier and poly-line tools on the editor frame: clicks build the tool's path, Undo and Redo take
 // the tool's own steps first (named in the Undo caption) and leave the project alone, and a finished
 // path becomes one element and one undo step.
-#include "shell/tests/ShellFrameFixture.h"
+#include "shell/tests/ToolFrameFixture.h"
 
 #include "document/elements/Element.h"
 #include "document/history/UndoAction.h"
@@ -18,31 +18,10 @@
 
 namespace {
 
-class PathToolFrame : public SettingsTestRoot {
+class PathToolFrame : public ToolFrameTest {
 protected:
-    void SetUp() override
-    {
-        SettingsTestRoot::SetUp();
-        // "Gkfa" off: Undo and Redo test their own states.
-        WriteSettingString(L"Software", L"SVar", L"Gkfm");
-        window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
-        ASSERT_NE(window, nullptr);
-        editor.CreateMessageBar();
-        ShowWindow(window, SW_SHOW);
-        SetWindowPos(window, nullptr, 0, 0, 1000, 760, SWP_NOZORDER);
-        shelltest::Pump();
-        SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
-        ASSERT_NE(editor.CurrentDocument(), nullptr);
-        ASSERT_TRUE(shelltest::PumpUntil([this] {
-            return editor.Cycle() && !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr &&
-                   editor.Canvas()->HasProjectImage();
-        }));
-    }
-    void TearDown() override
-    {
-        shelltest::CloseFrame(window);
-        SettingsTestRoot::TearDown();
-    }
+    // "Gkfa" off: Undo and Redo test their own states.
+    void BeforeFrame() override { WriteSettingString(L"Software", L"SVar", L"Gkfm"); }
 
     void ClickAt(float x, float y)
     {
@@ -71,9 +50,6 @@ protected:
             ++count;
         return count;
     }
-
-    EditorWindow editor;
-    HWND window = nullptr;
 };
 
 } // namespace

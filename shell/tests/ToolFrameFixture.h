@@ -17,6 +17,7 @@ protected:
     void SetUp() override
     {
         SettingsTestRoot::SetUp();
+        BeforeFrame();
         window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
         ASSERT_NE(window, nullptr);
         editor.CreateMessageBar();
@@ -35,6 +36,8 @@ protected:
         shelltest::CloseFrame(window);
         SettingsTestRoot::TearDown();
     }
+    // Settings a test needs before the frame reads them.
+    virtual void BeforeFrame() {}
     // A client point of the canvas window at a page point (canvas units).
     LPARAM AtPage(float x, float y) { return shelltest::CanvasPointAt(*editor.Canvas(), x, y); }
     Layer* CurrentLayer() { return editor.Selection().CurrentLayer(); }
