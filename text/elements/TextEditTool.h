@@ -180,5 +180,8 @@ private:
     bool FormatRange(uint32_t& start, uint32_t& end) const;
     // A space typed and deleted again: the pending format becomes the runs of an empty text.
     void SeedEmptyText();
+    // Bold, italic or underline on or off: the plain editor's flag, or the pending format and the range.
+    void SetStyleFlag(bool on, uint8_t PlainTextEditor::*plainFlag, void (RichTextEditor::*setPending)(uint8_t),
+                      void (RichTextDocument::*setRange)(uint8_t, uint32_t, uint32_t));
     void FreePreviews();
 };

@@ -123,52 +123,39 @@ void TextEditTool::SetFontSize(int32_t points)
         document->SetRangeSize(static_cast<float>(points), start, end);
 }
 
-void TextEditTool::SetBold(bool on)
+void TextEditTool::SetStyleFlag(bool on, uint8_t PlainTextEditor::*plainFlag,
+                                void (RichTextEditor::*setPending)(uint8_t),
+                                void (RichTextDocument::*setRange)(uint8_t, uint32_t, uint32_t))
 {
+    const uint8_t value = on ? 1 : 0;
     if (!editor) {
-        plainEditor.bold = on ? 1 : 0;
+        plainEditor.*plainFlag = value;
         plainEditor.NotifyChanged();
         return;
     }
-    editor->SetPendingBold(on ? 1 : 0);
+    (editor->*setPending)(value);
     uint32_t start = 0;
     uint32_t end = 0;
     if (FormatRange(start, end))
-        document->SetRangeBold(on ? 1 : 0, start, end);
+        (document->*setRange)(value, start, end);
     else
         SeedEmptyText();
+}
+
+void TextEditTool::SetBold(bool on)
+{
+    SetStyleFlag(on, &PlainTextEditor::bold, &RichTextEditor::SetPendingBold, &RichTextDocument::SetRangeBold);
 }
 
 void TextEditTool::SetItalic(bool on)
 {
-    if (!editor) {
-        plainEditor.italic = on ? 1 : 0;
-        plainEditor.NotifyChanged();
-        return;
-    }
-    editor->SetPendingItalic(on ? 1 : 0);
-    uint32_t start = 0;
-    uint32_t end = 0;
-    if (FormatRange(start, end))
-        document->SetRangeItalic(on ? 1 : 0, start, end);
-    else
-        SeedEmptyText();
+    SetStyleFlag(on, &PlainTextEditor::italic, &RichTextEditor::SetPendingItalic, &RichTextDocument::SetRangeItalic);
 }
 
 void TextEditTool::SetUnderline(bool on)
 {
-    if (!editor) {
-        plainEditor.underline = on ? 1 : 0;
-        plainEditor.NotifyChanged();
-        return;
-    }
-    editor->SetPendingUnderline(on ? 1 : 0);
-    uint32_t start = 0;
-    uint32_t end = 0;
-    if (FormatRange(start, end))
-        document->SetRangeUnderline(on ? 1 : 0, start, end);
-    else
-        SeedEmptyText();
+    SetStyleFlag(on, &PlainTextEditor::underline, &RichTextEditor::SetPendingUnderline,
+                 &RichTextDocument::SetRangeUnderline);
 }
 
 void TextEditTool::SetHorizontalAlign(int32_t align)
