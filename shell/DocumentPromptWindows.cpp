@@ -2,8 +2,8 @@
 
 #include "document/project/DocumentPrompts.h"
 #include "foundation/files/LFile.h"
+#include "shell/dialogs/EditorProgressDialog.h"
 #include "ui/dialogs/MessageDialogs.h"
-#include "ui/dialogs/ScopedProgressDialog.h"
 #include "ui/filedialogs/FileDialogs.h"
 #include "ui/filedialogs/LowDiskSpaceDialog.h"
 
@@ -45,12 +45,12 @@ int AskRetryMemoryWindow(HWND owner, const wchar_t* heading, const wchar_t* text
 
 LTaskContext* BeginProgressWindow(HWND owner, const wchar_t* title)
 {
-    return new (std::nothrow) ScopedProgressDialog(owner, title);
+    return new (std::nothrow) EditorProgressDialog(owner, title);
 }
 
 void EndProgressWindow(LTaskContext* progress)
 {
-    ScopedProgressDialog* dialog = static_cast<ScopedProgressDialog*>(progress);
+    EditorProgressDialog* dialog = static_cast<EditorProgressDialog*>(progress);
     dialog->Cancel();
     delete dialog;
 }

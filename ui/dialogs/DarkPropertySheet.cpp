@@ -1,6 +1,7 @@
 #include "ui/dialogs/DarkPropertySheet.h"
 
 #include "foundation/system/WindowsVersion.h"
+#include "ui/dialogs/DialogTemplate.h"
 #include "ui/skin/LThemeApi.h"
 #include "ui/skin/SkinnedPushButton.h"
 #include "ui/skin/SkinnedTab.h"
@@ -97,8 +98,14 @@ LRESULT CALLBACK DarkSheetProc(HWND window, UINT message, WPARAM wparam, LPARAM 
 
 } // namespace
 
-int CALLBACK DarkPropertySheetCallback(HWND sheet, UINT message, LPARAM)
+int CALLBACK DarkPropertySheetCallback(HWND sheet, UINT message, LPARAM lparam)
 {
+    // Before the sheet exists its template takes the program's dialog font, as every dialog of the
+    // program has, so that the sheet's buttons and tabs match its pages.
+    if (message == PSCB_PRECREATE && lparam) {
+        SetTemplateFontInPlace(reinterpret_cast<void*>(lparam), TemplateFontSize());
+        return 0;
+    }
     if (message != PSCB_INITIALIZED || !sheet)
         return 0;
     g_currentSheet = sheet;

@@ -9,6 +9,8 @@
 // The header flags of a sheet with icon, without Apply, with a callback (0x184).
 constexpr DWORD kDarkSheetFlags = PSH_USEICONID | PSH_NOAPPLYNOW | PSH_USECALLBACK;
 
+// The sheet callback: PSCB_PRECREATE gives the sheet's template the program's dialog font;
+// PSCB_INITIALIZED darkens the sheet.
 int CALLBACK DarkPropertySheetCallback(HWND sheet, UINT message, LPARAM lparam);
 // The window of the sheet that runs with the dark callback, or null.
 HWND CurrentPropertySheet();

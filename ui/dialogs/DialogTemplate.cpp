@@ -339,3 +339,90 @@ bool ReplaceTemplateFont(void* block, size_t capacity, size_t& size, int pointSi
     size = newSize;
     return true;
 }
+
+namespace {
+
+// Offsets of a template's font block and its first item; false when the header is malformed.
+struct TemplateLayout {
+    bool extended;
+    size_t styleOffset;
+    size_t fontStart; // where the point size stands (or would stand)
+    size_t itemsStart;
+    uint16_t itemCount;
+};
+
+bool ReadTemplateLayout(const uint8_t* bytes, size_t size, TemplateLayout& layout)
+{
+    if (size < 18)
+        return false;
+    uint16_t signature;
+    memcpy(&signature, bytes + 2, 2);
+    layout.extended = signature == 0xFFFF;
+    const size_t headerBytes = layout.extended ? 26 : 18;
+    layout.styleOffset = layout.extended ? 12 : 0;
+    if (size < headerBytes)
+        return false;
+    memcpy(&layout.itemCount, bytes + (layout.extended ? 16 : 8), 2);
+    DWORD style;
+    memcpy(&style, bytes + layout.styleOffset, 4);
+    size_t offset = headerBytes;
+    if (!SkipField(bytes, size, offset) || !SkipField(bytes, size, offset) || !SkipText(bytes, size, offset))
+        return false;
+    layout.fontStart = offset;
+    if (style & DS_SETFONT) {
+        offset += layout.extended ? 6 : 2;
+        if (offset > size || !SkipText(bytes, size, offset))
+            return false;
+    }
+    layout.itemsStart = offset;
+    return true;
+}
+
+} // namespace
+
+size_t DialogTemplateExtent(const void* block, size_t limit)
+{
+    const auto* bytes = static_cast<const uint8_t*>(block);
+    TemplateLayout layout;
+    if (!bytes || !ReadTemplateLayout(bytes, limit, layout))
+        return 0;
+    size_t end = layout.itemsStart;
+    for (uint16_t i = 0; i < layout.itemCount; ++i) {
+        size_t offset = Align4(end) + (layout.extended ? 24 : 18);
+        if (offset > limit || !SkipField(bytes, limit, offset) || !SkipField(bytes, limit, offset))
+            return 0;
+        // Creation data: a byte count, then the bytes.
+        if (offset + 2 > limit)
+            return 0;
+        uint16_t extra;
+        memcpy(&extra, bytes + offset, 2);
+        offset += 2 + extra;
+        if (offset > limit)
+            return 0;
+        end = offset;
+    }
+    return end;
+}
+
+bool SetTemplateFontInPlace(void* block, int pointSize)
+{
+    // Templates are far smaller; the walk reads only as far as the template's own fields go.
+    constexpr size_t kLimit = 65536;
+    const size_t extent = DialogTemplateExtent(block, kLimit);
+    if (extent == 0)
+        return false;
+    size_t size = extent;
+    if (ReplaceTemplateFont(block, extent, size, pointSize))
+        return true;
+    auto* bytes = static_cast<uint8_t*>(block);
+    TemplateLayout layout;
+    if (!ReadTemplateLayout(bytes, extent, layout))
+        return false;
+    DWORD style;
+    memcpy(&style, bytes + layout.styleOffset, 4);
+    if (!(style & DS_SETFONT))
+        return false;
+    const uint16_t points = static_cast<uint16_t>(pointSize);
+    memcpy(bytes + layout.fontStart, &points, 2);
+    return true;
+}

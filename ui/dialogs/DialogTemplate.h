@@ -84,3 +84,12 @@ int LinesToDialogUnitsY(float lines);
 // capacity bytes, of which the template takes size. False, with the template unchanged, when the
 // template is malformed, the face is too long or the move would pass the block.
 bool ReplaceTemplateFont(void* block, size_t capacity, size_t& size, int pointSize);
+
+// The bytes a dialog resource template (DLGTEMPLATE or DLGTEMPLATEEX with its items) takes, read no
+// further than limit bytes; 0 when it is malformed within the limit.
+size_t DialogTemplateExtent(const void* block, size_t limit);
+// Gives a template that others allocated (such as the one a property sheet hands its callback before
+// it creates the sheet) the program's dialog font without writing past the template's own extent:
+// the face and point size when the new font block fits there, otherwise the point size alone when the
+// template names a font. False when nothing could be changed.
+bool SetTemplateFontInPlace(void* block, int pointSize);

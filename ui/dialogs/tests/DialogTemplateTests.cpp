@@ -1,5 +1,8 @@
 #include "ui/dialogs/DialogTemplate.h"
 
+#include "ui/dialogs/DarkPropertySheet.h"
+
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -310,4 +313,163 @@ TEST(ReplaceTemplateFont, RefusesAMoveThatWouldPassTheBlockAndMalformedTemplates
     EXPECT_FALSE(ReplaceTemplateFont(cut.data(), 30, size, 8));
     size = 10;
     EXPECT_FALSE(ReplaceTemplateFont(bytes.data(), bytes.size(), size, 8));
+}
+
+namespace {
+
+// A dialog resource template with two real items (an OK button by class ordinal with creation data,
+// an edit by class name), as the system's property sheet template is laid out.
+std::vector<uint8_t> TemplateWithItems(bool extended, const wchar_t* face, uint16_t points)
+{
+    std::vector<uint8_t> bytes;
+    auto put = [&](const void* data, size_t n) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        bytes.insert(bytes.end(), p, p + n);
+    };
+    auto word = [&](uint16_t w) { put(&w, 2); };
+    auto dword = [&](uint32_t d) { put(&d, 4); };
+    auto text = [&](const wchar_t* t) { put(t, (wcslen(t) + 1) * 2); };
+    auto align = [&] {
+        while (bytes.size() % 4)
+            bytes.push_back(0);
+    };
+    const uint32_t style = WS_POPUP | WS_CAPTION | DS_SETFONT;
+    if (extended) {
+        word(1);      // version
+        word(0xFFFF); // signature
+        dword(0);     // help id
+        dword(0);     // extended style
+        dword(style);
+    } else {
+        dword(style);
+        dword(0); // extended style
+    }
+    word(2);   // items
+    word(0);   // x
+    word(0);   // y
+    word(120); // width
+    word(60);  // height
+    word(0);   // no menu
+    text(L""); // the system's dialog class
+    text(L"Properties for %s");
+    word(points);
+    if (extended) {
+        word(FW_NORMAL);
+        bytes.push_back(0); // not italic
+        bytes.push_back(DEFAULT_CHARSET);
+    }
+    text(face);
+    for (int item = 0; item < 2; ++item) {
+        align();
+        if (extended) {
+            dword(0); // help id
+            dword(0); // extended style
+            dword(WS_CHILD | WS_VISIBLE);
+        } else {
+            dword(WS_CHILD | WS_VISIBLE);
+            dword(0); // extended style
+        }
+        word(5);             // x
+        word(5 + 20 * item); // y
+        word(50);            // width
+        word(14);            // height
+        const int id = item == 0 ? IDOK : 101;
+        if (extended)
+            dword(id);
+        else
+            word(id);
+        if (item == 0) {
+            word(0xFFFF); // class by ordinal: button
+            word(0x0080);
+            text(L"OK");
+            word(2); // two bytes of creation data
+            word(0xBEEF);
+        } else {
+            text(L"EDIT");
+            text(L"");
+            word(0); // no creation data
+        }
+    }
+    return bytes;
+}
+
+std::wstring FaceOf(const std::vector<uint8_t>& bytes, bool extended)
+{
+    const size_t at = (extended ? 26 : 18) + 2 + 2 + 2 * 18 + (extended ? 6 : 2);
+    return reinterpret_cast<const wchar_t*>(bytes.data() + at);
+}
+
+uint16_t PointsOf(const std::vector<uint8_t>& bytes, bool extended)
+{
+    uint16_t points;
+    memcpy(&points, bytes.data() + (extended ? 26 : 18) + 2 + 2 + 2 * 18, 2);
+    return points;
+}
+
+} // namespace
+
+TEST(SetTemplateFontInPlace, ChangesTheFontWithinTheTemplatesOwnBytes)
+{
+    struct Case {
+        bool extended;
+        const wchar_t* face;
+        const wchar_t* faceAfter; // the face fits only when its block is not longer
+    };
+    const Case cases[] = {
+            {false, L"MS Shell Dlg", L"MS Shell Dlg"},
+            {true, L"MS Shell Dlg", L"MS Shell Dlg"},
+            {false, L"A much longer face name here", L"MS Shell Dlg 2"},
+            {true, L"A much longer face name here", L"MS Shell Dlg 2"},
+            {false, L"MS Shell Dlg 2", L"MS Shell Dlg 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.extended << " " << std::wstring(c.face).size());
+        std::vector<uint8_t> bytes = TemplateWithItems(c.extended, c.face, 8);
+        const size_t size = bytes.size();
+        ASSERT_EQ(size, DialogTemplateExtent(bytes.data(), size + 100));
+        bytes.resize(size + 64, 0x5A); // whatever lies behind the template is never written
+        ASSERT_TRUE(SetTemplateFontInPlace(bytes.data(), 11));
+        EXPECT_EQ(11, PointsOf(bytes, c.extended));
+        EXPECT_EQ(c.faceAfter, FaceOf(bytes, c.extended));
+        const size_t after = DialogTemplateExtent(bytes.data(), size);
+        EXPECT_GT(after, 0u) << "the items still read back whole";
+        EXPECT_LE(after, size);
+        for (size_t i = size; i < bytes.size(); ++i)
+            ASSERT_EQ(0x5A, bytes[i]) << "byte " << i;
+        // The system makes a dialog with both items from the result.
+        HWND dialog = CreateDialogIndirectParamW(
+                GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(bytes.data()), nullptr,
+                [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+        ASSERT_NE(nullptr, dialog);
+        EXPECT_NE(nullptr, GetDlgItem(dialog, IDOK));
+        EXPECT_NE(nullptr, GetDlgItem(dialog, 101));
+        DestroyWindow(dialog);
+    }
+}
+
+TEST(SetTemplateFontInPlace, LeavesTemplatesThatCannotTakeTheFontAlone)
+{
+    // More items announced than the bytes hold: the walk stops at the limit.
+    std::vector<uint8_t> bytes = TemplateWithItems(false, L"MS Shell Dlg", 8);
+    bytes[8] = 40;
+    EXPECT_EQ(0u, DialogTemplateExtent(bytes.data(), bytes.size()));
+    EXPECT_EQ(0u, DialogTemplateExtent(bytes.data(), 30)) << "cut inside the caption";
+
+    // Without DS_SETFONT a font block would need room behind the header that the template lacks.
+    std::vector<uint8_t> plain = TemplateWithItems(false, L"MS Shell Dlg", 8);
+    uint32_t style;
+    memcpy(&style, plain.data(), 4);
+    style &= ~static_cast<uint32_t>(DS_SETFONT);
+    memcpy(plain.data(), &style, 4);
+    const std::vector<uint8_t> before = plain;
+    EXPECT_FALSE(SetTemplateFontInPlace(plain.data(), 11));
+    EXPECT_EQ(before, plain);
+}
+
+TEST(SetTemplateFontInPlace, TheDarkSheetCallbackGivesTheSheetTemplateTheProgramsFont)
+{
+    std::vector<uint8_t> bytes = TemplateWithItems(true, L"A much longer face name here", 3);
+    EXPECT_EQ(0, DarkPropertySheetCallback(nullptr, PSCB_PRECREATE, reinterpret_cast<LPARAM>(bytes.data())));
+    EXPECT_EQ(TemplateFontSize(), PointsOf(bytes, true));
+    EXPECT_EQ(std::wstring(kTemplateFontFace), FaceOf(bytes, true));
 }
