@@ -1,6 +1,7 @@
 #include "graphics/GdipFlat.h"
 #include "graphics/LColor.h"
 #include "graphics/LFont.h"
+#include "graphics/LGdiObject.h"
 #include "graphics/LMemoryDC.h"
 #include "graphics/LPaintSurface.h"
 #include "graphics/LPen.h"
@@ -303,4 +304,38 @@ TEST(GdiObjects, PenTakesANewColourAtItsWidthAndFontTakesAFace)
     EXPECT_EQ(logFont.lfPitchAndFamily, FIXED_PITCH | FF_MODERN);
     EXPECT_FALSE(logFont.lfItalic || logFont.lfUnderline || logFont.lfStrikeOut);
     EXPECT_STREQ(logFont.lfFaceName, L"Courier New");
+}
+
+TEST(GdiObject, PutsBackWhatItReplacedBeforeDeleting)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    HGDIOBJ original = GetCurrentObject(dc, OBJ_BRUSH);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    {
+        LGdiObject owner;
+        owner.handle = red;
+        ASSERT_TRUE(owner.SelectInto(dc));
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), red);
+        // Selecting again into the same context keeps the first replaced object.
+        ASSERT_TRUE(owner.SelectInto(dc));
+        EXPECT_EQ(owner.SelectedInto(), dc);
+    }
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), original);
+    EXPECT_EQ(GetObjectType(red), 0u); // deleted once out of the context
+
+    // Reset to another object takes the old one out of the context first.
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    LGdiObject owner;
+    owner.handle = blue;
+    ASSERT_TRUE(owner.SelectInto(dc));
+    owner.Reset(green);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), original);
+    EXPECT_EQ(GetObjectType(blue), 0u);
+    EXPECT_EQ(owner.SelectedInto(), nullptr);
+    owner.Reset();
+    EXPECT_EQ(GetObjectType(green), 0u);
+    EXPECT_FALSE(owner.SelectInto(dc)); // nothing owned
+    DeleteDC(dc);
 }
