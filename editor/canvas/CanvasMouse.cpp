@@ -311,7 +311,8 @@ void CanvasView::OnMouseMove(int x, int y)
     const bool inside = x >= 0 && y >= 0 && x < width && y < height;
     if (!keys.leftButton && !inside && !m_dragPath && !m_panDragging) {
         m_textCursorShown = false;
-        if (HasCapture())
+        // The eyedropper picks anywhere on the screen: it keeps the capture unless "Fdtj" lets it go.
+        if (HasCapture() && (m_mode != CanvasMode::PickColour || GetFeatureFlag(L"Fdtj")))
             ReleaseCapture();
         SetHoverTool(nullptr);
         EndStrokeBurst();
@@ -350,7 +351,17 @@ void CanvasView::OnMouseMove(int x, int y)
     if (!keys.leftButton && LeaveToHintArea(x, y))
         return;
     Tool* tool = m_currentTool;
-    if (tool && !m_dragPath && !keys.ctrl && !keys.alt) {
+    // The add/remove cursor ends once Ctrl and Alt are both up.
+    if (m_adding && !keys.ctrl && !keys.alt) {
+        m_adding = false;
+        ReleaseCanvasImageCursor();
+        if (HasCapture() && !keys.leftButton)
+            ReleaseCapture();
+        Redraw();
+    }
+    // Ctrl or Alt keep the move from the tool, except from a multiple selection (its members hover).
+    const bool offerMove = (!keys.ctrl && !keys.alt) || (tool && tool->GetKind() == kMultiElementToolTypeId);
+    if (tool && !m_dragPath && offerMove) {
         bool redraw = false;
         bool changed = false;
         if (MoveCurrentTool(ClientToCanvasX(x), ClientToCanvasY(y), redraw, changed)) {

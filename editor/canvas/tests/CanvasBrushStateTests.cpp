@@ -194,8 +194,8 @@ TEST_F(CanvasInputTest, AResetViewShowsNoPageAndTheCheckerboardStartsOneSquareSh
         int y;
         uint32_t rgb;
     };
-    const Case cases[] = {{0, 0, 0xDFDFDF}, {18, 18, 0xDFDFDF}, {19, 0, 0xFFFFFF}, {0, 19, 0xFFFFFF},
-                          {19, 19, 0xDFDFDF}, {39, 0, 0xDFDFDF}, {44, 29, 0xFFFFFF}};
+    const Case cases[] = {{0, 0, 0xDFDFDF},   {18, 18, 0xDFDFDF}, {19, 0, 0xFFFFFF}, {0, 19, 0xFFFFFF},
+                          {19, 19, 0xDFDFDF}, {39, 0, 0xDFDFDF},  {44, 29, 0xFFFFFF}};
     for (const Case& c : cases)
         EXPECT_EQ(c.rgb, Pixel32At(checker, c.x, c.y) & 0xFFFFFF) << c.x << "," << c.y;
     canvas->CreateCheckerImage(0, 10);

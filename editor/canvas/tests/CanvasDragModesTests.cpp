@@ -2,6 +2,7 @@
 // strokes posted with their bursts, Shift's axis lock, pen packets and pressures, the mirror axis, the
 // guides a dragged corner snaps to and the selected area strokes stay in.
 #include "document/elements/ElementMultiSelectTool.h"
+#include "editor/canvas/CanvasCursors.h"
 #include "editor/canvas/CanvasToolMakers.h"
 #include "editor/canvas/tests/CanvasInputFixture.h"
 #include "editor/canvasarea/RulerWindow.h"
@@ -558,6 +559,28 @@ TEST_F(CanvasDragTest, PixelDabsPaintWholePixelsAndTheirReflection)
             EXPECT_EQ(c.first, cells().front());
         }
     }
+}
+
+TEST_F(CanvasDragTest, OnlyTheEyedropperKeepsTheCaptureWhenThePointerLeavesTheCanvas)
+{
+    struct Case {
+        CanvasMode mode;
+        const wchar_t* flags;
+        bool kept;
+    };
+    const Case cases[] = {{CanvasMode::PickColour, L"Fdtv", true},
+                          {CanvasMode::PickColour, L"Fdtj", false},
+                          {CanvasMode::Box, L"Fdtv", false}};
+    for (const Case& c : cases) {
+        WriteSettingString(L"Software", L"SVar", c.flags);
+        canvas->SetDrawingMode(c.mode);
+        SetCapture(canvas->Handle());
+        SendMessageW(canvas->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(-10), static_cast<WORD>(-10)));
+        EXPECT_EQ(c.kept, GetCapture() == canvas->Handle()) << c.flags;
+        ReleaseCapture();
+        ReleaseCanvasImageCursor();
+    }
+    canvas->SetDrawingMode(CanvasMode::Select);
 }
 
 // An area selection over a box of the canvas, as the selection widgets hold one.
