@@ -170,17 +170,25 @@ void ToolRegistry::SelectToolByKey(const wchar_t* key)
             m_host->EnableColourSwatches(fill, row->strokeSwatch);
         }
         if (row->brushPaint && m_canvas && m_host) {
-            // The stroke colour at the tool's own opacity.
-            m_canvas->SetStrokeColour(m_host->StrokePaint().colour);
-            m_canvas->SetStrokeOpacity(m_host->GetToolOpacity(key));
+            // The stroke paint at the tool's own opacity.
+            PaintValue paint = m_host->StrokePaint();
+            paint.alpha = m_host->GetToolOpacity(key);
+            m_canvas->SetBrushPaint(paint);
         }
         if (std::wcscmp(key, L"selectionbrush") == 0 && m_canvas) {
             // The selection brush paints its mask in translucent black.
-            m_canvas->SetStrokeColour(RGB(0, 0, 0));
-            m_canvas->SetStrokeOpacity(130);
+            m_canvas->SetBrushPaint(PaintValue::FromRgba(0, 0, 0, 130));
         }
         if (std::wcscmp(key, L"knife") == 0 && m_canvas)
             m_canvas->EnableKnife();
+        // The text tools' brush tip: plain for a text box, doubled for a curved text's path; the
+        // eraser erases with the round built-in tip.
+        if (std::wcscmp(key, L"text") == 0 && m_canvas)
+            m_canvas->SetBrushTipScale(1.0f);
+        if (std::wcscmp(key, L"pathtext") == 0 && m_canvas)
+            m_canvas->SetBrushTipScale(2.0f);
+        if (std::wcscmp(key, L"eraser") == 0 && m_canvas)
+            m_canvas->SetBrushShape(0, nullptr);
         // The crop and wand panels are made on the first choice of their tools.
         if (m_host && std::wcscmp(key, L"crop") == 0)
             m_host->EnsureCropPanel();
@@ -234,11 +242,8 @@ void ToolRegistry::SetToolMode(CanvasMode mode, bool, bool useStrokePaint)
     if (!m_canvas)
         return;
     m_canvas->SetDrawingMode(mode);
-    if (useStrokePaint && m_host) {
-        const PaintValue stroke = m_host->StrokePaint();
-        m_canvas->SetStrokeColour(stroke.colour);
-        m_canvas->SetStrokeOpacity(stroke.alpha);
-    }
+    if (useStrokePaint && m_host)
+        m_canvas->SetBrushPaint(m_host->StrokePaint());
 }
 
 bool ToolRegistry::SelectElement(Tool* tool, bool addToSelection)

@@ -24,6 +24,7 @@ void CanvasView::SetBrushDiameter(float diameter)
 {
     m_brushDiameter = diameter;
     BuildBrushCursorImage();
+    PrepareGpuStroke();
     if (IsBrushMode(m_mode) && IsCanvasImageCursorShown()) {
         ReleaseCanvasImageCursor();
         if (IsMouseInside())

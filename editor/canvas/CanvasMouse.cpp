@@ -4,6 +4,7 @@
 // the pan tool make a press drag the view; the wheel asks the editor to zoom (notification 39).
 #include "editor/canvas/CanvasView.h"
 
+#include "document/elements/Element.h"
 #include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Tool.h"
 #include "editor/canvasarea/RulerWindow.h"
@@ -13,6 +14,8 @@
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/CanvasToolMakers.h"
 #include "editor/selection/SelectedElementSet.h"
+#include "foundation/memory/LMemory.h"
+#include "foundation/memory/ObjectChainOps.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "graphics/LColor.h"
 #include "foundation/settings/LSettings.h"
@@ -26,6 +29,8 @@ namespace {
 constexpr int kClicksPerEmptyLayerHint = 3;
 constexpr int kEmptyLayerHintLimit = 3;
 constexpr int kEllipseOutlinePoints = 72;
+// A text drag no wider or higher than this is a click.
+constexpr float kTextClickPixels = 2.0f;
 
 void FreePath(void* block)
 {
@@ -115,6 +120,12 @@ void CanvasView::OnLButtonDown(int x, int y)
     const float cx = ClientToCanvasX(x);
     const float cy = ClientToCanvasY(y);
     if (m_currentTool && m_mode != CanvasMode::Colourise) {
+        // Alt takes the member under the point out of a multiple selection.
+        if (keys.alt && m_mode == CanvasMode::Select && m_currentTool == m_ownTool.get() &&
+            m_currentTool->GetKind() == kMultiElementToolTypeId) {
+            TakeOutOfMultipleSelection(cx, cy);
+            return;
+        }
         if (!keys.ctrl) {
             bool redraw = false;
             bool changed = false;
@@ -195,6 +206,8 @@ void CanvasView::OnLButtonDown(int x, int y)
         StartDragPath(pageX, pageY);
         ReadSnapSettings();
         if (m_mode != CanvasMode::Crop)
+            ReadMirrorAxes();
+        if (m_mode != CanvasMode::Crop)
             StartMirroredPath(LPointF{static_cast<float>(pageX), static_cast<float>(pageY)});
         if (Handle())
             SetCapture(Handle());
@@ -203,6 +216,29 @@ void CanvasView::OnLButtonDown(int x, int y)
     default:
         return;
     }
+}
+
+void CanvasView::TakeOutOfMultipleSelection(float x, float y)
+{
+    auto* multi = static_cast<ElementMultiSelectTool*>(m_currentTool);
+    Tool* member = multi->RemoveMemberAt(x, y);
+    if (!member)
+        return;
+    // The member's tool returns to the element tools and leaves the selection.
+    InsertObjectSorted(member, m_elementTools, &Tool::next, &Tool::stackIndex);
+    if (m_selection)
+        m_selection->RemoveFirstForTool(member, this);
+    Tool* last = multi->FirstMember();
+    if (last && !last->next) {
+        // One member left: a plain selection of it replaces the multiple one.
+        EndCurrentTool();
+        MakeToolCurrent(last);
+    } else if (HasProjectImage() && m_viewValid) {
+        RebuildViewImages();
+    }
+    Redraw();
+    if (m_currentTool)
+        AnnounceToolBounds(m_currentTool, 0);
 }
 
 bool CanvasView::SelectUnderPoint(int x, int y)
@@ -274,7 +310,9 @@ void CanvasView::OnMouseMove(int x, int y)
     const PointerKeys keys = ReadPointerKeys();
     const bool inside = x >= 0 && y >= 0 && x < width && y < height;
     if (!keys.leftButton && !inside && !m_dragPath && !m_panDragging) {
-        if (HasCapture())
+        m_textCursorShown = false;
+        // The eyedropper picks anywhere on the screen: it keeps the capture unless "Fdtj" lets it go.
+        if (HasCapture() && (m_mode != CanvasMode::PickColour || GetFeatureFlag(L"Fdtj")))
             ReleaseCapture();
         SetHoverTool(nullptr);
         EndStrokeBurst();
@@ -313,7 +351,17 @@ void CanvasView::OnMouseMove(int x, int y)
     if (!keys.leftButton && LeaveToHintArea(x, y))
         return;
     Tool* tool = m_currentTool;
-    if (tool && !m_dragPath && !keys.ctrl && !keys.alt) {
+    // The add/remove cursor ends once Ctrl and Alt are both up.
+    if (m_adding && !keys.ctrl && !keys.alt) {
+        m_adding = false;
+        ReleaseCanvasImageCursor();
+        if (HasCapture() && !keys.leftButton)
+            ReleaseCapture();
+        Redraw();
+    }
+    // Ctrl or Alt keep the move from the tool, except from a multiple selection (its members hover).
+    const bool offerMove = (!keys.ctrl && !keys.alt) || (tool && tool->GetKind() == kMultiElementToolTypeId);
+    if (tool && !m_dragPath && offerMove) {
         bool redraw = false;
         bool changed = false;
         if (MoveCurrentTool(ClientToCanvasX(x), ClientToCanvasY(y), redraw, changed)) {
@@ -357,7 +405,11 @@ void CanvasView::OnMouseMove(int x, int y)
         [[fallthrough]];
     case CanvasMode::Box:
     case CanvasMode::Circle:
+        if (m_dragPath)
+            MoveBoxDrag(x, y);
+        return;
     case CanvasMode::Text:
+        FollowTextPreview(x, y, keys.leftButton);
         if (m_dragPath)
             MoveBoxDrag(x, y);
         return;
@@ -510,7 +562,18 @@ void CanvasView::OnLButtonUp(int x, int y)
         [[fallthrough]];
     case CanvasMode::Box:
     case CanvasMode::Circle:
+        if (m_dragPath)
+            FinishBoxDrag(x, y);
+        break;
     case CanvasMode::Text:
+        if (m_dragPath && !m_previewElement && IsEmptyBoxDrag() && GetFeatureFlag(L"UGrk") &&
+            !GetFeatureFlag(L"Yx5c")) {
+            // A plain click makes no text here (a double click does): the press is announced as taken.
+            m_dragPath.reset();
+            m_mirrorPath.reset();
+            NotifyParent(kCanvasNotifyToolPress, 1, 0);
+            break;
+        }
         if (m_dragPath)
             FinishBoxDrag(x, y);
         break;
@@ -680,8 +743,10 @@ void CanvasView::PickColourAt(int x, int y)
 
 void CanvasView::FinishBoxDrag(int x, int y)
 {
-    // The release is the last move: a click gets its second anchor, a drag its constrained end.
-    MoveBoxDrag(x, y);
+    // The release is the last move: a click gets its second anchor, a drag its constrained end; a
+    // click with the text preview takes the preview's box.
+    if (!TakeTextPreviewBox(x, y))
+        MoveBoxDrag(x, y);
     EditablePath* path = m_dragPath.release();
     if (!path)
         return;
@@ -699,6 +764,64 @@ void CanvasView::FinishBoxDrag(int x, int y)
         m_handOffs.FreeIfUntaken(path);
         DropKeptDragPreview();
     }
+}
+
+bool CanvasView::HasClickToAddTextPreview() const
+{
+    return m_mode == CanvasMode::Text && m_previewElement && GetFeatureFlag(L"Yx5c");
+}
+
+bool CanvasView::IsEmptyBoxDrag() const
+{
+    if (!m_dragPath || m_dragPath->GetPointCount() < 2)
+        return true;
+    const LPointF a = m_dragPath->First()->position;
+    const LPointF b = m_dragPath->Last()->position;
+    return a.x == b.x && a.y == b.y;
+}
+
+void CanvasView::FollowTextPreview(int x, int y, bool buttonDown)
+{
+    if (!HasClickToAddTextPreview() || m_zoom <= 0.0f)
+        return;
+    if (buttonDown) {
+        const float dx = static_cast<float>(ClientToPageX(x)) - m_pressPage.x;
+        const float dy = static_cast<float>(ClientToPageY(y)) - m_pressPage.y;
+        if (m_dragPath && (std::fabs(dx) > kTextClickPixels || std::fabs(dy) > kTextClickPixels))
+            m_textCursorShown = false;
+        return;
+    }
+    // The preview's left edge at the pointer, its vertical centre on it.
+    LRectF box{};
+    m_previewElement->GetBounds(box);
+    m_previewElement->SetPosition(ClientToCanvasX(x) - box.left, ClientToCanvasY(y) - (box.top + box.bottom) * 0.5f,
+                                  true, false);
+    m_textCursorShown = true;
+    Redraw();
+}
+
+bool CanvasView::TakeTextPreviewBox(int x, int y)
+{
+    if (!HasClickToAddTextPreview() || !m_dragPath || !m_dragPath->First() || m_zoom <= 0.0f)
+        return false;
+    const LPointF start = m_dragPath->First()->position;
+    const float dx = std::fabs(static_cast<float>(ClientToPageX(x)) - start.x);
+    const float dy = std::fabs(static_cast<float>(ClientToPageY(y)) - start.y);
+    if (dx > kTextClickPixels && dy > kTextClickPixels)
+        return false;
+    LRectF box{};
+    m_previewElement->GetBounds(box);
+    PathPoint* topLeft = PathPoint::NewAt(LPointF{box.left * m_zoom, box.top * m_zoom});
+    PathPoint* bottomRight = PathPoint::NewAt(LPointF{box.right * m_zoom, box.bottom * m_zoom});
+    if (!topLeft || !bottomRight) {
+        LFree(topLeft);
+        LFree(bottomRight);
+        return false;
+    }
+    m_dragPath->ClearPoints();
+    m_dragPath->AddPoint(topLeft, false, false);
+    m_dragPath->AddPoint(bottomRight, false, false);
+    return true;
 }
 
 void CanvasView::OnMouseWheel(int x, int y, int delta)

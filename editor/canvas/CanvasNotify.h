@@ -38,3 +38,7 @@ struct CanvasPointerColour {
 // The message shown when a click on an empty layer has found nothing three times.
 constexpr const wchar_t* kEmptyLayerMessage =
         L"The current layer is empty, perhaps the item you wish to select is on a different layer?";
+
+// The message shown when a stroke starts outside the active selection (at most three times).
+constexpr const wchar_t* kOutsideSelectionMessage =
+        L"While a selection is active, you can only draw inside the selected area.";

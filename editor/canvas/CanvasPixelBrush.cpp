@@ -3,6 +3,7 @@
 #include "editor/canvas/CanvasView.h"
 
 #include "document/paths/EditablePath.h"
+#include "editor/selection/AreaSelectionAccess.h"
 
 #include <cmath>
 
@@ -34,6 +35,10 @@ void CanvasView::StartPixelPainting(int x, int y)
 {
     if (m_canvasWidth <= 0 || m_canvasHeight <= 0 || m_zoom <= 0.0f)
         return;
+    // With a selection widget the painting starts only inside its selected area.
+    if (m_toolWidget && !SelectedAreaContains(m_toolWidget, ClientToCanvasX(x), ClientToCanvasY(y)))
+        return;
+    ReadMirrorAxes();
     const int pageX = ClientToPageX(x);
     const int pageY = ClientToPageY(y);
     StartDragPath(pageX, pageY);
@@ -45,6 +50,8 @@ void CanvasView::StartPixelPainting(int x, int y)
 void CanvasView::PaintPixelDabs(int x, int y)
 {
     const LPointF page = {static_cast<float>(ClientToPageX(x)), static_cast<float>(ClientToPageY(y))};
+    if (m_toolWidget && !SelectedAreaContains(m_toolWidget, page.x / m_zoom, page.y / m_zoom))
+        return; // no dabs outside the selected area
     PaintPixelDab(page.x / m_zoom, page.y / m_zoom);
     if (m_mirror) {
         const LPointF reflected = ReflectPage(page);

@@ -3,9 +3,11 @@
 
 #include "document/drawing/DrawingRecords.h"
 #include "document/elements/Element.h"
+#include "editor/canvas/PreviewStrokePaint.h"
 #include "foundation/memory/LArray.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -56,8 +58,41 @@ DragPreview DragPreviewOfElement(const Element& element)
 void CanvasView::SetPreviewElement(Element* element)
 {
     m_previewElement.reset(element);
+    m_unscaledPreviewStroke.reset();
+    RescalePreviewStroke();
     if (element)
         SetShapePreviewStyle(DragPreviewOfElement(*element), true);
     else
         SetShapePreviewStyle(DragPreview(), false);
+}
+
+void CanvasView::RescalePreviewStroke()
+{
+    if (!m_previewElement || m_zoom <= 0.0f) {
+        if (!m_previewElement)
+            m_scaledPreviewPattern.reset();
+        return;
+    }
+    if (!m_unscaledPreviewStroke) {
+        PaintValue stroke;
+        if (!ReadPreviewStrokePaint(*m_previewElement, stroke) || !stroke.IsPattern())
+            return;
+        m_unscaledPreviewStroke.reset(new (std::nothrow) PaintValue(stroke));
+        if (!m_unscaledPreviewStroke)
+            return;
+    }
+    const PaintValue& unscaled = *m_unscaledPreviewStroke;
+    if (!unscaled.pattern || !unscaled.pattern->IsValid())
+        return;
+    // The resampled copy is the canvas's: the element's paint shares it, as paints share library
+    // patterns, and it is replaced only after the element took the next one.
+    PaintValue scaled = PaintValue::FromScaledPattern(unscaled, m_zoom);
+    std::unique_ptr<LImage> picture(new (std::nothrow) LImage());
+    if (!picture || !scaled.scaledPattern || !scaled.scaledPattern->IsValid())
+        return;
+    picture->TakeFrom(*scaled.scaledPattern);
+    PaintValue shown(unscaled);
+    shown.pattern = picture.get();
+    if (WritePreviewStrokePaint(*m_previewElement, shown))
+        m_scaledPreviewPattern = std::move(picture);
 }

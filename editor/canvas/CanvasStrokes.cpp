@@ -8,7 +8,10 @@
 #include "document/paths/EditablePath.h"
 #include "editor/canvas/CanvasCursors.h"
 #include "editor/canvas/CanvasNotify.h"
+#include "editor/canvasarea/RulerWindow.h"
+#include "editor/selection/AreaSelectionAccess.h"
 #include "foundation/settings/LSettings.h"
+#include "foundation/system/SharedRandom.h"
 #include "ui/window/LWindow.h"
 
 #include <algorithm>
@@ -18,6 +21,7 @@
 namespace {
 
 constexpr int32_t kColouriseToolKind = 34;
+constexpr int kOutsideSelectionHintLimit = 3;
 
 void FreePath(void* block)
 {
@@ -42,6 +46,28 @@ void CanvasView::SetRulers(RulerWindow* horizontal, RulerWindow* vertical)
 {
     m_horizontalRuler = horizontal;
     m_verticalRuler = vertical;
+}
+
+void CanvasView::ReadMirrorAxes()
+{
+    if (!m_horizontalRuler && !m_verticalRuler)
+        return;
+    if (m_horizontalRuler && m_horizontalRuler->IsCenterGuideShown())
+        SetMirrorAxis(2, m_horizontalRuler->CenterGuidePosition());
+    else if (m_verticalRuler && m_verticalRuler->IsCenterGuideShown())
+        SetMirrorAxis(1, m_verticalRuler->CenterGuidePosition());
+    else
+        SetMirrorAxis(0, 0.0f);
+}
+
+void CanvasView::GetGuideValues(float& first, float& second) const
+{
+    const float horizontal = m_horizontalRuler ? m_horizontalRuler->CenterGuidePosition() : 0.0f;
+    const float vertical = m_verticalRuler ? m_verticalRuler->CenterGuidePosition() : 0.0f;
+    if (horizontal != 0.0f)
+        first = horizontal;
+    if (vertical != 0.0f)
+        second = vertical;
 }
 
 void CanvasView::ReadSnapSettings()
@@ -131,9 +157,11 @@ void CanvasView::StartStroke(int x, int y, const PointerKeys& keys)
         return;
     m_usePressure = m_pens && m_pens->TabletAttached() && PressFromPen();
     const int seed = ReadSettingInt(L"Brush", L"Seed", 0);
-    std::srand(static_cast<unsigned>(seed));
+    // The live stroke draws its texture from the stroke generator, as the finished element will.
+    SeedSharedRandom(static_cast<uint32_t>(seed));
     if (m_canvasWidth <= 0 || m_canvasHeight <= 0 || !m_compositor || !HasProjectImage())
         return;
+    ReadMirrorAxes();
     const int pageX = ClientToPageX(x);
     const int pageY = ClientToPageY(y);
     if (m_knife && keys.alt) {
@@ -164,7 +192,26 @@ void CanvasView::StartStroke(int x, int y, const PointerKeys& keys)
         m_mirrorCompositor->BeginStroke(reflected.x + static_cast<float>(x - pageX),
                                         reflected.y + static_cast<float>(y - pageY), m_lastPressure);
     }
+    // The stroke starts all the same; the guidance says why it will not show outside the area.
+    if (m_mode != CanvasMode::SelectionBrush && IsWidgetSelectionActive() &&
+        !SelectedAreaContains(m_toolWidget, m_lastStrokePoint.x, m_lastStrokePoint.y))
+        WarnDrawOutsideSelection();
     Redraw();
+}
+
+bool CanvasView::IsWidgetSelectionActive() const
+{
+    return HasSelectedArea(m_toolWidget);
+}
+
+void CanvasView::WarnDrawOutsideSelection()
+{
+    const int shown = ReadSettingInt(L"Settings", L"DrawOutsideSelection", 0);
+    if (shown >= kOutsideSelectionHintLimit)
+        return;
+    if (Handle())
+        NotifyParent(kCanvasNotifyOutsideSelection, reinterpret_cast<WPARAM>(kOutsideSelectionMessage), 0);
+    WriteSettingInt(L"Settings", L"DrawOutsideSelection", shown + 1);
 }
 
 void CanvasView::CollectStrokePoint(int x, int y, const PointerKeys& keys)
@@ -173,6 +220,9 @@ void CanvasView::CollectStrokePoint(int x, int y, const PointerKeys& keys)
         // A stroke the press did not start begins where the pointer enters the widget's selection.
         const bool inside = x >= 0 && y >= 0 && x < width && y < height;
         if (!inside || !keys.leftButton || !m_toolWidget)
+            return;
+        if (m_mode != CanvasMode::SelectionBrush &&
+            !SelectedAreaContains(m_toolWidget, ClientToCanvasX(x), ClientToCanvasY(y)))
             return;
         StartStroke(x, y, keys);
         return;

@@ -137,6 +137,7 @@ void CanvasView::SetDrawingMode(CanvasMode mode)
         ApplyCanvasCursorKind();
     }
     m_knife = false;
+    m_textCursorShown = false;
     m_previousMode = m_mode;
     m_mode = mode;
     // The brush modes show the outline at once when the pointer is over the canvas.

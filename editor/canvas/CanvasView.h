@@ -13,9 +13,11 @@
 #include "editor/canvas/DragPreview.h"
 #include "editor/canvas/HandedOutBlocks.h"
 #include "editor/selection/DocumentListener.h"
+#include "document/records/PaintValue.h"
 #include "elements/pixelart/PixelArtProperties.h"
 #include "foundation/threads/LQueuedNotifyDataHandler.h"
 #include "imaging/LImage.h"
+#include "imaging/brush/CustomBrushStyle.h"
 #include "imaging/brush/D3D9Compositor.h"
 #include "imaging/brush/D3D9Surface.h"
 #include "imaging/brush/D3D9View.h"
@@ -124,6 +126,33 @@ public:
     void ShowBrushCursor();
     // The eyedropper cursor; the virtual desktop is captured for picking.
     void ShowPickerCursor();
+
+    // --- the brush (CanvasBrushState.cpp) ---
+    // The paint the brush modes draw in (its colour and alpha become the stroke colour and opacity).
+    // Nothing when colour and alpha equal the stored ones; otherwise the paint is assigned, the brush
+    // tip's stamp paint follows, and outside Widget mode the brush cursor and the GPU brush tip are
+    // rebuilt.
+    void SetBrushPaint(const PaintValue& paint);
+    const PaintValue& StrokePaint() const { return m_strokePaint; }
+    // The scale of the brush tip (1 plain, 2 for curved text): a change beyond float precision rebuilds
+    // the brush cursor and the GPU brush tip.
+    void SetBrushTipScale(float scale);
+    float BrushTipScale() const { return m_brushTipScale; }
+    // The built-in brush kind (0 the round eraser tip) and, for the stamp brush, its style (copied;
+    // a style without a stamp picture takes the stroke paint as stamp paint); null keeps the built-in
+    // tip. Rebuilds the GPU brush tip and the brush cursor.
+    void SetBrushShape(int32_t shape, const CustomBrushStyle* style);
+    int32_t BrushShape() const { return m_brushShape; }
+    bool UsesStampBrush() const { return m_stampBrush; }
+    const CustomBrushStyle& BrushTipStyle() const { return m_brushTip; }
+    // The live stroke's brush tip on both compositors, for the brush diameter at the zoom (nothing
+    // below 1 pixel or when the tip and its outline would not fit the window): the stamp style, or the
+    // built-in kind in the stroke colour and opacity, drawn after seeding the stroke generator with
+    // the kind.
+    void PrepareGpuStroke();
+    // How often the brush tip was built (tests of what rebuilds it).
+    int BrushTipBuildCount() const { return m_brushTipBuilds; }
+    const D3D9Compositor* Compositor() const { return m_compositor.get(); }
     // The current tool paints its frame and handles over the view (the overlay); the tool takes the
     // canvas's scale. Only the parts of the window the old and the new tool cover are repainted.
     void SetCurrentTool(Tool* tool);
@@ -244,6 +273,15 @@ public:
     // previewed in its stroke, width, fill, dash, corner radius and outline (CanvasPreviewElement.cpp).
     void SetPreviewElement(Element* element);
     const Element* PreviewElement() const { return m_previewElement.get(); }
+    // The preview element's pattern stroke at the zoom: its unscaled paint is kept once, and while
+    // that paint holds a valid pattern the element gets a copy resampled by the zoom. Elements without
+    // a pattern stroke are left alone.
+    void RescalePreviewStroke();
+    // Text mode's "Click to Add Text" preview (feature "Yx5c"): the preview element follows the pointer
+    // while the button is up, and a click (a drag at most 2 pixels wide or high) makes a text box of its
+    // size. The text cursor shows the preview until a drag grows beyond that.
+    bool HasClickToAddTextPreview() const;
+    bool IsTextCursorShown() const { return m_textCursorShown; }
     // After a finished drag the preview stays until the next image shows the new element; the editor
     // drops it when it created nothing.
     void DropKeptDragPreview();
@@ -255,8 +293,19 @@ public:
     int EmptyClickCount() const { return m_emptyClicks; }
     // Forgets the wheel point once the zoom it was recorded for did not change.
     void ForgetWheelPoint();
+    // No project shown (its tab was removed): the view images go, the zoom becomes 0 and the content
+    // 1 by 1; the scroll reaction runs and the scroll range follows.
+    void ResetView();
+    // The transparency checkerboard of the given size (20-pixel squares laid from (-1, -1)), or opaque
+    // black when it cannot be drawn; an invalid size leaves no image.
+    void CreateCheckerImage(int width, int height);
+    const LImage& CheckerImage() const { return m_checkerImage; }
 
     // --- mirror drawing, guides and strokes (CanvasStrokes.cpp) ---
+    // At a press: the axis of the centre guide the rulers show (the horizontal ruler's is a vertical
+    // axis at its x, the vertical ruler's a horizontal one at its y); without rulers the axis set last
+    // stays.
+    void ReadMirrorAxes();
     // The mirror axis the rulers' centre guide shows, read at every press: 0 none, 1 a horizontal axis
     // at the position (y, canvas units; drags are reflected top to bottom), 2 a vertical axis (x).
     void SetMirrorAxis(int mirror, float position);
@@ -275,6 +324,9 @@ public:
     // The rulers beside the canvas (not owned, null without): they take the pointer's position and
     // paint their guides, grid lines and the pixel grid over the page.
     void SetRulers(RulerWindow* horizontal, RulerWindow* vertical);
+    // The centre guides' positions (canvas units): first from the horizontal ruler, second from the
+    // vertical one; each is written only when that ruler shows its centre guide off position 0.
+    void GetGuideValues(float& first, float& second) const;
     // "RulerDisplay" and "MoveResizeSnapping" (section "Options") both on: snapping within "GridSnapping"
     // pixels (default 5); read at the press of every box, line, crop and text drag.
     void ReadSnapSettings();
@@ -318,6 +370,8 @@ public:
     // Takes a widget over; a different previous widget is deleted.
     void SetToolWidget(Tool* widget);
     Tool* ToolWidget() const { return m_toolWidget; }
+    // The tool widget holds a selected area (freehand, erase and pixel-brush strokes stay inside it).
+    bool IsWidgetSelectionActive() const;
     // Makes a listed tool current and selects its element (with a group, every listed member).
     void MakeToolCurrent(Tool* tool);
     // The current tool stops being current (it stays listed). The canvas's own tool (the marquee, a
@@ -330,6 +384,9 @@ public:
     void SelectMultiple(ElementMultiSelectTool* multi);
     // Selects the listed tools: one becomes current, several form a multiple selection; none does nothing.
     void SelectTools(const std::vector<Tool*>& tools);
+    // Alt's press on a multiple selection: the member under the point (canvas units) goes back to the
+    // element tools and out of the selection; a last one left becomes a plain selection.
+    void TakeOutOfMultipleSelection(float x, float y);
     // Selects every listed tool whose element is visible (Select All).
     void SelectAllTools();
     // Deletes every tool and the widget (a project's tab was closed, the layer changed).
@@ -474,6 +531,13 @@ protected:
     void StartDragPath(int pageX, int pageY);
     void MoveBoxDrag(int x, int y);
     void FinishBoxDrag(int x, int y);
+    // Text mode: the preview follows the pointer with the button up; a drag beyond 2 pixels ends the
+    // text cursor.
+    void FollowTextPreview(int x, int y, bool buttonDown);
+    // A click with the preview: the drag becomes the preview's box; false when the drag was larger.
+    bool TakeTextPreviewBox(int x, int y);
+    // The drag holds one anchor or two at one point.
+    bool IsEmptyBoxDrag() const;
     void ShowShapePreview();
     bool SelectUnderPoint(int x, int y);
     Tool* HitTestElementTools(float x, float y) const;
@@ -502,6 +566,9 @@ protected:
     void FinishStroke();
     void ToggleStraightSegment(bool toLine, LPointF page);
     void OpenStrokeBurst(bool erase);
+    // Notification 70 for a stroke begun outside the selected area, at most three times per
+    // installation ("DrawOutsideSelection", section "Settings").
+    void WarnDrawOutsideSelection();
     bool PressFromPen() const;
     void PostStrokeToEditor();
     void StartPixelPainting(int x, int y);
@@ -546,6 +613,7 @@ protected:
     std::unique_ptr<Element> m_previewElement;
     bool m_shapePreviewOn = true; // a thin black outline until the tools give their style
     bool m_keepPreviewUntilImage = false;
+    bool m_textCursorShown = false;
     CanvasClock* m_clock = nullptr;
     // The flags of the mouse message being handled (valid while m_keysFromMessage).
     WPARAM m_messageFlags = 0;
@@ -616,6 +684,16 @@ protected:
     int m_rememberedScrollY = 0;
     float m_brushDiameter = 1.0f;
     uint32_t m_strokeColour = RGB(0, 0, 0);
+    PaintValue m_strokePaint; // opaque black until the tools set it
+    CustomBrushStyle m_brushTip;
+    float m_brushTipScale = 1.0f;
+    int32_t m_brushShape = 0;
+    bool m_stampBrush = false;
+    int m_brushTipBuilds = 0;
+    // The preview element's stroke paint before it was scaled by the zoom (null: not kept yet).
+    std::unique_ptr<PaintValue> m_unscaledPreviewStroke;
+    // The pattern the preview element's stroke shows at the zoom; the element's paint refers to it.
+    std::unique_ptr<LImage> m_scaledPreviewPattern;
 
     // Images.
     LImage m_projectImage;
@@ -635,6 +713,7 @@ protected:
     bool m_liveRefinePending = false;
     bool m_liveDrawExact = false; // the layer changed in the part being laid: never scaled
     LImage m_logo;
+    LImage m_checkerImage;
     LImage m_brushCursorImage;
     LImage m_fullScreenImage;
     LImage m_pickerCursorImage;

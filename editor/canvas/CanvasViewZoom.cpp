@@ -92,6 +92,10 @@ void CanvasView::SetZoom(float zoom)
         m_pixelGridChanged = SetPixelGridState(zoom >= kPixelGridZoom);
     m_layoutPending = true;
     m_viewValid = false;
+    // The preview's pattern stroke and the live stroke's brush tip follow the zoom.
+    RescalePreviewStroke();
+    if (IsBrushMode(m_mode) && m_mode != CanvasMode::PixelBrush)
+        PrepareGpuStroke();
     // Zoom steps in a row show the live layer scaled; it is drawn again once they rest.
     if (m_liveRefinePending && Handle())
         Clock().Start(Handle(), kLiveRefineTimer, kLiveRefineDelay);

@@ -8,6 +8,8 @@
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/settings/LSettings.h"
 
+#include <windowsx.h>
+
 #include <cwchar>
 
 namespace {
@@ -252,11 +254,15 @@ void CanvasAreaWindow::AddProjectTab(const wchar_t* name, void* project)
 
 void CanvasAreaWindow::RemoveProjectTab(void* project, void* projectToSelect)
 {
-    if (TabBarTab* tab = m_tabs.FindTab(project))
+    TabBarTab* tab = m_tabs.FindTab(project);
+    // Only the project on show leaves the canvas; closing a tab behind it keeps the shown one's tools.
+    const bool shown = tab && tab == m_tabs.SelectedTab();
+    if (tab)
         m_tabs.RemoveTab(tab);
     SelectProjectTab(projectToSelect);
-    if (m_canvas) {
+    if (m_canvas && shown) {
         m_canvas->ClearTools();
+        m_canvas->ResetView();
         m_canvas->Redraw();
     }
 }
@@ -322,6 +328,9 @@ LRESULT CanvasAreaWindow::RouteNotification(int code, WPARAM wparam, LPARAM lpar
     case kCanvasNotifyScrolled:
         UpdateRulerOrigins();
         break;
+    case kCanvasNotifyOutsideSelection:
+        ShowCanvasBalloon(reinterpret_cast<const wchar_t*>(wparam), lparam);
+        return 0;
     case kRulerNotifyGuidesChanged:
         // The canvas shows the moving or changed guides and snaps to the new ones; only a finished
         // change reaches the editor, which stores the guides in the project.
@@ -348,6 +357,19 @@ LRESULT CanvasAreaWindow::RouteNotification(int code, WPARAM wparam, LPARAM lpar
         break;
     }
     return parent ? SendMessageW(parent, WM_APP_NOTIFY_BASE + code, wparam, lparam) : 0;
+}
+
+void CanvasAreaWindow::ShowCanvasBalloon(const wchar_t* text, LPARAM at)
+{
+    if (!text || !*text || !m_canvas || !m_canvas->Handle() || InSendMessageEx(nullptr) != ISMEX_NOSEND)
+        return;
+    RECT client = {};
+    GetClientRect(m_canvas->Handle(), &client);
+    POINT point = {(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+    if (at)
+        point = POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    ClientToScreen(m_canvas->Handle(), &point);
+    ShowBalloonAt(m_canvas->Handle(), text, point.x, point.y, nullptr);
 }
 
 void CanvasAreaWindow::TakePointerReport(WPARAM wparam, LPARAM lparam)

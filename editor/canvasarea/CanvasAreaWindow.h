@@ -88,6 +88,10 @@ public:
 
 private:
     // Notification 34: the rulers take the point; both blocks are freed.
+    // Notification 70: a balloon with the text over the canvas, at the canvas point packed in at (x in
+    // the low word, y in the high word) or at the canvas's centre when at is 0. Only a notification
+    // sent from this thread is shown (its text is the sender's).
+    void ShowCanvasBalloon(const wchar_t* text, LPARAM at);
     void TakePointerReport(WPARAM wparam, LPARAM lparam);
 
     CanvasView* m_canvas;

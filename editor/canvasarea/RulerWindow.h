@@ -75,6 +75,8 @@ public:
     // True and the window position when shown; false and -1 otherwise.
     bool GetCenterGuide(float& windowPosition) const;
     bool IsCenterGuideShown() const { return m_hasCentre && m_centre.shown; }
+    // The centre guide's position in canvas units; 0 while none is shown.
+    float CenterGuidePosition() const { return IsCenterGuideShown() ? m_centre.position : 0.0f; }
     bool IsCenterGuideCentred() const;
     float CentrePosition() const;
 

@@ -27,3 +27,18 @@ bool HasSelectedArea(Tool* tool)
     const AreaSelectionAccess* area = FindAnyAreaSelection(tool);
     return area && area->GetSelectionBounds(bounds);
 }
+
+bool AreaSelectionAccess::SelectionContains(float x, float y) const
+{
+    LRectF bounds{};
+    if (!GetSelectionBounds(bounds))
+        return false;
+    const bool inBox = x >= bounds.left && x <= bounds.right && y >= bounds.top && y <= bounds.bottom;
+    return inBox != IsSelectionInverted();
+}
+
+bool SelectedAreaContains(Tool* tool, float x, float y)
+{
+    const AreaSelectionAccess* area = FindAnyAreaSelection(tool);
+    return area && HasSelectedArea(tool) && area->SelectionContains(x, y);
+}

@@ -16,6 +16,10 @@ public:
     // The outline's bounds in canvas pixels; false (bounds untouched) while the outline has no points.
     virtual bool GetSelectionBounds(LRectF& bounds) const = 0;
     virtual bool IsSelectionInverted() const = 0;
+    // True when the point (canvas pixels) lies in the selected area. The base answers from the
+    // outline's bounds (outside them for an inverted selection); a widget whose outline is not its box
+    // answers from the outline.
+    virtual bool SelectionContains(float x, float y) const;
     // The outline grows by the pixels (each records its own undo step); 0 or less does nothing.
     virtual void ExpandSelection(int32_t pixels) = 0;
     virtual void ContractSelection(int32_t pixels) = 0;
@@ -27,3 +31,5 @@ AreaSelectionAccess* FindAreaSelection(Tool* tool);
 AreaSelectionAccess* FindAnyAreaSelection(Tool* tool);
 // The tool is an area selection whose outline has points.
 bool HasSelectedArea(Tool* tool);
+// The tool is an area selection whose outline has points and holds the point (canvas pixels).
+bool SelectedAreaContains(Tool* tool, float x, float y);

@@ -8,6 +8,9 @@
 #include "elements/RectangleElement.h"
 #include "elements/freehand/PaintedStrokes.h"
 #include "elements/freehand/PenStroke.h"
+#include "foundation/settings/FeatureFlags.h"
+#include "foundation/settings/LSettings.h"
+#include "foundation/text/LString.h"
 #include "graphics/LGdipPath.h"
 #include "imaging/brush/D3D9Compositor.h"
 #include "panels/ToolPanelMakers.h"
@@ -244,6 +247,12 @@ TEST_F(ToolFrameTest, TextClickMakesABoxOfAThirdOfTheView)
     ASSERT_EQ(client.right, 900);
     ASSERT_EQ(client.bottom, 600);
     ASSERT_EQ(canvas->Zoom(), 1.0f);
+    // A plain click makes the box while "UGrk" is off (with it on and "Yx5c" off only a double click
+    // does): the first token of "SVar" decides.
+    LString flags;
+    ReadFeatureFlagValue(flags);
+    const std::wstring seeded = std::wstring(L"UGrw") + (flags.Text() ? flags.Text() : L"");
+    WriteSettingString(L"Software", L"SVar", seeded.c_str());
     editor.Tools()->Registry().SelectToolByKey(L"text");
     PostDrag({{400, 300}});
     ASSERT_TRUE(shelltest::PumpUntil([this] { return CountElements() == 1; }));

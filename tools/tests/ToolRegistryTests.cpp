@@ -112,6 +112,15 @@ TEST_F(ToolRegistrySwitches, KeysSetModeSwatchesAndPanels)
     EXPECT_TRUE(f.host.GradientsAllowed() == false);
     f.registry.SelectToolByKey(L"polygon");
     EXPECT_TRUE(f.host.GradientsAllowed());
+    // The brush tip: doubled for curved text, plain for text; the eraser's round built-in kind.
+    f.registry.SelectToolByKey(L"pathtext");
+    EXPECT_FLOAT_EQ(2.0f, f.canvas.BrushTipScale());
+    f.registry.SelectToolByKey(L"text");
+    EXPECT_FLOAT_EQ(1.0f, f.canvas.BrushTipScale());
+    f.canvas.SetBrushShape(3, nullptr);
+    f.registry.SelectToolByKey(L"eraser");
+    EXPECT_EQ(0, f.canvas.BrushShape());
+    EXPECT_FALSE(f.canvas.UsesStampBrush());
 }
 
 TEST(ToolRegistry, SameKeyAgainChangesNothingFrameAndPanKeepTheMode)

@@ -1,9 +1,12 @@
 // The canvas's drags beyond boxes: the crop frame and its tool, the marquee over the elements, freehand
-// strokes posted with their bursts, Shift's axis lock, pen packets and pressures, the mirror axis and the
-// guides a dragged corner snaps to.
+// strokes posted with their bursts, Shift's axis lock, pen packets and pressures, the mirror axis, the
+// guides a dragged corner snaps to and the selected area strokes stay in.
 #include "document/elements/ElementMultiSelectTool.h"
+#include "editor/canvas/CanvasCursors.h"
 #include "editor/canvas/CanvasToolMakers.h"
 #include "editor/canvas/tests/CanvasInputFixture.h"
+#include "editor/canvasarea/RulerWindow.h"
+#include "editor/selection/AreaSelectionAccess.h"
 
 #include "foundation/settings/LSettings.h"
 
@@ -286,6 +289,20 @@ TEST_F(CanvasDragTest, AMarqueeSelectsOneElementOrMakesOneMultipleSelectionOfSev
     EXPECT_EQ(c, canvas->ElementTools()); // the members left the list
     EXPECT_EQ(nullptr, c->next);
 
+    // Alt's press on a member takes it out; the last one left becomes a plain selection.
+    canvas->TakeOutOfMultipleSelection(200.0f, 200.0f); // on no member: nothing changes
+    EXPECT_EQ(multi, canvas->CurrentTool());
+    canvas->TakeOutOfMultipleSelection(20.0f, 20.0f);
+    EXPECT_EQ(b, canvas->CurrentTool());
+    EXPECT_EQ(1u, selection.CountSelected());
+    EXPECT_TRUE(selection.IsSelected(&second));
+    EXPECT_EQ(a, canvas->ElementTools());
+    // Back to the two for the hand-back below.
+    Press(5, 250);
+    Move(100, 5);
+    Release(100, 5);
+    ASSERT_EQ(kMultiElementToolTypeId, canvas->CurrentTool()->GetKind());
+
     // Ending it gives the members back in stacking order.
     canvas->EndCurrentTool();
     EXPECT_EQ(a, canvas->ElementTools());
@@ -455,6 +472,32 @@ TEST_F(CanvasDragTest, AMirrorAxisReflectsBoxDragsAndStrokes)
     Release(30, 40);
     uitest::Pump();
     EXPECT_EQ(1u, owner.mirroredStrokes.size());
+
+    // With rulers the press reads the axis from the centre guide they show: the top ruler's is a
+    // vertical axis at its x (here the middle of the 400-pixel page), the side ruler's a horizontal one.
+    RulerWindow top(true);
+    RulerWindow side(false);
+    top.SetView(0.0f, 400.0f, 0);
+    side.SetView(0.0f, 300.0f, 0);
+    canvas->SetRulers(&top, &side);
+    top.ShowCenterGuide();
+    canvas->SetDrawingMode(CanvasMode::Line);
+    owner.mirrorAnchors.clear();
+    Press(20, 20);
+    Release(50, 40);
+    EXPECT_EQ(2, canvas->MirrorAxis());
+    ASSERT_EQ(2u, owner.mirrorAnchors.size());
+    EXPECT_FLOAT_EQ(380.0f, owner.mirrorAnchors[0].x);
+    top.HideCenterGuide();
+    side.ShowCenterGuide();
+    Press(20, 20);
+    Release(50, 40);
+    EXPECT_EQ(1, canvas->MirrorAxis());
+    side.HideCenterGuide();
+    Press(20, 20);
+    Release(50, 40);
+    EXPECT_EQ(0, canvas->MirrorAxis());
+    canvas->SetRulers(nullptr, nullptr);
 }
 
 TEST_F(CanvasDragTest, TheMovingCornerSnapsToGuidesWhileSnappingIsOn)
@@ -516,6 +559,91 @@ TEST_F(CanvasDragTest, PixelDabsPaintWholePixelsAndTheirReflection)
             EXPECT_EQ(c.first, cells().front());
         }
     }
+}
+
+TEST_F(CanvasDragTest, OnlyTheEyedropperKeepsTheCaptureWhenThePointerLeavesTheCanvas)
+{
+    struct Case {
+        CanvasMode mode;
+        const wchar_t* flags;
+        bool kept;
+    };
+    const Case cases[] = {{CanvasMode::PickColour, L"Fdtv", true},
+                          {CanvasMode::PickColour, L"Fdtj", false},
+                          {CanvasMode::Box, L"Fdtv", false}};
+    for (const Case& c : cases) {
+        WriteSettingString(L"Software", L"SVar", c.flags);
+        canvas->SetDrawingMode(c.mode);
+        SetCapture(canvas->Handle());
+        SendMessageW(canvas->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(-10), static_cast<WORD>(-10)));
+        EXPECT_EQ(c.kept, GetCapture() == canvas->Handle()) << c.flags;
+        ReleaseCapture();
+        ReleaseCanvasImageCursor();
+    }
+    canvas->SetDrawingMode(CanvasMode::Select);
+}
+
+// An area selection over a box of the canvas, as the selection widgets hold one.
+class BoxSelectionWidget : public Tool, public AreaSelectionAccess {
+public:
+    explicit BoxSelectionWidget(const LRectF& area) : m_area(area) { kind = kSelectionWidgetKind; }
+    bool GetSelectionBounds(LRectF& bounds) const override
+    {
+        bounds = m_area;
+        return true;
+    }
+    bool IsSelectionInverted() const override { return false; }
+    void ExpandSelection(int32_t) override {}
+    void ContractSelection(int32_t) override {}
+    bool OnMouseDown(float, float, bool&, bool&) override { return false; }
+    bool OnMouseUp(float, float, bool&, bool&) override { return false; }
+
+private:
+    LRectF m_area;
+};
+
+TEST_F(CanvasDragTest, StrokesBegunOutsideTheSelectionWarnThreeTimesAndPixelDabsStayInside)
+{
+    canvas->SetToolWidget(new BoxSelectionWidget(LRectF{100, 100, 200, 200}));
+    ASSERT_TRUE(canvas->IsWidgetSelectionActive());
+    canvas->SetDrawingMode(CanvasMode::Freehand);
+    // Outside the area every stroke still starts; the guidance shows on the first three only.
+    for (int i = 0; i < 4; ++i) {
+        Press(20 + i, 20);
+        EXPECT_NE(nullptr, canvas->DragPath()) << i;
+        Move(40, 30);
+        Release(40, 30);
+        uitest::Pump();
+    }
+    EXPECT_EQ(4u, owner.strokes.size());
+    ASSERT_EQ(3, owner.Count(kCanvasNotifyOutsideSelection));
+    EXPECT_STREQ(L"While a selection is active, you can only draw inside the selected area.",
+                 reinterpret_cast<const wchar_t*>(Last(kCanvasNotifyOutsideSelection)->wparam));
+    EXPECT_EQ(3, ReadSettingInt(L"Settings", L"DrawOutsideSelection", 0));
+    // Inside the area, and in the selection brush's own mode, nothing is said.
+    WriteSettingInt(L"Settings", L"DrawOutsideSelection", 0);
+    Press(150, 150);
+    Release(150, 150);
+    canvas->SetDrawingMode(CanvasMode::SelectionBrush);
+    Press(20, 20);
+    Release(20, 20);
+    EXPECT_EQ(3, owner.Count(kCanvasNotifyOutsideSelection));
+
+    // A pixel-brush press outside paints nothing; the painting starts where the pointer enters the
+    // area and leaves no dab outside it.
+    canvas->SetDrawingMode(CanvasMode::PixelBrush);
+    canvas->SetBrushDiameter(1.0f);
+    Press(50, 150);
+    EXPECT_EQ(nullptr, canvas->DragPath());
+    EXPECT_EQ(nullptr, canvas->PixelPainter().head);
+    Move(120, 150);
+    ASSERT_NE(nullptr, canvas->DragPath());
+    Move(250, 150);
+    std::vector<std::pair<int, int>> cells;
+    for (const PixelCell* cell = canvas->PixelPainter().head; cell; cell = cell->next)
+        cells.emplace_back(cell->x, cell->y);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{120, 150}}), cells);
+    Release(250, 150);
 }
 
 } // namespace

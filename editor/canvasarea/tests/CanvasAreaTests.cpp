@@ -213,6 +213,23 @@ TEST_F(CanvasAreaTest, ChildNotificationsReachTheEditorAsTheAreaRoutesThem)
     EXPECT_EQ(0, editor.Last(20)->lparam);
 }
 
+TEST_F(CanvasAreaTest, TheOutsideSelectionMessageIsABalloonOverTheCanvas)
+{
+    ASSERT_EQ(nullptr, area->BalloonWindow());
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + kCanvasNotifyOutsideSelection,
+                 reinterpret_cast<WPARAM>(kOutsideSelectionMessage), 0);
+    ASSERT_NE(nullptr, area->BalloonWindow());
+    wchar_t shown[128] = {};
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.lpszText = shown;
+    SendMessageW(area->BalloonWindow(), TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_STREQ(kOutsideSelectionMessage, shown);
+    // It stays with the area.
+    EXPECT_EQ(nullptr, editor.Last(kCanvasNotifyOutsideSelection));
+    area->CloseBalloon();
+}
+
 TEST_F(CanvasAreaTest, ThePointerReportMovesTheRulersAndItsBlocksGoHere)
 {
     // Blocks as the canvas hands them out: in its ledger, freed by whoever takes them.

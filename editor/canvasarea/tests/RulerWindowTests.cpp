@@ -1,6 +1,7 @@
 // Rulers: tick marks by unit and zoom, grid lines from the settings, guides made, moved and deleted with
 // the mouse, and what a ruler paints over the canvas (pixel grid, grid lines, guides).
 #include "editor/canvasarea/RulerWindow.h"
+#include "editor/canvas/CanvasView.h"
 #include "testsupport/DialogFixture.h"
 #include "testsupport/GdiplusSession.h"
 #include "testsupport/PixelTestSupport.h"
@@ -216,10 +217,21 @@ TEST_F(RulerMouseTest, TheCentreGuideShowsAtTheCentreAndDraggedOffGoesBack)
     float at = 0.0f;
     EXPECT_FALSE(ruler.GetCenterGuide(at));
     EXPECT_FLOAT_EQ(-1.0f, at);
+    // The canvas reads the shown centre guide's canvas position; a ruler without one writes nothing.
+    CanvasView canvas(nullptr);
+    canvas.SetRulers(&ruler, nullptr);
+    float first = -5.0f;
+    float second = -7.0f;
+    canvas.GetGuideValues(first, second);
+    EXPECT_FLOAT_EQ(-5.0f, first);
     ruler.ShowCenterGuide();
     ASSERT_TRUE(ruler.GetCenterGuide(at));
     EXPECT_FLOAT_EQ(220.0f, at); // canvas 200, 20 pixels in
     EXPECT_TRUE(ruler.IsCenterGuideCentred());
+    canvas.GetGuideValues(first, second);
+    EXPECT_FLOAT_EQ(200.0f, first);
+    EXPECT_FLOAT_EQ(-7.0f, second);
+    canvas.SetRulers(nullptr, nullptr);
 
     // Dragged aside it is no longer centred; a guide list change is not reported for it.
     host.notes.clear();
