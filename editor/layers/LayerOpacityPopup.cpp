@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 bool LayerOpacityPopup::Open(HWND owner, POINT screen, int percent)
 {
     Close();
@@ -12,6 +14,13 @@ bool LayerOpacityPopup::Open(HWND owner, POINT screen, int percent)
         return false;
     const int width = DialogUnitsToPixelsX(110);
     const int height = DialogUnitsToPixelsY(34);
+    // Beside the point, moved back onto the work area where the panel sits at a screen edge.
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    if (GetMonitorInfoW(MonitorFromPoint(screen, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        screen.x = std::max(std::min<LONG>(screen.x, monitor.rcWork.right - width), monitor.rcWork.left);
+        screen.y = std::max(std::min<LONG>(screen.y, monitor.rcWork.bottom - height), monitor.rcWork.top);
+    }
     SetWindowPos(m_window, HWND_TOP, screen.x, screen.y, width, height, SWP_SHOWWINDOW);
     MoveItem(kOpacityLabelId, DialogUnitsToPixelsX(4), DialogUnitsToPixelsY(3), width - DialogUnitsToPixelsX(8),
              DialogUnitsToPixelsY(9));

@@ -68,6 +68,7 @@ public:
     uint8_t alpha = 255;
 
 private:
+    void PaintRow(LGraphics& graphics);
     void SendColour(uint32_t colour, uint8_t alphaByte);
     LayerPanelSink*& m_sink;
 };

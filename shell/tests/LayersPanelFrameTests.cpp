@@ -310,3 +310,19 @@ TEST_F(LayersPanelFrameTest, RowsStayClearOfTheScrollBar)
     shelltest::Pump();
     expectClear("scrolled");
 }
+
+TEST_F(LayersPanelFrameTest, BackgroundRowPaintsTheProjectBackground)
+{
+    // The swatch shows the project's background colour on screen (a blue one, unlike the panel).
+    Rows().SetBackground(RGB(20, 60, 200), 255);
+    shelltest::Pump();
+    HWND row = Rows().Item(kBackgroundRowId);
+    ASSERT_TRUE(IsWindowVisible(row));
+    RedrawWindow(row, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const RECT swatch = Rows().BackgroundRow().swatch;
+    ASSERT_GT(swatch.right - swatch.left, 2);
+    HDC dc = GetDC(row);
+    const COLORREF shown = GetPixel(dc, (swatch.left + swatch.right) / 2, (swatch.top + swatch.bottom) / 2);
+    ReleaseDC(row, dc);
+    EXPECT_EQ(shown, RGB(20, 60, 200));
+}

@@ -436,6 +436,16 @@ TEST_F(LayersPanelTest, OpacityPopupClosesWhenItLosesTheActivation)
     // Esc closes it the same way.
     SendMessageW(panel->OpacityPopup().Handle(), WM_COMMAND, IDCANCEL, 0);
     EXPECT_FALSE(panel->IsPopupOpen());
+
+    // Opened at the right edge of the work area, it moves left to stay whole on the screen.
+    RECT work = {};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    panel->ToggleOpacityPopup(Item(0), POINT{work.right - 5, work.top + 40});
+    ASSERT_TRUE(panel->IsPopupOpen());
+    RECT placed = {};
+    GetWindowRect(panel->OpacityPopup().Handle(), &placed);
+    EXPECT_LE(placed.right, work.right);
+    EXPECT_EQ(placed.top, work.top + 40);
 }
 
 TEST_F(ElementListTest, SameTypeJoinsTheSelection)
