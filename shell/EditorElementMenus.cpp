@@ -10,7 +10,9 @@
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvas/ContextMenuShow.h"
+#include "editor/layers/LayersPanel.h"
 #include "foundation/settings/FeatureFlags.h"
+#include "shell/EditorTools.h"
 #include "shell/ProjectElementLookup.h"
 #include "shell/menus/ElementMenus.h"
 #include "text/elements/RichTextElement.h"
@@ -21,6 +23,7 @@
 namespace {
 
 constexpr int32_t kRichTextKind = 16;
+constexpr int kSelectSimilarCommand = 2233;
 constexpr int kStrokeToolCommands[] = {2067, 2068, 2069, 2070, 2071, 2072, 2160};
 
 bool ClipboardHolds(const wchar_t* format)
@@ -159,6 +162,23 @@ void EditorWindow::ShowLayerElementMenu(Element* element)
     HMENU menu = BuildLayerElementMenu(facts);
     if (!menu)
         return;
-    ShowContextMenu(Handle(), menu, false);
+    const int command = ShowContextMenu(Handle(), menu, true);
     DestroyMenu(menu);
+    if (command == kSelectSimilarCommand) {
+        // The row's own list picks the elements of its kind.
+        LayersPanel* panel = Tools() ? Tools()->Layers().Panel() : nullptr;
+        if (panel && panel->Handle() && panel->CurrentItem())
+            SendMessageW(panel->Handle(), WM_APP_NOTIFY_BASE + kLayerNotifySameType,
+                         reinterpret_cast<WPARAM>(panel->CurrentItem()), 0);
+    } else if (command) {
+        SendMessageW(Handle(), WM_COMMAND, static_cast<WPARAM>(command), 0);
+    }
+}
+
+void EditorWindow::ForwardToElementList(int command)
+{
+    LayersPanel* panel = Tools() ? Tools()->Layers().Panel() : nullptr;
+    LayerElementList* item = panel ? panel->CurrentItem() : nullptr;
+    if (item && item->Handle())
+        SendMessageW(item->Handle(), WM_COMMAND, static_cast<WPARAM>(command), 0);
 }

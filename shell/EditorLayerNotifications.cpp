@@ -69,6 +69,9 @@ EditorWindow::LayerNoteResult EditorWindow::OnLayerNotification(int code, WPARAM
             std::unique_ptr<EditGuard> guard;
             BeginEdit(guard);
             project->SetLayerVisibility(layer, lparam != 0);
+            // The layer's elements keep the layer's visibility as their own copy.
+            for (Element* element = layer->elements; element; element = element->next)
+                element->layerVisible = layer->visible;
         }
         if (layer == m_selection.CurrentLayer())
             RefreshSelectionState();

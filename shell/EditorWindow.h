@@ -224,8 +224,12 @@ public:
     // The canvas's context menu for the active tool (null: no element) at the cursor; the chosen
     // entry arrives as WM_COMMAND.
     void ShowElementMenu(Tool* tool);
-    // The context menu of a layer-panel element row (null: the panel's empty space).
+    // The context menu of a layer-panel element row (null: the panel's empty space). "Select All
+    // Similar Elements" there selects in the row's list; the other entries arrive as WM_COMMAND.
     void ShowLayerElementMenu(Element* element);
+    // Rename (2235) and Hide/Show (2236) of an element row go to the current element list as its
+    // commands 2018 and 2019.
+    void ForwardToElementList(int command);
     // The entries of the last canvas menu's "Edit" submenu (commands 3400 and up).
     int EditMemberEntryCount() const { return m_editMemberEntries; }
     // Records what an edit tool changed in its element (every member of a multiple selection in one

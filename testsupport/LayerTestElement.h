@@ -23,6 +23,7 @@ public:
     uint32_t number = 0;
     int32_t blendMode = 0;
     ElementTypeId typeId = static_cast<ElementTypeId>(90); // no kind of the program
+    const wchar_t* typeKey = kTypeKey;                     // what GetTypeKey answers
     int loadResult = 0;                                    // what Load reports
     int erasedStrokes = 0;                                 // erase strokes given, with or without undo
     LRectF bounds{0, 0, 10, 10};
@@ -66,7 +67,7 @@ public:
         }
         return *status = loadResult;
     }
-    const wchar_t* GetTypeKey() const override { return kTypeKey; }
+    const wchar_t* GetTypeKey() const override { return typeKey; }
     ElementTypeId GetTypeId() const override { return typeId; }
     const wchar_t* GetDisplayName() const override { return name; }
     int32_t GetBlendMode() const override { return blendMode; }

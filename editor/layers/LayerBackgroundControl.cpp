@@ -25,6 +25,18 @@ BackgroundColourPicker SetBackgroundColourPicker(BackgroundColourPicker picker)
 
 void LayerBackgroundControl::Paint(LGraphics& graphics)
 {
+    // The row is a plain control: its paint context comes without GDI+, which every fill and text
+    // below draws through.
+    const bool attached = graphics.graphics == nullptr;
+    if (attached)
+        graphics.AttachGdip();
+    PaintRow(graphics);
+    if (attached)
+        graphics.ReleaseGdip();
+}
+
+void LayerBackgroundControl::PaintRow(LGraphics& graphics)
+{
     graphics.FillRectColourI(IsMouseInside() ? kLayerHoverGround : kLayerRowGround, 0, 0, width, height);
     LFontDesc font;
     font.Set(L"Arial", static_cast<float>(LinesToPixels(1.25f)), LFontDesc::UnitPixels, 0);

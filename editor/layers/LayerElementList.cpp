@@ -257,6 +257,17 @@ void LayerElementList::SelectRows(const std::vector<Element*>& selected)
     m_busy = false;
 }
 
+int LayerElementList::FocusedRow() const
+{
+    if (!m_window || m_rows.empty())
+        return -1;
+    const int focused = GetListFocusedSelection(ListId());
+    if (focused >= 0 && focused < static_cast<int>(m_rows.size()))
+        return focused;
+    const std::vector<int> rows = SelectedRows();
+    return rows.empty() ? -1 : rows.front();
+}
+
 std::vector<int> LayerElementList::SelectedRows() const
 {
     std::vector<int> rows;
@@ -331,6 +342,24 @@ void LayerElementList::OnCommand(WPARAM wparam, int notificationCode)
     }
     if (id == kChecksChangedCommand) {
         m_panel.ElementChecksChanged(this);
+        return;
+    }
+    if (id == kRespaceCommand) {
+        m_panel.OnCommand(wparam, notificationCode);
+        return;
+    }
+    if (id == kEditFocusedLabelCommand) {
+        const int row = FocusedRow();
+        if (m_labelEdits && row >= 0)
+            EditRowLabel(ListId(), row);
+        return;
+    }
+    if (id == kToggleFocusedCheckCommand) {
+        const int row = FocusedRow();
+        if (row >= 0) {
+            SetRowChecked(row, !IsRowChecked(row));
+            m_panel.ElementChecksChanged(this);
+        }
         return;
     }
     LChildDialog::OnCommand(wparam, notificationCode);

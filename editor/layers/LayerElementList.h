@@ -18,6 +18,9 @@ class LayersPanel;
 // Items of an item (n is its base id).
 constexpr int kLayerRenameBoxId = 2000;
 constexpr int kElementListOffset = 100;
+// Commands of an item: edit the focused element's label; flip the focused element's check box.
+constexpr int kEditFocusedLabelCommand = 2018;
+constexpr int kToggleFocusedCheckCommand = 2019;
 
 class LayerElementList : public LChildDialog,
                          public LayerRowOwner,
@@ -71,6 +74,8 @@ public:
     bool IsBusy() const { return m_busy; }
     // The flat-list position of the element at a row boundary of the visible list.
     int FlatIndexOfRow(int row) const;
+    // The row of the focused element: the focused selected row, else the first selected row (-1: none).
+    int FocusedRow() const;
 
     // --- the rename box ---
     void StartRename();

@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 bool LayerOpacityPopup::Open(HWND owner, POINT screen, int percent)
 {
     Close();
@@ -12,11 +14,21 @@ bool LayerOpacityPopup::Open(HWND owner, POINT screen, int percent)
         return false;
     const int width = DialogUnitsToPixelsX(110);
     const int height = DialogUnitsToPixelsY(34);
-    SetWindowPos(m_window, HWND_TOP, screen.x, screen.y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // Beside the point, moved back onto the work area where the panel sits at a screen edge.
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    if (GetMonitorInfoW(MonitorFromPoint(screen, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        screen.x = std::max(std::min<LONG>(screen.x, monitor.rcWork.right - width), monitor.rcWork.left);
+        screen.y = std::max(std::min<LONG>(screen.y, monitor.rcWork.bottom - height), monitor.rcWork.top);
+    }
+    SetWindowPos(m_window, HWND_TOP, screen.x, screen.y, width, height, SWP_SHOWWINDOW);
     MoveItem(kOpacityLabelId, DialogUnitsToPixelsX(4), DialogUnitsToPixelsY(3), width - DialogUnitsToPixelsX(8),
              DialogUnitsToPixelsY(9));
     MoveItem(kOpacitySliderId, DialogUnitsToPixelsX(2), DialogUnitsToPixelsY(13), width - DialogUnitsToPixelsX(4),
              DialogUnitsToPixelsY(17));
+    // The slider takes the keys, so that a click anywhere else closes the popup.
+    SetActiveWindow(m_window);
+    SetFocus(Item(kOpacitySliderId));
     return true;
 }
 
@@ -27,6 +39,7 @@ void LayerOpacityPopup::OnInitDialog()
     SetSliderRange(kOpacitySliderId, 0, 100);
     SendMessageW(Item(kOpacitySliderId), TBM_SETTICFREQ, 50, 0);
     SetSliderPos(kOpacitySliderId, m_startPercent);
+    CloseOnDeactivate();
 }
 
 void LayerOpacityPopup::OnDestroy()
@@ -39,6 +52,14 @@ void LayerOpacityPopup::Close()
     if (m_window)
         DestroyWindow(m_window);
     m_window = nullptr;
+}
+
+void LayerOpacityPopup::Cancel()
+{
+    if (!m_window)
+        return;
+    m_panel.OpacityPopupDismissed();
+    Close();
 }
 
 void LayerOpacityPopup::SetPercent(int percent)

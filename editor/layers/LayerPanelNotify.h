@@ -36,9 +36,10 @@ enum LayerPanelNotification : int {
     kLayerNotifyElementMenu = 128,    // element
     kLayerNotifyCanvasSize = 137,     // change canvas size
     kLayerNotifyBackgroundImage = 138,
-    kLayerNotifyCopy = 143,   // layer
-    kLayerNotifyPaste = 144,  // layer
-    kLayerNotifyButtons = 158 // inside the panel: refreshes the four buttons
+    kLayerNotifyCopy = 143,     // layer
+    kLayerNotifyPaste = 144,    // layer
+    kLayerNotifyButtons = 158,  // inside the panel: refreshes the four buttons
+    kLayerNotifySameType = 2006 // to the panel: an item; its elements of the focused element's type join the selection
 };
 
 // Notification 90: the element and its index counted from the front of the target layer.

@@ -120,6 +120,8 @@ void LayersPanel::UpdateLayers(Layer* firstLayer, Layer* currentLayer)
         }
         if (gone.get() == m_menuItem)
             m_menuItem = nullptr;
+        if (gone.get() == m_dismissedItem)
+            m_dismissedItem = nullptr;
         if (gone.get() == m_renameItem)
             m_renameItem = nullptr;
         gone->SetExpanded(false);
@@ -148,6 +150,7 @@ void LayersPanel::Clear()
 {
     m_popup.Close();
     m_popupItem = nullptr;
+    m_dismissedItem = nullptr;
     m_menuItem = nullptr;
     m_renameItem = nullptr;
     m_current = nullptr;

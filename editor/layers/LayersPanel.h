@@ -68,6 +68,7 @@ public:
     uint8_t alpha = 255;
 
 private:
+    void PaintRow(LGraphics& graphics);
     void SendColour(uint32_t colour, uint8_t alphaByte);
     LayerPanelSink*& m_sink;
 };
@@ -81,6 +82,7 @@ public:
     void OnDestroy() override;
     void OnCommand(WPARAM wparam, int notificationCode) override;
     void Layout(int x, int y, int width, int height) override;
+    INT_PTR HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
     void SetSink(LayerPanelSink* sink) { m_sink = sink; }
     void SetSelection(SelectedElementSet* selection);
@@ -140,6 +142,9 @@ public:
     void ToggleOpacityPopup(LayerElementList* item, POINT screen);
     void OpacityTracked(int percent);
     void OpacityChosen(int percent);
+    // The popup closed itself (Esc, or a click elsewhere). A click on the same arrow that took its
+    // activation away must not open it again at once.
+    void OpacityPopupDismissed();
     bool IsPopupOpen() const;
 
     // Element list actions of an item.
@@ -147,6 +152,8 @@ public:
     void ListSelectionChanged(LayerElementList* item);
     void ListClicked(LayerElementList* item);
     void ElementMenu(LayerElementList* item, int row);
+    // Every element of the item's list whose type key is the focused element's joins the selection.
+    void SelectSameType(LayerElementList* item);
     void ElementLabelEdited(Element* element, const wchar_t* text);
     // An element drag over the panel: the pointer in the panel's client coordinates.
     void ElementDragAt(LayerElementList* source, POINT point);
@@ -181,6 +188,8 @@ private:
     LayerElementList* m_current = nullptr;
     LayerElementList* m_menuItem = nullptr;
     LayerElementList* m_popupItem = nullptr;
+    LayerElementList* m_dismissedItem = nullptr;
+    DWORD m_dismissedTick = 0;
     LayerElementList* m_renameItem = nullptr;
     bool m_pasteAvailable = false;
     bool m_dragging = false;

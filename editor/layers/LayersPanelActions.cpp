@@ -268,8 +268,19 @@ void LayersPanel::ToggleOpacityPopup(LayerElementList* item, POINT screen)
     }
     if (!item)
         return;
+    const bool justDismissed = item == m_dismissedItem && GetTickCount() - m_dismissedTick < GetDoubleClickTime();
+    m_dismissedItem = nullptr;
+    if (justDismissed)
+        return;
     m_popupItem = item;
     m_popup.Open(m_window, screen, static_cast<int>(item->State().percent));
+}
+
+void LayersPanel::OpacityPopupDismissed()
+{
+    m_dismissedItem = m_popupItem;
+    m_dismissedTick = GetTickCount();
+    m_popupItem = nullptr;
 }
 
 void LayersPanel::OpacityTracked(int percent)
@@ -404,6 +415,37 @@ void LayersPanel::ElementMenu(LayerElementList* item, int row)
         ListClicked(item);
     }
     Notify(kLayerNotifyElementMenu, reinterpret_cast<WPARAM>(element), 0);
+}
+
+void LayersPanel::SelectSameType(LayerElementList* item)
+{
+    if (!item || IndexOf(item) < 0)
+        return;
+    const int focused = item->FocusedRow();
+    if (focused < 0)
+        return;
+    const wchar_t* key = item->RowElements()[static_cast<size_t>(focused)]->GetTypeKey();
+    SelectRow(item); // the selection lives in the current layer
+    std::vector<Element*> chosen = SelectedElements();
+    for (Element* element : item->FlatElements())
+        if (element->visible && wcscmp(element->GetTypeKey(), key) == 0 && !Contains(chosen, element))
+            chosen.push_back(element);
+    item->SelectRows(chosen);
+    if (!m_selection)
+        return;
+    for (Element* element : chosen)
+        m_selection->AddElement(element);
+    m_selection->NotifySelectionChanged(this);
+}
+
+INT_PTR LayersPanel::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_APP_NOTIFY_BASE + kLayerNotifySameType) {
+        auto* item = reinterpret_cast<LayerElementList*>(wparam);
+        SelectSameType(IndexOf(item) >= 0 ? item : nullptr);
+        return TRUE;
+    }
+    return LChildDialog::HandleMessage(message, wparam, lparam);
 }
 
 void LayersPanel::ElementLabelEdited(Element* element, const wchar_t* text)

@@ -7,6 +7,7 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/ZoomSteps.h"
 #include "editor/galleries/PresetGalleries.h"
+#include "editor/layers/LayerElementList.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/settings/LSettings.h"
 #include "shell/EditorTools.h"
@@ -321,6 +322,10 @@ void EditorWindow::RunCommand(int id, int source)
         return;
     case 2076:
         SelectAllElements();
+        return;
+    case 2235:
+    case 2236:
+        ForwardToElementList(id == 2235 ? kEditFocusedLabelCommand : kToggleFocusedCheckCommand);
         return;
     case 2079:
         SelectNoElement();

@@ -7,11 +7,15 @@
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvas/ContextMenuShow.h"
 #include "editor/layers/LayerListPanel.h"
 #include "panels/ToolPanelMakers.h"
+#include "editor/selection/SelectedElementSet.h"
 #include "shell/EditorTools.h"
+#include "testsupport/LayerTestElement.h"
 #include "tools/ToolPanelHost.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -204,4 +208,121 @@ TEST_F(LayersPanelFrameTest, RowsShowInAMaximisedFrame)
     GetWindowRect(Rows().ItemAt(1)->Handle(), &item);
     EXPECT_GE(rows.bottom - rows.top, Rows().ContentHeightPixels());
     EXPECT_LE(item.bottom, rows.bottom);
+}
+
+TEST_F(LayersPanelFrameTest, ElementRowMenuActsInTheRowsList)
+{
+    // Three elements on the layer, the middle one of another kind; the list expanded.
+    Layer* layer = BottomFirst()[0];
+    std::vector<LayerTestElement*> made;
+    for (uint32_t i = 0; i < 3; ++i) {
+        made.push_back(new LayerTestElement(i));
+        layer->AppendElement(made.back());
+    }
+    made[1]->typeKey = L"ellipse";
+    editor.Tools()->Layers().Refresh(layer);
+    LayerElementList* item = Rows().ItemAt(0);
+    Rows().ToggleExpand(item);
+    ASSERT_EQ(item->RowElements().size(), 3u);
+    HWND list = item->Item(item->ListId());
+    auto focus = [list](int row) {
+        ListView_SetItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        ListView_SetItemState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    };
+
+    // "Select All Similar Elements" on the front row: both elements of its kind, not the ellipse.
+    focus(0);
+    static int answer = 0;
+    const ContextMenuRecorder previous = SetContextMenuRecorderForTesting([](HMENU, void*) { return answer; }, nullptr);
+    answer = 2233;
+    editor.ShowLayerElementMenu(made[2]);
+    SetContextMenuRecorderForTesting(previous, nullptr);
+    EXPECT_TRUE(editor.Selection().IsSelected(made[0]));
+    EXPECT_TRUE(editor.Selection().IsSelected(made[2]));
+    EXPECT_FALSE(editor.Selection().IsSelected(made[1]));
+
+    // "Hide" (2236) hides the focused row's element through the list's check box.
+    focus(1);
+    SendMessageW(window, WM_COMMAND, 2236, 0);
+    shelltest::Pump();
+    EXPECT_FALSE(made[1]->visible);
+    EXPECT_TRUE(made[0]->visible);
+
+    // The eye hands the layer's visibility to every element on it, and back.
+    Rows().ToggleVisible(item);
+    for (const LayerTestElement* element : made)
+        EXPECT_FALSE(element->layerVisible);
+    Rows().ToggleVisible(item);
+    for (const LayerTestElement* element : made)
+        EXPECT_TRUE(element->layerVisible);
+}
+
+TEST_F(LayersPanelFrameTest, RowsStayClearOfTheScrollBar)
+{
+    // The rows and the background row lie inside the panel's client area, left of its scroll bar, with
+    // one layer and with enough layers to scroll, before and after scrolling.
+    auto clientOnScreen = [this] {
+        RECT client = {};
+        GetClientRect(Rows().Handle(), &client);
+        MapWindowPoints(Rows().Handle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+        return client;
+    };
+    auto expectClear = [&](const char* when) {
+        const RECT client = clientOnScreen();
+        for (int i = 0; i < Rows().ItemCount(); ++i) {
+            LayerRow& row = Rows().ItemAt(i)->Row();
+            RECT rect = {};
+            GetWindowRect(row.Handle(), &rect);
+            EXPECT_LE(rect.right, client.right) << when << " row " << i;
+            const RECT lock = row.Zones().lock;
+            EXPECT_GT(lock.right, lock.left) << when << " row " << i;
+            EXPECT_LE(rect.left + lock.right, client.right) << when << " row " << i;
+        }
+        RECT background = {};
+        GetWindowRect(Rows().Item(kBackgroundRowId), &background);
+        EXPECT_LE(background.right, client.right) << when;
+    };
+    shelltest::Pump();
+    expectClear("one layer");
+    RECT background = {};
+    GetWindowRect(Rows().Item(kBackgroundRowId), &background);
+    EXPECT_TRUE(IsWindowVisible(Rows().Item(kBackgroundRowId)));
+    EXPECT_LE(background.bottom, clientOnScreen().bottom); // one layer needs no scrolling
+    // Without a scroll bar its skinned picture does not show over the rows either.
+    HWND overlay = Rows().VerticalOverlay();
+    EXPECT_FALSE(overlay && IsWindowVisible(overlay));
+
+    // Layers are added until the panel reaches its height limit and the list scrolls.
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    for (int i = 0; i < 60; ++i) {
+        Press(kNewLayerButton);
+        if (GetScrollInfo(Rows().Handle(), SB_VERT, &info) && info.nMax - info.nMin + 1 > static_cast<int>(info.nPage))
+            break;
+    }
+    shelltest::Pump();
+    ASSERT_TRUE(GetScrollInfo(Rows().Handle(), SB_VERT, &info));
+    ASSERT_GT(info.nMax - info.nMin + 1, static_cast<int>(info.nPage));
+    EXPECT_TRUE(overlay == nullptr || IsWindowVisible(overlay));
+    expectClear("many layers");
+    SendMessageW(Rows().Handle(), WM_VSCROLL, SB_BOTTOM, 0);
+    shelltest::Pump();
+    expectClear("scrolled");
+}
+
+TEST_F(LayersPanelFrameTest, BackgroundRowPaintsTheProjectBackground)
+{
+    // The swatch shows the project's background colour on screen (a blue one, unlike the panel).
+    Rows().SetBackground(RGB(20, 60, 200), 255);
+    shelltest::Pump();
+    HWND row = Rows().Item(kBackgroundRowId);
+    ASSERT_TRUE(IsWindowVisible(row));
+    RedrawWindow(row, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const RECT swatch = Rows().BackgroundRow().swatch;
+    ASSERT_GT(swatch.right - swatch.left, 2);
+    HDC dc = GetDC(row);
+    const COLORREF shown = GetPixel(dc, (swatch.left + swatch.right) / 2, (swatch.top + swatch.bottom) / 2);
+    ReleaseDC(row, dc);
+    EXPECT_EQ(shown, RGB(20, 60, 200));
 }

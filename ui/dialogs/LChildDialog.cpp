@@ -394,9 +394,13 @@ void LChildDialog::PlaceOverlay(HWND overlay, bool barShown, const RECT& rect)
 {
     HWND parent = GetParent(overlay);
     if (!barShown) {
-        SetWindowPos(overlay, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        // Hidden, not only put under the panel: a sibling that repaints draws over the panel's content.
+        SetWindowPos(overlay, HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | (IsWindowVisible(overlay) ? SWP_HIDEWINDOW : 0));
         return;
     }
+    if (!IsWindowVisible(overlay))
+        SetWindowPos(overlay, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     RECT old = {};
     GetWindowRect(overlay, &old);
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&old), 2);
@@ -448,10 +452,11 @@ INT_PTR LChildDialog::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
         return erased || IsSkinned() ? TRUE : FALSE;
     }
     case WM_SHOWWINDOW:
+        // An overlay shows only while its bar does.
         if (m_verticalOverlay)
-            ShowWindow(m_verticalOverlay, wparam ? SW_SHOWNA : SW_HIDE);
+            ShowWindow(m_verticalOverlay, wparam && IsBarShown(SB_VERT) ? SW_SHOWNA : SW_HIDE);
         if (m_horizontalOverlay)
-            ShowWindow(m_horizontalOverlay, wparam ? SW_SHOWNA : SW_HIDE);
+            ShowWindow(m_horizontalOverlay, wparam && IsBarShown(SB_HORZ) ? SW_SHOWNA : SW_HIDE);
         break;
     case WM_WINDOWPOSCHANGING:
     case WM_WINDOWPOSCHANGED:

@@ -412,3 +412,85 @@ TEST_F(ElementListTest, DropsMoveElementsAndAlwaysCommit)
     EXPECT_EQ(sink.Only(kLayerNotifyFillList).size(), 2u);
     EXPECT_EQ(sink.notes.back().code, kLayerNotifyCommitMoves);
 }
+
+TEST_F(LayersPanelTest, OpacityPopupClosesWhenItLosesTheActivation)
+{
+    LayerElementList* item = Item(1);
+    panel->ToggleOpacityPopup(item, POINT{100, 100});
+    ASSERT_TRUE(panel->IsPopupOpen());
+    HWND popup = panel->OpacityPopup().Handle();
+    SendMessageW(popup, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(owner));
+    Pump();
+    EXPECT_FALSE(panel->IsPopupOpen());
+    EXPECT_FALSE(IsWindow(popup));
+    // The click on the arrow that took the activation away does not open it again; the next click does.
+    panel->ToggleOpacityPopup(item, POINT{100, 100});
+    EXPECT_FALSE(panel->IsPopupOpen());
+    panel->ToggleOpacityPopup(item, POINT{100, 100});
+    ASSERT_TRUE(panel->IsPopupOpen());
+    // Dragging the slider still reaches the row after a reopening.
+    HWND slider = GetDlgItem(panel->OpacityPopup().Handle(), kOpacitySliderId);
+    SendMessageW(slider, TBM_SETPOS, TRUE, 30);
+    SendMessageW(panel->OpacityPopup().Handle(), WM_HSCROLL, TB_THUMBTRACK, reinterpret_cast<LPARAM>(slider));
+    EXPECT_EQ(item->State().percent, 30u);
+    // Esc closes it the same way.
+    SendMessageW(panel->OpacityPopup().Handle(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(panel->IsPopupOpen());
+
+    // Opened at the right edge of the work area, it moves left to stay whole on the screen.
+    RECT work = {};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    panel->ToggleOpacityPopup(Item(0), POINT{work.right - 5, work.top + 40});
+    ASSERT_TRUE(panel->IsPopupOpen());
+    RECT placed = {};
+    GetWindowRect(panel->OpacityPopup().Handle(), &placed);
+    EXPECT_LE(placed.right, work.right);
+    EXPECT_EQ(placed.top, work.top + 40);
+}
+
+TEST_F(ElementListTest, SameTypeJoinsTheSelection)
+{
+    auto* odd = static_cast<LayerTestElement*>(elements[1]);
+    odd->typeKey = L"ellipse";
+    elements[2]->visible = false; // hidden: never selected
+    HWND list = item->Item(item->ListId());
+    // The back element (row 3) focused and selected: its kind joins the selection, the ellipse does not.
+    ChooseRows({3});
+    ListView_SetItemState(list, 3, LVIS_FOCUSED, LVIS_FOCUSED);
+    SendMessageW(panel->Handle(), WM_APP_NOTIFY_BASE + kLayerNotifySameType, reinterpret_cast<WPARAM>(item), 0);
+    EXPECT_TRUE(selection.IsSelected(elements[0]));
+    EXPECT_TRUE(selection.IsSelected(elements[3]));
+    EXPECT_FALSE(selection.IsSelected(elements[1]));
+    EXPECT_FALSE(selection.IsSelected(elements[2]));
+    EXPECT_EQ(item->SelectedRows(), (std::vector<int>{0, 3}));
+    EXPECT_TRUE(sink.Only(kLayerNotifyListSelection).empty()); // the panel's own change, not a click
+
+    // The ellipse focused: it joins what is selected already.
+    ChooseRows({2});
+    ListView_SetItemState(list, 2, LVIS_FOCUSED, LVIS_FOCUSED);
+    panel->SelectSameType(item);
+    EXPECT_EQ(selection.CountSelected(), 3u);
+    EXPECT_TRUE(selection.IsSelected(elements[1]));
+
+    // An item the panel does not hold is ignored.
+    selection.Clear(nullptr);
+    LayerElementList stranger(*panel, layers[0].get(), 9999);
+    SendMessageW(panel->Handle(), WM_APP_NOTIFY_BASE + kLayerNotifySameType, reinterpret_cast<WPARAM>(&stranger), 0);
+    EXPECT_EQ(selection.CountSelected(), 0u);
+}
+
+TEST_F(ElementListTest, FocusedRowCommandsFlipTheBoxAndLeaveLabelsAloneWithoutTheFlag)
+{
+    HWND list = item->Item(item->ListId());
+    ChooseRows({1});
+    ListView_SetItemState(list, 1, LVIS_FOCUSED, LVIS_FOCUSED);
+    SendMessageW(item->Handle(), WM_COMMAND, kToggleFocusedCheckCommand, 0);
+    EXPECT_FALSE(item->IsRowChecked(1));
+    const std::vector<Note> flips = sink.Only(kLayerNotifyElementVisible);
+    ASSERT_EQ(flips.size(), 1u);
+    EXPECT_EQ(flips[0].wparam, reinterpret_cast<WPARAM>(elements[2]));
+
+    // Label edits need the feature flag: without it the command opens no edit box.
+    SendMessageW(item->Handle(), WM_COMMAND, kEditFocusedLabelCommand, 0);
+    EXPECT_EQ(ListView_GetEditControl(list), nullptr);
+}

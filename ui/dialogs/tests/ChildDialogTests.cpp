@@ -174,6 +174,17 @@ TEST(ChildDialog, SkinnedBarsGetOverlaysInTheParent)
     EXPECT_EQ(client.right, strip.left);
     EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), strip.right - strip.left);
     EXPECT_EQ(client.bottom - client.top, strip.bottom - strip.top);
+    EXPECT_TRUE(IsWindowVisible(vertical));
+
+    // Content that fits hides the bars and their overlays, which would otherwise paint over the
+    // panel; content that overflows again brings them back.
+    f.panel.SetContentSize(100, 100);
+    EXPECT_FALSE(f.BarShown(WS_VSCROLL));
+    EXPECT_FALSE(IsWindowVisible(vertical));
+    EXPECT_FALSE(IsWindowVisible(f.panel.HorizontalOverlay()));
+    f.panel.SetContentSize(100, 800);
+    EXPECT_TRUE(IsWindowVisible(vertical));
+    EXPECT_FALSE(IsWindowVisible(f.panel.HorizontalOverlay()));
 
     DestroyWindow(f.panel.Handle());
     EXPECT_FALSE(IsWindow(vertical));
