@@ -373,6 +373,15 @@ int main(int argc, char** argv)
                                   members > 1 ? "s" : "", zoom,
                                   previewed[0]->vectorPreviewMark ? "vectors" : "snapshot");
                     std::printf("%-44s %9.2f ms   goal 16 ms\n", label, frame);
+                    const double painted = bench::MedianMs(
+                            15,
+                            [&] {
+                                x += 3.0f / zoom;
+                                canvas.MoveCurrentTool(x, y, redraw, changed);
+                                canvas.InvalidateToolOverlay(dragged);
+                            },
+                            [&] { PaintNow(canvas); });
+                    std::printf("%-44s %9.2f ms\n", "  of which the paint", painted);
                     canvas.EndCurrentTool();
                 }
             }

@@ -12,6 +12,8 @@
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/edit/ProjectRenderThread.h"
+#include "elements/freehand/StrokeEditTool.h"
+#include "elements/images/ImageElement.h"
 #include "shell/EditorTools.h"
 #include "shell/GroupedChange.h"
 #include "shell/ProjectElementLookup.h"
@@ -19,6 +21,7 @@
 #include "tools/DragCreation.h"
 #include "tools/LayerPanelLink.h"
 #include "tools/ToolCommands.h"
+#include "tools/ToolPanelHost.h"
 
 #include <cwchar>
 #include <memory>
@@ -111,6 +114,37 @@ void EditorWindow::ToggleElementVisibility(Element* element)
         tools->RefreshLayer(m_selection.CurrentLayer());
     RefreshSelectionState();
     CommitEdit();
+}
+
+bool EditorWindow::FlipElement(bool horizontal)
+{
+    Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
+    if (!m_current || !tool || tool->dragging)
+        return false;
+    // A stroke's edit tool mirrors its points; the element takes them when the tool's change is applied.
+    if (dynamic_cast<StrokeEditTool*>(tool))
+        return m_canvas->OnCommand(horizontal ? kStrokeFlipHorizontal : kStrokeFlipVertical);
+    Layer* layer = m_selection.CurrentLayer();
+    auto* image = dynamic_cast<ImageElement*>(Project::FindToolElement(layer, tool));
+    if (!image || !CheckLayerUnlocked(nullptr))
+        return false;
+    ImageProperties record = image->GetProperties();
+    uint8_t& flag = horizontal ? record.flipHorizontal : record.flipVertical;
+    flag = flag ? 0 : 1;
+    // The record keeps the picture it holds; the element keeps its own.
+    record.imageSupplied = 0;
+    if (!RecordGroupedChange(*this, L"Image Element Modification", [&](Project& project, UndoActionGroup* group) {
+            image->ApplyStyleFrom(record, true, group);
+            layer->cacheHandle.Invalidate();
+            project.InvalidateComposite();
+            return group->head != nullptr;
+        }))
+        return false;
+    if (EditorTools* tools = Tools())
+        tools->PanelHost()->LoadPanelFromTool(tool);
+    tool->changed = 1;
+    CommitEdit();
+    return true;
 }
 
 void EditorWindow::RenameElement(Element* element, const wchar_t* text)

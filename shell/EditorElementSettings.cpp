@@ -50,6 +50,22 @@ bool ApplyPanelRecord(Element* element, const ToolPanelHost& host, UndoActionGro
     return true;
 }
 
+// A painted stroke's record with the panels' settings: only its style is taken (size, paint, smoothing,
+// glows), so that its path stays whatever the panels built.
+template <typename P>
+bool ApplyPanelStyle(Element* element, const ToolPanelHost& host, UndoActionGroup* group,
+                     P& (*build)(const ToolPanelHost&, P&, const P*))
+{
+    auto* typed = dynamic_cast<PropertyElement<P>*>(element);
+    if (!typed)
+        return false;
+    const P current = typed->GetProperties();
+    P next;
+    build(host, next, &current);
+    typed->ApplyStyleFrom(next, true, group);
+    return true;
+}
+
 // The kinds whose record is the pen's: the pen stroke, the star, the bubble and the poly line.
 bool IsPenRecordKind(int32_t kind)
 {
@@ -163,6 +179,21 @@ bool EditorWindow::WriteSettingsToElement(Project& project, Tool* tool, UndoActi
         break;
     case 6:
         changed = ApplyPanelRecord<TriangleProperties>(element, host, group, BuildTriangleProperties);
+        break;
+    case static_cast<int32_t>(ElementTypeId::BrushStroke):
+        changed = ApplyPanelStyle<BrushProperties>(element, host, group, BuildBrushProperties);
+        break;
+    case static_cast<int32_t>(ElementTypeId::CrayonStroke):
+        changed = ApplyPanelStyle<CrayonProperties>(element, host, group, BuildCrayonProperties);
+        break;
+    case static_cast<int32_t>(ElementTypeId::MarkerStroke):
+        changed = ApplyPanelStyle<MarkerProperties>(element, host, group, BuildMarkerProperties);
+        break;
+    case static_cast<int32_t>(ElementTypeId::PencilStroke):
+        changed = ApplyPanelStyle<PencilProperties>(element, host, group, BuildPencilProperties);
+        break;
+    case static_cast<int32_t>(ElementTypeId::SprayPaintStroke):
+        changed = ApplyPanelStyle<SprayProperties>(element, host, group, BuildSprayProperties);
         break;
     default:
         // Pen records take the pen settings; the other kinds take theirs through their own panels' writers.

@@ -278,6 +278,10 @@ public:
     void SetToolBounds(Tool* tool, const LRectF& box);
     // Flips the element's visibility ("Element visibility update").
     void ToggleElementVisibility(Element* element);
+    // Commands 2183 and 2184: a selected stroke's edit tool mirrors its points itself; a selected image
+    // takes its record with the flip flag inverted ("Image Element Modification"). Other elements stay.
+    // True when something was flipped.
+    bool FlipElement(bool horizontal);
     // Renames the element ("Change element display name"); the same name records nothing.
     void RenameElement(Element* element, const wchar_t* text);
     ProjectDocument* CurrentDocument() override { return m_current; }

@@ -1,5 +1,6 @@
 #include "tools/ToolProperties.h"
 
+#include "tools/ToolPanelAccess.h"
 #include "tools/ToolPanelHost.h"
 
 namespace {
@@ -66,7 +67,76 @@ Record& BuildShapeRecord(const ToolPanelHost& host, Record& out, const Record* c
     return out;
 }
 
+// The stroke colour of a painted stroke's record: the pencil keeps a paint, the others a colour word.
+void SetStrokeColour(PencilProperties& record, LColor colour)
+{
+    record.paint = PaintValue::FromColour(colour);
+}
+
+template <typename Record>
+void SetStrokeColour(Record& record, LColor colour)
+{
+    record.colour = colour.colour;
+    record.alpha = colour.alpha;
+}
+
+// The painted strokes' records (the pencil, brush, spray, marker and crayon), then the glows.
+template <typename Record>
+Record& BuildPaintedStrokeRecord(const ToolPanelHost& host, Record& out, const Record* current, ToolPanel panel)
+{
+    out = Record();
+    const ToolPanelAccess* options = host.Access(panel);
+    const bool colourPanel = host.HasPanel(ToolPanel::Colour);
+    if (current && colourPanel && host.LastChangeFromColourPanel()) {
+        out = *current;
+        if (IsStrokeControl(host.LastChangedControl(), false)) {
+            const PaintValue paint = host.StrokePaint();
+            LColor colour{paint.colour, paint.alpha};
+            if (options)
+                colour.alpha = options->Opacity() ? options->Opacity() : 255;
+            SetStrokeColour(out, colour);
+        }
+    } else if (!options) {
+        if (colourPanel) {
+            const PaintValue paint = host.StrokePaint();
+            SetStrokeColour(out, LColor{paint.colour, paint.alpha});
+        }
+    } else if (current) {
+        out = *current; // the panel builds from the current record; it keeps what it does not show
+    }
+    TakeGlowEffectsFromPanels(out, host);
+    return out;
+}
+
 } // namespace
+
+PencilProperties& BuildPencilProperties(const ToolPanelHost& host, PencilProperties& out,
+                                        const PencilProperties* current)
+{
+    return BuildPaintedStrokeRecord(host, out, current, ToolPanel::Pencil);
+}
+
+BrushProperties& BuildBrushProperties(const ToolPanelHost& host, BrushProperties& out, const BrushProperties* current)
+{
+    return BuildPaintedStrokeRecord(host, out, current, ToolPanel::Brush);
+}
+
+SprayProperties& BuildSprayProperties(const ToolPanelHost& host, SprayProperties& out, const SprayProperties* current)
+{
+    return BuildPaintedStrokeRecord(host, out, current, ToolPanel::Spray);
+}
+
+MarkerProperties& BuildMarkerProperties(const ToolPanelHost& host, MarkerProperties& out,
+                                        const MarkerProperties* current)
+{
+    return BuildPaintedStrokeRecord(host, out, current, ToolPanel::Marker);
+}
+
+CrayonProperties& BuildCrayonProperties(const ToolPanelHost& host, CrayonProperties& out,
+                                        const CrayonProperties* current)
+{
+    return BuildPaintedStrokeRecord(host, out, current, ToolPanel::Crayon);
+}
 
 void TakeGlowEffectsFromPanels(GlowHolder& record, const ToolPanelHost& host)
 {

@@ -11,6 +11,7 @@
 #include "elements/PolygonProperties.h"
 #include "elements/RectangleProperties.h"
 #include "elements/TriangleElement.h"
+#include "elements/freehand/PaintedStrokeProperties.h"
 #include "elements/freehand/PenProperties.h"
 
 class ToolPanelHost;
@@ -30,6 +31,19 @@ TriangleProperties& BuildTriangleProperties(const ToolPanelHost& host, TriangleP
                                             const TriangleProperties* current);
 // The pen record (also of stars and bubbles): drop shadow and bevel as well as the glows.
 PenProperties& BuildPenProperties(const ToolPanelHost& host, PenProperties& out, const PenProperties* current);
+
+// The painted strokes' records: after a colour-panel change of the stroke a current record takes the
+// stroke colour only, its alpha the kind's panel's opacity (255 for an opacity of 0); otherwise the kind's
+// panel builds the record, or without that panel the defaults take the colour panel's stroke as it is.
+// Then the glows.
+PencilProperties& BuildPencilProperties(const ToolPanelHost& host, PencilProperties& out,
+                                        const PencilProperties* current);
+BrushProperties& BuildBrushProperties(const ToolPanelHost& host, BrushProperties& out, const BrushProperties* current);
+SprayProperties& BuildSprayProperties(const ToolPanelHost& host, SprayProperties& out, const SprayProperties* current);
+MarkerProperties& BuildMarkerProperties(const ToolPanelHost& host, MarkerProperties& out,
+                                        const MarkerProperties* current);
+CrayonProperties& BuildCrayonProperties(const ToolPanelHost& host, CrayonProperties& out,
+                                        const CrayonProperties* current);
 
 // The effects of the effect panels, when one of them changed last: the inner and outer glow, and the
 // drop shadow with the bevel.

@@ -8,6 +8,8 @@
 #include "graphics/LGraphics.h"
 #include "graphics/LPenStyle.h"
 #include "graphics/LSolidBrush.h"
+#include "graphics/MagnifiedImageDraw.h"
+#include "foundation/geometry/LMatrix4.h"
 
 #include <windows.h>
 
@@ -42,17 +44,89 @@ private:
     LGraphics& m_graphics;
 };
 
+// The canvas units the clip can show, grown for a pen of the width (canvas units) by twice its width
+// and 8 device pixels: the visible device rectangle taken back through the world transform (its bounding
+// box when the transform turns). False when the clip or the transform cannot be read; then nothing is cut.
+bool VisibleWorldBox(LGraphics& graphics, float penWidth, LRectF& out)
+{
+    double left = 0, top = 0, right = 0, bottom = 0;
+    if (!VisibleDeviceRect(graphics, left, top, right, bottom))
+        return false;
+    LMatrix4 world;
+    world.SetIdentity();
+    graphics.GetTransform(world);
+    const double a = world.m[0], b = world.m[1], c = world.m[4], d = world.m[5];
+    const double dx = world.m[12], dy = world.m[13];
+    const double det = a * d - b * c;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-12)
+        return false;
+    const double margin = 8.0 + 2.0 * std::fabs(penWidth) * std::sqrt(std::fabs(det));
+    left -= margin;
+    top -= margin;
+    right += margin;
+    bottom += margin;
+    // device = (x a + y c + dx, x b + y d + dy)
+    const double corners[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (const auto& corner : corners) {
+        const double px = corner[0] - dx;
+        const double py = corner[1] - dy;
+        const double x = (px * d - py * c) / det;
+        const double y = (py * a - px * b) / det;
+        minX = std::fmin(minX, x);
+        minY = std::fmin(minY, y);
+        maxX = std::fmax(maxX, x);
+        maxY = std::fmax(maxY, y);
+    }
+    out = LRectF{static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(maxX),
+                 static_cast<float>(maxY)};
+    return true;
+}
+
+// A box outline whose sides run far beyond the view (a group box at a high zoom) is handed to GDI+ cut
+// to what the view shows: under Wine GDI+ rasterises a stroke over its whole length, whatever the clip.
+// A side beyond the view stays beyond it, so what shows is the same.
 void OutlineRect(LGraphics& graphics, const LRectF& box, uint32_t colour, uint8_t alpha, float width,
                  const LPenStyle* style = nullptr)
 {
+    LRectF drawn = box;
+    LRectF visible;
+    if (!style && VisibleWorldBox(graphics, width, visible)) {
+        if (box.right < visible.left || box.left > visible.right || box.bottom < visible.top ||
+            box.top > visible.bottom)
+            return;
+        drawn = LRectF{std::fmax(box.left, visible.left), std::fmax(box.top, visible.top),
+                       std::fmin(box.right, visible.right), std::fmin(box.bottom, visible.bottom)};
+    }
     LSolidBrush brush;
     brush.FromColor(colour, alpha);
-    graphics.DrawRect(brush, box.left, box.top, box.right - box.left, box.bottom - box.top, width, style);
+    graphics.DrawRect(brush, drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top, width, style);
 }
 
+// An axis-aligned line cut the same way; a dashed one keeps its dashes' places (its start moves by whole
+// dash periods).
 void Line(LGraphics& graphics, float x1, float y1, float x2, float y2, uint32_t colour, uint8_t alpha, float width,
           const LPenStyle* style = nullptr)
 {
+    LRectF visible;
+    const bool vertical = x1 == x2;
+    const bool horizontal = y1 == y2;
+    if ((vertical || horizontal) && VisibleWorldBox(graphics, width, visible)) {
+        const float at = vertical ? x1 : y1;
+        if (at < (vertical ? visible.left : visible.top) || at > (vertical ? visible.right : visible.bottom))
+            return;
+        float& from = vertical ? (y1 <= y2 ? y1 : y2) : (x1 <= x2 ? x1 : x2);
+        float& to = vertical ? (y1 <= y2 ? y2 : y1) : (x1 <= x2 ? x2 : x1);
+        const float low = vertical ? visible.top : visible.left;
+        const float high = vertical ? visible.bottom : visible.right;
+        if (to < low || from > high)
+            return;
+        // A dash and its gap of the dashed pen: 4 pen widths.
+        const float period = style ? 4.0f * width : 0.0f;
+        if (from < low)
+            from = period > 0.0f ? from + std::floor((low - from) / period) * period : low;
+        to = std::fmin(to, high);
+    }
     LSolidBrush brush;
     brush.FromColor(colour, alpha);
     graphics.DrawLine(brush, x1, y1, x2, y2, width, style);

@@ -32,9 +32,12 @@ std::vector<Tool*> CanvasView::PreviewTools() const
     if (!m_currentTool)
         return tools;
     if (m_currentTool->GetKind() == kMultiElementToolTypeId) {
+        // While the group box is dragged every member shows its preview: the members never drag
+        // themselves.
+        const bool groupDragged = m_currentTool->dragging != 0;
         if (auto* multi = dynamic_cast<ElementMultiSelectTool*>(m_currentTool))
             for (Tool* member : multi->GetTools())
-                if (member->ShowsTransformPreview())
+                if (member->ShowsTransformPreview() || (groupDragged && member->element))
                     tools.push_back(member);
     } else if (m_currentTool->ShowsTransformPreview()) {
         tools.push_back(m_currentTool);

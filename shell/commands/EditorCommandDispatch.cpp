@@ -295,6 +295,10 @@ void EditorWindow::RunCommand(int id, int source)
     case 2239:
         OpenMakerPage(L"+quorvel-faq");
         return;
+    case 2183:
+    case 2184:
+        FlipElement(id == 2183);
+        return;
     case 2182:
     case 2114:
     case 2115:

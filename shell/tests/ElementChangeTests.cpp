@@ -18,7 +18,13 @@
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/canvasarea/ElementOptionsPopup.h"
 #include "elements/ShapeEditTools.h"
+#include "elements/freehand/PaintedStrokes.h"
+#include "elements/freehand/PenProperties.h"
 #include "elements/freehand/StrokeEditTool.h"
+#include "elements/images/ImageElement.h"
+#include "document/elements/PropertyElement.h"
+#include "tools/ToolPanelHost.h"
+#include "tools/ToolRegistry.h"
 #include "foundation/settings/LSettings.h"
 #include "shell/EditorTools.h"
 #include "shell/documents/EditorPrompts.h"
@@ -263,6 +269,29 @@ TEST_F(ElementChangeTest, PanelSettingsApplyToTheSelectedShapeAsOneStep)
     Layer0()->locked = false;
 }
 
+TEST_F(ElementChangeTest, PanelSettingsReachASelectedBrushStrokeAsOneStepAndKeepItsPath)
+{
+    BrushProperties record;
+    record.colour = RGB(1, 2, 3);
+    auto* path = new EditablePath(1000, 1000);
+    for (const LPointF& at : {LPointF{60, 60}, LPointF{120, 90}, LPointF{200, 70}})
+        path->AddPoint(PathPoint::NewAt(at), false, false);
+    auto* stroke = new BrushStroke(record, path);
+    ASSERT_NE(nullptr, stroke->GetProperties().smoothed);
+    const uint32_t anchors = stroke->GetProperties().smoothed->GetPointCount();
+    Tool* tool = editor.CurrentDocument()->AddElement(stroke, Layer0(), true, true, nullptr);
+    ASSERT_NE(nullptr, tool);
+    ASSERT_TRUE(editor.Tools()->Registry().SelectElement(tool, false));
+    Settled();
+    const uint32_t before = CurrentProject()->history.GetCount();
+    Notify(15, reinterpret_cast<WPARAM>(editor.Canvas()->GetActiveTool()), 0);
+    EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
+    const BrushProperties now = stroke->GetProperties();
+    ASSERT_NE(nullptr, now.smoothed);
+    EXPECT_EQ(anchors, now.smoothed->GetPointCount());
+    Settled();
+}
+
 TEST_F(ElementChangeTest, TheEndOfAStrokeBurstRendersOnlyAfterErasing)
 {
     ASSERT_NE(nullptr, DrawShape());
@@ -323,6 +352,53 @@ TEST_F(ElementChangeTest, AResizedStarSetsTheLastShapeSizeBeyondItsBoxByTheOutli
     EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
     EXPECT_GT(stroke->strokeHalfWidth, 0.0f);
     Settled();
+}
+
+TEST_F(ElementChangeTest, FlipMirrorsAStrokeOrAnImageAsOneStepAndLeavesOtherShapes)
+{
+    // A star's stroke tool mirrors its points.
+    Element* star = DrawShape(2112);
+    ASSERT_NE(nullptr, star);
+    auto* pen = dynamic_cast<PropertyElement<PenProperties>*>(star);
+    ASSERT_NE(nullptr, pen);
+    const LRectF starBox = editor.Canvas()->CurrentTool()->GetBounds();
+    uint32_t before = CurrentProject()->history.GetCount();
+    EXPECT_TRUE(editor.FlipElement(true));
+    Settled();
+    EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
+    EXPECT_EQ(1, pen->GetProperties().flippedHorizontally);
+    EXPECT_EQ(0, pen->GetProperties().flippedVertically);
+    const LRectF flippedBox = editor.Canvas()->CurrentTool()->GetBounds();
+    EXPECT_NEAR(starBox.left, flippedBox.left, 0.5f);
+    EXPECT_NEAR(starBox.right, flippedBox.right, 0.5f);
+
+    // An image takes its record with the flag inverted, one step that undo takes back.
+    LImage picture;
+    picture.Create(kPixelFormatBGRA32, 30, 20);
+    picture.Fill(0xFF336699u);
+    auto* image = new ImageElement(picture);
+    image->SetPosition(300, 200, false, false);
+    Tool* imageTool = editor.CurrentDocument()->AddElement(image, Layer0(), true, true, nullptr);
+    ASSERT_NE(nullptr, imageTool);
+    ASSERT_TRUE(editor.Tools()->Registry().SelectElement(imageTool, false));
+    Settled();
+    ASSERT_EQ(imageTool, editor.Canvas()->GetActiveTool());
+    before = CurrentProject()->history.GetCount();
+    EXPECT_TRUE(editor.FlipElement(false));
+    EXPECT_EQ(1, image->GetProperties().flipVertical);
+    EXPECT_EQ(0, image->GetProperties().flipHorizontal);
+    EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
+    EXPECT_EQ(L"Image Element Modification", NewestStep());
+    Settled();
+    editor.UndoCommand();
+    Settled();
+    EXPECT_EQ(0, image->GetProperties().flipVertical);
+
+    // A rectangle is not flipped and records nothing.
+    ASSERT_NE(nullptr, DrawShape(2289, 40, 300, 140, 360));
+    before = CurrentProject()->history.GetCount();
+    EXPECT_FALSE(editor.FlipElement(true));
+    EXPECT_EQ(before, CurrentProject()->history.GetCount());
 }
 
 TEST_F(ElementChangeTest, AnExactBoxForAGroupFitsItsMembersAsOneStep)

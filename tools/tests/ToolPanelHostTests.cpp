@@ -216,3 +216,56 @@ TEST_F(ToolPanelHostWindow, ShapesWithoutTheirPanelTakeTheColourPanelsPaints)
     EXPECT_EQ(RGB(8, 8, 8), colour.stroke.colour);
     EXPECT_EQ(255, host->GetToolOpacity(L"pencil"));
 }
+
+TEST_F(ToolPanelHostWindow, APaintedStrokeTakesOnlyTheStrokeColourFromTheColourPanel)
+{
+    Make({kColourPanelId, 4000, 4007});
+    Panel(ToolPanel::Brush)->opacity = 128;
+    Panel(ToolPanel::Pencil)->opacity = 0; // no opacity: the stroke stays opaque
+    FakeColourPanel& colour = *Colour();
+    colour.stroke = PaintValue::FromColour(LColor{RGB(10, 20, 30), 200});
+
+    BrushProperties brush;
+    brush.size = 33.0f;
+    brush.softness = 40;
+    brush.colour = RGB(1, 1, 1);
+    host->SetLastChanged(kColourPanelId, kStrokeSwatchItem);
+    BrushProperties built;
+    BuildBrushProperties(*host, built, &brush);
+    EXPECT_EQ(RGB(10, 20, 30), built.colour);
+    EXPECT_EQ(128, built.alpha); // the brush panel's opacity
+    EXPECT_EQ(33.0f, built.size);
+    EXPECT_EQ(40u, built.softness);
+
+    PencilProperties pencil;
+    pencil.size = 7.0f;
+    PencilProperties pencilBuilt;
+    BuildPencilProperties(*host, pencilBuilt, &pencil);
+    EXPECT_EQ(RGB(10, 20, 30), pencilBuilt.paint.colour);
+    EXPECT_EQ(255, pencilBuilt.paint.alpha);
+    EXPECT_EQ(7.0f, pencilBuilt.size);
+
+    // Without its panel a kind takes the colour panel's stroke as it is; a fill change leaves the stroke.
+    CrayonProperties crayon;
+    crayon.colour = RGB(5, 5, 5);
+    CrayonProperties crayonBuilt;
+    BuildCrayonProperties(*host, crayonBuilt, &crayon);
+    EXPECT_EQ(RGB(10, 20, 30), crayonBuilt.colour);
+    EXPECT_EQ(200, crayonBuilt.alpha);
+    host->SetLastChanged(kColourPanelId, kFillSwatchItem);
+    MarkerProperties marker;
+    marker.colour = RGB(5, 5, 5);
+    MarkerProperties markerBuilt;
+    BuildMarkerProperties(*host, markerBuilt, &marker);
+    EXPECT_EQ(RGB(5, 5, 5), markerBuilt.colour);
+
+    // A change in the kind's own panel keeps the record (the panel builds it); no record: the defaults
+    // with the colour panel's stroke when the kind has no panel.
+    host->SetLastChanged(4007, 0);
+    BuildBrushProperties(*host, built, &brush);
+    EXPECT_EQ(RGB(1, 1, 1), built.colour);
+    SprayProperties spray;
+    BuildSprayProperties(*host, spray, nullptr);
+    EXPECT_EQ(RGB(10, 20, 30), spray.colour);
+    EXPECT_EQ(kSprayStrokeKind, spray.kind);
+}

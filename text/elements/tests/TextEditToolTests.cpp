@@ -228,6 +228,34 @@ TEST_F(TextEditToolTest, PutTextAndOpacityChangeOnlyWhatTheyShould)
     EXPECT_EQ(6u, copy->Length());
 }
 
+TEST_F(TextEditToolTest, ColourAndOpacityReachTheCaretColourWhileThePlaceholderShows)
+{
+    auto tool = MakeRichTool();
+    Paint(*tool);
+    ASSERT_TRUE(tool->placeholderShown);
+    // The caret's colour takes the colour with its alpha; the grey placeholder stays as it is.
+    tool->SetTextColour(LColor{0x0000FF, 200});
+    EXPECT_EQ((LColor{0x0000FF, 200}), tool->placeholderColor);
+    EXPECT_EQ(0x595959u, ColourAt(*tool, 0).colour);
+    tool->SetTextOpacity(90);
+    EXPECT_EQ((LColor{0x0000FF, 90}), tool->placeholderColor);
+    TextCharFormat shown;
+    tool->GetCharFormat(shown);
+    EXPECT_EQ((LColor{0x0000FF, 90}), shown.colour);
+    // What is typed next has the caret's colour.
+    EXPECT_TRUE(tool->OnChar(L'H'));
+    EXPECT_EQ((LColor{0x0000FF, 90}), ColourAt(*tool, 0));
+
+    // Without the placeholder a selection takes the colour, the text outside it keeps its own.
+    tool->PutText(L"abcd");
+    tool->editor->anchor = 1;
+    tool->editor->caret = 3;
+    tool->SetTextColour(LColor{0x00FF00, 255});
+    EXPECT_EQ((LColor{0x00FF00, 255}), ColourAt(*tool, 1));
+    EXPECT_EQ((LColor{0x00FF00, 255}), ColourAt(*tool, 2));
+    EXPECT_NE((LColor{0x00FF00, 255}), ColourAt(*tool, 3));
+}
+
 TEST_F(TextEditToolTest, ArrowKeysMoveTheCaretWhileEditingAndTheBoxInBoxMode)
 {
     auto tool = MakeRichTool();
