@@ -98,10 +98,10 @@ void Render(ProjectDocument& document, LImage& out)
     out.TakeFrom(*target.GetImage());
 }
 
-// Paints what the canvas invalidated, at once.
+// Paints what the canvas invalidated at once, with the scroll bars beside it (child windows of the host).
 void PaintNow(CanvasView& canvas)
 {
-    RedrawWindow(canvas.Handle(), nullptr, nullptr, RDW_UPDATENOW);
+    RedrawWindow(GetParent(canvas.Handle()), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 // Paints the whole window again.

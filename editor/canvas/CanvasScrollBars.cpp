@@ -6,6 +6,7 @@
 
 #include "editor/canvas/ImageChanges.h"
 #include "graphics/LGraphics.h"
+#include "ui/skin/SkinnedScrollOverlay.h"
 
 #include <algorithm>
 #include <new>
@@ -37,6 +38,29 @@ void InvalidateBars(HWND window)
                              client.bottom + GetSystemMetrics(SM_CYHSCROLL) + 2};
     RedrawWindow(window, &vertical, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOERASE | RDW_NOCHILDREN);
     RedrawWindow(window, &horizontal, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOERASE | RDW_NOCHILDREN);
+}
+
+// The skinned bar over the panel's bar takes the panel's range, page and position without being drawn:
+// its overlay paints with the next paint. (The panel's own sync draws the overlay at once, which
+// under Wine costs milliseconds a bar, and a zoom step sets each bar twice.)
+void SetSkinnedBarQuietly(LWindow* owner, HWND panel, int id)
+{
+    HWND bar = owner ? owner->Item(id) : nullptr;
+    if (!bar)
+        return;
+    if (!ScrollBarOverlayOf(bar)) {
+        InvalidateRect(bar, nullptr, TRUE);
+        return;
+    }
+    SCROLLINFO info = {sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+    if (!GetScrollInfo(panel, id == kPanelVerticalBarId ? SB_VERT : SB_HORZ, &info))
+        return;
+    SCROLLINFO shown = {sizeof(shown), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+    if (GetScrollInfo(bar, SB_CTL, &shown) && shown.nMin == info.nMin && shown.nMax == info.nMax &&
+        shown.nPage == info.nPage && shown.nPos == info.nPos)
+        return;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    SetScrollInfo(bar, SB_CTL, &info, FALSE);
 }
 
 int FitPosition(int content, int page, int position)
@@ -85,10 +109,12 @@ void CanvasView::SetScrollBarsQuietly()
     width = after.right;
     height = after.bottom;
     if (IsSkinned()) {
-        InvalidateSkinnedBar(kPanelVerticalBarId);
-        InvalidateSkinnedBar(kPanelHorizontalBarId);
+        SetSkinnedBarQuietly(m_owner, window, kPanelVerticalBarId);
+        SetSkinnedBarQuietly(m_owner, window, kPanelHorizontalBarId);
     }
-    InvalidateBars(window);
+    // Where the skin's bars cover the panel's own, the frame shows nothing the bars' state changes.
+    if (!SkinnedBarsCoverOwn())
+        InvalidateBars(window);
 }
 
 void CanvasView::SetScrollPositionsQuietly(int x, int y)
@@ -110,10 +136,10 @@ void CanvasView::SetScrollPositionsQuietly(int x, int y)
         SCROLLINFO info = {sizeof(info), SIF_POS, 0, 0, 0, entry.position, 0};
         SetScrollInfo(window, entry.bar, &info, FALSE);
         if (IsSkinned())
-            InvalidateSkinnedBar(entry.skinnedId);
+            SetSkinnedBarQuietly(m_owner, window, entry.skinnedId);
         moved = true;
     }
-    if (moved)
+    if (moved && !SkinnedBarsCoverOwn())
         InvalidateBars(window);
 }
 

@@ -108,7 +108,10 @@ LRESULT CALLBACK DarkScrollBarProc(HWND bar, UINT message, WPARAM wparam, LPARAM
     case SBM_ENABLE_ARROWS: {
         const LRESULT result = passOn();
         record->Refresh();
-        UpdateWindow(record->overlay);
+        // A value set without redraw (wParam FALSE) paints with the next paint of the overlay.
+        const bool quiet = (message == SBM_SETSCROLLINFO || message == SBM_SETPOS) && wparam == FALSE;
+        if (!quiet)
+            UpdateWindow(record->overlay);
         return result;
     }
     default:

@@ -9,6 +9,7 @@
 #include "document/render/RenderQueueWorker.h"
 #include "editor/canvas/ImageChanges.h"
 #include "imaging/ImageFileTypes.h"
+#include "ui/skin/SkinnedScrollOverlay.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,34 @@ TEST_F(CanvasTest, ALargePageScrollsWithMarginsAndTheViewFollows)
     EXPECT_EQ(100, canvas->ClientToPageX(0));
     EXPECT_FLOAT_EQ(100.0f, canvas->ClientToCanvasX(0));
     EXPECT_EQ(0xFF0000u, PaintedPixel(0, margin + 5));
+}
+
+TEST_F(CanvasTest, AZoomStepSetsTheSkinnedBarsAndTheyPaintWithTheNextFrame)
+{
+    GiveImage(2000, 1500, 0xFF336699u, 1.0f);
+    HWND bars[] = {owner.Item(kPanelHorizontalBarId), owner.Item(kPanelVerticalBarId)};
+    for (HWND bar : bars)
+        ASSERT_NE(ScrollBarOverlayOf(bar), nullptr);
+    for (float zoom : {2.0f, 0.5f}) {
+        // The zoom sets the ranges; the canvas's own paint places the view and sets the positions.
+        canvas->SetZoom(zoom);
+        RedrawWindow(canvas->Handle(), nullptr, nullptr, RDW_UPDATENOW);
+        // Each skinned bar holds the canvas's range, page and position; its overlay is not drawn yet.
+        const int own[] = {SB_HORZ, SB_VERT};
+        for (int i = 0; i < 2; ++i) {
+            SCROLLINFO expected = {sizeof(expected), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+            SCROLLINFO shown = expected;
+            ASSERT_TRUE(GetScrollInfo(canvas->Handle(), own[i], &expected));
+            ASSERT_TRUE(GetScrollInfo(bars[i], SB_CTL, &shown));
+            EXPECT_EQ(shown.nMax, expected.nMax) << zoom;
+            EXPECT_EQ(shown.nPage, expected.nPage) << zoom;
+            EXPECT_EQ(shown.nPos, expected.nPos) << zoom;
+            EXPECT_TRUE(GetUpdateRect(ScrollBarOverlayOf(bars[i])->overlay, nullptr, FALSE)) << zoom;
+        }
+        uitest::Pump();
+        for (HWND bar : bars)
+            EXPECT_FALSE(GetUpdateRect(ScrollBarOverlayOf(bar)->overlay, nullptr, FALSE)) << zoom;
+    }
 }
 
 TEST_F(CanvasTest, AnInvalidImageBringsTheLogoBack)

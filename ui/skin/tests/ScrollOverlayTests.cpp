@@ -85,6 +85,27 @@ TEST(ScrollBarOverlay, DisabledBarShowsArrowsAndTrackButNoThumb)
     EXPECT_EQ(demo.At(thumbMiddle), 0x646464u);
 }
 
+TEST(ScrollBarOverlay, AValueSetWithoutRedrawPaintsWithTheNextPaint)
+{
+    BarDemoScrollOverlay demo;
+    HWND overlay = demo.overlay->overlay;
+    ASSERT_FALSE(GetUpdateRect(overlay, nullptr, FALSE));
+    SCROLLINFO info = {sizeof(info), SIF_POS, 0, 0, 0, 60, 0};
+    SetScrollInfo(demo.bar, SB_CTL, &info, FALSE);
+    // The overlay knows the new thumb but waits for its paint.
+    SCROLLBARINFO bar = {sizeof(bar)};
+    ASSERT_TRUE(GetScrollBarInfo(demo.bar, OBJID_CLIENT, &bar));
+    EXPECT_EQ(demo.overlay->ThumbBox().top, bar.xyThumbTop);
+    EXPECT_TRUE(GetUpdateRect(overlay, nullptr, FALSE));
+    uitest::Pump();
+    EXPECT_FALSE(GetUpdateRect(overlay, nullptr, FALSE));
+    EXPECT_EQ(demo.At((bar.xyThumbTop + bar.xyThumbBottom) / 2), 0x646464u);
+    // A value set with redraw is painted at once.
+    info.nPos = 10;
+    SendMessageW(demo.bar, SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&info));
+    EXPECT_FALSE(GetUpdateRect(overlay, nullptr, FALSE));
+}
+
 TEST(ScrollBarOverlay, HoldingTheDownArrowRepeats)
 {
     BarDemoScrollOverlay demo;
