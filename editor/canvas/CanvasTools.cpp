@@ -190,7 +190,7 @@ bool CanvasView::OnCommand(int code)
     // A curved text keeps at least two points.
     if (tool->GetKind() == kCurvedTextToolKind && code == kDeletePointCommand) {
         const auto* curved = dynamic_cast<const CurvedTextEditTool*>(tool);
-        if (curved && curved->path && curved->path->GetPointCount() <= 2 && curved->path->editIndex >= 0)
+        if (curved && curved->path.GetPointCount() <= 2 && curved->hoveredPoint)
             ShowMessageOneButton(L"OK", Handle(), L"Curved Paths must have a minimum of two points.", L"Delete Point",
                                  TD_INFORMATION_ICON, MB_ICONINFORMATION | MB_OK);
     }
