@@ -6,6 +6,7 @@
 #include "text/elements/TextEditTool.h"
 #include "text/elements/TextImeEvent.h"
 #include "ui/window/LKeyboardInput.h"
+#include "ui/window/LWindow.h"
 
 namespace {
 
@@ -61,6 +62,28 @@ private:
 };
 
 } // namespace
+
+void AdoptTextTool(Tool* tool, LWindow* owner)
+{
+    if (auto* text = dynamic_cast<TextEditTool*>(tool))
+        text->SetOwnerWindow(owner);
+    else if (auto* curved = dynamic_cast<CurvedTextEditTool*>(tool))
+        curved->SetOwnerWindow(owner);
+}
+
+bool TakeTextToolNotification(HWND window, UINT message, WPARAM wparam, bool& redraw)
+{
+    redraw = false;
+    if (message == WM_APP_NOTIFY_BASE + kEditorChangeCode) {
+        redraw = true;
+        return true;
+    }
+    if (message != WM_APP_NOTIFY_BASE + kImePositionCode)
+        return false;
+    if (const auto* point = reinterpret_cast<const int32_t*>(wparam))
+        SetImeCandidatePosition(POINT{point[0], point[1]}, window);
+    return true;
+}
 
 bool RouteImeMessageToTool(Tool* tool, HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {

@@ -117,6 +117,11 @@ LRESULT CanvasView::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM 
         Clock().Stop(window, kCurvedTextTimer);
         return 0;
     }
+    if (bool redraw = false; TakeTextToolNotification(window, message, wparam, redraw)) {
+        if (redraw)
+            InvalidateToolOverlay(m_currentTool);
+        return 0;
+    }
     if (message == WM_IME_STARTCOMPOSITION || message == WM_IME_ENDCOMPOSITION || message == WM_IME_COMPOSITION ||
         message == WM_IME_CHAR) {
         // The current text tool takes the input method's text; what changed shows at once and reaches

@@ -39,7 +39,13 @@ public:
         return static_cast<LONG>(size);
     }
     void CloseCandidateWindow(HWND) override {}
-    void SetCandidatePosition(HWND, POINT) override {}
+    void SetCandidatePosition(HWND window, POINT point) override
+    {
+        candidateWindow = window;
+        candidate = point;
+    }
+    HWND candidateWindow = nullptr;
+    POINT candidate = {-1, -1};
     void SendKeyPress(UINT) override {}
     bool IsKeyDown(int) override { return false; }
 };
@@ -91,13 +97,20 @@ TEST_F(CanvasImeTest, APostedCompositionIsTypedOnceAndItsEnterIsNot)
     Post(WM_IME_COMPOSITION, 0, GCS_COMPSTR | GCS_CURSORPOS);
     EXPECT_EQ(L"ka", Text(*tool));
     EXPECT_TRUE(tool->editor->composing);
+    RedrawWindow(canvas->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     ime.result = L"\x304B";
     Post(WM_IME_COMPOSITION, 0, GCS_RESULTSTR);
     Post(WM_IME_ENDCOMPOSITION, 0, 0);
     EXPECT_EQ(L"\x304B", Text(*tool));
     EXPECT_FALSE(tool->editor->composing);
     EXPECT_TRUE(tool->imeSeen);
-    // The Enter that ended the composition adds no line; characters of the input method are typed.
+    // The composition drawn on the canvas moved the candidate window beside it (the canvas owns the tool's
+    // notifications); the Enter that ended it adds no line; characters of the input method are typed.
+    ASSERT_NE(nullptr, tool->ownerWindow);
+    EXPECT_EQ(canvas->Handle(), tool->ownerWindow->Handle());
+    EXPECT_EQ(canvas->Handle(), ime.candidateWindow);
+    EXPECT_GT(ime.candidate.x, 20);
+    EXPECT_GT(ime.candidate.y, 20);
     EXPECT_TRUE(tool->ignoreNextEnter);
     Post(WM_IME_CHAR, L'x', 1);
     EXPECT_EQ(L"\x304Bx", Text(*tool));
