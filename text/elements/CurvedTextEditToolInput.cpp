@@ -213,7 +213,10 @@ void CurvedTextEditTool::OnRightButtonDown(float x, float y, void** menu)
 {
     if (!menu)
         return;
+    // Away from the anchors the menu given stays as it is.
     hoveredPoint = HitTestPoint(PixelCentreOf(x), PixelCentreOf(y));
+    if (!hoveredPoint)
+        return;
     BezierTool::OnRightButtonDown(x, y, menu);
     if (*menu)
         AppendMenuW(static_cast<HMENU>(*menu), MF_STRING, kCurvedTextDeleteElement, L"Delete Element");

@@ -229,8 +229,9 @@ TEST_F(CurvedTextEditToolTest, AnchorEditsAreBezierStepsThatUndoAndRedo)
         ASSERT_TRUE(tool.OnCommand(step.command, redraw, changed));
         EXPECT_TRUE(changed);
         ASSERT_EQ(step.points, tool.baseline->GetPointCount());
-        if (step.points == 3)
+        if (step.points == 3) {
             EXPECT_EQ(step.middleY, tool.baseline->GetPointAt(1)->position.y);
+        }
         EXPECT_EQ(nullptr, tool.selectedPoint);
     }
     EXPECT_FALSE(tool.CanRedo());
