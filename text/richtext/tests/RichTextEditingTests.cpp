@@ -193,13 +193,19 @@ TEST(RichTextDocument, AdjustmentsFollowEdits)
     EXPECT_EQ(doc.GetSpacing(0, kTextEnd).leading, 50);
 }
 
+// The text, aligned to the top left of the box it is drawn into.
+void PutTopLeftText(RichTextDocument& doc, const wchar_t* text)
+{
+    doc.horizontalAlign = 0;
+    doc.verticalAlign = 0;
+    doc.ReplaceRange(0, 0, text);
+}
+
 TEST(RichTextDocument, DrawRunsPaintsEachSegmentInItsColour)
 {
     ASSERT_TRUE(kGdiplusRichTextEditing);
     RichTextDocument doc;
-    doc.horizontalAlign = 0;
-    doc.verticalAlign = 0;
-    doc.ReplaceRange(0, 0, L"HHHH MMMM");
+    PutTopLeftText(doc, L"HHHH MMMM");
     doc.SetRichTextRangeColor(LColor{0x0000FF, 255}, 5, 9); // red
     LImage image;
     image.Create(kPixelFormatBGRA32, 200, 60);
@@ -264,9 +270,7 @@ TEST(RichTextDocument, CachedGlyphsLandWhereGdiplusDrawsThem)
 {
     ASSERT_TRUE(kGdiplusRichTextEditing);
     RichTextDocument doc;
-    doc.horizontalAlign = 0;
-    doc.verticalAlign = 0;
-    doc.ReplaceRange(0, 0, L"Quick brown fox\njumps over lazy dogs");
+    PutTopLeftText(doc, L"Quick brown fox\njumps over lazy dogs");
     doc.SetRangeSize(16.0f, 6, 11);
     doc.SetRangeFontName(L"Times New Roman", 16, 21);
     doc.SetRangeBold(1, 22, 26);
@@ -303,9 +307,7 @@ TEST(RichTextDocument, CachedGlyphsStayInsideARectangleClipOfAMovedGraphics)
 {
     ASSERT_TRUE(kGdiplusRichTextEditing);
     RichTextDocument doc;
-    doc.horizontalAlign = 0;
-    doc.verticalAlign = 0;
-    doc.ReplaceRange(0, 0, L"MMMM MMMM MMMM MMMM\nWWWW WWWW WWWW WWWW");
+    PutTopLeftText(doc, L"MMMM MMMM MMMM MMMM\nWWWW WWWW WWWW WWWW");
     // The same text drawn whole, then through a box clip in a graphics moved by (7, 4): the ink inside
     // the clip is the whole drawing's, none falls outside it.
     constexpr int kWidth = 300;
