@@ -245,9 +245,11 @@ void EditorWindow::SetToolBounds(Tool* tool, const LRectF& box)
     }
     if (tool->GetKind() == kMultiElementToolTypeId) {
         static_cast<ElementMultiSelectTool*>(tool)->FitMembers(before, tool->GetBounds());
-    } else if (auto* curved = dynamic_cast<CurvedTextEditTool*>(tool); curved && curved->path) {
-        // The baseline follows the box.
-        FitPathToBox(*curved->path, before, tool->GetBounds());
+    } else if (auto* curved = dynamic_cast<CurvedTextEditTool*>(tool); curved && curved->baseline) {
+        // The baseline (and the path its anchors are edited on) follows the box.
+        EditablePath fitted(*curved->baseline);
+        FitPathToBox(fitted, before, tool->GetBounds());
+        curved->SetPath(&fitted, true, false);
     }
     ApplyToolChange(tool, true);
 }

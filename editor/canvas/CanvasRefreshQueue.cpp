@@ -2,6 +2,8 @@
 // ready; the canvas tells the tools of those elements to take the new renders, or the editor when no
 // tool on the canvas is for one.
 #include "editor/canvas/CanvasView.h"
+
+#include "editor/canvas/CanvasImeInput.h"
 #include "editor/canvas/CanvasNotify.h"
 
 #include "document/elements/Tool.h"
@@ -114,6 +116,21 @@ LRESULT CanvasView::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM 
     if (message == WM_TIMER && wparam == kCurvedTextTimer) {
         Clock().Stop(window, kCurvedTextTimer);
         return 0;
+    }
+    if (bool redraw = false; TakeTextToolNotification(window, message, wparam, redraw)) {
+        if (redraw)
+            InvalidateToolOverlay(m_currentTool);
+        return 0;
+    }
+    if (message == WM_IME_STARTCOMPOSITION || message == WM_IME_ENDCOMPOSITION || message == WM_IME_COMPOSITION ||
+        message == WM_IME_CHAR) {
+        // The current text tool takes the input method's text; what changed shows at once and reaches
+        // the element once the typing rests.
+        if (Tool* tool = m_currentTool; RouteImeMessageToTool(tool, window, message, wparam, lparam)) {
+            InvalidateToolOverlay(tool);
+            DeferToolChange(tool);
+            return message == WM_IME_CHAR ? 0 : 1;
+        }
     }
     if (message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK && message != WM_MOUSEWHEEL) {
         // The handlers read the buttons and modifiers from this message's flags.

@@ -9,6 +9,7 @@
 #include "document/elements/Tool.h"
 #include "document/paths/EditablePath.h"
 #include "editor/canvas/CanvasCursors.h"
+#include "editor/canvas/CanvasImeInput.h"
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "foundation/memory/ObjectChainOps.h"
@@ -52,6 +53,10 @@ void CanvasView::AttachTool(Tool* tool, bool makeCurrent)
     if (DetachTool(tool) != tool)
         tool->next = nullptr;
     InsertObjectSorted(tool, m_elementTools, &Tool::next, &Tool::stackIndex);
+    // A text tool's changes and caret blinks repaint it here; its composition point moves the
+    // input method's window.
+    m_textToolOwner.SetHandle(Handle());
+    AdoptTextTool(tool, &m_textToolOwner);
     if (makeCurrent && tool != m_currentTool) {
         EndCurrentTool();
         SetCurrentTool(tool);
@@ -190,7 +195,7 @@ bool CanvasView::OnCommand(int code)
     // A curved text keeps at least two points.
     if (tool->GetKind() == kCurvedTextToolKind && code == kDeletePointCommand) {
         const auto* curved = dynamic_cast<const CurvedTextEditTool*>(tool);
-        if (curved && curved->path && curved->path->GetPointCount() <= 2 && curved->path->editIndex >= 0)
+        if (curved && curved->path.GetPointCount() <= 2 && curved->hoveredPoint)
             ShowMessageOneButton(L"OK", Handle(), L"Curved Paths must have a minimum of two points.", L"Delete Point",
                                  TD_INFORMATION_ICON, MB_ICONINFORMATION | MB_OK);
     }

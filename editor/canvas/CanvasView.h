@@ -22,6 +22,7 @@
 #include "imaging/brush/D3D9Surface.h"
 #include "imaging/brush/D3D9View.h"
 #include "ui/controls/LScrollPanel.h"
+#include "ui/window/LWindow.h"
 
 #include <cstdint>
 #include <memory>
@@ -633,6 +634,7 @@ protected:
     CanvasMode m_previousMode = CanvasMode::Select;
     Tool* m_currentTool = nullptr;
     Tool* m_hoverTool = nullptr;
+    LWindow m_textToolOwner; // the canvas's own handle: the text tools' notifications come here
     Layer* m_liveLayer = nullptr;
     DragPreview m_dragPreview;
     int64_t m_laidPixels = 0;

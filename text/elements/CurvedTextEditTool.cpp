@@ -20,19 +20,20 @@ constexpr float kTextBoundsMargin = 5.0f;
 } // namespace
 
 CurvedTextEditTool::CurvedTextEditTool(Element* element)
-        : Tool(element, 0, 0, false, false, 1, true), allowRotateHandle(IsFeatureE0xbOn() ? 1 : 0)
+        : BezierTool(element, false), allowRotateHandle(IsFeatureE0xbOn() ? 1 : 0)
 {
     name = L"pathtext";
     kind = kCurvedTextToolKind;
+    noRotationImage = 1;
     font.paint.Assign(PaintValue::FromColour(LColor{0xFFFFFF, 255}));
     font.colour = LColor{0, 255};
-    path = new (std::nothrow) EditablePath(0, 0);
+    baseline = new (std::nothrow) EditablePath(0, 0);
 }
 
 CurvedTextEditTool::~CurvedTextEditTool()
 {
     m_caretBlink.Cancel();
-    delete path;
+    delete baseline;
     FreeBaselinePathList(glyphs);
     FreeTextRunList(runs);
 }
@@ -75,9 +76,9 @@ void CurvedTextEditTool::BlinkCaret()
 void CurvedTextEditTool::Relayout()
 {
     FreeBaselinePathList(glyphs);
-    if (path && path->First())
-        LayoutGlyphsOnPath(glyphs, runs, path->First());
-    LRectF box = path && path->First() ? path->GetBounds(1.0f) : LRectF{0, 0, 0, 0};
+    if (baseline && baseline->First())
+        LayoutGlyphsOnPath(glyphs, runs, baseline->First());
+    LRectF box = baseline && baseline->First() ? baseline->GetBounds(1.0f) : LRectF{0, 0, 0, 0};
     for (const BaselinePath* glyph = glyphs; glyph; glyph = glyph->next) {
         if (!glyph->HasPoints())
             continue;
@@ -97,7 +98,7 @@ void CurvedTextEditTool::Relayout()
 void CurvedTextEditTool::SetBounds(const LRectF& box, bool keepAsStart)
 {
     const LRectF old = textBounds;
-    if (path && old.Width() > 0.0f && old.Height() > 0.0f)
+    if (baseline && old.Width() > 0.0f && old.Height() > 0.0f)
         ScaleBaseline(old, box);
     Relayout();
     if (keepAsStart)
@@ -109,19 +110,27 @@ void CurvedTextEditTool::ScaleBaseline(const LRectF& from, const LRectF& to)
     const float sx = from.Width() > 0.0f ? to.Width() / from.Width() : 1.0f;
     const float sy = from.Height() > 0.0f ? to.Height() / from.Height() : 1.0f;
     auto map = [&](LPointF& p) { p = LPointF{to.left + (p.x - from.left) * sx, to.top + (p.y - from.top) * sy}; };
-    for (PathPoint* node = path->First(); node; node = node->Next()) {
-        map(node->position);
-        map(node->incoming);
-        map(node->outgoing);
-    }
+    auto mapAll = [&](EditablePath& nodes) {
+        for (PathPoint* node = nodes.First(); node; node = node->Next()) {
+            map(node->position);
+            map(node->incoming);
+            map(node->outgoing);
+        }
+    };
+    if (baseline)
+        mapAll(*baseline);
+    mapAll(path);
 }
 
 void CurvedTextEditTool::OffsetBaseline(float dx, float dy)
 {
-    if (!path)
-        return;
-    for (PathPoint* node = path->First(); node; node = node->Next())
-        node->Offset(dx, dy);
+    auto offsetAll = [&](EditablePath& nodes) {
+        for (PathPoint* node = nodes.First(); node; node = node->Next())
+            node->Offset(dx, dy);
+    };
+    if (baseline)
+        offsetAll(*baseline);
+    offsetAll(path);
 }
 
 bool CurvedTextEditTool::HitTestHandle(float x, float y)
@@ -130,18 +139,34 @@ bool CurvedTextEditTool::HitTestHandle(float x, float y)
     return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom;
 }
 
-void CurvedTextEditTool::SetPath(const EditablePath* baseline, int32_t resetPoints, int32_t)
+void CurvedTextEditTool::SetPath(const EditablePath* from, bool copyToBase, bool resetPointState)
 {
-    if (!path)
+    if (!baseline)
         return;
-    if (baseline)
-        path->Assign(*baseline);
+    if (from)
+        baseline->Assign(*from);
     else
-        path->ClearPoints();
-    if (resetPoints) {
-        path->editIndex = -1;
-        draggingAnchor = 0;
+        baseline->ClearPoints();
+    if (resetPointState) {
+        ForgetAnchors();
+        pressed = 0;
+        moved = 0;
+        editingPoints = 0;
+        DropEditCopy();
     }
+    if (copyToBase) {
+        // The widget's anchors are replaced: no pointer may name the old ones.
+        ForgetAnchors();
+        path.Assign(*baseline);
+    }
+    Relayout();
+}
+
+void CurvedTextEditTool::TakeBaselineFromBase()
+{
+    if (!baseline)
+        return;
+    baseline->Assign(path);
     Relayout();
 }
 
@@ -202,5 +227,5 @@ void CurvedTextEditTool::SetShadowMargin(float margin)
 
 int32_t CurvedTextEditTool::DetectPreset() const
 {
-    return path ? DetectCurvedTextPreset(*path) : kCurvedPresetNone;
+    return baseline ? DetectCurvedTextPreset(*baseline) : kCurvedPresetNone;
 }

@@ -2,10 +2,12 @@
 // CurvedTextEditTool ("pathtext", kind 13): edits a curved text on the canvas, its baseline and the
 // text set along it. The text has a caret and a selection counted in glyphs; typing, deleting and
 // formatting split and join the runs. The whole curve moves, scales from a corner (the font grows
-// with a curve made much larger) and turns on the rotation handle; the baseline's anchors are dragged
-// and deleted one by one (a curve keeps at least two). The caret blinks on a hidden window's timer and
-// every blink tells the owner window (notification 65).
-#include "document/elements/Tool.h"
+// with a curve made much larger) and turns on the rotation handle. The baseline's anchors and handles
+// are edited by the path widget it derives from (dragged, deleted one by one: a curve keeps at least
+// two), whose own undo list takes those edits back; the tool's baseline follows the widget's path after
+// each. The caret blinks on a hidden window's timer and every blink tells the owner window
+// (notification 65).
+#include "document/pathtools/BezierTool.h"
 #include "foundation/geometry/LGeometry.h"
 #include "foundation/memory/LArray.h"
 #include "text/elements/TextImeEvent.h"
@@ -37,13 +39,13 @@ enum CurvedFormatField : uint32_t {
     kCurvedOutline = 128,
 };
 
-class CurvedTextEditTool : public Tool {
+class CurvedTextEditTool : public BezierTool {
 public:
     uint8_t moving = 0;
     uint8_t rotating = 0;
     uint8_t selectingText = 0;
     uint8_t scaling = 0;
-    uint8_t draggingAnchor = 0; // an anchor of the baseline follows the pointer
+    uint8_t editingPoints = 0; // the press went to the path widget (an anchor or a control handle)
     uint8_t outsideText = 0;
     uint8_t shiftLatched = 0;
     uint8_t allowRotateHandle = 0;
@@ -58,12 +60,12 @@ public:
     LPointF dragStart{0, 0};
     TextRun font; // the format of the caret, given to typed text
     float shadowMargin = 0.0f;
-    float displayedRotation = 0.0f; // the record's accumulated rotation, shown; the tool's own is pending
-    TextRun* runs = nullptr;        // owned
-    BaselinePath* glyphs = nullptr; // owned: the last layout
-    LRectF textBounds{0, 0, 0, 0};  // the baseline and glyphs, grown by 5
-    EditablePath* path = nullptr;   // owned: the baseline
-    LArray<uint32_t> clauses;       // of the input method's composition
+    float displayedRotation = 0.0f;   // the record's accumulated rotation, shown; the tool's own is pending
+    TextRun* runs = nullptr;          // owned
+    BaselinePath* glyphs = nullptr;   // owned: the last layout
+    LRectF textBounds{0, 0, 0, 0};    // the baseline and glyphs, grown by 5
+    EditablePath* baseline = nullptr; // owned: the baseline the glyphs follow
+    LArray<uint32_t> clauses;         // of the input method's composition
     float caretWidth = 1.0f;
     LWindow* ownerWindow = nullptr;
     int32_t lastImePoint[2] = {-0x7FFFFFFF, -0x7FFFFFFF};
@@ -89,9 +91,11 @@ public:
     bool IsCaretShown() const { return m_caretShown; }
 
     // --- what the element hands over ---
-    // A copy of the path becomes the baseline (null: none); the glyphs and bounds follow. The two flags
-    // clear the anchor selection and ask for the box to be taken from the baseline.
-    void SetPath(const EditablePath* baseline, int32_t resetPoints, int32_t setBox);
+    // A copy of the path becomes the baseline (null: none); the glyphs and bounds follow. copyToBase
+    // also gives the path widget a copy to edit; resetPointState clears its anchor choice and drag.
+    void SetPath(const EditablePath* from, bool copyToBase, bool resetPointState);
+    // The baseline becomes a copy of the path widget's path, laid out again.
+    void TakeBaselineFromBase();
     // Copies of the runs replace the tool's; the glyphs follow.
     void SetRuns(const TextRun* list);
     void SetFont(const wchar_t* face, int32_t size, float outlineWidth, bool bold, bool underline, bool italic);
@@ -129,8 +133,11 @@ public:
     bool OnMouseUp(float x, float y, bool& needsRedraw, bool& changedOut) override;
     bool OnMouseMove(float x, float y, bool& needsRedraw, bool& changedOut, const void* horizontalGuides,
                      const void* verticalGuides, const SelectionBox* boxes) override;
-    // Over an anchor: a popup menu with "Delete Point" (1) and "Delete Element" (15).
+    // Over an anchor: the path widget's menu ("Delete Point", 1) with "Delete Element" (15) added.
     void OnRightButtonDown(float x, float y, void** menu) override;
+    bool OnDoubleClick(float x, float y, bool& needsRedraw, bool& changedOut) override;
+    // 1 deletes the anchor under the menu (refused on a curve of two), 10 and 11 undo and redo the
+    // widget's steps, 15 asks the editor to delete the element.
     bool OnCommand(int commandId, bool& needsRedraw, bool& changedOut) override;
     bool OnKeyDown(int virtualKey, bool& needsRedraw, bool& changedOut) override;
     bool OnChar(int character) override;
@@ -146,9 +153,8 @@ private:
     static constexpr UINT kCaretBlinkMs = 500;
     static constexpr int kCaretBlinkNotification = 65;
     void BlinkCaret();
-    // The anchor within 5 screen pixels (the last that matches); -1 when none.
-    int32_t HitTestAnchor(float x, float y) const;
     void MoveCaret(int32_t position, bool extend);
+    // Both the baseline and the widget's path move or scale, their anchors kept.
     void OffsetBaseline(float dx, float dy);
     void ScaleBaseline(const LRectF& from, const LRectF& to);
     float WidestCharacter() const;

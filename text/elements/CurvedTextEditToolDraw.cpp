@@ -15,7 +15,6 @@ namespace {
 
 constexpr float kQuarterTurn = 1.57079632679f;
 constexpr float kNoSharpCorner = 3.14159265358979323846f;
-constexpr int kAnchorHandleShape = 4;
 
 // The point moved by the distance along the angle (radians).
 LPointF Along(LPointF p, float angle, float distance)
@@ -46,18 +45,18 @@ void CurvedTextEditTool::PaintFrame(LGraphics& graphics)
 {
     if (!moving) {
         PaintTransformFrame(graphics, 0, kNoSharpCorner);
-        if (path && path->First()) {
+        if (baseline && baseline->First()) {
             LGdipPath line;
             const PathPoint* previous = nullptr;
-            for (const PathPoint* node = path->First(); node; node = node->Next()) {
+            for (const PathPoint* node = baseline->First(); node; node = node->Next()) {
                 if (previous)
                     line.AddBezier(previous->position, previous->outgoing, node->incoming, node->position);
                 previous = node;
             }
             StrokeScaledPath(0x808080, graphics, line, 1.0f, nullptr);
-            for (const PathPoint* node = path->First(); node; node = node->Next())
-                DrawHandle(kAnchorHandleShape, graphics, 0, node->position.x, node->position.y);
         }
+        // The widget's anchors and the handles it lets the pointer take.
+        PaintPoints(graphics);
     } else {
         const LRectF b = GetBounds();
         LGdipPath outline;
@@ -146,9 +145,9 @@ void CurvedTextEditTool::PaintContent(LGraphics& graphics)
             a = last->endNormal;
             found = true;
         }
-        if (!found && path && path->First() && path->First()->Next()) {
+        if (!found && baseline && baseline->First() && baseline->First()->Next()) {
             // An empty text: just after the start of the first segment, upright to it.
-            const PathPoint* first = path->First();
+            const PathPoint* first = baseline->First();
             const LPointF next = first->Next()->position;
             const float tangent = std::atan2(next.y - first->position.y, next.x - first->position.x);
             a = tangent + kQuarterTurn;

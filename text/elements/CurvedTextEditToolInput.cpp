@@ -12,26 +12,11 @@
 
 namespace {
 
-// An anchor is hit within this many screen pixels on both axes.
-constexpr float kAnchorReach = 5.0f;
 // A curve made so large that this share of its mean side exceeds the font size takes a new size.
 constexpr float kGrowShare = 0.05f;
 constexpr float kGrownSizeShare = 0.125f;
 
 } // namespace
-
-int32_t CurvedTextEditTool::HitTestAnchor(float x, float y) const
-{
-    if (!path)
-        return -1;
-    const float reach = kAnchorReach * PixelSize();
-    int32_t index = 0;
-    int32_t hit = -1;
-    for (const PathPoint* node = path->First(); node; node = node->Next(), ++index)
-        if (std::fabs(node->position.x - x) <= reach && std::fabs(node->position.y - y) <= reach)
-            hit = index;
-    return hit;
-}
 
 void CurvedTextEditTool::MoveCaret(int32_t position, bool extend)
 {
@@ -51,17 +36,24 @@ bool CurvedTextEditTool::OnMouseDown(float x, float y, bool& needsRedraw, bool& 
 {
     needsRedraw = false;
     changedOut = false;
-    const int32_t anchorHit = HitTestAnchor(x, y);
-    if (anchorHit >= 0) {
-        path->editIndex = anchorHit;
-        draggingAnchor = 1;
-        dragStart = LPointF{x, y};
+    // An anchor (first) or a shown control handle under the pointer: the path widget edits the baseline.
+    const LPointF p{PixelCentreOf(x), PixelCentreOf(y)};
+    int32_t side = -1;
+    PathPoint* anchorHit = HitTestPoint(p.x, p.y);
+    PathPoint* handleHit = anchorHit ? nullptr : HitTestControlHandle(p.x, p.y, side);
+    if (anchorHit || handleHit) {
+        handlePoint = handleHit;
+        handleSide = handleHit ? side : -1;
+        BezierTool::OnMouseDown(x, y, needsRedraw, changedOut);
+        editingPoints = 1;
         boundsAtStart = GetBounds();
         StopCaret();
         needsRedraw = true;
         return true;
     }
-    path->editIndex = -1;
+    selectedPoint = nullptr;
+    handlePoint = nullptr;
+    handleSide = -1;
     const LRectF b = GetBounds();
     if (x >= b.left && x <= b.right && y >= b.top && y <= b.bottom) {
         const int32_t position = CaretFromPoint(x, y);
@@ -104,13 +96,10 @@ bool CurvedTextEditTool::OnMouseMove(float x, float y, bool& needsRedraw, bool& 
 {
     needsRedraw = false;
     changedOut = false;
-    if (draggingAnchor && path) {
-        if (PathPoint* node = path->GetPointAt(path->editIndex)) {
-            node->Offset(x - dragStart.x, y - dragStart.y);
-            dragStart = LPointF{x, y};
-            Relayout();
-            needsRedraw = true;
-        }
+    if (editingPoints) {
+        BezierTool::OnPointerMove(x, y, needsRedraw, changedOut);
+        if (needsRedraw)
+            TakeBaselineFromBase();
         return true;
     }
     if (moving) {
@@ -144,7 +133,7 @@ bool CurvedTextEditTool::OnMouseMove(float x, float y, bool& needsRedraw, bool& 
         }
         const LRectF to{leftSide ? fixedX - w : fixedX, topSide ? fixedY - h : fixedY, leftSide ? fixedX : fixedX + w,
                         topSide ? fixedY : fixedY + h};
-        if (path && from.Width() > 0.0f && from.Height() > 0.0f)
+        if (from.Width() > 0.0f && from.Height() > 0.0f)
             ScaleBaseline(from, to);
         Relayout();
         needsRedraw = true;
@@ -152,7 +141,12 @@ bool CurvedTextEditTool::OnMouseMove(float x, float y, bool& needsRedraw, bool& 
     }
     if (rotating)
         return Tool::OnMouseMove(x, y, needsRedraw, changedOut, horizontalGuides, verticalGuides, boxes);
-    // Hover: the caret blinks while the pointer is over the text.
+    // Hover: the widget marks the anchor or handle under the pointer; the caret blinks while the
+    // pointer is over the text.
+    bool hoverRedraw = false;
+    bool hoverChanged = false;
+    BezierTool::OnPointerMove(x, y, hoverRedraw, hoverChanged);
+    needsRedraw = hoverRedraw;
     const LRectF b = GetBounds();
     const bool inside = x >= b.left && x <= b.right && y >= b.top && y <= b.bottom;
     if (inside && outsideText && m_caretBlink.Window())
@@ -165,9 +159,11 @@ bool CurvedTextEditTool::OnMouseUp(float x, float y, bool& needsRedraw, bool& ch
 {
     needsRedraw = true;
     changedOut = false;
-    if (draggingAnchor) {
-        draggingAnchor = 0;
-        changedOut = true;
+    if (editingPoints) {
+        editingPoints = 0;
+        BezierTool::OnMouseUp(x, y, needsRedraw, changedOut);
+        TakeBaselineFromBase();
+        needsRedraw = true;
         return true;
     }
     if (scaling) {
@@ -217,41 +213,55 @@ void CurvedTextEditTool::OnRightButtonDown(float x, float y, void** menu)
 {
     if (!menu)
         return;
-    *menu = nullptr;
-    const int32_t hit = HitTestAnchor(x, y);
-    if (hit < 0)
+    // Away from the anchors the menu given stays as it is.
+    hoveredPoint = HitTestPoint(PixelCentreOf(x), PixelCentreOf(y));
+    if (!hoveredPoint)
         return;
-    path->editIndex = hit;
-    HMENU popup = CreatePopupMenu();
-    if (!popup)
-        return;
-    AppendMenuW(popup, MF_STRING, kCurvedTextDeletePoint, L"Delete Point");
-    AppendMenuW(popup, MF_STRING, kCurvedTextDeleteElement, L"Delete Element");
-    *menu = popup;
+    BezierTool::OnRightButtonDown(x, y, menu);
+    if (*menu)
+        AppendMenuW(static_cast<HMENU>(*menu), MF_STRING, kCurvedTextDeleteElement, L"Delete Element");
+}
+
+bool CurvedTextEditTool::OnDoubleClick(float x, float y, bool& needsRedraw, bool& changedOut)
+{
+    const uint32_t before = path.GetPointCount();
+    const bool handled = BezierTool::OnDoubleClick(x, y, needsRedraw, changedOut);
+    if (path.GetPointCount() != before)
+        TakeBaselineFromBase();
+    return handled;
 }
 
 bool CurvedTextEditTool::OnCommand(int commandId, bool& needsRedraw, bool& changedOut)
 {
     needsRedraw = false;
     changedOut = false;
-    if (commandId == kCurvedTextDeletePoint) {
+    switch (commandId) {
+    case kCurvedTextDeletePoint:
         // A curve keeps at least two points.
-        if (!path || path->GetPointCount() <= 2 || path->editIndex < 0 ||
-            path->editIndex >= static_cast<int32_t>(path->GetPointCount()))
+        if (path.GetPointCount() <= 2 || !hoveredPoint)
             return false;
-        path->RemovePointAt(static_cast<uint32_t>(path->editIndex));
-        path->editIndex = -1;
-        Relayout();
-        needsRedraw = changedOut = true;
+        [[fallthrough]];
+    case kBezierCommandUndo:
+    case kBezierCommandRedo: {
+        const uint32_t stepsBefore = undoList.GetCount() - undoList.undoneCount;
+        BezierTool::OnCommand(commandId, needsRedraw, changedOut);
+        const bool edited = needsRedraw || undoList.GetCount() - undoList.undoneCount != stepsBefore;
+        if (edited) {
+            TakeBaselineFromBase();
+            needsRedraw = true;
+            changedOut = true;
+        }
         return true;
     }
-    if (commandId == kCurvedTextDeleteElement) {
+    case kCurvedTextDeleteElement: {
         HWND window = ownerWindow ? ownerWindow->Handle() : m_caretBlink.Window();
         if (HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr)
             PostMessageW(root, WM_COMMAND, kDeleteElementCommand, 0);
         return true;
     }
-    return false;
+    default:
+        return false;
+    }
 }
 
 bool CurvedTextEditTool::OnKeyDown(int virtualKey, bool& needsRedraw, bool& changedOut)
@@ -262,7 +272,7 @@ bool CurvedTextEditTool::OnKeyDown(int virtualKey, bool& needsRedraw, bool& chan
     const bool shift = (virtualKey & 0x40000) != 0 || IsToolShiftDown();
     const bool ctrl = (virtualKey & 0x20000) != 0 || IsToolCtrlOrAltDown();
     // With an anchor chosen the arrow keys move the whole curve by one unit.
-    if (path && path->editIndex >= 0 && (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN)) {
+    if (selectedPoint && (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN)) {
         const float dx = key == VK_LEFT ? -1.0f : (key == VK_RIGHT ? 1.0f : 0.0f);
         const float dy = key == VK_UP ? -1.0f : (key == VK_DOWN ? 1.0f : 0.0f);
         OffsetBaseline(dx, dy);
@@ -335,7 +345,8 @@ bool CurvedTextEditTool::OnKeyDown(int virtualKey, bool& needsRedraw, bool& chan
 
 bool CurvedTextEditTool::OnChar(int character)
 {
-    if (path && path->editIndex >= 0 && draggingAnchor)
+    // Keys typed while an anchor is chosen belong to the path, not the text.
+    if (selectedPoint)
         return false;
     if (character == VK_BACK) {
         DeleteChar(true);

@@ -55,7 +55,7 @@ Tool* CurvedTextElement::CreateEditTool()
     auto* tool = new (std::nothrow) CurvedTextEditTool(this);
     if (!tool)
         return nullptr;
-    tool->SetPath(record.Baseline(), 1, 0);
+    tool->SetPath(record.Baseline(), true, false);
     tool->SetRuns(record.runs);
     tool->AttachRenderCache(&cacheHandle, true, false);
     tool->group = group;
@@ -73,11 +73,11 @@ Tool* CurvedTextElement::CreateEditTool()
 bool CurvedTextElement::ApplyEditTool(Tool* generic, bool addUndo, UndoActionGroup* container)
 {
     auto* tool = dynamic_cast<CurvedTextEditTool*>(generic);
-    if (!tool || !tool->path)
+    if (!tool || !tool->baseline)
         return true;
     CurvedTextProperties record = GetProperties();
     const float angle = rotationEnabled ? tool->GetRotation() : 0.0f;
-    const EditablePath path(*tool->path);
+    const EditablePath path(*tool->baseline);
     const LRectF bounds = tool->GetBounds();
     const float cx = (bounds.left + bounds.right) / 2;
     const float cy = (bounds.top + bounds.bottom) / 2;
@@ -93,7 +93,7 @@ bool CurvedTextElement::ApplyEditTool(Tool* generic, bool addUndo, UndoActionGro
         tool->displayedRotation = record.rotation;
     tool->SetShadowMargin(record.GetShadowMargin());
     if (!FloatsEqual(angle, 0.0f))
-        tool->SetPath(record.Baseline(), 1, 1);
+        tool->SetPath(record.Baseline(), true, true);
     SetProperties(record, addUndo, container);
     return true;
 }

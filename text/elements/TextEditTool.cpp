@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kEditorChangeCode = 65;
-constexpr int kImePositionCode = 85;
 constexpr int kFontColourTipCode = 154;
 
 bool SameFormat(const TextCharFormat& a, const TextCharFormat& b)

@@ -54,6 +54,12 @@ public:
     float bevel = 0.0f;
 };
 
+// What the text tools tell their owner window (WM_APP_NOTIFY_BASE + code): the text, its caret or
+// selection changed (or the caret blinked); the input method's composition point (wParam: two int32,
+// window pixels).
+constexpr int kEditorChangeCode = 65;
+constexpr int kImePositionCode = 85;
+
 class TextEditTool : public ShapeEditTool {
 public:
     enum Mode : int32_t { kPlainMode = 0, kRichMode = 1 };

@@ -11,6 +11,8 @@
 #include "text/richtext/Surrogates.h"
 #include "text/richtext/TextMeasureContext.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -62,8 +64,40 @@ void DrawUnits(LGraphics& graphics, const PointFormat& format, LSolidBrush& brus
                    brush.GdipBrush());
 }
 
-// The pixels of a graphics that draws straight onto a 32-bit image with no more than a translation and no
-// clip: its glyphs can come from the glyph cache. Locked until destroyed.
+// The graphics' clip when it is none (clipped false) or one rectangle, in world units; false for any
+// other clip.
+bool ReadClipRectangle(GpGraphics* graphics, GpRectF& box, bool& clipped)
+{
+    GpRegion* clip = nullptr;
+    if (GdipCreateRegion(&clip) != Ok)
+        return false;
+    bool known = false;
+    BOOL infinite = FALSE;
+    if (GdipGetClip(graphics, clip) == Ok && GdipIsInfiniteRegion(clip, graphics, &infinite) == Ok) {
+        if (infinite) {
+            clipped = false;
+            known = true;
+        } else {
+            GpMatrix* identity = nullptr;
+            UINT count = 0;
+            if (GdipCreateMatrix(&identity) == Ok) {
+                INT scans = 0;
+                if (GdipGetRegionScansCount(clip, &count, identity) == Ok && count == 1 &&
+                    GdipGetRegionScans(clip, &box, &scans, identity) == Ok && scans == 1) {
+                    clipped = true;
+                    known = true;
+                }
+                GdipDeleteMatrix(identity);
+            }
+        }
+    }
+    GdipDeleteRegion(clip);
+    return known;
+}
+
+// The pixels of a graphics that draws straight onto a 32-bit image with no more than a translation and
+// no clip or one rectangle of clip (the text box): its glyphs can come from the glyph cache, drawn into
+// the clip's pixels only. Locked until destroyed.
 class DirectPixels {
 public:
     DirectPixels(LGraphics& graphics, const RichTextDocument& doc)
@@ -74,14 +108,9 @@ public:
         PixelFormat format = 0;
         if (GdipGetImagePixelFormat(image->bitmap, &format) != Ok || format != PixelFormat32bppARGB)
             return;
-        GpRegion* clip = nullptr;
-        if (GdipCreateRegion(&clip) != Ok)
-            return;
-        BOOL infinite = FALSE;
-        const bool unclipped = GdipGetClip(image->graphics, clip) == Ok &&
-                               GdipIsInfiniteRegion(clip, image->graphics, &infinite) == Ok && infinite;
-        GdipDeleteRegion(clip);
-        if (!unclipped)
+        GpRectF clipBox(0.0f, 0.0f, 0.0f, 0.0f);
+        bool clipped = false;
+        if (!ReadClipRectangle(image->graphics, clipBox, clipped))
             return;
         GpMatrix* matrix = nullptr;
         if (GdipCreateMatrix(&matrix) != Ok)
@@ -112,15 +141,29 @@ public:
         UINT height = 0;
         if (GdipGetImageWidth(image->bitmap, &width) != Ok || GdipGetImageHeight(image->bitmap, &height) != Ok)
             return;
-        const GpRect all(0, 0, static_cast<INT>(width), static_cast<INT>(height));
-        if (GdipBitmapLockBits(image->bitmap, &all, ImageLockModeRead | ImageLockModeWrite, PixelFormat32bppARGB,
+        // Only the pixels of the clip (in the image) are locked and drawn into.
+        INT left = 0;
+        INT top = 0;
+        INT right = static_cast<INT>(width);
+        INT bottom = static_cast<INT>(height);
+        if (clipped) {
+            left = std::max(left, static_cast<INT>(std::lround(clipBox.X + m[4])));
+            top = std::max(top, static_cast<INT>(std::lround(clipBox.Y + m[5])));
+            right = std::min(right, static_cast<INT>(std::lround(clipBox.X + clipBox.Width + m[4])));
+            bottom = std::min(bottom, static_cast<INT>(std::lround(clipBox.Y + clipBox.Height + m[5])));
+        }
+        if (right <= left || bottom <= top) {
+            empty = true;
+            return;
+        }
+        const GpRect area(left, top, right - left, bottom - top);
+        if (GdipBitmapLockBits(image->bitmap, &area, ImageLockModeRead | ImageLockModeWrite, PixelFormat32bppARGB,
                                &m_data) != Ok)
             return;
         m_bitmap = image->bitmap;
-        target = GlyphTarget{static_cast<uint8_t*>(m_data.Scan0), m_data.Stride, static_cast<int32_t>(width),
-                             static_cast<int32_t>(height)};
-        dx = m[4];
-        dy = m[5];
+        target = GlyphTarget{static_cast<uint8_t*>(m_data.Scan0), m_data.Stride, right - left, bottom - top};
+        dx = m[4] - static_cast<float>(left);
+        dy = m[5] - static_cast<float>(top);
     }
     ~DirectPixels()
     {
@@ -131,8 +174,11 @@ public:
     DirectPixels& operator=(const DirectPixels&) = delete;
 
     bool Ready() const { return m_bitmap != nullptr; }
+    // The clip leaves no pixel of the image: nothing to draw.
+    bool Empty() const { return empty; }
 
     GlyphTarget target{nullptr, 0, 0, 0};
+    bool empty = false;
     float dx = 0.0f;
     float dy = 0.0f;
 
@@ -169,6 +215,8 @@ void RichTextEditor::DrawRuns(LGraphics& graphics, RichTextDocument& doc, LSolid
     bool anyColour = false;
     const uint32_t count = doc.segments.count;
     DirectPixels direct(graphics, doc);
+    if (direct.Empty())
+        return;
     LArray<float> advances;
     for (uint32_t i = 0; i < count; ++i) {
         const TextSegment segment = doc.segments[i];

@@ -438,7 +438,7 @@ void StrokeElementCreator::ApplyPresetCurvedText(Tool* tool, int32_t type, UndoA
             return;
         }
         auto* curved = dynamic_cast<CurvedTextEditTool*>(tool);
-        const EditablePath* baseline = curved ? curved->path : nullptr;
+        const EditablePath* baseline = curved ? curved->baseline : nullptr;
         if (!baseline || !baseline->First())
             return;
         box = baseline->GetBounds(1.0f);

@@ -9,6 +9,7 @@
 #include "testsupport/GdiplusSession.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cmath>
 #include <string>
@@ -170,20 +171,71 @@ TEST_F(CurvedTextEditToolTest, ACurveKeepsAtLeastTwoPoints)
         SCOPED_TRACE(c.middlePoints);
         CurvedTextEditTool tool(nullptr);
         Prepare(tool, L"ab", c.middlePoints);
-        const uint32_t count = tool.path->GetPointCount();
+        const uint32_t count = tool.baseline->GetPointCount();
         bool redraw = false;
         bool changed = false;
         // A press on the last anchor chooses it.
         ASSERT_TRUE(tool.OnMouseDown(600, 100, redraw, changed));
         tool.OnMouseUp(600, 100, redraw, changed);
-        ASSERT_EQ(static_cast<int32_t>(count) - 1, tool.path->editIndex);
+        ASSERT_EQ(tool.path.Last(), tool.selectedPoint);
         EXPECT_EQ(c.deleted, tool.OnCommand(kCurvedTextDeletePoint, redraw, changed));
-        EXPECT_EQ(c.deleted ? count - 1 : count, tool.path->GetPointCount());
+        EXPECT_EQ(c.deleted ? count - 1 : count, tool.baseline->GetPointCount());
+        EXPECT_EQ(tool.baseline->GetPointCount(), tool.path.GetPointCount());
         if (!c.deleted) {
-            EXPECT_EQ(600.0f, tool.path->Last()->position.x);
-            EXPECT_EQ(0.0f, tool.path->First()->position.x);
+            EXPECT_EQ(600.0f, tool.baseline->Last()->position.x);
+            EXPECT_EQ(0.0f, tool.baseline->First()->position.x);
         }
     }
+}
+
+TEST_F(CurvedTextEditToolTest, AnchorEditsAreBezierStepsThatUndoAndRedo)
+{
+    CurvedTextEditTool tool(nullptr);
+    Prepare(tool, L"abc", 1);
+    bool redraw = false;
+    bool changed = false;
+    const float firstGlyphY = tool.glyphs->startPoint.y;
+    // The middle anchor dragged 60 units up: the baseline and the glyphs on it follow.
+    ASSERT_TRUE(tool.OnMouseDown(300, 100, redraw, changed));
+    tool.OnMouseMove(300, 70, redraw, changed, nullptr, nullptr, nullptr);
+    tool.OnMouseMove(300, 40, redraw, changed, nullptr, nullptr, nullptr);
+    tool.OnMouseUp(300, 40, redraw, changed);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(40.5f, tool.baseline->GetPointAt(1)->position.y);
+    EXPECT_NE(firstGlyphY, tool.glyphs->startPoint.y);
+    ASSERT_TRUE(tool.CanUndo());
+    wchar_t name[kUndoNameSize];
+    tool.GetUndoName(name);
+    EXPECT_STREQ(L"Bezier Widget Path Modifications", name);
+
+    // The anchor's menu deletes it as a second step.
+    void* menu = nullptr;
+    tool.OnRightButtonDown(300, 40, &menu);
+    ASSERT_NE(nullptr, menu);
+    EXPECT_EQ(2, GetMenuItemCount(static_cast<HMENU>(menu)));
+    DestroyMenu(static_cast<HMENU>(menu));
+    ASSERT_TRUE(tool.OnCommand(kCurvedTextDeletePoint, redraw, changed));
+    EXPECT_EQ(2u, tool.baseline->GetPointCount());
+
+    // Undo and Redo go through the widget's steps and the baseline follows each.
+    struct Step {
+        int command;
+        uint32_t points;
+        float middleY; // of anchor 1 when there are three
+    };
+    for (const Step step : {Step{kBezierCommandUndo, 3, 40.5f}, Step{kBezierCommandUndo, 3, 100.0f},
+                            Step{kBezierCommandRedo, 3, 40.5f}, Step{kBezierCommandRedo, 2, 0.0f}}) {
+        SCOPED_TRACE(step.command);
+        ASSERT_TRUE(tool.OnCommand(step.command, redraw, changed));
+        EXPECT_TRUE(changed);
+        ASSERT_EQ(step.points, tool.baseline->GetPointCount());
+        if (step.points == 3) {
+            EXPECT_EQ(step.middleY, tool.baseline->GetPointAt(1)->position.y);
+        }
+        EXPECT_EQ(nullptr, tool.selectedPoint);
+    }
+    EXPECT_FALSE(tool.CanRedo());
+    EXPECT_NEAR(firstGlyphY, tool.glyphs->startPoint.y, 0.01f);
 }
 
 TEST_F(CurvedTextEditToolTest, OnlyACurveMadeMuchLargerTakesALargerFont)
@@ -252,13 +304,13 @@ TEST_F(CurvedTextEditToolTest, APresetBaselineIsRecognisedUntilAPointMoves)
         tool.SetPath(&path, 1, 1);
         EXPECT_EQ(type, tool.DetectPreset());
         // An anchor moved off its place (the box stays the same) makes it a custom curve.
-        tool.path->GetPointAt(1)->Offset(7.0f, 0.0f);
+        tool.baseline->GetPointAt(1)->Offset(7.0f, 0.0f);
         EXPECT_EQ(kCurvedPresetNone, tool.DetectPreset());
     }
     // Three points with the middle one raised: an arch's anchors, but not its handles.
     CurvedTextEditTool custom(nullptr);
     Prepare(custom, L"", 1);
-    PathPoint* middle = custom.path->GetPointAt(1);
+    PathPoint* middle = custom.baseline->GetPointAt(1);
     middle->Offset(0.0f, -60.0f);
     EXPECT_EQ(kCurvedPresetNone, custom.DetectPreset());
 }

@@ -1,5 +1,6 @@
 #include "testsupport/GdiplusSession.h"
 
+#include "graphics/LGdipPath.h"
 #include "graphics/LImageGraphics.h"
 #include "graphics/LSolidBrush.h"
 #include "imaging/LImage.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -191,13 +193,19 @@ TEST(RichTextDocument, AdjustmentsFollowEdits)
     EXPECT_EQ(doc.GetSpacing(0, kTextEnd).leading, 50);
 }
 
+// The text, aligned to the top left of the box it is drawn into.
+void PutTopLeftText(RichTextDocument& doc, const wchar_t* text)
+{
+    doc.horizontalAlign = 0;
+    doc.verticalAlign = 0;
+    doc.ReplaceRange(0, 0, text);
+}
+
 TEST(RichTextDocument, DrawRunsPaintsEachSegmentInItsColour)
 {
     ASSERT_TRUE(kGdiplusRichTextEditing);
     RichTextDocument doc;
-    doc.horizontalAlign = 0;
-    doc.verticalAlign = 0;
-    doc.ReplaceRange(0, 0, L"HHHH MMMM");
+    PutTopLeftText(doc, L"HHHH MMMM");
     doc.SetRichTextRangeColor(LColor{0x0000FF, 255}, 5, 9); // red
     LImage image;
     image.Create(kPixelFormatBGRA32, 200, 60);
@@ -262,9 +270,7 @@ TEST(RichTextDocument, CachedGlyphsLandWhereGdiplusDrawsThem)
 {
     ASSERT_TRUE(kGdiplusRichTextEditing);
     RichTextDocument doc;
-    doc.horizontalAlign = 0;
-    doc.verticalAlign = 0;
-    doc.ReplaceRange(0, 0, L"Quick brown fox\njumps over lazy dogs");
+    PutTopLeftText(doc, L"Quick brown fox\njumps over lazy dogs");
     doc.SetRangeSize(16.0f, 6, 11);
     doc.SetRangeFontName(L"Times New Roman", 16, 21);
     doc.SetRangeBold(1, 22, 26);
@@ -276,9 +282,12 @@ TEST(RichTextDocument, CachedGlyphsLandWhereGdiplusDrawsThem)
         memset(image.GetPixels(), 0, static_cast<size_t>(image.format.stride0) * 80);
         {
             LImageGraphics graphics(image);
-            // A clip, even of the whole image, sends the text through GDI+.
+            // A clip that is not one rectangle (an ellipse round the whole image) sends the text
+            // through GDI+.
+            LGdipPath ellipse;
+            ellipse.AddEllipse(150.0f, 40.0f, 350.0f, 240.0f);
             LGdipRegion clip;
-            clip.FromRect(LRectF{0.0f, 0.0f, 300.0f, 80.0f});
+            clip.FromPath(ellipse);
             if (pass == 1)
                 graphics.SetClipRegion(clip);
             LSolidBrush brush;
@@ -292,6 +301,52 @@ TEST(RichTextDocument, CachedGlyphsLandWhereGdiplusDrawsThem)
     EXPECT_NEAR(boxes[0].right, boxes[1].right, 3);
     EXPECT_NEAR(boxes[0].bottom, boxes[1].bottom, 2);
     EXPECT_NEAR(boxes[0].count, boxes[1].count, boxes[1].count / 4);
+}
+
+TEST(RichTextDocument, CachedGlyphsStayInsideARectangleClipOfAMovedGraphics)
+{
+    ASSERT_TRUE(kGdiplusRichTextEditing);
+    RichTextDocument doc;
+    PutTopLeftText(doc, L"MMMM MMMM MMMM MMMM\nWWWW WWWW WWWW WWWW");
+    // The same text drawn whole, then through a box clip in a graphics moved by (7, 4): the ink inside
+    // the clip is the whole drawing's, none falls outside it.
+    constexpr int kWidth = 300;
+    constexpr int kHeight = 80;
+    LImage whole;
+    LImage clipped;
+    for (LImage* image : {&whole, &clipped}) {
+        image->Create(kPixelFormatBGRA32, kWidth, kHeight);
+        ASSERT_NE(image->GetPixels(), nullptr);
+        memset(image->GetPixels(), 0, static_cast<size_t>(image->format.stride0) * kHeight);
+        LImageGraphics graphics(*image);
+        graphics.TranslateTransform(7.0f, 4.0f);
+        if (image == &clipped) {
+            LGdipPath box;
+            box.AddRectangle(30.0f, 10.0f, 100.0f, 30.0f);
+            graphics.IntersectClipPath(box);
+        }
+        LSolidBrush brush;
+        RichTextEditor::DrawRuns(graphics, doc, brush, LRectF{5.0f, 3.0f, 295.0f, 77.0f});
+    }
+    int inside = 0;
+    int outside = 0;
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        const uint8_t* a = whole.GetPixels() + static_cast<size_t>(y) * whole.format.stride0;
+        const uint8_t* b = clipped.GetPixels() + static_cast<size_t>(y) * clipped.format.stride0;
+        for (int x = 0; x < kWidth; ++x) {
+            const bool inClip = x >= 37 && x < 137 && y >= 14 && y < 44;
+            if (!inClip) {
+                outside += b[x * 4 + 3] != 0;
+                continue;
+            }
+            inside += b[x * 4 + 3] > 128;
+            differing += std::memcmp(a + x * 4, b + x * 4, 4) != 0;
+        }
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(0, outside);
+    EXPECT_EQ(0, differing);
 }
 
 } // namespace
