@@ -32,11 +32,6 @@ constexpr int kEllipseOutlinePoints = 72;
 // A text drag no wider or higher than this is a click.
 constexpr float kTextClickPixels = 2.0f;
 
-void FreePath(void* block)
-{
-    delete static_cast<EditablePath*>(block);
-}
-
 // Moves an anchor without curve handles to the point, keeping its link in the path.
 void PlaceAnchor(PathPoint& anchor, LPointF at)
 {
@@ -61,6 +56,11 @@ const std::vector<LPointF>& EllipseOutline()
 }
 
 } // namespace
+
+void CanvasView::FreeHandedPath(void* block)
+{
+    delete static_cast<EditablePath*>(block);
+}
 
 PointerKeys CanvasView::ReadPointerKeys() const
 {
@@ -752,7 +752,7 @@ void CanvasView::FinishBoxDrag(int x, int y)
         return;
     // The preview stays until the render that shows the new element.
     m_keepPreviewUntilImage = m_dragPreview.kind != DragPreview::None;
-    if (!m_handOffs.Add(path, FreePath)) {
+    if (!m_handOffs.Add(path, FreeHandedPath)) {
         delete path;
         DropKeptDragPreview();
         return;

@@ -23,11 +23,6 @@ constexpr int32_t kCurvedTextKind = 13;
 constexpr int32_t kRichTextKind = 16;
 constexpr int32_t kPixelBrushKind = 31;
 
-void FreeHandedPath(void* block)
-{
-    delete static_cast<EditablePath*>(block);
-}
-
 bool IsPenMode(CanvasMode mode)
 {
     return mode == CanvasMode::Freehand || mode == CanvasMode::SelectionBrush || mode == CanvasMode::CurvedText ||

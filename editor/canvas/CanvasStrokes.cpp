@@ -23,11 +23,6 @@ namespace {
 constexpr int32_t kColouriseToolKind = 34;
 constexpr int kOutsideSelectionHintLimit = 3;
 
-void FreePath(void* block)
-{
-    delete static_cast<EditablePath*>(block);
-}
-
 } // namespace
 
 void CanvasView::SetMirrorAxis(int mirror, float position)
@@ -344,11 +339,11 @@ void CanvasView::PostStrokeToEditor()
 {
     EditablePath* path = m_dragPath.release();
     EditablePath* mirrored = m_mirrorPath.release();
-    if (mirrored && !m_handOffs.Add(mirrored, FreePath)) {
+    if (mirrored && !m_handOffs.Add(mirrored, FreeHandedPath)) {
         delete mirrored;
         mirrored = nullptr;
     }
-    if (!path || !m_handOffs.Add(path, FreePath)) {
+    if (!path || !m_handOffs.Add(path, FreeHandedPath)) {
         delete path;
         if (mirrored)
             m_handOffs.FreeIfUntaken(mirrored);
@@ -423,7 +418,7 @@ void CanvasView::FinishStroke()
     if (m_mode == CanvasMode::CurvedText || m_knife) {
         EditablePath* path = m_dragPath.release();
         m_mirrorPath.reset();
-        if (path && m_handOffs.Add(path, FreePath)) {
+        if (path && m_handOffs.Add(path, FreeHandedPath)) {
             NotifyParent(kCanvasNotifyDragFinished, reinterpret_cast<WPARAM>(path), 0);
             m_handOffs.FreeIfUntaken(path);
         } else {

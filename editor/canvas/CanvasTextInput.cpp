@@ -2,6 +2,8 @@
 // painted at once and handed to the element once the typing rests.
 #include "editor/canvas/CanvasView.h"
 
+#include "editor/canvas/CanvasNotify.h"
+
 #include "document/elements/Tool.h"
 
 void CanvasView::OnChar(int character)

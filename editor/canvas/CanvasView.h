@@ -610,6 +610,8 @@ protected:
     LPointF m_lastStrokePoint = {0, 0}; // canvas units
     LPARAM m_penInfoForTesting = 0;
     HandedOutBlocks m_handOffs;
+    // Frees a drag or stroke path handed out through m_handOffs.
+    static void FreeHandedPath(void* block);
     DragPreview m_shapePreviewStyle;
     std::unique_ptr<Element> m_previewElement;
     bool m_shapePreviewOn = true; // a thin black outline until the tools give their style
