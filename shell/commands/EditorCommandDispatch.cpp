@@ -322,6 +322,9 @@ void EditorWindow::RunCommand(int id, int source)
     case 2076:
         SelectAllElements();
         return;
+    case 2240:
+        ToggleHandMode();
+        return;
     case 2079:
         SelectNoElement();
         return;
@@ -363,6 +366,8 @@ void EditorWindow::RunCommand(int id, int source)
 void EditorWindow::ChooseTool(int command)
 {
     const int tool = ToolOfCommand(command);
+    // Another tool ends hand mode first.
+    EndHandMode();
     if (EditorTools* tools = Tools())
         tools->Registry().SelectToolByKey(ToolKeyFromCommand(tool));
     if (IsStrokeToolCommand(tool))
