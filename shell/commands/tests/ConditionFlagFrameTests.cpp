@@ -83,8 +83,8 @@ protected:
 EditablePath RectangleOutline(float left, float top, float right, float bottom)
 {
     EditablePath path(400, 300);
-    for (const LPointF corner : {LPointF{left, top}, LPointF{right, top}, LPointF{right, bottom}, LPointF{left, bottom},
-                                 LPointF{left, top}})
+    for (const LPointF corner :
+         {LPointF{left, top}, LPointF{right, top}, LPointF{right, bottom}, LPointF{left, bottom}, LPointF{left, top}})
         path.AddPoint(PathPoint::NewAt(corner), false, false);
     return path;
 }
@@ -105,7 +105,8 @@ TEST(CombinationOperandsTest, OutlinesMeetWhenTheyCrossOrOneHoldsTheOther)
     const EditablePath first = RectangleOutline(40, 40, 160, 120);
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        const EditablePath second = RectangleOutline(row.second.left, row.second.top, row.second.right, row.second.bottom);
+        const EditablePath second =
+                RectangleOutline(row.second.left, row.second.top, row.second.right, row.second.bottom);
         bool containedOnly = !row.containedOnly;
         EXPECT_EQ(CombinationOperandsMeet(first, second, containedOnly), row.meet);
         EXPECT_EQ(containedOnly, row.containedOnly);
