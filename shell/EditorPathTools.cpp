@@ -1,14 +1,17 @@
-// The editor's side of the Bezier and poly-line tools: a finished path becomes an element, and Undo and
-// Redo reach the tool's own steps before the project's history.
+// The editor's side of the tools with steps of their own: a finished Bezier or poly-line path becomes an
+// element, and Undo and Redo reach the tool's own steps before the project's history.
 #include "shell/EditorWindow.h"
 
+#include "document/elements/ElementTypeId.h"
 #include "document/history/UndoAction.h"
 #include "document/pathtools/BezierTool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
+#include "elements/pixelart/PixelBrushTool.h"
 #include "shell/EditorTools.h"
+#include "shell/commands/ToolOwnSteps.h"
 #include "tools/ToolCommands.h"
 #include "tools/paths/PathToolElements.h"
 
@@ -18,21 +21,31 @@
 
 BezierTool* EditorWindow::CurrentPathTool()
 {
-    return m_canvas ? dynamic_cast<BezierTool*>(m_canvas->GetActiveTool()) : nullptr;
+    Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
+    if (!tool || (tool->GetKind() != kBezierToolKind && tool->GetKind() != kPolylineToolKind))
+        return nullptr;
+    return dynamic_cast<BezierTool*>(tool);
 }
 
-bool EditorWindow::StepPathTool(bool redo)
+bool EditorWindow::StepToolHistory(bool redo)
 {
-    BezierTool* tool = CurrentPathTool();
-    if (!tool || !m_canvas)
+    Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
+    const ToolOwnSteps steps = ReadToolOwnSteps(tool, OwnStepKinds::PathPixelAndCurvedText);
+    if (!steps.keepsSteps)
         return false;
+    if (tool->GetKind() == static_cast<int32_t>(ElementTypeId::PixelArtBrush)) {
+        // The pixel brush keeps Undo and Redo to itself while it is current, steps or none.
+        if (redo ? steps.canRedo : steps.canUndo)
+            m_canvas->OnCommand(redo ? kPixelCommandRedo : kPixelCommandUndo);
+        return true;
+    }
     if (redo) {
         // Without steps of its own to undo, a redo the project can make is the project's.
-        if (!tool->CanUndo() && m_current && m_current->CanRedo())
+        if (!steps.canUndo && m_current && m_current->CanRedo())
             return false;
-        if (!tool->CanRedo())
+        if (!steps.canRedo)
             return false;
-    } else if (!tool->CanUndo()) {
+    } else if (!steps.canUndo) {
         return false;
     }
     m_canvas->OnCommand(redo ? kBezierCommandRedo : kBezierCommandUndo);

@@ -3,6 +3,7 @@
 
 #include "document/elements/Tool.h"
 #include "document/history/UndoAction.h"
+#include "document/paths/EditablePath.h"
 #include "document/project/EditedElement.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"

@@ -354,15 +354,20 @@ public:
     // the kind (the tool is left empty), on the current layer as one undo step, selected, and the Select
     // tool follows. Nothing for fewer anchors or an unknown kind.
     void FinishPathTool(const wchar_t* kind);
-    // The canvas's active tool when it keeps undo steps of its own (the Bezier family), else null.
+    // The canvas's active tool when it is the Bezier or the poly-line tool, else null.
     BezierTool* CurrentPathTool();
-    // Undo or Redo inside the current path tool when it has the step; true when it took it.
-    bool StepPathTool(bool redo);
+    // Undo or Redo inside the current tool when it keeps steps of its own (the path tools, the curved
+    // text on the path widget, the pixel brush); true when the command ends there.
+    bool StepToolHistory(bool redo);
     // The given layer, else the current one, may be changed: false without a layer, and false after the
     // message "The current layer is locked and cannot be modified." for a locked one.
     bool CheckLayerUnlocked(Layer* layer);
     // The selection takes the current layer's elements again; tools of elements that left it go.
     void RefreshSelectionState();
+    // The test of Combine, Subtract and Intersect: with a visible, unlocked current layer and exactly two
+    // path-capable elements in the multi-selection, their closed outlines become the two operands when
+    // they cross or one lies inside the other (containedOnly then set). False, operands freed, otherwise.
+    bool PreparePathCombination(bool& containedOnly);
     // The knife (EditorKnife.cpp): the selected shapes the path (page pixels at the project's size)
     // runs across are replaced by pen strokes of their pieces, one undo step "Split elements with knife".
     // A path over a non-shape says "Knife tool can only be used in cutting shapes." (once per run); a
@@ -538,6 +543,11 @@ private:
     bool PassesCommandTest(int id, int source);
     // The tool of a command becomes current, its buttons checked and its tip shown (no test).
     void ChooseTool(int command);
+    // Hand (2240): hand mode starts (the current tool ends, the tool key becomes "pan") or, when it is
+    // on, ends and the Select tool returns.
+    void ToggleHandMode();
+    // Hand mode ends: the canvas no longer pans on a press, the capture and the cursor are given back.
+    void EndHandMode();
     void EvaluateCommandConditions(CommandConditionFlags& flags);
     // One step of the current project's history inside an edit, with the follow-ups of the tool key.
     void StepHistory(bool redo);
@@ -566,6 +576,9 @@ private:
     int m_editMemberEntries = 0;
     CommandConditionFlags m_conditions;
     bool m_conditionsEvaluated = false;
+    // The operands of a path combination, from its last availability test.
+    std::unique_ptr<EditablePath> m_combineFirst;
+    std::unique_ptr<EditablePath> m_combineSecond;
     CommandExplanation m_lastExplanation;
     bool m_startScreenShown = false;
     bool m_quietOpen = false; // an open whose failures its caller reports

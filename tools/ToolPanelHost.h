@@ -234,6 +234,7 @@ public:
     // The sketch panel: false when missing or already shown.
     bool ShowSketchPanel(bool closable);
     void HideSketchPanel();
+    bool IsSketchPanelShown() const { return m_sketchShown != 0; }
     // The centre-guide ("Mirror Tool") panel takes the orientation; shown when hidden.
     void ShowCenterGuidePanel(bool horizontal, bool centreGuideAllowed);
     void HideCenterGuidePanel();

@@ -198,6 +198,8 @@ public:
     int ClientToPageY(int y) const;
     int PageWidthOnScreen() const;
     int PageHeightOnScreen() const;
+    // The whole page shows in the window at the zoom: there is nothing to scroll to.
+    bool IsScrollFree() const { return PageWidthOnScreen() <= width && PageHeightOnScreen() <= height; }
     // The page's top-left corner in the window.
     int PageOriginX() const;
     int PageOriginY() const;
@@ -335,6 +337,8 @@ public:
     // A burst of freehand strokes is open from a finished stroke until the pointer rests 4000 ms, leaves
     // the canvas or the wheel turns; its end is notification 152.
     bool IsStrokeBurstOpen() const { return m_burstOpen; }
+    // A freehand stroke is being drawn: from its press until its release.
+    bool IsDrawingStroke() const { return m_strokeStarted; }
     void EndStrokeBurst();
 
     // --- windows floating over the canvas (CanvasHintAreas.cpp) ---
@@ -411,6 +415,7 @@ public:
     void OnKeyUp(int key) override;
     // The pan tool of the ribbon: presses drag the view.
     void SetPanTool(bool on) { m_panTool = on; }
+    bool IsPanToolOn() const { return m_panTool; }
     bool IsPanning() const { return m_spacePan || m_panTool; }
     bool IsAdding() const { return m_adding; }
     // The drawing modes 1, 3, 4, 5 and 12 to 15 hold the mouse capture.

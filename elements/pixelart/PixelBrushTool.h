@@ -59,6 +59,11 @@ public:
     bool OnMouseMove(float x, float y, bool& needsRedraw, bool& changedOut, const void* horizontalGuides,
                      const void* verticalGuides, const SelectionBox* boxes) override;
     bool HandleCommand(int code, bool& needsRedraw, bool& changedOut) override;
+    // The canvas's tool commands reach the tool's own undo (1) and redo (2).
+    bool OnCommand(int commandId, bool& needsRedraw, bool& changedOut) override
+    {
+        return HandleCommand(commandId, needsRedraw, changedOut);
+    }
 
     // Index of the first cell at the position, -1 when none.
     int32_t FindCell(int32_t x, int32_t y) const;

@@ -12,17 +12,15 @@
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/selection/AreaSelectionAccess.h"
 #include "shell/EditorTools.h"
+#include "shell/commands/ToolAvailability.h"
+#include "shell/commands/ToolOwnSteps.h"
+#include "tools/ToolPanelHost.h"
 #include "tools/ToolCommands.h"
 #include "ui/bars/LTabbedToolBar.h"
 
 #include <cwchar>
 
 namespace {
-
-bool IsShapeToolKind(int32_t kind)
-{
-    return (kind >= 2 && kind <= 6) || kind == 17;
-}
 
 bool IsAreaToolKind(int32_t kind)
 {
@@ -68,6 +66,15 @@ int BalloonButtonOnShownTab(LTabbedToolBar& bar, int anchor)
     return anchor;
 }
 
+// A pen stroke among the canvas's element tools whose element shows and whose path is closed.
+bool HasClosedVisiblePen(const Tool* tools)
+{
+    for (const Tool* tool = tools; tool; tool = tool->next)
+        if (tool->element && tool->element->visible && IsClosedPenTool(tool))
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool EditorWindow::IsCommandEnabled(int id) const
@@ -99,10 +106,10 @@ void EditorWindow::EvaluateCommandConditions(CommandConditionFlags& flags)
     const int32_t kind = tool ? tool->GetKind() : -1;
     const bool changed = !project->IsAtSavedState() || m_current->markedChanged;
     f[1] = changed ? 0 : 1;
-    // The path tools' own steps count too (the pixel brush's come with the pixel brush).
-    BezierTool* pathTool = CurrentPathTool();
-    f[2] = m_current->CanUndo() || (pathTool && pathTool->CanUndo()) ? 0 : 1;
-    f[3] = m_current->CanRedo() || (pathTool && pathTool->CanRedo()) ? 0 : 1;
+    // The Bezier, poly-line and pixel-brush tools' own steps count as steps to undo or redo.
+    const ToolOwnSteps own = ReadToolOwnSteps(tool, OwnStepKinds::PathAndPixel);
+    f[2] = m_current->CanUndo() || own.canUndo ? 0 : 1;
+    f[3] = m_current->CanRedo() || own.canRedo ? 0 : 1;
     const UINT elementFormat = RegisterClipboardFormatW(L"QuorvelElement");
     const bool pasteable = IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_BITMAP) ||
                            IsClipboardFormatAvailable(CF_DIB) ||
@@ -114,31 +121,30 @@ void EditorWindow::EvaluateCommandConditions(CommandConditionFlags& flags)
     f[7] = tool && kind != 20 ? 1 : 0;
     flags.areaSelection = IsAreaToolKind(kind);
     f[8] = HasSelectedArea(tool) ? 0 : 1;
-    if (m_canvas && project->width > 0 && project->height > 0) {
-        const float zoom = m_canvas->Zoom() > 0.0f ? m_canvas->Zoom() : 1.0f;
-        f[9] = project->width * zoom <= m_canvas->width && project->height * zoom <= m_canvas->height ? 1 : 0;
-    } else {
-        f[9] = 1;
-    }
+    f[9] = !m_canvas || m_canvas->IsScrollFree() ? 1 : 0;
     f[10] = kind == 20 && tool->HasGroup() ? 0 : 1;
     f[11] = LayerHoldsKind(layer, IsShapeToolKind) ? 0 : 1;
     f[12] = IsShapeToolKind(kind) ? 0 : 1;
     f[13] = LayerHoldsKind(layer, [](int32_t k) { return k == 11; }) ? 0 : 1;
     f[14] = kind == 11 ? 0 : 1;
-    // Path combination comes later: no pair of paths can be combined yet.
-    f[15] = 1;
-    f[16] = LayerHoldsKind(layer, [](int32_t k) { return IsShapeToolKind(k) || k == 7 || k == 8; }) ? 0 : 1;
-    // An effect cannot be used without a tool or on a tool whose element does not take it.
-    f[20] = tool && tool->SupportsDropShadow() ? 0 : 1;
-    f[21] = tool && tool->SupportsBevelEmboss() ? 0 : 1;
-    f[22] = tool && tool->SupportsGlow() ? 0 : 1;
-    f[23] = f[22];
+    bool containedOnly = false;
+    f[15] = PreparePathCombination(containedOnly) ? 0 : 1;
+    f[29] = containedOnly ? 1 : 0;
+    const bool shapeOnLayer = LayerHoldsKind(layer, [](int32_t k) { return IsShapeToolKind(k) || k == 7 || k == 8; }) ||
+                              HasClosedVisiblePen(m_canvas ? m_canvas->ElementTools() : nullptr);
+    f[16] = shapeOnLayer ? 0 : 1;
+    const ToolPanelHost* host = Tools() ? Tools()->PanelHost() : nullptr;
+    f[20] = CanUseEffect(tool, host, EffectPanelHost::DropShadow) ? 0 : 1;
+    f[21] = CanUseEffect(tool, host, EffectPanelHost::BevelEmboss) ? 0 : 1;
+    f[22] = CanUseEffect(tool, host, EffectPanelHost::FirstGlow) ? 0 : 1;
+    f[23] = CanUseEffect(tool, host, EffectPanelHost::SecondGlow) ? 0 : 1;
     f[18] = tool && tool->editsPath ? 1 : 0;
     f[19] = IsShapeSelection(tool) ? 1 : 0;
     f[28] = kind == 16 || kind == 13 ? 1 : 0;
     f[26] = tool && tool->editsPath && tool->dragging ? 1 : 0;
     f[25] = tool && tool->SupportsRotatePanel() ? 1 : 0;
-    f[24] = kind == 11 ? 1 : 0;
+    // The sketch effect can be added to an image that does not show its sketch panel yet.
+    f[24] = kind == 11 && !(host && host->IsSketchPanelShown()) ? 1 : 0;
 }
 
 void EditorWindow::ExplainUnavailableCommand(int id, const wchar_t* usageName, bool toolFlag)

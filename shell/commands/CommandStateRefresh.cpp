@@ -4,7 +4,6 @@
 
 #include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Element.h"
-#include "document/pathtools/BezierTool.h"
 #include "document/elements/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/project/Layer.h"
@@ -13,6 +12,11 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/selection/AreaSelectionAccess.h"
 #include "foundation/settings/FeatureFlags.h"
+#include "newproject/StartScreenDialog.h"
+#include "shell/commands/ToolAvailability.h"
+#include "shell/EditorTools.h"
+#include "shell/commands/ToolOwnSteps.h"
+#include "tools/ToolPanelHost.h"
 #include "ui/bars/LTabbedToolBar.h"
 
 #include <cwchar>
@@ -44,15 +48,20 @@ struct CommandStates {
     bool crop = false;
     bool dropShadow = false;
     bool bevel = false;
-    bool glow = false;
+    bool innerGlow = false;
+    bool outerGlow = false;
     bool clipboardBitmap = false;
     bool clipboardPasteable = false;
     bool scrollable = false;
 };
 
-bool IsShapeKindForRefresh(int32_t kind)
+// The canvas's element tools include a shape, a closed pen path or a freehand stroke: what the knife cuts.
+bool SelectionHoldsKnifeTarget(const Tool* tools)
 {
-    return (kind >= 2 && kind <= 6) || kind == 17;
+    for (const Tool* tool = tools; tool; tool = tool->next)
+        if (IsShapeToolKind(tool->GetKind()) || IsFreehandToolKind(tool->GetKind()) || IsClosedPenTool(tool))
+            return true;
+    return false;
 }
 
 bool ProjectHasElement(const Project* project)
@@ -93,8 +102,11 @@ void EditorWindow::UpdateControls()
 {
     ++m_refreshes;
     // The start screen keeps the focus; the editor behind it keeps its states.
-    if (m_startScreenShown)
+    if (m_startScreenShown) {
+        if (m_startScreen && m_startScreen->Handle() && IsWindowVisible(m_startScreen->Handle()))
+            SetFocus(m_startScreen->Handle());
         return;
+    }
     m_conditionsEvaluated = false;
 
     CommandStates s;
@@ -105,7 +117,8 @@ void EditorWindow::UpdateControls()
     s.open = m_current != nullptr;
     s.changed = GetFeatureFlag(L"Yy6k") || (project && !project->IsAtSavedState()) ||
                 (m_current && m_current->markedChanged);
-    s.anyVisible = project && project->HasVisibleElement();
+    const bool drawingStroke = m_canvas && m_canvas->IsDrawingStroke();
+    s.anyVisible = (project && project->HasVisibleElement()) || drawingStroke;
     s.layerVisible = layer && layer->visible;
     s.layerLocked = layer && layer->locked;
     s.layerEmpty = !layer || !m_selection.Selectable();
@@ -118,12 +131,12 @@ void EditorWindow::UpdateControls()
     s.multi = kind == 20;
     s.grouped = s.multi && tool->HasGroup();
     s.noCut = kind == 26 || kind == 24 || kind == 21 || kind == 25;
-    s.shapeKinds = IsShapeKindForRefresh(kind);
+    s.shapeKinds = IsShapeToolKind(kind);
     if (s.multi) {
         const auto* multi = dynamic_cast<const ElementMultiSelectTool*>(tool);
         s.shapeKinds = multi && !multi->GetTools().empty();
         for (const Tool* member : multi ? multi->GetTools() : std::vector<Tool*>())
-            s.shapeKinds = s.shapeKinds && member && IsShapeKindForRefresh(member->GetKind());
+            s.shapeKinds = s.shapeKinds && member && IsShapeToolKind(member->GetKind());
     }
     s.path = tool && tool->editsPath;
     const wchar_t* key = CurrentToolKey();
@@ -131,17 +144,17 @@ void EditorWindow::UpdateControls()
     s.rotation = tool && tool->SupportsRotatePanel();
     s.textOrNoTool = !tool || kind == 13;
     s.crop = kind == 26;
-    s.dropShadow = tool && tool->SupportsDropShadow();
-    s.bevel = tool && tool->SupportsBevelEmboss();
-    s.glow = tool && tool->SupportsGlow();
+    // The tool panel host tells which effects the element shows already.
+    const ToolPanelHost* host = Tools() ? Tools()->PanelHost() : nullptr;
+    s.dropShadow = CanUseEffect(tool, host, EffectPanelHost::DropShadow);
+    s.bevel = CanUseEffect(tool, host, EffectPanelHost::BevelEmboss);
+    s.innerGlow = CanUseEffect(tool, host, EffectPanelHost::FirstGlow);
+    s.outerGlow = CanUseEffect(tool, host, EffectPanelHost::SecondGlow);
     s.clipboardBitmap = IsClipboardFormatAvailable(CF_BITMAP) || IsClipboardFormatAvailable(CF_DIB);
     const UINT elementFormat = RegisterClipboardFormatW(L"QuorvelElement");
     s.clipboardPasteable = s.clipboardBitmap || IsClipboardFormatAvailable(CF_UNICODETEXT) ||
                            (elementFormat && IsClipboardFormatAvailable(elementFormat));
-    if (m_canvas && project && project->width > 0) {
-        const float zoom = m_canvas->Zoom() > 0.0f ? m_canvas->Zoom() : 1.0f;
-        s.scrollable = project->width * zoom > m_canvas->width || project->height * zoom > m_canvas->height;
-    }
+    s.scrollable = m_canvas && project && !m_canvas->IsScrollFree();
 
     HMENU menu = GetMenu();
     const auto enable = [this, menu](int command, bool enabled) {
@@ -180,12 +193,13 @@ void EditorWindow::UpdateControls()
     enable(2271, s.open && s.area && s.areaReady);
     enable(2077, s.areaReady);
     enable(2078, s.areaReady);
-    // Path combination comes later: no two paths can be combined yet.
-    enable(2142, false);
-    enable(2143, false);
-    enable(2144, false);
+    bool containedOnly = false;
+    const bool combinable = PreparePathCombination(containedOnly);
+    enable(2142, combinable);
+    enable(2143, combinable && !containedOnly);
+    enable(2144, combinable && !containedOnly);
     enable(2141, s.open && !s.layerLocked);
-    enable(2237, s.open && (s.shapeKinds || s.path));
+    enable(2237, s.open && SelectionHoldsKnifeTarget(m_canvas ? m_canvas->ElementTools() : nullptr));
     for (int command = 2197; command <= 2200; ++command)
         enable(command, s.open && s.textOrNoTool);
     enable(2202, s.moreThanOneLayer);
@@ -196,35 +210,32 @@ void EditorWindow::UpdateControls()
     enable(2042, s.path || s.image);
     enable(2185, s.rotation);
     enable(2186, s.open && !s.crop && s.dropShadow);
-    enable(2188, s.open && !s.crop && s.glow);
-    enable(2189, s.open && !s.crop && s.glow);
+    enable(2188, s.open && !s.crop && s.innerGlow);
+    enable(2189, s.open && !s.crop && s.outerGlow);
     enable(2187, s.open && s.bevel);
-    enable(2278, s.open && !s.crop && (s.dropShadow || s.bevel || s.glow));
+    enable(2278, s.open && !s.crop && (s.dropShadow || s.bevel || s.innerGlow || s.outerGlow));
     enable(2192, s.image);
     enable(2273, !s.projectEmpty);
     enable(2291, !s.projectEmpty);
     enable(2240, s.open && s.scrollable);
 
-    // Undo and Redo: the step each would take, the current path tool's own steps first.
+    // Undo and Redo: the step each would take, the current tool's own steps first.
     const bool canUndo = m_current && m_current->CanUndo();
     const bool canRedo = m_current && m_current->CanRedo();
     wchar_t undo[300];
     wchar_t redo[300];
     FormatStepCaption(undo, L"Undo", canUndo ? project->history.GetAt(project->history.undoneCount) : nullptr);
     FormatStepCaption(redo, L"Redo", canRedo ? project->history.GetAt(project->history.undoneCount - 1) : nullptr);
-    BezierTool* pathTool = CurrentPathTool();
-    const bool toolUndo = pathTool && pathTool->CanUndo();
-    const bool toolRedo = pathTool && pathTool->CanRedo();
-    wchar_t step[kUndoNameSize];
-    if (toolUndo) {
-        pathTool->GetUndoName(step);
-        std::swprintf(undo, 300, L"Undo %ls", step);
-    }
-    if (toolRedo) {
-        pathTool->GetRedoName(step);
-        std::swprintf(redo, 300, L"Redo %ls", step);
-    }
-    enable(2036, canUndo || toolUndo);
+    const ToolOwnSteps own = ReadToolOwnSteps(tool, OwnStepKinds::PathPixelAndCurvedText);
+    const bool toolUndo = own.canUndo;
+    const bool toolRedo = own.canRedo;
+    if (toolUndo)
+        std::swprintf(undo, 300, L"Undo %ls", own.undoName);
+    else if (!canUndo && drawingStroke)
+        std::swprintf(undo, 300, L"Undo Stroke Element Creation");
+    if (toolRedo)
+        std::swprintf(redo, 300, L"Redo %ls", own.redoName);
+    enable(2036, canUndo || toolUndo || drawingStroke);
     enable(2037, canRedo || toolRedo);
     SetCommandCaption(2036, undo);
     SetCommandCaption(2037, redo);

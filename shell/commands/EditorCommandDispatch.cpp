@@ -331,6 +331,9 @@ void EditorWindow::RunCommand(int id, int source)
     case 2236:
         ForwardToElementList(id == 2235 ? kEditFocusedLabelCommand : kToggleFocusedCheckCommand);
         return;
+    case 2240:
+        ToggleHandMode();
+        return;
     case 2079:
         SelectNoElement();
         return;
@@ -372,6 +375,8 @@ void EditorWindow::RunCommand(int id, int source)
 void EditorWindow::ChooseTool(int command)
 {
     const int tool = ToolOfCommand(command);
+    // Another tool ends hand mode first.
+    EndHandMode();
     if (EditorTools* tools = Tools())
         tools->Registry().SelectToolByKey(ToolKeyFromCommand(tool));
     if (IsStrokeToolCommand(tool))

@@ -91,6 +91,7 @@ void EditorWindow::UpdateToolButtons(int command)
     bar.SetCommandChecked(2212, (command >= 2067 && command <= 2072) || command == 2160 || command == 2161);
     if (GetFeatureFlagByKeys(L"QUORVELAddknifeon", L"QUORVELAddknifeoff"))
         bar.SetCommandChecked(2237, command == 2237);
+    bar.SetCommandChecked(2240, m_canvas && m_canvas->IsPanToolOn());
 }
 
 void EditorWindow::ShowToolTip(int command)

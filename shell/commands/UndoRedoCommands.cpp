@@ -2,6 +2,8 @@
 // follows the project again, so that no tool keeps an element the step took away.
 #include "shell/EditorWindow.h"
 
+#include "document/elements/Element.h"
+#include "document/elements/Tool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
@@ -30,6 +32,15 @@ bool IsCurrentToolKey(const wchar_t* key, const wchar_t* wanted)
     return key && std::wcscmp(key, wanted) == 0;
 }
 
+bool LayersHold(const Project* project, const Element* element)
+{
+    for (const Layer* layer = project ? project->layers : nullptr; layer; layer = layer->next)
+        for (const Element* held = layer->elements; held; held = held->next)
+            if (held == element)
+                return true;
+    return false;
+}
+
 } // namespace
 
 void EditorWindow::UndoCommand()
@@ -44,8 +55,8 @@ void EditorWindow::RedoCommand()
 
 void EditorWindow::StepHistory(bool redo)
 {
-    // A path tool takes its own steps first; the pixel brush's own steps come with the pixel brush.
-    if (StepPathTool(redo)) {
+    // A tool with steps of its own takes them first.
+    if (StepToolHistory(redo)) {
         RefreshCommandStates();
         return;
     }
@@ -53,6 +64,9 @@ void EditorWindow::StepHistory(bool redo)
         return;
     if (m_cycle)
         m_cycle->RemoveDocumentJobs(m_current);
+    // The element the eraser works on, which the step may take away.
+    const Tool* active = m_canvas ? m_canvas->GetActiveTool() : nullptr;
+    const Element* erased = IsCurrentToolKey(CurrentToolKey(), L"eraser") && active ? active->element : nullptr;
     std::unique_ptr<EditGuard> guard;
     BeginEdit(guard);
     if (redo)
@@ -64,7 +78,8 @@ void EditorWindow::StepHistory(bool redo)
     // After an undo the wand and the fill give the mouse back (their widget may have gone).
     if (!redo && (IsCurrentToolKey(key, L"wand") || IsCurrentToolKey(key, L"fill")))
         ReleaseCapture();
-    if (IsCurrentToolKey(key, L"colorizebrush"))
+    if (IsCurrentToolKey(key, L"colorizebrush") ||
+        (IsCurrentToolKey(key, L"eraser") && erased && !LayersHold(m_current->currentProject, erased)))
         ChooseTool(kCmdSelectTool);
     // The path tool is current again after the project's step (a new one when the step took it).
     if ((IsCurrentToolKey(key, L"beziertool") || IsCurrentToolKey(key, L"polyline")) && !CurrentPathTool())

@@ -259,6 +259,20 @@ TEST_F(CommandFrameTest, UndoRedoRectangle)
             [this] { return !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr; }));
 }
 
+TEST_F(CommandFrameTest, UndoTakingTheErasersElementGoesBackToSelect)
+{
+    NewProject();
+    DragRectangle();
+    Command(2052);
+    ASSERT_STREQ(editor.CurrentToolKey(), L"eraser");
+    ASSERT_NE(editor.Canvas()->GetActiveTool(), nullptr);
+    editor.RefreshCommandStates();
+    Command(2036);
+    EXPECT_EQ(CurrentLayer()->elements, nullptr);
+    EXPECT_STREQ(editor.CurrentToolKey(), L"");
+    EXPECT_TRUE(editor.ToolBar()->IsCommandChecked(2057));
+}
+
 TEST_F(CommandFrameTest, QuickAccessStripRunsItsCommandsThroughTheirTests)
 {
     LFrameCaptionHandler* caption = editor.Caption();

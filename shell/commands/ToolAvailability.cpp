@@ -1,0 +1,29 @@
+#include "shell/commands/ToolAvailability.h"
+
+#include "document/elements/ElementTypeId.h"
+#include "document/elements/Tool.h"
+#include "elements/freehand/StrokeEditTool.h"
+
+bool IsClosedPenTool(const Tool* tool)
+{
+    if (!tool || tool->GetKind() != static_cast<int32_t>(ElementTypeId::PenStroke))
+        return false;
+    const auto* pen = dynamic_cast<const StrokeEditTool*>(tool);
+    return pen && pen->IsPathClosed();
+}
+
+bool CanUseEffect(const Tool* tool, const EffectPanelHost* host, EffectPanelHost::Panel panel)
+{
+    if (!tool || (host && host->IsPanelShown(panel)))
+        return false;
+    switch (panel) {
+    case EffectPanelHost::DropShadow:
+        return tool->SupportsDropShadow();
+    case EffectPanelHost::BevelEmboss:
+        return tool->SupportsBevelEmboss();
+    case EffectPanelHost::FirstGlow:
+    case EffectPanelHost::SecondGlow:
+        return tool->SupportsGlow();
+    }
+    return false;
+}

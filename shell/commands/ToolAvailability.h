@@ -1,0 +1,28 @@
+// What the availability rules ask of the current tool: its kind (Tool::GetKind: the element type id of
+// the element it edits, or a widget kind), its path and the effects its element may take.
+#pragma once
+
+#include "editor/effects/EffectExchange.h"
+
+#include <cstdint>
+
+class Tool;
+
+// The shape kinds: rectangle, ellipse, circle, polygon, triangle and the filled path.
+inline bool IsShapeToolKind(int32_t kind)
+{
+    return (kind >= 2 && kind <= 6) || kind == 17;
+}
+
+// The freehand strokes: brush, crayon, marker, pencil, spray and custom brush.
+inline bool IsFreehandToolKind(int32_t kind)
+{
+    return kind == 9 || kind == 10 || kind == 12 || kind == 14 || kind == 18 || kind == 30;
+}
+
+// A pen stroke's edit tool whose path ends on its first anchor.
+bool IsClosedPenTool(const Tool* tool);
+
+// Whether the effect may be added to the tool's element: the tool takes it and the host (when there is
+// one) does not show the effect's panel, which it shows for an element that has the effect already.
+bool CanUseEffect(const Tool* tool, const EffectPanelHost* host, EffectPanelHost::Panel panel);
