@@ -127,8 +127,12 @@ TEST_F(PathToolFrame, EveryPathKindBecomesItsOwnElementAsOneStep)
     const struct {
         const wchar_t* kind;
         const wchar_t* made;
-    } kinds[] = {{kPathToolKinds[0], L"pencil"}, {kPathToolKinds[1], L"pen"},   {kPathToolKinds[2], L"marker"},
-                 {kPathToolKinds[3], L"brush"},  {kPathToolKinds[4], L"crayon"}, {kPathToolKinds[5], L"spray"},
+    } kinds[] = {{kPathToolKinds[0], L"pencil"},
+                 {kPathToolKinds[1], L"pen"},
+                 {kPathToolKinds[2], L"marker"},
+                 {kPathToolKinds[3], L"brush"},
+                 {kPathToolKinds[4], L"crayon"},
+                 {kPathToolKinds[5], L"spray"},
                  {kPathToolKinds[kPathKindPolyline], L"polyline"}};
     uint32_t count = 0;
     for (const auto& row : kinds) {
