@@ -518,6 +518,7 @@ TEST_F(ElementChangeTest, DistortMakesTheSelectedShapeAPenPathInOneStepAndStarts
     Layer0()->elements->GetBounds(box);
     EXPECT_NEAR(40.0f, box.left, 3.0f);
     EXPECT_NEAR(140.0f, box.right, 3.0f);
+    editor.UpdateControls(); // Undo runs only when its button is enabled
     SendMessageW(window, WM_COMMAND, 2036, 0);
     ASSERT_EQ(1, ElementCount());
     const std::wstring newest = NewestStep();

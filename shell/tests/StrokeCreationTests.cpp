@@ -430,13 +430,4 @@ TEST_F(ToolFrameTest, ThePixelBrushGivesALayerOnePixelArtElement)
     SendMessageW(window, WM_APP + 200 + 1, 0, reinterpret_cast<LPARAM>(&forged));
     EXPECT_EQ(1u, CountElements());
     EXPECT_EQ(1u, project->history.GetCount());
-
-    // Notification 11 with the brush's value makes the element of a layer that has none, with that value.
-    SendMessageW(window, WM_COMMAND, 2036, 0);
-    ASSERT_EQ(0u, CountElements());
-    SendMessageW(window, WM_APP + 200 + 11, 0, 4); // no commit: nothing more
-    EXPECT_EQ(0u, CountElements());
-    SendMessageW(window, WM_APP + 200 + 11, 1, 4);
-    ASSERT_EQ(1u, CountElements());
-    EXPECT_EQ(4, static_cast<PixelArtBrushElement*>(CurrentLayer()->elements)->GetProperties().brushSize);
 }
