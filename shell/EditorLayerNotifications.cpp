@@ -15,6 +15,7 @@
 #include "shell/EditorTools.h"
 #include "shell/ProjectElementLookup.h"
 
+#include <cwchar>
 #include <memory>
 #include <new>
 
@@ -81,8 +82,12 @@ EditorWindow::LayerNoteResult EditorWindow::OnLayerNotification(int code, WPARAM
     }
     case kLayerNotifyCommitMoves:
         RefreshSelectionState();
-        if (wparam)
-            CommitEdit();
+        if (!wparam)
+            break;
+        CommitEdit();
+        // With the pixel brush's value, the layer gets its pixel-art element when it has none.
+        if (lparam != 0 && CurrentToolKey() && wcscmp(CurrentToolKey(), L"pixelbrush") == 0)
+            CreatePixelArtElement(nullptr, static_cast<int32_t>(lparam));
         break;
     case kLayerNotifyNew:
         if (!project)

@@ -18,7 +18,7 @@
 #include "shell/EditorTools.h"
 #include "graphics/LGdipPath.h"
 #include "tools/ToolCommands.h"
-#include "tools/paths/PathToolElements.h"
+#include "tools/paths/PathToolKinds.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -117,12 +117,19 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
     case kCanvasNotifyDragFinished: {
         auto* path = reinterpret_cast<EditablePath*>(wparam);
         // Only a path this thread's canvas handed over, sent from this thread.
-        if (!SentByThisThread() || !m_canvas || !m_canvas->HandOffs().Take(path))
+        if (!SentByThisThread() || !m_canvas)
             return;
         if (lparam != 0) {
-            delete path; // pixel-brush cells come with the pixel brush
+            // The pixel brush: the cells of the canvas's own painter, nothing else.
+            if (path && m_canvas->HandOffs().Take(path))
+                delete path;
+            if (lparam != reinterpret_cast<LPARAM>(&m_canvas->PixelPainter()) || !m_current)
+                return;
+            CreatePixelArtElement(m_canvas->PixelPainter().head, 1);
             break;
         }
+        if (!m_canvas->HandOffs().Take(path))
+            return;
         CreateFromDrag(path, nullptr, true);
         break;
     }
@@ -238,10 +245,11 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         ApplyPresetCurvedText(static_cast<int32_t>(wparam));
         break;
     case kNotifyFinishPathTool:
-        // Only the path tools' own kind texts, sent from this thread.
-        if (!SentByThisThread() || !IsPathToolKind(reinterpret_cast<const void*>(wparam)))
+        // The path tool's path becomes an element of the kind: only the path tools' own kind texts, sent
+        // from this thread.
+        if (wparam != 0 || !SentByThisThread() || !IsPathToolKind(reinterpret_cast<const void*>(lparam)))
             return;
-        FinishPathTool(reinterpret_cast<const wchar_t*>(wparam));
+        FinishPathTool(reinterpret_cast<const wchar_t*>(lparam));
         break;
     case 35:
         // A path panel asked to be loaded again (a removal or a mode change reaches the tool).

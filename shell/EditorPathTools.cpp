@@ -13,7 +13,8 @@
 #include "shell/EditorTools.h"
 #include "shell/commands/ToolOwnSteps.h"
 #include "tools/ToolCommands.h"
-#include "tools/paths/PathToolElements.h"
+#include "graphics/LGdipPath.h"
+#include "tools/paths/PathToolKinds.h"
 
 #include <cwchar>
 #include <memory>
@@ -55,52 +56,28 @@ bool EditorWindow::StepToolHistory(bool redo)
 void EditorWindow::FinishPathTool(const wchar_t* kind)
 {
     BezierTool* tool = CurrentPathTool();
-    Project* project = m_current ? m_current->currentProject : nullptr;
-    EditorTools* tools = Tools();
-    if (!tool || !project || !tools || tool->path.GetPointCount() < 2 || !CanonicalPathKind(kind))
+    Project* project = CurrentProjectOrNull();
+    if (!tool || !project || tool->path.GetPointCount() < 2 || !IsPathToolKind(kind))
         return;
     const int32_t toolKind = tool->GetKind();
     if (toolKind != kBezierToolKind && toolKind != kPolylineToolKind)
         return;
-    Layer* layer = m_selection.CurrentLayer();
-    if (!layer)
+    // A locked layer keeps the path in the tool.
+    if (!CheckLayerUnlocked(nullptr))
         return;
-    // A hidden layer gets a new layer above it first, in the same step.
-    UndoActionGroup* group = nullptr;
-    if (!layer->visible) {
-        group = new (std::nothrow) UndoActionGroup(L"Create Element");
-        layer = AddLayer(group);
+    // The path leaves the tool, so that the Select tool chosen on finishing finds nothing more to finish;
+    // the mirrored outline is copied before the tool may go.
+    std::unique_ptr<LGdipPath> mirrored;
+    if (tool->mirrorMode != 0 && tool->mirrorPath && tool->mirrorPath->HasPoints()) {
+        mirrored.reset(new (std::nothrow) LGdipPath());
+        if (mirrored)
+            mirrored->Assign(*tool->mirrorPath);
     }
-    auto dropGroup = [&] {
-        if (group && project->history.IndexOf(group) == project->history.GetCount())
-            delete group;
-        group = nullptr;
-    };
-    if (!layer || !CheckLayerUnlocked(layer)) {
-        dropGroup();
-        return;
-    }
-    // The path leaves the tool, so that the Select tool chosen below finds nothing more to finish.
     EditablePath path(0, 0);
     tool->HandOverPath(path);
     path.referenceWidth = static_cast<uint32_t>(project->width > 0 ? project->width : 0);
     path.referenceHeight = static_cast<uint32_t>(project->height > 0 ? project->height : 0);
-    Element* element = MakePathToolElement(path, kind, tools->PanelHost());
-    if (!element) {
-        dropGroup();
-        return;
-    }
-    Tool* elementTool = nullptr;
-    {
-        std::unique_ptr<EditGuard> guard;
-        BeginEdit(guard);
-        elementTool = project->AddElement(element, layer, true, true, group);
-    }
-    dropGroup();
-    tools->Layers().Refresh(layer);
-    ChooseTool(kCmdSelectTool);
-    RefreshSelectionState();
-    if (elementTool)
-        tools->Registry().SelectElement(elementTool, false);
-    CommitEdit();
+    OnBezierPathFinished(path, kind);
+    if (mirrored)
+        OnBezierOutline(*mirrored, kind);
 }

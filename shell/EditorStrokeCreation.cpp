@@ -50,7 +50,7 @@ void EditorWindow::OnBezierPathFinished(const EditablePath& path, const wchar_t*
 {
     const wchar_t* kind = BezierKindKey(kindText);
     EditorTools* tools = Tools();
-    if (!tools || !kind || path.GetPointCount() < 2 || !CheckLayerUnlocked(nullptr))
+    if (!tools || !kind || path.GetPointCount() < 2)
         return;
     DropPendingCreationGroup();
     Layer* layer = m_selection.CurrentLayer();
@@ -102,6 +102,13 @@ void EditorWindow::ApplyPresetCurvedText(int32_t type)
         tools->Strokes().ApplyPresetCurvedText(active, type, nullptr);
     }
     CommitEdit();
+}
+
+void EditorWindow::CreatePixelArtElement(const PixelCell* cells, int32_t value)
+{
+    EditorTools* tools = Tools();
+    if (tools && m_current && tools->Strokes().CreatePixelArtElement(cells, value))
+        CommitEdit();
 }
 
 void EditorWindow::CommitDeferredStroke()

@@ -37,6 +37,7 @@ class ElementOptionsPopup;
 class GalleryListView;
 class Layer;
 class PenProperties;
+struct PixelCell;
 class PresetGallerySource;
 class PreviewDialog;
 class Project;
@@ -350,9 +351,9 @@ public:
     // undo step, selected. The paths stay the caller's unless a creator took one over (then null). True
     // when the document must be committed now.
     bool CreateElementFromDrag(EditablePath*& path, EditablePath*& mirroredPath);
-    // Notification 59: the Bezier or poly-line tool's path of two or more anchors becomes an element of
-    // the kind (the tool is left empty), on the current layer as one undo step, selected, and the Select
-    // tool follows. Nothing for fewer anchors or an unknown kind.
+    // Notification 59: the Bezier or poly-line tool hands its path of two or more anchors over (the tool
+    // is left empty) to OnBezierPathFinished, and with a mirror shown its mirrored outline to
+    // OnBezierOutline. Nothing for fewer anchors, an unknown kind or a locked layer.
     void FinishPathTool(const wchar_t* kind);
     // The canvas's active tool when it is the Bezier or the poly-line tool, else null.
     BezierTool* CurrentPathTool();
@@ -373,6 +374,13 @@ public:
     // A path over a non-shape says "Knife tool can only be used in cutting shapes." (once per run); a
     // path that does not cross a shape says "Knife path should be drawn across the shape.".
     void CutWithKnife(EditablePath& path);
+    // Distort (2182), Skew (2114) or Perspective (2115) on the selected element (EditorTransform.cpp):
+    // a glow it has goes after a question ("Yes" or "Cancel"), the element becomes a pen path in its
+    // place, one undo step, selected, and its edit tool starts the warp; an image warps in its own tool.
+    void StartTransform(int command);
+    // The tool's element is replaced by a pen path of its outline and style, one "Replace Element"
+    // step, and the path is selected; false for a locked layer or an element without an outline.
+    bool ConvertElementToPath(Tool* tool);
     // The pen record of the source tool's element on the current layer (its style as a pen path).
     void ConvertStyleToPen(Tool* source, PenProperties& pen);
     // The Bezier and poly-line tools' paths (EditorStrokeCreation.cpp): a finished path becomes an element
@@ -380,6 +388,10 @@ public:
     // that continues it.
     void OnBezierPathFinished(const EditablePath& path, const wchar_t* kindText);
     void OnBezierOutline(const LGdipPath& outline, const wchar_t* kindText);
+    // The pixel brush (notifications 1 and 11): a pixel-art element of the cells (copied; value 0 keeps
+    // the default) on the current layer, selected and committed; a layer that has one keeps it and its
+    // tool becomes current.
+    void CreatePixelArtElement(const PixelCell* cells, int32_t value);
     // Preset curved text of the type (1 arch, 2 oval, 3 triangle, 4 rectangle) for the selection or anew.
     void ApplyPresetCurvedText(int32_t type);
     // A stroke whose commit waited is committed now.

@@ -8,7 +8,7 @@
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolPanelAccess.h"
 #include "tools/ToolPreview.h"
-#include "tools/paths/PathToolElements.h"
+#include "tools/paths/PathToolKinds.h"
 #include "tools/paths/PolylineTool.h"
 
 #include <new>
@@ -98,7 +98,8 @@ void ToolRegistry::FinishPathTool()
     const wchar_t* kind = kPathToolKinds[kPathKindPen];
     if (std::wcscmp(m_key, L"beziertool") == 0 && m_host && m_host->GetBezierElementKind())
         kind = m_host->GetBezierElementKind();
-    Notify(kNotifyFinishPathTool, reinterpret_cast<WPARAM>(kind));
+    if (m_notifyWindow)
+        SendMessageW(m_notifyWindow, WM_APP + 200 + kNotifyFinishPathTool, 0, reinterpret_cast<LPARAM>(kind));
 }
 
 BezierTool* ToolRegistry::ActivePathTool() const

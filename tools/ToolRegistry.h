@@ -19,7 +19,7 @@ class Tool;
 class ToolPanelHost;
 
 // Notifications the registry sends to the canvas area (WM_APP + 200 + code).
-constexpr int kNotifyFinishPathTool = 59;  // wParam: the element key to make of the open path
+constexpr int kNotifyFinishPathTool = 59;  // wParam 0, lParam: the element key to make of the open path
 constexpr int kNotifyHiddenLayerTool = 46; // wParam: the current layer
 
 // One row of the key table: what choosing the key does.

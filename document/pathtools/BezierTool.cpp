@@ -137,6 +137,8 @@ void BezierTool::HandOverPath(EditablePath& out)
     out.Assign(path);
     ForgetAnchors();
     path.ClearPoints();
+    if (mirrorPath)
+        mirrorPath->Reset(); // its mirrored copy goes with it
     DropEditCopy();
     DeleteUndoChain(undoList.head);
     undoList.head = nullptr;

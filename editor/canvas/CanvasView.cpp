@@ -12,6 +12,7 @@
 #include "document/elements/ToolImageCursor.h"
 #include "document/render/RasterStore.h"
 #include "editor/canvas/CanvasCursors.h"
+#include "editor/canvas/CanvasNotify.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "foundation/memory/ObjectChainOps.h"
 #include "foundation/settings/FeatureFlags.h"
@@ -135,6 +136,12 @@ void CanvasView::SetDrawingMode(CanvasMode mode)
             ShowPickerCursor();
     } else if (inside && !IsBrushMode(mode)) {
         ApplyCanvasCursorKind();
+    }
+    if (mode == CanvasMode::PixelBrush) {
+        // The editor makes the layer's pixel-art element from the painter's cells (or takes the one the
+        // layer has), whose tool paints from then on.
+        NotifyParent(kCanvasNotifyDragFinished, 0, reinterpret_cast<LPARAM>(&m_pixelPainter));
+        m_pixelPainter.Reset(m_canvasWidth);
     }
     m_knife = false;
     m_textCursorShown = false;

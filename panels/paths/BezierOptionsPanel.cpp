@@ -1,7 +1,7 @@
 #include "panels/paths/BezierOptionsPanel.h"
 
 #include "document/pathtools/BezierTool.h"
-#include "tools/paths/PathToolElements.h"
+#include "tools/paths/PathToolKinds.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ constexpr int kBezierPanelWidth = 172;
 BezierOptionsPanel::BezierOptionsPanel(HWND notify) : OptionPanel(kBezierPanelId, L"Bezier Tool", 0), m_notify(notify)
 {}
 
-void BezierOptionsPanel::Send(int code, WPARAM wparam)
+void BezierOptionsPanel::Send(int code, WPARAM wparam, LPARAM lparam)
 {
     if (m_notify)
-        SendMessageW(m_notify, WM_APP_NOTIFY_BASE + code, wparam, 0);
+        SendMessageW(m_notify, WM_APP_NOTIFY_BASE + code, wparam, lparam);
 }
 
 const wchar_t* BezierOptionsPanel::GetChosenKey() const
@@ -90,7 +90,7 @@ void BezierOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
 {
     switch (LOWORD(wparam)) {
     case kBezierCreateButton:
-        Send(kNotifyFinishPath, reinterpret_cast<WPARAM>(GetChosenKey()));
+        Send(kNotifyFinishPath, 0, reinterpret_cast<LPARAM>(GetChosenKey()));
         return;
     case kBezierRemoveButton:
         m_buttons.pendingRemove = true;

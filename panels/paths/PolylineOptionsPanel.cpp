@@ -1,7 +1,7 @@
 #include "panels/paths/PolylineOptionsPanel.h"
 
 #include "panels/paths/BezierOptionsPanel.h"
-#include "tools/paths/PathToolElements.h"
+#include "tools/paths/PathToolKinds.h"
 #include "tools/paths/PolylineTool.h"
 
 namespace {
@@ -17,10 +17,10 @@ PolylineOptionsPanel::PolylineOptionsPanel(HWND notify)
         : OptionPanel(kPolylinePanelId, L"Poly Line Tool", 0), m_notify(notify)
 {}
 
-void PolylineOptionsPanel::Send(int code, WPARAM wparam)
+void PolylineOptionsPanel::Send(int code, WPARAM wparam, LPARAM lparam)
 {
     if (m_notify)
-        SendMessageW(m_notify, WM_APP_NOTIFY_BASE + code, wparam, 0);
+        SendMessageW(m_notify, WM_APP_NOTIFY_BASE + code, wparam, lparam);
 }
 
 void PolylineOptionsPanel::PrepareContent()
@@ -84,7 +84,7 @@ void PolylineOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
 {
     switch (LOWORD(wparam)) {
     case kPolylineCreateButton:
-        Send(kNotifyFinishPath, reinterpret_cast<WPARAM>(kPathToolKinds[kPathKindPolyline]));
+        Send(kNotifyFinishPath, 0, reinterpret_cast<LPARAM>(kPathToolKinds[kPathKindPolyline]));
         return;
     case kPolylineRemoveButton:
         m_buttons.pendingRemove = true;

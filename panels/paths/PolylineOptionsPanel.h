@@ -31,7 +31,7 @@ public:
     const PathPanelButtons& Buttons() const { return m_buttons; }
 
 private:
-    void Send(int code, WPARAM wparam);
+    void Send(int code, WPARAM wparam, LPARAM lparam = 0);
     void ApplyStates();
 
     HWND m_notify;

@@ -13,7 +13,6 @@
 #include "shell/EditorTools.h"
 #include "shell/commands/CommandStubTable.h"
 #include "shell/commands/CommandUsageNames.h"
-#include "shell/commands/StrokeWarpCommands.h"
 #include "shell/diagnostics/WebLinks.h"
 #include "shell/recent/RecentFiles.h"
 #include "shell/diagnostics/WebPages.h"
@@ -302,10 +301,8 @@ void EditorWindow::RunCommand(int id, int source)
     case 2182:
     case 2114:
     case 2115:
-        // A selected freehand stroke warps in its own edit tool.
-        if (StartStrokeWarp(m_canvas.get(), id))
-            return;
-        break;
+        StartTransform(id);
+        return;
     case 2212:
         // The Home tab's Pen: the stroke tool chosen last in the drawing-tools menu.
         ChooseTool(m_lastStrokeCommand);

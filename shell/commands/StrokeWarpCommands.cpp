@@ -3,23 +3,24 @@
 #include "editor/canvas/CanvasView.h"
 #include "elements/freehand/StrokeEditTool.h"
 
-bool StartStrokeWarp(CanvasView* canvas, int command)
+int WarpModeOfCommand(int command)
 {
-    if (!canvas || !dynamic_cast<StrokeEditTool*>(canvas->GetActiveTool()))
-        return false;
-    int mode = 0;
     switch (command) {
     case 2182:
-        mode = kStrokeDistort;
-        break;
+        return kStrokeDistort;
     case 2114:
-        mode = kStrokeSkew;
-        break;
+        return kStrokeSkew;
     case 2115:
-        mode = kStrokePerspective;
-        break;
+        return kStrokePerspective;
     default:
-        return false;
+        return 0;
     }
+}
+
+bool StartStrokeWarp(CanvasView* canvas, int command)
+{
+    const int mode = WarpModeOfCommand(command);
+    if (!canvas || mode == 0 || !dynamic_cast<StrokeEditTool*>(canvas->GetActiveTool()))
+        return false;
     return canvas->OnCommand(mode);
 }

@@ -1,7 +1,7 @@
 // Changes to elements on the canvas through the editor: an edit tool's change, visibility and renaming
 // are one undo step each (nothing for the same name), a tool's pending command, exact boxes for a star
 // and a group, the right-click menu of a shape, the ruler guides kept in the project, the retired tool
-// widget and the layer rows.
+// widget and the layer rows; Distort, Skew and Perspective make the element a pen path first.
 #include "shell/tests/ShellFrameFixture.h"
 
 #include "document/elements/Element.h"
@@ -17,6 +17,8 @@
 #include "editor/canvas/ContextMenuShow.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/canvasarea/ElementOptionsPopup.h"
+#include "document/records/EffectSettings.h"
+#include "elements/RectangleElement.h"
 #include "elements/ShapeEditTools.h"
 #include "elements/freehand/PaintedStrokes.h"
 #include "elements/freehand/PenProperties.h"
@@ -554,4 +556,104 @@ TEST_F(ElementChangeTest, WithoutTheFeatureThereIsNoObjectToolbar)
     EXPECT_EQ(nullptr, other.ObjectToolbar());
     other.CreateObjectToolbar();
     EXPECT_EQ(nullptr, other.ObjectToolbar());
+}
+
+namespace {
+
+struct WarpQuestion {
+    std::wstring text;
+    std::wstring title;
+    int answer = 0;
+};
+WarpQuestion g_warpQuestion;
+
+int RecordWarpQuestion(HWND, const wchar_t* text, const wchar_t* title, const wchar_t* const*, int)
+{
+    g_warpQuestion.text = text;
+    g_warpQuestion.title = title;
+    return g_warpQuestion.answer;
+}
+
+} // namespace
+
+TEST_F(ElementChangeTest, DistortMakesTheSelectedShapeAPenPathInOneStepAndStartsTheWarp)
+{
+    ASSERT_NE(nullptr, DrawShape());
+    const uint32_t steps = CurrentProject()->history.GetCount();
+    SendMessageW(window, WM_COMMAND, 2182, 0);
+    ASSERT_EQ(1, ElementCount());
+    EXPECT_STREQ(L"pen", Layer0()->elements->GetTypeKey());
+    EXPECT_EQ(steps + 1, CurrentProject()->history.GetCount());
+    EXPECT_EQ(L"Replace Element", NewestStep());
+    auto* tool = dynamic_cast<StrokeEditTool*>(editor.Canvas()->GetActiveTool());
+    ASSERT_NE(nullptr, tool);
+    EXPECT_TRUE(tool->IsForElement(Layer0()->elements));
+    EXPECT_TRUE(tool->distortMode);
+    // The pen path keeps the shape's box.
+    LRectF box;
+    Layer0()->elements->GetBounds(box);
+    EXPECT_NEAR(40.0f, box.left, 3.0f);
+    EXPECT_NEAR(140.0f, box.right, 3.0f);
+    editor.UpdateControls(); // Undo runs only when its button is enabled
+    SendMessageW(window, WM_COMMAND, 2036, 0);
+    ASSERT_EQ(1, ElementCount());
+    const std::wstring newest = NewestStep();
+    EXPECT_STREQ(L"rectangle", Layer0()->elements->GetTypeKey())
+            << CurrentProject()->history.GetCount() << " steps, newest " << std::string(newest.begin(), newest.end());
+}
+
+TEST_F(ElementChangeTest, AWarpOfAGlowingElementAsksFirstAndCancelChangesNothing)
+{
+    auto* rectangle = static_cast<RectangleElement*>(DrawShape());
+    ASSERT_NE(nullptr, rectangle);
+    RectangleProperties record = rectangle->GetProperties();
+    const GlowStyle glow;
+    record.SetSecond(&glow);
+    rectangle->SetProperties(record, false, nullptr);
+    EditorPrompts prompts;
+    prompts.ask = RecordWarpQuestion;
+    const EditorPrompts previous = InstallEditorPrompts(prompts);
+    const uint32_t steps = CurrentProject()->history.GetCount();
+
+    g_warpQuestion = WarpQuestion{L"", L"", 1}; // Cancel
+    SendMessageW(window, WM_COMMAND, 2114, 0);
+    EXPECT_EQ(L"Skewing this element will remove its glow effects. Do you want to proceed?", g_warpQuestion.text);
+    EXPECT_EQ(L"Skew Element", g_warpQuestion.title);
+    EXPECT_EQ(rectangle, Layer0()->elements);
+    EXPECT_EQ(steps, CurrentProject()->history.GetCount());
+
+    g_warpQuestion = WarpQuestion{L"", L"", 0}; // Yes
+    SendMessageW(window, WM_COMMAND, 2115, 0);
+    EXPECT_EQ(L"Perspective Warp Element", g_warpQuestion.title);
+    ASSERT_EQ(1, ElementCount());
+    EXPECT_STREQ(L"pen", Layer0()->elements->GetTypeKey());
+    EffectSettings effects;
+    effects.FillFrom(*Layer0()->elements);
+    EXPECT_EQ(nullptr, effects.glows.second);
+    auto* tool = dynamic_cast<StrokeEditTool*>(editor.Canvas()->GetActiveTool());
+    ASSERT_NE(nullptr, tool);
+    EXPECT_TRUE(tool->perspectiveMode);
+    InstallEditorPrompts(previous);
+}
+
+TEST_F(ElementChangeTest, SkewMakesASelectedPencilStrokeAPenPathOfItsColour)
+{
+    ASSERT_NE(nullptr, DrawShape(2067, 40, 40, 140, 100)); // the pencil
+    ASSERT_STREQ(L"pencil", Layer0()->elements->GetTypeKey());
+    SendMessageW(window, WM_COMMAND, 2057, 0);
+    ASSERT_TRUE(Settled());
+    editor.Tools()->Registry().SelectElement(Layer0()->elements->CreateEditTool(), false);
+    ASSERT_NE(nullptr, dynamic_cast<StrokeEditTool*>(editor.Canvas()->GetActiveTool()));
+    const PaintValue pencilPaint = static_cast<StrokeEditTool*>(editor.Canvas()->GetActiveTool())->stroke;
+    SendMessageW(window, WM_COMMAND, 2114, 0);
+    ASSERT_EQ(1, ElementCount());
+    ASSERT_STREQ(L"pen", Layer0()->elements->GetTypeKey());
+    auto* tool = dynamic_cast<StrokeEditTool*>(editor.Canvas()->GetActiveTool());
+    ASSERT_NE(nullptr, tool);
+    EXPECT_TRUE(tool->skewMode);
+    EXPECT_EQ(pencilPaint.colour, tool->stroke.colour);
+    LRectF box;
+    Layer0()->elements->GetBounds(box);
+    EXPECT_NEAR(40.0f, box.left, 6.0f);
+    EXPECT_NEAR(140.0f, box.right, 6.0f);
 }

@@ -1,6 +1,7 @@
 // The Bezier and poly-line tools on the editor frame: clicks build the tool's path, Undo and Redo take
 // the tool's own steps first (named in the Undo caption) and leave the project alone, and a finished
-// path becomes one element and one undo step.
+// path becomes one element of its kind and one undo step (with its mirrored outline, or with a new
+// layer for a hidden one).
 #include "shell/tests/ToolFrameFixture.h"
 
 #include "document/elements/Element.h"
@@ -10,7 +11,8 @@
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
-#include "tools/paths/PathToolElements.h"
+#include "graphics/LGdipPath.h"
+#include "tools/paths/PathToolKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -77,10 +79,10 @@ TEST_F(PathToolFrame, BezierClicksUndoInsideTheToolThenBecomeAPencilStroke)
 
     // A kind text from anywhere but the path tools is refused.
     const std::wstring copied = L"pencil";
-    SendMessageW(window, WM_APP + 200 + 59, reinterpret_cast<WPARAM>(copied.c_str()), 0);
+    SendMessageW(window, WM_APP + 200 + 59, 0, reinterpret_cast<LPARAM>(copied.c_str()));
     EXPECT_EQ(0u, ElementCount());
     // "Create Element" with the pencil.
-    SendMessageW(window, WM_APP + 200 + 59, reinterpret_cast<WPARAM>(kPathToolKinds[0]), 0);
+    SendMessageW(window, WM_APP + 200 + 59, 0, reinterpret_cast<LPARAM>(kPathToolKinds[0]));
     ASSERT_EQ(1u, ElementCount());
     EXPECT_STREQ(L"pencil", CurrentLayer()->elements->GetTypeKey());
     EXPECT_EQ(1u, CurrentProject()->history.GetCount());
@@ -117,5 +119,100 @@ TEST_F(PathToolFrame, APolylineLeftForAnotherToolBecomesAPenAndUndoFallsThroughT
     SendMessageW(window, WM_COMMAND, 2057, 0); // Select: the path becomes a pen
     ASSERT_EQ(1u, ElementCount());
     EXPECT_STREQ(L"pen", CurrentLayer()->elements->GetTypeKey());
+    EXPECT_STREQ(L"", editor.CurrentToolKey());
+}
+
+TEST_F(PathToolFrame, EveryPathKindBecomesItsOwnElementAsOneStep)
+{
+    const struct {
+        const wchar_t* kind;
+        const wchar_t* made;
+    } kinds[] = {{kPathToolKinds[0], L"pencil"},
+                 {kPathToolKinds[1], L"pen"},
+                 {kPathToolKinds[2], L"marker"},
+                 {kPathToolKinds[3], L"brush"},
+                 {kPathToolKinds[4], L"crayon"},
+                 {kPathToolKinds[5], L"spray"},
+                 {kPathToolKinds[kPathKindPolyline], L"polyline"}};
+    uint32_t count = 0;
+    for (const auto& row : kinds) {
+        SendMessageW(window, WM_COMMAND, 2073, 0);
+        ASSERT_NE(nullptr, editor.CurrentPathTool()) << row.made;
+        ClickAt(40, 40);
+        ClickAt(120, 90);
+        ClickAt(200, 40);
+        SendMessageW(window, WM_APP + 200 + 59, 0, reinterpret_cast<LPARAM>(row.kind));
+        ASSERT_EQ(++count, ElementCount()) << row.made;
+        Element* made = CurrentLayer()->elements;
+        while (made->next)
+            made = made->next;
+        EXPECT_STREQ(row.made, made->GetTypeKey());
+        // The clicked path is drawn as clicked: its box spans the three anchors.
+        LRectF box;
+        made->GetBounds(box);
+        EXPECT_NEAR(40.0f, box.left, 12.0f) << row.made;
+        EXPECT_NEAR(200.0f, box.right, 12.0f) << row.made;
+        EXPECT_EQ(count, CurrentProject()->history.GetCount()) << row.made;
+    }
+}
+
+TEST_F(PathToolFrame, AMirroredPathAndItsOutlineBecomeTwoElementsInOneStep)
+{
+    SendMessageW(window, WM_COMMAND, 2073, 0);
+    ClickAt(40, 40);
+    ClickAt(120, 90);
+    BezierTool* tool = editor.CurrentPathTool();
+    ASSERT_NE(nullptr, tool);
+    // A vertical centre guide at x = 300 mirrors the path; the tool keeps the mirrored outline.
+    editor.Canvas()->SetMirrorAxis(2, 300.0f);
+    tool->mirrorMode = 2;
+    tool->mirrorAxis = 300.0f;
+    tool->mirrorPath = new LGdipPath();
+    tool->mirrorPath->AddLine(560.0f, 40.0f, 480.0f, 90.0f);
+    SendMessageW(window, WM_APP + 200 + 59, 0, reinterpret_cast<LPARAM>(kPathToolKinds[kPathKindPen]));
+    ASSERT_EQ(2u, ElementCount());
+    EXPECT_STREQ(L"pen", CurrentLayer()->elements->GetTypeKey());
+    EXPECT_STREQ(L"pen", CurrentLayer()->elements->next->GetTypeKey());
+    LRectF mirroredBox;
+    EXPECT_GT(CurrentLayer()->elements->next->GetBounds(mirroredBox).left, 400.0f); // the mirrored one
+    EXPECT_EQ(1u, CurrentProject()->history.GetCount());
+    editor.UpdateControls();
+    EXPECT_EQ(L"Undo Mirrored Bezier Element Creation", MenuText(2036));
+    // The tool's mirrored outline went with its path.
+    ASSERT_NE(nullptr, editor.CurrentPathTool());
+    EXPECT_FALSE(editor.CurrentPathTool()->mirrorPath && editor.CurrentPathTool()->mirrorPath->HasPoints());
+    editor.Canvas()->SetMirrorAxis(0, 0.0f);
+    SendMessageW(window, WM_COMMAND, 2036, 0);
+    EXPECT_EQ(0u, ElementCount());
+}
+
+TEST_F(PathToolFrame, APathOnAHiddenLayerGoesToANewLayerInTheSameStep)
+{
+    Layer* hidden = CurrentLayer();
+    ASSERT_NE(nullptr, hidden);
+    hidden->visible = false;
+    SendMessageW(window, WM_COMMAND, 2073, 0);
+    ClickAt(40, 40);
+    ClickAt(120, 90);
+    SendMessageW(window, WM_APP + 200 + 59, 0, reinterpret_cast<LPARAM>(kPathToolKinds[0]));
+    ASSERT_NE(hidden, CurrentLayer());
+    EXPECT_EQ(1u, ElementCount());
+    EXPECT_EQ(nullptr, hidden->elements);
+    EXPECT_EQ(1u, CurrentProject()->history.GetCount());
+    editor.UpdateControls();
+    EXPECT_EQ(L"Undo Create Element", MenuText(2036));
+}
+
+TEST_F(PathToolFrame, APolylineMadeFromItsPanelIsSelected)
+{
+    SendMessageW(window, WM_COMMAND, 2066, 0);
+    ClickAt(40, 40);
+    ClickAt(140, 90);
+    ClickAt(220, 40);
+    SendMessageW(window, WM_APP + 200 + 59, 0, reinterpret_cast<LPARAM>(kPathToolKinds[kPathKindPolyline]));
+    ASSERT_EQ(1u, ElementCount());
+    EXPECT_STREQ(L"polyline", CurrentLayer()->elements->GetTypeKey());
+    ASSERT_NE(nullptr, editor.Canvas()->GetActiveTool());
+    EXPECT_TRUE(editor.Canvas()->GetActiveTool()->IsForElement(CurrentLayer()->elements));
     EXPECT_STREQ(L"", editor.CurrentToolKey());
 }

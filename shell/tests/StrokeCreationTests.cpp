@@ -8,6 +8,7 @@
 #include "elements/RectangleElement.h"
 #include "elements/freehand/PaintedStrokes.h"
 #include "elements/freehand/PenStroke.h"
+#include "elements/pixelart/PixelArtBrushElement.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/settings/LSettings.h"
 #include "foundation/text/LString.h"
@@ -415,4 +416,27 @@ TEST_F(KnifeFrameTest, KnifeLeavesOutlinesOfMoreThan200AnchorsWhole)
     EXPECT_EQ(kept, 1u);
     EXPECT_EQ(project->history.GetCount(), steps + 1);
     EXPECT_TRUE(g_strokeMessages.empty());
+}
+
+TEST_F(ToolFrameTest, ThePixelBrushGivesALayerOnePixelArtElement)
+{
+    CanvasView* canvas = editor.Canvas();
+    Project* project = editor.CurrentDocument()->currentProject;
+    // Choosing the pixel brush (its mode on the canvas) makes the layer's element, selected, as one step.
+    editor.Tools()->Registry().SelectToolByKey(L"pixelbrush");
+    ASSERT_STREQ(L"pixelbrush", editor.CurrentToolKey());
+    ASSERT_EQ(1u, CountElements());
+    EXPECT_EQ(ElementTypeId::PixelArtBrush, CurrentLayer()->elements->GetTypeId());
+    EXPECT_EQ(1u, project->history.GetCount());
+    ASSERT_NE(nullptr, canvas->GetActiveTool());
+    EXPECT_EQ(CurrentLayer()->elements, canvas->GetActiveTool()->element);
+
+    // The painter again (the mode chosen anew), or a block that is not the painter: nothing new.
+    const LPARAM painter = reinterpret_cast<LPARAM>(&canvas->PixelPainter());
+    SendMessageW(window, WM_APP + 200 + 1, 0, painter);
+    PixelCellSortedList forged;
+    forged.Insert(1, 1, RGB(255, 0, 0), 255);
+    SendMessageW(window, WM_APP + 200 + 1, 0, reinterpret_cast<LPARAM>(&forged));
+    EXPECT_EQ(1u, CountElements());
+    EXPECT_EQ(1u, project->history.GetCount());
 }

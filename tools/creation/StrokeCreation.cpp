@@ -473,12 +473,14 @@ bool StrokeElementCreator::CreateElementFromBezierPath(EditablePath*& path, cons
     Element* element = nullptr;
     const bool pen = IsStrokeKey(kind, L"pen");
     const bool polyline = IsStrokeKey(kind, L"polyline");
+    // The record draws the clicked path as it stands (no freehand smoothing): it is both the input
+    // and the drawn path.
     auto takePath = [&path](FreehandProperties& record) {
         record.SetInputPath(*path);
-        record.RebuildSmoothedPath(false);
-        record.drawn = 1;
-        delete path;
+        delete record.smoothed;
+        record.smoothed = path;
         path = nullptr;
+        record.drawn = 1;
     };
     if (IsStrokeKey(kind, L"pencil")) {
         PencilProperties record;
@@ -533,8 +535,12 @@ bool StrokeElementCreator::CreateElementFromBezierPath(EditablePath*& path, cons
         m_host.EndToolWidget(!mirroring);
         m_host.RefreshLayer(layer);
         m_host.RefreshSelectionState();
-        if (tool && !mirroring) {
-            m_host.SelectElement(tool, false);
+        if (!mirroring) {
+            // The new element is selected (its tool is made here when the project made none).
+            if (!tool)
+                tool = element->CreateEditTool();
+            if (tool)
+                m_host.SelectElement(tool, false);
             tool = nullptr;
         }
     }

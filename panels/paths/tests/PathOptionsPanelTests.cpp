@@ -63,7 +63,7 @@ TEST_F(PathPanelNotices, BezierPanelChoosesTheKindAndCreatesFromTwoAnchors)
     panel.OnCommand(kBezierCreateButton, 0);
     ASSERT_EQ(1u, notices.notices.size());
     EXPECT_EQ(kNotifyFinishPath, notices.notices[0].code);
-    EXPECT_STREQ(L"pen", reinterpret_cast<const wchar_t*>(notices.notices[0].wparam));
+    EXPECT_STREQ(L"pen", reinterpret_cast<const wchar_t*>(notices.notices[0].lparam));
 }
 
 TEST_F(PathPanelNotices, RemovePointsClearsTheToolAtTheNextLoadAsOneStep)
@@ -108,7 +108,7 @@ TEST_F(PathPanelNotices, PolylinePanelHandsItsModeToTheToolAndCreatesPolylines)
     panel.OnCommand(kPolylineCreateButton, 0);
     ASSERT_EQ(1u, notices.notices.size());
     EXPECT_EQ(kNotifyFinishPath, notices.notices[0].code);
-    EXPECT_STREQ(L"polyline", reinterpret_cast<const wchar_t*>(notices.notices[0].wparam));
+    EXPECT_STREQ(L"polyline", reinterpret_cast<const wchar_t*>(notices.notices[0].lparam));
 }
 
 } // namespace

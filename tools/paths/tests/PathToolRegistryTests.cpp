@@ -1,14 +1,13 @@
 // The registry's path tools: choosing the key makes the tool current on the canvas, leaving it finishes
 // the path (notification 59 with the kind) and ends the tool, and the first Select in the poly line's
 // add/delete mode only leaves that mode.
-#include "document/elements/Element.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "testsupport/GdiplusSession.h"
 #include "testsupport/NotificationSink.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolRegistry.h"
-#include "tools/paths/PathToolElements.h"
+#include "tools/paths/PathToolKinds.h"
 #include "tools/paths/PolylineTool.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +36,7 @@ protected:
         std::vector<WPARAM> kinds;
         for (const NotificationSink::Notice& notice : sink.notices)
             if (notice.code == kNotifyFinishPathTool)
-                kinds.push_back(notice.wparam);
+                kinds.push_back(static_cast<WPARAM>(notice.lparam));
         return kinds;
     }
     BezierTool* PathTool() { return registry.ActivePathTool(); }
@@ -88,31 +87,13 @@ TEST_F(PathToolRegistry, ChoosingThePathKeysMakesTheirToolsAndLeavingFinishesThe
     EXPECT_EQ(reinterpret_cast<WPARAM>(kPathToolKinds[kPathKindPen]), FinishedKinds()[1]);
 }
 
-TEST(PathToolElementKinds, KindTextsAreKnownByIdentityAndMakeTheirStrokes)
+TEST(PathToolElementKinds, KindTextsAreKnownByIdentityOnly)
 {
-    EXPECT_TRUE(IsPathToolKind(kPathToolKinds[0]));
+    for (const wchar_t* kind : kPathToolKinds)
+        EXPECT_TRUE(IsPathToolKind(kind));
     const wchar_t copy[] = L"pencil";
     EXPECT_FALSE(IsPathToolKind(copy));
     EXPECT_FALSE(IsPathToolKind(nullptr));
-    EXPECT_EQ(kPathToolKinds[kPathKindPen], CanonicalPathKind(L"polyline"));
-    EXPECT_EQ(nullptr, CanonicalPathKind(L"rectangle"));
-
-    EditablePath path(400, 300);
-    path.AddPoint(PathPoint::NewAt(LPointF{10, 10}), false, false);
-    EXPECT_EQ(nullptr, MakePathToolElement(path, L"pencil", nullptr)); // one anchor
-    path.AddPoint(PathPoint::NewAt(LPointF{90, 40}), false, false);
-    const struct {
-        const wchar_t* kind;
-        const wchar_t* made;
-    } kinds[] = {{L"pencil", L"pencil"}, {L"pen", L"pen"},     {L"marker", L"marker"}, {L"brush", L"brush"},
-                 {L"crayon", L"crayon"}, {L"spray", L"spray"}, {L"polyline", L"pen"}};
-    for (const auto& row : kinds) {
-        Element* element = MakePathToolElement(path, row.kind, nullptr);
-        ASSERT_NE(nullptr, element) << row.kind;
-        EXPECT_STREQ(row.made, element->GetTypeKey());
-        delete element;
-    }
-    EXPECT_EQ(nullptr, MakePathToolElement(path, L"knife", nullptr));
 }
 
 } // namespace
