@@ -5,27 +5,39 @@
 #include "foundation/text/LFixedText.h"
 #include "foundation/text/LStringWriter.h"
 
+#include <cstring>
+#include <type_traits>
+
 namespace {
 
 constexpr uint32_t kBufferCapacity = 259;
 
-// Decodes text into a sink of wide units (Put). Returns the units consumed: the whole text, or
-// the index of an escape cut off by the end.
-template <typename Sink>
-uint32_t DecodeUrl(Sink& out, const wchar_t* text)
+// Decodes wide or narrow text into a sink of wide units (Put). Returns the units consumed: the
+// whole text, or the index of an escape cut off by the end. A narrow byte of 128 and above outside
+// an escape joins the pending UTF-8 run, as raw UTF-8 text reads.
+template <typename Sink, typename Char>
+uint32_t DecodeUrl(Sink& out, const Char* text)
 {
+    using Unit = std::conditional_t<sizeof(Char) == 1, uint8_t, uint16_t>;
     auto emit = [&out](uint16_t unit) { out.Put((wchar_t)unit); };
     utf8::Utf8ToUtf16Stream<decltype(emit)> run(emit);
     uint32_t i = 0;
     for (;;) {
-        uint32_t u = (uint16_t)text[i];
+        uint32_t u = (Unit)text[i];
         if (u == 0)
             break;
+        if constexpr (sizeof(Char) == 1) {
+            if (u >= 128) {
+                run.Put((uint8_t)u);
+                ++i;
+                continue;
+            }
+        }
         if (u == '%') {
-            uint32_t high = (uint16_t)text[i + 1];
+            uint32_t high = (Unit)text[i + 1];
             if (high == 0)
                 break;
-            uint32_t low = (uint16_t)text[i + 2];
+            uint32_t low = (Unit)text[i + 2];
             if (low == 0)
                 break;
             int highValue = HexDigitValue(high);
@@ -67,6 +79,19 @@ uint32_t UrlDecodeToBuffer(LFixedTextW& out, const wchar_t* text)
     uint32_t consumed = DecodeUrl(sink, text);
     out.count = sink.count;
     return consumed;
+}
+
+uint32_t UrlDecode(LString& out, const char* text)
+{
+    if (!text)
+        return 0;
+    const size_t length = std::strlen(text);
+    // The sink appends only into a block; decoding never yields more units than input bytes.
+    string_storage::GrowFor<wchar_t>(out, length < 0x10000u ? (uint32_t)length : 0x10000u);
+    formatengine::WideStringSink sink{out};
+    DecodeUrl(sink, text);
+    formatengine::Terminate(out);
+    return (uint32_t)length;
 }
 
 wchar_t* UrlDecodeToPath(wchar_t* buffer, const wchar_t* text)

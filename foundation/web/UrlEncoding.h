@@ -19,6 +19,11 @@ void UrlEncodeToString(LString& out, const wchar_t* text);
 // not terminated). Returns the units consumed: the whole text, or up to an escape cut off by the end.
 uint32_t UrlDecodeToBuffer(LFixedTextW& out, const wchar_t* text);
 
+// Decodes a percent-encoded narrow text (UTF-8 bytes, as referral data carries) by the rules below
+// and appends it to the string, terminated. An escape cut off by the end is dropped. Returns the
+// text's length in bytes (0 for a null text, which appends nothing).
+uint32_t UrlDecode(LString& out, const char* text);
+
 // Decodes a percent-encoded wide text into a 260-unit buffer (at most 259 units), terminated:
 // "+" is a blank, "%XY" a byte, runs of bytes of 128 and above are read as UTF-8, a decoded 0 is
 // dropped, and an escape cut off by the end stops the decoding. Returns the buffer.

@@ -125,11 +125,10 @@ int FetchReferralData(const wchar_t* installerPath)
     const char* text = body.Text();
     const std::string refdata = ValueOf(text, "refdata=");
     if (!refdata.empty()) {
-        LString wide;
-        wide.AssignUtf8(refdata.c_str());
-        wchar_t decoded[MAX_PATH];
-        UrlDecodeToPath(decoded, wide.Text());
-        WriteSettingString(L"Software", L"RefData", decoded);
+        // Kept to one path's length, as the setting is read back into such a buffer.
+        LString decoded;
+        UrlDecode(decoded, refdata.substr(0, MAX_PATH - 1).c_str());
+        WriteSettingString(L"Software", L"RefData", decoded.Text());
     }
     const std::string country = ValueOf(text, "country=");
     if (!country.empty()) {

@@ -33,6 +33,20 @@ Cell* Added(LCellGrid& layout, Cell* cell)
     return static_cast<Cell*>(layout.AddCell(cell));
 }
 
+// Runs add with a row opened for it. A box layout already gives every cell a row of its own:
+// opening one there as well would leave an empty row before the cell.
+template <typename Add>
+auto InRowOfItsOwn(LCellGrid& layout, Add add)
+{
+    const bool ownRows = dynamic_cast<LBoxLayout*>(&layout) != nullptr;
+    if (!ownRows)
+        layout.BeginRow();
+    auto cell = add();
+    if (!ownRows)
+        layout.EndRow();
+    return cell;
+}
+
 LLayoutCell* AddSpacerCell(LCellGrid& layout, int minWidth, int minHeight, int horizontalStretch, int verticalStretch)
 {
     LCellSpacer* spacer = new LCellSpacer(minWidth, minHeight, horizontalStretch, verticalStretch);
@@ -61,10 +75,8 @@ LControlLayoutItem* AddStretchingControl(LCellGrid& layout, int controlId, int m
 LControlLayoutItem* AddStretchingControlInNewRow(LCellGrid& layout, int controlId, int minWidth, int minHeight,
                                                  int verticalStretch)
 {
-    layout.BeginRow();
-    LControlLayoutItem* item = AddStretchingControl(layout, controlId, minWidth, minHeight, verticalStretch);
-    layout.EndRow();
-    return item;
+    return InRowOfItsOwn(layout,
+                         [&] { return AddStretchingControl(layout, controlId, minWidth, minHeight, verticalStretch); });
 }
 
 LSpinEditLayoutItem* CreateSpinEditLayoutItem(LWindow* owner, int upDownId, int minWidth)
@@ -96,10 +108,7 @@ LLayoutCell* AddMarginColumn(LCellGrid& layout, int width)
 
 LLayoutCell* AddRowSpacer(LCellGrid& layout, int height, int verticalStretch)
 {
-    layout.BeginRow();
-    LLayoutCell* spacer = AddSpacerCell(layout, 0, height, 100, verticalStretch);
-    layout.EndRow();
-    return spacer;
+    return InRowOfItsOwn(layout, [&] { return AddSpacerCell(layout, 0, height, 100, verticalStretch); });
 }
 
 LLayoutCell* AddRowSpacer(LCellGrid& layout, int height)
@@ -132,10 +141,7 @@ LBoxLayoutEmbedded* AddEmbeddedBox(LCellGrid& layout, LWindow* owner)
 
 LBoxLayoutEmbedded* AddEmbeddedBoxInNewRow(LCellGrid& layout, LWindow* owner)
 {
-    layout.BeginRow();
-    LBoxLayoutEmbedded* box = AddEmbeddedBox(layout, owner);
-    layout.EndRow();
-    return box;
+    return InRowOfItsOwn(layout, [&] { return AddEmbeddedBox(layout, owner); });
 }
 
 LCellGrid* BuildDialogFrame(LCellGrid& layout, LWindow* dialog, int left, int top, int right, int bottom)

@@ -163,6 +163,24 @@ TEST(TextEditTest, InPlaceEdits)
     TrimLeadingWhitespaceW(text);
     EXPECT_EQ(TrimTrailingWhitespaceW(text), 1u);
     EXPECT_STREQ(text, L"x");
+    // Both ends, trailing first: whitespace is codes 1 to 32; a no-break space (0xA0) is kept.
+    struct Trim {
+        const wchar_t* text;
+        const wchar_t* trimmed;
+    } trims[] = {{L"  ab \t", L"ab"},
+                 {L" \t\r\n ", L""},
+                 {L"", L""},
+                 {L"\x00a0"
+                  L"a b\x00a0",
+                  L"\x00a0"
+                  L"a b\x00a0"},
+                 {L"\x0001x\x001f", L"x"}};
+    for (const Trim& t : trims) {
+        wcscpy(text, t.text);
+        TrimTrailingWhitespaceW(text);
+        TrimLeadingWhitespaceW(text);
+        EXPECT_STREQ(text, t.trimmed) << t.text;
+    }
     wcscpy(text, L"ab \r\n");
     EXPECT_EQ(TrimTrailingControlW(text), 3u); // the space ends the cut and stays
     EXPECT_STREQ(text, L"ab ");

@@ -3,7 +3,10 @@
 
 #include <string>
 
+#include "foundation/text/LString.h"
 #include "foundation/web/UrlEncoding.h"
+
+#include <cstring>
 
 namespace {
 
@@ -44,6 +47,50 @@ TEST(UrlEncoding, DecodesEscapesPlusAndUtf8Runs)
     std::wstring longText(300, L'z');
     UrlDecodeToPath(buffer, longText.c_str());
     EXPECT_EQ(std::wstring(buffer), longText.substr(0, 259));
+}
+
+// Narrow referral text appended to a wide string; the result is always the text's length.
+TEST(UrlEncoding, DecodesNarrowTextOntoAString)
+{
+    struct Case {
+        const char* text;
+        const wchar_t* expected;
+    } cases[] = {
+            {"a+b%20c", L"a b c"},   {"%C3%A9", L"\x00e9"},
+            {"%41%", L"A"},                        // a lone "%" at the end gives nothing
+            {"%41%4", L"A"},                       // nor does an escape cut after one digit
+            {"%00x", L"x"},          {"%zz", L""}, // two non-digits make 0, which is dropped
+            {"%2B", L"+"},                         // an escaped plus stays a plus
+            {"\xC3\xA9", L"\x00e9"},               // raw UTF-8 bytes read as UTF-8
+            {"%C3", L"\xfffd"},      {"", L""},
+    };
+    for (const Case& c : cases) {
+        LString out;
+        EXPECT_EQ(UrlDecode(out, c.text), (uint32_t)strlen(c.text)) << c.text;
+        EXPECT_STREQ(out.Text(), c.expected) << c.text;
+    }
+
+    LString out;
+    out.Assign(L"q=");
+    EXPECT_EQ(UrlDecode(out, "x%2Cy"), 5u);
+    EXPECT_STREQ(out.Text(), L"q=x,y"); // appended, not replaced
+    EXPECT_EQ(UrlDecode(out, nullptr), 0u);
+    EXPECT_STREQ(out.Text(), L"q=x,y");
+}
+
+// The hexadecimal digit test of the colour picker's entry and the HTML reader: HexDigitValue >= 0.
+TEST(UrlEncoding, HexDigitValueTakesBothCasesAndNothingElse)
+{
+    struct Case {
+        uint32_t unit;
+        int value;
+    } cases[] = {
+            {'0', 0},    {'9', 9},  {'a', 10}, {'f', 15}, {'A', 10}, {'F', 15}, {'/', -1},
+            {':', -1},   {'@', -1}, {'G', -1}, {'`', -1}, {'g', -1}, {0, -1},   {0xFF10, -1}, // full-width zero
+            {0x130, -1}, // '0' + 0x100: the high byte counts
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HexDigitValue(c.unit), c.value) << c.unit;
 }
 
 } // namespace

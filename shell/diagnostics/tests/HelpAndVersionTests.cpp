@@ -11,6 +11,7 @@
 #include "shell/diagnostics/VersionCheck.h"
 #include "shell/diagnostics/WebLinks.h"
 #include "shell/diagnostics/WebPages.h"
+#include "setup/InstallerDownload.h"
 #include "shell/launcher/SuiteLauncher.h"
 #include "testsupport/SettingsTestRoot.h"
 #include "testsupport/TempFilePath.h"
@@ -463,4 +464,27 @@ TEST_F(HelpAndVersionTest, PickFromExcludedValuesTakesTheFifthDraw)
     EXPECT_STREQ(L"LastFailed", name);
     EXPECT_EQ(7, value);
     EXPECT_FALSE(PickRandomSettingValue(L"NoSuchSection", excluded, 2, name, value));
+}
+
+namespace {
+
+int ReferralReply(const char*, LByteString& body, int& status)
+{
+    body.Assign("refdata=a+b%20c%C3%A9%2B&country=DE");
+    status = 200;
+    return 0;
+}
+
+} // namespace
+
+TEST_F(HelpAndVersionTest, ReferralDataIsStoredDecoded)
+{
+    ReferralFetchFunction previous = SetReferralFetchFunction(ReferralReply);
+    EXPECT_EQ(0, FetchReferralData(nullptr));
+    SetReferralFetchFunction(previous);
+    wchar_t stored[MAX_PATH];
+    ReadSettingString(L"Software", L"RefData", L"", stored);
+    EXPECT_STREQ(L"a b c\x00e9+", stored);
+    ReadSettingString(L"Software", L"InstCountry", L"", stored);
+    EXPECT_STREQ(L"DE", stored);
 }

@@ -207,3 +207,41 @@ TEST(LayoutBuilders, WidgetRuleScalesByCharacterWidth)
     widget.charWidth = 4;
     EXPECT_DOUBLE_EQ(1.5, item.FontScale(nullptr, 4 * 126));
 }
+
+// A box layout gives every cell a row of its own: an empty cell becomes a spacer without size or
+// stretch, a row spacer stretches across with the vertical weight given (100: the filler). Its
+// clone is a box layout of the same rows.
+TEST(LayoutBuilders, BoxLayoutRowsAndItsClone)
+{
+    LBoxLayout box(static_cast<LWindow*>(nullptr));
+    struct Row {
+        LLayoutCell* cell;
+        LCellRecord expected; // width, height, horizontal and vertical stretch
+    } rows[] = {
+            {box.AddCell(nullptr), {0, 0, 0, 0}},
+            {AddRowSpacer(box, 12), {0, 12, 100, 0}},
+            {box.AddCell(new LCellSpacer(10, 10, 0, 0)), {10, 10, 0, 0}},
+            {AddRowSpacer(box, 0, 100), {0, 0, 100, 100}},
+    };
+    for (const Row& row : rows) {
+        ASSERT_NE(nullptr, row.cell);
+        const LCellRecord& record = row.cell->Record();
+        EXPECT_EQ(row.expected.minWidth, record.minWidth);
+        EXPECT_EQ(row.expected.minHeight, record.minHeight);
+        EXPECT_EQ(row.expected.horizontalStretch, record.horizontalStretch);
+        EXPECT_EQ(row.expected.verticalStretch, record.verticalStretch);
+    }
+    box.MeasureFull();
+    EXPECT_EQ(4, box.RowCount());
+    EXPECT_EQ(1, box.ColumnCount());
+    EXPECT_EQ(22, box.Record().minHeight);
+
+    LLayoutCell* copy = box.Clone();
+    auto* copiedBox = dynamic_cast<LBoxLayout*>(copy);
+    ASSERT_NE(nullptr, copiedBox);
+    copiedBox->MeasureFull();
+    EXPECT_EQ(4, copiedBox->RowCount());
+    EXPECT_EQ(22, copiedBox->Record().minHeight);
+    EXPECT_EQ(10, copiedBox->Record().minWidth);
+    delete copy;
+}
