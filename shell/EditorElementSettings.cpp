@@ -103,6 +103,20 @@ void FitPathToBox(EditablePath& path, const LRectF& from, const LRectF& to)
     }
 }
 
+// The custom brush's record with the panels' settings (a new size lays new stamps along the same path);
+// the stroke's edit tool takes the new reach. True when written.
+bool ApplyCustomBrushSettings(Element* element, Tool* tool, const ToolPanelHost& host, UndoActionGroup* group)
+{
+    if (!ApplyPanelStyle<CustomBrushProperties>(element, host, group, BuildCustomBrushProperties))
+        return false;
+    if (auto* stroke = dynamic_cast<StrokeEditTool*>(tool)) {
+        const CustomBrushProperties record =
+                static_cast<PropertyElement<CustomBrushProperties>*>(element)->GetProperties();
+        stroke->SetStrokeHalfWidth(record.GetEffectMargin() + record.GetStampWidth() * 0.5f);
+    }
+    return true;
+}
+
 bool IsToolWidgetKind(int32_t kind)
 {
     return kind >= kBezierToolKind && kind <= kCropToolKind;
@@ -194,6 +208,9 @@ bool EditorWindow::WriteSettingsToElement(Project& project, Tool* tool, UndoActi
         break;
     case static_cast<int32_t>(ElementTypeId::SprayPaintStroke):
         changed = ApplyPanelStyle<SprayProperties>(element, host, group, BuildSprayProperties);
+        break;
+    case static_cast<int32_t>(ElementTypeId::CustomBrush):
+        changed = ApplyCustomBrushSettings(element, tool, host, group);
         break;
     default:
         // Pen records take the pen settings; the other kinds take theirs through their own panels' writers.
