@@ -1,4 +1,5 @@
 #include "tools/tests/ToolPanelHostFixture.h"
+#include "elements/commands/PropertyPanels.h"
 #include "tools/ToolProperties.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,33 @@ TEST_F(ToolPanelHostWindow, EffectPanelsShowOnceAndHide)
     host->SetToolKey(L"ellipse");
     EXPECT_FALSE(host->IsPanelShown(EffectPanelHost::DropShadow));
     EXPECT_FALSE(host->GetPanel(ToolPanel::DropShadow)->IsPanelVisible());
+}
+
+TEST_F(ToolPanelHostWindow, ASelectedElementsEffectsReplaceThoseOfTheElementBefore)
+{
+    Make({kColourPanelId, kDropShadowPanelId, kInnerGlowPanelId});
+    host->SetToolKey(L"rectangle");
+    RectangleProperties first;
+    ShadowStyle firstShadow;
+    firstShadow.offsetX = 1;
+    first.ShadowHolder::Set(&firstShadow);
+    GlowStyle glow;
+    first.SetFirst(&glow);
+    ShowPropertiesInPanels(*host, first);
+    ASSERT_NE(nullptr, Panel(ToolPanel::DropShadow)->shadow);
+    EXPECT_EQ(1, Panel(ToolPanel::DropShadow)->shadow->offsetX);
+    EXPECT_TRUE(host->GetPanel(ToolPanel::InnerGlow)->IsPanelVisible());
+
+    // The next element's shadow reaches the panel that is already shown; its missing glow hides that panel.
+    RectangleProperties second;
+    ShadowStyle secondShadow;
+    secondShadow.offsetX = 9;
+    second.ShadowHolder::Set(&secondShadow);
+    ShowPropertiesInPanels(*host, second);
+    ASSERT_NE(nullptr, Panel(ToolPanel::DropShadow)->shadow);
+    EXPECT_EQ(9, Panel(ToolPanel::DropShadow)->shadow->offsetX);
+    EXPECT_TRUE(host->GetPanel(ToolPanel::DropShadow)->IsPanelVisible());
+    EXPECT_FALSE(host->GetPanel(ToolPanel::InnerGlow)->IsPanelVisible());
 }
 
 TEST_F(ToolPanelHostWindow, ShapesWithoutTheirPanelTakeTheColourPanelsPaints)
