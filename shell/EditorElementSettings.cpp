@@ -19,6 +19,7 @@
 #include "elements/PolygonElement.h"
 #include "elements/RectangleElement.h"
 #include "elements/TriangleElement.h"
+#include "elements/commands/PropertyPanels.h"
 #include "elements/freehand/PenProperties.h"
 #include "elements/freehand/StrokeEditTool.h"
 #include "shell/EditorTools.h"
@@ -103,6 +104,42 @@ void FitPathToBox(EditablePath& path, const LRectF& from, const LRectF& to)
     }
 }
 
+// The custom brush's record with the panels' settings (a new size lays new stamps along the same path);
+// the stroke's edit tool takes the new reach. True when written.
+bool ApplyCustomBrushSettings(Element* element, Tool* tool, const ToolPanelHost& host, UndoActionGroup* group)
+{
+    if (!ApplyPanelStyle<CustomBrushProperties>(element, host, group, BuildCustomBrushProperties))
+        return false;
+    if (auto* stroke = dynamic_cast<StrokeEditTool*>(tool)) {
+        const CustomBrushProperties record =
+                static_cast<PropertyElement<CustomBrushProperties>*>(element)->GetProperties();
+        stroke->SetStrokeHalfWidth(record.GetEffectMargin() + record.GetStampWidth() * 0.5f);
+    }
+    return true;
+}
+
+// Loads the element's record into its kind's panel and the effect panels; false when the element does
+// not keep a record of that kind.
+template <typename P>
+bool ShowElementRecord(Element* element, ElementPanelHost& host)
+{
+    auto* typed = dynamic_cast<PropertyElement<P>*>(element);
+    if (!typed)
+        return false;
+    ShowPropertiesInPanels(host, typed->GetProperties());
+    return true;
+}
+
+// The record kinds whose settings the panels show: lines, the box shapes, pen records and custom brushes.
+void ShowSelectedElementSettings(Element* element, ElementPanelHost& host)
+{
+    if (ShowElementRecord<LineProperties>(element, host) || ShowElementRecord<RectangleProperties>(element, host) ||
+        ShowElementRecord<EllipseProperties>(element, host) || ShowElementRecord<PolygonProperties>(element, host) ||
+        ShowElementRecord<TriangleProperties>(element, host) || ShowElementRecord<PenProperties>(element, host))
+        return;
+    ShowElementRecord<CustomBrushProperties>(element, host);
+}
+
 bool IsToolWidgetKind(int32_t kind)
 {
     return kind >= kBezierToolKind && kind <= kCropToolKind;
@@ -115,7 +152,10 @@ void EditorWindow::TakeSettingsFromElement(Tool* tool)
     EditorTools* tools = Tools();
     if (!m_current || !tool || !tools || IsToolWidgetKind(tool->GetKind()))
         return;
-    tools->PanelHost()->LoadPanelFromTool(tool);
+    ToolPanelHost* host = tools->PanelHost();
+    host->LoadPanelFromTool(tool);
+    if (Element* element = Project::FindToolElement(m_selection.CurrentLayer(), tool))
+        ShowSelectedElementSettings(element, *host);
 }
 
 void EditorWindow::ApplySettingsToElement(Tool* tool, UndoActionGroup* group)
@@ -194,6 +234,9 @@ bool EditorWindow::WriteSettingsToElement(Project& project, Tool* tool, UndoActi
         break;
     case static_cast<int32_t>(ElementTypeId::SprayPaintStroke):
         changed = ApplyPanelStyle<SprayProperties>(element, host, group, BuildSprayProperties);
+        break;
+    case static_cast<int32_t>(ElementTypeId::CustomBrush):
+        changed = ApplyCustomBrushSettings(element, tool, host, group);
         break;
     default:
         // Pen records take the pen settings; the other kinds take theirs through their own panels' writers.

@@ -351,6 +351,34 @@ bool ToolPanelHost::ShowDropShadowPanel(const ShadowStyle* style)
     return ShowEffectPanel(ToolPanel::DropShadow, m_dropShadowShown, kDropShadowPanelId);
 }
 
+void ToolPanelHost::ShowDropShadowPanel(const ShadowStyle& style)
+{
+    if (ToolPanelAccess* panel = Access(ToolPanel::DropShadow); panel && m_dropShadowShown)
+        panel->LoadShadow(&style);
+    ShowDropShadowPanel(&style);
+}
+
+void ToolPanelHost::ShowInnerGlowPanel(const GlowStyle& style)
+{
+    if (ToolPanelAccess* panel = Access(ToolPanel::InnerGlow); panel && m_innerGlowShown)
+        panel->LoadGlow(&style);
+    ShowInnerGlowPanel(&style);
+}
+
+void ToolPanelHost::ShowOuterGlowPanel(const GlowStyle& style)
+{
+    if (ToolPanelAccess* panel = Access(ToolPanel::OuterGlow); panel && m_outerGlowShown)
+        panel->LoadGlow(&style);
+    ShowOuterGlowPanel(&style);
+}
+
+void ToolPanelHost::ShowBevelEmbossPanel(float size)
+{
+    if (ToolPanelAccess* panel = Access(ToolPanel::BevelEmboss); panel && m_bevelEmbossShown)
+        panel->LoadBevel(&size);
+    ShowBevelEmbossPanel(&size);
+}
+
 bool ToolPanelHost::ShowBevelEmbossPanel(const float* size)
 {
     if (m_bevelEmbossShown)

@@ -226,11 +226,12 @@ public:
     void HideBevelEmbossPanel() override;
     void HideInnerGlowPanel() override;
     void HideOuterGlowPanel() override;
-    // The element records' effect panels (ElementPanelHost).
-    void ShowDropShadowPanel(const ShadowStyle& style) override { ShowDropShadowPanel(&style); }
-    void ShowInnerGlowPanel(const GlowStyle& style) override { ShowInnerGlowPanel(&style); }
-    void ShowOuterGlowPanel(const GlowStyle& style) override { ShowOuterGlowPanel(&style); }
-    void ShowBevelEmbossPanel(float size) override { ShowBevelEmbossPanel(&size); }
+    // The element records' effect panels (ElementPanelHost): an element's setting is loaded into its
+    // panel even when the panel is already shown (with the previous element's setting).
+    void ShowDropShadowPanel(const ShadowStyle& style) override;
+    void ShowInnerGlowPanel(const GlowStyle& style) override;
+    void ShowOuterGlowPanel(const GlowStyle& style) override;
+    void ShowBevelEmbossPanel(float size) override;
     // The sketch panel: false when missing or already shown.
     bool ShowSketchPanel(bool closable);
     void HideSketchPanel();

@@ -138,6 +138,49 @@ CrayonProperties& BuildCrayonProperties(const ToolPanelHost& host, CrayonPropert
     return BuildPaintedStrokeRecord(host, out, current, ToolPanel::Crayon);
 }
 
+CustomBrushProperties& BuildCustomBrushProperties(const ToolPanelHost& host, CustomBrushProperties& out,
+                                                  const CustomBrushProperties* current)
+{
+    out = CustomBrushProperties();
+    const ToolPanelAccess* options = host.Access(ToolPanel::CustomBrush);
+    const bool colourPanel = host.HasPanel(ToolPanel::Colour);
+    if (current && colourPanel && host.LastChangeFromColourPanel()) {
+        out = *current;
+        const int32_t control = host.LastChangedControl();
+        if (IsStrokeControl(control, false)) {
+            const PaintValue paint = host.StrokePaint();
+            const uint8_t alpha = options ? (options->Opacity() ? options->Opacity() : 255) : paint.alpha;
+            out.SetStampPaint(StylePaint(paint.colour, alpha));
+        }
+        if (IsFillControl(control)) {
+            if (const PaintValue* fill = host.FillPaint())
+                out.style.SetStrokePaint(StylePaint(fill->colour, fill->alpha));
+        }
+    } else if (!options) {
+        if (colourPanel) {
+            const PaintValue paint = host.StrokePaint();
+            out.SetStampPaint(StylePaint(paint.colour, paint.alpha));
+        }
+    } else {
+        if (current)
+            out = *current;
+        if (const CustomBrushStyle* style = options->BrushStyle()) {
+            const CustomBrushStyle kept = out.style;
+            out.style = *style;
+            if (current) {
+                out.style.SetStampPaint(kept.GetStampPaint());
+                out.style.SetStrokePaint(kept.GetSecondPaint());
+                out.style.seed = kept.seed;
+            }
+        }
+        if (options->ToolSize() > 0.0f)
+            out.SetSize(options->ToolSize());
+    }
+    TakeGlowEffectsFromPanels(out, host);
+    TakeShadowEffectsFromPanels(out, out, host);
+    return out;
+}
+
 void TakeGlowEffectsFromPanels(GlowHolder& record, const ToolPanelHost& host)
 {
     CopyGlowsFromPanels(record, host);

@@ -11,6 +11,7 @@
 #include "elements/PolygonProperties.h"
 #include "elements/RectangleProperties.h"
 #include "elements/TriangleElement.h"
+#include "elements/brushes/CustomBrushProperties.h"
 #include "elements/freehand/PaintedStrokeProperties.h"
 #include "elements/freehand/PenProperties.h"
 
@@ -44,6 +45,14 @@ MarkerProperties& BuildMarkerProperties(const ToolPanelHost& host, MarkerPropert
                                         const MarkerProperties* current);
 CrayonProperties& BuildCrayonProperties(const ToolPanelHost& host, CrayonProperties& out,
                                         const CrayonProperties* current);
+
+// The custom brush's record: after a colour-panel change a current record takes the stroke colour as its
+// stamp paint (its alpha by the kind's panel's opacity, as above) and the fill as the style's second
+// paint; otherwise the custom-brush panel's brush style with the panel's size, keeping the current
+// record's paints and jitter seed so the stroke keeps its colour and its stamps; without that panel the
+// defaults with the colour panel's stroke as the stamp paint. Then glows, drop shadow and bevel.
+CustomBrushProperties& BuildCustomBrushProperties(const ToolPanelHost& host, CustomBrushProperties& out,
+                                                  const CustomBrushProperties* current);
 
 // The effects of the effect panels, when one of them changed last: the inner and outer glow, and the
 // drop shadow with the bevel.

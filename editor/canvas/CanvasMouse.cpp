@@ -838,7 +838,10 @@ void CanvasView::OnMouseWheel(int x, int y, int delta)
     const long notches = std::lround(delta / 120.0);
     NotifyParent(kCanvasNotifyWheel, static_cast<WPARAM>(static_cast<intptr_t>(notches)), 0);
     // A changed zoom lays the view at its first paint, anchored at the wheel point; rebuilding the
-    // view here would lay it at the old scroll position.
-    if (m_zoom == before)
+    // view here would lay it at the old scroll position. Otherwise the view follows the scroll the
+    // turn made, and the owner hears of it (a deferred stroke is committed there).
+    if (m_zoom == before) {
         ForgetWheelPoint();
+        OnScrolled();
+    }
 }

@@ -1,4 +1,5 @@
 #include "tools/tests/ToolPanelHostFixture.h"
+#include "elements/commands/PropertyPanels.h"
 #include "tools/ToolProperties.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,33 @@ TEST_F(ToolPanelHostWindow, EffectPanelsShowOnceAndHide)
     EXPECT_FALSE(host->GetPanel(ToolPanel::DropShadow)->IsPanelVisible());
 }
 
+TEST_F(ToolPanelHostWindow, ASelectedElementsEffectsReplaceThoseOfTheElementBefore)
+{
+    Make({kColourPanelId, kDropShadowPanelId, kInnerGlowPanelId});
+    host->SetToolKey(L"rectangle");
+    RectangleProperties first;
+    ShadowStyle firstShadow;
+    firstShadow.offsetX = 1;
+    first.ShadowHolder::Set(&firstShadow);
+    GlowStyle glow;
+    first.SetFirst(&glow);
+    ShowPropertiesInPanels(*host, first);
+    ASSERT_NE(nullptr, Panel(ToolPanel::DropShadow)->shadow);
+    EXPECT_EQ(1, Panel(ToolPanel::DropShadow)->shadow->offsetX);
+    EXPECT_TRUE(host->GetPanel(ToolPanel::InnerGlow)->IsPanelVisible());
+
+    // The next element's shadow reaches the panel that is already shown; its missing glow hides that panel.
+    RectangleProperties second;
+    ShadowStyle secondShadow;
+    secondShadow.offsetX = 9;
+    second.ShadowHolder::Set(&secondShadow);
+    ShowPropertiesInPanels(*host, second);
+    ASSERT_NE(nullptr, Panel(ToolPanel::DropShadow)->shadow);
+    EXPECT_EQ(9, Panel(ToolPanel::DropShadow)->shadow->offsetX);
+    EXPECT_TRUE(host->GetPanel(ToolPanel::DropShadow)->IsPanelVisible());
+    EXPECT_FALSE(host->GetPanel(ToolPanel::InnerGlow)->IsPanelVisible());
+}
+
 TEST_F(ToolPanelHostWindow, ShapesWithoutTheirPanelTakeTheColourPanelsPaints)
 {
     Make({kColourPanelId});
@@ -268,4 +296,67 @@ TEST_F(ToolPanelHostWindow, APaintedStrokeTakesOnlyTheStrokeColourFromTheColourP
     BuildSprayProperties(*host, spray, nullptr);
     EXPECT_EQ(RGB(10, 20, 30), spray.colour);
     EXPECT_EQ(kSprayStrokeKind, spray.kind);
+}
+
+TEST_F(ToolPanelHostWindow, ACustomBrushStrokeTakesItsPaintsFromTheColourPanelAndItsStyleFromItsPanel)
+{
+    Make({kColourPanelId, 4037});
+    HostTestPanel& options = *Panel(ToolPanel::CustomBrush);
+    options.opacity = 100;
+    FakeColourPanel& colour = *Colour();
+    colour.stroke = PaintValue::FromColour(LColor{RGB(10, 20, 30), 200});
+    colour.fill = PaintValue::FromColour(LColor{RGB(40, 50, 60), 90});
+
+    CustomBrushProperties current;
+    current.SetSize(30.0f);
+    current.style.angle = 12.0f;
+    current.style.seed = 77;
+    current.SetStampPaint(StylePaint(RGB(1, 1, 1), 255));
+    current.style.SetStrokePaint(StylePaint(RGB(2, 2, 2), 255));
+
+    // A colour-panel change replaces only the paint its control concerns; control 1005 both.
+    struct Case {
+        int32_t control;
+        StylePaint stamp;
+        StylePaint second;
+    };
+    const Case cases[] = {
+            {kStrokeSwatchItem, StylePaint(RGB(10, 20, 30), 100), StylePaint(RGB(2, 2, 2), 255)},
+            {kFillSwatchItem, StylePaint(RGB(1, 1, 1), 255), StylePaint(RGB(40, 50, 60), 90)},
+            {kBothPaintsItem, StylePaint(RGB(10, 20, 30), 100), StylePaint(RGB(40, 50, 60), 90)},
+    };
+    for (const Case& c : cases) {
+        host->SetLastChanged(kColourPanelId, c.control);
+        CustomBrushProperties built;
+        BuildCustomBrushProperties(*host, built, &current);
+        EXPECT_TRUE(c.stamp == built.style.GetStampPaint()) << c.control;
+        EXPECT_TRUE(c.second == built.style.GetSecondPaint()) << c.control;
+        EXPECT_EQ(30.0f, built.GetStampWidth()) << c.control;
+        EXPECT_EQ(12.0f, built.style.angle) << c.control;
+    }
+
+    // A change in the brush panel takes its style and size; the stroke keeps its paints and stamps.
+    CustomBrushStyle panelStyle;
+    panelStyle.angle = 45.0f;
+    panelStyle.SetStampPaint(StylePaint(RGB(9, 9, 9), 9));
+    options.style = &panelStyle;
+    options.size = 64.0f;
+    host->SetLastChanged(4037, 0);
+    CustomBrushProperties built;
+    BuildCustomBrushProperties(*host, built, &current);
+    EXPECT_EQ(45.0f, built.style.angle);
+    EXPECT_EQ(64.0f, built.GetStampWidth());
+    EXPECT_TRUE(StylePaint(RGB(1, 1, 1), 255) == built.style.GetStampPaint());
+    EXPECT_TRUE(StylePaint(RGB(2, 2, 2), 255) == built.style.GetSecondPaint());
+    EXPECT_EQ(77, built.style.seed);
+}
+
+TEST_F(ToolPanelHostWindow, WithoutItsPanelANewCustomBrushRecordTakesTheColourPanelStroke)
+{
+    Make({kColourPanelId});
+    Colour()->stroke = PaintValue::FromColour(LColor{RGB(10, 20, 30), 200});
+    CustomBrushProperties built;
+    BuildCustomBrushProperties(*host, built, nullptr);
+    EXPECT_TRUE(StylePaint(RGB(10, 20, 30), 200) == built.style.GetStampPaint());
+    EXPECT_EQ(CustomBrushProperties().GetStampWidth(), built.GetStampWidth());
 }

@@ -261,6 +261,8 @@ TEST_F(CanvasInputTest, TheWheelSendsNotchesAndSpacePansOnlyAPageLargerThanTheVi
             EXPECT_EQ(-2, static_cast<int>(static_cast<intptr_t>(note.wparam)));
         }
     }
+    // A turn that leaves the zoom runs the scroll step after the notches: the owner hears of it.
+    ASSERT_EQ(kCanvasNotifyScrolled, owner.notes.back().code);
     // The 400 x 300 page fits the 600 x 400 view at zoom 1.
     EXPECT_FALSE(canvas->OnKeyPress(VK_SPACE));
     canvas->SetZoom(4.0f);
