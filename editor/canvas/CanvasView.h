@@ -562,6 +562,10 @@ protected:
     LPointF SnapBoxCorner(LPointF start, LPointF corner, bool square) const;
     // Mirroring: a page point reflected about the axis.
     LPointF ReflectPage(LPointF page) const;
+    // After the current tool took a press in PixelBrush or ClickPath mode: the mirror axis is read from
+    // the rulers; the pixel brush is offered the press again at the reflected point, the Bezier tool
+    // is told the mirror and its axis (canvas units).
+    void OfferMirroredPress(Tool& tool, float cx, float cy, bool& redraw, bool& changed);
     void StartMirroredPath(LPointF firstPage);
     void SetMirroredAnchor(LPointF page, bool append);
     // Freehand strokes.
