@@ -15,8 +15,10 @@
 #include "editor/canvasarea/ElementOptionsStrip.h"
 #include "editor/canvasarea/ZoomSteps.h"
 #include "editor/galleries/GalleryListView.h"
+#include "editor/layers/LayersPanel.h"
 #include "shell/EditorTools.h"
 #include "graphics/LGdipPath.h"
+#include "tools/LayerPanelLink.h"
 #include "tools/ToolCommands.h"
 #include "tools/paths/PathToolKinds.h"
 
@@ -304,10 +306,17 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         if (g_toolHooks.selectTool)
             g_toolHooks.selectTool(*this, kCmdPenTool);
         break;
-    case kCanvasNotifyLayerMessage:
-        if (wparam)
-            ShowFrameMessage(reinterpret_cast<const wchar_t*>(wparam), 0);
+    case kCanvasNotifyLayerMessage: {
+        // A balloon at the current layer's row; the message bar while the layers panel shows none.
+        // The text is read only from this thread's own sender.
+        const auto* text = reinterpret_cast<const wchar_t*>(wparam);
+        if (!text || !SentByThisThread())
+            break;
+        LayersPanel* layers = Tools() ? Tools()->Layers().Panel() : nullptr;
+        if (!layers || !layers->ShowBalloonAtCurrentRow(text))
+            ShowFrameMessage(text, 0);
         break;
+    }
     case 67: {
         // The open gallery's area floats over the canvas until it closes; the rectangle is read from
         // the editor's own gallery, never through the message.

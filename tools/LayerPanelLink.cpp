@@ -46,6 +46,7 @@ void LayerPanelLink::Clear()
 
 void LayerPanelLink::SetBackground(uint32_t colour, uint8_t alpha)
 {
+    m_registry.SetBackgroundColour(colour, alpha);
     if (LayersPanel* panel = Panel())
         panel->SetBackground(colour, alpha);
 }

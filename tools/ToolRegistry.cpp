@@ -5,9 +5,12 @@
 #include "document/project/Layer.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/selection/SelectedElementSet.h"
+#include "foundation/settings/FeatureFlags.h"
+#include "text/elements/RichTextProperties.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolPanelAccess.h"
 #include "tools/ToolPreview.h"
+#include "tools/ToolProperties.h"
 #include "tools/paths/PathToolKinds.h"
 #include "tools/paths/PolylineTool.h"
 
@@ -84,6 +87,18 @@ ToolRegistry::~ToolRegistry() = default;
 bool ToolRegistry::IsCurrentKey(const wchar_t* key) const
 {
     return key && std::wcscmp(m_key, key) == 0;
+}
+
+void ToolRegistry::SetBackgroundColour(uint32_t colour, uint8_t alpha)
+{
+    m_background = LColor{colour, alpha};
+    if (m_canvas && IsCurrentKey(L"eraser"))
+        m_canvas->SetBrushPaint(BackgroundPaint());
+}
+
+PaintValue ToolRegistry::BackgroundPaint() const
+{
+    return PaintValue::FromColour(m_background);
 }
 
 void ToolRegistry::Notify(int code, WPARAM wparam)
@@ -188,8 +203,13 @@ void ToolRegistry::SelectToolByKey(const wchar_t* key)
             m_canvas->SetBrushTipScale(1.0f);
         if (std::wcscmp(key, L"pathtext") == 0 && m_canvas)
             m_canvas->SetBrushTipScale(2.0f);
-        if (std::wcscmp(key, L"eraser") == 0 && m_canvas)
+        if (std::wcscmp(key, L"eraser") == 0 && m_canvas) {
+            // The eraser paints the background the layers panel shows; its stroke is made again and
+            // the editor refreshes the renders of the elements being edited.
+            m_canvas->SetBrushPaint(BackgroundPaint());
             m_canvas->SetBrushShape(0, nullptr);
+            Notify(kNotifyMarkedElement, 0);
+        }
         // The crop and wand panels are made on the first choice of their tools.
         if (m_host && std::wcscmp(key, L"crop") == 0)
             m_host->EnsureCropPanel();
@@ -201,9 +221,14 @@ void ToolRegistry::SelectToolByKey(const wchar_t* key)
             keySet = true;
         }
     }
-    // The shape keys preview their element while a box or line is dragged; other keys preview nothing.
-    if (m_canvas && m_host)
-        m_canvas->SetPreviewElement(BuildToolPreviewElement(row ? key : nullptr, *m_host));
+    // The shape keys preview their element while a box or line is dragged; the text key previews its
+    // faded "Click to Add Text" under the pointer; other keys preview nothing.
+    if (m_canvas && m_host) {
+        if (row && std::wcscmp(key, L"text") == 0 && GetFeatureFlag(L"Yx5c"))
+            PreviewClickToAddText();
+        else
+            m_canvas->SetPreviewElement(BuildToolPreviewElement(row ? key : nullptr, *m_host));
+    }
     if (m_host) {
         if (!keySet)
             m_host->SetToolKey(key);
@@ -306,4 +331,14 @@ void ToolRegistry::DeleteTool(Tool* tool)
 {
     if (m_canvas && m_canvas->DetachTool(tool) == tool)
         delete tool;
+}
+
+void ToolRegistry::PreviewClickToAddText()
+{
+    if (!m_canvas || !m_host)
+        return;
+    // The text settings: the default format with the effect panels' drop shadow and bevel.
+    RichTextProperties settings;
+    TakeShadowEffectsFromPanels(settings, settings, *m_host);
+    m_canvas->PreviewClickToAddText(settings, m_host->StrokePaint());
 }

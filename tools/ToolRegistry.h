@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editor/canvas/CanvasMode.h"
+#include "graphics/LColor.h"
 
 #include <windows.h>
 
@@ -13,6 +14,7 @@
 class BezierTool;
 class CanvasView;
 class Layer;
+class PaintValue;
 struct WandSettings;
 class SelectedElementSet;
 class Tool;
@@ -21,6 +23,7 @@ class ToolPanelHost;
 // Notifications the registry sends to the canvas area (WM_APP + 200 + code).
 constexpr int kNotifyFinishPathTool = 59;  // wParam 0, lParam: the element key to make of the open path
 constexpr int kNotifyHiddenLayerTool = 46; // wParam: the current layer
+constexpr int kNotifyMarkedElement = 129;  // wParam null: every selected element's render is refreshed
 
 // One row of the key table: what choosing the key does.
 struct ToolKeyRow {
@@ -57,6 +60,12 @@ public:
     void SelectToolByKey(const wchar_t* key);
     // The Select state: empty key, mode Select.
     void DeselectTool();
+    // The background colour the layers panel shows; the eraser paints with it.
+    void SetBackgroundColour(uint32_t colour, uint8_t alpha);
+    const LColor& BackgroundColour() const { return m_background; }
+    // Text mode's faded "Click to Add Text" preview from the text settings, in the colour panel's
+    // stroke paint.
+    void PreviewClickToAddText();
     // The canvas's drawing mode; with useStrokePaint the canvas's brush takes the stroke colour.
     void SetToolMode(CanvasMode mode, bool hideCentreGuide, bool useStrokePaint);
     // After the canvas lost its tools: the tool object of the current key is made again, by its maker
@@ -89,6 +98,7 @@ public:
     int ModeChanges() const { return m_modeChanges; }
 
 private:
+    PaintValue BackgroundPaint() const;
     void FinishPathTool();
     // Ends the path tool when it is the canvas's current tool.
     void EndPathTool();
@@ -99,5 +109,6 @@ private:
     SelectedElementSet* m_selection;
     HWND m_notifyWindow;
     wchar_t m_key[260] = {};
+    LColor m_background = {0xFFFFFF, 255};
     int m_modeChanges = 0;
 };

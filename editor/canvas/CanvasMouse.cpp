@@ -4,6 +4,8 @@
 // the pan tool make a press drag the view; the wheel asks the editor to zoom (notification 39).
 #include "editor/canvas/CanvasView.h"
 
+#include "document/pathtools/BezierTool.h"
+
 #include "document/elements/Element.h"
 #include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Tool.h"
@@ -132,6 +134,8 @@ void CanvasView::OnLButtonDown(int x, int y)
             Tool* tool = m_currentTool;
             m_previewLaidOut = false;
             if (tool->OnMouseDown(cx, cy, redraw, changed)) {
+                if (m_mode == CanvasMode::PixelBrush || m_mode == CanvasMode::ClickPath)
+                    OfferMirroredPress(*tool, cx, cy, redraw, changed);
                 ReportToolResult(tool, redraw, changed);
                 if (m_pressPending)
                     NotifyParent(kCanvasNotifyToolPress, 1, 0);
@@ -764,6 +768,30 @@ void CanvasView::FinishBoxDrag(int x, int y)
         m_handOffs.FreeIfUntaken(path);
         DropKeptDragPreview();
     }
+}
+
+void CanvasView::OfferMirroredPress(Tool& tool, float cx, float cy, bool& redraw, bool& changed)
+{
+    // The centre guide shown on a ruler is the mirror axis.
+    ReadMirrorAxes();
+    if (m_mode == CanvasMode::ClickPath) {
+        // The Bezier tool draws its mirrored copy itself.
+        if (auto* bezier = dynamic_cast<BezierTool*>(&tool)) {
+            bezier->mirrorMode = m_mirror;
+            bezier->mirrorAxis = m_mirrorPosition;
+        }
+        return;
+    }
+    if (!m_mirror)
+        return;
+    // The pixel brush paints the reflected cell too.
+    const float rx = m_mirror == 2 ? 2.0f * m_mirrorPosition - cx : cx;
+    const float ry = m_mirror == 1 ? 2.0f * m_mirrorPosition - cy : cy;
+    bool mirroredRedraw = false;
+    bool mirroredChange = false;
+    tool.OnMouseDown(rx, ry, mirroredRedraw, mirroredChange);
+    redraw = redraw || mirroredRedraw;
+    changed = changed || mirroredChange;
 }
 
 bool CanvasView::HasClickToAddTextPreview() const

@@ -58,6 +58,7 @@ DragPreview DragPreviewOfElement(const Element& element)
 void CanvasView::SetPreviewElement(Element* element)
 {
     m_previewElement.reset(element);
+    m_textPreviewSettings.reset();
     m_unscaledPreviewStroke.reset();
     RescalePreviewStroke();
     if (element)

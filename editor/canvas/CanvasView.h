@@ -34,6 +34,7 @@ class ElementMultiSelectTool;
 class FullScreenMode;
 class Layer;
 class LGraphics;
+class RichTextProperties;
 class RulerWindow;
 class SelectedElementSet;
 class Tool;
@@ -284,6 +285,9 @@ public:
     // while the button is up, and a click (a drag at most 2 pixels wide or high) makes a text box of its
     // size. The text cursor shows the preview until a drag grows beyond that.
     bool HasClickToAddTextPreview() const;
+    // Makes the faded "Click to Add Text" element from the text settings' format in the stroke paint at
+    // 0.65 of its alpha, sized for the zoom (1 before a page shows), and takes it as the preview element.
+    void PreviewClickToAddText(const RichTextProperties& settings, const PaintValue& stroke);
     bool IsTextCursorShown() const { return m_textCursorShown; }
     // After a finished drag the preview stays until the next image shows the new element; the editor
     // drops it when it created nothing.
@@ -516,6 +520,7 @@ protected:
     void DropLiveImage();
     void DrawDragPreview(LGraphics& graphics);
     void PaintToolOverlay(LGraphics& graphics);
+    void PaintTextPreview(LGraphics& graphics);
     // The rulers' guides, grid lines and pixel grid over the page.
     void PaintRulerOverlay(LGraphics& graphics);
     // The tools whose elements show as a transform preview (the current tool or its members).
@@ -563,6 +568,10 @@ protected:
     LPointF SnapBoxCorner(LPointF start, LPointF corner, bool square) const;
     // Mirroring: a page point reflected about the axis.
     LPointF ReflectPage(LPointF page) const;
+    // After the current tool took a press in PixelBrush or ClickPath mode: the mirror axis is read from
+    // the rulers; the pixel brush is offered the press again at the reflected point, the Bezier tool
+    // is told the mirror and its axis (canvas units).
+    void OfferMirroredPress(Tool& tool, float cx, float cy, bool& redraw, bool& changed);
     void StartMirroredPath(LPointF firstPage);
     void SetMirroredAnchor(LPointF page, bool append);
     // Freehand strokes.
@@ -669,6 +678,9 @@ protected:
     int m_canvasWidth = 500;
     int m_canvasHeight = 500;
     float m_zoom = 0.0f;
+    // What the "Click to Add Text" preview was built from; it is built again when the zoom changes.
+    std::shared_ptr<const RichTextProperties> m_textPreviewSettings;
+    PaintValue m_textPreviewStroke;
     float m_previousZoom = 1.0f;
     float m_pendingZoom = 0.0f;
     float m_centreX = 0.0f; // the view centre in canvas units

@@ -93,6 +93,7 @@ void CanvasView::DrawContent(LGraphics& graphics, int& contentHeight, int& conte
     // Over the render, and never in the view image: the drag preview and the tools' overlay.
     DrawDragPreview(graphics);
     PaintToolOverlay(graphics);
+    PaintTextPreview(graphics);
     PaintRulerOverlay(graphics);
     PaintFullScreenButton(graphics);
 }

@@ -94,6 +94,10 @@ void CanvasView::SetZoom(float zoom)
     m_viewValid = false;
     // The preview's pattern stroke and the live stroke's brush tip follow the zoom.
     RescalePreviewStroke();
+    if (m_textPreviewSettings) {
+        const std::shared_ptr<const RichTextProperties> settings = m_textPreviewSettings;
+        PreviewClickToAddText(*settings, m_textPreviewStroke);
+    }
     if (IsBrushMode(m_mode) && m_mode != CanvasMode::PixelBrush)
         PrepareGpuStroke();
     // Zoom steps in a row show the live layer scaled; it is drawn again once they rest.

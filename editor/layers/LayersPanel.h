@@ -121,6 +121,8 @@ public:
     bool IsCurrentBottom() const;
     // The text of the last balloon the panel showed (null when none).
     const wchar_t* LastBalloon() const { return m_lastBalloon; }
+    // A balloon with the text at the middle of the current layer's row; false when no row is shown.
+    bool ShowBalloonAtCurrentRow(const wchar_t* text);
     LayerOpacityPopup& OpacityPopup() { return m_popup; }
 
     // --- what the items report ---

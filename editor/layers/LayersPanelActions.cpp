@@ -309,6 +309,14 @@ void LayersPanel::OpacityChosen(int percent)
     Notify(kLayerNotifyOpacity, reinterpret_cast<WPARAM>(layer), OpacityFromPercent(percent));
 }
 
+bool LayersPanel::ShowBalloonAtCurrentRow(const wchar_t* text)
+{
+    if (!text || !*text || !m_current || !m_current->Row().Handle())
+        return false;
+    ShowBalloon(m_current->Row().Handle(), text, m_current->Row().width / 2, m_current->Row().height / 2);
+    return true;
+}
+
 void LayersPanel::ShowBalloon(HWND window, const wchar_t* text, int x, int y)
 {
     m_lastBalloon = text;

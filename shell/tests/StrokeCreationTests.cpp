@@ -249,10 +249,11 @@ TEST_F(ToolFrameTest, TextClickMakesABoxOfAThirdOfTheView)
     ASSERT_EQ(client.bottom, 600);
     ASSERT_EQ(canvas->Zoom(), 1.0f);
     // A plain click makes the box while "UGrk" is off (with it on and "Yx5c" off only a double click
-    // does): the first token of "SVar" decides.
+    // does): the first token of "SVar" decides. "Yx5c" stays off: with it the click takes the size of
+    // the "Click to Add Text" preview instead.
     LString flags;
     ReadFeatureFlagValue(flags);
-    const std::wstring seeded = std::wstring(L"UGrw") + (flags.Text() ? flags.Text() : L"");
+    const std::wstring seeded = std::wstring(L"UGrwYx5o") + (flags.Text() ? flags.Text() : L"");
     WriteSettingString(L"Software", L"SVar", seeded.c_str());
     editor.Tools()->Registry().SelectToolByKey(L"text");
     PostDrag({{400, 300}});

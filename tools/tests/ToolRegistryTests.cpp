@@ -8,6 +8,7 @@
 #include "foundation/settings/LSettings.h"
 #include "testsupport/GdiplusSession.h"
 #include "testsupport/SettingsTestRoot.h"
+#include "text/elements/RichTextElement.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolPreview.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <cmath>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -121,6 +124,89 @@ TEST_F(ToolRegistrySwitches, KeysSetModeSwatchesAndPanels)
     f.registry.SelectToolByKey(L"eraser");
     EXPECT_EQ(0, f.canvas.BrushShape());
     EXPECT_FALSE(f.canvas.UsesStampBrush());
+}
+
+TEST_F(ToolRegistrySwitches, TheTextKeyPreviewsClickToAddTextOnlyWithItsSwitch)
+{
+    const struct {
+        const wchar_t* switches;
+        bool preview;
+    } cases[] = {{L"Yx5c", true}, {L"Yx5o", false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.switches);
+        WriteSettingString(L"Software", L"SVar", row.switches);
+        RegistryFixture f;
+        f.registry.SelectToolByKey(L"text");
+        const auto* shown = dynamic_cast<const RichTextElement*>(f.canvas.PreviewElement());
+        ASSERT_EQ(row.preview, shown != nullptr);
+        if (!shown)
+            continue;
+        const RichTextProperties record = shown->GetProperties();
+        const TextRun* run = record.runs;
+        ASSERT_NE(nullptr, run);
+        EXPECT_STREQ(L"Click to Add Text", run->text.Text());
+        // The colour panel's stroke paint, faded.
+        const PaintValue stroke = f.host.StrokePaint();
+        EXPECT_EQ(stroke.colour, run->colour.colour);
+        EXPECT_EQ(static_cast<int>(std::lround(stroke.alpha * 0.65f)), run->colour.alpha);
+        EXPECT_FALSE(f.canvas.HasShapePreview());
+        // Another key takes its own preview back.
+        f.registry.SelectToolByKey(L"rectangle");
+        EXPECT_STREQ(L"rectangle", f.canvas.PreviewElement()->GetTypeKey());
+    }
+}
+
+namespace {
+
+// A message-only window that counts the registry's notifications by code.
+int g_notes[256] = {};
+
+LRESULT CALLBACK CountNotes(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message >= WM_APP + 200 && message < WM_APP + 200 + 256)
+        ++g_notes[message - WM_APP - 200];
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+HWND MakeNoteWindow()
+{
+    WNDCLASSW type = {};
+    type.lpfnWndProc = CountNotes;
+    type.lpszClassName = L"RegistryNoteCounter";
+    RegisterClassW(&type);
+    std::fill(std::begin(g_notes), std::end(g_notes), 0);
+    return CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+TEST(ToolRegistry, TheEraserPaintsTheLayersBackgroundAndAsksForFreshRenders)
+{
+    RegistryFixture f;
+    HWND notes = MakeNoteWindow();
+    ASSERT_NE(nullptr, notes);
+    f.registry.SetNotifyWindow(notes);
+    f.registry.SetBackgroundColour(RGB(10, 20, 30), 77);
+    // Another key keeps its own brush paint.
+    f.registry.SelectToolByKey(L"pencil");
+    EXPECT_NE(RGB(10, 20, 30), f.canvas.StrokeColour());
+    f.canvas.SetBrushShape(3, nullptr);
+    f.registry.SelectToolByKey(L"eraser");
+    EXPECT_EQ(RGB(10, 20, 30), f.canvas.StrokeColour());
+    EXPECT_EQ(77, f.canvas.StrokeOpacity());
+    EXPECT_EQ(0, f.canvas.BrushShape());
+    EXPECT_EQ(1, g_notes[kNotifyMarkedElement]);
+    // A new background while the eraser is chosen becomes its paint at once; not for other keys.
+    f.registry.SetBackgroundColour(RGB(200, 100, 50), 255);
+    EXPECT_EQ(RGB(200, 100, 50), f.canvas.StrokeColour());
+    EXPECT_EQ(255, f.canvas.StrokeOpacity());
+    f.registry.SelectToolByKey(L"pencil");
+    const uint32_t pencil = f.canvas.StrokeColour();
+    f.registry.SetBackgroundColour(RGB(1, 2, 3), 255);
+    EXPECT_EQ(pencil, f.canvas.StrokeColour());
+    EXPECT_EQ(1, g_notes[kNotifyMarkedElement]);
+    f.registry.SetNotifyWindow(nullptr);
+    DestroyWindow(notes);
 }
 
 TEST(ToolRegistry, SameKeyAgainChangesNothingFrameAndPanKeepTheMode)

@@ -4,6 +4,7 @@
 #include "editor/canvas/tests/CanvasInputFixture.h"
 
 #include "elements/RectangleElement.h"
+#include "text/elements/RichTextElement.h"
 #include "foundation/settings/LSettings.h"
 #include "foundation/system/SharedRandom.h"
 #include "testsupport/CpuScalerScope.h"
@@ -165,6 +166,67 @@ TEST_F(CanvasInputTest, AClickWithTheTextPreviewMakesABoxOfItsSizeAndAPlainClick
     SendMessageW(canvas->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(30, 30));
     SendMessageW(canvas->Handle(), WM_LBUTTONUP, 0, At(30, 30));
     EXPECT_EQ(drags + 1, owner.Count(kCanvasNotifyDragFinished));
+}
+
+TEST_F(CanvasInputTest, TheClickToAddTextPreviewIsFadedFollowsTheZoomAndIsPaintedAtThePointer)
+{
+    WriteSettingString(L"Software", L"SVar", L"Yx5c");
+    canvas->SetDrawingMode(CanvasMode::Text);
+    RichTextProperties settings;
+    settings.defaultRun.fontSize = 24.0f;
+    canvas->PreviewClickToAddText(settings, PaintValue::FromRgba(200, 0, 0, 200));
+    auto shownRun = [&]() -> TextRun {
+        const auto* element = dynamic_cast<const RichTextElement*>(canvas->PreviewElement());
+        EXPECT_NE(nullptr, element);
+        if (!element || !element->GetProperties().runs)
+            return TextRun();
+        return *element->GetProperties().runs;
+    };
+    const TextRun run = shownRun();
+    EXPECT_STREQ(L"Click to Add Text", run.text.Text());
+    EXPECT_EQ(RGB(200, 0, 0), run.colour.colour);
+    EXPECT_EQ(130, run.colour.alpha); // 0.65 of 200
+    EXPECT_FLOAT_EQ(24.0f, run.fontSize);
+    EXPECT_GT(run.layoutRect.Width(), 100.0f);
+    EXPECT_NEAR(run.layoutRect.Height(), 1.2f * 24.0f, 12.0f);
+    EXPECT_FALSE(canvas->HasShapePreview());
+
+    // Painted where the pointer is, once the pointer is over the canvas.
+    auto paintedDarkPixels = [&](int left, int top, int right, int bottom) {
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), canvas->width, -canvas->height, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        canvas->PaintTo(dc);
+        GdiFlush();
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t pixel = static_cast<uint32_t*>(bits)[static_cast<size_t>(y) * canvas->width + x];
+                count += (pixel & 0xFF) < 200 && ((pixel >> 16) & 0xFF) > 200; // red over the white page
+            }
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+        return count;
+    };
+    const int x = canvas->PageOriginX() + 50;
+    const int y = canvas->PageOriginY() + 100;
+    EXPECT_EQ(0, paintedDarkPixels(x, y - 15, x + 150, y + 15));
+    SendMessageW(canvas->Handle(), WM_MOUSEMOVE, 0, At(50, 100));
+    EXPECT_GT(paintedDarkPixels(x, y - 15, x + 150, y + 15), 50);
+    EXPECT_EQ(0, paintedDarkPixels(x, y + 40, x + 150, y + 80));
+
+    // At zoom 2 it keeps its size on screen: half the font in canvas units.
+    canvas->SetZoom(2.0f);
+    EXPECT_FLOAT_EQ(12.0f, shownRun().fontSize);
+    EXPECT_EQ(130, shownRun().colour.alpha);
+    // Another preview element ends the text preview: the zoom no longer rebuilds it.
+    canvas->SetPreviewElement(nullptr);
+    canvas->SetZoom(1.0f);
+    EXPECT_EQ(nullptr, canvas->PreviewElement());
 }
 
 TEST_F(CanvasInputTest, AResetViewShowsNoPageAndTheCheckerboardStartsOneSquareShort)

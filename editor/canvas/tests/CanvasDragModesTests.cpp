@@ -2,6 +2,7 @@
 // strokes posted with their bursts, Shift's axis lock, pen packets and pressures, the mirror axis, the
 // guides a dragged corner snaps to and the selected area strokes stay in.
 #include "document/elements/ElementMultiSelectTool.h"
+#include "document/pathtools/BezierTool.h"
 #include "editor/canvas/CanvasCursors.h"
 #include "editor/canvas/CanvasToolMakers.h"
 #include "editor/canvas/tests/CanvasInputFixture.h"
@@ -647,3 +648,70 @@ TEST_F(CanvasDragTest, StrokesBegunOutsideTheSelectionWarnThreeTimesAndPixelDabs
 }
 
 } // namespace
+
+namespace {
+
+// A tool that takes every press and keeps where it was offered.
+class PressTool : public Tool {
+public:
+    std::vector<LPointF> presses;
+    bool OnMouseDown(float x, float y, bool& needsRedraw, bool& changedOut) override
+    {
+        presses.push_back(LPointF{x, y});
+        needsRedraw = true;
+        changedOut = false;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(CanvasDragTest, ATakenPressIsMirroredForThePixelBrushAndTellsTheBezierToolTheAxis)
+{
+    RulerWindow top(true);
+    RulerWindow side(false);
+    top.SetView(0.0f, 400.0f, 0);
+    side.SetView(0.0f, 300.0f, 0);
+    canvas->SetRulers(&top, &side);
+    canvas->SetDrawingMode(CanvasMode::PixelBrush);
+    auto* brush = new PressTool();
+    canvas->AttachTool(brush, true);
+    ASSERT_EQ(brush, canvas->GetActiveTool());
+    const struct {
+        bool topGuide;
+        bool sideGuide;
+        std::vector<LPointF> offered;
+    } cases[] = {{false, false, {{20, 30}}},
+                 {true, false, {{20, 30}, {380, 30}}}, // the vertical axis at x 200
+                 {false, true, {{20, 30}, {20, 270}}}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.topGuide << row.sideGuide);
+        row.topGuide ? top.ShowCenterGuide() : top.HideCenterGuide();
+        row.sideGuide ? side.ShowCenterGuide() : side.HideCenterGuide();
+        brush->presses.clear();
+        Press(20, 30);
+        Release(20, 30);
+        ASSERT_EQ(row.offered.size(), brush->presses.size());
+        for (size_t i = 0; i < row.offered.size(); ++i) {
+            EXPECT_FLOAT_EQ(row.offered[i].x, brush->presses[i].x);
+            EXPECT_FLOAT_EQ(row.offered[i].y, brush->presses[i].y);
+        }
+    }
+
+    // In ClickPath mode the Bezier tool is told the mirror and its axis, and takes the press once.
+    side.HideCenterGuide();
+    top.ShowCenterGuide();
+    canvas->SetDrawingMode(CanvasMode::ClickPath);
+    auto* bezier = new BezierTool(400.0f, 300.0f);
+    canvas->AttachTool(bezier, true);
+    ASSERT_EQ(bezier, canvas->GetActiveTool());
+    Press(20, 30);
+    Release(20, 30);
+    EXPECT_EQ(2, bezier->mirrorMode);
+    EXPECT_FLOAT_EQ(200.0f, bezier->mirrorAxis);
+    top.HideCenterGuide();
+    Press(40, 30);
+    Release(40, 30);
+    EXPECT_EQ(0, bezier->mirrorMode);
+    canvas->SetRulers(nullptr, nullptr);
+}

@@ -55,9 +55,17 @@ class TestLayersPanel : public LayersPanel {
 public:
     using LayersPanel::LayersPanel;
     int menuAnswer = 0;
+    HWND balloonWindow = nullptr;
+    POINT balloonAt = {};
 
 protected:
     int TrackMenu(HMENU) override { return menuAnswer; }
+    void ShowBalloon(HWND window, const wchar_t* text, int x, int y) override
+    {
+        balloonWindow = window;
+        balloonAt = POINT{x, y};
+        LayersPanel::ShowBalloon(window, text, x, y);
+    }
 };
 
 void Pump()
@@ -254,6 +262,23 @@ TEST_F(LayersPanelTest, OpacityPopupSendsTheByteUnlessLocked)
     // The arrow again closes it.
     panel->ToggleOpacityPopup(item, POINT{100, 100});
     EXPECT_FALSE(panel->IsPopupOpen());
+}
+
+TEST_F(LayersPanelTest, ABalloonAtTheCurrentRowNeedsARowAndAText)
+{
+    LayerElementList* current = panel->CurrentItem();
+    ASSERT_NE(current, nullptr);
+    EXPECT_FALSE(panel->ShowBalloonAtCurrentRow(L""));
+    EXPECT_FALSE(panel->ShowBalloonAtCurrentRow(nullptr));
+    EXPECT_EQ(panel->balloonWindow, nullptr);
+    ASSERT_TRUE(panel->ShowBalloonAtCurrentRow(L"This layer is empty."));
+    EXPECT_EQ(panel->balloonWindow, current->Row().Handle());
+    EXPECT_EQ(panel->balloonAt.x, current->Row().width / 2);
+    EXPECT_EQ(panel->balloonAt.y, current->Row().height / 2);
+    EXPECT_STREQ(panel->LastBalloon(), L"This layer is empty.");
+    // Without rows there is nowhere to show it.
+    panel->Clear();
+    EXPECT_FALSE(panel->ShowBalloonAtCurrentRow(L"This layer is empty."));
 }
 
 TEST_F(LayersPanelTest, BackgroundMenuCommandsSendTheColour)
