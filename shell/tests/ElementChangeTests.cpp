@@ -59,8 +59,11 @@ protected:
     void SetUp() override
     {
         SettingsTestRoot::SetUp();
+        // "Gkfa" off ("Gkfm"): Undo and Redo test their own buttons, not whichever the bar holds.
+        std::wstring flags = L"Gkfm";
         if (switches)
-            WriteSettingString(L"Software", L"SVar", switches);
+            flags += switches;
+        WriteSettingString(L"Software", L"SVar", flags.c_str());
         window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
         ASSERT_NE(window, nullptr);
         editor.CreateMessageBar();

@@ -121,7 +121,9 @@ TEST_F(CanvasInputTest, PostedPressMovesAndReleaseDragABoxHandedOverOnce)
     EXPECT_FLOAT_EQ(50.0f, owner.anchors[1].y);
     EXPECT_GE(owner.Count(kCanvasNotifyDragDirection), 2);
     EXPECT_EQ(nullptr, canvas->DragPath());
-    EXPECT_EQ(0u, canvas->HandOffs().Count());
+    // Only the last pointer report's point and colour may still be held (until the next report).
+    const size_t reportBlocks = owner.Count(kCanvasNotifyPointerMoved) > 0 ? 2u : 0u;
+    EXPECT_EQ(reportBlocks, canvas->HandOffs().Count());
     // The preview stays until the next image shows the element.
     EXPECT_EQ(DragPreview::Shape, canvas->CurrentDragPreview().kind);
     LImage image;
