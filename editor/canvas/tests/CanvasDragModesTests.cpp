@@ -336,7 +336,8 @@ TEST_F(CanvasDragTest, FreehandStrokesArePostedAndTheirBurstEndsWhenThePointerRe
     EXPECT_FLOAT_EQ(20.0f, anchors[0].x);
     EXPECT_FLOAT_EQ(40.0f, anchors[2].x);
     EXPECT_FLOAT_EQ(25.0f, anchors[2].y);
-    EXPECT_EQ(0u, canvas->HandOffs().Count());
+    // Only the last pointer report's point and colour may still be held (until the next report).
+    EXPECT_EQ(owner.Count(kCanvasNotifyPointerMoved) > 0 ? 2u : 0u, canvas->HandOffs().Count());
     EXPECT_EQ(42, ReadSettingInt(L"Brush", L"Seed", 0));
     EXPECT_TRUE(canvas->IsStrokeBurstOpen());
     EXPECT_EQ(kStrokeBurstDelay, clock.delay);

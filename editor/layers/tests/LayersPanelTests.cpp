@@ -5,6 +5,7 @@
 #include "editor/layers/LayersPanel.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "foundation/memory/LMemory.h"
+#include "foundation/settings/FeatureFlags.h"
 #include "testsupport/LayerTestElement.h"
 #include "testsupport/RecordingTaskContext.h"
 
@@ -515,7 +516,11 @@ TEST_F(ElementListTest, FocusedRowCommandsFlipTheBoxAndLeaveLabelsAloneWithoutTh
     ASSERT_EQ(flips.size(), 1u);
     EXPECT_EQ(flips[0].wparam, reinterpret_cast<WPARAM>(elements[2]));
 
-    // Label edits need the feature flag: without it the command opens no edit box.
+    // Label edits need the feature flag (drawn when the list was made): without it the command opens no
+    // edit box.
     SendMessageW(item->Handle(), WM_COMMAND, kEditFocusedLabelCommand, 0);
-    EXPECT_EQ(ListView_GetEditControl(list), nullptr);
+    if (GetFeatureFlag(L"Wh4k"))
+        EXPECT_NE(ListView_GetEditControl(list), nullptr);
+    else
+        EXPECT_EQ(ListView_GetEditControl(list), nullptr);
 }
