@@ -608,23 +608,27 @@ TEST_F(ElementChangeTest, DistortMakesTheSelectedShapeAPenPathInOneStepAndStarts
 
 TEST_F(ElementChangeTest, ElementToPathMakesTheSelectionPenPathsInOneStepEach)
 {
-    // One selected shape: a pen path in its place, selected, one step.
-    ASSERT_NE(nullptr, DrawShape());
-    uint32_t steps = CurrentProject()->history.GetCount();
-    editor.UpdateControls();
-    SendMessageW(window, WM_COMMAND, 2088, 0);
-    ASSERT_EQ(1, ElementCount());
-    EXPECT_STREQ(L"pen", Layer0()->elements->GetTypeKey());
-    EXPECT_EQ(steps + 1, CurrentProject()->history.GetCount());
-    EXPECT_EQ(L"Replace Element", NewestStep());
-    ASSERT_NE(nullptr, editor.Canvas()->GetActiveTool());
-    EXPECT_TRUE(editor.Canvas()->GetActiveTool()->IsForElement(Layer0()->elements));
-
-    // Two shapes selected together: both become pen paths as one step, which Undo takes back whole.
     Element* first = DrawShape(2289, 200, 40, 300, 100);
     Element* second = DrawShape(2289, 200, 140, 300, 200);
     ASSERT_NE(nullptr, first);
     ASSERT_NE(nullptr, second);
+    // One selected shape (the last drawn): a pen path in its place, selected, one step.
+    ASSERT_NE(nullptr, DrawShape());
+    uint32_t steps = CurrentProject()->history.GetCount();
+    editor.UpdateControls();
+    SendMessageW(window, WM_COMMAND, 2088, 0);
+    ASSERT_EQ(3, ElementCount());
+    int pens = 0;
+    for (Element* element = Layer0()->elements; element; element = element->next)
+        pens += std::wcscmp(element->GetTypeKey(), L"pen") == 0 ? 1 : 0;
+    EXPECT_EQ(1, pens);
+    EXPECT_EQ(steps + 1, CurrentProject()->history.GetCount());
+    EXPECT_EQ(L"Replace Element", NewestStep());
+    ASSERT_NE(nullptr, editor.Canvas()->GetActiveTool());
+    EXPECT_STREQ(L"pen", editor.Canvas()->GetActiveTool()->element->GetTypeKey());
+    Settled();
+
+    // Two shapes selected together: both become pen paths as one step, which Undo takes back whole.
     SelectTogether({first, second});
     steps = CurrentProject()->history.GetCount();
     editor.UpdateControls();
