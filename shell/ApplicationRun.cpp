@@ -65,8 +65,20 @@ void HandOverCommandLine(EditorWindow& editor)
         LocalFree(owned);
 }
 
-// One message of the loop, offered in order to the editor's mouse-capture hook, the tabbed command
-// bar (key messages), the keyboard-shortcut handler, then the active dialog and the window.
+} // namespace
+
+const ApplicationRunHooks* SetApplicationRunHooks(const ApplicationRunHooks* hooks)
+{
+    const ApplicationRunHooks* previous = g_hooks;
+    g_hooks = hooks;
+    return previous;
+}
+
+const ApplicationRunHooks& CurrentApplicationRunHooks()
+{
+    return g_hooks ? *g_hooks : g_noHooks;
+}
+
 void ProcessLoopMessage(EditorWindow& editor, MSG& message)
 {
     if (LMessageHook* hook = editor.MessageHook())
@@ -87,20 +99,6 @@ void ProcessLoopMessage(EditorWindow& editor, MSG& message)
         DispatchMessageW(&message);
     }
     editor.DeleteDeferredObjects();
-}
-
-} // namespace
-
-const ApplicationRunHooks* SetApplicationRunHooks(const ApplicationRunHooks* hooks)
-{
-    const ApplicationRunHooks* previous = g_hooks;
-    g_hooks = hooks;
-    return previous;
-}
-
-const ApplicationRunHooks& CurrentApplicationRunHooks()
-{
-    return g_hooks ? *g_hooks : g_noHooks;
 }
 
 void SetRunArgumentsForTesting(int count, const wchar_t* const* arguments)

@@ -42,6 +42,10 @@ void RunApplication();
 // window cannot be created.
 void RunMainWindow(EditorWindow& editor);
 
+// One message of the loop, offered in order to the editor's mouse-capture hook, the tabbed command
+// bar (key messages), the keyboard-shortcut handler, then the active dialog and the window.
+void ProcessLoopMessage(EditorWindow& editor, MSG& message);
+
 // The command line the run hands over (element 0 the program path); tests give their own.
 void SetRunArgumentsForTesting(int count, const wchar_t* const* arguments);
 

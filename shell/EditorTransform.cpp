@@ -4,7 +4,9 @@
 #include "shell/EditorWindow.h"
 
 #include "document/elements/Element.h"
+#include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Tool.h"
+#include "document/history/UndoAction.h"
 #include "document/paths/EditablePath.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
@@ -22,6 +24,7 @@
 
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -96,7 +99,50 @@ void EditorWindow::StartTransform(int command)
         StartStrokeWarp(m_canvas.get(), command);
 }
 
-bool EditorWindow::ConvertElementToPath(Tool* tool)
+void EditorWindow::ConvertSelectionToPaths()
+{
+    if (!m_canvas || !CurrentProjectOrNull())
+        return;
+    // A drawing tool gives way to the Select tool; the selected element's tool stays current.
+    if (const wchar_t* key = CurrentToolKey(); key && *key)
+        ChooseTool(kCmdSelectTool);
+    Tool* active = m_canvas->GetActiveTool();
+    auto* multi = active && active->GetKind() == kMultiElementToolTypeId ? dynamic_cast<ElementMultiSelectTool*>(active)
+                                                                         : nullptr;
+    if (!multi) {
+        if (active)
+            ConvertElementToPath(active);
+        return;
+    }
+    Project* project = CurrentProjectOrNull();
+    auto* group = new (std::nothrow) UndoActionGroup(L"Replace Element");
+    if (!group)
+        return;
+    bool failed = false;
+    // The multiple selection ends first and hands its members back to the canvas, whose list is
+    // renewed once the elements are replaced.
+    const std::vector<Tool*> members = multi->GetTools();
+    m_canvas->EndCurrentTool();
+    for (Tool* member : members) {
+        if (!ConvertElementToPath(member, true, group)) {
+            failed = true;
+            break;
+        }
+    }
+    if (group->head)
+        project->history.Record(group, true, false);
+    else
+        delete group;
+    // The members edit elements that are gone: the layer's tools are made anew.
+    if (EditorTools* tools = Tools())
+        tools->RefreshLayer(m_selection.CurrentLayer());
+    RefreshSelectionState();
+    RefreshCommandStates();
+    if (failed)
+        CommitEdit();
+}
+
+bool EditorWindow::ConvertElementToPath(Tool* tool, bool ofMultiSelection, UndoActionGroup* group)
 {
     Project* project = CurrentProjectOrNull();
     Layer* layer = m_selection.CurrentLayer();
@@ -116,15 +162,20 @@ bool EditorWindow::ConvertElementToPath(Tool* tool)
     auto* stroke = new (std::nothrow) PenStroke(record);
     if (!stroke)
         return false;
+    const bool alone = !ofMultiSelection;
     Tool* made = nullptr;
     {
         std::unique_ptr<EditGuard> guard;
         BeginEdit(guard);
-        made = project->ReplaceElement(stroke, tool, layer, true, true, nullptr);
+        made = project->ReplaceElement(stroke, tool, layer, alone, true, group);
     }
     if (layer->IndexOf(stroke) < 0) {
         delete stroke; // nothing was replaced
         return false;
+    }
+    if (!alone) {
+        CommitEdit();
+        return true;
     }
     // The old element's tool goes with it; the pen path is selected and its panel shows.
     tools->RefreshLayer(layer);

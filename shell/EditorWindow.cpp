@@ -528,9 +528,14 @@ bool EditorWindow::TranslateKey(HWND window, UINT message, WPARAM wparam, LPARAM
         code |= kShortcutShift;
     if (!HandleEditorKey(code))
         return false;
-    // A key that a text being edited took still makes its character, which the canvas types.
-    if (m_canvas && IsEditingText(m_canvas->GetActiveTool())) {
-        MSG key = {window, message, wparam, lparam, static_cast<DWORD>(GetMessageTime()), {}};
+    // A key that a text being edited took still makes its character, which the canvas types. The key
+    // came to whichever window had the focus (the frame, a floating toolbar or panel, the canvas); its
+    // character is made for the canvas, whose tool types it. A key without Alt that came as a system
+    // key (no window had the focus) makes a plain character.
+    if (m_canvas && m_canvas->Handle() && IsEditingText(m_canvas->GetActiveTool())) {
+        const bool alt = (code & kShortcutAlt) != 0;
+        const UINT keyMessage = message == WM_SYSKEYDOWN && !alt ? WM_KEYDOWN : message;
+        MSG key = {m_canvas->Handle(), keyMessage, wparam, lparam, static_cast<DWORD>(GetMessageTime()), {}};
         TranslateMessage(&key);
     }
     return true;

@@ -378,9 +378,14 @@ public:
     // a glow it has goes after a question ("Yes" or "Cancel"), the element becomes a pen path in its
     // place, one undo step, selected, and its edit tool starts the warp; an image warps in its own tool.
     void StartTransform(int command);
-    // The tool's element is replaced by a pen path of its outline and style, one "Replace Element"
-    // step, and the path is selected; false for a locked layer or an element without an outline.
-    bool ConvertElementToPath(Tool* tool);
+    // Element to Path (2088): the selected element, or every member of a multiple selection as one
+    // undo step "Replace Element", becomes a pen path of its outline and style.
+    void ConvertSelectionToPaths();
+    // The tool's element is replaced by a pen path of its outline and style. Alone (no multiple
+    // selection) it is one "Replace Element" step and the path is selected; as a member of a multiple
+    // selection its steps go into the group given. False for a locked layer or an element without an
+    // outline.
+    bool ConvertElementToPath(Tool* tool, bool ofMultiSelection = false, UndoActionGroup* group = nullptr);
     // The pen record of the source tool's element on the current layer (its style as a pen path).
     void ConvertStyleToPen(Tool* source, PenProperties& pen);
     // The Bezier and poly-line tools' paths (EditorStrokeCreation.cpp): a finished path becomes an element

@@ -71,6 +71,14 @@ void AdoptTextTool(Tool* tool, LWindow* owner)
         curved->SetOwnerWindow(owner);
 }
 
+void SetTextToolCurrent(Tool* tool, bool current)
+{
+    if (auto* text = dynamic_cast<TextEditTool*>(tool))
+        text->active = current ? 1 : 0;
+    else if (auto* curved = dynamic_cast<CurvedTextEditTool*>(tool); curved && !current)
+        curved->StopCaret();
+}
+
 bool TakeTextToolNotification(HWND window, UINT message, WPARAM wparam, bool& redraw)
 {
     redraw = false;

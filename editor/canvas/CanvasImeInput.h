@@ -11,6 +11,11 @@ class Tool;
 // A text or curved-text edit tool reports to the window from now on; other tools are left alone.
 void AdoptTextTool(Tool* tool, LWindow* owner);
 
+// The canvas's current tool changes: a text edit tool that stops being current hides its frame and
+// caret (and takes them back when it is current again); a curved-text tool that stops being current
+// stops its caret's blink. Other tools are left alone.
+void SetTextToolCurrent(Tool* tool, bool current);
+
 // The message is a text tool's notification to the window: the composition point (code 85) has
 // moved the candidate window; redraw is set for a change or a caret blink (code 65). False for any
 // other message.

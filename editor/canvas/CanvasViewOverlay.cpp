@@ -4,6 +4,8 @@
 // the view image is set into the window again before they are drawn over it.
 #include "editor/canvas/CanvasView.h"
 
+#include "editor/canvas/CanvasImeInput.h"
+
 #include "document/elements/Tool.h"
 #include "editor/canvasarea/RulerWindow.h"
 #include "graphics/LGraphics.h"
@@ -143,7 +145,9 @@ void CanvasView::SetCurrentTool(Tool* tool)
     if (tool == m_currentTool)
         return;
     InvalidateToolOverlay(m_currentTool);
+    SetTextToolCurrent(m_currentTool, false);
     m_currentTool = tool;
+    SetTextToolCurrent(m_currentTool, true);
     if (m_currentTool && m_zoom > 0.0f)
         m_currentTool->SetScale(1.0f / m_zoom);
     InvalidateToolOverlay(m_currentTool);

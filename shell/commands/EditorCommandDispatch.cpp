@@ -303,6 +303,9 @@ void EditorWindow::RunCommand(int id, int source)
     case 2115:
         StartTransform(id);
         return;
+    case 2088:
+        ConvertSelectionToPaths();
+        return;
     case 2212:
         // The Home tab's Pen: the stroke tool chosen last in the drawing-tools menu.
         ChooseTool(m_lastStrokeCommand);

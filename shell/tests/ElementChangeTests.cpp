@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <initializer_list>
 
 #include <memory>
@@ -603,6 +604,52 @@ TEST_F(ElementChangeTest, DistortMakesTheSelectedShapeAPenPathInOneStepAndStarts
     const std::wstring newest = NewestStep();
     EXPECT_STREQ(L"rectangle", Layer0()->elements->GetTypeKey())
             << CurrentProject()->history.GetCount() << " steps, newest " << std::string(newest.begin(), newest.end());
+}
+
+TEST_F(ElementChangeTest, ElementToPathMakesTheSelectionPenPathsInOneStepEach)
+{
+    Element* first = DrawShape(2289, 200, 40, 300, 100);
+    Element* second = DrawShape(2289, 200, 140, 300, 200);
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    // One selected shape (the last drawn): a pen path in its place, selected, one step.
+    ASSERT_NE(nullptr, DrawShape());
+    uint32_t steps = CurrentProject()->history.GetCount();
+    editor.UpdateControls();
+    SendMessageW(window, WM_COMMAND, 2088, 0);
+    ASSERT_EQ(3, ElementCount());
+    int pens = 0;
+    for (Element* element = Layer0()->elements; element; element = element->next)
+        pens += std::wcscmp(element->GetTypeKey(), L"pen") == 0 ? 1 : 0;
+    EXPECT_EQ(1, pens);
+    EXPECT_EQ(steps + 1, CurrentProject()->history.GetCount());
+    EXPECT_EQ(L"Replace Element", NewestStep());
+    ASSERT_NE(nullptr, editor.Canvas()->GetActiveTool());
+    EXPECT_STREQ(L"pen", editor.Canvas()->GetActiveTool()->element->GetTypeKey());
+    Settled();
+
+    // Two shapes selected together: both become pen paths as one step, which Undo takes back whole.
+    SelectTogether({first, second});
+    steps = CurrentProject()->history.GetCount();
+    editor.UpdateControls();
+    SendMessageW(window, WM_COMMAND, 2088, 0);
+    Settled();
+    ASSERT_EQ(3, ElementCount());
+    for (Element* element = Layer0()->elements; element; element = element->next)
+        EXPECT_STREQ(L"pen", element->GetTypeKey());
+    EXPECT_EQ(steps + 1, CurrentProject()->history.GetCount());
+    EXPECT_EQ(L"Replace Element", NewestStep());
+    // No tool is left over a replaced element.
+    for (Tool* tool = editor.Canvas()->ElementTools(); tool; tool = tool->next)
+        EXPECT_TRUE(tool->element == nullptr || std::wcscmp(tool->element->GetTypeKey(), L"pen") == 0);
+    editor.UpdateControls();
+    SendMessageW(window, WM_COMMAND, 2036, 0);
+    Settled();
+    ASSERT_EQ(3, ElementCount());
+    int rectangles = 0;
+    for (Element* element = Layer0()->elements; element; element = element->next)
+        rectangles += std::wcscmp(element->GetTypeKey(), L"rectangle") == 0 ? 1 : 0;
+    EXPECT_EQ(2, rectangles);
 }
 
 TEST_F(ElementChangeTest, AWarpOfAGlowingElementAsksFirstAndCancelChangesNothing)

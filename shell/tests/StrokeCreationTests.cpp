@@ -441,3 +441,38 @@ TEST_F(ToolFrameTest, ThePixelBrushGivesALayerOnePixelArtElement)
     EXPECT_EQ(1u, CountElements());
     EXPECT_EQ(1u, project->history.GetCount());
 }
+
+TEST_F(ToolFrameTest, ThePixelBrushCommitNotificationGivesANewLayerItsElement)
+{
+    Project* project = editor.CurrentDocument()->currentProject;
+    editor.Tools()->Registry().SelectToolByKey(L"pixelbrush");
+    ASSERT_EQ(1u, CountElements());
+    // A new, empty current layer (the layers panel's New): the pixel brush stays the tool.
+    const UINT newLayer = WM_APP + 200 + 19;
+    SendMessageW(window, newLayer, 0, 0);
+    ASSERT_EQ(0u, CountElements());
+    ASSERT_STREQ(L"pixelbrush", editor.CurrentToolKey());
+    const UINT commit = WM_APP + 200 + 11;
+    // No commit, or no brush value: no element.
+    SendMessageW(window, commit, 0, 5);
+    SendMessageW(window, commit, 1, 0);
+    EXPECT_EQ(0u, CountElements());
+    // A commit with the value: one pixel-art element whose brush size is the value, selected.
+    SendMessageW(window, commit, 1, 5);
+    ASSERT_EQ(1u, CountElements());
+    const auto* pixels = dynamic_cast<const PixelArtBrushElement*>(CurrentLayer()->elements);
+    ASSERT_NE(nullptr, pixels);
+    EXPECT_EQ(5, pixels->GetProperties().brushSize);
+    ASSERT_NE(nullptr, editor.Canvas()->GetActiveTool());
+    EXPECT_EQ(CurrentLayer()->elements, editor.Canvas()->GetActiveTool()->element);
+    // Again: the layer keeps its one element.
+    const uint32_t steps = project->history.GetCount();
+    SendMessageW(window, commit, 1, 7);
+    EXPECT_EQ(1u, CountElements());
+    EXPECT_EQ(steps, project->history.GetCount());
+    // With another tool the value makes nothing.
+    SendMessageW(window, newLayer, 0, 0);
+    editor.Tools()->Registry().SelectToolByKey(L"rectangle");
+    SendMessageW(window, commit, 1, 5);
+    EXPECT_EQ(0u, CountElements());
+}

@@ -51,6 +51,7 @@ public:
     uint8_t allowRotateHandle = 0;
     uint8_t allSelected = 0;
     uint8_t composing = 0;
+    uint8_t textReplaceable = 0; // the element's mark: the first typed character replaces the whole text
     int32_t hitHandle = 0;
     int32_t caret = 0;
     int32_t anchor = -1;

@@ -350,10 +350,19 @@ bool CurvedTextEditTool::OnChar(int character)
         return false;
     if (character == VK_BACK) {
         DeleteChar(true);
+        textReplaceable = 0;
         return true;
     }
     if (character < 32)
         return false;
+    if (textReplaceable) {
+        // A sample text: the first character typed replaces all of it.
+        FreeTextRunList(runs);
+        runs = nullptr;
+        caret = 0;
+        anchor = -1;
+        textReplaceable = 0;
+    }
     const wchar_t text[2] = {static_cast<wchar_t>(character), 0};
     InsertText(text);
     return true;

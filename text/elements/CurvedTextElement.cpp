@@ -67,6 +67,7 @@ Tool* CurvedTextElement::CreateEditTool()
     tool->SetShadowMargin(record.GetShadowMargin());
     if (rotationEnabled)
         tool->displayedRotation = record.rotation;
+    tool->textReplaceable = record.textReplaceable;
     return tool;
 }
 
@@ -84,6 +85,7 @@ bool CurvedTextElement::ApplyEditTool(Tool* generic, bool addUndo, UndoActionGro
     if (record.head && record.Baseline())
         record.EraseMaskList::FitToBounds(record.Baseline()->GetBounds(1.0f), path.GetBounds(1.0f), 1.0f);
     record.SetRunsAndPath(tool->runs, path, angle, cx, cy);
+    record.textReplaceable = tool->textReplaceable;
     if (!FloatsEqual(angle, 0.0f)) {
         tool->SetRotation(0.0f);
         if (record.head)

@@ -40,6 +40,7 @@ void CurvedTextProperties::CopyFrom(const CurvedTextProperties& other)
     FreehandProperties::operator=(other);
     defaultRun.CopyFrom(other.defaultRun);
     rotation = other.rotation;
+    textReplaceable = other.textReplaceable;
 }
 
 void CurvedTextProperties::RelayoutGlyphs()

@@ -14,6 +14,9 @@ public:
     BaselinePath* glyphs = nullptr; // owned, rebuilt from runs and baseline; not saved
     TextRun* runs = nullptr;        // owned
     TextRun defaultRun;
+    // The text is a sample that the first typed character replaces whole (Backspace keeps it and
+    // clears the mark); not saved.
+    uint8_t textReplaceable = 0;
 
     CurvedTextProperties() = default;
     CurvedTextProperties(const CurvedTextProperties& other);

@@ -5,6 +5,7 @@
 
 #include "editor/canvas/CanvasImeInput.h"
 
+#include "text/elements/CurvedTextEditTool.h"
 #include "text/elements/RichTextElement.h"
 #include "text/elements/TextEditTools.h"
 #include "text/richtext/RichTextDocument.h"
@@ -126,6 +127,38 @@ TEST_F(CanvasImeTest, AToolThatTypesNoTextLeavesTheMessagesAlone)
     EXPECT_FALSE(RouteImeMessageToTool(tool, canvas->Handle(), WM_IME_COMPOSITION, 0, GCS_RESULTSTR));
     EXPECT_FALSE(RouteImeMessageToTool(tool, canvas->Handle(), WM_IME_CHAR, L'a', 1));
     EXPECT_FALSE(RouteImeMessageToTool(nullptr, canvas->Handle(), WM_IME_STARTCOMPOSITION, 0, 0));
+}
+
+TEST_F(CanvasImeTest, ATextToolThatStopsBeingCurrentShowsNoCaretAndStopsBlinking)
+{
+    // The text tool: no frame or caret while another tool is current, both again once it is current.
+    TextEditTool* text = AttachTextTool();
+    EXPECT_TRUE(text->active);
+    Tool* other = ToolFor(&third);
+    canvas->AttachTool(other, true);
+    EXPECT_FALSE(text->active);
+    canvas->MakeToolCurrent(text);
+    EXPECT_TRUE(text->active);
+
+    // The curved-text tool blinks while it is current (its owner is the canvas) and stops when left.
+    auto* curved = new CurvedTextEditTool(&second);
+    canvas->AttachTool(curved, true);
+    ASSERT_NE(nullptr, curved->ownerWindow);
+    const auto blinksWithin = [](CurvedTextEditTool& tool, DWORD milliseconds) {
+        const bool start = tool.IsCaretShown();
+        const DWORD began = GetTickCount();
+        while (GetTickCount() - began < milliseconds) {
+            uitest::Pump();
+            if (tool.IsCaretShown() != start)
+                return true;
+            Sleep(10);
+        }
+        return false;
+    };
+    EXPECT_TRUE(blinksWithin(*curved, 1500));
+    canvas->MakeToolCurrent(other);
+    EXPECT_FALSE(curved->IsCaretShown());
+    EXPECT_FALSE(blinksWithin(*curved, 1200));
 }
 
 } // namespace

@@ -104,6 +104,36 @@ TEST_F(CurvedTextEditToolTest, TypingAndFormattingSplitTheRunsOnlyWhereNeeded)
     EXPECT_EQ(0, tool.caret);
 }
 
+TEST_F(CurvedTextEditToolTest, TheFirstCharacterTypedReplacesAReplaceableText)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* typed; // VK_BACK counts as a character
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+            {"a character replaces all", L"X", L"X"},
+            {"only the first one does", L"XY", L"XY"},
+            {"Backspace keeps the text and the mark goes", L"\bZ", L"Sample TexZ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurvedTextEditTool tool(nullptr);
+        Prepare(tool, L"Sample Text");
+        tool.textReplaceable = 1;
+        for (const wchar_t* typed = c.typed; *typed; ++typed)
+            EXPECT_TRUE(tool.OnChar(*typed));
+        EXPECT_EQ(c.expected, Text(tool));
+        EXPECT_EQ(0, tool.textReplaceable);
+    }
+    // Without the mark a character goes in at the caret.
+    CurvedTextEditTool plain(nullptr);
+    Prepare(plain, L"ab");
+    plain.caret = 1;
+    EXPECT_TRUE(plain.OnChar(L'X'));
+    EXPECT_EQ(L"aXb", Text(plain));
+}
+
 TEST_F(CurvedTextEditToolTest, AClickFarFromEveryGlyphKeepsTheCaret)
 {
     CurvedTextEditTool tool(nullptr);
