@@ -136,13 +136,7 @@ protected:
     }
     Layer* Layer0() { return editor.Selection().CurrentLayer(); }
     Project* CurrentProject() { return editor.CurrentDocument()->currentProject; }
-    std::wstring NewestStep()
-    {
-        wchar_t name[kUndoNameSize] = {};
-        if (UndoAction* action = CurrentProject()->history.GetAt(0))
-            action->GetName(name);
-        return name;
-    }
+    std::wstring NewestStep() { return shelltest::NewestStepName(*CurrentProject()); }
     LRESULT Notify(int code, WPARAM wparam, LPARAM lparam)
     {
         return SendMessageW(editor.CanvasArea()->Handle(), WM_APP_NOTIFY_BASE + code, wparam, lparam);

@@ -108,13 +108,7 @@ protected:
         return dynamic_cast<TransferPanel*>(editor.Tools()->PanelHost()->GetPanel(slot));
     }
     Project* CurrentProject() { return editor.CurrentDocument()->currentProject; }
-    std::wstring NewestStep()
-    {
-        wchar_t name[kUndoNameSize] = {};
-        if (UndoAction* action = CurrentProject()->history.GetAt(0))
-            action->GetName(name);
-        return name;
-    }
+    std::wstring NewestStep() { return shelltest::NewestStepName(*CurrentProject()); }
 
     EditorWindow editor;
     HWND window = nullptr;
