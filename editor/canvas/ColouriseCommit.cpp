@@ -5,22 +5,18 @@
 
 #include "editor/canvas/StrokeBlend.h"
 
+#include "document/elements/ElementTypeId.h"
 #include "document/elements/Tool.h"
 #include "elements/images/TransformTool.h"
 #include "imaging/brush/D3D9Compositor.h"
 
 #include <memory>
 
-namespace {
-
-constexpr int32_t kColouriseToolKind = 34;
-
-} // namespace
-
 void CanvasView::CommitColouriseStroke()
 {
     Tool* tool = m_currentTool;
-    if (!m_colourisePending || m_mode != CanvasMode::Colourise || !tool || tool->GetKind() != kColouriseToolKind)
+    if (!m_colourisePending || m_mode != CanvasMode::Colourise || !tool ||
+        tool->GetKind() != static_cast<int32_t>(ElementTypeId::EffectsImage))
         return;
     m_colourisePending = false;
     if (m_compositor) {
