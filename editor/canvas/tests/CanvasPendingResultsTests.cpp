@@ -76,11 +76,15 @@ TEST_F(CanvasPendingResultsTest, AColouriseStrokeWaitsForTheWheelTheNextStrokeOr
     canvas->OnMouseLeave();
     EXPECT_EQ(3, owner.Count(kCanvasNotifyColouriseCommitted));
 
-    // Without the colourise tool current nothing is committed.
+    // Ending the tool commits a stroke still waiting; without the colourise tool current nothing is.
+    Stroke(20, 60, 60, 90);
+    canvas->EndCurrentTool();
+    EXPECT_EQ(4, owner.Count(kCanvasNotifyColouriseCommitted));
+    canvas->SetCurrentTool(&colourise);
     Stroke(20, 60, 60, 90);
     canvas->SetCurrentTool(nullptr);
     Wheel();
-    EXPECT_EQ(3, owner.Count(kCanvasNotifyColouriseCommitted));
+    EXPECT_EQ(4, owner.Count(kCanvasNotifyColouriseCommitted));
 }
 
 TEST_F(CanvasPendingResultsTest, ASelectionBrushResultHoldsTheWheelUntilItSettlesWithTheButtonUp)
