@@ -13,6 +13,7 @@
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
+#include "editor/canvas/CanvasView.h"
 #include "editor/edit/ProjectRenderThread.h"
 #include "elements/EllipseElement.h"
 #include "elements/LineElement.h"
@@ -22,10 +23,13 @@
 #include "elements/commands/PropertyPanels.h"
 #include "elements/freehand/PenProperties.h"
 #include "elements/freehand/StrokeEditTool.h"
+#include "elements/images/ImageElement.h"
+#include "elements/paths/FilledPathElement.h"
 #include "shell/EditorTools.h"
 #include "shell/GroupedChange.h"
 #include "text/elements/TextEditTools.h"
 #include "tools/DragCreation.h"
+#include "tools/ElementRecordPanels.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolProperties.h"
 
@@ -130,14 +134,48 @@ bool ShowElementRecord(Element* element, ElementPanelHost& host)
     return true;
 }
 
-// The record kinds whose settings the panels show: lines, the box shapes, pen records and custom brushes.
-void ShowSelectedElementSettings(Element* element, ElementPanelHost& host)
+// The same for the text and image records, which the host itself hands to their panels.
+template <typename P>
+bool ShowHostRecord(Element* element, ToolPanelHost& host)
+{
+    auto* typed = dynamic_cast<PropertyElement<P>*>(element);
+    if (!typed)
+        return false;
+    host.ShowElementSettings(typed->GetProperties());
+    return true;
+}
+
+// The record kinds whose settings the panels show: lines, the box shapes, pen records, custom brushes,
+// the text kinds and the image kinds.
+void ShowSelectedElementSettings(Element* element, ToolPanelHost& host)
 {
     if (ShowElementRecord<LineProperties>(element, host) || ShowElementRecord<RectangleProperties>(element, host) ||
         ShowElementRecord<EllipseProperties>(element, host) || ShowElementRecord<PolygonProperties>(element, host) ||
-        ShowElementRecord<TriangleProperties>(element, host) || ShowElementRecord<PenProperties>(element, host))
+        ShowElementRecord<TriangleProperties>(element, host) || ShowElementRecord<PenProperties>(element, host) ||
+        ShowElementRecord<CustomBrushProperties>(element, host))
         return;
-    ShowElementRecord<CustomBrushProperties>(element, host);
+    if (ShowHostRecord<TextProperties>(element, host) || ShowHostRecord<RichTextProperties>(element, host) ||
+        ShowHostRecord<CurvedTextProperties>(element, host))
+        return;
+    ShowHostRecord<ImageProperties>(element, host);
+}
+
+// The image panel's record for an image: the element's record with the panels' settings, which keeps
+// the element's displayed size when the panel gives none. True when written.
+bool ApplyImageSettings(Element* element, const ToolPanelHost& host, UndoActionGroup* group)
+{
+    auto* image = dynamic_cast<ImageElement*>(element);
+    if (!image)
+        return false;
+    const ImageProperties current = image->GetProperties();
+    ImageProperties next;
+    BuildImageProperties(host, next, &current);
+    if (next.width == 0.0f) {
+        next.width = current.width;
+        next.height = current.height;
+    }
+    image->ApplyStyleFrom(next, true, group);
+    return true;
 }
 
 bool IsToolWidgetKind(int32_t kind)
@@ -237,6 +275,26 @@ bool EditorWindow::WriteSettingsToElement(Project& project, Tool* tool, UndoActi
         break;
     case static_cast<int32_t>(ElementTypeId::CustomBrush):
         changed = ApplyCustomBrushSettings(element, tool, host, group);
+        break;
+    case static_cast<int32_t>(ElementTypeId::Text):
+        changed = ApplyPanelRecord<TextProperties>(element, host, group, BuildTextProperties);
+        break;
+    case static_cast<int32_t>(ElementTypeId::RichText):
+        changed = ApplyPanelRecord<RichTextProperties>(element, host, group, BuildRichTextProperties);
+        break;
+    case static_cast<int32_t>(ElementTypeId::CurvedText):
+        changed = ApplyPanelRecord<CurvedTextProperties>(element, host, group, BuildCurvedTextProperties);
+        break;
+    case static_cast<int32_t>(ElementTypeId::SimplePath):
+        changed = ApplyPanelStyle<FilledPathProperties>(element, host, group, BuildFilledPathProperties);
+        break;
+    case static_cast<int32_t>(ElementTypeId::Image):
+        changed = ApplyImageSettings(element, host, group);
+        break;
+    case static_cast<int32_t>(ElementTypeId::Frame):
+    case static_cast<int32_t>(ElementTypeId::Watermark):
+    case static_cast<int32_t>(ElementTypeId::SketchImage):
+        changed = ApplyPanelStyle<ImageProperties>(element, host, group, BuildImageProperties);
         break;
     default:
         // Pen records take the pen settings; the other kinds take theirs through their own panels' writers.

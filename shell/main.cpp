@@ -20,6 +20,7 @@
 #include "setup/ComponentLookupHook.h"
 #include "tools/DragCreation.h"
 #include "tools/paths/CropTool.h"
+#include "tools/widgets/ElementSelectWidget.h"
 #include "editor/canvas/CanvasToolMakers.h"
 
 #include <windows.h>
@@ -58,9 +59,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     SetShapeSizeQuery(AskExactShapeSize);
     // The tool panel host makes the option panels through the maker this installs.
     InstallToolPanelMakers();
-    // A crop drag leaves the crop tool this maker makes.
+    // A crop drag leaves the crop tool this maker makes; a press on empty space in Select mode starts
+    // the marquee this one makes.
     CanvasToolMakers makers = GetCanvasToolMakers();
     makers.cropTool = MakeCropToolForBox;
+    makers.elementSelectWidget = MakeElementSelectWidget;
     SetCanvasToolMakers(makers);
     return RunProgramEntry(instance);
 }

@@ -10,6 +10,10 @@ struct CustomBrushStyle;
 struct GlowStyle;
 struct LRectF;
 struct ShadowStyle;
+class CurvedTextProperties;
+class ImageProperties;
+class RichTextProperties;
+class TextProperties;
 class Tool;
 
 class ToolPanelAccess {
@@ -90,4 +94,41 @@ public:
         (void)size;
         return false;
     }
+
+    // --- the records of the text and image kinds ---
+    // The text panel shows a text, rich-text or curved-text record; the curved-text panel builds the
+    // curved-text record; the image and watermark panels show and build the image record.
+    virtual void LoadTextRecord(const TextProperties& record) { (void)record; }
+    virtual void LoadRichTextRecord(const RichTextProperties& record) { (void)record; }
+    virtual void LoadCurvedTextRecord(const CurvedTextProperties& record) { (void)record; }
+    virtual void LoadImageRecord(const ImageProperties& record) { (void)record; }
+    // Each writes the panel's settings into out, which arrives as the selected element's record (or
+    // the kind's defaults) so that whatever the panel does not show stays; false, out untouched, when
+    // the panel builds no such record. The text records take the two values the host was made with.
+    virtual bool BuildTextRecord(TextProperties& out, int32_t value1, int32_t value2) const
+    {
+        (void)out, (void)value1, (void)value2;
+        return false;
+    }
+    virtual bool BuildRichTextRecord(RichTextProperties& out, int32_t value1, int32_t value2) const
+    {
+        (void)out, (void)value1, (void)value2;
+        return false;
+    }
+    virtual bool BuildCurvedTextRecord(CurvedTextProperties& out) const
+    {
+        (void)out;
+        return false;
+    }
+    virtual bool BuildImageRecord(ImageProperties& out) const
+    {
+        (void)out;
+        return false;
+    }
+    // Frame panel: the checked frame picture (item 3001 gives 0, item 3002 gives 1), and checking one.
+    virtual int32_t FrameType() const { return 0; }
+    virtual void SetFrameType(int32_t type) { (void)type; }
+    // Sketch panel: its strength value, and showing one.
+    virtual int32_t SketchValue() const { return 0; }
+    virtual void SetSketchValue(int32_t value) { (void)value; }
 };

@@ -22,6 +22,10 @@
 
 class CanvasView;
 class ColourPanelAccess;
+class CurvedTextProperties;
+class ImageProperties;
+class RichTextProperties;
+class TextProperties;
 class OptionPanel;
 class OptionPanelHost;
 class SelectedElementSet;
@@ -141,6 +145,15 @@ public:
     void LoadPanelFromTool(Tool* tool);
     // The freehand panel of the tool's key shows the tool's point-editing state.
     void ShowToolSettings(Tool* tool);
+    // A selected element's record in the panels. Text kinds: the text panel shows it, both glow panels
+    // are hidden, the drop shadow and bevel panels are shown with the record's settings or hidden.
+    // Image kinds: a frame checks its picture in the frame panel, a watermark loads the watermark
+    // panel, a sketch image shows the sketch panel with its strength, any other image loads the image
+    // panel and shows the sketch panel (present) by its sketch flag; all four effect panels are hidden.
+    void ShowElementSettings(const TextProperties& record);
+    void ShowElementSettings(const RichTextProperties& record);
+    void ShowElementSettings(const CurvedTextProperties& record);
+    void ShowElementSettings(const ImageProperties& record);
     // The rounded-rectangle or rectangle panel applies its values to the tool, else the watermark panel.
     void ApplyToShapeTool(Tool* tool);
     // The project's three resolution values for the crop panel and the shape panels.

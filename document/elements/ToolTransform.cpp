@@ -3,10 +3,10 @@
 // elements, to guides and to round angles. The tool only changes its own box during a drag; the
 // element takes the box over when the drag ends.
 #include "document/elements/Tool.h"
+#include "document/elements/SnapSettings.h"
 #include "document/elements/ToolGeometry.h"
 
 #include "foundation/settings/FeatureFlags.h"
-#include "foundation/settings/LSettings.h"
 
 #include <windows.h>
 
@@ -99,19 +99,17 @@ LRectF GetRotatedBounds(const LRectF& box, float degrees)
 
 void Tool::LoadSnapSettings()
 {
-    const wchar_t* section = L"Options";
-    snapToElements = ReadSettingBool(section, L"OtherElementSnapping", true) ? 1 : 0;
+    // A switch that is off keeps the distance of the drag before, which it never reads.
+    const SnapSettings settings = SnapSettings::Read();
+    snapToElements = settings.otherElements ? 1 : 0;
     if (snapToElements)
-        snapDistances[0] = std::max(1, ReadSettingInt(section, L"MoveSnapping", 5));
-    snapToGuides =
-            ReadSettingBool(section, L"RulerDisplay", true) && ReadSettingBool(section, L"MoveResizeSnapping", true)
-                    ? 1
-                    : 0;
+        snapDistances[0] = settings.moveDistance;
+    snapToGuides = settings.guides ? 1 : 0;
     if (snapToGuides)
-        snapDistances[1] = std::max(1, ReadSettingInt(section, L"GridSnapping", 5));
-    snapRotation = ReadSettingBool(section, L"RotationSnapping", true) ? 1 : 0;
+        snapDistances[1] = settings.guideDistance;
+    snapRotation = settings.rotation ? 1 : 0;
     if (snapRotation)
-        snapDistances[2] = ReadSettingInt(section, L"RotationSnappingValue", 2);
+        snapDistances[2] = settings.rotationDegrees;
 }
 
 int32_t Tool::HitTestTransformHandle(float x, float y) const

@@ -854,6 +854,10 @@ bool CanvasView::TakeTextPreviewBox(int x, int y)
 
 void CanvasView::OnMouseWheel(int x, int y, int delta)
 {
+    // A selection-brush result still to settle, or a colourise stroke being drawn, keeps the view.
+    if (m_selectionBrushPending || (m_mode == CanvasMode::Colourise && m_strokeStarted))
+        return;
+    CommitColouriseStroke();
     EndStrokeBurst();
     if (!HasProjectImage() || m_zoom <= 0.0f)
         return;

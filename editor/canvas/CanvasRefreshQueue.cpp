@@ -117,6 +117,10 @@ LRESULT CanvasView::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM 
         Clock().Stop(window, kCurvedTextTimer);
         return 0;
     }
+    if (message == WM_TIMER && wparam == kSelectionBrushTimer) {
+        SettleSelectionBrush();
+        return 0;
+    }
     if (bool redraw = false; TakeTextToolNotification(window, message, wparam, redraw)) {
         if (redraw)
             InvalidateToolOverlay(m_currentTool);

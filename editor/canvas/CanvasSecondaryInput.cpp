@@ -94,7 +94,13 @@ void CanvasView::OnMouseLeave()
     // A drag in progress keeps the capture it needs to finish.
     if (HasCapture() && !ReadPointerKeys().leftButton)
         ReleaseCapture();
+    CommitColouriseStroke();
     EndStrokeBurst();
+    // The text cursor and the "Click to Add Text" preview that follows it go with the pointer.
+    if (m_textCursorShown) {
+        m_textCursorShown = false;
+        Redraw();
+    }
     if (m_fullScreenHovered) {
         m_fullScreenHovered = false;
         NotifyParent(kCanvasNotifyFullScreenTipGone, 0, 0);

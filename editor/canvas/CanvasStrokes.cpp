@@ -146,6 +146,8 @@ bool CanvasView::PressFromPen() const
 
 void CanvasView::StartStroke(int x, int y, const PointerKeys& keys)
 {
+    // The compositor holds one finished stroke: the one before goes into the picture first.
+    CommitColouriseStroke();
     // A pen press while the tablet's own pen input is off is the tablet's to take: it is ignored. The
     // tablet's packets (and its pressure) come with the pen input; until then every press draws at 1.0.
     if (m_pens && m_pens->TabletAttached() && !m_pens->RealTimeEnabled() && PressFromPen())
@@ -401,16 +403,22 @@ void CanvasView::FinishStroke()
         OpenStrokeBurst(true);
         return;
     }
+    const bool colourise = m_mode == CanvasMode::Colourise;
     if (m_compositor) {
         m_compositor->EndStroke(m_lastPressure);
-        delete m_compositor->FinishStroke(false, true);
+        // A colourise stroke stays on the compositor until it is committed into the tool's picture.
+        if (!colourise)
+            delete m_compositor->FinishStroke(false, true);
     }
     if (m_mirrorCompositor && m_mirror) {
         m_mirrorCompositor->EndStroke(m_lastPressure);
         delete m_mirrorCompositor->FinishStroke(false, true);
     }
-    if (m_mode == CanvasMode::Colourise || m_mode == CanvasMode::SelectionBrush) {
-        // Their results are the colourise image and the selection mask, which the canvas keeps.
+    if (colourise || m_mode == CanvasMode::SelectionBrush) {
+        if (colourise)
+            m_colourisePending = true;
+        else
+            MarkSelectionBrushPending();
         m_dragPath.reset();
         m_mirrorPath.reset();
         return;

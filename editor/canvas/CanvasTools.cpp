@@ -127,6 +127,8 @@ void CanvasView::MakeToolCurrent(Tool* tool)
 
 void CanvasView::EndCurrentTool()
 {
+    // A colourise stroke still waiting goes into the picture before its tool ends.
+    CommitColouriseStroke();
     if (m_currentTool)
         m_currentTool->dragging = 0;
     Tool* ended = m_currentTool;

@@ -68,6 +68,12 @@ constexpr UINT kCurvedTextDelay = 500;
 // new zoom once the steps rest this long.
 constexpr UINT_PTR kLiveRefineTimer = 0x54;
 constexpr UINT kLiveRefineDelay = 150;
+// A selection-brush stroke's result waits this long, while the button is up, before it becomes the
+// selection, so that strokes in quick succession add up.
+constexpr UINT_PTR kSelectionBrushTimer = 0x55;
+constexpr UINT kSelectionBrushDelay = 500;
+// Notification 157: a colourise stroke went into the colourise tool's picture (wParam the tool).
+constexpr int kCanvasNotifyColouriseCommitted = 157;
 
 // Posted to the canvas window after a project image was replaced: the old pixels go once the frame
 // showing the new one is painted.
@@ -343,6 +349,13 @@ public:
     bool IsStrokeBurstOpen() const { return m_burstOpen; }
     // A freehand stroke is being drawn: from its press until its release.
     bool IsDrawingStroke() const { return m_strokeStarted; }
+    // A finished colourise stroke stays on the compositor until it is committed: drawn into the
+    // colourise tool's picture (element kind 34, current, in Colourise mode), then notification 157.
+    // Nothing without a pending stroke.
+    bool IsColourisePending() const { return m_colourisePending; }
+    void CommitColouriseStroke();
+    // A selection-brush stroke's result is pending until kSelectionBrushTimer fires with the button up.
+    bool IsSelectionBrushPending() const { return m_selectionBrushPending; }
     void EndStrokeBurst();
 
     // --- windows floating over the canvas (CanvasHintAreas.cpp) ---
@@ -581,6 +594,10 @@ protected:
     void FinishStroke();
     void ToggleStraightSegment(bool toLine, LPointF page);
     void OpenStrokeBurst(bool erase);
+    // The selection-brush result: pending from the stroke's end; the timer settles it once the button
+    // is up (restarted while it is down).
+    void MarkSelectionBrushPending();
+    void SettleSelectionBrush();
     // Notification 70 for a stroke begun outside the selected area, at most three times per
     // installation ("DrawOutsideSelection", section "Settings").
     void WarnDrawOutsideSelection();
@@ -618,6 +635,8 @@ protected:
     PixelCellSortedList m_pixelPainter;
     uint8_t m_strokeAlpha = 255;
     bool m_strokeStarted = false;
+    bool m_colourisePending = false;
+    bool m_selectionBrushPending = false;
     bool m_burstOpen = false;
     bool m_burstErase = false;
     float m_lastPressure = 1.0f;

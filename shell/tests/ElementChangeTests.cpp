@@ -32,6 +32,8 @@
 #include "shell/documents/EditorPrompts.h"
 #include "tools/DragCreation.h"
 #include "tools/ToolCommands.h"
+#include "tools/widgets/ElementSelectWidget.h"
+#include "editor/canvas/CanvasToolMakers.h"
 
 #include <gtest/gtest.h>
 
@@ -135,13 +137,7 @@ protected:
     }
     Layer* Layer0() { return editor.Selection().CurrentLayer(); }
     Project* CurrentProject() { return editor.CurrentDocument()->currentProject; }
-    std::wstring NewestStep()
-    {
-        wchar_t name[kUndoNameSize] = {};
-        if (UndoAction* action = CurrentProject()->history.GetAt(0))
-            action->GetName(name);
-        return name;
-    }
+    std::wstring NewestStep() { return shelltest::NewestStepName(*CurrentProject()); }
     LRESULT Notify(int code, WPARAM wparam, LPARAM lparam)
     {
         return SendMessageW(editor.CanvasArea()->Handle(), WM_APP_NOTIFY_BASE + code, wparam, lparam);
@@ -706,4 +702,27 @@ TEST_F(ElementChangeTest, SkewMakesASelectedPencilStrokeAPenPathOfItsColour)
     Layer0()->elements->GetBounds(box);
     EXPECT_NEAR(40.0f, box.left, 6.0f);
     EXPECT_NEAR(140.0f, box.right, 6.0f);
+}
+
+TEST_F(ElementChangeTest, AMarqueeFromEmptySpaceGathersTheShapesItMeetsIntoOneSelection)
+{
+    const CanvasToolMakers previous = GetCanvasToolMakers();
+    CanvasToolMakers makers = previous;
+    makers.elementSelectWidget = MakeElementSelectWidget;
+    SetCanvasToolMakers(makers);
+    ASSERT_NE(nullptr, DrawShape(2289, 40, 40, 140, 100));
+    ASSERT_NE(nullptr, DrawShape(2289, 200, 40, 300, 100));
+    SendMessageW(window, WM_COMMAND, 2057, 0); // Select
+    shelltest::Pump();
+    const HWND view = editor.Canvas()->Handle();
+    SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, shelltest::CanvasPointAt(*editor.Canvas(), 20, 20));
+    SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, shelltest::CanvasPointAt(*editor.Canvas(), 200, 80));
+    SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, shelltest::CanvasPointAt(*editor.Canvas(), 320, 120));
+    SendMessageW(view, WM_LBUTTONUP, 0, shelltest::CanvasPointAt(*editor.Canvas(), 320, 120));
+    SetCanvasToolMakers(previous);
+    Tool* current = editor.Canvas()->CurrentTool();
+    ASSERT_NE(nullptr, current);
+    ASSERT_EQ(kMultiElementToolTypeId, current->GetKind());
+    EXPECT_EQ(2u, static_cast<ElementMultiSelectTool*>(current)->GetTools().size());
+    Settled();
 }

@@ -1,6 +1,8 @@
 // The editor frame made from the program's dialog resource, as the run makes it, for the shell tests.
 #pragma once
 
+#include "document/history/UndoAction.h"
+#include "document/project/Project.h"
 #include "editor/canvas/CanvasView.h"
 #include "foundation/settings/LSettings.h"
 #include "shell/ApplicationState.h"
@@ -60,6 +62,15 @@ inline void CloseFrame(HWND window)
         DestroyWindow(window);
     Pump(); // the WM_QUIT of WM_DESTROY goes too
     SetApplicationState(kAppStateStarting);
+}
+
+// The name of the project's newest undo step, empty without one.
+inline std::wstring NewestStepName(Project& project)
+{
+    wchar_t name[kUndoNameSize] = {};
+    if (UndoAction* action = project.history.GetAt(0))
+        action->GetName(name);
+    return name;
 }
 
 // The client point of the canvas window that shows a page point (canvas units), as a mouse message's lParam.

@@ -171,10 +171,11 @@ public:
 
 class ToolPanelHostWindow : public SettingsTestRoot {
 protected:
-    void Make(std::set<int32_t> ids)
+    // The panels of the identifiers given, made by the maker (the test panels by default).
+    void Make(std::set<int32_t> ids, ToolPanelMaker maker = MakeTestPanel)
     {
         g_made = std::move(ids);
-        previous = SetToolPanelMaker(MakeTestPanel);
+        previous = SetToolPanelMaker(maker);
         parent = std::make_unique<uitest::Demo<HostParent>>();
         host = std::make_unique<ToolPanelHost>(0, 0);
         host->SetSelection(&selection);

@@ -6,6 +6,7 @@
 #include "graphics/LSolidBrush.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -19,6 +20,7 @@ ElementSelectWidget::ElementSelectWidget(float x, float y)
 {
     kind = kElementSelectWidgetKind;
     stackIndex = kElementSelectWidgetSortKey;
+    SetBounds(GetBox(), true);
 }
 
 bool ElementSelectWidget::OnMouseMove(float x, float y, bool& needsRedraw, bool& changedOut, const void*, const void*,
@@ -31,6 +33,7 @@ bool ElementSelectWidget::OnMouseMove(float x, float y, bool& needsRedraw, bool&
 bool ElementSelectWidget::SetCurrentPoint(float x, float y, bool& needsRedraw)
 {
     m_current = LPointF{x, y};
+    SetBounds(GetBox(), false);
     needsRedraw = true;
     return true;
 }
@@ -59,4 +62,9 @@ void ElementSelectWidget::PaintFrame(LGraphics& graphics)
     LSolidBrush grey;
     grey.FromColor(RGB(0x80, 0x80, 0x80), 255);
     graphics.StrokePath(grey, path, width, &dashed);
+}
+
+Tool* MakeElementSelectWidget(LPointF at)
+{
+    return new (std::nothrow) ElementSelectWidget(at.x, at.y);
 }

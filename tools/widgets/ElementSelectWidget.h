@@ -18,7 +18,8 @@ public:
     // The box stroked twice, 1.5 screen pixels wide: white, then grey 0x808080 dashed 4 on 4 off.
     void PaintFrame(LGraphics& graphics) override;
 
-    // The pointer moved: the current point follows; a redraw is asked; handled.
+    // The pointer moved: the current point follows (and the tool's bounds, which the canvas reads when
+    // the drag ends, become the box); a redraw is asked; handled.
     bool SetCurrentPoint(float x, float y, bool& needsRedraw);
     // {min x, min y, max x, max y} of the start and current points.
     LRectF GetBox() const;
@@ -27,3 +28,6 @@ private:
     LPointF m_start;
     LPointF m_current;
 };
+
+// The canvas's marquee maker: a new widget pressed at the point (canvas units), or null.
+Tool* MakeElementSelectWidget(LPointF at);

@@ -1,5 +1,6 @@
 // Transform handles and snapping: the hit test and cursors, resizing (Shift, the minimum size, a turned
 // box), turning with the rotation snap, moving with the element and guide snaps.
+#include "document/elements/SnapSettings.h"
 #include "document/elements/Tool.h"
 #include "foundation/settings/LSettings.h"
 #include "testsupport/SettingsTestRoot.h"
@@ -271,6 +272,20 @@ TEST_F(ToolTransform, SnapSettingsAreReadAtEveryPress)
     EXPECT_EQ(1, tool.snapDistances[0]); // at least 1
     EXPECT_EQ(0, tool.snapToGuides);
     EXPECT_EQ(5, tool.snapDistances[2]);
+
+    // Guides need both the rulers and "MoveResizeSnapping"; a switch that is off reads no distance.
+    WriteSettingInt(L"Options", L"RulerDisplay", 1);
+    WriteSettingInt(L"Options", L"GridSnapping", 0);
+    SnapSettings read = SnapSettings::Read();
+    EXPECT_TRUE(read.guides);
+    EXPECT_EQ(1, read.guideDistance);
+    WriteSettingInt(L"Options", L"MoveResizeSnapping", 0);
+    WriteSettingInt(L"Options", L"RotationSnapping", 0);
+    read = SnapSettings::Read();
+    EXPECT_FALSE(read.guides);
+    EXPECT_EQ(0, read.guideDistance);
+    EXPECT_FALSE(read.rotation);
+    EXPECT_EQ(0, read.rotationDegrees);
 }
 
 } // namespace

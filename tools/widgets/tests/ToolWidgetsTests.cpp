@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -18,7 +19,10 @@ TEST(ElementSelectWidgetTest, TheBandHasOneBoxWhicheverCornerItStartedFrom)
         LPointF start, end;
     } drags[] = {{{10, 20}, {60, 80}}, {{60, 80}, {10, 20}}, {{10, 80}, {60, 20}}, {{60, 20}, {10, 80}}};
     for (const auto& drag : drags) {
-        ElementSelectWidget band(drag.start.x, drag.start.y);
+        // Made as the canvas makes its marquee.
+        std::unique_ptr<Tool> made(MakeElementSelectWidget(drag.start));
+        ASSERT_NE(nullptr, made);
+        auto& band = static_cast<ElementSelectWidget&>(*made);
         bool redraw = false;
         bool changed = true;
         EXPECT_TRUE(band.OnMouseMove(drag.end.x, drag.end.y, redraw, changed, nullptr, nullptr, nullptr));
@@ -29,6 +33,12 @@ TEST(ElementSelectWidgetTest, TheBandHasOneBoxWhicheverCornerItStartedFrom)
         EXPECT_FLOAT_EQ(20.0f, box.top);
         EXPECT_FLOAT_EQ(60.0f, box.right);
         EXPECT_FLOAT_EQ(80.0f, box.bottom);
+        // The canvas reads the box as the tool's bounds when the drag ends.
+        const LRectF bounds = band.GetBounds();
+        EXPECT_FLOAT_EQ(box.left, bounds.left);
+        EXPECT_FLOAT_EQ(box.top, bounds.top);
+        EXPECT_FLOAT_EQ(box.right, bounds.right);
+        EXPECT_FLOAT_EQ(box.bottom, bounds.bottom);
     }
     ElementSelectWidget band(5, 5);
     EXPECT_EQ(22, band.GetKind());
