@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class CustomBrushProperties;
 struct CustomBrushStyle;
 struct GlowStyle;
 struct LRectF;
@@ -38,6 +39,11 @@ public:
     virtual void SetFreehandFlag(bool flag) { (void)flag; }
     // The custom brush panel's brush style, null without one.
     virtual const CustomBrushStyle* BrushStyle() const { return nullptr; }
+    // The custom brush panel's record: without a source a new stroke's record from the panel's
+    // settings; with one, a copy of the source with the one setting the user changed last.
+    virtual void BuildCustomBrushRecord(CustomBrushProperties& out, const CustomBrushProperties* source) const;
+    // A selected custom brush stroke's record shown in the panel.
+    virtual void LoadCustomBrushRecord(const CustomBrushProperties& record) { (void)record; }
     // The curved text panel's curve choice (its combo box 3043).
     virtual int32_t CurveChoice() const { return 0; }
     virtual void SetCurveChoice(int32_t choice) { (void)choice; }

@@ -1,0 +1,264 @@
+// The pixel brush, colorize brush and eraser panels: typed sizes and their range messages, the density
+// the host reads as the pixel tool's opacity, the mode buttons and keys, the pixel tool's hand-offs and
+// the colorize settings.
+#include "panels/brushes/ColorizeBrushPanel.h"
+#include "panels/brushes/EraserOptionsPanel.h"
+#include "panels/brushes/PixelBrushOptionsPanel.h"
+
+#include "elements/pixelart/PixelBrushTool.h"
+#include "foundation/memory/LBuffer.h"
+#include "imaging/ImageFileTypes.h"
+#include "imaging/PixelFormat.h"
+#include "panels/colour/ColorPickerPanel.h"
+#include "testsupport/DialogFixture.h"
+#include "testsupport/GdiplusSession.h"
+#include "testsupport/ImageCodecsSession.h"
+#include "testsupport/SettingsTestRoot.h"
+#include "ui/panels/PanelStacking.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const bool kBrushPanelsGdiplus = RegisterGdiplusSession();
+const bool kBrushPanelsCodecs = RegisterImageCodecsSession();
+
+using Note = uitest::NotingDialog::Note;
+
+// The brush panels in a column of a shown editor window that records their notifications.
+class BrushPanelWindow : public SettingsTestRoot {
+protected:
+    void SetUp() override
+    {
+        SettingsTestRoot::SetUp();
+        editor = std::make_unique<uitest::Demo<uitest::NotingDialog>>();
+        for (int code : {2, 35, 36, 37, 58, 82, 156})
+            editor->object.Listen(code);
+        MoveWindow(editor->handle, 0, 0, 400, 900, TRUE);
+        ShowWindow(editor->handle, SW_SHOWNOACTIVATE);
+        column.Create(editor->handle);
+        MoveWindow(column.Handle(), 0, 0, 360, 880, TRUE);
+        ShowWindow(column.Handle(), SW_SHOWNOACTIVATE);
+        colourPanel = std::make_unique<ColorPickerPanel>(nullptr);
+        colourPanel->SetStrokePaint(PaintValue::FromColour(LColor{RGB(10, 20, 30), 255}), false);
+    }
+    void TearDown() override
+    {
+        if (column.Handle())
+            DestroyWindow(column.Handle());
+        editor.reset();
+        colourPanel.reset();
+        SettingsTestRoot::TearDown();
+    }
+    template <typename Panel>
+    Panel& Add(Panel* panel)
+    {
+        panel->SetCollapsed(false);
+        EXPECT_TRUE(column.AddPanel(panel));
+        editor->object.notes.clear();
+        return *panel;
+    }
+    void Type(OptionPanel& panel, int edit, const wchar_t* text) { SetDlgItemTextW(panel.Handle(), edit, text); }
+    std::wstring Text(OptionPanel& panel, int id)
+    {
+        wchar_t text[64] = {};
+        GetDlgItemTextW(panel.Handle(), id, text, 64);
+        return text;
+    }
+    std::vector<Note>& Notes() { return editor->object.notes; }
+    HWND Notify() const { return editor->handle; }
+
+    std::unique_ptr<ColorPickerPanel> colourPanel;
+    std::unique_ptr<uitest::Demo<uitest::NotingDialog>> editor;
+    OptionPanelHost column{nullptr};
+};
+
+TEST_F(BrushPanelWindow, EraserSizeAppliesInRangeAndLeavingOutOfRangeMovesToTheBound)
+{
+    EraserOptionsPanel& panel = Add(new EraserOptionsPanel(Notify()));
+    EXPECT_EQ(10, panel.Size());
+    Type(panel, kEraserSizeEdit, L"40");
+    EXPECT_EQ(40, panel.Size());
+    ASSERT_EQ(1u, Notes().size());
+    EXPECT_EQ((Note{36, 40, 0}), Notes()[0]);
+
+    // Out of range while typing: nothing; leaving the field: the nearer bound, applied, and the message.
+    Notes().clear();
+    Type(panel, kEraserSizeEdit, L"900");
+    EXPECT_EQ(40, panel.Size());
+    EXPECT_TRUE(Notes().empty());
+    panel.OnCommand(kEraserSizeLeft, 0);
+    EXPECT_STREQ(L"Eraser size must be between 1 and 500", panel.LastMessage());
+    EXPECT_EQ(500, panel.Size());
+    EXPECT_EQ(L"500", Text(panel, kEraserSizeEdit));
+
+    // The host's size: clamped, and applied only when it differs from the field.
+    Notes().clear();
+    panel.SetToolSize(0.0f);
+    EXPECT_EQ(1, panel.Size());
+    EXPECT_EQ(1.0f, panel.ToolSize());
+    ASSERT_EQ(1u, Notes().size());
+    EXPECT_EQ((Note{36, 1, 0}), Notes()[0]);
+    panel.SetStrokeSize(1);
+    EXPECT_EQ(1u, Notes().size());
+}
+
+TEST_F(BrushPanelWindow, ColorizeSlidersStoreTheirValuesAndReportAtTheEndOfADrag)
+{
+    ColorizeBrushPanel& panel = Add(new ColorizeBrushPanel(Notify()));
+    EXPECT_EQ(50, panel.Size());
+    EXPECT_EQ(100, panel.Hardness());
+    EXPECT_EQ(255, panel.Strength());
+    EXPECT_EQ(L"100", Text(panel, kColorizeStrengthValue));
+
+    struct Case {
+        int slider, moved, ended, position;
+    };
+    const Case cases[] = {{kColorizeSizeSlider, kColorizeSizeMoved, kColorizeSizeEnded, 120},
+                          {kColorizeHardnessSlider, kColorizeHardnessMoved, kColorizeHardnessEnded, 30},
+                          {kColorizeStrengthSlider, kColorizeStrengthMoved, kColorizeStrengthEnded, 50}};
+    for (const Case& c : cases) {
+        SendDlgItemMessageW(panel.Handle(), c.slider, TBM_SETPOS, TRUE, c.position);
+        panel.OnCommand(c.moved, 0);
+        EXPECT_TRUE(Notes().empty()) << c.slider;
+        panel.OnCommand(c.ended, 0);
+        ASSERT_EQ(1u, Notes().size()) << c.slider;
+        EXPECT_EQ(156, Notes()[0].code);
+        Notes().clear();
+    }
+    EXPECT_EQ(120, panel.Size());
+    EXPECT_EQ(30, panel.Hardness());
+    EXPECT_EQ(127, panel.Strength()); // 50 % cut toward zero
+    EXPECT_EQ(L"50", Text(panel, kColorizeStrengthValue));
+    EXPECT_EQ(L"120", Text(panel, kColorizeSizeValue));
+
+    // "Erase" disables itself and enables "Colorize"; each choice reports.
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel.Handle(), kColorizeModeButton)));
+    panel.OnCommand(kColorizeEraseButton, BN_CLICKED);
+    EXPECT_EQ(1, panel.Mode());
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel.Handle(), kColorizeEraseButton)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panel.Handle(), kColorizeModeButton)));
+    ASSERT_EQ(1u, Notes().size());
+    EXPECT_EQ(156, Notes()[0].code);
+}
+
+TEST_F(BrushPanelWindow, PixelBrushSizeIsClampedToThirtyTwoWithItsMessage)
+{
+    PixelBrushOptionsPanel& panel = Add(new PixelBrushOptionsPanel(colourPanel.get(), Notify()));
+    EXPECT_EQ(1, panel.Size());
+    Type(panel, kPixelSizeEdit, L"40");
+    EXPECT_EQ(1, panel.Size()); // out of range: not taken while typing
+    panel.OnCommand(kPixelSizeLeft, 0);
+    EXPECT_STREQ(L"Size must be between 1 and 32", panel.LastMessage());
+    EXPECT_EQ(32, panel.Size());
+    EXPECT_EQ(32, panel.PixelBrushSetting());
+    EXPECT_EQ(L"32", Text(panel, kPixelSizeEdit));
+    const std::vector<Note> expected = {{36, 32, 0}, {35, 0, 0}};
+    EXPECT_EQ(expected, Notes());
+}
+
+TEST_F(BrushPanelWindow, PixelBrushDensityIsTheToolsOpacity)
+{
+    PixelBrushOptionsPanel& panel = Add(new PixelBrushOptionsPanel(colourPanel.get(), Notify()));
+    EXPECT_EQ(100, SendDlgItemMessageW(panel.Handle(), kPixelDensitySlider, TBM_GETPOS, 0, 0));
+    SendDlgItemMessageW(panel.Handle(), kPixelDensitySlider, TBM_SETPOS, TRUE, 50);
+    panel.OnCommand(kPixelDensityMoved, 0);
+    EXPECT_TRUE(Notes().empty()); // every move: the label only
+    EXPECT_EQ(L"50%", Text(panel, kPixelDensityValue));
+    EXPECT_EQ(128, panel.Opacity());
+    panel.OnCommand(kPixelDensityEnded, 0);
+    const std::vector<Note> expected = {{37, 1, 1}, {2, kPixelBrushPanelId, kPixelDensitySlider}};
+    EXPECT_EQ(expected, Notes());
+
+    // The tool takes the stroke colour at that density, its size and mode.
+    PixelBrushTool tool(nullptr);
+    PixelCell cells[2] = {{1, 1, RGB(200, 0, 0), 255}, {2, 1, RGB(200, 0, 0), 255}};
+    cells[0].next = &cells[1];
+    tool.LoadCells(2, cells);
+    panel.SetToolSize(5.0f);
+    panel.ApplyToTool(tool);
+    EXPECT_EQ(5, tool.GetBrushSize());
+    ASSERT_TRUE(tool.SelectInRect(LRectF{0, 0, 3, 3}));
+    panel.ApplyToTool(tool); // recolours the selected cells
+    uint32_t colourOut = 0;
+    uint8_t alpha = 0;
+    ASSERT_TRUE(tool.GetSelectionColour(colourOut, alpha));
+    EXPECT_EQ(RGB(10, 20, 30), colourOut);
+    EXPECT_EQ(128, alpha);
+}
+
+TEST_F(BrushPanelWindow, PixelBrushModesFollowTheCellsAndTheKeys)
+{
+    PixelBrushOptionsPanel& panel = Add(new PixelBrushOptionsPanel(colourPanel.get(), Notify()));
+    panel.SetSelectionMark(true, false);
+    PixelBrushTool tool(nullptr);
+    // An element without cells: only "Draw".
+    panel.LoadFromTool(&tool);
+    EXPECT_FALSE(panel.EditModesEnabled());
+    EXPECT_TRUE(panel.OnKey('E')); // "Erase" waits for cells
+    EXPECT_EQ(kPixelModeDraw, panel.Mode());
+    EXPECT_TRUE(Notes().empty());
+
+    PixelCell cell(4, 4, RGB(1, 2, 3), 255);
+    tool.LoadCells(1, &cell);
+    panel.LoadFromTool(&tool);
+    EXPECT_TRUE(panel.EditModesEnabled());
+    EXPECT_TRUE(panel.OnKey('E'));
+    EXPECT_EQ(kPixelModeErase, panel.Mode());
+    EXPECT_EQ(BST_CHECKED, static_cast<int>(IsDlgButtonChecked(panel.Handle(), kPixelEraseButton)));
+    EXPECT_EQ(BST_UNCHECKED, static_cast<int>(IsDlgButtonChecked(panel.Handle(), kPixelDrawButton)));
+    ASSERT_EQ(1u, Notes().size());
+    EXPECT_EQ(35, Notes()[0].code);
+    EXPECT_TRUE(panel.OnKey('E')); // again: no change, nothing sent
+    EXPECT_EQ(1u, Notes().size());
+    EXPECT_FALSE(panel.OnKey('X'));
+    // The reload after the change hands the mode to the tool.
+    panel.LoadFromTool(&tool);
+    EXPECT_EQ(kPixelModeErase, tool.GetMode());
+
+    // Selected cells choose "Move"; an emptied element "Draw".
+    ASSERT_TRUE(tool.SelectInRect(LRectF{0, 0, 10, 10}));
+    panel.SyncFromSelection(tool);
+    EXPECT_EQ(kPixelModeMove, panel.Mode());
+    EXPECT_EQ(kPixelModeMove, tool.GetMode());
+    tool.LoadCells(0, nullptr);
+    panel.SyncFromSelection(tool);
+    EXPECT_EQ(kPixelModeDraw, panel.Mode());
+    EXPECT_FALSE(panel.EditModesEnabled());
+}
+
+TEST_F(BrushPanelWindow, PixelBrushButtonsTakeTheirPictureFilesOrTheBuiltInOnes)
+{
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    std::wstring path = std::wstring(folder) + L"quorvel-brush-pictures";
+    CreateDirectoryW(path.c_str(), nullptr);
+    LImage picture;
+    picture.Create(kPixelFormatBGRA32, 8, 8);
+    picture.Fill(0xFF00FF00u);
+    LBuffer png;
+    ASSERT_EQ(0, LImage::EncodeToMemory(picture, png, kMemoryImagePng));
+    const std::wstring file = path + L"\\brush_erase.png";
+    HANDLE out = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, out);
+    DWORD written = 0;
+    WriteFile(out, png.data, static_cast<DWORD>(png.size), &written, nullptr);
+    CloseHandle(out);
+    PixelBrushOptionsPanel::SetPictureFolderForTesting(path.c_str());
+    PixelBrushOptionsPanel& panel = Add(new PixelBrushOptionsPanel(colourPanel.get(), Notify()));
+    PixelBrushOptionsPanel::SetPictureFolderForTesting(nullptr);
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW(path.c_str());
+    EXPECT_FALSE(panel.HasFilePicture(0));
+    EXPECT_TRUE(panel.HasFilePicture(1));
+    // Every button shows a picture: the file's, else the built-in one.
+    for (int id : {kPixelDrawButton, kPixelEraseButton, kPixelMoveButton})
+        EXPECT_NE(0, SendDlgItemMessageW(panel.Handle(), id, BM_GETIMAGE, IMAGE_BITMAP, 0)) << id;
+}
+
+} // namespace
