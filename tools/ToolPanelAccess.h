@@ -58,6 +58,13 @@ public:
     // of its pixel-art settings.
     virtual void CommitEdits() {}
     virtual int32_t PixelBrushSetting() const { return 0; }
+    // A plain key (a virtual key without modifiers) while the panel's tool is active; true when the
+    // panel took it (the pixel brush panel's D, E and M).
+    virtual bool OnToolKey(uint32_t virtualKey)
+    {
+        (void)virtualKey;
+        return false;
+    }
 
     // --- layout variants, once per run ---
     virtual void UseSliderLayout() {}

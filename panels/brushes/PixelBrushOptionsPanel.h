@@ -72,6 +72,7 @@ public:
     void LoadFromTool(Tool* tool) override;
     void CommitEdits() override;
     int32_t PixelBrushSetting() const override { return m_size; }
+    bool OnToolKey(uint32_t virtualKey) override { return OnKey(virtualKey); }
     void UseSliderLayout() override { ExpandControls(); }
     void ExpandControls();
 
