@@ -28,7 +28,7 @@ namespace {
 const bool kBrushPanelsGdiplus = RegisterGdiplusSession();
 const bool kBrushPanelsCodecs = RegisterImageCodecsSession();
 
-using Note = uitest::NotingDialog::Note;
+using PanelNote = uitest::NotingDialog::Note;
 
 // The brush panels in a column of a shown editor window that records their notifications.
 class BrushPanelWindow : public SettingsTestRoot {
@@ -70,7 +70,7 @@ protected:
         GetDlgItemTextW(panel.Handle(), id, text, 64);
         return text;
     }
-    std::vector<Note>& Notes() { return editor->object.notes; }
+    std::vector<PanelNote>& Notes() { return editor->object.notes; }
     HWND Notify() const { return editor->handle; }
 
     std::unique_ptr<ColorPickerPanel> colourPanel;
@@ -85,7 +85,7 @@ TEST_F(BrushPanelWindow, EraserSizeAppliesInRangeAndLeavingOutOfRangeMovesToTheB
     Type(panel, kEraserSizeEdit, L"40");
     EXPECT_EQ(40, panel.Size());
     ASSERT_EQ(1u, Notes().size());
-    EXPECT_EQ((Note{36, 40, 0}), Notes()[0]);
+    EXPECT_EQ((PanelNote{36, 40, 0}), Notes()[0]);
 
     // Out of range while typing: nothing; leaving the field: the nearer bound, applied, and the message.
     Notes().clear();
@@ -103,7 +103,7 @@ TEST_F(BrushPanelWindow, EraserSizeAppliesInRangeAndLeavingOutOfRangeMovesToTheB
     EXPECT_EQ(1, panel.Size());
     EXPECT_EQ(1.0f, panel.ToolSize());
     ASSERT_EQ(1u, Notes().size());
-    EXPECT_EQ((Note{36, 1, 0}), Notes()[0]);
+    EXPECT_EQ((PanelNote{36, 1, 0}), Notes()[0]);
     panel.SetStrokeSize(1);
     EXPECT_EQ(1u, Notes().size());
 }
@@ -158,7 +158,7 @@ TEST_F(BrushPanelWindow, PixelBrushSizeIsClampedToThirtyTwoWithItsMessage)
     EXPECT_EQ(32, panel.Size());
     EXPECT_EQ(32, panel.PixelBrushSetting());
     EXPECT_EQ(L"32", Text(panel, kPixelSizeEdit));
-    const std::vector<Note> expected = {{36, 32, 0}, {35, 0, 0}};
+    const std::vector<PanelNote> expected = {{36, 32, 0}, {35, 0, 0}};
     EXPECT_EQ(expected, Notes());
 }
 
@@ -172,7 +172,7 @@ TEST_F(BrushPanelWindow, PixelBrushDensityIsTheToolsOpacity)
     EXPECT_EQ(L"50%", Text(panel, kPixelDensityValue));
     EXPECT_EQ(128, panel.Opacity());
     panel.OnCommand(kPixelDensityEnded, 0);
-    const std::vector<Note> expected = {{37, 1, 1}, {2, kPixelBrushPanelId, kPixelDensitySlider}};
+    const std::vector<PanelNote> expected = {{37, 1, 1}, {2, kPixelBrushPanelId, kPixelDensitySlider}};
     EXPECT_EQ(expected, Notes());
 
     // The tool takes the stroke colour at that density, its size and mode.

@@ -27,7 +27,7 @@ namespace {
 
 const bool kCustomBrushPanelGdiplus = RegisterGdiplusSession();
 
-using Note = uitest::NotingDialog::Note;
+using BrushNote = uitest::NotingDialog::Note;
 
 // A brush whose stamp is an opaque black picture of the size, at the angle (to tell brushes apart).
 CustomBrushStyle* MakeBrush(int width, int height, float angle)
@@ -115,11 +115,11 @@ protected:
     }
     void Slide(int slider, int position) { SendDlgItemMessageW(panel->Handle(), slider, TBM_SETPOS, TRUE, position); }
     void FireTimer() { SendMessageW(panel->Handle(), WM_TIMER, 1, 0); }
-    std::vector<Note>& Notes() { return editor->object.notes; }
+    std::vector<BrushNote>& Notes() { return editor->object.notes; }
     std::vector<int> Codes()
     {
         std::vector<int> codes;
-        for (const Note& note : Notes())
+        for (const BrushNote& note : Notes())
             codes.push_back(note.code);
         return codes;
     }
@@ -253,7 +253,7 @@ TEST_F(CustomBrushPanelWindow, HeldArrowsAndTypedDensityApplyOnce300MsLater)
     FireTimer();
     EXPECT_FALSE(p.ApplyTimerArmed());
     EXPECT_EQ(1, std::count(Codes().begin(), Codes().end(), 2));
-    EXPECT_EQ((Note{2, kCustomBrushPanelId, kBrushSizeTyped}), Notes().back());
+    EXPECT_EQ((BrushNote{2, kCustomBrushPanelId, kBrushSizeTyped}), Notes().back());
 
     // Without a selection each step applies at once.
     p.SetSelectionMark(false, false);
