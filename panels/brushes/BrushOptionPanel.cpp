@@ -2,6 +2,7 @@
 
 #include "foundation/text/TextHelpers.h"
 
+#include <cmath>
 #include <cwchar>
 
 BrushOptionPanel::BrushOptionPanel(int panelId, const wchar_t* title, HWND notify)
@@ -63,4 +64,9 @@ void BrushOptionPanel::SetContentPixels(int height)
 {
     SetContentHeight(height);
     SetContentSize(DialogUnitsToPixelsX(kContentUnits), height);
+}
+
+int BrushOptionPanel::DensityPercentOf(uint8_t alpha)
+{
+    return static_cast<int>(std::lround(alpha * 0.003921569 * 100.0));
 }

@@ -25,6 +25,16 @@ protected:
     static constexpr int kGapUnits = 4;
     static constexpr int kMarginUnits = 7;
     static constexpr int kContentUnits = 172;
+    // Notifications to the host (WM_APP + 200 + code).
+    static constexpr int kNotifyApplied = 2;
+    static constexpr int kNotifyChanged = 35;
+    static constexpr int kNotifySize = 36;
+    static constexpr int kNotifyDensity = 37;
+    static constexpr int kNotifyStyle = 58;
+    static constexpr int kNotifySmoothing = 82;
+
+    // The density percent an alpha shows: round(alpha x 0.003921569 x 100).
+    static int DensityPercentOf(uint8_t alpha);
 
     void Send(int code, WPARAM wparam = 0, LPARAM lparam = 0);
     // A balloon without title at the item; the text is kept as the last message.

@@ -16,15 +16,8 @@
 
 namespace {
 
-constexpr int kMinimumSize = 5;
-constexpr int kMaximumSize = 500;
-constexpr int kNotifyApplied = 2;
-constexpr int kNotifyChanged = 35;
-constexpr int kNotifySize = 36;
-constexpr int kNotifyDensity = 37;
-constexpr int kNotifyStyle = 58;
-constexpr int kNotifySmoothing = 82;
-constexpr WPARAM kCustomBrushStrokeKind = 12;
+constexpr int kCustomBrushMinimumSize = 5;
+constexpr int kCustomBrushMaximumSize = 500;
 constexpr UINT_PTR kApplyTimer = 1;
 constexpr UINT kApplyDelay = 300;
 constexpr int kCheckBoxUnits = 10;
@@ -40,11 +33,6 @@ int g_buttonHeldForTesting = -1;
 int RoundToInt(double value)
 {
     return static_cast<int>(std::lround(value));
-}
-
-int DensityPercentOf(uint8_t alpha)
-{
-    return RoundToInt(alpha * 0.003921569 * 100.0);
 }
 
 } // namespace
@@ -79,7 +67,7 @@ void CustomBrushOptionsPanel::PrepareContent()
         m_settings.SetStampPaint(StrokeStylePaint());
     CreateLabel(L"Brush Size:", kBrushSizeRowLabel);
     CreateSpinEdit(ES_NUMBER | WS_BORDER, kBrushSizeSpin);
-    SetupSpinControl(kBrushSizeSpin, kMinimumSize, kMaximumSize);
+    SetupSpinControl(kBrushSizeSpin, kCustomBrushMinimumSize, kCustomBrushMaximumSize);
     MapItemNotification(kBrushSizeEdit, kBrushSizeTyped, EN_CHANGE);
     MapItemNotification(kBrushSizeEdit, kBrushSizeLeft, EN_KILLFOCUS);
     CreateItemTooltip(m_tooltip, kBrushSizeEdit, kSizeTip);
@@ -135,7 +123,7 @@ void CustomBrushOptionsPanel::ExpandControls()
     if (!m_window)
         return;
     CreateSlider(kBrushSizeRowSlider);
-    SetSliderRange(kBrushSizeRowSlider, kMinimumSize, kMaximumSize);
+    SetSliderRange(kBrushSizeRowSlider, kCustomBrushMinimumSize, kCustomBrushMaximumSize);
     MapSliderScroll(kBrushSizeRowSlider, kBrushSizeSliderMoved, 0);
     MapSliderScroll(kBrushSizeRowSlider, kBrushSizeSliderEnded, TB_ENDTRACK);
     CreateItemTooltip(m_tooltip, kBrushSizeRowSlider, kSizeTip);
@@ -345,7 +333,7 @@ INT_PTR CustomBrushOptionsPanel::HandleMessage(UINT message, WPARAM wparam, LPAR
 void CustomBrushOptionsPanel::OnSizeTyped()
 {
     int value = 0;
-    if (!ReadInt(kBrushSizeEdit, value) || value < kMinimumSize || value > kMaximumSize)
+    if (!ReadInt(kBrushSizeEdit, value) || value < kCustomBrushMinimumSize || value > kCustomBrushMaximumSize)
         return; // out of range: said when the field is left
     m_settings.SetSize(static_cast<float>(value));
     if (m_expanded) {
@@ -363,7 +351,7 @@ void CustomBrushOptionsPanel::OnSizeTyped()
 void CustomBrushOptionsPanel::OnSizeLeft()
 {
     int value = 0;
-    if (ReadInt(kBrushSizeEdit, value) && value >= kMinimumSize && value <= kMaximumSize)
+    if (ReadInt(kBrushSizeEdit, value) && value >= kCustomBrushMinimumSize && value <= kCustomBrushMaximumSize)
         return;
     ShowMessageAt(kBrushSizeEdit, L"Custom brush size must be between 5 and 500");
     ShowSize();
@@ -498,7 +486,7 @@ void CustomBrushOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
 
 void CustomBrushOptionsPanel::SetStrokeSize(int size)
 {
-    const int clamped = size < kMinimumSize ? kMinimumSize : size > kMaximumSize ? kMaximumSize : size;
+    const int clamped = size < kCustomBrushMinimumSize ? kCustomBrushMinimumSize : size > kCustomBrushMaximumSize ? kCustomBrushMaximumSize : size;
     if (!m_window) {
         m_settings.SetSize(static_cast<float>(clamped));
         return;

@@ -52,6 +52,8 @@ constexpr int kBrushDensityEnded = 1009;
 constexpr int kBrushDensityTyped = 1010;
 constexpr int kBrushListSelected = 1011;
 constexpr int kSyncEditorSelection = 105;
+// The stroke kind notification 58 names for the custom brush.
+constexpr WPARAM kCustomBrushStrokeKind = 12;
 
 // Runs the custom brush editor over a copy of the list: true after "Create Brush" with the list
 // replaced and selected the chosen position (-1 for none); false after "Cancel", both unchanged.

@@ -16,14 +16,9 @@
 
 namespace {
 
-constexpr int kNotifyApplied = 2;
-constexpr int kNotifyChanged = 35;
-constexpr int kNotifySize = 36;
-constexpr int kNotifyStyle = 58;
-constexpr WPARAM kCustomBrushStrokeKind = 12;
 constexpr DWORD kLoaderWait = 1000;
 
-wchar_t g_brushListPathForTesting[MAX_PATH] = {};
+wchar_t g_panelBrushListPathForTesting[MAX_PATH] = {};
 CustomBrushEditorRunner g_editorRunnerForTesting = nullptr;
 
 CustomBrushStyle** TailOf(CustomBrushStyle*& head)
@@ -61,7 +56,7 @@ bool AppendCopies(const CustomBrushStyle* list, CustomBrushStyle*& out)
 
 void CustomBrushOptionsPanel::SetBrushListPathForTesting(const wchar_t* path)
 {
-    CopyToBufferW(g_brushListPathForTesting, path ? path : L"", MAX_PATH);
+    CopyToBufferW(g_panelBrushListPathForTesting, path ? path : L"", MAX_PATH);
 }
 
 void CustomBrushOptionsPanel::SetEditorRunnerForTesting(CustomBrushEditorRunner runner)
@@ -71,8 +66,8 @@ void CustomBrushOptionsPanel::SetEditorRunnerForTesting(CustomBrushEditorRunner 
 
 void CustomBrushOptionsPanel::BrushListPath(wchar_t* path)
 {
-    if (g_brushListPathForTesting[0])
-        CopyToBufferW(path, g_brushListPathForTesting, MAX_PATH);
+    if (g_panelBrushListPathForTesting[0])
+        CopyToBufferW(path, g_panelBrushListPathForTesting, MAX_PATH);
     else
         GetBrushListPath(path);
 }

@@ -6,9 +6,8 @@
 
 namespace {
 
-constexpr int kMinimumSize = 1;
-constexpr int kMaximumSize = 500;
-constexpr int kNotifySize = 36;
+constexpr int kEraserMinimumSize = 1;
+constexpr int kEraserMaximumSize = 500;
 
 } // namespace
 
@@ -19,7 +18,7 @@ void EraserOptionsPanel::PrepareContent()
 {
     CreateLabel(L"Size:", kEraserSizeLabel);
     CreateSpinEdit(ES_NUMBER | WS_BORDER, kEraserSizeSpin);
-    SetupSpinControl(kEraserSizeSpin, kMinimumSize, kMaximumSize);
+    SetupSpinControl(kEraserSizeSpin, kEraserMinimumSize, kEraserMaximumSize);
     SetSpinQuietly(kEraserSizeSpin, m_size);
     MapItemNotification(kEraserSizeEdit, kEraserSizeChanged, EN_CHANGE);
     MapItemNotification(kEraserSizeEdit, kEraserSizeLeft, EN_KILLFOCUS);
@@ -45,7 +44,7 @@ void EraserOptionsPanel::OnSizeChanged()
     if (m_updating)
         return;
     int value = 0;
-    if (!ReadInt(kEraserSizeEdit, value) || value < kMinimumSize || value > kMaximumSize)
+    if (!ReadInt(kEraserSizeEdit, value) || value < kEraserMinimumSize || value > kEraserMaximumSize)
         return;
     m_size = value;
     Send(kNotifySize, static_cast<WPARAM>(value), 0);
@@ -58,7 +57,7 @@ void EraserOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
         OnSizeChanged();
         return;
     case kEraserSizeLeft:
-        if (!m_updating && m_window && !ClampSpinValue(*this, kEraserSizeSpin, kMinimumSize, kMaximumSize))
+        if (!m_updating && m_window && !ClampSpinValue(*this, kEraserSizeSpin, kEraserMinimumSize, kEraserMaximumSize))
             ShowMessageAt(kEraserSizeEdit, L"Eraser size must be between 1 and 500");
         return;
     default:
@@ -69,7 +68,7 @@ void EraserOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
 
 void EraserOptionsPanel::SetStrokeSize(int size)
 {
-    const int clamped = size < kMinimumSize ? kMinimumSize : size > kMaximumSize ? kMaximumSize : size;
+    const int clamped = size < kEraserMinimumSize ? kEraserMinimumSize : size > kEraserMaximumSize ? kEraserMaximumSize : size;
     int shown = -1;
     if (!m_window) {
         // Without controls the size is the field.

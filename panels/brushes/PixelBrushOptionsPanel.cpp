@@ -15,12 +15,8 @@
 
 namespace {
 
-constexpr int kMinimumSize = 1;
-constexpr int kMaximumSize = 32;
-constexpr int kNotifyApplied = 2;
-constexpr int kNotifyChanged = 35;
-constexpr int kNotifySize = 36;
-constexpr int kNotifyDensity = 37;
+constexpr int kPixelMinimumSize = 1;
+constexpr int kPixelMaximumSize = 32;
 // The mode buttons are 14 dialog units x 1.5 high.
 constexpr int kModeButtonUnits = 21;
 
@@ -30,11 +26,6 @@ constexpr int kBuiltInPictures[3] = {2370, 2371, 2372};
 constexpr int kModeButtons[3] = {kPixelDrawButton, kPixelEraseButton, kPixelMoveButton};
 
 wchar_t g_pictureFolderForTesting[MAX_PATH] = {};
-
-int DensityPercentOf(uint8_t alpha)
-{
-    return static_cast<int>(std::lround(alpha * 0.003921569 * 100.0));
-}
 
 } // namespace
 
@@ -108,7 +99,7 @@ void PixelBrushOptionsPanel::PrepareContent()
     }
     CreateLabel(L"Brush Size:", kPixelSizeLabel);
     CreateSpinEdit(ES_NUMBER | WS_BORDER, kPixelSizeSpin);
-    SetupSpinControl(kPixelSizeSpin, kMinimumSize, kMaximumSize);
+    SetupSpinControl(kPixelSizeSpin, kPixelMinimumSize, kPixelMaximumSize);
     SetSpinQuietly(kPixelSizeSpin, m_size);
     MapItemNotification(kPixelSizeEdit, kPixelSizeChanged, EN_CHANGE);
     MapItemNotification(kPixelSizeEdit, kPixelSizeLeft, EN_KILLFOCUS);
@@ -143,7 +134,7 @@ void PixelBrushOptionsPanel::ExpandControls()
     if (!m_window)
         return;
     CreateSlider(kPixelSizeSlider);
-    SetSliderRange(kPixelSizeSlider, kMinimumSize, kMaximumSize);
+    SetSliderRange(kPixelSizeSlider, kPixelMinimumSize, kPixelMaximumSize);
     MapSliderScroll(kPixelSizeSlider, kPixelSizeSliderMoved, 0);
     MapSliderScroll(kPixelSizeSlider, kPixelSizeSliderEnded, TB_ENDTRACK);
     CreateItemTooltip(m_tooltip, kPixelSizeSlider, L"This adjusts the width of the Pixel brush");
@@ -266,7 +257,7 @@ bool PixelBrushOptionsPanel::OnKey(UINT virtualKey)
 void PixelBrushOptionsPanel::OnSizeChanged()
 {
     int value = 0;
-    if (m_updating || !ReadInt(kPixelSizeEdit, value) || value < kMinimumSize || value > kMaximumSize)
+    if (m_updating || !ReadInt(kPixelSizeEdit, value) || value < kPixelMinimumSize || value > kPixelMaximumSize)
         return;
     m_size = value;
     if (m_expanded) {
@@ -281,7 +272,7 @@ void PixelBrushOptionsPanel::OnSizeChanged()
 void PixelBrushOptionsPanel::OnSizeLeft()
 {
     // The clamped value then applies through the field's change.
-    if (!m_updating && m_window && !ClampSpinValue(*this, kPixelSizeSpin, kMinimumSize, kMaximumSize))
+    if (!m_updating && m_window && !ClampSpinValue(*this, kPixelSizeSpin, kPixelMinimumSize, kPixelMaximumSize))
         ShowMessageAt(kPixelSizeEdit, L"Size must be between 1 and 32");
 }
 
@@ -359,7 +350,7 @@ void PixelBrushOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
 void PixelBrushOptionsPanel::SetToolSize(float size)
 {
     const long rounded = std::lround(size);
-    const int clamped = rounded < kMinimumSize ? kMinimumSize : rounded > kMaximumSize ? kMaximumSize : rounded;
+    const int clamped = rounded < kPixelMinimumSize ? kPixelMinimumSize : rounded > kPixelMaximumSize ? kPixelMaximumSize : rounded;
     m_size = clamped;
     SetSpinQuietly(kPixelSizeSpin, clamped);
     if (m_expanded && m_window) {
@@ -372,7 +363,7 @@ void PixelBrushOptionsPanel::SetToolSize(float size)
 void PixelBrushOptionsPanel::CommitEdits()
 {
     int value = 0;
-    if (m_window && ReadInt(kPixelSizeEdit, value) && value >= kMinimumSize && value <= kMaximumSize)
+    if (m_window && ReadInt(kPixelSizeEdit, value) && value >= kPixelMinimumSize && value <= kPixelMaximumSize)
         m_size = value;
 }
 
