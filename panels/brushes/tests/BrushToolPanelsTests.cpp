@@ -10,11 +10,9 @@
 #include "imaging/ImageFileTypes.h"
 #include "imaging/PixelFormat.h"
 #include "panels/colour/ColorPickerPanel.h"
-#include "testsupport/DialogFixture.h"
 #include "testsupport/GdiplusSession.h"
 #include "testsupport/ImageCodecsSession.h"
-#include "testsupport/SettingsTestRoot.h"
-#include "ui/panels/PanelStacking.h"
+#include "testsupport/PanelColumnWindow.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -28,54 +26,31 @@ namespace {
 const bool kBrushPanelsGdiplus = RegisterGdiplusSession();
 const bool kBrushPanelsCodecs = RegisterImageCodecsSession();
 
-using PanelNote = uitest::NotingDialog::Note;
-
-// The brush panels in a column of a shown editor window that records their notifications.
-class BrushPanelWindow : public SettingsTestRoot {
+// The brush panels in a column of a shown editor window, with a colour panel of their own.
+class BrushPanelWindow : public PanelColumnWindow {
 protected:
     void SetUp() override
     {
-        SettingsTestRoot::SetUp();
-        editor = std::make_unique<uitest::Demo<uitest::NotingDialog>>();
-        for (int code : {2, 35, 36, 37, 58, 82, 156})
-            editor->object.Listen(code);
-        MoveWindow(editor->handle, 0, 0, 400, 900, TRUE);
-        ShowWindow(editor->handle, SW_SHOWNOACTIVATE);
-        column.Create(editor->handle);
-        MoveWindow(column.Handle(), 0, 0, 360, 880, TRUE);
-        ShowWindow(column.Handle(), SW_SHOWNOACTIVATE);
+        PanelColumnWindow::SetUp();
+        OpenColumn({2, 35, 36, 37, 58, 82, 156});
         colourPanel = std::make_unique<ColorPickerPanel>(nullptr);
         colourPanel->SetStrokePaint(PaintValue::FromColour(LColor{RGB(10, 20, 30), 255}), false);
     }
     void TearDown() override
     {
-        if (column.Handle())
-            DestroyWindow(column.Handle());
-        editor.reset();
+        CloseColumn();
         colourPanel.reset();
-        SettingsTestRoot::TearDown();
+        PanelColumnWindow::TearDown();
     }
     template <typename Panel>
     Panel& Add(Panel* panel)
     {
-        panel->SetCollapsed(false);
-        EXPECT_TRUE(column.AddPanel(panel));
-        editor->object.notes.clear();
-        return *panel;
+        return AddToColumn(panel);
     }
-    void Type(OptionPanel& panel, int edit, const wchar_t* text) { SetDlgItemTextW(panel.Handle(), edit, text); }
-    std::wstring Text(OptionPanel& panel, int id)
-    {
-        wchar_t text[64] = {};
-        GetDlgItemTextW(panel.Handle(), id, text, 64);
-        return text;
-    }
-    std::vector<PanelNote>& Notes() { return editor->object.notes; }
-    HWND Notify() const { return editor->handle; }
+    static std::wstring Text(const OptionPanel& panel, int id) { return ItemText(panel, id); }
+    HWND Notify() const { return NotifyWindow(); }
 
     std::unique_ptr<ColorPickerPanel> colourPanel;
-    std::unique_ptr<uitest::Demo<uitest::NotingDialog>> editor;
-    OptionPanelHost column{nullptr};
 };
 
 TEST_F(BrushPanelWindow, EraserSizeAppliesInRangeAndLeavingOutOfRangeMovesToTheBound)
@@ -85,7 +60,7 @@ TEST_F(BrushPanelWindow, EraserSizeAppliesInRangeAndLeavingOutOfRangeMovesToTheB
     Type(panel, kEraserSizeEdit, L"40");
     EXPECT_EQ(40, panel.Size());
     ASSERT_EQ(1u, Notes().size());
-    EXPECT_EQ((PanelNote{36, 40, 0}), Notes()[0]);
+    EXPECT_EQ((Note{36, 40, 0}), Notes()[0]);
 
     // Out of range while typing: nothing; leaving the field: the nearer bound, applied, and the message.
     Notes().clear();
@@ -103,7 +78,7 @@ TEST_F(BrushPanelWindow, EraserSizeAppliesInRangeAndLeavingOutOfRangeMovesToTheB
     EXPECT_EQ(1, panel.Size());
     EXPECT_EQ(1.0f, panel.ToolSize());
     ASSERT_EQ(1u, Notes().size());
-    EXPECT_EQ((PanelNote{36, 1, 0}), Notes()[0]);
+    EXPECT_EQ((Note{36, 1, 0}), Notes()[0]);
     panel.SetStrokeSize(1);
     EXPECT_EQ(1u, Notes().size());
 }
@@ -158,7 +133,7 @@ TEST_F(BrushPanelWindow, PixelBrushSizeIsClampedToThirtyTwoWithItsMessage)
     EXPECT_EQ(32, panel.Size());
     EXPECT_EQ(32, panel.PixelBrushSetting());
     EXPECT_EQ(L"32", Text(panel, kPixelSizeEdit));
-    const std::vector<PanelNote> expected = {{36, 32, 0}, {35, 0, 0}};
+    const std::vector<Note> expected = {{36, 32, 0}, {35, 0, 0}};
     EXPECT_EQ(expected, Notes());
 }
 
@@ -172,7 +147,7 @@ TEST_F(BrushPanelWindow, PixelBrushDensityIsTheToolsOpacity)
     EXPECT_EQ(L"50%", Text(panel, kPixelDensityValue));
     EXPECT_EQ(128, panel.Opacity());
     panel.OnCommand(kPixelDensityEnded, 0);
-    const std::vector<PanelNote> expected = {{37, 1, 1}, {2, kPixelBrushPanelId, kPixelDensitySlider}};
+    const std::vector<Note> expected = {{37, 1, 1}, {2, kPixelBrushPanelId, kPixelDensitySlider}};
     EXPECT_EQ(expected, Notes());
 
     // The tool takes the stroke colour at that density, its size and mode.

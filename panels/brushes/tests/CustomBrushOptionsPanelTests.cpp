@@ -7,12 +7,10 @@
 #include "imaging/PixelFormat.h"
 #include "panels/colour/ColorPickerPanel.h"
 #include "ui/dialogs/MessageDialogs.h"
-#include "ui/panels/PanelStacking.h"
 
-#include "testsupport/DialogFixture.h"
 #include "testsupport/GdiplusSession.h"
 #include "testsupport/RecordingFaultHooks.h"
-#include "testsupport/SettingsTestRoot.h"
+#include "testsupport/PanelColumnWindow.h"
 #include "testsupport/TempFilePath.h"
 
 #include <commctrl.h>
@@ -26,8 +24,6 @@
 namespace {
 
 const bool kCustomBrushPanelGdiplus = RegisterGdiplusSession();
-
-using BrushNote = uitest::NotingDialog::Note;
 
 // A brush whose stamp is an opaque black picture of the size, at the angle (to tell brushes apart).
 CustomBrushStyle* MakeBrush(int width, int height, float angle)
@@ -56,39 +52,30 @@ int WINAPI RecordMessage(HWND, const wchar_t* text, const wchar_t*, UINT)
     return IDOK;
 }
 
-class CustomBrushPanelWindow : public SettingsTestRoot {
+class CustomBrushPanelWindow : public PanelColumnWindow {
 protected:
     void SetUp() override
     {
-        SettingsTestRoot::SetUp();
+        PanelColumnWindow::SetUp();
         // Message boxes, not task dialogs, so that the test can hear them.
         WriteSettingString(L"Software", L"SVar", L"Rr2m");
         SetMessageBoxForTesting(RecordMessage);
         g_messages.clear();
         CustomBrushOptionsPanel::SetBrushListPathForTesting(list.c_str());
-        editor = std::make_unique<uitest::Demo<uitest::NotingDialog>>();
-        for (int code : {2, 35, 36, 37, 58, 82})
-            editor->object.Listen(code);
-        MoveWindow(editor->handle, 0, 0, 400, 900, TRUE);
-        ShowWindow(editor->handle, SW_SHOWNOACTIVATE);
-        column.Create(editor->handle);
-        MoveWindow(column.Handle(), 0, 0, 360, 880, TRUE);
-        ShowWindow(column.Handle(), SW_SHOWNOACTIVATE);
+        OpenColumn({2, 35, 36, 37, 58, 82});
         colourPanel = std::make_unique<ColorPickerPanel>(nullptr);
         colourPanel->SetStrokePaint(PaintValue::FromColour(LColor{RGB(10, 20, 30), 255}), false);
         colourPanel->SetFillPaint(PaintValue::FromColour(LColor{RGB(40, 50, 60), 90}));
     }
     void TearDown() override
     {
-        if (column.Handle())
-            DestroyWindow(column.Handle());
-        editor.reset();
+        CloseColumn();
         colourPanel.reset();
         CustomBrushOptionsPanel::SetBrushListPathForTesting(nullptr);
         CustomBrushOptionsPanel::SetEditorRunnerForTesting(nullptr);
         CustomBrushOptionsPanel::SetButtonHeldForTesting(-1);
         SetMessageBoxForTesting(nullptr);
-        SettingsTestRoot::TearDown();
+        PanelColumnWindow::TearDown();
     }
     void WriteList(CustomBrushStyle* brushes)
     {
@@ -98,36 +85,26 @@ protected:
     // The panel in the column; the loader has read the list file and its result has been taken.
     CustomBrushOptionsPanel& Open()
     {
-        panel = new CustomBrushOptionsPanel(colourPanel.get(), editor->handle);
-        panel->SetCollapsed(false);
-        EXPECT_TRUE(column.AddPanel(panel));
+        panel = &AddToColumn(new CustomBrushOptionsPanel(colourPanel.get(), NotifyWindow()));
         panel->Loader().WaitForEnd(5000);
         uitest::Pump();
         Notes().clear();
         return *panel;
     }
-    void Type(int edit, const wchar_t* text) { SetDlgItemTextW(panel->Handle(), edit, text); }
-    std::wstring Text(int id)
-    {
-        wchar_t text[64] = {};
-        GetDlgItemTextW(panel->Handle(), id, text, 64);
-        return text;
-    }
+    void Type(int edit, const wchar_t* text) { PanelColumnWindow::Type(*panel, edit, text); }
+    std::wstring Text(int id) { return ItemText(*panel, id); }
     void Slide(int slider, int position) { SendDlgItemMessageW(panel->Handle(), slider, TBM_SETPOS, TRUE, position); }
     void FireTimer() { SendMessageW(panel->Handle(), WM_TIMER, 1, 0); }
-    std::vector<BrushNote>& Notes() { return editor->object.notes; }
     std::vector<int> Codes()
     {
         std::vector<int> codes;
-        for (const BrushNote& note : Notes())
+        for (const Note& note : Notes())
             codes.push_back(note.code);
         return codes;
     }
 
     TempFilePath list;
     std::unique_ptr<ColorPickerPanel> colourPanel;
-    std::unique_ptr<uitest::Demo<uitest::NotingDialog>> editor;
-    OptionPanelHost column{nullptr};
     CustomBrushOptionsPanel* panel = nullptr; // the column's
 };
 
@@ -253,7 +230,7 @@ TEST_F(CustomBrushPanelWindow, HeldArrowsAndTypedDensityApplyOnce300MsLater)
     FireTimer();
     EXPECT_FALSE(p.ApplyTimerArmed());
     EXPECT_EQ(1, std::count(Codes().begin(), Codes().end(), 2));
-    EXPECT_EQ((BrushNote{2, kCustomBrushPanelId, kBrushSizeTyped}), Notes().back());
+    EXPECT_EQ((Note{2, kCustomBrushPanelId, kBrushSizeTyped}), Notes().back());
 
     // Without a selection each step applies at once.
     p.SetSelectionMark(false, false);
