@@ -22,7 +22,6 @@ void EraserOptionsPanel::PrepareContent()
     SetSpinQuietly(kEraserSizeSpin, m_size);
     MapItemNotification(kEraserSizeEdit, kEraserSizeChanged, EN_CHANGE);
     MapItemNotification(kEraserSizeEdit, kEraserSizeLeft, EN_KILLFOCUS);
-    CreateItemTooltip(m_tooltip, kEraserSizeEdit, L"This adjusts the size of the Eraser");
     SetContentPixels(2 * DialogUnitsToPixelsY(kMarginUnits) + RowPixels());
 }
 
