@@ -486,7 +486,9 @@ void CustomBrushOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
 
 void CustomBrushOptionsPanel::SetStrokeSize(int size)
 {
-    const int clamped = size < kCustomBrushMinimumSize ? kCustomBrushMinimumSize : size > kCustomBrushMaximumSize ? kCustomBrushMaximumSize : size;
+    const int clamped = size < kCustomBrushMinimumSize   ? kCustomBrushMinimumSize
+                        : size > kCustomBrushMaximumSize ? kCustomBrushMaximumSize
+                                                         : size;
     if (!m_window) {
         m_settings.SetSize(static_cast<float>(clamped));
         return;

@@ -67,7 +67,9 @@ void EraserOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
 
 void EraserOptionsPanel::SetStrokeSize(int size)
 {
-    const int clamped = size < kEraserMinimumSize ? kEraserMinimumSize : size > kEraserMaximumSize ? kEraserMaximumSize : size;
+    const int clamped = size < kEraserMinimumSize   ? kEraserMinimumSize
+                        : size > kEraserMaximumSize ? kEraserMaximumSize
+                                                    : size;
     int shown = -1;
     if (!m_window) {
         // Without controls the size is the field.

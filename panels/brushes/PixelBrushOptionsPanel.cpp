@@ -2,6 +2,7 @@
 
 #include "elements/pixelart/PixelBrushTool.h"
 #include "foundation/files/AppFolders.h"
+#include "foundation/system/SystemInfo.h"
 #include "foundation/text/TextHelpers.h"
 #include "panels/ButtonPictures.h"
 #include "panels/common/PanelValueChecks.h"
@@ -40,14 +41,7 @@ PixelBrushOptionsPanel::PixelBrushOptionsPanel(ColourPanelAccess* colour, HWND n
     LoadPictures();
 }
 
-PixelBrushOptionsPanel::~PixelBrushOptionsPanel()
-{
-    for (HBITMAP& bitmap : m_buttonBitmaps)
-        if (bitmap) {
-            DeleteObject(bitmap);
-            bitmap = nullptr;
-        }
-}
+PixelBrushOptionsPanel::~PixelBrushOptionsPanel() = default;
 
 void PixelBrushOptionsPanel::LoadPictures()
 {
@@ -63,7 +57,7 @@ void PixelBrushOptionsPanel::LoadPictures()
         wchar_t path[MAX_PATH] = {};
         std::swprintf(path, MAX_PATH, L"%ls\\%ls", folder, kPictureFiles[i]);
         // A missing or unreadable picture leaves the button with its built-in one.
-        if (LImage::LoadFile(path, m_pictures[i]) != 0)
+        if (LImage::LoadFile(path, m_pictures[i]) == 0)
             m_pictures[i].Free();
     }
 }
@@ -79,12 +73,9 @@ void PixelBrushOptionsPanel::ApplyPictures()
     for (int i = 0; i < 3; ++i) {
         HBITMAP made = m_pictures[i].IsValid() ? MakeButtonPictureFromImage(m_pictures[i], side, side)
                                                : MakeButtonPicture(kBuiltInPictures[i], side, side);
-        if (!made)
-            continue;
-        SetItemBitmap(kModeButtons[i], made);
-        if (m_buttonBitmaps[i])
-            DeleteObject(m_buttonBitmaps[i]);
-        m_buttonBitmaps[i] = made;
+        // The button keeps the picture (and frees it with itself or the next one).
+        if (made && !SetItemBitmap(kModeButtons[i], made))
+            DeleteObject(made);
     }
 }
 
@@ -112,8 +103,9 @@ void PixelBrushOptionsPanel::PrepareContent()
     const wchar_t* tips[3] = {L"Draw new pixels (D)", L"Erase existing pixels (E)",
                               L"Move pixels by dragging it. Use Ctrl or Alt key to modify selection (M)"};
     for (int i = 0; i < 3; ++i) {
-        CreateChildControl(names[i], kModeButtons[i], L"Button",
-                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX | BS_PUSHLIKE, 0);
+        // Picture buttons that stay pressed while their mode is on (Wine's buttons take icons).
+        CreateButton(names[i], BS_CHECKBOX | BS_PUSHLIKE | (IsRunningOnWine() ? BS_ICON : BS_BITMAP), false,
+                     kModeButtons[i]);
         CreateItemTooltip(m_tooltip, kModeButtons[i], tips[i]);
     }
     ApplyPictures();
@@ -350,7 +342,9 @@ void PixelBrushOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
 void PixelBrushOptionsPanel::SetToolSize(float size)
 {
     const long rounded = std::lround(size);
-    const int clamped = rounded < kPixelMinimumSize ? kPixelMinimumSize : rounded > kPixelMaximumSize ? kPixelMaximumSize : rounded;
+    const int clamped = rounded < kPixelMinimumSize   ? kPixelMinimumSize
+                        : rounded > kPixelMaximumSize ? kPixelMaximumSize
+                                                      : rounded;
     m_size = clamped;
     SetSpinQuietly(kPixelSizeSpin, clamped);
     if (m_expanded && m_window) {

@@ -101,5 +101,4 @@ private:
     uint8_t m_expanded = 0;
     const void* m_shownTool = nullptr; // the last tool taken, only compared
     LImage m_pictures[3];
-    HBITMAP m_buttonBitmaps[3] = {};
 };

@@ -63,14 +63,14 @@ protected:
         g_messages.clear();
         CustomBrushOptionsPanel::SetBrushListPathForTesting(list.c_str());
         OpenColumn({2, 35, 36, 37, 58, 82});
-        colourPanel = std::make_unique<ColorPickerPanel>(nullptr);
+        // The colour panel works as the host's does: with its window, in the column.
+        colourPanel = &AddToColumn(new ColorPickerPanel(NotifyWindow()));
         colourPanel->SetStrokePaint(PaintValue::FromColour(LColor{RGB(10, 20, 30), 255}), false);
         colourPanel->SetFillPaint(PaintValue::FromColour(LColor{RGB(40, 50, 60), 90}));
     }
     void TearDown() override
     {
         CloseColumn();
-        colourPanel.reset();
         CustomBrushOptionsPanel::SetBrushListPathForTesting(nullptr);
         CustomBrushOptionsPanel::SetEditorRunnerForTesting(nullptr);
         CustomBrushOptionsPanel::SetButtonHeldForTesting(-1);
@@ -85,7 +85,7 @@ protected:
     // The panel in the column; the loader has read the list file and its result has been taken.
     CustomBrushOptionsPanel& Open()
     {
-        panel = &AddToColumn(new CustomBrushOptionsPanel(colourPanel.get(), NotifyWindow()));
+        panel = &AddToColumn(new CustomBrushOptionsPanel(colourPanel, NotifyWindow()));
         panel->Loader().WaitForEnd(5000);
         uitest::Pump();
         Notes().clear();
@@ -95,6 +95,11 @@ protected:
     std::wstring Text(int id) { return ItemText(*panel, id); }
     void Slide(int slider, int position) { SendDlgItemMessageW(panel->Handle(), slider, TBM_SETPOS, TRUE, position); }
     void FireTimer() { SendMessageW(panel->Handle(), WM_TIMER, 1, 0); }
+    long Heard(int code)
+    {
+        const std::vector<int> codes = Codes();
+        return std::count(codes.begin(), codes.end(), code);
+    }
     std::vector<int> Codes()
     {
         std::vector<int> codes;
@@ -104,7 +109,7 @@ protected:
     }
 
     TempFilePath list;
-    std::unique_ptr<ColorPickerPanel> colourPanel;
+    ColorPickerPanel* colourPanel = nullptr;  // the column's
     CustomBrushOptionsPanel* panel = nullptr; // the column's
 };
 
@@ -222,14 +227,14 @@ TEST_F(CustomBrushPanelWindow, HeldArrowsAndTypedDensityApplyOnce300MsLater)
     Type(kBrushSizeEdit, L"41");
     Type(kBrushSizeEdit, L"42");
     EXPECT_TRUE(p.ApplyTimerArmed());
-    EXPECT_EQ(0, std::count(Codes().begin(), Codes().end(), 2));
+    EXPECT_EQ(0, Heard(2));
     FireTimer(); // still held: armed again
     EXPECT_TRUE(p.ApplyTimerArmed());
-    EXPECT_EQ(0, std::count(Codes().begin(), Codes().end(), 2));
+    EXPECT_EQ(0, Heard(2));
     CustomBrushOptionsPanel::SetButtonHeldForTesting(0);
     FireTimer();
     EXPECT_FALSE(p.ApplyTimerArmed());
-    EXPECT_EQ(1, std::count(Codes().begin(), Codes().end(), 2));
+    EXPECT_EQ(1, Heard(2));
     EXPECT_EQ((Note{2, kCustomBrushPanelId, kBrushSizeTyped}), Notes().back());
 
     // Without a selection each step applies at once.
