@@ -2,13 +2,10 @@
 
 #include "graphics/LResourceBitmap.h"
 
-HBITMAP MakeButtonPicture(int resourceId, int width, int height)
+namespace {
+
+HBITMAP DrawOverButtonFace(const LResourceBitmap& source, int width, int height)
 {
-    if (width <= 0 || height <= 0)
-        return nullptr;
-    LCachedBitmap source;
-    if (!source.LoadById(resourceId) || !source.bitmap)
-        return nullptr;
     HDC screen = GetDC(nullptr);
     HBITMAP picture = CreateCompatibleBitmap(screen, width, height);
     HDC target = CreateCompatibleDC(screen);
@@ -28,4 +25,27 @@ HBITMAP MakeButtonPicture(int resourceId, int width, int height)
     SelectObject(target, old);
     DeleteDC(target);
     return picture;
+}
+
+} // namespace
+
+HBITMAP MakeButtonPicture(int resourceId, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    LCachedBitmap source;
+    if (!source.LoadById(resourceId) || !source.bitmap)
+        return nullptr;
+    return DrawOverButtonFace(source, width, height);
+}
+
+HBITMAP MakeButtonPictureFromImage(const LImage& image, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    LAlphaBitmap source;
+    if (!source.SetImage(image) || !source.bitmap)
+        return nullptr;
+    source.Premultiply();
+    return DrawOverButtonFace(source, width, height);
 }

@@ -1,6 +1,7 @@
 #include "panels/ToolPanelMakers.h"
 
 #include "editor/layers/LayerListPanel.h"
+#include "panels/brushes/BrushPanelMakers.h"
 #include "panels/colour/ColorPickerPanel.h"
 #include "panels/paths/BezierOptionsPanel.h"
 #include "panels/paths/PolylineOptionsPanel.h"
@@ -25,6 +26,8 @@ OptionPanel* MakeToolPanel(const ToolPanelRow& row, ToolPanelHost& host)
     case kLayerListPanelId:
         return new (std::nothrow) LayerListPanel(host.Handle() ? host.Handle() : host.EditorWindow(), host.Selection());
     default:
+        if (OptionPanel* p = MakeBrushPanel(row, host))
+            return p;
         return nullptr;
     }
 }

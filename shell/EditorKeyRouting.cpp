@@ -4,9 +4,12 @@
 #include "document/elements/Tool.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
+#include "shell/EditorTools.h"
 #include "shell/commands/CommandTables.h"
 #include "shell/keys/EditorKeyRouter.h"
 #include "text/elements/TextEditTools.h"
+#include "tools/ToolPanelAccess.h"
+#include "tools/ToolPanelHost.h"
 
 #include <cwchar>
 
@@ -62,6 +65,14 @@ public:
             const LRectF box = tool->GetBounds();
             m_editor.CropToRectangle(box.left, box.top, box.right, box.bottom);
         }
+    }
+    // D, E and M choose the pixel brush panel's mode.
+    bool PixelBrushKey(uint32_t key) override
+    {
+        EditorTools* tools = m_editor.Tools();
+        ToolPanelAccess* panel =
+                tools && tools->PanelHost() ? tools->PanelHost()->Access(ToolPanel::PixelBrush) : nullptr;
+        return panel && (key & ~0xFFFFu) == 0 && panel->OnToolKey(key);
     }
     void BrushSizeStep(bool bigger) override
     {

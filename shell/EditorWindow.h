@@ -397,6 +397,10 @@ public:
     // the default) on the current layer, selected and committed; a layer that has one keeps it and its
     // tool becomes current.
     void CreatePixelArtElement(const PixelCell* cells, int32_t value);
+    // The brush panels' values reach the canvas's live brush (EditorBrushPanelValues.cpp): the size
+    // (36), the density (37), the custom brush's stamp style (58 with kind 12) and the colorize brush's
+    // settings (156).
+    void OnBrushPanelValue(int code, WPARAM wparam, LPARAM lparam);
     // Preset curved text of the type (1 arch, 2 oval, 3 triangle, 4 rectangle) for the selection or anew.
     void ApplyPresetCurvedText(int32_t type);
     // A stroke whose commit waited is committed now.

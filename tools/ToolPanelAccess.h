@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class CustomBrushProperties;
 struct CustomBrushStyle;
 struct GlowStyle;
 struct LRectF;
@@ -42,6 +43,11 @@ public:
     virtual void SetFreehandFlag(bool flag) { (void)flag; }
     // The custom brush panel's brush style, null without one.
     virtual const CustomBrushStyle* BrushStyle() const { return nullptr; }
+    // The custom brush panel's record: without a source a new stroke's record from the panel's
+    // settings; with one, a copy of the source with the one setting the user changed last.
+    virtual void BuildCustomBrushRecord(CustomBrushProperties& out, const CustomBrushProperties* source) const;
+    // A selected custom brush stroke's record shown in the panel.
+    virtual void LoadCustomBrushRecord(const CustomBrushProperties& record) { (void)record; }
     // The curved text panel's curve choice (its combo box 3043).
     virtual int32_t CurveChoice() const { return 0; }
     virtual void SetCurveChoice(int32_t choice) { (void)choice; }
@@ -56,6 +62,13 @@ public:
     // of its pixel-art settings.
     virtual void CommitEdits() {}
     virtual int32_t PixelBrushSetting() const { return 0; }
+    // A plain key (a virtual key without modifiers) while the panel's tool is active; true when the
+    // panel took it (the pixel brush panel's D, E and M).
+    virtual bool OnToolKey(uint32_t virtualKey)
+    {
+        (void)virtualKey;
+        return false;
+    }
 
     // --- layout variants, once per run ---
     virtual void UseSliderLayout() {}

@@ -3,6 +3,7 @@
 #include "tools/ToolPanelHost.h"
 
 #include "document/elements/Tool.h"
+#include "elements/pixelart/PixelBrushTool.h"
 
 #include "tools/ColourPanelAccess.h"
 #include "tools/ToolPanelAccess.h"
@@ -127,11 +128,23 @@ void ToolPanelHost::LoadPanelFromTool(Tool* tool)
 {
     if (!tool)
         return;
+    if (dynamic_cast<PixelBrushTool*>(tool)) {
+        // The pixel brush panel and its tool exchange their settings.
+        if (ToolPanelAccess* panel = Access(ToolPanel::PixelBrush))
+            panel->LoadFromTool(tool);
+        return;
+    }
     const int32_t kind = tool->GetKind();
     if (kind != kBezierToolKind && kind != kPolylineToolKind)
         return;
     if (ToolPanelAccess* panel = Access(PanelForToolKind(kind, false)))
         panel->LoadFromTool(tool);
+}
+
+void ToolPanelHost::LoadCustomBrushPanel(const CustomBrushProperties& record)
+{
+    if (ToolPanelAccess* panel = Access(ToolPanel::CustomBrush))
+        panel->LoadCustomBrushRecord(record);
 }
 
 void ToolPanelHost::ShowToolSettings(Tool*)

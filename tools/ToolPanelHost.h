@@ -141,8 +141,10 @@ public:
     // clears it and updates without report.
     void SetToolKey(const wchar_t* key);
     const wchar_t* ToolKey() const { return m_toolKey; }
-    // The panel of the tool's kind loads the tool.
+    // The panel of the tool's kind loads the tool (the path tools and the pixel brush tool).
     void LoadPanelFromTool(Tool* tool);
+    // ElementPanelHost: a selected custom brush stroke's record in its panel.
+    void LoadCustomBrushPanel(const CustomBrushProperties& record) override;
     // The freehand panel of the tool's key shows the tool's point-editing state.
     void ShowToolSettings(Tool* tool);
     // A selected element's record in the panels. Text kinds: the text panel shows it, both glow panels

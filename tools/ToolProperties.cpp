@@ -110,6 +110,12 @@ Record& BuildPaintedStrokeRecord(const ToolPanelHost& host, Record& out, const R
 
 } // namespace
 
+void ToolPanelAccess::BuildCustomBrushRecord(CustomBrushProperties& out, const CustomBrushProperties* source) const
+{
+    if (source)
+        out = *source;
+}
+
 PencilProperties& BuildPencilProperties(const ToolPanelHost& host, PencilProperties& out,
                                         const PencilProperties* current)
 {
@@ -156,25 +162,9 @@ CustomBrushProperties& BuildCustomBrushProperties(const ToolPanelHost& host, Cus
             if (const PaintValue* fill = host.FillPaint())
                 out.style.SetStrokePaint(StylePaint(fill->colour, fill->alpha));
         }
-    } else if (!options) {
-        if (colourPanel) {
-            const PaintValue paint = host.StrokePaint();
-            out.SetStampPaint(StylePaint(paint.colour, paint.alpha));
-        }
-    } else {
-        if (current)
-            out = *current;
-        if (const CustomBrushStyle* style = options->BrushStyle()) {
-            const CustomBrushStyle kept = out.style;
-            out.style = *style;
-            if (current) {
-                out.style.SetStampPaint(kept.GetStampPaint());
-                out.style.SetStrokePaint(kept.GetSecondPaint());
-                out.style.seed = kept.seed;
-            }
-        }
-        if (options->ToolSize() > 0.0f)
-            out.SetSize(options->ToolSize());
+    } else if (options) {
+        // The panel builds the record (from the current one, keeping all but what changed).
+        options->BuildCustomBrushRecord(out, current);
     }
     TakeGlowEffectsFromPanels(out, host);
     TakeShadowEffectsFromPanels(out, out, host);

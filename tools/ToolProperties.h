@@ -48,9 +48,8 @@ CrayonProperties& BuildCrayonProperties(const ToolPanelHost& host, CrayonPropert
 
 // The custom brush's record: after a colour-panel change a current record takes the stroke colour as its
 // stamp paint (its alpha by the kind's panel's opacity, as above) and the fill as the style's second
-// paint; otherwise the custom-brush panel's brush style with the panel's size, keeping the current
-// record's paints and jitter seed so the stroke keeps its colour and its stamps; without that panel the
-// defaults with the colour panel's stroke as the stamp paint. Then glows, drop shadow and bevel.
+// paint; otherwise the custom-brush panel builds it (BuildCustomBrushRecord), and without that panel it
+// keeps the defaults. Then glows, drop shadow and bevel.
 CustomBrushProperties& BuildCustomBrushProperties(const ToolPanelHost& host, CustomBrushProperties& out,
                                                   const CustomBrushProperties* current);
 

@@ -57,6 +57,7 @@ bool ReadBrushListFile(const wchar_t* path, CustomBrushStyle*& out)
     CustomBrushStyle** tail = &out;
     while (*tail)
         tail = &(*tail)->next;
+    CustomBrushStyle** const start = tail;
     if (!top.OpenTop(reader))
         return true;
     do {
@@ -79,6 +80,12 @@ bool ReadBrushListFile(const wchar_t* path, CustomBrushStyle*& out)
             tail = &style->next;
         } while (brushes.Next());
     } while (top.Next());
+    // A list cut short or damaged past a record's bounds reads as no list at all.
+    if (!reader.CheckEnd()) {
+        FreeBrushStampList(*start);
+        *start = nullptr;
+        return false;
+    }
     return true;
 }
 
@@ -99,6 +106,16 @@ bool MakeBrushThumbnail(const CustomBrushStyle& style, LImage& out)
     if (LImage::CopyRect(*stamp, out, (side - width) / 2, (side - height) / 2, 0, 0, width, height) != 0) {
         out.Free();
         return false;
+    }
+    // The stamp keeps its own alpha in the copy: shown over the white ground, opaque.
+    for (int32_t y = 0; y < side; ++y) {
+        uint8_t* p = out.GetPixels() + static_cast<size_t>(y) * out.rowStride0;
+        for (int32_t x = 0; x < side; ++x, p += 4) {
+            const uint32_t alpha = p[3];
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<uint8_t>((p[c] * alpha + 255 * (255 - alpha) + 127) / 255);
+            p[3] = 255;
+        }
     }
     return true;
 }

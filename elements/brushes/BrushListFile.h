@@ -19,10 +19,11 @@ void GetBrushListPath(wchar_t* out);
 // left as it was).
 int WriteBrushListFile(const wchar_t* path, LTaskContext* task, const CustomBrushStyle* list);
 
-// The brushes of the file, in file order, appended to the end of out. False when the file cannot be
-// opened as a brush list (out unchanged).
+// The brushes of the file, in file order, appended to the end of out; a brush whose record cannot be
+// read is left out. False, with out unchanged, when the file cannot be opened as a brush list or is cut
+// short or damaged outside the records.
 bool ReadBrushListFile(const wchar_t* path, CustomBrushStyle*& out);
 
 // The thumbnail of a brush: a square of the tinted stamp's larger side, opaque white, with the stamp
-// copied into its middle. False, with out empty, for a style without a stamp picture.
+// laid over its middle (the result is opaque). False, with out empty, for a style without a stamp picture.
 bool MakeBrushThumbnail(const CustomBrushStyle& style, LImage& out);

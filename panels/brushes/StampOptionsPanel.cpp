@@ -54,23 +54,6 @@ const SliderRow kJitterSliders[] = {{kJitterScatterLabel, kJitterScatterSlider, 
                                     {kJitterCountLabel, kJitterCountSlider, kJitterCountText},
                                     {kJitterSizeLabel, kJitterSizeSlider, kJitterSizeText}};
 
-// The thumbnail holds the stamp's own alpha: shown over white, as the list's ground is.
-void FlattenOntoWhite(LImage& picture)
-{
-    uint8_t* pixels = picture.GetPixels();
-    if (!pixels || picture.format.format != kPixelFormatBGRA32)
-        return;
-    for (int32_t y = 0; y < picture.format.height; ++y) {
-        uint8_t* p = pixels + static_cast<size_t>(y) * picture.rowStride0;
-        for (int32_t x = 0; x < picture.format.width; ++x, p += 4) {
-            const uint32_t alpha = p[3];
-            for (int c = 0; c < 3; ++c)
-                p[c] = static_cast<uint8_t>((p[c] * alpha + 255 * (255 - alpha) + 127) / 255);
-            p[3] = 255;
-        }
-    }
-}
-
 } // namespace
 
 StampOptionsPanel::StampOptionsPanel() : LChildDialog(false, true), m_thumbnails(this)
@@ -218,7 +201,6 @@ void StampOptionsPanel::AddThumbnail(CustomBrushStyle* brush)
     LImage picture;
     if (!brush || !MakeBrushThumbnail(*brush, picture))
         return;
-    FlattenOntoWhite(picture);
     const int value = static_cast<int>(m_thumbnailBrushes.size());
     m_thumbnailBrushes.push_back(brush);
     if (!m_thumbnails.AddItem(picture, value, L""))

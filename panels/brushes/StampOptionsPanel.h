@@ -111,6 +111,8 @@ public:
     // Selects the n-th stock brush (nothing for a position outside the list).
     void SelectStockBrush(int index);
     void ResetSelectedBrush();
+    // The selected brush becomes a copy of the style (tinted with the stroke colour) and is shown.
+    void ReplaceSelectedStyle(const CustomBrushStyle& style);
     // Adds a brush whose stamp is the picture at the path; false when the picture does not load.
     bool LoadStampPicture(const wchar_t* path);
     // Adds the brushes of an .abr file, reporting to the task: 0 added, 1 stopped, 2 failed.

@@ -356,3 +356,15 @@ void StampOptionsPanel::ResetSelectedBrush()
     ShowStyle(m_edited);
     NotifyParent(kBrushStyleChangedNotify, 0, 0);
 }
+
+void StampOptionsPanel::ReplaceSelectedStyle(const CustomBrushStyle& style)
+{
+    if (!m_selected)
+        return;
+    m_edited = style;
+    m_edited.next = nullptr;
+    m_edited.SetStampPaint(m_strokePaint);
+    StoreStyle();
+    ShowStyle(m_edited);
+    NotifyParent(kBrushStyleChangedNotify, 0, 0);
+}

@@ -219,18 +219,18 @@ StrokeEnding StrokeElementCreator::CreateCustomBrushStroke(EditablePath*& path, 
     if (!path)
         return StrokeEnding::Failed;
     CustomBrushProperties record;
-    if (const ToolPanelHost* host = m_host.PanelHost()) {
-        if (const ToolPanelAccess* panel = host->Access(ToolPanel::CustomBrush))
-            if (const CustomBrushStyle* style = panel->BrushStyle())
-                record.style = *style;
-        TakeGlowEffectsFromPanels(record, *host);
-        TakeShadowEffectsFromPanels(record, record, *host);
+    const ToolPanelHost* host = m_host.PanelHost();
+    if (host) {
+        // The panel's record: its brush style and size, the colour panel's paints at its density.
+        BuildCustomBrushProperties(*host, record, nullptr);
     }
-    record.SetSize(m_host.BrushSize());
+    if (!host || !host->HasPanel(ToolPanel::CustomBrush)) {
+        record.SetSize(m_host.BrushSize());
+        const PaintValue paint = m_host.CanvasStrokePaint();
+        record.SetStampPaint(StylePaint(paint.colour, paint.alpha));
+    }
     // The second stroke value is the custom brush's size jitter.
     record.style.sizeJitter = m_host.SecondStrokeValue();
-    const PaintValue paint = m_host.CanvasStrokePaint();
-    record.SetStampPaint(StylePaint(paint.colour, paint.alpha));
     MarkNewStroke(record, *path, false);
     if (record.style.seed == -1)
         record.style.seed = static_cast<int32_t>(path->strokeSeed);

@@ -335,28 +335,22 @@ TEST_F(ToolPanelHostWindow, ACustomBrushStrokeTakesItsPaintsFromTheColourPanelAn
         EXPECT_EQ(12.0f, built.style.angle) << c.control;
     }
 
-    // A change in the brush panel takes its style and size; the stroke keeps its paints and stamps.
-    CustomBrushStyle panelStyle;
-    panelStyle.angle = 45.0f;
-    panelStyle.SetStampPaint(StylePaint(RGB(9, 9, 9), 9));
-    options.style = &panelStyle;
-    options.size = 64.0f;
+    // Any other change: the panel builds the record from the current one (the plain panel keeps it).
     host->SetLastChanged(4037, 0);
     CustomBrushProperties built;
     BuildCustomBrushProperties(*host, built, &current);
-    EXPECT_EQ(45.0f, built.style.angle);
-    EXPECT_EQ(64.0f, built.GetStampWidth());
+    EXPECT_EQ(12.0f, built.style.angle);
+    EXPECT_EQ(30.0f, built.GetStampWidth());
     EXPECT_TRUE(StylePaint(RGB(1, 1, 1), 255) == built.style.GetStampPaint());
-    EXPECT_TRUE(StylePaint(RGB(2, 2, 2), 255) == built.style.GetSecondPaint());
     EXPECT_EQ(77, built.style.seed);
 }
 
-TEST_F(ToolPanelHostWindow, WithoutItsPanelANewCustomBrushRecordTakesTheColourPanelStroke)
+TEST_F(ToolPanelHostWindow, WithoutItsPanelANewCustomBrushRecordKeepsTheDefaults)
 {
     Make({kColourPanelId});
     Colour()->stroke = PaintValue::FromColour(LColor{RGB(10, 20, 30), 200});
     CustomBrushProperties built;
     BuildCustomBrushProperties(*host, built, nullptr);
-    EXPECT_TRUE(StylePaint(RGB(10, 20, 30), 200) == built.style.GetStampPaint());
+    EXPECT_TRUE(CustomBrushProperties().style.GetStampPaint() == built.style.GetStampPaint());
     EXPECT_EQ(CustomBrushProperties().GetStampWidth(), built.GetStampWidth());
 }

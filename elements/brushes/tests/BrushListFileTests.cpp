@@ -79,6 +79,28 @@ TEST(BrushListFile, ReadsBrushesInOrderLeavingOutABadOne)
     EXPECT_EQ(nullptr, none);
 }
 
+// Every cut of a list file reads as no list at all: nothing half-read, no fault.
+TEST(BrushListFile, ACutShortFileReadsAsNoList)
+{
+    TempFilePath file;
+    CustomBrushStyle* list = MakeList({10, 20});
+    ASSERT_EQ(0, WriteBrushListFile(file.c_str(), nullptr, list));
+    FreeBrushStampList(list);
+    const std::string bytes = file.Read();
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        file.Write(bytes.substr(0, length));
+        CustomBrushStyle* read = nullptr;
+        EXPECT_FALSE(ReadBrushListFile(file.c_str(), read)) << length;
+        EXPECT_EQ(nullptr, read) << length;
+        FreeBrushStampList(read);
+    }
+    file.Write(bytes);
+    CustomBrushStyle* whole = nullptr;
+    ASSERT_TRUE(ReadBrushListFile(file.c_str(), whole));
+    EXPECT_EQ((std::vector<float>{10, 20}), Sizes(whole));
+    FreeBrushStampList(whole);
+}
+
 TEST(BrushListFile, AFailedSaveReportsTwo)
 {
     CustomBrushStyle* list = MakeList({10});
