@@ -4,6 +4,7 @@
 #include "panels/colour/ColorPickerPanel.h"
 #include "panels/paths/BezierOptionsPanel.h"
 #include "panels/paths/PolylineOptionsPanel.h"
+#include "panels/strokes/StrokePanelMaker.h"
 #include "panels/colours/ColourPickerInstall.h"
 #include "tools/ToolPanelHost.h"
 #include "ui/window/LWindow.h"
@@ -25,6 +26,8 @@ OptionPanel* MakeToolPanel(const ToolPanelRow& row, ToolPanelHost& host)
     case kLayerListPanelId:
         return new (std::nothrow) LayerListPanel(host.Handle() ? host.Handle() : host.EditorWindow(), host.Selection());
     default:
+        if (OptionPanel* p = MakeStrokePanel(row, host))
+            return p;
         return nullptr;
     }
 }

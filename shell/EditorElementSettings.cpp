@@ -130,14 +130,19 @@ bool ShowElementRecord(Element* element, ElementPanelHost& host)
     return true;
 }
 
-// The record kinds whose settings the panels show: lines, the box shapes, pen records and custom brushes.
+// The record kinds whose settings the panels show: lines, the box shapes, pen records, custom brushes
+// and the painted strokes.
 void ShowSelectedElementSettings(Element* element, ElementPanelHost& host)
 {
     if (ShowElementRecord<LineProperties>(element, host) || ShowElementRecord<RectangleProperties>(element, host) ||
         ShowElementRecord<EllipseProperties>(element, host) || ShowElementRecord<PolygonProperties>(element, host) ||
-        ShowElementRecord<TriangleProperties>(element, host) || ShowElementRecord<PenProperties>(element, host))
+        ShowElementRecord<TriangleProperties>(element, host) || ShowElementRecord<PenProperties>(element, host) ||
+        ShowElementRecord<CustomBrushProperties>(element, host) || ShowElementRecord<BrushProperties>(element, host) ||
+        ShowElementRecord<PencilProperties>(element, host) || ShowElementRecord<CrayonProperties>(element, host))
         return;
-    ShowElementRecord<CustomBrushProperties>(element, host);
+    // A spray record is a marker record too: the exact kind picks the panel.
+    if (!ShowElementRecord<SprayProperties>(element, host))
+        ShowElementRecord<MarkerProperties>(element, host);
 }
 
 bool IsToolWidgetKind(int32_t kind)

@@ -134,8 +134,11 @@ void ToolPanelHost::LoadPanelFromTool(Tool* tool)
         panel->LoadFromTool(tool);
 }
 
-void ToolPanelHost::ShowToolSettings(Tool*)
-{}
+void ToolPanelHost::ShowToolSettings(Tool* tool)
+{
+    if (ToolPanelAccess* panel = tool ? Access(PanelForToolSettings(tool->GetName())) : nullptr)
+        panel->ShowEditToolState(tool);
+}
 
 void ToolPanelHost::ApplyToShapeTool(Tool*)
 {}
