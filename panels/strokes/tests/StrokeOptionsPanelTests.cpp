@@ -49,7 +49,7 @@ bool HeldButton()
     return g_buttonHeld;
 }
 
-using Note = uitest::NotingDialog::Note;
+using StrokeNote = uitest::NotingDialog::Note;
 
 // A panel in a column of the host window, which records the panel's notifications.
 class StrokePanelTest : public ::testing::Test {
@@ -82,7 +82,7 @@ protected:
         host->object.notes.clear();
         return *panel;
     }
-    std::vector<Note>& Notes() { return host->object.notes; }
+    std::vector<StrokeNote>& Notes() { return host->object.notes; }
     static void Type(StrokeOptionsPanel& panel, int spin, const wchar_t* text)
     {
         SetDlgItemTextW(panel.Handle(), spin + 1, text);
@@ -108,7 +108,7 @@ protected:
     int Count(int code) const
     {
         int n = 0;
-        for (const Note& note : host->object.notes)
+        for (const StrokeNote& note : host->object.notes)
             n += note.code == code ? 1 : 0;
         return n;
     }
@@ -123,7 +123,7 @@ TEST_F(StrokePanelTest, DensityDragTellsNothingUntilItsEndThenDensityAndApplyOnc
 {
     BrushOptionsPanel& panel = Open<BrushOptionsPanel>();
     Drag(panel, kStrokeDensitySlider, {80, 65, 50});
-    EXPECT_EQ((std::vector<Note>{{37, 1, 1}, {2, 0, 0}}), Notes());
+    EXPECT_EQ((std::vector<StrokeNote>{{37, 1, 1}, {2, 0, 0}}), Notes());
     // The new stroke takes the colour panel's colour at alpha 128; a loaded 128 shows as 50 %.
     const BrushProperties made = panel.GetProperties(nullptr);
     EXPECT_EQ(128, made.alpha);
@@ -173,7 +173,7 @@ TEST_F(StrokePanelTest, TypedDensityWaitsForTheTimerThenTellsDensityAndApply)
     EXPECT_TRUE(Notes().empty());
     EXPECT_EQ(40, panel.GetSliderPos(kStrokeDensitySlider));
     FireApplyTimer(panel);
-    EXPECT_EQ((std::vector<Note>{{37, 1, 1}, {2, 0, 0}}), Notes());
+    EXPECT_EQ((std::vector<StrokeNote>{{37, 1, 1}, {2, 0, 0}}), Notes());
     // Out of range: silently put back.
     Notes().clear();
     Type(panel, kStrokeDensitySpin, L"140");
@@ -231,7 +231,7 @@ TEST_F(StrokePanelTest, ASelectedStrokeTakesOnlyTheSettingChangedLast)
     EXPECT_FLOAT_EQ(33.0f, same.size);
 
     Drag(panel, kStrokeSmoothingSlider, {60});
-    EXPECT_EQ((std::vector<Note>{{2, 0, 0}, {82, 60, 0}}), Notes());
+    EXPECT_EQ((std::vector<StrokeNote>{{2, 0, 0}, {82, 60, 0}}), Notes());
     const BrushProperties smoothed = panel.GetProperties(&selected);
     EXPECT_FLOAT_EQ(0.6f, smoothed.smoothing);
     EXPECT_FLOAT_EQ(33.0f, smoothed.size);
@@ -263,7 +263,7 @@ TEST_F(StrokePanelTest, LoadedRecordsShowTheirValuesAndNewRecordsTakeThePanels)
     EXPECT_EQ(35, pencil.GetSliderPos(kStrokeSmoothingSlider));
     EXPECT_EQ(25, pencil.GetSliderPos(kStrokeDensitySlider));
     EXPECT_EQ(loaded.paint.colour, colour.stroke.colour); // the colour panel shows the stroke's colour
-    EXPECT_EQ((std::vector<Note>{{82, 35, 0}}), Notes());
+    EXPECT_EQ((std::vector<StrokeNote>{{82, 35, 0}}), Notes());
     const PencilProperties made = pencil.GetProperties(nullptr);
     EXPECT_FLOAT_EQ(42.4f, made.size);
     EXPECT_FLOAT_EQ(0.35f, made.smoothing);
@@ -286,10 +286,10 @@ TEST_F(StrokePanelTest, MarkerTellsSizeBeforeApplyingAndPenIgnoresTheSameSize)
 {
     MarkerOptionsPanel& marker = Open<MarkerOptionsPanel>();
     Type(marker, kStrokeSizeSpin, L"30");
-    EXPECT_EQ((std::vector<Note>{{36, 30, 0}, {35, 0, 0}, {2, 0, 0}}), Notes());
+    EXPECT_EQ((std::vector<StrokeNote>{{36, 30, 0}, {35, 0, 0}, {2, 0, 0}}), Notes());
     BrushOptionsPanel& brush = Open<BrushOptionsPanel>();
     Type(brush, kStrokeSizeSpin, L"30");
-    EXPECT_EQ((std::vector<Note>{{2, 0, 0}, {36, 30, 0}, {35, 0, 0}}), Notes());
+    EXPECT_EQ((std::vector<StrokeNote>{{2, 0, 0}, {36, 30, 0}, {35, 0, 0}}), Notes());
     PenOptionsPanel& pen = Open<PenOptionsPanel>();
     Type(pen, kStrokeSizeSpin, L"2"); // the pen's width is 2 already
     EXPECT_TRUE(Notes().empty());
@@ -300,7 +300,7 @@ TEST_F(StrokePanelTest, PenMenusStoreTheirChoicesAndOnlyTheChosenSettingReachesA
     PenOptionsPanel& pen = Open<PenOptionsPanel>();
     pen.OnCommand(kPenTypeCalligraphy1, 0);
     EXPECT_EQ(kPenCalligraphy2, pen.PenType()); // "Calligraphy 1" is pen type 2
-    EXPECT_EQ((std::vector<Note>{{2, 0, 0}, {58, 2, 0}}), Notes());
+    EXPECT_EQ((std::vector<StrokeNote>{{2, 0, 0}, {58, 2, 0}}), Notes());
     EXPECT_EQ(2299, PenTypePicture(pen.PenType()));
     EXPECT_EQ(2298, PenTypePicture(kPenCalligraphy1));
 
