@@ -120,6 +120,8 @@ public:
 
     // --- ToolPanelAccess ---
     void SetSelectionMark(bool mark, bool circle) override;
+    // The host's shown-for-selection flag, written directly.
+    void SetFreehandFlag(bool flag) override { SetShownForSelection(flag); }
     void RefreshLineEditing() override;
     float ToolSize() const override { return m_size; }
     void SetToolSize(float size) override { SetStrokeSize(size); }
