@@ -4,6 +4,7 @@
 #include "elements/freehand/StrokeEditTool.h"
 #include "foundation/geometry/LNumeric.h"
 #include "foundation/settings/FeatureFlags.h"
+#include "foundation/system/SystemInfo.h"
 #include "tools/ColourPanelAccess.h"
 
 #include <typeinfo>
@@ -309,9 +310,10 @@ void PenOptionsPanel::PrepareExtraRows()
 {
     CreateBlendRow();
     HWND tips = nullptr;
-    CreateImageButton(kPenJoinButton, L"");
-    CreateImageButton(kPenTypeButton, L"");
-    CreateImageButton(kPenLineStyleButton, L"");
+    // Push buttons that show a picture (Wine's buttons take it as an icon).
+    const DWORD picture = IsRunningOnWine() ? BS_ICON : BS_BITMAP;
+    for (int button : {kPenJoinButton, kPenTypeButton, kPenLineStyleButton})
+        CreateButton(L"", WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | picture, false, button);
     CreateItemTooltip(tips, kPenJoinButton, L"Select the method used to join each segment of the stroke");
     CreateItemTooltip(tips, kPenTypeButton, L"Select the type of pen that you wish to use");
     ShowPictures();
