@@ -101,8 +101,10 @@ Record PaintedStrokePanel<Record>::GetProperties(const Record* source) const
     const PaintValue paint = CurrentStrokePaint();
     record.size = Size();
     record.smoothing = Smoothing();
-    if constexpr (std::is_same_v<Record, BrushProperties>)
+    if constexpr (std::is_same_v<Record, BrushProperties>) {
         record.softness = static_cast<uint32_t>(Softness());
+        record.GlowHolder::CopyFrom(m_effects);
+    }
     SetRecordColour(record, paint, GetDensityAlpha());
     SetStrokeKind(record);
     record.lineEditing = 0;
@@ -114,8 +116,10 @@ void PaintedStrokePanel<Record>::LoadProperties(const Record& record)
 {
     const LColor colour = RecordColour(record);
     const uint32_t* softness = nullptr;
-    if constexpr (std::is_same_v<Record, BrushProperties>)
+    if constexpr (std::is_same_v<Record, BrushProperties>) {
         softness = &record.softness;
+        m_effects.CopyFrom(record); // no glows in the record: none kept
+    }
     LoadCommonValues(record.size, record.smoothing, colour.colour, colour.alpha, record.lineEditing, softness);
 }
 

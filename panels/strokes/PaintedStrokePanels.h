@@ -29,6 +29,10 @@ public:
 
     bool BuildStrokeRecord(FreehandProperties& out, const FreehandProperties* current) const override;
     bool LoadStrokeRecord(const FreehandProperties& record) override;
+
+private:
+    // The brush keeps the glows of the record it showed last, which its new strokes take.
+    GlowHolder m_effects;
 };
 
 class BrushOptionsPanel final : public PaintedStrokePanel<BrushProperties> {

@@ -134,6 +134,15 @@ TEST_F(StrokePanelTest, DensityDragTellsNothingUntilItsEndThenDensityAndApplyOnc
     panel.LoadProperties(record);
     EXPECT_EQ(50, panel.GetSliderPos(kStrokeDensitySlider));
     EXPECT_EQ(50, StrokeOptionsPanel::DensityPercent(128));
+    // The brush keeps the glows of the record it showed for its new strokes.
+    EXPECT_EQ(nullptr, panel.GetProperties(nullptr).second);
+    GlowStyle glow;
+    glow.size = 6;
+    record.SetSecond(&glow);
+    panel.LoadProperties(record);
+    const BrushProperties glowing = panel.GetProperties(nullptr);
+    ASSERT_NE(nullptr, glowing.second);
+    EXPECT_EQ(6, glowing.second->size);
 }
 
 TEST_F(StrokePanelTest, HeldSizeArrowOverASelectedStrokeAppliesOnceAfterTheRelease)
