@@ -129,8 +129,8 @@ bool PaintedStrokePanel<Record>::BuildStrokeRecord(FreehandProperties& out, cons
     // Exact kinds only: a spray record is a marker record too, but the marker panel does not build it.
     if (typeid(out) != typeid(Record))
         return false;
-    const Record* source = current && typeid(*current) == typeid(Record) ? static_cast<const Record*>(current)
-                                                                        : nullptr;
+    const Record* source =
+            current && typeid(*current) == typeid(Record) ? static_cast<const Record*>(current) : nullptr;
     static_cast<Record&>(out) = GetProperties(source);
     return true;
 }

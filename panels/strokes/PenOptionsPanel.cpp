@@ -25,12 +25,15 @@ struct MenuItem {
     const wchar_t* text;
 };
 
-constexpr MenuItem kJoinItems[] = {{kPenJoinMitered, L"Mitered"}, {kPenJoinRound, L"Round"}, {kPenJoinBeveled, L"Beveled"}};
+constexpr MenuItem kJoinItems[] = {
+        {kPenJoinMitered, L"Mitered"}, {kPenJoinRound, L"Round"}, {kPenJoinBeveled, L"Beveled"}};
 constexpr MenuItem kPenTypeItems[] = {
         {kPenTypePlain, L"Plain"}, {kPenTypeCalligraphy1, L"Calligraphy 1"}, {kPenTypeCalligraphy2, L"Calligraphy 2"}};
-constexpr MenuItem kLineStyleItems[] = {
-        {kPenLineSolid, L"Solid"},         {kPenLineSolid + 1, L"Dash"}, {kPenLineSolid + 2, L"Dot"},
-        {kPenLineSolid + 3, L"Dash Dot"}, {kPenLineDashDotDot, L"Dash Dot Dot"}};
+constexpr MenuItem kLineStyleItems[] = {{kPenLineSolid, L"Solid"},
+                                        {kPenLineSolid + 1, L"Dash"},
+                                        {kPenLineSolid + 2, L"Dot"},
+                                        {kPenLineSolid + 3, L"Dash Dot"},
+                                        {kPenLineDashDotDot, L"Dash Dot Dot"}};
 
 // A paint that shows: a pattern, a gradient or a colour that is not fully transparent.
 bool PaintShows(const PaintValue& paint)

@@ -12,8 +12,8 @@
 #include <cmath>
 #include <cwchar>
 
-StrokeOptionsPanel::StrokeOptionsPanel(int panelId, const wchar_t* title, const StrokePanelTraits& traits,
-                                       HWND notify, ColourPanelAccess* colour)
+StrokeOptionsPanel::StrokeOptionsPanel(int panelId, const wchar_t* title, const StrokePanelTraits& traits, HWND notify,
+                                       ColourPanelAccess* colour)
         : OptionPanel(panelId, title, 0), m_traits(traits), m_notify(notify), m_colourPanel(colour),
           m_applyTimer(&StrokeOptionsPanel::OnApplyTimerFired, this)
 {
@@ -48,8 +48,8 @@ int StrokeOptionsPanel::DensityPercent(uint8_t alpha)
 uint8_t StrokeOptionsPanel::GetDensityAlpha() const
 {
     // The slider holds the density; before the controls exist the stored alpha stands for it.
-    const int percent = Handle() && Item(kStrokeDensitySlider) ? GetSliderPos(kStrokeDensitySlider)
-                                                                 : DensityPercent(m_alpha);
+    const int percent =
+            Handle() && Item(kStrokeDensitySlider) ? GetSliderPos(kStrokeDensitySlider) : DensityPercent(m_alpha);
     return static_cast<uint8_t>(RoundFloat(static_cast<float>(percent * 0.01 * 255.0)));
 }
 
@@ -192,7 +192,7 @@ void StrokeOptionsPanel::SetStrokeSize(float size)
 {
     const int clamped = ClampInt(static_cast<int>(RoundFloat(size)), m_traits.minimumSize, kStrokeMaximumSize);
     const int shown = Handle() && Item(kStrokeSizeSpin + 1) ? GetSpinEditValue(kStrokeSizeSpin)
-                                                             : static_cast<int>(RoundFloat(m_size));
+                                                            : static_cast<int>(RoundFloat(m_size));
     if (clamped == shown)
         return;
     if (!Handle()) {

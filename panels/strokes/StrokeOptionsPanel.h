@@ -167,7 +167,11 @@ protected:
     virtual void LayoutRowsAfterCheckBox(int x, int& y, int width) { (void)x, (void)y, (void)width; }
     virtual int ExtraRowsHeight() const { return 0; }
     // A command the family does not know (the pen's buttons and menus); false when it is not one.
-    virtual bool OnMemberCommand(int command) { (void)command; return false; }
+    virtual bool OnMemberCommand(int command)
+    {
+        (void)command;
+        return false;
+    }
     // Lays the panel out again and stores its content height.
     void UpdateContentHeight();
     uint8_t m_updating = 0;

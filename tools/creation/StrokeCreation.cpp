@@ -157,38 +157,53 @@ StrokeEnding StrokeElementCreator::CreateFreehandStroke(const wchar_t* key, Edit
     const EditablePath& drawn = *path;
     Element* element = nullptr;
     if (IsStrokeKey(key, L"pencil")) {
-        element = MakeFreehand<PencilProperties, PencilStroke>(host, path, [&](PencilProperties& record) {
-            record.size = size;
-            record.paint = PaintValue::FromColour(LColor{paint.colour, paint.alpha});
-            MarkNewStroke(record, drawn, true);
-        }, BuildPencilProperties);
+        element = MakeFreehand<PencilProperties, PencilStroke>(
+                host, path,
+                [&](PencilProperties& record) {
+                    record.size = size;
+                    record.paint = PaintValue::FromColour(LColor{paint.colour, paint.alpha});
+                    MarkNewStroke(record, drawn, true);
+                },
+                BuildPencilProperties);
     } else if (IsStrokeKey(key, L"brush")) {
-        element = MakeFreehand<BrushProperties, BrushStroke>(host, path, [&](BrushProperties& record) {
-            record.size = size;
-            // A second value above 0 is the brush's softness percent; else the panel's stands.
-            if (second > 0.0f)
-                record.softness = static_cast<uint32_t>(second + 0.5f);
-            TakeCanvasColour(record, paint);
-            MarkNewStroke(record, drawn, true);
-        }, BuildBrushProperties);
+        element = MakeFreehand<BrushProperties, BrushStroke>(
+                host, path,
+                [&](BrushProperties& record) {
+                    record.size = size;
+                    // A second value above 0 is the brush's softness percent; else the panel's stands.
+                    if (second > 0.0f)
+                        record.softness = static_cast<uint32_t>(second + 0.5f);
+                    TakeCanvasColour(record, paint);
+                    MarkNewStroke(record, drawn, true);
+                },
+                BuildBrushProperties);
     } else if (IsStrokeKey(key, L"spray")) {
-        element = MakeFreehand<SprayProperties, SprayPaintStroke>(host, path, [&](SprayProperties& record) {
-            record.size = size;
-            TakeCanvasColour(record, paint);
-            MarkNewStroke(record, drawn, true);
-        }, BuildSprayProperties);
+        element = MakeFreehand<SprayProperties, SprayPaintStroke>(
+                host, path,
+                [&](SprayProperties& record) {
+                    record.size = size;
+                    TakeCanvasColour(record, paint);
+                    MarkNewStroke(record, drawn, true);
+                },
+                BuildSprayProperties);
     } else if (IsStrokeKey(key, L"marker")) {
-        element = MakeFreehand<MarkerProperties, MarkerStroke>(host, path, [&](MarkerProperties& record) {
-            record.size = size;
-            TakeCanvasColour(record, paint);
-            MarkNewStroke(record, drawn, false);
-        }, BuildMarkerProperties);
+        element = MakeFreehand<MarkerProperties, MarkerStroke>(
+                host, path,
+                [&](MarkerProperties& record) {
+                    record.size = size;
+                    TakeCanvasColour(record, paint);
+                    MarkNewStroke(record, drawn, false);
+                },
+                BuildMarkerProperties);
     } else if (IsStrokeKey(key, L"crayon")) {
-        element = MakeFreehand<CrayonProperties, CrayonStroke>(host, path, [&](CrayonProperties& record) {
-            record.size = size;
-            TakeCanvasColour(record, paint);
-            MarkNewStroke(record, drawn, true);
-        }, BuildCrayonProperties);
+        element = MakeFreehand<CrayonProperties, CrayonStroke>(
+                host, path,
+                [&](CrayonProperties& record) {
+                    record.size = size;
+                    TakeCanvasColour(record, paint);
+                    MarkNewStroke(record, drawn, true);
+                },
+                BuildCrayonProperties);
     }
     return AddStroke(element, group, false) ? StrokeEnding::Stroke : StrokeEnding::Failed;
 }

@@ -8,9 +8,8 @@ TEST(LineGeometry, PerpendicularOffsetTurnsAQuarterClockwise)
         float dx, dy, length;
         float x, y;
     } cases[] = {
-            {1, 0, 5, 0, -5},  {-1, 0, 5, 0, 5},   {0, 0, 5, 0, 5},    {0, 1, 5, 5, 0},
-            {0, -2, 5, -5, 0}, {3, 4, 5, 4, -3},   {3, -4, 5, -4, -3}, {-3, 4, 5, 4, 3},
-            {-3, -4, 5, -4, 3}, {6, 8, 10, 8, -6},
+            {1, 0, 5, 0, -5}, {-1, 0, 5, 0, 5},   {0, 0, 5, 0, 5},  {0, 1, 5, 5, 0},    {0, -2, 5, -5, 0},
+            {3, 4, 5, 4, -3}, {3, -4, 5, -4, -3}, {-3, 4, 5, 4, 3}, {-3, -4, 5, -4, 3}, {6, 8, 10, 8, -6},
     };
     for (const auto& c : cases) {
         const LPointF offset = PerpendicularOffset(c.dx, c.dy, c.length);
@@ -27,13 +26,13 @@ TEST(LineGeometry, IntersectLinesSolvesVerticalLinesAndRefusesParallelOnes)
         LPointF at;
     } cases[] = {
             {{0, 0}, {10, 10}, {0, 10}, {10, 0}, true, {5, 5}},
-            {{3, -4}, {3, 9}, {0, 1}, {10, 1}, true, {3, 1}},     // vertical first line
-            {{0, 0}, {10, 5}, {7, 100}, {7, -3}, true, {7, 3.5f}}, // vertical second line
+            {{3, -4}, {3, 9}, {0, 1}, {10, 1}, true, {3, 1}},       // vertical first line
+            {{0, 0}, {10, 5}, {7, 100}, {7, -3}, true, {7, 3.5f}},  // vertical second line
             {{0, 0}, {10, 10}, {20, 30}, {25, 30}, true, {30, 30}}, // beyond both segments
-            {{0, 0}, {10, 10}, {0, 5}, {10, 15}, false, {}},     // parallel
-            {{2, 0}, {2, 10}, {5, 0}, {5, 10}, false, {}},       // both vertical
-            {{0, 0}, {10, 0}, {20, 0}, {30, 0}, false, {}},      // the same line
-            {{1, 1}, {1, 1}, {0, 5}, {10, 5}, false, {}},        // no direction
+            {{0, 0}, {10, 10}, {0, 5}, {10, 15}, false, {}},        // parallel
+            {{2, 0}, {2, 10}, {5, 0}, {5, 10}, false, {}},          // both vertical
+            {{0, 0}, {10, 0}, {20, 0}, {30, 0}, false, {}},         // the same line
+            {{1, 1}, {1, 1}, {0, 5}, {10, 5}, false, {}},           // no direction
     };
     for (const auto& c : cases) {
         LPointF out{-99, -99};

@@ -98,7 +98,8 @@ protected:
     {
         HWND bar = GetDlgItem(panel.Handle(), slider);
         for (int position : positions)
-            SendMessageW(panel.Handle(), WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, position), reinterpret_cast<LPARAM>(bar));
+            SendMessageW(panel.Handle(), WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, position),
+                         reinterpret_cast<LPARAM>(bar));
         SendMessageW(panel.Handle(), WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(bar));
     }
     static void FireApplyTimer(StrokeOptionsPanel& panel)
