@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr const wchar_t* kTimerProperty = L"QuorvelApplyDeferTimer";
+constexpr const wchar_t* kApplyDeferProperty = L"QuorvelApplyDeferTimer";
 
 } // namespace
 
@@ -12,7 +12,7 @@ ApplyDeferTimer::ApplyDeferTimer(Callback callback, void* owner) : m_callback(ca
                                nullptr);
     if (!m_window)
         return;
-    SetPropW(m_window, kTimerProperty, this);
+    SetPropW(m_window, kApplyDeferProperty, this);
     m_buttonProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ApplyDeferTimer::WindowProc)));
 }
@@ -21,7 +21,7 @@ ApplyDeferTimer::~ApplyDeferTimer()
 {
     Kill();
     if (m_window) {
-        RemovePropW(m_window, kTimerProperty);
+        RemovePropW(m_window, kApplyDeferProperty);
         if (m_buttonProc)
             SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_buttonProc));
         DestroyWindow(m_window);
@@ -46,7 +46,7 @@ void ApplyDeferTimer::Kill()
 
 LRESULT CALLBACK ApplyDeferTimer::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    auto* timer = static_cast<ApplyDeferTimer*>(GetPropW(window, kTimerProperty));
+    auto* timer = static_cast<ApplyDeferTimer*>(GetPropW(window, kApplyDeferProperty));
     if (timer && message == WM_TIMER && wparam == timer->Id()) {
         // One-shot: killed before the owner runs, which may arm it again.
         timer->Kill();

@@ -14,25 +14,25 @@ constexpr StrokePanelTraits kCrayonTraits{L"Crayon", L"crayon", 5, false, false,
 constexpr StrokePanelTraits kSprayTraits{L"Spray", L"spray", 1, false, true, false};
 
 // The stroke colour of a record: the pencil keeps a paint, the others a colour word and an alpha byte.
-LColor RecordColour(const PencilProperties& record)
+LColor StrokeRecordColour(const PencilProperties& record)
 {
     return record.paint.GetColour();
 }
 
 template <typename Record>
-LColor RecordColour(const Record& record)
+LColor StrokeRecordColour(const Record& record)
 {
     return LColor{record.colour, record.alpha};
 }
 
-void SetRecordColour(PencilProperties& record, const PaintValue& paint, uint8_t alpha)
+void SetStrokeRecordColour(PencilProperties& record, const PaintValue& paint, uint8_t alpha)
 {
     record.paint = paint;
     record.paint.alpha = alpha;
 }
 
 template <typename Record>
-void SetRecordColour(Record& record, const PaintValue& paint, uint8_t alpha)
+void SetStrokeRecordColour(Record& record, const PaintValue& paint, uint8_t alpha)
 {
     record.colour = paint.colour;
     record.alpha = alpha;
@@ -40,7 +40,7 @@ void SetRecordColour(Record& record, const PaintValue& paint, uint8_t alpha)
 
 // The marker draws stroke kind 8, the spray 3, whatever a record says.
 template <typename Record>
-void SetStrokeKind(Record& record)
+void SetMarkerStrokeKind(Record& record)
 {
     if constexpr (std::is_same_v<Record, SprayProperties>)
         record.kind = kSprayStrokeKind;
@@ -57,7 +57,7 @@ PaintedStrokePanel<Record>::PaintedStrokePanel(int panelId, const wchar_t* title
         : StrokeOptionsPanel(panelId, title, traits, notify, colour)
 {
     Record defaults;
-    const LColor initial = RecordColour(defaults);
+    const LColor initial = StrokeRecordColour(defaults);
     SetInitialValues(defaults.size, defaults.smoothing, initial.colour, initial.alpha);
 }
 
@@ -78,7 +78,7 @@ void PaintedStrokePanel<Record>::CopyChangedSetting(Record& record) const
     case Setting::Density: {
         PaintValue paint = CurrentStrokePaint();
         paint.colour = Colour();
-        SetRecordColour(record, paint, Alpha());
+        SetStrokeRecordColour(record, paint, Alpha());
         break;
     }
     case Setting::LineEditing:
@@ -105,8 +105,8 @@ Record PaintedStrokePanel<Record>::GetProperties(const Record* source) const
         record.softness = static_cast<uint32_t>(Softness());
         record.GlowHolder::CopyFrom(m_effects);
     }
-    SetRecordColour(record, paint, GetDensityAlpha());
-    SetStrokeKind(record);
+    SetStrokeRecordColour(record, paint, GetDensityAlpha());
+    SetMarkerStrokeKind(record);
     record.lineEditing = 0;
     return record;
 }
@@ -114,7 +114,7 @@ Record PaintedStrokePanel<Record>::GetProperties(const Record* source) const
 template <typename Record>
 void PaintedStrokePanel<Record>::LoadProperties(const Record& record)
 {
-    const LColor colour = RecordColour(record);
+    const LColor colour = StrokeRecordColour(record);
     const uint32_t* softness = nullptr;
     if constexpr (std::is_same_v<Record, BrushProperties>) {
         softness = &record.softness;

@@ -14,29 +14,29 @@ namespace {
 constexpr StrokePanelTraits kPenTraits{L"Pen", L"pen", 1, false, false, true};
 
 constexpr int kPictureButtonPixels = 45;
-constexpr int kRowUnits = 15;
-constexpr int kGapUnits = 4;
+constexpr int kPenRowUnits = 15;
+constexpr int kPenGapUnits = 4;
 
 constexpr const wchar_t* kBlendModeNames[] = {L"None",    L"Multiply",   L"Color Burn",   L"Screen", L"Add",
                                               L"Overlay", L"Soft Light", L"Linear Light", L"Color",  L"Dodge"};
 
-struct MenuItem {
+struct PenMenuItem {
     int command;
     const wchar_t* text;
 };
 
-constexpr MenuItem kJoinItems[] = {
+constexpr PenMenuItem kJoinItems[] = {
         {kPenJoinMitered, L"Mitered"}, {kPenJoinRound, L"Round"}, {kPenJoinBeveled, L"Beveled"}};
-constexpr MenuItem kPenTypeItems[] = {
+constexpr PenMenuItem kPenTypeItems[] = {
         {kPenTypePlain, L"Plain"}, {kPenTypeCalligraphy1, L"Calligraphy 1"}, {kPenTypeCalligraphy2, L"Calligraphy 2"}};
-constexpr MenuItem kLineStyleItems[] = {{kPenLineSolid, L"Solid"},
-                                        {kPenLineSolid + 1, L"Dash"},
-                                        {kPenLineSolid + 2, L"Dot"},
-                                        {kPenLineSolid + 3, L"Dash Dot"},
-                                        {kPenLineDashDotDot, L"Dash Dot Dot"}};
+constexpr PenMenuItem kLineStyleItems[] = {{kPenLineSolid, L"Solid"},
+                                           {kPenLineSolid + 1, L"Dash"},
+                                           {kPenLineSolid + 2, L"Dot"},
+                                           {kPenLineSolid + 3, L"Dash Dot"},
+                                           {kPenLineDashDotDot, L"Dash Dot Dot"}};
 
 // A paint that shows: a pattern, a gradient or a colour that is not fully transparent.
-bool PaintShows(const PaintValue& paint)
+bool PenFillShows(const PaintValue& paint)
 {
     return paint.IsPattern() || paint.IsGradient() || paint.alpha != 0;
 }
@@ -244,7 +244,7 @@ bool PenOptionsPanel::OnMemberCommand(int command)
 
 void PenOptionsPanel::OpenMenu(int button)
 {
-    const MenuItem* items = kJoinItems;
+    const PenMenuItem* items = kJoinItems;
     int count = 3;
     int (*picture)(int32_t) = PenJoinPicture;
     int32_t firstValue = 0;
@@ -343,16 +343,16 @@ void PenOptionsPanel::LayoutRowsAfterDensity(int x, int& y, int width)
     }
     if (!shown)
         return;
-    const int row = DialogUnitsToPixelsY(kRowUnits);
+    const int row = DialogUnitsToPixelsY(kPenRowUnits);
     const int labelWidth = GetTextWidthInWindowFont(Handle(), L"Blend Mode:") + 4;
     MoveItem(kPenBlendLabel, x, y, labelWidth, row);
     MoveComboItem(kPenBlendList, x + labelWidth, y, width - labelWidth, row * 8);
-    y += row + DialogUnitsToPixelsY(kGapUnits);
+    y += row + DialogUnitsToPixelsY(kPenGapUnits);
 }
 
 void PenOptionsPanel::LayoutRowsAfterCheckBox(int x, int& y, int width)
 {
-    const int gap = DialogUnitsToPixelsY(kGapUnits);
+    const int gap = DialogUnitsToPixelsY(kPenGapUnits);
     MoveItem(kPenJoinButton, x, y, width, kPictureButtonPixels);
     y += kPictureButtonPixels + gap;
     const int shown = m_penType == kPenShapeOutline ? kPenLineStyleButton : kPenTypeButton;
@@ -362,10 +362,10 @@ void PenOptionsPanel::LayoutRowsAfterCheckBox(int x, int& y, int width)
 
 int PenOptionsPanel::ExtraRowsHeight() const
 {
-    const int gap = DialogUnitsToPixelsY(kGapUnits);
+    const int gap = DialogUnitsToPixelsY(kPenGapUnits);
     int height = 2 * (kPictureButtonPixels + gap);
     if (BlendRowShown())
-        height += DialogUnitsToPixelsY(kRowUnits) + gap;
+        height += DialogUnitsToPixelsY(kPenRowUnits) + gap;
     return height;
 }
 
@@ -384,7 +384,7 @@ void PenOptionsPanel::ApplyToEditTool(Tool* tool)
         stroke->lineStyle = m_lineStyle;
     if (ColourPanelAccess* colour = ColourPanel()) {
         stroke->fill = colour->GetFillPaint();
-        stroke->SetFillOutline(PaintShows(stroke->fill) ? &stroke->anchors : nullptr);
+        stroke->SetFillOutline(PenFillShows(stroke->fill) ? &stroke->anchors : nullptr);
     }
     // Closed outlines (stars, bubbles, poly lines, converted shapes) take a blend mode.
     const uint8_t applies = stroke->closedOutline ? 1 : 0;

@@ -15,7 +15,7 @@ namespace {
 
 // The whole text of a spin's edit as an integer: false for an empty text, a sign alone, any character
 // that is not a digit after an optional "-", or a number too long to matter.
-bool ReadFieldInteger(const LWindow& window, int spinId, int& value)
+bool ReadStrokeField(const LWindow& window, int spinId, int& value)
 {
     wchar_t text[260] = {};
     window.GetItemText(spinId + 1, text);
@@ -89,8 +89,7 @@ void StrokeOptionsPanel::ShowSizeRefusal()
 void StrokeOptionsPanel::OnSizeEdited()
 {
     int value = 0;
-    if (!ReadFieldInteger(*this, kStrokeSizeSpin, value) || value < m_traits.minimumSize ||
-        value > kStrokeMaximumSize) {
+    if (!ReadStrokeField(*this, kStrokeSizeSpin, value) || value < m_traits.minimumSize || value > kStrokeMaximumSize) {
         ShowSizeRefusal();
         return;
     }
@@ -183,7 +182,7 @@ void StrokeOptionsPanel::OnFieldEdited(int command)
     int value = 0;
     switch (command) {
     case kStrokeSoftnessEdited:
-        if (!ReadFieldInteger(*this, kStrokeSoftnessSpin, value) || value < 0 || value > 50) {
+        if (!ReadStrokeField(*this, kStrokeSoftnessSpin, value) || value < 0 || value > 50) {
             ShowValueTexts(true, false);
             return;
         }
@@ -193,7 +192,7 @@ void StrokeOptionsPanel::OnFieldEdited(int command)
         SetSliderPos(kStrokeSoftnessSlider, value);
         return;
     case kStrokeSmoothingEdited:
-        if (!ReadFieldInteger(*this, kStrokeSmoothingSpin, value) || value < 0 || value > 100) {
+        if (!ReadStrokeField(*this, kStrokeSmoothingSpin, value) || value < 0 || value > 100) {
             ShowValueTexts(false, true);
             return;
         }
@@ -203,7 +202,7 @@ void StrokeOptionsPanel::OnFieldEdited(int command)
         ApplyOrDefer();
         return;
     case kStrokeDensityEdited:
-        if (!ReadFieldInteger(*this, kStrokeDensitySpin, value) || value < 0 || value > 100) {
+        if (!ReadStrokeField(*this, kStrokeDensitySpin, value) || value < 0 || value > 100) {
             ShowDensity(DensityPercent(m_alpha), false);
             return;
         }

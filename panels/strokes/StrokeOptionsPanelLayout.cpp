@@ -12,15 +12,15 @@
 
 namespace {
 
-constexpr int kRowUnits = 15;
-constexpr int kGapUnits = 4;
-constexpr int kMarginUnits = 7;
-constexpr int kCheckUnits = 10;
-constexpr int kButtonUnits = 14;
-constexpr int kContentUnits = 172;
-constexpr int kSizeFieldUnits = 40;
+constexpr int kStrokeRowUnits = 15;
+constexpr int kStrokeGapUnits = 4;
+constexpr int kStrokeMarginUnits = 7;
+constexpr int kStrokeCheckUnits = 10;
+constexpr int kStrokeButtonUnits = 14;
+constexpr int kStrokeContentUnits = 172;
+constexpr int kStrokeFieldUnits = 40;
 
-void CreateMappedSlider(LWindow& window, int id, int minimum, int maximum, int moveCommand, int endCommand)
+void CreateStrokeSlider(LWindow& window, int id, int minimum, int maximum, int moveCommand, int endCommand)
 {
     window.CreateSlider(id);
     window.SetSliderRange(id, minimum, maximum);
@@ -28,7 +28,7 @@ void CreateMappedSlider(LWindow& window, int id, int minimum, int maximum, int m
     window.MapSliderScroll(id, endCommand, TB_ENDTRACK);
 }
 
-void CreateMappedSpin(LWindow& window, int id, int minimum, int maximum, int command)
+void CreateStrokeSpin(LWindow& window, int id, int minimum, int maximum, int command)
 {
     window.CreateSpinEdit(ES_NUMBER | WS_BORDER, id);
     window.SetupSpinControl(id, minimum, maximum);
@@ -39,12 +39,12 @@ void CreateMappedSpin(LWindow& window, int id, int minimum, int maximum, int com
 
 int StrokeOptionsPanel::RowHeight() const
 {
-    return DialogUnitsToPixelsY(kRowUnits);
+    return DialogUnitsToPixelsY(kStrokeRowUnits);
 }
 
 int StrokeOptionsPanel::Gap() const
 {
-    return DialogUnitsToPixelsY(kGapUnits);
+    return DialogUnitsToPixelsY(kStrokeGapUnits);
 }
 
 void StrokeOptionsPanel::PrepareContent()
@@ -52,18 +52,18 @@ void StrokeOptionsPanel::PrepareContent()
     m_updating = 1;
     wchar_t tip[128];
     CreateLabel(L"Brush Size:", kStrokeSizeLabel);
-    CreateMappedSpin(*this, kStrokeSizeSpin, m_traits.minimumSize, kStrokeMaximumSize, kStrokeSizeEdited);
+    CreateStrokeSpin(*this, kStrokeSizeSpin, m_traits.minimumSize, kStrokeMaximumSize, kStrokeSizeEdited);
     std::swprintf(tip, 128, L"This adjusts the width of the %ls stroke", m_traits.name);
     CreateItemTooltip(m_tooltip, kStrokeSizeSpin + 1, tip);
     if (m_traits.softness) {
         CreateLabel(L"Softness:", kStrokeSoftnessLabel);
-        CreateMappedSlider(*this, kStrokeSoftnessSlider, 0, 50, kStrokeSoftnessMoved, kStrokeSoftnessDropped);
+        CreateStrokeSlider(*this, kStrokeSoftnessSlider, 0, 50, kStrokeSoftnessMoved, kStrokeSoftnessDropped);
         CreateLabel(L"0", kStrokeSoftnessValue);
         CreateItemTooltip(m_tooltip, kStrokeSoftnessSlider,
                           L"Higher values will blur the stroke more, to give a softer appearance");
     }
     CreateLabel(L"Smoothing:", kStrokeSmoothingLabel);
-    CreateMappedSlider(*this, kStrokeSmoothingSlider, 0, 100, kStrokeSmoothingMoved, kStrokeSmoothingDropped);
+    CreateStrokeSlider(*this, kStrokeSmoothingSlider, 0, 100, kStrokeSmoothingMoved, kStrokeSmoothingDropped);
     CreateLabel(L"0", kStrokeSmoothingValue);
     CreateItemTooltip(m_tooltip, kStrokeSmoothingSlider, L"Increasing the value will create a smoother stroke");
     CreatePercentSliderRow(*this, kStrokeDensityLabel, L"Density:", kStrokeDensitySlider, kStrokeDensityValue,
@@ -98,16 +98,16 @@ void StrokeOptionsPanel::ExpandControls()
     if (Handle()) {
         m_updating = 1;
         wchar_t tip[128];
-        CreateMappedSlider(*this, kStrokeSizeSlider, m_traits.minimumSize, kStrokeMaximumSize, kStrokeSizeMoved,
+        CreateStrokeSlider(*this, kStrokeSizeSlider, m_traits.minimumSize, kStrokeMaximumSize, kStrokeSizeMoved,
                            kStrokeSizeDropped);
         std::swprintf(tip, 128, L"This adjusts the width of the %ls stroke", m_traits.name);
         CreateItemTooltip(m_tooltip, kStrokeSizeSlider, tip);
         if (m_traits.softness) {
-            CreateMappedSpin(*this, kStrokeSoftnessSpin, 0, 50, kStrokeSoftnessEdited);
+            CreateStrokeSpin(*this, kStrokeSoftnessSpin, 0, 50, kStrokeSoftnessEdited);
             HideItem(kStrokeSoftnessValue, true);
         }
-        CreateMappedSpin(*this, kStrokeSmoothingSpin, 0, 100, kStrokeSmoothingEdited);
-        CreateMappedSpin(*this, kStrokeDensitySpin, 0, 100, kStrokeDensityEdited);
+        CreateStrokeSpin(*this, kStrokeSmoothingSpin, 0, 100, kStrokeSmoothingEdited);
+        CreateStrokeSpin(*this, kStrokeDensitySpin, 0, 100, kStrokeDensityEdited);
         HideItem(kStrokeSmoothingValue, true);
         HideItem(kStrokeDensityValue, true);
         m_updating = 0;
@@ -168,7 +168,7 @@ void StrokeOptionsPanel::LayoutContent(int x, int y, int width, int)
 {
     if (!Handle() || !Item(kStrokeSizeSpin))
         return;
-    const int margin = DialogUnitsToPixelsX(kMarginUnits);
+    const int margin = DialogUnitsToPixelsX(kStrokeMarginUnits);
     const int row = RowHeight();
     const int gap = Gap();
     const int left = x + margin;
@@ -177,8 +177,8 @@ void StrokeOptionsPanel::LayoutContent(int x, int y, int width, int)
     for (const wchar_t* label : {L"Brush Size:", L"Softness:", L"Smoothing:", L"Density:"})
         labelWidth = std::max(labelWidth, GetTextWidthInWindowFont(Handle(), label) + 4);
     const int valueWidth = GetTextWidthInWindowFont(Handle(), L"100%");
-    const int fieldWidth = DialogUnitsToPixelsX(kSizeFieldUnits);
-    int top = y + DialogUnitsToPixelsY(kMarginUnits);
+    const int fieldWidth = DialogUnitsToPixelsX(kStrokeFieldUnits);
+    int top = y + DialogUnitsToPixelsY(kStrokeMarginUnits);
 
     MoveItem(kStrokeSizeLabel, left, top, labelWidth, row);
     MoveSpinEdit(kStrokeSizeSpin, m_expanded ? left + inner - fieldWidth : left + labelWidth, top, fieldWidth);
@@ -216,7 +216,7 @@ void StrokeOptionsPanel::LayoutContent(int x, int y, int width, int)
     HideItem(kStrokeLineEditingCheck, !m_shownForSelection);
     m_lineEditButtons.Show(m_shownForSelection != 0);
     if (m_shownForSelection) {
-        const int check = DialogUnitsToPixelsY(kCheckUnits);
+        const int check = DialogUnitsToPixelsY(kStrokeCheckUnits);
         MoveItem(kStrokeLineEditingCheck, left, top, inner, check);
         top += check + gap;
         m_lineEditButtons.Layout(left, top, inner);
@@ -226,7 +226,7 @@ void StrokeOptionsPanel::LayoutContent(int x, int y, int width, int)
     HideItem(kStrokeCancelButton, !m_editPending);
     if (m_editPending) {
         const int half = (inner - gap) / 2;
-        const int button = DialogUnitsToPixelsY(kButtonUnits);
+        const int button = DialogUnitsToPixelsY(kStrokeButtonUnits);
         MoveItem(kStrokeApplyButton, left, top, half, button);
         MoveItem(kStrokeCancelButton, left + half + gap, top, half, button);
     }
@@ -239,13 +239,13 @@ void StrokeOptionsPanel::UpdateContentHeight()
     const int row = RowHeight();
     const int gap = Gap();
     const int rows = 3 + (m_traits.softness ? 1 : 0) + (m_expanded ? 1 + (m_traits.softness ? 1 : 0) + 2 : 0);
-    int height = 2 * DialogUnitsToPixelsY(kMarginUnits) + rows * (row + gap) + ExtraRowsHeight();
+    int height = 2 * DialogUnitsToPixelsY(kStrokeMarginUnits) + rows * (row + gap) + ExtraRowsHeight();
     if (m_shownForSelection)
-        height += DialogUnitsToPixelsY(kCheckUnits) + gap + m_lineEditButtons.Height();
+        height += DialogUnitsToPixelsY(kStrokeCheckUnits) + gap + m_lineEditButtons.Height();
     if (m_editPending)
-        height += DialogUnitsToPixelsY(kButtonUnits) + gap;
+        height += DialogUnitsToPixelsY(kStrokeButtonUnits) + gap;
     SetContentHeight(height);
-    SetContentSize(DialogUnitsToPixelsX(kContentUnits), height);
+    SetContentSize(DialogUnitsToPixelsX(kStrokeContentUnits), height);
     if (IsFloating()) {
         // The floating window shows the caption and the whole content.
         constexpr int kCaptionPixels = 28;
