@@ -63,6 +63,8 @@ protected:
             host->object.Listen(code);
         column.Create(host->handle);
         MoveWindow(column.Handle(), 0, 0, 320, 900, TRUE);
+        // Balloons show only at a window in sight.
+        ShowWindow(host->handle, SW_SHOWNOACTIVATE);
     }
     void TearDown() override
     {
