@@ -5,6 +5,7 @@
 #include "panels/colour/ColorPickerPanel.h"
 #include "panels/paths/BezierOptionsPanel.h"
 #include "panels/paths/PolylineOptionsPanel.h"
+#include "panels/strokes/StrokePanelMaker.h"
 #include "panels/colours/ColourPickerInstall.h"
 #include "tools/ToolPanelHost.h"
 #include "ui/window/LWindow.h"
@@ -27,6 +28,7 @@ OptionPanel* MakeToolPanel(const ToolPanelRow& row, ToolPanelHost& host)
         return new (std::nothrow) LayerListPanel(host.Handle() ? host.Handle() : host.EditorWindow(), host.Selection());
     default:
         if (OptionPanel* p = MakeBrushPanel(row, host))
+        if (OptionPanel* p = MakeStrokePanel(row, host))
             return p;
         return nullptr;
     }

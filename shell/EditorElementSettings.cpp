@@ -146,13 +146,17 @@ bool ShowHostRecord(Element* element, ToolPanelHost& host)
 }
 
 // The record kinds whose settings the panels show: lines, the box shapes, pen records, custom brushes,
-// the text kinds and the image kinds.
+// the painted strokes, the text kinds and the image kinds.
 void ShowSelectedElementSettings(Element* element, ToolPanelHost& host)
 {
     if (ShowElementRecord<LineProperties>(element, host) || ShowElementRecord<RectangleProperties>(element, host) ||
         ShowElementRecord<EllipseProperties>(element, host) || ShowElementRecord<PolygonProperties>(element, host) ||
         ShowElementRecord<TriangleProperties>(element, host) || ShowElementRecord<PenProperties>(element, host) ||
-        ShowElementRecord<CustomBrushProperties>(element, host))
+        ShowElementRecord<CustomBrushProperties>(element, host) || ShowElementRecord<BrushProperties>(element, host) ||
+        ShowElementRecord<PencilProperties>(element, host) || ShowElementRecord<CrayonProperties>(element, host))
+        return;
+    // A spray record is a marker record too: the exact kind picks the panel.
+    if (ShowElementRecord<SprayProperties>(element, host) || ShowElementRecord<MarkerProperties>(element, host))
         return;
     if (ShowHostRecord<TextProperties>(element, host) || ShowHostRecord<RichTextProperties>(element, host) ||
         ShowHostRecord<CurvedTextProperties>(element, host))

@@ -19,11 +19,13 @@
 #include "shell/EditorTools.h"
 #include "graphics/LGdipPath.h"
 #include "tools/LayerPanelLink.h"
+#include "tools/ToolPanelHost.h"
 #include "tools/ToolCommands.h"
 #include "tools/paths/PathToolKinds.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <cwchar>
 
 namespace {
 
@@ -31,7 +33,7 @@ EditorToolHooks g_toolHooks;
 
 constexpr int kCmdPenTool = 2071;
 
-// Codes the editor registers; 2, 18, 27 and 34 are registered without an action of their own.
+// Codes the editor registers; 18, 27 and 34 are registered without an action of their own.
 constexpr int kRegisteredCodes[] = {
         1,   2,   7,   8,   9,   11,  15,  18,  19,  20,  21,  23,  25,  27,  28,  30,  31,  32,  34,  35,  36,  37,
         38,  39,  40,  46,  49,  50,  56,  57,  58,  59,  60,  61,  64,  67,  71,  72,  73,  75,  76,  77,  78,  79,
@@ -47,6 +49,15 @@ bool IsCanvasTool(const CanvasView* canvas, const Tool* tool)
         return true;
     for (const Tool* listed = canvas->ElementTools(); listed; listed = listed->next)
         if (listed == tool)
+            return true;
+    return false;
+}
+
+// The tools whose strokes the canvas's brush draws at a freehand panel's density.
+bool IsFreehandToolKey(const wchar_t* key)
+{
+    for (const wchar_t* name : {L"pencil", L"brush", L"marker", L"spray", L"crayon", L"pen"})
+        if (key && std::wcscmp(key, name) == 0)
             return true;
     return false;
 }
@@ -157,6 +168,10 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         }
         return;
     case 2:
+        // An option panel applied a setting: the selected elements take it, as one undo step.
+        if (m_canvas && m_selection.Selected() && IsCanvasTool(m_canvas.get(), m_canvas->GetActiveTool()))
+            ApplySettingsToElement(m_canvas->GetActiveTool(), nullptr);
+        return;
     case 18:
     case kCanvasNotifyToolBounds:
         return;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CustomBrushProperties;
+class FreehandProperties;
 struct CustomBrushStyle;
 struct GlowStyle;
 struct LRectF;
@@ -41,6 +42,25 @@ public:
     virtual uint8_t Opacity() const { return 255; }
     // The freehand panels' flag; the panel updates its controls.
     virtual void SetFreehandFlag(bool flag) { (void)flag; }
+    // Freehand panels (the pen's too): out becomes the record the panel builds; given the selected
+    // stroke's record, a copy of it that takes over only the setting the user changed last. False, out
+    // untouched, when out is not of the panel's kind.
+    virtual bool BuildStrokeRecord(FreehandProperties& out, const FreehandProperties* current) const
+    {
+        (void)out;
+        (void)current;
+        return false;
+    }
+    // Freehand panels: the panel shows the record's values; false when it is not of the panel's kind.
+    virtual bool LoadStrokeRecord(const FreehandProperties& record)
+    {
+        (void)record;
+        return false;
+    }
+    // Freehand panels follow the stroke edit tool (a dragged point offers "Apply" and "Cancel"); the
+    // pen panel also hands the tool its settings when the tool starts.
+    virtual void ShowEditToolState(Tool* tool) { (void)tool; }
+    virtual void ApplyToEditTool(Tool* tool) { (void)tool; }
     // The custom brush panel's brush style, null without one.
     virtual const CustomBrushStyle* BrushStyle() const { return nullptr; }
     // The custom brush panel's record: without a source a new stroke's record from the panel's

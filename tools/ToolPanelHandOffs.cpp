@@ -147,8 +147,11 @@ void ToolPanelHost::LoadCustomBrushPanel(const CustomBrushProperties& record)
         panel->LoadCustomBrushRecord(record);
 }
 
-void ToolPanelHost::ShowToolSettings(Tool*)
-{}
+void ToolPanelHost::ShowToolSettings(Tool* tool)
+{
+    if (ToolPanelAccess* panel = tool ? Access(PanelForToolSettings(tool->GetName())) : nullptr)
+        panel->ShowEditToolState(tool);
+}
 
 void ToolPanelHost::ApplyToShapeTool(Tool*)
 {}

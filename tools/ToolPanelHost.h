@@ -247,6 +247,9 @@ public:
     void ShowInnerGlowPanel(const GlowStyle& style) override;
     void ShowOuterGlowPanel(const GlowStyle& style) override;
     void ShowBevelEmbossPanel(float size) override;
+    // A selected freehand stroke's record goes to the panel of its kind (ElementPanelHost).
+    void LoadPenPanel(const PenProperties& record) override;
+    void LoadFreehandPanel(const FreehandProperties& record) override;
     // The sketch panel: false when missing or already shown.
     bool ShowSketchPanel(bool closable);
     void HideSketchPanel();

@@ -101,8 +101,8 @@ Record& BuildPaintedStrokeRecord(const ToolPanelHost& host, Record& out, const R
             const PaintValue paint = host.StrokePaint();
             SetStrokeColour(out, LColor{paint.colour, paint.alpha});
         }
-    } else if (current) {
-        out = *current; // the panel builds from the current record; it keeps what it does not show
+    } else if (!options->BuildStrokeRecord(out, current) && current) {
+        out = *current; // a panel that builds no record keeps the current one
     }
     TakeGlowEffectsFromPanels(out, host);
     return out;
@@ -227,9 +227,10 @@ PenProperties& BuildPenProperties(const ToolPanelHost& host, PenProperties& out,
 {
     out = PenProperties();
     if (!TakeColourChange(host, out, current, true, true)) {
-        if (!host.HasPanel(ToolPanel::Pen))
+        const ToolPanelAccess* pen = host.Access(ToolPanel::Pen);
+        if (!pen)
             TakeColourPanelPaints(host, out);
-        else if (current)
+        else if (!pen->BuildStrokeRecord(out, current) && current)
             out = *current;
     }
     TakeGlowEffectsFromPanels(out, host);

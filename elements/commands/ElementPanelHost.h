@@ -30,6 +30,8 @@ public:
     virtual void LoadTrianglePanel(const TriangleProperties&) {}
     virtual void LoadLinePanel(const LineProperties&) {}
     virtual void LoadPenPanel(const PenProperties&) {}
+    // A painted stroke's record (brush, pencil, marker, spray, crayon) in the panel of its kind.
+    virtual void LoadFreehandPanel(const FreehandProperties&) {}
     virtual void LoadCustomBrushPanel(const CustomBrushProperties&) {}
 
     // out becomes the record with the panels' current settings taken over (paints from the colour

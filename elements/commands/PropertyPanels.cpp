@@ -83,6 +83,12 @@ void ShowPropertiesInPanels(ElementPanelHost& host, const LineProperties& record
     ShowEffectPanels(host, nullptr, nullptr, nullptr, nullptr);
 }
 
+void ShowPropertiesInPanels(ElementPanelHost& host, const FreehandProperties& record)
+{
+    host.LoadFreehandPanel(record);
+    ShowEffectPanels(host, nullptr, record.first, record.second, nullptr);
+}
+
 void MergePanelsIntoRecord(ElementPanelHost& host, const RectangleProperties& record, RectangleProperties& out)
 {
     host.MergeRectanglePanels(record, out);

@@ -14,6 +14,8 @@ void ShowPropertiesInPanels(ElementPanelHost& host, const TriangleProperties& re
 void ShowPropertiesInPanels(ElementPanelHost& host, const PenProperties& record);
 void ShowPropertiesInPanels(ElementPanelHost& host, const CustomBrushProperties& record);
 void ShowPropertiesInPanels(ElementPanelHost& host, const LineProperties& record);
+// The painted strokes (brush, pencil, marker, spray, crayon) have glows only.
+void ShowPropertiesInPanels(ElementPanelHost& host, const FreehandProperties& record);
 
 // The record with the panels' settings taken over, as the host builds it. The freehand kinds' merges
 // are what ApplyPanelsToFreehandStroke is handed.

@@ -53,13 +53,15 @@ void MarkNewStroke(FreehandProperties& record, const EditablePath& path, bool ta
     record.drawn = 1;
 }
 
-// The element of a freehand kind built from a record filled by fill, taking the path over.
+// The element of a freehand kind built from a record filled by fill, taking the path over. The record
+// starts as the host builds a new one (the kind's panel: smoothing, softness; the glows).
 template <typename Record, typename Kind, typename Fill>
-Element* MakeFreehand(const ToolPanelHost* host, EditablePath*& path, Fill fill)
+Element* MakeFreehand(const ToolPanelHost* host, EditablePath*& path, Fill fill,
+                      Record& (*build)(const ToolPanelHost&, Record&, const Record*))
 {
     Record record;
     if (host)
-        TakeGlowEffectsFromPanels(record, *host);
+        build(*host, record, nullptr);
     fill(record);
     Element* element = new (std::nothrow) Kind(record, path);
     if (element)
@@ -155,37 +157,53 @@ StrokeEnding StrokeElementCreator::CreateFreehandStroke(const wchar_t* key, Edit
     const EditablePath& drawn = *path;
     Element* element = nullptr;
     if (IsStrokeKey(key, L"pencil")) {
-        element = MakeFreehand<PencilProperties, PencilStroke>(host, path, [&](PencilProperties& record) {
-            record.size = size;
-            record.paint = PaintValue::FromColour(LColor{paint.colour, paint.alpha});
-            MarkNewStroke(record, drawn, true);
-        });
+        element = MakeFreehand<PencilProperties, PencilStroke>(
+                host, path,
+                [&](PencilProperties& record) {
+                    record.size = size;
+                    record.paint = PaintValue::FromColour(LColor{paint.colour, paint.alpha});
+                    MarkNewStroke(record, drawn, true);
+                },
+                BuildPencilProperties);
     } else if (IsStrokeKey(key, L"brush")) {
-        element = MakeFreehand<BrushProperties, BrushStroke>(host, path, [&](BrushProperties& record) {
-            record.size = size;
-            // The second value is the brush's jitter percent.
-            record.softness = second > 0.0f ? static_cast<uint32_t>(second + 0.5f) : 0u;
-            TakeCanvasColour(record, paint);
-            MarkNewStroke(record, drawn, true);
-        });
+        element = MakeFreehand<BrushProperties, BrushStroke>(
+                host, path,
+                [&](BrushProperties& record) {
+                    record.size = size;
+                    // A second value above 0 is the brush's softness percent; else the panel's stands.
+                    if (second > 0.0f)
+                        record.softness = static_cast<uint32_t>(second + 0.5f);
+                    TakeCanvasColour(record, paint);
+                    MarkNewStroke(record, drawn, true);
+                },
+                BuildBrushProperties);
     } else if (IsStrokeKey(key, L"spray")) {
-        element = MakeFreehand<SprayProperties, SprayPaintStroke>(host, path, [&](SprayProperties& record) {
-            record.size = size;
-            TakeCanvasColour(record, paint);
-            MarkNewStroke(record, drawn, true);
-        });
+        element = MakeFreehand<SprayProperties, SprayPaintStroke>(
+                host, path,
+                [&](SprayProperties& record) {
+                    record.size = size;
+                    TakeCanvasColour(record, paint);
+                    MarkNewStroke(record, drawn, true);
+                },
+                BuildSprayProperties);
     } else if (IsStrokeKey(key, L"marker")) {
-        element = MakeFreehand<MarkerProperties, MarkerStroke>(host, path, [&](MarkerProperties& record) {
-            record.size = size;
-            TakeCanvasColour(record, paint);
-            MarkNewStroke(record, drawn, false);
-        });
+        element = MakeFreehand<MarkerProperties, MarkerStroke>(
+                host, path,
+                [&](MarkerProperties& record) {
+                    record.size = size;
+                    TakeCanvasColour(record, paint);
+                    MarkNewStroke(record, drawn, false);
+                },
+                BuildMarkerProperties);
     } else if (IsStrokeKey(key, L"crayon")) {
-        element = MakeFreehand<CrayonProperties, CrayonStroke>(host, path, [&](CrayonProperties& record) {
-            record.size = size;
-            TakeCanvasColour(record, paint);
-            MarkNewStroke(record, drawn, true);
-        });
+        element = MakeFreehand<CrayonProperties, CrayonStroke>(
+                host, path,
+                [&](CrayonProperties& record) {
+                    record.size = size;
+                    TakeCanvasColour(record, paint);
+                    MarkNewStroke(record, drawn, true);
+                },
+                BuildCrayonProperties);
     }
     return AddStroke(element, group, false) ? StrokeEnding::Stroke : StrokeEnding::Failed;
 }

@@ -30,6 +30,9 @@ private:
     DeferredCall m_call{CallOwnerMethod<PanelReleaseCheck, &PanelReleaseCheck::Check>, 300};
 };
 
+// Whether the left mouse button is down, as the installed query answers (option panels that wait for
+// the button's release read it here).
+bool IsPanelLeftButtonDown();
 // Replaces the query of the left mouse button's state (GetAsyncKeyState without one); the previous
 // query is answered. For tests, which cannot hold the button.
 bool (*SetLeftButtonQueryForTesting(bool (*query)()))();
