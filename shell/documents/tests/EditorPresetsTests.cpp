@@ -56,7 +56,7 @@ public:
     ElementPreset single;
 };
 
-std::vector<std::wstring> LayerNames(const Project& project)
+std::vector<std::wstring> PresetLayerNames(const Project& project)
 {
     std::vector<std::wstring> names;
     for (const Layer* layer = project.layers; layer; layer = layer->next)
@@ -124,7 +124,7 @@ TEST_F(PresetCommandsTest, BannerSizeCopiesTheLayersToANewProjectWithItsOwnBackg
     EXPECT_EQ(72, copy.resolution);
     EXPECT_EQ(original.background, copy.background);
     // The drawing came along; the background is one canvas-sized rectangle again, and nothing is recorded.
-    EXPECT_EQ((std::vector<std::wstring>{L"Background Image", L"Layer"}), LayerNames(copy));
+    EXPECT_EQ((std::vector<std::wstring>{L"Background Image", L"Layer"}), PresetLayerNames(copy));
     const Layer* background = FindBackgroundImageLayer(copy);
     ASSERT_NE(nullptr, background);
     ASSERT_EQ(1, CountElements(background));
@@ -151,7 +151,7 @@ TEST_F(PresetCommandsTest, PresetsGoOnTheirOwnLayerAndGroupOrOntoTheCurrentLayer
     // Two elements: a layer "<name>_<n>" with a group of its own, per insertion, each one step.
     Command(3001);
     Command(3001);
-    EXPECT_EQ((std::vector<std::wstring>{L"Layer", L"Twins_1", L"Twins_2"}), LayerNames(project));
+    EXPECT_EQ((std::vector<std::wstring>{L"Layer", L"Twins_1", L"Twins_2"}), PresetLayerNames(project));
     EXPECT_EQ(L"Add Twins", StepName(project, 0));
     EXPECT_EQ(2u, project.history.GetCount());
     const Layer* second = project.GetLastLayer();
@@ -171,7 +171,7 @@ TEST_F(PresetCommandsTest, PresetsGoOnTheirOwnLayerAndGroupOrOntoTheCurrentLayer
 
     // One element: onto the current layer as "Create Element"; undo takes it away again.
     Command(3201);
-    EXPECT_EQ(3u, LayerNames(project).size());
+    EXPECT_EQ(3u, PresetLayerNames(project).size());
     EXPECT_EQ(3, CountElements(CurrentLayer()));
     EXPECT_EQ(L"Create Element", StepName(project, 0));
     editor.CurrentDocument()->Undo();
