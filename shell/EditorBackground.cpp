@@ -24,6 +24,29 @@ namespace {
 constexpr wchar_t kBackgroundLayerName[] = L"Background Image";
 constexpr wchar_t kBackgroundStepName[] = L"Background image creation";
 
+// A canvas-sized rectangle without stroke holding the picture or gradient, on a new layer "Background
+// Image" (not yet in the project); null, with nothing made, when memory or the pattern library fails.
+RectangleElement* MakeBackgroundLayer(const Project& project, const PaintValue& paint, Layer*& layer)
+{
+    RectangleProperties record;
+    record.background = 1;
+    record.strokeWidth = 0.0f;
+    record.stroke = PaintValue::FromColour(LColor{0, 0});
+    record.bounds = LRectF{0.0f, 0.0f, static_cast<float>(project.width), static_cast<float>(project.height)};
+    // A picture of the dialog goes into the pattern library, whose copy outlives the dialog.
+    PaintValue fill = paint.pattern ? PaintValue::FromPattern(*paint.pattern) : paint;
+    if (paint.pattern && !fill.pattern)
+        return nullptr;
+    record.SetFillPaint(&fill);
+    auto* element = new (std::nothrow) RectangleElement(record);
+    layer = element ? new (std::nothrow) Layer(kBackgroundLayerName) : nullptr;
+    if (!layer) {
+        delete element;
+        return nullptr;
+    }
+    return element;
+}
+
 Layer* CurrentLayerOf(Project& project)
 {
     for (Layer* layer = project.layers; layer; layer = layer->next)
@@ -62,22 +85,10 @@ bool ApplyBackgroundPaint(Project& project, const PaintValue& paint, bool setCol
     Layer* previous = current && project.IndexOfLayer(current) >= 0 ? current : CurrentLayerOf(project);
     Layer* old = FindBackgroundImageLayer(project);
     if (IsImageBackgroundPaint(paint)) {
-        RectangleProperties record;
-        record.background = 1;
-        record.strokeWidth = 0.0f;
-        record.stroke = PaintValue::FromColour(LColor{0, 0});
-        record.bounds = LRectF{0.0f, 0.0f, static_cast<float>(project.width), static_cast<float>(project.height)};
-        // A picture of the dialog goes into the pattern library, whose copy outlives the dialog.
-        PaintValue fill = paint.pattern ? PaintValue::FromPattern(*paint.pattern) : paint;
-        if (paint.pattern && !fill.pattern)
+        Layer* layer = nullptr;
+        RectangleElement* element = MakeBackgroundLayer(project, paint, layer);
+        if (!element)
             return false;
-        record.SetFillPaint(&fill);
-        auto* element = new (std::nothrow) RectangleElement(record);
-        auto* layer = element ? new (std::nothrow) Layer(kBackgroundLayerName) : nullptr;
-        if (!layer) {
-            delete element;
-            return false;
-        }
         project.AddLayer(layer, true, group.get(), true);
         project.AddElement(element, layer, false, true, group.get());
     } else if (setColour) {
@@ -101,6 +112,24 @@ bool ApplyBackgroundPaint(Project& project, const PaintValue& paint, bool setCol
     UndoActionGroup* step = group.release();
     if (project.history.IndexOf(step) == project.history.GetCount())
         project.history.Record(step, true, false);
+    project.InvalidateComposite();
+    return true;
+}
+
+bool PutBackgroundLayer(Project& project, const PaintValue& paint)
+{
+    if (!IsImageBackgroundPaint(paint))
+        return false;
+    Layer* layer = nullptr;
+    RectangleElement* element = MakeBackgroundLayer(project, paint, layer);
+    if (!element)
+        return false;
+    Layer* old = FindBackgroundImageLayer(project);
+    project.AddLayer(layer, false, nullptr, true);
+    project.AddElement(element, layer, false, false, nullptr);
+    // The old picture goes after the new layer is in, so that the project never runs out of layers.
+    if (old && project.RemoveLayer(old, false))
+        delete old;
     project.InvalidateComposite();
     return true;
 }

@@ -19,3 +19,6 @@ Layer* FindBackgroundImageLayer(const Project& project);
 // setColour is set. The old background layer goes; the given layer (else the current one) is current
 // afterwards. False when nothing changed (no step recorded).
 bool ApplyBackgroundPaint(Project& project, const PaintValue& paint, bool setColour, Layer* current = nullptr);
+// The same layer for a picture or gradient, unrecorded, replacing an older background layer; false for
+// a colour or when memory runs out.
+bool PutBackgroundLayer(Project& project, const PaintValue& paint);

@@ -22,6 +22,7 @@
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolCommands.h"
 #include "tools/paths/PathToolKinds.h"
+#include "tools/widgets/FillToolWidget.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -32,6 +33,7 @@ namespace {
 EditorToolHooks g_toolHooks;
 
 constexpr int kCmdPenTool = 2071;
+constexpr int kNotifyCropRectangle = 25; // wParam: the crop tool's rectangle, a block the canvas handed out
 
 // Codes the editor registers; 18, 27 and 34 are registered without an action of their own.
 constexpr int kRegisteredCodes[] = {
@@ -231,6 +233,20 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         // Only the editor's own toolbar, on this thread, hands over a message text.
         if (SentByThisThread())
             OnObjectToolbarAction(wparam, lparam);
+        break;
+    case kNotifyCropRectangle: {
+        // The crop tool's rectangle, a block the canvas handed out; it is freed here.
+        auto* box = reinterpret_cast<LRectF*>(wparam);
+        if (!box || !SentByThisThread() || !m_canvas || !m_canvas->HandOffs().Holds(box))
+            return;
+        const LRectF crop = *box;
+        m_canvas->HandOffs().FreeIfUntaken(box);
+        CropToRectangle(crop.left, crop.top, crop.right, crop.bottom);
+        break;
+    }
+    case kNotifyFillRequest:
+        if (SentByThisThread() && m_canvas && reinterpret_cast<Tool*>(wparam) == m_canvas->ToolWidget())
+            ApplyFillOrWand(reinterpret_cast<Tool*>(wparam));
         break;
     case 125: {
         const auto* box = reinterpret_cast<const LRectF*>(wparam);

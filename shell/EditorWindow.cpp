@@ -41,6 +41,7 @@
 
 EditorWindow::EditorWindow()
 {
+    InitPhotoSharingCredentials(m_photoCredentials);
     SetCommandTarget(this);
     SetKeyboardHandler(this);
     m_cycle.reset(new (std::nothrow) EditCycle(*this));

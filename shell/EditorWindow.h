@@ -11,6 +11,7 @@
 #include "shell/AppMainWindow.h"
 #include "shell/commands/CommandConditions.h"
 #include "shell/ribbon/RibbonBuilder.h"
+#include "shell/dialogs/SmallOperations.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -22,6 +23,9 @@
 #include <vector>
 
 class BezierTool;
+struct BannerSize;
+class ElementPreset;
+class ImageProperties;
 class TabletStylusPlugin;
 class CanvasAreaWindow;
 class Element;
@@ -206,6 +210,25 @@ public:
     // Opens the command's gallery under its ribbon button, closing an open one first; false (with the
     // hint that the presets are not in this build) when the presets are missing.
     bool OpenGallery(int command);
+    // --- preset commands (documents/EditorPresets.cpp) ---
+    // The numbered preset ranges (watermark pictures 2150-2159, preset lists 3001-3027, 3101-3108,
+    // 3201-3220 and 3601-3620, banner sizes 3301-3325, preset brushes 3401-3410, recent files 3501-3510,
+    // aspect ratios 3800-3811); true when the command was one of them.
+    bool RunPresetCommand(int id);
+    // The preset's elements centred in the visible area: several on a new layer "<name>_<n>" in a group
+    // of their own ("Add <name>"), one on the current layer ("Create Element"), a rich text scaled by
+    // scale (-1: not scaled), a pen in the colour panel's paints with recolour; then Select.
+    void AddPreset(const ElementPreset& preset, float scale, bool recolour);
+    // A new project "<name>-<n>" of the banner's size holding copies of the current project's layers
+    // laid out for it; an image or gradient background is laid again at the new size.
+    void CopyToBannerSize(const BannerSize& size);
+    // Preset brush 0..9: the Custom Brush becomes the drawing tool (with its switch, once the Drawing
+    // tab is complete and unless it is checked already).
+    void UsePresetBrush(int index);
+    // The template wizard (2021, 2102, 2175): its document joins the open ones and becomes current.
+    void RunTemplateWizard();
+    // "Select Element Fill" from the colour panel's fill; the chosen paint becomes the fill and applies.
+    void ChoosePaint();
     GalleryListView* Gallery() const { return m_gallery.get(); }
     void SetPresetGallerySource(std::unique_ptr<PresetGallerySource> source);
     // Timer 0: the start screen once the frame is active, not minimised and the welcome overlay is done.
@@ -531,6 +554,13 @@ public:
     // The fill and wand tools' area as a filled path with the colour panel's fill, one undo step;
     // false when nothing was added.
     bool FillSelectedArea(const LGdipPath* outline);
+    // Notification 61: the fill tool's area becomes a filled path (FillSelectedArea) and the layers
+    // panel shows it; false when nothing was added.
+    bool ApplyFillOrWand(Tool* widget);
+    // The record's picture traced into vector paths kept in the record: a picture over 1000 pixels a
+    // side may first be shrunk ("Auto Resize"), a large one at a high detail asks first. False when
+    // cancelled or the tracing failed; the record keeps its paths otherwise (EditorVectorize.cpp).
+    bool VectorizeImageElement(ImageProperties& record);
     // The crop tool's rectangle (canvas units), clipped to the canvas, as one "Crop" step; false when
     // nothing was cropped.
     bool CropToRectangle(float left, float top, float right, float bottom);
@@ -635,7 +665,9 @@ private:
     std::unique_ptr<PresetGallerySource> m_presetSource;
     bool m_startScreenReopen = false;
     int m_newProjectCounter = 0;
-    ImagePlacementState m_placement; // where the next inserted picture goes, for the whole run
+    unsigned long m_bannerCopyCounter = 1;      // the number of the next copy at a banner size
+    PhotoSharingCredentials m_photoCredentials; // handed to the sharing services' sign-in and upload
+    ImagePlacementState m_placement;            // where the next inserted picture goes, for the whole run
     // OpenFile's picture and SVG roads; the document when one was made.
     ProjectDocument* OpenPictureFile(const wchar_t* path);
     ProjectDocument* OpenSvgFile(const wchar_t* path);
@@ -682,6 +714,10 @@ private:
 // The knife's "only shapes" warning may be given again (it is given once per run).
 void ResetKnifeWarningForTesting();
 void FormatNewProjectName(wchar_t* out);
+// The template wizard the project-creation layer installs: the new document, or null when cancelled.
+// Without one the template commands say they are not in this build.
+using TemplateWizardRunner = ProjectDocument* (*)(HWND owner);
+TemplateWizardRunner SetTemplateWizardRunner(TemplateWizardRunner runner);
 // The clip-art library dialog the installation layer installs: the chosen file into path (260
 // characters); false on Cancel. Without one, Insert Clipart says it is not available.
 using ClipArtChooser = bool (*)(HWND owner, wchar_t* path);

@@ -34,6 +34,7 @@ public:
     bool fromRecovery = false;         // opened from a recovery copy: every save asks for a path
     bool markedChanged = false;        // changed even when the histories are at their saved state
     bool handOff = false;              // opened for the companion animation program; stored as 2078
+    bool fromTemplate = false;         // made by the template wizard and not saved since
     Project* currentProject = nullptr; // a member of the list, not owned separately
     wchar_t path[260] = {};            // the file path, or the name of a new document
     LImage image;                      // the canvas picture while another document is current

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class ElementPreset;
 class LImage;
 
 // One preset as a gallery shows it: its picture and, for banner sizes, the banner's name and size.
@@ -25,6 +26,14 @@ public:
     virtual ~PresetGallerySource() = default;
     // The presets of the gallery the command opens, in order.
     virtual std::vector<PresetGalleryItem> PresetsOf(int command) const = 0;
+    // The preset of a list, named by the first command of its range (3001, 3101, 3201 or 3601), at the
+    // index; null when the list is not loaded or the index lies beyond it.
+    virtual const ElementPreset* PresetOf(int firstCommand, int index) const
+    {
+        (void)firstCommand;
+        (void)index;
+        return nullptr;
+    }
 };
 
 // A source without presets.

@@ -13,12 +13,10 @@ constexpr StubRun kStubRuns[] = {
         {2004, 2004},
         {2007, 2007},
         {2017, 2017},
-        {2021, 2030},
-        {2102, 2102},
+        {2022, 2030},
         {2110, 2110},
         {2121, 2121},
         {2139, 2139},
-        {2175, 2175},
         {2178, 2178},
         {2190, 2191},
         {2210, 2210},
@@ -43,14 +41,8 @@ constexpr StubRun kStubRuns[] = {
         {2164, 2165},
         {2227, 2230},
         {2268, 2268},
-        // The preset ranges: watermark pictures, preset lists, banner sizes, gallery items, preset brushes,
-        // recent files, blend styles and aspect ratios.
-        {3001, 3027},
-        {3101, 3108},
-        {3201, 3220},
-        {3301, 3325},
+        // The gallery items beyond the preset brushes and the element styles.
         {3400, 3499},
-        {3601, 3620},
         {3700, 3710},
 };
 

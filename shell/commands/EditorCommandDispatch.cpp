@@ -152,20 +152,6 @@ void EditorWindow::RunCommand(int id, int source)
         ZoomBy(kMenuZoomFactors[id - kCmdZoom10]);
         return;
     }
-    if (id >= 3800 && id <= 3811) {
-        ChangeAspectRatio(id - 3800);
-        return;
-    }
-    if (id >= 2150 && id <= 2159) {
-        wchar_t path[MAX_PATH] = {};
-        if (ReadRecentFile(static_cast<uint32_t>(id - 2150), path))
-            InsertWatermark(path);
-        return;
-    }
-    if (id >= 3501 && id <= 3510) {
-        OpenEditorRecentFile(id);
-        return;
-    }
     if (id >= kCmdZoom800 && id <= kCmdZoom3200) {
         ZoomBy(kMenuHighZoomFactors[id - kCmdZoom800]);
         return;
@@ -221,6 +207,11 @@ void EditorWindow::RunCommand(int id, int source)
     }
     case kCmdViewFullscreen:
         ShowFullScreenPreview();
+        return;
+    case 2021:
+    case 2102:
+    case 2175:
+        RunTemplateWizard();
         return;
     case kCmdNewBanner:
     case kCmdBannerTabNew:
@@ -367,6 +358,8 @@ void EditorWindow::RunCommand(int id, int source)
         return;
     }
     if (RunDocumentCommand(id))
+        return;
+    if (RunPresetCommand(id))
         return;
     if (IsStubCommand(id))
         ShowHint(kCommandNotBuiltText);

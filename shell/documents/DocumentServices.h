@@ -13,14 +13,18 @@ class EditorWindow;
 class LImage;
 class LStringArray;
 class LTaskContext;
+struct PhotoSharingCredentials;
 
 enum class ShareService : int { PhotoSharing = 0, Dropbox = 1, GoogleDrive = 2 };
 
 struct DocumentServices {
     // Signs in to the service with the stored token, else through the browser: true when signed in.
-    bool (*signIn)(ShareService service, HWND owner) = nullptr;
+    // The photo-sharing service reads the editor's key and secret from the credentials and puts the
+    // account's token there; the cloud services ignore them.
+    bool (*signIn)(ShareService service, HWND owner, PhotoSharingCredentials& credentials) = nullptr;
     // Uploads the file under the name (into the root folder of the cloud services): true when done.
-    bool (*upload)(ShareService service, const wchar_t* path, const wchar_t* name, LTaskContext* progress) = nullptr;
+    bool (*upload)(ShareService service, const wchar_t* path, const wchar_t* name, LTaskContext* progress,
+                   const PhotoSharingCredentials& credentials) = nullptr;
     // The tracing setup dialog over the picture, then the tracing: 0 with the new path elements
     // (linked through next, the caller's) in *chain, 1 cancelled or stopped, 2 failed.
     int (*traceImage)(HWND owner, LImage& picture, LTaskContext* progress, Element** chain) = nullptr;

@@ -15,6 +15,7 @@
 #include "shell/commands/CommandStubTable.h"
 #include "shell/documents/DocumentServices.h"
 #include "tools/ColourPanelAccess.h"
+#include "tools/widgets/FillToolWidget.h"
 
 #include <shellapi.h>
 
@@ -22,8 +23,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-namespace {} // namespace
 
 bool EditorWindow::FillSelectedArea(const LGdipPath* outline)
 {
@@ -55,6 +54,18 @@ bool EditorWindow::FillSelectedArea(const LGdipPath* outline)
         ReleaseCapture();
         CommitEdit();
     }
+    return true;
+}
+
+bool EditorWindow::ApplyFillOrWand(Tool* widget)
+{
+    if (!m_current || !widget || widget->GetKind() != kFillToolWidgetKind)
+        return false;
+    if (!FillSelectedArea(static_cast<FillToolWidget*>(widget)->Outline()))
+        return false;
+    // The layers panel shows the new element on the current layer.
+    if (EditorTools* tools = Tools())
+        tools->Layers().Refresh(m_selection.CurrentLayer());
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "document/drawing/DrawTarget.h"
+#include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/clipboard/ClipboardStreams.h"
 #include "editor/clipboard/EffectsPaste.h"
@@ -73,6 +74,27 @@ std::vector<Tool*> ToolsOf(Tool* tool)
     return {tool};
 }
 
+// The selected text of a text tool being edited goes to the clipboard; with remove it is deleted too.
+// False when nothing is edited; true otherwise, also without a selection.
+bool CopySelectedText(Tool* tool, HWND owner, bool remove)
+{
+    if (!IsEditingText(tool))
+        return false;
+    if (auto* curved = dynamic_cast<CurvedTextEditTool*>(tool)) {
+        if (curved->HasSelection() && curved->CopySelectionText(owner) && remove)
+            curved->DeleteSelection();
+        return true;
+    }
+    auto* text = dynamic_cast<TextEditTool*>(tool);
+    RichTextEditor* editor = text ? text->editor : nullptr;
+    if (editor && editor->HasSelection()) {
+        editor->CopyToClipboard();
+        if (remove)
+            editor->DeleteSelectionOrChar(false);
+    }
+    return true;
+}
+
 } // namespace
 
 bool EditorWindow::Copy(bool allLayers)
@@ -88,6 +110,9 @@ bool EditorWindow::Copy(bool allLayers)
     // Area selections copy pixels through the selection widgets, which come with the selection tools.
     if (kind == kToolNoClipboard || IsAreaSelection(kind))
         return false;
+    // A text being edited copies its selected text and nothing else.
+    if (CopySelectedText(tool, Handle(), false))
+        return true;
     // The elements the tools edit, in the tools' order, each from the first layer that holds it.
     std::vector<Element*> elements;
     for (Tool* member : ToolsOf(tool)) {
@@ -149,6 +174,12 @@ void EditorWindow::Cut(bool allLayers)
     const int32_t kind = tool->GetKind();
     if (kind == kToolNoClipboard || IsAreaSelection(kind))
         return;
+    // A text being edited loses its selected text; the element takes the change as one step.
+    if (CopySelectedText(tool, Handle(), true)) {
+        m_canvas->Redraw();
+        ApplyToolChange(tool, true);
+        return;
+    }
     // What was copied is removed only once its copy is on the clipboard: a cut whose copy failed (the
     // clipboard held by another program) would lose the elements.
     if (!Copy(allLayers)) {
@@ -167,6 +198,15 @@ void EditorWindow::DeleteElements()
     const int32_t kind = tool->GetKind();
     if (kind == kToolNoClipboard || kind == 21 || kind == 25 || IsAreaSelection(kind))
         return;
+    // A rich text being edited loses its selected text; the change is announced as its keys do.
+    if (auto* text = dynamic_cast<TextEditTool*>(tool); text && IsEditingText(tool)) {
+        if (text->editor && text->editor->HasSelection()) {
+            text->editor->DeleteSelectionOrChar(false);
+            m_canvas->Redraw();
+            SendMessageW(Handle(), WM_APP_NOTIFY_BASE + kCanvasNotifyToolChanged, reinterpret_cast<WPARAM>(tool), 1);
+        }
+        return;
+    }
     const bool pixelArt = kind == 31;
     RemoveToolElements(tool);
     if (pixelArt)

@@ -36,6 +36,7 @@ bool EditorWindow::SaveProject(bool saveAs)
     document->MarkSaved();
     document->markedChanged = false;
     document->fromRecovery = false;
+    document->fromTemplate = false;
     if (m_canvasArea) {
         LTabBar& tabs = m_canvasArea->Tabs();
         if (TabBarTab* tab = tabs.FindTab(document)) {

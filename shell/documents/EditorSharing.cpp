@@ -11,6 +11,7 @@
 #include "shell/commands/CommandStubTable.h"
 #include "shell/documents/DocumentServices.h"
 #include "shell/documents/EditorPrompts.h"
+#include "shell/dialogs/SmallOperations.h"
 
 #include <cwchar>
 
@@ -60,7 +61,7 @@ void EditorWindow::ShareProject(int serviceIndex)
     LTaskContext* window = BeginDocumentProgress(owner, texts.progress);
     LNullTaskContext silent;
     LTaskContext* progress = window ? window : &silent;
-    if (!services.signIn(service, owner)) {
+    if (!services.signIn(service, owner, m_photoCredentials)) {
         EndDocumentProgress(window);
         TellEditorMessage(owner, L"Authorization Failed", texts.authorization, true);
         return;
@@ -84,7 +85,8 @@ void EditorWindow::ShareProject(int serviceIndex)
     }
     const wchar_t* name = wcsrchr(request.path, L'\\');
     LProgressRange uploading(progress, 0.25, 0.75);
-    const bool uploaded = services.upload(service, request.path, name ? name + 1 : request.path, &uploading);
+    const bool uploaded =
+            services.upload(service, request.path, name ? name + 1 : request.path, &uploading, m_photoCredentials);
     EndDocumentProgress(window);
     // The temporary picture goes whether or not it reached the service.
     DeleteFileW(request.path);

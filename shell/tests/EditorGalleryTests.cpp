@@ -67,5 +67,6 @@ TEST_F(EditorGalleryTest, AGalleryIsReplacedByTheNextAndItsAreaKeptWhileOpen)
     shelltest::Pump();
     EXPECT_FALSE(IsWindow(editor.Gallery()->Handle()));
     EXPECT_FALSE(editor.Canvas()->FindHintArea(second, area));
-    EXPECT_STREQ(editor.LastHint(), kCommandNotBuiltText); // inserting preset texts comes later
+    // The item's command ran: a preset list without that entry adds nothing and says nothing.
+    EXPECT_STRNE(editor.LastHint(), kCommandNotBuiltText);
 }

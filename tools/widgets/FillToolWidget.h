@@ -6,6 +6,7 @@
 #include "document/elements/Tool.h"
 
 class LCustomControl;
+class LGdipPath;
 
 // What the fill tool needs of the magic wand's area selection.
 class WandSelection {
@@ -21,6 +22,8 @@ public:
     virtual bool SelectAt(float x, float y, int tolerance) = 0;
     // Paints the selection's outline.
     virtual void PaintOutline(LGraphics& graphics) = 0;
+    // The outline of the selected area (not a copy), or null when none is held.
+    virtual const LGdipPath* Outline() const { return nullptr; }
 };
 
 constexpr int kNotifyFillRequest = 61;
@@ -47,6 +50,8 @@ public:
     int OptionPanelId() const { return kWandOptionPanelId; }
     int tolerance = kFillToolTolerance;
     bool IsPressed() const { return m_pressed; }
+    // The area the fill covers: the wand's outline, or null.
+    const LGdipPath* Outline() const { return m_wand ? m_wand->Outline() : nullptr; }
 
 private:
     WandSelection* m_wand;

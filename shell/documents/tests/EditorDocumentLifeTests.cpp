@@ -13,6 +13,8 @@
 #include "document/elements/Tool.h"
 #include "elements/RectangleElement.h"
 
+#include "shell/dialogs/SmallOperations.h"
+
 #include <gtest/gtest.h>
 
 #include <shlobj.h>
@@ -258,15 +260,18 @@ struct ShareRecord {
     bool upload = true;
     std::wstring uploadedPath;
     bool fileExistedAtUpload = false;
+    bool credentialsReady = false;
 };
 ShareRecord g_share;
 
-bool FakeSignIn(ShareService, HWND)
+bool FakeSignIn(ShareService, HWND, PhotoSharingCredentials& credentials)
 {
+    // The editor hands over its credentials, ready with the build's key and secret.
+    g_share.credentialsReady = credentials.ready;
     return g_share.signIn;
 }
 
-bool FakeUpload(ShareService, const wchar_t* path, const wchar_t*, LTaskContext*)
+bool FakeUpload(ShareService, const wchar_t* path, const wchar_t*, LTaskContext*, const PhotoSharingCredentials&)
 {
     g_share.uploadedPath = path;
     g_share.fileExistedAtUpload = GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
@@ -301,6 +306,7 @@ TEST_F(EditorDocumentLifeTest, SharingReportsEachStepAndNeverLeavesItsPicture)
         Command(row.command);
         ASSERT_EQ(g_script.messages.size(), 1u);
         EXPECT_EQ(g_script.messages[0], row.message);
+        EXPECT_TRUE(g_share.credentialsReady);
         if (row.signIn) {
             ASSERT_FALSE(g_share.uploadedPath.empty());
             EXPECT_TRUE(g_share.fileExistedAtUpload);

@@ -5,6 +5,7 @@
 
 #include "document/elements/Tool.h"
 #include "foundation/system/Clipboard.h"
+#include "foundation/text/LString.h"
 #include "text/elements/RichTextElement.h"
 #include "text/elements/TextEditTools.h"
 #include "text/richtext/RichTextDocument.h"
@@ -82,6 +83,52 @@ TEST_F(EditorTextTypingTest, KeysTypeIntoTheTextAndReachTheElement)
     ASSERT_TRUE(shelltest::PumpUntil([&] { return RecordText(*element).find(L'\n') != std::wstring::npos; }));
     EXPECT_EQ(0u, RecordText(*element).find(L"Hisl "));
     EXPECT_EQ(std::wstring::npos, RecordText(*element).find(L'a'));
+}
+
+TEST_F(EditorTextTypingTest, CopyCutAndDeleteTakeTheSelectedTextOfTheEditedText)
+{
+    ASSERT_TRUE(NewRenderedProject());
+    {
+        ASSERT_TRUE(OpenClipboard(window));
+        EmptyClipboard();
+        ASSERT_TRUE(SetClipboardText(L"Hello"));
+        CloseClipboard();
+    }
+    editor.Paste();
+    Settled();
+    auto* tool = dynamic_cast<TextEditTool*>(editor.Canvas()->CurrentTool());
+    ASSERT_NE(nullptr, tool);
+    auto* element = dynamic_cast<RichTextElement*>(tool->element);
+    ASSERT_NE(nullptr, element);
+    ASSERT_EQ(0, tool->boxMode);
+    const auto clipboardText = [] {
+        LString text;
+        return GetClipboardText(text) ? std::wstring(text.Text()) : std::wstring();
+    };
+
+    // Copy puts the selected characters on the clipboard and changes nothing.
+    tool->editor->anchor = 0;
+    tool->editor->caret = 2;
+    ASSERT_TRUE(editor.Copy(false));
+    EXPECT_EQ(L"He", clipboardText());
+    EXPECT_EQ(5u, tool->document->Length());
+
+    // Cut also removes them, and the element takes the change.
+    tool->editor->anchor = 3;
+    tool->editor->caret = 5;
+    editor.Cut(false);
+    EXPECT_EQ(L"lo", clipboardText());
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return RecordText(*element) == L"Hel"; }));
+
+    // Delete removes the selection only; without one it removes nothing.
+    tool->editor->anchor = 0;
+    tool->editor->caret = 1;
+    SendMessageW(window, WM_COMMAND, 2038, 0);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return RecordText(*element) == L"el"; }));
+    SendMessageW(window, WM_COMMAND, 2038, 0);
+    Settled();
+    EXPECT_EQ(L"el", RecordText(*element));
+    EXPECT_EQ(tool, editor.Canvas()->CurrentTool());
 }
 
 } // namespace

@@ -1,12 +1,9 @@
 #!/usr/bin/env bash
 # The main road, driven only by input posted to the display as a user gives it: the start screen's New
 # Project, Tools > Shapes > Rectangle, a drag on the canvas, Edit > Undo and Edit > Redo, File > Save As
-# with the path typed into the dialog, File > Open of that file, then File > Save As a PNG. python3 reads
-# the project file's chunks from the format alone (read-qvl.py) and python3-pil the PNG; the screenshots
-# are kept for review only.
-#
-# The Close step (command 2119 with its save question) is not driven yet: the program has no Close
-# command; the reopened file comes as a second tab.
+# with the path typed into the dialog, the project's tab closed (no question: it is saved), File > Open of
+# that file, then File > Save As a PNG. python3 reads the project file's chunks from the format alone
+# (read-qvl.py) and python3-pil the PNG; the screenshots are kept for review only.
 #
 # Usage: end-to-end.sh <emulator> <quorvel.exe>; runs on the test session's display (DISPLAY) and Wine
 # prefix (WINEPREFIX). Pixel positions are those of the program on the session's 1600 x 1000 display.
@@ -148,16 +145,19 @@ wait_window "Save As"
 type_path "$winout\\poster.qvl"
 wait_file "$out/poster.qvl"
 shot 6-saved
+click 107 106 2 # the tab's close button (2119): a saved project closes without a question
+wait_window Quorvel
+shot 7-closed
 menu 56 113 107 # File > Open...
 wait_window "Open File"
 type_path "$winout\\poster.qvl"
 sleep 3
-shot 7-opened
+shot 8-opened
 menu 56 120 141 # File > Save As... of the reopened project
 wait_window "Save As"
 type_path "$winout\\poster.png"
 wait_file "$out/poster.png"
-shot 8-png
+shot 9-png
 
 check "the project file holds one rectangle where the drag was" \
   "$py" "$here/check-end-to-end.py" qvl "$out/poster.qvl" "$page_left" "$page_top" "$page_width" $x0 $y0 $x1 $y1

@@ -1,0 +1,230 @@
+// The preset commands on the frame: a copy of the project at a banner size, presets added from their
+// lists (several elements on a layer and group of their own, one on the current layer), the template
+// wizard, and the crop tool's rectangle handed to the editor.
+#include "shell/documents/tests/DocumentFrameFixture.h"
+#include "shell/tests/ShellFrameFixture.h"
+
+#include "document/elements/Element.h"
+#include "document/elements/ElementGroup.h"
+#include "document/elements/ElementPreset.h"
+#include "document/history/UndoAction.h"
+#include "document/project/Layer.h"
+#include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "document/records/PaintValue.h"
+#include "editor/canvas/CanvasView.h"
+#include "editor/galleries/PresetGalleries.h"
+#include "elements/RectangleElement.h"
+#include "shell/EditorBackground.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using doctest::CountDocuments;
+using doctest::CountElements;
+
+namespace {
+
+RectangleElement* NewRectangle(float left, float top, float right, float bottom)
+{
+    RectangleProperties record;
+    record.bounds = LRectF{left, top, right, bottom};
+    record.strokeWidth = 0.0f;
+    return new RectangleElement(record);
+}
+
+// Preset lists of the test: 3001's first entry holds two rectangles, 3201's first one.
+class TestPresets : public PresetGallerySource {
+public:
+    TestPresets()
+            : pair(200, 100, NewRectangle(0, 0, 40, 20), L"Twins"), single(100, 100, NewRectangle(0, 0, 30, 30), L"One")
+    {
+        pair.Append(NewRectangle(60, 0, 100, 20));
+    }
+    std::vector<PresetGalleryItem> PresetsOf(int) const override { return {}; }
+    const ElementPreset* PresetOf(int firstCommand, int index) const override
+    {
+        if (index != 0)
+            return nullptr;
+        return firstCommand == 3001 ? &pair : firstCommand == 3201 ? &single : nullptr;
+    }
+    ElementPreset pair;
+    ElementPreset single;
+};
+
+std::vector<std::wstring> PresetLayerNames(const Project& project)
+{
+    std::vector<std::wstring> names;
+    for (const Layer* layer = project.layers; layer; layer = layer->next)
+        names.push_back(layer->name);
+    return names;
+}
+
+std::wstring StepName(Project& project, uint32_t index)
+{
+    wchar_t name[kUndoNameSize] = {};
+    if (UndoAction* action = project.history.GetAt(index))
+        action->GetName(name);
+    return name;
+}
+
+ProjectDocument* g_wizardDocument = nullptr;
+int g_wizardRuns = 0;
+
+ProjectDocument* RunTestWizard(HWND)
+{
+    ++g_wizardRuns;
+    ProjectDocument* document = g_wizardDocument;
+    g_wizardDocument = nullptr;
+    return document;
+}
+
+class PresetCommandsTest : public doctest::DocumentFrameTest {
+protected:
+    void SetUp() override
+    {
+        DocumentFrameTest::SetUp();
+        m_previousWizard = SetTemplateWizardRunner(nullptr);
+    }
+    void TearDown() override
+    {
+        SetTemplateWizardRunner(m_previousWizard);
+        DocumentFrameTest::TearDown();
+    }
+
+private:
+    TemplateWizardRunner m_previousWizard = nullptr;
+};
+
+} // namespace
+
+TEST_F(PresetCommandsTest, BannerSizeCopiesTheLayersToANewProjectWithItsOwnBackground)
+{
+    ASSERT_TRUE(NewRenderedProject());
+    Project& original = *CurrentProject();
+    original.Resize(600, 500, 72, false);
+    GradientStyle gradient;
+    gradient.Init({0.0f, 0.0f}, {1.0f, 1.0f}, LColor{RGB(255, 0, 0), 255}, LColor{RGB(0, 0, 255), 255});
+    ASSERT_TRUE(ApplyBackgroundPaint(original, PaintValue::FromGradient(gradient), true));
+    ASSERT_TRUE(DrawRectangle(100, 100, 300, 200));
+    const std::wstring name = original.name;
+    const int documents = CountDocuments(editor);
+
+    Command(3302); // "Medium Rectangle", 300 x 250
+    ASSERT_EQ(documents + 1, CountDocuments(editor));
+    Project& copy = *CurrentProject();
+    ASSERT_NE(&original, &copy);
+    EXPECT_EQ(name + L"-1", copy.name);
+    EXPECT_EQ(300, copy.width);
+    EXPECT_EQ(250, copy.height);
+    EXPECT_EQ(72, copy.resolution);
+    EXPECT_EQ(original.background, copy.background);
+    // The drawing came along; the background is one canvas-sized rectangle again, and nothing is recorded.
+    EXPECT_EQ((std::vector<std::wstring>{L"Background Image", L"Layer"}), PresetLayerNames(copy));
+    const Layer* background = FindBackgroundImageLayer(copy);
+    ASSERT_NE(nullptr, background);
+    ASSERT_EQ(1, CountElements(background));
+    LRectF box;
+    background->elements->GetBounds(box);
+    EXPECT_NEAR(300.0f, box.Width(), 1.0f);
+    EXPECT_NEAR(250.0f, box.Height(), 1.0f);
+    EXPECT_EQ(1, CountElements(copy.GetLastLayer()));
+    EXPECT_EQ(0u, copy.history.GetCount());
+    // The original is unchanged; the next copy (of the copy, now current) takes the next number.
+    EXPECT_EQ(600, original.width);
+    Command(3301);
+    EXPECT_EQ(name + L"-1-2", std::wstring(CurrentProject()->name));
+    EXPECT_EQ(336, CurrentProject()->width);
+}
+
+TEST_F(PresetCommandsTest, PresetsGoOnTheirOwnLayerAndGroupOrOntoTheCurrentLayer)
+{
+    auto source = std::make_unique<TestPresets>();
+    editor.SetPresetGallerySource(std::move(source));
+    ASSERT_TRUE(NewRenderedProject());
+    Project& project = *CurrentProject();
+
+    // Two elements: a layer "<name>_<n>" with a group of its own, per insertion, each one step.
+    Command(3001);
+    Command(3001);
+    EXPECT_EQ((std::vector<std::wstring>{L"Layer", L"Twins_1", L"Twins_2"}), PresetLayerNames(project));
+    EXPECT_EQ(L"Add Twins", StepName(project, 0));
+    EXPECT_EQ(2u, project.history.GetCount());
+    const Layer* second = project.GetLastLayer();
+    ASSERT_EQ(2, CountElements(second));
+    ASSERT_NE(nullptr, second->elements->group);
+    EXPECT_EQ(second->elements->group, second->elements->next->group);
+    EXPECT_NE(project.layers->next->elements->group, second->elements->group);
+    // The pair keeps its spacing and its box is centred in the visible area.
+    const LRectF area = editor.VisibleCanvasArea();
+    LRectF a, b;
+    second->elements->GetBounds(a);
+    second->elements->next->GetBounds(b);
+    EXPECT_NEAR(60.0f, std::abs(b.left - a.left), 0.5f);
+    const float centre = (std::min(a.left, b.left) + std::max(a.right, b.right)) / 2.0f;
+    EXPECT_NEAR((area.left + area.right) / 2.0f, centre, 1.0f);
+    EXPECT_STREQ(L"", editor.CurrentToolKey()); // the Select tool
+
+    // One element: onto the current layer as "Create Element"; undo takes it away again.
+    Command(3201);
+    EXPECT_EQ(3u, PresetLayerNames(project).size());
+    EXPECT_EQ(3, CountElements(CurrentLayer()));
+    EXPECT_EQ(L"Create Element", StepName(project, 0));
+    editor.CurrentDocument()->Undo();
+    EXPECT_EQ(2, CountElements(CurrentLayer()));
+
+    // A preset missing from its list does nothing.
+    const uint32_t steps = project.history.GetCount();
+    Command(3002);
+    Command(3101);
+    EXPECT_EQ(steps, project.history.GetCount());
+}
+
+TEST_F(PresetCommandsTest, TemplateWizardOpensItsDocumentOrSaysItIsMissing)
+{
+    // Without a wizard the command says so.
+    Command(2102);
+    ASSERT_NE(nullptr, editor.LastHint());
+    EXPECT_STREQ(L"This command is not available in this build yet.", editor.LastHint());
+
+    SetTemplateWizardRunner(RunTestWizard);
+    g_wizardRuns = 0;
+    // Cancelled with no project open: the Select tool.
+    Command(2102);
+    EXPECT_EQ(1, g_wizardRuns);
+    EXPECT_EQ(nullptr, editor.CurrentDocument());
+
+    auto* document = new ProjectDocument(L"From a template");
+    document->AddProject(new Project(L"From a template", 400, 300, 72, 0xFFFFFFFFu, true));
+    g_wizardDocument = document;
+    Command(2102);
+    EXPECT_EQ(document, editor.CurrentDocument());
+    EXPECT_TRUE(document->fromTemplate);
+}
+
+TEST_F(PresetCommandsTest, CropRectangleIsTakenOnlyFromTheCanvasLedger)
+{
+    ASSERT_TRUE(NewRenderedProject());
+    Project& project = *CurrentProject();
+    const int32_t width = project.width;
+    const HWND frame = window;
+    const UINT code = WM_APP_NOTIFY_BASE + 25;
+
+    // A rectangle the canvas never handed out changes nothing.
+    LRectF stranger{10, 10, 110, 60};
+    SendMessageW(frame, code, reinterpret_cast<WPARAM>(&stranger), 0);
+    EXPECT_EQ(width, project.width);
+
+    auto* box = new LRectF{-20, 10, 100, 60};
+    ASSERT_TRUE(editor.Canvas()->HandOffs().Add(box, [](void* block) { delete static_cast<LRectF*>(block); }));
+    SendMessageW(frame, code, reinterpret_cast<WPARAM>(box), 0);
+    Settled();
+    EXPECT_FALSE(editor.Canvas()->HandOffs().Holds(box));
+    EXPECT_EQ(100, project.width); // the negative left was cut to 0
+    EXPECT_EQ(50, project.height);
+    EXPECT_EQ(L"Crop", StepName(project, 0));
+}
