@@ -6,7 +6,6 @@
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "shell/commands/CommandTables.h"
 #include "shell/keys/EditorKeyRouter.h"
-#include "text/elements/TextEditTools.h"
 
 #include <cwchar>
 
@@ -94,12 +93,7 @@ private:
 
 bool IsEditingText(const Tool* tool)
 {
-    if (!tool)
-        return false;
-    if (tool->GetKind() == kCurvedTextToolKind)
-        return dynamic_cast<const CurvedTextEditTool*>(tool) != nullptr;
-    const auto* text = dynamic_cast<const TextEditTool*>(tool);
-    return text && text->mode == TextEditTool::kRichMode && !text->boxMode;
+    return IsEditingTextTool(tool);
 }
 
 BrushSizeStepHook SetBrushSizeStepHook(BrushSizeStepHook hook)

@@ -10,6 +10,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -223,6 +224,16 @@ void CanvasAreaWindow::RefreshGrid()
     m_verticalRuler.RebuildGridLines();
     if (m_canvas)
         m_canvas->Redraw();
+}
+
+LRectF CanvasAreaWindow::GetVisibleArea() const
+{
+    if (!m_canvas)
+        return LRectF{0, 0, 0, 0};
+    LRectF area = m_canvas->GetVisiblePageRect();
+    const float dx = -std::min(0.0f, area.left);
+    const float dy = -std::min(0.0f, area.top);
+    return LRectF{area.left + dx, area.top + dy, area.right + dx, area.bottom + dy};
 }
 
 void CanvasAreaWindow::SetZoom(float zoom)

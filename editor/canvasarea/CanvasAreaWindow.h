@@ -50,6 +50,9 @@ public:
     // --- operations of the editor ---
     // Negative: fit; otherwise the zoom (0.05 .. 32). The rulers follow.
     void SetZoom(float zoom);
+    // The canvas's visible page rectangle moved so that it never starts left of or above the page's
+    // origin (canvas units); empty without a canvas or before a zoom is set.
+    LRectF GetVisibleArea() const;
     // Both rulers take the canvas's zoom, scroll offset and canvas size and repaint.
     void UpdateRulerOrigins();
     // Both rulers take the project's resolution and rebuild their grid lines.

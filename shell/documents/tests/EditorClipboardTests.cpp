@@ -152,7 +152,7 @@ TEST_F(EditorClipboardTest, SeveralComeBackReversedAsOneStepAndUnknownKindsAddNo
 TEST_F(EditorClipboardTest, BitmapsArePlacedInTheVisibleArea)
 {
     ASSERT_TRUE(NewRenderedProject());
-    const LRectF visible = editor.Canvas()->GetVisiblePageRect();
+    const LRectF visible = editor.CanvasArea()->GetVisibleArea();
     const struct {
         int width, height;
         bool centred;
