@@ -38,8 +38,8 @@ bool IsCapturedKind(int32_t kind)
 void CanvasView::CaptureElementImage(Tool* tool)
 {
     // The picture is cut from the view: after a change of layer the view shows the old one.
-    if (!tool || !tool->element || !IsCapturedKind(tool->GetKind()) || tool->snapshot.IsValid() ||
-        !HasProjectImage() || !HasViewImage() || m_suppressUntilImage || m_zoom <= 0.0f)
+    if (!tool || !tool->element || !IsCapturedKind(tool->GetKind()) || tool->snapshot.IsValid() || !HasProjectImage() ||
+        !HasViewImage() || m_suppressUntilImage || m_zoom <= 0.0f)
         return;
     const LRectF box = tool->GetBoundsWithMargin();
     const float boxWidth = box.right - box.left;

@@ -203,9 +203,9 @@ TEST_F(CanvasInputTest, ASecondToolForAnElementReplacesTheFirstAndAGroupIsSelect
 }
 
 // A tool of the kind given that answers whether it edits.
-class KindTool : public Tool {
+class EditingKindTool : public Tool {
 public:
-    KindTool(int32_t toolKind, bool edits) : m_toolKind(toolKind), m_edits(edits) {}
+    EditingKindTool(int32_t toolKind, bool edits) : m_toolKind(toolKind), m_edits(edits) {}
     int32_t GetKind() const override { return m_toolKind; }
     bool IsEditing() const override { return m_edits; }
 
@@ -256,7 +256,7 @@ TEST_F(CanvasInputTest, ANewElementToolTakesItsPictureFromWhatTheCanvasShows)
     canvas->AttachTool(again, false);
     EXPECT_FALSE(again->snapshot.IsValid());
     for (int32_t kind : {kBezierToolKind, kMultiElementToolTypeId, kCropToolKind}) {
-        auto* other = new KindTool(kind, false);
+        auto* other = new EditingKindTool(kind, false);
         other->element = &second;
         other->SetBounds(LRectF{10, 10, 50, 40}, true);
         canvas->AttachTool(other, false);
@@ -279,7 +279,7 @@ TEST_F(CanvasInputTest, TextToolsThatEditKeepTheSpaceBarAndCtrlForTyping)
 {
     // The page fits the view: no space panning, but Ctrl adds to a selection among several tools.
     canvas->AttachTool(ToolFor(&second, nullptr, 1), false);
-    auto* plain = new KindTool(-1, false);
+    auto* plain = new EditingKindTool(-1, false);
     plain->element = &first;
     plain->SetBounds(LRectF{10, 10, 50, 40}, true);
     canvas->AttachTool(plain, true);
@@ -296,10 +296,13 @@ TEST_F(CanvasInputTest, TextToolsThatEditKeepTheSpaceBarAndCtrlForTyping)
         int32_t kind;
         bool editing;
         bool mayPan;
-    } cases[] = {{16, true, false}, {16, false, true}, {19, true, false}, {kCurvedTextToolKind, true, false},
+    } cases[] = {{16, true, false},
+                 {16, false, true},
+                 {19, true, false},
+                 {kCurvedTextToolKind, true, false},
                  {kBezierToolKind, true, true}};
     for (const auto& row : cases) {
-        auto* tool = new KindTool(row.kind, row.editing);
+        auto* tool = new EditingKindTool(row.kind, row.editing);
         tool->element = &first;
         tool->SetBounds(LRectF{10, 10, 50, 40}, true);
         canvas->AttachTool(tool, true);
