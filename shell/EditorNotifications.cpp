@@ -16,6 +16,7 @@
 #include "editor/canvasarea/ZoomSteps.h"
 #include "editor/galleries/GalleryListView.h"
 #include "editor/layers/LayersPanel.h"
+#include "foundation/settings/FeatureFlags.h"
 #include "shell/EditorTools.h"
 #include "graphics/LGdipPath.h"
 #include "tools/LayerPanelLink.h"
@@ -31,8 +32,9 @@ EditorToolHooks g_toolHooks;
 
 constexpr int kCmdPenTool = 2071;
 
-// Codes the editor registers; 2, 18, 27 and 34 are registered without an action of their own.
-constexpr int kRegisteredCodes[] = {1,   2,   7,   8,   9,   11,  15,  18,  19,  20,  21,  23,  25,  27,  28,  30,  31,
+// Codes the editor registers; 2, 18, 27 and 34 are registered without an action of their own. 10, 37 and 62 carry
+// the canvas area's part of those codes, which needs the tools' colour panel.
+constexpr int kRegisteredCodes[] = {1,   2,   7,   8,   9,   10,  11,  15,  18,  19,  20,  21,  23,  25,  27,  28,  30,  31,
                                     32,  34,  35,  37,  38,  39,  40,  46,  49,  50,  56,  57,  59,  60,  61,  62,  64,
                                     67,  71,  72,  73,  75,  76,  77,  78,  79,  80,  85,  87,  88,  89,  90,  92,  93,
                                     96,  97,  101, 103, 104, 115, 116, 117, 118, 119, 120, 122, 125, 126, 127, 128, 129,
@@ -260,6 +262,20 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         if (m_canvas)
             m_canvas->Redraw();
         break;
+    case kCanvasNotifyColourPicked: {
+        // The eyedropper's pick (the canvas area's part, which needs the colour panel of the tools): the
+        // colour panel takes the colour, the pen becomes the tool unless "Fdtj" keeps the eyedropper,
+        // and the stroke change follows. The colour is read only from this thread's own sender.
+        const auto* picked = reinterpret_cast<const LColor*>(wparam);
+        EditorTools* tools = Tools();
+        if (!picked || !tools || !SentByThisThread())
+            break;
+        tools->PanelHost()->ApplyPickedPaint(PaintValue::FromColour(*picked));
+        if (!GetFeatureFlag(L"Fdtj") && g_toolHooks.selectTool)
+            g_toolHooks.selectTool(*this, kCmdPenTool);
+        tools->Registry().OnStrokePaintChanged();
+        break;
+    }
     case 37:
         // The colour panel's stroke paint: the brush and the tool's preview take it.
         if (EditorTools* tools = Tools())
