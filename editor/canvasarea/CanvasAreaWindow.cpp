@@ -335,6 +335,11 @@ LRESULT CanvasAreaWindow::RouteNotification(int code, WPARAM wparam, LPARAM lpar
         // and go here; the rulers mark the point.
         TakePointerReport(wparam, lparam);
         return 0;
+    case kPanelNotifyToolSize:
+        // The tool's brush width: the canvas's brush outline and live stroke take it.
+        if (m_canvas && wparam > 0)
+            m_canvas->SetBrushDiameter(static_cast<float>(wparam));
+        break;
     case kCanvasNotifyImageShown:
     case kCanvasNotifyScrolled:
         UpdateRulerOrigins();

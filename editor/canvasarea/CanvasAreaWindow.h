@@ -28,6 +28,8 @@ constexpr int kCmdTabNewProject = 1008;
 constexpr int kNotifyCloseDocument = 30;
 constexpr int kNotifyActivateDocument = 31;
 constexpr int kNotifyNewDocument = 76;
+// The tool panels' brush width (wParam, whole units), which the canvas takes.
+constexpr int kPanelNotifyToolSize = 36;
 
 class CanvasAreaWindow : public LChildDialog {
 public:
