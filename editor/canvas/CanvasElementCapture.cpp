@@ -1,8 +1,10 @@
 // CanvasView: a new element's tool takes its element's picture from what the canvas shows, so that a
 // drag of the new element has something to preview before the render thread delivers its rendering.
+// Elements whose rendering is ready are left to it.
 #include "editor/canvas/CanvasView.h"
 
 #include "document/elements/Tool.h"
+#include "document/render/RenderCacheHandle.h"
 #include "graphics/DibPixels.h"
 #include "graphics/LGraphics.h"
 
@@ -40,6 +42,10 @@ void CanvasView::CaptureElementImage(Tool* tool)
     // The picture is cut from the view: after a change of layer the view shows the old one.
     if (!tool || !tool->element || !IsCapturedKind(tool->GetKind()) || tool->snapshot.IsValid() || !HasProjectImage() ||
         !HasViewImage() || m_suppressUntilImage || m_zoom <= 0.0f)
+        return;
+    // An element whose rendering is ready (and not stale) shows from it.
+    const RenderCacheHandle* cache = tool->renderCache;
+    if (cache && cache->location != kRenderCacheStale && cache->IsReady())
         return;
     const LRectF box = tool->GetBoundsWithMargin();
     const float boxWidth = box.right - box.left;

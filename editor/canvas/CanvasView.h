@@ -382,7 +382,8 @@ public:
     // A new element tool without a picture takes its element's picture from what the window shows
     // under its box (the view and the kept drag preview), scaled to canvas units: a drag of the new
     // element previews it before its rendering arrives. Not for selections, path, crop and widget
-    // tools, nor while the view waits for the image of another layer.
+    // tools, nor for an element whose rendering is ready, nor while the view waits for the image of
+    // another layer.
     void CaptureElementImage(Tool* tool);
     // The mode follows the current tool: a colourise tool's is Colourise, and Colourise without one
     // returns to Select.
