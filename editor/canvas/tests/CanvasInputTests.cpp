@@ -14,6 +14,7 @@
 #include "editor/canvas/DragPreview.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "foundation/settings/LSettings.h"
+#include "testsupport/CpuScalerScope.h"
 #include "testsupport/SettingsTestRoot.h"
 #include "testsupport/TestElementKind.h"
 
@@ -263,7 +264,9 @@ TEST_F(CanvasInputTest, ANewElementToolTakesItsPictureFromWhatTheCanvasShows)
         EXPECT_FALSE(other->snapshot.IsValid()) << kind;
     }
 
-    // At half the zoom the picture keeps one pixel a canvas unit.
+    // At half the zoom the picture keeps one pixel a canvas unit (resampled by the drawing scaler the
+    // program installs at start-up).
+    CpuScalerScope scaler;
     canvas->ClearDragPreview();
     canvas->SetZoom(0.5f);
     canvas->RebuildViewImages();
