@@ -28,7 +28,7 @@ constexpr int kDeletePointCommand = 1;
 constexpr int32_t kRichTextToolKind = 16;
 constexpr int32_t kTextToolKind = 19;
 constexpr int32_t kPixelBrushToolKind = 31;
-constexpr int32_t kColouriseToolKind = 34;
+constexpr int32_t kColouriseImageToolKind = 34;
 
 bool IsWidgetKind(int32_t kind)
 {
@@ -78,7 +78,7 @@ void CanvasView::AttachTool(Tool* tool, bool makeCurrent)
 
 void CanvasView::SyncColouriseMode()
 {
-    const bool colourise = m_currentTool && m_currentTool->GetKind() == kColouriseToolKind;
+    const bool colourise = m_currentTool && m_currentTool->GetKind() == kColouriseImageToolKind;
     if (colourise == (m_mode == CanvasMode::Colourise))
         return;
     if (colourise)
