@@ -5,6 +5,7 @@
 #include "shell/documents/tests/DocumentFrameFixture.h"
 
 #include "document/elements/Tool.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/clipboard/ClipboardStreams.h"
 #include "elements/RectangleElement.h"
 #include "elements/images/ImageElement.h"
