@@ -326,14 +326,16 @@ TEST_F(CanvasInputTest, TheVisiblePageRectStartsAtTheWindowsCornerAndSpansTheSho
     EXPECT_FLOAT_EQ(-50.0f, visible.top);
     EXPECT_FLOAT_EQ(300.0f, visible.right);
     EXPECT_FLOAT_EQ(250.0f, visible.bottom);
-    // At zoom 4 the window shows a part of the page: its own size in canvas units.
+    // At zoom 4 the window shows a part of the page: its client size (less the scroll bars) in canvas
+    // units.
     canvas->SetZoom(4.0f);
     uitest::Pump();
     visible = canvas->GetVisiblePageRect();
     EXPECT_FLOAT_EQ(-canvas->PageOriginX() / 4.0f, visible.left);
     EXPECT_FLOAT_EQ(-canvas->PageOriginY() / 4.0f, visible.top);
-    EXPECT_FLOAT_EQ(150.0f, visible.right - visible.left);
-    EXPECT_FLOAT_EQ(100.0f, visible.bottom - visible.top);
+    EXPECT_FLOAT_EQ(canvas->width / 4.0f, visible.right - visible.left);
+    EXPECT_FLOAT_EQ(canvas->height / 4.0f, visible.bottom - visible.top);
+    EXPECT_LT(canvas->width / 4.0f, 400.0f);
 }
 
 TEST_F(CanvasInputTest, APressInSelectModeSelectsTheTopmostToolAndDragsIt)
