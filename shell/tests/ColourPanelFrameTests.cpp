@@ -3,12 +3,16 @@
 #include "shell/tests/ShellFrameFixture.h"
 
 #include "document/project/Layer.h"
+#include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/CanvasView.h"
 #include "elements/RectangleElement.h"
 #include "elements/freehand/PenStroke.h"
+#include "foundation/settings/LSettings.h"
 #include "panels/ToolPanelMakers.h"
 #include "panels/colour/ColorPickerPanel.h"
 #include "shell/EditorTools.h"
+#include "tools/ToolPanelHost.h"
+#include "tools/ToolRegistry.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -166,4 +170,22 @@ TEST_F(ColourPanelFrameTest, StarsAndBubblesOnANewProjectAreVisible)
         ++shapes;
     }
     EXPECT_EQ(shapes, 2);
+}
+
+TEST_F(ColourPanelFrameTest, AnEyedropperPickBecomesTheStrokeAndMakesThePenTheTool)
+{
+    const LColor picked = {RGB(12, 34, 56), 255};
+    const struct {
+        const wchar_t* switches;
+        const wchar_t* key; // the tool afterwards
+    } cases[] = {{L"Fdtv", L"pen"}, {L"Fdtj", L"eyedropper"}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.switches);
+        WriteSettingString(L"Software", L"SVar", row.switches);
+        editor.Tools()->Registry().SelectToolByKey(L"eyedropper");
+        SendMessageW(window, WM_APP_NOTIFY_BASE + kCanvasNotifyColourPicked, reinterpret_cast<WPARAM>(&picked), 0);
+        EXPECT_EQ(picked.colour, editor.Tools()->PanelHost()->StrokePaint().colour);
+        EXPECT_STREQ(row.key, editor.CurrentToolKey());
+        editor.Tools()->Registry().DeselectTool();
+    }
 }

@@ -8,12 +8,8 @@
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
-#include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/CanvasView.h"
-#include "foundation/settings/LSettings.h"
 #include "shell/EditorTools.h"
-#include "tools/ToolPanelHost.h"
-#include "tools/ToolRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -146,22 +142,4 @@ TEST_F(ToolFrameTest, CropDragsReachTheEditorAndCreateNothingYet)
     EXPECT_EQ(CurrentLayer()->elements, nullptr);
     EXPECT_EQ(editor.CurrentDocument()->currentProject->history.GetCount(), 0u);
     EXPECT_EQ(canvas->DragPath(), nullptr);
-}
-
-TEST_F(ToolFrameTest, AnEyedropperPickBecomesTheStrokeAndMakesThePenTheTool)
-{
-    const LColor picked = {RGB(12, 34, 56), 255};
-    const struct {
-        const wchar_t* switches;
-        const wchar_t* key; // the tool afterwards
-    } cases[] = {{L"Fdtv", L"pen"}, {L"Fdtj", L"eyedropper"}};
-    for (const auto& row : cases) {
-        SCOPED_TRACE(testing::Message() << row.switches);
-        WriteSettingString(L"Software", L"SVar", row.switches);
-        editor.Tools()->Registry().SelectToolByKey(L"eyedropper");
-        SendMessageW(window, WM_APP_NOTIFY_BASE + kCanvasNotifyColourPicked, reinterpret_cast<WPARAM>(&picked), 0);
-        EXPECT_EQ(picked.colour, editor.Tools()->PanelHost()->StrokePaint().colour);
-        EXPECT_STREQ(row.key, editor.CurrentToolKey());
-        editor.Tools()->Registry().DeselectTool();
-    }
 }
