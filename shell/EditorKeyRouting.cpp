@@ -105,12 +105,7 @@ private:
 
 bool IsEditingText(const Tool* tool)
 {
-    if (!tool)
-        return false;
-    if (tool->GetKind() == kCurvedTextToolKind)
-        return dynamic_cast<const CurvedTextEditTool*>(tool) != nullptr;
-    const auto* text = dynamic_cast<const TextEditTool*>(tool);
-    return text && text->mode == TextEditTool::kRichMode && !text->boxMode;
+    return IsEditingTextTool(tool);
 }
 
 BrushSizeStepHook SetBrushSizeStepHook(BrushSizeStepHook hook)

@@ -16,6 +16,7 @@
 #include "editor/canvasarea/ZoomSteps.h"
 #include "editor/galleries/GalleryListView.h"
 #include "editor/layers/LayersPanel.h"
+#include "foundation/settings/FeatureFlags.h"
 #include "shell/EditorTools.h"
 #include "graphics/LGdipPath.h"
 #include "tools/LayerPanelLink.h"
@@ -35,12 +36,13 @@ EditorToolHooks g_toolHooks;
 constexpr int kCmdPenTool = 2071;
 constexpr int kNotifyCropRectangle = 25; // wParam: the crop tool's rectangle, a block the canvas handed out
 
-// Codes the editor registers; 18, 27 and 34 are registered without an action of their own.
+// Codes the editor registers; 18, 27 and 34 are registered without an action of their own. 10, 37 and 62 carry
+// the canvas area's part of those codes, which needs the tools' colour panel.
 constexpr int kRegisteredCodes[] = {
-        1,   2,   7,   8,   9,   11,  15,  18,  19,  20,  21,  23,  25,  27,  28,  30,  31,  32,  34,  35,  36,  37,
-        38,  39,  40,  46,  49,  50,  56,  57,  58,  59,  60,  61,  64,  67,  71,  72,  73,  75,  76,  77,  78,  79,
-        80,  85,  87,  88,  89,  90,  92,  93,  96,  97,  101, 103, 104, 115, 116, 117, 118, 119, 120, 122, 125, 126,
-        127, 128, 129, 132, 133, 134, 136, 137, 138, 139, 143, 144, 145, 148, 149, 152, 155, 156, 157, 159};
+        1,   2,   7,   8,   9,   10,  11,  15,  18,  19,  20,  21,  23,  25,  27,  28,  30,  31,  32,  34,  35,  36,
+        37,  38,  39,  40,  46,  49,  50,  56,  57,  58,  59,  60,  61,  62,  64,  67,  71,  72,  73,  75,  76,  77,
+        78,  79,  80,  85,  87,  88,  89,  90,  92,  93,  96,  97,  101, 103, 104, 115, 116, 117, 118, 119, 120, 122,
+        125, 126, 127, 128, 129, 132, 133, 134, 136, 137, 138, 139, 143, 144, 145, 148, 149, 152, 155, 156, 157, 159};
 
 // A tool the notification names is used only when the canvas holds it: the active tool or a listed one.
 bool IsCanvasTool(const CanvasView* canvas, const Tool* tool)
@@ -292,10 +294,32 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
             m_canvas->Redraw();
         break;
     case 36:
-    case 37:
     case 58:
     case 156:
         OnBrushPanelValue(code, wparam, lparam);
+        break;
+    case kCanvasNotifyColourPicked: {
+        // The eyedropper's pick (the canvas area's part, which needs the colour panel of the tools): the
+        // colour panel takes the colour, the pen becomes the tool unless "Fdtj" keeps the eyedropper,
+        // and the stroke change follows. The colour is read only from this thread's own sender.
+        const auto* picked = reinterpret_cast<const LColor*>(wparam);
+        EditorTools* tools = Tools();
+        if (!picked || !tools || !SentByThisThread())
+            break;
+        tools->PanelHost()->ApplyPickedPaint(PaintValue::FromColour(*picked));
+        if (!GetFeatureFlag(L"Fdtj") && g_toolHooks.selectTool)
+            g_toolHooks.selectTool(*this, kCmdPenTool);
+        tools->Registry().OnStrokePaintChanged();
+        break;
+    }
+    case 37:
+        // The colour panel's stroke paint: the brush and the tool's preview take it.
+        if (EditorTools* tools = Tools())
+            tools->Registry().OnStrokePaintChanged();
+        break;
+    case 62:
+        if (EditorTools* tools = Tools())
+            tools->Registry().OnFillPaintChanged();
         break;
     case 80:
         // The Bezier panel's kind: only the pen has a fill.

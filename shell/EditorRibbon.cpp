@@ -119,7 +119,7 @@ void EditorWindow::RefreshHandButton()
 {
     if (!m_toolBar || !m_ribbonTabs.hand || m_toolBar->CurrentTab() != kSelectTab)
         return;
-    const bool canScroll = m_canvas && m_canvas->MayPan();
+    const bool canScroll = m_canvas && !m_canvas->IsScrollFree();
     if (m_current && !canScroll && wcscmp(CurrentToolKey(), L"pan") == 0) {
         // Nothing left to drag into view: hand mode ends.
         SelectTool(2057);

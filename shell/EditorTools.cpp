@@ -5,6 +5,7 @@
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
 #include "shell/EditorWindow.h"
 #include "shell/documents/EditorPrompts.h"
 #include "document/elements/Element.h"
@@ -170,8 +171,8 @@ void EditorTools::SelectExistingPixelArt(Element* element)
 
 LRectF EditorTools::VisibleArea()
 {
-    CanvasView* canvas = m_editor.Canvas();
-    LRectF area = canvas ? canvas->GetVisiblePageRect() : LRectF{0, 0, 0, 0};
+    CanvasAreaWindow* canvasArea = m_editor.CanvasArea();
+    LRectF area = canvasArea ? canvasArea->GetVisibleArea() : LRectF{0, 0, 0, 0};
     if (area.right <= area.left || area.bottom <= area.top) {
         float width = 0.0f;
         float height = 0.0f;

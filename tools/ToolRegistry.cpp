@@ -5,6 +5,7 @@
 #include "document/project/Layer.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/selection/SelectedElementSet.h"
+#include "elements/freehand/StrokeEditTool.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "text/elements/RichTextProperties.h"
 #include "tools/ToolPanelHost.h"
@@ -19,6 +20,8 @@
 #include <cwchar>
 
 namespace {
+
+constexpr int32_t kRichTextToolKind = 16;
 
 constexpr ToolKeyRow::Prepare kNone = ToolKeyRow::NoPanels;
 constexpr ToolKeyRow::Prepare kShape = ToolKeyRow::ShapePanels;
@@ -223,12 +226,7 @@ void ToolRegistry::SelectToolByKey(const wchar_t* key)
     }
     // The shape keys preview their element while a box or line is dragged; the text key previews its
     // faded "Click to Add Text" under the pointer; other keys preview nothing.
-    if (m_canvas && m_host) {
-        if (row && std::wcscmp(key, L"text") == 0 && GetFeatureFlag(L"Yx5c"))
-            PreviewClickToAddText();
-        else
-            m_canvas->SetPreviewElement(BuildToolPreviewElement(row ? key : nullptr, *m_host));
-    }
+    RebuildPreviewElement(row ? key : nullptr);
     if (m_host) {
         if (!keySet)
             m_host->SetToolKey(key);
@@ -256,6 +254,13 @@ void ToolRegistry::DeselectTool()
         FinishPathTool();
         EndPathTool();
     }
+    // A stroke whose points are edited leaves its point mode; its panel shows its settings again.
+    if (Tool* active = ActiveTool(); active && active->editsPath) {
+        if (auto* stroke = dynamic_cast<StrokeEditTool*>(active))
+            stroke->SetPointModeClick(false);
+        if (m_host)
+            m_host->ShowToolSettings(active);
+    }
     m_key[0] = 0;
     SetToolMode(CanvasMode::Select, false, true);
     if (m_host)
@@ -282,6 +287,12 @@ bool ToolRegistry::SelectElement(Tool* tool, bool addToSelection)
         Notify(kNotifyHiddenLayerTool, reinterpret_cast<WPARAM>(layer));
         return false;
     }
+    // A rich text edits in place: the faded text that waits for a click goes. A curved text uses both
+    // swatches.
+    if (tool->GetKind() == kRichTextToolKind && m_canvas)
+        m_canvas->SetPreviewElement(nullptr);
+    if (tool->GetKind() == kCurvedTextToolKind && m_host)
+        m_host->EnableColourSwatches(true, true);
     if (m_host)
         m_host->LoadPanelFromTool(tool);
     AttachTool(tool, addToSelection);
@@ -331,6 +342,38 @@ void ToolRegistry::DeleteTool(Tool* tool)
 {
     if (m_canvas && m_canvas->DetachTool(tool) == tool)
         delete tool;
+}
+
+void ToolRegistry::RebuildPreviewElement(const wchar_t* key)
+{
+    if (!m_canvas || !m_host)
+        return;
+    const ToolKeyRow* row = key ? FindToolKeyRow(key) : nullptr;
+    if (row && std::wcscmp(key, L"text") == 0 && GetFeatureFlag(L"Yx5c"))
+        PreviewClickToAddText();
+    else
+        m_canvas->SetPreviewElement(BuildToolPreviewElement(row ? key : nullptr, *m_host));
+}
+
+void ToolRegistry::OnStrokePaintChanged()
+{
+    if (!m_canvas || !m_host || std::wcscmp(m_key, L"eraser") == 0)
+        return;
+    const ToolKeyRow* row = m_key[0] ? FindToolKeyRow(m_key) : nullptr;
+    // The brush follows as it did when the key was chosen.
+    if (row && (row->brushPaint || row->useStrokePaint) && std::wcscmp(m_key, L"selectionbrush") != 0) {
+        PaintValue paint = m_host->StrokePaint();
+        if (row->brushPaint)
+            paint.alpha = m_host->GetToolOpacity(m_key);
+        m_canvas->SetBrushPaint(paint);
+    }
+    RebuildPreviewElement(row ? m_key : nullptr);
+}
+
+void ToolRegistry::OnFillPaintChanged()
+{
+    const ToolKeyRow* row = m_key[0] ? FindToolKeyRow(m_key) : nullptr;
+    RebuildPreviewElement(row ? m_key : nullptr);
 }
 
 void ToolRegistry::PreviewClickToAddText()

@@ -66,6 +66,17 @@ public:
     // Text mode's faded "Click to Add Text" preview from the text settings, in the colour panel's
     // stroke paint.
     void PreviewClickToAddText();
+    // The element the canvas previews for the key (null or a key without a row: none): the text key
+    // with the feature flag "Yx5c" its faded "Click to Add Text", the shape keys their shape in the
+    // tool settings and panel colours.
+    void RebuildPreviewElement(const wchar_t* key);
+    // The colour panel's stroke paint changed (notification 37): unless the eraser is chosen (it
+    // paints the background) the canvas's brush takes it as at the choice of the key (a brush tool's
+    // at its own opacity; the selection brush keeps its mask paint) and the preview element is made
+    // again in it.
+    void OnStrokePaintChanged();
+    // The colour panel's fill paint changed (notification 62): the preview element is made again.
+    void OnFillPaintChanged();
     // The canvas's drawing mode; with useStrokePaint the canvas's brush takes the stroke colour.
     void SetToolMode(CanvasMode mode, bool hideCentreGuide, bool useStrokePaint);
     // After the canvas lost its tools: the tool object of the current key is made again, by its maker

@@ -242,6 +242,10 @@ public:
         return false;
     }
 
+    // The tool is in the middle of editing its element: a text tool types into its text, a path tool
+    // places or edits points. While a text tool edits, keys type instead of panning. False in the base.
+    virtual bool IsEditing() const { return false; }
+
     // --- non-virtual operations ---
     LRectF GetBoundsWithMargin() const;
     // The unrotated box by its edges; remember makes it the box at the start of the interaction.

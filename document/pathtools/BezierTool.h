@@ -58,6 +58,8 @@ public:
     ~BezierTool() override;
 
     const wchar_t* GetName() const override { return L"beziertool"; }
+    // Points are being placed: the path holds anchors that no element has taken yet.
+    bool IsEditing() const override { return path.GetPointCount() > 0; }
     int32_t GetKind() const override { return kBezierToolKind; }
     void PaintFrame(LGraphics& graphics) override;
     void DrawOutline(LGraphics&, bool) override {}

@@ -381,7 +381,12 @@ void CanvasView::OnMouseMove(int x, int y)
                 ReleaseCapture();
             if (redraw)
                 AnnounceToolBounds(tool, 0);
-            return;
+            // Only while Ctrl is held does the mode hear the move as well: a multiple selection adds
+            // the element the pointer hovers. Without Ctrl the hover ends.
+            if (!keys.ctrl) {
+                SetHoverTool(nullptr);
+                return;
+            }
         }
     } else if (!tool && m_toolWidget && m_mode == CanvasMode::Widget) {
         bool redraw = false;
@@ -392,7 +397,7 @@ void CanvasView::OnMouseMove(int x, int y)
             return;
         }
     }
-    if (tool && tool == m_ownTool.get() && m_mode == CanvasMode::Select)
+    if (tool && tool == m_ownTool.get() && m_mode == CanvasMode::Select && tool->GetKind() != kMultiElementToolTypeId)
         return; // the marquee took the move
     switch (m_mode) {
     case CanvasMode::Select:

@@ -19,13 +19,16 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int kDeletePointCommand = 1;
 constexpr int32_t kRichTextToolKind = 16;
+constexpr int32_t kTextToolKind = 19;
 constexpr int32_t kPixelBrushToolKind = 31;
+constexpr int32_t kColouriseImageToolKind = 34;
 
 bool IsWidgetKind(int32_t kind)
 {
@@ -43,16 +46,19 @@ void CanvasView::AttachTool(Tool* tool, bool makeCurrent)
         return;
     }
     // One tool per element: a new one replaces the old in the list.
-    for (Tool* listed = m_elementTools; listed; listed = listed->next) {
-        if (listed != tool && listed->IsSameElement(*tool)) {
+    bool replaced = DetachTool(tool) == tool;
+    for (Tool* listed = m_elementTools; listed && !replaced; listed = listed->next) {
+        if (listed->IsSameElement(*tool)) {
             DetachTool(listed);
             delete listed;
-            break;
+            replaced = true;
         }
     }
-    if (DetachTool(tool) != tool)
-        tool->next = nullptr;
+    tool->next = nullptr;
     InsertObjectSorted(tool, m_elementTools, &Tool::next, &Tool::stackIndex);
+    // A new element shows at once in its tool's picture, until its rendering arrives.
+    if (!replaced)
+        CaptureElementImage(tool);
     // A text tool's changes and caret blinks repaint it here; its composition point moves the
     // input method's window.
     m_textToolOwner.SetHandle(Handle());
@@ -60,6 +66,7 @@ void CanvasView::AttachTool(Tool* tool, bool makeCurrent)
     if (makeCurrent && tool != m_currentTool) {
         EndCurrentTool();
         SetCurrentTool(tool);
+        SyncColouriseMode();
         if (m_selection)
             m_selection->SelectOnlyForTool(tool, this);
     }
@@ -67,6 +74,17 @@ void CanvasView::AttachTool(Tool* tool, bool makeCurrent)
         tool->SetScale(1.0f / m_zoom);
     UpdateScrollRange();
     AnnounceToolBounds(tool, 1);
+}
+
+void CanvasView::SyncColouriseMode()
+{
+    const bool colourise = m_currentTool && m_currentTool->GetKind() == kColouriseImageToolKind;
+    if (colourise == (m_mode == CanvasMode::Colourise))
+        return;
+    if (colourise)
+        m_previousMode = m_mode;
+    m_mode = colourise ? CanvasMode::Colourise : CanvasMode::Select;
+    UpdateTabletInput(false);
 }
 
 Tool* CanvasView::DetachTool(Tool* tool)
@@ -119,6 +137,7 @@ void CanvasView::MakeToolCurrent(Tool* tool)
             m_selection->FlushPending(nullptr);
         }
     }
+    SyncColouriseMode();
     if (Handle())
         NotifyParent(kCanvasNotifyMarkedElement, reinterpret_cast<WPARAM>(tool), 0);
     UpdateScrollRange();
@@ -204,20 +223,25 @@ bool CanvasView::OnCommand(int code)
     return false;
 }
 
+bool IsEditingTextTool(const Tool* tool)
+{
+    if (!tool)
+        return false;
+    const int32_t kind = tool->GetKind();
+    const bool textTool = kind == kCurvedTextToolKind || kind == kRichTextToolKind || kind == kTextToolKind;
+    return textTool && tool->IsEditing();
+}
+
 bool CanvasView::MayPan() const
 {
-    if (m_zoom <= 0.0f || !HasProjectImage())
-        return false;
-    // Not while a text is edited: the space bar types.
-    if (m_currentTool && (m_currentTool->GetKind() == kRichTextToolKind || m_mode == CanvasMode::Text))
-        return false;
-    return PageWidthOnScreen() > width || PageHeightOnScreen() > height;
+    // Not while a text or a curved text is edited: the space bar types.
+    return !IsEditingTextTool(m_currentTool);
 }
 
 bool CanvasView::OnKeyPress(int key)
 {
     const int plain = key & 0xFFFF;
-    if (plain == VK_SPACE && MayPan()) {
+    if (plain == VK_SPACE && MayPan() && !IsScrollFree()) {
         m_spacePan = true;
         if (Handle())
             SetCapture(Handle());
@@ -308,7 +332,14 @@ LRectF CanvasView::GetVisiblePageRect() const
 {
     if (m_zoom <= 0.0f)
         return LRectF{0, 0, 0, 0};
-    const float left = static_cast<float>(-PageOriginX()) / m_zoom;
-    const float top = static_cast<float>(-PageOriginY()) / m_zoom;
-    return LRectF{left, top, left + width / m_zoom, top + height / m_zoom};
+    // The part of the page the window shows, in canvas units from the page coordinates of the window's
+    // corner. A page smaller than the window starts left of and above its corner.
+    int originX = 0;
+    int originY = 0;
+    GetPageOrigin(originX, originY);
+    const float left = static_cast<float>(originX) / m_zoom;
+    const float top = static_cast<float>(originY) / m_zoom;
+    const float visibleWidth = static_cast<float>(std::min(PageWidthOnScreen(), width));
+    const float visibleHeight = static_cast<float>(std::min(PageHeightOnScreen(), height));
+    return LRectF{left, top, left + visibleWidth / m_zoom, top + visibleHeight / m_zoom};
 }

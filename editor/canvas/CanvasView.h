@@ -79,6 +79,9 @@ constexpr int kCanvasNotifyColouriseCommitted = 157;
 // showing the new one is painted.
 constexpr UINT kMsgReleaseRetiredImages = WM_APP + 77;
 
+// A text or curved-text tool (kinds 13, 16 and 19) that is editing its text.
+bool IsEditingTextTool(const Tool* tool);
+
 // Sets the image's pixels (format 0) into the device context at (x, y) as they are; false when it
 // cannot.
 bool BlitImageToDC(LImage& image, HDC dc, int x, int y);
@@ -382,13 +385,22 @@ public:
     void SetPenInfoForTesting(LPARAM info) { m_penInfoForTesting = info; }
 
     // --- tools on the canvas (CanvasTools.cpp) ---
-    // Takes the tool over: a second tool for the same element replaces the first; with makeCurrent
-    // it becomes the current tool and its element alone is selected. Widgets (kinds 23 and 33) become
-    // the tool widget.
+    // Takes the tool over: a second tool for the same element replaces the first, a first one takes its
+    // element's picture (CaptureElementImage); with makeCurrent it becomes the current tool and its
+    // element alone is selected. Widgets (kinds 23 and 33) become the tool widget.
     void AttachTool(Tool* tool, bool makeCurrent);
     // The current tool's move with the guides and the other elements' boxes; the first change of a
     // drag lays the live layer again without the dragged elements.
     bool MoveCurrentTool(float x, float y, bool& redraw, bool& changed);
+    // A new element tool without a picture takes its element's picture from what the window shows
+    // under its box (the view and the kept drag preview), scaled to canvas units: a drag of the new
+    // element previews it before its rendering arrives. Not for selections, path, crop and widget
+    // tools, nor for an element whose rendering is ready, nor while the view waits for the image of
+    // another layer.
+    void CaptureElementImage(Tool* tool);
+    // The mode follows the current tool: a colourise tool's is Colourise, and Colourise without one
+    // returns to Select.
+    void SyncColouriseMode();
     // Takes a widget over; a different previous widget is deleted.
     void SetToolWidget(Tool* widget);
     Tool* ToolWidget() const { return m_toolWidget; }
@@ -439,9 +451,11 @@ public:
     bool HoldsCapture() const { return ModeHoldsCapture(m_mode); }
     // Page coordinates of the window's point (0, 0).
     void GetPageOrigin(int& x, int& y) const;
-    // The visible part of the page in canvas units.
+    // The window's corner in canvas units, and from there the width and height of the page the window
+    // shows (at most the window's); empty before a zoom is set.
     LRectF GetVisiblePageRect() const;
-    // Space panning only while the page is larger than the window in width or height.
+    // False while the current tool is a text or curved-text tool editing its text: keys type then,
+    // the space bar does not pan and Ctrl does not add to the selection.
     bool MayPan() const;
 
     // --- secondary input (CanvasSecondaryInput.cpp) ---

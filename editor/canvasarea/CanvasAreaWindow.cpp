@@ -10,6 +10,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -225,6 +226,16 @@ void CanvasAreaWindow::RefreshGrid()
         m_canvas->Redraw();
 }
 
+LRectF CanvasAreaWindow::GetVisibleArea() const
+{
+    if (!m_canvas)
+        return LRectF{0, 0, 0, 0};
+    LRectF area = m_canvas->GetVisiblePageRect();
+    const float dx = -std::min(0.0f, area.left);
+    const float dy = -std::min(0.0f, area.top);
+    return LRectF{area.left + dx, area.top + dy, area.right + dx, area.bottom + dy};
+}
+
 void CanvasAreaWindow::SetZoom(float zoom)
 {
     if (!m_canvas)
@@ -324,6 +335,11 @@ LRESULT CanvasAreaWindow::RouteNotification(int code, WPARAM wparam, LPARAM lpar
         // and go here; the rulers mark the point.
         TakePointerReport(wparam, lparam);
         return 0;
+    case kPanelNotifyToolSize:
+        // The tool's brush width: the canvas's brush outline and live stroke take it.
+        if (m_canvas && wparam > 0)
+            m_canvas->SetBrushDiameter(static_cast<float>(wparam));
+        break;
     case kCanvasNotifyImageShown:
     case kCanvasNotifyScrolled:
         UpdateRulerOrigins();

@@ -28,6 +28,8 @@ constexpr int kCmdTabNewProject = 1008;
 constexpr int kNotifyCloseDocument = 30;
 constexpr int kNotifyActivateDocument = 31;
 constexpr int kNotifyNewDocument = 76;
+// The tool panels' brush width (wParam, whole units), which the canvas takes.
+constexpr int kPanelNotifyToolSize = 36;
 
 class CanvasAreaWindow : public LChildDialog {
 public:
@@ -50,6 +52,9 @@ public:
     // --- operations of the editor ---
     // Negative: fit; otherwise the zoom (0.05 .. 32). The rulers follow.
     void SetZoom(float zoom);
+    // The canvas's visible page rectangle moved so that it never starts left of or above the page's
+    // origin (canvas units); empty without a canvas or before a zoom is set.
+    LRectF GetVisibleArea() const;
     // Both rulers take the canvas's zoom, scroll offset and canvas size and repaint.
     void UpdateRulerOrigins();
     // Both rulers take the project's resolution and rebuild their grid lines.

@@ -145,6 +145,8 @@ public:
     void SetRotation(float degrees) override;
     void SetScale(float s) override;
     bool CanDragOnSelect() const override { return !dragging; }
+    // The anchors are edited, or the box warps them.
+    bool IsEditing() const override { return pointEditMode || InWarpMode(); }
     bool HitTest(float x, float y) const override;
     bool IsCuttableShape() const override { return closedOutline; }
     bool IntersectsPath(const EditablePath& path) const override;

@@ -15,6 +15,7 @@
 #include "document/drawing/DrawTarget.h"
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/clipboard/ClipboardStreams.h"
 #include "editor/clipboard/EffectsPaste.h"
 #include "elements/images/ImageElement.h"
@@ -330,7 +331,7 @@ void EditorWindow::PastePicture(LImage& picture)
     const float width = static_cast<float>(picture.format.width);
     const float height = static_cast<float>(picture.format.height);
     // Centred in the visible area when it fits there, else at its top-left corner, unscaled.
-    const LRectF visible = m_canvas ? m_canvas->GetVisiblePageRect() : LRectF{0, 0, 0, 0};
+    const LRectF visible = m_canvasArea ? m_canvasArea->GetVisibleArea() : LRectF{0, 0, 0, 0};
     const float visibleWidth = visible.right - visible.left;
     const float visibleHeight = visible.bottom - visible.top;
     float x = visible.left;
@@ -376,7 +377,7 @@ void EditorWindow::PasteText()
     if (!project || !m_selection.CurrentLayer())
         return;
     // A new rich text element in the middle third of the visible area.
-    LRectF box = m_canvas ? m_canvas->GetVisiblePageRect() : LRectF{0, 0, 0, 0};
+    LRectF box = m_canvasArea ? m_canvasArea->GetVisibleArea() : LRectF{0, 0, 0, 0};
     if (box.right <= box.left || box.bottom <= box.top)
         box = LRectF{0, 0, static_cast<float>(project->width), static_cast<float>(project->height)};
     const float thirdWidth = (box.right - box.left) / 3.0f;

@@ -3,12 +3,16 @@
 #include "shell/tests/ShellFrameFixture.h"
 
 #include "document/project/Layer.h"
+#include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/CanvasView.h"
 #include "elements/RectangleElement.h"
 #include "elements/freehand/PenStroke.h"
+#include "foundation/settings/LSettings.h"
 #include "panels/ToolPanelMakers.h"
 #include "panels/colour/ColorPickerPanel.h"
 #include "shell/EditorTools.h"
+#include "tools/ToolPanelHost.h"
+#include "tools/ToolRegistry.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -166,4 +170,36 @@ TEST_F(ColourPanelFrameTest, StarsAndBubblesOnANewProjectAreVisible)
         ++shapes;
     }
     EXPECT_EQ(shapes, 2);
+}
+
+namespace {
+
+// The tool command the editor's tool hook was asked for last.
+int g_chosenTool = 0;
+
+} // namespace
+
+TEST_F(ColourPanelFrameTest, AnEyedropperPickBecomesTheStrokeAndAsksForThePen)
+{
+    const LColor picked = {RGB(12, 34, 56), 255};
+    editor.Tools(); // installs the editor's hooks, which the test's stand in for
+    EditorToolHooks recording;
+    recording.selectTool = [](EditorWindow&, int command) { g_chosenTool = command; };
+    const EditorToolHooks previous = SetEditorToolHooks(recording);
+    const struct {
+        const wchar_t* switches;
+        int command; // the tool asked for afterwards, 0 none
+    } cases[] = {{L"Fdtv", 2071}, {L"Fdtj", 0}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.switches);
+        WriteSettingString(L"Software", L"SVar", row.switches);
+        g_chosenTool = 0;
+        editor.Tools()->Registry().SelectToolByKey(L"eyedropper");
+        editor.Tools()->PanelHost()->ApplyPickedPaint(PaintValue::FromColour(LColor{RGB(1, 1, 1), 255}));
+        SendMessageW(window, WM_APP_NOTIFY_BASE + kCanvasNotifyColourPicked, reinterpret_cast<WPARAM>(&picked), 0);
+        EXPECT_EQ(picked.colour, editor.Tools()->PanelHost()->StrokePaint().colour);
+        EXPECT_EQ(row.command, g_chosenTool);
+        editor.Tools()->Registry().DeselectTool();
+    }
+    SetEditorToolHooks(previous);
 }

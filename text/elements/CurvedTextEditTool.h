@@ -77,6 +77,8 @@ public:
     const wchar_t* GetName() const override { return L"pathtext"; }
     int32_t GetKind() const override { return kCurvedTextToolKind; }
     bool CanDragOnSelect() const override { return false; }
+    // The current curved text takes the keys as typing.
+    bool IsEditing() const override { return true; }
     float GetMargin() const override { return shadowMargin; }
     // Every anchor is mapped from the old bounds into the box; the box then follows the text again.
     void SetBounds(const LRectF& box, bool keepAsStart) override;

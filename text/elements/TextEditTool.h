@@ -98,6 +98,8 @@ public:
 
     // The window that receives the editor's change notifications (65) and its input-method position (85).
     void SetOwnerWindow(LWindow* window);
+    // A rich text's tool types into its text unless keys and drags move its box.
+    bool IsEditing() const override { return mode == kRichMode && !boxMode; }
 
     // --- box and scale ---
     // The unscaled box and the scale factors; the tool's bounds are the box scaled.

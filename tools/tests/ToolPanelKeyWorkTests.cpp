@@ -1,4 +1,7 @@
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvas/DragPreview.h"
+#include "text/elements/RichTextElement.h"
+#include "tools/ToolRegistry.h"
 #include "imaging/brush/CustomBrushStyle.h"
 #include "tools/tests/ToolPanelHostFixture.h"
 
@@ -369,4 +372,60 @@ TEST_F(ToolPanelHostWindow, APanelThatChangedItsHeightIsLaidOutAgain)
     GetWindowRect(colour->Handle(), &rect);
     EXPECT_EQ(colour->HeaderHeight() + 140, rect.bottom - rect.top);
     EXPECT_EQ((std::vector<Note>{{kNotifyPanelsChanged, 0, 0}}), Notes());
+}
+
+TEST_F(ToolPanelHostWindow, ColourPanelChangesReachTheBrushAndThePreviewElement)
+{
+    PinFlags(L"Yx5c");
+    Make({kColourPanelId});
+    CanvasView canvas(&selection);
+    ToolRegistry registry(&canvas, host.get(), &selection, nullptr);
+    const LColor red = {RGB(200, 0, 0), 255};
+    const LColor green = {RGB(0, 160, 0), 255};
+    const LColor yellow = {RGB(250, 240, 0), 255};
+
+    // The text key's faded "Click to Add Text" is made again in the new stroke colour.
+    registry.SelectToolByKey(L"text");
+    Colour()->stroke = PaintValue::FromColour(red);
+    registry.OnStrokePaintChanged();
+    const auto* text = dynamic_cast<const RichTextElement*>(canvas.PreviewElement());
+    ASSERT_NE(nullptr, text);
+    const RichTextProperties record = text->GetProperties();
+    ASSERT_NE(nullptr, record.runs);
+    EXPECT_STREQ(L"Click to Add Text", record.runs->text.Text());
+    EXPECT_EQ(red.colour, record.runs->colour.colour);
+    // Once a rich text is selected it edits in place: the faded text goes.
+    struct RichTextTool : Tool {
+        int32_t GetKind() const override { return 16; }
+    };
+    KeyedElement placed(L"richtext");
+    auto* textTool = new RichTextTool;
+    textTool->element = &placed;
+    EXPECT_TRUE(registry.SelectElement(textTool, false));
+    EXPECT_EQ(nullptr, canvas.PreviewElement());
+    canvas.ClearTools();
+    selection.Clear(nullptr);
+
+    // A shape's drag preview follows the stroke and the fill.
+    registry.SelectToolByKey(L"star");
+    Colour()->stroke = PaintValue::FromColour(green);
+    registry.OnStrokePaintChanged();
+    ASSERT_NE(nullptr, canvas.PreviewElement());
+    EXPECT_EQ(green.colour, DragPreviewOfElement(*canvas.PreviewElement()).stroke.colour);
+    Colour()->fill = PaintValue::FromColour(yellow);
+    registry.OnFillPaintChanged();
+    ASSERT_NE(nullptr, canvas.PreviewElement());
+    EXPECT_EQ(yellow.colour, DragPreviewOfElement(*canvas.PreviewElement()).fill.colour);
+
+    // A brush paints in it at the tool's opacity; the eraser keeps painting the background.
+    registry.SelectToolByKey(L"pencil");
+    Colour()->stroke = PaintValue::FromColour(red);
+    registry.OnStrokePaintChanged();
+    EXPECT_EQ(red.colour, canvas.StrokePaint().colour);
+    EXPECT_EQ(host->GetToolOpacity(L"pencil"), canvas.StrokePaint().alpha);
+    registry.SelectToolByKey(L"eraser");
+    const PaintValue background = canvas.StrokePaint();
+    Colour()->stroke = PaintValue::FromColour(green);
+    registry.OnStrokePaintChanged();
+    EXPECT_EQ(background.colour, canvas.StrokePaint().colour);
 }

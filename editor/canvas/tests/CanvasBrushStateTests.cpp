@@ -8,6 +8,7 @@
 #include "foundation/settings/LSettings.h"
 #include "foundation/system/SharedRandom.h"
 #include "testsupport/CpuScalerScope.h"
+#include "testsupport/PaintedCanvas.h"
 #include "testsupport/PixelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -193,23 +194,13 @@ TEST_F(CanvasInputTest, TheClickToAddTextPreviewIsFadedFollowsTheZoomAndIsPainte
 
     // Painted where the pointer is, once the pointer is over the canvas.
     auto paintedDarkPixels = [&](int left, int top, int right, int bottom) {
-        BITMAPINFO info = {};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), canvas->width, -canvas->height, 1, 32, BI_RGB};
-        void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, bitmap);
-        canvas->PaintTo(dc);
-        GdiFlush();
+        const PaintedCanvas painted(*canvas);
         int count = 0;
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x) {
-                const uint32_t pixel = static_cast<uint32_t*>(bits)[static_cast<size_t>(y) * canvas->width + x];
+                const uint32_t pixel = painted.Rgb(x, y);
                 count += (pixel & 0xFF) < 200 && ((pixel >> 16) & 0xFF) > 200; // red over the white page
             }
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(bitmap);
         return count;
     };
     const int x = canvas->PageOriginX() + 50;

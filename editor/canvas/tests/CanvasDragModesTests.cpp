@@ -290,6 +290,15 @@ TEST_F(CanvasDragTest, AMarqueeSelectsOneElementOrMakesOneMultipleSelectionOfSev
     EXPECT_EQ(c, canvas->ElementTools()); // the members left the list
     EXPECT_EQ(nullptr, c->next);
 
+    // With Ctrl held the selection takes the move and Select mode hovers the element to add; once
+    // Ctrl is up a move the selection takes ends the hover.
+    SetToolKeyStateForTesting(-1, 1);
+    Move(320, 220, MK_CONTROL);
+    EXPECT_EQ(c, canvas->HoverTool());
+    SetToolKeyStateForTesting(-1, -1);
+    Move(30, 30, 0);
+    EXPECT_EQ(nullptr, canvas->HoverTool());
+
     // Alt's press on a member takes it out; the last one left becomes a plain selection.
     canvas->TakeOutOfMultipleSelection(200.0f, 200.0f); // on no member: nothing changes
     EXPECT_EQ(multi, canvas->CurrentTool());

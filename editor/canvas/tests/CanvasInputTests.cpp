@@ -11,8 +11,10 @@
 #include "document/paths/EditablePath.h"
 #include "document/project/Layer.h"
 #include "editor/canvas/CanvasNotify.h"
+#include "editor/canvas/DragPreview.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "foundation/settings/LSettings.h"
+#include "testsupport/CpuScalerScope.h"
 #include "testsupport/SettingsTestRoot.h"
 #include "testsupport/TestElementKind.h"
 
@@ -199,6 +201,141 @@ TEST_F(CanvasInputTest, ASecondToolForAnElementReplacesTheFirstAndAGroupIsSelect
     EXPECT_EQ(2u, selection.CountSelected());
     EXPECT_TRUE(selection.IsSelected(&first));
     EXPECT_TRUE(selection.IsSelected(&third));
+}
+
+// A tool of the kind given that answers whether it edits.
+class EditingKindTool : public Tool {
+public:
+    EditingKindTool(int32_t toolKind, bool edits) : m_toolKind(toolKind), m_edits(edits) {}
+    int32_t GetKind() const override { return m_toolKind; }
+    bool IsEditing() const override { return m_edits; }
+
+private:
+    int32_t m_toolKind;
+    bool m_edits;
+};
+
+// The picture's pixel as 0xRRGGBB.
+uint32_t PicturePixel(LImage& picture, int x, int y)
+{
+    const uint8_t* row = picture.GetPixels() + static_cast<size_t>(y) * picture.rowStride0;
+    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+}
+
+TEST_F(CanvasInputTest, ANewElementToolTakesItsPictureFromWhatTheCanvasShows)
+{
+    // The page shows a red box where the tools' boxes are (10, 10) - (50, 40); a kept drag preview
+    // fills its right half blue.
+    LImage page;
+    page.Create(0, 400, 300);
+    page.Fill(0xFFFFFFFFu);
+    for (int y = 10; y < 40; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(page.GetPixels() + static_cast<size_t>(y) * page.rowStride0);
+        for (int x = 10; x < 50; ++x)
+            row[x] = 0xFFFF0000u; // B, G, R, A bytes: red
+    }
+    canvas->SetCanvasImage(page, nullptr);
+    uitest::Pump();
+    DragPreview preview;
+    preview.kind = DragPreview::Shape;
+    preview.from = LPointF{30, 10};
+    preview.to = LPointF{50, 40};
+    preview.stroke = LColor{RGB(0, 0, 255), 255};
+    preview.fill = LColor{RGB(0, 0, 255), 255};
+    canvas->SetDragPreview(preview);
+
+    Tool* tool = ToolFor(&first);
+    canvas->AttachTool(tool, false);
+    ASSERT_TRUE(tool->snapshot.IsValid());
+    EXPECT_EQ(40, tool->snapshot.format.width);
+    EXPECT_EQ(30, tool->snapshot.format.height);
+    EXPECT_EQ(0xFF0000u, PicturePixel(tool->snapshot, 5, 15));
+    EXPECT_EQ(0x0000FFu, PicturePixel(tool->snapshot, 30, 15));
+
+    // A second tool for the element takes no picture; nor do path tools and selections.
+    Tool* again = ToolFor(&first);
+    canvas->AttachTool(again, false);
+    EXPECT_FALSE(again->snapshot.IsValid());
+    for (int32_t kind : {kBezierToolKind, kMultiElementToolTypeId, kCropToolKind}) {
+        auto* other = new EditingKindTool(kind, false);
+        other->element = &second;
+        other->SetBounds(LRectF{10, 10, 50, 40}, true);
+        canvas->AttachTool(other, false);
+        EXPECT_FALSE(other->snapshot.IsValid()) << kind;
+    }
+
+    // At half the zoom the picture keeps one pixel a canvas unit (resampled by the drawing scaler the
+    // program installs at start-up).
+    CpuScalerScope scaler;
+    canvas->ClearDragPreview();
+    canvas->SetZoom(0.5f);
+    canvas->RebuildViewImages();
+    Tool* zoomed = ToolFor(&third);
+    canvas->AttachTool(zoomed, false);
+    ASSERT_TRUE(zoomed->snapshot.IsValid());
+    EXPECT_EQ(40, zoomed->snapshot.format.width);
+    EXPECT_EQ(30, zoomed->snapshot.format.height);
+    EXPECT_EQ(0xFF0000u, PicturePixel(zoomed->snapshot, 20, 15));
+}
+
+TEST_F(CanvasInputTest, TextToolsThatEditKeepTheSpaceBarAndCtrlForTyping)
+{
+    // The page fits the view: no space panning, but Ctrl adds to a selection among several tools.
+    canvas->AttachTool(ToolFor(&second, nullptr, 1), false);
+    auto* plain = new EditingKindTool(-1, false);
+    plain->element = &first;
+    plain->SetBounds(LRectF{10, 10, 50, 40}, true);
+    canvas->AttachTool(plain, true);
+    EXPECT_TRUE(canvas->MayPan());
+    EXPECT_FALSE(canvas->OnKeyPress(VK_SPACE));
+    EXPECT_TRUE(canvas->OnKeyPress(VK_CONTROL | kKeyCtrl));
+    EXPECT_TRUE(canvas->IsAdding());
+    canvas->OnKeyUp(VK_CONTROL);
+
+    // A page larger than the view pans unless a text tool is editing its text.
+    canvas->SetZoom(4.0f);
+    uitest::Pump();
+    const struct {
+        int32_t kind;
+        bool editing;
+        bool mayPan;
+    } cases[] = {{16, true, false},
+                 {16, false, true},
+                 {19, true, false},
+                 {kCurvedTextToolKind, true, false},
+                 {kBezierToolKind, true, true}};
+    for (const auto& row : cases) {
+        auto* tool = new EditingKindTool(row.kind, row.editing);
+        tool->element = &first;
+        tool->SetBounds(LRectF{10, 10, 50, 40}, true);
+        canvas->AttachTool(tool, true);
+        ASSERT_EQ(tool, canvas->CurrentTool());
+        EXPECT_EQ(row.mayPan, canvas->MayPan()) << row.kind;
+        EXPECT_EQ(row.mayPan, canvas->OnKeyPress(VK_SPACE)) << row.kind;
+        canvas->OnKeyUp(VK_SPACE);
+        EXPECT_EQ(row.mayPan, canvas->OnKeyPress(VK_CONTROL | kKeyCtrl)) << row.kind;
+        canvas->OnKeyUp(VK_CONTROL);
+    }
+}
+
+TEST_F(CanvasInputTest, TheVisiblePageRectStartsAtTheWindowsCornerAndSpansTheShownPage)
+{
+    // The 400 x 300 page centred in the 600 x 400 view at zoom 1: its origin at (100, 50).
+    LRectF visible = canvas->GetVisiblePageRect();
+    EXPECT_FLOAT_EQ(-100.0f, visible.left);
+    EXPECT_FLOAT_EQ(-50.0f, visible.top);
+    EXPECT_FLOAT_EQ(300.0f, visible.right);
+    EXPECT_FLOAT_EQ(250.0f, visible.bottom);
+    // At zoom 4 the window shows a part of the page: its client size (less the scroll bars) in canvas
+    // units.
+    canvas->SetZoom(4.0f);
+    uitest::Pump();
+    visible = canvas->GetVisiblePageRect();
+    EXPECT_FLOAT_EQ(-canvas->PageOriginX() / 4.0f, visible.left);
+    EXPECT_FLOAT_EQ(-canvas->PageOriginY() / 4.0f, visible.top);
+    EXPECT_FLOAT_EQ(canvas->width / 4.0f, visible.right - visible.left);
+    EXPECT_FLOAT_EQ(canvas->height / 4.0f, visible.bottom - visible.top);
+    EXPECT_LT(canvas->width / 4.0f, 400.0f);
 }
 
 TEST_F(CanvasInputTest, APressInSelectModeSelectsTheTopmostToolAndDragsIt)

@@ -3,6 +3,7 @@
 // lower and upper images and shows as the whole render does.
 #include "editor/canvas/CanvasView.h"
 #include "testsupport/DialogFixture.h"
+#include "testsupport/PaintedCanvas.h"
 
 #include "document/elements/Tool.h"
 #include "document/project/Layer.h"
@@ -73,38 +74,24 @@ protected:
     // Paints into the DIB of the client size as the window would.
     void Paint()
     {
-        BITMAPINFO info = {};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), canvas->width, -canvas->height, 1, 32, BI_RGB};
-        if (!bitmap) {
-            bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-            dc = CreateCompatibleDC(nullptr);
-            SelectObject(dc, bitmap);
-        }
-        canvas->PaintTo(dc);
-        GdiFlush();
+        if (painted)
+            painted->Repaint(*canvas);
+        else
+            painted = std::make_unique<PaintedCanvas>(*canvas);
     }
     // The painted pixel at a canvas point, 0xRRGGBB.
     uint32_t At(float x, float y) const
     {
         const int wx = canvas->PageOriginX() + static_cast<int>(x * canvas->Zoom());
         const int wy = canvas->PageOriginY() + static_cast<int>(y * canvas->Zoom());
-        return static_cast<uint32_t*>(bits)[static_cast<size_t>(wy) * canvas->width + wx] & 0xFFFFFF;
-    }
-    ~CanvasLayerTest() override
-    {
-        if (dc)
-            DeleteDC(dc);
-        if (bitmap)
-            DeleteObject(bitmap);
+        return painted->Rgb(wx, wy);
     }
 
     LDialog owner;
     uitest::DialogTemplate demo{8, L"Canvas"};
     HWND dialog = nullptr;
     std::unique_ptr<CanvasView> canvas;
-    HBITMAP bitmap = nullptr;
-    HDC dc = nullptr;
-    void* bits = nullptr;
+    std::unique_ptr<PaintedCanvas> painted;
 };
 
 TEST_F(CanvasLayerTest, ToolOverlaysPaintOverTheViewWithoutLayingItAgain)

@@ -5,6 +5,7 @@
 #include "testsupport/DialogFixture.h"
 #include "testsupport/GpuTestSupport.h"
 #include "testsupport/ImageCodecsSession.h"
+#include "testsupport/PaintedCanvas.h"
 #include "document/elements/Tool.h"
 #include "document/render/RenderQueueWorker.h"
 #include "editor/canvas/ImageChanges.h"
@@ -49,23 +50,8 @@ protected:
         canvas->SetCanvasImage(image, nullptr);
         uitest::Pump();
     }
-    // Paints into a DIB of the client size and answers the pixel at (x, y) as 0xRRGGBB.
-    uint32_t PaintedPixel(int x, int y)
-    {
-        BITMAPINFO info = {};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), canvas->width, -canvas->height, 1, 32, BI_RGB};
-        void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, bitmap);
-        canvas->PaintTo(dc);
-        GdiFlush();
-        const uint32_t pixel = static_cast<uint32_t*>(bits)[static_cast<size_t>(y) * canvas->width + x] & 0xFFFFFF;
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-        return pixel;
-    }
+    // Paints the canvas and answers the pixel at (x, y) as 0xRRGGBB.
+    uint32_t PaintedPixel(int x, int y) { return PaintedCanvas(*canvas).Rgb(x, y); }
 
     LDialog owner;
     uitest::DialogTemplate demo{8, L"Canvas"};

@@ -213,6 +213,30 @@ TEST_F(CanvasAreaTest, ChildNotificationsReachTheEditorAsTheAreaRoutesThem)
     EXPECT_EQ(0, editor.Last(20)->lparam);
 }
 
+TEST_F(CanvasAreaTest, TheBrushWidthReachesTheCanvasAndTheVisibleAreaStartsAtThePage)
+{
+    // The panels' brush width: the canvas's brush takes it, the editor hears it too.
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + kPanelNotifyToolSize, 12, 0);
+    EXPECT_FLOAT_EQ(12.0f, canvas->BrushDiameter());
+    ASSERT_NE(nullptr, editor.Last(kPanelNotifyToolSize));
+
+    // No page yet: nothing visible. A page smaller than the canvas: the whole page.
+    EXPECT_FLOAT_EQ(0.0f, area->GetVisibleArea().right);
+    LImage page;
+    page.Create(0, 300, 200);
+    page.Fill(0xFFFFFFFFu);
+    canvas->SetPendingZoom(1.0f);
+    canvas->SetCanvasImage(page, nullptr);
+    uitest::Pump();
+    const LRectF visible = canvas->GetVisiblePageRect();
+    EXPECT_LT(visible.left, 0.0f);
+    const LRectF shown = area->GetVisibleArea();
+    EXPECT_FLOAT_EQ(0.0f, shown.left);
+    EXPECT_FLOAT_EQ(0.0f, shown.top);
+    EXPECT_FLOAT_EQ(300.0f, shown.right);
+    EXPECT_FLOAT_EQ(200.0f, shown.bottom);
+}
+
 TEST_F(CanvasAreaTest, TheOutsideSelectionMessageIsABalloonOverTheCanvas)
 {
     ASSERT_EQ(nullptr, area->BalloonWindow());

@@ -5,6 +5,7 @@
 #include "shell/documents/tests/DocumentFrameFixture.h"
 
 #include "document/elements/Tool.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/clipboard/ClipboardStreams.h"
 #include "elements/RectangleElement.h"
 #include "elements/images/ImageElement.h"
@@ -152,7 +153,7 @@ TEST_F(EditorClipboardTest, SeveralComeBackReversedAsOneStepAndUnknownKindsAddNo
 TEST_F(EditorClipboardTest, BitmapsArePlacedInTheVisibleArea)
 {
     ASSERT_TRUE(NewRenderedProject());
-    const LRectF visible = editor.Canvas()->GetVisiblePageRect();
+    const LRectF visible = editor.CanvasArea()->GetVisibleArea();
     const struct {
         int width, height;
         bool centred;

@@ -1,0 +1,20 @@
+#pragma once
+// The canvas view painted as its window would be, into a 32-bit DIB of its client size, for reading
+// pixels back.
+#include "editor/canvas/CanvasView.h"
+#include "testsupport/DibCanvas.h"
+
+#include <cstdint>
+
+class PaintedCanvas : public DibCanvas {
+public:
+    explicit PaintedCanvas(CanvasView& canvas) : DibCanvas(canvas.width, canvas.height) { Repaint(canvas); }
+    // Paints the canvas again (its client size unchanged).
+    void Repaint(CanvasView& canvas)
+    {
+        canvas.PaintTo(dc);
+        GdiFlush();
+    }
+    // The pixel as 0xRRGGBB.
+    uint32_t Rgb(int x, int y) const { return bits[static_cast<size_t>(y) * width + x] & 0xFFFFFF; }
+};
