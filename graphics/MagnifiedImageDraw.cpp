@@ -195,7 +195,7 @@ bool VisibleSourcePart(LGraphics& graphics, int imageWidth, int imageHeight, flo
     double e[6];
     WorldElements(graphics, e);
     // Image pixel (u, v) lands on the device at A (u, v) + b; the clip's corners are taken back.
-    const AffineMap2D map = {e[0] * width / imageWidth,   e[1] * width / imageWidth, e[2] * height / imageHeight,
+    const AffineMap2D map = {e[0] * width / imageWidth,   e[1] * width / imageWidth,  e[2] * height / imageHeight,
                              e[3] * height / imageHeight, e[0] * x + e[2] * y + e[4], e[1] * x + e[3] * y + e[5]};
     DeviceBox clip;
     if (std::fabs(map.Determinant()) < 1e-12 || !VisibleDeviceBox(graphics, clip))

@@ -453,10 +453,10 @@ public:
     // once in the middle of the visible canvas (with "Coil", of a crop frame), committed, and the canvas
     // takes the keyboard focus.
     void TextCommand();
-    // A feature-search result: a menu entry's command runs and the hint line names its menu ("Use %s
-    // from %s.", "Easily use %s again from %s." once it was searched before), a button's command runs
-    // when it is available and a balloon at the button says "Click here to use %s." ("Click on dropdown
-    // to use %s again." for a button that opens a menu).
+    // A feature-search result: the command goes the way its menu or button sends it; for a menu entry
+    // the hint line names the menu ("Use %s from %s.", "Easily use %s again from %s." once it was
+    // searched before), for an available button a balloon at it says "Click here to use %s." ("Click on
+    // dropdown to use %s again." for a button that opens a menu).
     void RunSearchResult(int command, const wchar_t* name, const wchar_t* place) override;
     // Mirror Horizontal (2164) or Vertical (2165): the pencil is chosen unless the canvas already draws
     // mirrored, the rulers' centre guide shows the axis (horizontal: on the vertical ruler) and the
@@ -624,8 +624,8 @@ private:
     bool m_startScreenShown = false;
     bool m_quietOpen = false; // an open whose failures its caller reports
     const wchar_t* m_lastHint = nullptr;
-    wchar_t m_hintText[260] = {}; // the last hint's copy (hints may be formatted into the caller's buffer)
-    int m_lastAreaSelectCommand = 2058; // "Select Area" runs the area selection chosen last
+    wchar_t m_hintText[260] = {};        // the last hint's copy (hints may be formatted into the caller's buffer)
+    int m_lastAreaSelectCommand = 2058;  // "Select Area" runs the area selection chosen last
     std::vector<int> m_searchedCommands; // the commands chosen in the feature search this run
     bool m_shapeTipShown = false;
     bool m_knifeGlowWarned = false;

@@ -39,7 +39,8 @@ TEST(InverseAffineBox, BoundsOfTheCornersTakenBack)
 
 TEST(InverseAffineBox, AMapThatCannotBeInvertedLeavesTheOutValues)
 {
-    const AffineMap2D maps[] = {{0, 0, 0, 0, 5, 5}, {1, 2, 2, 4, 0, 0}, {NAN, 0, 0, 1, 0, 0}, {INFINITY, 0, 0, 1, 0, 0}};
+    const AffineMap2D maps[] = {
+            {0, 0, 0, 0, 5, 5}, {1, 2, 2, 4, 0, 0}, {NAN, 0, 0, 1, 0, 0}, {INFINITY, 0, 0, 1, 0, 0}};
     for (const AffineMap2D& map : maps) {
         double l = 7, t = 7, r = 7, b = 7;
         EXPECT_FALSE(InverseAffineBox(map, 0, 0, 10, 10, l, t, r, b));

@@ -2,7 +2,6 @@
 // where the command lives so that the user finds it there next time.
 #include "shell/EditorWindow.h"
 
-#include "shell/commands/CommandUsageNames.h"
 #include "ui/bars/LTabbedToolBar.h"
 
 #include <algorithm>
@@ -44,8 +43,8 @@ void EditorWindow::RunSearchResult(int command, const wchar_t* name, const wchar
         name = L"";
     if (!place)
         place = L"";
-    const bool again = std::find(m_searchedCommands.begin(), m_searchedCommands.end(), command) !=
-                       m_searchedCommands.end();
+    const bool again =
+            std::find(m_searchedCommands.begin(), m_searchedCommands.end(), command) != m_searchedCommands.end();
     if (!again)
         m_searchedCommands.push_back(command);
     wchar_t text[260];
@@ -58,12 +57,11 @@ void EditorWindow::RunSearchResult(int command, const wchar_t* name, const wchar
         ShowHint(text);
         return;
     }
-    // A button's command runs when it is available (a refused one explains itself), and a balloon points
-    // at the button; for a button that opens a menu, at the menu's button.
-    if (!PassesCommandTest(command, kCommandFromMenuOrRibbon))
-        return;
-    RunCommand(command, kCommandFromMenuOrRibbon);
-    if (!m_toolBar)
+    // A button's command goes the way its button sends it (a refused one explains itself); when the
+    // button was available, a balloon points at it, or for a button that opens a menu, at the menu.
+    const bool available = IsCommandEnabled(command);
+    DispatchFrameCommand(command, 0);
+    if (!available || !m_toolBar)
         return;
     int tab = 0, index = 0;
     const bool dropDown = m_toolBar->FindItemById(tab, command, index) &&

@@ -38,12 +38,13 @@ void EditorWindow::TextCommand()
     const float height = std::min(kLargestBoxHeight, kShareOfView * (visible.bottom - visible.top));
     if (!(width > 0.0f) || !(height > 0.0f))
         return;
-    const LPointF centre = atCrop ? LPointF{(crop.left + crop.right) * 0.5f, (crop.top + crop.bottom) * 0.5f}
-                                  : LPointF{(visible.left + visible.right) * 0.5f, (visible.top + visible.bottom) * 0.5f};
+    const LPointF centre =
+            atCrop ? LPointF{(crop.left + crop.right) * 0.5f, (crop.top + crop.bottom) * 0.5f}
+                   : LPointF{(visible.left + visible.right) * 0.5f, (visible.top + visible.bottom) * 0.5f};
     // The box as the two anchors of a drag at the project's size, which the text-box creation takes (a
     // hidden current layer first gets a new one, a locked one ends the command).
-    EditablePath* path = new (std::nothrow)
-            EditablePath(static_cast<uint32_t>(std::max(project->width, 1)), static_cast<uint32_t>(std::max(project->height, 1)));
+    EditablePath* path = new (std::nothrow) EditablePath(static_cast<uint32_t>(std::max(project->width, 1)),
+                                                         static_cast<uint32_t>(std::max(project->height, 1)));
     if (!path)
         return;
     path->AddPoint(PathPoint::NewAt({centre.x - width * 0.5f, centre.y - height * 0.5f}), false, false);

@@ -147,8 +147,9 @@ void EditorWindow::ShowShapeTip(int command)
         return;
     wchar_t text[260];
     if (command == 2063) {
-        std::swprintf(text, 260,
-                      L"Click on the canvas to add an ellipse. Click and drag to create an ellipse of a specific size.");
+        std::swprintf(
+                text, 260,
+                L"Click on the canvas to add an ellipse. Click and drag to create an ellipse of a specific size.");
     } else {
         const wchar_t* key = ToolKeyFromCommand(command);
         if (!key)

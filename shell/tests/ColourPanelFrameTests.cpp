@@ -178,7 +178,8 @@ TEST_F(ColourPanelFrameTest, FillAndEyedropperButtonsFollowTheTool)
         int command;
         bool fill;
         bool eyedropper;
-    } steps[] = {{2051, false, true}, {2043, true, false}, {2289, false, false}, {2051, false, true}, {2057, false, false}};
+    } steps[] = {
+            {2051, false, true}, {2043, true, false}, {2289, false, false}, {2051, false, true}, {2057, false, false}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.command);
         SendMessageW(window, WM_COMMAND, step.command, 0);
