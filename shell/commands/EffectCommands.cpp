@@ -20,18 +20,28 @@ namespace {
 constexpr int kEffectsTabPosition = 6;
 constexpr int kNoToolCondition = 6;
 
-EffectPanelHost::Panel PanelOfEffectCommand(int id)
+// Each effect command's panel: as the availability rules name it, its slot and its identifier.
+struct EffectCommandPanel {
+    int command;
+    EffectPanelHost::Panel panel;
+    ToolPanel slot;
+    int32_t panelId;
+};
+
+constexpr EffectCommandPanel kEffectCommandPanels[] = {
+        {2186, EffectPanelHost::DropShadow, ToolPanel::DropShadow, kDropShadowPanelId},
+        {2187, EffectPanelHost::BevelEmboss, ToolPanel::BevelEmboss, kBevelEmbossPanelId},
+        {2188, EffectPanelHost::FirstGlow, ToolPanel::InnerGlow, kInnerGlowPanelId},
+        {2189, EffectPanelHost::SecondGlow, ToolPanel::OuterGlow, kOuterGlowPanelId},
+};
+
+// The row of an effect command (the outer glow's for any other id).
+const EffectCommandPanel& EffectOfCommand(int id)
 {
-    switch (id) {
-    case 2186:
-        return EffectPanelHost::DropShadow;
-    case 2187:
-        return EffectPanelHost::BevelEmboss;
-    case 2188:
-        return EffectPanelHost::FirstGlow;
-    default:
-        return EffectPanelHost::SecondGlow;
-    }
+    for (const EffectCommandPanel& row : kEffectCommandPanels)
+        if (row.command == id)
+            return row;
+    return kEffectCommandPanels[3];
 }
 
 bool ToolTakesEffect(const Tool& tool, EffectPanelHost::Panel panel)
@@ -43,34 +53,6 @@ bool ToolTakesEffect(const Tool& tool, EffectPanelHost::Panel panel)
         return tool.SupportsBevelEmboss();
     default:
         return tool.SupportsGlow();
-    }
-}
-
-ToolPanel EffectSlotOf(EffectPanelHost::Panel panel)
-{
-    switch (panel) {
-    case EffectPanelHost::DropShadow:
-        return ToolPanel::DropShadow;
-    case EffectPanelHost::BevelEmboss:
-        return ToolPanel::BevelEmboss;
-    case EffectPanelHost::FirstGlow:
-        return ToolPanel::InnerGlow;
-    default:
-        return ToolPanel::OuterGlow;
-    }
-}
-
-int32_t PanelIdOf(EffectPanelHost::Panel panel)
-{
-    switch (panel) {
-    case EffectPanelHost::DropShadow:
-        return kDropShadowPanelId;
-    case EffectPanelHost::BevelEmboss:
-        return kBevelEmbossPanelId;
-    case EffectPanelHost::FirstGlow:
-        return kInnerGlowPanelId;
-    default:
-        return kOuterGlowPanelId;
     }
 }
 
@@ -87,12 +69,13 @@ void EditorWindow::AddEffectToElement(int id)
     Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
     if (!tools || !tool)
         return;
-    const EffectPanelHost::Panel panel = PanelOfEffectCommand(id);
+    const EffectCommandPanel& effect = EffectOfCommand(id);
+    const EffectPanelHost::Panel panel = effect.panel;
     if (!ToolTakesEffect(*tool, panel))
         return;
     ToolPanelHost& host = *tools->PanelHost();
     // Without its panel the effect has no settings to take: the message bar says so.
-    if (!host.HasPanel(EffectSlotOf(panel))) {
+    if (!host.HasPanel(effect.slot)) {
         ShowHint(kCommandNotBuiltText);
         return;
     }
@@ -129,13 +112,13 @@ bool EditorWindow::TryEffectPanel(int id, const wchar_t* usageName)
     Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
     if (!tools || !tool)
         return false;
-    const EffectPanelHost::Panel panel = PanelOfEffectCommand(id);
+    const EffectCommandPanel& effect = EffectOfCommand(id);
     ToolPanelHost& host = *tools->PanelHost();
-    if (!ToolTakesEffect(*tool, panel) || CanUseEffect(tool, &host, panel))
+    if (!ToolTakesEffect(*tool, effect.panel) || CanUseEffect(tool, &host, effect.panel))
         return false;
     // The element has the effect: its panel goes, and the element follows the panels without it.
-    host.HidePanel(panel);
-    host.SetLastChanged(PanelIdOf(panel), -1);
+    host.HidePanel(effect.panel);
+    host.SetLastChanged(effect.panelId, -1);
     ApplySettingsToElement(tool, nullptr);
     return true;
 }
