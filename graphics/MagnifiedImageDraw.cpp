@@ -2,6 +2,7 @@
 
 #include "foundation/geometry/LMatrix4.h"
 #include "graphics/GdipFlat.h"
+#include "graphics/InverseAffineBox.h"
 #include "graphics/LGraphics.h"
 #include "imaging/LImage.h"
 
@@ -194,31 +195,16 @@ bool VisibleSourcePart(LGraphics& graphics, int imageWidth, int imageHeight, flo
     double e[6];
     WorldElements(graphics, e);
     // Image pixel (u, v) lands on the device at A (u, v) + b; the clip's corners are taken back.
-    const double a11 = e[0] * width / imageWidth;
-    const double a12 = e[1] * width / imageWidth;
-    const double a21 = e[2] * height / imageHeight;
-    const double a22 = e[3] * height / imageHeight;
-    const double bx = e[0] * x + e[2] * y + e[4];
-    const double by = e[1] * x + e[3] * y + e[5];
-    const double determinant = a11 * a22 - a12 * a21;
+    const AffineMap2D map = {e[0] * width / imageWidth,   e[1] * width / imageWidth,  e[2] * height / imageHeight,
+                             e[3] * height / imageHeight, e[0] * x + e[2] * y + e[4], e[1] * x + e[3] * y + e[5]};
     DeviceBox clip;
-    if (std::fabs(determinant) < 1e-12 || !VisibleDeviceBox(graphics, clip))
+    if (std::fabs(map.Determinant()) < 1e-12 || !VisibleDeviceBox(graphics, clip))
         return true;
     if (clip.right <= clip.left || clip.bottom <= clip.top)
         return false;
-    double u0 = HUGE_VAL, v0 = HUGE_VAL, u1 = -HUGE_VAL, v1 = -HUGE_VAL;
-    const double corners[4][2] = {
-            {clip.left, clip.top}, {clip.right, clip.top}, {clip.left, clip.bottom}, {clip.right, clip.bottom}};
-    for (const auto& corner : corners) {
-        const double dx = corner[0] - bx;
-        const double dy = corner[1] - by;
-        const double u = (dx * a22 - dy * a21) / determinant;
-        const double v = (dy * a11 - dx * a12) / determinant;
-        u0 = std::min(u0, u);
-        u1 = std::max(u1, u);
-        v0 = std::min(v0, v);
-        v1 = std::max(v1, v);
-    }
+    double u0 = 0.0, v0 = 0.0, u1 = 0.0, v1 = 0.0;
+    if (!InverseAffineBox(map, clip.left, clip.top, clip.right, clip.bottom, u0, v0, u1, v1))
+        return false;
     const double l = std::max(0.0, std::floor(u0) - 1.0);
     const double t = std::max(0.0, std::floor(v0) - 1.0);
     const double r = std::min(static_cast<double>(imageWidth), std::ceil(u1) + 1.0);

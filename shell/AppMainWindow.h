@@ -206,6 +206,9 @@ protected:
     void CreateCaptionSearch();
     // Opens a web page (a seam for tests).
     virtual void OpenWebPage(const wchar_t* address);
+    // A result chosen in the feature search: its command, name and place ("Toolbar - Home", "Menu -
+    // File - Launch"). The frame runs the command.
+    virtual void RunSearchResult(int command, const wchar_t* name, const wchar_t* place);
     // Opens entry index of the recent files (commands 9050 to 9059).
     virtual void OpenRecentEntry(int index);
 

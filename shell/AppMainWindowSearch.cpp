@@ -8,6 +8,7 @@
 
 #include <windowsx.h>
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -103,16 +104,17 @@ bool AppMainWindow::RouteSearchBoxMessage(HWND window, UINT message, WPARAM wpar
     return false;
 }
 
+void AppMainWindow::RunSearchResult(int command, const wchar_t*, const wchar_t*)
+{
+    DispatchFrameCommand(command, 0);
+}
+
 bool AppMainWindow::HandleSearchBoxNotification(UINT message, WPARAM wparam, LPARAM)
 {
     if (message == WM_APP_NOTIFY_BASE + kSearchResultCode) {
-        auto* result = reinterpret_cast<FeatureSearchEntry*>(wparam);
-        if (!result)
-            return true;
-        const int command = result->command;
-        delete result;
-        if (command > 0)
-            DispatchFrameCommand(command, 0);
+        std::unique_ptr<FeatureSearchEntry> result(reinterpret_cast<FeatureSearchEntry*>(wparam));
+        if (result && result->command > 0)
+            RunSearchResult(result->command, result->texts[0], result->texts[2]);
         return true;
     }
     if (message == WM_APP_NOTIFY_BASE + kSearchFieldChangeCode ||

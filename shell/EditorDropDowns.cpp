@@ -9,13 +9,12 @@
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/system/WindowsVersion.h"
 #include "foundation/text/LStringArray.h"
+#include "shell/commands/ToolAvailability.h"
 #include "shell/recent/RecentFiles.h"
 #include "shell/ribbon/DropDownMenus.h"
 #include "ui/bars/LTabbedToolBar.h"
 
 namespace {
-
-constexpr int32_t kImageElementKind = 11;
 
 // A command is available when the bar holds an item with it that is neither hidden nor disabled.
 bool IsBarCommandAvailable(void* context, int command)
@@ -32,7 +31,7 @@ void ReadToolState(Tool* tool, DropDownState& state)
 {
     if (!tool)
         return;
-    state.canFlip = (tool->editsPath || tool->GetKind() == kImageElementKind) && !tool->dragging;
+    state.canFlip = CanFlipTool(tool);
     state.effectSupported[0] = tool->SupportsDropShadow();
     state.effectSupported[1] = tool->SupportsBevelEmboss();
     state.effectSupported[2] = state.effectSupported[3] = tool->SupportsGlow();
@@ -62,8 +61,12 @@ bool EditorWindow::ShowDropDownMenu(int id)
     state.clipboardBitmap = IsClipboardFormatAvailable(CF_BITMAP) || IsClipboardFormatAvailable(CF_DIB);
     state.available = IsBarCommandAvailable;
     state.context = m_toolBar.get();
-    if (m_canvas)
+    if (m_canvas) {
         ReadToolState(m_canvas->GetActiveTool(), state);
+        // The axis the rulers' centre guide shows now.
+        m_canvas->ReadMirrorAxes();
+        state.mirrorAxis = m_canvas->MirrorAxis();
+    }
     if (id == 2149) {
         LStringArray recent;
         ListRecentFiles(recent);

@@ -464,6 +464,11 @@ public:
     // The tip of a tool just chosen: the straight-line hint on the first ten choices of a line or
     // freehand tool ("StraightDrawInfo"), the shape-drawing and knife tips.
     void ShowToolTip(int command);
+    // The shape tip: once per run, with "QUORVELShapedrawtip4on", while "ShapeDrawingInfo" is below 5.
+    void ShowShapeTip(int command);
+    // The knife tip ("KnifeToolTip" up to 5): the glow warning once per run when the current layer has a
+    // glow (with the straight-line tip unless that was shown), else the straight-line tip once per run.
+    void ShowKnifeTip();
     // Expand Selection (2078) and Contract or Shrink Selection (2077): with the selection widget current
     // and a project open, the amount is asked (an expand that would cross the canvas edge says so
     // instead) and the selection grows or shrinks by it.
@@ -475,6 +480,20 @@ public:
     // Undo and Redo (2036, 2037): the document's step, then the canvas area follows the project.
     void UndoCommand();
     void RedoCommand();
+    // Text (2056, and 2252 without "Skyh"): the text tool becomes current and, with "Yx5c" off, a text
+    // box of min(600, 0.8 x visible width) by min(300, 0.8 x visible height) canvas units is made at
+    // once in the middle of the visible canvas (with "Coil", of a crop frame), committed, and the canvas
+    // takes the keyboard focus.
+    void TextCommand();
+    // A feature-search result: the command goes the way its menu or button sends it; for a menu entry
+    // the hint line names the menu ("Use %s from %s.", "Easily use %s again from %s." once it was
+    // searched before), for an available button a balloon at it says "Click here to use %s." ("Click on
+    // dropdown to use %s again." for a button that opens a menu).
+    void RunSearchResult(int command, const wchar_t* name, const wchar_t* place) override;
+    // Mirror Horizontal (2164) or Vertical (2165): the pencil is chosen unless the canvas already draws
+    // mirrored, the rulers' centre guide shows the axis (horizontal: on the vertical ruler) and the
+    // Mirror button is checked. Nothing without a document.
+    void MirrorCommand(bool horizontal);
     // The hint line's last text (a tool tip, a stub's notice).
     const wchar_t* LastHint() const { return m_lastHint; }
 
@@ -600,6 +619,16 @@ private:
     // Hand mode ends: the canvas no longer pans on a press, the capture and the cursor are given back.
     void EndHandMode();
     void EvaluateCommandConditions(CommandConditionFlags& flags);
+    // The condition an explanation of the refused command would give now (-1 when none fires), the
+    // whole explanation into out when given; the flags are evaluated as for the explanation and kept.
+    int RefusalCondition(int id, const wchar_t* usageName, CommandExplanation* out = nullptr);
+    // The effect commands (2186 to 2189, EffectCommands.cpp). Available: the effect's panel shows and
+    // the selected element takes the panels' settings with it. Refused for any reason but a missing
+    // tool, with a project, the Edit tab completed and the Effects tab not shown: when the element has
+    // the effect already, its panel is hidden and the element follows the panels without it; true then
+    // (nothing is explained).
+    void AddEffectToElement(int id);
+    bool TryEffectPanel(int id, const wchar_t* usageName);
     // One step of the current project's history inside an edit, with the follow-ups of the tool key.
     void StepHistory(bool redo);
     // After an undo or redo step: the layers, the selectable elements and the tools follow the project.
@@ -634,7 +663,12 @@ private:
     bool m_startScreenShown = false;
     bool m_quietOpen = false; // an open whose failures its caller reports
     const wchar_t* m_lastHint = nullptr;
-    int m_lastAreaSelectCommand = 2058; // "Select Area" runs the area selection chosen last
+    wchar_t m_hintText[260] = {};        // the last hint's copy (hints may be formatted into the caller's buffer)
+    int m_lastAreaSelectCommand = 2058;  // "Select Area" runs the area selection chosen last
+    std::vector<int> m_searchedCommands; // the commands chosen in the feature search this run
+    bool m_shapeTipShown = false;
+    bool m_knifeGlowWarned = false;
+    bool m_knifeLineTipShown = false;
 
     void LayoutCanvas();
     // The element creation of a finished drag (notifications 1 and 159): the paths are deleted.

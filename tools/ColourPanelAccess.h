@@ -40,4 +40,10 @@ public:
     virtual void RevealContent() = 0;
     // The window of the stroke button (item 1003), for hints pointed at it; null without controls.
     virtual HWND StrokeButton() const = 0;
+    // The pressed states of the panel's fill-tool and eyedropper buttons, which follow the editor's tool.
+    virtual void SetToolButtons(bool fillTool, bool eyedropper)
+    {
+        (void)fillTool;
+        (void)eyedropper;
+    }
 };

@@ -4,6 +4,7 @@
 // the same at every zoom.
 #include "document/elements/Tool.h"
 #include "document/elements/ToolGeometry.h"
+#include "graphics/InverseAffineBox.h"
 #include "graphics/LGdipPath.h"
 #include "graphics/LGraphics.h"
 #include "graphics/LPenStyle.h"
@@ -55,29 +56,14 @@ bool VisibleWorldBox(LGraphics& graphics, float penWidth, LRectF& out)
     LMatrix4 world;
     world.SetIdentity();
     graphics.GetTransform(world);
-    const double a = world.m[0], b = world.m[1], c = world.m[4], d = world.m[5];
-    const double dx = world.m[12], dy = world.m[13];
-    const double det = a * d - b * c;
+    const AffineMap2D map = {world.m[0], world.m[1], world.m[4], world.m[5], world.m[12], world.m[13]};
+    const double det = map.Determinant();
     if (!std::isfinite(det) || std::fabs(det) < 1e-12)
         return false;
     const double margin = 8.0 + 2.0 * std::fabs(penWidth) * std::sqrt(std::fabs(det));
-    left -= margin;
-    top -= margin;
-    right += margin;
-    bottom += margin;
-    // device = (x a + y c + dx, x b + y d + dy)
-    const double corners[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (const auto& corner : corners) {
-        const double px = corner[0] - dx;
-        const double py = corner[1] - dy;
-        const double x = (px * d - py * c) / det;
-        const double y = (py * a - px * b) / det;
-        minX = std::fmin(minX, x);
-        minY = std::fmin(minY, y);
-        maxX = std::fmax(maxX, x);
-        maxY = std::fmax(maxY, y);
-    }
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+    if (!InverseAffineBox(map, left - margin, top - margin, right + margin, bottom + margin, minX, minY, maxX, maxY))
+        return false;
     out = LRectF{static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(maxX),
                  static_cast<float>(maxY)};
     return true;

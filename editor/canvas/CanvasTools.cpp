@@ -174,6 +174,20 @@ void CanvasView::SetOwnTool(Tool* tool)
         SetCurrentTool(tool);
 }
 
+Tool* CanvasView::TakeOwnTool()
+{
+    Tool* tool = m_ownTool.get();
+    if (!tool)
+        return nullptr;
+    if (m_currentTool == tool)
+        SetCurrentTool(nullptr);
+    if (m_hoverTool == tool)
+        SetHoverTool(nullptr);
+    if (m_lastChangedTool == tool)
+        m_lastChangedTool = nullptr;
+    return m_ownTool.release();
+}
+
 void CanvasView::ClearTools()
 {
     SetCurrentTool(nullptr);

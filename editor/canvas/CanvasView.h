@@ -413,6 +413,8 @@ public:
     void EndCurrentTool();
     // A tool of the canvas's own, not listed, becomes current (taken over).
     void SetOwnTool(Tool* tool);
+    // The canvas's own tool leaves it without being ended or deleted (the caller owns it); null without one.
+    Tool* TakeOwnTool();
     // A multiple selection over element tools not listed on the canvas (taken over) becomes current,
     // its box around its members, and the set selects the members. An empty one is deleted.
     void SelectMultiple(ElementMultiSelectTool* multi);

@@ -91,7 +91,7 @@ public:
     // opaque when its alpha is 0 and the model's is not, then codes 2 (1006) and 37.
     void ApplyFillKind(const PaintValue& model);
     // The pressed states of the fill-tool and eyedropper buttons.
-    void SetToolButtons(bool fillTool, bool eyedropper);
+    void SetToolButtons(bool fillTool, bool eyedropper) override;
     void SetFillUsed(bool used, bool updateCollapsed);
     // Collapses the panel when neither paint is in use and expands it when one is (not while floating);
     // tells the host (code 100, lparam 1 when it was expanded) and refreshes when asked.

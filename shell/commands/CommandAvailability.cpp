@@ -147,16 +147,23 @@ void EditorWindow::EvaluateCommandConditions(CommandConditionFlags& flags)
     f[24] = kind == 11 && !(host && host->IsSketchPanelShown()) ? 1 : 0;
 }
 
-void EditorWindow::ExplainUnavailableCommand(int id, const wchar_t* usageName, bool toolFlag)
+int EditorWindow::RefusalCondition(int id, const wchar_t* usageName, CommandExplanation* out)
 {
-    if (m_startScreenShown)
-        return;
     if (!m_conditionsEvaluated) {
         EvaluateCommandConditions(m_conditions);
         m_conditionsEvaluated = true;
     }
     CommandExplanation explanation;
-    FindCommandExplanation(id, usageName, m_conditions, explanation);
+    FindCommandExplanation(id, usageName, m_conditions, out ? *out : explanation);
+    return out ? out->condition : explanation.condition;
+}
+
+void EditorWindow::ExplainUnavailableCommand(int id, const wchar_t* usageName, bool toolFlag)
+{
+    if (m_startScreenShown)
+        return;
+    CommandExplanation explanation;
+    RefusalCondition(id, usageName, &explanation);
     m_lastExplanation = explanation;
     if (explanation.condition < 0)
         return;

@@ -4,6 +4,7 @@
 
 #include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Element.h"
+#include "document/elements/ElementTypeId.h"
 #include "document/elements/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/project/Layer.h"
@@ -43,6 +44,8 @@ struct CommandStates {
     bool shapeKinds = false;
     bool path = false;
     bool image = false;
+    bool canFlip = false;
+    int mirrorAxis = 0; // 0 none, 1 horizontal, 2 vertical
     bool rotation = false;
     bool textOrNoTool = false;
     bool crop = false;
@@ -139,8 +142,10 @@ void EditorWindow::UpdateControls()
             s.shapeKinds = s.shapeKinds && member && IsShapeToolKind(member->GetKind());
     }
     s.path = tool && tool->editsPath;
-    const wchar_t* key = CurrentToolKey();
-    s.image = key && std::wcscmp(key, L"image") == 0;
+    // The tool of an image element (its name "image"); the registry's key never names an element.
+    s.image = kind == static_cast<int32_t>(ElementTypeId::Image);
+    s.canFlip = CanFlipTool(tool);
+    s.mirrorAxis = m_canvas ? m_canvas->MirrorAxis() : 0;
     s.rotation = tool && tool->SupportsRotatePanel();
     s.textOrNoTool = !tool || kind == 13;
     s.crop = kind == 26;
@@ -205,9 +210,12 @@ void EditorWindow::UpdateControls()
     enable(2202, s.moreThanOneLayer);
     enable(2204, s.layerAboveBottom);
     enable(2182, s.shapeKinds || s.path || s.image);
-    enable(2183, s.path || s.image);
-    enable(2184, s.path || s.image);
-    enable(2042, s.path || s.image);
+    enable(2183, (s.path || s.image) && s.canFlip);
+    enable(2184, (s.path || s.image) && s.canFlip);
+    enable(2042, (s.path || s.image) && s.canFlip);
+    // Each mirror entry while the other axis, or none, is set.
+    enable(2164, s.open && s.mirrorAxis != 1);
+    enable(2165, s.open && s.mirrorAxis != 2);
     enable(2185, s.rotation);
     enable(2186, s.open && !s.crop && s.dropShadow);
     enable(2188, s.open && !s.crop && s.innerGlow);

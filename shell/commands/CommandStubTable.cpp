@@ -30,15 +30,14 @@ constexpr StubRun kStubRuns[] = {
         {2131, 2133},
         {2142, 2144},
         {2180, 2181},
-        {2183, 2189},
+        {2185, 2185},
         {2193, 2206},
         {2233, 2234},
         {2243, 2243},
         {2266, 2266},
         {2269, 2270},
         {2273, 2273},
-        // Pen styles, pen types, preset brushes, mirror, curved-text presets, the pixel brush entries.
-        {2164, 2165},
+        // Pen styles, pen types, preset brushes, curved-text presets, the pixel brush entries.
         {2227, 2230},
         {2268, 2268},
         // The gallery items beyond the preset brushes and the element styles.

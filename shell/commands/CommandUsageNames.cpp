@@ -61,6 +61,7 @@ constexpr CommandUsage kCommandUsages[] = {
         {2053, L"Crop tool", true, 0, 0, kByButton},
         {2054, L"Line tool", true, 0, 0, kByButton},
         {2056, L"Text tool", true, 0, 0, kByButton},
+        {2252, L"Text tool", true, 0, 0, kByButton},
         {2063, L"Ellipse tool", true, 0, 0, kByButton},
         {2111, L"Circle tool", true, 0, 0, kByButton},
         {2064, L"Polygon tool", true, 0, 0, kByButton},
@@ -106,6 +107,13 @@ constexpr CommandUsage kCommandUsages[] = {
         {2173, L"Add Shape Button option", false, 0, 0, kByButton},
         {2177, L"Resize Project option", false, 0, 0, kByButton},
         {2192, L"Trace tool", true, 0, 0, kByButton},
+        // Drop-downs explained in their own words; a split button's menu is tested on its button.
+        {2089, L"Path Conversion option", false, 0, 0, kByButton},
+        {2149, L"Watermark option", false, 2148, 2148, kByButton},
+        {2163, L"Mirror tool", true, 0, 0, kByButton},
+        {2272, L"Resize options", false, 0, 0, kByButton},
+        {2278, L"Effects options", false, 0, 0, kByButton},
+        {2290, L"Text tool", true, 2252, 2252, kByButton},
         {2273, L"Sketch effect", false, 0, 0, kByButton},
         // Tested only while no document is open (then the explanation says why).
         {2039, L"Resize Image option", false, 0, 0, kByDocument},

@@ -13,6 +13,7 @@
 #include "shell/EditorTools.h"
 #include "shell/commands/CommandStubTable.h"
 #include "shell/commands/CommandUsageNames.h"
+#include "shell/commands/EffectCommands.h"
 #include "shell/diagnostics/WebLinks.h"
 #include "shell/recent/RecentFiles.h"
 #include "shell/diagnostics/WebPages.h"
@@ -92,9 +93,12 @@ void EditorWindow::OnCommand(WPARAM wparam, int notificationCode)
 
 bool EditorWindow::PassesCommandTest(int id, int source)
 {
-    // The pen and the pixel brush are tested on states that must be current first.
-    if (id == 2071 || id == 2215 || id == 2161 || id == 2220)
+    // The pen and the pixel brush are tested on buttons of the Drawing tab, which is completed first (it
+    // may never have been shown), and on states that must be current.
+    if (id == 2071 || id == 2215 || id == 2161 || id == 2220) {
+        CompleteRibbonTab(7103);
         RefreshCommandStates();
+    }
     int tested = id;
     if (id == 2161 && GetFeatureFlag(L"Bu0f"))
         tested = 2267;
@@ -126,6 +130,8 @@ bool EditorWindow::PassesCommandTest(int id, int source)
     if (passes)
         return true;
     const wchar_t* usageName = usage->usageName;
+    if (IsEffectCommand(id) && TryEffectPanel(id, usageName))
+        return false;
     // The clipart command speaks of the image options while its switch puts it under Add Image.
     if (id == 2020 && GetFeatureFlag(L"Tzxb") && !IsCommandEnabled(2006))
         usageName = L"Insert Image options";
@@ -237,6 +243,7 @@ void EditorWindow::RunCommand(int id, int source)
         return;
     case 2003:
         SaveProject(true);
+        CommitEdit();
         return;
     case 2001:
     case 2101:
@@ -288,6 +295,26 @@ void EditorWindow::RunCommand(int id, int source)
     case 2183:
     case 2184:
         FlipElement(id == 2183);
+        return;
+    case 2056:
+        TextCommand();
+        return;
+    case 2252:
+        // With "Skyh" the ribbon's Text opens the text menu; otherwise it is the Text command.
+        if (GetFeatureFlag(L"Skyh"))
+            ShowDropDownMenu(2290);
+        else
+            TextCommand();
+        return;
+    case 2164:
+    case 2165:
+        MirrorCommand(id == 2164);
+        return;
+    case 2186:
+    case 2187:
+    case 2188:
+    case 2189:
+        AddEffectToElement(id);
         return;
     case 2182:
     case 2114:
@@ -390,6 +417,12 @@ void EditorWindow::SelectTool(int command)
 
 void EditorWindow::ShowHint(const wchar_t* text)
 {
+    // A hint formatted into the caller's buffer outlives it here.
+    if (text && text != m_hintText) {
+        wcsncpy(m_hintText, text, 259);
+        m_hintText[259] = 0;
+        text = m_hintText;
+    }
     m_lastHint = text;
     ShowFrameMessage(text, 0);
 }

@@ -12,6 +12,12 @@ bool IsClosedPenTool(const Tool* tool)
     return pen && pen->IsPathClosed();
 }
 
+bool CanFlipTool(const Tool* tool)
+{
+    return tool && (tool->editsPath || tool->GetKind() == static_cast<int32_t>(ElementTypeId::Image)) &&
+           !tool->dragging;
+}
+
 bool CanUseEffect(const Tool* tool, const EffectPanelHost* host, EffectPanelHost::Panel panel)
 {
     if (!tool || (host && host->IsPanelShown(panel)))

@@ -1,12 +1,20 @@
 // The tool buttons' checked states after a tool change and the tips shown when a tool is chosen.
 #include "shell/EditorWindow.h"
 
+#include "document/elements/Element.h"
+#include "document/project/Layer.h"
+#include "document/records/EffectStyles.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/selection/AreaSelectionAccess.h"
 #include "foundation/settings/FeatureFlags.h"
+#include "foundation/memory/LOptionalValue.h"
 #include "foundation/settings/LSettings.h"
+#include "shell/EditorTools.h"
+#include "tools/ColourPanelAccess.h"
 #include "tools/ToolCommands.h"
 #include "ui/bars/LTabbedToolBar.h"
+
+#include <cwchar>
 
 namespace {
 
@@ -22,9 +30,23 @@ struct AreaPicture {
 constexpr AreaPicture kAreaPictures[] = {{2058, -2087}, {2059, -2088}, {2060, -2089}, {2061, -2090}, {2286, -2095}};
 
 constexpr const wchar_t* kStraightLineTip = L"Hold Shift key while drawing to make a straight line";
-constexpr const wchar_t* kShapeTip = L"Click and drag on the canvas to draw the shape.";
-constexpr const wchar_t* kKnifeTip = L"Drag a line across a shape to cut it.";
 constexpr int kStraightLineTipShows = 10;
+constexpr int kShapeTipShows = 5;
+constexpr int kKnifeTipShows = 5;
+
+// An element of the layer draws a glow, which the knife's pieces lose.
+bool LayerHasGlow(const Layer* layer)
+{
+    for (const Element* element = layer ? layer->elements : nullptr; element; element = element->next) {
+        ShadowHolder shadow;
+        LOptionalValue bevel;
+        GlowHolder glows;
+        element->GetEffects(shadow, bevel, glows);
+        if (glows.first || glows.second)
+            return true;
+    }
+    return false;
+}
 
 bool IsSelectCommand(int command)
 {
@@ -92,6 +114,9 @@ void EditorWindow::UpdateToolButtons(int command)
     if (GetFeatureFlagByKeys(L"QUORVELAddknifeon", L"QUORVELAddknifeoff"))
         bar.SetCommandChecked(2237, command == 2237);
     bar.SetCommandChecked(2240, m_canvas && m_canvas->IsPanToolOn());
+    // The colour window's own fill and eyedropper buttons follow the tool as well.
+    if (ColourPanelAccess* colour = m_tools ? m_tools->PanelHost()->ColourPanel() : nullptr)
+        colour->SetToolButtons(command == 2043, command == 2051);
 }
 
 void EditorWindow::ShowToolTip(int command)
@@ -106,9 +131,57 @@ void EditorWindow::ShowToolTip(int command)
     }
     if ((command >= 2063 && command <= 2065) || (command >= 2111 && command <= 2113) || command == 2287 ||
         command == 2289) {
-        ShowHint(kShapeTip);
+        ShowShapeTip(command);
         return;
     }
     if (command == 2237)
-        ShowHint(kKnifeTip);
+        ShowKnifeTip();
+}
+
+void EditorWindow::ShowShapeTip(int command)
+{
+    if (m_shapeTipShown || !GetFeatureFlagByKeys(L"QUORVELShapedrawtip4on", L"QUORVELShapedrawtip4off"))
+        return;
+    const int shown = ReadSettingInt(L"Settings", L"ShapeDrawingInfo", 0);
+    if (shown >= kShapeTipShows)
+        return;
+    wchar_t text[260];
+    if (command == 2063) {
+        std::swprintf(
+                text, 260,
+                L"Click on the canvas to add an ellipse. Click and drag to create an ellipse of a specific size.");
+    } else {
+        const wchar_t* key = ToolKeyFromCommand(command);
+        if (!key)
+            return;
+        std::swprintf(text, 260, L"Click on the canvas to add a %ls. Click and drag to create a %ls of specific size.",
+                      key, key);
+    }
+    m_shapeTipShown = true;
+    WriteSettingInt(L"Settings", L"ShapeDrawingInfo", shown + 1);
+    ShowHint(text);
+}
+
+void EditorWindow::ShowKnifeTip()
+{
+    const int shown = ReadSettingInt(L"Settings", L"KnifeToolTip", 0);
+    if (shown > kKnifeTipShows)
+        return;
+    if (!m_knifeGlowWarned && LayerHasGlow(m_selection.CurrentLayer())) {
+        m_knifeGlowWarned = true;
+        if (m_knifeLineTipShown) {
+            ShowHint(L"Glow effects are not supported and will be removed.");
+            return;
+        }
+        // The warning carries the straight-line tip, which then counts as shown.
+        m_knifeLineTipShown = true;
+        WriteSettingInt(L"Settings", L"KnifeToolTip", shown + 1);
+        ShowHint(L"Hold Alt key to draw a straight line. Glow effects are not supported and will be removed.");
+        return;
+    }
+    if (m_knifeLineTipShown)
+        return;
+    m_knifeLineTipShown = true;
+    WriteSettingInt(L"Settings", L"KnifeToolTip", shown + 1);
+    ShowHint(L"Hold Alt key to draw a straight line.");
 }

@@ -4,6 +4,7 @@
 
 #include "document/elements/Element.h"
 #include "document/elements/Tool.h"
+#include "document/pathtools/BezierTool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
@@ -67,6 +68,10 @@ void EditorWindow::StepHistory(bool redo)
     // The element the eraser works on, which the step may take away.
     const Tool* active = m_canvas ? m_canvas->GetActiveTool() : nullptr;
     const Element* erased = IsCurrentToolKey(CurrentToolKey(), L"eraser") && active ? active->element : nullptr;
+    // A path tool without steps of its own is set aside while the project steps, and given back after.
+    std::unique_ptr<Tool> pathTool;
+    if (CurrentPathTool() && m_canvas->CurrentTool() == CurrentPathTool())
+        pathTool.reset(m_canvas->TakeOwnTool());
     std::unique_ptr<EditGuard> guard;
     BeginEdit(guard);
     if (redo)
@@ -81,10 +86,10 @@ void EditorWindow::StepHistory(bool redo)
     if (IsCurrentToolKey(key, L"colorizebrush") ||
         (IsCurrentToolKey(key, L"eraser") && erased && !LayersHold(m_current->currentProject, erased)))
         ChooseTool(kCmdSelectTool);
-    // The path tool is current again after the project's step (a new one when the step took it).
-    if ((IsCurrentToolKey(key, L"beziertool") || IsCurrentToolKey(key, L"polyline")) && !CurrentPathTool())
-        if (EditorTools* tools = Tools())
-            tools->Registry().RecreatePathTool();
+    // The path tool set aside is current again after the project's step; one not given back goes with
+    // the pointer.
+    if (pathTool && (IsCurrentToolKey(key, L"beziertool") || IsCurrentToolKey(key, L"polyline")) && m_canvas)
+        m_canvas->SetOwnTool(pathTool.release());
     CommitEdit();
     guard.reset();
 }

@@ -6,6 +6,7 @@
 #include "shell/documents/DocumentFileKinds.h"
 
 #include "codecs/ImageCodecs.h"
+#include "document/elements/Tool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"

@@ -214,8 +214,9 @@ HMENU BuildDropDownMenu(int command, const DropDownState& state, DropDownPlace& 
         break;
     case 2163:
         place = {2163, kDrawingTab};
-        Add(menu, 2164, L"Horizontal", true, state.mirrorAxis == 1);
-        Add(menu, 2165, L"Vertical", true, state.mirrorAxis == 2);
+        // Each axis is offered while the other one, or none, is set; the current one is checked.
+        Add(menu, 2164, L"Horizontal", state.mirrorAxis != 1, state.mirrorAxis == 1);
+        Add(menu, 2165, L"Vertical", state.mirrorAxis != 2, state.mirrorAxis == 2);
         break;
     case 2267:
         place = {2267, kDrawingTab};

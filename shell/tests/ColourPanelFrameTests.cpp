@@ -203,3 +203,27 @@ TEST_F(ColourPanelFrameTest, AnEyedropperPickBecomesTheStrokeAndAsksForThePen)
     }
     SetEditorToolHooks(previous);
 }
+
+TEST_F(ColourPanelFrameTest, FillAndEyedropperButtonsFollowTheTool)
+{
+    auto* panel = dynamic_cast<ColorPickerPanel*>(editor.Tools()->PanelHost()->ColourPanel());
+    ASSERT_NE(panel, nullptr);
+    // The panel's fill and eyedropper buttons are pressed while the editor's tool is theirs, whichever
+    // way it was chosen, and let go when another tool is chosen.
+    const struct {
+        int command;
+        bool fill;
+        bool eyedropper;
+    } steps[] = {
+            {2051, false, true}, {2043, true, false}, {2289, false, false}, {2051, false, true}, {2057, false, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        SendMessageW(window, WM_COMMAND, step.command, 0);
+        EXPECT_EQ(panel->IsFillToolActive(), step.fill);
+        EXPECT_EQ(panel->IsEyedropperActive(), step.eyedropper);
+    }
+    // A click on the eyedropper button goes through the editor and comes back pressed.
+    SendMessageW(panel->Handle(), WM_COMMAND, kColourEyedropper, 0);
+    EXPECT_TRUE(panel->IsEyedropperActive());
+    EXPECT_STREQ(editor.CurrentToolKey(), L"eyedropper");
+}

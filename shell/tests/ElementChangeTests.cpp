@@ -364,6 +364,15 @@ TEST_F(ElementChangeTest, FlipMirrorsAStrokeOrAnImageAsOneStepAndLeavesOtherShap
     auto* pen = dynamic_cast<PropertyElement<PenProperties>*>(star);
     ASSERT_NE(nullptr, pen);
     const LRectF starBox = editor.Canvas()->CurrentTool()->GetBounds();
+    // Flip is offered for a stroke's path, but not while it is being dragged.
+    const auto flipOffered = [this] {
+        editor.RefreshCommandStates();
+        return editor.IsCommandEnabled(2183) && editor.IsCommandEnabled(2184);
+    };
+    EXPECT_TRUE(flipOffered());
+    editor.Canvas()->CurrentTool()->dragging = 1;
+    EXPECT_FALSE(flipOffered());
+    editor.Canvas()->CurrentTool()->dragging = 0;
     uint32_t before = CurrentProject()->history.GetCount();
     EXPECT_TRUE(editor.FlipElement(true));
     Settled();
@@ -385,10 +394,15 @@ TEST_F(ElementChangeTest, FlipMirrorsAStrokeOrAnImageAsOneStepAndLeavesOtherShap
     ASSERT_TRUE(editor.Tools()->Registry().SelectElement(imageTool, false));
     Settled();
     ASSERT_EQ(imageTool, editor.Canvas()->GetActiveTool());
+    // A selected picture is offered Flip too, and the ribbon's command flips it.
+    EXPECT_TRUE(flipOffered());
+    SendMessageW(window, WM_COMMAND, 2183, 0);
+    EXPECT_EQ(1, image->GetProperties().flipHorizontal);
+    Settled();
     before = CurrentProject()->history.GetCount();
     EXPECT_TRUE(editor.FlipElement(false));
     EXPECT_EQ(1, image->GetProperties().flipVertical);
-    EXPECT_EQ(0, image->GetProperties().flipHorizontal);
+    EXPECT_EQ(1, image->GetProperties().flipHorizontal); // kept from the command above
     EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
     EXPECT_EQ(L"Image Element Modification", NewestStep());
     Settled();
@@ -396,8 +410,9 @@ TEST_F(ElementChangeTest, FlipMirrorsAStrokeOrAnImageAsOneStepAndLeavesOtherShap
     Settled();
     EXPECT_EQ(0, image->GetProperties().flipVertical);
 
-    // A rectangle is not flipped and records nothing.
+    // A rectangle is not flipped, not offered Flip, and records nothing.
     ASSERT_NE(nullptr, DrawShape(2289, 40, 300, 140, 360));
+    EXPECT_FALSE(flipOffered());
     before = CurrentProject()->history.GetCount();
     EXPECT_FALSE(editor.FlipElement(true));
     EXPECT_EQ(before, CurrentProject()->history.GetCount());

@@ -109,10 +109,24 @@ TEST_F(PathToolFrame, APolylineLeftForAnotherToolBecomesAPenAndUndoFallsThroughT
     SendMessageW(window, WM_COMMAND, 2036, 0); // the tool's own step
     EXPECT_EQ(0u, PathPoints());
     EXPECT_EQ(1u, ElementCount());
+    // The tool's own state (here its add/delete mode) outlives the project's steps: the tool is set
+    // aside while the project steps and given back, not made anew.
+    editor.CurrentPathTool()->insertMode = 1;
     SendMessageW(window, WM_COMMAND, 2036, 0); // none left: the project's step
     EXPECT_EQ(0u, ElementCount());
     ASSERT_NE(nullptr, editor.CurrentPathTool()); // and the poly-line tool is current again
     EXPECT_STREQ(L"polyline", editor.CurrentToolKey());
+    EXPECT_EQ(1, editor.CurrentPathTool()->insertMode);
+    editor.RefreshCommandStates();
+    SendMessageW(window, WM_COMMAND, 2037, 0); // Redo without steps of the tool's own: the project's
+    EXPECT_EQ(1u, ElementCount());
+    ASSERT_NE(nullptr, editor.CurrentPathTool());
+    EXPECT_EQ(1, editor.CurrentPathTool()->insertMode);
+    EXPECT_EQ(editor.Canvas()->CurrentTool(), editor.CurrentPathTool());
+    editor.CurrentPathTool()->insertMode = 0;
+    editor.RefreshCommandStates();
+    SendMessageW(window, WM_COMMAND, 2036, 0);
+    ASSERT_EQ(0u, ElementCount());
 
     ClickAt(40, 40);
     ClickAt(140, 90);

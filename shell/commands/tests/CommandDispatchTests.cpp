@@ -108,8 +108,15 @@ TEST_F(CommandFrameTest, RefusedCommandsExplainAtTheButtonThatHelps)
     Command(2054);
     EXPECT_STREQ(editor.LastExplanation().text, L"Create New project to start using Line tool");
     EXPECT_FALSE(editor.ToolBar()->IsCommandChecked(2054));
+    // Drop-downs explain themselves in their own words (the Effects menu waits for a document too).
+    Command(2278);
+    EXPECT_STREQ(editor.LastExplanation().text, L"Create New project to start using Effects options");
+    Command(2089);
+    EXPECT_STREQ(editor.LastExplanation().text, L"Create New project to start using Path Conversion option");
     // A fresh project: nothing to undo.
     NewProject();
+    Command(2089);
+    EXPECT_STREQ(editor.LastExplanation().text, L"Add Draw/Shape elements to use Path Conversion option");
     Command(2036);
     EXPECT_STREQ(editor.LastExplanation().text, L"No changes detected to use Undo option");
     EXPECT_EQ(editor.LastExplanation().anchor, 2036);
@@ -232,6 +239,12 @@ TEST_F(CommandFrameTest, ToolChoicesCheckTheirButtonsAndShowTheirTips)
         EXPECT_STREQ(editor.LastHint(), i <= 3 ? L"Double click first point to close path." : kCommandNotBuiltText)
                 << i;
     }
+    // The pen from the Tools menu before the Drawing tab was ever shown: the tab that holds the button it
+    // is tested on is completed first.
+    ASSERT_FALSE(editor.RibbonTabsCompleted().drawing);
+    Command(2071);
+    EXPECT_TRUE(editor.RibbonTabsCompleted().drawing);
+    EXPECT_STREQ(editor.CurrentToolKey(), L"pen");
 }
 
 TEST_F(CommandFrameTest, UndoRedoRectangle)
@@ -346,4 +359,50 @@ TEST_F(CommandFrameTest, SelectAllTakesEveryElementOfAnUnlockedLayerAndSelectNon
     Command(2076);
     EXPECT_EQ(editor.Canvas()->GetActiveTool(), nullptr);
     EXPECT_EQ(editor.Selection().CountSelected(), 0u);
+}
+
+namespace {
+
+// The shape tip's switch and the knife button on.
+class ToolTipFrameTest : public shelltest::ShownEditorTest {
+protected:
+    ToolTipFrameTest() : ShownEditorTest(L"GkfmQUORVELShapedrawtip4onQUORVELAddknifeon") {}
+    void Command(int id)
+    {
+        SendMessageW(window, WM_COMMAND, id, 0);
+        editor.CloseBalloon();
+    }
+};
+
+} // namespace
+
+TEST_F(ToolTipFrameTest, ShapeAndKnifeTipsShowOncePerRun)
+{
+    Command(kCmdNewProject);
+    ASSERT_TRUE(Rendered());
+    Command(2063);
+    EXPECT_STREQ(L"Click on the canvas to add an ellipse. Click and drag to create an ellipse of a specific size.",
+                 editor.LastHint());
+    EXPECT_EQ(1, ReadSettingInt(L"Settings", L"ShapeDrawingInfo", 0));
+    Command(2202); // a stub: the hint line says something else
+    Command(2064);
+    EXPECT_STREQ(kCommandNotBuiltText, editor.LastHint());
+    EXPECT_EQ(1, ReadSettingInt(L"Settings", L"ShapeDrawingInfo", 0));
+
+    // The knife needs a shape to cut: an ellipse, selected.
+    Command(2063);
+    const HWND view = editor.Canvas()->Handle();
+    PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, shelltest::CanvasPointAt(*editor.Canvas(), 40, 40));
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, shelltest::CanvasPointAt(*editor.Canvas(), 90, 70));
+    PostMessageW(view, WM_LBUTTONUP, 0, shelltest::CanvasPointAt(*editor.Canvas(), 140, 100));
+    Layer* layer = editor.Selection().CurrentLayer();
+    ASSERT_TRUE(shelltest::PumpUntil([layer] { return layer && layer->elements; }));
+    editor.CompleteRibbonTab(7105);
+    editor.RefreshCommandStates();
+    Command(2237);
+    EXPECT_STREQ(L"Hold Alt key to draw a straight line.", editor.LastHint());
+    EXPECT_EQ(1, ReadSettingInt(L"Settings", L"KnifeToolTip", 0));
+    Command(2202);
+    Command(2237);
+    EXPECT_STREQ(kCommandNotBuiltText, editor.LastHint());
 }

@@ -1,6 +1,9 @@
 // The drop-down menus of the command bar: their entries, greyed and checked states and where they
 // open, and the editor opening one at its button.
 #include "shell/ribbon/DropDownMenus.h"
+
+#include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
 #include "shell/ribbon/RibbonBuilder.h"
 #include "shell/tests/SeededEditorFrame.h"
 #include "shell/tests/ShellFrameFixture.h"
@@ -105,7 +108,7 @@ TEST(DropDownMenus, EntriesAreGreyedAndCheckedByTheState)
     };
     const Case cases[] = {
             {2213, {L"Pencil", L">Pen", L"*Marker", L"Brush", L"Crayon", L"Spray", L"Custom Brush", L"Pixel Brush"}},
-            {2163, {L"Horizontal", L"*Vertical"}},
+            {2163, {L"Horizontal", L"-*Vertical"}},
             {2267, {L"Pixel Brush", L"*Pixel Eraser"}},
             {2134, {L"New Project", L"-New Project from Clipboard", L"Custom Project", L"Icon Project", L"Banner Ad"}},
             {2271, {L"Expand Selection", L"Shrink Selection"}},
@@ -250,6 +253,50 @@ TEST_F(EditorDropDownTest, SaveMenuOpensUnderTheSaveButtonOnTheHomeTab)
     EXPECT_FALSE(editor.ShowDropDownMenu(2005));
     EXPECT_FALSE(editor.ShowDropDownMenu(2278)); // no element, no effect to offer
     EXPECT_TRUE(editor.tracked.empty());
+}
+
+class MirrorDropDownTest : public shelltest::SeededFrameTest<DropDownEditor> {
+protected:
+    void SetUp() override
+    {
+        SeededFrameTest::SetUp();
+        Build(shelltest::RibbonSwitches({L"Mirrortool2"}));
+    }
+    std::vector<std::wstring> MirrorMenu()
+    {
+        editor.tracked.clear();
+        EXPECT_TRUE(editor.ShowDropDownMenu(2163));
+        return editor.tracked;
+    }
+};
+
+TEST_F(MirrorDropDownTest, AMirrorAxisIsChosenOnceAndTheOtherStaysOffered)
+{
+    // Without a document nothing is mirrored.
+    SendMessageW(window, WM_COMMAND, 2164, 0);
+    EXPECT_EQ((std::vector<std::wstring>{L"Horizontal", L"Vertical"}), MirrorMenu());
+    SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
+    ASSERT_NE(nullptr, editor.CurrentDocument());
+    CanvasAreaWindow* area = editor.CanvasArea();
+    ASSERT_NE(nullptr, area);
+
+    // Horizontal: the pencil draws about the vertical ruler's centre guide.
+    SendMessageW(window, WM_COMMAND, 2164, 0);
+    EXPECT_STREQ(L"pencil", editor.CurrentToolKey());
+    EXPECT_TRUE(area->VerticalRuler().IsCenterGuideShown());
+    EXPECT_FALSE(area->HorizontalRuler().IsCenterGuideShown());
+    EXPECT_EQ(1, editor.Canvas()->MirrorAxis());
+    EXPECT_TRUE(editor.ToolBar()->IsCommandChecked(2163));
+    EXPECT_EQ((std::vector<std::wstring>{L"-*Horizontal", L"Vertical"}), MirrorMenu());
+
+    // Vertical while mirroring keeps the tool chosen since; one ruler shows the guide at a time.
+    SendMessageW(window, WM_COMMAND, 2054, 0);
+    SendMessageW(window, WM_COMMAND, 2165, 0);
+    EXPECT_STREQ(L"line", editor.CurrentToolKey());
+    EXPECT_TRUE(area->HorizontalRuler().IsCenterGuideShown());
+    EXPECT_FALSE(area->VerticalRuler().IsCenterGuideShown());
+    EXPECT_EQ(2, editor.Canvas()->MirrorAxis());
+    EXPECT_EQ((std::vector<std::wstring>{L"Horizontal", L"-*Vertical"}), MirrorMenu());
 }
 
 } // namespace
