@@ -1,0 +1,104 @@
+#include "panels/text/TextStyleButtons.h"
+
+#include "panels/common/PanelValueChecks.h"
+
+#include <commctrl.h>
+
+#include <cwchar>
+#include <initializer_list>
+
+namespace {
+
+HFONT MakeVariant(const LOGFONTW& base, bool bold, bool italic, bool underline, const wchar_t* face)
+{
+    LOGFONTW font = base;
+    if (bold)
+        font.lfWeight = FW_BOLD;
+    font.lfItalic = italic ? TRUE : FALSE;
+    font.lfUnderline = underline ? TRUE : FALSE;
+    if (face) {
+        std::wcsncpy(font.lfFaceName, face, LF_FACESIZE - 1);
+        font.lfFaceName[LF_FACESIZE - 1] = 0;
+    }
+    return CreateFontIndirectW(&font);
+}
+
+} // namespace
+
+TextStyleFonts::~TextStyleFonts()
+{
+    for (HFONT font : {bold, italic, underline})
+        if (font)
+            DeleteObject(font);
+}
+
+void TextStyleFonts::Create(HWND window)
+{
+    if (bold || !window)
+        return;
+    HFONT shown = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+    LOGFONTW base = {};
+    if (!shown || GetObjectW(shown, sizeof(base), &base) != sizeof(base))
+        GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(base), &base);
+    bold = MakeVariant(base, true, false, false, nullptr);
+    italic = MakeVariant(base, false, true, false, L"Times New Roman");
+    underline = MakeVariant(base, false, false, true, nullptr);
+}
+
+void CreateTextStyleButtons(LWindow& window, TextStyleFonts& fonts, HWND& tooltips)
+{
+    fonts.Create(window.Handle());
+    const struct {
+        int id;
+        const wchar_t* text;
+        HFONT font;
+        const wchar_t* tip;
+    } buttons[] = {{kTextBoldButton, L"B", fonts.bold, L"Bold"},
+                   {kTextItalicButton, L"I", fonts.italic, L"Italic"},
+                   {kTextUnderlineButton, L"U", fonts.underline, L"Underline"}};
+    for (const auto& button : buttons) {
+        window.CreateButton(button.text, BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP, false, button.id);
+        if (button.font)
+            window.SetItemFont(button.id, button.font);
+        window.CreateItemTooltip(tooltips, button.id, button.tip);
+    }
+}
+
+void CreateTextSizeField(LWindow& window)
+{
+    window.CreateLabel(L"Font Size:", kTextSizeLabel);
+    window.CreateSpinEdit(ES_NUMBER | WS_BORDER, kTextSizeSpin);
+    window.SetupSpinControl(kTextSizeSpin, kTextSizeMinimum, kTextSizeMaximum);
+    window.MapItemNotification(kTextSizeEdit, kTextSizeTyped, EN_CHANGE);
+    window.MapItemNotification(kTextSizeEdit, kTextSizeEntered, EN_SETFOCUS);
+    window.MapItemNotification(kTextSizeEdit, kTextSizeLeft, EN_KILLFOCUS);
+}
+
+void ShowTextStyleFlags(LWindow& window, bool bold, bool italic, bool underline)
+{
+    window.SetChecked(kTextBoldButton, bold);
+    window.SetChecked(kTextItalicButton, italic);
+    window.SetChecked(kTextUnderlineButton, underline);
+}
+
+void SetGuardedSpin(LWindow& window, int spinId, int value, uint8_t& guard)
+{
+    const uint8_t before = guard;
+    guard = 1;
+    window.SetSpinPos(spinId, value);
+    guard = before;
+}
+
+bool CheckTextSizeField(LWindow& window)
+{
+    if (ClampSpinValue(window, kTextSizeSpin, kTextSizeMinimum, kTextSizeMaximum))
+        return true;
+    window.ShowItemBalloon(kTextSizeEdit, TTI_WARNING, nullptr, kTextSizeRangeMessage);
+    return false;
+}
+
+void SendTextNotice(HWND notify, int code, WPARAM wparam, LPARAM lparam)
+{
+    if (notify)
+        SendMessageW(notify, WM_APP_NOTIFY_BASE + code, wparam, lparam);
+}

@@ -1,0 +1,65 @@
+// What the two text option panels share: the "B", "I" and "U" buttons with their fonts, the font-size
+// field (up-down 3004 with its edit 3005, 1-255) and the notifications both send to the host.
+#pragma once
+
+#include "ui/window/LWindow.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+// Items of both panels.
+constexpr int kTextBoldButton = 3000;
+constexpr int kTextItalicButton = 3001;
+constexpr int kTextUnderlineButton = 3002;
+constexpr int kTextSizeLabel = 3003;
+constexpr int kTextSizeSpin = 3004; // its edit is 3005
+constexpr int kTextSizeEdit = 3005;
+constexpr int kTextFontCombo = 3007;
+// Commands of both panels.
+constexpr int kTextSizeTyped = 1001;
+constexpr int kTextFontChosen = 1003;
+constexpr int kTextSizeLeft = 1005;
+constexpr int kTextSizeEntered = 1011;
+// Notifications to the host (WM_APP + 200 + code).
+constexpr int kTextNotifyApplied = 2;
+constexpr int kTextNotifyToolApplied = 7;
+constexpr int kTextNotifyChanged = 35;
+constexpr int kTextNotifyOpacity = 37;
+constexpr int kTextNotifyCurveType = 73;
+constexpr int kTextNotifyRotation = 102;
+constexpr int kTextNotifyEditFocus = 130;
+constexpr int kTextNotifyEditLeft = 151;
+
+constexpr int kTextSizeMinimum = 1;
+constexpr int kTextSizeMaximum = 255;
+constexpr const wchar_t* kTextSizeRangeMessage = L"Font size must be between 1 and 255";
+
+// The fonts of the style buttons: bold, "Times New Roman" italic and underlined, made once from the
+// panel's font and freed with the holder.
+class TextStyleFonts {
+public:
+    TextStyleFonts() = default;
+    ~TextStyleFonts();
+    TextStyleFonts(const TextStyleFonts&) = delete;
+    TextStyleFonts& operator=(const TextStyleFonts&) = delete;
+
+    void Create(HWND window);
+    HFONT bold = nullptr;
+    HFONT italic = nullptr;
+    HFONT underline = nullptr;
+};
+
+// Makes the three push-like buttons with their fonts and tooltips ("Bold", "Italic", "Underline").
+void CreateTextStyleButtons(LWindow& window, TextStyleFonts& fonts, HWND& tooltips);
+// Makes the label "Font Size:" and the size field with its edit notifications.
+void CreateTextSizeField(LWindow& window);
+// The style buttons show the flags.
+void ShowTextStyleFlags(LWindow& window, bool bold, bool italic, bool underline);
+// Writes the value into an up-down field under the raised guard (the panel ignores its own edit change).
+void SetGuardedSpin(LWindow& window, int spinId, int value, uint8_t& guard);
+// The size field lost the focus: a value outside 1-255 goes to the nearer bound and the warning balloon
+// tells the range. False when the value had to be clamped.
+bool CheckTextSizeField(LWindow& window);
+// Sends the code to the window (nothing without one).
+void SendTextNotice(HWND notify, int code, WPARAM wparam, LPARAM lparam);
