@@ -2,6 +2,8 @@
 
 #include "editor/layers/LayerListPanel.h"
 #include "panels/colour/ColorPickerPanel.h"
+#include "panels/effects/EffectPanelMakers.h"
+#include "panels/text/TextPanelMakers.h"
 #include "panels/paths/BezierOptionsPanel.h"
 #include "panels/paths/PolylineOptionsPanel.h"
 #include "panels/colours/ColourPickerInstall.h"
@@ -25,6 +27,10 @@ OptionPanel* MakeToolPanel(const ToolPanelRow& row, ToolPanelHost& host)
     case kLayerListPanelId:
         return new (std::nothrow) LayerListPanel(host.Handle() ? host.Handle() : host.EditorWindow(), host.Selection());
     default:
+        if (OptionPanel* p = MakeEffectPanel(row, host))
+            return p;
+        if (OptionPanel* p = MakeTextPanel(row, host))
+            return p;
         return nullptr;
     }
 }

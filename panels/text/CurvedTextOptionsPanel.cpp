@@ -20,12 +20,6 @@ namespace {
 constexpr int kOutlineMaximum = 255;
 constexpr float kRotationLimit = 360.0f;
 
-void CopyFace(wchar_t* target, const wchar_t* face)
-{
-    std::wcsncpy(target, face ? face : L"", 259);
-    target[259] = 0;
-}
-
 // The rotation field's text: 1 a number (value set), 0 still being typed (empty, a lone sign), -1 no number.
 int ReadRotationText(const wchar_t* text, double& value)
 {
@@ -49,7 +43,7 @@ CurvedTextOptionsPanel::CurvedTextOptionsPanel(HWND notify, const ToolPanelHost*
           m_rotationShown(IsFeatureE0xbOn()), m_outlineLabel(GetFeatureFlag(L"V2ea"))
 {
     const TextRun defaults;
-    CopyFace(m_face, defaults.faceName);
+    CopyTextFace(m_face, defaults.faceName);
     m_size = RoundFontSize(defaults.fontSize);
     m_outline = static_cast<int32_t>(defaults.outlineWidth);
 }
@@ -123,7 +117,7 @@ void CurvedTextOptionsPanel::LoadFromProperties(const CurvedTextProperties& reco
         m_outline = static_cast<int32_t>(first->outlineWidth);
         if (m_rotationShown)
             m_rotation = record.rotation;
-        CopyFace(m_face, first->faceName);
+        CopyTextFace(m_face, first->faceName);
     }
     ShowValues();
     m_updating = before;
@@ -238,14 +232,10 @@ void CurvedTextOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
             return;
         m_outline = GetSpinEditValue(kCurvedOutlineSpin);
         break;
-    case kTextFontChosen: {
-        if (!m_window)
-            return;
-        const int chosen = GetComboSel(kTextFontCombo);
-        if (chosen < 0 || GetComboItemText(kTextFontCombo, chosen, m_face) <= 0)
+    case kTextFontChosen:
+        if (!m_window || m_updating || !ReadChosenFace(*this, m_face))
             return;
         break;
-    }
     case kTextSizeLeft:
         if (m_window)
             CheckTextSizeField(*this);

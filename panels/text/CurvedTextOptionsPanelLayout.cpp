@@ -9,12 +9,6 @@
 
 namespace {
 
-constexpr int kMarginUnits = 7;
-constexpr int kGapUnits = 4;
-constexpr int kComboUnits = 16;
-constexpr int kButtonUnits = 14;
-constexpr int kEditUnits = 12;
-constexpr int kPanelWidthUnits = 172;
 constexpr int kPresetPictureSide = 16;
 
 constexpr const wchar_t* kCurveNames[] = {L"Custom", L"Arc", L"Circle", L"Triangle", L"Square"};
@@ -34,12 +28,7 @@ void CurvedTextOptionsPanel::PrepareContent()
 {
     const uint8_t before = m_updating;
     m_updating = 1;
-    CreateFontComboBox();
-    if (!m_fontLists)
-        m_fontLists.reset(new (std::nothrow) FontEnumLists());
-    if (m_fontLists)
-        AttachFontCombo(this, *m_fontLists, kTextFontCombo);
-    MapItemNotification(kTextFontCombo, kTextFontChosen, CBN_SELCHANGE);
+    CreateTextFontList(*this, m_fontLists);
     CreateTextStyleButtons(*this, m_fonts, m_tooltips);
     CreateTextSizeField(*this);
 
@@ -68,16 +57,16 @@ void CurvedTextOptionsPanel::PrepareContent()
     ShowValues();
     m_updating = before;
 
-    int units = 2 * kMarginUnits + kComboUnits + kButtonUnits + 2 * (kEditUnits + 2 * kGapUnits) + kButtonUnits +
-                kGapUnits;
+    int units = 2 * kTextPanelMarginUnits + kTextPanelComboUnits + kTextPanelButtonUnits +
+                2 * (kTextPanelEditUnits + 2 * kTextPanelGapUnits) + kTextPanelButtonUnits + kTextPanelGapUnits;
     int pixels = 4;
     if (m_rotationShown) {
-        units += kEditUnits + kGapUnits;
+        units += kTextPanelEditUnits + kTextPanelGapUnits;
         pixels += 2;
     }
     const int height = DialogUnitsToPixelsY(units) + pixels;
     SetContentHeight(height);
-    SetContentSize(DialogUnitsToPixelsX(kPanelWidthUnits), height);
+    SetContentSize(DialogUnitsToPixelsX(kTextPanelWidthUnits), height);
 }
 
 void CurvedTextOptionsPanel::ShowValues()
@@ -86,9 +75,7 @@ void CurvedTextOptionsPanel::ShowValues()
         return;
     const uint8_t before = m_updating;
     m_updating = 1;
-    const LRESULT found = SendDlgItemMessageW(m_window, kTextFontCombo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                              reinterpret_cast<LPARAM>(m_face));
-    SetComboSel(kTextFontCombo, found == CB_ERR ? 0 : static_cast<int>(found));
+    SelectTextFace(*this, m_face);
     ShowTextStyleFlags(*this, m_bold, m_italic, m_underline);
     SetSpinPos(kTextSizeSpin, m_size);
     SetSpinPos(kCurvedOutlineSpin, m_outline);
@@ -125,22 +112,22 @@ void CurvedTextOptionsPanel::LayoutContent(int x, int y, int width, int)
 {
     if (!m_window || !m_controlsCreated)
         return;
-    const int mx = DialogUnitsToPixelsX(kMarginUnits);
-    const int gx = DialogUnitsToPixelsX(kGapUnits);
-    const int gy = DialogUnitsToPixelsY(kGapUnits);
+    const int mx = DialogUnitsToPixelsX(kTextPanelMarginUnits);
+    const int gx = DialogUnitsToPixelsX(kTextPanelGapUnits);
+    const int gy = DialogUnitsToPixelsY(kTextPanelGapUnits);
     const int inner = width - 2 * mx;
     const int x0 = x + mx;
-    int top = y + DialogUnitsToPixelsY(kMarginUnits);
-    MoveComboItem(kTextFontCombo, x0, top, inner, DialogUnitsToPixelsY(kComboUnits));
-    top += DialogUnitsToPixelsY(kComboUnits) + gy;
+    int top = y + DialogUnitsToPixelsY(kTextPanelMarginUnits);
+    MoveComboItem(kTextFontCombo, x0, top, inner, DialogUnitsToPixelsY(kTextPanelComboUnits));
+    top += DialogUnitsToPixelsY(kTextPanelComboUnits) + gy;
 
     const int cell = (inner - 5 * gx) / 6;
-    const int buttonHeight = DialogUnitsToPixelsY(kButtonUnits);
+    const int buttonHeight = DialogUnitsToPixelsY(kTextPanelButtonUnits);
     for (int i = 0; i < 3; ++i)
         MoveItem(kTextBoldButton + i, x0 + i * (cell + gx), top, cell, buttonHeight);
     top += buttonHeight + gy;
 
-    const int editHeight = DialogUnitsToPixelsY(kEditUnits) + 2;
+    const int editHeight = DialogUnitsToPixelsY(kTextPanelEditUnits) + 2;
     const int half = inner / 2;
     const int editX = x0 + inner - half;
     const int labelHeight = DialogUnitsToPixelsY(8);
@@ -159,5 +146,5 @@ void CurvedTextOptionsPanel::LayoutContent(int x, int y, int width, int)
         top += editHeight + gy;
     }
     MoveItem(kCurvedCurveLabel, x0, top + (editHeight - labelHeight) / 2, inner - half - gx, labelHeight);
-    MoveComboItem(kCurvedCurveCombo, editX, top, half, DialogUnitsToPixelsY(kButtonUnits));
+    MoveComboItem(kCurvedCurveCombo, editX, top, half, DialogUnitsToPixelsY(kTextPanelButtonUnits));
 }

@@ -13,24 +13,12 @@
 
 #include <cwchar>
 
-namespace {
-
-void CopyFace(wchar_t* target, const wchar_t* face)
-{
-    if (!face)
-        face = L"";
-    std::wcsncpy(target, face, 259);
-    target[259] = 0;
-}
-
-} // namespace
-
 TextOptionsPanel::TextOptionsPanel(HWND notify, const ToolPanelHost* host)
         : OptionPanel(kTextOptionsPanelId, L"Text Options", 0), m_notify(notify), m_host(host),
           m_spacingShown(IsFeatureTextspacingOn()),
           m_verticalRowShown(GetFeatureFlagByKeys(L"QUORVELVerticalignon", L"QUORVELVerticalignoff"))
 {
-    CopyFace(m_face, m_defaults.faceName);
+    CopyTextFace(m_face, m_defaults.faceName);
     m_size = static_cast<int32_t>(m_defaults.fontSize);
 }
 
@@ -108,7 +96,7 @@ void TextOptionsPanel::LoadFormat(const TextCharFormat& format)
     m_defaults.verticalAlign = format.verticalAlign;
     if (format.size / 2 >= kTextSizeMinimum)
         m_size = format.size / 2;
-    CopyFace(m_face, format.face);
+    CopyTextFace(m_face, format.face);
     m_resizeMode = 0;
     ShowValues();
     m_updating = before;
@@ -136,7 +124,7 @@ void TextOptionsPanel::LoadFromEditTool(TextEditTool& tool)
     m_underline = format.underline != 0;
     if (format.size / 2 >= kTextSizeMinimum)
         m_size = format.size / 2;
-    CopyFace(m_face, format.face);
+    CopyTextFace(m_face, format.face);
     m_opacity = static_cast<uint8_t>(RoundFloat(static_cast<float>(format.colour.alpha) * 100.0f / 255.0f));
     m_resizeMode = tool.resizeStretchesText ? 1 : 0;
     if (m_spacingShown && tool.mode == TextEditTool::kRichMode && tool.editor && tool.document &&
@@ -275,14 +263,10 @@ void TextOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
             return;
         m_size = GetSpinEditValue(kTextSizeSpin);
         break;
-    case kTextFontChosen: {
-        if (!m_window)
-            return;
-        const int chosen = GetComboSel(kTextFontCombo);
-        if (chosen < 0 || GetComboItemText(kTextFontCombo, chosen, m_face) <= 0)
+    case kTextFontChosen:
+        if (!m_window || m_updating || !ReadChosenFace(*this, m_face))
             return;
         break;
-    }
     case kTextSizeLeft:
         if (m_window)
             CheckTextSizeField(*this);

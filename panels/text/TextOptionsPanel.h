@@ -120,7 +120,6 @@ private:
     void ShowAlignments();
     void ShowResizeMode();
     void ShowSpacingTexts();
-    void SelectFace(const wchar_t* face);
     void TakeColourAsStroke(LColor colour);
     void OnAlignment(int item);
     void OnResizeMode(int item);

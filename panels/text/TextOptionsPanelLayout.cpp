@@ -12,14 +12,7 @@
 
 namespace {
 
-// Dialog units of the layout.
-constexpr int kMarginUnits = 7;
-constexpr int kGapUnits = 4;
-constexpr int kComboUnits = 16;
-constexpr int kButtonUnits = 14;
-constexpr int kEditUnits = 12;
 constexpr int kSpacingRowUnits = 15;
-constexpr int kPanelWidthUnits = 172;
 
 struct SpacingRow {
     int icon;
@@ -50,8 +43,8 @@ constexpr struct {
     int picture;
     const wchar_t* text;
     const wchar_t* tooltip;
-} kAlignButtons[] = {{kTextAlignLeft, 2152, L"L", L"Align Left"},       {kTextAlignCentre, 2153, L"C", L"Center"},
-                     {kTextAlignRight, 2154, L"R", L"Align Right"},     {kTextAlignTop, 2155, L"T", L"Align Top"},
+} kAlignButtons[] = {{kTextAlignLeft, 2152, L"L", L"Align Left"},     {kTextAlignCentre, 2153, L"C", L"Center"},
+                     {kTextAlignRight, 2154, L"R", L"Align Right"},   {kTextAlignTop, 2155, L"T", L"Align Top"},
                      {kTextAlignMiddle, 2156, L"M", L"Align Middle"}, {kTextAlignBottom, 2157, L"B", L"Align Bottom"}};
 
 } // namespace
@@ -74,12 +67,7 @@ void TextOptionsPanel::PrepareContent()
 {
     const uint8_t before = m_updating;
     m_updating = 1;
-    CreateFontComboBox();
-    if (!m_fontLists)
-        m_fontLists.reset(new (std::nothrow) FontEnumLists());
-    if (m_fontLists)
-        AttachFontCombo(this, *m_fontLists, kTextFontCombo);
-    MapItemNotification(kTextFontCombo, kTextFontChosen, CBN_SELCHANGE);
+    CreateTextFontList(*this, m_fontLists);
 
     CreateTextStyleButtons(*this, m_fonts, m_tooltips);
     for (const auto& button : kAlignButtons) {
@@ -119,14 +107,15 @@ void TextOptionsPanel::PrepareContent()
     ShowValues();
     m_updating = before;
 
-    int units = 2 * kMarginUnits + kEditUnits + 5 * kGapUnits + 2 * (kButtonUnits + kEditUnits) + kSpacingRowUnits;
+    int units = 2 * kTextPanelMarginUnits + kTextPanelEditUnits + 5 * kTextPanelGapUnits +
+                2 * (kTextPanelButtonUnits + kTextPanelEditUnits) + kSpacingRowUnits;
     if (m_verticalRowShown)
-        units += kButtonUnits + kGapUnits;
+        units += kTextPanelButtonUnits + kTextPanelGapUnits;
     if (m_spacingShown)
-        units += 3 * kSpacingRowUnits + 5 * kGapUnits;
+        units += 3 * kSpacingRowUnits + 5 * kTextPanelGapUnits;
     const int height = DialogUnitsToPixelsY(units) + 4;
     SetContentHeight(height);
-    SetContentSize(DialogUnitsToPixelsX(kPanelWidthUnits), height);
+    SetContentSize(DialogUnitsToPixelsX(kTextPanelWidthUnits), height);
 }
 
 void TextOptionsPanel::ShowValues()
@@ -135,7 +124,7 @@ void TextOptionsPanel::ShowValues()
         return;
     const uint8_t before = m_updating;
     m_updating = 1;
-    SelectFace(m_face);
+    SelectTextFace(*this, m_face);
     ShowTextStyleFlags(*this, m_bold, m_italic, m_underline);
     ShowAlignments();
     SetSpinPos(kTextSizeSpin, m_size);
@@ -148,15 +137,6 @@ void TextOptionsPanel::ShowValues()
     }
     ShowResizeMode();
     m_updating = before;
-}
-
-void TextOptionsPanel::SelectFace(const wchar_t* face)
-{
-    if (!m_window)
-        return;
-    const LRESULT found = SendDlgItemMessageW(m_window, kTextFontCombo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                              reinterpret_cast<LPARAM>(face));
-    SetComboSel(kTextFontCombo, found == CB_ERR ? 0 : static_cast<int>(found));
 }
 
 void TextOptionsPanel::ShowAlignments()
@@ -191,8 +171,8 @@ void TextOptionsPanel::ShowSpacingTexts()
 
 int TextOptionsPanel::LayoutSpacingRows(int x, int y, int width)
 {
-    const int gx = DialogUnitsToPixelsX(kGapUnits);
-    const int gy = DialogUnitsToPixelsY(kGapUnits);
+    const int gx = DialogUnitsToPixelsX(kTextPanelGapUnits);
+    const int gy = DialogUnitsToPixelsY(kTextPanelGapUnits);
     const int rowHeight = DialogUnitsToPixelsY(kSpacingRowUnits);
     MoveItem(kTextSpacingFrameTop, x, y, width, 2);
     y += DialogUnitsToPixelsY(7) + 2;
@@ -201,7 +181,8 @@ int TextOptionsPanel::LayoutSpacingRows(int x, int y, int width)
         labelWidth = std::max(labelWidth, GetTextWidthInWindowFont(m_window, row.text));
     wchar_t widest[16];
     std::swprintf(widest, 16, L"%d", -10);
-    const int valueWidth = std::max(GetTextWidthInWindowFont(m_window, L"100"), GetTextWidthInWindowFont(m_window, widest));
+    const int valueWidth =
+            std::max(GetTextWidthInWindowFont(m_window, L"100"), GetTextWidthInWindowFont(m_window, widest));
     const int labelX = x + gx / 2 + 24;
     const int sliderX = labelX + labelWidth + gx;
     for (const SpacingRow& row : kSpacingRows) {
@@ -219,19 +200,23 @@ void TextOptionsPanel::LayoutContent(int x, int y, int width, int)
 {
     if (!m_window || !m_controlsCreated)
         return;
-    const int mx = DialogUnitsToPixelsX(kMarginUnits);
-    const int gx = DialogUnitsToPixelsX(kGapUnits);
-    const int gy = DialogUnitsToPixelsY(kGapUnits);
+    const int mx = DialogUnitsToPixelsX(kTextPanelMarginUnits);
+    const int gx = DialogUnitsToPixelsX(kTextPanelGapUnits);
+    const int gy = DialogUnitsToPixelsY(kTextPanelGapUnits);
     const int inner = width - 2 * mx;
     const int x0 = x + mx;
-    int top = y + DialogUnitsToPixelsY(kMarginUnits);
+    int top = y + DialogUnitsToPixelsY(kTextPanelMarginUnits);
 
-    MoveComboItem(kTextFontCombo, x0, top, inner, DialogUnitsToPixelsY(kComboUnits));
-    top += DialogUnitsToPixelsY(kComboUnits) + gy;
+    MoveComboItem(kTextFontCombo, x0, top, inner, DialogUnitsToPixelsY(kTextPanelComboUnits));
+    top += DialogUnitsToPixelsY(kTextPanelComboUnits) + gy;
 
     const int cell = (inner - 5 * gx) / 6;
-    const int buttonHeight = DialogUnitsToPixelsY(kButtonUnits);
-    const int cellX[6] = {x0, x0 + (cell + gx), x0 + 2 * (cell + gx), x0 + 3 * (cell + gx), x0 + 4 * (cell + gx),
+    const int buttonHeight = DialogUnitsToPixelsY(kTextPanelButtonUnits);
+    const int cellX[6] = {x0,
+                          x0 + (cell + gx),
+                          x0 + 2 * (cell + gx),
+                          x0 + 3 * (cell + gx),
+                          x0 + 4 * (cell + gx),
                           x0 + 5 * (cell + gx)};
     if (m_verticalRowShown) {
         for (int i = 0; i < 6; ++i)
@@ -247,7 +232,7 @@ void TextOptionsPanel::LayoutContent(int x, int y, int width, int)
     }
     top += buttonHeight + gy + 1;
 
-    const int editHeight = DialogUnitsToPixelsY(kEditUnits) + 2;
+    const int editHeight = DialogUnitsToPixelsY(kTextPanelEditUnits) + 2;
     const int editWidth = static_cast<int>(0.4 * inner);
     const int labelHeight = DialogUnitsToPixelsY(8);
     MoveItem(kTextSizeLabel, x0, top + (editHeight - labelHeight) / 2, inner - editWidth - gx, labelHeight);

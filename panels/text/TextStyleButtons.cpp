@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <cwchar>
+#include <new>
 #include <initializer_list>
 
 namespace {
@@ -101,4 +102,37 @@ void SendTextNotice(HWND notify, int code, WPARAM wparam, LPARAM lparam)
 {
     if (notify)
         SendMessageW(notify, WM_APP_NOTIFY_BASE + code, wparam, lparam);
+}
+
+void CreateTextFontList(LWindow& window, std::unique_ptr<FontEnumLists>& lists)
+{
+    window.CreateFontComboBox();
+    if (!lists)
+        lists.reset(new (std::nothrow) FontEnumLists());
+    if (lists)
+        AttachFontCombo(&window, *lists, kTextFontCombo);
+    window.MapItemNotification(kTextFontCombo, kTextFontChosen, CBN_SELCHANGE);
+}
+
+void SelectTextFace(LWindow& window, const wchar_t* face)
+{
+    const LRESULT found = SendDlgItemMessageW(window.Handle(), kTextFontCombo, CB_FINDSTRINGEXACT,
+                                              static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(face ? face : L""));
+    window.SetComboSel(kTextFontCombo, found == CB_ERR ? 0 : static_cast<int>(found));
+}
+
+bool ReadChosenFace(const LWindow& window, wchar_t* face)
+{
+    const int chosen = window.GetComboSel(kTextFontCombo);
+    wchar_t read[260] = {};
+    if (chosen < 0 || window.GetComboItemText(kTextFontCombo, chosen, read) <= 0)
+        return false;
+    CopyTextFace(face, read);
+    return true;
+}
+
+void CopyTextFace(wchar_t* target, const wchar_t* face)
+{
+    std::wcsncpy(target, face ? face : L"", 259);
+    target[259] = 0;
 }

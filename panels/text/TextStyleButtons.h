@@ -2,11 +2,13 @@
 // field (up-down 3004 with its edit 3005, 1-255) and the notifications both send to the host.
 #pragma once
 
+#include "ui/fonts/FontCombo.h"
 #include "ui/window/LWindow.h"
 
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 
 // Items of both panels.
 constexpr int kTextBoldButton = 3000;
@@ -31,6 +33,14 @@ constexpr int kTextNotifyRotation = 102;
 constexpr int kTextNotifyEditFocus = 130;
 constexpr int kTextNotifyEditLeft = 151;
 
+// Dialog units of both panels' layouts.
+constexpr int kTextPanelMarginUnits = 7;
+constexpr int kTextPanelGapUnits = 4;
+constexpr int kTextPanelComboUnits = 16;
+constexpr int kTextPanelButtonUnits = 14;
+constexpr int kTextPanelEditUnits = 12;
+constexpr int kTextPanelWidthUnits = 172;
+
 constexpr int kTextSizeMinimum = 1;
 constexpr int kTextSizeMaximum = 255;
 constexpr const wchar_t* kTextSizeRangeMessage = L"Font size must be between 1 and 255";
@@ -50,6 +60,14 @@ public:
     HFONT underline = nullptr;
 };
 
+// Makes the font list (3007) of the installed families, kept in lists, with its notification 1003.
+void CreateTextFontList(LWindow& window, std::unique_ptr<FontEnumLists>& lists);
+// Selects the face in the font list, its first entry when the face is not listed.
+void SelectTextFace(LWindow& window, const wchar_t* face);
+// The chosen entry's face into face (260 characters); false, face untouched, without a choice.
+bool ReadChosenFace(const LWindow& window, wchar_t* face);
+// Copies at most 259 characters of the face (null: empty).
+void CopyTextFace(wchar_t* target, const wchar_t* face);
 // Makes the three push-like buttons with their fonts and tooltips ("Bold", "Italic", "Underline").
 void CreateTextStyleButtons(LWindow& window, TextStyleFonts& fonts, HWND& tooltips);
 // Makes the label "Font Size:" and the size field with its edit notifications.

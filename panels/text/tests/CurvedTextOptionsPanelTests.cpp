@@ -65,7 +65,7 @@ TEST_F(CurvedTextPanelTest, RotationIsCheckedAsItIsTyped)
         wchar_t shown[64] = {};
         panel->GetItemText(kCurvedRotationEdit, shown);
         EXPECT_STREQ(c.shown, shown) << c.typed;
-        EXPECT_EQ(std::wstring(c.balloon), BalloonText(*panel)) << c.typed;
+        EXPECT_EQ(std::wstring(c.balloon), PanelBalloonText(*panel)) << c.typed;
         EXPECT_FLOAT_EQ(c.rotation, panel->Rotation()) << c.typed;
         ASSERT_EQ(c.sent ? 1u : 0u, sink.notices.size()) << c.typed;
         if (c.sent) {

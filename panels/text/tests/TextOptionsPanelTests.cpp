@@ -82,7 +82,7 @@ TEST_F(TextOptionsPanelTest, ASizeOutOfRangeIsKeptOutUntilTheFieldIsLeft)
     EXPECT_TRUE(sink.notices.empty());
     panel->OnCommand(kTextSizeLeft, 0);
     EXPECT_EQ(255, panel->GetSpinEditValue(kTextSizeSpin));
-    EXPECT_EQ(L"Font size must be between 1 and 255", BalloonText(*panel));
+    EXPECT_EQ(L"Font size must be between 1 and 255", PanelBalloonText(*panel));
     EXPECT_EQ(255, panel->Size()); // through the field's own change
     EXPECT_EQ((std::vector<int>{2, 35, 151}), Codes());
 }

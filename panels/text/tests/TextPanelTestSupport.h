@@ -43,7 +43,7 @@ public:
 };
 
 // The text of the balloon the panel shows at one of its items ("" without one).
-inline std::wstring BalloonText(const LWindow& panel)
+inline std::wstring PanelBalloonText(const LWindow& panel)
 {
     const LBalloonTip& balloon = panel.Balloon();
     if (!balloon.tip)
