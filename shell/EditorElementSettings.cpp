@@ -24,6 +24,8 @@
 #include "elements/freehand/StrokeEditTool.h"
 #include "shell/EditorTools.h"
 #include "shell/GroupedChange.h"
+#include "text/elements/CurvedTextElement.h"
+#include "text/elements/RichTextElement.h"
 #include "text/elements/TextEditTools.h"
 #include "tools/DragCreation.h"
 #include "tools/ToolPanelHost.h"
@@ -64,6 +66,20 @@ bool ApplyPanelStyle(Element* element, const ToolPanelHost& host, UndoActionGrou
     P next;
     build(host, next, &current);
     typed->ApplyStyleFrom(next, true, group);
+    return true;
+}
+
+// A text keeps its record but for the drop shadow and bevel of the effect panels, taken when one of
+// them changed last. True when written.
+template <typename P>
+bool ApplyTextEffects(Element* element, const ToolPanelHost& host, UndoActionGroup* group)
+{
+    auto* typed = dynamic_cast<PropertyElement<P>*>(element);
+    if (!typed || !host.IsEffectPanelCurrent())
+        return false;
+    P next = typed->GetProperties();
+    TakeShadowEffectsFromPanels(next, next, host);
+    typed->SetProperties(next, true, group);
     return true;
 }
 
@@ -237,6 +253,12 @@ bool EditorWindow::WriteSettingsToElement(Project& project, Tool* tool, UndoActi
         break;
     case static_cast<int32_t>(ElementTypeId::CustomBrush):
         changed = ApplyCustomBrushSettings(element, tool, host, group);
+        break;
+    case static_cast<int32_t>(ElementTypeId::RichText):
+        changed = ApplyTextEffects<RichTextProperties>(element, host, group);
+        break;
+    case kCurvedTextToolKind:
+        changed = ApplyTextEffects<CurvedTextProperties>(element, host, group);
         break;
     default:
         // Pen records take the pen settings; the other kinds take theirs through their own panels' writers.

@@ -20,6 +20,7 @@
 #include "graphics/LGdipPath.h"
 #include "tools/LayerPanelLink.h"
 #include "tools/ToolCommands.h"
+#include "tools/ToolPanelAccess.h"
 #include "tools/paths/PathToolKinds.h"
 
 #include <cmath>
@@ -47,6 +48,24 @@ bool IsCanvasTool(const CanvasView* canvas, const Tool* tool)
         return true;
     for (const Tool* listed = canvas->ElementTools(); listed; listed = listed->next)
         if (listed == tool)
+            return true;
+    return false;
+}
+
+// The effect panels whose changes the selected elements take.
+bool IsEffectPanelId(int32_t panelId)
+{
+    return panelId == kDropShadowPanelId || panelId == kBevelEmbossPanelId || panelId == kInnerGlowPanelId ||
+           panelId == kOuterGlowPanelId;
+}
+
+// The text panels' pending change goes to the tool when it is a text tool of theirs.
+bool ApplyTextPanels(ToolPanelHost& host, Tool* tool)
+{
+    if (!tool)
+        return false;
+    for (ToolPanel slot : {ToolPanel::Text, ToolPanel::CurvedText})
+        if (ToolPanelAccess* panel = host.Access(slot); panel && panel->ApplyToTool(tool))
             return true;
     return false;
 }
@@ -157,6 +176,10 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         }
         return;
     case 2:
+        // A change in an effect panel goes into the selected elements as one step.
+        if (m_canvas && IsEffectPanelId(static_cast<int32_t>(wparam)))
+            ApplySettingsToElement(m_canvas->GetActiveTool(), nullptr);
+        return;
     case 18:
     case kCanvasNotifyToolBounds:
         return;
@@ -254,6 +277,13 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         FinishPathTool(reinterpret_cast<const wchar_t*>(lparam));
         break;
     case 35:
+        // A text panel's change goes into the text tool's element as one step.
+        if (EditorTools* tools = Tools();
+            tools && m_canvas && ApplyTextPanels(*tools->PanelHost(), m_canvas->GetActiveTool())) {
+            ApplyToolChange(m_canvas->GetActiveTool(), true);
+            m_canvas->Redraw();
+            break;
+        }
         // A path panel asked to be loaded again (a removal or a mode change reaches the tool).
         if (EditorTools* tools = Tools(); tools && m_canvas)
             tools->PanelHost()->LoadPanelFromTool(m_canvas->GetActiveTool());
