@@ -43,8 +43,8 @@ CurvedTextOptionsPanel::CurvedTextOptionsPanel(HWND notify, const ToolPanelHost*
           m_rotationShown(IsFeatureE0xbOn()), m_outlineLabel(GetFeatureFlag(L"V2ea"))
 {
     const TextRun defaults;
-    CopyTextFace(m_face, defaults.faceName);
-    m_size = RoundFontSize(defaults.fontSize);
+    CopyTextFace(m_values.face, defaults.faceName);
+    m_values.size = RoundFontSize(defaults.fontSize);
     m_outline = static_cast<int32_t>(defaults.outlineWidth);
 }
 
@@ -84,13 +84,13 @@ void CurvedTextOptionsPanel::Announce()
 bool CurvedTextOptionsPanel::BuildCurvedText(CurvedTextProperties& out) const
 {
     TextRun& run = out.defaultRun;
-    run.bold = m_bold ? 1 : 0;
-    run.italic = m_italic ? 1 : 0;
-    run.underline = m_underline ? 1 : 0;
-    run.fontSize = static_cast<float>(m_size);
+    run.bold = m_values.bold ? 1 : 0;
+    run.italic = m_values.italic ? 1 : 0;
+    run.underline = m_values.underline ? 1 : 0;
+    run.fontSize = static_cast<float>(m_values.size);
     run.outlineWidth = static_cast<float>(m_outline);
-    if (m_face[0])
-        run.SetFace(m_face);
+    if (m_values.face[0])
+        run.SetFace(m_values.face);
     if (const ColourPanelAccess* panel = ColourPanel()) {
         const PaintValue stroke = panel->GetStrokePaint();
         run.colour = LColor{stroke.colour, stroke.alpha};
@@ -107,17 +107,17 @@ void CurvedTextOptionsPanel::LoadFromProperties(const CurvedTextProperties& reco
     const TextRun* first = record.runs;
     if (!first) {
         const int32_t size = RoundFontSize(record.defaultRun.fontSize);
-        m_size = size < 1 ? 1 : size;
+        m_values.size = size < 1 ? 1 : size;
     } else {
-        m_bold = first->bold != 0;
-        m_italic = first->italic != 0;
-        m_underline = first->underline != 0;
+        m_values.bold = first->bold != 0;
+        m_values.italic = first->italic != 0;
+        m_values.underline = first->underline != 0;
         const int32_t size = RoundFontSize(first->fontSize);
-        m_size = size < 1 ? 1 : size > kTextSizeMaximum ? kTextSizeMaximum : size;
+        m_values.size = size < 1 ? 1 : size > kTextSizeMaximum ? kTextSizeMaximum : size;
         m_outline = static_cast<int32_t>(first->outlineWidth);
         if (m_rotationShown)
             m_rotation = record.rotation;
-        CopyTextFace(m_face, first->faceName);
+        CopyTextFace(m_values.face, first->faceName);
     }
     ShowValues();
     m_updating = before;
@@ -140,7 +140,8 @@ void CurvedTextOptionsPanel::LoadRotation(float degrees)
 
 void CurvedTextOptionsPanel::ApplyToEditTool(CurvedTextEditTool& tool)
 {
-    tool.SetFont(m_face, m_size, static_cast<float>(m_outline), m_bold, m_underline, m_italic);
+    tool.SetFont(m_values.face, m_values.size, static_cast<float>(m_outline), m_values.bold, m_values.underline,
+                 m_values.italic);
     if (const ColourPanelAccess* panel = ColourPanel()) {
         const PaintValue stroke = panel->GetStrokePaint();
         tool.SetTextColor(LColor{stroke.colour, stroke.alpha});
@@ -209,42 +210,24 @@ void CurvedTextOptionsPanel::OnCurveChosen()
 void CurvedTextOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
 {
     const int item = LOWORD(wparam);
+    switch (HandleSharedTextCommand(*this, item, m_values, m_updating != 0, m_notify)) {
+    case SharedTextCommand::Changed:
+        Announce();
+        return;
+    case SharedTextCommand::Handled:
+        return;
+    case SharedTextCommand::NotShared:
+        break;
+    }
     switch (item) {
-    case kTextBoldButton:
-        m_bold = !m_bold;
-        SetChecked(item, m_bold);
-        break;
-    case kTextItalicButton:
-        m_italic = !m_italic;
-        SetChecked(item, m_italic);
-        break;
-    case kTextUnderlineButton:
-        m_underline = !m_underline;
-        SetChecked(item, m_underline);
-        break;
-    case kTextSizeTyped:
-        if (m_updating || !m_window || !IsDialogIntInRange(*this, kTextSizeSpin, kTextSizeMinimum, kTextSizeMaximum))
-            return;
-        m_size = GetSpinEditValue(kTextSizeSpin);
-        break;
     case kCurvedOutlineTyped:
         if (m_updating || !m_window || !IsDialogIntInRange(*this, kCurvedOutlineSpin, 0, kOutlineMaximum))
             return;
         m_outline = GetSpinEditValue(kCurvedOutlineSpin);
         break;
-    case kTextFontChosen:
-        if (!m_window || m_updating || !ReadChosenFace(*this, m_face))
-            return;
-        break;
-    case kTextSizeLeft:
-        if (m_window)
-            CheckTextSizeField(*this);
-        Send(kTextNotifyEditLeft, 0, 0);
-        return;
     case kCurvedOutlineLeft:
         Send(kTextNotifyEditLeft, 0, 0);
         return;
-    case kTextSizeEntered:
     case kCurvedOutlineEntered:
         Send(kTextNotifyEditFocus, 0, 0);
         return;

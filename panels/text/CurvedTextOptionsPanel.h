@@ -61,14 +61,14 @@ public:
     // The element's rotation, rounded, in the rotation field when it is shown.
     void LoadRotation(float degrees);
 
-    int32_t Size() const { return m_size; }
+    int32_t Size() const { return m_values.size; }
     int32_t OutlineWidth() const { return m_outline; }
     float Rotation() const { return m_rotation; }
     int32_t CurveType() const { return m_curveType; }
-    const wchar_t* FaceName() const { return m_face; }
-    bool Bold() const { return m_bold; }
-    bool Italic() const { return m_italic; }
-    bool Underline() const { return m_underline; }
+    const wchar_t* FaceName() const { return m_values.face; }
+    bool Bold() const { return m_values.bold; }
+    bool Italic() const { return m_values.italic; }
+    bool Underline() const { return m_values.underline; }
     bool RotationShown() const { return m_rotationShown; }
     bool ChangePending() const { return m_pending; }
     void SetColourPanel(ColourPanelAccess* colour) { m_colour = colour; }
@@ -96,14 +96,10 @@ private:
     bool m_rotationShown;
     bool m_outlineLabel;
     TextStyleFonts m_fonts;
-    bool m_bold = false;
-    bool m_italic = false;
-    bool m_underline = false;
-    int32_t m_size = 12;
     float m_rotation = 0.0f;
     int32_t m_outline = 1;
     int32_t m_curveType = 0;
-    wchar_t m_face[260] = {};
+    TextStyleValues m_values;
     bool m_pending = false;
     HWND m_tooltips = nullptr;
     HBITMAP m_presetPictures[4] = {};

@@ -75,9 +75,9 @@ void CurvedTextOptionsPanel::ShowValues()
         return;
     const uint8_t before = m_updating;
     m_updating = 1;
-    SelectTextFace(*this, m_face);
-    ShowTextStyleFlags(*this, m_bold, m_italic, m_underline);
-    SetSpinPos(kTextSizeSpin, m_size);
+    SelectTextFace(*this, m_values.face);
+    ShowTextStyleFlags(*this, m_values.bold, m_values.italic, m_values.underline);
+    SetSpinPos(kTextSizeSpin, m_values.size);
     SetSpinPos(kCurvedOutlineSpin, m_outline);
     if (m_rotationShown)
         SetSpinPos(kCurvedRotationSpin, static_cast<int>(m_rotation));

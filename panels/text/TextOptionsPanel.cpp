@@ -18,8 +18,8 @@ TextOptionsPanel::TextOptionsPanel(HWND notify, const ToolPanelHost* host)
           m_spacingShown(IsFeatureTextspacingOn()),
           m_verticalRowShown(GetFeatureFlagByKeys(L"QUORVELVerticalignon", L"QUORVELVerticalignoff"))
 {
-    CopyTextFace(m_face, m_defaults.faceName);
-    m_size = static_cast<int32_t>(m_defaults.fontSize);
+    CopyTextFace(m_values.face, m_defaults.faceName);
+    m_values.size = static_cast<int32_t>(m_defaults.fontSize);
 }
 
 ColourPanelAccess* TextOptionsPanel::ColourPanel() const
@@ -45,19 +45,19 @@ void TextOptionsPanel::Announce()
 void TextOptionsPanel::GetTextProperties(TextProperties& out) const
 {
     out = TextProperties();
-    out.bold = m_bold ? 1 : 0;
-    out.italic = m_italic ? 1 : 0;
-    out.underline = m_underline ? 1 : 0;
+    out.bold = m_values.bold ? 1 : 0;
+    out.italic = m_values.italic ? 1 : 0;
+    out.underline = m_values.underline ? 1 : 0;
     out.horizontalAlign = m_defaults.horizontalAlign;
     out.verticalAlign = m_defaults.verticalAlign;
-    out.fontSize = static_cast<uint32_t>(m_size);
+    out.fontSize = static_cast<uint32_t>(m_values.size);
     LColor colour{0, 255};
     if (const ColourPanelAccess* panel = ColourPanel())
         colour.colour = panel->GetStrokePaint().colour;
     colour.alpha = PercentToAlpha(m_opacity);
     out.colour = colour;
-    if (m_face[0])
-        out.SetFace(m_face);
+    if (m_values.face[0])
+        out.SetFace(m_values.face);
 }
 
 bool TextOptionsPanel::BuildRichText(RichTextProperties& out) const
@@ -89,14 +89,14 @@ void TextOptionsPanel::LoadFormat(const TextCharFormat& format)
 {
     const uint8_t before = m_updating;
     m_updating = 1;
-    m_bold = format.bold != 0;
-    m_italic = format.italic != 0;
-    m_underline = format.underline != 0;
+    m_values.bold = format.bold != 0;
+    m_values.italic = format.italic != 0;
+    m_values.underline = format.underline != 0;
     m_defaults.horizontalAlign = format.horizontalAlign;
     m_defaults.verticalAlign = format.verticalAlign;
     if (format.size / 2 >= kTextSizeMinimum)
-        m_size = format.size / 2;
-    CopyTextFace(m_face, format.face);
+        m_values.size = format.size / 2;
+    CopyTextFace(m_values.face, format.face);
     m_resizeMode = 0;
     ShowValues();
     m_updating = before;
@@ -119,12 +119,12 @@ void TextOptionsPanel::LoadFromEditTool(TextEditTool& tool)
     tool.GetCharFormat(format);
     const uint8_t before = m_updating;
     m_updating = 1;
-    m_bold = format.bold != 0;
-    m_italic = format.italic != 0;
-    m_underline = format.underline != 0;
+    m_values.bold = format.bold != 0;
+    m_values.italic = format.italic != 0;
+    m_values.underline = format.underline != 0;
     if (format.size / 2 >= kTextSizeMinimum)
-        m_size = format.size / 2;
-    CopyTextFace(m_face, format.face);
+        m_values.size = format.size / 2;
+    CopyTextFace(m_values.face, format.face);
     m_opacity = static_cast<uint8_t>(RoundFloat(static_cast<float>(format.colour.alpha) * 100.0f / 255.0f));
     m_resizeMode = tool.resizeStretchesText ? 1 : 0;
     if (m_spacingShown && tool.mode == TextEditTool::kRichMode && tool.editor && tool.document &&
@@ -153,9 +153,9 @@ void TextOptionsPanel::SetSizeFromHeight(float pixels)
     int32_t size = static_cast<int32_t>(RoundFloat(pixels * 0.044444446f));
     if (size < 7)
         size = 6;
-    m_size = size;
+    m_values.size = size;
     if (m_window)
-        SetGuardedSpin(*this, kTextSizeSpin, m_size, m_updating);
+        SetGuardedSpin(*this, kTextSizeSpin, m_values.size, m_updating);
 }
 
 // --- applying ---
@@ -165,27 +165,27 @@ void TextOptionsPanel::ApplyAllFormat(TextEditTool& tool)
     LColor colour{0, PercentToAlpha(m_opacity)};
     if (const ColourPanelAccess* panel = ColourPanel())
         colour.colour = panel->GetStrokePaint().colour;
-    tool.ApplyTextFormat(m_face, m_size, colour, m_bold, m_underline, m_italic, m_defaults.horizontalAlign,
-                         m_defaults.verticalAlign);
+    tool.ApplyTextFormat(m_values.face, m_values.size, colour, m_values.bold, m_values.underline, m_values.italic,
+                         m_defaults.horizontalAlign, m_defaults.verticalAlign);
 }
 
 void TextOptionsPanel::ApplyLastChange(TextEditTool& tool)
 {
     switch (m_lastControl) {
     case kTextSizeTyped:
-        tool.SetFontSize(m_size);
+        tool.SetFontSize(m_values.size);
         break;
     case kTextFontChosen:
-        tool.SetFontName(m_face);
+        tool.SetFontName(m_values.face);
         break;
     case kTextBoldButton:
-        tool.SetBold(m_bold);
+        tool.SetBold(m_values.bold);
         break;
     case kTextItalicButton:
-        tool.SetItalic(m_italic);
+        tool.SetItalic(m_values.italic);
         break;
     case kTextUnderlineButton:
-        tool.SetUnderline(m_underline);
+        tool.SetUnderline(m_values.underline);
         break;
     case kTextAlignLeft:
     case kTextAlignCentre:
@@ -257,24 +257,17 @@ void TextOptionsPanel::OnResizeMode(int item)
 void TextOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
 {
     const int item = LOWORD(wparam);
+    switch (HandleSharedTextCommand(*this, item, m_values, m_updating != 0, m_notify)) {
+    case SharedTextCommand::Changed:
+        m_lastControl = item;
+        Announce();
+        return;
+    case SharedTextCommand::Handled:
+        return;
+    case SharedTextCommand::NotShared:
+        break;
+    }
     switch (item) {
-    case kTextSizeTyped:
-        if (m_updating || !m_window || !IsDialogIntInRange(*this, kTextSizeSpin, kTextSizeMinimum, kTextSizeMaximum))
-            return;
-        m_size = GetSpinEditValue(kTextSizeSpin);
-        break;
-    case kTextFontChosen:
-        if (!m_window || m_updating || !ReadChosenFace(*this, m_face))
-            return;
-        break;
-    case kTextSizeLeft:
-        if (m_window)
-            CheckTextSizeField(*this);
-        Send(kTextNotifyEditLeft, 0, 0);
-        return;
-    case kTextSizeEntered:
-        Send(kTextNotifyEditFocus, 0, 0);
-        return;
     case kTextLeadingMoving:
     case kTextKerningMoving:
     case kTextTrackingMoving:
@@ -313,18 +306,6 @@ void TextOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
         m_lastControl = kTextOpacitySlider;
         Send(kTextNotifyOpacity, 1, 1);
         return;
-    case kTextBoldButton:
-        m_bold = !m_bold;
-        SetChecked(item, m_bold);
-        break;
-    case kTextItalicButton:
-        m_italic = !m_italic;
-        SetChecked(item, m_italic);
-        break;
-    case kTextUnderlineButton:
-        m_underline = !m_underline;
-        SetChecked(item, m_underline);
-        break;
     case kTextAlignLeft:
     case kTextAlignCentre:
     case kTextAlignRight:

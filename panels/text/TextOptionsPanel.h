@@ -89,11 +89,11 @@ public:
     void SetSizeFromHeight(float pixels);
 
     // What the panel holds.
-    int32_t Size() const { return m_size; }
-    const wchar_t* FaceName() const { return m_face; }
-    bool Bold() const { return m_bold; }
-    bool Italic() const { return m_italic; }
-    bool Underline() const { return m_underline; }
+    int32_t Size() const { return m_values.size; }
+    const wchar_t* FaceName() const { return m_values.face; }
+    bool Bold() const { return m_values.bold; }
+    bool Italic() const { return m_values.italic; }
+    bool Underline() const { return m_values.underline; }
     int32_t HorizontalAlign() const { return m_defaults.horizontalAlign; }
     int32_t VerticalAlign() const { return m_defaults.verticalAlign; }
     uint8_t ResizeMode() const { return m_resizeMode; }
@@ -136,11 +136,7 @@ private:
     bool m_verticalRowShown;
     TextStyleFonts m_fonts;
     TextProperties m_defaults; // keeps both alignments
-    bool m_bold = false;
-    bool m_italic = false;
-    bool m_underline = false;
-    int32_t m_size = 12;
-    wchar_t m_face[260] = {};
+    TextStyleValues m_values;
     int32_t m_lastControl = -1;
     int32_t m_leading = 0;
     int32_t m_kerning = 0;

@@ -124,10 +124,10 @@ void TextOptionsPanel::ShowValues()
         return;
     const uint8_t before = m_updating;
     m_updating = 1;
-    SelectTextFace(*this, m_face);
-    ShowTextStyleFlags(*this, m_bold, m_italic, m_underline);
+    SelectTextFace(*this, m_values.face);
+    ShowTextStyleFlags(*this, m_values.bold, m_values.italic, m_values.underline);
     ShowAlignments();
-    SetSpinPos(kTextSizeSpin, m_size);
+    SetSpinPos(kTextSizeSpin, m_values.size);
     SetPercentLabel(*this, kTextOpacitySlider, kTextOpacityValue, m_opacity, true);
     if (m_spacingShown) {
         SetSliderPos(kTextLeadingSlider, m_leading);

@@ -136,3 +136,43 @@ void CopyTextFace(wchar_t* target, const wchar_t* face)
     std::wcsncpy(target, face ? face : L"", 259);
     target[259] = 0;
 }
+
+SharedTextCommand HandleSharedTextCommand(LWindow& window, int item, TextStyleValues& values, bool updating,
+                                          HWND notify)
+{
+    bool* flag = nullptr;
+    switch (item) {
+    case kTextBoldButton:
+        flag = &values.bold;
+        break;
+    case kTextItalicButton:
+        flag = &values.italic;
+        break;
+    case kTextUnderlineButton:
+        flag = &values.underline;
+        break;
+    case kTextSizeTyped:
+        if (updating || !window.Handle() ||
+            !IsDialogIntInRange(window, kTextSizeSpin, kTextSizeMinimum, kTextSizeMaximum))
+            return SharedTextCommand::Handled;
+        values.size = window.GetSpinEditValue(kTextSizeSpin);
+        return SharedTextCommand::Changed;
+    case kTextFontChosen:
+        if (updating || !window.Handle() || !ReadChosenFace(window, values.face))
+            return SharedTextCommand::Handled;
+        return SharedTextCommand::Changed;
+    case kTextSizeLeft:
+        if (window.Handle())
+            CheckTextSizeField(window);
+        SendTextNotice(notify, kTextNotifyEditLeft, 0, 0);
+        return SharedTextCommand::Handled;
+    case kTextSizeEntered:
+        SendTextNotice(notify, kTextNotifyEditFocus, 0, 0);
+        return SharedTextCommand::Handled;
+    default:
+        return SharedTextCommand::NotShared;
+    }
+    *flag = !*flag;
+    window.SetChecked(item, *flag);
+    return SharedTextCommand::Changed;
+}

@@ -45,6 +45,28 @@ constexpr int kTextSizeMinimum = 1;
 constexpr int kTextSizeMaximum = 255;
 constexpr const wchar_t* kTextSizeRangeMessage = L"Font size must be between 1 and 255";
 
+// The character settings both panels hold.
+struct TextStyleValues {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    int32_t size = 12;
+    wchar_t face[260] = {};
+};
+
+// What HandleSharedTextCommand did with a command.
+enum class SharedTextCommand {
+    NotShared, // not one of the shared commands
+    Handled,   // done (a focus notice sent, or nothing to take)
+    Changed,   // a value was taken: the panel records and announces it
+};
+
+// The commands both panels share: the style buttons toggle their flag and check state; the size field's
+// change takes a size of 1-255 unless updating; its focus and focus loss (with the range check) send 130
+// and 151; the font list's choice takes the face.
+SharedTextCommand HandleSharedTextCommand(LWindow& window, int item, TextStyleValues& values, bool updating,
+                                          HWND notify);
+
 // The fonts of the style buttons: bold, "Times New Roman" italic and underlined, made once from the
 // panel's font and freed with the holder.
 class TextStyleFonts {

@@ -4,39 +4,13 @@
 #include "panels/text/tests/TextPanelTestSupport.h"
 #include "text/elements/CurvedTextProperties.h"
 
-#include "testsupport/DialogFixture.h"
-#include "testsupport/NotificationSink.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
 
-class CurvedTextPanelTest : public TextPanelFlags {
-protected:
-    void SetUp() override
-    {
-        TextPanelFlags::SetUp();
-        panel = std::make_unique<CurvedTextOptionsPanel>(sink.Window(), nullptr);
-        panel->SetColourPanel(&colour);
-        ASSERT_TRUE(panel->Create(demo.handle));
-        panel->EnsureContent();
-        sink.notices.clear();
-    }
-    void TearDown() override
-    {
-        if (panel && panel->Handle())
-            DestroyWindow(panel->Handle());
-        panel.reset();
-        TextPanelFlags::TearDown();
-    }
-
-    uitest::Demo<> demo;
-    NotificationSink sink;
-    KeptColourPanel colour;
-    std::unique_ptr<CurvedTextOptionsPanel> panel;
-};
+using CurvedTextPanelTest = TextPanelTest<CurvedTextOptionsPanel>;
 
 TEST_F(CurvedTextPanelTest, RotationIsCheckedAsItIsTyped)
 {

@@ -7,9 +7,7 @@
 #include "text/elements/TextEditTools.h"
 #include "text/richtext/RichTextDocument.h"
 
-#include "testsupport/DialogFixture.h"
 #include "testsupport/GdiplusSession.h"
-#include "testsupport/NotificationSink.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +17,8 @@ namespace {
 
 const bool kGdiplusTextPanels = RegisterGdiplusSession();
 
-class TextOptionsPanelTest : public TextPanelFlags {
+class TextOptionsPanelTest : public TextPanelTest<TextOptionsPanel> {
 protected:
-    void SetUp() override
-    {
-        TextPanelFlags::SetUp();
-        panel = std::make_unique<TextOptionsPanel>(sink.Window(), nullptr);
-        panel->SetColourPanel(&colour);
-        ASSERT_TRUE(panel->Create(demo.handle));
-        panel->EnsureContent();
-        sink.notices.clear();
-    }
-    void TearDown() override
-    {
-        if (panel && panel->Handle())
-            DestroyWindow(panel->Handle());
-        panel.reset();
-        TextPanelFlags::TearDown();
-    }
     std::vector<int> Codes() const
     {
         std::vector<int> codes;
@@ -46,11 +28,6 @@ protected:
                 codes.push_back(notice.code);
         return codes;
     }
-
-    uitest::Demo<> demo;
-    NotificationSink sink;
-    KeptColourPanel colour;
-    std::unique_ptr<TextOptionsPanel> panel;
 };
 
 TEST_F(TextOptionsPanelTest, SizeFromHeightRoundsAndKeepsSixAtLeast)

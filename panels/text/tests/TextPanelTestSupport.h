@@ -7,10 +7,13 @@
 #include "tools/ColourPanelAccess.h"
 #include "ui/window/LWindow.h"
 
+#include "testsupport/DialogFixture.h"
+#include "testsupport/NotificationSink.h"
 #include "testsupport/SettingsTestRoot.h"
 
 #include <commctrl.h>
 
+#include <memory>
 #include <string>
 
 class KeptColourPanel : public ColourPanelAccess {
@@ -71,4 +74,31 @@ protected:
         ResetFeatureAnswersForTesting();
         SettingsTestRoot::TearDown();
     }
+};
+
+// A panel of the kind in a window of its own, its notices recorded and its colour panel kept.
+template <typename Panel>
+class TextPanelTest : public TextPanelFlags {
+protected:
+    void SetUp() override
+    {
+        TextPanelFlags::SetUp();
+        panel = std::make_unique<Panel>(sink.Window(), nullptr);
+        panel->SetColourPanel(&colour);
+        ASSERT_TRUE(panel->Create(demo.handle));
+        panel->EnsureContent();
+        sink.notices.clear();
+    }
+    void TearDown() override
+    {
+        if (panel && panel->Handle())
+            DestroyWindow(panel->Handle());
+        panel.reset();
+        TextPanelFlags::TearDown();
+    }
+
+    uitest::Demo<> demo;
+    NotificationSink sink;
+    KeptColourPanel colour;
+    std::unique_ptr<Panel> panel;
 };
