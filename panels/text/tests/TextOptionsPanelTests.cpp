@@ -94,11 +94,11 @@ TEST_F(TextOptionsPanelTest, ResizeModeChangesOnlyOnTheUncheckedButtonAndSendsOn
 {
     panel->OnCommand(kTextResizeBounds, 0); // already checked
     EXPECT_TRUE(sink.notices.empty());
-    EXPECT_TRUE(panel->IsChecked(kTextResizeBounds));
+    EXPECT_TRUE(panel->IsButtonChecked(kTextResizeBounds));
     panel->OnCommand(kTextDistort, 0);
     EXPECT_EQ(1, panel->ResizeMode());
-    EXPECT_TRUE(panel->IsChecked(kTextDistort));
-    EXPECT_FALSE(panel->IsChecked(kTextResizeBounds));
+    EXPECT_TRUE(panel->IsButtonChecked(kTextDistort));
+    EXPECT_FALSE(panel->IsButtonChecked(kTextResizeBounds));
     EXPECT_EQ((std::vector<int>{35}), Codes());
 }
 
@@ -108,9 +108,9 @@ TEST_F(TextOptionsPanelTest, StyleAndAlignmentButtonsShapeTheNextText)
     panel->OnCommand(kTextUnderlineButton, 0);
     panel->OnCommand(kTextAlignRight, 0);
     panel->OnCommand(kTextAlignBottom, 0);
-    EXPECT_TRUE(panel->IsChecked(kTextBoldButton));
-    EXPECT_TRUE(panel->IsChecked(kTextAlignRight));
-    EXPECT_FALSE(panel->IsChecked(kTextAlignLeft)); // only the chosen one of its group
+    EXPECT_TRUE(panel->IsButtonChecked(kTextBoldButton));
+    EXPECT_TRUE(panel->IsButtonChecked(kTextAlignRight));
+    EXPECT_FALSE(panel->IsButtonChecked(kTextAlignLeft)); // only the chosen one of its group
     EXPECT_EQ(kTextAlignBottom, panel->LastChangedControl());
     EXPECT_EQ((std::vector<int>{2, 35, 2, 35, 2, 35, 2, 35}), Codes());
     panel->SetItemText(kTextSizeEdit, L"30");

@@ -87,6 +87,11 @@ protected:
         panel->SetColourPanel(&colour);
         ASSERT_TRUE(panel->Create(demo.handle));
         panel->EnsureContent();
+        // Balloons show only at items in sight.
+        ShowWindow(demo.handle, SW_SHOW);
+        MoveWindow(panel->Handle(), 0, 0, 360, 520, TRUE);
+        panel->Layout(0, 0, 360, 520);
+        ShowWindow(panel->Handle(), SW_SHOW);
         sink.notices.clear();
     }
     void TearDown() override
