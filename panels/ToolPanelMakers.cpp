@@ -3,6 +3,8 @@
 #include "editor/layers/LayerListPanel.h"
 #include "panels/brushes/BrushPanelMakers.h"
 #include "panels/colour/ColorPickerPanel.h"
+#include "panels/effects/EffectPanelMakers.h"
+#include "panels/text/TextPanelMakers.h"
 #include "panels/paths/BezierOptionsPanel.h"
 #include "panels/paths/PolylineOptionsPanel.h"
 #include "panels/strokes/StrokePanelMaker.h"
@@ -28,7 +30,12 @@ OptionPanel* MakeToolPanel(const ToolPanelRow& row, ToolPanelHost& host)
         return new (std::nothrow) LayerListPanel(host.Handle() ? host.Handle() : host.EditorWindow(), host.Selection());
     default:
         if (OptionPanel* p = MakeBrushPanel(row, host))
+            return p;
         if (OptionPanel* p = MakeStrokePanel(row, host))
+            return p;
+        if (OptionPanel* p = MakeEffectPanel(row, host))
+            return p;
+        if (OptionPanel* p = MakeTextPanel(row, host))
             return p;
         return nullptr;
     }

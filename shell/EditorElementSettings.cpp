@@ -27,6 +27,8 @@
 #include "elements/paths/FilledPathElement.h"
 #include "shell/EditorTools.h"
 #include "shell/GroupedChange.h"
+#include "text/elements/CurvedTextElement.h"
+#include "text/elements/RichTextElement.h"
 #include "text/elements/TextEditTools.h"
 #include "tools/DragCreation.h"
 #include "tools/ElementRecordPanels.h"
@@ -68,6 +70,20 @@ bool ApplyPanelStyle(Element* element, const ToolPanelHost& host, UndoActionGrou
     P next;
     build(host, next, &current);
     typed->ApplyStyleFrom(next, true, group);
+    return true;
+}
+
+// A text keeps its record but for the drop shadow and bevel of the effect panels, taken when one of
+// them changed last. True when written.
+template <typename P>
+bool ApplyTextEffects(Element* element, const ToolPanelHost& host, UndoActionGroup* group)
+{
+    auto* typed = dynamic_cast<PropertyElement<P>*>(element);
+    if (!typed || !host.IsEffectPanelCurrent())
+        return false;
+    P next = typed->GetProperties();
+    TakeShadowEffectsFromPanels(next, next, host);
+    typed->SetProperties(next, true, group);
     return true;
 }
 
@@ -283,11 +299,17 @@ bool EditorWindow::WriteSettingsToElement(Project& project, Tool* tool, UndoActi
     case static_cast<int32_t>(ElementTypeId::Text):
         changed = ApplyPanelRecord<TextProperties>(element, host, group, BuildTextProperties);
         break;
+    // A text takes only the shadow and bevel of an effect panel changed last, so that its runs keep
+    // their own formats; any other panel gives it the panel's record.
     case static_cast<int32_t>(ElementTypeId::RichText):
-        changed = ApplyPanelRecord<RichTextProperties>(element, host, group, BuildRichTextProperties);
+        changed = host.IsEffectPanelCurrent()
+                          ? ApplyTextEffects<RichTextProperties>(element, host, group)
+                          : ApplyPanelRecord<RichTextProperties>(element, host, group, BuildRichTextProperties);
         break;
     case static_cast<int32_t>(ElementTypeId::CurvedText):
-        changed = ApplyPanelRecord<CurvedTextProperties>(element, host, group, BuildCurvedTextProperties);
+        changed = host.IsEffectPanelCurrent()
+                          ? ApplyTextEffects<CurvedTextProperties>(element, host, group)
+                          : ApplyPanelRecord<CurvedTextProperties>(element, host, group, BuildCurvedTextProperties);
         break;
     case static_cast<int32_t>(ElementTypeId::SimplePath):
         changed = ApplyPanelStyle<FilledPathProperties>(element, host, group, BuildFilledPathProperties);

@@ -22,6 +22,7 @@
 #include "tools/LayerPanelLink.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolCommands.h"
+#include "tools/ToolPanelAccess.h"
 #include "tools/paths/PathToolKinds.h"
 #include "tools/widgets/FillToolWidget.h"
 
@@ -57,11 +58,13 @@ bool IsCanvasTool(const CanvasView* canvas, const Tool* tool)
     return false;
 }
 
-// The tools whose strokes the canvas's brush draws at a freehand panel's density.
-bool IsFreehandToolKey(const wchar_t* key)
+// The text panels' pending change goes to the tool when it is a text tool of theirs.
+bool ApplyTextPanels(ToolPanelHost& host, Tool* tool)
 {
-    for (const wchar_t* name : {L"pencil", L"brush", L"marker", L"spray", L"crayon", L"pen"})
-        if (key && std::wcscmp(key, name) == 0)
+    if (!tool)
+        return false;
+    for (ToolPanel slot : {ToolPanel::Text, ToolPanel::CurvedText})
+        if (ToolPanelAccess* panel = host.Access(slot); panel && panel->ApplyToTool(tool))
             return true;
     return false;
 }
@@ -287,6 +290,13 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         FinishPathTool(reinterpret_cast<const wchar_t*>(lparam));
         break;
     case 35:
+        // A text panel's change goes into the text tool's element as one step.
+        if (EditorTools* tools = Tools();
+            tools && m_canvas && ApplyTextPanels(*tools->PanelHost(), m_canvas->GetActiveTool())) {
+            ApplyToolChange(m_canvas->GetActiveTool(), true);
+            m_canvas->Redraw();
+            break;
+        }
         // A path panel asked to be loaded again (a removal or a mode change reaches the tool).
         if (EditorTools* tools = Tools(); tools && m_canvas)
             tools->PanelHost()->LoadPanelFromTool(m_canvas->GetActiveTool());

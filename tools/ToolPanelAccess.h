@@ -8,9 +8,11 @@
 
 class CustomBrushProperties;
 class FreehandProperties;
+class CurvedTextProperties;
 struct CustomBrushStyle;
 struct GlowStyle;
 struct LRectF;
+class RichTextProperties;
 struct ShadowStyle;
 class CurvedTextProperties;
 class ImageProperties;
@@ -71,6 +73,23 @@ public:
     // The curved text panel's curve choice (its combo box 3043).
     virtual int32_t CurveChoice() const { return 0; }
     virtual void SetCurveChoice(int32_t choice) { (void)choice; }
+    // The text panels: the record of a new text from their values (false: no such panel, out untouched),
+    // and the text edit tool taking their pending change (false: not their tool).
+    virtual bool BuildRichText(RichTextProperties& out) const
+    {
+        (void)out;
+        return false;
+    }
+    virtual bool BuildCurvedText(CurvedTextProperties& out) const
+    {
+        (void)out;
+        return false;
+    }
+    virtual bool ApplyToTool(Tool* tool)
+    {
+        (void)tool;
+        return false;
+    }
     // The Bezier panel's element kind (a type key, "pen" for pen strokes); null without one.
     virtual const wchar_t* ElementKind() const { return nullptr; }
     // The path tools' panels take the tool (a pending removal clears its points, the buttons follow its

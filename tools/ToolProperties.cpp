@@ -2,6 +2,8 @@
 
 #include "tools/ToolPanelAccess.h"
 #include "tools/ToolPanelHost.h"
+#include "text/elements/CurvedTextProperties.h"
+#include "text/elements/RichTextProperties.h"
 
 namespace {
 
@@ -106,6 +108,17 @@ Record& BuildPaintedStrokeRecord(const ToolPanelHost& host, Record& out, const R
     }
     TakeGlowEffectsFromPanels(out, host);
     return out;
+}
+
+// The text kinds take the shown panels' shadow and bevel whichever panel changed last.
+void TakeShownShadowAndBevel(ShadowHolder& shadow, LOptionalValue& bevel, const ToolPanelHost& host)
+{
+    shadow.Set(host.IsPanelShown(EffectPanelHost::DropShadow) ? host.GetShadowPanelStyle() : nullptr);
+    float size = 0.0f;
+    if (host.IsPanelShown(EffectPanelHost::BevelEmboss) && host.GetBevelPanelSize(size))
+        bevel.Set(size);
+    else if (bevel.HasValue())
+        bevel.Clear();
 }
 
 } // namespace
@@ -235,5 +248,23 @@ PenProperties& BuildPenProperties(const ToolPanelHost& host, PenProperties& out,
     }
     TakeGlowEffectsFromPanels(out, host);
     TakeShadowEffectsFromPanels(out, out, host);
+    return out;
+}
+
+RichTextProperties& BuildRichTextProperties(const ToolPanelHost& host, RichTextProperties& out)
+{
+    out = RichTextProperties();
+    if (const ToolPanelAccess* panel = host.Access(ToolPanel::Text))
+        panel->BuildRichText(out);
+    TakeShownShadowAndBevel(out, out, host);
+    return out;
+}
+
+CurvedTextProperties& BuildCurvedTextProperties(const ToolPanelHost& host, CurvedTextProperties& out)
+{
+    out = CurvedTextProperties();
+    if (const ToolPanelAccess* panel = host.Access(ToolPanel::CurvedText))
+        panel->BuildCurvedText(out);
+    TakeShownShadowAndBevel(out, out, host);
     return out;
 }

@@ -15,6 +15,8 @@
 #include "elements/freehand/PaintedStrokeProperties.h"
 #include "elements/freehand/PenProperties.h"
 
+class CurvedTextProperties;
+class RichTextProperties;
 class ToolPanelHost;
 
 // Each resets out to the kind's defaults, builds it as above and returns it. current: the selected
@@ -57,3 +59,9 @@ CustomBrushProperties& BuildCustomBrushProperties(const ToolPanelHost& host, Cus
 // drop shadow with the bevel.
 void TakeGlowEffectsFromPanels(GlowHolder& record, const ToolPanelHost& host);
 void TakeShadowEffectsFromPanels(ShadowHolder& shadow, LOptionalValue& bevel, const ToolPanelHost& host);
+
+// The text records of a new element: the kind's panel writes its values into the defaults (without the
+// panel they stay), then the drop shadow and bevel of the shown Drop Shadow and Bevel/Emboss panels go in,
+// each left out while its panel is hidden.
+RichTextProperties& BuildRichTextProperties(const ToolPanelHost& host, RichTextProperties& out);
+CurvedTextProperties& BuildCurvedTextProperties(const ToolPanelHost& host, CurvedTextProperties& out);

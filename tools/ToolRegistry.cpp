@@ -380,8 +380,8 @@ void ToolRegistry::PreviewClickToAddText()
 {
     if (!m_canvas || !m_host)
         return;
-    // The text settings: the default format with the effect panels' drop shadow and bevel.
+    // The text settings: the Text Options panel's format with the effect panels' drop shadow and bevel.
     RichTextProperties settings;
-    TakeShadowEffectsFromPanels(settings, settings, *m_host);
+    BuildRichTextProperties(*m_host, settings);
     m_canvas->PreviewClickToAddText(settings, m_host->StrokePaint());
 }

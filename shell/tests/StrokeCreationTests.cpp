@@ -15,12 +15,18 @@
 #include "graphics/LGdipPath.h"
 #include "imaging/brush/D3D9Compositor.h"
 #include "panels/ToolPanelMakers.h"
+#include "panels/effects/DropShadowPanel.h"
+#include "panels/text/CurvedTextOptionsPanel.h"
+#include "panels/text/TextOptionsPanel.h"
 #include "shell/EditorTools.h"
 #include "shell/documents/EditorPrompts.h"
 #include "text/elements/RichTextElement.h"
+#include "text/elements/TextEditTools.h"
+#include "text/richtext/RichTextDocument.h"
 #include "text/elements/TextRun.h"
 #include "tools/ColourPanelAccess.h"
 #include "tools/DragCreation.h"
+#include "tools/ToolPanelHost.h"
 #include "tools/creation/StrokeCreation.h"
 
 #include <cmath>
@@ -206,6 +212,81 @@ TEST_F(PanelToolFrameTest, APenStrokeWithAFillCommitsAtOnce)
         EXPECT_EQ(editor.Tools()->TakeDeferredCommit(), !row.filled);
         y += 80;
     }
+}
+
+TEST_F(PanelToolFrameTest, TextToolsShowTheirOptionsWhoseValuesShapeTheNextText)
+{
+    ToolPanelHost* host = editor.Tools()->PanelHost();
+    editor.Tools()->Registry().SelectToolByKey(L"pathtext");
+    ASSERT_NE(host->CurrentPanel(), nullptr);
+    EXPECT_STREQ(host->CurrentPanel()->Title(), L"Curved Text Options");
+    EXPECT_NE(dynamic_cast<CurvedTextOptionsPanel*>(host->CurrentPanel()), nullptr);
+
+    // A click places the box while "UGrk" and "Yx5c" are off (the first tokens of "SVar" decide).
+    LString flags;
+    ReadFeatureFlagValue(flags);
+    const std::wstring seeded = std::wstring(L"UGrwYx5o") + (flags.Text() ? flags.Text() : L"");
+    WriteSettingString(L"Software", L"SVar", seeded.c_str());
+    editor.Tools()->Registry().SelectToolByKey(L"text");
+    auto* panel = dynamic_cast<TextOptionsPanel*>(host->CurrentPanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_STREQ(panel->Title(), L"Text Options");
+    EXPECT_TRUE(IsWindowVisible(panel->Handle()));
+    SendMessageW(panel->Handle(), WM_COMMAND, kTextBoldButton, 0);
+    panel->SetItemText(kTextSizeEdit, L"30");
+    ASSERT_EQ(panel->Size(), 30);
+
+    PostDrag({{400, 300}});
+    ASSERT_TRUE(shelltest::PumpUntil([this] { return CountElements() == 1; }));
+    const auto* text = dynamic_cast<const RichTextElement*>(CurrentLayer()->elements);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetProperties().defaultRun.bold, 1);
+    EXPECT_FLOAT_EQ(text->GetProperties().defaultRun.fontSize, 30.0f);
+    auto* tool = dynamic_cast<TextEditTool*>(editor.Canvas()->CurrentTool());
+    ASSERT_NE(tool, nullptr);
+    TextCharFormat format;
+    format.Reset();
+    tool->GetCharFormat(format);
+    EXPECT_EQ(format.bold, 1);
+    EXPECT_EQ(format.size, 60); // half units
+
+    // With the box's tool current, a change in the panel reaches the text being edited.
+    SendMessageW(panel->Handle(), WM_COMMAND, kTextItalicButton, 0);
+    format.Reset();
+    tool->GetCharFormat(format);
+    EXPECT_EQ(format.italic, 1);
+    EXPECT_EQ(format.bold, 1);
+}
+
+TEST_F(PanelToolFrameTest, AnEffectPanelChangeIsOneStepOnTheSelectedShape)
+{
+    SendMessageW(window, WM_COMMAND, 2289, 0);
+    PostDrag({{100, 100}, {200, 160}});
+    ASSERT_TRUE(shelltest::PumpUntil([this] { return CountElements() == 1; }));
+    const auto* rectangle = dynamic_cast<const RectangleElement*>(CurrentLayer()->elements);
+    ASSERT_NE(rectangle, nullptr);
+    EXPECT_EQ(rectangle->GetProperties().shadow, nullptr);
+    Project* project = editor.CurrentDocument()->currentProject;
+    const uint32_t steps = project->history.GetCount();
+
+    // The shadow panel shows (as the Effects command shows it) and its opacity goes to 50 %.
+    ToolPanelHost* host = editor.Tools()->PanelHost();
+    ASSERT_TRUE(host->ShowDropShadowPanel(static_cast<const ShadowStyle*>(nullptr)));
+    auto* shadow = dynamic_cast<DropShadowPanel*>(host->GetPanel(ToolPanel::DropShadow));
+    ASSERT_NE(shadow, nullptr);
+    shadow->SetSliderPos(kShadowOpacitySlider, 50);
+    SendMessageW(shadow->Handle(), WM_COMMAND, kShadowOpacityChanged, 0);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return project->history.GetCount() == steps + 1; }));
+    rectangle = dynamic_cast<const RectangleElement*>(CurrentLayer()->elements);
+    ASSERT_NE(rectangle, nullptr);
+    ASSERT_NE(rectangle->GetProperties().shadow, nullptr);
+    EXPECT_EQ(rectangle->GetProperties().shadow->alpha, 128);
+    EXPECT_EQ(rectangle->GetProperties().shadow->blur, 15u);
+
+    editor.UndoCommand();
+    rectangle = dynamic_cast<const RectangleElement*>(CurrentLayer()->elements);
+    ASSERT_NE(rectangle, nullptr);
+    EXPECT_EQ(rectangle->GetProperties().shadow, nullptr);
 }
 
 TEST_F(ToolFrameTest, EraserStrokeErasesUnderItInOneStep)

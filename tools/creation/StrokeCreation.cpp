@@ -365,6 +365,8 @@ void StrokeElementCreator::CreateTextBox(const EditablePath& path, UndoActionGro
                      first->position.x + width / 6.0f, first->position.y + height / 6.0f};
     }
     RichTextProperties record;
+    if (const ToolPanelHost* host = m_host.PanelHost())
+        BuildRichTextProperties(*host, record);
     record.SetBounds(box);
     auto* element = new (std::nothrow) RichTextElement(record);
     if (!element)
@@ -400,14 +402,16 @@ void StrokeElementCreator::CreateTextBox(const EditablePath& path, UndoActionGro
 void StrokeElementCreator::CreateCurvedText(const EditablePath& path, bool smooth, UndoActionGroup* group)
 {
     CurvedTextProperties record;
-    record.SetBaseline(path, smooth, false);
     if (const ToolPanelHost* host = m_host.PanelHost()) {
-        // The colour panel's stroke paint colours the glyphs, its fill paint fills them.
+        // The Curved Text Options panel's format; the colour panel's stroke paint colours the glyphs, its
+        // fill paint fills them.
+        BuildCurvedTextProperties(*host, record);
         const PaintValue stroke = host->StrokePaint();
         record.defaultRun.colour = LColor{stroke.colour, stroke.alpha};
         if (const PaintValue* fill = host->FillPaint())
             record.defaultRun.paint = *fill;
     }
+    record.SetBaseline(path, smooth, false);
     auto* element = new (std::nothrow) CurvedTextElement(record);
     if (!element)
         return;

@@ -184,6 +184,8 @@ TEST(ShadowMargin, ReachOfTheShadowBeyondTheBox)
     } cases[] = {
             // blur 100 x 15 x 0.0025 = 3.75 -> 4: 5 offset + 1 half stroke + 8 on the left and top.
             {"default", 0, 5, 5, 15, 1, {0, 0, 100, 100}, 14},
+            // No stroke, no offset, blur 1: the shadow box 106 wide, moved 2 left, passes the right by 4.
+            {"bare", 0, 0, 0, 0, 0, {0, 0, 100, 100}, 4},
             // No offset, blur 1: the shadow box 100 + 2 x 2 + 6 wide, moved 1 + 2 left, passes the right by 7.
             {"centred", 0, 0, 0, 0, 2, {0, 0, 100, 100}, 7},
             // Grown by half: 150 + 6 wide, moved 25 + 0 + 2 left: 156 - 27 - 100 = 29 past the right.
