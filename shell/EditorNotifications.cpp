@@ -157,6 +157,13 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         }
         return;
     case 2:
+        // A tool panel's applied change (wparam 0) reaches the selected element as one step.
+        if (wparam == 0 && m_canvas && SentByThisThread()) {
+            Tool* tool = m_canvas->GetActiveTool();
+            if (tool && Project::FindToolElement(m_selection.CurrentLayer(), tool))
+                ApplySettingsToElement(tool, nullptr);
+        }
+        return;
     case 18:
     case kCanvasNotifyToolBounds:
         return;

@@ -16,6 +16,11 @@ bool (*g_leftButtonQuery)() = IsLeftButtonDown;
 
 } // namespace
 
+bool IsLeftButtonHeld()
+{
+    return g_leftButtonQuery();
+}
+
 bool (*SetLeftButtonQueryForTesting(bool (*query)()))()
 {
     bool (*previous)() = g_leftButtonQuery;

@@ -30,6 +30,10 @@ private:
     DeferredCall m_call{CallOwnerMethod<PanelReleaseCheck, &PanelReleaseCheck::Check>, 300};
 };
 
+// Whether the left mouse button is held, through the query below (panels that defer their own applies
+// ask it too).
+bool IsLeftButtonHeld();
+
 // Replaces the query of the left mouse button's state (GetAsyncKeyState without one); the previous
 // query is answered. For tests, which cannot hold the button.
 bool (*SetLeftButtonQueryForTesting(bool (*query)()))();
