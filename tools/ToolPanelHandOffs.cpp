@@ -176,6 +176,12 @@ void ToolPanelHost::LoadTrianglePanel(const TriangleProperties& record)
         panel->LoadTriangleRecord(record);
 }
 
+void ToolPanelHost::LoadLinePanel(const LineProperties& record)
+{
+    if (ToolPanelAccess* panel = Access(ToolPanel::Line))
+        panel->LoadLineRecord(record);
+}
+
 void ToolPanelHost::UpdateStrokeSwatchLabel(int32_t kind)
 {
     if (HostKeyIs(m_toolKey, L"text") || kind == 16)

@@ -239,6 +239,7 @@ public:
     void LoadEllipsePanel(const EllipseProperties& record) override;
     void LoadPolygonPanel(const PolygonProperties& record) override;
     void LoadTrianglePanel(const TriangleProperties& record) override;
+    void LoadLinePanel(const LineProperties& record) override;
     // The sketch panel: false when missing or already shown.
     bool ShowSketchPanel(bool closable);
     void HideSketchPanel();

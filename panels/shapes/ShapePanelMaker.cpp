@@ -2,6 +2,7 @@
 
 #include "panels/shapes/BubbleOptionsPanel.h"
 #include "panels/shapes/EllipseOptionsPanel.h"
+#include "panels/shapes/LineOptionsPanel.h"
 #include "panels/shapes/PolygonOptionsPanel.h"
 #include "panels/shapes/RectangleOptionsPanel.h"
 #include "panels/shapes/StarOptionsPanel.h"
@@ -25,6 +26,8 @@ OptionPanel* MakeShapePanel(const ToolPanelRow& row, ToolPanelHost& host)
         return new (std::nothrow) PolygonOptionsPanel(colour, notify);
     case ToolPanel::Triangle:
         return new (std::nothrow) TriangleOptionsPanel(colour, notify);
+    case ToolPanel::Line:
+        return new (std::nothrow) LineOptionsPanel(colour, notify);
     case ToolPanel::Star:
         return new (std::nothrow) StarOptionsPanel(colour, notify);
     case ToolPanel::Bubble:

@@ -1,5 +1,5 @@
-// Makes the shape tools' option panels for the tool panel host's rows: rectangle, rounded rectangle,
-// ellipse, polygon, triangle, star and bubble.
+// Makes the shape tools' option panels for the tool panel host's rows: line, rectangle, rounded
+// rectangle, ellipse, polygon, triangle, star and bubble.
 #pragma once
 
 class OptionPanel;

@@ -4,6 +4,7 @@
 #include "panels/shapes/BubbleOptionsPanel.h"
 #include "panels/shapes/EllipseOptionsPanel.h"
 #include "panels/shapes/LineIntersection.h"
+#include "panels/shapes/LineOptionsPanel.h"
 #include "panels/shapes/PolygonOptionsPanel.h"
 #include "panels/shapes/RectangleOptionsPanel.h"
 #include "panels/shapes/StarOptionsPanel.h"
@@ -205,7 +206,14 @@ TEST_F(ShapePanelWindow, StrokeWidthShapesTheNextRectangleAndRefusesAnEmptyShape
     EXPECT_EQ(RGB(0, 0, 255), record.fill->colour);
     EXPECT_EQ(0.0f, record.bounds.right); // no bounds in tool mode
 
-    // A transparent fill: no fill in the record; in editing mode a width of 0 is refused and explained.
+    // A gradient fill is kept; a transparent colour gives no fill, and in editing mode a width of 0 is
+    // then refused and explained.
+    GradientStyle gradient;
+    gradient.Init({0, 0}, {1, 1}, LColor{0, 255}, LColor{0xFFFFFF, 255});
+    colours.fill = PaintValue::FromGradient(gradient);
+    panel.GetProperties(record, nullptr);
+    ASSERT_NE(nullptr, record.fill);
+    EXPECT_TRUE(record.fill->IsGradient());
     colours.fill = PaintValue::FromColour(LColor{RGB(0, 0, 255), 0});
     panel.GetProperties(record, nullptr);
     EXPECT_EQ(nullptr, record.fill);
@@ -448,6 +456,69 @@ TEST_F(ShapePanelWindow, BubbleCalloutFollowsItsButtonsAndWidthsKeepTheirBounds)
                  reinterpret_cast<LPARAM>(GetDlgItem(star.Handle(), kStarSlider)));
     EXPECT_EQ(33.0f, star.StrokeWidth());
     EXPECT_EQ(L"33", Text(kOutlineWidthEdit));
+}
+
+namespace {
+
+int g_lineMenuAnswer = 0;
+int g_lineMenuEntries = 0;
+int AnswerLineMenu(HMENU menu)
+{
+    g_lineMenuEntries = GetMenuItemCount(menu);
+    return g_lineMenuAnswer;
+}
+
+} // namespace
+
+TEST_F(ShapePanelWindow, LineWidthCapsAndDashesReachTheRecord)
+{
+    LineOptionsPanel::SetMenuChooserForTesting(AnswerLineMenu);
+    auto& panel = Add(new LineOptionsPanel(&colours, sink.Window()));
+    // A typed 0 is taken (the arrows stop at 1); 600 is refused with a balloon and the old width.
+    Type(kLineWidthEdit, L"0");
+    EXPECT_EQ(0.0f, panel.LineWidth());
+    EXPECT_EQ((std::vector<int>{kShapeNotifyApplied, kShapeNotifySettingsChanged, 36}), Codes());
+    Type(kLineWidthEdit, L"7");
+    Codes();
+    Type(kLineWidthEdit, L"600");
+    EXPECT_EQ(L"Line width must be between 0 and 500", Balloon());
+    EXPECT_EQ(L"7", Text(kLineWidthEdit));
+    EXPECT_EQ(7.0f, panel.LineWidth());
+    EXPECT_TRUE(Codes().empty());
+
+    // "End" opens the seven caps; "Arrow" stores 4 and shows its picture.
+    g_lineMenuAnswer = 1018;
+    SendMessageW(panel.Handle(), WM_COMMAND, MAKEWPARAM(kLineEndButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(panel.Handle(), kLineEndButton)));
+    EXPECT_EQ(7, g_lineMenuEntries);
+    EXPECT_EQ(4, panel.EndCap());
+    EXPECT_EQ(2334, panel.ShownBitmap(kLineEndButton));
+    EXPECT_EQ(std::vector<int>{kShapeNotifyApplied}, Codes());
+    g_lineMenuAnswer = 1025; // "Body": Half Dot
+    SendMessageW(panel.Handle(), WM_COMMAND, MAKEWPARAM(kLineBodyButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(panel.Handle(), kLineBodyButton)));
+    EXPECT_EQ(10, g_lineMenuEntries);
+    EXPECT_EQ(8, panel.DashStyle());
+
+    LineProperties record;
+    panel.GetProperties(record, nullptr);
+    EXPECT_EQ(7.0f, record.strokeWidth);
+    EXPECT_EQ(4, record.endCap);
+    EXPECT_EQ(8, record.dashStyle);
+    EXPECT_EQ(RGB(10, 20, 30), record.stroke.colour);
+    LineProperties selected;
+    selected.strokeWidth = 3;
+    panel.GetProperties(record, &selected); // only the dash changed last
+    EXPECT_EQ(8, record.dashStyle);
+    EXPECT_EQ(3.0f, record.strokeWidth);
+    EXPECT_EQ(0, record.endCap);
+
+    // Stored values without a picture of their own show "Flat" and "Solid".
+    EXPECT_EQ(2315, LineStartCapBitmap(1));
+    EXPECT_EQ(2312, LineEndCapBitmap(1));
+    EXPECT_EQ(2318, LineDashBitmap(5));
+    EXPECT_EQ(2318, LineDashBitmap(11));
+    LineOptionsPanel::SetMenuChooserForTesting(nullptr);
 }
 
 TEST(ShapeOutlines, BubbleTailAndStarCornersLieWhereTheyShould)
