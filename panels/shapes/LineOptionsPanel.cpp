@@ -9,19 +9,24 @@
 #include <cmath>
 #include <iterator>
 
-const LineStyleEntry kLineStartCaps[7] = {{L"Flat", 0, 1003, 2315},    {L"Round", 2, 1004, 2316},
+const LineStyleEntry kLineStartCaps[7] = {{L"Flat", 0, 1003, 2315},     {L"Round", 2, 1004, 2316},
                                           {L"Triangle", 3, 1005, 2317}, {L"Circle", 5, 1019, 2328},
                                           {L"Square", 6, 1020, 2329},   {L"Diamond", 7, 1021, 2331},
                                           {L"Arrow", 4, 1022, 2330}};
-const LineStyleEntry kLineEndCaps[7] = {{L"Flat", 0, 1006, 2312},    {L"Round", 2, 1007, 2313},
+const LineStyleEntry kLineEndCaps[7] = {{L"Flat", 0, 1006, 2312},     {L"Round", 2, 1007, 2313},
                                         {L"Triangle", 3, 1008, 2314}, {L"Circle", 5, 1015, 2332},
                                         {L"Square", 6, 1016, 2333},   {L"Diamond", 7, 1017, 2335},
                                         {L"Arrow", 4, 1018, 2334}};
-const LineStyleEntry kLineDashStyles[10] = {
-        {L"Solid", 0, 1009, 2318},        {L"Dash", 1, 1010, 2319},      {L"Dot", 2, 1011, 2322},
-        {L"Dash Dot", 3, 1012, 2326},     {L"Dash Dot Dot", 4, 1014, 2327}, {L"Long Dash", 6, 1023, 2320},
-        {L"Dash Long Dash", 7, 1024, 2321}, {L"Half Dot", 8, 1025, 2323},  {L"Quarter Dot", 9, 1026, 2324},
-        {L"Spaced Quarter Dot", 10, 1027, 2325}};
+const LineStyleEntry kLineDashStyles[10] = {{L"Solid", 0, 1009, 2318},
+                                            {L"Dash", 1, 1010, 2319},
+                                            {L"Dot", 2, 1011, 2322},
+                                            {L"Dash Dot", 3, 1012, 2326},
+                                            {L"Dash Dot Dot", 4, 1014, 2327},
+                                            {L"Long Dash", 6, 1023, 2320},
+                                            {L"Dash Long Dash", 7, 1024, 2321},
+                                            {L"Half Dot", 8, 1025, 2323},
+                                            {L"Quarter Dot", 9, 1026, 2324},
+                                            {L"Spaced Quarter Dot", 10, 1027, 2325}};
 
 namespace {
 
@@ -291,7 +296,7 @@ void LineOptionsPanel::OnSlider(bool ended)
 
 void LineOptionsPanel::OpenMenu(int button)
 {
-    const LineStyleEntry* entries = button == kLineBodyButton ? kLineDashStyles
+    const LineStyleEntry* entries = button == kLineBodyButton    ? kLineDashStyles
                                     : button == kLineStartButton ? kLineStartCaps
                                                                  : kLineEndCaps;
     const size_t count = button == kLineBodyButton ? std::size(kLineDashStyles) : std::size(kLineStartCaps);

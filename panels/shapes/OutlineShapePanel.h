@@ -43,7 +43,11 @@ protected:
     virtual void CreateExtraControls() {}
     // Lays the rows below the width row out from y.
     virtual void LayoutExtraControls(int x, int y, int width) { (void)x, (void)y, (void)width; }
-    virtual bool OnExtraCommand(int command) { (void)command; return false; }
+    virtual bool OnExtraCommand(int command)
+    {
+        (void)command;
+        return false;
+    }
     // The content height in dialog units without the slider.
     virtual int ContentUnits() const = 0;
     void UpdateContentHeight();

@@ -14,8 +14,7 @@ constexpr int kMaximumRadius = 500;
 } // namespace
 
 RectangleOptionsPanel::RectangleOptionsPanel(int panelId, ColourPanelAccess* colour, HWND host)
-        : ShapePanel(panelId,
-                     panelId == kRoundedRectanglePanelId ? L"Rounded Rectangle Options" : L"Rectangle Options",
+        : ShapePanel(panelId, panelId == kRoundedRectanglePanelId ? L"Rounded Rectangle Options" : L"Rectangle Options",
                      kRectangleItems, colour, host),
           m_minimumRadius(panelId == kRoundedRectanglePanelId ? 5 : 0),
           m_cornerRadius(panelId == kRoundedRectanglePanelId ? 5.0f : RectangleProperties().cornerRadius)

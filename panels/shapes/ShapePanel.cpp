@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-const wchar_t* const kBlendModeNames[10] = {L"None",    L"Multiply",    L"Color Burn",   L"Screen", L"Add",
-                                            L"Overlay", L"Soft Light",  L"Linear Light", L"Color",  L"Dodge"};
+const wchar_t* const kBlendModeNames[10] = {L"None",    L"Multiply",   L"Color Burn",   L"Screen", L"Add",
+                                            L"Overlay", L"Soft Light", L"Linear Light", L"Color",  L"Dodge"};
 
 namespace {
 
@@ -34,8 +34,8 @@ ShapePanel::ShapePanel(int panelId, const wchar_t* title, const ShapePanelItems&
     m_dims.listener = this;
     m_dims.updating = &m_updating;
     // The deferred apply's own hidden window, so that its timer outlives no panel window.
-    m_timerWindow = CreateWindowExW(0, L"button", L"", 0, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                    nullptr);
+    m_timerWindow =
+            CreateWindowExW(0, L"button", L"", 0, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     m_apply.SetWindow(m_timerWindow);
 }
 
@@ -352,8 +352,7 @@ void ShapePanel::OnCommand(WPARAM wparam, int notificationCode)
 {
     const int command = LOWORD(wparam);
     const bool ours = command == kShapeStrokeTyped || command == m_items.strokeLeft || IsSizeCommand(command) ||
-                      command == m_items.sliderMoved || command == m_items.sliderEnded ||
-                      command == kShapeBlendChosen;
+                      command == m_items.sliderMoved || command == m_items.sliderEnded || command == kShapeBlendChosen;
     if (!ours) {
         if (m_updating && command >= 1000 && command < 2000)
             return;

@@ -30,9 +30,9 @@ struct ShapePanelItems {
     int32_t strokeSlider;
     int32_t blendLabel;
     int32_t blendCombo;
-    int32_t widthCommand;  // size field commands
+    int32_t widthCommand; // size field commands
     int32_t heightCommand;
-    int32_t strokeLeft;    // the stroke width edit lost the focus
+    int32_t strokeLeft; // the stroke width edit lost the focus
     int32_t sliderMoved;
     int32_t sliderEnded;
 };
@@ -53,8 +53,7 @@ extern const wchar_t* const kBlendModeNames[10];
 
 class ShapePanel : public OptionPanel, public ToolPanelAccess, private DimensionFieldsListener {
 public:
-    ShapePanel(int panelId, const wchar_t* title, const ShapePanelItems& items, ColourPanelAccess* colour,
-               HWND host);
+    ShapePanel(int panelId, const wchar_t* title, const ShapePanelItems& items, ColourPanelAccess* colour, HWND host);
     ~ShapePanel() override;
 
     void PrepareContent() override;
@@ -100,7 +99,11 @@ protected:
     virtual void CreateExtraRow() {}
     virtual void LayoutExtraRow(int x, int& y, int width) { (void)x, (void)y, (void)width; }
     virtual void CreateExtraSliders() {}
-    virtual bool OnExtraCommand(int command) { (void)command; return false; }
+    virtual bool OnExtraCommand(int command)
+    {
+        (void)command;
+        return false;
+    }
     // The content height in pixels of the kind's rows without the blend row.
     virtual int BaseContentHeight() const = 0;
     // The height in pixels the extra row's layout takes (0 without one).
