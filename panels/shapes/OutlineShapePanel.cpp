@@ -81,10 +81,12 @@ void OutlineShapePanel::UpdateContentHeight()
     if (height == ContentHeight() && HasContent())
         return;
     SetContentHeight(height);
-    if (Handle()) {
-        SetContentSize(DialogUnitsToPixelsX(kContentWidthUnits), height);
+    if (!Handle())
+        return;
+    SetContentSize(DialogUnitsToPixelsX(kContentWidthUnits), height);
+    // The columns lay their panels out again; not while the host is still adding this one.
+    if (HasContent())
         Send(kPanelsChanged);
-    }
 }
 
 void OutlineShapePanel::LayoutContent(int x, int y, int width, int)

@@ -155,10 +155,12 @@ void ShapePanel::UpdateContentHeight()
     if (height == ContentHeight() && HasContent())
         return;
     SetContentHeight(height);
-    if (Handle()) {
-        SetContentSize(DialogUnitsToPixelsX(kContentWidthUnits), height);
+    if (!Handle())
+        return;
+    SetContentSize(DialogUnitsToPixelsX(kContentWidthUnits), height);
+    // The columns lay their panels out again; not while the host is still adding this one.
+    if (HasContent())
         Send(kPanelsChanged);
-    }
 }
 
 void ShapePanel::RevealSliders()
