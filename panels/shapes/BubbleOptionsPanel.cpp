@@ -1,6 +1,9 @@
 #include "panels/shapes/BubbleOptionsPanel.h"
 
+#include "document/drawing/DrawingRecords.h"
+
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -49,6 +52,23 @@ bool BuildBubblePreviewOutline(int32_t kind, BubbleSegment (&out)[kBubblePreview
 BubbleOptionsPanel::BubbleOptionsPanel(ColourPanelAccess* colour, HWND host)
         : OutlineShapePanel(kBubblePanelId, L"Bubble Options", kBubbleSlider, 1, colour, host)
 {}
+
+StyledPath* BubbleOptionsPanel::BuildPreview() const
+{
+    BubbleSegment segments[kBubblePreviewSegments];
+    if (!BuildBubblePreviewOutline(GetCalloutKind(), segments))
+        return nullptr;
+    auto* styled = new (std::nothrow) StyledPath();
+    if (!styled)
+        return nullptr;
+    LPointF at = {0, 50};
+    for (const BubbleSegment& segment : segments) {
+        styled->outline.AddBezier(at, segment.control1, segment.control2, segment.end);
+        at = segment.end;
+    }
+    StylePreview(*styled, {0, 0, 100, 125});
+    return styled;
+}
 
 int32_t BubbleOptionsPanel::GetCalloutKind() const
 {

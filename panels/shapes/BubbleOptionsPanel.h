@@ -34,6 +34,9 @@ public:
     // The kind the radio buttons show (the stored choice before the buttons exist).
     int32_t GetCalloutKind() const;
     int32_t StoredCallout() const { return m_callout; }
+    // The tool's preview shape: the outline of the shown callout kind in the 100 x 125 design box,
+    // styled as the next bubble. The caller owns it; null without memory.
+    StyledPath* BuildPreview() const;
 
     int32_t CalloutKind() const override { return GetCalloutKind(); }
 

@@ -1,11 +1,14 @@
 #include "panels/shapes/OutlineShapePanel.h"
 
+#include "document/drawing/DrawingRecords.h"
 #include "panels/common/PanelValueChecks.h"
+#include "tools/ColourPanelAccess.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -31,6 +34,21 @@ void OutlineShapePanel::Send(int code)
 {
     if (m_host)
         SendMessageW(m_host, WM_APP_NOTIFY_BASE + code, 0, 0);
+}
+
+void OutlineShapePanel::StylePreview(StyledPath& styled, const LRectF& box) const
+{
+    const bool field = Handle() && Item(kOutlineWidthSpin);
+    styled.strokeWidth = field ? static_cast<float>(GetSpinPos(kOutlineWidthSpin)) : m_width;
+    if (m_colour) {
+        styled.stroke = m_colour->GetStrokePaint();
+        styled.fill = new (std::nothrow) PaintValue(m_colour->GetFillPaint());
+    }
+    styled.penStyle = new (std::nothrow) LPenStyle();
+    if (styled.penStyle)
+        styled.penStyle->InitWith(LPenStyle::CapRound, LPenStyle::CapRound, LPenStyle::JoinRound, 10.0f,
+                                  LPenStyle::DashSolid);
+    styled.bounds = box;
 }
 
 void OutlineShapePanel::PrepareContent()

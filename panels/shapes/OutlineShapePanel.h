@@ -3,6 +3,7 @@
 // notification 35 (settings changed) to the host window.
 #pragma once
 
+#include "foundation/geometry/LGeometry.h"
 #include "tools/ToolPanelAccess.h"
 #include "ui/panels/OptionPanel.h"
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 
 class ColourPanelAccess;
+struct StyledPath;
 
 constexpr int kOutlineWidthLabel = 3000;
 constexpr int kOutlineWidthSpin = 3001;
@@ -52,6 +54,9 @@ protected:
     virtual int ContentUnits() const = 0;
     void UpdateContentHeight();
     void Send(int code);
+    // A preview's look: the width field's position as the stroke width, the colour panel's stroke and a
+    // copy of its fill, round caps and join, solid; the design box as its bounds.
+    void StylePreview(StyledPath& styled, const LRectF& box) const;
 
     ColourPanelAccess* m_colour;
     HWND m_host;

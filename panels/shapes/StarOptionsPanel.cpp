@@ -1,7 +1,10 @@
 #include "panels/shapes/StarOptionsPanel.h"
 
+#include "document/drawing/DrawingRecords.h"
 #include "elements/PolygonProperties.h"
 #include "panels/shapes/LineIntersection.h"
+
+#include <new>
 
 namespace {
 
@@ -35,6 +38,20 @@ bool BuildStarPreviewOutline(LPointF (&out)[10])
 StarOptionsPanel::StarOptionsPanel(ColourPanelAccess* colour, HWND host)
         : OutlineShapePanel(kStarPanelId, L"Star Options", kStarSlider, 0, colour, host)
 {}
+
+StyledPath* StarOptionsPanel::BuildPreview() const
+{
+    LPointF outline[10];
+    if (!BuildStarPreviewOutline(outline))
+        return nullptr;
+    auto* styled = new (std::nothrow) StyledPath();
+    if (!styled)
+        return nullptr;
+    styled->outline.AddLines(outline, 10);
+    styled->outline.CloseFigure();
+    StylePreview(*styled, {0, 0, 100, 100});
+    return styled;
+}
 
 int StarOptionsPanel::ContentUnits() const
 {

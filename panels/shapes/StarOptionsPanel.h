@@ -17,6 +17,10 @@ class StarOptionsPanel : public OutlineShapePanel {
 public:
     StarOptionsPanel(ColourPanelAccess* colour, HWND host);
 
+    // The tool's preview shape: the outline in the design box, styled as the next star (null when
+    // the outline cannot be made). The caller owns it.
+    StyledPath* BuildPreview() const;
+
 protected:
     int ContentUnits() const override;
 };

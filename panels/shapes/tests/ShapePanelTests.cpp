@@ -10,6 +10,7 @@
 #include "panels/shapes/StarOptionsPanel.h"
 #include "panels/shapes/TriangleOptionsPanel.h"
 
+#include "document/drawing/DrawingRecords.h"
 #include "foundation/settings/LSettings.h"
 #include "testsupport/DialogFixture.h"
 #include "testsupport/NotificationSink.h"
@@ -445,6 +446,22 @@ TEST_F(ShapePanelWindow, BubbleCalloutFollowsItsButtonsAndWidthsKeepTheirBounds)
     Leave(kOutlineWidthEdit);
     EXPECT_EQ(L"Border width must be between 0 and 500", Balloon());
     EXPECT_EQ(500.0f, bubble.StrokeWidth());
+    // The preview: the field's width, the colour panel's paints, round caps and join, closed at (0, 50).
+    std::unique_ptr<StyledPath> preview(bubble.BuildPreview());
+    ASSERT_NE(nullptr, preview);
+    EXPECT_EQ(500.0f, preview->strokeWidth);
+    EXPECT_EQ(RGB(10, 20, 30), preview->stroke.colour);
+    ASSERT_NE(nullptr, preview->fill);
+    EXPECT_EQ(RGB(0, 0, 255), preview->fill->colour);
+    ASSERT_NE(nullptr, preview->penStyle);
+    EXPECT_EQ(LPenStyle::CapRound, preview->penStyle->startCap);
+    EXPECT_EQ(LPenStyle::CapRound, preview->penStyle->endCap);
+    EXPECT_EQ(LPenStyle::JoinRound, preview->penStyle->lineJoin);
+    LPointF last = {};
+    ASSERT_TRUE(preview->outline.GetLastPoint(last));
+    EXPECT_EQ(0.0f, last.x);
+    EXPECT_EQ(50.0f, last.y);
+    EXPECT_EQ(125.0f, preview->bounds.bottom);
 
     auto& star = Add(new StarOptionsPanel(&colours, sink.Window()));
     Type(kOutlineWidthEdit, L"0");
@@ -456,6 +473,10 @@ TEST_F(ShapePanelWindow, BubbleCalloutFollowsItsButtonsAndWidthsKeepTheirBounds)
                  reinterpret_cast<LPARAM>(GetDlgItem(star.Handle(), kStarSlider)));
     EXPECT_EQ(33.0f, star.StrokeWidth());
     EXPECT_EQ(L"33", Text(kOutlineWidthEdit));
+    std::unique_ptr<StyledPath> starPreview(star.BuildPreview());
+    ASSERT_NE(nullptr, starPreview);
+    EXPECT_EQ(10, starPreview->outline.PointCount());
+    EXPECT_EQ(33.0f, starPreview->strokeWidth);
 }
 
 namespace {
