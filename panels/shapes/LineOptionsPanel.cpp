@@ -358,7 +358,7 @@ void LineOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
     case kLineStartButton:
     case kLineEndButton:
     case kLineBodyButton:
-        if (!m_updating)
+        if (!m_updating && HIWORD(wparam) == BN_CLICKED)
             OpenMenu(command);
         return;
     default:

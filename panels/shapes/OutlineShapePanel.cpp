@@ -167,7 +167,8 @@ void OutlineShapePanel::OnCommand(WPARAM wparam, int notificationCode)
         return;
     }
     default:
-        if (!OnExtraCommand(command))
+        // The extra controls (the bubble's radio buttons) count their clicks only.
+        if (HIWORD(wparam) != BN_CLICKED || !OnExtraCommand(command))
             OptionPanel::OnCommand(wparam, notificationCode);
         return;
     }
