@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr int kMarginUnits = 7;
-constexpr int kGapUnits = 4;
-constexpr int kRadioUnits = 10;
-constexpr int kSettingsChanged = 35;
+constexpr int kBubbleMarginUnits = 7;
+constexpr int kBubbleGapUnits = 4;
+constexpr int kBubbleRadioUnits = 10;
+constexpr int kBubbleSettingsChanged = 35;
 
 // The four sides before the tail: from (0, 50) over the top to the bottom right.
 constexpr BubbleSegment kBubbleBody[4] = {{{0, 0}, {0, 0}, {25, 0}},
@@ -102,23 +102,24 @@ void BubbleOptionsPanel::CreateExtraControls()
 
 void BubbleOptionsPanel::LayoutExtraControls(int x, int y, int width)
 {
-    const int margin = DialogUnitsToPixelsX(kMarginUnits);
-    const int gap = DialogUnitsToPixelsX(kGapUnits);
+    const int margin = DialogUnitsToPixelsX(kBubbleMarginUnits);
+    const int gap = DialogUnitsToPixelsX(kBubbleGapUnits);
     // The height of one line of the panel's font (the group captions').
     const int textHeight = DialogUnitsToPixelsY(8);
-    const int groupHeight = DialogUnitsToPixelsY(kRadioUnits) + textHeight + 2 * DialogUnitsToPixelsY(kGapUnits);
+    const int groupHeight =
+            DialogUnitsToPixelsY(kBubbleRadioUnits) + textHeight + 2 * DialogUnitsToPixelsY(kBubbleGapUnits);
     const int radioWidth = std::max(0, (width - 2 * margin - gap) / 2);
-    const int radioHeight = DialogUnitsToPixelsY(kRadioUnits);
+    const int radioHeight = DialogUnitsToPixelsY(kBubbleRadioUnits);
     const struct {
         int group, first, second;
     } kRows[] = {{kPositionGroup, kPositionLeft, kPositionRight}, {kDirectionGroup, kDirectionLeft, kDirectionRight}};
     int top = y;
     for (const auto& row : kRows) {
         MoveItem(row.group, x + margin, top, std::max(0, width - 2 * margin), groupHeight);
-        const int radioTop = top + textHeight + DialogUnitsToPixelsY(kGapUnits);
+        const int radioTop = top + textHeight + DialogUnitsToPixelsY(kBubbleGapUnits);
         MoveItem(row.first, x + 2 * margin, radioTop, radioWidth - margin, radioHeight);
         MoveItem(row.second, x + 2 * margin + radioWidth + gap - margin, radioTop, radioWidth - margin, radioHeight);
-        top += groupHeight + DialogUnitsToPixelsY(kMarginUnits);
+        top += groupHeight + DialogUnitsToPixelsY(kBubbleMarginUnits);
     }
 }
 
@@ -145,6 +146,6 @@ bool BubbleOptionsPanel::OnExtraCommand(int command)
     default:
         return false;
     }
-    Send(kSettingsChanged);
+    Send(kBubbleSettingsChanged);
     return true;
 }

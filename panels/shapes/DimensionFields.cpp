@@ -9,33 +9,33 @@
 
 namespace {
 
-constexpr double kFieldMaximum = 10000.0;
-constexpr int kRowGapUnits = 4;
+constexpr double kDimensionFieldMaximum = 10000.0;
+constexpr int kDimensionRowGapUnits = 4;
 
-int32_t CurrentUnit()
+int32_t DimensionCurrentUnit()
 {
     return ReadSettingInt(L"Options", L"UnitDefault", 0);
 }
 
-struct UnitLabels {
+struct DimensionUnitLabels {
     const wchar_t* width;
     const wchar_t* height;
 };
 
-const UnitLabels* LabelsOf(int32_t unit)
+const DimensionUnitLabels* DimensionLabelsOf(int32_t unit)
 {
-    static const UnitLabels kLabels[] = {{L"Width (in):", L"Height (in):"},
-                                         {L"Width (cm):", L"Height (cm):"},
-                                         {L"Width (mm):", L"Height (mm):"},
-                                         {L"Width (px):", L"Height (px):"}};
+    static const DimensionUnitLabels kLabels[] = {{L"Width (in):", L"Height (in):"},
+                                                  {L"Width (cm):", L"Height (cm):"},
+                                                  {L"Width (mm):", L"Height (mm):"},
+                                                  {L"Width (px):", L"Height (px):"}};
     return unit >= 0 && unit <= 3 ? &kLabels[unit] : nullptr;
 }
 
-void SetUpField(LNumberEdit& edit, int32_t fieldId, LChildDialog* owner)
+void DimensionSetUpField(LNumberEdit& edit, int32_t fieldId, LChildDialog* owner)
 {
     edit.Attach(fieldId, owner);
     edit.minimum = 0.0;
-    edit.maximum = kFieldMaximum;
+    edit.maximum = kDimensionFieldMaximum;
     edit.step = 1.0;
     edit.SetDecimals(3);
 }
@@ -100,8 +100,8 @@ void DimensionFields::Create(int32_t widthCommand, int32_t heightCommand)
     owner->CreateLabel(L"Height:", heightLabel);
     owner->CreateSpinEdit(WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, widthField);
     owner->CreateSpinEdit(WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, heightField);
-    SetUpField(widthEdit, widthField, owner);
-    SetUpField(heightEdit, heightField, owner);
+    DimensionSetUpField(widthEdit, widthField, owner);
+    DimensionSetUpField(heightEdit, heightField, owner);
     owner->MapEditChange(widthField + 1, widthCommand);
     owner->MapEditChange(heightField + 1, heightCommand);
     const bool show = visible != 0;
@@ -115,7 +115,7 @@ void DimensionFields::Layout(int x, int y, int labelWidth, int fieldWidth, int r
         return;
     owner->MoveItem(widthLabel, x, y, labelWidth, rowHeight);
     owner->MoveSpinEditPair(x + labelWidth, widthField, y, fieldWidth, rowHeight);
-    const int next = y + rowHeight + owner->DialogUnitsToPixelsY(kRowGapUnits);
+    const int next = y + rowHeight + owner->DialogUnitsToPixelsY(kDimensionRowGapUnits);
     owner->MoveItem(heightLabel, x, next, labelWidth, rowHeight);
     owner->MoveSpinEditPair(x + labelWidth, heightField, next, fieldWidth, rowHeight);
 }
@@ -145,7 +145,8 @@ void DimensionFields::ShowBoth(uint8_t& updating, const LRectF& rect)
 void DimensionFields::SetResolution(int32_t dotsPerInch, uint8_t& updating, const LRectF& rect)
 {
     resolution = dotsPerInch;
-    if (const UnitLabels* labels = LabelsOf(CurrentUnit()); labels && owner && owner->Handle()) {
+    if (const DimensionUnitLabels* labels = DimensionLabelsOf(DimensionCurrentUnit());
+        labels && owner && owner->Handle()) {
         owner->SetItemText(widthLabel, labels->width);
         owner->SetItemText(heightLabel, labels->height);
     }
@@ -162,17 +163,17 @@ void DimensionFields::SetRect(LRectF& lastShown, uint8_t& updating, const LRectF
 
 long double DimensionFields::GetWidthPixels() const
 {
-    return UnitsToPixels(widthEdit.GetRawValue(), CurrentUnit(), static_cast<uint32_t>(resolution));
+    return UnitsToPixels(widthEdit.GetRawValue(), DimensionCurrentUnit(), static_cast<uint32_t>(resolution));
 }
 
 long double DimensionFields::GetHeightPixels() const
 {
-    return UnitsToPixels(heightEdit.GetRawValue(), CurrentUnit(), static_cast<uint32_t>(resolution));
+    return UnitsToPixels(heightEdit.GetRawValue(), DimensionCurrentUnit(), static_cast<uint32_t>(resolution));
 }
 
 double DimensionFields::PixelsToUnits(long double pixels) const
 {
-    return PixelsToUnitValue(pixels, CurrentUnit(), static_cast<uint32_t>(resolution));
+    return PixelsToUnitValue(pixels, DimensionCurrentUnit(), static_cast<uint32_t>(resolution));
 }
 
 void DimensionFields::ShowWidth(long double pixels)

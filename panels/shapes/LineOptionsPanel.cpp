@@ -30,21 +30,21 @@ const LineStyleEntry kLineDashStyles[10] = {{L"Solid", 0, 1009, 2318},
 
 namespace {
 
-constexpr int kMarginUnits = 7;
-constexpr int kLabelColumnUnits = 60;
-constexpr int kSpinUnits = 32;
-constexpr int kRowUnits = 15;
-constexpr int kGapUnits = 4;
-constexpr int kLabelUnits = 12;
-constexpr int kButtonPixels = 45;
-constexpr int kContentWidthUnits = 172;
-constexpr int kMaximumWidth = 500;
-constexpr int kApplied = 2;
-constexpr int kSettingsChanged = 35;
-constexpr int kLineWidthNotice = 36;
-constexpr int kPanelsChanged = 109;
+constexpr int kLineMarginUnits = 7;
+constexpr int kLineLabelColumnUnits = 60;
+constexpr int kLineSpinUnits = 32;
+constexpr int kLineRowUnits = 15;
+constexpr int kLineGapUnits = 4;
+constexpr int kLineLabelUnits = 12;
+constexpr int kLineButtonPixels = 45;
+constexpr int kLineContentWidthUnits = 172;
+constexpr int kLineMaximumWidth = 500;
+constexpr int kLineApplied = 2;
+constexpr int kLineSettingsChanged = 35;
+constexpr int kLineWidthNoticeCode = 36;
+constexpr int kLinePanelsChanged = 109;
 
-int ChooseFromMenu(HMENU menu)
+int LineChooseFromMenu(HMENU menu)
 {
     POINT at = {};
     GetCursorPos(&at);
@@ -52,10 +52,10 @@ int ChooseFromMenu(HMENU menu)
                                            at.y, 0, GetActiveWindow(), nullptr));
 }
 
-int (*g_menuChooser)(HMENU) = ChooseFromMenu;
+int (*g_lineMenuChooser)(HMENU) = LineChooseFromMenu;
 
 template <size_t N>
-const LineStyleEntry* FindByValue(const LineStyleEntry (&entries)[N], int32_t value)
+const LineStyleEntry* LineFindByValue(const LineStyleEntry (&entries)[N], int32_t value)
 {
     for (const LineStyleEntry& entry : entries)
         if (entry.value == value)
@@ -64,7 +64,7 @@ const LineStyleEntry* FindByValue(const LineStyleEntry (&entries)[N], int32_t va
 }
 
 template <size_t N>
-const LineStyleEntry* FindByCommand(const LineStyleEntry (&entries)[N], int command)
+const LineStyleEntry* LineFindByCommand(const LineStyleEntry (&entries)[N], int command)
 {
     for (const LineStyleEntry& entry : entries)
         if (entry.command == command)
@@ -76,25 +76,25 @@ const LineStyleEntry* FindByCommand(const LineStyleEntry (&entries)[N], int comm
 
 int LineStartCapBitmap(int32_t cap)
 {
-    const LineStyleEntry* entry = FindByValue(kLineStartCaps, cap);
+    const LineStyleEntry* entry = LineFindByValue(kLineStartCaps, cap);
     return entry ? entry->bitmap : kLineStartCaps[0].bitmap;
 }
 
 int LineEndCapBitmap(int32_t cap)
 {
-    const LineStyleEntry* entry = FindByValue(kLineEndCaps, cap);
+    const LineStyleEntry* entry = LineFindByValue(kLineEndCaps, cap);
     return entry ? entry->bitmap : kLineEndCaps[0].bitmap;
 }
 
 int LineDashBitmap(int32_t dash)
 {
-    const LineStyleEntry* entry = FindByValue(kLineDashStyles, dash);
+    const LineStyleEntry* entry = LineFindByValue(kLineDashStyles, dash);
     return entry ? entry->bitmap : kLineDashStyles[0].bitmap;
 }
 
 void LineOptionsPanel::SetMenuChooserForTesting(int (*chooser)(HMENU))
 {
-    g_menuChooser = chooser ? chooser : ChooseFromMenu;
+    g_lineMenuChooser = chooser ? chooser : LineChooseFromMenu;
 }
 
 LineOptionsPanel::LineOptionsPanel(ColourPanelAccess* colour, HWND host)
@@ -149,7 +149,7 @@ void LineOptionsPanel::PrepareContent()
 {
     CreateLabel(L"Line Width:", kLineWidthLabel);
     CreateSpinEdit(WS_TABSTOP | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL, kLineWidthSpin);
-    SetupSpinControl(kLineWidthSpin, 1, kMaximumWidth);
+    SetupSpinControl(kLineWidthSpin, 1, kLineMaximumWidth);
     SetSpinGuarded(static_cast<int>(std::lround(m_width)));
     MapEditChange(kLineWidthEdit, kLineWidthTyped);
     CreateImageButton(kLineStartButton, L"Start");
@@ -170,7 +170,7 @@ void LineOptionsPanel::RevealSliders()
     m_sliderLayout = 1;
     if (Handle() && HasContent()) {
         CreateSlider(kLineWidthSlider);
-        SetSliderRange(kLineWidthSlider, 1, kMaximumWidth);
+        SetSliderRange(kLineWidthSlider, 1, kLineMaximumWidth);
         m_updating = 1;
         SetSliderPos(kLineWidthSlider, static_cast<int>(std::lround(m_width)));
         m_updating = 0;
@@ -182,45 +182,46 @@ void LineOptionsPanel::RevealSliders()
 
 void LineOptionsPanel::UpdateContentHeight()
 {
-    int height = DialogUnitsToPixelsY(12) + 2 * (DialogUnitsToPixelsY(kMarginUnits) + DialogUnitsToPixelsY(kGapUnits)) +
-                 2 * kButtonPixels;
+    int height = DialogUnitsToPixelsY(12) +
+                 2 * (DialogUnitsToPixelsY(kLineMarginUnits) + DialogUnitsToPixelsY(kLineGapUnits)) +
+                 2 * kLineButtonPixels;
     if (m_sliderLayout)
-        height += DialogUnitsToPixelsY(kRowUnits);
+        height += DialogUnitsToPixelsY(kLineRowUnits);
     if (height == ContentHeight() && HasContent())
         return;
     SetContentHeight(height);
     if (!Handle())
         return;
-    SetContentSize(DialogUnitsToPixelsX(kContentWidthUnits), height);
+    SetContentSize(DialogUnitsToPixelsX(kLineContentWidthUnits), height);
     // The columns lay their panels out again; not while the host is still adding this one.
     if (HasContent())
-        Send(kPanelsChanged);
+        Send(kLinePanelsChanged);
 }
 
 void LineOptionsPanel::LayoutContent(int x, int y, int width, int)
 {
     if (!Handle())
         return;
-    const int margin = DialogUnitsToPixelsX(kMarginUnits);
-    const int gap = DialogUnitsToPixelsX(kGapUnits);
-    const int labelWidth = DialogUnitsToPixelsX(kLabelColumnUnits);
-    const int spinWidth = DialogUnitsToPixelsX(kSpinUnits);
+    const int margin = DialogUnitsToPixelsX(kLineMarginUnits);
+    const int gap = DialogUnitsToPixelsX(kLineGapUnits);
+    const int labelWidth = DialogUnitsToPixelsX(kLineLabelColumnUnits);
+    const int spinWidth = DialogUnitsToPixelsX(kLineSpinUnits);
     const int inner = std::max(0, width - 2 * margin);
-    int top = y + DialogUnitsToPixelsY(kMarginUnits);
-    MoveItem(kLineWidthLabel, x + margin, top, labelWidth, DialogUnitsToPixelsY(kLabelUnits) + 2);
+    int top = y + DialogUnitsToPixelsY(kLineMarginUnits);
+    MoveItem(kLineWidthLabel, x + margin, top, labelWidth, DialogUnitsToPixelsY(kLineLabelUnits) + 2);
     if (m_sliderLayout) {
         MoveItem(kLineWidthSlider, x + margin + labelWidth, top, std::max(0, inner - labelWidth - spinWidth),
-                 DialogUnitsToPixelsY(kRowUnits));
+                 DialogUnitsToPixelsY(kLineRowUnits));
         MoveSpinEdit(kLineWidthSpin, x + margin + inner - spinWidth, top, spinWidth);
     } else {
         MoveSpinEdit(kLineWidthSpin, x + margin + labelWidth, top, spinWidth);
     }
-    top += DialogUnitsToPixelsY(kRowUnits) + DialogUnitsToPixelsY(kGapUnits);
+    top += DialogUnitsToPixelsY(kLineRowUnits) + DialogUnitsToPixelsY(kLineGapUnits);
     const int half = std::max(0, (inner - gap) / 2);
-    MoveItem(kLineStartButton, x + margin, top, half, kButtonPixels);
-    MoveItem(kLineEndButton, x + margin + half + gap, top, half, kButtonPixels);
-    top += kButtonPixels + DialogUnitsToPixelsY(kGapUnits);
-    MoveItem(kLineBodyButton, x + margin, top, inner, kButtonPixels);
+    MoveItem(kLineStartButton, x + margin, top, half, kLineButtonPixels);
+    MoveItem(kLineEndButton, x + margin + half + gap, top, half, kLineButtonPixels);
+    top += kLineButtonPixels + DialogUnitsToPixelsY(kLineGapUnits);
+    MoveItem(kLineBodyButton, x + margin, top, inner, kLineButtonPixels);
 }
 
 LineProperties& LineOptionsPanel::GetProperties(LineProperties& out, const LineProperties* base) const
@@ -230,11 +231,11 @@ LineProperties& LineOptionsPanel::GetProperties(LineProperties& out, const LineP
         const int command = m_lastCommand;
         if (command == kLineWidthTyped || command == kLineSliderMoved || command == kLineSliderEnded)
             out.strokeWidth = m_width;
-        else if (FindByCommand(kLineStartCaps, command))
+        else if (LineFindByCommand(kLineStartCaps, command))
             out.startCap = m_startCap;
-        else if (FindByCommand(kLineEndCaps, command))
+        else if (LineFindByCommand(kLineEndCaps, command))
             out.endCap = m_endCap;
-        else if (FindByCommand(kLineDashStyles, command))
+        else if (LineFindByCommand(kLineDashStyles, command))
             out.dashStyle = m_dashStyle;
         return out;
     }
@@ -265,7 +266,7 @@ void LineOptionsPanel::LoadProperties(const LineProperties& record)
 
 void LineOptionsPanel::OnWidthTyped()
 {
-    if (!IsDialogIntInRange(*this, kLineWidthSpin, 0, kMaximumWidth)) {
+    if (!IsDialogIntInRange(*this, kLineWidthSpin, 0, kLineMaximumWidth)) {
         ShowItemBalloon(kLineWidthEdit, TTI_NONE, nullptr, L"Line width must be between 0 and 500");
         SetSpinGuarded(static_cast<int>(std::lround(m_width)));
         return;
@@ -278,22 +279,22 @@ void LineOptionsPanel::OnWidthTyped()
     }
     m_width = static_cast<float>(typed);
     m_lastCommand = kLineWidthTyped;
-    Send(kApplied);
-    Send(kSettingsChanged);
-    Send(kLineWidthNotice, static_cast<WPARAM>(typed));
+    Send(kLineApplied);
+    Send(kLineSettingsChanged);
+    Send(kLineWidthNoticeCode, static_cast<WPARAM>(typed));
 }
 
 void LineOptionsPanel::OnSlider(bool ended)
 {
     if (ended) {
-        Send(kSettingsChanged);
-        Send(kLineWidthNotice, static_cast<WPARAM>(GetSpinEditValue(kLineWidthSpin)));
+        Send(kLineSettingsChanged);
+        Send(kLineWidthNoticeCode, static_cast<WPARAM>(GetSpinEditValue(kLineWidthSpin)));
     }
     const int position = GetSliderPos(kLineWidthSlider);
     m_width = static_cast<float>(position);
     SetSpinGuarded(position);
     m_lastCommand = ended ? kLineSliderEnded : kLineSliderMoved;
-    Send(kApplied);
+    Send(kLineApplied);
 }
 
 void LineOptionsPanel::OpenMenu(int button)
@@ -317,7 +318,7 @@ void LineOptionsPanel::OpenMenu(int button)
         item.hbmpItem = pictures[i];
         InsertMenuItemW(menu, static_cast<UINT>(i), TRUE, &item);
     }
-    const int chosen = g_menuChooser(menu);
+    const int chosen = g_lineMenuChooser(menu);
     DestroyMenu(menu);
     for (HBITMAP picture : pictures)
         if (picture)
@@ -328,17 +329,17 @@ void LineOptionsPanel::OpenMenu(int button)
 
 bool LineOptionsPanel::ChooseStyle(int command)
 {
-    if (const LineStyleEntry* entry = FindByCommand(kLineStartCaps, command))
+    if (const LineStyleEntry* entry = LineFindByCommand(kLineStartCaps, command))
         m_startCap = entry->value;
-    else if (const LineStyleEntry* end = FindByCommand(kLineEndCaps, command))
+    else if (const LineStyleEntry* end = LineFindByCommand(kLineEndCaps, command))
         m_endCap = end->value;
-    else if (const LineStyleEntry* dash = FindByCommand(kLineDashStyles, command))
+    else if (const LineStyleEntry* dash = LineFindByCommand(kLineDashStyles, command))
         m_dashStyle = dash->value;
     else
         return false;
     ShowPictures();
     m_lastCommand = command;
-    Send(kApplied);
+    Send(kLineApplied);
     return true;
 }
 

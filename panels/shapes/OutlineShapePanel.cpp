@@ -12,15 +12,15 @@
 
 namespace {
 
-constexpr int kMarginUnits = 7;
-constexpr int kLabelColumnUnits = 60;
-constexpr int kSpinUnits = 32;
-constexpr int kLabelUnits = 12;
-constexpr int kSliderUnits = 15;
-constexpr int kContentWidthUnits = 172;
-constexpr int kMaximumWidth = 500;
-constexpr int kSettingsChanged = 35;
-constexpr int kPanelsChanged = 109;
+constexpr int kOutlineMarginUnits = 7;
+constexpr int kOutlineLabelColumnUnits = 60;
+constexpr int kOutlineSpinUnits = 32;
+constexpr int kOutlineLabelUnits = 12;
+constexpr int kOutlineSliderUnits = 15;
+constexpr int kOutlineContentWidthUnits = 172;
+constexpr int kOutlineMaximumWidth = 500;
+constexpr int kOutlineSettingsChanged = 35;
+constexpr int kOutlinePanelsChanged = 109;
 
 } // namespace
 
@@ -55,7 +55,7 @@ void OutlineShapePanel::PrepareContent()
 {
     CreateLabel(L"Stroke Width:", kOutlineWidthLabel);
     CreateSpinEdit(WS_TABSTOP | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL, kOutlineWidthSpin);
-    SetupSpinControl(kOutlineWidthSpin, m_minimumWidth, kMaximumWidth);
+    SetupSpinControl(kOutlineWidthSpin, m_minimumWidth, kOutlineMaximumWidth);
     m_updating = 1;
     SetSpinPos(kOutlineWidthSpin, static_cast<int>(std::lround(m_width)));
     m_updating = 0;
@@ -72,7 +72,7 @@ void OutlineShapePanel::CreateSliderControl()
     if (Item(m_sliderId))
         return;
     CreateSlider(m_sliderId);
-    SetSliderRange(m_sliderId, 0, kMaximumWidth);
+    SetSliderRange(m_sliderId, 0, kOutlineMaximumWidth);
     m_updating = 1;
     SetSliderPos(m_sliderId, static_cast<int>(std::lround(m_width)));
     m_updating = 0;
@@ -94,33 +94,33 @@ void OutlineShapePanel::UpdateContentHeight()
 {
     int units = ContentUnits();
     if (m_expanded)
-        units += kSliderUnits;
+        units += kOutlineSliderUnits;
     const int height = DialogUnitsToPixelsY(units);
     if (height == ContentHeight() && HasContent())
         return;
     SetContentHeight(height);
     if (!Handle())
         return;
-    SetContentSize(DialogUnitsToPixelsX(kContentWidthUnits), height);
+    SetContentSize(DialogUnitsToPixelsX(kOutlineContentWidthUnits), height);
     // The columns lay their panels out again; not while the host is still adding this one.
     if (HasContent())
-        Send(kPanelsChanged);
+        Send(kOutlinePanelsChanged);
 }
 
 void OutlineShapePanel::LayoutContent(int x, int y, int width, int)
 {
     if (!Handle() || IsCollapsed())
         return;
-    const int margin = DialogUnitsToPixelsX(kMarginUnits);
-    const int labelWidth = DialogUnitsToPixelsX(kLabelColumnUnits);
-    const int spinWidth = DialogUnitsToPixelsX(kSpinUnits);
-    const int labelHeight = DialogUnitsToPixelsY(kLabelUnits) + 2;
-    const int top = y + DialogUnitsToPixelsY(kMarginUnits);
+    const int margin = DialogUnitsToPixelsX(kOutlineMarginUnits);
+    const int labelWidth = DialogUnitsToPixelsX(kOutlineLabelColumnUnits);
+    const int spinWidth = DialogUnitsToPixelsX(kOutlineSpinUnits);
+    const int labelHeight = DialogUnitsToPixelsY(kOutlineLabelUnits) + 2;
+    const int top = y + DialogUnitsToPixelsY(kOutlineMarginUnits);
     MoveItem(kOutlineWidthLabel, x + margin, top, labelWidth, labelHeight);
     int next = top + labelHeight;
     if (m_expanded) {
         const int sliderTop = top + labelHeight;
-        const int sliderHeight = DialogUnitsToPixelsY(kSliderUnits);
+        const int sliderHeight = DialogUnitsToPixelsY(kOutlineSliderUnits);
         const int sliderWidth = std::max(0, width - spinWidth - margin);
         MoveItem(m_sliderId, x, sliderTop, sliderWidth, sliderHeight);
         MoveSpinEdit(kOutlineWidthSpin, x + sliderWidth, sliderTop, spinWidth);
@@ -128,7 +128,7 @@ void OutlineShapePanel::LayoutContent(int x, int y, int width, int)
     } else {
         MoveSpinEdit(kOutlineWidthSpin, x + margin + labelWidth, top, std::max(0, width - 2 * margin - labelWidth));
     }
-    LayoutExtraControls(x, next + DialogUnitsToPixelsY(kMarginUnits), width);
+    LayoutExtraControls(x, next + DialogUnitsToPixelsY(kOutlineMarginUnits), width);
 }
 
 void OutlineShapePanel::OnCommand(WPARAM wparam, int notificationCode)
@@ -136,21 +136,21 @@ void OutlineShapePanel::OnCommand(WPARAM wparam, int notificationCode)
     const int command = LOWORD(wparam);
     switch (command) {
     case kOutlineWidthTyped: {
-        if (m_updating || !IsDialogIntInRange(*this, kOutlineWidthSpin, 0, kMaximumWidth))
+        if (m_updating || !IsDialogIntInRange(*this, kOutlineWidthSpin, 0, kOutlineMaximumWidth))
             return;
         // The up-down's position: the typed value within its own bounds.
-        const int position = std::clamp(GetSpinEditValue(kOutlineWidthSpin), m_minimumWidth, kMaximumWidth);
+        const int position = std::clamp(GetSpinEditValue(kOutlineWidthSpin), m_minimumWidth, kOutlineMaximumWidth);
         if (m_expanded) {
             m_updating = 1;
             SetSliderPos(m_sliderId, position);
             m_updating = 0;
         }
         m_width = static_cast<float>(position);
-        Send(kSettingsChanged);
+        Send(kOutlineSettingsChanged);
         return;
     }
     case kOutlineWidthLeft:
-        if (!ClampSpinValue(*this, kOutlineWidthSpin, 0, kMaximumWidth))
+        if (!ClampSpinValue(*this, kOutlineWidthSpin, 0, kOutlineMaximumWidth))
             ShowItemBalloon(kOutlineWidthEdit, TTI_NONE, nullptr, L"Border width must be between 0 and 500");
         return;
     case kOutlineSliderMoved:
@@ -158,7 +158,7 @@ void OutlineShapePanel::OnCommand(WPARAM wparam, int notificationCode)
         if (m_updating)
             return;
         if (command == kOutlineSliderEnded)
-            Send(kSettingsChanged);
+            Send(kOutlineSettingsChanged);
         const int position = GetSliderPos(m_sliderId);
         m_updating = 1;
         SetSpinPos(kOutlineWidthSpin, position);

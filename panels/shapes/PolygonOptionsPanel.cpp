@@ -7,8 +7,8 @@
 namespace {
 
 constexpr ShapePanelItems kPolygonItems = {3006, 3007, 3009, 3010, 3012, 3013, 3014, 1005, 1005, 1003, 1006, 1007};
-constexpr int kMinimumSides = 3;
-constexpr int kMaximumSides = 10;
+constexpr int kPolygonMinimumSides = 3;
+constexpr int kPolygonMaximumSides = 10;
 
 } // namespace
 
@@ -28,7 +28,7 @@ PolygonProperties& PolygonOptionsPanel::GetProperties(PolygonProperties& out, co
     }
     out = PolygonProperties();
     FillNewRecord(out);
-    if (m_sides >= kMinimumSides)
+    if (m_sides >= kPolygonMinimumSides)
         out.SetSideCount(m_sides);
     return out;
 }
@@ -36,7 +36,7 @@ PolygonProperties& PolygonOptionsPanel::GetProperties(PolygonProperties& out, co
 void PolygonOptionsPanel::LoadProperties(const PolygonProperties& record)
 {
     LoadShared(record.strokeWidth, record.blendMode, record.bounds);
-    if (record.sides >= kMinimumSides && record.sides <= kMaximumSides) {
+    if (record.sides >= kPolygonMinimumSides && record.sides <= kPolygonMaximumSides) {
         m_sides = record.sides;
         SetSpinGuarded(kSidesSpin, m_sides);
     }
@@ -46,7 +46,7 @@ void PolygonOptionsPanel::CreateExtraRow()
 {
     CreateLabel(L"Number of Sides:", kSidesLabel);
     CreateSpinEdit(WS_TABSTOP | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL, kSidesSpin);
-    SetupSpinControl(kSidesSpin, kMinimumSides, kMaximumSides);
+    SetupSpinControl(kSidesSpin, kPolygonMinimumSides, kPolygonMaximumSides);
     SetSpinGuarded(kSidesSpin, m_sides);
     MapEditChange(kSidesSpin + 1, kSidesTyped);
     MapItemNotification(kSidesSpin + 1, kSidesLeft, EN_KILLFOCUS);
@@ -77,7 +77,7 @@ int PolygonOptionsPanel::BaseContentHeight() const
 bool PolygonOptionsPanel::OnExtraCommand(int command)
 {
     if (command == kSidesTyped) {
-        if (m_updating || !IsDialogIntInRange(*this, kSidesSpin, kMinimumSides, kMaximumSides))
+        if (m_updating || !IsDialogIntInRange(*this, kSidesSpin, kPolygonMinimumSides, kPolygonMaximumSides))
             return true;
         m_sides = GetSpinEditValue(kSidesSpin);
         m_lastCommand = command;
@@ -86,7 +86,7 @@ bool PolygonOptionsPanel::OnExtraCommand(int command)
         return true;
     }
     if (command == kSidesLeft) {
-        if (!m_updating && !ClampSpinValue(*this, kSidesSpin, kMinimumSides, kMaximumSides))
+        if (!m_updating && !ClampSpinValue(*this, kSidesSpin, kPolygonMinimumSides, kPolygonMaximumSides))
             ShowItemBalloon(kSidesSpin + 1, TTI_NONE, nullptr, L"Number of sides must be between 3 and 10");
         return true;
     }

@@ -9,7 +9,7 @@ namespace {
 
 // label, field per size row; stroke slider; blend row; commands: size, stroke left, slider moved / ended.
 constexpr ShapePanelItems kRectangleItems = {3005, 3006, 3008, 3009, 3011, 3014, 3015, 1004, 1004, 1002, 1005, 1006};
-constexpr int kMaximumRadius = 500;
+constexpr int kRectangleMaximumRadius = 500;
 
 } // namespace
 
@@ -62,7 +62,7 @@ void RectangleOptionsPanel::CreateExtraRow()
 {
     CreateLabel(L"Rounded Corners:", kCornerLabel);
     CreateSlider(kCornerSlider);
-    SetSliderRange(kCornerSlider, m_minimumRadius, kMaximumRadius);
+    SetSliderRange(kCornerSlider, m_minimumRadius, kRectangleMaximumRadius);
     MapSliderScroll(kCornerSlider, kCornerSliderMoved, 0);
     MapSliderScroll(kCornerSlider, kCornerSliderEnded, TB_ENDTRACK);
     ShowRadius();
@@ -71,7 +71,7 @@ void RectangleOptionsPanel::CreateExtraRow()
 void RectangleOptionsPanel::CreateExtraSliders()
 {
     CreateSpinEdit(WS_TABSTOP | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL, kCornerSpin);
-    SetupSpinControl(kCornerSpin, m_minimumRadius, kMaximumRadius);
+    SetupSpinControl(kCornerSpin, m_minimumRadius, kRectangleMaximumRadius);
     MapEditChange(kCornerSpin + 1, kCornerSpinTyped);
     ShowRadius();
 }
@@ -120,7 +120,7 @@ bool RectangleOptionsPanel::OnExtraCommand(int command)
         if (m_updating)
             return true;
         const int typed = GetSpinEditValue(kCornerSpin);
-        if (typed < m_minimumRadius || typed > kMaximumRadius) {
+        if (typed < m_minimumRadius || typed > kRectangleMaximumRadius) {
             SetSpinGuarded(kCornerSpin, static_cast<int>(m_cornerRadius));
             return true;
         }

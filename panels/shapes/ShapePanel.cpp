@@ -13,16 +13,16 @@ const wchar_t* const kBlendModeNames[10] = {L"None",    L"Multiply",   L"Color B
 
 namespace {
 
-constexpr int kMarginUnits = 7;
-constexpr int kLabelColumnUnits = 60;
-constexpr int kSpinUnits = 32;
-constexpr int kSizeFieldUnits = 45;
-constexpr int kRowUnits = 15;
-constexpr int kGapUnits = 4;
-constexpr int kLabelUnits = 12;
-constexpr int kComboUnits = 14;
-constexpr int kContentWidthUnits = 172;
-constexpr int kPanelsChanged = 109;
+constexpr int kShapeMarginUnits = 7;
+constexpr int kShapeLabelColumnUnits = 60;
+constexpr int kShapeSpinUnits = 32;
+constexpr int kShapeSizeFieldUnits = 45;
+constexpr int kShapeRowUnits = 15;
+constexpr int kShapeGapUnits = 4;
+constexpr int kShapeLabelUnits = 12;
+constexpr int kShapeComboUnits = 14;
+constexpr int kShapeContentWidthUnits = 172;
+constexpr int kShapePanelsChanged = 109;
 
 } // namespace
 
@@ -107,15 +107,15 @@ void ShapePanel::LayoutContent(int x, int y, int width, int)
 {
     if (!Handle())
         return;
-    const int margin = DialogUnitsToPixelsX(kMarginUnits);
-    const int labelWidth = DialogUnitsToPixelsX(kLabelColumnUnits);
-    const int spinWidth = DialogUnitsToPixelsX(kSpinUnits);
-    const int row = DialogY(kRowUnits);
-    const int gap = DialogY(kGapUnits);
-    const int labelHeight = DialogY(kLabelUnits) + 2;
+    const int margin = DialogUnitsToPixelsX(kShapeMarginUnits);
+    const int labelWidth = DialogUnitsToPixelsX(kShapeLabelColumnUnits);
+    const int spinWidth = DialogUnitsToPixelsX(kShapeSpinUnits);
+    const int row = DialogY(kShapeRowUnits);
+    const int gap = DialogY(kShapeGapUnits);
+    const int labelHeight = DialogY(kShapeLabelUnits) + 2;
     const int left = x + margin;
     const int inner = std::max(0, width - 2 * margin);
-    int top = y + DialogY(kMarginUnits);
+    int top = y + DialogY(kShapeMarginUnits);
 
     MoveItem(kShapeStrokeLabel, left, top, labelWidth, labelHeight);
     if (m_sliderLayout) {
@@ -128,13 +128,13 @@ void ShapePanel::LayoutContent(int x, int y, int width, int)
     top += row + gap;
     LayoutExtraRow(left, top, inner);
     if (m_dims.visible) {
-        m_dims.Layout(left, top, labelWidth, DialogUnitsToPixelsX(kSizeFieldUnits), labelHeight);
+        m_dims.Layout(left, top, labelWidth, DialogUnitsToPixelsX(kShapeSizeFieldUnits), labelHeight);
         top += 2 * (labelHeight + gap);
     }
     if (m_blendRow) {
         MoveItem(m_items.blendLabel, left, top, labelWidth, labelHeight);
         MoveComboItem(m_items.blendCombo, left + labelWidth, top, std::max(0, inner - labelWidth),
-                      DialogY(std::max(kComboUnits, 10)));
+                      DialogY(std::max(kShapeComboUnits, 10)));
     }
 }
 
@@ -143,13 +143,13 @@ void ShapePanel::UpdateContentHeight()
     // The laid-out rows decide when they need more than the kind's fixed height (the size rows show
     // only in editing mode).
     int height = BaseContentHeight();
-    int rows = DialogY(kMarginUnits) * 2 + DialogY(kRowUnits) + DialogY(kGapUnits);
+    int rows = DialogY(kShapeMarginUnits) * 2 + DialogY(kShapeRowUnits) + DialogY(kShapeGapUnits);
     rows += ExtraRowsHeight();
     if (m_dims.visible)
-        rows += 2 * (DialogY(kLabelUnits) + 2 + DialogY(kGapUnits));
+        rows += 2 * (DialogY(kShapeLabelUnits) + 2 + DialogY(kShapeGapUnits));
     if (m_blendRow) {
-        height += DialogY(std::max(kComboUnits, 10)) + DialogY(kGapUnits);
-        rows += DialogY(std::max(kComboUnits, 10)) + DialogY(kGapUnits);
+        height += DialogY(std::max(kShapeComboUnits, 10)) + DialogY(kShapeGapUnits);
+        rows += DialogY(std::max(kShapeComboUnits, 10)) + DialogY(kShapeGapUnits);
     }
     height = std::max(height, rows);
     if (height == ContentHeight() && HasContent())
@@ -157,10 +157,10 @@ void ShapePanel::UpdateContentHeight()
     SetContentHeight(height);
     if (!Handle())
         return;
-    SetContentSize(DialogUnitsToPixelsX(kContentWidthUnits), height);
+    SetContentSize(DialogUnitsToPixelsX(kShapeContentWidthUnits), height);
     // The columns lay their panels out again; not while the host is still adding this one.
     if (HasContent())
-        Send(kPanelsChanged);
+        Send(kShapePanelsChanged);
 }
 
 void ShapePanel::RevealSliders()

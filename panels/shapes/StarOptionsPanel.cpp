@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kCorners = 5;
+constexpr int kStarCorners = 5;
 
 } // namespace
 
@@ -16,18 +16,18 @@ bool BuildStarPreviewOutline(LPointF (&out)[10])
 {
     PolygonProperties polygon;
     polygon.SetBounds(0, 0, 100, 100);
-    polygon.SetSideCount(kCorners);
-    if (static_cast<int>(polygon.corners.count) != kCorners)
+    polygon.SetSideCount(kStarCorners);
+    if (static_cast<int>(polygon.corners.count) != kStarCorners)
         return false;
-    LPointF corners[kCorners];
-    for (int i = 0; i < kCorners; ++i) {
+    LPointF corners[kStarCorners];
+    for (int i = 0; i < kStarCorners; ++i) {
         const LPointF& corner = polygon.corners[static_cast<uint32_t>(i)];
         corners[i] = {100.0f - corner.x, 100.0f - corner.y};
     }
-    for (int k = 0; k < kCorners; ++k) {
+    for (int k = 0; k < kStarCorners; ++k) {
         LPointF inner;
-        if (!IntersectLines(corners[k], corners[(k + 2) % kCorners], corners[(k + 1) % kCorners],
-                            corners[(k + kCorners - 1) % kCorners], inner))
+        if (!IntersectLines(corners[k], corners[(k + 2) % kStarCorners], corners[(k + 1) % kStarCorners],
+                            corners[(k + kStarCorners - 1) % kStarCorners], inner))
             return false;
         out[2 * k] = corners[k];
         out[2 * k + 1] = inner;
