@@ -1,5 +1,6 @@
 #include "panels/shapes/ShapePanel.h"
 
+#include "imaging/ops/BlendModes.h"
 #include "panels/common/PanelValueChecks.h"
 #include "ui/panels/PanelReleaseCheck.h"
 
@@ -7,9 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-const wchar_t* const kBlendModeNames[10] = {L"None",    L"Multiply",   L"Color Burn",   L"Screen", L"Add",
-                                            L"Overlay", L"Soft Light", L"Linear Light", L"Color",  L"Dodge"};
 
 namespace {
 
@@ -197,8 +195,9 @@ void ShapePanel::CreateBlendRow()
     CreateComboBox(m_items.blendCombo);
     const uint8_t saved = m_updating;
     m_updating = 1;
-    for (const wchar_t* name : kBlendModeNames)
-        AddComboString(m_items.blendCombo, name);
+    // The ten modes in mode order: the index is the stored mode.
+    for (const BlendModeName& mode : kBlendModeNames)
+        AddComboString(m_items.blendCombo, mode.name);
     SetComboSel(m_items.blendCombo, m_blendMode);
     m_updating = saved;
     MapItemNotification(m_items.blendCombo, kShapeBlendChosen, CBN_SELCHANGE);

@@ -48,9 +48,6 @@ constexpr int kShapeMaximumWidth = 500;
 constexpr int kShapeNotifyApplied = 2;
 constexpr int kShapeNotifySettingsChanged = 35;
 
-// The blend modes in the combo box's order (the index is the stored mode).
-extern const wchar_t* const kBlendModeNames[10];
-
 class ShapePanel : public OptionPanel, public ToolPanelAccess, private DimensionFieldsListener {
 public:
     ShapePanel(int panelId, const wchar_t* title, const ShapePanelItems& items, ColourPanelAccess* colour, HWND host);
