@@ -72,6 +72,10 @@ protected:
         owner = std::make_unique<uitest::Demo<>>();
         column.Create(owner->handle);
         MoveWindow(column.Handle(), 0, 0, 320, 900, TRUE);
+        // Balloons show only over windows in sight.
+        SetWindowPos(owner->handle, HWND_TOP, 0, 0, 340, 920, SWP_SHOWWINDOW);
+        ShowWindow(column.Handle(), SW_SHOW);
+        uitest::Pump();
     }
     void TearDown() override
     {
@@ -397,6 +401,7 @@ TEST_F(ShapePanelWindow, PolygonSidesAndBlendModeReachTheRecord)
     Leave(kSidesSpin + 1);
     EXPECT_EQ(L"Number of sides must be between 3 and 10", Balloon());
     EXPECT_EQ(10, panel.Sides());
+    EXPECT_EQ(kAppliedThenChanged, Codes()); // the clamped value is applied
     PolygonProperties selected;
     selected.strokeWidth = 9;
     panel.GetProperties(record, &selected);
