@@ -9,6 +9,7 @@
 #include "panels/paths/PolylineOptionsPanel.h"
 #include "panels/strokes/StrokePanelMaker.h"
 #include "panels/colours/ColourPickerInstall.h"
+#include "panels/shapes/ShapePanelMaker.h"
 #include "tools/ToolPanelHost.h"
 #include "ui/window/LWindow.h"
 
@@ -18,6 +19,8 @@ namespace {
 
 OptionPanel* MakeToolPanel(const ToolPanelRow& row, ToolPanelHost& host)
 {
+    if (OptionPanel* p = MakeShapePanel(row, host))
+        return p;
     switch (row.panelId) {
     case kColourPanelId:
         // Its notifications go to the host, which learns the last changed panel and forwards them.

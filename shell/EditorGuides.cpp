@@ -5,6 +5,8 @@
 #include "document/project/ProjectDocument.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/edit/ProjectRenderThread.h"
+#include "shell/EditorTools.h"
+#include "tools/ToolPanelHost.h"
 
 #include <algorithm>
 #include <vector>
@@ -29,6 +31,11 @@ void EditorWindow::ShowProjectGuides()
     if (!m_canvasArea || !project)
         return;
     m_canvasArea->SetResolution(static_cast<float>(project->resolution));
+    // The shape panels' size fields convert at the project's resolution.
+    if (EditorTools* tools = Tools(); tools && tools->PanelHost()) {
+        const auto resolution = static_cast<float>(project->resolution);
+        tools->PanelHost()->SetResolution(resolution, resolution, 0);
+    }
     m_canvasArea->SetProjectGuides(SortedPositions(project->verticalGuides),
                                    SortedPositions(project->horizontalGuides));
 }

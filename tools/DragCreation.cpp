@@ -14,6 +14,7 @@
 #include "elements/freehand/PenStroke.h"
 #include "foundation/geometry/LNumeric.h"
 #include "foundation/settings/FeatureFlags.h"
+#include "tools/ToolPanelAccess.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolProperties.h"
 #include "tools/creation/StrokeCreation.h"
@@ -585,7 +586,7 @@ bool DragElementCreator::CreateStarFromDrag(EditablePath*& path, UndoActionGroup
     ToolPanelHost* host = m_host.PanelHost();
     PenProperties record;
     if (host)
-        BuildPenProperties(*host, record, nullptr);
+        BuildStarOrBubbleProperties(*host, record, ToolPanel::Star);
     const LPointF centre = PathCentre(*path);
     lastShapeWidth = box.Width();
     lastShapeHeight = box.Height();
@@ -606,9 +607,10 @@ bool DragElementCreator::CreateBubbleFromDrag(EditablePath*& path, UndoActionGro
     ToolPanelHost* host = m_host.PanelHost();
     PenProperties record;
     if (host)
-        BuildPenProperties(*host, record, nullptr);
-    // The bubble panel's tail position; 1 without the panel.
-    const int32_t tail = 1;
+        BuildStarOrBubbleProperties(*host, record, ToolPanel::Bubble);
+    // The bubble panel's callout kind; 1 without the panel.
+    const ToolPanelAccess* bubble = host ? host->Access(ToolPanel::Bubble) : nullptr;
+    const int32_t tail = bubble ? bubble->CalloutKind() : 1;
     const LPointF centre = PathCentre(*path);
     if (!PenRecordWithOutline(record, BuildBubbleOutline(box, tail, path->referenceWidth, path->referenceHeight)))
         return false;

@@ -9,6 +9,11 @@
 class CustomBrushProperties;
 class FreehandProperties;
 class CurvedTextProperties;
+class EllipseProperties;
+class LineProperties;
+class PolygonProperties;
+class RectangleProperties;
+class TriangleProperties;
 struct CustomBrushStyle;
 struct GlowStyle;
 struct LRectF;
@@ -116,6 +121,51 @@ public:
 
     // The rectangle panels explain a shape that was not made.
     virtual void ExplainRejectedShape() {}
+
+    // --- the shape panels ---
+    // The kind's record from the panel: without a base a new element's record (the panel's values and
+    // the colour panel's paints); with one, a copy of the base with the value the panel changed last.
+    // False when the panel builds no record of that kind (out untouched).
+    virtual bool BuildRectangleRecord(RectangleProperties& out, const RectangleProperties* base) const
+    {
+        (void)out;
+        (void)base;
+        return false;
+    }
+    virtual bool BuildEllipseRecord(EllipseProperties& out, const EllipseProperties* base) const
+    {
+        (void)out;
+        (void)base;
+        return false;
+    }
+    virtual bool BuildPolygonRecord(PolygonProperties& out, const PolygonProperties* base) const
+    {
+        (void)out;
+        (void)base;
+        return false;
+    }
+    virtual bool BuildTriangleRecord(TriangleProperties& out, const TriangleProperties* base) const
+    {
+        (void)out;
+        (void)base;
+        return false;
+    }
+    virtual bool BuildLineRecord(LineProperties& out, const LineProperties* base) const
+    {
+        (void)out;
+        (void)base;
+        return false;
+    }
+    // A selected element's record shown in its panel (width, corner radius, sides, blend mode, size).
+    virtual void LoadRectangleRecord(const RectangleProperties& record) { (void)record; }
+    virtual void LoadEllipseRecord(const EllipseProperties& record) { (void)record; }
+    virtual void LoadPolygonRecord(const PolygonProperties& record) { (void)record; }
+    virtual void LoadTriangleRecord(const TriangleProperties& record) { (void)record; }
+    virtual void LoadLineRecord(const LineProperties& record) { (void)record; }
+    // The project's resolution (pixels per inch) for the size fields.
+    virtual void SetPanelResolution(int32_t dotsPerInch) { (void)dotsPerInch; }
+    // The bubble panel's callout kind: 0 to 3 (bit 1 tail on the left, bit 0 leaning left).
+    virtual int32_t CalloutKind() const { return 1; }
 
     // --- the other panels ---
     // Information panel: the selection's rectangle in pixels.

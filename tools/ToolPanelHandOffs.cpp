@@ -12,6 +12,7 @@
 
 #include <commctrl.h>
 
+#include <cmath>
 #include <cwchar>
 
 namespace {
@@ -156,8 +157,46 @@ void ToolPanelHost::ShowToolSettings(Tool* tool)
 void ToolPanelHost::ApplyToShapeTool(Tool*)
 {}
 
-void ToolPanelHost::SetResolution(float, float, int32_t)
-{}
+void ToolPanelHost::SetResolution(float x, float, int32_t)
+{
+    static const ToolPanel kSizePanels[] = {ToolPanel::Rectangle, ToolPanel::RoundedRectangle, ToolPanel::Ellipse,
+                                            ToolPanel::Polygon, ToolPanel::Triangle};
+    for (ToolPanel slot : kSizePanels)
+        if (ToolPanelAccess* panel = Access(slot))
+            panel->SetPanelResolution(static_cast<int32_t>(std::lround(x)));
+}
+
+void ToolPanelHost::LoadRectanglePanel(const RectangleProperties& record)
+{
+    OptionPanel* rounded = GetPanel(ToolPanel::RoundedRectangle);
+    const bool roundedCurrent = rounded && rounded == CurrentPanel();
+    if (ToolPanelAccess* panel = Access(roundedCurrent ? ToolPanel::RoundedRectangle : ToolPanel::Rectangle))
+        panel->LoadRectangleRecord(record);
+}
+
+void ToolPanelHost::LoadEllipsePanel(const EllipseProperties& record)
+{
+    if (ToolPanelAccess* panel = Access(ToolPanel::Ellipse))
+        panel->LoadEllipseRecord(record);
+}
+
+void ToolPanelHost::LoadPolygonPanel(const PolygonProperties& record)
+{
+    if (ToolPanelAccess* panel = Access(ToolPanel::Polygon))
+        panel->LoadPolygonRecord(record);
+}
+
+void ToolPanelHost::LoadTrianglePanel(const TriangleProperties& record)
+{
+    if (ToolPanelAccess* panel = Access(ToolPanel::Triangle))
+        panel->LoadTriangleRecord(record);
+}
+
+void ToolPanelHost::LoadLinePanel(const LineProperties& record)
+{
+    if (ToolPanelAccess* panel = Access(ToolPanel::Line))
+        panel->LoadLineRecord(record);
+}
 
 void ToolPanelHost::UpdateStrokeSwatchLabel(int32_t kind)
 {

@@ -158,7 +158,8 @@ public:
     void ShowElementSettings(const ImageProperties& record);
     // The rounded-rectangle or rectangle panel applies its values to the tool, else the watermark panel.
     void ApplyToShapeTool(Tool* tool);
-    // The project's three resolution values for the crop panel and the shape panels.
+    // The project's three resolution values for the crop panel and the shape panels (their size fields
+    // take the first, in pixels per inch).
     void SetResolution(float x, float y, int32_t unit);
     // Layout variants, each applied once per run and only while its feature flag is on: the slider
     // layout of the shape panels ("VBbe") and of the freehand panels ("T1bj"), the "Blend Mode:" row
@@ -250,6 +251,13 @@ public:
     // A selected freehand stroke's record goes to the panel of its kind (ElementPanelHost).
     void LoadPenPanel(const PenProperties& record) override;
     void LoadFreehandPanel(const FreehandProperties& record) override;
+    // The shape records (ElementPanelHost): a selected element's record shown in its kind's panel (a
+    // rectangle record in the rounded-rectangle panel while that panel is the current one).
+    void LoadRectanglePanel(const RectangleProperties& record) override;
+    void LoadEllipsePanel(const EllipseProperties& record) override;
+    void LoadPolygonPanel(const PolygonProperties& record) override;
+    void LoadTrianglePanel(const TriangleProperties& record) override;
+    void LoadLinePanel(const LineProperties& record) override;
     // The sketch panel: false when missing or already shown.
     bool ShowSketchPanel(bool closable);
     void HideSketchPanel();

@@ -2,6 +2,7 @@
 #include "tools/ToolPanelHost.h"
 
 #include "document/elements/Element.h"
+#include "document/elements/PropertyElement.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "imaging/brush/CustomBrushStyle.h"
@@ -59,6 +60,22 @@ constexpr int kCustomBrushSelectionItem = 3003;
 constexpr int kCurveChoiceItem = 3043;
 constexpr int kStrokeKindCustomBrush = 12;
 constexpr int kStrokeKindPixelBrush = 8;
+
+// One selected box shape or line: its record in its kind's panel, so that the panel shows its values and
+// its size from the moment it is selected.
+void LoadSelectedShape(ToolPanelHost& host, const Element* element)
+{
+    if (const auto* rectangle = dynamic_cast<const PropertyElement<RectangleProperties>*>(element))
+        host.LoadRectanglePanel(rectangle->GetProperties());
+    else if (const auto* ellipse = dynamic_cast<const PropertyElement<EllipseProperties>*>(element))
+        host.LoadEllipsePanel(ellipse->GetProperties());
+    else if (const auto* polygon = dynamic_cast<const PropertyElement<PolygonProperties>*>(element))
+        host.LoadPolygonPanel(polygon->GetProperties());
+    else if (const auto* triangle = dynamic_cast<const PropertyElement<TriangleProperties>*>(element))
+        host.LoadTrianglePanel(triangle->GetProperties());
+    else if (const auto* line = dynamic_cast<const PropertyElement<LineProperties>*>(element))
+        host.LoadLinePanel(line->GetProperties());
+}
 
 } // namespace
 
@@ -307,5 +324,7 @@ void ToolPanelHost::UpdatePanelForSelection(bool report)
     ShowSlot(ToolPanel::OuterGlow, m_outerGlowShown != 0);
     ShowSlot(ToolPanel::Sketch, m_sketchShown != 0);
     ShowSlot(ToolPanel::CentreGuide, m_centreGuideShown != 0);
+    if (single && m_selection && m_selection->Selected())
+        LoadSelectedShape(*this, m_selection->Selected()->element);
     Notify(kNotifyPanelsChanged, 0, 0);
 }

@@ -8,6 +8,7 @@
 #include "elements/TriangleElement.h"
 #include "elements/freehand/PenStroke.h"
 #include "tools/DragCreation.h"
+#include "tools/ToolPanelAccess.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolProperties.h"
 
@@ -27,10 +28,12 @@ bool KeyIs(const wchar_t* key, const wchar_t* name)
 Element* BuildOutlineShape(bool star, const ToolPanelHost& host)
 {
     PenProperties record;
-    BuildPenProperties(host, record, nullptr);
+    BuildStarOrBubbleProperties(host, record, star ? ToolPanel::Star : ToolPanel::Bubble);
     const LRectF box = {0, 0, kPreviewBox, kPreviewBox};
     const auto size = static_cast<uint32_t>(kPreviewBox);
-    EditablePath* outline = star ? BuildStarOutline(box, size, size) : BuildBubbleOutline(box, 1, size, size);
+    const ToolPanelAccess* bubble = star ? nullptr : host.Access(ToolPanel::Bubble);
+    const int32_t callout = bubble ? bubble->CalloutKind() : 1;
+    EditablePath* outline = star ? BuildStarOutline(box, size, size) : BuildBubbleOutline(box, callout, size, size);
     if (!PenRecordWithOutline(record, outline))
         return nullptr;
     if (star)

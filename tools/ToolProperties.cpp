@@ -52,17 +52,43 @@ void TakeColourPanelPaints(const ToolPanelHost& host, Record& out)
     }
 }
 
-// The shape records: colour change or panel (a missing panel: the colour panel's paints), then all four
+// The shape panels' record builders, by record kind.
+bool BuildFromPanel(const ToolPanelAccess& panel, RectangleProperties& out, const RectangleProperties* current)
+{
+    return panel.BuildRectangleRecord(out, current);
+}
+
+bool BuildFromPanel(const ToolPanelAccess& panel, EllipseProperties& out, const EllipseProperties* current)
+{
+    return panel.BuildEllipseRecord(out, current);
+}
+
+bool BuildFromPanel(const ToolPanelAccess& panel, PolygonProperties& out, const PolygonProperties* current)
+{
+    return panel.BuildPolygonRecord(out, current);
+}
+
+bool BuildFromPanel(const ToolPanelAccess& panel, TriangleProperties& out, const TriangleProperties* current)
+{
+    return panel.BuildTriangleRecord(out, current);
+}
+
+bool BuildFromPanel(const ToolPanelAccess& panel, LineProperties& out, const LineProperties* current)
+{
+    return panel.BuildLineRecord(out, current);
+}
+
+// The shape records: colour change, else the kind's panel builds the record (without the panel, or
+// from a panel that builds none, the kind's defaults, or the current record as it is), then all four
 // effects.
 template <typename Record>
 Record& BuildShapeRecord(const ToolPanelHost& host, Record& out, const Record* current, ToolPanel panel)
 {
     out = Record();
     if (!TakeColourChange(host, out, current, true, true)) {
-        if (!host.HasPanel(panel))
-            TakeColourPanelPaints(host, out);
-        else if (current)
-            out = *current; // the panel builds from the current record; it keeps what it does not show
+        const ToolPanelAccess* options = host.Access(panel);
+        if (options && !BuildFromPanel(*options, out, current) && current)
+            out = *current;
     }
     TakeGlowEffectsFromPanels(out, host);
     TakeShadowEffectsFromPanels(out, out, host);
@@ -198,9 +224,10 @@ LineProperties& BuildLineProperties(const ToolPanelHost& host, LineProperties& o
 {
     out = LineProperties();
     if (!TakeColourChange(host, out, current, false, false)) {
-        if (!host.HasPanel(ToolPanel::Line))
+        const ToolPanelAccess* options = host.Access(ToolPanel::Line);
+        if (!options)
             TakeColourPanelPaints(host, out);
-        else if (current)
+        else if (!BuildFromPanel(*options, out, current) && current)
             out = *current;
     }
     return out;
@@ -266,5 +293,13 @@ CurvedTextProperties& BuildCurvedTextProperties(const ToolPanelHost& host, Curve
     if (const ToolPanelAccess* panel = host.Access(ToolPanel::CurvedText))
         panel->BuildCurvedText(out);
     TakeShownShadowAndBevel(out, out, host);
+    return out;
+}
+
+PenProperties& BuildStarOrBubbleProperties(const ToolPanelHost& host, PenProperties& out, ToolPanel slot)
+{
+    BuildPenProperties(host, out, nullptr);
+    if (const ToolPanelAccess* panel = host.Access(slot))
+        out.width = panel->ToolSize();
     return out;
 }

@@ -14,6 +14,7 @@
 #include "elements/brushes/CustomBrushProperties.h"
 #include "elements/freehand/PaintedStrokeProperties.h"
 #include "elements/freehand/PenProperties.h"
+#include "tools/ToolPanelTable.h"
 
 class CurvedTextProperties;
 class RichTextProperties;
@@ -34,6 +35,10 @@ TriangleProperties& BuildTriangleProperties(const ToolPanelHost& host, TriangleP
                                             const TriangleProperties* current);
 // The pen record (also of stars and bubbles): drop shadow and bevel as well as the glows.
 PenProperties& BuildPenProperties(const ToolPanelHost& host, PenProperties& out, const PenProperties* current);
+
+// A new star's or bubble's record (slot: ToolPanel::Star or ToolPanel::Bubble): the pen record with the
+// stroke width of the kind's own panel when that panel exists.
+PenProperties& BuildStarOrBubbleProperties(const ToolPanelHost& host, PenProperties& out, ToolPanel slot);
 
 // The painted strokes' records: after a colour-panel change of the stroke a current record takes the
 // stroke colour only, its alpha the kind's panel's opacity (255 for an opacity of 0); otherwise the kind's

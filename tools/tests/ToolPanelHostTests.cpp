@@ -197,34 +197,26 @@ TEST_F(ToolPanelHostWindow, ASelectedElementsEffectsReplaceThoseOfTheElementBefo
     EXPECT_FALSE(host->GetPanel(ToolPanel::InnerGlow)->IsPanelVisible());
 }
 
-TEST_F(ToolPanelHostWindow, ShapesWithoutTheirPanelTakeTheColourPanelsPaints)
+TEST_F(ToolPanelHostWindow, StarsTakeTheColourPanelsPaintsAndShapesTheirPanels)
 {
     Make({kColourPanelId});
     FakeColourPanel& colour = *Colour();
     EXPECT_EQ(RGB(0x1A, 0x20, 0), host->StrokePaint().colour);
+    // The box shapes' records come from their own panels: without one the kind's defaults stand.
     RectangleProperties rectangle;
     BuildRectangleProperties(*host, rectangle, nullptr);
-    EXPECT_EQ(RGB(0x1A, 0x20, 0), rectangle.stroke.colour);
-    ASSERT_NE(nullptr, rectangle.fill);
-    EXPECT_EQ(RGB(0, 0, 255), rectangle.fill->colour);
+    EXPECT_EQ(RGB(0, 0, 0), rectangle.stroke.colour);
+    EXPECT_EQ(nullptr, rectangle.fill);
 
     // A star is a pen record: the panel's stroke (not the pen's white) and its fill.
     PenProperties star;
     BuildPenProperties(*host, star, nullptr);
     EXPECT_EQ(RGB(0x1A, 0x20, 0), star.stroke.colour);
     ASSERT_NE(nullptr, star.fill);
-
-    // A removed (transparent) fill gives no fill; a gradient fill is kept.
+    // A removed (transparent) fill gives no fill.
     colour.fill = PaintValue::FromColour(LColor{RGB(0, 0, 255), 0});
-    EllipseProperties ellipse;
-    BuildEllipseProperties(*host, ellipse, nullptr);
-    EXPECT_EQ(nullptr, ellipse.fill);
-    GradientStyle gradient;
-    gradient.Init({0, 0}, {1, 1}, LColor{0, 255}, LColor{0xFFFFFF, 255});
-    colour.fill = PaintValue::FromGradient(gradient);
-    BuildEllipseProperties(*host, ellipse, nullptr);
-    ASSERT_NE(nullptr, ellipse.fill);
-    EXPECT_TRUE(ellipse.fill->IsGradient());
+    BuildPenProperties(*host, star, nullptr);
+    EXPECT_EQ(nullptr, star.fill);
 
     // The stroke label and the gradient strokes follow the key.
     host->SetToolKey(L"text");
