@@ -18,6 +18,7 @@
 #include "shell/commands/PathCombinationOperands.h"
 #include "shell/commands/ToolAvailability.h"
 #include "shell/commands/ToolOwnSteps.h"
+#include "ui/bars/LTabbedToolBar.h"
 #include "tools/DragCreation.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The editor's recent-files submenu: the files it opens as 3501, 3502, ... or one greyed "No Recent
 // Files"; and in the frame's File menu while its switch is on.
+#include "shell/commands/CommandTables.h"
 #include "shell/commands/EditorRecentMenu.h"
 #include "shell/recent/RecentFiles.h"
 #include "shell/tests/SeededEditorFrame.h"
