@@ -261,7 +261,7 @@ void EditorWindow::CopyToBannerSize(const BannerSize& size)
     ++m_bannerCopyCounter;
     auto* document = new (std::nothrow) ProjectDocument(name);
     auto* project = document ? new (std::nothrow) Project(name, static_cast<int32_t>(size.width),
-                                                         static_cast<int32_t>(size.height), 72, old->background, false)
+                                                          static_cast<int32_t>(size.height), 72, old->background, false)
                              : nullptr;
     if (!project) {
         delete document;
@@ -292,8 +292,7 @@ void EditorWindow::UsePresetBrush(int index)
 {
     if (index < 0 || index > 9)
         return;
-    if (m_ribbonTabs.drawing &&
-        GetFeatureFlagByKeys(L"QUORVELPresetbrushes2on", L"QUORVELPresetbrushes2off") &&
+    if (m_ribbonTabs.drawing && GetFeatureFlagByKeys(L"QUORVELPresetbrushes2on", L"QUORVELPresetbrushes2off") &&
         !(m_toolBar && m_toolBar->IsCommandChecked(kCmdCustomBrushChecked)))
         ChooseTool(kCmdCustomBrushTool);
 }

@@ -69,14 +69,14 @@ TEST_F(VectorizeTest, LargePicturesAskFirstAndTheAnswerDecidesTheTracedSize)
         int tracedWidth, tracedHeight; // 0: not traced
         float keptWidth;
     } cases[] = {
-            {1200, 800, 50, 0, 0, true, 1000, 667, 1000},   // "Auto Resize"
-            {1200, 800, 50, 1, 0, true, 1200, 800, 1200},   // "Vectorize Anyways"
-            {1200, 800, 50, 2, 0, false, 0, 0, 1200},       // "Cancel"
-            {900, 900, 60, 1, 0, false, 0, 0, 900},         // 0.81 MP at detail 60: "Cancel Vectorization"
-            {900, 900, 60, 0, 0, true, 900, 900, 900},      // ... "Vectorize Anyways"
-            {900, 900, 50, -1, 0, true, 900, 900, 900},     // detail 50 asks nothing below 1 MP
-            {600, 500, 80, -1, 0, false, 0, 0, 600},        // 0.3 MP at detail 80 asks, no answer given
-            {400, 300, 80, -1, 2, false, 400, 300, 400},    // the tracer failed
+            {1200, 800, 50, 0, 0, true, 1000, 667, 1000}, // "Auto Resize"
+            {1200, 800, 50, 1, 0, true, 1200, 800, 1200}, // "Vectorize Anyways"
+            {1200, 800, 50, 2, 0, false, 0, 0, 1200},     // "Cancel"
+            {900, 900, 60, 1, 0, false, 0, 0, 900},       // 0.81 MP at detail 60: "Cancel Vectorization"
+            {900, 900, 60, 0, 0, true, 900, 900, 900},    // ... "Vectorize Anyways"
+            {900, 900, 50, -1, 0, true, 900, 900, 900},   // detail 50 asks nothing below 1 MP
+            {600, 500, 80, -1, 0, false, 0, 0, 600},      // 0.3 MP at detail 80 asks, no answer given
+            {400, 300, 80, -1, 2, false, 400, 300, 400},  // the tracer failed
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " detail " << c.detail);
