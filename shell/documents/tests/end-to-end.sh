@@ -109,6 +109,8 @@ click 41 33 1
 xdotool mousemove 30 124; sleep 0.3; xdotool mousemove 40 124; sleep 1.2
 xdotool mousemove 110 141; sleep 0.3; xdotool mousemove 120 141; sleep 1.2
 click 260 141 2
+# The pointer leaves the ruler it stopped over, so that the ruler's tip does not cover the page's edge.
+xdotool mousemove 800 700; sleep 1.5
 shot 2-rectangle-tool
 # Where the page lies on the screen, for the drag's canvas units.
 read -r page_left page_top page_width < <("$py" - "$keep/2-rectangle-tool.png" <<'PYEOF'
