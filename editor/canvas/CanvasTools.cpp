@@ -96,12 +96,7 @@ Tool* CanvasView::DetachTool(Tool* tool)
             continue;
         *slot = tool->next;
         tool->next = nullptr;
-        if (m_currentTool == tool)
-            SetCurrentTool(nullptr);
-        if (m_hoverTool == tool)
-            SetHoverTool(nullptr);
-        if (m_lastChangedTool == tool)
-            m_lastChangedTool = nullptr;
+        ForgetTool(tool);
         return tool;
     }
     return nullptr;
@@ -176,16 +171,20 @@ void CanvasView::SetOwnTool(Tool* tool)
 
 Tool* CanvasView::TakeOwnTool()
 {
-    Tool* tool = m_ownTool.get();
-    if (!tool)
+    if (!m_ownTool)
         return nullptr;
+    ForgetTool(m_ownTool.get());
+    return m_ownTool.release();
+}
+
+void CanvasView::ForgetTool(Tool* tool)
+{
     if (m_currentTool == tool)
         SetCurrentTool(nullptr);
     if (m_hoverTool == tool)
         SetHoverTool(nullptr);
     if (m_lastChangedTool == tool)
         m_lastChangedTool = nullptr;
-    return m_ownTool.release();
 }
 
 void CanvasView::ClearTools()

@@ -511,6 +511,8 @@ public:
 protected:
     // After the scroll position changed.
     virtual void OnScrolled();
+    // A tool leaving the canvas stops being current, hovered or the last changed one.
+    void ForgetTool(Tool* tool);
     void Present(LGraphics& graphics);
     void PaintLogoGround(LGraphics& graphics);
     void ApplyZoomScroll();

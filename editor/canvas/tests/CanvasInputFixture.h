@@ -10,6 +10,7 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "testsupport/DialogFixture.h"
+#include "testsupport/PaintedCanvas.h"
 #include "testsupport/SettingsTestRoot.h"
 #include "testsupport/TestElementKind.h"
 
@@ -117,11 +118,7 @@ protected:
         canvas->SetDirect3DAllowedForTesting(false);
         owner.canvas = canvas.get();
         uitest::Pump();
-        LImage image;
-        image.Create(0, 400, 300);
-        image.Fill(0xFFFFFFFFu);
-        canvas->SetPendingZoom(1.0f);
-        canvas->SetCanvasImage(image, nullptr);
+        ShowWhitePage(*canvas, 400, 300);
         uitest::Pump();
     }
     void TearDown() override

@@ -9,6 +9,8 @@
 #include "editor/canvas/CanvasView.h"
 #include "foundation/settings/LSettings.h"
 
+#include "testsupport/PaintedCanvas.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -222,11 +224,7 @@ TEST_F(CanvasAreaTest, TheBrushWidthReachesTheCanvasAndTheVisibleAreaStartsAtThe
 
     // No page yet: nothing visible. A page smaller than the canvas: the whole page.
     EXPECT_FLOAT_EQ(0.0f, area->GetVisibleArea().right);
-    LImage page;
-    page.Create(0, 300, 200);
-    page.Fill(0xFFFFFFFFu);
-    canvas->SetPendingZoom(1.0f);
-    canvas->SetCanvasImage(page, nullptr);
+    ShowWhitePage(*canvas, 300, 200);
     uitest::Pump();
     const LRectF visible = canvas->GetVisiblePageRect();
     EXPECT_LT(visible.left, 0.0f);
