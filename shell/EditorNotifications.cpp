@@ -43,8 +43,11 @@ constexpr int kNotifyCropRectangle = 25; // wParam: the crop tool's rectangle, a
 constexpr int kRegisteredCodes[] = {
         1,   2,   7,   8,   9,   10,  11,  15,  18,  19,  20,  21,  23,  25,  27,  28,  30,  31,  32,  34,  35,  36,
         37,  38,  39,  40,  46,  49,  50,  56,  57,  58,  59,  60,  61,  62,  64,  67,  71,  72,  73,  75,  76,  77,
-        78,  79,  80,  84,  85,  87,  88,  89,  90,  92,  93,  96,  97,  98,  101, 103, 104, 115, 116, 117, 118, 119, 120, 122,
+        78,  79,  80,  85,  87,  88,  89,  90,  92,  93,  96,  97,  101, 103, 104, 115, 116, 117, 118, 119, 120, 122,
         125, 126, 127, 128, 129, 132, 133, 134, 136, 137, 138, 139, 143, 144, 145, 148, 149, 152, 155, 156, 157, 159};
+
+// The tool states the panels follow: a freehand panel's Apply or Cancel (84), a press the canvas reports (98).
+constexpr int kToolStateCodes[] = {84, 98};
 
 // A tool the notification names is used only when the canvas holds it: the active tool or a listed one.
 bool IsCanvasTool(const CanvasView* canvas, const Tool* tool)
@@ -93,6 +96,9 @@ const EditorToolHooks& GetEditorToolHooks()
 bool EditorWindow::IsCanvasNotificationCode(int code)
 {
     for (int registered : kRegisteredCodes)
+        if (registered == code)
+            return true;
+    for (int registered : kToolStateCodes)
         if (registered == code)
             return true;
     return false;
