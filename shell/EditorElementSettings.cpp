@@ -214,6 +214,8 @@ void EditorWindow::TakeSettingsFromElement(Tool* tool)
     host->LoadPanelFromTool(tool);
     if (Element* element = Project::FindToolElement(m_selection.CurrentLayer(), tool))
         ShowSelectedElementSettings(element, *host);
+    // The pen's and the custom brush's edit tool take their panel's settings.
+    host->ApplyPanelToEditTool(tool);
 }
 
 void EditorWindow::ApplySettingsToElement(Tool* tool, UndoActionGroup* group)

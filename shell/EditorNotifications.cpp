@@ -23,6 +23,7 @@
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolPanelAccess.h"
+#include "panels/strokes/StrokeOptionsPanel.h"
 #include "tools/paths/PathToolKinds.h"
 #include "tools/widgets/FillToolWidget.h"
 
@@ -44,6 +45,9 @@ constexpr int kRegisteredCodes[] = {
         37,  38,  39,  40,  46,  49,  50,  56,  57,  58,  59,  60,  61,  62,  64,  67,  71,  72,  73,  75,  76,  77,
         78,  79,  80,  85,  87,  88,  89,  90,  92,  93,  96,  97,  101, 103, 104, 115, 116, 117, 118, 119, 120, 122,
         125, 126, 127, 128, 129, 132, 133, 134, 136, 137, 138, 139, 143, 144, 145, 148, 149, 152, 155, 156, 157, 159};
+
+// The tool states the panels follow: a freehand panel's Apply or Cancel (84), a press the canvas reports (98).
+constexpr int kToolStateCodes[] = {84, 98};
 
 // A tool the notification names is used only when the canvas holds it: the active tool or a listed one.
 bool IsCanvasTool(const CanvasView* canvas, const Tool* tool)
@@ -92,6 +96,9 @@ const EditorToolHooks& GetEditorToolHooks()
 bool EditorWindow::IsCanvasNotificationCode(int code)
 {
     for (int registered : kRegisteredCodes)
+        if (registered == code)
+            return true;
+    for (int registered : kToolStateCodes)
         if (registered == code)
             return true;
     return false;
@@ -218,6 +225,14 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         PlaceObjectToolbar();
         break;
     }
+    case kCanvasNotifyToolState:
+        // The host's own 98 (its selection changed) names no tool and is passed over.
+        if (IsCanvasTool(m_canvas.get(), reinterpret_cast<Tool*>(wparam)))
+            OnToolStateNotice(reinterpret_cast<Tool*>(wparam));
+        return;
+    case kStrokeNoticeEditEnded:
+        ApplyToolStateCommand(wparam == 1);
+        return;
     case 157: {
         auto* tool = reinterpret_cast<Tool*>(wparam);
         if (m_current && IsCanvasTool(m_canvas.get(), tool) && tool->GetKind() == 34)

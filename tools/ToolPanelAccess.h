@@ -16,6 +16,7 @@ class RectangleProperties;
 class TriangleProperties;
 struct CustomBrushStyle;
 struct GlowStyle;
+struct OwnFillRecord;
 struct LRectF;
 class RichTextProperties;
 struct ShadowStyle;
@@ -75,6 +76,13 @@ public:
     virtual void BuildCustomBrushRecord(CustomBrushProperties& out, const CustomBrushProperties* source) const;
     // A selected custom brush stroke's record shown in the panel.
     virtual void LoadCustomBrushRecord(const CustomBrushProperties& record) { (void)record; }
+    // The star panel: out becomes a new star's fill record (its stroke width, the colour panel's stroke
+    // and fill paints); false, out untouched, on other panels.
+    virtual bool BuildStarFill(OwnFillRecord& out) const
+    {
+        (void)out;
+        return false;
+    }
     // The curved text panel's curve choice (its combo box 3043).
     virtual int32_t CurveChoice() const { return 0; }
     virtual void SetCurveChoice(int32_t choice) { (void)choice; }
@@ -100,6 +108,8 @@ public:
     // The path tools' panels take the tool (a pending removal clears its points, the buttons follow its
     // anchors).
     virtual void LoadFromTool(Tool* tool) { (void)tool; }
+    // The pixel brush panel follows the tool's cell selection (selected cells choose "Move").
+    virtual void SyncFromToolSelection(Tool* tool) { (void)tool; }
     // The poly-line panel leaves its add/delete mode.
     virtual void ClearInsertMode() {}
     // The pixel brush panel: its edit fields are committed first, then the value is read from a copy

@@ -154,6 +154,18 @@ void ToolPanelHost::ShowToolSettings(Tool* tool)
         panel->ShowEditToolState(tool);
 }
 
+void ToolPanelHost::ApplyPanelToEditTool(Tool* tool)
+{
+    if (ToolPanelAccess* panel = tool ? Access(PanelForToolSettings(tool->GetName())) : nullptr)
+        panel->ApplyToEditTool(tool);
+}
+
+void ToolPanelHost::SyncPanelFromToolSelection(Tool* tool)
+{
+    if (ToolPanelAccess* panel = dynamic_cast<PixelBrushTool*>(tool) ? Access(ToolPanel::PixelBrush) : nullptr)
+        panel->SyncFromToolSelection(tool);
+}
+
 void ToolPanelHost::ApplyToShapeTool(Tool*)
 {}
 

@@ -147,6 +147,10 @@ public:
     void LoadCustomBrushPanel(const CustomBrushProperties& record) override;
     // The freehand panel of the tool's key shows the tool's point-editing state.
     void ShowToolSettings(Tool* tool);
+    // A selected stroke's edit tool has started: the pen and custom brush panels hand it their settings.
+    void ApplyPanelToEditTool(Tool* tool);
+    // The pixel brush tool's cell selection changed: its panel follows (Move with selected cells).
+    void SyncPanelFromToolSelection(Tool* tool);
     // A selected element's record in the panels. Text kinds: the text panel shows it, both glow panels
     // are hidden, the drop shadow and bevel panels are shown with the record's settings or hidden.
     // Image kinds: a frame checks its picture in the frame panel, a watermark loads the watermark

@@ -2,6 +2,7 @@
 
 #include "tools/ToolPanelAccess.h"
 #include "tools/ToolPanelHost.h"
+#include "document/records/EffectStyles.h"
 #include "text/elements/CurvedTextProperties.h"
 #include "text/elements/RichTextProperties.h"
 
@@ -299,7 +300,16 @@ CurvedTextProperties& BuildCurvedTextProperties(const ToolPanelHost& host, Curve
 PenProperties& BuildStarOrBubbleProperties(const ToolPanelHost& host, PenProperties& out, ToolPanel slot)
 {
     BuildPenProperties(host, out, nullptr);
-    if (const ToolPanelAccess* panel = host.Access(slot))
-        out.width = panel->ToolSize();
+    const ToolPanelAccess* panel = host.Access(slot);
+    if (!panel)
+        return out;
+    out.width = panel->ToolSize();
+    // A new star takes its width and both paints from the star panel's fill record.
+    OwnFillRecord fill;
+    if (panel->BuildStarFill(fill)) {
+        out.width = fill.strokeWidth;
+        out.stroke = fill.stroke;
+        out.SetFillPaint(fill.fill);
+    }
     return out;
 }

@@ -33,6 +33,8 @@ constexpr int kEmptyLayerHintLimit = 3;
 constexpr int kEllipseOutlinePoints = 72;
 // A text drag no wider or higher than this is a click.
 constexpr float kTextClickPixels = 2.0f;
+// The kind of the pixel brush tool, whose cell selection its panel follows.
+constexpr int32_t kPixelCellToolKind = 31;
 
 // Moves an anchor without curve handles to the point, keeping its link in the path.
 void PlaceAnchor(PathPoint& anchor, LPointF at)
@@ -136,6 +138,9 @@ void CanvasView::OnLButtonDown(int x, int y)
             if (tool->OnMouseDown(cx, cy, redraw, changed)) {
                 if (m_mode == CanvasMode::PixelBrush || m_mode == CanvasMode::ClickPath)
                     OfferMirroredPress(*tool, cx, cy, redraw, changed);
+                // The panels follow a stroke's point drag and the pixel brush's cell selection.
+                if (tool->editsPath || tool->GetKind() == kPixelCellToolKind)
+                    NotifyParent(kCanvasNotifyToolState, reinterpret_cast<WPARAM>(tool), 0);
                 ReportToolResult(tool, redraw, changed);
                 if (m_pressPending)
                     NotifyParent(kCanvasNotifyToolPress, 1, 0);

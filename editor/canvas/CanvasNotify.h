@@ -16,6 +16,7 @@ constexpr int kCanvasNotifyWheel = 39;            // wParam the notches (signed)
 constexpr int kCanvasNotifyLayerMessage = 63;     // wParam the text
 constexpr int kCanvasNotifyDragDirection = 68;    // wParam 0 to 3
 constexpr int kCanvasNotifyOutsideSelection = 70; // wParam the text
+constexpr int kCanvasNotifyToolState = 98;        // wParam a stroke edit or pixel brush tool that took a press
 constexpr int kCanvasNotifyPan = 101;             // wParam 1 starts, 0 ends
 constexpr int kCanvasNotifyToolPress = 121;       // wParam 1 after a tool took a press, 0 before a release
 constexpr int kCanvasNotifyMarkedElement = 129;

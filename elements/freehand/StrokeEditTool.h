@@ -50,6 +50,8 @@ public:
     PaintValue stroke;    // the live preview's paint (opaque black until the element sets it)
     PaintValue warpFill;  // the paint of the filled preview during a warp
     float handleSize = 5; // the width of the hit outline and highlights, at least 5
+    // Custom brush strokes: the brush list position of the panel's style.
+    int32_t brushNumber = -1;
     float strokeHalfWidth = 0;
     int32_t lineJoin = 2;
     int32_t lineCaps = 2;

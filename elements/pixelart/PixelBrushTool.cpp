@@ -361,6 +361,7 @@ bool PixelBrushTool::OnMouseDown(float x, float y, bool& needsRedraw, bool& chan
     changedOut = false;
     const LPointF p = {x - 0.5f, y - 0.5f};
     const std::vector<int32_t> hits = HitCells(p);
+    const std::vector<int32_t> selectedAtPress = m_selection;
     bool handled = false;
     if (IsKeyHeld(VK_CONTROL)) {
         // Ctrl picks cells one by one; a duplicate under a picked cell is deleted.
@@ -427,6 +428,8 @@ bool PixelBrushTool::OnMouseDown(float x, float y, bool& needsRedraw, bool& chan
             break;
         }
     }
+    if (m_selection != selectedAtPress)
+        selectionChanged = true;
     needsRedraw = handled;
     return handled;
 }

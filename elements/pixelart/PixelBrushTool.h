@@ -48,6 +48,8 @@ public:
     int32_t GetBrushSize() const { return m_brushSize; }
     const std::vector<PixelCell>& Cells() const { return m_cells; }
     const std::vector<int32_t>& Selection() const { return m_selection; }
+    // Set when a press changed which cells are selected; whoever follows the selection clears it.
+    bool selectionChanged = false;
     const UndoList& GetToolUndoList() const { return m_undo; }
     int32_t GetHoveredCell() const { return m_hoveredCell; }
 

@@ -98,14 +98,17 @@ bool PaintCustomTip(LImage& tip, const CustomBrushStyle& style, float scale, flo
         GpBitmap* bitmap = nullptr;
         if (GdipCreateBitmapFromScan0(stamp.format.width, stamp.format.height, static_cast<INT>(stamp.rowStride0),
                                       PixelFormat32bppARGB, stamp.GetPixels(), &bitmap) == Ok) {
-            GdipDrawImageRect(g.m_graphics, bitmap, 0.0f, 0.0f, width, height);
+            // Centred in the tip, as the finished stroke centres each stamp on its place.
+            GdipDrawImageRect(g.m_graphics, bitmap, (static_cast<float>(side) - width) / 2.0f,
+                              (static_cast<float>(side) - height) / 2.0f, width, height);
             GdipDisposeImage(bitmap);
         }
         return true;
     }
     if (!style.outlinePath)
         return true;
-    GdipTranslateWorldTransform(g.m_graphics, t / 2.0f, t / 2.0f, MatrixOrderPrepend);
+    GdipTranslateWorldTransform(g.m_graphics, static_cast<float>(side) / 2.0f, static_cast<float>(side) / 2.0f,
+                                MatrixOrderPrepend);
     GdipScaleWorldTransform(g.m_graphics, scale, scale, MatrixOrderPrepend);
     if (style.fillPaint && style.fillPaint->HasContent()) {
         GpRectF bounds = {};

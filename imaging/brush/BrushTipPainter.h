@@ -17,6 +17,7 @@ struct BuiltInTip {
 bool PaintBuiltInTip(LImage& tip, int32_t side, int32_t kind, float size, float scale, COLORREF colour,
                      BuiltInTip& result);
 
-// The custom brush tip: the stamp image fitted into the stamp box, or the outline path filled with the
-// fill paint and drawn with a pen of the second paint. t is the stamp box side.
+// The custom brush tip, a square of side round(2 x size x scale + 2): the stamp image fitted into the
+// stamp box and centred, or the outline path about the centre filled with the fill paint and drawn with
+// a pen of the second paint. t is the stamp box side.
 bool PaintCustomTip(LImage& tip, const CustomBrushStyle& style, float scale, float t);

@@ -11,6 +11,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -600,6 +601,22 @@ void CustomBrushOptionsPanel::LoadProperties(const CustomBrushProperties& record
 
 void CustomBrushOptionsPanel::ApplyToEditTool(StrokeEditTool& tool)
 {
+    // Line editing off also drops the tool's selected point.
+    tool.SetPointEditMode(m_allowLineEditing != 0);
+    if (!m_allowLineEditing)
+        tool.selectedAnchor = -1;
+    // Both sizes of the tool: its stroke width and its handle size (at least 5).
+    const long width = std::lround(m_settings.GetStampWidth());
+    tool.strokeWidth = static_cast<uint32_t>(std::max(0L, width));
+    tool.handleSize = std::max(5.0f, static_cast<float>(width));
     tool.stroke = m_colour ? m_colour->GetStrokePaint() : PaintValue::FromRgba(0, 0, 0, 255);
+    tool.brushNumber = m_selectedBrush;
+    // The stroke is picked within half the stamp width.
     tool.SetStrokeHalfWidth(m_settings.GetStampWidth() * 0.5f);
+}
+
+void CustomBrushOptionsPanel::ApplyToEditTool(Tool* tool)
+{
+    if (auto* stroke = dynamic_cast<StrokeEditTool*>(tool))
+        ApplyToEditTool(*stroke);
 }

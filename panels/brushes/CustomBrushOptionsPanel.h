@@ -78,8 +78,11 @@ public:
     void SetStrokeColour(COLORREF colour, uint8_t alpha);
     uint8_t GetDensityAlpha() const;
     void ExpandControls();
-    // The selected stroke's edit tool takes the panel's line editing and paint.
+    // The selected stroke's edit tool takes the panel's line editing (off drops its selected point), the
+    // stamp width rounded as its stroke width and handle size, the colour panel's stroke paint and the
+    // selected brush's number.
     void ApplyToEditTool(StrokeEditTool& tool);
+    void ApplyToEditTool(Tool* tool) override;
     // A preset brush (0 to 9): added to the list once, its position kept as "Preset_<n>".
     void ApplyPreset(const CustomBrushStyle& style, unsigned n);
     // Writes the working list to the brush list file; false when it was not written (the file is

@@ -403,6 +403,12 @@ void PixelBrushOptionsPanel::SyncFromSelection(PixelBrushTool& tool)
     SetToolSize(static_cast<float>(tool.GetBrushSize()));
 }
 
+void PixelBrushOptionsPanel::SyncFromToolSelection(Tool* tool)
+{
+    if (auto* pixels = dynamic_cast<PixelBrushTool*>(tool))
+        SyncFromSelection(*pixels);
+}
+
 void PixelBrushOptionsPanel::TakeFromTool(PixelBrushTool& tool)
 {
     uint32_t colour = 0;

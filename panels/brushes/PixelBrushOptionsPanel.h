@@ -70,6 +70,8 @@ public:
     // A pixel brush tool the panel has not shown yet is taken first (TakeFromTool); then the tool
     // takes the panel's values (ApplyToTool).
     void LoadFromTool(Tool* tool) override;
+    // SyncFromSelection for a pixel brush tool.
+    void SyncFromToolSelection(Tool* tool) override;
     void CommitEdits() override;
     int32_t PixelBrushSetting() const override { return m_size; }
     bool OnToolKey(uint32_t virtualKey) override { return OnKey(virtualKey); }

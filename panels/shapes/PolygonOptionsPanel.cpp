@@ -55,7 +55,7 @@ void PolygonOptionsPanel::CreateExtraRow()
 void PolygonOptionsPanel::LayoutExtraRow(int x, int& y, int width)
 {
     (void)width;
-    const int labelWidth = DialogUnitsToPixelsX(60);
+    const int labelWidth = LabelColumnWidth();
     MoveItem(kSidesLabel, x, y, labelWidth, DialogY(12) + 2);
     MoveSpinEdit(kSidesSpin, x + labelWidth, y, DialogUnitsToPixelsX(32));
     y += DialogY(15) + DialogY(4);

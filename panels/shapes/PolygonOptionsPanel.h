@@ -29,6 +29,7 @@ public:
 protected:
     void CreateExtraRow() override;
     void LayoutExtraRow(int x, int& y, int width) override;
+    int ExtraRowLabel() const override { return kSidesLabel; }
     bool OnExtraCommand(int command) override;
     int BaseContentHeight() const override;
     int ExtraRowsHeight() const override;

@@ -78,7 +78,7 @@ void RectangleOptionsPanel::CreateExtraSliders()
 
 void RectangleOptionsPanel::LayoutExtraRow(int x, int& y, int width)
 {
-    const int labelWidth = DialogUnitsToPixelsX(60);
+    const int labelWidth = LabelColumnWidth();
     const int spinWidth = DialogUnitsToPixelsX(32);
     const int row = DialogY(15);
     MoveItem(kCornerLabel, x, y, labelWidth, DialogY(12) + 2);

@@ -36,6 +36,7 @@ public:
 protected:
     void CreateExtraRow() override;
     void LayoutExtraRow(int x, int& y, int width) override;
+    int ExtraRowLabel() const override { return kCornerLabel; }
     void CreateExtraSliders() override;
     bool OnExtraCommand(int command) override;
     int BaseContentHeight() const override;

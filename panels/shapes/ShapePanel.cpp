@@ -101,12 +101,24 @@ void ShapePanel::PrepareContent()
     UpdateContentHeight();
 }
 
+int ShapePanel::LabelColumnWidth() const
+{
+    int width = DialogUnitsToPixelsX(kShapeLabelColumnUnits);
+    if (!Handle())
+        return width;
+    const int gap = DialogUnitsToPixelsX(2);
+    for (int id : {static_cast<int>(kShapeStrokeLabel), ExtraRowLabel(), m_blendRow ? m_items.blendLabel : 0})
+        if (id && Item(id))
+            width = std::max(width, GetItemTextWidth(id) + gap);
+    return width;
+}
+
 void ShapePanel::LayoutContent(int x, int y, int width, int)
 {
     if (!Handle())
         return;
     const int margin = DialogUnitsToPixelsX(kShapeMarginUnits);
-    const int labelWidth = DialogUnitsToPixelsX(kShapeLabelColumnUnits);
+    const int labelWidth = LabelColumnWidth();
     const int spinWidth = DialogUnitsToPixelsX(kShapeSpinUnits);
     const int row = DialogY(kShapeRowUnits);
     const int gap = DialogY(kShapeGapUnits);

@@ -103,6 +103,11 @@ protected:
     }
     // The content height in pixels of the kind's rows without the blend row.
     virtual int BaseContentHeight() const = 0;
+    // The extra row's label item, 0 without one.
+    virtual int ExtraRowLabel() const { return 0; }
+    // The label column: 60 dialog units, wider when a row's label ("Rounded Corners:", "Number of
+    // Sides:") needs more in the panel's font, so that no label is cut.
+    int LabelColumnWidth() const;
     // The height in pixels the extra row's layout takes (0 without one).
     virtual int ExtraRowsHeight() const { return 0; }
     // The bounds from the typed size fields (the ellipse keeps a circle square).

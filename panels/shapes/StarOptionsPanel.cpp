@@ -1,8 +1,10 @@
 #include "panels/shapes/StarOptionsPanel.h"
 
 #include "document/drawing/DrawingRecords.h"
+#include "document/records/EffectStyles.h"
 #include "elements/PolygonProperties.h"
 #include "foundation/geometry/LineGeometry.h"
+#include "tools/ColourPanelAccess.h"
 
 #include <new>
 
@@ -51,6 +53,17 @@ StyledPath* StarOptionsPanel::BuildPreview() const
     styled->outline.CloseFigure();
     StylePreview(*styled, {0, 0, 100, 100});
     return styled;
+}
+
+void StarOptionsPanel::BuildFill(OwnFillRecord& out) const
+{
+    out.InitWithOwnFill();
+    if (m_colour) {
+        out.stroke = m_colour->GetStrokePaint();
+        out.ownFill = m_colour->GetFillPaint();
+    }
+    out.UseOwnFill();
+    out.strokeWidth = StrokeWidth();
 }
 
 int StarOptionsPanel::ContentUnits() const

@@ -5,6 +5,8 @@
 #include "foundation/geometry/LGeometry.h"
 #include "panels/shapes/OutlineShapePanel.h"
 
+struct OwnFillRecord;
+
 constexpr int kStarPanelId = 4025;
 constexpr int kStarSlider = 3003;
 
@@ -20,6 +22,14 @@ public:
     // The tool's preview shape: the outline in the design box, styled as the next star (null when
     // the outline cannot be made). The caller owns it.
     StyledPath* BuildPreview() const;
+    // A new star's fill record: both paints of the colour panel (the stroke as the record's paint, the
+    // fill as its own fill, used only when it has a pattern or a non-zero alpha) and this panel's width.
+    void BuildFill(OwnFillRecord& out) const;
+    bool BuildStarFill(OwnFillRecord& out) const override
+    {
+        BuildFill(out);
+        return true;
+    }
 
 protected:
     int ContentUnits() const override;

@@ -136,7 +136,8 @@ void StrokeOptionsPanel::OnEditToolUpdate(Tool* tool)
     auto* stroke = dynamic_cast<StrokeEditTool*>(tool);
     if (!stroke)
         return;
-    if (stroke->draggedAnchor >= 0) {
+    // A point, control handle or warp handle held by the pointer makes the edit pending.
+    if (stroke->dragging && (stroke->pointDragActive || stroke->InWarpMode())) {
         m_editPending = 1;
         ApplyScroll();
         UpdateContentHeight();

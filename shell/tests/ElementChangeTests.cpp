@@ -25,6 +25,8 @@
 #include "elements/freehand/StrokeEditTool.h"
 #include "elements/images/ImageElement.h"
 #include "document/elements/PropertyElement.h"
+#include "panels/ToolPanelMakers.h"
+#include "panels/strokes/StrokeOptionsPanel.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolRegistry.h"
 #include "foundation/settings/LSettings.h"
@@ -153,6 +155,23 @@ protected:
 class ObjectToolbarTest : public ElementChangeTest {
 protected:
     ObjectToolbarTest() { switches = L"QUORVELFloatingtoolsnewon"; }
+};
+
+// The frame with the real option panels.
+class PanelElementChangeTest : public ElementChangeTest {
+protected:
+    void SetUp() override
+    {
+        previousMaker = GetToolPanelMaker();
+        InstallToolPanelMakers();
+        ElementChangeTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ElementChangeTest::TearDown();
+        SetToolPanelMaker(previousMaker);
+    }
+    ToolPanelMaker previousMaker = nullptr;
 };
 
 struct ToldMessage {
@@ -615,6 +634,51 @@ TEST_F(ElementChangeTest, DistortMakesTheSelectedShapeAPenPathInOneStepAndStarts
     const std::wstring newest = NewestStep();
     EXPECT_STREQ(L"rectangle", Layer0()->elements->GetTypeKey())
             << CurrentProject()->history.GetCount() << " steps, newest " << std::string(newest.begin(), newest.end());
+}
+
+// A warp corner held on the canvas offers the pen panel's "Apply" and "Cancel": Apply gives the element
+// the warp as one step, Cancel drops the warp and records nothing.
+TEST_F(PanelElementChangeTest, APenPanelsApplyOrCancelEndsAWarpHeldOnTheCanvas)
+{
+    const struct {
+        int button;
+        float top;
+        bool stepped;
+    } rows[] = {{kStrokeApplyButton, 40, true}, {kStrokeCancelButton, 300, false}};
+    for (const auto& row : rows) {
+        ASSERT_NE(nullptr, DrawShape(2289, 40, row.top, 140, row.top + 60));
+        SendMessageW(window, WM_COMMAND, 2182, 0);
+        auto* tool = dynamic_cast<StrokeEditTool*>(editor.Canvas()->GetActiveTool());
+        ASSERT_NE(nullptr, tool);
+        ASSERT_TRUE(tool->distortMode);
+        Element* element = tool->element;
+        auto* pen = dynamic_cast<StrokeOptionsPanel*>(editor.Tools()->PanelHost()->GetPanel(ToolPanel::Pen));
+        ASSERT_NE(nullptr, pen);
+        const uint32_t steps = CurrentProject()->history.GetCount();
+        // The bottom-right corner pressed and dragged, the button still down.
+        const HWND view = editor.Canvas()->Handle();
+        PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON,
+                     shelltest::CanvasPointAt(*editor.Canvas(), tool->cornerX[2], tool->cornerY[2]));
+        PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON,
+                     shelltest::CanvasPointAt(*editor.Canvas(), tool->cornerX[2] + 40, tool->cornerY[2] + 30));
+        ASSERT_TRUE(shelltest::PumpUntil([&] { return pen->EditPending() && tool->HasPendingChange(); }));
+        SendMessageW(pen->Handle(), WM_COMMAND, MAKEWPARAM(row.button, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(pen->Handle(), row.button)));
+        EXPECT_FALSE(pen->EditPending());
+        EXPECT_FALSE(tool->HasPendingChange());
+        LRectF box;
+        element->GetBounds(box);
+        if (row.stepped) {
+            EXPECT_EQ(steps + 1, CurrentProject()->history.GetCount());
+            EXPECT_GT(box.right, 160.0f);
+        } else {
+            EXPECT_EQ(steps, CurrentProject()->history.GetCount());
+            EXPECT_LT(box.right, 150.0f);
+            EXPECT_FALSE(tool->distortMode);
+        }
+        PostMessageW(view, WM_LBUTTONUP, 0, shelltest::CanvasPointAt(*editor.Canvas(), 180, row.top + 90));
+        Settled();
+    }
 }
 
 TEST_F(ElementChangeTest, ElementToPathMakesTheSelectionPenPathsInOneStepEach)

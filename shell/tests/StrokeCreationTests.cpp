@@ -9,12 +9,14 @@
 #include "elements/freehand/PaintedStrokes.h"
 #include "elements/freehand/PenStroke.h"
 #include "elements/pixelart/PixelArtBrushElement.h"
+#include "elements/pixelart/PixelBrushTool.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/settings/LSettings.h"
 #include "foundation/text/LString.h"
 #include "graphics/LGdipPath.h"
 #include "imaging/brush/D3D9Compositor.h"
 #include "panels/ToolPanelMakers.h"
+#include "panels/brushes/PixelBrushOptionsPanel.h"
 #include "panels/effects/DropShadowPanel.h"
 #include "panels/text/CurvedTextOptionsPanel.h"
 #include "panels/text/TextOptionsPanel.h"
@@ -521,6 +523,29 @@ TEST_F(ToolFrameTest, ThePixelBrushGivesALayerOnePixelArtElement)
     SendMessageW(window, WM_APP + 200 + 1, 0, reinterpret_cast<LPARAM>(&forged));
     EXPECT_EQ(1u, CountElements());
     EXPECT_EQ(1u, project->history.GetCount());
+}
+
+// A press that selects pixel cells reaches the pixel brush panel: "Move" with "Erase" and "Move"
+// enabled, and the tool's size.
+TEST_F(PanelToolFrameTest, APressThatSelectsPixelCellsTurnsThePixelPanelToMove)
+{
+    editor.Tools()->Registry().SelectToolByKey(L"pixelbrush");
+    auto* tool = dynamic_cast<PixelBrushTool*>(editor.Canvas()->GetActiveTool());
+    ASSERT_NE(nullptr, tool);
+    auto* panel = dynamic_cast<PixelBrushOptionsPanel*>(editor.Tools()->PanelHost()->GetPanel(ToolPanel::PixelBrush));
+    ASSERT_NE(nullptr, panel);
+    ASSERT_EQ(kPixelModeDraw, panel->Mode());
+    ASSERT_FALSE(panel->EditModesEnabled());
+    tool->LoadCells({PixelCell(100, 100, RGB(255, 0, 0), 255), PixelCell(101, 100, RGB(255, 0, 0), 255)});
+    tool->SetMode(kPixelModeMove);
+    tool->SetBrushSize(7);
+    // A press on a cell selects it.
+    PostDrag({{100.5f, 100.5f}});
+    ASSERT_TRUE(shelltest::PumpUntil([panel] { return panel->Mode() == kPixelModeMove; }));
+    EXPECT_FALSE(tool->Selection().empty());
+    EXPECT_TRUE(panel->EditModesEnabled());
+    EXPECT_EQ(7, panel->Size());
+    EXPECT_FALSE(tool->selectionChanged);
 }
 
 TEST_F(ToolFrameTest, ThePixelBrushCommitNotificationGivesANewLayerItsElement)

@@ -9,6 +9,7 @@
 #include "foundation/threads/LRandom.h"
 #include "foundation/settings/LSettings.h"
 #include "imaging/brush/BrushShapeService.h"
+#include "imaging/brush/BrushTipPainter.h"
 #include "imaging/brush/CustomBrushStyle.h"
 #include "imaging/brush/D3D9Compositor.h"
 
@@ -315,4 +316,28 @@ TEST_F(CompositorTest, CustomBrushStampsVaryAndTaper)
     }
     EXPECT_GT(blue, 20);
     EXPECT_EQ(PixelAt(composed, 32, 2)[2], 255);
+}
+
+// The live tip centres a stamp that is not square, as the finished stroke does: a 40 x 10 stamp at
+// size 20 lies across the middle rows of the 42 x 42 tip, nothing above or below it.
+TEST(CustomBrushTip, AWideStampIsCentredInTheTip)
+{
+    LImage stamp;
+    stamp.Create(0, 40, 10);
+    ASSERT_TRUE(stamp.IsValid());
+    stamp.Fill(0xFF0000FFu);
+    CustomBrushStyle style;
+    style.size = 20.0f;
+    style.stampImage = &stamp;
+    LImage tip;
+    ASSERT_TRUE(PaintCustomTip(tip, style, 1.0f, 40.0f));
+    ASSERT_EQ(42, tip.format.width);
+    ASSERT_EQ(42, tip.format.height);
+    auto alphaAt = [&tip](int x, int y) { return tip.GetPixels()[y * tip.rowStride0 + x * 4 + 3]; };
+    EXPECT_GT(alphaAt(21, 21), 200);
+    EXPECT_GT(alphaAt(2, 21), 200);
+    EXPECT_EQ(0, alphaAt(21, 4));
+    EXPECT_EQ(0, alphaAt(21, 37));
+    EXPECT_EQ(0, alphaAt(21, 13));
+    EXPECT_EQ(0, alphaAt(21, 28));
 }

@@ -4,6 +4,7 @@
 #include "panels/brushes/CustomBrushOptionsPanel.h"
 
 #include "elements/brushes/BrushListFile.h"
+#include "elements/freehand/StrokeEditTool.h"
 #include "imaging/PixelFormat.h"
 #include "panels/colour/ColorPickerPanel.h"
 #include "ui/dialogs/MessageDialogs.h"
@@ -215,6 +216,45 @@ TEST_F(CustomBrushPanelWindow, ASelectedStrokeTakesOnlyTheSettingThatChanged)
     const CustomBrushProperties editing = p.GetProperties(&source);
     EXPECT_EQ(1, editing.lineEditing);
     EXPECT_EQ(0.7f, editing.smoothing);
+}
+
+// The selected stroke's edit tool takes the line editing (off drops its selected point), the stamp
+// width rounded as both its sizes, the stroke paint and the chosen brush's number.
+TEST_F(CustomBrushPanelWindow, TheEditToolTakesLineEditingSizesPaintAndTheChosenBrush)
+{
+    WriteList(MakeBrush(8, 8, 10.0f));
+    CustomBrushOptionsPanel& p = Open();
+    {
+        auto* second = MakeBrush(8, 8, 33.0f);
+        p.ApplyPreset(*second, 0);
+        delete second;
+    }
+    ASSERT_EQ(2, p.BrushList().GetCount());
+    p.BrushList().SelectIndex(1);
+    p.OnCommand(kBrushListSelected, 0);
+    Type(kBrushSizeEdit, L"41");
+
+    StrokeEditTool tool(5.0f, false);
+    tool.SetPointEditMode(true);
+    tool.selectedAnchor = 2;
+    static_cast<ToolPanelAccess&>(p).ApplyToEditTool(&tool);
+    EXPECT_FALSE(tool.pointEditMode);
+    EXPECT_EQ(-1, tool.selectedAnchor);
+    EXPECT_EQ(41u, tool.strokeWidth);
+    EXPECT_EQ(41.0f, tool.handleSize);
+    EXPECT_EQ(1, tool.brushNumber);
+    EXPECT_EQ(RGB(10, 20, 30), tool.stroke.colour);
+    EXPECT_EQ(20.5f, tool.strokeHalfWidth);
+
+    // Line editing allowed: the tool edits points and keeps its selected one.
+    p.OnCommand(kBrushLineEditCheck, BN_CLICKED);
+    Type(kBrushSizeEdit, L"6");
+    tool.selectedAnchor = 2;
+    static_cast<ToolPanelAccess&>(p).ApplyToEditTool(&tool);
+    EXPECT_TRUE(tool.pointEditMode);
+    EXPECT_EQ(2, tool.selectedAnchor);
+    EXPECT_EQ(6u, tool.strokeWidth);
+    EXPECT_EQ(6.0f, tool.handleSize);
 }
 
 TEST_F(CustomBrushPanelWindow, HeldArrowsAndTypedDensityApplyOnce300MsLater)

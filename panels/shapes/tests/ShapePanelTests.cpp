@@ -11,6 +11,8 @@
 #include "panels/shapes/TriangleOptionsPanel.h"
 
 #include "document/drawing/DrawingRecords.h"
+#include "document/records/EffectStyles.h"
+#include "imaging/LImage.h"
 #include "foundation/settings/LSettings.h"
 #include "testsupport/DialogFixture.h"
 #include "testsupport/NotificationSink.h"
@@ -482,6 +484,61 @@ TEST_F(ShapePanelWindow, BubbleCalloutFollowsItsButtonsAndWidthsKeepTheirBounds)
     ASSERT_NE(nullptr, starPreview);
     EXPECT_EQ(10, starPreview->outline.PointCount());
     EXPECT_EQ(33.0f, starPreview->strokeWidth);
+}
+
+// Every row label gets the room its text takes in the panel's font, in both layouts.
+TEST_F(ShapePanelWindow, RowLabelsAreNeverCutOff)
+{
+    auto& rectangle = Add(new RectangleOptionsPanel(kRoundedRectanglePanelId, &colours, sink.Window()));
+    auto& polygon = Add(new PolygonOptionsPanel(&colours, sink.Window()));
+    const struct {
+        ShapePanel* panel;
+        int label;
+    } rows[] = {{&rectangle, kCornerLabel}, {&polygon, kSidesLabel}, {&rectangle, kShapeStrokeLabel}};
+    for (bool sliders : {false, true}) {
+        if (sliders) {
+            rectangle.UseSliderLayout();
+            polygon.UseSliderLayout();
+            uitest::Pump();
+        }
+        for (const auto& row : rows) {
+            RECT box = {};
+            GetClientRect(GetDlgItem(row.panel->Handle(), row.label), &box);
+            EXPECT_GE(box.right, row.panel->GetItemTextWidth(row.label)) << row.label << (sliders ? " sliders" : "");
+        }
+    }
+}
+
+// A new star's fill record: the panel's width, the stroke paint, and the fill paint only when it paints.
+TEST_F(ShapePanelWindow, StarFillRecordTakesTheWidthAndAFillThatPaints)
+{
+    auto& star = Add(new StarOptionsPanel(&colours, sink.Window()));
+    Type(kOutlineWidthEdit, L"14");
+    LImage pattern;
+    const struct {
+        uint8_t alpha;
+        LImage* pattern;
+        bool filled;
+    } rows[] = {{255, nullptr, true}, {1, nullptr, true}, {0, nullptr, false}, {0, &pattern, true}};
+    for (const auto& row : rows) {
+        colours.fill = PaintValue::FromColour(LColor{RGB(0, 0, 255), row.alpha});
+        colours.fill.pattern = row.pattern;
+        OwnFillRecord record;
+        record.strokeWidth = 99.0f;
+        ASSERT_TRUE(star.BuildStarFill(record));
+        EXPECT_EQ(14.0f, record.strokeWidth);
+        EXPECT_EQ(RGB(10, 20, 30), record.stroke.colour);
+        EXPECT_EQ(row.filled ? &record.ownFill : nullptr, record.fill) << int(row.alpha);
+        EXPECT_EQ(RGB(0, 0, 255), record.ownFill.colour);
+        EXPECT_EQ(nullptr, record.shadow);
+        colours.fill.pattern = nullptr;
+    }
+    // Other panels build no star fill.
+    auto& bubble = Add(new BubbleOptionsPanel(&colours, sink.Window()));
+    OwnFillRecord untouched;
+    untouched.strokeWidth = 7.0f;
+    EXPECT_FALSE(bubble.BuildStarFill(untouched));
+    EXPECT_EQ(7.0f, untouched.strokeWidth);
 }
 
 namespace {

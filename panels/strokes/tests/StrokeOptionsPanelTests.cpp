@@ -3,6 +3,7 @@
 #include "panels/strokes/PaintedStrokePanels.h"
 #include "panels/strokes/PenOptionsPanel.h"
 
+#include "elements/freehand/StrokeEditTool.h"
 #include "testsupport/BalloonText.h"
 #include "testsupport/DialogFixture.h"
 #include "tools/ColourPanelAccess.h"
@@ -358,6 +359,59 @@ TEST_F(StrokePanelTest, NewPenRecordTakesTheColourPanelsFillOnlyWhenItShows)
     thin.width = 0.3f;
     pen.LoadProperties(thin);
     EXPECT_EQ(L"1", Field(pen, kStrokeSizeSpin));
+}
+
+// A point or warp handle held by the stroke edit tool offers "Apply" and "Cancel"; either tells 84 once
+// and hides both again; a box drag, a released point and showing the panel again leave nothing pending.
+TEST_F(StrokePanelTest, ADraggedPointOffersApplyAndCancelWhichEndThePendingEdit)
+{
+    PencilOptionsPanel& panel = Open<PencilOptionsPanel>();
+    panel.SetShownForSelection(true);
+    Notes().clear();
+    auto shown = [&panel](int item) {
+        return (GetWindowLongW(GetDlgItem(panel.Handle(), item), GWL_STYLE) & WS_VISIBLE) != 0;
+    };
+    StrokeEditTool tool(10.0f, false);
+    panel.ShowEditToolState(&tool);
+    tool.dragging = 1; // a drag of the box, not of a point
+    panel.ShowEditToolState(&tool);
+    EXPECT_FALSE(panel.EditPending());
+    EXPECT_TRUE(Notes().empty());
+    EXPECT_FALSE(shown(kStrokeApplyButton));
+
+    const struct {
+        bool point;
+        bool warp;
+        int button;
+        WPARAM told;
+    } rows[] = {{true, false, kStrokeApplyButton, 1}, {false, true, kStrokeCancelButton, 0}};
+    for (const auto& row : rows) {
+        tool.pointDragActive = row.point;
+        tool.distortMode = row.warp;
+        panel.ShowEditToolState(&tool);
+        EXPECT_TRUE(panel.EditPending());
+        EXPECT_EQ((std::vector<StrokeNote>{{109, 0, 0}}), Notes());
+        EXPECT_TRUE(shown(kStrokeApplyButton));
+        EXPECT_TRUE(shown(kStrokeCancelButton));
+        Notes().clear();
+        SendMessageW(panel.Handle(), WM_COMMAND, MAKEWPARAM(row.button, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(panel.Handle(), row.button)));
+        EXPECT_EQ((std::vector<StrokeNote>{{84, row.told, 0}}), Notes());
+        EXPECT_FALSE(panel.EditPending());
+        EXPECT_FALSE(shown(kStrokeApplyButton));
+        EXPECT_FALSE(shown(kStrokeCancelButton));
+        Notes().clear();
+    }
+    // A point no longer held changes nothing; a pending edit goes when the host shows the panel again.
+    tool.dragging = 0;
+    panel.ShowEditToolState(&tool);
+    EXPECT_FALSE(panel.EditPending());
+    tool.dragging = 1;
+    panel.ShowEditToolState(&tool);
+    ASSERT_TRUE(panel.EditPending());
+    panel.SetShownForSelection(true);
+    EXPECT_FALSE(panel.EditPending());
+    EXPECT_FALSE(shown(kStrokeApplyButton));
 }
 
 } // namespace
