@@ -373,6 +373,12 @@ TEST_F(ToolFrameTest, TextClickMakesABoxOfAThirdOfTheView)
     const LRectF dragged = dynamic_cast<const RichTextElement*>(NewestElement(CurrentLayer()))->GetProperties().box;
     EXPECT_FLOAT_EQ(dragged.left, 100.0f);
     EXPECT_FLOAT_EQ(dragged.bottom, 160.0f);
+
+    // Curved text on the same layer is previewed at its opacity too.
+    editor.Tools()->Strokes().CreateCurvedText(drag, false, nullptr);
+    ASSERT_NE(canvas->CurrentTool(), nullptr);
+    EXPECT_EQ(canvas->CurrentTool()->GetKind(), kCurvedTextToolKind);
+    EXPECT_EQ(canvas->CurrentTool()->opacity, 128);
 }
 
 namespace {
