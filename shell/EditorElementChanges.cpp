@@ -76,6 +76,9 @@ void EditorWindow::ApplyToolChange(Tool* tool, bool commit)
             canvasHeight = static_cast<uint32_t>(project->height);
         }
     }
+    const int32_t kind = tool->GetKind();
+    if (kind == static_cast<int32_t>(ElementTypeId::RichText) || kind == kCurvedTextToolKind)
+        m_pendingText = !changed;
     if (!changed)
         return;
     EditorTools* tools = Tools();

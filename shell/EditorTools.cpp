@@ -203,6 +203,11 @@ void EditorTools::CutWithKnife(EditablePath& path)
     m_editor.CutWithKnife(path);
 }
 
+void EditorTools::ClearPendingText()
+{
+    m_editor.ClearPendingText();
+}
+
 // --- the editor's side ---
 
 EditorTools* EditorWindow::Tools()

@@ -66,6 +66,7 @@ public:
     void ShowToolPanel(Tool* tool) override;
     void EndToolWidget(bool selectTool) override;
     void CutWithKnife(EditablePath& path) override;
+    void ClearPendingText() override;
 
 private:
     EditorWindow& m_editor;

@@ -259,6 +259,10 @@ public:
     // Records what an edit tool changed in its element (every member of a multiple selection in one
     // "Multiple Selection modification" step); with commit the change is rendered.
     void ApplyToolChange(Tool* tool, bool commit);
+    // A text tool's typing that its last apply left out of the document (set when the apply of a text or
+    // curved-text tool changed nothing, cleared when it changed the text or a new text box is made).
+    bool HasPendingText() const { return m_pendingText; }
+    void ClearPendingText() { m_pendingText = false; }
     // The element's record goes into its kind's option panel (tool widgets load nothing).
     void TakeSettingsFromElement(Tool* tool);
     // --- tool states the panels follow (EditorToolStates.cpp) ---
@@ -664,6 +668,7 @@ private:
     int m_editMemberEntries = 0;
     CommandConditionFlags m_conditions;
     bool m_conditionsEvaluated = false;
+    bool m_pendingText = false;
     // The operands of a path combination, from its last availability test.
     std::unique_ptr<EditablePath> m_combineFirst;
     std::unique_ptr<EditablePath> m_combineSecond;

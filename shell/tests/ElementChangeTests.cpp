@@ -681,6 +681,35 @@ TEST_F(PanelElementChangeTest, APenPanelsApplyOrCancelEndsAWarpHeldOnTheCanvas)
     }
 }
 
+TEST_F(ElementChangeTest, APenPathLeftSelectedTakesPressesInItsMoveBandUnderTheRectangleTool)
+{
+    // The selected pen path keeps its tool while the rectangle tool is chosen: a press within the
+    // stroke's 25-pixel move band (here 2 canvas units a pixel) drags the path, one step; a press
+    // beyond the band draws the rectangle.
+    ASSERT_NE(nullptr, DrawShape());
+    editor.UpdateControls();
+    SendMessageW(window, WM_COMMAND, 2088, 0);
+    ASSERT_EQ(1, ElementCount());
+    ASSERT_STREQ(L"pen", Layer0()->elements->GetTypeKey());
+    ASSERT_FLOAT_EQ(2.0f, editor.Canvas()->CurrentTool()->PixelSize());
+    SendMessageW(window, WM_COMMAND, 2289, 0);
+    const uint32_t steps = CurrentProject()->history.GetCount();
+    Drag(190, 40, 290, 100);
+    ASSERT_TRUE(shelltest::PumpUntil([this, steps] { return CurrentProject()->history.GetCount() > steps; }));
+    EXPECT_EQ(1, ElementCount());
+    EXPECT_EQ(L"Pen Stroke Modification", NewestStep());
+    LRectF moved;
+    Layer0()->elements->GetBounds(moved);
+    EXPECT_NEAR(140.0f, moved.left, 2.0f);
+    EXPECT_NEAR(100.0f, moved.top, 2.0f);
+    Settled();
+
+    Element* next = DrawShape(2289, 360, 40, 460, 100);
+    ASSERT_NE(nullptr, next);
+    EXPECT_STREQ(L"rectangle", next->GetTypeKey());
+    EXPECT_EQ(2, ElementCount());
+}
+
 TEST_F(ElementChangeTest, ElementToPathMakesTheSelectionPenPathsInOneStepEach)
 {
     Element* first = DrawShape(2289, 200, 40, 300, 100);

@@ -338,6 +338,8 @@ TEST_F(ToolFrameTest, TextClickMakesABoxOfAThirdOfTheView)
     ReadFeatureFlagValue(flags);
     const std::wstring seeded = std::wstring(L"UGrwYx5o") + (flags.Text() ? flags.Text() : L"");
     WriteSettingString(L"Software", L"SVar", seeded.c_str());
+    // The box lands on a half-transparent layer.
+    CurrentLayer()->SetOpacity(128);
     editor.Tools()->Registry().SelectToolByKey(L"text");
     PostDrag({{400, 300}});
     ASSERT_TRUE(shelltest::PumpUntil([this] { return CountElements() == 1; }));
@@ -348,10 +350,37 @@ TEST_F(ToolFrameTest, TextClickMakesABoxOfAThirdOfTheView)
     EXPECT_FLOAT_EQ(box.bottom - box.top, 200.0f);
     EXPECT_NEAR((box.left + box.right) / 2.0f, 400.0f, 1.0f);
     EXPECT_NEAR((box.top + box.bottom) / 2.0f, 300.0f, 1.0f);
-    // The text box is selected, its tool current, in one step.
+    // The text box is selected, its tool current (previewed at the layer's opacity), in one step.
     ASSERT_NE(canvas->CurrentTool(), nullptr);
     EXPECT_TRUE(canvas->CurrentTool()->IsForElement(CurrentLayer()->elements));
+    EXPECT_EQ(canvas->CurrentTool()->opacity, 128);
     EXPECT_EQ(editor.CurrentDocument()->currentProject->history.GetCount(), 1u);
+
+    // Typing the document does not take (a text it no longer holds) stays pending, typing it takes does
+    // not, and the next text box starts without any.
+    RichTextElement orphan(text->GetProperties());
+    TextEditTool orphanTool(&orphan, TextEditTool::kRichMode, 0, 0);
+    editor.ApplyToolChange(&orphanTool, false);
+    EXPECT_TRUE(editor.HasPendingText());
+    editor.ApplyToolChange(canvas->CurrentTool(), false);
+    EXPECT_FALSE(editor.HasPendingText());
+    editor.ApplyToolChange(&orphanTool, false);
+    ASSERT_TRUE(editor.HasPendingText());
+    EditablePath drag(900, 600);
+    drag.AddPoint(PathPoint::NewAt(LPointF{100, 100}), false, false);
+    drag.AddPoint(PathPoint::NewAt(LPointF{250, 160}), false, false);
+    editor.Tools()->Strokes().CreateTextBox(drag, nullptr);
+    ASSERT_EQ(CountElements(), 2u);
+    EXPECT_FALSE(editor.HasPendingText());
+    const LRectF dragged = dynamic_cast<const RichTextElement*>(NewestElement(CurrentLayer()))->GetProperties().box;
+    EXPECT_FLOAT_EQ(dragged.left, 100.0f);
+    EXPECT_FLOAT_EQ(dragged.bottom, 160.0f);
+
+    // Curved text on the same layer is previewed at its opacity too.
+    editor.Tools()->Strokes().CreateCurvedText(drag, false, nullptr);
+    ASSERT_NE(canvas->CurrentTool(), nullptr);
+    EXPECT_EQ(canvas->CurrentTool()->GetKind(), kCurvedTextToolKind);
+    EXPECT_EQ(canvas->CurrentTool()->opacity, 128);
 }
 
 namespace {

@@ -350,6 +350,7 @@ bool StrokeElementCreator::CreatePixelArtElement(const PixelCell* cells, int32_t
 
 void StrokeElementCreator::CreateTextBox(const EditablePath& path, UndoActionGroup* group)
 {
+    m_host.ClearPendingText();
     const PathPoint* first = path.First();
     if (!first)
         return;
@@ -386,6 +387,8 @@ void StrokeElementCreator::CreateTextBox(const EditablePath& path, UndoActionGro
     m_host.RefreshLayer(layer);
     if (!tool)
         return;
+    // The new text is dragged and previewed at its layer's opacity.
+    tool->opacity = layer->opacity;
     if (auto* text = dynamic_cast<TextEditTool*>(tool)) {
         // What is typed first takes the text settings and the colour panel's stroke colour.
         const TextRun& run = record.defaultRun;
@@ -433,8 +436,10 @@ void StrokeElementCreator::CreateCurvedText(const EditablePath& path, bool smoot
         group = tidy;
     Tool* tool = project->AddElement(element, layer, true, true, group);
     m_host.RefreshLayer(layer);
-    if (tool)
-        m_host.SelectElement(tool, true);
+    if (!tool)
+        return;
+    tool->opacity = layer->opacity;
+    m_host.SelectElement(tool, true);
 }
 
 void StrokeElementCreator::ApplyPresetCurvedText(Tool* tool, int32_t type, UndoActionGroup* group)

@@ -56,6 +56,8 @@ public:
     virtual void EndToolWidget(bool selectTool) = 0;
     // The knife cuts the selected shapes along the path (page pixels at the project's size).
     virtual void CutWithKnife(EditablePath& path) = 0;
+    // A new text box starts with no typing pending from the text edited before.
+    virtual void ClearPendingText() = 0;
 };
 
 // How a stroke creator's element ends the drag.
