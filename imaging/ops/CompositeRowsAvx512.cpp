@@ -1,0 +1,169 @@
+// The AVX-512 paths of the over and Multiply rows: sixteen pixels a step, the same arithmetic as the
+// AVX2 paths in twice the lanes; the last pixels of a row go through the AVX2 paths.
+#include "imaging/ops/CompositeRows.h"
+
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx2,avx512f,avx512bw,avx512vl")
+
+namespace {
+
+// The alpha lanes of pixels unpacked to 16 bits: the fourth lane of every four.
+constexpr __mmask32 kAlphaLanes = 0x88888888u;
+
+// Lanes of 32 bits holding values below 2^16: x / 255 rounded down, exact for x <= 65535.
+inline __m512i Div255(__m512i x)
+{
+    return _mm512_srli_epi32(_mm512_mulhi_epu16(x, _mm512_set1_epi32(0x8081)), 7);
+}
+
+// 16-bit lanes: x / 255 rounded down, exact for every x.
+inline __m512i Div255x16(__m512i x)
+{
+    return _mm512_srli_epi16(_mm512_mulhi_epu16(x, _mm512_set1_epi16(short(0x8081))), 7);
+}
+
+inline __m512i AlphaSpread(__m512i pixels)
+{
+    return _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(pixels, 0xFF), 0xFF);
+}
+
+// Eight pixels in 16-bit lanes (two in each 128-bit quarter): premultiplied over of the colour lanes
+// and of the alpha lanes (left for the pack to clamp at 255).
+inline __m512i PremultipliedHalf(__m512i s, __m512i d)
+{
+    const __m512i sa = AlphaSpread(s);
+    const __m512i da = AlphaSpread(d);
+    const __m512i colour = _mm512_sub_epi16(_mm512_add_epi16(s, d), _mm512_srli_epi16(_mm512_mullo_epi16(sa, d), 8));
+    const __m512i alpha = _mm512_sub_epi16(_mm512_add_epi16(sa, da), Div255x16(_mm512_mullo_epi16(da, sa)));
+    return _mm512_mask_blend_epi16(kAlphaLanes, colour, alpha);
+}
+
+// Eight pixels in 16-bit lanes: Multiply's channels mixed into the base, the base's alpha kept.
+inline __m512i MultiplyHalf(__m512i b, __m512i t, __m512i opacity)
+{
+    const __m512i ta = AlphaSpread(t);
+    const __m512i factor = _mm512_srli_epi16(_mm512_mullo_epi16(ta, opacity), 8);
+    const __m512i blended = _mm512_srli_epi16(_mm512_mullo_epi16(b, t), 8);
+    const __m512i sum =
+            _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_sub_epi16(_mm512_set1_epi16(255), factor), b),
+                                              _mm512_mullo_epi16(blended, factor)),
+                             _mm512_set1_epi16(1));
+    const __m512i mixed = _mm512_mulhi_epu16(sum, _mm512_set1_epi16(257));
+    return _mm512_mask_blend_epi16(kAlphaLanes, mixed, b);
+}
+
+// Lane 4q + i of values spread over the four lanes of quarter q: the unpackings of sixteen pixels hold
+// pixels 4q + i of every quarter q together.
+inline __m512 Spread(__m512 values, int i)
+{
+    const __m512i index = _mm512_add_epi32(_mm512_setr_epi32(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12),
+                                           _mm512_set1_epi32(i));
+    return _mm512_permutexvar_ps(index, values);
+}
+
+// Eight pixels in 16-bit lanes: the straight-alpha over's colour channels, as the AVX2 path computes
+// them (floor(v x 255 / a) through the float reciprocal of a; v itself over an opaque backdrop). The
+// alpha lanes hold no result.
+template <bool kOpaqueBackdrop>
+inline __m512i StraightColourHalf(__m512i s, __m512i d, __m512 first, __m512 second)
+{
+    const __m512i full = _mm512_set1_epi16(255);
+    const __m512i sa = AlphaSpread(s);
+    const __m512i da = AlphaSpread(d);
+    const __m512i inverse = _mm512_sub_epi16(full, sa);
+    const __m512i v = _mm512_add_epi16(Div255x16(_mm512_mullo_epi16(Div255x16(_mm512_mullo_epi16(d, da)), inverse)),
+                                       Div255x16(_mm512_mullo_epi16(s, sa)));
+    if constexpr (kOpaqueBackdrop)
+        return v;
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i scaled = _mm512_mullo_epi16(v, full);
+    const __m512 half = _mm512_set1_ps(0.5f);
+    const __m512 low =
+            _mm512_mul_ps(_mm512_add_ps(_mm512_cvtepi32_ps(_mm512_unpacklo_epi16(scaled, zero)), half), first);
+    const __m512 high =
+            _mm512_mul_ps(_mm512_add_ps(_mm512_cvtepi32_ps(_mm512_unpackhi_epi16(scaled, zero)), half), second);
+    return _mm512_packus_epi32(_mm512_cvttps_epi32(low), _mm512_cvttps_epi32(high));
+}
+
+} // namespace
+
+namespace composite_rows {
+
+void MultiplyRowAvx512(uint8_t opacity, const uint8_t* base, const uint8_t* top, uint8_t* out, int32_t count)
+{
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i factor = _mm512_set1_epi16(opacity);
+    int32_t x = 0;
+    for (; x + 16 <= count; x += 16) {
+        const __m512i b = _mm512_loadu_si512(base + 4 * x);
+        const __m512i t = _mm512_loadu_si512(top + 4 * x);
+        const __m512i low = MultiplyHalf(_mm512_unpacklo_epi8(b, zero), _mm512_unpacklo_epi8(t, zero), factor);
+        const __m512i high = MultiplyHalf(_mm512_unpackhi_epi8(b, zero), _mm512_unpackhi_epi8(t, zero), factor);
+        _mm512_storeu_si512(out + 4 * x, _mm512_packus_epi16(low, high));
+    }
+    if (x < count)
+        MultiplyRowAvx2(opacity, base + 4 * x, top + 4 * x, out + 4 * x, count - x);
+}
+
+void OverStraightRowAvx512(const uint8_t* source, uint8_t* destination, int32_t count)
+{
+    const __m512i full = _mm512_set1_epi32(255);
+    const __m512i zero = _mm512_setzero_si512();
+    int32_t x = 0;
+    for (; x + 16 <= count; x += 16) {
+        const __m512i s = _mm512_loadu_si512(source + 4 * x);
+        const __m512i sa = _mm512_srli_epi32(s, 24);
+        const __mmask16 clear = _mm512_cmpeq_epi32_mask(sa, zero);
+        if (clear == 0xFFFF)
+            continue;
+        uint8_t* out = destination + 4 * x;
+        if (_mm512_cmpeq_epi32_mask(sa, full) == 0xFFFF) {
+            _mm512_storeu_si512(out, s);
+            continue;
+        }
+        const __m512i d = _mm512_loadu_si512(out);
+        const __m512i da = _mm512_srli_epi32(d, 24);
+        const __m512i a = _mm512_add_epi32(sa, Div255(_mm512_mullo_epi16(da, _mm512_sub_epi32(full, sa))));
+        const __m512i sLow = _mm512_unpacklo_epi8(s, zero), sHigh = _mm512_unpackhi_epi8(s, zero);
+        const __m512i dLow = _mm512_unpacklo_epi8(d, zero), dHigh = _mm512_unpackhi_epi8(d, zero);
+        __m512i colours;
+        if (_mm512_cmpeq_epi32_mask(da, full) == 0xFFFF) {
+            const __m512 unused = _mm512_setzero_ps();
+            colours = _mm512_packus_epi16(StraightColourHalf<true>(sLow, dLow, unused, unused),
+                                          StraightColourHalf<true>(sHigh, dHigh, unused, unused));
+        } else {
+            const __m512 reciprocal = _mm512_div_ps(_mm512_set1_ps(1.0f), _mm512_cvtepi32_ps(a));
+            colours = _mm512_packus_epi16(
+                    StraightColourHalf<false>(sLow, dLow, Spread(reciprocal, 0), Spread(reciprocal, 1)),
+                    StraightColourHalf<false>(sHigh, dHigh, Spread(reciprocal, 2), Spread(reciprocal, 3)));
+        }
+        __m512i result =
+                _mm512_or_si512(_mm512_and_si512(colours, _mm512_set1_epi32(0x00FFFFFF)), _mm512_slli_epi32(a, 24));
+        // A transparent source leaves its destination pixel as it was.
+        result = _mm512_mask_blend_epi32(clear, result, d);
+        _mm512_storeu_si512(out, result);
+    }
+    if (x < count)
+        OverStraightRowAvx2(source + 4 * x, destination + 4 * x, count - x);
+}
+
+void OverPremultipliedRowAvx512(const uint8_t* source, uint8_t* destination, int32_t count)
+{
+    const __m512i zero = _mm512_setzero_si512();
+    int32_t x = 0;
+    for (; x + 16 <= count; x += 16) {
+        const __m512i s = _mm512_loadu_si512(source + 4 * x);
+        const __m512i d = _mm512_loadu_si512(destination + 4 * x);
+        const __m512i lowHalf = PremultipliedHalf(_mm512_unpacklo_epi8(s, zero), _mm512_unpacklo_epi8(d, zero));
+        const __m512i highHalf = PremultipliedHalf(_mm512_unpackhi_epi8(s, zero), _mm512_unpackhi_epi8(d, zero));
+        _mm512_storeu_si512(destination + 4 * x, _mm512_packus_epi16(lowHalf, highHalf));
+    }
+    if (x < count)
+        OverPremultipliedRowAvx2(source + 4 * x, destination + 4 * x, count - x);
+}
+
+} // namespace composite_rows
+
+#pragma GCC pop_options
