@@ -12,12 +12,6 @@ namespace {
 // The alpha lanes of pixels unpacked to 16 bits: the fourth lane of every four.
 constexpr __mmask32 kAlphaLanes = 0x88888888u;
 
-// Lanes of 32 bits holding values below 2^16: x / 255 rounded down, exact for x <= 65535.
-inline __m512i Div255(__m512i x)
-{
-    return _mm512_srli_epi32(_mm512_mulhi_epu16(x, _mm512_set1_epi32(0x8081)), 7);
-}
-
 // 16-bit lanes: x / 255 rounded down, exact for every x.
 inline __m512i Div255x16(__m512i x)
 {
@@ -54,37 +48,22 @@ inline __m512i MultiplyHalf(__m512i b, __m512i t, __m512i opacity)
     return _mm512_mask_blend_epi16(kAlphaLanes, mixed, b);
 }
 
-// Lane 4q + i of values spread over the four lanes of quarter q: the unpackings of sixteen pixels hold
-// pixels 4q + i of every quarter q together.
-inline __m512 Spread(__m512 values, int i)
+// Sixteen pixels: floor(v x 255 / a) for one colour channel, v in the low 16 bits of each pixel's lane
+// and reciprocal holding 1 / a, as (v x 255 + 1/2) times the float reciprocal, truncated: its error
+// stays below 2^-22 of a value below 256, far less than the 1 / (2a) that parts it from an integer.
+inline __m512i StraightQuotient(__m512i v, __m512 reciprocal)
 {
-    const __m512i index = _mm512_add_epi32(_mm512_setr_epi32(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12),
-                                           _mm512_set1_epi32(i));
-    return _mm512_permutexvar_ps(index, values);
+    const __m512 scaled = _mm512_fmadd_ps(_mm512_cvtepi32_ps(v), _mm512_set1_ps(255.0f), _mm512_set1_ps(0.5f));
+    return _mm512_cvttps_epi32(_mm512_mul_ps(scaled, reciprocal));
 }
 
-// Eight pixels in 16-bit lanes: the straight-alpha over's colour channels, as the AVX2 path computes
-// them (floor(v x 255 / a) through the float reciprocal of a; v itself over an opaque backdrop). The
-// alpha lanes hold no result.
-template <bool kOpaqueBackdrop>
-inline __m512i StraightColourHalf(__m512i s, __m512i d, __m512 first, __m512 second)
+// The straight-alpha over's v = (dc x da / 255) x (255 - sa) / 255 + sc x sa / 255 (each step rounded
+// down) of two channels at once: s and d hold one channel of a pixel in each 16-bit lane, sa16 and da16
+// the pixel's alphas in both lanes, inverse 255 - sa.
+inline __m512i StraightSum(__m512i s, __m512i d, __m512i sa16, __m512i da16, __m512i inverse)
 {
-    const __m512i full = _mm512_set1_epi16(255);
-    const __m512i sa = AlphaSpread(s);
-    const __m512i da = AlphaSpread(d);
-    const __m512i inverse = _mm512_sub_epi16(full, sa);
-    const __m512i v = _mm512_add_epi16(Div255x16(_mm512_mullo_epi16(Div255x16(_mm512_mullo_epi16(d, da)), inverse)),
-                                       Div255x16(_mm512_mullo_epi16(s, sa)));
-    if constexpr (kOpaqueBackdrop)
-        return v;
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i scaled = _mm512_mullo_epi16(v, full);
-    const __m512 half = _mm512_set1_ps(0.5f);
-    const __m512 low =
-            _mm512_mul_ps(_mm512_add_ps(_mm512_cvtepi32_ps(_mm512_unpacklo_epi16(scaled, zero)), half), first);
-    const __m512 high =
-            _mm512_mul_ps(_mm512_add_ps(_mm512_cvtepi32_ps(_mm512_unpackhi_epi16(scaled, zero)), half), second);
-    return _mm512_packus_epi32(_mm512_cvttps_epi32(low), _mm512_cvttps_epi32(high));
+    return _mm512_add_epi16(Div255x16(_mm512_mullo_epi16(Div255x16(_mm512_mullo_epi16(d, da16)), inverse)),
+                            Div255x16(_mm512_mullo_epi16(s, sa16)));
 }
 
 } // namespace
@@ -107,10 +86,15 @@ void MultiplyRowAvx512(uint8_t opacity, const uint8_t* base, const uint8_t* top,
         MultiplyRowAvx2(opacity, base + 4 * x, top + 4 * x, out + 4 * x, count - x);
 }
 
+// The channels stay in the pixel's own 32-bit lane: blue and red in the 16-bit halves of one vector,
+// green (and alpha) of another, so no step moves data across lanes and the reciprocal of each pixel's
+// alpha lines up with its channels.
 void OverStraightRowAvx512(const uint8_t* source, uint8_t* destination, int32_t count)
 {
     const __m512i full = _mm512_set1_epi32(255);
     const __m512i zero = _mm512_setzero_si512();
+    const __m512i evenBytes = _mm512_set1_epi32(0x00FF00FF);
+    const __m512i lowHalf = _mm512_set1_epi32(0xFFFF);
     int32_t x = 0;
     for (; x + 16 <= count; x += 16) {
         const __m512i s = _mm512_loadu_si512(source + 4 * x);
@@ -125,19 +109,25 @@ void OverStraightRowAvx512(const uint8_t* source, uint8_t* destination, int32_t 
         }
         const __m512i d = _mm512_loadu_si512(out);
         const __m512i da = _mm512_srli_epi32(d, 24);
-        const __m512i a = _mm512_add_epi32(sa, Div255(_mm512_mullo_epi16(da, _mm512_sub_epi32(full, sa))));
-        const __m512i sLow = _mm512_unpacklo_epi8(s, zero), sHigh = _mm512_unpackhi_epi8(s, zero);
-        const __m512i dLow = _mm512_unpacklo_epi8(d, zero), dHigh = _mm512_unpackhi_epi8(d, zero);
+        const __m512i sa16 = _mm512_or_si512(sa, _mm512_slli_epi32(sa, 16));
+        const __m512i da16 = _mm512_or_si512(da, _mm512_slli_epi32(da, 16));
+        const __m512i inverse = _mm512_sub_epi16(_mm512_set1_epi16(255), sa16);
+        const __m512i a =
+                _mm512_and_si512(_mm512_add_epi16(sa16, Div255x16(_mm512_mullo_epi16(da16, inverse))), lowHalf);
+        // Blue and red; green and alpha (whose v is not used).
+        const __m512i blueRed =
+                StraightSum(_mm512_and_si512(s, evenBytes), _mm512_and_si512(d, evenBytes), sa16, da16, inverse);
+        const __m512i greenAlpha = StraightSum(_mm512_srli_epi16(s, 8), _mm512_srli_epi16(d, 8), sa16, da16, inverse);
         __m512i colours;
         if (_mm512_cmpeq_epi32_mask(da, full) == 0xFFFF) {
-            const __m512 unused = _mm512_setzero_ps();
-            colours = _mm512_packus_epi16(StraightColourHalf<true>(sLow, dLow, unused, unused),
-                                          StraightColourHalf<true>(sHigh, dHigh, unused, unused));
+            // Over an opaque backdrop a is 255 and each quotient is v itself.
+            colours = _mm512_or_si512(blueRed, _mm512_slli_epi32(greenAlpha, 8));
         } else {
             const __m512 reciprocal = _mm512_div_ps(_mm512_set1_ps(1.0f), _mm512_cvtepi32_ps(a));
-            colours = _mm512_packus_epi16(
-                    StraightColourHalf<false>(sLow, dLow, Spread(reciprocal, 0), Spread(reciprocal, 1)),
-                    StraightColourHalf<false>(sHigh, dHigh, Spread(reciprocal, 2), Spread(reciprocal, 3)));
+            const __m512i blue = StraightQuotient(_mm512_and_si512(blueRed, lowHalf), reciprocal);
+            const __m512i green = StraightQuotient(_mm512_and_si512(greenAlpha, lowHalf), reciprocal);
+            const __m512i red = StraightQuotient(_mm512_srli_epi32(blueRed, 16), reciprocal);
+            colours = _mm512_or_si512(_mm512_or_si512(blue, _mm512_slli_epi32(green, 8)), _mm512_slli_epi32(red, 16));
         }
         __m512i result =
                 _mm512_or_si512(_mm512_and_si512(colours, _mm512_set1_epi32(0x00FFFFFF)), _mm512_slli_epi32(a, 24));
