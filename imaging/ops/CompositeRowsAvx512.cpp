@@ -2,6 +2,10 @@
 // AVX2 paths in twice the lanes; the last pixels of a row go through the AVX2 paths.
 #include "imaging/ops/CompositeRows.h"
 
+// GCC's AVX-512 header starts some results from a self-initialised "undefined" vector, which an
+// unoptimised build reports as maybe used uninitialised; every lane of those results is written.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 
 #pragma GCC push_options
@@ -157,3 +161,4 @@ void OverPremultipliedRowAvx512(const uint8_t* source, uint8_t* destination, int
 } // namespace composite_rows
 
 #pragma GCC pop_options
+#pragma GCC diagnostic pop
