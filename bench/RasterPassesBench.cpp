@@ -74,9 +74,15 @@ int main(int argc, char** argv)
     // per-pixel loops they replace.
     const double peerMultiply = bench::Option(argc, argv, "--cairo-multiply-ms");
     const double peerOver = bench::Option(argc, argv, "--cairo-over-ms");
-    for (CompositeRowPath path : {GetCompositeRowPath(), CompositeRowPath::Plain}) {
-        ForceCompositeRowPath(path);
-        const char* name = path == CompositeRowPath::Avx2    ? "AVX2"
+    const CompositeRowPath best = GetCompositeRowPath();
+    const CompositeRowPath paths[] = {best, CompositeRowPath::Avx2, CompositeRowPath::Plain};
+    for (int i = 0; i < 3; ++i) {
+        // The AVX2 rows beside a better path; a path the processor cannot run is left out.
+        const CompositeRowPath path = paths[i];
+        if ((i == 1 && path == best) || !ForceCompositeRowPath(path))
+            continue;
+        const char* name = path == CompositeRowPath::Avx512  ? "AVX-512"
+                           : path == CompositeRowPath::Avx2  ? "AVX2"
                            : path == CompositeRowPath::Sse41 ? "SSE4.1"
                                                              : "plain";
         char label[64];

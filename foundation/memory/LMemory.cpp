@@ -121,7 +121,7 @@ struct VectorMoves {
     __attribute__((always_inline)) static void Store(unsigned char* p, Vector v) { __builtin_memcpy(p, &v, Width); }
 };
 
-// Copies n bytes with moves of Width (16 or 32) bytes, everything in registers before it is stored:
+// Copies n bytes with moves of Width (16, 32 or 64) bytes, everything in registers before it is stored:
 // up to 2 * Width bytes as two overlapping moves (smaller sizes likewise with 8, 4, 2 and 1 bytes), up to
 // 4 and 8 * Width as four and eight; beyond that four moves at a time to a destination aligned to Width, and the last 4 * Width bytes
 // as one overlapping group. The blocks must not overlap. The caller compiles it for the instruction
@@ -136,8 +136,9 @@ __attribute__((always_inline)) inline void CopyWithMoves(unsigned char* d, const
             auto last = Moves::Load(s + n - Width);
             Moves::Store(d, first);
             Moves::Store(d + n - Width, last);
-        } else if (Width == 32 && n >= 16) {
-            CopyWithMoves<16>(d, s, n);
+        } else if (Width > 16 && n >= 16) {
+            if constexpr (Width > 16)
+                CopyWithMoves<Width / 2>(d, s, n);
         } else if (n >= 8) {
             uint64_t first, last;
             __builtin_memcpy(&first, s, 8);
@@ -231,6 +232,12 @@ __attribute__((target("avx"))) void* CopyWithAvx(void* d, const void* s, size_t 
     CopyWithMoves<32>(static_cast<unsigned char*>(d), static_cast<const unsigned char*>(s), n);
     return d;
 }
+
+__attribute__((target("avx512f"))) void* CopyWithAvx512(void* d, const void* s, size_t n)
+{
+    CopyWithMoves<64>(static_cast<unsigned char*>(d), static_cast<const unsigned char*>(s), n);
+    return d;
+}
 #pragma GCC diagnostic pop
 
 // From this size on, REP MOVSB (where the processor marks it fast) beats the vector loops: the
@@ -278,6 +285,8 @@ std::atomic<VectorCopy> g_shortVectorCopy{nullptr};
 VectorCopy BestVectorCopy()
 {
     const CpuFeatureSet& cpu = QueryCpuFeatures();
+    if (cpu.avx512bw)
+        return CopyWithAvx512;
     return cpu.avx ? VectorCopy(CopyWithAvx) : cpu.sse2 ? VectorCopy(CopyWithSse2) : VectorCopy(CopyWithRuntime);
 }
 

@@ -40,11 +40,14 @@ CpuFeatureSet DetectFeatureSet()
     set.sse41 = (ecx >> 19) & 1;
     set.pclmul = (ecx >> 1) & 1;
     bool osxsave = (ecx >> 27) & 1;
-    set.avx = ((ecx >> 28) & 1) && osxsave && (ReadExtendedControlRegister() & 6) == 6;
+    const uint64_t saved = osxsave ? ReadExtendedControlRegister() : 0;
+    set.avx = ((ecx >> 28) & 1) && (saved & 6) == 6;
     if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) {
         set.avx2 = set.avx && ((ebx >> 5) & 1);
         set.sha = (ebx >> 29) & 1;
         set.erms = (ebx >> 9) & 1;
+        constexpr unsigned int kAvx512Bits = (1u << 16) | (1u << 30) | (1u << 31);
+        set.avx512bw = set.avx && (ebx & kAvx512Bits) == kAvx512Bits && (saved & 0xE0) == 0xE0;
     }
     return set;
 }

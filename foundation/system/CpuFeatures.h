@@ -27,6 +27,9 @@ struct CpuFeatureSet {
     bool avx2;   // leaf 7 EBX bit 5, with avx
     bool sha;    // leaf 7 EBX bit 29: the SHA-1/SHA-256 instructions
     bool erms;   // leaf 7 EBX bit 9: REP MOVSB is the fast way to copy longer blocks
+    // Leaf 7 EBX bits 16 (AVX-512 F), 30 (BW) and 31 (VL), with avx, and the system saves the mask
+    // registers and all 512 bits of the 32 vector registers (XCR0 bits 5-7).
+    bool avx512bw;
 };
 
 // The features of this processor, detected on the first call (thread-safe) and fixed afterwards.

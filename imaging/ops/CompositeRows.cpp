@@ -157,6 +157,8 @@ bool CanRunCompositeRowPath(CompositeRowPath path)
         return QueryCpuFeatures().sse41;
     case CompositeRowPath::Avx2:
         return QueryCpuFeatures().avx2;
+    case CompositeRowPath::Avx512:
+        return QueryCpuFeatures().avx2 && QueryCpuFeatures().avx512bw;
     }
     return false;
 }
@@ -166,7 +168,8 @@ CompositeRowPath GetCompositeRowPath()
     const int32_t forced = g_forcedPath.load(std::memory_order_relaxed);
     if (forced >= 0)
         return CompositeRowPath(forced);
-    static const CompositeRowPath s_best = CanRunCompositeRowPath(CompositeRowPath::Avx2)    ? CompositeRowPath::Avx2
+    static const CompositeRowPath s_best = CanRunCompositeRowPath(CompositeRowPath::Avx512)  ? CompositeRowPath::Avx512
+                                           : CanRunCompositeRowPath(CompositeRowPath::Avx2)  ? CompositeRowPath::Avx2
                                            : CanRunCompositeRowPath(CompositeRowPath::Sse41) ? CompositeRowPath::Sse41
                                                                                              : CompositeRowPath::Plain;
     return s_best;
@@ -215,6 +218,9 @@ void OverPremultipliedPixel(const uint8_t* s, uint8_t* d)
 void OverStraightRow(const uint8_t* source, uint8_t* destination, int32_t count)
 {
     switch (GetCompositeRowPath()) {
+    case CompositeRowPath::Avx512:
+        composite_rows::OverStraightRowAvx512(source, destination, count);
+        return;
     case CompositeRowPath::Avx2:
         composite_rows::OverStraightRowAvx2(source, destination, count);
         return;
@@ -231,6 +237,9 @@ void OverStraightRow(const uint8_t* source, uint8_t* destination, int32_t count)
 void OverPremultipliedRow(const uint8_t* source, uint8_t* destination, int32_t count)
 {
     switch (GetCompositeRowPath()) {
+    case CompositeRowPath::Avx512:
+        composite_rows::OverPremultipliedRowAvx512(source, destination, count);
+        return;
     case CompositeRowPath::Avx2:
         composite_rows::OverPremultipliedRowAvx2(source, destination, count);
         return;
@@ -247,6 +256,9 @@ void OverPremultipliedRow(const uint8_t* source, uint8_t* destination, int32_t c
 void MultiplyRow(uint8_t opacity, const uint8_t* base, const uint8_t* top, uint8_t* out, int32_t count)
 {
     switch (GetCompositeRowPath()) {
+    case CompositeRowPath::Avx512:
+        composite_rows::MultiplyRowAvx512(opacity, base, top, out, count);
+        return;
     case CompositeRowPath::Avx2:
         composite_rows::MultiplyRowAvx2(opacity, base, top, out, count);
         return;

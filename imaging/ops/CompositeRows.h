@@ -1,13 +1,15 @@
 // Compositing row kernels for 32-bit B,G,R,A pixels: source-over in straight colour
 // (LImage::DrawOverStraight) and premultiplied colour (LImage::DrawOverPremultiplied), and the blend
-// layer's Multiply rows (BlendRow). Each path gives the same bytes as the plain per-pixel loops: divisions by 255 are exact multiply-and-shift steps and the division by the result's
-// alpha goes through a table of reciprocals. The rows take the fastest path the processor runs; tests
-// can force each in turn.
+// layer's Multiply rows (BlendRow). Each path (SSE4.1 four pixels a step, AVX2 eight, AVX-512 sixteen)
+// gives the same bytes as the plain per-pixel loops: divisions by 255 are exact multiply-and-shift steps
+// and the division by the result's alpha goes through a table of reciprocals (SSE4.1) or an exact float
+// reciprocal (AVX2, AVX-512). The rows take the fastest path the processor runs; tests can force each in
+// turn.
 #pragma once
 
 #include <cstdint>
 
-enum class CompositeRowPath : int32_t { Plain = 0, Sse41 = 1, Avx2 = 2 };
+enum class CompositeRowPath : int32_t { Plain = 0, Sse41 = 1, Avx2 = 2, Avx512 = 3 };
 
 // True when this processor can run the path (detecting its features on first use).
 bool CanRunCompositeRowPath(CompositeRowPath path);
@@ -45,5 +47,8 @@ void OverPremultipliedRowSse41(const uint8_t* source, uint8_t* destination, int3
 void OverPremultipliedRowAvx2(const uint8_t* source, uint8_t* destination, int32_t count);
 void MultiplyRowSse41(uint8_t opacity, const uint8_t* base, const uint8_t* top, uint8_t* out, int32_t count);
 void MultiplyRowAvx2(uint8_t opacity, const uint8_t* base, const uint8_t* top, uint8_t* out, int32_t count);
+void OverStraightRowAvx512(const uint8_t* source, uint8_t* destination, int32_t count);
+void OverPremultipliedRowAvx512(const uint8_t* source, uint8_t* destination, int32_t count);
+void MultiplyRowAvx512(uint8_t opacity, const uint8_t* base, const uint8_t* top, uint8_t* out, int32_t count);
 
 } // namespace composite_rows

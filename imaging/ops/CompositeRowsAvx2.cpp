@@ -8,18 +8,6 @@
 
 namespace {
 
-// Lanes of 32 bits holding values below 2^16: x / 255 rounded down, exact for x <= 65535.
-inline __m256i Div255(__m256i x)
-{
-    return _mm256_srli_epi32(_mm256_mulhi_epu16(x, _mm256_set1_epi32(0x8081)), 7);
-}
-
-// The product of two such lanes holding values below 256 (the high halves stay 0).
-inline __m256i Mul(__m256i a, __m256i b)
-{
-    return _mm256_mullo_epi16(a, b);
-}
-
 // Four pixels in 16-bit lanes (two in each 128-bit half): premultiplied over of the colour lanes and of
 // the alpha lanes (left for the pack to clamp at 255).
 inline __m256i PremultipliedHalf(__m256i s, __m256i d)
@@ -56,37 +44,24 @@ inline __m256i Div255x16(__m256i x)
     return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
 }
 
-// Four pixels in 16-bit lanes (two in each 128-bit half): the straight-alpha over's colour channels,
-// floor(v x 255 / a) with v = (dc x da / 255) x (255 - sa) / 255 + sc x sa / 255 (each step rounded
-// down) and a the result's alpha. The quotient is (v x 255 + 1/2) times the float reciprocal of a,
-// truncated: its error stays below 2^-23 of a value below 2^16 / a, far less than the 1 / (2a) that
-// parts it from an integer. first and second hold 1 / a for the pixels of the low and the high 16-bit
-// unpacking. Over an opaque backdrop a is 255 and the quotient is v. The alpha lanes hold no result.
-// Lane i of values in the low four lanes, lane i + 4 in the high four.
-inline __m256 Spread(__m256 values, int i)
+// Eight pixels: floor(v x 255 / a) for one colour channel, v in the low 16 bits of each pixel's lane
+// and reciprocal holding 1 / a, as (v x 255 + 1/2) times the float reciprocal, truncated (v x 255 + 1/2
+// is exact in a float): its error stays below 2^-22 of a value below 256, far less than the 1 / (2a)
+// that parts it from an integer.
+inline __m256i StraightQuotient(__m256i v, __m256 reciprocal)
 {
-    return _mm256_permutevar8x32_ps(values, _mm256_setr_epi32(i, i, i, i, i + 4, i + 4, i + 4, i + 4));
+    const __m256 scaled =
+            _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(v), _mm256_set1_ps(255.0f)), _mm256_set1_ps(0.5f));
+    return _mm256_cvttps_epi32(_mm256_mul_ps(scaled, reciprocal));
 }
 
-template <bool kOpaqueBackdrop>
-inline __m256i StraightColourHalf(__m256i s, __m256i d, __m256 first, __m256 second)
+// The straight-alpha over's v = (dc x da / 255) x (255 - sa) / 255 + sc x sa / 255 (each step rounded
+// down) of two channels at once: s and d hold one channel of a pixel in each 16-bit lane, sa16 and da16
+// the pixel's alphas in both lanes, inverse 255 - sa.
+inline __m256i StraightSum(__m256i s, __m256i d, __m256i sa16, __m256i da16, __m256i inverse)
 {
-    const __m256i full = _mm256_set1_epi16(255);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
-    const __m256i da = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(d, 0xFF), 0xFF);
-    const __m256i inverse = _mm256_sub_epi16(full, sa);
-    const __m256i v = _mm256_add_epi16(Div255x16(_mm256_mullo_epi16(Div255x16(_mm256_mullo_epi16(d, da)), inverse)),
-                                       Div255x16(_mm256_mullo_epi16(s, sa)));
-    if constexpr (kOpaqueBackdrop)
-        return v;
-    const __m256i scaled = _mm256_mullo_epi16(v, full);
-    const __m256 half = _mm256_set1_ps(0.5f);
-    const __m256 low =
-            _mm256_mul_ps(_mm256_add_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(scaled, zero)), half), first);
-    const __m256 high =
-            _mm256_mul_ps(_mm256_add_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(scaled, zero)), half), second);
-    return _mm256_packus_epi32(_mm256_cvttps_epi32(low), _mm256_cvttps_epi32(high));
+    return _mm256_add_epi16(Div255x16(_mm256_mullo_epi16(Div255x16(_mm256_mullo_epi16(d, da16)), inverse)),
+                            Div255x16(_mm256_mullo_epi16(s, sa16)));
 }
 
 } // namespace
@@ -109,10 +84,15 @@ void MultiplyRowAvx2(uint8_t opacity, const uint8_t* base, const uint8_t* top, u
         MultiplyRowSse41(opacity, base + 4 * x, top + 4 * x, out + 4 * x, count - x);
 }
 
+// The channels stay in the pixel's own 32-bit lane: blue and red in the 16-bit halves of one vector,
+// green (and alpha) of another, so no step moves data across lanes and the reciprocal of each pixel's
+// alpha lines up with its channels.
 void OverStraightRowAvx2(const uint8_t* source, uint8_t* destination, int32_t count)
 {
     const __m256i full = _mm256_set1_epi32(255);
     const __m256i zero = _mm256_setzero_si256();
+    const __m256i evenBytes = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i lowHalf = _mm256_set1_epi32(0xFFFF);
     int32_t x = 0;
     for (; x + 8 <= count; x += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * x));
@@ -128,21 +108,25 @@ void OverStraightRowAvx2(const uint8_t* source, uint8_t* destination, int32_t co
         }
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
         const __m256i da = _mm256_srli_epi32(d, 24);
-        const __m256i a = _mm256_add_epi32(sa, Div255(Mul(da, _mm256_sub_epi32(full, sa))));
-        const __m256i sLow = _mm256_unpacklo_epi8(s, zero), sHigh = _mm256_unpackhi_epi8(s, zero);
-        const __m256i dLow = _mm256_unpacklo_epi8(d, zero), dHigh = _mm256_unpackhi_epi8(d, zero);
+        const __m256i sa16 = _mm256_or_si256(sa, _mm256_slli_epi32(sa, 16));
+        const __m256i da16 = _mm256_or_si256(da, _mm256_slli_epi32(da, 16));
+        const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), sa16);
+        const __m256i a =
+                _mm256_and_si256(_mm256_add_epi16(sa16, Div255x16(_mm256_mullo_epi16(da16, inverse))), lowHalf);
+        // Blue and red; green and alpha (whose v is not used).
+        const __m256i blueRed =
+                StraightSum(_mm256_and_si256(s, evenBytes), _mm256_and_si256(d, evenBytes), sa16, da16, inverse);
+        const __m256i greenAlpha = StraightSum(_mm256_srli_epi16(s, 8), _mm256_srli_epi16(d, 8), sa16, da16, inverse);
         __m256i colours;
         if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(da, full))) == 255) {
-            const __m256 unused = _mm256_setzero_ps();
-            colours = _mm256_packus_epi16(StraightColourHalf<true>(sLow, dLow, unused, unused),
-                                          StraightColourHalf<true>(sHigh, dHigh, unused, unused));
+            // Over an opaque backdrop a is 255 and each quotient is v itself.
+            colours = _mm256_or_si256(blueRed, _mm256_slli_epi32(greenAlpha, 8));
         } else {
-            // Pixel i's reciprocal sits in lane i; the unpackings hold pixels 0 and 4, 1 and 5, 2 and 6,
-            // 3 and 7 (four channels each, one pixel in each 128-bit half).
             const __m256 reciprocal = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_cvtepi32_ps(a));
-            colours = _mm256_packus_epi16(
-                    StraightColourHalf<false>(sLow, dLow, Spread(reciprocal, 0), Spread(reciprocal, 1)),
-                    StraightColourHalf<false>(sHigh, dHigh, Spread(reciprocal, 2), Spread(reciprocal, 3)));
+            const __m256i blue = StraightQuotient(_mm256_and_si256(blueRed, lowHalf), reciprocal);
+            const __m256i green = StraightQuotient(_mm256_and_si256(greenAlpha, lowHalf), reciprocal);
+            const __m256i red = StraightQuotient(_mm256_srli_epi32(blueRed, 16), reciprocal);
+            colours = _mm256_or_si256(_mm256_or_si256(blue, _mm256_slli_epi32(green, 8)), _mm256_slli_epi32(red, 16));
         }
         __m256i result =
                 _mm256_or_si256(_mm256_and_si256(colours, _mm256_set1_epi32(0x00FFFFFF)), _mm256_slli_epi32(a, 24));

@@ -206,9 +206,16 @@ void RasterTarget::EndBlendLayer(LTaskContext* task)
     crop.Create(0, width, height);
     if (!crop.IsValid())
         return;
-    crop.Fill(0);
-    if (m_child->m_backdrop && m_child->m_backdrop->IsValid())
-        LImage::CopyRect(*m_child->m_backdrop, crop, 0, 0, x0, y0, width, height);
+    LImage* backdrop = m_child->m_backdrop && m_child->m_backdrop->IsValid() ? m_child->m_backdrop : nullptr;
+    // A backdrop of the crop's format that holds the whole rectangle writes every pixel of the crop: the
+    // clearing is needed only where part of the crop lies past it (or when the copy fails).
+    const bool covered = backdrop && backdrop->format.format == crop.format.format && x0 >= 0 && y0 >= 0 &&
+                         int64_t(x0) + width <= backdrop->format.width &&
+                         int64_t(y0) + height <= backdrop->format.height;
+    if (!covered)
+        crop.Fill(0);
+    if (backdrop && LImage::CopyRect(*backdrop, crop, 0, 0, x0, y0, width, height) != 0 && covered)
+        crop.Fill(0);
 
     LImage* source = &childImage;
     if (childImage.format.width != width || childImage.format.height != height) {

@@ -15,6 +15,9 @@ TEST(CpuFeatureSetTest, AgreesWithTheStartUpGlobalsAndIsConsistent)
     if (cpu.avx2) {
         EXPECT_TRUE(cpu.avx);
     }
+    if (cpu.avx512bw) {
+        EXPECT_TRUE(cpu.avx);
+    }
     if (cpu.sse41) {
         EXPECT_TRUE(cpu.ssse3);
     }

@@ -15,7 +15,23 @@
 
 namespace {
 
-const CompositeRowPath kVectorPathsCompositeRows[] = {CompositeRowPath::Sse41, CompositeRowPath::Avx2};
+const CompositeRowPath kVectorPathsCompositeRows[] = {CompositeRowPath::Sse41, CompositeRowPath::Avx2,
+                                                      CompositeRowPath::Avx512};
+
+const char* PathName(CompositeRowPath path)
+{
+    switch (path) {
+    case CompositeRowPath::Plain:
+        return "plain";
+    case CompositeRowPath::Sse41:
+        return "SSE4.1";
+    case CompositeRowPath::Avx2:
+        return "AVX2";
+    case CompositeRowPath::Avx512:
+        return "AVX-512";
+    }
+    return "?";
+}
 
 // Forces a path for the life of the object.
 struct ForcedPath {
@@ -99,7 +115,7 @@ TEST(CompositeRows, StraightOverOnEveryPathEqualsThePixelLoop)
         ForcedPath forced(path);
         if (!forced.forced)
             continue;
-        const char* name = path == CompositeRowPath::Avx2 ? "AVX2" : "SSE4.1";
+        const char* name = PathName(path);
         ExpectEveryAlphaPair(OverStraightRow, pixel, name);
         ExpectEveryValuePair(OverStraightRow, pixel, name);
     }
@@ -112,7 +128,7 @@ TEST(CompositeRows, PremultipliedOverOnEveryPathEqualsThePixelLoop)
         ForcedPath forced(path);
         if (!forced.forced)
             continue;
-        const char* name = path == CompositeRowPath::Avx2 ? "AVX2" : "SSE4.1";
+        const char* name = PathName(path);
         ExpectEveryAlphaPair(OverPremultipliedRow, pixel, name);
         ExpectEveryValuePair(OverPremultipliedRow, pixel, name);
     }
@@ -132,7 +148,7 @@ TEST(CompositeRows, MultiplyRowsOnEveryPathEqualBlendPixelInPlace)
             ForcedPath forced(path);
             if (!forced.forced)
                 continue;
-            const char* name = path == CompositeRowPath::Avx2 ? "AVX2" : "SSE4.1";
+            const char* name = PathName(path);
             ExpectEveryAlphaPair(row, pixel, name);
             if (opacity == 255)
                 ExpectEveryValuePair(row, pixel, name);
@@ -184,7 +200,8 @@ TEST(CompositeRows, DrawOverOfWholeImagesEqualsThePixelLoopOnEveryPath)
         for (int x = 3; x < 37; ++x)
             OverPremultipliedPixel(s + y * source.rowStride0 + 4 * x,
                                    premultiplied.data() + (y + 2) * base.rowStride0 + 4 * (x - 3));
-    for (CompositeRowPath path : {CompositeRowPath::Plain, CompositeRowPath::Sse41, CompositeRowPath::Avx2}) {
+    for (CompositeRowPath path :
+         {CompositeRowPath::Plain, CompositeRowPath::Sse41, CompositeRowPath::Avx2, CompositeRowPath::Avx512}) {
         ForcedPath forced(path);
         if (!forced.forced)
             continue;
@@ -192,9 +209,10 @@ TEST(CompositeRows, DrawOverOfWholeImagesEqualsThePixelLoopOnEveryPath)
         destination.Create(kPixelFormatBGRA32, 37, 9);
         std::memcpy(destination.GetPixels(), base.GetPixels(), size_t(base.GetByteSize()));
         LImage::DrawOverStraight(source, destination, 3, 1, 33, 5);
-        EXPECT_EQ(0, std::memcmp(destination.GetPixels(), straight.data(), straight.size())) << int(path);
+        EXPECT_EQ(0, std::memcmp(destination.GetPixels(), straight.data(), straight.size())) << PathName(path);
         std::memcpy(destination.GetPixels(), base.GetPixels(), size_t(base.GetByteSize()));
         LImage::DrawOverPremultiplied(source, destination, -3, 2, 37, 9);
-        EXPECT_EQ(0, std::memcmp(destination.GetPixels(), premultiplied.data(), premultiplied.size())) << int(path);
+        EXPECT_EQ(0, std::memcmp(destination.GetPixels(), premultiplied.data(), premultiplied.size()))
+                << PathName(path);
     }
 }
