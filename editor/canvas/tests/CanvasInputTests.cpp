@@ -9,6 +9,7 @@
 #include "document/elements/ElementGroup.h"
 #include "document/elements/Tool.h"
 #include "document/paths/EditablePath.h"
+#include "document/records/EffectStyles.h"
 #include "document/project/Layer.h"
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/DragPreview.h"
@@ -276,6 +277,61 @@ TEST_F(CanvasInputTest, ANewElementToolTakesItsPictureFromWhatTheCanvasShows)
     EXPECT_EQ(40, zoomed->snapshot.format.width);
     EXPECT_EQ(30, zoomed->snapshot.format.height);
     EXPECT_EQ(0xFF0000u, PicturePixel(zoomed->snapshot, 20, 15));
+}
+
+// An element that draws its box filled green.
+class GreenBoxElement : public TestElement {
+public:
+    int DrawVector(int* status, LTaskContext* task, DrawTarget* target) override
+    {
+        PaintValue green = PaintValue::FromRgba(0, 255, 0, 255);
+        RectRecord record;
+        record.Init();
+        record.bounds = GetProperties().box;
+        record.fill = &green;
+        return target->FillRect(status, task, &record);
+    }
+};
+
+TEST_F(CanvasInputTest, ImageAndTextToolsDrawTheirOwnPictureAndAColouriseToolCutsTheProjectImage)
+{
+    // The project image is red under the box (10, 10) - (50, 40); the view shows a blue drag preview
+    // over it, which only the other kinds would take.
+    LImage page;
+    page.Create(0, 400, 300);
+    page.Fill(0xFFFF0000u);
+    canvas->SetCanvasImage(page, nullptr);
+    uitest::Pump();
+    DragPreview preview;
+    preview.kind = DragPreview::Shape;
+    preview.from = LPointF{10, 10};
+    preview.to = LPointF{50, 40};
+    preview.stroke = LColor{RGB(0, 0, 255), 255};
+    preview.fill = LColor{RGB(0, 0, 255), 255};
+    canvas->SetDragPreview(preview);
+
+    TestRecord record;
+    record.box = LRectF{10, 10, 50, 40};
+    struct Row {
+        ElementTypeId kind;
+        uint32_t expected;
+    } rows[] = {{ElementTypeId::Image, 0x00FF00u},        {ElementTypeId::RichText, 0x00FF00u},
+                {ElementTypeId::Text, 0x00FF00u},         {ElementTypeId::CurvedText, 0x00FF00u},
+                {ElementTypeId::EffectsImage, 0xFF0000u}, {ElementTypeId::Rectangle, 0x0000FFu}};
+    std::vector<std::unique_ptr<GreenBoxElement>> elements;
+    for (const Row& row : rows) {
+        elements.push_back(std::make_unique<GreenBoxElement>());
+        elements.back()->SetProperties(record, false, nullptr);
+        auto* tool = new EditingKindTool(static_cast<int32_t>(row.kind), false);
+        tool->element = elements.back().get();
+        tool->SetBounds(record.box, true);
+        canvas->AttachTool(tool, false);
+        ASSERT_TRUE(tool->snapshot.IsValid()) << static_cast<int>(row.kind);
+        EXPECT_EQ(40, tool->snapshot.format.width);
+        EXPECT_EQ(30, tool->snapshot.format.height);
+        EXPECT_EQ(row.expected, PicturePixel(tool->snapshot, 20, 15)) << static_cast<int>(row.kind);
+    }
+    canvas->ClearTools();
 }
 
 TEST_F(CanvasInputTest, TextToolsThatEditKeepTheSpaceBarAndCtrlForTyping)
