@@ -342,6 +342,16 @@ bool CanvasView::OnToolKeyUp(int key)
     Tool* tool = m_currentTool;
     if (!tool)
         return false;
+    if (tool->GetKind() == kRichTextToolKind) {
+        // The prepared outline of the text as it was laid out before the key goes, and the rich text
+        // starts a change of its own: a change of another tool still waiting is announced first, so
+        // that forgetting it loses nothing.
+        delete tool->previewObject;
+        tool->previewObject = nullptr;
+        if (m_lastChangedTool && m_lastChangedTool != tool && Handle())
+            NotifyParent(kCanvasNotifyToolChanged, reinterpret_cast<WPARAM>(m_lastChangedTool), 1);
+        m_lastChangedTool = nullptr;
+    }
     bool redraw = false;
     bool changed = false;
     const bool taken = tool->OnKeyUp(key, redraw, changed);

@@ -1,8 +1,11 @@
 // The editor's key routing on the frame: keys pressed reach the shortcut table, the brush-size step and
 // the tool through HandleEditorKey.
+#include "document/elements/Tool.h"
+#include "editor/canvas/CanvasView.h"
 #include "shell/EditorTools.h"
 #include "shell/tests/SeededEditorFrame.h"
 #include "shell/tests/ShellFrameFixture.h"
+#include "testsupport/TestElementKind.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +60,35 @@ TEST_F(EditorKeyRoutingTest, KeysReachTheShortcutsTheBrushStepOrNothing)
     EXPECT_TRUE(Press(VK_LEFT));
     EXPECT_FALSE(Press(VK_F7));
     EXPECT_EQ(sent, editor.commands.size());
+}
+
+// A tool that counts the released keys it is given and takes them.
+class ReleaseCountingTool : public Tool {
+public:
+    bool OnKeyUp(int key, bool& needsRedraw, bool& changedOut) override
+    {
+        needsRedraw = changedOut = false;
+        released.push_back(key);
+        return true;
+    }
+    std::vector<int> released;
+};
+
+TEST_F(EditorKeyRoutingTest, ReleasedKeysReachTheCanvasToolAndStillGoToTheirWindow)
+{
+    TestElement element;
+    auto* tool = new ReleaseCountingTool();
+    tool->element = &element;
+    tool->SetBounds(LRectF{10, 10, 40, 40}, true);
+    editor.Canvas()->AttachTool(tool, true);
+    ASSERT_EQ(tool, editor.Canvas()->CurrentTool());
+    EXPECT_FALSE(editor.TranslateKey(window, WM_KEYUP, VK_LEFT, 0));
+    EXPECT_FALSE(editor.TranslateKey(window, WM_SYSKEYUP, VK_MENU, 0));
+    EXPECT_EQ((std::vector<int>{VK_LEFT, VK_MENU}), tool->released);
+    // A press is not a release.
+    editor.TranslateKey(window, WM_KEYDOWN, VK_F7, 0);
+    EXPECT_EQ(2u, tool->released.size());
+    editor.Canvas()->ClearTools();
 }
 
 } // namespace

@@ -447,6 +447,51 @@ TEST_F(CanvasInputTest, QuickKeyReleasesOfOneToolAreAnnouncedOnceThroughTheClock
     canvas->SetClockForTesting(nullptr);
 }
 
+// A rich-text tool whose key releases change it.
+class RichKeyTool : public KeyTool {
+public:
+    int32_t GetKind() const override { return static_cast<int32_t>(ElementTypeId::RichText); }
+};
+
+// The outline a rich text prepared for its drag preview.
+struct PreparedOutline : Tool::Owned {
+    explicit PreparedOutline(bool& gone) : m_gone(gone) {}
+    ~PreparedOutline() override { m_gone = true; }
+    bool& m_gone;
+};
+
+TEST_F(CanvasInputTest, ARichTextsKeyReleaseDropsItsPreparedOutlineAndAnnouncesAnotherToolsChangeFirst)
+{
+    ManualClock clock;
+    canvas->SetClockForTesting(&clock);
+    auto* other = new KeyTool();
+    other->element = &second;
+    other->SetBounds(LRectF{0, 0, 20, 20}, true);
+    canvas->AttachTool(other, true);
+    canvas->OnToolKeyUp(VK_LEFT); // other's change waits for the timer
+    auto* rich = new RichKeyTool();
+    rich->element = &first;
+    rich->SetBounds(LRectF{30, 0, 50, 20}, true);
+    bool gone = false;
+    rich->previewObject = new PreparedOutline(gone);
+    canvas->AttachTool(rich, true);
+    const size_t before = owner.notes.size();
+    EXPECT_TRUE(canvas->OnToolKeyUp('A'));
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(nullptr, rich->previewObject);
+    // The waiting change of the other tool is announced now, the rich text's when the keys rest.
+    std::vector<WPARAM> announced;
+    for (size_t i = before; i < owner.notes.size(); ++i)
+        if (owner.notes[i].code == kCanvasNotifyToolChanged)
+            announced.push_back(owner.notes[i].wparam);
+    EXPECT_EQ((std::vector<WPARAM>{reinterpret_cast<WPARAM>(other)}), announced);
+    const int changes = owner.Count(kCanvasNotifyToolChanged);
+    SendMessageW(canvas->Handle(), WM_TIMER, kToolKeyTimer, 0);
+    ASSERT_EQ(changes + 1, owner.Count(kCanvasNotifyToolChanged));
+    EXPECT_EQ(reinterpret_cast<WPARAM>(rich), owner.notes.back().wparam);
+    canvas->SetClockForTesting(nullptr);
+}
+
 TEST_F(CanvasInputTest, TheWheelSendsNotchesAndSpacePansOnlyAPageLargerThanTheView)
 {
     SendMessageW(canvas->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-240)), MAKELPARAM(100, 100));
