@@ -39,11 +39,12 @@ constexpr int kNotifyCropRectangle = 25; // wParam: the crop tool's rectangle, a
 
 // Codes the editor registers; 18, 27 and 34 are registered without an action of their own. 10, 37 and 62 carry
 // the canvas area's part of those codes, which needs the tools' colour panel.
-constexpr int kRegisteredCodes[] = {
-        1,   2,   7,   8,   9,   10,  11,  15,  18,  19,  20,  21,  23,  25,  27,  28,  30,  31,  32,  34,  35,  36,
-        37,  38,  39,  40,  46,  49,  50,  56,  57,  58,  59,  60,  61,  62,  64,  67,  71,  72,  73,  75,  76,  77,
-        78,  79,  80,  85,  87,  88,  89,  90,  92,  93,  96,  97,  101, 103, 104, 115, 116, 117, 118, 119, 120, 122,
-        125, 126, 127, 128, 129, 132, 133, 134, 136, 137, 138, 139, 143, 144, 145, 148, 149, 152, 155, 156, 157, 159};
+constexpr int kRegisteredCodes[] = {1,   2,   7,   8,   9,   10,  11,  15,  18,  19,  20,  21,  23,  25,  27,
+                                    28,  30,  31,  32,  34,  35,  36,  37,  38,  39,  40,  46,  49,  50,  56,
+                                    57,  58,  59,  60,  61,  62,  64,  67,  71,  72,  73,  75,  76,  77,  78,
+                                    79,  80,  85,  87,  88,  89,  90,  92,  93,  96,  97,  101, 103, 104, 115,
+                                    116, 117, 118, 119, 120, 121, 122, 125, 126, 127, 128, 129, 132, 133, 134,
+                                    136, 137, 138, 139, 143, 144, 145, 148, 149, 152, 155, 156, 157, 159};
 
 // A tool the notification names is used only when the canvas holds it: the active tool or a listed one.
 bool IsCanvasTool(const CanvasView* canvas, const Tool* tool)
@@ -410,6 +411,10 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
     case 97:
         SendMessageW(Handle(), WM_COMMAND, wparam == 1 ? 2043 : 2051, 0);
         break;
+    case kCanvasNotifyToolPress:
+        // The floating tool window follows the tools; nothing else changed.
+        FollowToolsWithObjectToolbar(wparam == 1);
+        return;
     case kCanvasNotifyFullScreen:
         ShowCanvasTip(nullptr, nullptr);
         SendMessageW(Handle(), WM_COMMAND, kCmdViewFullscreen, 0);

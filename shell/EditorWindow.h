@@ -284,6 +284,9 @@ public:
     // element (six character widths left of it, level with its top, inside the canvas). Nothing without
     // a selected element the toolbar serves, while dragging or on a locked layer.
     void PlaceObjectToolbar();
+    // Notification 121 while the toolbar is on screen: refresh gives its actions the active tool where
+    // it stands (closing it when no tool is left for it), otherwise it is placed again.
+    void FollowToolsWithObjectToolbar(bool refresh);
     // "Open Object Toolbar" is offered for the tool: the toolbar closed by itself while shown for it.
     bool OffersObjectToolbar(const Tool* tool) const;
     // Notification 115: the action of the item (0 to 8) on the selected element, or for -1 the message

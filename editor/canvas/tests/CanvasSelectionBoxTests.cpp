@@ -163,7 +163,7 @@ TEST_F(CanvasInputTest, PointBoxesReuseHiddenRecordsAndResetEmptiesTheList)
     EXPECT_EQ(1.0f, boxes[0].box.left);
 }
 
-TEST_F(CanvasInputTest, ARemovedToolLeavesTheCanvasAndTellsTheFloatingWindow)
+TEST_F(CanvasInputTest, ARemovedToolAndAZoomUnderACurrentToolTellTheFloatingWindow)
 {
     Tool* a = ToolFor(&first, nullptr, 0);
     canvas->AttachTool(a, true);
@@ -178,6 +178,16 @@ TEST_F(CanvasInputTest, ARemovedToolLeavesTheCanvasAndTellsTheFloatingWindow)
     // A tool that is not listed is not removed and nothing is sent.
     EXPECT_EQ(nullptr, canvas->RemoveElementTool(a));
     EXPECT_EQ(before + 1, owner.Count(kCanvasNotifyToolPress));
+
+    // The view laid again at a new zoom: 121 with 0 while a tool is current, nothing without one.
+    canvas->SetZoom(2.0f);
+    UpdateWindow(canvas->Handle());
+    EXPECT_EQ(before + 1, owner.Count(kCanvasNotifyToolPress));
+    canvas->AttachTool(ToolFor(&second, nullptr, 1), true);
+    canvas->SetZoom(1.0f);
+    UpdateWindow(canvas->Handle());
+    ASSERT_EQ(before + 2, owner.Count(kCanvasNotifyToolPress));
+    EXPECT_EQ(0u, owner.notes.back().wparam);
 }
 
 } // namespace
