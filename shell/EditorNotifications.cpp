@@ -18,6 +18,7 @@
 #include "editor/layers/LayersPanel.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "shell/EditorTools.h"
+#include "shell/ribbon/RibbonBuilder.h"
 #include "graphics/LGdipPath.h"
 #include "tools/LayerPanelLink.h"
 #include "tools/ToolPanelHost.h"
@@ -25,6 +26,7 @@
 #include "tools/ToolPanelAccess.h"
 #include "tools/paths/PathToolKinds.h"
 #include "tools/widgets/FillToolWidget.h"
+#include "ui/bars/LTabbedToolBar.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -35,6 +37,7 @@ namespace {
 EditorToolHooks g_toolHooks;
 
 constexpr int kCmdPenTool = 2071;
+constexpr int kCmdHandTool = 2240;
 constexpr int kNotifyCropRectangle = 25; // wParam: the crop tool's rectangle, a block the canvas handed out
 
 // Codes the editor registers; 18, 27 and 34 are registered without an action of their own. 10, 37 and 62 carry
@@ -410,6 +413,16 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         break;
     case 97:
         SendMessageW(Handle(), WM_COMMAND, wparam == 1 ? 2043 : 2051, 0);
+        break;
+    case kCanvasNotifyPan:
+        // Space-bar panning shows on the Hand button while its tab is the one shown.
+        if (LTabbedToolBar* bar = ToolBar(); bar && bar->CurrentTab() == kSelectTab)
+            bar->SetCommandChecked(kCmdHandTool, wparam == 1);
+        break;
+    case kCanvasNotifyAltKey:
+        // Alt on the canvas (the full-screen view's release too) drives the command bar's key tips.
+        if (LTabbedToolBar* bar = ToolBar())
+            bar->SetAltGesture(wparam == 1);
         break;
     case kCanvasNotifyToolPress:
         // The floating tool window follows the tools; nothing else changed.
