@@ -18,10 +18,13 @@
 #include "testsupport/CpuScalerScope.h"
 #include "testsupport/SettingsTestRoot.h"
 #include "testsupport/TestElementKind.h"
+#include "text/elements/CurvedTextEditTool.h"
+#include "ui/dialogs/TaskDialogEntry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -490,6 +493,41 @@ TEST_F(CanvasInputTest, ARichTextsKeyReleaseDropsItsPreparedOutlineAndAnnouncesA
     ASSERT_EQ(changes + 1, owner.Count(kCanvasNotifyToolChanged));
     EXPECT_EQ(reinterpret_cast<WPARAM>(rich), owner.notes.back().wparam);
     canvas->SetClockForTesting(nullptr);
+}
+
+// The title and text of the last task dialog shown (answered OK).
+std::wstring g_dialogTitle;
+std::wstring g_dialogText;
+
+HRESULT WINAPI RecordTaskDialog(const TASKDIALOGCONFIG* config, int* button, int*, BOOL*)
+{
+    g_dialogTitle = config->pszWindowTitle ? config->pszWindowTitle : L"";
+    g_dialogText = config->pszContent ? config->pszContent : L"";
+    if (button)
+        *button = IDOK;
+    return S_OK;
+}
+
+TEST_F(CanvasInputTest, DeletingAPointOfATwoPointCurvedTextExplainsItselfAndKeepsThePath)
+{
+    auto* curved = new CurvedTextEditTool(&second);
+    curved->path.AddPoint(PathPoint::NewAt({10, 10}), false, false);
+    curved->path.AddPoint(PathPoint::NewAt({60, 30}), false, false);
+    canvas->AttachTool(curved, true);
+    ASSERT_EQ(curved, canvas->CurrentTool());
+    SetTaskDialogIndirectForTesting(RecordTaskDialog);
+    g_dialogTitle.clear();
+    // Without a current point nothing is said.
+    curved->hoveredPoint = nullptr;
+    EXPECT_FALSE(canvas->OnCommand(1));
+    EXPECT_TRUE(g_dialogTitle.empty());
+    curved->hoveredPoint = curved->path.First();
+    EXPECT_FALSE(canvas->OnCommand(1));
+    RestoreTaskDialogIndirect();
+    EXPECT_EQ(L"Delete Point", g_dialogTitle);
+    EXPECT_EQ(L"Curved Paths must have a minimum of two points.", g_dialogText);
+    EXPECT_EQ(2u, curved->path.GetPointCount());
+    canvas->ClearTools();
 }
 
 TEST_F(CanvasInputTest, TheWheelSendsNotchesAndSpacePansOnlyAPageLargerThanTheView)
