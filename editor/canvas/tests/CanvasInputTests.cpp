@@ -226,6 +226,18 @@ uint32_t PicturePixel(LImage& picture, int x, int y)
     return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
 }
 
+// A drag preview of a shape filled and outlined blue from one corner to the other (page pixels).
+DragPreview BlueShapePreview(LPointF from, LPointF to)
+{
+    DragPreview preview;
+    preview.kind = DragPreview::Shape;
+    preview.from = from;
+    preview.to = to;
+    preview.stroke = LColor{RGB(0, 0, 255), 255};
+    preview.fill = LColor{RGB(0, 0, 255), 255};
+    return preview;
+}
+
 TEST_F(CanvasInputTest, ANewElementToolTakesItsPictureFromWhatTheCanvasShows)
 {
     // The page shows a red box where the tools' boxes are (10, 10) - (50, 40); a kept drag preview
@@ -240,13 +252,7 @@ TEST_F(CanvasInputTest, ANewElementToolTakesItsPictureFromWhatTheCanvasShows)
     }
     canvas->SetCanvasImage(page, nullptr);
     uitest::Pump();
-    DragPreview preview;
-    preview.kind = DragPreview::Shape;
-    preview.from = LPointF{30, 10};
-    preview.to = LPointF{50, 40};
-    preview.stroke = LColor{RGB(0, 0, 255), 255};
-    preview.fill = LColor{RGB(0, 0, 255), 255};
-    canvas->SetDragPreview(preview);
+    canvas->SetDragPreview(BlueShapePreview(LPointF{30, 10}, LPointF{50, 40}));
 
     Tool* tool = ToolFor(&first);
     canvas->AttachTool(tool, false);
@@ -305,13 +311,7 @@ TEST_F(CanvasInputTest, ImageAndTextToolsDrawTheirOwnPictureAndAColouriseToolCut
     page.Fill(0xFFFF0000u);
     canvas->SetCanvasImage(page, nullptr);
     uitest::Pump();
-    DragPreview preview;
-    preview.kind = DragPreview::Shape;
-    preview.from = LPointF{10, 10};
-    preview.to = LPointF{50, 40};
-    preview.stroke = LColor{RGB(0, 0, 255), 255};
-    preview.fill = LColor{RGB(0, 0, 255), 255};
-    canvas->SetDragPreview(preview);
+    canvas->SetDragPreview(BlueShapePreview(LPointF{10, 10}, LPointF{50, 40}));
 
     TestRecord record;
     record.box = LRectF{10, 10, 50, 40};
