@@ -115,6 +115,13 @@ BrushSizeStepHook SetBrushSizeStepHook(BrushSizeStepHook hook)
     return old;
 }
 
+bool EditorWindow::HandleEditorKeyUp(uint32_t key)
+{
+    if (!m_canvas || IsEditBox(GetFocus()))
+        return false;
+    return m_canvas->OnToolKeyUp(static_cast<int>(key));
+}
+
 bool EditorWindow::HandleEditorKey(uint32_t key)
 {
     KeyRoutingState state;

@@ -18,6 +18,7 @@
 #include "editor/layers/LayersPanel.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "shell/EditorTools.h"
+#include "shell/ribbon/RibbonBuilder.h"
 #include "graphics/LGdipPath.h"
 #include "tools/LayerPanelLink.h"
 #include "tools/ToolPanelHost.h"
@@ -26,6 +27,7 @@
 #include "panels/strokes/StrokeOptionsPanel.h"
 #include "tools/paths/PathToolKinds.h"
 #include "tools/widgets/FillToolWidget.h"
+#include "ui/bars/LTabbedToolBar.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -36,15 +38,18 @@ namespace {
 EditorToolHooks g_toolHooks;
 
 constexpr int kCmdPenTool = 2071;
+constexpr int kCmdHandTool = 2240;
+constexpr int kCmdMirror = 2163;
 constexpr int kNotifyCropRectangle = 25; // wParam: the crop tool's rectangle, a block the canvas handed out
 
 // Codes the editor registers; 18, 27 and 34 are registered without an action of their own. 10, 37 and 62 carry
 // the canvas area's part of those codes, which needs the tools' colour panel.
-constexpr int kRegisteredCodes[] = {
-        1,   2,   7,   8,   9,   10,  11,  15,  18,  19,  20,  21,  23,  25,  27,  28,  30,  31,  32,  34,  35,  36,
-        37,  38,  39,  40,  46,  49,  50,  56,  57,  58,  59,  60,  61,  62,  64,  67,  71,  72,  73,  75,  76,  77,
-        78,  79,  80,  85,  87,  88,  89,  90,  92,  93,  96,  97,  101, 103, 104, 115, 116, 117, 118, 119, 120, 122,
-        125, 126, 127, 128, 129, 132, 133, 134, 136, 137, 138, 139, 143, 144, 145, 148, 149, 152, 155, 156, 157, 159};
+constexpr int kRegisteredCodes[] = {1,   2,   7,   8,   9,   10,  11,  15,  18,  19,  20,  21,  23,  25,  27,
+                                    28,  30,  31,  32,  34,  35,  36,  37,  38,  39,  40,  46,  49,  50,  56,
+                                    57,  58,  59,  60,  61,  62,  64,  67,  71,  72,  73,  75,  76,  77,  78,
+                                    79,  80,  85,  87,  88,  89,  90,  92,  93,  96,  97,  101, 103, 104, 115,
+                                    116, 117, 118, 119, 120, 121, 122, 125, 126, 127, 128, 129, 132, 133, 134,
+                                    136, 137, 138, 139, 143, 144, 145, 148, 149, 152, 155, 156, 157, 159};
 
 // The tool states the panels follow: a freehand panel's Apply or Cancel (84), a press the canvas reports (98).
 constexpr int kToolStateCodes[] = {84, 98};
@@ -425,6 +430,27 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
     case 97:
         SendMessageW(Handle(), WM_COMMAND, wparam == 1 ? 2043 : 2051, 0);
         break;
+    case kRulerNotifyCentreGuideRemoved:
+        // The Mirror button shows whether a centre guide still mirrors the drawing.
+        if (m_canvas)
+            m_canvas->ReadMirrorAxes();
+        if (LTabbedToolBar* bar = ToolBar())
+            bar->SetCommandChecked(kCmdMirror, m_canvas && m_canvas->MirrorAxis() != 0);
+        break;
+    case kCanvasNotifyPan:
+        // Space-bar panning shows on the Hand button while its tab is the one shown.
+        if (LTabbedToolBar* bar = ToolBar(); bar && bar->CurrentTab() == kSelectTab)
+            bar->SetCommandChecked(kCmdHandTool, wparam == 1);
+        break;
+    case kCanvasNotifyAltKey:
+        // Alt on the canvas (the full-screen view's release too) drives the command bar's key tips.
+        if (LTabbedToolBar* bar = ToolBar())
+            bar->SetAltGesture(wparam == 1);
+        break;
+    case kCanvasNotifyToolPress:
+        // The floating tool window follows the tools; nothing else changed.
+        FollowToolsWithObjectToolbar(wparam == 1);
+        return;
     case kCanvasNotifyFullScreen:
         ShowCanvasTip(nullptr, nullptr);
         SendMessageW(Handle(), WM_COMMAND, kCmdViewFullscreen, 0);

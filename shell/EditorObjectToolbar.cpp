@@ -94,6 +94,33 @@ void EditorWindow::PlaceObjectToolbar()
         m_canvas->AddHintArea(m_objectToolbar->Handle(), screen);
 }
 
+void EditorWindow::FollowToolsWithObjectToolbar(bool refresh)
+{
+    // Only a toolbar on screen follows: one closed by time-out stays closed.
+    if (!m_objectToolbar || !m_objectToolbar->IsShown())
+        return;
+    if (!refresh) {
+        PlaceObjectToolbar();
+        return;
+    }
+    Element* element = nullptr;
+    Layer* layer = nullptr;
+    Tool* tool = ObjectToolbarTool(element, layer);
+    if (!tool) {
+        // Its tool left the canvas: the actions have nothing to work on.
+        DestroyWindow(m_objectToolbar->Handle());
+        return;
+    }
+    if (layer->locked)
+        return;
+    // The actions follow the tool where the toolbar stands.
+    RECT screen = {};
+    GetWindowRect(m_objectToolbar->Handle(), &screen);
+    POINT at = {screen.left, screen.top};
+    ScreenToClient(Handle(), &at);
+    m_objectToolbar->Show(tool, element->next == nullptr, layer->elements == element, at.x, at.y);
+}
+
 bool EditorWindow::OffersObjectToolbar(const Tool* tool) const
 {
     return tool && m_objectToolbar && m_objectToolbar->ClosedByTimeOut() && !m_objectToolbar->IsShown() &&

@@ -513,11 +513,18 @@ bool EditorWindow::TranslateKey(HWND window, UINT message, WPARAM wparam, LPARAM
     // The caption's search field first (Ctrl+Shift+Q, its typing, presses that end it).
     if (RouteSearchBoxMessage(window, message, wparam, lparam))
         return true;
-    if ((message != WM_KEYDOWN && message != WM_SYSKEYDOWN) || !Handle())
+    if (!Handle())
         return false;
     // The full-screen view takes its own keys (Esc closes it).
     if (m_preview && m_preview->Handle() && window &&
         (window == m_preview->Handle() || IsChild(m_preview->Handle(), window)))
+        return false;
+    if (message == WM_KEYUP || message == WM_SYSKEYUP) {
+        // A released key reaches the canvas's tool; its window still gets the message.
+        HandleEditorKeyUp(static_cast<uint32_t>(wparam) & 0xFFFF);
+        return false;
+    }
+    if (message != WM_KEYDOWN && message != WM_SYSKEYDOWN)
         return false;
     uint32_t code = static_cast<uint32_t>(wparam) & 0xFFFF;
     if (GetKeyState(VK_CONTROL) < 0)

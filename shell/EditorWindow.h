@@ -178,7 +178,8 @@ public:
     LRectF VisibleCanvasArea() const;
     const LShortcut* RecentFilesShortcuts(int& count) const override;
     // WM_KEYDOWN and WM_SYSKEYDOWN: the virtual key with 0x20000 for Ctrl, 0x10000 for Alt and 0x40000
-    // for Shift, routed by HandleEditorKey; true when the key was consumed.
+    // for Shift, routed by HandleEditorKey; true when the key was consumed. WM_KEYUP and WM_SYSKEYUP go
+    // to HandleEditorKeyUp and on to their window (false).
     bool TranslateKey(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
 
     // --- the edit cycle ---
@@ -295,6 +296,9 @@ public:
     // element (six character widths left of it, level with its top, inside the canvas). Nothing without
     // a selected element the toolbar serves, while dragging or on a locked layer.
     void PlaceObjectToolbar();
+    // Notification 121 while the toolbar is on screen: refresh gives its actions the active tool where
+    // it stands (closing it when no tool is left for it), otherwise it is placed again.
+    void FollowToolsWithObjectToolbar(bool refresh);
     // "Open Object Toolbar" is offered for the tool: the toolbar closed by itself while shown for it.
     bool OffersObjectToolbar(const Tool* tool) const;
     // Notification 115: the action of the item (0 to 8) on the selected element, or for -1 the message
@@ -539,6 +543,9 @@ public:
     // The key routing before the canvas: true when the key (virtual key with 0x20000 Ctrl, 0x40000
     // Shift, 0x10000 Alt) was consumed.
     bool HandleEditorKey(uint32_t key);
+    // A released key (the plain virtual key) for the canvas's current tool, unless an edit box has
+    // the focus; true when the canvas swallowed it or the tool took it.
+    bool HandleEditorKeyUp(uint32_t key);
 
     // --- the element clipboard (shell/documents/EditorClipboard.cpp) ---
     // Copy (2032; 2223 all layers): the selected elements as "QuorvelElement" with their picture, or

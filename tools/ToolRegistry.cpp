@@ -340,7 +340,7 @@ Tool* ToolRegistry::ElementTools() const
 
 void ToolRegistry::DeleteTool(Tool* tool)
 {
-    if (m_canvas && m_canvas->DetachTool(tool) == tool)
+    if (m_canvas && m_canvas->RemoveElementTool(tool) == tool)
         delete tool;
 }
 

@@ -11,6 +11,9 @@ void CanvasView::SetBrushPaint(const PaintValue& paint)
 {
     if (paint.colour == m_strokeColour && paint.alpha == m_strokeAlpha)
         return;
+    // A colourise stroke waiting on the compositor goes into its picture before the brush changes.
+    if (m_mode == CanvasMode::Colourise)
+        CommitColouriseStroke();
     m_strokePaint.Assign(paint);
     // Assign keeps the colour of pattern and gradient paints: the brush draws in the given one.
     m_strokePaint.colour = paint.colour;

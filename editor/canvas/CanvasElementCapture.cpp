@@ -1,12 +1,17 @@
-// CanvasView: a new element's tool takes its element's picture from what the canvas shows, so that a
-// drag of the new element has something to preview before the render thread delivers its rendering.
-// Elements whose rendering is ready are left to it.
+// CanvasView: a new element's tool takes its element's picture at once, so that a drag of the new
+// element has something to preview before the render thread delivers its rendering: image and text
+// elements draw themselves, a colourise element takes the project image under it, and every other
+// element takes what the canvas shows. Elements whose rendering is ready are left to it.
 #include "editor/canvas/CanvasView.h"
 
 #include "document/elements/Tool.h"
 #include "document/render/RenderCacheHandle.h"
 #include "graphics/DibPixels.h"
+#include "document/elements/Element.h"
+#include "foundation/threads/LNullTaskContext.h"
+#include "foundation/threads/TaskResult.h"
 #include "graphics/LGraphics.h"
+#include "targets/raster/RasterTarget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,13 +40,65 @@ bool IsCapturedKind(int32_t kind)
     }
 }
 
+// Image and text elements draw their own picture; a colourise element's is the project image.
+bool DrawsOwnPicture(int32_t kind)
+{
+    switch (static_cast<ElementTypeId>(kind)) {
+    case ElementTypeId::Image:
+    case ElementTypeId::CurvedText:
+    case ElementTypeId::RichText:
+    case ElementTypeId::Text:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The element drawn alone at one pixel a canvas unit, the box's corner at the picture's; false when
+// it cannot be drawn.
+bool DrawElementPicture(Element& element, const LRectF& box, int width, int height, LImage& out)
+{
+    RasterTarget target(width, height);
+    LImage* drawn = target.GetImage();
+    if (!drawn || !drawn->IsValid() || drawn->Fill(0) != kTaskDone)
+        return false;
+    target.SetElementTile(false);
+    target.SetViewTransform(1.0f, -box.left, -box.top);
+    LNullTaskContext task;
+    int result = kDrawDone;
+    element.DrawVector(&result, &task, &target);
+    if (result != kDrawDone)
+        return false;
+    out.TakeFrom(*drawn);
+    return out.IsValid();
+}
+
+// The project image's pixels under the box (canvas units are project pixels); transparent outside it.
+bool CutProjectPicture(LImage& project, const LRectF& box, int width, int height, LImage& out)
+{
+    LImage picture;
+    picture.Create(0, width, height);
+    if (!picture.IsValid() || picture.Fill(0) != kTaskDone)
+        return false;
+    const int left = static_cast<int>(std::floor(box.left));
+    const int top = static_cast<int>(std::floor(box.top));
+    if (LImage::CopyRect(project, picture, 0, 0, left, top, width, height) != kTaskDone)
+        return false;
+    out.TakeFrom(picture);
+    return true;
+}
+
 } // namespace
 
 void CanvasView::CaptureElementImage(Tool* tool)
 {
-    // The picture is cut from the view: after a change of layer the view shows the old one.
     if (!tool || !tool->element || !IsCapturedKind(tool->GetKind()) || tool->snapshot.IsValid() || !HasProjectImage() ||
-        !HasViewImage() || m_suppressUntilImage || m_zoom <= 0.0f)
+        m_zoom <= 0.0f)
+        return;
+    const int32_t kind = tool->GetKind();
+    const bool ownPicture = DrawsOwnPicture(kind) || kind == static_cast<int32_t>(ElementTypeId::EffectsImage);
+    // Other pictures are cut from the view: after a change of layer the view shows the old one.
+    if (!ownPicture && (!HasViewImage() || m_suppressUntilImage))
         return;
     // An element whose rendering is ready (and not stale) shows from it.
     const RenderCacheHandle* cache = tool->renderCache;
@@ -52,6 +109,16 @@ void CanvasView::CaptureElementImage(Tool* tool)
     const float boxHeight = box.bottom - box.top;
     if (!(boxWidth >= 1.0f && boxHeight >= 1.0f) || boxWidth > kLargestCapture || boxHeight > kLargestCapture)
         return;
+    if (ownPicture) {
+        const int width = std::max(1, static_cast<int>(std::lround(boxWidth)));
+        const int height = std::max(1, static_cast<int>(std::lround(boxHeight)));
+        LImage picture;
+        const bool made = DrawsOwnPicture(kind) ? DrawElementPicture(*tool->element, box, width, height, picture)
+                                                : CutProjectPicture(m_projectImage, box, width, height, picture);
+        if (made)
+            tool->snapshot.TakeFrom(picture);
+        return;
+    }
     // The window pixels the box covers, and the picture's size in canvas units.
     const int left = static_cast<int>(std::floor(PageOriginX() + box.left * m_zoom));
     const int top = static_cast<int>(std::floor(PageOriginY() + box.top * m_zoom));

@@ -235,6 +235,7 @@ void CanvasView::TakeOutOfMultipleSelection(float x, float y)
         return;
     // The member's tool returns to the element tools and leaves the selection.
     InsertObjectSorted(member, m_elementTools, &Tool::next, &Tool::stackIndex);
+    UpdateElementBox(member);
     if (m_selection)
         m_selection->RemoveFirstForTool(member, this);
     Tool* last = multi->FirstMember();
@@ -543,6 +544,8 @@ void CanvasView::OnLButtonUp(int x, int y)
             if (redraw)
                 InvalidateToolOverlay(tool);
             ReportToolResult(tool, redraw, changed);
+            if (changed)
+                UpdateToolBox(tool);
             if (HasCapture())
                 ReleaseCapture();
             return;

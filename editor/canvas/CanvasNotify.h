@@ -18,7 +18,9 @@ constexpr int kCanvasNotifyDragDirection = 68;    // wParam 0 to 3
 constexpr int kCanvasNotifyOutsideSelection = 70; // wParam the text
 constexpr int kCanvasNotifyToolState = 98;        // wParam a stroke edit or pixel brush tool that took a press
 constexpr int kCanvasNotifyPan = 101;             // wParam 1 starts, 0 ends
-constexpr int kCanvasNotifyToolPress = 121;       // wParam 1 after a tool took a press, 0 before a release
+// Notification 121, on which the floating tool window follows the tools: wParam 1 after a tool took a
+// press or a tool left the canvas, 0 before a release and after a zoom moved the view.
+constexpr int kCanvasNotifyToolPress = 121;
 constexpr int kCanvasNotifyMarkedElement = 129;
 constexpr int kCanvasNotifyAltKey = 149;         // wParam 1 at a press, 0 at a release
 constexpr int kCanvasNotifyBurstEnded = 152;     // wParam 1, lParam 1 when the last stroke erased

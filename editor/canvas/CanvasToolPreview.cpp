@@ -50,11 +50,14 @@ bool CanvasView::MoveCurrentTool(float x, float y, bool& redraw, bool& changed)
     Tool* tool = m_currentTool;
     const std::vector<GuideNode> horizontal = GuideChain(m_horizontalGuides);
     const std::vector<GuideNode> vertical = GuideChain(m_verticalGuides);
-    // The other elements' boxes are the snap candidates.
+    // The selection boxes of the other elements (and placed points) are the snap candidates.
     std::vector<SelectionBox> boxes;
-    for (Tool* other = m_elementTools; other; other = other->next)
-        if (other != tool && other->elementVisible && !tool->IsForElement(other->element))
-            boxes.push_back(other->MakeSelectionBox(false));
+    for (const SelectionBox* record = SelectionBoxes(); record; record = record->next) {
+        if (!record->usable || (record->element && tool->IsForElement(record->element)))
+            continue;
+        boxes.emplace_back();
+        boxes.back().CopyFrom(*record);
+    }
     for (size_t i = 0; i + 1 < boxes.size(); ++i)
         boxes[i].next = &boxes[i + 1];
     const bool wasDragging = tool->dragging != 0;

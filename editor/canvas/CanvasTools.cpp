@@ -59,6 +59,7 @@ void CanvasView::AttachTool(Tool* tool, bool makeCurrent)
     // A new element shows at once in its tool's picture, until its rendering arrives.
     if (!replaced)
         CaptureElementImage(tool);
+    UpdateElementBox(tool);
     // A text tool's changes and caret blinks repaint it here; its composition point moves the
     // input method's window.
     m_textToolOwner.SetHandle(Handle());
@@ -96,10 +97,24 @@ Tool* CanvasView::DetachTool(Tool* tool)
             continue;
         *slot = tool->next;
         tool->next = nullptr;
+        RemoveElementBox(tool);
         ForgetTool(tool);
         return tool;
     }
     return nullptr;
+}
+
+Tool* CanvasView::RemoveElementTool(Tool* tool)
+{
+    Tool* removed = DetachTool(tool);
+    if (!removed)
+        return nullptr;
+    if (!HoldsCapture() && HasCapture())
+        ReleaseCapture();
+    // The floating tool window follows the tools that are left.
+    if (Handle())
+        NotifyParent(kCanvasNotifyToolPress, 1, 0);
+    return removed;
 }
 
 void CanvasView::SetToolWidget(Tool* widget)
@@ -155,8 +170,10 @@ void CanvasView::EndCurrentTool()
     }
     if (ended && ended == m_ownTool.get()) {
         // The canvas's own tools end with their use; a multiple selection gives its members back.
-        if (ended->GetKind() == kMultiElementToolTypeId)
+        if (ended->GetKind() == kMultiElementToolTypeId) {
+            AddElementBoxes(ended);
             static_cast<ElementMultiSelectTool*>(ended)->HandBackMembers(m_elementTools);
+        }
         m_ownTool.reset();
     }
 }
@@ -200,6 +217,7 @@ void CanvasView::ClearTools()
     delete m_toolWidget;
     m_toolWidget = nullptr;
     m_ownTool.reset();
+    m_selectionBoxes.clear();
 }
 
 void CanvasView::AnnounceToolBounds(Tool* tool, int flag)
@@ -324,6 +342,16 @@ bool CanvasView::OnToolKeyUp(int key)
     Tool* tool = m_currentTool;
     if (!tool)
         return false;
+    if (tool->GetKind() == kRichTextToolKind) {
+        // The prepared outline of the text as it was laid out before the key goes, and the rich text
+        // starts a change of its own: a change of another tool still waiting is announced first, so
+        // that forgetting it loses nothing.
+        delete tool->previewObject;
+        tool->previewObject = nullptr;
+        if (m_lastChangedTool && m_lastChangedTool != tool && Handle())
+            NotifyParent(kCanvasNotifyToolChanged, reinterpret_cast<WPARAM>(m_lastChangedTool), 1);
+        m_lastChangedTool = nullptr;
+    }
     bool redraw = false;
     bool changed = false;
     const bool taken = tool->OnKeyUp(key, redraw, changed);

@@ -222,10 +222,12 @@ void CanvasView::OnSelectionChanged(SelectedNode* selected, bool changed)
         while (Tool* member = members) {
             members = member->next;
             member->next = nullptr;
-            if (isSelected(member->element))
+            if (isSelected(member->element)) {
                 multi->AddMember(member);
-            else
+            } else {
                 InsertObjectSorted(member, m_elementTools, &Tool::next, &Tool::stackIndex);
+                UpdateElementBox(member);
+            }
         }
         for (Tool** slot = &m_elementTools; *slot;) {
             Tool* tool = *slot;
@@ -234,6 +236,7 @@ void CanvasView::OnSelectionChanged(SelectedNode* selected, bool changed)
                 tool->next = nullptr;
                 if (m_hoverTool == tool)
                     SetHoverTool(nullptr);
+                RemoveElementBox(tool);
                 multi->AddMember(tool);
             } else {
                 slot = &tool->next;

@@ -38,6 +38,7 @@ class RichTextProperties;
 class RulerWindow;
 class SelectedElementSet;
 class Tool;
+struct SelectionBox;
 
 // Zoom limits and the zoom from which the pixel grid shows.
 constexpr float kMinCanvasZoom = 0.05f;
@@ -429,7 +430,32 @@ public:
     void ClearTools();
     // Removes the tool from the list without deleting it (null when it was not listed).
     Tool* DetachTool(Tool* tool);
+    // As DetachTool for a tool that leaves for good (its element went): the capture goes unless the
+    // mode holds it, and notification 121 (wParam 1) tells the parent.
+    Tool* RemoveElementTool(Tool* tool);
     Tool* ElementTools() const { return m_elementTools; }
+
+    // --- selection boxes (CanvasSelectionBoxes.cpp) ---
+    // One SelectionBox record per listed element tool: its element and box in canvas units, usable
+    // while the element shows. The records are the snap candidates of a transform drag. A removed
+    // record is hidden (no element, not usable) and is taken again by the next record made.
+    // The tool's element gets its record with the tool's box: its own, else a hidden one, else a new one.
+    void UpdateElementBox(Tool* tool);
+    // The record of the tool's element (if any) is hidden.
+    void RemoveElementBox(Tool* tool);
+    // After a tool changed its element: the records that exist for its element, or for a multiple
+    // selection's members, take their tools' boxes. No record is made.
+    void UpdateToolBox(Tool* tool);
+    // Every member of a multiple selection gets its record (they return to the element tools).
+    void AddElementBoxes(Tool* multiTool);
+    // A point record at (x, y) in canvas units (a hidden one reused, else a new one); reset empties
+    // the list first.
+    void PlacePointBox(float x, float y, bool reset);
+    // The records, linked in the order they were made; null without any.
+    const SelectionBox* SelectionBoxes() const
+    {
+        return m_selectionBoxes.empty() ? nullptr : m_selectionBoxes[0].get();
+    }
     // The current tool, else the widget.
     Tool* GetActiveTool() const { return m_currentTool ? m_currentTool : m_toolWidget; }
     // Notification 27 with the tool's box when it is at least 1 by 1, lParam the flag.
@@ -644,6 +670,10 @@ protected:
         RECT screen;
     };
     std::vector<HintArea> m_hintAreas;
+    std::vector<std::unique_ptr<SelectionBox>> m_selectionBoxes; // linked through next in this order
+    SelectionBox* FindElementBox(const Element* element) const;
+    // A hidden record to reuse, else a new one at the end; null when none can be made.
+    SelectionBox* TakeFreeBox();
     bool m_snapOn = false;
     float m_snapDistance = 5.0f;
     AxisLock m_axisLock;

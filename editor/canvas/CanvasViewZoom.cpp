@@ -1,5 +1,6 @@
 // CanvasView: taking in project images, the zoom, the layout and scrolling.
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvas/CanvasNotify.h"
 
 #include "editor/canvas/CanvasCursors.h"
 #include "editor/canvas/ImageChanges.h"
@@ -182,6 +183,9 @@ void CanvasView::ApplyZoomScroll()
     m_rememberedScrollY = m_scrollY;
     m_wheelCanvasX = m_wheelCanvasY = -1.0f;
     m_wheelX = m_wheelY = -1;
+    // The current tool moved on the screen: the floating tool window is placed again.
+    if (m_currentTool && Handle())
+        NotifyParent(kCanvasNotifyToolPress, 0, 0);
 }
 
 void CanvasView::UpdateScrollRange()

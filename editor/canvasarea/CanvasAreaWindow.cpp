@@ -236,6 +236,12 @@ LRectF CanvasAreaWindow::GetVisibleArea() const
     return LRectF{area.left + dx, area.top + dy, area.right + dx, area.bottom + dy};
 }
 
+void CanvasAreaWindow::PlacePointBox(float x, float y, bool reset)
+{
+    if (m_canvas)
+        m_canvas->PlacePointBox(x, y, reset);
+}
+
 void CanvasAreaWindow::SetZoom(float zoom)
 {
     if (!m_canvas)

@@ -55,6 +55,8 @@ public:
     // The canvas's visible page rectangle moved so that it never starts left of or above the page's
     // origin (canvas units); empty without a canvas or before a zoom is set.
     LRectF GetVisibleArea() const;
+    // The canvas places a point selection box at (x, y), canvas units (CanvasView::PlacePointBox).
+    void PlacePointBox(float x, float y, bool reset);
     // Both rulers take the canvas's zoom, scroll offset and canvas size and repaint.
     void UpdateRulerOrigins();
     // Both rulers take the project's resolution and rebuild their grid lines.

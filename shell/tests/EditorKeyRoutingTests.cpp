@@ -1,8 +1,15 @@
 // The editor's key routing on the frame: keys pressed reach the shortcut table, the brush-size step and
 // the tool through HandleEditorKey.
+#include "document/elements/Tool.h"
+#include "editor/canvas/CanvasNotify.h"
+#include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
 #include "shell/EditorTools.h"
+#include "shell/ribbon/RibbonBuilder.h"
 #include "shell/tests/SeededEditorFrame.h"
 #include "shell/tests/ShellFrameFixture.h"
+#include "testsupport/TestElementKind.h"
+#include "ui/bars/LTabbedToolBar.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +64,62 @@ TEST_F(EditorKeyRoutingTest, KeysReachTheShortcutsTheBrushStepOrNothing)
     EXPECT_TRUE(Press(VK_LEFT));
     EXPECT_FALSE(Press(VK_F7));
     EXPECT_EQ(sent, editor.commands.size());
+}
+
+// A tool that counts the released keys it is given and takes them.
+class ReleaseCountingTool : public Tool {
+public:
+    bool OnKeyUp(int key, bool& needsRedraw, bool& changedOut) override
+    {
+        needsRedraw = changedOut = false;
+        released.push_back(key);
+        return true;
+    }
+    std::vector<int> released;
+};
+
+TEST_F(EditorKeyRoutingTest, ReleasedKeysReachTheCanvasToolAndStillGoToTheirWindow)
+{
+    TestElement element;
+    auto* tool = new ReleaseCountingTool();
+    tool->element = &element;
+    tool->SetBounds(LRectF{10, 10, 40, 40}, true);
+    editor.Canvas()->AttachTool(tool, true);
+    ASSERT_EQ(tool, editor.Canvas()->CurrentTool());
+    EXPECT_FALSE(editor.TranslateKey(window, WM_KEYUP, VK_LEFT, 0));
+    EXPECT_FALSE(editor.TranslateKey(window, WM_SYSKEYUP, VK_MENU, 0));
+    EXPECT_EQ((std::vector<int>{VK_LEFT, VK_MENU}), tool->released);
+    // A press is not a release.
+    editor.TranslateKey(window, WM_KEYDOWN, VK_F7, 0);
+    EXPECT_EQ(2u, tool->released.size());
+    editor.Canvas()->ClearTools();
+}
+
+// The frame whose Select tab holds the Hand button.
+class HandButtonTest : public shelltest::ShownEditorTest {
+protected:
+    HandButtonTest() : ShownEditorTest(L"BnxbXdfk") {}
+};
+
+TEST_F(HandButtonTest, SpacePanningAndAltOnTheCanvasShowOnTheCommandBar)
+{
+    LTabbedToolBar* bar = editor.ToolBar();
+    ASSERT_NE(nullptr, bar);
+    HWND area = editor.CanvasArea()->Handle();
+    // The Hand button follows panning only while its tab is shown.
+    bar->SelectTab(0);
+    SendMessageW(area, WM_APP_NOTIFY_BASE + kCanvasNotifyPan, 1, 0);
+    EXPECT_FALSE(bar->IsCommandChecked(2240));
+    bar->SelectTab(kSelectTab);
+    SendMessageW(area, WM_APP_NOTIFY_BASE + kCanvasNotifyPan, 1, 0);
+    EXPECT_TRUE(bar->IsCommandChecked(2240));
+    SendMessageW(area, WM_APP_NOTIFY_BASE + kCanvasNotifyPan, 0, 0);
+    EXPECT_FALSE(bar->IsCommandChecked(2240));
+    // Alt pressed shows the key tips; released without Alt held they go.
+    SendMessageW(area, WM_APP_NOTIFY_BASE + kCanvasNotifyAltKey, 1, 0);
+    EXPECT_EQ(1, bar->AltMenuState());
+    SendMessageW(area, WM_APP_NOTIFY_BASE + kCanvasNotifyAltKey, 0, 0);
+    EXPECT_EQ(0, bar->AltMenuState());
 }
 
 } // namespace

@@ -583,6 +583,37 @@ TEST_F(ObjectToolbarTest, TheToolbarFollowsTheSelectedElementAndActsOnIt)
     EXPECT_EQ(g_menuIds.end(), std::find(g_menuIds.begin(), g_menuIds.end(), kCmdOpenObjectToolbar));
 }
 
+TEST_F(ObjectToolbarTest, TheToolbarOnScreenFollowsTheCanvasToolsAndClosesWhenItsToolLeaves)
+{
+    ElementOptionsPopup* bar = editor.ObjectToolbar();
+    ASSERT_NE(nullptr, bar);
+    ASSERT_NE(nullptr, DrawShape(2289, 200, 40, 300, 100));
+    Notify(77, 0, 0);
+    ASSERT_TRUE(bar->IsShown());
+    RECT placed = {};
+    GetWindowRect(bar->Handle(), &placed);
+    // Elsewhere: a refresh leaves it standing there, a view change places it beside the element again.
+    SetWindowPos(bar->Handle(), nullptr, placed.left + 50, placed.top + 30, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Notify(kCanvasNotifyToolPress, 1, 0);
+    RECT now = {};
+    GetWindowRect(bar->Handle(), &now);
+    EXPECT_EQ(placed.left + 50, now.left);
+    EXPECT_EQ(placed.top + 30, now.top);
+    Notify(kCanvasNotifyToolPress, 0, 0);
+    GetWindowRect(bar->Handle(), &now);
+    EXPECT_EQ(placed.left, now.left);
+    EXPECT_EQ(placed.top, now.top);
+
+    // The tool leaves the canvas: the toolbar closes, and nothing brings it back before a tool change.
+    editor.Tools()->Registry().DeleteTool(editor.Canvas()->CurrentTool());
+    EXPECT_EQ(nullptr, editor.Canvas()->GetActiveTool());
+    EXPECT_FALSE(bar->IsShown());
+    EXPECT_FALSE(bar->ClosedByTimeOut());
+    Notify(kCanvasNotifyToolPress, 0, 0);
+    EXPECT_FALSE(bar->IsShown());
+}
+
 TEST_F(ElementChangeTest, WithoutTheFeatureThereIsNoObjectToolbar)
 {
     WriteSettingString(L"Software", L"SVar", L"QUORVELFloatingtoolsnewoff");

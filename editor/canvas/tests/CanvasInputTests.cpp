@@ -9,6 +9,7 @@
 #include "document/elements/ElementGroup.h"
 #include "document/elements/Tool.h"
 #include "document/paths/EditablePath.h"
+#include "document/records/EffectStyles.h"
 #include "document/project/Layer.h"
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/DragPreview.h"
@@ -17,10 +18,13 @@
 #include "testsupport/CpuScalerScope.h"
 #include "testsupport/SettingsTestRoot.h"
 #include "testsupport/TestElementKind.h"
+#include "text/elements/CurvedTextEditTool.h"
+#include "ui/dialogs/TaskDialogEntry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -222,6 +226,18 @@ uint32_t PicturePixel(LImage& picture, int x, int y)
     return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
 }
 
+// A drag preview of a shape filled and outlined blue from one corner to the other (page pixels).
+DragPreview BlueShapePreview(LPointF from, LPointF to)
+{
+    DragPreview preview;
+    preview.kind = DragPreview::Shape;
+    preview.from = from;
+    preview.to = to;
+    preview.stroke = LColor{RGB(0, 0, 255), 255};
+    preview.fill = LColor{RGB(0, 0, 255), 255};
+    return preview;
+}
+
 TEST_F(CanvasInputTest, ANewElementToolTakesItsPictureFromWhatTheCanvasShows)
 {
     // The page shows a red box where the tools' boxes are (10, 10) - (50, 40); a kept drag preview
@@ -236,13 +252,7 @@ TEST_F(CanvasInputTest, ANewElementToolTakesItsPictureFromWhatTheCanvasShows)
     }
     canvas->SetCanvasImage(page, nullptr);
     uitest::Pump();
-    DragPreview preview;
-    preview.kind = DragPreview::Shape;
-    preview.from = LPointF{30, 10};
-    preview.to = LPointF{50, 40};
-    preview.stroke = LColor{RGB(0, 0, 255), 255};
-    preview.fill = LColor{RGB(0, 0, 255), 255};
-    canvas->SetDragPreview(preview);
+    canvas->SetDragPreview(BlueShapePreview(LPointF{30, 10}, LPointF{50, 40}));
 
     Tool* tool = ToolFor(&first);
     canvas->AttachTool(tool, false);
@@ -276,6 +286,55 @@ TEST_F(CanvasInputTest, ANewElementToolTakesItsPictureFromWhatTheCanvasShows)
     EXPECT_EQ(40, zoomed->snapshot.format.width);
     EXPECT_EQ(30, zoomed->snapshot.format.height);
     EXPECT_EQ(0xFF0000u, PicturePixel(zoomed->snapshot, 20, 15));
+}
+
+// An element that draws its box filled green.
+class GreenBoxElement : public TestElement {
+public:
+    int DrawVector(int* status, LTaskContext* task, DrawTarget* target) override
+    {
+        PaintValue green = PaintValue::FromRgba(0, 255, 0, 255);
+        RectRecord record;
+        record.Init();
+        record.bounds = GetProperties().box;
+        record.fill = &green;
+        return target->FillRect(status, task, &record);
+    }
+};
+
+TEST_F(CanvasInputTest, ImageAndTextToolsDrawTheirOwnPictureAndAColouriseToolCutsTheProjectImage)
+{
+    // The project image is red under the box (10, 10) - (50, 40); the view shows a blue drag preview
+    // over it, which only the other kinds would take.
+    LImage page;
+    page.Create(0, 400, 300);
+    page.Fill(0xFFFF0000u);
+    canvas->SetCanvasImage(page, nullptr);
+    uitest::Pump();
+    canvas->SetDragPreview(BlueShapePreview(LPointF{10, 10}, LPointF{50, 40}));
+
+    TestRecord record;
+    record.box = LRectF{10, 10, 50, 40};
+    struct Row {
+        ElementTypeId kind;
+        uint32_t expected;
+    } rows[] = {{ElementTypeId::Image, 0x00FF00u},        {ElementTypeId::RichText, 0x00FF00u},
+                {ElementTypeId::Text, 0x00FF00u},         {ElementTypeId::CurvedText, 0x00FF00u},
+                {ElementTypeId::EffectsImage, 0xFF0000u}, {ElementTypeId::Rectangle, 0x0000FFu}};
+    std::vector<std::unique_ptr<GreenBoxElement>> elements;
+    for (const Row& row : rows) {
+        elements.push_back(std::make_unique<GreenBoxElement>());
+        elements.back()->SetProperties(record, false, nullptr);
+        auto* tool = new EditingKindTool(static_cast<int32_t>(row.kind), false);
+        tool->element = elements.back().get();
+        tool->SetBounds(record.box, true);
+        canvas->AttachTool(tool, false);
+        ASSERT_TRUE(tool->snapshot.IsValid()) << static_cast<int>(row.kind);
+        EXPECT_EQ(40, tool->snapshot.format.width);
+        EXPECT_EQ(30, tool->snapshot.format.height);
+        EXPECT_EQ(row.expected, PicturePixel(tool->snapshot, 20, 15)) << static_cast<int>(row.kind);
+    }
+    canvas->ClearTools();
 }
 
 TEST_F(CanvasInputTest, TextToolsThatEditKeepTheSpaceBarAndCtrlForTyping)
@@ -389,6 +448,86 @@ TEST_F(CanvasInputTest, QuickKeyReleasesOfOneToolAreAnnouncedOnceThroughTheClock
     SendMessageW(canvas->Handle(), WM_TIMER, kToolKeyTimer, 0);
     EXPECT_EQ(before + 1, owner.Count(kCanvasNotifyToolChanged));
     canvas->SetClockForTesting(nullptr);
+}
+
+// A rich-text tool whose key releases change it.
+class RichKeyTool : public KeyTool {
+public:
+    int32_t GetKind() const override { return static_cast<int32_t>(ElementTypeId::RichText); }
+};
+
+// The outline a rich text prepared for its drag preview.
+struct PreparedOutline : Tool::Owned {
+    explicit PreparedOutline(bool& gone) : m_gone(gone) {}
+    ~PreparedOutline() override { m_gone = true; }
+    bool& m_gone;
+};
+
+TEST_F(CanvasInputTest, ARichTextsKeyReleaseDropsItsPreparedOutlineAndAnnouncesAnotherToolsChangeFirst)
+{
+    ManualClock clock;
+    canvas->SetClockForTesting(&clock);
+    auto* other = new KeyTool();
+    other->element = &second;
+    other->SetBounds(LRectF{0, 0, 20, 20}, true);
+    canvas->AttachTool(other, true);
+    canvas->OnToolKeyUp(VK_LEFT); // other's change waits for the timer
+    auto* rich = new RichKeyTool();
+    rich->element = &first;
+    rich->SetBounds(LRectF{30, 0, 50, 20}, true);
+    bool gone = false;
+    rich->previewObject = new PreparedOutline(gone);
+    canvas->AttachTool(rich, true);
+    const size_t before = owner.notes.size();
+    EXPECT_TRUE(canvas->OnToolKeyUp('A'));
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(nullptr, rich->previewObject);
+    // The waiting change of the other tool is announced now, the rich text's when the keys rest.
+    std::vector<WPARAM> announced;
+    for (size_t i = before; i < owner.notes.size(); ++i)
+        if (owner.notes[i].code == kCanvasNotifyToolChanged)
+            announced.push_back(owner.notes[i].wparam);
+    EXPECT_EQ((std::vector<WPARAM>{reinterpret_cast<WPARAM>(other)}), announced);
+    const int changes = owner.Count(kCanvasNotifyToolChanged);
+    SendMessageW(canvas->Handle(), WM_TIMER, kToolKeyTimer, 0);
+    ASSERT_EQ(changes + 1, owner.Count(kCanvasNotifyToolChanged));
+    EXPECT_EQ(reinterpret_cast<WPARAM>(rich), owner.notes.back().wparam);
+    canvas->SetClockForTesting(nullptr);
+}
+
+// The title and text of the last task dialog shown (answered OK).
+std::wstring g_dialogTitle;
+std::wstring g_dialogText;
+
+HRESULT WINAPI RecordTaskDialog(const TASKDIALOGCONFIG* config, int* button, int*, BOOL*)
+{
+    g_dialogTitle = config->pszWindowTitle ? config->pszWindowTitle : L"";
+    g_dialogText = config->pszContent ? config->pszContent : L"";
+    if (button)
+        *button = IDOK;
+    return S_OK;
+}
+
+TEST_F(CanvasInputTest, DeletingAPointOfATwoPointCurvedTextExplainsItselfAndKeepsThePath)
+{
+    auto* curved = new CurvedTextEditTool(&second);
+    curved->path.AddPoint(PathPoint::NewAt({10, 10}), false, false);
+    curved->path.AddPoint(PathPoint::NewAt({60, 30}), false, false);
+    canvas->AttachTool(curved, true);
+    ASSERT_EQ(curved, canvas->CurrentTool());
+    SetTaskDialogIndirectForTesting(RecordTaskDialog);
+    g_dialogTitle.clear();
+    // Without a current point nothing is said.
+    curved->hoveredPoint = nullptr;
+    EXPECT_FALSE(canvas->OnCommand(1));
+    EXPECT_TRUE(g_dialogTitle.empty());
+    curved->hoveredPoint = curved->path.First();
+    EXPECT_FALSE(canvas->OnCommand(1));
+    RestoreTaskDialogIndirect();
+    EXPECT_EQ(L"Delete Point", g_dialogTitle);
+    EXPECT_EQ(L"Curved Paths must have a minimum of two points.", g_dialogText);
+    EXPECT_EQ(2u, curved->path.GetPointCount());
+    canvas->ClearTools();
 }
 
 TEST_F(CanvasInputTest, TheWheelSendsNotchesAndSpacePansOnlyAPageLargerThanTheView)

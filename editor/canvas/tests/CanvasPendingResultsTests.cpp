@@ -87,6 +87,21 @@ TEST_F(CanvasPendingResultsTest, AColouriseStrokeWaitsForTheWheelTheNextStrokeOr
     EXPECT_EQ(4, owner.Count(kCanvasNotifyColouriseCommitted));
 }
 
+TEST_F(CanvasPendingResultsTest, ANewBrushPaintCommitsAWaitingColouriseStrokeFirst)
+{
+    canvas->SetDrawingMode(CanvasMode::Colourise);
+    canvas->SetCurrentTool(&colourise);
+    Stroke(20, 20, 60, 40);
+    ASSERT_TRUE(canvas->IsColourisePending());
+    // The same paint changes nothing; another one takes the stroke into the picture first.
+    canvas->SetBrushPaint(canvas->StrokePaint());
+    EXPECT_TRUE(canvas->IsColourisePending());
+    canvas->SetBrushPaint(PaintValue::FromRgba(255, 0, 0, 255));
+    EXPECT_FALSE(canvas->IsColourisePending());
+    EXPECT_EQ(1, owner.Count(kCanvasNotifyColouriseCommitted));
+    EXPECT_EQ(RGB(255, 0, 0), canvas->StrokeColour());
+}
+
 TEST_F(CanvasPendingResultsTest, ASelectionBrushResultHoldsTheWheelUntilItSettlesWithTheButtonUp)
 {
     canvas->SetDrawingMode(CanvasMode::SelectionBrush);

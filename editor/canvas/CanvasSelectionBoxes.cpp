@@ -1,0 +1,108 @@
+// CanvasView: the selection-box records, one per listed element tool, kept in step with the tools (made
+// when a tool is attached or returns from a multiple selection, updated after a tool's change, hidden
+// when it leaves the list). A transform drag snaps to them.
+#include "editor/canvas/CanvasView.h"
+
+#include "document/elements/ElementMultiSelectTool.h"
+#include "document/elements/Tool.h"
+
+#include <new>
+
+namespace {
+
+bool IsHidden(const SelectionBox& record)
+{
+    return !record.element && !record.usable;
+}
+
+} // namespace
+
+SelectionBox* CanvasView::FindElementBox(const Element* element) const
+{
+    if (!element)
+        return nullptr;
+    for (const auto& record : m_selectionBoxes)
+        if (record->element == element)
+            return record.get();
+    return nullptr;
+}
+
+SelectionBox* CanvasView::TakeFreeBox()
+{
+    for (const auto& record : m_selectionBoxes)
+        if (IsHidden(*record))
+            return record.get();
+    std::unique_ptr<SelectionBox> made(new (std::nothrow) SelectionBox());
+    if (!made)
+        return nullptr;
+    SelectionBox* record = made.get();
+    if (!m_selectionBoxes.empty())
+        m_selectionBoxes.back()->next = record;
+    m_selectionBoxes.push_back(std::move(made));
+    return record;
+}
+
+void CanvasView::UpdateElementBox(Tool* tool)
+{
+    if (!tool || !tool->element)
+        return;
+    SelectionBox* record = FindElementBox(tool->element);
+    if (!record)
+        record = TakeFreeBox();
+    if (!record)
+        return;
+    record->box = tool->GetBounds();
+    record->element = tool->element;
+    record->ownElement = 0;
+    // A hidden element's box is no snap candidate.
+    record->usable = tool->elementVisible ? 1 : 0;
+}
+
+void CanvasView::RemoveElementBox(Tool* tool)
+{
+    SelectionBox* record = tool ? FindElementBox(tool->element) : nullptr;
+    if (!record)
+        return;
+    record->box = LRectF{0, 0, 0, 0};
+    record->element = nullptr;
+    record->ownElement = 0;
+    record->usable = 0;
+}
+
+void CanvasView::UpdateToolBox(Tool* tool)
+{
+    if (!tool)
+        return;
+    std::vector<Tool*> tools{tool};
+    if (tool->GetKind() == kMultiElementToolTypeId) {
+        if (auto* multi = dynamic_cast<ElementMultiSelectTool*>(tool))
+            tools = multi->GetTools();
+    }
+    for (Tool* each : tools)
+        if (each && FindElementBox(each->element))
+            UpdateElementBox(each);
+}
+
+void CanvasView::AddElementBoxes(Tool* multiTool)
+{
+    auto* multi = multiTool && multiTool->GetKind() == kMultiElementToolTypeId
+                          ? dynamic_cast<ElementMultiSelectTool*>(multiTool)
+                          : nullptr;
+    if (!multi)
+        return;
+    for (Tool* member : multi->GetTools())
+        UpdateElementBox(member);
+}
+
+void CanvasView::PlacePointBox(float x, float y, bool reset)
+{
+    if (reset)
+        m_selectionBoxes.clear();
+    SelectionBox* record = TakeFreeBox();
+    if (!record)
+        return;
+    record->box = LRectF{x, y, x, y};
+    record->element = nullptr;
+    record->ownElement = 0;
+    record->usable = 1;
+}
