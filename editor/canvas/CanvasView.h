@@ -343,6 +343,10 @@ public:
     // The centre guides' positions (canvas units): first from the horizontal ruler, second from the
     // vertical one; each is written only when that ruler shows its centre guide off position 0.
     void GetGuideValues(float& first, float& second) const;
+    // Either ruler shows its centre guide; both hide it (each reports its removal) and the mirror axis
+    // goes (CanvasToolState.cpp).
+    bool ShowsCentreGuide() const;
+    void HideCentreGuides();
     // "RulerDisplay" and "MoveResizeSnapping" (section "Options") both on: snapping within "GridSnapping"
     // pixels (default 5); read at the press of every box, line, crop and text drag.
     void ReadSnapSettings();
@@ -373,6 +377,7 @@ public:
     int AxisLockState() const { return m_axisLock.State(); }
     // The tablet's pen input (not owned; null without a tablet): pen strokes take its packets and pressure.
     void SetPenInput(PenInput* pens) { m_pens = pens; }
+    PenInput* Pens() const { return m_pens; }
     // Pixel brush mode: a square dab of whole pixels at the point (canvas units), the brush diameter
     // rounded wide, in the stroke colour and opacity; pixels outside the canvas are skipped.
     void PaintPixelDab(float x, float y);
@@ -429,6 +434,13 @@ public:
     void ClearTools();
     // Removes the tool from the list without deleting it (null when it was not listed).
     Tool* DetachTool(Tool* tool);
+    // --- (CanvasToolState.cpp) ---
+    // The current tool leaves the canvas and is deleted; its bounds (empty without one). The canvas
+    // repaints.
+    LRectF ClearTool();
+    // With apply, a pending change of the current tool is announced (notification 7 with the tool);
+    // otherwise, or with nothing pending, the tool discards it. The canvas repaints.
+    void ApplyToolStateCommand(bool apply);
     Tool* ElementTools() const { return m_elementTools; }
     // The current tool, else the widget.
     Tool* GetActiveTool() const { return m_currentTool ? m_currentTool : m_toolWidget; }
