@@ -8,6 +8,7 @@
 #include "elements/TriangleElement.h"
 #include "foundation/settings/LSettings.h"
 #include "testsupport/GdiplusSession.h"
+#include "testsupport/RecordingPenInput.h"
 #include "testsupport/SettingsTestRoot.h"
 #include "text/elements/RichTextElement.h"
 #include "tools/ToolCommands.h"
@@ -24,7 +25,6 @@
 #include <cwchar>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -396,24 +396,6 @@ TEST(ToolRegistry, ShapeKeysGiveTheCanvasTheirPreviewElement)
     EXPECT_TRUE(round.outline.empty());
 }
 
-namespace {
-
-// A tablet that records its ink colour.
-class InkColourPens : public PenInput {
-public:
-    bool TabletAttached() const override { return true; }
-    bool RealTimeEnabled() const override { return false; }
-    void BeginStroke() override {}
-    void ReadPending(std::vector<PenPacket>&) override {}
-    const std::vector<PenPacket>& StrokePackets() const override { return packets; }
-    float CurrentPressure() const override { return 1.0f; }
-    void SetInkColour(COLORREF value) override { colour = value; }
-    std::vector<PenPacket> packets;
-    COLORREF colour = RGB(1, 2, 3);
-};
-
-} // namespace
-
 TEST(ToolRegistry, ADragsDirectionTurnsTheTrianglePreviewAndTheTabletInkTakesTheStrokeColour)
 {
     RegistryFixture f;
@@ -434,14 +416,14 @@ TEST(ToolRegistry, ADragsDirectionTurnsTheTrianglePreviewAndTheTabletInkTakesThe
     EXPECT_STREQ(f.canvas.PreviewElement()->GetTypeKey(), L"rectangle");
 
     // The tablet's ink takes the stroke colour (black without the colour panel), but not for the eraser.
-    InkColourPens pens;
+    RecordingPenInput pens;
     f.canvas.SetPenInput(&pens);
     f.registry.SelectToolByKey(L"eraser");
     f.registry.OnStrokePaintChanged();
-    EXPECT_EQ(pens.colour, RGB(1, 2, 3));
+    EXPECT_EQ(pens.inkColour, RGB(1, 2, 3));
     f.registry.SelectToolByKey(L"pencil");
     f.registry.OnStrokePaintChanged();
-    EXPECT_EQ(pens.colour, RGB(0, 0, 0));
+    EXPECT_EQ(pens.inkColour, RGB(0, 0, 0));
     f.canvas.SetPenInput(nullptr);
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/settings/LSettings.h"
 
 #include "testsupport/PaintedCanvas.h"
+#include "testsupport/RecordingPenInput.h"
 
 #include <gtest/gtest.h>
 
@@ -152,22 +153,6 @@ public:
     }
     bool pending = true;
     int discards = 0;
-};
-
-// A tablet that records its ink and input rectangle.
-class InkPens : public PenInput {
-public:
-    bool TabletAttached() const override { return true; }
-    bool RealTimeEnabled() const override { return true; }
-    void BeginStroke() override {}
-    void ReadPending(std::vector<PenPacket>&) override {}
-    const std::vector<PenPacket>& StrokePackets() const override { return packets; }
-    float CurrentPressure() const override { return 1.0f; }
-    void SetInputRectangle(const RECT& rect) override { area = rect; }
-    void SetInkWidth(float pixels) override { width = pixels; }
-    std::vector<PenPacket> packets;
-    RECT area = {0, 0, 0, 0};
-    float width = 0.0f;
 };
 
 TEST_F(CanvasAreaTest, CropAndTriangleRowsReachThePanelsAndStayWithTheArea)
@@ -317,10 +302,11 @@ TEST_F(CanvasAreaTest, TheCentreGuideMovesBetweenTheRulersAndTheMirrorAxisAndPan
 
 TEST_F(CanvasAreaTest, TheTabletsInkTakesTheBrushWidthAndItsAreaFollowsTheZoom)
 {
-    InkPens pens;
+    RecordingPenInput pens;
+    pens.enabled = true;
     canvas->SetPenInput(&pens);
     SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + kPanelNotifyToolSize, 14, 0);
-    EXPECT_FLOAT_EQ(14.0f, pens.width);
+    EXPECT_FLOAT_EQ(14.0f, pens.inkWidth);
     ShowWhitePage(*canvas, 300, 200);
     uitest::Pump();
     pens.area = RECT{0, 0, 0, 0};
