@@ -25,6 +25,7 @@
 #include "tools/ToolPanelAccess.h"
 #include "tools/paths/PathToolKinds.h"
 #include "tools/widgets/FillToolWidget.h"
+#include "ui/bars/LTabbedToolBar.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -35,6 +36,7 @@ namespace {
 EditorToolHooks g_toolHooks;
 
 constexpr int kCmdPenTool = 2071;
+constexpr int kCmdMirrorTool = 2163;
 constexpr int kNotifyCropRectangle = 25; // wParam: the crop tool's rectangle, a block the canvas handed out
 
 // Codes the editor registers; 18, 27 and 34 are registered without an action of their own. 10, 37 and 62 carry
@@ -364,6 +366,11 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         break;
     case kRulerNotifyGuidesChanged:
         StoreRulerGuides(lparam == 1);
+        break;
+    case kRulerNotifyCentreGuideRemoved:
+        // The Mirror button shows whether strokes are still drawn mirrored.
+        if (m_toolBar && m_canvas)
+            m_toolBar->SetCommandChecked(kCmdMirrorTool, m_canvas->MirrorAxis() != 0);
         break;
     case kCanvasNotifyWheel:
         WheelZoom(static_cast<int>(static_cast<intptr_t>(wparam)));

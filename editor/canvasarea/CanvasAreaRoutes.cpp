@@ -132,8 +132,6 @@ void CanvasAreaWindow::CentreGuideRemoved(bool updatePanel)
 {
     if (updatePanel)
         UpdateCentreGuidePanel();
-    if (HWND parent = m_window ? GetParent(m_window) : nullptr)
-        SendMessageW(parent, WM_APP_NOTIFY_BASE + kRulerNotifyCentreGuideRemoved, 0, 0);
     if (m_horizontalRuler.Handle())
         m_horizontalRuler.Invalidate();
     if (m_verticalRuler.Handle())
@@ -143,6 +141,9 @@ void CanvasAreaWindow::CentreGuideRemoved(bool updatePanel)
         m_canvas->UpdateScrollRange();
         m_canvas->Redraw();
     }
+    // The editor hears of it once the canvas knows its mirror axis.
+    if (HWND parent = m_window ? GetParent(m_window) : nullptr)
+        SendMessageW(parent, WM_APP_NOTIFY_BASE + kRulerNotifyCentreGuideRemoved, 0, 0);
 }
 
 void CanvasAreaWindow::CentreGuideMoved()

@@ -14,6 +14,7 @@
 #include "elements/TriangleElement.h"
 #include "shell/EditorTools.h"
 #include "tools/paths/CropTool.h"
+#include "ui/bars/LTabbedToolBar.h"
 
 #include <gtest/gtest.h>
 
@@ -209,8 +210,12 @@ TEST_F(ToolFrameTest, TheMirrorAxisStaysForDrawingToolsAndGoesForTheOthers)
         SCOPED_TRACE(row.key ? row.key : L"select");
         SendMessageW(window, WM_COMMAND, 2164, 0); // Mirror Horizontal: the vertical ruler's centre guide
         ASSERT_EQ(area->WhichCentreGuide(), 1);
+        // The Mirror button, where the command bar has it, is checked while strokes are mirrored.
+        ASSERT_NE(editor.ToolBar(), nullptr);
+        const bool button = editor.ToolBar()->IsCommandChecked(2163);
         editor.Tools()->Registry().SelectToolByKey(row.key);
         EXPECT_EQ(area->WhichCentreGuide(), row.stays ? 1 : 0);
         EXPECT_EQ(editor.Canvas()->MirrorAxis(), row.stays ? 1 : 0);
+        EXPECT_EQ(editor.ToolBar()->IsCommandChecked(2163), button && row.stays);
     }
 }
