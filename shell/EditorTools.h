@@ -2,6 +2,7 @@
 // panel's hand-off to the selection, and element creation from a drag, wired to the editor window.
 #pragma once
 
+#include "editor/canvasarea/CanvasAreaPanels.h"
 #include "tools/DragCreation.h"
 #include "tools/LayerPanelLink.h"
 #include "tools/ToolPanelHost.h"
@@ -10,7 +11,7 @@
 
 class EditorWindow;
 
-class EditorTools : public StrokeCreationHost {
+class EditorTools : public StrokeCreationHost, public CanvasAreaPanels {
 public:
     explicit EditorTools(EditorWindow& editor);
 
@@ -67,6 +68,13 @@ public:
     void EndToolWidget(bool selectTool) override;
     void CutWithKnife(EditablePath& path) override;
     void ClearPendingText() override;
+
+    // --- CanvasAreaPanels (EditorCanvasAreaPanels.cpp) ---
+    void PrepareCropPanel(bool areaSelection) override;
+    void ShowCropSize(int width, int height) override;
+    void ClearCropPending() override;
+    void SetTriangleDirection(int direction) override;
+    void UpdateCentreGuidePanel(int which, bool centred) override;
 
 private:
     EditorWindow& m_editor;

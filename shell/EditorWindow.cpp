@@ -93,6 +93,7 @@ void EditorWindow::OnInitDialog()
         tools->PanelHost()->SetEditorWindow(Handle());
         tools->PanelHost()->SetSelection(&m_selection);
         m_canvasArea->SetSideBar(tools->PanelHost());
+        m_canvasArea->SetPanels(tools);
     }
     // The canvas area makes the canvas inside it; without the area the canvas fills the frame alone.
     if (m_canvasArea && !m_canvasArea->Create(Handle()))

@@ -190,11 +190,19 @@ public:
         (void)horizontal;
         (void)centreGuideAllowed;
     }
+    // Center Guide panel: which ruler shows the centre guide (1 vertical, 2 horizontal, 0 none) and
+    // whether it is at the centre.
+    virtual void ShowCentreGuideState(int which, bool centred) { (void)which, (void)centred; }
     // Rotate Tool panel.
     virtual void ShowToolRotation(Tool* tool) { (void)tool; }
     // Crop panel: the width of its preview in pixels, and its reset on every choice of the crop tool.
     virtual void SetPreviewWidth(int pixels) { (void)pixels; }
     virtual void ResetCrop() {}
+    // Crop panel: set up for a crop of the selected area; the frame's size (canvas pixels) shown in its
+    // unit; its pending flag cleared.
+    virtual void SetUpAreaCrop() {}
+    virtual void ShowCropSize(int width, int height) { (void)width, (void)height; }
+    virtual void ClearCropPending() {}
     // Effect panels: a null style gives the panel's defaults; the getters give what the panel shows.
     virtual void LoadShadow(const ShadowStyle* style) { (void)style; }
     virtual void LoadGlow(const GlowStyle* style) { (void)style; }

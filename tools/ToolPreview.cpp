@@ -43,7 +43,7 @@ Element* BuildOutlineShape(bool star, const ToolPanelHost& host)
 
 } // namespace
 
-Element* BuildToolPreviewElement(const wchar_t* key, const ToolPanelHost& host)
+Element* BuildToolPreviewElement(const wchar_t* key, const ToolPanelHost& host, int triangleCorner)
 {
     if (!key)
         return nullptr;
@@ -83,6 +83,8 @@ Element* BuildToolPreviewElement(const wchar_t* key, const ToolPanelHost& host)
         TriangleProperties record;
         BuildTriangleProperties(host, record, nullptr);
         record.SetBounds(0, 0, kPreviewBox, kPreviewBox);
+        if (triangleCorner >= kTriangleBottomLeft && triangleCorner <= kTriangleTopRight)
+            record.corner = triangleCorner;
         return new (std::nothrow) TriangleElement(record);
     }
     if (KeyIs(key, L"star") || KeyIs(key, L"bubble"))

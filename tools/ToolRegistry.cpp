@@ -267,7 +267,7 @@ void ToolRegistry::DeselectTool()
         m_host->SetToolKey(nullptr);
 }
 
-void ToolRegistry::SetToolMode(CanvasMode mode, bool, bool useStrokePaint)
+void ToolRegistry::SetToolMode(CanvasMode mode, bool hideCentreGuide, bool useStrokePaint)
 {
     ++m_modeChanges;
     if (!m_canvas)
@@ -275,6 +275,22 @@ void ToolRegistry::SetToolMode(CanvasMode mode, bool, bool useStrokePaint)
     m_canvas->SetDrawingMode(mode);
     if (useStrokePaint && m_host)
         m_canvas->SetBrushPaint(m_host->StrokePaint());
+    if (!m_canvas->ShowsCentreGuide() || (!hideCentreGuide && CentreGuideMayStay(mode)))
+        return;
+    m_canvas->HideCentreGuides();
+    if (m_host)
+        m_host->HideCenterGuidePanel();
+    m_canvas->UpdateScrollRange();
+}
+
+bool ToolRegistry::CentreGuideMayStay(CanvasMode mode) const
+{
+    // The mirror axis stays for the drawing modes, while no element's edit tool is active.
+    const int value = static_cast<int>(mode);
+    const bool drawing = (value >= 3 && value <= 7) || mode == CanvasMode::Erase || mode == CanvasMode::ClickPath;
+    const Tool* active = m_canvas ? m_canvas->GetActiveTool() : nullptr;
+    const bool pathTool = !active || active->GetKind() == kBezierToolKind || active->GetKind() == kPolylineToolKind;
+    return drawing && pathTool && std::wcscmp(m_key, L"pathtext") != 0;
 }
 
 bool ToolRegistry::SelectElement(Tool* tool, bool addToSelection)
@@ -352,13 +368,25 @@ void ToolRegistry::RebuildPreviewElement(const wchar_t* key)
     if (row && std::wcscmp(key, L"text") == 0 && GetFeatureFlag(L"Yx5c"))
         PreviewClickToAddText();
     else
-        m_canvas->SetPreviewElement(BuildToolPreviewElement(row ? key : nullptr, *m_host));
+        m_canvas->SetPreviewElement(BuildToolPreviewElement(row ? key : nullptr, *m_host, m_triangleCorner));
+}
+
+void ToolRegistry::SetTriangleDirection(int direction)
+{
+    if (direction < 0 || direction > 3 || direction == m_triangleCorner)
+        return;
+    m_triangleCorner = direction;
+    if (std::wcscmp(m_key, L"triangle") == 0)
+        RebuildPreviewElement(m_key);
 }
 
 void ToolRegistry::OnStrokePaintChanged()
 {
     if (!m_canvas || !m_host || std::wcscmp(m_key, L"eraser") == 0)
         return;
+    // The tablet's ink takes the stroke colour too.
+    if (PenInput* pens = m_canvas->Pens())
+        pens->SetInkColour(m_host->StrokePaint().colour);
     const ToolKeyRow* row = m_key[0] ? FindToolKeyRow(m_key) : nullptr;
     // The brush follows as it did when the key was chosen.
     if (row && (row->brushPaint || row->useStrokePaint) && std::wcscmp(m_key, L"selectionbrush") != 0) {

@@ -71,14 +71,22 @@ public:
     // tool settings and panel colours.
     void RebuildPreviewElement(const wchar_t* key);
     // The colour panel's stroke paint changed (notification 37): unless the eraser is chosen (it
-    // paints the background) the canvas's brush takes it as at the choice of the key (a brush tool's
-    // at its own opacity; the selection brush keeps its mask paint) and the preview element is made
-    // again in it.
+    // paints the background) the tablet's ink takes its colour, the canvas's brush takes it as at the
+    // choice of the key (a brush tool's at its own opacity; the selection brush keeps its mask paint)
+    // and the preview element is made again in it.
     void OnStrokePaintChanged();
     // The colour panel's fill paint changed (notification 62): the preview element is made again.
     void OnFillPaintChanged();
-    // The canvas's drawing mode; with useStrokePaint the canvas's brush takes the stroke colour.
+    // A two-point drag's direction (notification 68, 0 to 3: the triangle's right-angle corner, as
+    // TriangleCornerFromDrag gives it): the triangle's preview points that way.
+    void SetTriangleDirection(int direction);
+    int TriangleDirection() const { return m_triangleCorner; }
+    // The canvas's drawing mode; with useStrokePaint the canvas's brush takes the stroke colour. A shown
+    // centre guide (and its panel) goes with hideCentreGuide, or unless CentreGuideMayStay.
     void SetToolMode(CanvasMode mode, bool hideCentreGuide, bool useStrokePaint);
+    // The mode is a drawing one (3 to 7, 10 or 14), no tool or a path tool is active and the key is
+    // not "pathtext".
+    bool CentreGuideMayStay(CanvasMode mode) const;
     // After the canvas lost its tools: the tool object of the current key is made again, by its maker
     // (CanvasToolMakers.h): the area selections' widget (a null one when it could not be made), the
     // Bezier or poly-line tool attached as current, and with the wand's settings the wand or fill widget.
@@ -122,4 +130,5 @@ private:
     wchar_t m_key[260] = {};
     LColor m_background = {0xFFFFFF, 255};
     int m_modeChanges = 0;
+    int m_triangleCorner = -1; // none yet: the record's own
 };

@@ -88,6 +88,9 @@ public:
     virtual void EnableRealTime(bool) {}
     // The window area (client pixels) the real-time pen input covers.
     virtual void SetInputRectangle(const RECT&) {}
+    // The ink the tablet collects: its width (pixels) and colour (nothing where the tablet has none).
+    virtual void SetInkWidth(float) {}
+    virtual void SetInkColour(COLORREF) {}
 };
 
 // The last packet's pressure within the stroke's range: (p - min) / (max - min); 1 when every packet

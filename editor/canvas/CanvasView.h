@@ -344,6 +344,10 @@ public:
     // The centre guides' positions (canvas units): first from the horizontal ruler, second from the
     // vertical one; each is written only when that ruler shows its centre guide off position 0.
     void GetGuideValues(float& first, float& second) const;
+    // Either ruler shows its centre guide; both hide it (each reports its removal) and the mirror axis
+    // goes (CanvasToolState.cpp).
+    bool ShowsCentreGuide() const;
+    void HideCentreGuides();
     // "RulerDisplay" and "MoveResizeSnapping" (section "Options") both on: snapping within "GridSnapping"
     // pixels (default 5); read at the press of every box, line, crop and text drag.
     void ReadSnapSettings();
@@ -374,6 +378,7 @@ public:
     int AxisLockState() const { return m_axisLock.State(); }
     // The tablet's pen input (not owned; null without a tablet): pen strokes take its packets and pressure.
     void SetPenInput(PenInput* pens) { m_pens = pens; }
+    PenInput* Pens() const { return m_pens; }
     // Pixel brush mode: a square dab of whole pixels at the point (canvas units), the brush diameter
     // rounded wide, in the stroke colour and opacity; pixels outside the canvas are skipped.
     void PaintPixelDab(float x, float y);
@@ -433,6 +438,13 @@ public:
     // As DetachTool for a tool that leaves for good (its element went): the capture goes unless the
     // mode holds it, and notification 121 (wParam 1) tells the parent.
     Tool* RemoveElementTool(Tool* tool);
+    // --- (CanvasToolState.cpp) ---
+    // The current tool leaves the canvas and is deleted; its bounds (empty without one). The canvas
+    // repaints.
+    LRectF ClearTool();
+    // With apply, a pending change of the current tool is announced (notification 7 with the tool);
+    // otherwise, or with nothing pending, the tool discards it. The canvas repaints.
+    void ApplyToolStateCommand(bool apply);
     Tool* ElementTools() const { return m_elementTools; }
 
     // --- selection boxes (CanvasSelectionBoxes.cpp) ---

@@ -251,6 +251,9 @@ void CanvasAreaWindow::SetZoom(float zoom)
     else
         m_canvas->SetZoom(ClampZoomValue(zoom));
     UpdateRulerOrigins();
+    if (WhichCentreGuide() != 0)
+        UpdateCentreGuidePanel();
+    m_canvas->UpdateTabletInput(true);
 }
 
 void CanvasAreaWindow::AddProjectTab(const wchar_t* name, void* project)
@@ -342,9 +345,12 @@ LRESULT CanvasAreaWindow::RouteNotification(int code, WPARAM wparam, LPARAM lpar
         TakePointerReport(wparam, lparam);
         return 0;
     case kPanelNotifyToolSize:
-        // The tool's brush width: the canvas's brush outline and live stroke take it.
-        if (m_canvas && wparam > 0)
+        // The tool's brush width: the canvas's brush outline and live stroke take it, and the tablet's ink.
+        if (m_canvas && wparam > 0) {
             m_canvas->SetBrushDiameter(static_cast<float>(wparam));
+            if (PenInput* pens = m_canvas->Pens())
+                pens->SetInkWidth(static_cast<float>(wparam));
+        }
         break;
     case kCanvasNotifyImageShown:
     case kCanvasNotifyScrolled:
@@ -364,18 +370,14 @@ LRESULT CanvasAreaWindow::RouteNotification(int code, WPARAM wparam, LPARAM lpar
         if (wparam != 1)
             return 0;
         break;
-    case kRulerNotifyCentreGuideRemoved:
-        if (m_canvas)
-            m_canvas->Redraw();
-        wparam = 0;
-        lparam = 0;
-        break;
     case 19:
     case 20:
     case 21:
         lparam = 0;
         break;
     default:
+        if (RouteOwnRow(code, wparam, lparam))
+            return 0;
         break;
     }
     return parent ? SendMessageW(parent, WM_APP_NOTIFY_BASE + code, wparam, lparam) : 0;

@@ -11,6 +11,7 @@
 #include "ui/dialogs/LChildDialog.h"
 #include "ui/panels/PanelStacking.h"
 
+class CanvasAreaPanels;
 class CanvasView;
 
 // Items of the canvas area.
@@ -92,6 +93,21 @@ public:
     LChildDialog* SideBar() const { return m_sideBar; }
     // The box of the last tool bounds announced (notification 27), canvas units.
     const LRectF& LastToolBounds() const { return m_lastToolBounds; }
+    // The option panels and tool settings the routing reaches (not owned; may be null).
+    void SetPanels(CanvasAreaPanels* panels) { m_panels = panels; }
+
+    // --- the centre guide (the mirror axis), on one ruler at a time (CanvasAreaRoutes.cpp) ---
+    // On the vertical ruler (a horizontal line across the canvas) or the horizontal one; the other's is
+    // hidden.
+    void ShowCentreGuide(bool onVerticalRuler);
+    void HideCentreGuide();
+    // To the other ruler.
+    void ToggleCentreGuide();
+    // The shown one back to the centre.
+    void RecentreCentreGuide();
+    // 1 on the vertical ruler, 2 on the horizontal one, 0 none.
+    int WhichCentreGuide() const;
+    bool IsCentreGuideCentred() const;
 
 private:
     // Notification 34: the rulers take the point; both blocks are freed.
@@ -100,6 +116,17 @@ private:
     // sent from this thread is shown (its text is the sender's).
     void ShowCanvasBalloon(const wchar_t* text, LPARAM at);
     void TakePointerReport(WPARAM wparam, LPARAM lparam);
+    // The rows the area acts on alone (CanvasAreaRoutes.cpp); true when the code stays here.
+    bool RouteOwnRow(int code, WPARAM wparam, LPARAM lparam);
+    // Notification 25: the canvas's current tool goes; with hand-over its bounds reach the editor as a
+    // block of the canvas's ledger.
+    void ClearCanvasTool(bool handOver);
+    // A centre guide went: the panel follows (with updatePanel), the editor hears 92 (0, 0), the rulers
+    // and the canvas follow.
+    void CentreGuideRemoved(bool updatePanel);
+    // The canvas's mirror axis, the Center Guide panel and the scroll range follow the centre guide.
+    void CentreGuideMoved();
+    void UpdateCentreGuidePanel();
 
     CanvasView* m_canvas;
     LTabBar m_tabs;
@@ -113,4 +140,6 @@ private:
     int m_lastWidth = 0;
     int m_lastHeight = 0;
     LRectF m_lastToolBounds = {0, 0, 0, 0};
+    // Not owned.
+    CanvasAreaPanels* m_panels = nullptr;
 };

@@ -8,8 +8,13 @@
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
+#include "editor/canvas/CanvasToolMakers.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
+#include "elements/TriangleElement.h"
 #include "shell/EditorTools.h"
+#include "tools/paths/CropTool.h"
+#include "ui/bars/LTabbedToolBar.h"
 
 #include <gtest/gtest.h>
 
@@ -142,4 +147,75 @@ TEST_F(ToolFrameTest, CropDragsReachTheEditorAndCreateNothingYet)
     EXPECT_EQ(CurrentLayer()->elements, nullptr);
     EXPECT_EQ(editor.CurrentDocument()->currentProject->history.GetCount(), 0u);
     EXPECT_EQ(canvas->DragPath(), nullptr);
+}
+
+TEST_F(ToolFrameTest, TheCropToolClearedFromItsPanelCropsTheProjectToItsBox)
+{
+    // The program's crop tool is what a crop drag leaves.
+    CanvasToolMakers makers = GetCanvasToolMakers();
+    makers.cropTool = MakeCropToolForBox;
+    const CanvasToolMakers previous = SetCanvasToolMakers(makers);
+    CanvasView* canvas = editor.Canvas();
+    SendMessageW(window, WM_COMMAND, 2053, 0);
+    PostDrag({{60, 60}, {90, 80}, {130, 120}});
+    const bool made = shelltest::PumpUntil([canvas] { return canvas->CurrentTool() != nullptr; });
+    SetCanvasToolMakers(previous);
+    ASSERT_TRUE(made);
+    ASSERT_EQ(canvas->CurrentTool()->GetKind(), kCropToolKind);
+    // The crop panel's word (25, wParam 1) reaches the canvas area, which hands the tool's box on.
+    SendMessageW(editor.CanvasArea()->Handle(), WM_APP_NOTIFY_BASE + 25, 1, 0);
+    EXPECT_EQ(canvas->CurrentTool(), nullptr);
+    EXPECT_EQ(canvas->HandOffs().Count(), 0u);
+    const Project* project = editor.CurrentDocument()->currentProject;
+    EXPECT_NEAR(project->width, 70, 2);
+    EXPECT_NEAR(project->height, 60, 2);
+}
+
+TEST_F(ToolFrameTest, ATriangleDragTurnsThePreviewTowardsItsEnd)
+{
+    SendMessageW(window, WM_COMMAND, 2065, 0);
+    ASSERT_STREQ(editor.CurrentToolKey(), L"triangle");
+    const auto previewCorner = [this] {
+        const auto* preview = dynamic_cast<const TriangleElement*>(editor.Canvas()->PreviewElement());
+        return preview ? preview->GetProperties().corner : -1;
+    };
+    const HWND view = editor.Canvas()->Handle();
+    // Up and to the right: the right angle at the top right, in the preview and in the new triangle.
+    PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, AtPage(60, 160));
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(100, 120));
+    ASSERT_TRUE(shelltest::PumpUntil([&previewCorner] { return previewCorner() == kTriangleTopRight; }));
+    EXPECT_EQ(editor.Tools()->Registry().TriangleDirection(), kTriangleTopRight);
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(20, 200));
+    ASSERT_TRUE(shelltest::PumpUntil([&previewCorner] { return previewCorner() == kTriangleBottomLeft; }));
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(160, 60));
+    PostMessageW(view, WM_LBUTTONUP, 0, AtPage(160, 60));
+    ASSERT_TRUE(shelltest::PumpUntil([this] { return CountElements() == 1; }));
+    const auto* triangle = dynamic_cast<const TriangleElement*>(CurrentLayer()->elements);
+    ASSERT_NE(triangle, nullptr);
+    EXPECT_EQ(triangle->GetProperties().corner, kTriangleTopRight);
+    EXPECT_EQ(previewCorner(), kTriangleTopRight);
+}
+
+TEST_F(ToolFrameTest, TheMirrorAxisStaysForDrawingToolsAndGoesForTheOthers)
+{
+    CanvasAreaWindow* area = editor.CanvasArea();
+    ASSERT_NE(area, nullptr);
+    const struct {
+        const wchar_t* key; // null: Select
+        bool stays;
+    } cases[] = {{L"line", true},        {L"triangle", true}, {L"eraser", true},
+                 {L"beziertool", true},  {L"knife", false},   {L"pathtext", false},
+                 {L"eyedropper", false}, {L"line", true},     {nullptr, false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.key ? row.key : L"select");
+        SendMessageW(window, WM_COMMAND, 2164, 0); // Mirror Horizontal: the vertical ruler's centre guide
+        ASSERT_EQ(area->WhichCentreGuide(), 1);
+        // The Mirror button, where the command bar has it, is checked while strokes are mirrored.
+        ASSERT_NE(editor.ToolBar(), nullptr);
+        const bool button = editor.ToolBar()->IsCommandChecked(2163);
+        editor.Tools()->Registry().SelectToolByKey(row.key);
+        EXPECT_EQ(area->WhichCentreGuide(), row.stays ? 1 : 0);
+        EXPECT_EQ(editor.Canvas()->MirrorAxis(), row.stays ? 1 : 0);
+        EXPECT_EQ(editor.ToolBar()->IsCommandChecked(2163), button && row.stays);
+    }
 }

@@ -81,6 +81,8 @@ public:
     void EnableRealTime(bool on) override { SetEnabled(on); }
     // The canvas's client rectangle replaces the top input rectangle (pushed when there is none).
     void SetInputRectangle(const RECT& rect) override;
+    void SetInkWidth(float pixels) override { SetPenWidth(pixels); }
+    void SetInkColour(COLORREF colour) override { SetPenColour(colour); }
 
 private:
     // Turns the collector off around a change and on again when it was on.

@@ -5,8 +5,10 @@
 #include "editor/selection/SelectedElementSet.h"
 #include "elements/ElementFrameTool.h"
 #include "elements/RectangleElement.h"
+#include "elements/TriangleElement.h"
 #include "foundation/settings/LSettings.h"
 #include "testsupport/GdiplusSession.h"
+#include "testsupport/RecordingPenInput.h"
 #include "testsupport/SettingsTestRoot.h"
 #include "text/elements/RichTextElement.h"
 #include "tools/ToolCommands.h"
@@ -392,6 +394,37 @@ TEST(ToolRegistry, ShapeKeysGiveTheCanvasTheirPreviewElement)
     const DragPreview round = DragPreviewOfElement(RoundedRectangleElement(record));
     EXPECT_FLOAT_EQ(round.cornerRadius, 12.0f);
     EXPECT_TRUE(round.outline.empty());
+}
+
+TEST(ToolRegistry, ADragsDirectionTurnsTheTrianglePreviewAndTheTabletInkTakesTheStrokeColour)
+{
+    RegistryFixture f;
+    f.registry.SelectToolByKey(L"triangle");
+    const auto corner = [&f] {
+        const auto* triangle = dynamic_cast<const TriangleElement*>(f.canvas.PreviewElement());
+        return triangle ? triangle->GetProperties().corner : -1;
+    };
+    for (int direction : {kTriangleTopRight, kTriangleBottomRight, kTriangleTopLeft, kTriangleBottomLeft}) {
+        f.registry.SetTriangleDirection(direction);
+        EXPECT_EQ(corner(), direction);
+    }
+    f.registry.SetTriangleDirection(4); // not a direction: kept
+    EXPECT_EQ(corner(), kTriangleBottomLeft);
+    // Another key's preview is not touched by a direction.
+    f.registry.SelectToolByKey(L"rectangle");
+    f.registry.SetTriangleDirection(kTriangleTopRight);
+    EXPECT_STREQ(f.canvas.PreviewElement()->GetTypeKey(), L"rectangle");
+
+    // The tablet's ink takes the stroke colour (black without the colour panel), but not for the eraser.
+    RecordingPenInput pens;
+    f.canvas.SetPenInput(&pens);
+    f.registry.SelectToolByKey(L"eraser");
+    f.registry.OnStrokePaintChanged();
+    EXPECT_EQ(pens.inkColour, RGB(1, 2, 3));
+    f.registry.SelectToolByKey(L"pencil");
+    f.registry.OnStrokePaintChanged();
+    EXPECT_EQ(pens.inkColour, RGB(0, 0, 0));
+    f.canvas.SetPenInput(nullptr);
 }
 
 namespace {

@@ -5,15 +5,24 @@
 #include "testsupport/DialogFixture.h"
 #include "testsupport/SettingsTestRoot.h"
 
+#include "document/elements/Tool.h"
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaPanels.h"
+#include "text/elements/CurvedTextElement.h"
+#include "text/elements/RichTextElement.h"
+#include "text/elements/TextEditTools.h"
+#include "text/richtext/RichTextEditor.h"
+#include "ui/controls/CaretBlinkTimer.h"
 #include "foundation/settings/LSettings.h"
 
 #include "testsupport/PaintedCanvas.h"
+#include "testsupport/RecordingPenInput.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -52,10 +61,14 @@ public:
         LPARAM lparam;
     };
     std::vector<Note> notes;
+    LRectF handedBox = {0, 0, 0, 0};
     INT_PTR HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override
     {
         if (message > WM_APP_NOTIFY_BASE && message < WM_APP_NOTIFY_BASE + 200) {
             notes.push_back(Note{static_cast<int>(message - WM_APP_NOTIFY_BASE), wparam, lparam});
+            // A record handed over for the time of the message: its contents.
+            if (message == WM_APP_NOTIFY_BASE + 25 && wparam)
+                handedBox = *reinterpret_cast<const LRectF*>(wparam);
             return TRUE;
         }
         return LDialog::HandleMessage(message, wparam, lparam);
@@ -110,6 +123,200 @@ protected:
     std::unique_ptr<CanvasView> canvas;
     std::unique_ptr<CanvasAreaWindow> area;
 };
+
+// The panels and tool settings above the area: what the routing asked of them.
+class RecordingPanels : public CanvasAreaPanels {
+public:
+    void PrepareCropPanel(bool area) override { calls.push_back(area ? L"crop area" : L"crop reset"); }
+    void ShowCropSize(int width, int height) override
+    {
+        calls.push_back(L"size " + std::to_wstring(width) + L"x" + std::to_wstring(height));
+    }
+    void ClearCropPending() override { calls.push_back(L"crop done"); }
+    void SetTriangleDirection(int direction) override { calls.push_back(L"triangle " + std::to_wstring(direction)); }
+    void UpdateCentreGuidePanel(int which, bool centred) override
+    {
+        calls.push_back(L"guide " + std::to_wstring(which) + (centred ? L" centred" : L""));
+    }
+    std::vector<std::wstring> calls;
+};
+
+// A tool with a change waiting to be applied or discarded.
+class PendingTool : public Tool {
+public:
+    PendingTool() { SetBounds(LRectF{10, 20, 50, 60}, true); }
+    bool HasPendingChange() const override { return pending; }
+    void DiscardPendingChange() override
+    {
+        pending = false;
+        ++discards;
+    }
+    bool pending = true;
+    int discards = 0;
+};
+
+TEST_F(CanvasAreaTest, CropAndTriangleRowsReachThePanelsAndStayWithTheArea)
+{
+    RecordingPanels panels;
+    area->SetPanels(&panels);
+    struct Case {
+        int code;
+        WPARAM wparam;
+        LPARAM lparam;
+        const wchar_t* call;
+    };
+    // Without a selected area a new crop resets the panel.
+    const Case cases[] = {{24, 1, 0, L"crop reset"},
+                          {24, 0, 0, L"crop reset"},
+                          {26, 40, 30, L"size 40x30"},
+                          {135, 0, 0, L"crop done"},
+                          {68, 3, 0, L"triangle 3"}};
+    for (const Case& c : cases) {
+        panels.calls.clear();
+        SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + c.code, c.wparam, c.lparam);
+        ASSERT_EQ(1u, panels.calls.size()) << c.code;
+        EXPECT_EQ(std::wstring(c.call), panels.calls[0]) << c.code;
+        EXPECT_EQ(nullptr, editor.Last(c.code)) << c.code;
+    }
+    area->SetPanels(nullptr);
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 26, 1, 1); // no panels: nothing, no fault
+    EXPECT_EQ(nullptr, editor.Last(26));
+}
+
+TEST_F(CanvasAreaTest, ClearingTheToolHandsItsBoundsToTheEditorOnlyWhenAsked)
+{
+    // wParam 1: the current tool goes and the editor sees its box in a record of the canvas's ledger,
+    // freed once the editor has not taken it.
+    canvas->SetOwnTool(new PendingTool());
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 25, 1, 0);
+    EXPECT_EQ(nullptr, canvas->CurrentTool());
+    const EditorStandIn::Note* handed = editor.Last(25);
+    ASSERT_NE(nullptr, handed);
+    EXPECT_NE(0u, handed->wparam);
+    EXPECT_FLOAT_EQ(10.0f, editor.handedBox.left);
+    EXPECT_FLOAT_EQ(60.0f, editor.handedBox.bottom);
+    EXPECT_EQ(0u, canvas->HandOffs().Count());
+
+    // wParam 0, or no tool: nothing reaches the editor.
+    editor.notes.clear();
+    canvas->SetOwnTool(new PendingTool());
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 25, 0, 0);
+    EXPECT_EQ(nullptr, canvas->CurrentTool());
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 25, 1, 0);
+    EXPECT_EQ(nullptr, editor.Last(25));
+}
+
+TEST_F(CanvasAreaTest, AToolsPendingChangeIsAnnouncedOrDiscarded)
+{
+    auto* tool = new PendingTool();
+    canvas->SetOwnTool(tool);
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 84, 1, 0);
+    const EditorStandIn::Note* changed = editor.Last(kCanvasNotifyToolChanged);
+    ASSERT_NE(nullptr, changed);
+    EXPECT_EQ(reinterpret_cast<WPARAM>(tool), changed->wparam);
+    EXPECT_EQ(0, tool->discards);
+    EXPECT_EQ(nullptr, editor.Last(84));
+
+    editor.notes.clear();
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 84, 0, 0);
+    EXPECT_EQ(1, tool->discards);
+    EXPECT_EQ(nullptr, editor.Last(kCanvasNotifyToolChanged));
+    // Nothing pending: applying discards.
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 84, 1, 0);
+    EXPECT_EQ(2, tool->discards);
+    EXPECT_EQ(nullptr, editor.Last(kCanvasNotifyToolChanged));
+}
+
+TEST_F(CanvasAreaTest, ATextToolsCaretStopsBlinkingWhenAPanelTakesTheTyping)
+{
+    // A rich text's caret timer stops at 83.
+    RichTextElement text{RichTextProperties{}};
+    auto* rich = new TextEditTool(&text, TextEditTool::kRichMode, 0, 0);
+    canvas->AttachTool(rich, true);
+    ASSERT_NE(nullptr, rich->editor);
+    ASSERT_NE(0u, StartCaretBlinkTimer(rich->editor, 500));
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 83, 0, 0);
+    EXPECT_FALSE(IsCaretBlinkTimerRunning(rich->editor));
+    EXPECT_EQ(nullptr, editor.Last(83));
+
+    // A curved text's blink stops at 130.
+    CurvedTextElement curvedText{CurvedTextProperties{}};
+    auto* curved = new CurvedTextEditTool(&curvedText);
+    canvas->AttachTool(curved, true);
+    ASSERT_TRUE(curved->StartCaretBlink(canvas->Handle()));
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 130, 0, 0);
+    const bool shown = curved->IsCaretShown();
+    const DWORD began = GetTickCount();
+    while (GetTickCount() - began < 1200) {
+        uitest::Pump();
+        Sleep(20);
+    }
+    EXPECT_EQ(shown, curved->IsCaretShown());
+    EXPECT_EQ(nullptr, editor.Last(130));
+    canvas->ClearTools();
+}
+
+TEST_F(CanvasAreaTest, TheCentreGuideMovesBetweenTheRulersAndTheMirrorAxisAndPanelFollow)
+{
+    RecordingPanels panels;
+    area->SetPanels(&panels);
+    ShowWhitePage(*canvas, 300, 200);
+    uitest::Pump();
+    area->UpdateRulerOrigins();
+
+    area->ShowCentreGuide(true);
+    EXPECT_EQ(1, area->WhichCentreGuide());
+    EXPECT_TRUE(area->IsCentreGuideCentred());
+    EXPECT_EQ(1, canvas->MirrorAxis());
+    EXPECT_EQ(L"guide 1 centred", panels.calls.back());
+
+    // 95 moves it to the other ruler.
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 95, 0, 0);
+    EXPECT_EQ(2, area->WhichCentreGuide());
+    EXPECT_FALSE(area->VerticalRuler().IsCenterGuideShown());
+    EXPECT_EQ(2, canvas->MirrorAxis());
+    EXPECT_EQ(L"guide 2 centred", panels.calls.back());
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 124, 0, 0);
+    EXPECT_TRUE(area->IsCentreGuideCentred());
+
+    // Dragged off its ruler (92, wParam 1): the panel follows and the editor hears 92 (0, 0).
+    area->HorizontalRuler().HideCenterGuide();
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 92, 1, 7);
+    EXPECT_EQ(L"guide 0", panels.calls.back());
+    const EditorStandIn::Note* removed = editor.Last(92);
+    ASSERT_NE(nullptr, removed);
+    EXPECT_EQ(0u, removed->wparam);
+    EXPECT_EQ(0, removed->lparam);
+    EXPECT_EQ(0, canvas->MirrorAxis());
+
+    // The Center Guide panel closed (94): a shown guide goes from both rulers.
+    area->ShowCentreGuide(false);
+    editor.notes.clear();
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 94, 0, 0);
+    EXPECT_EQ(0, area->WhichCentreGuide());
+    EXPECT_NE(nullptr, editor.Last(92));
+    EXPECT_EQ(nullptr, editor.Last(94));
+    EXPECT_EQ(0, canvas->MirrorAxis());
+    area->SetPanels(nullptr);
+}
+
+TEST_F(CanvasAreaTest, TheTabletsInkTakesTheBrushWidthAndItsAreaFollowsTheZoom)
+{
+    RecordingPenInput pens;
+    pens.enabled = true;
+    canvas->SetPenInput(&pens);
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + kPanelNotifyToolSize, 14, 0);
+    EXPECT_FLOAT_EQ(14.0f, pens.inkWidth);
+    ShowWhitePage(*canvas, 300, 200);
+    uitest::Pump();
+    pens.area = RECT{0, 0, 0, 0};
+    area->SetZoom(2.0f);
+    RECT client = {};
+    GetClientRect(canvas->Handle(), &client);
+    EXPECT_GT(pens.area.right, 0);
+    EXPECT_LE(pens.area.right, client.right + GetSystemMetrics(SM_CXVSCROLL));
+    canvas->SetPenInput(nullptr);
+}
 
 TEST_F(CanvasAreaTest, TabsRulersCanvasAndColumnFillTheAreaAndTheCanvasRisesWithoutRulers)
 {

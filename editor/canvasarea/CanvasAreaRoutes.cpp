@@ -1,0 +1,212 @@
+// CanvasAreaWindow: the notification rows the area acts on alone (the crop panel's set-up, size and
+// pending flag, the current tool cleared, a text tool's change shown and its caret stopped, a triangle
+// drag's direction, a tool's pending state applied, the centre guide moved between the rulers), and the
+// centre guide's operations.
+#include "editor/canvasarea/CanvasAreaWindow.h"
+
+#include "document/elements/Tool.h"
+#include "editor/canvas/CanvasNotify.h"
+#include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaPanels.h"
+#include "text/elements/TextEditTools.h"
+#include "text/richtext/RichTextEditor.h"
+#include "ui/controls/CaretBlinkTimer.h"
+
+#include <new>
+
+namespace {
+
+constexpr int kNotifyCropPrepared = 24;
+constexpr int kNotifyClearTool = 25;
+constexpr int kNotifyCropSize = 26;
+constexpr int kNotifyTextChanged = 65;
+constexpr int kNotifyTriangleDirection = 68;
+constexpr int kNotifyStopCaret = 83;
+constexpr int kNotifyApplyToolState = 84;
+constexpr int kNotifyTextPanelFocus = 130;
+constexpr int kNotifyCentreGuideClosed = 94;
+constexpr int kNotifyToggleCentreGuide = 95;
+constexpr int kNotifyRecentreGuide = 124;
+constexpr int kNotifyCropPendingDone = 135;
+constexpr int32_t kCurvedTextKind = 13;
+constexpr int32_t kRichTextKind = 16;
+
+// A text tool's caret stops blinking (a text panel's field took the typing).
+void StopTextCaret(Tool* tool)
+{
+    if (auto* text = dynamic_cast<TextEditTool*>(tool)) {
+        if (text->editor)
+            StopCaretBlinkTimer(text->editor);
+    } else if (auto* curved = dynamic_cast<CurvedTextEditTool*>(tool)) {
+        curved->StopCaretBlink();
+    }
+}
+
+} // namespace
+
+bool CanvasAreaWindow::RouteOwnRow(int code, WPARAM wparam, LPARAM lparam)
+{
+    switch (code) {
+    case kNotifyCropPrepared:
+        if (m_panels)
+            m_panels->PrepareCropPanel(wparam == 1 && m_canvas && m_canvas->IsWidgetSelectionActive());
+        return true;
+    case kNotifyClearTool:
+        ClearCanvasTool(wparam == 1);
+        return true;
+    case kNotifyCropSize:
+        if (m_panels)
+            m_panels->ShowCropSize(static_cast<int>(wparam), static_cast<int>(lparam));
+        return true;
+    case kNotifyTextChanged: {
+        // A text tool's caret or text changed: shown while the program's window is the active one.
+        const Tool* tool = m_canvas ? m_canvas->CurrentTool() : nullptr;
+        const int32_t kind = tool ? tool->GetKind() : -1;
+        HWND root = m_window ? GetAncestor(m_window, GA_ROOT) : nullptr;
+        if ((kind == kRichTextKind || kind == kCurvedTextKind) && root && GetActiveWindow() == root)
+            m_canvas->Redraw();
+        return true;
+    }
+    case kNotifyTriangleDirection:
+        if (m_panels)
+            m_panels->SetTriangleDirection(static_cast<int>(wparam));
+        return true;
+    case kNotifyStopCaret:
+    case kNotifyTextPanelFocus:
+        if (!m_canvas)
+            return true;
+        StopTextCaret(m_canvas->CurrentTool());
+        // The text shows its editing state without the blink.
+        if (code == kNotifyTextPanelFocus)
+            m_canvas->Redraw();
+        return true;
+    case kNotifyApplyToolState:
+        if (m_canvas)
+            m_canvas->ApplyToolStateCommand(wparam != 0);
+        return true;
+    case kRulerNotifyCentreGuideRemoved:
+        CentreGuideRemoved(wparam == 1);
+        return true;
+    case kNotifyCentreGuideClosed:
+        // The panel was closed: the guide goes (each ruler reports its own removal), or the rest of it.
+        if (WhichCentreGuide() != 0)
+            HideCentreGuide();
+        else
+            CentreGuideRemoved(wparam == 1);
+        return true;
+    case kNotifyToggleCentreGuide:
+        ToggleCentreGuide();
+        return true;
+    case kNotifyRecentreGuide:
+        RecentreCentreGuide();
+        return true;
+    case kNotifyCropPendingDone:
+        if (m_panels)
+            m_panels->ClearCropPending();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CanvasAreaWindow::ClearCanvasTool(bool handOver)
+{
+    if (!m_canvas)
+        return;
+    const bool hadTool = m_canvas->CurrentTool() != nullptr;
+    const LRectF bounds = m_canvas->ClearTool();
+    HWND parent = m_window ? GetParent(m_window) : nullptr;
+    if (!handOver || !hadTool || !parent)
+        return;
+    // The editor owns the record once it takes it from the canvas's ledger; an untaken one is freed.
+    auto* record = new (std::nothrow) LRectF(bounds);
+    if (!record || !m_canvas->HandOffs().Add(record, [](void* block) { delete static_cast<LRectF*>(block); })) {
+        delete record;
+        return;
+    }
+    SendMessageW(parent, WM_APP_NOTIFY_BASE + kNotifyClearTool, reinterpret_cast<WPARAM>(record), 0);
+    m_canvas->HandOffs().FreeIfUntaken(record);
+}
+
+void CanvasAreaWindow::CentreGuideRemoved(bool updatePanel)
+{
+    if (updatePanel)
+        UpdateCentreGuidePanel();
+    if (m_horizontalRuler.Handle())
+        m_horizontalRuler.Invalidate();
+    if (m_verticalRuler.Handle())
+        m_verticalRuler.Invalidate();
+    if (m_canvas) {
+        m_canvas->ReadMirrorAxes();
+        m_canvas->UpdateScrollRange();
+        m_canvas->Redraw();
+    }
+    // The editor hears of it once the canvas knows its mirror axis.
+    if (HWND parent = m_window ? GetParent(m_window) : nullptr)
+        SendMessageW(parent, WM_APP_NOTIFY_BASE + kRulerNotifyCentreGuideRemoved, 0, 0);
+}
+
+void CanvasAreaWindow::CentreGuideMoved()
+{
+    UpdateCentreGuidePanel();
+    if (m_canvas) {
+        m_canvas->ReadMirrorAxes();
+        m_canvas->UpdateScrollRange();
+        m_canvas->Redraw();
+    }
+}
+
+void CanvasAreaWindow::UpdateCentreGuidePanel()
+{
+    if (m_panels)
+        m_panels->UpdateCentreGuidePanel(WhichCentreGuide(), IsCentreGuideCentred());
+}
+
+void CanvasAreaWindow::ShowCentreGuide(bool onVerticalRuler)
+{
+    RulerWindow& shown = onVerticalRuler ? m_verticalRuler : m_horizontalRuler;
+    RulerWindow& other = onVerticalRuler ? m_horizontalRuler : m_verticalRuler;
+    if (other.IsCenterGuideShown())
+        other.HideCenterGuide();
+    if (!shown.IsCenterGuideShown())
+        shown.ShowCenterGuide();
+    CentreGuideMoved();
+}
+
+void CanvasAreaWindow::HideCentreGuide()
+{
+    // Each ruler reports its removal (92), which the routing finishes.
+    m_horizontalRuler.HideCenterGuide();
+    m_verticalRuler.HideCenterGuide();
+}
+
+void CanvasAreaWindow::ToggleCentreGuide()
+{
+    const int which = WhichCentreGuide();
+    if (which != 0)
+        ShowCentreGuide(which == 2);
+}
+
+void CanvasAreaWindow::RecentreCentreGuide()
+{
+    if (WhichCentreGuide() == 0)
+        return;
+    m_horizontalRuler.RecenterCenterGuide();
+    m_verticalRuler.RecenterCenterGuide();
+    CentreGuideMoved();
+}
+
+int CanvasAreaWindow::WhichCentreGuide() const
+{
+    if (m_verticalRuler.IsCenterGuideShown())
+        return 1;
+    return m_horizontalRuler.IsCenterGuideShown() ? 2 : 0;
+}
+
+bool CanvasAreaWindow::IsCentreGuideCentred() const
+{
+    const int which = WhichCentreGuide();
+    if (which == 0)
+        return false;
+    return (which == 1 ? m_verticalRuler : m_horizontalRuler).IsCenterGuideCentred();
+}
