@@ -120,7 +120,6 @@ void EditorWindow::ShowElementMenu(Tool* tool)
                 if (!member->HasGroup() || member->GetGroupId() != members[0]->GetGroupId() ||
                     member->IsGroupMemberEdit())
                     facts.isGroup = false;
-                facts.locked = facts.locked || member->IsGrouped();
             }
             if (facts.isGroup)
                 for (Tool* member : members)

@@ -180,9 +180,23 @@ void ShowSelectedElementSettings(Element* element, ToolPanelHost& host)
     ShowHostRecord<ImageProperties>(element, host);
 }
 
+// Whether the panel's record asks the image to be traced again: it wants tracing and the element has no
+// traced paths yet, or the detail or a flip differs from the element's.
+bool NeedsRetrace(const ImageProperties& panel, const ImageProperties& element, uint32_t tracedPaths)
+{
+    return panel.vectorised &&
+           (tracedPaths == 0 || panel.vectorDetail != element.vectorDetail ||
+            panel.flipHorizontal != element.flipHorizontal || panel.flipVertical != element.flipVertical);
+}
+
 // The image panel's record for an image: the element's record with the panels' settings, which keeps
-// the element's displayed size when the panel gives none. True when written.
-bool ApplyImageSettings(Element* element, const ToolPanelHost& host, UndoActionGroup* group)
+// the element's displayed size when the panel gives none. A record that asks for a new tracing traces
+// a copy of the element's record with the panel's detail and flips; the copy, with its paths and
+// picture, is stored only when tracing succeeded, and otherwise the panel shows the element's record
+// again. The copy traces the element's own picture: the tracing mirrors it by the flips itself and the
+// paths are drawn turned by the element's rotation, so a rendering that had both already would be
+// mirrored and turned twice. True when written.
+bool ApplyImageSettings(EditorWindow& editor, Element* element, ToolPanelHost& host, UndoActionGroup* group)
 {
     auto* image = dynamic_cast<ImageElement*>(element);
     if (!image)
@@ -194,7 +208,29 @@ bool ApplyImageSettings(Element* element, const ToolPanelHost& host, UndoActionG
         next.width = current.width;
         next.height = current.height;
     }
-    image->ApplyStyleFrom(next, true, group);
+    if (!NeedsRetrace(next, current, image->CountPaths())) {
+        image->ApplyStyleFrom(next, true, group);
+        return true;
+    }
+    ImageProperties traced = current;
+    traced.width = next.width;
+    traced.height = next.height;
+    traced.vectorDetail = next.vectorDetail;
+    traced.vectorised = 1;
+    // The element takes the traced copy's picture back (a smaller one when the size check shrank it).
+    traced.imageSupplied = 1;
+    const float cx = traced.x + traced.width / 2.0f, cy = traced.y + traced.height / 2.0f;
+    if (next.flipHorizontal != traced.flipHorizontal)
+        traced.Flip(true, cx, cy, traced.rotation);
+    if (next.flipVertical != traced.flipVertical)
+        traced.Flip(false, cx, cy, traced.rotation);
+    traced.flipHorizontal = next.flipHorizontal;
+    traced.flipVertical = next.flipVertical;
+    if (!image->CopyPicture(traced.picture) || !editor.VectorizeImageElement(traced)) {
+        host.ShowElementSettings(current);
+        return false;
+    }
+    image->ApplyPropertiesWithUndo(traced, true, group);
     return true;
 }
 
@@ -230,6 +266,11 @@ void EditorWindow::ApplySettingsToElement(Tool* tool, UndoActionGroup* group)
         ApplyToMultiSelection(static_cast<ElementMultiSelectTool*>(tool));
         return;
     }
+    // An area selection takes the panels' settings as a fill of the selected area.
+    if (kind == kSelectionWidgetKind || kind == kCanvasSelectToolKind) {
+        ApplyFillOrWand(tool);
+        return;
+    }
     bool changed = false;
     {
         std::unique_ptr<EditGuard> guard;
@@ -258,7 +299,7 @@ bool EditorWindow::WriteSettingsToElement(Project& project, Tool* tool, UndoActi
     Element* element = tools ? Project::FindToolElement(layer, tool) : nullptr;
     if (!element)
         return false;
-    const ToolPanelHost& host = *tools->PanelHost();
+    ToolPanelHost& host = *tools->PanelHost();
     bool changed = false;
     switch (tool->GetKind()) {
     case kLineKind:
@@ -317,7 +358,7 @@ bool EditorWindow::WriteSettingsToElement(Project& project, Tool* tool, UndoActi
         changed = ApplyPanelStyle<FilledPathProperties>(element, host, group, BuildFilledPathProperties);
         break;
     case static_cast<int32_t>(ElementTypeId::Image):
-        changed = ApplyImageSettings(element, host, group);
+        changed = ApplyImageSettings(*this, element, host, group);
         break;
     case static_cast<int32_t>(ElementTypeId::Frame):
     case static_cast<int32_t>(ElementTypeId::Watermark):

@@ -125,6 +125,8 @@ void ElementMultiSelectTool::HandBackMembers(Tool*& list)
         Tool* member = m_members;
         m_members = member->next;
         member->next = nullptr;
+        // A drag cut short leaves no member stretching its text.
+        member->EndScaling();
         InsertObjectSorted(member, list, &Tool::next, &Tool::stackIndex);
     }
     hoveredMember = nullptr;
@@ -263,8 +265,11 @@ bool ElementMultiSelectTool::OnMouseDown(float x, float y, bool& needsRedraw, bo
         member->boundsAtStart = member->GetBounds();
         member->groupHandle = handle;
         // A resize redraws path-editing members live; a rich-text member scales its text box.
-        if (IsResizeHandle(handle))
+        if (IsResizeHandle(handle)) {
             member->livePreviewRequest = 1;
+            if (member->GetKind() == kRichTextKind)
+                member->BeginScaling();
+        }
     }
     return true;
 }
@@ -322,6 +327,8 @@ bool ElementMultiSelectTool::OnMouseUp(float x, float y, bool& needsRedraw, bool
     for (Tool* member = m_members; member; member = member->next) {
         ++activeMembers;
         member->FinishMemberDrag();
+        if (member->GetKind() == kRichTextKind)
+            member->EndScaling();
     }
     return true;
 }

@@ -225,6 +225,10 @@ public:
         sx = 1;
         sy = 1;
     }
+    // The multiple-selection tool's resize of a rich-text member: from BeginScaling to EndScaling the
+    // member's text stretches with its box instead of flowing anew. Nothing in the base.
+    virtual void BeginScaling() {}
+    virtual void EndScaling() {}
     // Whether a handle of the tool lies at the canvas point; the tool may remember which. None in the
     // base.
     virtual bool HitTestHandle(float, float) { return false; }

@@ -406,9 +406,18 @@ void CanvasView::FinishStroke()
     const bool colourise = m_mode == CanvasMode::Colourise;
     if (m_compositor) {
         m_compositor->EndStroke(m_lastPressure);
-        // A colourise stroke stays on the compositor until it is committed into the tool's picture.
-        if (!colourise)
+        // A colourise stroke stays on the compositor until it is committed into the tool's picture; a
+        // selection-brush stroke goes into the selection-brush mask.
+        if (m_mode == CanvasMode::SelectionBrush) {
+            std::unique_ptr<D3D9Surface> finished(m_compositor->FinishStroke(false, true));
+            if (!finished)
+                finished.reset(m_compositor->FinishStroke(false, true));
+            LImage stroke;
+            if (finished && finished->ReadTexture(stroke))
+                AddSelectionBrushStroke(stroke);
+        } else if (!colourise) {
             delete m_compositor->FinishStroke(false, true);
+        }
     }
     if (m_mirrorCompositor && m_mirror) {
         m_mirrorCompositor->EndStroke(m_lastPressure);

@@ -26,6 +26,8 @@ struct CanvasToolMakers {
     // the selection of the area selection given (null without one).
     Tool* (*wandWidget)(const wchar_t* key, CanvasView& canvas, const WandSettings& settings,
                         Tool* areaSelection) = nullptr;
+    // The canvas's own area selection (kind 33) that the selection brush's strokes become.
+    Tool* (*canvasSelectTool)(CanvasView& canvas) = nullptr;
 };
 
 // Installs the makers and answers the previous table (tests restore it).

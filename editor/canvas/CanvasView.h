@@ -364,6 +364,9 @@ public:
     void CommitColouriseStroke();
     // A selection-brush stroke's result is pending until kSelectionBrushTimer fires with the button up.
     bool IsSelectionBrushPending() const { return m_selectionBrushPending; }
+    // A finished selection-brush stroke (window pixels, straight alpha) joins the strokes that wait to
+    // become the selection: drawn over them, or taken as the first.
+    void AddSelectionBrushStroke(LImage& stroke);
     void EndStrokeBurst();
 
     // --- windows floating over the canvas (CanvasHintAreas.cpp) ---
@@ -650,10 +653,12 @@ protected:
     void FinishStroke();
     void ToggleStraightSegment(bool toLine, LPointF page);
     void OpenStrokeBurst(bool erase);
-    // The selection-brush result: pending from the stroke's end; the timer settles it once the button
-    // is up (restarted while it is down).
+    // The selection-brush result: pending from the stroke's end, each finished stroke painted into the
+    // selection-brush mask; the timer settles it once the button is up (restarted while it is down) by
+    // turning the mask into the canvas's own area selection.
     void MarkSelectionBrushPending();
     void SettleSelectionBrush();
+    void ApplySelectionBrushMask();
     // Notification 70 for a stroke begun outside the selected area, at most three times per
     // installation ("DrawOutsideSelection", section "Settings").
     void WarnDrawOutsideSelection();
@@ -697,6 +702,7 @@ protected:
     bool m_strokeStarted = false;
     bool m_colourisePending = false;
     bool m_selectionBrushPending = false;
+    LImage m_selectionBrushMask; // the strokes since the last settling (window pixels, straight alpha)
     bool m_burstOpen = false;
     bool m_burstErase = false;
     float m_lastPressure = 1.0f;

@@ -1,6 +1,7 @@
-// What the editor asks of an area selection (the selection widget of the rectangle, ellipse, lasso and
-// wand selections): the bounds of its outline, whether it is inverted, and growing or shrinking it by
-// whole pixels. The widget implements it beside its Tool part; the editor finds it on the canvas's
+// What the editor and the canvas ask of an area selection (the selection widget of the rectangle,
+// ellipse, lasso and wand selections, and the canvas's own selection tool): the bounds of its outline,
+// whether it is inverted, growing or shrinking it by whole pixels, adding a painted image to it and
+// handing it to another. The widget implements it beside its Tool part; the editor finds it on the canvas's
 // active tool.
 #pragma once
 
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 
+class LImage;
 class Tool;
 
 class AreaSelectionAccess {
@@ -23,6 +25,11 @@ public:
     // The outline grows by the pixels (each records its own undo step); 0 or less does nothing.
     virtual void ExpandSelection(int32_t pixels) = 0;
     virtual void ContractSelection(int32_t pixels) = 0;
+    // Adds what the image paints (canvas-view pixels, straight alpha: every pixel with alpha above 0)
+    // to the selection, as one recorded change; the selection brush's strokes arrive this way.
+    virtual void SetFromImage(LImage& image) = 0;
+    // The target takes this selection (its outline and canvas size) when it takes over from this one.
+    virtual void CopySelectionTo(AreaSelectionAccess& target) const = 0;
 };
 
 // The tool's area selection when it is the selection widget (kind 23, named "selectionwidget"), else null.

@@ -17,6 +17,7 @@
 #include "editor/canvas/ContextMenuShow.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/canvasarea/ElementOptionsPopup.h"
+#include "document/elements/ElementGroup.h"
 #include "document/records/EffectSettings.h"
 #include "elements/RectangleElement.h"
 #include "elements/ShapeEditTools.h"
@@ -463,6 +464,36 @@ TEST_F(ElementChangeTest, AnExactBoxForAGroupFitsItsMembersAsOneStep)
     EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
     EXPECT_EQ(L"Multiple Selection modification", NewestStep());
     Settled();
+}
+
+TEST_F(ElementChangeTest, AMultipleSelectionIsLockedAgainstMergingOnlyWhenEveryMemberIs)
+{
+    Element* first = DrawShape(2289, 40, 40, 140, 100);
+    Element* second = DrawShape(2289, 200, 40, 300, 100);
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    SelectTogether({first, second});
+    auto* multi = static_cast<ElementMultiSelectTool*>(editor.Canvas()->CurrentTool());
+    ASSERT_EQ(kMultiElementToolTypeId, multi->GetKind());
+    ElementGroup* merged = CurrentProject()->CreateGroup(true, false, L"Merged", nullptr);
+    ASSERT_NE(nullptr, merged);
+    const std::vector<Tool*> members = multi->GetTools();
+    ASSERT_EQ(2u, members.size());
+    auto offers = [](int id) { return std::find(g_menuIds.begin(), g_menuIds.end(), id) != g_menuIds.end(); };
+
+    // One member of a merged group: the selection still groups and merges.
+    members[0]->group = merged;
+    editor.ShowElementMenu(multi);
+    EXPECT_TRUE(offers(2180)); // Group
+    EXPECT_TRUE(offers(2234)); // Merge
+    // Both members of it: a locked group offers neither ungrouping nor merging.
+    members[1]->group = merged;
+    editor.ShowElementMenu(multi);
+    EXPECT_FALSE(offers(2181));
+    EXPECT_FALSE(offers(2180));
+    EXPECT_FALSE(offers(2234));
+    for (Tool* member : members)
+        member->group = nullptr;
 }
 
 TEST_F(ElementChangeTest, PanelSettingsReachEveryMemberOfAGroupAsOneStep)

@@ -5,11 +5,14 @@
 
 #include "document/elements/Tool.h"
 #include "document/history/UndoAction.h"
+#include "document/project/DocumentPrompts.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
+#include "elements/RectangleElement.h"
 #include "elements/images/ImageElement.h"
+#include "elements/images/ImageTracer.h"
 #include "imaging/PixelFormat.h"
 #include "shell/EditorTools.h"
 #include "text/elements/TextElement.h"
@@ -44,15 +47,26 @@ public:
         out.fontSize = 40;
         return true;
     }
-    void LoadImageRecord(const ImageProperties& record) override { shownWidth = record.width; }
+    void LoadImageRecord(const ImageProperties& record) override
+    {
+        shownWidth = record.width;
+        ++imageShows;
+    }
     bool BuildImageRecord(ImageProperties& out) const override
     {
         out.flipHorizontal = 1;
+        out.vectorised = vectorised;
+        if (detail >= 0)
+            out.vectorDetail = detail;
         return true;
     }
 
     std::wstring shownText;
     float shownWidth = 0.0f;
+    int imageShows = 0;
+    // What the image panel asks of its element's tracing; a negative detail keeps the element's.
+    uint8_t vectorised = 0;
+    int32_t detail = -1;
 };
 
 OptionPanel* MakeTransferPanel(const ToolPanelRow& row, ToolPanelHost&)
@@ -166,4 +180,122 @@ TEST_F(ElementSettingsTransferTest, AnImageShowsInItsPanelAndTakesItsSettingsAsO
     editor.UndoCommand();
     Settled();
     EXPECT_EQ(0, image->GetProperties().flipHorizontal);
+}
+
+namespace {
+
+// The tracer the image tests install: it notes the picture's size and its top-left pixel, and makes
+// one path unless told to fail.
+struct TracedPicture {
+    int calls = 0;
+    int width = 0;
+    int height = 0;
+    uint32_t firstPixel = 0;
+    int result = 0;
+};
+TracedPicture g_traced;
+
+int NotingTracer(LTaskContext*, LImage& picture, int32_t, Element*& chain)
+{
+    ++g_traced.calls;
+    g_traced.width = picture.format.width;
+    g_traced.height = picture.format.height;
+    // The picture comes flattened to 24 bits, blue first.
+    if (const uint8_t* row = picture.GetPixels())
+        g_traced.firstPixel = (uint32_t{row[2]} << 16) | (uint32_t{row[1]} << 8) | row[0];
+    if (g_traced.result != 0)
+        return g_traced.result;
+    RectangleProperties record;
+    record.bounds = {0, 0, 10, 10};
+    chain = new RectangleElement(record);
+    return 0;
+}
+
+} // namespace
+
+TEST_F(ElementSettingsTransferTest, AnImageAskedToBeTracedAnewIsTracedFromItsOwnPictureOrLeftAsItWas)
+{
+    // The picture's left half is red and its right half blue: a horizontal flip starts it blue.
+    LImage picture;
+    picture.Create(kPixelFormatBGRA32, 30, 20);
+    uint8_t* pixels = picture.GetPixels();
+    ASSERT_NE(nullptr, pixels);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            uint8_t* pixel = pixels + y * picture.format.stride0 + x * 4;
+            pixel[0] = x < 15 ? 0 : 255; // blue
+            pixel[1] = 0;
+            pixel[2] = x < 15 ? 255 : 0; // red
+            pixel[3] = 255;
+        }
+    }
+    auto* image = new ImageElement(picture);
+    image->SetPosition(300, 200, false, false);
+    Tool* tool = AddSelected(image);
+    ASSERT_NE(nullptr, tool);
+    TransferPanel* panel = Panel(ToolPanel::Image);
+    ASSERT_NE(nullptr, panel);
+    const ImageTracerFunction previous = InstallImageTracer(NotingTracer);
+    // No progress window: the tracing is over before one could show.
+    static const DocumentPrompts kSilent{};
+    const DocumentPrompts* previousPrompts = InstallDocumentPrompts(&kSilent);
+    const uint32_t start = CurrentProject()->history.GetCount();
+
+    // The tracer fails: nothing is stored and the panel shows the element's record again.
+    g_traced = TracedPicture();
+    g_traced.result = 2;
+    panel->vectorised = 1;
+    const int shows = panel->imageShows;
+    Notify(15, reinterpret_cast<WPARAM>(tool), 0);
+    EXPECT_EQ(1, g_traced.calls);
+    EXPECT_EQ(start, CurrentProject()->history.GetCount());
+    EXPECT_EQ(shows + 1, panel->imageShows);
+    EXPECT_EQ(0, image->GetProperties().vectorised);
+    EXPECT_EQ(0, image->GetProperties().flipHorizontal);
+
+    // Tracing is asked for and the element has no paths: its picture, mirrored once, is traced at the
+    // displayed size, and the traced record is one step.
+    g_traced = TracedPicture();
+    Notify(15, reinterpret_cast<WPARAM>(tool), 0);
+    EXPECT_EQ(1, g_traced.calls);
+    EXPECT_EQ(30, g_traced.width);
+    EXPECT_EQ(20, g_traced.height);
+    EXPECT_EQ(0x0000FFu, g_traced.firstPixel) << "the picture is mirrored by the panel's flip, once";
+    EXPECT_EQ(start + 1, CurrentProject()->history.GetCount());
+    EXPECT_EQ(1, image->GetProperties().vectorised);
+    EXPECT_EQ(1, image->GetProperties().flipHorizontal);
+    EXPECT_EQ(1u, image->CountPaths());
+    Settled();
+
+    // The same settings again: the paths stand, nothing is traced.
+    tool = editor.Canvas()->GetActiveTool();
+    g_traced = TracedPicture();
+    Notify(15, reinterpret_cast<WPARAM>(tool), 0);
+    EXPECT_EQ(0, g_traced.calls);
+    EXPECT_EQ(1u, image->CountPaths());
+    Settled();
+
+    // A new detail traces again.
+    tool = editor.Canvas()->GetActiveTool();
+    panel->detail = 80;
+    Notify(15, reinterpret_cast<WPARAM>(tool), 0);
+    EXPECT_EQ(1, g_traced.calls);
+    EXPECT_EQ(80, image->GetProperties().vectorDetail);
+    Settled();
+
+    // Undo takes the first tracing back with its picture.
+    // Two tracings and the untraced settings between them, each a step of its own.
+    const uint32_t steps = CurrentProject()->history.GetCount() - start;
+    EXPECT_EQ(3u, steps);
+    for (uint32_t i = 0; i < steps; ++i) {
+        editor.UndoCommand();
+        Settled();
+    }
+    EXPECT_EQ(0, image->GetProperties().vectorised);
+    EXPECT_EQ(0, image->GetProperties().flipHorizontal);
+    LImage kept;
+    ASSERT_TRUE(image->CopyPicture(kept));
+    EXPECT_EQ(30, kept.format.width);
+    InstallDocumentPrompts(previousPrompts);
+    InstallImageTracer(previous);
 }

@@ -124,6 +124,35 @@ void TextEditTool::RescaleFromBounds()
     FollowBounds();
 }
 
+void TextEditTool::BeginScaling()
+{
+    if (groupScaling)
+        return;
+    groupScaling = 1;
+    stretchSetting = resizeStretchesText;
+    resizeStretchesText = 1;
+    UpdateUnscaledBounds();
+}
+
+void TextEditTool::EndScaling()
+{
+    if (!groupScaling)
+        return;
+    RescaleFromBounds();
+    groupScaling = 0;
+    resizeStretchesText = stretchSetting;
+}
+
+void TextEditTool::SetBounds(const LRectF& box, bool keepAsStart)
+{
+    ShapeEditTool::SetBounds(box, keepAsStart);
+    // The text box follows whoever sets the box (the multiple selection moves its members this way).
+    if (groupScaling)
+        RescaleFromBounds();
+    else
+        FollowBounds();
+}
+
 void TextEditTool::SetShadowMargin(float value)
 {
     shadowMargin = value;

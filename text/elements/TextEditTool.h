@@ -77,6 +77,8 @@ public:
     uint8_t placeholderShown = 0;
     uint8_t renderingForExport = 0;
     uint8_t hasShadow = 0;
+    uint8_t groupScaling = 0;        // between BeginScaling and EndScaling
+    uint8_t stretchSetting = 0;      // resizeStretchesText before BeginScaling
     LColor placeholderColor{0, 255}; // the colour the text had before the placeholder took over
     LRectF unscaledBounds{0, 0, 0, 0};
     float scaleX = 1.0f;
@@ -111,6 +113,12 @@ public:
     void UpdateUnscaledBounds();
     // The scales from the bounds over the unscaled box; the text box follows.
     void RescaleFromBounds();
+    // A resize by the multiple-selection tool stretches the text: the scales follow every new box
+    // until EndScaling, which restores the tool's own resize setting. Otherwise a new box moves the
+    // text box with it.
+    void BeginScaling() override;
+    void EndScaling() override;
+    void SetBounds(const LRectF& box, bool keepAsStart) override;
     void SetShadowMargin(float value);
     void SetBevelSize(float size);
     void ClearBevelSize();

@@ -606,6 +606,8 @@ public:
     bool IsSelectionInverted() const override { return false; }
     void ExpandSelection(int32_t) override {}
     void ContractSelection(int32_t) override {}
+    void SetFromImage(LImage&) override {}
+    void CopySelectionTo(AreaSelectionAccess&) const override {}
     bool OnMouseDown(float, float, bool&, bool&) override { return false; }
     bool OnMouseUp(float, float, bool&, bool&) override { return false; }
 

@@ -1,7 +1,9 @@
 // The results that wait after a stroke: a colourise stroke goes into the colourise tool's picture at the
 // next wheel turn, stroke or leaving the window (notification 157), and a selection-brush result holds
 // the wheel until it settles; the stroke pixels blend into the picture under each pixel's centre.
+#include "editor/canvas/CanvasToolMakers.h"
 #include "editor/canvas/StrokeBlend.h"
+#include "editor/selection/AreaSelectionAccess.h"
 #include "editor/canvas/tests/CanvasInputFixture.h"
 
 #include "elements/RectangleElement.h"
@@ -116,6 +118,117 @@ TEST_F(CanvasPendingResultsTest, ASelectionBrushResultHoldsTheWheelUntilItSettle
     EXPECT_FALSE(canvas->IsSelectionBrushPending());
     Wheel();
     EXPECT_EQ(1, owner.Count(kCanvasNotifyWheel));
+}
+
+namespace {
+
+// An area selection that notes the painted images it was given and the selection it handed on.
+class PaintedSelection : public Tool, public AreaSelectionAccess {
+public:
+    explicit PaintedSelection(int32_t toolKind) { kind = toolKind; }
+    bool GetSelectionBounds(LRectF&) const override { return false; }
+    bool IsSelectionInverted() const override { return false; }
+    void ExpandSelection(int32_t) override {}
+    void ContractSelection(int32_t) override {}
+    void SetFromImage(LImage& image) override
+    {
+        ++images;
+        painted = 0;
+        const uint8_t* pixels = image.GetPixels();
+        for (int y = 0; pixels && y < image.format.height; ++y)
+            for (int x = 0; x < image.format.width; ++x)
+                painted += pixels[y * image.format.stride0 + x * 4 + 3] != 0 ? 1 : 0;
+    }
+    void CopySelectionTo(AreaSelectionAccess& target) const override
+    {
+        static_cast<PaintedSelection&>(target).takenOver = true;
+    }
+
+    int images = 0;
+    int painted = 0; // pixels with alpha in the last image
+    bool takenOver = false;
+};
+
+int g_selectToolsMade = 0;
+
+Tool* MakePaintedSelection(CanvasView&)
+{
+    ++g_selectToolsMade;
+    return new PaintedSelection(kCanvasSelectToolKind);
+}
+
+} // namespace
+
+namespace {
+
+// A finished stroke's picture as the compositor hands it over: the rows from top to bottom painted
+// opaque black, the rest transparent.
+void PaintStroke(LImage& picture, int top, int bottom)
+{
+    picture.Create(kPixelFormatBGRA32, 600, 400);
+    uint8_t* pixels = picture.GetPixels();
+    if (!pixels)
+        return;
+    std::memset(pixels, 0, static_cast<size_t>(picture.format.stride0) * 400);
+    for (int y = top; y < bottom; ++y)
+        for (int x = 20; x < 60; ++x)
+            pixels[y * picture.format.stride0 + x * 4 + 3] = 255;
+}
+
+// Installs the canvas selection tool's maker for one test.
+struct PaintedSelectionMaker {
+    PaintedSelectionMaker()
+    {
+        CanvasToolMakers makers = GetCanvasToolMakers();
+        makers.canvasSelectTool = MakePaintedSelection;
+        previous = SetCanvasToolMakers(makers);
+        g_selectToolsMade = 0;
+    }
+    ~PaintedSelectionMaker() { SetCanvasToolMakers(previous); }
+    CanvasToolMakers previous;
+};
+
+} // namespace
+
+TEST_F(CanvasPendingResultsTest, SelectionBrushStrokesBecomeTheCanvasSelectionOnceTheyRest)
+{
+    PaintedSelectionMaker maker;
+    // The rectangle selection before it hands its selection over.
+    canvas->SetToolWidget(new PaintedSelection(kSelectionWidgetKind));
+    canvas->SetDrawingMode(CanvasMode::SelectionBrush);
+
+    // Two strokes before the timer: one selection tool takes both, with the earlier selection.
+    Stroke(20, 20, 60, 40);
+    LImage first;
+    PaintStroke(first, 20, 40);
+    canvas->AddSelectionBrushStroke(first);
+    Stroke(20, 120, 60, 140);
+    LImage second;
+    PaintStroke(second, 120, 140);
+    canvas->AddSelectionBrushStroke(second);
+    SendMessageW(canvas->Handle(), WM_TIMER, kSelectionBrushTimer, 0);
+    EXPECT_FALSE(canvas->IsSelectionBrushPending());
+    auto* selection = dynamic_cast<PaintedSelection*>(canvas->ToolWidget());
+    ASSERT_NE(nullptr, selection);
+    EXPECT_EQ(kCanvasSelectToolKind, selection->GetKind());
+    EXPECT_EQ(1, g_selectToolsMade);
+    EXPECT_TRUE(selection->takenOver);
+    EXPECT_EQ(1, selection->images);
+    EXPECT_EQ(2 * 20 * 40, selection->painted);
+
+    // The next stroke goes to the same tool; the mask starts afresh.
+    Stroke(20, 20, 60, 40);
+    LImage third;
+    PaintStroke(third, 20, 40);
+    canvas->AddSelectionBrushStroke(third);
+    SendMessageW(canvas->Handle(), WM_TIMER, kSelectionBrushTimer, 0);
+    EXPECT_EQ(1, g_selectToolsMade);
+    EXPECT_EQ(2, selection->images);
+    EXPECT_EQ(20 * 40, selection->painted);
+    // A timer without a stroke changes nothing.
+    SendMessageW(canvas->Handle(), WM_TIMER, kSelectionBrushTimer, 0);
+    EXPECT_EQ(2, selection->images);
+    canvas->SetToolWidget(nullptr);
 }
 
 TEST_F(CanvasPendingResultsTest, LeavingTheWindowEndsTheTextCursor)

@@ -97,6 +97,8 @@ public:
     bool IsSelectionInverted() const override { return inverted; }
     void ExpandSelection(int32_t pixels) override { changes.push_back(pixels); }
     void ContractSelection(int32_t pixels) override { changes.push_back(-pixels); }
+    void SetFromImage(LImage&) override {}
+    void CopySelectionTo(AreaSelectionAccess&) const override {}
 
     bool inverted = false;
     std::vector<int32_t> changes;

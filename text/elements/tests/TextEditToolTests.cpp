@@ -1,5 +1,6 @@
 // The text edit tool: the placeholder, typing, keys, input-method events, formats, box and editing
 // modes, the bevel preview and the font colour tip.
+#include "document/elements/ElementMultiSelectTool.h"
 #include "graphics/LImageGraphics.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
@@ -307,6 +308,43 @@ TEST_F(TextEditToolTest, AStretchingResizeChangesTheScalesNotTheTextBox)
     float sy = 0;
     EXPECT_FLOAT_EQ(300.0f, tool->GetBoundsAndScale(sx, sy).Width());
     EXPECT_FLOAT_EQ(2.0f, sx);
+}
+
+TEST_F(TextEditToolTest, AGroupResizeStretchesARichTextMemberAndAMoveDoesNot)
+{
+    // The text (100..400) and a plain member (500..600) side by side: the group box is 100..600.
+    ElementMultiSelectTool multi;
+    TextEditTool* text = MakeRichTool().release();
+    multi.AddMember(text);
+    auto* other = new Tool();
+    other->SetBounds(LRectF{500, 100, 600, 300}, true);
+    multi.AddMember(other);
+    multi.SetScale(1.0f);
+    bool redraw = false;
+    bool changed = false;
+
+    // The group's right edge dragged to twice the width: the text is stretched, its box stays.
+    ASSERT_TRUE(multi.OnMouseDown(604, 200, redraw, changed));
+    multi.OnMouseMove(1104, 200, redraw, changed, nullptr, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(2.0f, text->scaleX) << "the scale follows the box during the drag";
+    ASSERT_TRUE(multi.OnMouseUp(1104, 200, redraw, changed));
+    EXPECT_FLOAT_EQ(600.0f, text->GetBounds().Width());
+    EXPECT_FLOAT_EQ(2.0f, text->scaleX);
+    EXPECT_FLOAT_EQ(1.0f, text->scaleY);
+    EXPECT_FLOAT_EQ(300.0f, text->editor->bounds.Width());
+    EXPECT_EQ(0, text->resizeStretchesText) << "the tool's own resize setting comes back";
+    EXPECT_EQ(0, text->groupScaling);
+
+    // A move of the group moves the text at its scale.
+    const LRectF before = text->GetBounds();
+    const float textLeft = text->editor->bounds.left;
+    ASSERT_TRUE(multi.OnMouseDown(650, 200, redraw, changed));
+    multi.OnMouseMove(660, 200, redraw, changed, nullptr, nullptr, nullptr);
+    multi.OnMouseUp(660, 200, redraw, changed);
+    EXPECT_FLOAT_EQ(before.left + 10.0f, text->GetBounds().left);
+    EXPECT_FLOAT_EQ(2.0f, text->scaleX);
+    EXPECT_FLOAT_EQ(300.0f, text->editor->bounds.Width());
+    EXPECT_FLOAT_EQ(textLeft + 5.0f, text->editor->bounds.left) << "10 units at scale 2";
 }
 
 int g_tips = 0;
