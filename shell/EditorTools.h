@@ -2,6 +2,7 @@
 // panel's hand-off to the selection, and element creation from a drag, wired to the editor window.
 #pragma once
 
+#include "shell/EditorCanvasAreaPanels.h"
 #include "tools/DragCreation.h"
 #include "tools/LayerPanelLink.h"
 #include "tools/ToolPanelHost.h"
@@ -16,6 +17,8 @@ public:
 
     ToolRegistry& Registry() { return m_registry; }
     LayerPanelLink& Layers() { return m_layers; }
+    // What the canvas area asks of the panels, the layers panel and the registry.
+    CanvasAreaPanels& AreaPanels() { return m_areaPanels; }
     DragElementCreator& Creator() { return m_creator; }
     StrokeElementCreator& Strokes() { return m_strokes; }
     // A stroke was added and waits for the end of the stroke burst (or the next scroll) to be committed;
@@ -72,6 +75,7 @@ private:
     ToolPanelHost m_panelHost;
     ToolRegistry m_registry;
     LayerPanelLink m_layers;
+    EditorCanvasAreaPanels m_areaPanels{m_panelHost, m_registry, m_layers};
     DragElementCreator m_creator;
     StrokeElementCreator m_strokes;
     const wchar_t* m_lastMessage = nullptr;
