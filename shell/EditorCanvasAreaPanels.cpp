@@ -85,10 +85,13 @@ void EditorCanvasAreaPanels::ShowInformation(const LRectF& box, bool hasElement)
     m_host.UpdateInfoPanel(box, hasElement);
 }
 
-void EditorCanvasAreaPanels::ExpandInformation(bool expanded)
+bool EditorCanvasAreaPanels::ExpandInformation(bool expanded)
 {
+    if (!m_host.HasPanel(ToolPanel::Information))
+        return false;
     // As the panel's own collapse button does (lParam 1 collapses).
     m_host.OnPanelNotify(kNotifyPanelCollapse, static_cast<WPARAM>(kInformationPanelId), expanded ? 0 : 1);
+    return true;
 }
 
 void EditorCanvasAreaPanels::SetPanelElementType(int32_t type)

@@ -21,7 +21,7 @@ public:
     void SetResolution(float dotsPerInch, float secondValue) override;
     void ShowPanelForTool(Tool* tool) override;
     void ShowInformation(const LRectF& box, bool hasElement) override;
-    void ExpandInformation(bool expanded) override;
+    bool ExpandInformation(bool expanded) override;
     void SetPanelElementType(int32_t type) override;
     void ShowRotation(Tool* tool, bool show) override;
     void SetColourPaint(const PaintValue& paint, bool apply) override;

@@ -76,11 +76,10 @@ void CanvasAreaWindow::ShowPanelForTool(Tool* tool)
         m_panels->ShowInformation(LRectF{0, 0, 0, 0}, false);
 }
 
-void CanvasAreaWindow::ShowInfoPanel(bool on)
+bool CanvasAreaWindow::ShowInfoPanel(bool on)
 {
     WriteSettingString(L"Settings", L"EnableInfoPanel", on ? L"1" : L"0");
-    if (m_panels)
-        m_panels->ExpandInformation(on);
+    return m_panels && m_panels->ExpandInformation(on);
 }
 
 bool CanvasAreaWindow::StartFillWidget(const WandSettings& settings)

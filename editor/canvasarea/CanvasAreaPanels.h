@@ -58,8 +58,12 @@ public:
         (void)box;
         (void)hasElement;
     }
-    // Expands or collapses the Information panel.
-    virtual void ExpandInformation(bool expanded) { (void)expanded; }
+    // Expands or collapses the Information panel; false when there is none.
+    virtual bool ExpandInformation(bool expanded)
+    {
+        (void)expanded;
+        return false;
+    }
     // The element type (-1: by the tool key) the panels serve.
     virtual void SetPanelElementType(int32_t type) { (void)type; }
     // The rotate panel shows the tool's rotation, or is hidden.

@@ -121,8 +121,8 @@ public:
     // the Information panel shows the tool's box.
     void ShowPanelForTool(Tool* tool);
     // Command 2178: the Information panel expands (on) or collapses; "EnableInfoPanel" (section
-    // "Settings") keeps the choice.
-    void ShowInfoPanel(bool on);
+    // "Settings") keeps the choice. False when there is no Information panel (the choice is kept all the same).
+    bool ShowInfoPanel(bool on);
     // With the tool key "fill" or "wand": that widget with the settings becomes the canvas's widget and
     // the canvas enters widget mode. False for other keys or when no widget was made.
     bool StartFillWidget(const WandSettings& settings);

@@ -369,10 +369,12 @@ void EditorWindow::RunCommand(int id, int source)
     case kCmdDisplayInfoPanel: {
         // "Display Info Panel": the Information panel expands or collapses; the menu entry shows which.
         const bool on = !IsInfoPanelEnabled();
-        if (m_canvasArea)
-            m_canvasArea->ShowInfoPanel(on);
+        const bool shown = m_canvasArea && m_canvasArea->ShowInfoPanel(on);
         if (HMENU menu = GetMenu())
             CheckMenuItem(menu, kCmdDisplayInfoPanel, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+        // Until the panels' library makes the Information panel the choice is only kept; the hint says so.
+        if (!shown)
+            ShowHint(kCommandNotBuiltText);
         return;
     }
     case kCmdPenNibPlain:

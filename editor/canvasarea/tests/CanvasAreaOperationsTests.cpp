@@ -87,7 +87,11 @@ public:
     {
         return panel == CanvasAreaPanel::PixelBrush ? pixelBrushShown : true;
     }
-    void ExpandInformation(bool expanded) override { infoExpanded = expanded; }
+    bool ExpandInformation(bool expanded) override
+    {
+        infoExpanded = expanded;
+        return true;
+    }
     void ShowCentreGuidePanel(int which) override { centreGuidePanel.push_back(which); }
 };
 
@@ -231,7 +235,7 @@ TEST_F(CanvasAreaOperationsTest, PanelCommandsReachTheirPanelOnlyWhenTheToolAndP
     EXPECT_EQ((std::vector<int>{77}), panels.pixelBrush.commands);
 
     // The Information panel's choice is kept.
-    area->ShowInfoPanel(true);
+    EXPECT_TRUE(area->ShowInfoPanel(true));
     EXPECT_TRUE(panels.infoExpanded);
     EXPECT_EQ(1, ReadSettingInt(L"Settings", L"EnableInfoPanel", 0));
     area->ShowInfoPanel(false);
