@@ -5,8 +5,6 @@
 #include "document/project/ProjectDocument.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/edit/ProjectRenderThread.h"
-#include "shell/EditorTools.h"
-#include "tools/ToolPanelHost.h"
 
 #include <algorithm>
 #include <vector>
@@ -30,12 +28,9 @@ void EditorWindow::ShowProjectGuides()
     Project* project = m_current ? m_current->currentProject : nullptr;
     if (!m_canvasArea || !project)
         return;
-    m_canvasArea->SetResolution(static_cast<float>(project->resolution));
-    // The shape panels' size fields convert at the project's resolution.
-    if (EditorTools* tools = Tools(); tools && tools->PanelHost()) {
-        const auto resolution = static_cast<float>(project->resolution);
-        tools->PanelHost()->SetResolution(resolution, resolution, 0);
-    }
+    // The rulers, and the shape panels' size fields, at the project's resolution.
+    const auto resolution = static_cast<float>(project->resolution);
+    m_canvasArea->SetResolution(resolution, resolution);
     m_canvasArea->SetProjectGuides(SortedPositions(project->verticalGuides),
                                    SortedPositions(project->horizontalGuides));
 }

@@ -104,8 +104,8 @@ int EditorTools::MirrorMode()
 
 EditablePath* EditorTools::TakeMirroredPath()
 {
-    CanvasView* canvas = m_editor.Canvas();
-    return canvas ? canvas->TakeMirroredPath() : nullptr;
+    CanvasAreaWindow* area = m_editor.CanvasArea();
+    return area ? area->TakeFinishedPath() : nullptr;
 }
 
 float EditorTools::BrushSize()

@@ -2,7 +2,7 @@
 // panel's hand-off to the selection, and element creation from a drag, wired to the editor window.
 #pragma once
 
-#include "editor/canvasarea/CanvasAreaPanels.h"
+#include "shell/EditorCanvasAreaPanels.h"
 #include "tools/DragCreation.h"
 #include "tools/LayerPanelLink.h"
 #include "tools/ToolPanelHost.h"
@@ -11,12 +11,14 @@
 
 class EditorWindow;
 
-class EditorTools : public StrokeCreationHost, public CanvasAreaPanels {
+class EditorTools : public StrokeCreationHost {
 public:
     explicit EditorTools(EditorWindow& editor);
 
     ToolRegistry& Registry() { return m_registry; }
     LayerPanelLink& Layers() { return m_layers; }
+    // What the canvas area asks of the panels, the layers panel and the registry.
+    CanvasAreaPanels& AreaPanels() { return m_areaPanels; }
     DragElementCreator& Creator() { return m_creator; }
     StrokeElementCreator& Strokes() { return m_strokes; }
     // A stroke was added and waits for the end of the stroke burst (or the next scroll) to be committed;
@@ -69,18 +71,12 @@ public:
     void CutWithKnife(EditablePath& path) override;
     void ClearPendingText() override;
 
-    // --- CanvasAreaPanels (EditorCanvasAreaPanels.cpp) ---
-    void PrepareCropPanel(bool areaSelection) override;
-    void ShowCropSize(int width, int height) override;
-    void ClearCropPending() override;
-    void SetTriangleDirection(int direction) override;
-    void UpdateCentreGuidePanel(int which, bool centred) override;
-
 private:
     EditorWindow& m_editor;
     ToolPanelHost m_panelHost;
     ToolRegistry m_registry;
     LayerPanelLink m_layers;
+    EditorCanvasAreaPanels m_areaPanels{m_panelHost, m_registry, m_layers};
     DragElementCreator m_creator;
     StrokeElementCreator m_strokes;
     const wchar_t* m_lastMessage = nullptr;

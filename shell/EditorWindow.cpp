@@ -50,6 +50,8 @@ EditorWindow::EditorWindow()
     if (m_canvas)
         m_canvas->SetPenInput(m_tablet.get());
     m_canvasArea.reset(new (std::nothrow) CanvasAreaWindow(m_canvas.get()));
+    if (m_canvasArea)
+        m_canvasArea->SetSelection(&m_selection);
     m_preview.reset(new (std::nothrow) PreviewDialog());
     // The canvas reports an Alt release while the full-screen view shows.
     if (m_canvas && m_preview)
@@ -70,6 +72,8 @@ EditorWindow::~EditorWindow()
     if (m_canvas)
         m_canvas->SetFullScreenView(nullptr);
     m_preview.reset();
+    if (m_canvasArea)
+        m_canvasArea->SetPanels(nullptr);
     m_tools.reset();
     m_canvasArea.reset();
     m_canvas.reset();
@@ -93,7 +97,7 @@ void EditorWindow::OnInitDialog()
         tools->PanelHost()->SetEditorWindow(Handle());
         tools->PanelHost()->SetSelection(&m_selection);
         m_canvasArea->SetSideBar(tools->PanelHost());
-        m_canvasArea->SetPanels(tools);
+        m_canvasArea->SetPanels(&tools->AreaPanels());
     }
     // The canvas area makes the canvas inside it; without the area the canvas fills the frame alone.
     if (m_canvasArea && !m_canvasArea->Create(Handle()))
@@ -434,7 +438,10 @@ void EditorWindow::ShowRender(LImage& lower, LImage* upper, Layer* splitLayer)
     if (!m_canvas)
         return;
     m_canvas->SetLiveLayer(splitLayer);
-    m_canvas->SetCanvasImage(lower, upper);
+    if (m_canvasArea)
+        m_canvasArea->SetProjectImage(lower, upper);
+    else
+        m_canvas->SetCanvasImage(lower, upper);
     // A first render may have fitted the project: the status bar shows the zoom it got.
     if (m_canvas->Zoom() > 0.0f)
         SetZoomSlider(static_cast<int>(m_canvas->Zoom() * 100.0f + 0.5f));

@@ -5,6 +5,7 @@
 #include "document/elements/Tool.h"
 #include "editor/canvas/CanvasToolMakers.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/FillWidgetStart.h"
 #include "foundation/geometry/LGeometry.h"
 
 #include <cwchar>
@@ -28,7 +29,6 @@ void ToolRegistry::RecreateTool(const WandSettings* wandSettings)
     const CanvasToolMakers& makers = GetCanvasToolMakers();
     static const wchar_t* const kAreaKeys[] = {L"rectselect", L"lasso", L"ellipseselect"};
     static const wchar_t* const kPathKeys[] = {L"beziertool", L"polyline"};
-    static const wchar_t* const kWandKeys[] = {L"wand", L"fill"};
     if (IsKeyOf(m_key, kAreaKeys, 3)) {
         if (makers.areaSelection)
             m_canvas->SetToolWidget(makers.areaSelection(m_key, *m_canvas));
@@ -45,13 +45,7 @@ void ToolRegistry::RecreateTool(const WandSettings* wandSettings)
             m_canvas->AttachTool(tool, true);
         return;
     }
-    if (IsKeyOf(m_key, kWandKeys, 2) && wandSettings && makers.wandWidget) {
-        // The fill widget fills the area selection that is active.
-        Tool* active = ActiveTool();
-        const bool selecting =
-                active && (active->GetKind() == kSelectionWidgetKind || active->GetKind() == kCanvasSelectToolKind);
-        Tool* selection = selecting ? active : nullptr;
-        if (Tool* widget = makers.wandWidget(m_key, *m_canvas, *wandSettings, selection))
-            m_canvas->SetToolWidget(widget);
-    }
+    // The wand and fill keys make their widget again with the settings given.
+    if (wandSettings)
+        StartFillWidgetOn(*m_canvas, m_key, *wandSettings);
 }

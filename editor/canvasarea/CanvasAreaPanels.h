@@ -1,10 +1,107 @@
-// What the canvas area asks of the option panels and the tool settings above it while it routes its
-// children's notifications. The editor gives it one; without it those parts do nothing.
+// CanvasAreaPanels: what the canvas area asks of the tool panel host and its option panels, which live
+// in the libraries above the editor. The shell installs one (CanvasAreaWindow::SetPanels); without it
+// every panel operation of the area does nothing, the tool key is empty, nothing is busy, no panel
+// exists and the stroke paint is black.
 #pragma once
+
+#include "document/records/PaintValue.h"
+#include "foundation/geometry/LGeometry.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+class Element;
+class LayersPanel;
+class RichTextProperties;
+class Tool;
+
+// The option panels the canvas area drives by their window.
+enum class CanvasAreaPanel : int32_t { Crop, PixelBrush, Pen };
+
+// The paints of a tool's element as the tool settings would build them.
+enum class ToolPaintKind : int32_t { Stroke, Fill };
 
 class CanvasAreaPanels {
 public:
     virtual ~CanvasAreaPanels() = default;
+
+    // The current tool key (empty in the Select state).
+    virtual const wchar_t* ToolKey() const { return L""; }
+    // True while the host is in the middle of a change of its own (a panel being laid out or applied).
+    virtual bool IsBusy() const { return false; }
+    // The panel's window, null when the host has not made it; shown: visible in its column.
+    virtual HWND PanelWindow(CanvasAreaPanel panel) const
+    {
+        (void)panel;
+        return nullptr;
+    }
+    virtual bool IsPanelShown(CanvasAreaPanel panel) const
+    {
+        (void)panel;
+        return false;
+    }
+    // The "Layer List" panel's layers, null while there is none.
+    virtual LayersPanel* LayerList() const { return nullptr; }
+
+    // The project's resolution and a second value for the panels' size fields.
+    virtual void SetResolution(float dotsPerInch, float secondValue)
+    {
+        (void)dotsPerInch;
+        (void)secondValue;
+    }
+    // The option panel of the selected element or of the tool (null: of the tool key) loads its values.
+    virtual void ShowPanelForTool(Tool* tool) { (void)tool; }
+    // The Information panel shows the box (canvas units); without an element it shows none.
+    virtual void ShowInformation(const LRectF& box, bool hasElement)
+    {
+        (void)box;
+        (void)hasElement;
+    }
+    // Expands or collapses the Information panel; false when there is none.
+    virtual bool ExpandInformation(bool expanded)
+    {
+        (void)expanded;
+        return false;
+    }
+    // The element type (-1: by the tool key) the panels serve.
+    virtual void SetPanelElementType(int32_t type) { (void)type; }
+    // The rotate panel shows the tool's rotation, or is hidden.
+    virtual void ShowRotation(Tool* tool, bool show)
+    {
+        (void)tool;
+        (void)show;
+    }
+    // The colour panel takes the paint (as a picked colour); with apply the tool panel takes it too.
+    virtual void SetColourPaint(const PaintValue& paint, bool apply)
+    {
+        (void)paint;
+        (void)apply;
+    }
+    // The drop shadow, bevel and emboss, outer and inner glow panels show the element's effects and hide
+    // those it lacks.
+    virtual void ShowEffectPanels(Element* element) { (void)element; }
+    // The crop command of the host.
+    virtual void RunCropCommand() {}
+    // The text panel's height in pixels.
+    virtual void SetTextPanelHeight(int height) { (void)height; }
+    // The colour panel's stroke paint.
+    virtual PaintValue StrokePaint() const { return PaintValue::FromRgba(0, 0, 0, 255); }
+    // The text settings a new text element would take; false when there are none.
+    virtual bool BuildTextSettings(RichTextProperties& out) const
+    {
+        (void)out;
+        return false;
+    }
+    // The paint of the tool's element kind built from the tool settings; false (out untouched) for a kind
+    // without that paint or without a tool.
+    virtual bool ReadToolPaint(Tool* tool, ToolPaintKind kind, PaintValue& out) const
+    {
+        (void)tool;
+        (void)kind;
+        (void)out;
+        return false;
+    }
     // The crop panel: set up for a crop of the selected area, or reset.
     virtual void PrepareCropPanel(bool areaSelection) { (void)areaSelection; }
     // The crop panel shows the frame's size (canvas pixels) in its unit.
@@ -17,8 +114,8 @@ public:
     virtual void ClearCropPending() {}
     // The triangle settings take the direction of a two-point drag (0 to 3); the preview element follows.
     virtual void SetTriangleDirection(int direction) { (void)direction; }
-    // The Center Guide panel shows which ruler has the centre guide (1 vertical, 2 horizontal, 0 none)
-    // and whether it is at the centre.
+    // The Center Guide panel follows the rulers: 1 the vertical ruler shows the guide, 2 the horizontal
+    // one, 0 none (the panel is hidden); centred: the shown guide is at its ruler's centre.
     virtual void UpdateCentreGuidePanel(int which, bool centred)
     {
         (void)which;

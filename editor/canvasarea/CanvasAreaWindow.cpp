@@ -4,6 +4,7 @@
 
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaPanels.h"
 #include "editor/canvasarea/ZoomSteps.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/settings/LSettings.h"
@@ -198,8 +199,10 @@ void CanvasAreaWindow::UpdateRulerOrigins()
     m_verticalRuler.SetView(static_cast<float>(-origin.y), static_cast<float>(m_canvas->CanvasHeight()), verticalAt.y);
 }
 
-void CanvasAreaWindow::SetResolution(float dotsPerInch)
+void CanvasAreaWindow::SetResolution(float dotsPerInch, float secondValue)
 {
+    if (m_panels)
+        m_panels->SetResolution(dotsPerInch, secondValue);
     m_horizontalRuler.SetResolution(dotsPerInch);
     m_verticalRuler.SetResolution(dotsPerInch);
     if (m_horizontalRuler.Handle())

@@ -12,7 +12,16 @@
 #include "ui/panels/PanelStacking.h"
 
 class CanvasAreaPanels;
+class EditablePath;
+class LImage;
+class PaintValue;
 class CanvasView;
+class Element;
+class Layer;
+class LTaskContext;
+class SelectedElementSet;
+class Tool;
+struct WandSettings;
 
 // Items of the canvas area.
 constexpr int kCanvasItemId = 1000;
@@ -60,8 +69,9 @@ public:
     void PlacePointBox(float x, float y, bool reset);
     // Both rulers take the canvas's zoom, scroll offset and canvas size and repaint.
     void UpdateRulerOrigins();
-    // Both rulers take the project's resolution and rebuild their grid lines.
-    void SetResolution(float dotsPerInch);
+    // Both rulers take the project's resolution and rebuild their grid lines; the panels take it with the
+    // second value (their size fields convert at it).
+    void SetResolution(float dotsPerInch, float secondValue);
     // The project's guides become the rulers' (x positions on the horizontal ruler, y on the vertical
     // one); the canvas snaps to them.
     void SetProjectGuides(const std::vector<float>& vertical, const std::vector<float>& horizontal);
@@ -93,8 +103,6 @@ public:
     LChildDialog* SideBar() const { return m_sideBar; }
     // The box of the last tool bounds announced (notification 27), canvas units.
     const LRectF& LastToolBounds() const { return m_lastToolBounds; }
-    // The option panels and tool settings the routing reaches (not owned; may be null).
-    void SetPanels(CanvasAreaPanels* panels) { m_panels = panels; }
 
     // --- the centre guide (the mirror axis), on one ruler at a time (CanvasAreaRoutes.cpp) ---
     // On the vertical ruler (a horizontal line across the canvas) or the horizontal one; the other's is
@@ -108,6 +116,87 @@ public:
     // 1 on the vertical ruler, 2 on the horizontal one, 0 none.
     int WhichCentreGuide() const;
     bool IsCentreGuideCentred() const;
+
+    // --- what the area asks of the layers above (installed by the shell; not owned, may be null) ---
+    void SetPanels(CanvasAreaPanels* panels) { m_panels = panels; }
+    CanvasAreaPanels* Panels() const { return m_panels; }
+    // The selected-element set of the current project (the editor's; not owned, may be null).
+    void SetSelection(SelectedElementSet* selection) { m_selection = selection; }
+    SelectedElementSet* Selection() const { return m_selection; }
+
+    // --- the editor's operations on the canvas, its tools and the panels (CanvasAreaOperations.cpp) ---
+    // The rendered project image (and the upper part above the live layer, or null) goes to the canvas;
+    // the rulers follow.
+    void SetProjectImage(LImage& image, LImage* upper);
+    // Notification 46 with the current layer: its element list is filled again.
+    void RefillCurrentLayer();
+    // The element's row in the layers panel shows its display name.
+    void ElementNameChanged(Element* element);
+    // The option panel of the selected element or of the tool (null: of the tool key) loads its values;
+    // the Information panel shows the tool's box.
+    void ShowPanelForTool(Tool* tool);
+    // Command 2178: the Information panel expands (on) or collapses; "EnableInfoPanel" (section
+    // "Settings") keeps the choice. False when there is no Information panel (the choice is kept all the same).
+    bool ShowInfoPanel(bool on);
+    // With the tool key "fill" or "wand": that widget with the settings becomes the canvas's widget and
+    // the canvas enters widget mode. False for other keys or when no widget was made.
+    bool StartFillWidget(const WandSettings& settings);
+    // The path the canvas kept after its last drag (the caller owns it); null when there is none.
+    EditablePath* TakeFinishedPath();
+    // With the tool key "crop": the crop panel runs its crop (WM_COMMAND 3002).
+    void CropCommand();
+    // Before a save: with a text tool that types into its text, or an image tool, current, the change the
+    // canvas holds back until the typing rests is announced at once (notification 7).
+    void ApplyPendingToolEdit();
+    // The element type the panels serve (-1: by the tool key); the canvas shows its cursor again.
+    void SetToolPanelForType(int32_t type);
+    // The crop panel's crop and cancel buttons (items 1020 and 1021).
+    void EnableCropButtons(bool on);
+    // The rotate panel shows the selected element's rotation (on) or is hidden.
+    void RotateCommand(bool on);
+    // The pixel brush panel, while it is shown, takes the command.
+    void PixelBrushCommand(int command);
+    // The element tools of the canvas of the type whose elements are selected.
+    int CountToolsOfType(int32_t type) const;
+    // The current tool's stroke and fill paints as the tool settings would build them for its kind;
+    // false (out untouched) without a tool or for a kind without that paint.
+    bool GetToolStrokePaint(PaintValue& out) const;
+    bool GetToolFillPaint(PaintValue& out) const;
+    // The colour panel takes the paint; with apply the tool panel takes it too.
+    void SetColourPanelPaint(const PaintValue& paint, bool apply);
+    // The effect panels show whether the element has each effect.
+    void ShowEffectPanels(Element* element);
+    // The tool of the element becomes the canvas's current tool; false when the canvas has none for it.
+    bool SelectElementTool(Element* element);
+    // The Information panel shows the element's box.
+    void ShowElementInfo(Element* element);
+    // The layer becomes the current one of the set, with nothing selected; the change is announced.
+    void SetCurrentLayer(Layer* layer);
+    // The tool joins the canvas's element tools (scaled to the zoom, marked new) unless one for its element
+    // is there already; false then (the caller keeps the tool).
+    bool AddElementTool(Tool* tool);
+    // True while a drag on the canvas would draw a shape or a path: the host is not busy, the canvas's mode
+    // draws (line, box, circle, freehand, pixel brush, erase, click path), the current tool is none or a
+    // path tool, and the tool key is not "pathtext".
+    bool IsShapeDrawingMode() const;
+    // With a multiple selection current: its member at the index edits alone as the current tool.
+    void SelectGroupMember(int index);
+    // True when the host is not busy and the current tool is an image's (which crops its picture).
+    bool IsCropToolCurrent() const;
+    // The host's crop command; with an image's tool current, notification 15 with that tool.
+    void CropToolCommand();
+    // Text tools that do not type into their text stop their caret blink.
+    void StopTextTimers();
+    // The text panel's height; 0: the canvas's page height on screen.
+    void SetTextPanelHeight(int height);
+    // The faded "Click to Add Text" follows the pointer in the text settings and the stroke paint.
+    void PreviewClickToAddText();
+    // Pen types (commands 2228 to 2230): value 0, 1 or 2 sends the pen panel WM_COMMAND 4003, 4005 or 4004.
+    void SendPanelCommand(int value);
+    // The layer's elements become the set's (the current layer only); with fillList the layers panel lists
+    // them again; unless quiet, notification 109 re-lays the panels out.
+    void SetLayerElements(Layer* layer, Element* elements, bool fillList, LTaskContext* task, bool quiet);
+
 
 private:
     // Notification 34: the rulers take the point; both blocks are freed.
@@ -140,6 +229,6 @@ private:
     int m_lastWidth = 0;
     int m_lastHeight = 0;
     LRectF m_lastToolBounds = {0, 0, 0, 0};
-    // Not owned.
-    CanvasAreaPanels* m_panels = nullptr;
+    CanvasAreaPanels* m_panels = nullptr;      // not owned
+    SelectedElementSet* m_selection = nullptr; // not owned
 };

@@ -17,7 +17,6 @@ constexpr StubRun kStubRuns[] = {
         {2110, 2110},
         {2121, 2121},
         {2139, 2139},
-        {2178, 2178},
         {2190, 2191},
         {2210, 2210},
         // Clipboard, arrangement, paths and layers.
@@ -38,7 +37,7 @@ constexpr StubRun kStubRuns[] = {
         {2269, 2270},
         {2273, 2273},
         // Pen styles, pen types, preset brushes, curved-text presets, the pixel brush entries.
-        {2227, 2230},
+        {2227, 2227},
         {2268, 2268},
         // The gallery items beyond the preset brushes and the element styles.
         {3400, 3499},

@@ -5,6 +5,7 @@
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/canvasarea/ZoomSteps.h"
 #include "editor/galleries/PresetGalleries.h"
 #include "editor/layers/LayerElementList.h"
@@ -16,6 +17,7 @@
 #include "shell/commands/EffectCommands.h"
 #include "shell/diagnostics/WebLinks.h"
 #include "shell/recent/RecentFiles.h"
+#include "shell/settings/OptionSettings.h"
 #include "shell/diagnostics/WebPages.h"
 #include "shell/statusbar/ZoomControl.h"
 #include "tools/ToolCommands.h"
@@ -29,6 +31,11 @@ namespace {
 
 constexpr float kMenuZoomFactors[] = {0.1f, 0.25f, 0.5f, 0.75f, 1.0f, 2.0f, 4.0f};
 constexpr float kMenuHighZoomFactors[] = {8.0f, 16.0f, 32.0f};
+constexpr int kCmdDisplayInfoPanel = 2178;
+constexpr int kCmdPenTool = 2071;
+constexpr int kCmdPenNibPlain = 2228;
+constexpr int kCmdPenNibCalligraphy1 = 2229;
+constexpr int kCmdPenNibCalligraphy2 = 2230;
 
 // Buttons whose command is a menu under the button.
 constexpr int kDropDownButtons[] = {2042, 2089, 2117, 2134, 2149, 2163, 2213, 2251, 2261,
@@ -358,6 +365,26 @@ void EditorWindow::RunCommand(int id, int source)
     case 2077:
     case 2078:
         AdjustSelectionCommand(id == 2078);
+        return;
+    case kCmdDisplayInfoPanel: {
+        // "Display Info Panel": the Information panel expands or collapses; the menu entry shows which.
+        const bool on = !IsInfoPanelEnabled();
+        const bool shown = m_canvasArea && m_canvasArea->ShowInfoPanel(on);
+        if (HMENU menu = GetMenu())
+            CheckMenuItem(menu, kCmdDisplayInfoPanel, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+        // Until the panels' library makes the Information panel the choice is only kept; the hint says so.
+        if (!shown)
+            ShowHint(kCommandNotBuiltText);
+        return;
+    }
+    case kCmdPenNibPlain:
+    case kCmdPenNibCalligraphy1:
+    case kCmdPenNibCalligraphy2:
+        // The pen with the plain or a calligraphy nib: the pen becomes the tool and its panel takes the nib
+        // of the same name (value 2 is the panel's "Calligraphy 1", value 1 its "Calligraphy 2").
+        ChooseTool(kCmdPenTool);
+        if (m_canvasArea)
+            m_canvasArea->SendPanelCommand(id == kCmdPenNibPlain ? 0 : id == kCmdPenNibCalligraphy1 ? 2 : 1);
         return;
     case 2208:
         if (GetFeatureFlag(L"Skyh")) {

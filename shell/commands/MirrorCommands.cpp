@@ -16,12 +16,8 @@ void EditorWindow::MirrorCommand(bool horizontal)
         ChooseTool(2067);
     // A horizontal axis is the vertical ruler's centre guide (a line across the canvas), a vertical axis
     // the horizontal ruler's; one ruler shows it at a time.
-    RulerWindow& shown = horizontal ? m_canvasArea->VerticalRuler() : m_canvasArea->HorizontalRuler();
-    RulerWindow& other = horizontal ? m_canvasArea->HorizontalRuler() : m_canvasArea->VerticalRuler();
-    if (other.IsCenterGuideShown())
-        other.HideCenterGuide();
-    if (!shown.IsCenterGuideShown())
-        shown.ShowCenterGuide();
+    m_canvasArea->ShowCentreGuide(horizontal);
+    const RulerWindow& shown = horizontal ? m_canvasArea->VerticalRuler() : m_canvasArea->HorizontalRuler();
     m_canvas->ReadMirrorAxes();
     if (m_canvas->MirrorAxis() != (horizontal ? 1 : 2))
         m_canvas->SetMirrorAxis(horizontal ? 1 : 2, shown.CentrePosition());

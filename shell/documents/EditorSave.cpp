@@ -19,6 +19,9 @@ bool EditorWindow::SaveProject(bool saveAs)
     // A drag in progress ends before the project is written; the tool gives the mouse back.
     if (GetCapture())
         ReleaseCapture();
+    // Text typed a moment ago reaches its element before the project is written.
+    if (m_canvasArea)
+        m_canvasArea->ApplyPendingToolEdit();
     if (Layer* layer = m_selection.CurrentLayer())
         document->SetCurrentLayer(layer);
     SaveRequest request;

@@ -3,6 +3,7 @@
 // dialog handling), and the characters they make reach the text box on the canvas.
 #include "shell/tests/ToolFrameFixture.h"
 
+#include "editor/canvasarea/CanvasAreaWindow.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/settings/LSettings.h"
 #include "foundation/text/LString.h"
@@ -109,4 +110,15 @@ TEST_F(TextTypingTest, KeysTypeIntoTheTextBoxWhicheverWindowHasTheFocus)
         EXPECT_TRUE(typed) << std::string(text.begin(), text.end());
     }
     DestroyWindow(floating);
+}
+
+TEST_F(TextTypingTest, TextTypedJustBeforeASaveReachesTheElementAtOnce)
+{
+    MakeTextBox();
+    TypeKeys(L"ab", editor.Canvas()->Handle());
+    // Before a save the canvas area hands the held-back change over at once, without waiting for the
+    // typing to rest.
+    editor.CanvasArea()->ApplyPendingToolEdit();
+    const std::wstring text = ElementText();
+    EXPECT_EQ(L"ab", text) << std::string(text.begin(), text.end());
 }

@@ -1,0 +1,346 @@
+// The canvas area's operations for the editor: the centre guide on one ruler at a time, the panel
+// commands sent to the panels the shell hands it, and the operations on the canvas's element tools and the
+// selection.
+#include "editor/canvasarea/CanvasAreaPanels.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
+#include "testsupport/DialogFixture.h"
+#include "testsupport/PaintedCanvas.h"
+#include "testsupport/SettingsTestRoot.h"
+#include "testsupport/TestElementKind.h"
+
+#include "document/elements/ElementMultiSelectTool.h"
+#include "document/elements/Tool.h"
+#include "document/project/Layer.h"
+#include "editor/canvas/CanvasView.h"
+#include "editor/selection/SelectedElementSet.h"
+#include "foundation/settings/LSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A window that records the commands sent to it, with two buttons (the crop panel's 1020 and 1021).
+class OperationsPanelStandIn {
+public:
+    OperationsPanelStandIn()
+    {
+        WNDCLASSW type = {};
+        type.lpfnWndProc = Record;
+        type.hInstance = GetModuleHandleW(nullptr);
+        type.lpszClassName = L"QuorvelTestPanelStandIn";
+        RegisterClassW(&type);
+        window = CreateWindowW(type.lpszClassName, L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, type.hInstance,
+                               nullptr);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        for (int id : {1020, 1021})
+            CreateWindowW(L"BUTTON", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, window,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), type.hInstance, nullptr);
+    }
+    ~OperationsPanelStandIn() { DestroyWindow(window); }
+    OperationsPanelStandIn(const OperationsPanelStandIn&) = delete;
+    OperationsPanelStandIn& operator=(const OperationsPanelStandIn&) = delete;
+
+    HWND window = nullptr;
+    std::vector<int> commands;
+
+private:
+    static LRESULT CALLBACK Record(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+    {
+        auto* panel = reinterpret_cast<OperationsPanelStandIn*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (panel && message == WM_COMMAND && lparam == 0) {
+            panel->commands.push_back(LOWORD(wparam));
+            return 0;
+        }
+        return DefWindowProcW(window, message, wparam, lparam);
+    }
+};
+
+// The panels as the shell would give them: one stand-in window per panel, and a record of the calls.
+class OperationsFakePanels : public CanvasAreaPanels {
+public:
+    const wchar_t* key = L"";
+    bool busy = false;
+    bool pixelBrushShown = false;
+    OperationsPanelStandIn crop;
+    OperationsPanelStandIn pixelBrush;
+    OperationsPanelStandIn pen;
+    std::vector<int> centreGuidePanel;
+    bool infoExpanded = false;
+
+    const wchar_t* ToolKey() const override { return key; }
+    bool IsBusy() const override { return busy; }
+    HWND PanelWindow(CanvasAreaPanel panel) const override
+    {
+        switch (panel) {
+        case CanvasAreaPanel::Crop:
+            return crop.window;
+        case CanvasAreaPanel::PixelBrush:
+            return pixelBrush.window;
+        default:
+            return pen.window;
+        }
+    }
+    bool IsPanelShown(CanvasAreaPanel panel) const override
+    {
+        return panel == CanvasAreaPanel::PixelBrush ? pixelBrushShown : true;
+    }
+    bool ExpandInformation(bool expanded) override
+    {
+        infoExpanded = expanded;
+        return true;
+    }
+    void UpdateCentreGuidePanel(int which, bool) override { centreGuidePanel.push_back(which); }
+};
+
+// The area's parent: records what reaches the editor.
+class OperationsEditorStandIn : public LDialog {
+public:
+    std::vector<int> codes;
+    std::vector<WPARAM> values;
+    INT_PTR HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override
+    {
+        if (message > WM_APP_NOTIFY_BASE && message < WM_APP_NOTIFY_BASE + 200) {
+            codes.push_back(static_cast<int>(message - WM_APP_NOTIFY_BASE));
+            values.push_back(wparam);
+            return TRUE;
+        }
+        return LDialog::HandleMessage(message, wparam, lparam);
+    }
+    bool Heard(int code, WPARAM value) const
+    {
+        for (size_t i = 0; i < codes.size(); ++i)
+            if (codes[i] == code && values[i] == value)
+                return true;
+        return false;
+    }
+};
+
+class CanvasAreaOperationsTest : public SettingsTestRoot {
+protected:
+    void SetUp() override
+    {
+        SettingsTestRoot::SetUp();
+        uitest::InitControls();
+        LCustomControl::RegisterWindowClass();
+        dialog = uitest::CreateDemo(editor, demo);
+        ASSERT_NE(nullptr, dialog);
+        SetWindowPos(dialog, nullptr, 0, 0, 1000, 700, SWP_NOZORDER);
+        ShowWindow(dialog, SW_SHOW);
+        layer.AppendElement(&first);
+        layer.AppendElement(&second);
+        selection.SetLayers(&layer, &layer);
+        selection.SetLayerElements(&layer, layer.elements);
+        canvas = std::make_unique<CanvasView>(&selection);
+        canvas->SetDirect3DAllowedForTesting(false);
+        area = std::make_unique<CanvasAreaWindow>(canvas.get());
+        area->SetPanels(&panels);
+        area->SetSelection(&selection);
+        ASSERT_TRUE(area->Create(dialog));
+        MoveWindow(area->Handle(), 0, 0, 900, 600, TRUE);
+        uitest::Pump();
+        ShowWhitePage(*canvas, 400, 300);
+        uitest::Pump();
+    }
+    void TearDown() override
+    {
+        if (area && area->Handle())
+            DestroyWindow(area->Handle());
+        area.reset();
+        canvas.reset();
+        layer.elements = nullptr; // the layer does not own the test's elements
+        DestroyWindow(dialog);
+        uitest::Pump();
+        SettingsTestRoot::TearDown();
+    }
+    Tool* ToolFor(Element* element)
+    {
+        Tool* tool = new Tool();
+        tool->element = element;
+        tool->SetBounds(LRectF{10, 10, 50, 40}, true);
+        return tool;
+    }
+
+    OperationsEditorStandIn editor;
+    uitest::DialogTemplate demo{8, L"Editor"};
+    HWND dialog = nullptr;
+    Layer layer{L"Layer"};
+    TestElement first;
+    TestElement second;
+    SelectedElementSet selection;
+    OperationsFakePanels panels;
+    std::unique_ptr<CanvasView> canvas;
+    std::unique_ptr<CanvasAreaWindow> area;
+};
+
+TEST_F(CanvasAreaOperationsTest, TheCentreGuideShowsOnOneRulerAtATimeAndThePanelFollows)
+{
+    EXPECT_EQ(0, area->WhichCentreGuide());
+    EXPECT_FALSE(area->IsCentreGuideCentred());
+
+    // A horizontal axis: the vertical ruler's guide.
+    area->ShowCentreGuide(true);
+    EXPECT_TRUE(area->VerticalRuler().IsCenterGuideShown());
+    EXPECT_FALSE(area->HorizontalRuler().IsCenterGuideShown());
+    EXPECT_EQ(1, area->WhichCentreGuide());
+    EXPECT_TRUE(area->IsCentreGuideCentred());
+    // The other axis takes it off the vertical ruler.
+    area->ShowCentreGuide(false);
+    EXPECT_FALSE(area->VerticalRuler().IsCenterGuideShown());
+    EXPECT_EQ(2, area->WhichCentreGuide());
+    area->ToggleCentreGuide();
+    EXPECT_EQ(1, area->WhichCentreGuide());
+    EXPECT_FALSE(area->HorizontalRuler().IsCenterGuideShown());
+    EXPECT_EQ((std::vector<int>{1, 2, 1}), panels.centreGuidePanel);
+
+    // A zoom with the guide shown updates the panel; hidden, toggling does nothing.
+    area->SetZoom(2.0f);
+    EXPECT_EQ(1, panels.centreGuidePanel.back());
+    EXPECT_EQ(4u, panels.centreGuidePanel.size());
+    area->HideCentreGuide();
+    EXPECT_EQ(0, area->WhichCentreGuide());
+    area->ToggleCentreGuide();
+    area->RecentreCentreGuide();
+    EXPECT_EQ(0, area->WhichCentreGuide());
+    EXPECT_EQ(4u, panels.centreGuidePanel.size());
+}
+
+TEST_F(CanvasAreaOperationsTest, PanelCommandsReachTheirPanelOnlyWhenTheToolAndPanelAllow)
+{
+    // The pen types: values 0 to 2, nothing else.
+    for (int value : {0, 1, 2, 3, -1})
+        area->SendPanelCommand(value);
+    EXPECT_EQ((std::vector<int>{4003, 4005, 4004}), panels.pen.commands);
+
+    // The crop panel's crop runs only with the crop tool's key.
+    area->CropCommand();
+    EXPECT_TRUE(panels.crop.commands.empty());
+    panels.key = L"crop";
+    area->CropCommand();
+    EXPECT_EQ((std::vector<int>{3002}), panels.crop.commands);
+
+    area->EnableCropButtons(false);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panels.crop.window, 1020)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panels.crop.window, 1021)));
+    area->EnableCropButtons(true);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panels.crop.window, 1021)));
+
+    // The pixel brush panel hears the command only while it is shown.
+    area->PixelBrushCommand(77);
+    EXPECT_TRUE(panels.pixelBrush.commands.empty());
+    panels.pixelBrushShown = true;
+    area->PixelBrushCommand(77);
+    EXPECT_EQ((std::vector<int>{77}), panels.pixelBrush.commands);
+
+    // The Information panel's choice is kept.
+    EXPECT_TRUE(area->ShowInfoPanel(true));
+    EXPECT_TRUE(panels.infoExpanded);
+    EXPECT_EQ(1, ReadSettingInt(L"Settings", L"EnableInfoPanel", 0));
+    area->ShowInfoPanel(false);
+    EXPECT_FALSE(panels.infoExpanded);
+    EXPECT_EQ(0, ReadSettingInt(L"Settings", L"EnableInfoPanel", 1));
+}
+
+TEST_F(CanvasAreaOperationsTest, ElementToolsJoinOnceAndTheElementsToolBecomesCurrent)
+{
+    Tool* a = ToolFor(&first);
+    EXPECT_TRUE(area->AddElementTool(a));
+    EXPECT_FLOAT_EQ(1.0f / canvas->Zoom(), a->scale);
+    // A second tool for the same element stays the caller's.
+    std::unique_ptr<Tool> again(ToolFor(&first));
+    EXPECT_FALSE(area->AddElementTool(again.get()));
+    EXPECT_FALSE(area->AddElementTool(a));
+    Tool* b = ToolFor(&second);
+    ASSERT_TRUE(area->AddElementTool(b));
+    EXPECT_EQ(nullptr, canvas->CurrentTool());
+
+    EXPECT_TRUE(area->SelectElementTool(&second));
+    EXPECT_EQ(b, canvas->CurrentTool());
+    EXPECT_TRUE(selection.IsSelected(&second));
+    TestElement stranger;
+    EXPECT_FALSE(area->SelectElementTool(&stranger));
+    EXPECT_EQ(b, canvas->CurrentTool());
+
+    // Only tools of selected elements count, by their kind.
+    EXPECT_EQ(1, area->CountToolsOfType(b->GetKind()));
+    EXPECT_EQ(0, area->CountToolsOfType(kBezierToolKind));
+
+    // A new current layer starts with nothing selected and is announced.
+    Layer other{L"Other"};
+    area->SetCurrentLayer(&other);
+    EXPECT_EQ(&other, selection.CurrentLayer());
+    EXPECT_EQ(0u, selection.CountSelected());
+    EXPECT_EQ(0, area->CountToolsOfType(b->GetKind()));
+}
+
+TEST_F(CanvasAreaOperationsTest, ShapeDrawingNeedsADrawingModeNoForeignToolAndAnIdleHost)
+{
+    struct Case {
+        CanvasMode mode;
+        const wchar_t* key;
+        bool busy;
+        bool drawing;
+    };
+    const Case cases[] = {
+            {CanvasMode::Box, L"rectangle", false, true}, {CanvasMode::Line, L"line", false, true},
+            {CanvasMode::Erase, L"eraser", false, true},  {CanvasMode::ClickPath, L"polyline", false, true},
+            {CanvasMode::Select, L"", false, false},      {CanvasMode::Crop, L"crop", false, false},
+            {CanvasMode::Box, L"rectangle", true, false}, {CanvasMode::Freehand, L"pathtext", false, false},
+            {CanvasMode::Text, L"text", false, false}};
+    for (const Case& c : cases) {
+        canvas->SetDrawingMode(c.mode);
+        panels.key = c.key;
+        panels.busy = c.busy;
+        EXPECT_EQ(c.drawing, area->IsShapeDrawingMode()) << static_cast<int>(c.mode) << " " << c.busy;
+    }
+    // An element's tool current stops it; an image's tool is the crop tool.
+    panels.busy = false;
+    panels.key = L"rectangle";
+    canvas->SetDrawingMode(CanvasMode::Box);
+    Tool* tool = ToolFor(&first);
+    canvas->AttachTool(tool, true);
+    EXPECT_FALSE(area->IsShapeDrawingMode());
+    EXPECT_FALSE(area->IsCropToolCurrent());
+    tool->kind = 11;
+    EXPECT_TRUE(area->IsCropToolCurrent());
+    area->CropToolCommand();
+    EXPECT_TRUE(editor.Heard(15, reinterpret_cast<WPARAM>(tool)));
+    panels.busy = true;
+    EXPECT_FALSE(area->IsCropToolCurrent());
+}
+
+TEST_F(CanvasAreaOperationsTest, AGroupMemberEditsAloneAndTheLayerNotificationsCarryTheLayer)
+{
+    auto* group = new ElementMultiSelectTool();
+    Tool* a = ToolFor(&first);
+    Tool* b = ToolFor(&second);
+    b->stackIndex = 1;
+    group->AddMember(a);
+    group->AddMember(b);
+    canvas->SelectMultiple(group);
+    ASSERT_EQ(group, canvas->CurrentTool());
+
+    area->SelectGroupMember(5); // no such member
+    EXPECT_EQ(group, canvas->CurrentTool());
+    area->SelectGroupMember(1);
+    EXPECT_EQ(b, canvas->CurrentTool());
+    EXPECT_EQ(1, b->groupMemberEdit);
+    // The members went back to the canvas's list.
+    int listed = 0;
+    for (Tool* tool = canvas->ElementTools(); tool; tool = tool->next)
+        ++listed;
+    EXPECT_EQ(2, listed);
+
+    area->RefillCurrentLayer();
+    EXPECT_TRUE(editor.Heard(46, reinterpret_cast<WPARAM>(&layer)));
+    area->SetLayerElements(&layer, nullptr, false, nullptr, true);
+    EXPECT_FALSE(editor.Heard(109, 0));
+    EXPECT_EQ(nullptr, selection.Selectable());
+    area->SetLayerElements(&layer, layer.elements, false, nullptr, false);
+    EXPECT_TRUE(editor.Heard(109, 0));
+    EXPECT_NE(nullptr, selection.Selectable());
+}
+
+} // namespace
