@@ -8,6 +8,7 @@
 #include "editor/canvas/CanvasCursors.h"
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/ContextMenuShow.h"
+#include "editor/canvas/TextToolKinds.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/settings/LSettings.h"
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr int kCanvasNotifyElementMenu = 56;
-constexpr int32_t kCurvedTextKind = 13;
-constexpr int32_t kRichTextKind = 16;
 constexpr int32_t kPixelBrushKind = 31;
 
 bool IsPenMode(CanvasMode mode)

@@ -7,6 +7,7 @@
 #include "document/elements/Tool.h"
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvas/TextToolKinds.h"
 #include "editor/canvasarea/CanvasAreaPanels.h"
 #include "text/elements/TextEditTools.h"
 #include "text/richtext/RichTextEditor.h"
@@ -28,8 +29,6 @@ constexpr int kNotifyCentreGuideClosed = 94;
 constexpr int kNotifyToggleCentreGuide = 95;
 constexpr int kNotifyRecentreGuide = 124;
 constexpr int kNotifyCropPendingDone = 135;
-constexpr int32_t kCurvedTextKind = 13;
-constexpr int32_t kRichTextKind = 16;
 
 // A text tool's caret stops blinking (a text panel's field took the typing).
 void StopTextCaret(Tool* tool)

@@ -1,6 +1,7 @@
 #include "editor/canvasarea/ElementOptionsStrip.h"
 
 #include "document/elements/Tool.h"
+#include "editor/canvas/TextToolKinds.h"
 #include "graphics/LGraphics.h"
 #include "graphics/LSolidBrush.h"
 #include "imaging/ImageFileTypes.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr int32_t kImageKind = 11;
-constexpr int32_t kCurvedTextKind = 13;
-constexpr int32_t kRichTextKind = 16;
 
 struct ItemText {
     const wchar_t* name;
