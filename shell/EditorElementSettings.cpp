@@ -228,6 +228,11 @@ void EditorWindow::ApplySettingsToElement(Tool* tool, UndoActionGroup* group)
         ApplyToMultiSelection(static_cast<ElementMultiSelectTool*>(tool));
         return;
     }
+    // An area selection (the wand's) is filled with the colour panel's fill.
+    if (kind == kSelectionWidgetKind || kind == kCanvasSelectToolKind) {
+        ApplyFillOrWand(tool);
+        return;
+    }
     bool changed = false;
     {
         std::unique_ptr<EditGuard> guard;

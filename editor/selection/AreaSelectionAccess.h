@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class LGdipPath;
 class Tool;
 
 class AreaSelectionAccess {
@@ -23,6 +24,10 @@ public:
     // The outline grows by the pixels (each records its own undo step); 0 or less does nothing.
     virtual void ExpandSelection(int32_t pixels) = 0;
     virtual void ContractSelection(int32_t pixels) = 0;
+    // The outline of the selected area in canvas pixels (held by the widget, not a copy): the area
+    // that the path covers by its own fill mode, so an inverted selection's outline also holds the
+    // canvas around it. Null while no outline is held; the wand's fill takes it.
+    virtual const LGdipPath* SelectionOutline() const { return nullptr; }
 };
 
 // The tool's area selection when it is the selection widget (kind 23, named "selectionwidget"), else null.
