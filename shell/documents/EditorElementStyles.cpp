@@ -21,8 +21,8 @@ struct ElementStyle {
     int32_t blendMode;
 };
 constexpr ElementStyle kElementStyles[] = {
-        {kBlendNone},    {kBlendMultiply},  {kBlendColorBurn},   {kBlendScreen}, {kBlendAdd},     {kBlendOverlay},
-        {kBlendSoftLight}, {kBlendLinearLight}, {kBlendColor}, {kBlendDodge}, {kBlendReplace},
+        {kBlendNone},      {kBlendMultiply},    {kBlendColorBurn}, {kBlendScreen}, {kBlendAdd},     {kBlendOverlay},
+        {kBlendSoftLight}, {kBlendLinearLight}, {kBlendColor},     {kBlendDodge},  {kBlendReplace},
 };
 
 } // namespace
