@@ -109,6 +109,9 @@ void EditorWindow::ShowElementMenu(Tool* tool)
         facts.shadow = tool->SupportsDropShadow();
         facts.glow = tool->SupportsGlow();
         facts.sketch = facts.kind == 11;
+        // The blend submenu greys the element's own mode.
+        if (const Element* element = Project::FindToolElement(m_selection.CurrentLayer(), tool))
+            facts.blendMode = element->GetBlendMode();
         facts.usesFill = tool->UsesFillColour();
         facts.locked = tool->IsGrouped();
         facts.isGroup = tool->HasGroup() && !tool->IsGroupMemberEdit();

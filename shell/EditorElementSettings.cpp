@@ -266,7 +266,7 @@ void EditorWindow::ApplySettingsToElement(Tool* tool, UndoActionGroup* group)
         ApplyToMultiSelection(static_cast<ElementMultiSelectTool*>(tool));
         return;
     }
-    // An area selection takes the panels' settings as a fill of the selected area.
+    // An area selection (the wand's) is filled with the colour panel's fill.
     if (kind == kSelectionWidgetKind || kind == kCanvasSelectToolKind) {
         ApplyFillOrWand(tool);
         return;

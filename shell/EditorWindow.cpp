@@ -174,6 +174,10 @@ INT_PTR EditorWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
         DragFinish(drop);
         return 1;
     }
+    if (message == kMsgEndFilledWidget) {
+        EndFilledWidget(reinterpret_cast<Tool*>(wparam));
+        return 1;
+    }
     if (message == WM_TIMER && wparam == kPendingPathsTimer) {
         RetryPendingPaths();
         return 1;

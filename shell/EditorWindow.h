@@ -83,6 +83,8 @@ constexpr int kCanvasViewItemId = 1200;
 // The frame timer that retries opening passed files while a modal window is open.
 constexpr UINT_PTR kPendingPathsTimer = 1;
 constexpr UINT kPendingPathsDelay = 250;
+// Posted to the editor after a fill: the fill or wand widget that asked for it ends (wParam the widget).
+constexpr UINT kMsgEndFilledWidget = WM_APP + 79;
 
 // What the tool layer installs into the editor (each may be null: nothing happens).
 struct EditorToolHooks {
@@ -224,8 +226,14 @@ public:
     // laid out for it; an image or gradient background is laid again at the new size.
     void CopyToBannerSize(const BannerSize& size);
     // Preset brush 0..9: the Custom Brush becomes the drawing tool (with its switch, once the Drawing
-    // tab is complete and unless it is checked already).
+    // tab is complete and unless it is checked already); the preset's stamp becomes the custom brush
+    // panel's brush (listed there once) and the canvas's. Nothing more while the presets are not loaded.
     void UsePresetBrush(int index);
+    // The element style of the index (commands 3700 to 3710: the blend modes "None" to "Dodge", then
+    // the plain mix) for the selected element on the current layer, as one undo step; the option
+    // panels then show the element. False when nothing changed (no element, the element cannot blend
+    // or has that mode already, a locked layer).
+    bool ApplyElementStyle(int index);
     // The template wizard (2021, 2102, 2175): its document joins the open ones and becomes current.
     void RunTemplateWizard();
     // "Select Element Fill" from the colour panel's fill; the chosen paint becomes the fill and applies.
@@ -595,6 +603,8 @@ public:
     // Notification 61: the fill tool's area becomes a filled path (FillSelectedArea) and the layers
     // panel shows it; false when nothing was added.
     bool ApplyFillOrWand(Tool* widget);
+    // Posted by ApplyFillOrWand: the widget that filled is ended when it is still the canvas's.
+    void EndFilledWidget(Tool* widget);
     // The record's picture traced into vector paths kept in the record: a picture over 1000 pixels a
     // side may first be shrunk ("Auto Resize"), a large one at a high detail asks first. False when
     // cancelled or the tracing failed; the record keeps its paths otherwise (EditorVectorize.cpp).

@@ -10,6 +10,7 @@
 
 class ElementPreset;
 class LImage;
+struct CustomBrushStyle;
 
 // One preset as a gallery shows it: its picture and, for banner sizes, the banner's name and size.
 struct PresetGalleryItem {
@@ -31,6 +32,13 @@ public:
     virtual const ElementPreset* PresetOf(int firstCommand, int index) const
     {
         (void)firstCommand;
+        (void)index;
+        return nullptr;
+    }
+    // The preset brush of the index (0 to 9, commands 3401 to 3410): its stamp style, or null when the
+    // preset brushes are not loaded.
+    virtual const CustomBrushStyle* PresetBrushOf(int index) const
+    {
         (void)index;
         return nullptr;
     }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class LGdipPath;
 class LImage;
 class Tool;
 
@@ -30,6 +31,10 @@ public:
     virtual void SetFromImage(LImage& image) = 0;
     // The target takes this selection (its outline and canvas size) when it takes over from this one.
     virtual void CopySelectionTo(AreaSelectionAccess& target) const = 0;
+    // The outline of the selected area in canvas pixels (held by the widget, not a copy): the area
+    // that the path covers by its own fill mode, so an inverted selection's outline also holds the
+    // canvas around it. Null while no outline is held; the wand's fill takes it.
+    virtual const LGdipPath* SelectionOutline() const { return nullptr; }
 };
 
 // The tool's area selection when it is the selection widget (kind 23, named "selectionwidget"), else null.

@@ -157,8 +157,9 @@ void CustomBrushOptionsPanel::ApplyPreset(const CustomBrushStyle& style, unsigne
         WriteSettingInt(L"Brush", name, last);
         SaveBrushList();
         AppendCopies(copy, m_loaded);
-        return;
+        position = last;
     }
+    // The preset becomes the panel's brush, at once the first time too.
     const int index = ThumbnailIndexOf(position);
     m_updating = 1;
     if (index >= 0)

@@ -39,9 +39,8 @@ constexpr StubRun kStubRuns[] = {
         // Pen styles, pen types, preset brushes, curved-text presets, the pixel brush entries.
         {2227, 2227},
         {2268, 2268},
-        // The gallery items beyond the preset brushes and the element styles.
+        // The gallery items beyond the preset brushes.
         {3400, 3499},
-        {3700, 3710},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/selection/AreaSelectionAccess.h"
 #include "elements/paths/FilledPathElement.h"
 #include "foundation/memory/LMemory.h"
 #include "foundation/text/LStringArray.h"
@@ -59,14 +60,31 @@ bool EditorWindow::FillSelectedArea(const LGdipPath* outline)
 
 bool EditorWindow::ApplyFillOrWand(Tool* widget)
 {
-    if (!m_current || !widget || widget->GetKind() != kFillToolWidgetKind)
+    if (!m_current || !widget)
         return false;
-    if (!FillSelectedArea(static_cast<FillToolWidget*>(widget)->Outline()))
+    // The fill tool's area, or the wand's (an area-selection widget's) outline.
+    const LGdipPath* outline = nullptr;
+    if (widget->GetKind() == kFillToolWidgetKind)
+        outline = static_cast<FillToolWidget*>(widget)->Outline();
+    else if (AreaSelectionAccess* area = FindAnyAreaSelection(widget))
+        outline = area->SelectionOutline();
+    if (!FillSelectedArea(outline))
         return false;
-    // The layers panel shows the new element on the current layer.
+    // The widget is ended unless the editor keeps one pending. It may still be inside its own mouse
+    // handler (the request is sent from there), so it ends once this message is done.
+    if (!m_keptWidget && m_canvas && m_canvas->ToolWidget() == widget)
+        PostMessageW(Handle(), kMsgEndFilledWidget, reinterpret_cast<WPARAM>(widget), 0);
     if (EditorTools* tools = Tools())
         tools->Layers().Refresh(m_selection.CurrentLayer());
+    m_selection.NotifyCurrentLayerChanged(nullptr);
     return true;
+}
+
+void EditorWindow::EndFilledWidget(Tool* widget)
+{
+    // Only the widget that filled, while it is still the canvas's and nothing else is kept pending.
+    if (widget && !m_keptWidget && m_canvas && m_canvas->ToolWidget() == widget)
+        m_canvas->SetToolWidget(nullptr);
 }
 
 bool EditorWindow::CropToRectangle(float left, float top, float right, float bottom)

@@ -18,8 +18,10 @@
 #include "elements/freehand/PenStroke.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/text/LFormat.h"
+#include "imaging/brush/CustomBrushStyle.h"
 #include "newproject/BannerSizes.h"
 #include "newproject/NewBannerDialog.h"
+#include "panels/brushes/CustomBrushOptionsPanel.h"
 #include "panels/colour/ColorPickerPanel.h"
 #include "shell/EditorBackground.h"
 #include "shell/EditorTools.h"
@@ -42,6 +44,7 @@ namespace {
 TemplateWizardRunner g_templateWizard = nullptr;
 
 constexpr int kCmdCustomBrushTool = 2160;
+constexpr int32_t kCustomBrushShape = 30;
 constexpr int kCmdCustomBrushChecked = 2231;
 
 // The preset lists by their command ranges: the first and last command, and how a preset is added.
@@ -121,6 +124,10 @@ bool EditorWindow::RunPresetCommand(int id)
     }
     if (id >= 3501 && id <= 3510) {
         OpenEditorRecentFile(id);
+        return true;
+    }
+    if (id >= 3700 && id <= 3710) {
+        ApplyElementStyle(id - 3700);
         return true;
     }
     if (id >= 3800 && id <= 3811) {
@@ -295,6 +302,21 @@ void EditorWindow::UsePresetBrush(int index)
     if (m_ribbonTabs.drawing && GetFeatureFlagByKeys(L"QUORVELPresetbrushes2on", L"QUORVELPresetbrushes2off") &&
         !(m_toolBar && m_toolBar->IsCommandChecked(kCmdCustomBrushChecked)))
         ChooseTool(kCmdCustomBrushTool);
+    const CustomBrushStyle* preset = m_presetSource ? m_presetSource->PresetBrushOf(index) : nullptr;
+    if (!preset)
+        return;
+    // The custom brush panel, when it exists, lists the preset once and makes it its brush.
+    EditorTools* tools = Tools();
+    ToolPanelHost* host = tools ? tools->PanelHost() : nullptr;
+    auto* panel = host ? dynamic_cast<CustomBrushOptionsPanel*>(host->GetPanel(ToolPanel::CustomBrush)) : nullptr;
+    if (panel)
+        panel->ApplyPreset(*preset, static_cast<unsigned>(index));
+    // The custom brush paints with the preset's stamp at its diameter, twice the stamp size.
+    const CustomBrushStyle* style = panel && panel->BrushStyle() ? panel->BrushStyle() : preset;
+    if (m_canvas && wcscmp(CurrentToolKey(), L"custombrush") == 0) {
+        m_canvas->SetBrushShape(kCustomBrushShape, style);
+        m_canvas->SetBrushDiameter(style->size * 2.0f);
+    }
 }
 
 void EditorWindow::RunTemplateWizard()

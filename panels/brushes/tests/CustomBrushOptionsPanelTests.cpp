@@ -337,12 +337,16 @@ TEST_F(CustomBrushPanelWindow, APresetJoinsTheListOnceAndTheListIsSaved)
     CustomBrushStyle* preset = MakeBrush(12, 12, 7.0f);
     preset->SetSize(15.0f);
     p.ApplyPreset(*preset, 3);
+    // The preset becomes the current brush the first time already.
+    EXPECT_EQ(7.0f, p.BrushStyle()->angle);
+    EXPECT_EQ(L"30", Text(kBrushSizeEdit));
+    EXPECT_EQ(0, p.SelectedBrush());
     p.ApplyPreset(*preset, 3);
     EXPECT_EQ(1, Count(p.WorkingList()));
     EXPECT_EQ(1, Count(p.LoadedList()));
     EXPECT_EQ(1, p.BrushList().GetCount());
     EXPECT_EQ(0, ReadSettingInt(L"Brush", L"Preset_3", -1));
-    // The second time the preset becomes the current brush.
+    // The second time it is selected again, not added.
     EXPECT_EQ(7.0f, p.BrushStyle()->angle);
     EXPECT_EQ(L"30", Text(kBrushSizeEdit));
     p.ApplyPreset(*preset, 10); // no such preset

@@ -172,7 +172,7 @@ TEST_F(CommandFrameTest, CommandsRunThroughTheTableOrSaySoInTheMessageBar)
     EXPECT_FLOAT_EQ(editor.Canvas()->Zoom(), 4.0f);
     Command(2146); // Zoom 1600%
     EXPECT_FLOAT_EQ(editor.Canvas()->Zoom(), 16.0f);
-    for (int stub : {2202, 2193, 3705}) {
+    for (int stub : {2202, 2193, 3450}) {
         SCOPED_TRACE(stub);
         ASSERT_TRUE(IsStubCommand(stub));
         editor.MessageBar()->Show(L"", nullptr, 0, nullptr, 0, -1);

@@ -15,6 +15,13 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/galleries/PresetGalleries.h"
 #include "elements/RectangleElement.h"
+#include "foundation/settings/LSettings.h"
+#include "imaging/brush/CustomBrushStyle.h"
+#include "panels/ToolPanelMakers.h"
+#include "panels/brushes/CustomBrushOptionsPanel.h"
+#include "shell/EditorTools.h"
+#include "tools/ToolPanelHost.h"
+#include "tools/ToolPanelTable.h"
 #include "shell/EditorBackground.h"
 
 #include <gtest/gtest.h>
@@ -37,14 +44,23 @@ RectangleElement* NewRectangle(float left, float top, float right, float bottom)
     return new RectangleElement(record);
 }
 
-// Preset lists of the test: 3001's first entry holds two rectangles, 3201's first one.
+// Preset lists of the test: 3001's first entry holds two rectangles, 3201's first one; the third
+// preset brush (3403) is a stamp turned by 21 degrees.
 class TestPresets : public PresetGallerySource {
 public:
     TestPresets()
             : pair(200, 100, NewRectangle(0, 0, 40, 20), L"Twins"), single(100, 100, NewRectangle(0, 0, 30, 30), L"One")
     {
         pair.Append(NewRectangle(60, 0, 100, 20));
+        LImage stamp;
+        stamp.Create(0, 8, 8);
+        stamp.Fill(0xFF000000u);
+        brush.SetStampImage(stamp);
+        brush.angle = 21.0f;
+        brush.SetSize(12.0f);
     }
+    const CustomBrushStyle* PresetBrushOf(int index) const override { return index == 2 ? &brush : nullptr; }
+    CustomBrushStyle brush;
     std::vector<PresetGalleryItem> PresetsOf(int) const override { return {}; }
     const ElementPreset* PresetOf(int firstCommand, int index) const override
     {
@@ -98,6 +114,25 @@ protected:
 
 private:
     TemplateWizardRunner m_previousWizard = nullptr;
+};
+
+// With the option panels of the program, so that the custom brush has its panel.
+class PresetBrushTest : public PresetCommandsTest {
+protected:
+    void SetUp() override
+    {
+        m_previousMaker = GetToolPanelMaker();
+        InstallToolPanelMakers();
+        PresetCommandsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        PresetCommandsTest::TearDown();
+        SetToolPanelMaker(m_previousMaker);
+    }
+
+private:
+    ToolPanelMaker m_previousMaker = nullptr;
 };
 
 } // namespace
@@ -227,4 +262,80 @@ TEST_F(PresetCommandsTest, CropRectangleIsTakenOnlyFromTheCanvasLedger)
     EXPECT_EQ(100, project.width); // the negative left was cut to 0
     EXPECT_EQ(50, project.height);
     EXPECT_EQ(L"Crop", StepName(project, 0));
+}
+
+TEST_F(PresetBrushTest, APresetBrushIsListedOnceAndBecomesTheCustomBrush)
+{
+    wchar_t list[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, list);
+    wcscat_s(list, L"quorvel-preset-brush-list.dat");
+    DeleteFileW(list);
+    CustomBrushOptionsPanel::SetBrushListPathForTesting(list);
+    editor.SetPresetGallerySource(std::make_unique<TestPresets>());
+    ASSERT_TRUE(NewRenderedProject());
+    Command(2160); // the custom brush: its panel is made
+    auto* panel = dynamic_cast<CustomBrushOptionsPanel*>(editor.Tools()->PanelHost()->GetPanel(ToolPanel::CustomBrush));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_STREQ(editor.CurrentToolKey(), L"custombrush");
+    const int before = panel->BrushList().GetCount();
+
+    // A preset brush not loaded does nothing.
+    Command(3401);
+    EXPECT_EQ(panel->BrushList().GetCount(), before);
+    EXPECT_EQ(ReadSettingInt(L"Brush", L"Preset_0", -1), -1);
+
+    // The first use lists it, keeps its place and makes it the brush of the panel and the canvas.
+    Command(3403);
+    EXPECT_EQ(panel->BrushList().GetCount(), before + 1);
+    EXPECT_EQ(ReadSettingInt(L"Brush", L"Preset_2", -1), before);
+    EXPECT_EQ(panel->SelectedBrush(), before);
+    EXPECT_EQ(panel->BrushStyle()->angle, 21.0f);
+    EXPECT_EQ(editor.Canvas()->BrushTipStyle().angle, 21.0f);
+    EXPECT_EQ(editor.Canvas()->BrushDiameter(), 24.0f);
+    // Used again it is selected, not listed twice.
+    Command(3403);
+    EXPECT_EQ(panel->BrushList().GetCount(), before + 1);
+
+    CustomBrushOptionsPanel::SetBrushListPathForTesting(nullptr);
+    DeleteFileW(list);
+}
+
+TEST_F(PresetCommandsTest, ElementStylesSetTheSelectedElementsBlendModeAsOneStep)
+{
+    ASSERT_TRUE(NewRenderedProject());
+    ASSERT_TRUE(DrawRectangle(40, 40, 140, 100));
+    Element* element = CurrentLayer()->elements;
+    ASSERT_NE(element, nullptr);
+    Project& project = *CurrentProject();
+    const uint32_t steps = project.history.GetCount();
+    struct Case {
+        int command;
+        int32_t mode;   // the element's mode afterwards
+        uint32_t added; // steps added
+    };
+    const Case cases[] = {
+            {3701, 1, 1},  // "Multiply"
+            {3701, 1, 0},  // its own mode again: nothing
+            {3709, 9, 1},  // "Dodge"
+            {3710, 10, 1}, // the plain mix
+            {3700, 0, 1},  // "None"
+            {3711, 0, 0},  // past the styles
+    };
+    uint32_t expected = steps;
+    for (const Case& c : cases) {
+        Command(c.command);
+        expected += c.added;
+        EXPECT_EQ(element->GetBlendMode(), c.mode) << c.command;
+        EXPECT_EQ(project.history.GetCount(), expected) << c.command;
+    }
+    EXPECT_EQ(StepName(project, 0), L"Rectangle Modification");
+
+    // A locked layer, or no selected element, keeps the element as it is.
+    CurrentLayer()->locked = true;
+    Command(3703);
+    CurrentLayer()->locked = false;
+    editor.Canvas()->EndCurrentTool();
+    Command(3703);
+    EXPECT_EQ(element->GetBlendMode(), 0);
+    EXPECT_EQ(project.history.GetCount(), expected);
 }
