@@ -26,6 +26,8 @@ public:
     bool IsSelectionInverted() const override { return false; }
     void ExpandSelection(int32_t) override {}
     void ContractSelection(int32_t) override {}
+    void SetFromImage(LImage&) override {}
+    void CopySelectionTo(AreaSelectionAccess&) const override {}
     const LGdipPath* SelectionOutline() const override { return &m_outline; }
 
 private:
