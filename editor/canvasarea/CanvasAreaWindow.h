@@ -197,7 +197,6 @@ public:
     // them again; unless quiet, notification 109 re-lays the panels out.
     void SetLayerElements(Layer* layer, Element* elements, bool fillList, LTaskContext* task, bool quiet);
 
-
 private:
     // Notification 34: the rulers take the point; both blocks are freed.
     // Notification 70: a balloon with the text over the canvas, at the canvas point packed in at (x in
