@@ -5,6 +5,7 @@
 
 #include "editor/preview/FullScreenMode.h"
 #include "foundation/settings/LSettings.h"
+#include "testsupport/RecordingPenInput.h"
 
 namespace {
 
@@ -138,26 +139,9 @@ TEST_F(CanvasSecondaryInputTest, ToolKeysReachTheToolAndAltOverASelectionShowsTh
     EXPECT_FALSE(canvas->IsAdding());
 }
 
-// A pen tablet that records the switch.
-class SwitchPens : public PenInput {
-public:
-    bool attached = true;
-    bool enabled = false;
-    RECT area = {0, 0, 0, 0};
-    bool TabletAttached() const override { return attached; }
-    bool RealTimeEnabled() const override { return enabled; }
-    void BeginStroke() override {}
-    void ReadPending(std::vector<PenPacket>&) override {}
-    const std::vector<PenPacket>& StrokePackets() const override { return packets; }
-    float CurrentPressure() const override { return 1.0f; }
-    void EnableRealTime(bool on) override { enabled = on; }
-    void SetInputRectangle(const RECT& rect) override { area = rect; }
-    std::vector<PenPacket> packets;
-};
-
 TEST_F(CanvasSecondaryInputTest, PenInputIsOnInTheStrokeModesWhenTheSettingAllowsAndHintAreasAreHit)
 {
-    SwitchPens pens;
+    RecordingPenInput pens;
     canvas->SetPenInput(&pens);
     WriteSettingBool(L"Tablet", L"UseTouchPads", true);
     canvas->SetDrawingMode(CanvasMode::Freehand);
