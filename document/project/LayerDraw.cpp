@@ -73,7 +73,6 @@ int Layer::Draw(int* result, LTaskContext* task, DrawTarget* target, float x, fl
     if (target->IsTextDocument() && target->SupportsTransparency())
         target->BeginLayerGroup(name);
     uint32_t composed = CountVisibleBlended() + CountVisibleSketches();
-    LImage* baseImage = layerTarget.Get()->GetImage();
 
     uint32_t index = 0;
     for (Element* element = elements; element; element = element->next, ++index) {
@@ -127,6 +126,11 @@ int Layer::Draw(int* result, LTaskContext* task, DrawTarget* target, float x, fl
         LProgressRange range(task, index * share, share);
         int status = kTaskDone;
         LImage beneath;
+        // The target the layer draws on now (a backdrop refresh may have reopened its group) and its
+        // picture; the element itself may draw on a translated child of it, which ends before the
+        // kept-aside pixels go back.
+        DrawTarget* baseTarget = layerTarget.Get();
+        LImage* baseImage = baseTarget->GetImage();
         if (useElementCaches) {
             // Erase strokes remove only the element's own pixels: what lay beneath is kept aside.
             if (element->HasEraseStrokes() && baseImage && baseImage->IsValid())
@@ -151,7 +155,7 @@ int Layer::Draw(int* result, LTaskContext* task, DrawTarget* target, float x, fl
         if (beneath.IsValid() && baseImage && baseImage->IsValid() && LImage::SameSize(beneath, *baseImage)) {
             LImage::DrawOverStraight(*baseImage, beneath, 0, 0, beneath.format.width, beneath.format.height);
             int drawn = kTaskDone;
-            elementTarget->DrawImage(&drawn, task, &beneath, 0, 0, beneath.format.width, beneath.format.height);
+            baseTarget->DrawImage(&drawn, task, &beneath, 0, 0, beneath.format.width, beneath.format.height);
         }
 
         if (blendTarget) {
