@@ -116,6 +116,8 @@ int Layer::Draw(int* result, LTaskContext* task, DrawTarget* target, float x, fl
             }
         }
 
+        // The translated tile below ends with the element's drawing: what follows draws on this one.
+        DrawTarget* const untranslatedTarget = elementTarget;
         DrawGroupScope translation;
         if ((element->NeedsRasterCache() && target->IsElementTile()) ||
             (!element->cacheHandle.IsReady() && element->cacheWhenPlain)) {
@@ -126,11 +128,9 @@ int Layer::Draw(int* result, LTaskContext* task, DrawTarget* target, float x, fl
         LProgressRange range(task, index * share, share);
         int status = kTaskDone;
         LImage beneath;
-        // The target the layer draws on now (a backdrop refresh may have reopened its group) and its
-        // picture; the element itself may draw on a translated child of it, which ends before the
-        // kept-aside pixels go back.
-        DrawTarget* baseTarget = layerTarget.Get();
-        LImage* baseImage = baseTarget->GetImage();
+        // The picture of the target the layer draws on now (a backdrop refresh may have reopened its
+        // group, freeing the one before).
+        LImage* baseImage = layerTarget.Get()->GetImage();
         if (useElementCaches) {
             // Erase strokes remove only the element's own pixels: what lay beneath is kept aside.
             if (element->HasEraseStrokes() && baseImage && baseImage->IsValid())
@@ -144,6 +144,7 @@ int Layer::Draw(int* result, LTaskContext* task, DrawTarget* target, float x, fl
         }
 
         translation.End();
+        elementTarget = untranslatedTarget;
         range.SetProgress(1.0);
         if (status != kTaskDone || task->IsStopRequested()) {
             if (status == kDrawNotDrawn)
@@ -155,7 +156,7 @@ int Layer::Draw(int* result, LTaskContext* task, DrawTarget* target, float x, fl
         if (beneath.IsValid() && baseImage && baseImage->IsValid() && LImage::SameSize(beneath, *baseImage)) {
             LImage::DrawOverStraight(*baseImage, beneath, 0, 0, beneath.format.width, beneath.format.height);
             int drawn = kTaskDone;
-            baseTarget->DrawImage(&drawn, task, &beneath, 0, 0, beneath.format.width, beneath.format.height);
+            elementTarget->DrawImage(&drawn, task, &beneath, 0, 0, beneath.format.width, beneath.format.height);
         }
 
         if (blendTarget) {
