@@ -60,9 +60,8 @@ TEST_F(ToolFrameTest, EraserDragsBetweenShapesWhileRenderingEraseTheOutline)
         PostDrag({{230, top + 20}, {340, top + 20}, {450, top + 20}});
         shelltest::Pump();
     }
-    ASSERT_TRUE(shelltest::PumpUntil([this] {
-        return editor.Canvas()->HandOffs().Count() == 0 && !editor.Cycle()->IsRenderRunning();
-    }));
+    ASSERT_TRUE(shelltest::PumpUntil(
+            [this] { return editor.Canvas()->HandOffs().Count() == 0 && !editor.Cycle()->IsRenderRunning(); }));
     uint32_t rectangles = 0;
     for (const Element* element = CurrentLayer()->elements; element; element = element->next) {
         if (const auto* rectangle = dynamic_cast<const RectangleElement*>(element)) {
