@@ -73,7 +73,6 @@ int Layer::Draw(int* result, LTaskContext* task, DrawTarget* target, float x, fl
     if (target->IsTextDocument() && target->SupportsTransparency())
         target->BeginLayerGroup(name);
     uint32_t composed = CountVisibleBlended() + CountVisibleSketches();
-    LImage* baseImage = layerTarget.Get()->GetImage();
 
     uint32_t index = 0;
     for (Element* element = elements; element; element = element->next, ++index) {
@@ -117,6 +116,8 @@ int Layer::Draw(int* result, LTaskContext* task, DrawTarget* target, float x, fl
             }
         }
 
+        // The translated tile below ends with the element's drawing: what follows draws on this one.
+        DrawTarget* const untranslatedTarget = elementTarget;
         DrawGroupScope translation;
         if ((element->NeedsRasterCache() && target->IsElementTile()) ||
             (!element->cacheHandle.IsReady() && element->cacheWhenPlain)) {
@@ -127,6 +128,9 @@ int Layer::Draw(int* result, LTaskContext* task, DrawTarget* target, float x, fl
         LProgressRange range(task, index * share, share);
         int status = kTaskDone;
         LImage beneath;
+        // The picture of the target the layer draws on now (a backdrop refresh may have reopened its
+        // group, freeing the one before).
+        LImage* baseImage = layerTarget.Get()->GetImage();
         if (useElementCaches) {
             // Erase strokes remove only the element's own pixels: what lay beneath is kept aside.
             if (element->HasEraseStrokes() && baseImage && baseImage->IsValid())
@@ -140,6 +144,7 @@ int Layer::Draw(int* result, LTaskContext* task, DrawTarget* target, float x, fl
         }
 
         translation.End();
+        elementTarget = untranslatedTarget;
         range.SetProgress(1.0);
         if (status != kTaskDone || task->IsStopRequested()) {
             if (status == kDrawNotDrawn)
