@@ -13,6 +13,7 @@
 #include "document/drawing/DrawingRecords.h"
 #include "document/records/EffectStyles.h"
 #include "imaging/LImage.h"
+#include "panels/tests/KeptColourPanel.h"
 #include "foundation/settings/LSettings.h"
 #include "testsupport/DialogFixture.h"
 #include "testsupport/NotificationSink.h"
@@ -30,31 +31,6 @@
 #include <vector>
 
 namespace {
-
-// The colour panel as the shape panels read it.
-class ShapeTestColours : public ColourPanelAccess {
-public:
-    PaintValue stroke = PaintValue::FromColour(LColor{RGB(10, 20, 30), 255});
-    PaintValue fill = PaintValue::FromColour(LColor{RGB(0, 0, 255), 255});
-
-    PaintValue GetStrokePaint() const override { return stroke; }
-    PaintValue GetFillPaint() const override { return fill; }
-    void SetStrokePaint(PaintValue paint, bool) override { stroke = paint; }
-    void SetFillPaint(PaintValue paint) override { fill = paint; }
-    void SetPaintsUsed(bool, bool) override {}
-    bool IsFillUsed() const override { return true; }
-    bool IsStrokeUsed() const override { return true; }
-    bool IsStrokeButtonEnabled() const override { return true; }
-    bool IsFillButtonEnabled() const override { return true; }
-    void SetStrokeRemovable(bool) override {}
-    void DropStrokeGradient(bool) override {}
-    void SetGradientStrokeAllowed(bool) override {}
-    bool IsGradientStrokeAllowed() const override { return true; }
-    const wchar_t* StrokeLabel() const override { return L"Stroke"; }
-    void SetStrokeLabel(const wchar_t*) override {}
-    void RevealContent() override {}
-    HWND StrokeButton() const override { return nullptr; }
-};
 
 bool g_shapeButtonHeld = false;
 bool ShapeButtonHeld()
@@ -145,7 +121,8 @@ protected:
     }
 
     NotificationSink sink;
-    ShapeTestColours colours;
+    KeptColourPanel colours{PaintValue::FromColour(LColor{RGB(10, 20, 30), 255}),
+                            PaintValue::FromColour(LColor{RGB(0, 0, 255), 255}), L"Stroke"};
     std::unique_ptr<uitest::Demo<>> owner;
     OptionPanelHost column{nullptr};
     OptionPanel* shown = nullptr;

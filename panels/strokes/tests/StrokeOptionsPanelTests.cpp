@@ -4,9 +4,9 @@
 #include "panels/strokes/PenOptionsPanel.h"
 
 #include "elements/freehand/StrokeEditTool.h"
+#include "panels/tests/KeptColourPanel.h"
 #include "testsupport/BalloonText.h"
 #include "testsupport/DialogFixture.h"
-#include "tools/ColourPanelAccess.h"
 #include "ui/panels/PanelReleaseCheck.h"
 #include "ui/panels/PanelStacking.h"
 
@@ -18,30 +18,6 @@
 #include <vector>
 
 namespace {
-
-// The colour panel as the freehand panels see it: a stroke and a fill paint.
-class FakeColourPanel : public ColourPanelAccess {
-public:
-    PaintValue stroke = PaintValue::FromRgba(10, 20, 30, 255);
-    PaintValue fill = PaintValue::FromRgba(0, 0, 0, 0);
-    PaintValue GetStrokePaint() const override { return stroke; }
-    PaintValue GetFillPaint() const override { return fill; }
-    void SetStrokePaint(PaintValue paint, bool) override { stroke = paint; }
-    void SetFillPaint(PaintValue paint) override { fill = paint; }
-    void SetPaintsUsed(bool, bool) override {}
-    bool IsFillUsed() const override { return true; }
-    bool IsStrokeUsed() const override { return true; }
-    bool IsStrokeButtonEnabled() const override { return true; }
-    bool IsFillButtonEnabled() const override { return true; }
-    void SetStrokeRemovable(bool) override {}
-    void DropStrokeGradient(bool) override {}
-    void SetGradientStrokeAllowed(bool) override {}
-    bool IsGradientStrokeAllowed() const override { return true; }
-    const wchar_t* StrokeLabel() const override { return L"Stroke"; }
-    void SetStrokeLabel(const wchar_t*) override {}
-    void RevealContent() override {}
-    HWND StrokeButton() const override { return nullptr; }
-};
 
 // The left button as the tests hold it.
 bool g_buttonHeld = false;
@@ -118,7 +94,7 @@ protected:
     }
 
     bool (*previousQuery)() = nullptr;
-    FakeColourPanel colour;
+    KeptColourPanel colour{PaintValue::FromRgba(10, 20, 30, 255), PaintValue::FromRgba(0, 0, 0, 0), L"Stroke"};
     std::unique_ptr<uitest::Demo<uitest::NotingDialog>> host;
     OptionPanelHost column{nullptr};
 };

@@ -4,7 +4,7 @@
 
 #include "document/records/PaintValue.h"
 #include "foundation/settings/ProductFeatures.h"
-#include "tools/ColourPanelAccess.h"
+#include "panels/tests/KeptColourPanel.h"
 #include "ui/window/LWindow.h"
 
 #include "testsupport/DialogFixture.h"
@@ -15,35 +15,6 @@
 
 #include <memory>
 #include <string>
-
-class KeptColourPanel : public ColourPanelAccess {
-public:
-    PaintValue stroke = PaintValue::FromColour(LColor{0x0000FF, 255});
-    PaintValue fill = PaintValue::FromColour(LColor{0xFFFFFF, 255});
-    int strokeSets = 0;
-
-    PaintValue GetStrokePaint() const override { return PaintValue::Copy(stroke); }
-    PaintValue GetFillPaint() const override { return PaintValue::Copy(fill); }
-    void SetStrokePaint(PaintValue paint, bool) override
-    {
-        stroke = paint;
-        ++strokeSets;
-    }
-    void SetFillPaint(PaintValue paint) override { fill = paint; }
-    void SetPaintsUsed(bool, bool) override {}
-    bool IsFillUsed() const override { return true; }
-    bool IsStrokeUsed() const override { return true; }
-    bool IsStrokeButtonEnabled() const override { return true; }
-    bool IsFillButtonEnabled() const override { return true; }
-    void SetStrokeRemovable(bool) override {}
-    void DropStrokeGradient(bool) override {}
-    void SetGradientStrokeAllowed(bool) override {}
-    bool IsGradientStrokeAllowed() const override { return true; }
-    const wchar_t* StrokeLabel() const override { return L"Font"; }
-    void SetStrokeLabel(const wchar_t*) override {}
-    void RevealContent() override {}
-    HWND StrokeButton() const override { return nullptr; }
-};
 
 // The text of the balloon the panel shows at one of its items ("" without one).
 inline std::wstring PanelBalloonText(const LWindow& panel)
@@ -104,6 +75,7 @@ protected:
 
     uitest::Demo<> demo;
     NotificationSink sink;
-    KeptColourPanel colour;
+    KeptColourPanel colour{PaintValue::FromColour(LColor{0x0000FF, 255}), PaintValue::FromColour(LColor{0xFFFFFF, 255}),
+                           L"Font"};
     std::unique_ptr<Panel> panel;
 };
