@@ -15,8 +15,8 @@ public:
     PaintValue fill;
     int strokeSets = 0;
 
-    PaintValue GetStrokePaint() const override { return PaintValue::Copy(stroke); }
-    PaintValue GetFillPaint() const override { return PaintValue::Copy(fill); }
+    PaintValue GetStrokePaint() const override { return stroke; }
+    PaintValue GetFillPaint() const override { return fill; }
     void SetStrokePaint(PaintValue paint, bool) override
     {
         stroke = paint;
