@@ -24,7 +24,6 @@
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolPanelAccess.h"
-#include "panels/strokes/StrokeOptionsPanel.h"
 #include "tools/paths/PathToolKinds.h"
 #include "tools/widgets/FillToolWidget.h"
 #include "ui/bars/LTabbedToolBar.h"
@@ -51,8 +50,9 @@ constexpr int kRegisteredCodes[] = {1,   2,   7,   8,   9,   10,  11,  15,  18, 
                                     116, 117, 118, 119, 120, 121, 122, 125, 126, 127, 128, 129, 132, 133, 134,
                                     136, 137, 138, 139, 143, 144, 145, 148, 149, 152, 155, 156, 157, 159};
 
-// The tool states the panels follow: a freehand panel's Apply or Cancel (84), a press the canvas reports (98).
-constexpr int kToolStateCodes[] = {84, 98};
+// The tool state the panels follow: a press the canvas reports (98). A freehand panel's Apply or Cancel (84)
+// ends at the canvas area, which applies or drops the tool's pending change.
+constexpr int kToolStateCodes[] = {98};
 
 // A tool the notification names is used only when the canvas holds it: the active tool or a listed one.
 bool IsCanvasTool(const CanvasView* canvas, const Tool* tool)
@@ -234,9 +234,6 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         // The host's own 98 (its selection changed) names no tool and is passed over.
         if (IsCanvasTool(m_canvas.get(), reinterpret_cast<Tool*>(wparam)))
             OnToolStateNotice(reinterpret_cast<Tool*>(wparam));
-        return;
-    case kStrokeNoticeEditEnded:
-        ApplyToolStateCommand(wparam == 1);
         return;
     case 157: {
         auto* tool = reinterpret_cast<Tool*>(wparam);

@@ -279,9 +279,6 @@ public:
     // while a point is dragged; a pixel brush tool's changed cell selection reaches its panel.
     void OnToolStateNotice(Tool* tool);
     void OnPixelBrushSelectionChanged(Tool* tool);
-    // Notification 84 (a freehand panel's Apply or Cancel): with apply and a pending change of the
-    // current tool, the element takes the change as one step; otherwise the pending change is dropped.
-    void ApplyToolStateCommand(bool apply);
     // The option panels' settings are applied to the tool's element (in the group when given); a
     // multiple selection applies them to every member as one step.
     void ApplySettingsToElement(Tool* tool, UndoActionGroup* group);
