@@ -221,12 +221,14 @@ int32_t EditorCanvasAreaPanels::PixelBrushValue() const
 
 void EditorCanvasAreaPanels::RelayPanels(bool showOpen)
 {
-    // Every panel marked as open is laid out (and so shown) again in its column.
-    if (showOpen)
-        for (OptionPanelHost* column : {m_host.PanelColumn(), m_host.LayersColumn()})
-            if (column && column->Handle())
-                column->Dock().Relayout();
-    m_host.RevealCurrentPanel(showOpen);
+    // The host lays its columns out itself before it sends 109, and a panel it has just shown keeps its
+    // place in view; only a restored frame (showOpen) lays every open panel out and shows the current one.
+    if (!showOpen)
+        return;
+    for (OptionPanelHost* column : {m_host.PanelColumn(), m_host.LayersColumn()})
+        if (column && column->Handle())
+            column->Dock().Relayout();
+    m_host.RevealCurrentPanel(true);
 }
 
 void EditorCanvasAreaPanels::EnableColourSwatch(bool fill, bool enable)

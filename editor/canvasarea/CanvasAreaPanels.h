@@ -114,8 +114,8 @@ public:
     virtual void ClearCropPending() {}
     // The pixel brush panel's setting (its edits committed first); 0 while the panel is missing or hidden.
     virtual int32_t PixelBrushValue() const { return 0; }
-    // The panel columns are laid out again and the current panel scrolled into view; with showOpen every
-    // panel marked as open is shown again and the column repainted.
+    // Notification 109 reached the area: with showOpen every panel marked as open is laid out and shown
+    // again and the current panel scrolled into view (the host has laid its columns out for its own 109).
     virtual void RelayPanels(bool showOpen) { (void)showOpen; }
     // The colour panel's fill (else stroke) swatch is enabled or disabled.
     virtual void EnableColourSwatch(bool fill, bool enable)
