@@ -13,6 +13,7 @@
 #include "tools/ToolProperties.h"
 #include "tools/ToolRegistry.h"
 #include "ui/panels/OptionPanel.h"
+#include "ui/panels/PanelStacking.h"
 
 #include <cwchar>
 
@@ -211,6 +212,28 @@ void EditorCanvasAreaPanels::ClearCropPending()
 void EditorCanvasAreaPanels::SetTriangleDirection(int direction)
 {
     m_registry.SetTriangleDirection(direction);
+}
+
+int32_t EditorCanvasAreaPanels::PixelBrushValue() const
+{
+    return m_host.GetPixelBrushSetting();
+}
+
+void EditorCanvasAreaPanels::RelayPanels(bool showOpen)
+{
+    // The host lays its columns out itself before it sends 109, and a panel it has just shown keeps its
+    // place in view; only a restored frame (showOpen) lays every open panel out and shows the current one.
+    if (!showOpen)
+        return;
+    for (OptionPanelHost* column : {m_host.PanelColumn(), m_host.LayersColumn()})
+        if (column && column->Handle())
+            column->Dock().Relayout();
+    m_host.RevealCurrentPanel(true);
+}
+
+void EditorCanvasAreaPanels::EnableColourSwatch(bool fill, bool enable)
+{
+    m_host.EnableColourSwatches(fill ? enable : m_host.FillSwatchOn(), fill ? m_host.StrokeSwatchOn() : enable);
 }
 
 void EditorCanvasAreaPanels::UpdateCentreGuidePanel(int which, bool centred)

@@ -33,6 +33,9 @@ public:
     void ShowCropSize(int width, int height) override;
     void ClearCropPending() override;
     void SetTriangleDirection(int direction) override;
+    int32_t PixelBrushValue() const override;
+    void RelayPanels(bool showOpen) override;
+    void EnableColourSwatch(bool fill, bool enable) override;
     void UpdateCentreGuidePanel(int which, bool centred) override;
 
 private:

@@ -11,6 +11,7 @@
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/canvasarea/ElementOptionsPopup.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "panels/colour/ColorPickerPanel.h"
@@ -48,6 +49,9 @@ void EditorWindow::CreateObjectToolbar()
 {
     if (!m_objectToolbar && GetFeatureFlagByKeys(L"QUORVELFloatingtoolsnewon", L"QUORVELFloatingtoolsnewoff"))
         m_objectToolbar.reset(new (std::nothrow) ElementOptionsPopup(Handle()));
+    // The canvas area keeps it open on command 2211 and enables its parts.
+    if (m_canvasArea)
+        m_canvasArea->SetFloatingTools(m_objectToolbar.get());
 }
 
 Tool* EditorWindow::ObjectToolbarTool(Element*& element, Layer*& layer) const

@@ -122,6 +122,8 @@ void EditorWindow::OnInitDialog()
 
 void EditorWindow::OnDestroy()
 {
+    if (m_canvasArea)
+        m_canvasArea->SetFloatingTools(nullptr);
     m_objectToolbar.reset();
     if (m_preview && m_preview->Handle())
         DestroyWindow(m_preview->Handle());

@@ -428,15 +428,17 @@ bool DragElementCreator::GetDragBox(const EditablePath* path, bool rectangle, bo
         if (noHeight)
             box.bottom = box.top + 1.0f;
     }
-    if (g_shapeSizeQuery && GetFeatureFlag(L"wb7l")) {
-        // The drawn size is the proposal; the accepted size keeps the box's top-left corner.
+    // A mirrored twin keeps its drawn size: the size is asked once, for the drag itself.
+    if (g_shapeSizeQuery && !path->mirroredCopy && GetFeatureFlag(L"wb7l")) {
+        // The drawn size is the proposal; the accepted size keeps the box's centre.
         float width = box.right - box.left;
         float height = box.bottom - box.top;
         const Project* project = CurrentProject(m_host.CurrentDocument());
         if (!g_shapeSizeQuery(m_host.ToolKey(), circle, project ? project->resolution : 72, width, height))
             return false;
-        box.right = box.left + width;
-        box.bottom = box.top + height;
+        const float cx = (box.left + box.right) / 2.0f;
+        const float cy = (box.top + box.bottom) / 2.0f;
+        box = LRectF{cx - width / 2.0f, cy - height / 2.0f, cx + width / 2.0f, cy + height / 2.0f};
     }
     if (snap) {
         box.left = SnapToPixelCentre(box.left);

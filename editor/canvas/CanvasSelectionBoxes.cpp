@@ -94,6 +94,15 @@ void CanvasView::AddElementBoxes(Tool* multiTool)
         UpdateElementBox(member);
 }
 
+void CanvasView::RefreshSelectionBoxes()
+{
+    for (Tool* tool = m_elementTools; tool; tool = tool->next)
+        UpdateElementBox(tool);
+    // The members of a multiple selection are off the list while it is current.
+    if (m_currentTool && m_currentTool->GetKind() == kMultiElementToolTypeId)
+        AddElementBoxes(m_currentTool);
+}
+
 void CanvasView::PlacePointBox(float x, float y, bool reset)
 {
     if (reset)

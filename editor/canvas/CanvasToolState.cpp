@@ -1,5 +1,6 @@
 // CanvasView: the current tool taken off the canvas (a crop applied from its panel), a tool's pending
-// change applied or discarded on a panel's word, and the rulers' centre guides hidden for a tool.
+// change applied or discarded on a panel's word, the tools' settings read again, and the rulers' centre
+// guides hidden for a tool.
 #include "editor/canvas/CanvasView.h"
 
 #include "document/elements/Tool.h"
@@ -35,6 +36,29 @@ void CanvasView::ApplyToolStateCommand(bool apply)
         tool->DiscardPendingChange();
     }
     Redraw();
+}
+
+bool CanvasView::SetCanvasFlag(bool value)
+{
+    if (m_canvasFlag == value)
+        return false;
+    m_canvasFlag = value;
+    return true;
+}
+
+void CanvasView::SetStrokeSmoothing(float factor)
+{
+    m_strokeSmoothing = factor;
+    m_mirrorStrokeSmoothing = factor;
+}
+
+void CanvasView::ReadToolState(bool repaint)
+{
+    ReadSnapSettings();
+    ReadMirrorAxes();
+    SyncColouriseMode();
+    if (repaint)
+        Redraw();
 }
 
 bool CanvasView::ShowsCentreGuide() const

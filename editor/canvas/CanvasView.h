@@ -448,6 +448,16 @@ public:
     // With apply, a pending change of the current tool is announced (notification 7 with the tool);
     // otherwise, or with nothing pending, the tool discards it. The canvas repaints.
     void ApplyToolStateCommand(bool apply);
+    // A flag the canvas area keeps on the canvas for the editor; false when it already had the value.
+    bool SetCanvasFlag(bool value);
+    bool CanvasFlag() const { return m_canvasFlag; }
+    // The freehand panels' smoothing (0 to 1) kept for the live stroke and its mirrored twin.
+    void SetStrokeSmoothing(float factor);
+    float StrokeSmoothing() const { return m_strokeSmoothing; }
+    float MirrorStrokeSmoothing() const { return m_mirrorStrokeSmoothing; }
+    // The settings the tools draw with are read again: snapping, the mirror axes and the mode of the
+    // current tool; with repaint the canvas repaints.
+    void ReadToolState(bool repaint);
     Tool* ElementTools() const { return m_elementTools; }
 
     // --- selection boxes (CanvasSelectionBoxes.cpp) ---
@@ -466,6 +476,9 @@ public:
     // A point record at (x, y) in canvas units (a hidden one reused, else a new one); reset empties
     // the list first.
     void PlacePointBox(float x, float y, bool reset);
+    // Every listed element tool's record, and those of a current multiple selection's members, take
+    // their tools' boxes and visibility again (records are made for tools that lack one).
+    void RefreshSelectionBoxes();
     // The records, linked in the order they were made; null without any.
     const SelectionBox* SelectionBoxes() const
     {
@@ -794,6 +807,9 @@ protected:
     CustomBrushStyle m_brushTip;
     float m_brushTipScale = 1.0f;
     int32_t m_brushShape = 0;
+    bool m_canvasFlag = false;
+    float m_strokeSmoothing = 0.0f;
+    float m_mirrorStrokeSmoothing = 0.0f;
     bool m_stampBrush = false;
     int m_brushTipBuilds = 0;
     // The preview element's stroke paint before it was scaled by the zoom (null: not kept yet).

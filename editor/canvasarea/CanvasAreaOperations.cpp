@@ -350,3 +350,9 @@ void CanvasAreaWindow::SetLayerElements(Layer* layer, Element* elements, bool fi
     if (!quiet && parent)
         SendMessageW(parent, WM_APP_NOTIFY_BASE + kNotifyPanelsRelaid, 0, 0);
 }
+
+void CanvasAreaWindow::SetCanvasFlag(bool value)
+{
+    if (m_canvas && m_canvas->SetCanvasFlag(value))
+        m_canvas->UpdateScrollRange();
+}

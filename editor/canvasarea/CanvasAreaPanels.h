@@ -112,6 +112,17 @@ public:
     }
     // The crop panel's pending flag is cleared.
     virtual void ClearCropPending() {}
+    // The pixel brush panel's setting (its edits committed first); 0 while the panel is missing or hidden.
+    virtual int32_t PixelBrushValue() const { return 0; }
+    // Notification 109 reached the area: with showOpen every panel marked as open is laid out and shown
+    // again and the current panel scrolled into view (the host has laid its columns out for its own 109).
+    virtual void RelayPanels(bool showOpen) { (void)showOpen; }
+    // The colour panel's fill (else stroke) swatch is enabled or disabled.
+    virtual void EnableColourSwatch(bool fill, bool enable)
+    {
+        (void)fill;
+        (void)enable;
+    }
     // The triangle settings take the direction of a two-point drag (0 to 3); the preview element follows.
     virtual void SetTriangleDirection(int direction) { (void)direction; }
     // The Center Guide panel follows the rulers: 1 the vertical ruler shows the guide, 2 the horizontal

@@ -1,7 +1,8 @@
 // CanvasAreaWindow: the notification rows the area acts on alone (the crop panel's set-up, size and
 // pending flag, the current tool cleared, a text tool's change shown and its caret stopped, a triangle
-// drag's direction, a tool's pending state applied, the centre guide moved between the rulers), and the
-// centre guide's operations.
+// drag's direction, a tool's pending state applied, the freehand smoothing and the tools' settings
+// read again, a rotation given to the current tool, the panels laid out again, the centre guide moved
+// between the rulers), and the centre guide's operations.
 #include "editor/canvasarea/CanvasAreaWindow.h"
 
 #include "document/elements/Tool.h"
@@ -29,6 +30,13 @@ constexpr int kNotifyCentreGuideClosed = 94;
 constexpr int kNotifyToggleCentreGuide = 95;
 constexpr int kNotifyRecentreGuide = 124;
 constexpr int kNotifyCropPendingDone = 135;
+constexpr int kNotifySmoothing = 82;        // wParam the smoothing percent
+constexpr int kNotifyToolSettingsRead = 99; // wParam 1: with a repaint
+constexpr int kNotifyToolRotation = 102;    // wParam the rotation in whole degrees (signed)
+constexpr int kNotifyRotateClosed = 103;
+constexpr int kNotifyRelayPanels = 109; // wParam 1: every open panel is shown again
+constexpr int32_t kLastBuiltInStrokeKind = 9;
+constexpr int kApplyBoxCommand = 14; // a path-editing tool's element takes its box
 
 // A text tool's caret stops blinking (a text panel's field took the typing).
 void StopTextCaret(Tool* tool)
@@ -103,6 +111,26 @@ bool CanvasAreaWindow::RouteOwnRow(int code, WPARAM wparam, LPARAM lparam)
         if (m_panels)
             m_panels->ClearCropPending();
         return true;
+    case kNotifySmoothing:
+        if (m_canvas)
+            m_canvas->SetStrokeSmoothing(static_cast<float>(wparam) * 0.01f);
+        return true;
+    case kNotifyToolSettingsRead:
+        if (m_canvas)
+            m_canvas->ReadToolState(wparam == 1);
+        return true;
+    case kNotifyToolRotation:
+        GiveToolRotation(static_cast<float>(static_cast<intptr_t>(wparam)), true);
+        return true;
+    case kNotifyRotateClosed:
+        // The editor hears of the closed panel before the tool's pending change is applied.
+        if (HWND parent = m_window ? GetParent(m_window) : nullptr)
+            SendMessageW(parent, WM_APP_NOTIFY_BASE + code, wparam, lparam);
+        GiveToolRotation(0.0f, false);
+        return true;
+    case kNotifyRelayPanels:
+        RelayPanels(wparam == 1);
+        return true;
     default:
         return false;
     }
@@ -125,6 +153,54 @@ void CanvasAreaWindow::ClearCanvasTool(bool handOver)
     }
     SendMessageW(parent, WM_APP_NOTIFY_BASE + kNotifyClearTool, reinterpret_cast<WPARAM>(record), 0);
     m_canvas->HandOffs().FreeIfUntaken(record);
+}
+
+void CanvasAreaWindow::TakeStrokeKind(WPARAM kind)
+{
+    if (m_canvas && kind <= static_cast<WPARAM>(kLastBuiltInStrokeKind))
+        m_canvas->SetBrushShape(static_cast<int32_t>(kind), nullptr);
+}
+
+void CanvasAreaWindow::GiveToolRotation(float degrees, bool rotate)
+{
+    Tool* tool = m_canvas ? m_canvas->CurrentTool() : nullptr;
+    if (!tool)
+        return;
+    if (tool->HasPendingChange())
+        m_canvas->ApplyToolStateCommand(true);
+    if (!rotate)
+        return;
+    // A curved text's record keeps the rotation it has; its tool holds the turn still to be applied.
+    float value = degrees;
+    if (const auto* curved = dynamic_cast<const CurvedTextEditTool*>(tool))
+        value = degrees - curved->displayedRotation;
+    tool->SetRotation(value);
+    if (tool->editsPath) {
+        m_canvas->OnCommand(kApplyBoxCommand);
+        return;
+    }
+    tool->changed = 1;
+    if (HWND parent = m_window ? GetParent(m_window) : nullptr)
+        SendMessageW(parent, WM_APP_NOTIFY_BASE + kCanvasNotifyToolChanged, reinterpret_cast<WPARAM>(tool), 1);
+    m_canvas->Redraw();
+}
+
+void CanvasAreaWindow::RelayPanels(bool showOpen)
+{
+    if (m_relayingPanels)
+        return;
+    m_relayingPanels = true;
+    if (m_panels)
+        m_panels->RelayPanels(showOpen);
+    // The column narrows to the "Restore" button when no docked panel shows, and widens again.
+    HWND column = m_sideBar && m_sideBar->Handle() ? m_sideBar->Handle() : m_panelHost.Handle();
+    RECT shown = {};
+    if (m_window && column && GetWindowRect(column, &shown) && shown.right - shown.left != ColumnWidth()) {
+        RECT client = {};
+        GetClientRect(m_window, &client);
+        Layout(0, 0, client.right, client.bottom);
+    }
+    m_relayingPanels = false;
 }
 
 void CanvasAreaWindow::CentreGuideRemoved(bool updatePanel)

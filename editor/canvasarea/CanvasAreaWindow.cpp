@@ -23,6 +23,10 @@ constexpr int kTabStripUnits = 16;
 constexpr int kTabWidthChars = 18;
 constexpr int kWideTabWidthChars = 22;
 constexpr int kLastNotificationCode = 199;
+constexpr int kNotifyBackgroundColour = 57;
+constexpr int kNotifyToolOfArea = 74;
+constexpr int kNotifyCandidateWindow = 85;
+constexpr int kNotifyElementVisibility = 88;
 constexpr const wchar_t* kRulerTip =
         L"Click to create a guide. Click and drag to move it. Drag it past the canvas edge to remove it.";
 
@@ -377,6 +381,42 @@ LRESULT CanvasAreaWindow::RouteNotification(int code, WPARAM wparam, LPARAM lpar
     case 20:
     case 21:
         lparam = 0;
+        break;
+    case kPanelNotifyStrokeKind:
+        TakeStrokeKind(wparam);
+        break;
+    case kCanvasNotifyLayerChanged:
+        // The editor gives a new current layer the pixel brush's element with the panel's setting.
+        if (wparam == 1)
+            lparam = m_panels ? m_panels->PixelBrushValue() : 0;
+        break;
+    case kNotifyBackgroundColour:
+        // The eraser paints the background the layers panel shows (bytes red, green, blue, alpha high).
+        if (m_canvas && m_panels && std::wcscmp(m_panels->ToolKey(), L"eraser") == 0) {
+            const auto value = static_cast<uint32_t>(wparam);
+            m_canvas->SetBrushPaint(PaintValue::FromRgba(GetRValue(value), GetGValue(value), GetBValue(value),
+                                                         static_cast<uint8_t>(value >> 24)));
+        }
+        break;
+    case kNotifyToolOfArea:
+        wparam = m_canvas ? reinterpret_cast<WPARAM>(m_canvas->CurrentTool()) : 0;
+        break;
+    case kNotifyCandidateWindow:
+        // The editor moves the input method's candidate window of this window.
+        if (!wparam)
+            return 0;
+        lparam = reinterpret_cast<LPARAM>(m_window);
+        break;
+    case kNotifyElementVisibility:
+        if (lparam == 1) {
+            const LRESULT result = parent ? SendMessageW(parent, WM_APP_NOTIFY_BASE + code, wparam, lparam) : 0;
+            ShowPanelForTool(nullptr);
+            return result;
+        }
+        break;
+    case kPanelNotifySelectionBoxes:
+        if (m_canvas)
+            m_canvas->RefreshSelectionBoxes();
         break;
     default:
         if (RouteOwnRow(code, wparam, lparam))

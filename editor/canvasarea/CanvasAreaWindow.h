@@ -12,6 +12,7 @@
 #include "ui/panels/PanelStacking.h"
 
 class CanvasAreaPanels;
+class ElementOptionsPopup;
 class EditablePath;
 class LImage;
 class PaintValue;
@@ -40,6 +41,10 @@ constexpr int kNotifyActivateDocument = 31;
 constexpr int kNotifyNewDocument = 76;
 // The tool panels' brush width (wParam, whole units), which the canvas takes.
 constexpr int kPanelNotifyToolSize = 36;
+// The panels' stroke kind (wParam; the custom brush's lParam is its stamp style), which the canvas's live
+// stroke takes, and the notification on which the canvas refreshes its selection boxes.
+constexpr int kPanelNotifyStrokeKind = 58;
+constexpr int kPanelNotifySelectionBoxes = 156;
 
 class CanvasAreaWindow : public LChildDialog {
 public:
@@ -196,6 +201,20 @@ public:
     // The layer's elements become the set's (the current layer only); with fillList the layers panel lists
     // them again; unless quiet, notification 109 re-lays the panels out.
     void SetLayerElements(Layer* layer, Element* elements, bool fillList, LTaskContext* task, bool quiet);
+    // A flag of the canvas view; a change updates the canvas's scroll range.
+    void SetCanvasFlag(bool value);
+
+    // --- the floating tool window (CanvasAreaFloatingTools.cpp) ---
+    // The editor's object toolbar while the feature pair "QUORVELFloatingtoolsnewon" / "...off" is on
+    // (not owned; null otherwise).
+    void SetFloatingTools(ElementOptionsPopup* popup) { m_floatingTools = popup; }
+    ElementOptionsPopup* FloatingTools() const { return m_floatingTools; }
+    // Command 2211: with the floating tools on and an element tool current, the window takes that tool
+    // and its close timer stops; true when the caller is to place it again.
+    bool FloatingToolsCommand();
+    // Part 0 to 8 (the window's items) enabled or disabled; parts 0 and 1 (border and fill colour) also
+    // enable or disable the colour panel's stroke or fill swatch. Other parts do nothing.
+    void EnableFloatingTools(int part, bool enable);
 
 private:
     // Notification 34: the rulers take the point; both blocks are freed.
@@ -209,6 +228,16 @@ private:
     // Notification 25: the canvas's current tool goes; with hand-over its bounds reach the editor as a
     // block of the canvas's ledger.
     void ClearCanvasTool(bool handOver);
+    // Notification 58: the canvas's live stroke takes a built-in stroke kind (the custom brush's stamp
+    // comes through the editor, which checks it against its panel).
+    void TakeStrokeKind(WPARAM kind);
+    // Notifications 102 and 103: a pending change of the current tool is applied, then with rotate the
+    // tool takes the rotation and its element is told (command 14 for a path-editing tool, else
+    // notification 7).
+    void GiveToolRotation(float degrees, bool rotate);
+    // Notification 109: the area and the panels are laid out again (with showOpen every open panel is
+    // shown again); a 109 the panels send meanwhile stays here.
+    void RelayPanels(bool showOpen);
     // A centre guide went: the panel follows (with updatePanel), the editor hears 92 (0, 0), the rulers
     // and the canvas follow.
     void CentreGuideRemoved(bool updatePanel);
@@ -228,6 +257,8 @@ private:
     int m_lastWidth = 0;
     int m_lastHeight = 0;
     LRectF m_lastToolBounds = {0, 0, 0, 0};
-    CanvasAreaPanels* m_panels = nullptr;      // not owned
-    SelectedElementSet* m_selection = nullptr; // not owned
+    CanvasAreaPanels* m_panels = nullptr;           // not owned
+    SelectedElementSet* m_selection = nullptr;      // not owned
+    ElementOptionsPopup* m_floatingTools = nullptr; // not owned
+    bool m_relayingPanels = false;
 };

@@ -39,16 +39,27 @@ void CALLBACK ElementOptionsPopup::CloseTimerProc(HWND, UINT, UINT_PTR id, DWORD
 
 void ElementOptionsPopup::ArmCloseTimer()
 {
-    if (!m_timerWindow)
+    if (!m_timerWindow || m_keptOpen)
         return;
     KillTimer(m_timerWindow, reinterpret_cast<UINT_PTR>(this));
     SetTimer(m_timerWindow, reinterpret_cast<UINT_PTR>(this), kElementOptionsCloseDelay, CloseTimerProc);
+}
+
+void ElementOptionsPopup::KeepOpenFor(Tool* tool)
+{
+    m_tool = tool;
+    m_keptOpen = true;
+    m_closedByTimeOut = false;
+    if (m_timerWindow)
+        KillTimer(m_timerWindow, reinterpret_cast<UINT_PTR>(this));
 }
 
 void ElementOptionsPopup::OnCloseTimer()
 {
     if (m_timerWindow)
         KillTimer(m_timerWindow, reinterpret_cast<UINT_PTR>(this));
+    if (m_keptOpen)
+        return;
     if (!IsShown() || m_strip.PointerInside()) {
         ArmCloseTimer();
         return;
@@ -81,6 +92,9 @@ int ElementOptionsPopup::GetHeight()
 
 bool ElementOptionsPopup::Show(Tool* tool, bool topMost, bool bottomMost, int x, int y)
 {
+    // Kept open only for the tool it was kept for.
+    if (tool != m_tool)
+        m_keptOpen = false;
     m_tool = tool;
     ArmCloseTimer();
     m_closedByTimeOut = false;

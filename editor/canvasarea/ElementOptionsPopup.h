@@ -26,10 +26,13 @@ public:
     bool Show(Tool* tool, bool topMost, bool bottomMost, int x, int y);
     // The height: nine icons and ten text lines of the owner (cached).
     int GetHeight();
-    // 10 seconds on the timer window.
+    // 10 seconds on the timer window (not while the popup is kept open).
     void ArmCloseTimer();
-    // The timer: again while the window is gone or the pointer is over the icons; otherwise the popup
-    // window goes and the popup counts as closed by time-out.
+    // The popup takes the tool and its close timer stops: it stays until it is shown for another tool.
+    void KeepOpenFor(Tool* tool);
+    bool KeptOpen() const { return m_keptOpen; }
+    // The timer: nothing while kept open; again while the window is gone or the pointer is over the
+    // icons; otherwise the popup window goes and the popup counts as closed by time-out.
     void OnCloseTimer();
     // A click on the strip: the timer stops and the notification goes on to the owner.
     void OnStripNotify(WPARAM wparam, LPARAM lparam);
@@ -50,6 +53,7 @@ private:
     HWND m_ownerWindow;
     HWND m_timerWindow = nullptr;
     bool m_closedByTimeOut = false;
+    bool m_keptOpen = false;
     int m_height = 0;
     ElementOptionsStrip m_strip;
     HWND m_tooltip = nullptr;

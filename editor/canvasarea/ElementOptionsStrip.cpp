@@ -100,6 +100,15 @@ void ElementOptionsStrip::UpdateItems(const Tool& tool, bool topMost, bool botto
         Invalidate();
 }
 
+void ElementOptionsStrip::SetItemEnabled(int index, bool enabled)
+{
+    if (index < 0 || index >= kElementOptionsItemCount || m_items[index].enabled == enabled)
+        return;
+    m_items[index].enabled = enabled;
+    if (Handle())
+        Invalidate();
+}
+
 int ElementOptionsStrip::IconSize() const
 {
     return m_items[0].icon.IsValid() ? m_items[0].icon.format.height : 0;

@@ -55,6 +55,8 @@ public:
     // What the tool's element supports, and whether it is the top-most or bottom-most of its layer.
     void UpdateItems(const Tool& tool, bool topMost, bool bottomMost);
     const ElementOptionsItem& Item(int index) const { return m_items[index]; }
+    // One item enabled or greyed (until the next UpdateItems); an index outside 0 to 8 does nothing.
+    void SetItemEnabled(int index, bool enabled);
     int HoverIndex() const { return m_hover; }
     bool PointerInside() const { return m_pointerInside; }
     // The tooltip control of the popup, whose text follows the hovered item.

@@ -178,7 +178,9 @@ void EditorWindow::RunCommand(int id, int source)
         ShowOptions();
         return;
     case kCmdOpenObjectToolbar:
-        PlaceObjectToolbar();
+        // The toolbar takes the current tool, stays open for it and is placed beside it again.
+        if (!m_canvasArea || m_canvasArea->FloatingToolsCommand())
+            PlaceObjectToolbar();
         return;
     case kCmdAdvancedProject:
     case kCmdStartAdvancedProject:

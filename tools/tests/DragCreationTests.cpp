@@ -12,6 +12,8 @@
 #include "elements/RectangleElement.h"
 #include "elements/TriangleElement.h"
 #include "testsupport/GdiplusSession.h"
+#include "testsupport/SettingsTestRoot.h"
+#include "foundation/settings/LSettings.h"
 #include "tools/DragCreation.h"
 #include "tools/LayerPanelLink.h"
 #include "tools/ToolPanelHost.h"
@@ -408,6 +410,59 @@ TEST(DragCreation, MirrorDrawingMakesTheShapeAndItsTwinAsOneStepUnselected)
     EXPECT_EQ(5, CountElements(editor.Layer0()));
     delete editor.collectedMirror;
     editor.collectedMirror = nullptr;
+}
+
+// The exact-size question of "wb7l": asked once per drag (not for the mirrored twin), its answer centred
+// on the drawn box; a refusal makes nothing.
+class DragCreationSizeQuery : public SettingsTestRoot {
+protected:
+    void SetUp() override
+    {
+        SettingsTestRoot::SetUp();
+        WriteSettingString(L"Software", L"SVar", L"wb7l");
+        previous = SetShapeSizeQuery(&Answer);
+        asked = 0;
+        accept = true;
+    }
+    void TearDown() override
+    {
+        SetShapeSizeQuery(previous);
+        SettingsTestRoot::TearDown();
+    }
+    static bool Answer(const wchar_t*, bool, int, float& width, float& height)
+    {
+        ++asked;
+        width = 40.0f;
+        height = 20.0f;
+        return accept;
+    }
+    static int asked;
+    static bool accept;
+    ShapeSizeQuery previous = nullptr;
+};
+int DragCreationSizeQuery::asked = 0;
+bool DragCreationSizeQuery::accept = true;
+
+TEST_F(DragCreationSizeQuery, AskedOnceAndCentredOnTheDrawnBox)
+{
+    CreationEditor editor;
+    EXPECT_TRUE(editor.Drag(L"rectangle", {100, 100}, {160, 140}));
+    EXPECT_EQ(1, asked);
+    EXPECT_TRUE(BoxIs(editor.NewestBox(), 110.5f, 110.5f, 150.5f, 130.5f));
+
+    // With mirror drawing the twin keeps its own drawn box.
+    editor.mirror = 2;
+    editor.collectedMirror = MirroredDrag({300, 100}, {240, 140});
+    EXPECT_TRUE(editor.Drag(L"ellipse", {100, 100}, {160, 140}));
+    EXPECT_EQ(2, asked);
+    EXPECT_TRUE(BoxIs(editor.NewestBox(), 240.5f, 100.5f, 300.5f, 140.5f));
+    editor.mirror = 0;
+
+    // A refused size makes nothing.
+    accept = false;
+    const int before = CountElements(editor.Layer0());
+    EXPECT_FALSE(editor.Drag(L"rectangle", {10, 10}, {60, 50}));
+    EXPECT_EQ(before, CountElements(editor.Layer0()));
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaPanels.h"
+#include "editor/canvasarea/ElementOptionsPopup.h"
+#include "imaging/brush/CustomBrushStyle.h"
 #include "text/elements/CurvedTextElement.h"
 #include "text/elements/RichTextElement.h"
 #include "text/elements/TextEditTools.h"
@@ -138,7 +140,24 @@ public:
     {
         calls.push_back(L"guide " + std::to_wstring(which) + (centred ? L" centred" : L""));
     }
+    void RelayPanels(bool showOpen) override
+    {
+        calls.push_back(showOpen ? L"relay open" : L"relay");
+        // The host ends its own relayout with 109 again, which must not loop.
+        if (area)
+            SendMessageW(area, WM_APP_NOTIFY_BASE + 109, 0, 0);
+    }
+    void EnableColourSwatch(bool fill, bool enable) override
+    {
+        calls.push_back(std::wstring(fill ? L"fill " : L"stroke ") + (enable ? L"on" : L"off"));
+    }
+    const wchar_t* ToolKey() const override { return key; }
+    int32_t PixelBrushValue() const override { return pixelValue; }
+    void ShowPanelForTool(Tool* tool) override { calls.push_back(tool ? L"panel of tool" : L"panel of none"); }
     std::vector<std::wstring> calls;
+    HWND area = nullptr;
+    const wchar_t* key = L"";
+    int32_t pixelValue = 0;
 };
 
 // A tool with a change waiting to be applied or discarded.
@@ -481,6 +500,262 @@ TEST_F(CanvasAreaTest, ThePointerReportMovesTheRulersAndItsBlocksGoHere)
                  reinterpret_cast<LPARAM>(&forgedColour));
     uitest::Pump();
     EXPECT_FLOAT_EQ(120.0f, area->HorizontalRuler().Pointer());
+}
+
+// A tool that records the commands the canvas gives it; a path-editing one applies its box on 14.
+class CommandTool : public PendingTool {
+public:
+    bool OnCommand(int commandId, bool& needsRedraw, bool& changedOut) override
+    {
+        commands.push_back(commandId);
+        needsRedraw = true;
+        changedOut = true;
+        return true;
+    }
+    std::vector<int> commands;
+};
+
+TEST_F(CanvasAreaTest, TheLiveStrokeTakesTheStrokeKindSmoothingAndTheToolsSettings)
+{
+    // After the custom brush's stamp a built-in kind (the pencil's 7) draws without the stamp.
+    CustomBrushStyle style;
+    style.size = 6.0f;
+    canvas->SetBrushShape(30, &style);
+    struct Case {
+        WPARAM kind;
+        int32_t shape;
+        bool stamp;
+    };
+    const Case cases[] = {{7, 7, false}, {9, 9, false}, {0, 0, false}, {12, 0, false}, {200, 0, false}};
+    for (const Case& c : cases) {
+        editor.notes.clear();
+        SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 58, c.kind, 0);
+        EXPECT_EQ(c.shape, canvas->BrushShape()) << c.kind;
+        EXPECT_EQ(c.stamp, canvas->UsesStampBrush()) << c.kind;
+        // The editor hears every kind (the custom brush's stamp is its to check).
+        EXPECT_NE(nullptr, editor.Last(58)) << c.kind;
+    }
+
+    // The panels' smoothing percent is kept for the live stroke and its mirrored twin.
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 82, 40, 0);
+    EXPECT_FLOAT_EQ(0.4f, canvas->StrokeSmoothing());
+    EXPECT_FLOAT_EQ(0.4f, canvas->MirrorStrokeSmoothing());
+    EXPECT_EQ(nullptr, editor.Last(82));
+
+    // 99: the snapping settings are read again.
+    WriteSettingString(L"Options", L"RulerDisplay", L"1");
+    WriteSettingString(L"Options", L"MoveResizeSnapping", L"1");
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 99, 1, 0);
+    EXPECT_TRUE(canvas->SnapOn());
+    WriteSettingString(L"Options", L"MoveResizeSnapping", L"0");
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 99, 0, 0);
+    EXPECT_FALSE(canvas->SnapOn());
+    EXPECT_EQ(nullptr, editor.Last(99));
+}
+
+TEST_F(CanvasAreaTest, SelectionBoxesFollowTheirToolsOn156)
+{
+    RichTextElement text{RichTextProperties{}};
+    auto* tool = new PendingTool();
+    tool->pending = false;
+    tool->element = &text;
+    tool->elementVisible = 1;
+    canvas->AttachTool(tool, false);
+    ASSERT_NE(nullptr, canvas->SelectionBoxes());
+    tool->SetBounds(LRectF{100, 110, 130, 150}, true);
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 156, 0, 0);
+    const SelectionBox* record = canvas->SelectionBoxes();
+    ASSERT_NE(nullptr, record);
+    EXPECT_EQ(&text, record->element);
+    EXPECT_FLOAT_EQ(100.0f, record->box.left);
+    EXPECT_FLOAT_EQ(150.0f, record->box.bottom);
+    EXPECT_EQ(1, record->usable);
+    // The colorize panel's settings reach the editor too.
+    EXPECT_NE(nullptr, editor.Last(156));
+    canvas->ClearTools();
+}
+
+TEST_F(CanvasAreaTest, ARotationFromAPanelReachesTheCurrentToolAndItsElement)
+{
+    const auto rotate = [&](int degrees) {
+        SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 102, static_cast<WPARAM>(static_cast<intptr_t>(degrees)), 0);
+    };
+    // No tool: nothing.
+    rotate(20);
+    EXPECT_TRUE(editor.notes.empty());
+
+    // A pending change is applied first (7), then the rotation is the element's (7 again).
+    auto* tool = new CommandTool();
+    canvas->SetOwnTool(tool);
+    rotate(-30);
+    EXPECT_FLOAT_EQ(-30.0f, tool->GetRotation());
+    ASSERT_EQ(2u, editor.notes.size());
+    EXPECT_EQ(kCanvasNotifyToolChanged, editor.notes[0].code);
+    EXPECT_EQ(kCanvasNotifyToolChanged, editor.notes[1].code);
+    EXPECT_EQ(reinterpret_cast<WPARAM>(tool), editor.notes[1].wparam);
+    EXPECT_EQ(1, editor.notes[1].lparam);
+    EXPECT_EQ(1, tool->changed);
+    EXPECT_EQ(nullptr, editor.Last(102));
+    EXPECT_TRUE(tool->commands.empty());
+    tool->pending = false;
+
+    // A path-editing tool applies its box through command 14, which announces the change.
+    editor.notes.clear();
+    tool->editsPath = 1;
+    rotate(45);
+    EXPECT_FLOAT_EQ(45.0f, tool->GetRotation());
+    EXPECT_EQ(std::vector<int>{14}, tool->commands);
+    ASSERT_EQ(1u, editor.notes.size());
+    EXPECT_EQ(kCanvasNotifyToolChanged, editor.notes[0].code);
+
+    // 103 (the rotate panel closed) reaches the editor first; the pending change follows; the rotation
+    // stays.
+    editor.notes.clear();
+    tool->pending = true;
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 103, 0, 0);
+    ASSERT_EQ(2u, editor.notes.size());
+    EXPECT_EQ(103, editor.notes[0].code);
+    EXPECT_EQ(kCanvasNotifyToolChanged, editor.notes[1].code);
+    EXPECT_FLOAT_EQ(45.0f, tool->GetRotation());
+
+    // A curved text holds only the turn its record has not had yet.
+    CurvedTextElement curvedText{CurvedTextProperties{}};
+    auto* curved = new CurvedTextEditTool(&curvedText);
+    curved->displayedRotation = 10.0f;
+    canvas->AttachTool(curved, true);
+    rotate(25);
+    EXPECT_FLOAT_EQ(15.0f, curved->GetRotation());
+    canvas->ClearTools();
+}
+
+TEST_F(CanvasAreaTest, PanelsAreLaidOutAgainOn109WithoutLooping)
+{
+    RecordingPanels panels;
+    panels.area = area->Handle();
+    area->SetPanels(&panels);
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 109, 1, 0);
+    EXPECT_EQ(std::vector<std::wstring>{L"relay open"}, panels.calls);
+    panels.calls.clear();
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 109, 0, 0);
+    EXPECT_EQ(std::vector<std::wstring>{L"relay"}, panels.calls);
+    EXPECT_EQ(nullptr, editor.Last(109));
+    area->SetPanels(nullptr);
+}
+
+TEST_F(CanvasAreaTest, TheFloatingToolsStayOpenForTheirToolAndTheirPartsFollowTheColourPanel)
+{
+    RecordingPanels panels;
+    area->SetPanels(&panels);
+    ElementOptionsPopup popup(dialog);
+    // Without the floating tools, or without an element tool, the command has nothing to do.
+    EXPECT_FALSE(area->FloatingToolsCommand());
+    area->SetFloatingTools(&popup);
+    EXPECT_FALSE(area->FloatingToolsCommand());
+
+    RichTextElement text{RichTextProperties{}};
+    auto* tool = new PendingTool();
+    tool->pending = false;
+    tool->element = &text;
+    canvas->AttachTool(tool, true);
+    ASSERT_TRUE(area->FloatingToolsCommand());
+    EXPECT_TRUE(popup.KeptOpen());
+    EXPECT_EQ(tool, popup.ShownTool());
+    // Placed again for its tool, its timer closes nothing.
+    popup.Show(tool, false, false, 10, 10);
+    popup.OnCloseTimer();
+    EXPECT_TRUE(popup.IsShown());
+    EXPECT_FALSE(popup.ClosedByTimeOut());
+    // Shown for another tool, it closes itself again.
+    PendingTool other;
+    popup.Show(&other, false, false, 10, 10);
+    EXPECT_FALSE(popup.KeptOpen());
+    popup.OnCloseTimer();
+    EXPECT_TRUE(popup.ClosedByTimeOut());
+
+    struct Case {
+        int part;
+        bool enable;
+        const wchar_t* panelCall; // null: the colour panel is not asked
+    };
+    const Case cases[] = {{0, false, L"stroke off"}, {1, false, L"fill off"}, {1, true, L"fill on"},
+                          {5, false, nullptr},       {8, false, nullptr},     {9, false, nullptr}};
+    for (const Case& c : cases) {
+        panels.calls.clear();
+        area->EnableFloatingTools(c.part, c.enable);
+        if (c.part < kElementOptionsItemCount) {
+            EXPECT_EQ(c.enable, popup.Strip().Item(c.part).enabled) << c.part;
+        }
+        if (c.panelCall) {
+            EXPECT_EQ(std::vector<std::wstring>{c.panelCall}, panels.calls) << c.part;
+        } else {
+            EXPECT_TRUE(panels.calls.empty()) << c.part;
+        }
+    }
+    area->SetFloatingTools(nullptr);
+    area->SetPanels(nullptr);
+    canvas->ClearTools();
+}
+
+TEST_F(CanvasAreaTest, TheCanvasKeepsTheFlagTheAreaSets)
+{
+    area->SetCanvasFlag(true);
+    EXPECT_TRUE(canvas->CanvasFlag());
+    EXPECT_FALSE(canvas->SetCanvasFlag(true));
+    area->SetCanvasFlag(false);
+    EXPECT_FALSE(canvas->CanvasFlag());
+}
+
+TEST_F(CanvasAreaTest, RowsThatPassOnCarryTheAreasValues)
+{
+    RecordingPanels panels;
+    area->SetPanels(&panels);
+    HWND window = area->Handle();
+
+    // A new current layer (11, 1) carries the pixel brush panel's setting; a commit of moves does not.
+    panels.pixelValue = 5;
+    SendMessageW(window, WM_APP_NOTIFY_BASE + 11, 1, 0);
+    ASSERT_NE(nullptr, editor.Last(11));
+    EXPECT_EQ(5, editor.Last(11)->lparam);
+    SendMessageW(window, WM_APP_NOTIFY_BASE + 11, 0, 7);
+    EXPECT_EQ(7, editor.Last(11)->lparam);
+
+    // A new background colour: the eraser's brush takes it; other tools keep theirs.
+    canvas->SetBrushPaint(PaintValue::FromRgba(1, 1, 1, 255));
+    const WPARAM colour = 0x80000000u | RGB(10, 20, 30);
+    panels.key = L"pencil";
+    SendMessageW(window, WM_APP_NOTIFY_BASE + 57, colour, 0);
+    EXPECT_EQ(RGB(1, 1, 1), canvas->StrokeColour());
+    panels.key = L"eraser";
+    SendMessageW(window, WM_APP_NOTIFY_BASE + 57, colour, 0);
+    EXPECT_EQ(RGB(10, 20, 30), canvas->StrokeColour());
+    EXPECT_EQ(0x80, canvas->StrokeOpacity());
+    ASSERT_NE(nullptr, editor.Last(57));
+    EXPECT_EQ(colour, editor.Last(57)->wparam);
+
+    // 74 names the current tool.
+    auto* tool = new PendingTool();
+    tool->pending = false;
+    canvas->SetOwnTool(tool);
+    SendMessageW(window, WM_APP_NOTIFY_BASE + 74, 0, 0);
+    ASSERT_NE(nullptr, editor.Last(74));
+    EXPECT_EQ(reinterpret_cast<WPARAM>(tool), editor.Last(74)->wparam);
+
+    // 85 names the area's window, and only with a non-zero wParam.
+    SendMessageW(window, WM_APP_NOTIFY_BASE + 85, 0, 0);
+    EXPECT_EQ(nullptr, editor.Last(85));
+    SendMessageW(window, WM_APP_NOTIFY_BASE + 85, 1, 0);
+    ASSERT_NE(nullptr, editor.Last(85));
+    EXPECT_EQ(reinterpret_cast<LPARAM>(window), editor.Last(85)->lparam);
+
+    // 88 with the rows rebuilt: the editor first, then the panel of no element.
+    panels.calls.clear();
+    SendMessageW(window, WM_APP_NOTIFY_BASE + 88, 0, 0);
+    EXPECT_TRUE(panels.calls.empty());
+    SendMessageW(window, WM_APP_NOTIFY_BASE + 88, 3, 1);
+    EXPECT_EQ(3u, editor.Last(88)->wparam);
+    EXPECT_EQ(std::vector<std::wstring>{L"panel of none"}, panels.calls);
+    area->SetPanels(nullptr);
+    canvas->ClearTool();
 }
 
 } // namespace
