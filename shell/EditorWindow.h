@@ -29,6 +29,7 @@ class ImageProperties;
 class TabletStylusPlugin;
 class CanvasAreaWindow;
 class Element;
+class PaintValue;
 class LImage;
 class LTaskContext;
 class CanvasView;
@@ -327,6 +328,8 @@ public:
     // takes its record with the flip flag inverted ("Image Element Modification"). Other elements stay.
     // True when something was flipped.
     bool FlipElement(bool horizontal);
+    // The selected picture alone takes its record with the flip flag inverted (notification 117).
+    bool FlipImageElement(bool horizontal);
     // Renames the element ("Change element display name"); the same name records nothing.
     void RenameElement(Element* element, const wchar_t* text);
     ProjectDocument* CurrentDocument() override { return m_current; }
@@ -458,6 +461,19 @@ public:
     // states follow), or done without a refresh.
     enum class LayerNoteResult { NotMine, Refresh, Quiet };
     LayerNoteResult OnLayerNotification(int code, WPARAM wparam, LPARAM lparam);
+    // The canvas's notifications the editor answers on its own (EditorCanvasActions.cpp): the pen input
+    // (38; 40 with the zoom control), the input method's candidate window (85), the Rotate button (103,
+    // 104), a selected picture's flip (117), the pending current layer (126), element renders (129, 145),
+    // the feature search (132 to 134), a tool's undo action (136) and the background paint (139).
+    LayerNoteResult OnCanvasActionNotification(int code, WPARAM wparam, LPARAM lparam);
+    // The layer the canvas area makes current at the next notification 126 (null: none).
+    void SetPendingCurrentLayer(Layer* layer) { m_pendingCurrentLayer = layer; }
+    Layer* PendingCurrentLayer() const { return m_pendingCurrentLayer; }
+    // The stored background paint (the Change Background command's), or null.
+    const PaintValue* BackgroundPaint() const { return m_backgroundPaint.get(); }
+    // Whether the backdrop of the last render holds a background paint; a change repaints the canvas.
+    void SetBackdropPainted(bool painted) override;
+    bool IsBackdropPainted() const { return m_backdropPainted; }
     // The layers panel shows the current project's layers with the given current layer (the one the
     // selection holds when not given); the document takes the current layer.
     void ShowLayerPanelRows();
@@ -764,6 +780,9 @@ private:
     // The element moves of the layers panel, one "Element Reordering" step once the layer's list is filled
     // again (notification 46).
     std::unique_ptr<UndoActionGroup> m_pendingReorderGroup;
+    Layer* m_pendingCurrentLayer = nullptr; // used only while the current project holds it
+    std::unique_ptr<PaintValue> m_backgroundPaint;
+    bool m_backdropPainted = false;
     bool m_recoveryAsked = false;
 
     int m_lastStrokeCommand = 2067; // the Home tab's Pen runs the stroke tool chosen last (2215 once the bar is made)
