@@ -1,6 +1,7 @@
 // EditorWindow: the canvas notifications the editor answers on its own: the pen input follows the
 // settings and the zoom, the input method's candidate window follows the caret, the Rotate button,
-// a selected picture's flip, the layer the canvas area makes current later, element renders made
+// the selected element moved one place, flipped (a picture), hidden, duplicated or deleted, the layer
+// the canvas area makes current later, element renders made
 // again, the feature search's popup and the text tools, a tool's own undo steps and the background
 // paint. Pointers a notification carries are used only when it was sent by this thread and the
 // project or the canvas holds what they name.
@@ -90,8 +91,20 @@ EditorWindow::LayerNoteResult EditorWindow::OnCanvasActionNotification(int code,
         if (LTabbedToolBar* bar = ToolBar(); bar && m_canvasArea && bar->IsCommandChecked(kCmdRotate))
             m_canvasArea->RotateCommand(true);
         break;
+    case 116:
+        MoveSelectedElementOnePlace(wparam == 1);
+        break;
     case 117:
         FlipImageElement(wparam == 1);
+        break;
+    case 118:
+        HideSelectedElement();
+        break;
+    case 119:
+        DuplicateSelectedElement();
+        break;
+    case 120:
+        DeleteElements();
         break;
     case 126: {
         // The layer waiting to become current does so now, while the project still holds it.

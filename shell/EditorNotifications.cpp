@@ -328,7 +328,7 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         // The colour panel's stroke paint: the brush and the tool's preview take it.
         if (EditorTools* tools = Tools())
             tools->Registry().OnStrokePaintChanged();
-        break;
+        return;
     case 62:
         if (EditorTools* tools = Tools())
             tools->Registry().OnFillPaintChanged();

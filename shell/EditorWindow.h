@@ -313,6 +313,17 @@ public:
     // The element moves to the front-most or back-most place of its layer ("Bring to Front", "Send to
     // Back"), one undo step.
     void ArrangeElement(Element* element, Layer* layer, bool toFront);
+    // The element moves to that place of its layer counted from the front, one undo step of the name;
+    // nothing on a locked layer. True when it moved.
+    bool PlaceElementInLayer(Element* element, Layer* layer, int32_t positionFromFront, const wchar_t* step);
+    // Notification 116: the selected element one place forward or back in its layer ("Element Reordering").
+    void MoveSelectedElementOnePlace(bool forward);
+    // Notification 118: the selected element is hidden ("Element visibility update"); not for a multiple
+    // selection.
+    void HideSelectedElement();
+    // Notification 119: a copy of the selected element, 4 pixels (at the display's resolution) right of and
+    // below it, added with its creation step and selected; not for a multiple selection.
+    void DuplicateSelectedElement();
     // The layers panel's element rows follow the project: every layer but the current one refills its
     // rows; then the panel is laid out again (relayout), or the current layer is refreshed with its
     // elements selectable (the panel's host told when notify is set). Nothing without a project.
@@ -463,7 +474,8 @@ public:
     LayerNoteResult OnLayerNotification(int code, WPARAM wparam, LPARAM lparam);
     // The canvas's notifications the editor answers on its own (EditorCanvasActions.cpp): the pen input
     // (38; 40 with the zoom control), the input method's candidate window (85), the Rotate button (103,
-    // 104), a selected picture's flip (117), the pending current layer (126), element renders (129, 145),
+    // 104), the selected element's place, flip, visibility, copy and deletion (116 to 120), the pending
+    // current layer (126), element renders (129, 145),
     // the feature search (132 to 134), a tool's undo action (136) and the background paint (139).
     LayerNoteResult OnCanvasActionNotification(int code, WPARAM wparam, LPARAM lparam);
     // The layer the canvas area makes current at the next notification 126 (null: none).

@@ -7,6 +7,7 @@
 
 #include "document/elements/Element.h"
 #include "document/history/UndoAction.h"
+#include "document/history/UndoHistory.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
@@ -315,4 +316,63 @@ TEST_F(CanvasActionTest, TheBackgroundPaintIsACopyAndNoneClearsTheBackdropFlag)
     Notify(139, 0, 0);
     EXPECT_EQ(nullptr, editor.BackgroundPaint());
     EXPECT_FALSE(editor.IsBackdropPainted());
+}
+
+TEST_F(CanvasActionTest, TheSelectedElementMovesAPlaceHidesDuplicatesAndGoesOnlyOnAnUnlockedLayer)
+{
+    Element* back = DrawRectangle();
+    ASSERT_NE(nullptr, back);
+    SendMessageW(window, WM_COMMAND, 2289, 0);
+    DragOnCanvas(200, 40, 300, 100);
+    ASSERT_TRUE(shelltest::PumpUntil([this, back] { return back->next != nullptr; }));
+    Settled();
+    Element* front = back->next;
+    Layer* layer = Layer0();
+    UndoHistory& history = CurrentProject()->history;
+
+    // The selected (front) rectangle one place back; at the back it goes no further.
+    uint32_t before = history.GetCount();
+    Notify(116, 0, 0);
+    Settled();
+    EXPECT_EQ(0, layer->IndexOf(front));
+    EXPECT_EQ(before + 1, history.GetCount());
+    EXPECT_EQ(L"Element Reordering", shelltest::NewestStepName(*CurrentProject()));
+    Notify(116, 0, 0);
+    EXPECT_EQ(before + 1, history.GetCount());
+
+    // A copy 4 pixels (at the display's resolution) right of and below it, selected, one creation step.
+    LRectF box;
+    front->GetBounds(box);
+    before = history.GetCount();
+    Notify(119, 0, 0);
+    Settled();
+    ASSERT_EQ(3u, layer->CountElements());
+    Element* copy = layer->GetLastElement();
+    LRectF copied;
+    copy->GetBounds(copied);
+    const float offset = static_cast<float>(MulDiv(4, editor.GetDpiX(), 96));
+    EXPECT_NEAR(box.left + offset, copied.left, 0.01f);
+    EXPECT_NEAR(box.top + offset, copied.top, 0.01f);
+    EXPECT_EQ(before + 1, history.GetCount());
+    ASSERT_NE(nullptr, editor.Canvas()->GetActiveTool());
+    EXPECT_TRUE(editor.Canvas()->GetActiveTool()->IsForElement(copy));
+
+    // Hidden as one step.
+    Notify(118, 0, 0);
+    Settled();
+    EXPECT_FALSE(copy->visible);
+    EXPECT_EQ(L"Element visibility update", shelltest::NewestStepName(*CurrentProject()));
+
+    // On a locked layer nothing is copied or deleted, and the user is told why.
+    layer->locked = true;
+    before = history.GetCount();
+    Notify(119, 0, 0);
+    Notify(120, 0, 0);
+    EXPECT_EQ(3u, layer->CountElements());
+    EXPECT_EQ(before, history.GetCount());
+    EXPECT_STREQ(L"The current layer is locked and cannot be modified.", editor.Tools()->LastMessage());
+    layer->locked = false;
+    Notify(120, 0, 0);
+    Settled();
+    EXPECT_EQ(2u, layer->CountElements());
 }
