@@ -1,8 +1,7 @@
 // EditorWindow: the canvas notifications the editor answers on its own: the pen input follows the
 // settings and the zoom, the input method's candidate window follows the caret, the Rotate button,
-// the selected element moved one place, flipped (a picture), hidden, duplicated or deleted, the layer
-// the canvas area makes current later, element renders made
-// again, the feature search's popup and the text tools, a tool's own undo steps and the background
+// the selected element moved one place, flipped (a picture), hidden, duplicated or deleted, a new
+// banner project, the layer the canvas area makes current later, element renders made again, the feature search's popup and the text tools, a tool's own undo steps and the background
 // paint. Pointers a notification carries are used only when it was sent by this thread and the
 // project or the canvas holds what they name.
 #include "shell/EditorWindow.h"
@@ -106,6 +105,12 @@ EditorWindow::LayerNoteResult EditorWindow::OnCanvasActionNotification(int code,
     case 120:
         DeleteElements();
         break;
+    case 122:
+        // "Create New Banner Ad" makes the banner project; the canvas area takes input again.
+        ChangeBackground(false);
+        if (m_canvasArea && m_canvasArea->Handle())
+            EnableWindow(m_canvasArea->Handle(), TRUE);
+        break;
     case 126: {
         // The layer waiting to become current does so now, while the project still holds it.
         Layer* pending = m_pendingCurrentLayer;
@@ -190,7 +195,12 @@ EditorWindow::LayerNoteResult EditorWindow::OnCanvasActionNotification(int code,
         const auto* paint = reinterpret_cast<const PaintValue*>(wparam);
         if (paint && !SentByThisThread())
             break;
-        m_backgroundPaint.reset(paint ? new (std::nothrow) PaintValue(*paint) : nullptr);
+        // A picture the sender holds (the banner dialog's own) is kept as the pattern library's copy,
+        // which outlives the sender.
+        if (paint && paint->pattern)
+            m_backgroundPaint.reset(new (std::nothrow) PaintValue(PaintValue::FromPattern(*paint->pattern)));
+        else
+            m_backgroundPaint.reset(paint ? new (std::nothrow) PaintValue(*paint) : nullptr);
         if (!paint)
             SetBackdropPainted(false);
         CommitEdit();

@@ -474,8 +474,8 @@ public:
     LayerNoteResult OnLayerNotification(int code, WPARAM wparam, LPARAM lparam);
     // The canvas's notifications the editor answers on its own (EditorCanvasActions.cpp): the pen input
     // (38; 40 with the zoom control), the input method's candidate window (85), the Rotate button (103,
-    // 104), the selected element's place, flip, visibility, copy and deletion (116 to 120), the pending
-    // current layer (126), element renders (129, 145),
+    // 104), the selected element's place, flip, visibility, copy and deletion (116 to 120), a new banner
+    // (122), the pending current layer (126), element renders (129, 145),
     // the feature search (132 to 134), a tool's undo action (136) and the background paint (139).
     LayerNoteResult OnCanvasActionNotification(int code, WPARAM wparam, LPARAM lparam);
     // The layer the canvas area makes current at the next notification 126 (null: none).

@@ -19,6 +19,7 @@
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
 #include "shell/EditorTools.h"
+#include "testsupport/ModalDialogDriver.h"
 #include "testsupport/RecordingPenInput.h"
 #include "text/elements/TextEditTool.h"
 #include "tools/ToolCommands.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -375,4 +377,32 @@ TEST_F(CanvasActionTest, TheSelectedElementMovesAPlaceHidesDuplicatesAndGoesOnly
     Notify(120, 0, 0);
     Settled();
     EXPECT_EQ(2u, layer->CountElements());
+}
+
+TEST_F(CanvasActionTest, ABannerProjectIsMadeAndAPicturePaintOutlivesItsSender)
+{
+    std::wstring title;
+    ModalDialogDriver driver([&](HWND dialog, int) {
+        title = ModalDialogDriver::Text(dialog);
+        ModalDialogDriver::Choose(dialog, 103, 2); // "Medium Rectangle 300 x 250px"
+        ModalDialogDriver::PostPress(dialog, IDOK);
+    });
+    EnableWindow(editor.CanvasArea()->Handle(), FALSE);
+    const ProjectDocument* before = editor.CurrentDocument();
+    SendMessageW(window, WM_APP_NOTIFY_BASE + 122, 0, 0);
+    EXPECT_EQ(L"Create New Banner Ad", title);
+    ASSERT_NE(before, editor.CurrentDocument());
+    EXPECT_EQ(300, CurrentProject()->width);
+    EXPECT_TRUE(IsWindowEnabled(editor.CanvasArea()->Handle()));
+
+    // A picture paint is kept as its own copy, not as the sender's picture.
+    auto picture = std::make_unique<LImage>();
+    picture->Create(kPixelFormatBGRA32, 8, 8);
+    picture->Fill(0xFF102030u);
+    PaintValue paint;
+    paint.pattern = picture.get(); // the sender's own picture
+    Notify(139, reinterpret_cast<WPARAM>(&paint), 0);
+    ASSERT_NE(nullptr, editor.BackgroundPaint());
+    ASSERT_NE(nullptr, editor.BackgroundPaint()->pattern);
+    EXPECT_NE(picture.get(), editor.BackgroundPaint()->pattern);
 }
