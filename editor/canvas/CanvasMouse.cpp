@@ -339,6 +339,7 @@ void CanvasView::OnMouseMove(int x, int y)
             ReleaseCapture();
         SetHoverTool(nullptr);
         EndStrokeBurst();
+        CommitColouriseStroke();
         return;
     }
     if (m_snapshotDue && !keys.leftButton)
