@@ -127,6 +127,14 @@ bool EditorWindow::FlipElement(bool horizontal)
     // A stroke's edit tool mirrors its points; the element takes them when the tool's change is applied.
     if (dynamic_cast<StrokeEditTool*>(tool))
         return m_canvas->OnCommand(horizontal ? kStrokeFlipHorizontal : kStrokeFlipVertical);
+    return FlipImageElement(horizontal);
+}
+
+bool EditorWindow::FlipImageElement(bool horizontal)
+{
+    Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
+    if (!m_current || !tool || tool->dragging)
+        return false;
     Layer* layer = m_selection.CurrentLayer();
     auto* image = dynamic_cast<ImageElement*>(Project::FindToolElement(layer, tool));
     if (!image || !CheckLayerUnlocked(nullptr))

@@ -17,6 +17,7 @@
 #include "editor/galleries/GalleryListView.h"
 #include "editor/layers/LayersPanel.h"
 #include "foundation/settings/FeatureFlags.h"
+#include "shell/CanvasNotificationChecks.h"
 #include "shell/EditorTools.h"
 #include "shell/ribbon/RibbonBuilder.h"
 #include "graphics/LGdipPath.h"
@@ -54,19 +55,6 @@ constexpr int kRegisteredCodes[] = {1,   2,   7,   8,   9,   10,  11,  15,  18, 
 // ends at the canvas area, which applies or drops the tool's pending change.
 constexpr int kToolStateCodes[] = {98};
 
-// A tool the notification names is used only when the canvas holds it: the active tool or a listed one.
-bool IsCanvasTool(const CanvasView* canvas, const Tool* tool)
-{
-    if (!canvas || !tool)
-        return false;
-    if (tool == canvas->GetActiveTool())
-        return true;
-    for (const Tool* listed = canvas->ElementTools(); listed; listed = listed->next)
-        if (listed == tool)
-            return true;
-    return false;
-}
-
 // The text panels' pending change goes to the tool when it is a text tool of theirs.
 bool ApplyTextPanels(ToolPanelHost& host, Tool* tool)
 {
@@ -76,12 +64,6 @@ bool ApplyTextPanels(ToolPanelHost& host, Tool* tool)
         if (ToolPanelAccess* panel = host.Access(slot); panel && panel->ApplyToTool(tool))
             return true;
     return false;
-}
-
-// A sent notification from this thread (or a posted one): InSendMessageEx answers ISMEX_NOSEND.
-bool SentByThisThread()
-{
-    return InSendMessageEx(nullptr) == ISMEX_NOSEND;
 }
 
 } // namespace
@@ -136,7 +118,10 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
 {
     if (!IsCanvasNotificationCode(code))
         return;
-    switch (OnLayerNotification(code, wparam, lparam)) {
+    LayerNoteResult handled = OnLayerNotification(code, wparam, lparam);
+    if (handled == LayerNoteResult::NotMine)
+        handled = OnCanvasActionNotification(code, wparam, lparam);
+    switch (handled) {
     case LayerNoteResult::Refresh:
         RefreshCommandStates();
         return;
@@ -343,7 +328,7 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         // The colour panel's stroke paint: the brush and the tool's preview take it.
         if (EditorTools* tools = Tools())
             tools->Registry().OnStrokePaintChanged();
-        break;
+        return;
     case 62:
         if (EditorTools* tools = Tools())
             tools->Registry().OnFillPaintChanged();

@@ -197,21 +197,24 @@ void EditorWindow::OnObjectToolbarAction(WPARAM wparam, LPARAM lparam)
 
 void EditorWindow::ArrangeElement(Element* element, Layer* layer, bool toFront)
 {
-    if (!CheckLayerUnlocked(layer))
-        return;
-    const bool moved = RecordGroupedChange(
-            *this, toFront ? L"Bring to Front" : L"Send to Back", [&](Project& project, UndoActionGroup* group) {
-                int32_t count = 0;
-                for (const Element* e = layer->elements; e; e = e->next)
-                    ++count;
-                // Positions count from the front: 0 is the top-most place, count - 1 the bottom-most.
-                return project.TransferElement(element, toFront ? 0 : count - 1, layer, group);
-            });
+    // Positions count from the front: 0 is the top-most place, count - 1 the bottom-most.
+    const auto count = static_cast<int32_t>(layer ? layer->CountElements() : 0);
+    if (PlaceElementInLayer(element, layer, toFront ? 0 : count - 1, toFront ? L"Bring to Front" : L"Send to Back"))
+        PlaceObjectToolbar();
+}
+
+bool EditorWindow::PlaceElementInLayer(Element* element, Layer* layer, int32_t positionFromFront, const wchar_t* step)
+{
+    if (!layer || !CheckLayerUnlocked(layer))
+        return false;
+    const bool moved = RecordGroupedChange(*this, step, [&](Project& project, UndoActionGroup* group) {
+        return project.TransferElement(element, positionFromFront, layer, group);
+    });
     if (!moved)
-        return;
+        return false;
     if (EditorTools* tools = Tools())
         tools->RefreshLayer(layer);
     RefreshSelectionState();
     CommitEdit();
-    PlaceObjectToolbar();
+    return true;
 }

@@ -9,6 +9,7 @@
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "document/project/ProjectFile.h"
+#include "document/records/PaintValue.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/canvasarea/ElementOptionsPopup.h"
@@ -160,9 +161,13 @@ void EditorWindow::OnApplicationActivated()
 
 INT_PTR EditorWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
 {
-    // The search field's redraws and chosen results (its codes overlap the canvas's).
-    if (HandleSearchBoxNotification(message, wparam, lparam))
+    // The search field's redraws and chosen results (its codes overlap the canvas's). Its change (133) and
+    // typing (134) also reach the editor's own actions around the feature search.
+    if (HandleSearchBoxNotification(message, wparam, lparam)) {
+        if (message == WM_APP_NOTIFY_BASE + 133 || message == WM_APP_NOTIFY_BASE + 134)
+            OnCanvasNotification(static_cast<int>(message - WM_APP_NOTIFY_BASE), wparam, lparam);
         return 1;
+    }
     if (message == WM_TIMER && wparam == kStartScreenTimer) {
         OnStartScreenTimer();
         return 1;

@@ -29,6 +29,7 @@ class ImageProperties;
 class TabletStylusPlugin;
 class CanvasAreaWindow;
 class Element;
+class PaintValue;
 class LImage;
 class LTaskContext;
 class CanvasView;
@@ -312,6 +313,17 @@ public:
     // The element moves to the front-most or back-most place of its layer ("Bring to Front", "Send to
     // Back"), one undo step.
     void ArrangeElement(Element* element, Layer* layer, bool toFront);
+    // The element moves to that place of its layer counted from the front, one undo step of the name;
+    // nothing on a locked layer. True when it moved.
+    bool PlaceElementInLayer(Element* element, Layer* layer, int32_t positionFromFront, const wchar_t* step);
+    // Notification 116: the selected element one place forward or back in its layer ("Element Reordering").
+    void MoveSelectedElementOnePlace(bool forward);
+    // Notification 118: the selected element is hidden ("Element visibility update"); not for a multiple
+    // selection.
+    void HideSelectedElement();
+    // Notification 119: a copy of the selected element, 4 pixels (at the display's resolution) right of and
+    // below it, added with its creation step and selected; not for a multiple selection.
+    void DuplicateSelectedElement();
     // The layers panel's element rows follow the project: every layer but the current one refills its
     // rows; then the panel is laid out again (relayout), or the current layer is refreshed with its
     // elements selectable (the panel's host told when notify is set). Nothing without a project.
@@ -327,6 +339,8 @@ public:
     // takes its record with the flip flag inverted ("Image Element Modification"). Other elements stay.
     // True when something was flipped.
     bool FlipElement(bool horizontal);
+    // The selected picture alone takes its record with the flip flag inverted (notification 117).
+    bool FlipImageElement(bool horizontal);
     // Renames the element ("Change element display name"); the same name records nothing.
     void RenameElement(Element* element, const wchar_t* text);
     ProjectDocument* CurrentDocument() override { return m_current; }
@@ -458,6 +472,20 @@ public:
     // states follow), or done without a refresh.
     enum class LayerNoteResult { NotMine, Refresh, Quiet };
     LayerNoteResult OnLayerNotification(int code, WPARAM wparam, LPARAM lparam);
+    // The canvas's notifications the editor answers on its own (EditorCanvasActions.cpp): the pen input
+    // (38; 40 with the zoom control), the input method's candidate window (85), the Rotate button (103,
+    // 104), the selected element's place, flip, visibility, copy and deletion (116 to 120), a new banner
+    // (122), the pending current layer (126), element renders (129, 145),
+    // the feature search (132 to 134), a tool's undo action (136) and the background paint (139).
+    LayerNoteResult OnCanvasActionNotification(int code, WPARAM wparam, LPARAM lparam);
+    // The layer the canvas area makes current at the next notification 126 (null: none).
+    void SetPendingCurrentLayer(Layer* layer) { m_pendingCurrentLayer = layer; }
+    Layer* PendingCurrentLayer() const { return m_pendingCurrentLayer; }
+    // The stored background paint (the Change Background command's), or null.
+    const PaintValue* BackgroundPaint() const { return m_backgroundPaint.get(); }
+    // Whether the backdrop of the last render holds a background paint; a change repaints the canvas.
+    void SetBackdropPainted(bool painted) override;
+    bool IsBackdropPainted() const { return m_backdropPainted; }
     // The layers panel shows the current project's layers with the given current layer (the one the
     // selection holds when not given); the document takes the current layer.
     void ShowLayerPanelRows();
@@ -764,6 +792,9 @@ private:
     // The element moves of the layers panel, one "Element Reordering" step once the layer's list is filled
     // again (notification 46).
     std::unique_ptr<UndoActionGroup> m_pendingReorderGroup;
+    Layer* m_pendingCurrentLayer = nullptr; // used only while the current project holds it
+    std::unique_ptr<PaintValue> m_backgroundPaint;
+    bool m_backdropPainted = false;
     bool m_recoveryAsked = false;
 
     int m_lastStrokeCommand = 2067; // the Home tab's Pen runs the stroke tool chosen last (2215 once the bar is made)

@@ -16,6 +16,7 @@
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/CanvasToolMakers.h"
 #include "editor/selection/SelectedElementSet.h"
+#include "elements/pixelart/PixelBrushTool.h"
 #include "foundation/memory/LMemory.h"
 #include "foundation/memory/ObjectChainOps.h"
 #include "foundation/settings/FeatureFlags.h"
@@ -57,6 +58,18 @@ const std::vector<LPointF>& EllipseOutline()
         return points;
     }();
     return outline;
+}
+
+// A painted cell of the pixel-art tool lies in the area, edges included.
+bool HasCellIn(const PixelBrushTool& tool, const LRectF& area)
+{
+    for (const PixelCell& cell : tool.Cells()) {
+        const auto x = static_cast<float>(cell.x);
+        const auto y = static_cast<float>(cell.y);
+        if (x >= area.left && x <= area.right && y >= area.top && y <= area.bottom)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -326,6 +339,7 @@ void CanvasView::OnMouseMove(int x, int y)
             ReleaseCapture();
         SetHoverTool(nullptr);
         EndStrokeBurst();
+        CommitColouriseStroke();
         return;
     }
     if (m_snapshotDue && !keys.leftButton)
@@ -670,15 +684,24 @@ void CanvasView::FinishMarquee()
     Layer* layer = m_selection ? m_selection->CurrentLayer() : nullptr;
     if (layer && layer->locked)
         return;
-    // The visible element tools the marquee meets; touching edges count.
+    // The visible element tools the marquee meets; touching edges count. A pixel-art element counts
+    // only when nothing else was met and one of its painted cells lies in the marquee.
     std::vector<Tool*> found;
+    Tool* pixelArt = nullptr;
     for (Tool* tool = m_elementTools; tool; tool = tool->next) {
         if (!tool->elementVisible)
             continue;
+        if (auto* cells = dynamic_cast<PixelBrushTool*>(tool)) {
+            if (!pixelArt && HasCellIn(*cells, area))
+                pixelArt = tool;
+            continue;
+        }
         const LRectF box = tool->GetBounds();
         if (box.left <= area.right && box.right >= area.left && box.top <= area.bottom && box.bottom >= area.top)
             found.push_back(tool);
     }
+    if (found.empty() && pixelArt)
+        found.push_back(pixelArt);
     SelectTools(found);
 }
 

@@ -531,6 +531,12 @@ void SearchBox::UpdateDropDown()
     }
 }
 
+void SearchBox::RefreshResults()
+{
+    if (m_dropDown.IsVisible())
+        UpdateDropDown();
+}
+
 void SearchBox::RunFullSearch()
 {
     m_dropDown.Hide();

@@ -65,6 +65,8 @@ public:
     void RunFullSearch();
     // Ctrl+Shift+Q on an inactive box: the dialog with an empty keyword.
     void OpenSearchDialog(const wchar_t* keyword);
+    // The drop-down, while shown, lists the matches of the field's text again.
+    void RefreshResults();
     // A row of the drop-down was chosen.
     void ChooseDropDownRow(int row);
 

@@ -8,6 +8,7 @@
 #include "editor/canvas/tests/CanvasInputFixture.h"
 #include "editor/canvasarea/RulerWindow.h"
 #include "editor/selection/AreaSelectionAccess.h"
+#include "elements/pixelart/PixelBrushTool.h"
 
 #include "foundation/settings/LSettings.h"
 
@@ -253,6 +254,35 @@ TEST_F(CanvasDragTest, ACropDragReportsItsFrameAndItsReleaseMakesTheCropTool)
     EXPECT_FLOAT_EQ(70.0f, box.bottom);
     EXPECT_EQ(nullptr, canvas->DragPath());
     EXPECT_EQ(DragPreview::None, canvas->CurrentDragPreview().kind);
+}
+
+TEST_F(CanvasDragTest, APixelArtElementJoinsAMarqueeOnlyAloneAndByAPaintedCell)
+{
+    canvas->SetDrawingMode(CanvasMode::Select);
+    Tool* shape = ToolFor(&first, nullptr, 0); // 10, 10 to 50, 40
+    auto* cells = new PixelBrushTool(&second);
+    cells->stackIndex = 1;
+    cells->LoadCells({PixelCell(30, 30, RGB(1, 2, 3), 255), PixelCell(200, 150, RGB(1, 2, 3), 255)});
+    canvas->AttachTool(shape, false);
+    canvas->AttachTool(cells, false);
+
+    struct Case {
+        int x0, y0, x1, y1;
+        Tool* selected;
+    };
+    const Case cases[] = {
+            {5, 5, 60, 60, shape},       // the shape and a painted cell: the shape alone
+            {250, 5, 100, 100, nullptr}, // over the pixel art's box, no painted cell
+            {250, 170, 190, 140, cells}, // a painted cell alone
+    };
+    // Each marquee is pressed outside every element's box.
+    for (const Case& c : cases) {
+        canvas->EndCurrentTool();
+        Press(c.x0, c.y0);
+        Move(c.x1, c.y1);
+        Release(c.x1, c.y1);
+        EXPECT_EQ(c.selected, canvas->CurrentTool()) << c.x0 << ", " << c.y0;
+    }
 }
 
 TEST_F(CanvasDragTest, AMarqueeSelectsOneElementOrMakesOneMultipleSelectionOfSeveral)

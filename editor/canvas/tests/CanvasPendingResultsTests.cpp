@@ -77,16 +77,20 @@ TEST_F(CanvasPendingResultsTest, AColouriseStrokeWaitsForTheWheelTheNextStrokeOr
     canvas->OnMouseLeave();
     canvas->OnMouseLeave();
     EXPECT_EQ(3, owner.Count(kCanvasNotifyColouriseCommitted));
+    // So does a move outside the window with no button down (the capture hides the leaving).
+    Stroke(20, 60, 60, 90);
+    SendMessageW(canvas->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(-5, -5));
+    EXPECT_EQ(4, owner.Count(kCanvasNotifyColouriseCommitted));
 
     // Ending the tool commits a stroke still waiting; without the colourise tool current nothing is.
     Stroke(20, 60, 60, 90);
     canvas->EndCurrentTool();
-    EXPECT_EQ(4, owner.Count(kCanvasNotifyColouriseCommitted));
+    EXPECT_EQ(5, owner.Count(kCanvasNotifyColouriseCommitted));
     canvas->SetCurrentTool(&colourise);
     Stroke(20, 60, 60, 90);
     canvas->SetCurrentTool(nullptr);
     Wheel();
-    EXPECT_EQ(4, owner.Count(kCanvasNotifyColouriseCommitted));
+    EXPECT_EQ(5, owner.Count(kCanvasNotifyColouriseCommitted));
 }
 
 TEST_F(CanvasPendingResultsTest, ANewBrushPaintCommitsAWaitingColouriseStrokeFirst)
