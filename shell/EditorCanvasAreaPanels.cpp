@@ -6,7 +6,9 @@
 #include "document/elements/Tool.h"
 #include "document/records/EffectStyles.h"
 #include "foundation/memory/LOptionalValue.h"
+#include "text/elements/CurvedTextProperties.h"
 #include "text/elements/RichTextProperties.h"
+#include "shell/ElementSettingsPanels.h"
 #include "tools/LayerPanelLink.h"
 #include "tools/ToolPanelAccess.h"
 #include "tools/ToolPanelHost.h"
@@ -32,18 +34,107 @@ ToolPanel SlotOf(CanvasAreaPanel panel)
     }
 }
 
-// The stroke or the fill of a shape record; false when the record has no fill.
+// The kinds whose panel shows the element's settings when the panels follow its tool: the text kinds,
+// the box shapes, the pixel brush, pictures and the painted strokes (stars and bubbles in the pen panel).
+bool ShowsElementSettings(ElementTypeId type)
+{
+    switch (type) {
+    case ElementTypeId::RichText:
+    case ElementTypeId::Text:
+    case ElementTypeId::CurvedText:
+    case ElementTypeId::Rectangle:
+    case ElementTypeId::Ellipse:
+    case ElementTypeId::Circle:
+    case ElementTypeId::Polygon:
+    case ElementTypeId::Triangle:
+    case ElementTypeId::PixelArtBrush:
+    case ElementTypeId::Image:
+    case ElementTypeId::BrushStroke:
+    case ElementTypeId::CrayonStroke:
+    case ElementTypeId::PencilStroke:
+    case ElementTypeId::PenStroke:
+    case ElementTypeId::Star:
+    case ElementTypeId::Bubble:
+    case ElementTypeId::SprayPaintStroke:
+    case ElementTypeId::MarkerStroke:
+        return true;
+    default:
+        return false;
+    }
+}
+
+PaintValue ColourPaint(uint32_t colour, uint8_t alpha)
+{
+    return PaintValue::FromColour(LColor{colour, alpha});
+}
+
+// The colour of a record's drop shadow; false without one.
+bool TakeShadowPaint(const ShadowHolder& record, PaintValue& out)
+{
+    if (!record.shadow)
+        return false;
+    out = ColourPaint(record.shadow->colour, record.shadow->alpha);
+    return true;
+}
+
+// The colour of a record's inner glow, else of its outer glow; false without either.
+bool TakeGlowPaint(const GlowHolder& record, PaintValue& out)
+{
+    const GlowStyle* glow = record.first ? record.first : record.second;
+    if (!glow)
+        return false;
+    out = ColourPaint(glow->colour, glow->alpha);
+    return true;
+}
+
+// The paints of a shape record; false when the record has no fill.
 template <typename Record>
 bool TakePaint(const Record& record, ToolPaintKind kind, PaintValue& out)
 {
-    if (kind == ToolPaintKind::Stroke) {
+    switch (kind) {
+    case ToolPaintKind::Stroke:
         out = record.stroke;
         return true;
+    case ToolPaintKind::Fill:
+        if (!record.fill)
+            return false;
+        out = *record.fill;
+        return true;
+    case ToolPaintKind::Shadow:
+        return TakeShadowPaint(record, out);
+    case ToolPaintKind::Glow:
+        return TakeGlowPaint(record, out);
     }
-    if (!record.fill)
+    return false;
+}
+
+// A rich text has its font colour as stroke, no fill and no glow.
+bool TakePaint(const RichTextProperties& record, ToolPaintKind kind, PaintValue& out)
+{
+    if (kind == ToolPaintKind::Shadow)
+        return TakeShadowPaint(record, out);
+    if (kind != ToolPaintKind::Stroke)
         return false;
-    out = *record.fill;
+    out = ColourPaint(record.defaultRun.colour.colour, record.defaultRun.colour.alpha);
     return true;
+}
+
+// A curved text has its outline colour as stroke and its glyph paint as fill, and no glow.
+bool TakePaint(const CurvedTextProperties& record, ToolPaintKind kind, PaintValue& out)
+{
+    switch (kind) {
+    case ToolPaintKind::Stroke:
+        out = ColourPaint(record.defaultRun.colour.colour, record.defaultRun.colour.alpha);
+        return true;
+    case ToolPaintKind::Fill:
+        out = record.defaultRun.paint;
+        return true;
+    case ToolPaintKind::Shadow:
+        return TakeShadowPaint(record, out);
+    case ToolPaintKind::Glow:
+        return false;
+    }
+    return false;
 }
 
 } // namespace
@@ -78,8 +169,11 @@ void EditorCanvasAreaPanels::SetResolution(float dotsPerInch, float secondValue)
 void EditorCanvasAreaPanels::ShowPanelForTool(Tool* tool)
 {
     m_host.UpdatePanelForSelection(false);
-    if (tool)
-        m_host.LoadPanelFromTool(tool);
+    if (!tool)
+        return;
+    m_host.LoadPanelFromTool(tool);
+    if (tool->element && ShowsElementSettings(tool->element->GetTypeId()))
+        ShowSelectedElementSettings(tool->element, m_host);
 }
 
 void EditorCanvasAreaPanels::ShowInformation(const LRectF& box, bool hasElement)
@@ -142,6 +236,12 @@ void EditorCanvasAreaPanels::ShowEffectPanels(Element* element)
         m_host.HideOuterGlowPanel();
 }
 
+void EditorCanvasAreaPanels::SetTextPanelHeight(int height)
+{
+    if (ToolPanelAccess* text = m_host.Access(ToolPanel::Text))
+        text->SetSizeFromHeight(static_cast<float>(height));
+}
+
 PaintValue EditorCanvasAreaPanels::StrokePaint() const
 {
     return m_host.StrokePaint();
@@ -181,6 +281,18 @@ bool EditorCanvasAreaPanels::ReadToolPaint(Tool* tool, ToolPaintKind kind, Paint
         TriangleProperties record;
         return TakePaint(BuildTriangleProperties(m_host, record, nullptr), kind, out);
     }
+    case ElementTypeId::RichText:
+    case ElementTypeId::Text: {
+        RichTextProperties record;
+        return TakePaint(BuildRichTextProperties(m_host, record), kind, out);
+    }
+    case ElementTypeId::CurvedText: {
+        CurvedTextProperties record;
+        return TakePaint(BuildCurvedTextProperties(m_host, record), kind, out);
+    }
+    case ElementTypeId::Image:
+    case ElementTypeId::Frame:
+        // A picture's record carries no paint and no effect.
     default:
         return false;
     }

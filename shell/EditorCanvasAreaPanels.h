@@ -26,6 +26,7 @@ public:
     void ShowRotation(Tool* tool, bool show) override;
     void SetColourPaint(const PaintValue& paint, bool apply) override;
     void ShowEffectPanels(Element* element) override;
+    void SetTextPanelHeight(int height) override;
     PaintValue StrokePaint() const override;
     bool BuildTextSettings(RichTextProperties& out) const override;
     bool ReadToolPaint(Tool* tool, ToolPaintKind kind, PaintValue& out) const override;

@@ -26,6 +26,7 @@
 #include "elements/images/ImageElement.h"
 #include "elements/paths/FilledPathElement.h"
 #include "shell/EditorTools.h"
+#include "shell/ElementSettingsPanels.h"
 #include "shell/GroupedChange.h"
 #include "text/elements/CurvedTextElement.h"
 #include "text/elements/RichTextElement.h"
@@ -161,8 +162,8 @@ bool ShowHostRecord(Element* element, ToolPanelHost& host)
     return true;
 }
 
-// The record kinds whose settings the panels show: lines, the box shapes, pen records, custom brushes,
-// the painted strokes, the text kinds and the image kinds.
+} // namespace
+
 void ShowSelectedElementSettings(Element* element, ToolPanelHost& host)
 {
     if (ShowElementRecord<LineProperties>(element, host) || ShowElementRecord<RectangleProperties>(element, host) ||
@@ -179,6 +180,8 @@ void ShowSelectedElementSettings(Element* element, ToolPanelHost& host)
         return;
     ShowHostRecord<ImageProperties>(element, host);
 }
+
+namespace {
 
 // Whether the panel's record asks the image to be traced again: it wants tracing and the element has no
 // traced paths yet, or the detail or a flip differs from the element's.

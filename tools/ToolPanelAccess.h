@@ -103,6 +103,8 @@ public:
         (void)tool;
         return false;
     }
+    // The text panel: the size of a new text from a height in pixels (a fraction of it, at least 6).
+    virtual void SetSizeFromHeight(float pixels) { (void)pixels; }
     // The Bezier panel's element kind (a type key, "pen" for pen strokes); null without one.
     virtual const wchar_t* ElementKind() const { return nullptr; }
     // The path tools' panels take the tool (a pending removal clears its points, the buttons follow its

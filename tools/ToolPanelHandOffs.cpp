@@ -2,6 +2,7 @@
 // and the effect, guide and rotate panels.
 #include "tools/ToolPanelHost.h"
 
+#include "document/elements/Element.h"
 #include "document/elements/Tool.h"
 #include "elements/pixelart/PixelBrushTool.h"
 
@@ -23,6 +24,13 @@ bool HostKeyIs(const wchar_t* key, const wchar_t* name)
 }
 
 constexpr int kStrokeWidthItem = 3002;
+constexpr int32_t kTriangleToolKind = 6;
+
+// Whether the tool edits a rounded rectangle (the rounded-rectangle panel's kind).
+bool EditsRoundedRectangle(const Tool* tool)
+{
+    return tool->GetKind() == 2 && tool->element && HostKeyIs(tool->element->GetTypeKey(), L"rounded rectangle");
+}
 
 } // namespace
 
@@ -123,8 +131,8 @@ void ToolPanelHost::SetToolKey(const wchar_t* key)
     }
 }
 
-// The tool and shape panels load and apply tools themselves; a missing panel is skipped. The path
-// tools' panels are built; the others come with their panels.
+// The panel of the tool's kind takes the tool: the triangle panel hands the tool its width and box, every
+// other panel loads the tool's values its own way. Kinds without a panel, and missing panels, are skipped.
 void ToolPanelHost::LoadPanelFromTool(Tool* tool)
 {
     if (!tool)
@@ -136,9 +144,12 @@ void ToolPanelHost::LoadPanelFromTool(Tool* tool)
         return;
     }
     const int32_t kind = tool->GetKind();
-    if (kind != kBezierToolKind && kind != kPolylineToolKind)
+    ToolPanelAccess* panel = Access(PanelForToolKind(kind, EditsRoundedRectangle(tool)));
+    if (!panel)
         return;
-    if (ToolPanelAccess* panel = Access(PanelForToolKind(kind, false)))
+    if (kind == kTriangleToolKind)
+        panel->ApplyToTool(tool);
+    else
         panel->LoadFromTool(tool);
 }
 
@@ -166,16 +177,37 @@ void ToolPanelHost::SyncPanelFromToolSelection(Tool* tool)
         panel->SyncFromToolSelection(tool);
 }
 
-void ToolPanelHost::ApplyToShapeTool(Tool*)
-{}
+void ToolPanelHost::ApplyToShapeTool(Tool* tool)
+{
+    if (!tool)
+        return;
+    // The rounded-rectangle panel for a rounded rectangle's tool while it shows, else the rectangle panel
+    // while it shows, else a shown watermark panel.
+    ToolPanel slot = ToolPanel::None;
+    if (EditsRoundedRectangle(tool) && IsSlotShown(ToolPanel::RoundedRectangle))
+        slot = ToolPanel::RoundedRectangle;
+    else if (IsSlotShown(ToolPanel::Rectangle))
+        slot = ToolPanel::Rectangle;
+    else if (IsSlotShown(ToolPanel::Watermark))
+        slot = ToolPanel::Watermark;
+    if (ToolPanelAccess* panel = Access(slot))
+        panel->ApplyToTool(tool);
+}
 
 void ToolPanelHost::SetResolution(float x, float, int32_t)
 {
-    static const ToolPanel kSizePanels[] = {ToolPanel::Rectangle, ToolPanel::RoundedRectangle, ToolPanel::Ellipse,
-                                            ToolPanel::Polygon, ToolPanel::Triangle};
+    // The crop panel and the shape panels' size fields; the crop panel's fields show it at once.
+    static const ToolPanel kSizePanels[] = {ToolPanel::Crop,    ToolPanel::Rectangle, ToolPanel::RoundedRectangle,
+                                            ToolPanel::Ellipse, ToolPanel::Polygon,   ToolPanel::Triangle};
     for (ToolPanel slot : kSizePanels)
         if (ToolPanelAccess* panel = Access(slot))
             panel->SetPanelResolution(static_cast<int32_t>(std::lround(x)));
+}
+
+bool ToolPanelHost::IsSlotShown(ToolPanel slot) const
+{
+    const OptionPanel* panel = GetPanel(slot);
+    return panel && panel->IsPanelVisible();
 }
 
 void ToolPanelHost::LoadRectanglePanel(const RectangleProperties& record)

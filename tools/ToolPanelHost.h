@@ -123,7 +123,12 @@ public:
     // --- choosing the current panel ---
     // Chooses, shows and fills the current panel for the tool key and the selection; with report the
     // panel's values go to the editor too (36, 58). Ends with notification 109.
-    void UpdatePanelForSelection(bool report);
+    void UpdatePanelForSelection(bool report) { UpdatePanelForSelection(report, true); }
+    // The same; without reveal a newly chosen panel is not scrolled into view.
+    void UpdatePanelForSelection(bool report, bool reveal);
+    // A request to show the host (show set): the editor hears 98 and the panel is chosen again, without
+    // scrolling; a request to hide changes nothing.
+    void OnVisibilityRequest(bool show);
     // The panel-notification sink: the codes the host registered on its window arrive here.
     void OnPanelNotify(int code, WPARAM wparam, LPARAM lparam);
     // Hides an effect, guide or rotate panel the user closed and tells the editor.
@@ -141,7 +146,8 @@ public:
     // clears it and updates without report.
     void SetToolKey(const wchar_t* key);
     const wchar_t* ToolKey() const { return m_toolKey; }
-    // The panel of the tool's kind loads the tool (the path tools and the pixel brush tool).
+    // The panel of the tool's kind (PanelForToolKind) loads the tool; the triangle panel applies its
+    // width and box to the tool instead. Nothing for kinds without a panel or a missing panel.
     void LoadPanelFromTool(Tool* tool);
     // ElementPanelHost: a selected custom brush stroke's record in its panel.
     void LoadCustomBrushPanel(const CustomBrushProperties& record) override;
@@ -160,7 +166,8 @@ public:
     void ShowElementSettings(const RichTextProperties& record);
     void ShowElementSettings(const CurvedTextProperties& record);
     void ShowElementSettings(const ImageProperties& record);
-    // The rounded-rectangle or rectangle panel applies its values to the tool, else the watermark panel.
+    // The shown rounded-rectangle panel (for a rounded rectangle's tool) or rectangle panel applies its
+    // values to the tool, else a shown watermark panel; nothing while none of them shows.
     void ApplyToShapeTool(Tool* tool);
     // The project's three resolution values for the crop panel and the shape panels (their size fields
     // take the first, in pixels per inch).
@@ -278,6 +285,7 @@ private:
     bool CreatePanel(const ToolPanelRow& row);
     // Shows or hides the slot's panel in the panel column (re-laid out); false when it is missing.
     bool ShowSlot(ToolPanel slot, bool show);
+    bool IsSlotShown(ToolPanel slot) const;
     void ScrollIntoView(ToolPanel slot);
     bool ShowEffectPanel(ToolPanel panel, uint8_t& shown, int32_t id);
     void HideEffectPanel(ToolPanel panel, uint8_t& shown);

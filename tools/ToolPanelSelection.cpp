@@ -279,7 +279,15 @@ ToolPanel ToolPanelHost::ApplyKeyWork(const wchar_t* key, bool report, bool sing
     return ToolPanel::None;
 }
 
-void ToolPanelHost::UpdatePanelForSelection(bool report)
+void ToolPanelHost::OnVisibilityRequest(bool show)
+{
+    if (!show)
+        return;
+    Notify(kNotifySelectionUpdate, 0, 0);
+    UpdatePanelForSelection(false, false);
+}
+
+void ToolPanelHost::UpdatePanelForSelection(bool report, bool reveal)
 {
     SetColourFlags(true, true);
 
@@ -311,7 +319,7 @@ void ToolPanelHost::UpdatePanelForSelection(bool report)
         m_panelColumn->ShowPanelAt(position, true);
         if (highlight && chosen)
             chosen->SetHighlighted(true);
-        if (moved)
+        if (moved && reveal)
             RevealCurrentPanel(true);
     }
 

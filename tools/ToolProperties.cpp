@@ -267,8 +267,14 @@ TriangleProperties& BuildTriangleProperties(const ToolPanelHost& host, TriangleP
 PenProperties& BuildPenProperties(const ToolPanelHost& host, PenProperties& out, const PenProperties* current)
 {
     out = PenProperties();
-    if (!TakeColourChange(host, out, current, true, true)) {
-        const ToolPanelAccess* pen = host.Access(ToolPanel::Pen);
+    const ToolPanelAccess* pen = host.Access(ToolPanel::Pen);
+    if (TakeColourChange(host, out, current, true, true)) {
+        // The stroke swatch and the both-paints control give the stroke the pen's own opacity (none:
+        // opaque), as for the painted strokes; the pen's further stroke controls keep the paint's alpha.
+        const int32_t control = host.LastChangedControl();
+        if (pen && IsStrokeControl(control, false))
+            out.stroke.alpha = pen->Opacity() ? pen->Opacity() : 255;
+    } else {
         if (!pen)
             TakeColourPanelPaints(host, out);
         else if (!pen->BuildStrokeRecord(out, current) && current)

@@ -3,11 +3,15 @@
 #include "document/elements/Tool.h"
 #include "document/pathtools/BezierTool.h"
 #include "document/project/Layer.h"
+#include "editor/canvas/CanvasToolMakers.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/selection/AreaSelectionAccess.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "elements/freehand/StrokeEditTool.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "text/elements/RichTextProperties.h"
+#include "imaging/brush/CustomBrushStyle.h"
+#include "tools/ColourPanelAccess.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolPanelAccess.h"
 #include "tools/ToolPreview.h"
@@ -15,6 +19,7 @@
 #include "tools/paths/PathToolKinds.h"
 #include "tools/paths/PolylineTool.h"
 
+#include <cmath>
 #include <new>
 
 #include <cwchar>
@@ -178,16 +183,35 @@ void ToolRegistry::SelectToolByKey(const wchar_t* key)
             else if (row->prepare == ToolKeyRow::StrokePanels)
                 m_host->RevealFreehandSliders();
         }
+        if (std::wcscmp(key, L"pen") == 0)
+            PreparePenPaints();
+        Tool* areaWidget = nullptr;
+        const bool areaKey = IsAreaSelectionKey(key);
+        if (areaKey)
+            areaWidget = MakeAreaSelection(key);
+        if (std::wcscmp(key, L"selectionbrush") == 0 && m_canvas) {
+            // The brush paints into an empty area selection; any other widget goes.
+            Tool* widget = m_canvas->ToolWidget();
+            if (widget && !(FindAreaSelection(widget) && !HasSelectedArea(widget)))
+                m_canvas->SetToolWidget(nullptr);
+        }
+        if (std::wcscmp(key, L"pathtext") == 0) {
+            // The curved text panel's rows once; a path drawn for a text leaves no area selection.
+            if (m_host)
+                m_host->PrepareCurvedTextPanel();
+            if (m_canvas && m_canvas->DrawingMode() != CanvasMode::Widget)
+                m_canvas->SetToolWidget(nullptr);
+        }
+        // The colour picker's swatches are set before its mode.
+        const bool swatchesFirst = std::wcscmp(key, L"eyedropper") == 0;
+        if (swatchesFirst)
+            EnableSwatches(*row, key);
         if (row->mode != 0)
             SetToolMode(static_cast<CanvasMode>(row->mode), row->hideCentreGuide, row->useStrokePaint);
         wcsncpy(m_key, key, 259);
         m_key[259] = 0;
-        if (m_host) {
-            // The Bezier tool's fill swatch follows its element kind: only the pen has a fill.
-            const wchar_t* bezierKind = std::wcscmp(key, L"beziertool") == 0 ? m_host->GetBezierElementKind() : nullptr;
-            const bool fill = bezierKind ? std::wcscmp(bezierKind, L"pen") == 0 : row->fillSwatch;
-            m_host->EnableColourSwatches(fill, row->strokeSwatch);
-        }
+        if (!swatchesFirst)
+            EnableSwatches(*row, key);
         if (row->brushPaint && m_canvas && m_host) {
             // The stroke paint at the tool's own opacity.
             PaintValue paint = m_host->StrokePaint();
@@ -213,9 +237,19 @@ void ToolRegistry::SelectToolByKey(const wchar_t* key)
             m_canvas->SetBrushShape(0, nullptr);
             Notify(kNotifyMarkedElement, 0);
         }
-        // The crop and wand panels are made on the first choice of their tools.
-        if (m_host && std::wcscmp(key, L"crop") == 0)
+        // The crop and wand panels are made on the first choice of their tools; a crop of a selected
+        // area starts at its size.
+        if (m_host && std::wcscmp(key, L"crop") == 0) {
             m_host->EnsureCropPanel();
+            LRectF area = {};
+            const AreaSelectionAccess* selection = m_canvas ? FindAnyAreaSelection(m_canvas->GetActiveTool()) : nullptr;
+            ToolPanelAccess* crop = m_host->Access(ToolPanel::Crop);
+            if (selection && crop && selection->GetSelectionBounds(area))
+                crop->ShowCropSize(static_cast<int>(std::lround(area.right - area.left)),
+                                   static_cast<int>(std::lround(area.bottom - area.top)));
+        }
+        if (areaKey && m_canvas)
+            m_canvas->SetToolWidget(areaWidget);
         if (m_host && (std::wcscmp(key, L"wand") == 0 || std::wcscmp(key, L"fill") == 0))
             m_host->EnsureWandPanel();
         // Rectangles set their effect panels before the preview element.
@@ -236,6 +270,57 @@ void ToolRegistry::SelectToolByKey(const wchar_t* key)
     // The Bezier and poly-line tools take every click on the canvas.
     if (row && IsPathToolKey(key))
         RecreatePathTool();
+}
+
+void ToolRegistry::EnableSwatches(const ToolKeyRow& row, const wchar_t* key)
+{
+    if (!m_host)
+        return;
+    bool fill = row.fillSwatch;
+    bool stroke = row.strokeSwatch;
+    if (std::wcscmp(key, L"beziertool") == 0) {
+        // The Bezier tool's fill swatch follows its element kind: only the pen has a fill.
+        const wchar_t* kind = m_host->GetBezierElementKind();
+        fill = kind && std::wcscmp(kind, L"pen") == 0;
+    } else if (std::wcscmp(key, L"custombrush") == 0) {
+        // An outline stamp is filled; a stamp painted in its picture's own colours takes no stroke colour.
+        const ToolPanelAccess* panel = m_host->Access(ToolPanel::CustomBrush);
+        const CustomBrushStyle* style = panel ? panel->BrushStyle() : nullptr;
+        fill = style && style->HasOutline();
+        stroke = !(style && style->useImageColours);
+    }
+    m_host->EnableColourSwatches(fill, stroke);
+}
+
+bool ToolRegistry::IsAreaSelectionKey(const wchar_t* key)
+{
+    return std::wcscmp(key, L"rectselect") == 0 || std::wcscmp(key, L"lasso") == 0 ||
+           std::wcscmp(key, L"ellipseselect") == 0;
+}
+
+Tool* ToolRegistry::MakeAreaSelection(const wchar_t* key)
+{
+    const CanvasToolMakers& makers = GetCanvasToolMakers();
+    Tool* widget = m_canvas && makers.areaSelection ? makers.areaSelection(key, *m_canvas) : nullptr;
+    // The new widget takes over the area already selected.
+    const AreaSelectionAccess* old = m_canvas ? FindAnyAreaSelection(m_canvas->GetActiveTool()) : nullptr;
+    AreaSelectionAccess* taker = FindAnyAreaSelection(widget);
+    if (old && taker && HasSelectedArea(m_canvas->GetActiveTool()))
+        old->CopySelectionTo(*taker);
+    return widget;
+}
+
+void ToolRegistry::PreparePenPaints()
+{
+    ColourPanelAccess* colour = m_host ? m_host->ColourPanel() : nullptr;
+    if (!colour)
+        return;
+    // The pen starts without a fill, and an invisible stroke becomes opaque.
+    const PaintValue fill = colour->GetFillPaint();
+    colour->SetFillPaint(PaintValue::FromColour(LColor{fill.colour, 0}));
+    const PaintValue stroke = colour->GetStrokePaint();
+    if (stroke.alpha == 0)
+        colour->SetStrokePaint(PaintValue::FromColour(LColor{stroke.colour, 255}), true);
 }
 
 void ToolRegistry::DeselectTool()

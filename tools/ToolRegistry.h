@@ -118,6 +118,16 @@ public:
 
 private:
     PaintValue BackgroundPaint() const;
+    // The colour panel's swatches for the key's row: the Bezier tool's fill by its element kind, the
+    // custom brush's by its style.
+    void EnableSwatches(const ToolKeyRow& row, const wchar_t* key);
+    // "rectselect", "lasso" and "ellipseselect".
+    static bool IsAreaSelectionKey(const wchar_t* key);
+    // The area-selection widget of the key by its maker (null without one), holding the area the active
+    // area selection holds.
+    Tool* MakeAreaSelection(const wchar_t* key);
+    // The pen's first step: the colour panel's fill becomes transparent, a transparent stroke opaque.
+    void PreparePenPaints();
     void FinishPathTool();
     // Ends the path tool when it is the canvas's current tool.
     void EndPathTool();

@@ -110,6 +110,21 @@ bool CanvasView::Create(LWindow* owner, int id, const RECT& rect)
     return true;
 }
 
+namespace {
+
+// Whether a change of mode ends the current tool: always for the drawing modes; for Select and
+// Colourise only after the modes whose presses made a tool of their own (crop, widget, click path, and
+// the pixel brush without a widget selection).
+bool EndsCurrentTool(CanvasMode from, CanvasMode to, bool widgetSelection)
+{
+    if (to != CanvasMode::Select && to != CanvasMode::Colourise)
+        return true;
+    return from == CanvasMode::Crop || from == CanvasMode::Widget || from == CanvasMode::ClickPath ||
+           (from == CanvasMode::PixelBrush && !widgetSelection);
+}
+
+} // namespace
+
 void CanvasView::SetDrawingMode(CanvasMode mode)
 {
     // Line, box, circle and the widget, click-path and text modes show the cross; the colour picker
@@ -136,6 +151,14 @@ void CanvasView::SetDrawingMode(CanvasMode mode)
             ShowPickerCursor();
     } else if (inside && !IsBrushMode(mode)) {
         ApplyCanvasCursorKind();
+    }
+    if (EndsCurrentTool(m_mode, mode, m_toolWidget != nullptr) &&
+        (m_currentTool || (m_selection && m_selection->Selected()))) {
+        // A drawing mode's presses draw: the selected element's edit tool ends and its selection goes
+        // with it (with the panels that follow it), so that no press reaches its handles.
+        EndCurrentTool();
+        if (m_selection)
+            m_selection->Clear(this);
     }
     if (mode == CanvasMode::PixelBrush) {
         // The editor makes the layer's pixel-art element from the painter's cells (or takes the one the

@@ -165,16 +165,30 @@ int CanvasAreaWindow::CountToolsOfType(int32_t type) const
     return count;
 }
 
-bool CanvasAreaWindow::GetToolStrokePaint(PaintValue& out) const
+bool CanvasAreaWindow::ReadToolPaint(ToolPaintKind kind, PaintValue& out) const
 {
     Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
-    return m_panels && tool && m_panels->ReadToolPaint(tool, ToolPaintKind::Stroke, out);
+    return m_panels && tool && m_panels->ReadToolPaint(tool, kind, out);
+}
+
+bool CanvasAreaWindow::GetToolStrokePaint(PaintValue& out) const
+{
+    return ReadToolPaint(ToolPaintKind::Stroke, out);
 }
 
 bool CanvasAreaWindow::GetToolFillPaint(PaintValue& out) const
 {
-    Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
-    return m_panels && tool && m_panels->ReadToolPaint(tool, ToolPaintKind::Fill, out);
+    return ReadToolPaint(ToolPaintKind::Fill, out);
+}
+
+bool CanvasAreaWindow::GetToolShadowPaint(PaintValue& out) const
+{
+    return ReadToolPaint(ToolPaintKind::Shadow, out);
+}
+
+bool CanvasAreaWindow::GetToolGlowPaint(PaintValue& out) const
+{
+    return ReadToolPaint(ToolPaintKind::Glow, out);
 }
 
 void CanvasAreaWindow::SetColourPanelPaint(const PaintValue& paint, bool apply)

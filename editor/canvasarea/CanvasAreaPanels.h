@@ -19,8 +19,9 @@ class Tool;
 // The option panels the canvas area drives by their window.
 enum class CanvasAreaPanel : int32_t { Crop, PixelBrush, Pen };
 
-// The paints of a tool's element as the tool settings would build them.
-enum class ToolPaintKind : int32_t { Stroke, Fill };
+// The paints of a tool's element as the tool settings would build them: its stroke and fill, the colour
+// of its drop shadow and of its glow (the inner one, else the outer one).
+enum class ToolPaintKind : int32_t { Stroke, Fill, Shadow, Glow };
 
 class CanvasAreaPanels {
 public:

@@ -81,6 +81,8 @@ void CanvasAreaWindow::OnInitDialog()
         m_sideBar->Create(m_window);
     else
         m_panelHost.Create(m_window);
+    // The side bar starts with the panels of no element: the effect panels it made visible go.
+    ShowPanelForTool(nullptr);
     HWND rulerTips = nullptr;
     AddTooltip(rulerTips, kHorizontalRulerId, kRulerTip);
     AddTooltip(rulerTips, kVerticalRulerId, kRulerTip);

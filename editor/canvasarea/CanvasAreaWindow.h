@@ -13,6 +13,7 @@
 
 class CanvasAreaPanels;
 class ElementOptionsPopup;
+enum class ToolPaintKind : int32_t;
 class EditablePath;
 class LImage;
 class PaintValue;
@@ -163,10 +164,13 @@ public:
     void PixelBrushCommand(int command);
     // The element tools of the canvas of the type whose elements are selected.
     int CountToolsOfType(int32_t type) const;
-    // The current tool's stroke and fill paints as the tool settings would build them for its kind;
-    // false (out untouched) without a tool or for a kind without that paint.
+    // The current tool's stroke and fill paints, and the colours of its drop shadow and glow (what a
+    // copy of its effects carries), as the tool settings would build them for its kind; false (out
+    // untouched) without a tool or for a kind without that paint.
     bool GetToolStrokePaint(PaintValue& out) const;
     bool GetToolFillPaint(PaintValue& out) const;
+    bool GetToolShadowPaint(PaintValue& out) const;
+    bool GetToolGlowPaint(PaintValue& out) const;
     // The colour panel takes the paint; with apply the tool panel takes it too.
     void SetColourPanelPaint(const PaintValue& paint, bool apply);
     // The effect panels show whether the element has each effect.
@@ -217,6 +221,7 @@ public:
     void EnableFloatingTools(int part, bool enable);
 
 private:
+    bool ReadToolPaint(ToolPaintKind kind, PaintValue& out) const;
     // Notification 34: the rulers take the point; both blocks are freed.
     // Notification 70: a balloon with the text over the canvas, at the canvas point packed in at (x in
     // the low word, y in the high word) or at the canvas's centre when at is 0. Only a notification

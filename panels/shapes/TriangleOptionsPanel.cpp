@@ -1,5 +1,7 @@
 #include "panels/shapes/TriangleOptionsPanel.h"
 
+#include "elements/ShapeEditTools.h"
+
 namespace {
 
 constexpr ShapePanelItems kTriangleItems = {3003, 3004, 3006, 3007, 3009, 3010, 3011, 1003, 1003, 1002, 1004, 1005};
@@ -25,6 +27,20 @@ TriangleProperties& TriangleOptionsPanel::GetProperties(TriangleProperties& out,
 void TriangleOptionsPanel::LoadProperties(const TriangleProperties& record)
 {
     LoadShared(record.strokeWidth, record.blendMode, record.bounds);
+}
+
+bool TriangleOptionsPanel::ApplyToTool(Tool* tool)
+{
+    auto* triangle = dynamic_cast<TriangleEditTool*>(tool);
+    if (!triangle)
+        return false;
+    // The effect margin stays; only the stroke's half of the outline margin follows the new width.
+    const float effectMargin = triangle->outlineMargin - static_cast<float>(triangle->strokeWidth) * 0.5f;
+    triangle->SetOutlineMargin(effectMargin > 0.0f ? effectMargin : 0.0f, StrokeWidth());
+    const LRectF& box = Bounds();
+    if (box.right > box.left && box.bottom > box.top)
+        triangle->SetBounds(box, true);
+    return true;
 }
 
 int TriangleOptionsPanel::BaseContentHeight() const

@@ -19,6 +19,10 @@ public:
         return true;
     }
     void LoadTriangleRecord(const TriangleProperties& record) override { LoadProperties(record); }
+    // A triangle's edit tool takes the panel's stroke width (its outline keeps the exact width, the tool's
+    // whole-unit width the rounded one) and, when the panel holds a box, that box as its start box.
+    // False for any other tool.
+    bool ApplyToTool(Tool* tool) override;
 
 protected:
     int BaseContentHeight() const override;

@@ -86,7 +86,7 @@ public:
     void ApplyLastChange(TextEditTool& tool);
     void ApplyAllFormat(TextEditTool& tool);
     // round(height x 0.044444446), below 7 read as 6.
-    void SetSizeFromHeight(float pixels);
+    void SetSizeFromHeight(float pixels) override;
 
     // What the panel holds.
     int32_t Size() const { return m_values.size; }

@@ -743,33 +743,31 @@ TEST_F(PanelElementChangeTest, APenPanelsApplyOrCancelEndsAWarpHeldOnTheCanvas)
     }
 }
 
-TEST_F(ElementChangeTest, APenPathLeftSelectedTakesPressesInItsMoveBandUnderTheRectangleTool)
+TEST_F(ElementChangeTest, ChoosingTheRectangleToolLetsTheSelectedPenPathGoAndADragOverItDraws)
 {
-    // The selected pen path keeps its tool while the rectangle tool is chosen: a press within the
-    // stroke's 25-pixel move band (here 2 canvas units a pixel) drags the path, one step; a press
-    // beyond the band draws the rectangle.
+    // Choosing the rectangle tool ends the selected pen path's tool: a press within what was its 25-pixel
+    // move band (here 2 canvas units a pixel) draws a rectangle, and the path stays where it was.
     ASSERT_NE(nullptr, DrawShape());
     editor.UpdateControls();
     SendMessageW(window, WM_COMMAND, 2088, 0);
     ASSERT_EQ(1, ElementCount());
     ASSERT_STREQ(L"pen", Layer0()->elements->GetTypeKey());
     ASSERT_FLOAT_EQ(2.0f, editor.Canvas()->CurrentTool()->PixelSize());
+    LRectF before;
+    Layer0()->elements->GetBounds(before);
     SendMessageW(window, WM_COMMAND, 2289, 0);
-    const uint32_t steps = CurrentProject()->history.GetCount();
-    Drag(190, 40, 290, 100);
-    ASSERT_TRUE(shelltest::PumpUntil([this, steps] { return CurrentProject()->history.GetCount() > steps; }));
-    EXPECT_EQ(1, ElementCount());
-    EXPECT_EQ(L"Pen Stroke Modification", NewestStep());
-    LRectF moved;
-    Layer0()->elements->GetBounds(moved);
-    EXPECT_NEAR(140.0f, moved.left, 2.0f);
-    EXPECT_NEAR(100.0f, moved.top, 2.0f);
-    Settled();
+    EXPECT_EQ(nullptr, editor.Canvas()->CurrentTool());
+    EXPECT_EQ(0u, editor.Selection().CountSelected());
 
-    Element* next = DrawShape(2289, 360, 40, 460, 100);
+    Element* next = DrawShape(2289, 190, 40, 290, 100);
     ASSERT_NE(nullptr, next);
     EXPECT_STREQ(L"rectangle", next->GetTypeKey());
     EXPECT_EQ(2, ElementCount());
+    EXPECT_EQ(L"Rectangle Creation", NewestStep());
+    LRectF after;
+    Layer0()->elements->GetBounds(after);
+    EXPECT_EQ(before.left, after.left);
+    EXPECT_EQ(before.top, after.top);
 }
 
 TEST_F(ElementChangeTest, ElementToPathMakesTheSelectionPenPathsInOneStepEach)

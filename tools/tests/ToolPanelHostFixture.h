@@ -71,6 +71,19 @@ public:
     void ShowToolRotation(Tool* value) override { rotationTool = value; }
     void SetPreviewWidth(int pixels) override { previewWidth = pixels; }
     void ResetCrop() override { ++cropResets; }
+    void ShowCropSize(int width, int height) override
+    {
+        cropWidth = width;
+        cropHeight = height;
+    }
+    void LoadFromTool(Tool* tool) override { loadedTool = tool; }
+    bool ApplyToTool(Tool* tool) override
+    {
+        appliedTool = tool;
+        return true;
+    }
+    void SetPanelResolution(int32_t dotsPerInch) override { resolution = dotsPerInch; }
+    void SetSizeFromHeight(float pixels) override { heightForSize = pixels; }
     void LoadShadow(const ShadowStyle* value) override { shadow = value; }
     void LoadGlow(const GlowStyle* value) override { glow = value; }
     void LoadBevel(const float* value) override { bevel = value; }
@@ -99,6 +112,12 @@ public:
     Tool* rotationTool = nullptr;
     int previewWidth = 0;
     int cropResets = 0;
+    int cropWidth = -1;
+    int cropHeight = -1;
+    Tool* loadedTool = nullptr;
+    Tool* appliedTool = nullptr;
+    int32_t resolution = 0;
+    float heightForSize = 0.0f;
     const ShadowStyle* shadow = nullptr;
     const GlowStyle* glow = nullptr;
     const float* bevel = nullptr;

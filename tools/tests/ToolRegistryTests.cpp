@@ -522,3 +522,38 @@ TEST(ToolRegistry, RecreateToolMakesTheObjectOfTheCurrentKeyAgain)
     EXPECT_EQ(made, g_madeCount);
     SetCanvasToolMakers(previous);
 }
+
+TEST(ToolRegistry, ADrawingKeyEndsTheSelectedElementsToolSelectEndsOnlyTheToolsOfItsOwnModes)
+{
+    RegistryFixture f;
+    RectangleProperties record;
+    record.SetBounds(0, 0, 10, 10);
+    Layer layer(L"Layer");
+    auto* rectangle = new RectangleElement(record);
+    layer.AppendElement(rectangle);
+    f.selection.SetLayers(&layer, &layer);
+    f.selection.SetLayerElements(&layer, layer.elements);
+    // The rectangle is selected under the first key; the second key's mode decides whether its tool (and
+    // with it the selection, and the panel that follows it) stays.
+    const struct {
+        const wchar_t* first;
+        const wchar_t* second;
+        bool ended;
+    } cases[] = {
+            {nullptr, L"eraser", true},     {nullptr, L"pencil", true}, {L"eraser", L"rectangle", true},
+            {L"rectangle", nullptr, false}, {L"crop", nullptr, true},   {L"eraser", L"colorizebrush", false},
+            {L"rectselect", nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first ? c.first : L"select");
+        SCOPED_TRACE(c.second ? c.second : L"select");
+        f.registry.SelectToolByKey(c.first);
+        ASSERT_TRUE(f.registry.SelectElement(new ElementFrameTool(rectangle), false));
+        ASSERT_NE(nullptr, f.canvas.CurrentTool());
+        f.registry.SelectToolByKey(c.second);
+        EXPECT_EQ(c.ended, f.canvas.CurrentTool() == nullptr);
+        EXPECT_EQ(c.ended ? 0u : 1u, f.selection.CountSelected());
+        f.registry.SelectToolByKey(nullptr);
+    }
+    f.registry.ClearTools();
+}

@@ -93,6 +93,18 @@ public:
         return true;
     }
     void UpdateCentreGuidePanel(int which, bool) override { centreGuidePanel.push_back(which); }
+    void ShowPanelForTool(Tool* tool) override { panelTools.push_back(tool); }
+    void ShowInformation(const LRectF& box, bool hasElement) override
+    {
+        information = box;
+        informationHasElement = hasElement;
+    }
+    void SetTextPanelHeight(int height) override { textHeight = height; }
+
+    std::vector<Tool*> panelTools;
+    LRectF information = {-1, -1, -1, -1};
+    bool informationHasElement = true;
+    int textHeight = -1;
 };
 
 // The area's parent: records what reaches the editor.
@@ -344,3 +356,35 @@ TEST_F(CanvasAreaOperationsTest, AGroupMemberEditsAloneAndTheLayerNotificationsC
 }
 
 } // namespace
+
+TEST_F(CanvasAreaOperationsTest, ThePanelsFollowAToolOrElementAndTheInformationPanelShowsItsBox)
+{
+    // The area starts with the panels of no element.
+    ASSERT_EQ(1u, panels.panelTools.size());
+    EXPECT_EQ(nullptr, panels.panelTools[0]);
+    EXPECT_FALSE(panels.informationHasElement);
+
+    std::unique_ptr<Tool> tool(ToolFor(&first));
+    area->ShowPanelForTool(tool.get());
+    EXPECT_EQ(tool.get(), panels.panelTools.back());
+    EXPECT_EQ(50.0f, panels.information.right);
+    EXPECT_EQ(40.0f, panels.information.bottom);
+    EXPECT_TRUE(panels.informationHasElement);
+    area->ShowPanelForTool(nullptr);
+    EXPECT_EQ(nullptr, panels.panelTools.back());
+    EXPECT_FALSE(panels.informationHasElement);
+
+    LRectF box = {};
+    second.GetBounds(box);
+    area->ShowElementInfo(&second);
+    EXPECT_EQ(box.right, panels.information.right);
+    EXPECT_EQ(box.bottom, panels.information.bottom);
+    EXPECT_TRUE(panels.informationHasElement);
+
+    // The text panel's height: the one given, else the page's on the screen.
+    area->SetTextPanelHeight(120);
+    EXPECT_EQ(120, panels.textHeight);
+    area->SetTextPanelHeight(0);
+    EXPECT_EQ(canvas->PageHeightOnScreen(), panels.textHeight);
+    EXPECT_GT(panels.textHeight, 0);
+}

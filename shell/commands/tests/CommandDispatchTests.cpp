@@ -9,6 +9,7 @@
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
 #include "foundation/settings/LSettings.h"
 #include "shell/EditorTools.h"
 #include "shell/commands/CommandStubTable.h"
@@ -278,6 +279,9 @@ TEST_F(CommandFrameTest, UndoTakingTheErasersElementGoesBackToSelect)
     DragRectangle();
     Command(2052);
     ASSERT_STREQ(editor.CurrentToolKey(), L"eraser");
+    // Choosing the eraser let the rectangle go; selected again (from its row), the eraser works on it.
+    EXPECT_EQ(editor.Canvas()->GetActiveTool(), nullptr);
+    ASSERT_TRUE(editor.CanvasArea()->SelectElementTool(CurrentLayer()->elements));
     ASSERT_NE(editor.Canvas()->GetActiveTool(), nullptr);
     editor.RefreshCommandStates();
     Command(2036);

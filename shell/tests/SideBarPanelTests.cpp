@@ -1,0 +1,184 @@
+// The side bar's panels in the editor frame: none of the effect panels before a project opens, the
+// eraser in place of a selected shape's panel (and its presses erasing rather than resizing the shape),
+// and the panels following a selected element's tool.
+#include "shell/tests/ToolFrameFixture.h"
+
+#include "document/project/Project.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
+#include "editor/selection/SelectedElementSet.h"
+#include "elements/RectangleElement.h"
+#include "panels/ToolPanelMakers.h"
+#include "panels/shapes/RectangleOptionsPanel.h"
+#include "panels/text/TextOptionsPanel.h"
+#include "shell/EditorTools.h"
+#include "tools/ColourPanelAccess.h"
+#include "tools/ToolPanelHost.h"
+#include "ui/panels/OptionPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr ToolPanel kEffectPanels[] = {ToolPanel::DropShadow, ToolPanel::BevelEmboss, ToolPanel::InnerGlow,
+                                       ToolPanel::OuterGlow, ToolPanel::Sketch};
+
+bool PanelShows(EditorWindow& editor, ToolPanel slot)
+{
+    const OptionPanel* panel = editor.Tools()->PanelHost()->GetPanel(slot);
+    return panel && panel->IsPanelVisible() && panel->Handle() && IsWindowVisible(panel->Handle());
+}
+
+// The frame with the real option panels, before any project.
+class SideBarWithoutProjectTest : public SettingsTestRoot {
+protected:
+    void SetUp() override
+    {
+        SettingsTestRoot::SetUp();
+        previousMaker = GetToolPanelMaker();
+        InstallToolPanelMakers();
+        window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
+        ASSERT_NE(window, nullptr);
+        shelltest::ShowFrameAt(window, 1000, 760);
+    }
+    void TearDown() override
+    {
+        shelltest::CloseFrame(window);
+        SetToolPanelMaker(previousMaker);
+        SettingsTestRoot::TearDown();
+    }
+    ToolPanelMaker previousMaker = nullptr;
+    EditorWindow editor;
+    HWND window = nullptr;
+};
+
+// The frame with the real option panels and a new project.
+class SideBarPanelTest : public ToolFrameTest {
+protected:
+    void BeforeFrame() override
+    {
+        previousMaker = GetToolPanelMaker();
+        InstallToolPanelMakers();
+    }
+    void TearDown() override
+    {
+        ToolFrameTest::TearDown();
+        SetToolPanelMaker(previousMaker);
+    }
+    bool Settled()
+    {
+        return shelltest::PumpUntil([this] {
+            return editor.Cycle() && !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr;
+        });
+    }
+    // Draws a rectangle from (40, 40) to (140, 100) and answers it (selected, its tool current).
+    RectangleElement* DrawRectangle()
+    {
+        SendMessageW(window, WM_COMMAND, 2289, 0);
+        PostDrag({{40, 40}, {80, 60}, {140, 100}});
+        if (!shelltest::PumpUntil([this] { return CountElements() == 1; }) || !Settled())
+            return nullptr;
+        return dynamic_cast<RectangleElement*>(CurrentLayer()->elements);
+    }
+    ToolPanelHost& Host() { return *editor.Tools()->PanelHost(); }
+
+    ToolPanelMaker previousMaker = nullptr;
+};
+
+} // namespace
+
+TEST_F(SideBarWithoutProjectTest, NoEffectPanelShowsBeforeAProjectOpens)
+{
+    ASSERT_NE(nullptr, editor.Tools()->PanelHost()->GetPanel(ToolPanel::DropShadow));
+    for (ToolPanel slot : kEffectPanels)
+        EXPECT_FALSE(PanelShows(editor, slot)) << static_cast<int>(slot);
+    EXPECT_TRUE(PanelShows(editor, ToolPanel::Colour));
+}
+
+TEST_F(SideBarPanelTest, TheEraserEndsTheSelectedShapesToolSoThatAPressOnItsHandleErases)
+{
+    RectangleElement* rectangle = DrawRectangle();
+    ASSERT_NE(nullptr, rectangle);
+    ASSERT_NE(nullptr, editor.Canvas()->CurrentTool());
+    EXPECT_TRUE(PanelShows(editor, ToolPanel::Rectangle));
+    LRectF before = {};
+    rectangle->GetBounds(before);
+
+    SendMessageW(window, WM_COMMAND, 2052, 0); // the eraser
+    shelltest::Pump();
+    EXPECT_STREQ(L"eraser", editor.CurrentToolKey());
+    EXPECT_EQ(nullptr, editor.Canvas()->CurrentTool());
+    EXPECT_EQ(0u, editor.Selection().CountSelected());
+    EXPECT_FALSE(PanelShows(editor, ToolPanel::Rectangle));
+    EXPECT_TRUE(PanelShows(editor, ToolPanel::Eraser));
+
+    // A drag from the bottom-right handle outward erases; the rectangle keeps its box.
+    PostDrag({{before.right, before.bottom},
+              {before.right + 20, before.bottom + 15},
+              {before.right + 40, before.bottom + 30}});
+    shelltest::Pump();
+    ASSERT_TRUE(Settled());
+    LRectF after = {};
+    rectangle->GetBounds(after);
+    EXPECT_EQ(before.left, after.left);
+    EXPECT_EQ(before.top, after.top);
+    EXPECT_EQ(before.right, after.right);
+    EXPECT_EQ(before.bottom, after.bottom);
+}
+
+TEST_F(SideBarPanelTest, ThePanelsFollowASelectedShapesToolAndReadItsPaints)
+{
+    RectangleElement* rectangle = DrawRectangle();
+    ASSERT_NE(nullptr, rectangle);
+    Tool* tool = editor.Canvas()->CurrentTool();
+    ASSERT_NE(nullptr, tool);
+    auto* panel = dynamic_cast<RectangleOptionsPanel*>(Host().GetPanel(ToolPanel::Rectangle));
+    ASSERT_NE(nullptr, panel);
+    CanvasAreaWindow& area = *editor.CanvasArea();
+
+    // The panel shows the element's record again, whatever it held.
+    RectangleProperties other = rectangle->GetProperties();
+    other.strokeWidth = 31.0f;
+    Host().LoadRectanglePanel(other);
+    ASSERT_EQ(31.0f, panel->StrokeWidth());
+    area.ShowPanelForTool(tool);
+    EXPECT_EQ(rectangle->GetProperties().strokeWidth, panel->StrokeWidth());
+    EXPECT_TRUE(PanelShows(editor, ToolPanel::Rectangle));
+
+    // The paints a new rectangle would take: the colour panel's stroke and fill; a shadow only while the
+    // Drop Shadow panel shows.
+    ColourPanelAccess* colour = Host().ColourPanel();
+    ASSERT_NE(nullptr, colour);
+    colour->SetStrokePaint(PaintValue::FromColour(LColor{RGB(10, 20, 30), 255}), false);
+    colour->SetFillPaint(PaintValue::FromColour(LColor{RGB(40, 50, 60), 255}));
+    PaintValue paint;
+    ASSERT_TRUE(area.GetToolStrokePaint(paint));
+    EXPECT_EQ(RGB(10, 20, 30), paint.colour);
+    ASSERT_TRUE(area.GetToolFillPaint(paint));
+    EXPECT_EQ(RGB(40, 50, 60), paint.colour);
+    EXPECT_FALSE(area.GetToolShadowPaint(paint));
+    EXPECT_FALSE(area.GetToolGlowPaint(paint));
+    ShadowStyle shadow;
+    shadow.colour = RGB(70, 80, 90);
+    shadow.alpha = 120;
+    ASSERT_TRUE(Host().ShowDropShadowPanel(&shadow));
+    ASSERT_TRUE(area.GetToolShadowPaint(paint));
+    EXPECT_EQ(RGB(70, 80, 90), paint.colour);
+    EXPECT_EQ(120, paint.alpha);
+}
+
+TEST_F(SideBarPanelTest, TheTextPanelTakesItsSizeFromAHeightOrThePageHeight)
+{
+    auto* text = dynamic_cast<TextOptionsPanel*>(Host().GetPanel(ToolPanel::Text));
+    ASSERT_NE(nullptr, text);
+    CanvasAreaWindow& area = *editor.CanvasArea();
+    area.SetTextPanelHeight(270);
+    EXPECT_EQ(12, text->Size());
+    area.SetTextPanelHeight(100);
+    EXPECT_EQ(6, text->Size());
+    area.SetTextPanelHeight(0);
+    const int page = editor.Canvas()->PageHeightOnScreen();
+    const int expected = static_cast<int>(std::lround(page * 0.044444446f));
+    EXPECT_EQ(expected < 7 ? 6 : expected, text->Size());
+}
