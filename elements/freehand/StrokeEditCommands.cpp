@@ -343,8 +343,9 @@ bool StrokeEditTool::OnCommand(int commandId, bool& needsRedraw, bool& changedOu
     case kStrokeDistort:
         return startWarp(true, false, false);
     case kStrokeCurvedText:
-        pendingCommand = kCurvedTextOnPathCommand;
-        commandPending = true;
+        // The editor runs the command when it takes the tool's change (Tool::pendingCommand).
+        pendingCommand = 1;
+        pendingCommandId = kCurvedTextOnPathCommand;
         return done(false);
     case kStrokeClosePath:
         return ClosePath() && done(true);

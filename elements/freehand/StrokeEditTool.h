@@ -178,10 +178,6 @@ public:
     void PaintDistortFrame(LGraphics& graphics);
     void PaintWarpFrame(LGraphics& graphics);
 
-    // The command the tool asks the editor to run (curved text on the path), with its flag.
-    int pendingCommand = 0;
-    bool commandPending = false;
-
 private:
     void RebuildOutline();
     void FillWarpPointsFromAnchors();

@@ -188,6 +188,14 @@ TEST(StrokeEditTool, ConvertAndCloseCommands)
     EXPECT_NE(0u, GetMenuState(popup, kStrokeClosePath, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_EQ(0xFFFFFFFFu, GetMenuState(popup, kStrokeDeletePoint, MF_BYCOMMAND));
     DestroyMenu(popup);
+
+    // Curved text on the path: the editor's command 2106, asked for through the tool's pending command
+    // that the editor runs in place of an edit.
+    ASSERT_TRUE(tool->OnCommand(kStrokeCurvedText, redraw, changed));
+    EXPECT_TRUE(changed);
+    Tool* base = tool.get();
+    EXPECT_EQ(1, base->pendingCommand);
+    EXPECT_EQ(2106, base->pendingCommandId);
 }
 
 TEST(StrokeEditTool, WarpsMoveThePointsByTheirPlaceInTheBox)
