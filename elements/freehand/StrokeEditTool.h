@@ -13,6 +13,7 @@
 #include "document/paths/EditablePath.h"
 #include "document/records/PaintValue.h"
 #include "foundation/geometry/LGeometry.h"
+#include "foundation/geometry/LMatrix4.h"
 #include "graphics/LGdipPath.h"
 #include "imaging/LImage.h"
 
@@ -177,6 +178,9 @@ public:
     int32_t HitTestSegment(float x, float y) const;
     void PaintDistortFrame(LGraphics& graphics);
     void PaintWarpFrame(LGraphics& graphics);
+    // While a corner or an edge of the box is dragged: the map of the box at the press onto the box
+    // now, through which the stroke is previewed (false otherwise).
+    bool GetResizePreviewTransform(LMatrix4& out) const;
 
 private:
     void RebuildOutline();

@@ -6,7 +6,9 @@
 #include "elements/ShapeElementKinds.h"
 #include "elements/freehand/PaintedStrokes.h"
 #include "elements/freehand/StrokeEditTool.h"
+#include "graphics/LGraphics.h"
 
+#include "testsupport/DibCanvas.h"
 #include "testsupport/GdiplusSession.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +242,44 @@ TEST(StrokeEditTool, WarpsMoveThePointsByTheirPlaceInTheBox)
     EXPECT_FALSE(perspective->InWarpMode());
     EXPECT_FALSE(perspective->HasPendingChange());
     EXPECT_EQ(0.0f, perspective->cornerY[0]);
+}
+
+TEST(StrokeEditTool, AResizeIsPreviewedAtTheNewSize)
+{
+    // Without a cached rendering the preview draws the stroke itself: while a corner is dragged, through
+    // the scale of the box at the press onto the box now, although the anchors have not moved yet.
+    auto tool = ToolOver(kSquareish, false);
+    float cornerX = -1, cornerY = -1;
+    for (float y = 80; y <= 160 && cornerX < 0; y += 1)
+        for (float x = 80; x <= 160 && cornerX < 0; x += 1)
+            if (tool->HitTestHandles(x, y) == HandleBottomRight)
+                cornerX = x, cornerY = y;
+    ASSERT_GE(cornerX, 0.0f);
+    bool redraw = false, changed = false;
+    ASSERT_TRUE(tool->OnMouseDown(cornerX, cornerY, redraw, changed));
+    tool->OnMouseMove(cornerX + 50, cornerY + 50, redraw, changed, nullptr, nullptr, nullptr);
+    tool->OnMouseMove(cornerX + 100, cornerY + 100, redraw, changed, nullptr, nullptr, nullptr);
+    const LRectF box = tool->GetBounds();
+    ASSERT_GT(box.right, 150.0f);
+    EXPECT_FALSE(AnchorAt(*tool, 2).Differs(LPointF{100, 100}));
+    const auto paint = [&] {
+        DibCanvas canvas(260, 260);
+        LGraphics graphics;
+        canvas.Attach(graphics);
+        tool->PaintTransformPreview(graphics, 0, 0, 1.0f);
+        graphics.ReleaseGdip();
+        return std::make_pair(canvas.Pixel(static_cast<int>(box.right), static_cast<int>(box.bottom / 2)),
+                              canvas.Pixel(100, 50));
+    };
+    const auto during = paint();
+    EXPECT_NE(0xFFFFFFu, during.first) << "the right side at its new place";
+    EXPECT_EQ(0xFFFFFFu, during.second) << "nothing where the right side was";
+
+    // Released, the stroke is drawn where its anchors are until the element takes the box.
+    ASSERT_TRUE(tool->OnMouseUp(cornerX + 100, cornerY + 100, redraw, changed));
+    LMatrix4 resize;
+    EXPECT_FALSE(tool->GetResizePreviewTransform(resize));
+    EXPECT_NE(0xFFFFFFu, paint().second);
 }
 
 TEST(StrokeEditTool, RotationIsRememberedAsApplied)
