@@ -158,7 +158,7 @@ bool StrokeEditTool::ConvertSelected(bool toCurve)
 
 void StrokeEditTool::TakeUnitCoordinates(bool withCentre)
 {
-    const LRectF box = GetBounds();
+    const LRectF box = m_warpBox;
     const float w = box.right - box.left;
     const float h = box.bottom - box.top;
     const float cx = (box.left + box.right) * 0.5f;
@@ -244,10 +244,26 @@ void StrokeEditTool::ApplyWarp(int32_t code)
     }
 }
 
+void StrokeEditTool::OffsetWarpFrame(float dx, float dy)
+{
+    if (dx == 0.0f && dy == 0.0f)
+        return;
+    for (int i = 0; i < 4; ++i) {
+        cornerX[i] += dx;
+        cornerY[i] += dy;
+    }
+    m_warpBox.Offset(dx, dy);
+    // Points the element has taken are the anchors and move with the box; a warp not taken yet stays
+    // as it is and is taken before the move.
+    if (!m_warpDragged)
+        for (PathPoint& p : m_warpPoints)
+            OffsetWarpedPoint(p, dx, dy);
+}
+
 void StrokeEditTool::DragWarpHandle(float x, float y)
 {
     const int32_t code = handle;
-    const LRectF box = GetBounds();
+    const LRectF box = m_warpBox;
     const float w = box.right - box.left;
     const float h = box.bottom - box.top;
     if (distortMode && code >= 1 && code <= 4) {
@@ -317,6 +333,7 @@ bool StrokeEditTool::OnCommand(int commandId, bool& needsRedraw, bool& changedOu
         skewMode = skew;
         perspectiveMode = perspective;
         cornersOnly = 1;
+        m_warpBox = GetBounds();
         TakeUnitCoordinates(perspective);
         return done(true);
     };
@@ -326,8 +343,9 @@ bool StrokeEditTool::OnCommand(int commandId, bool& needsRedraw, bool& changedOu
     case kStrokeDistort:
         return startWarp(true, false, false);
     case kStrokeCurvedText:
-        pendingCommand = kCurvedTextOnPathCommand;
-        commandPending = true;
+        // The editor runs the command when it takes the tool's change (Tool::pendingCommand).
+        pendingCommand = 1;
+        pendingCommandId = kCurvedTextOnPathCommand;
         return done(false);
     case kStrokeClosePath:
         return ClosePath() && done(true);

@@ -137,7 +137,7 @@ bool StrokeEditTool::OnMouseDown(float x, float y, bool& needsRedraw, bool& chan
         return true;
     }
     if (edgeWarp && code >= HandleLeft && code <= HandleBottom) {
-        const LRectF box = GetBounds();
+        const LRectF box = m_warpBox;
         if (skewMode) {
             m_edgeGrab = (code == HandleLeft || code == HandleRight) ? (box.top + box.bottom) * 0.5f
                                                                      : (box.left + box.right) * 0.5f;
@@ -242,8 +242,16 @@ bool StrokeEditTool::OnMouseMove(float x, float y, bool& needsRedraw, bool& chan
             needsRedraw = true;
             return true;
         }
-        if (code == HandleMove && InWarpMode())
+        if (code == HandleMove && InWarpMode()) {
             moveBand = 1;
+            // The warp frame and the warped points travel with the moved box.
+            const LRectF before = GetBounds();
+            const bool taken =
+                    Tool::OnMouseMove(x, y, needsRedraw, changedOut, horizontalGuides, verticalGuides, boxes);
+            const LRectF after = GetBounds();
+            OffsetWarpFrame(after.left - before.left, after.top - before.top);
+            return taken;
+        }
         return Tool::OnMouseMove(x, y, needsRedraw, changedOut, horizontalGuides, verticalGuides, boxes);
     }
 

@@ -55,6 +55,26 @@ void StrokeEditTool::BuildStrokePath(LGdipPath& path, const PathPoint* points, u
     }
 }
 
+bool StrokeEditTool::GetResizePreviewTransform(LMatrix4& out) const
+{
+    // The anchors stay where they are until the element takes the new box: while a corner or an edge is
+    // dragged, the stroke is shown through the scale that maps the box at the press onto the box now.
+    if (!dragging || !IsResizeHandle(handle) || InWarpMode() || livePreviewRequest)
+        return false;
+    const LRectF from = boundsAtStart;
+    const LRectF to = GetBounds();
+    const float fromWidth = from.right - from.left;
+    const float fromHeight = from.bottom - from.top;
+    const float sx = fromWidth > 0.0f ? (to.right - to.left) / fromWidth : 1.0f;
+    const float sy = fromHeight > 0.0f ? (to.bottom - to.top) / fromHeight : 1.0f;
+    out.SetIdentity();
+    out.m[0] = sx;
+    out.m[5] = sy;
+    out.m[12] = to.left - from.left * sx;
+    out.m[13] = to.top - from.top * sy;
+    return true;
+}
+
 void StrokeEditTool::DrawOutline(LGraphics& graphics, bool highlight)
 {
     std::vector<PathPoint> points;
@@ -62,6 +82,8 @@ void StrokeEditTool::DrawOutline(LGraphics& graphics, bool highlight)
         points.push_back(*p);
     if (points.empty())
         return;
+    LMatrix4 resize;
+    const bool resizing = GetResizePreviewTransform(resize);
     LSolidBrush brush;
     brush.FromColor(stroke.colour, stroke.alpha);
     if (points.size() == 1) {
@@ -72,7 +94,9 @@ void StrokeEditTool::DrawOutline(LGraphics& graphics, bool highlight)
         }
         const float rx = static_cast<float>(strokeWidth) / 2.0f / sx;
         const float ry = static_cast<float>(strokeWidth) / 2.0f / sy;
-        const LPointF at = points[0].position;
+        LPointF at = points[0].position;
+        if (resizing)
+            resize.TransformPoint(at.x, at.y);
         if (highlight) {
             LGdipPath dot;
             dot.AddEllipse(at.x, at.y, rx, ry);
@@ -86,6 +110,8 @@ void StrokeEditTool::DrawOutline(LGraphics& graphics, bool highlight)
     BuildStrokePath(path, points.data(), static_cast<uint32_t>(points.size()), highlight);
     if (livePreviewRequest)
         path.Transform(previewTransform);
+    else if (resizing)
+        path.Transform(resize);
     if (highlight) {
         DrawElementOutline(graphics, path, handleSize, true);
         return;

@@ -13,6 +13,7 @@
 #include "document/paths/EditablePath.h"
 #include "document/records/PaintValue.h"
 #include "foundation/geometry/LGeometry.h"
+#include "foundation/geometry/LMatrix4.h"
 #include "graphics/LGdipPath.h"
 #include "imaging/LImage.h"
 
@@ -177,10 +178,9 @@ public:
     int32_t HitTestSegment(float x, float y) const;
     void PaintDistortFrame(LGraphics& graphics);
     void PaintWarpFrame(LGraphics& graphics);
-
-    // The command the tool asks the editor to run (curved text on the path), with its flag.
-    int pendingCommand = 0;
-    bool commandPending = false;
+    // While a corner or an edge of the box is dragged: the map of the box at the press onto the box
+    // now, through which the stroke is previewed (false otherwise).
+    bool GetResizePreviewTransform(LMatrix4& out) const;
 
 private:
     void RebuildOutline();
@@ -189,6 +189,7 @@ private:
     void ApplyWarp(int32_t code);
     void BeginWarpDrag(int32_t code);
     void DragWarpHandle(float x, float y);
+    void OffsetWarpFrame(float dx, float dy);
     bool DeleteSelectedAnchor();
     bool InsertAnchorOnSegment(float x, float y);
     bool ClosePath();
@@ -209,6 +210,9 @@ private:
     std::vector<PathPoint> m_dragStartPoints;
     std::vector<LPointF> m_unitCoords;
     std::vector<LPointF> m_centreCoords;
+    // The box when the warp mode began: the edge drags measure from it, so that drags taken by the
+    // element one by one (its box growing to the warped points) go on from where the last ended.
+    LRectF m_warpBox = {0, 0, 0, 0};
     LPointF m_startCorner = {0, 0};
     float m_edgeGrab = 0;
     int32_t m_lastWarpHandle = 0;

@@ -38,8 +38,8 @@ constexpr int kCmdPenNibCalligraphy1 = 2229;
 constexpr int kCmdPenNibCalligraphy2 = 2230;
 
 // Buttons whose command is a menu under the button.
-constexpr int kDropDownButtons[] = {2042, 2089, 2117, 2134, 2149, 2163, 2213, 2251, 2261,
-                                    2264, 2267, 2271, 2272, 2277, 2278, 2288, 2290};
+constexpr int kDropDownButtons[] = {2042, 2089, 2117, 2134, 2149, 2163, 2213, 2227, 2251,
+                                    2261, 2264, 2267, 2271, 2272, 2277, 2278, 2288, 2290};
 
 bool IsDropDownButton(int id)
 {

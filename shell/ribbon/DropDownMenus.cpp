@@ -218,6 +218,16 @@ HMENU BuildDropDownMenu(int command, const DropDownState& state, DropDownPlace& 
         Add(menu, 2164, L"Horizontal", state.mirrorAxis != 1, state.mirrorAxis == 1);
         Add(menu, 2165, L"Vertical", state.mirrorAxis != 2, state.mirrorAxis == 2);
         break;
+    case 2227:
+        // The Drawing tab's pen: the nibs, each with its picture, choose the pen with that nib.
+        place = {2227, kDrawingTab};
+        Add(menu, 2228, L"Plain");
+        Add(menu, 2229, L"Calligraphy 1");
+        Add(menu, 2230, L"Calligraphy 2");
+        SetPicture(menu, 2228, 2297);
+        SetPicture(menu, 2229, 2299);
+        SetPicture(menu, 2230, 2298);
+        break;
     case 2267:
         place = {2267, kDrawingTab};
         Add(menu, 2268, L"Pixel Brush", true, !state.pixelEraser);

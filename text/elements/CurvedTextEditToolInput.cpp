@@ -288,10 +288,10 @@ bool CurvedTextEditTool::OnKeyDown(int virtualKey, bool& needsRedraw, bool& chan
         if (shiftLatched) {
             if (caret < count)
                 MoveCaret(key == VK_END ? count : caret + 1, true);
-        } else if (HasSelection()) {
-            anchor = -1;
         } else {
-            if (caret < count)
+            if (HasSelection())
+                anchor = -1; // collapses where the caret is
+            else if (caret < count)
                 MoveCaret(key == VK_END ? count : caret + 1, false);
             allSelected = 0;
         }

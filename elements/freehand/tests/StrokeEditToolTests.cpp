@@ -6,7 +6,9 @@
 #include "elements/ShapeElementKinds.h"
 #include "elements/freehand/PaintedStrokes.h"
 #include "elements/freehand/StrokeEditTool.h"
+#include "graphics/LGraphics.h"
 
+#include "testsupport/DibCanvas.h"
 #include "testsupport/GdiplusSession.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +190,14 @@ TEST(StrokeEditTool, ConvertAndCloseCommands)
     EXPECT_NE(0u, GetMenuState(popup, kStrokeClosePath, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_EQ(0xFFFFFFFFu, GetMenuState(popup, kStrokeDeletePoint, MF_BYCOMMAND));
     DestroyMenu(popup);
+
+    // Curved text on the path: the editor's command 2106, asked for through the tool's pending command
+    // that the editor runs in place of an edit.
+    ASSERT_TRUE(tool->OnCommand(kStrokeCurvedText, redraw, changed));
+    EXPECT_TRUE(changed);
+    Tool* base = tool.get();
+    EXPECT_EQ(1, base->pendingCommand);
+    EXPECT_EQ(2106, base->pendingCommandId);
 }
 
 TEST(StrokeEditTool, WarpsMoveThePointsByTheirPlaceInTheBox)
@@ -232,6 +242,44 @@ TEST(StrokeEditTool, WarpsMoveThePointsByTheirPlaceInTheBox)
     EXPECT_FALSE(perspective->InWarpMode());
     EXPECT_FALSE(perspective->HasPendingChange());
     EXPECT_EQ(0.0f, perspective->cornerY[0]);
+}
+
+TEST(StrokeEditTool, AResizeIsPreviewedAtTheNewSize)
+{
+    // Without a cached rendering the preview draws the stroke itself: while a corner is dragged, through
+    // the scale of the box at the press onto the box now, although the anchors have not moved yet.
+    auto tool = ToolOver(kSquareish, false);
+    float cornerX = -1, cornerY = -1;
+    for (float y = 80; y <= 160 && cornerX < 0; y += 1)
+        for (float x = 80; x <= 160 && cornerX < 0; x += 1)
+            if (tool->HitTestHandles(x, y) == HandleBottomRight)
+                cornerX = x, cornerY = y;
+    ASSERT_GE(cornerX, 0.0f);
+    bool redraw = false, changed = false;
+    ASSERT_TRUE(tool->OnMouseDown(cornerX, cornerY, redraw, changed));
+    tool->OnMouseMove(cornerX + 50, cornerY + 50, redraw, changed, nullptr, nullptr, nullptr);
+    tool->OnMouseMove(cornerX + 100, cornerY + 100, redraw, changed, nullptr, nullptr, nullptr);
+    const LRectF box = tool->GetBounds();
+    ASSERT_GT(box.right, 150.0f);
+    EXPECT_FALSE(AnchorAt(*tool, 2).Differs(LPointF{100, 100}));
+    const auto paint = [&] {
+        DibCanvas canvas(260, 260);
+        LGraphics graphics;
+        canvas.Attach(graphics);
+        tool->PaintTransformPreview(graphics, 0, 0, 1.0f);
+        graphics.ReleaseGdip();
+        return std::make_pair(canvas.Pixel(static_cast<int>(box.right), static_cast<int>(box.bottom / 2)),
+                              canvas.Pixel(100, 50));
+    };
+    const auto during = paint();
+    EXPECT_NE(0xFFFFFFu, during.first) << "the right side at its new place";
+    EXPECT_EQ(0xFFFFFFu, during.second) << "nothing where the right side was";
+
+    // Released, the stroke is drawn where its anchors are until the element takes the box.
+    ASSERT_TRUE(tool->OnMouseUp(cornerX + 100, cornerY + 100, redraw, changed));
+    LMatrix4 resize;
+    EXPECT_FALSE(tool->GetResizePreviewTransform(resize));
+    EXPECT_NE(0xFFFFFFu, paint().second);
 }
 
 TEST(StrokeEditTool, RotationIsRememberedAsApplied)
@@ -288,3 +336,110 @@ TEST(StrokeEditTool, AWarpIsOneUndoStepOfItsElement)
 }
 
 } // namespace
+
+namespace {
+
+// A pencil over the square's anchors, unsmoothed, with its own edit tool at zoom 1.
+struct WarpedPencil {
+    PencilStroke pencil{[] {
+        PencilProperties record;
+        record.smoothing = 0;
+        record.SetInputPath(PathThrough(kSquareish));
+        record.RebuildSmoothedPath(false);
+        return record;
+    }()};
+    UndoList undo;
+    std::unique_ptr<StrokeEditTool> tool;
+
+    explicit WarpedPencil(int mode)
+    {
+        InstallShapeElementKinds();
+        pencil.SetUndoList(&undo);
+        tool.reset(static_cast<StrokeEditTool*>(pencil.CreateEditTool()));
+        tool->SetScale(1.0f);
+        bool redraw = false, changed = false;
+        tool->OnCommand(mode, redraw, changed);
+    }
+
+    // Drags the edge handle (5 left, 6 top, 7 right, 8 bottom) from its middle by (dx, dy), and the
+    // element takes the warp as the editor does after each release.
+    void DragEdge(int code, float dx, float dy)
+    {
+        const int ends[4][2] = {{0, 3}, {0, 1}, {1, 2}, {2, 3}};
+        const int* edge = ends[code - 5];
+        const float x = (tool->cornerX[edge[0]] + tool->cornerX[edge[1]]) / 2;
+        const float y = (tool->cornerY[edge[0]] + tool->cornerY[edge[1]]) / 2;
+        Drag(code, x, y, dx, dy);
+    }
+
+    // Drags what lies at (x, y), which must be the hit code, by (dx, dy); the element takes it.
+    void Drag(int code, float x, float y, float dx, float dy)
+    {
+        bool redraw = false, changed = false;
+        ASSERT_EQ(code, tool->HitTestHandles(x, y));
+        ASSERT_TRUE(tool->OnMouseDown(x, y, redraw, changed));
+        tool->OnMouseMove(x + dx / 2, y + dy / 2, redraw, changed, nullptr, nullptr, nullptr);
+        tool->OnMouseMove(x + dx, y + dy, redraw, changed, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(tool->OnMouseUp(x + dx, y + dy, redraw, changed));
+        ASSERT_TRUE(changed);
+        ASSERT_TRUE(pencil.ApplyEditTool(tool.get(), true, nullptr));
+    }
+
+    LPointF Point(int index) const { return pencil.GetProperties().smoothed->GetPointAt(index)->position; }
+};
+
+} // namespace
+
+TEST(StrokeEditTool, WarpDragsGoOnFromTheLastThoughTheElementTakesEachOne)
+{
+    // Within one warp mode each drag starts from the points the last one left, measured against the
+    // box the mode began with, even though the element took the last drag (and its box grew to the
+    // warped points). A skewed edge follows the pointer from where it was: two drags end where one of
+    // their sum does. A perspective edge spreads by the pointer's distance from the edge, which does
+    // not move: the second drag alone decides.
+    const struct {
+        const char* name;
+        int mode;
+        int edge;
+        LPointF first, second, single;
+    } cases[] = {
+            {"skew of the top edge", kStrokeSkew, 6, {20, 0}, {10, 0}, {30, 0}},
+            {"skew of the left edge", kStrokeSkew, 5, {0, -15}, {0, -10}, {0, -25}},
+            {"perspective of the left edge", kStrokePerspective, 5, {-10, 0}, {-5, 0}, {-5, 0}},
+            {"perspective of the bottom edge", kStrokePerspective, 8, {0, 8}, {0, 4}, {0, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WarpedPencil once(c.mode);
+        once.DragEdge(c.edge, c.single.x, c.single.y);
+        WarpedPencil twice(c.mode);
+        twice.DragEdge(c.edge, c.first.x, c.first.y);
+        twice.DragEdge(c.edge, c.second.x, c.second.y);
+        EXPECT_EQ(2u, twice.undo.GetCount());
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(once.Point(i).x, twice.Point(i).x, 0.01f);
+            EXPECT_NEAR(once.Point(i).y, twice.Point(i).y, 0.01f);
+        }
+        // The drag moved something: a warp that did nothing would pass the comparison too.
+        EXPECT_TRUE(once.Point(0).Differs(LPointF{0, 0}) || once.Point(3).Differs(LPointF{0, 100}));
+    }
+}
+
+TEST(StrokeEditTool, TheWarpFrameMovesWithItsStroke)
+{
+    // A move of the box in distort mode takes the corners along; a corner dragged afterwards moves the
+    // points by it from their new place.
+    WarpedPencil distort(kStrokeDistort);
+    const LRectF box = distort.tool->GetBounds();
+    distort.Drag(HandleMove, 50, 0, 30, 40); // on the stroke's top
+    EXPECT_NEAR(box.right + 30, distort.tool->cornerX[2], 0.01f);
+    EXPECT_NEAR(box.bottom + 40, distort.tool->cornerY[2], 0.01f);
+    EXPECT_NEAR(130.0f, distort.Point(2).x, 0.5f);
+    EXPECT_NEAR(140.0f, distort.Point(2).y, 0.5f);
+    distort.Drag(HandleBottomRight, distort.tool->cornerX[2], distort.tool->cornerY[2], 20, 30);
+    EXPECT_NEAR(150.0f, distort.Point(2).x, 0.5f);
+    EXPECT_NEAR(170.0f, distort.Point(2).y, 0.5f);
+    EXPECT_NEAR(30.0f, distort.Point(0).x, 0.5f);
+    EXPECT_NEAR(40.0f, distort.Point(0).y, 0.5f);
+}

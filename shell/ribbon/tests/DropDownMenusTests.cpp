@@ -66,6 +66,7 @@ TEST(DropDownMenus, EachCommandOpensItsEntriesAtItsButton)
             {2251, 2208, kHomeTab, {2197, 2198, 2200, 2199, 2251, 2106}},
             {2089, 2089, kEditTab, {2090, 2091, 2092, 2093, 2094, 2095, 2266}},
             {2163, 2163, kDrawingTab, {2164, 2165}},
+            {2227, 2227, kDrawingTab, {2228, 2229, 2230}},
             {2267, 2267, kDrawingTab, {2268, 2269}},
             {2271, 2271, kSelectTab, {2078, 2077}},
             {2272, 2272, kEditTab, {2039, 2040}},
@@ -152,6 +153,14 @@ TEST(DropDownMenus, PenNibsAndFlipsHavePicturesWhenMenusShowThem)
         EXPECT_NE(nullptr, picture(pen, command)) << command;
     DestroyMenu(strokes);
     HMENU flips = BuildDropDownMenu(2042, state, place);
+    // The Drawing tab's pen-type menu is a picture menu whatever the state says.
+    state.menuBitmaps = false;
+    HMENU penTypes = BuildDropDownMenu(2227, state, place);
+    ASSERT_NE(nullptr, penTypes);
+    for (UINT command : {2228u, 2229u, 2230u})
+        EXPECT_NE(nullptr, picture(penTypes, command)) << command;
+    DestroyMenu(penTypes);
+    state.menuBitmaps = true;
     EXPECT_NE(nullptr, picture(flips, 2183));
     EXPECT_NE(nullptr, picture(flips, 2184));
     DestroyMenu(flips);
@@ -253,6 +262,18 @@ TEST_F(EditorDropDownTest, SaveMenuOpensUnderTheSaveButtonOnTheHomeTab)
     EXPECT_FALSE(editor.ShowDropDownMenu(2005));
     EXPECT_FALSE(editor.ShowDropDownMenu(2278)); // no element, no effect to offer
     EXPECT_TRUE(editor.tracked.empty());
+}
+
+TEST_F(EditorDropDownTest, TheDrawingTabsPenOffersItsNibs)
+{
+    // The Drawing tab's pen button is a menu of the pen's nibs, shown under it on that tab.
+    ASSERT_NE(nullptr, editor.ToolBar());
+    editor.ToolBar()->ShowTab(kDrawingTab);
+    shelltest::Pump();
+    SendMessageW(window, WM_COMMAND, 2227, 0);
+    shelltest::Pump();
+    EXPECT_EQ((std::vector<std::wstring>{L"Plain", L"Calligraphy 1", L"Calligraphy 2"}), editor.tracked);
+    EXPECT_EQ(kDrawingTab, editor.tabWhenTracked);
 }
 
 class MirrorDropDownTest : public shelltest::SeededFrameTest<DropDownEditor> {

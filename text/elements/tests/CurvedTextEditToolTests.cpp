@@ -189,6 +189,15 @@ TEST_F(CurvedTextEditToolTest, CaretKeysStopAtTheEnds)
     EXPECT_EQ(3, tool.caret);
     EXPECT_EQ(0, tool.anchor);
     EXPECT_EQ(before, Text(tool));
+
+    // Right after select-all collapses the selection at the end; the select-all is over then, so Left
+    // steps back one glyph instead of jumping to the start.
+    EXPECT_TRUE(Key(tool, 'A' | 0x20000));
+    EXPECT_TRUE(Key(tool, VK_RIGHT));
+    EXPECT_EQ(3, tool.caret);
+    EXPECT_EQ(-1, tool.anchor);
+    EXPECT_TRUE(Key(tool, VK_LEFT));
+    EXPECT_EQ(2, tool.caret);
 }
 
 TEST_F(CurvedTextEditToolTest, ACurveKeepsAtLeastTwoPoints)
