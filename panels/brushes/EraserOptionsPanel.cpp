@@ -22,6 +22,7 @@ void EraserOptionsPanel::PrepareContent()
     SetSpinQuietly(kEraserSizeSpin, m_size);
     MapItemNotification(kEraserSizeEdit, kEraserSizeChanged, EN_CHANGE);
     MapItemNotification(kEraserSizeEdit, kEraserSizeLeft, EN_KILLFOCUS);
+    MapItemNotification(kEraserSizeEdit, kEraserSizeEntered, EN_SETFOCUS);
     SetContentPixels(2 * DialogUnitsToPixelsY(kMarginUnits) + RowPixels());
 }
 
@@ -54,6 +55,11 @@ void EraserOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
     switch (LOWORD(wparam)) {
     case kEraserSizeChanged:
         OnSizeChanged();
+        return;
+    case kEraserSizeEntered:
+        // Posted: a click sets the caret after the focus arrived, which would undo the selection.
+        if (HWND edit = m_window ? Item(kEraserSizeEdit) : nullptr)
+            PostMessageW(edit, EM_SETSEL, 0, -1);
         return;
     case kEraserSizeLeft:
         if (!m_updating && m_window && !ClampSpinValue(*this, kEraserSizeSpin, kEraserMinimumSize, kEraserMaximumSize))

@@ -83,6 +83,29 @@ TEST_F(BrushPanelWindow, EraserSizeAppliesInRangeAndLeavingOutOfRangeMovesToTheB
     EXPECT_EQ(1u, Notes().size());
 }
 
+// A click in the size field, which puts the caret after the number, selects it: the digits typed
+// then make the new size instead of being added to the old one (10 and 25 gave 1025).
+TEST_F(BrushPanelWindow, AClickInTheEraserSizeFieldSelectsItSoTypedDigitsReplaceTheSize)
+{
+    EraserOptionsPanel& panel = Add(new EraserOptionsPanel(Notify()));
+    HWND edit = GetDlgItem(panel.Handle(), kEraserSizeEdit);
+    ASSERT_NE(nullptr, edit);
+    RECT box{};
+    GetClientRect(edit, &box);
+    const LPARAM afterTheNumber = MAKELPARAM(box.right - 3, box.bottom / 2);
+    SendMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, afterTheNumber);
+    SendMessageW(edit, WM_LBUTTONUP, 0, afterTheNumber);
+    uitest::Pump();
+    ASSERT_EQ(edit, GetFocus());
+    Notes().clear();
+    for (wchar_t digit : {L'2', L'5'})
+        SendMessageW(edit, WM_CHAR, digit, 0);
+    EXPECT_EQ(L"25", Text(panel, kEraserSizeEdit));
+    EXPECT_EQ(25, panel.Size());
+    ASSERT_FALSE(Notes().empty());
+    EXPECT_EQ((Note{36, 25, 0}), Notes().back());
+}
+
 TEST_F(BrushPanelWindow, ColorizeSlidersStoreTheirValuesAndReportAtTheEndOfADrag)
 {
     ColorizeBrushPanel& panel = Add(new ColorizeBrushPanel(Notify()));
