@@ -57,9 +57,7 @@ void EraserOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
         OnSizeChanged();
         return;
     case kEraserSizeEntered:
-        // Posted: a click sets the caret after the focus arrived, which would undo the selection.
-        if (HWND edit = m_window ? Item(kEraserSizeEdit) : nullptr)
-            PostMessageW(edit, EM_SETSEL, 0, -1);
+        SelectEnteredField(*this, kEraserSizeEdit);
         return;
     case kEraserSizeLeft:
         if (!m_updating && m_window && !ClampSpinValue(*this, kEraserSizeSpin, kEraserMinimumSize, kEraserMaximumSize))

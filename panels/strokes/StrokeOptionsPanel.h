@@ -60,6 +60,8 @@ enum StrokePanelCommand : int {
     kStrokeDensityMoved = 1009,
     kStrokeDensityDropped = 1010,
     kStrokeDensityEdited = 1011,
+    // 1012 is the pen's blend list.
+    kStrokeSizeEntered = 1013,
 };
 
 // Notifications to the host.

@@ -10,6 +10,7 @@
 #include "imaging/ImageFileTypes.h"
 #include "imaging/PixelFormat.h"
 #include "panels/colour/ColorPickerPanel.h"
+#include "testsupport/EditTyping.h"
 #include "testsupport/GdiplusSession.h"
 #include "testsupport/ImageCodecsSession.h"
 #include "testsupport/PanelColumnWindow.h"
@@ -90,16 +91,10 @@ TEST_F(BrushPanelWindow, AClickInTheEraserSizeFieldSelectsItSoTypedDigitsReplace
     EraserOptionsPanel& panel = Add(new EraserOptionsPanel(Notify()));
     HWND edit = GetDlgItem(panel.Handle(), kEraserSizeEdit);
     ASSERT_NE(nullptr, edit);
-    RECT box{};
-    GetClientRect(edit, &box);
-    const LPARAM afterTheNumber = MAKELPARAM(box.right - 3, box.bottom / 2);
-    SendMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, afterTheNumber);
-    SendMessageW(edit, WM_LBUTTONUP, 0, afterTheNumber);
-    uitest::Pump();
+    uitest::ClickAtTheEnd(edit);
     ASSERT_EQ(edit, GetFocus());
     Notes().clear();
-    for (wchar_t digit : {L'2', L'5'})
-        SendMessageW(edit, WM_CHAR, digit, 0);
+    uitest::TypeChars(edit, L"25");
     EXPECT_EQ(L"25", Text(panel, kEraserSizeEdit));
     EXPECT_EQ(25, panel.Size());
     ASSERT_FALSE(Notes().empty());

@@ -7,6 +7,7 @@
 #include "panels/tests/KeptColourPanel.h"
 #include "testsupport/BalloonText.h"
 #include "testsupport/DialogFixture.h"
+#include "testsupport/EditTyping.h"
 #include "ui/panels/PanelReleaseCheck.h"
 #include "ui/panels/PanelStacking.h"
 
@@ -204,6 +205,19 @@ TEST_F(StrokePanelTest, SizesOutsideTheRangeAreRefusedWithTheMembersMessage)
     crayon.SetStrokeSize(2.0f);
     EXPECT_FLOAT_EQ(5.0f, crayon.Size());
     EXPECT_EQ(L"5", Field(crayon, kStrokeSizeSpin));
+}
+
+// A click in the size field selects its number: typed digits make the new size (10 and 30 gave 103).
+TEST_F(StrokePanelTest, AClickInTheSizeFieldSelectsItSoTypedDigitsReplaceTheSize)
+{
+    PencilOptionsPanel& panel = Open<PencilOptionsPanel>();
+    HWND edit = GetDlgItem(panel.Handle(), kStrokeSizeSpin + 1);
+    ASSERT_NE(nullptr, edit);
+    uitest::ClickAtTheEnd(edit);
+    ASSERT_EQ(edit, GetFocus());
+    uitest::TypeChars(edit, L"30");
+    EXPECT_EQ(L"30", Field(panel, kStrokeSizeSpin));
+    EXPECT_FLOAT_EQ(30.0f, panel.Size());
 }
 
 TEST_F(StrokePanelTest, ASelectedStrokeTakesOnlyTheSettingChangedLast)
