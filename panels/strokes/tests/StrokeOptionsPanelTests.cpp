@@ -272,6 +272,19 @@ TEST_F(StrokePanelTest, LoadedRecordsShowTheirValuesAndNewRecordsTakeThePanels)
     EXPECT_FLOAT_EQ(0.35f, made.smoothing);
     EXPECT_EQ(64, made.paint.alpha);
 
+    // A pencil's graded (or patterned) paint reaches the colour panel whole, and a density change to
+    // the selected stroke keeps it.
+    GradientStyle gradient;
+    gradient.Init({0, 0}, {1, 1}, LColor{0, 255}, LColor{0xFFFFFF, 255});
+    PencilProperties graded;
+    graded.paint = PaintValue::FromGradient(gradient);
+    pencil.LoadProperties(graded);
+    EXPECT_TRUE(colour.stroke.IsGradient());
+    Drag(pencil, kStrokeDensitySlider, {40});
+    const PencilProperties thinner = pencil.GetProperties(&graded);
+    EXPECT_TRUE(thinner.paint.IsGradient());
+    EXPECT_EQ(102, thinner.paint.alpha);
+
     // The marker and the spray write their stroke kinds; only the exact kind is built or loaded.
     MarkerOptionsPanel& marker = Open<MarkerOptionsPanel>();
     SprayOptionsPanel& spray = Open<SprayOptionsPanel>();
