@@ -20,6 +20,7 @@
 #include "elements/PolygonElement.h"
 #include "elements/RectangleElement.h"
 #include "elements/TriangleElement.h"
+#include "elements/brushes/CustomBrushElement.h"
 #include "elements/commands/PropertyPanels.h"
 #include "elements/freehand/PaintedStroke.h"
 #include "elements/freehand/PenProperties.h"
@@ -140,16 +141,14 @@ void FitPathToBox(EditablePath& path, const LRectF& from, const LRectF& to)
 }
 
 // The custom brush's record with the panels' settings (a new size lays new stamps along the same path);
-// the stroke's edit tool takes the new reach. True when written.
+// the stroke's edit tool follows the new record as a painted stroke's does. True when written.
 bool ApplyCustomBrushSettings(Element* element, Tool* tool, const ToolPanelHost& host, UndoActionGroup* group)
 {
     if (!ApplyPanelStyle<CustomBrushProperties>(element, host, group, BuildCustomBrushProperties))
         return false;
-    if (auto* stroke = dynamic_cast<StrokeEditTool*>(tool)) {
-        const CustomBrushProperties record =
-                static_cast<PropertyElement<CustomBrushProperties>*>(element)->GetProperties();
-        stroke->SetStrokeHalfWidth(record.GetEffectMargin() + record.GetStampWidth() * 0.5f);
-    }
+    auto* stroke = dynamic_cast<StrokeEditTool*>(tool);
+    if (auto* brush = dynamic_cast<CustomBrushElement*>(element); brush && stroke)
+        brush->RefreshEditTool(*stroke);
     return true;
 }
 
