@@ -20,7 +20,9 @@
 #include "elements/PolygonElement.h"
 #include "elements/RectangleElement.h"
 #include "elements/TriangleElement.h"
+#include "elements/brushes/CustomBrushElement.h"
 #include "elements/commands/PropertyPanels.h"
+#include "elements/freehand/PaintedStroke.h"
 #include "elements/freehand/PenProperties.h"
 #include "elements/freehand/StrokeEditTool.h"
 #include "elements/images/ImageElement.h"
@@ -71,6 +73,20 @@ bool ApplyPanelStyle(Element* element, const ToolPanelHost& host, UndoActionGrou
     P next;
     build(host, next, &current);
     typed->ApplyStyleFrom(next, true, group);
+    return true;
+}
+
+// A painted stroke's style from the panels; its edit tool, which stays selected, follows the new record
+// (a ticked "Allow line editing" shows the anchors at once). True when written.
+template <typename P>
+bool ApplyPaintedStrokeSettings(Element* element, Tool* tool, const ToolPanelHost& host, UndoActionGroup* group,
+                                P& (*build)(const ToolPanelHost&, P&, const P*))
+{
+    if (!ApplyPanelStyle<P>(element, host, group, build))
+        return false;
+    auto* stroke = dynamic_cast<StrokeEditTool*>(tool);
+    if (auto* painted = dynamic_cast<PaintedStroke<P>*>(element); painted && stroke)
+        painted->RefreshEditTool(*stroke);
     return true;
 }
 
@@ -126,16 +142,14 @@ void FitPathToBox(EditablePath& path, const LRectF& from, const LRectF& to)
 }
 
 // The custom brush's record with the panels' settings (a new size lays new stamps along the same path);
-// the stroke's edit tool takes the new reach. True when written.
+// the stroke's edit tool follows the new record as a painted stroke's does. True when written.
 bool ApplyCustomBrushSettings(Element* element, Tool* tool, const ToolPanelHost& host, UndoActionGroup* group)
 {
     if (!ApplyPanelStyle<CustomBrushProperties>(element, host, group, BuildCustomBrushProperties))
         return false;
-    if (auto* stroke = dynamic_cast<StrokeEditTool*>(tool)) {
-        const CustomBrushProperties record =
-                static_cast<PropertyElement<CustomBrushProperties>*>(element)->GetProperties();
-        stroke->SetStrokeHalfWidth(record.GetEffectMargin() + record.GetStampWidth() * 0.5f);
-    }
+    auto* stroke = dynamic_cast<StrokeEditTool*>(tool);
+    if (auto* brush = dynamic_cast<CustomBrushElement*>(element); brush && stroke)
+        brush->RefreshEditTool(*stroke);
     return true;
 }
 
@@ -325,19 +339,19 @@ bool EditorWindow::WriteSettingsToElement(Project& project, Tool* tool, UndoActi
         changed = ApplyPanelRecord<TriangleProperties>(element, host, group, BuildTriangleProperties);
         break;
     case static_cast<int32_t>(ElementTypeId::BrushStroke):
-        changed = ApplyPanelStyle<BrushProperties>(element, host, group, BuildBrushProperties);
+        changed = ApplyPaintedStrokeSettings<BrushProperties>(element, tool, host, group, BuildBrushProperties);
         break;
     case static_cast<int32_t>(ElementTypeId::CrayonStroke):
-        changed = ApplyPanelStyle<CrayonProperties>(element, host, group, BuildCrayonProperties);
+        changed = ApplyPaintedStrokeSettings<CrayonProperties>(element, tool, host, group, BuildCrayonProperties);
         break;
     case static_cast<int32_t>(ElementTypeId::MarkerStroke):
-        changed = ApplyPanelStyle<MarkerProperties>(element, host, group, BuildMarkerProperties);
+        changed = ApplyPaintedStrokeSettings<MarkerProperties>(element, tool, host, group, BuildMarkerProperties);
         break;
     case static_cast<int32_t>(ElementTypeId::PencilStroke):
-        changed = ApplyPanelStyle<PencilProperties>(element, host, group, BuildPencilProperties);
+        changed = ApplyPaintedStrokeSettings<PencilProperties>(element, tool, host, group, BuildPencilProperties);
         break;
     case static_cast<int32_t>(ElementTypeId::SprayPaintStroke):
-        changed = ApplyPanelStyle<SprayProperties>(element, host, group, BuildSprayProperties);
+        changed = ApplyPaintedStrokeSettings<SprayProperties>(element, tool, host, group, BuildSprayProperties);
         break;
     case static_cast<int32_t>(ElementTypeId::CustomBrush):
         changed = ApplyCustomBrushSettings(element, tool, host, group);

@@ -6,6 +6,7 @@
 #include "elements/brushes/CustomBrushStyleRecord.h"
 #include "foundation/geometry/LNumeric.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -57,17 +58,25 @@ Element* CustomBrushElement::Clone() const
 
 Tool* CustomBrushElement::CreateEditTool()
 {
+    const float width = GetProperties().GetStampWidth();
+    auto* tool = new (std::nothrow) StrokeEditTool(static_cast<float>(std::lround(width)), false);
+    if (tool)
+        RefreshEditTool(*tool);
+    return tool;
+}
+
+void CustomBrushElement::RefreshEditTool(StrokeEditTool& tool)
+{
     const CustomBrushProperties record = GetProperties();
     const float width = record.GetStampWidth();
-    auto* tool = new (std::nothrow) StrokeEditTool(static_cast<float>(std::lround(width)), false);
-    if (!tool)
-        return nullptr;
-    ConfigureStrokeEditTool(*tool, record, width);
+    ConfigureStrokeEditTool(tool, record, width);
+    if (!tool.pointEditMode)
+        tool.selectedAnchor = -1;
+    tool.strokeWidth = static_cast<uint32_t>(std::max(0L, std::lround(width)));
     const StylePaint paint = record.style.GetStampPaint();
-    tool->stroke.colour = paint.GetColour();
-    tool->stroke.alpha = paint.GetAlpha();
-    tool->SetStrokeHalfWidth(record.GetEffectMargin() + width);
-    return tool;
+    tool.stroke.colour = paint.GetColour();
+    tool.stroke.alpha = paint.GetAlpha();
+    tool.SetStrokeHalfWidth(record.GetEffectMargin() + width);
 }
 
 LRectF& CustomBrushElement::GetBounds(LRectF& out) const

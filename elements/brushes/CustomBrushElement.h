@@ -16,6 +16,10 @@ public:
 
     // A StrokeEditTool over the path at the stamp width, coloured with the stamp paint.
     Tool* CreateEditTool() override;
+    // The stroke's edit tool takes the record as it is now (after a panel changed it): the path and its
+    // box, the width, paint and reach, and point editing as the record allows it (a selected point
+    // goes when point editing does).
+    void RefreshEditTool(StrokeEditTool& tool);
     // The path's bounds at the stamp width D, grown by D and then by the effect margin.
     LRectF& GetBounds(LRectF& out) const override;
     Element* Clone() const override;

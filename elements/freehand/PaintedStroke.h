@@ -14,6 +14,8 @@
 #include "foundation/streams/ChunkWriter.h"
 #include "foundation/threads/WeightedProgress.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 
 enum : uint16_t { kTagStrokeSoftness = 1012, kTagOldOpacity = 1009, kTagStrokeKind = 2021 };
@@ -29,14 +31,24 @@ public:
     // A StrokeEditTool over the path, the size rounded as its stroke width, with the kind's paint.
     Tool* CreateEditTool() override
     {
-        const P record = GetProperties();
-        auto* tool = new (std::nothrow) StrokeEditTool(record.size, false);
-        if (!tool)
-            return nullptr;
-        this->ConfigureStrokeEditTool(*tool, record, record.size);
-        tool->stroke = GetStrokePaint(record);
-        tool->SetStrokeHalfWidth(this->GetEffectMargin(record) + record.size / 2.0f);
+        auto* tool = new (std::nothrow) StrokeEditTool(GetProperties().size, false);
+        if (tool)
+            RefreshEditTool(*tool);
         return tool;
+    }
+
+    // The stroke's edit tool takes the record as it is now (after a panel changed it): the path and
+    // its box, the width, paint and reach, and point editing as the record allows it (a selected
+    // point goes when point editing does).
+    void RefreshEditTool(StrokeEditTool& tool)
+    {
+        const P record = GetProperties();
+        this->ConfigureStrokeEditTool(tool, record, record.size);
+        if (!tool.pointEditMode)
+            tool.selectedAnchor = -1;
+        tool.strokeWidth = static_cast<uint32_t>(std::max(0L, std::lround(record.size)));
+        tool.stroke = GetStrokePaint(record);
+        tool.SetStrokeHalfWidth(this->GetEffectMargin(record) + record.size / 2.0f);
     }
 
     bool IsPlain() const override { return false; }

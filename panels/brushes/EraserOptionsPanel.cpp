@@ -22,6 +22,7 @@ void EraserOptionsPanel::PrepareContent()
     SetSpinQuietly(kEraserSizeSpin, m_size);
     MapItemNotification(kEraserSizeEdit, kEraserSizeChanged, EN_CHANGE);
     MapItemNotification(kEraserSizeEdit, kEraserSizeLeft, EN_KILLFOCUS);
+    MapItemNotification(kEraserSizeEdit, kEraserSizeEntered, EN_SETFOCUS);
     SetContentPixels(2 * DialogUnitsToPixelsY(kMarginUnits) + RowPixels());
 }
 
@@ -54,6 +55,9 @@ void EraserOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
     switch (LOWORD(wparam)) {
     case kEraserSizeChanged:
         OnSizeChanged();
+        return;
+    case kEraserSizeEntered:
+        SelectEnteredField(*this, kEraserSizeEdit);
         return;
     case kEraserSizeLeft:
         if (!m_updating && m_window && !ClampSpinValue(*this, kEraserSizeSpin, kEraserMinimumSize, kEraserMaximumSize))

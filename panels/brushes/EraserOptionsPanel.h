@@ -1,6 +1,7 @@
 // EraserOptionsPanel ("Eraser Options", panel 4010): the eraser's size, 1 to 500, in one number field.
 // A typed size in range applies at once (notification 36); leaving the field with a size out of range
-// moves it to the nearer bound and says so.
+// moves it to the nearer bound and says so. Entering the field selects its number, so that what is
+// typed replaces the size rather than being added to its digits.
 #pragma once
 
 #include "panels/brushes/BrushOptionPanel.h"
@@ -11,6 +12,7 @@ constexpr int kEraserSizeSpin = 3001; // its edit is 3002
 constexpr int kEraserSizeEdit = 3002;
 constexpr int kEraserSizeChanged = 1001;
 constexpr int kEraserSizeLeft = 1002;
+constexpr int kEraserSizeEntered = 1003;
 
 class EraserOptionsPanel : public BrushOptionPanel {
 public:

@@ -67,3 +67,9 @@ uint8_t PercentToAlpha(int percent)
     const double alpha = std::round(percent * 0.01 * 255.0);
     return static_cast<uint8_t>(alpha < 0.0 ? 0.0 : alpha > 255.0 ? 255.0 : alpha);
 }
+
+void SelectEnteredField(const LWindow& window, int editId)
+{
+    if (HWND edit = window.Handle() ? window.Item(editId) : nullptr)
+        PostMessageW(edit, EM_SETSEL, 0, -1);
+}

@@ -26,5 +26,10 @@ struct PanelNumberRange {
 // minimum <= value <= maximum.
 bool IsEditNumberInRange(const LWindow& window, const PanelNumberRange& range);
 
+// Selects the whole text of edit editId, which has just got the focus, so that what is typed replaces
+// its number rather than being added to its digits. Posted: a click sets the caret after the focus
+// arrived, which would undo a selection made at once.
+void SelectEnteredField(const LWindow& window, int editId);
+
 // percent x 0.01 x 255, rounded half away from zero (50 gives 128).
 uint8_t PercentToAlpha(int percent);

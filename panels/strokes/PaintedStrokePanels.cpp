@@ -25,6 +25,19 @@ LColor StrokeRecordColour(const Record& record)
     return LColor{record.colour, record.alpha};
 }
 
+// The paint the colour panel shows for a record: the pencil's own (a pattern stays a pattern), a colour
+// paint for the others.
+PaintValue StrokeRecordPaint(const PencilProperties& record)
+{
+    return record.paint;
+}
+
+template <typename Record>
+PaintValue StrokeRecordPaint(const Record& record)
+{
+    return PaintValue::FromColour(StrokeRecordColour(record));
+}
+
 void SetStrokeRecordColour(PencilProperties& record, const PaintValue& paint, uint8_t alpha)
 {
     record.paint = paint;
@@ -114,13 +127,12 @@ Record PaintedStrokePanel<Record>::GetProperties(const Record* source) const
 template <typename Record>
 void PaintedStrokePanel<Record>::LoadProperties(const Record& record)
 {
-    const LColor colour = StrokeRecordColour(record);
     const uint32_t* softness = nullptr;
     if constexpr (std::is_same_v<Record, BrushProperties>) {
         softness = &record.softness;
         m_effects.CopyFrom(record); // no glows in the record: none kept
     }
-    LoadCommonValues(record.size, record.smoothing, colour.colour, colour.alpha, record.lineEditing, softness);
+    LoadCommonValues(record.size, record.smoothing, StrokeRecordPaint(record), record.lineEditing, softness);
 }
 
 template <typename Record>

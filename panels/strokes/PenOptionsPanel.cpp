@@ -153,9 +153,8 @@ void PenOptionsPanel::LoadProperties(const PenProperties& record)
 {
     // The stroke paint goes to the colour panel whole (a gradient stays a gradient).
     const float width = record.width < 1.0f ? 1.0f : record.width;
-    LoadCommonValues(width, record.smoothing, record.stroke.colour, record.stroke.alpha, record.lineEditing, nullptr);
+    LoadCommonValues(width, record.smoothing, record.stroke, record.lineEditing, nullptr);
     if (ColourPanelAccess* colour = ColourPanel()) {
-        colour->SetStrokePaint(record.stroke, true);
         if (record.fill) {
             colour->SetFillPaint(*record.fill);
         } else {

@@ -162,11 +162,11 @@ void StrokeOptionsPanel::ShowLineEditing()
     m_lineEditButtons.Enable(m_lineEditing != 0);
 }
 
-void StrokeOptionsPanel::LoadCommonValues(float size, float smoothing, uint32_t colour, uint8_t alpha,
-                                          uint8_t lineEditing, const uint32_t* softness)
+void StrokeOptionsPanel::LoadCommonValues(float size, float smoothing, const PaintValue& paint, uint8_t lineEditing,
+                                          const uint32_t* softness)
 {
     if (m_colourPanel)
-        m_colourPanel->SetStrokePaint(PaintValue::FromColour(LColor{colour, alpha}), true);
+        m_colourPanel->SetStrokePaint(paint, true);
     if (!FloatsEqual(size, m_size)) {
         m_size = size;
         SetSizeControls(static_cast<int>(RoundFloat(size)));
@@ -182,9 +182,9 @@ void StrokeOptionsPanel::LoadCommonValues(float size, float smoothing, uint32_t 
     Send(kStrokeNoticeSmoothing, static_cast<WPARAM>(percent), 0);
     m_smoothing = smoothing;
     ShowValueTexts(softness != nullptr, true);
-    m_colour = colour;
-    m_alpha = alpha;
-    ShowDensity(DensityPercent(alpha), true);
+    m_colour = paint.colour;
+    m_alpha = paint.alpha;
+    ShowDensity(DensityPercent(paint.alpha), true);
     m_lineEditing = lineEditing ? 1 : 0;
     ShowLineEditing();
 }

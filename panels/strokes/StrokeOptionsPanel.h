@@ -60,6 +60,8 @@ enum StrokePanelCommand : int {
     kStrokeDensityMoved = 1009,
     kStrokeDensityDropped = 1010,
     kStrokeDensityEdited = 1011,
+    // 1012 is the pen's blend list.
+    kStrokeSizeEntered = 1013,
 };
 
 // Notifications to the host.
@@ -147,9 +149,11 @@ public:
     static int DensityPercent(uint8_t alpha);
 
 protected:
-    // The record fields the family shares, loaded into the controls (LoadProperties' steps 2 to 5 and
-    // 7); softness only for the brush (null otherwise).
-    void LoadCommonValues(float size, float smoothing, uint32_t colour, uint8_t alpha, uint8_t lineEditing,
+    // The record fields the family shares, loaded into the controls (LoadProperties' steps 1 to 5 and
+    // 7): the colour panel's stroke paint becomes paint (the pencil's whole paint, a colour paint for
+    // the others), whose colour and alpha the density shows; softness only for the brush (null
+    // otherwise).
+    void LoadCommonValues(float size, float smoothing, const PaintValue& paint, uint8_t lineEditing,
                           const uint32_t* softness);
     // The colour panel's stroke paint, black without the panel.
     PaintValue CurrentStrokePaint() const;

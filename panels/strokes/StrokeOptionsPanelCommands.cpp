@@ -40,6 +40,9 @@ void StrokeOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
         if (!m_updating)
             OnSizeEdited();
         return;
+    case kStrokeSizeEntered:
+        SelectEnteredField(*this, kStrokeSizeSpin + 1);
+        return;
     case kStrokeSizeMoved:
     case kStrokeSizeDropped:
     case kStrokeSoftnessMoved:

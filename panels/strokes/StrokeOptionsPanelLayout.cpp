@@ -53,6 +53,7 @@ void StrokeOptionsPanel::PrepareContent()
     wchar_t tip[128];
     CreateLabel(L"Brush Size:", kStrokeSizeLabel);
     CreateStrokeSpin(*this, kStrokeSizeSpin, m_traits.minimumSize, kStrokeMaximumSize, kStrokeSizeEdited);
+    MapItemNotification(kStrokeSizeSpin + 1, kStrokeSizeEntered, EN_SETFOCUS);
     std::swprintf(tip, 128, L"This adjusts the width of the %ls stroke", m_traits.name);
     CreateItemTooltip(m_tooltip, kStrokeSizeSpin + 1, tip);
     if (m_traits.softness) {

@@ -348,3 +348,28 @@ TEST_F(CustomBrushTest, PropertyChangeIsOneUndoStep)
     EXPECT_EQ(5.0f, element.GetProperties().Get());
     EXPECT_FALSE(element.SetBlendMode(2, false, nullptr));
 }
+
+// A selected stroke's edit tool stays while a panel changes the record: it follows the new record, so
+// that ticking "Allow line editing" shows the anchors and clearing it drops the selected point.
+TEST_F(CustomBrushTest, AnEditToolFollowsTheRecordAfterAChange)
+{
+    CustomBrushElement element(StrokeWithPath(CustomBrushProperties()));
+    std::unique_ptr<Tool> made(element.CreateEditTool());
+    auto* tool = dynamic_cast<StrokeEditTool*>(made.get());
+    ASSERT_NE(nullptr, tool);
+    EXPECT_FALSE(tool->pointEditMode);
+
+    CustomBrushProperties changed = element.GetProperties();
+    changed.lineEditing = 1;
+    element.SetProperties(changed, false, nullptr);
+    element.RefreshEditTool(*tool);
+    EXPECT_TRUE(tool->pointEditMode);
+    EXPECT_EQ(3u, tool->anchors.GetPointCount());
+
+    tool->selectedAnchor = 1;
+    changed.lineEditing = 0;
+    element.SetProperties(changed, false, nullptr);
+    element.RefreshEditTool(*tool);
+    EXPECT_FALSE(tool->pointEditMode);
+    EXPECT_EQ(-1, tool->selectedAnchor);
+}

@@ -10,6 +10,7 @@
 #include "imaging/ImageFileTypes.h"
 #include "imaging/PixelFormat.h"
 #include "panels/colour/ColorPickerPanel.h"
+#include "testsupport/EditTyping.h"
 #include "testsupport/GdiplusSession.h"
 #include "testsupport/ImageCodecsSession.h"
 #include "testsupport/PanelColumnWindow.h"
@@ -81,6 +82,23 @@ TEST_F(BrushPanelWindow, EraserSizeAppliesInRangeAndLeavingOutOfRangeMovesToTheB
     EXPECT_EQ((Note{36, 1, 0}), Notes()[0]);
     panel.SetStrokeSize(1);
     EXPECT_EQ(1u, Notes().size());
+}
+
+// A click in the size field, which puts the caret after the number, selects it: the digits typed
+// then make the new size instead of being added to the old one (10 and 25 gave 1025).
+TEST_F(BrushPanelWindow, AClickInTheEraserSizeFieldSelectsItSoTypedDigitsReplaceTheSize)
+{
+    EraserOptionsPanel& panel = Add(new EraserOptionsPanel(Notify()));
+    HWND edit = GetDlgItem(panel.Handle(), kEraserSizeEdit);
+    ASSERT_NE(nullptr, edit);
+    uitest::ClickAtTheEnd(edit);
+    ASSERT_EQ(edit, GetFocus());
+    Notes().clear();
+    uitest::TypeChars(edit, L"25");
+    EXPECT_EQ(L"25", Text(panel, kEraserSizeEdit));
+    EXPECT_EQ(25, panel.Size());
+    ASSERT_FALSE(Notes().empty());
+    EXPECT_EQ((Note{36, 25, 0}), Notes().back());
 }
 
 TEST_F(BrushPanelWindow, ColorizeSlidersStoreTheirValuesAndReportAtTheEndOfADrag)

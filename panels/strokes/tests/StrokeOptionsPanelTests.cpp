@@ -7,6 +7,7 @@
 #include "panels/tests/KeptColourPanel.h"
 #include "testsupport/BalloonText.h"
 #include "testsupport/DialogFixture.h"
+#include "testsupport/EditTyping.h"
 #include "ui/panels/PanelReleaseCheck.h"
 #include "ui/panels/PanelStacking.h"
 
@@ -206,6 +207,19 @@ TEST_F(StrokePanelTest, SizesOutsideTheRangeAreRefusedWithTheMembersMessage)
     EXPECT_EQ(L"5", Field(crayon, kStrokeSizeSpin));
 }
 
+// A click in the size field selects its number: typed digits make the new size (10 and 30 gave 103).
+TEST_F(StrokePanelTest, AClickInTheSizeFieldSelectsItSoTypedDigitsReplaceTheSize)
+{
+    PencilOptionsPanel& panel = Open<PencilOptionsPanel>();
+    HWND edit = GetDlgItem(panel.Handle(), kStrokeSizeSpin + 1);
+    ASSERT_NE(nullptr, edit);
+    uitest::ClickAtTheEnd(edit);
+    ASSERT_EQ(edit, GetFocus());
+    uitest::TypeChars(edit, L"30");
+    EXPECT_EQ(L"30", Field(panel, kStrokeSizeSpin));
+    EXPECT_FLOAT_EQ(30.0f, panel.Size());
+}
+
 TEST_F(StrokePanelTest, ASelectedStrokeTakesOnlyTheSettingChangedLast)
 {
     BrushOptionsPanel& panel = Open<BrushOptionsPanel>();
@@ -257,6 +271,19 @@ TEST_F(StrokePanelTest, LoadedRecordsShowTheirValuesAndNewRecordsTakeThePanels)
     EXPECT_FLOAT_EQ(42.4f, made.size);
     EXPECT_FLOAT_EQ(0.35f, made.smoothing);
     EXPECT_EQ(64, made.paint.alpha);
+
+    // A pencil's graded (or patterned) paint reaches the colour panel whole, and a density change to
+    // the selected stroke keeps it.
+    GradientStyle gradient;
+    gradient.Init({0, 0}, {1, 1}, LColor{0, 255}, LColor{0xFFFFFF, 255});
+    PencilProperties graded;
+    graded.paint = PaintValue::FromGradient(gradient);
+    pencil.LoadProperties(graded);
+    EXPECT_TRUE(colour.stroke.IsGradient());
+    Drag(pencil, kStrokeDensitySlider, {40});
+    const PencilProperties thinner = pencil.GetProperties(&graded);
+    EXPECT_TRUE(thinner.paint.IsGradient());
+    EXPECT_EQ(102, thinner.paint.alpha);
 
     // The marker and the spray write their stroke kinds; only the exact kind is built or loaded.
     MarkerOptionsPanel& marker = Open<MarkerOptionsPanel>();

@@ -1,0 +1,29 @@
+// Typing into an edit control as a user does: a click at its right end, where the caret lands after
+// the text, then characters one by one.
+#pragma once
+
+#include "testsupport/DialogFixture.h"
+
+#include <windows.h>
+
+namespace uitest {
+
+// Clicks the edit just inside its right edge and handles what the click posted.
+inline void ClickAtTheEnd(HWND edit)
+{
+    RECT box{};
+    GetClientRect(edit, &box);
+    const LPARAM point = MAKELPARAM(box.right - 3, box.bottom / 2);
+    SendMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    SendMessageW(edit, WM_LBUTTONUP, 0, point);
+    Pump();
+}
+
+// Sends each character of text to the edit as a key would.
+inline void TypeChars(HWND edit, const wchar_t* text)
+{
+    for (; *text; ++text)
+        SendMessageW(edit, WM_CHAR, *text, 0);
+}
+
+} // namespace uitest
