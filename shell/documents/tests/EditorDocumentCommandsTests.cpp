@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,48 @@ TEST_F(DocumentCommandsTest, DamagedPicturesAndSvgFilesSayWhyAndAddNoDocument)
         ASSERT_EQ(1u, editor.messages.size());
         EXPECT_EQ(0u, editor.messages[0].find(c.message)) << editor.messages[0];
     }
+}
+
+TEST_F(DocumentCommandsTest, AClipboardBitmapThatClaimsMoreThanItHoldsMakesNothing)
+{
+    // The clipboard is the test's alone while it runs (test programs run side by side).
+    LNamedMutex clipboardLock(L"QuorvelTestClipboard");
+    ASSERT_TRUE(clipboardLock.Lock(60000));
+    struct Unlock {
+        LNamedMutex& mutex;
+        ~Unlock() { mutex.Unlock(); }
+    } unlock{clipboardLock};
+    // A CF_DIB whose header claims 60000 x 60000 pixels of 32 bits over 64 bytes of pixels.
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof(header);
+    header.biWidth = 60000;
+    header.biHeight = 60000;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(header) + 64);
+    ASSERT_NE(block, nullptr);
+    auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
+    std::memcpy(bytes, &header, sizeof(header));
+    std::memset(bytes + sizeof(header), 0x7F, 64);
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(window));
+    EmptyClipboard();
+    ASSERT_NE(SetClipboardData(CF_DIB, block), nullptr);
+    CloseClipboard();
+
+    // No project from it: it says so and adds no document.
+    SendMessageW(window, WM_COMMAND, 2108, 0);
+    EXPECT_EQ(0, CountDocuments(editor));
+    ASSERT_EQ(1u, editor.messages.size());
+    EXPECT_EQ(L"Paste Image: Invalid Image from Clipboard", editor.messages[0]);
+    // Pasted into a project it adds nothing.
+    SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_TRUE(Rendered());
+    const uint32_t steps = Current()->history.GetCount();
+    editor.Paste();
+    EXPECT_EQ(0, CountElements(editor.Selection().CurrentLayer()));
+    EXPECT_EQ(steps, Current()->history.GetCount());
 }
 
 TEST_F(DocumentCommandsTest, InsertPlacesTheLargePictureAndGoesOnPastAMissingFile)
