@@ -12,9 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <thread>
 
 namespace {
 
@@ -218,21 +216,11 @@ TEST_F(EditorSelectionClipboardTest, NothingIsErasedOrRecordedWhenNothingLiesUnd
     // Cut while another program holds the clipboard erases nothing.
     const LRectF over{float(r.left - 10), float(r.top - 10), float(r.right + 10), float(r.bottom + 10)};
     SelectArea(&over);
-    std::atomic<int> state{0};
-    std::thread holder([&state] {
-        HWND owner = CreateWindowExW(0, L"STATIC", L"holder", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-        state = OpenClipboard(owner) ? 1 : -1;
-        while (state == 1)
-            Sleep(5);
-        CloseClipboard();
-        DestroyWindow(owner);
-    });
-    while (state == 0)
-        Sleep(5);
-    ASSERT_EQ(state, 1);
-    editor.Cut(false);
-    state = 2;
-    holder.join();
+    {
+        doctest::ClipboardHolder holder;
+        ASSERT_TRUE(holder.Take());
+        editor.Cut(false);
+    }
     Settled();
     EXPECT_EQ(ErasedElements(), 0);
     EXPECT_EQ(CurrentProject()->history.GetCount(), steps);
