@@ -598,8 +598,15 @@ public:
     void PasteText();
     // While a text is edited the clipboard's text goes into it; false when none is edited.
     bool PasteIntoEditedText();
-    // Delete (2038) of the selected elements.
+    // Delete (2038) of the selected elements; an area selection's pixels go through DeleteSelection.
     void DeleteElements();
+    // The pixels of the active area selection (kinds 23 and 33), cropped to its outline's bounds and
+    // transparent white outside it: from the whole project's rendering with allLayers, else from the
+    // current layer's. False (output untouched) without a selected area or when the rendering failed.
+    bool CopySelectionImage(LImage& output, bool allLayers);
+    // Erases the active area selection from the current layer, or from every layer with allLayers, as
+    // one "Delete Selection" step; false (nothing recorded) when no layer changed.
+    bool DeleteSelection(bool allLayers);
     // Copy Effects (2033): the drop shadow, bevel size and glows of the tool's element.
     void CopyEffects(Tool* tool);
     // Paste Effects (2035): the settings of "QuorvelEffects" that the selected element's kind takes
@@ -782,6 +789,9 @@ private:
     bool SaveDocumentForClose(ProjectDocument* document);
     // --- the element clipboard ---
     bool CopyProjectPicture();
+    // The whole project over its background colour at the canvas size; false when the rendering
+    // failed or was stopped.
+    bool RenderProjectPicture(LImage& output, LTaskContext* progress);
     void ShareProject(int service);
     void RemoveToolElements(Tool* tool);
     // The chain (linked through next, taken over) onto the current layer, or a new one when it is hidden:

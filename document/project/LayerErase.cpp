@@ -1,6 +1,7 @@
 // Layer::AddEraseStroke: an erase stroke applied to every element it touches, after the memory and
 // disk check.
 #include "document/elements/Element.h"
+#include "document/history/UndoAction.h"
 #include "document/project/DocumentPrompts.h"
 #include "document/project/Layer.h"
 #include "document/strokes/EraseStroke.h"
@@ -113,7 +114,12 @@ bool Layer::AddEraseStroke(HWND parent, const EraseStroke& stroke, UndoActionGro
         }
         if (refused)
             break;
+        // An element that the stroke leaves as it was (an effects image without a picture) records
+        // nothing; it does not count, so an erase that changed nothing makes no undo step.
+        const UndoAction* newest = undo ? undo->head : nullptr;
         element->AddEraseStroke(stroke, true, undo);
+        if (undo && undo->head == newest)
+            continue;
         element->cacheHandle.Invalidate();
         erased = true;
     }

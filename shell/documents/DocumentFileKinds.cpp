@@ -5,7 +5,6 @@
 #include "shell/recent/RecentFiles.h"
 #include "targets/svgimport/SvgImport.h"
 #include "targets/svgimport/SvgImportRequest.h"
-#include "ui/dialogs/ScopedProgressDialog.h"
 
 #include <cwchar>
 
@@ -28,10 +27,11 @@ void GetRecentPictureFolder(wchar_t* out)
         GetPicturesFolder(out);
 }
 
-int ImportSvgWithProgress(HWND owner, const wchar_t* path, Project& project, bool* errorShown)
+int ImportSvgWithProgress(HWND owner, const wchar_t* path, Project& project, bool* errorShown,
+                          DocumentLoadProgress::Reporter reporter, void* context)
 {
     int result = 2;
-    ScopedProgressDialog progress(owner, L"Loading File");
+    DocumentLoadProgress progress(owner, L"Loading File", reporter, context);
     SvgImportRequest request;
     request.path.Assign(path);
     request.project = &project;

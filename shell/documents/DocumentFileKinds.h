@@ -2,6 +2,8 @@
 // picture dialogs start in and the SVG import under a progress window.
 #pragma once
 
+#include "shell/documents/DocumentLoadProgress.h"
+
 #include <windows.h>
 
 class Project;
@@ -14,5 +16,7 @@ bool HasFileExtension(const wchar_t* path, const wchar_t* extension);
 void GetRecentPictureFolder(wchar_t* out);
 
 // Imports the SVG file into the project under the progress window "Loading File" over the owner: 0
-// done, 1 stopped, 2 failed; *errorShown (when given) tells whether the import showed its own message.
-int ImportSvgWithProgress(HWND owner, const wchar_t* path, Project& project, bool* errorShown);
+// done, 1 stopped, 2 failed; *errorShown (when given) tells whether the import reported its own message,
+// which goes to the reporter (unshown without one).
+int ImportSvgWithProgress(HWND owner, const wchar_t* path, Project& project, bool* errorShown,
+                          DocumentLoadProgress::Reporter reporter = nullptr, void* context = nullptr);

@@ -5,14 +5,12 @@
 
 #include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Element.h"
-#include "document/elements/RasterTargetMaker.h"
 #include "document/elements/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/project/DocumentPrompts.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
-#include "document/drawing/DrawTarget.h"
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
@@ -22,7 +20,6 @@
 #include "foundation/memory/LBuffer.h"
 #include "foundation/system/Clipboard.h"
 #include "foundation/text/LString.h"
-#include "foundation/threads/TaskResult.h"
 #include "imaging/interop/ClipboardSession.h"
 #include "shell/EditorTools.h"
 #include "tools/ToolCommands.h"
@@ -100,7 +97,6 @@ bool CopySelectedText(Tool* tool, HWND owner, bool remove)
 
 bool EditorWindow::Copy(bool allLayers)
 {
-    (void)allLayers; // only area selections read the flag
     Project* project = m_current ? m_current->currentProject : nullptr;
     if (!project)
         return false;
@@ -108,9 +104,16 @@ bool EditorWindow::Copy(bool allLayers)
     if (!tool)
         return CopyProjectPicture();
     const int32_t kind = tool->GetKind();
-    // Area selections copy pixels through the selection widgets, which come with the selection tools.
-    if (kind == kToolNoClipboard || IsAreaSelection(kind))
+    if (kind == kToolNoClipboard)
         return false;
+    // An area selection copies its pixels as they are, transparent outside the selection.
+    if (IsAreaSelection(kind)) {
+        LImage pixels;
+        if (!CopySelectionImage(pixels, allLayers))
+            return false;
+        ClipboardScope scope(Handle());
+        return scope.IsOpened() && scope.Session().SetImage(pixels);
+    }
     // A text being edited copies its selected text and nothing else.
     if (CopySelectedText(tool, Handle(), false))
         return true;
@@ -143,27 +146,16 @@ bool EditorWindow::Copy(bool allLayers)
 
 bool EditorWindow::CopyProjectPicture()
 {
-    Project* project = m_current ? m_current->currentProject : nullptr;
-    if (!project)
-        return false;
-    std::unique_ptr<DrawTarget> target(CreateRasterTarget(project->width, project->height));
-    if (!target)
-        return false;
-    if (GetRasterTargetMaker().setElementTile)
-        GetRasterTargetMaker().setElementTile(target.get(), false);
-    int status = 0;
-    target->DrawBackground(&status, project->background);
     LTaskContext* progress = BeginDocumentProgress(Handle(), L"Copying project");
-    int result = kTaskFailed;
-    m_current->RenderProject(&result, progress, target.get(), nullptr, false, false);
+    LImage picture;
+    const bool rendered = RenderProjectPicture(picture, progress);
     EndDocumentProgress(progress);
-    LImage* image = target->GetImage();
     // A cancelled or failed rendering puts nothing on the clipboard.
-    if (result != kTaskDone || !image || !image->IsValid())
+    if (!rendered)
         return false;
-    WhitenTransparentPixels(*image);
+    WhitenTransparentPixels(picture);
     ClipboardScope scope(Handle());
-    return scope.IsOpened() && scope.Session().SetImage(*image);
+    return scope.IsOpened() && scope.Session().SetImage(picture);
 }
 
 void EditorWindow::Cut(bool allLayers)
@@ -173,7 +165,7 @@ void EditorWindow::Cut(bool allLayers)
     if (!project || !tool || !CheckLayerUnlocked(nullptr))
         return;
     const int32_t kind = tool->GetKind();
-    if (kind == kToolNoClipboard || IsAreaSelection(kind))
+    if (kind == kToolNoClipboard)
         return;
     // A text being edited loses its selected text; the element takes the change as one step.
     if (CopySelectedText(tool, Handle(), true)) {
@@ -187,6 +179,12 @@ void EditorWindow::Cut(bool allLayers)
         ShowHint(L"Unable to place the selection on the clipboard; nothing was cut.");
         return;
     }
+    if (IsAreaSelection(kind)) {
+        LTaskContext* progress = BeginDocumentProgress(Handle(), L"Finishing Clipboard Cut");
+        DeleteSelection(allLayers);
+        EndDocumentProgress(progress);
+        return;
+    }
     RemoveToolElements(tool);
 }
 
@@ -197,8 +195,12 @@ void EditorWindow::DeleteElements()
     if (!project || !tool || !CheckLayerUnlocked(nullptr))
         return;
     const int32_t kind = tool->GetKind();
-    if (kind == kToolNoClipboard || kind == 21 || kind == 25 || IsAreaSelection(kind))
+    if (kind == kToolNoClipboard || kind == 21 || kind == 25)
         return;
+    if (IsAreaSelection(kind)) {
+        DeleteSelection(false);
+        return;
+    }
     // A rich text being edited loses its selected text; the change is announced as its keys do.
     if (auto* text = dynamic_cast<TextEditTool*>(tool); text && IsEditingText(tool)) {
         if (text->editor && text->editor->HasSelection()) {

@@ -27,7 +27,7 @@
 #include "shell/recent/RecentFiles.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolRegistry.h"
-#include "ui/dialogs/ScopedProgressDialog.h"
+#include "shell/documents/DocumentLoadProgress.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -125,7 +125,8 @@ void EditorWindow::InsertImages(const std::vector<std::wstring>& given, bool sel
     const uint32_t count = static_cast<uint32_t>(paths.size());
     wchar_t folder[MAX_PATH] = {};
     GetUserDataFolder(folder);
-    ScopedProgressDialog progress(Handle(), count == 1 ? L"Insert Image" : L"Insert Images");
+    // Each failed file says so in one message of the loop's own; the loaders' reasons stay unshown.
+    DocumentLoadProgress progress(Handle(), count == 1 ? L"Insert Image" : L"Insert Images");
     LRectF previous{0, 0, 0, 0};
     bool added = false;
     for (uint32_t i = 0; i < count; ++i) {

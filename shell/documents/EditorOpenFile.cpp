@@ -4,6 +4,7 @@
 #include "shell/documents/EditorPrompts.h"
 
 #include "shell/documents/DocumentFileKinds.h"
+#include "shell/documents/DocumentLoadProgress.h"
 
 #include "codecs/ImageCodecs.h"
 #include "document/elements/Tool.h"
@@ -26,7 +27,6 @@
 #include "shell/recent/RecentFiles.h"
 #include "tools/ToolCommands.h"
 #include "ui/dialogs/MessageDialogs.h"
-#include "ui/dialogs/ScopedProgressDialog.h"
 
 #include <cwchar>
 #include <new>
@@ -152,7 +152,7 @@ ProjectDocument* EditorWindow::OpenSvgFile(const wchar_t* path)
     if (!project)
         return nullptr;
     bool errorShown = false;
-    const int result = ImportSvgWithProgress(Handle(), path, *project, &errorShown);
+    const int result = ImportSvgWithProgress(Handle(), path, *project, &errorShown, ReportToEditor, this);
     if (result != kTaskDone) {
         delete project;
         if (result == kTaskFailed && !errorShown)
@@ -179,7 +179,8 @@ ProjectDocument* EditorWindow::OpenPictureFile(const wchar_t* path)
     GetFileTitle(name, path);
     LImage picture;
     {
-        ScopedProgressDialog progress(Handle(), L"Loading File");
+        // The loader's own reason stays unshown: the one message below names the file.
+        DocumentLoadProgress progress(Handle(), L"Loading File");
         progress.SetProgress(0.4);
         int result = kTaskFailed;
         if (!HasFileExtension(path, L".pdf")) {

@@ -8,6 +8,7 @@
 #include "elements/RectangleElement.h"
 #include "elements/freehand/PaintedStrokes.h"
 #include "elements/freehand/PenStroke.h"
+#include "elements/images/ImageElement.h"
 #include "elements/pixelart/PixelArtBrushElement.h"
 #include "elements/pixelart/PixelBrushTool.h"
 #include "foundation/settings/FeatureFlags.h"
@@ -311,6 +312,23 @@ TEST_F(ToolFrameTest, EraserStrokeErasesUnderItInOneStep)
     shelltest::PumpUntil([canvas = editor.Canvas()] { return canvas->HandOffs().Count() == 0; });
     shelltest::Pump();
     EXPECT_EQ(project->history.GetCount(), steps + 1);
+}
+
+TEST_F(ToolFrameTest, EraserStrokeOverAPictureKeepsItAsTheImagesEraseStroke)
+{
+    Project* project = editor.CurrentDocument()->currentProject;
+    LImage picture;
+    picture.Create(0, project->width, project->height);
+    ASSERT_EQ(picture.Fill(0xFF3366CCu), 0);
+    editor.PastePicture(picture);
+    auto* image = dynamic_cast<ImageElement*>(CurrentLayer()->elements);
+    ASSERT_NE(image, nullptr);
+    const uint32_t steps = project->history.GetCount();
+    editor.Tools()->Registry().SelectToolByKey(L"eraser");
+    PostDrag({{20, 130}, {150, 130}, {280, 130}});
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return project->history.GetCount() == steps + 1; }));
+    EXPECT_EQ(LatestStepName(*project), L"Erase content");
+    EXPECT_EQ(image->GetProperties().EraseMaskList::GetCount(), 1u);
 }
 
 TEST_F(ToolFrameTest, TextClickMakesABoxOfAThirdOfTheView)

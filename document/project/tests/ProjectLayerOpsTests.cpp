@@ -345,16 +345,20 @@ TEST(ProjectLayers, CopyLayersIntoTakesLayersWithElementsBottomFirst)
 
 namespace {
 
-// Keeps the colour of the last erase stroke it was given.
+// Keeps the colour of the last erase stroke it was given and records a change, unless it is one that
+// a stroke leaves as it was.
 class ErasedElement : public LayerTestElement {
 public:
     uint32_t strokeColour = 0;
     uint8_t strokeAlpha = 0;
-    void AddEraseStroke(const EraseStroke& stroke, bool, UndoActionGroup*) override
+    bool unchanged = false;
+    void AddEraseStroke(const EraseStroke& stroke, bool addUndo, UndoActionGroup* container) override
     {
         ++erasedStrokes;
         strokeColour = stroke.colour;
         strokeAlpha = stroke.alpha;
+        if (addUndo && container && !unchanged)
+            container->Add(new UndoActionGroup(L"Erased"));
     }
 };
 
@@ -396,5 +400,10 @@ TEST(ProjectCanvas, EraseContentGivesTheBackgroundColourAndMakesOneStep)
 
     Layer outside(L"X");
     EXPECT_TRUE(project.EraseContent(nullptr, *touching, &outside, nullptr));
+
+    // A stroke that the element it meets leaves as it was changes nothing and records no step.
+    element->unchanged = true;
+    EXPECT_FALSE(project.EraseContent(nullptr, *touching, project.layers, nullptr));
+    EXPECT_EQ(2u, project.history.GetCount());
     SetEraseSpaceChecksForTesting(old);
 }

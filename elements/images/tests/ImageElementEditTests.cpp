@@ -255,6 +255,12 @@ TEST_F(ImageElementEditTest, EffectsImageTakesThePaintedPictureAndErasesIntoIt)
     m_undo.Undo();
     ASSERT_TRUE(effects.CopyPicture(picture));
     EXPECT_EQ(0xFFFFFFFFu, Pixel32At(picture, 6, 5));
+    // Without a picture there is nothing to erase: nothing is recorded.
+    LImage none;
+    EffectsImageElement empty(none);
+    UndoActionGroup group(L"Erase content");
+    empty.AddEraseStroke(MakeImageEraseStroke(4, 5), true, &group);
+    EXPECT_EQ(group.head, nullptr);
 
     // The colorize brush's picture becomes the element's; undo brings the earlier one back.
     std::unique_ptr<TransformTool> tool(static_cast<TransformTool*>(effects.CreateEditTool()));

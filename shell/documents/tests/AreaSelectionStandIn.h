@@ -1,5 +1,5 @@
-// The selection widget's stand-in for the editor's tests: a rectangular area (or none) held as the
-// outline that Copy, Cut, Delete and the fill take.
+// The selection widget's stand-in for the editor's tests: a rectangular area, the ellipse in it, or
+// none, held as the outline that Copy, Cut, Delete and the fill take.
 #pragma once
 
 #include "document/elements/Tool.h"
@@ -10,10 +10,13 @@ namespace doctest {
 
 class RectangleAreaSelection : public Tool, public AreaSelectionAccess {
 public:
-    explicit RectangleAreaSelection(const LRectF* area) : Tool(L"selectionwidget")
+    explicit RectangleAreaSelection(const LRectF* area, bool ellipse = false) : Tool(L"selectionwidget")
     {
         kind = kSelectionWidgetKind;
-        if (area)
+        if (area && ellipse)
+            m_outline.AddEllipse((area->left + area->right) * 0.5f, (area->top + area->bottom) * 0.5f,
+                                 (area->right - area->left) * 0.5f, (area->bottom - area->top) * 0.5f);
+        else if (area)
             m_outline.AddRectangle(area->left, area->top, area->right - area->left, area->bottom - area->top);
     }
     bool GetSelectionBounds(LRectF& bounds) const override

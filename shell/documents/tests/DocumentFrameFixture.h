@@ -14,8 +14,10 @@
 #include "shell/documents/EditorPrompts.h"
 #include "targets/raster/RasterTarget.h"
 
+#include <atomic>
 #include <deque>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace doctest {
@@ -60,6 +62,37 @@ inline int CountElements(const Layer* layer)
         ++count;
     return count;
 }
+
+// Another program's thread holds the clipboard open from Take until the object ends.
+class ClipboardHolder {
+public:
+    // True once the other thread has the clipboard open.
+    bool Take()
+    {
+        m_thread = std::thread([this] {
+            HWND owner =
+                    CreateWindowExW(0, L"STATIC", L"holder", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+            m_state = OpenClipboard(owner) ? 1 : -1;
+            while (m_state == 1)
+                Sleep(5);
+            CloseClipboard();
+            DestroyWindow(owner);
+        });
+        while (m_state == 0)
+            Sleep(5);
+        return m_state == 1;
+    }
+    ~ClipboardHolder()
+    {
+        m_state = 2;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::atomic<int> m_state{0};
+    std::thread m_thread;
+};
 
 class DocumentFrameTest : public SettingsTestRoot {
 protected:

@@ -15,9 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
-#include <thread>
 
 using doctest::CountElements;
 
@@ -212,22 +210,12 @@ TEST_F(EditorClipboardTest, CutRemovesOnlyOnceTheCopyIsOnTheClipboard)
     ASSERT_TRUE(DrawRectangle(40, 40, 140, 100));
     const uint32_t steps = CurrentProject()->history.GetCount();
     // Another program holds the clipboard open while Cut runs: nothing is removed.
-    std::atomic<int> state{0};
-    std::thread holder([&state] {
-        HWND owner = CreateWindowExW(0, L"STATIC", L"holder", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-        state = OpenClipboard(owner) ? 1 : -1;
-        while (state == 1)
-            Sleep(5);
-        CloseClipboard();
-        DestroyWindow(owner);
-    });
-    while (state == 0)
-        Sleep(5);
-    ASSERT_EQ(state, 1);
-    editor.Cut(false);
-    Settled();
-    state = 2;
-    holder.join();
+    {
+        doctest::ClipboardHolder holder;
+        ASSERT_TRUE(holder.Take());
+        editor.Cut(false);
+        Settled();
+    }
     EXPECT_EQ(CountElements(CurrentLayer()), 1);
     EXPECT_EQ(CurrentProject()->history.GetCount(), steps);
 

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,85 @@ TEST_F(DocumentCommandsTest, SaveAsThenOpenBringsTheProjectBackAndDamagedCopiesA
     }
 }
 
+TEST_F(DocumentCommandsTest, DamagedPicturesAndSvgFilesSayWhyAndAddNoDocument)
+{
+    const std::string png = SavedFileReader::ReadWholeFile(WritePicture(L"whole.png", 40, 30));
+    ASSERT_GT(png.size(), 60u);
+    // A BMP header that claims 60000 x 60000 pixels over a few bytes of data.
+    std::string bmp("BM\x46\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00"
+                    "\x60\xEA\x00\x00\x60\xEA\x00\x00\x01\x00\x20\x00\x00\x00\x00\x00",
+                    34);
+    bmp.append(20, '\x7F');
+    const char* svgHead = "<svg xmlns=\"http://www.w3.org/2000/svg\" ";
+    const struct {
+        const wchar_t* name;
+        std::string bytes;
+        const wchar_t* message; // the start of the message shown
+    } cases[] = {
+            {L"cut.png", png.substr(0, png.size() / 2), L"Image Loading Failed: Failed to load image file"},
+            {L"noise.jpg", std::string(300, '\x5A'), L"Image Loading Failed: Failed to load image file"},
+            {L"claims.bmp", bmp, L"Image Loading Failed: Failed to load image file"},
+            {L"empty.svg", std::string(), L"Failed to Load Image: Unable to load the SVG file"},
+            // Cut inside the root's attributes: no canvas size to make a project of.
+            {L"cut.svg", std::string(svgHead) + "wid", L"Failed to Load Image: Unable to load the SVG file"},
+            {L"huge.svg",
+             std::string(svgHead) + "width=\"90000000\" height=\"90000000\"><rect width=\"5\" height=\"5\"/></svg>",
+             L"Error: Project dimension is too large."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.messages.clear();
+        const std::wstring path = PathOf(c.name);
+        ASSERT_TRUE(SaveBufferToFile(path.c_str(), c.bytes.data(), static_cast<uint32_t>(c.bytes.size())));
+        EXPECT_FALSE(editor.OpenFile(path.c_str(), true, false, false));
+        EXPECT_EQ(0, CountDocuments(editor));
+        ASSERT_EQ(1u, editor.messages.size());
+        EXPECT_EQ(0u, editor.messages[0].find(c.message)) << editor.messages[0];
+    }
+}
+
+TEST_F(DocumentCommandsTest, AClipboardBitmapThatClaimsMoreThanItHoldsMakesNothing)
+{
+    // The clipboard is the test's alone while it runs (test programs run side by side).
+    LNamedMutex clipboardLock(L"QuorvelTestClipboard");
+    ASSERT_TRUE(clipboardLock.Lock(60000));
+    struct Unlock {
+        LNamedMutex& mutex;
+        ~Unlock() { mutex.Unlock(); }
+    } unlock{clipboardLock};
+    // A CF_DIB whose header claims 60000 x 60000 pixels of 32 bits over 64 bytes of pixels.
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof(header);
+    header.biWidth = 60000;
+    header.biHeight = 60000;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(header) + 64);
+    ASSERT_NE(block, nullptr);
+    auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
+    std::memcpy(bytes, &header, sizeof(header));
+    std::memset(bytes + sizeof(header), 0x7F, 64);
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(window));
+    EmptyClipboard();
+    ASSERT_NE(SetClipboardData(CF_DIB, block), nullptr);
+    CloseClipboard();
+
+    // No project from it: it says so and adds no document.
+    SendMessageW(window, WM_COMMAND, 2108, 0);
+    EXPECT_EQ(0, CountDocuments(editor));
+    ASSERT_EQ(1u, editor.messages.size());
+    EXPECT_EQ(L"Paste Image: Invalid Image from Clipboard", editor.messages[0]);
+    // Pasted into a project it adds nothing.
+    SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_TRUE(Rendered());
+    const uint32_t steps = Current()->history.GetCount();
+    editor.Paste();
+    EXPECT_EQ(0, CountElements(editor.Selection().CurrentLayer()));
+    EXPECT_EQ(steps, Current()->history.GetCount());
+}
+
 TEST_F(DocumentCommandsTest, InsertPlacesTheLargePictureAndGoesOnPastAMissingFile)
 {
     SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
@@ -212,11 +292,15 @@ TEST_F(DocumentCommandsTest, InsertPlacesTheLargePictureAndGoesOnPastAMissingFil
     ASSERT_TRUE(Rendered());
     Current()->width = 1000;
     Current()->height = 1000;
-    editor.insertAnswer = {WritePicture(L"wide.png", 400, 200), PathOf(L"absent.png"),
+    // A damaged picture says so once, in the insert's own words, and the others go in.
+    const std::wstring damaged = PathOf(L"damaged.png");
+    ASSERT_TRUE(SaveBufferToFile(damaged.c_str(), "\x89PNG\r\n\x1a\n\0\0", 10));
+    editor.insertAnswer = {WritePicture(L"wide.png", 400, 200), PathOf(L"absent.png"), damaged,
                            WritePicture(L"small.bmp", 50, 40)};
     SendMessageW(window, WM_COMMAND, 2006, 0);
-    ASSERT_EQ(1u, editor.messages.size());
+    ASSERT_EQ(2u, editor.messages.size());
     EXPECT_EQ(L"Insert Image Failed: File not found", editor.messages[0]);
+    EXPECT_EQ(L"Insert Image Failed: Failed to load image file " + damaged + L".", editor.messages[1]);
     Layer* layer = editor.Selection().CurrentLayer();
     ASSERT_EQ(2, CountElements(layer));
     // Two steps, one per picture.
