@@ -22,6 +22,7 @@
 #include "newproject/BannerSizes.h"
 #include "newproject/NewBannerDialog.h"
 #include "panels/brushes/CustomBrushOptionsPanel.h"
+#include "tools/ToolCommands.h"
 #include "panels/colour/ColorPickerPanel.h"
 #include "shell/EditorBackground.h"
 #include "shell/EditorTools.h"
