@@ -111,6 +111,32 @@ void DrawThroughGdiplus(RasterTarget& surface, const FillCase& c)
         graphics.DrawRectOutline(stroke, c.box.left, c.box.top, c.box.Width(), c.box.Height(), w);
 }
 
+// The case's shape record: its box, fill, outline colour and width.
+template <class Record>
+Record CaseRecord(const FillCase& c, PaintValue& fill)
+{
+    fill = PaintValue::FromColour(c.fill);
+    Record record;
+    record.Init();
+    record.bounds = c.box;
+    record.fill = &fill;
+    record.stroke = PaintValue::FromColour(c.stroke);
+    record.strokeWidth = c.strokeWidth;
+    return record;
+}
+
+// The pixels of the whole image farther apart than the tolerance (the first three reported).
+int DifferingPixels(LImage& got, LImage& want, int tolerance, const char* name)
+{
+    int differing = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            if (!PixelsNear(PixelAt(got, x, y), PixelAt(want, x, y), tolerance) && differing++ < 3)
+                ADD_FAILURE() << name << ": (" << x << ", " << y << ") is " << std::hex << PixelAt(got, x, y)
+                              << ", GDI+ drew " << PixelAt(want, x, y);
+    return differing;
+}
+
 } // namespace
 
 TEST(RasterDirectFills, PlainRectanglesMatchGdiplusOnFlatAreas)
@@ -147,13 +173,8 @@ TEST(RasterDirectFills, PlainRectanglesMatchGdiplusOnFlatAreas)
         RasterTarget* drawnSurface = Surface(drawn, c);
         ASSERT_TRUE(directSurface && drawnSurface) << c.name;
 
-        PaintValue fill = PaintValue::FromColour(c.fill);
-        RectRecord record;
-        record.Init();
-        record.bounds = c.box;
-        record.fill = &fill;
-        record.stroke = PaintValue::FromColour(c.stroke);
-        record.strokeWidth = c.strokeWidth;
+        PaintValue fill;
+        RectRecord record = CaseRecord<RectRecord>(c, fill);
         int status = -1;
         EXPECT_EQ(kDrawDone, directSurface->FillRect(&status, nullptr, &record)) << c.name;
         DrawThroughGdiplus(*drawnSurface, c);
@@ -520,13 +541,8 @@ TEST(RasterDirectFills, PlainEllipsesMatchGdiplusEverywhere)
         RasterTarget* drawnSurface = Surface(drawn, c);
         ASSERT_TRUE(directSurface && drawnSurface) << c.name;
 
-        PaintValue fill = PaintValue::FromColour(c.fill);
-        FillRecord record;
-        record.Init();
-        record.bounds = c.box;
-        record.fill = &fill;
-        record.stroke = PaintValue::FromColour(c.stroke);
-        record.strokeWidth = c.strokeWidth;
+        PaintValue fill;
+        FillRecord record = CaseRecord<FillRecord>(c, fill);
         int status = -1;
         EXPECT_EQ(kDrawDone, directSurface->FillEllipse(&status, nullptr, &record)) << c.name;
 
@@ -542,15 +558,7 @@ TEST(RasterDirectFills, PlainEllipsesMatchGdiplusEverywhere)
             graphics.DrawEllipse(stroke, c.box.left, c.box.top, c.box.Width(), c.box.Height(), c.strokeWidth);
         }
 
-        LImage& got = *directSurface->GetImage();
-        LImage& want = *drawnSurface->GetImage();
-        int differing = 0;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
-                if (!PixelsNear(PixelAt(got, x, y), PixelAt(want, x, y), c.tolerance) && differing++ < 3)
-                    ADD_FAILURE() << c.name << ": (" << x << ", " << y << ") is " << std::hex << PixelAt(got, x, y)
-                                  << ", GDI+ drew " << PixelAt(want, x, y);
-        EXPECT_EQ(0, differing) << c.name;
+        EXPECT_EQ(0, DifferingPixels(*directSurface->GetImage(), *drawnSurface->GetImage(), c.tolerance, c.name));
     }
 }
 
@@ -618,17 +626,12 @@ TEST(RasterDirectFills, WideOutlinesAndLinesMatchGdiplusEverywhere)
             graphics.DrawEllipse(brush, c.box.left, c.box.top, c.box.Width(), c.box.Height(), c.width);
         }
 
-        LImage& got = *directSurface->GetImage();
         LImage& want = *drawnSurface->GetImage();
-        int differing = 0, inked = 0;
+        int inked = 0;
         for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
+            for (int x = 0; x < kSize; ++x)
                 inked += PixelAt(want, x, y) != c.background;
-                if (!PixelsNear(PixelAt(got, x, y), PixelAt(want, x, y), c.tolerance) && differing++ < 3)
-                    ADD_FAILURE() << c.name << ": (" << x << ", " << y << ") is " << std::hex << PixelAt(got, x, y)
-                                  << ", GDI+ drew " << PixelAt(want, x, y);
-            }
         EXPECT_GT(inked, 0) << c.name;
-        EXPECT_EQ(0, differing) << c.name;
+        EXPECT_EQ(0, DifferingPixels(*directSurface->GetImage(), want, c.tolerance, c.name));
     }
 }
