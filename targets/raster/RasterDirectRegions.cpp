@@ -23,6 +23,9 @@ namespace {
 constexpr float kNarrowestRegionPen = 2.0f;
 // The flatness GDI+ widens an outline at before it fills it.
 constexpr float kWidenFlatness = 1.0f;
+// Figures reaching farther out than this are left to GDI+'s drawing, which first tests them against the
+// clip: where a float cannot resolve the flatness, widening a curve may never end.
+constexpr float kFarthestWidened = 1e6f;
 
 // The points of the path moved by the offset and rounded as GDI+ rounds device points (half up), with
 // GDI's point types; false when the path cannot be read or lies far off.
@@ -133,6 +136,12 @@ bool RasterTarget::StrokeRegionDirect(const LGdipPath& figure, float width, cons
     if (!(width >= kNarrowestRegionPen) || !(width < 1e6f) || !figure.path)
         return false;
     if (style && style->dashStyle != LPenStyle::DashSolid)
+        return false;
+    GpRectF bounds;
+    if (GdipGetPathWorldBounds(figure.path, &bounds, nullptr, nullptr) != Ok ||
+        !(std::fabs(bounds.X) < kFarthestWidened) || !(std::fabs(bounds.Y) < kFarthestWidened) ||
+        !(std::fabs(bounds.X + bounds.Width) < kFarthestWidened) ||
+        !(std::fabs(bounds.Y + bounds.Height) < kFarthestWidened))
         return false;
     GpPen* pen = nullptr;
     if (GdipCreatePen1(0xFF000000u, width, UnitWorld, &pen) != Ok || !pen)

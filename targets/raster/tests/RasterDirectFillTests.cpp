@@ -634,4 +634,17 @@ TEST(RasterDirectFills, WideOutlinesAndLinesMatchGdiplusEverywhere)
         EXPECT_GT(inked, 0) << c.name;
         EXPECT_EQ(0, DifferingPixels(*directSurface->GetImage(), want, c.tolerance, c.name));
     }
+
+    // Far off the image an outline is left to GDI+, which sees that the clip shows none of it.
+    RasterTarget target(kSize, kSize);
+    FillRecord distant;
+    distant.Init();
+    distant.bounds = {3e6f, 3e6f, 3e6f + 40.5f, 3e6f + 20.25f};
+    distant.stroke = PaintValue::FromColour(red);
+    distant.strokeWidth = 4;
+    int status = -1;
+    EXPECT_EQ(kDrawDone, target.StrokeEllipse(&status, nullptr, &distant));
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            ASSERT_EQ(0u, PixelAt(*target.GetImage(), x, y) >> 24);
 }
