@@ -2,13 +2,16 @@
 // handing out and joining an empty loop, conversions from 32-bit in bands, compositing in each blend mode
 // (from a fresh copy of the layer every run), the box blur at radius 2, 20 and 200, both colour
 // quantisers to 256 colours, and mirror, flip and half turn.
-//   scripts/wine-exec.sh build/x64/bench/BandsBench.exe [--conversions]
+//   scripts/wine-exec.sh build/x64/bench/BandsBench.exe [--conversions] [--bands-per-worker=K]
 // The workers follow the process's affinity mask: `taskset -c 2,3 scripts/wine-exec.sh ...` times 2 cores.
+// With --bands-per-worker the conversions and the copy on all workers hand out K bands a worker, which the
+// workers take as they become free (a worker that the system holds up then delays fewer rows).
 #include <cstdio>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "BandJob.h"
@@ -87,9 +90,30 @@ double EmptyLoopMicroseconds(int loops)
 int main(int argc, char** argv)
 {
     // --conversions stops after the empty loop and the conversions (for runs under taskset on few cores).
-    const bool conversionsOnly = argc > 1 && std::strcmp(argv[1], "--conversions") == 0;
+    bool conversionsOnly = false;
+    for (int i = 1; i < argc; ++i)
+        conversionsOnly = conversionsOnly || std::strcmp(argv[i], "--conversions") == 0;
     const uint32_t cores = GetUsableProcessorCount();
-    std::printf("4000 x 3000, 32-bit; median of %d runs; 1 worker, %u workers, speed-up\n", kRepetitions, cores);
+    const uint32_t bandsPerWorker = std::max(1u, uint32_t(bench::Option(argc, argv, "--bands-per-worker")));
+    // The conversions and the copy: one band on one worker, else bandsPerWorker bands a worker.
+    auto onBands = [&](LParallelJob& job, bool one) {
+        LNullTaskContext context;
+        if (bandsPerWorker == 1 || one)
+            RunParallelFor(context, job, kHeight);
+        else
+            RunParallelForOn(context, job, kHeight, bandsPerWorker * cores);
+    };
+    auto timeBands = [&](LParallelJob& job, uint8_t* written) {
+        auto body = [&](bool one) {
+            return [&, one] {
+                onBands(job, one);
+                bench::KeepAlive(written[0]);
+            };
+        };
+        return std::make_pair(OnWorkers(1, body(true)), OnWorkers(0, body(false)));
+    };
+    std::printf("4000 x 3000, 32-bit; median of %d runs; 1 worker, %u workers, speed-up; %u band(s) a worker\n",
+                kRepetitions, cores, bandsPerWorker);
     LImage base, top, work;
     base.Create(kPixelFormatBGRA32, kWidth, kHeight);
     top.Create(kPixelFormatBGRA32, kWidth, kHeight);
@@ -119,14 +143,10 @@ int main(int argc, char** argv)
             for (int32_t y = first; y < end; ++y)
                 convert(from + y * fromStride, kWidth, into + y * intoStride);
         });
-        LNullTaskContext context;
-        auto body = [&] {
-            RunParallelFor(context, job, kHeight);
-            bench::KeepAlive(into[0]);
-        };
         char name[64];
         std::snprintf(name, sizeof name, "convert 0 -> %d", to);
-        Line(name, OnWorkers(1, body), OnWorkers(0, body));
+        const auto [one, all] = timeBands(job, into);
+        Line(name, one, all);
     }
 
     {
@@ -138,12 +158,8 @@ int main(int argc, char** argv)
         BandJob job([=](int32_t first, int32_t end) {
             FastCopy(into + first * stride, from + first * stride, size_t(end - first) * size_t(stride));
         });
-        LNullTaskContext context;
-        auto body = [&] {
-            RunParallelFor(context, job, kHeight);
-            bench::KeepAlive(into[0]);
-        };
-        Line("copy (memory ceiling)", OnWorkers(1, body), OnWorkers(0, body));
+        const auto [one, all] = timeBands(job, into);
+        Line("copy (memory ceiling)", one, all);
     }
 
     if (conversionsOnly)

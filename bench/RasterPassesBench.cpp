@@ -122,8 +122,7 @@ int main(int argc, char** argv)
                  },
                  [&] {
                      CanvasComposeDispatcher compose(nullptr, paint, sourceCopy, resultCopy, 200);
-                     compose.Start(0);
-                     compose.WaitForEnd();
+                     compose.RunHere();
                  }),
          bench::Option(argc, argv, "--cairo-color-ms"));
 
@@ -131,8 +130,7 @@ int main(int argc, char** argv)
          bench::MedianMs(kRuns,
                          [&] {
                              RasterBandDispatcher over(source, result, nullptr, 2);
-                             over.Start(0);
-                             over.WaitForEnd();
+                             over.RunHere();
                          }),
          bench::Option(argc, argv, "--cairo-over-ms"));
     const uint32_t colour = 0xFF204080u;
@@ -140,8 +138,7 @@ int main(int argc, char** argv)
          bench::MedianMs(kRuns,
                          [&] {
                              RasterBandDispatcher paintWhere(source, result, &colour, 0);
-                             paintWhere.Start(0);
-                             paintWhere.WaitForEnd();
+                             paintWhere.RunHere();
                          }),
          0);
     bench::KeepAlive(result);

@@ -127,7 +127,7 @@ void CanvasComposeDispatcher::Run()
     if (!m_valid)
         return;
     LArray<RasterRowBand> bands;
-    if (!SplitRowsIntoBands(m_paint.format.height, std::max<uint32_t>(1, GetProcessorCount()), bands))
+    if (!SplitRowsIntoBands(m_paint.format.height, std::max<uint32_t>(1, GetUsableProcessorCount()), bands))
         return;
     LArray<CanvasComposeWorker*> workers;
     if (!workers.SetCount(bands.count))

@@ -28,11 +28,6 @@ bool SplitRowsIntoBands(int32_t rows, uint32_t workers, LArray<RasterRowBand>& b
     return true;
 }
 
-uint32_t RasterBandWorkerCount(uint32_t processors)
-{
-    return processors > 1 ? processors - 1 : 1;
-}
-
 void RasterPassThread::WaitForEnd()
 {
     if (m_thread)
@@ -132,7 +127,7 @@ void RasterBandDispatcher::Run()
     if (!m_valid)
         return;
     LArray<RasterRowBand> bands;
-    if (!SplitRowsIntoBands(m_source.format.height, RasterBandWorkerCount(GetProcessorCount()), bands)) {
+    if (!SplitRowsIntoBands(m_source.format.height, std::max<uint32_t>(1, GetUsableProcessorCount()), bands)) {
         m_valid = false;
         return;
     }

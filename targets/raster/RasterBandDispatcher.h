@@ -4,10 +4,11 @@
 // colour into the destination's drawn pixels (mode 1) or lays the source over the destination with
 // straight alpha (mode 2); the glow groups of the raster target use it.
 //
-// Use: construct on the stack, Start(0), WaitForEnd(), destroy. Workers number one fewer than the
-// processors (at least one); bands never overlap, so no locks are taken. The dispatcher runs the
-// workers' bodies on the parallel loop's pool (threads started once per process) rather than on a
-// new thread each: starting threads costs more than a band's work under Wine.
+// Use: construct on the stack, RunHere(), destroy. The bands number the processors of the process's
+// affinity mask; they never overlap, so no locks are taken. The dispatcher runs on the calling thread and
+// hands the workers' bodies to the parallel loop's pool (threads started once per process), the caller
+// taking a band too, rather than starting a thread for the pass and one for each band: starting threads
+// costs more than a band's work under Wine.
 #include "foundation/memory/LArray.h"
 #include "foundation/threads/LThread.h"
 #include "foundation/threads/ParallelFor.h"
@@ -27,8 +28,6 @@ struct RasterRowBand {
 // rows mod workers when rows >= workers, band count rows / b; a band past the last row is marked
 // invalid (the bands before it already cover every row). False when the bands cannot be stored.
 bool SplitRowsIntoBands(int32_t rows, uint32_t workers, LArray<RasterRowBand>& bands);
-// Workers of RasterBandDispatcher for a processor count: one fewer, at least one.
-uint32_t RasterBandWorkerCount(uint32_t processors);
 
 // Runs each worker's body as one band of the parallel loop, on the context's behalf; bands not yet
 // started when the context stops are skipped. True when every worker ran to its end.
@@ -41,6 +40,9 @@ bool RunWorkersOnPool(LTaskContext& context, Worker** workers, uint32_t count);
 class RasterPassThread : public LThread {
 public:
     using LThread::LThread;
+    // Runs the body on the calling thread to its end: a pass whose bands go to the pool needs no thread
+    // of its own.
+    void RunHere() { Run(); }
     // Returns when the body has ended (at once when it never started).
     void WaitForEnd();
     HANDLE ThreadHandle() const { return m_thread; }

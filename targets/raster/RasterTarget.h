@@ -179,6 +179,17 @@ private:
     // rectangle's bounds rounded half up, each the gradient's colour at its corner, mirrored past the
     // ends, laid over the pixel. False, with nothing drawn, for other gradients or a state that needs GDI+.
     bool FillGradientRectDirect(const LRectF& rect, const LRectF& paintBox, const GradientStyle& gradient);
+    // Lays the colour over the pixels GDI+ fills for the path (drawing coordinates) here, without GDI+'s
+    // drawing (RasterDirectRegions.cpp): the region GDI makes of the path's points moved by the offset and
+    // rounded to whole device units, under the fill mode. False, with nothing drawn, when the state needs
+    // GDI+.
+    bool FillPathRegionDirect(LGdipPath& path, bool winding, LColor colour);
+    // The same for the outline a solid pen of the width and style (caps, joins) draws along the figure;
+    // false, with nothing drawn, for dashed pens and pens narrower than 2, which GDI+ draws otherwise.
+    bool StrokeRegionDirect(const LGdipPath& figure, float width, const LPenStyle* style, LColor colour);
+    // The outline of the ellipse in the box as StrokeEllipse draws it, for a plain-colour stroke; false,
+    // with nothing drawn, when GDI+ must draw it.
+    bool StrokeEllipseDirect(const LRectF& box, float width, const PaintValue& stroke);
     // Draws the image at (0, 0) at its own size and the opacity: pixel for pixel (nearest sampling)
     // when the drawing state only moves by whole pixels, else resampled.
     void DrawImageAtOrigin(const LImage& image, float opacity);

@@ -28,12 +28,11 @@ uint32_t PixelOf(uint32_t colour, uint8_t alpha)
     return static_cast<uint32_t>(alpha) << 24 | (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
 }
 
-// Runs one band pass of the dispatcher to its end.
+// Runs one band pass of the dispatcher to its end, on this thread and the pool's workers.
 void RunBandPass(LImage& source, LImage& destination, const uint32_t* colour, int32_t mode)
 {
     RasterBandDispatcher pass(source, destination, colour, mode);
-    pass.Start(0);
-    pass.WaitForEnd();
+    pass.RunHere();
 }
 
 bool StopAsked(LTaskContext* task)

@@ -83,6 +83,13 @@ private:
     bool m_active = false;
 };
 
+// The figure GDI+ outlines for an ellipse in the box (as LGraphics::DrawEllipse builds it).
+void AddOutlinedEllipse(LGdipPath& path, const LRectF& box)
+{
+    path.AddEllipse(box.left + box.Width() / 2.0f, box.top + box.Height() / 2.0f, box.Width() / 2.0f,
+                    box.Height() / 2.0f);
+}
+
 LPenStyle RoundCapsPen()
 {
     LPenStyle style;
@@ -140,8 +147,9 @@ int RasterTarget::StrokeEllipse(int* status, LTaskContext*, FillRecord* record)
     if (record->strokeWidth == 0.0f)
         return ReportShape(status, kDrawDone);
     const LRectF& box = record->bounds;
-    if (std::unique_ptr<LBrushHolder> brush = OwnedPaintBrush(record->stroke, box, false))
-        m_graphics->DrawEllipse(*brush, box.left, box.top, box.Width(), box.Height(), record->strokeWidth);
+    if (!StrokeEllipseDirect(box, record->strokeWidth, record->stroke))
+        if (std::unique_ptr<LBrushHolder> brush = OwnedPaintBrush(record->stroke, box, false))
+            m_graphics->DrawEllipse(*brush, box.left, box.top, box.Width(), box.Height(), record->strokeWidth);
     return ReportShape(status, kDrawDone);
 }
 
@@ -152,13 +160,31 @@ int RasterTarget::FillEllipse(int* status, LTaskContext*, FillRecord* record)
     const LRectF& box = record->bounds;
     const float width = record->strokeWidth;
     const LRectF inner = ShrunkBox(box, FillInset(width));
-    if (BoxHasArea(inner))
-        if (std::unique_ptr<LBrushHolder> fill = OwnedPaintBrush(*record->fill, box, true))
+    // Plain colours go straight into the pixels when the state allows it.
+    const PaintValue& paint = *record->fill;
+    bool filled = !BoxHasArea(inner);
+    if (!filled && !paint.IsGradient() && !paint.pattern) {
+        LGdipPath figure;
+        filled = figure.path &&
+                 GdipAddPathEllipse(figure.path, inner.left, inner.top, inner.Width(), inner.Height()) == Ok &&
+                 FillPathRegionDirect(figure, false, paint.GetColour());
+    }
+    if (!filled)
+        if (std::unique_ptr<LBrushHolder> fill = OwnedPaintBrush(paint, box, true))
             m_graphics->FillEllipse(inner.left, inner.top, inner.Width(), inner.Height(), *fill);
-    if (width > 0.0f)
+    if (width > 0.0f && !StrokeEllipseDirect(box, width, record->stroke))
         if (std::unique_ptr<LBrushHolder> stroke = OwnedPaintBrush(record->stroke, box, false))
             m_graphics->DrawEllipse(*stroke, box.left, box.top, box.Width(), box.Height(), width);
     return ReportShape(status, kDrawDone);
+}
+
+bool RasterTarget::StrokeEllipseDirect(const LRectF& box, float width, const PaintValue& stroke)
+{
+    if (stroke.IsGradient())
+        return false;
+    LGdipPath figure;
+    AddOutlinedEllipse(figure, box);
+    return StrokeRegionDirect(figure, width, nullptr, stroke.GetColour());
 }
 
 int RasterTarget::StrokeRect(int* status, LTaskContext*, RectRecord* record)
@@ -308,9 +334,6 @@ int RasterTarget::DrawLine(int* status, LTaskContext*, float width, PaintValue* 
     LPenStyle pen;
     if (!ApplyLineDashToPen(dashStyle, pen))
         return ReportShape(status, kDrawNotDrawn);
-    const bool straight = std::fabs(x1 - x2) <= FLT_EPSILON || std::fabs(y1 - y2) <= FLT_EPSILON;
-    AntiAliasOff aliased(*m_graphics, straight);
-
     std::unique_ptr<LGdipPath> startFigure(MakeLineCapPath(startCap, width, x1, y1, x2, y2));
     std::unique_ptr<LGdipPath> endFigure(MakeLineCapPath(endCap, width, x2, y2, x1, y1));
     auto ownCap = [](int kind) {
@@ -320,6 +343,15 @@ int RasterTarget::DrawLine(int* status, LTaskContext*, float width, PaintValue* 
         pen.startCap = startCap;
     if (!endFigure && ownCap(endCap))
         pen.endCap = endCap;
+    // A plain-colour line of the pen's own caps goes straight into the pixels when the state allows it.
+    if (!startFigure && !endFigure && !paint->IsGradient()) {
+        LGdipPath figure;
+        figure.AddLine(x1, y1, x2, y2);
+        if (StrokeRegionDirect(figure, width, &pen, paint->GetColour()))
+            return ReportShape(status, kDrawDone);
+    }
+    const bool straight = std::fabs(x1 - x2) <= FLT_EPSILON || std::fabs(y1 - y2) <= FLT_EPSILON;
+    AntiAliasOff aliased(*m_graphics, straight);
 
     const float half = width / 2.0f;
     const LRectF box{std::fmin(x1, x2) - half, std::fmin(y1, y2) - half, std::fmax(x1, x2) + half,

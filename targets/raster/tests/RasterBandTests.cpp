@@ -38,8 +38,7 @@ LImage& MakeImage(LImage& image, int width, int height, uint32_t pixel)
 template <class Dispatcher>
 void RunToEnd(Dispatcher& dispatcher)
 {
-    ASSERT_TRUE(dispatcher.Start(0));
-    dispatcher.WaitForEnd();
+    dispatcher.RunHere();
 }
 
 } // namespace
@@ -48,20 +47,20 @@ TEST(RasterBands, SplitGivesTheFirstBandTheRemainder)
 {
     struct Case {
         int32_t rows;
-        uint32_t processors;
-        const char* bands; // "x" marks a band beyond the image
+        uint32_t bands;
+        const char* split; // "x" marks a band beyond the image
     } cases[] = {
-            {10, 4, "0-3 4-6 7-9"},     // 3 workers, height 3, remainder 1
-            {8, 4, "0-3 4-5 6-7 8-9x"}, // height 2, remainder 2, a fourth band past the end
-            {1, 8, "0-0"},              // 7 workers, one row
-            {5, 1, "0-4"},              // one processor: one worker
-            {7, 2, "0-6"},
-            {3, 8, "0-0 1-1 2-2"},
-            {0, 4, ""},
+            {10, 3, "0-3 4-6 7-9"},     // height 3, remainder 1
+            {8, 3, "0-3 4-5 6-7 8-9x"}, // height 2, remainder 2, a fourth band past the end
+            {1, 7, "0-0"},              // one row
+            {5, 1, "0-4"},
+            {5, 0, "0-4"}, // no bands asked: one
+            {7, 1, "0-6"},
+            {3, 7, "0-0 1-1 2-2"},
+            {0, 3, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.bands, Bands(c.rows, RasterBandWorkerCount(c.processors))) << c.rows << " on " << c.processors;
-    EXPECT_EQ(1u, RasterBandWorkerCount(0));
+        EXPECT_EQ(c.split, Bands(c.rows, c.bands)) << c.rows << " in " << c.bands;
 }
 
 TEST(RasterBands, ModeZeroPaintsTheColourWhereTheSourceHasPixels)

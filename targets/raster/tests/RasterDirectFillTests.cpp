@@ -1,11 +1,14 @@
-// Plain-colour rectangles the raster target writes straight into its pixels against the same
-// rectangles drawn through GDI+ on the target's own graphics (the state's offset and clip applied):
-// equal pixel for pixel wherever no edge passes through a pixel or its neighbours.
+// Plain-colour rectangles and ellipse fills the raster target writes straight into its pixels against
+// the same shapes drawn through GDI+ on the target's own graphics (the state's offset and clip applied):
+// rectangles equal pixel for pixel wherever no edge passes through a pixel or its neighbours, ellipses
+// everywhere.
 #include "targets/raster/RasterTarget.h"
 
 #include "document/drawing/DrawingRecords.h"
+#include "document/paths/LineDashPattern.h"
 #include "document/records/PaintValue.h"
 #include "graphics/LImageGraphics.h"
+#include "graphics/LPenStyle.h"
 #include "graphics/LSolidBrush.h"
 
 #include "targets/raster/tests/RasterTestSupport.h"
@@ -108,6 +111,32 @@ void DrawThroughGdiplus(RasterTarget& surface, const FillCase& c)
         graphics.DrawRectOutline(stroke, c.box.left, c.box.top, c.box.Width(), c.box.Height(), w);
 }
 
+// The case's shape record: its box, fill, outline colour and width.
+template <class Record>
+Record CaseRecord(const FillCase& c, PaintValue& fill)
+{
+    fill = PaintValue::FromColour(c.fill);
+    Record record;
+    record.Init();
+    record.bounds = c.box;
+    record.fill = &fill;
+    record.stroke = PaintValue::FromColour(c.stroke);
+    record.strokeWidth = c.strokeWidth;
+    return record;
+}
+
+// The pixels of the whole image farther apart than the tolerance (the first three reported).
+int DifferingPixels(LImage& got, LImage& want, int tolerance, const char* name)
+{
+    int differing = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            if (!PixelsNear(PixelAt(got, x, y), PixelAt(want, x, y), tolerance) && differing++ < 3)
+                ADD_FAILURE() << name << ": (" << x << ", " << y << ") is " << std::hex << PixelAt(got, x, y)
+                              << ", GDI+ drew " << PixelAt(want, x, y);
+    return differing;
+}
+
 } // namespace
 
 TEST(RasterDirectFills, PlainRectanglesMatchGdiplusOnFlatAreas)
@@ -144,13 +173,8 @@ TEST(RasterDirectFills, PlainRectanglesMatchGdiplusOnFlatAreas)
         RasterTarget* drawnSurface = Surface(drawn, c);
         ASSERT_TRUE(directSurface && drawnSurface) << c.name;
 
-        PaintValue fill = PaintValue::FromColour(c.fill);
-        RectRecord record;
-        record.Init();
-        record.bounds = c.box;
-        record.fill = &fill;
-        record.stroke = PaintValue::FromColour(c.stroke);
-        record.strokeWidth = c.strokeWidth;
+        PaintValue fill;
+        RectRecord record = CaseRecord<RectRecord>(c, fill);
         int status = -1;
         EXPECT_EQ(kDrawDone, directSurface->FillRect(&status, nullptr, &record)) << c.name;
         DrawThroughGdiplus(*drawnSurface, c);
@@ -477,4 +501,150 @@ TEST(RasterDirectFills, LinearGradientRectanglesMatchGdiplus)
                                   << ", GDI+ drew " << PixelAt(want, x, y);
         EXPECT_EQ(0, differing) << c.name;
     }
+}
+
+// Plain-colour ellipse fills written directly against GDI+'s fill of the same ellipse (and its outline,
+// drawn through GDI+ by both): every pixel of the image, edges included.
+TEST(RasterDirectFills, PlainEllipsesMatchGdiplusEverywhere)
+{
+    const LColor red{0x0000FF, 255};
+    const LColor halfGreen{0x00C000, 128};
+    const LColor faintBlue{0xFF4020, 40};
+    const LColor clear{0x123456, 0};
+    const LRectF none{0, 0, 0, 0};
+    const FillCase cases[] = {
+            {"opaque on fractions", {3.3f, 5.6f, 58.2f, 41.7f}, 0, red, red, 0, {0, 0}, none, 0},
+            {"opaque on whole pixels", {10, 12, 50, 40}, 0, red, red, 0xFF808080, {0, 0}, none, 0},
+            {"a pixel's size", {20.4f, 20.4f, 21.4f, 21.4f}, 0, red, red, 0, {0, 0}, none, 0},
+            {"thin and long", {1.7f, 30.2f, 62.9f, 32.1f}, 0, red, red, 0, {0, 0}, none, 0},
+            {"under an outline", {8.5f, 6.25f, 55, 58}, 5, red, faintBlue, 0, {0, 0}, none, 1},
+            {"translucent over transparent", {8, 8, 56, 50}, 0, halfGreen, red, 0, {0, 0}, none, 1},
+            {"translucent over opaque", {4.8f, 2.2f, 44, 61}, 0, faintBlue, red, 0xFF204060, {0, 0}, none, 1},
+            {"translucent over a translucent backdrop",
+             {5.5f, 9, 60, 33.25f},
+             0,
+             halfGreen,
+             red,
+             0x80306090,
+             {0, 0},
+             none,
+             3},
+            {"moved by a translate group", {0, 0, 30.6f, 22.1f}, 0, red, red, 0, {12.5f, 7.25f}, none, 0},
+            {"inside a clip rectangle", {2, 2, 62, 62}, 0, halfGreen, red, 0xFFFFFFFF, {0, 0}, {16, 20, 48, 40}, 1},
+            {"partly off the image", {-20.3f, -10, 20, 30.8f}, 0, red, red, 0, {0, 0}, none, 0},
+            {"a clear colour draws nothing", {4, 4, 60, 60}, 0, clear, red, 0x80306090, {0, 0}, none, 0},
+    };
+    for (const FillCase& c : cases) {
+        RasterTarget direct(kSize, kSize);
+        RasterTarget drawn(kSize, kSize);
+        RasterTarget* directSurface = Surface(direct, c);
+        RasterTarget* drawnSurface = Surface(drawn, c);
+        ASSERT_TRUE(directSurface && drawnSurface) << c.name;
+
+        PaintValue fill;
+        FillRecord record = CaseRecord<FillRecord>(c, fill);
+        int status = -1;
+        EXPECT_EQ(kDrawDone, directSurface->FillEllipse(&status, nullptr, &record)) << c.name;
+
+        LImageGraphics& graphics = *drawnSurface->GetGraphics();
+        const float inset = c.strokeWidth > 0.0f ? c.strokeWidth / 2.0f - 0.25f : 0.0f;
+        LSolidBrush brush;
+        brush.FromColor(c.fill);
+        graphics.FillEllipse(c.box.left + inset, c.box.top + inset, c.box.Width() - 2 * inset,
+                             c.box.Height() - 2 * inset, brush);
+        if (c.strokeWidth > 0.0f) {
+            LSolidBrush stroke;
+            stroke.FromColor(c.stroke);
+            graphics.DrawEllipse(stroke, c.box.left, c.box.top, c.box.Width(), c.box.Height(), c.strokeWidth);
+        }
+
+        EXPECT_EQ(0, DifferingPixels(*directSurface->GetImage(), *drawnSurface->GetImage(), c.tolerance, c.name));
+    }
+}
+
+// Plain-colour ellipse outlines and lines written directly against GDI+'s drawing of them with the same
+// pen: every pixel of the image. Pens narrower than 2 and dashed ones still go through GDI+.
+TEST(RasterDirectFills, WideOutlinesAndLinesMatchGdiplusEverywhere)
+{
+    const LColor red{0x0000FF, 255};
+    const LColor halfGreen{0x00C000, 128};
+    struct OutlineCase {
+        const char* name;
+        bool line;  // else an ellipse outline in the box
+        LRectF box; // the line from (left, top) to (right, bottom)
+        float width;
+        LColor colour;
+        int cap; // both ends of a line
+        int dash;
+        uint32_t background;
+        LPointF offset;
+        int tolerance;
+    } cases[] = {
+            {"ellipse outline", false, {6.3f, 8.6f, 57.2f, 50.9f}, 4.5f, red, 0, 0, 0, {0, 0}, 0},
+            {"translucent ellipse outline", false, {2, 3, 60, 61}, 2, halfGreen, 0, 0, 0xFF204060, {0, 0}, 1},
+            {"moved ellipse outline", false, {0, 0, 31.3f, 20.8f}, 7, red, 0, 0, 0, {10.5f, 20.25f}, 0},
+            {"thin ellipse outline", false, {6, 8, 57, 50}, 1, red, 0, 0, 0, {0, 0}, 0},
+            {"diagonal line", true, {3.2f, 5.7f, 60.1f, 41.4f}, 3, red, 0, 0, 0, {0, 0}, 0},
+            {"steep translucent line", true, {40.5f, 2, 20.25f, 62}, 6.5f, halfGreen, 0, 0, 0x80306090, {0, 0}, 3},
+            {"straight line", true, {4, 30.5f, 60, 30.5f}, 5, red, 0, 0, 0, {0, 0}, 0},
+            {"round caps", true, {10, 10, 50, 40}, 8, red, LPenStyle::CapRound, 0, 0, {0, 0}, 0},
+            {"triangle caps", true, {12, 50, 52, 14}, 6, red, LPenStyle::CapTriangle, 0, 0, {0, 0}, 0},
+            {"moved line", true, {0, 0, 30, 17}, 4, red, 0, 0, 0, {8.5f, 12.75f}, 0},
+            {"dashed line", true, {3, 60, 61, 4}, 3, red, 0, LPenStyle::DashDash, 0, {0, 0}, 0},
+    };
+    for (const OutlineCase& c : cases) {
+        const FillCase frame{c.name, c.box, 0, c.colour, c.colour, c.background, c.offset, {0, 0, 0, 0}, 0};
+        RasterTarget direct(kSize, kSize);
+        RasterTarget drawn(kSize, kSize);
+        RasterTarget* directSurface = Surface(direct, frame);
+        RasterTarget* drawnSurface = Surface(drawn, frame);
+        ASSERT_TRUE(directSurface && drawnSurface) << c.name;
+
+        int status = -1;
+        PaintValue paint = PaintValue::FromColour(c.colour);
+        LImageGraphics& graphics = *drawnSurface->GetGraphics();
+        LSolidBrush brush;
+        brush.FromColor(c.colour);
+        if (c.line) {
+            EXPECT_EQ(kDrawDone, directSurface->DrawLine(&status, nullptr, c.width, &paint, c.cap, c.cap, c.dash,
+                                                         c.box.left, c.box.top, c.box.right, c.box.bottom))
+                    << c.name;
+            LPenStyle pen;
+            ASSERT_TRUE(ApplyLineDashToPen(c.dash, pen)) << c.name;
+            pen.startCap = pen.endCap = c.cap;
+            // The target draws straight lines without anti-aliasing.
+            const bool straight = c.box.left == c.box.right || c.box.top == c.box.bottom;
+            graphics.SetAntiAlias(!straight);
+            graphics.DrawLine(brush, c.box.left, c.box.top, c.box.right, c.box.bottom, c.width, &pen);
+        } else {
+            FillRecord record;
+            record.Init();
+            record.bounds = c.box;
+            record.stroke = paint;
+            record.strokeWidth = c.width;
+            EXPECT_EQ(kDrawDone, directSurface->StrokeEllipse(&status, nullptr, &record)) << c.name;
+            graphics.DrawEllipse(brush, c.box.left, c.box.top, c.box.Width(), c.box.Height(), c.width);
+        }
+
+        LImage& want = *drawnSurface->GetImage();
+        int inked = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                inked += PixelAt(want, x, y) != c.background;
+        EXPECT_GT(inked, 0) << c.name;
+        EXPECT_EQ(0, DifferingPixels(*directSurface->GetImage(), want, c.tolerance, c.name));
+    }
+
+    // Far off the image an outline is left to GDI+, which sees that the clip shows none of it.
+    RasterTarget target(kSize, kSize);
+    FillRecord distant;
+    distant.Init();
+    distant.bounds = {3e6f, 3e6f, 3e6f + 40.5f, 3e6f + 20.25f};
+    distant.stroke = PaintValue::FromColour(red);
+    distant.strokeWidth = 4;
+    int status = -1;
+    EXPECT_EQ(kDrawDone, target.StrokeEllipse(&status, nullptr, &distant));
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            ASSERT_EQ(0u, PixelAt(*target.GetImage(), x, y) >> 24);
 }
