@@ -31,21 +31,14 @@ Tool* TakeToolForSameElement(Tool*& chain, const Tool& model)
     return nullptr;
 }
 
-// The new pixel brush goes on as the old one drew: inside the widget's selected area, with its mode,
-// brush size and colour.
-void TakeOverPixelBrush(Tool& successor, Tool& older, Tool* widget)
+// A current pixel brush paints inside the widget's selected area, when there is one.
+void TakePixelBrushArea(Tool& tool, Tool* widget)
 {
-    auto* next = dynamic_cast<PixelBrushTool*>(&successor);
-    auto* previous = dynamic_cast<PixelBrushTool*>(&older);
-    if (!next || !previous)
-        return;
-    next->SetMode(previous->GetMode());
-    next->SetBrushSize(previous->GetBrushSize());
-    next->SetColour(previous->PaintColour(), previous->PaintAlpha());
-    const AreaSelectionAccess* area = FindAnyAreaSelection(widget);
+    auto* brush = dynamic_cast<PixelBrushTool*>(&tool);
+    const AreaSelectionAccess* area = brush ? FindAnyAreaSelection(widget) : nullptr;
     const LGdipPath* outline = area ? area->SelectionOutline() : nullptr;
     if (outline && outline->HasPoints())
-        next->SetArea(*outline);
+        brush->SetArea(*outline);
 }
 
 } // namespace
@@ -67,7 +60,7 @@ void CanvasView::RebuildElementTools(std::vector<Tool*>& tools)
     for (Tool* tool = m_elementTools; tool; tool = tool->next)
         old.push_back(tool);
     m_elementTools = nullptr;
-    Tool* kept = nullptr; // an old tool that stays (the current one while it edits)
+    Tool* kept = nullptr; // the current tool, when it stays
     Tool* current = m_currentTool;
     if (current && current == m_ownTool.get() && current->GetKind() == kMultiElementToolTypeId) {
         // The multiple selection takes the new tools of its members' elements; members whose
@@ -96,15 +89,14 @@ void CanvasView::RebuildElementTools(std::vector<Tool*>& tools)
         if (!successor) {
             // Its element left the layer.
             EndCurrentTool();
-        } else if (current->IsEditing() || current->dragging || current == m_lastChangedTool) {
-            // Typing, a drag or a change not yet announced would be lost with the tool: it stays, in
-            // its successor's place.
+        } else {
+            // The current tool stays itself, in its successor's place: what it holds (typing, a drag, a
+            // change not yet announced) and the callers that hold it go on.
             Tool* unlinked = TakeToolForSameElement(fresh, *current);
             current->stackIndex = unlinked->stackIndex;
             delete unlinked;
             kept = current;
-        } else {
-            TakeOverPixelBrush(*successor, *current, m_toolWidget);
+            TakePixelBrushArea(*current, m_toolWidget);
         }
     }
 
@@ -137,8 +129,6 @@ void CanvasView::RebuildElementTools(std::vector<Tool*>& tools)
                 return listed;
         return nullptr;
     };
-    if (m_currentTool && m_currentTool != kept && m_currentTool != m_ownTool.get())
-        SetCurrentTool(successorOf(m_currentTool));
     Tool* hovered = m_hoverTool && m_hoverTool != kept ? successorOf(m_hoverTool) : m_hoverTool;
     if (m_lastChangedTool != kept)
         m_lastChangedTool = nullptr;

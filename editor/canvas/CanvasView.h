@@ -438,12 +438,11 @@ public:
     void ClearTools();
     // The element tools of the current layer (CanvasElementTools.cpp), taken over in place of the listed
     // ones (the vector is emptied): each takes the canvas's scale and the pictures and preview of the old
-    // tool of its element. The current tool stays current through the new tool of its element; one that is
-    // editing, dragging or holding back a change is kept itself. A pixel brush's new tool takes the
-    // widget's selected area and the old one's mode, size and colour. A multiple selection takes the new
-    // tools of its members and loses those whose elements went (an empty one ends). The old tools go with
-    // every reference to them, the selection boxes follow the new list, and the canvas repaints, unless a
-    // stroke burst is open: then the repaint waits for the next image.
+    // tool of its element. The current tool stays current, itself, in place of the new tool of its
+    // element (a pixel brush takes the widget's selected area); it ends when its element went. A multiple
+    // selection takes the new tools of its members and loses those whose elements went (an empty one
+    // ends). The old tools go with every reference to them, the selection boxes follow the new list, and
+    // the canvas repaints, unless a stroke burst is open: then the repaint waits for the next image.
     void RebuildElementTools(std::vector<Tool*>& tools);
     // A rebuild of the element tools during a stroke burst left the repaint to the next image.
     bool IsRepaintDeferred() const { return m_repaintDeferred; }

@@ -32,8 +32,6 @@ public:
     PixelCell* GetCells() const;
     // The paint colour and alpha; every selected cell takes them too. No undo step.
     void SetColour(uint32_t colour, uint8_t alpha);
-    uint32_t PaintColour() const { return m_paintColour; }
-    uint8_t PaintAlpha() const { return m_paintAlpha; }
     // The colour and alpha of the first selected cell; true when every selected cell has that colour
     // (alpha not compared). False without a selection.
     bool GetSelectionColour(uint32_t& colour, uint8_t& alpha) const;

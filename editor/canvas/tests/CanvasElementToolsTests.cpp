@@ -3,7 +3,6 @@
 // tools, the old tools go (none left behind), and a stroke burst holds the repaint back.
 #include "document/elements/ElementMultiSelectTool.h"
 #include "editor/canvas/tests/CanvasInputFixture.h"
-#include "elements/pixelart/PixelBrushTool.h"
 
 #include <gtest/gtest.h>
 
@@ -72,9 +71,9 @@ TEST_F(CanvasElementToolsTest, TheNewListReplacesTheOldAndTheCurrentAndHoveredTo
     canvas->AttachTool(oldFirst, false);
     canvas->AttachTool(oldSecond, true);
     canvas->SetHoverTool(oldFirst);
-    // The picture the current tool holds passes to its successor.
-    oldSecond->snapshot.Create(0, 4, 4);
-    ASSERT_TRUE(oldSecond->snapshot.IsValid());
+    // The picture an old tool holds passes to its successor.
+    oldFirst->snapshot.Create(0, 4, 4);
+    ASSERT_TRUE(oldFirst->snapshot.IsValid());
 
     // Handed in out of order: the list is in stacking order all the same.
     std::vector<Tool*> tools = NewTools({&first, &second, &third});
@@ -83,15 +82,17 @@ TEST_F(CanvasElementToolsTest, TheNewListReplacesTheOldAndTheCurrentAndHoveredTo
     canvas->RebuildElementTools(tools);
 
     EXPECT_TRUE(tools.empty());
-    EXPECT_EQ(made, Listed());
-    EXPECT_EQ(3, CountedTool::live); // the old two went
-    EXPECT_EQ(made[1], canvas->CurrentTool());
+    // The current tool stays itself in its successor's place; the old first tool and that successor went.
+    const std::vector<Tool*> expected = {made[0], oldSecond, made[2]};
+    EXPECT_EQ(expected, Listed());
+    EXPECT_EQ(3, CountedTool::live);
+    EXPECT_EQ(oldSecond, canvas->CurrentTool());
     EXPECT_EQ(made[0], canvas->HoverTool());
-    EXPECT_TRUE(made[1]->snapshot.IsValid());
-    for (Tool* tool : made)
+    EXPECT_TRUE(made[0]->snapshot.IsValid());
+    for (Tool* tool : expected)
         EXPECT_FLOAT_EQ(0.5f, tool->scale);
     EXPECT_EQ((std::vector<const Element*>{&first, &second, &third}), BoxElements());
-    EXPECT_FLOAT_EQ(140.0f, canvas->SelectionBoxes()->next->box.left);
+    EXPECT_FLOAT_EQ(180.0f, canvas->SelectionBoxes()->next->next->box.left);
     EXPECT_TRUE(selection.IsSelected(&second));
 
     // A click still reaches the new tools: the element under the point is hovered.
@@ -101,13 +102,16 @@ TEST_F(CanvasElementToolsTest, TheNewListReplacesTheOldAndTheCurrentAndHoveredTo
     EXPECT_EQ(made[0], canvas->HoverTool());
 }
 
-TEST_F(CanvasElementToolsTest, AToolThatEditsStaysItselfAndOneWhoseElementWentEnds)
+TEST_F(CanvasElementToolsTest, TheCurrentToolStaysItselfAndEndsWhenItsElementWent)
 {
     const struct {
         const char* name;
         bool edits;
         bool elementStays;
-    } cases[] = {{"editing", true, true}, {"element gone", false, false}, {"editing, element gone", true, false}};
+    } cases[] = {{"stays", false, true},
+                 {"editing", true, true},
+                 {"element gone", false, false},
+                 {"editing, element gone", true, false}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         CountedTool* current = Counted(&second, 1, 50, row.edits);
@@ -158,23 +162,6 @@ TEST_F(CanvasElementToolsTest, AMultipleSelectionTakesItsMembersNewToolsAndEndsW
     EXPECT_EQ(nullptr, canvas->CurrentTool());
     EXPECT_EQ(1u, Listed().size());
     EXPECT_EQ(1, CountedTool::live);
-}
-
-TEST_F(CanvasElementToolsTest, APixelBrushsNewToolDrawsOnAsTheOldOneDid)
-{
-    auto* old = new PixelBrushTool(&first);
-    old->SetMode(kPixelModeErase);
-    old->SetBrushSize(3);
-    old->SetColour(RGB(10, 20, 30), 90);
-    canvas->AttachTool(old, true);
-    auto* successor = new PixelBrushTool(&first);
-    std::vector<Tool*> tools{successor};
-    canvas->RebuildElementTools(tools);
-    ASSERT_EQ(successor, canvas->CurrentTool());
-    EXPECT_EQ(kPixelModeErase, successor->GetMode());
-    EXPECT_EQ(3, successor->GetBrushSize());
-    EXPECT_EQ(static_cast<uint32_t>(RGB(10, 20, 30)), successor->PaintColour());
-    EXPECT_EQ(90, successor->PaintAlpha());
 }
 
 TEST_F(CanvasElementToolsTest, DuringAStrokeBurstTheRepaintWaitsForTheNextImage)
