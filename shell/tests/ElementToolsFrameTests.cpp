@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr WPARAM kCmdPencil = 2067;
-constexpr WPARAM kCmdRectangle = 2289;
+constexpr WPARAM kCmdPencilTool = 2067;
+constexpr WPARAM kCmdRectangleTool = 2289;
 
 // The elements the canvas's element tools are for, in list order.
 std::vector<const Element*> ToolElements(const CanvasView& canvas)
@@ -44,7 +44,7 @@ protected:
     // A rectangle dragged on the current layer from (left, top), 60 by 40.
     Element* DrawRectangle(float left, float top)
     {
-        SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
+        SendMessageW(window, WM_COMMAND, kCmdRectangleTool, 0);
         const uint32_t before = CountElements();
         PostDrag({{left, top}, {left + 30, top + 20}, {left + 60, top + 40}});
         EXPECT_TRUE(shelltest::PumpUntil([&] { return CountElements() == before + 1; }));
@@ -60,7 +60,7 @@ protected:
 TEST_F(ElementToolsFrameTest, APencilStrokeIsHoveredAndThenSelectedByAClick)
 {
     CanvasView* canvas = editor.Canvas();
-    SendMessageW(window, WM_COMMAND, kCmdPencil, 0);
+    SendMessageW(window, WM_COMMAND, kCmdPencilTool, 0);
     canvas->SetBrushDiameter(6.0f);
     shelltest::Pump(); // the layout that follows the tool's choice settles before the drag
     PostDrag({{60, 60}, {100, 80}, {140, 100}, {180, 90}});
