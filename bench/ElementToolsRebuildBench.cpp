@@ -91,11 +91,14 @@ int main()
     std::printf("Element tools of a layer of %d rectangles, view %d x %d (machine shared, loaded)\n", kElements,
                 canvas.width, canvas.height);
     std::vector<Tool*> tools;
-    const double create = bench::BestMs(20, [&] { tools.clear(); }, [&] {
-        document.CreateLayerEditTools(layer, tools);
-        for (Tool* tool : tools)
-            delete tool;
-    });
+    const double create = bench::BestMs(
+            20, [&] { tools.clear(); },
+            [&] {
+                document.CreateLayerEditTools(layer, tools);
+                for (Tool* tool : tools)
+                    delete tool;
+                tools.clear();
+            });
     const double rebuild = bench::BestMs(
             20, [&] { document.CreateLayerEditTools(layer, tools); }, [&] { canvas.RebuildElementTools(tools); });
     const double lay = bench::BestMs(20, [&] { canvas.RebuildViewImages(); });
