@@ -303,9 +303,10 @@ void EditorWindow::ApplySettingsToElement(Tool* tool, UndoActionGroup* group)
         tools->Creator().lastShapeWidth = box.right - box.left;
         tools->Creator().lastShapeHeight = box.bottom - box.top;
     }
-    // The element's tool is made again from the new record.
-    RefreshSelectionState();
+    // The element's tool is made again from the new record and takes the changed flag over: the old
+    // tool is gone after the refresh.
     tool->changed = 1;
+    RefreshSelectionState();
     CommitEdit();
 }
 

@@ -256,7 +256,7 @@ bool EditorWindow::CheckLayerUnlocked(Layer* layer)
 void EditorWindow::RefreshSelectionState()
 {
     if (EditorTools* tools = Tools())
-        tools->Layers().RefreshSelectionState();
+        tools->Layers().RefreshSelectionState(m_current);
 }
 
 Layer* EditorWindow::AddLayer(UndoActionGroup* group)
@@ -301,4 +301,6 @@ void EditorWindow::ShowProjectLayers()
             break;
     }
     tools->Layers().ShowLayer(project->layers, current);
+    // The canvas's element tools follow the layer shown.
+    RefreshSelectionState();
 }

@@ -421,7 +421,8 @@ public:
     // The given layer, else the current one, may be changed: false without a layer, and false after the
     // message "The current layer is locked and cannot be modified." for a locked one.
     bool CheckLayerUnlocked(Layer* layer);
-    // The selection takes the current layer's elements again; tools of elements that left it go.
+    // The selection takes the current layer's elements again and the canvas's element tools become one
+    // edit tool per visible element of that layer (none while it is hidden).
     void RefreshSelectionState();
     // The test of Combine, Subtract and Intersect: with a visible, unlocked current layer and exactly two
     // path-capable elements in the multi-selection, their closed outlines become the two operands when
@@ -466,7 +467,7 @@ public:
     // A new layer "Layer %d" on top (its creation step into the group when given), made current.
     Layer* AddLayer(UndoActionGroup* group);
     // The current project's layers to the selection and the layers panel (emptied without a project);
-    // the tools of the project shown before go.
+    // the tools of the project shown before go and the current layer's elements get theirs.
     void ShowProjectLayers();
     // The layers panel's notifications (EditorLayerNotifications.cpp): not a layer code, done (the command
     // states follow), or done without a refresh.

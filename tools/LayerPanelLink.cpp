@@ -1,8 +1,7 @@
 #include "tools/LayerPanelLink.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/Tool.h"
 #include "document/project/Layer.h"
+#include "document/project/ProjectDocument.h"
 #include "editor/layers/LayerListPanel.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "tools/ToolPanelHost.h"
@@ -57,20 +56,13 @@ void LayerPanelLink::SetPasteAvailable(bool available)
         panel->SetPasteAvailable(available);
 }
 
-void LayerPanelLink::RefreshSelectionState()
+void LayerPanelLink::RefreshSelectionState(ProjectDocument* document)
 {
     Layer* layer = m_selection.CurrentLayer();
     if (layer)
         m_selection.SetLayerElements(layer, layer->elements);
-    // A tool stays while its element is in the current layer.
-    std::vector<Tool*> stale;
-    for (Tool* tool = m_registry.ElementTools(); tool; tool = tool->next) {
-        bool found = false;
-        for (Element* element = layer ? layer->elements : nullptr; element && !found; element = element->next)
-            found = tool->IsForElement(element);
-        if (!found)
-            stale.push_back(tool);
-    }
-    for (Tool* tool : stale)
-        m_registry.DeleteTool(tool);
+    std::vector<Tool*> tools;
+    if (document && layer && layer->visible)
+        document->CreateLayerEditTools(layer, tools);
+    m_registry.ReattachTextTools(tools);
 }

@@ -1,6 +1,6 @@
 // LayerPanelLink: the editor's hand-off to the layers panel: it gives the selected-element set the
 // project's layers, the current layer and that layer's elements, has the "Layer List" panel show them
-// (when the host made it), and drops the edit tools of elements that left the current layer.
+// (when the host made it), and gives the canvas the edit tools of the current layer's elements.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 class Element;
 class Layer;
 class LayersPanel;
+class ProjectDocument;
 class SelectedElementSet;
 class ToolPanelHost;
 class ToolRegistry;
@@ -32,8 +33,10 @@ public:
     // The background row's colour (COLORREF) and alpha.
     void SetBackground(uint32_t colour, uint8_t alpha);
     void SetPasteAvailable(bool available);
-    // The tools whose elements are no longer selectable in the current layer go.
-    void RefreshSelectionState();
+    // The set takes the current layer's elements again, and the canvas's element tools become the
+    // edit tools of that layer's visible elements, made by the document (none while the layer is
+    // hidden, or without a document).
+    void RefreshSelectionState(ProjectDocument* document);
 
 private:
     SelectedElementSet& m_selection;

@@ -423,6 +423,17 @@ void ToolRegistry::AttachTool(Tool* tool, bool addToSelection)
         m_selection->AddFirstForTool(tool, false, nullptr);
 }
 
+void ToolRegistry::ReattachTextTools(std::vector<Tool*>& tools)
+{
+    if (m_canvas) {
+        m_canvas->RebuildElementTools(tools);
+        return;
+    }
+    for (Tool* tool : tools)
+        delete tool;
+    tools.clear();
+}
+
 void ToolRegistry::ClearTools()
 {
     if (m_canvas)

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 class BezierTool;
 class CanvasView;
@@ -98,6 +99,11 @@ public:
     // Hands the tool to the canvas, where a tool for an element that already has one replaces it. The
     // tool becomes current; its element is selected alone, or added to the selection.
     void AttachTool(Tool* tool, bool addToSelection);
+    // The edit tools of the current layer's elements (taken over; the vector is emptied) become the
+    // canvas's element tools (CanvasView::RebuildElementTools). Text and curved-text tools are bound
+    // there to the canvas window that carries their notifications, as a selected one's are. Without a
+    // canvas they are deleted.
+    void ReattachTextTools(std::vector<Tool*>& tools);
     // Deletes every tool of the canvas (a project switch, an undo).
     void ClearTools();
     // Takes the tool off the canvas and deletes it.

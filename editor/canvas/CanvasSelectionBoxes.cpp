@@ -103,6 +103,32 @@ void CanvasView::RefreshSelectionBoxes()
         AddElementBoxes(m_currentTool);
 }
 
+void CanvasView::RebuildElementBoxes()
+{
+    size_t count = 0;
+    for (Tool* tool = m_elementTools; tool; tool = tool->next) {
+        if (!tool->element)
+            continue;
+        if (count == m_selectionBoxes.size()) {
+            std::unique_ptr<SelectionBox> made(new (std::nothrow) SelectionBox());
+            if (!made)
+                break;
+            m_selectionBoxes.push_back(std::move(made));
+        }
+        SelectionBox& record = *m_selectionBoxes[count];
+        record.box = tool->GetBounds();
+        record.element = tool->element;
+        record.ownElement = 0;
+        // A hidden element's box is no snap candidate.
+        record.usable = tool->elementVisible ? 1 : 0;
+        record.next = nullptr;
+        if (count > 0)
+            m_selectionBoxes[count - 1]->next = &record;
+        ++count;
+    }
+    m_selectionBoxes.resize(count);
+}
+
 void CanvasView::PlacePointBox(float x, float y, bool reset)
 {
     if (reset)

@@ -436,6 +436,16 @@ public:
     void SelectAllTools();
     // Deletes every tool and the widget (a project's tab was closed, the layer changed).
     void ClearTools();
+    // The element tools of the current layer (CanvasElementTools.cpp), taken over in place of the listed
+    // ones (the vector is emptied): each takes the canvas's scale and the pictures and preview of the old
+    // tool of its element. The current tool stays current, itself, in place of the new tool of its
+    // element (a pixel brush takes the widget's selected area); it ends when its element went. A multiple
+    // selection takes the new tools of its members and loses those whose elements went (an empty one
+    // ends). The old tools go with every reference to them, the selection boxes follow the new list, and
+    // the canvas repaints, unless a stroke burst is open: then the repaint waits for the next image.
+    void RebuildElementTools(std::vector<Tool*>& tools);
+    // A rebuild of the element tools during a stroke burst left the repaint to the next image.
+    bool IsRepaintDeferred() const { return m_repaintDeferred; }
     // Removes the tool from the list without deleting it (null when it was not listed).
     Tool* DetachTool(Tool* tool);
     // As DetachTool for a tool that leaves for good (its element went): the capture goes unless the
@@ -473,6 +483,8 @@ public:
     void UpdateToolBox(Tool* tool);
     // Every member of a multiple selection gets its record (they return to the element tools).
     void AddElementBoxes(Tool* multiTool);
+    // The records become one per listed element tool, in list order (records are reused).
+    void RebuildElementBoxes();
     // A point record at (x, y) in canvas units (a hidden one reused, else a new one); reset empties
     // the list first.
     void PlacePointBox(float x, float y, bool reset);
@@ -764,6 +776,7 @@ protected:
     bool m_knife = false;
     bool m_fullScreenHovered = false;
     bool m_refreshDeferred = false;
+    bool m_repaintDeferred = false; // the element tools changed during a stroke burst
     bool m_deferRefreshForTesting = false;
     std::vector<LPARAM> m_refreshQueue; // elements whose renders became ready, each once
     int m_fullScreenButtonChoice = -1;  // -1 not asked yet, 0 off, 1 on

@@ -25,6 +25,7 @@ void CanvasView::SetCanvasImage(LImage& image, LImage* upper)
 {
     m_suppressPaint = false;
     m_suppressUntilImage = false;
+    m_repaintDeferred = false;
     // The element a finished drag created is in this render: its preview goes.
     if (m_keepPreviewUntilImage) {
         m_keepPreviewUntilImage = false;

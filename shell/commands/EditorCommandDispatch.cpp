@@ -424,8 +424,10 @@ void EditorWindow::RunCommand(int id, int source)
 void EditorWindow::ChooseTool(int command)
 {
     const int tool = ToolOfCommand(command);
-    // Another tool ends hand mode first.
+    // Another tool ends hand mode first, and the strokes of an open burst are taken in.
     EndHandMode();
+    if (m_canvas && m_canvas->IsStrokeBurstOpen())
+        m_canvas->EndStrokeBurst();
     if (EditorTools* tools = Tools())
         tools->Registry().SelectToolByKey(ToolKeyFromCommand(tool));
     if (IsStrokeToolCommand(tool))

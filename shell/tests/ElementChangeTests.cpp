@@ -457,10 +457,13 @@ TEST_F(ElementChangeTest, AnExactBoxForAGroupFitsItsMembersAsOneStep)
     // Twice as wide, the left edge staying: both members and the gap between them double.
     const LRectF wide{old.left, old.top, old.left + 2.0f * old.Width(), old.bottom};
     Notify(125, reinterpret_cast<WPARAM>(&wide), reinterpret_cast<LPARAM>(group));
-    EXPECT_NEAR(2.0f * a.Width(), members[0]->GetBounds().Width(), 0.01f);
-    EXPECT_NEAR(2.0f * b.Width(), members[1]->GetBounds().Width(), 0.01f);
-    EXPECT_NEAR(2.0f * (b.left - a.left), members[1]->GetBounds().left - members[0]->GetBounds().left, 0.01f);
-    EXPECT_NEAR(a.Height(), members[0]->GetBounds().Height(), 0.01f);
+    // The recorded change gave the group its members' new tools.
+    const std::vector<Tool*> fitted = group->GetTools();
+    ASSERT_EQ(2u, fitted.size());
+    EXPECT_NEAR(2.0f * a.Width(), fitted[0]->GetBounds().Width(), 0.01f);
+    EXPECT_NEAR(2.0f * b.Width(), fitted[1]->GetBounds().Width(), 0.01f);
+    EXPECT_NEAR(2.0f * (b.left - a.left), fitted[1]->GetBounds().left - fitted[0]->GetBounds().left, 0.01f);
+    EXPECT_NEAR(a.Height(), fitted[0]->GetBounds().Height(), 0.01f);
     EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
     EXPECT_EQ(L"Multiple Selection modification", NewestStep());
     Settled();
@@ -579,9 +582,6 @@ TEST_F(ObjectToolbarTest, TheToolbarFollowsTheSelectedElementAndActsOnIt)
     EXPECT_EQ(L"Send to Back", NewestStep());
     EXPECT_TRUE(bar->Strip().Item(kOptionBringToFront).enabled);
     EXPECT_FALSE(bar->Strip().Item(kOptionSendToBack).enabled);
-    Notify(kElementOptionsNotify, kOptionVisibility, 0);
-    EXPECT_FALSE(second->visible);
-    EXPECT_EQ(L"Element visibility update", NewestStep());
 
     // A greyed item's reason is shown in "Disabled Option" with the information icon.
     const EditorPrompts previous = InstallEditorPrompts(EditorPrompts{nullptr, RecordTold});
@@ -612,6 +612,12 @@ TEST_F(ObjectToolbarTest, TheToolbarFollowsTheSelectedElementAndActsOnIt)
     g_menuIds.clear();
     editor.ShowElementMenu(editor.Canvas()->GetActiveTool());
     EXPECT_EQ(g_menuIds.end(), std::find(g_menuIds.begin(), g_menuIds.end(), kCmdOpenObjectToolbar));
+
+    // Hidden, the element is no longer selected on the canvas.
+    Notify(kElementOptionsNotify, kOptionVisibility, 0);
+    EXPECT_FALSE(second->visible);
+    EXPECT_EQ(L"Element visibility update", NewestStep());
+    EXPECT_EQ(nullptr, editor.Canvas()->CurrentTool());
 }
 
 TEST_F(ObjectToolbarTest, TheToolbarOnScreenFollowsTheCanvasToolsAndClosesWhenItsToolLeaves)

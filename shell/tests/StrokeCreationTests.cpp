@@ -504,6 +504,8 @@ TEST_F(KnifeFrameTest, KnifeRefusesWhatItCannotCut)
     Cut({{20, 80}, {360, 82}, {480, 80}});
     EXPECT_STREQ(editor.Tools()->LastMessage(), L"Knife tool can only be used in cutting shapes.");
     editor.Tools()->ShowMessage(L"");
+    // The cut gave the canvas the tools of every element of the layer: the text alone is taken again.
+    SelectAllAndTakeKnife(L"richtext");
     Cut({{20, 90}, {360, 92}, {480, 90}});
     EXPECT_STREQ(editor.Tools()->LastMessage(), L"");
     EXPECT_TRUE(g_strokeMessages.empty());

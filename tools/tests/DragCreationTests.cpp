@@ -110,7 +110,7 @@ public:
             message = L"The current layer is locked and cannot be modified.";
         return layer && !layer->locked;
     }
-    void RefreshSelectionState() override { layers.RefreshSelectionState(); }
+    void RefreshSelectionState() override { layers.RefreshSelectionState(&document); }
     Layer* AddLayerForCreation(UndoActionGroup* group) override
     {
         Layer* layer = new Layer(L"Layer 2");

@@ -1,0 +1,196 @@
+// The canvas taking in the current layer's element tools anew: the new list replaces the old one, the
+// current tool and the hovered one follow their elements, a multiple selection takes its members' new
+// tools, the old tools go (none left behind), and a stroke burst holds the repaint back.
+#include "document/elements/ElementMultiSelectTool.h"
+#include "editor/canvas/tests/CanvasInputFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A tool that counts the live instances of its kind, and may say it is editing.
+class CountedTool : public Tool {
+public:
+    explicit CountedTool(bool edits = false) : m_edits(edits) { ++live; }
+    ~CountedTool() override { --live; }
+    bool IsEditing() const override { return m_edits; }
+    static int live;
+
+private:
+    bool m_edits;
+};
+int CountedTool::live = 0;
+
+class CanvasElementToolsTest : public CanvasInputTest {
+protected:
+    void TearDown() override
+    {
+        CanvasInputTest::TearDown();
+        EXPECT_EQ(0, CountedTool::live) << "tools left behind";
+    }
+    CountedTool* Counted(Element* element, int32_t stack, float left, bool edits = false)
+    {
+        auto* tool = new CountedTool(edits);
+        tool->element = element;
+        tool->stackIndex = stack;
+        tool->SetBounds(LRectF{left, 10, left + 30, 40}, true);
+        return tool;
+    }
+    // New tools for the elements, in stack order 0, 1, 2 ..., each 40 units right of the last.
+    std::vector<Tool*> NewTools(std::initializer_list<Element*> elements, float left = 100)
+    {
+        std::vector<Tool*> tools;
+        int32_t stack = 0;
+        for (Element* element : elements) {
+            tools.push_back(Counted(element, stack++, left));
+            left += 40;
+        }
+        return tools;
+    }
+    std::vector<Tool*> Listed() const
+    {
+        std::vector<Tool*> out;
+        for (Tool* tool = canvas->ElementTools(); tool; tool = tool->next)
+            out.push_back(tool);
+        return out;
+    }
+    std::vector<const Element*> BoxElements() const
+    {
+        std::vector<const Element*> out;
+        for (const SelectionBox* record = canvas->SelectionBoxes(); record; record = record->next)
+            out.push_back(record->element);
+        return out;
+    }
+};
+
+TEST_F(CanvasElementToolsTest, TheNewListReplacesTheOldAndTheCurrentAndHoveredToolsFollowTheirElements)
+{
+    canvas->SetZoom(2.0f);
+    CountedTool* oldFirst = Counted(&first, 0, 10);
+    CountedTool* oldSecond = Counted(&second, 1, 50);
+    canvas->AttachTool(oldFirst, false);
+    canvas->AttachTool(oldSecond, true);
+    canvas->SetHoverTool(oldFirst);
+    // The picture an old tool holds passes to its successor.
+    oldFirst->snapshot.Create(0, 4, 4);
+    ASSERT_TRUE(oldFirst->snapshot.IsValid());
+
+    // Handed in out of order: the list is in stacking order all the same.
+    std::vector<Tool*> tools = NewTools({&first, &second, &third});
+    std::swap(tools[0], tools[2]);
+    const std::vector<Tool*> made = {tools[2], tools[1], tools[0]};
+    canvas->RebuildElementTools(tools);
+
+    EXPECT_TRUE(tools.empty());
+    // The current tool stays itself in its successor's place; the old first tool and that successor went.
+    const std::vector<Tool*> expected = {made[0], oldSecond, made[2]};
+    EXPECT_EQ(expected, Listed());
+    EXPECT_EQ(3, CountedTool::live);
+    EXPECT_EQ(oldSecond, canvas->CurrentTool());
+    EXPECT_EQ(made[0], canvas->HoverTool());
+    EXPECT_TRUE(made[0]->snapshot.IsValid());
+    for (Tool* tool : expected)
+        EXPECT_FLOAT_EQ(0.5f, tool->scale);
+    EXPECT_EQ((std::vector<const Element*>{&first, &second, &third}), BoxElements());
+    EXPECT_FLOAT_EQ(180.0f, canvas->SelectionBoxes()->next->next->box.left);
+    EXPECT_TRUE(selection.IsSelected(&second));
+
+    // A click still reaches the new tools: the element under the point is hovered.
+    canvas->SetHoverTool(nullptr);
+    canvas->SetDrawingMode(CanvasMode::Select);
+    SendMessageW(canvas->Handle(), WM_MOUSEMOVE, 0, At(2 * 110, 2 * 20));
+    EXPECT_EQ(made[0], canvas->HoverTool());
+}
+
+TEST_F(CanvasElementToolsTest, TheCurrentToolStaysItselfAndEndsWhenItsElementWent)
+{
+    const struct {
+        const char* name;
+        bool edits;
+        bool elementStays;
+    } cases[] = {{"stays", false, true},
+                 {"editing", true, true},
+                 {"element gone", false, false},
+                 {"editing, element gone", true, false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        CountedTool* current = Counted(&second, 1, 50, row.edits);
+        canvas->AttachTool(Counted(&first, 0, 10), false);
+        canvas->AttachTool(current, true);
+        std::vector<Tool*> tools = row.elementStays ? NewTools({&first, &second}) : NewTools({&first});
+        canvas->RebuildElementTools(tools);
+        const std::vector<Tool*> listed = Listed();
+        if (row.elementStays) {
+            ASSERT_EQ(2u, listed.size());
+            EXPECT_EQ(current, canvas->CurrentTool());
+            EXPECT_EQ(current, listed[1]);
+            EXPECT_EQ(2, CountedTool::live); // its successor went in its place
+        } else {
+            EXPECT_EQ(nullptr, canvas->CurrentTool());
+            EXPECT_EQ(1u, listed.size());
+            EXPECT_EQ(1, CountedTool::live);
+        }
+        canvas->ClearTools();
+    }
+}
+
+TEST_F(CanvasElementToolsTest, AMultipleSelectionTakesItsMembersNewToolsAndEndsWithoutAny)
+{
+    Tool* a = Counted(&first, 0, 10);
+    Tool* b = Counted(&second, 1, 50);
+    Tool* c = Counted(&third, 2, 90);
+    for (Tool* tool : {a, b, c})
+        canvas->AttachTool(tool, false);
+    canvas->SelectTools({a, b});
+    Tool* multi = canvas->CurrentTool();
+    ASSERT_NE(nullptr, multi);
+    ASSERT_EQ(kMultiElementToolTypeId, multi->GetKind());
+
+    // The second element went: the group keeps the first's new tool; the third stays listed.
+    std::vector<Tool*> tools = NewTools({&first, &third});
+    const std::vector<Tool*> made = tools;
+    canvas->RebuildElementTools(tools);
+    ASSERT_EQ(multi, canvas->CurrentTool());
+    EXPECT_EQ(std::vector<Tool*>{made[0]}, static_cast<ElementMultiSelectTool*>(multi)->GetTools());
+    EXPECT_EQ(std::vector<Tool*>{made[1]}, Listed());
+    EXPECT_EQ(2, CountedTool::live);
+    EXPECT_EQ(std::vector<const Element*>{&third}, BoxElements());
+
+    // None of its elements is left: the selection ends and its members go back to nothing.
+    tools = NewTools({&third});
+    canvas->RebuildElementTools(tools);
+    EXPECT_EQ(nullptr, canvas->CurrentTool());
+    EXPECT_EQ(1u, Listed().size());
+    EXPECT_EQ(1, CountedTool::live);
+}
+
+TEST_F(CanvasElementToolsTest, DuringAStrokeBurstTheRepaintWaitsForTheNextImage)
+{
+    canvas->SetDrawingMode(CanvasMode::Freehand);
+    const HWND view = canvas->Handle();
+    SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, At(20, 20));
+    SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, At(40, 30));
+    SendMessageW(view, WM_LBUTTONUP, 0, At(40, 30));
+    uitest::Pump();
+    ASSERT_TRUE(canvas->IsStrokeBurstOpen());
+    const int paints = canvas->PaintCount();
+    std::vector<Tool*> tools = NewTools({&first});
+    canvas->RebuildElementTools(tools);
+    uitest::Pump();
+    EXPECT_TRUE(canvas->IsRepaintDeferred());
+    EXPECT_EQ(paints, canvas->PaintCount());
+    EXPECT_EQ(1u, Listed().size());
+    ShowWhitePage(*canvas, 400, 300);
+    EXPECT_FALSE(canvas->IsRepaintDeferred());
+    canvas->EndStrokeBurst();
+
+    // Outside a burst the canvas repaints at once.
+    const int before = canvas->PaintCount();
+    tools = NewTools({&first, &second});
+    canvas->RebuildElementTools(tools);
+    uitest::Pump();
+    EXPECT_FALSE(canvas->IsRepaintDeferred());
+    EXPECT_LT(before, canvas->PaintCount());
+}
+
+} // namespace
