@@ -151,16 +151,22 @@ TEST_F(CanvasActionTest, TheCandidateWindowFollowsTheCaretOfThisThreadsWindowsOn
     RecordingImeApi ime;
     SetImeApiForTesting(&ime);
     HWND view = editor.Canvas()->Handle();
+    HWND area = editor.CanvasArea()->Handle();
     ASSERT_TRUE(CreateCaret(view, nullptr, 1, 12));
     SetCaretPos(12, 34);
+    // Through the canvas area the editor hears of the area's own window.
     Notify(85, 1, reinterpret_cast<LPARAM>(view));
     EXPECT_EQ(1, ime.moves);
-    EXPECT_EQ(view, ime.movedWindow);
+    EXPECT_EQ(area, ime.movedWindow);
     EXPECT_EQ(12, ime.moved.x);
     EXPECT_EQ(34, ime.moved.y);
-    // wParam 0, a window that is none, or another thread's window: nothing moves.
+    // Straight to the editor: wParam 0, a window that is none, or another thread's window: nothing moves.
+    auto toEditor = [this](WPARAM wparam, LPARAM lparam) {
+        SendMessageW(window, WM_APP_NOTIFY_BASE + 85, wparam, lparam);
+    };
     Notify(85, 0, reinterpret_cast<LPARAM>(view));
-    Notify(85, 1, 12345);
+    toEditor(0, reinterpret_cast<LPARAM>(view));
+    toEditor(1, 12345);
     std::atomic<HWND> foreign{nullptr};
     std::atomic<bool> done{false};
     std::thread owner([&foreign, &done] {
@@ -170,10 +176,13 @@ TEST_F(CanvasActionTest, TheCandidateWindowFollowsTheCaretOfThisThreadsWindowsOn
         DestroyWindow(foreign);
     });
     shelltest::PumpUntil([&foreign] { return foreign.load() != nullptr; });
-    Notify(85, 1, reinterpret_cast<LPARAM>(foreign.load()));
+    toEditor(1, reinterpret_cast<LPARAM>(foreign.load()));
     done = true;
     owner.join();
     EXPECT_EQ(1, ime.moves);
+    toEditor(1, reinterpret_cast<LPARAM>(view));
+    EXPECT_EQ(2, ime.moves);
+    EXPECT_EQ(view, ime.movedWindow);
     DestroyCaret();
     SetImeApiForTesting(nullptr);
 }
@@ -364,6 +373,9 @@ TEST_F(CanvasActionTest, TheSelectedElementMovesAPlaceHidesDuplicatesAndGoesOnly
     Settled();
     EXPECT_FALSE(copy->visible);
     EXPECT_EQ(L"Element visibility update", shelltest::NewestStepName(*CurrentProject()));
+    // A hidden element has no tool on the canvas, so it is no longer selected there.
+    EXPECT_EQ(nullptr, editor.Canvas()->GetActiveTool());
+    ASSERT_TRUE(editor.CanvasArea()->SelectElementTool(front));
 
     // On a locked layer nothing is copied or deleted, and the user is told why.
     layer->locked = true;
@@ -377,6 +389,7 @@ TEST_F(CanvasActionTest, TheSelectedElementMovesAPlaceHidesDuplicatesAndGoesOnly
     Notify(120, 0, 0);
     Settled();
     EXPECT_EQ(2u, layer->CountElements());
+    EXPECT_EQ(-1, layer->IndexOf(front));
 }
 
 TEST_F(CanvasActionTest, ABannerProjectIsMadeAndAPicturePaintOutlivesItsSender)
