@@ -208,15 +208,21 @@ void LineOptionsPanel::LayoutContent(int x, int y, int width, int)
     const int spinWidth = DialogUnitsToPixelsX(kLineSpinUnits);
     const int inner = std::max(0, width - 2 * margin);
     int top = y + DialogUnitsToPixelsY(kLineMarginUnits);
-    MoveItem(kLineWidthLabel, x + margin, top, labelWidth, DialogUnitsToPixelsY(kLineLabelUnits) + 2);
+    // The width row is a label's height; the slider layout adds a row of its own below it, the slider
+    // across the width with the number field at its right end.
+    const int labelHeight = DialogUnitsToPixelsY(kLineLabelUnits) + 2;
+    MoveItem(kLineWidthLabel, x + margin, top, labelWidth, labelHeight);
     if (m_sliderLayout) {
-        MoveItem(kLineWidthSlider, x + margin + labelWidth, top, std::max(0, inner - labelWidth - spinWidth),
+        top += DialogUnitsToPixelsY(kLineLabelUnits);
+        MoveItem(kLineWidthSlider, x + margin, top, std::max(0, inner - spinWidth),
                  DialogUnitsToPixelsY(kLineRowUnits));
         MoveSpinEdit(kLineWidthSpin, x + margin + inner - spinWidth, top, spinWidth);
+        top += DialogUnitsToPixelsY(kLineRowUnits);
     } else {
         MoveSpinEdit(kLineWidthSpin, x + margin + labelWidth, top, spinWidth);
+        top += DialogUnitsToPixelsY(kLineLabelUnits);
     }
-    top += DialogUnitsToPixelsY(kLineRowUnits) + DialogUnitsToPixelsY(kLineGapUnits);
+    top += DialogUnitsToPixelsY(kLineGapUnits);
     const int half = std::max(0, (inner - gap) / 2);
     MoveItem(kLineStartButton, x + margin, top, half, kLineButtonPixels);
     MoveItem(kLineEndButton, x + margin + half + gap, top, half, kLineButtonPixels);
