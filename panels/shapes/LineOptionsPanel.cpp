@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 const LineStyleEntry kLineStartCaps[7] = {{L"Flat", 0, 1003, 2315},     {L"Round", 2, 1004, 2316},
                                           {L"Triangle", 3, 1005, 2317}, {L"Circle", 5, 1019, 2328},
@@ -152,9 +153,12 @@ void LineOptionsPanel::PrepareContent()
     SetupSpinControl(kLineWidthSpin, 1, kLineMaximumWidth);
     SetSpinGuarded(static_cast<int>(std::lround(m_width)));
     MapEditChange(kLineWidthEdit, kLineWidthTyped);
-    CreateImageButton(kLineStartButton, L"Start");
-    CreateImageButton(kLineEndButton, L"End");
-    CreateImageButton(kLineBodyButton, L"Body");
+    // Owner-drawn picture buttons: the skinned button drawing paints their face and picture.
+    for (const auto& [id, text] : {std::pair{kLineStartButton, L"Start"}, std::pair{kLineEndButton, L"End"},
+                                   std::pair{kLineBodyButton, L"Body"}}) {
+        CreateImageButton(id, text);
+        SkinPushButton(id);
+    }
     ShowPictures();
     if (m_sliderLayout) {
         m_sliderLayout = 0;

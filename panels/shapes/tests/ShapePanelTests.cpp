@@ -664,6 +664,37 @@ TEST_F(ShapePanelWindow, LineRowsFollowOneAnotherInBothLayouts)
     }
 }
 
+// The owner-drawn "Start", "End" and "Body" buttons paint a face and their picture: printed into a
+// magenta bitmap, most of each button is covered.
+TEST_F(ShapePanelWindow, LinePictureButtonsPaintThemselves)
+{
+    auto& panel = Add(new LineOptionsPanel(&colours, sink.Window()));
+    for (int id : {kLineStartButton, kLineEndButton, kLineBodyButton}) {
+        HWND button = GetDlgItem(panel.Handle(), id);
+        RECT box = {};
+        GetClientRect(button, &box);
+        ASSERT_GT(box.right, 0) << id;
+        ASSERT_GT(box.bottom, 0) << id;
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, box.right, box.bottom);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+        FillRect(dc, &box, magenta);
+        DeleteObject(magenta);
+        SendMessageW(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        int covered = 0;
+        for (int y = 0; y < box.bottom; ++y)
+            for (int x = 0; x < box.right; ++x)
+                covered += GetPixel(dc, x, y) != RGB(255, 0, 255) ? 1 : 0;
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        EXPECT_GT(covered, box.right * box.bottom / 2) << id;
+    }
+}
+
 TEST(ShapeOutlines, BubbleTailAndStarCornersLieWhereTheyShould)
 {
     BubbleSegment segments[kBubblePreviewSegments];
