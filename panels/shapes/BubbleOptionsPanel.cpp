@@ -104,21 +104,21 @@ void BubbleOptionsPanel::LayoutExtraControls(int x, int y, int width)
 {
     const int margin = DialogUnitsToPixelsX(kBubbleMarginUnits);
     const int gap = DialogUnitsToPixelsX(kBubbleGapUnits);
-    // The height of one line of the panel's font (the group captions').
-    const int textHeight = DialogUnitsToPixelsY(8);
-    const int groupHeight =
-            DialogUnitsToPixelsY(kBubbleRadioUnits) + textHeight + 2 * DialogUnitsToPixelsY(kBubbleGapUnits);
-    const int radioWidth = std::max(0, (width - 2 * margin - gap) / 2);
+    // Each group box spans the content's width, as high as its caption line (measured in the panel's
+    // font), one radio row and a gap above and below; its two buttons share the row inside it.
+    const int textHeight = MeasureTextHeight(500, L"Ly");
     const int radioHeight = DialogUnitsToPixelsY(kBubbleRadioUnits);
+    const int groupHeight = radioHeight + textHeight + 2 * DialogUnitsToPixelsY(kBubbleGapUnits);
+    const int radioWidth = std::max(0, (width - 2 * margin - gap) / 2);
     const struct {
         int group, first, second;
     } kRows[] = {{kPositionGroup, kPositionLeft, kPositionRight}, {kDirectionGroup, kDirectionLeft, kDirectionRight}};
     int top = y;
     for (const auto& row : kRows) {
-        MoveItem(row.group, x + margin, top, std::max(0, width - 2 * margin), groupHeight);
+        MoveItem(row.group, x, top, std::max(0, width), groupHeight);
         const int radioTop = top + textHeight + DialogUnitsToPixelsY(kBubbleGapUnits);
-        MoveItem(row.first, x + 2 * margin, radioTop, radioWidth - margin, radioHeight);
-        MoveItem(row.second, x + 2 * margin + radioWidth + gap - margin, radioTop, radioWidth - margin, radioHeight);
+        MoveItem(row.first, x + margin, radioTop, radioWidth, radioHeight);
+        MoveItem(row.second, x + margin + radioWidth + gap, radioTop, radioWidth, radioHeight);
         top += groupHeight + DialogUnitsToPixelsY(kBubbleMarginUnits);
     }
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 const LineStyleEntry kLineStartCaps[7] = {{L"Flat", 0, 1003, 2315},     {L"Round", 2, 1004, 2316},
                                           {L"Triangle", 3, 1005, 2317}, {L"Circle", 5, 1019, 2328},
@@ -152,9 +153,12 @@ void LineOptionsPanel::PrepareContent()
     SetupSpinControl(kLineWidthSpin, 1, kLineMaximumWidth);
     SetSpinGuarded(static_cast<int>(std::lround(m_width)));
     MapEditChange(kLineWidthEdit, kLineWidthTyped);
-    CreateImageButton(kLineStartButton, L"Start");
-    CreateImageButton(kLineEndButton, L"End");
-    CreateImageButton(kLineBodyButton, L"Body");
+    // Owner-drawn picture buttons: the skinned button drawing paints their face and picture.
+    for (const auto& [id, text] : {std::pair{kLineStartButton, L"Start"}, std::pair{kLineEndButton, L"End"},
+                                   std::pair{kLineBodyButton, L"Body"}}) {
+        CreateImageButton(id, text);
+        SkinPushButton(id);
+    }
     ShowPictures();
     if (m_sliderLayout) {
         m_sliderLayout = 0;
@@ -208,15 +212,21 @@ void LineOptionsPanel::LayoutContent(int x, int y, int width, int)
     const int spinWidth = DialogUnitsToPixelsX(kLineSpinUnits);
     const int inner = std::max(0, width - 2 * margin);
     int top = y + DialogUnitsToPixelsY(kLineMarginUnits);
-    MoveItem(kLineWidthLabel, x + margin, top, labelWidth, DialogUnitsToPixelsY(kLineLabelUnits) + 2);
+    // The width row is a label's height; the slider layout adds a row of its own below it, the slider
+    // across the width with the number field at its right end.
+    const int labelHeight = DialogUnitsToPixelsY(kLineLabelUnits) + 2;
+    MoveItem(kLineWidthLabel, x + margin, top, labelWidth, labelHeight);
     if (m_sliderLayout) {
-        MoveItem(kLineWidthSlider, x + margin + labelWidth, top, std::max(0, inner - labelWidth - spinWidth),
+        top += DialogUnitsToPixelsY(kLineLabelUnits);
+        MoveItem(kLineWidthSlider, x + margin, top, std::max(0, inner - spinWidth),
                  DialogUnitsToPixelsY(kLineRowUnits));
         MoveSpinEdit(kLineWidthSpin, x + margin + inner - spinWidth, top, spinWidth);
+        top += DialogUnitsToPixelsY(kLineRowUnits);
     } else {
         MoveSpinEdit(kLineWidthSpin, x + margin + labelWidth, top, spinWidth);
+        top += DialogUnitsToPixelsY(kLineLabelUnits);
     }
-    top += DialogUnitsToPixelsY(kLineRowUnits) + DialogUnitsToPixelsY(kLineGapUnits);
+    top += DialogUnitsToPixelsY(kLineGapUnits);
     const int half = std::max(0, (inner - gap) / 2);
     MoveItem(kLineStartButton, x + margin, top, half, kLineButtonPixels);
     MoveItem(kLineEndButton, x + margin + half + gap, top, half, kLineButtonPixels);

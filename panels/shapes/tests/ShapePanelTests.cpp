@@ -463,6 +463,44 @@ TEST_F(ShapePanelWindow, BubbleCalloutFollowsItsButtonsAndWidthsKeepTheirBounds)
     EXPECT_EQ(33.0f, starPreview->strokeWidth);
 }
 
+// Each callout group box spans the content width and holds its two radio buttons side by side below
+// its caption, each (width - 2 x 7 - 4 units) / 2 wide, 7 units in; both groups lie inside the panel.
+TEST_F(ShapePanelWindow, BubbleCalloutGroupsHoldTheirButtonsSideBySide)
+{
+    auto& bubble = Add(new BubbleOptionsPanel(&colours, sink.Window()));
+    const auto place = [&](int id) {
+        RECT box = {};
+        HWND item = GetDlgItem(bubble.Handle(), id);
+        GetWindowRect(item, &box);
+        MapWindowPoints(nullptr, bubble.Handle(), reinterpret_cast<POINT*>(&box), 2);
+        return box;
+    };
+    RECT client = {};
+    GetClientRect(bubble.Handle(), &client);
+    const int margin = bubble.DialogUnitsToPixelsX(7);
+    const int gap = bubble.DialogUnitsToPixelsX(4);
+    const int caption = bubble.MeasureTextHeight(500, L"Ly");
+    const struct {
+        int group, first, second;
+    } groups[] = {{kPositionGroup, kPositionLeft, kPositionRight}, {kDirectionGroup, kDirectionLeft, kDirectionRight}};
+    for (const auto& group : groups) {
+        const RECT box = place(group.group);
+        const RECT first = place(group.first);
+        const RECT second = place(group.second);
+        const int width = box.right - box.left;
+        const int radio = (width - 2 * margin - gap) / 2;
+        EXPECT_EQ(box.left + margin, first.left) << group.group;
+        EXPECT_EQ(radio, first.right - first.left) << group.group;
+        EXPECT_EQ(first.right + gap, second.left) << group.group;
+        EXPECT_EQ(radio, second.right - second.left) << group.group;
+        EXPECT_LE(second.right, box.right - margin) << group.group;
+        EXPECT_GE(first.top, box.top + caption) << group.group;
+        EXPECT_LE(first.bottom, box.bottom) << group.group;
+        EXPECT_LE(box.right, client.right) << group.group;
+        EXPECT_LE(box.bottom, client.bottom) << group.group;
+    }
+}
+
 // Every row label gets the room its text takes in the panel's font, in both layouts.
 TEST_F(ShapePanelWindow, RowLabelsAreNeverCutOff)
 {
@@ -579,6 +617,82 @@ TEST_F(ShapePanelWindow, LineWidthCapsAndDashesReachTheRecord)
     EXPECT_EQ(2318, LineDashBitmap(5));
     EXPECT_EQ(2318, LineDashBitmap(11));
     LineOptionsPanel::SetMenuChooserForTesting(nullptr);
+}
+
+// The width row, then (slider layout) the slider row, then "Start" and "End" side by side and "Body"
+// below: no row overlaps the next, and the last ends inside the panel in both layouts.
+TEST_F(ShapePanelWindow, LineRowsFollowOneAnotherInBothLayouts)
+{
+    auto& panel = Add(new LineOptionsPanel(&colours, sink.Window()));
+    const auto place = [&](int id) {
+        RECT box = {};
+        GetWindowRect(GetDlgItem(panel.Handle(), id), &box);
+        MapWindowPoints(nullptr, panel.Handle(), reinterpret_cast<POINT*>(&box), 2);
+        return box;
+    };
+    for (bool sliders : {false, true}) {
+        if (sliders) {
+            panel.UseSliderLayout();
+            // The host lays its column out again when a panel's height changes (notification 109).
+            MoveWindow(column.Handle(), 0, 0, 321, 900, TRUE);
+            uitest::Pump();
+        }
+        RECT client = {};
+        GetClientRect(panel.Handle(), &client);
+        const RECT label = place(kLineWidthLabel);
+        const RECT field = place(kLineWidthEdit);
+        const RECT start = place(kLineStartButton);
+        const RECT end = place(kLineEndButton);
+        const RECT body = place(kLineBodyButton);
+        int rowBottom = std::max(label.bottom, field.bottom);
+        if (sliders) {
+            const RECT slider = place(kLineWidthSlider);
+            EXPECT_GE(slider.top, label.bottom - 2);
+            EXPECT_GE(field.top, label.bottom - 2);
+            EXPECT_EQ(slider.right, field.left);
+            rowBottom = std::max(slider.bottom, field.bottom);
+        } else {
+            EXPECT_EQ(label.top, field.top);
+        }
+        EXPECT_GE(start.top, rowBottom) << sliders;
+        EXPECT_EQ(start.top, end.top) << sliders;
+        EXPECT_EQ(start.right - start.left, end.right - end.left) << sliders;
+        EXPECT_EQ(start.left, body.left) << sliders;
+        EXPECT_NEAR(end.right, body.right, 1) << sliders; // halves of an odd width
+        EXPECT_GT(body.top, start.bottom) << sliders;
+        EXPECT_LE(body.bottom + panel.DialogUnitsToPixelsY(7), client.bottom + 1) << sliders;
+    }
+}
+
+// The owner-drawn "Start", "End" and "Body" buttons paint a face and their picture: printed into a
+// magenta bitmap, most of each button is covered.
+TEST_F(ShapePanelWindow, LinePictureButtonsPaintThemselves)
+{
+    auto& panel = Add(new LineOptionsPanel(&colours, sink.Window()));
+    for (int id : {kLineStartButton, kLineEndButton, kLineBodyButton}) {
+        HWND button = GetDlgItem(panel.Handle(), id);
+        RECT box = {};
+        GetClientRect(button, &box);
+        ASSERT_GT(box.right, 0) << id;
+        ASSERT_GT(box.bottom, 0) << id;
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, box.right, box.bottom);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+        FillRect(dc, &box, magenta);
+        DeleteObject(magenta);
+        SendMessageW(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        int covered = 0;
+        for (int y = 0; y < box.bottom; ++y)
+            for (int x = 0; x < box.right; ++x)
+                covered += GetPixel(dc, x, y) != RGB(255, 0, 255) ? 1 : 0;
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        EXPECT_GT(covered, box.right * box.bottom / 2) << id;
+    }
 }
 
 TEST(ShapeOutlines, BubbleTailAndStarCornersLieWhereTheyShould)
