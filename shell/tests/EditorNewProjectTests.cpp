@@ -128,8 +128,14 @@ TEST_F(EditorNewProjectTest, TheStartScreenWaitsForTheFirstRunsWelcomeOverlay)
     ResetWelcomeOverlayForTesting();
     WriteSettingInt(L"Settings", L"Runs", 0);
     bool overlayWithScreen = true;
+    int screens = 0;
     ModalDialogDriver driver([&](HWND dialog, int) {
-        overlayWithScreen = CurrentWelcomeOverlay() != nullptr;
+        // The overlay itself may become active (the window manager decides); only the start screen counts.
+        const WelcomeOverlayDialog* overlay = CurrentWelcomeOverlay();
+        if (overlay && dialog == overlay->Handle())
+            return;
+        ++screens;
+        overlayWithScreen = overlay != nullptr;
         PostMessageW(dialog, WM_COMMAND, kStartCloseCommand, 0);
     });
     SetActiveWindow(window);
@@ -137,10 +143,10 @@ TEST_F(EditorNewProjectTest, TheStartScreenWaitsForTheFirstRunsWelcomeOverlay)
     SetTimer(window, kStartScreenTimer, kStartScreenDelay, nullptr);
     ASSERT_TRUE(shelltest::PumpUntil([] { return CurrentWelcomeOverlay() != nullptr; }));
     pumpFor(3 * kStartScreenDelay);
-    EXPECT_EQ(0, driver.Seen());
+    EXPECT_EQ(0, screens);
     HWND picture = GetDlgItem(CurrentWelcomeOverlay()->Handle(), kWelcomePictureId);
     SendMessageW(picture, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
-    ASSERT_TRUE(shelltest::PumpUntil([&] { return driver.Seen() == 1 && !editor.IsStartScreenShown(); }));
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return screens == 1 && !editor.IsStartScreenShown(); }));
     EXPECT_FALSE(overlayWithScreen);
     pumpFor(3 * kStartScreenDelay);
     EXPECT_EQ(nullptr, CurrentWelcomeOverlay());
@@ -149,6 +155,6 @@ TEST_F(EditorNewProjectTest, TheStartScreenWaitsForTheFirstRunsWelcomeOverlay)
     ResetWelcomeOverlayForTesting();
     WriteSettingInt(L"Settings", L"Runs", 4);
     SetTimer(window, kStartScreenTimer, kStartScreenDelay, nullptr);
-    ASSERT_TRUE(shelltest::PumpUntil([&] { return driver.Seen() == 2 && !editor.IsStartScreenShown(); }));
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return screens == 2 && !editor.IsStartScreenShown(); }));
     EXPECT_FALSE(overlayWithScreen);
 }
