@@ -19,8 +19,10 @@
 #include "tools/creation/ConvertStyleToPen.h"
 #include "trace/TracedRegion.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -119,11 +121,14 @@ void EditorWindow::CutWithKnife(EditablePath& path)
     {
         std::unique_ptr<EditGuard> guard;
         BeginEdit(guard);
+        const std::vector<const Element*>& chosen = m_canvas->ElementsLetGo();
         Tool* following = nullptr;
         for (Tool* tool = m_canvas->ElementTools(); tool; tool = following) {
             following = tool->next;
+            // The canvas lists a tool for every element of the layer: the knife takes those selected
+            // when it was chosen (choosing it let the selection go).
             Element* element = Project::FindToolElement(layer, tool);
-            if (!element)
+            if (!element || std::find(chosen.begin(), chosen.end(), element) == chosen.end())
                 continue;
             const ElementTypeId type = element->GetTypeId();
             const bool cuttable = tool->IsCuttableShape() || type == ElementTypeId::Star ||

@@ -18,7 +18,7 @@ namespace {
 
 using namespace toolgeometry;
 
-constexpr int32_t kFrameKind = 28;
+constexpr int32_t kTransformFrameKind = 28;
 constexpr int32_t kWatermarkKind = 29;
 constexpr int32_t kRichTextKind = 16;
 
@@ -273,7 +273,7 @@ bool Tool::OnMouseMove(float x, float y, bool& needsRedraw, bool& changedOut, co
 {
     needsRedraw = false;
     changedOut = false;
-    if (kind == kFrameKind || (kind == kWatermarkKind && !frameFlag))
+    if (kind == kTransformFrameKind || (kind == kWatermarkKind && !frameFlag))
         return false;
     if (!dragging) {
         UpdateTransformCursor(x, y);

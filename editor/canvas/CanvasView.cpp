@@ -157,6 +157,9 @@ void CanvasView::SetDrawingMode(CanvasMode mode)
         // A drawing mode's presses draw: the selected element's edit tool ends and its selection goes
         // with it (with the panels that follow it), so that no press reaches its handles.
         EndCurrentTool();
+        m_elementsLetGo.clear();
+        for (const SelectedNode* node = m_selection ? m_selection->Selected() : nullptr; node; node = node->next)
+            m_elementsLetGo.push_back(node->element);
         if (m_selection)
             m_selection->Clear(this);
     }

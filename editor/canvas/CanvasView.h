@@ -124,6 +124,9 @@ public:
     bool KnifeOn() const { return m_knife; }
     // The knife tool: Freehand strokes cut, Alt held draws them straight (until the mode changes).
     void EnableKnife() { m_knife = true; }
+    // The elements selected when a drawing mode let the selection go: the knife cuts these. Compare
+    // only; an element may have gone since.
+    const std::vector<const Element*>& ElementsLetGo() const { return m_elementsLetGo; }
     // The brush diameter of the round brush cursor (canvas units).
     float BrushDiameter() const { return m_brushDiameter; }
     // Sets the brush diameter and rebuilds the brush cursor (a shown one takes the new size).
@@ -694,7 +697,8 @@ protected:
     CanvasClock& Clock() const { return m_clock ? *m_clock : CanvasClock::System(); }
 
     SelectedElementSet* m_selection;
-    Tool* m_elementTools = nullptr;  // owned, ascending by stacking index
+    Tool* m_elementTools = nullptr; // owned, ascending by stacking index
+    std::vector<const Element*> m_elementsLetGo;
     Tool* m_toolWidget = nullptr;    // owned
     std::unique_ptr<Tool> m_ownTool; // the marquee, a crop tool or a multiple selection while current
     Tool* m_lastChangedTool = nullptr;

@@ -3,14 +3,15 @@
 // handles, and the warp frames with the warped stroke.
 #include "elements/freehand/StrokeEditTool.h"
 
+#include "document/drawing/PaintBrushes.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "graphics/LGraphics.h"
 #include "graphics/LPenStyle.h"
-#include "graphics/LSolidBrush.h"
 
 #include <windows.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -84,8 +85,13 @@ void StrokeEditTool::DrawOutline(LGraphics& graphics, bool highlight)
         return;
     LMatrix4 resize;
     const bool resizing = GetResizePreviewTransform(resize);
-    LSolidBrush brush;
-    brush.FromColor(stroke.colour, stroke.alpha);
+    // A gradient lies on the box grown by half the stroke width, as the stroke's own drawing lays it.
+    const float grow = static_cast<float>(strokeWidth) / 2.0f;
+    const LRectF box = GetBounds();
+    const std::unique_ptr<LBrushHolder> brush = MakeOwnedPaintBrush(
+            stroke, LRectF{box.left - grow, box.top - grow, box.right + grow, box.bottom + grow}, false);
+    if (!brush)
+        return;
     if (points.size() == 1) {
         float sx = 1.0f, sy = 1.0f;
         if (livePreviewRequest) {
@@ -102,7 +108,7 @@ void StrokeEditTool::DrawOutline(LGraphics& graphics, bool highlight)
             dot.AddEllipse(at.x, at.y, rx, ry);
             DrawElementOutline(graphics, dot, handleSize, true);
         } else {
-            graphics.FillEllipse(at.x - rx, at.y - ry, 2 * rx, 2 * ry, brush);
+            graphics.FillEllipse(at.x - rx, at.y - ry, 2 * rx, 2 * ry, *brush);
         }
         return;
     }
@@ -118,7 +124,7 @@ void StrokeEditTool::DrawOutline(LGraphics& graphics, bool highlight)
     }
     LPenStyle round;
     round.InitWith(LPenStyle::CapRound, LPenStyle::CapRound, LPenStyle::JoinRound, 10.0f, LPenStyle::DashSolid);
-    graphics.StrokePath(brush, path, static_cast<float>(strokeWidth), &round);
+    graphics.StrokePath(*brush, path, static_cast<float>(strokeWidth), &round);
 }
 
 void StrokeEditTool::PaintSegmentHighlight(LGraphics& graphics)
@@ -154,16 +160,17 @@ void StrokeEditTool::PaintWarpFill(LGraphics& graphics)
         return;
     LGdipPath path;
     BuildStrokePath(path, m_warpPoints.data(), static_cast<uint32_t>(m_warpPoints.size()), false);
-    if (warpFill.alpha != 0 && closedOutline) {
-        LSolidBrush fillBrush;
-        fillBrush.FromColor(warpFill.colour, warpFill.alpha);
-        graphics.FillPath(path, fillBrush);
+    if (closedOutline && (warpFill.alpha != 0 || warpFill.IsGradient() || warpFill.IsPattern())) {
+        if (const std::unique_ptr<LBrushHolder> fillBrush = MakeOwnedPaintBrush(warpFill, GetBounds(), true))
+            graphics.FillPath(path, *fillBrush);
     }
-    LSolidBrush brush;
-    brush.FromColor(stroke.colour, stroke.alpha);
+    // The warped stroke takes the stroke's own paint: its gradient on the box, its pattern or its colour.
+    const std::unique_ptr<LBrushHolder> brush = MakeOwnedPaintBrush(stroke, GetBounds(), true);
+    if (!brush)
+        return;
     LPenStyle round;
     round.InitWith(LPenStyle::CapRound, LPenStyle::CapRound, LPenStyle::JoinRound, 10.0f, LPenStyle::DashSolid);
-    graphics.StrokePath(brush, path, static_cast<float>(std::max<uint32_t>(1, strokeWidth)), &round);
+    graphics.StrokePath(*brush, path, static_cast<float>(std::max<uint32_t>(1, strokeWidth)), &round);
 }
 
 void StrokeEditTool::PaintAnchors(LGraphics& graphics)

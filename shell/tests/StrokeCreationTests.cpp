@@ -425,15 +425,20 @@ protected:
         PostDrag({{left, top}, {right, bottom}});
         ASSERT_TRUE(shelltest::PumpUntil([&] { return CountElements() == before + 1; }));
     }
-    // Every element of the layer (of the kind, when given) gets its tool on the canvas, all selected;
+    // Every element of the layer (of the kind, when given) gets its tool on the canvas, all selected and
+    // nothing else;
     // then the knife is chosen.
     void SelectAllAndTakeKnife(const wchar_t* kind = nullptr)
     {
         SendMessageW(window, WM_COMMAND, 2057, 0);
         editor.Tools()->Registry().ClearTools();
+        bool first = true;
         for (Element* element = CurrentLayer()->elements; element; element = element->next)
-            if (!kind || std::wcscmp(element->GetTypeKey(), kind) == 0)
-                editor.Tools()->SelectElement(element->CreateEditTool(), true);
+            if (!kind || std::wcscmp(element->GetTypeKey(), kind) == 0) {
+                editor.Tools()->SelectElement(element->CreateEditTool(), !first);
+                first = false;
+            }
+        shelltest::Pump();
         editor.Tools()->Registry().SelectToolByKey(L"knife");
     }
     uint32_t CountKind(const wchar_t* key)
@@ -497,6 +502,7 @@ TEST_F(KnifeFrameTest, KnifeRefusesWhatItCannotCut)
     text.AppendRun(run);
     text.SetBounds(LRectF{300, 40, 420, 120});
     project->AddElement(new RichTextElement(text), CurrentLayer(), false, true, nullptr);
+    editor.Tools()->RefreshLayer(CurrentLayer()); // the text becomes selectable
     const uint32_t steps = project->history.GetCount();
     SelectAllAndTakeKnife(L"richtext");
     // Across the text: the warning is given once per run.
@@ -516,6 +522,35 @@ TEST_F(KnifeFrameTest, KnifeRefusesWhatItCannotCut)
     EXPECT_EQ(g_strokeMessages[0], L"Knife Tool Path: Knife path should be drawn across the shape.");
     EXPECT_EQ(CountKind(L"rectangle"), 1u);
     EXPECT_EQ(project->history.GetCount(), steps);
+}
+
+TEST_F(KnifeFrameTest, KnifeCutsOnlyTheSelectedShapes)
+{
+    // The canvas holds a tool for every element of the layer; the knife takes only the shapes selected
+    // when it was chosen: here the second rectangle, left selected by its drag.
+    DrawRectangle(40, 40, 140, 120);
+    DrawRectangle(200, 40, 300, 120);
+    Project* project = editor.CurrentDocument()->currentProject;
+    shelltest::Pump();
+    uint32_t listed = 0;
+    for (Tool* tool = editor.Canvas()->ElementTools(); tool; tool = tool->next)
+        ++listed;
+    EXPECT_EQ(listed, 2u);
+    editor.Tools()->Registry().SelectToolByKey(L"knife");
+    const uint32_t steps = project->history.GetCount();
+    // Across the selected rectangle, ending just short of the other one: no complaint about the other.
+    Cut({{330, 80}, {250, 82}, {170, 80}, {146, 80}});
+    EXPECT_TRUE(g_strokeMessages.empty());
+    EXPECT_EQ(CountKind(L"rectangle"), 1u);
+    EXPECT_EQ(CountKind(L"pen"), 2u);
+    EXPECT_EQ(project->history.GetCount(), steps + 1);
+    // With nothing selected, a cut across everything cuts nothing.
+    editor.Tools()->Registry().SelectToolByKey(L"pencil");
+    editor.Tools()->Registry().SelectToolByKey(L"knife");
+    Cut({{20, 80}, {100, 82}, {180, 80}, {260, 78}, {330, 80}});
+    EXPECT_EQ(CountKind(L"rectangle"), 1u);
+    EXPECT_EQ(CountKind(L"pen"), 2u);
+    EXPECT_TRUE(g_strokeMessages.empty());
 }
 
 TEST_F(KnifeFrameTest, KnifeLeavesOutlinesOfMoreThan200AnchorsWhole)

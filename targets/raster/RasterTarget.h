@@ -15,6 +15,7 @@
 //
 // Without graphics (allocation failed) every drawing operation writes status 2 and draws nothing.
 #include "document/drawing/DrawTarget.h"
+#include "document/drawing/PaintBrushes.h"
 
 #include <cstdint>
 
@@ -220,18 +221,9 @@ private:
 // Appends the closed unit square (x, y) .. (x + 1, y + 1) to the path as connected lines.
 void AddUnitSquare(LGdipPath& path, int x, int y);
 
-// The brush of a paint over a shape's bounds: a texture of a pattern paint anchored at the bounds'
-// top-left corner (only when allowPattern), a gradient over the bounds, else a solid brush of the
-// paint's colour and alpha; a gradient that cannot be made falls back to the solid brush. The caller
-// deletes the brush.
-LBrushHolder* MakePaintBrush(const PaintValue& paint, const LRectF& bounds, bool allowPattern);
 // Draws the styled shape (fill, then outline or line with its caps, turned by its rotation) into the
 // graphics under its transform; false without a GDI+ graphics.
 bool DrawStyledPathOn(LGraphics& graphics, const StyledPath& shape);
-
-// Builds the GDI+ gradient brush of a gradient over the box and stores it through brush, deleting a
-// brush already there; brush is left null when none can be made.
-void CreateGradientBrush(LRectF box, LBrushHolder** brush, const GradientStyle& gradient);
 
 // Renders a text with GDI into a new 32-bit image: white stays transparent, other pixels take the
 // colour with the grey level as coverage. Alignment 0 left, 1 centre, 2 right. Status 0, else 2.

@@ -19,11 +19,6 @@
 
 namespace {
 
-std::unique_ptr<LBrushHolder> OwnedPaintBrush(const PaintValue& paint, const LRectF& bounds, bool allowPattern)
-{
-    return std::unique_ptr<LBrushHolder>(MakePaintBrush(paint, bounds, allowPattern));
-}
-
 // A target whose GDI+ graphics could not be made draws nothing.
 bool GraphicsReady(const LImageGraphics* graphics)
 {
@@ -107,7 +102,7 @@ int RasterTarget::StrokePolygon(int* status, LTaskContext*, FillRecord* record, 
         return ReportShape(status, kDrawDone);
     LGdipPath path;
     AddClosedPolygon(path, points, count);
-    std::unique_ptr<LBrushHolder> brush = OwnedPaintBrush(record->stroke, record->bounds, false);
+    std::unique_ptr<LBrushHolder> brush = MakeOwnedPaintBrush(record->stroke, record->bounds, false);
     if (brush && brush->GdipBrush())
         m_graphics->StrokePath(*brush, path, record->strokeWidth);
     else
@@ -128,10 +123,10 @@ int RasterTarget::FillPolygon(int* status, LTaskContext*, FillRecord* record, LP
         AddClosedPolygon(inner, inset.items, inset.count);
     else
         AddClosedPolygon(inner, points, count);
-    if (std::unique_ptr<LBrushHolder> fill = OwnedPaintBrush(*record->fill, record->bounds, true))
+    if (std::unique_ptr<LBrushHolder> fill = MakeOwnedPaintBrush(*record->fill, record->bounds, true))
         m_graphics->FillPath(inner, *fill);
     if (width > 0.0f && record->stroke.alpha != 0) {
-        std::unique_ptr<LBrushHolder> stroke = OwnedPaintBrush(record->stroke, record->bounds, false);
+        std::unique_ptr<LBrushHolder> stroke = MakeOwnedPaintBrush(record->stroke, record->bounds, false);
         if (stroke && stroke->GdipBrush())
             m_graphics->StrokePath(*stroke, outline, width);
         else
@@ -148,7 +143,7 @@ int RasterTarget::StrokeEllipse(int* status, LTaskContext*, FillRecord* record)
         return ReportShape(status, kDrawDone);
     const LRectF& box = record->bounds;
     if (!StrokeEllipseDirect(box, record->strokeWidth, record->stroke))
-        if (std::unique_ptr<LBrushHolder> brush = OwnedPaintBrush(record->stroke, box, false))
+        if (std::unique_ptr<LBrushHolder> brush = MakeOwnedPaintBrush(record->stroke, box, false))
             m_graphics->DrawEllipse(*brush, box.left, box.top, box.Width(), box.Height(), record->strokeWidth);
     return ReportShape(status, kDrawDone);
 }
@@ -170,10 +165,10 @@ int RasterTarget::FillEllipse(int* status, LTaskContext*, FillRecord* record)
                  FillPathRegionDirect(figure, false, paint.GetColour());
     }
     if (!filled)
-        if (std::unique_ptr<LBrushHolder> fill = OwnedPaintBrush(paint, box, true))
+        if (std::unique_ptr<LBrushHolder> fill = MakeOwnedPaintBrush(paint, box, true))
             m_graphics->FillEllipse(inner.left, inner.top, inner.Width(), inner.Height(), *fill);
     if (width > 0.0f && !StrokeEllipseDirect(box, width, record->stroke))
-        if (std::unique_ptr<LBrushHolder> stroke = OwnedPaintBrush(record->stroke, box, false))
+        if (std::unique_ptr<LBrushHolder> stroke = MakeOwnedPaintBrush(record->stroke, box, false))
             m_graphics->DrawEllipse(*stroke, box.left, box.top, box.Width(), box.Height(), width);
     return ReportShape(status, kDrawDone);
 }
@@ -201,7 +196,7 @@ int RasterTarget::StrokeRect(int* status, LTaskContext*, RectRecord* record)
     if (radius == 0.0f && !record->stroke.IsGradient() && width >= 1.0f && BoxHasArea(hole) &&
         FillRectDirect(ShrunkBox(box, -width / 2.0f), &hole, record->stroke.GetColour()))
         return ReportShape(status, kDrawDone);
-    std::unique_ptr<LBrushHolder> brush = OwnedPaintBrush(record->stroke, box, false);
+    std::unique_ptr<LBrushHolder> brush = MakeOwnedPaintBrush(record->stroke, box, false);
     if (!brush)
         return ReportShape(status, kDrawDone);
     if (radius > 0.0f) {
@@ -241,7 +236,7 @@ int RasterTarget::FillRect(int* status, LTaskContext*, RectRecord* record)
             fillPaint = nullptr;
     }
     if (fillPaint) {
-        std::unique_ptr<LBrushHolder> fill = OwnedPaintBrush(*fillPaint, box, true);
+        std::unique_ptr<LBrushHolder> fill = MakeOwnedPaintBrush(*fillPaint, box, true);
         const bool clearColour = !fillPaint->IsPattern() && !fillPaint->IsGradient() && fillPaint->alpha == 0;
         if (fill && radius > 0.0f && !clearColour) {
             // Under a see-through outline the fill stops at its inner half; under an opaque one it may
@@ -277,7 +272,7 @@ int RasterTarget::FillRect(int* status, LTaskContext*, RectRecord* record)
     }
 
     if (width > 0.0f) {
-        std::unique_ptr<LBrushHolder> stroke = OwnedPaintBrush(record->stroke, box, false);
+        std::unique_ptr<LBrushHolder> stroke = MakeOwnedPaintBrush(record->stroke, box, false);
         if (!stroke)
             return ReportShape(status, kDrawDone);
         // An outline wider than the box on both sides covers it: drawn as one filled shape.
@@ -356,7 +351,7 @@ int RasterTarget::DrawLine(int* status, LTaskContext*, float width, PaintValue* 
     const float half = width / 2.0f;
     const LRectF box{std::fmin(x1, x2) - half, std::fmin(y1, y2) - half, std::fmax(x1, x2) + half,
                      std::fmax(y1, y2) + half};
-    std::unique_ptr<LBrushHolder> brush = OwnedPaintBrush(*paint, box, false);
+    std::unique_ptr<LBrushHolder> brush = MakeOwnedPaintBrush(*paint, box, false);
     if (brush) {
         if (startFigure)
             m_graphics->FillPath(*startFigure, *brush);
@@ -388,7 +383,7 @@ int RasterTarget::FillPath(int* status, LTaskContext* task, LGdipPath* path, LCo
     const LRectF bounds = path->GetFlatBounds();
     auto draw = [&](LGraphics& g) {
         if (fill) {
-            if (std::unique_ptr<LBrushHolder> brush = OwnedPaintBrush(*fill, bounds, true))
+            if (std::unique_ptr<LBrushHolder> brush = MakeOwnedPaintBrush(*fill, bounds, true))
                 g.FillPath(*path, *brush);
         }
         if (strokeWidth != 0.0f) {

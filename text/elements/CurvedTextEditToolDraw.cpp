@@ -2,6 +2,7 @@
 // composition underline and the caret.
 #include "text/elements/CurvedTextEditTool.h"
 
+#include "document/drawing/PaintBrushes.h"
 #include "document/paths/EditablePath.h"
 #include "graphics/LGdipPath.h"
 #include "graphics/LGraphics.h"
@@ -9,6 +10,7 @@
 #include "ui/window/LWindow.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -27,10 +29,9 @@ void FillGlyphs(LGraphics& graphics, const BaselinePath* glyphs)
     for (const BaselinePath* glyph = glyphs; glyph; glyph = glyph->next) {
         if (!glyph->HasPoints())
             continue;
-        // Pattern and gradient paints show their colour here; the element's own drawing shows them whole.
-        LSolidBrush fill;
-        fill.FromColor(glyph->paint.colour, glyph->paint.alpha);
-        graphics.FillPath(*glyph, fill);
+        // The run's paint as the element draws it: a pattern, a gradient over the glyph's bounds or a colour.
+        if (const std::unique_ptr<LBrushHolder> fill = MakeOwnedPaintBrush(glyph->paint, glyph->GetFlatBounds(), true))
+            graphics.FillPath(*glyph, *fill);
         if (glyph->outlineWidth != 0.0f) {
             LSolidBrush outline;
             outline.FromColor(glyph->colour);

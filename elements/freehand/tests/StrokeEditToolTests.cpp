@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -442,4 +443,37 @@ TEST(StrokeEditTool, TheWarpFrameMovesWithItsStroke)
     EXPECT_NEAR(170.0f, distort.Point(2).y, 0.5f);
     EXPECT_NEAR(30.0f, distort.Point(0).x, 0.5f);
     EXPECT_NEAR(40.0f, distort.Point(0).y, 0.5f);
+}
+
+TEST(StrokeEditTool, TheLiveStrokeAndTheWarpPreviewDrawTheStrokesGradient)
+{
+    // A red-to-blue gradient across the box: the live stroke and the warped stroke both show red at the
+    // left and blue at the right, not the paint's plain colour (black) along the whole stroke.
+    GradientStyle gradient;
+    gradient.Init(LPointF{0, 0}, LPointF{1, 0}, LColor::Opaque(RGB(255, 0, 0)), LColor::Opaque(RGB(0, 0, 255)));
+    const auto redOrBlue = [](uint32_t pixel) {
+        const int red = GetRValue(pixel), blue = GetBValue(pixel);
+        return red > 160 && blue < 96 ? 'r' : blue > 160 && red < 96 ? 'b' : '?';
+    };
+    const auto paint = [&](StrokeEditTool& tool, bool live) {
+        DibCanvas canvas(240, 120);
+        LGraphics graphics;
+        canvas.Attach(graphics);
+        if (live)
+            tool.DrawOutline(graphics, false);
+        else
+            tool.PaintFrame(graphics);
+        graphics.ReleaseGdip();
+        // Points on the diagonal from (10, 30) to (210, 70), away from the frame and the anchors.
+        return std::string{redOrBlue(canvas.Pixel(40, 36)), redOrBlue(canvas.Pixel(180, 64))};
+    };
+
+    auto tool = ToolOver({{10, 30}, {210, 70}}, false);
+    tool->stroke = PaintValue::FromGradient(gradient);
+    EXPECT_EQ("rb", paint(*tool, true)) << "the live stroke";
+
+    bool redraw = false, changed = false;
+    ASSERT_TRUE(tool->OnCommand(kStrokeDistort, redraw, changed));
+    ASSERT_TRUE(tool->InWarpMode());
+    EXPECT_EQ("rb", paint(*tool, false)) << "the warp preview";
 }

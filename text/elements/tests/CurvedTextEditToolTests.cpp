@@ -2,16 +2,21 @@
 // curve's points and its scaling.
 #include "document/paths/EditablePath.h"
 #include "document/paths/PathPoint.h"
+#include "document/records/PaintValue.h"
+#include "imaging/LImage.h"
+#include "imaging/PixelFormat.h"
 #include "text/elements/CurvedTextEditTool.h"
 #include "text/elements/CurvedTextPresets.h"
 #include "text/elements/tests/TextTestSupport.h"
 
+#include "testsupport/DibCanvas.h"
 #include "testsupport/GdiplusSession.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -355,3 +360,43 @@ TEST_F(CurvedTextEditToolTest, APresetBaselineIsRecognisedUntilAPointMoves)
 }
 
 } // namespace
+
+TEST_F(CurvedTextEditToolTest, GlyphsAreFilledWithTheRunsPatternOrGradient)
+{
+    // A green pattern and a green gradient fill the glyphs green, not in either paint's plain colour
+    // (black).
+    LImage green;
+    green.Create(kPixelFormatBGRA32, 4, 4);
+    ASSERT_TRUE(green.IsValid());
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const uint32_t pixel = 0xFF00C000; // BGRA: opaque green
+            std::memcpy(green.GetPixels() + y * green.rowStride0 + x * 4, &pixel, 4);
+        }
+    GradientStyle gradient;
+    gradient.Init(LPointF{0, 0}, LPointF{1, 0}, LColor::Opaque(RGB(0, 0xC0, 0)), LColor::Opaque(RGB(0, 0xC0, 0)));
+    struct Case {
+        const char* name;
+        PaintValue paint;
+    };
+    const Case cases[] = {{"pattern", PaintValue::FromPattern(green)},
+                          {"gradient", PaintValue::FromGradient(gradient)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurvedTextEditTool tool(nullptr);
+        Prepare(tool, L"");
+        tool.SetFont(L"Arial", 60, 1.0f, true, false, false);
+        tool.SetTextPaint(c.paint);
+        tool.InsertText(L"MMMM");
+        DibCanvas canvas(700, 200);
+        LGraphics graphics;
+        canvas.Attach(graphics);
+        tool.PaintFrame(graphics);
+        graphics.ReleaseGdip();
+        int greenPixels = 0;
+        for (int y = 0; y < canvas.height; ++y)
+            for (int x = 0; x < canvas.width; ++x)
+                greenPixels += canvas.Pixel(x, y) == RGB(0, 0xC0, 0);
+        EXPECT_GT(greenPixels, 500) << "the glyphs' insides";
+    }
+}

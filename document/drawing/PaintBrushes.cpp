@@ -1,6 +1,6 @@
-// Brushes of the raster target made from element paints: pattern textures anchored at the shape,
-// gradients over the shape's box and plain colours.
-#include "targets/raster/RasterTarget.h"
+// Brushes made from element paints: pattern textures anchored at the shape, gradients over the
+// shape's box and plain colours.
+#include "document/drawing/PaintBrushes.h"
 
 #include "document/records/PaintValue.h"
 #include "imaging/LImage.h"
