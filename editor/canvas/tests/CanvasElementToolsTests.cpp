@@ -54,6 +54,15 @@ protected:
         }
         return tools;
     }
+    // A freehand stroke on the page, which opens a stroke burst.
+    void DrawStroke()
+    {
+        canvas->SetDrawingMode(CanvasMode::Freehand);
+        SendMessageW(canvas->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(20, 20));
+        SendMessageW(canvas->Handle(), WM_MOUSEMOVE, MK_LBUTTON, At(40, 30));
+        SendMessageW(canvas->Handle(), WM_LBUTTONUP, 0, At(40, 30));
+        uitest::Pump();
+    }
     std::vector<Tool*> Listed() const
     {
         std::vector<Tool*> out;
@@ -180,12 +189,7 @@ TEST_F(CanvasElementToolsTest, AMultipleSelectionTakesItsMembersNewToolsAndEndsW
 
 TEST_F(CanvasElementToolsTest, DuringAStrokeBurstTheRepaintWaitsForTheNextImage)
 {
-    canvas->SetDrawingMode(CanvasMode::Freehand);
-    const HWND view = canvas->Handle();
-    SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, At(20, 20));
-    SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, At(40, 30));
-    SendMessageW(view, WM_LBUTTONUP, 0, At(40, 30));
-    uitest::Pump();
+    DrawStroke();
     ASSERT_TRUE(canvas->IsStrokeBurstOpen());
     const int paints = canvas->PaintCount();
     std::vector<Tool*> tools = NewTools({&first});
@@ -209,13 +213,9 @@ TEST_F(CanvasElementToolsTest, DuringAStrokeBurstTheRepaintWaitsForTheNextImage)
 
 TEST_F(CanvasElementToolsTest, QueuedRendersReachEveryListedToolCloseTheBurstAndWaitForADrag)
 {
-    canvas->SetDrawingMode(CanvasMode::Freehand);
-    const HWND view = canvas->Handle();
-    SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, At(20, 20));
-    SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, At(40, 30));
-    SendMessageW(view, WM_LBUTTONUP, 0, At(40, 30));
-    uitest::Pump();
+    DrawStroke();
     ASSERT_TRUE(canvas->IsStrokeBurstOpen());
+    const HWND view = canvas->Handle();
     std::vector<Tool*> tools = NewTools({&first, &second, &third});
     canvas->RebuildElementTools(tools);
     ASSERT_TRUE(canvas->IsRepaintDeferred());
