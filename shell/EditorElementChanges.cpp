@@ -42,10 +42,6 @@ void EditorWindow::ApplyToolChange(Tool* tool, bool commit)
 {
     if (!tool || !m_current || !CheckLayerUnlocked(nullptr))
         return;
-    // During a drag the tool changes only its own geometry; its element takes the change once, at the
-    // release, as one undo step.
-    if (tool->dragging)
-        return;
     Layer* layer = m_selection.CurrentLayer();
     if (tool->GetKind() == kMultiElementToolTypeId) {
         const bool changed = RecordGroupedChange(
