@@ -40,9 +40,20 @@ void CanvasView::OnNotify(WPARAM code, void*, LPARAM value)
 
 bool CanvasView::MustDeferRefresh() const
 {
-    // While a press on the canvas may still become a drag, the renders wait.
+    // While a drag is collected, or a press on the canvas may still become one, the renders wait.
     const bool buttonDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
-    return m_deferRefreshForTesting || (buttonDown && IsMouseInside() && !m_currentTool);
+    return m_deferRefreshForTesting || m_dragPath || (buttonDown && IsMouseInside() && !m_currentTool);
+}
+
+Tool* CanvasView::FindToolForElement(const Element* element) const
+{
+    // The current tool first: a multiple selection stands for its members, which are not listed.
+    if (m_currentTool && m_currentTool->IsForElement(element))
+        return m_currentTool;
+    for (Tool* tool = m_elementTools; tool; tool = tool->next)
+        if (tool->IsForElement(element))
+            return tool;
+    return nullptr;
 }
 
 void CanvasView::ProcessQueuedRefresh()
@@ -62,7 +73,7 @@ void CanvasView::ProcessQueuedRefresh()
     const size_t total = queued.size();
     for (size_t i = 0; i < total; ++i) {
         const auto* element = reinterpret_cast<const Element*>(queued[i]);
-        Tool* tool = m_currentTool && m_currentTool->IsForElement(element) ? m_currentTool : nullptr;
+        Tool* tool = FindToolForElement(element);
         if (tool) {
             tool->ReloadSnapshot();
             refreshed = true;
@@ -77,8 +88,12 @@ void CanvasView::ProcessQueuedRefresh()
         return;
     m_pixelGridChanged = false;
     RebuildViewImages();
-    m_suppressPaint = false;
-    Redraw();
+    // What a stroke burst held back shows now; a change of layer still waits for its image.
+    m_repaintDeferred = false;
+    if (!m_suppressUntilImage)
+        m_suppressPaint = false;
+    EndStrokeBurst();
+    UpdateScrollRange();
     if (Handle())
         NotifyParent(kCanvasNotifyRefreshed, 0, 0);
 }

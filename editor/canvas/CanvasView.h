@@ -268,9 +268,13 @@ public:
     // From the raster store's workers (through the hidden window): code 0 queues an element (once),
     // code 1 runs ProcessQueuedRefresh, code 28 passes the progress on to the editor.
     void OnNotify(WPARAM code, void* data, LPARAM value) override;
-    // The current tool takes the new render of its element; the editor hears of the others (145) and
-    // of the progress (28). Deferred by 500 ms while a press on the canvas may become a drag.
+    // The tool on the canvas for each queued element takes its new render; the editor hears of the
+    // others (145) and of the progress (28); after a reload the view is rebuilt, an open stroke burst
+    // closes and 126 follows. Deferred by 500 ms while a drag is collected or a press on the canvas
+    // may become one.
     void ProcessQueuedRefresh();
+    // The current tool when it is for the element, else the listed element tool for it; null if none.
+    Tool* FindToolForElement(const Element* element) const;
     size_t QueuedRefreshCount() const { return m_refreshQueue.size(); }
     bool IsRefreshDeferred() const { return m_refreshDeferred; }
     // Tests: every refresh is deferred as if the button were down over the canvas.

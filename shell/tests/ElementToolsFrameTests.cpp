@@ -131,3 +131,40 @@ TEST_F(ElementToolsFrameTest, TheElementToolsAreExactlyTheCurrentLayersAndNoneWh
     shelltest::Pump();
     EXPECT_EQ(nullptr, canvas->CurrentTool());
 }
+
+TEST_F(ElementToolsFrameTest, TheCurrentToolsBoxFollowsItsElementThroughUndoAndRedo)
+{
+    CanvasView* canvas = editor.Canvas();
+    Element* rectangle = DrawRectangle(40, 40);
+    SendMessageW(window, WM_COMMAND, kCmdSelectTool, 0);
+    PostMessageW(canvas->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, AtPage(70, 60));
+    PostMessageW(canvas->Handle(), WM_LBUTTONUP, 0, AtPage(70, 60));
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return canvas->CurrentTool() != nullptr; }));
+    const LRectF drawn = canvas->CurrentTool()->GetBounds();
+
+    // Moved 40 to the right by a drag from the inside.
+    PostDrag({{70, 60}, {80, 60}, {95, 60}, {110, 60}});
+    const bool moved = shelltest::PumpUntil([&] {
+        LRectF box;
+        return rectangle->GetBounds(box).left > drawn.left + 30;
+    });
+    LRectF now;
+    rectangle->GetBounds(now);
+    ASSERT_TRUE(moved) << drawn.left << " " << now.left << " " << canvas->CurrentTool()->GetBounds().left;
+    shelltest::Pump();
+    ASSERT_NE(nullptr, canvas->CurrentTool());
+    EXPECT_NEAR(drawn.left + 40, canvas->CurrentTool()->GetBounds().left, 1.0f);
+
+    // Undo moves the element back, and the box shown goes with it; Redo moves both again.
+    editor.UndoCommand();
+    shelltest::Pump();
+    ASSERT_NE(nullptr, canvas->CurrentTool());
+    EXPECT_TRUE(canvas->CurrentTool()->IsForElement(rectangle));
+    rectangle->GetBounds(now);
+    EXPECT_LT(now.left, drawn.left + 39.0f);
+    EXPECT_NEAR(now.left, canvas->CurrentTool()->GetBounds().left, 1.0f);
+    editor.RedoCommand();
+    shelltest::Pump();
+    ASSERT_NE(nullptr, canvas->CurrentTool());
+    EXPECT_NEAR(drawn.left + 40, canvas->CurrentTool()->GetBounds().left, 1.0f);
+}

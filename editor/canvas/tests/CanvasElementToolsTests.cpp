@@ -2,6 +2,7 @@
 // current tool and the hovered one follow their elements, a multiple selection takes its members' new
 // tools, the old tools go (none left behind), and a stroke burst holds the repaint back.
 #include "document/elements/ElementMultiSelectTool.h"
+#include "document/render/RenderQueueWorker.h"
 #include "editor/canvas/tests/CanvasInputFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,13 @@ public:
     explicit CountedTool(bool edits = false) : m_edits(edits) { ++live; }
     ~CountedTool() override { --live; }
     bool IsEditing() const override { return m_edits; }
+    bool ReloadSnapshot() override
+    {
+        ++reloads;
+        return true;
+    }
     static int live;
+    int reloads = 0;
 
 private:
     bool m_edits;
@@ -46,6 +53,15 @@ protected:
             left += 40;
         }
         return tools;
+    }
+    // A freehand stroke on the page, which opens a stroke burst.
+    void DrawStroke()
+    {
+        canvas->SetDrawingMode(CanvasMode::Freehand);
+        SendMessageW(canvas->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(20, 20));
+        SendMessageW(canvas->Handle(), WM_MOUSEMOVE, MK_LBUTTON, At(40, 30));
+        SendMessageW(canvas->Handle(), WM_LBUTTONUP, 0, At(40, 30));
+        uitest::Pump();
     }
     std::vector<Tool*> Listed() const
     {
@@ -82,11 +98,11 @@ TEST_F(CanvasElementToolsTest, TheNewListReplacesTheOldAndTheCurrentAndHoveredTo
     canvas->RebuildElementTools(tools);
 
     EXPECT_TRUE(tools.empty());
-    // The current tool stays itself in its successor's place; the old first tool and that successor went.
-    const std::vector<Tool*> expected = {made[0], oldSecond, made[2]};
+    // The idle current tool gives way to its successor; the old tools went.
+    const std::vector<Tool*> expected = {made[0], made[1], made[2]};
     EXPECT_EQ(expected, Listed());
     EXPECT_EQ(3, CountedTool::live);
-    EXPECT_EQ(oldSecond, canvas->CurrentTool());
+    EXPECT_EQ(made[1], canvas->CurrentTool());
     EXPECT_EQ(made[0], canvas->HoverTool());
     EXPECT_TRUE(made[0]->snapshot.IsValid());
     for (Tool* tool : expected)
@@ -102,13 +118,13 @@ TEST_F(CanvasElementToolsTest, TheNewListReplacesTheOldAndTheCurrentAndHoveredTo
     EXPECT_EQ(made[0], canvas->HoverTool());
 }
 
-TEST_F(CanvasElementToolsTest, TheCurrentToolStaysItselfAndEndsWhenItsElementWent)
+TEST_F(CanvasElementToolsTest, ACurrentToolFollowsItsElementStaysItselfWhileEditingAndEndsWhenItsElementWent)
 {
     const struct {
         const char* name;
         bool edits;
         bool elementStays;
-    } cases[] = {{"stays", false, true},
+    } cases[] = {{"follows", false, true},
                  {"editing", true, true},
                  {"element gone", false, false},
                  {"editing, element gone", true, false}};
@@ -120,11 +136,18 @@ TEST_F(CanvasElementToolsTest, TheCurrentToolStaysItselfAndEndsWhenItsElementWen
         std::vector<Tool*> tools = row.elementStays ? NewTools({&first, &second}) : NewTools({&first});
         canvas->RebuildElementTools(tools);
         const std::vector<Tool*> listed = Listed();
-        if (row.elementStays) {
+        if (row.elementStays && row.edits) {
             ASSERT_EQ(2u, listed.size());
             EXPECT_EQ(current, canvas->CurrentTool());
             EXPECT_EQ(current, listed[1]);
             EXPECT_EQ(2, CountedTool::live); // its successor went in its place
+        } else if (row.elementStays) {
+            // Idle, it gives way to the tool made from its element as it is now (after an undo, say):
+            // the box shown is the element's.
+            ASSERT_EQ(2u, listed.size());
+            EXPECT_EQ(listed[1], canvas->CurrentTool());
+            EXPECT_FLOAT_EQ(140.0f, canvas->CurrentTool()->GetBounds().left);
+            EXPECT_EQ(2, CountedTool::live);
         } else {
             EXPECT_EQ(nullptr, canvas->CurrentTool());
             EXPECT_EQ(1u, listed.size());
@@ -166,12 +189,7 @@ TEST_F(CanvasElementToolsTest, AMultipleSelectionTakesItsMembersNewToolsAndEndsW
 
 TEST_F(CanvasElementToolsTest, DuringAStrokeBurstTheRepaintWaitsForTheNextImage)
 {
-    canvas->SetDrawingMode(CanvasMode::Freehand);
-    const HWND view = canvas->Handle();
-    SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, At(20, 20));
-    SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, At(40, 30));
-    SendMessageW(view, WM_LBUTTONUP, 0, At(40, 30));
-    uitest::Pump();
+    DrawStroke();
     ASSERT_TRUE(canvas->IsStrokeBurstOpen());
     const int paints = canvas->PaintCount();
     std::vector<Tool*> tools = NewTools({&first});
@@ -191,6 +209,75 @@ TEST_F(CanvasElementToolsTest, DuringAStrokeBurstTheRepaintWaitsForTheNextImage)
     uitest::Pump();
     EXPECT_FALSE(canvas->IsRepaintDeferred());
     EXPECT_LT(before, canvas->PaintCount());
+}
+
+TEST_F(CanvasElementToolsTest, QueuedRendersReachEveryListedToolCloseTheBurstAndWaitForADrag)
+{
+    DrawStroke();
+    ASSERT_TRUE(canvas->IsStrokeBurstOpen());
+    const HWND view = canvas->Handle();
+    std::vector<Tool*> tools = NewTools({&first, &second, &third});
+    canvas->RebuildElementTools(tools);
+    ASSERT_TRUE(canvas->IsRepaintDeferred());
+    const std::vector<Tool*> listed = Listed();
+    ASSERT_EQ(3u, listed.size());
+    owner.notes.clear();
+
+    // A listed tool that is not current takes its render; an element no tool is for goes to the editor.
+    const LPARAM stranger = 0x7700;
+    canvas->OnNotify(kRenderQueueElementReady, nullptr, reinterpret_cast<LPARAM>(&second));
+    canvas->OnNotify(kRenderQueueElementReady, nullptr, stranger);
+    canvas->OnNotify(kRenderQueueDone, nullptr, 0);
+    EXPECT_EQ(0, static_cast<CountedTool*>(listed[0])->reloads);
+    EXPECT_EQ(1, static_cast<CountedTool*>(listed[1])->reloads);
+    EXPECT_EQ(0, static_cast<CountedTool*>(listed[2])->reloads);
+    std::vector<WPARAM> progress;
+    std::vector<WPARAM> rendered;
+    for (const RecordingOwner::Note& note : owner.notes) {
+        if (note.code == kCanvasNotifyProgress)
+            progress.push_back(note.wparam);
+        if (note.code == kCanvasNotifyElementRendered)
+            rendered.push_back(note.wparam);
+    }
+    EXPECT_EQ((std::vector<WPARAM>{500, 1000}), progress);
+    EXPECT_EQ((std::vector<WPARAM>{static_cast<WPARAM>(stranger)}), rendered);
+    // The reload closes the burst, shows what it held back and is announced last.
+    EXPECT_FALSE(canvas->IsStrokeBurstOpen());
+    EXPECT_FALSE(canvas->IsRepaintDeferred());
+    EXPECT_EQ(1, owner.Count(kCanvasNotifyBurstEnded));
+    ASSERT_FALSE(owner.notes.empty());
+    EXPECT_EQ(kCanvasNotifyRefreshed, owner.notes.back().code);
+
+    // Without any reload nothing is rebuilt or announced.
+    owner.notes.clear();
+    canvas->OnNotify(kRenderQueueElementReady, nullptr, stranger);
+    canvas->OnNotify(kRenderQueueDone, nullptr, 0);
+    EXPECT_EQ(1, owner.Count(kCanvasNotifyElementRendered));
+    EXPECT_EQ(0, owner.Count(kCanvasNotifyRefreshed));
+
+    // After a change of layer the view waits for the layer's image, not for a render of an element.
+    canvas->OnCurrentLayerChanged();
+    uitest::Pump();
+    const int paints = canvas->PaintCount();
+    canvas->OnNotify(kRenderQueueElementReady, nullptr, reinterpret_cast<LPARAM>(&third));
+    canvas->OnNotify(kRenderQueueDone, nullptr, 0);
+    uitest::Pump();
+    EXPECT_EQ(1, static_cast<CountedTool*>(listed[2])->reloads);
+    EXPECT_EQ(paints, canvas->PaintCount());
+    ShowWhitePage(*canvas, 400, 300);
+
+    // While a stroke is being drawn the renders wait.
+    SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, At(20, 20));
+    SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, At(40, 30));
+    ASSERT_NE(nullptr, canvas->DragPath());
+    canvas->OnNotify(kRenderQueueElementReady, nullptr, reinterpret_cast<LPARAM>(&first));
+    canvas->OnNotify(kRenderQueueDone, nullptr, 0);
+    EXPECT_TRUE(canvas->IsRefreshDeferred());
+    EXPECT_EQ(0, static_cast<CountedTool*>(listed[0])->reloads);
+    SendMessageW(view, WM_LBUTTONUP, 0, At(40, 30));
+    canvas->ProcessQueuedRefresh();
+    EXPECT_EQ(1, static_cast<CountedTool*>(listed[0])->reloads);
+    canvas->EndStrokeBurst();
 }
 
 } // namespace
