@@ -8,9 +8,13 @@
 
 namespace uitest {
 
-// Clicks the edit just inside its right edge and handles what the click posted.
+// Clicks the edit just inside its right edge and handles what the click posted. The edit's window is
+// made the active one first, as a user's click does; tests running beside it may have taken activation.
 inline void ClickAtTheEnd(HWND edit)
 {
+    HWND root = GetAncestor(edit, GA_ROOT);
+    SetForegroundWindow(root);
+    SetActiveWindow(root);
     RECT box{};
     GetClientRect(edit, &box);
     const LPARAM point = MAKELPARAM(box.right - 3, box.bottom / 2);

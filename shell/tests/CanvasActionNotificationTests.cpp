@@ -3,7 +3,7 @@
 // button, a selected picture's flip, the layer made current later, renders made again, the tool hint
 // and the text tools, a tool's own undo steps, and the background paint. Pointers count only from this
 // thread and when the project or the canvas holds what they name.
-#include "shell/tests/ShellFrameFixture.h"
+#include "shell/tests/ToolFrameFixture.h"
 
 #include "document/elements/Element.h"
 #include "document/history/UndoAction.h"
@@ -56,27 +56,9 @@ public:
     POINT moved = {};
 };
 
-class CanvasActionTest : public SettingsTestRoot {
+class CanvasActionTest : public ToolFrameTest {
 protected:
-    void SetUp() override
-    {
-        SettingsTestRoot::SetUp();
-        WriteSettingString(L"Software", L"SVar", L"Gkfm");
-        window = CreateMainDialog(GetModuleHandleW(nullptr), &editor);
-        ASSERT_NE(window, nullptr);
-        editor.CreateMessageBar();
-        ShowWindow(window, SW_SHOW);
-        SetWindowPos(window, nullptr, 0, 0, 1000, 760, SWP_NOZORDER);
-        shelltest::Pump();
-        SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
-        ASSERT_NE(editor.CurrentDocument(), nullptr);
-        ASSERT_TRUE(Settled());
-    }
-    void TearDown() override
-    {
-        shelltest::CloseFrame(window);
-        SettingsTestRoot::TearDown();
-    }
+    void BeforeFrame() override { WriteSettingString(L"Software", L"SVar", L"Gkfm"); }
     bool Settled()
     {
         return shelltest::PumpUntil([this] {
@@ -118,9 +100,6 @@ protected:
         shelltest::PumpUntil([&sent] { return sent.load(); });
         sender.join();
     }
-
-    EditorWindow editor;
-    HWND window = nullptr;
 };
 
 } // namespace
