@@ -89,11 +89,6 @@ void CanvasView::RebuildElementTools(std::vector<Tool*>& tools)
         if (!successor) {
             // Its element left the layer.
             EndCurrentTool();
-        } else if (!current->dragging && !current->IsEditing() && !current->HasPendingChange() &&
-                   m_lastChangedTool != current && std::find(old.begin(), old.end(), current) != old.end()) {
-            // Nothing is held: the successor, made from the element as it is now (after an undo or
-            // redo, say), becomes current, so that the box, handles and anchors follow the element.
-            m_currentTool = successor;
         } else {
             // The current tool stays itself, in its successor's place: what it holds (typing, a drag, a
             // change not yet announced) and the callers that hold it go on.

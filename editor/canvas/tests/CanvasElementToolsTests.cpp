@@ -98,11 +98,11 @@ TEST_F(CanvasElementToolsTest, TheNewListReplacesTheOldAndTheCurrentAndHoveredTo
     canvas->RebuildElementTools(tools);
 
     EXPECT_TRUE(tools.empty());
-    // The idle current tool gives way to its successor; the old tools went.
-    const std::vector<Tool*> expected = {made[0], made[1], made[2]};
+    // The current tool stays itself in its successor's place; the old first tool and that successor went.
+    const std::vector<Tool*> expected = {made[0], oldSecond, made[2]};
     EXPECT_EQ(expected, Listed());
     EXPECT_EQ(3, CountedTool::live);
-    EXPECT_EQ(made[1], canvas->CurrentTool());
+    EXPECT_EQ(oldSecond, canvas->CurrentTool());
     EXPECT_EQ(made[0], canvas->HoverTool());
     EXPECT_TRUE(made[0]->snapshot.IsValid());
     for (Tool* tool : expected)
@@ -118,13 +118,13 @@ TEST_F(CanvasElementToolsTest, TheNewListReplacesTheOldAndTheCurrentAndHoveredTo
     EXPECT_EQ(made[0], canvas->HoverTool());
 }
 
-TEST_F(CanvasElementToolsTest, ACurrentToolFollowsItsElementStaysItselfWhileEditingAndEndsWhenItsElementWent)
+TEST_F(CanvasElementToolsTest, TheCurrentToolStaysItselfAndEndsWhenItsElementWent)
 {
     const struct {
         const char* name;
         bool edits;
         bool elementStays;
-    } cases[] = {{"follows", false, true},
+    } cases[] = {{"stays", false, true},
                  {"editing", true, true},
                  {"element gone", false, false},
                  {"editing, element gone", true, false}};
@@ -136,18 +136,11 @@ TEST_F(CanvasElementToolsTest, ACurrentToolFollowsItsElementStaysItselfWhileEdit
         std::vector<Tool*> tools = row.elementStays ? NewTools({&first, &second}) : NewTools({&first});
         canvas->RebuildElementTools(tools);
         const std::vector<Tool*> listed = Listed();
-        if (row.elementStays && row.edits) {
+        if (row.elementStays) {
             ASSERT_EQ(2u, listed.size());
             EXPECT_EQ(current, canvas->CurrentTool());
             EXPECT_EQ(current, listed[1]);
             EXPECT_EQ(2, CountedTool::live); // its successor went in its place
-        } else if (row.elementStays) {
-            // Idle, it gives way to the tool made from its element as it is now (after an undo, say):
-            // the box shown is the element's.
-            ASSERT_EQ(2u, listed.size());
-            EXPECT_EQ(listed[1], canvas->CurrentTool());
-            EXPECT_FLOAT_EQ(140.0f, canvas->CurrentTool()->GetBounds().left);
-            EXPECT_EQ(2, CountedTool::live);
         } else {
             EXPECT_EQ(nullptr, canvas->CurrentTool());
             EXPECT_EQ(1u, listed.size());
