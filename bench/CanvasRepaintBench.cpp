@@ -6,6 +6,7 @@
 //   scripts/wine-exec.sh build/x64/bench/CanvasRepaintBench.exe [--cairo-whole-ms=T --cairo-frame-ms=T]
 //   [--gdi-only=1]
 #include "BenchHarness.h"
+#include "CanvasPopupHost.h"
 
 #include "codecs/ImageFileCodecs.h"
 #include "document/elements/ElementMultiSelectTool.h"
@@ -18,7 +19,6 @@
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/ParallelFor.h"
 #include "targets/raster/RasterTarget.h"
-#include "ui/window/LDialog.h"
 
 #include <windows.h>
 
@@ -119,8 +119,6 @@ void Pump()
     }
 }
 
-class HostWindow : public LDialog {};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -147,14 +145,8 @@ int main(int argc, char** argv)
     }
 
     // The canvas in a popup host of 1920 x 1080 client pixels.
-    HostWindow host;
-    struct {
-        DLGTEMPLATE header;
-        WORD menu, windowClass, title;
-    } dialogTemplate = {{WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, 10, 10}, 0, 0, 0};
-    HWND hostWindow = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &dialogTemplate.header, nullptr,
-                                                 LWindow::StaticDialogProc, reinterpret_cast<LPARAM>(&host));
-    SetWindowPos(hostWindow, nullptr, 0, 0, 1960, 1120, SWP_NOZORDER);
+    CanvasPopupHost host;
+    HWND hostWindow = host.Create();
     CanvasView canvas(nullptr);
     if (!hostWindow ||
         !canvas.Create(&host, 500,

@@ -5,6 +5,7 @@
 // at zoom 1 (CanvasView::RebuildViewImages), in a 1920 x 1080 view of a 4000 x 3000 page.
 //   scripts/wine-exec.sh build/x64/bench/ElementToolsRebuildBench.exe
 #include "BenchHarness.h"
+#include "CanvasPopupHost.h"
 
 #include "document/elements/Tool.h"
 #include "document/project/Layer.h"
@@ -14,7 +15,6 @@
 #include "elements/RectangleElement.h"
 #include "elements/ShapeElementKinds.h"
 #include "targets/raster/RasterTarget.h"
-#include "ui/window/LDialog.h"
 
 #include <windows.h>
 
@@ -27,8 +27,6 @@ namespace {
 constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 constexpr int kElements = 500;
-
-class HostWindow : public LDialog {};
 
 void Pump()
 {
@@ -65,14 +63,8 @@ int main()
         layer->AppendElement(new RectangleElement(record));
     }
 
-    HostWindow host;
-    struct {
-        DLGTEMPLATE header;
-        WORD menu, windowClass, title;
-    } dialogTemplate = {{WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, 10, 10}, 0, 0, 0};
-    HWND hostWindow = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &dialogTemplate.header, nullptr,
-                                                 LWindow::StaticDialogProc, reinterpret_cast<LPARAM>(&host));
-    SetWindowPos(hostWindow, nullptr, 0, 0, 1960, 1120, SWP_NOZORDER);
+    CanvasPopupHost host;
+    HWND hostWindow = host.Create();
     CanvasView canvas(nullptr);
     if (!hostWindow || !canvas.Create(&host, 500, RECT{0, 0, 1920, 1080})) {
         std::printf("no window: run under the project's Wine session with a display\n");
