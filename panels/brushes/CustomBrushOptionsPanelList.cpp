@@ -210,7 +210,8 @@ void CustomBrushOptionsPanel::EditBrushStyle(int command)
     if (g_editorRunnerForTesting) {
         confirmed = g_editorRunnerForTesting(m_window, m_working, paint, selected);
     } else {
-        // The editor works on copies, so that "Cancel" leaves the list as it was.
+        // The editor works on copies; whether confirmed or cancelled, the working list then becomes the
+        // editor's list followed by the brushes made in it, while only a confirmation replaces the saved list.
         CustomBrushStyle* copies = nullptr;
         AppendCopies(m_working, copies);
         m_editor.reset(new (std::nothrow) CustomBrushEditorDialog(m_window));
@@ -219,11 +220,10 @@ void CustomBrushOptionsPanel::EditBrushStyle(int command)
             if (selected >= 0)
                 m_editor->SelectStockBrush(selected);
             confirmed = m_editor->Run(owner);
-            if (confirmed) {
-                FreeBrushStampList(m_working);
-                m_working = m_editor->TakeBrushLists();
+            FreeBrushStampList(m_working);
+            m_working = m_editor->TakeBrushLists();
+            if (confirmed)
                 selected = m_editor->SelectedIndex();
-            }
         }
         FreeBrushStampList(copies);
         m_editor.reset();

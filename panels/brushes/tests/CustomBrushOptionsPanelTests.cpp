@@ -367,8 +367,6 @@ bool AddOneBrush(HWND, CustomBrushStyle*& list, const StylePaint&, int& selected
 {
     // The panel is asked again while its editor is open.
     g_editedPanel->EditBrushStyle(kEditBrushStyleButton);
-    if (!g_confirm)
-        return false;
     CustomBrushStyle** tail = &list;
     int count = 0;
     while (*tail) {
@@ -378,7 +376,7 @@ bool AddOneBrush(HWND, CustomBrushStyle*& list, const StylePaint&, int& selected
     *tail = MakeBrush(9, 9, 55.0f);
     (*tail)->SetSize(35.0f);
     selected = count;
-    return true;
+    return g_confirm;
 }
 
 TEST_F(CustomBrushPanelWindow, EditBrushStyleTakesTheEditorsListOnceAtATime)
@@ -389,10 +387,14 @@ TEST_F(CustomBrushPanelWindow, EditBrushStyleTakesTheEditorsListOnceAtATime)
     g_editedPanel = &p;
     CustomBrushOptionsPanel::SetEditorRunnerForTesting(AddOneBrush);
 
+    // Cancelled: the working list still takes the editor's list with the brush made there, while the
+    // saved list, the thumbnails and the panel's brush stay as they were.
     g_confirm = false;
     p.OnCommand(kEditBrushStyleButton, BN_CLICKED);
     EXPECT_EQ((std::vector<std::wstring>{L"editBrush|User cancelled"}), faults.lastFailures);
-    EXPECT_EQ(1, Count(p.WorkingList()));
+    EXPECT_EQ(2, Count(p.WorkingList()));
+    EXPECT_EQ(1, Count(p.LoadedList()));
+    EXPECT_EQ(1, p.BrushList().GetCount());
     EXPECT_TRUE(Notes().empty());
 
     g_confirm = true;
@@ -401,11 +403,12 @@ TEST_F(CustomBrushPanelWindow, EditBrushStyleTakesTheEditorsListOnceAtATime)
                                          L"Brush style editing dialog is already open."}),
               g_messages);
     EXPECT_EQ((std::vector<std::wstring>{L"editBrush"}), faults.counters);
-    EXPECT_EQ(2, Count(p.WorkingList()));
-    EXPECT_EQ(2, Count(p.LoadedList()));
+    // Confirmed: the brush made now (the third) gets its thumbnail and becomes the selected one.
+    EXPECT_EQ(3, Count(p.WorkingList()));
+    EXPECT_EQ(3, Count(p.LoadedList()));
     EXPECT_EQ(2, p.BrushList().GetCount());
     EXPECT_EQ(1, p.BrushList().GetSelectedIndex());
-    EXPECT_EQ(1, p.SelectedBrush());
+    EXPECT_EQ(2, p.SelectedBrush());
     EXPECT_EQ(55.0f, p.BrushStyle()->angle);
     EXPECT_EQ(L"70", Text(kBrushSizeEdit));
     EXPECT_EQ((std::vector<int>{2, 36, 35, 58}), Codes());
