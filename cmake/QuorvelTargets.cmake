@@ -120,5 +120,8 @@ function(quorvel_tests)
                        ENVIRONMENT "QUORVEL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   if(Q_DISPLAY)
     set_property(TEST ${Q_NAME} PROPERTY LABELS display)
+    # Programs on one display share the one foreground window and pointer: run side by side, one
+    # would take the activation, focus or screen pixels another is checking. They take turns.
+    set_property(TEST ${Q_NAME} APPEND PROPERTY RESOURCE_LOCK x_display)
   endif()
 endfunction()

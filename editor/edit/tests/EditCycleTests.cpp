@@ -21,18 +21,26 @@ public:
     int Draw(int* status, LTaskContext* task, DrawTarget* target, bool* drewVector) override
     {
         entered.fetch_add(1);
+        bool sawStop = false;
         while (WaitForSingleObject(m_gate, 2) != WAIT_OBJECT_0) {
-            if (task->IsStopRequested()) {
+            if (task->IsStopRequested() && !sawStop) {
                 stopped.fetch_add(1);
-                return *status = 1;
+                sawStop = true;
+                // Held after the stop until the test opens the gate, so that the test sees the
+                // running job and the waiting one before either can end.
+                if (!holdAfterStop)
+                    return *status = 1;
             }
         }
+        if (sawStop)
+            return *status = 1;
         if (drewVector)
             *drewVector = true;
         return DrawVector(status, task, target);
     }
     std::atomic<int> entered{0};
     std::atomic<int> stopped{0};
+    std::atomic<bool> holdAfterStop{false};
 
 private:
     HANDLE m_gate;
@@ -165,6 +173,7 @@ TEST_F(EditCycleTest, SplitLayerGivesAnUpperPassUnlessItIsTheTopmost)
 TEST_F(EditCycleTest, CommitsDuringARenderCancelItAndLeaveOneWaitingJob)
 {
     ResetEvent(gate);
+    element->holdAfterStop = true;
     cycle->CommitEdit();
     ASSERT_TRUE(PumpUntil([this] { return element->entered.load() == 1; }));
     RenderJob* first = cycle->Jobs();
