@@ -97,6 +97,20 @@ HWND TopLevelAbove(HWND dialog)
     return top;
 }
 
+// Centres the dialog on the window it belongs to, as the task dialog's "relative to the window" flag
+// asks; Wine's task dialog leaves it at the screen's corner instead.
+void CentreOnOwner(HWND dialog)
+{
+    HWND top = TopLevelAbove(dialog);
+    RECT rect, area;
+    if (!top || !GetWindowRect(dialog, &rect) || !GetWindowRect(top, &area))
+        return;
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    SetWindowPos(dialog, nullptr, (area.left + area.right - width) / 2, (area.top + area.bottom - height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void MoveButtonsUnderPointer(HWND dialog)
 {
     RECT rect;
@@ -113,10 +127,7 @@ void MoveButtonsUnderPointer(HWND dialog)
     if (rect.left >= area.left && rect.top >= area.top && rect.right <= area.right && rect.bottom <= area.bottom) {
         SetWindowPos(dialog, nullptr, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     } else if (IsRunningOnWine()) {
-        const int width = rect.right - rect.left;
-        const int height = rect.bottom - rect.top;
-        SetWindowPos(dialog, nullptr, (area.left + area.right - width) / 2, (area.top + area.bottom - height) / 2, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        CentreOnOwner(dialog);
     }
 }
 
@@ -130,6 +141,8 @@ HRESULT CALLBACK MessageDialogCallback(HWND window, UINT notification, WPARAM, L
     }
     if (ButtonsUnderPointer())
         MoveButtonsUnderPointer(window);
+    else if (IsRunningOnWine())
+        CentreOnOwner(window);
     return S_OK;
 }
 

@@ -220,7 +220,9 @@ TEST_F(MessageDialogsTest, ButtonsComeUnderThePointerInsideTheOwner)
     };
     const Case cases[] = {
             {true, {400, 300}, {100 + 400 - 190, 100 + 300 - 170}},
-            {false, {400, 300}, {100, 100}},
+            // Without the flag the dialog is centred on its owner (Wine's own task dialog would leave
+            // it at the screen's corner).
+            {false, {400, 300}, {300, 250}},
             // Outside the owner: under Wine the dialog is centred on the owner instead.
             {true, {790, 590}, {300, 250}},
     };
