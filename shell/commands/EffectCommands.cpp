@@ -9,6 +9,7 @@
 #include "document/elements/Tool.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
 #include "shell/EditorTools.h"
 #include "shell/commands/CommandStubTable.h"
 #include "shell/commands/ToolAvailability.h"
@@ -53,6 +54,21 @@ bool ToolTakesEffect(const Tool& tool, EffectPanelHost::Panel panel)
         return tool.SupportsBevelEmboss();
     default:
         return tool.SupportsGlow();
+    }
+}
+
+// Whether the canvas area lets the active tool's element take the effect.
+bool AreaAllowsEffect(const CanvasAreaWindow& area, EffectPanelHost::Panel panel)
+{
+    switch (panel) {
+    case EffectPanelHost::DropShadow:
+        return area.CanUseDropShadow();
+    case EffectPanelHost::BevelEmboss:
+        return area.CanUseBevelEmboss();
+    case EffectPanelHost::FirstGlow:
+        return area.CanUseInnerGlow();
+    default:
+        return area.CanUseOuterGlow();
     }
 }
 
@@ -110,11 +126,11 @@ bool EditorWindow::TryEffectPanel(int id, const wchar_t* usageName)
         return false;
     EditorTools* tools = Tools();
     Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
-    if (!tools || !tool)
+    if (!tools || !tool || !m_canvasArea)
         return false;
     const EffectCommandPanel& effect = EffectOfCommand(id);
     ToolPanelHost& host = *tools->PanelHost();
-    if (!ToolTakesEffect(*tool, effect.panel) || CanUseEffect(tool, &host, effect.panel))
+    if (!ToolTakesEffect(*tool, effect.panel) || AreaAllowsEffect(*m_canvasArea, effect.panel))
         return false;
     // The element has the effect: its panel goes, and the element follows the panels without it.
     host.HidePanel(effect.panel);
