@@ -21,19 +21,24 @@ namespace {
 constexpr int kEffectsTabPosition = 6;
 constexpr int kNoToolCondition = 6;
 
-// Each effect command's panel: as the availability rules name it, its slot and its identifier.
+// Each effect command's panel: as the availability rules name it, its slot and its identifier, and the
+// canvas area's test whether the active tool's element may take the effect.
 struct EffectCommandPanel {
     int command;
     EffectPanelHost::Panel panel;
     ToolPanel slot;
     int32_t panelId;
+    bool (CanvasAreaWindow::*usable)() const;
 };
 
 constexpr EffectCommandPanel kEffectCommandPanels[] = {
-        {2186, EffectPanelHost::DropShadow, ToolPanel::DropShadow, kDropShadowPanelId},
-        {2187, EffectPanelHost::BevelEmboss, ToolPanel::BevelEmboss, kBevelEmbossPanelId},
-        {2188, EffectPanelHost::FirstGlow, ToolPanel::InnerGlow, kInnerGlowPanelId},
-        {2189, EffectPanelHost::SecondGlow, ToolPanel::OuterGlow, kOuterGlowPanelId},
+        {2186, EffectPanelHost::DropShadow, ToolPanel::DropShadow, kDropShadowPanelId,
+         &CanvasAreaWindow::CanUseDropShadow},
+        {2187, EffectPanelHost::BevelEmboss, ToolPanel::BevelEmboss, kBevelEmbossPanelId,
+         &CanvasAreaWindow::CanUseBevelEmboss},
+        {2188, EffectPanelHost::FirstGlow, ToolPanel::InnerGlow, kInnerGlowPanelId, &CanvasAreaWindow::CanUseInnerGlow},
+        {2189, EffectPanelHost::SecondGlow, ToolPanel::OuterGlow, kOuterGlowPanelId,
+         &CanvasAreaWindow::CanUseOuterGlow},
 };
 
 // The row of an effect command (the outer glow's for any other id).
@@ -54,21 +59,6 @@ bool ToolTakesEffect(const Tool& tool, EffectPanelHost::Panel panel)
         return tool.SupportsBevelEmboss();
     default:
         return tool.SupportsGlow();
-    }
-}
-
-// Whether the canvas area lets the active tool's element take the effect.
-bool AreaAllowsEffect(const CanvasAreaWindow& area, EffectPanelHost::Panel panel)
-{
-    switch (panel) {
-    case EffectPanelHost::DropShadow:
-        return area.CanUseDropShadow();
-    case EffectPanelHost::BevelEmboss:
-        return area.CanUseBevelEmboss();
-    case EffectPanelHost::FirstGlow:
-        return area.CanUseInnerGlow();
-    default:
-        return area.CanUseOuterGlow();
     }
 }
 
@@ -130,7 +120,7 @@ bool EditorWindow::TryEffectPanel(int id, const wchar_t* usageName)
         return false;
     const EffectCommandPanel& effect = EffectOfCommand(id);
     ToolPanelHost& host = *tools->PanelHost();
-    if (!ToolTakesEffect(*tool, effect.panel) || AreaAllowsEffect(*m_canvasArea, effect.panel))
+    if (!ToolTakesEffect(*tool, effect.panel) || (m_canvasArea.get()->*effect.usable)())
         return false;
     // The element has the effect: its panel goes, and the element follows the panels without it.
     host.HidePanel(effect.panel);

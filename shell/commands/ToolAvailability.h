@@ -1,5 +1,6 @@
 // What the availability rules ask of the current tool: its kind (Tool::GetKind: the element type id of
-// the element it edits, or a widget kind), its path and the effects its element may take.
+// the element it edits, or a widget kind) and its path. The effects its element may take are the canvas
+// area's to say (CanUseEffect).
 #pragma once
 
 #include "editor/effects/EffectExchange.h"
