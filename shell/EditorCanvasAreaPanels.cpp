@@ -161,6 +161,11 @@ LayersPanel* EditorCanvasAreaPanels::LayerList() const
     return m_layers.Panel();
 }
 
+const EffectPanelHost* EditorCanvasAreaPanels::EffectPanels() const
+{
+    return &m_host;
+}
+
 void EditorCanvasAreaPanels::SetResolution(float dotsPerInch, float secondValue)
 {
     m_host.SetResolution(dotsPerInch, secondValue, 0);

@@ -18,6 +18,7 @@ public:
     HWND PanelWindow(CanvasAreaPanel panel) const override;
     bool IsPanelShown(CanvasAreaPanel panel) const override;
     LayersPanel* LayerList() const override;
+    const EffectPanelHost* EffectPanels() const override;
     void SetResolution(float dotsPerInch, float secondValue) override;
     void ShowPanelForTool(Tool* tool) override;
     void ShowInformation(const LRectF& box, bool hasElement) override;

@@ -43,14 +43,22 @@ public:
     bool ForwardKey(uint32_t key) override
     {
         CanvasView* canvas = m_editor.Canvas();
-        if (canvas && canvas->Handle() && GetFocus() != canvas->Handle() && (key & 0xFFFF) != VK_RETURN)
+        CanvasAreaWindow* area = m_editor.CanvasArea();
+        const bool typing = IsEditingText(canvas ? canvas->GetActiveTool() : nullptr);
+        // The canvas area's forwarding: the canvas's own key press (the selection's add and remove
+        // cursors, the pixel brush), or Enter ending a layer's rename. A text being typed keeps its
+        // burst of keys as one change, through the tool's key handling below.
+        if (area && !typing) {
+            if (area->OnKeyPress(static_cast<int>(key)))
+                return true;
+        } else if (canvas && canvas->Handle() && GetFocus() != canvas->Handle() && (key & 0xFFFF) != VK_RETURN) {
             SetFocus(canvas->Handle());
+        }
         if (ToolKey(key))
             return true;
         // While a text is edited a plain key types (its character follows): only Esc and keys with Ctrl
         // or Alt keep their shortcuts.
-        if (IsEditingText(canvas ? canvas->GetActiveTool() : nullptr) && (key & 0xFFFF) != VK_ESCAPE &&
-            (key & (kShortcutCtrl | kShortcutAlt)) == 0)
+        if (typing && (key & 0xFFFF) != VK_ESCAPE && (key & (kShortcutCtrl | kShortcutAlt)) == 0)
             return false;
         // A key no tool takes keeps its shortcut (Esc returns to Select).
         return DispatchShortcutKey(m_editor.Handle(), key);

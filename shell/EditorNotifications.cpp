@@ -181,7 +181,7 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         return;
     case 23:
         if (m_canvasArea)
-            m_canvasArea->ReadRulerSetting();
+            m_canvasArea->ApplyRulerSetting();
         break;
     case kCanvasNotifyProgress:
         SetProgress(static_cast<double>(static_cast<unsigned>(wparam)) / 1000.0);

@@ -123,17 +123,17 @@ void EditorWindow::OnInitDialog()
 
 void EditorWindow::OnDestroy()
 {
-    if (m_canvasArea)
-        m_canvasArea->SetFloatingTools(nullptr);
-    m_objectToolbar.reset();
+    if (!m_canvasArea)
+        m_objectToolbar.reset();
     if (m_preview && m_preview->Handle())
         DestroyWindow(m_preview->Handle());
     if (m_canvasTip)
         DestroyWindow(m_canvasTip);
     m_canvasTip = nullptr;
     m_canvasTipShown = false;
-    if (m_canvasArea && m_canvasArea->Handle())
-        DestroyWindow(m_canvasArea->Handle());
+    // The area's window goes; the floating tool window with it, deleted once this message is handled.
+    if (m_canvasArea)
+        m_canvasArea->ReleaseFloatingTools(std::move(m_objectToolbar), *this);
     if (m_canvas && m_canvas->Handle())
         DestroyWindow(m_canvas->Handle());
     KillTimer(Handle(), kPendingPathsTimer);

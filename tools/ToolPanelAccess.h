@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+struct CanvasBrushRecord;
 class CustomBrushProperties;
 class FreehandProperties;
 class CurvedTextProperties;
@@ -25,6 +26,14 @@ class ImageProperties;
 class RichTextProperties;
 class TextProperties;
 class Tool;
+
+// What the image panel hands an image's edit tool: its aspect option, its flips and its angle.
+struct ImagePanelTransform {
+    bool keepAspect = false;
+    bool flipHorizontal = false;
+    bool flipVertical = false;
+    float angle = 0.0f; // degrees
+};
 
 class ToolPanelAccess {
 public:
@@ -48,6 +57,12 @@ public:
     virtual int32_t PenType() const { return 0; }
     // The freehand tool's opacity byte.
     virtual uint8_t Opacity() const { return 255; }
+    // The colourise panel: the brush the canvas paints with; false, out untouched, on other panels.
+    virtual bool BuildBrushRecord(CanvasBrushRecord& out) const
+    {
+        (void)out;
+        return false;
+    }
     // The freehand panels' flag; the panel updates its controls.
     virtual void SetFreehandFlag(bool flag) { (void)flag; }
     // Freehand panels (the pen's too): out becomes the record the panel builds; given the selected
@@ -243,6 +258,19 @@ public:
         return false;
     }
     virtual bool BuildImageRecord(ImageProperties& out) const
+    {
+        (void)out;
+        return false;
+    }
+    // Image panel: the settings an image's edit tool takes when it is loaded; false, out untouched, on
+    // other panels.
+    virtual bool ReadImageTransform(ImagePanelTransform& out) const
+    {
+        (void)out;
+        return false;
+    }
+    // Wand panel: the tolerance the wand and fill widgets take; false, out untouched, on other panels.
+    virtual bool ReadWandTolerance(int32_t& out) const
     {
         (void)out;
         return false;

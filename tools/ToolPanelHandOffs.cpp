@@ -4,10 +4,12 @@
 
 #include "document/elements/Element.h"
 #include "document/elements/Tool.h"
+#include "elements/images/TransformTool.h"
 #include "elements/pixelart/PixelBrushTool.h"
 
 #include "tools/ColourPanelAccess.h"
 #include "tools/ToolPanelAccess.h"
+#include "tools/widgets/FillToolWidget.h"
 #include "ui/panels/OptionPanel.h"
 #include "ui/panels/PanelStacking.h"
 
@@ -25,6 +27,7 @@ bool HostKeyIs(const wchar_t* key, const wchar_t* name)
 
 constexpr int kStrokeWidthItem = 3002;
 constexpr int32_t kTriangleToolKind = 6;
+constexpr int32_t kImageToolKind = 11;
 
 // Whether the tool edits a rounded rectangle (the rounded-rectangle panel's kind).
 bool EditsRoundedRectangle(const Tool* tool)
@@ -131,8 +134,9 @@ void ToolPanelHost::SetToolKey(const wchar_t* key)
     }
 }
 
-// The panel of the tool's kind takes the tool: the triangle panel hands the tool its width and box, every
-// other panel loads the tool's values its own way. Kinds without a panel, and missing panels, are skipped.
+// The panel of the tool's kind takes the tool: the triangle, image and wand panels hand the tool their
+// values, every other panel loads the tool's values its own way. Kinds without a panel, and missing
+// panels, are skipped.
 void ToolPanelHost::LoadPanelFromTool(Tool* tool)
 {
     if (!tool)
@@ -147,10 +151,26 @@ void ToolPanelHost::LoadPanelFromTool(Tool* tool)
     ToolPanelAccess* panel = Access(PanelForToolKind(kind, EditsRoundedRectangle(tool)));
     if (!panel)
         return;
-    if (kind == kTriangleToolKind)
+    if (kind == kTriangleToolKind) {
         panel->ApplyToTool(tool);
-    else
+    } else if (kind == kImageToolKind) {
+        // An image's tool takes the image panel's aspect option, flips and angle.
+        ImagePanelTransform transform;
+        if (!panel->ReadImageTransform(transform))
+            return;
+        tool->keepAspect = tool->keepAspectDefault = transform.keepAspect ? 1 : 0;
+        if (auto* image = dynamic_cast<TransformTool*>(tool))
+            image->SetFlips(transform.flipHorizontal, transform.flipVertical);
+        tool->SetRotation(transform.angle);
+    } else if (kind == kSelectionWidgetKind || kind == kFillToolWidgetKind) {
+        // The widgets of the wand's panel (the fill tool's) take its tolerance.
+        auto* fill = dynamic_cast<FillToolWidget*>(tool);
+        int32_t tolerance = 0;
+        if (fill && fill->OptionPanelId() == kWandOptionPanelId && panel->ReadWandTolerance(tolerance))
+            fill->tolerance = tolerance;
+    } else {
         panel->LoadFromTool(tool);
+    }
 }
 
 void ToolPanelHost::LoadCustomBrushPanel(const CustomBrushProperties& record)

@@ -147,7 +147,8 @@ public:
     void SetToolKey(const wchar_t* key);
     const wchar_t* ToolKey() const { return m_toolKey; }
     // The panel of the tool's kind (PanelForToolKind) loads the tool; the triangle panel applies its
-    // width and box to the tool instead. Nothing for kinds without a panel or a missing panel.
+    // width and box to the tool instead, the image panel its aspect option, flips and angle, and the
+    // wand panel its tolerance to the fill widget. Nothing for kinds without a panel or a missing panel.
     void LoadPanelFromTool(Tool* tool);
     // ElementPanelHost: a selected custom brush stroke's record in its panel.
     void LoadCustomBrushPanel(const CustomBrushProperties& record) override;

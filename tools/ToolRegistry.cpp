@@ -3,6 +3,7 @@
 #include "document/elements/Tool.h"
 #include "document/pathtools/BezierTool.h"
 #include "document/project/Layer.h"
+#include "editor/canvas/CanvasBrushRecord.h"
 #include "editor/canvas/CanvasToolMakers.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/selection/AreaSelectionAccess.h"
@@ -27,6 +28,7 @@
 namespace {
 
 constexpr int32_t kRichTextToolKind = 16;
+constexpr int32_t kColouriseImageToolKind = 34;
 
 constexpr ToolKeyRow::Prepare kNone = ToolKeyRow::NoPanels;
 constexpr ToolKeyRow::Prepare kShape = ToolKeyRow::ShapePanels;
@@ -218,6 +220,10 @@ void ToolRegistry::SelectToolByKey(const wchar_t* key)
             paint.alpha = m_host->GetToolOpacity(key);
             m_canvas->SetBrushPaint(paint);
         }
+        // The pen's fill (made transparent above) becomes the canvas's stroke paint.
+        if (const PaintValue* fill = m_host ? m_host->FillPaint() : nullptr;
+            fill && m_canvas && std::wcscmp(key, L"pen") == 0)
+            m_canvas->SetStrokePaint(*fill);
         if (std::wcscmp(key, L"selectionbrush") == 0 && m_canvas) {
             // The selection brush paints its mask in translucent black.
             m_canvas->SetBrushPaint(PaintValue::FromRgba(0, 0, 0, 130));
@@ -259,8 +265,10 @@ void ToolRegistry::SelectToolByKey(const wchar_t* key)
         }
     }
     // The shape keys preview their element while a box or line is dragged; the text key previews its
-    // faded "Click to Add Text" under the pointer; other keys preview nothing.
-    RebuildPreviewElement(row ? key : nullptr);
+    // faded "Click to Add Text" under the pointer; other keys of the table preview nothing. A key outside
+    // the table leaves the canvas as it was.
+    if (row)
+        RebuildPreviewElement(key);
     if (m_host) {
         if (!keySet)
             m_host->SetToolKey(key);
@@ -335,7 +343,8 @@ void ToolRegistry::DeselectTool()
             return; // the tool stays current
         }
     }
-    if (IsPathToolKey(m_key)) {
+    // Without an active tool there is no open path to finish.
+    if (IsPathToolKey(m_key) && ActiveTool()) {
         FinishPathTool();
         EndPathTool();
     }
@@ -396,7 +405,14 @@ bool ToolRegistry::SelectElement(Tool* tool, bool addToSelection)
         m_host->EnableColourSwatches(true, true);
     if (m_host)
         m_host->LoadPanelFromTool(tool);
+    // The canvas owns the tool from here on (without a canvas it is deleted).
+    const bool colouriseTool = tool->GetKind() == kColouriseImageToolKind;
     AttachTool(tool, addToSelection);
+    // A colourise picture's tool paints with the colourise panel's brush.
+    const ToolPanelAccess* colourise = m_host ? m_host->Access(ToolPanel::Colourise) : nullptr;
+    CanvasBrushRecord brush;
+    if (colouriseTool && colourise && m_canvas && colourise->BuildBrushRecord(brush))
+        m_canvas->SetBrushRecord(brush);
     return true;
 }
 

@@ -2,6 +2,8 @@
 // scale of its tip, and the tip the live stroke's compositors stamp.
 #include "editor/canvas/CanvasView.h"
 
+#include "editor/canvas/CanvasBrushRecord.h"
+
 #include "foundation/system/SharedRandom.h"
 
 #include <cfloat>
@@ -23,6 +25,25 @@ void CanvasView::SetBrushPaint(const PaintValue& paint)
     m_brushTip.SetStampPaint(StylePaint(paint.colour, paint.alpha));
     if (m_mode == CanvasMode::Widget)
         return;
+    BuildBrushCursorImage();
+    PrepareGpuStroke();
+}
+
+void CanvasView::SetBrushRecord(const CanvasBrushRecord& record)
+{
+    // A colourise stroke waiting on the compositor goes into its picture with the brush it was made with.
+    if (m_mode == CanvasMode::Colourise)
+        CommitColouriseStroke();
+    m_brushSharpness = record.sharpness;
+    m_useAlternateImage = record.useAlternateImage;
+    m_strokeAlpha = record.opacity;
+    m_strokePaint.alpha = record.opacity;
+    m_brushTip.SetStampPaint(StylePaint(m_strokeColour, m_strokeAlpha));
+    // A size below one unit keeps the diameter; the cursor and the tip take the new opacity all the same.
+    if (record.size >= 1.0f) {
+        SetBrushDiameter(record.size);
+        return;
+    }
     BuildBrushCursorImage();
     PrepareGpuStroke();
 }

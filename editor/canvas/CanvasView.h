@@ -39,6 +39,7 @@ class RulerWindow;
 class SelectedElementSet;
 class Tool;
 struct SelectionBox;
+struct CanvasBrushRecord;
 
 // Zoom limits and the zoom from which the pixel grid shows.
 constexpr float kMinCanvasZoom = 0.05f;
@@ -149,6 +150,15 @@ public:
     // rebuilt.
     void SetBrushPaint(const PaintValue& paint);
     const PaintValue& StrokePaint() const { return m_strokePaint; }
+    // The stroke paint takes the whole paint value (gradient or pattern included); the brush's colour,
+    // its opacity, its tip and its cursor stay as they are.
+    void SetStrokePaint(const PaintValue& paint) { m_strokePaint = paint; }
+    // The colourise brush of its panel: the size becomes the brush diameter, the opacity the stroke
+    // opacity, the sharpness and the alternate-picture flag are kept; the brush cursor and the GPU brush
+    // tip are built again.
+    void SetBrushRecord(const CanvasBrushRecord& record);
+    int32_t BrushSharpness() const { return m_brushSharpness; }
+    bool UsesAlternateImage() const { return m_useAlternateImage; }
     // The scale of the brush tip (1 plain, 2 for curved text): a change beyond float precision rebuilds
     // the brush cursor and the GPU brush tip.
     void SetBrushTipScale(float scale);
@@ -823,6 +833,8 @@ protected:
     float m_barsZoom = -1.0f;
     int m_rememberedScrollY = 0;
     float m_brushDiameter = 1.0f;
+    int32_t m_brushSharpness = 100;
+    bool m_useAlternateImage = false;
     uint32_t m_strokeColour = RGB(0, 0, 0);
     PaintValue m_strokePaint; // opaque black until the tools set it
     CustomBrushStyle m_brushTip;

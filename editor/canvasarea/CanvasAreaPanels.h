@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class EffectPanelHost;
 class Element;
 class LayersPanel;
 class RichTextProperties;
@@ -44,6 +45,8 @@ public:
     }
     // The "Layer List" panel's layers, null while there is none.
     virtual LayersPanel* LayerList() const { return nullptr; }
+    // The effect panels (which of them show), null while there are none.
+    virtual const EffectPanelHost* EffectPanels() const { return nullptr; }
 
     // The project's resolution and a second value for the panels' size fields.
     virtual void SetResolution(float dotsPerInch, float secondValue)

@@ -158,9 +158,16 @@ void CanvasAreaWindow::UpdateControls()
     HideItem(kRulerCornerId, !m_rulersShown);
 }
 
-void CanvasAreaWindow::ReadRulerSetting()
+void CanvasAreaWindow::ApplyRulerSetting()
 {
-    ShowRulers(ReadSettingInt(L"Options", L"RulerDisplay", 1) != 0);
+    const bool shown = ReadSettingInt(L"Options", L"RulerDisplay", 1) != 0;
+    if (shown)
+        UpdateRulerOrigins();
+    ShowRulers(shown);
+    if (m_window)
+        InvalidateRect(m_window, nullptr, TRUE);
+    if (m_canvas)
+        m_canvas->UpdateScrollRange();
 }
 
 void CanvasAreaWindow::ShowRulers(bool shown)
@@ -276,8 +283,8 @@ void CanvasAreaWindow::AddProjectTab(const wchar_t* name, void* project)
     if (!tab)
         tab = m_tabs.AddTab(name ? name : L"", project);
     if (tab) {
-        m_tabs.SetTabTooltip(tab, name ? name : L"");
         m_tabs.SelectTab(tab);
+        UpdateTabTooltip(tab, name);
     }
 }
 

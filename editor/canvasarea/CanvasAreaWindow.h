@@ -11,6 +11,8 @@
 #include "ui/dialogs/LChildDialog.h"
 #include "ui/panels/PanelStacking.h"
 
+#include <memory>
+
 class CanvasAreaPanels;
 class ElementOptionsPopup;
 enum class ToolPaintKind : int32_t;
@@ -83,8 +85,9 @@ public:
     void SetProjectGuides(const std::vector<float>& vertical, const std::vector<float>& horizontal);
     // The grid settings changed: both rulers rebuild their grid lines and the canvas repaints.
     void RefreshGrid();
-    // The rulers-shown flag ("RulerDisplay" in section "Options", default 1), then the layout.
-    void ReadRulerSetting();
+    // The rulers-shown flag ("RulerDisplay" in section "Options", default 1); shown rulers take the
+    // canvas's origins; then the layout, a full repaint and the canvas's scroll range.
+    void ApplyRulerSetting();
     void ShowRulers(bool shown);
     bool RulersShown() const { return m_rulersShown; }
     // A tab for the project, selected; the tab size is set at the first.
@@ -208,6 +211,25 @@ public:
     // A flag of the canvas view; a change updates the canvas's scroll range.
     void SetCanvasFlag(bool value);
 
+    // --- the operations that live with the tool registry (CanvasAreaToolRouting.cpp) ---
+    // Whether the effect may be added to the active tool's element: false without an active tool or
+    // while the effect's panel shows (the element has it already), else whether the tool takes it.
+    bool CanUseDropShadow() const;
+    bool CanUseBevelEmboss() const;
+    bool CanUseInnerGlow() const;
+    bool CanUseOuterGlow() const;
+    // Select All within a visible current layer: every selectable element becomes selected, announced
+    // with no sender.
+    void SelectAllInLayer();
+    // The tab's hover text: the full name when the tab's title does not fit its room, else none.
+    void UpdateTabTooltip(TabBarTab* tab, const wchar_t* fullName);
+    // The keyboard focus is the canvas window, or the floating tool window (or a window in it).
+    bool IsCanvasFocused() const;
+    // A key the editor forwards: with the canvas focused and free to pan, the canvas's key press
+    // decides; Enter while the current layer's row is renaming finishes the rename (true); otherwise the
+    // canvas takes the focus and its key press decides.
+    bool OnKeyPress(int key);
+
     // --- the floating tool window (CanvasAreaFloatingTools.cpp) ---
     // The editor's object toolbar while the feature pair "QUORVELFloatingtoolsnewon" / "...off" is on
     // (not owned; null otherwise).
@@ -216,6 +238,9 @@ public:
     // Command 2211: with the floating tools on and an element tool current, the window takes that tool
     // and its close timer stops; true when the caller is to place it again.
     bool FloatingToolsCommand();
+    // The area's window goes: the floating tool window handed over is deleted after the current message
+    // of the loop window (its deferred deletions), and the area forgets it.
+    void ReleaseFloatingTools(std::unique_ptr<ElementOptionsPopup> popup, LWindow& loopWindow);
     // Part 0 to 8 (the window's items) enabled or disabled; parts 0 and 1 (border and fill colour) also
     // enable or disable the colour panel's stroke or fill swatch. Other parts do nothing.
     void EnableFloatingTools(int part, bool enable);

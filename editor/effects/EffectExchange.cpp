@@ -1,5 +1,7 @@
 #include "editor/effects/EffectExchange.h"
 
+#include "document/elements/Tool.h"
+
 void CopyShadowAndBevelFromPanels(ShadowHolder& shadow, LOptionalValue& bevel, const EffectPanelHost& host)
 {
     if (!host.IsEffectPanelCurrent())
@@ -57,4 +59,20 @@ void LoadEffectsIntoPanels(EffectPanelHost& host, const ShadowHolder& shadow, co
 void LoadEffectsIntoPanels(EffectPanelHost& host, const ElementEffects& effects)
 {
     LoadEffectsIntoPanels(host, effects.shadow, effects.glows, effects.bevel);
+}
+
+bool CanUseEffect(const Tool* tool, const EffectPanelHost* host, EffectPanelHost::Panel panel)
+{
+    if (!tool || (host && host->IsPanelShown(panel)))
+        return false;
+    switch (panel) {
+    case EffectPanelHost::DropShadow:
+        return tool->SupportsDropShadow();
+    case EffectPanelHost::BevelEmboss:
+        return tool->SupportsBevelEmboss();
+    case EffectPanelHost::FirstGlow:
+    case EffectPanelHost::SecondGlow:
+        return tool->SupportsGlow();
+    }
+    return false;
 }

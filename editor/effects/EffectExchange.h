@@ -7,6 +7,8 @@
 #include "document/records/EffectStyles.h"
 #include "foundation/memory/LOptionalValue.h"
 
+class Tool;
+
 // The effect settings of an element, kept apart from its property record.
 struct ElementEffects {
     ShadowHolder shadow;
@@ -48,3 +50,7 @@ void CopyGlowsFromPanels(ElementEffects& effects, const EffectPanelHost& host);
 void LoadEffectsIntoPanels(EffectPanelHost& host, const ShadowHolder& shadow, const GlowHolder& glows,
                            const LOptionalValue& bevel);
 void LoadEffectsIntoPanels(EffectPanelHost& host, const ElementEffects& effects);
+
+// Whether the effect may be added to the tool's element: the tool takes it and the host (when there is
+// one) does not show the effect's panel, which it shows for an element that has the effect already.
+bool CanUseEffect(const Tool* tool, const EffectPanelHost* host, EffectPanelHost::Panel panel);

@@ -37,7 +37,9 @@ class TransformTool : public Tool {
 public:
     TransformDistortion distortion;
     bool manualPositioning = false; // a watermark placed by hand
-    float marginX = 0.0f;           // how far the picture's painting reaches beyond its box
+    bool flipHorizontal = false;    // the flips the image panel asks of the picture
+    bool flipVertical = false;
+    float marginX = 0.0f; // how far the picture's painting reaches beyond its box
 
     explicit TransformTool(Element* element);
 
@@ -51,6 +53,11 @@ public:
     // Copies the picture; false, the tool's picture empty, when it cannot be copied.
     bool SetImage(LImage& picture);
     LImage& GetImage() { return m_picture; }
+    void SetFlips(bool horizontal, bool vertical)
+    {
+        flipHorizontal = horizontal;
+        flipVertical = vertical;
+    }
     int32_t GetActiveMode() const { return m_mode; }
     void SetActiveMode(int32_t mode) { m_mode = mode; }
     // The distortion of the active mode through the installed function; false in the plain mode,

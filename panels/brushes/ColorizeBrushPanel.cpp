@@ -1,5 +1,7 @@
 #include "panels/brushes/ColorizeBrushPanel.h"
 
+#include "editor/canvas/CanvasBrushRecord.h"
+
 #include <commctrl.h>
 
 #include <cmath>
@@ -21,6 +23,15 @@ int StrengthPercent(uint8_t alpha)
 ColorizeBrushPanel::ColorizeBrushPanel(HWND notify)
         : BrushOptionPanel(kColorizePanelId, L"Colorize Brush Panel", notify)
 {}
+
+bool ColorizeBrushPanel::BuildBrushRecord(CanvasBrushRecord& out) const
+{
+    out.useAlternateImage = m_mode == 1;
+    out.size = static_cast<float>(m_size);
+    out.sharpness = m_hardness;
+    out.opacity = m_strength;
+    return true;
+}
 
 void ColorizeBrushPanel::PrepareContent()
 {

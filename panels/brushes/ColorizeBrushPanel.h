@@ -45,6 +45,9 @@ public:
     // ToolPanelAccess: the brush size and the strength as the tool's opacity.
     float ToolSize() const override { return static_cast<float>(m_size); }
     uint8_t Opacity() const override { return m_strength; }
+    // The canvas's brush: size, hardness as sharpness, strength as opacity; the erase mode paints from
+    // the alternate picture.
+    bool BuildBrushRecord(CanvasBrushRecord& out) const override;
 
 private:
     // Stores the slider's position; true for a slider of this panel.

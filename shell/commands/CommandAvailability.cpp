@@ -133,17 +133,17 @@ void EditorWindow::EvaluateCommandConditions(CommandConditionFlags& flags)
     const bool shapeOnLayer = LayerHoldsKind(layer, [](int32_t k) { return IsShapeToolKind(k) || k == 7 || k == 8; }) ||
                               HasClosedVisiblePen(m_canvas ? m_canvas->ElementTools() : nullptr);
     f[16] = shapeOnLayer ? 0 : 1;
-    const ToolPanelHost* host = Tools() ? Tools()->PanelHost() : nullptr;
-    f[20] = CanUseEffect(tool, host, EffectPanelHost::DropShadow) ? 0 : 1;
-    f[21] = CanUseEffect(tool, host, EffectPanelHost::BevelEmboss) ? 0 : 1;
-    f[22] = CanUseEffect(tool, host, EffectPanelHost::FirstGlow) ? 0 : 1;
-    f[23] = CanUseEffect(tool, host, EffectPanelHost::SecondGlow) ? 0 : 1;
+    f[20] = m_canvasArea && m_canvasArea->CanUseDropShadow() ? 0 : 1;
+    f[21] = m_canvasArea && m_canvasArea->CanUseBevelEmboss() ? 0 : 1;
+    f[22] = m_canvasArea && m_canvasArea->CanUseInnerGlow() ? 0 : 1;
+    f[23] = m_canvasArea && m_canvasArea->CanUseOuterGlow() ? 0 : 1;
     f[18] = tool && tool->editsPath ? 1 : 0;
     f[19] = IsShapeSelection(tool) ? 1 : 0;
     f[28] = kind == 16 || kind == 13 ? 1 : 0;
     f[26] = tool && tool->editsPath && tool->dragging ? 1 : 0;
     f[25] = tool && tool->SupportsRotatePanel() ? 1 : 0;
     // The sketch effect can be added to an image that does not show its sketch panel yet.
+    const ToolPanelHost* host = Tools() ? Tools()->PanelHost() : nullptr;
     f[24] = kind == 11 && !(host && host->IsSketchPanelShown()) ? 1 : 0;
 }
 

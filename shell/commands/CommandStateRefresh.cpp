@@ -11,13 +11,13 @@
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/selection/AreaSelectionAccess.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "newproject/StartScreenDialog.h"
 #include "shell/commands/ToolAvailability.h"
 #include "shell/EditorTools.h"
 #include "shell/commands/ToolOwnSteps.h"
-#include "tools/ToolPanelHost.h"
 #include "ui/bars/LTabbedToolBar.h"
 
 #include <cwchar>
@@ -149,12 +149,11 @@ void EditorWindow::UpdateControls()
     s.rotation = tool && tool->SupportsRotatePanel();
     s.textOrNoTool = !tool || kind == 13;
     s.crop = kind == 26;
-    // The tool panel host tells which effects the element shows already.
-    const ToolPanelHost* host = Tools() ? Tools()->PanelHost() : nullptr;
-    s.dropShadow = CanUseEffect(tool, host, EffectPanelHost::DropShadow);
-    s.bevel = CanUseEffect(tool, host, EffectPanelHost::BevelEmboss);
-    s.innerGlow = CanUseEffect(tool, host, EffectPanelHost::FirstGlow);
-    s.outerGlow = CanUseEffect(tool, host, EffectPanelHost::SecondGlow);
+    // The canvas area tells which effects the element may take (its panels show those it has already).
+    s.dropShadow = m_canvasArea && m_canvasArea->CanUseDropShadow();
+    s.bevel = m_canvasArea && m_canvasArea->CanUseBevelEmboss();
+    s.innerGlow = m_canvasArea && m_canvasArea->CanUseInnerGlow();
+    s.outerGlow = m_canvasArea && m_canvasArea->CanUseOuterGlow();
     s.clipboardBitmap = IsClipboardFormatAvailable(CF_BITMAP) || IsClipboardFormatAvailable(CF_DIB);
     const UINT elementFormat = RegisterClipboardFormatW(L"QuorvelElement");
     s.clipboardPasteable = s.clipboardBitmap || IsClipboardFormatAvailable(CF_UNICODETEXT) ||

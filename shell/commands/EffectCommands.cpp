@@ -9,6 +9,7 @@
 #include "document/elements/Tool.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
 #include "shell/EditorTools.h"
 #include "shell/commands/CommandStubTable.h"
 #include "shell/commands/ToolAvailability.h"
@@ -20,19 +21,24 @@ namespace {
 constexpr int kEffectsTabPosition = 6;
 constexpr int kNoToolCondition = 6;
 
-// Each effect command's panel: as the availability rules name it, its slot and its identifier.
+// Each effect command's panel: as the availability rules name it, its slot and its identifier, and the
+// canvas area's test whether the active tool's element may take the effect.
 struct EffectCommandPanel {
     int command;
     EffectPanelHost::Panel panel;
     ToolPanel slot;
     int32_t panelId;
+    bool (CanvasAreaWindow::*usable)() const;
 };
 
 constexpr EffectCommandPanel kEffectCommandPanels[] = {
-        {2186, EffectPanelHost::DropShadow, ToolPanel::DropShadow, kDropShadowPanelId},
-        {2187, EffectPanelHost::BevelEmboss, ToolPanel::BevelEmboss, kBevelEmbossPanelId},
-        {2188, EffectPanelHost::FirstGlow, ToolPanel::InnerGlow, kInnerGlowPanelId},
-        {2189, EffectPanelHost::SecondGlow, ToolPanel::OuterGlow, kOuterGlowPanelId},
+        {2186, EffectPanelHost::DropShadow, ToolPanel::DropShadow, kDropShadowPanelId,
+         &CanvasAreaWindow::CanUseDropShadow},
+        {2187, EffectPanelHost::BevelEmboss, ToolPanel::BevelEmboss, kBevelEmbossPanelId,
+         &CanvasAreaWindow::CanUseBevelEmboss},
+        {2188, EffectPanelHost::FirstGlow, ToolPanel::InnerGlow, kInnerGlowPanelId, &CanvasAreaWindow::CanUseInnerGlow},
+        {2189, EffectPanelHost::SecondGlow, ToolPanel::OuterGlow, kOuterGlowPanelId,
+         &CanvasAreaWindow::CanUseOuterGlow},
 };
 
 // The row of an effect command (the outer glow's for any other id).
@@ -110,11 +116,11 @@ bool EditorWindow::TryEffectPanel(int id, const wchar_t* usageName)
         return false;
     EditorTools* tools = Tools();
     Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
-    if (!tools || !tool)
+    if (!tools || !tool || !m_canvasArea)
         return false;
     const EffectCommandPanel& effect = EffectOfCommand(id);
     ToolPanelHost& host = *tools->PanelHost();
-    if (!ToolTakesEffect(*tool, effect.panel) || CanUseEffect(tool, &host, effect.panel))
+    if (!ToolTakesEffect(*tool, effect.panel) || (m_canvasArea.get()->*effect.usable)())
         return false;
     // The element has the effect: its panel goes, and the element follows the panels without it.
     host.HidePanel(effect.panel);

@@ -17,19 +17,3 @@ bool CanFlipTool(const Tool* tool)
     return tool && (tool->editsPath || tool->GetKind() == static_cast<int32_t>(ElementTypeId::Image)) &&
            !tool->dragging;
 }
-
-bool CanUseEffect(const Tool* tool, const EffectPanelHost* host, EffectPanelHost::Panel panel)
-{
-    if (!tool || (host && host->IsPanelShown(panel)))
-        return false;
-    switch (panel) {
-    case EffectPanelHost::DropShadow:
-        return tool->SupportsDropShadow();
-    case EffectPanelHost::BevelEmboss:
-        return tool->SupportsBevelEmboss();
-    case EffectPanelHost::FirstGlow:
-    case EffectPanelHost::SecondGlow:
-        return tool->SupportsGlow();
-    }
-    return false;
-}

@@ -1,5 +1,6 @@
 // What the availability rules ask of the current tool: its kind (Tool::GetKind: the element type id of
-// the element it edits, or a widget kind), its path and the effects its element may take.
+// the element it edits, or a widget kind) and its path. The effects its element may take are the canvas
+// area's to say (CanUseEffect).
 #pragma once
 
 #include "editor/effects/EffectExchange.h"
@@ -26,7 +27,3 @@ bool IsClosedPenTool(const Tool* tool);
 // Flip can mirror the tool's element: a stroke's path (which the tool flips itself) or an image (kind
 // 11), while no drag is in progress.
 bool CanFlipTool(const Tool* tool);
-
-// Whether the effect may be added to the tool's element: the tool takes it and the host (when there is
-// one) does not show the effect's panel, which it shows for an element that has the effect already.
-bool CanUseEffect(const Tool* tool, const EffectPanelHost* host, EffectPanelHost::Panel panel);

@@ -44,7 +44,7 @@ bool EditorWindow::SaveProject(bool saveAs)
         LTabBar& tabs = m_canvasArea->Tabs();
         if (TabBarTab* tab = tabs.FindTab(document)) {
             tabs.SetTabTitle(tab, name);
-            tabs.SetTabTooltip(tab, name);
+            m_canvasArea->UpdateTabTooltip(tab, name);
         }
     }
     ShowProjectName();

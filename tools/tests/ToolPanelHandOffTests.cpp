@@ -3,6 +3,7 @@
 // resolution reaches the size fields.
 #include "document/elements/Tool.h"
 #include "elements/freehand/PenProperties.h"
+#include "elements/images/TransformTool.h"
 #include "editor/canvas/CanvasToolMakers.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/selection/AreaSelectionAccess.h"
@@ -10,6 +11,7 @@
 #include "tools/ToolProperties.h"
 #include "tools/ToolRegistry.h"
 #include "tools/tests/ToolPanelHostFixture.h"
+#include "tools/widgets/FillToolWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +62,6 @@ TEST_F(ToolPanelHostWindow, ThePanelOfAToolsKindLoadsItTheTrianglePanelAppliesIt
             {27, L"polyline", ToolPanel::Pen, false},
             {9, L"brush", ToolPanel::Brush, false},
             {10, L"crayon", ToolPanel::Crayon, false},
-            {11, L"image", ToolPanel::Image, false},
             {12, L"marker", ToolPanel::Marker, false},
             {13, L"pathtext", ToolPanel::CurvedText, false},
             {14, L"pencil", ToolPanel::Pencil, false},
@@ -92,6 +93,36 @@ TEST_F(ToolPanelHostWindow, ThePanelOfAToolsKindLoadsItTheTrianglePanelAppliesIt
         }
     }
     host->LoadPanelFromTool(nullptr); // nothing to load
+}
+
+TEST_F(ToolPanelHostWindow, TheImageAndWandPanelsHandTheirSettingsToTheirTools)
+{
+    Make({4016, 4021});
+    host->EnsureWandPanel();
+    TransformTool image(nullptr);
+    image.kind = 11;
+    image.rotation = 12.0f;
+    FillToolWidget fill(nullptr, nullptr);
+    // Panels that have no settings to give leave the tools as they were (nor load them).
+    host->LoadPanelFromTool(&image);
+    host->LoadPanelFromTool(&fill);
+    EXPECT_FLOAT_EQ(12.0f, image.rotation);
+    EXPECT_EQ(kFillToolTolerance, fill.tolerance);
+    EXPECT_EQ(nullptr, Panel(ToolPanel::Image)->loadedTool);
+    EXPECT_EQ(nullptr, Panel(ToolPanel::WandFill)->loadedTool);
+
+    const ImagePanelTransform transform = {true, false, true, 30.0f};
+    Panel(ToolPanel::Image)->imageTransform = &transform;
+    Panel(ToolPanel::WandFill)->tolerance = 20;
+    host->LoadPanelFromTool(&image);
+    host->LoadPanelFromTool(&fill);
+    EXPECT_EQ(1, image.keepAspect);
+    EXPECT_EQ(1, image.keepAspectDefault);
+    EXPECT_FALSE(image.flipHorizontal);
+    EXPECT_TRUE(image.flipVertical);
+    EXPECT_FLOAT_EQ(30.0f, image.rotation);
+    EXPECT_EQ(20, fill.tolerance);
+    Panel(ToolPanel::Image)->imageTransform = nullptr;
 }
 
 TEST_F(ToolPanelHostWindow, TheShownRectanglePanelAppliesItselfToAShapeToolElseTheWatermarkPanel)
@@ -161,6 +192,10 @@ TEST_F(ToolPanelHostWindow, ThePenStartsWithoutAFillAndTheCustomBrushsSwatchesFo
         EXPECT_EQ(alpha ? alpha : 255, colour.stroke.alpha);
         EXPECT_EQ(RGB(0, 0, 255), colour.fill.colour);
         EXPECT_EQ(0, colour.fill.alpha);
+        // The canvas's stroke paint is the pen's transparent fill; its brush draws in the stroke.
+        EXPECT_EQ(RGB(0, 0, 255), canvas.StrokePaint().colour);
+        EXPECT_EQ(0, canvas.StrokePaint().alpha);
+        EXPECT_EQ(RGB(10, 20, 30), canvas.StrokeColour());
         EXPECT_TRUE(host->FillSwatchOn());
         EXPECT_TRUE(host->StrokeSwatchOn());
         registry.SelectToolByKey(nullptr);
@@ -177,6 +212,28 @@ TEST_F(ToolPanelHostWindow, ThePenStartsWithoutAFillAndTheCustomBrushsSwatchesFo
         registry.SelectToolByKey(nullptr);
     }
     Panel(ToolPanel::CustomBrush)->style = nullptr;
+}
+
+TEST_F(ToolPanelHostWindow, AColourisePicturesToolPaintsWithTheColourisePanelsBrush)
+{
+    Make({4045});
+    host->EnsureColorizePanel();
+    ASSERT_NE(nullptr, Panel(ToolPanel::Colourise));
+    const CanvasBrushRecord brush = {true, 40.0f, 30, 120};
+    Panel(ToolPanel::Colourise)->brush = &brush;
+    CanvasView canvas(&selection);
+    ToolRegistry registry(&canvas, host.get(), &selection, nullptr);
+    canvas.SetBrushDiameter(5.0f);
+    // Another element's tool leaves the brush alone.
+    ASSERT_TRUE(registry.SelectElement(new KindTool(14, L"pencil"), false));
+    EXPECT_FLOAT_EQ(5.0f, canvas.BrushDiameter());
+    EXPECT_EQ(255, canvas.StrokeOpacity());
+    ASSERT_TRUE(registry.SelectElement(new KindTool(34, L"colorize"), false));
+    EXPECT_FLOAT_EQ(40.0f, canvas.BrushDiameter());
+    EXPECT_EQ(120, canvas.StrokeOpacity());
+    EXPECT_EQ(30, canvas.BrushSharpness());
+    EXPECT_TRUE(canvas.UsesAlternateImage());
+    Panel(ToolPanel::Colourise)->brush = nullptr;
 }
 
 TEST_F(ToolPanelHostWindow, ASelectedPensColourChangeTakesThePensOpacityFromTheSwatchesOnly)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/project/Layer.h"
+#include "editor/canvas/CanvasBrushRecord.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/settings/LSettings.h"
@@ -84,6 +85,24 @@ public:
     }
     void SetPanelResolution(int32_t dotsPerInch) override { resolution = dotsPerInch; }
     void SetSizeFromHeight(float pixels) override { heightForSize = pixels; }
+    bool BuildBrushRecord(CanvasBrushRecord& out) const override
+    {
+        if (brush)
+            out = *brush;
+        return brush != nullptr;
+    }
+    bool ReadImageTransform(ImagePanelTransform& out) const override
+    {
+        if (imageTransform)
+            out = *imageTransform;
+        return imageTransform != nullptr;
+    }
+    bool ReadWandTolerance(int32_t& out) const override
+    {
+        if (tolerance >= 0)
+            out = tolerance;
+        return tolerance >= 0;
+    }
     void LoadShadow(const ShadowStyle* value) override { shadow = value; }
     void LoadGlow(const GlowStyle* value) override { glow = value; }
     void LoadBevel(const float* value) override { bevel = value; }
@@ -121,6 +140,9 @@ public:
     const ShadowStyle* shadow = nullptr;
     const GlowStyle* glow = nullptr;
     const float* bevel = nullptr;
+    const CanvasBrushRecord* brush = nullptr;
+    const ImagePanelTransform* imageTransform = nullptr;
+    int32_t tolerance = -1; // none
 };
 
 // The colour panel as the host sees it: its paints and switches, nothing drawn.

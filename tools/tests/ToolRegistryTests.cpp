@@ -239,9 +239,15 @@ TEST(ToolRegistry, SameKeyAgainChangesNothingFrameAndPanKeepTheMode)
     const int afterSelect = f.registry.ModeChanges();
     f.registry.SelectToolByKey(L"");
     EXPECT_EQ(f.registry.ModeChanges(), afterSelect);
-    // Keys outside the table are not stored.
+    // Keys outside the table are not stored and leave the canvas's mode and preview as they were.
     f.registry.SelectToolByKey(L"nosuchtool");
     EXPECT_STREQ(f.registry.CurrentKey(), L"");
+    f.registry.SelectToolByKey(L"rectangle");
+    ASSERT_NE(nullptr, f.canvas.PreviewElement());
+    f.registry.SelectToolByKey(L"nosuchtool");
+    EXPECT_STREQ(f.registry.CurrentKey(), L"rectangle");
+    EXPECT_EQ(f.canvas.DrawingMode(), CanvasMode::Box);
+    EXPECT_NE(nullptr, f.canvas.PreviewElement());
 }
 
 TEST(ToolRegistry, SecondToolForAnElementReplacesTheFirst)

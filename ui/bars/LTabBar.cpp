@@ -380,6 +380,18 @@ TabBarTab* LTabBar::FindTab(const void* page) const
 
 // Layout.
 
+int LTabBar::MeasureTitle(const TabBarTab* tab)
+{
+    if (!tab)
+        return 0;
+    UpdateFonts();
+    HDC dc = CreateCompatibleDC(nullptr);
+    const int width = TextWidth(dc, m_titleFont.font, tab->title);
+    if (dc)
+        DeleteDC(dc);
+    return width;
+}
+
 void LTabBar::UpdateFonts()
 {
     // The title font is the dialog font scaled so that its size in text lines matches, measured

@@ -95,6 +95,8 @@ public:
     bool SetTabBadge(TabBarTab* tab, const wchar_t* text);
     // The first tab whose page is the pointer, or null.
     TabBarTab* FindTab(const void* page) const;
+    // The width of the tab's title in the title font, in pixels (0 for an empty title).
+    int MeasureTitle(const TabBarTab* tab);
 
     TabBarTab* FirstTab() const { return m_tabs; }
     int TabCount() const;

@@ -3,21 +3,28 @@
 // selection.
 #include "editor/canvasarea/CanvasAreaPanels.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
+#include "editor/canvasarea/ElementOptionsPopup.h"
 #include "testsupport/DialogFixture.h"
 #include "testsupport/PaintedCanvas.h"
 #include "testsupport/SettingsTestRoot.h"
+#include "testsupport/ShownEffectPanels.h"
 #include "testsupport/TestElementKind.h"
 
 #include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Tool.h"
 #include "document/project/Layer.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/layers/LayerElementList.h"
+#include "editor/layers/LayerPanelNotify.h"
+#include "editor/layers/LayersPanel.h"
 #include "editor/selection/SelectedElementSet.h"
+#include "foundation/memory/LMemory.h"
 #include "foundation/settings/LSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -387,4 +394,162 @@ TEST_F(CanvasAreaOperationsTest, ThePanelsFollowAToolOrElementAndTheInformationP
     area->SetTextPanelHeight(0);
     EXPECT_EQ(canvas->PageHeightOnScreen(), panels.textHeight);
     EXPECT_GT(panels.textHeight, 0);
+}
+
+namespace {
+
+// The shell's panels with effect panels and a layers panel.
+class RoutingPanels : public OperationsFakePanels {
+public:
+    const EffectPanelHost* EffectPanels() const override { return &effects; }
+    LayersPanel* LayerList() const override { return layers; }
+    ShownEffectPanels effects;
+    LayersPanel* layers = nullptr;
+};
+
+// Keeps the rename a layers panel sends.
+class RenameSink : public LayerPanelSink {
+public:
+    LRESULT NotifyLayers(int code, WPARAM wparam, LPARAM lparam) override
+    {
+        if (code == kLayerNotifyRename) {
+            renamed = reinterpret_cast<Layer*>(wparam);
+            name = reinterpret_cast<const wchar_t*>(lparam);
+            LFree(reinterpret_cast<void*>(lparam));
+        }
+        return 0;
+    }
+    Layer* renamed = nullptr;
+    std::wstring name;
+};
+
+} // namespace
+
+TEST_F(CanvasAreaOperationsTest, AnEffectIsUsableForAToolThatTakesItWhileItsPanelIsHidden)
+{
+    RoutingPanels routing;
+    area->SetPanels(&routing);
+    using Check = bool (CanvasAreaWindow::*)() const;
+    const Check checks[4] = {&CanvasAreaWindow::CanUseDropShadow, &CanvasAreaWindow::CanUseBevelEmboss,
+                             &CanvasAreaWindow::CanUseInnerGlow, &CanvasAreaWindow::CanUseOuterGlow};
+    // No active tool: none.
+    for (Check check : checks)
+        EXPECT_FALSE((area.get()->*check)());
+    Tool* tool = ToolFor(&first);
+    canvas->AttachTool(tool, true);
+    const struct {
+        int32_t kind;
+        bool usable[4]; // shadow, bevel, inner glow, outer glow
+    } cases[] = {{2, {true, true, true, true}}, {13, {true, false, false, false}}, {1, {false, false, false, false}}};
+    for (const auto& c : cases) {
+        tool->kind = c.kind;
+        for (int effect = 0; effect < 4; ++effect)
+            EXPECT_EQ(c.usable[effect], (area.get()->*checks[effect])()) << c.kind << " " << effect;
+    }
+    // A shown panel: the element has that effect already; the others stay usable.
+    tool->kind = 2;
+    for (int shown = 0; shown < 4; ++shown) {
+        routing.effects.shown[shown] = true;
+        for (int effect = 0; effect < 4; ++effect)
+            EXPECT_EQ(effect != shown, (area.get()->*checks[effect])()) << shown << " " << effect;
+        routing.effects.shown[shown] = false;
+    }
+    area->SetPanels(&panels);
+}
+
+TEST_F(CanvasAreaOperationsTest, SelectAllTakesEveryElementOfAVisibleCurrentLayer)
+{
+    selection.Clear(nullptr);
+    layer.visible = false;
+    area->SelectAllInLayer();
+    EXPECT_EQ(0u, selection.CountSelected());
+    layer.visible = true;
+    area->SelectAllInLayer();
+    EXPECT_EQ(2u, selection.CountSelected());
+    EXPECT_TRUE(selection.IsSelected(&first));
+    EXPECT_TRUE(selection.IsSelected(&second));
+    EXPECT_FALSE(selection.IsChangePending());
+}
+
+TEST_F(CanvasAreaOperationsTest, ATabShowsItsFullNameOnHoverOnlyWhenItsTitleIsCut)
+{
+    int project = 0;
+    const std::wstring longName(120, L'W');
+    area->AddProjectTab(longName.c_str(), &project);
+    TabBarTab* tab = area->Tabs().FindTab(&project);
+    ASSERT_NE(nullptr, tab);
+    EXPECT_EQ(longName, tab->tooltip);
+    area->Tabs().SetTabTitle(tab, L"A");
+    area->UpdateTabTooltip(tab, L"A");
+    EXPECT_STREQ(L"", tab->tooltip);
+}
+
+TEST_F(CanvasAreaOperationsTest, ForwardedKeysFocusTheCanvasAndEnterEndsALayersRename)
+{
+    HWND other = CreateWindowW(L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 650, 50, 20, dialog, nullptr, nullptr, nullptr);
+    SetFocus(other);
+    EXPECT_FALSE(area->IsCanvasFocused());
+    // A key from elsewhere: the canvas takes the focus; a plain key is not its own.
+    EXPECT_FALSE(area->OnKeyPress('K'));
+    EXPECT_EQ(canvas->Handle(), GetFocus());
+    EXPECT_TRUE(area->IsCanvasFocused());
+    // The canvas focused: the pixel brush's tool takes every key press.
+    Tool* tool = ToolFor(&first);
+    tool->kind = 31; // the pixel brush's
+    canvas->AttachTool(tool, true);
+    EXPECT_TRUE(area->OnKeyPress('K'));
+    canvas->ClearTools();
+
+    // Enter while the current layer's row is renaming ends the rename: the new name goes to the editor.
+    RenameSink sink;
+    LayersPanel layers(&sink, &selection);
+    ASSERT_TRUE(layers.Create(dialog));
+    layers.ShowLayer(&layer, &layer);
+    RoutingPanels routing;
+    routing.layers = &layers;
+    area->SetPanels(&routing);
+    LayerElementList* row = layers.CurrentItem();
+    ASSERT_NE(nullptr, row);
+    layers.StartRename(row);
+    ASSERT_TRUE(row->IsRenaming());
+    SetWindowTextW(row->Item(kLayerRenameBoxId), L" Logo ");
+    SetFocus(row->Item(kLayerRenameBoxId));
+    EXPECT_TRUE(area->OnKeyPress(VK_RETURN));
+    EXPECT_FALSE(row->IsRenaming());
+    EXPECT_EQ(&layer, sink.renamed);
+    EXPECT_EQ(L"Logo", sink.name);
+    area->SetPanels(&panels);
+    DestroyWindow(layers.Handle());
+    DestroyWindow(other);
+}
+
+TEST_F(CanvasAreaOperationsTest, TheRulerSettingShowsOrHidesTheRulersAndLaysTheAreaOut)
+{
+    for (int shown : {0, 1}) {
+        WriteSettingInt(L"Options", L"RulerDisplay", shown);
+        area->ApplyRulerSetting();
+        EXPECT_EQ(shown != 0, area->RulersShown());
+        EXPECT_EQ(shown != 0, IsWindowVisible(area->HorizontalRuler().Handle()) != FALSE);
+        // The canvas starts below the rulers while they show.
+        RECT box = {};
+        GetWindowRect(canvas->Handle(), &box);
+        MapWindowPoints(nullptr, area->Handle(), reinterpret_cast<POINT*>(&box), 2);
+        EXPECT_EQ(shown != 0, box.left > 0) << box.left;
+    }
+}
+
+TEST_F(CanvasAreaOperationsTest, TheFloatingToolsGoAfterTheMessageThatReleasesThemWithTheArea)
+{
+    auto popup = std::make_unique<ElementOptionsPopup>(dialog);
+    const HWND timer = popup->TimerWindow();
+    ASSERT_TRUE(IsWindow(timer));
+    area->SetFloatingTools(popup.get());
+    const HWND areaWindow = area->Handle();
+    LWindow loop;
+    area->ReleaseFloatingTools(std::move(popup), loop);
+    EXPECT_EQ(nullptr, area->FloatingTools());
+    EXPECT_FALSE(IsWindow(areaWindow));
+    EXPECT_TRUE(IsWindow(timer)); // still there until the message is handled
+    loop.DeleteDeferredObjects();
+    EXPECT_FALSE(IsWindow(timer));
 }

@@ -5,6 +5,7 @@
 #include "panels/brushes/EraserOptionsPanel.h"
 #include "panels/brushes/PixelBrushOptionsPanel.h"
 
+#include "editor/canvas/CanvasBrushRecord.h"
 #include "elements/pixelart/PixelBrushTool.h"
 #include "foundation/memory/LBuffer.h"
 #include "imaging/ImageFileTypes.h"
@@ -138,6 +139,14 @@ TEST_F(BrushPanelWindow, ColorizeSlidersStoreTheirValuesAndReportAtTheEndOfADrag
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panel.Handle(), kColorizeModeButton)));
     ASSERT_EQ(1u, Notes().size());
     EXPECT_EQ(156, Notes()[0].code);
+
+    // The canvas's colourise brush: the sliders' values, the erase mode paints from the alternate picture.
+    CanvasBrushRecord brush;
+    ASSERT_TRUE(panel.BuildBrushRecord(brush));
+    EXPECT_FLOAT_EQ(120.0f, brush.size);
+    EXPECT_EQ(30, brush.sharpness);
+    EXPECT_EQ(127, brush.opacity);
+    EXPECT_TRUE(brush.useAlternateImage);
 }
 
 TEST_F(BrushPanelWindow, PixelBrushSizeIsClampedToThirtyTwoWithItsMessage)

@@ -10,6 +10,7 @@
 #include "document/paths/PathPoint.h"
 #include "document/project/Project.h"
 #include "editor/effects/EffectExchange.h"
+#include "testsupport/ShownEffectPanels.h"
 #include "elements/freehand/PenStroke.h"
 #include "elements/pixelart/PixelArtBrushElement.h"
 #include "elements/pixelart/PixelArtProperties.h"
@@ -167,25 +168,6 @@ TEST_F(ConditionFlagFrame, KnifeWantsAShapeOrAVisibleClosedPenOnTheLayer)
     editor.Tools()->Registry().ClearTools();
     EXPECT_EQ(Explained(2237, L"Knife Tool"), -1);
 }
-
-namespace {
-
-// A tool panel host that shows the effect panels it is told to.
-class ShownEffectPanels : public EffectPanelHost {
-public:
-    bool shown[4] = {};
-    bool IsEffectPanelCurrent() const override { return false; }
-    bool IsPanelShown(Panel panel) const override { return shown[panel]; }
-    const ShadowStyle* GetShadowPanelStyle() const override { return nullptr; }
-    const GlowStyle* GetGlowPanelStyle(Panel) const override { return nullptr; }
-    bool GetBevelPanelSize(float&) const override { return false; }
-    void ShowShadowPanel(const ShadowStyle&) override {}
-    void ShowGlowPanel(Panel, const GlowStyle&) override {}
-    void ShowBevelPanel(float) override {}
-    void HidePanel(Panel) override {}
-};
-
-} // namespace
 
 TEST(CanUseEffectTest, AnEffectWhosePanelShowsIsAlreadyAdded)
 {

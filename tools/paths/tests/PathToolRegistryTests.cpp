@@ -85,6 +85,13 @@ TEST_F(PathToolRegistry, ChoosingThePathKeysMakesTheirToolsAndLeavingFinishesThe
     EXPECT_EQ(nullptr, PathTool());
     ASSERT_EQ(2u, FinishedKinds().size());
     EXPECT_EQ(reinterpret_cast<WPARAM>(kPathToolKinds[kPathKindPen]), FinishedKinds()[1]);
+
+    // A path tool that already went (a project switch took the canvas's tools) leaves no path to finish.
+    registry.SelectToolByKey(L"beziertool");
+    canvas.ClearTools();
+    registry.SelectToolByKey(nullptr);
+    EXPECT_STREQ(L"", registry.CurrentKey());
+    EXPECT_EQ(2u, FinishedKinds().size());
 }
 
 TEST(PathToolElementKinds, KindTextsAreKnownByIdentityOnly)
