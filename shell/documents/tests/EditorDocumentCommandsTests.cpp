@@ -28,6 +28,7 @@
 
 #include <commctrl.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -82,8 +83,8 @@ public:
     std::vector<std::wstring> messages;
     std::wstring openAnswer;
     std::vector<std::wstring> insertAnswer;
-    int canvasAnswer[3] = {0, 0, 0};
-    int imageAnswer[3] = {0, 0, 0};
+    std::array<int, 3> canvasAnswer = {0, 0, 0};
+    std::array<int, 3> imageAnswer = {0, 0, 0};
     int optionsShown = 0;
 };
 
@@ -399,26 +400,18 @@ TEST_F(DocumentCommandsTest, CanvasSizeCommandsResizeAsOneStep)
     EXPECT_EQ(1000, Current()->width);
     EXPECT_EQ(563, Current()->height);
     ASSERT_TRUE(Rendered());
-    editor.canvasAnswer[0] = 1200;
-    editor.canvasAnswer[1] = 763;
-    editor.canvasAnswer[2] = 119;
+    editor.canvasAnswer = {1200, 763, 119};
     SendMessageW(window, WM_COMMAND, 2040, 0);
     EXPECT_EQ(1200, Current()->width);
     EXPECT_EQ(763, Current()->height);
-    wchar_t name[260] = {};
-    UndoAction* newest = Current()->history.GetAt(Current()->history.undoneCount);
-    ASSERT_NE(newest, nullptr);
-    newest->GetName(name);
-    EXPECT_STREQ(L"Resize", name);
+    EXPECT_EQ(L"Resize", NewestStep(editor));
     editor.CurrentDocument()->Undo();
     EXPECT_EQ(1000, Current()->width);
     EXPECT_EQ(563, Current()->height);
     ASSERT_TRUE(Rendered());
 
     // Resize Image at another resolution: the rulers measure at it.
-    editor.imageAnswer[0] = 500;
-    editor.imageAnswer[1] = 300;
-    editor.imageAnswer[2] = 150;
+    editor.imageAnswer = {500, 300, 150};
     SendMessageW(window, WM_COMMAND, 2039, 0);
     EXPECT_EQ(500, Current()->width);
     EXPECT_EQ(150, Current()->resolution);
