@@ -23,7 +23,7 @@ std::vector<float> SortedPositions(const ProjectGuide* guide)
 
 } // namespace
 
-void EditorWindow::ShowProjectGuides()
+void EditorWindow::ShowProjectResolution()
 {
     Project* project = m_current ? m_current->currentProject : nullptr;
     if (!m_canvasArea || !project)
@@ -31,6 +31,14 @@ void EditorWindow::ShowProjectGuides()
     // The rulers, and the shape panels' size fields, at the project's resolution.
     const auto resolution = static_cast<float>(project->resolution);
     m_canvasArea->SetResolution(resolution, resolution);
+}
+
+void EditorWindow::ShowProjectGuides()
+{
+    Project* project = m_current ? m_current->currentProject : nullptr;
+    if (!m_canvasArea || !project)
+        return;
+    ShowProjectResolution();
     m_canvasArea->SetProjectGuides(SortedPositions(project->verticalGuides),
                                    SortedPositions(project->horizontalGuides));
 }

@@ -245,11 +245,19 @@ void EditorWindow::LayoutCanvas()
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+bool EditorWindow::AskOptions(OptionsTabletInput* tablet, const OptionsProjectFigures& figures)
+{
+    return ShowOptionsDialog(Handle(), tablet, &figures);
+}
+
 void EditorWindow::ShowOptions()
 {
     OptionsProjectFigures figures;
-    const Project* project = m_current ? m_current->currentProject : nullptr;
+    Project* project = m_current ? m_current->currentProject : nullptr;
     if (project) {
+        // The sheet's figures and a later return to this project see the zoom the view shows now.
+        if (m_canvas && m_canvas->Zoom() > 0.0f)
+            project->zoom = m_canvas->Zoom();
         figures.resolution = static_cast<uint32_t>(project->resolution > 0 ? project->resolution : 72);
         figures.width = static_cast<uint32_t>(project->width > 0 ? project->width : 1);
         figures.height = static_cast<uint32_t>(project->height > 0 ? project->height : 1);
@@ -258,7 +266,12 @@ void EditorWindow::ShowOptions()
     std::unique_ptr<TabletOptionsInput> tablet;
     if (m_tablet)
         tablet.reset(new (std::nothrow) TabletOptionsInput(*m_tablet));
-    if (ShowOptionsDialog(Handle(), tablet.get(), &figures) && m_canvas && m_canvas->Handle())
+    AskOptions(tablet.get(), figures);
+    // Units, grid lines and their spacing may have changed: the rulers' grid and the canvas follow.
+    if (m_canvasArea)
+        m_canvasArea->RefreshGrid();
+    ShowProjectResolution();
+    if (m_canvas && m_canvas->Handle())
         InvalidateRect(m_canvas->Handle(), nullptr, FALSE);
 }
 

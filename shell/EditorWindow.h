@@ -32,6 +32,8 @@ class Element;
 class PaintValue;
 class LImage;
 class LTaskContext;
+class OptionsTabletInput;
+struct OptionsProjectFigures;
 class CanvasView;
 class EditablePath;
 class EditorTools;
@@ -250,6 +252,8 @@ public:
     void ActivateProject(ProjectDocument* document);
     // The rulers take the current project's resolution and guides.
     void ShowProjectGuides();
+    // The rulers and the tool panels' size fields take the current project's resolution.
+    void ShowProjectResolution();
     // A ruler's guides (the horizontal ruler's with horizontalRuler set, the x of vertical guides)
     // become the current project's.
     void StoreRulerGuides(bool horizontalRuler);
@@ -345,7 +349,8 @@ public:
     void RenameElement(Element* element, const wchar_t* text);
     ProjectDocument* CurrentDocument() override { return m_current; }
     ProjectDocument* Documents() const { return m_documents; }
-    // The Options sheet for the current project (command 2000); the canvas is drawn again after OK.
+    // The Options sheet for the current project (command 2000), which first keeps the view's zoom;
+    // afterwards the grid lines, rulers and canvas follow the settings and the project's resolution.
     void ShowOptions();
     // The zoom operation: a factor, or -1 to fit the canvas into the view.
     void ZoomBy(float factor);
@@ -660,6 +665,8 @@ protected:
     virtual bool BrowseInsertPaths(std::vector<std::wstring>& paths, wchar_t* folder);
     virtual bool AskCanvasSize(int32_t& width, int32_t& height, int& anchor);
     virtual bool AskImageSize(int32_t& width, int32_t& height, int32_t& resolution);
+    // The Options sheet over the frame with the project's figures; true on OK.
+    virtual bool AskOptions(OptionsTabletInput* tablet, const OptionsProjectFigures& figures);
     virtual bool BrowseWatermarkPath(wchar_t* path, wchar_t* folder);
     // The pixel-amount dialog with its title, prompt and largest amount (amount in and out); false on Cancel.
     virtual bool AskPixelAmount(const wchar_t* title, const wchar_t* prompt, int32_t maximum, int32_t& amount);
@@ -765,8 +772,11 @@ private:
     unsigned long m_bannerCopyCounter = 1;      // the number of the next copy at a banner size
     PhotoSharingCredentials m_photoCredentials; // handed to the sharing services' sign-in and upload
     ImagePlacementState m_placement;            // where the next inserted picture goes, for the whole run
-    // OpenFile's picture and SVG roads; the document when one was made.
+    // OpenFile's picture road: under the progress window "Loading File" (0.4 while the picture loads,
+    // 0.5 once its project is made, 0.75 once it is an open document, 1.0 once it is current) the
+    // picture becomes a new current document, which is returned; null when none was made.
     ProjectDocument* OpenPictureFile(const wchar_t* path);
+    // OpenFile's SVG road; the document (not yet among the open ones) when one was made.
     ProjectDocument* OpenSvgFile(const wchar_t* path);
     // Adds the document in front of the open ones and makes it current.
     void AddOpenDocument(ProjectDocument* document);
@@ -786,8 +796,9 @@ private:
     int m_animationHandBacks = 0;
     int m_refreshes = 0;
     RibbonCompletion m_ribbonTabs;
-    // The save of the close question: Save, or Save As for a document never saved to a file.
-    bool SaveDocumentForClose(ProjectDocument* document);
+    // Save or Save As of the document (the current one finishes its edit in progress first); on success
+    // it takes the path and name, is unchanged and goes first in the recent files.
+    bool SaveDocument(ProjectDocument* document, bool saveAs);
     // --- the element clipboard ---
     bool CopyProjectPicture();
     // The whole project over its background colour at the canvas size; false when the rendering

@@ -71,6 +71,8 @@ void EditorWindow::ResizeImageCommand()
     ChangeCanvas(project, [&](Project& target) {
         target.Resize(width, height, resolution > 0 ? resolution : target.resolution, true);
     });
+    // The rulers and the panels' size fields measure at the new resolution.
+    ShowProjectResolution();
 }
 
 void EditorWindow::ChangeAspectRatio(int index)

@@ -3,28 +3,12 @@
 
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
-#include "document/project/SaveDispatch.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "foundation/text/LFormat.h"
 #include "shell/EditorTools.h"
 #include "tools/ToolCommands.h"
 #include "shell/documents/EditorPrompts.h"
-
-namespace {} // namespace
-
-bool EditorWindow::SaveDocumentForClose(ProjectDocument* document)
-{
-    if (!document || !document->currentProject)
-        return false;
-    // A document never saved to a file goes through Save As; the request asks for the path then.
-    SaveRequest request;
-    InitSaveRequest(document, request);
-    request.owner = Handle();
-    request.useRecentFiles = true;
-    const bool neverSaved = !document->currentProject->filePath[0] || document->fromRecovery;
-    return RunSaveRequest(request, neverSaved);
-}
 
 bool EditorWindow::CloseDocument(ProjectDocument* document)
 {
@@ -41,13 +25,14 @@ bool EditorWindow::CloseDocument(ProjectDocument* document)
         static const wchar_t* const kButtons[] = {L"Save", L"Don't Save", L"Cancel"};
         switch (AskEditorQuestion(Handle(), text, L"Quorvel", kButtons, 3)) {
         case 0:
-            // A save that fails or is cancelled keeps the document open.
-            if (!SaveDocumentForClose(document))
+            // Save, or Save As for a document never saved to a file of its own; a save that fails or is
+            // cancelled keeps the document open.
+            if (!SaveDocument(document, !project || !project->filePath[0] || document->fromRecovery))
                 return false;
             break;
         case 1:
-            if (project)
-                project->MarkSavedState();
+            // Unchanged from now on, and its recovery copy goes: the next run offers nothing back.
+            document->MarkSaved();
             document->markedChanged = false;
             break;
         default:

@@ -20,6 +20,7 @@
 #include "foundation/files/LFile.h"
 #include "foundation/files/Paths.h"
 #include "foundation/text/LStringArray.h"
+#include "foundation/threads/LProgressRange.h"
 #include "foundation/threads/TaskResult.h"
 #include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
@@ -30,6 +31,7 @@
 
 #include <cwchar>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -131,14 +133,17 @@ bool EditorWindow::OpenFile(const wchar_t* path, bool addToRecent, bool fromReco
         document->fromRecovery = fromRecovery;
         // The document is known by its file's name, whatever title the project was saved with.
         document->SetProjectName(name);
+        AddOpenDocument(document);
     } else if (HasFileExtension(path, L".svg")) {
         document = OpenSvgFile(path);
+        if (document)
+            AddOpenDocument(document);
     } else {
+        // A picture joins the open documents and becomes current under its own progress window.
         document = OpenPictureFile(path);
     }
     if (!document)
         return false;
-    AddOpenDocument(document);
     if (addToRecent && !HasFileExtension(path, L".pdf") && !HasFileExtension(path, L".eps"))
         AddRecentFile(path);
     return true;
@@ -178,31 +183,34 @@ ProjectDocument* EditorWindow::OpenPictureFile(const wchar_t* path)
     wchar_t name[260];
     GetFileTitle(name, path);
     LImage picture;
-    {
-        // The loader's own reason stays unshown: the one message below names the file.
-        DocumentLoadProgress progress(Handle(), L"Loading File");
-        progress.SetProgress(0.4);
-        int result = kTaskFailed;
-        if (!HasFileExtension(path, L".pdf")) {
-            // PDF pages come with the PDF reader; until then a PDF fails as a picture that cannot load.
-            ImageLoadRequest request;
-            request.Init(path, 3000, nullptr, &picture);
-            result = LoadImageFileByType(&progress, request);
+    // The window stays from the load until the document is current; a message comes after it closed.
+    std::optional<DocumentLoadProgress> progress(std::in_place, Handle(), L"Loading File");
+    progress->SetProgress(0.4);
+    int result = kTaskFailed;
+    if (!HasFileExtension(path, L".pdf")) {
+        // PDF pages come with the PDF reader; until then a PDF fails as a picture that cannot load.
+        // The loader's own 0 to 1 moves the bar from 0.4 towards 0.5, never back.
+        LProgressRange loading(&*progress, 0.4, 0.1);
+        ImageLoadRequest request;
+        request.Init(path, 3000, nullptr, &picture);
+        result = LoadImageFileByType(&loading, request);
+    }
+    if (result != kTaskDone || !picture.IsValid()) {
+        progress.reset();
+        // The loader's own reason stays unshown: the one message names the file.
+        if (result == kTaskFailed) {
+            wchar_t text[400];
+            _snwprintf(text, 399, L"Failed to load image file %ls.", path);
+            text[399] = 0;
+            ShowDocumentMessage(Handle(), text, L"Image Loading Failed");
         }
-        if (result != kTaskDone || !picture.IsValid()) {
-            if (result == kTaskFailed) {
-                wchar_t text[400];
-                _snwprintf(text, 399, L"Failed to load image file %ls.", path);
-                text[399] = 0;
-                ShowDocumentMessage(Handle(), text, L"Image Loading Failed");
-            }
-            return nullptr;
-        }
+        return nullptr;
     }
     wchar_t folder[MAX_PATH] = {};
     GetUserDataFolder(folder);
     if (!IsImageAffordableToLoad(static_cast<uint32_t>(picture.format.width),
                                  static_cast<uint32_t>(picture.format.height), folder)) {
+        progress.reset();
         ShowDocumentMessage(Handle(), L"There is not enough available memory to load an image that large",
                             L"Not enough memory");
         return nullptr;
@@ -227,6 +235,12 @@ ProjectDocument* EditorWindow::OpenPictureFile(const wchar_t* path)
     // The picture is the project's start: no undo step.
     Tool* tool = project->AddElement(element, layer, false, false, nullptr);
     delete tool;
+    progress->SetProgress(0.5);
+    document->next = m_documents;
+    m_documents = document;
+    progress->SetProgress(0.75);
+    ActivateProject(document);
+    progress->SetProgress(1.0);
     return document;
 }
 

@@ -13,17 +13,23 @@
 
 bool EditorWindow::SaveProject(bool saveAs)
 {
-    ProjectDocument* document = m_current;
+    return SaveDocument(m_current, saveAs);
+}
+
+bool EditorWindow::SaveDocument(ProjectDocument* document, bool saveAs)
+{
     if (!document || !document->currentProject)
         return false;
-    // A drag in progress ends before the project is written; the tool gives the mouse back.
-    if (GetCapture())
-        ReleaseCapture();
-    // Text typed a moment ago reaches its element before the project is written.
-    if (m_canvasArea)
-        m_canvasArea->ApplyPendingToolEdit();
-    if (Layer* layer = m_selection.CurrentLayer())
-        document->SetCurrentLayer(layer);
+    if (document == m_current) {
+        // A drag in progress ends before the project is written; the tool gives the mouse back.
+        if (GetCapture())
+            ReleaseCapture();
+        // Text typed a moment ago reaches its element before the project is written.
+        if (m_canvasArea)
+            m_canvasArea->ApplyPendingToolEdit();
+        if (Layer* layer = m_selection.CurrentLayer())
+            document->SetCurrentLayer(layer);
+    }
     SaveRequest request;
     InitSaveRequest(document, request);
     request.owner = Handle();

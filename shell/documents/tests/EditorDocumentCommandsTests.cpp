@@ -11,18 +11,24 @@
 #include "document/project/ProjectFile.h"
 #include "document/project/SaveDispatch.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
+#include "editor/canvasarea/RulerWindow.h"
 #include "elements/images/ImageElement.h"
 #include "elements/images/ImageKinds.h"
 #include "imaging/interop/ClipboardSession.h"
 #include "foundation/files/FolderTree.h"
 #include "foundation/files/LFile.h"
 #include "foundation/files/TempNames.h"
+#include "foundation/settings/LSettings.h"
 #include "imaging/LImage.h"
 #include "shell/recent/RecentFiles.h"
 #include "testsupport/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -59,10 +65,27 @@ public:
         return canvasAnswer[0] > 0;
     }
 
+    bool AskImageSize(int32_t& width, int32_t& height, int32_t& resolution) override
+    {
+        width = imageAnswer[0];
+        height = imageAnswer[1];
+        resolution = imageAnswer[2];
+        return imageAnswer[0] > 0;
+    }
+    // The sheet's OK after the user switched the grid lines on.
+    bool AskOptions(OptionsTabletInput*, const OptionsProjectFigures&) override
+    {
+        ++optionsShown;
+        WriteSettingInt(L"Options", L"GridLines", 1);
+        return true;
+    }
+
     std::vector<std::wstring> messages;
     std::wstring openAnswer;
     std::vector<std::wstring> insertAnswer;
-    int canvasAnswer[3] = {0, 0, 0};
+    std::array<int, 3> canvasAnswer = {0, 0, 0};
+    std::array<int, 3> imageAnswer = {0, 0, 0};
+    int optionsShown = 0;
 };
 
 // The name of the newest step of the current project's history.
@@ -135,10 +158,56 @@ protected:
     SaveProbes m_oldProbes;
 };
 
+// What the bar of the progress window "Loading File" showed, each position with whether the opened file
+// was then an open document and the current one.
+struct ProgressStep {
+    int position;
+    bool listed;
+    bool current;
+    bool operator==(const ProgressStep&) const = default;
+};
+std::vector<ProgressStep> g_loadingSteps;
+EditorWindow* g_watchedEditor = nullptr;
+std::wstring g_watchedPath;
+
+LRESULT CALLBACK RecordLoadingProgress(int code, WPARAM wparam, LPARAM lparam)
+{
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lparam);
+    wchar_t title[40] = {};
+    // The bar is set one past 99 first so that it shows the value at once; the step is the second.
+    if (code == HC_ACTION && sent->message == PBM_SETPOS && sent->wParam <= 100 && g_watchedEditor &&
+        GetWindowTextW(GetAncestor(sent->hwnd, GA_ROOT), title, 40) && wcscmp(title, L"Loading File") == 0) {
+        ProgressStep step{static_cast<int>(sent->wParam), false, false};
+        for (ProjectDocument* document = g_watchedEditor->Documents(); document; document = document->next)
+            step.listed = step.listed || g_watchedPath == document->path;
+        const ProjectDocument* current = g_watchedEditor->CurrentDocument();
+        step.current = current && g_watchedPath == current->path;
+        g_loadingSteps.push_back(step);
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
 TEST_F(DocumentCommandsTest, PhotoOpensAsAProjectOfItsSizeWithOneImageAndNoStep)
 {
     const std::wstring path = WritePicture(L"photo.jpg", 120, 80);
-    ASSERT_TRUE(editor.OpenFile(path.c_str(), true, false, false));
+    g_loadingSteps.clear();
+    g_watchedEditor = &editor;
+    g_watchedPath = path;
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, RecordLoadingProgress, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    const bool opened = editor.OpenFile(path.c_str(), true, false, false);
+    UnhookWindowsHookEx(hook);
+    g_watchedEditor = nullptr;
+    ASSERT_TRUE(opened);
+    // 0.4 while loading, rising no further than 0.5 with the loader; 0.5 with the project made, 0.75 once
+    // it is an open document, 1.0 once it is current.
+    ASSERT_GE(g_loadingSteps.size(), 4u);
+    EXPECT_EQ(g_loadingSteps.front().position, 40);
+    for (size_t i = 1; i < g_loadingSteps.size(); ++i)
+        EXPECT_LE(g_loadingSteps[i - 1].position, g_loadingSteps[i].position) << i;
+    const std::vector<ProgressStep> last(g_loadingSteps.end() - 3, g_loadingSteps.end());
+    const std::vector<ProgressStep> expected = {{50, false, false}, {75, true, false}, {100, true, true}};
+    EXPECT_EQ(last, expected);
     Project* project = Current();
     ASSERT_NE(project, nullptr);
     EXPECT_STREQ(L"photo", project->name);
@@ -331,21 +400,40 @@ TEST_F(DocumentCommandsTest, CanvasSizeCommandsResizeAsOneStep)
     EXPECT_EQ(1000, Current()->width);
     EXPECT_EQ(563, Current()->height);
     ASSERT_TRUE(Rendered());
-    editor.canvasAnswer[0] = 1200;
-    editor.canvasAnswer[1] = 763;
-    editor.canvasAnswer[2] = 119;
+    editor.canvasAnswer = {1200, 763, 119};
     SendMessageW(window, WM_COMMAND, 2040, 0);
     EXPECT_EQ(1200, Current()->width);
     EXPECT_EQ(763, Current()->height);
-    wchar_t name[260] = {};
-    UndoAction* newest = Current()->history.GetAt(Current()->history.undoneCount);
-    ASSERT_NE(newest, nullptr);
-    newest->GetName(name);
-    EXPECT_STREQ(L"Resize", name);
+    EXPECT_EQ(L"Resize", NewestStep(editor));
     editor.CurrentDocument()->Undo();
     EXPECT_EQ(1000, Current()->width);
     EXPECT_EQ(563, Current()->height);
+    ASSERT_TRUE(Rendered());
+
+    // Resize Image at another resolution: the rulers measure at it.
+    editor.imageAnswer = {500, 300, 150};
+    SendMessageW(window, WM_COMMAND, 2039, 0);
+    EXPECT_EQ(500, Current()->width);
+    EXPECT_EQ(150, Current()->resolution);
+    EXPECT_FLOAT_EQ(150.0f, editor.CanvasArea()->HorizontalRuler().Resolution());
+    EXPECT_FLOAT_EQ(150.0f, editor.CanvasArea()->VerticalRuler().Resolution());
     EXPECT_TRUE(Rendered());
+}
+
+TEST_F(DocumentCommandsTest, OptionsKeepTheZoomAndTheRulersFollowTheSheet)
+{
+    SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_TRUE(Rendered());
+    ASSERT_TRUE(editor.CanvasArea()->HorizontalRuler().GridLinePositions().empty());
+    const float zoom = editor.Canvas()->Zoom();
+    Current()->zoom = -1.0f;
+    SendMessageW(window, WM_COMMAND, 2000, 0);
+    EXPECT_EQ(1, editor.optionsShown);
+    EXPECT_FLOAT_EQ(zoom, Current()->zoom);
+    // Grid lines switched on in the sheet show on both rulers at once.
+    EXPECT_FALSE(editor.CanvasArea()->HorizontalRuler().GridLinePositions().empty());
+    EXPECT_FALSE(editor.CanvasArea()->VerticalRuler().GridLinePositions().empty());
 }
 
 TEST_F(DocumentCommandsTest, FrameColorizeAndWatermarkEachAddALayerAsOneNamedStep)

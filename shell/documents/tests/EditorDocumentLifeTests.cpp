@@ -6,6 +6,9 @@
 #include "document/project/ProjectFile.h"
 #include "document/project/RecoveryCopy.h"
 #include "document/project/SaveDispatch.h"
+#include "editor/files/ProjectFileLoad.h"
+#include "imaging/LImage.h"
+#include "shell/recent/RecentFiles.h"
 #include "foundation/files/TempNames.h"
 #include "foundation/text/LStringArray.h"
 #include "foundation/threads/LNullTaskContext.h"
@@ -21,6 +24,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using doctest::CountDocuments;
@@ -68,7 +72,8 @@ protected:
         InstallSaveProbes(m_previousProbes);
         InstallDocumentServices(DocumentServices());
         SetRecoveryFolderForTesting(nullptr);
-        for (const wchar_t* name : {L"\\good.qvl", L"\\bad.qvl", L"\\other.txt", L"\\second.qvl"})
+        for (const wchar_t* name : {L"\\good.qvl", L"\\bad.qvl", L"\\other.txt", L"\\second.qvl", L"\\kept.qvl",
+                                    L"\\copy.qvl", L"\\wide.png", L"\\broken.png", L"\\small.bmp"})
             DeleteFileW((std::wstring(m_folder) + name).c_str());
         RemoveDirectoryW(m_folder);
         doctest::DocumentFrameTest::TearDown();
@@ -102,6 +107,10 @@ TEST_F(EditorDocumentLifeTest, CloseAsksOnlyForChangesAndKeepsWhatTheUserKeeps)
 
     ASSERT_TRUE(NewRenderedProject());
     ASSERT_TRUE(DrawRectangle(40, 40, 140, 100));
+    // The project's recovery copy stays while it is open and goes with "Don't Save".
+    const std::wstring copy = Folder() + L"\\copy.qvl";
+    WriteBytes(copy, "copy");
+    wcsncpy(editor.CurrentDocument()->recoveryPath, copy.c_str(), MAX_PATH - 1);
     const std::wstring question = std::wstring(L"Save changes to \"") + CurrentProject()->name + L"\" before closing?";
     const struct {
         int answer;
@@ -119,6 +128,7 @@ TEST_F(EditorDocumentLifeTest, CloseAsksOnlyForChangesAndKeepsWhatTheUserKeeps)
         Command(kCmdClose);
         EXPECT_EQ(g_browseCalls, row.browses);
         EXPECT_EQ(CountDocuments(editor), row.documents);
+        EXPECT_EQ(FileExists(copy), row.documents == 1);
     }
     ASSERT_EQ(g_script.questions.size(), 4u);
     EXPECT_EQ(g_script.questions[0], question);
@@ -133,6 +143,62 @@ TEST_F(EditorDocumentLifeTest, CloseAsksOnlyForChangesAndKeepsWhatTheUserKeeps)
     shelltest::Pump();
     EXPECT_TRUE(IsWindow(window));
     EXPECT_EQ(CountDocuments(editor), 1);
+}
+
+namespace {
+
+std::wstring g_answeredPath;
+bool AnswerPath(HWND, const wchar_t*, wchar_t* path, wchar_t*, const wchar_t*)
+{
+    ++g_browseCalls;
+    wcsncpy(path, g_answeredPath.c_str(), MAX_PATH - 1);
+    return true;
+}
+
+// The elements of every layer of the project file at the path; -1 when it does not read.
+int CountSavedElements(const std::wstring& path)
+{
+    ProjectDocument document(L"saved");
+    if (LoadProjectFromFile(nullptr, &document, path.c_str()) != 0 || !document.currentProject)
+        return -1;
+    int count = 0;
+    for (const Layer* layer = document.currentProject->layers; layer; layer = layer->next)
+        count += CountElements(layer);
+    return count;
+}
+
+} // namespace
+
+TEST_F(EditorDocumentLifeTest, SaveInTheCloseQuestionWritesTheFileAndListsItFirst)
+{
+    SaveProbes probes;
+    probes.browseSavePath = AnswerPath;
+    InstallSaveProbes(probes);
+    g_answeredPath = Folder() + L"\\kept.qvl";
+    // Never saved: Save As asks for the path.
+    ASSERT_TRUE(NewRenderedProject());
+    ASSERT_TRUE(DrawRectangle(40, 40, 140, 100));
+    g_script.answers.push_back(0); // "Save"
+    Command(kCmdClose);
+    EXPECT_EQ(g_browseCalls, 1);
+    EXPECT_EQ(CountDocuments(editor), 0);
+    EXPECT_EQ(CountSavedElements(g_answeredPath), 1);
+    wchar_t first[MAX_PATH] = {};
+    ASSERT_TRUE(ReadRecentFile(0, first));
+    EXPECT_EQ(g_answeredPath, first);
+
+    // Saved before: Save writes the same file without asking, and the file goes first again.
+    ASSERT_TRUE(editor.OpenFile(g_answeredPath.c_str(), false, false, false));
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(DrawRectangle(200, 40, 260, 100));
+    AddRecentFile(L"C:\\elsewhere.png");
+    g_script.answers.push_back(0);
+    Command(kCmdClose);
+    EXPECT_EQ(g_browseCalls, 1);
+    EXPECT_EQ(CountDocuments(editor), 0);
+    EXPECT_EQ(CountSavedElements(g_answeredPath), 2);
+    ASSERT_TRUE(ReadRecentFile(0, first));
+    EXPECT_EQ(g_answeredPath, first);
 }
 
 TEST_F(EditorDocumentLifeTest, RecoveryReopensDeletesWhatOpenedAndNamesWhatItKept)
@@ -251,6 +317,49 @@ TEST_F(EditorDocumentLifeTest, DroppedNamesAreReadWholeAndInsertedTogether)
     GlobalFree(drop);
     EXPECT_EQ(g_insertCalls, 1);
     EXPECT_EQ(g_inserted, names);
+}
+
+TEST_F(EditorDocumentLifeTest, ADroppedDamagedFileSaysSoAndTheOthersStillCome)
+{
+    InstallImageFileCodecs();
+    const std::wstring wide = Folder() + L"\\wide.png";
+    const std::wstring broken = Folder() + L"\\broken.png";
+    const std::wstring small = Folder() + L"\\small.bmp";
+    for (const auto& [path, width] : {std::pair{wide, 60}, std::pair{small, 30}}) {
+        LImage picture;
+        picture.Create(0, width, 20);
+        picture.Fill(0xFF3366CCu);
+        ASSERT_TRUE(LImage::SaveToFile(picture, path.c_str()));
+    }
+    WriteBytes(broken, std::string("\x89PNG\r\n\x1a\n\0\0\0\x0DIHDR", 16));
+    const std::vector<std::wstring> names = {wide, broken, small};
+    const std::wstring failure = L"Failed to load image file " + broken + L".";
+
+    // Without a project each good picture opens as its own document; the damaged one says so and opens
+    // nothing.
+    HDROP drop = MakeDrop(names);
+    editor.OnFilesDropped(drop);
+    GlobalFree(drop);
+    Settled();
+    EXPECT_EQ(CountDocuments(editor), 2);
+    ASSERT_EQ(g_script.messages.size(), 1u);
+    EXPECT_EQ(g_script.messages[0], L"Image Loading Failed: " + failure);
+    ASSERT_NE(editor.CurrentDocument(), nullptr);
+    EXPECT_EQ(editor.CurrentDocument()->path, small);
+
+    // Onto the open project the good ones go in, each its own step; the damaged one says so.
+    g_script.messages.clear();
+    const int elements = CountElements(CurrentLayer());
+    const uint32_t steps = CurrentProject()->history.GetCount();
+    drop = MakeDrop(names);
+    editor.OnFilesDropped(drop);
+    GlobalFree(drop);
+    Settled();
+    EXPECT_EQ(CountDocuments(editor), 2);
+    EXPECT_EQ(CountElements(CurrentLayer()), elements + 2);
+    EXPECT_EQ(CurrentProject()->history.GetCount(), steps + 2);
+    ASSERT_EQ(g_script.messages.size(), 1u);
+    EXPECT_EQ(g_script.messages[0], L"Insert Image Failed: " + failure);
 }
 
 namespace {
