@@ -14,6 +14,7 @@
 #include "document/project/ProjectDocument.h"
 #include "document/records/PaintValue.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/galleries/PresetGalleries.h"
 #include "elements/freehand/PenStroke.h"
 #include "foundation/settings/FeatureFlags.h"
@@ -27,6 +28,7 @@
 #include "shell/EditorBackground.h"
 #include "shell/EditorTools.h"
 #include "shell/commands/CommandStubTable.h"
+#include "shell/menus/ElementMenus.h"
 #include "shell/documents/DocumentServices.h"
 #include "tools/ColourPanelAccess.h"
 #include "tools/DragCreation.h"
@@ -113,6 +115,13 @@ bool EditorWindow::RunPresetCommand(int id)
                 m_canvas->SetToolWidget(nullptr);
             AddPreset(*preset, list.scaled ? preset->scale : -1.0f, list.recolour);
         }
+        return true;
+    }
+    // The canvas menu's "Edit" entries of a group come before the preset brushes that share their numbers:
+    // each makes its member the one edited alone.
+    if (id >= kFirstEditMemberCommand && id < kFirstEditMemberCommand + m_editMemberEntries) {
+        if (m_canvasArea)
+            m_canvasArea->SelectGroupMember(id - kFirstEditMemberCommand);
         return true;
     }
     if (id >= 3301 && id <= 3325) {

@@ -499,6 +499,39 @@ TEST_F(ElementChangeTest, AMultipleSelectionIsLockedAgainstMergingOnlyWhenEveryM
         member->group = nullptr;
 }
 
+// The canvas menu's "Edit" entries of a group share their numbers with the preset brushes: each makes
+// its member the one edited alone instead of choosing a brush.
+TEST_F(ElementChangeTest, AGroupsEditEntryMakesItsMemberTheOneEditedAlone)
+{
+    Element* first = DrawShape(2289, 40, 40, 140, 100);
+    Element* second = DrawShape(2289, 200, 40, 300, 100);
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    SelectTogether({first, second});
+    auto* multi = static_cast<ElementMultiSelectTool*>(editor.Canvas()->CurrentTool());
+    ASSERT_EQ(kMultiElementToolTypeId, multi->GetKind());
+    ElementGroup* group = CurrentProject()->CreateGroup(false, false, L"Group", nullptr);
+    ASSERT_NE(nullptr, group);
+    const std::vector<Tool*> members = multi->GetTools();
+    ASSERT_EQ(2u, members.size());
+    for (Tool* member : members)
+        member->group = group;
+    editor.ShowElementMenu(multi);
+    ASSERT_EQ(2, editor.EditMemberEntryCount());
+    auto toolKey = [this] {
+        const wchar_t* key = editor.CurrentToolKey();
+        return std::wstring(key ? key : L"");
+    };
+    const std::wstring keyBefore = toolKey();
+
+    SendMessageW(editor.Handle(), WM_COMMAND, 3401, 0);
+    Tool* current = editor.Canvas()->CurrentTool();
+    EXPECT_EQ(members[1], current);
+    EXPECT_TRUE(current && current->IsGroupMemberEdit());
+    EXPECT_EQ(keyBefore, toolKey()); // no preset brush was taken up
+    Settled();
+}
+
 TEST_F(ElementChangeTest, PanelSettingsReachEveryMemberOfAGroupAsOneStep)
 {
     Element* first = DrawShape(2289, 40, 40, 140, 100);
