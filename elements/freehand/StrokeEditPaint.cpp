@@ -168,8 +168,7 @@ std::unique_ptr<LBrushHolder> StrokeEditTool::MakeWarpBrush(PaintValue& paint, c
 
 void StrokeEditTool::PaintWarpFill(LGraphics& graphics)
 {
-    // Nothing to fill while the stroke has no hit outline (a dot or a stroke too small to pick).
-    if (m_warpPoints.empty() || !m_outline.HasPoints())
+    if (m_warpPoints.empty())
         return;
     LGdipPath path;
     BuildStrokePath(path, m_warpPoints.data(), static_cast<uint32_t>(m_warpPoints.size()), false);

@@ -494,7 +494,7 @@ TEST(StrokeEditTool, AWarpFillsAClosedOutlineWithItsElementsPaint)
     ASSERT_TRUE(blue.IsValid());
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
-            const uint32_t pixel = 0xFFFF0000; // BGRA: opaque blue
+            const uint32_t pixel = 0xFF0000FF; // bytes B, G, R, A: opaque blue
             std::memcpy(blue.GetPixels() + y * blue.rowStride0 + x * 4, &pixel, 4);
         }
     const PaintValue red = PaintValue::FromRgba(255, 0, 0, 255);
