@@ -19,7 +19,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -491,12 +490,7 @@ TEST(StrokeEditTool, AWarpFillsAClosedOutlineWithItsElementsPaint)
     // (the centre) and in the stroke (just outside the fill).
     LImage blue;
     blue.Create(kPixelFormatBGRA32, 4, 4);
-    ASSERT_TRUE(blue.IsValid());
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) {
-            const uint32_t pixel = 0xFF0000FF; // bytes B, G, R, A: opaque blue
-            std::memcpy(blue.GetPixels() + y * blue.rowStride0 + x * 4, &pixel, 4);
-        }
+    ASSERT_EQ(0, blue.Fill(0xFF0000FFu)); // opaque blue
     const PaintValue red = PaintValue::FromRgba(255, 0, 0, 255);
     const PaintValue green = PaintValue::FromRgba(0, 160, 0, 255);
     const PaintValue pattern = PaintValue::FromPattern(blue);
