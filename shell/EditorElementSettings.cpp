@@ -24,6 +24,7 @@
 #include "elements/commands/PropertyPanels.h"
 #include "elements/freehand/PaintedStroke.h"
 #include "elements/freehand/PenProperties.h"
+#include "elements/freehand/PenStroke.h"
 #include "elements/freehand/StrokeEditTool.h"
 #include "elements/images/ImageElement.h"
 #include "elements/paths/FilledPathElement.h"
@@ -124,7 +125,7 @@ bool ApplyPenSettings(Element* element, Tool* tool, const ToolPanelHost& host, U
         stroke->lineStyle = record.lineStyle;
         stroke->lineCaps = record.lineCaps;
         stroke->SetStrokeHalfWidth(record.GetEffectMargin() + record.width * 0.5f);
-        stroke->stroke = record.stroke;
+        PenStroke::SetToolPaints(*stroke, record);
     }
     return true;
 }

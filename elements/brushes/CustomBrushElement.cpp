@@ -76,6 +76,7 @@ void CustomBrushElement::RefreshEditTool(StrokeEditTool& tool)
     const StylePaint paint = record.style.GetStampPaint();
     tool.stroke.colour = paint.GetColour();
     tool.stroke.alpha = paint.GetAlpha();
+    tool.SetWarpPaint(tool.stroke);
     tool.SetStrokeHalfWidth(record.GetEffectMargin() + width);
 }
 

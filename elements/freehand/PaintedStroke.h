@@ -48,6 +48,7 @@ public:
             tool.selectedAnchor = -1;
         tool.strokeWidth = static_cast<uint32_t>(std::max(0L, std::lround(record.size)));
         tool.stroke = GetStrokePaint(record);
+        tool.SetWarpPaint(tool.stroke);
         tool.SetStrokeHalfWidth(this->GetEffectMargin(record) + record.size / 2.0f);
     }
 

@@ -113,13 +113,19 @@ Tool* PenStroke::CreateEditTool()
         tool->SetFillOutline(record.smoothed);
         tool->fill = *record.fill;
     }
-    tool->stroke = record.stroke;
+    SetToolPaints(*tool, record);
     tool->lineJoin = record.lineJoin;
     tool->lineCaps = record.lineCaps;
     tool->lineStyle = record.lineStyle;
     if (!IsPlainPen(record) || cacheWhenPlain || record.head)
         tool->SetStrokeHalfWidth(record.GetEffectMargin() + record.width / 2.0f);
     return tool;
+}
+
+void PenStroke::SetToolPaints(StrokeEditTool& tool, const PenProperties& record)
+{
+    tool.stroke = record.stroke;
+    tool.SetWarpPaint(record.fill ? *record.fill : record.stroke);
 }
 
 bool PenStroke::ApplyEditTool(Tool* tool, bool addUndo, UndoActionGroup* container)

@@ -39,6 +39,9 @@ public:
     void ApplyStyleFrom(const PenProperties& style, bool addUndo, UndoActionGroup* container) override;
 
     float GetStrokeWidth(const PenProperties& record) const override { return record.width; }
+    // The edit tool's paints from the record: the live stroke's paint, and the warp fill of a closed
+    // outline, the pen's fill when it has one, else its stroke paint.
+    static void SetToolPaints(StrokeEditTool& tool, const PenProperties& record);
     // The star, the bubble, the poly line and outlines converted from shapes (pen type 11).
     bool IsShapeOutline(const PenProperties& record) const;
 

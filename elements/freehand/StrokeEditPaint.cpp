@@ -154,18 +154,31 @@ void StrokeEditTool::PaintSegmentHighlight(LGraphics& graphics)
     }
 }
 
+std::unique_ptr<LBrushHolder> StrokeEditTool::MakeWarpBrush(PaintValue& paint, const LRectF& box)
+{
+    if (paint.IsPattern()) {
+        // The pattern shows at the tool's opacity (the layer's while the stroke is edited).
+        PaintValue faded;
+        faded.pattern = paint.GetTintedPattern(opacity);
+        if (faded.pattern)
+            return MakeOwnedPaintBrush(faded, box, true);
+    }
+    return MakeOwnedPaintBrush(paint, box, true);
+}
+
 void StrokeEditTool::PaintWarpFill(LGraphics& graphics)
 {
     if (m_warpPoints.empty())
         return;
     LGdipPath path;
     BuildStrokePath(path, m_warpPoints.data(), static_cast<uint32_t>(m_warpPoints.size()), false);
+    const LRectF box = GetBounds();
     if (closedOutline && (warpFill.alpha != 0 || warpFill.IsGradient() || warpFill.IsPattern())) {
-        if (const std::unique_ptr<LBrushHolder> fillBrush = MakeOwnedPaintBrush(warpFill, GetBounds(), true))
+        if (const std::unique_ptr<LBrushHolder> fillBrush = MakeWarpBrush(warpFill, box))
             graphics.FillPath(path, *fillBrush);
     }
     // The warped stroke takes the stroke's own paint: its gradient on the box, its pattern or its colour.
-    const std::unique_ptr<LBrushHolder> brush = MakeOwnedPaintBrush(stroke, GetBounds(), true);
+    const std::unique_ptr<LBrushHolder> brush = MakeWarpBrush(stroke, box);
     if (!brush)
         return;
     LPenStyle round;

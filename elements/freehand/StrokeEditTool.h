@@ -18,7 +18,10 @@
 #include "imaging/LImage.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class LBrushHolder;
 
 // Command codes the tool takes through Tool::OnCommand (the canvas passes the editor's tool commands
 // and the ids of the tool's own context menu).
@@ -202,6 +205,9 @@ private:
     void PaintAnchors(LGraphics& graphics);
     void PaintSegmentHighlight(LGraphics& graphics);
     void PaintWarpFill(LGraphics& graphics);
+    // The brush of a warp preview paint over the box: a pattern at the tool's opacity, else the paint's
+    // own brush (its gradient on the box or its colour).
+    std::unique_ptr<LBrushHolder> MakeWarpBrush(PaintValue& paint, const LRectF& box);
 
     LGdipPath m_outline;
     LGdipPath m_extraOutline;

@@ -737,6 +737,22 @@ TEST_F(ElementChangeTest, DistortMakesTheSelectedShapeAPenPathInOneStepAndStarts
             << CurrentProject()->history.GetCount() << " steps, newest " << std::string(newest.begin(), newest.end());
 }
 
+TEST_F(ElementChangeTest, DistortMakesASelectedPencilStrokeAPenPathInItsPlace)
+{
+    // A freehand stroke takes its own path as the outline: the pencil goes, one pen path stays.
+    Element* pencil = DrawShape(2067, 40, 40, 140, 100);
+    ASSERT_NE(nullptr, pencil);
+    ASSERT_EQ(1, ElementCount());
+    // Selected as a click selects it.
+    SendMessageW(window, WM_COMMAND, kCmdSelectTool, 0);
+    editor.Tools()->SelectElement(pencil->CreateEditTool(), false);
+    Settled();
+    SendMessageW(window, WM_COMMAND, 2182, 0);
+    Settled();
+    ASSERT_EQ(1, ElementCount());
+    EXPECT_STREQ(L"pen", Layer0()->elements->GetTypeKey());
+}
+
 // A warp corner held on the canvas offers the pen panel's "Apply" and "Cancel": Apply gives the element
 // the warp as one step, Cancel drops the warp and records nothing.
 TEST_F(PanelElementChangeTest, APenPanelsApplyOrCancelEndsAWarpHeldOnTheCanvas)

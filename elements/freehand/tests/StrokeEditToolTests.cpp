@@ -5,8 +5,11 @@
 #include "document/paths/EditablePath.h"
 #include "elements/ShapeElementKinds.h"
 #include "elements/freehand/PaintedStrokes.h"
+#include "elements/freehand/PenStroke.h"
 #include "elements/freehand/StrokeEditTool.h"
 #include "graphics/LGraphics.h"
+#include "imaging/LImage.h"
+#include "imaging/PixelFormat.h"
 
 #include "testsupport/DibCanvas.h"
 #include "testsupport/GdiplusSession.h"
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -476,4 +480,62 @@ TEST(StrokeEditTool, TheLiveStrokeAndTheWarpPreviewDrawTheStrokesGradient)
     ASSERT_TRUE(tool->OnCommand(kStrokeDistort, redraw, changed));
     ASSERT_TRUE(tool->InWarpMode());
     EXPECT_EQ("rb", paint(*tool, false)) << "the warp preview";
+}
+
+TEST(StrokeEditTool, AWarpFillsAClosedOutlineWithItsElementsPaint)
+{
+    // A closed pen outline around (20, 20) to (120, 120), 12 wide, warped in distort mode over white.
+    // Inside, the warp fills with the pen's fill, else its stroke paint (never an opaque black); a
+    // pattern shows at the tool's opacity: at 128 it is half as strong over the white, in the fill
+    // (the centre) and in the stroke (just outside the fill).
+    LImage blue;
+    blue.Create(kPixelFormatBGRA32, 4, 4);
+    ASSERT_EQ(0, blue.Fill(0xFF0000FFu)); // opaque blue
+    const PaintValue red = PaintValue::FromRgba(255, 0, 0, 255);
+    const PaintValue green = PaintValue::FromRgba(0, 160, 0, 255);
+    const PaintValue pattern = PaintValue::FromPattern(blue);
+    const struct {
+        const char* name;
+        const PaintValue* stroke;
+        const PaintValue* fill;
+        uint8_t opacity;
+        COLORREF inside;
+        COLORREF edge;
+    } cases[] = {
+            {"a red outline", &red, nullptr, 255, RGB(255, 0, 0), RGB(255, 0, 0)},
+            {"a green fill in a red outline", &red, &green, 255, RGB(0, 160, 0), RGB(255, 0, 0)},
+            {"a pattern at full opacity", &pattern, nullptr, 255, RGB(0, 0, 255), RGB(0, 0, 255)},
+            {"a pattern at half opacity", &pattern, nullptr, 128, RGB(127, 127, 255), RGB(127, 127, 255)},
+    };
+    InstallShapeElementKinds();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PenProperties record;
+        record.smoothing = 0;
+        record.penType = kPenShapeOutline;
+        record.width = 12;
+        record.SetInputPath(PathThrough({{20, 20}, {120, 20}, {120, 120}, {20, 120}, {20, 20}}));
+        record.RebuildSmoothedPath(false);
+        record.SetStrokePaint(*c.stroke);
+        record.SetFillPaint(c.fill);
+        PenStroke pen(record);
+        std::unique_ptr<StrokeEditTool> tool(static_cast<StrokeEditTool*>(pen.CreateEditTool()));
+        ASSERT_TRUE(tool->IsCuttableShape());
+        tool->SetScale(1.0f);
+        tool->opacity = c.opacity;
+        bool redraw = false, changed = false;
+        ASSERT_TRUE(tool->OnCommand(kStrokeDistort, redraw, changed));
+        DibCanvas canvas(160, 160);
+        LGraphics graphics;
+        canvas.Attach(graphics);
+        tool->PaintFrame(graphics);
+        graphics.ReleaseGdip();
+        for (const auto& [where, expected] : {std::pair{POINT{70, 70}, c.inside}, std::pair{POINT{70, 17}, c.edge}}) {
+            SCOPED_TRACE(where.y);
+            const COLORREF pixel = canvas.Pixel(where.x, where.y);
+            EXPECT_NEAR(GetRValue(expected), GetRValue(pixel), 3);
+            EXPECT_NEAR(GetGValue(expected), GetGValue(pixel), 3);
+            EXPECT_NEAR(GetBValue(expected), GetBValue(pixel), 3);
+        }
+    }
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -398,5 +399,61 @@ TEST_F(CurvedTextEditToolTest, GlyphsAreFilledWithTheRunsPatternOrGradient)
             for (int x = 0; x < canvas.width; ++x)
                 greenPixels += canvas.Pixel(x, y) == RGB(0, 0xC0, 0);
         EXPECT_GT(greenPixels, 500) << "the glyphs' insides";
+    }
+}
+
+TEST_F(CurvedTextEditToolTest, ExportDrawsTheGlyphsAboutTheBoxCentreWithTheirOutlines)
+{
+    // For export the centre of the box goes to the origin (here moved to the canvas's centre): the
+    // glyphs land on their own bounds shifted by as much. They are filled with the run's paint and
+    // outlined in the run's colour only while the outline width is not 0.
+    for (const float outline : {3.0f, 0.0f}) {
+        SCOPED_TRACE(outline);
+        CurvedTextEditTool tool(nullptr);
+        Prepare(tool, L"");
+        tool.SetFont(L"Arial", 60, outline, true, false, false);
+        tool.SetTextPaint(PaintValue::FromRgba(0, 0xC0, 0, 255));
+        tool.SetTextColor(LColor{RGB(0xC0, 0, 0), 255});
+        tool.InsertText(L"MMMM");
+        ASSERT_NE(tool.glyphs, nullptr);
+        LRectF glyphs = tool.glyphs->GetFlatBounds();
+        for (const BaselinePath* glyph = tool.glyphs->next; glyph; glyph = glyph->next) {
+            const LRectF b = glyph->GetFlatBounds();
+            glyphs = {std::min(glyphs.left, b.left), std::min(glyphs.top, b.top), std::max(glyphs.right, b.right),
+                      std::max(glyphs.bottom, b.bottom)};
+        }
+        const LRectF box = tool.GetBounds();
+        const float dx = 400.0f - (box.left + box.right) * 0.5f;
+        const float dy = 150.0f - (box.top + box.bottom) * 0.5f;
+
+        DibCanvas canvas(800, 300);
+        LGraphics graphics;
+        canvas.Attach(graphics);
+        graphics.TranslateTransform(400, 150);
+        tool.RenderGlyphs(graphics);
+        graphics.ReleaseGdip();
+        int green = 0, red = 0;
+        LRectF drawn{1e9f, 1e9f, -1e9f, -1e9f};
+        for (int y = 0; y < canvas.height; ++y)
+            for (int x = 0; x < canvas.width; ++x) {
+                const uint32_t pixel = canvas.Pixel(x, y);
+                if (pixel == RGB(255, 255, 255))
+                    continue;
+                green += pixel == RGB(0, 0xC0, 0);
+                red += pixel == RGB(0xC0, 0, 0);
+                drawn = {std::min(drawn.left, float(x)), std::min(drawn.top, float(y)),
+                         std::max(drawn.right, float(x + 1)), std::max(drawn.bottom, float(y + 1))};
+            }
+        EXPECT_GT(green, 500) << "the glyphs' insides";
+        if (outline != 0.0f)
+            EXPECT_GT(red, 200) << "the outlines";
+        else
+            EXPECT_EQ(0, red);
+        // Within the outline's reach and a pixel of antialiasing.
+        const float reach = outline / 2.0f + 2.0f;
+        EXPECT_NEAR(glyphs.left + dx, drawn.left, reach);
+        EXPECT_NEAR(glyphs.top + dy, drawn.top, reach);
+        EXPECT_NEAR(glyphs.right + dx, drawn.right, reach);
+        EXPECT_NEAR(glyphs.bottom + dy, drawn.bottom, reach);
     }
 }
