@@ -2,15 +2,21 @@
 // handing out and joining an empty loop, conversions from 32-bit in bands, compositing in each blend mode
 // (from a fresh copy of the layer every run), the box blur at radius 2, 20 and 200, both colour
 // quantisers to 256 colours, and mirror, flip and half turn.
-//   scripts/wine-exec.sh build/x64/bench/BandsBench.exe [--conversions] [--bands-per-worker=K]
+//   scripts/wine-exec.sh build/x64/bench/BandsBench.exe [--conversions] [--bands-per-worker=K] [--runs=N]
 // The workers follow the process's affinity mask: `taskset -c 2,3 scripts/wine-exec.sh ...` times 2 cores.
 // With --bands-per-worker the conversions and the copy on all workers hand out K bands a worker, which the
 // workers take as they become free (a worker that the system holds up then delays fewer rows).
+// The conversions and the copy print the median and the best of N runs (3 unless --runs is given), and
+// one call's bands on all workers: the thread that ran each band, when it started after the call began
+// and how long it took, so that bands that did not run side by side, or a slow processor, show.
+#include <windows.h>
+
 #include <cstdio>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -66,6 +72,16 @@ double OnWorkers(uint32_t workers, const std::function<void()>& prepare, const s
     return ms;
 }
 
+// The median and the best of runs timed calls of body on the given number of workers (0: all).
+std::pair<double, double> MedianAndBestOnWorkers(uint32_t workers, int runs, const std::function<void()>& body)
+{
+    uint32_t previous = SetParallelWorkerLimit(workers);
+    const double median = bench::MedianMs(runs, body);
+    const double best = bench::BestMs(runs, body);
+    SetParallelWorkerLimit(previous);
+    return {median, best};
+}
+
 double OnWorkers(uint32_t workers, const std::function<void()>& body)
 {
     return OnWorkers(
@@ -83,6 +99,58 @@ double EmptyLoopMicroseconds(int loops)
         RunParallelFor(context, job, kHeight);
     auto end = std::chrono::steady_clock::now();
     return std::chrono::duration<double, std::micro>(end - start).count() / loops;
+}
+
+// One call's bands as they ran: the thread, start and end in microseconds after the call began.
+struct BandTrace {
+    DWORD thread = 0;
+    int32_t first = 0;
+    double start = 0, end = 0;
+};
+
+template <typename Body>
+class TracedBandJob : public LParallelJob {
+public:
+    TracedBandJob(Body body, std::vector<BandTrace>& trace) : m_body(body), m_trace(trace) {}
+    void Begin() { m_start = std::chrono::steady_clock::now(); }
+    LWaitResult Process(LTaskContext&, int32_t first, int32_t end) override
+    {
+        const double start = Since();
+        m_body(first, end);
+        BandTrace band{GetCurrentThreadId(), first, start, Since()};
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_trace.push_back(band);
+        return LWaitDone;
+    }
+
+private:
+    double Since() const
+    {
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - m_start).count();
+    }
+    std::mutex m_lock;
+    Body m_body;
+    std::vector<BandTrace>& m_trace;
+    std::chrono::steady_clock::time_point m_start;
+};
+
+// Runs body's bands once on all workers and prints each band's thread, start and length.
+template <typename Body>
+void PrintBandTrace(const Body& body, const std::function<void(LParallelJob&)>& run)
+{
+    std::vector<BandTrace> trace;
+    TracedBandJob<Body> job(body, trace);
+    run(job); // the workers are awake and the pages touched
+    trace.clear();
+    job.Begin();
+    run(job);
+    std::sort(trace.begin(), trace.end(), [](const BandTrace& a, const BandTrace& b) { return a.first < b.first; });
+    std::printf("    bands:");
+    for (const BandTrace& band : trace)
+        std::printf(" [row %d, thread %lu, %.0f-%.0f us]", band.first, static_cast<unsigned long>(band.thread),
+                    band.start, band.end);
+    std::printf("\n");
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -103,17 +171,24 @@ int main(int argc, char** argv)
         else
             RunParallelForOn(context, job, kHeight, bandsPerWorker * cores);
     };
-    auto timeBands = [&](LParallelJob& job, uint8_t* written) {
+    const int runs = std::max(kRepetitions, int(bench::Option(argc, argv, "--runs")));
+    // Prints the median of the runs on one worker and on all and, after it, the best run of each.
+    auto timeBands = [&](const char* name, LParallelJob& job, uint8_t* written) {
         auto body = [&](bool one) {
             return [&, one] {
                 onBands(job, one);
                 bench::KeepAlive(written[0]);
             };
         };
-        return std::make_pair(OnWorkers(1, body(true)), OnWorkers(0, body(false)));
+        const auto one = MedianAndBestOnWorkers(1, runs, body(true));
+        const auto all = MedianAndBestOnWorkers(0, runs, body(false));
+        std::printf("%-28s %9.1f ms  %9.1f ms  x%.2f   best %.1f ms  %.1f ms  x%.2f\n", name, one.first, all.first,
+                    one.first / all.first, one.second, all.second, one.second / all.second);
+        std::fflush(stdout);
     };
-    std::printf("4000 x 3000, 32-bit; median of %d runs; 1 worker, %u workers, speed-up; %u band(s) a worker\n",
-                kRepetitions, cores, bandsPerWorker);
+    std::printf("4000 x 3000, 32-bit; median of %d runs (conversions and copy: %d); 1 worker, %u workers, speed-up;"
+                " %u band(s) a worker\n",
+                kRepetitions, runs, cores, bandsPerWorker);
     LImage base, top, work;
     base.Create(kPixelFormatBGRA32, kWidth, kHeight);
     top.Create(kPixelFormatBGRA32, kWidth, kHeight);
@@ -139,14 +214,15 @@ int main(int argc, char** argv)
         const uint8_t* from = base.GetPixels();
         uint8_t* into = converted.GetPixels();
         const intptr_t fromStride = base.rowStride0, intoStride = converted.rowStride0;
-        BandJob job([=](int32_t first, int32_t end) {
+        auto rows = [=](int32_t first, int32_t end) {
             for (int32_t y = first; y < end; ++y)
                 convert(from + y * fromStride, kWidth, into + y * intoStride);
-        });
+        };
+        BandJob job(rows);
         char name[64];
         std::snprintf(name, sizeof name, "convert 0 -> %d", to);
-        const auto [one, all] = timeBands(job, into);
-        Line(name, one, all);
+        timeBands(name, job, into);
+        PrintBandTrace(rows, [&](LParallelJob& traced) { onBands(traced, false); });
     }
 
     {
@@ -155,11 +231,12 @@ int main(int argc, char** argv)
         const uint8_t* from = base.GetPixels();
         uint8_t* into = work.GetPixels();
         const intptr_t stride = base.rowStride0;
-        BandJob job([=](int32_t first, int32_t end) {
+        auto rows = [=](int32_t first, int32_t end) {
             FastCopy(into + first * stride, from + first * stride, size_t(end - first) * size_t(stride));
-        });
-        const auto [one, all] = timeBands(job, into);
-        Line("copy (memory ceiling)", one, all);
+        };
+        BandJob job(rows);
+        timeBands("copy (memory ceiling)", job, into);
+        PrintBandTrace(rows, [&](LParallelJob& traced) { onBands(traced, false); });
     }
 
     if (conversionsOnly)

@@ -133,6 +133,38 @@ int main(int argc, char** argv)
                              over.RunHere();
                          }),
          bench::Option(argc, argv, "--cairo-over-ms"));
+    {
+        // The same over in bands straight on the parallel loop, without the dispatcher's band objects.
+        class OverBands : public LParallelJob {
+        public:
+            OverBands(LImage& source, LImage& destination) : m_source(source), m_destination(destination) {}
+            LWaitResult Process(LTaskContext&, int32_t first, int32_t end) override
+            {
+                LImage::DrawOverStraight(m_source, m_destination, first, first, kWidth, end - first);
+                return LWaitDone;
+            }
+
+        private:
+            LImage& m_source;
+            LImage& m_destination;
+        } job(source, result);
+        Line("parallel loop, straight-alpha over", bench::MedianMs(kRuns, [&] { RunParallelFor(task, job, kHeight); }),
+             bench::Option(argc, argv, "--cairo-over-ms"));
+    }
+    // What the dispatcher asks of the system on every pass besides the pixels: the affinity query for its
+    // band count and a stop event made and closed for each of its band objects (server calls under Wine).
+    Line("band objects' system calls alone",
+         bench::MedianMs(kRuns,
+                         [&] {
+                             DWORD_PTR process = 0, system = 0;
+                             GetProcessAffinityMask(GetCurrentProcess(), &process, &system);
+                             HANDLE events[9];
+                             for (HANDLE& event : events)
+                                 event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+                             for (HANDLE event : events)
+                                 CloseHandle(event);
+                         }),
+         0);
     const uint32_t colour = 0xFF204080u;
     Line("band pass, colour where drawn",
          bench::MedianMs(kRuns,

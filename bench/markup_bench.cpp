@@ -1,6 +1,7 @@
 // Times the XML and JSON readers on documents of several megabytes, in MB/s of input, and measures the
 // peak working set of loading the XML document in a fresh process, per input byte.
-//   markup_bench [--xml-peer-ms T] [--xml-peer-peak B] [--json-peer-ms T] [file.xml file.json]
+//   markup_bench [--xml-peer-ms T] [--xml-peer-peak B] [--xml-tree-peer-ms T] [--json-peer-ms T]
+//                [file.xml file.json]
 // Without files it writes a generated document pair, "markup_bench.xml" and "markup_bench.json", into
 // the current folder and reads those, so that a native reader can be timed on the very same files:
 //   xmllint --stream --noout markup_bench.xml (its time in ms goes to --xml-peer-ms), and
@@ -8,7 +9,9 @@
 //               json.loads(d); print((time.perf_counter()-t)*1e3)" (its time goes to --json-peer-ms).
 //   The peer's peak (B, bytes per input byte) is xmllint building the tree: the maximum resident size of
 //   `/usr/bin/time -f %M xmllint --noout markup_bench.xml` less that of a one-element document, in KB,
-//   times 1024 divided by the file's size.
+//   times 1024 divided by the file's size. The process's first document is printed beside xmllint building
+//   the tree in a fresh process (--xml-tree-peer-ms, the milliseconds of `xmllint --noout markup_bench.xml`
+//   less those of a one-element document).
 // A peer's time is printed as MB/s beside each line with the ratio of ours to it. The XML document is
 // parsed the same way from memory and from the file: keeping all whitespace, as loading a file does.
 #include <algorithm>
@@ -181,7 +184,7 @@ int main(int argc, char** argv)
         return MeasurePeak(argv[2]);
     const char* xmlPath = "markup_bench.xml";
     const char* jsonPath = "markup_bench.json";
-    double xmlPeerMs = 0, jsonPeerMs = 0, xmlPeerPeak = 0;
+    double xmlPeerMs = 0, jsonPeerMs = 0, xmlPeerPeak = 0, xmlTreePeerMs = 0;
     const char* files[2] = {};
     int fileCount = 0;
     for (int i = 1; i < argc; ++i) {
@@ -189,6 +192,8 @@ int main(int argc, char** argv)
             xmlPeerMs = std::atof(argv[++i]);
         else if (std::strcmp(argv[i], "--xml-peer-peak") == 0 && i + 1 < argc)
             xmlPeerPeak = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--xml-tree-peer-ms") == 0 && i + 1 < argc)
+            xmlTreePeerMs = std::atof(argv[++i]);
         else if (std::strcmp(argv[i], "--json-peer-ms") == 0 && i + 1 < argc)
             jsonPeerMs = std::atof(argv[++i]);
         else if (fileCount < 2)
@@ -219,9 +224,10 @@ int main(int argc, char** argv)
         wchar_t error[260];
         doc.LoadFromFile(widePath, error);
         bench::KeepAlive(doc.firstChild);
-        PrintLine("LXmlNode::LoadFromFile, first document",
-                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
-                  double(xml.size()));
+        const double firstMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        PrintLine("LXmlNode::LoadFromFile, first document", firstMs, double(xml.size()));
+        ReportPeer("  peer (xmllint building the tree)", xmlTreePeerMs, firstMs, double(xml.size()));
     }
     // File and memory runs alternate, so that a change of the machine's load touches both alike.
     double fileMs = 0, memoryMs = 0, utf8Ms = 0;

@@ -62,6 +62,36 @@ bool SpinUntil(Done done, int64_t microseconds)
     }
 }
 
+// WaitOnAddress and the wakes by address (Windows 8 and later), looked up once. Under Wine they are futexes
+// in the process, where a semaphore's release and wait are calls to the server, which took 2 to 4 ms a wake
+// on a loaded machine; without them idle workers sleep on the pool's semaphore.
+using WaitOnAddressFunction = BOOL(WINAPI*)(volatile VOID* address, PVOID compare, SIZE_T size, DWORD milliseconds);
+using WakeByAddressFunction = VOID(WINAPI*)(PVOID address);
+
+struct AddressWaits {
+    WaitOnAddressFunction wait = nullptr;
+    WakeByAddressFunction wakeOne = nullptr;
+    WakeByAddressFunction wakeAll = nullptr;
+};
+
+const AddressWaits& GetAddressWaits()
+{
+    static const AddressWaits waits = [] {
+        AddressWaits found;
+        HMODULE module = GetModuleHandleW(L"kernelbase.dll");
+        if (!module)
+            return found;
+        auto address = [module](const char* name) { return reinterpret_cast<void*>(GetProcAddress(module, name)); };
+        found.wait = reinterpret_cast<WaitOnAddressFunction>(address("WaitOnAddress"));
+        found.wakeOne = reinterpret_cast<WakeByAddressFunction>(address("WakeByAddressSingle"));
+        found.wakeAll = reinterpret_cast<WakeByAddressFunction>(address("WakeByAddressAll"));
+        if (!found.wait || !found.wakeOne || !found.wakeAll)
+            found = AddressWaits();
+        return found;
+    }();
+    return waits;
+}
+
 class BandCall;
 
 // The task context of one call's bands: the caller's stop request sets the flag and the event.
@@ -208,7 +238,7 @@ public:
         const int32_t wanted = int32_t(call->m_count) - 1;
         const int32_t sleepers = m_sleepers.load();
         if (sleepers > 0 && wanted > 0)
-            ReleaseSemaphore(m_wake, sleepers < wanted ? sleepers : wanted, nullptr);
+            Wake(sleepers < wanted ? sleepers : wanted);
     }
 
     // Takes the next band of the caller's own call that no worker has taken. False when none is left.
@@ -260,8 +290,15 @@ public:
                 if (SpinUntil(queued, kWorkerSpinMicroseconds))
                     continue;
                 m_sleepers.fetch_add(1);
-                if (m_queuedBands.load() == 0 && !m_exiting.load())
-                    WaitForSingleObject(m_wake, INFINITE);
+                // The wake word is read before the last look for bands: a caller that queues bands after the
+                // look sees this sleeper and changes the word, so the wait returns at once or is woken.
+                uint32_t seen = m_wakeWord.load();
+                if (m_queuedBands.load() == 0 && !m_exiting.load()) {
+                    if (m_waits.wait)
+                        m_waits.wait(&m_wakeWord, &seen, sizeof(seen), INFINITE);
+                    else
+                        WaitForSingleObject(m_wake, INFINITE);
+                }
                 m_sleepers.fetch_sub(1);
             }
             if (!call)
@@ -280,8 +317,13 @@ public:
         m_exiting.store(true);
         const uint32_t started = m_started.load();
         LeaveCriticalSection(&m_lock);
-        if (started > 0)
+        if (started > 0) {
             ReleaseSemaphore(m_wake, LONG(started), nullptr);
+            if (m_waits.wait) {
+                m_wakeWord.fetch_add(1);
+                m_waits.wakeAll(&m_wakeWord);
+            }
+        }
         for (uint32_t i = 0; i < started; ++i) {
             PoolWorker* worker = m_workers[i];
             if (worker->ThreadHandle() && GetThreadId(worker->ThreadHandle()) == GetCurrentThreadId())
@@ -291,6 +333,18 @@ public:
     }
 
 private:
+    // Wakes count sleeping workers.
+    void Wake(int32_t count)
+    {
+        if (!m_waits.wait) {
+            ReleaseSemaphore(m_wake, count, nullptr);
+            return;
+        }
+        m_wakeWord.fetch_add(1);
+        for (int32_t i = 0; i < count; ++i)
+            m_waits.wakeOne(&m_wakeWord);
+    }
+
     // Takes the call off the queue wherever it stands; under the lock.
     void Unqueue(BandCall* call)
     {
@@ -340,6 +394,9 @@ private:
     std::atomic<bool> m_exiting{false};
     std::atomic<uint32_t> m_queuedBands{0};
     std::atomic<int32_t> m_sleepers{0};
+    const AddressWaits& m_waits = GetAddressWaits();
+    // Changed before sleeping workers are woken through their address waits.
+    std::atomic<uint32_t> m_wakeWord{0};
     BandCall* m_queueHead = nullptr;
     BandCall* m_queueTail = nullptr;
     BandCall* m_free = nullptr;

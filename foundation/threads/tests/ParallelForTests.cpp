@@ -182,6 +182,48 @@ TEST(RunParallelFor, ManyEmptyLoopsInARowReuseTheSameWorkers)
     EXPECT_LE(job.m_threads.size(), size_t(PoolSize())) << "no thread is made per loop";
 }
 
+namespace {
+
+// Each band waits (at most 10 s) until every band of its loop has started: the loop ends quickly only when
+// all its bands run side by side.
+class MeetingJob : public LParallelJob {
+public:
+    explicit MeetingJob(int32_t bands) : m_bands(bands) {}
+    LWaitResult Process(LTaskContext&, int32_t, int32_t) override
+    {
+        ++m_started;
+        const ULONGLONG deadline = GetTickCount64() + 10000;
+        while (m_started.load() < m_bands && GetTickCount64() < deadline)
+            ::Sleep(1);
+        if (m_started.load() < m_bands)
+            ++m_missed;
+        return LWaitDone;
+    }
+    void Reset() { m_started = 0; }
+
+    const int32_t m_bands;
+    std::atomic<int32_t> m_started{0};
+    std::atomic<int32_t> m_missed{0};
+};
+
+} // namespace
+
+TEST(RunParallelFor, WorkersThatWentToSleepAreWokenByTheNextLoopAndRunItsBandsSideBySide)
+{
+    const int32_t bands = int32_t(std::min<uint32_t>(PoolSize(), 8));
+    if (bands < 2)
+        GTEST_SKIP() << "one processor: the bands run on the caller";
+    LNullTaskContext context;
+    MeetingJob job(bands);
+    for (int round = 0; round < 3; ++round) {
+        ::Sleep(50); // far past the workers' spin: they sleep until a loop wakes them
+        job.Reset();
+        ASSERT_EQ(RunParallelForOn(context, job, bands, uint32_t(bands)), 0);
+        EXPECT_EQ(job.m_started.load(), bands) << "round " << round;
+        EXPECT_EQ(job.m_missed.load(), 0) << "round " << round << ": a band waited for a worker that never woke";
+    }
+}
+
 TEST(RunParallelFor, ABandThatFailsLeavesTheOtherBandsAndTheNextLoopWhole)
 {
     for (LWaitResult failure : {LWaitTimedOut, LWaitStopped}) {
