@@ -55,6 +55,37 @@ void BoxShapeEditTool::SetOutlineMargin(float effectMargin, float width)
     strokeWidth = static_cast<uint32_t>(std::fmax(0.0, RoundFloat(width)));
 }
 
+bool BoxShapeEditTool::FollowElementTool(const Tool& fresh)
+{
+    const auto* shape = dynamic_cast<const BoxShapeEditTool*>(&fresh);
+    if (!shape || !Tool::FollowElementTool(fresh))
+        return false;
+    // A margin changed outside a drag keeps the one before, as SetOutlineMargin does.
+    if (outlineMargin != shape->outlineMargin)
+        savedMargin = outlineMargin;
+    outlineMargin = shape->outlineMargin;
+    handleMargin = shape->handleMargin;
+    return true;
+}
+
+bool TriangleEditTool::FollowElementTool(const Tool& fresh)
+{
+    const auto* triangle = dynamic_cast<const TriangleEditTool*>(&fresh);
+    if (!triangle || !BoxShapeEditTool::FollowElementTool(fresh))
+        return false;
+    corner = triangle->corner;
+    return true;
+}
+
+bool PolygonEditTool::FollowElementTool(const Tool& fresh)
+{
+    const auto* polygon = dynamic_cast<const PolygonEditTool*>(&fresh);
+    if (!polygon || !BoxShapeEditTool::FollowElementTool(fresh))
+        return false;
+    sides = polygon->sides;
+    return true;
+}
+
 void BoxShapeEditTool::AttachToElement(Element* toolElement)
 {
     element = toolElement;
