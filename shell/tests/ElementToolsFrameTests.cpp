@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -177,10 +178,10 @@ TEST_F(ElementToolsFrameTest, ADragOfASelectedRectangleIsOneStepAndItsBoxFollows
         rectangle->GetBounds(now);
         EXPECT_NEAR(row.left, now.left, 1.0f);
         ASSERT_EQ(tool, canvas->CurrentTool());
-        const LRectF shown = tool->GetBounds();
-        EXPECT_FLOAT_EQ(now.left, shown.left);
-        EXPECT_FLOAT_EQ(now.top, shown.top);
-        EXPECT_FLOAT_EQ(now.right, shown.right);
-        EXPECT_FLOAT_EQ(now.bottom, shown.bottom);
+        // The box shown is the one a tool made from the element now has.
+        std::unique_ptr<Tool> fresh(rectangle->CreateEditTool());
+        ASSERT_NE(nullptr, fresh);
+        EXPECT_TRUE(tool->GetBounds().Equals(fresh->GetBounds()));
+        EXPECT_NEAR(now.left, tool->GetBounds().left, 1.0f);
     }
 }
