@@ -68,22 +68,33 @@ bool BoxShapeEditTool::FollowElementTool(const Tool& fresh)
     return true;
 }
 
+namespace {
+
+// The fresh tool as the kind of the tool, once the box shape's geometry was taken from it; null when it
+// is of another kind or was refused.
+template <typename Kind>
+const Kind* FollowedAs(Kind& tool, const Tool& fresh)
+{
+    const auto* same = dynamic_cast<const Kind*>(&fresh);
+    return same && tool.BoxShapeEditTool::FollowElementTool(fresh) ? same : nullptr;
+}
+
+} // namespace
+
 bool TriangleEditTool::FollowElementTool(const Tool& fresh)
 {
-    const auto* triangle = dynamic_cast<const TriangleEditTool*>(&fresh);
-    if (!triangle || !BoxShapeEditTool::FollowElementTool(fresh))
-        return false;
-    corner = triangle->corner;
-    return true;
+    const TriangleEditTool* triangle = FollowedAs(*this, fresh);
+    if (triangle)
+        corner = triangle->corner;
+    return triangle != nullptr;
 }
 
 bool PolygonEditTool::FollowElementTool(const Tool& fresh)
 {
-    const auto* polygon = dynamic_cast<const PolygonEditTool*>(&fresh);
-    if (!polygon || !BoxShapeEditTool::FollowElementTool(fresh))
-        return false;
-    sides = polygon->sides;
-    return true;
+    const PolygonEditTool* polygon = FollowedAs(*this, fresh);
+    if (polygon)
+        sides = polygon->sides;
+    return polygon != nullptr;
 }
 
 void BoxShapeEditTool::AttachToElement(Element* toolElement)
