@@ -55,6 +55,48 @@ void BoxShapeEditTool::SetOutlineMargin(float effectMargin, float width)
     strokeWidth = static_cast<uint32_t>(std::fmax(0.0, RoundFloat(width)));
 }
 
+bool BoxShapeEditTool::FollowElementTool(const Tool& fresh)
+{
+    const auto* shape = dynamic_cast<const BoxShapeEditTool*>(&fresh);
+    if (!shape || !Tool::FollowElementTool(fresh))
+        return false;
+    // A margin changed outside a drag keeps the one before, as SetOutlineMargin does.
+    if (outlineMargin != shape->outlineMargin)
+        savedMargin = outlineMargin;
+    outlineMargin = shape->outlineMargin;
+    handleMargin = shape->handleMargin;
+    return true;
+}
+
+namespace {
+
+// The fresh tool as the kind of the tool, once the box shape's geometry was taken from it; null when it
+// is of another kind or was refused.
+template <typename Kind>
+const Kind* FollowedAs(Kind& tool, const Tool& fresh)
+{
+    const auto* same = dynamic_cast<const Kind*>(&fresh);
+    return same && tool.BoxShapeEditTool::FollowElementTool(fresh) ? same : nullptr;
+}
+
+} // namespace
+
+bool TriangleEditTool::FollowElementTool(const Tool& fresh)
+{
+    const TriangleEditTool* triangle = FollowedAs(*this, fresh);
+    if (triangle)
+        corner = triangle->corner;
+    return triangle != nullptr;
+}
+
+bool PolygonEditTool::FollowElementTool(const Tool& fresh)
+{
+    const PolygonEditTool* polygon = FollowedAs(*this, fresh);
+    if (polygon)
+        sides = polygon->sides;
+    return polygon != nullptr;
+}
+
 void BoxShapeEditTool::AttachToElement(Element* toolElement)
 {
     element = toolElement;

@@ -184,6 +184,12 @@ void EditorWindow::EndStrokeBurst()
         layer->cacheHandle.Invalidate();
 }
 
+void EditorWindow::FlushStrokeBurst()
+{
+    if (m_canvas && m_canvas->IsStrokeBurstOpen())
+        m_canvas->EndStrokeBurst();
+}
+
 void EditorWindow::KeepToolWidget(Tool* widget)
 {
     m_keptWidget.reset(widget);

@@ -277,8 +277,7 @@ void EditorWindow::ApplySettingsToElement(Tool* tool, UndoActionGroup* group)
     EditorTools* tools = Tools();
     if (!m_current || !tool || !tools || !CheckLayerUnlocked(nullptr))
         return;
-    if (m_canvas && m_canvas->IsStrokeBurstOpen())
-        m_canvas->EndStrokeBurst();
+    FlushStrokeBurst();
     const int32_t kind = tool->GetKind();
     if (kind == kMultiElementToolTypeId) {
         ApplyToMultiSelection(static_cast<ElementMultiSelectTool*>(tool));

@@ -335,6 +335,9 @@ public:
     // The end of a burst of strokes without erasing: the element tools are rebuilt, the current layer's
     // cached drawing is given up, and the edit ends without a render.
     void EndStrokeBurst();
+    // Takes in the strokes of an open burst before another tool or a settings change: the canvas closes
+    // the burst, and its notice commits an erasing burst or ends a drawing one. Nothing without one.
+    void FlushStrokeBurst();
     // The tool takes the box (canvas units) and its change is recorded.
     void SetToolBounds(Tool* tool, const LRectF& box);
     // Flips the element's visibility ("Element visibility update").

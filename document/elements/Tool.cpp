@@ -339,9 +339,7 @@ bool Tool::OnMouseUp(float, float, bool& needsRedraw, bool& changedOut)
         delete overlay;
         overlay = nullptr;
     }
-    const LRectF box = GetBounds();
-    if (box.left != boundsAtStart.left || box.top != boundsAtStart.top || box.right != boundsAtStart.right ||
-        box.bottom != boundsAtStart.bottom || rotation != rotationAtStart) {
+    if (BoxChangedSinceStart()) {
         changedOut = true;
         dragging = 0;
         changed = 1;
@@ -349,11 +347,33 @@ bool Tool::OnMouseUp(float, float, bool& needsRedraw, bool& changedOut)
             moveDx = centreX - (boundsAtStart.left + boundsAtStart.right) * 0.5f;
             moveDy = centreY - (boundsAtStart.top + boundsAtStart.bottom) * 0.5f;
         }
-        boundsAtStart = box;
+        boundsAtStart = GetBounds();
         rotationAtStart = rotation;
         return true;
     }
     return unchanged();
+}
+
+bool Tool::FollowElementTool(const Tool& fresh)
+{
+    if (!element || fresh.element != element)
+        return false;
+    const LRectF box = fresh.GetBounds();
+    const LRectF mine = GetBounds();
+    if (box.left != mine.left || box.top != mine.top || box.right != mine.right || box.bottom != mine.bottom)
+        SetBounds(box, true);
+    if (fresh.GetRotation() != GetRotation())
+        SetRotation(fresh.GetRotation());
+    strokeWidth = fresh.strokeWidth;
+    elementVisible = fresh.elementVisible;
+    return true;
+}
+
+bool Tool::BoxChangedSinceStart() const
+{
+    const LRectF box = GetBounds();
+    return box.left != boundsAtStart.left || box.top != boundsAtStart.top || box.right != boundsAtStart.right ||
+           box.bottom != boundsAtStart.bottom || rotation != rotationAtStart;
 }
 
 bool Tool::OnDoubleClick(float, float, bool& needsRedraw, bool& changedOut)

@@ -202,6 +202,8 @@ public:
     virtual bool OnMouseDown(float x, float y, bool& needsRedraw, bool& changedOut);
     virtual bool OnMouseUp(float x, float y, bool& needsRedraw, bool& changedOut);
     // The guide lists are GuideNode chains (null for none); the boxes are the snap candidates of a move.
+    // During a transform drag the base changes only the tool's box and asks for a repaint; the change
+    // is reported once, by the release.
     virtual bool OnMouseMove(float x, float y, bool& needsRedraw, bool& changedOut, const void* horizontalGuides,
                              const void* verticalGuides, const SelectionBox* boxes);
     virtual void OnRightButtonDown(float, float, void** menu)
@@ -250,8 +252,17 @@ public:
     // places or edits points. While a text tool edits, keys type instead of panning. False in the base.
     virtual bool IsEditing() const { return false; }
 
+    // Takes over the geometry of a tool just made for the same element from the element as it is now
+    // (after an undo or a redo, say): the box, its rotation and the stroke width, so that the frame shown
+    // follows the element while this tool stays the one the canvas, the panels and the editor hold.
+    // False, with nothing taken, for another element or none, and for a tool that holds more of its
+    // element than the box (a path, a text, a picture, painted cells).
+    virtual bool FollowElementTool(const Tool& fresh);
+
     // --- non-virtual operations ---
     LRectF GetBoundsWithMargin() const;
+    // The box or the rotation differs from those at the start of the drag (after one, of the last change).
+    bool BoxChangedSinceStart() const;
     // The unrotated box by its edges; remember makes it the box at the start of the interaction.
     void SetBox(float left, float top, float right, float bottom, bool remember)
     {

@@ -295,8 +295,8 @@ bool Tool::OnMouseMove(float x, float y, bool& needsRedraw, bool& changedOut, co
     } else {
         return true;
     }
+    // Only the tool's own box moved: the element takes it once, when the release reports the change.
     needsRedraw = true;
-    changedOut = true;
     return true;
 }
 

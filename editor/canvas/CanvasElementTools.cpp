@@ -60,7 +60,8 @@ void CanvasView::RebuildElementTools(std::vector<Tool*>& tools)
     for (Tool* tool = m_elementTools; tool; tool = tool->next)
         old.push_back(tool);
     m_elementTools = nullptr;
-    Tool* kept = nullptr; // the current tool, when it stays
+    Tool* kept = nullptr;  // the current tool, when it stays
+    bool followed = false; // the kept tool took a new box from its element
     Tool* current = m_currentTool;
     if (current && current == m_ownTool.get() && current->GetKind() == kMultiElementToolTypeId) {
         // The multiple selection takes the new tools of its members' elements; members whose
@@ -91,9 +92,21 @@ void CanvasView::RebuildElementTools(std::vector<Tool*>& tools)
             EndCurrentTool();
         } else {
             // The current tool stays itself, in its successor's place: what it holds (typing, a drag, a
-            // change not yet announced) and the callers that hold it go on.
+            // change not yet announced) and the callers that hold it go on. When it holds nothing, it
+            // takes the box of the successor, made from its element as it is now (after an undo or a
+            // redo, say), so that the box shown is the element's.
             Tool* unlinked = TakeToolForSameElement(fresh, *current);
             current->stackIndex = unlinked->stackIndex;
+            if (!current->dragging && !current->IsEditing() && !current->HasPendingChange() &&
+                m_lastChangedTool != current) {
+                const LRectF before = current->GetBounds();
+                const float turnedBefore = current->GetRotation();
+                if (current->FollowElementTool(*unlinked)) {
+                    const LRectF after = current->GetBounds();
+                    followed = before.left != after.left || before.top != after.top || before.right != after.right ||
+                               before.bottom != after.bottom || turnedBefore != current->GetRotation();
+                }
+            }
             delete unlinked;
             kept = current;
             TakePixelBrushArea(*current, m_toolWidget);
@@ -142,6 +155,8 @@ void CanvasView::RebuildElementTools(std::vector<Tool*>& tools)
     if (hovered != m_hoverTool)
         SetHoverTool(hovered);
     RebuildElementBoxes();
+    if (followed && m_currentTool == kept)
+        AnnounceToolBounds(kept, 0);
 
     if (m_burstOpen) {
         // The strokes of the burst show from the compositor until their render arrives.

@@ -66,7 +66,10 @@ bool CanvasView::MoveCurrentTool(float x, float y, bool& redraw, bool& changed)
     const bool taken =
             tool->OnMouseMove(x, y, redraw, changed, horizontal.empty() ? nullptr : horizontal.data(),
                               vertical.empty() ? nullptr : vertical.data(), boxes.empty() ? nullptr : boxes.data());
-    if (taken && changed && wasDragging && !m_previewLaidOut) {
+    // A transform drag changes only the tool's box until the release: the first move that takes the box
+    // away from its start is the one that lays the preview out.
+    const bool moved = changed || (redraw && tool->dragging && tool->BoxChangedSinceStart());
+    if (taken && moved && wasDragging && !m_previewLaidOut) {
         // The dragged elements leave the view; their preview takes their place.
         m_previewLaidOut = true;
         RefreshLiveLayer(nullptr);

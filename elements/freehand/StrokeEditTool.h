@@ -153,6 +153,8 @@ public:
     bool CanDragOnSelect() const override { return !dragging; }
     // The anchors are edited, or the box warps them.
     bool IsEditing() const override { return pointEditMode || InWarpMode(); }
+    // The anchors are more than the box: a stroke's tool keeps its own geometry.
+    bool FollowElementTool(const Tool&) override { return false; }
     bool HitTest(float x, float y) const override;
     bool IsCuttableShape() const override { return closedOutline; }
     bool IntersectsPath(const EditablePath& path) const override;

@@ -44,6 +44,8 @@ public:
     explicit TransformTool(Element* element);
 
     float GetMargin() const override { return marginX; }
+    // The picture and its rectangle are more than the box: the tool keeps its own geometry.
+    bool FollowElementTool(const Tool&) override { return false; }
     // The picture's box as the element outline; none for a watermark whose frame flag is clear.
     void DrawOutline(LGraphics& graphics, bool highlight) override;
 

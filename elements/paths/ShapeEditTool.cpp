@@ -35,6 +35,21 @@ void ShapeEditTool::SetMarginY(float extent, float strokeWidth)
     marginY = extent + strokeWidth * 0.5f;
 }
 
+bool ShapeEditTool::FollowElementTool(const Tool& fresh)
+{
+    const auto* shape = dynamic_cast<const ShapeEditTool*>(&fresh);
+    if (!shape || !Tool::FollowElementTool(fresh))
+        return false;
+    // A margin changed outside a drag keeps the one before, as SetMarginX does.
+    if (marginX != shape->marginX)
+        savedMargin = marginX;
+    marginX = shape->marginX;
+    marginY = shape->marginY;
+    roundedRectangle = shape->roundedRectangle;
+    noPreviewFlag = shape->noPreviewFlag;
+    return true;
+}
+
 bool ShapeEditTool::ShowsFrame(const Tool& tool)
 {
     return !(tool.GetKind() == static_cast<int32_t>(ElementTypeId::Watermark) && !tool.frameFlag);

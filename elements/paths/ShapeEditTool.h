@@ -32,6 +32,8 @@ public:
     // The box outline (DrawBoxOutline).
     void DrawOutline(LGraphics& graphics, bool highlight) override { DrawBoxOutline(graphics, highlight); }
     float GetMargin() const override { return GetMarginX(); }
+    // The box, rotation and stroke width, and the margins of the element's painting.
+    bool FollowElementTool(const Tool& fresh) override;
 
     // The margins: extent plus half the stroke width. Outside a drag the old margin is saved first.
     float GetMarginX() const { return marginX; }

@@ -54,6 +54,8 @@ public:
     int32_t GetHoveredCell() const { return m_hoveredCell; }
 
     bool HitTestHandle(float x, float y) override;
+    // The painted cells are the geometry: the tool keeps its own.
+    bool FollowElementTool(const Tool&) override { return false; }
     void DrawOverlay(LGraphics& graphics) override;
     void DrawContent(LGraphics& graphics, bool highlight) override;
     bool OnMouseDown(float x, float y, bool& needsRedraw, bool& changedOut) override;

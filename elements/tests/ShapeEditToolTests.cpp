@@ -74,6 +74,42 @@ TEST(ShapeEditTool, ADraggedBoxIsOneRectangleModificationStep)
     EXPECT_EQ(1u, undo.GetCount());
 }
 
+// The tool the canvas keeps current takes its element's geometry from a tool just made from the element
+// (after an undo, say): box, angle, stroke width, margin and what the kind's outline needs; a tool of
+// another element is refused and nothing is taken.
+TEST(ShapeEditTool, AToolTakesTheGeometryOfAFreshToolOfItsOwnElementOnly)
+{
+    RectangleElement rectangle(RectangleAt(0, 0, 40, 20));
+    std::unique_ptr<Tool> shown(rectangle.CreateEditTool());
+    RectangleProperties moved = RectangleAt(30, 10, 90, 50);
+    moved.strokeWidth = 9;
+    moved.rotation = 30;
+    rectangle.SetProperties(moved, false, nullptr);
+    std::unique_ptr<Tool> fresh(rectangle.CreateEditTool());
+    RectangleElement other(RectangleAt(0, 0, 5, 5));
+    std::unique_ptr<Tool> foreign(other.CreateEditTool());
+    EXPECT_FALSE(shown->FollowElementTool(*foreign));
+    EXPECT_TRUE(shown->GetBounds().Equals(LRectF{0, 0, 40, 20}));
+
+    ASSERT_TRUE(shown->FollowElementTool(*fresh));
+    EXPECT_TRUE(shown->GetBounds().Equals(LRectF{30, 10, 90, 50}));
+    EXPECT_FLOAT_EQ(30.0f, shown->GetRotation());
+    EXPECT_EQ(9u, shown->strokeWidth);
+    EXPECT_FLOAT_EQ(fresh->GetMargin(), shown->GetMargin());
+
+    PolygonProperties record;
+    record.SetBounds(0, 0, 50, 50);
+    PolygonElement polygon(record);
+    std::unique_ptr<Tool> polygonShown(polygon.CreateEditTool());
+    record.SetSideCount(8);
+    record.strokeWidth = 12;
+    polygon.SetProperties(record, false, nullptr);
+    std::unique_ptr<Tool> polygonFresh(polygon.CreateEditTool());
+    ASSERT_TRUE(polygonShown->FollowElementTool(*polygonFresh));
+    EXPECT_EQ(8, static_cast<PolygonEditTool*>(polygonShown.get())->sides);
+    EXPECT_FLOAT_EQ(polygonFresh->GetMargin(), polygonShown->GetMargin());
+}
+
 TEST(ShapeEditTool, FramesStandOffTheSharpestStrokedCorner)
 {
     LGraphics graphics; // no device: the frame is measured, not drawn

@@ -426,8 +426,7 @@ void EditorWindow::ChooseTool(int command)
     const int tool = ToolOfCommand(command);
     // Another tool ends hand mode first, and the strokes of an open burst are taken in.
     EndHandMode();
-    if (m_canvas && m_canvas->IsStrokeBurstOpen())
-        m_canvas->EndStrokeBurst();
+    FlushStrokeBurst();
     if (EditorTools* tools = Tools())
         tools->Registry().SelectToolByKey(ToolKeyFromCommand(tool));
     if (IsStrokeToolCommand(tool))

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -130,4 +131,57 @@ TEST_F(ElementToolsFrameTest, TheElementToolsAreExactlyTheCurrentLayersAndNoneWh
     PostMessageW(view, WM_LBUTTONUP, 0, AtPage(70, 60));
     shelltest::Pump();
     EXPECT_EQ(nullptr, canvas->CurrentTool());
+}
+
+// A drag of the selected rectangle by its inside is one undo step with the rectangle at the drag's end;
+// Undo puts it back and the current tool's box with it (the tool stays the one the canvas holds), and
+// Redo moves both again.
+TEST_F(ElementToolsFrameTest, ADragOfASelectedRectangleIsOneStepAndItsBoxFollowsUndoAndRedo)
+{
+    CanvasView* canvas = editor.Canvas();
+    Project* project = editor.CurrentDocument()->currentProject;
+    Element* rectangle = DrawRectangle(40, 40);
+    SendMessageW(window, WM_COMMAND, kCmdSelectTool, 0);
+    PostMessageW(canvas->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, AtPage(70, 60));
+    PostMessageW(canvas->Handle(), WM_LBUTTONUP, 0, AtPage(70, 60));
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return canvas->CurrentTool() != nullptr; }));
+    Tool* tool = canvas->CurrentTool();
+    ASSERT_TRUE(tool->IsForElement(rectangle));
+    LRectF drawn;
+    rectangle->GetBounds(drawn);
+    const uint32_t steps = project->history.GetCount();
+
+    PostDrag({{70, 60}, {80, 60}, {95, 62}, {110, 60}});
+    ASSERT_TRUE(shelltest::PumpUntil([&] {
+        LRectF box;
+        return rectangle->GetBounds(box).left > drawn.left + 30;
+    }));
+    shelltest::Pump();
+    EXPECT_EQ(steps + 1, project->history.GetCount());
+    LRectF now;
+    rectangle->GetBounds(now);
+    EXPECT_NEAR(drawn.left + 40, now.left, 1.0f);
+    EXPECT_NEAR(drawn.top, now.top, 1.0f);
+    ASSERT_EQ(tool, canvas->CurrentTool());
+    EXPECT_FALSE(tool->dragging);
+
+    const struct {
+        const char* name;
+        void (EditorWindow::*command)();
+        float left;
+    } rows[] = {{"undo", &EditorWindow::UndoCommand, drawn.left},
+                {"redo", &EditorWindow::RedoCommand, drawn.left + 40}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        (editor.*row.command)();
+        shelltest::Pump();
+        rectangle->GetBounds(now);
+        EXPECT_NEAR(row.left, now.left, 1.0f);
+        ASSERT_EQ(tool, canvas->CurrentTool());
+        // The box shown is the one a tool made from the element now has.
+        std::unique_ptr<Tool> fresh(rectangle->CreateEditTool());
+        ASSERT_NE(nullptr, fresh);
+        EXPECT_TRUE(tool->GetBounds().Equals(fresh->GetBounds()));
+        EXPECT_NEAR(now.left, tool->GetBounds().left, 1.0f);
+    }
 }

@@ -102,6 +102,8 @@ public:
     void SetOwnerWindow(LWindow* window);
     // A rich text's tool types into its text unless keys and drags move its box.
     bool IsEditing() const override { return mode == kRichMode && !boxMode; }
+    // The text and its scales are more than the box: a text's tool keeps its own geometry.
+    bool FollowElementTool(const Tool&) override { return false; }
 
     // --- box and scale ---
     // The unscaled box and the scale factors; the tool's bounds are the box scaled.

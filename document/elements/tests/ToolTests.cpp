@@ -113,6 +113,30 @@ TEST(ToolBase, APressWithoutMovingOrATurnBackIsNoChange)
     EXPECT_FLOAT_EQ(3.0f, tool.boundsAtStart.left);
 }
 
+// A drag changes the element once: the moves repaint the tool's box and report no change (the element
+// would take one undo step per move), the release reports the whole drag.
+TEST(ToolBase, ADragReportsItsChangeOnceAtTheRelease)
+{
+    Tool tool(L"box");
+    tool.SetBounds(LRectF{0, 0, 10, 10}, true);
+    tool.SetScale(1.0f);
+    bool redraw = false, changed = false;
+    ASSERT_TRUE(tool.OnMouseDown(5, 5, redraw, changed));
+    for (float x : {7.0f, 9.0f, 12.0f}) {
+        redraw = false;
+        changed = true;
+        EXPECT_TRUE(tool.OnMouseMove(x, 5, redraw, changed, nullptr, nullptr, nullptr));
+        EXPECT_TRUE(redraw);
+        EXPECT_FALSE(changed) << x;
+        EXPECT_EQ(0, tool.changed); // set only once the drag has ended (the drag preview freezes on it)
+        EXPECT_FLOAT_EQ(x - 5.0f, tool.GetBounds().left);
+    }
+    EXPECT_TRUE(tool.OnMouseUp(12, 5, redraw, changed));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(1, tool.changed);
+    EXPECT_FLOAT_EQ(7.0f, tool.boundsAtStart.left);
+}
+
 TEST(ToolBase, TheHandleFrameBandIs25PixelsForRichTextAnd37AndAHalfOtherwise)
 {
     const struct {

@@ -42,8 +42,12 @@ protected:
     static bool Move(Tool& tool, float x, float y, const GuideNode* horizontal = nullptr,
                      const GuideNode* vertical = nullptr, const SelectionBox* boxes = nullptr)
     {
+        // A move changes the tool's box only: it repaints, and the change waits for the release.
         bool redraw = false, changed = false;
-        return tool.OnMouseMove(x, y, redraw, changed, horizontal, vertical, boxes) && changed;
+        const bool taken = tool.OnMouseMove(x, y, redraw, changed, horizontal, vertical, boxes);
+        EXPECT_FALSE(changed);
+        EXPECT_EQ(0, tool.changed);
+        return taken && redraw;
     }
 };
 

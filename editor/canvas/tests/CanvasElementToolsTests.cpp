@@ -118,21 +118,25 @@ TEST_F(CanvasElementToolsTest, TheNewListReplacesTheOldAndTheCurrentAndHoveredTo
     EXPECT_EQ(made[0], canvas->HoverTool());
 }
 
-TEST_F(CanvasElementToolsTest, TheCurrentToolStaysItselfAndEndsWhenItsElementWent)
+TEST_F(CanvasElementToolsTest, TheCurrentToolStaysItselfTakesItsElementsBoxWhenIdleAndEndsWhenItsElementWent)
 {
     const struct {
         const char* name;
         bool edits;
+        bool drags;
         bool elementStays;
-    } cases[] = {{"stays", false, true},
-                 {"editing", true, true},
-                 {"element gone", false, false},
-                 {"editing, element gone", true, false}};
+        float left; // of the current tool's box after the rebuild
+    } cases[] = {{"idle", false, false, true, 140.0f},
+                 {"editing", true, false, true, 50.0f},
+                 {"dragging", false, true, true, 50.0f},
+                 {"element gone", false, false, false, 0.0f},
+                 {"editing, element gone", true, false, false, 0.0f}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         CountedTool* current = Counted(&second, 1, 50, row.edits);
         canvas->AttachTool(Counted(&first, 0, 10), false);
         canvas->AttachTool(current, true);
+        current->dragging = row.drags ? 1 : 0;
         std::vector<Tool*> tools = row.elementStays ? NewTools({&first, &second}) : NewTools({&first});
         canvas->RebuildElementTools(tools);
         const std::vector<Tool*> listed = Listed();
@@ -141,6 +145,11 @@ TEST_F(CanvasElementToolsTest, TheCurrentToolStaysItselfAndEndsWhenItsElementWen
             EXPECT_EQ(current, canvas->CurrentTool());
             EXPECT_EQ(current, listed[1]);
             EXPECT_EQ(2, CountedTool::live); // its successor went in its place
+            // Idle, it shows its element's box as the successor made from the element has it (after an
+            // undo, say); while it holds an edit or a drag, its own.
+            EXPECT_FLOAT_EQ(row.left, current->GetBounds().left);
+            EXPECT_FLOAT_EQ(row.left, canvas->SelectionBoxes()->next->box.left);
+            current->dragging = 0;
         } else {
             EXPECT_EQ(nullptr, canvas->CurrentTool());
             EXPECT_EQ(1u, listed.size());
