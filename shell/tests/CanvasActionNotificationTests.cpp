@@ -433,4 +433,3 @@ TEST_F(CanvasActionTest, ACommandDeferredWhileBusyRunsOn64)
     EXPECT_FALSE(editor.IsCommandBusy());
     EXPECT_EQ(2054, ToolCommandFromKey(editor.CurrentToolKey()));
 }
-
