@@ -2,8 +2,8 @@
 // pending flag, the current tool cleared, a text tool's change shown and its caret stopped or started
 // again, a triangle drag's direction, a tool's pending state applied, the freehand smoothing and the
 // tools' settings read again, a rotation given to the current tool, the panels laid out again, the
-// centre guide moved between the rulers, the floating tool window's parts, floating windows kept out of
-// the canvas's hit testing, the font colour tip), and the centre guide's operations.
+// centre guide moved between the rulers, floating windows kept out of the canvas's hit testing, the font
+// colour tip), and the centre guide's operations.
 #include "editor/canvasarea/CanvasAreaWindow.h"
 
 #include "document/elements/Tool.h"
@@ -11,9 +11,7 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvas/TextToolKinds.h"
 #include "editor/canvasarea/CanvasAreaPanels.h"
-#include "editor/canvasarea/ElementOptionsPopup.h"
 #include "foundation/settings/FeatureFlags.h"
-#include "ui/dialogs/MessageDialogs.h"
 #include "text/elements/TextEditTools.h"
 #include "text/richtext/RichTextEditor.h"
 #include "ui/controls/CaretBlinkTimer.h"
@@ -40,7 +38,6 @@ constexpr int kNotifyToolSettingsRead = 99; // wParam 1: with a repaint
 constexpr int kNotifyToolRotation = 102;    // wParam the rotation in whole degrees (signed)
 constexpr int kNotifyRotateClosed = 103;
 constexpr int kNotifyRelayPanels = 109;    // wParam 1: every open panel is shown again
-constexpr int kNotifyFloatingPart = 115;   // wParam the part (0 to 8) and lParam 1 to enable; -1: lParam a text
 constexpr int kNotifyTextFieldFocus = 150; // a text panel's field took or left the typing
 constexpr int kNotifyTextFieldLeft = 151;
 constexpr int kNotifyFontColourTip = 154;
@@ -142,12 +139,6 @@ bool CanvasAreaWindow::RouteOwnRow(int code, WPARAM wparam, LPARAM lparam)
     case kNotifyRelayPanels:
         RelayPanels(wparam == 1);
         return true;
-    case kNotifyFloatingPart:
-        if (static_cast<intptr_t>(wparam) == -1)
-            ExplainDisabledOption(reinterpret_cast<const wchar_t*>(lparam));
-        else
-            EnableFloatingTools(static_cast<int>(wparam), lparam != 0);
-        return true;
     case kNotifyTextFieldFocus:
     case kNotifyTextFieldLeft:
         RefreshTextEditing();
@@ -183,18 +174,6 @@ void CanvasAreaWindow::AddFloatingHintArea(const RECT* screen, HWND window)
     else if (!GetWindowRect(window, &area))
         return;
     m_canvas->AddHintArea(window, area);
-}
-
-void CanvasAreaWindow::ExplainDisabledOption(const wchar_t* text)
-{
-    if (!text || !*text || InSendMessageEx(nullptr) != ISMEX_NOSEND)
-        return;
-    HWND floating = m_floatingTools && m_floatingTools->IsShown() ? m_floatingTools->Handle() : nullptr;
-    if (floating)
-        EnableWindow(floating, FALSE);
-    ShowInfoMessage(m_window ? GetAncestor(m_window, GA_ROOT) : nullptr, text, L"Disabled Option");
-    if (floating)
-        EnableWindow(floating, TRUE);
 }
 
 void CanvasAreaWindow::RefreshTextEditing()

@@ -236,9 +236,6 @@ private:
     // Notifications 106 and 114: the canvas keeps a floating window's area (its window rectangle, or
     // the screen rectangle given) out of its hit testing.
     void AddFloatingHintArea(const RECT* screen, HWND window);
-    // Notification 115 with -1: the text of a disabled option in a message box "Disabled Option", the
-    // floating tool window disabled meanwhile. Only a text sent from this thread is shown.
-    void ExplainDisabledOption(const wchar_t* text);
     // Notifications 150 and 151: a text tool that types into its text shows its caret and selection
     // again, the caret blinking.
     void RefreshTextEditing();

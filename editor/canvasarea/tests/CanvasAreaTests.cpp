@@ -15,7 +15,6 @@
 #include "text/elements/RichTextElement.h"
 #include "text/elements/TextEditTools.h"
 #include "text/richtext/RichTextEditor.h"
-#include "ui/dialogs/MessageDialogs.h"
 #include "ui/controls/CaretBlinkTimer.h"
 #include "foundation/settings/LSettings.h"
 
@@ -885,55 +884,6 @@ TEST_F(CanvasAreaTest, FloatingWindowsAreKeptOutOfTheCanvasHitTesting)
     EXPECT_EQ(nullptr, editor.Last(114));
     canvas->RemoveHintArea(floating);
     DestroyWindow(floating);
-}
-
-// The message boxes shown: caption, text, and whether the floating tool window was enabled meanwhile.
-struct ShownBox {
-    std::wstring caption;
-    std::wstring text;
-    UINT type;
-    bool floatingEnabled;
-};
-std::vector<ShownBox> g_boxes;
-HWND g_floating = nullptr;
-
-int WINAPI RecordMessageBox(HWND, const wchar_t* text, const wchar_t* caption, UINT type)
-{
-    g_boxes.push_back({caption ? caption : L"", text ? text : L"", type, g_floating && IsWindowEnabled(g_floating)});
-    return IDOK;
-}
-
-TEST_F(CanvasAreaTest, FloatingToolPartsFollow115AndADisabledOptionExplainsItself)
-{
-    WriteSettingString(L"Software", L"SVar", L"Rr2m");
-    ElementOptionsPopup popup(dialog);
-    area->SetFloatingTools(&popup);
-    const struct {
-        WPARAM part;
-        LPARAM enable;
-    } cases[] = {{3, 0}, {3, 1}, {8, 0}};
-    for (const auto& c : cases) {
-        SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 115, c.part, c.enable);
-        EXPECT_EQ(c.enable != 0, popup.Strip().Item(static_cast<int>(c.part)).enabled) << c.part;
-    }
-
-    PendingTool tool;
-    ASSERT_TRUE(popup.Show(&tool, false, false, 10, 10));
-    g_boxes.clear();
-    g_floating = popup.Handle();
-    SetMessageBoxForTesting(RecordMessageBox);
-    const wchar_t* reason = L"This option is not available for this element.";
-    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 115, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(reason));
-    SetMessageBoxForTesting(nullptr);
-    g_floating = nullptr;
-    ASSERT_EQ(1u, g_boxes.size());
-    EXPECT_EQ(L"Disabled Option", g_boxes[0].caption);
-    EXPECT_EQ(reason, g_boxes[0].text);
-    EXPECT_NE(0u, g_boxes[0].type & MB_ICONINFORMATION);
-    EXPECT_FALSE(g_boxes[0].floatingEnabled);
-    EXPECT_TRUE(IsWindowEnabled(popup.Handle()));
-    EXPECT_EQ(nullptr, editor.Last(115));
-    area->SetFloatingTools(nullptr);
 }
 
 TEST_F(CanvasAreaTest, ATextToolsCaretBlinksAgainWhenAPanelLeavesTheTyping)
