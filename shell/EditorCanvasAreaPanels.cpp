@@ -9,6 +9,7 @@
 #include "text/elements/CurvedTextProperties.h"
 #include "text/elements/RichTextProperties.h"
 #include "shell/ElementSettingsPanels.h"
+#include "tools/ColourPanelAccess.h"
 #include "tools/LayerPanelLink.h"
 #include "tools/ToolPanelAccess.h"
 #include "tools/ToolPanelHost.h"
@@ -301,6 +302,17 @@ bool EditorCanvasAreaPanels::ReadToolPaint(Tool* tool, ToolPaintKind kind, Paint
     default:
         return false;
     }
+}
+
+HWND EditorCanvasAreaPanels::TextColourButton() const
+{
+    const ColourPanelAccess* colour = m_host.ColourPanel();
+    return colour ? colour->StrokeButton() : nullptr;
+}
+
+void EditorCanvasAreaPanels::ShowPointerInformation(int32_t x, int32_t y, uint32_t colour)
+{
+    m_host.UpdateInfoPointer(x, y, colour);
 }
 
 void EditorCanvasAreaPanels::PrepareCropPanel(bool areaSelection)

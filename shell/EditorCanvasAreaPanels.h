@@ -31,6 +31,8 @@ public:
     PaintValue StrokePaint() const override;
     bool BuildTextSettings(RichTextProperties& out) const override;
     bool ReadToolPaint(Tool* tool, ToolPaintKind kind, PaintValue& out) const override;
+    HWND TextColourButton() const override;
+    void ShowPointerInformation(int32_t x, int32_t y, uint32_t colour) override;
     void PrepareCropPanel(bool areaSelection) override;
     void ShowCropSize(int width, int height) override;
     void ClearCropPending() override;

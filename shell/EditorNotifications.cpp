@@ -99,6 +99,10 @@ void EditorWindow::CreateFromDrag(EditablePath* path, EditablePath* mirrored, bo
     delete path;
     delete mirrored;
     if (created) {
+        // A drag's new element changes what the blended elements of the other layers lie over.
+        Project* project = m_current ? m_current->currentProject : nullptr;
+        if (sent && project)
+            project->InvalidateBlended(m_selection.CurrentLayer());
         CommitEdit();
     } else if (sent && m_canvas) {
         // Nothing came of the drag: its preview goes.
@@ -403,6 +407,10 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         return;
     }
     case 64:
+        // A command deferred while the editor was busy: it runs now.
+        m_commandBusy = false;
+        SendMessageW(Handle(), WM_COMMAND, wparam, 0);
+        break;
     case 78:
         SendMessageW(Handle(), WM_COMMAND, wparam, 0);
         break;

@@ -28,6 +28,7 @@
 #include "tools/ToolCommands.h"
 #include "shell/welcome/WelcomeOverlay.h"
 #include "shell/TabletOptionsInput.h"
+#include "shell/settings/OptionSettings.h"
 #include "tools/tablet/TabletStylusPlugin.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
@@ -110,10 +111,11 @@ void EditorWindow::OnInitDialog()
         // A path tool's path finished by a change of tool reaches this window (notification 59).
         tools->Registry().SetNotifyWindow(Handle());
     }
-    // An attached pen tablet collects over the canvas, from every tablet.
+    // An attached pen tablet collects over the canvas: from the touch pad chosen in the options when
+    // "UseAllTouchPads" is off and "LMuj" on, otherwise from every tablet.
     if (m_tablet && m_canvas && m_canvas->Handle() && m_tablet->Ink() && HasPenTablet(*m_tablet->Ink())) {
         m_tablet->PushWindow(m_canvas->Handle());
-        m_tablet->Ink()->SetAllTabletsMode(true);
+        ChooseCollectorTablets(*m_tablet->Ink(), !IsUseAllTouchPadsOn() && GetFeatureFlag(L"LMuj"));
     }
     CreateObjectToolbar();
     LayoutCanvas();

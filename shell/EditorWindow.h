@@ -412,6 +412,10 @@ public:
     // A tool command (the Tools menu, the tool keys): the command's tool key becomes current; the
     // select command (2057) returns to the Select state.
     void SelectTool(int command);
+    // The command-busy flag: while it is raised no tool is chosen; notification 64 lowers it and runs the
+    // command it carries.
+    bool IsCommandBusy() const { return m_commandBusy; }
+    void SetCommandBusy(bool busy) { m_commandBusy = busy; }
     const wchar_t* CurrentToolKey();
     // The element of the current tool key from a finished drag (page pixels), on the current layer as one
     // undo step, selected. The paths stay the caller's unless a creator took one over (then null). True
@@ -729,6 +733,7 @@ private:
     CommandConditionFlags m_conditions;
     bool m_conditionsEvaluated = false;
     bool m_pendingText = false;
+    bool m_commandBusy = false;
     // The operands of a path combination, from its last availability test.
     std::unique_ptr<EditablePath> m_combineFirst;
     std::unique_ptr<EditablePath> m_combineSecond;

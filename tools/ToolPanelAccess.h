@@ -201,6 +201,13 @@ public:
         (void)rect;
         (void)hasObject;
     }
+    // Information panel: the pointer's position in pixels and the colour under it (a COLORREF).
+    virtual void RefreshMouseAndColour(int32_t x, int32_t y, uint32_t colour)
+    {
+        (void)x;
+        (void)y;
+        (void)colour;
+    }
     // Mirror Tool panel.
     virtual void SetOrientation(bool horizontal, bool centreGuideAllowed)
     {

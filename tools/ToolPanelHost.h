@@ -209,6 +209,9 @@ public:
     int32_t GetPixelBrushSetting() const;
     // The Information panel shows the selection's rectangle.
     void UpdateInfoPanel(const LRectF& rect, bool hasObject);
+    // The Information panel, only while it is expanded, shows the pointer's position (pixels) and the
+    // colour under it (a COLORREF).
+    void UpdateInfoPointer(int32_t x, int32_t y, uint32_t colour);
     // The custom brush panel gets its "Add New Brush" button (3022) once, while it is shown and "Xunf"
     // is on; the panel column is repainted.
     void UpdateAddBrushButton(int32_t type);

@@ -1,5 +1,5 @@
 // ToolPanelHost: the panels made on first use (crop, wand and fill, colorize brush), the floating panels
-// reported to the canvas and the Information panel's rectangle.
+// reported to the canvas and the Information panel's rectangle and pointer.
 #include "tools/ToolPanelHost.h"
 
 #include "editor/canvas/CanvasView.h"
@@ -72,4 +72,13 @@ void ToolPanelHost::UpdateInfoPanel(const LRectF& rect, bool hasObject)
 {
     if (ToolPanelAccess* panel = Access(ToolPanel::Information))
         panel->SetObjectRect(rect, hasObject);
+}
+
+void ToolPanelHost::UpdateInfoPointer(int32_t x, int32_t y, uint32_t colour)
+{
+    OptionPanel* information = GetPanel(ToolPanel::Information);
+    if (!information || information->IsCollapsed())
+        return;
+    if (ToolPanelAccess* panel = Access(ToolPanel::Information))
+        panel->RefreshMouseAndColour(x, y, colour);
 }

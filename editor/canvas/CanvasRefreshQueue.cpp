@@ -8,6 +8,7 @@
 
 #include "document/elements/Tool.h"
 #include "document/render/RenderQueueWorker.h"
+#include "text/elements/TextEditTool.h"
 
 #include <algorithm>
 
@@ -134,6 +135,11 @@ LRESULT CanvasView::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM 
     }
     if (message == WM_TIMER && wparam == kSelectionBrushTimer) {
         SettleSelectionBrush();
+        return 0;
+    }
+    if (message == WM_APP_NOTIFY_BASE + kFontColourTipCode) {
+        // A text tool's request for the font colour tip goes to the canvas area, which has the panels.
+        NotifyParent(kFontColourTipCode, 0, 0);
         return 0;
     }
     if (bool redraw = false; TakeTextToolNotification(window, message, wparam, redraw)) {

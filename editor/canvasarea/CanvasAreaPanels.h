@@ -106,6 +106,16 @@ public:
         (void)out;
         return false;
     }
+    // The colour panel's button of the text colour (its stroke button), null while there is none.
+    virtual HWND TextColourButton() const { return nullptr; }
+    // The Information panel, while it is expanded, shows the pointer's position (canvas pixels) and the
+    // colour under it (a COLORREF).
+    virtual void ShowPointerInformation(int32_t x, int32_t y, uint32_t colour)
+    {
+        (void)x;
+        (void)y;
+        (void)colour;
+    }
     // The crop panel: set up for a crop of the selected area, or reset.
     virtual void PrepareCropPanel(bool areaSelection) { (void)areaSelection; }
     // The crop panel shows the frame's size (canvas pixels) in its unit.

@@ -1,8 +1,9 @@
 // CanvasAreaWindow: the notification rows the area acts on alone (the crop panel's set-up, size and
-// pending flag, the current tool cleared, a text tool's change shown and its caret stopped, a triangle
-// drag's direction, a tool's pending state applied, the freehand smoothing and the tools' settings
-// read again, a rotation given to the current tool, the panels laid out again, the centre guide moved
-// between the rulers), and the centre guide's operations.
+// pending flag, the current tool cleared, a text tool's change shown and its caret stopped or started
+// again, a triangle drag's direction, a tool's pending state applied, the freehand smoothing and the
+// tools' settings read again, a rotation given to the current tool, the panels laid out again, the
+// centre guide moved between the rulers, floating windows kept out of the canvas's hit testing, the font
+// colour tip), and the centre guide's operations.
 #include "editor/canvasarea/CanvasAreaWindow.h"
 
 #include "document/elements/Tool.h"
@@ -10,10 +11,12 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvas/TextToolKinds.h"
 #include "editor/canvasarea/CanvasAreaPanels.h"
+#include "foundation/settings/FeatureFlags.h"
 #include "text/elements/TextEditTools.h"
 #include "text/richtext/RichTextEditor.h"
 #include "ui/controls/CaretBlinkTimer.h"
 
+#include <cwchar>
 #include <new>
 
 namespace {
@@ -34,8 +37,13 @@ constexpr int kNotifySmoothing = 82;        // wParam the smoothing percent
 constexpr int kNotifyToolSettingsRead = 99; // wParam 1: with a repaint
 constexpr int kNotifyToolRotation = 102;    // wParam the rotation in whole degrees (signed)
 constexpr int kNotifyRotateClosed = 103;
-constexpr int kNotifyRelayPanels = 109; // wParam 1: every open panel is shown again
+constexpr int kNotifyRelayPanels = 109;    // wParam 1: every open panel is shown again
+constexpr int kNotifyTextFieldFocus = 150; // a text panel's field took or left the typing
+constexpr int kNotifyTextFieldLeft = 151;
+constexpr int kNotifyFontColourTip = 154;
 constexpr int32_t kLastBuiltInStrokeKind = 9;
+constexpr UINT kCaretBlinkInterval = 500;
+constexpr const wchar_t* kFontColourTip = L"Click here to change the font color";
 constexpr int kApplyBoxCommand = 14; // a path-editing tool's element takes its box
 
 // A text tool's caret stops blinking (a text panel's field took the typing).
@@ -131,9 +139,67 @@ bool CanvasAreaWindow::RouteOwnRow(int code, WPARAM wparam, LPARAM lparam)
     case kNotifyRelayPanels:
         RelayPanels(wparam == 1);
         return true;
+    case kNotifyTextFieldFocus:
+    case kNotifyTextFieldLeft:
+        RefreshTextEditing();
+        return true;
+    case kNotifyFontColourTip:
+        ShowFontColourTip();
+        return true;
     default:
         return false;
     }
+}
+
+void CanvasAreaWindow::PanelSettingApplied()
+{
+    if (!m_canvas || m_canvas->GetActiveTool())
+        return;
+    // The faded "Click to Add Text" follows the text settings.
+    if (m_panels && std::wcscmp(m_panels->ToolKey(), L"text") == 0 && GetFeatureFlag(L"Yx5c"))
+        PreviewClickToAddText();
+    // The strokes drawn so far are taken in before the setting changes the next (152 reaches the editor).
+    if (m_canvas->IsStrokeBurstOpen())
+        m_canvas->EndStrokeBurst();
+}
+
+void CanvasAreaWindow::AddFloatingHintArea(const RECT* screen, HWND window)
+{
+    // A rectangle in a message is read only from this thread's own sender.
+    if (!m_canvas || !window || !IsWindow(window) || (screen && InSendMessageEx(nullptr) != ISMEX_NOSEND))
+        return;
+    RECT area = {};
+    if (screen)
+        area = *screen;
+    else if (!GetWindowRect(window, &area))
+        return;
+    m_canvas->AddHintArea(window, area);
+}
+
+void CanvasAreaWindow::RefreshTextEditing()
+{
+    Tool* tool = m_canvas ? m_canvas->CurrentTool() : nullptr;
+    if (!tool || !tool->IsEditing())
+        return;
+    // The caret blinks again from its shown state, and the text shows its caret and selection.
+    if (auto* text = dynamic_cast<TextEditTool*>(tool)) {
+        if (text->editor) {
+            text->editor->blinkOff = 0;
+            StartCaretBlinkTimer(text->editor, kCaretBlinkInterval);
+        }
+    } else if (auto* curved = dynamic_cast<CurvedTextEditTool*>(tool)) {
+        curved->StartCaretBlink(m_canvas->Handle());
+    }
+    m_canvas->Redraw();
+}
+
+void CanvasAreaWindow::ShowFontColourTip()
+{
+    HWND button = m_panels ? m_panels->TextColourButton() : nullptr;
+    RECT rect = {};
+    if (!button || !IsWindowVisible(button) || !GetWindowRect(button, &rect))
+        return;
+    ShowBalloonAt(button, kFontColourTip, (rect.left + rect.right) / 2, rect.bottom, nullptr);
 }
 
 void CanvasAreaWindow::ClearCanvasTool(bool handOver)

@@ -27,6 +27,9 @@ constexpr int kNotifyBackgroundColour = 57;
 constexpr int kNotifyToolOfArea = 74;
 constexpr int kNotifyCandidateWindow = 85;
 constexpr int kNotifyElementVisibility = 88;
+constexpr int kNotifyPanelApplied = 2;
+constexpr int kNotifyFloatingWindowArea = 106; // lParam the window: its rectangle
+constexpr int kNotifyFloatingRectArea = 114;   // wParam a screen RECT, lParam the window
 constexpr const wchar_t* kRulerTip =
         L"Click to create a guide. Click and drag to move it. Drag it past the canvas edge to remove it.";
 
@@ -346,6 +349,21 @@ LRESULT CanvasAreaWindow::RouteNotification(int code, WPARAM wparam, LPARAM lpar
 {
     HWND parent = m_window ? GetParent(m_window) : nullptr;
     switch (code) {
+    case kNotifyPanelApplied:
+        PanelSettingApplied();
+        break;
+    case kCanvasNotifyToolChanged:
+        // Without a tool the change is the canvas's current tool or widget, which the editor then hears of.
+        if (!wparam && m_canvas) {
+            m_canvas->Redraw();
+            wparam = reinterpret_cast<WPARAM>(m_canvas->GetActiveTool());
+        }
+        break;
+    case kNotifyFloatingWindowArea:
+    case kNotifyFloatingRectArea:
+        AddFloatingHintArea(code == kNotifyFloatingRectArea ? reinterpret_cast<const RECT*>(wparam) : nullptr,
+                            reinterpret_cast<HWND>(lparam));
+        return 0;
     case kCanvasNotifyToolBounds: {
         // A tool's box for the panels; only lParam 1 is passed on, without the box.
         const auto* box = reinterpret_cast<const LRectF*>(wparam);
@@ -461,6 +479,8 @@ void CanvasAreaWindow::TakePointerReport(WPARAM wparam, LPARAM lparam)
     if (point) {
         m_horizontalRuler.SetPointer(static_cast<float>(point->x));
         m_verticalRuler.SetPointer(static_cast<float>(point->y));
+        if (colour && m_panels)
+            m_panels->ShowPointerInformation(point->x, point->y, colour->colorref);
     }
     delete point;
     delete colour;

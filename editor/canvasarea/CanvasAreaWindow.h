@@ -255,6 +255,18 @@ private:
     void TakePointerReport(WPARAM wparam, LPARAM lparam);
     // The rows the area acts on alone (CanvasAreaRoutes.cpp); true when the code stays here.
     bool RouteOwnRow(int code, WPARAM wparam, LPARAM lparam);
+    // Notification 2 (a panel applied a setting) without a tool or widget on the canvas: the text key's
+    // "Click to Add Text" follows the text settings ("Yx5c"), and an open burst of strokes ends.
+    void PanelSettingApplied();
+    // Notifications 106 and 114: the canvas keeps a floating window's area (its window rectangle, or
+    // the screen rectangle given) out of its hit testing.
+    void AddFloatingHintArea(const RECT* screen, HWND window);
+    // Notifications 150 and 151: a text tool that types into its text shows its caret and selection
+    // again, the caret blinking.
+    void RefreshTextEditing();
+    // Notification 154: the balloon "Click here to change the font color" at the colour panel's text
+    // colour button, while that button shows.
+    void ShowFontColourTip();
     // Notification 25: the canvas's current tool goes; with hand-over its bounds reach the editor as a
     // block of the canvas's ledger.
     void ClearCanvasTool(bool handOver);

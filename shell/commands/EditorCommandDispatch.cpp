@@ -423,6 +423,9 @@ void EditorWindow::RunCommand(int id, int source)
 
 void EditorWindow::ChooseTool(int command)
 {
+    // No tool is chosen while the editor is busy; a deferred command (64) lowers the flag first.
+    if (m_commandBusy)
+        return;
     const int tool = ToolOfCommand(command);
     // Another tool ends hand mode first, and the strokes of an open burst are taken in.
     EndHandMode();

@@ -11,6 +11,7 @@
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
+#include "document/render/RenderCacheHandle.h"
 #include "document/records/PaintValue.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
@@ -19,6 +20,7 @@
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
 #include "shell/EditorTools.h"
+#include "testsupport/LayerTestElement.h"
 #include "testsupport/ModalDialogDriver.h"
 #include "testsupport/RecordingPenInput.h"
 #include "text/elements/TextEditTool.h"
@@ -397,4 +399,37 @@ TEST_F(CanvasActionTest, ABannerProjectIsMadeAndAPicturePaintOutlivesItsSender)
     ASSERT_NE(nullptr, editor.BackgroundPaint());
     ASSERT_NE(nullptr, editor.BackgroundPaint()->pattern);
     EXPECT_NE(picture.get(), editor.BackgroundPaint()->pattern);
+}
+
+TEST_F(CanvasActionTest, ADraggedElementRendersTheBlendedElementsOfTheOtherLayersAgain)
+{
+    ASSERT_TRUE(Settled());
+    Project* project = CurrentProject();
+    // A hidden layer above the current one (so no render makes it again meanwhile) with a blended
+    // element whose cached result is ready.
+    auto* upper = new Layer(L"Upper");
+    upper->visible = false;
+    auto* blended = new LayerTestElement(1);
+    blended->blendMode = 3;
+    upper->AppendElement(blended);
+    {
+        std::unique_ptr<EditGuard> guard;
+        editor.BeginEdit(guard);
+        project->InsertLayerAt(upper, static_cast<int32_t>(project->CountLayers()));
+    }
+    blended->cacheHandle.state = kRenderCacheReady;
+    ASSERT_NE(nullptr, DrawRectangle());
+    EXPECT_NE(kRenderCacheReady, blended->cacheHandle.state);
+}
+
+TEST_F(CanvasActionTest, ACommandDeferredWhileBusyRunsOn64)
+{
+    ASSERT_TRUE(Settled());
+    ASSERT_NE(2054, ToolCommandFromKey(editor.CurrentToolKey()));
+    editor.SetCommandBusy(true);
+    SendMessageW(window, WM_COMMAND, 2054, 0);
+    EXPECT_NE(2054, ToolCommandFromKey(editor.CurrentToolKey()));
+    Notify(64, 2054, 0);
+    EXPECT_FALSE(editor.IsCommandBusy());
+    EXPECT_EQ(2054, ToolCommandFromKey(editor.CurrentToolKey()));
 }

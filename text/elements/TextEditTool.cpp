@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kFontColourTipCode = 154;
-
 bool SameFormat(const TextCharFormat& a, const TextCharFormat& b)
 {
     return a.size == b.size && a.colour.colour == b.colour.colour && a.colour.alpha == b.colour.alpha &&

@@ -56,9 +56,10 @@ public:
 
 // What the text tools tell their owner window (WM_APP_NOTIFY_BASE + code): the text, its caret or
 // selection changed (or the caret blinked); the input method's composition point (wParam: two int32,
-// window pixels).
+// window pixels); the first finished text asks for the tip at the font colour button (once).
 constexpr int kEditorChangeCode = 65;
 constexpr int kImePositionCode = 85;
+constexpr int kFontColourTipCode = 154;
 
 class TextEditTool : public ShapeEditTool {
 public:

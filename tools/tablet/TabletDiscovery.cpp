@@ -68,6 +68,17 @@ void UseTabletForCollector(InkCollectorApi& ink, const TabletInfo& tablet)
     ink.SetSingleTabletMode(chosen);
 }
 
+bool ChooseCollectorTablets(InkCollectorApi& ink, bool onlyChosenPad)
+{
+    TabletInfo chosen;
+    if (onlyChosenPad && LoadSelectedTablet(ink, chosen) && chosen.capabilities == kTabletHardProximity) {
+        ink.SetSingleTabletMode(chosen);
+        return true;
+    }
+    ink.SetAllTabletsMode(true);
+    return false;
+}
+
 void FillTabletCombo(InkCollectorApi& ink, HWND dialog)
 {
     HWND combo = GetDlgItem(dialog, kTabletComboItem);

@@ -115,6 +115,9 @@ bool AnyTabletSupportsPressure(InkCollectorApi& ink);
 // Hands the tablet (or, on a tablet PC, the first with hard proximity) to the collector in
 // single-tablet mode.
 void UseTabletForCollector(InkCollectorApi& ink, const TabletInfo& tablet);
+// The tablets the collector listens to over the canvas: with onlyChosenPad, the stored touch pad when it
+// is installed (true); otherwise every tablet, the mouse included (false).
+bool ChooseCollectorTablets(InkCollectorApi& ink, bool onlyChosenPad);
 // The Options page's combo box item 127: the names of the hard-proximity tablets; the stored one
 // selected; the tablet at the selection.
 constexpr int kTabletComboItem = 127;

@@ -23,8 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -154,7 +156,14 @@ public:
     const wchar_t* ToolKey() const override { return key; }
     int32_t PixelBrushValue() const override { return pixelValue; }
     void ShowPanelForTool(Tool* tool) override { calls.push_back(tool ? L"panel of tool" : L"panel of none"); }
+    bool BuildTextSettings(RichTextProperties&) const override { return true; }
+    HWND TextColourButton() const override { return colourButton; }
+    void ShowPointerInformation(int32_t x, int32_t y, uint32_t colour) override
+    {
+        calls.push_back(L"pointer " + std::to_wstring(x) + L"," + std::to_wstring(y) + L" " + std::to_wstring(colour));
+    }
     std::vector<std::wstring> calls;
+    HWND colourButton = nullptr;
     HWND area = nullptr;
     const wchar_t* key = L"";
     int32_t pixelValue = 0;
@@ -480,6 +489,8 @@ TEST_F(CanvasAreaTest, TheOutsideSelectionMessageIsABalloonOverTheCanvas)
 
 TEST_F(CanvasAreaTest, ThePointerReportMovesTheRulersAndItsBlocksGoHere)
 {
+    RecordingPanels panels;
+    area->SetPanels(&panels);
     // Blocks as the canvas hands them out: in its ledger, freed by whoever takes them.
     auto* point = new CanvasPointerPoint{120, 45};
     auto* colour = new CanvasPointerColour{RGB(1, 2, 3), 0};
@@ -493,13 +504,19 @@ TEST_F(CanvasAreaTest, ThePointerReportMovesTheRulersAndItsBlocksGoHere)
     EXPECT_EQ(0u, canvas->HandOffs().Count());
     EXPECT_EQ(nullptr, editor.Last(kCanvasNotifyPointerMoved));
 
+    // The Information panel hears the point and the colour.
+    EXPECT_EQ(std::vector<std::wstring>{L"pointer 120,45 " + std::to_wstring(RGB(1, 2, 3))}, panels.calls);
+
     // A report whose blocks the canvas never handed out changes nothing.
+    panels.calls.clear();
     CanvasPointerPoint forged{7, 8};
     CanvasPointerColour forgedColour;
     PostMessageW(area->Handle(), WM_APP_NOTIFY_BASE + kCanvasNotifyPointerMoved, reinterpret_cast<WPARAM>(&forged),
                  reinterpret_cast<LPARAM>(&forgedColour));
     uitest::Pump();
     EXPECT_FLOAT_EQ(120.0f, area->HorizontalRuler().Pointer());
+    EXPECT_TRUE(panels.calls.empty());
+    area->SetPanels(nullptr);
 }
 
 // A tool that records the commands the canvas gives it; a path-editing one applies its box on 14.
@@ -756,6 +773,158 @@ TEST_F(CanvasAreaTest, RowsThatPassOnCarryTheAreasValues)
     EXPECT_EQ(std::vector<std::wstring>{L"panel of none"}, panels.calls);
     area->SetPanels(nullptr);
     canvas->ClearTool();
+}
+
+// The text of the balloon a window shows (ShowBalloonAt), empty without one.
+std::wstring BalloonText(const LWindow& window)
+{
+    if (!window.BalloonWindow())
+        return L"";
+    wchar_t shown[128] = {};
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.lpszText = shown;
+    SendMessageW(window.BalloonWindow(), TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool));
+    return shown;
+}
+
+TEST_F(CanvasAreaTest, APanelSettingWithoutAToolRebuildsTheTextPreviewAndEndsTheStrokeBurst)
+{
+    RecordingPanels panels;
+    panels.key = L"text";
+    area->SetPanels(&panels);
+    ShowWhitePage(*canvas, 300, 200);
+    uitest::Pump();
+    // "Yx5c" off: no preview; on: the faded text follows the panel's settings. The editor hears 2 both times.
+    WriteSettingString(L"Software", L"SVar", L"Yx5o");
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 2, 4001, 3);
+    EXPECT_EQ(nullptr, canvas->PreviewElement());
+    WriteSettingString(L"Software", L"SVar", L"Yx5c");
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 2, 4001, 3);
+    EXPECT_NE(nullptr, canvas->PreviewElement());
+    ASSERT_NE(nullptr, editor.Last(2));
+    EXPECT_EQ(4001u, editor.Last(2)->wparam);
+
+    // A finished stroke opens a burst; a panel's setting ends it and the editor hears 152 (1, 0).
+    canvas->SetPreviewElement(nullptr);
+    panels.key = L"pencil";
+    canvas->SetDrawingMode(CanvasMode::Freehand);
+    const int x = canvas->PageOriginX();
+    const int y = canvas->PageOriginY();
+    SendMessageW(canvas->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x + 20, y + 20));
+    SendMessageW(canvas->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 40, y + 30));
+    SendMessageW(canvas->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x + 40, y + 30));
+    uitest::Pump();
+    ASSERT_TRUE(canvas->IsStrokeBurstOpen());
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 2, 4001, 3);
+    EXPECT_FALSE(canvas->IsStrokeBurstOpen());
+    ASSERT_NE(nullptr, editor.Last(152));
+    EXPECT_EQ(1u, editor.Last(152)->wparam);
+    EXPECT_EQ(0, editor.Last(152)->lparam);
+    EXPECT_EQ(nullptr, canvas->PreviewElement());
+    area->SetPanels(nullptr);
+}
+
+TEST_F(CanvasAreaTest, AToolChangeWithoutAToolNamesTheCanvasCurrentTool)
+{
+    auto* tool = new PendingTool();
+    tool->pending = false;
+    canvas->AttachTool(tool, true);
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 7, 0, 1);
+    ASSERT_NE(nullptr, editor.Last(7));
+    EXPECT_EQ(reinterpret_cast<WPARAM>(tool), editor.Last(7)->wparam);
+    EXPECT_EQ(1, editor.Last(7)->lparam);
+    // A named tool passes on unchanged; without any tool the editor hears none.
+    PendingTool other;
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 7, reinterpret_cast<WPARAM>(&other), 0);
+    EXPECT_EQ(reinterpret_cast<WPARAM>(&other), editor.Last(7)->wparam);
+    canvas->ClearTools();
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 7, 0, 1);
+    EXPECT_EQ(0u, editor.Last(7)->wparam);
+}
+
+TEST_F(CanvasAreaTest, FloatingWindowsAreKeptOutOfTheCanvasHitTesting)
+{
+    HWND floating = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 50, 60, 120, 80, dialog,
+                                    nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, floating);
+    RECT window = {};
+    GetWindowRect(floating, &window);
+    // 106: the window's own rectangle.
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 106, 0, reinterpret_cast<LPARAM>(floating));
+    RECT kept = {};
+    ASSERT_TRUE(canvas->FindHintArea(floating, kept));
+    EXPECT_TRUE(EqualRect(&window, &kept));
+    // 114: the rectangle given, for the same window.
+    RECT given = {5, 6, 70, 80};
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 114, reinterpret_cast<WPARAM>(&given),
+                 reinterpret_cast<LPARAM>(floating));
+    ASSERT_TRUE(canvas->FindHintArea(floating, kept));
+    EXPECT_TRUE(EqualRect(&given, &kept));
+    EXPECT_EQ(1u, canvas->HintAreaCount());
+    // A rectangle sent from another thread, or no window, changes nothing.
+    RECT stranger = {1, 1, 2, 2};
+    std::atomic<bool> sent{false};
+    HWND target = area->Handle();
+    std::thread sender([target, &stranger, floating, &sent] {
+        SendMessageW(target, WM_APP_NOTIFY_BASE + 114, reinterpret_cast<WPARAM>(&stranger),
+                     reinterpret_cast<LPARAM>(floating));
+        sent = true;
+    });
+    while (!sent) {
+        uitest::Pump();
+        Sleep(5);
+    }
+    sender.join();
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 106, 0, 0);
+    ASSERT_TRUE(canvas->FindHintArea(floating, kept));
+    EXPECT_TRUE(EqualRect(&given, &kept));
+    EXPECT_EQ(1u, canvas->HintAreaCount());
+    EXPECT_EQ(nullptr, editor.Last(106));
+    EXPECT_EQ(nullptr, editor.Last(114));
+    canvas->RemoveHintArea(floating);
+    DestroyWindow(floating);
+}
+
+TEST_F(CanvasAreaTest, ATextToolsCaretBlinksAgainWhenAPanelLeavesTheTyping)
+{
+    RichTextElement text{RichTextProperties{}};
+    auto* rich = new TextEditTool(&text, TextEditTool::kRichMode, 0, 0);
+    canvas->AttachTool(rich, true);
+    ASSERT_NE(nullptr, rich->editor);
+    for (int code : {150, 151}) {
+        StopCaretBlinkTimer(rich->editor);
+        rich->editor->blinkOff = 1;
+        SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + code, 0, 0);
+        EXPECT_TRUE(IsCaretBlinkTimerRunning(rich->editor)) << code;
+        EXPECT_EQ(0, rich->editor->blinkOff) << code;
+        EXPECT_EQ(nullptr, editor.Last(code));
+    }
+    // A text box being moved (not typing) keeps its caret still.
+    StopCaretBlinkTimer(rich->editor);
+    rich->boxMode = 1;
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 151, 0, 0);
+    EXPECT_FALSE(IsCaretBlinkTimerRunning(rich->editor));
+    canvas->ClearTools();
+}
+
+TEST_F(CanvasAreaTest, AFinishedTextAsksForTheFontColourTipAtTheColourButton)
+{
+    RecordingPanels panels;
+    area->SetPanels(&panels);
+    // Without the colour panel's button nothing shows.
+    SendMessageW(canvas->Handle(), WM_APP_NOTIFY_BASE + 154, 0, 0);
+    EXPECT_EQ(L"", BalloonText(*area));
+    HWND button = CreateWindowExW(0, L"BUTTON", L"Font", WS_CHILD | WS_VISIBLE, 600, 20, 60, 24, dialog, nullptr,
+                                  nullptr, nullptr);
+    panels.colourButton = button;
+    // The text tool tells the canvas, which hands the request to the area.
+    SendMessageW(canvas->Handle(), WM_APP_NOTIFY_BASE + 154, 0, 0);
+    EXPECT_EQ(L"Click here to change the font color", BalloonText(*area));
+    EXPECT_EQ(nullptr, editor.Last(154));
+    area->CloseBalloon();
+    DestroyWindow(button);
+    area->SetPanels(nullptr);
 }
 
 } // namespace

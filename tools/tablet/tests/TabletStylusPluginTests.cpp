@@ -33,6 +33,7 @@ public:
     int connects = 0;
     float lastWidth = -1;
     int singleTablet = -1;
+    bool allTablets = false;
 
     bool HasCollector() const override { return collector; }
     bool IsEnabled() const override { return enabled; }
@@ -51,8 +52,16 @@ public:
     void SetPenWidth(float width) override { lastWidth = width; }
     void SetPenColour(COLORREF) override {}
     float MillimetresPerPixel() const override { return 0.25f; }
-    void SetAllTabletsMode(bool) override {}
-    void SetSingleTabletMode(const TabletInfo& tablet) override { singleTablet = tablet.index; }
+    void SetAllTabletsMode(bool on) override
+    {
+        allTablets = on;
+        singleTablet = -1;
+    }
+    void SetSingleTabletMode(const TabletInfo& tablet) override
+    {
+        singleTablet = tablet.index;
+        allTablets = false;
+    }
     int32_t StrokeCount() override { return static_cast<int32_t>(strokes.size()); }
     int32_t PacketCount(int32_t stroke) override
     {
@@ -258,6 +267,35 @@ TEST_F(TabletDiscoverySettings, FindsPenTabletsAndTheStoredChoice)
     EXPECT_EQ(1, loaded.index);
     WriteSettingInt(L"Tablet", L"Pen PadCapabilities", 2);
     EXPECT_FALSE(LoadSelectedTablet(ink, loaded)); // the capabilities must match too
+}
+
+TEST_F(TabletDiscoverySettings, TheCollectorTakesTheChosenTouchPadOrEveryTablet)
+{
+    FakeInk ink;
+    ink.tablets = {Tablet(0, L"\\\\.\\DISPLAY1", 1, false), Tablet(1, L"Pen Pad", 4, true),
+                   Tablet(2, L"Other Pad", 4, false)};
+    const struct {
+        bool onlyChosen;
+        const wchar_t* stored; // null: no choice stored
+        int single;            // -1: every tablet
+    } cases[] = {
+            {false, L"Other Pad", -1}, // every pad allowed
+            {true, nullptr, -1},       // nothing chosen yet
+            {true, L"Other Pad", 2},
+            {true, L"Gone Pad", -1}, // the chosen pad is not installed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : L"none");
+        if (c.stored)
+            SaveSelectedTablet(Tablet(9, c.stored, 4, false));
+        else
+            WriteSettingString(L"Tablet", L"SelectedTouchPad", L"");
+        ink.singleTablet = 7;
+        ink.allTablets = false;
+        EXPECT_EQ(c.single >= 0, ChooseCollectorTablets(ink, c.onlyChosen));
+        EXPECT_EQ(c.single, ink.singleTablet);
+        EXPECT_EQ(c.single < 0, ink.allTablets);
+    }
 }
 
 } // namespace
