@@ -67,10 +67,16 @@ void CanvasView::SetCanvasImage(LImage& image, LImage* upper)
             return;
         }
     }
+    // The view image still shows the previous render (another project's after a change of tab): it is
+    // laid again even when the zoom asked for is the one already shown, which SetZoom leaves alone.
+    m_viewValid = false;
+    const float zoomBefore = m_zoom;
     if (m_pendingZoom < 0.0f)
         ZoomToFit(true);
     else
         SetZoom(m_pendingZoom);
+    if (m_zoom == zoomBefore)
+        UpdateScrollRange();
     if (Handle())
         NotifyParent(kCanvasNotifyImageShown, 0, 0);
     m_pendingZoom = 0.0f;

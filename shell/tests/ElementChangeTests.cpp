@@ -1,7 +1,8 @@
 // Changes to elements on the canvas through the editor: an edit tool's change, visibility and renaming
 // are one undo step each (nothing for the same name), a tool's pending command, exact boxes for a star
-// and a group, the right-click menu of a shape, the ruler guides kept in the project, the retired tool
-// widget and the layer rows; Distort, Skew and Perspective make the element a pen path first.
+// and a group, the right-click menu of a shape, the ruler guides kept in the project, each project's own
+// page shown at once on a new project or a change of tab, the retired tool widget and the layer rows;
+// Distort, Skew and Perspective make the element a pen path first.
 #include "shell/tests/ShellFrameFixture.h"
 
 #include "document/elements/Element.h"
@@ -36,6 +37,7 @@
 #include "tools/DragCreation.h"
 #include "tools/ToolCommands.h"
 #include "tools/widgets/ElementSelectWidget.h"
+#include "testsupport/PaintedCanvas.h"
 #include "editor/canvas/CanvasToolMakers.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +141,22 @@ protected:
         PostMessageW(view, WM_LBUTTONUP, 0, shelltest::CanvasPointAt(*editor.Canvas(), x1, y1));
     }
     Layer* Layer0() { return editor.Selection().CurrentLayer(); }
+    // How many pixels over the page rectangle (canvas units) are not the white page, as the canvas
+    // paints itself now.
+    int MarkedPagePixels(float x0, float y0, float x1, float y1)
+    {
+        CanvasView& canvas = *editor.Canvas();
+        const PaintedCanvas shown(canvas);
+        const LPARAM from = shelltest::CanvasPointAt(canvas, x0, y0);
+        const LPARAM to = shelltest::CanvasPointAt(canvas, x1, y1);
+        const int right = std::min(shown.width, static_cast<int>(static_cast<short>(LOWORD(to))));
+        const int bottom = std::min(shown.height, static_cast<int>(static_cast<short>(HIWORD(to))));
+        int marked = 0;
+        for (int y = std::max(0, static_cast<int>(static_cast<short>(HIWORD(from)))); y < bottom; ++y)
+            for (int x = std::max(0, static_cast<int>(static_cast<short>(LOWORD(from)))); x < right; ++x)
+                marked += shown.Rgb(x, y) != 0xFFFFFFu ? 1 : 0;
+        return marked;
+    }
     Project* CurrentProject() { return editor.CurrentDocument()->currentProject; }
     std::wstring NewestStep() { return shelltest::NewestStepName(*CurrentProject()); }
     LRESULT Notify(int code, WPARAM wparam, LPARAM lparam)
@@ -270,6 +288,31 @@ TEST_F(ElementChangeTest, RulerGuidesAreKeptInTheProjectAndComeBackWithIt)
     Notify(31, reinterpret_cast<WPARAM>(first), 0);
     ASSERT_TRUE(Settled());
     EXPECT_EQ((std::vector<float>{30.0f, 120.0f}), top.GuidePositions());
+}
+
+// A new project, and a change of tab back, show that project's page at once, at the zoom already shown:
+// nothing of the other project's drawing or its tool stays on the canvas.
+TEST_F(ElementChangeTest, ANewProjectAndATabChangeShowTheirOwnPageAtTheSameZoom)
+{
+    // The rectangle and its tool's handles and rotate arrow, with room around them.
+    const auto drawn = [this] { return MarkedPagePixels(0, 0, 200, 160) > 0; };
+    const auto blank = [this] { return MarkedPagePixels(0, 0, 200, 160) == 0; };
+    ASSERT_NE(nullptr, DrawShape());
+    ASSERT_TRUE(shelltest::PumpUntil(drawn));
+    const float zoom = editor.Canvas()->Zoom();
+
+    ProjectDocument* first = editor.CurrentDocument();
+    SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
+    ASSERT_NE(first, editor.CurrentDocument());
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(zoom, editor.Canvas()->Zoom());
+    EXPECT_TRUE(shelltest::PumpUntil(blank));
+
+    Notify(31, reinterpret_cast<WPARAM>(first), 0);
+    ASSERT_TRUE(Settled());
+    ASSERT_EQ(first, editor.CurrentDocument());
+    EXPECT_EQ(zoom, editor.Canvas()->Zoom());
+    EXPECT_TRUE(shelltest::PumpUntil(drawn));
 }
 
 TEST_F(ElementChangeTest, PanelSettingsApplyToTheSelectedShapeAsOneStep)
