@@ -359,8 +359,7 @@ bool Tool::FollowElementTool(const Tool& fresh)
     if (!element || fresh.element != element)
         return false;
     const LRectF box = fresh.GetBounds();
-    const LRectF mine = GetBounds();
-    if (box.left != mine.left || box.top != mine.top || box.right != mine.right || box.bottom != mine.bottom)
+    if (!box.Equals(GetBounds()))
         SetBounds(box, true);
     if (fresh.GetRotation() != GetRotation())
         SetRotation(fresh.GetRotation());
@@ -371,9 +370,7 @@ bool Tool::FollowElementTool(const Tool& fresh)
 
 bool Tool::BoxChangedSinceStart() const
 {
-    const LRectF box = GetBounds();
-    return box.left != boundsAtStart.left || box.top != boundsAtStart.top || box.right != boundsAtStart.right ||
-           box.bottom != boundsAtStart.bottom || rotation != rotationAtStart;
+    return !GetBounds().Equals(boundsAtStart) || rotation != rotationAtStart;
 }
 
 bool Tool::OnDoubleClick(float, float, bool& needsRedraw, bool& changedOut)

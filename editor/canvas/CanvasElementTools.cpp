@@ -101,11 +101,8 @@ void CanvasView::RebuildElementTools(std::vector<Tool*>& tools)
                 m_lastChangedTool != current) {
                 const LRectF before = current->GetBounds();
                 const float turnedBefore = current->GetRotation();
-                if (current->FollowElementTool(*unlinked)) {
-                    const LRectF after = current->GetBounds();
-                    followed = before.left != after.left || before.top != after.top || before.right != after.right ||
-                               before.bottom != after.bottom || turnedBefore != current->GetRotation();
-                }
+                if (current->FollowElementTool(*unlinked))
+                    followed = !before.Equals(current->GetBounds()) || turnedBefore != current->GetRotation();
             }
             delete unlinked;
             kept = current;
