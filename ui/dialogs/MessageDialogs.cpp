@@ -98,13 +98,24 @@ HWND TopLevelAbove(HWND dialog)
 }
 
 // Centres the dialog on the window it belongs to, as the task dialog's "relative to the window" flag
-// asks; Wine's task dialog leaves it at the screen's corner instead.
+// asks, and an owner-less one on its monitor's work area; Wine's task dialog leaves both at the screen's
+// corner instead.
 void CentreOnOwner(HWND dialog)
 {
     HWND top = TopLevelAbove(dialog);
     RECT rect, area;
-    if (!top || !GetWindowRect(dialog, &rect) || !GetWindowRect(top, &area))
+    if (!GetWindowRect(dialog, &rect))
         return;
+    if (top) {
+        if (!GetWindowRect(top, &area))
+            return;
+    } else {
+        MONITORINFO monitor = {};
+        monitor.cbSize = sizeof(monitor);
+        if (!GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTOPRIMARY), &monitor))
+            return;
+        area = monitor.rcWork;
+    }
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     SetWindowPos(dialog, nullptr, (area.left + area.right - width) / 2, (area.top + area.bottom - height) / 2, 0, 0,

@@ -236,6 +236,18 @@ TEST_F(MessageDialogsTest, ButtonsComeUnderThePointerInsideTheOwner)
     DestroyWindow(owner);
 }
 
+TEST_F(MessageDialogsTest, AnOwnerlessDialogIsCentredOnItsMonitor)
+{
+    SetTaskDialogIndirectForTesting(WindowTaskDialog);
+    SetButtonsUnderPointer(false);
+    EXPECT_TRUE(AskYesNo(L"Yes", nullptr, L"t", L"Q", L"No"));
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    EXPECT_EQ(g_movedTo.left, (monitor.rcWork.left + monitor.rcWork.right - 200) / 2);
+    EXPECT_EQ(g_movedTo.top, (monitor.rcWork.top + monitor.rcWork.bottom - 100) / 2);
+}
+
 // The real message box, relabelled: the timer runs inside its modal loop.
 struct BoxProbe {
     std::wstring caption;
