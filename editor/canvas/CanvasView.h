@@ -80,6 +80,9 @@ constexpr int kCanvasNotifyColouriseCommitted = 157;
 // Posted to the canvas window after a project image was replaced: the old pixels go once the frame
 // showing the new one is painted.
 constexpr UINT kMsgReleaseRetiredImages = WM_APP + 77;
+// Posted to the canvas window when a paint moved the view to a new zoom's scroll position: the owner
+// hears of the scroll (notification 79) once the paint is over, so the rulers follow the page.
+constexpr UINT kMsgZoomScrollApplied = WM_APP + 78;
 
 // A text or curved-text tool (kinds 13, 16 and 19) that is editing its text.
 bool IsEditingTextTool(const Tool* tool);
