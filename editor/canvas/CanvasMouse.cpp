@@ -505,7 +505,11 @@ void CanvasView::MoveNotTakenByTool(Tool& tool, int x, int y, const PointerKeys&
     case CanvasMode::CurvedText:
     case CanvasMode::Erase:
     case CanvasMode::Colourise:
-        ShowBrushCursor();
+        // The knife cuts with the cross, as when the pointer enters.
+        if (m_knife)
+            SetCanvasCrossCursor();
+        else
+            ShowBrushCursor();
         break;
     case CanvasMode::Text:
         // Over the text tool's box the tool's own cursor stays; elsewhere a click starts a new text.
