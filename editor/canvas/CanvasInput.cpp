@@ -1,6 +1,7 @@
 // Pointer keys, drag constraints and the canvas clock.
 #include "editor/canvas/CanvasInput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -167,19 +168,32 @@ LPointF AxisLock::Constrain(LPointF point, bool shift, const LPointF* points, in
     }
 }
 
+float NormalisePressure(int32_t value, int32_t minimum, int32_t maximum)
+{
+    // No range (or a reversed one) gives full pressure instead of a division by zero.
+    if (maximum <= minimum)
+        return 1.0f;
+    return static_cast<float>(value - minimum) / static_cast<float>(maximum - minimum);
+}
+
+void PressureRange(const std::vector<PenPacket>& packets, int32_t& minimum, int32_t& maximum)
+{
+    minimum = packets.empty() ? 0 : packets[0].rawPressure;
+    maximum = minimum;
+    for (const PenPacket& packet : packets) {
+        minimum = std::min(minimum, packet.rawPressure);
+        maximum = std::max(maximum, packet.rawPressure);
+    }
+}
+
 float NormalisedLastPressure(const std::vector<PenPacket>& packets)
 {
     if (packets.empty())
         return 1.0f;
-    int32_t low = packets[0].rawPressure;
-    int32_t high = low;
-    for (const PenPacket& packet : packets) {
-        low = packet.rawPressure < low ? packet.rawPressure : low;
-        high = packet.rawPressure > high ? packet.rawPressure : high;
-    }
-    if (high == low)
-        return 1.0f;
-    return static_cast<float>(packets.back().rawPressure - low) / static_cast<float>(high - low);
+    int32_t low = 0;
+    int32_t high = 0;
+    PressureRange(packets, low, high);
+    return NormalisePressure(packets.back().rawPressure, low, high);
 }
 
 bool IsPenMessageInfo(LPARAM extraInfo)

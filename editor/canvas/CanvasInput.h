@@ -93,6 +93,11 @@ public:
     virtual void SetInkColour(COLORREF) {}
 };
 
+// A raw pressure within a range: (value - minimum) / (maximum - minimum); 1.0 when the range is empty or
+// reversed (a device that reports no range, or a stroke whose packets all carry one pressure).
+float NormalisePressure(int32_t value, int32_t minimum, int32_t maximum);
+// The lowest and highest raw pressure of the packets; both 0 without packets.
+void PressureRange(const std::vector<PenPacket>& packets, int32_t& minimum, int32_t& maximum);
 // The last packet's pressure within the stroke's range: (p - min) / (max - min); 1 when every packet
 // carries the same pressure, 1 without packets.
 float NormalisedLastPressure(const std::vector<PenPacket>& packets);

@@ -15,6 +15,7 @@
 #include "editor/canvas/CanvasCursors.h"
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/CanvasToolMakers.h"
+#include "editor/canvas/TextToolKinds.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "elements/pixelart/PixelBrushTool.h"
 #include "foundation/memory/LMemory.h"
@@ -165,6 +166,17 @@ void CanvasView::OnLButtonDown(int x, int y)
         if (m_mode == CanvasMode::Select) {
             if (SelectUnderPoint(x, y))
                 return;
+        } else if (m_mode == CanvasMode::PixelBrush) {
+            // The pixel brush hears the press with Ctrl held as well (it picks cells then).
+            bool redraw = false;
+            bool changed = false;
+            Tool* tool = m_currentTool;
+            if (keys.ctrl && tool->OnMouseDown(cx, cy, redraw, changed)) {
+                ReportToolResult(tool, redraw, changed);
+                if (Handle())
+                    SetCapture(Handle());
+                return;
+            }
         } else if (m_mode != CanvasMode::Widget && m_mode != CanvasMode::ClickPath) {
             EndCurrentTool();
         }
@@ -180,6 +192,9 @@ void CanvasView::OnLButtonDown(int x, int y)
         if (hit) {
             SetHoverTool(nullptr);
             MakeToolCurrent(hit);
+            // A pixel-art element selected here moves with the drag; it does not paint.
+            if (auto* cells = dynamic_cast<PixelBrushTool*>(hit); cells && m_currentTool == hit)
+                cells->SetMode(kPixelModeMove);
             Redraw();
             // The tool just selected takes the same press, so a press on an element drags it at once.
             if (m_currentTool == hit && hit->CanDragOnSelect() && m_pressDepth == 0) {
@@ -266,11 +281,15 @@ void CanvasView::TakeOutOfMultipleSelection(float x, float y)
 
 bool CanvasView::SelectUnderPoint(int x, int y)
 {
-    Tool* hit = HitTestElementTools(ClientToCanvasX(x), ClientToCanvasY(y));
-    if (!hit)
-        return false;
-    if (hit == m_currentTool)
-        return true;
+    const float cx = ClientToCanvasX(x);
+    const float cy = ClientToCanvasY(y);
+    Tool* hit = HitTestElementTools(cx, cy);
+    if (!hit) {
+        // A press on the current element that its tool did not take (a pixel-art element's unpainted
+        // cell) keeps it selected.
+        Tool* current = m_currentTool;
+        return current && current != m_ownTool.get() && current->elementVisible && current->HitTest(cx, cy);
+    }
     SetHoverTool(hit);
     return false; // the Select branch selects the hovered tool and hands it the press
 }
@@ -385,10 +404,14 @@ void CanvasView::OnMouseMove(int x, int y)
     }
     // Ctrl or Alt keep the move from the tool, except from a multiple selection (its members hover).
     const bool offerMove = (!keys.ctrl && !keys.alt) || (tool && tool->GetKind() == kMultiElementToolTypeId);
+    bool moveTaken = false;
     if (tool && !m_dragPath && offerMove) {
         bool redraw = false;
         bool changed = false;
-        if (MoveCurrentTool(ClientToCanvasX(x), ClientToCanvasY(y), redraw, changed)) {
+        moveTaken = MoveCurrentTool(ClientToCanvasX(x), ClientToCanvasY(y), redraw, changed);
+        if (moveTaken) {
+            if (m_mode == CanvasMode::PixelBrush && m_mirror)
+                OfferMirroredMove(*tool, x, y, redraw, changed);
             if (redraw) {
                 InvalidateToolOverlay(tool);
                 if (m_pressPending && keys.leftButton) {
@@ -397,7 +420,8 @@ void CanvasView::OnMouseMove(int x, int y)
                 }
             }
             ReportToolResult(tool, redraw, changed);
-            if (!redraw && !changed && !inside && HasCapture() && !keys.leftButton)
+            const bool pixelCells = tool->GetKind() == kPixelCellToolKind;
+            if ((pixelCells || (!redraw && !changed)) && !inside && HasCapture() && !keys.leftButton)
                 ReleaseCapture();
             if (redraw)
                 AnnounceToolBounds(tool, 0);
@@ -408,7 +432,10 @@ void CanvasView::OnMouseMove(int x, int y)
                 return;
             }
         }
-    } else if (!tool && m_toolWidget && m_mode == CanvasMode::Widget) {
+    }
+    if (tool && !moveTaken)
+        MoveNotTakenByTool(*tool, x, y, keys);
+    if (!tool && m_toolWidget && m_mode == CanvasMode::Widget) {
         bool redraw = false;
         bool changed = false;
         if (m_toolWidget->OnMouseMove(ClientToCanvasX(x), ClientToCanvasY(y), redraw, changed, nullptr, nullptr,
@@ -466,6 +493,56 @@ void CanvasView::OnMouseMove(int x, int y)
     default:
         return;
     }
+}
+
+void CanvasView::MoveNotTakenByTool(Tool& tool, int x, int y, const PointerKeys& keys)
+{
+    const int32_t kind = tool.GetKind();
+    const bool textPreviewOn = GetFeatureFlag(L"Yx5c");
+    switch (m_mode) {
+    case CanvasMode::Freehand:
+    case CanvasMode::SelectionBrush:
+    case CanvasMode::CurvedText:
+    case CanvasMode::Erase:
+    case CanvasMode::Colourise:
+        // The knife cuts with the cross, as when the pointer enters.
+        if (m_knife)
+            SetCanvasCrossCursor();
+        else
+            ShowBrushCursor();
+        break;
+    case CanvasMode::Text:
+        // Over the text tool's box the tool's own cursor stays; elsewhere a click starts a new text.
+        if (textPreviewOn) {
+            if (tool.HitTest(ClientToCanvasX(x), ClientToCanvasY(y)))
+                ApplyCanvasCursorKind();
+            else
+                SetCanvasTextCursor();
+        }
+        break;
+    default:
+        break;
+    }
+    if (kind == kRichTextKind && textPreviewOn && m_mode != CanvasMode::Text)
+        ApplyCanvasCursorKind();
+    // The pixel brush hears the move with Ctrl or Alt held as well: they pick and move its cells.
+    if ((m_mode == CanvasMode::PixelBrush || kind == kPixelCellToolKind) && (keys.ctrl || keys.alt) && !m_dragPath) {
+        bool redraw = false;
+        bool changed = false;
+        if (tool.OnMouseMove(ClientToCanvasX(x), ClientToCanvasY(y), redraw, changed, nullptr, nullptr, nullptr) &&
+            redraw)
+            Redraw();
+    }
+}
+
+void CanvasView::OfferMirroredMove(Tool& tool, int x, int y, bool& redraw, bool& changed)
+{
+    const LPointF reflected = ReflectCanvas(LPointF{ClientToCanvasX(x), ClientToCanvasY(y)});
+    bool mirroredRedraw = false;
+    bool mirroredChange = false;
+    tool.OnMouseMove(reflected.x, reflected.y, mirroredRedraw, mirroredChange, nullptr, nullptr, nullptr);
+    redraw = redraw || mirroredRedraw;
+    changed = changed || mirroredChange;
 }
 
 void CanvasView::MoveBoxDrag(int x, int y)
@@ -821,11 +898,10 @@ void CanvasView::OfferMirroredPress(Tool& tool, float cx, float cy, bool& redraw
     if (!m_mirror)
         return;
     // The pixel brush paints the reflected cell too.
-    const float rx = m_mirror == 2 ? 2.0f * m_mirrorPosition - cx : cx;
-    const float ry = m_mirror == 1 ? 2.0f * m_mirrorPosition - cy : cy;
+    const LPointF reflected = ReflectCanvas(LPointF{cx, cy});
     bool mirroredRedraw = false;
     bool mirroredChange = false;
-    tool.OnMouseDown(rx, ry, mirroredRedraw, mirroredChange);
+    tool.OnMouseDown(reflected.x, reflected.y, mirroredRedraw, mirroredChange);
     redraw = redraw || mirroredRedraw;
     changed = changed || mirroredChange;
 }

@@ -111,6 +111,10 @@ LRESULT CanvasView::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM 
         ReleaseRetiredImages();
         return 0;
     }
+    if (message == kMsgZoomScrollApplied) {
+        NotifyParent(kCanvasNotifyScrolled, 0, 0);
+        return 0;
+    }
     if (message == WM_TIMER && wparam == kToolKeyTimer) {
         // The tool changed by the last key releases is announced once.
         Clock().Stop(window, kToolKeyTimer);

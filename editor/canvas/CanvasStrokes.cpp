@@ -97,6 +97,15 @@ LPointF CanvasView::ReflectPage(LPointF page) const
     return page;
 }
 
+LPointF CanvasView::ReflectCanvas(LPointF point) const
+{
+    if (m_mirror == 1)
+        return LPointF{point.x, 2.0f * m_mirrorPosition - point.y};
+    if (m_mirror == 2)
+        return LPointF{2.0f * m_mirrorPosition - point.x, point.y};
+    return point;
+}
+
 void CanvasView::StartMirroredPath(LPointF firstPage)
 {
     m_mirrorPath.reset();
@@ -166,6 +175,7 @@ void CanvasView::StartStroke(int x, int y, const PointerKeys& keys)
         m_previousMode = m_mode;
         m_mode = CanvasMode::Line;
         StartDragPath(pageX, pageY);
+        ReadSnapSettings();
         StartMirroredPath(LPointF{static_cast<float>(pageX), static_cast<float>(pageY)});
         return;
     }
@@ -180,6 +190,7 @@ void CanvasView::StartStroke(int x, int y, const PointerKeys& keys)
     m_recentStrokePoints.assign(1, page);
     m_strokeStarted = true;
     m_lastStrokePoint = LPointF{page.x / m_zoom, page.y / m_zoom};
+    m_penPacketsDrawn = 0;
     if (m_usePressure)
         m_pens->BeginStroke();
     m_lastPressure = m_usePressure ? m_pens->CurrentPressure() : 1.0f;
@@ -230,6 +241,9 @@ void CanvasView::CollectStrokePoint(int x, int y, const PointerKeys& keys)
     if (m_usePressure) {
         std::vector<PenPacket> packets;
         m_pens->ReadPending(packets);
+        // No point came with this move: nothing to draw yet.
+        if (packets.empty())
+            return;
         const float pressure = m_pens->CurrentPressure();
         for (const PenPacket& packet : packets) {
             const LPointF page = {packet.x - toWindowX, packet.y - toWindowY};
@@ -246,6 +260,7 @@ void CanvasView::CollectStrokePoint(int x, int y, const PointerKeys& keys)
                 }
             }
             m_lastPressure = pressure;
+            ++m_penPacketsDrawn;
         }
         Redraw();
         return;
@@ -275,6 +290,29 @@ void CanvasView::CollectStrokePoint(int x, int y, const PointerKeys& keys)
     if (m_recentStrokePoints.size() > kRecentPoints)
         m_recentStrokePoints.erase(m_recentStrokePoints.begin());
     Redraw();
+}
+
+void CanvasView::DrawRemainingPenPackets(const std::vector<PenPacket>& packets, float toWindowX, float toWindowY)
+{
+    // The packets that came after the last move are drawn now, each with its pressure within the
+    // stroke's range; the stroke ends at the last one's.
+    int32_t low = 0;
+    int32_t high = 0;
+    PressureRange(packets, low, high);
+    const bool drawn = m_mode != CanvasMode::Erase;
+    for (size_t i = m_penPacketsDrawn; i < packets.size(); ++i) {
+        const PenPacket& packet = packets[i];
+        const float pressure = NormalisePressure(packet.rawPressure, low, high);
+        if (drawn && m_compositor)
+            m_compositor->AddPoint(packet.x, packet.y, m_lastPressure, pressure);
+        if (drawn && m_mirrorPath && m_mirrorCompositor) {
+            const LPointF reflected = ReflectPage(LPointF{packet.x - toWindowX, packet.y - toWindowY});
+            m_mirrorCompositor->AddPoint(reflected.x + toWindowX, reflected.y + toWindowY, m_lastPressure, pressure);
+        }
+        m_lastPressure = pressure;
+    }
+    m_penPacketsDrawn = packets.size();
+    m_lastPressure = NormalisePressure(packets.back().rawPressure, low, high);
 }
 
 void CanvasView::ToggleStraightSegment(bool toLine, LPointF page)
@@ -369,10 +407,15 @@ void CanvasView::FinishStroke()
     if (m_usePressure) {
         // The path is rebuilt from every packet of the stroke, with the raw pressures stored on it.
         const std::vector<PenPacket>& packets = m_pens->StrokePackets();
-        if (packets.size() < 2) {
+        if (packets.empty()) {
+            // The tablet gave no point at all: the stroke is dropped, its live drawing with it.
             m_dragPath.reset();
             m_mirrorPath.reset();
             m_usePressure = false;
+            if (m_compositor && m_mode != CanvasMode::Erase)
+                m_compositor->FinishAndDiscard();
+            if (m_mirrorCompositor && m_mirror && m_mode != CanvasMode::Erase)
+                m_mirrorCompositor->FinishAndDiscard();
             return;
         }
         const float toPageX = static_cast<float>(ClientToPageX(0));
@@ -393,7 +436,7 @@ void CanvasView::FinishStroke()
         m_dragPath->SetPressureSamples(raw.data(), static_cast<uint32_t>(raw.size()), maximum);
         if (m_mirrorPath)
             m_mirrorPath->SetPressureSamples(raw.data(), static_cast<uint32_t>(raw.size()), maximum);
-        m_lastPressure = NormalisedLastPressure(packets);
+        DrawRemainingPenPackets(packets, -toPageX, -toPageY);
         m_usePressure = false;
     }
     if (m_mode == CanvasMode::Erase) {
@@ -408,15 +451,14 @@ void CanvasView::FinishStroke()
         m_compositor->EndStroke(m_lastPressure);
         // A colourise stroke stays on the compositor until it is committed into the tool's picture; a
         // selection-brush stroke goes into the selection-brush mask.
-        if (m_mode == CanvasMode::SelectionBrush) {
+        if (!colourise) {
+            // A stroke image that did not come back is asked for once more.
             std::unique_ptr<D3D9Surface> finished(m_compositor->FinishStroke(false, true));
             if (!finished)
                 finished.reset(m_compositor->FinishStroke(false, true));
             LImage stroke;
-            if (finished && finished->ReadTexture(stroke))
+            if (m_mode == CanvasMode::SelectionBrush && finished && finished->ReadTexture(stroke))
                 AddSelectionBrushStroke(stroke);
-        } else if (!colourise) {
-            delete m_compositor->FinishStroke(false, true);
         }
     }
     if (m_mirrorCompositor && m_mirror) {

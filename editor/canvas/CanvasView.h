@@ -80,6 +80,9 @@ constexpr int kCanvasNotifyColouriseCommitted = 157;
 // Posted to the canvas window after a project image was replaced: the old pixels go once the frame
 // showing the new one is painted.
 constexpr UINT kMsgReleaseRetiredImages = WM_APP + 77;
+// Posted to the canvas window when a paint moved the view to a new zoom's scroll position: the owner
+// hears of the scroll (notification 79) once the paint is over, so the rulers follow the page.
+constexpr UINT kMsgZoomScrollApplied = WM_APP + 78;
 
 // A text or curved-text tool (kinds 13, 16 and 19) that is editing its text.
 bool IsEditingTextTool(const Tool* tool);
@@ -409,6 +412,10 @@ public:
     uint32_t StrokeColour() const { return m_strokeColour; }
     // The press came from a pen (tests set the message's extra information this way).
     void SetPenInfoForTesting(LPARAM info) { m_penInfoForTesting = info; }
+    // The pressure the live stroke was last drawn at (1.0 for the mouse), and how many of a pen stroke's
+    // packets the compositors have drawn.
+    float LastStrokePressure() const { return m_lastPressure; }
+    size_t PenPacketsDrawn() const { return m_penPacketsDrawn; }
 
     // --- tools on the canvas (CanvasTools.cpp) ---
     // Takes the tool over: a second tool for the same element replaces the first, a first one takes its
@@ -669,6 +676,12 @@ protected:
     void HoverUnderPointer(int x, int y);
     void CountEmptyClick();
     void ReportToolResult(Tool* tool, bool redraw, bool changed);
+    // A move the current tool did not take (or was not offered): the brush modes show the brush cursor,
+    // Text mode with the text preview the I-beam off the tool's box, and the pixel brush hears it with
+    // Ctrl or Alt held after all.
+    void MoveNotTakenByTool(Tool& tool, int x, int y, const PointerKeys& keys);
+    // Pixel brush mode with a mirror axis: the tool hears the move at the reflected point too.
+    void OfferMirroredMove(Tool& tool, int x, int y, bool& redraw, bool& changed);
     // Crop drags: the second anchor follows the pointer, the frame size goes to the editor (26).
     void MoveCropDrag(int x, int y);
     void FinishCropDrag();
@@ -682,6 +695,8 @@ protected:
     LPointF SnapBoxCorner(LPointF start, LPointF corner, bool square) const;
     // Mirroring: a page point reflected about the axis.
     LPointF ReflectPage(LPointF page) const;
+    // The same for a point in canvas units.
+    LPointF ReflectCanvas(LPointF point) const;
     // After the current tool took a press in PixelBrush or ClickPath mode: the mirror axis is read from
     // the rulers; the pixel brush is offered the press again at the reflected point, the Bezier tool
     // is told the mirror and its axis (canvas units).
@@ -694,6 +709,9 @@ protected:
     void CollectStrokePoint(int x, int y, const PointerKeys& keys);
     void FinishStroke();
     void ToggleStraightSegment(bool toLine, LPointF page);
+    // At a pen stroke's end: the packets not yet drawn go to the compositors with their pressures
+    // normalised over the stroke (packets in window pixels; the offsets turn page pixels into them).
+    void DrawRemainingPenPackets(const std::vector<PenPacket>& packets, float toWindowX, float toWindowY);
     void OpenStrokeBurst(bool erase);
     // The selection-brush result: pending from the stroke's end, each finished stroke painted into the
     // selection-brush mask; the timer settles it once the button is up (restarted while it is down) by
@@ -740,6 +758,7 @@ protected:
     std::vector<LPointF> m_recentStrokePoints; // the last anchors of a stroke, page pixels
     PenInput* m_pens = nullptr;
     bool m_usePressure = false;
+    size_t m_penPacketsDrawn = 0; // the packets of the pen stroke the compositors have drawn
     PixelCellSortedList m_pixelPainter;
     uint8_t m_strokeAlpha = 255;
     bool m_strokeStarted = false;

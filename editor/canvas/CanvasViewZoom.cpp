@@ -158,6 +158,8 @@ void CanvasView::UpdateLayout()
 
 void CanvasView::ApplyZoomScroll()
 {
+    const int scrollXBefore = m_scrollX;
+    const int scrollYBefore = m_scrollY;
     if (m_zoomReset) {
         m_zoomReset = false;
     } else {
@@ -193,6 +195,9 @@ void CanvasView::ApplyZoomScroll()
     // The current tool moved on the screen: the floating tool window is placed again.
     if (m_currentTool && Handle())
         NotifyParent(kCanvasNotifyToolPress, 0, 0);
+    // The page moved under the rulers; they were placed for the scroll position before this paint.
+    if ((m_scrollX != scrollXBefore || m_scrollY != scrollYBefore) && Handle())
+        PostMessageW(Handle(), kMsgZoomScrollApplied, 0, 0);
 }
 
 void CanvasView::UpdateScrollRange()

@@ -6,14 +6,6 @@
 
 #include <new>
 
-float NormalisePressure(int32_t value, int32_t minimum, int32_t maximum)
-{
-    // A device that reports no range (or a reversed one) gives full pressure instead of a division by zero.
-    if (maximum <= minimum)
-        return 1.0f;
-    return static_cast<float>(value - minimum) / static_cast<float>(maximum - minimum);
-}
-
 int32_t TabletStrokeReader::GetPixelPoints(std::vector<int32_t>& out) const
 {
     InkCollectorApi* ink = owner ? owner->Ink() : nullptr;

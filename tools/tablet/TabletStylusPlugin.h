@@ -101,9 +101,6 @@ private:
     std::vector<PenPacket> m_packets; // the current stroke's packets read so far
 };
 
-// The normalised pressure of a raw value; 1.0 when the range is empty or reversed.
-float NormalisePressure(int32_t value, int32_t minimum, int32_t maximum);
-
 // --- tablet discovery (a new query of the installed tablets each time) ---
 // A tablet PC with some tablet whose name does not start with a backslash (the mouse's pseudo-tablet
 // does).

@@ -757,3 +757,142 @@ TEST_F(CanvasDragTest, ATakenPressIsMirroredForThePixelBrushAndTellsTheBezierToo
     EXPECT_EQ(0, bezier->mirrorMode);
     canvas->SetRulers(nullptr, nullptr);
 }
+
+TEST_F(CanvasDragTest, PenPacketsAfterTheLastMoveAreDrawnAtTheReleaseAndOnePacketIsAStroke)
+{
+    FakePens pens;
+    canvas->SetPenInput(&pens);
+    canvas->SetPenInfoForTesting(static_cast<LPARAM>(0xFF515700u));
+    canvas->SetDrawingMode(CanvasMode::Freehand);
+    const auto ox = static_cast<float>(canvas->PageOriginX());
+    const auto oy = static_cast<float>(canvas->PageOriginY());
+    // The press starts at the pen's pressure now.
+    pens.pressure = 0.25f;
+    Press(10, 10);
+    EXPECT_FLOAT_EQ(0.25f, canvas->LastStrokePressure());
+    pens.Add(ox + 10, oy + 10, 200);
+    pens.Add(ox + 20, oy + 10, 1000);
+    Move(20, 10);
+    EXPECT_EQ(2u, canvas->PenPacketsDrawn());
+    // A move that brought no packet draws nothing.
+    Move(21, 10);
+    EXPECT_EQ(2u, canvas->PenPacketsDrawn());
+    // The packet that came after the last move is drawn at the release, its pressure within the
+    // stroke's range (200 to 1000).
+    pens.Add(ox + 30, oy + 10, 600);
+    Release(30, 10);
+    uitest::Pump();
+    EXPECT_EQ(3u, canvas->PenPacketsDrawn());
+    EXPECT_FLOAT_EQ(0.5f, canvas->LastStrokePressure());
+    ASSERT_EQ(1u, owner.strokes.size());
+    EXPECT_EQ(3u, Anchors(*owner.strokes[0]).size());
+
+    // A single packet (a dab with the pen) is a stroke of one anchor; a press without any packet is
+    // dropped.
+    Press(50, 50);
+    pens.Add(ox + 50, oy + 50, 300);
+    Release(50, 50);
+    uitest::Pump();
+    ASSERT_EQ(2u, owner.strokes.size());
+    EXPECT_EQ(1u, Anchors(*owner.strokes[1]).size());
+    EXPECT_FLOAT_EQ(1.0f, canvas->LastStrokePressure()); // one pressure: no range
+    Press(70, 70);
+    Release(70, 70);
+    uitest::Pump();
+    EXPECT_EQ(2u, owner.strokes.size());
+    EXPECT_EQ(nullptr, canvas->DragPath());
+
+    // The mouse draws at full pressure.
+    canvas->SetPenInfoForTesting(0);
+    pens.pressure = 0.25f;
+    Press(90, 90);
+    EXPECT_FLOAT_EQ(1.0f, canvas->LastStrokePressure());
+    Move(100, 95);
+    Release(100, 95);
+    canvas->SetPenInput(nullptr);
+}
+
+namespace {
+
+// A tool that takes every move and keeps where it was offered.
+class MoveTool : public PressTool {
+public:
+    std::vector<LPointF> moves;
+    bool OnMouseMove(float x, float y, bool& needsRedraw, bool& changedOut, const void*, const void*,
+                     const SelectionBox*) override
+    {
+        moves.push_back(LPointF{x, y});
+        needsRedraw = false;
+        changedOut = false;
+        return true;
+    }
+};
+
+// A tool that takes no move.
+class StillTool : public Tool {
+public:
+    StillTool() { SetBounds(LRectF{10, 10, 50, 40}, true); }
+};
+
+} // namespace
+
+TEST_F(CanvasDragTest, ThePixelBrushHearsCtrlPressesAndMovesAndItsMovesAreMirrored)
+{
+    canvas->SetDrawingMode(CanvasMode::PixelBrush);
+    auto* brush = new MoveTool();
+    canvas->AttachTool(brush, true);
+    canvas->SetMirrorAxis(2, 200.0f);
+    Move(20, 30, 0);
+    ASSERT_EQ(2u, brush->moves.size());
+    EXPECT_FLOAT_EQ(20.0f, brush->moves[0].x);
+    EXPECT_FLOAT_EQ(380.0f, brush->moves[1].x);
+    canvas->SetMirrorAxis(0, 0.0f);
+
+    // Ctrl keeps a press and a move from the tool at first; the pixel brush hears them after all, once,
+    // and stays the current tool.
+    brush->presses.clear();
+    brush->moves.clear();
+    Press(50, 60, MK_LBUTTON | MK_CONTROL);
+    ASSERT_EQ(1u, brush->presses.size());
+    EXPECT_FLOAT_EQ(60.0f, brush->presses[0].y);
+    EXPECT_EQ(brush, canvas->CurrentTool());
+    Release(50, 60, MK_CONTROL);
+    Move(70, 80, MK_CONTROL);
+    ASSERT_EQ(1u, brush->moves.size());
+    EXPECT_FLOAT_EQ(70.0f, brush->moves[0].x);
+}
+
+TEST_F(CanvasDragTest, MovesNoToolTookShowTheBrushOrTheTextCursor)
+{
+    // A brush mode shows its brush (a cross below a radius of 2).
+    canvas->SetDrawingMode(CanvasMode::Freehand);
+    canvas->SetBrushDiameter(1.0f);
+    canvas->AttachTool(new StillTool(), true);
+    SetCanvasArrowCursor();
+    Move(100, 100, 0);
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_CROSS), GetCursor());
+
+    // Text mode with the text preview: the I-beam off the tool's box, the tool's own cursor over it.
+    WriteSettingString(L"Software", L"SVar", L"Yx5c");
+    canvas->SetDrawingMode(CanvasMode::Text);
+    canvas->AttachTool(new StillTool(), true);
+    SetCanvasCursorKind(kCursorArrow);
+    Move(200, 200, 0);
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_IBEAM), GetCursor());
+    Move(20, 20, 0);
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_SIZEALL), GetCursor());
+}
+
+TEST_F(CanvasDragTest, APixelArtElementClickedInSelectModeIsSelectedForMoving)
+{
+    canvas->SetDrawingMode(CanvasMode::Select);
+    auto* cells = new PixelBrushTool(&second);
+    cells->LoadCells({PixelCell(30, 30, RGB(1, 2, 3), 255), PixelCell(60, 50, RGB(1, 2, 3), 255)});
+    cells->SetMode(kPixelModeDraw);
+    canvas->AttachTool(cells, false);
+    // Inside the pixel art's box, outside the other elements' boxes (10, 10 to 50, 40).
+    Press(55, 45);
+    Release(55, 45);
+    EXPECT_EQ(cells, canvas->CurrentTool());
+    EXPECT_EQ(kPixelModeMove, cells->GetMode());
+}

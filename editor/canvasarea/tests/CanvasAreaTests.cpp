@@ -928,3 +928,23 @@ TEST_F(CanvasAreaTest, AFinishedTextAsksForTheFontColourTipAtTheColourButton)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CanvasAreaTest, TheRulersFollowThePageWhenAZoomStepScrollsTheView)
+{
+    ShowWhitePage(*canvas, 300, 200);
+    uitest::Pump();
+    // From a page that fits the view to one larger than it: the paint scrolls the view to the kept
+    // centre, and the rulers measure from where the page then lies.
+    const float zooms[] = {4.0f, 8.0f, 1.0f};
+    for (float zoom : zooms) {
+        area->SetZoom(zoom);
+        UpdateWindow(canvas->Handle());
+        uitest::Pump();
+        EXPECT_FLOAT_EQ(static_cast<float>(-canvas->PageOriginX()), area->HorizontalRuler().Offset()) << zoom;
+        EXPECT_FLOAT_EQ(static_cast<float>(-canvas->PageOriginY()), area->VerticalRuler().Offset()) << zoom;
+    }
+}
+
+} // namespace
