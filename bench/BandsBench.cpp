@@ -145,10 +145,10 @@ void PrintBandTrace(const Body& body, const std::function<void(LParallelJob&)>& 
     job.Begin();
     run(job);
     std::sort(trace.begin(), trace.end(), [](const BandTrace& a, const BandTrace& b) { return a.first < b.first; });
-    std::printf("    bands:");
+    std::printf("    bands (* the caller):");
     for (const BandTrace& band : trace)
-        std::printf(" [row %d, thread %lu, %.0f-%.0f us]", band.first, static_cast<unsigned long>(band.thread),
-                    band.start, band.end);
+        std::printf(" [row %d, thread %lu%s, %.0f-%.0f us]", band.first, static_cast<unsigned long>(band.thread),
+                    band.thread == GetCurrentThreadId() ? "*" : "", band.start, band.end);
     std::printf("\n");
     std::fflush(stdout);
 }

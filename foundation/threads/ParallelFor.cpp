@@ -329,8 +329,8 @@ public:
             SetEvent(call->m_doneEvent);
     }
 
-    // Runs the call's bands until none is left to take.
-    static void RunBands(BandCall* call)
+    // A worker that joined the call runs its bands until none is left to take, then leaves it.
+    static void Serve(BandCall* call)
     {
         uint32_t band = 0;
         while (call->Take(band)) {
@@ -338,6 +338,8 @@ public:
                 call->m_job->Process(call->m_context, call->BandFirst(band), call->BandEnd(band));
             End(call, 1);
         }
+        call->m_joined.fetch_sub(1);
+        End(call, 1);
     }
 
     void WorkLoop()
@@ -347,9 +349,7 @@ public:
             // Read before the look at the queue: an offer made after the look changes it.
             const uint32_t seen = m_offers.load();
             if (BandCall* call = Join()) {
-                RunBands(call);
-                call->m_joined.fetch_sub(1);
-                End(call, 1);
+                Serve(call);
                 continue;
             }
             auto offered = [this, seen] {
@@ -368,11 +368,8 @@ public:
             m_sleepers.fetch_sub(1);
         }
         // The process is ending: the calls still queued get their bands run.
-        while (BandCall* call = Join()) {
-            RunBands(call);
-            call->m_joined.fetch_sub(1);
-            End(call, 1);
-        }
+        while (BandCall* call = Join())
+            Serve(call);
     }
 
     // At the end of the process: the workers finish the bands already handed out and leave, and later
