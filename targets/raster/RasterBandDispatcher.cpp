@@ -111,7 +111,7 @@ bool RasterPassThread::IsStopRequested()
 {
     if (m_stopAsked.load(std::memory_order_relaxed))
         return true;
-    return (m_stopTests++ & 31) == 0 && LThread::IsStopRequested();
+    return !m_runsHere && (m_stopTests++ & 31) == 0 && LThread::IsStopRequested();
 }
 
 void RunRasterBandRows(LImage& source, LImage& destination, const uint32_t* colour, int32_t mode, int32_t first,

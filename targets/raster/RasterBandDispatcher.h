@@ -30,16 +30,23 @@ struct RasterRowBand {
 bool SplitRowsIntoBands(int32_t rows, uint32_t workers, LArray<RasterRowBand>& bands);
 
 // A pass thread whose owner waits for its end without a time-out. Its body tests for stops once a
-// row: a stop asked through RequestStop is seen at once, one set on the stop event alone at one test
-// in 32 (the event's test is a system call under Wine, dearer than a row of pixels). Its stop event is
-// one of a few kept for reuse by every pass of the process, so a pass makes and closes no event.
+// row: a stop asked through RequestStop is seen at once; on a started thread one set on the stop event
+// alone is seen at one test in 32 (the event's test is a system call under Wine, dearer than a row of
+// pixels), and a body run with RunHere, which has no thread to stop, tests only RequestStop's flag. Its
+// stop event is one of a few kept for reuse by every pass of the process, so a pass makes and closes no
+// event.
 class RasterPassThread : public LThread {
 public:
     explicit RasterPassThread(const char* name);
     ~RasterPassThread() override;
     // Runs the body on the calling thread to its end: a pass whose bands go to the pool needs no thread
     // of its own.
-    void RunHere() { Run(); }
+    void RunHere()
+    {
+        m_runsHere = true;
+        Run();
+        m_runsHere = false;
+    }
     // Returns when the body has ended (at once when it never started).
     void WaitForEnd();
     HANDLE ThreadHandle() const { return m_thread; }
@@ -53,6 +60,7 @@ protected:
 
 private:
     std::atomic<bool> m_stopAsked{false};
+    bool m_runsHere = false;      // touched by the body's thread only
     uint32_t m_stopTests = 0;     // touched by the body's thread only
     bool m_eventMayBeSet = false; // a stop set the lent event, which goes back reset
 };

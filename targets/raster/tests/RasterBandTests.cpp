@@ -161,7 +161,8 @@ TEST(RasterBands, DispatcherRunsEveryRowOnceWhateverTheHeight)
 TEST(RasterBands, APassStoppedOnItsThreadLeavesTheNextPassWhole)
 {
     // The stop event a stopped pass set goes back to the passes' common stock reset; were it still set,
-    // the next pass, which takes that event, would stop at its first row.
+    // the next pass, which takes that event, would find its waits stopped (its caller's wait for the
+    // loop's bands among them) and, started on a thread, stop at its first row.
     LImage source, destination;
     MakeImage(source, 16, 200, 0xFF336699u);
     const uint32_t colour = 0xFF00FF00u;
@@ -172,7 +173,8 @@ TEST(RasterBands, APassStoppedOnItsThreadLeavesTheNextPassWhole)
             started.RequestStop();
         }
         MakeImage(destination, 16, 200, 0xFF000000u);
-        RasterBandWorker next(source, 0, 199, destination, &colour, 0);
+        RasterBandDispatcher next(source, destination, &colour, 0);
+        EXPECT_EQ(next.Sleep(0), LWaitDone) << "round " << round;
         RunToEnd(next);
         int unpainted = 0;
         for (int y = 0; y < 200; ++y)
