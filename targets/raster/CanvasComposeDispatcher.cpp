@@ -135,19 +135,9 @@ void CanvasComposeDispatcher::Run()
 {
     if (!m_valid)
         return;
-    // The rows in bands of the parallel loop, each band testing stops through the context it is given.
-    class Rows : public LParallelJob {
-    public:
-        explicit Rows(CanvasComposeDispatcher& pass) : m_pass(pass) {}
-        LWaitResult Process(LTaskContext& context, int32_t first, int32_t end) override
-        {
-            ComposeCanvasRows(m_pass.m_mask, m_pass.m_paint, m_pass.m_source, m_pass.m_result, m_pass.m_opacity, first,
-                              end - 1, context);
-            return LWaitDone;
-        }
-
-    private:
-        CanvasComposeDispatcher& m_pass;
-    } rows(*this);
-    RunParallelFor(*this, rows, m_paint.format.height);
+    // One band for each processor.
+    RunRowBands(*this, m_paint.format.height, std::max<uint32_t>(1, GetParallelThreadCount()),
+                [this](int32_t first, int32_t last, LTaskContext& context) {
+                    ComposeCanvasRows(m_mask, m_paint, m_source, m_result, m_opacity, first, last, context);
+                });
 }

@@ -201,21 +201,11 @@ void RasterBandDispatcher::Run()
 {
     if (!m_valid)
         return;
-    // The source's rows in bands of the parallel loop; a band's stops are tested through the context the
-    // loop gives it (the caller's own, this dispatcher, for the bands the caller runs).
-    class Rows : public LParallelJob {
-    public:
-        explicit Rows(RasterBandDispatcher& pass) : m_pass(pass) {}
-        LWaitResult Process(LTaskContext& context, int32_t first, int32_t end) override
-        {
-            RunRasterBandRows(m_pass.m_source, m_pass.m_destination, m_pass.m_colour, m_pass.m_mode, first, end - 1,
-                              context);
-            return LWaitDone;
-        }
-
-    private:
-        RasterBandDispatcher& m_pass;
-    } rows(*this);
-    // Rows that only one of the images has are left alone.
-    RunParallelFor(*this, rows, std::min(m_source.format.height, m_destination.format.height));
+    // One band for each processor but the caller's; rows that only one of the images has are left alone.
+    const uint32_t workers = std::max<uint32_t>(1, GetParallelThreadCount() - 1);
+    const int32_t rows = std::min(m_source.format.height, m_destination.format.height);
+    if (!RunRowBands(*this, rows, workers, [this](int32_t first, int32_t last, LTaskContext& context) {
+            RunRasterBandRows(m_source, m_destination, m_colour, m_mode, first, last, context);
+        }))
+        m_valid = false;
 }

@@ -5,8 +5,9 @@
 // straight alpha (mode 2); the glow groups of the raster target use it.
 //
 // Use: construct on the stack, RunHere(), destroy. The dispatcher runs on the calling thread and hands
-// the rows to the parallel loop (threads started once per process) in bands that the caller and the
-// workers take as they come free, rather than starting a thread for the pass and one for each band:
+// the rows to the parallel loop (threads started once per process) in the bands of SplitRowsIntoBands, one
+// for each processor but the caller's, which the caller and the workers take as they come free, rather
+// than starting a thread for the pass and one for each band:
 // starting threads, and making a band object with its stop event, costs more than a band's work under
 // Wine. Bands never overlap, so no locks are taken.
 #include "foundation/memory/LArray.h"
@@ -28,6 +29,36 @@ struct RasterRowBand {
 // rows mod workers when rows >= workers, band count rows / b; a band past the last row is marked
 // invalid (the bands before it already cover every row). False when the bands cannot be stored.
 bool SplitRowsIntoBands(int32_t rows, uint32_t workers, LArray<RasterRowBand>& bands);
+
+// Runs body(first, last, context) once for each valid band of the split of rows for workers, each band one
+// item of the parallel loop (the caller and the pool's workers take them as they come free). False when the
+// bands cannot be stored.
+template <class Body>
+bool RunRowBands(LTaskContext& context, int32_t rows, uint32_t workers, const Body& body)
+{
+    LArray<RasterRowBand> bands;
+    if (!SplitRowsIntoBands(rows, workers, bands))
+        return false;
+    class Bands : public LParallelJob {
+    public:
+        Bands(const LArray<RasterRowBand>& bands, const Body& body) : m_bands(bands), m_body(body) {}
+        LWaitResult Process(LTaskContext& context, int32_t first, int32_t end) override
+        {
+            for (int32_t i = first; i < end; ++i) {
+                const RasterRowBand& band = m_bands[static_cast<uint32_t>(i)];
+                if (band.valid)
+                    m_body(band.first, band.last, context);
+            }
+            return LWaitDone;
+        }
+
+    private:
+        const LArray<RasterRowBand>& m_bands;
+        const Body& m_body;
+    } job(bands, body);
+    RunParallelFor(context, job, static_cast<int32_t>(bands.count));
+    return true;
+}
 
 // A pass thread whose owner waits for its end without a time-out. Its body tests for stops once a
 // row: a stop asked through RequestStop is seen at once; on a started thread one set on the stop event
