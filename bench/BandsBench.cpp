@@ -4,8 +4,9 @@
 // quantisers to 256 colours, and mirror, flip and half turn.
 //   scripts/wine-exec.sh build/x64/bench/BandsBench.exe [--conversions] [--bands-per-worker=K] [--runs=N]
 // The workers follow the process's affinity mask: `taskset -c 2,3 scripts/wine-exec.sh ...` times 2 cores.
-// With --bands-per-worker the conversions and the copy on all workers hand out K bands a worker, which the
-// workers take as they become free (a worker that the system holds up then delays fewer rows).
+// The conversions and the copy on all workers hand out the parallel loop's own bands (kParallelBandsPerThread
+// a worker), or K a worker with --bands-per-worker, which the workers take as they become free (a worker
+// that the system holds up then delays fewer rows).
 // The conversions and the copy print the median and the best of N runs (3 unless --runs is given), and
 // one call's bands on all workers: the thread that ran each band, when it started after the call began
 // and how long it took, so that bands that did not run side by side, or a slow processor, show.
@@ -145,10 +146,10 @@ void PrintBandTrace(const Body& body, const std::function<void(LParallelJob&)>& 
     job.Begin();
     run(job);
     std::sort(trace.begin(), trace.end(), [](const BandTrace& a, const BandTrace& b) { return a.first < b.first; });
-    std::printf("    bands:");
+    std::printf("    bands (* the caller):");
     for (const BandTrace& band : trace)
-        std::printf(" [row %d, thread %lu, %.0f-%.0f us]", band.first, static_cast<unsigned long>(band.thread),
-                    band.start, band.end);
+        std::printf(" [row %d, thread %lu%s, %.0f-%.0f us]", band.first, static_cast<unsigned long>(band.thread),
+                    band.thread == GetCurrentThreadId() ? "*" : "", band.start, band.end);
     std::printf("\n");
     std::fflush(stdout);
 }
@@ -188,7 +189,7 @@ int main(int argc, char** argv)
     };
     std::printf("4000 x 3000, 32-bit; median of %d runs (conversions and copy: %d); 1 worker, %u workers, speed-up;"
                 " %u band(s) a worker\n",
-                kRepetitions, runs, cores, bandsPerWorker);
+                kRepetitions, runs, cores, bandsPerWorker == 1 ? kParallelBandsPerThread : bandsPerWorker);
     LImage base, top, work;
     base.Create(kPixelFormatBGRA32, kWidth, kHeight);
     top.Create(kPixelFormatBGRA32, kWidth, kHeight);

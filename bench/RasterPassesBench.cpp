@@ -151,18 +151,14 @@ int main(int argc, char** argv)
         Line("parallel loop, straight-alpha over", bench::MedianMs(kRuns, [&] { RunParallelFor(task, job, kHeight); }),
              bench::Option(argc, argv, "--cairo-over-ms"));
     }
-    // What the dispatcher asks of the system on every pass besides the pixels: the affinity query for its
-    // band count and a stop event made and closed for each of its band objects (server calls under Wine).
-    Line("band objects' system calls alone",
+    // What a pass costs besides its pixels: a dispatcher made and destroyed around an empty image (it takes
+    // its stop event from the passes' stock and hands out no band).
+    LImage empty;
+    Line("band pass object alone",
          bench::MedianMs(kRuns,
                          [&] {
-                             DWORD_PTR process = 0, system = 0;
-                             GetProcessAffinityMask(GetCurrentProcess(), &process, &system);
-                             HANDLE events[9];
-                             for (HANDLE& event : events)
-                                 event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-                             for (HANDLE event : events)
-                                 CloseHandle(event);
+                             RasterBandDispatcher none(empty, result, nullptr, 2);
+                             none.RunHere();
                          }),
          0);
     const uint32_t colour = 0xFF204080u;

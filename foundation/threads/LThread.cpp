@@ -30,12 +30,18 @@ LThread::LThread(const char* name) : m_stopEvent(CreateEventW(nullptr, TRUE, FAL
     InitializeCriticalSection(&m_lock);
 }
 
+LThread::LThread(const char* name, HANDLE lentStopEvent)
+        : m_stopEvent(lentStopEvent), m_name(name), m_ownsStopEvent(false)
+{
+    InitializeCriticalSection(&m_lock);
+}
+
 LThread::~LThread()
 {
     if (m_thread)
         Stop();
     DeleteCriticalSection(&m_lock);
-    if (m_stopEvent)
+    if (m_stopEvent && m_ownsStopEvent)
         CloseHandle(m_stopEvent);
 }
 

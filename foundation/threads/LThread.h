@@ -56,11 +56,17 @@ public:
     HANDLE StopEvent() const { return m_stopEvent; }
 
 protected:
+    // Runs on a stop event lent by the maker (manual reset, not set), which the object never closes: for
+    // objects made and destroyed in quick succession, where making and closing an event each time would
+    // cost two server calls under Wine.
+    LThread(const char* name, HANDLE lentStopEvent);
+
     HANDLE m_thread = nullptr;
     std::atomic<bool> m_running{false};
     HANDLE m_stopEvent;
     CRITICAL_SECTION m_lock;
     const char* m_name;
+    bool m_ownsStopEvent = true;
 
 private:
     static DWORD WINAPI ThreadProc(void* parameter);

@@ -17,7 +17,7 @@ constexpr uint32_t kMaxPoolWorkers = 64;
 // band it waits for).
 constexpr int64_t kBusySpinMicroseconds = 20;
 constexpr int64_t kWorkerSpinMicroseconds = 200;
-constexpr int64_t kCallerSpinMicroseconds = 100;
+constexpr int64_t kCallerSpinMicroseconds = 200;
 // How long the end of the process waits for each worker to leave.
 constexpr DWORD kExitJoinMilliseconds = 5000;
 
@@ -62,6 +62,41 @@ bool SpinUntil(Done done, int64_t microseconds)
     }
 }
 
+// The lock of the pool's queue, held for a few pointer moves at a time. A critical section that finds
+// its owner busy past its spin waits in the Wine server, which stalled bands for milliseconds on a
+// loaded machine; this one yields the processor instead.
+class SpinLock {
+public:
+    void Lock()
+    {
+        for (uint32_t spins = 0;;) {
+            if (!m_held.exchange(true, std::memory_order_acquire))
+                return;
+            while (m_held.load(std::memory_order_relaxed)) {
+                if (++spins < 256)
+                    YieldProcessor();
+                else
+                    SwitchToThread();
+            }
+        }
+    }
+    void Unlock() { m_held.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_held{false};
+};
+
+class SpinHold {
+public:
+    explicit SpinHold(SpinLock& lock) : m_lock(lock) { m_lock.Lock(); }
+    ~SpinHold() { m_lock.Unlock(); }
+    SpinHold(const SpinHold&) = delete;
+    SpinHold& operator=(const SpinHold&) = delete;
+
+private:
+    SpinLock& m_lock;
+};
+
 // WaitOnAddress and the wakes by address (Windows 8 and later), looked up once. Under Wine they are futexes
 // in the process, where a semaphore's release and wait are calls to the server, which took 2 to 4 ms a wake
 // on a loaded machine; without them idle workers sleep on the pool's semaphore.
@@ -92,7 +127,15 @@ const AddressWaits& GetAddressWaits()
     return waits;
 }
 
-class BandCall;
+// Where band `band` of count over [0, n) starts (band count: n). Even bands hold n x band / count items
+// each, rounded down; otherwise band i holds n / count items from i x (n / count) and the last one also
+// takes the remainder.
+int32_t BandStart(int32_t n, uint32_t count, bool even, uint32_t band)
+{
+    if (band >= count)
+        return n;
+    return even ? int32_t(int64_t(band) * n / count) : int32_t(band) * (n / int32_t(count));
+}
 
 // The task context of one call's bands: the caller's stop request sets the flag and the event.
 class BandContext : public LTaskContext {
@@ -115,21 +158,35 @@ public:
     HANDLE m_stopEvent = nullptr; // manual reset
 };
 
-// One call's bands. Objects are kept for reuse and never freed, so a worker that finishes a band late may
-// still read one after its caller has returned.
+// One call's bands. The caller and the workers that join the call take its bands one at a time, in
+// order, as they come free, so a worker that starts late only leaves its bands to the others. Objects are
+// kept for reuse (with their events) and never freed.
 class BandCall {
 public:
-    int32_t BandFirst(uint32_t band) const { return int32_t(band) * m_share; }
-    int32_t BandEnd(uint32_t band) const { return band + 1 == m_count ? m_n : int32_t(band + 1) * m_share; }
+    int32_t BandFirst(uint32_t band) const { return BandStart(m_n, m_count, m_even, band); }
+    int32_t BandEnd(uint32_t band) const { return BandStart(m_n, m_count, m_even, band + 1); }
+    // The next band to run, or false when every band has been taken.
+    bool Take(uint32_t& band)
+    {
+        if (m_next.load(std::memory_order_relaxed) >= m_count)
+            return false;
+        band = m_next.fetch_add(1);
+        return band < m_count;
+    }
 
     LParallelJob* m_job = nullptr;
     int32_t m_n = 0;
-    int32_t m_share = 0;
     uint32_t m_count = 0;
-    uint32_t m_next = 0; // the next band to hand out; under the pool's lock
+    bool m_even = false;    // the items spread evenly over the bands, else the last band takes the remainder
+    uint32_t m_helpers = 0; // how many workers may work on the call at one time
+    // The next band to take; every thread that takes one adds 1, so it may pass m_count. Reset only by the
+    // caller, once no worker can join (the call is off the queue and m_unfinished is 0).
+    std::atomic<uint32_t> m_next{0};
+    std::atomic<uint32_t> m_joined{0}; // workers on the call now; raised only under the pool's lock
+    // Bands not yet ended plus workers on the call: the call is over, and may be reused, at 0.
     std::atomic<uint32_t> m_unfinished{0};
     std::atomic<bool> m_callerWaits{false};
-    HANDLE m_doneEvent = nullptr; // auto reset; set by the band that ends last once the caller waits
+    HANDLE m_doneEvent = nullptr; // auto reset; set by the one that brings m_unfinished to 0 once the caller waits
     BandContext m_context;
     BandCall* m_nextQueued = nullptr;
     BandCall* m_nextFree = nullptr;
@@ -149,30 +206,30 @@ private:
     BandPool& m_pool;
 };
 
-// The process's band workers, started on demand up to the processor count. Idle workers look for bands
-// for a while, then sleep on a semaphore that callers release when they hand out bands.
+// The process's band workers, started on demand up to the processor count less one (the caller runs
+// bands too). Idle workers look for offered calls for a while, then sleep on the offer count's address
+// (or a semaphore) until a caller offers bands.
 class BandPool {
 public:
     BandPool()
     {
-        InitializeCriticalSectionAndSpinCount(&m_lock, 4000);
+        InitializeCriticalSection(&m_startLock);
         m_wake = CreateSemaphoreW(nullptr, 0, 0x7fffffff, nullptr);
-        // The caller runs bands too, so one worker fewer than processors keeps every one busy.
         const uint32_t processors = UsableProcessors();
         m_size = processors - 1 < kMaxPoolWorkers ? processors - 1 : kMaxPoolWorkers;
     }
 
     bool IsOpen() const { return m_wake && m_size > 0 && !m_exiting.load(); }
+    uint32_t Size() const { return m_size; }
 
     // Starts workers until there are wanted of them (at most the pool's size). False when none runs.
-    // Enough workers start on the first call to keep them from starting one by one later.
     bool EnsureWorkers(uint32_t wanted)
     {
         if (wanted > m_size)
             wanted = m_size;
         if (m_started.load() >= wanted)
             return true;
-        EnterCriticalSection(&m_lock);
+        EnterCriticalSection(&m_startLock);
         while (m_started.load() < wanted && !m_exiting.load()) {
             PoolWorker* worker = new PoolWorker(*this);
             if (!worker || !worker->StopEvent() || !worker->Start(THREAD_PRIORITY_NORMAL)) {
@@ -183,17 +240,19 @@ public:
             m_started.fetch_add(1);
         }
         bool any = m_started.load() > 0;
-        LeaveCriticalSection(&m_lock);
+        LeaveCriticalSection(&m_startLock);
         return any;
     }
 
     BandCall* AcquireCall()
     {
-        EnterCriticalSection(&m_lock);
-        BandCall* call = m_free;
-        if (call)
-            m_free = call->m_nextFree;
-        LeaveCriticalSection(&m_lock);
+        BandCall* call = nullptr;
+        {
+            SpinHold hold(m_lock);
+            call = m_free;
+            if (call)
+                m_free = call->m_nextFree;
+        }
         if (call)
             return call;
         call = new BandCall();
@@ -214,114 +273,116 @@ public:
 
     void ReleaseCall(BandCall* call)
     {
-        EnterCriticalSection(&m_lock);
+        SpinHold hold(m_lock);
         call->m_nextFree = m_free;
         m_free = call;
-        LeaveCriticalSection(&m_lock);
     }
 
-    // Queues the call's bands and wakes as many sleeping workers as there are bands.
-    void HandOut(BandCall* call)
+    // Queues the call and wakes as many sleeping workers as may join it.
+    void Offer(BandCall* call)
     {
-        EnterCriticalSection(&m_lock);
-        call->m_nextQueued = nullptr;
-        if (m_queueTail)
-            m_queueTail->m_nextQueued = call;
-        else
-            m_queueHead = call;
-        m_queueTail = call;
-        m_queuedBands.fetch_add(call->m_count);
-        LeaveCriticalSection(&m_lock);
-        // A worker counts itself as sleeping before it looks for bands a last time, so either it sees
-        // these bands or this sees it.
-        // The caller takes a band itself, so one band fewer needs a worker.
-        const int32_t wanted = int32_t(call->m_count) - 1;
+        {
+            SpinHold hold(m_lock);
+            call->m_nextQueued = nullptr;
+            if (m_queueTail)
+                m_queueTail->m_nextQueued = call;
+            else
+                m_queueHead = call;
+            m_queueTail = call;
+            m_queued.fetch_add(1);
+        }
+        // A worker reads the offer count before it looks at the queue a last time and counts itself as
+        // sleeping before it sleeps, so either it sees this call or this sees it asleep and changes the count
+        // it sleeps on.
+        m_offers.fetch_add(1);
+        const uint32_t wanted = call->m_helpers < call->m_count - 1 ? call->m_helpers : call->m_count - 1;
         const int32_t sleepers = m_sleepers.load();
         if (sleepers > 0 && wanted > 0)
-            Wake(sleepers < wanted ? sleepers : wanted);
+            Wake(uint32_t(sleepers) < wanted ? uint32_t(sleepers) : wanted);
     }
 
-    // Takes the next band of the caller's own call that no worker has taken. False when none is left.
-    bool TakeOwnBand(BandCall* call, uint32_t& band)
+    // Takes the call off the queue, so that no worker joins it any more.
+    void Withdraw(BandCall* call)
     {
-        if (call->m_next >= call->m_count) // a stale read only costs the lock below
-            return false;
-        EnterCriticalSection(&m_lock);
-        const bool any = call->m_next < call->m_count;
-        if (any) {
-            band = call->m_next++;
-            m_queuedBands.fetch_sub(1);
-            if (call->m_next == call->m_count)
-                Unqueue(call);
-        }
-        LeaveCriticalSection(&m_lock);
-        return any;
+        SpinHold hold(m_lock);
+        Unqueue(call);
     }
 
-    // Takes the bands of the call that no worker has taken yet off the queue; they count as ended.
+    // Takes the call off the queue and counts the bands nobody has taken as ended.
     void WithdrawRest(BandCall* call)
     {
-        EnterCriticalSection(&m_lock);
-        const uint32_t rest = call->m_count - call->m_next;
-        if (rest > 0) {
+        uint32_t rest = 0;
+        {
+            SpinHold hold(m_lock);
             Unqueue(call);
-            call->m_next = call->m_count;
-            m_queuedBands.fetch_sub(rest);
+            const uint32_t next = call->m_next.exchange(call->m_count);
+            rest = next < call->m_count ? call->m_count - next : 0;
         }
-        LeaveCriticalSection(&m_lock);
         if (rest > 0)
-            EndBands(call, rest);
+            End(call, rest);
     }
 
-    static void EndBands(BandCall* call, uint32_t count)
+    // Counts count bands (or workers leaving the call) as ended; the last end wakes a waiting caller.
+    static void End(BandCall* call, uint32_t count)
     {
         if (call->m_unfinished.fetch_sub(count) == count && call->m_callerWaits.load())
             SetEvent(call->m_doneEvent);
     }
 
+    // A worker that joined the call runs its bands until none is left to take, then leaves it.
+    static void Serve(BandCall* call)
+    {
+        uint32_t band = 0;
+        while (call->Take(band)) {
+            if (!call->m_context.m_stop.load())
+                call->m_job->Process(call->m_context, call->BandFirst(band), call->BandEnd(band));
+            End(call, 1);
+        }
+        call->m_joined.fetch_sub(1);
+        End(call, 1);
+    }
+
     void WorkLoop()
     {
         t_inBand = true;
-        for (;;) {
-            BandCall* call = nullptr;
-            uint32_t band = 0;
-            while (!TakeBand(call, band) && !m_exiting.load()) {
-                auto queued = [this] { return m_queuedBands.load(std::memory_order_relaxed) != 0 || m_exiting.load(); };
-                if (SpinUntil(queued, kWorkerSpinMicroseconds))
-                    continue;
-                m_sleepers.fetch_add(1);
-                // The wake word is read before the last look for bands: a caller that queues bands after the
-                // look sees this sleeper and changes the word, so the wait returns at once or is woken.
-                uint32_t seen = m_wakeWord.load();
-                if (m_queuedBands.load() == 0 && !m_exiting.load()) {
-                    if (m_waits.wait)
-                        m_waits.wait(&m_wakeWord, &seen, sizeof(seen), INFINITE);
-                    else
-                        WaitForSingleObject(m_wake, INFINITE);
-                }
-                m_sleepers.fetch_sub(1);
+        while (!m_exiting.load()) {
+            // Read before the look at the queue: an offer made after the look changes it.
+            const uint32_t seen = m_offers.load();
+            if (BandCall* call = Join()) {
+                Serve(call);
+                continue;
             }
-            if (!call)
-                return; // the process is ending and no band is left
-            if (!call->m_context.m_stop.load())
-                call->m_job->Process(call->m_context, call->BandFirst(band), call->BandEnd(band));
-            EndBands(call, 1);
+            auto offered = [this, seen] {
+                return m_offers.load(std::memory_order_relaxed) != seen || m_exiting.load();
+            };
+            if (SpinUntil(offered, kWorkerSpinMicroseconds))
+                continue;
+            m_sleepers.fetch_add(1);
+            if (m_offers.load() == seen && !m_exiting.load()) {
+                uint32_t compare = seen;
+                if (m_waits.wait)
+                    m_waits.wait(&m_offers, &compare, sizeof(compare), INFINITE);
+                else
+                    WaitForSingleObject(m_wake, INFINITE);
+            }
+            m_sleepers.fetch_sub(1);
         }
+        // The process is ending: the calls still queued get their bands run.
+        while (BandCall* call = Join())
+            Serve(call);
     }
 
     // At the end of the process: the workers finish the bands already handed out and leave, and later
     // calls run on their callers.
     void Close()
     {
-        EnterCriticalSection(&m_lock);
         m_exiting.store(true);
         const uint32_t started = m_started.load();
-        LeaveCriticalSection(&m_lock);
         if (started > 0) {
             ReleaseSemaphore(m_wake, LONG(started), nullptr);
             if (m_waits.wait) {
-                m_wakeWord.fetch_add(1);
-                m_waits.wakeAll(&m_wakeWord);
+                m_offers.fetch_add(1);
+                m_waits.wakeAll(&m_offers);
             }
         }
         for (uint32_t i = 0; i < started; ++i) {
@@ -333,19 +394,44 @@ public:
     }
 
 private:
-    // Wakes count sleeping workers.
-    void Wake(int32_t count)
+    // The first queued call with bands left that has room for one more worker, which joins it (the call
+    // then stays unfinished until the worker leaves); calls found without bands leave the queue.
+    BandCall* Join()
     {
-        if (!m_waits.wait) {
-            ReleaseSemaphore(m_wake, count, nullptr);
-            return;
+        if (m_queued.load() == 0)
+            return nullptr;
+        SpinHold hold(m_lock);
+        BandCall* call = m_queueHead;
+        while (call) {
+            BandCall* next = call->m_nextQueued;
+            if (call->m_next.load() >= call->m_count) {
+                Unqueue(call);
+            } else if (call->m_joined.load() < call->m_helpers) {
+                call->m_joined.fetch_add(1);
+                call->m_unfinished.fetch_add(1);
+                return call;
+            }
+            call = next;
         }
-        m_wakeWord.fetch_add(1);
-        for (int32_t i = 0; i < count; ++i)
-            m_waits.wakeOne(&m_wakeWord);
+        return nullptr;
     }
 
-    // Takes the call off the queue wherever it stands; under the lock.
+    // Wakes count sleeping workers.
+    void Wake(uint32_t count)
+    {
+        if (!m_waits.wait) {
+            ReleaseSemaphore(m_wake, LONG(count), nullptr);
+            return;
+        }
+        if (count >= uint32_t(m_sleepers.load())) {
+            m_waits.wakeAll(&m_offers);
+            return;
+        }
+        for (uint32_t i = 0; i < count; ++i)
+            m_waits.wakeOne(&m_offers);
+    }
+
+    // Takes the call off the queue wherever it stands (nothing when it is not queued); under the lock.
     void Unqueue(BandCall* call)
     {
         BandCall** link = &m_queueHead;
@@ -358,6 +444,8 @@ private:
             *link = call->m_nextQueued;
             if (m_queueTail == call)
                 m_queueTail = previous;
+            call->m_nextQueued = nullptr;
+            m_queued.fetch_sub(1);
         }
     }
 
@@ -367,36 +455,18 @@ private:
         return processors == 0 ? 1 : processors;
     }
 
-    bool TakeBand(BandCall*& call, uint32_t& band)
-    {
-        if (m_queuedBands.load() == 0)
-            return false;
-        EnterCriticalSection(&m_lock);
-        call = m_queueHead;
-        if (call) {
-            band = call->m_next++;
-            if (call->m_next == call->m_count) {
-                m_queueHead = call->m_nextQueued;
-                if (!m_queueHead)
-                    m_queueTail = nullptr;
-            }
-            m_queuedBands.fetch_sub(1);
-        }
-        LeaveCriticalSection(&m_lock);
-        return call != nullptr;
-    }
-
-    CRITICAL_SECTION m_lock;
+    SpinLock m_lock; // the queue, the free calls and the calls' joins
+    CRITICAL_SECTION m_startLock;
     HANDLE m_wake = nullptr;
     uint32_t m_size = 1;
     PoolWorker* m_workers[kMaxPoolWorkers] = {};
     std::atomic<uint32_t> m_started{0};
     std::atomic<bool> m_exiting{false};
-    std::atomic<uint32_t> m_queuedBands{0};
+    std::atomic<uint32_t> m_queued{0}; // calls on the queue
     std::atomic<int32_t> m_sleepers{0};
     const AddressWaits& m_waits = GetAddressWaits();
-    // Changed before sleeping workers are woken through their address waits.
-    std::atomic<uint32_t> m_wakeWord{0};
+    // Raised on every offer; sleeping workers wait for it to change.
+    std::atomic<uint32_t> m_offers{0};
     BandCall* m_queueHead = nullptr;
     BandCall* m_queueTail = nullptr;
     BandCall* m_free = nullptr;
@@ -426,88 +496,73 @@ BandPool* Pool()
     return pool;
 }
 
-// The bands one after the other on the calling thread.
-int RunBandsHere(LTaskContext& context, LParallelJob& job, int32_t n, uint32_t count)
+std::atomic<uint32_t> g_workerLimit{0};
+
+// The processors of the process's affinity mask, read once (under Wine the query is a server call).
+uint32_t ProcessorsForBands()
 {
-    const int32_t share = n / int32_t(count);
+    static const uint32_t processors = [] {
+        const uint32_t count = GetUsableProcessorCount();
+        return count == 0 ? 1u : count;
+    }();
+    return processors;
+}
+
+// The bands one after the other on the calling thread.
+int RunBandsHere(LTaskContext& context, LParallelJob& job, int32_t n, uint32_t count, bool even)
+{
     for (uint32_t i = 0; i < count; ++i) {
         // As on the workers, a band's own result is the job's business: only a stop request stops.
-        job.Process(context, int32_t(i) * share, i + 1 == count ? n : int32_t(i + 1) * share);
+        job.Process(context, BandStart(n, count, even, i), BandStart(n, count, even, i + 1));
         if (context.IsStopRequested())
             return 1;
     }
     return 0;
 }
 
-std::atomic<uint32_t> g_workerLimit{0};
-
-// The processors of the process's affinity mask, read once (under Wine the query is a server call).
-uint32_t ProcessorsForBands()
+// Runs job over [0, n) in count bands (1 <= count <= n) on at most threads threads, the caller among them.
+int RunBands(LTaskContext& context, LParallelJob& job, int32_t n, uint32_t count, uint32_t threads, bool even)
 {
-    static const uint32_t processors = GetUsableProcessorCount();
-    return processors;
-}
-
-} // namespace
-
-uint32_t SetParallelWorkerLimit(uint32_t limit)
-{
-    return g_workerLimit.exchange(limit);
-}
-
-int RunParallelFor(LTaskContext& context, LParallelJob& job, int32_t n)
-{
-    uint32_t workers = ProcessorsForBands();
-    const uint32_t limit = g_workerLimit.load();
-    if (limit != 0 && limit < workers)
-        workers = limit;
-    return RunParallelForOn(context, job, n, workers);
-}
-
-int RunParallelForOn(LTaskContext& context, LParallelJob& job, int32_t n, uint32_t workerCount)
-{
-    if (n <= 0)
-        return 0;
-    uint32_t count = workerCount < uint32_t(n) ? workerCount : uint32_t(n);
-    if (count == 0)
-        count = 1;
-
     // One band, a band that starts a loop of its own, and a process on one processor run the bands on
     // the calling thread: waiting for other workers from a worker could wait for ever once every worker
     // waits.
-    BandPool* pool = count == 1 || t_inBand ? nullptr : Pool();
-    if (!pool || !pool->IsOpen() || !pool->EnsureWorkers(count - 1))
-        return RunBandsHere(context, job, n, count);
+    BandPool* pool = count == 1 || threads <= 1 || t_inBand ? nullptr : Pool();
+    const uint32_t helpers = pool && threads - 1 > pool->Size() ? pool->Size() : threads - 1;
+    if (!pool || !pool->IsOpen() || !pool->EnsureWorkers(helpers))
+        return RunBandsHere(context, job, n, count, even);
     BandCall* call = pool->AcquireCall();
     if (!call)
-        return RunBandsHere(context, job, n, count);
+        return RunBandsHere(context, job, n, count, even);
 
     call->m_job = &job;
     call->m_n = n;
     call->m_count = count;
-    call->m_share = n / int32_t(count);
-    call->m_next = 0;
+    call->m_even = even;
+    call->m_helpers = helpers;
+    call->m_next.store(0);
     call->m_unfinished.store(count);
     call->m_callerWaits.store(false);
     call->m_context.m_stop.store(false);
-    pool->HandOut(call);
+    pool->Offer(call);
 
     // The caller takes bands too, until none is left to take: a band it runs sees its own context, so
     // its stop request reaches that band directly.
     bool stopped = false;
     uint32_t band = 0;
-    while (!stopped && pool->TakeOwnBand(call, band)) {
+    while (!stopped && call->Take(band)) {
         t_inBand = true; // a loop started from the band runs on this thread, as on a worker
         job.Process(context, call->BandFirst(band), call->BandEnd(band));
         t_inBand = false;
-        BandPool::EndBands(call, 1);
+        BandPool::End(call, 1);
         stopped = context.IsStopRequested();
     }
 
     if (!stopped) {
+        // Every band is taken: no worker joins from here on, and those on the call leave as their bands end.
+        pool->Withdraw(call);
         SpinUntil([call] { return call->m_unfinished.load() == 0; }, kCallerSpinMicroseconds);
-        // The band that ends last sees this flag or this sees the count at 0. A set left over from an
-        // earlier call only costs one more turn of the loop.
+        // The last end sees this flag or this sees the count at 0. A set left over from an earlier call
+        // only costs one more turn of the loop.
         call->m_callerWaits.store(true);
         while (call->m_unfinished.load() != 0) {
             if (context.Wait(call->m_doneEvent) != LWaitDone) {
@@ -527,4 +582,40 @@ int RunParallelForOn(LTaskContext& context, LParallelJob& job, int32_t n, uint32
     }
     pool->ReleaseCall(call);
     return stopped || context.IsStopRequested() ? 1 : 0;
+}
+
+} // namespace
+
+uint32_t SetParallelWorkerLimit(uint32_t limit)
+{
+    return g_workerLimit.exchange(limit);
+}
+
+uint32_t GetParallelThreadCount()
+{
+    const uint32_t processors = ProcessorsForBands();
+    const uint32_t limit = g_workerLimit.load();
+    return limit != 0 && limit < processors ? limit : processors;
+}
+
+int RunParallelFor(LTaskContext& context, LParallelJob& job, int32_t n)
+{
+    if (n <= 0)
+        return 0;
+    uint32_t threads = GetParallelThreadCount();
+    if (threads > uint32_t(n))
+        threads = uint32_t(n);
+    const uint64_t bands = threads <= 1 ? 1 : uint64_t(threads) * kParallelBandsPerThread;
+    const uint32_t count = bands < uint64_t(n) ? uint32_t(bands) : uint32_t(n);
+    return RunBands(context, job, n, count, threads, true);
+}
+
+int RunParallelForOn(LTaskContext& context, LParallelJob& job, int32_t n, uint32_t workerCount)
+{
+    if (n <= 0)
+        return 0;
+    uint32_t count = workerCount < uint32_t(n) ? workerCount : uint32_t(n);
+    if (count == 0)
+        count = 1;
+    return RunBands(context, job, n, count, count, false);
 }

@@ -1,6 +1,5 @@
 #include "targets/raster/CanvasComposeDispatcher.h"
 
-#include "foundation/system/SystemInfo.h"
 #include "imaging/LImage.h"
 #include "imaging/ops/BlendModes.h"
 
@@ -75,6 +74,33 @@ void ComposeCanvasPixel(const uint8_t* p, uint8_t* s, uint8_t* r, int32_t m, uin
     ColorBlend(r, x);
 }
 
+namespace {
+
+// Rows first..last (inside every image) composed as the workers do, testing stops once a row.
+void ComposeCanvasRows(LImage* mask, LImage& paint, LImage& source, LImage& result, uint8_t opacity, int32_t first,
+                       int32_t last, LTaskContext& context)
+{
+    const int32_t width = paint.format.width;
+    const uint8_t* maskRows = mask ? mask->GetPixels() : nullptr;
+    const uint8_t* paintRows = paint.GetPixels();
+    uint8_t* sourceRows = source.GetPixels();
+    uint8_t* resultRows = result.GetPixels();
+    if (!paintRows || !sourceRows || !resultRows || (mask && !maskRows))
+        return;
+    for (int32_t y = first; y <= last; ++y) {
+        if (context.IsStopRequested())
+            return;
+        const uint8_t* m = maskRows ? maskRows + intptr_t(y) * mask->rowStride0 : nullptr;
+        const uint8_t* p = paintRows + intptr_t(y) * paint.rowStride0;
+        uint8_t* s = sourceRows + intptr_t(y) * source.rowStride0;
+        uint8_t* r = resultRows + intptr_t(y) * result.rowStride0;
+        for (int32_t x = 0; x < width; ++x, p += 4, s += 4, r += 4)
+            ComposeCanvasPixel(p, s, r, m ? m[x * 4 + 3] : -1, opacity);
+    }
+}
+
+} // namespace
+
 CanvasComposeWorker::CanvasComposeWorker(LImage* mask, LImage& paint, LImage& source, LImage& result, uint8_t opacity,
                                          int32_t first, int32_t last)
         : RasterPassThread("Canvas compose worker"), m_mask(mask), m_paint(paint), m_source(source), m_result(result),
@@ -85,30 +111,13 @@ CanvasComposeWorker::CanvasComposeWorker(LImage* mask, LImage& paint, LImage& so
 
 CanvasComposeWorker::~CanvasComposeWorker()
 {
-    Stop();
+    StopPass();
 }
 
 void CanvasComposeWorker::Run()
 {
-    if (!m_valid)
-        return;
-    const int32_t width = m_paint.format.width;
-    const uint8_t* maskRows = m_mask ? m_mask->GetPixels() : nullptr;
-    const uint8_t* paintRows = m_paint.GetPixels();
-    uint8_t* sourceRows = m_source.GetPixels();
-    uint8_t* resultRows = m_result.GetPixels();
-    if (!paintRows || !sourceRows || !resultRows || (m_mask && !maskRows))
-        return;
-    for (int32_t y = m_first; y <= m_last; ++y) {
-        if (IsStopRequested())
-            return;
-        const uint8_t* mask = maskRows ? maskRows + intptr_t(y) * m_mask->rowStride0 : nullptr;
-        const uint8_t* p = paintRows + intptr_t(y) * m_paint.rowStride0;
-        uint8_t* s = sourceRows + intptr_t(y) * m_source.rowStride0;
-        uint8_t* r = resultRows + intptr_t(y) * m_result.rowStride0;
-        for (int32_t x = 0; x < width; ++x, p += 4, s += 4, r += 4)
-            ComposeCanvasPixel(p, s, r, mask ? mask[x * 4 + 3] : -1, m_opacity);
-    }
+    if (m_valid)
+        ComposeCanvasRows(m_mask, m_paint, m_source, m_result, m_opacity, m_first, m_last, *this);
 }
 
 CanvasComposeDispatcher::CanvasComposeDispatcher(LImage* mask, LImage& paint, LImage& source, LImage& result,
@@ -119,23 +128,16 @@ CanvasComposeDispatcher::CanvasComposeDispatcher(LImage* mask, LImage& paint, LI
 
 CanvasComposeDispatcher::~CanvasComposeDispatcher()
 {
-    Stop();
+    StopPass();
 }
 
 void CanvasComposeDispatcher::Run()
 {
     if (!m_valid)
         return;
-    LArray<RasterRowBand> bands;
-    if (!SplitRowsIntoBands(m_paint.format.height, std::max<uint32_t>(1, GetUsableProcessorCount()), bands))
-        return;
-    LArray<CanvasComposeWorker*> workers;
-    if (!workers.SetCount(bands.count))
-        return;
-    for (uint32_t i = 0; i < bands.count; ++i)
-        workers[i] =
-                new CanvasComposeWorker(m_mask, m_paint, m_source, m_result, m_opacity, bands[i].first, bands[i].last);
-    RunWorkersOnPool(*this, workers.items, workers.count);
-    for (uint32_t i = 0; i < bands.count; ++i)
-        delete workers[i];
+    // One band for each processor.
+    RunRowBands(*this, m_paint.format.height, std::max<uint32_t>(1, GetParallelThreadCount()),
+                [this](int32_t first, int32_t last, LTaskContext& context) {
+                    ComposeCanvasRows(m_mask, m_paint, m_source, m_result, m_opacity, first, last, context);
+                });
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The canvas's colour-mode painting layer composed over its backdrop in bands, one worker thread per
-// processor on the parallel loop's pool. Four 32-bit images of one size: an optional mask M, the paint P, the source S (updated
-// as the pass goes) and the backdrop R, which receives the Color blend of what shows through.
+// The canvas's colour-mode painting layer composed over its backdrop in bands of the parallel loop, which
+// the caller and the pool's workers take as they come free. Four 32-bit images of one size: an optional
+// mask M, the paint P, the source S (updated as the pass goes) and the backdrop R, which receives the
+// Color blend of what shows through.
 //
 // Use: construct on the stack, RunHere(), destroy.
 #include "targets/raster/RasterBandDispatcher.h"

@@ -1,6 +1,5 @@
 #include "targets/raster/RasterBandDispatcher.h"
 
-#include "foundation/system/SystemInfo.h"
 #include "imaging/LImage.h"
 
 #include <algorithm>
@@ -28,6 +27,74 @@ bool SplitRowsIntoBands(int32_t rows, uint32_t workers, LArray<RasterRowBand>& b
     return true;
 }
 
+namespace {
+
+// Manual-reset events, not set, kept for the stop events of passes: a pass takes one when it is made and
+// gives it back when it is destroyed, so passes in a row make and close none.
+class PassStopEvents {
+public:
+    PassStopEvents() { InitializeCriticalSection(&m_lock); }
+
+    HANDLE Take()
+    {
+        HANDLE event = nullptr;
+        EnterCriticalSection(&m_lock);
+        if (m_count > 0)
+            event = m_events[--m_count];
+        LeaveCriticalSection(&m_lock);
+        return event ? event : CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    }
+
+    // mayBeSet: the event was set and must be reset before another pass takes it.
+    void GiveBack(HANDLE event, bool mayBeSet)
+    {
+        if (!event)
+            return;
+        if (mayBeSet)
+            ResetEvent(event);
+        EnterCriticalSection(&m_lock);
+        const bool kept = m_count < kKept;
+        if (kept)
+            m_events[m_count++] = event;
+        LeaveCriticalSection(&m_lock);
+        if (!kept)
+            CloseHandle(event);
+    }
+
+private:
+    static constexpr uint32_t kKept = 64;
+    CRITICAL_SECTION m_lock;
+    HANDLE m_events[kKept] = {};
+    uint32_t m_count = 0;
+};
+
+// Never freed: passes may end during the end of the process.
+PassStopEvents& StopEvents()
+{
+    static PassStopEvents* events = new PassStopEvents();
+    return *events;
+}
+
+} // namespace
+
+RasterPassThread::RasterPassThread(const char* name) : LThread(name, StopEvents().Take())
+{}
+
+RasterPassThread::~RasterPassThread()
+{
+    StopPass();
+    StopEvents().GiveBack(m_stopEvent, m_eventMayBeSet);
+    m_stopEvent = nullptr;
+}
+
+void RasterPassThread::StopPass()
+{
+    // Stop sets the event only when a thread runs the body.
+    if (m_thread)
+        m_eventMayBeSet = true;
+    Stop();
+}
+
 void RasterPassThread::WaitForEnd()
 {
     if (m_thread)
@@ -37,66 +104,56 @@ void RasterPassThread::WaitForEnd()
 void RasterPassThread::RequestStop()
 {
     m_stopAsked.store(true);
-    Stop();
+    StopPass();
 }
 
 bool RasterPassThread::IsStopRequested()
 {
     if (m_stopAsked.load(std::memory_order_relaxed))
         return true;
-    return (m_stopTests++ & 31) == 0 && LThread::IsStopRequested();
+    return !m_runsHere && (m_stopTests++ & 31) == 0 && LThread::IsStopRequested();
 }
 
-RasterBandWorker::RasterBandWorker(LImage& source, int32_t first, int32_t last, LImage& destination,
-                                   const uint32_t* colour, int32_t mode)
-        : RasterPassThread("Raster band worker"), m_source(source), m_first(first), m_last(last),
-          m_valid(source.IsValid() && last < source.format.height && last >= first && first >= 0),
-          m_destination(destination), m_colour(colour), m_mode(mode)
-{}
-
-RasterBandWorker::~RasterBandWorker()
+void RunRasterBandRows(LImage& source, LImage& destination, const uint32_t* colour, int32_t mode, int32_t first,
+                       int32_t last, LTaskContext& context)
 {
-    Stop();
-}
-
-void RasterBandWorker::Run()
-{
-    if (!m_valid || !m_destination.IsValid() || m_last >= m_destination.format.height)
+    if (!source.IsValid() || first < 0 || last < first || last >= source.format.height || !destination.IsValid() ||
+        last >= destination.format.height)
         return;
-    const int32_t rows = m_last - m_first + 1;
-    const int32_t width = std::min(m_destination.format.width, m_source.format.width);
-    if (m_mode == 2) {
-        LImage::DrawOverStraight(m_source, m_destination, m_first, m_first, width, rows);
+    const int32_t rows = last - first + 1;
+    const int32_t width = std::min(destination.format.width, source.format.width);
+    if (mode == 2) {
+        LImage::DrawOverStraight(source, destination, first, first, width, rows);
         return;
     }
-    if ((m_mode != 0 && m_mode != 1) || (m_mode == 0 && !m_colour))
+    if ((mode != 0 && mode != 1) || (mode == 0 && !colour))
         return;
     const int64_t tenth = int64_t(rows) * width / 10;
-    const uint8_t* sourceRows = m_source.GetPixels();
-    uint8_t* destinationRows = m_destination.GetPixels();
+    const uint8_t* sourceRows = source.GetPixels();
+    uint8_t* destinationRows = destination.GetPixels();
     if (!sourceRows || !destinationRows)
         return;
-    const uint32_t colour = m_colour ? *m_colour : 0;
+    const uint32_t paint = colour ? *colour : 0;
     // Progress k x 0.1 at the start of each tenth of the band (no reports for bands under 10 pixels).
     int64_t untilReport = 0;
     int32_t reported = 0;
-    for (int32_t y = m_first; y <= m_last; ++y) {
-        if (IsStopRequested())
+    for (int32_t y = first; y <= last; ++y) {
+        if (context.IsStopRequested())
             return;
-        const auto* s = reinterpret_cast<const uint32_t*>(sourceRows + intptr_t(y) * m_source.rowStride0);
-        auto* d = reinterpret_cast<uint32_t*>(destinationRows + intptr_t(y) * m_destination.rowStride0);
+        const auto* s = reinterpret_cast<const uint32_t*>(sourceRows + intptr_t(y) * source.rowStride0);
+        auto* d = reinterpret_cast<uint32_t*>(destinationRows + intptr_t(y) * destination.rowStride0);
         for (int32_t x = 0; x < width;) {
             if (tenth > 0 && untilReport == 0) {
-                SetProgress(reported++ * 0.1);
+                context.SetProgress(reported++ * 0.1);
                 untilReport = tenth;
             }
             // Up to the next report or the row's end without further checks.
             const int32_t end = tenth > 0 ? int32_t(std::min<int64_t>(width, x + untilReport)) : width;
             untilReport -= end - x;
-            if (m_mode == 0) {
+            if (mode == 0) {
                 for (; x < end; ++x)
                     if (s[x] != 0)
-                        d[x] = colour;
+                        d[x] = paint;
                 continue;
             }
             for (; x < end; ++x) {
@@ -112,6 +169,24 @@ void RasterBandWorker::Run()
     }
 }
 
+RasterBandWorker::RasterBandWorker(LImage& source, int32_t first, int32_t last, LImage& destination,
+                                   const uint32_t* colour, int32_t mode)
+        : RasterPassThread("Raster band worker"), m_source(source), m_first(first), m_last(last),
+          m_valid(source.IsValid() && last < source.format.height && last >= first && first >= 0),
+          m_destination(destination), m_colour(colour), m_mode(mode)
+{}
+
+RasterBandWorker::~RasterBandWorker()
+{
+    StopPass();
+}
+
+void RasterBandWorker::Run()
+{
+    if (m_valid)
+        RunRasterBandRows(m_source, m_destination, m_colour, m_mode, m_first, m_last, *this);
+}
+
 RasterBandDispatcher::RasterBandDispatcher(LImage& source, LImage& destination, const uint32_t* colour, int32_t mode)
         : RasterPassThread("Raster band dispatcher"), m_source(source), m_destination(destination), m_colour(colour),
           m_mode(mode), m_valid(source.IsValid() && destination.IsValid())
@@ -119,29 +194,18 @@ RasterBandDispatcher::RasterBandDispatcher(LImage& source, LImage& destination, 
 
 RasterBandDispatcher::~RasterBandDispatcher()
 {
-    Stop();
+    StopPass();
 }
 
 void RasterBandDispatcher::Run()
 {
     if (!m_valid)
         return;
-    LArray<RasterRowBand> bands;
-    if (!SplitRowsIntoBands(m_source.format.height, std::max<uint32_t>(1, GetUsableProcessorCount()), bands)) {
+    // One band for each processor but the caller's; rows that only one of the images has are left alone.
+    const uint32_t workers = std::max<uint32_t>(1, GetParallelThreadCount() - 1);
+    const int32_t rows = std::min(m_source.format.height, m_destination.format.height);
+    if (!RunRowBands(*this, rows, workers, [this](int32_t first, int32_t last, LTaskContext& context) {
+            RunRasterBandRows(m_source, m_destination, m_colour, m_mode, first, last, context);
+        }))
         m_valid = false;
-        return;
-    }
-    LArray<RasterBandWorker*> workers;
-    if (!workers.SetCount(bands.count)) {
-        m_valid = false;
-        return;
-    }
-    for (uint32_t i = 0; i < bands.count; ++i) {
-        workers[i] = new RasterBandWorker(m_source, bands[i].first, bands[i].last, m_destination, m_colour, m_mode);
-        if (!workers[i])
-            m_valid = false;
-    }
-    RunWorkersOnPool(*this, workers.items, workers.count);
-    for (uint32_t i = 0; i < bands.count; ++i)
-        delete workers[i];
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -94,14 +95,28 @@ TEST(RunParallelFor, SplitsIntoEqualRangesWithTheRemainderOnTheLastWorker)
     }
 }
 
-TEST(RunParallelFor, UsesOneBandPerUsableProcessorAndVisitsEveryItemOnce)
+TEST(RunParallelFor, SpreadsTheItemsEvenlyOverSeveralBandsAThreadAndVisitsEachOnce)
 {
-    LNullTaskContext context;
-    RecordingJob job(1000);
-    EXPECT_EQ(RunParallelFor(context, job, 1000), 0);
-    EXPECT_EQ(job.m_ranges.size(), std::min<size_t>(GetUsableProcessorCount(), 1000));
-    for (auto& v : job.m_visits)
-        EXPECT_EQ(v.load(), 1);
+    // Counts that the bands divide and counts that they do not, fewer items than bands, and one item.
+    for (int32_t n : {1000, 997, 3001, 1080, 25, 7, 1}) {
+        LNullTaskContext context;
+        RecordingJob job{size_t(n)};
+        EXPECT_EQ(RunParallelFor(context, job, n), 0);
+        const uint32_t threads = std::min<uint32_t>(GetParallelThreadCount(), uint32_t(n));
+        const size_t bands = threads == 1 ? 1 : std::min<size_t>(size_t(threads) * kParallelBandsPerThread, size_t(n));
+        const auto ranges = Sorted(job.m_ranges);
+        ASSERT_EQ(ranges.size(), bands) << "n " << n;
+        int32_t next = 0;
+        for (const auto& range : ranges) {
+            EXPECT_EQ(range.first, next) << "n " << n << ": the bands follow each other without gaps";
+            const int32_t size = range.second - range.first;
+            EXPECT_TRUE(size == n / int32_t(bands) || size == n / int32_t(bands) + 1) << "n " << n << " size " << size;
+            next = range.second;
+        }
+        EXPECT_EQ(next, n);
+        for (auto& v : job.m_visits)
+            EXPECT_EQ(v.load(), 1) << "n " << n;
+    }
 }
 
 TEST(RunParallelFor, NoItemsStartsNoWork)
@@ -124,17 +139,78 @@ TEST(RunParallelFor, StopRequestReachesTheWorkersAndJoinsThemBeforeReturning)
     EXPECT_EQ(job.m_sawStop.load(), int(job.m_ranges.size()));
 }
 
-TEST(RunParallelFor, WorkerLimitCapsTheProcessorCount)
+TEST(RunParallelFor, WorkerLimitCapsTheThreadsThatRunAtOnce)
 {
+    // Bands long enough for every idle worker to come for one: only as many threads as the cap run them,
+    // one band at a time each.
+    struct OverlapJob : LParallelJob {
+        LWaitResult Process(LTaskContext&, int32_t first, int32_t end) override
+        {
+            const int now = ++active;
+            for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                threads.insert(GetCurrentThreadId());
+            }
+            ::Sleep(2);
+            items += end - first;
+            --active;
+            return LWaitDone;
+        }
+        std::atomic<int> active{0}, most{0}, items{0};
+        std::mutex mutex;
+        std::set<DWORD> threads;
+    };
+    for (uint32_t limit : {1u, 2u}) {
+        LNullTaskContext context;
+        OverlapJob job;
+        const uint32_t previous = SetParallelWorkerLimit(limit);
+        EXPECT_EQ(GetParallelThreadCount(), std::min(limit, GetUsableProcessorCount()));
+        EXPECT_EQ(RunParallelFor(context, job, 100), 0);
+        SetParallelWorkerLimit(previous);
+        EXPECT_EQ(job.items.load(), 100) << limit;
+        EXPECT_LE(job.most.load(), int(limit)) << limit;
+        EXPECT_LE(job.threads.size(), size_t(limit)) << limit;
+    }
+}
+
+TEST(RunParallelFor, AWorkerHeldUpInItsBandLeavesTheOtherBandsToTheRest)
+{
+    if (GetParallelThreadCount() < 2)
+        GTEST_SKIP() << "one processor: the bands run on the caller";
+    // The first band a worker runs holds it for 300 ms, the others take 1 ms; the caller and the other
+    // workers take every other band meanwhile.
+    struct HeldJob : LParallelJob {
+        LWaitResult Process(LTaskContext&, int32_t, int32_t) override
+        {
+            const DWORD self = GetCurrentThreadId();
+            bool hold = false;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                ++bandsOf[self];
+                if (self != caller && held == 0) {
+                    held = self;
+                    hold = true;
+                }
+            }
+            ::Sleep(hold ? 300 : 1);
+            return LWaitDone;
+        }
+        DWORD caller = GetCurrentThreadId();
+        DWORD held = 0;
+        std::mutex mutex;
+        std::map<DWORD, int> bandsOf;
+    } job;
     LNullTaskContext context;
-    RecordingJob job(100);
-    uint32_t previous = SetParallelWorkerLimit(2);
-    EXPECT_EQ(RunParallelFor(context, job, 100), 0);
-    SetParallelWorkerLimit(previous);
-    if (GetUsableProcessorCount() >= 2)
-        EXPECT_EQ(Sorted(job.m_ranges), (std::vector<std::pair<int32_t, int32_t>>{{0, 50}, {50, 100}}));
-    else
-        EXPECT_EQ(job.m_ranges.size(), 1u) << "the cap never raises the count";
+    for (int round = 0; round < 3 && job.held == 0; ++round) {
+        job.bandsOf.clear();
+        ASSERT_EQ(RunParallelFor(context, job, 1000), 0);
+    }
+    if (job.held == 0)
+        GTEST_SKIP() << "no worker came for a band";
+    EXPECT_EQ(job.bandsOf[job.held], 1) << "the held worker took no band after its first";
+    EXPECT_GE(job.bandsOf[job.caller], 1) << "the caller runs bands too";
 }
 
 namespace {
@@ -176,7 +252,8 @@ TEST(RunParallelFor, ManyEmptyLoopsInARowReuseTheSameWorkers)
     const int loops = 10000;
     for (int i = 0; i < loops; ++i)
         ASSERT_EQ(RunParallelFor(context, job, 64), 0) << "loop " << i;
-    const int64_t bandsPerLoop = std::min<int64_t>(PoolSize(), 64);
+    const int64_t bandsPerLoop =
+            PoolSize() == 1 ? 1 : std::min<int64_t>(int64_t(PoolSize()) * kParallelBandsPerThread, 64);
     EXPECT_EQ(job.m_bands.load(), bandsPerLoop * loops);
     EXPECT_EQ(job.m_items.load(), int64_t(64) * loops);
     EXPECT_LE(job.m_threads.size(), size_t(PoolSize())) << "no thread is made per loop";

@@ -137,6 +137,53 @@ TEST(RasterBands, ModeTwoLaysTheSourceOverAndInvalidImagesDoNothing)
     EXPECT_FALSE(backwards.IsValid());
 }
 
+TEST(RasterBands, DispatcherRunsEveryRowOnceWhateverTheHeight)
+{
+    // Mode 1 mixes again where it runs twice, and mode 2 lays the source over twice: either shows a row
+    // run twice or left out. The heights do not divide into the bands of the parallel loop, except 64.
+    for (int32_t mode : {1, 2})
+        for (int32_t height : {1, 2, 7, 31, 64, 97, 301}) {
+            LImage source, destination, expected;
+            for (LImage* image : {&source, &destination, &expected})
+                image->Create(0, 13, height);
+            FillRandom(source, uint32_t(height) * 3 + 1);
+            FillRandom(destination, uint32_t(height) * 5 + 2);
+            LImage::CopyRect(destination, expected, 0, 0, 0, 0, 13, height);
+            RasterBandWorker whole(source, 0, height - 1, expected, nullptr, mode);
+            RunToEnd(whole);
+
+            RasterBandDispatcher pass(source, destination, nullptr, mode);
+            RunToEnd(pass);
+            EXPECT_EQ(BytesOf(expected), BytesOf(destination)) << "mode " << mode << ", " << height << " rows";
+        }
+}
+
+TEST(RasterBands, APassStoppedOnItsThreadLeavesTheNextPassWhole)
+{
+    // The stop event a stopped pass set goes back to the passes' common stock reset; were it still set,
+    // the next pass, which takes that event, would find its waits stopped (its caller's wait for the
+    // loop's bands among them) and, started on a thread, stop at its first row.
+    LImage source, destination;
+    MakeImage(source, 16, 200, 0xFF336699u);
+    const uint32_t colour = 0xFF00FF00u;
+    for (int round = 0; round < 3; ++round) {
+        {
+            RasterBandWorker started(source, 0, 199, destination, &colour, 0);
+            ASSERT_TRUE(started.Start(0));
+            started.RequestStop();
+        }
+        MakeImage(destination, 16, 200, 0xFF000000u);
+        RasterBandDispatcher next(source, destination, &colour, 0);
+        EXPECT_EQ(next.Sleep(0), LWaitDone) << "round " << round;
+        RunToEnd(next);
+        int unpainted = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 16; ++x)
+                unpainted += PixelAt(destination, x, y) != colour;
+        EXPECT_EQ(unpainted, 0) << "round " << round;
+    }
+}
+
 TEST(CanvasCompose, PixelRulesWithAndWithoutAMask)
 {
     const uint8_t paint[4] = {10, 200, 30, 200};
