@@ -112,6 +112,7 @@ public:
     float ToolSize() const override { return m_settings.GetStampWidth(); }
     void SetToolSize(float size) override;
     uint8_t Opacity() const override { return GetDensityAlpha(); }
+    void TakeStrokePaint(uint32_t colour, uint8_t alpha) override { SetStrokeColour(colour, alpha); }
     const CustomBrushStyle* BrushStyle() const override { return &m_settings.style; }
     void SetSelectionMark(bool mark, bool circle) override;
     void RefreshLineEditing() override { EnableLineEditGroup(); }
