@@ -15,6 +15,7 @@
 #include "document/records/PaintValue.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
+#include "elements/RectangleElement.h"
 #include "elements/images/ImageElement.h"
 #include "foundation/settings/LSettings.h"
 #include "imaging/LImage.h"
@@ -446,6 +447,16 @@ TEST_F(CanvasActionTest, AnElementMovedInTheLayersPanelRendersTheBlendedElements
     EXPECT_EQ(0, Layer0()->IndexOf(front));
     EXPECT_EQ(before, CurrentProject()->history.GetCount());
     EXPECT_NE(kRenderCacheReady, blended->cacheHandle.state);
+}
+
+TEST_F(CanvasActionTest, ASettingsChangeRebuildsTheToolsPreview)
+{
+    ASSERT_TRUE(Settled());
+    SendMessageW(window, WM_COMMAND, 2289, 0);
+    // A stale preview goes: the rectangle tool's is made again from the settings.
+    editor.Canvas()->SetPreviewElement(new LayerTestElement(1));
+    Notify(35, 0, 0);
+    EXPECT_NE(nullptr, dynamic_cast<const RectangleElement*>(editor.Canvas()->PreviewElement()));
 }
 
 TEST_F(CanvasActionTest, ACommandDeferredWhileBusyRunsOn64)
