@@ -206,6 +206,8 @@ EditorWindow::LayerNoteResult EditorWindow::OnLayerNotification(int code, WPARAM
         std::unique_ptr<EditGuard> guard;
         BeginEdit(guard);
         layer->MoveElement(element, static_cast<int32_t>(lparam), m_pendingReorderGroup.get());
+        // The blended elements of the other layers lie over a changed picture now.
+        project->InvalidateBlended(m_selection.CurrentLayer());
         return LayerNoteResult::Quiet;
     }
     case kLayerNotifyElementToLayer: {

@@ -303,9 +303,16 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
             m_canvas->Redraw();
             break;
         }
-        // A path panel asked to be loaded again (a removal or a mode change reaches the tool).
-        if (EditorTools* tools = Tools(); tools && m_canvas)
-            tools->PanelHost()->LoadPanelFromTool(m_canvas->GetActiveTool());
+        // The tool's preview follows the settings, and its panel is loaded again from the tool (a path
+        // panel's removal or mode change reaches the tool); the Information panel shows the tool's box.
+        if (EditorTools* tools = Tools(); tools && m_canvas) {
+            tools->Registry().RebuildPreviewElement(tools->Registry().CurrentKey());
+            if (Tool* tool = m_canvas->GetActiveTool()) {
+                tools->PanelHost()->LoadPanelFromTool(tool);
+                tools->PanelHost()->UpdateInfoPanel(tool->GetBounds(), tool->element != nullptr);
+            }
+            m_canvas->UpdateScrollRange();
+        }
         if (m_canvas)
             m_canvas->Redraw();
         break;

@@ -67,6 +67,10 @@ void EditorWindow::DuplicateSelectedElement()
         BeginEdit(guard);
         tool = m_current->AddElement(copy, layer, true, true, nullptr);
     }
+    // The copy keeps its layer's opacity, and its tool drags it at that opacity.
+    copy->layerOpacity = layer->opacity;
+    if (tool)
+        tool->opacity = copy->layerOpacity;
     if (EditorTools* tools = Tools())
         tools->Layers().Refresh(layer);
     SelectCreatedElement(tool);

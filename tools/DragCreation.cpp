@@ -467,6 +467,10 @@ bool DragElementCreator::AddCreatedElement(Element* element, UndoActionGroup* gr
     }
     Tool* tool = project->AddElement(element, layer, true, true, group);
     m_host.RefreshLayer(layer);
+    // The element keeps its layer's opacity, and its tool drags and previews it at that opacity.
+    element->layerOpacity = layer->opacity;
+    if (tool)
+        tool->opacity = element->layerOpacity;
     // While mirroring, the two shapes stay unselected.
     if (tool && m_host.MirrorMode() == 0)
         m_host.SelectElement(tool, false);

@@ -57,6 +57,13 @@ public:
     virtual int32_t PenType() const { return 0; }
     // The freehand tool's opacity byte.
     virtual uint8_t Opacity() const { return 255; }
+    // Freehand panels take a stroke paint (a COLORREF and its alpha): the opacity control shows the
+    // alpha; nothing is sent.
+    virtual void TakeStrokePaint(uint32_t colour, uint8_t alpha)
+    {
+        (void)colour;
+        (void)alpha;
+    }
     // The colourise panel: the brush the canvas paints with; false, out untouched, on other panels.
     virtual bool BuildBrushRecord(CanvasBrushRecord& out) const
     {

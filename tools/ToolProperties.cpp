@@ -53,6 +53,18 @@ void TakeColourPanelPaints(const ToolPanelHost& host, Record& out)
     }
 }
 
+// The stroke alpha a freehand kind's panel gives a colour-panel stroke: the panel's opacity. A panel at
+// opacity 0 would make the stroke vanish: the stroke is opaque instead, and the panel is given that
+// paint so that its opacity control shows 100 again.
+uint8_t PanelStrokeAlpha(ToolPanelAccess& options, uint32_t colour)
+{
+    const uint8_t opacity = options.Opacity();
+    if (opacity)
+        return opacity;
+    options.TakeStrokePaint(colour, 255);
+    return 255;
+}
+
 // The shape panels' record builders, by record kind.
 bool BuildFromPanel(const ToolPanelAccess& panel, RectangleProperties& out, const RectangleProperties* current)
 {
@@ -114,7 +126,7 @@ template <typename Record>
 Record& BuildPaintedStrokeRecord(const ToolPanelHost& host, Record& out, const Record* current, ToolPanel panel)
 {
     out = Record();
-    const ToolPanelAccess* options = host.Access(panel);
+    ToolPanelAccess* options = host.Access(panel);
     const bool colourPanel = host.HasPanel(ToolPanel::Colour);
     if (current && colourPanel && host.LastChangeFromColourPanel()) {
         out = *current;
@@ -122,7 +134,7 @@ Record& BuildPaintedStrokeRecord(const ToolPanelHost& host, Record& out, const R
             const PaintValue paint = host.StrokePaint();
             LColor colour{paint.colour, paint.alpha};
             if (options)
-                colour.alpha = options->Opacity() ? options->Opacity() : 255;
+                colour.alpha = PanelStrokeAlpha(*options, paint.colour);
             SetStrokeColour(out, colour);
         }
     } else if (!options) {
@@ -188,14 +200,14 @@ CustomBrushProperties& BuildCustomBrushProperties(const ToolPanelHost& host, Cus
                                                   const CustomBrushProperties* current)
 {
     out = CustomBrushProperties();
-    const ToolPanelAccess* options = host.Access(ToolPanel::CustomBrush);
+    ToolPanelAccess* options = host.Access(ToolPanel::CustomBrush);
     const bool colourPanel = host.HasPanel(ToolPanel::Colour);
     if (current && colourPanel && host.LastChangeFromColourPanel()) {
         out = *current;
         const int32_t control = host.LastChangedControl();
         if (IsStrokeControl(control, false)) {
             const PaintValue paint = host.StrokePaint();
-            const uint8_t alpha = options ? (options->Opacity() ? options->Opacity() : 255) : paint.alpha;
+            const uint8_t alpha = options ? PanelStrokeAlpha(*options, paint.colour) : paint.alpha;
             out.SetStampPaint(StylePaint(paint.colour, alpha));
         }
         if (IsFillControl(control)) {
@@ -267,13 +279,16 @@ TriangleProperties& BuildTriangleProperties(const ToolPanelHost& host, TriangleP
 PenProperties& BuildPenProperties(const ToolPanelHost& host, PenProperties& out, const PenProperties* current)
 {
     out = PenProperties();
-    const ToolPanelAccess* pen = host.Access(ToolPanel::Pen);
+    ToolPanelAccess* pen = host.Access(ToolPanel::Pen);
     if (TakeColourChange(host, out, current, true, true)) {
         // The stroke swatch and the both-paints control give the stroke the pen's own opacity (none:
-        // opaque), as for the painted strokes; the pen's further stroke controls keep the paint's alpha.
+        // opaque), as for the painted strokes; the pen's further stroke controls keep the paint's alpha,
+        // which the pen panel then shows.
         const int32_t control = host.LastChangedControl();
         if (pen && IsStrokeControl(control, false))
-            out.stroke.alpha = pen->Opacity() ? pen->Opacity() : 255;
+            out.stroke.alpha = PanelStrokeAlpha(*pen, out.stroke.colour);
+        else if (pen && IsStrokeControl(control, true))
+            pen->TakeStrokePaint(out.stroke.colour, out.stroke.alpha);
     } else {
         if (!pen)
             TakeColourPanelPaints(host, out);

@@ -41,7 +41,8 @@ PenProperties& BuildPenProperties(const ToolPanelHost& host, PenProperties& out,
 PenProperties& BuildStarOrBubbleProperties(const ToolPanelHost& host, PenProperties& out, ToolPanel slot);
 
 // The painted strokes' records: after a colour-panel change of the stroke a current record takes the
-// stroke colour only, its alpha the kind's panel's opacity (255 for an opacity of 0); otherwise the kind's
+// stroke colour only, its alpha the kind's panel's opacity (an opacity of 0 gives 255, and the panel
+// is given that paint so that it shows full opacity again); otherwise the kind's
 // panel builds the record, or without that panel the defaults take the colour panel's stroke as it is.
 // Then the glows.
 PencilProperties& BuildPencilProperties(const ToolPanelHost& host, PencilProperties& out,

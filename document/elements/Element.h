@@ -45,6 +45,7 @@ public:
     RenderCacheHandle cacheHandle; // the cached rendering in the raster store
     bool visible = true;           // invisible elements are skipped by the renderers
     bool layerVisible = true;      // the visibility of the layer the element lies on, as last given to it
+    uint8_t layerOpacity = 255;    // the opacity of the layer the element lies on, as last given to it
     bool cacheWhenPlain = false;   // a plain element drawn from its own bitmap (high zoom)
     int32_t fileGroupId = -1;      // group id read from the file, resolved by the project reader
     ElementGroup* group = nullptr; // not owned: the project owns its groups

@@ -162,6 +162,10 @@ public:
     void SetBrushRecord(const CanvasBrushRecord& record);
     int32_t BrushSharpness() const { return m_brushSharpness; }
     bool UsesAlternateImage() const { return m_useAlternateImage; }
+    // The largest area the canvas can come to cover: the bounding rectangle of all monitors, screen
+    // pixels (the canvas area sets it when it is made).
+    void SetLargestArea(const RECT& area) { m_largestArea = area; }
+    const RECT& LargestArea() const { return m_largestArea; }
     // The scale of the brush tip (1 plain, 2 for curved text): a change beyond float precision rebuilds
     // the brush cursor and the GPU brush tip.
     void SetBrushTipScale(float scale);
@@ -854,6 +858,7 @@ protected:
     float m_brushDiameter = 1.0f;
     int32_t m_brushSharpness = 100;
     bool m_useAlternateImage = false;
+    RECT m_largestArea = {};
     uint32_t m_strokeColour = RGB(0, 0, 0);
     PaintValue m_strokePaint; // opaque black until the tools set it
     CustomBrushStyle m_brushTip;

@@ -8,6 +8,7 @@
 #include "editor/canvasarea/ZoomSteps.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/settings/LSettings.h"
+#include "ui/window/ScreenGeometry.h"
 
 #include <windowsx.h>
 
@@ -89,6 +90,11 @@ void CanvasAreaWindow::OnInitDialog()
     HWND rulerTips = nullptr;
     AddTooltip(rulerTips, kHorizontalRulerId, kRulerTip);
     AddTooltip(rulerTips, kVerticalRulerId, kRulerTip);
+    if (m_canvas) {
+        RECT largest = {};
+        GetAllMonitorsBounds(largest);
+        m_canvas->SetLargestArea(largest);
+    }
     UpdateControls();
 }
 
@@ -365,10 +371,14 @@ LRESULT CanvasAreaWindow::RouteNotification(int code, WPARAM wparam, LPARAM lpar
                             reinterpret_cast<HWND>(lparam));
         return 0;
     case kCanvasNotifyToolBounds: {
-        // A tool's box for the panels; only lParam 1 is passed on, without the box.
+        // A tool's box for the panels (the Information panel shows it); only lParam 1 is passed on,
+        // without the box.
         const auto* box = reinterpret_cast<const LRectF*>(wparam);
-        if (box && box->right > box->left && box->bottom > box->top)
+        if (box && box->right > box->left && box->bottom > box->top) {
             m_lastToolBounds = *box;
+            if (m_panels)
+                m_panels->ShowInformation(*box, true);
+        }
         if (lparam == 1 && parent)
             return SendMessageW(parent, WM_APP_NOTIFY_BASE + code, 0, 0);
         return 0;

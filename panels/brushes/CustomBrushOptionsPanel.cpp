@@ -269,6 +269,20 @@ void CustomBrushOptionsPanel::SetSelectionMark(bool mark, bool)
     ApplyScroll();
 }
 
+void CustomBrushOptionsPanel::ShowEditToolState(Tool* tool)
+{
+    const auto* stroke = dynamic_cast<const StrokeEditTool*>(tool);
+    if (!stroke || !m_shownForSelection)
+        return;
+    m_pointModeClick = stroke->pointModeClick ? 1 : 0;
+    m_pointSelected = stroke->selectedAnchor >= 0 ? 1 : 0;
+    if (!m_window)
+        return;
+    InvalidateRect(m_window, nullptr, TRUE);
+    UpdateContentHeight();
+    ApplyScroll();
+}
+
 void CustomBrushOptionsPanel::SendStyleChanged()
 {
     Send(kNotifyStyle, kCustomBrushStrokeKind, reinterpret_cast<LPARAM>(&m_settings.style));

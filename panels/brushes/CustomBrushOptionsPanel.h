@@ -112,9 +112,16 @@ public:
     float ToolSize() const override { return m_settings.GetStampWidth(); }
     void SetToolSize(float size) override;
     uint8_t Opacity() const override { return GetDensityAlpha(); }
+    void TakeStrokePaint(uint32_t colour, uint8_t alpha) override { SetStrokeColour(colour, alpha); }
     const CustomBrushStyle* BrushStyle() const override { return &m_settings.style; }
     void SetSelectionMark(bool mark, bool circle) override;
     void RefreshLineEditing() override { EnableLineEditGroup(); }
+    // A selected stroke's edit tool: while the panel follows the selected element, its point-editing
+    // flags take the tool's click point mode and whether an anchor is selected; the panel is drawn and
+    // laid out again.
+    void ShowEditToolState(Tool* tool) override;
+    bool PointModeClick() const { return m_pointModeClick != 0; }
+    bool PointSelected() const { return m_pointSelected != 0; }
     void UseSliderLayout() override { ExpandControls(); }
     void BuildCustomBrushRecord(CustomBrushProperties& out, const CustomBrushProperties* source) const override
     {
@@ -173,6 +180,8 @@ private:
     uint8_t m_controlsCreated = 0;
     uint8_t m_shownForSelection = 0;
     uint8_t m_allowLineEditing = 0;
+    uint8_t m_pointModeClick = 0;
+    uint8_t m_pointSelected = 0;
     uint8_t m_expanded = 0;
     int m_densityPercent = 100;
     int m_lastChanged = -1;

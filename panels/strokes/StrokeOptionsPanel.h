@@ -128,6 +128,7 @@ public:
     float ToolSize() const override { return m_size; }
     void SetToolSize(float size) override { SetStrokeSize(size); }
     uint8_t Opacity() const override { return GetDensityAlpha(); }
+    void TakeStrokePaint(uint32_t colour, uint8_t alpha) override { SetStrokeColour(colour, alpha); }
     void UseSliderLayout() override { ExpandControls(); }
     void ShowEditToolState(Tool* tool) override { OnEditToolUpdate(tool); }
 

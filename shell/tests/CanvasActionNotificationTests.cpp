@@ -15,6 +15,7 @@
 #include "document/records/PaintValue.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
+#include "elements/RectangleElement.h"
 #include "elements/images/ImageElement.h"
 #include "foundation/settings/LSettings.h"
 #include "imaging/LImage.h"
@@ -401,12 +402,10 @@ TEST_F(CanvasActionTest, ABannerProjectIsMadeAndAPicturePaintOutlivesItsSender)
     EXPECT_NE(picture.get(), editor.BackgroundPaint()->pattern);
 }
 
-TEST_F(CanvasActionTest, ADraggedElementRendersTheBlendedElementsOfTheOtherLayersAgain)
+// A hidden layer above the current one (so no render makes it again meanwhile) with a blended element
+// whose cached result is ready.
+LayerTestElement* AddHiddenBlendedLayer(EditorWindow& editor, Project& project)
 {
-    ASSERT_TRUE(Settled());
-    Project* project = CurrentProject();
-    // A hidden layer above the current one (so no render makes it again meanwhile) with a blended
-    // element whose cached result is ready.
     auto* upper = new Layer(L"Upper");
     upper->visible = false;
     auto* blended = new LayerTestElement(1);
@@ -415,11 +414,49 @@ TEST_F(CanvasActionTest, ADraggedElementRendersTheBlendedElementsOfTheOtherLayer
     {
         std::unique_ptr<EditGuard> guard;
         editor.BeginEdit(guard);
-        project->InsertLayerAt(upper, static_cast<int32_t>(project->CountLayers()));
+        project.InsertLayerAt(upper, static_cast<int32_t>(project.CountLayers()));
     }
     blended->cacheHandle.state = kRenderCacheReady;
+    return blended;
+}
+
+TEST_F(CanvasActionTest, ADraggedElementRendersTheBlendedElementsOfTheOtherLayersAgain)
+{
+    ASSERT_TRUE(Settled());
+    LayerTestElement* blended = AddHiddenBlendedLayer(editor, *CurrentProject());
     ASSERT_NE(nullptr, DrawRectangle());
     EXPECT_NE(kRenderCacheReady, blended->cacheHandle.state);
+}
+
+TEST_F(CanvasActionTest, AnElementMovedInTheLayersPanelRendersTheBlendedElementsOfTheOtherLayersAgain)
+{
+    ASSERT_TRUE(Settled());
+    Element* back = DrawRectangle();
+    ASSERT_NE(nullptr, back);
+    SendMessageW(window, WM_COMMAND, 2289, 0);
+    DragOnCanvas(200, 40, 300, 100);
+    ASSERT_TRUE(shelltest::PumpUntil([back] { return back->next != nullptr; }));
+    Settled();
+    Element* front = back->next;
+    LayerTestElement* blended = AddHiddenBlendedLayer(editor, *CurrentProject());
+    const uint32_t before = CurrentProject()->history.GetCount();
+
+    // The front rectangle to the back: the step waits in the reordering group, the other layer's
+    // blended element is rendered again.
+    Notify(72, reinterpret_cast<WPARAM>(front), 1);
+    EXPECT_EQ(0, Layer0()->IndexOf(front));
+    EXPECT_EQ(before, CurrentProject()->history.GetCount());
+    EXPECT_NE(kRenderCacheReady, blended->cacheHandle.state);
+}
+
+TEST_F(CanvasActionTest, ASettingsChangeRebuildsTheToolsPreview)
+{
+    ASSERT_TRUE(Settled());
+    SendMessageW(window, WM_COMMAND, 2289, 0);
+    // A stale preview goes: the rectangle tool's is made again from the settings.
+    editor.Canvas()->SetPreviewElement(new LayerTestElement(1));
+    Notify(35, 0, 0);
+    EXPECT_NE(nullptr, dynamic_cast<const RectangleElement*>(editor.Canvas()->PreviewElement()));
 }
 
 TEST_F(CanvasActionTest, ACommandDeferredWhileBusyRunsOn64)

@@ -385,6 +385,7 @@ void StrokeElementCreator::CreateTextBox(const EditablePath& path, UndoActionGro
     }
     Tool* tool = project->AddElement(element, layer, true, true, group);
     m_host.RefreshLayer(layer);
+    element->layerOpacity = layer->opacity;
     if (!tool)
         return;
     // The new text is dragged and previewed at its layer's opacity.
@@ -436,6 +437,7 @@ void StrokeElementCreator::CreateCurvedText(const EditablePath& path, bool smoot
         group = tidy;
     Tool* tool = project->AddElement(element, layer, true, true, group);
     m_host.RefreshLayer(layer);
+    element->layerOpacity = layer->opacity;
     if (!tool)
         return;
     tool->opacity = layer->opacity;

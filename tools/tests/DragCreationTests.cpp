@@ -168,12 +168,17 @@ TEST(DragCreation, RectangleSnapsToPixelCentresAndIsSelectedAsOneStep)
     EXPECT_EQ(editor.canvas.CurrentTool(), editor.registry.ActiveTool());
     EXPECT_EQ(editor.selection.CountSelected(), 1u);
     EXPECT_TRUE(editor.selection.IsSelected(editor.Newest()));
-    // A second shape takes the selection over.
+    EXPECT_EQ(255, editor.Newest()->layerOpacity);
+    // A second shape takes the selection over; on a half-opaque layer it keeps that opacity, and its
+    // tool drags it at that opacity.
+    editor.Layer0()->opacity = 128;
     EXPECT_TRUE(editor.Drag(L"rounded rectangle", {50, 50}, {80, 60}));
     EXPECT_STREQ(editor.Newest()->GetTypeKey(), L"rounded rectangle");
     EXPECT_EQ(editor.selection.CountSelected(), 1u);
     EXPECT_TRUE(editor.selection.IsSelected(editor.Newest()));
     EXPECT_TRUE(editor.registry.ActiveTool()->IsForElement(editor.Newest()));
+    EXPECT_EQ(128, editor.Newest()->layerOpacity);
+    EXPECT_EQ(128, editor.registry.ActiveTool()->opacity);
 }
 
 TEST(DragCreation, FlatDragsAndClicks)

@@ -271,12 +271,16 @@ TEST_F(ToolPanelHostWindow, ASelectedPensColourChangeTakesThePensOpacityFromTheS
         EXPECT_EQ(c.fillColour, built.fill->colour);
         EXPECT_EQ(9.0f, built.width);
     }
-    // No opacity on the panel: the swatch's stroke is opaque.
+    // The further stroke controls hand the pen panel the paint with its own alpha.
+    EXPECT_EQ(200, Panel(ToolPanel::Pen)->opacity);
+    EXPECT_EQ(RGB(10, 20, 30), Panel(ToolPanel::Pen)->givenColour);
+    // No opacity on the panel: the swatch's stroke is opaque, and the panel shows full opacity again.
     Panel(ToolPanel::Pen)->opacity = 0;
     host->SetLastChanged(kColourPanelId, kStrokeSwatchItem);
     PenProperties built;
     BuildPenProperties(*host, built, &current);
     EXPECT_EQ(255, built.stroke.alpha);
+    EXPECT_EQ(255, Panel(ToolPanel::Pen)->opacity);
 }
 
 namespace {

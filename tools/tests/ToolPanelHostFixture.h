@@ -48,6 +48,13 @@ public:
     void SetToolSize(float value) override { size = value; }
     int32_t PenType() const override { return penType; }
     uint8_t Opacity() const override { return opacity; }
+    // As a freehand panel: the opacity follows the paint's alpha.
+    void TakeStrokePaint(uint32_t colour, uint8_t alpha) override
+    {
+        givenColour = colour;
+        opacity = alpha;
+        ++paintsGiven;
+    }
     void SetFreehandFlag(bool on) override { flag = on; }
     const CustomBrushStyle* BrushStyle() const override { return style; }
     int32_t CurveChoice() const override { return curve; }
@@ -114,6 +121,8 @@ public:
     float size = 0.0f;
     int32_t penType = 0;
     uint8_t opacity = 255;
+    uint32_t givenColour = 0;
+    int paintsGiven = 0;
     bool flag = false;
     const CustomBrushStyle* style = nullptr;
     int32_t curve = 0;

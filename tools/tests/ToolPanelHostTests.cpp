@@ -264,6 +264,12 @@ TEST_F(ToolPanelHostWindow, APaintedStrokeTakesOnlyTheStrokeColourFromTheColourP
     EXPECT_EQ(RGB(10, 20, 30), pencilBuilt.paint.colour);
     EXPECT_EQ(255, pencilBuilt.paint.alpha);
     EXPECT_EQ(7.0f, pencilBuilt.size);
+    // The pencil panel at opacity 0 is given the opaque paint (its control back at 100); the brush
+    // panel, which had an opacity, is given nothing.
+    EXPECT_EQ(1, Panel(ToolPanel::Pencil)->paintsGiven);
+    EXPECT_EQ(RGB(10, 20, 30), Panel(ToolPanel::Pencil)->givenColour);
+    EXPECT_EQ(255, Panel(ToolPanel::Pencil)->opacity);
+    EXPECT_EQ(0, Panel(ToolPanel::Brush)->paintsGiven);
 
     // Without its panel a kind takes the colour panel's stroke as it is; a fill change leaves the stroke.
     CrayonProperties crayon;

@@ -61,6 +61,18 @@ bool GetMonitorRect(int index, RECT& rectangle)
     return search.seen >= index;
 }
 
+bool GetAllMonitorsBounds(RECT& rectangle)
+{
+    rectangle = {};
+    const int count = GetSystemMetrics(SM_CMONITORS);
+    for (int index = 1; index <= count; ++index) {
+        RECT monitor = {};
+        if (GetMonitorRect(index, monitor))
+            UnionRect(&rectangle, &rectangle, &monitor);
+    }
+    return !IsRectEmpty(&rectangle);
+}
+
 bool GetWorkAreaOfWindow(HWND window, RECT& rectangle)
 {
     return MonitorInfoOf(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), true, rectangle);

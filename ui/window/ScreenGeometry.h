@@ -8,6 +8,9 @@
 // Index 0: the virtual screen; 1 to the monitor count: that monitor in enumeration order; any other
 // index leaves the rectangle empty. False for an empty answer.
 bool GetMonitorRect(int index, RECT& rectangle);
+// The bounding rectangle of all monitors (SM_CMONITORS of them, their rectangles united); false, the
+// rectangle empty, when no monitor answers.
+bool GetAllMonitorsBounds(RECT& rectangle);
 // The work area, respectively the whole rectangle, of the monitor nearest to the window.
 bool GetWorkAreaOfWindow(HWND window, RECT& rectangle);
 bool GetMonitorRectOfWindow(HWND window, RECT& rectangle);

@@ -388,6 +388,15 @@ TEST_F(CanvasAreaOperationsTest, ThePanelsFollowAToolOrElementAndTheInformationP
     EXPECT_EQ(box.bottom, panels.information.bottom);
     EXPECT_TRUE(panels.informationHasElement);
 
+    // A tool's box (27) shows there too; an empty one is not shown.
+    LRectF toolBox = {5, 6, 70, 80};
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 27, reinterpret_cast<WPARAM>(&toolBox), 0);
+    EXPECT_EQ(70.0f, panels.information.right);
+    EXPECT_EQ(80.0f, panels.information.bottom);
+    LRectF empty = {9, 9, 9, 9};
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 27, reinterpret_cast<WPARAM>(&empty), 0);
+    EXPECT_EQ(70.0f, panels.information.right);
+
     // The text panel's height: the one given, else the page's on the screen.
     area->SetTextPanelHeight(120);
     EXPECT_EQ(120, panels.textHeight);

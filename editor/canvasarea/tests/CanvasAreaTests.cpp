@@ -21,6 +21,8 @@
 #include "testsupport/PaintedCanvas.h"
 #include "testsupport/RecordingPenInput.h"
 
+#include "ui/window/ScreenGeometry.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -377,6 +379,11 @@ TEST_F(CanvasAreaTest, TabsRulersCanvasAndColumnFillTheAreaAndTheCanvasRisesWith
     EXPECT_EQ(s, bare.top);
     area->ShowRulers(true);
     EXPECT_TRUE(IsWindowVisible(area->Item(kVerticalRulerId)));
+
+    // The canvas can come to cover every monitor.
+    RECT monitors = {};
+    ASSERT_TRUE(GetAllMonitorsBounds(monitors));
+    EXPECT_TRUE(EqualRect(&monitors, &canvas->LargestArea()));
 }
 
 TEST_F(CanvasAreaTest, TabButtonsActivateCloseAndCreateProjectsAndShowTheirTips)

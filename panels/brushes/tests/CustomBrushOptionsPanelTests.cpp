@@ -255,6 +255,20 @@ TEST_F(CustomBrushPanelWindow, TheEditToolTakesLineEditingSizesPaintAndTheChosen
     EXPECT_EQ(2, tool.selectedAnchor);
     EXPECT_EQ(6u, tool.strokeWidth);
     EXPECT_EQ(6.0f, tool.handleSize);
+
+    // The tool's point state reaches the panel only while the panel follows the selected stroke.
+    tool.pointModeClick = true;
+    static_cast<ToolPanelAccess&>(p).ShowEditToolState(&tool);
+    EXPECT_FALSE(p.PointModeClick());
+    p.SetSelectionMark(true, false);
+    static_cast<ToolPanelAccess&>(p).ShowEditToolState(&tool);
+    EXPECT_TRUE(p.PointModeClick());
+    EXPECT_TRUE(p.PointSelected());
+    tool.pointModeClick = false;
+    tool.selectedAnchor = -1;
+    static_cast<ToolPanelAccess&>(p).ShowEditToolState(&tool);
+    EXPECT_FALSE(p.PointModeClick());
+    EXPECT_FALSE(p.PointSelected());
 }
 
 TEST_F(CustomBrushPanelWindow, HeldArrowsAndTypedDensityApplyOnce300MsLater)

@@ -124,6 +124,15 @@ TEST_F(StrokePanelTest, DensityDragTellsNothingUntilItsEndThenDensityAndApplyOnc
     const BrushProperties glowing = panel.GetProperties(nullptr);
     ASSERT_NE(nullptr, glowing.second);
     EXPECT_EQ(6, glowing.second->size);
+
+    // Given the opaque paint that replaced a stroke at density 0, the panel shows 100 % and tells nothing.
+    Drag(panel, kStrokeDensitySlider, {0});
+    EXPECT_EQ(0, panel.Opacity());
+    host->object.notes.clear();
+    static_cast<ToolPanelAccess&>(panel).TakeStrokePaint(RGB(1, 2, 3), 255);
+    EXPECT_EQ(100, panel.GetSliderPos(kStrokeDensitySlider));
+    EXPECT_EQ(255, panel.Opacity());
+    EXPECT_TRUE(Notes().empty());
 }
 
 TEST_F(StrokePanelTest, HeldSizeArrowOverASelectedStrokeAppliesOnceAfterTheRelease)

@@ -443,6 +443,15 @@ TEST(ScreenGeometry, MonitorRectanglesByIndex)
     RECT inside = {};
     EXPECT_TRUE(IntersectRect(&inside, &all, &first));
     EXPECT_TRUE(EqualRect(&inside, &first));
+    // Every monitor lies inside the bounds of them all, which lie inside the virtual screen.
+    RECT bounds = {};
+    ASSERT_TRUE(GetAllMonitorsBounds(bounds));
+    for (int index = 1; index <= GetSystemMetrics(SM_CMONITORS); ++index) {
+        RECT monitor = {};
+        ASSERT_TRUE(GetMonitorRect(index, monitor));
+        EXPECT_TRUE(IntersectRect(&inside, &bounds, &monitor) && EqualRect(&inside, &monitor)) << index;
+    }
+    EXPECT_TRUE(IntersectRect(&inside, &all, &bounds) && EqualRect(&inside, &bounds));
     for (int index : {-1, GetSystemMetrics(SM_CMONITORS) + 1}) {
         RECT none = {1, 2, 3, 4};
         EXPECT_FALSE(GetMonitorRect(index, none));
