@@ -11,6 +11,7 @@
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/layers/LayerPanelNotify.h"
+#include "shell/EditorTools.h"
 #include "elements/freehand/PaintedStrokes.h"
 #include "elements/images/ImageElement.h"
 #include "elements/images/TransformTool.h"
@@ -21,6 +22,7 @@
 #include "text/elements/TextEditTools.h"
 #include "text/elements/TextElement.h"
 #include "tools/ToolCommands.h"
+#include "tools/ToolRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -570,13 +570,15 @@ TEST(StrokeEditTool, AToolTakesItsStrokesAnchorsFromAFreshToolUnlessWarping)
     EXPECT_TRUE(shown->GetBounds().Equals(fresh->GetBounds()));
     EXPECT_NEAR(before.left + 40, shown->GetBounds().left, 0.01f);
     ASSERT_EQ(4u, shown->anchors.GetPointCount());
-    const auto near = [](LPointF a, LPointF b) { return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f; };
-    EXPECT_TRUE(near(LPointF{140, 125}, AnchorAt(*shown, 2)));
+    const auto closeTo = [](LPointF a, LPointF b) {
+        return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f;
+    };
+    EXPECT_TRUE(closeTo(LPointF{140, 125}, AnchorAt(*shown, 2)));
     EXPECT_EQ(2, shown->selectedAnchor);
     EXPECT_TRUE(shown->pointEditMode);
     // Its warp preview starts from the new anchors.
     ASSERT_EQ(4u, shown->GetWarpPoints().size());
-    EXPECT_TRUE(near(LPointF{40, 25}, shown->GetWarpPoints()[0].position));
+    EXPECT_TRUE(closeTo(LPointF{40, 25}, shown->GetWarpPoints()[0].position));
 
     // In a warp the frame measures from the box the warp began with: nothing is taken.
     bool redraw = false, changed = false;
@@ -585,7 +587,7 @@ TEST(StrokeEditTool, AToolTakesItsStrokesAnchorsFromAFreshToolUnlessWarping)
     pencil.MoveBy(40, 25, 0, 0, nullptr);
     std::unique_ptr<Tool> back(pencil.CreateEditTool());
     EXPECT_FALSE(shown->FollowElementTool(*back));
-    EXPECT_TRUE(near(LPointF{140, 125}, AnchorAt(*shown, 2)));
+    EXPECT_TRUE(closeTo(LPointF{140, 125}, AnchorAt(*shown, 2)));
 }
 
 } // namespace
