@@ -184,7 +184,6 @@ bool CurvedTextEditTool::FollowElementTool(Tool& fresh)
     SetShadowMargin(curved->shadowMargin);
     displayedRotation = curved->displayedRotation;
     textReplaceable = curved->textReplaceable;
-    undoList.DiscardRedo();
     return true;
 }
 

@@ -63,6 +63,17 @@ LPointF AnchorAt(const StrokeEditTool& tool, int index)
 
 const std::vector<LPointF> kSquareish = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
 
+// A pencil record through kSquareish, unsmoothed (the kinds installed first).
+PencilProperties PencilThroughSquareish()
+{
+    InstallShapeElementKinds();
+    PencilProperties record;
+    record.smoothing = 0;
+    record.SetInputPath(PathThrough(kSquareish));
+    record.RebuildSmoothedPath(false);
+    return record;
+}
+
 TEST(StrokeEditTool, LongStrokesAreHitAnywhereInTheirBox)
 {
     struct Case {
@@ -309,11 +320,7 @@ TEST(StrokeEditTool, RotationIsRememberedAsApplied)
 
 TEST(StrokeEditTool, AWarpIsOneUndoStepOfItsElement)
 {
-    InstallShapeElementKinds();
-    PencilProperties record;
-    record.smoothing = 0;
-    record.SetInputPath(PathThrough(kSquareish));
-    record.RebuildSmoothedPath(false);
+    const PencilProperties record = PencilThroughSquareish();
     PencilStroke pencil(record);
     UndoList undo;
     pencil.SetUndoList(&undo);
@@ -548,11 +555,7 @@ namespace {
 // point editing left as it was; a warp in progress, or a tool of another stroke, keeps what it has.
 TEST(StrokeEditTool, AToolTakesItsStrokesAnchorsFromAFreshToolUnlessWarping)
 {
-    InstallShapeElementKinds();
-    PencilProperties record;
-    record.smoothing = 0;
-    record.SetInputPath(PathThrough(kSquareish));
-    record.RebuildSmoothedPath(false);
+    const PencilProperties record = PencilThroughSquareish();
     PencilStroke pencil(record);
     std::unique_ptr<StrokeEditTool> shown(static_cast<StrokeEditTool*>(pencil.CreateEditTool()));
     shown->SetPointEditMode(true);
