@@ -76,9 +76,9 @@ void CanvasView::ProcessQueuedRefresh()
     for (size_t i = 0; i < total; ++i) {
         const auto* element = reinterpret_cast<const Element*>(queued[i]);
         Tool* tool = FindToolForElement(element);
-        // A tool claims the element, so it is alive. An image whose picture is still on its way keeps
-        // what its tool shows.
-        if (tool && !element->IsImageLoading()) {
+        // An image whose picture is still on its way keeps what its tool shows. The tool's own element
+        // is asked; the queued value is never followed.
+        if (tool && !(tool->element && tool->element->IsImageLoading())) {
             tool->ReloadSnapshot();
             refreshed = true;
         }
