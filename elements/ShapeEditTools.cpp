@@ -55,10 +55,10 @@ void BoxShapeEditTool::SetOutlineMargin(float effectMargin, float width)
     strokeWidth = static_cast<uint32_t>(std::fmax(0.0, RoundFloat(width)));
 }
 
-bool BoxShapeEditTool::FollowElementTool(const Tool& fresh)
+bool BoxShapeEditTool::FollowElementTool(Tool& fresh)
 {
     const auto* shape = dynamic_cast<const BoxShapeEditTool*>(&fresh);
-    if (!shape || !Tool::FollowElementTool(fresh))
+    if (!shape || !TakeBoxFrom(fresh))
         return false;
     // A margin changed outside a drag keeps the one before, as SetOutlineMargin does.
     if (outlineMargin != shape->outlineMargin)
@@ -73,7 +73,7 @@ namespace {
 // The fresh tool as the kind of the tool, once the box shape's geometry was taken from it; null when it
 // is of another kind or was refused.
 template <typename Kind>
-const Kind* FollowedAs(Kind& tool, const Tool& fresh)
+const Kind* FollowedAs(Kind& tool, Tool& fresh)
 {
     const auto* same = dynamic_cast<const Kind*>(&fresh);
     return same && tool.BoxShapeEditTool::FollowElementTool(fresh) ? same : nullptr;
@@ -81,7 +81,7 @@ const Kind* FollowedAs(Kind& tool, const Tool& fresh)
 
 } // namespace
 
-bool TriangleEditTool::FollowElementTool(const Tool& fresh)
+bool TriangleEditTool::FollowElementTool(Tool& fresh)
 {
     const TriangleEditTool* triangle = FollowedAs(*this, fresh);
     if (triangle)
@@ -89,7 +89,7 @@ bool TriangleEditTool::FollowElementTool(const Tool& fresh)
     return triangle != nullptr;
 }
 
-bool PolygonEditTool::FollowElementTool(const Tool& fresh)
+bool PolygonEditTool::FollowElementTool(Tool& fresh)
 {
     const PolygonEditTool* polygon = FollowedAs(*this, fresh);
     if (polygon)

@@ -28,7 +28,7 @@ public:
     // How far the element's painting reaches beyond its box: the outline margin.
     float GetMargin() const override { return outlineMargin; }
     // The box, rotation and stroke width, the margins and what the kind's outline needs.
-    bool FollowElementTool(const Tool& fresh) override;
+    bool FollowElementTool(Tool& fresh) override;
 
     // Makes the tool edit the element: its type key, name, kind, visibility and render cache.
     void AttachToElement(Element* toolElement);
@@ -63,7 +63,7 @@ public:
     void DrawOutline(LGraphics& graphics, bool highlight) override;
     LRectF GetRotatedBounds(const LRectF& box, float degrees) const override;
     // The box shape's geometry and the right-angle corner.
-    bool FollowElementTool(const Tool& fresh) override;
+    bool FollowElementTool(Tool& fresh) override;
     // How far the stroked outline of the triangle in the box (turned by the angle about the centre)
     // reaches up and left beyond it: the stroke bounds' top-left corner less the inset (the margin less
     // half the stroke width, 0 when the margin is not positive).
@@ -83,7 +83,7 @@ public:
     LRectF GetRotatedBounds(const LRectF& box, float degrees) const override;
 
     // The box shape's geometry and the side count.
-    bool FollowElementTool(const Tool& fresh) override;
+    bool FollowElementTool(Tool& fresh) override;
     int32_t sides = 0; // handed over by the element
 };
 

@@ -130,18 +130,6 @@ bool ApplyPenSettings(Element* element, Tool* tool, const ToolPanelHost& host, U
     return true;
 }
 
-// Every anchor of the path moved from the old box into the new one (scaled about its corner).
-void FitPathToBox(EditablePath& path, const LRectF& from, const LRectF& to)
-{
-    const float sx = from.Width() != 0.0f ? to.Width() / from.Width() : 1.0f;
-    const float sy = from.Height() != 0.0f ? to.Height() / from.Height() : 1.0f;
-    for (PathPoint* point = path.First(); point; point = point->Next()) {
-        point->Offset(-from.left, -from.top);
-        point->Scale(sx, sy);
-        point->Offset(to.left, to.top);
-    }
-}
-
 // The custom brush's record with the panels' settings (a new size lays new stamps along the same path);
 // the stroke's edit tool follows the new record as a painted stroke's does. True when written.
 bool ApplyCustomBrushSettings(Element* element, Tool* tool, const ToolPanelHost& host, UndoActionGroup* group)
@@ -431,13 +419,8 @@ void EditorWindow::SetToolBounds(Tool* tool, const LRectF& box)
     } else {
         tool->SetBounds(box, false);
     }
-    if (tool->GetKind() == kMultiElementToolTypeId) {
+    // A curved text's baseline (and the path its anchors are edited on) followed the box in SetBounds.
+    if (tool->GetKind() == kMultiElementToolTypeId)
         static_cast<ElementMultiSelectTool*>(tool)->FitMembers(before, tool->GetBounds());
-    } else if (auto* curved = dynamic_cast<CurvedTextEditTool*>(tool); curved && curved->baseline) {
-        // The baseline (and the path its anchors are edited on) follows the box.
-        EditablePath fitted(*curved->baseline);
-        FitPathToBox(fitted, before, tool->GetBounds());
-        curved->SetPath(&fitted, true, false);
-    }
     ApplyToolChange(tool, true);
 }

@@ -99,6 +99,9 @@ public:
     virtual bool HoldsRasterPicture() const;
     // True for an image element shown as traced vector shapes; false in the base.
     virtual bool IsVectorizedImage() const;
+    // True for an image element whose picture has not arrived yet: its render shows nothing of it, so
+    // the canvas leaves its tool's picture alone. False in the base.
+    virtual bool IsImageLoading() const { return false; }
     // True for a text element whose text is empty; false in the base.
     virtual bool IsEmptyText() const;
     // A new copy of the fill paint of the element's rectangle record (the caller frees it with

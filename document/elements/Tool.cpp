@@ -354,7 +354,12 @@ bool Tool::OnMouseUp(float, float, bool& needsRedraw, bool& changedOut)
     return unchanged();
 }
 
-bool Tool::FollowElementTool(const Tool& fresh)
+bool Tool::FollowElementTool(Tool& fresh)
+{
+    return !IsEditing() && TakeBoxFrom(fresh);
+}
+
+bool Tool::TakeBoxFrom(const Tool& fresh)
 {
     if (!element || fresh.element != element)
         return false;
@@ -365,6 +370,7 @@ bool Tool::FollowElementTool(const Tool& fresh)
         SetRotation(fresh.GetRotation());
     strokeWidth = fresh.strokeWidth;
     elementVisible = fresh.elementVisible;
+    group = fresh.group;
     return true;
 }
 

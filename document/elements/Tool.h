@@ -253,13 +253,20 @@ public:
     virtual bool IsEditing() const { return false; }
 
     // Takes over the geometry of a tool just made for the same element from the element as it is now
-    // (after an undo or a redo, say): the box, its rotation and the stroke width, so that the frame shown
-    // follows the element while this tool stays the one the canvas, the panels and the editor hold.
-    // False, with nothing taken, for another element or none, and for a tool that holds more of its
-    // element than the box (a path, a text, a picture, painted cells).
-    virtual bool FollowElementTool(const Tool& fresh);
+    // (after an undo or a redo, say): the box, its rotation and the stroke width, and in the kinds that
+    // hold more of their element (a path, a text, a picture, painted cells) that too, so that what the
+    // tool shows and writes back follows the element while this tool stays the one the canvas, the
+    // panels and the editor hold. False, with nothing taken, for another element or none, for a fresh
+    // tool of another kind, and while the tool is in the middle of a gesture its geometry belongs to.
+    // The base takes the box (TakeBoxFrom) unless the tool is editing (IsEditing): a tool that types
+    // or places points and does not say how to follow keeps its own. The caller deletes the fresh tool
+    // afterwards, so what it holds may be taken from it rather than copied (a picture).
+    virtual bool FollowElementTool(Tool& fresh);
 
     // --- non-virtual operations ---
+    // The box, rotation, stroke width and visibility of a fresh tool for the same element; false, with
+    // nothing taken, for another element or none.
+    bool TakeBoxFrom(const Tool& fresh);
     LRectF GetBoundsWithMargin() const;
     // The box or the rotation differs from those at the start of the drag (after one, of the last change).
     bool BoxChangedSinceStart() const;
@@ -329,8 +336,12 @@ public:
     void PaintLinePreview(LGraphics& graphics, float x, float y, float zoom);
     void PaintRasterPreview(LGraphics& graphics, float x, float y, float zoom);
     // Whether the canvas shows this tool's preview in place of its element's image: a drag is in
-    // progress, or it ended and the element has not taken the change yet.
-    bool ShowsTransformPreview() const { return element && (dragging || changed); }
+    // progress, or it ended and the element has not taken the change yet, and the tool has a preview
+    // (HasTransformPreview).
+    bool ShowsTransformPreview() const { return element && (dragging || changed) && HasTransformPreview(); }
+    // False for a tool whose element asks the canvas to paint no transform preview of it: the element
+    // stays drawn where it is until it takes the change. True in the base.
+    virtual bool HasTransformPreview() const { return true; }
 
 protected:
     void LoadRotationImage();

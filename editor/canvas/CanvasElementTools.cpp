@@ -91,14 +91,14 @@ void CanvasView::RebuildElementTools(std::vector<Tool*>& tools)
             // Its element left the layer.
             EndCurrentTool();
         } else {
-            // The current tool stays itself, in its successor's place: what it holds (typing, a drag, a
-            // change not yet announced) and the callers that hold it go on. When it holds nothing, it
-            // takes the box of the successor, made from its element as it is now (after an undo or a
-            // redo, say), so that the box shown is the element's.
+            // The current tool stays itself, in its successor's place: what it holds (a drag, a change
+            // not yet announced) and the callers that hold it go on. When it holds nothing, it takes the
+            // geometry of the successor, made from its element as it is now (after an undo or a redo,
+            // say), so that what it shows and writes back is the element's; a tool that is typing or
+            // editing points keeps its caret and its chosen anchor.
             Tool* unlinked = TakeToolForSameElement(fresh, *current);
             current->stackIndex = unlinked->stackIndex;
-            if (!current->dragging && !current->IsEditing() && !current->HasPendingChange() &&
-                m_lastChangedTool != current) {
+            if (!current->dragging && !current->HasPendingChange() && m_lastChangedTool != current) {
                 const LRectF before = current->GetBounds();
                 const float turnedBefore = current->GetRotation();
                 if (current->FollowElementTool(*unlinked))

@@ -6,6 +6,7 @@
 #include "editor/canvas/CanvasImeInput.h"
 #include "editor/canvas/CanvasNotify.h"
 
+#include "document/elements/Element.h"
 #include "document/elements/Tool.h"
 #include "document/render/RenderQueueWorker.h"
 #include "text/elements/TextEditTool.h"
@@ -75,7 +76,9 @@ void CanvasView::ProcessQueuedRefresh()
     for (size_t i = 0; i < total; ++i) {
         const auto* element = reinterpret_cast<const Element*>(queued[i]);
         Tool* tool = FindToolForElement(element);
-        if (tool) {
+        // An image whose picture is still on its way keeps what its tool shows. The tool's own element
+        // is asked; the queued value is never followed.
+        if (tool && !(tool->element && tool->element->IsImageLoading())) {
             tool->ReloadSnapshot();
             refreshed = true;
         }

@@ -65,6 +65,31 @@ void StrokeEditTool::AttachToElement(Element* target, const LRectF& bounds)
     SetBox(bounds.left, bounds.top, bounds.right, bounds.bottom, true);
 }
 
+bool StrokeEditTool::FollowElementTool(Tool& fresh)
+{
+    const auto* same = dynamic_cast<const StrokeEditTool*>(&fresh);
+    if (!same || InWarpMode() || pointDragActive || !TakeBoxFrom(fresh))
+        return false;
+    closedOutline = same->closedOutline;
+    fillClip = same->fillClip;
+    drawn = same->drawn;
+    flippedHorizontally = same->flippedHorizontally;
+    flippedVertically = same->flippedVertically;
+    brushNumber = same->brushNumber;
+    lineJoin = same->lineJoin;
+    lineCaps = same->lineCaps;
+    lineStyle = same->lineStyle;
+    fill = same->fill;
+    stroke = same->stroke;
+    warpFill = same->warpFill;
+    SetFillOutline(same->fillOutline);
+    if (strokeHalfWidth != same->strokeHalfWidth)
+        SetStrokeHalfWidth(same->strokeHalfWidth);
+    LoadPath(same->anchors, same->handleSize);
+    m_pressBox = GetBounds();
+    return true;
+}
+
 void StrokeEditTool::LoadPath(const EditablePath& path, float size)
 {
     if (size > 0.0f)

@@ -153,8 +153,10 @@ public:
     bool CanDragOnSelect() const override { return !dragging; }
     // The anchors are edited, or the box warps them.
     bool IsEditing() const override { return pointEditMode || InWarpMode(); }
-    // The anchors are more than the box: a stroke's tool keeps its own geometry.
-    bool FollowElementTool(const Tool&) override { return false; }
+    // The box and the stroke as the fresh tool has them: anchors (the chosen anchor kept by index),
+    // fill outline, paints, widths, flips and line style. Refused during a warp, whose handles measure
+    // from the box it began with, and while an anchor is dragged. Point editing stays as it is.
+    bool FollowElementTool(Tool& fresh) override;
     bool HitTest(float x, float y) const override;
     bool IsCuttableShape() const override { return closedOutline; }
     bool IntersectsPath(const EditablePath& path) const override;

@@ -53,6 +53,12 @@ bool ImageElement::HoldsRasterPicture() const
     return !m_record.vectorised;
 }
 
+bool ImageElement::IsImageLoading() const
+{
+    Guard guard(m_lock);
+    return !m_record.picture.IsValid();
+}
+
 bool ImageElement::IsVectorizedImage() const
 {
     Guard guard(m_lock);

@@ -34,6 +34,8 @@ public:
     bool IsPlain() const override { return false; }
     bool HoldsRasterPicture() const override;
     bool IsVectorizedImage() const override;
+    // The record holds no picture yet.
+    bool IsImageLoading() const override;
     int DrawVector(int* status, LTaskContext* task, DrawTarget* target) override;
     int Save(int* status, LTaskContext* task, ChunkWriter& writer) override;
     // A picture that does not decode gives 2.

@@ -24,9 +24,20 @@ void TransformTool::DrawOutline(LGraphics& graphics, bool highlight)
     ShapeEditTool::DrawToolBoxOutline(*this, graphics, highlight);
 }
 
+bool TransformTool::FollowElementTool(Tool& fresh)
+{
+    auto* same = dynamic_cast<TransformTool*>(&fresh);
+    if (!same || m_mode != kTransformPlain || !TakeBoxFrom(fresh))
+        return false;
+    m_picture.TakeFrom(same->m_picture);
+    manualPositioning = same->manualPositioning;
+    frameFlag = same->frameFlag;
+    marginX = same->marginX;
+    return true;
+}
+
 void TransformTool::SetRect(const LRectF& rect)
 {
-    m_rect = rect;
     SetBounds(rect, true);
 }
 

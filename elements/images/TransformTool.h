@@ -44,14 +44,17 @@ public:
     explicit TransformTool(Element* element);
 
     float GetMargin() const override { return marginX; }
-    // The picture and its rectangle are more than the box: the tool keeps its own geometry.
-    bool FollowElementTool(const Tool&) override { return false; }
+    // The box and rotation, the picture's rectangle, the picture itself (taken from the fresh tool),
+    // the margin, frame flag and manual positioning; the flips the panel asks for stay. Refused in a
+    // distortion mode, whose corners belong to the picture the tool holds.
+    bool FollowElementTool(Tool& fresh) override;
     // The picture's box as the element outline; none for a watermark whose frame flag is clear.
     void DrawOutline(LGraphics& graphics, bool highlight) override;
 
-    // The picture's unrotated rectangle (left, top, right, bottom).
+    // The picture's unrotated rectangle (left, top, right, bottom): the tool's box, which drags and
+    // the editor's exact sizes change.
     void SetRect(const LRectF& rect);
-    LRectF GetRect() const { return m_rect; }
+    LRectF GetRect() const { return GetBounds(); }
     // Copies the picture; false, the tool's picture empty, when it cannot be copied.
     bool SetImage(LImage& picture);
     LImage& GetImage() { return m_picture; }
@@ -67,7 +70,6 @@ public:
     bool Distort(LImage& out, LPointF& offset);
 
 private:
-    LRectF m_rect = {0, 0, 0, 0};
     LImage m_picture;
     int32_t m_mode = kTransformPlain;
 };

@@ -55,6 +55,7 @@ Tool* FilledPathElement::CreateEditTool()
     if (!tool)
         return nullptr;
     const FilledPathProperties record = GetProperties();
+    tool->AttachRenderCache(&cacheHandle, true, true);
     LRectF box{};
     record.path.GetFlatBounds(box);
     tool->SetBox(box.left, box.top, box.right, box.bottom, true);

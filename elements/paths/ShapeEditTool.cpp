@@ -35,10 +35,10 @@ void ShapeEditTool::SetMarginY(float extent, float strokeWidth)
     marginY = extent + strokeWidth * 0.5f;
 }
 
-bool ShapeEditTool::FollowElementTool(const Tool& fresh)
+bool ShapeEditTool::FollowElementTool(Tool& fresh)
 {
     const auto* shape = dynamic_cast<const ShapeEditTool*>(&fresh);
-    if (!shape || !Tool::FollowElementTool(fresh))
+    if (!shape || !TakeBoxFrom(fresh))
         return false;
     // A margin changed outside a drag keeps the one before, as SetMarginX does.
     if (marginX != shape->marginX)

@@ -32,8 +32,10 @@ public:
     // The box outline (DrawBoxOutline).
     void DrawOutline(LGraphics& graphics, bool highlight) override { DrawBoxOutline(graphics, highlight); }
     float GetMargin() const override { return GetMarginX(); }
+    // None while the element's record asks for none (noPreviewFlag).
+    bool HasTransformPreview() const override { return noPreviewFlag == 0; }
     // The box, rotation and stroke width, and the margins of the element's painting.
-    bool FollowElementTool(const Tool& fresh) override;
+    bool FollowElementTool(Tool& fresh) override;
 
     // The margins: extent plus half the stroke width. Outside a drag the old margin is saved first.
     float GetMarginX() const { return marginX; }

@@ -67,6 +67,20 @@ void PixelBrushTool::LoadCells(const std::vector<PixelCell>& cells)
     RebuildCellShapes(true);
 }
 
+bool PixelBrushTool::FollowElementTool(Tool& fresh)
+{
+    auto* same = dynamic_cast<PixelBrushTool*>(&fresh);
+    if (!same || !element || same->element != element || m_dragging || m_painting)
+        return false;
+    const auto sameCell = [](const PixelCell& a, const PixelCell& b) {
+        return a.x == b.x && a.y == b.y && a.colour == b.colour && a.alpha == b.alpha;
+    };
+    if (!std::equal(m_cells.begin(), m_cells.end(), same->m_cells.begin(), same->m_cells.end(), sameCell))
+        LoadCells(same->m_cells);
+    m_brushSize = same->m_brushSize;
+    return TakeBoxFrom(fresh);
+}
+
 PixelCell* PixelBrushTool::GetCells() const
 {
     PixelCell* chain = nullptr;

@@ -54,8 +54,9 @@ public:
     int32_t GetHoveredCell() const { return m_hoveredCell; }
 
     bool HitTestHandle(float x, float y) override;
-    // The painted cells are the geometry: the tool keeps its own.
-    bool FollowElementTool(const Tool&) override { return false; }
+    // The painted cells of the fresh tool, when they differ (the selection is then emptied), its brush
+    // size, box, group and visibility. Refused while painting or dragging cells.
+    bool FollowElementTool(Tool& fresh) override;
     void DrawOverlay(LGraphics& graphics) override;
     void DrawContent(LGraphics& graphics, bool highlight) override;
     bool OnMouseDown(float x, float y, bool& needsRedraw, bool& changedOut) override;

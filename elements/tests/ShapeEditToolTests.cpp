@@ -7,6 +7,7 @@
 #include "elements/RectangleElement.h"
 #include "elements/ShapeEditTools.h"
 #include "elements/TriangleElement.h"
+#include "elements/paths/FilledPathElement.h"
 #include "elements/paths/ShapeEditTool.h"
 #include "graphics/LGraphics.h"
 
@@ -49,6 +50,35 @@ TEST(ShapeEditTool, RectanglesMakeAShapeEditToolThatFramesTheirBox)
     EXPECT_EQ(&plain.cacheHandle, edit->renderCache);
     std::unique_ptr<Tool> roundedTool(rounded.CreateEditTool());
     EXPECT_EQ(1, static_cast<ShapeEditTool*>(roundedTool.get())->roundedRectangle);
+}
+
+// A rectangle whose record asks for no transform preview (the project's background picture) carries
+// the flag on its tool, and the canvas shows no preview of it while it is dragged; others show one.
+TEST(ShapeEditTool, ARecordThatAsksForNoPreviewLeavesItsDragWithoutOne)
+{
+    for (const uint8_t background : {uint8_t{0}, uint8_t{1}}) {
+        SCOPED_TRACE(background);
+        RectangleProperties record = RectangleAt(10, 20, 110, 80);
+        record.background = background;
+        RectangleElement element(record);
+        std::unique_ptr<Tool> tool(element.CreateEditTool());
+        EXPECT_EQ(background, static_cast<ShapeEditTool*>(tool.get())->noPreviewFlag);
+        EXPECT_FALSE(tool->ShowsTransformPreview());
+        tool->dragging = 1;
+        EXPECT_EQ(background == 0, tool->ShowsTransformPreview());
+    }
+}
+
+// A filled path's tool draws from the element's render cache like a rectangle's.
+TEST(ShapeEditTool, AFilledPathsToolTakesItsElementsRenderCache)
+{
+    FilledPathProperties record;
+    record.path.AddRectangle(0, 0, 40, 30);
+    FilledPathElement element(record);
+    std::unique_ptr<Tool> tool(element.CreateEditTool());
+    ASSERT_NE(nullptr, dynamic_cast<ShapeEditTool*>(tool.get()));
+    EXPECT_EQ(&element.cacheHandle, tool->renderCache);
+    EXPECT_TRUE(tool->GetBounds().Equals(LRectF{0, 0, 40, 30}));
 }
 
 TEST(ShapeEditTool, ADraggedBoxIsOneRectangleModificationStep)

@@ -11,10 +11,22 @@
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/layers/LayerPanelNotify.h"
+#include "shell/EditorTools.h"
+#include "elements/freehand/PaintedStrokes.h"
+#include "elements/images/ImageElement.h"
+#include "elements/images/TransformTool.h"
+#include "imaging/LImage.h"
+#include "imaging/PixelFormat.h"
+#include "text/elements/CurvedTextElement.h"
+#include "text/elements/RichTextElement.h"
+#include "text/elements/TextEditTools.h"
+#include "text/elements/TextElement.h"
 #include "tools/ToolCommands.h"
+#include "tools/ToolRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -183,5 +195,141 @@ TEST_F(ElementToolsFrameTest, ADragOfASelectedRectangleIsOneStepAndItsBoxFollows
         ASSERT_NE(nullptr, fresh);
         EXPECT_TRUE(tool->GetBounds().Equals(fresh->GetBounds()));
         EXPECT_NEAR(now.left, tool->GetBounds().left, 1.0f);
+    }
+}
+
+namespace {
+
+EditablePath PathThrough(std::initializer_list<LPointF> points)
+{
+    EditablePath path(1000, 1000);
+    for (const LPointF& p : points)
+        path.AddPoint(PathPoint::NewAt(p), false, false);
+    return path;
+}
+
+// The first anchor of what the tool draws from, for the kinds whose geometry is more than the box.
+LPointF FirstPointOf(const Tool& tool)
+{
+    if (const auto* stroke = dynamic_cast<const StrokeEditTool*>(&tool); stroke && stroke->anchors.First())
+        return stroke->anchors.First()->position;
+    if (const auto* curved = dynamic_cast<const CurvedTextEditTool*>(&tool); curved && curved->baseline->First())
+        return curved->baseline->First()->position;
+    if (const auto* picture = dynamic_cast<const TransformTool*>(&tool))
+        return LPointF{picture->GetRect().left, picture->GetRect().top};
+    const LRectF box = tool.GetBounds();
+    return LPointF{box.left, box.top};
+}
+
+} // namespace
+
+// Each kind of element moved by its selected tool is one undo step; Undo and Redo move the element, and
+// the tool the canvas holds (the same object throughout) shows the box and the kind's own geometry (a
+// stroke's anchors, a text's box, a curved text's baseline, a picture's rectangle) of a tool made from
+// the element as it is now.
+TEST_F(ElementToolsFrameTest, EveryKindsCurrentToolFollowsItsElementThroughUndoAndRedo)
+{
+    CanvasView* canvas = editor.Canvas();
+    Project* project = editor.CurrentDocument()->currentProject;
+    const struct {
+        const char* name;
+        std::function<Element*()> make;
+    } kinds[] = {
+            {"pencil stroke",
+             [] {
+                 PencilProperties record;
+                 record.smoothing = 0;
+                 record.SetInputPath(PathThrough({{60, 60}, {140, 70}, {200, 120}}));
+                 record.RebuildSmoothedPath(false);
+                 return new PencilStroke(record);
+             }},
+            {"plain text",
+             [] {
+                 TextProperties record;
+                 record.SetFace(L"Arial");
+                 record.text.Assign(L"Plain");
+                 record.fontSize = 20;
+                 record.box = {60, 60, 220, 120};
+                 return new TextElement(record);
+             }},
+            {"rich text",
+             [] {
+                 RichTextProperties record;
+                 record.box = {60, 60, 260, 140};
+                 auto* run = new TextRun();
+                 run->text.Assign(L"Rich");
+                 run->fontSize = 20;
+                 record.AppendRun(run);
+                 return new RichTextElement(record);
+             }},
+            {"curved text",
+             [] {
+                 CurvedTextProperties record;
+                 auto* run = new TextRun();
+                 run->text.Assign(L"Curved");
+                 run->fontSize = 20;
+                 AppendTextRun(record.runs, run);
+                 EditablePath baseline(1000, 1000);
+                 baseline.AddPoint(PathPoint::NewWithHandles({60, 160}, {60, 160}, {120, 100}), false, false);
+                 baseline.AddPoint(PathPoint::NewWithHandles({260, 160}, {200, 100}, {260, 160}), false, false);
+                 record.SetBaseline(baseline, false, false);
+                 return new CurvedTextElement(record);
+             }},
+            {"picture",
+             [] {
+                 LImage picture;
+                 picture.Create(kPixelFormatBGRA32, 80, 50);
+                 picture.Fill(0xFF336699u);
+                 auto* image = new ImageElement(picture);
+                 image->SetPosition(60, 60, false, false);
+                 return image;
+             }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        Element* element = kind.make();
+        Tool* added = editor.CurrentDocument()->AddElement(element, CurrentLayer(), true, true, nullptr);
+        ASSERT_NE(nullptr, added);
+        ASSERT_TRUE(editor.Tools()->Registry().SelectElement(added, false));
+        shelltest::Pump();
+        Tool* tool = canvas->CurrentTool();
+        ASSERT_NE(nullptr, tool);
+        ASSERT_TRUE(tool->IsForElement(element));
+        LRectF drawn;
+        element->GetBounds(drawn);
+        const LPointF drawnFirst = FirstPointOf(*tool);
+        const uint32_t steps = project->history.GetCount();
+
+        LRectF moved = tool->GetBounds();
+        moved.Offset(40, 30);
+        editor.SetToolBounds(tool, moved);
+        shelltest::Pump();
+        ASSERT_EQ(steps + 1, project->history.GetCount());
+        LRectF now;
+        element->GetBounds(now);
+        ASSERT_NEAR(drawn.left + 40, now.left, 1.0f);
+
+        const struct {
+            const char* name;
+            void (EditorWindow::*command)();
+            float dx;
+        } rows[] = {{"undo", &EditorWindow::UndoCommand, 0}, {"redo", &EditorWindow::RedoCommand, 40}};
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.name);
+            (editor.*row.command)();
+            shelltest::Pump();
+            element->GetBounds(now);
+            EXPECT_NEAR(drawn.left + row.dx, now.left, 1.0f);
+            ASSERT_EQ(tool, canvas->CurrentTool());
+            std::unique_ptr<Tool> fresh(element->CreateEditTool());
+            ASSERT_NE(nullptr, fresh);
+            EXPECT_TRUE(tool->GetBounds().Equals(fresh->GetBounds()));
+            EXPECT_FLOAT_EQ(fresh->GetRotation(), tool->GetRotation());
+            const LPointF first = FirstPointOf(*tool);
+            EXPECT_TRUE(first.Equals(FirstPointOf(*fresh)));
+            EXPECT_NEAR(drawnFirst.x + row.dx, first.x, 1.0f);
+        }
+        editor.UndoCommand(); // the move, so that the next kind starts on a page without it
+        shelltest::Pump();
     }
 }

@@ -170,6 +170,23 @@ void CurvedTextEditTool::TakeBaselineFromBase()
     Relayout();
 }
 
+bool CurvedTextEditTool::FollowElementTool(Tool& fresh)
+{
+    const auto* curved = dynamic_cast<const CurvedTextEditTool*>(&fresh);
+    if (!curved || !element || curved->element != element || moving || scaling || rotating || editingPoints ||
+        selectingText || pressed)
+        return false;
+    font = curved->font;
+    SetRuns(curved->runs);
+    SetPath(curved->baseline, true, true);
+    // The box laid out from the same baseline and runs is the fresh tool's: the rotation and the rest.
+    TakeBoxFrom(fresh);
+    SetShadowMargin(curved->shadowMargin);
+    displayedRotation = curved->displayedRotation;
+    textReplaceable = curved->textReplaceable;
+    return true;
+}
+
 void CurvedTextEditTool::SetRuns(const TextRun* list)
 {
     FreeTextRunList(runs);

@@ -79,6 +79,11 @@ public:
     bool CanDragOnSelect() const override { return false; }
     // The current curved text takes the keys as typing.
     bool IsEditing() const override { return true; }
+    // The baseline, runs, caret format, margins, rotation and replaceable mark of the fresh tool, also
+    // while typing (the caret held within the text). The widget's anchor choice is dropped; its own
+    // steps stay. Refused while the text is moved, scaled or turned, its points are edited or text is
+    // being selected by a drag.
+    bool FollowElementTool(Tool& fresh) override;
     float GetMargin() const override { return shadowMargin; }
     // Every anchor is mapped from the old bounds into the box; the box then follows the text again.
     void SetBounds(const LRectF& box, bool keepAsStart) override;

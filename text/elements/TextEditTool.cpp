@@ -3,10 +3,12 @@
 
 #include "foundation/settings/LSettings.h"
 #include "foundation/settings/ProductFeatures.h"
+#include "text/elements/RichTextProperties.h"
 #include "text/richtext/RichTextDocument.h"
 #include "text/richtext/RichTextEditor.h"
 #include "ui/window/LWindow.h"
 
+#include <cwchar>
 #include <new>
 
 namespace {
@@ -149,6 +151,45 @@ void TextEditTool::SetBounds(const LRectF& box, bool keepAsStart)
         RescaleFromBounds();
     else
         FollowBounds();
+}
+
+bool TextEditTool::FollowElementTool(Tool& fresh)
+{
+    const auto* text = dynamic_cast<const TextEditTool*>(&fresh);
+    if (!text || text->mode != mode || groupScaling || !ShapeEditTool::FollowElementTool(fresh))
+        return false;
+    SetBoundsAndScale(text->unscaledBounds, text->scaleX, text->scaleY);
+    SetShadowMargin(text->shadowMargin);
+    hasShadow = text->hasShadow;
+    bevelSize = text->bevelSize;
+    if (!editor || !text->document) {
+        plainEditor.horizontalAlign = text->plainEditor.horizontalAlign;
+        plainEditor.verticalAlign = text->plainEditor.verticalAlign;
+        plainEditor.textColour = text->plainEditor.textColour;
+        plainEditor.textAlpha = text->plainEditor.textAlpha;
+        if (wcscmp(GetText(), text->GetText()) != 0)
+            PutText(text->GetText());
+        return true;
+    }
+    document->horizontalAlign = text->document->horizontalAlign;
+    document->verticalAlign = text->document->verticalAlign;
+    // An empty text keeps the placeholder it shows.
+    if (!(placeholderShown && text->document->Length() == 0)) {
+        if (StyledText* copy = text->CopyStyledText()) {
+            ClearPlaceholder();
+            document->InsertStyledText(0, document->Length(), *copy);
+            delete copy;
+        }
+        CopySpacingAdjustments(document->adjustments, text->document->adjustments);
+    }
+    document->dirty = true;
+    const uint32_t length = document->Length();
+    editor->caret = editor->caret < length ? editor->caret : length;
+    if (editor->anchor > static_cast<int32_t>(length))
+        editor->anchor = static_cast<int32_t>(length);
+    if (bevelSize.HasValue())
+        StartPreview();
+    return true;
 }
 
 void TextEditTool::SetShadowMargin(float value)

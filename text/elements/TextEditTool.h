@@ -103,8 +103,11 @@ public:
     void SetOwnerWindow(LWindow* window);
     // A rich text's tool types into its text unless keys and drags move its box.
     bool IsEditing() const override { return mode == kRichMode && !boxMode; }
-    // The text and its scales are more than the box: a text's tool keeps its own geometry.
-    bool FollowElementTool(const Tool&) override { return false; }
+    // The box with its scales and rotation, the margins, the bevel and shadow, the alignments and the
+    // text as the fresh tool of the same kind has them (rich text with its formats and spacing), also
+    // while typing: the caret and selection stay where they were, held within the text. Refused while
+    // a group resize stretches the text.
+    bool FollowElementTool(Tool& fresh) override;
 
     // --- box and scale ---
     // The unscaled box and the scale factors; the tool's bounds are the box scaled.
@@ -179,7 +182,11 @@ public:
     void SetLeading(int32_t value);
     void SetKerning(int32_t value);
     void SetTracking(int32_t value);
+    // Plain text: the tool's colour (with its alpha), which the element takes when the tool is applied.
+    // Rich text: the pending format, the selected characters and the colour the placeholder gives back.
     void SetTextColour(LColor colour);
+    // Plain text: the tool's alpha, taken by the element as above. Rich text: the pending format and
+    // each colour run of the selection keep their colours with the new alpha.
     void SetTextOpacity(uint8_t alpha);
 
     // Exports the document into runs: the record's runs are replaced (and the element named after its

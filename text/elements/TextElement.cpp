@@ -30,6 +30,8 @@ Tool* TextElement::CreateEditTool()
     tool->SetBoundsAndScale(record.box, record.scaleX, record.scaleY);
     tool->SetRotation(record.rotation);
     tool->PutText(record.text.Text());
+    tool->plainEditor.textColour = record.colour.colour;
+    tool->plainEditor.textAlpha = record.colour.alpha;
     tool->AttachRenderCache(&cacheHandle, true, true);
     tool->group = group;
     return tool;
@@ -46,14 +48,17 @@ bool TextElement::ApplyEditTool(Tool* generic, bool addUndo, UndoActionGroup* co
     const LRectF box{bounds.left / sx, bounds.top / sy, bounds.right / sx, bounds.bottom / sy};
     TextProperties record = GetProperties();
     const bool scaled = sx != record.scaleX || sy != record.scaleY;
+    // The colour and opacity the text panel gave the tool (SetTextColour, SetTextOpacity).
+    const LColor colour{tool->plainEditor.textColour, tool->plainEditor.textAlpha};
     if (!scaled && !box.Differs(record.box) && tool->GetRotation() == record.rotation &&
-        wcscmp(tool->GetText(), record.text.Text()) == 0)
+        wcscmp(tool->GetText(), record.text.Text()) == 0 && colour == record.colour)
         return false;
     record.box = box;
     record.rotation = tool->GetRotation();
     record.scaleX = sx;
     record.scaleY = sy;
     record.text.Assign(tool->GetText());
+    record.colour = colour;
     SetProperties(record, addUndo, container);
     return true;
 }

@@ -3,7 +3,6 @@
 #include "graphics/LGdipPath.h"
 #include "graphics/LGraphics.h"
 #include "graphics/LPenStyle.h"
-#include "graphics/LSolidBrush.h"
 
 #include <algorithm>
 #include <new>
@@ -49,19 +48,12 @@ void ElementSelectWidget::PaintFrame(LGraphics& graphics)
     const LRectF box = GetBox();
     LGdipPath path;
     path.AddRectangle(box.left, box.top, box.right - box.left, box.bottom - box.top);
-    // Screen pixels in canvas units: the canvas paints tools scaled by the zoom.
-    const float unit = scale > 0.0f ? scale : 1.0f;
-    const float width = kBandPixels * unit;
-    LSolidBrush white;
-    white.FromColor(RGB(255, 255, 255), 255);
-    graphics.StrokePath(white, path, width, nullptr);
+    StrokeScaledPath(RGB(255, 255, 255), graphics, path, kBandPixels, nullptr);
     // Dash lengths count pen widths.
     const float dash[2] = {kDashPixels / kBandPixels, kDashPixels / kBandPixels};
     LPenStyle dashed;
     dashed.SetDashArray(dash, 2);
-    LSolidBrush grey;
-    grey.FromColor(RGB(0x80, 0x80, 0x80), 255);
-    graphics.StrokePath(grey, path, width, &dashed);
+    StrokeScaledPath(RGB(0x80, 0x80, 0x80), graphics, path, kBandPixels, &dashed);
 }
 
 Tool* MakeElementSelectWidget(LPointF at)

@@ -4,6 +4,9 @@
 #include "document/elements/ElementMultiSelectTool.h"
 #include "document/render/RenderQueueWorker.h"
 #include "editor/canvas/tests/CanvasInputFixture.h"
+#include "elements/images/ImageElement.h"
+#include "imaging/LImage.h"
+#include "imaging/PixelFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -280,6 +283,42 @@ TEST_F(CanvasElementToolsTest, QueuedRendersReachEveryListedToolCloseTheBurstAnd
     canvas->ProcessQueuedRefresh();
     EXPECT_EQ(1, static_cast<CountedTool*>(listed[0])->reloads);
     canvas->EndStrokeBurst();
+}
+
+// A picture whose image has not arrived keeps what its tool shows: its tool is not told to reload, yet it
+// is a tool on the canvas, so the editor is not told of a missing one; a loaded picture beside it reloads.
+TEST_F(CanvasElementToolsTest, AQueuedPictureStillLoadingLeavesItsToolAlone)
+{
+    LImage none;
+    ImageElement arriving(none);
+    LImage picture;
+    picture.Create(kPixelFormatBGRA32, 4, 4);
+    ImageElement loaded(picture);
+    ASSERT_TRUE(arriving.IsImageLoading());
+    std::vector<Tool*> tools = NewTools({&arriving, &loaded});
+    canvas->RebuildElementTools(tools);
+    const std::vector<Tool*> listed = Listed();
+    ASSERT_EQ(2u, listed.size());
+
+    const struct {
+        const char* name;
+        std::vector<const Element*> queued;
+        int arrivingReloads, loadedReloads;
+        bool refreshed;
+    } rows[] = {{"both", {&arriving, &loaded}, 0, 1, true}, {"the loading one alone", {&arriving}, 0, 1, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        owner.notes.clear();
+        for (const Element* element : row.queued)
+            canvas->OnNotify(kRenderQueueElementReady, nullptr, reinterpret_cast<LPARAM>(element));
+        canvas->OnNotify(kRenderQueueDone, nullptr, 0);
+        EXPECT_EQ(row.arrivingReloads, static_cast<CountedTool*>(listed[0])->reloads);
+        EXPECT_EQ(row.loadedReloads, static_cast<CountedTool*>(listed[1])->reloads);
+        EXPECT_EQ(0, owner.Count(kCanvasNotifyElementRendered));
+        EXPECT_EQ(static_cast<int>(row.queued.size()), owner.Count(kCanvasNotifyProgress));
+        EXPECT_EQ(row.refreshed ? 1 : 0, owner.Count(kCanvasNotifyRefreshed));
+    }
+    canvas->ClearTools();
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -61,6 +62,17 @@ LPointF AnchorAt(const StrokeEditTool& tool, int index)
 }
 
 const std::vector<LPointF> kSquareish = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+
+// A pencil record through kSquareish, unsmoothed (the kinds installed first).
+PencilProperties PencilThroughSquareish()
+{
+    InstallShapeElementKinds();
+    PencilProperties record;
+    record.smoothing = 0;
+    record.SetInputPath(PathThrough(kSquareish));
+    record.RebuildSmoothedPath(false);
+    return record;
+}
 
 TEST(StrokeEditTool, LongStrokesAreHitAnywhereInTheirBox)
 {
@@ -308,11 +320,7 @@ TEST(StrokeEditTool, RotationIsRememberedAsApplied)
 
 TEST(StrokeEditTool, AWarpIsOneUndoStepOfItsElement)
 {
-    InstallShapeElementKinds();
-    PencilProperties record;
-    record.smoothing = 0;
-    record.SetInputPath(PathThrough(kSquareish));
-    record.RebuildSmoothedPath(false);
+    const PencilProperties record = PencilThroughSquareish();
     PencilStroke pencil(record);
     UndoList undo;
     pencil.SetUndoList(&undo);
@@ -539,3 +547,50 @@ TEST(StrokeEditTool, AWarpFillsAClosedOutlineWithItsElementsPaint)
         }
     }
 }
+
+namespace {
+
+// The tool the canvas keeps current follows its stroke when the stroke changed under it (an undo, say):
+// the box and the anchors of a tool just made from the stroke, the chosen anchor kept by its index and
+// point editing left as it was; a warp in progress, or a tool of another stroke, keeps what it has.
+TEST(StrokeEditTool, AToolTakesItsStrokesAnchorsFromAFreshToolUnlessWarping)
+{
+    const PencilProperties record = PencilThroughSquareish();
+    PencilStroke pencil(record);
+    std::unique_ptr<StrokeEditTool> shown(static_cast<StrokeEditTool*>(pencil.CreateEditTool()));
+    shown->SetPointEditMode(true);
+    shown->selectedAnchor = 2;
+    const LRectF before = shown->GetBounds();
+
+    pencil.MoveBy(-40, -25, 0, 0, nullptr);
+    std::unique_ptr<Tool> fresh(pencil.CreateEditTool());
+    PencilStroke other(record);
+    std::unique_ptr<Tool> foreign(other.CreateEditTool());
+    EXPECT_FALSE(shown->FollowElementTool(*foreign));
+    EXPECT_TRUE(shown->GetBounds().Equals(before));
+
+    ASSERT_TRUE(shown->FollowElementTool(*fresh));
+    EXPECT_TRUE(shown->GetBounds().Equals(fresh->GetBounds()));
+    EXPECT_NEAR(before.left + 40, shown->GetBounds().left, 0.01f);
+    ASSERT_EQ(4u, shown->anchors.GetPointCount());
+    const auto closeTo = [](LPointF a, LPointF b) {
+        return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f;
+    };
+    EXPECT_TRUE(closeTo(LPointF{140, 125}, AnchorAt(*shown, 2)));
+    EXPECT_EQ(2, shown->selectedAnchor);
+    EXPECT_TRUE(shown->pointEditMode);
+    // Its warp preview starts from the new anchors.
+    ASSERT_EQ(4u, shown->GetWarpPoints().size());
+    EXPECT_TRUE(closeTo(LPointF{40, 25}, shown->GetWarpPoints()[0].position));
+
+    // In a warp the frame measures from the box the warp began with: nothing is taken.
+    bool redraw = false, changed = false;
+    shown->SetPointEditMode(false);
+    ASSERT_TRUE(shown->OnCommand(kStrokeSkew, redraw, changed));
+    pencil.MoveBy(40, 25, 0, 0, nullptr);
+    std::unique_ptr<Tool> back(pencil.CreateEditTool());
+    EXPECT_FALSE(shown->FollowElementTool(*back));
+    EXPECT_TRUE(closeTo(LPointF{140, 125}, AnchorAt(*shown, 2)));
+}
+
+} // namespace

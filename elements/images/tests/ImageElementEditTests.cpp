@@ -272,3 +272,46 @@ TEST_F(ImageElementEditTest, EffectsImageTakesThePaintedPictureAndErasesIntoIt)
     ASSERT_TRUE(effects.CopyPicture(picture));
     EXPECT_EQ(0xFFFFFFFFu, Pixel32At(picture, 3, 3));
 }
+
+// The tool the canvas keeps current follows its picture when the element changed under it (an undo of
+// a distortion, say): rectangle, rotation, flips and the picture itself from a tool just made from the
+// element; a tool in a distortion mode keeps its own. A picture that has not arrived reads as loading.
+TEST_F(ImageElementEditTest, AToolTakesThePictureAndRectangleOfAFreshToolOutsideADistortion)
+{
+    InstallImageDistortion(DistortToBlock);
+    std::unique_ptr<TransformTool> shown(static_cast<TransformTool*>(m_element->CreateEditTool()));
+    shown->SetActiveMode(kTransformDistortFree);
+    ASSERT_TRUE(m_element->ApplyEditTool(shown.get(), true, nullptr));
+    ASSERT_EQ(6, shown->GetImage().format.width);
+    m_undo.Undo();
+
+    std::unique_ptr<Tool> fresh(m_element->CreateEditTool());
+    EXPECT_FALSE(shown->FollowElementTool(*fresh));
+    EXPECT_EQ(6, shown->GetImage().format.width);
+    shown->SetActiveMode(kTransformPlain);
+    ImageProperties record = m_element->GetProperties();
+    record.rotation = 15;
+    m_element->SetProperties(record, false, nullptr);
+    fresh.reset(m_element->CreateEditTool());
+    ASSERT_TRUE(shown->FollowElementTool(*fresh));
+    EXPECT_TRUE(shown->GetRect().Equals(LRectF{10, 10, 110, 60}));
+    EXPECT_TRUE(shown->GetBounds().Equals(fresh->GetBounds()));
+    EXPECT_FLOAT_EQ(15, shown->GetRotation());
+    EXPECT_EQ(10, shown->GetImage().format.width);
+    EXPECT_EQ(Pixel32At(shown->GetImage(), 3, 2), 0xFF302007u);
+
+    EXPECT_FALSE(m_element->IsImageLoading());
+    LImage none;
+    ImageElement arriving(none);
+    EXPECT_TRUE(arriving.IsImageLoading());
+}
+
+// A box dragged on the canvas (or set to an exact size) is the picture's new rectangle.
+TEST_F(ImageElementEditTest, TheToolsBoxIsThePicturesRectangle)
+{
+    std::unique_ptr<Tool> tool(m_element->CreateEditTool());
+    tool->SetBounds(LRectF{40, 30, 140, 80}, false);
+    ASSERT_TRUE(m_element->ApplyEditTool(tool.get(), true, nullptr));
+    EXPECT_TRUE(m_element->GetProperties().GetRect().Equals(LRectF{40, 30, 140, 80}));
+    EXPECT_EQ(1u, m_undo.GetCount());
+}

@@ -245,4 +245,38 @@ TEST(PixelArtElement, FileRecordKeepsCellsVisibilityGroupAndStrokes)
     EXPECT_EQ(255, one.cells->alpha);
 }
 
+// The tool the canvas keeps current follows its element when the cells changed under it (an undo of a
+// move, say): the fresh tool's cells and box; unchanged cells keep the selection; a press in progress
+// keeps the tool's own.
+TEST(PixelArtElement, AToolTakesTheCellsOfAFreshToolUnlessPainting)
+{
+    PixelArtBrushElement element(PixelRecordWithCells({{4, 5}, {7, 9}}));
+    std::unique_ptr<Tool> made(element.CreateEditTool());
+    auto* shown = static_cast<PixelBrushTool*>(made.get());
+    ASSERT_TRUE(shown->SelectInRect(LRectF{7, 9, 7, 9}));
+
+    std::unique_ptr<Tool> same(element.CreateEditTool());
+    ASSERT_TRUE(shown->FollowElementTool(*same));
+    EXPECT_EQ(1u, shown->Selection().size());
+
+    element.MoveBy(-10, -20, 0, 0, nullptr);
+    std::unique_ptr<Tool> fresh(element.CreateEditTool());
+    ASSERT_TRUE(shown->FollowElementTool(*fresh));
+    EXPECT_TRUE(shown->GetBounds().Equals(LRectF{13, 24, 17, 29}));
+    ChainCellList moved;
+    for (const PixelCell& cell : shown->Cells())
+        moved.emplace_back(cell.x, cell.y);
+    std::sort(moved.begin(), moved.end());
+    EXPECT_EQ((ChainCellList{{14, 25}, {17, 29}}), moved);
+    EXPECT_TRUE(shown->Selection().empty());
+
+    shown->SetScale(1.0f);
+    bool redraw = false, changed = false;
+    ASSERT_TRUE(shown->OnMouseDown(30.5f, 30.5f, redraw, changed));
+    element.MoveBy(10, 20, 0, 0, nullptr);
+    std::unique_ptr<Tool> back(element.CreateEditTool());
+    EXPECT_FALSE(shown->FollowElementTool(*back));
+    EXPECT_EQ(3u, shown->Cells().size()); // the two and the one being painted
+}
+
 } // namespace

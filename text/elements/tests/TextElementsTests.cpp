@@ -366,4 +366,87 @@ TEST_F(TextElementsTest, CurvedEditToolTurnsTheBaseline)
     EXPECT_EQ(0.0f, fixed.GetProperties().Baseline()->First()->position.x);
 }
 
+// The tool the canvas keeps current follows its text when the element changed under it (an undo, say),
+// while typing too: the box with its scales and rotation and the text itself come from a tool just made
+// from the element, and the caret stays where it was, held within the shorter text.
+TEST_F(TextElementsTest, EveryTextKindsToolTakesItsTextAndBoxFromAFreshTool)
+{
+    TextElement plain(PlainRecord(L"Before", 12));
+    std::unique_ptr<Tool> plainMade(plain.CreateEditTool());
+    auto* plainShown = static_cast<TextEditTool*>(plainMade.get());
+    TextProperties plainRecord = PlainRecord(L"After", 12);
+    plainRecord.box = {40, 60, 240, 160};
+    plainRecord.scaleX = 2.0f;
+    plainRecord.rotation = 20;
+    plain.SetProperties(plainRecord, false, nullptr);
+    std::unique_ptr<Tool> plainFresh(plain.CreateEditTool());
+    ASSERT_TRUE(plainShown->FollowElementTool(*plainFresh));
+    EXPECT_STREQ(L"After", plainShown->GetText());
+    EXPECT_TRUE(plainShown->GetBounds().Equals(LRectF{80, 60, 480, 160}));
+    EXPECT_FLOAT_EQ(2.0f, plainShown->scaleX);
+    EXPECT_FLOAT_EQ(20.0f, plainShown->GetRotation());
+
+    RichTextProperties richRecord;
+    richRecord.box = {10, 20, 310, 220};
+    richRecord.AppendRun(MakeRun(L"Hello world", 18, 0x0000FF));
+    RichTextElement rich(richRecord);
+    std::unique_ptr<Tool> richMade(rich.CreateEditTool());
+    auto* richShown = static_cast<TextEditTool*>(richMade.get());
+    ASSERT_TRUE(richShown->IsEditing());
+    richShown->editor->caret = 11;
+    RichTextProperties shorter;
+    shorter.box = {50, 20, 350, 220};
+    shorter.AppendRun(MakeRun(L"Hi", 18, 0x00FF00));
+    rich.SetProperties(shorter, false, nullptr);
+    std::unique_ptr<Tool> richFresh(rich.CreateEditTool());
+    ASSERT_TRUE(richShown->FollowElementTool(*richFresh));
+    ASSERT_EQ(2u, richShown->document->Length());
+    EXPECT_EQ(L'H', richShown->document->text.text.Text()[0]);
+    TextCharFormat format;
+    richShown->document->GetCharFormatAt(0, format);
+    EXPECT_EQ(0x00FF00u, format.colour.colour);
+    EXPECT_EQ(2u, richShown->editor->caret);
+    EXPECT_TRUE(richShown->GetBounds().Equals(richFresh->GetBounds()));
+    // A plain text's tool is no rich text's.
+    EXPECT_FALSE(richShown->FollowElementTool(*plainFresh));
+
+    CurvedTextElement curved(CurvedRecord(L"abcdef", 10));
+    std::unique_ptr<Tool> curvedMade(curved.CreateEditTool());
+    auto* curvedShown = static_cast<CurvedTextEditTool*>(curvedMade.get());
+    curvedShown->caret = 6;
+    CurvedTextProperties curvedRecord = CurvedRecord(L"abc", 10);
+    curved.SetProperties(curvedRecord, false, nullptr);
+    curved.MoveBy(-30, -40, 0, 0, nullptr);
+    std::unique_ptr<Tool> curvedFresh(curved.CreateEditTool());
+    ASSERT_TRUE(curvedShown->FollowElementTool(*curvedFresh));
+    EXPECT_EQ(3u, curvedShown->TextLength());
+    EXPECT_EQ(3, curvedShown->caret);
+    EXPECT_NEAR(30.0f, curvedShown->baseline->First()->position.x, 0.01f);
+    EXPECT_NEAR(140.0f, curvedShown->baseline->First()->position.y, 0.01f);
+    EXPECT_TRUE(curvedShown->GetBounds().Equals(curvedFresh->GetBounds()));
+    // Its anchors are edited on the new baseline.
+    EXPECT_NEAR(30.0f, curvedShown->path.First()->position.x, 0.01f);
+}
+
+// The colour and opacity the text panel gives a plain text's tool reach the element when the tool is
+// applied, one change each; a tool made from the element starts from its colour.
+TEST_F(TextElementsTest, APlainTextTakesTheColourAndOpacityOfItsTool)
+{
+    TextProperties record = PlainRecord(L"Colour", 12);
+    record.colour = LColor{0x0000FF, 255};
+    TextElement element(record);
+    std::unique_ptr<Tool> made(element.CreateEditTool());
+    auto* tool = static_cast<TextEditTool*>(made.get());
+    EXPECT_EQ(0x0000FFu, tool->plainEditor.textColour);
+    EXPECT_FALSE(element.ApplyEditTool(tool, false, nullptr));
+
+    tool->SetTextColour(LColor{0x00FF00, 255});
+    ASSERT_TRUE(element.ApplyEditTool(tool, false, nullptr));
+    EXPECT_EQ((LColor{0x00FF00, 255}), element.GetProperties().colour);
+    tool->SetTextOpacity(100);
+    ASSERT_TRUE(element.ApplyEditTool(tool, false, nullptr));
+    EXPECT_EQ((LColor{0x00FF00, 100}), element.GetProperties().colour);
+    EXPECT_FALSE(element.ApplyEditTool(tool, false, nullptr));
+}
+
 } // namespace
