@@ -209,4 +209,33 @@ TEST_F(PreviewFixture, AFrameFarOutOfViewAtZoomEightIsPaintedWithoutOverflowing)
     EXPECT_EQ(0xFFFFFFu, canvas.Pixel(200, 150));
 }
 
+// A box at zoom 8 with its centre in view on a page scrolled far: under Wine GDI+ widened the centre
+// mark's small circle at those world coordinates without end and the stack overflowed; the curves are
+// stroked on the device now.
+TEST_F(PreviewFixture, ABoxCentredInViewAtZoomEightIsPaintedWithoutOverflowing)
+{
+    tool.SetBounds(LRectF{438, 1788, 926, 1913}, true);
+    tool.SetScale(1.0f / 8);
+    tool.strokeWidth = 5;
+    DibCanvas canvas(1920, 1080);
+    LGraphics graphics;
+    canvas.Attach(graphics);
+    // The box's centre (682, 1850.5) lands on the device's (960, 540).
+    graphics.TranslateTransform(-4496, -14264);
+    graphics.ScaleTransform(8, 8);
+    tool.PaintTransformFrame(graphics, 0, 3.14159265f);
+    // The move's snap frame, with round handles at the corners and edge midpoints.
+    tool.dragging = 1;
+    tool.snapToElements = 1;
+    tool.handle = HandleMove;
+    tool.PaintTransformFrame(graphics, 0, 3.14159265f);
+    graphics.ReleaseGdip();
+    // The centre mark's ring, 6 pixels out from the centre.
+    int marked = 0;
+    for (int x = 964; x <= 968; ++x)
+        marked += canvas.Pixel(x, 540) != 0xFFFFFFu;
+    EXPECT_GT(marked, 0);
+    EXPECT_EQ(0xFFFFFFu, canvas.Pixel(100, 300));
+}
+
 } // namespace
