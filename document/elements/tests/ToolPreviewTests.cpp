@@ -192,27 +192,10 @@ TEST_F(PreviewFixture, AForcedPaintWithoutKeepNeverUsesTheZoomedSnapshot)
     EXPECT_EQ(1, tool.fastPreviewAllowed);
 }
 
-// A tool's frame far out of the visible part at zoom 8 (device coordinates in the thousands): under Wine
-// GDI+ flattened its small handle curves without end and the stack overflowed; a path the clip cannot
-// show is no longer handed to it.
-TEST_F(PreviewFixture, AFrameFarOutOfViewAtZoomEightIsPaintedWithoutOverflowing)
-{
-    tool.SetBounds(LRectF{438, 1788, 926, 1913}, true);
-    tool.SetScale(1.0f / 8);
-    DibCanvas canvas(400, 300);
-    LGraphics graphics;
-    canvas.Attach(graphics);
-    graphics.TranslateTransform(-752, -332);
-    graphics.ScaleTransform(8, 8);
-    tool.PaintTransformFrame(graphics, 0, 90.0f);
-    graphics.ReleaseGdip();
-    EXPECT_EQ(0xFFFFFFu, canvas.Pixel(200, 150));
-}
-
-// A box at zoom 8 with its centre in view on a page scrolled far: under Wine GDI+ widened the centre
-// mark's small circle at those world coordinates without end and the stack overflowed; the curves are
-// stroked on the device now.
-TEST_F(PreviewFixture, ABoxCentredInViewAtZoomEightIsPaintedWithoutOverflowing)
+// A tool's frame at zoom 8 on a page scrolled far (world coordinates in the thousands): under Wine GDI+
+// flattened and widened its small curves there without end and the stack overflowed. A path the clip
+// cannot show is not handed to it, and one it shows is stroked on the device.
+TEST_F(PreviewFixture, AFrameAtZoomEightOnAPageScrolledFarIsPaintedWithoutOverflowing)
 {
     tool.SetBounds(LRectF{438, 1788, 926, 1913}, true);
     tool.SetScale(1.0f / 8);
@@ -220,7 +203,12 @@ TEST_F(PreviewFixture, ABoxCentredInViewAtZoomEightIsPaintedWithoutOverflowing)
     DibCanvas canvas(1920, 1080);
     LGraphics graphics;
     canvas.Attach(graphics);
-    // The box's centre (682, 1850.5) lands on the device's (960, 540).
+    // Wholly out of view.
+    graphics.TranslateTransform(-752, -332);
+    graphics.ScaleTransform(8, 8);
+    tool.PaintTransformFrame(graphics, 0, 90.0f);
+    // The box's centre (682, 1850.5) on the device's (960, 540): the centre mark shows.
+    graphics.ResetTransform();
     graphics.TranslateTransform(-4496, -14264);
     graphics.ScaleTransform(8, 8);
     tool.PaintTransformFrame(graphics, 0, 3.14159265f);
