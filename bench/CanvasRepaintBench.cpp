@@ -349,9 +349,15 @@ int main(int argc, char** argv)
                         tool->snapshot.Fill(0xC01C8CDCu);
                     }
                     canvas.SetOwnTool(dragged);
-                    PaintWhole(canvas);
                     float x = (dragged->GetBounds().left + dragged->GetBounds().right) * 0.5f;
                     const float y = (dragged->GetBounds().top + dragged->GetBounds().bottom) * 0.5f;
+                    // The dragged box's centre in the middle of the view, so that each frame paints it.
+                    canvas.ScrollToX(canvas.ScrollX() + canvas.PageOriginX() + static_cast<int>(x * zoom) -
+                                     canvas.width / 2);
+                    canvas.ScrollToY(canvas.ScrollY() + canvas.PageOriginY() + static_cast<int>(y * zoom) -
+                                     canvas.height / 2);
+                    canvas.ApplyScroll();
+                    PaintWhole(canvas);
                     bool redraw = false, changed = false;
                     dragged->OnMouseDown(x, y, redraw, changed);
                     const double frame = bench::MedianMs(15, [&] {

@@ -5,6 +5,8 @@
 #include "graphics/MagnifiedImageDraw.h"
 #include "graphics/LSolidBrush.h"
 
+#include <cmath>
+
 namespace {
 
 // True when the stroked path's device bounds lie wholly outside the visible clip.
@@ -25,6 +27,41 @@ bool PathOutsideClip(LGraphics& context, GpPath* path, GpPen* pen)
     return bounds.X > right || bounds.Y > bottom || bounds.X + bounds.Width < left || bounds.Y + bounds.Height < top;
 }
 
+// Strokes the path with its points taken to the device first and the world transform set aside for
+// the call: GDI+ under Wine widens small curves at large world coordinates (an edit tool's centre mark
+// at zoom 8, the page scrolled far) without end, until the stack overflows; on the device the same
+// curve is small and near the origin. Only a turn with an even scale maps a pen width exactly (the
+// width times the scale); any other transform, and a world transform that cannot be read, leave the
+// path to GDI+ as it is. False when the path was not drawn here.
+bool StrokeOnDevice(GpGraphics* graphics, GpPen* pen, GpPath* path, float width, GpStatus& status)
+{
+    GpMatrix* world = nullptr;
+    if (GdipCreateMatrix(&world) != Ok)
+        return false;
+    REAL e[6] = {};
+    bool drawn = false;
+    if (GdipGetWorldTransform(graphics, world) == Ok && GdipGetMatrixElements(world, e) == Ok) {
+        const bool identity = e[0] == 1 && e[1] == 0 && e[2] == 0 && e[3] == 1 && e[4] == 0 && e[5] == 0;
+        const double determinant = static_cast<double>(e[0]) * e[3] - static_cast<double>(e[1]) * e[2];
+        const double tolerance = 1e-5 * (std::fabs(e[0]) + std::fabs(e[1]) + std::fabs(e[2]) + std::fabs(e[3]));
+        const bool even = (std::fabs(e[0] - e[3]) <= tolerance && std::fabs(e[1] + e[2]) <= tolerance) ||
+                          (std::fabs(e[0] + e[3]) <= tolerance && std::fabs(e[1] - e[2]) <= tolerance);
+        GpPath* device = nullptr;
+        if (!identity && even && std::fabs(determinant) > 0 && GdipClonePath(path, &device) == Ok) {
+            if (GdipTransformPath(device, world) == Ok &&
+                GdipSetPenWidth(pen, static_cast<REAL>(width * std::sqrt(std::fabs(determinant)))) == Ok &&
+                GdipResetWorldTransform(graphics) == Ok) {
+                status = GdipDrawPath(graphics, pen, device);
+                GdipSetWorldTransform(graphics, world);
+                drawn = true;
+            }
+            GdipDeletePath(device);
+        }
+    }
+    GdipDeleteMatrix(world);
+    return drawn;
+}
+
 } // namespace
 
 void LGraphics::StrokeWithBrush(GpBrush* brush, const LGdipPath* path, float x1, float y1, float x2, float y2,
@@ -43,8 +80,13 @@ void LGraphics::StrokeWithBrush(GpBrush* brush, const LGdipPath* path, float x1,
     if (path) {
         // A path the clip cannot show is not drawn: GDI+ under Wine flattens small curves far out on the
         // device (an edit tool's handles at zoom 8) without end, until the stack overflows.
-        if (path->path && !PathOutsideClip(*this, path->path, pen))
-            Note(GdipDrawPath(graphics, pen, path->path));
+        if (path->path && !PathOutsideClip(*this, path->path, pen)) {
+            GpStatus drawn = Ok;
+            if (StrokeOnDevice(graphics, pen, path->path, width, drawn))
+                Note(drawn);
+            else
+                Note(GdipDrawPath(graphics, pen, path->path));
+        }
     } else {
         Note(GdipDrawLine(graphics, pen, x1, y1, x2, y2));
     }

@@ -192,21 +192,38 @@ TEST_F(PreviewFixture, AForcedPaintWithoutKeepNeverUsesTheZoomedSnapshot)
     EXPECT_EQ(1, tool.fastPreviewAllowed);
 }
 
-// A tool's frame far out of the visible part at zoom 8 (device coordinates in the thousands): under Wine
-// GDI+ flattened its small handle curves without end and the stack overflowed; a path the clip cannot
-// show is no longer handed to it.
-TEST_F(PreviewFixture, AFrameFarOutOfViewAtZoomEightIsPaintedWithoutOverflowing)
+// A tool's frame at zoom 8 on a page scrolled far (world coordinates in the thousands): under Wine GDI+
+// flattened and widened its small curves there without end and the stack overflowed. A path the clip
+// cannot show is not handed to it, and one it shows is stroked on the device.
+TEST_F(PreviewFixture, AFrameAtZoomEightOnAPageScrolledFarIsPaintedWithoutOverflowing)
 {
     tool.SetBounds(LRectF{438, 1788, 926, 1913}, true);
     tool.SetScale(1.0f / 8);
-    DibCanvas canvas(400, 300);
+    tool.strokeWidth = 5;
+    DibCanvas canvas(1920, 1080);
     LGraphics graphics;
     canvas.Attach(graphics);
+    // Wholly out of view.
     graphics.TranslateTransform(-752, -332);
     graphics.ScaleTransform(8, 8);
     tool.PaintTransformFrame(graphics, 0, 90.0f);
+    // The box's centre (682, 1850.5) on the device's (960, 540): the centre mark shows.
+    graphics.ResetTransform();
+    graphics.TranslateTransform(-4496, -14264);
+    graphics.ScaleTransform(8, 8);
+    tool.PaintTransformFrame(graphics, 0, 3.14159265f);
+    // The move's snap frame, with round handles at the corners and edge midpoints.
+    tool.dragging = 1;
+    tool.snapToElements = 1;
+    tool.handle = HandleMove;
+    tool.PaintTransformFrame(graphics, 0, 3.14159265f);
     graphics.ReleaseGdip();
-    EXPECT_EQ(0xFFFFFFu, canvas.Pixel(200, 150));
+    // The centre mark's ring, 6 pixels out from the centre.
+    int marked = 0;
+    for (int x = 964; x <= 968; ++x)
+        marked += canvas.Pixel(x, 540) != 0xFFFFFFu;
+    EXPECT_GT(marked, 0);
+    EXPECT_EQ(0xFFFFFFu, canvas.Pixel(100, 300));
 }
 
 } // namespace

@@ -112,6 +112,48 @@ TEST_F(CanvasInputTest, AMultipleSelectionTakesItsMembersBoxesAndGivesThemBackWh
     EXPECT_EQ(3u, boxes.size());
 }
 
+TEST_F(CanvasInputTest, TheMultipleSelectionFollowsTheDocumentsSelection)
+{
+    Tool* a = ToolFor(&first, nullptr, 0);
+    Tool* b = ToolFor(&second, nullptr, 1);
+    Tool* c = ToolFor(&third, nullptr, 2);
+    b->SetBounds(LRectF{100, 100, 150, 120}, true);
+    for (Tool* tool : {a, b, c})
+        canvas->AttachTool(tool, false);
+    canvas->SelectTools({a, b});
+    ASSERT_NE(nullptr, canvas->CurrentTool());
+    ASSERT_EQ(kMultiElementToolTypeId, canvas->CurrentTool()->GetKind());
+    auto* multi = static_cast<ElementMultiSelectTool*>(canvas->CurrentTool());
+    auto listed = [&] {
+        std::vector<Tool*> out;
+        for (Tool* tool = canvas->ElementTools(); tool; tool = tool->next)
+            out.push_back(tool);
+        return out;
+    };
+
+    // The second is no longer selected and the third is: the second goes back with its box record,
+    // the third joins and its record goes; the bounds are announced again.
+    owner.notes.clear();
+    SelectedNode thirdNode = {nullptr, &third};
+    SelectedNode firstNode = {&thirdNode, &first};
+    canvas->OnSelectionChanged(&firstNode, true);
+    EXPECT_EQ(multi, canvas->CurrentTool());
+    EXPECT_EQ((std::vector<Tool*>{a, c}), multi->GetTools());
+    EXPECT_EQ(std::vector<Tool*>{b}, listed());
+    std::vector<BoxView> boxes = Boxes(*canvas);
+    ASSERT_NE(nullptr, BoxOf(boxes, &second));
+    EXPECT_EQ(100.0f, BoxOf(boxes, &second)->box.left);
+    EXPECT_EQ(nullptr, BoxOf(boxes, &third));
+    EXPECT_EQ(nullptr, BoxOf(boxes, &first));
+    EXPECT_EQ(1, owner.Count(kCanvasNotifyToolBounds));
+
+    // An empty selection sends every member back.
+    canvas->OnSelectionChanged(nullptr, true);
+    EXPECT_TRUE(multi->GetTools().empty());
+    EXPECT_EQ(3u, listed().size());
+    EXPECT_EQ(3u, Boxes(*canvas).size());
+}
+
 TEST_F(CanvasInputTest, ADragIsOfferedTheOtherElementsBoxesAndItsReleaseMovesItsOwnRecord)
 {
     canvas->SetDrawingMode(CanvasMode::Select);
