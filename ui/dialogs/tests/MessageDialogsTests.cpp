@@ -246,6 +246,14 @@ TEST_F(MessageDialogsTest, AnOwnerlessDialogIsCentredOnItsMonitor)
     ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor));
     EXPECT_EQ(g_movedTo.left, (monitor.rcWork.left + monitor.rcWork.right - 200) / 2);
     EXPECT_EQ(g_movedTo.top, (monitor.rcWork.top + monitor.rcWork.bottom - 100) / 2);
+    // An owner-less dialog is brought to the front with a synthetic Alt press; take its key messages here
+    // so that they do not reach the next test's message box.
+    for (int i = 0; i < 5; ++i) {
+        Sleep(10);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
 }
 
 // The real message box, relabelled: the timer runs inside its modal loop.
