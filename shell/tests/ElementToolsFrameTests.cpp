@@ -22,7 +22,11 @@
 #include "text/elements/TextEditTools.h"
 #include "text/elements/TextElement.h"
 #include "tools/ToolCommands.h"
+#include "panels/ToolPanelMakers.h"
+#include "tools/ColourPanelAccess.h"
+#include "tools/ToolPanelHost.h"
 #include "tools/ToolRegistry.h"
+#include "testsupport/PaintedCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +58,18 @@ std::vector<const Element*> LayerElements(const Layer* layer)
 
 class ElementToolsFrameTest : public ToolFrameTest {
 protected:
+    bool RenderIdle() { return !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr; }
+    // The canvas's view image (what the renders and the canvas lay, without the tools' paints) at a page
+    // point, 0xRRGGBB.
+    uint32_t ViewAt(float x, float y)
+    {
+        CanvasView* canvas = editor.Canvas();
+        const int wx = canvas->PageOriginX() + static_cast<int>(x * canvas->Zoom());
+        const int wy = canvas->PageOriginY() + static_cast<int>(y * canvas->Zoom());
+        LImage& image = canvas->ViewImage();
+        const uint8_t* p = image.GetPixels() + static_cast<size_t>(wy) * image.rowStride0 + static_cast<size_t>(wx) * 4;
+        return (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+    }
     // A rectangle dragged on the current layer from (left, top), 60 by 40.
     Element* DrawRectangle(float left, float top)
     {
@@ -196,6 +212,77 @@ TEST_F(ElementToolsFrameTest, ADragOfASelectedRectangleIsOneStepAndItsBoxFollows
         EXPECT_TRUE(tool->GetBounds().Equals(fresh->GetBounds()));
         EXPECT_NEAR(now.left, tool->GetBounds().left, 1.0f);
     }
+}
+
+namespace {
+
+// The frame with the option panels, the colour panel among them.
+class DragPreviewFrameTest : public ElementToolsFrameTest {
+protected:
+    void SetUp() override
+    {
+        previousMaker = GetToolPanelMaker();
+        InstallToolPanelMakers();
+        ElementToolsFrameTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ElementToolsFrameTest::TearDown();
+        SetToolPanelMaker(previousMaker);
+    }
+    ToolPanelMaker previousMaker = nullptr;
+};
+
+} // namespace
+
+// While a selected rectangle is dragged its old place shows the page (the render is split at its layer
+// and the canvas leaves it out) and the painted window shows it only at the pointer; after the release
+// and the new render it shows at the new place only.
+TEST_F(DragPreviewFrameTest, ADraggedRectangleLeavesItsOldPlaceAndShowsOnlyAtItsNewOne)
+{
+    CanvasView* canvas = editor.Canvas();
+    SendMessageW(window, WM_COMMAND, kCmdRectangleTool, 0);
+    ColourPanelAccess* colours = editor.Tools()->PanelHost()->ColourPanel();
+    ASSERT_NE(colours, nullptr);
+    colours->SetFillPaint(PaintValue::FromRgba(200, 40, 40, 255));
+    Element* rectangle = DrawRectangle(40, 40);
+    SendMessageW(window, WM_COMMAND, kCmdSelectTool, 0);
+    PostMessageW(canvas->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, AtPage(70, 60));
+    PostMessageW(canvas->Handle(), WM_LBUTTONUP, 0, AtPage(70, 60));
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return canvas->CurrentTool() != nullptr && RenderIdle(); }));
+    Tool* tool = canvas->CurrentTool();
+    ASSERT_TRUE(tool->IsForElement(rectangle));
+    const uint32_t page = ViewAt(250, 250);
+    const uint32_t filled = ViewAt(70, 60);
+    ASSERT_NE(page, filled);
+    ASSERT_EQ(page, ViewAt(150, 60));
+
+    // Press and move by 80 units, the button held.
+    const HWND view = canvas->Handle();
+    PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, AtPage(70, 60));
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(110, 60));
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(150, 60));
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return canvas->LiveLayer() == CurrentLayer() && RenderIdle(); }));
+    ASSERT_TRUE(tool->dragging);
+    EXPECT_EQ(page, ViewAt(70, 60));
+    PaintedCanvas painted(*canvas);
+    const auto paintedAt = [&](float x, float y) {
+        return painted.Rgb(canvas->PageOriginX() + static_cast<int>(x * canvas->Zoom()),
+                           canvas->PageOriginY() + static_cast<int>(y * canvas->Zoom()));
+    };
+    EXPECT_EQ(page, paintedAt(70, 60));
+    EXPECT_EQ(filled, paintedAt(150, 60));
+
+    PostMessageW(view, WM_LBUTTONUP, 0, AtPage(150, 60));
+    ASSERT_TRUE(shelltest::PumpUntil([&] {
+        LRectF box;
+        return rectangle->GetBounds(box).left > 100 && !tool->dragging && RenderIdle();
+    }));
+    shelltest::Pump();
+    EXPECT_EQ(page, ViewAt(70, 60));
+    EXPECT_EQ(filled, ViewAt(150, 60));
+    painted.Repaint(*canvas);
+    EXPECT_EQ(page, paintedAt(70, 60));
 }
 
 namespace {
