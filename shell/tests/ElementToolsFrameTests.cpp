@@ -23,6 +23,7 @@
 #include "text/elements/TextElement.h"
 #include "tools/ToolCommands.h"
 #include "panels/ToolPanelMakers.h"
+#include "panels/shapes/EllipseOptionsPanel.h"
 #include "tools/ColourPanelAccess.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolRegistry.h"
@@ -38,6 +39,7 @@ namespace {
 
 constexpr WPARAM kCmdPencilTool = 2067;
 constexpr WPARAM kCmdRectangleTool = 2289;
+constexpr WPARAM kCmdEllipseTool = 2063;
 
 // The elements the canvas's element tools are for, in list order.
 std::vector<const Element*> ToolElements(const CanvasView& canvas)
@@ -283,6 +285,42 @@ TEST_F(DragPreviewFrameTest, ADraggedRectangleLeavesItsOldPlaceAndShowsOnlyAtIts
     EXPECT_EQ(filled, ViewAt(150, 60));
     painted.Repaint(*canvas);
     EXPECT_EQ(page, paintedAt(70, 60));
+}
+
+// The Ellipse Options panel shows the selected ellipse's new size once a corner drag has resized it,
+// without the ellipse being selected again.
+TEST_F(DragPreviewFrameTest, TheEllipsePanelFollowsAResizeDrag)
+{
+    CanvasView* canvas = editor.Canvas();
+    SendMessageW(window, WM_COMMAND, kCmdEllipseTool, 0);
+    auto* panel = dynamic_cast<EllipseOptionsPanel*>(editor.Tools()->PanelHost()->GetPanel(ToolPanel::Ellipse));
+    ASSERT_NE(nullptr, panel);
+    const uint32_t before = CountElements();
+    PostDrag({{40, 40}, {70, 60}, {100, 80}});
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return CountElements() == before + 1 && RenderIdle(); }));
+    SendMessageW(window, WM_COMMAND, kCmdSelectTool, 0);
+    PostMessageW(canvas->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, AtPage(70, 60));
+    PostMessageW(canvas->Handle(), WM_LBUTTONUP, 0, AtPage(70, 60));
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return canvas->CurrentTool() != nullptr && RenderIdle(); }));
+    Tool* tool = canvas->CurrentTool();
+    const LRectF start = tool->GetBounds();
+    EXPECT_NEAR(start.Width(), panel->Bounds().Width(), 0.5f);
+
+    // The bottom-right corner handle dragged 40 right and 30 down.
+    LPointF corner{start.right, start.bottom};
+    for (float d = -4.0f; d <= 8.0f; d += 0.5f) {
+        if (tool->HitTestTransformHandle(start.right + d, start.bottom + d) == HandleBottomRight) {
+            corner = LPointF{start.right + d, start.bottom + d};
+            break;
+        }
+    }
+    PostDrag({corner, {corner.x + 20, corner.y + 15}, {corner.x + 40, corner.y + 30}});
+    ASSERT_TRUE(shelltest::PumpUntil(
+            [&] { return tool->GetBounds().Width() > start.Width() + 30 && !tool->dragging && RenderIdle(); }));
+    shelltest::Pump();
+    const LRectF now = tool->GetBounds();
+    EXPECT_NEAR(now.Width(), panel->Bounds().Width(), 0.5f);
+    EXPECT_NEAR(now.Height(), panel->Bounds().Height(), 0.5f);
 }
 
 namespace {
