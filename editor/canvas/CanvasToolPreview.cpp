@@ -72,10 +72,10 @@ bool CanvasView::MoveCurrentTool(float x, float y, bool& redraw, bool& changed)
     const bool moved = changed || (redraw && tool->dragging && tool->BoxChangedSinceStart());
     if (taken && moved && wasDragging && !m_previewLaidOut) {
         // The dragged elements leave the view; their preview takes their place. The view can only
-        // leave them out when the canvas draws their layer itself: without that split the render is
-        // asked for it, and the elements go once it arrives.
+        // leave them out when the canvas draws their layer (the current one) itself: without that
+        // split the render is asked for it, and the elements go once it arrives.
         m_previewLaidOut = true;
-        if (m_liveLayer && m_liveLayer == WantedLiveLayer())
+        if (m_liveLayer)
             RefreshLiveLayer(nullptr);
         else if (m_splitRenderRequest)
             m_splitRenderRequest();
