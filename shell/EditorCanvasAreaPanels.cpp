@@ -182,6 +182,18 @@ void EditorCanvasAreaPanels::ShowPanelForTool(Tool* tool)
         ShowSelectedElementSettings(tool->element, m_host);
 }
 
+void EditorCanvasAreaPanels::LoadToolSettings(Tool* tool)
+{
+    if (!tool)
+        return;
+    // The triangle and the image panels hand their values to the tool instead: after a drag that would
+    // put the tool back to the panel's old box and angle.
+    const int32_t kind = tool->GetKind();
+    if (kind == static_cast<int32_t>(ElementTypeId::Triangle) || kind == static_cast<int32_t>(ElementTypeId::Image))
+        return;
+    m_host.LoadPanelFromTool(tool);
+}
+
 void EditorCanvasAreaPanels::ShowInformation(const LRectF& box, bool hasElement)
 {
     m_host.UpdateInfoPanel(box, hasElement);

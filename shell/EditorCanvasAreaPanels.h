@@ -21,6 +21,7 @@ public:
     const EffectPanelHost* EffectPanels() const override;
     void SetResolution(float dotsPerInch, float secondValue) override;
     void ShowPanelForTool(Tool* tool) override;
+    void LoadToolSettings(Tool* tool) override;
     void ShowInformation(const LRectF& box, bool hasElement) override;
     bool ExpandInformation(bool expanded) override;
     void SetPanelElementType(int32_t type) override;

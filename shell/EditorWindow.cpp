@@ -49,8 +49,11 @@ EditorWindow::EditorWindow()
     m_cycle.reset(new (std::nothrow) EditCycle(*this));
     m_tablet.reset(new (std::nothrow) TabletStylusPlugin());
     m_canvas.reset(new (std::nothrow) CanvasView(&m_selection));
-    if (m_canvas)
+    if (m_canvas) {
         m_canvas->SetPenInput(m_tablet.get());
+        // A drag that leaves its elements out of the view needs a render split at their layer.
+        m_canvas->SetSplitRenderRequest([this] { CommitEdit(); });
+    }
     m_canvasArea.reset(new (std::nothrow) CanvasAreaWindow(m_canvas.get()));
     if (m_canvasArea)
         m_canvasArea->SetSelection(&m_selection);
@@ -457,6 +460,11 @@ void EditorWindow::CommitEdit()
 {
     if (m_cycle)
         m_cycle->CommitEdit();
+}
+
+Layer* EditorWindow::LiveLayer()
+{
+    return m_canvas ? m_canvas->WantedLiveLayer() : nullptr;
 }
 
 void EditorWindow::ShowRender(LImage& lower, LImage* upper, Layer* splitLayer)

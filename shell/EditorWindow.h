@@ -396,10 +396,11 @@ public:
     int CommandStateRefreshes() const { return m_refreshes; }
 
     // --- what the edit cycle asks ---
-    // No split yet: the canvas would draw the whole current layer again at every zoom and scroll step
-    // (hundreds of milliseconds for a one-layer project of a few hundred shapes). Renders are split at
-    // the current layer once element tools draw its elements from their cached images.
-    Layer* LiveLayer() override { return nullptr; }
+    // Renders are split at the current layer only while a transform drag leaves its elements out of the
+    // view (CanvasView::WantedLiveLayer): otherwise the canvas would draw the whole current layer again
+    // at every zoom and scroll step (hundreds of milliseconds for a one-layer project of a few hundred
+    // shapes).
+    Layer* LiveLayer() override;
     void ShowRender(LImage& lower, LImage* upper, Layer* splitLayer) override;
     void RunViewAction(int32_t action) override;
     void OnFlattenDone(int32_t mode, LImage& image) override;

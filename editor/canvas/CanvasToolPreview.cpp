@@ -7,6 +7,7 @@
 #include "document/elements/Element.h"
 #include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Tool.h"
+#include "editor/selection/SelectedElementSet.h"
 #include "graphics/LGraphics.h"
 
 #include <vector>
@@ -70,11 +71,21 @@ bool CanvasView::MoveCurrentTool(float x, float y, bool& redraw, bool& changed)
     // away from its start is the one that lays the preview out.
     const bool moved = changed || (redraw && tool->dragging && tool->BoxChangedSinceStart());
     if (taken && moved && wasDragging && !m_previewLaidOut) {
-        // The dragged elements leave the view; their preview takes their place.
+        // The dragged elements leave the view; their preview takes their place. The view can only
+        // leave them out when the canvas draws their layer (the current one) itself: without that
+        // split the render is asked for it, and the elements go once it arrives.
         m_previewLaidOut = true;
-        RefreshLiveLayer(nullptr);
+        if (m_liveLayer)
+            RefreshLiveLayer(nullptr);
+        else if (m_splitRenderRequest)
+            m_splitRenderRequest();
     }
     return taken;
+}
+
+Layer* CanvasView::WantedLiveLayer() const
+{
+    return m_previewLaidOut && m_selection ? m_selection->CurrentLayer() : nullptr;
 }
 
 void CanvasView::PaintToolPreviews(LGraphics& graphics)

@@ -25,6 +25,7 @@
 #include "ui/window/LWindow.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -223,6 +224,13 @@ public:
     bool IsLiveRefinePending() const { return m_liveRefinePending; }
     // Draws the live layer at the current zoom into the whole view now when a refine is pending.
     void RefineLiveLayer();
+    // The layer the renders should be split at: the current layer while a transform drag has left its
+    // elements out of the view for their preview (until the next press or the end of the tool), else
+    // null. A render that is not split there still holds the dragged elements in the project image.
+    Layer* WantedLiveLayer() const;
+    // Called when a drag needs a render split at WantedLiveLayer() that the canvas does not have yet;
+    // the host starts one.
+    void SetSplitRenderRequest(std::function<void()> request) { m_splitRenderRequest = std::move(request); }
 
     // --- coordinates ---
     int ClientToPageX(int x) const;
@@ -739,6 +747,7 @@ protected:
     std::unique_ptr<Tool> m_ownTool; // the marquee, a crop tool or a multiple selection while current
     Tool* m_lastChangedTool = nullptr;
     bool m_previewLaidOut = false; // the live layer was laid without the dragged elements
+    std::function<void()> m_splitRenderRequest;
     std::unique_ptr<EditablePath> m_dragPath;
     std::unique_ptr<EditablePath> m_mirrorPath;
     int m_mirror = 0;

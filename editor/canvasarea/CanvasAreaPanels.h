@@ -56,6 +56,9 @@ public:
     }
     // The option panel of the selected element or of the tool (null: of the tool key) loads its values.
     virtual void ShowPanelForTool(Tool* tool) { (void)tool; }
+    // The current tool reported a change (a drag's release among others): its option panel loads the
+    // tool's values, so that the panel shows the new size.
+    virtual void LoadToolSettings(Tool* tool) { (void)tool; }
     // The Information panel shows the box (canvas units); without an element it shows none.
     virtual void ShowInformation(const LRectF& box, bool hasElement)
     {

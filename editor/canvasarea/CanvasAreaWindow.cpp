@@ -363,6 +363,9 @@ LRESULT CanvasAreaWindow::RouteNotification(int code, WPARAM wparam, LPARAM lpar
         if (!wparam && m_canvas) {
             m_canvas->Redraw();
             wparam = reinterpret_cast<WPARAM>(m_canvas->GetActiveTool());
+        } else if (m_canvas && m_panels && wparam && reinterpret_cast<Tool*>(wparam) == m_canvas->GetActiveTool()) {
+            // The current tool's option panel follows its change (a resize shows the new size).
+            m_panels->LoadToolSettings(reinterpret_cast<Tool*>(wparam));
         }
         break;
     case kNotifyFloatingWindowArea:

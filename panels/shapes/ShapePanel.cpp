@@ -1,5 +1,7 @@
 #include "panels/shapes/ShapePanel.h"
 
+#include "document/elements/Tool.h"
+
 #include "imaging/ops/BlendModes.h"
 #include "panels/common/PanelValueChecks.h"
 #include "ui/panels/PanelReleaseCheck.h"
@@ -225,6 +227,12 @@ void ShapePanel::ShowElementBounds(const LRectF& bounds)
 {
     m_dims.SetRect(m_shownBounds, m_updating, bounds);
     m_bounds = bounds;
+}
+
+void ShapePanel::LoadFromTool(Tool* tool)
+{
+    if (tool)
+        ShowElementBounds(tool->GetBounds());
 }
 
 void ShapePanel::SetResolution(int32_t dotsPerInch)

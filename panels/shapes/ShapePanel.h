@@ -89,6 +89,8 @@ public:
     void AddBlendModeRow() override { RevealBlendRow(); }
     void ExplainRejectedShape() override { ExplainEmptyShape(); }
     void SetPanelResolution(int32_t dotsPerInch) override { SetResolution(dotsPerInch); }
+    // The selected shape's tool: its box shows in the size fields (a resize drag's new size).
+    void LoadFromTool(Tool* tool) override;
 
 protected:
     // The kind's extra row (corner radius, number of sides): made, laid out at y (which it advances),

@@ -22,7 +22,12 @@
 #include "text/elements/TextEditTools.h"
 #include "text/elements/TextElement.h"
 #include "tools/ToolCommands.h"
+#include "panels/ToolPanelMakers.h"
+#include "panels/shapes/EllipseOptionsPanel.h"
+#include "tools/ColourPanelAccess.h"
+#include "tools/ToolPanelHost.h"
 #include "tools/ToolRegistry.h"
+#include "testsupport/PaintedCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +39,7 @@ namespace {
 
 constexpr WPARAM kCmdPencilTool = 2067;
 constexpr WPARAM kCmdRectangleTool = 2289;
+constexpr WPARAM kCmdEllipseTool = 2063;
 
 // The elements the canvas's element tools are for, in list order.
 std::vector<const Element*> ToolElements(const CanvasView& canvas)
@@ -54,6 +60,18 @@ std::vector<const Element*> LayerElements(const Layer* layer)
 
 class ElementToolsFrameTest : public ToolFrameTest {
 protected:
+    bool RenderIdle() { return !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr; }
+    // The canvas's view image (what the renders and the canvas lay, without the tools' paints) at a page
+    // point, 0xRRGGBB.
+    uint32_t ViewAt(float x, float y)
+    {
+        CanvasView* canvas = editor.Canvas();
+        const int wx = canvas->PageOriginX() + static_cast<int>(x * canvas->Zoom());
+        const int wy = canvas->PageOriginY() + static_cast<int>(y * canvas->Zoom());
+        LImage& image = canvas->ViewImage();
+        const uint8_t* p = image.GetPixels() + static_cast<size_t>(wy) * image.rowStride0 + static_cast<size_t>(wx) * 4;
+        return (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+    }
     // A rectangle dragged on the current layer from (left, top), 60 by 40.
     Element* DrawRectangle(float left, float top)
     {
@@ -196,6 +214,113 @@ TEST_F(ElementToolsFrameTest, ADragOfASelectedRectangleIsOneStepAndItsBoxFollows
         EXPECT_TRUE(tool->GetBounds().Equals(fresh->GetBounds()));
         EXPECT_NEAR(now.left, tool->GetBounds().left, 1.0f);
     }
+}
+
+namespace {
+
+// The frame with the option panels, the colour panel among them.
+class DragPreviewFrameTest : public ElementToolsFrameTest {
+protected:
+    void SetUp() override
+    {
+        previousMaker = GetToolPanelMaker();
+        InstallToolPanelMakers();
+        ElementToolsFrameTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ElementToolsFrameTest::TearDown();
+        SetToolPanelMaker(previousMaker);
+    }
+    ToolPanelMaker previousMaker = nullptr;
+};
+
+} // namespace
+
+// While a selected rectangle is dragged its old place shows the page (the render is split at its layer
+// and the canvas leaves it out) and the painted window shows it only at the pointer; after the release
+// and the new render it shows at the new place only.
+TEST_F(DragPreviewFrameTest, ADraggedRectangleLeavesItsOldPlaceAndShowsOnlyAtItsNewOne)
+{
+    CanvasView* canvas = editor.Canvas();
+    SendMessageW(window, WM_COMMAND, kCmdRectangleTool, 0);
+    ColourPanelAccess* colours = editor.Tools()->PanelHost()->ColourPanel();
+    ASSERT_NE(colours, nullptr);
+    colours->SetFillPaint(PaintValue::FromRgba(200, 40, 40, 255));
+    Element* rectangle = DrawRectangle(40, 40);
+    SendMessageW(window, WM_COMMAND, kCmdSelectTool, 0);
+    PostMessageW(canvas->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, AtPage(70, 60));
+    PostMessageW(canvas->Handle(), WM_LBUTTONUP, 0, AtPage(70, 60));
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return canvas->CurrentTool() != nullptr && RenderIdle(); }));
+    Tool* tool = canvas->CurrentTool();
+    ASSERT_TRUE(tool->IsForElement(rectangle));
+    const uint32_t page = ViewAt(250, 250);
+    const uint32_t filled = ViewAt(70, 60);
+    ASSERT_NE(page, filled);
+    ASSERT_EQ(page, ViewAt(150, 60));
+
+    // Press and move by 80 units, the button held.
+    const HWND view = canvas->Handle();
+    PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, AtPage(70, 60));
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(110, 60));
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(150, 60));
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return canvas->LiveLayer() == CurrentLayer() && RenderIdle(); }));
+    ASSERT_TRUE(tool->dragging);
+    EXPECT_EQ(page, ViewAt(70, 60));
+    PaintedCanvas painted(*canvas);
+    const auto paintedAt = [&](float x, float y) {
+        return painted.Rgb(canvas->PageOriginX() + static_cast<int>(x * canvas->Zoom()),
+                           canvas->PageOriginY() + static_cast<int>(y * canvas->Zoom()));
+    };
+    EXPECT_EQ(page, paintedAt(70, 60));
+    EXPECT_EQ(filled, paintedAt(150, 60));
+
+    PostMessageW(view, WM_LBUTTONUP, 0, AtPage(150, 60));
+    ASSERT_TRUE(shelltest::PumpUntil([&] {
+        LRectF box;
+        return rectangle->GetBounds(box).left > 100 && !tool->dragging && RenderIdle();
+    }));
+    shelltest::Pump();
+    EXPECT_EQ(page, ViewAt(70, 60));
+    EXPECT_EQ(filled, ViewAt(150, 60));
+    painted.Repaint(*canvas);
+    EXPECT_EQ(page, paintedAt(70, 60));
+}
+
+// The Ellipse Options panel shows the selected ellipse's new size once a corner drag has resized it,
+// without the ellipse being selected again.
+TEST_F(DragPreviewFrameTest, TheEllipsePanelFollowsAResizeDrag)
+{
+    CanvasView* canvas = editor.Canvas();
+    SendMessageW(window, WM_COMMAND, kCmdEllipseTool, 0);
+    auto* panel = dynamic_cast<EllipseOptionsPanel*>(editor.Tools()->PanelHost()->GetPanel(ToolPanel::Ellipse));
+    ASSERT_NE(nullptr, panel);
+    const uint32_t before = CountElements();
+    PostDrag({{40, 40}, {70, 60}, {100, 80}});
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return CountElements() == before + 1 && RenderIdle(); }));
+    SendMessageW(window, WM_COMMAND, kCmdSelectTool, 0);
+    PostMessageW(canvas->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, AtPage(70, 60));
+    PostMessageW(canvas->Handle(), WM_LBUTTONUP, 0, AtPage(70, 60));
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return canvas->CurrentTool() != nullptr && RenderIdle(); }));
+    Tool* tool = canvas->CurrentTool();
+    const LRectF start = tool->GetBounds();
+    EXPECT_NEAR(start.Width(), panel->Bounds().Width(), 0.5f);
+
+    // The bottom-right corner handle dragged 40 right and 30 down.
+    LPointF corner{start.right, start.bottom};
+    for (float d = -4.0f; d <= 8.0f; d += 0.5f) {
+        if (tool->HitTestTransformHandle(start.right + d, start.bottom + d) == HandleBottomRight) {
+            corner = LPointF{start.right + d, start.bottom + d};
+            break;
+        }
+    }
+    PostDrag({corner, {corner.x + 20, corner.y + 15}, {corner.x + 40, corner.y + 30}});
+    ASSERT_TRUE(shelltest::PumpUntil(
+            [&] { return tool->GetBounds().Width() > start.Width() + 30 && !tool->dragging && RenderIdle(); }));
+    shelltest::Pump();
+    const LRectF now = tool->GetBounds();
+    EXPECT_NEAR(now.Width(), panel->Bounds().Width(), 0.5f);
+    EXPECT_NEAR(now.Height(), panel->Bounds().Height(), 0.5f);
 }
 
 namespace {
