@@ -131,8 +131,12 @@ void MoveButtonsUnderPointer(HWND dialog)
     const POINT anchor = ButtonAnchor(dialog);
     OffsetRect(&rect, cursor.x - anchor.x, cursor.y - anchor.y);
     HWND top = TopLevelAbove(dialog);
-    if (!top)
+    if (!top) {
+        // Nothing to keep it inside: Wine's corner placement gives way to the monitor's centre.
+        if (IsRunningOnWine())
+            CentreOnOwner(dialog);
         return;
+    }
     RECT area;
     GetWindowRect(top, &area);
     if (rect.left >= area.left && rect.top >= area.top && rect.right <= area.right && rect.bottom <= area.bottom) {

@@ -239,13 +239,16 @@ TEST_F(MessageDialogsTest, ButtonsComeUnderThePointerInsideTheOwner)
 TEST_F(MessageDialogsTest, AnOwnerlessDialogIsCentredOnItsMonitor)
 {
     SetTaskDialogIndirectForTesting(WindowTaskDialog);
-    SetButtonsUnderPointer(false);
-    EXPECT_TRUE(AskYesNo(L"Yes", nullptr, L"t", L"Q", L"No"));
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof(monitor);
     ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor));
-    EXPECT_EQ(g_movedTo.left, (monitor.rcWork.left + monitor.rcWork.right - 200) / 2);
-    EXPECT_EQ(g_movedTo.top, (monitor.rcWork.top + monitor.rcWork.bottom - 100) / 2);
+    // With or without the buttons-under-the-pointer setting: there is no owner to keep it inside.
+    for (bool underPointer : {false, true}) {
+        SetButtonsUnderPointer(underPointer);
+        EXPECT_TRUE(AskYesNo(L"Yes", nullptr, L"t", L"Q", L"No"));
+        EXPECT_EQ(g_movedTo.left, (monitor.rcWork.left + monitor.rcWork.right - 200) / 2) << underPointer;
+        EXPECT_EQ(g_movedTo.top, (monitor.rcWork.top + monitor.rcWork.bottom - 100) / 2) << underPointer;
+    }
     // An owner-less dialog is brought to the front with a synthetic Alt press; take its key messages here
     // so that they do not reach the next test's message box.
     for (int i = 0; i < 5; ++i) {
