@@ -325,8 +325,18 @@ int main(int argc, char** argv)
             std::printf("%-44s %9.2f ms\n", "live layer: refine after the steps rest", refinedLive);
             // A move drag of one shape and of a group of 20: each frame shows the dragged elements as
             // their preview (vectors below zoom 8, the snapshot at 8), not rendered again.
-            for (int members : {1, 20}) {
-                for (float zoom : {1.0f, 8.0f}) {
+            // The last row centres the view on the group's first member instead of the group's box,
+            // which at zoom 8 shows none of the members.
+            struct DragRow {
+                int members;
+                float zoom;
+                bool onMember;
+            };
+            for (const DragRow row : {DragRow{1, 1.0f, false}, DragRow{1, 8.0f, false}, DragRow{20, 1.0f, false},
+                                      DragRow{20, 8.0f, false}, DragRow{20, 8.0f, true}}) {
+                const int members = row.members;
+                const float zoom = row.zoom;
+                {
                     canvas.SetZoom(zoom);
                     Tool* dragged = nullptr;
                     if (members == 1) {
@@ -351,10 +361,14 @@ int main(int argc, char** argv)
                     canvas.SetOwnTool(dragged);
                     float x = (dragged->GetBounds().left + dragged->GetBounds().right) * 0.5f;
                     const float y = (dragged->GetBounds().top + dragged->GetBounds().bottom) * 0.5f;
-                    // The dragged box's centre in the middle of the view, so that each frame paints it.
-                    canvas.ScrollToX(canvas.ScrollX() + canvas.PageOriginX() + static_cast<int>(x * zoom) -
+                    // The dragged box's centre (or its first member's) in the middle of the view, so that
+                    // each frame paints it.
+                    const LRectF shown = row.onMember ? previewed[0]->GetBounds() : dragged->GetBounds();
+                    const float shownX = (shown.left + shown.right) * 0.5f;
+                    const float shownY = (shown.top + shown.bottom) * 0.5f;
+                    canvas.ScrollToX(canvas.ScrollX() + canvas.PageOriginX() + static_cast<int>(shownX * zoom) -
                                      canvas.width / 2);
-                    canvas.ScrollToY(canvas.ScrollY() + canvas.PageOriginY() + static_cast<int>(y * zoom) -
+                    canvas.ScrollToY(canvas.ScrollY() + canvas.PageOriginY() + static_cast<int>(shownY * zoom) -
                                      canvas.height / 2);
                     canvas.ApplyScroll();
                     PaintWhole(canvas);
@@ -367,10 +381,22 @@ int main(int argc, char** argv)
                         PaintNow(canvas);
                     });
                     char label[96];
-                    std::snprintf(label, sizeof(label), "move-drag frame, %d shape%s, zoom %g (%s)", members,
+                    std::snprintf(label, sizeof(label), "move-drag frame, %d shape%s, zoom %g (%s)%s", members,
                                   members > 1 ? "s" : "", zoom,
-                                  previewed[0]->vectorPreviewMark ? "vectors" : "snapshot");
-                    std::printf("%-44s %9.2f ms   goal 16 ms\n", label, frame);
+                                  previewed[0]->vectorPreviewMark ? "vectors" : "snapshot",
+                                  row.onMember ? ", on a member" : "");
+                    // How many dragged elements the frames showed: the view's pixels their previews touch.
+                    int onScreen = 0;
+                    for (Tool* tool : previewed) {
+                        const LRectF box = tool->GetBoundsWithMargin();
+                        const float left = box.left * zoom + canvas.PageOriginX();
+                        const float top = box.top * zoom + canvas.PageOriginY();
+                        const float right = box.right * zoom + canvas.PageOriginX();
+                        const float bottom = box.bottom * zoom + canvas.PageOriginY();
+                        onScreen += right > 0 && bottom > 0 && left < canvas.width && top < canvas.height;
+                    }
+                    std::printf("%-44s %9.2f ms   goal 16 ms   (%d of %d on screen)\n", label, frame, onScreen,
+                                static_cast<int>(previewed.size()));
                     const double painted = bench::MedianMs(
                             15,
                             [&] {

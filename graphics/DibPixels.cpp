@@ -2,6 +2,7 @@
 
 #include "foundation/memory/LMemory.h"
 
+#include <algorithm>
 #include <cstring>
 
 BITMAPINFO DibHeader(int width, int height, int bits)
@@ -26,6 +27,37 @@ HBITMAP CreateDib32(int width, int height, uint32_t** bits)
     ReleaseDC(nullptr, screen);
     *bits = static_cast<uint32_t*>(pixels);
     return made;
+}
+
+bool KeptDibSection::Ensure(int sectionWidth, int sectionHeight)
+{
+    if (sectionWidth <= 0 || sectionHeight <= 0)
+        return false;
+    if (bitmap && width >= sectionWidth && height >= sectionHeight)
+        return true;
+    sectionWidth = std::max(sectionWidth, width);
+    sectionHeight = std::max(sectionHeight, height);
+    Free();
+    uint32_t* made = nullptr;
+    bitmap = CreateDib32(sectionWidth, -sectionHeight, &made);
+    if (!bitmap || !made) {
+        Free();
+        return false;
+    }
+    bits = made;
+    width = sectionWidth;
+    height = sectionHeight;
+    return true;
+}
+
+void KeptDibSection::Free()
+{
+    if (bitmap)
+        DeleteObject(bitmap);
+    bitmap = nullptr;
+    bits = nullptr;
+    width = 0;
+    height = 0;
 }
 
 DibPixels::~DibPixels()

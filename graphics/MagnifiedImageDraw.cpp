@@ -5,6 +5,7 @@
 #include "graphics/InverseAffineBox.h"
 #include "graphics/LGraphics.h"
 #include "imaging/LImage.h"
+#include "imaging/ops/CompositeRows.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +16,7 @@
 namespace {
 
 std::atomic<uint64_t> g_resampledArea{0};
+std::atomic<uint64_t> g_directArea{0};
 
 // Beyond this a part is not made: the caller's GDI+ draw takes it (never reached with a real clip).
 constexpr double kLargestPart = 16384.0;
@@ -79,6 +81,153 @@ void MapNearest(int first, int count, double origin, double step, int limit, std
     }
 }
 
+// The pixels of a 32-bit DIB section selected into the graphics' memory DC, when GDI+ draws on it one
+// to one (no DC mapping, source-over, pixel units) and both clips are rectangles: the draw can then be
+// laid straight on its pixels. Rows are counted from the top.
+struct DibTarget {
+    uint8_t* bits = nullptr;
+    ptrdiff_t stride = 0;
+    int width = 0;
+    int height = 0;
+
+    uint8_t* Row(int y) const { return bits + stride * y; }
+};
+
+bool RectangularGdipClip(GpGraphics* graphics)
+{
+    GpRegion* region = nullptr;
+    if (GdipCreateRegion(&region) != Ok)
+        return false;
+    bool rectangular = false;
+    BOOL infinite = FALSE;
+    UINT scans = 0;
+    GpMatrix* identity = nullptr;
+    if (GdipGetClip(graphics, region) == Ok) {
+        if (GdipIsInfiniteRegion(region, graphics, &infinite) == Ok && infinite)
+            rectangular = true;
+        else if (GdipCreateMatrix(&identity) == Ok && GdipGetRegionScansCount(region, &scans, identity) == Ok)
+            rectangular = scans <= 1;
+    }
+    if (identity)
+        GdipDeleteMatrix(identity);
+    GdipDeleteRegion(region);
+    return rectangular;
+}
+
+// Called with the world transform reset.
+bool FindDibTarget(LGraphics& graphics, DibTarget& target)
+{
+    HDC dc = graphics.dc;
+    if (!dc || GetObjectType(dc) != OBJ_MEMDC)
+        return false;
+    DIBSECTION section = {};
+    auto* bitmap = static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP));
+    if (!bitmap || GetObjectW(bitmap, sizeof(section), &section) != static_cast<int>(sizeof(section)) ||
+        !section.dsBm.bmBits || section.dsBmih.biBitCount != 32 || section.dsBmih.biCompression != BI_RGB)
+        return false;
+    POINT viewport = {}, window = {};
+    RECT box = {};
+    if (GetMapMode(dc) != MM_TEXT || GetGraphicsMode(dc) != GM_COMPATIBLE || !GetViewportOrgEx(dc, &viewport) ||
+        !GetWindowOrgEx(dc, &window) || viewport.x || viewport.y || window.x || window.y ||
+        GetClipBox(dc, &box) == COMPLEXREGION)
+        return false;
+    CompositingMode mode = CompositingModeSourceCopy;
+    Unit unit = UnitWorld;
+    REAL pageScale = 0.0f;
+    if (GdipGetCompositingMode(graphics.graphics, &mode) != Ok || mode != CompositingModeSourceOver ||
+        GdipGetPageUnit(graphics.graphics, &unit) != Ok || (unit != UnitPixel && unit != UnitDisplay) ||
+        GdipGetPageScale(graphics.graphics, &pageScale) != Ok || pageScale != 1.0f ||
+        !RectangularGdipClip(graphics.graphics))
+        return false;
+    target.width = section.dsBm.bmWidth;
+    target.height = section.dsBm.bmHeight < 0 ? -section.dsBm.bmHeight : section.dsBm.bmHeight;
+    target.stride = section.dsBm.bmWidthBytes;
+    target.bits = static_cast<uint8_t*>(section.dsBm.bmBits);
+    if (target.width <= 0 || target.height <= 0)
+        return false;
+    if (target.height == 1)
+        return true;
+    // The section's header reports a positive height for top-down rows too: a marked pixel read back
+    // through GDI tells which row in memory is the top one.
+    GdiFlush();
+    auto* first = reinterpret_cast<uint32_t*>(target.bits);
+    auto* last = reinterpret_cast<uint32_t*>(target.bits + target.stride * (target.height - 1));
+    const uint32_t keptFirst = *first;
+    const uint32_t keptLast = *last;
+    *first = 0x00123456u;
+    *last = 0x00654321u;
+    const COLORREF top = GetPixel(dc, 0, 0);
+    *first = keptFirst;
+    *last = keptLast;
+    if (top == RGB(0x65, 0x43, 0x21)) {
+        // Bottom-up rows: the top row is the last in memory.
+        target.bits = reinterpret_cast<uint8_t*>(last);
+        target.stride = -target.stride;
+        return true;
+    }
+    return top == RGB(0x12, 0x34, 0x56);
+}
+
+// The part of the enlarged image at (px, py) laid over the DIB's pixels: each image row is
+// premultiplied with the opacity once (rounded down: the kernel's division by 256 rounds the other
+// way), spread over the part's columns and composited row by row.
+void CompositeOnDib(const DibTarget& target, const LImage& image, int px, int py, int pw, int ph,
+                    const std::vector<int>& columns, const std::vector<int>& rows, float opacity)
+{
+    const uint32_t alphaScale = static_cast<uint32_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
+    const int imageWidth = image.format.width;
+    const auto* pixels = const_cast<LImage&>(image).GetBuffer();
+    const size_t sourceStride = image.rowStride0 ? image.rowStride0 : static_cast<size_t>(image.format.stride0);
+    std::vector<uint8_t> premultiplied(static_cast<size_t>(imageWidth) * 4);
+    std::vector<uint32_t> line(static_cast<size_t>(pw));
+    // Each line in runs: transparent pixels leave the target, opaque ones are copied exactly, the others
+    // are blended.
+    enum { kSkip, kCopy, kBlend };
+    struct Run {
+        int first, count, kind;
+    };
+    std::vector<Run> runs;
+    int madeFrom = -1;
+    for (int row = 0; row < ph; ++row) {
+        const int sourceRow = rows[static_cast<size_t>(row)];
+        if (sourceRow < 0)
+            continue;
+        if (sourceRow != madeFrom) {
+            const uint8_t* in = pixels + static_cast<size_t>(sourceRow) * sourceStride;
+            uint8_t* out = premultiplied.data();
+            for (int i = 0; i < imageWidth; ++i, in += 4, out += 4) {
+                const uint32_t alpha = (in[3] * alphaScale + 127) / 255;
+                out[0] = static_cast<uint8_t>(in[0] * alpha / 255);
+                out[1] = static_cast<uint8_t>(in[1] * alpha / 255);
+                out[2] = static_cast<uint8_t>(in[2] * alpha / 255);
+                out[3] = static_cast<uint8_t>(alpha);
+            }
+            const auto* words = reinterpret_cast<const uint32_t*>(premultiplied.data());
+            runs.clear();
+            for (int column = 0; column < pw; ++column) {
+                const int sourceColumn = columns[static_cast<size_t>(column)];
+                const uint32_t word = sourceColumn >= 0 ? words[sourceColumn] : 0u;
+                line[static_cast<size_t>(column)] = word;
+                const int kind = word >> 24 == 0 ? kSkip : word >> 24 == 255 ? kCopy : kBlend;
+                if (!runs.empty() && runs.back().kind == kind)
+                    ++runs.back().count;
+                else
+                    runs.push_back({column, 1, kind});
+            }
+            madeFrom = sourceRow;
+        }
+        uint8_t* out = target.Row(py + row) + px * 4;
+        const auto* in = reinterpret_cast<const uint8_t*>(line.data());
+        for (const Run& run : runs) {
+            if (run.kind == kCopy)
+                std::memcpy(out + run.first * 4, in + run.first * 4, static_cast<size_t>(run.count) * 4);
+            else if (run.kind == kBlend)
+                OverPremultipliedRow(in + run.first * 4, out + run.first * 4, run.count);
+        }
+    }
+    g_directArea += static_cast<uint64_t>(pw) * static_cast<uint64_t>(ph);
+}
+
 } // namespace
 
 bool VisibleDeviceRect(LGraphics& graphics, double& left, double& top, double& right, double& bottom)
@@ -91,6 +240,11 @@ bool VisibleDeviceRect(LGraphics& graphics, double& left, double& top, double& r
     right = box.right;
     bottom = box.bottom;
     return true;
+}
+
+uint64_t DirectlyCompositedAreaForTesting()
+{
+    return g_directArea.load();
 }
 
 uint64_t GdipResampledAreaForTesting()
@@ -137,12 +291,38 @@ bool DrawMagnifiedNearest(LGraphics& graphics, const LImage& image, float x, flo
         return true; // the clip shows nothing of it
     if (partRight - partLeft > kLargestPart || partBottom - partTop > kLargestPart)
         return false;
-    const int px = static_cast<int>(partLeft);
-    const int py = static_cast<int>(partTop);
-    const int pw = static_cast<int>(partRight - partLeft);
-    const int ph = static_cast<int>(partBottom - partTop);
+    int px = static_cast<int>(partLeft);
+    int py = static_cast<int>(partTop);
+    int pw = static_cast<int>(partRight - partLeft);
+    int ph = static_cast<int>(partBottom - partTop);
     std::vector<int> columns;
     std::vector<int> rows;
+    // On a memory DIB the part is laid over its pixels with the row kernels: GDI+'s one-to-one draw
+    // with an alpha costs tens of milliseconds for a view-sized part under Wine.
+    DibTarget target;
+    LMatrix4 world;
+    world.SetIdentity();
+    graphics.GetTransform(world);
+    graphics.ResetTransform();
+    const bool direct = FindDibTarget(graphics, target);
+    graphics.SetTransform(world);
+    if (direct) {
+        const int right = std::min(px + pw, target.width);
+        const int bottom = std::min(py + ph, target.height);
+        px = std::max(px, 0);
+        py = std::max(py, 0);
+        if (right <= px || bottom <= py)
+            return true;
+        pw = right - px;
+        ph = bottom - py;
+        MapNearest(px, pw, left, stepX, imageWidth, columns);
+        MapNearest(py, ph, top, stepY, imageHeight, rows);
+        // What GDI+ drew before must be in the pixels first.
+        GdipFlush(graphics.graphics, FlushIntentionSync);
+        GdiFlush();
+        CompositeOnDib(target, image, px, py, pw, ph, columns, rows, opacity);
+        return true;
+    }
     MapNearest(px, pw, left, stepX, imageWidth, columns);
     MapNearest(py, ph, top, stepY, imageHeight, rows);
     LImage part;
@@ -173,9 +353,6 @@ bool DrawMagnifiedNearest(LGraphics& graphics, const LImage& image, float x, flo
         }
     }
     // One to one with the world transform set aside: GDI+ resamples nothing.
-    LMatrix4 world;
-    world.SetIdentity();
-    graphics.GetTransform(world);
     graphics.ResetTransform();
     graphics.DrawImage(part, static_cast<float>(px), static_cast<float>(py), static_cast<float>(pw),
                        static_cast<float>(ph), opacity, LGraphics::QualityNearest);

@@ -14,7 +14,9 @@ class LImage;
 // Draws the image (format 0) into the destination rectangle (world units) through the graphics' world
 // transform when the transform is axis-aligned, not mirrored, and the image shows enlarged on both
 // axes (at least 1 device pixel per image pixel, more on one): nearest pixels, the opacity applied by
-// GDI+ on the one-to-one draw. True when it handled the draw (also when the clip shows nothing of it);
+// GDI+ on the one-to-one draw. When the graphics draw on a 32-bit DIB section in a memory DC, one to
+// one with rectangular clips, the part is composited straight on its pixels instead (premultiplied
+// over, within 1 a channel of what GDI+ gives). True when it handled the draw (also when the clip shows nothing of it);
 // false leaves the draw to the caller.
 bool DrawMagnifiedNearest(LGraphics& graphics, const LImage& image, float x, float y, float width, float height,
                           float opacity);
@@ -32,4 +34,6 @@ bool VisibleDeviceRect(LGraphics& graphics, double& left, double& top, double& r
 // The device area (pixels) of every image GDI+ was asked to resample through a scale or turn since the
 // program started: tests see that an enlarged draw hands GDI+ no more than the clip.
 uint64_t GdipResampledAreaForTesting();
+// The device area (pixels) composited straight on a DIB's pixels since the program started.
+uint64_t DirectlyCompositedAreaForTesting();
 void CountGdipResampledArea(double area);

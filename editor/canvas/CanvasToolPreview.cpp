@@ -8,8 +8,11 @@
 #include "document/elements/ElementMultiSelectTool.h"
 #include "document/elements/Tool.h"
 #include "editor/selection/SelectedElementSet.h"
+#include "graphics/DibPixels.h"
+#include "graphics/GdipFlat.h"
 #include "graphics/LGraphics.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -24,6 +27,73 @@ std::vector<GuideNode> GuideChain(const std::vector<float>& positions)
     }
     return chain;
 }
+
+// The paint area copied into a 32-bit DIB section with GDI+ over it, and copied back when done: the
+// previews are painted on memory pixels, where a snapshot is laid with the row kernels instead of
+// through GDI+ on the window (MagnifiedImageDraw.h). The pixels come from the view image just shown
+// when it holds the whole area (reading the window back costs tens of milliseconds under Wine), else
+// from the window. Not made when the target is already a memory DC.
+class PreviewBuffer {
+public:
+    PreviewBuffer(LGraphics& window, const RECT& area, LImage* shown, KeptDibSection& pixels)
+            : m_window(window), m_area(area)
+    {
+        const int width = area.right - area.left;
+        const int height = area.bottom - area.top;
+        if (!window.dc || GetObjectType(window.dc) == OBJ_MEMDC || width <= 0 || height <= 0 ||
+            !pixels.Ensure(width, height))
+            return;
+        uint32_t* bits = pixels.bits;
+        m_dc = CreateCompatibleDC(window.dc);
+        if (!m_dc)
+            return;
+        m_replaced = SelectObject(m_dc, pixels.bitmap);
+        const uint8_t* seed = shown && shown->IsValid() && shown->format.format == 0 ? shown->GetPixels() : nullptr;
+        if (seed && area.left >= 0 && area.top >= 0 && area.right <= shown->format.width &&
+            area.bottom <= shown->format.height) {
+            GdiFlush();
+            for (int row = 0; row < height; ++row)
+                std::memcpy(bits + static_cast<size_t>(row) * pixels.width,
+                            seed + static_cast<size_t>(area.top + row) * shown->rowStride0 + area.left * 4,
+                            static_cast<size_t>(width) * 4);
+        } else if (!BitBlt(m_dc, 0, 0, width, height, window.dc, area.left, area.top, SRCCOPY)) {
+            return;
+        }
+        context.AttachDC(m_dc, RECT{0, 0, width, height});
+        context.AttachGdip();
+        SetBkMode(m_dc, TRANSPARENT);
+        // The section may be larger than the area: nothing is drawn beyond it.
+        LGdipRegion clip;
+        clip.FromRect(LRectF{0, 0, static_cast<float>(width), static_cast<float>(height)});
+        context.SetClipRegion(clip);
+    }
+    ~PreviewBuffer()
+    {
+        if (context.HasGdip()) {
+            GdipFlush(context.graphics, FlushIntentionSync);
+            GdiFlush();
+            BitBlt(m_window.dc, m_area.left, m_area.top, m_area.right - m_area.left, m_area.bottom - m_area.top, m_dc,
+                   0, 0, SRCCOPY);
+            context.ReleaseGdip();
+        }
+        if (m_dc) {
+            SelectObject(m_dc, m_replaced);
+            DeleteDC(m_dc);
+        }
+    }
+    PreviewBuffer(const PreviewBuffer&) = delete;
+    PreviewBuffer& operator=(const PreviewBuffer&) = delete;
+
+    bool Ready() const { return context.HasGdip(); }
+
+    LGraphics context;
+
+private:
+    LGraphics& m_window;
+    RECT m_area;
+    HDC m_dc = nullptr;
+    HGDIOBJ m_replaced = nullptr;
+};
 
 } // namespace
 
@@ -90,11 +160,22 @@ Layer* CanvasView::WantedLiveLayer() const
 
 void CanvasView::PaintToolPreviews(LGraphics& graphics)
 {
-    const float x = static_cast<float>(PageOriginX());
-    const float y = static_cast<float>(PageOriginY());
-    for (Tool* tool : PreviewTools()) {
+    const std::vector<Tool*> tools = PreviewTools();
+    if (tools.empty())
+        return;
+    // Enlarged snapshots (zoom above 1) go through the buffer; the vector previews of zoom 1 and below
+    // paint on the window as they are. The buffer's pixel (0, 0) is the paint area's top-left corner:
+    // the page origin moves with it.
+    const RECT area = m_zoom > 1.0f ? graphics.paint.rcPaint : RECT{};
+    PreviewBuffer buffer(graphics, area,
+                         m_dragPreview.kind == DragPreview::None && HasViewImage() ? &m_viewImage : nullptr,
+                         m_previewPixels);
+    LGraphics& target = buffer.Ready() ? buffer.context : graphics;
+    const float x = static_cast<float>(PageOriginX() - (buffer.Ready() ? area.left : 0));
+    const float y = static_cast<float>(PageOriginY() - (buffer.Ready() ? area.top : 0));
+    for (Tool* tool : tools) {
         tool->SetScale(1.0f / m_zoom);
-        tool->PaintPreview(graphics, x, y, m_zoom);
+        tool->PaintPreview(target, x, y, m_zoom);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "document/records/PaintValue.h"
 #include "elements/pixelart/PixelArtProperties.h"
 #include "foundation/threads/LQueuedNotifyDataHandler.h"
+#include "graphics/DibPixels.h"
 #include "imaging/LImage.h"
 #include "imaging/brush/CustomBrushStyle.h"
 #include "imaging/brush/D3D9Compositor.h"
@@ -891,6 +892,8 @@ protected:
     LImage m_scaledSpare;
     LImage m_upperImage;
     LImage m_viewImage;
+    // The pixels the transform previews are painted on before they go to the window (kept: see there).
+    KeptDibSection m_previewPixels;
     // The live layer as last drawn over the visible page (straight alpha): at m_liveZoom, covering the
     // window rectangle m_liveRect while the page origin was at m_liveOriginX, m_liveOriginY.
     LImage m_liveImage;

@@ -4,6 +4,7 @@
 #include "graphics/FillAndCentreImage.h"
 #include "graphics/GdipFlat.h"
 #include "graphics/ImageBitmaps.h"
+#include "graphics/LGdipPath.h"
 #include "graphics/LImageDC.h"
 #include "graphics/LImageGraphics.h"
 #include "graphics/LResourceBitmap.h"
@@ -14,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -259,5 +263,133 @@ TEST(ImageDrawing, FillAndCentreImageDrawsOnlyWhenTheCentredCornerIsInside)
         } else {
             EXPECT_EQ(canvas.Pixel(c.areaWidth / 2, c.areaHeight / 2), ground) << c.areaWidth << " " << c.imageWidth;
         }
+    }
+}
+
+namespace {
+
+// A background of varied opaque colours (B,G,R,A words), the same for both targets below.
+uint32_t BackgroundPixel(int x, int y)
+{
+    return 0xFF000000u | static_cast<uint32_t>(x * 2 % 256) << 16 | static_cast<uint32_t>(y * 3 % 256) << 8 |
+           static_cast<uint32_t>((x + y) % 256);
+}
+
+// A snapshot whose pixels run through transparent, partly transparent and opaque alphas.
+void MakeSnapshot(LImage& image)
+{
+    image.Create(0, 12, 10);
+    ASSERT_TRUE(image.IsValid());
+    static const uint8_t kAlphas[] = {0, 1, 64, 128, 200, 254, 255};
+    for (int y = 0; y < 10; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(image.GetPixels() + static_cast<size_t>(y) * image.rowStride0);
+        for (int x = 0; x < 12; ++x)
+            row[x] = static_cast<uint32_t>(kAlphas[(x + 2 * y) % 7]) << 24 | static_cast<uint32_t>(x * 21) << 16 |
+                     static_cast<uint32_t>(255 - y * 25) << 8 | static_cast<uint32_t>((x * y * 7) % 256);
+    }
+}
+
+} // namespace
+
+// A snapshot enlarged 8 times with an alpha: on a memory DIB it is composited on the pixels (top-down
+// and bottom-up rows), within 1 a channel of what GDI+ draws over the same background on a DC whose
+// pixels it cannot reach (a device-dependent bitmap); a clip that is no rectangle leaves it to GDI+.
+TEST(ImageDrawing, EnlargedDrawOnDibPixelsMatchesGdip)
+{
+    constexpr int kW = 110;
+    constexpr int kH = 90;
+    struct Case {
+        const char* name;
+        float opacity;
+        bool bottomUp;
+        int clip; // 0 none, 1 a rectangle, 2 a triangle
+        bool direct;
+    };
+    const Case cases[] = {
+            {"opaque", 1.0f, false, 0, true},
+            {"half", 128 / 255.0f, false, 0, true},
+            {"half bottom-up", 128 / 255.0f, true, 0, true},
+            {"clipped", 1.0f, false, 1, true},
+            {"clipped half", 128 / 255.0f, true, 1, true},
+            {"triangle clip", 1.0f, false, 2, false},
+    };
+    LImage snapshot;
+    MakeSnapshot(snapshot);
+    std::vector<uint32_t> background(static_cast<size_t>(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            background[static_cast<size_t>(y) * kW + x] = BackgroundPixel(x, y);
+    const BITMAPINFO topDown = DibHeader(kW, -kH, 32);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Draws the snapshot through the world transform (and the case's clip) on the DC.
+        auto draw = [&](HDC dc) {
+            LGraphics context;
+            context.AttachDC(dc, RECT{0, 0, kW, kH});
+            context.AttachGdip();
+            if (c.clip == 1) {
+                LGdipRegion clip;
+                clip.FromRect(LRectF{20, 15, 70, 61});
+                context.SetClipRegion(clip);
+            } else if (c.clip == 2) {
+                LGdipPath path;
+                const LPointF corners[3] = {{0, 0}, {100, 10}, {30, 85}};
+                path.AddLines(corners, 3);
+                path.CloseFigure();
+                LGdipRegion clip;
+                clip.FromPath(path);
+                context.SetClipRegion(clip);
+            }
+            context.TranslateTransform(3, 5);
+            context.ScaleTransform(8, 8);
+            context.DrawImage(snapshot, 0, 0, 12, 10, c.opacity, LGraphics::QualityNearest);
+            context.ReleaseGdip();
+            GdiFlush();
+        };
+        HDC screen = GetDC(nullptr);
+        HDC referenceDc = CreateCompatibleDC(screen);
+        HBITMAP device = CreateCompatibleBitmap(screen, kW, kH);
+        ReleaseDC(nullptr, screen);
+        ASSERT_NE(device, nullptr);
+        HGDIOBJ deviceOld = SelectObject(referenceDc, device);
+        SetDIBits(referenceDc, device, 0, kH, background.data(), &topDown, DIB_RGB_COLORS);
+        const uint64_t directBefore = DirectlyCompositedAreaForTesting();
+        draw(referenceDc);
+        EXPECT_EQ(directBefore, DirectlyCompositedAreaForTesting());
+        std::vector<uint32_t> reference(background.size());
+        SelectObject(referenceDc, deviceOld);
+        BITMAPINFO readInfo = topDown;
+        GetDIBits(referenceDc, device, 0, kH, reference.data(), &readInfo, DIB_RGB_COLORS);
+        DeleteDC(referenceDc);
+        DeleteObject(device);
+
+        uint32_t* bits = nullptr;
+        HBITMAP bitmap = CreateDib32(kW, c.bottomUp ? kH : -kH, &bits);
+        ASSERT_NE(bitmap, nullptr);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        auto at = [&](int x, int y) -> uint32_t& { return bits[(c.bottomUp ? kH - 1 - y : y) * kW + x]; };
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                at(x, y) = BackgroundPixel(x, y);
+        draw(dc);
+        EXPECT_EQ(c.direct, DirectlyCompositedAreaForTesting() > directBefore);
+        int worst = 0;
+        int changed = 0;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const uint32_t want = reference[static_cast<size_t>(y) * kW + x];
+                const uint32_t got = at(x, y);
+                changed += (want & 0xFFFFFFu) != (BackgroundPixel(x, y) & 0xFFFFFFu);
+                for (int shift : {0, 8, 16})
+                    worst = std::max(worst, std::abs(static_cast<int>(want >> shift & 0xFF) -
+                                                     static_cast<int>(got >> shift & 0xFF)));
+            }
+        }
+        EXPECT_LE(worst, 1);
+        EXPECT_GT(changed, 500);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
     }
 }

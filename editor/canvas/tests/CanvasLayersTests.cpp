@@ -13,11 +13,14 @@
 #include "elements/ShapeElementKinds.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "graphics/LGraphics.h"
+#include "graphics/MagnifiedImageDraw.h"
 #include "targets/raster/RasterTarget.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -370,3 +373,67 @@ TEST_F(CanvasLayerTest, AZoomStepShowsTheLiveLayerScaledUntilItIsDrawnAtTheNewZo
 }
 
 } // namespace
+
+// A moved element at zoom 8 shows its snapshot (half transparent, at opacity 128): painted on the
+// window it goes through the canvas's memory buffer and shows as it does painted on memory pixels,
+// the page blended with a quarter of red, and nothing past the snapshot's edge.
+TEST_F(CanvasLayerTest, ASnapshotPreviewShowsOnTheWindowAsOnMemoryPixels)
+{
+    GivePage(0xFFFFFFFFu);
+    std::unique_ptr<ProjectDocument> document(new ProjectDocument(L"preview"));
+    auto* project = new Project(L"preview", 400, 300, 72, 0xFFFFFFFFu, true);
+    document->AddProject(project);
+    project->layers->AppendElement(MakeBox(100, 100, 140, 130, 0, 0, 255, 255));
+    Tool* tool = project->layers->elements->CreateEditTool();
+    ASSERT_NE(nullptr, tool);
+    const LRectF box = tool->GetBoundsWithMargin();
+    tool->snapshot.Create(0, static_cast<int32_t>(box.right - box.left) + 1,
+                          static_cast<int32_t>(box.bottom - box.top) + 1);
+    ASSERT_TRUE(tool->snapshot.IsValid());
+    tool->snapshot.Fill(0x80FF0000u); // A, R, G, B: red at half alpha
+    tool->opacity = 128;
+    canvas->SetZoom(8.0f);
+    canvas->SetOwnTool(tool);
+    // The element's centre in the middle of the view; a drag 2 units right.
+    canvas->ScrollToX(canvas->ScrollX() + canvas->PageOriginX() + 120 * 8 - canvas->width / 2);
+    canvas->ScrollToY(canvas->ScrollY() + canvas->PageOriginY() + 115 * 8 - canvas->height / 2);
+    canvas->ApplyScroll();
+    uitest::Pump();
+    bool redraw = false, changed = false;
+    tool->OnMouseDown(120, 115, redraw, changed);
+    canvas->MoveCurrentTool(122, 115, redraw, changed);
+    ASSERT_TRUE(tool->ShowsTransformPreview());
+    Paint();
+    // On the window: painted through the paint message, read back from the window's DC.
+    const uint64_t direct = DirectlyCompositedAreaForTesting();
+    RedrawWindow(canvas->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_GT(DirectlyCompositedAreaForTesting(), direct);
+    DibCanvas shown(canvas->width, canvas->height);
+    HDC window = GetDC(canvas->Handle());
+    BitBlt(shown.dc, 0, 0, canvas->width, canvas->height, window, 0, 0, SRCCOPY);
+    ReleaseDC(canvas->Handle(), window);
+    EXPECT_FALSE(tool->vectorPreviewMark);
+    // Half of the snapshot's half alpha: white less a quarter in green and blue.
+    const uint32_t memory = At(121, 115);
+    EXPECT_NEAR(255, static_cast<int>(memory >> 16 & 0xFF), 1);
+    EXPECT_NEAR(191, static_cast<int>(memory >> 8 & 0xFF), 1);
+    EXPECT_NEAR(191, static_cast<int>(memory & 0xFF), 1);
+    // Inside the moved box, clear of its frame (which the tool paints over the preview afterwards),
+    // both paints agree.
+    int worst = 0;
+    for (float y = 104; y < 127; y += 0.5f) {
+        for (float x = 106; x < 138; x += 0.5f) {
+            const uint32_t a = At(x, y);
+            const uint32_t b = shown.Pixel(canvas->PageOriginX() + static_cast<int>(x * 8),
+                                           canvas->PageOriginY() + static_cast<int>(y * 8));
+            const uint32_t rgb = (b & 0xFF) << 16 | (b & 0xFF00) | (b >> 16 & 0xFF);
+            for (int shift : {0, 8, 16})
+                worst = std::max(worst,
+                                 std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(rgb >> shift & 0xFF)));
+        }
+    }
+    EXPECT_LE(worst, 1);
+    // Beyond the snapshot the page shows (its box with the margin, moved 2 units right).
+    EXPECT_EQ(0xFFFFFFu, At(box.right + 3.5f, 115));
+    canvas->EndCurrentTool();
+}
