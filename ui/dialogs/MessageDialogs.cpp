@@ -4,6 +4,7 @@
 #include "foundation/system/SystemInfo.h"
 #include "ui/dialogs/TaskDialogEntry.h"
 #include "ui/window/LWindow.h"
+#include "ui/window/ScreenGeometry.h"
 
 #include <commctrl.h>
 
@@ -109,12 +110,8 @@ void CentreOnOwner(HWND dialog)
     if (top) {
         if (!GetWindowRect(top, &area))
             return;
-    } else {
-        MONITORINFO monitor = {};
-        monitor.cbSize = sizeof(monitor);
-        if (!GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTOPRIMARY), &monitor))
-            return;
-        area = monitor.rcWork;
+    } else if (!GetWorkAreaOfWindow(dialog, area)) {
+        return;
     }
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
