@@ -10,7 +10,8 @@
 // The conversions and the copy print the median and the best of N runs (3 unless --runs is given), the
 // median speed-up of N pairs of calls (one worker, then all, whose workers have gone to sleep during the
 // call on one, as between the calls of a program), and one call's bands on all workers: the thread that
-// ran each band, when it started after the call began and how long it took, so that bands that did not run side by side, or a slow processor, show.
+// ran each band, when it started after the call began and how long it took, so that bands that did not
+// run side by side, or a slow processor, show.
 #include <windows.h>
 
 #include <cstdio>
