@@ -7,9 +7,11 @@
 // The conversions and the copy on all workers hand out the parallel loop's own bands (kParallelBandsPerThread
 // a worker), or K a worker with --bands-per-worker, which the workers take as they become free (a worker
 // that the system holds up then delays fewer rows).
-// The conversions and the copy print the median and the best of N runs (3 unless --runs is given), and
-// one call's bands on all workers: the thread that ran each band, when it started after the call began
-// and how long it took, so that bands that did not run side by side, or a slow processor, show.
+// The conversions and the copy print the median and the best of N runs (3 unless --runs is given), the
+// median speed-up of N pairs of calls (one worker, then all, whose workers have gone to sleep during the
+// call on one, as between the calls of a program), and one call's bands on all workers: the thread that
+// ran each band, when it started after the call began and how long it took, so that bands that did not
+// run side by side, or a slow processor, show.
 #include <windows.h>
 
 #include <cstdio>
@@ -81,6 +83,30 @@ std::pair<double, double> MedianAndBestOnWorkers(uint32_t workers, int runs, con
     const double best = bench::BestMs(runs, body);
     SetParallelWorkerLimit(previous);
     return {median, best};
+}
+
+// The median of runs speed-ups, each one call on one worker against the next call on all: the pairs run
+// close together in time, so a change in the machine's load between them weighs less than between two
+// series. The workers sleep during the one-worker call, so each call on all of them wakes them first.
+double PairedSpeedUp(int runs, const std::function<void()>& one, const std::function<void()>& all)
+{
+    auto timed = [](uint32_t workers, const std::function<void()>& body) {
+        const uint32_t previous = SetParallelWorkerLimit(workers);
+        const auto start = std::chrono::steady_clock::now();
+        body();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        SetParallelWorkerLimit(previous);
+        return ms;
+    };
+    timed(1, one);
+    timed(0, all);
+    std::vector<double> ratios;
+    for (int i = 0; i < runs; ++i) {
+        const double oneMs = timed(1, one);
+        ratios.push_back(oneMs / timed(0, all));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
 }
 
 double OnWorkers(uint32_t workers, const std::function<void()>& body)
@@ -183,8 +209,9 @@ int main(int argc, char** argv)
         };
         const auto one = MedianAndBestOnWorkers(1, runs, body(true));
         const auto all = MedianAndBestOnWorkers(0, runs, body(false));
-        std::printf("%-28s %9.1f ms  %9.1f ms  x%.2f   best %.1f ms  %.1f ms  x%.2f\n", name, one.first, all.first,
-                    one.first / all.first, one.second, all.second, one.second / all.second);
+        const double paired = PairedSpeedUp(runs, body(true), body(false));
+        std::printf("%-28s %9.1f ms  %9.1f ms  x%.2f   best %.1f ms  %.1f ms  x%.2f   paired x%.2f\n", name, one.first,
+                    all.first, one.first / all.first, one.second, all.second, one.second / all.second, paired);
         std::fflush(stdout);
     };
     std::printf("4000 x 3000, 32-bit; median of %d runs (conversions and copy: %d); 1 worker, %u workers, speed-up;"
