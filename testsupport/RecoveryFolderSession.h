@@ -12,20 +12,28 @@
 
 class RecoveryFolderSession : public ::testing::Environment {
 public:
+    // The program's scratch folder (empty until the session starts, or when it could not be made), for
+    // tests that point the copies elsewhere for a while and then back.
+    static const wchar_t* Folder() { return FolderBuffer(); }
+
     void SetUp() override
     {
-        if (CreateUniqueTempFolder(m_folder))
-            SetRecoveryFolderForTesting(m_folder);
+        if (CreateUniqueTempFolder(FolderBuffer()))
+            SetRecoveryFolderForTesting(FolderBuffer());
     }
     void TearDown() override
     {
         SetRecoveryFolderForTesting(nullptr);
-        if (m_folder[0])
-            DeleteFolderRecursive(m_folder);
+        if (FolderBuffer()[0])
+            DeleteFolderRecursive(FolderBuffer());
     }
 
 private:
-    wchar_t m_folder[kPathChars] = {};
+    static wchar_t* FolderBuffer()
+    {
+        static wchar_t folder[kPathChars] = {};
+        return folder;
+    }
 };
 
 inline bool RegisterRecoveryFolderSession()

@@ -17,6 +17,7 @@
 #include "elements/RectangleElement.h"
 
 #include "shell/dialogs/SmallOperations.h"
+#include "testsupport/RecoveryFolderSession.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,9 @@ using doctest::CountElements;
 using doctest::g_script;
 
 namespace {
+
+// Edits in this test program write recovery copies: they go to a scratch folder of its own.
+const bool kRecoveryFolderDocumentLife = RegisterRecoveryFolderSession();
 
 constexpr int kCmdClose = 2119;
 
@@ -71,7 +75,7 @@ protected:
     {
         InstallSaveProbes(m_previousProbes);
         InstallDocumentServices(DocumentServices());
-        SetRecoveryFolderForTesting(nullptr);
+        SetRecoveryFolderForTesting(RecoveryFolderSession::Folder());
         for (const wchar_t* name : {L"\\good.qvl", L"\\bad.qvl", L"\\other.txt", L"\\second.qvl", L"\\kept.qvl",
                                     L"\\empty.qvl", L"\\copy.qvl", L"\\wide.png", L"\\broken.png", L"\\small.bmp"})
             DeleteFileW((std::wstring(m_folder) + name).c_str());
