@@ -13,7 +13,9 @@
 
 namespace {
 
-// The ".qvl" files directly in the folder, as full paths.
+// The project copies (".qvl") directly in the folder, as full paths. An empty copy is a name reserved by a run that ended before
+// it wrote its first copy: it holds nothing to recover, so it is deleted here and not listed (kept, it
+// would be offered and refused again at every start).
 std::vector<std::wstring> ListRecoveryFiles(const wchar_t* folder)
 {
     std::vector<std::wstring> files;
@@ -28,8 +30,13 @@ std::vector<std::wstring> ListRecoveryFiles(const wchar_t* folder)
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             continue;
         const wchar_t* dot = wcsrchr(found.cFileName, L'.');
-        if (dot && _wcsicmp(dot, L".qvl") == 0)
-            files.push_back(std::wstring(folder) + L"\\" + found.cFileName);
+        if (!dot || _wcsicmp(dot, L".qvl") != 0)
+            continue;
+        const std::wstring path = std::wstring(folder) + L"\\" + found.cFileName;
+        if (found.nFileSizeLow == 0 && found.nFileSizeHigh == 0)
+            DeleteFileW(path.c_str());
+        else
+            files.push_back(path);
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return files;

@@ -12,6 +12,7 @@
 #include "elements/RectangleElement.h"
 #include "elements/TriangleElement.h"
 #include "testsupport/GdiplusSession.h"
+#include "testsupport/RecoveryFolderSession.h"
 #include "testsupport/SettingsTestRoot.h"
 #include "foundation/settings/LSettings.h"
 #include "tools/DragCreation.h"
@@ -30,6 +31,9 @@
 #include <string>
 
 namespace {
+
+// Edits in this test program write recovery copies: they go to a scratch folder of its own.
+const bool kRecoveryFolderDragCreation = RegisterRecoveryFolderSession();
 
 const bool kGdiplusDragCreation = RegisterGdiplusSession();
 

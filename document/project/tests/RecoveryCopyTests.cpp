@@ -9,6 +9,7 @@
 
 #include "foundation/files/FileQueries.h"
 #include "foundation/threads/LNullTaskContext.h"
+#include "testsupport/RecoveryFolderSession.h"
 #include "testsupport/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -33,25 +34,8 @@ private:
     int32_t m_after;
 };
 
-// Recovery copies that other tests of the program cause go to a folder of the run's own, deleted at
-// its end, never into the user data folder.
-class RecoveryFolderEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (CreateUniqueTempFolder(folder))
-            SetRecoveryFolderForTesting(folder);
-    }
-    void TearDown() override
-    {
-        SetRecoveryFolderForTesting(nullptr);
-        if (folder[0])
-            DeleteFolderRecursive(folder);
-    }
-    static wchar_t folder[kPathChars];
-};
-wchar_t RecoveryFolderEnvironment::folder[kPathChars] = {};
-testing::Environment* const g_recoveryEnvironment = testing::AddGlobalTestEnvironment(new RecoveryFolderEnvironment);
+// Recovery copies that other tests of the program cause go to a folder of the run's own.
+const bool kRecoveryFolderCopies = RegisterRecoveryFolderSession();
 
 class RecoveryCopyTest : public ScratchFolderTest {
 protected:
@@ -65,7 +49,7 @@ protected:
     {
         SetRecoveryWriteGateForTesting(nullptr);
         SetRecoveryCounterForTesting(m_counter);
-        SetRecoveryFolderForTesting(RecoveryFolderEnvironment::folder);
+        SetRecoveryFolderForTesting(RecoveryFolderSession::Folder());
         ScratchFolderTest::TearDown();
     }
 

@@ -8,6 +8,7 @@
 #include "elements/freehand/PaintedStrokes.h"
 
 #include "testsupport/GdiplusSession.h"
+#include "testsupport/RecoveryFolderSession.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@
 #include <vector>
 
 namespace {
+
+// Edits in this test program write recovery copies: they go to a scratch folder of its own.
+const bool kRecoveryFolderPropertyCommands = RegisterRecoveryFolderSession();
 
 const bool kGdiplusPropertyCommands = RegisterGdiplusSession();
 

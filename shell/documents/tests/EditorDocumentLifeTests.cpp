@@ -17,6 +17,7 @@
 #include "elements/RectangleElement.h"
 
 #include "shell/dialogs/SmallOperations.h"
+#include "testsupport/RecoveryFolderSession.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,9 @@ using doctest::CountElements;
 using doctest::g_script;
 
 namespace {
+
+// Edits in this test program write recovery copies: they go to a scratch folder of its own.
+const bool kRecoveryFolderDocumentLife = RegisterRecoveryFolderSession();
 
 constexpr int kCmdClose = 2119;
 
@@ -71,9 +75,9 @@ protected:
     {
         InstallSaveProbes(m_previousProbes);
         InstallDocumentServices(DocumentServices());
-        SetRecoveryFolderForTesting(nullptr);
+        SetRecoveryFolderForTesting(RecoveryFolderSession::Folder());
         for (const wchar_t* name : {L"\\good.qvl", L"\\bad.qvl", L"\\other.txt", L"\\second.qvl", L"\\kept.qvl",
-                                    L"\\copy.qvl", L"\\wide.png", L"\\broken.png", L"\\small.bmp"})
+                                    L"\\empty.qvl", L"\\copy.qvl", L"\\wide.png", L"\\broken.png", L"\\small.bmp"})
             DeleteFileW((std::wstring(m_folder) + name).c_str());
         RemoveDirectoryW(m_folder);
         doctest::DocumentFrameTest::TearDown();
@@ -223,6 +227,31 @@ TEST_F(EditorDocumentLifeTest, RecoveryReopensDeletesWhatOpenedAndNamesWhatItKep
     // Once per run: the kept file is not offered again at the next tick.
     EXPECT_FALSE(editor.RecoverUnsavedProjects(window));
     EXPECT_EQ(g_script.questions.size(), 1u);
+}
+
+TEST_F(EditorDocumentLifeTest, AnEmptyRecoveryCopyIsDeletedWithoutBeingOffered)
+{
+    // Only an empty copy (a name reserved by a run that ended before its first copy): no question.
+    SetRecoveryFolderForTesting(Folder().c_str());
+    WriteBytes(Folder() + L"\\empty.qvl", "");
+    EXPECT_FALSE(editor.RecoverUnsavedProjects(window));
+    EXPECT_TRUE(g_script.questions.empty());
+    EXPECT_TRUE(g_script.messages.empty());
+    EXPECT_FALSE(FileExists(Folder() + L"\\empty.qvl"));
+}
+
+TEST_F(EditorDocumentLifeTest, AnEmptyRecoveryCopyBesideARealOneIsNeitherOpenedNorNamed)
+{
+    SetRecoveryFolderForTesting(Folder().c_str());
+    WriteProjectFile(Folder() + L"\\good.qvl");
+    WriteBytes(Folder() + L"\\empty.qvl", "");
+    g_script.answers.push_back(0); // "Recover My Projects"
+    EXPECT_TRUE(editor.RecoverUnsavedProjects(window));
+    EXPECT_EQ(g_script.questions.size(), 1u);
+    EXPECT_EQ(CountDocuments(editor), 1);
+    EXPECT_TRUE(g_script.messages.empty());
+    EXPECT_FALSE(FileExists(Folder() + L"\\good.qvl"));
+    EXPECT_FALSE(FileExists(Folder() + L"\\empty.qvl"));
 }
 
 TEST_F(EditorDocumentLifeTest, DeclinedRecoveryDeletesEveryCopy)

@@ -8,6 +8,7 @@
 #include "text/elements/TextElement.h"
 
 #include "testsupport/GdiplusSession.h"
+#include "testsupport/RecoveryFolderSession.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 #include <vector>
 
 namespace {
+
+// Edits in this test program write recovery copies: they go to a scratch folder of its own.
+const bool kRecoveryFolderTextProperties = RegisterRecoveryFolderSession();
 
 const bool kGdiplusTextPropertyCommands = RegisterGdiplusSession();
 
