@@ -1,5 +1,7 @@
 // FastCopy against memcpy at block sizes from 64 B to 256 MB, with the path FastCopy takes for each.
+//   bench/fastcopy-bench.sh (ours beside glibc's, both with this program's streaming threshold), or
 //   scripts/wine-exec.sh build/x64/bench/fastcopy_bench.exe [--peer-mbs=64:MBs,256:MBs,...]
+//   scripts/wine-exec.sh build/x64/bench/fastcopy_bench.exe --threshold   (prints the threshold in KB)
 // Each line: size, path (vector moves or streaming stores), FastCopy and the runtime's memcpy (Wine's) in
 // MB/s and their ratio; with --peer-mbs (printed by bench/fastcopy_peer.c, glibc's memcpy timed natively
 // the same way) also glibc's figure and FastCopy's ratio to it.
@@ -36,6 +38,13 @@ unsigned char* AlignedBlock(size_t size, void*& raw)
 
 int main(int argc, char** argv)
 {
+    // The peer must time the same sizes cold as this program does: --threshold prints where that begins.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--threshold") == 0) {
+            DetectCpuFeatures();
+            std::printf("%zu\n", FastCopyStreamingThreshold() >> 10);
+            return 0;
+        }
     // size -> glibc's MB/s, from --peer-mbs=size:MBs,...
     std::vector<std::pair<size_t, double>> peer;
     for (int i = 1; i < argc; ++i)

@@ -2,9 +2,9 @@
  * aligned, small blocks copied about 256 MB per run, blocks from the streaming threshold on once per run
  * after a read pass over a 64 MB block; median of 21 runs (11 from 64 MB). Prints the option that
  * fastcopy_bench takes, one size:MB/s pair a block:
- *   gcc -O2 bench/fastcopy_peer.c -o /tmp/fastcopy_peer && /tmp/fastcopy_peer [threshold KB]
- *   scripts/wine-exec.sh build/x64/bench/fastcopy_bench.exe "$(/tmp/fastcopy_peer)"
- * The threshold (fastcopy_bench prints its own) decides which sizes are timed cold; 4096 KB unless given. */
+ *   bench/fastcopy-bench.sh   (compiles this, runs it with fastcopy_bench's threshold, then the bench)
+ * The threshold in KB, which fastcopy_bench prints with --threshold, decides which sizes are timed cold. It
+ * must be given: with a threshold of its own the peer would time cold sizes that the bench times hot. */
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -40,7 +40,11 @@ static volatile size_t g_sizeSeed;
 
 int main(int argc, char** argv)
 {
-    const size_t threshold = (size_t)(argc > 1 ? atol(argv[1]) : 4096) << 10;
+    if (argc < 2 || atol(argv[1]) <= 0) {
+        fprintf(stderr, "usage: fastcopy_peer <threshold KB> (fastcopy_bench.exe --threshold prints it)\n");
+        return 2;
+    }
+    const size_t threshold = (size_t)atol(argv[1]) << 10;
     const size_t largest = (size_t)256 << 20, scratchSize = (size_t)64 << 20;
     unsigned char* source = AlignedBlock(largest);
     unsigned char* destination = AlignedBlock(largest);

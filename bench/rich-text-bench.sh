@@ -10,6 +10,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$root/scripts/wine-exec.sh" "$root/build/x64/bench/$program.exe" >/dev/null
-options=$(/usr/bin/python3 "$root/bench/rich_text_pango.py" "$program.markup" | tee /dev/stderr | tail -1)
+# Pango's lines are shown as they come and kept in a file: a tee to /dev/stderr would truncate a log file
+# that stderr is redirected to.
+/usr/bin/python3 "$root/bench/rich_text_pango.py" "$program.markup" | tee "$work/pango.txt" >&2
+options=$(tail -1 "$work/pango.txt")
 # shellcheck disable=SC2086
 "$root/scripts/wine-exec.sh" "$root/build/x64/bench/$program.exe" $options

@@ -42,6 +42,19 @@ void Layer::AppendElement(Element* element)
     NoteElementAdded(element);
 }
 
+void Layer::AppendElementAfterLast(Element* element, Element*& last)
+{
+    if (!element)
+        return;
+    element->next = nullptr;
+    if (last)
+        last->next = element;
+    else
+        elements = element;
+    last = element;
+    NoteElementAdded(element);
+}
+
 void Layer::InsertElementAfter(Element* element, Element* predecessor)
 {
     if (!element)

@@ -67,6 +67,9 @@ public:
 
     // Links the element at the front-most end (null is ignored).
     void AppendElement(Element* element);
+    // The same without the walk to the end: last is the front-most element (null for an empty layer)
+    // and becomes the new one. For readers that append many elements in a row.
+    void AppendElementAfterLast(Element* element, Element*& last);
     // After the predecessor; null makes the element the backmost, a predecessor not in the list the
     // front-most.
     void InsertElementAfter(Element* element, Element* predecessor);

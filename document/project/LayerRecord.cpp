@@ -72,6 +72,8 @@ Element* CreateElementFromChunk(ChunkReader& reader, const ChunkHeader& header, 
 int Layer::Read(int* result, LTaskContext* task, ChunkReader& reader, ChunkHeader& header, UndoList* undoList)
 {
     ChunkCursor cursor;
+    // Elements are linked behind the last one read, so that a layer of many elements reads in linear time.
+    Element* last = GetLastElement();
     for (bool more = cursor.OpenChild(reader, header); more; more = cursor.Next()) {
         ChunkHeader& chunk = cursor.Current();
         switch (chunk.tag) {
@@ -105,7 +107,7 @@ int Layer::Read(int* result, LTaskContext* task, ChunkReader& reader, ChunkHeade
             if (name[0])
                 task->SetStatusTextF(0, L"Reading %s element of %s layer", element->GetDisplayName(), name);
             element->SetUndoList(undoList);
-            AppendElement(element);
+            AppendElementAfterLast(element, last);
             LProgressRange range(task, offset, share);
             int status = kTaskDone;
             element->Load(&status, &range, reader, rest);

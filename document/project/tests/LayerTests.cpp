@@ -55,6 +55,24 @@ TEST(LayerTest, ElementListKeepsBackToFrontOrder)
     delete d;
 }
 
+TEST(LayerTest, AppendingAfterTheLastKeepsOrderFromAnEmptyOrAFilledLayer)
+{
+    Layer empty(L"E");
+    Element* last = nullptr;
+    for (uint32_t number : {1u, 2u, 3u})
+        empty.AppendElementAfterLast(new LayerTestElement(number), last);
+    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), ElementNumbers(empty));
+    EXPECT_EQ(empty.GetLastElement(), last);
+
+    Layer filled(L"F");
+    filled.AppendElement(new LayerTestElement(7));
+    last = filled.GetLastElement();
+    filled.AppendElementAfterLast(new LayerTestElement(8), last);
+    filled.AppendElementAfterLast(nullptr, last); // ignored, as AppendElement ignores it
+    filled.AppendElement(new LayerTestElement(9));
+    EXPECT_EQ((std::vector<uint32_t>{7, 8, 9}), ElementNumbers(filled));
+}
+
 TEST(LayerTest, PictureFramesSetAndClearHoldsAFrame)
 {
     Layer layer(L"L");
