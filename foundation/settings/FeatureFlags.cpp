@@ -81,9 +81,19 @@ void StoreCodeAnswer(LString& stored, const wchar_t* code, int bit)
         const uint32_t length = CopyToBufferW(token, code, MAX_PATH);
         CopyToBufferW(token + length, bit ? L"on" : L"off", MAX_PATH - length);
     }
-    uint32_t before = stored.length;
-    if (stored.Append(token) != before)
-        WriteSettingString(kFlagSection, kFlagValue, stored.Text());
+    // A token is found only where a token starts: at the beginning of the text or at a capital that does
+    // not follow a capital. One that begins otherwise (the lower-case "wb7l") or meets a capital at the
+    // end of the text would be read back as part of the token before it, and then drawn again at every
+    // query while the text grows. Such a token goes in front, where a token always starts.
+    LString appended;
+    if (!appended.Assign(stored.Text()) || appended.Append(token) == stored.length)
+        return;
+    if (FindFeatureFlagAnswer(appended.Text(), code) == bit) {
+        WriteSettingString(kFlagSection, kFlagValue, appended.Text());
+        return;
+    }
+    stored.Prepend(token);
+    WriteSettingString(kFlagSection, kFlagValue, stored.Text());
 }
 
 } // namespace

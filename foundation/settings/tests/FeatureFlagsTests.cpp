@@ -3,6 +3,7 @@
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/text/LString.h"
 
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -83,6 +84,33 @@ TEST_F(FeatureFlags, LongCodesAndKeyPairsStoreTheirOnOrOffForm)
     EXPECT_EQ(pair, GetFeatureFlagByKeys(L"QUORVELTextspacingon", L"QUORVELTextspacingoff"));
     EXPECT_EQ(expected, StoredFlags());
     EXPECT_EQ(code, GetFeatureFlag(L"QUORVELSearchbarv2")); // still decided among the other tokens
+}
+
+TEST_F(FeatureFlags, ATokenThatWouldJoinTheOneBeforeItIsStoredInFrontAndKeepsItsAnswer)
+{
+    struct Case {
+        const wchar_t* stored;
+        const wchar_t* code;
+    } cases[] = {
+            {L"GkfaYx5c", L"wb7l"}, // a lower-case code never starts a token after another one
+            {L"Xy1M", L"Yx5c"},     // a capital after a capital continues the token before it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " / " << c.code);
+        WriteSettingString(L"Software", L"SVar", c.stored);
+        const bool first = GetFeatureFlag(c.code);
+        const std::wstring stored = StoredFlags();
+        EXPECT_EQ(std::wcslen(c.stored) + 4, stored.size());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(first, GetFeatureFlag(c.code));
+        EXPECT_EQ(stored, StoredFlags()); // found again: no second draw, no growth
+        // The tokens stored before keep their answers.
+        for (const wchar_t* other : {L"Gkfa", L"Yx5c", L"Xy1A"}) {
+            if (std::wcscmp(other, c.code) != 0)
+                EXPECT_EQ(FindFeatureFlagAnswer(c.stored, other), FindFeatureFlagAnswer(stored.c_str(), other))
+                        << other;
+        }
+    }
 }
 
 TEST_F(FeatureFlags, NewFlagsAreDrawnBothWaysAndKeepTheirAnswers)
