@@ -5,6 +5,7 @@
 #include "imaging/LImage.h"
 #include "imaging/PackedPixels.h"
 #include "imaging/PixelFormat.h"
+#include "imaging/gpu/GpuColourPasses.h"
 
 void GreyPixelRow(uint8_t* pixels, int32_t count, int32_t bytesPerPixel)
 {
@@ -92,15 +93,30 @@ int ConvertToGreyscale(LImage& image)
     const int32_t format = image.format.format;
     if (format < kPixelFormatBGRA32 || format > kPixelFormatRGBA32)
         return kTaskDone; // other formats stay as they are
+    // A GPU-held image stays there when the engine takes it.
+    if (format == kPixelFormatBGRA32 && image.IsGpuHeld() && GreyImageOnGpu(image))
+        return kTaskDone;
     if (!image.GetPixels())
         return kTaskFailed;
     switch (format) {
-    case kPixelFormatBGRA32: GreyscaleBgra32(image); break;
-    case kPixelFormatBGR24: GreyscaleBgr24(image); break;
-    case kPixelFormat565: GreyscaleRgb565(image); break;
-    case kPixelFormat1555: GreyscaleArgb1555(image); break;
-    case kPixelFormat555: GreyscaleRgb555(image); break;
-    default: GreyscaleRgba32(image); break;
+    case kPixelFormatBGRA32:
+        GreyscaleBgra32(image);
+        break;
+    case kPixelFormatBGR24:
+        GreyscaleBgr24(image);
+        break;
+    case kPixelFormat565:
+        GreyscaleRgb565(image);
+        break;
+    case kPixelFormat1555:
+        GreyscaleArgb1555(image);
+        break;
+    case kPixelFormat555:
+        GreyscaleRgb555(image);
+        break;
+    default:
+        GreyscaleRgba32(image);
+        break;
     }
     return kTaskDone;
 }

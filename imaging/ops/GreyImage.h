@@ -1,4 +1,5 @@
-// Turning an image grey in place: grey = (76 R + 155 G + 25 B) / 256 on red, green and blue, alpha
+// Turning an image grey in place: grey = (76 R + 155 G + 25 B) / 256 rounded up on red, green and blue
+// (so that pure red, green and blue give their weights 76, 155 and 25, and grey stays as it is), alpha
 // (and the alpha bit of 1-5-5-5 words) kept.
 #pragma once
 
@@ -8,7 +9,7 @@ class LImage;
 
 inline uint8_t GreyOfRgb(uint32_t red, uint32_t green, uint32_t blue)
 {
-    return uint8_t((76 * red + 155 * green + 25 * blue) >> 8);
+    return uint8_t((76 * red + 155 * green + 25 * blue + 255) >> 8);
 }
 
 // Turns `count` pixels of bytesPerPixel (3 or 4, B,G,R first) grey.

@@ -15,7 +15,7 @@ TEST(GreyImage, WeightsRedGreenBlueAndKeepsAlpha)
     for (int i = 0; i < 12; ++i)
         p[i] = pixels[i];
     ASSERT_EQ(ConvertToGreyscale(image), kTaskDone);
-    const uint8_t expected[3] = {uint8_t(76 * 255 >> 8), uint8_t(155 * 255 >> 8), uint8_t(25 * 255 >> 8)};
+    const uint8_t expected[3] = {76, 155, 25};
     const uint8_t alphas[3] = {40, 255, 7};
     for (int x = 0; x < 3; ++x) {
         EXPECT_EQ(p[x * 4], expected[x]);
@@ -36,7 +36,7 @@ TEST(GreyImage, Rgb24RowsAndOtherFormatsAgree)
     wide.Fill(0xFF2080C0u);
     ASSERT_EQ(ConvertToGreyscale(rgb), kTaskDone);
     ASSERT_EQ(ConvertToGreyscale(wide), kTaskDone);
-    const uint8_t grey = uint8_t((76 * 0x20 + 155 * 0x80 + 25 * 0xC0) >> 8);
+    const uint8_t grey = uint8_t((76 * 0x20 + 155 * 0x80 + 25 * 0xC0 + 255) >> 8);
     EXPECT_EQ(rgb.GetPixels()[0], grey);
     EXPECT_EQ(rgb.GetPixels()[rgb.rowStride0 + 5], grey);
     LImage back;
