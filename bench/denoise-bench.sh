@@ -14,7 +14,7 @@ convert -size 1000x1000 -seed 1 plasma: -colorspace gray -depth 8 "$work/picture
 best=""
 for _ in 1 2; do
   ms=$(/usr/bin/python3 "$root/trace/denoise/tests/denoise_numpy.py" "$work/mldenoiser_float.nn" "$work/picture.pgm" |
-       awk '{ printf "%.0f", $1 / 1000 }')
+       awk '{ printf "%.0f", $1 * 1000 }')
   if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
 done
 echo "numpy (native, $(nproc) processors): ${best} ms per Mpixel"
