@@ -387,8 +387,9 @@ TEST_F(DenoiserModelTable, RoundTripIsIdentical)
             NeuralNet small;
             ASSERT_TRUE(small.SetTileSize(30, 30));
             ASSERT_TRUE(small.AddInputLayer());
-            if (hidden)
+            if (hidden) {
                 ASSERT_TRUE(small.AddHiddenLayer());
+            }
             ASSERT_TRUE(small.AddOutputLayer());
             for (int32_t i = 0; i < small.LayerCount(); ++i)
                 for (int32_t f = 0; f < small.Layer(i).filterCount; ++f) {
@@ -407,13 +408,15 @@ TEST_F(DenoiserModelTable, RoundTripIsIdentical)
 TEST_F(DenoiserModelTable, SeededNetworkForNumpy)
 {
     // The model, a picture and the denoised luminance for denoise-numpy-interop.sh, which recomputes the
-    // tiles with numpy; without QUORVEL_DENOISE_NUMPY_OUT only the run itself is checked.
+    // processor's tiles with numpy; without QUORVEL_DENOISE_NUMPY_OUT only the run itself is checked.
     NeuralNet net;
     MakeSeededNet(net, 12345);
     SaveModel(net);
     LImage image;
     MakePlanar(image, 70, 45);
     Denoiser* denoiser = CreateDenoiser();
+    // numpy follows the processor's tiles (GpuTilesMatchTheProcessor holds the GPU to them).
+    SetDenoiserProcessorOnlyForTesting(*denoiser, true);
     LNullTaskContext task;
     ASSERT_EQ(RunDenoiser(*denoiser, task, image), kTaskDone);
     DeleteDenoiser(denoiser);
