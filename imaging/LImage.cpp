@@ -35,6 +35,56 @@ bool LImage::SameSize(const LImage& a, const LImage& b)
     return a.format.width == b.format.width && a.format.height == b.format.height;
 }
 
+bool LImage::PixelsEqual(LImage& a, LImage& b)
+{
+    if (!a.IsValid() || !b.IsValid() || a.format.format != b.format.format || !SameSize(a, b))
+        return false;
+    const int32_t format = a.format.format;
+    struct Plane {
+        const uint8_t* a;
+        const uint8_t* b;
+        uint32_t strideA, strideB;
+        int64_t rowBytes;
+        int32_t rows;
+    } planes[3] = {};
+    int32_t count = 1;
+    const int32_t height = a.format.height;
+    planes[0] = {a.GetPixels(),
+                 b.GetPixels(),
+                 a.rowStride0,
+                 b.rowStride0,
+                 IsPlanarFormat(format) ? a.format.width : (int64_t(a.format.width) * GetBitsPerPixel(format) + 7) / 8,
+                 height};
+    if (IsPlanarFormat(format)) {
+        if (a.format.GetPlane1Width() != b.format.GetPlane1Width() ||
+            a.format.GetPlaneHeight() != b.format.GetPlaneHeight())
+            return false;
+        const int32_t chromaRows = a.format.GetPlaneHeight();
+        if (format == kPixelFormatNv12) {
+            planes[1] = {
+                    a.GetPlane1(), b.GetPlane1(), a.rowStride1, b.rowStride1, 2 * int64_t(a.format.GetPlane1Width()),
+                    chromaRows};
+            count = 2;
+        } else {
+            planes[1] = {a.GetPlane1(), b.GetPlane1(), a.rowStride1, b.rowStride1, a.format.GetPlane1Width(),
+                         chromaRows};
+            planes[2] = {a.GetPlane2(), b.GetPlane2(), a.rowStride2, b.rowStride2, a.format.GetPlane2Width(),
+                         chromaRows};
+            count = 3;
+        }
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        const Plane& plane = planes[i];
+        if (!plane.a || !plane.b)
+            return false;
+        for (int32_t y = 0; y < plane.rows; ++y)
+            if (std::memcmp(plane.a + int64_t(y) * plane.strideA, plane.b + int64_t(y) * plane.strideB,
+                            size_t(plane.rowBytes)) != 0)
+                return false;
+    }
+    return true;
+}
+
 void LImage::Free()
 {
     format.Reset();

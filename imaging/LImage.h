@@ -36,6 +36,9 @@ public:
 
     bool IsValid() const { return storage && format.IsValid(); }
     static bool SameSize(const LImage& a, const LImage& b);
+    // True when both images are valid with the same format and size and the same pixel bytes in every
+    // plane (strides may differ; the pixels are brought to the CPU).
+    static bool PixelsEqual(LImage& a, LImage& b);
     void Free();
     // Replaces the owned storage; the old one is deleted unless it is the same object.
     void SetStorage(LImageStorage* newStorage);

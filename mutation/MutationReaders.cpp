@@ -67,6 +67,7 @@
 #include "foundation/system/WindowUser.h"
 #include "shell/CommandWindow.h"
 #include "shell/InstanceHandOff.h"
+#include "trace/denoise/NeuralNet.h"
 
 #include "testsupport/BuiltComponents.h"
 #include "testsupport/GuardedBytes.h"
@@ -180,6 +181,19 @@ void ReadChunkStream(const ReaderInput& input)
     top.OpenTop(reader);
     WalkChunks(reader, top, 0, buffer);
     reader.CheckEnd();
+}
+
+// The denoiser's model file, read into the network of the standard layers.
+void ReadDenoiserModel(const ReaderInput& input)
+{
+    static NeuralNet* net = [] {
+        NeuralNet* made = new NeuralNet;
+        made->SetTileSize(30, 30);
+        made->AddStandardLayers();
+        return made;
+    }();
+    LNullTaskContext task;
+    net->LoadFromFile(task, input.path);
 }
 
 void ReadLzw(const ReaderInput& input)
@@ -769,6 +783,7 @@ const MutationReader kMutationReaders[] = {
         {"json-utf8", "json", InputForm::Utf8Text, ReadJsonUtf8, 0},
         {"json-tree-path", "json-tree-path", InputForm::Utf8Text, ReadJsonTreePath, 0},
         {"chunks", "chunks", InputForm::File, ReadChunkStream, 0},
+        {"denoiser-model", "denoiser-model", InputForm::File, ReadDenoiserModel, 0},
         {"lzw", "lzw", InputForm::Bytes, ReadLzw, 0},
         {"bits", "lzw", InputForm::Bytes, ReadBits, 0},
         {"url", "url", InputForm::WideText, ReadUrlEncoded, 0},

@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 export QUORVEL_ROOT=$root
 export QUORVEL_BUILD=${QUORVEL_BUILD:-$root/build/x64}
-"$root/scripts/build.sh" x64 quorvel
+"$root/scripts/build.sh" x64 quorvel mldenoiser_float
 . "$root/scripts/wine-env.sh"
 . "$root/scripts/wine-session.sh"
 exe=$QUORVEL_BUILD/shell/quorvel.exe
@@ -24,6 +24,10 @@ fi
 echo "run: starting Wine for $WINEPREFIX (the first start of a fresh prefix sets it up, which takes a minute)."
 start_wine_session
 record_wine_session
+# The denoiser model component of this build: zero weights (the trained model cannot be had here), so
+# noise reduction leaves pictures as they are.
+"$QUORVEL_WINE" reg add 'HKCU\Software\Qib Software\Components\mldenoiser_float' /v Path \
+  /d "Z:${QUORVEL_BUILD//\//\\}\\components\\mldenoiser_float" /f </dev/null >/dev/null 2>&1 || true
 echo "run: starting quorvel.exe under Wine on display $DISPLAY."
 if [ -n "$quorvel_xvfb_pid" ]; then
   echo "run: there is no display to show it on, so it runs on the virtual display $DISPLAY (Xvfb, 1600 x 1000), which no screen shows."

@@ -8,7 +8,7 @@
 #include "imaging/ops/BlendModes.h"
 #include "imaging/ops/BlurImage.h"
 #include "imaging/ops/GreyImage.h"
-#include "imaging/ops/SketchCurves.h"
+#include "imaging/ops/ToneTable.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ int SketchEffectJob::Run(LTaskContext& context, LImage& source, LImage& destinat
         return kTaskFailed;
 
     LImage lines; // G: the grey copy, then the line drawing
-    if (!lines.CopyFrom(destination) || !ConvertImageToGrey(lines))
+    if (!lines.CopyFrom(destination) || ConvertToGreyscale(lines) != kTaskDone)
         return kTaskFailed;
     if (context.IsStopRequested())
         return kTaskStopped;
@@ -71,12 +71,12 @@ int SketchEffectJob::Run(LTaskContext& context, LImage& source, LImage& destinat
         return kTaskStopped;
 
     context.SetProgress(0.3);
-    ColourStop stops[kToneStopCount];
-    ColourStop* list = nullptr;
+    ToneStop stops[kToneStopCount];
+    ToneStop* list = nullptr;
     for (int32_t i = 0; i < kToneStopCount; ++i) {
         const uint32_t grey = uint32_t(kToneGreys[i]);
         stops[i].Init(int32_t(0xFF000000u | grey << 16 | grey << 8 | grey), kTonePositions[i]);
-        InsertGradientStopSorted(list, stops[i]);
+        InsertToneStop(list, stops[i]);
     }
     if (const int result = ApplyToneMap(context, list, destination); result != kTaskDone)
         return result;
@@ -88,7 +88,7 @@ int SketchEffectJob::Run(LTaskContext& context, LImage& source, LImage& destinat
     context.SetProgress(0.7);
     LImage negative;
     negative.Create(kPixelFormatBGRA32, width, height);
-    if (!negative.IsValid() || InvertImageColours(negative, lines) != kTaskDone)
+    if (!negative.IsValid() || InvertColours32(negative, lines) != kTaskDone)
         return kTaskFailed;
     if (context.IsStopRequested())
         return kTaskStopped;

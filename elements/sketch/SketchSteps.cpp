@@ -6,7 +6,7 @@
 #include "imaging/PixelFormat.h"
 #include "imaging/ops/BlendModes.h"
 #include "imaging/ops/GreyImage.h"
-#include "imaging/ops/SketchCurves.h"
+#include "imaging/ops/ToneTable.h"
 
 #include <cmath>
 #include <cstring>
@@ -46,14 +46,14 @@ float SketchShadingBlurRadius(int32_t width, int32_t height)
     return float(width < height ? width : height) * 0.00625f;
 }
 
-void BuildToneTable(uint32_t table[256], const ColourStop* stops)
+void BuildToneTable(uint32_t table[256], const ToneStop* stops)
 {
     for (int i = 0; i < 256; ++i)
         table[i] = 0xFF000000u;
     if (!stops)
         return;
-    const ColourStop* from = stops;
-    const ColourStop* to = stops->next ? stops->next : stops;
+    const ToneStop* from = stops;
+    const ToneStop* to = stops->next ? stops->next : stops;
     for (int i = 0; i < 256; ++i) {
         const double t = i / 256.0;
         if (t > to->position) {
@@ -74,7 +74,7 @@ void BuildToneTable(uint32_t table[256], const ColourStop* stops)
     }
 }
 
-int ApplyToneMap(LTaskContext& context, const ColourStop* stops, LImage& image)
+int ApplyToneMap(LTaskContext& context, const ToneStop* stops, LImage& image)
 {
     if (!image.IsValid() || image.format.format != kPixelFormatBGRA32)
         return kTaskFailed;
@@ -103,7 +103,7 @@ int ApplySketchBrightness(int32_t strength, LTaskContext& context, LImage& image
     }
     if (strength == 0)
         return kTaskDone; // the curve of g = 1 is the identity
-    ResponseCurve curve;
+    ToneTable curve;
     curve.Update(std::pow(10.0, strength * 0.01));
-    return ApplyCurveTable(image, curve, context);
+    return ApplyToneTable32(image, curve, context);
 }

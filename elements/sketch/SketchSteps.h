@@ -6,7 +6,7 @@
 
 class LImage;
 class LTaskContext;
-struct ColourStop;
+struct ToneStop;
 
 // The pencil-hatching picture, a PNG data resource of the program.
 constexpr int32_t kPencilTextureResource = 2173;
@@ -23,12 +23,12 @@ void MakePencilTexture(LImage& out, int32_t width, int32_t height);
 // interval runs from one stop to the next, moving on by one stop when i / 256 passes the next stop;
 // the colour is the interval's two colours mixed by round(f x 255), f the place within the interval.
 // Past the last stop every entry has the last stop's colour. table holds B, G, R, A words.
-void BuildToneTable(uint32_t table[256], const ColourStop* stops);
+void BuildToneTable(uint32_t table[256], const ToneStop* stops);
 
 // Replaces the blue, green and red of every pixel by the tone table's entry at its luminance
 // (76 R + 155 G + 25 B) >> 8, alpha kept, asking for a stop about every 1,000,000 pixels. 0 done,
 // 1 stopped (the image then partly toned), 2 for an image that is not a valid 32-bit image.
-int ApplyToneMap(LTaskContext& context, const ColourStop* stops, LImage& image);
+int ApplyToneMap(LTaskContext& context, const ToneStop* stops, LImage& image);
 
 // Brightens (strength above 0) or darkens (below 0) the shading through the curve
 // 256 x (1 - (1 - i / 256)^g), g = 10^(strength / 100), on blue, green and red. Strength 0 leaves the

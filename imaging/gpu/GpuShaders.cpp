@@ -18,6 +18,9 @@ GpuShaderRef resampleFilter = {{640, 641, -1}, {642, 643, -1}};
 GpuShaderRef resampleBilinear = {{644, 645, -1}, {646, 647, -1}};
 GpuShaderRef blurFirst = {{511, 510, -1}, {0, 0, -1}};
 GpuShaderRef blurSecond = {{513, 512, -1}, {0, 0, -1}};
+GpuShaderRef colourTransform = {{557, 556, -1}, {0, 0, -1}};
+GpuShaderRef saturation = {{607, 606, -1}, {0, 0, -1}};
+GpuShaderRef bounds = {{503, 502, -1}, {0, 0, -1}};
 } // namespace GpuPass
 
 namespace {

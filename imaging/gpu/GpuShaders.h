@@ -36,6 +36,9 @@ extern GpuShaderRef resampleFilter;   // 640 / 641 with 642 / 643
 extern GpuShaderRef resampleBilinear; // 644 / 645 with 646 / 647
 extern GpuShaderRef blurFirst;        // 511 / 510: along rows
 extern GpuShaderRef blurSecond;       // 513 / 512: along columns
+extern GpuShaderRef colourTransform;  // 557 / 556: matColorTransform (64 bytes)
+extern GpuShaderRef saturation;       // 607 / 606: fSaturation
+extern GpuShaderRef bounds;           // 503 / 502: LowerBoundsRGB, UpperBoundsRGB
 } // namespace GpuPass
 
 // The code of an RCDATA shader resource of the program's module; false when it is missing.

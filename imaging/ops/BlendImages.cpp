@@ -79,7 +79,7 @@ bool ComposeWithBlendMode(LImage& top, LImage& destination, int32_t mode)
     return true;
 }
 
-int InvertImageColours(LImage& destination, LImage& source)
+int InvertColours32(LImage& destination, LImage& source)
 {
     if (!destination.IsValid() || !source.IsValid() || !LImage::SameSize(destination, source))
         return kTaskFailed;
@@ -104,6 +104,28 @@ int InvertImageColours(LImage& destination, LImage& source)
         uint32_t* d = reinterpret_cast<uint32_t*>(to + intptr_t(y) * destination.rowStride0);
         for (int32_t x = 0; x < width; ++x)
             d[x] = s[x] ^ 0x00FFFFFFu; // 255 - v for the three colour bytes, alpha kept
+    }
+    return kTaskDone;
+}
+
+int InvertColours32(LImage& image)
+{
+    return InvertColours32(image, image);
+}
+
+int InvertColours24(LImage& image)
+{
+    const int32_t format = image.format.format;
+    if (!image.IsValid() || (format != kPixelFormatBGR24 && format != kPixelFormatRGB24))
+        return kTaskFailed;
+    uint8_t* pixels = image.GetPixels();
+    if (!pixels)
+        return kTaskFailed;
+    const int32_t rowBytes = image.format.width * 3;
+    for (int32_t y = 0; y < image.format.height; ++y) {
+        uint8_t* p = pixels + intptr_t(y) * image.rowStride0;
+        for (int32_t i = 0; i < rowBytes; ++i)
+            p[i] = uint8_t(255 - p[i]);
     }
     return kTaskDone;
 }

@@ -79,4 +79,8 @@ bool ComposeWithBlendMode(LImage& top, LImage& destination, int32_t mode);
 
 // Writes the source with B, G and R inverted and A kept into the destination. Both must be valid
 // 32-bit images of the same size; 0 done, 2 otherwise (nothing written). The GPU runs it when it can.
-int InvertImageColours(LImage& destination, LImage& source);
+int InvertColours32(LImage& destination, LImage& source);
+// In place: InvertColours32 keeps alpha; InvertColours24 inverts the three bytes of every pixel of a
+// 24-bit image. 0 done, 2 for an invalid image or another format.
+int InvertColours32(LImage& image);
+int InvertColours24(LImage& image);

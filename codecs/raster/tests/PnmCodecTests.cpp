@@ -164,7 +164,7 @@ TEST(PnmCodec, EveryKindWrittenReadsBack)
     for (int32_t y = 0; y < 5; ++y)
         for (int32_t x = 0; x < 21; ++x) {
             const uint32_t p = Pixel(grey, x, y);
-            const uint32_t g = (76 * (p >> 16 & 0xFF) + 155 * (p >> 8 & 0xFF) + 25 * (p & 0xFF)) >> 8;
+            const uint32_t g = (76 * (p >> 16 & 0xFF) + 155 * (p >> 8 & 0xFF) + 25 * (p & 0xFF) + 255) >> 8;
             SetPixel(grey, x, y, 0xFF000000u | g * 0x010101u);
         }
     const char* const magics[] = {"P1\n21 5\n", "P2\n21 5\n255\n", "P3\n21 5\n255\n",

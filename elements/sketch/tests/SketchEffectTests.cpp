@@ -5,7 +5,7 @@
 #include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
 #include "imaging/ops/BlendModes.h"
-#include "imaging/ops/SketchCurves.h"
+#include "imaging/ops/ToneTable.h"
 
 #include "testsupport/ImageCodecsSession.h"
 #include "testsupport/StoppedTaskContext.h"
@@ -25,8 +25,8 @@ uint32_t OpaqueGrey(uint32_t grey)
 
 // The sketch's three tone stops, linked in order.
 struct SketchStops {
-    ColourStop stops[3];
-    ColourStop* head = nullptr;
+    ToneStop stops[3];
+    ToneStop* head = nullptr;
 
     SketchStops()
     {
@@ -34,7 +34,7 @@ struct SketchStops {
         const float positions[3] = {0.0f, 0.3f, 0.7f};
         for (int i = 0; i < 3; ++i) {
             stops[i].Init(int32_t(OpaqueGrey(greys[i])), positions[i]);
-            InsertGradientStopSorted(head, stops[i]);
+            InsertToneStop(head, stops[i]);
         }
     }
 };

@@ -12,7 +12,7 @@ constexpr int32_t kInvert = 100;
 int Apply(int32_t operation, LImage& destination, LImage& source)
 {
     if (operation == kInvert)
-        return InvertImageColours(destination, source);
+        return InvertColours32(destination, source);
     return &destination == &source ? LImage::TransformInPlace(source, operation)
                                    : LImage::TransformTo(destination, source, operation);
 }

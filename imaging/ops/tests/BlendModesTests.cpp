@@ -1,7 +1,7 @@
 #include "imaging/ops/BlendModes.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
-#include "imaging/ops/SketchCurves.h"
+#include "imaging/ops/ToneTable.h"
 
 #include <gtest/gtest.h>
 
@@ -231,41 +231,41 @@ TEST(ComposeWithBlendMode, OtherFormatsGoThroughThePixelWalkers)
     EXPECT_EQ(std::memcmp(destination.GetPixels() + destination.rowStride0 + 8, expected, 4), 0);
 }
 
-TEST(InvertImageColours, InvertsColourAndKeepsAlpha)
+TEST(InvertColours32, InvertsColourAndKeepsAlpha)
 {
     LImage source, destination;
     source.Create(kPixelFormatBGRA32, 5, 3);
     destination.Create(kPixelFormatBGRA32, 5, 3);
     ASSERT_EQ(source.Fill(0x80102030u), kTaskDone);
-    EXPECT_EQ(InvertImageColours(destination, source), kTaskDone);
+    EXPECT_EQ(InvertColours32(destination, source), kTaskDone);
     for (int32_t y = 0; y < 3; ++y) {
         const uint8_t* d = destination.GetPixels() + y * destination.rowStride0;
         for (int32_t x = 0; x < 5; ++x)
             EXPECT_EQ((Px{d[4 * x], d[4 * x + 1], d[4 * x + 2], d[4 * x + 3]}), (Px{0xCF, 0xDF, 0xEF, 0x80}));
     }
-    EXPECT_EQ(InvertImageColours(source, source), kTaskDone); // in place
+    EXPECT_EQ(InvertColours32(source, source), kTaskDone); // in place
     EXPECT_EQ(source.GetPixels()[0], 0xCF);
 
     LImage other, empty, packed;
     other.Create(kPixelFormatBGRA32, 5, 4);
     packed.Create(kPixelFormatBGR24, 5, 3);
-    EXPECT_EQ(InvertImageColours(other, source), kTaskFailed);
-    EXPECT_EQ(InvertImageColours(empty, source), kTaskFailed);
-    EXPECT_EQ(InvertImageColours(packed, source), kTaskFailed);
+    EXPECT_EQ(InvertColours32(other, source), kTaskFailed);
+    EXPECT_EQ(InvertColours32(empty, source), kTaskFailed);
+    EXPECT_EQ(InvertColours32(packed, source), kTaskFailed);
 }
 
 TEST(SketchCurves, ColourStopsAndResponseCurve)
 {
-    ColourStop a, b;
+    ToneStop a, b;
     a.Init(0x123456, 1.5f);
     b.Init(7, -0.25f);
     EXPECT_EQ(a.position, 1.0f);
     EXPECT_EQ(b.position, 0.0f);
     EXPECT_EQ(a.colour, 0x123456);
-    EXPECT_TRUE(ColourStop::IsAfter(a, b));
-    EXPECT_FALSE(ColourStop::IsAfter(b, a));
+    EXPECT_TRUE(ToneStop::IsAfter(a, b));
+    EXPECT_FALSE(ToneStop::IsAfter(b, a));
 
-    ResponseCurve curve;
+    ToneTable curve;
     curve.Update(1.0); // k = 1 is the identity
     for (int i = 0; i < 256; ++i)
         EXPECT_EQ(curve.table[i], i);

@@ -14,8 +14,8 @@ TEST(GreyImage, WeightsRedGreenBlueAndKeepsAlpha)
     const uint8_t pixels[12] = {0, 0, 255, 40, 0, 255, 0, 255, 255, 0, 0, 7}; // red, green, blue
     for (int i = 0; i < 12; ++i)
         p[i] = pixels[i];
-    ASSERT_TRUE(ConvertImageToGrey(image));
-    const uint8_t expected[3] = {uint8_t(76 * 255 >> 8), uint8_t(155 * 255 >> 8), uint8_t(25 * 255 >> 8)};
+    ASSERT_EQ(ConvertToGreyscale(image), kTaskDone);
+    const uint8_t expected[3] = {76, 155, 25};
     const uint8_t alphas[3] = {40, 255, 7};
     for (int x = 0; x < 3; ++x) {
         EXPECT_EQ(p[x * 4], expected[x]);
@@ -34,9 +34,9 @@ TEST(GreyImage, Rgb24RowsAndOtherFormatsAgree)
     ASSERT_TRUE(rgb.IsValid() && wide.IsValid());
     rgb.Fill(0xFF2080C0u);
     wide.Fill(0xFF2080C0u);
-    ASSERT_TRUE(ConvertImageToGrey(rgb));
-    ASSERT_TRUE(ConvertImageToGrey(wide));
-    const uint8_t grey = uint8_t((76 * 0x20 + 155 * 0x80 + 25 * 0xC0) >> 8);
+    ASSERT_EQ(ConvertToGreyscale(rgb), kTaskDone);
+    ASSERT_EQ(ConvertToGreyscale(wide), kTaskDone);
+    const uint8_t grey = uint8_t((76 * 0x20 + 155 * 0x80 + 25 * 0xC0 + 255) >> 8);
     EXPECT_EQ(rgb.GetPixels()[0], grey);
     EXPECT_EQ(rgb.GetPixels()[rgb.rowStride0 + 5], grey);
     LImage back;
@@ -45,7 +45,7 @@ TEST(GreyImage, Rgb24RowsAndOtherFormatsAgree)
     EXPECT_NEAR(back.GetPixels()[1], grey, 1);
 
     LImage empty;
-    EXPECT_FALSE(ConvertImageToGrey(empty));
+    EXPECT_EQ(ConvertToGreyscale(empty), kTaskFailed);
 }
 
 } // namespace

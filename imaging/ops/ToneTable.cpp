@@ -1,24 +1,23 @@
-#include "imaging/ops/SketchCurves.h"
+#include "imaging/ops/ToneTable.h"
 
 #include "foundation/threads/ParallelFor.h"
 #include "foundation/threads/TaskResult.h"
-#include "imaging/ImagePixelIterator.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
 
 #include <cfloat>
 #include <cmath>
 
-void ColourStop::Init(int32_t stopColour, float stopPosition)
+void ToneStop::Init(int32_t stopColour, float stopPosition)
 {
     colour = stopColour;
     position = stopPosition < 0.0f ? 0.0f : stopPosition > 1.0f ? 1.0f : stopPosition;
 }
 
-ResponseCurve::ResponseCurve() : k(NAN), table{}
+ToneTable::ToneTable() : k(NAN), table{}
 {}
 
-void ResponseCurve::Update(double newK)
+void ToneTable::Update(double newK)
 {
     // A NaN cached value compares unequal to every k, so the first update always builds the table.
     if (std::fabs(newK - k) <= DBL_EPSILON)
@@ -30,10 +29,10 @@ void ResponseCurve::Update(double newK)
     }
 }
 
-void InsertGradientStopSorted(ColourStop*& head, ColourStop& stop)
+void InsertToneStop(ToneStop*& head, ToneStop& stop)
 {
-    ColourStop** link = &head;
-    while (*link && !ColourStop::IsAfter(**link, stop))
+    ToneStop** link = &head;
+    while (*link && !ToneStop::IsAfter(**link, stop))
         link = &(*link)->next;
     stop.next = *link;
     *link = &stop;
@@ -73,38 +72,38 @@ public:
 
 } // namespace
 
-int ApplyCurveTable(LImage& image, const ResponseCurve& curve, LTaskContext& context)
+namespace {
+
+int ApplyToneTableRows(LImage& image, const ToneTable& table, LTaskContext& context, int32_t bytesPerPixel)
 {
-    if (!image.IsValid())
+    uint8_t* pixels = image.GetPixels();
+    if (!pixels)
         return kTaskFailed;
+    CurveRowsJob job;
+    job.m_pixels = pixels;
+    job.m_stride = intptr_t(image.rowStride0);
+    job.m_width = image.format.width;
+    job.m_bytesPerPixel = bytesPerPixel;
+    job.m_table = table.table;
+    const int result = RunParallelFor(context, job, image.format.height);
+    if (result == kTaskDone)
+        context.SetProgress(1.0);
+    return result;
+}
+
+} // namespace
+
+int ApplyToneTable32(LImage& image, const ToneTable& table, LTaskContext& context)
+{
+    if (!image.IsValid() || !Is32BitFormat(image.format.format))
+        return kTaskFailed;
+    return ApplyToneTableRows(image, table, context, 4);
+}
+
+int ApplyToneTable24(LImage& image, const ToneTable& table, LTaskContext& context)
+{
     const int32_t format = image.format.format;
-    if (Is32BitFormat(format) || format == kPixelFormatBGR24 || format == kPixelFormatRGB24) {
-        uint8_t* pixels = image.GetPixels();
-        if (!pixels)
-            return kTaskFailed;
-        CurveRowsJob job;
-        job.m_pixels = pixels;
-        job.m_stride = intptr_t(image.rowStride0);
-        job.m_width = image.format.width;
-        job.m_bytesPerPixel = Is32BitFormat(format) ? 4 : 3;
-        job.m_table = curve.table;
-        const int result = RunParallelFor(context, job, image.format.height);
-        if (result == kTaskDone)
-            context.SetProgress(1.0);
-        return result;
-    }
-    ImagePixelIterator walk;
-    if (!image.BeginPixelReadWrite(0, walk))
+    if (!image.IsValid() || (format != kPixelFormatBGR24 && format != kPixelFormatRGB24))
         return kTaskFailed;
-    const int64_t width = image.format.width;
-    for (int64_t i = 0; !walk.AtEnd(); walk.Next(), ++i) {
-        if (i % (width * kCurveRowsPerCheck) == 0 && context.IsStopRequested())
-            return kTaskStopped;
-        uint8_t bgra[4];
-        walk.Read(bgra);
-        MapRowThroughTable(bgra, 1, 4, curve.table);
-        walk.Write(bgra);
-    }
-    context.SetProgress(1.0);
-    return kTaskDone;
+    return ApplyToneTableRows(image, table, context, 3);
 }

@@ -2,7 +2,7 @@
 
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/LImage.h"
-#include "imaging/ops/SketchCurves.h"
+#include "imaging/ops/ToneTable.h"
 
 #include "testsupport/StoppedTaskContext.h"
 
@@ -10,17 +10,17 @@
 
 namespace {
 
-TEST(SketchCurveTables, StopsInsertInRisingOrderAfterEqualOnes)
+TEST(ToneTables, StopsInsertInRisingOrderAfterEqualOnes)
 {
-    ColourStop stops[5];
+    ToneStop stops[5];
     const float positions[5] = {0.7f, 0.0f, 0.3f, 0.3f, 2.0f}; // the last is clamped to 1
-    ColourStop* head = nullptr;
+    ToneStop* head = nullptr;
     for (int i = 0; i < 5; ++i) {
         stops[i].Init(i, positions[i]);
-        InsertGradientStopSorted(head, stops[i]);
+        InsertToneStop(head, stops[i]);
     }
     const int32_t expected[5] = {1, 2, 3, 0, 4}; // the two stops at 0.3 in insertion order
-    ColourStop* stop = head;
+    ToneStop* stop = head;
     for (int i = 0; i < 5; ++i, stop = stop->next) {
         ASSERT_NE(stop, nullptr);
         EXPECT_EQ(stop->colour, expected[i]);
@@ -29,9 +29,9 @@ TEST(SketchCurveTables, StopsInsertInRisingOrderAfterEqualOnes)
     EXPECT_FLOAT_EQ(stops[4].position, 1.0f);
 }
 
-TEST(SketchCurveTables, CurveTableMapsColourBytesOfEveryFormatAndKeepsAlpha)
+TEST(ToneTables, TableMapsColourBytesOf32And24BitFormatsAndKeepsAlpha)
 {
-    ResponseCurve curve;
+    ToneTable curve;
     curve.Update(10.0); // 64 -> 242, 128 -> 255, 0 -> 0
     LNullTaskContext context;
     struct Row {
@@ -41,14 +41,15 @@ TEST(SketchCurveTables, CurveTableMapsColourBytesOfEveryFormatAndKeepsAlpha)
     } rows[] = {
             {0, 0x80400080u, 0x80F200FFu},
             {1, 0xFF004080u, 0xFF00F2FFu},
-            {5, 0x33804000u, 0x33FFF200u}, // R, G, B, A bytes: through the pixel walker
+            {5, 0x33804000u, 0x33FFF200u}, // R, G, B, A bytes
     };
     for (const Row& row : rows) {
         LImage image;
         image.Create(row.format, 3, 2);
         ASSERT_TRUE(image.IsValid());
         image.Fill(row.colour);
-        ASSERT_EQ(ApplyCurveTable(image, curve, context), kTaskDone);
+        ASSERT_EQ(row.format == 1 ? ApplyToneTable24(image, curve, context) : ApplyToneTable32(image, curve, context),
+                  kTaskDone);
         LImage back;
         back.Create(0, 3, 2);
         ASSERT_TRUE(LImage::CopyConvert(back, image));
@@ -60,11 +61,17 @@ TEST(SketchCurveTables, CurveTableMapsColourBytesOfEveryFormatAndKeepsAlpha)
     }
 
     LImage empty;
-    EXPECT_EQ(ApplyCurveTable(empty, curve, context), kTaskFailed);
+    EXPECT_EQ(ApplyToneTable32(empty, curve, context), kTaskFailed);
+    LImage packed, rgb;
+    packed.Create(2, 2, 2);
+    rgb.Create(1, 2, 2);
+    EXPECT_EQ(ApplyToneTable32(packed, curve, context), kTaskFailed);
+    EXPECT_EQ(ApplyToneTable24(packed, curve, context), kTaskFailed);
+    EXPECT_EQ(ApplyToneTable32(rgb, curve, context), kTaskFailed);
     LImage image;
     image.Create(0, 2, 2);
     StoppedContext stopped;
-    EXPECT_EQ(ApplyCurveTable(image, curve, stopped), kTaskStopped);
+    EXPECT_EQ(ApplyToneTable32(image, curve, stopped), kTaskStopped);
 }
 
 } // namespace
