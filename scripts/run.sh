@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 export QUORVEL_ROOT=$root
 export QUORVEL_BUILD=${QUORVEL_BUILD:-$root/build/x64}
-"$root/scripts/build.sh" x64 quorvel mldenoiser_float
+"$root/scripts/build.sh" x64 quorvel MakeDenoiserModel
 . "$root/scripts/wine-env.sh"
 . "$root/scripts/wine-session.sh"
 exe=$QUORVEL_BUILD/shell/quorvel.exe
@@ -25,7 +25,13 @@ echo "run: starting Wine for $WINEPREFIX (the first start of a fresh prefix sets
 start_wine_session
 record_wine_session
 # The denoiser model component of this build: zero weights (the trained model cannot be had here), so
-# noise reduction leaves pictures as they are.
+# noise reduction leaves pictures as they are. Written once by the build's own NeuralNet::SaveToFile.
+model_dir=$QUORVEL_BUILD/components/mldenoiser_float
+if [ ! -s "$model_dir/mldenoiser_float.nn" ] || [ "$QUORVEL_BUILD/trace/MakeDenoiserModel.exe" -nt "$model_dir/mldenoiser_float.nn" ]; then
+  mkdir -p "$model_dir"
+  "$QUORVEL_WINE" "$QUORVEL_BUILD/trace/MakeDenoiserModel.exe" "$model_dir/mldenoiser_float.nn" </dev/null >/dev/null 2>&1 ||
+    echo "run: the denoiser model could not be written; noise reduction is off." >&2
+fi
 "$QUORVEL_WINE" reg add 'HKCU\Software\Qib Software\Components\mldenoiser_float' /v Path \
   /d "Z:${QUORVEL_BUILD//\//\\}\\components\\mldenoiser_float" /f </dev/null >/dev/null 2>&1 || true
 echo "run: starting quorvel.exe under Wine on display $DISPLAY."

@@ -1,4 +1,4 @@
-// Build-time tool, run under Wine: writes the denoiser model this build ships in place of the trained
+// Run under Wine by scripts/run.sh: writes the denoiser model this build ships in place of the trained
 // one, which cannot be had here: the standard layers with every weight and bias 0 (the statistics at
 // 0, 1, 1, 0), written by NeuralNet::SaveToFile. The network's output is then 0 everywhere, so noise
 // reduction leaves the luminance as it is. Usage: MakeDenoiserModel <model file (a Unix path)>
