@@ -24,6 +24,7 @@
 # ghostscript renders the EPS files the EPS export target writes (a targets test).
 # python3-fonttools loads the TrueType subsets the PDF export embeds (a targets test).
 # python3-pil draws the pattern browser's built-in tiles (resources/MakePatternTiles.py).
+# potrace is the tracing benchmark's peer (bench/trace-bench.sh).
 set -euo pipefail
 packages=(wine64 fonts-wine xvfb xauth xdotool cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
           mingw-w64-tools googletest ccache
@@ -33,7 +34,7 @@ packages=(wine64 fonts-wine xvfb xauth xdotool cmake ninja-build g++-mingw-w64-x
           libopenjp2-tools g++ libpgf-dev dcraw
           liblcms2-dev pkg-config clang-format qpdf poppler-utils
           fonts-liberation fonts-dejavu libreoffice-writer-nogui python3-gi gir1.2-pango-1.0 python3-gi-cairo
-          ghostscript python3-fonttools python3-pil)
+          ghostscript python3-fonttools python3-pil potrace)
 echo "install-deps: checking that the ${#packages[@]} packages Quorvel needs are installed" >&2
 # One dpkg-query over all names: it lists the packages dpkg knows with their state ("ii" when
 # installed) and fails for those it has never seen, which then count as missing.
