@@ -134,15 +134,20 @@ void TraceSettingsPanel::OnInitDialog()
 
 void TraceSettingsPanel::Layout(int x, int y, int width, int height)
 {
-    // The content is the preview's size, less a scroll bar where the picture is smaller than the panel.
+    // The content is the preview's size, at least the panel's (the preview centres a smaller picture).
+    // Showing or hiding a scroll bar lays the panel out again: that second pass changes nothing.
+    if (m_inLayout)
+        return;
+    m_inLayout = true;
     int contentWidth = m_preview.image.IsValid() ? m_preview.image.format.width : width;
     int contentHeight = m_preview.image.IsValid() ? m_preview.image.format.height : height;
     if (contentWidth < width)
-        contentWidth = width - GetSystemMetrics(SM_CXVSCROLL);
+        contentWidth = width;
     if (contentHeight < height)
-        contentHeight = height - GetSystemMetrics(SM_CYHSCROLL);
+        contentHeight = height;
     SetContentSize(contentWidth, contentHeight);
     MoveItem(kTracePreviewId, x - ScrollX(), y - ScrollY(), contentWidth, contentHeight);
+    m_inLayout = false;
 }
 
 TraceSetupDialog::TraceSetupDialog(LImage& source) : m_source(source), m_panel(preview)

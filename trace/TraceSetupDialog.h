@@ -59,6 +59,7 @@ public:
 
 private:
     TracePreviewWindow& m_preview;
+    bool m_inLayout = false;
 };
 
 class TraceSetupDialog : public LDialog {
