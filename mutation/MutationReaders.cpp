@@ -32,6 +32,7 @@
 #include "elements/ShapeElementKinds.h"
 #include "setup/ComponentLookupHook.h"
 #include "targets/svgimport/SvgImportRequest.h"
+#include "trace/ImageTracing.h"
 #include "targets/svgimport/SvgOwnDocument.h"
 #include "foundation/files/FolderTree.h"
 #include "foundation/fonts/TrueTypeFont.h"
@@ -403,6 +404,43 @@ void ReadWithGdiplus(const ReaderInput& input)
     LNullTaskContext task;
     DecodeWithGdiplus(job, &task);
     stream->Release();
+}
+
+// A decoded picture traced as a vectorised image is (detail 50) and as Auto Trace does (shape mode).
+void ReadTracePicture(const ReaderInput& input)
+{
+    static const bool installed = (InstallImageFileCodecs(), true);
+    (void)installed;
+    // Large mutated sizes are the decoder's business (its own entries); tracing them adds nothing the
+    // small ones miss, so pictures whose header names more than 4 million pixels are not decoded.
+    if (input.size >= 24) {
+        auto big = [&](size_t at) {
+            return (int64_t(input.bytes[at]) << 24) | (int64_t(input.bytes[at + 1]) << 16) |
+                   (int64_t(input.bytes[at + 2]) << 8) | int64_t(input.bytes[at + 3]);
+        };
+        if (big(16) * big(20) > 4000000)
+            return;
+    }
+    LImage picture;
+    if (!LImage::LoadFromMemory(picture, input.bytes, input.size, kMemoryImagePng) || !picture.IsValid())
+        return;
+    if (int64_t(picture.format.width) * picture.format.height > 4000000)
+        return;
+    LNullTaskContext task;
+    Element* chain = nullptr;
+    TraceImageForElement(&task, picture, 50, chain);
+    DeleteTracedElements(chain);
+    LImage work;
+    work.Create(0, picture.format.width, picture.format.height);
+    if (!work.IsValid() ||
+        LImage::CopyRect(picture, work, 0, 0, 0, 0, picture.format.width, picture.format.height) != 0)
+        return;
+    TraceRequest request;
+    request.detail = -1;
+    request.image = &work;
+    Element* shapes = nullptr;
+    TracePaths(task, request, work, shapes);
+    DeleteTracedElements(shapes);
 }
 
 // JPEG 2000 and PGF through the dispatcher and this build's "jasper" and "libpgf3" components, which
@@ -830,5 +868,6 @@ const MutationReader kMutationReaders[] = {
         {"7z-listing", "7z-listing", InputForm::Utf8Text, ReadSevenZipListing, 0},
         {"truetype", "truetype", InputForm::Bytes, ReadTrueTypeFont, 0},
         {"abr", "abr", InputForm::File, ReadAbrBrushes, 0},
+        {"trace-picture", "trace-picture", InputForm::Bytes, ReadTracePicture, 0},
 };
 const size_t kMutationReaderCount = sizeof(kMutationReaders) / sizeof(kMutationReaders[0]);

@@ -9,6 +9,7 @@
 #include "shell/EditorNewProject.h"
 #include "shell/FaultRecording.h"
 #include "shell/diagnostics/DiagnosticsStartup.h"
+#include "shell/documents/DocumentServices.h"
 #include "shell/ProgramEntry.h"
 #include "targets/eps/EpsExportTarget.h"
 #include "targets/raster/RasterTarget.h"
@@ -19,6 +20,8 @@
 #include "panels/colours/ColourPickerInstall.h"
 #include "setup/ComponentLookupHook.h"
 #include "tools/DragCreation.h"
+#include "trace/ImageTracing.h"
+#include "trace/TraceSetupDialog.h"
 #include "tools/paths/CropTool.h"
 #include "tools/widgets/ElementSelectWidget.h"
 #include "editor/canvas/CanvasToolMakers.h"
@@ -57,6 +60,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     InstallColourPicker();
     // Shapes drawn with the feature "wb7l" ask their exact size through the dialog this installs.
     SetShapeSizeQuery(AskExactShapeSize);
+    // Vectorised images trace through the pipeline; Auto Trace shows its set-up dialog and traces shapes.
+    InstallImageTracing();
+    DocumentServices services = GetDocumentServices();
+    services.traceImage = RunAutoTraceSetup;
+    InstallDocumentServices(services);
     // The tool panel host makes the option panels through the maker this installs.
     InstallToolPanelMakers();
     // A crop drag leaves the crop tool this maker makes; a press on empty space in Select mode starts

@@ -1,5 +1,8 @@
 #include "trace/OutlineSimplify.h"
 
+#include "foundation/geometry/LNumeric.h"
+#include "foundation/geometry/VectorMaths.h"
+
 #include <cmath>
 
 namespace {
@@ -68,4 +71,54 @@ int DirectionQuadrant(float ax, float ay, float bx, float by)
     if (bx < ax && by <= ay)
         return 4;
     return 0;
+}
+
+namespace {
+
+constexpr double kRightAngle = 1.5707963267948966;
+
+LPointF Midpoint(const LPointF& a, const LPointF& b)
+{
+    return LPointF{(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f};
+}
+
+} // namespace
+
+void SetTangentHandles(const PathPoint* next, PathPoint& point, const PathPoint* previous, bool guard)
+{
+    const LPointF b = point.position;
+    const LPointF a = previous ? previous->position : b;
+    const LPointF c = next ? next->position : b;
+    float tx = c.x - a.x;
+    float ty = c.y - a.y;
+    const float length = std::sqrt(tx * tx + ty * ty);
+    if (length > 0.0f) {
+        tx /= length;
+        ty /= length;
+    }
+    const float ahead = PointDistance(b, c) / 2.0f;
+    point.outgoing = LPointF{b.x + ahead * tx, b.y + ahead * ty};
+    if (guard && next && VertexAngle(b, point.outgoing, c) < kRightAngle)
+        point.outgoing = Midpoint(b, c);
+    const float behind = PointDistance(a, b) / 2.0f;
+    point.incoming = LPointF{b.x - behind * tx, b.y - behind * ty};
+    if (guard && previous && VertexAngle(a, point.incoming, b) < kRightAngle)
+        point.incoming = Midpoint(a, b);
+}
+
+bool ExtendHandlesOverRemovedPoint(PathPoint& after, PathPoint& before, const PathPoint& removed)
+{
+    const float span = PointDistance(before.position, after.position);
+    const float total = PointDistance(after.position, removed.position) + span;
+    if (total <= 0.0f)
+        return false;
+    const float r = span / total;
+    if (FloatsEqual(r, 0.0f))
+        return false;
+    const float g = 1.0f / r;
+    const LPointF a = before.position;
+    before.outgoing = LPointF{a.x + g * (before.outgoing.x - a.x), a.y + g * (before.outgoing.y - a.y)};
+    const LPointF c = after.position;
+    after.incoming = LPointF{c.x + g * (after.incoming.x - c.x), c.y + g * (after.incoming.y - c.y)};
+    return true;
 }

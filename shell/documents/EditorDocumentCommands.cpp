@@ -24,6 +24,8 @@
 namespace {
 
 constexpr int32_t kImageToolKind = 11;
+// "Auto Trace Image".
+constexpr int kCmdAutoTraceImage = 2192;
 
 } // namespace
 
@@ -64,7 +66,7 @@ bool EditorWindow::RunDocumentCommand(int id)
     case 2123:
         UploadToGoogleDrive();
         return true;
-    case 2192:
+    case kCmdAutoTraceImage:
         AutoTrace();
         return true;
     default:

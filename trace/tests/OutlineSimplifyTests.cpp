@@ -114,3 +114,60 @@ TEST(OutlineSimplify, ThePointWalkDropsShortStraightAndSameCoursePoints)
         EXPECT_EQ(reduced.GetPointCount(), row.kept ? 3u : 2u);
     }
 }
+
+TEST(OutlineSimplify, SmoothRoundsGentleBendsAndKeepsCorners)
+{
+    // A closed outline whose top side bends by 10 degrees at (50, 0): the bend survives Simplify (its
+    // straight limit is 173 degrees) and Smooth drops it, stretching the handles of its neighbours.
+    const LPointF c{99.24f, 8.68f};
+    const LPointF outline[] = {{0, 0}, {50, 0}, c, {99.24f, 80}, {0, 80}, {0, 0}};
+    TracedRegion region(0, 0);
+    for (const LPointF& p : outline)
+        region.AddPoint(p.x, p.y);
+    TracedRegion reduced(0, 0);
+    ASSERT_TRUE(region.Simplify(reduced, 5.0f, 7.0));
+    ASSERT_EQ(reduced.GetPointCount(), 6u);
+    reduced.Smooth();
+    ASSERT_EQ(reduced.GetPointCount(), 5u);
+    EXPECT_EQ(reduced.PointAt(1)->position.x, c.x);
+
+    // (0, 0) is a corner: its outgoing handle went 0.3 of the way to (50, 0), then was stretched by
+    // (|C B| + |A C|) / |A C| over the dropped point.
+    const float ac = PointDistance(LPointF{0, 0}, c);
+    const float stretch = (PointDistance(c, LPointF{50, 0}) + ac) / ac;
+    EXPECT_NEAR(reduced.PointAt(0)->outgoing.x, 15.0f * stretch, 1e-3f);
+    EXPECT_NEAR(reduced.PointAt(0)->outgoing.y, 0.0f, 1e-4f);
+    // (99.24, 80) is a right angle: handles 0.3 of the way towards each neighbour.
+    const PathPoint* corner = reduced.PointAt(2);
+    EXPECT_NEAR(corner->incoming.x, 99.24f, 1e-4f);
+    EXPECT_NEAR(corner->incoming.y, 80.0f + 0.3f * (8.68f - 80.0f), 1e-3f);
+    EXPECT_NEAR(corner->outgoing.x, 99.24f - 0.3f * 99.24f, 1e-3f);
+    EXPECT_NEAR(corner->outgoing.y, 80.0f, 1e-4f);
+}
+
+TEST(OutlineSimplify, TangentHandlesFollowTheCourseThroughAPoint)
+{
+    // A bend of 150 degrees: the handles lie on the line from the previous to the next point, half
+    // the distance to each neighbour away.
+    PathPoint a, b, c;
+    a.InitAtXY(0, 0);
+    b.InitAtXY(10, 0);
+    c.InitAtXY(10 + 8.660254f, 5);
+    SetTangentHandles(&c, b, &a, true);
+    const float length = PointDistance(a.position, c.position);
+    const float tx = c.position.x / length, ty = c.position.y / length;
+    EXPECT_NEAR(b.outgoing.x, 10 + 5 * tx, 1e-4f);
+    EXPECT_NEAR(b.outgoing.y, 5 * ty, 1e-4f);
+    EXPECT_NEAR(b.incoming.x, 10 - 5 * tx, 1e-4f);
+    EXPECT_NEAR(b.incoming.y, -5 * ty, 1e-4f);
+    // Without neighbours the handles stay on the point; a removed point between two that coincide
+    // changes nothing.
+    PathPoint lone;
+    lone.InitAtXY(3, 4);
+    SetTangentHandles(nullptr, lone, nullptr, true);
+    EXPECT_EQ(lone.outgoing.x, 3.0f);
+    EXPECT_EQ(lone.incoming.y, 4.0f);
+    PathPoint same;
+    same.InitAtXY(0, 0);
+    EXPECT_FALSE(ExtendHandlesOverRemovedPoint(a, same, a));
+}
