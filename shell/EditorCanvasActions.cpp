@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr int kCmdRotate = 2185;
-
 // The element's cached render is made again at the project's size; the layer's result with it.
 void RefreshElementRender(const Project& project, Layer& layer, Element& element)
 {

@@ -37,9 +37,6 @@ namespace {
 
 EditorToolHooks g_toolHooks;
 
-constexpr int kCmdPenTool = 2071;
-constexpr int kCmdHandTool = 2240;
-constexpr int kCmdMirror = 2163;
 constexpr int kNotifyCropRectangle = 25; // wParam: the crop tool's rectangle, a block the canvas handed out
 
 // Codes the editor registers; 18, 27 and 34 are registered without an action of their own. 10, 37 and 62 carry
@@ -425,7 +422,7 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         NewBlankProject();
         break;
     case 97:
-        SendMessageW(Handle(), WM_COMMAND, wparam == 1 ? 2043 : 2051, 0);
+        SendMessageW(Handle(), WM_COMMAND, wparam == 1 ? kCmdFill : kCmdEyedropper, 0);
         break;
     case kRulerNotifyCentreGuideRemoved:
         // The Mirror button shows whether a centre guide still mirrors the drawing.

@@ -9,6 +9,7 @@
 #include "foundation/geometry/LGeometry.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "shell/AppMainWindow.h"
+#include "shell/commands/CommandIds.h"
 #include "shell/commands/CommandConditions.h"
 #include "shell/ribbon/RibbonBuilder.h"
 #include "shell/dialogs/SmallOperations.h"
@@ -56,27 +57,6 @@ class StartScreenDialog;
 class Tool;
 class UndoActionGroup;
 
-// Commands the editor takes today.
-constexpr int kCmdNewProject = 2005;
-constexpr int kCmdNewBlankProject = 2100;
-constexpr int kCmdZoomFit = 2008;
-constexpr int kCmdZoom10 = 2009;
-constexpr int kCmdZoom400 = 2015;
-constexpr int kCmdZoomActualSize = 2016;
-constexpr int kCmdZoom800 = 2145;
-constexpr int kCmdZoom3200 = 2147;
-constexpr int kCmdViewFullscreen = 2138;
-constexpr int kCmdZoomIn = 2018;
-constexpr int kCmdZoomOut = 2019;
-constexpr int kCmdEnableRulers = 2075;
-constexpr int kCmdOptions = 2000;
-constexpr int kCmdOpenObjectToolbar = 2211;
-constexpr int kCmdAdvancedProject = 2104;      // File > "Advanced Project..."
-constexpr int kCmdStartAdvancedProject = 2098; // the start screen's "Advanced Project"
-constexpr int kCmdNewBanner = 2167;            // File > "New Banner Ad"
-constexpr int kCmdBannerTabNew = 2174;         // the Banner tab's "New"
-constexpr int kCmdChangeBackground = 2176;     // Banner > "Background"
-constexpr int kCmdEditTabBackground = 2284;    // the Edit tab's "Background"
 // The frame timer that shows the start screen once the run's message loop is going (200 ms, again
 // while the frame is not the active window or the welcome overlay is due).
 constexpr UINT_PTR kStartScreenTimer = 0;
@@ -742,9 +722,9 @@ private:
     bool m_startScreenShown = false;
     bool m_quietOpen = false; // an open whose failures its caller reports
     const wchar_t* m_lastHint = nullptr;
-    wchar_t m_hintText[260] = {};        // the last hint's copy (hints may be formatted into the caller's buffer)
-    int m_lastAreaSelectCommand = 2058;  // "Select Area" runs the area selection chosen last
-    std::vector<int> m_searchedCommands; // the commands chosen in the feature search this run
+    wchar_t m_hintText[260] = {}; // the last hint's copy (hints may be formatted into the caller's buffer)
+    int m_lastAreaSelectCommand = kCmdRectangular; // "Select Area" runs the area selection chosen last
+    std::vector<int> m_searchedCommands;           // the commands chosen in the feature search this run
     bool m_shapeTipShown = false;
     bool m_knifeGlowWarned = false;
     bool m_knifeLineTipShown = false;
@@ -828,7 +808,8 @@ private:
     bool m_backdropPainted = false;
     bool m_recoveryAsked = false;
 
-    int m_lastStrokeCommand = 2067; // the Home tab's Pen runs the stroke tool chosen last (2215 once the bar is made)
+    int m_lastStrokeCommand =
+            kCmdPencil; // the Home tab's Pen runs the stroke tool chosen last (2215 once the bar is made)
 };
 
 // The name of a new unsaved project into a 260-character buffer: "Untitled"; with the feature "HAgb"

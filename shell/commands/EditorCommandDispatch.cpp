@@ -31,15 +31,13 @@ namespace {
 
 constexpr float kMenuZoomFactors[] = {0.1f, 0.25f, 0.5f, 0.75f, 1.0f, 2.0f, 4.0f};
 constexpr float kMenuHighZoomFactors[] = {8.0f, 16.0f, 32.0f};
-constexpr int kCmdDisplayInfoPanel = 2178;
-constexpr int kCmdPenTool = 2071;
-constexpr int kCmdPenNibPlain = 2228;
-constexpr int kCmdPenNibCalligraphy1 = 2229;
-constexpr int kCmdPenNibCalligraphy2 = 2230;
 
 // Buttons whose command is a menu under the button.
-constexpr int kDropDownButtons[] = {2042, 2089, 2117, 2134, 2149, 2163, 2213, 2227, 2251,
-                                    2261, 2264, 2267, 2271, 2272, 2277, 2278, 2288, 2290};
+constexpr int kDropDownButtons[] = {
+        kCmdFlip,       kCmdChangePathType,    kCmdSaveOptions, kCmdNewOptions, kCmdWatermarkOptions,
+        kCmdMirror,     kCmdDrawingTools,      kCmdDrawingPen,  kCmdDrawPath,   kCmdAddImageOptions,
+        kCmdCreatePath, kCmdPixelBrushOptions, kCmdModify,      kCmdResize,     kCmdAreaSelectionTools,
+        kCmdEffects,    kCmdRectangleOptions,  kCmdTextOptions};
 
 bool IsDropDownButton(int id)
 {
@@ -56,8 +54,21 @@ struct ToolAlias {
 };
 
 constexpr ToolAlias kToolAliases[] = {
-        {2214, 2067}, {2217, 2068}, {2219, 2069}, {2216, 2070}, {2215, 2071}, {2218, 2072}, {2221, 2160}, {2231, 2160},
-        {2220, 2161}, {2267, 2161}, {2224, 2057}, {2225, 2057}, {2248, 2057}, {2249, 2057}, {2103, 2057},
+        {kCmdDrawingToolsPencil, kCmdPencil},
+        {kCmdDrawingToolsBrush, kCmdBrush},
+        {kCmdDrawingToolsSpray, kCmdSprayPaint},
+        {kCmdDrawingToolsMarker, kCmdMarker},
+        {kCmdDrawingToolsPen, kCmdPenTool},
+        {kCmdDrawingToolsCrayon, kCmdCrayon},
+        {kCmdDrawingToolsCustomBrush, kCmdCustomBrushTool},
+        {kCmdCustomBrushChecked, kCmdCustomBrushTool},
+        {kCmdDrawingToolsPixelBrush, kCmdPixelBrush},
+        {kCmdPixelBrushOptions, kCmdPixelBrush},
+        {kCmdDrawingSelect, kCmdSelectTool},
+        {kCmdSelectTabSelect, kCmdSelectTool},
+        {kCmdBannerSelect, kCmdSelectTool},
+        {kCmdEffectsSelect, kCmdSelectTool},
+        {kCmdSelectAlias, kCmdSelectTool},
 };
 
 int ToolOfCommand(int id)
@@ -70,7 +81,7 @@ int ToolOfCommand(int id)
 
 bool IsStrokeToolCommand(int id)
 {
-    return (id >= 2067 && id <= 2072) || id == 2160 || id == 2161;
+    return (id >= kCmdPencil && id <= kCmdCrayon) || id == kCmdCustomBrushTool || id == kCmdPixelBrush;
 }
 
 // The web-link array of the editor (9021 to 9039): the maker's pages by name.
@@ -80,7 +91,7 @@ constexpr const wchar_t* kWebLinkPages[] = {
         L"+quorvel-print",     L"+quorvel-share",     L"+quorvel-images",    L"+quorvel-trace",    L"+quorvel-clipart",
         L"+quorvel-pixelart",  L"+quorvel-shortcuts", L"+quorvel-whatsnew",  L"+quorvel-feedback",
 };
-constexpr int kFirstWebLink = 9021;
+constexpr int kFirstWebLink = kCmdVideoTutorials;
 constexpr int kLastWebLink = 9039;
 static_assert(sizeof(kWebLinkPages) / sizeof(kWebLinkPages[0]) == kLastWebLink - kFirstWebLink + 1);
 
@@ -102,25 +113,25 @@ bool EditorWindow::PassesCommandTest(int id, int source)
 {
     // The pen and the pixel brush are tested on buttons of the Drawing tab, which is completed first (it
     // may never have been shown), and on states that must be current.
-    if (id == 2071 || id == 2215 || id == 2161 || id == 2220) {
-        CompleteRibbonTab(7103);
+    if (id == kCmdPenTool || id == kCmdDrawingToolsPen || id == kCmdPixelBrush || id == kCmdDrawingToolsPixelBrush) {
+        CompleteRibbonTab(kCmdDrawingTab);
         RefreshCommandStates();
     }
     int tested = id;
-    if (id == 2161 && GetFeatureFlag(L"Bu0f"))
-        tested = 2267;
+    if (id == kCmdPixelBrush && GetFeatureFlag(L"Bu0f"))
+        tested = kCmdPixelBrushOptions;
     const CommandUsage* usage = FindCommandUsage(tested);
     if (!usage)
         return true;
     int testOn = usage->testOn ? usage->testOn : tested;
     // With "Yy6k" Save and Save As share the Save button; with "Gkfa" Undo and Redo test whichever of
     // their buttons the bar has.
-    if ((id == 2002 || id == 2003) && GetFeatureFlag(L"Yy6k"))
-        testOn = 2002;
-    if ((id == 2036 || id == 2037) && GetFeatureFlag(L"Gkfa")) {
+    if ((id == kCmdSave || id == kCmdSaveAs) && GetFeatureFlag(L"Yy6k"))
+        testOn = kCmdSave;
+    if ((id == kCmdUndo || id == kCmdRedo) && GetFeatureFlag(L"Gkfa")) {
         int tab = 0, item = 0;
         if (m_toolBar && !m_toolBar->FindItemById(tab, testOn, item))
-            testOn = id == 2036 ? 2037 : 2036;
+            testOn = id == kCmdUndo ? kCmdRedo : kCmdUndo;
     }
     bool passes = false;
     switch (usage->test) {
@@ -140,7 +151,7 @@ bool EditorWindow::PassesCommandTest(int id, int source)
     if (IsEffectCommand(id) && TryEffectPanel(id, usageName))
         return false;
     // The clipart command speaks of the image options while its switch puts it under Add Image.
-    if (id == 2020 && GetFeatureFlag(L"Tzxb") && !IsCommandEnabled(2006))
+    if (id == kCmdInsertClipart && GetFeatureFlag(L"Tzxb") && !IsCommandEnabled(kCmdInsertImage))
         usageName = L"Insert Image options";
     ExplainUnavailableCommand(usage->explainAs ? usage->explainAs : tested, usageName, usage->tool);
     return false;
@@ -159,7 +170,7 @@ void EditorWindow::RunCommand(int id, int source)
         return;
     }
     // Tab commands: the frame completed the tab before the command came here.
-    if (id >= 7102 && id <= 7106)
+    if (id >= kCmdSelectTab && id <= kCmdEffectsTab)
         return;
     if (id >= kCmdZoom10 && id <= kCmdZoom400) {
         ZoomBy(kMenuZoomFactors[id - kCmdZoom10]);
@@ -223,9 +234,9 @@ void EditorWindow::RunCommand(int id, int source)
     case kCmdViewFullscreen:
         ShowFullScreenPreview();
         return;
-    case 2021:
-    case 2102:
-    case 2175:
+    case kCmdOpenTemplateWizard:
+    case kCmdStartTemplateWizard:
+    case kCmdTemplate:
         RunTemplateWizard();
         return;
     case kCmdNewBanner:
@@ -236,137 +247,137 @@ void EditorWindow::RunCommand(int id, int source)
     case kCmdEditTabBackground:
         ChangeBackground(true);
         return;
-    case 2036:
+    case kCmdUndo:
         UndoCommand();
         return;
-    case 2037:
+    case kCmdRedo:
         RedoCommand();
         return;
-    case 2002:
+    case kCmdSave:
         // With "Yy6k" the Save button carries Save and Save As in its menu.
         if (GetFeatureFlag(L"Yy6k")) {
-            ShowDropDownMenu(2117);
+            ShowDropDownMenu(kCmdSaveOptions);
             return;
         }
         SaveProject(false);
         return;
-    case 2003:
+    case kCmdSaveAs:
         SaveProject(true);
         CommitEdit();
         return;
-    case 2001:
-    case 2101:
+    case kCmdOpen:
+    case kCmdStartOpenProject:
         OpenFileFromDialog();
         return;
-    case 2006:
+    case kCmdInsertImage:
         InsertImages({}, true);
         return;
-    case 2148:
+    case kCmdAddWatermark:
         InsertWatermark(nullptr);
         return;
-    case 2141:
+    case kCmdAddFrame:
         InsertFrame();
         return;
-    case 2291:
+    case kCmdColorize:
         StartColorizeBrush();
         return;
-    case 2020:
+    case kCmdInsertClipart:
         InsertClipArt();
         return;
-    case 2108: {
+    case kCmdNewProjectFromClipboard: {
         wchar_t name[260];
         FormatNewProjectName(name);
         NewProjectFromClipboard(new (std::nothrow) ProjectDocument(name), true);
         return;
     }
-    case 2162:
+    case kCmdIconProject:
         NewPixelArtProject();
         return;
-    case 2039:
+    case kCmdResizeImage:
         ResizeImageCommand();
         return;
-    case 2040:
+    case kCmdResizeCanvas:
         ResizeCanvasCommand();
         return;
-    case 2097:
+    case kCmdHelpButton:
         ShowHelp();
         ChooseTool(kCmdSelectTool);
         return;
-    case 2099:
+    case kCmdTutorial:
         OpenMakerPage(L"+quorvel-tutorials");
         return;
-    case 2238:
+    case kCmdForum:
         OpenWebAddress(ProductForumPage());
         return;
-    case 2239:
+    case kCmdFaq:
         OpenMakerPage(L"+quorvel-faq");
         return;
-    case 2183:
-    case 2184:
-        FlipElement(id == 2183);
+    case kCmdFlipHorizontal:
+    case kCmdFlipVertical:
+        FlipElement(id == kCmdFlipHorizontal);
         return;
-    case 2056:
+    case kCmdText:
         TextCommand();
         return;
-    case 2252:
+    case kCmdHomeText:
         // With "Skyh" the ribbon's Text opens the text menu; otherwise it is the Text command.
         if (GetFeatureFlag(L"Skyh"))
-            ShowDropDownMenu(2290);
+            ShowDropDownMenu(kCmdTextOptions);
         else
             TextCommand();
         return;
-    case 2164:
-    case 2165:
-        MirrorCommand(id == 2164);
+    case kCmdMirrorHorizontal:
+    case kCmdMirrorVertical:
+        MirrorCommand(id == kCmdMirrorHorizontal);
         return;
-    case 2186:
-    case 2187:
-    case 2188:
-    case 2189:
+    case kCmdDropShadow:
+    case kCmdBevelEmboss:
+    case kCmdInnerGlow:
+    case kCmdOuterGlow:
         AddEffectToElement(id);
         return;
-    case 2182:
-    case 2114:
-    case 2115:
+    case kCmdDistort:
+    case kCmdSkewElement:
+    case kCmdPerspectiveDistortion:
         StartTransform(id);
         return;
-    case 2088:
+    case kCmdElementToPath:
         ConvertSelectionToPaths();
         return;
-    case 2212:
+    case kCmdHomePen:
         // The Home tab's Pen: the stroke tool chosen last in the drawing-tools menu.
         ChooseTool(m_lastStrokeCommand);
         return;
-    case 2276:
+    case kCmdSelectArea:
         ChooseTool(m_lastAreaSelectCommand);
         return;
-    case 2073:
+    case kCmdBezierCurve:
         ChooseTool(id);
         if (ReadSettingInt(L"Settings", L"BezierInfo", 0) < 3) {
             WriteSettingInt(L"Settings", L"BezierInfo", ReadSettingInt(L"Settings", L"BezierInfo", 0) + 1);
             ShowHint(L"Double click first point to close path.");
         }
         return;
-    case 2052:
+    case kCmdEraser:
         if (m_current)
             ChooseTool(id);
         return;
-    case 2076:
+    case kCmdSelectAll:
         SelectAllElements();
         return;
-    case 2235:
-    case 2236:
-        ForwardToElementList(id == 2235 ? kEditFocusedLabelCommand : kToggleFocusedCheckCommand);
+    case kCmdRename:
+    case kCmdHideShow:
+        ForwardToElementList(id == kCmdRename ? kEditFocusedLabelCommand : kToggleFocusedCheckCommand);
         return;
-    case 2240:
+    case kCmdHandTool:
         ToggleHandMode();
         return;
-    case 2079:
+    case kCmdSelectNone:
         SelectNoElement();
         return;
-    case 2077:
-    case 2078:
-        AdjustSelectionCommand(id == 2078);
+    case kCmdContractSelection:
+    case kCmdExpandSelection:
+        AdjustSelectionCommand(id == kCmdExpandSelection);
         return;
     case kCmdDisplayInfoPanel: {
         // "Display Info Panel": the Information panel expands or collapses; the menu entry shows which.
@@ -388,7 +399,7 @@ void EditorWindow::RunCommand(int id, int source)
         if (m_canvasArea)
             m_canvasArea->SendPanelCommand(id == kCmdPenNibPlain ? 0 : id == kCmdPenNibCalligraphy1 ? 2 : 1);
         return;
-    case 2208:
+    case kCmdCurvedText:
         if (GetFeatureFlag(L"Skyh")) {
             ShowDropDownMenu(id);
             return;
@@ -434,7 +445,7 @@ void EditorWindow::ChooseTool(int command)
         tools->Registry().SelectToolByKey(ToolKeyFromCommand(tool));
     if (IsStrokeToolCommand(tool))
         m_lastStrokeCommand = tool;
-    if ((tool >= 2058 && tool <= 2061) || tool == 2286)
+    if ((tool >= kCmdRectangular && tool <= kCmdMagicWand) || tool == kCmdSelectionBrush)
         m_lastAreaSelectCommand = tool;
     UpdateToolButtons(tool);
     ShowToolTip(tool);

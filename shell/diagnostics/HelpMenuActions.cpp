@@ -5,6 +5,7 @@
 #include "foundation/text/LString.h"
 #include "setup/InstallModes.h"
 #include "shell/ShellStubs.h"
+#include "shell/commands/CommandIds.h"
 #include "shell/diagnostics/AboutWindow.h"
 #include "shell/diagnostics/CrashRecord.h"
 #include "shell/diagnostics/DiagnosticRecord.h"
@@ -119,43 +120,43 @@ void OpenSuiteLauncher(HWND parent, const wchar_t* category)
 bool HandleHelpMenuCommand(int id, HWND owner)
 {
     switch (id) {
-    case 9002:
+    case kCmdOptionalPrograms:
         ShowOptionalProgramsDialog(owner);
         return true;
-    case 9003:
+    case kCmdCheckForUpdatedVersion:
         CheckForUpdatesInteractive(owner);
         return true;
-    case 9006:
+    case kCmdSupportPage:
         OpenWebAddress(ProductSupportPage());
         return true;
-    case 9007:
+    case kCmdSendImprovementSuggestion:
         OpenSuggestionsPage();
         return true;
-    case 9008:
+    case kCmdSendBugReport:
         OpenProblemReportPage();
         return true;
-    case 9009:
+    case kCmdMakerHomePage:
         OpenMakerPage(L"+index");
         return true;
-    case 9010:
+    case kCmdSignUpToNewsletter:
         OpenNewsletterPage();
         return true;
-    case 9011:
+    case kCmdBetaNotice:
         ShowReleaseNotice(owner);
         return true;
-    case 9012:
+    case kCmdGraphicsSoftwareCatalog:
         OpenWebAddress(MakerGraphicsCatalogPage());
         return true;
-    case 9014:
+    case kCmdCommunityForum:
         OpenWebAddress(ProductForumPage());
         return true;
-    case 9030:
+    case kCmdLikeOnFacebook:
         OpenWebAddress(MakerFacebookPage());
         return true;
-    case 9031:
+    case kCmdFollowOnTwitter:
         OpenWebAddress(MakerTwitterPage());
         return true;
-    case 9090:
+    case kCmdAbout:
         ShowAboutWindow(owner);
         return true;
     default:
@@ -173,31 +174,31 @@ bool HandleMainFrameCommand(int id, HWND frame)
         if (frame)
             PostMessageW(frame, WM_CLOSE, 0, 0);
         return true;
-    case 9002:
+    case kCmdOptionalPrograms:
         ShowOptionalProgramsDialog(frame);
         return true;
-    case 9005:
+    case kCmdHomePage:
         OpenWebAddress(ProductHomePage());
         return true;
-    case 9006:
+    case kCmdSupportPage:
         OpenWebAddress(ProductSupportPage());
         return true;
-    case 9007:
+    case kCmdSendImprovementSuggestion:
         OpenSuggestionsPage();
         return true;
-    case 9008:
+    case kCmdSendBugReport:
         OpenProblemReportPageAsStored();
         return true;
-    case 9009:
+    case kCmdMakerHomePage:
         OpenMakerPage(L"+index");
         return true;
-    case 9011:
+    case kCmdBetaNotice:
         ShowReleaseNotice(frame);
         return true;
-    case 9014:
+    case kCmdCommunityForum:
         OpenWebAddress(ProductForumPage());
         return true;
-    case 9090:
+    case kCmdAbout:
         ShowAboutWindow(frame);
         return true;
     default:

@@ -31,40 +31,40 @@ bool EditorWindow::RunDocumentCommand(int id)
 {
     Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
     switch (id) {
-    case 2031:
-    case 2222:
-        Cut(id == 2222);
+    case kCmdCut:
+    case kCmdCutAllLayers:
+        Cut(id == kCmdCutAllLayers);
         return true;
-    case 2032:
-    case 2223:
-        Copy(id == 2223);
+    case kCmdCopy:
+    case kCmdCopyAllLayers:
+        Copy(id == kCmdCopyAllLayers);
         return true;
-    case 2033:
+    case kCmdCopyEffects:
         CopyEffects(tool);
         return true;
-    case 2034:
+    case kCmdPaste:
         Paste();
         return true;
-    case 2035:
+    case kCmdPasteEffects:
         PasteEffects();
         return true;
-    case 2038:
+    case kCmdDelete:
         DeleteElements();
         return true;
-    case 2119:
+    case kCmdClose:
         if (m_current)
             CloseDocument(m_current);
         return true;
-    case 2120:
+    case kCmdUploadToFlickr:
         ShareToPhotoService();
         return true;
-    case 2122:
+    case kCmdSaveToDropbox:
         UploadToDropbox();
         return true;
-    case 2123:
+    case kCmdSaveToGoogleDrive:
         UploadToGoogleDrive();
         return true;
-    case 2192:
+    case kCmdTrace:
         AutoTrace();
         return true;
     default:

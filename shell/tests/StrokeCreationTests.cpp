@@ -127,11 +127,11 @@ TEST_F(ToolFrameTest, FreehandToolsCreateStrokes)
         const wchar_t* key;
         const wchar_t* step;
         bool seeded;
-    } tools[] = {{2067, L"pencil", L"Pencil Stroke Creation", true},
-                 {2068, L"brush", L"Brush Stroke Creation", true},
-                 {2069, L"spray", L"Spray Paint Stroke Creation", true},
-                 {2070, L"marker", L"Marker Stroke Creation", false},
-                 {2072, L"crayon", L"Crayon Stroke Creation", true}};
+    } tools[] = {{kCmdPencil, L"pencil", L"Pencil Stroke Creation", true},
+                 {kCmdBrush, L"brush", L"Brush Stroke Creation", true},
+                 {kCmdSprayPaint, L"spray", L"Spray Paint Stroke Creation", true},
+                 {kCmdMarker, L"marker", L"Marker Stroke Creation", false},
+                 {kCmdCrayon, L"crayon", L"Crayon Stroke Creation", true}};
     float y = 40;
     for (const auto& tool : tools) {
         SCOPED_TRACE(tool.key);
@@ -163,7 +163,7 @@ TEST_F(ToolFrameTest, FreehandToolsCreateStrokes)
     // While an area selection is active a pencil stroke carries one erase stroke of its outline.
     FakeSelectionMask mask;
     editor.Tools()->SetSelectionMaskForTesting(&mask);
-    SendMessageW(window, WM_COMMAND, 2067, 0);
+    SendMessageW(window, WM_COMMAND, kCmdPencil, 0);
     const uint32_t before = CountElements();
     PostDrag({{200, 340}, {260, 360}, {380, 380}});
     ASSERT_TRUE(shelltest::PumpUntil([&] { return CountElements() == before + 1; }));
@@ -263,7 +263,7 @@ TEST_F(PanelToolFrameTest, TextToolsShowTheirOptionsWhoseValuesShapeTheNextText)
 
 TEST_F(PanelToolFrameTest, AnEffectPanelChangeIsOneStepOnTheSelectedShape)
 {
-    SendMessageW(window, WM_COMMAND, 2289, 0);
+    SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
     PostDrag({{100, 100}, {200, 160}});
     ASSERT_TRUE(shelltest::PumpUntil([this] { return CountElements() == 1; }));
     const auto* rectangle = dynamic_cast<const RectangleElement*>(CurrentLayer()->elements);
@@ -294,7 +294,7 @@ TEST_F(PanelToolFrameTest, AnEffectPanelChangeIsOneStepOnTheSelectedShape)
 
 TEST_F(ToolFrameTest, EraserStrokeErasesUnderItInOneStep)
 {
-    SendMessageW(window, WM_COMMAND, 2289, 0);
+    SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
     PostDrag({{100, 100}, {200, 160}});
     ASSERT_TRUE(shelltest::PumpUntil([this] { return CountElements() == 1; }));
     Project* project = editor.CurrentDocument()->currentProject;
@@ -420,7 +420,7 @@ protected:
     }
     void DrawRectangle(float left, float top, float right, float bottom)
     {
-        SendMessageW(window, WM_COMMAND, 2289, 0);
+        SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
         const uint32_t before = CountElements();
         PostDrag({{left, top}, {right, bottom}});
         ASSERT_TRUE(shelltest::PumpUntil([&] { return CountElements() == before + 1; }));
@@ -430,7 +430,7 @@ protected:
     // then the knife is chosen.
     void SelectAllAndTakeKnife(const wchar_t* kind = nullptr)
     {
-        SendMessageW(window, WM_COMMAND, 2057, 0);
+        SendMessageW(window, WM_COMMAND, kCmdSelectTool, 0);
         editor.Tools()->Registry().ClearTools();
         bool first = true;
         for (Element* element = CurrentLayer()->elements; element; element = element->next)

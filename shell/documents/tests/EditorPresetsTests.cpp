@@ -222,21 +222,21 @@ TEST_F(PresetCommandsTest, PresetsGoOnTheirOwnLayerAndGroupOrOntoTheCurrentLayer
 TEST_F(PresetCommandsTest, TemplateWizardOpensItsDocumentOrSaysItIsMissing)
 {
     // Without a wizard the command says so.
-    Command(2102);
+    Command(kCmdStartTemplateWizard);
     ASSERT_NE(nullptr, editor.LastHint());
     EXPECT_STREQ(L"This command is not available in this build yet.", editor.LastHint());
 
     SetTemplateWizardRunner(RunTestWizard);
     g_wizardRuns = 0;
     // Cancelled with no project open: the Select tool.
-    Command(2102);
+    Command(kCmdStartTemplateWizard);
     EXPECT_EQ(1, g_wizardRuns);
     EXPECT_EQ(nullptr, editor.CurrentDocument());
 
     auto* document = new ProjectDocument(L"From a template");
     document->AddProject(new Project(L"From a template", 400, 300, 72, 0xFFFFFFFFu, true));
     g_wizardDocument = document;
-    Command(2102);
+    Command(kCmdStartTemplateWizard);
     EXPECT_EQ(document, editor.CurrentDocument());
     EXPECT_TRUE(document->fromTemplate);
 }
@@ -273,7 +273,7 @@ TEST_F(PresetBrushTest, APresetBrushIsListedOnceAndBecomesTheCustomBrush)
     CustomBrushOptionsPanel::SetBrushListPathForTesting(list);
     editor.SetPresetGallerySource(std::make_unique<TestPresets>());
     ASSERT_TRUE(NewRenderedProject());
-    Command(2160); // the custom brush: its panel is made
+    Command(kCmdCustomBrushTool); // the custom brush: its panel is made
     auto* panel = dynamic_cast<CustomBrushOptionsPanel*>(editor.Tools()->PanelHost()->GetPanel(ToolPanel::CustomBrush));
     ASSERT_NE(panel, nullptr);
     ASSERT_STREQ(editor.CurrentToolKey(), L"custombrush");
