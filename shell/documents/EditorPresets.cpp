@@ -25,7 +25,7 @@
 #include "panels/brushes/CustomBrushOptionsPanel.h"
 #include "tools/ToolCommands.h"
 #include "panels/colour/ColorPickerPanel.h"
-#include "shell/EditorBackground.h"
+#include "shell/canvas/EditorBackground.h"
 #include "shell/EditorTools.h"
 #include "shell/commands/CommandStubTable.h"
 #include "shell/menus/ElementMenus.h"

@@ -22,7 +22,7 @@
 #include "shell/EditorTools.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolPanelTable.h"
-#include "shell/EditorBackground.h"
+#include "shell/canvas/EditorBackground.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // EditorWindow's project creation: the start screen, "Create New Image" and the exact shape size.
-#include "shell/EditorNewProject.h"
+#include "shell/documents/EditorNewProject.h"
 
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
