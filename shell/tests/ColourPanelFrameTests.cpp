@@ -109,8 +109,9 @@ TEST_F(ColourPanelFrameTest, ColourPanelSetsNextShape)
     bool strokeApplied = false;
     bool strokeChanged = false;
     for (const HeardNote& note : heard) {
-        strokeApplied |= note.code == 2 && note.wparam == 4032 && note.lparam == kColourStrokeButton;
-        strokeChanged |= note.code == 37;
+        strokeApplied |=
+                note.code == kCanvasNotifyPanelApplied && note.wparam == 4032 && note.lparam == kColourStrokeButton;
+        strokeChanged |= note.code == kCanvasNotifyStrokePaint;
     }
     EXPECT_TRUE(strokeApplied);
     EXPECT_TRUE(strokeChanged);

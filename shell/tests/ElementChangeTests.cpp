@@ -20,6 +20,7 @@
 #include "editor/canvasarea/ElementOptionsPopup.h"
 #include "document/elements/ElementGroup.h"
 #include "document/records/EffectSettings.h"
+#include "editor/layers/LayerPanelNotify.h"
 #include "elements/RectangleElement.h"
 #include "elements/ShapeEditTools.h"
 #include "elements/freehand/PaintedStrokes.h"
@@ -236,22 +237,22 @@ TEST_F(ElementChangeTest, VisibilityAndRenamingAreStepsAndTheSameNameRecordsNoth
     Element* element = DrawShape();
     ASSERT_NE(nullptr, element);
     const uint32_t before = CurrentProject()->history.GetCount();
-    Notify(88, reinterpret_cast<WPARAM>(element), 0);
+    Notify(kLayerNotifyElementVisible, reinterpret_cast<WPARAM>(element), 0);
     EXPECT_FALSE(element->visible);
     EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
     EXPECT_EQ(L"Element visibility update", NewestStep());
-    Notify(88, reinterpret_cast<WPARAM>(element), 0);
+    Notify(kLayerNotifyElementVisible, reinterpret_cast<WPARAM>(element), 0);
     EXPECT_TRUE(element->visible);
 
     const std::wstring same = element->name;
-    Notify(127, reinterpret_cast<WPARAM>(element), reinterpret_cast<LPARAM>(same.c_str()));
+    Notify(kLayerNotifyElementRenamed, reinterpret_cast<WPARAM>(element), reinterpret_cast<LPARAM>(same.c_str()));
     EXPECT_EQ(before + 2, CurrentProject()->history.GetCount());
-    Notify(127, reinterpret_cast<WPARAM>(element), reinterpret_cast<LPARAM>(L"Roof"));
+    Notify(kLayerNotifyElementRenamed, reinterpret_cast<WPARAM>(element), reinterpret_cast<LPARAM>(L"Roof"));
     EXPECT_STREQ(L"Roof", element->name);
     EXPECT_EQ(before + 3, CurrentProject()->history.GetCount());
     EXPECT_EQ(L"Change element display name", NewestStep());
     // An element that is not the project's is left alone.
-    Notify(88, reinterpret_cast<WPARAM>(&same), 0);
+    Notify(kLayerNotifyElementVisible, reinterpret_cast<WPARAM>(&same), 0);
     EXPECT_EQ(before + 3, CurrentProject()->history.GetCount());
 }
 
@@ -272,7 +273,7 @@ TEST_F(ElementChangeTest, RulerGuidesAreKeptInTheProjectAndComeBackWithIt)
 {
     RulerWindow& top = editor.CanvasArea()->HorizontalRuler();
     top.SetGuides({30.0f, 120.0f});
-    Notify(60, 1, 1);
+    Notify(kRulerNotifyGuidesChanged, 1, 1);
     std::vector<float> stored;
     for (const ProjectGuide* guide = CurrentProject()->verticalGuides; guide; guide = guide->next)
         stored.push_back(guide->position);
@@ -285,7 +286,7 @@ TEST_F(ElementChangeTest, RulerGuidesAreKeptInTheProjectAndComeBackWithIt)
     SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
     ASSERT_TRUE(Settled());
     EXPECT_TRUE(top.GuidePositions().empty());
-    Notify(31, reinterpret_cast<WPARAM>(first), 0);
+    Notify(kNotifyActivateDocument, reinterpret_cast<WPARAM>(first), 0);
     ASSERT_TRUE(Settled());
     EXPECT_EQ((std::vector<float>{30.0f, 120.0f}), top.GuidePositions());
 }
@@ -308,7 +309,7 @@ TEST_F(ElementChangeTest, ANewProjectAndATabChangeShowTheirOwnPageAtTheSameZoom)
     EXPECT_EQ(zoom, editor.Canvas()->Zoom());
     EXPECT_TRUE(shelltest::PumpUntil(blank));
 
-    Notify(31, reinterpret_cast<WPARAM>(first), 0);
+    Notify(kNotifyActivateDocument, reinterpret_cast<WPARAM>(first), 0);
     ASSERT_TRUE(Settled());
     ASSERT_EQ(first, editor.CurrentDocument());
     EXPECT_EQ(zoom, editor.Canvas()->Zoom());
@@ -323,13 +324,13 @@ TEST_F(ElementChangeTest, PanelSettingsApplyToTheSelectedShapeAsOneStep)
     ASSERT_NE(nullptr, tool);
     editor.Tools()->Creator().lastShapeWidth = 0.0f;
     const uint32_t before = CurrentProject()->history.GetCount();
-    Notify(15, reinterpret_cast<WPARAM>(tool), 0);
+    Notify(kCanvasNotifyApplyToolSettings, reinterpret_cast<WPARAM>(tool), 0);
     EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
     EXPECT_EQ(L"Ellipse Modification", NewestStep());
     EXPECT_GT(editor.Tools()->Creator().lastShapeWidth, 0.0f);
     // A locked layer takes nothing.
     Layer0()->locked = true;
-    Notify(15, reinterpret_cast<WPARAM>(editor.Canvas()->CurrentTool()), 0);
+    Notify(kCanvasNotifyApplyToolSettings, reinterpret_cast<WPARAM>(editor.Canvas()->CurrentTool()), 0);
     EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
     Layer0()->locked = false;
 }
@@ -349,7 +350,7 @@ TEST_F(ElementChangeTest, PanelSettingsReachASelectedBrushStrokeAsOneStepAndKeep
     ASSERT_TRUE(editor.Tools()->Registry().SelectElement(tool, false));
     Settled();
     const uint32_t before = CurrentProject()->history.GetCount();
-    Notify(15, reinterpret_cast<WPARAM>(editor.Canvas()->GetActiveTool()), 0);
+    Notify(kCanvasNotifyApplyToolSettings, reinterpret_cast<WPARAM>(editor.Canvas()->GetActiveTool()), 0);
     EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
     const BrushProperties now = stroke->GetProperties();
     ASSERT_NE(nullptr, now.smoothed);
@@ -397,7 +398,7 @@ TEST_F(ElementChangeTest, AResizedStarSetsTheLastShapeSizeBeyondItsBoxByTheOutli
     ASSERT_NE(nullptr, tool);
     ASSERT_EQ(7, tool->GetKind());
     const LRectF box{40, 40, 240, 190};
-    Notify(125, reinterpret_cast<WPARAM>(&box), reinterpret_cast<LPARAM>(tool));
+    Notify(kCanvasNotifyToolBox, reinterpret_cast<WPARAM>(&box), reinterpret_cast<LPARAM>(tool));
     const LRectF now = tool->GetBounds();
     std::unique_ptr<EditablePath> outline(BuildStarOutline(now, 1000, 1000));
     ASSERT_TRUE(outline);
@@ -413,7 +414,7 @@ TEST_F(ElementChangeTest, AResizedStarSetsTheLastShapeSizeBeyondItsBoxByTheOutli
     ASSERT_NE(nullptr, stroke);
     stroke->SetStrokeHalfWidth(-1.0f);
     const uint32_t before = CurrentProject()->history.GetCount();
-    Notify(15, reinterpret_cast<WPARAM>(tool), 0);
+    Notify(kCanvasNotifyApplyToolSettings, reinterpret_cast<WPARAM>(tool), 0);
     EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
     EXPECT_GT(stroke->strokeHalfWidth, 0.0f);
     Settled();
@@ -499,7 +500,7 @@ TEST_F(ElementChangeTest, AnExactBoxForAGroupFitsItsMembersAsOneStep)
 
     // Twice as wide, the left edge staying: both members and the gap between them double.
     const LRectF wide{old.left, old.top, old.left + 2.0f * old.Width(), old.bottom};
-    Notify(125, reinterpret_cast<WPARAM>(&wide), reinterpret_cast<LPARAM>(group));
+    Notify(kCanvasNotifyToolBox, reinterpret_cast<WPARAM>(&wide), reinterpret_cast<LPARAM>(group));
     // The recorded change gave the group its members' new tools.
     const std::vector<Tool*> fitted = group->GetTools();
     ASSERT_EQ(2u, fitted.size());
@@ -584,7 +585,7 @@ TEST_F(ElementChangeTest, PanelSettingsReachEveryMemberOfAGroupAsOneStep)
     SelectTogether({first, second});
     ASSERT_EQ(kMultiElementToolTypeId, editor.Canvas()->CurrentTool()->GetKind());
     const uint32_t before = CurrentProject()->history.GetCount();
-    Notify(15, reinterpret_cast<WPARAM>(editor.Canvas()->CurrentTool()), 0);
+    Notify(kCanvasNotifyApplyToolSettings, reinterpret_cast<WPARAM>(editor.Canvas()->CurrentTool()), 0);
     ASSERT_EQ(before + 1, CurrentProject()->history.GetCount());
     EXPECT_EQ(L"Multiple Selection modification", NewestStep());
     // The one step holds both members' changes: one undo takes both back.
@@ -601,13 +602,13 @@ TEST_F(ElementChangeTest, ARetiredToolWidgetWaitsForTheEditorAndTheFocusComesBac
 {
     editor.KeepToolWidget(new Tool(L"widget"));
     SetFocus(nullptr);
-    Notify(96, 0, 0);
+    Notify(kCanvasNotifyToolWidgetDone, 0, 0);
     EXPECT_EQ(nullptr, editor.KeptToolWidget());
     EXPECT_EQ(1u, editor.RetiredWidgetCount());
     const HWND focus = GetFocus();
     EXPECT_TRUE(focus == window || IsChild(window, focus));
     // Nothing kept: nothing more to retire.
-    Notify(96, 0, 0);
+    Notify(kCanvasNotifyToolWidgetDone, 0, 0);
     EXPECT_EQ(1u, editor.RetiredWidgetCount());
 }
 
@@ -636,7 +637,7 @@ TEST_F(ObjectToolbarTest, TheToolbarFollowsTheSelectedElementAndActsOnIt)
     Tool* tool = editor.Canvas()->CurrentTool();
     ASSERT_NE(nullptr, tool);
     // The selection set's notification names no tool.
-    Notify(77, 0, 0);
+    Notify(kNotifySelectionChanged, 0, 0);
     ASSERT_TRUE(bar->IsShown());
     EXPECT_EQ(tool, bar->ShownTool());
     // Beside the element, left of it and level with its top.
@@ -701,7 +702,7 @@ TEST_F(ObjectToolbarTest, TheToolbarOnScreenFollowsTheCanvasToolsAndClosesWhenIt
     ElementOptionsPopup* bar = editor.ObjectToolbar();
     ASSERT_NE(nullptr, bar);
     ASSERT_NE(nullptr, DrawShape(kCmdRectangle, 200, 40, 300, 100));
-    Notify(77, 0, 0);
+    Notify(kNotifySelectionChanged, 0, 0);
     ASSERT_TRUE(bar->IsShown());
     RECT placed = {};
     GetWindowRect(bar->Handle(), &placed);

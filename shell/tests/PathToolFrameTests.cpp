@@ -12,6 +12,7 @@
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
 #include "graphics/LGdipPath.h"
+#include "tools/ToolRegistry.h"
 #include "tools/paths/PathToolKinds.h"
 
 #include <gtest/gtest.h>
@@ -79,10 +80,10 @@ TEST_F(PathToolFrame, BezierClicksUndoInsideTheToolThenBecomeAPencilStroke)
 
     // A kind text from anywhere but the path tools is refused.
     const std::wstring copied = L"pencil";
-    SendMessageW(window, WM_APP + 200 + 59, 0, reinterpret_cast<LPARAM>(copied.c_str()));
+    SendMessageW(window, WM_APP + 200 + kNotifyFinishPathTool, 0, reinterpret_cast<LPARAM>(copied.c_str()));
     EXPECT_EQ(0u, ElementCount());
     // "Create Element" with the pencil.
-    SendMessageW(window, WM_APP + 200 + 59, 0, reinterpret_cast<LPARAM>(kPathToolKinds[0]));
+    SendMessageW(window, WM_APP + 200 + kNotifyFinishPathTool, 0, reinterpret_cast<LPARAM>(kPathToolKinds[0]));
     ASSERT_EQ(1u, ElementCount());
     EXPECT_STREQ(L"pencil", CurrentLayer()->elements->GetTypeKey());
     EXPECT_EQ(1u, CurrentProject()->history.GetCount());
@@ -155,7 +156,7 @@ TEST_F(PathToolFrame, EveryPathKindBecomesItsOwnElementAsOneStep)
         ClickAt(40, 40);
         ClickAt(120, 90);
         ClickAt(200, 40);
-        SendMessageW(window, WM_APP + 200 + 59, 0, reinterpret_cast<LPARAM>(row.kind));
+        SendMessageW(window, WM_APP + 200 + kNotifyFinishPathTool, 0, reinterpret_cast<LPARAM>(row.kind));
         ASSERT_EQ(++count, ElementCount()) << row.made;
         Element* made = CurrentLayer()->elements;
         while (made->next)
@@ -183,7 +184,8 @@ TEST_F(PathToolFrame, AMirroredPathAndItsOutlineBecomeTwoElementsInOneStep)
     tool->mirrorAxis = 300.0f;
     tool->mirrorPath = new LGdipPath();
     tool->mirrorPath->AddLine(560.0f, 40.0f, 480.0f, 90.0f);
-    SendMessageW(window, WM_APP + 200 + 59, 0, reinterpret_cast<LPARAM>(kPathToolKinds[kPathKindPen]));
+    SendMessageW(window, WM_APP + 200 + kNotifyFinishPathTool, 0,
+                 reinterpret_cast<LPARAM>(kPathToolKinds[kPathKindPen]));
     ASSERT_EQ(2u, ElementCount());
     EXPECT_STREQ(L"pen", CurrentLayer()->elements->GetTypeKey());
     EXPECT_STREQ(L"pen", CurrentLayer()->elements->next->GetTypeKey());
@@ -208,7 +210,7 @@ TEST_F(PathToolFrame, APathOnAHiddenLayerGoesToANewLayerInTheSameStep)
     SendMessageW(window, WM_COMMAND, kCmdBezierCurve, 0);
     ClickAt(40, 40);
     ClickAt(120, 90);
-    SendMessageW(window, WM_APP + 200 + 59, 0, reinterpret_cast<LPARAM>(kPathToolKinds[0]));
+    SendMessageW(window, WM_APP + 200 + kNotifyFinishPathTool, 0, reinterpret_cast<LPARAM>(kPathToolKinds[0]));
     ASSERT_NE(hidden, CurrentLayer());
     EXPECT_EQ(1u, ElementCount());
     EXPECT_EQ(nullptr, hidden->elements);
@@ -223,7 +225,8 @@ TEST_F(PathToolFrame, APolylineMadeFromItsPanelIsSelected)
     ClickAt(40, 40);
     ClickAt(140, 90);
     ClickAt(220, 40);
-    SendMessageW(window, WM_APP + 200 + 59, 0, reinterpret_cast<LPARAM>(kPathToolKinds[kPathKindPolyline]));
+    SendMessageW(window, WM_APP + 200 + kNotifyFinishPathTool, 0,
+                 reinterpret_cast<LPARAM>(kPathToolKinds[kPathKindPolyline]));
     ASSERT_EQ(1u, ElementCount());
     EXPECT_STREQ(L"polyline", CurrentLayer()->elements->GetTypeKey());
     ASSERT_NE(nullptr, editor.Canvas()->GetActiveTool());

@@ -5,6 +5,7 @@
 #include "document/elements/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/project/Project.h"
+#include "editor/layers/LayerPanelNotify.h"
 #include "elements/RectangleElement.h"
 #include "elements/freehand/PaintedStrokes.h"
 #include "elements/freehand/PenStroke.h"
@@ -601,10 +602,10 @@ TEST_F(ToolFrameTest, ThePixelBrushGivesALayerOnePixelArtElement)
 
     // The painter again (the mode chosen anew), or a block that is not the painter: nothing new.
     const LPARAM painter = reinterpret_cast<LPARAM>(&canvas->PixelPainter());
-    SendMessageW(window, WM_APP + 200 + 1, 0, painter);
+    SendMessageW(window, WM_APP + 200 + kCanvasNotifyDragFinished, 0, painter);
     PixelCellSortedList forged;
     forged.Insert(1, 1, RGB(255, 0, 0), 255);
-    SendMessageW(window, WM_APP + 200 + 1, 0, reinterpret_cast<LPARAM>(&forged));
+    SendMessageW(window, WM_APP + 200 + kCanvasNotifyDragFinished, 0, reinterpret_cast<LPARAM>(&forged));
     EXPECT_EQ(1u, CountElements());
     EXPECT_EQ(1u, project->history.GetCount());
 }
@@ -638,11 +639,11 @@ TEST_F(ToolFrameTest, ThePixelBrushCommitNotificationGivesANewLayerItsElement)
     editor.Tools()->Registry().SelectToolByKey(L"pixelbrush");
     ASSERT_EQ(1u, CountElements());
     // A new, empty current layer (the layers panel's New): the pixel brush stays the tool.
-    const UINT newLayer = WM_APP + 200 + 19;
+    const UINT newLayer = WM_APP + 200 + kLayerNotifyNew;
     SendMessageW(window, newLayer, 0, 0);
     ASSERT_EQ(0u, CountElements());
     ASSERT_STREQ(L"pixelbrush", editor.CurrentToolKey());
-    const UINT commit = WM_APP + 200 + 11;
+    const UINT commit = WM_APP + 200 + kCanvasNotifyLayerChanged;
     // No commit, or no brush value: no element.
     SendMessageW(window, commit, 0, 5);
     SendMessageW(window, commit, 1, 0);

@@ -15,11 +15,14 @@
 #include "editor/canvasarea/ElementOptionsStrip.h"
 #include "editor/canvasarea/ZoomSteps.h"
 #include "editor/galleries/GalleryListView.h"
+#include "editor/layers/LayerPanelNotify.h"
 #include "editor/layers/LayersPanel.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "shell/CanvasNotificationChecks.h"
 #include "shell/EditorTools.h"
+#include "shell/options/OptionsSheet.h"
 #include "shell/ribbon/RibbonBuilder.h"
+#include "shell/search/SearchBox.h"
 #include "graphics/LGdipPath.h"
 #include "tools/LayerPanelLink.h"
 #include "tools/ToolPanelHost.h"
@@ -37,20 +40,101 @@ namespace {
 
 EditorToolHooks g_toolHooks;
 
-constexpr int kNotifyCropRectangle = 25; // wParam: the crop tool's rectangle, a block the canvas handed out
-
 // Codes the editor registers; 18, 27 and 34 are registered without an action of their own. 10, 37 and 62 carry
 // the canvas area's part of those codes, which needs the tools' colour panel.
-constexpr int kRegisteredCodes[] = {1,   2,   7,   8,   9,   10,  11,  15,  18,  19,  20,  21,  23,  25,  27,
-                                    28,  30,  31,  32,  34,  35,  36,  37,  38,  39,  40,  46,  49,  50,  56,
-                                    57,  58,  59,  60,  61,  62,  64,  67,  71,  72,  73,  75,  76,  77,  78,
-                                    79,  80,  85,  87,  88,  89,  90,  92,  93,  96,  97,  101, 103, 104, 115,
-                                    116, 117, 118, 119, 120, 121, 122, 125, 126, 127, 128, 129, 132, 133, 134,
-                                    136, 137, 138, 139, 143, 144, 145, 148, 149, 152, 155, 156, 157, 159};
+constexpr int kRegisteredCodes[] = {kCanvasNotifyDragFinished,
+                                    kCanvasNotifyPanelApplied,
+                                    kCanvasNotifyToolChanged,
+                                    kLayerNotifyMoved,
+                                    kLayerNotifyVisibility,
+                                    kCanvasNotifyColourPicked,
+                                    kCanvasNotifyLayerChanged,
+                                    kCanvasNotifyApplyToolSettings,
+                                    kCanvasNotifyToolMoved,
+                                    kLayerNotifyNew,
+                                    kLayerNotifyDelete,
+                                    kLayerNotifyDuplicate,
+                                    kOptionsNotifyUnitChanged,
+                                    kCanvasNotifyCropRectangle,
+                                    kCanvasNotifyToolBounds,
+                                    kCanvasNotifyProgress,
+                                    kNotifyCloseDocument,
+                                    kNotifyActivateDocument,
+                                    kLayerNotifyRename,
+                                    kCanvasNotifyPointerMoved,
+                                    kCanvasNotifyPanelChanged,
+                                    kPanelNotifyToolSize,
+                                    kCanvasNotifyStrokePaint,
+                                    kOptionsNotifyTouchPadsChanged,
+                                    kCanvasNotifyWheel,
+                                    kCanvasNotifyImageShown,
+                                    kLayerNotifyFillList,
+                                    kCanvasNotifySelectToolWanted,
+                                    kLayerNotifyMergeDown,
+                                    kCanvasNotifyElementMenu,
+                                    kLayerNotifyBackground,
+                                    kPanelNotifyStrokeKind,
+                                    kNotifyFinishPathTool,
+                                    kRulerNotifyGuidesChanged,
+                                    kNotifyFillRequest,
+                                    kCanvasNotifyFillPaint,
+                                    kCanvasNotifyDeferredCommand,
+                                    kNotifyGalleryArea,
+                                    kLayerNotifyOpacity,
+                                    kLayerNotifyElementMoved,
+                                    kCanvasNotifyCurvedTextPreset,
+                                    kLayerNotifyListSelection,
+                                    kNotifyNewDocument,
+                                    kNotifySelectionChanged,
+                                    kNotifyGalleryChosen,
+                                    kCanvasNotifyScrolled,
+                                    kCanvasNotifyFillSwatches,
+                                    kCanvasNotifyCaretMoved,
+                                    kLayerNotifyLock,
+                                    kLayerNotifyElementVisible,
+                                    kLayerNotifyFillPanel,
+                                    kLayerNotifyElementToLayer,
+                                    kRulerNotifyCentreGuideRemoved,
+                                    kCanvasNotifyBezierOutline,
+                                    kCanvasNotifyToolWidgetDone,
+                                    kCanvasNotifyColourToolWanted,
+                                    kCanvasNotifyPan,
+                                    kCanvasNotifyRotateClosed,
+                                    kCanvasNotifyRotateApplied,
+                                    kElementOptionsNotify,
+                                    kCanvasNotifyMoveElement,
+                                    kCanvasNotifyFlipImage,
+                                    kCanvasNotifyHideElement,
+                                    kCanvasNotifyDuplicateElement,
+                                    kCanvasNotifyDeleteElement,
+                                    kCanvasNotifyToolPress,
+                                    kCanvasNotifyNewBanner,
+                                    kCanvasNotifyToolBox,
+                                    kCanvasNotifyRefreshed,
+                                    kLayerNotifyElementRenamed,
+                                    kLayerNotifyElementMenu,
+                                    kCanvasNotifyMarkedElement,
+                                    kCanvasNotifySearchFocus,
+                                    kSearchFieldChangeCode,
+                                    kSearchFieldTextCode,
+                                    kCanvasNotifyToolUndoAction,
+                                    kLayerNotifyCanvasSize,
+                                    kLayerNotifyBackgroundImage,
+                                    kCanvasNotifyBackgroundPaint,
+                                    kLayerNotifyCopy,
+                                    kLayerNotifyPaste,
+                                    kCanvasNotifyElementRendered,
+                                    kCanvasNotifyFullScreen,
+                                    kCanvasNotifyAltKey,
+                                    kCanvasNotifyBurstEnded,
+                                    kCanvasNotifyPenToolWanted,
+                                    kPanelNotifySelectionBoxes,
+                                    kCanvasNotifyColouriseCommitted,
+                                    kCanvasNotifyStrokeFinished};
 
 // The tool state the panels follow: a press the canvas reports (98). A freehand panel's Apply or Cancel (84)
 // ends at the canvas area, which applies or drops the tool's pending change.
-constexpr int kToolStateCodes[] = {98};
+constexpr int kToolStateCodes[] = {kCanvasNotifyToolState};
 
 // The text panels' pending change goes to the tool when it is a text tool of theirs.
 bool ApplyTextPanels(ToolPanelHost& host, Tool* tool)
@@ -172,15 +256,15 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
                 m_canvas->HandOffs().FreeIfUntaken(colour);
         }
         return;
-    case 2:
+    case kCanvasNotifyPanelApplied:
         // An option panel applied a setting: the selected elements take it, as one undo step.
         if (m_canvas && m_selection.Selected() && IsCanvasTool(m_canvas.get(), m_canvas->GetActiveTool()))
             ApplySettingsToElement(m_canvas->GetActiveTool(), nullptr);
         return;
-    case 18:
+    case kCanvasNotifyToolMoved:
     case kCanvasNotifyToolBounds:
         return;
-    case 23:
+    case kOptionsNotifyUnitChanged:
         if (m_canvasArea)
             m_canvasArea->ApplyRulerSetting();
         break;
@@ -221,17 +305,17 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         if (IsCanvasTool(m_canvas.get(), reinterpret_cast<Tool*>(wparam)))
             OnToolStateNotice(reinterpret_cast<Tool*>(wparam));
         return;
-    case 157: {
+    case kCanvasNotifyColouriseCommitted: {
         auto* tool = reinterpret_cast<Tool*>(wparam);
         if (m_current && IsCanvasTool(m_canvas.get(), tool) && tool->GetKind() == 34)
             ApplyToolChange(tool, true);
         break;
     }
-    case 15:
+    case kCanvasNotifyApplyToolSettings:
         if (IsCanvasTool(m_canvas.get(), reinterpret_cast<Tool*>(wparam)))
             ApplySettingsToElement(reinterpret_cast<Tool*>(wparam), nullptr);
         break;
-    case 77:
+    case kNotifySelectionChanged:
         // The selection changed (the set sends no tool) or a tool's element was selected.
         if (IsCanvasTool(m_canvas.get(), reinterpret_cast<Tool*>(wparam)))
             TakeSettingsFromElement(reinterpret_cast<Tool*>(wparam));
@@ -242,7 +326,7 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         if (SentByThisThread())
             OnObjectToolbarAction(wparam, lparam);
         break;
-    case kNotifyCropRectangle: {
+    case kCanvasNotifyCropRectangle: {
         // The crop tool's rectangle, a block the canvas handed out; it is freed here.
         auto* box = reinterpret_cast<LRectF*>(wparam);
         if (!box || !SentByThisThread() || !m_canvas || !m_canvas->HandOffs().Holds(box))
@@ -256,7 +340,7 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         if (SentByThisThread() && m_canvas && reinterpret_cast<Tool*>(wparam) == m_canvas->ToolWidget())
             ApplyFillOrWand(reinterpret_cast<Tool*>(wparam));
         break;
-    case 125: {
+    case kCanvasNotifyToolBox: {
         const auto* box = reinterpret_cast<const LRectF*>(wparam);
         auto* tool = reinterpret_cast<Tool*>(lparam);
         if (box && SentByThisThread() && IsCanvasTool(m_canvas.get(), tool))
@@ -278,11 +362,11 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
     case kCanvasNotifyScrolled:
         CommitDeferredStroke();
         break;
-    case 93:
+    case kCanvasNotifyBezierOutline:
         if (wparam && lparam && SentByThisThread())
             OnBezierOutline(*reinterpret_cast<const LGdipPath*>(wparam), reinterpret_cast<const wchar_t*>(lparam));
         break;
-    case 73:
+    case kCanvasNotifyCurvedTextPreset:
         ApplyPresetCurvedText(static_cast<int32_t>(wparam));
         break;
     case kNotifyFinishPathTool:
@@ -292,7 +376,7 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
             return;
         FinishPathTool(reinterpret_cast<const wchar_t*>(lparam));
         break;
-    case 35:
+    case kCanvasNotifyPanelChanged:
         // A text panel's change goes into the text tool's element as one step.
         if (EditorTools* tools = Tools();
             tools && m_canvas && ApplyTextPanels(*tools->PanelHost(), m_canvas->GetActiveTool())) {
@@ -313,9 +397,9 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         if (m_canvas)
             m_canvas->Redraw();
         break;
-    case 36:
-    case 58:
-    case 156:
+    case kPanelNotifyToolSize:
+    case kPanelNotifyStrokeKind:
+    case kPanelNotifySelectionBoxes:
         OnBrushPanelValue(code, wparam, lparam);
         break;
     case kCanvasNotifyColourPicked: {
@@ -332,44 +416,44 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         tools->Registry().OnStrokePaintChanged();
         break;
     }
-    case 37:
+    case kCanvasNotifyStrokePaint:
         // The colour panel's stroke paint: the brush and the tool's preview take it.
         if (EditorTools* tools = Tools())
             tools->Registry().OnStrokePaintChanged();
         return;
-    case 62:
+    case kCanvasNotifyFillPaint:
         if (EditorTools* tools = Tools())
             tools->Registry().OnFillPaintChanged();
         break;
-    case 80:
+    case kCanvasNotifyFillSwatches:
         // The Bezier panel's kind: only the pen has a fill.
         if (EditorTools* tools = Tools())
             tools->PanelHost()->EnableColourSwatches(wparam == 1, tools->PanelHost()->StrokeSwatchOn());
         break;
-    case 56:
+    case kCanvasNotifyElementMenu:
         ShowElementMenu(m_canvas ? m_canvas->GetActiveTool() : nullptr);
         break;
-    case 88:
+    case kLayerNotifyElementVisible:
         if (!wparam)
             return;
         ToggleElementVisibility(reinterpret_cast<Element*>(wparam));
         if (lparam == 1 && Tools())
             Tools()->Layers().Refresh(m_selection.CurrentLayer());
         break;
-    case 127: {
+    case kLayerNotifyElementRenamed: {
         const auto* text = reinterpret_cast<const wchar_t*>(lparam);
         if (!wparam || !text || !text[0] || !SentByThisThread())
             return;
         RenameElement(reinterpret_cast<Element*>(wparam), text);
         break;
     }
-    case 128:
+    case kLayerNotifyElementMenu:
         ShowLayerElementMenu(reinterpret_cast<Element*>(wparam));
         break;
-    case 89:
+    case kLayerNotifyFillPanel:
         RelayoutLayerRows(wparam == 1, false);
         break;
-    case 96:
+    case kCanvasNotifyToolWidgetDone:
         RetireToolWidget();
         break;
     case kRulerNotifyGuidesChanged:
@@ -378,12 +462,12 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
     case kCanvasNotifyWheel:
         WheelZoom(static_cast<int>(static_cast<intptr_t>(wparam)));
         break;
-    case 49:
-    case 75:
+    case kCanvasNotifySelectToolWanted:
+    case kLayerNotifyListSelection:
         if (g_toolHooks.selectTool)
             g_toolHooks.selectTool(*this, kCmdSelectTool);
         break;
-    case 155:
+    case kCanvasNotifyPenToolWanted:
         if (g_toolHooks.selectTool)
             g_toolHooks.selectTool(*this, kCmdPenTool);
         break;
@@ -398,7 +482,7 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
             ShowFrameMessage(text, 0);
         break;
     }
-    case 67: {
+    case kNotifyGalleryArea: {
         // The open gallery's area floats over the canvas until it closes; the rectangle is read from
         // the editor's own gallery, never through the message.
         HWND popup = reinterpret_cast<HWND>(wparam);
@@ -410,18 +494,18 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
             m_canvas->AddHintArea(popup, m_gallery->Area());
         return;
     }
-    case 64:
+    case kCanvasNotifyDeferredCommand:
         // A command deferred while the editor was busy: it runs now.
         m_commandBusy = false;
         SendMessageW(Handle(), WM_COMMAND, wparam, 0);
         break;
-    case 78:
+    case kNotifyGalleryChosen:
         SendMessageW(Handle(), WM_COMMAND, wparam, 0);
         break;
-    case 76:
+    case kNotifyNewDocument:
         NewBlankProject();
         break;
-    case 97:
+    case kCanvasNotifyColourToolWanted:
         SendMessageW(Handle(), WM_COMMAND, wparam == 1 ? kCmdFill : kCmdEyedropper, 0);
         break;
     case kRulerNotifyCentreGuideRemoved:
