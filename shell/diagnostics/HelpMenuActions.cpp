@@ -117,14 +117,40 @@ void OpenSuiteLauncher(HWND parent, const wchar_t* category)
     ShowLauncher(parent, category ? category : L"");
 }
 
-bool HandleHelpMenuCommand(int id, HWND owner)
+namespace {
+
+// Who asks: the frame's Help menu, or the editor's second frame window, which takes a few commands of
+// its own (the launcher, close, the home page) and not the menu's others.
+enum class HelpCaller { HelpMenu, MainFrame };
+
+// The help commands of both callers in one place; true when the command is one of the caller's.
+bool RunHelpCommand(int id, HWND owner, HelpCaller caller)
 {
+    const bool menu = caller == HelpCaller::HelpMenu;
     switch (id) {
+    case kCmdLauncher:
+        if (menu)
+            return false;
+        OpenSuiteLauncher(owner, L"Graphics");
+        return true;
+    case kCmdExit:
+        if (menu)
+            return false;
+        if (owner)
+            PostMessageW(owner, WM_CLOSE, 0, 0);
+        return true;
     case kCmdOptionalPrograms:
         ShowOptionalProgramsDialog(owner);
         return true;
     case kCmdCheckForUpdatedVersion:
+        if (!menu)
+            return false;
         CheckForUpdatesInteractive(owner);
+        return true;
+    case kCmdHomePage:
+        if (menu)
+            return false;
+        OpenWebAddress(ProductHomePage());
         return true;
     case kCmdSupportPage:
         OpenWebAddress(ProductSupportPage());
@@ -133,27 +159,39 @@ bool HandleHelpMenuCommand(int id, HWND owner)
         OpenSuggestionsPage();
         return true;
     case kCmdSendBugReport:
-        OpenProblemReportPage();
+        // The second frame window sends the installation id as stored.
+        if (menu)
+            OpenProblemReportPage();
+        else
+            OpenProblemReportPageAsStored();
         return true;
     case kCmdMakerHomePage:
         OpenMakerPage(L"+index");
         return true;
     case kCmdSignUpToNewsletter:
+        if (!menu)
+            return false;
         OpenNewsletterPage();
         return true;
     case kCmdBetaNotice:
         ShowReleaseNotice(owner);
         return true;
     case kCmdGraphicsSoftwareCatalog:
+        if (!menu)
+            return false;
         OpenWebAddress(MakerGraphicsCatalogPage());
         return true;
     case kCmdCommunityForum:
         OpenWebAddress(ProductForumPage());
         return true;
     case kCmdLikeOnFacebook:
+        if (!menu)
+            return false;
         OpenWebAddress(MakerFacebookPage());
         return true;
     case kCmdFollowOnTwitter:
+        if (!menu)
+            return false;
         OpenWebAddress(MakerTwitterPage());
         return true;
     case kCmdAbout:
@@ -164,44 +202,14 @@ bool HandleHelpMenuCommand(int id, HWND owner)
     }
 }
 
+} // namespace
+
+bool HandleHelpMenuCommand(int id, HWND owner)
+{
+    return RunHelpCommand(id, owner, HelpCaller::HelpMenu);
+}
+
 bool HandleMainFrameCommand(int id, HWND frame)
 {
-    switch (id) {
-    case 98:
-        OpenSuiteLauncher(frame, L"Graphics");
-        return true;
-    case 801:
-        if (frame)
-            PostMessageW(frame, WM_CLOSE, 0, 0);
-        return true;
-    case kCmdOptionalPrograms:
-        ShowOptionalProgramsDialog(frame);
-        return true;
-    case kCmdHomePage:
-        OpenWebAddress(ProductHomePage());
-        return true;
-    case kCmdSupportPage:
-        OpenWebAddress(ProductSupportPage());
-        return true;
-    case kCmdSendImprovementSuggestion:
-        OpenSuggestionsPage();
-        return true;
-    case kCmdSendBugReport:
-        OpenProblemReportPageAsStored();
-        return true;
-    case kCmdMakerHomePage:
-        OpenMakerPage(L"+index");
-        return true;
-    case kCmdBetaNotice:
-        ShowReleaseNotice(frame);
-        return true;
-    case kCmdCommunityForum:
-        OpenWebAddress(ProductForumPage());
-        return true;
-    case kCmdAbout:
-        ShowAboutWindow(frame);
-        return true;
-    default:
-        return false;
-    }
+    return RunHelpCommand(id, frame, HelpCaller::MainFrame);
 }
