@@ -16,6 +16,7 @@
 #include "shell/commands/CommandUsageNames.h"
 #include "shell/commands/EffectCommands.h"
 #include "shell/diagnostics/WebLinks.h"
+#include "shell/options/OptionsSheet.h"
 #include "shell/recent/RecentFiles.h"
 #include "shell/settings/OptionSettings.h"
 #include "shell/diagnostics/WebPages.h"
@@ -227,7 +228,7 @@ void EditorWindow::RunCommand(int id, int source)
     case kCmdEnableRulers: {
         const bool shown = ReadSettingInt(L"Options", L"RulerDisplay", 1) != 0;
         WriteSettingInt(L"Options", L"RulerDisplay", shown ? 0 : 1);
-        OnCanvasNotification(23, 0, 0);
+        OnCanvasNotification(kOptionsNotifyUnitChanged, 0, 0);
         CommitEdit();
         return;
     }
