@@ -37,6 +37,7 @@ class OptionsTabletInput;
 struct OptionsProjectFigures;
 class CanvasView;
 class EditablePath;
+class EditorController;
 class EditorTools;
 class Element;
 class EditorWindow;
@@ -89,6 +90,14 @@ BrushSizeStepHook SetBrushSizeStepHook(BrushSizeStepHook hook);
 bool IsEditingText(const Tool* tool);
 
 class EditorWindow : public AppMainWindow, public FrameKeyboardHandler, public EditCycleHost {
+    // The controllers act on the editor for their concern.
+    friend class ToolController;
+    friend class DocumentController;
+    friend class ElementController;
+    friend class ClipboardController;
+    friend class ViewController;
+    friend class CommandBarController;
+
 public:
     EditorWindow();
     ~EditorWindow() override;
@@ -472,6 +481,13 @@ public:
     // (122), the pending current layer (126), element renders (129, 145),
     // the feature search (132 to 134), a tool's undo action (136) and the background paint (139).
     LayerNoteResult OnCanvasActionNotification(int code, WPARAM wparam, LPARAM lparam);
+    // The rest of the codes by concern: the drawing tools', the tool panels', the selected elements', the view's and the
+    // documents' (EditorNotifications.cpp).
+    LayerNoteResult OnToolNotification(int code, WPARAM wparam, LPARAM lparam);
+    LayerNoteResult OnToolPanelNotification(int code, WPARAM wparam, LPARAM lparam);
+    LayerNoteResult OnElementNotification(int code, WPARAM wparam, LPARAM lparam);
+    LayerNoteResult OnViewNotification(int code, WPARAM wparam, LPARAM lparam);
+    LayerNoteResult OnDocumentNotification(int code, WPARAM wparam, LPARAM lparam);
     // The layer the canvas area makes current at the next notification 126 (null: none).
     void SetPendingCurrentLayer(Layer* layer) { m_pendingCurrentLayer = layer; }
     Layer* PendingCurrentLayer() const { return m_pendingCurrentLayer; }
@@ -612,7 +628,7 @@ public:
     Layer* KeptLayer() const { return m_keptLayer.get(); }
 
     // --- document commands (shell/documents/) ---
-    // The clipboard, close, sharing and tracing commands; false for any other id.
+    // The close, sharing and tracing commands; false for any other id.
     bool RunDocumentCommand(int id);
     // Sharing the project rendered as a JPEG (2120, 2122, 2123): the progress window, the service's
     // sign-in ("Authorization Failed"), the picture ("Processing Image Failed."), the upload ("Upload
@@ -807,6 +823,8 @@ private:
     bool m_recoveryAsked = false;
     int m_lastStrokeCommand =
             kCmdPencil; // the Home tab's Pen runs the stroke tool chosen last (2215 once the bar is made)
+    // One controller per concern; RunCommand looks a command up in their tables.
+    std::vector<std::unique_ptr<EditorController>> m_controllers;
 };
 
 // The name of a new unsaved project into a 260-character buffer: "Untitled"; with the feature "HAgb"

@@ -29,28 +29,7 @@ constexpr int32_t kImageToolKind = 11;
 
 bool EditorWindow::RunDocumentCommand(int id)
 {
-    Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
     switch (id) {
-    case kCmdCut:
-    case kCmdCutAllLayers:
-        Cut(id == kCmdCutAllLayers);
-        return true;
-    case kCmdCopy:
-    case kCmdCopyAllLayers:
-        Copy(id == kCmdCopyAllLayers);
-        return true;
-    case kCmdCopyEffects:
-        CopyEffects(tool);
-        return true;
-    case kCmdPaste:
-        Paste();
-        return true;
-    case kCmdPasteEffects:
-        PasteEffects();
-        return true;
-    case kCmdDelete:
-        DeleteElements();
-        return true;
     case kCmdClose:
         if (m_current)
             CloseDocument(m_current);

@@ -199,39 +199,26 @@ void EditorWindow::WheelZoom(int notches)
     ZoomBy(::WheelZoom(percent, notches));
 }
 
-void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
+// The drawing tools' notifications: drags and strokes, the tools' changes and their paths.
+EditorWindow::LayerNoteResult EditorWindow::OnToolNotification(int code, WPARAM wparam, LPARAM lparam)
 {
-    if (!IsCanvasNotificationCode(code))
-        return;
-    LayerNoteResult handled = OnLayerNotification(code, wparam, lparam);
-    if (handled == LayerNoteResult::NotMine)
-        handled = OnCanvasActionNotification(code, wparam, lparam);
-    switch (handled) {
-    case LayerNoteResult::Refresh:
-        RefreshCommandStates();
-        return;
-    case LayerNoteResult::Quiet:
-        return;
-    case LayerNoteResult::NotMine:
-        break;
-    }
     switch (code) {
     case kCanvasNotifyDragFinished: {
         auto* path = reinterpret_cast<EditablePath*>(wparam);
         // Only a path this thread's canvas handed over, sent from this thread.
         if (!SentByThisThread() || !m_canvas)
-            return;
+            return LayerNoteResult::Quiet;
         if (lparam != 0) {
             // The pixel brush: the cells of the canvas's own painter, nothing else.
             if (path && m_canvas->HandOffs().Take(path))
                 delete path;
             if (lparam != reinterpret_cast<LPARAM>(&m_canvas->PixelPainter()) || !m_current)
-                return;
+                return LayerNoteResult::Quiet;
             CreatePixelArtElement(m_canvas->PixelPainter().head, 1);
             break;
         }
         if (!m_canvas->HandOffs().Take(path))
-            return;
+            return LayerNoteResult::Quiet;
         CreateFromDrag(path, nullptr, true);
         break;
     }
@@ -239,7 +226,7 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         auto* path = reinterpret_cast<EditablePath*>(wparam);
         auto* mirrored = reinterpret_cast<EditablePath*>(lparam);
         if (!m_canvas || !m_canvas->HandOffs().Take(path))
-            return;
+            return LayerNoteResult::Quiet;
         if (mirrored && !m_canvas->HandOffs().Take(mirrored))
             mirrored = nullptr;
         CreateFromDrag(path, mirrored, false);
@@ -255,38 +242,11 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
             if (m_canvas->HandOffs().Holds(colour))
                 m_canvas->HandOffs().FreeIfUntaken(colour);
         }
-        return;
-    case kCanvasNotifyPanelApplied:
-        // An option panel applied a setting: the selected elements take it, as one undo step.
-        if (m_canvas && m_selection.Selected() && IsCanvasTool(m_canvas.get(), m_canvas->GetActiveTool()))
-            ApplySettingsToElement(m_canvas->GetActiveTool(), nullptr);
-        return;
-    case kCanvasNotifyToolMoved:
-    case kCanvasNotifyToolBounds:
-        return;
-    case kOptionsNotifyUnitChanged:
-        if (m_canvasArea)
-            m_canvasArea->ApplyRulerSetting();
-        break;
-    case kCanvasNotifyProgress:
-        SetProgress(static_cast<double>(static_cast<unsigned>(wparam)) / 1000.0);
-        break;
-    case kNotifyCloseDocument:
-        CloseDocument(reinterpret_cast<ProjectDocument*>(wparam));
-        break;
-    case kNotifyActivateDocument:
-        for (ProjectDocument* document = m_documents; document; document = document->next) {
-            if (document == reinterpret_cast<ProjectDocument*>(wparam)) {
-                if (document != m_current)
-                    ActivateProject(document);
-                break;
-            }
-        }
-        break;
+        return LayerNoteResult::Quiet;
     case kCanvasNotifyToolChanged: {
         auto* tool = reinterpret_cast<Tool*>(wparam);
         if (!IsCanvasTool(m_canvas.get(), tool))
-            return;
+            return LayerNoteResult::Quiet;
         const int32_t kind = tool->GetKind();
         if (kind == kBezierToolKind || kind == kPolylineToolKind) {
             // The path tools keep their path: their panel follows the anchors, Undo its caption.
@@ -295,7 +255,7 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
             break;
         }
         if (kind == kSelectionWidgetKind || kind == kCanvasSelectToolKind)
-            return;
+            return LayerNoteResult::Quiet;
         ApplyToolChange(tool, lparam == 1);
         PlaceObjectToolbar();
         break;
@@ -304,7 +264,7 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         // The host's own 98 (its selection changed) names no tool and is passed over.
         if (IsCanvasTool(m_canvas.get(), reinterpret_cast<Tool*>(wparam)))
             OnToolStateNotice(reinterpret_cast<Tool*>(wparam));
-        return;
+        return LayerNoteResult::Quiet;
     case kCanvasNotifyColouriseCommitted: {
         auto* tool = reinterpret_cast<Tool*>(wparam);
         if (m_current && IsCanvasTool(m_canvas.get(), tool) && tool->GetKind() == 34)
@@ -315,27 +275,6 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         if (IsCanvasTool(m_canvas.get(), reinterpret_cast<Tool*>(wparam)))
             ApplySettingsToElement(reinterpret_cast<Tool*>(wparam), nullptr);
         break;
-    case kNotifySelectionChanged:
-        // The selection changed (the set sends no tool) or a tool's element was selected.
-        if (IsCanvasTool(m_canvas.get(), reinterpret_cast<Tool*>(wparam)))
-            TakeSettingsFromElement(reinterpret_cast<Tool*>(wparam));
-        PlaceObjectToolbar();
-        break;
-    case kElementOptionsNotify:
-        // Only the editor's own toolbar, on this thread, hands over a message text.
-        if (SentByThisThread())
-            OnObjectToolbarAction(wparam, lparam);
-        break;
-    case kCanvasNotifyCropRectangle: {
-        // The crop tool's rectangle, a block the canvas handed out; it is freed here.
-        auto* box = reinterpret_cast<LRectF*>(wparam);
-        if (!box || !SentByThisThread() || !m_canvas || !m_canvas->HandOffs().Holds(box))
-            return;
-        const LRectF crop = *box;
-        m_canvas->HandOffs().FreeIfUntaken(box);
-        CropToRectangle(crop.left, crop.top, crop.right, crop.bottom);
-        break;
-    }
     case kNotifyFillRequest:
         if (SentByThisThread() && m_canvas && reinterpret_cast<Tool*>(wparam) == m_canvas->ToolWidget())
             ApplyFillOrWand(reinterpret_cast<Tool*>(wparam));
@@ -351,7 +290,7 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         // A burst of strokes ended: an erasing one is rendered; otherwise the tools are rebuilt and the
         // layer's cached drawing is made again with the next render.
         if (!wparam)
-            return;
+            return LayerNoteResult::Quiet;
         if (lparam == 1) {
             CommitEdit();
         } else {
@@ -373,9 +312,19 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         // The path tool's path becomes an element of the kind: only the path tools' own kind texts, sent
         // from this thread.
         if (wparam != 0 || !SentByThisThread() || !IsPathToolKind(reinterpret_cast<const void*>(lparam)))
-            return;
+            return LayerNoteResult::Quiet;
         FinishPathTool(reinterpret_cast<const wchar_t*>(lparam));
         break;
+    default:
+        return LayerNoteResult::NotMine;
+    }
+    return LayerNoteResult::Refresh;
+}
+
+// The tool panels' notifications: their values and paints, and the tools they ask for.
+EditorWindow::LayerNoteResult EditorWindow::OnToolPanelNotification(int code, WPARAM wparam, LPARAM lparam)
+{
+    switch (code) {
     case kCanvasNotifyPanelChanged:
         // A text panel's change goes into the text tool's element as one step.
         if (EditorTools* tools = Tools();
@@ -420,7 +369,7 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         // The colour panel's stroke paint: the brush and the tool's preview take it.
         if (EditorTools* tools = Tools())
             tools->Registry().OnStrokePaintChanged();
-        return;
+        return LayerNoteResult::Quiet;
     case kCanvasNotifyFillPaint:
         if (EditorTools* tools = Tools())
             tools->Registry().OnFillPaintChanged();
@@ -430,37 +379,8 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         if (EditorTools* tools = Tools())
             tools->PanelHost()->EnableColourSwatches(wparam == 1, tools->PanelHost()->StrokeSwatchOn());
         break;
-    case kCanvasNotifyElementMenu:
-        ShowElementMenu(m_canvas ? m_canvas->GetActiveTool() : nullptr);
-        break;
-    case kLayerNotifyElementVisible:
-        if (!wparam)
-            return;
-        ToggleElementVisibility(reinterpret_cast<Element*>(wparam));
-        if (lparam == 1 && Tools())
-            Tools()->Layers().Refresh(m_selection.CurrentLayer());
-        break;
-    case kLayerNotifyElementRenamed: {
-        const auto* text = reinterpret_cast<const wchar_t*>(lparam);
-        if (!wparam || !text || !text[0] || !SentByThisThread())
-            return;
-        RenameElement(reinterpret_cast<Element*>(wparam), text);
-        break;
-    }
-    case kLayerNotifyElementMenu:
-        ShowLayerElementMenu(reinterpret_cast<Element*>(wparam));
-        break;
-    case kLayerNotifyFillPanel:
-        RelayoutLayerRows(wparam == 1, false);
-        break;
     case kCanvasNotifyToolWidgetDone:
         RetireToolWidget();
-        break;
-    case kRulerNotifyGuidesChanged:
-        StoreRulerGuides(lparam == 1);
-        break;
-    case kCanvasNotifyWheel:
-        WheelZoom(static_cast<int>(static_cast<intptr_t>(wparam)));
         break;
     case kCanvasNotifySelectToolWanted:
     case kLayerNotifyListSelection:
@@ -470,6 +390,72 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
     case kCanvasNotifyPenToolWanted:
         if (g_toolHooks.selectTool)
             g_toolHooks.selectTool(*this, kCmdPenTool);
+        break;
+    case kCanvasNotifyColourToolWanted:
+        SendMessageW(Handle(), WM_COMMAND, wparam == 1 ? kCmdFill : kCmdEyedropper, 0);
+        break;
+    case kCanvasNotifyToolPress:
+        // The floating tool window follows the tools; nothing else changed.
+        FollowToolsWithObjectToolbar(wparam == 1);
+        return LayerNoteResult::Quiet;
+    default:
+        return LayerNoteResult::NotMine;
+    }
+    return LayerNoteResult::Refresh;
+}
+
+// The selected elements' notifications: settings, the selection, the element menus and rows, the crop.
+EditorWindow::LayerNoteResult EditorWindow::OnElementNotification(int code, WPARAM wparam, LPARAM lparam)
+{
+    switch (code) {
+    case kCanvasNotifyPanelApplied:
+        // An option panel applied a setting: the selected elements take it, as one undo step.
+        if (m_canvas && m_selection.Selected() && IsCanvasTool(m_canvas.get(), m_canvas->GetActiveTool()))
+            ApplySettingsToElement(m_canvas->GetActiveTool(), nullptr);
+        return LayerNoteResult::Quiet;
+    case kNotifySelectionChanged:
+        // The selection changed (the set sends no tool) or a tool's element was selected.
+        if (IsCanvasTool(m_canvas.get(), reinterpret_cast<Tool*>(wparam)))
+            TakeSettingsFromElement(reinterpret_cast<Tool*>(wparam));
+        PlaceObjectToolbar();
+        break;
+    case kElementOptionsNotify:
+        // Only the editor's own toolbar, on this thread, hands over a message text.
+        if (SentByThisThread())
+            OnObjectToolbarAction(wparam, lparam);
+        break;
+    case kCanvasNotifyCropRectangle: {
+        // The crop tool's rectangle, a block the canvas handed out; it is freed here.
+        auto* box = reinterpret_cast<LRectF*>(wparam);
+        if (!box || !SentByThisThread() || !m_canvas || !m_canvas->HandOffs().Holds(box))
+            return LayerNoteResult::Quiet;
+        const LRectF crop = *box;
+        m_canvas->HandOffs().FreeIfUntaken(box);
+        CropToRectangle(crop.left, crop.top, crop.right, crop.bottom);
+        break;
+    }
+    case kCanvasNotifyElementMenu:
+        ShowElementMenu(m_canvas ? m_canvas->GetActiveTool() : nullptr);
+        break;
+    case kLayerNotifyElementVisible:
+        if (!wparam)
+            return LayerNoteResult::Quiet;
+        ToggleElementVisibility(reinterpret_cast<Element*>(wparam));
+        if (lparam == 1 && Tools())
+            Tools()->Layers().Refresh(m_selection.CurrentLayer());
+        break;
+    case kLayerNotifyElementRenamed: {
+        const auto* text = reinterpret_cast<const wchar_t*>(lparam);
+        if (!wparam || !text || !text[0] || !SentByThisThread())
+            return LayerNoteResult::Quiet;
+        RenameElement(reinterpret_cast<Element*>(wparam), text);
+        break;
+    }
+    case kLayerNotifyElementMenu:
+        ShowLayerElementMenu(reinterpret_cast<Element*>(wparam));
+        break;
+    case kLayerNotifyFillPanel:
+        RelayoutLayerRows(wparam == 1, false);
         break;
     case kCanvasNotifyLayerMessage: {
         // A balloon at the current layer's row; the message bar while the layers panel shows none.
@@ -482,32 +468,44 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
             ShowFrameMessage(text, 0);
         break;
     }
+    default:
+        return LayerNoteResult::NotMine;
+    }
+    return LayerNoteResult::Refresh;
+}
+
+// The view's notifications: rulers and guides, zoom, progress, panning, the command bar's key tips, full screen.
+EditorWindow::LayerNoteResult EditorWindow::OnViewNotification(int code, WPARAM wparam, LPARAM lparam)
+{
+    switch (code) {
+    case kCanvasNotifyToolMoved:
+    case kCanvasNotifyToolBounds:
+        return LayerNoteResult::Quiet;
+    case kOptionsNotifyUnitChanged:
+        if (m_canvasArea)
+            m_canvasArea->ApplyRulerSetting();
+        break;
+    case kCanvasNotifyProgress:
+        SetProgress(static_cast<double>(static_cast<unsigned>(wparam)) / 1000.0);
+        break;
+    case kRulerNotifyGuidesChanged:
+        StoreRulerGuides(lparam == 1);
+        break;
+    case kCanvasNotifyWheel:
+        WheelZoom(static_cast<int>(static_cast<intptr_t>(wparam)));
+        break;
     case kNotifyGalleryArea: {
         // The open gallery's area floats over the canvas until it closes; the rectangle is read from
         // the editor's own gallery, never through the message.
         HWND popup = reinterpret_cast<HWND>(wparam);
         if (!m_canvas || !popup)
-            return;
+            return LayerNoteResult::Quiet;
         if (!lparam)
             m_canvas->RemoveHintArea(popup);
         else if (m_gallery && m_gallery->Handle() == popup)
             m_canvas->AddHintArea(popup, m_gallery->Area());
-        return;
+        return LayerNoteResult::Quiet;
     }
-    case kCanvasNotifyDeferredCommand:
-        // A command deferred while the editor was busy: it runs now.
-        m_commandBusy = false;
-        SendMessageW(Handle(), WM_COMMAND, wparam, 0);
-        break;
-    case kNotifyGalleryChosen:
-        SendMessageW(Handle(), WM_COMMAND, wparam, 0);
-        break;
-    case kNotifyNewDocument:
-        NewBlankProject();
-        break;
-    case kCanvasNotifyColourToolWanted:
-        SendMessageW(Handle(), WM_COMMAND, wparam == 1 ? kCmdFill : kCmdEyedropper, 0);
-        break;
     case kRulerNotifyCentreGuideRemoved:
         // The Mirror button shows whether a centre guide still mirrors the drawing.
         if (m_canvas)
@@ -525,17 +523,69 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         if (LTabbedToolBar* bar = ToolBar())
             bar->SetAltGesture(wparam == 1);
         break;
-    case kCanvasNotifyToolPress:
-        // The floating tool window follows the tools; nothing else changed.
-        FollowToolsWithObjectToolbar(wparam == 1);
-        return;
     case kCanvasNotifyFullScreen:
         ShowCanvasTip(nullptr, nullptr);
         SendMessageW(Handle(), WM_COMMAND, kCmdViewFullscreen, 0);
         break;
     default:
-        // Codes whose operations come with later parts of the editor: nothing yet.
+        return LayerNoteResult::NotMine;
+    }
+    return LayerNoteResult::Refresh;
+}
+
+// The documents' notifications: the tab strip, the galleries' and the deferred commands.
+EditorWindow::LayerNoteResult EditorWindow::OnDocumentNotification(int code, WPARAM wparam, LPARAM lparam)
+{
+    (void)lparam;
+    switch (code) {
+    case kNotifyCloseDocument:
+        CloseDocument(reinterpret_cast<ProjectDocument*>(wparam));
         break;
+    case kNotifyActivateDocument:
+        for (ProjectDocument* document = m_documents; document; document = document->next) {
+            if (document == reinterpret_cast<ProjectDocument*>(wparam)) {
+                if (document != m_current)
+                    ActivateProject(document);
+                break;
+            }
+        }
+        break;
+    case kCanvasNotifyDeferredCommand:
+        // A command deferred while the editor was busy: it runs now.
+        m_commandBusy = false;
+        SendMessageW(Handle(), WM_COMMAND, wparam, 0);
+        break;
+    case kNotifyGalleryChosen:
+        SendMessageW(Handle(), WM_COMMAND, wparam, 0);
+        break;
+    case kNotifyNewDocument:
+        NewBlankProject();
+        break;
+    default:
+        return LayerNoteResult::NotMine;
+    }
+    return LayerNoteResult::Refresh;
+}
+
+void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
+{
+    if (!IsCanvasNotificationCode(code))
+        return;
+    // The first handler that takes the code acts on it; a code none takes (its operations come with later
+    // parts of the editor) still refreshes the command states.
+    using Handler = LayerNoteResult (EditorWindow::*)(int code, WPARAM wparam, LPARAM lparam);
+    static const Handler handlers[] = {
+            &EditorWindow::OnLayerNotification,    &EditorWindow::OnCanvasActionNotification,
+            &EditorWindow::OnToolNotification,     &EditorWindow::OnToolPanelNotification,
+            &EditorWindow::OnElementNotification,  &EditorWindow::OnViewNotification,
+            &EditorWindow::OnDocumentNotification,
+    };
+    for (Handler handler : handlers) {
+        const LayerNoteResult result = (this->*handler)(code, wparam, lparam);
+        if (result == LayerNoteResult::Quiet)
+            return;
+        if (result == LayerNoteResult::Refresh)
+            break;
     }
     RefreshCommandStates();
 }

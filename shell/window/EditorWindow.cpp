@@ -24,6 +24,7 @@
 #include "shell/MenuSearchEntries.h"
 #include "shell/ShellStubs.h"
 #include "shell/commands/CommandTables.h"
+#include "shell/controllers/EditorControllers.h"
 #include "shell/options/OptionsSheet.h"
 #include "tools/ToolCommands.h"
 #include "shell/welcome/WelcomeOverlay.h"
@@ -44,6 +45,12 @@
 EditorWindow::EditorWindow()
 {
     InitPhotoSharingCredentials(m_photoCredentials);
+    m_controllers.push_back(std::make_unique<CommandBarController>(*this));
+    m_controllers.push_back(std::make_unique<ViewController>(*this));
+    m_controllers.push_back(std::make_unique<DocumentController>(*this));
+    m_controllers.push_back(std::make_unique<ElementController>(*this));
+    m_controllers.push_back(std::make_unique<ClipboardController>(*this));
+    m_controllers.push_back(std::make_unique<ToolController>(*this));
     SetCommandTarget(this);
     SetKeyboardHandler(this);
     m_cycle.reset(new (std::nothrow) EditCycle(*this));

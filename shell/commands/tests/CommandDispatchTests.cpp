@@ -14,12 +14,14 @@
 #include "shell/EditorTools.h"
 #include "shell/commands/CommandStubTable.h"
 #include "shell/commands/CommandUsageNames.h"
+#include "shell/controllers/EditorControllers.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
 #include "ui/skin/LFrameCaptionHandler.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -409,4 +411,34 @@ TEST_F(ToolTipFrameTest, ShapeAndKnifeTipsShowOncePerRun)
     Command(kCmdDeleteLayer);
     Command(kCmdKnife);
     EXPECT_STREQ(kCommandNotBuiltText, editor.LastHint());
+}
+
+// The controllers' tables are disjoint: a command id is taken by one row of one controller, so the order
+// in which the editor asks them never matters.
+TEST(EditorControllerTables, EveryCommandHasOneRow)
+{
+    EditorWindow editor;
+    const ToolController tools(editor);
+    const DocumentController documents(editor);
+    const ElementController elements(editor);
+    const ClipboardController clipboard(editor);
+    const ViewController view(editor);
+    const CommandBarController bar(editor);
+    const EditorController* controllers[] = {&tools, &documents, &elements, &clipboard, &view, &bar};
+    std::set<int> taken;
+    for (const EditorController* controller : controllers) {
+        size_t count = 0;
+        const CommandRow* rows = controller->Rows(count);
+        ASSERT_GT(count, 0u);
+        for (size_t i = 0; i < count; ++i) {
+            ASSERT_LE(rows[i].first, rows[i].last);
+            ASSERT_NE(nullptr, rows[i].run);
+            for (int id = rows[i].first; id <= rows[i].last; ++id)
+                EXPECT_TRUE(taken.insert(id).second) << "command " << id << " has a second row";
+        }
+    }
+    EXPECT_NE(nullptr, documents.FindRow(kCmdNewProject));
+    EXPECT_EQ(nullptr, documents.FindRow(kCmdCut));
+    EXPECT_NE(nullptr, clipboard.FindRow(kCmdCut));
+    EXPECT_NE(nullptr, view.FindRow(kCmdZoom200)); // inside the menu's zoom range
 }
