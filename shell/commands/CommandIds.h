@@ -261,6 +261,17 @@ constexpr int kCmdStartTemplateWizard = 2102;  // "Template Wizard"
 // The numbered ranges: the n-th entry is the first id + n.
 constexpr int kCmdWatermarkRecentFirst = 2150; // "Watermark" > the recent pictures, 2150 to 2159
 constexpr int kCmdWatermarkRecentLast = 2159;
+// The preset and numbered entries: the n-th entry of a range is its first id + n.
+constexpr int kCmdCallToActionFirst = 3001; // "Click to Action Buttons", 3001 to 3027
+constexpr int kCmdPresetTextFirst = 3101;   // "Preset texts", 3101 to 3108
+constexpr int kCmdShapeButtonFirst = 3201;  // "Preset Shape Buttons", 3201 to 3220
+constexpr int kCmdBannerSizeFirst = 3301;   // "Preset Banner Project Sizes", 3301 to 3325
+constexpr int kCmdEditMemberFirst = 3400;   // the canvas menu's "Edit" submenu, 3400 and up
+constexpr int kCmdPresetBrushFirst = 3401;  // "Preset Brushes", 3401 to 3410
+constexpr int kCmdEditorRecentFirst = 3501; // the editor's recent files, 3501 to 3510
+constexpr int kCmdShapeFirst = 3601;        // "Shapes", 3601 to 3620
+constexpr int kCmdElementStyleFirst = 3700; // the blend modes "None" to "Dodge", then the plain mix: 3700 to 3710
+constexpr int kCmdAspectRatioFirst = 3800;  // the aspect ratios, 3800 to 3811
 // The bar's tabs.
 constexpr int kCmdHomeTab = 7101;
 constexpr int kCmdSelectTab = 7102;

@@ -75,7 +75,7 @@ protected:
     // A rectangle from (40, 40) to (140, 100) in canvas units; its tool is current.
     Element* DrawRectangle()
     {
-        SendMessageW(window, WM_COMMAND, 2289, 0);
+        SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
         DragOnCanvas(40, 40, 140, 100);
         if (!shelltest::PumpUntil([this] { return Layer0()->elements != nullptr; }))
             return nullptr;
@@ -176,9 +176,9 @@ TEST_F(CanvasActionTest, TheRotateButtonIsUncheckedAndOnlyASelectedPictureFlips)
 {
     LTabbedToolBar* bar = editor.ToolBar();
     ASSERT_NE(nullptr, bar);
-    bar->SetCommandChecked(2185, true);
+    bar->SetCommandChecked(kCmdRotate, true);
     Notify(kCanvasNotifyRotateClosed, 0, 0);
-    EXPECT_FALSE(bar->IsCommandChecked(2185));
+    EXPECT_FALSE(bar->IsCommandChecked(kCmdRotate));
 
     // A rectangle is no picture: nothing is recorded.
     ASSERT_NE(nullptr, DrawRectangle());
@@ -259,8 +259,8 @@ TEST_F(CanvasActionTest, TheRendersOfTheMarkedOrQueuedElementAreMadeAgainOnTheCu
 TEST_F(CanvasActionTest, TheToolHintIsShownAndAnEditedTextStopsEditing)
 {
     // The Line tool's button hint.
-    SendMessageW(window, WM_COMMAND, 2054, 0);
-    ASSERT_EQ(2054, ToolCommandFromKey(editor.CurrentToolKey()));
+    SendMessageW(window, WM_COMMAND, kCmdLine, 0);
+    ASSERT_EQ(kCmdLine, ToolCommandFromKey(editor.CurrentToolKey()));
     Notify(kCanvasNotifySearchFocus, 1, 0);
     ASSERT_NE(nullptr, editor.LastHint());
     EXPECT_STREQ(L"Draw a line", editor.LastHint());
@@ -318,7 +318,7 @@ TEST_F(CanvasActionTest, TheSelectedElementMovesAPlaceHidesDuplicatesAndGoesOnly
 {
     Element* back = DrawRectangle();
     ASSERT_NE(nullptr, back);
-    SendMessageW(window, WM_COMMAND, 2289, 0);
+    SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
     DragOnCanvas(200, 40, 300, 100);
     ASSERT_TRUE(shelltest::PumpUntil([this, back] { return back->next != nullptr; }));
     Settled();
@@ -436,7 +436,7 @@ TEST_F(CanvasActionTest, AnElementMovedInTheLayersPanelRendersTheBlendedElements
     ASSERT_TRUE(Settled());
     Element* back = DrawRectangle();
     ASSERT_NE(nullptr, back);
-    SendMessageW(window, WM_COMMAND, 2289, 0);
+    SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
     DragOnCanvas(200, 40, 300, 100);
     ASSERT_TRUE(shelltest::PumpUntil([back] { return back->next != nullptr; }));
     Settled();
@@ -455,7 +455,7 @@ TEST_F(CanvasActionTest, AnElementMovedInTheLayersPanelRendersTheBlendedElements
 TEST_F(CanvasActionTest, ASettingsChangeRebuildsTheToolsPreview)
 {
     ASSERT_TRUE(Settled());
-    SendMessageW(window, WM_COMMAND, 2289, 0);
+    SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
     // A stale preview goes: the rectangle tool's is made again from the settings.
     editor.Canvas()->SetPreviewElement(new LayerTestElement(1));
     Notify(kCanvasNotifyPanelChanged, 0, 0);
@@ -465,11 +465,11 @@ TEST_F(CanvasActionTest, ASettingsChangeRebuildsTheToolsPreview)
 TEST_F(CanvasActionTest, ACommandDeferredWhileBusyRunsOn64)
 {
     ASSERT_TRUE(Settled());
-    ASSERT_NE(2054, ToolCommandFromKey(editor.CurrentToolKey()));
+    ASSERT_NE(kCmdLine, ToolCommandFromKey(editor.CurrentToolKey()));
     editor.SetCommandBusy(true);
-    SendMessageW(window, WM_COMMAND, 2054, 0);
-    EXPECT_NE(2054, ToolCommandFromKey(editor.CurrentToolKey()));
-    Notify(kCanvasNotifyDeferredCommand, 2054, 0);
+    SendMessageW(window, WM_COMMAND, kCmdLine, 0);
+    EXPECT_NE(kCmdLine, ToolCommandFromKey(editor.CurrentToolKey()));
+    Notify(kCanvasNotifyDeferredCommand, kCmdLine, 0);
     EXPECT_FALSE(editor.IsCommandBusy());
-    EXPECT_EQ(2054, ToolCommandFromKey(editor.CurrentToolKey()));
+    EXPECT_EQ(kCmdLine, ToolCommandFromKey(editor.CurrentToolKey()));
 }

@@ -568,7 +568,7 @@ TEST_F(ElementChangeTest, AGroupsEditEntryMakesItsMemberTheOneEditedAlone)
     };
     const std::wstring keyBefore = toolKey();
 
-    SendMessageW(editor.Handle(), WM_COMMAND, 3401, 0);
+    SendMessageW(editor.Handle(), WM_COMMAND, kCmdPresetBrushFirst, 0);
     Tool* current = editor.Canvas()->CurrentTool();
     EXPECT_EQ(members[1], current);
     EXPECT_TRUE(current && current->IsGroupMemberEdit());

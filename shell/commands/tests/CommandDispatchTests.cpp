@@ -175,7 +175,7 @@ TEST_F(CommandFrameTest, CommandsRunThroughTheTableOrSaySoInTheMessageBar)
     EXPECT_FLOAT_EQ(editor.Canvas()->Zoom(), 4.0f);
     Command(kCmdZoom1600); // Zoom 1600%
     EXPECT_FLOAT_EQ(editor.Canvas()->Zoom(), 16.0f);
-    for (int stub : {kCmdDeleteLayer, kCmdChangeColor, 3450}) {
+    for (int stub : {kCmdDeleteLayer, kCmdChangeColor, kCmdEditMemberFirst + 50}) {
         SCOPED_TRACE(stub);
         ASSERT_TRUE(IsStubCommand(stub));
         editor.MessageBar()->Show(L"", nullptr, 0, nullptr, 0, -1);

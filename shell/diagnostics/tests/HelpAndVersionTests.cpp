@@ -249,7 +249,7 @@ TEST_F(HelpAndVersionTest, HelpMenuCommandsOpenTheirPages)
         ASSERT_EQ(1u, g_openedHelpAndVersion.size()) << row.id;
         EXPECT_EQ(0u, g_openedHelpAndVersion[0].find(row.prefix)) << g_openedHelpAndVersion[0];
     }
-    EXPECT_FALSE(HandleHelpMenuCommand(9050, nullptr));
+    EXPECT_FALSE(HandleHelpMenuCommand(kCmdRecentFirst, nullptr));
 
     // The release notice offers going back only while the previous installer exists.
     TempFilePath installer;
@@ -303,7 +303,7 @@ TEST_F(HelpAndVersionTest, SecondFrameWindowTakesItsOwnHelpCommandsOnly)
     // 801 closes the frame; 98 opens the launcher from inside.
     HWND frame = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, frame);
-    EXPECT_TRUE(HandleMainFrameCommand(801, frame));
+    EXPECT_TRUE(HandleMainFrameCommand(kCmdExit, frame));
     MSG message = {};
     EXPECT_TRUE(PeekMessageW(&message, frame, WM_CLOSE, WM_CLOSE, PM_REMOVE));
     const SuiteLauncherShowFunction oldLauncher =

@@ -79,14 +79,18 @@ TEST(ElementMenusTest, TheAspectRatioOfTheProjectIsChecked)
 {
     const struct {
         int width, height, checked;
-    } cases[] = {{1600, 900, 3810}, {1000, 1000, 3802}, {800, 600, 3805}, {850, 1100, 3808}};
+    } cases[] = {{1600, 900, kCmdAspectRatioFirst + 10},
+                 {1000, 1000, kCmdAspectRatioFirst + 2},
+                 {800, 600, kCmdAspectRatioFirst + 5},
+                 {850, 1100, kCmdAspectRatioFirst + 8}};
     for (const auto& row : cases) {
         BuiltMenu held(BuildElementMenu(FactsOfProject(2, row.width, row.height)));
         ASSERT_NE(nullptr, held.menu);
         for (int id = kFirstAspectRatioCommand; id < kFirstAspectRatioCommand + kAspectRatioCount; ++id)
             EXPECT_EQ(id == row.checked, EntryChecked(held.menu, id)) << row.width << " x " << row.height << " " << id;
     }
-    EXPECT_EQ(L"16 : 9", EntryText(BuiltMenu(BuildElementMenu(FactsOfProject(2, 1600, 900))).menu, 3810));
+    EXPECT_EQ(L"16 : 9",
+              EntryText(BuiltMenu(BuildElementMenu(FactsOfProject(2, 1600, 900))).menu, kCmdAspectRatioFirst + 10));
 }
 
 TEST(ElementMenusTest, EntriesFollowTheKindOfTheElement)
@@ -141,7 +145,7 @@ TEST(ElementMenusTest, EntriesFollowTheKindOfTheElement)
     EXPECT_FALSE(EntryEnabled(bare.menu, kCmdCut));
     EXPECT_FALSE(EntryEnabled(bare.menu, kCmdPaste));
     EXPECT_FALSE(EntryEnabled(bare.menu, kCmdSave));
-    EXPECT_FALSE(HasEntry(bare.menu, 3802));
+    EXPECT_FALSE(HasEntry(bare.menu, kCmdAspectRatioFirst + 2));
     EXPECT_EQ(nullptr, BuildElementMenu(FactsOfProject(26, 100, 100)));
 }
 
