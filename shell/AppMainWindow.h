@@ -6,6 +6,7 @@
 
 #include "shell/AppCommandTarget.h"
 #include "shell/ApplicationRun.h"
+#include "shell/commands/CommandIds.h"
 #include "shell/recent/RecentFiles.h"
 #include "shell/statusbar/ZoomControl.h"
 #include "ui/dialogs/LModelessWindow.h"
@@ -33,18 +34,6 @@ struct MessageBarRegion {
 };
 class AppMainWindow;
 
-// Commands the frame handles itself.
-constexpr int kCmdHelp = 9;
-constexpr int kCmdLauncher = 98;
-constexpr int kCmdExit = 801;
-constexpr int kCmdDistributorHomePage = 9001;
-constexpr int kCmdOptionalPrograms = 9002;
-constexpr int kCmdHomePage = 9005;
-constexpr int kCmdBetaNotice = 9011;
-constexpr int kCmdRecentFilesMenu = 9049;
-constexpr int kCmdRecentFirst = 9050; // 9050 to 9059: entry id - 9050 of the recent files
-constexpr int kCmdRecentLast = 9059;
-constexpr int kCmdApplicationActivated = 9115;
 // The notification code under which the caption's search field hands the frame a chosen command.
 constexpr int kSearchResultCode = 135;
 

@@ -2,7 +2,7 @@
 // panel's hand-off to the selection, and element creation from a drag, wired to the editor window.
 #pragma once
 
-#include "shell/EditorCanvasAreaPanels.h"
+#include "shell/canvas/EditorCanvasAreaPanels.h"
 #include "tools/DragCreation.h"
 #include "tools/LayerPanelLink.h"
 #include "tools/ToolPanelHost.h"

@@ -9,6 +9,7 @@
 #include "foundation/geometry/LGeometry.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "shell/AppMainWindow.h"
+#include "shell/commands/CommandIds.h"
 #include "shell/commands/CommandConditions.h"
 #include "shell/ribbon/RibbonBuilder.h"
 #include "shell/dialogs/SmallOperations.h"
@@ -36,6 +37,7 @@ class OptionsTabletInput;
 struct OptionsProjectFigures;
 class CanvasView;
 class EditablePath;
+class EditorController;
 class EditorTools;
 class Element;
 class EditorWindow;
@@ -56,27 +58,6 @@ class StartScreenDialog;
 class Tool;
 class UndoActionGroup;
 
-// Commands the editor takes today.
-constexpr int kCmdNewProject = 2005;
-constexpr int kCmdNewBlankProject = 2100;
-constexpr int kCmdZoomFit = 2008;
-constexpr int kCmdZoom10 = 2009;
-constexpr int kCmdZoom400 = 2015;
-constexpr int kCmdZoomActualSize = 2016;
-constexpr int kCmdZoom800 = 2145;
-constexpr int kCmdZoom3200 = 2147;
-constexpr int kCmdViewFullscreen = 2138;
-constexpr int kCmdZoomIn = 2018;
-constexpr int kCmdZoomOut = 2019;
-constexpr int kCmdEnableRulers = 2075;
-constexpr int kCmdOptions = 2000;
-constexpr int kCmdOpenObjectToolbar = 2211;
-constexpr int kCmdAdvancedProject = 2104;      // File > "Advanced Project..."
-constexpr int kCmdStartAdvancedProject = 2098; // the start screen's "Advanced Project"
-constexpr int kCmdNewBanner = 2167;            // File > "New Banner Ad"
-constexpr int kCmdBannerTabNew = 2174;         // the Banner tab's "New"
-constexpr int kCmdChangeBackground = 2176;     // Banner > "Background"
-constexpr int kCmdEditTabBackground = 2284;    // the Edit tab's "Background"
 // The frame timer that shows the start screen once the run's message loop is going (200 ms, again
 // while the frame is not the active window or the welcome overlay is due).
 constexpr UINT_PTR kStartScreenTimer = 0;
@@ -109,6 +90,14 @@ BrushSizeStepHook SetBrushSizeStepHook(BrushSizeStepHook hook);
 bool IsEditingText(const Tool* tool);
 
 class EditorWindow : public AppMainWindow, public FrameKeyboardHandler, public EditCycleHost {
+    // The controllers act on the editor for their concern.
+    friend class ToolController;
+    friend class DocumentController;
+    friend class ElementController;
+    friend class ClipboardController;
+    friend class ViewController;
+    friend class CommandBarController;
+
 public:
     EditorWindow();
     ~EditorWindow() override;
@@ -492,6 +481,13 @@ public:
     // (122), the pending current layer (126), element renders (129, 145),
     // the feature search (132 to 134), a tool's undo action (136) and the background paint (139).
     LayerNoteResult OnCanvasActionNotification(int code, WPARAM wparam, LPARAM lparam);
+    // The rest of the codes by concern: the drawing tools', the tool panels', the selected elements', the view's and the
+    // documents' (EditorNotifications.cpp).
+    LayerNoteResult OnToolNotification(int code, WPARAM wparam, LPARAM lparam);
+    LayerNoteResult OnToolPanelNotification(int code, WPARAM wparam, LPARAM lparam);
+    LayerNoteResult OnElementNotification(int code, WPARAM wparam, LPARAM lparam);
+    LayerNoteResult OnViewNotification(int code, WPARAM wparam, LPARAM lparam);
+    LayerNoteResult OnDocumentNotification(int code, WPARAM wparam, LPARAM lparam);
     // The layer the canvas area makes current at the next notification 126 (null: none).
     void SetPendingCurrentLayer(Layer* layer) { m_pendingCurrentLayer = layer; }
     Layer* PendingCurrentLayer() const { return m_pendingCurrentLayer; }
@@ -632,7 +628,7 @@ public:
     Layer* KeptLayer() const { return m_keptLayer.get(); }
 
     // --- document commands (shell/documents/) ---
-    // The clipboard, close, sharing and tracing commands; false for any other id.
+    // The close, sharing and tracing commands; false for any other id.
     bool RunDocumentCommand(int id);
     // Sharing the project rendered as a JPEG (2120, 2122, 2123): the progress window, the service's
     // sign-in ("Authorization Failed"), the picture ("Processing Image Failed."), the upload ("Upload
@@ -716,20 +712,59 @@ private:
     void OpenWebLink(int id);
     // Grid lines (2118) and the snapping toggles (2168 to 2170); false for any other command.
     bool ToggleViewOption(int id);
-
     // The panels' record written into the tool's element (in the group when given) inside an edit;
     // true when the element took it.
     bool WriteSettingsToElement(Project& project, Tool* tool, UndoActionGroup* group);
+    // The active tool when the toolbar serves it, with its element and the current layer; else null.
+    Tool* ObjectToolbarTool(Element*& element, Layer*& layer) const;
+    void LayoutCanvas();
+    // The element creation of a finished drag (notifications 1 and 159): the paths are deleted.
+    void CreateFromDrag(EditablePath* path, EditablePath* mirrored, bool sent);
+    void RetryPendingPaths();
+    void ShowProjectName();
+    Project* CurrentProjectOrNull() const;
+    void DropPendingCreationGroup();
+    // OpenFile's picture road: under the progress window "Loading File" (0.4 while the picture loads,
+    // 0.5 once its project is made, 0.75 once it is an open document, 1.0 once it is current) the
+    // picture becomes a new current document, which is returned; null when none was made.
+    ProjectDocument* OpenPictureFile(const wchar_t* path);
+    // OpenFile's SVG road; the document (not yet among the open ones) when one was made.
+    ProjectDocument* OpenSvgFile(const wchar_t* path);
+    // Adds the document in front of the open ones and makes it current.
+    void AddOpenDocument(ProjectDocument* document);
+    // InsertImages' picture of one file: 0 loaded, 1 cancelled, 2 failed (message shown).
+    int LoadInsertedPicture(LTaskContext* task, const wchar_t* path, LImage& picture);
+    // The element on a new layer "Layer %d", both in one undo group of that name; the element is taken
+    // over (deleted when the layer cannot be added). True when added.
+    bool AddElementOnNewLayer(Element* element, const wchar_t* groupName);
+    // The edit tool of an element just added becomes current with its element selected (deleted
+    // without the tool layer); null does nothing.
+    void SelectCreatedElement(Tool* tool);
+    // The next new-project name ("%s %lu" once the counter is not zero); the counter grows.
+    void NextNewProjectName(wchar_t* name);
+    // Save or Save As of the document (the current one finishes its edit in progress first); on success
+    // it takes the path and name, is unchanged and goes first in the recent files.
+    bool SaveDocument(ProjectDocument* document, bool saveAs);
+    // --- the element clipboard ---
+    bool CopyProjectPicture();
+    // The whole project over its background colour at the canvas size; false when the rendering
+    // failed or was stopped.
+    bool RenderProjectPicture(LImage& output, LTaskContext* progress);
+    void ShareProject(int service);
+    void RemoveToolElements(Tool* tool);
+    // The chain (linked through next, taken over) onto the current layer, or a new one when it is hidden:
+    // one element as its creation step, several as one "Add New Elements" step; selected. False (the
+    // chain deleted) without a layer.
+    bool AddPastedElements(Element* chain);
+
+    // --- the state (members in the order they are made) ---
     // A tool widget kept after it was replaced, and the retired ones (deleted with the editor).
     struct RetiredWidgetNode {
         std::unique_ptr<Tool> widget;
     };
-    // The active tool when the toolbar serves it, with its element and the current layer; else null.
-    Tool* ObjectToolbarTool(Element*& element, Layer*& layer) const;
     std::unique_ptr<ElementOptionsPopup> m_objectToolbar;
     std::unique_ptr<Tool> m_keptWidget;
     std::vector<RetiredWidgetNode> m_retiredWidgets;
-
     int m_editMemberEntries = 0;
     CommandConditionFlags m_conditions;
     bool m_conditionsEvaluated = false;
@@ -742,19 +777,12 @@ private:
     bool m_startScreenShown = false;
     bool m_quietOpen = false; // an open whose failures its caller reports
     const wchar_t* m_lastHint = nullptr;
-    wchar_t m_hintText[260] = {};        // the last hint's copy (hints may be formatted into the caller's buffer)
-    int m_lastAreaSelectCommand = 2058;  // "Select Area" runs the area selection chosen last
-    std::vector<int> m_searchedCommands; // the commands chosen in the feature search this run
+    wchar_t m_hintText[260] = {}; // the last hint's copy (hints may be formatted into the caller's buffer)
+    int m_lastAreaSelectCommand = kCmdRectangular; // "Select Area" runs the area selection chosen last
+    std::vector<int> m_searchedCommands;           // the commands chosen in the feature search this run
     bool m_shapeTipShown = false;
     bool m_knifeGlowWarned = false;
     bool m_knifeLineTipShown = false;
-
-    void LayoutCanvas();
-    // The element creation of a finished drag (notifications 1 and 159): the paths are deleted.
-    void CreateFromDrag(EditablePath* path, EditablePath* mirrored, bool sent);
-    void RetryPendingPaths();
-    void ShowProjectName();
-
     std::unique_ptr<EditCycle> m_cycle;
     SelectedElementSet m_selection;
     std::unique_ptr<TabletStylusPlugin> m_tablet; // the pen input; made before the canvas over it
@@ -771,8 +799,6 @@ private:
     // The group of a Bezier path under construction, until its outline continues it (not owned once
     // the history holds it).
     UndoActionGroup* m_pendingCreationGroup = nullptr;
-    Project* CurrentProjectOrNull() const;
-    void DropPendingCreationGroup();
     std::unique_ptr<StartScreenDialog> m_startScreen;
     std::unique_ptr<GalleryListView> m_gallery;
     std::unique_ptr<PresetGallerySource> m_presetSource;
@@ -781,44 +807,12 @@ private:
     unsigned long m_bannerCopyCounter = 1;      // the number of the next copy at a banner size
     PhotoSharingCredentials m_photoCredentials; // handed to the sharing services' sign-in and upload
     ImagePlacementState m_placement;            // where the next inserted picture goes, for the whole run
-    // OpenFile's picture road: under the progress window "Loading File" (0.4 while the picture loads,
-    // 0.5 once its project is made, 0.75 once it is an open document, 1.0 once it is current) the
-    // picture becomes a new current document, which is returned; null when none was made.
-    ProjectDocument* OpenPictureFile(const wchar_t* path);
-    // OpenFile's SVG road; the document (not yet among the open ones) when one was made.
-    ProjectDocument* OpenSvgFile(const wchar_t* path);
-    // Adds the document in front of the open ones and makes it current.
-    void AddOpenDocument(ProjectDocument* document);
-    // InsertImages' picture of one file: 0 loaded, 1 cancelled, 2 failed (message shown).
-    int LoadInsertedPicture(LTaskContext* task, const wchar_t* path, LImage& picture);
     // The change of a canvas command inside an edit of the project (when it is still current), then the
     // selection, the render and the tools follow.
     void ChangeCanvas(Project* project, const std::function<void(Project&)>& change);
-    // The element on a new layer "Layer %d", both in one undo group of that name; the element is taken
-    // over (deleted when the layer cannot be added). True when added.
-    bool AddElementOnNewLayer(Element* element, const wchar_t* groupName);
-    // The edit tool of an element just added becomes current with its element selected (deleted
-    // without the tool layer); null does nothing.
-    void SelectCreatedElement(Tool* tool);
-    // The next new-project name ("%s %lu" once the counter is not zero); the counter grows.
-    void NextNewProjectName(wchar_t* name);
     int m_animationHandBacks = 0;
     int m_refreshes = 0;
     RibbonCompletion m_ribbonTabs;
-    // Save or Save As of the document (the current one finishes its edit in progress first); on success
-    // it takes the path and name, is unchanged and goes first in the recent files.
-    bool SaveDocument(ProjectDocument* document, bool saveAs);
-    // --- the element clipboard ---
-    bool CopyProjectPicture();
-    // The whole project over its background colour at the canvas size; false when the rendering
-    // failed or was stopped.
-    bool RenderProjectPicture(LImage& output, LTaskContext* progress);
-    void ShareProject(int service);
-    void RemoveToolElements(Tool* tool);
-    // The chain (linked through next, taken over) onto the current layer, or a new one when it is hidden:
-    // one element as its creation step, several as one "Add New Elements" step; selected. False (the
-    // chain deleted) without a layer.
-    bool AddPastedElements(Element* chain);
     std::unique_ptr<Layer> m_keptLayer;
     // The element moves of the layers panel, one "Element Reordering" step once the layer's list is filled
     // again (notification 46).
@@ -827,8 +821,10 @@ private:
     std::unique_ptr<PaintValue> m_backgroundPaint;
     bool m_backdropPainted = false;
     bool m_recoveryAsked = false;
-
-    int m_lastStrokeCommand = 2067; // the Home tab's Pen runs the stroke tool chosen last (2215 once the bar is made)
+    int m_lastStrokeCommand =
+            kCmdPencil; // the Home tab's Pen runs the stroke tool chosen last (2215 once the bar is made)
+    // One controller per concern; RunCommand looks a command up in their tables.
+    std::vector<std::unique_ptr<EditorController>> m_controllers;
 };
 
 // The name of a new unsaved project into a 260-character buffer: "Untitled"; with the feature "HAgb"

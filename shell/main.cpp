@@ -6,7 +6,7 @@
 #include "elements/images/ImageElementKinds.h"
 #include "panels/ToolPanelMakers.h"
 #include "shell/DocumentPromptWindows.h"
-#include "shell/EditorNewProject.h"
+#include "shell/documents/EditorNewProject.h"
 #include "shell/FaultRecording.h"
 #include "shell/diagnostics/DiagnosticsStartup.h"
 #include "shell/documents/DocumentServices.h"

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kCanvasNotifyElementMenu = 56;
 constexpr int32_t kPixelBrushKind = 31;
 
 bool IsPenMode(CanvasMode mode)

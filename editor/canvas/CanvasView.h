@@ -10,6 +10,7 @@
 
 #include "editor/canvas/CanvasInput.h"
 #include "editor/canvas/CanvasMode.h"
+#include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/DragPreview.h"
 #include "editor/canvas/HandedOutBlocks.h"
 #include "editor/selection/DocumentListener.h"
@@ -48,17 +49,6 @@ constexpr float kMinCanvasZoom = 0.05f;
 constexpr float kMaxCanvasZoom = 32.0f;
 constexpr float kPixelGridZoom = 8.0f;
 
-// Notifications the canvas sends its parent (WM_APP + 200 + code).
-constexpr int kCanvasNotifyLayerChanged = 11;
-constexpr int kCanvasNotifyImageShown = 40;
-constexpr int kCanvasNotifyScrolled = 79;
-constexpr int kCanvasNotifyProgress = 28;         // wParam the share done in per mille
-constexpr int kCanvasNotifyRefreshed = 126;       // tools took new renders
-constexpr int kCanvasNotifyElementRendered = 145; // wParam an element no tool on the canvas is for
-constexpr int kCanvasNotifyFullScreenTip = 146;   // wParam the tip's text, lParam its screen point
-constexpr int kCanvasNotifyFullScreenTipGone = 147;
-constexpr int kCanvasNotifyFullScreen = 148; // the full-screen button was pressed
-
 // The canvas's own window timers.
 constexpr UINT_PTR kToolKeyTimer = 0x51;
 constexpr UINT kToolKeyDelay = 500;
@@ -76,8 +66,6 @@ constexpr UINT kLiveRefineDelay = 150;
 // selection, so that strokes in quick succession add up.
 constexpr UINT_PTR kSelectionBrushTimer = 0x55;
 constexpr UINT kSelectionBrushDelay = 500;
-// Notification 157: a colourise stroke went into the colourise tool's picture (wParam the tool).
-constexpr int kCanvasNotifyColouriseCommitted = 157;
 
 // Posted to the canvas window after a project image was replaced: the old pixels go once the frame
 // showing the new one is painted.

@@ -27,7 +27,6 @@ namespace {
 constexpr int32_t kImageToolKind = 11;
 constexpr int32_t kRichTextToolKind = 16;
 constexpr int32_t kTextToolKind = 19;
-constexpr int kNotifyApplyToolSettings = 15;
 constexpr int kNotifyRefillLayer = 46;
 constexpr int kNotifyPanelsRelaid = 109;
 constexpr int kCropPanelCrop = 3002;
@@ -299,7 +298,7 @@ void CanvasAreaWindow::CropToolCommand()
     Tool* tool = m_canvas ? m_canvas->CurrentTool() : nullptr;
     HWND parent = m_window ? GetParent(m_window) : nullptr;
     if (tool && tool->GetKind() == kImageToolKind && parent)
-        SendMessageW(parent, WM_APP_NOTIFY_BASE + kNotifyApplyToolSettings, reinterpret_cast<WPARAM>(tool), 0);
+        SendMessageW(parent, WM_APP_NOTIFY_BASE + kCanvasNotifyApplyToolSettings, reinterpret_cast<WPARAM>(tool), 0);
 }
 
 void CanvasAreaWindow::StopTextTimers()

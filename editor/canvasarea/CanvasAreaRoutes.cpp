@@ -21,9 +21,7 @@
 
 namespace {
 
-constexpr int kNotifyCropPrepared = 24;
 constexpr int kNotifyClearTool = 25;
-constexpr int kNotifyCropSize = 26;
 constexpr int kNotifyTextChanged = 65;
 constexpr int kNotifyTriangleDirection = 68;
 constexpr int kNotifyStopCaret = 83;
@@ -36,9 +34,8 @@ constexpr int kNotifyCropPendingDone = 135;
 constexpr int kNotifySmoothing = 82;        // wParam the smoothing percent
 constexpr int kNotifyToolSettingsRead = 99; // wParam 1: with a repaint
 constexpr int kNotifyToolRotation = 102;    // wParam the rotation in whole degrees (signed)
-constexpr int kNotifyRotateClosed = 103;
-constexpr int kNotifyRelayPanels = 109;    // wParam 1: every open panel is shown again
-constexpr int kNotifyTextFieldFocus = 150; // a text panel's field took or left the typing
+constexpr int kNotifyRelayPanels = 109;     // wParam 1: every open panel is shown again
+constexpr int kNotifyTextFieldFocus = 150;  // a text panel's field took or left the typing
 constexpr int kNotifyTextFieldLeft = 151;
 constexpr int kNotifyFontColourTip = 154;
 constexpr int32_t kLastBuiltInStrokeKind = 9;
@@ -62,14 +59,14 @@ void StopTextCaret(Tool* tool)
 bool CanvasAreaWindow::RouteOwnRow(int code, WPARAM wparam, LPARAM lparam)
 {
     switch (code) {
-    case kNotifyCropPrepared:
+    case kCanvasNotifyCropMade:
         if (m_panels)
             m_panels->PrepareCropPanel(wparam == 1 && m_canvas && m_canvas->IsWidgetSelectionActive());
         return true;
     case kNotifyClearTool:
         ClearCanvasTool(wparam == 1);
         return true;
-    case kNotifyCropSize:
+    case kCanvasNotifyCropSize:
         if (m_panels)
             m_panels->ShowCropSize(static_cast<int>(wparam), static_cast<int>(lparam));
         return true;
@@ -130,7 +127,7 @@ bool CanvasAreaWindow::RouteOwnRow(int code, WPARAM wparam, LPARAM lparam)
     case kNotifyToolRotation:
         GiveToolRotation(static_cast<float>(static_cast<intptr_t>(wparam)), true);
         return true;
-    case kNotifyRotateClosed:
+    case kCanvasNotifyRotateClosed:
         // The editor hears of the closed panel before the tool's pending change is applied.
         if (HWND parent = m_window ? GetParent(m_window) : nullptr)
             SendMessageW(parent, WM_APP_NOTIFY_BASE + code, wparam, lparam);

@@ -26,9 +26,7 @@ constexpr int kWideTabWidthChars = 22;
 constexpr int kLastNotificationCode = 199;
 constexpr int kNotifyBackgroundColour = 57;
 constexpr int kNotifyToolOfArea = 74;
-constexpr int kNotifyCandidateWindow = 85;
 constexpr int kNotifyElementVisibility = 88;
-constexpr int kNotifyPanelApplied = 2;
 constexpr int kNotifyFloatingWindowArea = 106; // lParam the window: its rectangle
 constexpr int kNotifyFloatingRectArea = 114;   // wParam a screen RECT, lParam the window
 constexpr const wchar_t* kRulerTip =
@@ -355,7 +353,7 @@ LRESULT CanvasAreaWindow::RouteNotification(int code, WPARAM wparam, LPARAM lpar
 {
     HWND parent = m_window ? GetParent(m_window) : nullptr;
     switch (code) {
-    case kNotifyPanelApplied:
+    case kCanvasNotifyPanelApplied:
         PanelSettingApplied();
         break;
     case kCanvasNotifyToolChanged:
@@ -441,7 +439,7 @@ LRESULT CanvasAreaWindow::RouteNotification(int code, WPARAM wparam, LPARAM lpar
     case kNotifyToolOfArea:
         wparam = m_canvas ? reinterpret_cast<WPARAM>(m_canvas->CurrentTool()) : 0;
         break;
-    case kNotifyCandidateWindow:
+    case kCanvasNotifyCaretMoved:
         // The editor moves the input method's candidate window of this window.
         if (!wparam)
             return 0;

@@ -5,6 +5,7 @@
 // codes itself and passes every code on to its parent, the editor window.
 #pragma once
 
+#include "editor/canvas/CanvasNotify.h"
 #include "editor/canvasarea/RulerWindow.h"
 #include "foundation/geometry/LGeometry.h"
 #include "ui/bars/LTabBar.h"
@@ -38,16 +39,6 @@ constexpr int kDocumentTabsId = 1005;
 constexpr int kCmdTabSelected = 1006;
 constexpr int kCmdTabClose = 1007;
 constexpr int kCmdTabNewProject = 1008;
-// The notifications the tab strip's commands send the editor.
-constexpr int kNotifyCloseDocument = 30;
-constexpr int kNotifyActivateDocument = 31;
-constexpr int kNotifyNewDocument = 76;
-// The tool panels' brush width (wParam, whole units), which the canvas takes.
-constexpr int kPanelNotifyToolSize = 36;
-// The panels' stroke kind (wParam; the custom brush's lParam is its stamp style), which the canvas's live
-// stroke takes, and the notification on which the canvas refreshes its selection boxes.
-constexpr int kPanelNotifyStrokeKind = 58;
-constexpr int kPanelNotifySelectionBoxes = 156;
 
 class CanvasAreaWindow : public LChildDialog {
 public:

@@ -55,7 +55,8 @@ bool LayerHoldsKind(const Layer* layer, bool (*wanted)(int32_t))
 // balloon meant for Select stays on the tab just shown instead of going back to Home.
 int BalloonButtonOnShownTab(LTabbedToolBar& bar, int anchor)
 {
-    constexpr int kSelectButtons[] = {2057, 2225, 2224, 2248, 2249};
+    constexpr int kSelectButtons[] = {kCmdSelectTool, kCmdSelectTabSelect, kCmdDrawingSelect, kCmdBannerSelect,
+                                      kCmdEffectsSelect};
     if (anchor != kSelectButtons[0] || bar.CurrentTab() < 0 || bar.CurrentTab() >= bar.TabCount())
         return anchor;
     const std::vector<ToolBarItem>& row = bar.Tab(bar.CurrentTab()).items;

@@ -82,9 +82,30 @@ struct EnableRun {
 
 // The commands enabled while a document is open.
 constexpr EnableRun kOpenRuns[] = {
-        {2003, 2004}, {2039, 2040}, {2052, 2073}, {2111, 2113}, {2138, 2138}, {2148, 2148}, {2161, 2161}, {2171, 2173},
-        {2176, 2177}, {2193, 2196}, {2201, 2201}, {2203, 2203}, {2205, 2206}, {2225, 2225}, {2242, 2242}, {2252, 2252},
-        {2264, 2264}, {2284, 2284}, {2286, 2287}, {2289, 2289}, {2163, 2163}, {2017, 2017}, {2120, 2120}, {2122, 2123},
+        {kCmdSaveAs, kCmdPrint},
+        {kCmdResizeImage, kCmdResizeCanvas},
+        {kCmdEraser, kCmdBezierCurve},
+        {kCmdCircle, kCmdBubble},
+        {kCmdViewFullscreen, kCmdViewFullscreen},
+        {kCmdAddWatermark, kCmdAddWatermark},
+        {kCmdPixelBrush, kCmdPixelBrush},
+        {kCmdBannerButton, kCmdShapeButton},
+        {kCmdChangeBackground, kCmdResizeBanner},
+        {kCmdChangeColor, kCmdWhiteBackground},
+        {kCmdNewLayer, kCmdNewLayer},
+        {kCmdDuplicateLayer, kCmdDuplicateLayer},
+        {kCmdLockLayer, kCmdLayerVisibility},
+        {kCmdSelectTabSelect, kCmdSelectTabSelect},
+        {kCmdCustomShapes, kCmdCustomShapes},
+        {kCmdHomeText, kCmdHomeText},
+        {kCmdCreatePath, kCmdCreatePath},
+        {kCmdEditTabBackground, kCmdEditTabBackground},
+        {kCmdSelectionBrush, kCmdRoundedRectangle},
+        {kCmdRectangle, kCmdRectangle},
+        {kCmdMirror, kCmdMirror},
+        {kCmdSendByEmail, kCmdSendByEmail},
+        {kCmdUploadToFlickr, kCmdUploadToFlickr},
+        {kCmdSaveToDropbox, kCmdSaveToGoogleDrive},
 };
 
 // The undo step's caption: "Undo %s" with the step's name, plain "Undo" without one.
@@ -170,61 +191,61 @@ void EditorWindow::UpdateControls()
     for (const EnableRun& run : kOpenRuns)
         for (int command = run.first; command <= run.last; ++command)
             enable(command, s.open);
-    enable(2002, s.changed);
-    enable(2117, s.changed);
-    enable(2108, s.clipboardBitmap);
-    enable(2006, s.open && s.layerVisible);
-    enable(2020, s.open && s.layerVisible);
-    enable(2139, !s.projectEmpty);
-    enable(2031, s.open && s.tool && !s.noCut);
-    enable(2038, s.open && s.tool && !s.noCut);
-    enable(2032, s.open && s.anyVisible);
-    enable(2034, s.open && s.clipboardPasteable);
-    enable(2033, s.tool && !s.area && !s.multi);
-    enable(2035, s.tool && !s.area && !s.multi);
-    for (int command = 2081; command <= 2087; ++command)
+    enable(kCmdSave, s.changed);
+    enable(kCmdSaveOptions, s.changed);
+    enable(kCmdNewProjectFromClipboard, s.clipboardBitmap);
+    enable(kCmdInsertImage, s.open && s.layerVisible);
+    enable(kCmdInsertClipart, s.open && s.layerVisible);
+    enable(kCmdSaveProjectAsTemplate, !s.projectEmpty);
+    enable(kCmdCut, s.open && s.tool && !s.noCut);
+    enable(kCmdDelete, s.open && s.tool && !s.noCut);
+    enable(kCmdCopy, s.open && s.anyVisible);
+    enable(kCmdPaste, s.open && s.clipboardPasteable);
+    enable(kCmdCopyEffects, s.tool && !s.area && !s.multi);
+    enable(kCmdPasteEffects, s.tool && !s.area && !s.multi);
+    for (int command = kCmdAlignByTopEdge; command <= kCmdAlignByRightEdge; ++command)
         enable(command, s.multi);
-    enable(2270, s.multi);
-    enable(2180, s.multi && !s.grouped);
-    enable(2181, s.grouped);
-    enable(2088, s.shapeKinds);
-    for (int command = 2089; command <= 2095; ++command)
+    enable(kCmdAlign, s.multi);
+    enable(kCmdGroup, s.multi && !s.grouped);
+    enable(kCmdUngroup, s.grouped);
+    enable(kCmdElementToPath, s.shapeKinds);
+    for (int command = kCmdChangePathType; command <= kCmdPathTypeSpray; ++command)
         enable(command, s.path);
-    enable(2266, s.path);
-    enable(2076, s.open && !s.layerEmpty);
-    enable(2079, s.tool);
-    enable(2135, s.open && s.area && s.areaReady);
-    enable(2271, s.open && s.area && s.areaReady);
-    enable(2077, s.areaReady);
-    enable(2078, s.areaReady);
+    enable(kCmdPathTypeCustomBrush, s.path);
+    enable(kCmdSelectAll, s.open && !s.layerEmpty);
+    enable(kCmdSelectNone, s.tool);
+    enable(kCmdSelectInverse, s.open && s.area && s.areaReady);
+    enable(kCmdModify, s.open && s.area && s.areaReady);
+    enable(kCmdContractSelection, s.areaReady);
+    enable(kCmdExpandSelection, s.areaReady);
     bool containedOnly = false;
     const bool combinable = PreparePathCombination(containedOnly);
-    enable(2142, combinable);
-    enable(2143, combinable && !containedOnly);
-    enable(2144, combinable && !containedOnly);
-    enable(2141, s.open && !s.layerLocked);
-    enable(2237, s.open && SelectionHoldsKnifeTarget(m_canvas ? m_canvas->ElementTools() : nullptr));
-    for (int command = 2197; command <= 2200; ++command)
+    enable(kCmdCombine, combinable);
+    enable(kCmdSubtract, combinable && !containedOnly);
+    enable(kCmdIntersect, combinable && !containedOnly);
+    enable(kCmdAddFrame, s.open && !s.layerLocked);
+    enable(kCmdKnife, s.open && SelectionHoldsKnifeTarget(m_canvas ? m_canvas->ElementTools() : nullptr));
+    for (int command = kCmdCurvedTextArc; command <= kCmdCurvedTextSquare; ++command)
         enable(command, s.open && s.textOrNoTool);
-    enable(2202, s.moreThanOneLayer);
-    enable(2204, s.layerAboveBottom);
-    enable(2182, s.shapeKinds || s.path || s.image);
-    enable(2183, (s.path || s.image) && s.canFlip);
-    enable(2184, (s.path || s.image) && s.canFlip);
-    enable(2042, (s.path || s.image) && s.canFlip);
+    enable(kCmdDeleteLayer, s.moreThanOneLayer);
+    enable(kCmdMergeLayerDown, s.layerAboveBottom);
+    enable(kCmdDistort, s.shapeKinds || s.path || s.image);
+    enable(kCmdFlipHorizontal, (s.path || s.image) && s.canFlip);
+    enable(kCmdFlipVertical, (s.path || s.image) && s.canFlip);
+    enable(kCmdFlip, (s.path || s.image) && s.canFlip);
     // Each mirror entry while the other axis, or none, is set.
-    enable(2164, s.open && s.mirrorAxis != 1);
-    enable(2165, s.open && s.mirrorAxis != 2);
-    enable(2185, s.rotation);
-    enable(2186, s.open && !s.crop && s.dropShadow);
-    enable(2188, s.open && !s.crop && s.innerGlow);
-    enable(2189, s.open && !s.crop && s.outerGlow);
-    enable(2187, s.open && s.bevel);
-    enable(2278, s.open && !s.crop && (s.dropShadow || s.bevel || s.innerGlow || s.outerGlow));
-    enable(2192, s.image);
-    enable(2273, !s.projectEmpty);
-    enable(2291, !s.projectEmpty);
-    enable(2240, s.open && s.scrollable);
+    enable(kCmdMirrorHorizontal, s.open && s.mirrorAxis != 1);
+    enable(kCmdMirrorVertical, s.open && s.mirrorAxis != 2);
+    enable(kCmdRotate, s.rotation);
+    enable(kCmdDropShadow, s.open && !s.crop && s.dropShadow);
+    enable(kCmdInnerGlow, s.open && !s.crop && s.innerGlow);
+    enable(kCmdOuterGlow, s.open && !s.crop && s.outerGlow);
+    enable(kCmdBevelEmboss, s.open && s.bevel);
+    enable(kCmdEffects, s.open && !s.crop && (s.dropShadow || s.bevel || s.innerGlow || s.outerGlow));
+    enable(kCmdTrace, s.image);
+    enable(kCmdSketch, !s.projectEmpty);
+    enable(kCmdColorize, !s.projectEmpty);
+    enable(kCmdHandTool, s.open && s.scrollable);
 
     // Undo and Redo: the step each would take, the current tool's own steps first.
     const bool canUndo = m_current && m_current->CanUndo();
@@ -242,10 +263,10 @@ void EditorWindow::UpdateControls()
         std::swprintf(undo, 300, L"Undo Stroke Element Creation");
     if (toolRedo)
         std::swprintf(redo, 300, L"Redo %ls", own.redoName);
-    enable(2036, canUndo || toolUndo || drawingStroke);
-    enable(2037, canRedo || toolRedo);
-    SetCommandCaption(2036, undo);
-    SetCommandCaption(2037, redo);
+    enable(kCmdUndo, canUndo || toolUndo || drawingStroke);
+    enable(kCmdRedo, canRedo || toolRedo);
+    SetCommandCaption(kCmdUndo, undo);
+    SetCommandCaption(kCmdRedo, redo);
 }
 
 void EditorWindow::SetCommandCaption(int command, const wchar_t* caption)

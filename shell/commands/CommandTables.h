@@ -3,6 +3,7 @@
 // pressed key through DispatchShortcutKey.
 #pragma once
 
+#include "shell/commands/CommandIds.h"
 #include "ui/window/MenuTables.h"
 #include "ui/window/ShortcutKeyName.h"
 
@@ -15,7 +16,7 @@ constexpr int kMainMenuTableRows = 195;
 
 // The commands of the "Recent Files" item of the File menu and of its entries (9050 + index), and
 // the greyed entry shown when the list is empty.
-constexpr int kRecentFilesMenuCommand = 9049;
+constexpr int kRecentFilesMenuCommand = kCmdRecentFilesMenu;
 constexpr int kFirstRecentFileCommand = 9050;
 constexpr int kLastRecentFileCommand = 9059;
 constexpr int kNoRecentFilesCommand = 9060;

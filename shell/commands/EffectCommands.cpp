@@ -32,12 +32,13 @@ struct EffectCommandPanel {
 };
 
 constexpr EffectCommandPanel kEffectCommandPanels[] = {
-        {2186, EffectPanelHost::DropShadow, ToolPanel::DropShadow, kDropShadowPanelId,
+        {kCmdDropShadow, EffectPanelHost::DropShadow, ToolPanel::DropShadow, kDropShadowPanelId,
          &CanvasAreaWindow::CanUseDropShadow},
-        {2187, EffectPanelHost::BevelEmboss, ToolPanel::BevelEmboss, kBevelEmbossPanelId,
+        {kCmdBevelEmboss, EffectPanelHost::BevelEmboss, ToolPanel::BevelEmboss, kBevelEmbossPanelId,
          &CanvasAreaWindow::CanUseBevelEmboss},
-        {2188, EffectPanelHost::FirstGlow, ToolPanel::InnerGlow, kInnerGlowPanelId, &CanvasAreaWindow::CanUseInnerGlow},
-        {2189, EffectPanelHost::SecondGlow, ToolPanel::OuterGlow, kOuterGlowPanelId,
+        {kCmdInnerGlow, EffectPanelHost::FirstGlow, ToolPanel::InnerGlow, kInnerGlowPanelId,
+         &CanvasAreaWindow::CanUseInnerGlow},
+        {kCmdOuterGlow, EffectPanelHost::SecondGlow, ToolPanel::OuterGlow, kOuterGlowPanelId,
          &CanvasAreaWindow::CanUseOuterGlow},
 };
 
@@ -66,7 +67,7 @@ bool ToolTakesEffect(const Tool& tool, EffectPanelHost::Panel panel)
 
 bool IsEffectCommand(int id)
 {
-    return id >= 2186 && id <= 2189;
+    return id >= kCmdDropShadow && id <= kCmdOuterGlow;
 }
 
 void EditorWindow::AddEffectToElement(int id)

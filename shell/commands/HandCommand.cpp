@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kHandCommand = 2240;
+constexpr int kHandCommand = kCmdHandTool;
 
 } // namespace
 

@@ -13,7 +13,7 @@ void EditorWindow::MirrorCommand(bool horizontal)
     // A canvas that draws mirrored already keeps its tool; otherwise mirror drawing starts with the pencil.
     m_canvas->ReadMirrorAxes();
     if (m_canvas->MirrorAxis() == 0)
-        ChooseTool(2067);
+        ChooseTool(kCmdPencil);
     // A horizontal axis is the vertical ruler's centre guide (a line across the canvas), a vertical axis
     // the horizontal ruler's; one ruler shows it at a time.
     m_canvasArea->ShowCentreGuide(horizontal);
@@ -22,6 +22,6 @@ void EditorWindow::MirrorCommand(bool horizontal)
     if (m_canvas->MirrorAxis() != (horizontal ? 1 : 2))
         m_canvas->SetMirrorAxis(horizontal ? 1 : 2, shown.CentrePosition());
     if (m_toolBar)
-        m_toolBar->SetCommandChecked(2163, true);
+        m_toolBar->SetCommandChecked(kCmdMirror, true);
     m_canvas->Redraw();
 }

@@ -2,15 +2,16 @@
 
 #include "editor/canvas/CanvasView.h"
 #include "elements/freehand/StrokeEditTool.h"
+#include "shell/commands/CommandIds.h"
 
 int WarpModeOfCommand(int command)
 {
     switch (command) {
-    case 2182:
+    case kCmdDistort:
         return kStrokeDistort;
-    case 2114:
+    case kCmdSkewElement:
         return kStrokeSkew;
-    case 2115:
+    case kCmdPerspectiveDistortion:
         return kStrokePerspective;
     default:
         return 0;

@@ -28,7 +28,7 @@ void EditorWindow::TextCommand()
     const Tool* active = m_canvas ? m_canvas->GetActiveTool() : nullptr;
     const LRectF crop = active && active->GetKind() == kCropToolKind ? active->GetBounds() : LRectF{0, 0, 0, 0};
     const bool atCrop = crop.right > crop.left && crop.bottom > crop.top && GetFeatureFlag(L"Coil");
-    ChooseTool(2056);
+    ChooseTool(kCmdText);
     EditorTools* tools = Tools();
     Project* project = m_current ? m_current->currentProject : nullptr;
     if (GetFeatureFlag(L"Yx5c") || !tools || !project || !m_canvas)

@@ -19,15 +19,21 @@
 namespace {
 
 // The tool buttons checked by equality with the current tool's command.
-constexpr int kPlainToolButtons[] = {2053, 2052, 2058, 2059, 2060, 2061, 2054, 2063, 2111, 2112,
-                                     2113, 2064, 2065, 2067, 2068, 2069, 2070, 2072, 2066};
+constexpr int kPlainToolButtons[] = {kCmdCrop,       kCmdEraser,  kCmdRectangular, kCmdElliptical, kCmdLasso,
+                                     kCmdMagicWand,  kCmdLine,    kCmdEllipse,     kCmdCircle,     kCmdStar,
+                                     kCmdBubble,     kCmdPolygon, kCmdTriangle,    kCmdPencil,     kCmdBrush,
+                                     kCmdSprayPaint, kCmdMarker,  kCmdCrayon,      kCmdPolyLine};
 
 // The area selections and the picture the "Select Area" button takes for each.
 struct AreaPicture {
     int command;
     int icon;
 };
-constexpr AreaPicture kAreaPictures[] = {{2058, -2087}, {2059, -2088}, {2060, -2089}, {2061, -2090}, {2286, -2095}};
+constexpr AreaPicture kAreaPictures[] = {{kCmdRectangular, -2087},
+                                         {kCmdElliptical, -2088},
+                                         {kCmdLasso, -2089},
+                                         {kCmdMagicWand, -2090},
+                                         {kCmdSelectionBrush, -2095}};
 
 constexpr const wchar_t* kStraightLineTip = L"Hold Shift key while drawing to make a straight line";
 constexpr int kStraightLineTipShows = 10;
@@ -50,8 +56,8 @@ bool LayerHasGlow(const Layer* layer)
 
 bool IsSelectCommand(int command)
 {
-    return command == 2057 || command == 2225 || command == 2224 || command == 2248 || command == 2249 ||
-           command == 2103;
+    return command == kCmdSelectTool || command == kCmdSelectTabSelect || command == kCmdDrawingSelect ||
+           command == kCmdBannerSelect || command == kCmdEffectsSelect || command == kCmdSelectAlias;
 }
 
 } // namespace
@@ -66,62 +72,64 @@ void EditorWindow::UpdateToolButtons(int command)
     }
     LTabbedToolBar& bar = *m_toolBar;
     const bool select = IsSelectCommand(command);
-    bar.SetCommandChecked(2057, select);
-    bar.SetCommandChecked(2225, select);
+    bar.SetCommandChecked(kCmdSelectTool, select);
+    bar.SetCommandChecked(kCmdSelectTabSelect, select);
     if (GetFeatureFlag(L"Ohmd"))
-        bar.SetCommandChecked(2224, select);
+        bar.SetCommandChecked(kCmdDrawingSelect, select);
     if (GetFeatureFlag(L"XSMc"))
-        bar.SetCommandChecked(2248, select);
+        bar.SetCommandChecked(kCmdBannerSelect, select);
     if (GetFeatureFlag(L"Quec"))
-        bar.SetCommandChecked(2249, select);
+        bar.SetCommandChecked(kCmdEffectsSelect, select);
     if (GetFeatureFlag(L"Z1fk"))
-        bar.SetCommandChecked(2286, command == 2286);
+        bar.SetCommandChecked(kCmdSelectionBrush, command == kCmdSelectionBrush);
     for (int button : kPlainToolButtons)
         bar.SetCommandChecked(button, command == button);
     if (GetFeatureFlag(L"AHdf")) {
         bool area = false;
         for (const AreaPicture& picture : kAreaPictures) {
-            if (picture.command != command || (command == 2286 && !GetFeatureFlag(L"Z1fk")))
+            if (picture.command != command || (command == kCmdSelectionBrush && !GetFeatureFlag(L"Z1fk")))
                 continue;
-            bar.SetCommandIcon(2276, picture.icon);
+            bar.SetCommandIcon(kCmdSelectArea, picture.icon);
             area = true;
         }
-        bar.SetCommandChecked(2276, area);
+        bar.SetCommandChecked(kCmdSelectArea, area);
     }
     const AreaSelectionAccess* area = m_canvas ? FindAnyAreaSelection(m_canvas->GetActiveTool()) : nullptr;
-    bar.SetCommandChecked(2135, area && area->IsSelectionInverted());
+    bar.SetCommandChecked(kCmdSelectInverse, area && area->IsSelectionInverted());
     if (GetFeatureFlag(L"Skyh")) {
-        bar.SetCommandChecked(2252, command == 2056 || command == 2208 || command == 2252);
+        bar.SetCommandChecked(kCmdHomeText,
+                              command == kCmdText || command == kCmdCurvedText || command == kCmdHomeText);
     } else if (GetFeatureFlag(L"Pf4h")) {
-        bar.SetCommandChecked(2252, command == 2056 || command == 2252);
-        bar.SetCommandChecked(2208, command == 2208);
+        bar.SetCommandChecked(kCmdHomeText, command == kCmdText || command == kCmdHomeText);
+        bar.SetCommandChecked(kCmdCurvedText, command == kCmdCurvedText);
     } else {
-        bar.SetCommandChecked(2056, command == 2056);
-        bar.SetCommandChecked(2208, command == 2208);
+        bar.SetCommandChecked(kCmdText, command == kCmdText);
+        bar.SetCommandChecked(kCmdCurvedText, command == kCmdCurvedText);
     }
-    bar.SetCommandChecked(2227, command == 2071);
+    bar.SetCommandChecked(kCmdDrawingPen, command == kCmdPenTool);
     if (GetFeatureFlagByKeys(L"QUORVELPresetbrushes2on", L"QUORVELPresetbrushes2off"))
-        bar.SetCommandChecked(2231, command == 2160);
+        bar.SetCommandChecked(kCmdCustomBrushChecked, command == kCmdCustomBrushTool);
     else
-        bar.SetCommandChecked(2160, command == 2160);
-    bar.SetCommandChecked(GetFeatureFlag(L"Bu0f") ? 2267 : 2161, command == 2161);
-    bar.SetCommandChecked(2073, command == 2073);
+        bar.SetCommandChecked(kCmdCustomBrushTool, command == kCmdCustomBrushTool);
+    bar.SetCommandChecked(GetFeatureFlag(L"Bu0f") ? kCmdPixelBrushOptions : kCmdPixelBrush, command == kCmdPixelBrush);
+    bar.SetCommandChecked(kCmdBezierCurve, command == kCmdBezierCurve);
     if (GetFeatureFlag(L"Pfdf"))
-        bar.SetCommandChecked(2288, command == 2289 || command == 2287);
+        bar.SetCommandChecked(kCmdRectangleOptions, command == kCmdRectangle || command == kCmdRoundedRectangle);
     else
-        bar.SetCommandChecked(2289, command == 2289);
-    bar.SetCommandChecked(2212, (command >= 2067 && command <= 2072) || command == 2160 || command == 2161);
+        bar.SetCommandChecked(kCmdRectangle, command == kCmdRectangle);
+    bar.SetCommandChecked(kCmdHomePen, (command >= kCmdPencil && command <= kCmdCrayon) ||
+                                               command == kCmdCustomBrushTool || command == kCmdPixelBrush);
     if (GetFeatureFlagByKeys(L"QUORVELAddknifeon", L"QUORVELAddknifeoff"))
-        bar.SetCommandChecked(2237, command == 2237);
-    bar.SetCommandChecked(2240, m_canvas && m_canvas->IsPanToolOn());
+        bar.SetCommandChecked(kCmdKnife, command == kCmdKnife);
+    bar.SetCommandChecked(kCmdHandTool, m_canvas && m_canvas->IsPanToolOn());
     // The colour window's own fill and eyedropper buttons follow the tool as well.
     if (ColourPanelAccess* colour = m_tools ? m_tools->PanelHost()->ColourPanel() : nullptr)
-        colour->SetToolButtons(command == 2043, command == 2051);
+        colour->SetToolButtons(command == kCmdFill, command == kCmdEyedropper);
 }
 
 void EditorWindow::ShowToolTip(int command)
 {
-    if (command == 2054 || (command >= 2067 && command <= 2072) || command == 2160) {
+    if (command == kCmdLine || (command >= kCmdPencil && command <= kCmdCrayon) || command == kCmdCustomBrushTool) {
         const int shown = ReadSettingInt(L"Settings", L"StraightDrawInfo", 0);
         if (shown < kStraightLineTipShows) {
             WriteSettingInt(L"Settings", L"StraightDrawInfo", shown + 1);
@@ -129,12 +137,12 @@ void EditorWindow::ShowToolTip(int command)
         }
         return;
     }
-    if ((command >= 2063 && command <= 2065) || (command >= 2111 && command <= 2113) || command == 2287 ||
-        command == 2289) {
+    if ((command >= kCmdEllipse && command <= kCmdTriangle) || (command >= kCmdCircle && command <= kCmdBubble) ||
+        command == kCmdRoundedRectangle || command == kCmdRectangle) {
         ShowShapeTip(command);
         return;
     }
-    if (command == 2237)
+    if (command == kCmdKnife)
         ShowKnifeTip();
 }
 
@@ -146,7 +154,7 @@ void EditorWindow::ShowShapeTip(int command)
     if (shown >= kShapeTipShows)
         return;
     wchar_t text[260];
-    if (command == 2063) {
+    if (command == kCmdEllipse) {
         std::swprintf(
                 text, 260,
                 L"Click on the canvas to add an ellipse. Click and drag to create an ellipse of a specific size.");

@@ -16,10 +16,10 @@ struct ViewToggle {
 };
 
 constexpr ViewToggle kViewToggles[] = {
-        {2118, L"GridLines", false},
-        {2169, L"MoveResizeSnapping", true},
-        {2168, L"OtherElementSnapping", true},
-        {2170, L"RotationSnapping", true},
+        {kCmdDisplayGridLines, L"GridLines", false},
+        {kCmdEnableSnappingToGridLines, L"MoveResizeSnapping", true},
+        {kCmdEnableSnappingToOtherElements, L"OtherElementSnapping", true},
+        {kCmdEnableRotationSnapping, L"RotationSnapping", true},
 };
 
 } // namespace
@@ -36,7 +36,7 @@ bool EditorWindow::ToggleViewOption(int id)
         if (HMENU menu = GetMenu())
             CheckMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
         // The rulers lay the grid lines out from the setting; the canvas shows them.
-        if (id == 2118 && m_canvasArea)
+        if (id == kCmdDisplayGridLines && m_canvasArea)
             m_canvasArea->RefreshGrid();
         return true;
     }

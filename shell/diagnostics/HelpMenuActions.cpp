@@ -5,6 +5,7 @@
 #include "foundation/text/LString.h"
 #include "setup/InstallModes.h"
 #include "shell/ShellStubs.h"
+#include "shell/commands/CommandIds.h"
 #include "shell/diagnostics/AboutWindow.h"
 #include "shell/diagnostics/CrashRecord.h"
 #include "shell/diagnostics/DiagnosticRecord.h"
@@ -116,46 +117,84 @@ void OpenSuiteLauncher(HWND parent, const wchar_t* category)
     ShowLauncher(parent, category ? category : L"");
 }
 
-bool HandleHelpMenuCommand(int id, HWND owner)
+namespace {
+
+// Who asks: the frame's Help menu, or the editor's second frame window, which takes a few commands of
+// its own (the launcher, close, the home page) and not the menu's others.
+enum class HelpCaller { HelpMenu, MainFrame };
+
+// The help commands of both callers in one place; true when the command is one of the caller's.
+bool RunHelpCommand(int id, HWND owner, HelpCaller caller)
 {
+    const bool menu = caller == HelpCaller::HelpMenu;
     switch (id) {
-    case 9002:
+    case kCmdLauncher:
+        if (menu)
+            return false;
+        OpenSuiteLauncher(owner, L"Graphics");
+        return true;
+    case kCmdExit:
+        if (menu)
+            return false;
+        if (owner)
+            PostMessageW(owner, WM_CLOSE, 0, 0);
+        return true;
+    case kCmdOptionalPrograms:
         ShowOptionalProgramsDialog(owner);
         return true;
-    case 9003:
+    case kCmdCheckForUpdatedVersion:
+        if (!menu)
+            return false;
         CheckForUpdatesInteractive(owner);
         return true;
-    case 9006:
+    case kCmdHomePage:
+        if (menu)
+            return false;
+        OpenWebAddress(ProductHomePage());
+        return true;
+    case kCmdSupportPage:
         OpenWebAddress(ProductSupportPage());
         return true;
-    case 9007:
+    case kCmdSendImprovementSuggestion:
         OpenSuggestionsPage();
         return true;
-    case 9008:
-        OpenProblemReportPage();
+    case kCmdSendBugReport:
+        // The second frame window sends the installation id as stored.
+        if (menu)
+            OpenProblemReportPage();
+        else
+            OpenProblemReportPageAsStored();
         return true;
-    case 9009:
+    case kCmdMakerHomePage:
         OpenMakerPage(L"+index");
         return true;
-    case 9010:
+    case kCmdSignUpToNewsletter:
+        if (!menu)
+            return false;
         OpenNewsletterPage();
         return true;
-    case 9011:
+    case kCmdBetaNotice:
         ShowReleaseNotice(owner);
         return true;
-    case 9012:
+    case kCmdGraphicsSoftwareCatalog:
+        if (!menu)
+            return false;
         OpenWebAddress(MakerGraphicsCatalogPage());
         return true;
-    case 9014:
+    case kCmdCommunityForum:
         OpenWebAddress(ProductForumPage());
         return true;
-    case 9030:
+    case kCmdLikeOnFacebook:
+        if (!menu)
+            return false;
         OpenWebAddress(MakerFacebookPage());
         return true;
-    case 9031:
+    case kCmdFollowOnTwitter:
+        if (!menu)
+            return false;
         OpenWebAddress(MakerTwitterPage());
         return true;
-    case 9090:
+    case kCmdAbout:
         ShowAboutWindow(owner);
         return true;
     default:
@@ -163,44 +202,14 @@ bool HandleHelpMenuCommand(int id, HWND owner)
     }
 }
 
+} // namespace
+
+bool HandleHelpMenuCommand(int id, HWND owner)
+{
+    return RunHelpCommand(id, owner, HelpCaller::HelpMenu);
+}
+
 bool HandleMainFrameCommand(int id, HWND frame)
 {
-    switch (id) {
-    case 98:
-        OpenSuiteLauncher(frame, L"Graphics");
-        return true;
-    case 801:
-        if (frame)
-            PostMessageW(frame, WM_CLOSE, 0, 0);
-        return true;
-    case 9002:
-        ShowOptionalProgramsDialog(frame);
-        return true;
-    case 9005:
-        OpenWebAddress(ProductHomePage());
-        return true;
-    case 9006:
-        OpenWebAddress(ProductSupportPage());
-        return true;
-    case 9007:
-        OpenSuggestionsPage();
-        return true;
-    case 9008:
-        OpenProblemReportPageAsStored();
-        return true;
-    case 9009:
-        OpenMakerPage(L"+index");
-        return true;
-    case 9011:
-        ShowReleaseNotice(frame);
-        return true;
-    case 9014:
-        OpenWebAddress(ProductForumPage());
-        return true;
-    case 9090:
-        ShowAboutWindow(frame);
-        return true;
-    default:
-        return false;
-    }
+    return RunHelpCommand(id, frame, HelpCaller::MainFrame);
 }

@@ -25,9 +25,6 @@
 namespace {
 
 constexpr const wchar_t* kElementFormat = L"QuorvelElement";
-constexpr int kCmdPaste = 2034;
-constexpr int kCmdPenTool = 2071;
-constexpr int kCmdPixelBrush = 2161;
 
 } // namespace
 
@@ -181,7 +178,7 @@ ProjectDocument* EditorWindow::NewPixelArtProject()
     m_documents = document;
     ActivateProject(document);
     if (!m_ribbonTabs.drawing)
-        CompleteRibbonTab(7103);
+        CompleteRibbonTab(kCmdDrawingTab);
     ChooseTool(kCmdPixelBrush);
     return document;
 }

@@ -1,5 +1,5 @@
 // EditorWindow: the commands of the clipboard, closing, sharing and tracing, and the automatic
-// tracing of an image element into path elements (command 2192).
+// tracing of an image element into path elements (the Trace command).
 #include "shell/EditorWindow.h"
 
 #include "document/elements/Element.h"
@@ -24,49 +24,26 @@
 namespace {
 
 constexpr int32_t kImageToolKind = 11;
-// "Auto Trace Image".
-constexpr int kCmdAutoTraceImage = 2192;
 
 } // namespace
 
 bool EditorWindow::RunDocumentCommand(int id)
 {
-    Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
     switch (id) {
-    case 2031:
-    case 2222:
-        Cut(id == 2222);
-        return true;
-    case 2032:
-    case 2223:
-        Copy(id == 2223);
-        return true;
-    case 2033:
-        CopyEffects(tool);
-        return true;
-    case 2034:
-        Paste();
-        return true;
-    case 2035:
-        PasteEffects();
-        return true;
-    case 2038:
-        DeleteElements();
-        return true;
-    case 2119:
+    case kCmdClose:
         if (m_current)
             CloseDocument(m_current);
         return true;
-    case 2120:
+    case kCmdUploadToFlickr:
         ShareToPhotoService();
         return true;
-    case 2122:
+    case kCmdSaveToDropbox:
         UploadToDropbox();
         return true;
-    case 2123:
+    case kCmdSaveToGoogleDrive:
         UploadToGoogleDrive();
         return true;
-    case kCmdAutoTraceImage:
+    case kCmdTrace:
         AutoTrace();
         return true;
     default:

@@ -139,7 +139,7 @@ void EditorWindow::StartColorizeBrush()
         return;
     if (m_canvas && m_canvas->CurrentTool() && m_canvas->CurrentTool()->GetKind() == 34)
         return;
-    ChooseTool(2291);
+    ChooseTool(kCmdColorize);
     LImage picture;
     picture.Create(0, project->width, project->height);
     // Transparent white: the colour the brush paints over shows nothing until painted.

@@ -25,7 +25,7 @@
 #include "panels/brushes/CustomBrushOptionsPanel.h"
 #include "tools/ToolCommands.h"
 #include "panels/colour/ColorPickerPanel.h"
-#include "shell/EditorBackground.h"
+#include "shell/canvas/EditorBackground.h"
 #include "shell/EditorTools.h"
 #include "shell/commands/CommandStubTable.h"
 #include "shell/menus/ElementMenus.h"
@@ -46,9 +46,7 @@ namespace {
 
 TemplateWizardRunner g_templateWizard = nullptr;
 
-constexpr int kCmdCustomBrushTool = 2160;
 constexpr int32_t kCustomBrushShape = 30;
-constexpr int kCmdCustomBrushChecked = 2231;
 
 // The preset lists by their command ranges: the first and last command, and how a preset is added.
 struct PresetListRange {

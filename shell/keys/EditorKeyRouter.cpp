@@ -1,6 +1,8 @@
 // The editor's key routing.
 #include "shell/keys/EditorKeyRouter.h"
 
+#include "shell/commands/CommandIds.h"
+
 #include <windows.h>
 
 #include <cwchar>
@@ -77,7 +79,7 @@ bool RouteEditorKey(uint32_t key, const KeyRoutingState& state, KeyRoutingAction
         } else if (state.toolKind == kKeyRoutingPixelBrush && actions.PixelBrushKey(key)) {
             return true;
         } else if (Is(key, VK_F1)) {
-            actions.SelectTool(2057);
+            actions.SelectTool(kCmdSelectTool);
             return true;
         }
     }

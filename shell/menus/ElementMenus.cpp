@@ -1,5 +1,6 @@
 #include "shell/menus/ElementMenus.h"
 
+#include "shell/commands/CommandIds.h"
 #include "shell/ribbon/DropDownMenus.h"
 
 #include <cmath>
@@ -76,124 +77,124 @@ HMENU BuildElementMenu(const ElementMenuFacts& facts)
     const bool area = kind == 23 || kind == 33;
     const bool multi = kind == 20;
 
-    Add(menu, 2038, L"Delete");
-    Add(menu, 2031, L"Cut");
+    Add(menu, kCmdDelete, L"Delete");
+    Add(menu, kCmdCut, L"Cut");
     if (area)
-        Add(menu, 2222, L"Cut All Layers");
-    Add(menu, 2032, L"Copy");
+        Add(menu, kCmdCutAllLayers, L"Cut All Layers");
+    Add(menu, kCmdCopy, L"Copy");
     if (area)
-        Add(menu, 2223, L"Copy All Layers");
-    Add(menu, 2033, L"Copy Effects");
-    Add(menu, 2034, L"Paste", facts.pasteAvailable);
-    Add(menu, 2035, L"Paste Effects", facts.pasteEffectsAvailable);
+        Add(menu, kCmdCopyAllLayers, L"Copy All Layers");
+    Add(menu, kCmdCopyEffects, L"Copy Effects");
+    Add(menu, kCmdPaste, L"Paste", facts.pasteAvailable);
+    Add(menu, kCmdPasteEffects, L"Paste Effects", facts.pasteEffectsAvailable);
     Separator(menu);
-    Add(menu, 2036, L"Undo", facts.canUndo);
-    Add(menu, 2037, L"Redo", facts.canRedo);
+    Add(menu, kCmdUndo, L"Undo", facts.canUndo);
+    Add(menu, kCmdRedo, L"Redo", facts.canRedo);
 
     if (element) {
         Separator(menu);
         if (HMENU effects = CreatePopupMenu()) {
-            Add(effects, 2187, L"Bevel/Emboss", facts.bevel);
-            Add(effects, 2186, L"Drop Shadow", facts.shadow);
-            Add(effects, 2182, L"Distort Element");
-            Add(effects, 2114, L"Skew Element");
-            Add(effects, 2115, L"Perspective Distortion");
-            Add(effects, 2188, L"Inner Glow", facts.glow);
-            Add(effects, 2189, L"Outer Glow", facts.glow);
+            Add(effects, kCmdBevelEmboss, L"Bevel/Emboss", facts.bevel);
+            Add(effects, kCmdDropShadow, L"Drop Shadow", facts.shadow);
+            Add(effects, kCmdDistort, L"Distort Element");
+            Add(effects, kCmdSkewElement, L"Skew Element");
+            Add(effects, kCmdPerspectiveDistortion, L"Perspective Distortion");
+            Add(effects, kCmdInnerGlow, L"Inner Glow", facts.glow);
+            Add(effects, kCmdOuterGlow, L"Outer Glow", facts.glow);
             if (kind == 11 && facts.sketchFlag)
-                Add(effects, 2243, L"Sketch", facts.sketch);
+                Add(effects, kCmdElementSketch, L"Sketch", facts.sketch);
             if (facts.blendFlag)
                 Submenu(effects, BuildBlendModeMenu(true, facts.blendMode), L"Blend");
             Submenu(menu, effects, L"Effects");
         }
         const bool fillable = facts.usesFill && !facts.strokeToolCurrent;
         if (HMENU fill = CreatePopupMenu()) {
-            Add(fill, 2131, L"Fill with a Color", fillable);
-            Add(fill, 2132, L"Fill with a Gradient", fillable);
-            Add(fill, 2133, L"Fill with a Pattern", fillable);
+            Add(fill, kCmdFillWithColor, L"Fill with a Color", fillable);
+            Add(fill, kCmdFillWithGradient, L"Fill with a Gradient", fillable);
+            Add(fill, kCmdFillWithPattern, L"Fill with a Pattern", fillable);
             Submenu(menu, fill, L"Fill");
         }
-        Add(menu, 2233, L"Select All Similar Elements", facts.selectSimilar && !area);
+        Add(menu, kCmdSelectAllSimilar, L"Select All Similar Elements", facts.selectSimilar && !area);
 
         if (multi && facts.isGroup && !facts.locked) {
-            Add(menu, 2181, L"Ungroup");
+            Add(menu, kCmdUngroup, L"Ungroup");
             if (HMENU edit = CreatePopupMenu()) {
                 for (size_t i = 0; i < facts.memberEntries.size(); ++i)
                     Add(edit, kFirstEditMemberCommand + static_cast<int>(i), facts.memberEntries[i].c_str());
                 Submenu(menu, edit, L"Edit");
             }
         } else if (multi && !facts.isGroup) {
-            Add(menu, 2180, L"Group");
+            Add(menu, kCmdGroup, L"Group");
         }
         if (multi && !facts.locked)
-            Add(menu, 2234, L"Merge");
+            Add(menu, kCmdMerge, L"Merge");
 
         Separator(menu);
         if (IsOneOf(kind, kStrokeKinds, sizeof(kStrokeKinds) / sizeof(kStrokeKinds[0]))) {
             if (HMENU convert = CreatePopupMenu()) {
-                Add(convert, 2090, L"Pen");
-                Add(convert, 2091, L"Pencil");
-                Add(convert, 2092, L"Marker");
-                Add(convert, 2093, L"Crayon");
-                Add(convert, 2094, L"Brush");
-                Add(convert, 2095, L"Spray Paint");
+                Add(convert, kCmdPathTypePen, L"Pen");
+                Add(convert, kCmdPathTypePencil, L"Pencil");
+                Add(convert, kCmdPathTypeMarker, L"Marker");
+                Add(convert, kCmdPathTypeCrayon, L"Crayon");
+                Add(convert, kCmdPathTypeBrush, L"Brush");
+                Add(convert, kCmdPathTypeSpray, L"Spray Paint");
                 Submenu(menu, convert, L"Convert to Path");
             }
-            Add(menu, 2106, L"Add Text To Path");
+            Add(menu, kCmdAddTextToPath, L"Add Text To Path");
         } else {
-            Add(menu, 2088, L"Convert to Path");
+            Add(menu, kCmdElementToPath, L"Convert to Path");
             if (IsOneOf(kind, kTextPathShapeKinds, sizeof(kTextPathShapeKinds) / sizeof(kTextPathShapeKinds[0]))) {
-                Add(menu, 2106, L"Add Text To Path");
+                Add(menu, kCmdAddTextToPath, L"Add Text To Path");
             } else if (kind == 11) {
-                Enable(menu, 2088, false);
-                Enable(menu, 2033, false);
-                Enable(menu, 2035, false);
+                Enable(menu, kCmdElementToPath, false);
+                Enable(menu, kCmdCopyEffects, false);
+                Enable(menu, kCmdPasteEffects, false);
             } else {
-                Enable(menu, 2088, facts.convertToPathEnabled);
-                Enable(menu, 2182, false);
-                Enable(menu, 2114, false);
-                Enable(menu, 2115, false);
+                Enable(menu, kCmdElementToPath, facts.convertToPathEnabled);
+                Enable(menu, kCmdDistort, false);
+                Enable(menu, kCmdSkewElement, false);
+                Enable(menu, kCmdPerspectiveDistortion, false);
             }
         }
         if (kind == 16 && facts.bevel && facts.shadow)
-            Enable(menu, 2033, false);
+            Enable(menu, kCmdCopyEffects, false);
         if (area) {
             Separator(menu);
-            Add(menu, 2076, L"Select All");
-            Add(menu, 2079, L"Deselect");
-            Add(menu, 2135, L"Select Inverse");
-            Add(menu, 2077, facts.contractSelection ? L"Contract Selection" : L"Shrink Selection");
-            Add(menu, 2078, L"Expand Selection");
-            Enable(menu, 2033, false);
-            Enable(menu, 2035, false);
+            Add(menu, kCmdSelectAll, L"Select All");
+            Add(menu, kCmdSelectNone, L"Deselect");
+            Add(menu, kCmdSelectInverse, L"Select Inverse");
+            Add(menu, kCmdContractSelection, facts.contractSelection ? L"Contract Selection" : L"Shrink Selection");
+            Add(menu, kCmdExpandSelection, L"Expand Selection");
+            Enable(menu, kCmdCopyEffects, false);
+            Enable(menu, kCmdPasteEffects, false);
         } else if (multi) {
-            Enable(menu, 2033, false);
-            Enable(menu, 2035, false);
+            Enable(menu, kCmdCopyEffects, false);
+            Enable(menu, kCmdPasteEffects, false);
             if (facts.combineShown) {
                 Separator(menu);
-                Add(menu, 2142, L"Combine", facts.combineEnabled);
-                Add(menu, 2143, L"Subtract", facts.subtractEnabled);
-                Add(menu, 2144, L"Intersect", facts.subtractEnabled);
+                Add(menu, kCmdCombine, L"Combine", facts.combineEnabled);
+                Add(menu, kCmdSubtract, L"Subtract", facts.subtractEnabled);
+                Add(menu, kCmdIntersect, L"Intersect", facts.subtractEnabled);
             }
         }
         if (facts.objectToolbar)
-            Add(menu, 2211, L"Open Object Toolbar");
+            Add(menu, kCmdOpenObjectToolbar, L"Open Object Toolbar");
     } else {
-        Enable(menu, 2038, false);
-        Enable(menu, 2031, false);
-        Enable(menu, 2033, false);
-        Enable(menu, 2035, false);
+        Enable(menu, kCmdDelete, false);
+        Enable(menu, kCmdCut, false);
+        Enable(menu, kCmdCopyEffects, false);
+        Enable(menu, kCmdPasteEffects, false);
         if (!facts.hasDocument) {
-            Enable(menu, 2032, false);
-            Enable(menu, 2034, false);
+            Enable(menu, kCmdCopy, false);
+            Enable(menu, kCmdPaste, false);
         }
     }
 
     Separator(menu);
-    Add(menu, 2002, L"Save", facts.hasDocument && facts.projectUnsaved);
-    Add(menu, 2003, L"Save As...", facts.hasDocument);
+    Add(menu, kCmdSave, L"Save", facts.hasDocument && facts.projectUnsaved);
+    Add(menu, kCmdSaveAs, L"Save As...", facts.hasDocument);
     Separator(menu);
-    Add(menu, 2040, L"Resize Canvas...");
+    Add(menu, kCmdResizeCanvas, L"Resize Canvas...");
     if (facts.hasProject) {
         if (HMENU ratios = CreatePopupMenu()) {
             const float ratio = facts.projectHeight > 0 ? static_cast<float>(facts.projectWidth) /
@@ -207,7 +208,7 @@ HMENU BuildElementMenu(const ElementMenuFacts& facts)
             Submenu(menu, ratios, L"Change Aspect Ratio");
         }
     }
-    Add(menu, 2053, L"Crop");
+    Add(menu, kCmdCrop, L"Crop");
     return menu;
 }
 
@@ -220,26 +221,26 @@ HMENU BuildLayerElementMenu(const LayerElementMenuFacts& facts)
         return nullptr;
     if (facts.hasElement) {
         if (facts.renameFlag)
-            Add(menu, 2235, L"Rename");
-        Add(menu, 2233, L"Select All Similar Elements", facts.selectSimilar);
-        Add(menu, 2236, facts.visible ? L"Hide" : L"Show");
+            Add(menu, kCmdRename, L"Rename");
+        Add(menu, kCmdSelectAllSimilar, L"Select All Similar Elements", facts.selectSimilar);
+        Add(menu, kCmdHideShow, facts.visible ? L"Hide" : L"Show");
         if (!facts.multiSelection) {
-            Add(menu, 2180, L"Group", false);
+            Add(menu, kCmdGroup, L"Group", false);
         } else {
             if (facts.isGroup && !facts.locked)
-                Add(menu, 2181, L"Ungroup");
+                Add(menu, kCmdUngroup, L"Ungroup");
             else if (!facts.isGroup)
-                Add(menu, 2180, L"Group");
-            Add(menu, 2234, L"Merge", !facts.locked);
+                Add(menu, kCmdGroup, L"Group");
+            Add(menu, kCmdMerge, L"Merge", !facts.locked);
         }
     }
     if (facts.panelEditFlag) {
         if (facts.hasElement)
             Separator(menu);
-        Add(menu, 2031, L"Cut", facts.hasElement);
-        Add(menu, 2032, L"Copy", facts.hasElement);
-        Add(menu, 2034, L"Paste", facts.pasteAvailable);
-        Add(menu, 2038, L"Delete", facts.hasElement);
+        Add(menu, kCmdCut, L"Cut", facts.hasElement);
+        Add(menu, kCmdCopy, L"Copy", facts.hasElement);
+        Add(menu, kCmdPaste, L"Paste", facts.pasteAvailable);
+        Add(menu, kCmdDelete, L"Delete", facts.hasElement);
     }
     return menu;
 }

@@ -6,16 +6,12 @@
 #pragma once
 
 #include "foundation/threads/LThread.h"
+#include "shell/commands/CommandIds.h"
 #include "ui/mainwindow/NotificationEntry.h"
 
 #include <windows.h>
 
 class AppMainWindow;
-
-constexpr int kCmdShowNotification = 810;
-constexpr int kCmdNotificationButton1 = 811;
-constexpr int kCmdNotificationButton2 = 812;
-constexpr int kCmdCloseNotification = 813;
 
 class NotificationThread : public LThread {
 public:

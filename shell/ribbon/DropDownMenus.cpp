@@ -2,6 +2,7 @@
 #include "shell/ribbon/DropDownMenus.h"
 
 #include "graphics/LResourceBitmap.h"
+#include "shell/commands/CommandIds.h"
 #include "shell/ribbon/RibbonBuilder.h"
 
 #include <cwchar>
@@ -66,12 +67,12 @@ HMENU CurvedTextShapes()
     HMENU menu = CreatePopupMenu();
     if (!menu)
         return nullptr;
-    Add(menu, 2197, L"Arc");
-    Add(menu, 2198, L"Circle");
-    Add(menu, 2200, L"Square");
-    Add(menu, 2199, L"Triangle");
-    Add(menu, 2251, L"Draw Path");
-    Add(menu, 2106, L"Selected Path");
+    Add(menu, kCmdCurvedTextArc, L"Arc");
+    Add(menu, kCmdCurvedTextCircle, L"Circle");
+    Add(menu, kCmdCurvedTextSquare, L"Square");
+    Add(menu, kCmdCurvedTextTriangle, L"Triangle");
+    Add(menu, kCmdDrawPath, L"Draw Path");
+    Add(menu, kCmdAddTextToPath, L"Selected Path");
     return menu;
 }
 
@@ -81,13 +82,13 @@ HMENU AlignMenu(bool horizontal)
     if (!menu)
         return nullptr;
     if (horizontal) {
-        Add(menu, 2081, L"Align by top edge");
-        Add(menu, 2082, L"Align by center");
-        Add(menu, 2083, L"Align by bottom edge");
+        Add(menu, kCmdAlignByTopEdge, L"Align by top edge");
+        Add(menu, kCmdAlignByMiddle, L"Align by center");
+        Add(menu, kCmdAlignByBottomEdge, L"Align by bottom edge");
     } else {
-        Add(menu, 2085, L"Align by left edge");
-        Add(menu, 2086, L"Align by center");
-        Add(menu, 2087, L"Align by right edge");
+        Add(menu, kCmdAlignByLeftEdge, L"Align by left edge");
+        Add(menu, kCmdAlignByCenter, L"Align by center");
+        Add(menu, kCmdAlignByRightEdge, L"Align by right edge");
     }
     return menu;
 }
@@ -95,26 +96,26 @@ HMENU AlignMenu(bool horizontal)
 void FillStrokeMenu(HMENU menu, const DropDownState& state)
 {
     const int current = state.lastStrokeCommand;
-    Add(menu, 2214, L"Pencil", true, current == 2214);
+    Add(menu, kCmdDrawingToolsPencil, L"Pencil", true, current == kCmdDrawingToolsPencil);
     if (HMENU pen = CreatePopupMenu()) {
-        Add(pen, 2228, L"Plain");
-        Add(pen, 2229, L"Calligraphy 1");
-        Add(pen, 2230, L"Calligraphy 2");
+        Add(pen, kCmdPenNibPlain, L"Plain");
+        Add(pen, kCmdPenNibCalligraphy1, L"Calligraphy 1");
+        Add(pen, kCmdPenNibCalligraphy2, L"Calligraphy 2");
         if (state.menuBitmaps) {
-            SetPicture(pen, 2228, 2139);
-            SetPicture(pen, 2229, 2140);
-            SetPicture(pen, 2230, 2141);
+            SetPicture(pen, kCmdPenNibPlain, kCmdSaveProjectAsTemplate);
+            SetPicture(pen, kCmdPenNibCalligraphy1, 2140);
+            SetPicture(pen, kCmdPenNibCalligraphy2, kCmdAddFrame);
         }
         AddPopup(menu, pen, L"Pen");
-        if (current == 2215)
+        if (current == kCmdDrawingToolsPen)
             CheckMenuItem(menu, static_cast<UINT>(GetMenuItemCount(menu) - 1), MF_BYPOSITION | MF_CHECKED);
     }
-    Add(menu, 2216, L"Marker", true, current == 2216);
-    Add(menu, 2217, L"Brush", true, current == 2217);
-    Add(menu, 2218, L"Crayon", true, current == 2218);
-    Add(menu, 2219, L"Spray", true, current == 2219);
-    Add(menu, 2221, L"Custom Brush", true, current == 2221);
-    Add(menu, 2220, L"Pixel Brush", true, current == 2220);
+    Add(menu, kCmdDrawingToolsMarker, L"Marker", true, current == kCmdDrawingToolsMarker);
+    Add(menu, kCmdDrawingToolsBrush, L"Brush", true, current == kCmdDrawingToolsBrush);
+    Add(menu, kCmdDrawingToolsCrayon, L"Crayon", true, current == kCmdDrawingToolsCrayon);
+    Add(menu, kCmdDrawingToolsSpray, L"Spray", true, current == kCmdDrawingToolsSpray);
+    Add(menu, kCmdDrawingToolsCustomBrush, L"Custom Brush", true, current == kCmdDrawingToolsCustomBrush);
+    Add(menu, kCmdDrawingToolsPixelBrush, L"Pixel Brush", true, current == kCmdDrawingToolsPixelBrush);
 }
 
 void FillWatermarkMenu(HMENU menu, const DropDownState& state)
@@ -130,7 +131,7 @@ void FillWatermarkMenu(HMENU menu, const DropDownState& state)
 
 bool FillEffectsMenu(HMENU menu, const DropDownState& state)
 {
-    static const int commands[4] = {2186, 2187, 2188, 2189};
+    static const int commands[4] = {kCmdDropShadow, kCmdBevelEmboss, kCmdInnerGlow, kCmdOuterGlow};
     static const wchar_t* const texts[4] = {L"Drop Shadow", L"Bevel/Emboss", L"Inner Glow", L"Outer Glow"};
     bool any = false;
     for (int i = 0; i < 4; ++i) {
@@ -171,116 +172,116 @@ HMENU BuildDropDownMenu(int command, const DropDownState& state, DropDownPlace& 
         return nullptr;
     bool filled = true;
     switch (command) {
-    case 2117:
-        place = {2002, kHomeTab};
-        Add(menu, 2002, L"Save");
-        Add(menu, 2003, L"Save As");
+    case kCmdSaveOptions:
+        place = {kCmdSave, kHomeTab};
+        Add(menu, kCmdSave, L"Save");
+        Add(menu, kCmdSaveAs, L"Save As");
         break;
-    case 2261:
-        place = {2006, kHomeTab};
-        Add(menu, 2006, L"From file...");
-        Add(menu, 2020, L"Clipart library...");
+    case kCmdAddImageOptions:
+        place = {kCmdInsertImage, kHomeTab};
+        Add(menu, kCmdInsertImage, L"From file...");
+        Add(menu, kCmdInsertClipart, L"Clipart library...");
         break;
-    case 2213:
-        place = {2212, kHomeTab};
+    case kCmdDrawingTools:
+        place = {kCmdHomePen, kHomeTab};
         FillStrokeMenu(menu, state);
         break;
-    case 2290:
-    case 2264:
-        place = {2252, kHomeTab};
-        Add(menu, 2056, L"Text");
-        Add(menu, 2106, L"Selected Path");
+    case kCmdTextOptions:
+    case kCmdCreatePath:
+        place = {kCmdHomeText, kHomeTab};
+        Add(menu, kCmdText, L"Text");
+        Add(menu, kCmdAddTextToPath, L"Selected Path");
         if (state.curvedTextMenu)
             AddPopup(menu, CurvedTextShapes(), L"Curved Text");
         break;
-    case 2251:
-        place = {2208, kHomeTab};
+    case kCmdDrawPath:
+        place = {kCmdCurvedText, kHomeTab};
         DestroyMenu(menu);
         menu = CurvedTextShapes();
         break;
-    case 2089:
-        place = {2089, kEditTab};
-        Add(menu, 2090, L"Convert to Pen");
-        Add(menu, 2091, L"Convert to Pencil");
-        Add(menu, 2092, L"Convert to Marker");
-        Add(menu, 2093, L"Convert to Crayon");
-        Add(menu, 2094, L"Convert to Brush");
-        Add(menu, 2095, L"Convert to Spray");
-        Add(menu, 2266, L"Convert to Custom Brush");
+    case kCmdChangePathType:
+        place = {kCmdChangePathType, kEditTab};
+        Add(menu, kCmdPathTypePen, L"Convert to Pen");
+        Add(menu, kCmdPathTypePencil, L"Convert to Pencil");
+        Add(menu, kCmdPathTypeMarker, L"Convert to Marker");
+        Add(menu, kCmdPathTypeCrayon, L"Convert to Crayon");
+        Add(menu, kCmdPathTypeBrush, L"Convert to Brush");
+        Add(menu, kCmdPathTypeSpray, L"Convert to Spray");
+        Add(menu, kCmdPathTypeCustomBrush, L"Convert to Custom Brush");
         break;
-    case 2149:
-        place = {2148, kEditTab};
+    case kCmdWatermarkOptions:
+        place = {kCmdAddWatermark, kEditTab};
         FillWatermarkMenu(menu, state);
         break;
-    case 2163:
-        place = {2163, kDrawingTab};
+    case kCmdMirror:
+        place = {kCmdMirror, kDrawingTab};
         // Each axis is offered while the other one, or none, is set; the current one is checked.
-        Add(menu, 2164, L"Horizontal", state.mirrorAxis != 1, state.mirrorAxis == 1);
-        Add(menu, 2165, L"Vertical", state.mirrorAxis != 2, state.mirrorAxis == 2);
+        Add(menu, kCmdMirrorHorizontal, L"Horizontal", state.mirrorAxis != 1, state.mirrorAxis == 1);
+        Add(menu, kCmdMirrorVertical, L"Vertical", state.mirrorAxis != 2, state.mirrorAxis == 2);
         break;
-    case 2227:
+    case kCmdDrawingPen:
         // The Drawing tab's pen: the nibs, each with its picture, choose the pen with that nib.
-        place = {2227, kDrawingTab};
-        Add(menu, 2228, L"Plain");
-        Add(menu, 2229, L"Calligraphy 1");
-        Add(menu, 2230, L"Calligraphy 2");
-        SetPicture(menu, 2228, 2297);
-        SetPicture(menu, 2229, 2299);
-        SetPicture(menu, 2230, 2298);
+        place = {kCmdDrawingPen, kDrawingTab};
+        Add(menu, kCmdPenNibPlain, L"Plain");
+        Add(menu, kCmdPenNibCalligraphy1, L"Calligraphy 1");
+        Add(menu, kCmdPenNibCalligraphy2, L"Calligraphy 2");
+        SetPicture(menu, kCmdPenNibPlain, 2297);
+        SetPicture(menu, kCmdPenNibCalligraphy1, 2299);
+        SetPicture(menu, kCmdPenNibCalligraphy2, 2298);
         break;
-    case 2267:
-        place = {2267, kDrawingTab};
-        Add(menu, 2268, L"Pixel Brush", true, !state.pixelEraser);
-        Add(menu, 2269, L"Pixel Eraser", true, state.pixelEraser);
+    case kCmdPixelBrushOptions:
+        place = {kCmdPixelBrushOptions, kDrawingTab};
+        Add(menu, kCmdPixelBrushPaint, L"Pixel Brush", true, !state.pixelEraser);
+        Add(menu, kCmdPixelEraser, L"Pixel Eraser", true, state.pixelEraser);
         break;
-    case 2271:
-        place = {2271, kSelectTab};
-        Add(menu, 2078, L"Expand Selection");
-        Add(menu, 2077, state.shrinkWording ? L"Shrink Selection" : L"Contract Selection");
+    case kCmdModify:
+        place = {kCmdModify, kSelectTab};
+        Add(menu, kCmdExpandSelection, L"Expand Selection");
+        Add(menu, kCmdContractSelection, state.shrinkWording ? L"Shrink Selection" : L"Contract Selection");
         break;
-    case 2272:
-        place = {2272, kEditTab};
-        Add(menu, 2039, L"Resize Image");
-        Add(menu, 2040, L"Resize Canvas");
+    case kCmdResize:
+        place = {kCmdResize, kEditTab};
+        Add(menu, kCmdResizeImage, L"Resize Image");
+        Add(menu, kCmdResizeCanvas, L"Resize Canvas");
         break;
-    case 2134:
-        place = {2005, kHomeTab};
-        Add(menu, 2005, L"New Project");
+    case kCmdNewOptions:
+        place = {kCmdNewProject, kHomeTab};
+        Add(menu, kCmdNewProject, L"New Project");
         if (state.clipboardProject)
-            Add(menu, 2108, L"New Project from Clipboard", state.clipboardBitmap);
-        Add(menu, 2104, L"Custom Project");
-        Add(menu, 2162, L"Icon Project");
-        Add(menu, 2167, L"Banner Ad");
+            Add(menu, kCmdNewProjectFromClipboard, L"New Project from Clipboard", state.clipboardBitmap);
+        Add(menu, kCmdAdvancedProject, L"Custom Project");
+        Add(menu, kCmdIconProject, L"Icon Project");
+        Add(menu, kCmdNewBanner, L"Banner Ad");
         break;
-    case 2277:
-        place = {2276, kHomeTab};
-        Add(menu, 2058, L"Rectangular", Available(state, 2058));
-        Add(menu, 2059, L"Elliptical", Available(state, 2059));
-        Add(menu, 2060, L"Lasso", Available(state, 2060));
+    case kCmdAreaSelectionTools:
+        place = {kCmdSelectArea, kHomeTab};
+        Add(menu, kCmdRectangular, L"Rectangular", Available(state, kCmdRectangular));
+        Add(menu, kCmdElliptical, L"Elliptical", Available(state, kCmdElliptical));
+        Add(menu, kCmdLasso, L"Lasso", Available(state, kCmdLasso));
         if (state.selectionBrush)
-            Add(menu, 2286, L"Selection Brush", Available(state, 2286));
-        Add(menu, 2061, L"Magic Wand", Available(state, 2061));
+            Add(menu, kCmdSelectionBrush, L"Selection Brush", Available(state, kCmdSelectionBrush));
+        Add(menu, kCmdMagicWand, L"Magic Wand", Available(state, kCmdMagicWand));
         break;
-    case 2278:
-        place = {2278, kEditTab};
+    case kCmdEffects:
+        place = {kCmdEffects, kEditTab};
         filled = FillEffectsMenu(menu, state);
         break;
-    case 2042:
-        place = {2042, kEditTab};
-        Add(menu, 2183, L"Flip Horizontal", state.canFlip);
-        Add(menu, 2184, L"Flip Vertical", state.canFlip);
+    case kCmdFlip:
+        place = {kCmdFlip, kEditTab};
+        Add(menu, kCmdFlipHorizontal, L"Flip Horizontal", state.canFlip);
+        Add(menu, kCmdFlipVertical, L"Flip Vertical", state.canFlip);
         if (state.menuBitmaps) {
-            SetPicture(menu, 2183, 2137);
-            SetPicture(menu, 2184, 2138);
+            SetPicture(menu, kCmdFlipHorizontal, 2137);
+            SetPicture(menu, kCmdFlipVertical, kCmdViewFullscreen);
         }
         break;
-    case 2288:
-        place = {2288, kDrawingTab};
-        Add(menu, 2289, L"Rectangle");
-        Add(menu, 2287, L"Rounded Rectangle");
+    case kCmdRectangleOptions:
+        place = {kCmdRectangleOptions, kDrawingTab};
+        Add(menu, kCmdRectangle, L"Rectangle");
+        Add(menu, kCmdRoundedRectangle, L"Rounded Rectangle");
         break;
-    case 2270:
-        place = {2270, kEditTab};
+    case kCmdAlign:
+        place = {kCmdAlign, kEditTab};
         AddPopup(menu, AlignMenu(true), L"Align Horizontally");
         AddPopup(menu, AlignMenu(false), L"Align Vertically");
         break;

@@ -2,6 +2,7 @@
 #include "shell/ribbon/RibbonBuilder.h"
 
 #include "foundation/settings/FeatureFlags.h"
+#include "shell/commands/CommandIds.h"
 #include "shell/commands/MakerPrograms.h"
 #include "ui/bars/LTabbedToolBar.h"
 
@@ -107,79 +108,88 @@ void CompleteEditTab(RibbonEditor& edit, HMENU mainMenu)
 {
     HMENU editMenu = FindEditMenu(mainMenu);
     if (SwitchPair(L"QUORVELpathfinder2on", L"QUORVELpathfinder2off")) {
-        edit.After(kEditTab, 2088,
-                   {2144, -2059, L"Intersect", L"Create a new path from the overlapping area of two paths", 0, 0});
-        edit.After(kEditTab, 2088, {2143, -2058, L"Subtract", L"Subtract one path from another", 0, 0});
-        edit.After(kEditTab, 2088, {2142, -2057, L"Combine", L"Combine two paths into a single path", 0, 0});
-        edit.SeparatorBefore(kEditTab, 2142);
+        edit.After(kEditTab, kCmdElementToPath,
+                   {kCmdIntersect, -2059, L"Intersect", L"Create a new path from the overlapping area of two paths", 0,
+                    0});
+        edit.After(kEditTab, kCmdElementToPath,
+                   {kCmdSubtract, -2058, L"Subtract", L"Subtract one path from another", 0, 0});
+        edit.After(kEditTab, kCmdElementToPath,
+                   {kCmdCombine, -2057, L"Combine", L"Combine two paths into a single path", 0, 0});
+        edit.SeparatorBefore(kEditTab, kCmdCombine);
         if (editMenu) {
             if (HMENU combination = CreatePopupMenu()) {
-                AppendMenuW(combination, MF_STRING, 2142, L"Combine");
-                AppendMenuW(combination, MF_STRING, 2143, L"Subtract");
-                AppendMenuW(combination, MF_STRING, 2144, L"Intersect");
-                if (!InsertMenuW(editMenu, PositionAfter(editMenu, 2088), MF_BYPOSITION | MF_POPUP,
+                AppendMenuW(combination, MF_STRING, kCmdCombine, L"Combine");
+                AppendMenuW(combination, MF_STRING, kCmdSubtract, L"Subtract");
+                AppendMenuW(combination, MF_STRING, kCmdIntersect, L"Intersect");
+                if (!InsertMenuW(editMenu, PositionAfter(editMenu, kCmdElementToPath), MF_BYPOSITION | MF_POPUP,
                                  reinterpret_cast<UINT_PTR>(combination), L"Path Combination"))
                     DestroyMenu(combination);
             }
         }
     }
-    int resizeAnchor = 2272;
+    int resizeAnchor = kCmdResize;
     if (Switch(L"Ex0k")) {
-        edit.After(kEditTab, 2053, {2272, -2061, L"Resize", L"Resize current project", kDeclDropDown, 0});
+        edit.After(kEditTab, kCmdCrop, {kCmdResize, -2061, L"Resize", L"Resize current project", kDeclDropDown, 0});
     } else {
-        edit.After(
-                kEditTab, 2053,
-                {2040, -2128, L"Resize Canvas", L"Resize the project canvas without changing existing elements", 0, 0});
-        edit.After(kEditTab, 2053,
-                   {2039, -2061, L"Resize Image", L"Resize the current image and all elements in it", 0, 0});
-        resizeAnchor = 2040;
+        edit.After(kEditTab, kCmdCrop,
+                   {kCmdResizeCanvas, -2128, L"Resize Canvas",
+                    L"Resize the project canvas without changing existing elements", 0, 0});
+        edit.After(kEditTab, kCmdCrop,
+                   {kCmdResizeImage, -2061, L"Resize Image", L"Resize the current image and all elements in it", 0, 0});
+        resizeAnchor = kCmdResizeCanvas;
     }
     if (Switch(L"TT8g")) {
-        edit.After(kEditTab, resizeAnchor, {2042, -2131, L"Flip", L"Flip the selected element", kDeclDropDown, 0});
-        edit.SeparatorBefore(kEditTab, 2042);
-        edit.SeparatorAfter(kEditTab, 2042);
+        edit.After(kEditTab, resizeAnchor, {kCmdFlip, -2131, L"Flip", L"Flip the selected element", kDeclDropDown, 0});
+        edit.SeparatorBefore(kEditTab, kCmdFlip);
+        edit.SeparatorAfter(kEditTab, kCmdFlip);
     }
     if (SwitchPair(L"QUORVELframeon", L"QUORVELframeoff")) {
-        edit.After(kEditTab, 2284, {2141, -2054, L"Add Frame", L"Insert frame to the current project", 0, 0});
+        edit.After(kEditTab, kCmdEditTabBackground,
+                   {kCmdAddFrame, -2054, L"Add Frame", L"Insert frame to the current project", 0, 0});
         if (editMenu)
-            InsertMenuW(editMenu, PositionAfter(editMenu, 2053), MF_BYPOSITION | MF_STRING, 2141, L"Add Frame");
+            InsertMenuW(editMenu, PositionAfter(editMenu, kCmdCrop), MF_BYPOSITION | MF_STRING, kCmdAddFrame,
+                        L"Add Frame");
     }
     if (Switch(L"Ec0k"))
-        edit.Before(kEditTab, 2279,
-                    {2278, -2063, L"Effects", L"Add effects to the selected element", kDeclDropDown, 0});
+        edit.Before(kEditTab, kCmdEditAlignSeparator,
+                    {kCmdEffects, -2063, L"Effects", L"Add effects to the selected element", kDeclDropDown, 0});
     if (SwitchPair(L"QUORVELAddknifeon", L"QUORVELAddknifeoff"))
-        edit.After(kEditTab, 2192, {2237, -2062, L"Knife", L"Cut elements into pieces", kToggle, 0});
+        edit.After(kEditTab, kCmdTrace, {kCmdKnife, -2062, L"Knife", L"Cut elements into pieces", kToggle, 0});
     if (Switch(L"JUJk"))
-        edit.Bar().SetCommandLabel(2088, L"Create Path");
+        edit.Bar().SetCommandLabel(kCmdElementToPath, L"Create Path");
 }
 
 void CompleteBannerTab(RibbonEditor& edit)
 {
     if (Switch(L"XSMc")) {
-        edit.AtStart(kBannerTab, {2248, -2042, L"Select", L"Select any element", kToggle, 0});
-        edit.SeparatorAfter(kBannerTab, 2248);
+        edit.AtStart(kBannerTab, {kCmdBannerSelect, -2042, L"Select", L"Select any element", kToggle, 0});
+        edit.SeparatorAfter(kBannerTab, kCmdBannerSelect);
     }
     if (SwitchPair(L"QUORVELBannertabtemplateon", L"QUORVELBannertabtemplateoff"))
-        edit.After(kBannerTab, 2173, {2175, -2119, L"Template", L"Select from banner templates", 0, 0});
+        edit.After(kBannerTab, kCmdShapeButton,
+                   {kCmdTemplate, -2119, L"Template", L"Select from banner templates", 0, 0});
     if (Switch(L"LCgc")) {
-        edit.SeparatorAfter(kBannerTab, 2177);
-        edit.After(kBannerTab, 2177, {2180, -2121, L"Group", L"Group currently selected elements", 0, 0});
-        edit.After(kBannerTab, 2177,
-                   {2181, -2122, L"Ungroup", L"Ungroup/Split currently selected grouped elements", 0, 0});
+        edit.SeparatorAfter(kBannerTab, kCmdResizeBanner);
+        edit.After(kBannerTab, kCmdResizeBanner,
+                   {kCmdGroup, -2121, L"Group", L"Group currently selected elements", 0, 0});
+        edit.After(kBannerTab, kCmdResizeBanner,
+                   {kCmdUngroup, -2122, L"Ungroup", L"Ungroup/Split currently selected grouped elements", 0, 0});
     }
 }
 
 void CompleteSelectTab(RibbonEditor& edit, RibbonCompletion& done)
 {
     if (Switch(L"Axkh"))
-        edit.After(kSelectTab, 2135, {2271, -2093, L"Modify", L"Modify current selection", kDeclDropDown, 0});
+        edit.After(kSelectTab, kCmdSelectInverse,
+                   {kCmdModify, -2093, L"Modify", L"Modify current selection", kDeclDropDown, 0});
     if (Switch(L"Z1fk"))
-        edit.After(kSelectTab, 2060,
-                   {2286, -2095, L"Paintbrush", L"Paint brush strokes to create the selected area", kToggle, 0});
+        edit.After(kSelectTab, kCmdLasso,
+                   {kCmdSelectionBrush, -2095, L"Paintbrush", L"Paint brush strokes to create the selected area",
+                    kToggle, 0});
     if (Switch(L"Bnxb") && Switch(L"Xdfk")) {
-        edit.Before(kSelectTab, 2241,
-                    {2240, -2094, L"Hand", L"Display adjacent canvas areas by dragging it", kToggle, 0});
-        edit.SeparatorBefore(kSelectTab, 2240);
+        edit.Before(kSelectTab, kCmdSelectClipboardSeparator,
+                    {kCmdHandTool, -2094, L"Hand", L"Display adjacent canvas areas by dragging it", kToggle, 0});
+        edit.SeparatorBefore(kSelectTab, kCmdHandTool);
         done.hand = true;
     }
 }
@@ -187,51 +197,59 @@ void CompleteSelectTab(RibbonEditor& edit, RibbonCompletion& done)
 void CompleteDrawingTab(RibbonEditor& edit)
 {
     if (SwitchPair(L"QUORVELMirrortool2on", L"QUORVELMirrortool2off"))
-        edit.After(kDrawingTab, 2052, {2163, -2100, L"Mirror", L"Draw stroke with mirror effect", kMenuToggle, 0});
+        edit.After(kDrawingTab, kCmdEraser,
+                   {kCmdMirror, -2100, L"Mirror", L"Draw stroke with mirror effect", kMenuToggle, 0});
     if (Switch(L"M0wc")) {
-        edit.After(kDrawingTab, 2054,
-                   {2073, -2101, L"Bezier Curve", L"Create a smooth curved line by using control points", kToggle, 0});
-        edit.SeparatorBefore(kDrawingTab, 2073);
-        edit.SeparatorAfter(kDrawingTab, 2073);
+        edit.After(kDrawingTab, kCmdLine,
+                   {kCmdBezierCurve, -2101, L"Bezier Curve", L"Create a smooth curved line by using control points",
+                    kToggle, 0});
+        edit.SeparatorBefore(kDrawingTab, kCmdBezierCurve);
+        edit.SeparatorAfter(kDrawingTab, kCmdBezierCurve);
     }
     if (Switch(L"Bu0f"))
-        edit.Before(kDrawingTab, 2052,
-                    {2267, -2097, L"Pixel Brush", L"Pixel accurate brush for precision work", kMenuToggle, 0});
+        edit.Before(kDrawingTab, kCmdEraser,
+                    {kCmdPixelBrushOptions, -2097, L"Pixel Brush", L"Pixel accurate brush for precision work",
+                     kMenuToggle, 0});
     else
-        edit.Before(kDrawingTab, 2052,
-                    {2161, -2097, L"Pixel Brush", L"Pixel accurate brush for precision work", kToggle, 0});
+        edit.Before(kDrawingTab, kCmdEraser,
+                    {kCmdPixelBrush, -2097, L"Pixel Brush", L"Pixel accurate brush for precision work", kToggle, 0});
     if (Switch(L"Ohmd")) {
-        edit.Before(kDrawingTab, 2067, {2224, -2042, L"Select", L"Select any element", kToggle, 0});
-        edit.SeparatorAfter(kDrawingTab, 2224);
+        edit.Before(kDrawingTab, kCmdPencil, {kCmdDrawingSelect, -2042, L"Select", L"Select any element", kToggle, 0});
+        edit.SeparatorAfter(kDrawingTab, kCmdDrawingSelect);
     }
     if (SwitchPair(L"QUORVELPresetbrushes2on", L"QUORVELPresetbrushes2off")) {
-        edit.Before(kDrawingTab, 2067, {2231, -2096, L"Custom Brush", L"Use a custom brush", kSplitToggle, 0});
-        edit.Bar().SetAlternateCommand(2231, 2232);
+        edit.Before(kDrawingTab, kCmdPencil,
+                    {kCmdCustomBrushChecked, -2096, L"Custom Brush", L"Use a custom brush", kSplitToggle, 0});
+        edit.Bar().SetAlternateCommand(kCmdCustomBrushChecked, 2232);
     } else {
-        edit.Before(kDrawingTab, 2067, {2160, -2096, L"Custom Brush", L"Use a custom brush", kToggle, 0});
+        edit.Before(kDrawingTab, kCmdPencil,
+                    {kCmdCustomBrushTool, -2096, L"Custom Brush", L"Use a custom brush", kToggle, 0});
     }
-    const ToolBarItemDecl pen = {2227, -2050, L"Pen", L"Draw a free-form shape with the pen", kMenuToggle, 0};
+    const ToolBarItemDecl pen = {kCmdDrawingPen, -2050, L"Pen", L"Draw a free-form shape with the pen", kMenuToggle, 0};
     if (Switch(L"Pm1h"))
         edit.AtStart(kDrawingTab, pen);
     else
-        edit.After(kDrawingTab, 2070, pen);
-    edit.Bar().SetCommandChecked(2227, edit.Bar().IsCommandChecked(2212));
+        edit.After(kDrawingTab, kCmdMarker, pen);
+    edit.Bar().SetCommandChecked(kCmdDrawingPen, edit.Bar().IsCommandChecked(kCmdHomePen));
     if (Switch(L"Pfdf")) {
-        edit.After(kDrawingTab, 2242, {2289, -2102, L"Rectangle", L"Draw a rectangle", kToggle, 0});
-        edit.After(kDrawingTab, 2242, {2288, -2102, L"Rectangle", L"Select from rectangle tools", kMenuToggle, 0});
+        edit.After(kDrawingTab, kCmdCustomShapes,
+                   {kCmdRectangle, -2102, L"Rectangle", L"Draw a rectangle", kToggle, 0});
+        edit.After(kDrawingTab, kCmdCustomShapes,
+                   {kCmdRectangleOptions, -2102, L"Rectangle", L"Select from rectangle tools", kMenuToggle, 0});
     }
 }
 
 void CompleteEffectsTab(RibbonEditor& edit)
 {
     if (Switch(L"IUge"))
-        edit.After(kEffectsTab, 2189, {2273, -2135, L"Sketch", L"Sketch the current project image", 0, 0});
+        edit.After(kEffectsTab, kCmdOuterGlow,
+                   {kCmdSketch, -2135, L"Sketch", L"Sketch the current project image", 0, 0});
     if (Switch(L"Quec")) {
-        edit.Before(kEffectsTab, 2182, {2249, -2042, L"Select", L"Select any element", kToggle, 0});
-        edit.SeparatorAfter(kEffectsTab, 2249);
+        edit.Before(kEffectsTab, kCmdDistort, {kCmdEffectsSelect, -2042, L"Select", L"Select any element", kToggle, 0});
+        edit.SeparatorAfter(kEffectsTab, kCmdEffectsSelect);
     }
     if (Switch(L"V1xl"))
-        edit.After(kEffectsTab, 2189, {2291, -2136, L"Colorize", L"Add color with a brush", 0, 0});
+        edit.After(kEffectsTab, kCmdOuterGlow, {kCmdColorize, -2136, L"Colorize", L"Add color with a brush", 0, 0});
 }
 
 } // namespace
@@ -256,17 +274,17 @@ void CompleteRibbonDeclarations(const LShortcut* shortcuts, int count)
     written = true;
     static wchar_t penHint[260];
     // The Home tab's pen starts the pen tool (2071): its hint shows that key.
-    HintWithShortcut(L"Draw a free-form shape with the pen", 2071, shortcuts, count, penHint);
+    HintWithShortcut(L"Draw a free-form shape with the pen", kCmdPenTool, shortcuts, count, penHint);
     int homeCount = 0;
     ToolBarItemDecl* home = LTabbedToolBar::HomeItems(homeCount);
     for (int i = 0; i + 3 < homeCount; ++i) {
-        if (home[i].command != 2212)
+        if (home[i].command != kCmdHomePen)
             continue;
         home[i].tooltip = penHint;
         home[i].flags = kSplitToggle;
-        home[i + 1] = {2275, 0, nullptr, nullptr, kDeclSeparator, 0};
-        home[i + 2] = {2262, 0, nullptr, nullptr, kDeclSeparator, 0};
-        home[i + 3] = {2000, -2068, L"Options", L"Open the Options dialog", 0, 0};
+        home[i + 1] = {kCmdHomeToolsSeparator, 0, nullptr, nullptr, kDeclSeparator, 0};
+        home[i + 2] = {kCmdHomeInsertSeparator, 0, nullptr, nullptr, kDeclSeparator, 0};
+        home[i + 3] = {kCmdOptions, -2068, L"Options", L"Open the Options dialog", 0, 0};
         break;
     }
     int programCount = 0;
@@ -291,45 +309,49 @@ void ApplyRibbonSwitches(LTabbedToolBar& bar, const LShortcut* shortcuts, int co
     if (!SwitchPair(L"QUORVELHelptabon", L"QUORVELHelptaboff") && bar.TabCount() > kHelpTab)
         bar.Tab(kHelpTab).flags |= kTabHidden;
     if (Switch(L"Gkfa")) {
-        bar.HideCommand(2036);
-        bar.HideCommand(2037);
+        bar.HideCommand(kCmdUndo);
+        bar.HideCommand(kCmdRedo);
     }
     if (Switch(L"Yy6k")) {
-        edit.After(kHomeTab, 2001, {2002, -2034, L"Save", L"Save the current project", kDeclSplit, 0});
-        bar.SetAlternateCommand(2002, 2117);
+        edit.After(kHomeTab, kCmdOpen, {kCmdSave, -2034, L"Save", L"Save the current project", kDeclSplit, 0});
+        bar.SetAlternateCommand(kCmdSave, kCmdSaveOptions);
     } else {
-        edit.After(kHomeTab, 2001, {2003, -2035, L"Save As", L"Save As the current project", 0, 0});
-        edit.After(kHomeTab, 2001, {2002, -2034, L"Save", L"Save the current project", 0, 0});
+        edit.After(kHomeTab, kCmdOpen, {kCmdSaveAs, -2035, L"Save As", L"Save As the current project", 0, 0});
+        edit.After(kHomeTab, kCmdOpen, {kCmdSave, -2034, L"Save", L"Save the current project", 0, 0});
     }
     if (Switch(L"Tzxb")) {
-        edit.Before(kHomeTab, 2262, {2006, -2044, L"Add Image", L"Insert an image into this project", kDeclSplit, 0});
-        bar.SetAlternateCommand(2006, 2261);
+        edit.Before(kHomeTab, kCmdHomeInsertSeparator,
+                    {kCmdInsertImage, -2044, L"Add Image", L"Insert an image into this project", kDeclSplit, 0});
+        bar.SetAlternateCommand(kCmdInsertImage, kCmdAddImageOptions);
     } else {
-        edit.Before(kHomeTab, 2262, {2006, -2044, L"Add Image", L"Insert an image into this project", 0, 0});
-        edit.Before(kHomeTab, 2262, {2020, -2045, L"Clipart", L"Insert an image into this project", 0, 0});
+        edit.Before(kHomeTab, kCmdHomeInsertSeparator,
+                    {kCmdInsertImage, -2044, L"Add Image", L"Insert an image into this project", 0, 0});
+        edit.Before(kHomeTab, kCmdHomeInsertSeparator,
+                    {kCmdInsertClipart, -2045, L"Clipart", L"Insert an image into this project", 0, 0});
     }
-    bar.SetAlternateCommand(2212, 2213);
-    const ToolBarItemDecl curvedText = {2208, -2086, L"Curved Text", L"Created curved text", kMenuToggle, 0};
+    bar.SetAlternateCommand(kCmdHomePen, kCmdDrawingTools);
+    const ToolBarItemDecl curvedText = {kCmdCurvedText, -2086, L"Curved Text", L"Created curved text", kMenuToggle, 0};
     if (Switch(L"Skyh")) {
-        edit.After(kHomeTab, 2212, {2252, -2084, L"Text", L"Draw text", kMenuToggle, 0});
+        edit.After(kHomeTab, kCmdHomePen, {kCmdHomeText, -2084, L"Text", L"Draw text", kMenuToggle, 0});
     } else if (Switch(L"Pf4h")) {
-        edit.After(kHomeTab, 2212, {2252, -2084, L"Text", L"Draw text", kSplitToggle, 0});
-        bar.SetAlternateCommand(2252, 2290);
-        edit.After(kHomeTab, 2252, curvedText);
+        edit.After(kHomeTab, kCmdHomePen, {kCmdHomeText, -2084, L"Text", L"Draw text", kSplitToggle, 0});
+        bar.SetAlternateCommand(kCmdHomeText, kCmdTextOptions);
+        edit.After(kHomeTab, kCmdHomeText, curvedText);
     } else {
-        edit.After(kHomeTab, 2212, {2056, -2084, L"Text", L"Draw text", kToggle, 0});
-        edit.SeparatorBefore(kHomeTab, 2056);
-        edit.After(kHomeTab, 2056, curvedText);
+        edit.After(kHomeTab, kCmdHomePen, {kCmdText, -2084, L"Text", L"Draw text", kToggle, 0});
+        edit.SeparatorBefore(kHomeTab, kCmdText);
+        edit.After(kHomeTab, kCmdText, curvedText);
     }
     if (!SwitchPair(L"QUORVELPrintintbon", L"QUORVELPrintintboff"))
-        bar.HideCommand(2004);
+        bar.HideCommand(kCmdPrint);
     if (!Switch(L"Le1k"))
-        bar.HideCommand(2242);
+        bar.HideCommand(kCmdCustomShapes);
     if (Switch(L"AHdf")) {
-        edit.After(kHomeTab, 2057,
-                   {2276, -2087, L"Select Area", L"Select an area using different selection tools", kSplitToggle, 0});
-        edit.SeparatorBefore(kHomeTab, 2276);
-        bar.SetAlternateCommand(2276, 2277);
+        edit.After(kHomeTab, kCmdSelectTool,
+                   {kCmdSelectArea, -2087, L"Select Area", L"Select an area using different selection tools",
+                    kSplitToggle, 0});
+        edit.SeparatorBefore(kHomeTab, kCmdSelectArea);
+        bar.SetAlternateCommand(kCmdSelectArea, kCmdAreaSelectionTools);
     }
 }
 
@@ -339,19 +361,19 @@ bool CompleteRibbonTab(LTabbedToolBar& bar, int tabCommand, RibbonCompletion& do
     RibbonEditor edit(bar, shortcuts, count);
     bool* flag = nullptr;
     switch (tabCommand) {
-    case 7102:
+    case kCmdSelectTab:
         flag = &done.select;
         break;
-    case 7103:
+    case kCmdDrawingTab:
         flag = &done.drawing;
         break;
-    case 7104:
+    case kCmdBannerTab:
         flag = &done.banner;
         break;
-    case 7105:
+    case kCmdEditTab:
         flag = &done.edit;
         break;
-    case 7106:
+    case kCmdEffectsTab:
         flag = &done.effects;
         break;
     default:
@@ -361,16 +383,16 @@ bool CompleteRibbonTab(LTabbedToolBar& bar, int tabCommand, RibbonCompletion& do
         return false;
     *flag = true;
     switch (tabCommand) {
-    case 7102:
+    case kCmdSelectTab:
         CompleteSelectTab(edit, done);
         break;
-    case 7103:
+    case kCmdDrawingTab:
         CompleteDrawingTab(edit);
         break;
-    case 7104:
+    case kCmdBannerTab:
         CompleteBannerTab(edit);
         break;
-    case 7105:
+    case kCmdEditTab:
         CompleteEditTab(edit, mainMenu);
         break;
     default:

@@ -3,6 +3,7 @@
 // is shown. Every function works on a bar handed in, so that tests can build one without an editor.
 #pragma once
 
+#include "shell/commands/CommandIds.h"
 #include "ui/window/ShortcutKeyName.h"
 
 #include <windows.h>
@@ -20,7 +21,7 @@ constexpr int kHelpTab = 7;
 constexpr int kSuiteTab = 8;
 
 // The stroke command the Home tab's pen starts with.
-constexpr int kInitialStrokeCommand = 2215;
+constexpr int kInitialStrokeCommand = kCmdDrawingToolsPen;
 
 // Which tabs were completed, and whether the Hand button was added with the Select tab.
 struct RibbonCompletion {

@@ -3,18 +3,12 @@
 // command opens a page in the browser; nothing else leaves the program.
 #pragma once
 
+#include "shell/commands/CommandIds.h"
 #include "ui/bars/ShareButtonStrip.h"
 
 #include <windows.h>
 
 class LCustomControl;
-
-constexpr int kCmdHideShareIcons = 9301;
-constexpr int kCmdShowShareIcons = 9302;
-constexpr int kCmdShareFacebook = 9310;
-constexpr int kCmdShareTwitter = 9311;
-constexpr int kCmdShareLinkedIn = 9316;
-constexpr int kCmdLikeMakerFacebook = 9320;
 
 class ShareBar : public ShareButtonStrip {
 public:

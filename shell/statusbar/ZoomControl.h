@@ -5,6 +5,8 @@
 // call each other round.
 #pragma once
 
+#include "shell/commands/CommandIds.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -16,7 +18,7 @@ constexpr int kZoomPercentId = 98;
 constexpr int kZoomInId = 97;
 constexpr int kZoomOutId = 96;
 constexpr int kZoomCommandDefault = 2074;
-constexpr int kZoomFitCommandDefault = 2008;
+constexpr int kZoomFitCommandDefault = kCmdZoomFit;
 // The menu's "Fit to View" item.
 constexpr int kZoomFitMenuId = -1;
 

@@ -43,8 +43,8 @@ TEST_F(FrameTest, KeysReachTheCommandsOfTheirShortcutRows)
 {
     // Alt+Z and Z are looked up with the virtual keys the table holds for them, so a layout that
     // moves "z" to another key moves the table's key with it.
-    const uint32_t altZ = KeyOf(2039);
-    const uint32_t plainZ = KeyOf(2073);
+    const uint32_t altZ = KeyOf(kCmdResizeImage);
+    const uint32_t plainZ = KeyOf(kCmdBezierCurve);
     ASSERT_EQ(altZ & kShortcutAlt, kShortcutAlt);
     ASSERT_EQ(plainZ >> 16, 0u);
     struct Case {
@@ -56,10 +56,10 @@ TEST_F(FrameTest, KeysReachTheCommandsOfTheirShortcutRows)
         int expected; // -1: not a shortcut
     };
     const Case cases[] = {
-            {"Esc, the first of its five rows", WM_KEYDOWN, VK_ESCAPE, 1, false, 2057},
-            {"Alt+Z as a system key", WM_SYSKEYDOWN, altZ & 0xFFFF, 1 | (1 << 29), false, 2039},
-            {"Z", WM_KEYDOWN, plainZ, 1, false, 2073},
-            {"Ctrl+Z keeps its fixed row", WM_KEYDOWN, 'Z', 1, true, 2036},
+            {"Esc, the first of its five rows", WM_KEYDOWN, VK_ESCAPE, 1, false, kCmdSelectTool},
+            {"Alt+Z as a system key", WM_SYSKEYDOWN, altZ & 0xFFFF, 1 | (1 << 29), false, kCmdResizeImage},
+            {"Z", WM_KEYDOWN, plainZ, 1, false, kCmdBezierCurve},
+            {"Ctrl+Z keeps its fixed row", WM_KEYDOWN, 'Z', 1, true, kCmdUndo},
             {"a key release is no shortcut", WM_KEYUP, VK_ESCAPE, 1, false, -1},
             {"F2 has no row", WM_KEYDOWN, VK_F2, 1, false, -1},
     };
@@ -83,11 +83,12 @@ TEST_F(FrameTest, CommandsGoToTheFrameRecentFilesActivationOrEditor)
         int activations;
     };
     const Case cases[] = {
-            {9055, {}, {5}, 0},                         // entry id - 9050 of the recent files
-            {9050, {}, {0}, 0},      {9115, {}, {}, 1}, // application activated
-            {9500, {9500}, {}, 0},                      // another 9000s command: share entries first, then the editor
-            {10000, {10000}, {}, 0},                    // notifications first, then the editor
-            {2057, {2057}, {}, 0},
+            {9055, {}, {5}, 0}, // entry id - 9050 of the recent files
+            {9050, {}, {0}, 0},
+            {kCmdApplicationActivated, {}, {}, 1}, // application activated
+            {9500, {9500}, {}, 0},                 // another 9000s command: share entries first, then the editor
+            {10000, {10000}, {}, 0},               // notifications first, then the editor
+            {kCmdSelectTool, {kCmdSelectTool}, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -109,8 +110,8 @@ TEST_F(FrameTest, CommandsGoToTheFrameRecentFilesActivationOrEditor)
     }
     // Outside the loop the last command stays.
     SetApplicationState(kAppStateInitialised);
-    SendMessageW(window, WM_COMMAND, 2058, 0);
-    EXPECT_EQ(LastApplicationCommand(), 2057);
+    SendMessageW(window, WM_COMMAND, kCmdRectangular, 0);
+    EXPECT_EQ(LastApplicationCommand(), kCmdSelectTool);
     // The program becoming active reaches the editor as command 9115.
     editor.activations = 0;
     SendMessageW(window, WM_ACTIVATEAPP, 1, 0);
@@ -371,7 +372,7 @@ TEST_F(FrameTest, MenusHoldTheTableTheHelpMenuAndTheFileTail)
     // The placeholder went; the table's "&File" comes first and "&Help" last, owner-drawn.
     HMENU file = GetSubMenu(menu, 0);
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(MenuText(file, 2005, MF_BYCOMMAND).rfind(L"New Project", 0), 0u);
+    EXPECT_EQ(MenuText(file, kCmdNewProject, MF_BYCOMMAND).rfind(L"New Project", 0), 0u);
     const int count = GetMenuItemCount(menu);
     MENUITEMINFOW help = {};
     help.cbSize = sizeof(help);
@@ -380,9 +381,9 @@ TEST_F(FrameTest, MenusHoldTheTableTheHelpMenuAndTheFileTail)
     EXPECT_TRUE(help.fType & MFT_OWNERDRAW);
     EXPECT_STREQ(reinterpret_cast<const wchar_t*>(help.dwItemData), L"&Help");
     EXPECT_EQ(MenuText(help.hSubMenu, 9, MF_BYCOMMAND), L"&Help Contents\tF1");
-    EXPECT_EQ(MenuText(help.hSubMenu, 9090, MF_BYCOMMAND), L"&About Quorvel...");
+    EXPECT_EQ(MenuText(help.hSubMenu, kCmdAbout, MF_BYCOMMAND), L"&About Quorvel...");
     // Nothing to offer: the optional-programs item is gone.
-    EXPECT_EQ(GetMenuState(help.hSubMenu, 9002, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_EQ(GetMenuState(help.hSubMenu, kCmdOptionalPrograms, MF_BYCOMMAND), static_cast<UINT>(-1));
     // The File tail: separator, "Recent Files" (9049, a popup), separator, Exit with Alt+F4.
     const int fileCount = GetMenuItemCount(file);
     EXPECT_EQ(GetMenuItemID(file, fileCount - 1), static_cast<UINT>(kCmdExit));

@@ -15,12 +15,15 @@
 #include "document/records/PaintValue.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
+#include "editor/layers/LayerPanelNotify.h"
 #include "elements/RectangleElement.h"
 #include "elements/images/ImageElement.h"
 #include "foundation/settings/LSettings.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
 #include "shell/EditorTools.h"
+#include "shell/options/OptionsSheet.h"
+#include "shell/search/SearchBox.h"
 #include "testsupport/LayerTestElement.h"
 #include "testsupport/ModalDialogDriver.h"
 #include "testsupport/RecordingPenInput.h"
@@ -72,7 +75,7 @@ protected:
     // A rectangle from (40, 40) to (140, 100) in canvas units; its tool is current.
     Element* DrawRectangle()
     {
-        SendMessageW(window, WM_COMMAND, 2289, 0);
+        SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
         DragOnCanvas(40, 40, 140, 100);
         if (!shelltest::PumpUntil([this] { return Layer0()->elements != nullptr; }))
             return nullptr;
@@ -115,14 +118,14 @@ TEST_F(CanvasActionTest, PenInputFollowsTheTabletSettingAndTheZoomControlTheShow
     canvas->SetPenInput(&pens);
     canvas->SetDrawingMode(CanvasMode::Freehand);
     WriteSettingBool(L"Tablet", L"UseTouchPads", true);
-    Notify(38, 0, 0);
+    Notify(kOptionsNotifyTouchPadsChanged, 0, 0);
     EXPECT_TRUE(pens.enabled);
     WriteSettingBool(L"Tablet", L"UseTouchPads", false);
     canvas->SetZoom(1.5f);
     ZoomControl& zoom = editor.StatusBar().Zoom();
     ASSERT_TRUE(zoom.IsCreated());
     zoom.SetZoom(100, false);
-    Notify(40, 0, 0);
+    Notify(kCanvasNotifyImageShown, 0, 0);
     EXPECT_FALSE(pens.enabled);
     EXPECT_EQ(150, zoom.Position());
     canvas->SetPenInput(previous);
@@ -137,7 +140,7 @@ TEST_F(CanvasActionTest, TheCandidateWindowFollowsTheCaretOfThisThreadsWindowsOn
     ASSERT_TRUE(CreateCaret(view, nullptr, 1, 12));
     SetCaretPos(12, 34);
     // Through the canvas area the editor hears of the area's own window.
-    Notify(85, 1, reinterpret_cast<LPARAM>(view));
+    Notify(kCanvasNotifyCaretMoved, 1, reinterpret_cast<LPARAM>(view));
     EXPECT_EQ(1, ime.moves);
     EXPECT_EQ(area, ime.movedWindow);
     EXPECT_EQ(12, ime.moved.x);
@@ -146,7 +149,7 @@ TEST_F(CanvasActionTest, TheCandidateWindowFollowsTheCaretOfThisThreadsWindowsOn
     auto toEditor = [this](WPARAM wparam, LPARAM lparam) {
         SendMessageW(window, WM_APP_NOTIFY_BASE + 85, wparam, lparam);
     };
-    Notify(85, 0, reinterpret_cast<LPARAM>(view));
+    Notify(kCanvasNotifyCaretMoved, 0, reinterpret_cast<LPARAM>(view));
     toEditor(0, reinterpret_cast<LPARAM>(view));
     toEditor(1, 12345);
     std::atomic<HWND> foreign{nullptr};
@@ -173,14 +176,14 @@ TEST_F(CanvasActionTest, TheRotateButtonIsUncheckedAndOnlyASelectedPictureFlips)
 {
     LTabbedToolBar* bar = editor.ToolBar();
     ASSERT_NE(nullptr, bar);
-    bar->SetCommandChecked(2185, true);
-    Notify(103, 0, 0);
-    EXPECT_FALSE(bar->IsCommandChecked(2185));
+    bar->SetCommandChecked(kCmdRotate, true);
+    Notify(kCanvasNotifyRotateClosed, 0, 0);
+    EXPECT_FALSE(bar->IsCommandChecked(kCmdRotate));
 
     // A rectangle is no picture: nothing is recorded.
     ASSERT_NE(nullptr, DrawRectangle());
     uint32_t before = CurrentProject()->history.GetCount();
-    Notify(117, 1, 0);
+    Notify(kCanvasNotifyFlipImage, 1, 0);
     EXPECT_EQ(before, CurrentProject()->history.GetCount());
 
     LImage picture;
@@ -193,11 +196,11 @@ TEST_F(CanvasActionTest, TheRotateButtonIsUncheckedAndOnlyASelectedPictureFlips)
     ASSERT_TRUE(editor.Tools()->Registry().SelectElement(imageTool, false));
     Settled();
     before = CurrentProject()->history.GetCount();
-    Notify(117, 1, 0);
+    Notify(kCanvasNotifyFlipImage, 1, 0);
     EXPECT_EQ(1, image->GetProperties().flipHorizontal);
     EXPECT_EQ(0, image->GetProperties().flipVertical);
     Settled();
-    Notify(117, 0, 0);
+    Notify(kCanvasNotifyFlipImage, 0, 0);
     EXPECT_EQ(1, image->GetProperties().flipVertical);
     EXPECT_EQ(before + 2, CurrentProject()->history.GetCount());
     EXPECT_EQ(L"Image Element Modification", shelltest::NewestStepName(*CurrentProject()));
@@ -206,20 +209,20 @@ TEST_F(CanvasActionTest, TheRotateButtonIsUncheckedAndOnlyASelectedPictureFlips)
 TEST_F(CanvasActionTest, APendingLayerBecomesCurrentOnceAndOnlyWhileTheProjectHoldsIt)
 {
     Layer* first = Layer0();
-    Notify(19, 0, 0); // a new layer, current
+    Notify(kLayerNotifyNew, 0, 0); // a new layer, current
     Settled();
     Layer* second = Layer0();
     ASSERT_NE(first, second);
 
     editor.SetPendingCurrentLayer(first);
-    Notify(126, 0, 0);
+    Notify(kCanvasNotifyRefreshed, 0, 0);
     EXPECT_EQ(first, Layer0());
     EXPECT_EQ(nullptr, editor.PendingCurrentLayer());
 
     // A layer the project does not hold is dropped; the current one stays.
     alignas(Layer) char stranger[sizeof(Layer)] = {};
     editor.SetPendingCurrentLayer(reinterpret_cast<Layer*>(stranger));
-    Notify(126, 0, 0);
+    Notify(kCanvasNotifyRefreshed, 0, 0);
     EXPECT_EQ(first, Layer0());
     EXPECT_EQ(nullptr, editor.PendingCurrentLayer());
 }
@@ -256,9 +259,9 @@ TEST_F(CanvasActionTest, TheRendersOfTheMarkedOrQueuedElementAreMadeAgainOnTheCu
 TEST_F(CanvasActionTest, TheToolHintIsShownAndAnEditedTextStopsEditing)
 {
     // The Line tool's button hint.
-    SendMessageW(window, WM_COMMAND, 2054, 0);
-    ASSERT_EQ(2054, ToolCommandFromKey(editor.CurrentToolKey()));
-    Notify(132, 1, 0);
+    SendMessageW(window, WM_COMMAND, kCmdLine, 0);
+    ASSERT_EQ(kCmdLine, ToolCommandFromKey(editor.CurrentToolKey()));
+    Notify(kCanvasNotifySearchFocus, 1, 0);
     ASSERT_NE(nullptr, editor.LastHint());
     EXPECT_STREQ(L"Draw a line", editor.LastHint());
 
@@ -270,7 +273,7 @@ TEST_F(CanvasActionTest, TheToolHintIsShownAndAnEditedTextStopsEditing)
     auto* text = dynamic_cast<TextEditTool*>(editor.Canvas()->GetActiveTool());
     ASSERT_NE(nullptr, text);
     text->boxMode = 0;
-    Notify(134, 0, 0);
+    Notify(kSearchFieldTextCode, 0, 0);
     EXPECT_EQ(1, text->boxMode);
 }
 
@@ -278,8 +281,8 @@ TEST_F(CanvasActionTest, AToolsUndoStepsAreRecordedAndARunOfThemLeavesTogether)
 {
     UndoHistory& history = CurrentProject()->history;
     const uint32_t before = history.GetCount();
-    Notify(136, reinterpret_cast<WPARAM>(new UndoActionGroup(L"Area Selection Change")), 1);
-    Notify(136, reinterpret_cast<WPARAM>(new UndoActionGroup(L"Area Selection Change")), 0);
+    Notify(kCanvasNotifyToolUndoAction, reinterpret_cast<WPARAM>(new UndoActionGroup(L"Area Selection Change")), 1);
+    Notify(kCanvasNotifyToolUndoAction, reinterpret_cast<WPARAM>(new UndoActionGroup(L"Area Selection Change")), 0);
     EXPECT_EQ(before + 2, history.GetCount());
     EXPECT_EQ(L"Area Selection Change", shelltest::NewestStepName(*CurrentProject()));
 
@@ -289,7 +292,7 @@ TEST_F(CanvasActionTest, AToolsUndoStepsAreRecordedAndARunOfThemLeavesTogether)
     EXPECT_EQ(before + 2, history.GetCount());
     delete foreign;
 
-    Notify(136, 0, 0);
+    Notify(kCanvasNotifyToolUndoAction, 0, 0);
     EXPECT_EQ(before, history.GetCount());
 }
 
@@ -299,14 +302,14 @@ TEST_F(CanvasActionTest, TheBackgroundPaintIsACopyAndNoneClearsTheBackdropFlag)
     NotifyFromOtherThread(139, reinterpret_cast<WPARAM>(&paint), 0);
     EXPECT_EQ(nullptr, editor.BackgroundPaint());
 
-    Notify(139, reinterpret_cast<WPARAM>(&paint), 0);
+    Notify(kCanvasNotifyBackgroundPaint, reinterpret_cast<WPARAM>(&paint), 0);
     ASSERT_NE(nullptr, editor.BackgroundPaint());
     EXPECT_NE(&paint, editor.BackgroundPaint());
     EXPECT_EQ(paint.colour, editor.BackgroundPaint()->colour);
     EXPECT_EQ(200, editor.BackgroundPaint()->alpha);
 
     editor.SetBackdropPainted(true);
-    Notify(139, 0, 0);
+    Notify(kCanvasNotifyBackgroundPaint, 0, 0);
     EXPECT_EQ(nullptr, editor.BackgroundPaint());
     EXPECT_FALSE(editor.IsBackdropPainted());
 }
@@ -315,7 +318,7 @@ TEST_F(CanvasActionTest, TheSelectedElementMovesAPlaceHidesDuplicatesAndGoesOnly
 {
     Element* back = DrawRectangle();
     ASSERT_NE(nullptr, back);
-    SendMessageW(window, WM_COMMAND, 2289, 0);
+    SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
     DragOnCanvas(200, 40, 300, 100);
     ASSERT_TRUE(shelltest::PumpUntil([this, back] { return back->next != nullptr; }));
     Settled();
@@ -325,19 +328,19 @@ TEST_F(CanvasActionTest, TheSelectedElementMovesAPlaceHidesDuplicatesAndGoesOnly
 
     // The selected (front) rectangle one place back; at the back it goes no further.
     uint32_t before = history.GetCount();
-    Notify(116, 0, 0);
+    Notify(kCanvasNotifyMoveElement, 0, 0);
     Settled();
     EXPECT_EQ(0, layer->IndexOf(front));
     EXPECT_EQ(before + 1, history.GetCount());
     EXPECT_EQ(L"Element Reordering", shelltest::NewestStepName(*CurrentProject()));
-    Notify(116, 0, 0);
+    Notify(kCanvasNotifyMoveElement, 0, 0);
     EXPECT_EQ(before + 1, history.GetCount());
 
     // A copy 4 pixels (at the display's resolution) right of and below it, selected, one creation step.
     LRectF box;
     front->GetBounds(box);
     before = history.GetCount();
-    Notify(119, 0, 0);
+    Notify(kCanvasNotifyDuplicateElement, 0, 0);
     Settled();
     ASSERT_EQ(3u, layer->CountElements());
     Element* copy = layer->GetLastElement();
@@ -351,7 +354,7 @@ TEST_F(CanvasActionTest, TheSelectedElementMovesAPlaceHidesDuplicatesAndGoesOnly
     EXPECT_TRUE(editor.Canvas()->GetActiveTool()->IsForElement(copy));
 
     // Hidden as one step.
-    Notify(118, 0, 0);
+    Notify(kCanvasNotifyHideElement, 0, 0);
     Settled();
     EXPECT_FALSE(copy->visible);
     EXPECT_EQ(L"Element visibility update", shelltest::NewestStepName(*CurrentProject()));
@@ -362,13 +365,13 @@ TEST_F(CanvasActionTest, TheSelectedElementMovesAPlaceHidesDuplicatesAndGoesOnly
     // On a locked layer nothing is copied or deleted, and the user is told why.
     layer->locked = true;
     before = history.GetCount();
-    Notify(119, 0, 0);
-    Notify(120, 0, 0);
+    Notify(kCanvasNotifyDuplicateElement, 0, 0);
+    Notify(kCanvasNotifyDeleteElement, 0, 0);
     EXPECT_EQ(3u, layer->CountElements());
     EXPECT_EQ(before, history.GetCount());
     EXPECT_STREQ(L"The current layer is locked and cannot be modified.", editor.Tools()->LastMessage());
     layer->locked = false;
-    Notify(120, 0, 0);
+    Notify(kCanvasNotifyDeleteElement, 0, 0);
     Settled();
     EXPECT_EQ(2u, layer->CountElements());
     EXPECT_EQ(-1, layer->IndexOf(front));
@@ -396,7 +399,7 @@ TEST_F(CanvasActionTest, ABannerProjectIsMadeAndAPicturePaintOutlivesItsSender)
     picture->Fill(0xFF102030u);
     PaintValue paint;
     paint.pattern = picture.get(); // the sender's own picture
-    Notify(139, reinterpret_cast<WPARAM>(&paint), 0);
+    Notify(kCanvasNotifyBackgroundPaint, reinterpret_cast<WPARAM>(&paint), 0);
     ASSERT_NE(nullptr, editor.BackgroundPaint());
     ASSERT_NE(nullptr, editor.BackgroundPaint()->pattern);
     EXPECT_NE(picture.get(), editor.BackgroundPaint()->pattern);
@@ -433,7 +436,7 @@ TEST_F(CanvasActionTest, AnElementMovedInTheLayersPanelRendersTheBlendedElements
     ASSERT_TRUE(Settled());
     Element* back = DrawRectangle();
     ASSERT_NE(nullptr, back);
-    SendMessageW(window, WM_COMMAND, 2289, 0);
+    SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
     DragOnCanvas(200, 40, 300, 100);
     ASSERT_TRUE(shelltest::PumpUntil([back] { return back->next != nullptr; }));
     Settled();
@@ -443,7 +446,7 @@ TEST_F(CanvasActionTest, AnElementMovedInTheLayersPanelRendersTheBlendedElements
 
     // The front rectangle to the back: the step waits in the reordering group, the other layer's
     // blended element is rendered again.
-    Notify(72, reinterpret_cast<WPARAM>(front), 1);
+    Notify(kLayerNotifyElementMoved, reinterpret_cast<WPARAM>(front), 1);
     EXPECT_EQ(0, Layer0()->IndexOf(front));
     EXPECT_EQ(before, CurrentProject()->history.GetCount());
     EXPECT_NE(kRenderCacheReady, blended->cacheHandle.state);
@@ -452,21 +455,21 @@ TEST_F(CanvasActionTest, AnElementMovedInTheLayersPanelRendersTheBlendedElements
 TEST_F(CanvasActionTest, ASettingsChangeRebuildsTheToolsPreview)
 {
     ASSERT_TRUE(Settled());
-    SendMessageW(window, WM_COMMAND, 2289, 0);
+    SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
     // A stale preview goes: the rectangle tool's is made again from the settings.
     editor.Canvas()->SetPreviewElement(new LayerTestElement(1));
-    Notify(35, 0, 0);
+    Notify(kCanvasNotifyPanelChanged, 0, 0);
     EXPECT_NE(nullptr, dynamic_cast<const RectangleElement*>(editor.Canvas()->PreviewElement()));
 }
 
 TEST_F(CanvasActionTest, ACommandDeferredWhileBusyRunsOn64)
 {
     ASSERT_TRUE(Settled());
-    ASSERT_NE(2054, ToolCommandFromKey(editor.CurrentToolKey()));
+    ASSERT_NE(kCmdLine, ToolCommandFromKey(editor.CurrentToolKey()));
     editor.SetCommandBusy(true);
-    SendMessageW(window, WM_COMMAND, 2054, 0);
-    EXPECT_NE(2054, ToolCommandFromKey(editor.CurrentToolKey()));
-    Notify(64, 2054, 0);
+    SendMessageW(window, WM_COMMAND, kCmdLine, 0);
+    EXPECT_NE(kCmdLine, ToolCommandFromKey(editor.CurrentToolKey()));
+    Notify(kCanvasNotifyDeferredCommand, kCmdLine, 0);
     EXPECT_FALSE(editor.IsCommandBusy());
-    EXPECT_EQ(2054, ToolCommandFromKey(editor.CurrentToolKey()));
+    EXPECT_EQ(kCmdLine, ToolCommandFromKey(editor.CurrentToolKey()));
 }

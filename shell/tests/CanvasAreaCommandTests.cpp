@@ -55,10 +55,10 @@ TEST_F(CanvasAreaCommandTest, DisplayInfoPanelExpandsOrCollapsesTheInformationPa
     OptionPanel* info = editor.Tools()->PanelHost()->GetPanel(ToolPanel::Information);
     ASSERT_NE(nullptr, info);
     for (bool on : {true, false}) {
-        SendMessageW(window, WM_COMMAND, 2178, 0);
+        SendMessageW(window, WM_COMMAND, kCmdDisplayInfoPanel, 0);
         EXPECT_EQ(on ? 1 : 0, ReadSettingInt(L"Settings", L"EnableInfoPanel", -1));
         EXPECT_EQ(!on, info->IsCollapsed());
-        EXPECT_EQ(on, (GetMenuState(editor.GetMenu(), 2178, MF_BYCOMMAND) & MF_CHECKED) != 0);
+        EXPECT_EQ(on, (GetMenuState(editor.GetMenu(), kCmdDisplayInfoPanel, MF_BYCOMMAND) & MF_CHECKED) != 0);
     }
 }
 
@@ -67,7 +67,9 @@ TEST_F(CanvasAreaCommandTest, PenNibCommandsChooseThePenWithTheNibOfTheirName)
     const struct {
         int command;
         int32_t penType;
-    } cases[] = {{2229, kPenCalligraphy2}, {2230, kPenCalligraphy1}, {2228, kPenPlain}};
+    } cases[] = {{kCmdPenNibCalligraphy1, kPenCalligraphy2},
+                 {kCmdPenNibCalligraphy2, kPenCalligraphy1},
+                 {kCmdPenNibPlain, kPenPlain}};
     ToolPanelAccess* pen = editor.Tools()->PanelHost()->Access(ToolPanel::Pen);
     ASSERT_NE(nullptr, pen);
     for (const auto& c : cases) {

@@ -109,14 +109,15 @@ TEST_F(ColourPanelFrameTest, ColourPanelSetsNextShape)
     bool strokeApplied = false;
     bool strokeChanged = false;
     for (const HeardNote& note : heard) {
-        strokeApplied |= note.code == 2 && note.wparam == 4032 && note.lparam == kColourStrokeButton;
-        strokeChanged |= note.code == 37;
+        strokeApplied |=
+                note.code == kCanvasNotifyPanelApplied && note.wparam == 4032 && note.lparam == kColourStrokeButton;
+        strokeChanged |= note.code == kCanvasNotifyStrokePaint;
     }
     EXPECT_TRUE(strokeApplied);
     EXPECT_TRUE(strokeChanged);
 
     // A drag with the rectangle tool makes a rectangle of that stroke and the gradient fill.
-    SendMessageW(window, WM_COMMAND, 2289, 0);
+    SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
     const HWND view = editor.Canvas()->Handle();
     PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, AtPage(40, 40));
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(80, 60));
@@ -140,7 +141,7 @@ TEST_F(ColourPanelFrameTest, ColourPanelSetsNextShape)
 
 TEST_F(ColourPanelFrameTest, StarsAndBubblesOnANewProjectAreVisible)
 {
-    for (WPARAM command : {WPARAM{2112}, WPARAM{2113}}) {
+    for (WPARAM command : {WPARAM{kCmdStar}, WPARAM{kCmdBubble}}) {
         SendMessageW(window, WM_COMMAND, command, 0);
         Layer* layer = editor.Selection().CurrentLayer();
         const auto count = [layer] {
@@ -151,7 +152,7 @@ TEST_F(ColourPanelFrameTest, StarsAndBubblesOnANewProjectAreVisible)
         };
         const int before = count();
         // Apart by more than the star's tool and its grab band, which would take the press.
-        const float left = command == 2112 ? 40.0f : 300.0f;
+        const float left = command == kCmdStar ? 40.0f : 300.0f;
         const HWND view = editor.Canvas()->Handle();
         PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, AtPage(left, 40));
         PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(left + 50, 70));
@@ -189,7 +190,7 @@ TEST_F(ColourPanelFrameTest, AnEyedropperPickBecomesTheStrokeAndAsksForThePen)
     const struct {
         const wchar_t* switches;
         int command; // the tool asked for afterwards, 0 none
-    } cases[] = {{L"Fdtv", 2071}, {L"Fdtj", 0}};
+    } cases[] = {{L"Fdtv", kCmdPenTool}, {L"Fdtj", 0}};
     for (const auto& row : cases) {
         SCOPED_TRACE(testing::Message() << row.switches);
         WriteSettingString(L"Software", L"SVar", row.switches);
@@ -214,8 +215,11 @@ TEST_F(ColourPanelFrameTest, FillAndEyedropperButtonsFollowTheTool)
         int command;
         bool fill;
         bool eyedropper;
-    } steps[] = {
-            {2051, false, true}, {2043, true, false}, {2289, false, false}, {2051, false, true}, {2057, false, false}};
+    } steps[] = {{kCmdEyedropper, false, true},
+                 {kCmdFill, true, false},
+                 {kCmdRectangle, false, false},
+                 {kCmdEyedropper, false, true},
+                 {kCmdSelectTool, false, false}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.command);
         SendMessageW(window, WM_COMMAND, step.command, 0);

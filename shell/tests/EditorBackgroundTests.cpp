@@ -11,7 +11,7 @@
 #include "elements/RectangleElement.h"
 #include "imaging/PixelFormat.h"
 #include "panels/ColourSwatch.h"
-#include "shell/EditorBackground.h"
+#include "shell/canvas/EditorBackground.h"
 #include "testsupport/LayerTestElement.h"
 #include "testsupport/ModalDialogDriver.h"
 

@@ -18,7 +18,7 @@ public:
     std::vector<PresetGalleryItem> PresetsOf(int command) const override
     {
         std::vector<PresetGalleryItem> items;
-        if (command == 2172)
+        if (command == kCmdBannerText)
             items.assign(8, PresetGalleryItem{&m_picture, nullptr, 0, 0});
         return items;
     }
@@ -37,7 +37,7 @@ protected:
 TEST_F(EditorGalleryTest, WithoutPresetsTheCommandSaysSoAndOpensNothing)
 {
     ASSERT_NE(editor.NewBlankProject(), nullptr);
-    SendMessageW(window, WM_COMMAND, 2171, 0);
+    SendMessageW(window, WM_COMMAND, kCmdBannerButton, 0);
     shelltest::Pump();
     EXPECT_EQ(editor.Gallery(), nullptr);
     EXPECT_STREQ(editor.LastHint(), kCommandNotBuiltText);
@@ -47,7 +47,7 @@ TEST_F(EditorGalleryTest, AGalleryIsReplacedByTheNextAndItsAreaKeptWhileOpen)
 {
     ASSERT_NE(editor.NewBlankProject(), nullptr);
     editor.SetPresetGallerySource(std::make_unique<EightTexts>());
-    ASSERT_TRUE(editor.OpenGallery(2172));
+    ASSERT_TRUE(editor.OpenGallery(kCmdBannerText));
     GalleryListView* first = editor.Gallery();
     ASSERT_NE(first, nullptr);
     HWND firstWindow = first->Handle();
@@ -55,7 +55,7 @@ TEST_F(EditorGalleryTest, AGalleryIsReplacedByTheNextAndItsAreaKeptWhileOpen)
     ASSERT_TRUE(editor.Canvas()->FindHintArea(firstWindow, area));
     EXPECT_TRUE(EqualRect(&area, &first->Area()));
 
-    ASSERT_TRUE(editor.OpenGallery(2172)); // the open one closes first
+    ASSERT_TRUE(editor.OpenGallery(kCmdBannerText)); // the open one closes first
     EXPECT_FALSE(editor.Canvas()->FindHintArea(firstWindow, area));
     ASSERT_NE(editor.Gallery(), nullptr);
     HWND second = editor.Gallery()->Handle();

@@ -47,7 +47,7 @@ TEST_F(EditorKeyRoutingTest, KeysReachTheShortcutsTheBrushStepOrNothing)
     // F1 without an element tool opens Help through the shortcut table.
     EXPECT_TRUE(Press(VK_F1));
     ASSERT_FALSE(editor.commands.empty());
-    EXPECT_EQ(2097, editor.commands.back());
+    EXPECT_EQ(kCmdHelpButton, editor.commands.back());
     // "]" steps the brush only while a stroke tool is chosen (picked here past the command's button test,
     // which the unseeded bar may refuse).
     editor.Tools()->Registry().SelectToolByKey(L"brush");
@@ -109,12 +109,12 @@ TEST_F(HandButtonTest, SpacePanningAndAltOnTheCanvasShowOnTheCommandBar)
     // The Hand button follows panning only while its tab is shown.
     bar->SelectTab(0);
     SendMessageW(area, WM_APP_NOTIFY_BASE + kCanvasNotifyPan, 1, 0);
-    EXPECT_FALSE(bar->IsCommandChecked(2240));
+    EXPECT_FALSE(bar->IsCommandChecked(kCmdHandTool));
     bar->SelectTab(kSelectTab);
     SendMessageW(area, WM_APP_NOTIFY_BASE + kCanvasNotifyPan, 1, 0);
-    EXPECT_TRUE(bar->IsCommandChecked(2240));
+    EXPECT_TRUE(bar->IsCommandChecked(kCmdHandTool));
     SendMessageW(area, WM_APP_NOTIFY_BASE + kCanvasNotifyPan, 0, 0);
-    EXPECT_FALSE(bar->IsCommandChecked(2240));
+    EXPECT_FALSE(bar->IsCommandChecked(kCmdHandTool));
     // Alt pressed shows the key tips; released without Alt held they go.
     SendMessageW(area, WM_APP_NOTIFY_BASE + kCanvasNotifyAltKey, 1, 0);
     EXPECT_EQ(1, bar->AltMenuState());

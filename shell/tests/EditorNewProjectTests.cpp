@@ -7,7 +7,7 @@
 #include "document/project/ProjectDocument.h"
 #include "foundation/settings/LSettings.h"
 #include "newproject/StartScreenDialog.h"
-#include "shell/EditorNewProject.h"
+#include "shell/documents/EditorNewProject.h"
 #include "shell/welcome/WelcomeOverlay.h"
 #include "testsupport/ModalDialogDriver.h"
 

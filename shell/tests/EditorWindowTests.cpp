@@ -61,8 +61,9 @@ TEST_F(EditorFrameTest, ZoomCommandsSetTheirFactorsAndFitAgain)
     const struct {
         int command;
         float zoom;
-    } cases[] = {{2009, 0.1f}, {2010, 0.25f}, {2011, 0.5f}, {2012, 0.75f}, {2013, 1.0f},
-                 {2014, 2.0f}, {2015, 4.0f},  {2145, 8.0f}, {2146, 16.0f}, {2147, 32.0f}};
+    } cases[] = {{kCmdZoom10, 0.1f},    {kCmdZoom25, 0.25f},  {kCmdZoom50, 0.5f},  {kCmdZoom75, 0.75f},
+                 {kCmdZoom100, 1.0f},   {kCmdZoom200, 2.0f},  {kCmdZoom400, 4.0f}, {kCmdZoom800, 8.0f},
+                 {kCmdZoom1600, 16.0f}, {kCmdZoom3200, 32.0f}};
     for (const auto& c : cases) {
         SendMessageW(window, WM_COMMAND, c.command, 0);
         EXPECT_FLOAT_EQ(c.zoom, canvas->Zoom()) << c.command;

@@ -20,6 +20,7 @@
 #include "editor/canvasarea/ElementOptionsPopup.h"
 #include "document/elements/ElementGroup.h"
 #include "document/records/EffectSettings.h"
+#include "editor/layers/LayerPanelNotify.h"
 #include "elements/RectangleElement.h"
 #include "elements/ShapeEditTools.h"
 #include "elements/freehand/PaintedStrokes.h"
@@ -98,7 +99,7 @@ protected:
     }
     // Draws a shape (a rectangle by default) from (40, 40) to (140, 100) in canvas units, or between
     // the points given; its tool is current.
-    Element* DrawShape(int command = 2289, float x0 = 40, float y0 = 40, float x1 = 140, float y1 = 100)
+    Element* DrawShape(int command = kCmdRectangle, float x0 = 40, float y0 = 40, float x1 = 140, float y1 = 100)
     {
         SendMessageW(window, WM_COMMAND, command, 0);
         const int before = ElementCount();
@@ -209,7 +210,7 @@ void RecordTold(HWND, const wchar_t* text, const wchar_t* title, bool error)
 
 TEST_F(ElementChangeTest, AnEditToolsChangeIsOneStepAndSetsTheLastShapeSize)
 {
-    Element* element = DrawShape(2063); // an ellipse
+    Element* element = DrawShape(kCmdEllipse); // an ellipse
     ASSERT_NE(nullptr, element);
     Tool* tool = editor.Canvas()->CurrentTool();
     ASSERT_NE(nullptr, tool);
@@ -236,43 +237,43 @@ TEST_F(ElementChangeTest, VisibilityAndRenamingAreStepsAndTheSameNameRecordsNoth
     Element* element = DrawShape();
     ASSERT_NE(nullptr, element);
     const uint32_t before = CurrentProject()->history.GetCount();
-    Notify(88, reinterpret_cast<WPARAM>(element), 0);
+    Notify(kLayerNotifyElementVisible, reinterpret_cast<WPARAM>(element), 0);
     EXPECT_FALSE(element->visible);
     EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
     EXPECT_EQ(L"Element visibility update", NewestStep());
-    Notify(88, reinterpret_cast<WPARAM>(element), 0);
+    Notify(kLayerNotifyElementVisible, reinterpret_cast<WPARAM>(element), 0);
     EXPECT_TRUE(element->visible);
 
     const std::wstring same = element->name;
-    Notify(127, reinterpret_cast<WPARAM>(element), reinterpret_cast<LPARAM>(same.c_str()));
+    Notify(kLayerNotifyElementRenamed, reinterpret_cast<WPARAM>(element), reinterpret_cast<LPARAM>(same.c_str()));
     EXPECT_EQ(before + 2, CurrentProject()->history.GetCount());
-    Notify(127, reinterpret_cast<WPARAM>(element), reinterpret_cast<LPARAM>(L"Roof"));
+    Notify(kLayerNotifyElementRenamed, reinterpret_cast<WPARAM>(element), reinterpret_cast<LPARAM>(L"Roof"));
     EXPECT_STREQ(L"Roof", element->name);
     EXPECT_EQ(before + 3, CurrentProject()->history.GetCount());
     EXPECT_EQ(L"Change element display name", NewestStep());
     // An element that is not the project's is left alone.
-    Notify(88, reinterpret_cast<WPARAM>(&same), 0);
+    Notify(kLayerNotifyElementVisible, reinterpret_cast<WPARAM>(&same), 0);
     EXPECT_EQ(before + 3, CurrentProject()->history.GetCount());
 }
 
 TEST_F(ElementChangeTest, RightClickOnAShapeShowsItsMenu)
 {
     ASSERT_NE(nullptr, DrawShape());
-    SendMessageW(window, WM_COMMAND, 2057, 0); // Select
+    SendMessageW(window, WM_COMMAND, kCmdSelectTool, 0); // Select
     const HWND view = editor.Canvas()->Handle();
     g_menuIds.clear();
     SendMessageW(view, WM_RBUTTONUP, 0, shelltest::CanvasPointAt(*editor.Canvas(), 90, 70));
     ASSERT_FALSE(g_menuIds.empty());
-    EXPECT_EQ(2038, g_menuIds.front());                                              // Delete
-    EXPECT_NE(g_menuIds.end(), std::find(g_menuIds.begin(), g_menuIds.end(), 2106)); // Add Text To Path
-    EXPECT_EQ(2053, g_menuIds.back());                                               // Crop
+    EXPECT_EQ(kCmdDelete, g_menuIds.front());                                                     // Delete
+    EXPECT_NE(g_menuIds.end(), std::find(g_menuIds.begin(), g_menuIds.end(), kCmdAddTextToPath)); // Add Text To Path
+    EXPECT_EQ(kCmdCrop, g_menuIds.back());                                                        // Crop
 }
 
 TEST_F(ElementChangeTest, RulerGuidesAreKeptInTheProjectAndComeBackWithIt)
 {
     RulerWindow& top = editor.CanvasArea()->HorizontalRuler();
     top.SetGuides({30.0f, 120.0f});
-    Notify(60, 1, 1);
+    Notify(kRulerNotifyGuidesChanged, 1, 1);
     std::vector<float> stored;
     for (const ProjectGuide* guide = CurrentProject()->verticalGuides; guide; guide = guide->next)
         stored.push_back(guide->position);
@@ -285,7 +286,7 @@ TEST_F(ElementChangeTest, RulerGuidesAreKeptInTheProjectAndComeBackWithIt)
     SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
     ASSERT_TRUE(Settled());
     EXPECT_TRUE(top.GuidePositions().empty());
-    Notify(31, reinterpret_cast<WPARAM>(first), 0);
+    Notify(kNotifyActivateDocument, reinterpret_cast<WPARAM>(first), 0);
     ASSERT_TRUE(Settled());
     EXPECT_EQ((std::vector<float>{30.0f, 120.0f}), top.GuidePositions());
 }
@@ -308,7 +309,7 @@ TEST_F(ElementChangeTest, ANewProjectAndATabChangeShowTheirOwnPageAtTheSameZoom)
     EXPECT_EQ(zoom, editor.Canvas()->Zoom());
     EXPECT_TRUE(shelltest::PumpUntil(blank));
 
-    Notify(31, reinterpret_cast<WPARAM>(first), 0);
+    Notify(kNotifyActivateDocument, reinterpret_cast<WPARAM>(first), 0);
     ASSERT_TRUE(Settled());
     ASSERT_EQ(first, editor.CurrentDocument());
     EXPECT_EQ(zoom, editor.Canvas()->Zoom());
@@ -317,19 +318,19 @@ TEST_F(ElementChangeTest, ANewProjectAndATabChangeShowTheirOwnPageAtTheSameZoom)
 
 TEST_F(ElementChangeTest, PanelSettingsApplyToTheSelectedShapeAsOneStep)
 {
-    Element* element = DrawShape(2063); // an ellipse
+    Element* element = DrawShape(kCmdEllipse); // an ellipse
     ASSERT_NE(nullptr, element);
     Tool* tool = editor.Canvas()->CurrentTool();
     ASSERT_NE(nullptr, tool);
     editor.Tools()->Creator().lastShapeWidth = 0.0f;
     const uint32_t before = CurrentProject()->history.GetCount();
-    Notify(15, reinterpret_cast<WPARAM>(tool), 0);
+    Notify(kCanvasNotifyApplyToolSettings, reinterpret_cast<WPARAM>(tool), 0);
     EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
     EXPECT_EQ(L"Ellipse Modification", NewestStep());
     EXPECT_GT(editor.Tools()->Creator().lastShapeWidth, 0.0f);
     // A locked layer takes nothing.
     Layer0()->locked = true;
-    Notify(15, reinterpret_cast<WPARAM>(editor.Canvas()->CurrentTool()), 0);
+    Notify(kCanvasNotifyApplyToolSettings, reinterpret_cast<WPARAM>(editor.Canvas()->CurrentTool()), 0);
     EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
     Layer0()->locked = false;
 }
@@ -349,7 +350,7 @@ TEST_F(ElementChangeTest, PanelSettingsReachASelectedBrushStrokeAsOneStepAndKeep
     ASSERT_TRUE(editor.Tools()->Registry().SelectElement(tool, false));
     Settled();
     const uint32_t before = CurrentProject()->history.GetCount();
-    Notify(15, reinterpret_cast<WPARAM>(editor.Canvas()->GetActiveTool()), 0);
+    Notify(kCanvasNotifyApplyToolSettings, reinterpret_cast<WPARAM>(editor.Canvas()->GetActiveTool()), 0);
     EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
     const BrushProperties now = stroke->GetProperties();
     ASSERT_NE(nullptr, now.smoothed);
@@ -392,12 +393,12 @@ TEST_F(ElementChangeTest, AToolsPendingCommandRunsInPlaceOfAnEdit)
 
 TEST_F(ElementChangeTest, AResizedStarSetsTheLastShapeSizeBeyondItsBoxByTheOutlinesGap)
 {
-    ASSERT_NE(nullptr, DrawShape(2112)); // a star
+    ASSERT_NE(nullptr, DrawShape(kCmdStar)); // a star
     Tool* tool = editor.Canvas()->CurrentTool();
     ASSERT_NE(nullptr, tool);
     ASSERT_EQ(7, tool->GetKind());
     const LRectF box{40, 40, 240, 190};
-    Notify(125, reinterpret_cast<WPARAM>(&box), reinterpret_cast<LPARAM>(tool));
+    Notify(kCanvasNotifyToolBox, reinterpret_cast<WPARAM>(&box), reinterpret_cast<LPARAM>(tool));
     const LRectF now = tool->GetBounds();
     std::unique_ptr<EditablePath> outline(BuildStarOutline(now, 1000, 1000));
     ASSERT_TRUE(outline);
@@ -413,7 +414,7 @@ TEST_F(ElementChangeTest, AResizedStarSetsTheLastShapeSizeBeyondItsBoxByTheOutli
     ASSERT_NE(nullptr, stroke);
     stroke->SetStrokeHalfWidth(-1.0f);
     const uint32_t before = CurrentProject()->history.GetCount();
-    Notify(15, reinterpret_cast<WPARAM>(tool), 0);
+    Notify(kCanvasNotifyApplyToolSettings, reinterpret_cast<WPARAM>(tool), 0);
     EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
     EXPECT_GT(stroke->strokeHalfWidth, 0.0f);
     Settled();
@@ -422,7 +423,7 @@ TEST_F(ElementChangeTest, AResizedStarSetsTheLastShapeSizeBeyondItsBoxByTheOutli
 TEST_F(ElementChangeTest, FlipMirrorsAStrokeOrAnImageAsOneStepAndLeavesOtherShapes)
 {
     // A star's stroke tool mirrors its points.
-    Element* star = DrawShape(2112);
+    Element* star = DrawShape(kCmdStar);
     ASSERT_NE(nullptr, star);
     auto* pen = dynamic_cast<PropertyElement<PenProperties>*>(star);
     ASSERT_NE(nullptr, pen);
@@ -430,7 +431,7 @@ TEST_F(ElementChangeTest, FlipMirrorsAStrokeOrAnImageAsOneStepAndLeavesOtherShap
     // Flip is offered for a stroke's path, but not while it is being dragged.
     const auto flipOffered = [this] {
         editor.RefreshCommandStates();
-        return editor.IsCommandEnabled(2183) && editor.IsCommandEnabled(2184);
+        return editor.IsCommandEnabled(kCmdFlipHorizontal) && editor.IsCommandEnabled(kCmdFlipVertical);
     };
     EXPECT_TRUE(flipOffered());
     editor.Canvas()->CurrentTool()->dragging = 1;
@@ -459,7 +460,7 @@ TEST_F(ElementChangeTest, FlipMirrorsAStrokeOrAnImageAsOneStepAndLeavesOtherShap
     ASSERT_EQ(imageTool, editor.Canvas()->GetActiveTool());
     // A selected picture is offered Flip too, and the ribbon's command flips it.
     EXPECT_TRUE(flipOffered());
-    SendMessageW(window, WM_COMMAND, 2183, 0);
+    SendMessageW(window, WM_COMMAND, kCmdFlipHorizontal, 0);
     EXPECT_EQ(1, image->GetProperties().flipHorizontal);
     Settled();
     before = CurrentProject()->history.GetCount();
@@ -474,7 +475,7 @@ TEST_F(ElementChangeTest, FlipMirrorsAStrokeOrAnImageAsOneStepAndLeavesOtherShap
     EXPECT_EQ(0, image->GetProperties().flipVertical);
 
     // A rectangle is not flipped, not offered Flip, and records nothing.
-    ASSERT_NE(nullptr, DrawShape(2289, 40, 300, 140, 360));
+    ASSERT_NE(nullptr, DrawShape(kCmdRectangle, 40, 300, 140, 360));
     EXPECT_FALSE(flipOffered());
     before = CurrentProject()->history.GetCount();
     EXPECT_FALSE(editor.FlipElement(true));
@@ -483,8 +484,8 @@ TEST_F(ElementChangeTest, FlipMirrorsAStrokeOrAnImageAsOneStepAndLeavesOtherShap
 
 TEST_F(ElementChangeTest, AnExactBoxForAGroupFitsItsMembersAsOneStep)
 {
-    Element* first = DrawShape(2289, 40, 40, 140, 100);
-    Element* second = DrawShape(2289, 200, 40, 300, 100);
+    Element* first = DrawShape(kCmdRectangle, 40, 40, 140, 100);
+    Element* second = DrawShape(kCmdRectangle, 200, 40, 300, 100);
     ASSERT_NE(nullptr, first);
     ASSERT_NE(nullptr, second);
     SelectTogether({first, second});
@@ -499,7 +500,7 @@ TEST_F(ElementChangeTest, AnExactBoxForAGroupFitsItsMembersAsOneStep)
 
     // Twice as wide, the left edge staying: both members and the gap between them double.
     const LRectF wide{old.left, old.top, old.left + 2.0f * old.Width(), old.bottom};
-    Notify(125, reinterpret_cast<WPARAM>(&wide), reinterpret_cast<LPARAM>(group));
+    Notify(kCanvasNotifyToolBox, reinterpret_cast<WPARAM>(&wide), reinterpret_cast<LPARAM>(group));
     // The recorded change gave the group its members' new tools.
     const std::vector<Tool*> fitted = group->GetTools();
     ASSERT_EQ(2u, fitted.size());
@@ -514,8 +515,8 @@ TEST_F(ElementChangeTest, AnExactBoxForAGroupFitsItsMembersAsOneStep)
 
 TEST_F(ElementChangeTest, AMultipleSelectionIsLockedAgainstMergingOnlyWhenEveryMemberIs)
 {
-    Element* first = DrawShape(2289, 40, 40, 140, 100);
-    Element* second = DrawShape(2289, 200, 40, 300, 100);
+    Element* first = DrawShape(kCmdRectangle, 40, 40, 140, 100);
+    Element* second = DrawShape(kCmdRectangle, 200, 40, 300, 100);
     ASSERT_NE(nullptr, first);
     ASSERT_NE(nullptr, second);
     SelectTogether({first, second});
@@ -530,14 +531,14 @@ TEST_F(ElementChangeTest, AMultipleSelectionIsLockedAgainstMergingOnlyWhenEveryM
     // One member of a merged group: the selection still groups and merges.
     members[0]->group = merged;
     editor.ShowElementMenu(multi);
-    EXPECT_TRUE(offers(2180)); // Group
-    EXPECT_TRUE(offers(2234)); // Merge
+    EXPECT_TRUE(offers(kCmdGroup)); // Group
+    EXPECT_TRUE(offers(kCmdMerge)); // Merge
     // Both members of it: a locked group offers neither ungrouping nor merging.
     members[1]->group = merged;
     editor.ShowElementMenu(multi);
-    EXPECT_FALSE(offers(2181));
-    EXPECT_FALSE(offers(2180));
-    EXPECT_FALSE(offers(2234));
+    EXPECT_FALSE(offers(kCmdUngroup));
+    EXPECT_FALSE(offers(kCmdGroup));
+    EXPECT_FALSE(offers(kCmdMerge));
     for (Tool* member : members)
         member->group = nullptr;
 }
@@ -546,8 +547,8 @@ TEST_F(ElementChangeTest, AMultipleSelectionIsLockedAgainstMergingOnlyWhenEveryM
 // its member the one edited alone instead of choosing a brush.
 TEST_F(ElementChangeTest, AGroupsEditEntryMakesItsMemberTheOneEditedAlone)
 {
-    Element* first = DrawShape(2289, 40, 40, 140, 100);
-    Element* second = DrawShape(2289, 200, 40, 300, 100);
+    Element* first = DrawShape(kCmdRectangle, 40, 40, 140, 100);
+    Element* second = DrawShape(kCmdRectangle, 200, 40, 300, 100);
     ASSERT_NE(nullptr, first);
     ASSERT_NE(nullptr, second);
     SelectTogether({first, second});
@@ -567,7 +568,7 @@ TEST_F(ElementChangeTest, AGroupsEditEntryMakesItsMemberTheOneEditedAlone)
     };
     const std::wstring keyBefore = toolKey();
 
-    SendMessageW(editor.Handle(), WM_COMMAND, 3401, 0);
+    SendMessageW(editor.Handle(), WM_COMMAND, kCmdPresetBrushFirst, 0);
     Tool* current = editor.Canvas()->CurrentTool();
     EXPECT_EQ(members[1], current);
     EXPECT_TRUE(current && current->IsGroupMemberEdit());
@@ -577,14 +578,14 @@ TEST_F(ElementChangeTest, AGroupsEditEntryMakesItsMemberTheOneEditedAlone)
 
 TEST_F(ElementChangeTest, PanelSettingsReachEveryMemberOfAGroupAsOneStep)
 {
-    Element* first = DrawShape(2289, 40, 40, 140, 100);
-    Element* second = DrawShape(2063, 200, 40, 300, 100); // an ellipse
+    Element* first = DrawShape(kCmdRectangle, 40, 40, 140, 100);
+    Element* second = DrawShape(kCmdEllipse, 200, 40, 300, 100); // an ellipse
     ASSERT_NE(nullptr, first);
     ASSERT_NE(nullptr, second);
     SelectTogether({first, second});
     ASSERT_EQ(kMultiElementToolTypeId, editor.Canvas()->CurrentTool()->GetKind());
     const uint32_t before = CurrentProject()->history.GetCount();
-    Notify(15, reinterpret_cast<WPARAM>(editor.Canvas()->CurrentTool()), 0);
+    Notify(kCanvasNotifyApplyToolSettings, reinterpret_cast<WPARAM>(editor.Canvas()->CurrentTool()), 0);
     ASSERT_EQ(before + 1, CurrentProject()->history.GetCount());
     EXPECT_EQ(L"Multiple Selection modification", NewestStep());
     // The one step holds both members' changes: one undo takes both back.
@@ -601,13 +602,13 @@ TEST_F(ElementChangeTest, ARetiredToolWidgetWaitsForTheEditorAndTheFocusComesBac
 {
     editor.KeepToolWidget(new Tool(L"widget"));
     SetFocus(nullptr);
-    Notify(96, 0, 0);
+    Notify(kCanvasNotifyToolWidgetDone, 0, 0);
     EXPECT_EQ(nullptr, editor.KeptToolWidget());
     EXPECT_EQ(1u, editor.RetiredWidgetCount());
     const HWND focus = GetFocus();
     EXPECT_TRUE(focus == window || IsChild(window, focus));
     // Nothing kept: nothing more to retire.
-    Notify(96, 0, 0);
+    Notify(kCanvasNotifyToolWidgetDone, 0, 0);
     EXPECT_EQ(1u, editor.RetiredWidgetCount());
 }
 
@@ -629,14 +630,14 @@ TEST_F(ObjectToolbarTest, TheToolbarFollowsTheSelectedElementAndActsOnIt)
 {
     ElementOptionsPopup* bar = editor.ObjectToolbar();
     ASSERT_NE(nullptr, bar);
-    Element* first = DrawShape(2289, 40, 40, 140, 100);
-    Element* second = DrawShape(2289, 200, 40, 300, 100);
+    Element* first = DrawShape(kCmdRectangle, 40, 40, 140, 100);
+    Element* second = DrawShape(kCmdRectangle, 200, 40, 300, 100);
     ASSERT_NE(nullptr, first);
     ASSERT_NE(nullptr, second);
     Tool* tool = editor.Canvas()->CurrentTool();
     ASSERT_NE(nullptr, tool);
     // The selection set's notification names no tool.
-    Notify(77, 0, 0);
+    Notify(kNotifySelectionChanged, 0, 0);
     ASSERT_TRUE(bar->IsShown());
     EXPECT_EQ(tool, bar->ShownTool());
     // Beside the element, left of it and level with its top.
@@ -700,8 +701,8 @@ TEST_F(ObjectToolbarTest, TheToolbarOnScreenFollowsTheCanvasToolsAndClosesWhenIt
 {
     ElementOptionsPopup* bar = editor.ObjectToolbar();
     ASSERT_NE(nullptr, bar);
-    ASSERT_NE(nullptr, DrawShape(2289, 200, 40, 300, 100));
-    Notify(77, 0, 0);
+    ASSERT_NE(nullptr, DrawShape(kCmdRectangle, 200, 40, 300, 100));
+    Notify(kNotifySelectionChanged, 0, 0);
     ASSERT_TRUE(bar->IsShown());
     RECT placed = {};
     GetWindowRect(bar->Handle(), &placed);
@@ -758,7 +759,7 @@ TEST_F(ElementChangeTest, DistortMakesTheSelectedShapeAPenPathInOneStepAndStarts
 {
     ASSERT_NE(nullptr, DrawShape());
     const uint32_t steps = CurrentProject()->history.GetCount();
-    SendMessageW(window, WM_COMMAND, 2182, 0);
+    SendMessageW(window, WM_COMMAND, kCmdDistort, 0);
     ASSERT_EQ(1, ElementCount());
     EXPECT_STREQ(L"pen", Layer0()->elements->GetTypeKey());
     EXPECT_EQ(steps + 1, CurrentProject()->history.GetCount());
@@ -773,7 +774,7 @@ TEST_F(ElementChangeTest, DistortMakesTheSelectedShapeAPenPathInOneStepAndStarts
     EXPECT_NEAR(40.0f, box.left, 3.0f);
     EXPECT_NEAR(140.0f, box.right, 3.0f);
     editor.UpdateControls(); // Undo runs only when its button is enabled
-    SendMessageW(window, WM_COMMAND, 2036, 0);
+    SendMessageW(window, WM_COMMAND, kCmdUndo, 0);
     ASSERT_EQ(1, ElementCount());
     const std::wstring newest = NewestStep();
     EXPECT_STREQ(L"rectangle", Layer0()->elements->GetTypeKey())
@@ -783,14 +784,14 @@ TEST_F(ElementChangeTest, DistortMakesTheSelectedShapeAPenPathInOneStepAndStarts
 TEST_F(ElementChangeTest, DistortMakesASelectedPencilStrokeAPenPathInItsPlace)
 {
     // A freehand stroke takes its own path as the outline: the pencil goes, one pen path stays.
-    Element* pencil = DrawShape(2067, 40, 40, 140, 100);
+    Element* pencil = DrawShape(kCmdPencil, 40, 40, 140, 100);
     ASSERT_NE(nullptr, pencil);
     ASSERT_EQ(1, ElementCount());
     // Selected as a click selects it.
     SendMessageW(window, WM_COMMAND, kCmdSelectTool, 0);
     editor.Tools()->SelectElement(pencil->CreateEditTool(), false);
     Settled();
-    SendMessageW(window, WM_COMMAND, 2182, 0);
+    SendMessageW(window, WM_COMMAND, kCmdDistort, 0);
     Settled();
     ASSERT_EQ(1, ElementCount());
     EXPECT_STREQ(L"pen", Layer0()->elements->GetTypeKey());
@@ -806,8 +807,8 @@ TEST_F(PanelElementChangeTest, APenPanelsApplyOrCancelEndsAWarpHeldOnTheCanvas)
         bool stepped;
     } rows[] = {{kStrokeApplyButton, 40, true}, {kStrokeCancelButton, 300, false}};
     for (const auto& row : rows) {
-        ASSERT_NE(nullptr, DrawShape(2289, 40, row.top, 140, row.top + 60));
-        SendMessageW(window, WM_COMMAND, 2182, 0);
+        ASSERT_NE(nullptr, DrawShape(kCmdRectangle, 40, row.top, 140, row.top + 60));
+        SendMessageW(window, WM_COMMAND, kCmdDistort, 0);
         auto* tool = dynamic_cast<StrokeEditTool*>(editor.Canvas()->GetActiveTool());
         ASSERT_NE(nullptr, tool);
         ASSERT_TRUE(tool->distortMode);
@@ -847,17 +848,17 @@ TEST_F(ElementChangeTest, ChoosingTheRectangleToolLetsTheSelectedPenPathGoAndADr
     // move band (here 2 canvas units a pixel) draws a rectangle, and the path stays where it was.
     ASSERT_NE(nullptr, DrawShape());
     editor.UpdateControls();
-    SendMessageW(window, WM_COMMAND, 2088, 0);
+    SendMessageW(window, WM_COMMAND, kCmdElementToPath, 0);
     ASSERT_EQ(1, ElementCount());
     ASSERT_STREQ(L"pen", Layer0()->elements->GetTypeKey());
     ASSERT_FLOAT_EQ(2.0f, editor.Canvas()->CurrentTool()->PixelSize());
     LRectF before;
     Layer0()->elements->GetBounds(before);
-    SendMessageW(window, WM_COMMAND, 2289, 0);
+    SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
     EXPECT_EQ(nullptr, editor.Canvas()->CurrentTool());
     EXPECT_EQ(0u, editor.Selection().CountSelected());
 
-    Element* next = DrawShape(2289, 190, 40, 290, 100);
+    Element* next = DrawShape(kCmdRectangle, 190, 40, 290, 100);
     ASSERT_NE(nullptr, next);
     EXPECT_STREQ(L"rectangle", next->GetTypeKey());
     EXPECT_EQ(2, ElementCount());
@@ -870,15 +871,15 @@ TEST_F(ElementChangeTest, ChoosingTheRectangleToolLetsTheSelectedPenPathGoAndADr
 
 TEST_F(ElementChangeTest, ElementToPathMakesTheSelectionPenPathsInOneStepEach)
 {
-    Element* first = DrawShape(2289, 200, 40, 300, 100);
-    Element* second = DrawShape(2289, 200, 140, 300, 200);
+    Element* first = DrawShape(kCmdRectangle, 200, 40, 300, 100);
+    Element* second = DrawShape(kCmdRectangle, 200, 140, 300, 200);
     ASSERT_NE(nullptr, first);
     ASSERT_NE(nullptr, second);
     // One selected shape (the last drawn): a pen path in its place, selected, one step.
     ASSERT_NE(nullptr, DrawShape());
     uint32_t steps = CurrentProject()->history.GetCount();
     editor.UpdateControls();
-    SendMessageW(window, WM_COMMAND, 2088, 0);
+    SendMessageW(window, WM_COMMAND, kCmdElementToPath, 0);
     ASSERT_EQ(3, ElementCount());
     int pens = 0;
     for (Element* element = Layer0()->elements; element; element = element->next)
@@ -894,7 +895,7 @@ TEST_F(ElementChangeTest, ElementToPathMakesTheSelectionPenPathsInOneStepEach)
     SelectTogether({first, second});
     steps = CurrentProject()->history.GetCount();
     editor.UpdateControls();
-    SendMessageW(window, WM_COMMAND, 2088, 0);
+    SendMessageW(window, WM_COMMAND, kCmdElementToPath, 0);
     Settled();
     ASSERT_EQ(3, ElementCount());
     for (Element* element = Layer0()->elements; element; element = element->next)
@@ -905,7 +906,7 @@ TEST_F(ElementChangeTest, ElementToPathMakesTheSelectionPenPathsInOneStepEach)
     for (Tool* tool = editor.Canvas()->ElementTools(); tool; tool = tool->next)
         EXPECT_TRUE(tool->element == nullptr || std::wcscmp(tool->element->GetTypeKey(), L"pen") == 0);
     editor.UpdateControls();
-    SendMessageW(window, WM_COMMAND, 2036, 0);
+    SendMessageW(window, WM_COMMAND, kCmdUndo, 0);
     Settled();
     ASSERT_EQ(3, ElementCount());
     int rectangles = 0;
@@ -928,14 +929,14 @@ TEST_F(ElementChangeTest, AWarpOfAGlowingElementAsksFirstAndCancelChangesNothing
     const uint32_t steps = CurrentProject()->history.GetCount();
 
     g_warpQuestion = WarpQuestion{L"", L"", 1}; // Cancel
-    SendMessageW(window, WM_COMMAND, 2114, 0);
+    SendMessageW(window, WM_COMMAND, kCmdSkewElement, 0);
     EXPECT_EQ(L"Skewing this element will remove its glow effects. Do you want to proceed?", g_warpQuestion.text);
     EXPECT_EQ(L"Skew Element", g_warpQuestion.title);
     EXPECT_EQ(rectangle, Layer0()->elements);
     EXPECT_EQ(steps, CurrentProject()->history.GetCount());
 
     g_warpQuestion = WarpQuestion{L"", L"", 0}; // Yes
-    SendMessageW(window, WM_COMMAND, 2115, 0);
+    SendMessageW(window, WM_COMMAND, kCmdPerspectiveDistortion, 0);
     EXPECT_EQ(L"Perspective Warp Element", g_warpQuestion.title);
     ASSERT_EQ(1, ElementCount());
     EXPECT_STREQ(L"pen", Layer0()->elements->GetTypeKey());
@@ -950,14 +951,14 @@ TEST_F(ElementChangeTest, AWarpOfAGlowingElementAsksFirstAndCancelChangesNothing
 
 TEST_F(ElementChangeTest, SkewMakesASelectedPencilStrokeAPenPathOfItsColour)
 {
-    ASSERT_NE(nullptr, DrawShape(2067, 40, 40, 140, 100)); // the pencil
+    ASSERT_NE(nullptr, DrawShape(kCmdPencil, 40, 40, 140, 100)); // the pencil
     ASSERT_STREQ(L"pencil", Layer0()->elements->GetTypeKey());
-    SendMessageW(window, WM_COMMAND, 2057, 0);
+    SendMessageW(window, WM_COMMAND, kCmdSelectTool, 0);
     ASSERT_TRUE(Settled());
     editor.Tools()->Registry().SelectElement(Layer0()->elements->CreateEditTool(), false);
     ASSERT_NE(nullptr, dynamic_cast<StrokeEditTool*>(editor.Canvas()->GetActiveTool()));
     const PaintValue pencilPaint = static_cast<StrokeEditTool*>(editor.Canvas()->GetActiveTool())->stroke;
-    SendMessageW(window, WM_COMMAND, 2114, 0);
+    SendMessageW(window, WM_COMMAND, kCmdSkewElement, 0);
     ASSERT_EQ(1, ElementCount());
     ASSERT_STREQ(L"pen", Layer0()->elements->GetTypeKey());
     auto* tool = dynamic_cast<StrokeEditTool*>(editor.Canvas()->GetActiveTool());
@@ -976,9 +977,9 @@ TEST_F(ElementChangeTest, AMarqueeFromEmptySpaceGathersTheShapesItMeetsIntoOneSe
     CanvasToolMakers makers = previous;
     makers.elementSelectWidget = MakeElementSelectWidget;
     SetCanvasToolMakers(makers);
-    ASSERT_NE(nullptr, DrawShape(2289, 40, 40, 140, 100));
-    ASSERT_NE(nullptr, DrawShape(2289, 200, 40, 300, 100));
-    SendMessageW(window, WM_COMMAND, 2057, 0); // Select
+    ASSERT_NE(nullptr, DrawShape(kCmdRectangle, 40, 40, 140, 100));
+    ASSERT_NE(nullptr, DrawShape(kCmdRectangle, 200, 40, 300, 100));
+    SendMessageW(window, WM_COMMAND, kCmdSelectTool, 0); // Select
     shelltest::Pump();
     const HWND view = editor.Canvas()->Handle();
     SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, shelltest::CanvasPointAt(*editor.Canvas(), 20, 20));

@@ -142,11 +142,11 @@ TEST_F(ElementSettingsTransferTest, ATextShowsInItsPanelAndTakesItsSettingsAsOne
     ASSERT_NE(nullptr, tool);
     ASSERT_EQ(19, tool->GetKind());
 
-    Notify(77, reinterpret_cast<WPARAM>(tool), 0);
+    Notify(kNotifySelectionChanged, reinterpret_cast<WPARAM>(tool), 0);
     EXPECT_EQ(L"Hello", Panel(ToolPanel::Text)->shownText);
 
     const uint32_t before = CurrentProject()->history.GetCount();
-    Notify(15, reinterpret_cast<WPARAM>(tool), 0);
+    Notify(kCanvasNotifyApplyToolSettings, reinterpret_cast<WPARAM>(tool), 0);
     EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
     EXPECT_EQ(L"Text Modification", NewestStep());
     const TextProperties now = text->GetProperties();
@@ -167,11 +167,11 @@ TEST_F(ElementSettingsTransferTest, AnImageShowsInItsPanelAndTakesItsSettingsAsO
     ASSERT_NE(nullptr, tool);
     ASSERT_EQ(11, tool->GetKind());
 
-    Notify(77, reinterpret_cast<WPARAM>(tool), 0);
+    Notify(kNotifySelectionChanged, reinterpret_cast<WPARAM>(tool), 0);
     EXPECT_FLOAT_EQ(30.0f, Panel(ToolPanel::Image)->shownWidth);
 
     const uint32_t before = CurrentProject()->history.GetCount();
-    Notify(15, reinterpret_cast<WPARAM>(tool), 0);
+    Notify(kCanvasNotifyApplyToolSettings, reinterpret_cast<WPARAM>(tool), 0);
     EXPECT_EQ(before + 1, CurrentProject()->history.GetCount());
     EXPECT_EQ(L"Image Element Modification", NewestStep());
     EXPECT_EQ(1, image->GetProperties().flipHorizontal);
@@ -246,7 +246,7 @@ TEST_F(ElementSettingsTransferTest, AnImageAskedToBeTracedAnewIsTracedFromItsOwn
     g_traced.result = 2;
     panel->vectorised = 1;
     const int shows = panel->imageShows;
-    Notify(15, reinterpret_cast<WPARAM>(tool), 0);
+    Notify(kCanvasNotifyApplyToolSettings, reinterpret_cast<WPARAM>(tool), 0);
     EXPECT_EQ(1, g_traced.calls);
     EXPECT_EQ(start, CurrentProject()->history.GetCount());
     EXPECT_EQ(shows + 1, panel->imageShows);
@@ -256,7 +256,7 @@ TEST_F(ElementSettingsTransferTest, AnImageAskedToBeTracedAnewIsTracedFromItsOwn
     // Tracing is asked for and the element has no paths: its picture, mirrored once, is traced at the
     // displayed size, and the traced record is one step.
     g_traced = TracedPicture();
-    Notify(15, reinterpret_cast<WPARAM>(tool), 0);
+    Notify(kCanvasNotifyApplyToolSettings, reinterpret_cast<WPARAM>(tool), 0);
     EXPECT_EQ(1, g_traced.calls);
     EXPECT_EQ(30, g_traced.width);
     EXPECT_EQ(20, g_traced.height);
@@ -270,7 +270,7 @@ TEST_F(ElementSettingsTransferTest, AnImageAskedToBeTracedAnewIsTracedFromItsOwn
     // The same settings again: the paths stand, nothing is traced.
     tool = editor.Canvas()->GetActiveTool();
     g_traced = TracedPicture();
-    Notify(15, reinterpret_cast<WPARAM>(tool), 0);
+    Notify(kCanvasNotifyApplyToolSettings, reinterpret_cast<WPARAM>(tool), 0);
     EXPECT_EQ(0, g_traced.calls);
     EXPECT_EQ(1u, image->CountPaths());
     Settled();
@@ -278,7 +278,7 @@ TEST_F(ElementSettingsTransferTest, AnImageAskedToBeTracedAnewIsTracedFromItsOwn
     // A new detail traces again.
     tool = editor.Canvas()->GetActiveTool();
     panel->detail = 80;
-    Notify(15, reinterpret_cast<WPARAM>(tool), 0);
+    Notify(kCanvasNotifyApplyToolSettings, reinterpret_cast<WPARAM>(tool), 0);
     EXPECT_EQ(1, g_traced.calls);
     EXPECT_EQ(80, image->GetProperties().vectorDetail);
     Settled();

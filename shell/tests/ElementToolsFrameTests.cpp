@@ -37,10 +37,6 @@
 
 namespace {
 
-constexpr WPARAM kCmdPencilTool = 2067;
-constexpr WPARAM kCmdRectangleTool = 2289;
-constexpr WPARAM kCmdEllipseTool = 2063;
-
 // The elements the canvas's element tools are for, in list order.
 std::vector<const Element*> ToolElements(const CanvasView& canvas)
 {
@@ -75,7 +71,7 @@ protected:
     // A rectangle dragged on the current layer from (left, top), 60 by 40.
     Element* DrawRectangle(float left, float top)
     {
-        SendMessageW(window, WM_COMMAND, kCmdRectangleTool, 0);
+        SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
         const uint32_t before = CountElements();
         PostDrag({{left, top}, {left + 30, top + 20}, {left + 60, top + 40}});
         EXPECT_TRUE(shelltest::PumpUntil([&] { return CountElements() == before + 1; }));
@@ -91,7 +87,7 @@ protected:
 TEST_F(ElementToolsFrameTest, APencilStrokeIsHoveredAndThenSelectedByAClick)
 {
     CanvasView* canvas = editor.Canvas();
-    SendMessageW(window, WM_COMMAND, kCmdPencilTool, 0);
+    SendMessageW(window, WM_COMMAND, kCmdPencil, 0);
     canvas->SetBrushDiameter(6.0f);
     shelltest::Pump(); // the layout that follows the tool's choice settles before the drag
     PostDrag({{60, 60}, {100, 80}, {140, 100}, {180, 90}});
@@ -243,7 +239,7 @@ protected:
 TEST_F(DragPreviewFrameTest, ADraggedRectangleLeavesItsOldPlaceAndShowsOnlyAtItsNewOne)
 {
     CanvasView* canvas = editor.Canvas();
-    SendMessageW(window, WM_COMMAND, kCmdRectangleTool, 0);
+    SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
     ColourPanelAccess* colours = editor.Tools()->PanelHost()->ColourPanel();
     ASSERT_NE(colours, nullptr);
     colours->SetFillPaint(PaintValue::FromRgba(200, 40, 40, 255));
@@ -292,7 +288,7 @@ TEST_F(DragPreviewFrameTest, ADraggedRectangleLeavesItsOldPlaceAndShowsOnlyAtIts
 TEST_F(DragPreviewFrameTest, TheEllipsePanelFollowsAResizeDrag)
 {
     CanvasView* canvas = editor.Canvas();
-    SendMessageW(window, WM_COMMAND, kCmdEllipseTool, 0);
+    SendMessageW(window, WM_COMMAND, kCmdEllipse, 0);
     auto* panel = dynamic_cast<EllipseOptionsPanel*>(editor.Tools()->PanelHost()->GetPanel(ToolPanel::Ellipse));
     ASSERT_NE(nullptr, panel);
     const uint32_t before = CountElements();

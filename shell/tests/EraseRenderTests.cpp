@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr WPARAM kCmdPen = 2071;
-constexpr WPARAM kCmdEraser = 2052;
-constexpr WPARAM kCmdRectangle = 2289;
-
 // The current project drawn afresh by the document, as the render thread draws it.
 bool RenderDocument(ProjectDocument& document, LImage& out)
 {
@@ -47,7 +43,7 @@ TEST_F(ToolFrameTest, EraserDragsBetweenShapesWhileRenderingEraseTheOutline)
     for (int round = 0; round < 3; ++round) {
         const float top = 60.0f + 120.0f * static_cast<float>(round);
         // Each drag is handled before the next tool is chosen; the renders it starts run on.
-        SendMessageW(window, WM_COMMAND, kCmdPen, 0);
+        SendMessageW(window, WM_COMMAND, kCmdPenTool, 0);
         PostDrag({{40, top}, {120, top + 10}, {200, top + 20}});
         shelltest::Pump();
         SendMessageW(window, WM_COMMAND, kCmdEraser, 0);

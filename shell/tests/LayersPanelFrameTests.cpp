@@ -234,7 +234,7 @@ TEST_F(LayersPanelFrameTest, ElementRowMenuActsInTheRowsList)
     focus(0);
     static int answer = 0;
     const ContextMenuRecorder previous = SetContextMenuRecorderForTesting([](HMENU, void*) { return answer; }, nullptr);
-    answer = 2233;
+    answer = kCmdSelectAllSimilar;
     editor.ShowLayerElementMenu(made[2]);
     SetContextMenuRecorderForTesting(previous, nullptr);
     EXPECT_TRUE(editor.Selection().IsSelected(made[0]));
@@ -243,7 +243,7 @@ TEST_F(LayersPanelFrameTest, ElementRowMenuActsInTheRowsList)
 
     // "Hide" (2236) hides the focused row's element through the list's check box.
     focus(1);
-    SendMessageW(window, WM_COMMAND, 2236, 0);
+    SendMessageW(window, WM_COMMAND, kCmdHideShow, 0);
     shelltest::Pump();
     EXPECT_FALSE(made[1]->visible);
     EXPECT_TRUE(made[0]->visible);

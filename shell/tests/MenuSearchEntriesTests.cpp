@@ -1,5 +1,6 @@
 // Feature-search entries from menu tables.
 #include "shell/MenuSearchEntries.h"
+#include "shell/commands/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,16 @@
 namespace {
 
 const LMenuTableEntry kTable[] = {
-        {-1, L"&File", -1},          // 0
-        {2005, L"&New Project", -1}, // 1
-        {0, nullptr, -1},            // 2
-        {-1, L"Share", -1},          // 3
-        {2017, L"Send by &Email", -1},
+        {-1, L"&File", -1},                    // 0
+        {kCmdNewProject, L"&New Project", -1}, // 1
+        {0, nullptr, -1},                      // 2
+        {-1, L"Share", -1},                    // 3
+        {kCmdSendByEmail, L"Send by &Email", -1},
         {-1, nullptr, -1},
         {-2004, L"Print && Save", -1}, // an identifier below -1 stands for its absolute value
         {-1, nullptr, -1},
         {-1, L"&Edit", -1},
-        {2036, L"&Undo", -1},
+        {kCmdUndo, L"&Undo", -1},
         {-1, nullptr, -1},
 };
 constexpr int kRows = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));

@@ -32,16 +32,16 @@ TEST_F(MirrorButtonTest, RemovingTheCentreGuideUnchecksTheMirrorButton)
     bar->SelectTab(kDrawingTab); // a tab's items are completed when it is first shown
     int tab = 0;
     int index = 0;
-    ASSERT_TRUE(bar->FindItemById(tab, 2163, index));
+    ASSERT_TRUE(bar->FindItemById(tab, kCmdMirror, index));
     editor.MirrorCommand(true);
-    ASSERT_TRUE(bar->IsCommandChecked(2163));
+    ASSERT_TRUE(bar->IsCommandChecked(kCmdMirror));
     // Mirroring the other way moves the guide to the other ruler: the button stays checked.
     editor.MirrorCommand(false);
-    EXPECT_TRUE(bar->IsCommandChecked(2163));
+    EXPECT_TRUE(bar->IsCommandChecked(kCmdMirror));
     EXPECT_EQ(2, editor.Canvas()->MirrorAxis());
     // The guide dragged off its ruler: no mirror, no check.
     editor.CanvasArea()->HorizontalRuler().HideCenterGuide();
-    EXPECT_FALSE(bar->IsCommandChecked(2163));
+    EXPECT_FALSE(bar->IsCommandChecked(kCmdMirror));
     EXPECT_EQ(0, editor.Canvas()->MirrorAxis());
 }
 

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(ShapePanelFrameTest, PanelChangeAppliesToSelection)
 {
-    SendMessageW(window, WM_COMMAND, 2289, 0); // the rectangle tool
+    SendMessageW(window, WM_COMMAND, kCmdRectangle, 0); // the rectangle tool
     auto* panel = dynamic_cast<RectangleOptionsPanel*>(editor.Tools()->PanelHost()->GetPanel(ToolPanel::Rectangle));
     ASSERT_NE(nullptr, panel);
     ASSERT_NE(nullptr, panel->Handle());

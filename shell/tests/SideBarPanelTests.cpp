@@ -75,7 +75,7 @@ protected:
     // Draws a rectangle from (40, 40) to (140, 100) and answers it (selected, its tool current).
     RectangleElement* DrawRectangle()
     {
-        SendMessageW(window, WM_COMMAND, 2289, 0);
+        SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
         PostDrag({{40, 40}, {80, 60}, {140, 100}});
         if (!shelltest::PumpUntil([this] { return CountElements() == 1; }) || !Settled())
             return nullptr;
@@ -105,7 +105,7 @@ TEST_F(SideBarPanelTest, TheEraserEndsTheSelectedShapesToolSoThatAPressOnItsHand
     LRectF before = {};
     rectangle->GetBounds(before);
 
-    SendMessageW(window, WM_COMMAND, 2052, 0); // the eraser
+    SendMessageW(window, WM_COMMAND, kCmdEraser, 0); // the eraser
     shelltest::Pump();
     EXPECT_STREQ(L"eraser", editor.CurrentToolKey());
     EXPECT_EQ(nullptr, editor.Canvas()->CurrentTool());

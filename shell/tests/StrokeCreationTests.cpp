@@ -5,6 +5,7 @@
 #include "document/elements/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/project/Project.h"
+#include "editor/layers/LayerPanelNotify.h"
 #include "elements/RectangleElement.h"
 #include "elements/freehand/PaintedStrokes.h"
 #include "elements/freehand/PenStroke.h"
@@ -127,11 +128,11 @@ TEST_F(ToolFrameTest, FreehandToolsCreateStrokes)
         const wchar_t* key;
         const wchar_t* step;
         bool seeded;
-    } tools[] = {{2067, L"pencil", L"Pencil Stroke Creation", true},
-                 {2068, L"brush", L"Brush Stroke Creation", true},
-                 {2069, L"spray", L"Spray Paint Stroke Creation", true},
-                 {2070, L"marker", L"Marker Stroke Creation", false},
-                 {2072, L"crayon", L"Crayon Stroke Creation", true}};
+    } tools[] = {{kCmdPencil, L"pencil", L"Pencil Stroke Creation", true},
+                 {kCmdBrush, L"brush", L"Brush Stroke Creation", true},
+                 {kCmdSprayPaint, L"spray", L"Spray Paint Stroke Creation", true},
+                 {kCmdMarker, L"marker", L"Marker Stroke Creation", false},
+                 {kCmdCrayon, L"crayon", L"Crayon Stroke Creation", true}};
     float y = 40;
     for (const auto& tool : tools) {
         SCOPED_TRACE(tool.key);
@@ -163,7 +164,7 @@ TEST_F(ToolFrameTest, FreehandToolsCreateStrokes)
     // While an area selection is active a pencil stroke carries one erase stroke of its outline.
     FakeSelectionMask mask;
     editor.Tools()->SetSelectionMaskForTesting(&mask);
-    SendMessageW(window, WM_COMMAND, 2067, 0);
+    SendMessageW(window, WM_COMMAND, kCmdPencil, 0);
     const uint32_t before = CountElements();
     PostDrag({{200, 340}, {260, 360}, {380, 380}});
     ASSERT_TRUE(shelltest::PumpUntil([&] { return CountElements() == before + 1; }));
@@ -263,7 +264,7 @@ TEST_F(PanelToolFrameTest, TextToolsShowTheirOptionsWhoseValuesShapeTheNextText)
 
 TEST_F(PanelToolFrameTest, AnEffectPanelChangeIsOneStepOnTheSelectedShape)
 {
-    SendMessageW(window, WM_COMMAND, 2289, 0);
+    SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
     PostDrag({{100, 100}, {200, 160}});
     ASSERT_TRUE(shelltest::PumpUntil([this] { return CountElements() == 1; }));
     const auto* rectangle = dynamic_cast<const RectangleElement*>(CurrentLayer()->elements);
@@ -294,7 +295,7 @@ TEST_F(PanelToolFrameTest, AnEffectPanelChangeIsOneStepOnTheSelectedShape)
 
 TEST_F(ToolFrameTest, EraserStrokeErasesUnderItInOneStep)
 {
-    SendMessageW(window, WM_COMMAND, 2289, 0);
+    SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
     PostDrag({{100, 100}, {200, 160}});
     ASSERT_TRUE(shelltest::PumpUntil([this] { return CountElements() == 1; }));
     Project* project = editor.CurrentDocument()->currentProject;
@@ -420,7 +421,7 @@ protected:
     }
     void DrawRectangle(float left, float top, float right, float bottom)
     {
-        SendMessageW(window, WM_COMMAND, 2289, 0);
+        SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
         const uint32_t before = CountElements();
         PostDrag({{left, top}, {right, bottom}});
         ASSERT_TRUE(shelltest::PumpUntil([&] { return CountElements() == before + 1; }));
@@ -430,7 +431,7 @@ protected:
     // then the knife is chosen.
     void SelectAllAndTakeKnife(const wchar_t* kind = nullptr)
     {
-        SendMessageW(window, WM_COMMAND, 2057, 0);
+        SendMessageW(window, WM_COMMAND, kCmdSelectTool, 0);
         editor.Tools()->Registry().ClearTools();
         bool first = true;
         for (Element* element = CurrentLayer()->elements; element; element = element->next)
@@ -601,10 +602,10 @@ TEST_F(ToolFrameTest, ThePixelBrushGivesALayerOnePixelArtElement)
 
     // The painter again (the mode chosen anew), or a block that is not the painter: nothing new.
     const LPARAM painter = reinterpret_cast<LPARAM>(&canvas->PixelPainter());
-    SendMessageW(window, WM_APP + 200 + 1, 0, painter);
+    SendMessageW(window, WM_APP + 200 + kCanvasNotifyDragFinished, 0, painter);
     PixelCellSortedList forged;
     forged.Insert(1, 1, RGB(255, 0, 0), 255);
-    SendMessageW(window, WM_APP + 200 + 1, 0, reinterpret_cast<LPARAM>(&forged));
+    SendMessageW(window, WM_APP + 200 + kCanvasNotifyDragFinished, 0, reinterpret_cast<LPARAM>(&forged));
     EXPECT_EQ(1u, CountElements());
     EXPECT_EQ(1u, project->history.GetCount());
 }
@@ -638,11 +639,11 @@ TEST_F(ToolFrameTest, ThePixelBrushCommitNotificationGivesANewLayerItsElement)
     editor.Tools()->Registry().SelectToolByKey(L"pixelbrush");
     ASSERT_EQ(1u, CountElements());
     // A new, empty current layer (the layers panel's New): the pixel brush stays the tool.
-    const UINT newLayer = WM_APP + 200 + 19;
+    const UINT newLayer = WM_APP + 200 + kLayerNotifyNew;
     SendMessageW(window, newLayer, 0, 0);
     ASSERT_EQ(0u, CountElements());
     ASSERT_STREQ(L"pixelbrush", editor.CurrentToolKey());
-    const UINT commit = WM_APP + 200 + 11;
+    const UINT commit = WM_APP + 200 + kCanvasNotifyLayerChanged;
     // No commit, or no brush value: no element.
     SendMessageW(window, commit, 0, 5);
     SendMessageW(window, commit, 1, 0);

@@ -27,10 +27,10 @@ TEST_F(ToolFrameTest, ToolCommandsChooseTheKeyAndTheMode)
         int command;
         const wchar_t* key;
         CanvasMode mode;
-    } cases[] = {{2289, L"rectangle", CanvasMode::Box},
-                 {2054, L"line", CanvasMode::Line},
-                 {2111, L"circle", CanvasMode::Circle},
-                 {2057, L"", CanvasMode::Select}};
+    } cases[] = {{kCmdRectangle, L"rectangle", CanvasMode::Box},
+                 {kCmdLine, L"line", CanvasMode::Line},
+                 {kCmdCircle, L"circle", CanvasMode::Circle},
+                 {kCmdSelectTool, L"", CanvasMode::Select}};
     for (const auto& row : cases) {
         SendMessageW(window, WM_COMMAND, row.command, 0);
         EXPECT_STREQ(editor.CurrentToolKey(), row.key);
@@ -55,7 +55,7 @@ TEST_F(ToolFrameTest, ToolCommandsChooseTheKeyAndTheMode)
 
 TEST_F(ToolFrameTest, DragCreatesSelectedRectangle)
 {
-    SendMessageW(window, WM_COMMAND, 2289, 0);
+    SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
     CanvasView* canvas = editor.Canvas();
     const HWND view = canvas->Handle();
     ASSERT_NE(view, nullptr);
@@ -91,7 +91,7 @@ TEST_F(ToolFrameTest, DragsMakeStarsBubblesAndPolygons)
         WPARAM command;
         const wchar_t* kind;
         int left; // each away from the ones before, whose tools (and a stroke's grab band) would take the press
-    } tools[] = {{2112, L"star", 40}, {2113, L"bubble", 260}, {2064, L"polygon", 480}};
+    } tools[] = {{kCmdStar, L"star", 40}, {kCmdBubble, L"bubble", 260}, {kCmdPolygon, L"polygon", 480}};
     for (const auto& tool : tools) {
         SCOPED_TRACE(tool.kind);
         SendMessageW(window, WM_COMMAND, tool.command, 0);
@@ -122,7 +122,7 @@ TEST_F(ToolFrameTest, DragsMakeStarsBubblesAndPolygons)
 
 TEST_F(ToolFrameTest, ALockedLayerSaysSoAndTakesNothing)
 {
-    SendMessageW(window, WM_COMMAND, 2289, 0);
+    SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
     ASSERT_NE(CurrentLayer(), nullptr);
     CurrentLayer()->locked = true;
     const HWND view = editor.Canvas()->Handle();
@@ -138,7 +138,7 @@ TEST_F(ToolFrameTest, ALockedLayerSaysSoAndTakesNothing)
 TEST_F(ToolFrameTest, CropDragsReachTheEditorAndCreateNothingYet)
 {
     CanvasView* canvas = editor.Canvas();
-    SendMessageW(window, WM_COMMAND, 2053, 0);
+    SendMessageW(window, WM_COMMAND, kCmdCrop, 0);
     ASSERT_EQ(canvas->DrawingMode(), CanvasMode::Crop);
     PostDrag({{60, 60}, {90, 80}, {130, 120}});
     shelltest::Pump();
@@ -156,7 +156,7 @@ TEST_F(ToolFrameTest, TheCropToolClearedFromItsPanelCropsTheProjectToItsBox)
     makers.cropTool = MakeCropToolForBox;
     const CanvasToolMakers previous = SetCanvasToolMakers(makers);
     CanvasView* canvas = editor.Canvas();
-    SendMessageW(window, WM_COMMAND, 2053, 0);
+    SendMessageW(window, WM_COMMAND, kCmdCrop, 0);
     PostDrag({{60, 60}, {90, 80}, {130, 120}});
     const bool made = shelltest::PumpUntil([canvas] { return canvas->CurrentTool() != nullptr; });
     SetCanvasToolMakers(previous);
@@ -173,7 +173,7 @@ TEST_F(ToolFrameTest, TheCropToolClearedFromItsPanelCropsTheProjectToItsBox)
 
 TEST_F(ToolFrameTest, ATriangleDragTurnsThePreviewTowardsItsEnd)
 {
-    SendMessageW(window, WM_COMMAND, 2065, 0);
+    SendMessageW(window, WM_COMMAND, kCmdTriangle, 0);
     ASSERT_STREQ(editor.CurrentToolKey(), L"triangle");
     const auto previewCorner = [this] {
         const auto* preview = dynamic_cast<const TriangleElement*>(editor.Canvas()->PreviewElement());
@@ -208,14 +208,15 @@ TEST_F(ToolFrameTest, TheMirrorAxisStaysForDrawingToolsAndGoesForTheOthers)
                  {L"eyedropper", false}, {L"line", true},     {nullptr, false}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.key ? row.key : L"select");
-        SendMessageW(window, WM_COMMAND, 2164, 0); // Mirror Horizontal: the vertical ruler's centre guide
+        SendMessageW(window, WM_COMMAND, kCmdMirrorHorizontal,
+                     0); // Mirror Horizontal: the vertical ruler's centre guide
         ASSERT_EQ(area->WhichCentreGuide(), 1);
         // The Mirror button, where the command bar has it, is checked while strokes are mirrored.
         ASSERT_NE(editor.ToolBar(), nullptr);
-        const bool button = editor.ToolBar()->IsCommandChecked(2163);
+        const bool button = editor.ToolBar()->IsCommandChecked(kCmdMirror);
         editor.Tools()->Registry().SelectToolByKey(row.key);
         EXPECT_EQ(area->WhichCentreGuide(), row.stays ? 1 : 0);
         EXPECT_EQ(editor.Canvas()->MirrorAxis(), row.stays ? 1 : 0);
-        EXPECT_EQ(editor.ToolBar()->IsCommandChecked(2163), button && row.stays);
+        EXPECT_EQ(editor.ToolBar()->IsCommandChecked(kCmdMirror), button && row.stays);
     }
 }

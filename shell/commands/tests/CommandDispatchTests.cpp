@@ -14,12 +14,14 @@
 #include "shell/EditorTools.h"
 #include "shell/commands/CommandStubTable.h"
 #include "shell/commands/CommandUsageNames.h"
+#include "shell/controllers/EditorControllers.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "ui/mainwindow/InfoBarControl.h"
 #include "ui/skin/LFrameCaptionHandler.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,7 @@ protected:
     Layer* CurrentLayer() { return editor.Selection().CurrentLayer(); }
     void DragRectangle()
     {
-        Command(2289);
+        Command(kCmdRectangle);
         const HWND view = editor.Canvas()->Handle();
         PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, AtPage(40, 40));
         PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(90, 70));
@@ -89,7 +91,7 @@ TEST_F(CommandFrameTest, StartScreenLetsOnlyItsOwnCommandThrough)
 {
     editor.SetStartScreenShown(true);
     Command(kCmdNewProject);
-    Command(2036);
+    Command(kCmdUndo);
     EXPECT_EQ(editor.CurrentDocument(), nullptr);
     EXPECT_EQ(editor.LastExplanation().condition, -1);
     editor.SetStartScreenShown(false);
@@ -100,37 +102,37 @@ TEST_F(CommandFrameTest, RefusedCommandsExplainAtTheButtonThatHelps)
 {
     ASSERT_NE(editor.ToolBar(), nullptr);
     // No project: Undo points at New on Home.
-    Command(2036);
+    Command(kCmdUndo);
     EXPECT_STREQ(editor.LastExplanation().text, L"Create New project to start using Undo option");
-    EXPECT_EQ(editor.LastExplanation().anchor, 2005);
+    EXPECT_EQ(editor.LastExplanation().anchor, kCmdNewProject);
     EXPECT_EQ(editor.ToolBar()->CurrentTab(), 1);
     // A refused tool leaves its button checked only when it is the current tool's.
-    editor.ToolBar()->SetCommandChecked(2054, true);
-    Command(2054);
+    editor.ToolBar()->SetCommandChecked(kCmdLine, true);
+    Command(kCmdLine);
     EXPECT_STREQ(editor.LastExplanation().text, L"Create New project to start using Line tool");
-    EXPECT_FALSE(editor.ToolBar()->IsCommandChecked(2054));
+    EXPECT_FALSE(editor.ToolBar()->IsCommandChecked(kCmdLine));
     // Drop-downs explain themselves in their own words (the Effects menu waits for a document too).
-    Command(2278);
+    Command(kCmdEffects);
     EXPECT_STREQ(editor.LastExplanation().text, L"Create New project to start using Effects options");
-    Command(2089);
+    Command(kCmdChangePathType);
     EXPECT_STREQ(editor.LastExplanation().text, L"Create New project to start using Path Conversion option");
     // A fresh project: nothing to undo.
     NewProject();
-    Command(2089);
+    Command(kCmdChangePathType);
     EXPECT_STREQ(editor.LastExplanation().text, L"Add Draw/Shape elements to use Path Conversion option");
-    Command(2036);
+    Command(kCmdUndo);
     EXPECT_STREQ(editor.LastExplanation().text, L"No changes detected to use Undo option");
-    EXPECT_EQ(editor.LastExplanation().anchor, 2036);
-    Command(2038);
+    EXPECT_EQ(editor.LastExplanation().anchor, kCmdUndo);
+    Command(kCmdDelete);
     EXPECT_STREQ(editor.LastExplanation().text, L"Add Draw/Shape elements to use Delete option");
-    EXPECT_EQ(editor.LastExplanation().anchor, 2212);
+    EXPECT_EQ(editor.LastExplanation().anchor, kCmdHomePen);
     // An element, nothing selected: Cut points at Select with the Select tab shown.
     DragRectangle();
     editor.Tools()->Registry().ClearTools();
     editor.RefreshCommandStates();
-    Command(2031);
+    Command(kCmdCut);
     EXPECT_STREQ(editor.LastExplanation().text, L"Please select an element to start using Cut option");
-    EXPECT_EQ(editor.LastExplanation().anchor, 2057);
+    EXPECT_EQ(editor.LastExplanation().anchor, kCmdSelectTool);
     // The balloon stays on the Select tab, at its own Select button.
     EXPECT_EQ(editor.ToolBar()->CurrentTab(), 3);
 }
@@ -139,14 +141,14 @@ TEST_F(CommandFrameTest, TwoExplanationsWithoutRefreshUseTheSameFlags)
 {
     NewProject();
     editor.RefreshCommandStates();
-    editor.ExplainUnavailableCommand(2036, L"Undo option", false);
+    editor.ExplainUnavailableCommand(kCmdUndo, L"Undo option", false);
     EXPECT_STREQ(editor.LastExplanation().text, L"No changes detected to use Undo option");
     // The document changes without a refresh: the flags of the first explanation still speak.
     editor.CurrentDocument()->markedChanged = true;
-    editor.ExplainUnavailableCommand(2036, L"Undo option", false);
+    editor.ExplainUnavailableCommand(kCmdUndo, L"Undo option", false);
     EXPECT_STREQ(editor.LastExplanation().text, L"No changes detected to use Undo option");
     editor.RefreshCommandStates();
-    editor.ExplainUnavailableCommand(2036, L"Undo option", false);
+    editor.ExplainUnavailableCommand(kCmdUndo, L"Undo option", false);
     EXPECT_STREQ(editor.LastExplanation().text, L"No changes detected to Undo");
 }
 
@@ -154,26 +156,26 @@ TEST_F(CommandFrameTest, MenuEntriesWithoutTheirButtonTestTheOpenDocument)
 {
     ASSERT_NE(editor.ToolBar(), nullptr);
     int tab = 0, item = 0;
-    ASSERT_FALSE(editor.ToolBar()->FindItemById(tab, 2287, item)); // no Rounded Rectangle button
-    Command(2287);
+    ASSERT_FALSE(editor.ToolBar()->FindItemById(tab, kCmdRoundedRectangle, item)); // no Rounded Rectangle button
+    Command(kCmdRoundedRectangle);
     EXPECT_STREQ(editor.LastExplanation().text, L"Create New project to start using Rounded Rectangle");
     NewProject();
-    Command(2287);
+    Command(kCmdRoundedRectangle);
     EXPECT_STREQ(editor.CurrentToolKey(), L"rounded rectangle");
     // A shortcut tests the button, which this ribbon does not have.
-    Command(2057);
-    Command(2287, kCommandFromShortcut);
+    Command(kCmdSelectTool);
+    Command(kCmdRoundedRectangle, kCommandFromShortcut);
     EXPECT_STREQ(editor.CurrentToolKey(), L"");
 }
 
 TEST_F(CommandFrameTest, CommandsRunThroughTheTableOrSaySoInTheMessageBar)
 {
     NewProject();
-    Command(2015); // Zoom 400%
+    Command(kCmdZoom400); // Zoom 400%
     EXPECT_FLOAT_EQ(editor.Canvas()->Zoom(), 4.0f);
-    Command(2146); // Zoom 1600%
+    Command(kCmdZoom1600); // Zoom 1600%
     EXPECT_FLOAT_EQ(editor.Canvas()->Zoom(), 16.0f);
-    for (int stub : {2202, 2193, 3450}) {
+    for (int stub : {kCmdDeleteLayer, kCmdChangeColor, kCmdEditMemberFirst + 50}) {
         SCOPED_TRACE(stub);
         ASSERT_TRUE(IsStubCommand(stub));
         editor.MessageBar()->Show(L"", nullptr, 0, nullptr, 0, -1);
@@ -182,7 +184,7 @@ TEST_F(CommandFrameTest, CommandsRunThroughTheTableOrSaySoInTheMessageBar)
         EXPECT_STREQ(editor.MessageBar()->Message(), kCommandNotBuiltText);
     }
     // A button switched to a drop-down runs the drop-down hook, which says the same for now.
-    Command(2288);
+    Command(kCmdRectangleOptions);
     EXPECT_STREQ(editor.LastHint(), kCommandNotBuiltText);
 }
 
@@ -192,10 +194,10 @@ TEST_F(CommandFrameTest, ViewTogglesChangeOnlyTheirSettingAndCheckMark)
         int command;
         const wchar_t* setting;
         bool byDefault;
-    } toggles[] = {{2118, L"GridLines", false},
-                   {2169, L"MoveResizeSnapping", true},
-                   {2168, L"OtherElementSnapping", true},
-                   {2170, L"RotationSnapping", true}};
+    } toggles[] = {{kCmdDisplayGridLines, L"GridLines", false},
+                   {kCmdEnableSnappingToGridLines, L"MoveResizeSnapping", true},
+                   {kCmdEnableSnappingToOtherElements, L"OtherElementSnapping", true},
+                   {kCmdEnableRotationSnapping, L"RotationSnapping", true}};
     for (const auto& toggled : toggles) {
         SCOPED_TRACE(toggled.command);
         bool before[4];
@@ -217,33 +219,33 @@ TEST_F(CommandFrameTest, ToolChoicesCheckTheirButtonsAndShowTheirTips)
     NewProject();
     LTabbedToolBar* bar = editor.ToolBar();
     ASSERT_NE(bar, nullptr);
-    Command(2054);
-    EXPECT_TRUE(bar->IsCommandChecked(2054));
-    EXPECT_FALSE(bar->IsCommandChecked(2057));
-    Command(2057);
-    EXPECT_FALSE(bar->IsCommandChecked(2054));
-    EXPECT_TRUE(bar->IsCommandChecked(2057));
+    Command(kCmdLine);
+    EXPECT_TRUE(bar->IsCommandChecked(kCmdLine));
+    EXPECT_FALSE(bar->IsCommandChecked(kCmdSelectTool));
+    Command(kCmdSelectTool);
+    EXPECT_FALSE(bar->IsCommandChecked(kCmdLine));
+    EXPECT_TRUE(bar->IsCommandChecked(kCmdSelectTool));
     // The straight-line tip on the first ten choices of Line (one above), then never.
     for (int i = 2; i <= 12; ++i) {
-        Command(2202); // a stub: the hint line says something else
-        Command(2054);
+        Command(kCmdDeleteLayer); // a stub: the hint line says something else
+        Command(kCmdLine);
         EXPECT_STREQ(editor.LastHint(),
                      i <= 10 ? L"Hold Shift key while drawing to make a straight line" : kCommandNotBuiltText)
                 << i;
-        Command(2057);
+        Command(kCmdSelectTool);
     }
     EXPECT_EQ(ReadSettingInt(L"Settings", L"StraightDrawInfo", 0), 10);
     // The Bezier hint three times.
     for (int i = 1; i <= 4; ++i) {
-        Command(2202);
-        Command(2073);
+        Command(kCmdDeleteLayer);
+        Command(kCmdBezierCurve);
         EXPECT_STREQ(editor.LastHint(), i <= 3 ? L"Double click first point to close path." : kCommandNotBuiltText)
                 << i;
     }
     // The pen from the Tools menu before the Drawing tab was ever shown: the tab that holds the button it
     // is tested on is completed first.
     ASSERT_FALSE(editor.RibbonTabsCompleted().drawing);
-    Command(2071);
+    Command(kCmdPenTool);
     EXPECT_TRUE(editor.RibbonTabsCompleted().drawing);
     EXPECT_STREQ(editor.CurrentToolKey(), L"pen");
 }
@@ -255,19 +257,19 @@ TEST_F(CommandFrameTest, UndoRedoRectangle)
     Element* element = CurrentLayer()->elements;
     ASSERT_NE(editor.Canvas()->ElementTools(), nullptr);
     editor.RefreshCommandStates();
-    EXPECT_EQ(Tip(2036), L"Undo Rectangle Creation");
-    EXPECT_EQ(MenuText(2036).substr(0, 23), L"Undo Rectangle Creation");
+    EXPECT_EQ(Tip(kCmdUndo), L"Undo Rectangle Creation");
+    EXPECT_EQ(MenuText(kCmdUndo).substr(0, 23), L"Undo Rectangle Creation");
     EXPECT_TRUE(CtrlKey('Z'));
     EXPECT_EQ(CurrentLayer()->elements, nullptr);
     EXPECT_EQ(editor.Canvas()->ElementTools(), nullptr);
     EXPECT_EQ(editor.Canvas()->GetActiveTool(), nullptr);
     EXPECT_EQ(editor.Selection().CountSelected(), 0u);
-    EXPECT_EQ(Tip(2037), L"Redo Rectangle Creation");
-    EXPECT_EQ(MenuText(2037).substr(0, 23), L"Redo Rectangle Creation");
-    EXPECT_EQ(Tip(2036), L"Undo");
+    EXPECT_EQ(Tip(kCmdRedo), L"Redo Rectangle Creation");
+    EXPECT_EQ(MenuText(kCmdRedo).substr(0, 23), L"Redo Rectangle Creation");
+    EXPECT_EQ(Tip(kCmdUndo), L"Undo");
     EXPECT_TRUE(CtrlKey('Y'));
     EXPECT_EQ(CurrentLayer()->elements, element);
-    EXPECT_EQ(Tip(2036), L"Undo Rectangle Creation");
+    EXPECT_EQ(Tip(kCmdUndo), L"Undo Rectangle Creation");
     // The canvas renders the project again after each step.
     EXPECT_TRUE(shelltest::PumpUntil(
             [this] { return !editor.Cycle()->IsRenderRunning() && editor.Cycle()->Jobs() == nullptr; }));
@@ -277,17 +279,17 @@ TEST_F(CommandFrameTest, UndoTakingTheErasersElementGoesBackToSelect)
 {
     NewProject();
     DragRectangle();
-    Command(2052);
+    Command(kCmdEraser);
     ASSERT_STREQ(editor.CurrentToolKey(), L"eraser");
     // Choosing the eraser let the rectangle go; selected again (from its row), the eraser works on it.
     EXPECT_EQ(editor.Canvas()->GetActiveTool(), nullptr);
     ASSERT_TRUE(editor.CanvasArea()->SelectElementTool(CurrentLayer()->elements));
     ASSERT_NE(editor.Canvas()->GetActiveTool(), nullptr);
     editor.RefreshCommandStates();
-    Command(2036);
+    Command(kCmdUndo);
     EXPECT_EQ(CurrentLayer()->elements, nullptr);
     EXPECT_STREQ(editor.CurrentToolKey(), L"");
-    EXPECT_TRUE(editor.ToolBar()->IsCommandChecked(2057));
+    EXPECT_TRUE(editor.ToolBar()->IsCommandChecked(kCmdSelectTool));
 }
 
 TEST_F(CommandFrameTest, QuickAccessStripRunsItsCommandsThroughTheirTests)
@@ -298,7 +300,7 @@ TEST_F(CommandFrameTest, QuickAccessStripRunsItsCommandsThroughTheirTests)
     for (const LCaptionButton* button = caption->Buttons(); button; button = button->next)
         buttons.push_back(button);
     ASSERT_EQ(buttons.size(), 4u);
-    const int commands[] = {2036, 2037, 2002, 2005};
+    const int commands[] = {kCmdUndo, kCmdRedo, kCmdSave, kCmdNewProject};
     for (size_t i = 0; i < buttons.size(); ++i) {
         EXPECT_EQ(buttons[i]->command, commands[i]);
         EXPECT_NE(buttons[i]->image, nullptr) << commands[i]; // its picture is in the program's resources
@@ -312,7 +314,7 @@ TEST_F(CommandFrameTest, QuickAccessStripRunsItsCommandsThroughTheirTests)
     // Undo without a project is refused like the bar's Undo and explained at New.
     click(buttons[0]);
     EXPECT_STREQ(editor.LastExplanation().text, L"Create New project to start using Undo option");
-    EXPECT_EQ(editor.LastExplanation().anchor, 2005);
+    EXPECT_EQ(editor.LastExplanation().anchor, kCmdNewProject);
     // New makes a project; Undo then has nothing to undo.
     click(buttons[3]);
     ASSERT_NE(editor.CurrentDocument(), nullptr);
@@ -341,26 +343,26 @@ TEST_F(CommandFrameTest, SelectAllTakesEveryElementOfAnUnlockedLayerAndSelectNon
     NewProject();
     DragRectangle();
     // A second rectangle beside the first.
-    Command(2289);
+    Command(kCmdRectangle);
     const HWND view = editor.Canvas()->Handle();
     PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, AtPage(200, 40));
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(260, 100));
     PostMessageW(view, WM_LBUTTONUP, 0, AtPage(260, 100));
     ASSERT_TRUE(shelltest::PumpUntil([this] { return CurrentLayer()->elements && CurrentLayer()->elements->next; }));
     editor.RefreshCommandStates();
-    Command(2076);
+    Command(kCmdSelectAll);
     Tool* all = editor.Canvas()->GetActiveTool();
     ASSERT_NE(all, nullptr);
     EXPECT_EQ(all->GetKind(), kMultiElementToolTypeId);
     EXPECT_EQ(editor.Selection().CountSelected(), 2u);
     EXPECT_STREQ(editor.CurrentToolKey(), L"");
-    Command(2079);
+    Command(kCmdSelectNone);
     EXPECT_EQ(editor.Canvas()->GetActiveTool(), nullptr);
     EXPECT_EQ(editor.Selection().CountSelected(), 0u);
     // A locked layer's elements are not taken.
     CurrentLayer()->locked = true;
     editor.RefreshCommandStates();
-    Command(2076);
+    Command(kCmdSelectAll);
     EXPECT_EQ(editor.Canvas()->GetActiveTool(), nullptr);
     EXPECT_EQ(editor.Selection().CountSelected(), 0u);
 }
@@ -384,29 +386,59 @@ TEST_F(ToolTipFrameTest, ShapeAndKnifeTipsShowOncePerRun)
 {
     Command(kCmdNewProject);
     ASSERT_TRUE(Rendered());
-    Command(2063);
+    Command(kCmdEllipse);
     EXPECT_STREQ(L"Click on the canvas to add an ellipse. Click and drag to create an ellipse of a specific size.",
                  editor.LastHint());
     EXPECT_EQ(1, ReadSettingInt(L"Settings", L"ShapeDrawingInfo", 0));
-    Command(2202); // a stub: the hint line says something else
-    Command(2064);
+    Command(kCmdDeleteLayer); // a stub: the hint line says something else
+    Command(kCmdPolygon);
     EXPECT_STREQ(kCommandNotBuiltText, editor.LastHint());
     EXPECT_EQ(1, ReadSettingInt(L"Settings", L"ShapeDrawingInfo", 0));
 
     // The knife needs a shape to cut: an ellipse, selected.
-    Command(2063);
+    Command(kCmdEllipse);
     const HWND view = editor.Canvas()->Handle();
     PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, shelltest::CanvasPointAt(*editor.Canvas(), 40, 40));
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, shelltest::CanvasPointAt(*editor.Canvas(), 90, 70));
     PostMessageW(view, WM_LBUTTONUP, 0, shelltest::CanvasPointAt(*editor.Canvas(), 140, 100));
     Layer* layer = editor.Selection().CurrentLayer();
     ASSERT_TRUE(shelltest::PumpUntil([layer] { return layer && layer->elements; }));
-    editor.CompleteRibbonTab(7105);
+    editor.CompleteRibbonTab(kCmdEditTab);
     editor.RefreshCommandStates();
-    Command(2237);
+    Command(kCmdKnife);
     EXPECT_STREQ(L"Hold Alt key to draw a straight line.", editor.LastHint());
     EXPECT_EQ(1, ReadSettingInt(L"Settings", L"KnifeToolTip", 0));
-    Command(2202);
-    Command(2237);
+    Command(kCmdDeleteLayer);
+    Command(kCmdKnife);
     EXPECT_STREQ(kCommandNotBuiltText, editor.LastHint());
+}
+
+// The controllers' tables are disjoint: a command id is taken by one row of one controller, so the order
+// in which the editor asks them never matters.
+TEST(EditorControllerTables, EveryCommandHasOneRow)
+{
+    EditorWindow editor;
+    const ToolController tools(editor);
+    const DocumentController documents(editor);
+    const ElementController elements(editor);
+    const ClipboardController clipboard(editor);
+    const ViewController view(editor);
+    const CommandBarController bar(editor);
+    const EditorController* controllers[] = {&tools, &documents, &elements, &clipboard, &view, &bar};
+    std::set<int> taken;
+    for (const EditorController* controller : controllers) {
+        size_t count = 0;
+        const CommandRow* rows = controller->Rows(count);
+        ASSERT_GT(count, 0u);
+        for (size_t i = 0; i < count; ++i) {
+            ASSERT_LE(rows[i].first, rows[i].last);
+            ASSERT_NE(nullptr, rows[i].run);
+            for (int id = rows[i].first; id <= rows[i].last; ++id)
+                EXPECT_TRUE(taken.insert(id).second) << "command " << id << " has a second row";
+        }
+    }
+    EXPECT_NE(nullptr, documents.FindRow(kCmdNewProject));
+    EXPECT_EQ(nullptr, documents.FindRow(kCmdCut));
+    EXPECT_NE(nullptr, clipboard.FindRow(kCmdCut));
+    EXPECT_NE(nullptr, view.FindRow(kCmdZoom200)); // inside the menu's zoom range
 }

@@ -76,20 +76,20 @@ TEST(ShortcutTable, KeysOfTheTableFindTheirFirstRowsCommand)
         int command;
     };
     const Case cases[] = {
-            {kShortcutCtrl | 'N', 2005},
-            {kShortcutCtrl | kShortcutShift | 'S', 2003},
-            {kShortcutCtrl | 'S', 2002},
-            {kShortcutCtrl | VK_ADD, 2018},
-            {kShortcutCtrl | VK_OEM_MINUS, 2019},
-            {VK_DELETE, 2038},
-            {VK_F11, 2138},
-            {kShortcutCtrl | 'D', 2079},
-            {VK_ESCAPE, 2057},          // the first of five Esc rows
-            {'Q', 2071},                // the first of three Q rows
-            {'U', 2264},                // the first of three U rows
-            {kShortcutAlt | 'P', 2089}, // Alt+P, not P
-            {'P', 2067},
-            {'E', 2052},                // the last row
+            {kShortcutCtrl | 'N', kCmdNewProject},
+            {kShortcutCtrl | kShortcutShift | 'S', kCmdSaveAs},
+            {kShortcutCtrl | 'S', kCmdSave},
+            {kShortcutCtrl | VK_ADD, kCmdZoomIn},
+            {kShortcutCtrl | VK_OEM_MINUS, kCmdZoomOut},
+            {VK_DELETE, kCmdDelete},
+            {VK_F11, kCmdViewFullscreen},
+            {kShortcutCtrl | 'D', kCmdSelectNone},
+            {VK_ESCAPE, kCmdSelectTool},              // the first of five Esc rows
+            {'Q', kCmdPenTool},                       // the first of three Q rows
+            {'U', kCmdCreatePath},                    // the first of three U rows
+            {kShortcutAlt | 'P', kCmdChangePathType}, // Alt+P, not P
+            {'P', kCmdPencil},
+            {'E', kCmdEraser},          // the last row
             {kShortcutShift | 'E', -1}, // modifiers must match exactly
             {kShortcutCtrl | 'E', -1},
             {VK_F2, -1},
@@ -104,14 +104,14 @@ TEST(ShortcutTable, LettersFollowTheLayoutWhileFixedRowsKeepTheirKeys)
     LShortcut rows[kShortcutTableRows];
     BuildShortcutTable(rows, SwappedLayout);
     // The key that types "z" is the virtual key 'Y' here: Alt+Z and Z are reached on it.
-    EXPECT_EQ(2039, FindShortcutCommand(rows, kShortcutTableRows, kShortcutAlt | 'Y'));
-    EXPECT_EQ(2073, FindShortcutCommand(rows, kShortcutTableRows, 'Y'));
-    EXPECT_EQ(2051, FindShortcutCommand(rows, kShortcutTableRows, 'Z'));
+    EXPECT_EQ(kCmdResizeImage, FindShortcutCommand(rows, kShortcutTableRows, kShortcutAlt | 'Y'));
+    EXPECT_EQ(kCmdBezierCurve, FindShortcutCommand(rows, kShortcutTableRows, 'Y'));
+    EXPECT_EQ(kCmdEyedropper, FindShortcutCommand(rows, kShortcutTableRows, 'Z'));
     // Ctrl+Z and Ctrl+Y are fixed rows.
-    EXPECT_EQ(2036, FindShortcutCommand(rows, kShortcutTableRows, kShortcutCtrl | 'Z'));
-    EXPECT_EQ(2037, FindShortcutCommand(rows, kShortcutTableRows, kShortcutCtrl | 'Y'));
+    EXPECT_EQ(kCmdUndo, FindShortcutCommand(rows, kShortcutTableRows, kShortcutCtrl | 'Z'));
+    EXPECT_EQ(kCmdRedo, FindShortcutCommand(rows, kShortcutTableRows, kShortcutCtrl | 'Y'));
     // A letter no key types keeps its own key.
-    EXPECT_EQ(2043, FindShortcutCommand(rows, kShortcutTableRows, 'F'));
+    EXPECT_EQ(kCmdFill, FindShortcutCommand(rows, kShortcutTableRows, 'F'));
 }
 
 TEST(ShortcutTable, TheProgramsTableIsBuiltOnceFromFirstToLastRow)
@@ -128,8 +128,8 @@ TEST(ShortcutTable, TheProgramsTableIsBuiltOnceFromFirstToLastRow)
             ++escapes;
     }
     EXPECT_EQ(5, escapes);
-    EXPECT_EQ(2005, table[0].command);
-    EXPECT_EQ(2052, table[kShortcutTableRows - 1].command);
+    EXPECT_EQ(kCmdNewProject, table[0].command);
+    EXPECT_EQ(kCmdEraser, table[kShortcutTableRows - 1].command);
 }
 
 TEST(DispatchShortcutKey, SendsTheFirstMatchingRowsCommandToTheFrame)
@@ -141,8 +141,8 @@ TEST(DispatchShortcutKey, SendsTheFirstMatchingRowsCommandToTheFrame)
     EXPECT_FALSE(DispatchShortcutKey(frame.window, VK_F2));
     EXPECT_FALSE(DispatchShortcutKey(frame.window, kShortcutCtrl | kShortcutAlt | 'O'));
     ASSERT_EQ(2u, frame.commands.size());
-    EXPECT_EQ(static_cast<WPARAM>(2057), frame.commands[0]); // notification code 0
-    EXPECT_EQ(static_cast<WPARAM>(2001), frame.commands[1]);
+    EXPECT_EQ(static_cast<WPARAM>(kCmdSelectTool), frame.commands[0]); // notification code 0
+    EXPECT_EQ(static_cast<WPARAM>(kCmdOpen), frame.commands[1]);
     EXPECT_EQ(0, frame.controls[0]);
 }
 
@@ -168,16 +168,18 @@ TEST(MainMenuTable, BuildsTheMenuBarWithShortcutTexts)
         std::wstring text;
     };
     const Case cases[] = {
-            {2057, std::wstring(L"Select\t") + ShortcutKeyName(VK_ESCAPE, name)},
-            {2003, std::wstring(L"Save As...\t") + ShortcutKeyName(kShortcutCtrl | kShortcutShift | 'S', name)},
-            {2073, std::wstring(L"Bezier Curve\t") +
-                           ShortcutKeyName(FindShortcut(shortcuts, kShortcutTableRows, 2073)->code, name)},
-            {2039, std::wstring(L"Resize Image...\t") +
-                           ShortcutKeyName(FindShortcut(shortcuts, kShortcutTableRows, 2039)->code, name)},
-            {2004, L"Print..."},
-            {2123, L"Save to Google Drive..."},
-            {2178, L"Display Info Panel"},
-            {2191, L"Inkwell Sketch Pad"},
+            {kCmdSelectTool, std::wstring(L"Select\t") + ShortcutKeyName(VK_ESCAPE, name)},
+            {kCmdSaveAs, std::wstring(L"Save As...\t") + ShortcutKeyName(kShortcutCtrl | kShortcutShift | 'S', name)},
+            {kCmdBezierCurve,
+             std::wstring(L"Bezier Curve\t") +
+                     ShortcutKeyName(FindShortcut(shortcuts, kShortcutTableRows, kCmdBezierCurve)->code, name)},
+            {kCmdResizeImage,
+             std::wstring(L"Resize Image...\t") +
+                     ShortcutKeyName(FindShortcut(shortcuts, kShortcutTableRows, kCmdResizeImage)->code, name)},
+            {kCmdPrint, L"Print..."},
+            {kCmdSaveToGoogleDrive, L"Save to Google Drive..."},
+            {kCmdDisplayInfoPanel, L"Display Info Panel"},
+            {kCmdLaunchInkwell, L"Inkwell Sketch Pad"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.text, ItemText(bar, c.command)) << c.command;
@@ -193,7 +195,8 @@ TEST(MainMenuTable, BuildsTheMenuBarWithShortcutTexts)
     ASSERT_NE(nullptr, launch);
     EXPECT_EQ(11, GetMenuItemCount(launch));
     HMENU suite = GetSubMenu(bar, 7);
-    const UINT suiteCommands[] = {2022, 2026, 2025, 2023, 2190, 2191, 2110};
+    const UINT suiteCommands[] = {kCmdLaunchLumora,   kCmdLaunchVelmora, kCmdLaunchParcelio, kCmdLaunchTessella,
+                                  kCmdLaunchGlyphary, kCmdLaunchInkwell, kCmdLaunchWeblume};
     ASSERT_EQ(7, GetMenuItemCount(suite));
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(suiteCommands[i], GetMenuItemID(suite, i));

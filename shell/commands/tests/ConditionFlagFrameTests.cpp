@@ -36,7 +36,7 @@ protected:
 
     void DrawRectangle(float left, float top, float right, float bottom)
     {
-        SendMessageW(window, WM_COMMAND, 2289, 0);
+        SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
         const uint32_t before = CountElements();
         PostDrag({{left, top}, {right, bottom}});
         ASSERT_TRUE(shelltest::PumpUntil([&] { return CountElements() == before + 1; }));
@@ -45,7 +45,7 @@ protected:
     void SelectAll()
     {
         editor.RefreshCommandStates();
-        SendMessageW(window, WM_COMMAND, 2076, 0);
+        SendMessageW(window, WM_COMMAND, kCmdSelectAll, 0);
         editor.RefreshCommandStates();
     }
     // The explanation a refused command would get now, after a refresh; -1 when nothing fires.
@@ -73,7 +73,7 @@ protected:
     }
     void SelectOnly(Element* element)
     {
-        SendMessageW(window, WM_COMMAND, 2057, 0);
+        SendMessageW(window, WM_COMMAND, kCmdSelectTool, 0);
         editor.Tools()->Registry().ClearTools();
         editor.Tools()->SelectElement(element->CreateEditTool(), false);
     }
@@ -121,52 +121,52 @@ TEST_F(ConditionFlagFrame, CombinationNeedsTwoSelectedElementsThatMeet)
     DrawRectangle(40, 40, 160, 120);
     DrawRectangle(200, 160, 100, 80);
     SelectAll();
-    EXPECT_EQ(Explained(2142, L"Combine tool"), -1);
-    EXPECT_EQ(Explained(2143, L"Subtract tool"), -1);
+    EXPECT_EQ(Explained(kCmdCombine, L"Combine tool"), -1);
+    EXPECT_EQ(Explained(kCmdSubtract, L"Subtract tool"), -1);
     // A locked layer never combines.
     CurrentLayer()->locked = true;
-    EXPECT_EQ(Explained(2142, L"Combine tool"), 15);
+    EXPECT_EQ(Explained(kCmdCombine, L"Combine tool"), 15);
     EXPECT_STREQ(editor.LastExplanation().text, L"Please select two overlapping elements to use Combine tool");
-    EXPECT_EQ(editor.LastExplanation().anchor, 2057);
+    EXPECT_EQ(editor.LastExplanation().anchor, kCmdSelectTool);
     CurrentLayer()->locked = false;
     // One element selected is not a pair.
-    SendMessageW(window, WM_COMMAND, 2079, 0);
+    SendMessageW(window, WM_COMMAND, kCmdSelectNone, 0);
     SelectOnly(CurrentLayer()->elements);
-    EXPECT_EQ(Explained(2142, L"Combine tool"), 15);
+    EXPECT_EQ(Explained(kCmdCombine, L"Combine tool"), 15);
 }
 
 TEST_F(ConditionFlagFrame, HandWaitsForAZoomThatScrolls)
 {
-    EXPECT_EQ(Explained(2240, L"Hand Tool"), 9);
+    EXPECT_EQ(Explained(kCmdHandTool, L"Hand Tool"), 9);
     EXPECT_STREQ(editor.LastExplanation().text, L"Project not zoomed in enough to use Hand Tool");
-    EXPECT_EQ(editor.LastExplanation().anchor, 2240);
-    SendMessageW(window, WM_COMMAND, 2015, 0); // Zoom 400%
+    EXPECT_EQ(editor.LastExplanation().anchor, kCmdHandTool);
+    SendMessageW(window, WM_COMMAND, kCmdZoom400, 0); // Zoom 400%
     ASSERT_FALSE(editor.Canvas()->IsScrollFree());
-    EXPECT_EQ(Explained(2240, L"Hand Tool"), -1);
+    EXPECT_EQ(Explained(kCmdHandTool, L"Hand Tool"), -1);
 }
 
 TEST_F(ConditionFlagFrame, KnifeWantsAShapeOrAVisibleClosedPenOnTheLayer)
 {
-    EXPECT_EQ(Explained(2237, L"Knife Tool"), 16);
+    EXPECT_EQ(Explained(kCmdKnife, L"Knife Tool"), 16);
     EXPECT_STREQ(editor.LastExplanation().text, L"Please add a shape to the current layer to use Knife Tool");
-    EXPECT_EQ(editor.LastExplanation().anchor, 2063);
+    EXPECT_EQ(editor.LastExplanation().anchor, kCmdEllipse);
     // An open pen stroke does not count, selected or not.
     Element* open = AddPen({{40, 40}, {120, 80}, {200, 40}}, false);
     SelectOnly(open);
-    EXPECT_EQ(Explained(2237, L"Knife Tool"), 16);
+    EXPECT_EQ(Explained(kCmdKnife, L"Knife Tool"), 16);
     // A closed one counts while its tool is on the canvas and it shows.
     Element* closed = AddPen({{40, 140}, {120, 180}, {200, 140}}, true);
     SelectOnly(closed);
-    EXPECT_EQ(Explained(2237, L"Knife Tool"), -1);
+    EXPECT_EQ(Explained(kCmdKnife, L"Knife Tool"), -1);
     closed->visible = false;
-    EXPECT_EQ(Explained(2237, L"Knife Tool"), 16);
+    EXPECT_EQ(Explained(kCmdKnife, L"Knife Tool"), 16);
     closed->visible = true;
     editor.Tools()->Registry().ClearTools();
-    EXPECT_EQ(Explained(2237, L"Knife Tool"), 16);
+    EXPECT_EQ(Explained(kCmdKnife, L"Knife Tool"), 16);
     // A shape on the layer counts without a selection.
     DrawRectangle(260, 60, 330, 140);
     editor.Tools()->Registry().ClearTools();
-    EXPECT_EQ(Explained(2237, L"Knife Tool"), -1);
+    EXPECT_EQ(Explained(kCmdKnife, L"Knife Tool"), -1);
 }
 
 TEST(CanUseEffectTest, AnEffectWhosePanelShowsIsAlreadyAdded)
@@ -194,8 +194,8 @@ TEST(CanUseEffectTest, AnEffectWhosePanelShowsIsAlreadyAdded)
 
 TEST_F(ConditionFlagFrame, ToolStepsLetUndoRunBeforeTheProjectHasAny)
 {
-    EXPECT_EQ(Explained(2036, L"Undo option"), 1); // a fresh project: nothing changed
-    SendMessageW(window, WM_COMMAND, 2073, 0);
+    EXPECT_EQ(Explained(kCmdUndo, L"Undo option"), 1); // a fresh project: nothing changed
+    SendMessageW(window, WM_COMMAND, kCmdBezierCurve, 0);
     const HWND view = editor.Canvas()->Handle();
     for (const LPointF point : {LPointF{40, 40}, LPointF{120, 60}}) {
         const LPARAM at = AtPage(point.x, point.y);
@@ -207,10 +207,10 @@ TEST_F(ConditionFlagFrame, ToolStepsLetUndoRunBeforeTheProjectHasAny)
     ASSERT_NE(editor.CurrentPathTool(), nullptr);
     ASSERT_EQ(editor.CurrentPathTool()->path.GetPointCount(), 2u);
     editor.CurrentDocument()->markedChanged = true;
-    EXPECT_EQ(Explained(2036, L"Undo option"), -1);
-    EXPECT_EQ(Explained(2037, L"Redo option"), 3);
-    SendMessageW(window, WM_COMMAND, 2036, 0);
-    EXPECT_EQ(Explained(2037, L"Redo option"), -1);
+    EXPECT_EQ(Explained(kCmdUndo, L"Undo option"), -1);
+    EXPECT_EQ(Explained(kCmdRedo, L"Redo option"), 3);
+    SendMessageW(window, WM_COMMAND, kCmdUndo, 0);
+    EXPECT_EQ(Explained(kCmdRedo, L"Redo option"), -1);
 }
 
 TEST(ToolOwnStepsTest, PathAndPixelToolsReportTheirOwnSteps)
@@ -258,25 +258,25 @@ protected:
 
 TEST_F(HandModeFrame, HandTogglesPanningAndAnotherToolEndsIt)
 {
-    editor.CompleteRibbonTab(7102);
-    SendMessageW(window, WM_COMMAND, 2015, 0); // Zoom 400%: the view can scroll
+    editor.CompleteRibbonTab(kCmdSelectTab);
+    SendMessageW(window, WM_COMMAND, kCmdZoom400, 0); // Zoom 400%: the view can scroll
     editor.RefreshCommandStates();
-    ASSERT_TRUE(editor.IsCommandEnabled(2240));
-    SendMessageW(window, WM_COMMAND, 2240, 0);
+    ASSERT_TRUE(editor.IsCommandEnabled(kCmdHandTool));
+    SendMessageW(window, WM_COMMAND, kCmdHandTool, 0);
     EXPECT_STREQ(editor.CurrentToolKey(), L"pan");
     EXPECT_TRUE(editor.Canvas()->IsPanToolOn());
-    EXPECT_TRUE(editor.ToolBar()->IsCommandChecked(2240));
+    EXPECT_TRUE(editor.ToolBar()->IsCommandChecked(kCmdHandTool));
     // Hand again: the Select tool returns.
-    SendMessageW(window, WM_COMMAND, 2240, 0);
+    SendMessageW(window, WM_COMMAND, kCmdHandTool, 0);
     EXPECT_STREQ(editor.CurrentToolKey(), L"");
     EXPECT_FALSE(editor.Canvas()->IsPanToolOn());
-    EXPECT_FALSE(editor.ToolBar()->IsCommandChecked(2240));
-    EXPECT_TRUE(editor.ToolBar()->IsCommandChecked(2057));
+    EXPECT_FALSE(editor.ToolBar()->IsCommandChecked(kCmdHandTool));
+    EXPECT_TRUE(editor.ToolBar()->IsCommandChecked(kCmdSelectTool));
     // Another tool chosen in hand mode ends it.
-    SendMessageW(window, WM_COMMAND, 2240, 0);
+    SendMessageW(window, WM_COMMAND, kCmdHandTool, 0);
     ASSERT_TRUE(editor.Canvas()->IsPanToolOn());
-    SendMessageW(window, WM_COMMAND, 2054, 0);
+    SendMessageW(window, WM_COMMAND, kCmdLine, 0);
     EXPECT_STREQ(editor.CurrentToolKey(), L"line");
     EXPECT_FALSE(editor.Canvas()->IsPanToolOn());
-    EXPECT_FALSE(editor.ToolBar()->IsCommandChecked(2240));
+    EXPECT_FALSE(editor.ToolBar()->IsCommandChecked(kCmdHandTool));
 }

@@ -75,7 +75,7 @@ protected:
 
     void DrawRectangle()
     {
-        SendMessageW(window, WM_COMMAND, 2289, 0);
+        SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
         const uint32_t before = CountElements();
         PostDrag({{60, 60}, {180, 140}});
         ASSERT_TRUE(shelltest::PumpUntil([&] { return CountElements() == before + 1; }));
@@ -92,11 +92,11 @@ protected:
         GlowHolder glows;
         element->GetEffects(shadow, bevel, glows);
         switch (command) {
-        case 2186:
+        case kCmdDropShadow:
             return shadow.shadow != nullptr;
-        case 2187:
+        case kCmdBevelEmboss:
             return bevel.HasValue();
-        case 2188:
+        case kCmdInnerGlow:
             return glows.first != nullptr;
         default:
             return glows.second != nullptr;
@@ -106,7 +106,7 @@ protected:
     {
         const EffectPanelHost::Panel panels[] = {EffectPanelHost::DropShadow, EffectPanelHost::BevelEmboss,
                                                  EffectPanelHost::FirstGlow, EffectPanelHost::SecondGlow};
-        return editor.Tools()->PanelHost()->IsPanelShown(panels[command - 2186]);
+        return editor.Tools()->PanelHost()->IsPanelShown(panels[command - kCmdDropShadow]);
     }
     // The command as the ribbon sends it, after a refresh; the condition explained (-1 for none).
     int Run(int command)
@@ -128,7 +128,7 @@ protected:
 TEST_F(EffectCommandFrame, EachEffectCommandShowsItsPanelAndTheElementTakesItAsOneStep)
 {
     DrawRectangle();
-    for (int command : {2186, 2187, 2188, 2189}) {
+    for (int command : {kCmdDropShadow, kCmdBevelEmboss, kCmdInnerGlow, kCmdOuterGlow}) {
         SCOPED_TRACE(command);
         ASSERT_FALSE(HasEffect(command));
         const uint32_t before = Steps();
@@ -145,38 +145,38 @@ TEST_F(EffectCommandFrame, EachEffectCommandShowsItsPanelAndTheElementTakesItAsO
 TEST_F(EffectCommandFrame, ARefusedEffectCommandTakesAnEffectThereAwayOnceTheEditTabWasCompleted)
 {
     DrawRectangle();
-    ASSERT_EQ(-1, Run(2186));
-    ASSERT_TRUE(HasEffect(2186));
+    ASSERT_EQ(-1, Run(kCmdDropShadow));
+    ASSERT_TRUE(HasEffect(kCmdDropShadow));
 
     // Before the Edit tab was ever shown the refusal is explained, and the shadow stays.
-    EXPECT_EQ(20, Run(2186));
+    EXPECT_EQ(20, Run(kCmdDropShadow));
     EXPECT_STREQ(L"Shadow effect is already added", editor.LastExplanation().text);
-    EXPECT_TRUE(HasEffect(2186));
+    EXPECT_TRUE(HasEffect(kCmdDropShadow));
 
     // Once it was, the same command from another tab (a key, a menu) takes the shadow away as one step,
     // and explains nothing. (The balloon above showed the Effects tab.)
-    editor.CompleteRibbonTab(7105);
+    editor.CompleteRibbonTab(kCmdEditTab);
     editor.ToolBar()->ShowTab(1);
     uint32_t before = Steps();
-    EXPECT_EQ(-1, Run(2186));
-    EXPECT_FALSE(HasEffect(2186));
-    EXPECT_FALSE(PanelShown(2186));
+    EXPECT_EQ(-1, Run(kCmdDropShadow));
+    EXPECT_FALSE(HasEffect(kCmdDropShadow));
+    EXPECT_FALSE(PanelShown(kCmdDropShadow));
     EXPECT_EQ(before + 1, Steps());
 
     // While the Effects tab shows, a refused command is explained instead.
-    ASSERT_EQ(-1, Run(2188));
-    ASSERT_TRUE(HasEffect(2188));
+    ASSERT_EQ(-1, Run(kCmdInnerGlow));
+    ASSERT_TRUE(HasEffect(kCmdInnerGlow));
     editor.ToolBar()->ShowTab(6);
     before = Steps();
-    EXPECT_EQ(22, Run(2188));
+    EXPECT_EQ(22, Run(kCmdInnerGlow));
     EXPECT_STREQ(L"Inner glow effect is already added", editor.LastExplanation().text);
-    EXPECT_TRUE(HasEffect(2188));
+    EXPECT_TRUE(HasEffect(kCmdInnerGlow));
     EXPECT_EQ(before, Steps());
 
     // Without a selected element the refusal is always explained.
     editor.ToolBar()->ShowTab(1);
-    SendMessageW(window, WM_COMMAND, 2079, 0);
-    EXPECT_EQ(6, Run(2186));
+    SendMessageW(window, WM_COMMAND, kCmdSelectNone, 0);
+    EXPECT_EQ(6, Run(kCmdDropShadow));
     EXPECT_STREQ(L"Please select an element to start using Shadow Effect tool", editor.LastExplanation().text);
 }
 
@@ -198,8 +198,8 @@ TEST_F(NoEffectPanelFrame, AnEffectWithoutItsPanelSaysItIsNotBuilt)
 {
     DrawRectangle();
     const uint32_t before = Steps();
-    EXPECT_EQ(-1, Run(2186));
+    EXPECT_EQ(-1, Run(kCmdDropShadow));
     EXPECT_STREQ(kCommandNotBuiltText, editor.LastHint());
-    EXPECT_FALSE(HasEffect(2186));
+    EXPECT_FALSE(HasEffect(kCmdDropShadow));
     EXPECT_EQ(before, Steps());
 }

@@ -21,13 +21,13 @@ protected:
 TEST_F(SearchResultFrame, AMenuEntryRunsAndTheHintNamesItsMenu)
 {
     const int rulers = ReadSettingInt(L"Options", L"RulerDisplay", 1);
-    editor.RunSearchResult(2075, L"Enable Rulers", L"Menu - View");
+    editor.RunSearchResult(kCmdEnableRulers, L"Enable Rulers", L"Menu - View");
     EXPECT_EQ(rulers ? 0 : 1, ReadSettingInt(L"Options", L"RulerDisplay", 1));
     EXPECT_STREQ(L"Use Enable Rulers from View.", editor.LastHint());
-    editor.RunSearchResult(2075, L"Enable Rulers", L"Menu - View");
+    editor.RunSearchResult(kCmdEnableRulers, L"Enable Rulers", L"Menu - View");
     EXPECT_EQ(rulers, ReadSettingInt(L"Options", L"RulerDisplay", 1));
     EXPECT_STREQ(L"Easily use Enable Rulers again from View.", editor.LastHint());
-    editor.RunSearchResult(2202, L"Delete Layer", L"Menu - Tools - Layer");
+    editor.RunSearchResult(kCmdDeleteLayer, L"Delete Layer", L"Menu - Tools - Layer");
     EXPECT_STREQ(L"Use Delete Layer from Tools > Layer.", editor.LastHint());
 }
 
@@ -37,7 +37,7 @@ TEST_F(SearchResultFrame, AButtonsCommandRunsWhenAvailableAndItsTabShows)
     ASSERT_NE(nullptr, bar);
     bar->ShowTab(1);
     editor.RefreshCommandStates();
-    editor.RunSearchResult(2058, L"Rectangular", L"Toolbar - Select");
+    editor.RunSearchResult(kCmdRectangular, L"Rectangular", L"Toolbar - Select");
     EXPECT_STREQ(L"rectselect", editor.CurrentToolKey());
     EXPECT_EQ(3, bar->CurrentTab());
     editor.CloseBalloon();
@@ -45,7 +45,7 @@ TEST_F(SearchResultFrame, AButtonsCommandRunsWhenAvailableAndItsTabShows)
     // Cut on an empty layer is refused and explained, not run.
     editor.ExplainUnavailableCommand(0, L"", false);
     editor.RefreshCommandStates();
-    editor.RunSearchResult(2031, L"Cut", L"Toolbar - Home");
+    editor.RunSearchResult(kCmdCut, L"Cut", L"Toolbar - Home");
     EXPECT_EQ(5, editor.LastExplanation().condition);
     editor.CloseBalloon();
 }

@@ -166,14 +166,14 @@ TEST_F(SelectionCommandTest, ExpandAndContractAskTheirAmountAndChangeTheSelectio
 {
     TestAreaSelection* area = ProjectWithSelection(LRectF{10, 20, 110, 60});
     ASSERT_NE(editor.CurrentDocument(), nullptr);
-    EXPECT_TRUE(MenuEnabled(2077));
-    EXPECT_TRUE(MenuEnabled(2078));
+    EXPECT_TRUE(MenuEnabled(kCmdContractSelection));
+    EXPECT_TRUE(MenuEnabled(kCmdExpandSelection));
     editor.answer = 5;
-    Command(2078);
+    Command(kCmdExpandSelection);
     editor.answer = 3;
-    Command(2077);
+    Command(kCmdContractSelection);
     editor.answer = -1; // cancelled: nothing changes
-    Command(2078);
+    Command(kCmdExpandSelection);
     ASSERT_EQ(editor.asked.size(), 3u);
     EXPECT_EQ(editor.asked[0].title, L"Expand Selection");
     EXPECT_EQ(editor.asked[0].prompt, L"Expand selection by: ");
@@ -188,7 +188,7 @@ TEST_F(SelectionCommandTest, ExpandAndContractAskTheirAmountAndChangeTheSelectio
 TEST_F(SelectionCommandTest, ExpandAtTheCanvasEdgeSaysSoInsteadOfAsking)
 {
     TestAreaSelection* area = ProjectWithSelection(LRectF{0, 20, 110, 60});
-    Command(2078);
+    Command(kCmdExpandSelection);
     EXPECT_TRUE(editor.asked.empty());
     EXPECT_TRUE(area->changes.empty());
     ASSERT_EQ(editor.messages.size(), 1u);
@@ -200,16 +200,16 @@ TEST_F(SelectionCommandTest, WithoutAnAreaNothingIsAskedAndTheAreaCommandsExplai
     // No area selection at all.
     Command(kCmdNewProject);
     editor.RefreshCommandStates();
-    Command(2078);
+    Command(kCmdExpandSelection);
     EXPECT_TRUE(editor.asked.empty());
-    EXPECT_FALSE(MenuEnabled(2078));
+    EXPECT_FALSE(MenuEnabled(kCmdExpandSelection));
     // An area selection tool without an outline: greyed, and Select Inverse asks for a selection over
     // the canvas.
     TestAreaSelection* area = ProjectWithSelection(LRectF{10, 20, 110, 60}, false);
-    EXPECT_FALSE(MenuEnabled(2077));
-    Command(2077);
+    EXPECT_FALSE(MenuEnabled(kCmdContractSelection));
+    Command(kCmdContractSelection);
     EXPECT_TRUE(editor.asked.empty());
-    Command(2135);
+    Command(kCmdSelectInverse);
     EXPECT_EQ(editor.LastExplanation().condition, 8);
     EXPECT_TRUE(editor.LastExplanation().overCanvas);
     EXPECT_STREQ(editor.LastExplanation().text,
@@ -218,7 +218,7 @@ TEST_F(SelectionCommandTest, WithoutAnAreaNothingIsAskedAndTheAreaCommandsExplai
     area->inverted = true;
     editor.UpdateToolButtons(-1);
     ASSERT_NE(editor.ToolBar(), nullptr);
-    EXPECT_TRUE(editor.ToolBar()->IsCommandChecked(2135));
+    EXPECT_TRUE(editor.ToolBar()->IsCommandChecked(kCmdSelectInverse));
 }
 
 } // namespace

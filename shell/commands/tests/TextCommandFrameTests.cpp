@@ -25,7 +25,7 @@ TEST_F(TextCommandFrame, TextMakesABoxInTheMiddleOfTheViewAsOneStep)
 {
     const LRectF visible = editor.Tools()->VisibleArea();
     editor.RefreshCommandStates();
-    SendMessageW(window, WM_COMMAND, 2056, 0);
+    SendMessageW(window, WM_COMMAND, kCmdText, 0);
     EXPECT_STREQ(L"text", editor.CurrentToolKey());
     ASSERT_EQ(1u, CountElements());
     const auto* text = dynamic_cast<const RichTextElement*>(CurrentLayer()->elements);
@@ -41,7 +41,7 @@ TEST_F(TextCommandFrame, TextMakesABoxInTheMiddleOfTheViewAsOneStep)
     Layer* hidden = CurrentLayer();
     hidden->visible = false;
     editor.RefreshCommandStates();
-    SendMessageW(window, WM_COMMAND, 2056, 0);
+    SendMessageW(window, WM_COMMAND, kCmdText, 0);
     EXPECT_NE(hidden, CurrentLayer());
     EXPECT_EQ(1u, CountElements());
     EXPECT_EQ(2u, Steps());
@@ -49,7 +49,7 @@ TEST_F(TextCommandFrame, TextMakesABoxInTheMiddleOfTheViewAsOneStep)
     // A locked layer ends the command.
     CurrentLayer()->locked = true;
     editor.RefreshCommandStates();
-    SendMessageW(window, WM_COMMAND, 2056, 0);
+    SendMessageW(window, WM_COMMAND, kCmdText, 0);
     EXPECT_EQ(1u, CountElements());
     EXPECT_EQ(2u, Steps());
 }

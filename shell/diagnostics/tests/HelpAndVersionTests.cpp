@@ -2,6 +2,7 @@
 #include "foundation/text/LByteString.h"
 #include "foundation/text/LString.h"
 #include "net/WebTransfers.h"
+#include "shell/commands/CommandIds.h"
 #include "shell/diagnostics/AboutWindow.h"
 #include "shell/diagnostics/Credits.h"
 #include "shell/diagnostics/HelpMenuActions.h"
@@ -233,13 +234,14 @@ TEST_F(HelpAndVersionTest, HelpMenuCommandsOpenTheirPages)
         int id;
         const wchar_t* prefix;
     } cases[] = {
-            {9006, L"https://www.quorvel.com/support.html"},
-            {9007, L"https://www.qibsoftware.com/suggestions.html?software=Quorvel&version=12.00"},
-            {9008, L"https://reports.qibsoftware.com/problem.html?software=Quorvel&version=12.00&iid="},
-            {9009, L"https://www.qibsoftware.com/index.html"},
-            {9010, L"https://www.qibsoftware.com/software/newsletter.html?software=Quorvel"},
-            {9012, L"https://www.qibsoftware.com/graphics.html"},
-            {9014, L"https://www.quorvel.com/forum/"},
+            {kCmdSupportPage, L"https://www.quorvel.com/support.html"},
+            {kCmdSendImprovementSuggestion,
+             L"https://www.qibsoftware.com/suggestions.html?software=Quorvel&version=12.00"},
+            {kCmdSendBugReport, L"https://reports.qibsoftware.com/problem.html?software=Quorvel&version=12.00&iid="},
+            {kCmdMakerHomePage, L"https://www.qibsoftware.com/index.html"},
+            {kCmdSignUpToNewsletter, L"https://www.qibsoftware.com/software/newsletter.html?software=Quorvel"},
+            {kCmdGraphicsSoftwareCatalog, L"https://www.qibsoftware.com/graphics.html"},
+            {kCmdCommunityForum, L"https://www.quorvel.com/forum/"},
     };
     for (const auto& row : cases) {
         g_openedHelpAndVersion.clear();
@@ -247,7 +249,7 @@ TEST_F(HelpAndVersionTest, HelpMenuCommandsOpenTheirPages)
         ASSERT_EQ(1u, g_openedHelpAndVersion.size()) << row.id;
         EXPECT_EQ(0u, g_openedHelpAndVersion[0].find(row.prefix)) << g_openedHelpAndVersion[0];
     }
-    EXPECT_FALSE(HandleHelpMenuCommand(9050, nullptr));
+    EXPECT_FALSE(HandleHelpMenuCommand(kCmdRecentFirst, nullptr));
 
     // The release notice offers going back only while the previous installer exists.
     TempFilePath installer;
@@ -266,11 +268,12 @@ TEST_F(HelpAndVersionTest, SecondFrameWindowTakesItsOwnHelpCommandsOnly)
         int id;
         const wchar_t* prefix;
     } cases[] = {
-            {9005, L"https://www.quorvel.com/"},
-            {9006, L"https://www.quorvel.com/support.html"},
-            {9007, L"https://www.qibsoftware.com/suggestions.html?software=Quorvel&version=12.00"},
-            {9009, L"https://www.qibsoftware.com/index.html"},
-            {9014, L"https://www.quorvel.com/forum/"},
+            {kCmdHomePage, L"https://www.quorvel.com/"},
+            {kCmdSupportPage, L"https://www.quorvel.com/support.html"},
+            {kCmdSendImprovementSuggestion,
+             L"https://www.qibsoftware.com/suggestions.html?software=Quorvel&version=12.00"},
+            {kCmdMakerHomePage, L"https://www.qibsoftware.com/index.html"},
+            {kCmdCommunityForum, L"https://www.quorvel.com/forum/"},
     };
     for (const auto& row : cases) {
         g_openedHelpAndVersion.clear();
@@ -280,7 +283,7 @@ TEST_F(HelpAndVersionTest, SecondFrameWindowTakesItsOwnHelpCommandsOnly)
     }
     // Its problem report carries the id as stored, here none, and no "appbits".
     g_openedHelpAndVersion.clear();
-    EXPECT_TRUE(HandleMainFrameCommand(9008, nullptr));
+    EXPECT_TRUE(HandleMainFrameCommand(kCmdSendBugReport, nullptr));
     ASSERT_EQ(1u, g_openedHelpAndVersion.size());
     EXPECT_EQ(0u, g_openedHelpAndVersion[0].find(L"https://reports.qibsoftware.com/problem.html?software=Quorvel"
                                                  L"&version=12.00&iid=&data="));
@@ -290,16 +293,17 @@ TEST_F(HelpAndVersionTest, SecondFrameWindowTakesItsOwnHelpCommandsOnly)
     // The optional programs are taken (the offer shows nothing while it holds no programs); commands of
     // the main frame's menu that this frame lacks are not.
     g_openedHelpAndVersion.clear();
-    EXPECT_TRUE(HandleMainFrameCommand(9002, nullptr));
-    EXPECT_TRUE(HandleHelpMenuCommand(9002, nullptr));
-    for (int id : {9003, 9010, 9012, 9030, 9031, 9050})
+    EXPECT_TRUE(HandleMainFrameCommand(kCmdOptionalPrograms, nullptr));
+    EXPECT_TRUE(HandleHelpMenuCommand(kCmdOptionalPrograms, nullptr));
+    for (int id : {kCmdCheckForUpdatedVersion, kCmdSignUpToNewsletter, kCmdGraphicsSoftwareCatalog, kCmdLikeOnFacebook,
+                   kCmdFollowOnTwitter, 9050})
         EXPECT_FALSE(HandleMainFrameCommand(id, nullptr)) << id;
     EXPECT_TRUE(g_openedHelpAndVersion.empty());
 
     // 801 closes the frame; 98 opens the launcher from inside.
     HWND frame = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, frame);
-    EXPECT_TRUE(HandleMainFrameCommand(801, frame));
+    EXPECT_TRUE(HandleMainFrameCommand(kCmdExit, frame));
     MSG message = {};
     EXPECT_TRUE(PeekMessageW(&message, frame, WM_CLOSE, WM_CLOSE, PM_REMOVE));
     const SuiteLauncherShowFunction oldLauncher =

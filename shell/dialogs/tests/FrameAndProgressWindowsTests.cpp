@@ -1,4 +1,5 @@
 // The editor's progress window and its second frame window, shown on the test display.
+#include "shell/commands/CommandIds.h"
 #include "shell/dialogs/EditorProgressDialog.h"
 #include "shell/dialogs/MainFrameWindow.h"
 
@@ -67,7 +68,7 @@ TEST_F(MainFrameWindows, CloseCommandEndsTheFrame)
     MainFrameWindow frame;
     ASSERT_TRUE(frame.Create(nullptr, L"SecondFrame"));
     HWND window = frame.Handle();
-    SendMessageW(window, WM_COMMAND, MAKEWPARAM(801, 0), 0);
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(kCmdExit, 0), 0);
     for (int i = 0; i < 20 && IsWindow(window); ++i)
         uitest::Pump();
     EXPECT_FALSE(IsWindow(window));

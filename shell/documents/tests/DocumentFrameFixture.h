@@ -136,7 +136,7 @@ protected:
     bool DrawRectangle(float left, float top, float right, float bottom)
     {
         const int before = CountElements(CurrentLayer());
-        SendMessageW(window, WM_COMMAND, 2289, 0);
+        SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
         const HWND view = editor.Canvas()->Handle();
         PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, AtPage(left, top));
         PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage((left + right) / 2, (top + bottom) / 2));

@@ -21,9 +21,6 @@ using doctest::CountElements;
 
 namespace {
 
-constexpr int kCmdCopy = 2032;
-constexpr int kCmdPaste = 2034;
-
 LRectF BoundsOf(Element* element)
 {
     auto* rectangle = dynamic_cast<RectangleElement*>(element);

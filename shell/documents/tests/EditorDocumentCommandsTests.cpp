@@ -241,7 +241,7 @@ TEST_F(DocumentCommandsTest, SaveAsThenOpenBringsTheProjectBackAndDamagedCopiesA
     const int32_t width = Current()->width;
 
     editor.openAnswer = g_savePath;
-    SendMessageW(window, WM_COMMAND, 2001, 0);
+    SendMessageW(window, WM_COMMAND, kCmdOpen, 0);
     ASSERT_EQ(2, CountDocuments(editor));
     EXPECT_EQ(width, Current()->width);
     EXPECT_STREQ(g_savePath.c_str(), editor.CurrentDocument()->path);
@@ -340,7 +340,7 @@ TEST_F(DocumentCommandsTest, AClipboardBitmapThatClaimsMoreThanItHoldsMakesNothi
     CloseClipboard();
 
     // No project from it: it says so and adds no document.
-    SendMessageW(window, WM_COMMAND, 2108, 0);
+    SendMessageW(window, WM_COMMAND, kCmdNewProjectFromClipboard, 0);
     EXPECT_EQ(0, CountDocuments(editor));
     ASSERT_EQ(1u, editor.messages.size());
     EXPECT_EQ(L"Paste Image: Invalid Image from Clipboard", editor.messages[0]);
@@ -366,7 +366,7 @@ TEST_F(DocumentCommandsTest, InsertPlacesTheLargePictureAndGoesOnPastAMissingFil
     ASSERT_TRUE(SaveBufferToFile(damaged.c_str(), "\x89PNG\r\n\x1a\n\0\0", 10));
     editor.insertAnswer = {WritePicture(L"wide.png", 400, 200), PathOf(L"absent.png"), damaged,
                            WritePicture(L"small.bmp", 50, 40)};
-    SendMessageW(window, WM_COMMAND, 2006, 0);
+    SendMessageW(window, WM_COMMAND, kCmdInsertImage, 0);
     ASSERT_EQ(2u, editor.messages.size());
     EXPECT_EQ(L"Insert Image Failed: File not found", editor.messages[0]);
     EXPECT_EQ(L"Insert Image Failed: Failed to load image file " + damaged + L".", editor.messages[1]);
@@ -379,7 +379,7 @@ TEST_F(DocumentCommandsTest, InsertPlacesTheLargePictureAndGoesOnPastAMissingFil
 
     // One picture larger than the canvas shrinks to it, centred in the view when it fits there.
     editor.insertAnswer = {WritePicture(L"huge.png", 4000, 2000)};
-    SendMessageW(window, WM_COMMAND, 2006, 0);
+    SendMessageW(window, WM_COMMAND, kCmdInsertImage, 0);
     ASSERT_EQ(2, CountElements(layer));
     const Element* last = layer->elements->next;
     auto* image = dynamic_cast<const ImageElement*>(last);
@@ -401,7 +401,7 @@ TEST_F(DocumentCommandsTest, CanvasSizeCommandsResizeAsOneStep)
     EXPECT_EQ(563, Current()->height);
     ASSERT_TRUE(Rendered());
     editor.canvasAnswer = {1200, 763, 119};
-    SendMessageW(window, WM_COMMAND, 2040, 0);
+    SendMessageW(window, WM_COMMAND, kCmdResizeCanvas, 0);
     EXPECT_EQ(1200, Current()->width);
     EXPECT_EQ(763, Current()->height);
     EXPECT_EQ(L"Resize", NewestStep(editor));
@@ -412,7 +412,7 @@ TEST_F(DocumentCommandsTest, CanvasSizeCommandsResizeAsOneStep)
 
     // Resize Image at another resolution: the rulers measure at it.
     editor.imageAnswer = {500, 300, 150};
-    SendMessageW(window, WM_COMMAND, 2039, 0);
+    SendMessageW(window, WM_COMMAND, kCmdResizeImage, 0);
     EXPECT_EQ(500, Current()->width);
     EXPECT_EQ(150, Current()->resolution);
     EXPECT_FLOAT_EQ(150.0f, editor.CanvasArea()->HorizontalRuler().Resolution());
@@ -428,7 +428,7 @@ TEST_F(DocumentCommandsTest, OptionsKeepTheZoomAndTheRulersFollowTheSheet)
     ASSERT_TRUE(editor.CanvasArea()->HorizontalRuler().GridLinePositions().empty());
     const float zoom = editor.Canvas()->Zoom();
     Current()->zoom = -1.0f;
-    SendMessageW(window, WM_COMMAND, 2000, 0);
+    SendMessageW(window, WM_COMMAND, kCmdOptions, 0);
     EXPECT_EQ(1, editor.optionsShown);
     EXPECT_FLOAT_EQ(zoom, Current()->zoom);
     // Grid lines switched on in the sheet show on both rulers at once.
@@ -488,7 +488,7 @@ TEST_F(DocumentCommandsTest, ClipboardPictureAndPixelArtMakeProjectsWithoutSteps
         EXPECT_TRUE(session.SetImage(picture));
         CloseClipboard();
     }
-    SendMessageW(window, WM_COMMAND, 2108, 0);
+    SendMessageW(window, WM_COMMAND, kCmdNewProjectFromClipboard, 0);
     ASSERT_NE(Current(), nullptr);
     EXPECT_EQ(90, Current()->width);
     EXPECT_EQ(70, Current()->height);

@@ -37,8 +37,6 @@ namespace {
 // Edits in this test program write recovery copies: they go to a scratch folder of its own.
 const bool kRecoveryFolderDocumentLife = RegisterRecoveryFolderSession();
 
-constexpr int kCmdClose = 2119;
-
 void WriteBytes(const std::wstring& path, const std::string& bytes)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -431,9 +429,9 @@ TEST_F(EditorDocumentLifeTest, SharingReportsEachStepAndNeverLeavesItsPicture)
         bool signIn, upload;
         const wchar_t* message;
     } rows[] = {
-            {2122, false, true, L"Dropbox Authorization: Authorization Failed"},
-            {2123, true, false, L"Upload to Google Drive: Upload Failed"},
-            {2120, true, true, L"Upload to Flickr: Upload Successful."},
+            {kCmdSaveToDropbox, false, true, L"Dropbox Authorization: Authorization Failed"},
+            {kCmdSaveToGoogleDrive, true, false, L"Upload to Google Drive: Upload Failed"},
+            {kCmdUploadToFlickr, true, true, L"Upload to Flickr: Upload Successful."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.command);

@@ -22,7 +22,7 @@
 #include "shell/EditorTools.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolPanelTable.h"
-#include "shell/EditorBackground.h"
+#include "shell/canvas/EditorBackground.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ public:
     {
         if (index != 0)
             return nullptr;
-        return firstCommand == 3001 ? &pair : firstCommand == 3201 ? &single : nullptr;
+        return firstCommand == kCmdCallToActionFirst ? &pair : firstCommand == kCmdShapeButtonFirst ? &single : nullptr;
     }
     ElementPreset pair;
     ElementPreset single;
@@ -149,7 +149,7 @@ TEST_F(PresetCommandsTest, BannerSizeCopiesTheLayersToANewProjectWithItsOwnBackg
     const std::wstring name = original.name;
     const int documents = CountDocuments(editor);
 
-    Command(3302); // "Medium Rectangle", 300 x 250
+    Command(kCmdBannerSizeFirst + 1); // "Medium Rectangle", 300 x 250
     ASSERT_EQ(documents + 1, CountDocuments(editor));
     Project& copy = *CurrentProject();
     ASSERT_NE(&original, &copy);
@@ -171,7 +171,7 @@ TEST_F(PresetCommandsTest, BannerSizeCopiesTheLayersToANewProjectWithItsOwnBackg
     EXPECT_EQ(0u, copy.history.GetCount());
     // The original is unchanged; the next copy (of the copy, now current) takes the next number.
     EXPECT_EQ(600, original.width);
-    Command(3301);
+    Command(kCmdBannerSizeFirst);
     EXPECT_EQ(name + L"-1-2", std::wstring(CurrentProject()->name));
     EXPECT_EQ(336, CurrentProject()->width);
 }
@@ -184,8 +184,8 @@ TEST_F(PresetCommandsTest, PresetsGoOnTheirOwnLayerAndGroupOrOntoTheCurrentLayer
     Project& project = *CurrentProject();
 
     // Two elements: a layer "<name>_<n>" with a group of its own, per insertion, each one step.
-    Command(3001);
-    Command(3001);
+    Command(kCmdCallToActionFirst);
+    Command(kCmdCallToActionFirst);
     EXPECT_EQ((std::vector<std::wstring>{L"Layer", L"Twins_1", L"Twins_2"}), PresetLayerNames(project));
     EXPECT_EQ(L"Add Twins", StepName(project, 0));
     EXPECT_EQ(2u, project.history.GetCount());
@@ -205,7 +205,7 @@ TEST_F(PresetCommandsTest, PresetsGoOnTheirOwnLayerAndGroupOrOntoTheCurrentLayer
     EXPECT_STREQ(L"", editor.CurrentToolKey()); // the Select tool
 
     // One element: onto the current layer as "Create Element"; undo takes it away again.
-    Command(3201);
+    Command(kCmdShapeButtonFirst);
     EXPECT_EQ(3u, PresetLayerNames(project).size());
     EXPECT_EQ(3, CountElements(CurrentLayer()));
     EXPECT_EQ(L"Create Element", StepName(project, 0));
@@ -214,29 +214,29 @@ TEST_F(PresetCommandsTest, PresetsGoOnTheirOwnLayerAndGroupOrOntoTheCurrentLayer
 
     // A preset missing from its list does nothing.
     const uint32_t steps = project.history.GetCount();
-    Command(3002);
-    Command(3101);
+    Command(kCmdCallToActionFirst + 1);
+    Command(kCmdPresetTextFirst);
     EXPECT_EQ(steps, project.history.GetCount());
 }
 
 TEST_F(PresetCommandsTest, TemplateWizardOpensItsDocumentOrSaysItIsMissing)
 {
     // Without a wizard the command says so.
-    Command(2102);
+    Command(kCmdStartTemplateWizard);
     ASSERT_NE(nullptr, editor.LastHint());
     EXPECT_STREQ(L"This command is not available in this build yet.", editor.LastHint());
 
     SetTemplateWizardRunner(RunTestWizard);
     g_wizardRuns = 0;
     // Cancelled with no project open: the Select tool.
-    Command(2102);
+    Command(kCmdStartTemplateWizard);
     EXPECT_EQ(1, g_wizardRuns);
     EXPECT_EQ(nullptr, editor.CurrentDocument());
 
     auto* document = new ProjectDocument(L"From a template");
     document->AddProject(new Project(L"From a template", 400, 300, 72, 0xFFFFFFFFu, true));
     g_wizardDocument = document;
-    Command(2102);
+    Command(kCmdStartTemplateWizard);
     EXPECT_EQ(document, editor.CurrentDocument());
     EXPECT_TRUE(document->fromTemplate);
 }
@@ -273,19 +273,19 @@ TEST_F(PresetBrushTest, APresetBrushIsListedOnceAndBecomesTheCustomBrush)
     CustomBrushOptionsPanel::SetBrushListPathForTesting(list);
     editor.SetPresetGallerySource(std::make_unique<TestPresets>());
     ASSERT_TRUE(NewRenderedProject());
-    Command(2160); // the custom brush: its panel is made
+    Command(kCmdCustomBrushTool); // the custom brush: its panel is made
     auto* panel = dynamic_cast<CustomBrushOptionsPanel*>(editor.Tools()->PanelHost()->GetPanel(ToolPanel::CustomBrush));
     ASSERT_NE(panel, nullptr);
     ASSERT_STREQ(editor.CurrentToolKey(), L"custombrush");
     const int before = panel->BrushList().GetCount();
 
     // A preset brush not loaded does nothing.
-    Command(3401);
+    Command(kCmdPresetBrushFirst);
     EXPECT_EQ(panel->BrushList().GetCount(), before);
     EXPECT_EQ(ReadSettingInt(L"Brush", L"Preset_0", -1), -1);
 
     // The first use lists it, keeps its place and makes it the brush of the panel and the canvas.
-    Command(3403);
+    Command(kCmdPresetBrushFirst + 2);
     EXPECT_EQ(panel->BrushList().GetCount(), before + 1);
     EXPECT_EQ(ReadSettingInt(L"Brush", L"Preset_2", -1), before);
     EXPECT_EQ(panel->SelectedBrush(), before);
@@ -293,7 +293,7 @@ TEST_F(PresetBrushTest, APresetBrushIsListedOnceAndBecomesTheCustomBrush)
     EXPECT_EQ(editor.Canvas()->BrushTipStyle().angle, 21.0f);
     EXPECT_EQ(editor.Canvas()->BrushDiameter(), 24.0f);
     // Used again it is selected, not listed twice.
-    Command(3403);
+    Command(kCmdPresetBrushFirst + 2);
     EXPECT_EQ(panel->BrushList().GetCount(), before + 1);
 
     CustomBrushOptionsPanel::SetBrushListPathForTesting(nullptr);
@@ -314,12 +314,12 @@ TEST_F(PresetCommandsTest, ElementStylesSetTheSelectedElementsBlendModeAsOneStep
         uint32_t added; // steps added
     };
     const Case cases[] = {
-            {3701, 1, 1},  // "Multiply"
-            {3701, 1, 0},  // its own mode again: nothing
-            {3709, 9, 1},  // "Dodge"
-            {3710, 10, 1}, // the plain mix
-            {3700, 0, 1},  // "None"
-            {3711, 0, 0},  // past the styles
+            {kCmdElementStyleFirst + 1, 1, 1}, // "Multiply"
+            {kCmdElementStyleFirst + 1, 1, 0}, // its own mode again: nothing
+            {kCmdElementStyleFirst + 9, 9, 1}, // "Dodge"
+            {3710, 10, 1},                     // the plain mix
+            {kCmdElementStyleFirst, 0, 1},     // "None"
+            {3711, 0, 0},                      // past the styles
     };
     uint32_t expected = steps;
     for (const Case& c : cases) {
@@ -332,10 +332,10 @@ TEST_F(PresetCommandsTest, ElementStylesSetTheSelectedElementsBlendModeAsOneStep
 
     // A locked layer, or no selected element, keeps the element as it is.
     CurrentLayer()->locked = true;
-    Command(3703);
+    Command(kCmdElementStyleFirst + 3);
     CurrentLayer()->locked = false;
     editor.Canvas()->EndCurrentTool();
-    Command(3703);
+    Command(kCmdElementStyleFirst + 3);
     EXPECT_EQ(element->GetBlendMode(), 0);
     EXPECT_EQ(project.history.GetCount(), expected);
 }

@@ -123,9 +123,9 @@ TEST_F(EditorTextTypingTest, CopyCutAndDeleteTakeTheSelectedTextOfTheEditedText)
     // Delete removes the selection only; without one it removes nothing.
     tool->editor->anchor = 0;
     tool->editor->caret = 1;
-    SendMessageW(window, WM_COMMAND, 2038, 0);
+    SendMessageW(window, WM_COMMAND, kCmdDelete, 0);
     ASSERT_TRUE(shelltest::PumpUntil([&] { return RecordText(*element) == L"el"; }));
-    SendMessageW(window, WM_COMMAND, 2038, 0);
+    SendMessageW(window, WM_COMMAND, kCmdDelete, 0);
     Settled();
     EXPECT_EQ(L"el", RecordText(*element));
     EXPECT_EQ(tool, editor.Canvas()->CurrentTool());

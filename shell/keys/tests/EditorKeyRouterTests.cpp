@@ -1,5 +1,6 @@
 // The editor's key routing: which step takes a key for the state the editor is in.
 #include "shell/keys/EditorKeyRouter.h"
+#include "shell/commands/CommandIds.h"
 
 #include <windows.h>
 
@@ -124,7 +125,7 @@ KeyRoutingState StateFor(KeySetup setup)
         break;
     case FillWithSelection:
         state.toolKey = L"fill";
-        state.fillReturnCommand = 2058;
+        state.fillReturnCommand = kCmdRectangular;
         state.widgetHasSelection = true;
         break;
     case PopupOpen:

@@ -186,11 +186,11 @@ TEST_F(RecentFilesTest, CommandOfTheSixthEntryOpensItAndPutsItFirst)
         files.push_back(MakeFile(L"file" + std::to_wstring(i) + L".qvl"));
     SetList(files);
     FakeOwner owner;
-    EXPECT_FALSE(HandleRecentFileCommand(owner, 9049));
+    EXPECT_FALSE(HandleRecentFileCommand(owner, kCmdRecentFilesMenu));
     EXPECT_FALSE(HandleRecentFileCommand(owner, 9060));
     EXPECT_TRUE(HandleRecentFileCommand(owner, 9055));
     EXPECT_EQ(Paths{files[5]}, owner.opened);
-    EXPECT_EQ(9049, owner.replacedCommand);
+    EXPECT_EQ(kCmdRecentFilesMenu, owner.replacedCommand);
     const Paths expected = {files[5], files[0], files[1], files[2], files[3], files[4], L"", L"", L"", L""};
     EXPECT_EQ(expected, Entries());
     ASSERT_EQ(6u, owner.SubmenuItems().size());

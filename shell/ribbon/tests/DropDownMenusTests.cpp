@@ -46,7 +46,7 @@ std::vector<int> Commands(HMENU menu)
 
 bool OnlySome(void*, int command)
 {
-    return command != 2059 && command != 2286;
+    return command != kCmdElliptical && command != kCmdSelectionBrush;
 }
 
 TEST(DropDownMenus, EachCommandOpensItsEntriesAtItsButton)
@@ -58,23 +58,44 @@ TEST(DropDownMenus, EachCommandOpensItsEntriesAtItsButton)
         std::vector<int> commands; // -1 for a submenu
     };
     const Case cases[] = {
-            {2117, 2002, kHomeTab, {2002, 2003}},
-            {2261, 2006, kHomeTab, {2006, 2020}},
-            {2213, 2212, kHomeTab, {2214, -1, 2216, 2217, 2218, 2219, 2221, 2220}},
-            {2290, 2252, kHomeTab, {2056, 2106}},
-            {2264, 2252, kHomeTab, {2056, 2106}},
-            {2251, 2208, kHomeTab, {2197, 2198, 2200, 2199, 2251, 2106}},
-            {2089, 2089, kEditTab, {2090, 2091, 2092, 2093, 2094, 2095, 2266}},
-            {2163, 2163, kDrawingTab, {2164, 2165}},
-            {2227, 2227, kDrawingTab, {2228, 2229, 2230}},
-            {2267, 2267, kDrawingTab, {2268, 2269}},
-            {2271, 2271, kSelectTab, {2078, 2077}},
-            {2272, 2272, kEditTab, {2039, 2040}},
-            {2134, 2005, kHomeTab, {2005, 2104, 2162, 2167}},
-            {2277, 2276, kHomeTab, {2058, 2059, 2060, 2061}},
-            {2042, 2042, kEditTab, {2183, 2184}},
-            {2288, 2288, kDrawingTab, {2289, 2287}},
-            {2270, 2270, kEditTab, {-1, -1}},
+            {kCmdSaveOptions, kCmdSave, kHomeTab, {kCmdSave, kCmdSaveAs}},
+            {kCmdAddImageOptions, kCmdInsertImage, kHomeTab, {kCmdInsertImage, kCmdInsertClipart}},
+            {kCmdDrawingTools,
+             kCmdHomePen,
+             kHomeTab,
+             {kCmdDrawingToolsPencil, -1, kCmdDrawingToolsMarker, kCmdDrawingToolsBrush, kCmdDrawingToolsCrayon,
+              kCmdDrawingToolsSpray, kCmdDrawingToolsCustomBrush, kCmdDrawingToolsPixelBrush}},
+            {kCmdTextOptions, kCmdHomeText, kHomeTab, {kCmdText, kCmdAddTextToPath}},
+            {kCmdCreatePath, kCmdHomeText, kHomeTab, {kCmdText, kCmdAddTextToPath}},
+            {kCmdDrawPath,
+             kCmdCurvedText,
+             kHomeTab,
+             {kCmdCurvedTextArc, kCmdCurvedTextCircle, kCmdCurvedTextSquare, kCmdCurvedTextTriangle, kCmdDrawPath,
+              kCmdAddTextToPath}},
+            {kCmdChangePathType,
+             kCmdChangePathType,
+             kEditTab,
+             {kCmdPathTypePen, kCmdPathTypePencil, kCmdPathTypeMarker, kCmdPathTypeCrayon, kCmdPathTypeBrush,
+              kCmdPathTypeSpray, kCmdPathTypeCustomBrush}},
+            {kCmdMirror, kCmdMirror, kDrawingTab, {kCmdMirrorHorizontal, kCmdMirrorVertical}},
+            {kCmdDrawingPen,
+             kCmdDrawingPen,
+             kDrawingTab,
+             {kCmdPenNibPlain, kCmdPenNibCalligraphy1, kCmdPenNibCalligraphy2}},
+            {kCmdPixelBrushOptions, kCmdPixelBrushOptions, kDrawingTab, {kCmdPixelBrushPaint, kCmdPixelEraser}},
+            {kCmdModify, kCmdModify, kSelectTab, {kCmdExpandSelection, kCmdContractSelection}},
+            {kCmdResize, kCmdResize, kEditTab, {kCmdResizeImage, kCmdResizeCanvas}},
+            {kCmdNewOptions,
+             kCmdNewProject,
+             kHomeTab,
+             {kCmdNewProject, kCmdAdvancedProject, kCmdIconProject, kCmdNewBanner}},
+            {kCmdAreaSelectionTools,
+             kCmdSelectArea,
+             kHomeTab,
+             {kCmdRectangular, kCmdElliptical, kCmdLasso, kCmdMagicWand}},
+            {kCmdFlip, kCmdFlip, kEditTab, {kCmdFlipHorizontal, kCmdFlipVertical}},
+            {kCmdRectangleOptions, kCmdRectangleOptions, kDrawingTab, {kCmdRectangle, kCmdRoundedRectangle}},
+            {kCmdAlign, kCmdAlign, kEditTab, {-1, -1}},
     };
     DropDownState state;
     for (const Case& c : cases) {
@@ -88,14 +109,14 @@ TEST(DropDownMenus, EachCommandOpensItsEntriesAtItsButton)
         DestroyMenu(menu);
     }
     DropDownPlace place = {1, 1};
-    EXPECT_EQ(nullptr, BuildDropDownMenu(2005, state, place));
+    EXPECT_EQ(nullptr, BuildDropDownMenu(kCmdNewProject, state, place));
     EXPECT_EQ(0, place.anchor);
 }
 
 TEST(DropDownMenus, EntriesAreGreyedAndCheckedByTheState)
 {
     DropDownState state;
-    state.lastStrokeCommand = 2216;
+    state.lastStrokeCommand = kCmdDrawingToolsMarker;
     state.mirrorAxis = 2;
     state.pixelEraser = true;
     state.clipboardProject = true;
@@ -108,15 +129,17 @@ TEST(DropDownMenus, EntriesAreGreyedAndCheckedByTheState)
         std::vector<std::wstring> entries;
     };
     const Case cases[] = {
-            {2213, {L"Pencil", L">Pen", L"*Marker", L"Brush", L"Crayon", L"Spray", L"Custom Brush", L"Pixel Brush"}},
-            {2163, {L"Horizontal", L"-*Vertical"}},
-            {2267, {L"Pixel Brush", L"*Pixel Eraser"}},
-            {2134, {L"New Project", L"-New Project from Clipboard", L"Custom Project", L"Icon Project", L"Banner Ad"}},
-            {2271, {L"Expand Selection", L"Shrink Selection"}},
-            {2277, {L"Rectangular", L"-Elliptical", L"Lasso", L"-Selection Brush", L"Magic Wand"}},
-            {2290, {L"Text", L"Selected Path", L">Curved Text"}},
-            {2042, {L"-Flip Horizontal", L"-Flip Vertical"}},
-            {2149, {L"-No Recent Files"}},
+            {kCmdDrawingTools,
+             {L"Pencil", L">Pen", L"*Marker", L"Brush", L"Crayon", L"Spray", L"Custom Brush", L"Pixel Brush"}},
+            {kCmdMirror, {L"Horizontal", L"-*Vertical"}},
+            {kCmdPixelBrushOptions, {L"Pixel Brush", L"*Pixel Eraser"}},
+            {kCmdNewOptions,
+             {L"New Project", L"-New Project from Clipboard", L"Custom Project", L"Icon Project", L"Banner Ad"}},
+            {kCmdModify, {L"Expand Selection", L"Shrink Selection"}},
+            {kCmdAreaSelectionTools, {L"Rectangular", L"-Elliptical", L"Lasso", L"-Selection Brush", L"Magic Wand"}},
+            {kCmdTextOptions, {L"Text", L"Selected Path", L">Curved Text"}},
+            {kCmdFlip, {L"-Flip Horizontal", L"-Flip Vertical"}},
+            {kCmdWatermarkOptions, {L"-No Recent Files"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -127,9 +150,9 @@ TEST(DropDownMenus, EntriesAreGreyedAndCheckedByTheState)
         DestroyMenu(menu);
     }
     // The pen's own entry is checked while it is the stroke tool.
-    state.lastStrokeCommand = 2215;
+    state.lastStrokeCommand = kCmdDrawingToolsPen;
     DropDownPlace place;
-    HMENU menu = BuildDropDownMenu(2213, state, place);
+    HMENU menu = BuildDropDownMenu(kCmdDrawingTools, state, place);
     EXPECT_EQ(L"*>Pen", Entries(menu)[1]);
     DestroyMenu(menu);
 }
@@ -146,27 +169,27 @@ TEST(DropDownMenus, PenNibsAndFlipsHavePicturesWhenMenusShowThem)
         return GetMenuItemInfoW(menu, command, FALSE, &item) ? item.hbmpItem : nullptr;
     };
     DropDownPlace place;
-    HMENU strokes = BuildDropDownMenu(2213, state, place);
+    HMENU strokes = BuildDropDownMenu(kCmdDrawingTools, state, place);
     ASSERT_NE(nullptr, strokes);
     HMENU pen = GetSubMenu(strokes, 1);
     for (UINT command : {2228u, 2229u, 2230u})
         EXPECT_NE(nullptr, picture(pen, command)) << command;
     DestroyMenu(strokes);
-    HMENU flips = BuildDropDownMenu(2042, state, place);
+    HMENU flips = BuildDropDownMenu(kCmdFlip, state, place);
     // The Drawing tab's pen-type menu is a picture menu whatever the state says.
     state.menuBitmaps = false;
-    HMENU penTypes = BuildDropDownMenu(2227, state, place);
+    HMENU penTypes = BuildDropDownMenu(kCmdDrawingPen, state, place);
     ASSERT_NE(nullptr, penTypes);
     for (UINT command : {2228u, 2229u, 2230u})
         EXPECT_NE(nullptr, picture(penTypes, command)) << command;
     DestroyMenu(penTypes);
     state.menuBitmaps = true;
-    EXPECT_NE(nullptr, picture(flips, 2183));
-    EXPECT_NE(nullptr, picture(flips, 2184));
+    EXPECT_NE(nullptr, picture(flips, kCmdFlipHorizontal));
+    EXPECT_NE(nullptr, picture(flips, kCmdFlipVertical));
     DestroyMenu(flips);
     state.menuBitmaps = false;
-    flips = BuildDropDownMenu(2042, state, place);
-    EXPECT_EQ(nullptr, picture(flips, 2183));
+    flips = BuildDropDownMenu(kCmdFlip, state, place);
+    EXPECT_EQ(nullptr, picture(flips, kCmdFlipHorizontal));
     DestroyMenu(flips);
 }
 
@@ -174,12 +197,12 @@ TEST(DropDownMenus, EffectsMenuOffersOnlySupportedEffectsAndNothingWithoutAny)
 {
     DropDownState state;
     DropDownPlace place;
-    EXPECT_EQ(nullptr, BuildDropDownMenu(2278, state, place));
+    EXPECT_EQ(nullptr, BuildDropDownMenu(kCmdEffects, state, place));
     state.effectSupported[0] = state.effectSupported[2] = state.effectSupported[3] = true;
     state.effectPresent[2] = true;
-    HMENU menu = BuildDropDownMenu(2278, state, place);
+    HMENU menu = BuildDropDownMenu(kCmdEffects, state, place);
     ASSERT_NE(nullptr, menu);
-    EXPECT_EQ(2278, place.anchor);
+    EXPECT_EQ(kCmdEffects, place.anchor);
     EXPECT_EQ((std::vector<std::wstring>{L"Drop Shadow", L"-Bevel/Emboss", L"*Inner Glow", L"Outer Glow"}),
               Entries(menu));
     DestroyMenu(menu);
@@ -191,9 +214,9 @@ TEST(DropDownMenus, WatermarkMenuListsTheRecentPicturesOnly)
     state.recentImages = {L"C:\\a\\one.PNG", L"C:\\a\\project.qvl", L"C:\\a.jpg\\noext", L"C:\\b\\two.jpeg",
                           L"C:\\b\\three.ico"};
     DropDownPlace place;
-    HMENU menu = BuildDropDownMenu(2149, state, place);
+    HMENU menu = BuildDropDownMenu(kCmdWatermarkOptions, state, place);
     ASSERT_NE(nullptr, menu);
-    EXPECT_EQ(2148, place.anchor);
+    EXPECT_EQ(kCmdAddWatermark, place.anchor);
     EXPECT_EQ((std::vector<std::wstring>{L"C:\\a\\one.PNG", L"C:\\b\\two.jpeg", L"C:\\b\\three.ico"}), Entries(menu));
     EXPECT_EQ((std::vector<int>{2150, 2151, 2152}), Commands(menu));
     DestroyMenu(menu);
@@ -246,7 +269,7 @@ TEST_F(EditorDropDownTest, SaveMenuOpensUnderTheSaveButtonOnTheHomeTab)
     ASSERT_NE(nullptr, bar);
     bar->ShowTab(kEditTab);
     shelltest::Pump();
-    ASSERT_TRUE(editor.ShowDropDownMenu(2117));
+    ASSERT_TRUE(editor.ShowDropDownMenu(kCmdSaveOptions));
     EXPECT_EQ((std::vector<std::wstring>{L"Save", L"Save As"}), editor.tracked);
     EXPECT_EQ(kHomeTab, editor.tabWhenTracked);
     // Under the button: below the tab row, inside the frame.
@@ -259,8 +282,8 @@ TEST_F(EditorDropDownTest, SaveMenuOpensUnderTheSaveButtonOnTheHomeTab)
     EXPECT_LT(editor.at.x, frame.right);
     // A command without a drop-down shows nothing and tells the caller.
     editor.tracked.clear();
-    EXPECT_FALSE(editor.ShowDropDownMenu(2005));
-    EXPECT_FALSE(editor.ShowDropDownMenu(2278)); // no element, no effect to offer
+    EXPECT_FALSE(editor.ShowDropDownMenu(kCmdNewProject));
+    EXPECT_FALSE(editor.ShowDropDownMenu(kCmdEffects)); // no element, no effect to offer
     EXPECT_TRUE(editor.tracked.empty());
 }
 
@@ -270,7 +293,7 @@ TEST_F(EditorDropDownTest, TheDrawingTabsPenOffersItsNibs)
     ASSERT_NE(nullptr, editor.ToolBar());
     editor.ToolBar()->ShowTab(kDrawingTab);
     shelltest::Pump();
-    SendMessageW(window, WM_COMMAND, 2227, 0);
+    SendMessageW(window, WM_COMMAND, kCmdDrawingPen, 0);
     shelltest::Pump();
     EXPECT_EQ((std::vector<std::wstring>{L"Plain", L"Calligraphy 1", L"Calligraphy 2"}), editor.tracked);
     EXPECT_EQ(kDrawingTab, editor.tabWhenTracked);
@@ -286,7 +309,7 @@ protected:
     std::vector<std::wstring> MirrorMenu()
     {
         editor.tracked.clear();
-        EXPECT_TRUE(editor.ShowDropDownMenu(2163));
+        EXPECT_TRUE(editor.ShowDropDownMenu(kCmdMirror));
         return editor.tracked;
     }
 };
@@ -294,7 +317,7 @@ protected:
 TEST_F(MirrorDropDownTest, AMirrorAxisIsChosenOnceAndTheOtherStaysOffered)
 {
     // Without a document nothing is mirrored.
-    SendMessageW(window, WM_COMMAND, 2164, 0);
+    SendMessageW(window, WM_COMMAND, kCmdMirrorHorizontal, 0);
     EXPECT_EQ((std::vector<std::wstring>{L"Horizontal", L"Vertical"}), MirrorMenu());
     SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
     ASSERT_NE(nullptr, editor.CurrentDocument());
@@ -302,17 +325,17 @@ TEST_F(MirrorDropDownTest, AMirrorAxisIsChosenOnceAndTheOtherStaysOffered)
     ASSERT_NE(nullptr, area);
 
     // Horizontal: the pencil draws about the vertical ruler's centre guide.
-    SendMessageW(window, WM_COMMAND, 2164, 0);
+    SendMessageW(window, WM_COMMAND, kCmdMirrorHorizontal, 0);
     EXPECT_STREQ(L"pencil", editor.CurrentToolKey());
     EXPECT_TRUE(area->VerticalRuler().IsCenterGuideShown());
     EXPECT_FALSE(area->HorizontalRuler().IsCenterGuideShown());
     EXPECT_EQ(1, editor.Canvas()->MirrorAxis());
-    EXPECT_TRUE(editor.ToolBar()->IsCommandChecked(2163));
+    EXPECT_TRUE(editor.ToolBar()->IsCommandChecked(kCmdMirror));
     EXPECT_EQ((std::vector<std::wstring>{L"-*Horizontal", L"Vertical"}), MirrorMenu());
 
     // Vertical while mirroring keeps the tool chosen since; one ruler shows the guide at a time.
-    SendMessageW(window, WM_COMMAND, 2054, 0);
-    SendMessageW(window, WM_COMMAND, 2165, 0);
+    SendMessageW(window, WM_COMMAND, kCmdLine, 0);
+    SendMessageW(window, WM_COMMAND, kCmdMirrorVertical, 0);
     EXPECT_STREQ(L"line", editor.CurrentToolKey());
     EXPECT_TRUE(area->HorizontalRuler().IsCenterGuideShown());
     EXPECT_FALSE(area->VerticalRuler().IsCenterGuideShown());

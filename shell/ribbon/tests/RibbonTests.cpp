@@ -61,24 +61,45 @@ protected:
 TEST_F(RibbonTest, HomeWithEverySwitchOffHasSaveAsClipartAndPlainText)
 {
     Build(shelltest::RibbonSwitches({}));
-    const std::vector<int> home = {2005, 2001, 2002, 2003, -2004, 0,    2036, 2037, 0,    2031, 2032, 2034,
-                                   0,    2057, 2212, 0,    2056,  2208, 2275, 2006, 2020, 2262, 2000};
+    const std::vector<int> home = {kCmdNewProject,
+                                   kCmdOpen,
+                                   kCmdSave,
+                                   kCmdSaveAs,
+                                   -2004,
+                                   0,
+                                   kCmdUndo,
+                                   kCmdRedo,
+                                   0,
+                                   kCmdCut,
+                                   kCmdCopy,
+                                   kCmdPaste,
+                                   0,
+                                   kCmdSelectTool,
+                                   kCmdHomePen,
+                                   0,
+                                   kCmdText,
+                                   kCmdCurvedText,
+                                   kCmdHomeToolsSeparator,
+                                   kCmdInsertImage,
+                                   kCmdInsertClipart,
+                                   kCmdHomeInsertSeparator,
+                                   kCmdOptions};
     EXPECT_EQ(home, Row(*bar, kHomeTab));
     EXPECT_TRUE(bar->Tab(kHelpTab).flags & kTabHidden);
-    ASSERT_NE(nullptr, Item(*bar, 2242));
-    EXPECT_TRUE(Item(*bar, 2242)->hidden); // Custom Shapes without "Le1k"
+    ASSERT_NE(nullptr, Item(*bar, kCmdCustomShapes));
+    EXPECT_TRUE(Item(*bar, kCmdCustomShapes)->hidden); // Custom Shapes without "Le1k"
     // The pen: a split toggle whose arrow opens 2213, its hint with the pen's key.
-    const ToolBarItem* pen = Item(*bar, 2212);
+    const ToolBarItem* pen = Item(*bar, kCmdHomePen);
     ASSERT_NE(nullptr, pen);
     EXPECT_EQ(kItemToggle | kItemSplit, pen->kind);
-    EXPECT_EQ(2213, pen->alternateCommand);
-    const LShortcut* key = FindShortcut(GetShortcutTable(), kShortcutTableRows, 2071);
+    EXPECT_EQ(kCmdDrawingTools, pen->alternateCommand);
+    const LShortcut* key = FindShortcut(GetShortcutTable(), kShortcutTableRows, kCmdPenTool);
     ASSERT_NE(nullptr, key);
     EXPECT_EQ(L"Draw a free-form shape with the pen (" + ShortcutText(key->code) + L")", pen->tooltip);
     EXPECT_EQ(kInitialStrokeCommand, editor.LastStrokeCommand());
     // The status bar's zoom buttons name their keys too.
     for (const auto& [button, command, name] :
-         {std::tuple{kZoomInId, 2018, L"Zoom In"}, {kZoomOutId, 2019, L"Zoom Out"}}) {
+         {std::tuple{kZoomInId, kCmdZoomIn, L"Zoom In"}, {kZoomOutId, kCmdZoomOut, L"Zoom Out"}}) {
         const LShortcut* zoomKey = FindShortcut(GetShortcutTable(), kShortcutTableRows, command);
         ASSERT_NE(nullptr, zoomKey);
         wchar_t tip[260];
@@ -86,36 +107,75 @@ TEST_F(RibbonTest, HomeWithEverySwitchOffHasSaveAsClipartAndPlainText)
         EXPECT_EQ(std::wstring(name) + L" (" + ShortcutText(zoomKey->code) + L")", tip);
     }
     // Inserted items carry their shortcut keys.
-    EXPECT_EQ(ShortcutText(kShortcutCtrl | kShortcutShift | 'S'), Item(*bar, 2003)->shortcutText);
-    EXPECT_EQ(kItemToggle, Item(*bar, 2056)->kind);
-    EXPECT_EQ(kItemToggle | kItemDropDown, Item(*bar, 2208)->kind);
+    EXPECT_EQ(ShortcutText(kShortcutCtrl | kShortcutShift | 'S'), Item(*bar, kCmdSaveAs)->shortcutText);
+    EXPECT_EQ(kItemToggle, Item(*bar, kCmdText)->kind);
+    EXPECT_EQ(kItemToggle | kItemDropDown, Item(*bar, kCmdCurvedText)->kind);
 }
 
 TEST_F(RibbonTest, HomeWithEverySwitchOnSharesSaveAndAddImageButtons)
 {
     Build(shelltest::AllRibbonSwitchesOn());
-    const std::vector<int> home = {2005, 2001, 2002, 2004, 0,    -2036, -2037, 0,    2031, 2032, 2034,
-                                   0,    2057, 0,    2276, 2212, 2252,  2275,  2006, 2262, 2000};
+    const std::vector<int> home = {kCmdNewProject,
+                                   kCmdOpen,
+                                   kCmdSave,
+                                   kCmdPrint,
+                                   0,
+                                   -2036,
+                                   -2037,
+                                   0,
+                                   kCmdCut,
+                                   kCmdCopy,
+                                   kCmdPaste,
+                                   0,
+                                   kCmdSelectTool,
+                                   0,
+                                   kCmdSelectArea,
+                                   kCmdHomePen,
+                                   kCmdHomeText,
+                                   kCmdHomeToolsSeparator,
+                                   kCmdInsertImage,
+                                   kCmdHomeInsertSeparator,
+                                   kCmdOptions};
     EXPECT_EQ(home, Row(*bar, kHomeTab));
     EXPECT_FALSE(bar->Tab(kHelpTab).flags & kTabHidden);
-    EXPECT_FALSE(Item(*bar, 2242)->hidden);
+    EXPECT_FALSE(Item(*bar, kCmdCustomShapes)->hidden);
     // No Save As button: Save's arrow opens the Save menu, Add Image's the image menu.
-    EXPECT_EQ(nullptr, Item(*bar, 2003));
-    EXPECT_EQ(kItemSplit, Item(*bar, 2002)->kind);
-    EXPECT_EQ(2117, Item(*bar, 2002)->alternateCommand);
-    EXPECT_EQ(2261, Item(*bar, 2006)->alternateCommand);
-    EXPECT_EQ(2277, Item(*bar, 2276)->alternateCommand);
-    EXPECT_EQ(kItemToggle | kItemDropDown, Item(*bar, 2252)->kind);
+    EXPECT_EQ(nullptr, Item(*bar, kCmdSaveAs));
+    EXPECT_EQ(kItemSplit, Item(*bar, kCmdSave)->kind);
+    EXPECT_EQ(kCmdSaveOptions, Item(*bar, kCmdSave)->alternateCommand);
+    EXPECT_EQ(kCmdAddImageOptions, Item(*bar, kCmdInsertImage)->alternateCommand);
+    EXPECT_EQ(kCmdAreaSelectionTools, Item(*bar, kCmdSelectArea)->alternateCommand);
+    EXPECT_EQ(kItemToggle | kItemDropDown, Item(*bar, kCmdHomeText)->kind);
 }
 
 TEST_F(RibbonTest, TextWithCurvedTextSplitsItsButton)
 {
     Build(shelltest::RibbonSwitches({L"Pf4h"}));
-    const std::vector<int> home = {2005, 2001, 2002, 2003, -2004, 0,    2036, 2037, 0,    2031, 2032,
-                                   2034, 0,    2057, 2212, 2252,  2208, 2275, 2006, 2020, 2262, 2000};
+    const std::vector<int> home = {kCmdNewProject,
+                                   kCmdOpen,
+                                   kCmdSave,
+                                   kCmdSaveAs,
+                                   -2004,
+                                   0,
+                                   kCmdUndo,
+                                   kCmdRedo,
+                                   0,
+                                   kCmdCut,
+                                   kCmdCopy,
+                                   kCmdPaste,
+                                   0,
+                                   kCmdSelectTool,
+                                   kCmdHomePen,
+                                   kCmdHomeText,
+                                   kCmdCurvedText,
+                                   kCmdHomeToolsSeparator,
+                                   kCmdInsertImage,
+                                   kCmdInsertClipart,
+                                   kCmdHomeInsertSeparator,
+                                   kCmdOptions};
     EXPECT_EQ(home, Row(*bar, kHomeTab));
-    EXPECT_EQ(kItemToggle | kItemSplit, Item(*bar, 2252)->kind);
-    EXPECT_EQ(2290, Item(*bar, 2252)->alternateCommand);
+    EXPECT_EQ(kItemToggle | kItemSplit, Item(*bar, kCmdHomeText)->kind);
+    EXPECT_EQ(kCmdTextOptions, Item(*bar, kCmdHomeText)->alternateCommand);
 }
 
 // Each tab shown for the first time: its items with every switch off and with every switch on.
@@ -127,23 +187,79 @@ struct TabCase {
 
 const TabCase kTabCases[] = {
         {kDrawingTab,
-         {2160, 2067, 2068, 2070, 2227, 2069, 2072, 2161, 2052, 2274, -2242, 2063, 2111, 2064, 2065, 2112, 2113, 2054,
-          2066},
-         {2227, 2224, 0,    2231, 2067, 2068, 2070, 2069, 2072, 2267, 2052, 2163, 2274, 2242,
-          2288, 2289, 2063, 2111, 2064, 2065, 2112, 2113, 2054, 0,    2073, 0,    2066}},
+         {kCmdCustomBrushTool, kCmdPencil, kCmdBrush, kCmdMarker, kCmdDrawingPen, kCmdSprayPaint, kCmdCrayon,
+          kCmdPixelBrush, kCmdEraser, kCmdDrawingShapesSeparator, -2242, kCmdEllipse, kCmdCircle, kCmdPolygon,
+          kCmdTriangle, kCmdStar, kCmdBubble, kCmdLine, kCmdPolyLine},
+         {kCmdDrawingPen,
+          kCmdDrawingSelect,
+          0,
+          kCmdCustomBrushChecked,
+          kCmdPencil,
+          kCmdBrush,
+          kCmdMarker,
+          kCmdSprayPaint,
+          kCmdCrayon,
+          kCmdPixelBrushOptions,
+          kCmdEraser,
+          kCmdMirror,
+          kCmdDrawingShapesSeparator,
+          kCmdCustomShapes,
+          kCmdRectangleOptions,
+          kCmdRectangle,
+          kCmdEllipse,
+          kCmdCircle,
+          kCmdPolygon,
+          kCmdTriangle,
+          kCmdStar,
+          kCmdBubble,
+          kCmdLine,
+          0,
+          kCmdBezierCurve,
+          0,
+          kCmdPolyLine}},
         {kSelectTab,
-         {2225, 0, 2058, 2059, 2060, 2061, 0, 2076, 2135, 2241, 2031, 2032, 2034, 2038, 2246},
-         {2225, 0, 2058, 2059, 2060, 2286, 2061, 0, 2076, 2135, 2271, 0, 2240, 2241, 2031, 2032, 2034, 2038, 2246}},
+         {kCmdSelectTabSelect, 0, kCmdRectangular, kCmdElliptical, kCmdLasso, kCmdMagicWand, 0, kCmdSelectAll,
+          kCmdSelectInverse, kCmdSelectClipboardSeparator, kCmdCut, kCmdCopy, kCmdPaste, kCmdDelete,
+          kCmdSelectEndSeparator},
+         {kCmdSelectTabSelect, 0, kCmdRectangular, kCmdElliptical, kCmdLasso, kCmdSelectionBrush, kCmdMagicWand, 0,
+          kCmdSelectAll, kCmdSelectInverse, kCmdModify, 0, kCmdHandTool, kCmdSelectClipboardSeparator, kCmdCut,
+          kCmdCopy, kCmdPaste, kCmdDelete, kCmdSelectEndSeparator}},
         {kBannerTab,
-         {2174, 2176, 2171, 2172, 2173, 2177, 0},
-         {2248, 0, 2174, 2176, 2171, 2172, 2173, 2175, 2177, 2181, 2180, 0, 0}},
+         {kCmdBannerTabNew, kCmdChangeBackground, kCmdBannerButton, kCmdBannerText, kCmdShapeButton, kCmdResizeBanner,
+          0},
+         {kCmdBannerSelect, 0, kCmdBannerTabNew, kCmdChangeBackground, kCmdBannerButton, kCmdBannerText,
+          kCmdShapeButton, kCmdTemplate, kCmdResizeBanner, kCmdUngroup, kCmdGroup, 0, 0}},
         {kEditTab,
-         {2053, 2039, 2040, 2148, 2284, 2279, 2270, 0, 2089, 2088, 0, 2192, 0, 2000},
-         {2053, 2272, 0, 2042, 0,    2148, 2284, 2141, 2278, 2279, 2270, 0,
-          2089, 2088, 0, 2142, 2143, 2144, 0,    2192, 2237, 0,    2000}},
+         {kCmdCrop, kCmdResizeImage, kCmdResizeCanvas, kCmdAddWatermark, kCmdEditTabBackground, kCmdEditAlignSeparator,
+          kCmdAlign, 0, kCmdChangePathType, kCmdElementToPath, 0, kCmdTrace, 0, kCmdOptions},
+         {kCmdCrop,
+          kCmdResize,
+          0,
+          kCmdFlip,
+          0,
+          kCmdAddWatermark,
+          kCmdEditTabBackground,
+          kCmdAddFrame,
+          kCmdEffects,
+          kCmdEditAlignSeparator,
+          kCmdAlign,
+          0,
+          kCmdChangePathType,
+          kCmdElementToPath,
+          0,
+          kCmdCombine,
+          kCmdSubtract,
+          kCmdIntersect,
+          0,
+          kCmdTrace,
+          kCmdKnife,
+          0,
+          kCmdOptions}},
         {kEffectsTab,
-         {2182, 2183, 2184, 2185, 0, 2186, 2187, 2188, 2189, 0, 2000},
-         {2249, 0, 2182, 2183, 2184, 2185, 0, 2186, 2187, 2188, 2189, 2291, 2273, 0, 2000}},
+         {kCmdDistort, kCmdFlipHorizontal, kCmdFlipVertical, kCmdRotate, 0, kCmdDropShadow, kCmdBevelEmboss,
+          kCmdInnerGlow, kCmdOuterGlow, 0, kCmdOptions},
+         {kCmdEffectsSelect, 0, kCmdDistort, kCmdFlipHorizontal, kCmdFlipVertical, kCmdRotate, 0, kCmdDropShadow,
+          kCmdBevelEmboss, kCmdInnerGlow, kCmdOuterGlow, kCmdColorize, kCmdSketch, 0, kCmdOptions}},
 };
 
 TEST_F(RibbonTest, TabsWithEverySwitchOffGetTheirPlainItemsWhenFirstShown)
@@ -155,9 +271,9 @@ TEST_F(RibbonTest, TabsWithEverySwitchOffGetTheirPlainItemsWhenFirstShown)
         EXPECT_EQ(c.off, Row(*bar, c.tab));
     }
     // Resize Image keeps its key letter.
-    EXPECT_EQ(ShortcutText(FindShortcut(GetShortcutTable(), kShortcutTableRows, 2039)->code),
-              Item(*bar, 2039)->shortcutText);
-    EXPECT_STREQ(L"Element to Path", Item(*bar, 2088)->label);
+    EXPECT_EQ(ShortcutText(FindShortcut(GetShortcutTable(), kShortcutTableRows, kCmdResizeImage)->code),
+              Item(*bar, kCmdResizeImage)->shortcutText);
+    EXPECT_STREQ(L"Element to Path", Item(*bar, kCmdElementToPath)->label);
 }
 
 TEST_F(RibbonTest, TabsWithEverySwitchOnGetTheirSwitchedItemsOnceAndTheEditMenuItsEntries)
@@ -174,14 +290,14 @@ TEST_F(RibbonTest, TabsWithEverySwitchOnGetTheirSwitchedItemsOnceAndTheEditMenuI
         ShowTab(c.tab);
         EXPECT_EQ(c.on, Row(*bar, c.tab)) << c.tab;
     }
-    EXPECT_STREQ(L"Create Path", Item(*bar, 2088)->label);
-    EXPECT_EQ(2232, Item(*bar, 2231)->alternateCommand);
-    EXPECT_EQ(kItemToggle | kItemDropDown, Item(*bar, 2227)->kind);
+    EXPECT_STREQ(L"Create Path", Item(*bar, kCmdElementToPath)->label);
+    EXPECT_EQ(2232, Item(*bar, kCmdCustomBrushChecked)->alternateCommand);
+    EXPECT_EQ(kItemToggle | kItemDropDown, Item(*bar, kCmdDrawingPen)->kind);
     // The Edit menu got "Add Frame" and the "Path Combination" submenu once.
     HMENU menu = editor.GetMenu();
     ASSERT_NE(nullptr, menu);
     wchar_t text[260] = {};
-    EXPECT_GT(GetMenuStringW(menu, 2141, text, 260, MF_BYCOMMAND), 0);
+    EXPECT_GT(GetMenuStringW(menu, kCmdAddFrame, text, 260, MF_BYCOMMAND), 0);
     EXPECT_STREQ(L"Add Frame", text);
     int combinations = 0;
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
@@ -203,7 +319,8 @@ TEST_F(RibbonTest, TabsWithEverySwitchOnGetTheirSwitchedItemsOnceAndTheEditMenuI
 TEST_F(RibbonTest, SuiteTabOffersTheMakersProgramsWithTheirPictures)
 {
     Build(shelltest::RibbonSwitches({}));
-    const std::vector<int> suite = {2022, 2026, 2025, 2023, 2190, 2191, 2110};
+    const std::vector<int> suite = {kCmdLaunchLumora,   kCmdLaunchVelmora, kCmdLaunchParcelio, kCmdLaunchTessella,
+                                    kCmdLaunchGlyphary, kCmdLaunchInkwell, kCmdLaunchWeblume};
     EXPECT_EQ(suite, Row(*bar, kSuiteTab));
     EXPECT_STREQ(L"Suite", bar->Tab(kSuiteTab).label);
     for (const ToolBarItem& item : bar->Tab(kSuiteTab).items) {
@@ -222,12 +339,13 @@ TEST_F(RibbonTest, MenusShowTheSettingsCheckMarksAndVideoTutorials)
     Build(shelltest::RibbonSwitches({}));
     HMENU menu = editor.GetMenu();
     ASSERT_NE(nullptr, menu);
-    EXPECT_TRUE(GetMenuState(menu, 2075, MF_BYCOMMAND) & MF_CHECKED); // rulers on by default
-    EXPECT_FALSE(GetMenuState(menu, 2118, MF_BYCOMMAND) & MF_CHECKED);
-    EXPECT_TRUE(GetMenuState(menu, 2169, MF_BYCOMMAND) & MF_GRAYED); // grid snapping needs the grid
-    EXPECT_FALSE(GetMenuState(menu, 2170, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(GetMenuState(menu, kCmdEnableRulers, MF_BYCOMMAND) & MF_CHECKED); // rulers on by default
+    EXPECT_FALSE(GetMenuState(menu, kCmdDisplayGridLines, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(GetMenuState(menu, kCmdEnableSnappingToGridLines, MF_BYCOMMAND) &
+                MF_GRAYED); // grid snapping needs the grid
+    EXPECT_FALSE(GetMenuState(menu, kCmdEnableRotationSnapping, MF_BYCOMMAND) & MF_CHECKED);
     wchar_t text[260] = {};
-    EXPECT_GT(GetMenuStringW(menu, 9021, text, 260, MF_BYCOMMAND), 0);
+    EXPECT_GT(GetMenuStringW(menu, kCmdVideoTutorials, text, 260, MF_BYCOMMAND), 0);
     EXPECT_STREQ(L"Video Tutorials", text);
     // The default unit was set from the locale.
     EXPECT_NE(-1, ReadSettingInt(L"Options", L"UnitDefault", -1));
@@ -235,12 +353,13 @@ TEST_F(RibbonTest, MenusShowTheSettingsCheckMarksAndVideoTutorials)
 
 TEST(HintWithShortcut, JoinsTheHintAndTheKeyNameOnlyWhenTheCommandHasAKey)
 {
-    const LShortcut table[] = {{kShortcutCtrl | 'Z', 2036}};
+    const LShortcut table[] = {{kShortcutCtrl | 'Z', kCmdUndo}};
     wchar_t out[260];
     EXPECT_EQ(L"Undo the last action (" + ShortcutText(kShortcutCtrl | 'Z') + L")",
-              std::wstring(HintWithShortcut(L"Undo the last action", 2036, table, 1, out)));
-    EXPECT_STREQ(L"Redo the last undone action", HintWithShortcut(L"Redo the last undone action", 2037, table, 1, out));
-    EXPECT_STREQ(L"", HintWithShortcut(nullptr, 2037, table, 1, out));
+              std::wstring(HintWithShortcut(L"Undo the last action", kCmdUndo, table, 1, out)));
+    EXPECT_STREQ(L"Redo the last undone action",
+                 HintWithShortcut(L"Redo the last undone action", kCmdRedo, table, 1, out));
+    EXPECT_STREQ(L"", HintWithShortcut(nullptr, kCmdRedo, table, 1, out));
 }
 
 } // namespace

@@ -385,7 +385,7 @@ TEST_F(SearchBoxTest, TheFrameMakesItsCaptionFieldAndRoutesKeysCharactersAndResu
         toolbarEntry = wcsncmp(item->texts[2], L"Toolbar - ", 10) == 0;
     EXPECT_TRUE(toolbarEntry);
     SearchBox& field = *second.FeatureSearchBox();
-    FeatureSearchEntry* options = BoxEntry(2000, L"Quorvel Options Probe", L"Menu - Tools");
+    FeatureSearchEntry* options = BoxEntry(kCmdOptions, L"Quorvel Options Probe", L"Menu - Tools");
     field.AddItems(options);
     // The caption paints the field; the press goes through the caption's mouse handling.
     if (HDC dc = GetWindowDC(frame)) {
@@ -413,7 +413,7 @@ TEST_F(SearchBoxTest, TheFrameMakesItsCaptionFieldAndRoutesKeysCharactersAndResu
     ASSERT_TRUE(field.DropDown().IsVisible());
     ListView_SetItemState(field.DropDown().List(), 0, LVIS_SELECTED, LVIS_SELECTED);
     Pump();
-    EXPECT_NE(std::find(second.commands.begin(), second.commands.end(), 2000), second.commands.end());
+    EXPECT_NE(std::find(second.commands.begin(), second.commands.end(), kCmdOptions), second.commands.end());
 
     // Inactive, Ctrl+Shift+Q opens the dialog; other keys are left to the shortcuts.
     EXPECT_FALSE(second.RouteSearchBoxMessage(frame, WM_KEYDOWN, 'Q', 1));

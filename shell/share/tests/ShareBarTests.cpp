@@ -111,7 +111,7 @@ TEST_F(ShareStrip, HideAndShowSwapTheMenuStates)
     EXPECT_EQ(m_bar.TotalWidth(), m_bar.Width(16));
     EXPECT_TRUE(Greyed(kCmdShowShareIcons));
     EXPECT_FALSE(Greyed(kCmdHideShareIcons));
-    EXPECT_FALSE(m_bar.HandleCommand(9050));
+    EXPECT_FALSE(m_bar.HandleCommand(kCmdRecentFirst));
     EXPECT_TRUE(g_sharePages.empty());
 }
 

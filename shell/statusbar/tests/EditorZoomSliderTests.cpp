@@ -53,7 +53,7 @@ TEST_F(EditorZoomSliderTest, EditorZoomShowsOnTheControlAndTheControlZoomsTheCan
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     }
     ASSERT_TRUE(canvas->HasProjectImage());
-    SendMessageW(window, WM_COMMAND, 2014, 0); // 200%
+    SendMessageW(window, WM_COMMAND, kCmdZoom200, 0); // 200%
     EXPECT_EQ(200, zoom.Position());
     const int refreshes = editor.CommandStateRefreshes();
     editor.SetZoomSlider(400);

@@ -77,7 +77,7 @@ TEST_F(ZoomControlTest, BuildsChildrenMenuAndRangeFromTheLevels)
     EXPECT_EQ(5, SendMessageW(zoom.Item(kZoomSliderId), TBM_GETRANGEMIN, 0, 0));
     EXPECT_EQ(3200, SendMessageW(zoom.Item(kZoomSliderId), TBM_GETRANGEMAX, 0, 0));
     EXPECT_EQ(reinterpret_cast<HANDLE>(2074), GetPropW(bar.Handle(), L"ZoomCommand"));
-    EXPECT_EQ(reinterpret_cast<HANDLE>(2008), GetPropW(bar.Handle(), L"ZoomFit"));
+    EXPECT_EQ(reinterpret_cast<HANDLE>(kCmdZoomFit), GetPropW(bar.Handle(), L"ZoomFit"));
     EXPECT_NE(nullptr, GetPropW(bar.Handle(), L"ZoomOldWndProc"));
 
     // The menu: 3200 down to 5, a separator, "Fit to View".
@@ -171,7 +171,7 @@ TEST_F(ZoomControlTest, FitToViewSendsTheFitCommandAndLeavesTheSlider)
     zoom.SetZoom(300, false);
     zoom.ChooseMenuItem(kZoomFitMenuId);
     ASSERT_EQ(1u, demo.object.commands.size());
-    EXPECT_EQ(2008, LOWORD(demo.object.commands[0]));
+    EXPECT_EQ(kCmdZoomFit, LOWORD(demo.object.commands[0]));
     EXPECT_EQ(300, zoom.Position());
 }
 

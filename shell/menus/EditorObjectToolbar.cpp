@@ -26,9 +26,6 @@
 
 namespace {
 
-constexpr int kCmdFlipHorizontal = 2183;
-constexpr int kCmdFlipVertical = 2184;
-
 bool ToolShowsObjectToolbar(const Tool& tool)
 {
     const int32_t kind = tool.GetKind();

@@ -24,6 +24,7 @@
 #include "shell/MenuSearchEntries.h"
 #include "shell/ShellStubs.h"
 #include "shell/commands/CommandTables.h"
+#include "shell/controllers/EditorControllers.h"
 #include "shell/options/OptionsSheet.h"
 #include "tools/ToolCommands.h"
 #include "shell/welcome/WelcomeOverlay.h"
@@ -44,6 +45,12 @@
 EditorWindow::EditorWindow()
 {
     InitPhotoSharingCredentials(m_photoCredentials);
+    m_controllers.push_back(std::make_unique<CommandBarController>(*this));
+    m_controllers.push_back(std::make_unique<ViewController>(*this));
+    m_controllers.push_back(std::make_unique<DocumentController>(*this));
+    m_controllers.push_back(std::make_unique<ElementController>(*this));
+    m_controllers.push_back(std::make_unique<ClipboardController>(*this));
+    m_controllers.push_back(std::make_unique<ToolController>(*this));
     SetCommandTarget(this);
     SetKeyboardHandler(this);
     m_cycle.reset(new (std::nothrow) EditCycle(*this));
@@ -178,7 +185,7 @@ INT_PTR EditorWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
         return 1;
     }
     // A tab shown for the first time gets its switched items; the command goes on to OnCommand.
-    if (message == WM_COMMAND && LOWORD(wparam) >= 7102 && LOWORD(wparam) <= 7106)
+    if (message == WM_COMMAND && LOWORD(wparam) >= kCmdSelectTab && LOWORD(wparam) <= kCmdEffectsTab)
         CompleteRibbonTab(LOWORD(wparam));
     if (message == WM_DROPFILES) {
         const auto drop = reinterpret_cast<HDROP>(wparam);
@@ -430,11 +437,11 @@ void EditorWindow::FollowCurrentToolToProject()
         // Nothing to erase on an empty layer.
         const Layer* layer = m_selection.CurrentLayer();
         if (!layer || !layer->elements)
-            ChooseTool(2057); // the Select tool
+            ChooseTool(kCmdSelectTool); // the Select tool
         return;
     }
     if (wcscmp(key, L"pixelbrush") == 0) {
-        ChooseTool(2067); // the Pencil
+        ChooseTool(kCmdPencil); // the Pencil
         return;
     }
     RecreateCurrentTool();

@@ -1,5 +1,5 @@
 // The canvas area's panel operations over the tool panel host of the editor's tools.
-#include "shell/EditorCanvasAreaPanels.h"
+#include "shell/canvas/EditorCanvasAreaPanels.h"
 
 #include "document/elements/Element.h"
 #include "document/elements/ElementTypeId.h"

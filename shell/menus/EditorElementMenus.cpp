@@ -23,8 +23,9 @@
 namespace {
 
 constexpr int32_t kRichTextKind = 16;
-constexpr int kSelectSimilarCommand = 2233;
-constexpr int kStrokeToolCommands[] = {2067, 2068, 2069, 2070, 2071, 2072, 2160};
+constexpr int kSelectSimilarCommand = kCmdSelectAllSimilar;
+constexpr int kStrokeToolCommands[] = {kCmdPencil,  kCmdBrush,  kCmdSprayPaint,     kCmdMarker,
+                                       kCmdPenTool, kCmdCrayon, kCmdCustomBrushTool};
 
 bool ClipboardHolds(const wchar_t* format)
 {
@@ -134,7 +135,7 @@ void EditorWindow::ShowElementMenu(Tool* tool)
     const int toolCommand = ToolCommandFromKey(CurrentToolKey());
     for (int command : kStrokeToolCommands)
         facts.strokeToolCurrent = facts.strokeToolCurrent || command == toolCommand;
-    facts.convertToPathEnabled = IsCommandEnabled(2088);
+    facts.convertToPathEnabled = IsCommandEnabled(kCmdElementToPath);
     facts.objectToolbar = OffersObjectToolbar(tool);
     m_editMemberEntries = static_cast<int>(facts.memberEntries.size());
     HMENU menu = BuildElementMenu(facts);

@@ -16,6 +16,7 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "shell/CanvasNotificationChecks.h"
+#include "shell/options/OptionsSheet.h"
 #include "shell/search/SearchBox.h"
 #include "text/elements/CurvedTextEditTool.h"
 #include "text/elements/TextEditTool.h"
@@ -28,8 +29,6 @@
 #include <new>
 
 namespace {
-
-constexpr int kCmdRotate = 2185;
 
 // The element's cached render is made again at the project's size; the layer's result with it.
 void RefreshElementRender(const Project& project, Layer& layer, Element& element)
@@ -61,12 +60,12 @@ EditorWindow::LayerNoteResult EditorWindow::OnCanvasActionNotification(int code,
     Project* project = m_current ? m_current->currentProject : nullptr;
     Layer* layer = m_selection.CurrentLayer();
     switch (code) {
-    case 38:
+    case kOptionsNotifyTouchPadsChanged:
         // The tablet settings changed: the pen input follows them.
         if (m_canvas)
             m_canvas->UpdateTabletInput(false);
         break;
-    case 40:
+    case kCanvasNotifyImageShown:
         // A new image was shown at its pending zoom: the zoom control shows it, the pen input follows.
         if (!m_canvas)
             break;
@@ -74,7 +73,7 @@ EditorWindow::LayerNoteResult EditorWindow::OnCanvasActionNotification(int code,
             SetZoomSlider(static_cast<int>(std::lround(m_canvas->Zoom() * 100.0f)));
         m_canvas->UpdateTabletInput(false);
         break;
-    case 85: {
+    case kCanvasNotifyCaretMoved: {
         // A text tool's caret moved: the input method's candidate window of that window follows it.
         HWND window = reinterpret_cast<HWND>(lparam);
         POINT caret = {};
@@ -82,36 +81,36 @@ EditorWindow::LayerNoteResult EditorWindow::OnCanvasActionNotification(int code,
             SetImeCandidatePosition(caret, window);
         break;
     }
-    case 103:
+    case kCanvasNotifyRotateClosed:
         if (LTabbedToolBar* bar = ToolBar())
             bar->SetCommandChecked(kCmdRotate, false);
         break;
-    case 104:
+    case kCanvasNotifyRotateApplied:
         if (LTabbedToolBar* bar = ToolBar(); bar && m_canvasArea && bar->IsCommandChecked(kCmdRotate))
             m_canvasArea->RotateCommand(true);
         break;
-    case 116:
+    case kCanvasNotifyMoveElement:
         MoveSelectedElementOnePlace(wparam == 1);
         break;
-    case 117:
+    case kCanvasNotifyFlipImage:
         FlipImageElement(wparam == 1);
         break;
-    case 118:
+    case kCanvasNotifyHideElement:
         HideSelectedElement();
         break;
-    case 119:
+    case kCanvasNotifyDuplicateElement:
         DuplicateSelectedElement();
         break;
-    case 120:
+    case kCanvasNotifyDeleteElement:
         DeleteElements();
         break;
-    case 122:
+    case kCanvasNotifyNewBanner:
         // "Create New Banner Ad" makes the banner project; the canvas area takes input again.
         ChangeBackground(false);
         if (m_canvasArea && m_canvasArea->Handle())
             EnableWindow(m_canvasArea->Handle(), TRUE);
         break;
-    case 126: {
+    case kCanvasNotifyRefreshed: {
         // The layer waiting to become current does so now, while the project still holds it.
         Layer* pending = m_pendingCurrentLayer;
         m_pendingCurrentLayer = nullptr;
@@ -121,7 +120,7 @@ EditorWindow::LayerNoteResult EditorWindow::OnCanvasActionNotification(int code,
         }
         break;
     }
-    case 129: {
+    case kCanvasNotifyMarkedElement: {
         // The elements the tool edits (every selected one without a tool) are rendered again.
         auto* tool = reinterpret_cast<Tool*>(wparam);
         if (!project || !layer || (tool && !IsCanvasTool(m_canvas.get(), tool)))
@@ -131,14 +130,14 @@ EditorWindow::LayerNoteResult EditorWindow::OnCanvasActionNotification(int code,
                 RefreshElementRender(*project, *layer, *element);
         break;
     }
-    case 145: {
+    case kCanvasNotifyElementRendered: {
         // An element no tool on the canvas is for, found on the current layer.
         auto* element = reinterpret_cast<Element*>(wparam);
         if (project && layer && element && layer->IndexOf(element) >= 0)
             RefreshElementRender(*project, *layer, *element);
         break;
     }
-    case 132: {
+    case kCanvasNotifySearchFocus: {
         SearchBox* search = FeatureSearchBox();
         if (wparam == 0 && search && search->DropDown().Window()) {
             search->RefreshResults();
@@ -151,11 +150,11 @@ EditorWindow::LayerNoteResult EditorWindow::OnCanvasActionNotification(int code,
             ShowHint(item->tooltip);
         break;
     }
-    case 133:
+    case kSearchFieldChangeCode:
         if (SearchBox* search = FeatureSearchBox(); search && search->DropDown().IsVisible())
             RedrawWindow(search->DropDown().Window(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
         break;
-    case 134: {
+    case kSearchFieldTextCode: {
         // Outside the feature search, a text tool stops editing its text and a curved text its caret.
         if (SearchBox* search = FeatureSearchBox(); search && search->DropDown().IsVisible())
             break;
@@ -169,7 +168,7 @@ EditorWindow::LayerNoteResult EditorWindow::OnCanvasActionNotification(int code,
         m_canvas->Redraw();
         break;
     }
-    case 136: {
+    case kCanvasNotifyToolUndoAction: {
         // A tool's own undo step (a change of the area selection), or the end of a run of them.
         // Only this thread's sender hands an action over; it is the editor's from then on.
         if (!SentByThisThread())
@@ -190,7 +189,7 @@ EditorWindow::LayerNoteResult EditorWindow::OnCanvasActionNotification(int code,
         CommitEdit();
         break;
     }
-    case 139: {
+    case kCanvasNotifyBackgroundPaint: {
         // The background paint the render draws first; none clears the canvas area's flag.
         const auto* paint = reinterpret_cast<const PaintValue*>(wparam);
         if (paint && !SentByThisThread())

@@ -37,9 +37,12 @@ struct TransformQuestion {
 };
 
 constexpr TransformQuestion kGlowQuestions[] = {
-        {2182, L"Distorting this element will remove its glow effects. Do you want to proceed?", L"Distort Element"},
-        {2114, L"Skewing this element will remove its glow effects. Do you want to proceed?", L"Skew Element"},
-        {2115, L"Perspective warping this element will remove its glow effects. Do you want to proceed?",
+        {kCmdDistort, L"Distorting this element will remove its glow effects. Do you want to proceed?",
+         L"Distort Element"},
+        {kCmdSkewElement, L"Skewing this element will remove its glow effects. Do you want to proceed?",
+         L"Skew Element"},
+        {kCmdPerspectiveDistortion,
+         L"Perspective warping this element will remove its glow effects. Do you want to proceed?",
          L"Perspective Warp Element"},
 };
 

@@ -15,11 +15,14 @@
 #include "editor/canvasarea/ElementOptionsStrip.h"
 #include "editor/canvasarea/ZoomSteps.h"
 #include "editor/galleries/GalleryListView.h"
+#include "editor/layers/LayerPanelNotify.h"
 #include "editor/layers/LayersPanel.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "shell/CanvasNotificationChecks.h"
 #include "shell/EditorTools.h"
+#include "shell/options/OptionsSheet.h"
 #include "shell/ribbon/RibbonBuilder.h"
+#include "shell/search/SearchBox.h"
 #include "graphics/LGdipPath.h"
 #include "tools/LayerPanelLink.h"
 #include "tools/ToolPanelHost.h"
@@ -37,23 +40,101 @@ namespace {
 
 EditorToolHooks g_toolHooks;
 
-constexpr int kCmdPenTool = 2071;
-constexpr int kCmdHandTool = 2240;
-constexpr int kCmdMirror = 2163;
-constexpr int kNotifyCropRectangle = 25; // wParam: the crop tool's rectangle, a block the canvas handed out
-
 // Codes the editor registers; 18, 27 and 34 are registered without an action of their own. 10, 37 and 62 carry
 // the canvas area's part of those codes, which needs the tools' colour panel.
-constexpr int kRegisteredCodes[] = {1,   2,   7,   8,   9,   10,  11,  15,  18,  19,  20,  21,  23,  25,  27,
-                                    28,  30,  31,  32,  34,  35,  36,  37,  38,  39,  40,  46,  49,  50,  56,
-                                    57,  58,  59,  60,  61,  62,  64,  67,  71,  72,  73,  75,  76,  77,  78,
-                                    79,  80,  85,  87,  88,  89,  90,  92,  93,  96,  97,  101, 103, 104, 115,
-                                    116, 117, 118, 119, 120, 121, 122, 125, 126, 127, 128, 129, 132, 133, 134,
-                                    136, 137, 138, 139, 143, 144, 145, 148, 149, 152, 155, 156, 157, 159};
+constexpr int kRegisteredCodes[] = {kCanvasNotifyDragFinished,
+                                    kCanvasNotifyPanelApplied,
+                                    kCanvasNotifyToolChanged,
+                                    kLayerNotifyMoved,
+                                    kLayerNotifyVisibility,
+                                    kCanvasNotifyColourPicked,
+                                    kCanvasNotifyLayerChanged,
+                                    kCanvasNotifyApplyToolSettings,
+                                    kCanvasNotifyToolMoved,
+                                    kLayerNotifyNew,
+                                    kLayerNotifyDelete,
+                                    kLayerNotifyDuplicate,
+                                    kOptionsNotifyUnitChanged,
+                                    kCanvasNotifyCropRectangle,
+                                    kCanvasNotifyToolBounds,
+                                    kCanvasNotifyProgress,
+                                    kNotifyCloseDocument,
+                                    kNotifyActivateDocument,
+                                    kLayerNotifyRename,
+                                    kCanvasNotifyPointerMoved,
+                                    kCanvasNotifyPanelChanged,
+                                    kPanelNotifyToolSize,
+                                    kCanvasNotifyStrokePaint,
+                                    kOptionsNotifyTouchPadsChanged,
+                                    kCanvasNotifyWheel,
+                                    kCanvasNotifyImageShown,
+                                    kLayerNotifyFillList,
+                                    kCanvasNotifySelectToolWanted,
+                                    kLayerNotifyMergeDown,
+                                    kCanvasNotifyElementMenu,
+                                    kLayerNotifyBackground,
+                                    kPanelNotifyStrokeKind,
+                                    kNotifyFinishPathTool,
+                                    kRulerNotifyGuidesChanged,
+                                    kNotifyFillRequest,
+                                    kCanvasNotifyFillPaint,
+                                    kCanvasNotifyDeferredCommand,
+                                    kNotifyGalleryArea,
+                                    kLayerNotifyOpacity,
+                                    kLayerNotifyElementMoved,
+                                    kCanvasNotifyCurvedTextPreset,
+                                    kLayerNotifyListSelection,
+                                    kNotifyNewDocument,
+                                    kNotifySelectionChanged,
+                                    kNotifyGalleryChosen,
+                                    kCanvasNotifyScrolled,
+                                    kCanvasNotifyFillSwatches,
+                                    kCanvasNotifyCaretMoved,
+                                    kLayerNotifyLock,
+                                    kLayerNotifyElementVisible,
+                                    kLayerNotifyFillPanel,
+                                    kLayerNotifyElementToLayer,
+                                    kRulerNotifyCentreGuideRemoved,
+                                    kCanvasNotifyBezierOutline,
+                                    kCanvasNotifyToolWidgetDone,
+                                    kCanvasNotifyColourToolWanted,
+                                    kCanvasNotifyPan,
+                                    kCanvasNotifyRotateClosed,
+                                    kCanvasNotifyRotateApplied,
+                                    kElementOptionsNotify,
+                                    kCanvasNotifyMoveElement,
+                                    kCanvasNotifyFlipImage,
+                                    kCanvasNotifyHideElement,
+                                    kCanvasNotifyDuplicateElement,
+                                    kCanvasNotifyDeleteElement,
+                                    kCanvasNotifyToolPress,
+                                    kCanvasNotifyNewBanner,
+                                    kCanvasNotifyToolBox,
+                                    kCanvasNotifyRefreshed,
+                                    kLayerNotifyElementRenamed,
+                                    kLayerNotifyElementMenu,
+                                    kCanvasNotifyMarkedElement,
+                                    kCanvasNotifySearchFocus,
+                                    kSearchFieldChangeCode,
+                                    kSearchFieldTextCode,
+                                    kCanvasNotifyToolUndoAction,
+                                    kLayerNotifyCanvasSize,
+                                    kLayerNotifyBackgroundImage,
+                                    kCanvasNotifyBackgroundPaint,
+                                    kLayerNotifyCopy,
+                                    kLayerNotifyPaste,
+                                    kCanvasNotifyElementRendered,
+                                    kCanvasNotifyFullScreen,
+                                    kCanvasNotifyAltKey,
+                                    kCanvasNotifyBurstEnded,
+                                    kCanvasNotifyPenToolWanted,
+                                    kPanelNotifySelectionBoxes,
+                                    kCanvasNotifyColouriseCommitted,
+                                    kCanvasNotifyStrokeFinished};
 
 // The tool state the panels follow: a press the canvas reports (98). A freehand panel's Apply or Cancel (84)
 // ends at the canvas area, which applies or drops the tool's pending change.
-constexpr int kToolStateCodes[] = {98};
+constexpr int kToolStateCodes[] = {kCanvasNotifyToolState};
 
 // The text panels' pending change goes to the tool when it is a text tool of theirs.
 bool ApplyTextPanels(ToolPanelHost& host, Tool* tool)
@@ -118,39 +199,26 @@ void EditorWindow::WheelZoom(int notches)
     ZoomBy(::WheelZoom(percent, notches));
 }
 
-void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
+// The drawing tools' notifications: drags and strokes, the tools' changes and their paths.
+EditorWindow::LayerNoteResult EditorWindow::OnToolNotification(int code, WPARAM wparam, LPARAM lparam)
 {
-    if (!IsCanvasNotificationCode(code))
-        return;
-    LayerNoteResult handled = OnLayerNotification(code, wparam, lparam);
-    if (handled == LayerNoteResult::NotMine)
-        handled = OnCanvasActionNotification(code, wparam, lparam);
-    switch (handled) {
-    case LayerNoteResult::Refresh:
-        RefreshCommandStates();
-        return;
-    case LayerNoteResult::Quiet:
-        return;
-    case LayerNoteResult::NotMine:
-        break;
-    }
     switch (code) {
     case kCanvasNotifyDragFinished: {
         auto* path = reinterpret_cast<EditablePath*>(wparam);
         // Only a path this thread's canvas handed over, sent from this thread.
         if (!SentByThisThread() || !m_canvas)
-            return;
+            return LayerNoteResult::Quiet;
         if (lparam != 0) {
             // The pixel brush: the cells of the canvas's own painter, nothing else.
             if (path && m_canvas->HandOffs().Take(path))
                 delete path;
             if (lparam != reinterpret_cast<LPARAM>(&m_canvas->PixelPainter()) || !m_current)
-                return;
+                return LayerNoteResult::Quiet;
             CreatePixelArtElement(m_canvas->PixelPainter().head, 1);
             break;
         }
         if (!m_canvas->HandOffs().Take(path))
-            return;
+            return LayerNoteResult::Quiet;
         CreateFromDrag(path, nullptr, true);
         break;
     }
@@ -158,7 +226,7 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         auto* path = reinterpret_cast<EditablePath*>(wparam);
         auto* mirrored = reinterpret_cast<EditablePath*>(lparam);
         if (!m_canvas || !m_canvas->HandOffs().Take(path))
-            return;
+            return LayerNoteResult::Quiet;
         if (mirrored && !m_canvas->HandOffs().Take(mirrored))
             mirrored = nullptr;
         CreateFromDrag(path, mirrored, false);
@@ -174,38 +242,11 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
             if (m_canvas->HandOffs().Holds(colour))
                 m_canvas->HandOffs().FreeIfUntaken(colour);
         }
-        return;
-    case 2:
-        // An option panel applied a setting: the selected elements take it, as one undo step.
-        if (m_canvas && m_selection.Selected() && IsCanvasTool(m_canvas.get(), m_canvas->GetActiveTool()))
-            ApplySettingsToElement(m_canvas->GetActiveTool(), nullptr);
-        return;
-    case 18:
-    case kCanvasNotifyToolBounds:
-        return;
-    case 23:
-        if (m_canvasArea)
-            m_canvasArea->ApplyRulerSetting();
-        break;
-    case kCanvasNotifyProgress:
-        SetProgress(static_cast<double>(static_cast<unsigned>(wparam)) / 1000.0);
-        break;
-    case kNotifyCloseDocument:
-        CloseDocument(reinterpret_cast<ProjectDocument*>(wparam));
-        break;
-    case kNotifyActivateDocument:
-        for (ProjectDocument* document = m_documents; document; document = document->next) {
-            if (document == reinterpret_cast<ProjectDocument*>(wparam)) {
-                if (document != m_current)
-                    ActivateProject(document);
-                break;
-            }
-        }
-        break;
+        return LayerNoteResult::Quiet;
     case kCanvasNotifyToolChanged: {
         auto* tool = reinterpret_cast<Tool*>(wparam);
         if (!IsCanvasTool(m_canvas.get(), tool))
-            return;
+            return LayerNoteResult::Quiet;
         const int32_t kind = tool->GetKind();
         if (kind == kBezierToolKind || kind == kPolylineToolKind) {
             // The path tools keep their path: their panel follows the anchors, Undo its caption.
@@ -214,7 +255,7 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
             break;
         }
         if (kind == kSelectionWidgetKind || kind == kCanvasSelectToolKind)
-            return;
+            return LayerNoteResult::Quiet;
         ApplyToolChange(tool, lparam == 1);
         PlaceObjectToolbar();
         break;
@@ -223,43 +264,22 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         // The host's own 98 (its selection changed) names no tool and is passed over.
         if (IsCanvasTool(m_canvas.get(), reinterpret_cast<Tool*>(wparam)))
             OnToolStateNotice(reinterpret_cast<Tool*>(wparam));
-        return;
-    case 157: {
+        return LayerNoteResult::Quiet;
+    case kCanvasNotifyColouriseCommitted: {
         auto* tool = reinterpret_cast<Tool*>(wparam);
         if (m_current && IsCanvasTool(m_canvas.get(), tool) && tool->GetKind() == 34)
             ApplyToolChange(tool, true);
         break;
     }
-    case 15:
+    case kCanvasNotifyApplyToolSettings:
         if (IsCanvasTool(m_canvas.get(), reinterpret_cast<Tool*>(wparam)))
             ApplySettingsToElement(reinterpret_cast<Tool*>(wparam), nullptr);
         break;
-    case 77:
-        // The selection changed (the set sends no tool) or a tool's element was selected.
-        if (IsCanvasTool(m_canvas.get(), reinterpret_cast<Tool*>(wparam)))
-            TakeSettingsFromElement(reinterpret_cast<Tool*>(wparam));
-        PlaceObjectToolbar();
-        break;
-    case kElementOptionsNotify:
-        // Only the editor's own toolbar, on this thread, hands over a message text.
-        if (SentByThisThread())
-            OnObjectToolbarAction(wparam, lparam);
-        break;
-    case kNotifyCropRectangle: {
-        // The crop tool's rectangle, a block the canvas handed out; it is freed here.
-        auto* box = reinterpret_cast<LRectF*>(wparam);
-        if (!box || !SentByThisThread() || !m_canvas || !m_canvas->HandOffs().Holds(box))
-            return;
-        const LRectF crop = *box;
-        m_canvas->HandOffs().FreeIfUntaken(box);
-        CropToRectangle(crop.left, crop.top, crop.right, crop.bottom);
-        break;
-    }
     case kNotifyFillRequest:
         if (SentByThisThread() && m_canvas && reinterpret_cast<Tool*>(wparam) == m_canvas->ToolWidget())
             ApplyFillOrWand(reinterpret_cast<Tool*>(wparam));
         break;
-    case 125: {
+    case kCanvasNotifyToolBox: {
         const auto* box = reinterpret_cast<const LRectF*>(wparam);
         auto* tool = reinterpret_cast<Tool*>(lparam);
         if (box && SentByThisThread() && IsCanvasTool(m_canvas.get(), tool))
@@ -270,7 +290,7 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         // A burst of strokes ended: an erasing one is rendered; otherwise the tools are rebuilt and the
         // layer's cached drawing is made again with the next render.
         if (!wparam)
-            return;
+            return LayerNoteResult::Quiet;
         if (lparam == 1) {
             CommitEdit();
         } else {
@@ -281,21 +301,31 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
     case kCanvasNotifyScrolled:
         CommitDeferredStroke();
         break;
-    case 93:
+    case kCanvasNotifyBezierOutline:
         if (wparam && lparam && SentByThisThread())
             OnBezierOutline(*reinterpret_cast<const LGdipPath*>(wparam), reinterpret_cast<const wchar_t*>(lparam));
         break;
-    case 73:
+    case kCanvasNotifyCurvedTextPreset:
         ApplyPresetCurvedText(static_cast<int32_t>(wparam));
         break;
     case kNotifyFinishPathTool:
         // The path tool's path becomes an element of the kind: only the path tools' own kind texts, sent
         // from this thread.
         if (wparam != 0 || !SentByThisThread() || !IsPathToolKind(reinterpret_cast<const void*>(lparam)))
-            return;
+            return LayerNoteResult::Quiet;
         FinishPathTool(reinterpret_cast<const wchar_t*>(lparam));
         break;
-    case 35:
+    default:
+        return LayerNoteResult::NotMine;
+    }
+    return LayerNoteResult::Refresh;
+}
+
+// The tool panels' notifications: their values and paints, and the tools they ask for.
+EditorWindow::LayerNoteResult EditorWindow::OnToolPanelNotification(int code, WPARAM wparam, LPARAM lparam)
+{
+    switch (code) {
+    case kCanvasNotifyPanelChanged:
         // A text panel's change goes into the text tool's element as one step.
         if (EditorTools* tools = Tools();
             tools && m_canvas && ApplyTextPanels(*tools->PanelHost(), m_canvas->GetActiveTool())) {
@@ -316,9 +346,9 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         if (m_canvas)
             m_canvas->Redraw();
         break;
-    case 36:
-    case 58:
-    case 156:
+    case kPanelNotifyToolSize:
+    case kPanelNotifyStrokeKind:
+    case kPanelNotifySelectionBoxes:
         OnBrushPanelValue(code, wparam, lparam);
         break;
     case kCanvasNotifyColourPicked: {
@@ -335,60 +365,97 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         tools->Registry().OnStrokePaintChanged();
         break;
     }
-    case 37:
+    case kCanvasNotifyStrokePaint:
         // The colour panel's stroke paint: the brush and the tool's preview take it.
         if (EditorTools* tools = Tools())
             tools->Registry().OnStrokePaintChanged();
-        return;
-    case 62:
+        return LayerNoteResult::Quiet;
+    case kCanvasNotifyFillPaint:
         if (EditorTools* tools = Tools())
             tools->Registry().OnFillPaintChanged();
         break;
-    case 80:
+    case kCanvasNotifyFillSwatches:
         // The Bezier panel's kind: only the pen has a fill.
         if (EditorTools* tools = Tools())
             tools->PanelHost()->EnableColourSwatches(wparam == 1, tools->PanelHost()->StrokeSwatchOn());
         break;
-    case 56:
+    case kCanvasNotifyToolWidgetDone:
+        RetireToolWidget();
+        break;
+    case kCanvasNotifySelectToolWanted:
+    case kLayerNotifyListSelection:
+        if (g_toolHooks.selectTool)
+            g_toolHooks.selectTool(*this, kCmdSelectTool);
+        break;
+    case kCanvasNotifyPenToolWanted:
+        if (g_toolHooks.selectTool)
+            g_toolHooks.selectTool(*this, kCmdPenTool);
+        break;
+    case kCanvasNotifyColourToolWanted:
+        SendMessageW(Handle(), WM_COMMAND, wparam == 1 ? kCmdFill : kCmdEyedropper, 0);
+        break;
+    case kCanvasNotifyToolPress:
+        // The floating tool window follows the tools; nothing else changed.
+        FollowToolsWithObjectToolbar(wparam == 1);
+        return LayerNoteResult::Quiet;
+    default:
+        return LayerNoteResult::NotMine;
+    }
+    return LayerNoteResult::Refresh;
+}
+
+// The selected elements' notifications: settings, the selection, the element menus and rows, the crop.
+EditorWindow::LayerNoteResult EditorWindow::OnElementNotification(int code, WPARAM wparam, LPARAM lparam)
+{
+    switch (code) {
+    case kCanvasNotifyPanelApplied:
+        // An option panel applied a setting: the selected elements take it, as one undo step.
+        if (m_canvas && m_selection.Selected() && IsCanvasTool(m_canvas.get(), m_canvas->GetActiveTool()))
+            ApplySettingsToElement(m_canvas->GetActiveTool(), nullptr);
+        return LayerNoteResult::Quiet;
+    case kNotifySelectionChanged:
+        // The selection changed (the set sends no tool) or a tool's element was selected.
+        if (IsCanvasTool(m_canvas.get(), reinterpret_cast<Tool*>(wparam)))
+            TakeSettingsFromElement(reinterpret_cast<Tool*>(wparam));
+        PlaceObjectToolbar();
+        break;
+    case kElementOptionsNotify:
+        // Only the editor's own toolbar, on this thread, hands over a message text.
+        if (SentByThisThread())
+            OnObjectToolbarAction(wparam, lparam);
+        break;
+    case kCanvasNotifyCropRectangle: {
+        // The crop tool's rectangle, a block the canvas handed out; it is freed here.
+        auto* box = reinterpret_cast<LRectF*>(wparam);
+        if (!box || !SentByThisThread() || !m_canvas || !m_canvas->HandOffs().Holds(box))
+            return LayerNoteResult::Quiet;
+        const LRectF crop = *box;
+        m_canvas->HandOffs().FreeIfUntaken(box);
+        CropToRectangle(crop.left, crop.top, crop.right, crop.bottom);
+        break;
+    }
+    case kCanvasNotifyElementMenu:
         ShowElementMenu(m_canvas ? m_canvas->GetActiveTool() : nullptr);
         break;
-    case 88:
+    case kLayerNotifyElementVisible:
         if (!wparam)
-            return;
+            return LayerNoteResult::Quiet;
         ToggleElementVisibility(reinterpret_cast<Element*>(wparam));
         if (lparam == 1 && Tools())
             Tools()->Layers().Refresh(m_selection.CurrentLayer());
         break;
-    case 127: {
+    case kLayerNotifyElementRenamed: {
         const auto* text = reinterpret_cast<const wchar_t*>(lparam);
         if (!wparam || !text || !text[0] || !SentByThisThread())
-            return;
+            return LayerNoteResult::Quiet;
         RenameElement(reinterpret_cast<Element*>(wparam), text);
         break;
     }
-    case 128:
+    case kLayerNotifyElementMenu:
         ShowLayerElementMenu(reinterpret_cast<Element*>(wparam));
         break;
-    case 89:
+    case kLayerNotifyFillPanel:
         RelayoutLayerRows(wparam == 1, false);
-        break;
-    case 96:
-        RetireToolWidget();
-        break;
-    case kRulerNotifyGuidesChanged:
-        StoreRulerGuides(lparam == 1);
-        break;
-    case kCanvasNotifyWheel:
-        WheelZoom(static_cast<int>(static_cast<intptr_t>(wparam)));
-        break;
-    case 49:
-    case 75:
-        if (g_toolHooks.selectTool)
-            g_toolHooks.selectTool(*this, kCmdSelectTool);
-        break;
-    case 155:
-        if (g_toolHooks.selectTool)
-            g_toolHooks.selectTool(*this, kCmdPenTool);
         break;
     case kCanvasNotifyLayerMessage: {
         // A balloon at the current layer's row; the message bar while the layers panel shows none.
@@ -401,32 +468,44 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
             ShowFrameMessage(text, 0);
         break;
     }
-    case 67: {
+    default:
+        return LayerNoteResult::NotMine;
+    }
+    return LayerNoteResult::Refresh;
+}
+
+// The view's notifications: rulers and guides, zoom, progress, panning, the command bar's key tips, full screen.
+EditorWindow::LayerNoteResult EditorWindow::OnViewNotification(int code, WPARAM wparam, LPARAM lparam)
+{
+    switch (code) {
+    case kCanvasNotifyToolMoved:
+    case kCanvasNotifyToolBounds:
+        return LayerNoteResult::Quiet;
+    case kOptionsNotifyUnitChanged:
+        if (m_canvasArea)
+            m_canvasArea->ApplyRulerSetting();
+        break;
+    case kCanvasNotifyProgress:
+        SetProgress(static_cast<double>(static_cast<unsigned>(wparam)) / 1000.0);
+        break;
+    case kRulerNotifyGuidesChanged:
+        StoreRulerGuides(lparam == 1);
+        break;
+    case kCanvasNotifyWheel:
+        WheelZoom(static_cast<int>(static_cast<intptr_t>(wparam)));
+        break;
+    case kNotifyGalleryArea: {
         // The open gallery's area floats over the canvas until it closes; the rectangle is read from
         // the editor's own gallery, never through the message.
         HWND popup = reinterpret_cast<HWND>(wparam);
         if (!m_canvas || !popup)
-            return;
+            return LayerNoteResult::Quiet;
         if (!lparam)
             m_canvas->RemoveHintArea(popup);
         else if (m_gallery && m_gallery->Handle() == popup)
             m_canvas->AddHintArea(popup, m_gallery->Area());
-        return;
+        return LayerNoteResult::Quiet;
     }
-    case 64:
-        // A command deferred while the editor was busy: it runs now.
-        m_commandBusy = false;
-        SendMessageW(Handle(), WM_COMMAND, wparam, 0);
-        break;
-    case 78:
-        SendMessageW(Handle(), WM_COMMAND, wparam, 0);
-        break;
-    case 76:
-        NewBlankProject();
-        break;
-    case 97:
-        SendMessageW(Handle(), WM_COMMAND, wparam == 1 ? 2043 : 2051, 0);
-        break;
     case kRulerNotifyCentreGuideRemoved:
         // The Mirror button shows whether a centre guide still mirrors the drawing.
         if (m_canvas)
@@ -444,17 +523,69 @@ void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
         if (LTabbedToolBar* bar = ToolBar())
             bar->SetAltGesture(wparam == 1);
         break;
-    case kCanvasNotifyToolPress:
-        // The floating tool window follows the tools; nothing else changed.
-        FollowToolsWithObjectToolbar(wparam == 1);
-        return;
     case kCanvasNotifyFullScreen:
         ShowCanvasTip(nullptr, nullptr);
         SendMessageW(Handle(), WM_COMMAND, kCmdViewFullscreen, 0);
         break;
     default:
-        // Codes whose operations come with later parts of the editor: nothing yet.
+        return LayerNoteResult::NotMine;
+    }
+    return LayerNoteResult::Refresh;
+}
+
+// The documents' notifications: the tab strip, the galleries' and the deferred commands.
+EditorWindow::LayerNoteResult EditorWindow::OnDocumentNotification(int code, WPARAM wparam, LPARAM lparam)
+{
+    (void)lparam;
+    switch (code) {
+    case kNotifyCloseDocument:
+        CloseDocument(reinterpret_cast<ProjectDocument*>(wparam));
         break;
+    case kNotifyActivateDocument:
+        for (ProjectDocument* document = m_documents; document; document = document->next) {
+            if (document == reinterpret_cast<ProjectDocument*>(wparam)) {
+                if (document != m_current)
+                    ActivateProject(document);
+                break;
+            }
+        }
+        break;
+    case kCanvasNotifyDeferredCommand:
+        // A command deferred while the editor was busy: it runs now.
+        m_commandBusy = false;
+        SendMessageW(Handle(), WM_COMMAND, wparam, 0);
+        break;
+    case kNotifyGalleryChosen:
+        SendMessageW(Handle(), WM_COMMAND, wparam, 0);
+        break;
+    case kNotifyNewDocument:
+        NewBlankProject();
+        break;
+    default:
+        return LayerNoteResult::NotMine;
+    }
+    return LayerNoteResult::Refresh;
+}
+
+void EditorWindow::OnCanvasNotification(int code, WPARAM wparam, LPARAM lparam)
+{
+    if (!IsCanvasNotificationCode(code))
+        return;
+    // The first handler that takes the code acts on it; a code none takes (its operations come with later
+    // parts of the editor) still refreshes the command states.
+    using Handler = LayerNoteResult (EditorWindow::*)(int code, WPARAM wparam, LPARAM lparam);
+    static const Handler handlers[] = {
+            &EditorWindow::OnLayerNotification,    &EditorWindow::OnCanvasActionNotification,
+            &EditorWindow::OnToolNotification,     &EditorWindow::OnToolPanelNotification,
+            &EditorWindow::OnElementNotification,  &EditorWindow::OnViewNotification,
+            &EditorWindow::OnDocumentNotification,
+    };
+    for (Handler handler : handlers) {
+        const LayerNoteResult result = (this->*handler)(code, wparam, lparam);
+        if (result == LayerNoteResult::Quiet)
+            return;
+        if (result == LayerNoteResult::Refresh)
+            break;
     }
     RefreshCommandStates();
 }

@@ -1,5 +1,5 @@
 // EditorWindow's project creation: the start screen, "Create New Image" and the exact shape size.
-#include "shell/EditorNewProject.h"
+#include "shell/documents/EditorNewProject.h"
 
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kSelectToolAfterCancel = 2057;
+constexpr int kSelectToolAfterCancel = kCmdSelectTool;
 constexpr int kStartHeaderPicture = 2192;
 constexpr int kStartHeaderClassicPicture = 2191;
 
@@ -26,8 +26,12 @@ struct EditorStartButton {
     int icon;
 };
 constexpr EditorStartButton kStartButtons[] = {
-        {2100, L"New Project", 2199},     {2101, L"Open Project", 2200}, {2098, L"Advanced Project", 2197},
-        {2102, L"Template Wizard", 2202}, {2099, L"Tutorial", 2201},     {2097, L"Help", 2198},
+        {kCmdNewBlankProject, L"New Project", 2199},
+        {kCmdStartOpenProject, L"Open Project", 2200},
+        {kCmdStartAdvancedProject, L"Advanced Project", 2197},
+        {kCmdStartTemplateWizard, L"Template Wizard", 2202},
+        {kCmdTutorial, L"Tutorial", 2201},
+        {kCmdHelpButton, L"Help", 2198},
 };
 
 struct ExactShapeName {

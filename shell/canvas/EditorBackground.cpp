@@ -1,7 +1,7 @@
 // EditorWindow's Change Background (2176, 2284) and New Banner Ad (2167, 2174): the banner dialog's fill
 // becomes the project's background colour, or, for a picture, gradient or pattern, a canvas-sized
 // rectangle on a layer "Background Image" at the bottom of the stack, as one undo step.
-#include "shell/EditorBackground.h"
+#include "shell/canvas/EditorBackground.h"
 
 #include "document/history/UndoAction.h"
 #include "document/project/Layer.h"

@@ -67,7 +67,7 @@ bool EditorWindow::ShowDropDownMenu(int id)
         m_canvas->ReadMirrorAxes();
         state.mirrorAxis = m_canvas->MirrorAxis();
     }
-    if (id == 2149) {
+    if (id == kCmdWatermarkOptions) {
         LStringArray recent;
         ListRecentFiles(recent);
         for (uint32_t i = 0; i < recent.GetCount(); ++i)
@@ -75,8 +75,8 @@ bool EditorWindow::ShowDropDownMenu(int id)
                 state.recentImages.emplace_back(path);
     }
     // Without the curved-text menu the command draws the text's path.
-    if (id == 2251 && !state.curvedTextMenu) {
-        SendCommand(2208);
+    if (id == kCmdDrawPath && !state.curvedTextMenu) {
+        SendCommand(kCmdCurvedText);
         return true;
     }
     DropDownPlace place;

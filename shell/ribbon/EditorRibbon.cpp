@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr int kCmdVideoTutorials = 9021;
-// "Technical Support Page" of the Help menu: the tutorials go in front of it.
-constexpr int kCmdSupportPage = 9006;
-
 void CheckMenuEntry(HMENU menu, UINT command, bool checked)
 {
     if (menu)
@@ -44,10 +40,10 @@ struct QuickAccessButton {
     const wchar_t* tip;
 };
 constexpr QuickAccessButton kQuickAccess[] = {
-        {363, 2036, L"Undo"},
-        {364, 2037, L"Redo"},
-        {365, 2002, L"Save"},
-        {367, 2005, L"New Project"},
+        {363, kCmdUndo, L"Undo"},
+        {364, kCmdRedo, L"Redo"},
+        {365, kCmdSave, L"Save"},
+        {367, kCmdNewProject, L"New Project"},
 };
 
 } // namespace
@@ -59,14 +55,14 @@ bool EditorWindow::CreateRibbon()
         if (GetMenuState(help, kCmdVideoTutorials, MF_BYCOMMAND) == static_cast<UINT>(-1))
             InsertMenuW(help, kCmdSupportPage, MF_BYCOMMAND | MF_STRING, kCmdVideoTutorials, L"Video Tutorials");
     const bool gridLines = IsGridLinesOn();
-    CheckMenuEntry(menu, 2075, IsRulerDisplayOn());
-    CheckMenuEntry(menu, 2118, gridLines);
-    CheckMenuEntry(menu, 2168, IsOtherElementSnappingOn());
-    CheckMenuEntry(menu, 2169, IsMoveResizeSnappingOn());
+    CheckMenuEntry(menu, kCmdEnableRulers, IsRulerDisplayOn());
+    CheckMenuEntry(menu, kCmdDisplayGridLines, gridLines);
+    CheckMenuEntry(menu, kCmdEnableSnappingToOtherElements, IsOtherElementSnappingOn());
+    CheckMenuEntry(menu, kCmdEnableSnappingToGridLines, IsMoveResizeSnappingOn());
     if (menu)
-        EnableMenuItem(menu, 2169, MF_BYCOMMAND | (gridLines ? MF_ENABLED : MF_GRAYED));
-    CheckMenuEntry(menu, 2170, IsRotationSnappingOn());
-    CheckMenuEntry(menu, 2178, IsInfoPanelEnabled());
+        EnableMenuItem(menu, kCmdEnableSnappingToGridLines, MF_BYCOMMAND | (gridLines ? MF_ENABLED : MF_GRAYED));
+    CheckMenuEntry(menu, kCmdEnableRotationSnapping, IsRotationSnappingOn());
+    CheckMenuEntry(menu, kCmdDisplayInfoPanel, IsInfoPanelEnabled());
 
     const LShortcut* shortcuts = GetShortcutTable();
     CompleteRibbonDeclarations(shortcuts, kShortcutTableRows);
@@ -90,7 +86,7 @@ bool EditorWindow::CreateRibbon()
     m_toolBar->SetServices(&searchServices);
     m_toolBar->AddSearchEntries(nullptr);
     if (!m_lastStrokeCommand)
-        m_lastStrokeCommand = 2214;
+        m_lastStrokeCommand = kCmdDrawingToolsPencil;
     // The default unit follows the measurement system of the user's locale until the user picks one.
     if (ReadSettingInt(L"Options", L"UnitDefault", -1) == -1) {
         wchar_t measure[4] = {};
@@ -111,7 +107,7 @@ void EditorWindow::CompleteRibbonTab(int tabCommand)
     if (!m_toolBar)
         return;
     ::CompleteRibbonTab(*m_toolBar, tabCommand, m_ribbonTabs, GetMenu(), GetShortcutTable(), kShortcutTableRows);
-    if (tabCommand == 7102)
+    if (tabCommand == kCmdSelectTab)
         RefreshHandButton();
 }
 
@@ -122,8 +118,8 @@ void EditorWindow::RefreshHandButton()
     const bool canScroll = m_canvas && !m_canvas->IsScrollFree();
     if (m_current && !canScroll && wcscmp(CurrentToolKey(), L"pan") == 0) {
         // Nothing left to drag into view: hand mode ends.
-        SelectTool(2057);
+        SelectTool(kCmdSelectTool);
         return;
     }
-    m_toolBar->SetCommandDisabled(2240, !(m_current && canScroll));
+    m_toolBar->SetCommandDisabled(kCmdHandTool, !(m_current && canScroll));
 }
