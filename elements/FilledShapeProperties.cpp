@@ -1,18 +1,18 @@
-#include "elements/RectangleProperties.h"
+#include "elements/FilledShapeProperties.h"
 
 #include "document/records/ShadowMargin.h"
 #include "foundation/geometry/LNumeric.h"
 
 #include <new>
 
-RectangleProperties::RectangleProperties(const RectangleProperties& other)
+FilledShapeProperties::FilledShapeProperties(const FilledShapeProperties& other)
         : ShadowHolder(other), LOptionalValue(other), GlowHolder(other), EraseMaskList()
 {
     EraseMaskList::CopyFrom(other);
     CopyFrom(other);
 }
 
-RectangleProperties& RectangleProperties::operator=(const RectangleProperties& other)
+FilledShapeProperties& FilledShapeProperties::operator=(const FilledShapeProperties& other)
 {
     if (&other == this)
         return *this;
@@ -24,38 +24,36 @@ RectangleProperties& RectangleProperties::operator=(const RectangleProperties& o
     return *this;
 }
 
-RectangleProperties::~RectangleProperties()
+FilledShapeProperties::~FilledShapeProperties()
 {
     DeletePaintValue(fill);
 }
 
-void RectangleProperties::CopyFrom(const RectangleProperties& other)
+void FilledShapeProperties::CopyFrom(const FilledShapeProperties& other)
 {
     if (other.blendMode != kRefusedBlendMode)
         blendMode = other.blendMode;
-    background = other.background;
     stroke = other.stroke;
-    cornerRadius = other.cornerRadius;
     strokeWidth = other.strokeWidth;
     rotation = other.rotation;
     bounds = other.bounds;
     SetFillPaint(other.fill);
 }
 
-void RectangleProperties::SetBounds(float left, float top, float right, float bottom)
+void FilledShapeProperties::SetBounds(float left, float top, float right, float bottom)
 {
     const LRectF newBounds = {left, top, right, bottom};
     FitToBounds(bounds, newBounds, strokeWidth);
     bounds = newBounds;
 }
 
-void RectangleProperties::SetRotation(float angle)
+void FilledShapeProperties::SetRotation(float angle)
 {
     Rotate(angle - rotation, (bounds.left + bounds.right) / 2.0f, (bounds.top + bounds.bottom) / 2.0f);
     rotation = angle;
 }
 
-void RectangleProperties::SetFillPaint(const PaintValue* paint)
+void FilledShapeProperties::SetFillPaint(const PaintValue* paint)
 {
     PaintValue* copy = paint ? new (std::nothrow) PaintValue(*paint) : nullptr;
     if (paint && !copy)
@@ -64,12 +62,11 @@ void RectangleProperties::SetFillPaint(const PaintValue* paint)
     fill = copy;
 }
 
-float RectangleProperties::GetEffectMargin() const
+float FilledShapeProperties::GetEffectMargin() const
 {
     float margin = 0.0f;
     if (shadow)
-        margin = strokeWidth +
-                 ::ShadowMargin(*shadow, strokeWidth, bounds.left, bounds.top, bounds.right, bounds.bottom);
+        margin = strokeWidth + ShadowMargin(*shadow, strokeWidth, bounds.left, bounds.top, bounds.right, bounds.bottom);
     if (second)
         margin = MaxFloat(2.0f * second->size, margin);
     return margin;
