@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int32_t kRichTextKind = 16;
-constexpr int32_t kCurvedTextKind = 13;
 
 LRectF Union(const LRectF& a, const LRectF& b)
 {
@@ -230,7 +229,7 @@ bool ElementMultiSelectTool::UsesStrokeColour() const
 {
     return Every([](const Tool& member) {
         const int32_t k = member.GetKind();
-        return k != kRichTextKind && k != kCurvedTextKind && member.UsesStrokeColour();
+        return k != kRichTextKind && k != kCurvedTextToolKind && member.UsesStrokeColour();
     });
 }
 
@@ -238,7 +237,7 @@ bool ElementMultiSelectTool::UsesFillColour() const
 {
     return Every([](const Tool& member) {
         const int32_t k = member.GetKind();
-        return k != kRichTextKind && k != kCurvedTextKind && member.UsesFillColour();
+        return k != kRichTextKind && k != kCurvedTextToolKind && member.UsesFillColour();
     });
 }
 

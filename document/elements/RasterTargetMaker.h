@@ -13,7 +13,8 @@ struct RasterTargetMaker {
     void (*setElementTile)(DrawTarget* target, bool on) = nullptr;
 };
 
-// Installs the maker and hands back the one it replaces, so tests can restore it.
+// Installs the maker into the makers' table (document/drawing/TargetMakers.h) and hands back the one
+// it replaces, so tests can restore it.
 RasterTargetMaker InstallRasterTargetMaker(const RasterTargetMaker& maker);
 const RasterTargetMaker& GetRasterTargetMaker();
 // A new raster target through the installed maker; null without one or when it fails.

@@ -21,7 +21,6 @@ constexpr float kRasterPreviewZoom = 8.0f;
 constexpr int32_t kLineKind = 1;
 constexpr int32_t kImageKind = 11;
 constexpr int32_t kTriangleKind = 6;
-constexpr int32_t kCurvedTextKind = 13;
 
 void (*g_styledPathPainter)(LGraphics&, const StyledPath&) = nullptr;
 
@@ -319,7 +318,8 @@ void Tool::PaintRasterPreview(LGraphics& graphics, float x, float y, float zoom)
             Then(previewTransform, TranslateStep, x, y);
         }
     }
-    if ((editsPath || kind == kCurvedTextKind) && (livePreviewRequest || (keepPreviewCopies && handle != HandleMove))) {
+    if ((editsPath || kind == kCurvedTextToolKind) &&
+        (livePreviewRequest || (keepPreviewCopies && handle != HandleMove))) {
         DrawLive(*this, graphics, x, y, zoom);
         return;
     }
