@@ -3,7 +3,7 @@
 // (to and from planar 4:2:0 and packed 4:2:2) also show FFmpeg's swscale doing the same conversion
 // on the same buffers in the same program (median of as many runs) and the ratio swscale time / ours;
 // this build's video component is registered for the run when none is.
-//   scripts/wine-exec.sh build/x64/bench/PixelConvertBench.exe
+//   scripts/wine-exec.sh build/x64/bench/pixel_convert_bench.exe
 #include <cstdio>
 #include <cstring>
 #include <vector>

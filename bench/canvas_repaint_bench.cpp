@@ -3,7 +3,7 @@
 // a new page colour, which changes every view pixel), a scroll step and a zoom step, through Direct3D 9 and through GDI+; each on one processor and on all.
 // The peer's figures (python3-cairo drawing the same shapes, bench/canvas-repaint-bench.sh) are
 // printed beside ours when given: --cairo-whole-ms=T --cairo-frame-ms=T.
-//   scripts/wine-exec.sh build/x64/bench/CanvasRepaintBench.exe [--cairo-whole-ms=T --cairo-frame-ms=T]
+//   scripts/wine-exec.sh build/x64/bench/canvas_repaint_bench.exe [--cairo-whole-ms=T --cairo-frame-ms=T]
 //   [--gdi-only=1]
 #include "BenchHarness.h"
 #include "CanvasPopupHost.h"

@@ -3,7 +3,7 @@
 // band dispatcher's straight-alpha over pass, beside cairo (pixman) doing the nearest operation on
 // the same size, timed natively:
 //   /usr/bin/python3 bench/raster_passes_cairo.py      prints the options below
-//   scripts/wine-exec.sh build/x64/bench/RasterPassesBench.exe --cairo-multiply-ms=T --cairo-color-ms=T
+//   scripts/wine-exec.sh build/x64/bench/raster_passes_bench.exe --cairo-multiply-ms=T --cairo-color-ms=T
 //       --cairo-over-ms=T
 // cairo runs on one thread; the passes here use every processor (their band workers), except the lines
 // marked "1 thread": the row kernels on the calling thread, on the fastest path and on the plain loops.

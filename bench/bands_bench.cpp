@@ -2,7 +2,7 @@
 // handing out and joining an empty loop, conversions from 32-bit in bands, compositing in each blend mode
 // (from a fresh copy of the layer every run), the box blur at radius 2, 20 and 200, both colour
 // quantisers to 256 colours, and mirror, flip and half turn.
-//   scripts/wine-exec.sh build/x64/bench/BandsBench.exe [--conversions] [--bands-per-worker=K] [--runs=N]
+//   scripts/wine-exec.sh build/x64/bench/bands_bench.exe [--conversions] [--bands-per-worker=K] [--runs=N]
 // The workers follow the process's affinity mask: `taskset -c 2,3 scripts/wine-exec.sh ...` times 2 cores.
 // The conversions and the copy on all workers hand out the parallel loop's own bands (kParallelBandsPerThread
 // a worker), or K a worker with --bands-per-worker, which the workers take as they become free (a worker

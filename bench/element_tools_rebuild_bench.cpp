@@ -3,7 +3,7 @@
 // which repaints without laying the view again). Printed beside it, as the reference a rebuild that also
 // lays the view again would add: the view laid from the project image with the live layer drawn over it
 // at zoom 1 (CanvasView::RebuildViewImages), in a 1920 x 1080 view of a 4000 x 3000 page.
-//   scripts/wine-exec.sh build/x64/bench/ElementToolsRebuildBench.exe
+//   scripts/wine-exec.sh build/x64/bench/element_tools_rebuild_bench.exe
 #include "BenchHarness.h"
 #include "CanvasPopupHost.h"
 

@@ -2,7 +2,7 @@
 // request is seen) against the fastest capture possible, blocking reads of 64 KB until the end of the
 // pipe, on the same child: the codecs tests' stand-in converter writing a 4000 x 3000 P6 picture
 // (36 MB) as fast as it can.
-//   scripts/build.sh x64 RawCaptureBench && scripts/wine-exec.sh build/x64/bench/RawCaptureBench.exe
+//   scripts/build.sh x64 raw_capture_bench && scripts/wine-exec.sh build/x64/bench/raw_capture_bench.exe
 #include "BenchHarness.h"
 
 #include "codecs/raw/CameraRawDecoder.h"

@@ -1,7 +1,7 @@
 // JPEG 2000 coding of a 4000 x 3000 picture through the "jasper" component of this build (OpenJPEG
 // under it), lossless, from and into memory. Writes jp2_bench.ppm (the picture) and jp2_bench.jp2 (our
 // file) into the current folder for the peer, OpenJPEG's own tools timed natively on the same files:
-//   scripts/wine-exec.sh build/x64/bench/Jpeg2000Bench.exe         (writes the files, times ours)
+//   scripts/wine-exec.sh build/x64/bench/jpeg2000_bench.exe         (writes the files, times ours)
 //   time opj_compress -i jp2_bench.ppm -o peer.jp2                  --encode-peer-ms=T
 //   time opj_decompress -i jp2_bench.jp2 -o peer.ppm                --decode-peer-ms=T
 // Each line prints our median time, the peer's time and peer / ours (above 1: we are faster).

@@ -5,7 +5,7 @@
 //   convert gpu_resample_bench.ppm null:                                        (reading: R)
 //   convert gpu_resample_bench.ppm -filter Catrom -resize 1920x1280 null:       (--resize-peer-ms=T-R)
 //   convert gpu_resample_bench.ppm -background none -rotate 30 null:            (--rotate-peer-ms=T-R)
-//   scripts/wine-exec.sh build/x64/bench/GpuResampleBench.exe --resize-peer-ms=T --rotate-peer-ms=T
+//   scripts/wine-exec.sh build/x64/bench/gpu_resample_bench.exe --resize-peer-ms=T --rotate-peer-ms=T
 // Each line then shows convert's time and convert / ours.
 #include <windows.h>
 #include <objidl.h>

@@ -4,7 +4,7 @@
 // swscale run in turn, repetition after repetition, and the fastest run of each counts, so that
 // other work on the machine weighs on both alike. The video component of this build is
 // registered for the run when none is. Arguments: width and height (3840 x 2160 by default).
-//   scripts/wine-exec.sh build/x64/bench/YuvToRgbBench.exe [width height]
+//   scripts/wine-exec.sh build/x64/bench/yuv_to_rgb_bench.exe [width height]
 #include <algorithm>
 #include <chrono>
 #include <cstdint>

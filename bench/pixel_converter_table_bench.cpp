@@ -7,7 +7,7 @@
 // those) also show swscale converting the same images in the same program (median of as many runs,
 // one thread) and the ratio swscale time / ours; this build's video component is registered for the
 // run when none is.
-//   scripts/wine-exec.sh build/x64/bench/PixelConverterTableBench.exe [source format]
+//   scripts/wine-exec.sh build/x64/bench/pixel_converter_table_bench.exe [source format]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

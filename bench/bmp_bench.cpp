@@ -1,10 +1,10 @@
 // Decoding and encoding a 6000 x 4000 24-bit BMP, from and to a file and memory. The file is left
 // at the path given (default: bmp_bench.bmp in the temp folder) so that netpbm's tools can be
 // timed natively on the same bytes (best of three) and their times passed in:
-//   scripts/wine-exec.sh build/x64/bench/BmpBench.exe Z:\tmp\big.bmp
+//   scripts/wine-exec.sh build/x64/bench/bmp_bench.exe Z:\tmp\big.bmp
 //   time bmptopnm /tmp/big.bmp > /tmp/big.ppm     (decode peer: --decode-peer-ms=T)
 //   time ppmtobmp /tmp/big.ppm > /tmp/peer.bmp    (encode peer: --encode-peer-ms=T)
-//   scripts/wine-exec.sh build/x64/bench/BmpBench.exe Z:\tmp\big.bmp --decode-peer-ms=T --encode-peer-ms=T
+//   scripts/wine-exec.sh build/x64/bench/bmp_bench.exe Z:\tmp\big.bmp --decode-peer-ms=T --encode-peer-ms=T
 // The file lines then show the peer's time and peer / ours. A 640 x 480 file of the 32-bit choice
 // is left beside the picture (<path>.argb.bmp).
 #include <windows.h>
