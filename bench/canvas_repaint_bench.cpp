@@ -9,7 +9,7 @@
 #include "CanvasPopupHost.h"
 
 #include "codecs/ImageFileCodecs.h"
-#include "document/elements/ElementMultiSelectTool.h"
+#include "document/bases/ElementMultiSelectTool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"

@@ -7,7 +7,7 @@
 #include "BenchHarness.h"
 #include "CanvasPopupHost.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"

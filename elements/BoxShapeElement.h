@@ -9,8 +9,8 @@
 // may hide SetBounds with its own (the polygon rebuilds its corners), which every operation here
 // then calls.
 #include "document/drawing/DrawGroupScope.h"
-#include "document/elements/ElementChunk.h"
-#include "document/elements/PropertyElement.h"
+#include "document/bases/ElementChunk.h"
+#include "document/bases/PropertyElement.h"
 #include "document/paths/RectangleGeometry.h"
 #include "document/records/PropertyRecords.h"
 #include "elements/ElementRecordTags.h"

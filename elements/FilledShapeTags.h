@@ -2,7 +2,7 @@
 // The values every filled shape (rectangle, ellipse, circle, triangle, polygon) writes into its element
 // chunk after the common tags, and their reader. A kind writes its own values at the slots it keeps
 // them in and reads its own tags before handing the rest here.
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/records/PropertyRecords.h"
 #include "elements/ElementRecordTags.h"
 #include "elements/FilledShapeProperties.h"

@@ -2,7 +2,7 @@
 // opened, read back in the order met.
 #include "elements/RectangleElement.h"
 
-#include "document/elements/ElementChunk.h"
+#include "document/bases/ElementChunk.h"
 #include "elements/FilledShapeTags.h"
 #include "foundation/geometry/LNumeric.h"
 

@@ -1,7 +1,7 @@
 // The rich text element's record in a project file.
 #include "text/elements/RichTextElement.h"
 
-#include "document/elements/ElementChunk.h"
+#include "document/bases/ElementChunk.h"
 #include "foundation/settings/ProductFeatures.h"
 #include "text/elements/TextRunFile.h"
 #include "text/elements/TextStyleTags.h"

@@ -1,7 +1,7 @@
 // The plain text element's record in a project file: no name and no erase strokes.
 #include "text/elements/TextElement.h"
 
-#include "document/elements/ElementChunk.h"
+#include "document/bases/ElementChunk.h"
 #include "text/elements/TextStyleTags.h"
 
 int TextElement::Save(int* status, LTaskContext*, ChunkWriter& writer)

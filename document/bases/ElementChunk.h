@@ -2,7 +2,7 @@
 // The element chunk: the tags every kind writes into the chunk its layer opens for it, and the loop
 // through which every kind's Load reads that chunk. A kind reads its own tags and hands every other
 // one to Element::ReadCommonTag, so the name, visibility, group and stroke are read in one place.
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "foundation/streams/ChunkReader.h"
 #include "foundation/threads/LTaskContext.h"
 

@@ -2,9 +2,9 @@
 // pointer, the cursors, the drag that moves, resizes and turns the box, and the snapping to other
 // elements, to guides and to round angles. The tool only changes its own box during a drag; the
 // element takes the box over when the drag ends.
-#include "document/elements/Tool.h"
-#include "document/elements/SnapSettings.h"
-#include "document/elements/ToolGeometry.h"
+#include "document/bases/Tool.h"
+#include "document/bases/SnapSettings.h"
+#include "document/bases/ToolGeometry.h"
 
 #include "foundation/settings/FeatureFlags.h"
 

@@ -1,7 +1,7 @@
 // The tool base: names and kinds, the box, hit tests in the turned frame, the arrow-key nudge, the end of
 // a drag, the handle frame's bands and the capability tests by kind.
-#include "document/elements/ElementMultiSelectTool.h"
-#include "document/elements/Tool.h"
+#include "document/bases/ElementMultiSelectTool.h"
+#include "document/bases/Tool.h"
 #include "testsupport/LayerTestElement.h"
 
 #include <gtest/gtest.h>

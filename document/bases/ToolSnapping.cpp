@@ -1,7 +1,7 @@
 // Snapping of a dragged box or point to the boxes of other elements and to the rulers' guides.
 // Distances are canvas units as they stand, whatever the zoom.
-#include "document/elements/Tool.h"
-#include "document/elements/ToolPreviewObjects.h"
+#include "document/bases/Tool.h"
+#include "document/bases/ToolPreviewObjects.h"
 
 #include <cmath>
 #include <new>

@@ -2,7 +2,7 @@
 // What a tool keeps for its drag preview: the element's styled outline prepared for the vector form,
 // and the zoomed bitmap of the raster form's fast path.
 #include "document/drawing/DrawingRecords.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "graphics/LResourceBitmap.h"
 #include "imaging/LImage.h"
 

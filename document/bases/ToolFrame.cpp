@@ -2,8 +2,8 @@
 // mark and rotation picture, the snap frame of a move with its alignment lines, and the handle shapes.
 // Everything is drawn in canvas units with sizes in screen pixels times the scale, so the frame looks
 // the same at every zoom.
-#include "document/elements/Tool.h"
-#include "document/elements/ToolGeometry.h"
+#include "document/bases/Tool.h"
+#include "document/bases/ToolGeometry.h"
 #include "graphics/InverseAffineBox.h"
 #include "graphics/LGdipPath.h"
 #include "graphics/LGraphics.h"

@@ -1,7 +1,7 @@
 #pragma once
 // ElementGroup: a named group of elements of one project. The project owns its groups (newest first);
 // elements only point at them. GroupRenamingAction undoes a change of a group's name and flags.
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/history/UndoAction.h"
 
 #include <cstdint>

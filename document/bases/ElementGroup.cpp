@@ -1,4 +1,4 @@
-#include "document/elements/ElementGroup.h"
+#include "document/bases/ElementGroup.h"
 
 #include "foundation/text/LFormat.h"
 #include "foundation/text/TextHelpers.h"

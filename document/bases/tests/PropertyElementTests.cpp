@@ -1,5 +1,5 @@
-#include "document/elements/PropertyElement.h"
-#include "document/elements/tests/ElementTestTarget.h"
+#include "document/bases/PropertyElement.h"
+#include "document/bases/tests/ElementTestTarget.h"
 #include "testsupport/TestElementKind.h"
 #include "document/history/UndoAction.h"
 

@@ -1,9 +1,9 @@
 // Tool: the preview of an element while its box is dragged. The element is not rendered again: the
 // canvas asks the current tool to paint it drawn live, as its styled outline through the interim
 // transform (below zoom 8), or as a snapshot of its cached rendering through that transform.
-#include "document/elements/Tool.h"
-#include "document/elements/ToolGeometry.h"
-#include "document/elements/ToolPreviewObjects.h"
+#include "document/bases/Tool.h"
+#include "document/bases/ToolGeometry.h"
+#include "document/bases/ToolPreviewObjects.h"
 #include "document/render/RasterStore.h"
 #include "document/render/RenderCacheHandle.h"
 #include "graphics/LGraphics.h"

@@ -1,7 +1,7 @@
 // Transform handles and snapping: the hit test and cursors, resizing (Shift, the minimum size, a turned
 // box), turning with the rotation snap, moving with the element and guide snaps.
-#include "document/elements/SnapSettings.h"
-#include "document/elements/Tool.h"
+#include "document/bases/SnapSettings.h"
+#include "document/bases/Tool.h"
 #include "foundation/settings/LSettings.h"
 #include "testsupport/SettingsTestRoot.h"
 

@@ -1,9 +1,9 @@
-#include "document/elements/ElementPreset.h"
+#include "document/bases/ElementPreset.h"
 
 #include "document/drawing/DrawGroupScope.h"
 #include "document/drawing/DrawTarget.h"
-#include "document/elements/Element.h"
-#include "document/elements/RasterTargetMaker.h"
+#include "document/bases/Element.h"
+#include "document/bases/RasterTargetMaker.h"
 #include "foundation/memory/LObjectChain.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/LProgressRange.h"

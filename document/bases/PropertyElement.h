@@ -8,8 +8,8 @@
 // P needs a default constructor, a deep copy constructor and assignment, and EraseMaskList as a
 // base (the record's erase strokes).
 #include "document/drawing/DrawTarget.h"
-#include "document/elements/Element.h"
-#include "document/elements/PropertyChangeAction.h"
+#include "document/bases/Element.h"
+#include "document/bases/PropertyChangeAction.h"
 #include "document/history/UndoAction.h"
 #include "document/strokes/EraseStroke.h"
 #include "imaging/LImage.h"

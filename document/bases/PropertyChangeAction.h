@@ -2,7 +2,7 @@
 // PropertyChangeAction<P>: one undoable change of an element's property record, holding full copies
 // of the record before and after the change. Only PropertyElement<P>::SetProperties builds them;
 // undo and redo store a copy back through SetProperties without recording.
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/history/UndoAction.h"
 #include "foundation/text/LFormat.h"
 

@@ -1,6 +1,6 @@
 // Tool::DrawSelectionOutline: the outline tools draw around what is selected, visible on light and
 // dark ground alike.
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 
 #include "graphics/LGdipPath.h"
 #include "graphics/LGraphics.h"

@@ -1,5 +1,5 @@
 // The cursor hook through which tools show their cursors on the canvas without knowing the canvas.
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 
 namespace {
 

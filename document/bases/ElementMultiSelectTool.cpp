@@ -1,6 +1,6 @@
-#include "document/elements/ElementMultiSelectTool.h"
+#include "document/bases/ElementMultiSelectTool.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "foundation/memory/ObjectChainOps.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 // (snapping included) and hands each member its share of the change; a capability holds for the
 // group when it holds for every member. A drag in the rotation zone turns the group box only: the
 // members get no rotation from it.
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 
 #include <vector>
 

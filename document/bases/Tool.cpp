@@ -1,8 +1,8 @@
-#include "document/elements/Tool.h"
-#include "document/elements/ToolGeometry.h"
+#include "document/bases/Tool.h"
+#include "document/bases/ToolGeometry.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/ElementGroup.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementGroup.h"
 #include "document/paths/EditablePath.h"
 #include "document/paths/PathPoint.h"
 #include "document/render/RenderCacheHandle.h"

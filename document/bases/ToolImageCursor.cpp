@@ -1,4 +1,4 @@
-#include "document/elements/ToolImageCursor.h"
+#include "document/bases/ToolImageCursor.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 
 #include "document/drawing/DrawTarget.h"
-#include "document/elements/ElementChunk.h"
-#include "document/elements/ElementGroup.h"
+#include "document/bases/ElementChunk.h"
+#include "document/bases/ElementGroup.h"
 #include "document/render/RasterStore.h"
 #include "document/records/PaintValue.h"
 #include "document/records/PropertyRecords.h"

@@ -1,4 +1,4 @@
-#include "document/elements/ElementFactory.h"
+#include "document/bases/ElementFactory.h"
 
 #include "foundation/text/TextHelpers.h"
 

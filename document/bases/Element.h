@@ -10,7 +10,7 @@
 //
 // Undo arguments: the add-undo flag asks an operation to record its change, into the undo container
 // when it takes one and is given one, else into the element's own undo list (SetUndoList).
-#include "document/elements/ElementTypeId.h"
+#include "document/bases/ElementTypeId.h"
 #include "document/render/RenderCacheHandle.h"
 #include "foundation/geometry/LGeometry.h"
 

@@ -1,8 +1,8 @@
 // The drag preview: drawn live without a render cache, as vectors below zoom 8 and from the snapshot
 // from 8, at the tool's opacity, and kept at its last place after the release until the element took
 // the change.
-#include "document/elements/Tool.h"
-#include "document/elements/ToolPreviewObjects.h"
+#include "document/bases/Tool.h"
+#include "document/bases/ToolPreviewObjects.h"
 #include "document/render/RenderCacheHandle.h"
 #include "graphics/LGdipPath.h"
 #include "testsupport/DibCanvas.h"
