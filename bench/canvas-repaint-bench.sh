@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Times the canvas repaint benchmark's peer natively: python3-cairo draws the same 200 rectangles (the
-# same number sequence as CanvasRepaintBench.cpp) into a 4000 x 3000 image (whole), and composes a
+# same number sequence as canvas_repaint_bench.cpp) into a 4000 x 3000 image (whole), and composes a
 # 1920 x 1080 view of that image at zoom 1 and 0.5 over the grey ground (one frame); then runs
-# CanvasRepaintBench.exe with those figures so that it prints both and the ratio.
-# Usage: bench/canvas-repaint-bench.sh [--gdi-only=1]   (after scripts/build.sh x64 CanvasRepaintBench)
+# canvas_repaint_bench.exe with those figures so that it prints both and the ratio.
+# Usage: bench/canvas-repaint-bench.sh [--gdi-only=1]   (after scripts/build.sh x64 canvas_repaint_bench)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 read -r whole frame < <(/usr/bin/python3 - <<'PY'
@@ -44,4 +44,4 @@ print("%.2f %.2f" % (best * 1000, sum(frames) / len(frames) * 1000))
 PY
 )
 echo "cairo: whole render ${whole} ms, one view frame ${frame} ms (native)"
-"$root/scripts/wine-exec.sh" "$root/build/x64/bench/CanvasRepaintBench.exe" "--cairo-whole-ms=$whole" "--cairo-frame-ms=$frame" "$@"
+"$root/scripts/wine-exec.sh" "$root/build/x64/bench/canvas_repaint_bench.exe" "--cairo-whole-ms=$whole" "--cairo-frame-ms=$frame" "$@"

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-# The peer's figures for RasterPassesBench: cairo (pixman) composing one 1920 x 1080 ARGB32 surface
+# The peer's figures for raster_passes_bench: cairo (pixman) composing one 1920 x 1080 ARGB32 surface
 # over another with the Multiply, HSL Color and Over operators, median of 20 runs each, in ms.
 # Run natively: /usr/bin/python3 bench/raster_passes_cairo.py (needs python3-cairo), then hand the
 # printed options to the benchmark.

@@ -18,7 +18,7 @@
 #include "BenchHarness.h"
 #include "codecs/svg/SvgItems.h"
 #include "codecs/svg/SvgReader.h"
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/paths/PathPoint.h"

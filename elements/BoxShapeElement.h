@@ -9,12 +9,13 @@
 // may hide SetBounds with its own (the polygon rebuilds its corners), which every operation here
 // then calls.
 #include "document/drawing/DrawGroupScope.h"
-#include "document/elements/ElementChunk.h"
-#include "document/elements/PropertyElement.h"
+#include "document/bases/ElementChunk.h"
+#include "document/bases/PropertyElement.h"
 #include "document/paths/RectangleGeometry.h"
 #include "document/records/PropertyRecords.h"
 #include "elements/ElementRecordTags.h"
 #include "elements/EllipseProperties.h"
+#include "elements/FilledShapeTags.h"
 #include "elements/RectangleProperties.h"
 #include "elements/ShapeEditTools.h"
 #include "foundation/geometry/LNumeric.h"
@@ -145,40 +146,17 @@ public:
         return true;
     }
 
+    // The shared values with the kind's value after the bounds.
     int Save(int* status, LTaskContext* task, ChunkWriter& writer) override
     {
         int local = 0;
         int* result = status ? status : &local;
         const P record = GetProperties();
         this->WriteCommonTags(writer);
-        if (record.blendMode != 0)
-            writer.WriteInt32(kTagBlendMode, record.blendMode);
-        Element::WriteStrokeTag(writer, record.stroke);
-        writer.WriteFloat(kTagStrokeWidth, record.strokeWidth);
-        WriteRectRecord(writer, record.bounds);
-        WriteKindValue(writer, record);
-        writer.WriteFloat(kTagRotation, record.rotation);
-        const int strokes = record.EraseMaskList::Write(writer, task);
-        if (strokes != 0)
-            return *result = strokes;
-        if (record.fill) {
-            if (record.fill->IsGradient()) {
-                writer.BeginContainer(kTagFillGradient);
-                WriteGradientRecord(writer, *record.fill->gradient);
-                writer.EndChunk();
-            } else if (WritePaintRecord(writer, task, *record.fill) != 0) {
-                return *result = 2;
-            }
-        }
-        if (record.shadow)
-            WriteShadowRecord(writer, *record.shadow);
-        if (record.HasValue())
-            WriteBevelSizeRecord(writer, record.Get());
-        if (record.first)
-            WriteGlowRecord(writer, *record.first, true);
-        if (record.second)
-            WriteGlowRecord(writer, *record.second, false);
-        return *result = 0;
+        return *result = WriteFilledShapeTags(writer, task, record, [&](FilledShapeSlot slot) {
+            if (slot == FilledShapeSlot::AfterBounds)
+                WriteKindValue(writer, record);
+        });
     }
 
     // Reads the values in the order met from a default record; a stop keeps the old record.
@@ -188,58 +166,14 @@ public:
         int* result = status ? status : &local;
         P record;
         const int read = ReadElementChunk(*this, task, reader, header, &record.stroke, [&](ChunkHeader& chunk) {
-            int32_t number = 0;
             float value = 0.0f;
-            if (ReadShadowOrBevelRecord(reader, chunk, record, record))
-                return true;
-            switch (chunk.tag) {
-            case kTagBlendMode:
-                // Blend modes above 0 are a feature behind the flag.
-                if (chunk.ReadInt(number) && (number <= 0 || IsFeatureFuwdOn()) && number != kRefusedBlendMode)
-                    record.blendMode = number;
-                return true;
-            case kTagStrokeWidth:
+            if (chunk.tag == kTagStrokeWidth) {
                 if (chunk.ReadFloat(value))
                     record.strokeWidth = ClampFloat(value, kMinStrokeWidth, kMaxStrokeWidth);
                 return true;
-            case kRecordRect: {
-                const LRectF box = ReadRectRecord(reader, chunk);
-                record.SetBounds(box.left, box.top, box.right, box.bottom);
-                return true;
             }
-            case kTagRotation:
-                // A non-finite or huge angle would give points that path geometry cannot handle.
-                if (ReadBoundedFloat(chunk, value))
-                    record.SetRotation(value);
-                return true;
-            case kChunkEraseStrokes:
-                record.EraseMaskList::Read(reader, chunk);
-                return true;
-            case kTagFillGradient: {
-                GradientStyle gradient;
-                ReadGradientRecord(reader, chunk, gradient);
-                const PaintValue paint = PaintValue::FromGradient(gradient);
-                record.SetFillPaint(&paint);
-                return true;
-            }
-            case kRecordPaint: {
-                const PaintValue paint = ReadPaintRecord(reader, chunk);
-                record.SetFillPaint(&paint);
-                return true;
-            }
-            case kRecordInnerGlow:
-            case kRecordOuterGlow: {
-                GlowStyle glow;
-                ReadGlowRecord(reader, chunk, glow);
-                if (chunk.tag == kRecordInnerGlow)
-                    record.SetFirst(&glow);
-                else
-                    record.SetSecond(&glow);
-                return true;
-            }
-            default: // the kind's value; name, visibility, group and stroke are Element's
-                return ReadKindValue(chunk, record);
-            }
+            // The kind's value; name, visibility, group and stroke are Element's
+            return ReadFilledShapeTag(reader, chunk, record) || ReadKindValue(chunk, record);
         });
         if (read != 0)
             return *result = read;

@@ -1,6 +1,6 @@
 #include "elements/ElementFrameTool.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "graphics/LGraphics.h"
 
 ElementFrameTool::ElementFrameTool(Element* toolElement) : Tool(toolElement, 0, 0, false, false, 1, true)

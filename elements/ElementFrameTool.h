@@ -2,7 +2,7 @@
 // The edit tool of rectangles and lines until they have their own: bound to the element, it holds the
 // element's bounds and shows them on the canvas as a one-pixel frame, black inside white, so that a new
 // or selected shape shows selected on any ground.
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 
 class ElementFrameTool : public Tool {
 public:

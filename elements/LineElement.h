@@ -1,7 +1,7 @@
 #pragma once
 // Lines: a straight stroke between two points over LineProperties. Always plain, without effects,
 // blend mode or rotation, and never converted into a path.
-#include "document/elements/PropertyElement.h"
+#include "document/bases/PropertyElement.h"
 #include "elements/LineProperties.h"
 
 struct StyledPath;

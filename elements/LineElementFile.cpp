@@ -2,7 +2,7 @@
 // read back in the order met; the first point record is the start, any later one the end.
 #include "elements/LineElement.h"
 
-#include "document/elements/ElementChunk.h"
+#include "document/bases/ElementChunk.h"
 #include "document/records/PropertyRecords.h"
 #include "elements/ElementRecordTags.h"
 #include "foundation/streams/ChunkReader.h"

@@ -2,7 +2,7 @@
 // Rectangles and rounded rectangles: one element design over RectangleProperties with two identities.
 // They differ only in their type key, their name, the kind Clone makes and a flag of their edit tool;
 // both report type id 2.
-#include "document/elements/PropertyElement.h"
+#include "document/bases/PropertyElement.h"
 #include "elements/RectangleProperties.h"
 
 struct StyledPath;

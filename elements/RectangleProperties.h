@@ -1,52 +1,15 @@
 #pragma once
 // The property record of rectangles and rounded rectangles: one record for both kinds, with a corner
 // radius that both carry.
-#include "document/records/EffectStyles.h"
-#include "document/records/PaintValue.h"
-#include "document/strokes/EraseStroke.h"
-#include "foundation/geometry/LGeometry.h"
-#include "foundation/memory/LOptionalValue.h"
+#include "elements/FilledShapeProperties.h"
 
-#include <cstdint>
-
-// The blend mode that records never take over from another record, and elements refuse.
-constexpr int32_t kRefusedBlendMode = 11;
-
-// Bases: the drop shadow, the bevel size (absent: no bevel), the inner and outer glow, the erase
-// strokes. Copies are deep.
-class RectangleProperties : public ShadowHolder, public LOptionalValue, public GlowHolder, public EraseMaskList {
+// The filled shapes' record with the background mark and the corner radius; copies take both.
+class RectangleProperties : public FilledShapeProperties {
 public:
-    int32_t blendMode = 0;
     uint8_t background = 0; // the project's background picture: crop refits it
-    PaintValue stroke;      // black, alpha 255
     float cornerRadius = 0.0f;
-    float strokeWidth = 1.0f;
-    float rotation = 0.0f; // degrees about the centre of the bounds
-    LRectF bounds = {0, 0, 0, 0};
-    PaintValue* fill = nullptr; // owned; null = no fill
 
     RectangleProperties() = default;
-    // Every field deeply; a source blend mode of 11 is not taken (the target keeps its own).
-    RectangleProperties(const RectangleProperties& other);
-    RectangleProperties& operator=(const RectangleProperties& other);
-    ~RectangleProperties() override;
-
-    // Fits the erase strokes from the old bounds to the new ones, then stores the bounds.
-    void SetBounds(float left, float top, float right, float bottom);
-    // Turns the erase strokes by the change of angle about the centre of the bounds, then stores it.
-    void SetRotation(float angle);
-    // Replaces the fill by a new copy of the paint; null removes the fill.
-    void SetFillPaint(const PaintValue* paint);
-    // How far the effects reach beyond the bounds: 0; with a drop shadow the stroke width and the
-    // shadow's margin; with an outer glow at least twice its size.
-    float GetEffectMargin() const;
-
-    float* GetBevel() const { return GetCell(); }
-    // No drop shadow, bevel or glow, and blend mode 0.
-    bool IsPlain() const { return !shadow && !HasValue() && !first && !second && blendMode == 0; }
-
-private:
-    void CopyFrom(const RectangleProperties& other);
 };
 
 // Adds nothing: the rounded rectangle keeps the rectangle's record.

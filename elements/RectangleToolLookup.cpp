@@ -1,6 +1,6 @@
 #include "elements/RectangleToolLookup.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/project/Layer.h"
 #include "elements/RectangleElement.h"
 

@@ -1,6 +1,6 @@
 #include "elements/ShapeEditTools.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "elements/EllipseProperties.h"
 #include "elements/PolygonProperties.h"
 #include "elements/TriangleElement.h"

@@ -4,7 +4,7 @@
 // off the shape as far as its sharpest stroked corner reaches. The elements create them, hand over
 // what their kind needs (the circle's kept proportions, the triangle's right-angle corner, the
 // polygon's side count) and take the box and angle back when a drag ends.
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "foundation/geometry/LGeometry.h"
 
 #include <cstdint>

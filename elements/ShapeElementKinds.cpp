@@ -1,6 +1,6 @@
 #include "elements/ShapeElementKinds.h"
 
-#include "document/elements/ElementFactory.h"
+#include "document/bases/ElementFactory.h"
 #include "elements/EllipseElement.h"
 #include "elements/LineElement.h"
 #include "elements/PolygonElement.h"

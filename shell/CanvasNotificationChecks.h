@@ -2,7 +2,7 @@
 // thread, and a tool is one the canvas holds.
 #pragma once
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "editor/canvas/CanvasView.h"
 
 #include <windows.h>

@@ -2,7 +2,7 @@
 // used only then.
 #pragma once
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 

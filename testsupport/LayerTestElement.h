@@ -4,8 +4,8 @@
 #pragma once
 
 #include "document/drawing/DrawTarget.h"
-#include "document/elements/Element.h"
-#include "document/elements/ElementFactory.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementFactory.h"
 #include "document/history/UndoHistory.h"
 #include "document/project/Layer.h"
 #include "foundation/streams/ChunkReader.h"

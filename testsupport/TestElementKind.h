@@ -3,7 +3,7 @@
 #pragma once
 
 #include "document/drawing/DrawTarget.h"
-#include "document/elements/PropertyElement.h"
+#include "document/bases/PropertyElement.h"
 #include "document/strokes/EraseStroke.h"
 
 struct TestRecord : EraseMaskList {

@@ -42,6 +42,9 @@ Project* CurrentProject(ProjectDocument* document)
     return document ? document->currentProject : nullptr;
 }
 
+// The row of a drawn shape's tool key (DragShapeKind, below), or null for any other key.
+const DragShapeKind* FindDragShape(const wchar_t* key);
+
 // Deletes a group no creator recorded in the history.
 void DropUnrecordedGroup(Project* project, UndoActionGroup*& group)
 {
@@ -281,20 +284,8 @@ bool DragElementCreator::CreateElementFromDrag(EditablePath*& path, EditablePath
     bool erased = false;
     auto create = [&](EditablePath*& drag) -> int {
         // 1 created, 0 failed, -1 not a kind made here
-        if (IsToolKey(key, L"line"))
-            return CreateLineFromDrag(drag, group) ? 1 : 0;
-        if (IsToolKey(key, L"rectangle") || IsToolKey(key, L"rounded rectangle"))
-            return CreateRectangleFromDrag(drag, group, IsToolKey(key, L"rounded rectangle")) ? 1 : 0;
-        if (IsToolKey(key, L"ellipse") || IsToolKey(key, L"circle"))
-            return CreateEllipseFromDrag(drag, group, IsToolKey(key, L"circle")) ? 1 : 0;
-        if (IsToolKey(key, L"polygon"))
-            return CreatePolygonFromDrag(drag, group) ? 1 : 0;
-        if (IsToolKey(key, L"triangle"))
-            return CreateTriangleFromDrag(drag, group) ? 1 : 0;
-        if (IsToolKey(key, L"star"))
-            return CreateStarFromDrag(drag, group) ? 1 : 0;
-        if (IsToolKey(key, L"bubble"))
-            return CreateBubbleFromDrag(drag, group) ? 1 : 0;
+        if (const DragShapeKind* shape = FindDragShape(key))
+            return CreateShapeFromDrag(drag, group, *shape) ? 1 : 0;
         if (!strokes)
             return -1;
         if (IsToolKey(key, L"pencil") || IsToolKey(key, L"brush") || IsToolKey(key, L"spray") ||
@@ -486,141 +477,180 @@ bool DragElementCreator::AddCreatedElement(Element* element, UndoActionGroup* gr
     return true;
 }
 
-bool DragElementCreator::CreateLineFromDrag(EditablePath*& path, UndoActionGroup* group)
+// What a shape kind's maker is given: the drag's box and its two points, the drag path (a mirrored
+// twin is marked so), the panels and the mirror mode.
+struct DragShapeInput {
+    LRectF box;
+    LPointF start;
+    LPointF end;
+    const EditablePath& path;
+    ToolPanelHost* host;
+    int mirrorMode;
+};
+
+namespace {
+
+// The panels' settings into a shape kind's record (left as it is without panels).
+template <typename Record>
+void ReadPanels(ToolPanelHost* host, Record& (*build)(const ToolPanelHost&, Record&, const Record*), Record& record)
 {
-    if (!path || path->GetPointCount() < 2)
-        return false;
-    const LPointF start = path->First()->position;
-    const LPointF end = path->GetPointAt(1)->position;
-    if (start.x == end.x && start.y == end.y)
-        return false;
-    ToolPanelHost* host = m_host.PanelHost();
+    if (host)
+        build(*host, record, nullptr);
+}
+
+// The box shapes: the panels' record laid into the box; a shape that would not show is not made.
+template <typename Kind, typename Record>
+Element* MakeBoxShape(const DragShapeInput& drag, Record& record)
+{
+    record.SetBounds(drag.box.left, drag.box.top, drag.box.right, drag.box.bottom);
+    if (!CheckRecordVisible(record, drag.host))
+        return nullptr;
+    return new (std::nothrow) Kind(record);
+}
+
+Element* MakeLine(const DragShapeInput& drag, bool)
+{
     LineProperties record;
-    if (host)
-        BuildLineProperties(*host, record, nullptr);
+    ReadPanels(drag.host, BuildLineProperties, record);
     if (!PaintHasColour(record.stroke))
-        return false;
-    record.SetPoints(start, end);
-    return AddCreatedElement(new (std::nothrow) LineElement(record), group, false);
+        return nullptr;
+    record.SetPoints(drag.start, drag.end);
+    return new (std::nothrow) LineElement(record);
 }
 
-bool DragElementCreator::CreateRectangleFromDrag(EditablePath*& path, UndoActionGroup* group, bool rounded)
+Element* MakeRectangle(const DragShapeInput& drag, bool rounded)
 {
-    LRectF box;
-    LPointF start;
-    LPointF end;
-    if (!GetDragBox(path, true, false, true, box, start, end))
-        return false;
-    ToolPanelHost* host = m_host.PanelHost();
     RectangleProperties record;
-    if (host) {
-        if (rounded)
-            BuildRoundedRectangleProperties(*host, record, nullptr);
-        else
-            BuildRectangleProperties(*host, record, nullptr);
-    }
-    record.SetBounds(box.left, box.top, box.right, box.bottom);
-    if (!CheckRecordVisible(record, host))
-        return false;
-    Element* element = rounded ? static_cast<Element*>(new (std::nothrow) RoundedRectangleElement(record))
-                               : new (std::nothrow) RectangleElement(record);
-    return AddCreatedElement(element, group, true);
+    ReadPanels(drag.host, rounded ? BuildRoundedRectangleProperties : BuildRectangleProperties, record);
+    return rounded ? MakeBoxShape<RoundedRectangleElement>(drag, record) : MakeBoxShape<RectangleElement>(drag, record);
 }
 
-bool DragElementCreator::CreateEllipseFromDrag(EditablePath*& path, UndoActionGroup* group, bool circle)
+Element* MakeEllipse(const DragShapeInput& drag, bool circle)
 {
-    LRectF box;
-    LPointF start;
-    LPointF end;
-    if (!GetDragBox(path, false, circle, true, box, start, end))
-        return false;
-    ToolPanelHost* host = m_host.PanelHost();
     EllipseProperties record;
-    if (host)
-        BuildEllipseProperties(*host, record, nullptr);
-    record.SetBounds(box.left, box.top, box.right, box.bottom);
-    if (!CheckRecordVisible(record, host))
-        return false;
-    Element* element = circle ? static_cast<Element*>(new (std::nothrow) CircleElement(record))
-                              : new (std::nothrow) EllipseElement(record);
-    return AddCreatedElement(element, group, true);
+    ReadPanels(drag.host, BuildEllipseProperties, record);
+    return circle ? MakeBoxShape<CircleElement>(drag, record) : MakeBoxShape<EllipseElement>(drag, record);
 }
 
-bool DragElementCreator::CreatePolygonFromDrag(EditablePath*& path, UndoActionGroup* group)
+Element* MakePolygon(const DragShapeInput& drag, bool)
 {
-    LRectF box;
-    LPointF start;
-    LPointF end;
-    if (!GetDragBox(path, false, false, true, box, start, end))
-        return false;
-    ToolPanelHost* host = m_host.PanelHost();
     PolygonProperties record;
-    if (host)
-        BuildPolygonProperties(*host, record, nullptr);
-    record.SetBounds(box.left, box.top, box.right, box.bottom);
-    if (!CheckRecordVisible(record, host))
-        return false;
+    ReadPanels(drag.host, BuildPolygonProperties, record);
+    record.SetBounds(drag.box.left, drag.box.top, drag.box.right, drag.box.bottom);
+    if (!CheckRecordVisible(record, drag.host))
+        return nullptr;
     // The reflection's corners mirror about the box centre: top to bottom for mode 1, else left to right.
-    if (path->mirroredCopy)
-        record.FlipCorners(m_host.MirrorMode() != 1);
-    return AddCreatedElement(new (std::nothrow) PolygonElement(record), group, true);
+    if (drag.path.mirroredCopy)
+        record.FlipCorners(drag.mirrorMode != 1);
+    return new (std::nothrow) PolygonElement(record);
 }
 
-bool DragElementCreator::CreateTriangleFromDrag(EditablePath*& path, UndoActionGroup* group)
+Element* MakeTriangle(const DragShapeInput& drag, bool)
 {
-    LRectF box;
-    LPointF start;
-    LPointF end;
-    if (!GetDragBox(path, false, false, true, box, start, end))
-        return false;
-    ToolPanelHost* host = m_host.PanelHost();
     TriangleProperties record;
-    if (host)
-        BuildTriangleProperties(*host, record, nullptr);
-    record.SetBounds(box.left, box.top, box.right, box.bottom);
-    record.corner = TriangleCornerFromDrag(start, end);
-    return AddCreatedElement(new (std::nothrow) TriangleElement(record), group, true);
+    ReadPanels(drag.host, BuildTriangleProperties, record);
+    record.SetBounds(drag.box.left, drag.box.top, drag.box.right, drag.box.bottom);
+    record.corner = TriangleCornerFromDrag(drag.start, drag.end);
+    return new (std::nothrow) TriangleElement(record);
 }
 
-bool DragElementCreator::CreateStarFromDrag(EditablePath*& path, UndoActionGroup* group)
+// Stars and bubbles are pen strokes along an outline laid into the box; a reflection flips about the
+// centre of the drag path.
+template <typename Kind>
+Element* MakeOutlineStroke(const DragShapeInput& drag, ToolPanel panel, EditablePath* outline)
 {
-    LRectF box;
-    LPointF start;
-    LPointF end;
-    if (!GetDragBox(path, false, false, false, box, start, end))
-        return false;
-    ToolPanelHost* host = m_host.PanelHost();
     PenProperties record;
-    if (host)
-        BuildStarOrBubbleProperties(*host, record, ToolPanel::Star);
-    const LPointF centre = PathCentre(*path);
-    lastShapeWidth = box.Width();
-    lastShapeHeight = box.Height();
-    if (!PenRecordWithOutline(record, BuildStarOutline(box, path->referenceWidth, path->referenceHeight)))
-        return false;
-    if (path->mirroredCopy)
-        record.Flip(m_host.MirrorMode() != 1, centre.x, centre.y);
-    return AddCreatedElement(new (std::nothrow) StarElement(record), group, false);
+    if (drag.host)
+        BuildStarOrBubbleProperties(*drag.host, record, panel);
+    const LPointF centre = PathCentre(drag.path);
+    if (!PenRecordWithOutline(record, outline))
+        return nullptr;
+    if (drag.path.mirroredCopy)
+        record.Flip(drag.mirrorMode != 1, centre.x, centre.y);
+    return new (std::nothrow) Kind(record);
 }
 
-bool DragElementCreator::CreateBubbleFromDrag(EditablePath*& path, UndoActionGroup* group)
+Element* MakeStar(const DragShapeInput& drag, bool)
 {
-    LRectF box;
-    LPointF start;
-    LPointF end;
-    if (!GetDragBox(path, false, false, false, box, start, end))
-        return false;
-    ToolPanelHost* host = m_host.PanelHost();
-    PenProperties record;
-    if (host)
-        BuildStarOrBubbleProperties(*host, record, ToolPanel::Bubble);
+    return MakeOutlineStroke<StarElement>(
+            drag, ToolPanel::Star, BuildStarOutline(drag.box, drag.path.referenceWidth, drag.path.referenceHeight));
+}
+
+Element* MakeBubble(const DragShapeInput& drag, bool)
+{
     // The bubble panel's callout kind; 1 without the panel.
-    const ToolPanelAccess* bubble = host ? host->Access(ToolPanel::Bubble) : nullptr;
+    const ToolPanelAccess* bubble = drag.host ? drag.host->Access(ToolPanel::Bubble) : nullptr;
     const int32_t tail = bubble ? bubble->CalloutKind() : 1;
-    const LPointF centre = PathCentre(*path);
-    if (!PenRecordWithOutline(record, BuildBubbleOutline(box, tail, path->referenceWidth, path->referenceHeight)))
-        return false;
-    if (path->mirroredCopy)
-        record.Flip(m_host.MirrorMode() != 1, centre.x, centre.y);
-    return AddCreatedElement(new (std::nothrow) BubbleElement(record), group, true);
+    return MakeOutlineStroke<BubbleElement>(
+            drag, ToolPanel::Bubble,
+            BuildBubbleOutline(drag.box, tail, drag.path.referenceWidth, drag.path.referenceHeight));
+}
+
+} // namespace
+
+// How the drag gives a shape's box: the line takes the two points as they are (a drag that did not
+// move makes nothing); the others take the drag box, a rectangle counting as a click only without
+// both width and height, a circle keeping equal sides, the outline shapes unsnapped.
+enum class DragBoxRule { Points, Rectangle, Box, Circle, Outline };
+// Which size the next click's shape takes: unchanged, the new element's bounds, or the drag box.
+enum class DragSizeRule { Keep, Bounds, Box };
+
+struct DragShapeKind {
+    const wchar_t* key;
+    DragBoxRule box;
+    DragSizeRule size;
+    Element* (*make)(const DragShapeInput& drag, bool variant);
+    bool variant; // rounded corners, equal sides
+};
+
+namespace {
+
+const DragShapeKind kDragShapes[] = {
+        {L"line", DragBoxRule::Points, DragSizeRule::Keep, MakeLine, false},
+        {L"rectangle", DragBoxRule::Rectangle, DragSizeRule::Bounds, MakeRectangle, false},
+        {L"rounded rectangle", DragBoxRule::Rectangle, DragSizeRule::Bounds, MakeRectangle, true},
+        {L"ellipse", DragBoxRule::Box, DragSizeRule::Bounds, MakeEllipse, false},
+        {L"circle", DragBoxRule::Circle, DragSizeRule::Bounds, MakeEllipse, true},
+        {L"polygon", DragBoxRule::Box, DragSizeRule::Bounds, MakePolygon, false},
+        {L"triangle", DragBoxRule::Box, DragSizeRule::Bounds, MakeTriangle, false},
+        {L"star", DragBoxRule::Outline, DragSizeRule::Box, MakeStar, false},
+        {L"bubble", DragBoxRule::Outline, DragSizeRule::Bounds, MakeBubble, false},
+};
+
+const DragShapeKind* FindDragShape(const wchar_t* key)
+{
+    for (const DragShapeKind& shape : kDragShapes) {
+        if (IsToolKey(key, shape.key))
+            return &shape;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool DragElementCreator::CreateShapeFromDrag(EditablePath* path, UndoActionGroup* group, const DragShapeKind& shape)
+{
+    LRectF box{};
+    LPointF start{};
+    LPointF end{};
+    if (shape.box == DragBoxRule::Points) {
+        if (!path || path->GetPointCount() < 2)
+            return false;
+        start = path->First()->position;
+        end = path->GetPointAt(1)->position;
+        if (start.x == end.x && start.y == end.y)
+            return false;
+    } else {
+        const bool rectangle = shape.box == DragBoxRule::Rectangle;
+        const bool circle = shape.box == DragBoxRule::Circle;
+        const bool snap = shape.box != DragBoxRule::Outline;
+        if (!GetDragBox(path, rectangle, circle, snap, box, start, end))
+            return false;
+    }
+    if (shape.size == DragSizeRule::Box) {
+        lastShapeWidth = box.Width();
+        lastShapeHeight = box.Height();
+    }
+    const DragShapeInput drag{box, start, end, *path, m_host.PanelHost(), m_host.MirrorMode()};
+    return AddCreatedElement(shape.make(drag, shape.variant), group, shape.size == DragSizeRule::Bounds);
 }

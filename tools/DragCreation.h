@@ -8,6 +8,7 @@
 
 #include <memory>
 
+struct DragShapeKind;
 class EditGuard;
 class EditablePath;
 class PaintValue;
@@ -94,21 +95,14 @@ public:
     // (a creator may take one over and clear it). True when the document must be committed now.
     bool CreateElementFromDrag(EditablePath*& path, EditablePath*& mirroredPath);
 
-    // The per-kind creators: true when an element was added.
-    bool CreateLineFromDrag(EditablePath*& path, UndoActionGroup* group);
-    bool CreateRectangleFromDrag(EditablePath*& path, UndoActionGroup* group, bool rounded);
-    bool CreateEllipseFromDrag(EditablePath*& path, UndoActionGroup* group, bool circle);
-    bool CreatePolygonFromDrag(EditablePath*& path, UndoActionGroup* group);
-    bool CreateTriangleFromDrag(EditablePath*& path, UndoActionGroup* group);
-    // Stars and bubbles are pen strokes along an outline laid into the box (no pixel snapping).
-    bool CreateStarFromDrag(EditablePath*& path, UndoActionGroup* group);
-    bool CreateBubbleFromDrag(EditablePath*& path, UndoActionGroup* group);
-
     // The size of the last box shape created, 0 x 0 at first.
     float lastShapeWidth = 0.0f;
     float lastShapeHeight = 0.0f;
 
 private:
+    // The drawn shapes (line, rectangles, ellipses, polygon, triangle, star, bubble), one row a kind:
+    // the drag gives the box, the kind its record and element; true when an element was added.
+    bool CreateShapeFromDrag(EditablePath* path, UndoActionGroup* group, const DragShapeKind& shape);
     // The box of a box-shape drag (steps 1 to 6 of the box shapes); false when nothing is to be made.
     bool GetDragBox(const EditablePath* path, bool rectangle, bool circle, bool snap, LRectF& box, LPointF& start,
                     LPointF& end);

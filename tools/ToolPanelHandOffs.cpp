@@ -2,8 +2,8 @@
 // and the effect, guide and rotate panels.
 #include "tools/ToolPanelHost.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/Tool.h"
 #include "elements/images/TransformTool.h"
 #include "elements/pixelart/PixelBrushTool.h"
 

@@ -1,8 +1,8 @@
 // ToolPanelHost: choosing the current panel for the tool key and the selection.
 #include "tools/ToolPanelHost.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/PropertyElement.h"
+#include "document/bases/Element.h"
+#include "document/bases/PropertyElement.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "imaging/brush/CustomBrushStyle.h"

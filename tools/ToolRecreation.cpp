@@ -2,7 +2,7 @@
 // key, the drawing mode and the panels stay as they were chosen; only the object comes back.
 #include "tools/ToolRegistry.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "editor/canvas/CanvasToolMakers.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/FillWidgetStart.h"

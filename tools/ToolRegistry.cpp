@@ -1,6 +1,6 @@
 #include "tools/ToolRegistry.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/pathtools/BezierTool.h"
 #include "document/project/Layer.h"
 #include "editor/canvas/CanvasBrushRecord.h"

@@ -11,7 +11,8 @@ struct EpsTargetMaker {
     DrawTarget* (*create)(int32_t width, int32_t height) = nullptr;
 };
 
-// Installs the maker and hands back the one it replaces, so tests can restore it.
+// Installs the maker into the makers' table (TargetMakers.h) and hands back the one it replaces, so tests
+// can restore it.
 EpsTargetMaker InstallEpsTargetMaker(const EpsTargetMaker& maker);
 // A new EPS target through the installed maker; null without one or when it fails.
 DrawTarget* CreateEpsTarget(int32_t width, int32_t height);

@@ -12,7 +12,8 @@ struct PdfTargetMaker {
     DrawTarget* (*create)(int32_t width, int32_t height, int32_t dpi, const wchar_t* folder) = nullptr;
 };
 
-// Installs the maker and hands back the one it replaces, so tests can restore it.
+// Installs the maker into the makers' table (TargetMakers.h) and hands back the one it replaces, so tests
+// can restore it.
 PdfTargetMaker InstallPdfTargetMaker(const PdfTargetMaker& maker);
 // A new PDF target through the installed maker; null without one or when it fails.
 DrawTarget* CreatePdfTarget(int32_t width, int32_t height, int32_t dpi, const wchar_t* folder);

@@ -12,7 +12,8 @@ struct SvgTargetMaker {
     DrawTarget* (*create)(int32_t width, int32_t height, bool embedImages, bool tracedImagesAsBitmaps) = nullptr;
 };
 
-// Installs the maker and hands back the one it replaces, so tests can restore it.
+// Installs the maker into the makers' table (TargetMakers.h) and hands back the one it replaces, so tests
+// can restore it.
 SvgTargetMaker InstallSvgTargetMaker(const SvgTargetMaker& maker);
 // A new SVG target through the installed maker; null without one or when it fails.
 DrawTarget* CreateSvgTarget(int32_t width, int32_t height, bool embedImages, bool tracedImagesAsBitmaps);

@@ -12,7 +12,7 @@
 // Anchor pointers (selected, hovered, handle, new, hovered segment) only ever point into the current
 // path: whatever removes anchors (delete, clear, undo, redo, a poly-line removal) clears every pointer
 // that could name a removed anchor.
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/paths/EditablePath.h"
 

@@ -1,6 +1,6 @@
 #include "document/project/EditedElement.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The element a tool edits, and the operations through which the editor moves property records
 // between it and the option panels: read its record, write a record back as an undoable change, and
 // write the panels' settings into every element of a selection as one undo step.
-#include "document/elements/PropertyElement.h"
+#include "document/bases/PropertyElement.h"
 #include "document/history/UndoAction.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"

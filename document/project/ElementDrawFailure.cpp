@@ -1,6 +1,6 @@
 #include "document/project/ElementDrawFailure.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/project/Layer.h"
 #include "document/records/EffectStyles.h"
 #include "foundation/memory/LOptionalValue.h"

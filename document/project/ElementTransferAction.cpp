@@ -1,6 +1,6 @@
 #include "document/project/ElementTransferAction.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/project/Layer.h"
 #include "foundation/text/TextHelpers.h"
 

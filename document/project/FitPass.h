@@ -1,7 +1,7 @@
 #pragma once
 // FitPass: the working values of one fit of a design to a banner layout, carried from layer to layer
 // through both passes (Project::FitBlocks and Project::FitOthers). They live for one fit only.
-#include "document/elements/ElementTypeId.h"
+#include "document/bases/ElementTypeId.h"
 #include "document/project/BannerLayout.h"
 #include "foundation/geometry/LGeometry.h"
 

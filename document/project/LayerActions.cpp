@@ -1,6 +1,6 @@
 #include "document/project/LayerActions.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/render/RasterStore.h"
 #include "document/project/Project.h"
 #include "foundation/text/TextHelpers.h"

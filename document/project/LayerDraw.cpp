@@ -1,9 +1,9 @@
 // Layer::Draw, the one routine through which every project rendering passes, and the layer bitmap.
 #include "document/drawing/DrawGroupScope.h"
 #include "document/drawing/DrawTarget.h"
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/render/RasterStore.h"
-#include "document/elements/RasterTargetMaker.h"
+#include "document/bases/RasterTargetMaker.h"
 #include "document/project/ElementDrawFailure.h"
 #include "document/project/Layer.h"
 #include "foundation/threads/LProgressRange.h"

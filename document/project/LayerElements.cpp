@@ -1,6 +1,6 @@
 // Layer operations on single elements: copies, names, visibility and cached renders.
-#include "document/elements/Element.h"
-#include "document/elements/ElementGroup.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementGroup.h"
 #include "document/project/ElementTransferAction.h"
 #include "document/project/Layer.h"
 #include "foundation/text/TextHelpers.h"

@@ -1,6 +1,6 @@
 // Layer::AddEraseStroke: an erase stroke applied to every element it touches, after the memory and
 // disk check.
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/history/UndoAction.h"
 #include "document/project/DocumentPrompts.h"
 #include "document/project/Layer.h"

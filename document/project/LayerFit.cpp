@@ -1,8 +1,8 @@
 // Fitting a copied design to the canvas of a banner layout: the two passes over one layer's elements,
 // back to front. Nothing is recorded: the new project starts with an empty history.
-#include "document/elements/Element.h"
-#include "document/elements/ElementGroup.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementGroup.h"
+#include "document/bases/Tool.h"
 #include "document/project/CanvasSizeRefit.h"
 #include "document/project/FitGeometry.h"
 #include "document/project/FitPass.h"

@@ -1,6 +1,6 @@
 // Layer::Write, Layer::Read and the element factory over stored element chunks.
-#include "document/elements/Element.h"
-#include "document/elements/ElementFactory.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementFactory.h"
 #include "document/project/Layer.h"
 #include "document/project/ProjectFileTags.h"
 #include "document/records/PropertyRecords.h"

@@ -1,7 +1,7 @@
 // Layer operations over edit tools: the background's tool, the tools of every element, the backdrop of
 // a tool's element, and the clean-up of empty text elements.
-#include "document/elements/Element.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/project/ElementActions.h"
 #include "document/project/Layer.h"

@@ -1,6 +1,6 @@
 #include "document/project/Project.h"
 
-#include "document/elements/ElementGroup.h"
+#include "document/bases/ElementGroup.h"
 #include "document/project/Layer.h"
 #include "foundation/files/Paths.h"
 #include "foundation/text/TextHelpers.h"

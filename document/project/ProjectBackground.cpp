@@ -1,7 +1,7 @@
 // Project questions about its elements: the background rectangle and its fill, pictures the vector
 // writers must embed, and the clean-up of empty text elements.
-#include "document/elements/Element.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/Tool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/records/PaintValue.h"

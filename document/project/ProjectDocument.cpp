@@ -1,7 +1,7 @@
 #include "document/project/ProjectDocument.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/Tool.h"
 #include "document/history/AutoRecoveryWorker.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"

@@ -1,13 +1,13 @@
 // Project operations on elements and groups, each recorded as one undo step.
-#include "document/elements/Element.h"
-#include "document/elements/ElementGroup.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementGroup.h"
+#include "document/bases/Tool.h"
 #include "document/project/ElementActions.h"
 #include "document/project/ElementTransferAction.h"
 #include "document/project/Layer.h"
 #include "document/project/LayerActions.h"
 #include "document/project/Project.h"
-#include "document/elements/RasterTargetMaker.h"
+#include "document/bases/RasterTargetMaker.h"
 #include "document/drawing/DrawGroupScope.h"
 #include "document/drawing/DrawTarget.h"
 #include "document/records/EffectSettings.h"
@@ -16,7 +16,7 @@
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/PixelFormat.h"
 
-#include "document/elements/ElementMultiSelectTool.h"
+#include "document/bases/ElementMultiSelectTool.h"
 #include <algorithm>
 #include <cmath>
 #include <cwchar>

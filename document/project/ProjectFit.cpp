@@ -1,7 +1,7 @@
 // Fitting a copied design to the canvas of a banner layout: the project's side of both passes and the
 // document's entry point. Layer's side is in LayerFit.cpp.
-#include "document/elements/Element.h"
-#include "document/elements/ElementGroup.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementGroup.h"
 #include "document/project/BannerLayout.h"
 #include "document/project/FitPass.h"
 #include "document/project/Layer.h"

@@ -1,6 +1,6 @@
 // Project operations on layers and on the canvas as a whole, each recorded as one undo step.
-#include "document/elements/Element.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/Tool.h"
 #include "document/project/Layer.h"
 #include "document/project/LayerActions.h"
 #include "document/project/Project.h"

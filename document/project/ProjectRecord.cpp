@@ -1,6 +1,6 @@
 // Project::Write and Project::Read: the project record, the payload of chunk 2 of a project file.
-#include "document/elements/Element.h"
-#include "document/elements/ElementGroup.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementGroup.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectFileTags.h"

@@ -1,8 +1,8 @@
 #include "document/project/ProjectTemplate.h"
 
 #include "document/drawing/DrawTarget.h"
-#include "document/elements/Element.h"
-#include "document/elements/RasterTargetMaker.h"
+#include "document/bases/Element.h"
+#include "document/bases/RasterTargetMaker.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"

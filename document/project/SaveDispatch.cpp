@@ -5,7 +5,7 @@
 #include "document/drawing/EpsTargetMaker.h"
 #include "document/drawing/PdfTargetMaker.h"
 #include "document/drawing/SvgTargetMaker.h"
-#include "document/elements/RasterTargetMaker.h"
+#include "document/bases/RasterTargetMaker.h"
 #include "document/project/ElementDrawFailure.h"
 #include "document/project/DocumentPrompts.h"
 #include "document/project/Layer.h"

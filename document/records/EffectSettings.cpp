@@ -1,6 +1,6 @@
 #include "document/records/EffectSettings.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 
 void EffectSettings::FillFrom(const Element& element)
 {

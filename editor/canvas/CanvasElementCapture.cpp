@@ -4,10 +4,10 @@
 // element takes what the canvas shows. Elements whose rendering is ready are left to it.
 #include "editor/canvas/CanvasView.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/render/RenderCacheHandle.h"
 #include "graphics/DibPixels.h"
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/TaskResult.h"
 #include "graphics/LGraphics.h"

@@ -4,8 +4,8 @@
 // held pass to their successors, so nothing is drawn again for elements that stayed.
 #include "editor/canvas/CanvasView.h"
 
-#include "document/elements/ElementMultiSelectTool.h"
-#include "document/elements/Tool.h"
+#include "document/bases/ElementMultiSelectTool.h"
+#include "document/bases/Tool.h"
 #include "editor/canvas/CanvasImeInput.h"
 #include "editor/selection/AreaSelectionAccess.h"
 #include "elements/pixelart/PixelBrushTool.h"

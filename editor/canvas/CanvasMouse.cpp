@@ -6,9 +6,9 @@
 
 #include "document/pathtools/BezierTool.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/ElementMultiSelectTool.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementMultiSelectTool.h"
+#include "document/bases/Tool.h"
 #include "editor/canvasarea/RulerWindow.h"
 #include "document/paths/EditablePath.h"
 #include "document/project/Layer.h"

@@ -2,7 +2,7 @@
 #include "editor/canvas/CanvasView.h"
 
 #include "document/drawing/DrawingRecords.h"
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "editor/canvas/PreviewStrokePaint.h"
 #include "foundation/memory/LArray.h"
 

@@ -6,8 +6,8 @@
 #include "editor/canvas/CanvasImeInput.h"
 #include "editor/canvas/CanvasNotify.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/Tool.h"
 #include "document/render/RenderQueueWorker.h"
 #include "text/elements/TextEditTool.h"
 

@@ -3,7 +3,7 @@
 // the pen-tablet switch and the selection listener.
 #include "editor/canvas/CanvasView.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/paths/EditablePath.h"
 #include "editor/canvas/CanvasCursors.h"
 #include "editor/canvas/CanvasNotify.h"

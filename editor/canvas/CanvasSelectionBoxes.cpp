@@ -3,8 +3,8 @@
 // when it leaves the list). A transform drag snaps to them.
 #include "editor/canvas/CanvasView.h"
 
-#include "document/elements/ElementMultiSelectTool.h"
-#include "document/elements/Tool.h"
+#include "document/bases/ElementMultiSelectTool.h"
+#include "document/bases/Tool.h"
 
 #include <new>
 

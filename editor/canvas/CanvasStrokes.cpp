@@ -4,7 +4,7 @@
 // mirror axis is shown, and opens a burst of strokes that ends 4000 ms after the last (notification 152).
 #include "editor/canvas/CanvasView.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/paths/EditablePath.h"
 #include "editor/canvas/CanvasCursors.h"
 #include "editor/canvas/CanvasNotify.h"

@@ -4,7 +4,7 @@
 
 #include "editor/canvas/CanvasNotify.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 
 void CanvasView::OnChar(int character)
 {

@@ -4,9 +4,9 @@
 // instead, so the element is not rendered again for every move.
 #include "editor/canvas/CanvasView.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/ElementMultiSelectTool.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementMultiSelectTool.h"
+#include "document/bases/Tool.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "graphics/DibPixels.h"
 #include "graphics/GdipFlat.h"

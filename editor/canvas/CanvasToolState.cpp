@@ -3,7 +3,7 @@
 // guides hidden for a tool.
 #include "editor/canvas/CanvasView.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/canvasarea/RulerWindow.h"
 

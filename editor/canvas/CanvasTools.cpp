@@ -5,8 +5,8 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/preview/FullScreenMode.h"
 
-#include "document/elements/ElementMultiSelectTool.h"
-#include "document/elements/Tool.h"
+#include "document/bases/ElementMultiSelectTool.h"
+#include "document/bases/Tool.h"
 #include "document/paths/EditablePath.h"
 #include "editor/canvas/CanvasCursors.h"
 #include "editor/canvas/CanvasImeInput.h"

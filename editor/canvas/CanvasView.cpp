@@ -1,15 +1,15 @@
 // CanvasView: construction, the window, drawing modes, coordinates and the selection listener.
 #include "editor/canvas/CanvasView.h"
 
-#include "document/elements/ElementMultiSelectTool.h"
+#include "document/bases/ElementMultiSelectTool.h"
 
 #include "targets/raster/RasterTarget.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/ElementMultiSelectTool.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementMultiSelectTool.h"
+#include "document/bases/Tool.h"
 #include "document/pathtools/BezierTool.h"
-#include "document/elements/ToolImageCursor.h"
+#include "document/bases/ToolImageCursor.h"
 #include "document/render/RasterStore.h"
 #include "editor/canvas/CanvasCursors.h"
 #include "editor/canvas/CanvasNotify.h"

@@ -6,7 +6,7 @@
 
 #include "editor/canvas/CanvasImeInput.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "editor/canvasarea/RulerWindow.h"
 #include "graphics/LGraphics.h"
 #include "graphics/LGdipPath.h"

@@ -7,8 +7,8 @@
 #include "editor/canvas/StrokeBlend.h"
 #include "editor/selection/AreaSelectionAccess.h"
 
-#include "document/elements/ElementTypeId.h"
-#include "document/elements/Tool.h"
+#include "document/bases/ElementTypeId.h"
+#include "document/bases/Tool.h"
 #include "elements/images/TransformTool.h"
 #include "imaging/brush/D3D9Compositor.h"
 

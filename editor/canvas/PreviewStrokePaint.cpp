@@ -1,6 +1,6 @@
 #include "editor/canvas/PreviewStrokePaint.h"
 
-#include "document/elements/PropertyElement.h"
+#include "document/bases/PropertyElement.h"
 #include "elements/EllipseProperties.h"
 #include "elements/LineProperties.h"
 #include "elements/PolygonProperties.h"

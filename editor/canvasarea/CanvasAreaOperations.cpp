@@ -2,9 +2,9 @@
 // panels. What the panels do is asked of the installed CanvasAreaPanels; without it those parts do nothing.
 #include "editor/canvasarea/CanvasAreaWindow.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/ElementMultiSelectTool.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementMultiSelectTool.h"
+#include "document/bases/Tool.h"
 #include "document/paths/EditablePath.h"
 #include "document/project/Layer.h"
 #include "editor/canvas/CanvasCursors.h"

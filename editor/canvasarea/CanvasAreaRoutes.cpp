@@ -6,7 +6,7 @@
 // colour tip), and the centre guide's operations.
 #include "editor/canvasarea/CanvasAreaWindow.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvas/TextToolKinds.h"

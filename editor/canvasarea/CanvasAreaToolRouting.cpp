@@ -3,7 +3,7 @@
 // editor forwards to the canvas.
 #include "editor/canvasarea/CanvasAreaWindow.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaPanels.h"
 #include "editor/canvasarea/ElementOptionsPopup.h"

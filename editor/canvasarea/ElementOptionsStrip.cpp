@@ -1,6 +1,6 @@
 #include "editor/canvasarea/ElementOptionsStrip.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "editor/canvas/TextToolKinds.h"
 #include "graphics/LGraphics.h"
 #include "graphics/LSolidBrush.h"

@@ -1,7 +1,7 @@
 // The fill and magic-wand widgets on the canvas.
 #include "editor/canvasarea/FillWidgetStart.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "editor/canvas/CanvasToolMakers.h"
 #include "editor/canvas/CanvasView.h"
 

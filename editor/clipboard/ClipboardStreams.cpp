@@ -1,6 +1,6 @@
 #include "editor/clipboard/ClipboardStreams.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/project/Layer.h"
 #include "document/project/ProjectFileTags.h"
 #include "document/records/PropertyRecords.h"

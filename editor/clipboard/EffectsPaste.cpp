@@ -7,7 +7,7 @@
 #include "elements/brushes/CustomBrushProperties.h"
 #include "elements/freehand/PaintedStrokeProperties.h"
 #include "elements/freehand/PenProperties.h"
-#include "document/elements/PropertyElement.h"
+#include "document/bases/PropertyElement.h"
 #include "text/elements/CurvedTextProperties.h"
 #include "text/elements/RichTextProperties.h"
 

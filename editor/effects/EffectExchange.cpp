@@ -1,6 +1,6 @@
 #include "editor/effects/EffectExchange.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 
 void CopyShadowAndBevelFromPanels(ShadowHolder& shadow, LOptionalValue& bevel, const EffectPanelHost& host)
 {

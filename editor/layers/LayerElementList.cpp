@@ -1,7 +1,7 @@
 #include "editor/layers/LayerElementList.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/ElementGroup.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementGroup.h"
 #include "document/project/Layer.h"
 #include "editor/layers/LayersPanel.h"
 #include "foundation/settings/FeatureFlags.h"

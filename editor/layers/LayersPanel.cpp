@@ -1,7 +1,7 @@
 // LayersPanel: the items and the background row, their layout, and the refresh from the project.
 #include "editor/layers/LayersPanel.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/project/Layer.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "foundation/threads/LTaskContext.h"

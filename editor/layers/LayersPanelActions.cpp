@@ -2,8 +2,8 @@
 // notifications for the editor.
 #include "editor/layers/LayersPanel.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/ElementGroup.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementGroup.h"
 #include "document/project/Layer.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "foundation/memory/LMemory.h"

@@ -1,6 +1,6 @@
 #include "editor/selection/AreaSelectionAccess.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 
 #include <cwchar>
 

@@ -1,8 +1,8 @@
 #include "editor/selection/SelectedElementSet.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/ElementGroup.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementGroup.h"
+#include "document/bases/Tool.h"
 #include "document/project/Layer.h"
 #include "editor/selection/DocumentListener.h"
 #include "foundation/memory/LMemory.h"

@@ -1,6 +1,6 @@
 #include "elements/brushes/CustomBrushElement.h"
 
-#include "document/elements/ElementFactory.h"
+#include "document/bases/ElementFactory.h"
 #include "document/paths/PathPoint.h"
 #include "document/records/PropertyRecords.h"
 #include "elements/brushes/CustomBrushStyleRecord.h"

@@ -4,8 +4,8 @@
 // glows out, takes the stroke edit tool's changes back, and reads and writes the freehand part of the
 // project record (chunk 2023). Kinds give their stroke width and add their own values after chunk
 // 2023 (LoadStroke reads the element chunk in that way).
-#include "document/elements/ElementChunk.h"
-#include "document/elements/PropertyElement.h"
+#include "document/bases/ElementChunk.h"
+#include "document/bases/PropertyElement.h"
 #include "document/paths/EditablePath.h"
 #include "elements/ElementRecordTags.h"
 #include "elements/freehand/FreehandProperties.h"

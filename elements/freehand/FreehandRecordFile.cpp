@@ -1,7 +1,7 @@
 #include "elements/freehand/FreehandRecordFile.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/ElementChunk.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementChunk.h"
 #include "document/paths/EditablePath.h"
 #include "document/paths/PathPoint.h"
 #include "document/records/PropertyRecords.h"

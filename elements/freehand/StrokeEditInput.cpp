@@ -2,7 +2,7 @@
 // press, the drag and the release of the box, the points and the warps; the hover's cursors.
 #include "elements/freehand/StrokeEditTool.h"
 
-#include "document/elements/ToolImageCursor.h"
+#include "document/bases/ToolImageCursor.h"
 #include "foundation/settings/LSettings.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // the hand-over of warped points.
 #include "elements/freehand/StrokeEditTool.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/paths/PathCompare.h"
 #include "imaging/ImageFileTypes.h"
 

@@ -9,7 +9,7 @@
 // applied to it (FreehandElement::ApplyEditTool through StrokeEditWriteBack), reading the flags below,
 // and records the undoable change itself. Anchors are referred to by index only, so a delete, clear,
 // undo or reload never leaves the tool pointing at a freed anchor.
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/paths/EditablePath.h"
 #include "document/records/PaintValue.h"
 #include "foundation/geometry/LGeometry.h"

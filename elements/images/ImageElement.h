@@ -8,7 +8,7 @@
 // The picture lives in the element's record and is read only under the element's lock: copies of the
 // record (GetProperties) carry none. Changes that replace the picture go through
 // ApplyPropertiesWithUndo or the edit tool, whose undo steps keep the replaced picture.
-#include "document/elements/PropertyElement.h"
+#include "document/bases/PropertyElement.h"
 #include "elements/images/ImageProperties.h"
 
 #include <new>

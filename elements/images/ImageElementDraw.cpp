@@ -4,7 +4,7 @@
 #include "elements/images/ImageElement.h"
 
 #include "document/drawing/DrawGroupScope.h"
-#include "document/elements/RasterTargetMaker.h"
+#include "document/bases/RasterTargetMaker.h"
 #include "elements/images/ImagePictureLimits.h"
 #include "elements/images/ImageSketch.h"
 #include "elements/images/ImageTracer.h"

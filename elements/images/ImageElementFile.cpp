@@ -2,7 +2,7 @@
 // opened, the picture as PNG, the traced paths each in a chunk of its own; read back in the order met.
 #include "elements/images/ImageElement.h"
 
-#include "document/elements/ElementChunk.h"
+#include "document/bases/ElementChunk.h"
 #include "document/records/PropertyRecords.h"
 #include "elements/ElementRecordTags.h"
 #include "elements/images/PictureRecord.h"

@@ -1,6 +1,6 @@
 #include "elements/images/ImageElementKinds.h"
 
-#include "document/elements/ElementFactory.h"
+#include "document/bases/ElementFactory.h"
 #include "document/project/CanvasSizeRefit.h"
 #include "elements/images/ImageKinds.h"
 

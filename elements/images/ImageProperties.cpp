@@ -1,6 +1,6 @@
 #include "elements/images/ImageProperties.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "elements/images/TracedPathDeletion.h"
 #include "imaging/PixelFormat.h"
 

@@ -1,6 +1,6 @@
 #include "elements/images/TransformTool.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "elements/paths/ShapeEditTool.h"
 
 namespace {

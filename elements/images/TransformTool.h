@@ -3,7 +3,7 @@
 // copy of the picture it shows, the manual-positioning flag of a watermark, and the distortion mode
 // with its parameters. The drawing tools give it its handles and dragging; the image elements create
 // it and take its rectangle, rotation and distorted picture back.
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "foundation/geometry/LGeometry.h"
 #include "imaging/LImage.h"
 

@@ -1,6 +1,6 @@
 #include "elements/images/VectorizationPathElement.h"
 
-#include "document/elements/ElementChunk.h"
+#include "document/bases/ElementChunk.h"
 #include "document/records/PropertyRecords.h"
 #include "foundation/streams/ChunkReader.h"
 #include "foundation/streams/ChunkWriter.h"

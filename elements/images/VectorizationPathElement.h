@@ -4,7 +4,7 @@
 // into place; that is why its own move, scale and position operations do nothing and its bounds are
 // empty. Its type key is "simplepath", but the factory's "simplepath" row makes the filled path:
 // these elements are made only by tracing and by the image element's reading of its traced paths.
-#include "document/elements/PropertyElement.h"
+#include "document/bases/PropertyElement.h"
 #include "document/paths/EditablePath.h"
 #include "document/strokes/EraseStroke.h"
 #include "graphics/LColor.h"

@@ -1,7 +1,7 @@
 #include "elements/paths/FilledPathElement.h"
 
 #include "document/drawing/DrawingRecords.h"
-#include "document/elements/ElementTypeId.h"
+#include "document/bases/ElementTypeId.h"
 #include "document/paths/EditablePath.h"
 #include "document/paths/PathPoint.h"
 #include "elements/RectangleProperties.h"

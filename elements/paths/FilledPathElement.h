@@ -3,7 +3,7 @@
 // commands that turn shapes into one filled outline (path combination, knife cuts, text outlines) make
 // it. It has a blend mode and erase strokes but no effects and no rotation of its own: every
 // geometric change is applied to the path itself, which is kept in canvas coordinates.
-#include "document/elements/PropertyElement.h"
+#include "document/bases/PropertyElement.h"
 #include "elements/paths/FilledPathProperties.h"
 
 class LGdipPath;

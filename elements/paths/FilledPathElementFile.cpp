@@ -1,6 +1,6 @@
 // FilledPathElement::Save and Load: the fill paint, the common tags, the path (record 25), then the
 // blend mode (2096, when not 0) and the erase strokes (chunk 19).
-#include "document/elements/ElementChunk.h"
+#include "document/bases/ElementChunk.h"
 #include "document/records/PropertyRecords.h"
 #include "elements/ElementRecordTags.h"
 #include "elements/RectangleProperties.h"

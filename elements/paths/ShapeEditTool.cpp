@@ -1,6 +1,6 @@
 #include "elements/paths/ShapeEditTool.h"
 
-#include "document/elements/ElementTypeId.h"
+#include "document/bases/ElementTypeId.h"
 #include "graphics/LGdipPath.h"
 
 namespace {

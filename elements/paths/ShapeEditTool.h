@@ -2,7 +2,7 @@
 // ShapeEditTool: the edit tool of rectangles, rounded rectangles and filled paths. It moves, resizes
 // and turns the box with the tool base's transform handles and paints the transform frame around the
 // shape; the element takes the box (and angle) back when a drag ends.
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "foundation/geometry/LGeometry.h"
 
 #include <cstdint>

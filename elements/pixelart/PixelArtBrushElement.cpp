@@ -1,6 +1,6 @@
 #include "elements/pixelart/PixelArtBrushElement.h"
 
-#include "document/elements/ElementFactory.h"
+#include "document/bases/ElementFactory.h"
 #include "elements/pixelart/PixelBrushTool.h"
 #include "foundation/geometry/LNumeric.h"
 

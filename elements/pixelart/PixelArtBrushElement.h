@@ -3,7 +3,7 @@
 // edited with its own PixelBrushTool; the eraser deletes the cells it covers instead of masking them.
 // Its values stand directly in the element chunk: the name, visibility and group, one container 9 per
 // cell (colour record, 1010 x, 1011 y) and the erase strokes that could not delete cells (chunk 19).
-#include "document/elements/PropertyElement.h"
+#include "document/bases/PropertyElement.h"
 #include "elements/pixelart/PixelArtProperties.h"
 
 class PixelArtBrushElement : public PropertyElement<PixelArtProperties> {

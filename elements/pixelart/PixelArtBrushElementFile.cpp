@@ -1,7 +1,7 @@
 // The pixel-art element in a project file: its values directly in the element chunk.
 #include "elements/pixelart/PixelArtBrushElement.h"
 
-#include "document/elements/ElementChunk.h"
+#include "document/bases/ElementChunk.h"
 #include "document/records/PropertyRecords.h"
 #include "foundation/streams/ChunkReader.h"
 #include "foundation/streams/ChunkWriter.h"

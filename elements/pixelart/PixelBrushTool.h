@@ -4,7 +4,7 @@
 // takes the cells back through Element::ApplyEditTool. Pointer handlers take canvas points; every
 // point is first moved by (-0.5, -0.5), so the cell under the pointer is the rounded point.
 #include "document/drawing/DrawingRecords.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/history/UndoAction.h"
 #include "graphics/LGdipPath.h"
 #include "graphics/LSolidBrush.h"

@@ -1,7 +1,7 @@
 // The bounding-box shapes: ellipse and circle, triangle and polygon: records, geometry, edit tools,
 // drawing sequences and project records.
 #include "document/drawing/DrawingRecords.h"
-#include "document/elements/ElementFactory.h"
+#include "document/bases/ElementFactory.h"
 #include "document/paths/EditablePath.h"
 #include "elements/EllipseElement.h"
 #include "elements/PolygonElement.h"

@@ -1,7 +1,7 @@
 // The bytes of each kind's element chunk stay what earlier releases wrote: every kind saves a record
 // that sets each of its tags, the result is compared with a fixture written by the earlier code
 // (tests/data/*.chunk), and the fixture read back and saved again gives the same bytes.
-#include "document/elements/ElementGroup.h"
+#include "document/bases/ElementGroup.h"
 #include "document/paths/EditablePath.h"
 #include "foundation/settings/BlendModeFeature.h"
 #include "elements/LineElement.h"

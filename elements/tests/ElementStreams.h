@@ -2,7 +2,7 @@
 // one container chunk and loaded back from a file.
 #pragma once
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "foundation/memory/LBuffer.h"
 #include "foundation/streams/ChunkFormat.h"
 #include "foundation/streams/ChunkReader.h"

@@ -1,7 +1,7 @@
 // Freehand strokes: thinning and curve fitting, the freehand record's path operations, chunk 2023 with
 // its anchors and pressure samples, and the pen stroke with the shapes built on it.
 #include "document/drawing/DrawingRecords.h"
-#include "document/elements/ElementFactory.h"
+#include "document/bases/ElementFactory.h"
 #include "document/paths/EditablePath.h"
 #include "document/paths/PathSmoothing.h"
 #include "elements/ShapeElementKinds.h"

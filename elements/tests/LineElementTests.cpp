@@ -1,5 +1,5 @@
 #include "document/drawing/DrawingRecords.h"
-#include "document/elements/ElementFactory.h"
+#include "document/bases/ElementFactory.h"
 #include "document/history/UndoAction.h"
 #include "document/paths/EditablePath.h"
 #include "document/records/PropertyRecords.h"

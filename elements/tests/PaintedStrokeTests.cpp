@@ -1,6 +1,6 @@
 // The brush, crayon, pencil, marker and spray strokes: what they hand the target, their bounds and
 // their project records.
-#include "document/elements/ElementFactory.h"
+#include "document/bases/ElementFactory.h"
 #include "document/paths/EditablePath.h"
 #include "elements/ShapeElementKinds.h"
 #include "elements/freehand/FreehandRecordFile.h"

@@ -2,7 +2,7 @@
 // with colour, gradient and pattern paints, shadows, glows, bevels, erase strokes, groups and guides,
 // and a layer of every other shape and stroke kind; then the file cut short and damaged bit by bit.
 #include "codecs/ImageFileCodecs.h"
-#include "document/elements/ElementGroup.h"
+#include "document/bases/ElementGroup.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"

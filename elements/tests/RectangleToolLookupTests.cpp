@@ -1,5 +1,5 @@
 // The rectangle record of the element a tool edits, found in its layer.
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/project/Layer.h"
 #include "elements/RectangleElement.h"
 #include "elements/RectangleToolLookup.h"

@@ -1,7 +1,7 @@
 // The shape edit tools and the multiple selection over them: which tool each kind makes, how far the
 // frame stands off sharp corners, a box taken back as one named step, and a group resize that fits its
 // members and goes back in one step.
-#include "document/elements/ElementMultiSelectTool.h"
+#include "document/bases/ElementMultiSelectTool.h"
 #include "document/history/UndoAction.h"
 #include "elements/PolygonElement.h"
 #include "elements/RectangleElement.h"

@@ -2,7 +2,7 @@
 // margin reported to the canvas, the triangle's stroke reaching beyond its box and the turned bounds,
 // the box outline of rectangles and pictures, and the watermark that shows no frame unless placed by
 // hand.
-#include "document/elements/ElementTypeId.h"
+#include "document/bases/ElementTypeId.h"
 #include "elements/RectangleElement.h"
 #include "elements/ShapeEditTools.h"
 #include "elements/TriangleElement.h"

@@ -1,6 +1,6 @@
 #include "panels/shapes/ShapePanel.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 
 #include "imaging/ops/BlendModes.h"
 #include "panels/common/PanelValueChecks.h"

@@ -2,7 +2,7 @@
 // by every member's record.
 #include "panels/strokes/StrokeOptionsPanel.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/records/PaintValue.h"
 #include "elements/freehand/StrokeEditTool.h"
 #include "foundation/geometry/LNumeric.h"

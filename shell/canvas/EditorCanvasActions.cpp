@@ -6,7 +6,7 @@
 // project or the canvas holds what they name.
 #include "shell/EditorWindow.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/history/UndoAction.h"
 #include "document/history/UndoHistory.h"
 #include "document/project/Layer.h"

@@ -1,9 +1,9 @@
 // The canvas area's panel operations over the tool panel host of the editor's tools.
 #include "shell/canvas/EditorCanvasAreaPanels.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/ElementTypeId.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementTypeId.h"
+#include "document/bases/Tool.h"
 #include "document/records/EffectStyles.h"
 #include "foundation/memory/LOptionalValue.h"
 #include "text/elements/CurvedTextProperties.h"

@@ -5,7 +5,7 @@
 // where the layer operations record one (moves of layers and visibility are not undoable).
 #include "shell/EditorWindow.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/history/UndoAction.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"

@@ -1,9 +1,9 @@
 // Whether a command may run (its button's state) and, when it may not, the balloon that says why.
 #include "shell/EditorWindow.h"
 
-#include "document/elements/ElementMultiSelectTool.h"
-#include "document/elements/Element.h"
-#include "document/elements/Tool.h"
+#include "document/bases/ElementMultiSelectTool.h"
+#include "document/bases/Element.h"
+#include "document/bases/Tool.h"
 #include "document/pathtools/BezierTool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"

@@ -2,10 +2,10 @@
 // document, layer and tool, and the captions of Undo and Redo.
 #include "shell/EditorWindow.h"
 
-#include "document/elements/ElementMultiSelectTool.h"
-#include "document/elements/Element.h"
-#include "document/elements/ElementTypeId.h"
-#include "document/elements/Tool.h"
+#include "document/bases/ElementMultiSelectTool.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementTypeId.h"
+#include "document/bases/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"

@@ -6,7 +6,7 @@
 
 #include "shell/EditorWindow.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"

@@ -2,7 +2,7 @@
 // ("Yx5c"), a text box is made at once in the middle of what the canvas shows.
 #include "shell/EditorWindow.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/paths/EditablePath.h"
 #include "document/paths/PathPoint.h"
 #include "document/project/Project.h"

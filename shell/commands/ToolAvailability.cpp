@@ -1,7 +1,7 @@
 #include "shell/commands/ToolAvailability.h"
 
-#include "document/elements/ElementTypeId.h"
-#include "document/elements/Tool.h"
+#include "document/bases/ElementTypeId.h"
+#include "document/bases/Tool.h"
 #include "elements/freehand/StrokeEditTool.h"
 
 bool IsClosedPenTool(const Tool* tool)

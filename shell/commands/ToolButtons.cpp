@@ -1,7 +1,7 @@
 // The tool buttons' checked states after a tool change and the tips shown when a tool is chosen.
 #include "shell/EditorWindow.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/project/Layer.h"
 #include "document/records/EffectStyles.h"
 #include "editor/canvas/CanvasView.h"

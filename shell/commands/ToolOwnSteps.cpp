@@ -1,7 +1,7 @@
 #include "shell/commands/ToolOwnSteps.h"
 
-#include "document/elements/ElementTypeId.h"
-#include "document/elements/Tool.h"
+#include "document/bases/ElementTypeId.h"
+#include "document/bases/Tool.h"
 #include "document/pathtools/BezierTool.h"
 #include "elements/pixelart/PixelBrushTool.h"
 

@@ -2,8 +2,8 @@
 // follows the project again, so that no tool keeps an element the step took away.
 #include "shell/EditorWindow.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/Tool.h"
 #include "document/pathtools/BezierTool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"

@@ -3,9 +3,9 @@
 // bitmaps and text are pasted as a new image or rich-text element.
 #include "shell/EditorWindow.h"
 
-#include "document/elements/ElementMultiSelectTool.h"
-#include "document/elements/Element.h"
-#include "document/elements/Tool.h"
+#include "document/bases/ElementMultiSelectTool.h"
+#include "document/bases/Element.h"
+#include "document/bases/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/project/DocumentPrompts.h"
 #include "document/project/Layer.h"

@@ -1,8 +1,8 @@
 // New projects from the clipboard and for the pixel brush.
 #include "shell/EditorWindow.h"
 
-#include "document/elements/ElementTypeId.h"
-#include "document/elements/Tool.h"
+#include "document/bases/ElementTypeId.h"
+#include "document/bases/Tool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"

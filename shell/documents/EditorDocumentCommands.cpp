@@ -2,8 +2,8 @@
 // tracing of an image element into path elements (the Trace command).
 #include "shell/EditorWindow.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/project/DocumentPrompts.h"
 #include "document/project/Layer.h"

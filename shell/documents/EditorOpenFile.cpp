@@ -7,7 +7,7 @@
 #include "shell/documents/DocumentLoadProgress.h"
 
 #include "codecs/ImageCodecs.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"

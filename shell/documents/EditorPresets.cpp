@@ -3,10 +3,10 @@
 // size, the template wizard and choosing an element's paint.
 #include "shell/EditorWindow.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/ElementGroup.h"
-#include "document/elements/ElementPreset.h"
-#include "document/elements/ElementTypeId.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementGroup.h"
+#include "document/bases/ElementPreset.h"
+#include "document/bases/ElementTypeId.h"
 #include "document/history/UndoAction.h"
 #include "document/project/BannerLayout.h"
 #include "document/project/Layer.h"

@@ -4,8 +4,8 @@
 #include "shell/EditorWindow.h"
 
 #include "document/drawing/DrawTarget.h"
-#include "document/elements/RasterTargetMaker.h"
-#include "document/elements/Tool.h"
+#include "document/bases/RasterTargetMaker.h"
+#include "document/bases/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/project/DocumentPrompts.h"
 #include "document/project/Layer.h"

@@ -2,8 +2,8 @@
 // replace it as pen strokes with its style, all in one undo step "Split elements with knife".
 #include "shell/EditorWindow.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/paths/EditablePath.h"
 #include "document/paths/KnifeSplit.h"

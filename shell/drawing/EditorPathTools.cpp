@@ -2,7 +2,7 @@
 // element, and Undo and Redo reach the tool's own steps before the project's history.
 #include "shell/EditorWindow.h"
 
-#include "document/elements/ElementTypeId.h"
+#include "document/bases/ElementTypeId.h"
 #include "document/history/UndoAction.h"
 #include "document/pathtools/BezierTool.h"
 #include "document/project/Layer.h"

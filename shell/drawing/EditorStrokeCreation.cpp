@@ -2,7 +2,7 @@
 // the deferred commit of freehand strokes.
 #include "shell/EditorWindow.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/paths/EditablePath.h"
 #include "document/project/Layer.h"

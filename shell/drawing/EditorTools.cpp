@@ -8,8 +8,8 @@
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "shell/EditorWindow.h"
 #include "shell/documents/EditorPrompts.h"
-#include "document/elements/Element.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/Tool.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolPanelAccess.h"
 

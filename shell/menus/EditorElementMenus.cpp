@@ -2,9 +2,9 @@
 // depend on is gathered here; the menus are built by ElementMenus.
 #include "shell/EditorWindow.h"
 
-#include "document/elements/ElementMultiSelectTool.h"
-#include "document/elements/Element.h"
-#include "document/elements/Tool.h"
+#include "document/bases/ElementMultiSelectTool.h"
+#include "document/bases/Element.h"
+#include "document/bases/Tool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"

@@ -3,12 +3,12 @@
 // "%s Modification" step.
 #include "shell/EditorWindow.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/ElementTypeId.h"
-#include "document/elements/ElementMultiSelectTool.h"
-#include "document/elements/PropertyElement.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementTypeId.h"
+#include "document/bases/ElementMultiSelectTool.h"
+#include "document/bases/PropertyElement.h"
 #include "document/history/UndoAction.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/paths/EditablePath.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"

@@ -4,8 +4,8 @@
 // the element menu offers it again ("Open Object Toolbar", 2211).
 #include "shell/EditorWindow.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"

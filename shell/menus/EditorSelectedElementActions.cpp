@@ -2,8 +2,8 @@
 // back in its layer, hidden, or duplicated beside itself. A multiple selection is left alone.
 #include "shell/EditorWindow.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/Tool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"

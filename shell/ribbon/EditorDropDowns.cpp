@@ -1,8 +1,8 @@
 // The drop-down menus of the command bar, opened at their buttons.
 #include "shell/EditorWindow.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/Tool.h"
 #include "document/records/EffectStyles.h"
 #include "editor/canvas/CanvasView.h"
 #include "foundation/memory/LOptionalValue.h"

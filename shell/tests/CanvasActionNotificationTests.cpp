@@ -5,7 +5,7 @@
 // thread and when the project or the canvas holds what they name.
 #include "shell/tests/ToolFrameFixture.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/history/UndoAction.h"
 #include "document/history/UndoHistory.h"
 #include "document/project/Layer.h"

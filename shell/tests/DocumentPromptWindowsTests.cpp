@@ -1,6 +1,6 @@
 #include "shell/DocumentPromptWindows.h"
 
-#include "document/elements/RasterTargetMaker.h"
+#include "document/bases/RasterTargetMaker.h"
 #include "document/project/DocumentPrompts.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"

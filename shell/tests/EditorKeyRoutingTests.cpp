@@ -1,6 +1,6 @@
 // The editor's key routing on the frame: keys pressed reach the shortcut table, the brush-size step and
 // the tool through HandleEditorKey.
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"

@@ -3,7 +3,7 @@
 // reach the element as one step (notification 15), keeping what the panel does not show.
 #include "shell/tests/ShellFrameFixture.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/project/DocumentPrompts.h"
 #include "document/project/Layer.h"

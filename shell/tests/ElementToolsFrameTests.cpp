@@ -3,8 +3,8 @@
 // and a rebuild leave the canvas with exactly the tools of the layer shown.
 #include "shell/tests/ToolFrameFixture.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/Tool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"

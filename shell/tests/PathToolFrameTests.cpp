@@ -4,7 +4,7 @@
 // layer for a hidden one).
 #include "shell/tests/ToolFrameFixture.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/history/UndoAction.h"
 #include "document/pathtools/BezierTool.h"
 #include "document/project/Layer.h"

@@ -2,7 +2,7 @@
 // canvas's brush, a text-tool click a text box, and the knife cuts selected shapes into pen strokes.
 #include "shell/tests/ToolFrameFixture.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/project/Project.h"
 #include "editor/layers/LayerPanelNotify.h"

@@ -2,7 +2,7 @@
 // next stroke, and a selected stroke shows its own values and takes a change as one undo step.
 #include "shell/tests/ToolFrameFixture.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/project/Project.h"
 #include "elements/freehand/PaintedStrokes.h"

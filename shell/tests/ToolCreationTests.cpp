@@ -2,8 +2,8 @@
 // leaves the new shape on the current layer, selected, as one undo step.
 #include "shell/tests/ToolFrameFixture.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Element.h"
+#include "document/bases/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"

@@ -1,7 +1,7 @@
 // The editor frame with a new project rendered and shown, for the tests that draw on its canvas.
 #pragma once
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/project/Layer.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"

@@ -1,7 +1,7 @@
 // The editor's key routing: the editor's state and actions handed to the router.
 #include "shell/EditorWindow.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "shell/EditorTools.h"

@@ -4,7 +4,7 @@
 // with a block nobody handed out, changes nothing.
 #include "shell/EditorWindow.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/paths/EditablePath.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"

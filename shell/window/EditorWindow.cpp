@@ -1,7 +1,7 @@
 // The editor object: construction, the frame's slots, commands and passed files.
 #include "shell/EditorWindow.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/paths/EditablePath.h"
 #include "document/project/EditedElement.h"

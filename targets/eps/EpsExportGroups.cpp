@@ -229,84 +229,26 @@ int EpsExportTarget::WriteRectangleImage(int* status, LTaskContext* task, const 
     return WriteImageBlock(status, task, &part, x, y, w, h);
 }
 
-int EpsExportTarget::CastPolygonShadow(int* status, LTaskContext* task, LPointF* points, uint32_t count, LRectF* bounds,
-                                       float strokeWidth, bool filled, ShadowStyle* shadow)
+int EpsExportTarget::CastShapeShadow(int* status, LTaskContext* task, const DrawnShape& shape)
 {
     int ignored = 0;
-    Innermost()->CastPolygonShadow(&ignored, task, points, count, bounds, strokeWidth, filled, shadow);
-    return bounds ? WriteRectangleImage(status, task, *bounds) : (*status = kDrawNotDrawn);
+    shape.DrawOn(*Innermost(), &ignored, task);
+    return shape.bounds ? WriteRectangleImage(status, task, *shape.bounds) : (*status = kDrawNotDrawn);
 }
 
-int EpsExportTarget::BevelPolygon(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke,
-                                  LPointF* points, uint32_t count, LRectF* bounds, float* bevelSize)
+// The mirror bevels a filled polygon's or ellipse's gradient alone, without the paint's other values.
+int EpsExportTarget::BevelShape(int* status, LTaskContext* task, const DrawnShape& shape)
 {
     int ignored = 0;
-    Innermost()->BevelPolygon(&ignored, task, strokeWidth, stroke, points, count, bounds, bevelSize);
-    return bounds ? WriteRectangleImage(status, task, *bounds) : (*status = kDrawNotDrawn);
-}
-
-int EpsExportTarget::BevelFilledPolygon(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke,
-                                        PaintValue* fill, LPointF* points, uint32_t count, LRectF* bounds,
-                                        float* bevelSize)
-{
-    int ignored = 0;
-    if (fill && fill->IsGradient()) {
-        PaintValue graded = PaintValue::FromGradient(*fill->gradient);
-        Innermost()->BevelFilledPolygon(&ignored, task, strokeWidth, stroke, &graded, points, count, bounds, bevelSize);
+    if (shape.kind != DrawnShape::Kind::Rect && shape.fill && shape.fill->IsGradient()) {
+        PaintValue graded = PaintValue::FromGradient(*shape.fill->gradient);
+        DrawnShape mirrored = shape;
+        mirrored.fill = &graded;
+        mirrored.DrawOn(*Innermost(), &ignored, task);
     } else {
-        Innermost()->BevelFilledPolygon(&ignored, task, strokeWidth, stroke, fill, points, count, bounds, bevelSize);
+        shape.DrawOn(*Innermost(), &ignored, task);
     }
-    return bounds ? WriteRectangleImage(status, task, *bounds) : (*status = kDrawNotDrawn);
-}
-
-int EpsExportTarget::CastEllipseShadow(int* status, LTaskContext* task, LRectF* bounds, float strokeWidth, bool filled,
-                                       ShadowStyle* shadow)
-{
-    int ignored = 0;
-    Innermost()->CastEllipseShadow(&ignored, task, bounds, strokeWidth, filled, shadow);
-    return bounds ? WriteRectangleImage(status, task, *bounds) : (*status = kDrawNotDrawn);
-}
-
-int EpsExportTarget::BevelEllipse(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke,
-                                  LRectF* bounds, float* bevelSize)
-{
-    int ignored = 0;
-    Innermost()->BevelEllipse(&ignored, task, strokeWidth, stroke, bounds, bevelSize);
-    return bounds ? WriteRectangleImage(status, task, *bounds) : (*status = kDrawNotDrawn);
-}
-
-int EpsExportTarget::BevelFilledEllipse(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke,
-                                        PaintValue* fill, LRectF* bounds, float* bevelSize)
-{
-    int ignored = 0;
-    if (fill && fill->IsGradient()) {
-        PaintValue graded = PaintValue::FromGradient(*fill->gradient);
-        Innermost()->BevelFilledEllipse(&ignored, task, strokeWidth, stroke, &graded, bounds, bevelSize);
-    } else {
-        Innermost()->BevelFilledEllipse(&ignored, task, strokeWidth, stroke, fill, bounds, bevelSize);
-    }
-    return bounds ? WriteRectangleImage(status, task, *bounds) : (*status = kDrawNotDrawn);
-}
-
-int EpsExportTarget::CastRectShadow(int* status, LTaskContext* task, RectRecord* record)
-{
-    int ignored = 0;
-    Innermost()->CastRectShadow(&ignored, task, record);
-    return record ? WriteRectangleImage(status, task, record->bounds) : (*status = kDrawNotDrawn);
-}
-
-int EpsExportTarget::BevelRect(int* status, LTaskContext* task, RectRecord* record)
-{
-    int ignored = 0;
-    Innermost()->BevelRect(&ignored, task, record);
-    return record ? WriteRectangleImage(status, task, record->bounds) : (*status = kDrawNotDrawn);
-}
-
-int EpsExportTarget::BevelFilledRect(int* status, LTaskContext* task, RectRecord* record)
-{
-    int ignored = 0;
-    Innermost()->BevelFilledRect(&ignored, task, record);
-    return record ? WriteRectangleImage(status, task, record->bounds) : (*status = kDrawNotDrawn);
+    return shape.bounds ? WriteRectangleImage(status, task, *shape.bounds) : (*status = kDrawNotDrawn);
 }
 
 int EpsExportTarget::CastPathShadow(int* status, LTaskContext* task, LGdipPath* path, float strokeWidth, bool filled,

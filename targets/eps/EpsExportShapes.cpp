@@ -123,114 +123,68 @@ void EpsExportTarget::WriteShading(LByteString& block, const GradientStyle& grad
     block.Append("/N 1\n>>\n>> shfill\ngrestore\n");
 }
 
-int EpsExportTarget::StrokePolygon(int* status, LTaskContext* task, FillRecord* record, LPointF* points, uint32_t count)
+void EpsExportTarget::WriteShapePath(LByteString& block, const DrawnShape& shape)
 {
-    if (!record || !points || count == 0)
+    switch (shape.kind) {
+    case DrawnShape::Kind::Polygon:
+        WritePointsPath(block, shape.points, shape.count);
+        block.Append("closepath\n");
+        break;
+    case DrawnShape::Kind::Ellipse:
+        WriteEllipsePath(block, shape.record->bounds);
+        break;
+    case DrawnShape::Kind::Rect:
+        WriteRectPath(block, shape.record->bounds);
+        block.Append("closepath\n");
+        break;
+    }
+}
+
+int EpsExportTarget::StrokeShape(int* status, LTaskContext* task, const DrawnShape& shape)
+{
+    const FillRecord* record = shape.record;
+    if (!record || (shape.kind == DrawnShape::Kind::Polygon && (!shape.points || shape.count == 0)))
         return *status = kDrawNotDrawn;
     int ignored = 0;
-    Innermost()->StrokePolygon(&ignored, task, record, points, count);
+    shape.DrawOn(*Innermost(), &ignored, task);
     LByteString block;
-    WritePointsPath(block, points, count);
-    block.Append("closepath\n");
+    WriteShapePath(block, shape);
     AppendEpsColour(block, record->stroke.colour);
     block.Format("%.1f setlinewidth\nstroke\n", static_cast<double>(record->strokeWidth));
     AppendBlock(block);
     return *status = kDrawDone;
 }
 
-int EpsExportTarget::FillPolygon(int* status, LTaskContext* task, FillRecord* record, LPointF* points, uint32_t count)
+// The polygon's gradient is shaded over its bounds, and its mirror takes the gradient alone; the
+// rectangle's is shaded too; the ellipse's paint colour stands for its gradient.
+int EpsExportTarget::FillShape(int* status, LTaskContext* task, const DrawnShape& shape)
 {
-    if (!record || !record->fill || !points || count == 0)
+    FillRecord* record = shape.record;
+    const bool polygon = shape.kind == DrawnShape::Kind::Polygon;
+    if (!record || (polygon && (!record->fill || !shape.points || shape.count == 0)))
         return *status = kDrawNotDrawn;
     int ignored = 0;
-    const PaintValue& fill = *record->fill;
+    const PaintValue* fill = record->fill;
     LByteString block;
-    if (fill.IsGradient()) {
+    if (polygon && fill->IsGradient()) {
         FillRecord graded;
         graded.Init();
         graded.strokeWidth = record->strokeWidth;
         graded.stroke = record->stroke;
         graded.bounds = record->bounds;
-        PaintValue paint = PaintValue::FromGradient(*fill.gradient);
+        PaintValue paint = PaintValue::FromGradient(*fill->gradient);
         graded.fill = &paint;
-        Innermost()->FillPolygon(&ignored, task, &graded, points, count);
-        WritePointsPath(block, points, count);
-        block.Append("closepath\ngsave\n");
-        WriteShading(block, *fill.gradient, record->bounds);
-        AppendEpsColour(block, record->stroke.colour);
+        DrawnShape mirrored = shape;
+        mirrored.record = &graded;
+        mirrored.DrawOn(*Innermost(), &ignored, task);
     } else {
-        Innermost()->FillPolygon(&ignored, task, record, points, count);
-        WritePointsPath(block, points, count);
-        block.Append("closepath\ngsave\n");
-        AppendEpsColour(block, fill.colour);
-        block.Append("fill\ngrestore\n");
-        AppendEpsColour(block, record->stroke.colour);
+        shape.DrawOn(*Innermost(), &ignored, task);
     }
-    block.Format("%.1f setlinewidth\nstroke\n", static_cast<double>(record->strokeWidth));
-    AppendBlock(block);
-    return *status = kDrawDone;
-}
-
-int EpsExportTarget::StrokeEllipse(int* status, LTaskContext* task, FillRecord* record)
-{
-    if (!record)
+    if (shape.kind == DrawnShape::Kind::Ellipse && !fill)
         return *status = kDrawNotDrawn;
-    int ignored = 0;
-    Innermost()->StrokeEllipse(&ignored, task, record);
-    LByteString block;
-    WriteEllipsePath(block, record->bounds);
-    AppendEpsColour(block, record->stroke.colour);
-    block.Format("%.1f setlinewidth\nstroke\n", static_cast<double>(record->strokeWidth));
-    AppendBlock(block);
-    return *status = kDrawDone;
-}
-
-int EpsExportTarget::FillEllipse(int* status, LTaskContext* task, FillRecord* record)
-{
-    if (!record)
-        return *status = kDrawNotDrawn;
-    int ignored = 0;
-    Innermost()->FillEllipse(&ignored, task, record);
-    if (!record->fill)
-        return *status = kDrawNotDrawn;
-    LByteString block;
-    WriteEllipsePath(block, record->bounds);
-    // A gradient is not shaded here: the paint's own colour stands for it.
+    WriteShapePath(block, shape);
     block.Append("gsave\n");
-    AppendEpsColour(block, record->fill->colour);
-    block.Append("fill\ngrestore\n");
-    AppendEpsColour(block, record->stroke.colour);
-    block.Format("%.1f setlinewidth\nstroke\n", static_cast<double>(record->strokeWidth));
-    AppendBlock(block);
-    return *status = kDrawDone;
-}
-
-int EpsExportTarget::StrokeRect(int* status, LTaskContext* task, RectRecord* record)
-{
-    if (!record)
-        return *status = kDrawNotDrawn;
-    int ignored = 0;
-    Innermost()->StrokeRect(&ignored, task, record);
-    LByteString block;
-    WriteRectPath(block, record->bounds);
-    block.Append("closepath\n");
-    AppendEpsColour(block, record->stroke.colour);
-    block.Format("%.1f setlinewidth\nstroke\n", static_cast<double>(record->strokeWidth));
-    AppendBlock(block);
-    return *status = kDrawDone;
-}
-
-int EpsExportTarget::FillRect(int* status, LTaskContext* task, RectRecord* record)
-{
-    if (!record)
-        return *status = kDrawNotDrawn;
-    int ignored = 0;
-    Innermost()->FillRect(&ignored, task, record);
-    LByteString block;
-    WriteRectPath(block, record->bounds);
-    block.Append("closepath\ngsave\n");
-    const PaintValue* fill = record->fill;
-    if (fill && fill->IsGradient()) {
+    if (fill && fill->IsGradient() && shape.kind != DrawnShape::Kind::Ellipse) {
         WriteShading(block, *fill->gradient, record->bounds);
     } else {
         if (fill) {

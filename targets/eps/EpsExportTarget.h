@@ -10,8 +10,8 @@
 //
 // The document is kept in memory as text blocks until WriteFile. Every block, and every group from
 // opener to closer, leaves the graphics-state depth (gsave/grestore) as it found it.
-#include "document/drawing/DrawTarget.h"
 #include "foundation/text/LByteString.h"
+#include "targets/ShapeDrawTarget.h"
 #include "targets/raster/RasterTarget.h"
 
 #include <cstdint>
@@ -19,7 +19,7 @@
 struct BezierSegment;
 class GradientStyle;
 
-class EpsExportTarget : public DrawTarget {
+class EpsExportTarget : public ShapeDrawTarget {
 public:
     // An empty document of width x height pixels with a raster mirror of the same size.
     EpsExportTarget(int width, int height);
@@ -58,21 +58,6 @@ public:
     LImage* GetImage() override { return m_mirror.GetImage(); }
 
     // --- effects written as images of the mirror (EpsExportGroups.cpp) ---
-    int CastPolygonShadow(int* status, LTaskContext* task, LPointF* points, uint32_t count, LRectF* bounds,
-                          float strokeWidth, bool filled, ShadowStyle* shadow) override;
-    int BevelPolygon(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke, LPointF* points,
-                     uint32_t count, LRectF* bounds, float* bevelSize) override;
-    int BevelFilledPolygon(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke, PaintValue* fill,
-                           LPointF* points, uint32_t count, LRectF* bounds, float* bevelSize) override;
-    int CastEllipseShadow(int* status, LTaskContext* task, LRectF* bounds, float strokeWidth, bool filled,
-                          ShadowStyle* shadow) override;
-    int BevelEllipse(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke, LRectF* bounds,
-                     float* bevelSize) override;
-    int BevelFilledEllipse(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke, PaintValue* fill,
-                           LRectF* bounds, float* bevelSize) override;
-    int CastRectShadow(int* status, LTaskContext* task, RectRecord* record) override;
-    int BevelRect(int* status, LTaskContext* task, RectRecord* record) override;
-    int BevelFilledRect(int* status, LTaskContext* task, RectRecord* record) override;
     int CastPathShadow(int* status, LTaskContext* task, LGdipPath* path, float strokeWidth, bool filled,
                        ShadowStyle* shadow, LRectF* bounds, LRectF* softnessBox) override;
     int CastFreehandShadow(int* status, LTaskContext* task, int tipType, CustomBrushStyle* style, PathPoint* points,
@@ -94,12 +79,6 @@ public:
     int DrawImage(int* status, LTaskContext* task, LImage* image, int x, int y, int width, int height) override;
 
     // --- operators (EpsExportShapes.cpp, EpsExportLines.cpp, EpsExportStrokes.cpp, EpsExportText.cpp) ---
-    int StrokePolygon(int* status, LTaskContext* task, FillRecord* record, LPointF* points, uint32_t count) override;
-    int FillPolygon(int* status, LTaskContext* task, FillRecord* record, LPointF* points, uint32_t count) override;
-    int StrokeEllipse(int* status, LTaskContext* task, FillRecord* record) override;
-    int FillEllipse(int* status, LTaskContext* task, FillRecord* record) override;
-    int StrokeRect(int* status, LTaskContext* task, RectRecord* record) override;
-    int FillRect(int* status, LTaskContext* task, RectRecord* record) override;
     int FillPixelCells(int* status, PixelCell* cells) override;
     int DrawLine(int* status, LTaskContext* task, float width, PaintValue* paint, int startCap, int endCap,
                  int dashStyle, float x1, float y1, float x2, float y2) override;
@@ -113,6 +92,15 @@ public:
     int DrawText(int* status, LTaskContext* task, const wchar_t* text, int fontSize, bool bold, bool italic,
                  bool underline, const wchar_t* face, int alignment, FillRecord* record) override;
 
+protected:
+    // --- the closed shapes: outlines and fills as operators (EpsExportShapes.cpp), shadows and bevels as
+    // images of the mirror (EpsExportGroups.cpp) ---
+    int StrokeShape(int* status, LTaskContext* task, const DrawnShape& shape) override;
+    int FillShape(int* status, LTaskContext* task, const DrawnShape& shape) override;
+    int CastShapeShadow(int* status, LTaskContext* task, const DrawnShape& shape) override;
+    int BevelShape(int* status, LTaskContext* task, const DrawnShape& shape) override;
+
+public:
     // --- read by tests ---
     // The whole file text as WriteFile writes it, with the creation date given.
     void Serialise(LByteString& out, const char* date, const char* time) const;
@@ -164,6 +152,8 @@ private:
     void WritePointsPath(LByteString& block, const LPointF* points, uint32_t count);
     void WriteRectPath(LByteString& block, const LRectF& bounds);
     void WriteEllipsePath(LByteString& block, const LRectF& bounds);
+    // The shape's path from "newpath", closed except the ellipse's (its procedure closes it).
+    void WriteShapePath(LByteString& block, const DrawnShape& shape);
     void WriteSegmentCurves(LByteString& block, const BezierSegment* first, bool movesAreGaps);
     // The shading of a gradient over the flipped box, closing the shape's "gsave".
     void WriteShading(LByteString& block, const GradientStyle& gradient, const LRectF& box);

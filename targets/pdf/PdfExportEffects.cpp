@@ -94,65 +94,34 @@ int PdfExportTarget::CastShadow(int* status, LTaskContext* task, const LRectF& b
     return *status = kDrawDone;
 }
 
-int PdfExportTarget::CastPolygonShadow(int* status, LTaskContext* task, LPointF* points, uint32_t count, LRectF* bounds,
-                                       float strokeWidth, bool filled, ShadowStyle* shadow)
+int PdfExportTarget::CastShapeShadow(int* status, LTaskContext* task, const DrawnShape& shape)
 {
-    if (!points || count < 2 || !bounds)
+    const bool polygon = shape.kind == DrawnShape::Kind::Polygon;
+    if (!shape.bounds || (polygon && (!shape.points || shape.count < 2)))
         return *status = kDrawNotDrawn;
-    return CastShadow(status, task, *bounds, strokeWidth, shadow,
+    const LRectF box = *shape.bounds;
+    const float strokeWidth = shape.strokeWidth;
+    return CastShadow(status, task, box, strokeWidth, shape.shadow,
                       [&](LImageGraphics& graphics, LSolidBrush& brush, const ShadowMapping& mapping) {
-                          LArray<LPointF> mapped;
-                          if (!mapped.SetCount(count))
-                              return;
-                          for (uint32_t i = 0; i < count; ++i)
-                              mapped[i] = mapping.Map(points[i]);
                           LGdipPath path;
-                          path.AddLines(mapped.items, static_cast<int>(count));
-                          path.CloseFigure();
-                          if (filled)
+                          if (polygon) {
+                              LArray<LPointF> mapped;
+                              if (!mapped.SetCount(shape.count))
+                                  return;
+                              for (uint32_t i = 0; i < shape.count; ++i)
+                                  mapped[i] = mapping.Map(shape.points[i]);
+                              path.AddLines(mapped.items, static_cast<int>(shape.count));
+                              path.CloseFigure();
+                          } else {
+                              const LPointF a = mapping.Map(LPointF{box.left, box.top});
+                              const LPointF b = mapping.Map(LPointF{box.right, box.bottom});
+                              const float radius = EffectiveCornerRadius(box, shape.cornerRadius) * mapping.scale;
+                              AddShapeFigure(path, shape, LRectF{a.x, a.y, b.x, b.y}, radius);
+                          }
+                          if (shape.filled)
                               graphics.FillPath(path, brush);
                           if (strokeWidth > 0)
                               graphics.StrokePath(brush, path, strokeWidth);
-                      });
-}
-
-int PdfExportTarget::CastEllipseShadow(int* status, LTaskContext* task, LRectF* bounds, float strokeWidth, bool filled,
-                                       ShadowStyle* shadow)
-{
-    if (!bounds)
-        return *status = kDrawNotDrawn;
-    const LRectF box = *bounds;
-    return CastShadow(status, task, box, strokeWidth, shadow,
-                      [&](LImageGraphics& graphics, LSolidBrush& brush, const ShadowMapping& mapping) {
-                          const LPointF a = mapping.Map(LPointF{box.left, box.top});
-                          const LPointF b = mapping.Map(LPointF{box.right, box.bottom});
-                          LGdipPath path;
-                          path.AddArc(a.x, a.y, b.x - a.x, b.y - a.y, 0, 360);
-                          if (filled)
-                              graphics.FillPath(path, brush);
-                          if (strokeWidth > 0)
-                              graphics.StrokePath(brush, path, strokeWidth);
-                      });
-}
-
-int PdfExportTarget::CastRectShadow(int* status, LTaskContext* task, RectRecord* record)
-{
-    if (!record)
-        return *status = kDrawNotDrawn;
-    const LRectF box = record->bounds;
-    const bool filled = record->fill != nullptr;
-    return CastShadow(status, task, box, record->strokeWidth, record->shadow,
-                      [&](LImageGraphics& graphics, LSolidBrush& brush, const ShadowMapping& mapping) {
-                          const LPointF a = mapping.Map(LPointF{box.left, box.top});
-                          const LPointF b = mapping.Map(LPointF{box.right, box.bottom});
-                          LGdipPath path;
-                          AddRectangleOutline(path, LRectF{a.x, a.y, b.x, b.y},
-                                              EffectiveCornerRadius(box, record->cornerRadius) * mapping.scale);
-                          path.CloseFigure();
-                          if (filled)
-                              graphics.FillPath(path, brush);
-                          if (record->strokeWidth > 0)
-                              graphics.StrokePath(brush, path, record->strokeWidth);
                       });
 }
 
@@ -276,8 +245,8 @@ LColor Black()
 } // namespace
 
 template <typename DrawSilhouette>
-int PdfExportTarget::BevelShape(int* status, LTaskContext* task, const LRectF& box, float strokeWidth,
-                                const float* bevelSize, DrawSilhouette draw)
+int PdfExportTarget::BevelSilhouette(int* status, LTaskContext* task, const LRectF& box, float strokeWidth,
+                                     const float* bevelSize, DrawSilhouette draw)
 {
     if (!bevelSize || !m_writer)
         return *status = kDrawNotDrawn;
@@ -310,91 +279,33 @@ int PdfExportTarget::BevelShape(int* status, LTaskContext* task, const LRectF& b
     return *status = kDrawDone;
 }
 
-int PdfExportTarget::BevelPolygon(int* status, LTaskContext* task, float strokeWidth, PaintValue*, LPointF* points,
-                                  uint32_t count, LRectF* bounds, float* bevelSize)
+// The outline's silhouette is stroked; the filled shape's is filled, a polygon's with whole-pixel corners.
+int PdfExportTarget::BevelShape(int* status, LTaskContext* task, const DrawnShape& shape)
 {
-    if (!points || count < 2 || !bounds)
+    if (!shape.bounds || (shape.kind == DrawnShape::Kind::Polygon && (!shape.points || shape.count < 2)))
         return *status = kDrawNotDrawn;
-    return BevelShape(status, task, *bounds, strokeWidth, bevelSize, [&](LImageGraphics& graphics, LSolidBrush& brush) {
-        LGdipPath path;
-        path.AddLines(points, static_cast<int>(count));
-        path.CloseFigure();
-        if (strokeWidth > 0)
-            graphics.StrokePath(brush, path, strokeWidth);
-    });
-}
-
-int PdfExportTarget::BevelFilledPolygon(int* status, LTaskContext* task, float strokeWidth, PaintValue*, PaintValue*,
-                                        LPointF* points, uint32_t count, LRectF* bounds, float* bevelSize)
-{
-    if (!points || count < 2 || !bounds)
-        return *status = kDrawNotDrawn;
-    return BevelShape(status, task, *bounds, strokeWidth, bevelSize, [&](LImageGraphics& graphics, LSolidBrush& brush) {
-        // The filled silhouette takes whole-pixel corners.
-        LArray<LPointF> whole;
-        if (!whole.SetCount(count))
-            return;
-        for (uint32_t i = 0; i < count; ++i)
-            whole[i] = LPointF{std::round(points[i].x), std::round(points[i].y)};
-        LGdipPath path;
-        path.AddLines(whole.items, static_cast<int>(count));
-        path.CloseFigure();
-        graphics.FillPath(path, brush);
-    });
-}
-
-int PdfExportTarget::BevelEllipse(int* status, LTaskContext* task, float strokeWidth, PaintValue*, LRectF* bounds,
-                                  float* bevelSize)
-{
-    if (!bounds)
-        return *status = kDrawNotDrawn;
-    const LRectF box = *bounds;
-    return BevelShape(status, task, box, strokeWidth, bevelSize, [&](LImageGraphics& graphics, LSolidBrush& brush) {
-        LGdipPath path;
-        path.AddArc(box.left, box.top, box.right - box.left, box.bottom - box.top, 0, 360);
-        if (strokeWidth > 0)
-            graphics.StrokePath(brush, path, strokeWidth);
-    });
-}
-
-int PdfExportTarget::BevelFilledEllipse(int* status, LTaskContext* task, float strokeWidth, PaintValue*, PaintValue*,
-                                        LRectF* bounds, float* bevelSize)
-{
-    if (!bounds)
-        return *status = kDrawNotDrawn;
-    const LRectF box = *bounds;
-    return BevelShape(status, task, box, strokeWidth, bevelSize, [&](LImageGraphics& graphics, LSolidBrush& brush) {
-        LGdipPath path;
-        path.AddArc(box.left, box.top, box.right - box.left, box.bottom - box.top, 0, 360);
-        graphics.FillPath(path, brush);
-    });
-}
-
-int PdfExportTarget::BevelRectangle(int* status, LTaskContext* task, RectRecord* record, bool filled)
-{
-    if (!record)
-        return *status = kDrawNotDrawn;
-    const LRectF box = record->bounds;
-    const float width = record->strokeWidth;
-    return BevelShape(status, task, box, width, record->bevel, [&](LImageGraphics& graphics, LSolidBrush& brush) {
-        LGdipPath path;
-        AddRectangleOutline(path, box, EffectiveCornerRadius(box, record->cornerRadius));
-        path.CloseFigure();
-        if (filled)
-            graphics.FillPath(path, brush);
-        else if (width > 0)
-            graphics.StrokePath(brush, path, width);
-    });
-}
-
-int PdfExportTarget::BevelRect(int* status, LTaskContext* task, RectRecord* record)
-{
-    return BevelRectangle(status, task, record, false);
-}
-
-int PdfExportTarget::BevelFilledRect(int* status, LTaskContext* task, RectRecord* record)
-{
-    return BevelRectangle(status, task, record, true);
+    const LRectF box = *shape.bounds;
+    const float strokeWidth = shape.strokeWidth;
+    const bool filled = shape.slot == DrawnShape::Slot::FilledBevel;
+    return BevelSilhouette(status, task, box, strokeWidth, shape.bevelSize,
+                           [&](LImageGraphics& graphics, LSolidBrush& brush) {
+                               LGdipPath path;
+                               if (shape.kind == DrawnShape::Kind::Polygon && filled) {
+                                   LArray<LPointF> whole;
+                                   if (!whole.SetCount(shape.count))
+                                       return;
+                                   for (uint32_t i = 0; i < shape.count; ++i)
+                                       whole[i] = LPointF{std::round(shape.points[i].x), std::round(shape.points[i].y)};
+                                   path.AddLines(whole.items, static_cast<int>(shape.count));
+                                   path.CloseFigure();
+                               } else {
+                                   AddShapeFigure(path, shape, box, EffectiveCornerRadius(box, shape.cornerRadius));
+                               }
+                               if (filled)
+                                   graphics.FillPath(path, brush);
+                               else if (strokeWidth > 0)
+                                   graphics.StrokePath(brush, path, strokeWidth);
+                           });
 }
 
 int PdfExportTarget::BevelText(int* status, LTaskContext* task, const wchar_t* text, int fontSize, bool bold,

@@ -53,6 +53,26 @@ void PolygonFigure(LGdipPath& path, const LPointF* points, uint32_t count)
     path.CloseFigure();
 }
 
+} // namespace
+
+void AddShapeFigure(LGdipPath& path, const DrawnShape& shape, const LRectF& box, float cornerRadius)
+{
+    switch (shape.kind) {
+    case DrawnShape::Kind::Polygon:
+        PolygonFigure(path, shape.points, shape.count);
+        break;
+    case DrawnShape::Kind::Ellipse:
+        path.AddArc(box.left, box.top, box.right - box.left, box.bottom - box.top, 0, 360);
+        break;
+    case DrawnShape::Kind::Rect:
+        AddRectangleOutline(path, box, cornerRadius);
+        path.CloseFigure();
+        break;
+    }
+}
+
+namespace {
+
 bool Cancelled(LTaskContext* task)
 {
     return task && task->IsStopRequested();
@@ -92,106 +112,66 @@ void PdfExportTarget::FillOutsideStroke(const LGdipPath& figure, const LPaint& f
     }
 }
 
-int PdfExportTarget::StrokePolygon(int* status, LTaskContext*, FillRecord* record, LPointF* points, uint32_t count)
+int PdfExportTarget::StrokeShape(int* status, LTaskContext*, const DrawnShape& shape)
 {
-    if (!record || !points || count < 2 || record->strokeWidth < 1 || !m_writer)
+    const FillRecord* record = shape.record;
+    const bool polygon = shape.kind == DrawnShape::Kind::Polygon;
+    if (!record || (polygon && (!shape.points || shape.count < 2)) || record->strokeWidth < 1 || !m_writer)
         return *status = kDrawNotDrawn;
     LGdipPath figure;
-    PolygonFigure(figure, points, count);
+    AddShapeFigure(figure, shape, record->bounds, shape.cornerRadius);
+    // A polygon's paint spans its stroked figure; an ellipse's or a rectangle's its bounds grown by half
+    // the stroke.
+    const LRectF box = polygon ? figure.GetStrokeBounds(record->strokeWidth, nullptr)
+                               : Grown(record->bounds, record->strokeWidth / 2);
     LPaint paint;
-    MakePaint(record->stroke, figure.GetStrokeBounds(record->strokeWidth, nullptr), paint);
+    MakePaint(record->stroke, box, paint);
     m_writer->StrokePath(paint, figure, record->strokeWidth);
     return *status = kDrawDone;
 }
 
-int PdfExportTarget::FillPolygon(int* status, LTaskContext*, FillRecord* record, LPointF* points, uint32_t count)
+int PdfExportTarget::FillShape(int* status, LTaskContext*, const DrawnShape& shape)
 {
-    if (!record || !record->fill || !points || count < 2 || !m_writer)
-        return *status = kDrawNotDrawn;
-    LGdipPath figure;
-    PolygonFigure(figure, points, count);
-    const float half = record->strokeWidth / 2;
-    const LRectF flat = figure.GetFlatBounds();
-    LPaint fill;
-    MakePaint(*record->fill, Grown(flat, -half), fill);
-    FillOutsideStroke(figure, fill, record->strokeWidth, record->stroke);
-    if (record->strokeWidth > 0) {
-        LPaint stroke;
-        MakePaint(record->stroke, Grown(flat, half), stroke);
-        m_writer->StrokePath(stroke, figure, record->strokeWidth);
-    }
-    return *status = kDrawDone;
-}
-
-int PdfExportTarget::StrokeEllipse(int* status, LTaskContext*, FillRecord* record)
-{
-    if (!record || record->strokeWidth < 1 || !m_writer)
-        return *status = kDrawNotDrawn;
-    const LRectF& b = record->bounds;
-    LGdipPath path;
-    path.AddArc(b.left, b.top, b.right - b.left, b.bottom - b.top, 0, 360);
-    LPaint paint;
-    MakePaint(record->stroke, Grown(b, record->strokeWidth / 2), paint);
-    m_writer->StrokePath(paint, path, record->strokeWidth);
-    return *status = kDrawDone;
-}
-
-int PdfExportTarget::FillEllipse(int* status, LTaskContext*, FillRecord* record)
-{
+    FillRecord* record = shape.record;
     if (!record || !record->fill || !m_writer)
         return *status = kDrawNotDrawn;
-    const LRectF& b = record->bounds;
-    const float w = record->strokeWidth;
-    if (w > 0) {
-        LGdipPath outer;
-        outer.AddArc(b.left, b.top, b.right - b.left, b.bottom - b.top, 0, 360);
-        LPaint stroke;
-        MakePaint(record->stroke, Grown(b, w / 2), stroke);
-        m_writer->StrokePath(stroke, outer, w);
+    if (shape.kind == DrawnShape::Kind::Polygon) {
+        if (!shape.points || shape.count < 2)
+            return *status = kDrawNotDrawn;
+        LGdipPath figure;
+        PolygonFigure(figure, shape.points, shape.count);
+        const float half = record->strokeWidth / 2;
+        const LRectF flat = figure.GetFlatBounds();
+        LPaint fill;
+        MakePaint(*record->fill, Grown(flat, -half), fill);
+        FillOutsideStroke(figure, fill, record->strokeWidth, record->stroke);
+        if (record->strokeWidth > 0) {
+            LPaint stroke;
+            MakePaint(record->stroke, Grown(flat, half), stroke);
+            m_writer->StrokePath(stroke, figure, record->strokeWidth);
+        }
+        return *status = kDrawDone;
     }
-    // The fill meets the stroke's inner edge.
-    const LRectF inner{b.left + w / 2, b.top + w / 2, b.right - w / 2, b.bottom - w / 2};
-    LGdipPath path;
-    path.AddArc(inner.left, inner.top, inner.right - inner.left, inner.bottom - inner.top, 0, 360);
-    LPaint fill;
-    MakePaint(*record->fill, inner, fill);
-    m_writer->FillPath(fill, path);
-    return *status = kDrawDone;
-}
-
-int PdfExportTarget::StrokeRect(int* status, LTaskContext*, RectRecord* record)
-{
-    if (!record || record->strokeWidth < 1 || !m_writer)
-        return *status = kDrawNotDrawn;
-    LGdipPath path;
-    AddRectangleOutline(path, record->bounds, record->cornerRadius);
-    path.CloseFigure();
-    LPaint paint;
-    MakePaint(record->stroke, Grown(record->bounds, record->strokeWidth / 2), paint);
-    m_writer->StrokePath(paint, path, record->strokeWidth);
-    return *status = kDrawDone;
-}
-
-int PdfExportTarget::FillRect(int* status, LTaskContext*, RectRecord* record)
-{
-    if (!record || !record->fill || !m_writer)
-        return *status = kDrawNotDrawn;
+    // An ellipse or a rectangle: the stroke first, then the fill up to the stroke's inner edge.
+    const bool rect = shape.kind == DrawnShape::Kind::Rect;
     const LRectF& b = record->bounds;
     const float w = record->strokeWidth;
-    const float radius = EffectiveCornerRadius(b, record->cornerRadius);
+    const float radius = rect ? EffectiveCornerRadius(b, shape.cornerRadius) : 0;
     if (w > 0) {
         LGdipPath outer;
-        AddRectangleOutline(outer, b, radius);
-        outer.CloseFigure();
+        AddShapeFigure(outer, shape, b, radius);
         LPaint stroke;
         MakePaint(record->stroke, Grown(b, w / 2), stroke);
-        LPenStyle pen; // miter joins, limit 10
-        m_writer->StrokePathStyled(stroke, outer, w, &pen);
+        if (rect) {
+            LPenStyle pen; // miter joins, limit 10
+            m_writer->StrokePathStyled(stroke, outer, w, &pen);
+        } else {
+            m_writer->StrokePath(stroke, outer, w);
+        }
     }
     const LRectF inner{b.left + w / 2, b.top + w / 2, b.right - w / 2, b.bottom - w / 2};
     LGdipPath path;
-    AddRectangleOutline(path, inner, radius - w / 2 > 0 ? radius - w / 2 : 0);
-    path.CloseFigure();
+    AddShapeFigure(path, shape, inner, radius - w / 2 > 0 ? radius - w / 2 : 0);
     LPaint fill;
     MakePaint(*record->fill, inner, fill);
     m_writer->FillPath(fill, path);

@@ -7,7 +7,7 @@
 // The document is written to a temporary file beside nothing else; WriteFile finishes it and moves it onto
 // the destination only when the document was written whole, so a failed save leaves the destination as
 // it was. A target destroyed without WriteFile deletes its temporary file.
-#include "document/drawing/DrawTarget.h"
+#include "targets/ShapeDrawTarget.h"
 
 #include <cstdint>
 
@@ -16,7 +16,7 @@ class RasterTarget;
 class LGdipPath;
 class LPaint;
 
-class PdfExportTarget : public DrawTarget {
+class PdfExportTarget : public ShapeDrawTarget {
 public:
     // The page is width x height pixels at dpi (points = pixels x 72 / dpi); the temporary file is made in
     // the folder tempFolder names (the destination's, for the atomic save), or in the temp folder when null.
@@ -54,27 +54,6 @@ public:
     int DrawBackground(int* status, uint32_t pixel) override;
     int DrawEraseMask(int* status, LTaskContext*, EraseStroke*) override { return *status = kDrawDone; }
 
-    int StrokePolygon(int* status, LTaskContext* task, FillRecord* record, LPointF* points, uint32_t count) override;
-    int FillPolygon(int* status, LTaskContext* task, FillRecord* record, LPointF* points, uint32_t count) override;
-    int CastPolygonShadow(int* status, LTaskContext* task, LPointF* points, uint32_t count, LRectF* bounds,
-                          float strokeWidth, bool filled, ShadowStyle* shadow) override;
-    int BevelPolygon(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke, LPointF* points,
-                     uint32_t count, LRectF* bounds, float* bevelSize) override;
-    int BevelFilledPolygon(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke, PaintValue* fill,
-                           LPointF* points, uint32_t count, LRectF* bounds, float* bevelSize) override;
-    int StrokeEllipse(int* status, LTaskContext* task, FillRecord* record) override;
-    int FillEllipse(int* status, LTaskContext* task, FillRecord* record) override;
-    int CastEllipseShadow(int* status, LTaskContext* task, LRectF* bounds, float strokeWidth, bool filled,
-                          ShadowStyle* shadow) override;
-    int BevelEllipse(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke, LRectF* bounds,
-                     float* bevelSize) override;
-    int BevelFilledEllipse(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke, PaintValue* fill,
-                           LRectF* bounds, float* bevelSize) override;
-    int StrokeRect(int* status, LTaskContext* task, RectRecord* record) override;
-    int FillRect(int* status, LTaskContext* task, RectRecord* record) override;
-    int CastRectShadow(int* status, LTaskContext* task, RectRecord* record) override;
-    int BevelRect(int* status, LTaskContext* task, RectRecord* record) override;
-    int BevelFilledRect(int* status, LTaskContext* task, RectRecord* record) override;
     int FillPixelCells(int* status, PixelCell* cells) override;
     int DrawLine(int* status, LTaskContext* task, float width, PaintValue* paint, int startCap, int endCap,
                  int dashStyle, float x1, float y1, float x2, float y2) override;
@@ -108,6 +87,14 @@ public:
     void BeginEraseClip(EraseStroke* list) override;
     void EndEraseClip(EraseStroke* list) override;
 
+protected:
+    // The closed shapes: outlines and fills as vector content (PdfExportShapes.cpp), shadows and bevels
+    // as pictures computed around the shape (PdfExportEffects.cpp).
+    int StrokeShape(int* status, LTaskContext* task, const DrawnShape& shape) override;
+    int FillShape(int* status, LTaskContext* task, const DrawnShape& shape) override;
+    int CastShapeShadow(int* status, LTaskContext* task, const DrawnShape& shape) override;
+    int BevelShape(int* status, LTaskContext* task, const DrawnShape& shape) override;
+
 private:
     // The paint of a PaintValue: its pattern, its gradient over the box, else its colour.
     void MakePaint(const PaintValue& value, const LRectF& box, LPaint& paint) const;
@@ -125,9 +112,8 @@ private:
                    DrawSilhouette draw);
     // The bevel of a black silhouette drawn by draw into an image around the box, placed over the shape.
     template <typename DrawSilhouette>
-    int BevelShape(int* status, LTaskContext* task, const LRectF& box, float strokeWidth, const float* bevelSize,
-                   DrawSilhouette draw);
-    int BevelRectangle(int* status, LTaskContext* task, RectRecord* record, bool filled);
+    int BevelSilhouette(int* status, LTaskContext* task, const LRectF& box, float strokeWidth, const float* bevelSize,
+                        DrawSilhouette draw);
     // The bevel of a path: each figure bevelled as a pen fill on a page-size raster target, then placed.
     int BevelPathFigures(int* status, LTaskContext* task, const LGdipPath& path, LColor strokeColour, float strokeWidth,
                          PaintValue* fill, float* bevelSize);
@@ -140,6 +126,10 @@ private:
     PdfWriter* m_writer = nullptr;
     bool m_moved = false;
 };
+
+// The shape's figure laid into the box: the polygon's corners (the box unused), the ellipse filling the
+// box, or the rectangle with the corner radius, closed.
+void AddShapeFigure(LGdipPath& path, const DrawnShape& shape, const LRectF& box, float cornerRadius);
 
 // Installs the maker the PDF save creates its target with.
 void InstallPdfExportTargets();

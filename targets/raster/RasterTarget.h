@@ -234,6 +234,6 @@ void TintOpaquePixels(LImage& image, uint32_t colour);
 // Every pixel whose alpha is 0 becomes transparent white (colour bytes 255, alpha 0).
 void WhitenTransparentPixels(LImage& image);
 
-// Installs the raster target's maker in the document layer (document/elements/RasterTargetMaker.h);
+// Installs the raster target's maker in the document layer (document/bases/RasterTargetMaker.h);
 // program start.
 void InstallRasterTargets();

@@ -3,7 +3,7 @@
 #include "targets/raster/RasterTarget.h"
 #include "targets/raster/RasterStrokeGpu.h"
 
-#include "document/elements/RasterTargetMaker.h"
+#include "document/bases/RasterTargetMaker.h"
 #include "text/elements/TextBevelPass.h"
 
 namespace {

@@ -280,110 +280,48 @@ int SvgExportTarget::BevelShape(int* status, LTaskContext* task, ShapeKind kind,
     return *status = kDrawDone;
 }
 
-int SvgExportTarget::StrokePolygon(int* status, LTaskContext*, FillRecord* record, LPointF* points, uint32_t count)
+SvgExportTarget::ShapeKind SvgExportTarget::KindOf(const DrawnShape& shape)
 {
-    return StrokeShape(status, ShapeKind::Polygon, record, points, count, 0);
+    switch (shape.kind) {
+    case DrawnShape::Kind::Ellipse:
+        return ShapeKind::Ellipse;
+    case DrawnShape::Kind::Rect:
+        return ShapeKind::Rect;
+    case DrawnShape::Kind::Polygon:
+        break;
+    }
+    return ShapeKind::Polygon;
 }
 
-int SvgExportTarget::FillPolygon(int* status, LTaskContext*, FillRecord* record, LPointF* points, uint32_t count)
+int SvgExportTarget::StrokeShape(int* status, LTaskContext*, const DrawnShape& shape)
 {
-    return FillShape(status, ShapeKind::Polygon, record, points, count, 0);
+    return StrokeShape(status, KindOf(shape), shape.record, shape.points, shape.count, shape.cornerRadius);
 }
 
-int SvgExportTarget::CastPolygonShadow(int* status, LTaskContext* task, LPointF* points, uint32_t count, LRectF* bounds,
-                                       float, bool, ShadowStyle* shadow)
+int SvgExportTarget::FillShape(int* status, LTaskContext*, const DrawnShape& shape)
 {
-    if (!shadow)
+    return FillShape(status, KindOf(shape), shape.record, shape.points, shape.count, shape.cornerRadius);
+}
+
+// A polygon without bounds takes its corners' bounds; an ellipse or rectangle without them is not drawn.
+int SvgExportTarget::CastShapeShadow(int* status, LTaskContext* task, const DrawnShape& shape)
+{
+    ShadowStyle* shadow = shape.shadow;
+    if (!shadow || (shape.kind != DrawnShape::Kind::Polygon && !shape.bounds))
         return *status = kDrawNotDrawn;
-    const LRectF b = bounds ? *bounds : PointBounds(points, points ? count : 0);
-    return CastShadow(status, task, shadow, b, shadow->GetBlurPixels(b.left, b.top, b.right, b.bottom), 1.0f);
+    const LRectF b = shape.bounds ? *shape.bounds : PointBounds(shape.points, shape.points ? shape.count : 0);
+    // A rectangle's shadow is as opaque as its fill.
+    const float alpha = shape.rect && shape.rect->fill ? shape.rect->fill->alpha / 255.0f : 1.0f;
+    return CastShadow(status, task, shadow, b, shadow->GetBlurPixels(b.left, b.top, b.right, b.bottom), alpha);
 }
 
-int SvgExportTarget::BevelPolygon(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke,
-                                  LPointF* points, uint32_t count, LRectF* bounds, float* bevelSize)
+int SvgExportTarget::BevelShape(int* status, LTaskContext* task, const DrawnShape& shape)
 {
-    const LRectF b = bounds ? *bounds : PointBounds(points, points ? count : 0);
-    return BevelShape(status, task, ShapeKind::Polygon, strokeWidth, stroke, nullptr, points, count, b, 0, bevelSize);
-}
-
-int SvgExportTarget::BevelFilledPolygon(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke,
-                                        PaintValue* fill, LPointF* points, uint32_t count, LRectF* bounds,
-                                        float* bevelSize)
-{
-    const LRectF b = bounds ? *bounds : PointBounds(points, points ? count : 0);
-    return BevelShape(status, task, ShapeKind::Polygon, strokeWidth, stroke, fill, points, count, b, 0, bevelSize);
-}
-
-int SvgExportTarget::StrokeEllipse(int* status, LTaskContext*, FillRecord* record)
-{
-    return StrokeShape(status, ShapeKind::Ellipse, record, nullptr, 0, 0);
-}
-
-int SvgExportTarget::FillEllipse(int* status, LTaskContext*, FillRecord* record)
-{
-    return FillShape(status, ShapeKind::Ellipse, record, nullptr, 0, 0);
-}
-
-int SvgExportTarget::CastEllipseShadow(int* status, LTaskContext* task, LRectF* bounds, float, bool,
-                                       ShadowStyle* shadow)
-{
-    if (!shadow || !bounds)
+    if (shape.kind != DrawnShape::Kind::Polygon && !shape.bounds)
         return *status = kDrawNotDrawn;
-    const LRectF& b = *bounds;
-    return CastShadow(status, task, shadow, b, shadow->GetBlurPixels(b.left, b.top, b.right, b.bottom), 1.0f);
-}
-
-int SvgExportTarget::BevelEllipse(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke,
-                                  LRectF* bounds, float* bevelSize)
-{
-    if (!bounds)
-        return *status = kDrawNotDrawn;
-    return BevelShape(status, task, ShapeKind::Ellipse, strokeWidth, stroke, nullptr, nullptr, 0, *bounds, 0,
-                      bevelSize);
-}
-
-int SvgExportTarget::BevelFilledEllipse(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke,
-                                        PaintValue* fill, LRectF* bounds, float* bevelSize)
-{
-    if (!bounds)
-        return *status = kDrawNotDrawn;
-    return BevelShape(status, task, ShapeKind::Ellipse, strokeWidth, stroke, fill, nullptr, 0, *bounds, 0, bevelSize);
-}
-
-int SvgExportTarget::StrokeRect(int* status, LTaskContext*, RectRecord* record)
-{
-    return StrokeShape(status, ShapeKind::Rect, record, nullptr, 0, record ? record->cornerRadius : 0);
-}
-
-int SvgExportTarget::FillRect(int* status, LTaskContext*, RectRecord* record)
-{
-    return FillShape(status, ShapeKind::Rect, record, nullptr, 0, record ? record->cornerRadius : 0);
-}
-
-int SvgExportTarget::CastRectShadow(int* status, LTaskContext* task, RectRecord* record)
-{
-    if (!record || !record->shadow)
-        return *status = kDrawNotDrawn;
-    const LRectF& b = record->bounds;
-    const float c = record->fill ? record->fill->alpha / 255.0f : 1.0f;
-    return CastShadow(status, task, record->shadow, b, record->shadow->GetBlurPixels(b.left, b.top, b.right, b.bottom),
-                      c);
-}
-
-int SvgExportTarget::BevelRect(int* status, LTaskContext* task, RectRecord* record)
-{
-    if (!record)
-        return *status = kDrawNotDrawn;
-    return BevelShape(status, task, ShapeKind::Rect, record->strokeWidth, &record->stroke, nullptr, nullptr, 0,
-                      record->bounds, record->cornerRadius, record->bevel);
-}
-
-int SvgExportTarget::BevelFilledRect(int* status, LTaskContext* task, RectRecord* record)
-{
-    if (!record)
-        return *status = kDrawNotDrawn;
-    return BevelShape(status, task, ShapeKind::Rect, record->strokeWidth, &record->stroke, record->fill, nullptr, 0,
-                      record->bounds, record->cornerRadius, record->bevel);
+    const LRectF b = shape.bounds ? *shape.bounds : PointBounds(shape.points, shape.points ? shape.count : 0);
+    return BevelShape(status, task, KindOf(shape), shape.strokeWidth, shape.stroke, shape.fill, shape.points,
+                      shape.count, b, shape.cornerRadius, shape.bevelSize);
 }
 
 int SvgExportTarget::FillPixelCells(int* status, PixelCell* cells)

@@ -10,9 +10,9 @@
 //
 // Images are embedded as base64 PNG data or, by the save's choice, saved as numbered PNG files beside
 // the SVG. WriteFile replaces every file all or nothing: a failure leaves the old files as they were.
-#include "document/drawing/DrawTarget.h"
 #include "foundation/markup/LXmlNode.h"
 #include "foundation/text/LByteString.h"
+#include "targets/ShapeDrawTarget.h"
 
 #include <cstdint>
 
@@ -22,7 +22,7 @@ class LString;
 // The namespace of the program's own attributes; the reader recognises its files by it.
 extern const wchar_t kSvgQibNamespace[];
 
-class SvgExportTarget : public DrawTarget {
+class SvgExportTarget : public ShapeDrawTarget {
 public:
     // An empty document of the canvas size.
     SvgExportTarget(int width, int height);
@@ -67,27 +67,6 @@ public:
     void FlushTracedPaths() override;
 
     // --- shapes, lines, paths, images and text (SvgExportShapes.cpp, SvgExportLines.cpp, SvgExportText.cpp) ---
-    int StrokePolygon(int* status, LTaskContext* task, FillRecord* record, LPointF* points, uint32_t count) override;
-    int FillPolygon(int* status, LTaskContext* task, FillRecord* record, LPointF* points, uint32_t count) override;
-    int CastPolygonShadow(int* status, LTaskContext* task, LPointF* points, uint32_t count, LRectF* bounds,
-                          float strokeWidth, bool filled, ShadowStyle* shadow) override;
-    int BevelPolygon(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke, LPointF* points,
-                     uint32_t count, LRectF* bounds, float* bevelSize) override;
-    int BevelFilledPolygon(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke, PaintValue* fill,
-                           LPointF* points, uint32_t count, LRectF* bounds, float* bevelSize) override;
-    int StrokeEllipse(int* status, LTaskContext* task, FillRecord* record) override;
-    int FillEllipse(int* status, LTaskContext* task, FillRecord* record) override;
-    int CastEllipseShadow(int* status, LTaskContext* task, LRectF* bounds, float strokeWidth, bool filled,
-                          ShadowStyle* shadow) override;
-    int BevelEllipse(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke, LRectF* bounds,
-                     float* bevelSize) override;
-    int BevelFilledEllipse(int* status, LTaskContext* task, float strokeWidth, PaintValue* stroke, PaintValue* fill,
-                           LRectF* bounds, float* bevelSize) override;
-    int StrokeRect(int* status, LTaskContext* task, RectRecord* record) override;
-    int FillRect(int* status, LTaskContext* task, RectRecord* record) override;
-    int CastRectShadow(int* status, LTaskContext* task, RectRecord* record) override;
-    int BevelRect(int* status, LTaskContext* task, RectRecord* record) override;
-    int BevelFilledRect(int* status, LTaskContext* task, RectRecord* record) override;
     int FillPixelCells(int* status, PixelCell* cells) override;
     int DrawLine(int* status, LTaskContext* task, float width, PaintValue* paint, int startCap, int endCap,
                  int dashStyle, float x1, float y1, float x2, float y2) override;
@@ -121,6 +100,14 @@ public:
     int DrawCustomBrushStroke(int* status, LTaskContext* task, LGraphics* graphics, CustomBrushStyle* style,
                               PathPoint* points, LRectF* bounds, PressureSamples* pressure) override;
 
+protected:
+    // --- the closed shapes' verbs (SvgExportShapes.cpp) ---
+    int StrokeShape(int* status, LTaskContext* task, const DrawnShape& shape) override;
+    int FillShape(int* status, LTaskContext* task, const DrawnShape& shape) override;
+    int CastShapeShadow(int* status, LTaskContext* task, const DrawnShape& shape) override;
+    int BevelShape(int* status, LTaskContext* task, const DrawnShape& shape) override;
+
+public:
     // --- read by the save and by tests ---
     const LXmlNode& GetRoot() const { return m_root; }
     // The whole file text: the header and the root element, root start and end tags always written.
@@ -189,6 +176,7 @@ private:
                    float alphaFactor);
     // The shape's geometry on a new element: polygon points, ellipse or rectangle of the bounds.
     enum class ShapeKind { Polygon, Ellipse, Rect };
+    static ShapeKind KindOf(const DrawnShape& shape);
     LXmlNode* NewShape(ShapeKind kind, const LRectF& bounds, const LPointF* points, uint32_t count, float radius);
     int StrokeShape(int* status, ShapeKind kind, FillRecord* record, const LPointF* points, uint32_t count,
                     float radius);

@@ -1,6 +1,6 @@
 #include "targets/svgimport/ElementLookup.h"
 
-#include "document/elements/PropertyElement.h"
+#include "document/bases/PropertyElement.h"
 #include "document/project/Layer.h"
 
 namespace {

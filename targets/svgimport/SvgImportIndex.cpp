@@ -1,6 +1,6 @@
 #include "targets/svgimport/SvgImportIndex.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/records/PaintValue.h"
 #include "document/strokes/EraseStroke.h"
 #include "foundation/markup/LXmlNode.h"

@@ -1,6 +1,6 @@
 #include "targets/svgimport/SvgImportState.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/paths/EditablePath.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"

@@ -2,7 +2,7 @@
 
 #include "codecs/svg/SvgItems.h"
 #include "codecs/svg/SvgPathFigures.h"
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/paths/EditablePath.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"

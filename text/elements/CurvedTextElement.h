@@ -2,7 +2,7 @@
 // The curved text element ("pathtext", type id 13): text set glyph by glyph along a freehand baseline.
 // It has no box: moving, scaling and rotating act on the baseline itself. Its accumulated rotation is
 // kept only while the flag "E0xb" is on (taken at construction).
-#include "document/elements/PropertyElement.h"
+#include "document/bases/PropertyElement.h"
 #include "text/elements/CurvedTextProperties.h"
 
 class CurvedTextElement : public PropertyElement<CurvedTextProperties> {

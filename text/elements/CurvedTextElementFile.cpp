@@ -2,7 +2,7 @@
 // visibility, group, glows, erase strokes), the effects, the rotation and the runs.
 #include "text/elements/CurvedTextElement.h"
 
-#include "document/elements/ElementChunk.h"
+#include "document/bases/ElementChunk.h"
 #include "document/records/PropertyRecords.h"
 #include "elements/ElementRecordTags.h"
 #include "elements/freehand/FreehandRecordFile.h"

@@ -2,7 +2,7 @@
 // The rich text element ("richtext", type id 16): runs of text in their own formats laid out in a box
 // that can be rotated and stretched, with a drop shadow, a bevel and erase strokes. Its name follows
 // its text unless the user named it.
-#include "document/elements/PropertyElement.h"
+#include "document/bases/PropertyElement.h"
 #include "text/elements/RichTextProperties.h"
 
 class RichTextElement : public PropertyElement<RichTextProperties> {

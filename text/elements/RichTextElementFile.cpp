@@ -1,14 +1,10 @@
 // The rich text element's record in a project file.
 #include "text/elements/RichTextElement.h"
 
-#include "document/elements/ElementChunk.h"
-#include "document/records/PropertyRecords.h"
-#include "elements/ElementRecordTags.h"
+#include "document/bases/ElementChunk.h"
 #include "foundation/settings/ProductFeatures.h"
-#include "foundation/streams/ChunkReader.h"
-#include "foundation/streams/ChunkWriter.h"
-#include "text/elements/TextRecordTags.h"
 #include "text/elements/TextRunFile.h"
+#include "text/elements/TextStyleTags.h"
 
 #include <new>
 
@@ -18,13 +14,7 @@ int RichTextElement::Save(int* status, LTaskContext* task, ChunkWriter& writer)
     int* result = status ? status : &local;
     const RichTextProperties record = GetProperties();
     WriteCommonTags(writer);
-    writer.WriteInt32(kTagHorizontalAlign, record.horizontalAlign);
-    writer.WriteInt32(kTagVerticalAlign, record.verticalAlign);
-    writer.WriteFloat(kTagLineSpacing, record.lineSpacing);
-    WriteRectRecord(writer, record.box);
-    writer.WriteFloat(kTagRotation, record.rotation);
-    writer.WriteFloat(kTagScaleX, record.scaleX);
-    writer.WriteFloat(kTagScaleY, record.scaleY);
+    WriteTextBoxTags(writer, record);
     if (record.shadow)
         WriteShadowRecord(writer, *record.shadow);
     if (record.HasValue())
@@ -82,27 +72,16 @@ int RichTextElement::Load(int* status, LTaskContext* task, ChunkReader& reader, 
     wchar_t readName[kElementNameSize] = {};
     bool named = false;
     const int read = ReadElementChunk(*this, task, reader, header, nullptr, [&](ChunkHeader& chunk) {
-        int32_t number = 0;
         float value = 0.0f;
-        if (ReadShadowOrBevelRecord(reader, chunk, record, record))
+        // The line spacing's presence marks the text as spacing-aware.
+        if (chunk.tag == kTagLineSpacing)
+            aware = 1;
+        if (ReadShadowOrBevelRecord(reader, chunk, record, record) || ReadTextBoxTag(chunk, record))
             return true;
         switch (chunk.tag) {
         case kTagElementName:
             if (chunk.ReadStringToBuffer(readName))
                 named = true;
-            return true;
-        case kTagHorizontalAlign:
-            if (chunk.ReadInt(number))
-                record.horizontalAlign = number;
-            return true;
-        case kTagVerticalAlign:
-            if (chunk.ReadInt(number))
-                record.verticalAlign = number;
-            return true;
-        case kTagLineSpacing:
-            aware = 1;
-            if (ReadBoundedFloat(chunk, value))
-                record.lineSpacing = value;
             return true;
         case kRecordRect:
             record.SetBounds(ReadRectRecord(reader, chunk));
@@ -110,14 +89,6 @@ int RichTextElement::Load(int* status, LTaskContext* task, ChunkReader& reader, 
         case kTagRotation:
             if (ReadBoundedFloat(chunk, value))
                 record.SetRotation(value);
-            return true;
-        case kTagScaleX:
-            if (ReadBoundedFloat(chunk, value))
-                record.scaleX = value;
-            return true;
-        case kTagScaleY:
-            if (ReadBoundedFloat(chunk, value))
-                record.scaleY = value;
             return true;
         case kChunkEraseStrokes:
             record.EraseMaskList::Read(reader, chunk);

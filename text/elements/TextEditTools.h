@@ -3,7 +3,7 @@
 // is selected and takes back afterwards. TextEditTool holds a plain text, or a rich-text document
 // with its editor, in a box shown at the element's scale factors and rotation; CurvedTextEditTool
 // holds a baseline, runs and a font. The canvas input on top of them belongs to the drawing tools.
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "foundation/geometry/LGeometry.h"
 #include "foundation/memory/LOptionalValue.h"
 #include "foundation/text/LString.h"

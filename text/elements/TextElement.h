@@ -2,7 +2,7 @@
 // The plain text element ("text", type id 19): a box of text in one format, wrapped at word
 // boundaries, optionally rotated and stretched, with a drop shadow and a bevel. It comes from project
 // files and the program's own SVG; new text is made as rich text.
-#include "document/elements/PropertyElement.h"
+#include "document/bases/PropertyElement.h"
 #include "text/elements/TextProperties.h"
 
 class TextElement : public PropertyElement<TextProperties> {

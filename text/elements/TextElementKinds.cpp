@@ -1,6 +1,6 @@
 #include "text/elements/TextElementKinds.h"
 
-#include "document/elements/ElementFactory.h"
+#include "document/bases/ElementFactory.h"
 #include "document/project/ProjectTemplate.h"
 #include "text/elements/CurvedTextElement.h"
 #include "text/elements/RichTextElement.h"

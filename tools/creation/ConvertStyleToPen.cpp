@@ -1,6 +1,6 @@
 #include "tools/creation/ConvertStyleToPen.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "elements/EllipseElement.h"
 #include "elements/PolygonElement.h"
 #include "elements/RectangleElement.h"

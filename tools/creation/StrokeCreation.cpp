@@ -1,6 +1,6 @@
 #include "tools/creation/StrokeCreation.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/paths/EditablePath.h"
 #include "document/paths/RectangleGeometry.h"

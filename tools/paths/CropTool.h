@@ -2,7 +2,7 @@
 // CropTool: the crop frame, a plain transform box that is moved and resized with the base handles and
 // hit only inside its edges. The crop panel sets its size and aspect lock; the editor crops the
 // project to its box.
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 
 #include <cstdint>
 

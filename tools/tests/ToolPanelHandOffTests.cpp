@@ -1,7 +1,7 @@
 // The tool panel host's hand-offs between tools and panels: the panel of a tool's kind loads it, the
 // shown shape panel applies its values to a tool, a visibility request picks the panel again, and the
 // resolution reaches the size fields.
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "elements/freehand/PenProperties.h"
 #include "elements/images/TransformTool.h"
 #include "editor/canvas/CanvasToolMakers.h"

@@ -1,4 +1,4 @@
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/project/Layer.h"
 #include "editor/canvas/CanvasToolMakers.h"
 #include "editor/canvas/CanvasView.h"

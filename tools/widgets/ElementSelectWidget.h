@@ -2,7 +2,7 @@
 // from the press point to the pointer; the canvas reads its box when the drag ends.
 #pragma once
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 
 constexpr int32_t kElementSelectWidgetSortKey = 2147483647;
 

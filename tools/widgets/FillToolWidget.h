@@ -3,7 +3,7 @@
 // tool, sent from the canvas.
 #pragma once
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 
 class LCustomControl;
 class LGdipPath;

@@ -1,6 +1,6 @@
 #include "testsupport/RecordingDrawTarget.h"
-#include "document/elements/ElementGroup.h"
-#include "document/elements/RasterTargetMaker.h"
+#include "document/bases/ElementGroup.h"
+#include "document/bases/RasterTargetMaker.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "testsupport/LayerTestElement.h"

@@ -1,4 +1,4 @@
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/history/UndoAction.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"

@@ -1,4 +1,4 @@
-#include "document/elements/ElementGroup.h"
+#include "document/bases/ElementGroup.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"

@@ -1,5 +1,5 @@
-#include "document/elements/ElementGroup.h"
-#include "document/elements/Tool.h"
+#include "document/bases/ElementGroup.h"
+#include "document/bases/Tool.h"
 #include "document/project/BannerLayout.h"
 #include "document/project/FitGeometry.h"
 #include "document/project/Layer.h"

@@ -1,4 +1,4 @@
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/project/Project.h"
 #include "testsupport/LayerTestElement.h"
 #include "document/records/EffectSettings.h"

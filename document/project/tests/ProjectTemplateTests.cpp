@@ -3,7 +3,7 @@
 #include "testsupport/LayerTestElement.h"
 
 #include "testsupport/ImageCodecsSession.h"
-#include "document/elements/RasterTargetMaker.h"
+#include "document/bases/RasterTargetMaker.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"

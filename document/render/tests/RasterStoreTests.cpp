@@ -1,7 +1,7 @@
 #include "testsupport/RecordingDrawTarget.h"
 #include "document/render/RasterStore.h"
 #include "document/render/RasterSwapFile.h"
-#include "document/elements/RasterTargetMaker.h"
+#include "document/bases/RasterTargetMaker.h"
 #include "document/render/RenderQueueWorker.h"
 #include "testsupport/TestElementKind.h"
 #include "document/project/Layer.h"

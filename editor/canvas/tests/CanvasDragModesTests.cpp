@@ -1,7 +1,7 @@
 // The canvas's drags beyond boxes: the crop frame and its tool, the marquee over the elements, freehand
 // strokes posted with their bursts, Shift's axis lock, pen packets and pressures, the mirror axis, the
 // guides a dragged corner snaps to and the selected area strokes stay in.
-#include "document/elements/ElementMultiSelectTool.h"
+#include "document/bases/ElementMultiSelectTool.h"
 #include "document/pathtools/BezierTool.h"
 #include "editor/canvas/CanvasCursors.h"
 #include "editor/canvas/CanvasToolMakers.h"

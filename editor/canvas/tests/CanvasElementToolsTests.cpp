@@ -1,7 +1,7 @@
 // The canvas taking in the current layer's element tools anew: the new list replaces the old one, the
 // current tool and the hovered one follow their elements, a multiple selection takes its members' new
 // tools, the old tools go (none left behind), and a stroke burst holds the repaint back.
-#include "document/elements/ElementMultiSelectTool.h"
+#include "document/bases/ElementMultiSelectTool.h"
 #include "document/render/RenderQueueWorker.h"
 #include "editor/canvas/tests/CanvasInputFixture.h"
 #include "elements/images/ImageElement.h"

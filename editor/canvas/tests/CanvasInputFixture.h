@@ -3,7 +3,7 @@
 // clock; a tool whose key releases change it.
 #pragma once
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/paths/EditablePath.h"
 #include "document/project/Layer.h"
 #include "editor/canvas/CanvasNotify.h"

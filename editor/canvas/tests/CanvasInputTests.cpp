@@ -6,8 +6,8 @@
 #include "editor/canvas/tests/CanvasInputFixture.h"
 #include "testsupport/DialogFixture.h"
 
-#include "document/elements/ElementGroup.h"
-#include "document/elements/Tool.h"
+#include "document/bases/ElementGroup.h"
+#include "document/bases/Tool.h"
 #include "document/paths/EditablePath.h"
 #include "document/records/EffectStyles.h"
 #include "document/project/Layer.h"

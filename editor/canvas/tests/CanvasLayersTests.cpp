@@ -5,7 +5,7 @@
 #include "testsupport/DialogFixture.h"
 #include "testsupport/PaintedCanvas.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"

@@ -1,7 +1,7 @@
 // The canvas's selection-box records: one per listed element tool, kept in step with attaching,
 // replacing, detaching, multiple selections and drags, and offered to a transform drag as its snap
 // candidates.
-#include "document/elements/ElementMultiSelectTool.h"
+#include "document/bases/ElementMultiSelectTool.h"
 #include "editor/canvas/tests/CanvasInputFixture.h"
 
 #include <gtest/gtest.h>

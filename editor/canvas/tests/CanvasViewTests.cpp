@@ -6,7 +6,7 @@
 #include "testsupport/GpuTestSupport.h"
 #include "testsupport/ImageCodecsSession.h"
 #include "testsupport/PaintedCanvas.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/render/RenderQueueWorker.h"
 #include "editor/canvas/ImageChanges.h"
 #include "imaging/ImageFileTypes.h"

@@ -10,8 +10,8 @@
 #include "testsupport/ShownEffectPanels.h"
 #include "testsupport/TestElementKind.h"
 
-#include "document/elements/ElementMultiSelectTool.h"
-#include "document/elements/Tool.h"
+#include "document/bases/ElementMultiSelectTool.h"
+#include "document/bases/Tool.h"
 #include "document/project/Layer.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/layers/LayerElementList.h"

@@ -5,7 +5,7 @@
 #include "testsupport/DialogFixture.h"
 #include "testsupport/SettingsTestRoot.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaPanels.h"

@@ -1,7 +1,7 @@
 // The object toolbar beside a selected element: which actions an element supports and how item 0 is
 // named, the greyed icons, the hit test of the strip, the notification a click sends (with the reason
 // for a greyed item) and the popup that closes itself unless the pointer rests on its icons.
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "editor/canvasarea/ElementOptionsPopup.h"
 #include "testsupport/DialogFixture.h"
 #include "testsupport/DibCanvas.h"

@@ -2,7 +2,7 @@
 // readers that give nothing for a foreign, cut or damaged stream.
 #include "editor/clipboard/ClipboardStreams.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "elements/RectangleElement.h"
 #include "elements/ShapeElementKinds.h"
 #include "foundation/memory/LBuffer.h"

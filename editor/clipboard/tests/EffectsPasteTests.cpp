@@ -1,8 +1,8 @@
 // Pasted effect settings: each kind takes only its own, and a setting the data lacks stays as it was.
 #include "editor/clipboard/EffectsPaste.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/ElementFactory.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementFactory.h"
 #include "elements/ShapeElementKinds.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The layers panel in a window of its own: what its rows, menus, popup and element lists send the editor
 // (recorded by a sink) for the layers of a small project.
-#include "document/elements/ElementGroup.h"
+#include "document/bases/ElementGroup.h"
 #include "document/project/Layer.h"
 #include "editor/layers/LayersPanel.h"
 #include "editor/selection/SelectedElementSet.h"

@@ -1,7 +1,7 @@
 // The selected-element set: announcements to listeners and the owner, the current layer after layer
 // changes, pruning on element refresh, and the tool-driven selections.
-#include "document/elements/ElementGroup.h"
-#include "document/elements/Tool.h"
+#include "document/bases/ElementGroup.h"
+#include "document/bases/Tool.h"
 #include "document/project/Layer.h"
 #include "editor/selection/DocumentListener.h"
 #include "editor/selection/SelectedElementSet.h"

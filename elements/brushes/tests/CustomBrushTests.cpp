@@ -1,7 +1,7 @@
 // The custom brush's style, its record and the "custombrush" element: what it hands the drawing
 // target, its project record and its undo records.
 #include "testsupport/PixelTestSupport.h"
-#include "document/elements/ElementFactory.h"
+#include "document/bases/ElementFactory.h"
 #include "document/history/UndoAction.h"
 #include "document/paths/EditablePath.h"
 #include "elements/ShapeElementKinds.h"

@@ -6,7 +6,7 @@
 #include "elements/images/ImageTracer.h"
 #include "elements/images/tests/ImageTestSupport.h"
 #include "targets/raster/RasterTarget.h"
-#include "document/elements/RasterTargetMaker.h"
+#include "document/bases/RasterTargetMaker.h"
 
 #include "testsupport/CpuScalerScope.h"
 #include "testsupport/GdiplusSession.h"

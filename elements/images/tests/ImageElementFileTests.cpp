@@ -2,7 +2,7 @@
 // rounded geometry, settings, erase strokes and traced paths; blend modes behind the feature flag;
 // pictures that do not decode, are too large or are cut short.
 #include "testsupport/PixelTestSupport.h"
-#include "document/elements/ElementFactory.h"
+#include "document/bases/ElementFactory.h"
 #include "elements/images/ImageElementKinds.h"
 #include "elements/images/ImageKinds.h"
 #include "elements/images/tests/ImageTestSupport.h"

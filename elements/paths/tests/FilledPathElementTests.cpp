@@ -1,5 +1,5 @@
 #include "document/drawing/DrawingRecords.h"
-#include "document/elements/ElementFactory.h"
+#include "document/bases/ElementFactory.h"
 #include "document/paths/EditablePath.h"
 #include "elements/ShapeElementKinds.h"
 #include "elements/paths/FilledPathElement.h"

@@ -1,7 +1,7 @@
 // The pixel-art record, its sorted list and the element: copies, erasing, moves and scaling, bounds,
 // the edit tool's round trip and the project-file record.
-#include "document/elements/ElementGroup.h"
-#include "document/elements/ElementFactory.h"
+#include "document/bases/ElementGroup.h"
+#include "document/bases/ElementFactory.h"
 #include "document/history/UndoAction.h"
 #include "document/paths/PathPoint.h"
 #include "elements/pixelart/PixelArtBrushElement.h"

@@ -3,8 +3,8 @@
 // for itself; the effects an element shows already; the Hand command.
 #include "shell/tests/ToolFrameFixture.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/ElementTypeId.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementTypeId.h"
 #include "document/pathtools/BezierTool.h"
 #include "document/paths/EditablePath.h"
 #include "document/paths/PathPoint.h"

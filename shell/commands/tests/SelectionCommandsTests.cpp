@@ -2,7 +2,7 @@
 // commands on the real frame with an area selection on the canvas.
 #include "shell/tests/SeededEditorFrame.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"

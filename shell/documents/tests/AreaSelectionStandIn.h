@@ -2,7 +2,7 @@
 // none, held as the outline that Copy, Cut, Delete and the fill take.
 #pragma once
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "editor/selection/AreaSelectionAccess.h"
 #include "graphics/LGdipPath.h"
 

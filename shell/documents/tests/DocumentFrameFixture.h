@@ -4,7 +4,7 @@
 
 #include "shell/tests/ShellFrameFixture.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"

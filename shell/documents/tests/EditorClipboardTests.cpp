@@ -4,7 +4,7 @@
 // the clipboard.
 #include "shell/documents/tests/DocumentFrameFixture.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/clipboard/ClipboardStreams.h"
 #include "elements/RectangleElement.h"

@@ -3,7 +3,7 @@
 #include "shell/documents/tests/DocumentFrameFixture.h"
 #include "shell/tests/ShellFrameFixture.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "document/history/UndoAction.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"

@@ -13,7 +13,7 @@
 #include "foundation/text/LStringArray.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "shell/documents/DocumentServices.h"
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "elements/RectangleElement.h"
 
 #include "shell/dialogs/SmallOperations.h"

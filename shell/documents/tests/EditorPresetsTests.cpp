@@ -4,9 +4,9 @@
 #include "shell/documents/tests/DocumentFrameFixture.h"
 #include "shell/tests/ShellFrameFixture.h"
 
-#include "document/elements/Element.h"
-#include "document/elements/ElementGroup.h"
-#include "document/elements/ElementPreset.h"
+#include "document/bases/Element.h"
+#include "document/bases/ElementGroup.h"
+#include "document/bases/ElementPreset.h"
 #include "document/history/UndoAction.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"

@@ -3,7 +3,7 @@
 // reaches the element once the typing rests.
 #include "shell/documents/tests/DocumentFrameFixture.h"
 
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "foundation/system/Clipboard.h"
 #include "foundation/text/LString.h"
 #include "text/elements/RichTextElement.h"

@@ -7,7 +7,7 @@
 
 #include "document/drawing/DrawingRecords.h"
 #include "document/render/RasterStore.h"
-#include "document/elements/RasterTargetMaker.h"
+#include "document/bases/RasterTargetMaker.h"
 #include "document/render/RenderQueueWorker.h"
 #include "testsupport/TestElementKind.h"
 #include "document/project/Layer.h"

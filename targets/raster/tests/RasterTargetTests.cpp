@@ -2,7 +2,7 @@
 
 #include "targets/raster/tests/RasterTestSupport.h"
 
-#include "document/elements/RasterTargetMaker.h"
+#include "document/bases/RasterTargetMaker.h"
 #include "document/strokes/EraseStroke.h"
 #include "imaging/ops/BlendModes.h"
 #include "testsupport/GdiplusSession.h"

@@ -4,8 +4,8 @@
 
 #include "targets/raster/tests/RasterTestSupport.h"
 
-#include "document/elements/RasterTargetMaker.h"
-#include "document/elements/Tool.h"
+#include "document/bases/RasterTargetMaker.h"
+#include "document/bases/Tool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "testsupport/LayerTestElement.h"

@@ -1,7 +1,7 @@
 #include "testsupport/HostileInputTimeLimit.h"
 #include "targets/svgimport/SvgImport.h"
 
-#include "document/elements/PropertyElement.h"
+#include "document/bases/PropertyElement.h"
 #include "document/paths/EditablePath.h"
 #include "document/paths/PathPoint.h"
 #include "document/project/Layer.h"

@@ -3,7 +3,7 @@
 // does not carry back (a filled path comes back as a pen, a text box's runs are laid out again).
 #include "targets/svgimport/SvgImport.h"
 
-#include "document/elements/PropertyElement.h"
+#include "document/bases/PropertyElement.h"
 #include "document/paths/EditablePath.h"
 #include "document/paths/PathPoint.h"
 #include "document/project/Layer.h"

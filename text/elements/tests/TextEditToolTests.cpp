@@ -1,6 +1,6 @@
 // The text edit tool: the placeholder, typing, keys, input-method events, formats, box and editing
 // modes, the bevel preview and the font colour tip.
-#include "document/elements/ElementMultiSelectTool.h"
+#include "document/bases/ElementMultiSelectTool.h"
 #include "graphics/LImageGraphics.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"

@@ -3,7 +3,7 @@
 #include "document/paths/EditablePath.h"
 #include "document/paths/PathPoint.h"
 #include "document/project/ProjectTemplate.h"
-#include "document/elements/ElementFactory.h"
+#include "document/bases/ElementFactory.h"
 #include "text/elements/CurvedTextElement.h"
 #include "text/elements/RichTextElement.h"
 #include "text/elements/TextEditTools.h"

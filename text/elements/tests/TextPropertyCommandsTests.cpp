@@ -1,6 +1,6 @@
 // Property commands on the text kinds: a panel change over rich texts is one undo step through the
 // panel host's rich-text merge, and the records of the edited text elements are read as they are.
-#include "document/elements/Tool.h"
+#include "document/bases/Tool.h"
 #include "document/project/EditedElement.h"
 #include "text/elements/CurvedTextElement.h"
 #include "text/elements/RichTextElement.h"
