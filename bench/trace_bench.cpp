@@ -11,7 +11,7 @@
 #include "BenchHarness.h"
 
 #include "codecs/ImageFileCodecs.h"
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/ParallelFor.h"
 #include "imaging/LImage.h"

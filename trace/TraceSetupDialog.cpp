@@ -1,6 +1,6 @@
 #include "trace/TraceSetupDialog.h"
 
-#include "document/elements/Element.h"
+#include "document/bases/Element.h"
 #include "foundation/geometry/LNumeric.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/LProgressRange.h"
