@@ -125,8 +125,11 @@ bool EditorWindow::OpenFile(const wchar_t* path, bool addToRecent, bool fromReco
         const bool shown = task.Ran();
         const int result = shown ? task.Result() : LoadProjectFromFile(nullptr, document, path);
         if (result != kTaskDone || !document->currentProject) {
-            if (!shown && result == kTaskFailed)
-                ShowDocumentMessage(owner, L"Failed to read file.", L"Error");
+            if (!shown && result == kTaskFailed) {
+                wchar_t text[kProjectReadFailureChars];
+                FormatProjectReadFailure(text, path);
+                ShowDocumentMessage(owner, text, L"Error");
+            }
             delete document; // a file that fails leaves no half-read document behind
             return false;
         }

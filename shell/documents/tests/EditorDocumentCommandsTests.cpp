@@ -30,6 +30,7 @@
 
 #include <array>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -260,10 +261,10 @@ TEST_F(DocumentCommandsTest, SaveAsThenOpenBringsTheProjectBackAndDamagedCopiesA
         EXPECT_FALSE(editor.OpenFile(damaged.c_str(), false, false, false)) << cut;
         EXPECT_EQ(2, CountDocuments(editor)) << cut;
     }
-    // Each damaged file says so once.
+    // Each damaged file says so once, by name.
     EXPECT_EQ(editor.messages.size(), (whole.size() + step - 1) / step);
     for (const std::wstring& message : editor.messages)
-        EXPECT_EQ(L"Error: Failed to read file.", message);
+        EXPECT_EQ(L"Error: Failed to read file.\n\n" + damaged + L" is damaged or is not a project file.", message);
     for (size_t at = 0; at < whole.size(); at += step) {
         std::string flipped = whole;
         flipped[at] = static_cast<char>(flipped[at] ^ 0x40);
@@ -289,16 +290,20 @@ TEST_F(DocumentCommandsTest, DamagedPicturesAndSvgFilesSayWhyAndAddNoDocument)
         const wchar_t* name;
         std::string bytes;
         const wchar_t* message; // the start of the message shown
+        bool named;             // the message names the file after its start
     } cases[] = {
-            {L"cut.png", png.substr(0, png.size() / 2), L"Image Loading Failed: Failed to load image file"},
-            {L"noise.jpg", std::string(300, '\x5A'), L"Image Loading Failed: Failed to load image file"},
-            {L"claims.bmp", bmp, L"Image Loading Failed: Failed to load image file"},
-            {L"empty.svg", std::string(), L"Failed to Load Image: Unable to load the SVG file"},
-            // Cut inside the root's attributes: no canvas size to make a project of.
-            {L"cut.svg", std::string(svgHead) + "wid", L"Failed to Load Image: Unable to load the SVG file"},
+            {L"cut.png", png.substr(0, png.size() / 2), L"Image Loading Failed: Failed to load image file ", true},
+            {L"noise.jpg", std::string(300, '\x5A'), L"Image Loading Failed: Failed to load image file ", true},
+            {L"claims.bmp", bmp, L"Image Loading Failed: Failed to load image file ", true},
+            {L"empty.svg", std::string(), L"Failed to Load Image: Unable to load the SVG file", false},
+            // Cut inside the root's attributes, and cut after a whole shape: what was read is not opened.
+            {L"cut.svg", std::string(svgHead) + "wid", L"Error: Unable to load the SVG file ", true},
+            {L"shape-cut.svg",
+             std::string(svgHead) + "width=\"40\" height=\"30\"><rect width=\"5\" height=\"5\"/><g><circle r=\"4\"",
+             L"Error: Unable to load the SVG file ", true},
             {L"huge.svg",
              std::string(svgHead) + "width=\"90000000\" height=\"90000000\"><rect width=\"5\" height=\"5\"/></svg>",
-             L"Error: Project dimension is too large."},
+             L"Error: Project dimension is too large.", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,6 +314,9 @@ TEST_F(DocumentCommandsTest, DamagedPicturesAndSvgFilesSayWhyAndAddNoDocument)
         EXPECT_EQ(0, CountDocuments(editor));
         ASSERT_EQ(1u, editor.messages.size());
         EXPECT_EQ(0u, editor.messages[0].find(c.message)) << editor.messages[0];
+        if (c.named) {
+            EXPECT_EQ(std::wcslen(c.message), editor.messages[0].find(path)) << editor.messages[0];
+        }
     }
 }
 

@@ -109,6 +109,36 @@ TEST_F(SvgImport, DocumentSizesAboveTheLimitOrNotPositiveFail)
     EXPECT_EQ(project.background, 0xFFFFFFFFu);
 }
 
+TEST_F(SvgImport, DamagedDocumentsFailByNameAndAddNothing)
+{
+    const std::string whole =
+            SvgDocument("width=\"40\" height=\"30\"", "<rect width=\"5\" height=\"5\"/><g><circle r=\"4\"/></g>");
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+            {"cut after a whole shape", whole.substr(0, whole.find("<g>") + 3)},
+            {"cut inside a tag", whole.substr(0, whole.find("<circle") + 5)},
+            {"closed by the wrong tag",
+             SvgDocument("width=\"40\" height=\"30\"", "<g><rect width=\"5\" height=\"5\"/></a>")},
+    };
+    for (const auto& c : cases) {
+        task.errors.clear();
+        request.errorShown = 0;
+        EXPECT_EQ(2, Import(c.text)) << c.name;
+        EXPECT_TRUE(ElementsOf(project).empty()) << c.name;
+        ASSERT_EQ(1u, task.errors.size()) << c.name;
+        const std::wstring start =
+                L"Unable to load the SVG file " + std::wstring(request.path.Text()) + L", it is damaged.";
+        EXPECT_EQ(0u, task.errors[0].find(start)) << c.name;
+        EXPECT_EQ(1, request.errorShown) << c.name;
+    }
+    // The whole document opens.
+    task.errors.clear();
+    EXPECT_EQ(0, Import(whole));
+    EXPECT_EQ(2u, ElementsOf(project).size());
+}
+
 TEST_F(SvgImport, ViewBoxCornerBecomesTheCanvasOrigin)
 {
     ASSERT_EQ(Import(SvgDocument("width=\"300\" height=\"200\" viewBox=\"100 50 300 200\"",
