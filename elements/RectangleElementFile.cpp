@@ -35,7 +35,7 @@ int RectangleElement::Load(int* status, LTaskContext* task, ChunkReader& reader,
             return true;
         case kTagStrokeWidth:
             if (chunk.ReadFloat(value))
-                record.strokeWidth = ClampFloat(value, kMinStrokeWidth, kMaxStrokeWidth);
+                record.strokeWidth = ClampFloat(value, 0.0f, kMaxStrokeWidth); // 0: no outline, as the panel allows
             return true;
         case kTagCornerRadius:
             if (ReadBoundedFloat(chunk, value))

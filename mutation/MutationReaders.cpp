@@ -30,7 +30,9 @@
 #include "elements/brushes/AbrImport.h"
 #include "elements/RectangleElement.h"
 #include "elements/ShapeElementKinds.h"
+#include "elements/images/ImageElementKinds.h"
 #include "setup/ComponentLookupHook.h"
+#include "targets/svgimport/SvgImport.h"
 #include "targets/svgimport/SvgImportRequest.h"
 #include "trace/ImageTracing.h"
 #include "targets/svgimport/SvgOwnDocument.h"
@@ -52,6 +54,7 @@
 #include "foundation/streams/LMemoryWriteStream.h"
 #include "foundation/streams/Lzw.h"
 #include "foundation/text/CsvFieldReader.h"
+#include "foundation/text/LByteString.h"
 #include "foundation/text/LFixedText.h"
 #include "foundation/text/LStringArray.h"
 #include "foundation/text/LStringMap.h"
@@ -65,6 +68,9 @@
 #include "imaging/brush/CustomBrushStyle.h"
 #include "imaging/interop/DibCodec.h"
 #include "shell/recent/RecentFiles.h"
+#include "text/elements/TextElementKinds.h"
+#include "text/styled/Rtf.h"
+#include "text/styled/StyledText.h"
 #include "foundation/system/WindowUser.h"
 #include "shell/CommandWindow.h"
 #include "shell/InstanceHandOff.h"
@@ -482,11 +488,13 @@ void ReadComponentCodecFile(const ReaderInput& input)
     DecodeImageStream(&task, request);
 }
 
-// Project files (.qvl) as the editor opens them, with every element kind built so far; a document
-// that reads is written back, so the writer runs over whatever values the reader accepted.
+// Project files (.qvl) as the editor opens them, with every element kind the program installs at
+// start-up (shapes and strokes, images, text and rich text); a document that reads is written back, so
+// the writer runs over whatever values the reader accepted.
 void ReadProjectFile(const ReaderInput& input)
 {
-    static const bool installed = (InstallImageFileCodecs(), InstallShapeElementKinds(), true);
+    static const bool installed = (InstallImageFileCodecs(), InstallShapeElementKinds(), InstallImageElementKinds(),
+                                   InstallTextElementKinds(), true);
     (void)installed;
     LNullTaskContext task;
     ProjectDocument* document = nullptr;
@@ -635,6 +643,29 @@ void ReadOwnSvgDocument(const ReaderInput& input)
     request.canvasHeight = height > 0 && height <= 10000 ? static_cast<int32_t>(height) : 100;
     project.Resize(request.canvasWidth, request.canvasHeight, 72, false);
     ImportOwnSvgDocument(request, *root);
+}
+
+// Any SVG file as Open reads it: the general reader's shapes made elements of a project, or the
+// program's own dialect rebuilt, whichever the file is.
+void ReadSvgImportFile(const ReaderInput& input)
+{
+    StartGdiplusOnce();
+    Project project(L"Untitled");
+    SvgImportRequest request;
+    request.path.Assign(input.path);
+    request.project = &project;
+    int result = 0;
+    LNullTaskContext task;
+    ImportSvgFile(request, &result, &task);
+}
+
+// RTF as Paste reads it from another program; what reads is written back.
+void ReadRtfText(const ReaderInput& input)
+{
+    StyledText text;
+    ReadRtf(input.text, text);
+    LByteString written;
+    WriteRtf(text, written);
 }
 
 // A HEIF file read by the program itself: the boxes into tiles, then, when the components are
@@ -817,6 +848,8 @@ const MutationReader kMutationReaders[] = {
         {"svg-path", "svg-path", InputForm::WideText, ReadSvgPath, 0},
         {"svg", "svg", InputForm::Bytes, ReadSvgDocument, 0},
         {"svg-import", "svg-import", InputForm::Utf8Text, ReadOwnSvgDocument, 0},
+        {"svg-import-file", "svg", InputForm::File, ReadSvgImportFile, 0},
+        {"rtf", "rtf", InputForm::Utf8Text, ReadRtfText, 0},
         {"json", "json", InputForm::Utf8Text, ReadJson, 0},
         {"json-utf8", "json", InputForm::Utf8Text, ReadJsonUtf8, 0},
         {"json-tree-path", "json-tree-path", InputForm::Utf8Text, ReadJsonTreePath, 0},

@@ -145,9 +145,10 @@ int SvgReader::LoadXmlFromBytes(const uint8_t* bytes, uint64_t size)
     if (task && task->IsStopRequested()) {
         result = 1;
     } else {
-        wchar_t error[260];
         const wchar_t* text = wide[0] == 0xFEFF ? wide + 1 : wide;
-        root.Parse(text, error);
+        root.Parse(text, parseError);
+        if (parseError[0])
+            result = 2;
     }
     LFree(wide);
     return result;

@@ -59,15 +59,18 @@ public:
     int32_t resolution = 96;
     float unitScale = 1.0f;
     LTaskContext* task = nullptr;
-    LString folder;          // where relative image paths may point; empty: data: URIs only
-    uint8_t memoryBuild = 0; // 1: images load from data: URIs only
+    LString folder;               // where relative image paths may point; empty: data: URIs only
+    uint8_t memoryBuild = 0;      // 1: images load from data: URIs only
+    wchar_t parseError[260] = {}; // the parser's first syntax error, "" when the XML is well formed
 
     SvgReader();
     SvgReader(const SvgReader&) = delete;
     SvgReader& operator=(const SvgReader&) = delete;
     ~SvgReader();
 
-    // Step 1: the bytes (UTF-8) parsed into root; 1 when the task asked to stop, else 0.
+    // Step 1: the bytes (UTF-8) parsed into root; 1 when the task asked to stop, 2 when the XML is not
+    // well formed (a cut or damaged file: parseError says where), else 0. A damaged file is refused
+    // whole rather than shown with what could be read.
     int LoadXmlFromBytes(const uint8_t* bytes, uint64_t size);
     int LoadXmlFromFile(LFile& source);
     int LoadXmlFromStream(LMemoryReadStreamBase& source);

@@ -3,6 +3,7 @@
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "document/project/ProjectFile.h"
+#include "foundation/text/LFormat.h"
 #include "foundation/threads/TaskResult.h"
 
 #include <cwchar>
@@ -21,6 +22,12 @@ int LoadProjectFromFile(LTaskContext* task, ProjectDocument* holder, const wchar
         if (!IsLoadableCanvasSize(project->width, project->height))
             return kTaskFailed;
     return kTaskDone;
+}
+
+void FormatProjectReadFailure(wchar_t* text, const wchar_t* path)
+{
+    FormatToSizedBuffer(text, kProjectReadFailureChars,
+                        L"Failed to read file.\n\n%s is damaged or is not a project file.", path ? path : L"");
 }
 
 bool IsLoadableCanvasSize(int32_t width, int32_t height)
@@ -49,8 +56,11 @@ bool ProjectLoadTask::RunTask()
 {
     m_ran = true;
     m_result = LoadProjectFromFile(this, m_holder, m_path);
-    if (m_result == kTaskFailed)
-        ReportError(L"Failed to read file.");
+    if (m_result == kTaskFailed) {
+        wchar_t text[kProjectReadFailureChars];
+        FormatProjectReadFailure(text, m_path);
+        ReportError(text);
+    }
     return m_result == kTaskDone;
 }
 

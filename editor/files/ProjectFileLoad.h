@@ -17,13 +17,18 @@ class ProjectDocument;
 // A project whose canvas fails IsLoadableCanvasSize fails the load with 2.
 int LoadProjectFromFile(LTaskContext* task, ProjectDocument* holder, const wchar_t* path);
 
+// The message of a project file that could not be read: "Failed to read file." and a line that names
+// the file as damaged. text holds kProjectReadFailureChars characters.
+constexpr uint32_t kProjectReadFailureChars = 400;
+void FormatProjectReadFailure(wchar_t* text, const wchar_t* path);
+
 // The largest canvas side a project file may give.
 constexpr int32_t kLargestLoadedSide = 100000;
 // True for a canvas of 1 to kLargestLoadedSide pixels each way whose 32-bit picture stays below 4 GB.
 bool IsLoadableCanvasSize(int32_t width, int32_t height);
 
 // The progress window "Loading File" whose task is LoadProjectFromFile. A failure is reported with
-// "Failed to read file." through the window's error report, which a reporter may take over.
+// FormatProjectReadFailure's message through the window's error report, which a reporter may take over.
 class ProjectLoadTask : public ProgressTaskDialog {
 public:
     // The path is copied (259 characters at most); the holder stays the caller's.

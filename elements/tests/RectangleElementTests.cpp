@@ -579,7 +579,8 @@ TEST_F(RectangleTest, LoadingClampsWidthGatesBlendModesAndSkipsUnknownChunks)
         float width;
         int32_t blendMode;
     } cases[] = {
-            {"width 0 reads 1", Float(1008, 0), 0, 1.0f, 0},
+            {"width 0 reads 0", Float(1008, 0), 0, 0.0f, 0},
+            {"width -3 reads 0", Float(1008, -3), 0, 0.0f, 0},
             {"width 900 reads 500", Float(1008, 900), 0, 500.0f, 0},
             {"blend 4 with the flag off", Int(2096, 4), 0, 1.0f, 0},
             {"blend 4 with the flag on", Int(2096, 4), 1, 1.0f, 4},
@@ -596,6 +597,14 @@ TEST_F(RectangleTest, LoadingClampsWidthGatesBlendModesAndSkipsUnknownChunks)
         EXPECT_EQ(c.blendMode, record.blendMode) << c.name;
         EXPECT_TRUE(record.bounds.Equals(LRectF{1, 2, 3, 4})) << c.name;
     }
+
+    // A rectangle without an outline, as the panel allows, keeps it through a save.
+    RectangleProperties outlineless = BoxRectangleElement(1, 2, 3, 4);
+    outlineless.strokeWidth = 0.0f;
+    RectangleElement saved(outlineless);
+    RectangleElement reread(BoxRectangleElement(0, 0, 1, 1));
+    EXPECT_EQ(0, LoadElement(reread, SaveElement(saved)));
+    EXPECT_EQ(0.0f, reread.GetProperties().strokeWidth);
 
     // A stop request ends the read with 1 after the first chunk, leaving the record as it was.
     RectangleElement element(BoxRectangleElement(1, 2, 3, 4));

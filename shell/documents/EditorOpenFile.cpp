@@ -6,6 +6,7 @@
 #include "shell/documents/DocumentFileKinds.h"
 #include "shell/documents/DocumentLoadProgress.h"
 
+#include "codecs/DeclaredImageSize.h"
 #include "codecs/ImageCodecs.h"
 #include "document/bases/Tool.h"
 #include "document/project/Layer.h"
@@ -24,6 +25,7 @@
 #include "foundation/threads/TaskResult.h"
 #include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
+#include "newproject/CanvasMemory.h"
 #include "shell/commands/EditorRecentMenu.h"
 #include "shell/recent/RecentFiles.h"
 #include "tools/ToolCommands.h"
@@ -125,8 +127,11 @@ bool EditorWindow::OpenFile(const wchar_t* path, bool addToRecent, bool fromReco
         const bool shown = task.Ran();
         const int result = shown ? task.Result() : LoadProjectFromFile(nullptr, document, path);
         if (result != kTaskDone || !document->currentProject) {
-            if (!shown && result == kTaskFailed)
-                ShowDocumentMessage(owner, L"Failed to read file.", L"Error");
+            if (!shown && result == kTaskFailed) {
+                wchar_t text[kProjectReadFailureChars];
+                FormatProjectReadFailure(text, path);
+                ShowDocumentMessage(owner, text, L"Error");
+            }
             delete document; // a file that fails leaves no half-read document behind
             return false;
         }
@@ -178,10 +183,31 @@ ProjectDocument* EditorWindow::OpenSvgFile(const wchar_t* path)
     return document;
 }
 
+namespace {
+
+// A picture opens as a new canvas of its size: it must fit the memory rule of canvases and that of
+// pictures loaded for editing.
+bool IsPictureOpenable(uint32_t width, uint32_t height)
+{
+    wchar_t folder[MAX_PATH] = {};
+    GetUserDataFolder(folder);
+    return IsImageSizeAffordable(width, height) && IsImageAffordableToLoad(width, height, folder);
+}
+
+} // namespace
+
 ProjectDocument* EditorWindow::OpenPictureFile(const wchar_t* path)
 {
     wchar_t name[260];
     GetFileTitle(name, path);
+    // A picture too large to edit is refused on the size its header declares, before it is decoded.
+    uint32_t declaredWidth = 0, declaredHeight = 0;
+    if (ReadDeclaredImageSize(path, declaredWidth, declaredHeight) &&
+        !IsPictureOpenable(declaredWidth, declaredHeight)) {
+        ShowDocumentMessage(Handle(), L"There is not enough available memory to load an image that large",
+                            L"Not enough memory");
+        return nullptr;
+    }
     LImage picture;
     // The window stays from the load until the document is current; a message comes after it closed.
     std::optional<DocumentLoadProgress> progress(std::in_place, Handle(), L"Loading File");
@@ -206,10 +232,7 @@ ProjectDocument* EditorWindow::OpenPictureFile(const wchar_t* path)
         }
         return nullptr;
     }
-    wchar_t folder[MAX_PATH] = {};
-    GetUserDataFolder(folder);
-    if (!IsImageAffordableToLoad(static_cast<uint32_t>(picture.format.width),
-                                 static_cast<uint32_t>(picture.format.height), folder)) {
+    if (!IsPictureOpenable(static_cast<uint32_t>(picture.format.width), static_cast<uint32_t>(picture.format.height))) {
         progress.reset();
         ShowDocumentMessage(Handle(), L"There is not enough available memory to load an image that large",
                             L"Not enough memory");

@@ -107,6 +107,13 @@ int ImportGeneralSvgFile(SvgImportRequest& request, LTaskContext& task)
     {
         LProgressRange reading(&task, 0.0, 0.5);
         code = LoadSvgXml(request.path.Text(), reader, reading);
+        if (code == 2 && reader.parseError[0]) {
+            // A cut or damaged file opens nothing; the message names it and where the XML breaks.
+            task.ReportErrorF(L"Unable to load the SVG file %s, it is damaged.\n\n%s", request.path.Text(),
+                              reader.parseError);
+            request.errorShown = 1;
+            return 2;
+        }
         if (code == 0) {
             const LXmlNode* root = FindSvgRoot(reader.root);
             if (root && IsOwnSvgRoot(*root))

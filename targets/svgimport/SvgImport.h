@@ -13,8 +13,9 @@ constexpr int kSvgImportMaxDimension = 10000;
 // dialect (its namespace on the root) comes back as its layers and elements (SvgOwnDocument.h); any
 // other file is read by the SVG reader, the view box's corner becomes the canvas origin and every shape
 // becomes elements of the first layer. result: 0 done, 1 stopped through the task, 2 failed, or the
-// reader's own non-zero code. A document (or view box) wider or taller than 10000 fails with a message
-// through the task and the request's errorShown set; a size that is not a positive number fails
-// silently, as does a request without a project. Progress (general files only): the reading fills the
-// first half, the shapes the second.
+// reader's own non-zero code. A file whose XML is not well formed (cut or damaged) fails with a message
+// that names it, through the task, and the request's errorShown set; so does a document (or view box)
+// wider or taller than 10000. A size that is not a positive number fails silently, as does a request
+// without a project. Progress (general files only): the reading fills the first half, the shapes the
+// second.
 void ImportSvgFile(SvgImportRequest& request, int* result, LTaskContext* task);

@@ -10,6 +10,7 @@
 #include "elements/LineElement.h"
 #include "elements/RectangleElement.h"
 #include "elements/freehand/PenStroke.h"
+#include "foundation/memory/LArray.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
@@ -17,7 +18,10 @@
 #include "targets/svgimport/SvgImportRequest.h"
 #include "targets/svgimport/SvgTextImport.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -68,16 +72,64 @@ void SetSvgBoxStroke(Record& record, const SvgShapeItem& shape)
     }
 }
 
-int ConvertSvgEllipse(const SvgShapeItem& shape, float cx, float cy, float rx, float ry, SvgImportRequest& request)
+// Where a box of the document (x, y, width, height) lands under the shape's transform: the canvas box
+// of its centre and scaled sides, and the turn of the transform's first row in degrees. False for a
+// transform that skews or collapses the box, which no box element with a rotation can hold.
+bool PlaceSvgBox(const LMatrix4& transform, float x, float y, float width, float height,
+                 const SvgImportRequest& request, LRectF& bounds, float& rotation)
 {
-    EllipseProperties record;
+    const double a = transform.m[0], b = transform.m[1], c = transform.m[4], d = transform.m[5];
+    const double sx = std::hypot(a, b);
+    const double sy = std::hypot(c, d);
+    if (!(sx > 0.0) || !(sy > 0.0) || std::fabs(a * c + b * d) > 1e-4 * sx * sy)
+        return false;
+    float cx = x + width / 2.0f;
+    float cy = y + height / 2.0f;
+    transform.TransformPoint(cx, cy);
+    cx -= request.viewX;
+    cy -= request.viewY;
+    const float halfWidth = static_cast<float>(width * sx / 2.0);
+    const float halfHeight = static_cast<float>(height * sy / 2.0);
+    bounds = LRectF{cx - halfWidth, cy - halfHeight, cx + halfWidth, cy + halfHeight};
+    // Both sides stay at right angles, so a mirror is a half turn of the same box.
+    rotation = static_cast<float>(std::atan2(b, a) * 180.0 / 3.14159265358979323846);
+    if (std::fabs(rotation) < 1e-3f)
+        rotation = 0.0f;
+    return true;
+}
+
+int ConvertSvgOutline(const SvgShapeItem& shape, PathFigureSet& set, SvgImportRequest& request);
+
+// A rectangle or an ellipse: its element kind, turned by the transform's rotation; a box that the
+// transform skews becomes a pen stroke of its outline instead.
+template <typename BoxElement, typename Record>
+int ConvertSvgBox(const SvgShapeItem& shape, float x, float y, float width, float height, bool ellipse,
+                  SvgImportRequest& request)
+{
+    LRectF bounds{};
+    float rotation = 0.0f;
+    if (!PlaceSvgBox(shape.transform, x, y, width, height, request, bounds, rotation)) {
+        PathFigureSet set;
+        if (ellipse)
+            set.path.AddEllipse(x + width / 2.0f, y + height / 2.0f, width / 2.0f, height / 2.0f);
+        else
+            set.path.AddRectangle(x, y, width, height);
+        return ConvertSvgOutline(shape, set, request);
+    }
+    Record record;
     SetSvgBoxStroke(record, shape);
-    const LRectF bounds{cx - rx - request.viewX, cy - ry - request.viewY, cx + rx - request.viewX,
-                        cy + ry - request.viewY};
     record.SetBounds(bounds.left, bounds.top, bounds.right, bounds.bottom);
+    if (rotation != 0.0f)
+        record.SetRotation(rotation);
     if (auto fill = MakeSvgFillPaint(shape, bounds))
         record.SetFillPaint(fill.get());
-    return AddToFirstSvgLayer(new (std::nothrow) EllipseElement(record), request) ? 1 : 0;
+    return AddToFirstSvgLayer(new (std::nothrow) BoxElement(record), request) ? 1 : 0;
+}
+
+int ConvertSvgEllipse(const SvgShapeItem& shape, float cx, float cy, float rx, float ry, SvgImportRequest& request)
+{
+    return ConvertSvgBox<EllipseElement, EllipseProperties>(shape, cx - rx, cy - ry, rx * 2.0f, ry * 2.0f, true,
+                                                            request);
 }
 
 int ConvertSvgLine(const SvgLineItem& line, SvgImportRequest& request)
@@ -92,20 +144,8 @@ int ConvertSvgLine(const SvgLineItem& line, SvgImportRequest& request)
 
 int ConvertSvgRectangle(const SvgRectItem& rect, SvgImportRequest& request)
 {
-    float x = rect.x.value;
-    float y = rect.y.value;
-    rect.transform.TransformPoint(x, y);
-    float sx = 1.0f, sy = 1.0f;
-    rect.transform.GetScale(sx, sy);
-    x -= request.viewX;
-    y -= request.viewY;
-    const LRectF bounds{x, y, x + rect.width.value * sx, y + rect.height.value * sy};
-    RectangleProperties record;
-    record.SetBounds(bounds.left, bounds.top, bounds.right, bounds.bottom);
-    SetSvgBoxStroke(record, rect);
-    if (auto fill = MakeSvgFillPaint(rect, bounds))
-        record.SetFillPaint(fill.get());
-    return AddToFirstSvgLayer(new (std::nothrow) RectangleElement(record), request) ? 1 : 0;
+    return ConvertSvgBox<RectangleElement, RectangleProperties>(rect, rect.x.value, rect.y.value, rect.width.value,
+                                                                rect.height.value, false, request);
 }
 
 // A pen record of no smoothing with the shape's stroke, or a transparent white one without.
@@ -158,13 +198,139 @@ int ConvertSvgPoints(const SvgPointsItem& shape, SvgImportRequest& request)
     return AddSvgPen(record, path, request);
 }
 
-int ConvertSvgPath(const SvgPathItem& shape, SvgImportRequest& request)
+// One figure of a path flattened: its polygon, signed area and box.
+struct SvgFigureShape {
+    LArray<LPointF> points;
+    double area = 0.0;
+    LRectF box{};
+};
+
+bool InsideSvgPolygon(const LArray<LPointF>& polygon, LPointF point)
 {
-    PenProperties record = MakeSvgPenRecord(shape);
-    if (!SvgShapeHasStroke(shape) || shape.strokePaint.colour.alpha < 255)
-        record.fillClip = 0;
-    PathFigureSet set;
-    BuildPathFromSegments(shape, set.path);
+    bool inside = false;
+    const uint32_t n = polygon.count;
+    for (uint32_t i = 0, j = n - 1; i < n; j = i++) {
+        const LPointF& a = polygon.items[i];
+        const LPointF& b = polygon.items[j];
+        if ((a.y > point.y) != (b.y > point.y) && point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+// The pen strokes a path's figures go to. A pen fills even-odd; an SVG fill is nonzero unless it says
+// otherwise. Each figure joins the figure that encloses it most closely when it turns the other way (a
+// hole, or an island in a hole: both rules agree there); one turning the same way (nonzero fills it
+// twice over) starts a group of its own, and groups are shared out among pens (below), so that
+// overlapping or repeated figures stay filled. Returns the pen of each figure; all 0 when one pen draws
+// the path as it is.
+std::vector<uint32_t> GroupSvgFiguresForNonzero(const std::vector<EditablePath*>& figures)
+{
+    const size_t n = figures.size();
+    std::vector<uint32_t> pen(n, 0);
+    if (n < 2)
+        return pen;
+    std::vector<SvgFigureShape> shapes(n);
+    for (size_t i = 0; i < n; ++i) {
+        LGdipPath outline;
+        figures[i]->BuildGdipPath(outline);
+        SvgFigureShape& shape = shapes[i];
+        if (outline.GetFlatPoints(shape.points) < 3)
+            continue;
+        const LPointF* p = shape.points.items;
+        const uint32_t count = shape.points.count;
+        shape.box = LRectF{p[0].x, p[0].y, p[0].x, p[0].y};
+        for (uint32_t k = 0; k < count; ++k) {
+            const LPointF& q = p[(k + 1) % count];
+            shape.area += (static_cast<double>(p[k].x) * q.y - static_cast<double>(q.x) * p[k].y) / 2.0;
+            shape.box.left = std::fmin(shape.box.left, p[k].x);
+            shape.box.top = std::fmin(shape.box.top, p[k].y);
+            shape.box.right = std::fmax(shape.box.right, p[k].x);
+            shape.box.bottom = std::fmax(shape.box.bottom, p[k].y);
+        }
+    }
+    // Largest first, so that a figure's encloser is placed before it.
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return std::fabs(shapes[a].area) > std::fabs(shapes[b].area); });
+    std::vector<size_t> group(n);
+    std::vector<LRectF> groupBoxes;
+    std::vector<bool> groupClockwise;
+    for (size_t at = 0; at < n; ++at) {
+        const size_t i = order[at];
+        const SvgFigureShape& shape = shapes[i];
+        size_t parent = n;
+        for (size_t before = 0; before < at && shape.points.count; ++before) {
+            const size_t j = order[before];
+            const SvgFigureShape& outer = shapes[j];
+            if (!outer.points.count || outer.box.left > shape.box.left || outer.box.top > shape.box.top ||
+                outer.box.right < shape.box.right || outer.box.bottom < shape.box.bottom)
+                continue;
+            if (!InsideSvgPolygon(outer.points, shape.points.items[0]) &&
+                !InsideSvgPolygon(outer.points, LPointF{(shape.box.left + shape.box.right) / 2.0f,
+                                                        (shape.box.top + shape.box.bottom) / 2.0f}))
+                continue;
+            if (parent == n || std::fabs(outer.area) < std::fabs(shapes[parent].area))
+                parent = j;
+        }
+        if (parent != n && (shape.area > 0.0) != (shapes[parent].area > 0.0)) {
+            group[i] = group[parent];
+            continue;
+        }
+        group[i] = groupBoxes.size();
+        groupBoxes.push_back(shape.box);
+        groupClockwise.push_back(shape.area > 0.0);
+    }
+    // Groups share a pen unless they meet (by their boxes) one that turns the same way, whose overlap
+    // nonzero fills and even-odd would empty; a group that meets one turning the other way goes to that
+    // one's pen, where even-odd empties the overlap as nonzero does.
+    struct PenGroup {
+        LRectF box;
+        bool clockwise;
+    };
+    std::vector<std::vector<PenGroup>> pens;
+    std::vector<uint32_t> penOfGroup(groupBoxes.size(), 0);
+    for (size_t g = 0; g < groupBoxes.size(); ++g) {
+        const LRectF& box = groupBoxes[g];
+        const bool clockwise = groupClockwise[g];
+        size_t chosen = pens.size();
+        bool chosenMeets = false;
+        for (size_t p = 0; p < pens.size(); ++p) {
+            bool sameWayMet = false, otherWayMet = false;
+            for (const PenGroup& other : pens[p]) {
+                const bool meets = !(box.right < other.box.left || other.box.right < box.left ||
+                                     box.bottom < other.box.top || other.box.bottom < box.top);
+                sameWayMet = sameWayMet || (meets && other.clockwise == clockwise);
+                otherWayMet = otherWayMet || (meets && other.clockwise != clockwise);
+            }
+            if (sameWayMet || (chosen != pens.size() && (chosenMeets || !otherWayMet)))
+                continue;
+            chosen = p;
+            chosenMeets = otherWayMet;
+        }
+        if (chosen == pens.size())
+            pens.emplace_back();
+        pens[chosen].push_back(PenGroup{box, clockwise});
+        penOfGroup[g] = static_cast<uint32_t>(chosen);
+    }
+    // Pens are numbered in the order of their first figure.
+    std::vector<uint32_t> renumber(pens.size(), UINT32_MAX);
+    uint32_t next = 0;
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t& number = renumber[penOfGroup[group[i]]];
+        if (number == UINT32_MAX)
+            number = next++;
+        pen[i] = number;
+    }
+    return pen;
+}
+
+// A pen stroke (or several, see GroupSvgFiguresForNonzero) of the outline in set.path, given in the
+// document's coordinates before the shape's transform.
+int ConvertSvgOutline(const SvgShapeItem& shape, PathFigureSet& set, SvgImportRequest& request)
+{
     set.path.Transform(shape.transform);
     set.path.Translate(-request.viewX, -request.viewY);
     if (const Project* project = request.project) {
@@ -174,27 +340,49 @@ int ConvertSvgPath(const SvgPathItem& shape, SvgImportRequest& request)
     LNullTaskContext task;
     if (set.ReadFigures(task) != 0)
         return 0;
-    // The set holds its figures last first: turn the list round, then join them into the first.
-    EditablePath* ordered = nullptr;
-    while (EditablePath* figure = set.figures) {
-        set.figures = figure->next;
-        figure->next = ordered;
-        ordered = figure;
-    }
-    set.figures = ordered;
-    if (!ordered)
+    // The set holds its figures last first: take them in their order.
+    std::vector<EditablePath*> figures;
+    for (EditablePath* figure = set.figures; figure; figure = figure->next)
+        figures.insert(figures.begin(), figure);
+    if (figures.empty())
         return 0;
-    for (EditablePath* figure = ordered->next; figure; figure = figure->next) {
-        if (!figure->MovePointsTo(*ordered))
-            return 0;
-    }
-    if (SvgShapeHasGradientFill(shape)) {
-        const LRectF bounds = set.path.GetFlatBounds();
-        if (auto fill = MakeSvgFillPaint(shape, bounds))
+    const bool nonzeroFill = shape.fillRule == 0 && shape.fillPaint.kind != LPaint::KindNone;
+    const std::vector<uint32_t> penOf =
+            nonzeroFill ? GroupSvgFiguresForNonzero(figures) : std::vector<uint32_t>(figures.size(), 0);
+    const bool onePen = *std::max_element(penOf.begin(), penOf.end()) == 0;
+    int added = 0;
+    for (uint32_t pen = 0;; ++pen) {
+        EditablePath* first = nullptr;
+        for (size_t i = 0; i < figures.size(); ++i) {
+            if (penOf[i] != pen)
+                continue;
+            if (!first)
+                first = figures[i];
+            else if (!figures[i]->MovePointsTo(*first))
+                return added;
+        }
+        if (!first)
+            return added;
+        PenProperties record = MakeSvgPenRecord(shape);
+        if (!SvgShapeHasStroke(shape) || shape.strokePaint.colour.alpha < 255)
+            record.fillClip = 0;
+        if (SvgShapeHasGradientFill(shape)) {
+            LGdipPath outline;
+            first->BuildGdipPath(outline);
+            if (auto fill = MakeSvgFillPaint(shape, onePen ? set.path.GetFlatBounds() : outline.GetFlatBounds()))
+                record.SetFillPaint(fill.get());
+        } else if (auto fill = MakeSvgFillPaint(shape, LRectF{})) {
             record.SetFillPaint(fill.get());
-    } else if (auto fill = MakeSvgFillPaint(shape, LRectF{}))
-        record.SetFillPaint(fill.get());
-    return AddSvgPen(record, *ordered, request);
+        }
+        added += AddSvgPen(record, *first, request);
+    }
+}
+
+int ConvertSvgPath(const SvgPathItem& shape, SvgImportRequest& request)
+{
+    PathFigureSet set;
+    BuildPathFromSegments(shape, set.path);
+    return ConvertSvgOutline(shape, set, request);
 }
 
 int ConvertSvgImage(const SvgImageItem& image, SvgImportRequest& request)

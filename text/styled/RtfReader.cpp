@@ -4,6 +4,7 @@
 #include "foundation/memory/LArray.h"
 #include "foundation/memory/LMemory.h"
 #include "foundation/text/LByteString.h"
+#include "foundation/text/LFormat.h"
 #include "text/styled/StyledText.h"
 
 #include <windows.h>
@@ -23,6 +24,8 @@ enum Action : int32_t {
     kActSkipGroup,
     kActColourComponent,
     kActCharacter,
+    kActUnicodeSkip,
+    kActFootnoteMark,
 };
 
 struct Keyword {
@@ -47,6 +50,19 @@ const Keyword kKeywords[] = {
         {"colortbl", kActDestination, kColourTable, 0},
         {"*", kActDestination, kIgnored, 0},
         {"stylesheet", kActDestination, kIgnored, 0},
+        // Document information, footnotes, headers and footers are no part of the body's text.
+        {"info", kActDestination, kIgnored, 0},
+        {"footnote", kActDestination, kIgnored, 0},
+        {"header", kActDestination, kIgnored, 0},
+        {"headerl", kActDestination, kIgnored, 0},
+        {"headerr", kActDestination, kIgnored, 0},
+        {"headerf", kActDestination, kIgnored, 0},
+        {"footer", kActDestination, kIgnored, 0},
+        {"footerl", kActDestination, kIgnored, 0},
+        {"footerr", kActDestination, kIgnored, 0},
+        {"footerf", kActDestination, kIgnored, 0},
+        {"chftn", kActFootnoteMark, 0, 0},
+        {"uc", kActUnicodeSkip, 0, 1},
         {"fcharset", kActCharset, 0, 0},
         {"pict", kActSkipGroup, 0, 0},
         {"red", kActColourComponent, 0, 0},
@@ -87,7 +103,11 @@ struct GroupState {
     int32_t destination;
     int32_t attributes[kAttributeKindCount];
     bool skip;
+    int32_t unicodeSkip; // replacement characters after a "\u" escape (the "\uc" value)
 };
+
+// The most replacement characters a "\uc" asks to skip that are honoured.
+constexpr int32_t kMaxUnicodeSkip = 16;
 
 struct SavedGroup : LListNode {
     GroupState state;
@@ -118,6 +138,7 @@ public:
             value = 0;
         m_state.attributes[kAttributeSize] = 10;
         m_state.skip = false;
+        m_state.unicodeSkip = 1;
     }
     RtfReader(const RtfReader&) = delete;
     RtfReader& operator=(const RtfReader&) = delete;
@@ -175,6 +196,7 @@ private:
     int m_hexByte = 0;
     LByteString m_escaped;
     AttributeRun* m_tail = nullptr; // the last run appended: appends stay direct however many runs come
+    uint32_t m_footnotes = 0;       // footnote marks met in the body
 
     // A number after a control word: absent when there is none or it is 20 characters or longer.
     bool ReadNumber(int64_t& value)
@@ -251,7 +273,22 @@ private:
         case kActUnicode:
             if (hasNumber) {
                 AppendChar(static_cast<uint16_t>(static_cast<uint64_t>(number) & 0xFFFF));
-                SkipReplacement();
+                SkipReplacement(m_state.unicodeSkip);
+            }
+            return true;
+        case kActUnicodeSkip:
+            if (hasNumber)
+                m_state.unicodeSkip = number < 0                 ? 0
+                                      : number > kMaxUnicodeSkip ? kMaxUnicodeSkip
+                                                                 : static_cast<int32_t>(number);
+            return true;
+        case kActFootnoteMark:
+            // The footnote's number stands in the text where the note is anchored.
+            if (m_state.destination == kBody) {
+                wchar_t digits[12];
+                const uint32_t count = FormatToSizedBuffer(digits, 12, L"%u", ++m_footnotes);
+                for (uint32_t i = 0; i < count; ++i)
+                    AppendChar(digits[i]);
             }
             return true;
         case kActDestination:
@@ -278,16 +315,39 @@ private:
         return true;
     }
 
-    // The replacement that follows a Unicode escape for readers that do not know it: one "?" or one
-    // "\'hh" escape.
-    void SkipReplacement()
+    // The replacement that follows a Unicode escape for readers that do not know it: count characters,
+    // each a plain byte, a "\'hh" escape or another control word or symbol. A group's brace ends the
+    // replacement early; line ends in the input do not count.
+    void SkipReplacement(int32_t count)
     {
-        if (*m_at == '?') {
-            ++m_at;
-            return;
+        while (count > 0) {
+            if (*m_at == '\r' || *m_at == '\n') {
+                ++m_at;
+                continue;
+            }
+            if (*m_at == 0 || *m_at == '{' || *m_at == '}')
+                return;
+            --count;
+            if (*m_at != '\\') {
+                ++m_at;
+            } else if (m_at[1] == '\'' && HexValue(m_at[2]) >= 0 && HexValue(m_at[3]) >= 0) {
+                m_at += 4;
+            } else if (IsLetter(m_at[1])) {
+                ++m_at;
+                while (IsLetter(*m_at))
+                    ++m_at;
+                if (*m_at == '-')
+                    ++m_at;
+                while (*m_at >= '0' && *m_at <= '9')
+                    ++m_at;
+                if (*m_at == ' ')
+                    ++m_at;
+            } else if (m_at[1] != 0) {
+                m_at += 2;
+            } else {
+                return;
+            }
         }
-        if (m_at[0] == '\\' && m_at[1] == '\'' && HexValue(m_at[2]) >= 0 && HexValue(m_at[3]) >= 0)
-            m_at += 4;
     }
 
     // Font numbers index the tables: one outside 0 to 32,767 is ignored.

@@ -136,6 +136,33 @@ bool HeaderIsReadable(PgfStreamAdapter* adapter)
     return 6 * (allValues / BufferSize) <= available;
 }
 
+// The level lengths libpgf read from the file, checked against the file before a picture is made for
+// its declared size: all levels must lie within the file's bytes, and each level must be long enough
+// for the values of its first channel (which libpgf never downsamples) at 6 bytes for every BufferSize
+// of them, as above. A header edited to a large size over the levels of a small picture, or a file cut
+// short, fails here instead of after the pixel memory was taken.
+bool LevelsFitTheFile(const CPGFImage& image, uint64_t fileBytes)
+{
+    const PGFHeader* header = image.GetHeader();
+    const int levels = header->nLevels;
+    uint64_t total = image.GetEncodedHeaderLength();
+    uint64_t width = header->width;
+    uint64_t height = header->height;
+    for (int level = 0; level < levels; ++level) {
+        const uint64_t length = image.GetEncodedLevelLength(level);
+        total += length;
+        const uint64_t nextWidth = (width + 1) / 2;
+        const uint64_t nextHeight = (height + 1) / 2;
+        // The coarsest level holds the low band too; every other level the three detail bands.
+        const uint64_t values = level == levels - 1 ? width * height : width * height - nextWidth * nextHeight;
+        if (6 * (values / BufferSize) > length)
+            return false;
+        width = nextWidth;
+        height = nextHeight;
+    }
+    return total <= fileBytes;
+}
+
 int64_t RowBytes(int32_t width, int bitsPerPixel)
 {
     return ((int64_t(width) * bitsPerPixel / 8) + 3) & ~int64_t(3);
@@ -152,6 +179,10 @@ PGF_EXPORT void* WINAPI Load(PgfStreamAdapter* adapter)
 {
     if (!adapter || !adapter->IsValid() || !HeaderIsReadable(adapter))
         return nullptr;
+    const uint64_t start = adapter->GetPos();
+    adapter->SetPos(FSFromEnd, 0);
+    const uint64_t end = adapter->GetPos();
+    adapter->SetPos(FSFromStart, int64_t(start));
     Decoding* decoding = new (std::nothrow) Decoding(adapter);
     if (!decoding)
         return nullptr;
@@ -159,7 +190,8 @@ PGF_EXPORT void* WINAPI Load(PgfStreamAdapter* adapter)
         decoding->image.Open(&decoding->stream);
         const PGFHeader* header = decoding->image.GetHeader();
         if (IsReadableMode(header->mode, header->channels, header->bpp) && header->width > 0 && header->height > 0 &&
-            header->width <= 0x7FFFFFFF && header->height <= 0x7FFFFFFF)
+            header->width <= 0x7FFFFFFF && header->height <= 0x7FFFFFFF &&
+            LevelsFitTheFile(decoding->image, end > start ? end - start : 0))
             return decoding;
     } catch (const IOException&) {
     } catch (const std::bad_alloc&) {

@@ -321,6 +321,22 @@ TEST_F(PgfCodec, HeadersTheFileCannotHoldAreRefused)
     LImage wideImage;
     EXPECT_EQ(DecodeRasterBytes(wide, kImageFilePgf, wideImage), 2);
 
+    // The same size over the one level of the grey file: one channel's 36 million samples would fit
+    // 13 KB at 6 bytes for every 16,384, but the level libpgf reads is the small picture's; refused
+    // before the 107 MB picture is made.
+    std::string wideGrey = grey;
+    PutLe32(wideGrey, 8, 2097175);
+    PutLe32(wideGrey, 12, 17);
+    wideGrey.resize(13 * 1024, '\0');
+    EXPECT_FALSE(ComponentLoads(wideGrey));
+    LImage wideGreyImage;
+    EXPECT_EQ(DecodeRasterBytes(wideGrey, kImageFilePgf, wideGreyImage), 2);
+    EXPECT_FALSE(wideGreyImage.IsValid());
+    // A file cut inside its last level.
+    std::string cut = rgb;
+    cut.resize(rgb.size() - 8);
+    EXPECT_FALSE(ComponentLoads(cut));
+
     // A header shorter than libpgf's would leave libpgf's own fields unchecked.
     std::string shortHeader = grey;
     PutLe32(shortHeader, 4, 8);

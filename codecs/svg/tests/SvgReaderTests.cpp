@@ -69,6 +69,30 @@ TEST(SvgReader, DocumentSize)
     }
 }
 
+TEST(SvgReader, DamagedXmlFailsWholeAndSaysWhere)
+{
+    const std::string whole =
+            Svg("<rect width=\"5\" height=\"5\"/><g><circle r=\"4\"/></g>", "width=\"40\" height=\"30\"");
+    const std::string damaged[] = {
+            whole.substr(0, whole.find("<g>") + 3),         // cut after a whole shape
+            whole.substr(0, whole.find("<circle") + 4),     // cut inside a tag
+            Svg("<g><rect width=\"5\" height=\"5\"/></a>"), // closed by the wrong tag
+            Svg("<text>fish & chips</text>"),               // a bare ampersand
+    };
+    for (const std::string& text : damaged) {
+        Loaded loaded;
+        Load(text, loaded);
+        EXPECT_EQ(2, loaded.result) << text;
+        SvgReader reader;
+        EXPECT_EQ(2, reader.LoadXmlFromBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size())) << text;
+        EXPECT_NE(0, reader.parseError[0]) << text;
+    }
+    Loaded loaded;
+    Load(whole, loaded);
+    EXPECT_EQ(0, loaded.result);
+    EXPECT_EQ(2u, loaded.items.size());
+}
+
 TEST(SvgReader, ShapesBecomeItemsWithTheirStyle)
 {
     Loaded loaded;

@@ -5,14 +5,36 @@
 #include "document/project/ProjectDocument.h"
 #include "editor/edit/EditCycle.h"
 #include "editor/edit/RenderJob.h"
+#include "foundation/system/FaultHooks.h"
 #include "testsupport/LayerTestElement.h"
 #include "targets/raster/RasterTarget.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 
 namespace {
+
+// The name each thread registered for crash reports, kept by the fixture's fault hooks so that a draw
+// can tell the editor's render thread ("Render") from the raster store's workers, which render the
+// layer's cache after every finished render.
+thread_local const char* t_threadName = nullptr;
+
+void NoteThreadName(const char* name)
+{
+    t_threadName = name;
+}
+
+void ForgetThreadName()
+{
+    t_threadName = nullptr;
+}
+
+bool OnRenderThread()
+{
+    return t_threadName && std::strcmp(t_threadName, "Render") == 0;
+}
 
 // An element whose drawing waits at a gate (while the gate is closed) and gives up on a stop request.
 class GatedElement : public LayerTestElement {
@@ -21,6 +43,8 @@ public:
     int Draw(int* status, LTaskContext* task, DrawTarget* target, bool* drewVector) override
     {
         entered.fetch_add(1);
+        if (OnRenderThread())
+            renderEntered.fetch_add(1);
         bool sawStop = false;
         while (WaitForSingleObject(m_gate, 2) != WAIT_OBJECT_0) {
             if (task->IsStopRequested() && !sawStop) {
@@ -39,6 +63,7 @@ public:
         return DrawVector(status, task, target);
     }
     std::atomic<int> entered{0};
+    std::atomic<int> renderEntered{0}; // draws made by the editor's render thread
     std::atomic<int> stopped{0};
     std::atomic<bool> holdAfterStop{false};
 
@@ -78,13 +103,13 @@ public:
     int refreshes = 0;
 };
 
-// Runs the message loop until the predicate holds or five seconds pass.
+// Runs the message loop until the predicate holds; the limit only ends a hung test.
 template <typename Predicate>
 bool PumpUntil(Predicate done)
 {
     const DWORD start = GetTickCount();
     while (!done()) {
-        if (GetTickCount() - start > 5000)
+        if (GetTickCount() - start > 30000)
             return false;
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -100,6 +125,9 @@ class EditCycleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        hooks.RegisterThreadName = NoteThreadName;
+        hooks.UnregisterThreadName = ForgetThreadName;
+        previousHooks = InstallFaultHooks(&hooks);
         gate = CreateEventW(nullptr, TRUE, TRUE, nullptr);
         document = new ProjectDocument(L"doc");
         // Three layers, bottom to top; the background is opaque blue (bytes B, G, R, A).
@@ -118,6 +146,7 @@ protected:
         cycle.reset();
         delete document;
         CloseHandle(gate);
+        InstallFaultHooks(previousHooks);
     }
     Project& project() { return *document->currentProject; }
     Layer* LayerAt(int index)
@@ -132,6 +161,8 @@ protected:
         return PumpUntil([this] { return !cycle->IsRenderRunning() && cycle->Jobs() == nullptr; });
     }
 
+    LFaultHooks hooks{};
+    const LFaultHooks* previousHooks = nullptr;
     HANDLE gate = nullptr;
     ProjectDocument* document = nullptr;
     GatedElement* element = nullptr;
@@ -175,7 +206,7 @@ TEST_F(EditCycleTest, CommitsDuringARenderCancelItAndLeaveOneWaitingJob)
     ResetEvent(gate);
     element->holdAfterStop = true;
     cycle->CommitEdit();
-    ASSERT_TRUE(PumpUntil([this] { return element->entered.load() == 1; }));
+    ASSERT_TRUE(PumpUntil([this] { return element->renderEntered.load() == 1; }));
     RenderJob* first = cycle->Jobs();
     cycle->CommitEdit();
     cycle->CommitEdit();
@@ -188,7 +219,9 @@ TEST_F(EditCycleTest, CommitsDuringARenderCancelItAndLeaveOneWaitingJob)
     SetEvent(gate);
     ASSERT_TRUE(Idle());
     EXPECT_EQ(1, host.shown);
-    EXPECT_EQ(2, element->entered.load());
+    // The cancelled render is not run again: the render thread drew once for each job. (The raster
+    // store's worker may draw the layer's cache meanwhile; that draw is not counted here.)
+    EXPECT_EQ(2, element->renderEntered.load());
 }
 
 TEST_F(EditCycleTest, NestedGuardsStartTheThreadAtTheLastReleaseOnly)

@@ -19,6 +19,7 @@
 #include "foundation/files/FolderTree.h"
 #include "foundation/files/LFile.h"
 #include "foundation/files/TempNames.h"
+#include "foundation/memory/LMemory.h"
 #include "foundation/settings/LSettings.h"
 #include "imaging/LImage.h"
 #include "shell/recent/RecentFiles.h"
@@ -29,7 +30,9 @@
 #include <commctrl.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -260,10 +263,10 @@ TEST_F(DocumentCommandsTest, SaveAsThenOpenBringsTheProjectBackAndDamagedCopiesA
         EXPECT_FALSE(editor.OpenFile(damaged.c_str(), false, false, false)) << cut;
         EXPECT_EQ(2, CountDocuments(editor)) << cut;
     }
-    // Each damaged file says so once.
+    // Each damaged file says so once, by name.
     EXPECT_EQ(editor.messages.size(), (whole.size() + step - 1) / step);
     for (const std::wstring& message : editor.messages)
-        EXPECT_EQ(L"Error: Failed to read file.", message);
+        EXPECT_EQ(L"Error: Failed to read file.\n\n" + damaged + L" is damaged or is not a project file.", message);
     for (size_t at = 0; at < whole.size(); at += step) {
         std::string flipped = whole;
         flipped[at] = static_cast<char>(flipped[at] ^ 0x40);
@@ -289,16 +292,22 @@ TEST_F(DocumentCommandsTest, DamagedPicturesAndSvgFilesSayWhyAndAddNoDocument)
         const wchar_t* name;
         std::string bytes;
         const wchar_t* message; // the start of the message shown
+        bool named;             // the message names the file after its start
     } cases[] = {
-            {L"cut.png", png.substr(0, png.size() / 2), L"Image Loading Failed: Failed to load image file"},
-            {L"noise.jpg", std::string(300, '\x5A'), L"Image Loading Failed: Failed to load image file"},
-            {L"claims.bmp", bmp, L"Image Loading Failed: Failed to load image file"},
-            {L"empty.svg", std::string(), L"Failed to Load Image: Unable to load the SVG file"},
-            // Cut inside the root's attributes: no canvas size to make a project of.
-            {L"cut.svg", std::string(svgHead) + "wid", L"Failed to Load Image: Unable to load the SVG file"},
+            {L"cut.png", png.substr(0, png.size() / 2), L"Image Loading Failed: Failed to load image file ", true},
+            {L"noise.jpg", std::string(300, '\x5A'), L"Image Loading Failed: Failed to load image file ", true},
+            // Refused on the size its header declares, before it is decoded.
+            {L"claims.bmp", bmp, L"Not enough memory: There is not enough available memory to load an image that large",
+             false},
+            {L"empty.svg", std::string(), L"Failed to Load Image: Unable to load the SVG file", false},
+            // Cut inside the root's attributes, and cut after a whole shape: what was read is not opened.
+            {L"cut.svg", std::string(svgHead) + "wid", L"Error: Unable to load the SVG file ", true},
+            {L"shape-cut.svg",
+             std::string(svgHead) + "width=\"40\" height=\"30\"><rect width=\"5\" height=\"5\"/><g><circle r=\"4\"",
+             L"Error: Unable to load the SVG file ", true},
             {L"huge.svg",
              std::string(svgHead) + "width=\"90000000\" height=\"90000000\"><rect width=\"5\" height=\"5\"/></svg>",
-             L"Error: Project dimension is too large."},
+             L"Error: Project dimension is too large.", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,7 +318,59 @@ TEST_F(DocumentCommandsTest, DamagedPicturesAndSvgFilesSayWhyAndAddNoDocument)
         EXPECT_EQ(0, CountDocuments(editor));
         ASSERT_EQ(1u, editor.messages.size());
         EXPECT_EQ(0u, editor.messages[0].find(c.message)) << editor.messages[0];
+        if (c.named) {
+            EXPECT_EQ(std::wcslen(c.message), editor.messages[0].find(path)) << editor.messages[0];
+        }
     }
+}
+
+// The largest block asked of LMalloc while the observer is installed.
+std::atomic<size_t> g_openLargestRequest{0};
+bool NoteOpenRequest(size_t size)
+{
+    size_t seen = g_openLargestRequest.load();
+    while (size > seen && !g_openLargestRequest.compare_exchange_weak(seen, size)) {
+    }
+    return true;
+}
+
+uint64_t g_openAvailableMemory = 0;
+uint64_t OpenAvailableMemory()
+{
+    return g_openAvailableMemory;
+}
+
+TEST_F(DocumentCommandsTest, PicturesTooLargeToEditAreRefusedBeforeTheyAreDecoded)
+{
+    // A PNG whose header declares 20000 x 20000 pixels (1.6 GB as a picture): no pixel memory is
+    // taken, no document is made, and the message says why.
+    std::string huge("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x4E\x20\0\0\x4E\x20\x08\x06\0\0\0", 29);
+    huge.append(4, '\0'); // the chunk's CRC, never read
+    const std::wstring hugePath = PathOf(L"huge-declared.png");
+    ASSERT_TRUE(SaveBufferToFile(hugePath.c_str(), huge.data(), static_cast<uint32_t>(huge.size())));
+    g_openLargestRequest = 0;
+    const AllocationObserver previousObserver = SetAllocationObserverForTesting(NoteOpenRequest);
+    EXPECT_FALSE(editor.OpenFile(hugePath.c_str(), true, false, false));
+    SetAllocationObserverForTesting(previousObserver);
+    EXPECT_EQ(0, CountDocuments(editor));
+    ASSERT_EQ(1u, editor.messages.size());
+    EXPECT_EQ(L"Not enough memory: There is not enough available memory to load an image that large",
+              editor.messages[0]);
+    EXPECT_LT(g_openLargestRequest.load(), size_t(16) << 20);
+
+    // The rule follows the memory the system reports: a 400 x 300 picture needs 400 x 300 x 48 bytes
+    // of canvas within half of it.
+    const std::wstring small = WritePicture(L"small-open.png", 400, 300);
+    const AvailableMemoryQuery previousQuery = SetAvailableMemoryQueryForTesting(OpenAvailableMemory);
+    g_openAvailableMemory = uint64_t(400) * 300 * 48 * 2 - 1;
+    editor.messages.clear();
+    EXPECT_FALSE(editor.OpenFile(small.c_str(), true, false, false));
+    EXPECT_EQ(0, CountDocuments(editor));
+    EXPECT_EQ(1u, editor.messages.size());
+    g_openAvailableMemory = uint64_t(400) * 300 * 48 * 2;
+    EXPECT_TRUE(editor.OpenFile(small.c_str(), true, false, false));
+    SetAvailableMemoryQueryForTesting(previousQuery);
+    EXPECT_EQ(1, CountDocuments(editor));
 }
 
 TEST_F(DocumentCommandsTest, AClipboardBitmapThatClaimsMoreThanItHoldsMakesNothing)

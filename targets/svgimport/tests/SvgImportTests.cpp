@@ -13,6 +13,9 @@
 #include "foundation/text/LByteString.h"
 #include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
+#include "foundation/files/LFile.h"
+#include "foundation/threads/LNullTaskContext.h"
+#include "targets/raster/RasterTarget.h"
 #include "targets/svgimport/SvgImportRequest.h"
 #include "targets/svgimport/SvgShapeImport.h"
 #include "testsupport/ImageCodecsSession.h"
@@ -23,6 +26,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -109,6 +115,36 @@ TEST_F(SvgImport, DocumentSizesAboveTheLimitOrNotPositiveFail)
     EXPECT_EQ(project.background, 0xFFFFFFFFu);
 }
 
+TEST_F(SvgImport, DamagedDocumentsFailByNameAndAddNothing)
+{
+    const std::string whole =
+            SvgDocument("width=\"40\" height=\"30\"", "<rect width=\"5\" height=\"5\"/><g><circle r=\"4\"/></g>");
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+            {"cut after a whole shape", whole.substr(0, whole.find("<g>") + 3)},
+            {"cut inside a tag", whole.substr(0, whole.find("<circle") + 5)},
+            {"closed by the wrong tag",
+             SvgDocument("width=\"40\" height=\"30\"", "<g><rect width=\"5\" height=\"5\"/></a>")},
+    };
+    for (const auto& c : cases) {
+        task.errors.clear();
+        request.errorShown = 0;
+        EXPECT_EQ(2, Import(c.text)) << c.name;
+        EXPECT_TRUE(ElementsOf(project).empty()) << c.name;
+        ASSERT_EQ(1u, task.errors.size()) << c.name;
+        const std::wstring start =
+                L"Unable to load the SVG file " + std::wstring(request.path.Text()) + L", it is damaged.";
+        EXPECT_EQ(0u, task.errors[0].find(start)) << c.name;
+        EXPECT_EQ(1, request.errorShown) << c.name;
+    }
+    // The whole document opens.
+    task.errors.clear();
+    EXPECT_EQ(0, Import(whole));
+    EXPECT_EQ(2u, ElementsOf(project).size());
+}
+
 TEST_F(SvgImport, ViewBoxCornerBecomesTheCanvasOrigin)
 {
     ASSERT_EQ(Import(SvgDocument("width=\"300\" height=\"200\" viewBox=\"100 50 300 200\"",
@@ -153,6 +189,81 @@ TEST_F(SvgImport, ScaledRectangleScalesPositionAndSize)
     EXPECT_FLOAT_EQ(bounds.top, 10.0f);
     EXPECT_FLOAT_EQ(bounds.right, 80.0f);
     EXPECT_FLOAT_EQ(bounds.bottom, 50.0f);
+}
+
+TEST_F(SvgImport, TransformsTurnAndMoveRectanglesAndEllipses)
+{
+    ASSERT_EQ(Import(SvgDocument("width=\"200\" height=\"200\"",
+                                 "<rect x=\"40\" y=\"20\" width=\"40\" height=\"20\" transform=\"rotate(30)\"/>"
+                                 "<g transform=\"translate(5,7)\"><ellipse cx=\"10\" cy=\"10\" rx=\"4\" ry=\"2\" "
+                                 "transform=\"translate(100,0) scale(2)\"/></g>"
+                                 "<circle cx=\"10\" cy=\"10\" r=\"5\" transform=\"translate(50,60)\"/>"
+                                 "<rect width=\"10\" height=\"10\" transform=\"matrix(1 0 0.5 1 0 0)\"/>")),
+              0);
+    const std::vector<Element*> elements = ElementsOf(project);
+    ASSERT_EQ(elements.size(), 4u);
+    // The rectangle keeps its size and turns about its centre, which the rotation carries round.
+    const auto* turned = dynamic_cast<RectangleElement*>(elements[0]);
+    ASSERT_NE(turned, nullptr);
+    const RectangleProperties rect = turned->GetProperties();
+    const double angle = 30.0 * 3.14159265358979323846 / 180.0;
+    const double cx = 60.0 * std::cos(angle) - 30.0 * std::sin(angle);
+    const double cy = 60.0 * std::sin(angle) + 30.0 * std::cos(angle);
+    EXPECT_NEAR(rect.rotation, 30.0f, 1e-3);
+    EXPECT_NEAR((rect.bounds.left + rect.bounds.right) / 2.0, cx, 1e-3);
+    EXPECT_NEAR((rect.bounds.top + rect.bounds.bottom) / 2.0, cy, 1e-3);
+    EXPECT_NEAR(rect.bounds.right - rect.bounds.left, 40.0, 1e-3);
+    EXPECT_NEAR(rect.bounds.bottom - rect.bounds.top, 20.0, 1e-3);
+    // The group's and the ellipse's own transforms both apply.
+    const auto* moved = dynamic_cast<EllipseElement*>(elements[1]);
+    ASSERT_NE(moved, nullptr);
+    const LRectF ellipse = moved->GetProperties().bounds;
+    EXPECT_NEAR(ellipse.left, 117.0f, 1e-3);
+    EXPECT_NEAR(ellipse.top, 23.0f, 1e-3);
+    EXPECT_NEAR(ellipse.right, 133.0f, 1e-3);
+    EXPECT_NEAR(ellipse.bottom, 31.0f, 1e-3);
+    EXPECT_EQ(moved->GetProperties().rotation, 0.0f);
+    const auto* circle = dynamic_cast<EllipseElement*>(elements[2]);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_NEAR(circle->GetProperties().bounds.left, 55.0f, 1e-3);
+    EXPECT_NEAR(circle->GetProperties().bounds.bottom, 75.0f, 1e-3);
+    // A skewed box is no rectangle: its outline becomes a pen stroke.
+    EXPECT_NE(dynamic_cast<PenStroke*>(elements[3]), nullptr);
+}
+
+TEST_F(SvgImport, NonzeroFillsKeepOverlappingAndRepeatedFigures)
+{
+    const struct {
+        const char* name;
+        const char* path;
+        const char* rule;
+        size_t pens;
+    } cases[] = {
+            {"overlapping squares", "M0 0H20V20H0Z M10 10H30V30H10Z", "", 2},
+            {"overlapping squares, even-odd", "M0 0H20V20H0Z M10 10H30V30H10Z", "fill-rule=\"evenodd\"", 1},
+            {"a repeated figure", "M0 0H20V20H0Z M0 0H20V20H0Z", "", 2},
+            {"a ring drawn the other way inside", "M0 0H40V40H0Z M10 10V30H30V10Z", "", 1},
+            {"a square drawn the same way inside", "M0 0H40V40H0Z M10 10H30V30H10Z", "", 2},
+            {"overlapping squares drawn opposite ways", "M0 0H20V20H0Z M10 10V30H30V10Z", "", 1},
+            {"a ring with an island", "M0 0H60V60H0Z M10 10V50H50V10Z M20 20H40V40H20Z", "", 1},
+            {"apart", "M0 0H10V10H0Z M50 50H60V60H50Z", "", 1},
+    };
+    for (const auto& c : cases) {
+        Project fresh{L"Untitled"};
+        request.project = &fresh;
+        const std::wstring path = WriteScratchFile(
+                L"rule.svg", SvgDocument("width=\"100\" height=\"100\"",
+                                         std::string("<path fill=\"#c03020\" ") + c.rule + " d=\"" + c.path + "\"/>"));
+        request.path.Assign(path.c_str());
+        int result = -1;
+        ImportSvgFile(request, &result, &task);
+        EXPECT_EQ(0, result) << c.name;
+        const std::vector<Element*> elements = ElementsOf(fresh);
+        EXPECT_EQ(c.pens, elements.size()) << c.name;
+        for (Element* element : elements)
+            EXPECT_NE(nullptr, dynamic_cast<PenStroke*>(element)) << c.name;
+    }
+    request.project = &project;
 }
 
 TEST_F(SvgImport, PolygonAndPathBecomePenStrokes)
@@ -392,4 +503,51 @@ TEST(SvgShapeImport, PngDeclaringTooManyPixelsIsSkippedUndecoded)
     EXPECT_EQ(ConvertSvgShape(image, request), 0);
     SetSvgImageElementMaker(previous);
     EXPECT_TRUE(g_imageBoxes.empty());
+}
+
+// With QUORVEL_SVG_IMPORT_INTEROP_OUT set: for each drawing NAME.svg, the project the import makes of it
+// drawn through the raster target as NAME.png, which svg-import-interop.sh compares with what
+// rsvg-convert draws of NAME.svg.
+TEST(SvgImportInterop, WritesFilesForTheInteropCheck)
+{
+    const char* out = std::getenv("QUORVEL_SVG_IMPORT_INTEROP_OUT");
+    if (!out)
+        GTEST_SKIP() << "run by svg-import-interop.sh";
+    const std::wstring folder(out, out + std::strlen(out));
+    const struct {
+        const wchar_t* name;
+        const char* body;
+    } drawings[] = {
+            // Overlapping and repeated figures of one path, filled without a fill rule (nonzero).
+            {L"overlapping", "<path fill=\"#c03020\" d=\"M20 20H100V100H20Z M60 60H140V140H60Z M150 20H190V60H150Z "
+                             "M150 20H190V60H150Z M20 110V190H100V110Z M40 130H80V170H40Z\"/>"},
+            // A rotated rectangle and a square drawn as a path under the same rotation.
+            {L"rotated-rect",
+             "<rect x=\"80\" y=\"10\" width=\"60\" height=\"30\" fill=\"#2050c0\" transform=\"rotate(35)\"/>"
+             "<path d=\"M120 60h40v40h-40z\" fill=\"#20a040\" transform=\"rotate(-20 140 80)\"/>"},
+            // Ellipses moved by their group and by their own transform.
+            {L"translated-ellipse",
+             "<g transform=\"translate(60,40)\"><ellipse cx=\"30\" cy=\"20\" rx=\"25\" ry=\"12\" "
+             "fill=\"#e0a010\"/><circle cx=\"10\" cy=\"80\" r=\"15\" fill=\"#8020a0\" "
+             "transform=\"translate(40,10)\"/></g>"},
+    };
+    for (const auto& drawing : drawings) {
+        const std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\">" +
+                                 std::string(drawing.body) + "</svg>";
+        const std::wstring svg = folder + L"\\" + drawing.name + L".svg";
+        ASSERT_TRUE(SaveBufferToFile(svg.c_str(), text.data(), static_cast<uint32_t>(text.size())));
+        Project project(L"Untitled");
+        SvgImportRequest request;
+        request.path.Assign(svg.c_str());
+        request.project = &project;
+        int result = -1;
+        ImportSvgFile(request, &result, nullptr);
+        ASSERT_EQ(0, result);
+        RasterTarget raster(project.width, project.height);
+        int status = 0;
+        raster.DrawBackground(&status, project.background);
+        LNullTaskContext task;
+        EXPECT_EQ(0, project.Render(&status, &task, &raster, nullptr, false, false));
+        EXPECT_TRUE(raster.WriteFile((folder + L"\\" + drawing.name + L".png").c_str()));
+    }
 }

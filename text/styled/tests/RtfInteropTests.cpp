@@ -1,4 +1,5 @@
-// Writes RTF files and the text each must read as, for LibreOffice to convert (rtf-interop.sh).
+// Writes RTF files and the text each must read as, for LibreOffice to convert (rtf-interop.sh): files
+// the writer makes, and one of another program that the reader reads.
 #include "foundation/text/LByteString.h"
 #include "foundation/text/StringConvert.h"
 #include "text/styled/Rtf.h"
@@ -71,6 +72,21 @@ TEST(RtfInterop, WritesFilesForTheInteropCheck)
     lines.InsertRun(0, kAttributeFont, 0);
     lines.InsertRun(11, kAttributeSize, 40);
     WritePair(folder, "lines", lines);
+
+    // A document of another program: its information group, a header, a footnote and replacement
+    // characters after \u under \uc2 are no part of the text it reads as.
+    const char outside[] = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fcharset0 Arial;}}"
+                           "{\\info{\\title My Title}{\\author Jane Doe}{\\company Someone}}"
+                           "{\\header Head text\\par more head\\par}\r\n"
+                           "Body caf\\uc2\\u233\\'65\\'9f and na\\u239\\'69\\'9f ve."
+                           "\\chftn{\\footnote \\chftn Foot note text.}\\par\r\n"
+                           "Second {\\b bold} line{\\footer page foot}}";
+    WriteFile(folder + "\\outside.rtf", outside, sizeof(outside) - 1);
+    StyledText read;
+    EXPECT_TRUE(ReadRtf(outside, read));
+    LByteString utf8;
+    ASSERT_TRUE(WideToUtf8String(utf8, read.GetText(), read.Length()));
+    WriteFile(folder + "\\outside.expected", utf8.Text(), utf8.length);
 }
 
 } // namespace

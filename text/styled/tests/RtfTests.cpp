@@ -118,6 +118,21 @@ TEST(RtfReader, ControlWordsAndSymbols)
             {"a\\abcdefghijklmnopqrstuvwxyzabcd b", L"a", false},
             {"a\\abcdefghijklmnopqrstuvwxyzabc b", L"ab", true},
             {"\\b12345678901234567890x", L"x", true}, // a 20-character number counts as absent
+            // \uc sets how many replacement characters follow each \u, until its group ends.
+            {"caf\\uc2\\u233\\'65\\'9f!", L"caf\x00E9!", true},
+            {"caf\\uc2\\u233 e?!", L"caf\x00E9!", true},
+            {"\\uc2\\u233\\b xy", L"\x00E9y", true}, // a control word counts as one
+            {"\\uc0\\u233?", L"\x00E9?", true},
+            {"{\\uc3 \\u233ab}\\u233?c",
+             L"\x00E9\x00E9"
+             L"c",
+             true},
+            {"\\uc2\\u233{x}", L"\x00E9x", true},
+            // Information, footnotes, headers and footers are not body text; a footnote's anchor
+            // shows its number.
+            {"{\\info{\\title T}{\\author A}}body", L"body", true},
+            {"a\\chftn{\\footnote \\chftn note\\par more}b\\chftn{\\footnote x}", L"a1b2", true},
+            {"{\\header head\\par two}{\\footerl foot}{\\headerf h}text", L"text", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);

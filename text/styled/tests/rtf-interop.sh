@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # LibreOffice reads the RTF the rich-text engine writes: the test program writes bold, coloured, Unicode
 # and multi-line text (RtfInterop.WritesFilesForTheInteropCheck) with the text each holds, and
-# soffice --convert-to txt must give that text back. Without soffice the check is skipped (exit 77).
+# soffice --convert-to txt must give that text back; and LibreOffice's text of an RTF file of another
+# program (information group, header, footnote, \uc2) must be what the reader reads of it. Without
+# soffice the check is skipped (exit 77).
 # Usage: rtf-interop.sh <emulator> <text_tests.exe>
 set -euo pipefail
 if ! command -v soffice >/dev/null; then
@@ -18,7 +20,7 @@ soffice -env:UserInstallation="file://$out/profile" --headless --convert-to 'txt
   --outdir "$out/txt" ./*.rtf >/dev/null 2>&1 || true
 # LibreOffice writes a byte-order mark and its own line ends.
 normal() { sed -e '1s/^\xEF\xBB\xBF//' -e 's/\r$//' "$1"; }
-for name in bold coloured unicode lines; do
+for name in bold coloured unicode lines outside; do
   check "soffice reads $name.rtf" cmp <(normal "txt/$name.txt") <(normal "$name.expected"; echo)
 done
 exit $failed
