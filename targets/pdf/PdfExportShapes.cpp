@@ -348,8 +348,8 @@ int PdfExportTarget::DrawText(int* status, LTaskContext*, const wchar_t* text, i
              (bold ? uint32_t(LFontDesc::StyleBold) : 0u) | (italic ? uint32_t(LFontDesc::StyleItalic) : 0u) |
                      (underline ? uint32_t(LFontDesc::StyleUnderline) : 0u));
     m_writer->SetFont(desc);
-    const LColor colour = record->fill ? record->fill->GetColour() : LColor{0, 255};
-    m_writer->SetTextPaint(colour);
+    // The text kinds hand their colour in the record's stroke, as the raster and SVG targets read it.
+    m_writer->SetTextPaint(record->stroke.GetColour());
     const LRectF& b = record->bounds;
     PdfTextAlignment align;
     align.horizontal = alignment;
