@@ -79,6 +79,8 @@ RasterTarget* RasterTarget::OpenChild(int width, int height)
         return nullptr;
     }
     m_child = child;
+    // A group draws in its parent's coordinates: on a page target it is a page, not an element tile.
+    child->m_elementTile = m_elementTile;
     int status = 0;
     child->DrawBackground(&status, 0);
     return child;
