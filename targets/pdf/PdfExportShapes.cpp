@@ -32,7 +32,10 @@ void SetPaintFromGradient(const GradientStyle& gradient, LPaint& paint, const LR
     for (uint32_t i = 0; i < paint.stopCount && i < gradient.stopPositions.count && i < gradient.stopColours.count;
          ++i) {
         paint.stopPositions.items[i] = gradient.stopPositions[i];
-        paint.SetStopColor(i, gradient.stopColours.items[i]);
+        // The gradient's overall alpha multiplies every stop, as the raster target draws it.
+        LColor colour = gradient.stopColours.items[i];
+        colour.alpha = static_cast<uint8_t>(colour.alpha * (gradient.alpha / 255.0f));
+        paint.SetStopColor(i, colour);
     }
     const float w = box.right - box.left;
     const float h = box.bottom - box.top;
