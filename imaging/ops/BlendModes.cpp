@@ -43,15 +43,16 @@ inline uint32_t BlendChannel(uint32_t b, uint32_t t)
     }
 }
 
-// Modes 1 to 7 and 9: the channel function per colour channel, then the mix by the mode's factor
-// (Multiply weighs the opacity by the top's alpha, the others take the opacity as it is).
-template <int Mode>
+// Modes 1 to 7 and 9: the channel function per colour channel, then the mix by the opacity weighed by
+// the top's alpha, so a transparent top (what an element's layer holds outside its shape) leaves the
+// base as it is.
+// ComposeRow passes the top's alpha as the opacity itself and sets TopAlpha only for Multiply.
+template <int Mode, bool TopAlpha = true>
 inline void BlendChannels(uint8_t opacity, const uint8_t* base, const uint8_t* top, uint8_t* out)
 {
     uint8_t blended[4] = {uint8_t(BlendChannel<Mode>(base[0], top[0])), uint8_t(BlendChannel<Mode>(base[1], top[1])),
                           uint8_t(BlendChannel<Mode>(base[2], top[2])), base[3]};
-    uint32_t factor = Mode == kBlendMultiply ? (uint32_t(top[3]) * opacity) >> 8 : opacity;
-    MixKeepAlpha(out, base, blended, factor);
+    MixKeepAlpha(out, base, blended, TopAlpha ? (uint32_t(top[3]) * opacity) >> 8 : opacity);
 }
 
 // Color: the top's hue and chroma on the base's luma; the chroma is held back where the two lumas
@@ -74,10 +75,11 @@ void BlendColor(uint8_t opacity, const uint8_t* base, const uint8_t* top, uint8_
     MixKeepAlpha(out, base, blended, (uint32_t(top[3]) * opacity) >> 8);
 }
 
+// The top pixel mixed in by the opacity weighed by its own alpha: a transparent top leaves the base.
 void BlendReplace(uint8_t opacity, const uint8_t* base, const uint8_t* top, uint8_t* out)
 {
     uint8_t copy[4] = {top[0], top[1], top[2], top[3]}; // out may be top
-    MixKeepAlpha(out, base, copy, opacity);
+    MixKeepAlpha(out, base, copy, (uint32_t(top[3]) * opacity) >> 8);
 }
 
 void BlendNone(uint8_t opacity, const uint8_t* base, const uint8_t* top, uint8_t* out)
@@ -118,11 +120,11 @@ void ComposeRow(const uint8_t* top, uint8_t* destination, int32_t width)
         else if constexpr (Mode == kBlendColor)
             BlendColor(top[3], destination, top, destination);
         else if constexpr (Mode == kBlendReplace)
-            BlendReplace(top[3], destination, top, destination);
+            MixKeepAlpha(destination, destination, top, top[3]);
         else if constexpr (Mode < 0)
             BlendOpaqueBlack(destination);
         else
-            BlendChannels<Mode>(top[3], destination, top, destination);
+            BlendChannels<Mode, Mode == kBlendMultiply>(top[3], destination, top, destination);
     }
 }
 

@@ -44,8 +44,8 @@ inline void MixKeepAlpha(uint8_t* out, const uint8_t* base, const uint8_t* blend
     out[3] = base[3];
 }
 
-// The blend operator: out receives base blended with top in the mode at the opacity. out may be base
-// or top. Codes outside 0 to 10 give opaque black.
+// The blend operator: out receives base blended with top in the mode at the opacity, weighed by the
+// top's alpha in every mode but None. out may be base or top. Codes outside 0 to 10 give opaque black.
 void BlendPixel(uint8_t opacity, const uint8_t* base, const uint8_t* top, int32_t mode, uint8_t* out);
 // BlendPixel over count pixels in a row, the mode chosen once (Multiply through its vector rows); out
 // may be base or top.
@@ -70,7 +70,8 @@ void RgbToHueChromaLuma(uint8_t red, uint8_t green, uint8_t blue, float& hue, fl
 void HueChromaLumaToRgb(float hue, float chroma, float luma, uint8_t& red, uint8_t& green, uint8_t& blue);
 
 // Composes one row of 32-bit B,G,R,A pixels: where the destination's alpha is 0 the top pixel is
-// copied, elsewhere BlendPixel with the top's alpha as the opacity.
+// copied, elsewhere the mode's blend mixed in by the top's alpha (Multiply and Color by alpha x alpha
+// >> 8, as BlendPixel with the top's alpha as the opacity gives them).
 void ComposeBlendRow(const uint8_t* top, uint8_t* destination, int32_t width, int32_t mode);
 
 // Lays the top image over the destination in the mode, pixel by pixel, on band workers. Both images

@@ -32,7 +32,10 @@ void SetPaintFromGradient(const GradientStyle& gradient, LPaint& paint, const LR
     for (uint32_t i = 0; i < paint.stopCount && i < gradient.stopPositions.count && i < gradient.stopColours.count;
          ++i) {
         paint.stopPositions.items[i] = gradient.stopPositions[i];
-        paint.SetStopColor(i, gradient.stopColours.items[i]);
+        // The gradient's overall alpha multiplies every stop, as the raster target draws it.
+        LColor colour = gradient.stopColours.items[i];
+        colour.alpha = static_cast<uint8_t>(colour.alpha * (gradient.alpha / 255.0f));
+        paint.SetStopColor(i, colour);
     }
     const float w = box.right - box.left;
     const float h = box.bottom - box.top;
@@ -328,8 +331,8 @@ int PdfExportTarget::DrawText(int* status, LTaskContext*, const wchar_t* text, i
              (bold ? uint32_t(LFontDesc::StyleBold) : 0u) | (italic ? uint32_t(LFontDesc::StyleItalic) : 0u) |
                      (underline ? uint32_t(LFontDesc::StyleUnderline) : 0u));
     m_writer->SetFont(desc);
-    const LColor colour = record->fill ? record->fill->GetColour() : LColor{0, 255};
-    m_writer->SetTextPaint(colour);
+    // The text kinds hand their colour in the record's stroke, as the raster and SVG targets read it.
+    m_writer->SetTextPaint(record->stroke.GetColour());
     const LRectF& b = record->bounds;
     PdfTextAlignment align;
     align.horizontal = alignment;

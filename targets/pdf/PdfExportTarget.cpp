@@ -191,6 +191,8 @@ RasterTarget* PdfExportTarget::NewPageTarget(uint32_t clearPixel) const
     auto* raster = new RasterTarget(m_width, m_height);
     if (!raster)
         return nullptr;
+    // A page, not an element tile: what is drawn into its groups keeps its page position.
+    raster->SetElementTile(false);
     LImage* image = raster->GetImage();
     if (!image || !image->IsValid() || image->Fill(clearPixel) != 0) {
         delete raster;

@@ -1,4 +1,5 @@
-// PdfWriter: pictures as image XObjects, raw RGB with a gray soft mask, or JPEG bytes passed through.
+// PdfWriter: pictures as image XObjects, RGB with a gray soft mask (Flate-compressed when the zlib
+// component is there), or JPEG bytes passed through.
 #include "targets/pdf/PdfWriter.h"
 
 #include "foundation/memory/LBuffer.h"
@@ -9,6 +10,7 @@
 #include "imaging/LImage.h"
 #include "imaging/LImageSaveOptions.h"
 #include "imaging/PixelFormat.h"
+#include "targets/pdf/PdfFlate.h"
 #include "targets/pdf/PdfJpegHeader.h"
 
 #include <cstring>
@@ -41,52 +43,71 @@ int32_t PdfWriter::WriteImageObjects(LImage& image, char* name)
     BgraRowReader reader;
     if (!reader.Init(image))
         return 0;
-    // Rows are converted one at a time straight into the file; no copy of the whole picture is held.
+    // Rows are converted one at a time, compressed or straight into the file; no copy of the whole
+    // picture is held.
     uint8_t* samples = static_cast<uint8_t*>(LMalloc(static_cast<size_t>(width) * 3));
     if (!samples)
         return 0;
-    const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
-    char dictionary[260];
 
-    int32_t mask = 0;
-    if (HasAlphaChannel(image.format.format)) {
-        FormatToBufferNarrow(dictionary,
-                             "<</Type /XObject /Subtype /Image /BitsPerComponent 8 /ColorSpace /DeviceGray /Width %d "
-                             "/Height %d /Length %I64u>>",
-                             width, height, pixels);
-        mask = BeginStreamObject(dictionary);
-        for (int32_t y = 0; y < height; ++y) {
-            const uint8_t* bgra = reader.Row(y);
-            for (int32_t x = 0; x < width; ++x)
-                samples[x] = bgra[x * 4 + 3];
-            m_sink.Write(samples, static_cast<size_t>(width));
+    // One image stream: the rows the converter makes (count bytes each), Flate-compressed when the zlib
+    // component is there, else as they are; entries are the dictionary's entries before /Filter and /Length, tail those after.
+    auto writeStream = [&](const char* entries, const char* tail, size_t rowBytes, auto&& convert) {
+        PdfFlate flate;
+        bool packed = flate.Begin();
+        for (int32_t y = 0; packed && y < height; ++y) {
+            convert(reader.Row(y));
+            packed = flate.Add(samples, rowBytes);
+        }
+        packed = packed && flate.Finish();
+        char dictionary[320];
+        if (packed)
+            FormatToBufferNarrow(dictionary, "<<%s /Filter /FlateDecode /Length %I64u%s>>", entries,
+                                 static_cast<uint64_t>(flate.Output().size()), tail);
+        else
+            FormatToBufferNarrow(dictionary, "<<%s /Length %I64u%s>>", entries,
+                                 static_cast<uint64_t>(rowBytes) * static_cast<uint64_t>(height), tail);
+        const int32_t number = BeginStreamObject(dictionary);
+        if (packed) {
+            m_sink.Write(flate.Output().data(), flate.Output().size());
+        } else {
+            for (int32_t y = 0; y < height; ++y) {
+                convert(reader.Row(y));
+                m_sink.Write(samples, rowBytes);
+            }
         }
         EndStreamObject();
+        return number;
+    };
+
+    int32_t mask = 0;
+    char entries[260];
+    if (HasAlphaChannel(image.format.format)) {
+        FormatToBufferNarrow(entries,
+                             "/Type /XObject /Subtype /Image /BitsPerComponent 8 /ColorSpace /DeviceGray /Width %d "
+                             "/Height %d",
+                             width, height);
+        mask = writeStream(entries, "", static_cast<size_t>(width), [&](const uint8_t* bgra) {
+            for (int32_t x = 0; x < width; ++x)
+                samples[x] = bgra[x * 4 + 3];
+        });
     }
 
     NextImageName(name);
+    FormatToBufferNarrow(entries,
+                         "/Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace /DeviceRGB "
+                         "/BitsPerComponent 8",
+                         width, height);
+    char tail[40] = " ";
     if (mask > 0)
-        FormatToBufferNarrow(dictionary,
-                             "<</Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace /DeviceRGB "
-                             "/BitsPerComponent 8 /Length %I64u /SMask %d 0 R >>",
-                             width, height, pixels * 3, mask);
-    else
-        FormatToBufferNarrow(dictionary,
-                             "<</Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace /DeviceRGB "
-                             "/BitsPerComponent 8 /Length %I64u >>",
-                             width, height, pixels * 3);
-    const int32_t number = BeginStreamObject(dictionary);
-    for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* bgra = reader.Row(y);
+        FormatToBufferNarrow(tail, " /SMask %d 0 R ", mask);
+    const int32_t number = writeStream(entries, tail, static_cast<size_t>(width) * 3, [&](const uint8_t* bgra) {
         uint8_t* rgb = samples;
         for (int32_t x = 0; x < width; ++x, bgra += 4, rgb += 3) {
             rgb[0] = bgra[2];
             rgb[1] = bgra[1];
             rgb[2] = bgra[0];
         }
-        m_sink.Write(samples, static_cast<size_t>(width) * 3);
-    }
-    EndStreamObject();
+    });
     LFree(samples);
     m_colourImageUsed = true;
     return number;

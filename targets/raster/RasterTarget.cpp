@@ -79,6 +79,8 @@ RasterTarget* RasterTarget::OpenChild(int width, int height)
         return nullptr;
     }
     m_child = child;
+    // A group draws in its parent's coordinates: on a page target it is a page, not an element tile.
+    child->m_elementTile = m_elementTile;
     int status = 0;
     child->DrawBackground(&status, 0);
     return child;
@@ -180,6 +182,12 @@ DrawTarget* RasterTarget::BeginBlendLayer(int blendMode, LImage* backdrop, LRect
         child->m_blendMode = blendMode;
         child->m_backdrop = backdrop;
         child->m_layerBounds = bounds;
+        // On a page the element draws at its place on the page: the layer holds the bounds' part.
+        if (!m_elementTile) {
+            child->m_offsetX = -static_cast<float>(RoundToInt(bounds.left));
+            child->m_offsetY = -static_cast<float>(RoundToInt(bounds.top));
+            child->ApplyTransform();
+        }
     }
     return child;
 }
@@ -231,6 +239,13 @@ void RasterTarget::EndBlendLayer(LTaskContext* task)
     if (RunParallelFor(task ? *task : static_cast<LTaskContext&>(quiet), job, height) != 0)
         return;
 
+    if (!m_elementTile) {
+        // A page keeps what lies outside the element: the result goes over the bounds' part of it.
+        DrawImageAt(result, static_cast<float>(x0), static_cast<float>(y0), m_opacity / 255.0f);
+        ApplyTransform();
+        return;
+    }
+    // An element tile is the element's own picture: the result replaces it.
     int status = 0;
     DrawBackground(&status, kTransparentWhite);
     const bool plainState = m_rotation == 0.0f && m_scaleX == 1.0f && m_scaleY == 1.0f && m_offsetX == 0.0f &&
@@ -374,11 +389,17 @@ void RasterTarget::ComposeChild(bool resetChild)
 
 void RasterTarget::DrawImageAtOrigin(const LImage& image, float opacity)
 {
+    DrawImageAt(image, 0.0f, 0.0f, opacity);
+}
+
+void RasterTarget::DrawImageAt(const LImage& image, float x, float y, float opacity)
+{
     if (!m_graphics)
         return;
     const bool wholePixels = m_rotation == 0.0f && m_scaleX == 1.0f && m_scaleY == 1.0f &&
-                             m_offsetX == std::floor(m_offsetX) && m_offsetY == std::floor(m_offsetY);
-    m_graphics->DrawImage(image, 0.0f, 0.0f, float(image.format.width), float(image.format.height), opacity,
+                             m_offsetX == std::floor(m_offsetX) && m_offsetY == std::floor(m_offsetY) &&
+                             x == std::floor(x) && y == std::floor(y);
+    m_graphics->DrawImage(image, x, y, float(image.format.width), float(image.format.height), opacity,
                           wholePixels ? LGraphics::QualityNearest : LGraphics::QualityHighBicubic);
 }
 

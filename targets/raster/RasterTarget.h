@@ -194,6 +194,8 @@ private:
     // Draws the image at (0, 0) at its own size and the opacity: pixel for pixel (nearest sampling)
     // when the drawing state only moves by whole pixels, else resampled.
     void DrawImageAtOrigin(const LImage& image, float opacity);
+    // The same at (x, y) in drawing coordinates.
+    void DrawImageAt(const LImage& image, float x, float y, float opacity);
 
     uint8_t m_opacity = 255; // opacity of this target when composed into its parent
     LImage m_drawImage;      // the drawing image, format 0

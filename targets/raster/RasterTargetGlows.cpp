@@ -76,17 +76,14 @@ DrawTarget* RasterTarget::BeginOuterGlow(GlowStyle glow)
     return BeginInnerGlow(glow);
 }
 
-// Composes the finished glow child: this target's offset is, for the call, 0 when this target is a
-// glow child or has an offset of its own, else minus the child's offset, which puts the child's
-// content back where it was drawn.
+// Composes the finished glow child: this target's offset is, for the call, its own minus the child's,
+// which puts the child's content back where this target would have drawn it: 0 for a glow child of a
+// glow child (same offset), minus the room the child keeps around its content otherwise (half the glow
+// size on a target with an offset of its own, as a translated element tile has).
 void RasterTarget::ComposeGlowChild(LTaskContext* task)
 {
     const float savedX = m_offsetX, savedY = m_offsetY;
-    if (m_glowSize != 0.0f || m_offsetX != 0.0f || m_offsetY != 0.0f) {
-        m_offsetX = 0.0f, m_offsetY = 0.0f;
-    } else {
-        m_offsetX = -m_child->m_offsetX, m_offsetY = -m_child->m_offsetY;
-    }
+    m_offsetX = savedX - m_child->m_offsetX, m_offsetY = savedY - m_child->m_offsetY;
     ComposeChild(false);
     m_offsetX = savedX, m_offsetY = savedY;
     if (task)

@@ -123,7 +123,8 @@ void SvgExportTarget::WriteGradient(LXmlNode* element, const GradientStyle& grad
         stop->SetAttributeFormat(L"offset", L"%d%%", radial ? 100 - position : position);
         const LColor colour = gradient.stopColours[index];
         SetSvgRgb(stop, L"stop-color", colour.colour);
-        SetSvgOpacity(stop, L"stop-opacity", colour.alpha);
+        // The gradient's overall alpha multiplies every stop, as the raster target draws it.
+        SetSvgOpacity(stop, L"stop-opacity", static_cast<uint8_t>(colour.alpha * (gradient.alpha / 255.0f)));
     }
 }
 
@@ -206,7 +207,10 @@ LXmlNode* SvgExportTarget::MakeShadowFilter(const ShadowStyle& shadow, const LRe
     matrix->SetAttributeFormat(L"values", L"0 0 0 0 %.3f 0 0 0 0 %.3f 0 0 0 0 %.3f 0 0 0 %.3f 0",
                                (shadow.colour & 0xFF) / 255.0, ((shadow.colour >> 8) & 0xFF) / 255.0,
                                ((shadow.colour >> 16) & 0xFF) / 255.0, shadow.alpha / 255.0 / c);
-    gauss->SetAttribute(L"in", L"offOut");
+    // The silhouette in the shadow colour is what the blur softens; the use's transform places it.
+    matrix->SetAttribute(L"in", L"SourceGraphic");
+    matrix->SetAttribute(L"result", L"shadowColour");
+    gauss->SetAttribute(L"in", L"shadowColour");
     gauss->SetAttributeFormat(L"stdDeviation", L"%u", blur);
     m_lastFilterNumber = k;
     ++m_idCounter;

@@ -64,7 +64,16 @@ int TextElement::DrawVector(int* status, LTaskContext* task, DrawTarget* target)
     DrawGroupScope rotate;
     DrawGroupScope scale;
     DrawTarget* into = target;
-    const LRectF& box = record.box;
+    // An element tile starts at the element's bounds (Layer::Draw moves the tile there): the box is
+    // taken back by that corner, in the unscaled space the box is drawn in.
+    LRectF box = record.box;
+    if (target->IsElementTile() && IsDrawnFromBitmap()) {
+        LRectF bounds{};
+        GetBounds(bounds);
+        const float sx = record.scaleX != 0.0f ? record.scaleX : 1.0f;
+        const float sy = record.scaleY != 0.0f ? record.scaleY : 1.0f;
+        box.Offset(-bounds.left / sx, -bounds.top / sy);
+    }
     if (record.rotation != 0.0f) {
         if (DrawTarget* turned =
                     rotate.BeginRotate(into, record.rotation, (box.left + box.Width() * 0.5f) * record.scaleX,

@@ -160,7 +160,14 @@ TEST(SketchEffect, PlainPictureGivesTexturedToneWithoutLines)
             uint8_t expected[4];
             std::memcpy(expected, &toned, 4);
             uint32_t top = Pixel32At(texture, x, y);
-            BlendPixel(uint8_t(top >> 24), expected, reinterpret_cast<const uint8_t*>(&top), kBlendOverlay, expected);
+            // The texture composed in Overlay: the channel function mixed in by the texture's alpha.
+            const uint8_t* t = reinterpret_cast<const uint8_t*>(&top);
+            uint8_t overlaid[4];
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t b = expected[c];
+                overlaid[c] = uint8_t(b < 128 ? (b * t[c]) >> 7 : 255 - (((255 - b) * (255 - t[c])) >> 7));
+            }
+            MixKeepAlpha(expected, expected, overlaid, t[3]);
             BlendPixel(255, expected, white, kBlendMultiply, expected);
             uint32_t want;
             std::memcpy(&want, expected, 4);

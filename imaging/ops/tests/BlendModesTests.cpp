@@ -26,6 +26,7 @@ Px Blend(uint8_t opacity, const Px& base, const Px& top, int32_t mode)
 } // namespace
 
 // Expected values were worked out from the mode formulas with an independent model; pixels are B,G,R,A.
+// Every mode but None mixes by the opacity weighed by the top's alpha ((alpha x opacity) >> 8).
 TEST(BlendPixel, EveryModeOnATableOfPixelPairs)
 {
     struct Case {
@@ -39,48 +40,61 @@ TEST(BlendPixel, EveryModeOnATableOfPixelPairs)
              {{50, 128, 255, 255},
               {19, 100, 29, 200},
               {0, 145, 30, 200},
-              {131, 228, 255, 200},
-              {150, 255, 255, 200},
-              {39, 201, 59, 200},
-              {62, 200, 55, 200},
-              {0, 200, 255, 200},
+              {130, 227, 254, 200},
+              {149, 254, 254, 200},
+              {39, 200, 58, 200},
+              {62, 200, 54, 200},
+              {0, 200, 254, 200},
               {},
-              {124, 255, 255, 200},
-              {50, 128, 255, 200}}},
+              {123, 254, 254, 200},
+              {50, 128, 254, 200}}},
             {{10, 130, 250, 255},
              {200, 90, 0, 128},
              200,
              {{159, 98, 53, 155},
               {8, 96, 151, 255},
-              {2, 28, 53, 255},
-              {161, 165, 250, 255},
-              {166, 200, 250, 255},
-              {13, 101, 246, 255},
-              {13, 115, 246, 255},
-              {122, 71, 53, 255},
+              {6, 79, 151, 255},
+              {85, 147, 250, 255},
+              {88, 165, 250, 255},
+              {11, 115, 248, 255},
+              {11, 122, 248, 255},
+              {66, 100, 151, 255},
               {},
-              {38, 185, 250, 255},
-              {159, 98, 53, 255}}},
+              {24, 157, 250, 255},
+              {84, 114, 151, 255}}},
             {{255, 0, 127, 90},
              {0, 255, 128, 255},
              77,
              {{178, 77, 127, 139},
               {179, 0, 107, 90},
-              {178, 0, 88, 90},
-              {255, 77, 146, 90},
-              {255, 77, 165, 90},
+              {179, 0, 89, 90},
+              {255, 76, 146, 90},
+              {255, 76, 165, 90},
               {255, 0, 127, 90},
               {254, 0, 126, 90},
-              {178, 76, 127, 90},
+              {179, 75, 127, 90},
               {},
-              {255, 77, 165, 90},
-              {178, 77, 127, 90}}},
+              {255, 76, 165, 90},
+              {179, 76, 127, 90}}},
     };
     for (const Case& c : cases) {
         for (int mode = 0; mode <= 10; ++mode) {
             if (mode == kBlendColor)
                 continue;
             EXPECT_EQ(Blend(uint8_t(c.opacity), c.base, c.top, mode), c.expected[mode]) << "mode " << mode;
+        }
+    }
+}
+
+// What an element's layer holds outside its shape is transparent black: no mode may change the
+// backdrop there, and a top at half alpha moves it half as far as an opaque one.
+TEST(BlendPixel, ATransparentTopLeavesTheBaseInEveryMode)
+{
+    const Px bases[] = {{90, 160, 220, 255}, {200, 40, 120, 255}, {10, 130, 250, 128}};
+    for (const Px& base : bases) {
+        for (int32_t mode = 1; mode <= 10; ++mode) {
+            EXPECT_EQ(Blend(255, base, {0, 0, 0, 0}, mode), base) << "mode " << mode;
+            EXPECT_EQ(Blend(255, base, {255, 255, 255, 0}, mode), base) << "mode " << mode;
         }
     }
 }
@@ -92,9 +106,10 @@ TEST(BlendPixel, EdgeCasesOfTheModes)
     EXPECT_EQ(Blend(0, base, top, kBlendNone), base);
     // White multiplied at full strength: each channel scaled by 255/256, the base's alpha kept.
     EXPECT_EQ(Blend(255, {200, 100, 255, 99}, {255, 255, 255, 255}, kBlendMultiply), (Px{199, 99, 254, 99}));
-    // Color Burn with a zero top channel gives 0 there; Dodge with a full top channel gives 255.
+    // Color Burn with a zero top channel gives 0 there; Dodge with a full top channel gives 255, mixed in
+    // at (255 x 255) >> 8 = 254.
     EXPECT_EQ(Blend(255, {90, 90, 90, 255}, {0, 255, 0, 255}, kBlendColorBurn), (Px{0, 90, 0, 255}));
-    EXPECT_EQ(Blend(255, {90, 90, 90, 255}, {255, 0, 255, 255}, kBlendDodge), (Px{255, 90, 255, 255}));
+    EXPECT_EQ(Blend(255, {90, 90, 90, 255}, {255, 0, 255, 255}, kBlendDodge), (Px{254, 90, 254, 255}));
     // Linear Light: t = 128 keeps b; t = 0 and b = 200 gives 0.
     EXPECT_EQ(Blend(255, {37, 200, 255, 255}, {128, 0, 128, 255}, kBlendLinearLight), (Px{37, 0, 255, 255}));
     EXPECT_EQ(Blend(0, base, top, kBlendReplace), base);
@@ -103,7 +118,7 @@ TEST(BlendPixel, EdgeCasesOfTheModes)
     // The output may be the base itself.
     uint8_t pixel[4] = {100, 200, 30, 200}, over[4] = {50, 128, 255, 255};
     BlendPixel(255, pixel, over, kBlendScreen, pixel);
-    EXPECT_EQ((Px{pixel[0], pixel[1], pixel[2], pixel[3]}), (Px{131, 228, 255, 200}));
+    EXPECT_EQ((Px{pixel[0], pixel[1], pixel[2], pixel[3]}), (Px{130, 227, 254, 200}));
 }
 
 TEST(BlendPixel, ColorModeTakesTheTopsHueAndChromaOnTheBasesLuma)
@@ -197,7 +212,7 @@ TEST(ComposeWithBlendMode, CopiesOverTransparentPixelsAndBlendsElsewhere)
             }
         }
         std::vector<uint8_t> before(destination.GetPixels(), destination.GetPixels() + destination.GetByteSize());
-        ASSERT_TRUE(ComposeWithBlendMode(top, destination, kBlendOverlay));
+        ASSERT_TRUE(ComposeWithBlendMode(top, destination, kBlendMultiply));
         for (int32_t y = 0; y < height; ++y) {
             for (int32_t x = 0; x < 301; ++x) {
                 const uint8_t* t = top.GetPixels() + y * top.rowStride0 + x * 4;
@@ -207,7 +222,7 @@ TEST(ComposeWithBlendMode, CopiesOverTransparentPixelsAndBlendsElsewhere)
                 if (b[3] == 0)
                     std::memcpy(expected, t, 4);
                 else
-                    BlendPixel(t[3], b, t, kBlendOverlay, expected);
+                    BlendPixel(t[3], b, t, kBlendMultiply, expected);
                 ASSERT_EQ(std::memcmp(d, expected, 4), 0) << x << "," << y;
             }
         }

@@ -76,8 +76,7 @@ void DrawInteropScene(DrawTarget& target)
 
     FillRecord text;
     text.Init();
-    PaintValue black = PaintValue::FromRgba(0, 0, 0, 255);
-    text.fill = &black;
+    text.stroke = PaintValue::FromRgba(0, 0, 0, 255);
     text.bounds = LRectF{10, 155, 290, 180};
     target.DrawText(&status, nullptr, L"Hello Liberation", 16, false, false, false, L"Liberation Sans", 0, &text);
     text.bounds = LRectF{10, 178, 290, 200};

@@ -2,6 +2,7 @@
 
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
+#include "targets/pdf/PdfFlate.h"
 #include "targets/pdf/PdfJpegHeader.h"
 #include "targets/pdf/tests/JpegFixtures.h"
 #include "targets/pdf/tests/PdfTestSupport.h"
@@ -14,6 +15,12 @@
 #include <vector>
 
 namespace {
+
+// These tests read the stored samples: compression is off while one lives.
+struct PdfImagesStoredPlain {
+    bool old = SetPdfFlateEnabledForTesting(false);
+    ~PdfImagesStoredPlain() { SetPdfFlateEnabledForTesting(old); }
+};
 
 // A picture whose pixel (x, y) is red x * 20, green y * 20, blue 7 and alpha 100 + x.
 void MakePicture(LImage& image, int32_t format, int width, int height)
@@ -36,6 +43,7 @@ void MakePicture(LImage& image, int32_t format, int width, int height)
 
 TEST(PdfWriterImages, PicturesWithAlphaGetAGraySoftMask)
 {
+    PdfImagesStoredPlain plain;
     LImage withAlpha;
     MakePicture(withAlpha, kPixelFormatBGRA32, 10, 10);
     LImage opaque;
@@ -78,6 +86,7 @@ TEST(PdfWriterImages, PicturesWithAlphaGetAGraySoftMask)
 
 TEST(PdfWriterImages, TheSamePictureTwiceIsWrittenTwice)
 {
+    PdfImagesStoredPlain plain;
     LImage picture;
     MakePicture(picture, kPixelFormatBGRA32, 4, 3);
     const PdfFile file = WritePage([&](PdfWriter& writer) {

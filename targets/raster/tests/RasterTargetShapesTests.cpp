@@ -91,7 +91,10 @@ const LColor kBlueColour{0xFF0000, 255};
 
 } // namespace
 
-TEST(RasterGradientBrush, RadialReachesPastTheBoxWithItsStopsSqueezedToTheCentre)
+// The radial ramp is built as a texture (a path gradient's preset blend is not drawn under Wine): the
+// last stop at the start point, stop position p on the ellipse of radii (w, h) x factor shrunk by
+// (1 - p), the first stop's colour beyond it.
+TEST(RasterGradientBrush, RadialPutsTheLastStopAtTheCentreAndTheFirstOnTheRim)
 {
     GradientStyle gradient = TwoStops(kRedColour, kBlueColour, {0.5f, 0.5f}, {1, 1});
     gradient.radial = 1;
@@ -109,33 +112,36 @@ TEST(RasterGradientBrush, RadialReachesPastTheBoxWithItsStopsSqueezedToTheCentre
     CreateGradientBrush(LRectF{10, 20, 110, 70}, &brush, gradient);
     std::unique_ptr<LBrushHolder> owned(brush);
     ASSERT_NE(nullptr, brush);
-    auto* native = static_cast<GpPathGradient*>(brush->GdipBrush());
-    ASSERT_NE(nullptr, native);
+    ASSERT_NE(nullptr, brush->GdipBrush());
+    LImage image;
+    image.Create(0, 120, 90);
+    ASSERT_TRUE(image.IsValid());
+    image.Fill(0);
+    {
+        LImageGraphics graphics(image);
+        graphics.FillRect(0, 0, 120, 90, *brush);
+    }
+    // Centre (60, 45): blue; half way to the rim along x (radius 50 x 0.5 = 25): green; on and beyond
+    // the rim (x 110, and the corner outside the box): red.
+    // (The ramp is sampled between its steps: a few levels off the stops' own colours.)
+    EXPECT_TRUE(PixelsNear(0xFF0000FFu, PixelAt(image, 60, 45), 16));
+    EXPECT_TRUE(PixelsNear(0xFF00FF00u, PixelAt(image, 85, 45), 12));
+    EXPECT_TRUE(PixelsNear(0xFF00FF00u, PixelAt(image, 60, 57), 16));
+    EXPECT_TRUE(PixelsNear(0xFFFF0000u, PixelAt(image, 111, 45), 8));
+    EXPECT_TRUE(PixelsNear(0xFFFF0000u, PixelAt(image, 12, 22), 8));
 
-    // Radii 2.201 times the box around the start point (60, 45).
-    GpRectF rim{};
-    ASSERT_EQ(Ok, GdipGetPathGradientRect(native, &rim));
-    EXPECT_NEAR(60 - 220.1, rim.X, 0.05);
-    EXPECT_NEAR(45 - 110.05, rim.Y, 0.05);
-    EXPECT_NEAR(440.2, rim.Width, 0.05);
-    EXPECT_NEAR(220.1, rim.Height, 0.05);
-
-    // The first stop's colour at the rim, then the stops in [k, 1], k = 1.701 / 2.201.
-    INT count = 0;
-    ASSERT_EQ(Ok, GdipGetPathGradientPresetBlendCount(native, &count));
-    ASSERT_EQ(4, count);
-    ARGB colours[4] = {};
-    REAL positions[4] = {};
-    ASSERT_EQ(Ok, GdipGetPathGradientPresetBlend(native, colours, positions, count));
-    const float k = 1.701f / 2.201f;
-    EXPECT_NEAR(0.0f, positions[0], 1e-5);
-    EXPECT_NEAR(0.7729f, positions[1], 1e-4);
-    EXPECT_NEAR(k + 0.5f * (1 - k), positions[2], 1e-5);
-    EXPECT_NEAR(1.0f, positions[3], 1e-5);
-    EXPECT_EQ(0xFFFF0000u, colours[0]);
-    EXPECT_EQ(0xFFFF0000u, colours[1]);
-    EXPECT_EQ(0xFF00FF00u, colours[2]);
-    EXPECT_EQ(0xFF0000FFu, colours[3]);
+    // The overall alpha multiplies every stop.
+    gradient.alpha = 128;
+    owned.release(); // CreateGradientBrush replaces (deletes) the brush it is handed
+    CreateGradientBrush(LRectF{10, 20, 110, 70}, &brush, gradient);
+    owned.reset(brush);
+    ASSERT_NE(nullptr, brush);
+    image.Fill(0);
+    {
+        LImageGraphics graphics(image);
+        graphics.FillRect(0, 0, 120, 90, *brush);
+    }
+    EXPECT_NEAR(128, int(PixelAt(image, 60, 45) >> 24), 2);
 }
 
 TEST(RasterGradientBrush, LinearKeepsTwoStopsAsEndColoursAndGivesMoreAPresetBlend)

@@ -118,8 +118,10 @@ TEST_F(SvgShapes, ShadowUseScalesAndMovesItsSource)
     EXPECT_TRUE(Contains(body, "<use filter=\"url(#filter0)\" href=\"#shadowsource-0\" "
                                "transform=\"scale(1.000000), translate(0.000000, 0.000000)\"/><filter"))
             << body;
-    EXPECT_TRUE(Contains(body, "<feColorMatrix type=\"matrix\" values=\"0 0 0 0 0.000 0 0 0 0 0.000 0 0 0 0 0.000 0 "
-                               "0 0 0.749 0\"/><feGaussianBlur in=\"offOut\" stdDeviation=\"2\"/>"))
+    // The blur reads the coloured silhouette the matrix makes.
+    EXPECT_TRUE(Contains(body, "<feColorMatrix in=\"SourceGraphic\" result=\"shadowColour\" type=\"matrix\" "
+                               "values=\"0 0 0 0 0.000 0 0 0 0 0.000 0 0 0 0 0.000 0 0 0 0.749 0\"/>"
+                               "<feGaussianBlur in=\"shadowColour\" stdDeviation=\"2\"/>"))
             << body;
 
     // A shadow 10% larger, 5% right and down, of a 40 x 40 box at (20, 10).
