@@ -8,7 +8,7 @@
 #include "document/drawing/EpsTargetMaker.h"
 #include "document/drawing/PdfTargetMaker.h"
 #include "document/drawing/SvgTargetMaker.h"
-#include "document/elements/RasterTargetMaker.h"
+#include "document/bases/RasterTargetMaker.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
