@@ -1,6 +1,7 @@
 // Value writers shared by the SVG export target's operations.
 #include "targets/svg/SvgWriting.h"
 
+#include "document/paths/PathPoint.h"
 #include "foundation/markup/LXmlNode.h"
 #include "foundation/memory/LMemory.h"
 #include "foundation/text/LFormat.h"
