@@ -40,6 +40,18 @@ constexpr const wchar_t* kWebLinkPages[] = {
 };
 static_assert(sizeof(kWebLinkPages) / sizeof(kWebLinkPages[0]) == kCmdWebLinkLast - kCmdWebLinkFirst + 1);
 
+// True when a tab of the bar shows a button of the command (hidden buttons do not count).
+bool BarShowsCommand(LTabbedToolBar* bar, int id)
+{
+    if (!bar)
+        return false;
+    for (int t = 0; t < bar->TabCount(); ++t)
+        for (const ToolBarItem& item : bar->Tab(t).items)
+            if (item.command == id && !item.hidden)
+                return true;
+    return false;
+}
+
 } // namespace
 
 void EditorWindow::OnCommand(WPARAM wparam, int notificationCode)
@@ -70,13 +82,17 @@ bool EditorWindow::PassesCommandTest(int id, int source)
         return true;
     int testOn = usage->testOn ? usage->testOn : tested;
     // With "Yy6k" Save and Save As share the Save button; with "Gkfa" Undo and Redo test whichever of
-    // their buttons the bar has.
+    // their buttons the bar has. That switch also takes both buttons off the bar: with neither there, the
+    // command runs, and the history step itself finds whether there is a step to take.
     if ((id == kCmdSave || id == kCmdSaveAs) && GetFeatureFlag(L"Yy6k"))
         testOn = kCmdSave;
     if ((id == kCmdUndo || id == kCmdRedo) && GetFeatureFlag(L"Gkfa")) {
-        int tab = 0, item = 0;
-        if (m_toolBar && !m_toolBar->FindItemById(tab, testOn, item))
-            testOn = id == kCmdUndo ? kCmdRedo : kCmdUndo;
+        const int other = id == kCmdUndo ? kCmdRedo : kCmdUndo;
+        if (!BarShowsCommand(m_toolBar.get(), testOn)) {
+            if (!BarShowsCommand(m_toolBar.get(), other))
+                return true;
+            testOn = other;
+        }
     }
     bool passes = false;
     switch (usage->test) {

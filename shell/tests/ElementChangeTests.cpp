@@ -69,7 +69,7 @@ protected:
     {
         SettingsTestRoot::SetUp();
         // "Gkfa" off ("Gkfm"): Undo and Redo test their own buttons, not whichever the bar holds.
-        std::wstring flags = L"Gkfm";
+        std::wstring flags = undoSwitch;
         if (switches)
             flags += switches;
         WriteSettingString(L"Software", L"SVar", flags.c_str());
@@ -169,6 +169,7 @@ protected:
     HWND window = nullptr;
     ContextMenuRecorder previousRecorder = nullptr;
     const wchar_t* switches = nullptr; // "SVar" before the frame is made
+    const wchar_t* undoSwitch = L"Gkfm";
 };
 
 // The frame with the object toolbar's feature pair on.
@@ -992,4 +993,21 @@ TEST_F(ElementChangeTest, AMarqueeFromEmptySpaceGathersTheShapesItMeetsIntoOneSe
     ASSERT_EQ(kMultiElementToolTypeId, current->GetKind());
     EXPECT_EQ(2u, static_cast<ElementMultiSelectTool*>(current)->GetTools().size());
     Settled();
+}
+
+// "Gkfa" on takes Undo and Redo off the bar: each then tests its own state, so a step is undone while
+// there is nothing to redo, and redone while there is nothing left to undo.
+class ElementChangeWithoutUndoButtonsTest : public ElementChangeTest {
+protected:
+    ElementChangeWithoutUndoButtonsTest() { undoSwitch = L"Gkfa"; }
+};
+
+TEST_F(ElementChangeWithoutUndoButtonsTest, UndoAndRedoRunWithoutTheirButtons)
+{
+    ASSERT_NE(DrawShape(), nullptr);
+    ASSERT_EQ(1, ElementCount());
+    SendMessageW(window, WM_COMMAND, kCmdUndo, 0);
+    EXPECT_TRUE(shelltest::PumpUntil([this] { return ElementCount() == 0; }));
+    SendMessageW(window, WM_COMMAND, kCmdRedo, 0);
+    EXPECT_TRUE(shelltest::PumpUntil([this] { return ElementCount() == 1; }));
 }
