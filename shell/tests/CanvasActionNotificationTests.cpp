@@ -250,6 +250,8 @@ TEST_F(CanvasActionTest, TheRendersOfTheMarkedOrQueuedElementAreMadeAgainOnTheCu
             {129, strange, false}, // not a tool the canvas holds
     };
     for (const Case& c : cases) {
+        // The render a refresh before started must be over, or it changes the state this case reads.
+        Settled();
         layer->cacheHandle.state = kRenderCacheReady;
         Notify(c.code, c.wparam, 0);
         EXPECT_EQ(c.refreshed, layer->cacheHandle.state != kRenderCacheReady) << c.code << " " << c.wparam;

@@ -276,9 +276,9 @@ TEST_F(DragPreviewFrameTest, ADraggedRectangleLeavesItsOldPlaceAndShowsOnlyAtIts
         LRectF box;
         return rectangle->GetBounds(box).left > 100 && !tool->dragging && RenderIdle();
     }));
-    shelltest::Pump();
+    // The view composes the finished render after it is told, which a busy machine may take a while to do.
+    EXPECT_TRUE(shelltest::PumpUntil([&] { return ViewAt(150, 60) == filled; }));
     EXPECT_EQ(page, ViewAt(70, 60));
-    EXPECT_EQ(filled, ViewAt(150, 60));
     painted.Repaint(*canvas);
     EXPECT_EQ(page, paintedAt(70, 60));
 }
