@@ -8,12 +8,12 @@
 #include <cstdio>
 
 #include "BenchHarness.h"
+#include "RectangleLayers.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "document/project/ProjectFile.h"
 #include "document/project/RecoveryCopy.h"
-#include "elements/RectangleElement.h"
 #include "elements/ShapeElementKinds.h"
 #include "foundation/files/TempNames.h"
 #include "foundation/threads/LNullTaskContext.h"
@@ -23,22 +23,8 @@ namespace {
 Project* BuildProject(int count)
 {
     Project* project = new Project(L"bench", 1920, 1080, 72, 0xFFFFFFFFu, false);
-    Layer* layer = new Layer(L"Shapes");
     uint32_t state = 12345;
-    for (int i = 0; i < count; ++i) {
-        state = state * 1664525u + 1013904223u;
-        const float x = static_cast<float>((state >> 8) % 1800);
-        const float y = static_cast<float>((state >> 12) % 1000);
-        RectangleProperties record;
-        record.bounds = {x, y, x + 40 + (state & 63), y + 30 + ((state >> 6) & 63)};
-        record.strokeWidth = 2;
-        PaintValue fill;
-        fill.colour = state & 0xFFFFFFu;
-        fill.alpha = 255;
-        record.SetFillPaint(&fill);
-        layer->AppendElement(new RectangleElement(record));
-    }
-    project->AppendLayer(layer);
+    project->AppendLayer(bench::MakeRectangleLayer(count, state));
     return project;
 }
 

@@ -9,12 +9,12 @@
 #include <cstdio>
 
 #include "BenchHarness.h"
+#include "RectangleLayers.h"
 #include "document/history/AutoRecoveryWorker.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "document/project/RecoveryCopy.h"
-#include "elements/RectangleElement.h"
 #include "foundation/files/LFile.h"
 #include "foundation/files/TempNames.h"
 #include "foundation/memory/LBuffer.h"
@@ -28,23 +28,8 @@ constexpr double kFrameMs = 16.0;
 void BuildProject(Project& project)
 {
     uint32_t state = 12345;
-    for (int l = 0; l < kLayers; ++l) {
-        Layer* layer = new Layer(L"Shapes");
-        for (int i = 0; i < kPerLayer; ++i) {
-            state = state * 1664525u + 1013904223u;
-            const float x = static_cast<float>((state >> 8) % 1800);
-            const float y = static_cast<float>((state >> 12) % 1000);
-            RectangleProperties record;
-            record.bounds = {x, y, x + 40 + (state & 63), y + 30 + ((state >> 6) & 63)};
-            record.strokeWidth = 2;
-            PaintValue fill;
-            fill.colour = state & 0xFFFFFFu;
-            fill.alpha = 255;
-            record.SetFillPaint(&fill);
-            layer->AppendElement(new RectangleElement(record));
-        }
-        project.AppendLayer(layer);
-    }
+    for (int l = 0; l < kLayers; ++l)
+        project.AppendLayer(bench::MakeRectangleLayer(kPerLayer, state));
 }
 
 } // namespace

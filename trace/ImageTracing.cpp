@@ -181,16 +181,12 @@ TraceWorkerThread::~TraceWorkerThread()
 
 void TraceWorkerThread::BeginPhase(double share)
 {
-    if (m_phaseOffset + share > 1.0)
-        return;
-    if (m_phaseScale != 1.0)
-        m_phaseOffset += m_phaseScale;
-    m_phaseScale = share;
+    m_progress.BeginPhase(share);
 }
 
 void TraceWorkerThread::SetProgress(double fraction)
 {
-    m_progress.store(m_phaseScale * fraction + m_phaseOffset, std::memory_order_relaxed);
+    m_progress.Set(fraction);
 }
 
 uint32_t TraceWorkerThread::CountOutput() const

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "trace/TraceRequest.h"
+#include "trace/PhasedProgress.h"
 
 #include <atomic>
 #include <cstdint>
@@ -65,7 +66,7 @@ public:
     int Run(LTaskContext& context);
     void BeginPhase(double share);
     void SetProgress(double fraction);
-    double Progress() const { return m_progress.load(std::memory_order_relaxed); }
+    double Progress() const { return m_progress.Get(); }
     int Result() const { return m_result; }
     uint32_t CountOutput() const;
 
@@ -75,9 +76,7 @@ private:
 
     TracedRegionList m_regions;
     const TraceRequest& m_request;
-    double m_phaseOffset = 0.0;
-    double m_phaseScale = 1.0;
-    std::atomic<double> m_progress{0.0};
+    PhasedProgress m_progress;
     int m_result = 0;
 };
 

@@ -140,16 +140,12 @@ void TraceTileWorker::SetRect(int32_t left, int32_t top, int32_t right, int32_t 
 
 void TraceTileWorker::BeginPhase(double share)
 {
-    if (m_phaseOffset + share > 1.0)
-        return;
-    if (m_phaseScale != 1.0)
-        m_phaseOffset += m_phaseScale;
-    m_phaseScale = share;
+    m_progress.BeginPhase(share);
 }
 
 void TraceTileWorker::SetProgress(double fraction)
 {
-    m_progress.store(m_phaseScale * fraction + m_phaseOffset, std::memory_order_relaxed);
+    m_progress.Set(fraction);
     if (m_listener && m_context)
         m_listener->OnTileProgress(*m_context);
 }

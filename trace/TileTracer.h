@@ -6,6 +6,7 @@
 
 #include "foundation/geometry/LGeometry.h"
 #include "trace/TraceRequest.h"
+#include "trace/PhasedProgress.h"
 
 #include <atomic>
 #include <cstdint>
@@ -78,7 +79,7 @@ public:
     void BeginPhase(double share);
     // Stores scale x fraction + offset and tells the listener.
     void SetProgress(double fraction);
-    double Progress() const { return m_progress.load(std::memory_order_relaxed); }
+    double Progress() const { return m_progress.Get(); }
     bool HasEnded() const { return m_ended.load(); }
     int Result() const { return m_result; }
 
@@ -98,9 +99,7 @@ private:
     int32_t m_top = 0;
     int32_t m_right;
     int32_t m_bottom;
-    double m_phaseOffset = 0.0;
-    double m_phaseScale = 1.0;
-    std::atomic<double> m_progress{0.0};
+    PhasedProgress m_progress;
     std::atomic<bool> m_ended{false};
     int m_result = 0;
     TileProgressListener* m_listener = nullptr;
