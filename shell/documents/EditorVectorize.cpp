@@ -9,12 +9,9 @@
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/LImage.h"
 #include "shell/documents/EditorPrompts.h"
-
-#include <algorithm>
+#include "trace/ImageTracing.h"
 
 namespace {
-
-constexpr int kLargestTracedSide = 1000;
 
 // The picture resampled to the size (a plain copy at its own size); false when it could not be made.
 bool ResampleTo(LImage& source, LImage& out, int width, int height)
@@ -46,11 +43,9 @@ bool EditorWindow::VectorizeImageElement(ImageProperties& record)
     if (!ResampleTo(working, traced, width, height))
         return false;
 
-    if (width > kLargestTracedSide || height > kLargestTracedSide) {
-        const float factor = std::min(static_cast<float>(kLargestTracedSide) / static_cast<float>(width),
-                                      static_cast<float>(kLargestTracedSide) / static_cast<float>(height));
-        const int suggestedWidth = static_cast<int>(RoundFloat(width * factor));
-        const int suggestedHeight = static_cast<int>(RoundFloat(height * factor));
+    int32_t suggestedWidth = 0;
+    int32_t suggestedHeight = 0;
+    if (FitTraceSize(traced, suggestedWidth, suggestedHeight)) {
         const wchar_t* buttons[] = {L"Auto Resize", L"Vectorize Anyways", L"Cancel"};
         const int answer = AskEditorQuestion(Handle(),
                                              L"Using this large of an image may take a long time. You should "
