@@ -6,6 +6,9 @@ check-end-to-end.py qvl FILE PAGE_LEFT PAGE_TOP PAGE_WIDTH X0 Y0 X1 Y1
     to (X1, Y1) on the screen, taken into canvas units through the page's place and width on the screen,
     within one screen pixel (and the half pixel the program snaps shapes to). The page's top may be
     scrolled under the ruler: the top is then checked as at or below where the page's visible top puts it.
+check-end-to-end.py traced FILE
+    The project file holds one project: the opened picture's image element and at least two traced shapes
+    (the disc and the square of the picture Trace was given).
 check-end-to-end.py png FILE QVL
     The PNG has the project's size; the rectangle's outline is drawn in the stroke colour (black, the
     colour panel's first stroke) and its inside and the canvas around it show the white background.
@@ -80,5 +83,17 @@ def check_png(args):
     print("PNG %d x %d: outline dark on all four edges, white inside and around" % image.size)
 
 
+def check_traced(args):
+    projects = read_qvl_globals["read"](args[0])
+    if len(projects) != 1:
+        raise SystemExit("expected one project, found %d" % len(projects))
+    keys = [key for key, _ in projects[0][2]]
+    images = [key for key in keys if key and "image" in key.lower()]
+    shapes = [key for key in keys if key not in images]
+    print("elements: %s" % keys)
+    if len(images) != 1 or len(shapes) < 2:
+        raise SystemExit("expected the picture and at least two traced shapes, found %r" % keys)
+
+
 if __name__ == "__main__":
-    {"qvl": check_qvl, "png": check_png}[sys.argv[1]](sys.argv[2:])
+    {"qvl": check_qvl, "png": check_png, "traced": check_traced}[sys.argv[1]](sys.argv[2:])

@@ -161,6 +161,62 @@ type_path "$winout\\poster.png"
 wait_file "$out/poster.png"
 shot 9-png
 
+# Trace, as a user reaches it: a picture opened by File > Open, selected by a click, the Edit tab's Trace
+# button, OK in "Setup Image Tracing Input"; then Ctrl+Z and Ctrl+Y, and Save As a project.
+"$py" - "$out/disc.png" <<'PYEOF'
+import sys
+from PIL import Image, ImageDraw
+image = Image.new("RGB", (400, 300), "white")
+draw = ImageDraw.Draw(image)
+draw.ellipse((100, 50, 300, 250), fill=(220, 20, 20))
+draw.rectangle((20, 20, 80, 80), fill=(20, 20, 200))
+image.save(sys.argv[1])
+PYEOF
+menu 56 113 107 # File > Open...
+wait_window "Open File"
+type_path "$winout\\disc.png"
+for i in $(seq 60); do xdotool search --onlyvisible --name 'disc(\.png)? - Quorvel$' >/dev/null 2>&1 && break; sleep 0.5; done
+xdotool mousemove 800 900; sleep 2
+shot 10-picture
+# The disc's centre on the screen: the middle of its red pixels.
+read -r disc_x disc_y < <("$py" - "$keep/10-picture.png" <<'PYEOF'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+px = im.load()
+w, h = im.size
+spots = [(x, y) for y in range(120, h, 2) for x in range(0, w - 300, 2) if px[x, y] == (220, 20, 20)]
+print(sum(x for x, _ in spots) // len(spots), sum(y for _, y in spots) // len(spots)) if spots else print(0, 0)
+PYEOF
+)
+pixel_at() { "$py" -c 'import sys; from PIL import Image; print("%d,%d,%d" % Image.open(sys.argv[1]).convert("RGB").getpixel((int(sys.argv[2]), int(sys.argv[3]))))' "$keep/$1.png" "$disc_x" "$disc_y"; }
+xdotool key Escape; sleep 1 # Select
+click "$disc_x" "$disc_y" 2 # the click selects the picture
+click 367 33 2 # the Edit tab
+shot 11-edit-tab
+click 841 66 2 # Trace (with this run's switches the Edit tab has no path-combination or knife buttons)
+wait_window "Setup Image Tracing Input"
+shot 12-trace-setup
+xdotool key Return
+sleep 8
+xdotool mousemove 800 900; sleep 1
+shot 13-traced
+traced=$(pixel_at 13-traced)
+xdotool key ctrl+z; sleep 4
+shot 14-trace-undone
+undone=$(pixel_at 14-trace-undone)
+xdotool key ctrl+y; sleep 4
+shot 15-trace-redone
+redone=$(pixel_at 15-trace-redone)
+check "the disc's centre is red ($disc_x, $disc_y)" test "$(pixel_at 10-picture)" = 220,20,20
+check "Trace covers the disc with a black shape, Undo takes it away and Redo brings it back" \
+  test "$traced/$undone/$redone" = "0,0,0/220,20,20/0,0,0"
+menu 56 120 141 # File > Save As...
+wait_window "Save As"
+type_path "$winout\\traced.qvl"
+wait_file "$out/traced.qvl"
+check "the saved project holds the picture and the traced shapes" "$py" "$here/check-end-to-end.py" traced "$out/traced.qvl"
+
 check "the project file holds one rectangle where the drag was" \
   "$py" "$here/check-end-to-end.py" qvl "$out/poster.qvl" "$page_left" "$page_top" "$page_width" $x0 $y0 $x1 $y1
 check "the PNG is the project's size with the outline over the background" \
