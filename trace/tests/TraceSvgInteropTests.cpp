@@ -75,7 +75,8 @@ TEST(TraceSvgInterop, WritesTracedShapesForTheInteropCheck)
     path += L"\\traced.svg";
     wcscpy(save.path, path.c_str());
     wcscpy(save.extension, L".svg");
-    EXPECT_TRUE(SaveAsSvg(save, &task));
+    save.progress = &task;
+    EXPECT_TRUE(SaveByExtension(save)); // the dispatcher a user's Save As goes through
     InstallSvgTargetMaker(oldMaker);
     InstallSaveProbes(oldProbes);
 }
