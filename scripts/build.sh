@@ -16,7 +16,7 @@ esac
 # compiles unit by unit, which rebuilds less after a change to one file.
 unity=ON
 [ "${QUORVEL_UNITY:-1}" = 0 ] && unity=OFF
-extra=(-DCMAKE_UNITY_BUILD=$unity)
+extra=(-DCMAKE_UNITY_BUILD:BOOL=$unity)
 # QUORVEL_DEBUG_INFO=0 (CI) leaves out debug information: the same -O2 code, compiled and linked sooner.
 # The 32-bit compile check, never run, is compiled at -O0 without debug information: it checks that the code
 # compiles and links cleanly for 32 bits (the 64-bit build's -O2 gives the optimiser's warnings), and -O0
@@ -54,9 +54,10 @@ if [ ! -f "$dir/build.ninja" ]; then
     -DQUORVEL_TARGET_TRIPLE=$triple -DQUORVEL_BUILD_TESTS=$tests -DQUORVEL_BUILD_BENCH=$tests \
     "${launcher[@]}" "${extra[@]}" \
     "${components[@]}"
-elif ! grep -qxF "CMAKE_UNITY_BUILD:BOOL=$unity" "$dir/CMakeCache.txt"; then
-  # A build folder configured with or without unity batches before.
-  cmake "$dir" -DCMAKE_UNITY_BUILD=$unity "${components[@]}"
+elif ! grep -qxE "CMAKE_UNITY_BUILD:[A-Z]+=$unity" "$dir/CMakeCache.txt"; then
+  # A build folder configured with or without unity batches before (a folder configured by an older
+  # script holds the setting untyped, as UNINITIALIZED: that counts as set).
+  cmake "$dir" -DCMAKE_UNITY_BUILD:BOOL=$unity "${components[@]}"
 elif [ $stale = 1 ]; then
   # A build folder configured before, or with other versions of the components.
   cmake "$dir" "${components[@]}"

@@ -27,6 +27,9 @@
 # python3-numpy recomputes the denoiser's network (a trace test) and is the denoiser benchmark's peer.
 # potrace is the tracing benchmark's peer (bench/trace-bench.sh).
 set -euo pipefail
+# A caller that has just run this script (run.sh before its build) sets QUORVEL_DEPS_CHECKED=1 so that
+# the build's own call does not check again.
+[ "${QUORVEL_DEPS_CHECKED:-}" = 1 ] && exit 0
 packages=(wine64 fonts-wine xvfb xauth xdotool cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
           mingw-w64-tools googletest ccache
           dpkg-dev make nasm xz-utils

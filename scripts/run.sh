@@ -6,6 +6,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
+# The build's own dependency step need not check the packages a second time.
+export QUORVEL_DEPS_CHECKED=1
 export QUORVEL_ROOT=$root
 export QUORVEL_BUILD=${QUORVEL_BUILD:-$root/build/x64}
 "$root/scripts/build.sh" x64 quorvel MakeDenoiserModel
@@ -21,7 +23,11 @@ if join_running_wine_session; then
   echo "run: this copy of quorvel.exe ended with status $status; the running program goes on."
   exit $status
 fi
-echo "run: starting Wine for $WINEPREFIX (the first start of a fresh prefix sets it up, which takes a minute)."
+if [ -f "$WINEPREFIX/system.reg" ]; then
+  echo "run: starting Wine for $WINEPREFIX."
+else
+  echo "run: starting Wine for $WINEPREFIX (a fresh prefix: setting it up takes a minute)."
+fi
 start_wine_session
 record_wine_session
 # The denoiser model component of this build: zero weights (the trained model cannot be had here), so

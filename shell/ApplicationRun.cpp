@@ -13,6 +13,7 @@
 #include "shell/diagnostics/SplashWindow.h"
 #include "shell/notify/NotificationThread.h"
 #include "ui/bars/LTabbedToolBar.h"
+#include "ui/window/EditSelectAll.h"
 #include "ui/window/LDialog.h"
 #include "ui/window/ScreenGeometry.h"
 
@@ -113,6 +114,7 @@ void RunApplication()
     LoadWindowsRuntime();
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
+    InstallEditSelectAllHook();
     // Decided now, so that this installation's draw is made at start.
     GetFeatureFlagByKeys(L"RUZIControlon", L"RUZIControloff");
     g_splash = ShowStartupSplash();
@@ -130,6 +132,7 @@ void RunApplication()
     DestroySplash(splash);
     if (postRun)
         ShowRatingPrompt();
+    RemoveEditSelectAllHook();
     if (SUCCEEDED(com))
         CoUninitialize();
 }

@@ -1,5 +1,6 @@
 #include "panels/shapes/LineOptionsPanel.h"
 
+#include "graphics/LResourceBitmap.h"
 #include "panels/common/PanelValueChecks.h"
 #include "tools/ColourPanelAccess.h"
 
@@ -316,23 +317,21 @@ void LineOptionsPanel::OpenMenu(int button)
     HMENU menu = CreatePopupMenu();
     if (!menu)
         return;
-    HBITMAP pictures[10] = {};
+    // Premultiplied 32-bit pictures: the menu blends them over its own background, where a plain load
+    // would show their transparent pixels black.
+    LAlphaBitmap pictures[10];
     for (size_t i = 0; i < count; ++i) {
-        pictures[i] = static_cast<HBITMAP>(
-                LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(entries[i].bitmap), IMAGE_BITMAP, 0, 0, 0));
+        pictures[i].LoadById(entries[i].bitmap);
         MENUITEMINFOW item = {};
         item.cbSize = sizeof(item);
-        item.fMask = MIIM_ID | MIIM_STRING | (pictures[i] ? MIIM_BITMAP : 0);
+        item.fMask = MIIM_ID | MIIM_STRING | (pictures[i].bitmap ? MIIM_BITMAP : 0);
         item.wID = static_cast<UINT>(entries[i].command);
         item.dwTypeData = const_cast<wchar_t*>(entries[i].name);
-        item.hbmpItem = pictures[i];
+        item.hbmpItem = pictures[i].bitmap;
         InsertMenuItemW(menu, static_cast<UINT>(i), TRUE, &item);
     }
     const int chosen = g_lineMenuChooser(menu);
     DestroyMenu(menu);
-    for (HBITMAP picture : pictures)
-        if (picture)
-            DeleteObject(picture);
     if (chosen)
         ChooseStyle(chosen);
 }

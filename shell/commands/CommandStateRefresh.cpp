@@ -106,6 +106,13 @@ constexpr EnableRun kOpenRuns[] = {
         {kCmdSendByEmail, kCmdSendByEmail},
         {kCmdUploadToFlickr, kCmdUploadToFlickr},
         {kCmdSaveToDropbox, kCmdSaveToGoogleDrive},
+        // The drawing tools' drop-down and split buttons draw on a project as the plain tool buttons do.
+        {kCmdCurvedText, kCmdCurvedText},
+        {kCmdHomePen, kCmdHomePen},
+        {kCmdDrawingPen, kCmdDrawingPen},
+        {kCmdCustomBrushChecked, kCmdCustomBrushChecked},
+        {kCmdPixelBrushOptions, kCmdPixelBrushOptions},
+        {kCmdRectangleOptions, kCmdRectangleOptions},
 };
 
 // The undo step's caption: "Undo %s" with the step's name, plain "Undo" without one.

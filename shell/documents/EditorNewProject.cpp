@@ -155,6 +155,9 @@ void EditorWindow::ShowStartScreen()
         ::ShowStartScreen(&owner, width, height, &header, *m_startScreen);
     } while (m_startScreenReopen && IsWindow(Handle()));
     m_startScreenShown = false;
+    // The editor kept its states while the screen showed: closed without a choice, it shows them for
+    // what is open now (nothing, on a first start).
+    UpdateControls();
 }
 
 void EditorWindow::OnStartScreenTimer()

@@ -88,7 +88,10 @@ bool EditorWindow::BrowseOpenPath(wchar_t* path, wchar_t* folder)
 {
     wchar_t filter[2048];
     BuildOpenFilter(filter, 2048);
-    return LFile::BrowseReadFilePath(L"qvl", Handle(), path, L"Open File", folder, filter, nullptr);
+    // The first filter, "All files", lists everything the program opens; the default extension's own
+    // entry would show project files only.
+    int filterIndex = 1;
+    return LFile::BrowseReadFilePath(L"qvl", Handle(), path, L"Open File", folder, filter, &filterIndex);
 }
 
 void EditorWindow::AddOpenDocument(ProjectDocument* document)

@@ -234,8 +234,10 @@ void CompleteDrawingTab(RibbonEditor& edit)
     if (Switch(L"Pfdf")) {
         edit.After(kDrawingTab, kCmdCustomShapes,
                    {kCmdRectangle, -2102, L"Rectangle", L"Draw a rectangle", kToggle, 0});
+        // The drop-down of both rectangle kinds beside the plain rectangle button: each has a label of
+        // its own, so that the tab does not show "Rectangle" twice.
         edit.After(kDrawingTab, kCmdCustomShapes,
-                   {kCmdRectangleOptions, -2102, L"Rectangle", L"Select from rectangle tools", kMenuToggle, 0});
+                   {kCmdRectangleOptions, -2102, L"Rectangles", L"Select from rectangle tools", kMenuToggle, 0});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "imaging/ImageFileTypes.h"
 #include "imaging/ops/BlurFilter.h"
 
+#include <algorithm>
 #include <memory>
 
 const WelcomeHint kWelcomeHints[kWelcomeHintCount] = {
@@ -221,6 +222,25 @@ void WelcomeOverlayDialog::OnAfterShow()
         ClientToScreen(m_owner, &at);
         ShowBoldBalloonAt(m_balloons[i], window, kWelcomeHints[i].text, at.x, at.y, large ? 1.3f : 1.0f);
     }
+    StackBalloonsTopFirst();
+}
+
+void WelcomeOverlayDialog::StackBalloonsTopFirst()
+{
+    // Balloons near one another overlap: each one's text sits low in its body, below an empty title
+    // line, so the higher balloon goes in front and covers at most the top margin of the one below it.
+    // Raising them from the lowest to the highest leaves the highest in front.
+    int order[kWelcomeHintCount];
+    RECT rects[kWelcomeHintCount] = {};
+    for (int i = 0; i < kWelcomeHintCount; ++i) {
+        order[i] = i;
+        if (m_balloons[i].tip)
+            GetWindowRect(m_balloons[i].tip, &rects[i]);
+    }
+    std::stable_sort(order, order + kWelcomeHintCount, [&](int a, int b) { return rects[a].top > rects[b].top; });
+    for (int i : order)
+        if (m_balloons[i].tip && IsWindow(m_balloons[i].tip))
+            SetWindowPos(m_balloons[i].tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void WelcomeOverlayDialog::OnDestroy()

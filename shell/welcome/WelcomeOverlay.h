@@ -91,6 +91,9 @@ public:
     int ClosedNotifications() const { return m_closedPosts; }
 
 private:
+    // Puts the balloons whose bodies start higher in front of those below them.
+    void StackBalloonsTopFirst();
+
     HWND m_owner;
     int m_width, m_height, m_xOffset, m_yOffset;
     WelcomeOverlaySink m_sink;

@@ -538,8 +538,17 @@ void LTabbedToolBar::DrawItem(HDC dc, ToolBarItem& item)
     }
     if (!haveImage && !item.label[0])
         return;
-    RECT labelRect = {item.x + 2 + shift, item.y, item.x + contentWidth - 2 + shift, item.y + item.height};
-    const int labelHeight = DrawTextW(dc, item.label, -1, &labelRect, DT_CALCRECT | DT_CENTER | DT_WORDBREAK);
+    // A label that fits the button's whole width stays on one line (under the drop-down arrow's column,
+    // which is drawn higher up): broken into two lines, its first line would cover the picture.
+    RECT oneLine = {0, 0, 0, 0};
+    DrawTextW(dc, item.label, -1, &oneLine, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    const bool single = oneLine.right <= contentWidth - 4 || oneLine.right <= item.width - 4;
+    const int labelLeft = oneLine.right <= contentWidth - 4 ? item.x + 2 + shift : item.x + 2;
+    const int labelRight =
+            oneLine.right <= contentWidth - 4 ? item.x + contentWidth - 2 + shift : item.x + item.width - 2;
+    const UINT labelFormat = DT_CENTER | DT_NOPREFIX | (single ? DT_SINGLELINE : DT_WORDBREAK);
+    RECT labelRect = {labelLeft, item.y, labelRight, item.y + item.height};
+    const int labelHeight = DrawTextW(dc, item.label, -1, &labelRect, DT_CALCRECT | labelFormat);
     const int labelBottom = item.y + item.height - (m_parent ? m_parent->CharHeightsToPixels(0.25f) : 3);
     const int labelTop = labelBottom - labelHeight;
     if (haveImage) {
@@ -561,9 +570,9 @@ void LTabbedToolBar::DrawItem(HDC dc, ToolBarItem& item)
             }
         }
     }
-    RECT text = {item.x + 2 + shift, labelTop, item.x + contentWidth - 2 + shift, labelBottom};
+    RECT text = {labelLeft, labelTop, labelRight, labelBottom};
     SetTextColor(dc, item.LooksUnavailable() ? kGrey : kWhite);
-    DrawTextW(dc, item.label, -1, &text, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    DrawTextW(dc, item.label, -1, &text, labelFormat);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     if (arrowWidth) {
         const COLORREF ink = item.enabled ? kDim : kGrey;

@@ -12,7 +12,9 @@ bool BrowseImageFileToOpen(HWND owner, const wchar_t* defaultExtension, const wc
     wchar_t* filter = nullptr;
     EditorImageFormatFilter accepted;
     BuildOpenImageFilter(types, &filter, &accepted);
-    const bool chosen = LFile::BrowseReadFilePath(defaultExtension, owner, file, title, folder, filter, nullptr);
+    // "All images" is preselected: the default extension's own entry would hide every other format.
+    int filterIndex = 1;
+    const bool chosen = LFile::BrowseReadFilePath(defaultExtension, owner, file, title, folder, filter, &filterIndex);
     LFree(filter);
     return chosen;
 }

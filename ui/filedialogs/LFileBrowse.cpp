@@ -8,6 +8,7 @@
 #include "foundation/text/LStringArray.h"
 #include "ui/filedialogs/FileDialogs.h"
 #include "ui/filedialogs/ItemOpenDialog.h"
+#include "ui/window/ScreenGeometry.h"
 
 #include <commdlg.h>
 
@@ -39,6 +40,45 @@ bool BrowseReadWithItemDialog(const wchar_t* extension, HWND owner, wchar_t* fil
     return ok;
 }
 
+// The classic dialogs open where their template says, which is the screen's top-left corner under
+// Wine: the hook centres the dialog over its owner's top-level window (or on the screen without owner),
+// kept inside the work area of that window's monitor.
+UINT_PTR CALLBACK CentreOverOwnerHook(HWND child, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != CDN_INITDONE)
+        return 0;
+    HWND dialog = GetParent(child);
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    if (owner)
+        owner = GetAncestor(owner, GA_ROOT);
+    RECT area = {};
+    RECT over = {};
+    if (owner && !IsIconic(owner) && GetWindowRect(owner, &over)) {
+        GetWorkAreaOfWindow(owner, area);
+    } else {
+        const POINT origin = {0, 0};
+        GetWorkAreaAtPoint(origin, area);
+        over = area;
+    }
+    RECT own = {};
+    GetWindowRect(dialog, &own);
+    const LONG width = own.right - own.left;
+    const LONG height = own.bottom - own.top;
+    LONG x = (over.left + over.right) / 2 - width / 2;
+    LONG y = (over.top + over.bottom) / 2 - height / 2;
+    if (area.right > area.left) {
+        x = x + width > area.right ? area.right - width : x;
+        y = y + height > area.bottom ? area.bottom - height : y;
+        x = x < area.left ? area.left : x;
+        y = y < area.top ? area.top : y;
+    }
+    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
+}
+
+// Flags every classic dialog adds: the positioning hook, and sizing, which a hook would otherwise turn off.
+constexpr DWORD kClassicHookFlags = OFN_ENABLEHOOK | OFN_ENABLESIZING;
+
 } // namespace
 
 bool LFile::BrowseReadFilePath(const wchar_t* defaultExtension, HWND owner, wchar_t* file, const wchar_t* title,
@@ -64,7 +104,9 @@ bool LFile::BrowseReadFilePath(const wchar_t* defaultExtension, HWND owner, wcha
     dialog.nMaxFile = kClassicMaxFile;
     dialog.lpstrInitialDir = initialFolder;
     dialog.lpstrTitle = title;
-    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY |
+                   kClassicHookFlags;
+    dialog.lpfnHook = CentreOverOwnerHook;
     dialog.lpstrDefExt = extension;
     if (!GetOpenFileNameW(&dialog))
         return false;
@@ -92,7 +134,9 @@ bool LFile::BrowseSaveFilePath(const wchar_t* defaultExtension, HWND owner, wcha
     dialog.nMaxFile = kClassicMaxFile;
     dialog.lpstrInitialDir = initialFolder;
     dialog.lpstrTitle = L"Save As";
-    dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT |
+                   kClassicHookFlags;
+    dialog.lpfnHook = CentreOverOwnerHook;
     dialog.lpstrDefExt = extension;
     if (!GetSaveFileNameW(&dialog))
         return false;
@@ -119,13 +163,15 @@ bool LFile::BrowseInsertImagePaths(const wchar_t* filter, HWND owner, LStringArr
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = owner;
     dialog.lpstrFilter = filter;
-    dialog.nFilterIndex = static_cast<DWORD>(PickFilterIndex(L"jpg", filter));
+    // The first filter lists every picture; the JPEG entry alone would hide the other formats.
+    dialog.nFilterIndex = 1;
     dialog.lpstrFile = buffer;
     dialog.nMaxFile = kMultiSelectChars - 1;
     dialog.lpstrInitialDir = initialFolder;
     dialog.lpstrTitle = L"Insert Image";
     dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_NOCHANGEDIR |
-                   OFN_HIDEREADONLY;
+                   OFN_HIDEREADONLY | kClassicHookFlags;
+    dialog.lpfnHook = CentreOverOwnerHook;
     const bool chose = GetOpenFileNameW(&dialog) != 0;
     if (chose) {
         // The list ends with two zeros; make sure it does even when the buffer was filled to the end.

@@ -19,8 +19,8 @@ struct LShortcut {
 // The entry of the table for the command, or null.
 const LShortcut* FindShortcut(const LShortcut* table, int count, int command);
 
-// "Ctrl+", "Alt+", "Shift+" (those set, unless the key is that modifier) and the key's name, in the
-// buffer; answers the buffer.
+// "Ctrl+", "Alt+", "Shift+" (those set, unless the key is that modifier) and the key's English name
+// ("Num +", "Page Up", "F3", "S"), built by the program whatever the keyboard layout; answers the buffer.
 const wchar_t* ShortcutKeyName(uint32_t code, wchar_t (&buffer)[260]);
 
 // "<text><separator><shortcut name>" in the buffer (cut to 259 characters) when the table has an

@@ -176,6 +176,8 @@ TEST(MainMenuTable, BuildsTheMenuBarWithShortcutTexts)
             {kCmdResizeImage,
              std::wstring(L"Resize Image...\t") +
                      ShortcutKeyName(FindShortcut(shortcuts, kShortcutTableRows, kCmdResizeImage)->code, name)},
+            {kCmdZoomIn, L"Zoom In\tCtrl+Num +"},
+            {kCmdZoomOut, L"Zoom Out\tCtrl+Num -"},
             {kCmdPrint, L"Print..."},
             {kCmdSaveToGoogleDrive, L"Save to Google Drive..."},
             {kCmdDisplayInfoPanel, L"Display Info Panel"},
@@ -183,6 +185,14 @@ TEST(MainMenuTable, BuildsTheMenuBarWithShortcutTexts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.text, ItemText(bar, c.command)) << c.command;
+    // No item of the View menu shows a host's key name.
+    HMENU view = GetSubMenu(bar, 2);
+    ASSERT_NE(nullptr, view);
+    for (int i = 0; i < GetMenuItemCount(view); ++i) {
+        wchar_t text[260] = {};
+        GetMenuStringW(view, static_cast<UINT>(i), text, 260, MF_BYPOSITION);
+        EXPECT_EQ(nullptr, wcsstr(text, L"KP_")) << i;
+    }
     // The maker's programs: "Launch" in the File menu, the seven of the Suite tab in "Suite".
     HMENU file = GetSubMenu(bar, 0);
     HMENU launch = nullptr;

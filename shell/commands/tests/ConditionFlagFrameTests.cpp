@@ -21,6 +21,8 @@
 #include "shell/commands/ToolOwnSteps.h"
 #include "ui/bars/LTabbedToolBar.h"
 #include "tools/DragCreation.h"
+#include "tools/ToolPanelHost.h"
+#include "ui/panels/OptionPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,28 @@ TEST(CombinationOperandsTest, OutlinesMeetWhenTheyCrossOrOneHoldsTheOther)
         EXPECT_EQ(CombinationOperandsMeet(first, second, containedOnly), row.meet);
         EXPECT_EQ(containedOnly, row.containedOnly);
     }
+}
+
+// After the last project closes, nothing that draws or pastes stays enabled, on the bar or in the menu,
+// and the last tool's option panel goes with the project.
+TEST_F(ConditionFlagFrame, NothingToDrawOnOrPasteIntoOnceTheLastProjectCloses)
+{
+    SendMessageW(window, WM_COMMAND, kCmdEllipse, 0);
+    shelltest::Pump();
+    SendMessageW(window, WM_COMMAND, kCmdClose, 0);
+    shelltest::Pump();
+    ASSERT_EQ(nullptr, editor.CurrentDocument());
+    editor.RefreshCommandStates();
+    for (int command : {kCmdPaste, kCmdHomePen, kCmdCurvedText, kCmdHomeText, kCmdSelectAll})
+        EXPECT_FALSE(editor.IsCommandEnabled(command)) << command;
+    HMENU menu = editor.GetMenu();
+    ASSERT_NE(nullptr, menu);
+    for (int command : {kCmdPaste, kCmdEllipse, kCmdRectangle, kCmdPencil, kCmdLine, kCmdText})
+        EXPECT_TRUE(GetMenuState(menu, static_cast<UINT>(command), MF_BYCOMMAND) & MF_GRAYED) << command;
+    ToolPanelHost* host = editor.Tools() ? editor.Tools()->PanelHost() : nullptr;
+    ASSERT_NE(nullptr, host);
+    OptionPanel* panel = host->CurrentPanel();
+    EXPECT_TRUE(!panel || !panel->Handle() || !IsWindowVisible(panel->Handle()));
 }
 
 TEST_F(ConditionFlagFrame, CombinationNeedsTwoSelectedElementsThatMeet)

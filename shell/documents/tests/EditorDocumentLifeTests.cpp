@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <psapi.h>
 #include <shlobj.h>
 
 #include <cstring>
@@ -145,6 +146,48 @@ TEST_F(EditorDocumentLifeTest, CloseAsksOnlyForChangesAndKeepsWhatTheUserKeeps)
     shelltest::Pump();
     EXPECT_TRUE(IsWindow(window));
     EXPECT_EQ(CountDocuments(editor), 1);
+}
+
+namespace {
+
+// The process's committed private memory, in megabytes.
+double CommittedMb()
+{
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    return static_cast<double>(counters.PagefileUsage) / (1024.0 * 1024.0);
+}
+
+} // namespace
+
+// What a closed document held (its renders, recovery copy, undo steps, canvas pictures) goes with it:
+// opening, editing and closing a large project again and again does not make the program grow.
+TEST_F(EditorDocumentLifeTest, ClosingALargeProjectGivesBackItsMemory)
+{
+    const std::wstring path = Folder() + L"\\good.qvl";
+    {
+        ProjectDocument document(L"good");
+        document.AddProject(new Project(L"Large", 4000, 3000, 72, 0xFFFFFFFF, true));
+        LNullTaskContext task;
+        ASSERT_EQ(SaveProjectFileCopy(document, &task, path.c_str()), 0);
+    }
+    double afterFirstClose = 0;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(editor.OpenFile(path.c_str(), false, false, false));
+        ASSERT_TRUE(Settled());
+        ASSERT_TRUE(DrawRectangle(400, 300, 2400, 1800));
+        g_script.answers.push_back(1); // Don't Save
+        Command(kCmdClose);
+        ASSERT_EQ(CountDocuments(editor), 0);
+        shelltest::Pump();
+        const double now = CommittedMb();
+        if (round == 0)
+            afterFirstClose = now;
+        else
+            EXPECT_LT(now, afterFirstClose + 20.0) << "first close " << afterFirstClose << " MB, now " << now;
+    }
 }
 
 namespace {

@@ -289,8 +289,17 @@ TEST_F(EditorDropDownTest, SaveMenuOpensUnderTheSaveButtonOnTheHomeTab)
 
 TEST_F(EditorDropDownTest, TheDrawingTabsPenOffersItsNibs)
 {
-    // The Drawing tab's pen button is a menu of the pen's nibs, shown under it on that tab.
+    // The Drawing tab's pen button is a menu of the pen's nibs, shown under it on that tab; without a
+    // project it is disabled and shows nothing.
     ASSERT_NE(nullptr, editor.ToolBar());
+    editor.ToolBar()->ShowTab(kDrawingTab);
+    shelltest::Pump();
+    editor.RefreshCommandStates();
+    SendMessageW(window, WM_COMMAND, kCmdDrawingPen, 0);
+    shelltest::Pump();
+    EXPECT_TRUE(editor.tracked.empty());
+    SendMessageW(window, WM_COMMAND, kCmdNewProject, 0);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return editor.CurrentDocument() != nullptr; }));
     editor.ToolBar()->ShowTab(kDrawingTab);
     shelltest::Pump();
     SendMessageW(window, WM_COMMAND, kCmdDrawingPen, 0);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -293,6 +295,17 @@ TEST_F(RibbonTest, TabsWithEverySwitchOnGetTheirSwitchedItemsOnceAndTheEditMenuI
     EXPECT_STREQ(L"Create Path", Item(*bar, kCmdElementToPath)->label);
     EXPECT_EQ(2232, Item(*bar, kCmdCustomBrushChecked)->alternateCommand);
     EXPECT_EQ(kItemToggle | kItemDropDown, Item(*bar, kCmdDrawingPen)->kind);
+    // No two buttons of a tab read alike (the rectangle drop-down beside the rectangle button).
+    for (const TabCase& c : kTabCases) {
+        std::vector<std::wstring> labels;
+        for (const ToolBarItem& item : bar->Tab(c.tab).items)
+            if (!item.hidden && item.label && item.label[0]) {
+                EXPECT_EQ(labels.end(), std::find(labels.begin(), labels.end(), item.label))
+                        << "tab " << c.tab << " shows \"" << std::string(item.label, item.label + wcslen(item.label))
+                        << "\" twice";
+                labels.push_back(item.label);
+            }
+    }
     // The Edit menu got "Add Frame" and the "Path Combination" submenu once.
     HMENU menu = editor.GetMenu();
     ASSERT_NE(nullptr, menu);

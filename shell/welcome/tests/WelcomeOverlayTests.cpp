@@ -96,6 +96,23 @@ TEST(WelcomeOverlay, PictureBalloonsAndOneClosingNotification)
         EXPECT_EQ(700, pictureRect.bottom);
         for (int i = 0; i < kWelcomeHintCount; ++i)
             EXPECT_TRUE(IsWindow(overlay.BalloonAt(i))) << i;
+        // Of two overlapping balloons the higher is in front, so that its text stays whole: "Click here to
+        // use the Drawing Tools" over "Create a New project", which reaches up to it.
+        auto inFront = [](HWND a, HWND b) {
+            for (HWND w = GetWindow(b, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+                if (w == a)
+                    return true;
+            return false;
+        };
+        for (int i = 0; i < kWelcomeHintCount; ++i)
+            for (int j = 0; j < kWelcomeHintCount; ++j) {
+                RECT a = {}, b = {}, both = {};
+                GetWindowRect(overlay.BalloonAt(i), &a);
+                GetWindowRect(overlay.BalloonAt(j), &b);
+                if (i != j && a.top < b.top && IntersectRect(&both, &a, &b)) {
+                    EXPECT_TRUE(inFront(overlay.BalloonAt(i), overlay.BalloonAt(j))) << i << " over " << j;
+                }
+            }
         const RECT button = overlay.PictureWindow().ButtonRect();
         EXPECT_EQ(overlay.PictureWindow().CharWidthsToPixels(58.0f), button.right - button.left);
 

@@ -8,7 +8,9 @@
 #include "testsupport/RecordingFaultHooks.h"
 #include "testsupport/ScratchFolder.h"
 #include "ui/filedialogs/FileDialogs.h"
+#include "ui/filedialogs/ImageFileBrowse.h"
 #include "ui/filedialogs/ItemOpenDialog.h"
+#include "ui/window/ScreenGeometry.h"
 #include "ui/dialogs/TaskDialogEntry.h"
 #include "ui/filedialogs/LowDiskSpaceDialog.h"
 
@@ -268,6 +270,8 @@ public:
     }
     std::wstring m_title;
     bool m_acted = false;
+    RECT m_rect = {};
+    int m_filter = -1; // 0-based selection of the file-type box
 
 private:
     static BOOL CALLBACK FindDialog(HWND window, LPARAM found)
@@ -293,6 +297,9 @@ private:
         wchar_t title[100] = {};
         GetWindowTextW(dialog, title, 100);
         self->m_title = title;
+        GetWindowRect(dialog, &self->m_rect);
+        if (HWND types = GetDlgItem(dialog, cmb1))
+            self->m_filter = static_cast<int>(SendMessageW(types, CB_GETCURSEL, 0, 0));
         if (!self->m_text) {
             PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
             return;
@@ -343,6 +350,57 @@ TEST_F(FileDialogTest, InsertImageAppendsOneFullPathOrJoinedPaths)
         EXPECT_FALSE(LFile::BrowseInsertImagePaths(filter.c_str(), nullptr, paths, folder));
     }
     EXPECT_EQ(4u, paths.GetCount());
+}
+
+// Each classic dialog opens centred over its owner's window, inside that window's monitor, and Insert
+// Image and the image open dialog start on the filter that lists every picture.
+TEST_F(FileDialogTest, DialogsOpenCentredOverTheOwnerOnTheFirstFilter)
+{
+    HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 240, 160, 900, 640, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, owner);
+    RECT ownerRect = {};
+    GetWindowRect(owner, &ownerRect);
+    RECT monitor = {};
+    ASSERT_TRUE(GetMonitorRectOfWindow(owner, monitor));
+    auto expectCentred = [&](const ClassicDialogDriver& driver) {
+        const RECT& r = driver.m_rect;
+        ASSERT_GT(r.right - r.left, 0);
+        EXPECT_GE(r.left, monitor.left);
+        EXPECT_GE(r.top, monitor.top);
+        EXPECT_LE(r.right, monitor.right);
+        EXPECT_LE(r.bottom, monitor.bottom);
+        EXPECT_NEAR((r.left + r.right) / 2, (ownerRect.left + ownerRect.right) / 2, 2);
+        EXPECT_NEAR((r.top + r.bottom) / 2, (ownerRect.top + ownerRect.bottom) / 2, 2);
+    };
+    const std::wstring images = FilterText({L"All images", L"*.png;*.jpg;*.gif", L"JPEG", L"*.jpg"});
+    wchar_t folder[kPathChars];
+    wcscpy_s(folder, m_folder);
+    wchar_t file[kPathChars] = L"";
+    {
+        ClassicDialogDriver driver(nullptr);
+        EXPECT_FALSE(LFile::BrowseReadFilePath(L"png", owner, file, L"Open File", folder, images.c_str(), nullptr));
+        expectCentred(driver);
+    }
+    {
+        ClassicDialogDriver driver(nullptr);
+        EXPECT_FALSE(LFile::BrowseSaveFilePath(L"png", owner, file, folder, images.c_str()));
+        expectCentred(driver);
+    }
+    {
+        ClassicDialogDriver driver(nullptr);
+        LStringArray paths;
+        EXPECT_FALSE(LFile::BrowseInsertImagePaths(images.c_str(), owner, paths, folder));
+        expectCentred(driver);
+        EXPECT_EQ(0, driver.m_filter);
+    }
+    {
+        ClassicDialogDriver driver(nullptr);
+        EXPECT_FALSE(BrowseImageFileToOpen(owner, L"jpg", L"Insert Image", folder, file));
+        expectCentred(driver);
+        EXPECT_EQ(0, driver.m_filter);
+    }
+    DestroyWindow(owner);
 }
 
 TEST_F(FileDialogTest, OpenStartsInTheGivenFileFolderAndReportsTheChoice)

@@ -1,6 +1,7 @@
 // Keyboard and input-method routing, mouse handlers, monitor geometry and DIB painting.
 #include "testsupport/DialogFixture.h"
 #include "foundation/system/WindowsVersion.h"
+#include "ui/window/EditSelectAll.h"
 #include "ui/window/LKeyboardInput.h"
 #include "ui/window/LMouseHandler.h"
 #include "ui/window/ScreenGeometry.h"
@@ -20,16 +21,6 @@ std::wstring NameInput(uint32_t code)
 {
     wchar_t buffer[260];
     return ShortcutKeyName(code, buffer);
-}
-
-std::wstring KeyText(UINT key, bool extended)
-{
-    wchar_t name[260] = {};
-    LONG param = static_cast<LONG>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC) << 16);
-    if (extended)
-        param |= 1 << 24;
-    GetKeyNameTextW(param, name, 260);
-    return name;
 }
 
 // An input method with a scripted composition.
@@ -141,18 +132,108 @@ struct ImeFixture : ::testing::Test {
 
 } // namespace
 
-TEST(ShortcutKeyName, NavigationKeysAreNamedRatherThanKeypadKeys)
+TEST(ShortcutKeyName, NamesAreTheProgramsOwnWhateverTheLayout)
 {
-    const std::wstring left = KeyText(VK_LEFT, true);
-    ASSERT_FALSE(left.empty());
-    EXPECT_EQ(NameInput(kShortcutCtrl | kShortcutShift | VK_LEFT), L"Ctrl+Shift+" + left);
-    const std::wstring keypad = KeyText(VK_LEFT, false);
-    if (keypad != left) { // a keyboard layout may name both alike
-        EXPECT_EQ(NameInput(kShortcutCtrl | kShortcutShift | VK_LEFT).find(keypad), std::wstring::npos);
+    // Keypad keys are named as such, never by the host's key names ("KP_Add"); navigation keys are not
+    // taken for their keypad twins.
+    const struct {
+        uint32_t code;
+        const wchar_t* text;
+    } cases[] = {
+            {kShortcutCtrl | VK_ADD, L"Ctrl+Num +"},
+            {kShortcutCtrl | VK_SUBTRACT, L"Ctrl+Num -"},
+            {VK_MULTIPLY, L"Num *"},
+            {VK_DIVIDE, L"Num /"},
+            {VK_NUMPAD0, L"Num 0"},
+            {VK_NUMPAD9, L"Num 9"},
+            {kShortcutCtrl | kShortcutShift | VK_LEFT, L"Ctrl+Shift+Left"},
+            {VK_PRIOR, L"Page Up"},
+            {VK_NEXT, L"Page Down"},
+            {VK_HOME, L"Home"},
+            {VK_END, L"End"},
+            {VK_INSERT, L"Insert"},
+            {VK_DELETE, L"Delete"},
+            {VK_ESCAPE, L"Esc"},
+            {VK_F1, L"F1"},
+            {kShortcutAlt | VK_F4, L"Alt+F4"},
+            {VK_F24, L"F24"},
+            {kShortcutCtrl | 'S', L"Ctrl+S"},
+            {kShortcutCtrl | '0', L"Ctrl+0"},
+            {kShortcutCtrl | VK_OEM_PLUS, L"Ctrl+="},
+            {kShortcutCtrl | VK_OEM_MINUS, L"Ctrl+-"},
+            {kShortcutCtrl | VK_OEM_6, L"Ctrl+]"},
+            {VK_PAUSE, L"Pause"},
+            {kShortcutCtrl | VK_CONTROL, L"Ctrl"},
+            {kShortcutShift | VK_LSHIFT, L"Shift"},
+            {kShortcutAlt | VK_MENU, L"Alt"},
+            {0xE5, L"Key 0xE5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NameInput(c.code), c.text) << std::hex << c.code;
+}
+
+namespace {
+
+// Sets the thread's Ctrl and Alt key state as a held key would.
+void HoldModifiers(bool ctrl, bool alt)
+{
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    state[VK_CONTROL] = ctrl ? 0x80 : 0;
+    state[VK_MENU] = alt ? 0x80 : 0;
+    SetKeyboardState(state);
+}
+
+DWORD SelectionOf(HWND edit)
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return MAKELONG(start, end);
+}
+
+} // namespace
+
+TEST(EditSelectAll, CtrlAInAnEditBoxSelectsItsWholeText)
+{
+    HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 300, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND edit = CreateWindowExW(0, L"EDIT", L"1200", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 200, 20, owner,
+                                nullptr, nullptr, nullptr);
+    HWND label = CreateWindowExW(0, L"STATIC", L"x", WS_CHILD, 0, 30, 200, 20, owner, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, edit);
+    struct Case {
+        HWND window;
+        UINT message;
+        WPARAM key;
+        bool ctrl, alt, taken;
+    } cases[] = {
+            {edit, WM_KEYDOWN, 'A', true, false, true}, {edit, WM_KEYDOWN, 'A', false, false, false},
+            {edit, WM_KEYDOWN, 'A', true, true, false}, {edit, WM_KEYDOWN, 'B', true, false, false},
+            {edit, WM_KEYUP, 'A', true, false, false},  {label, WM_KEYDOWN, 'A', true, false, false},
+    };
+    for (const Case& c : cases) {
+        SendMessageW(edit, EM_SETSEL, 1, 1);
+        HoldModifiers(c.ctrl, c.alt);
+        MSG message = {c.window, c.message, c.key, 0x001E0001, 0, {}};
+        EXPECT_EQ(c.taken, SelectAllInEditBox(message)) << c.key << " " << c.ctrl << c.alt;
+        EXPECT_EQ(c.taken ? UINT(WM_NULL) : c.message, message.message);
+        EXPECT_EQ(c.taken ? MAKELONG(0, 4) : MAKELONG(1, 1), SelectionOf(edit));
     }
-    for (UINT key : {VK_PRIOR, VK_NEXT, VK_END, VK_HOME, VK_UP, VK_RIGHT, VK_DOWN, VK_INSERT, VK_DELETE})
-        EXPECT_EQ(NameInput(key), KeyText(key, true)) << key;
-    EXPECT_EQ(NameInput(kShortcutCtrl | VK_CONTROL), KeyText(VK_CONTROL, false));
+
+    // Through the hook, a key taken from the queue by any message loop selects the text.
+    ASSERT_TRUE(InstallEditSelectAllHook());
+    SendMessageW(edit, EM_SETSEL, 1, 1);
+    HoldModifiers(true, false);
+    PostMessageW(edit, WM_KEYDOWN, 'A', 0x001E0001);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    EXPECT_EQ(MAKELONG(0, 4), SelectionOf(edit));
+    RemoveEditSelectAllHook();
+    HoldModifiers(false, false);
+    DestroyWindow(owner);
 }
 
 TEST_F(ImeFixture, KeysBecomeCallsWithModifiersAndRepeatState)
