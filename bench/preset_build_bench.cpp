@@ -6,6 +6,7 @@
 #include <gdiplus.h>
 
 #include "BenchHarness.h"
+#include "codecs/ImageFileCodecs.h"
 #include "newproject/presets/CodeBuiltPresetSource.h"
 #include "newproject/presets/CodeBuiltPresets.h"
 #include "newproject/presets/PresetBrushes.h"
@@ -47,6 +48,8 @@ int main()
     if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok)
         return 1;
     InstallRasterTargets();
+    // The stamps are PNG resources, decoded through the codecs.
+    InstallImageFileCodecs();
     double total = 0;
     for (const ListCase& list : kLists) {
         int built = 0;
