@@ -98,14 +98,10 @@ int BuildBannerPresets(ElementPreset*& list, int32_t width, int32_t height)
     for (const BannerSize& row : kBannerSizes) {
         const float s = std::min(w / row.width, h / row.height);
         const float sw = row.width * s, sh = row.height * s;
-        Element* banner = NewPresetRectangle(LRectF{0, 0, sw, sh}, &white, white, 0.0f, 0.0f);
-        if (!banner)
+        ElementPreset* item = NewPresetItem(
+                width, height, NewPresetRectangle(LRectF{0, 0, sw, sh}, &white, white, 0.0f, 0.0f), L"Shape Button");
+        if (!item)
             break;
-        auto* item = new (std::nothrow) ElementPreset(width, height, banner, L"Shape Button");
-        if (!item) {
-            delete banner;
-            break;
-        }
         const float g = BannerItemScale(row.width, row.height);
         item->scale = g;
         const LRectF textBox =
@@ -119,9 +115,7 @@ int BuildBannerPresets(ElementPreset*& list, int32_t width, int32_t height)
         item->background = LColor{0xFFFFFF, 10};
         item->offsetX = (w - sw * g) / 2.0f;
         item->offsetY = (h - sh * g) / 2.0f;
-        int status = 0;
-        item->Render(&status, nullptr);
-        if (!AppendRendered(list, item, status))
+        if (!RenderAndAppend(list, item))
             break;
         ++added;
     }

@@ -127,15 +127,12 @@ int BuildButtonPresets(ElementPreset*& list, int32_t width, int32_t height)
     for (const ButtonPreset& button : kButtons) {
         const PaintValue fill = FillPaint(button.fill);
         const PaintValue outline = PaintValue::FromColour(LColor::Opaque(button.outline));
-        Element* rectangle =
-                NewPresetRectangle(LRectF{0, 0, w, h}, &fill, outline, button.outlineWidth, button.cornerRadius);
-        if (!rectangle)
+        ElementPreset* item = NewPresetItem(
+                width, height,
+                NewPresetRectangle(LRectF{0, 0, w, h}, &fill, outline, button.outlineWidth, button.cornerRadius),
+                L"Button");
+        if (!item)
             break;
-        auto* item = new (std::nothrow) ElementPreset(width, height, rectangle, L"Button");
-        if (!item) {
-            delete rectangle;
-            break;
-        }
         const wchar_t* face = InstalledFontOrArial(button.face);
         float textWidth = 0.0f, textHeight = 0.0f;
         const float size = FitButtonTextSize(measure, button.text, face, button.size, button.style, w - 10.0f,
@@ -147,9 +144,7 @@ int BuildButtonPresets(ElementPreset*& list, int32_t width, int32_t height)
         if (Element* text =
                     run ? NewPresetText(LRectF{at.left - 1, at.top - 1, at.right + 1, at.bottom + 1}, run) : nullptr)
             item->Append(text);
-        int status = 0;
-        item->Render(&status, nullptr);
-        if (!AppendRendered(list, item, status))
+        if (!RenderAndAppend(list, item))
             break;
         ++added;
     }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class Element;
 class PresetTextMeasure;
 
 // The builders append their items to the list in order, each with its thumbnail rendered. A render
@@ -43,3 +44,8 @@ const ElementPreset* PresetAt(const ElementPreset* list, int index);
 
 // How the builders add an item: appended after a render that drew, else freed. False when it was freed.
 bool AppendRendered(ElementPreset*& list, ElementPreset* item, int status);
+// Renders the item as it stands, then AppendRendered.
+bool RenderAndAppend(ElementPreset*& list, ElementPreset* item);
+// A new item of the picture size with the element (null when either is missing; the element is then
+// destroyed).
+ElementPreset* NewPresetItem(int32_t width, int32_t height, Element* first, const wchar_t* name);

@@ -1,6 +1,9 @@
 #include "newproject/presets/CodeBuiltPresets.h"
 
+#include "document/bases/Element.h"
+
 #include <algorithm>
+#include <new>
 
 int FitPresetItem(ElementPreset& item, float factor, int32_t width, int32_t height, LColor background,
                   const LRectF& content)
@@ -40,6 +43,25 @@ bool AppendRendered(ElementPreset*& list, ElementPreset* item, int status)
     item->next = nullptr;
     *link = item;
     return true;
+}
+
+bool RenderAndAppend(ElementPreset*& list, ElementPreset* item)
+{
+    if (!item)
+        return false;
+    int status = 0;
+    item->Render(&status, nullptr);
+    return AppendRendered(list, item, status);
+}
+
+ElementPreset* NewPresetItem(int32_t width, int32_t height, Element* first, const wchar_t* name)
+{
+    if (!first)
+        return nullptr;
+    auto* item = new (std::nothrow) ElementPreset(width, height, first, name);
+    if (!item)
+        delete first;
+    return item;
 }
 
 void FreePresetList(ElementPreset*& list)

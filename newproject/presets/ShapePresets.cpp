@@ -162,14 +162,9 @@ int BuildShapePresets(ElementPreset*& list, int32_t width, int32_t height, bool 
             const PaintValue fill = PaintValue::FromGradient(gradient);
             record.SetFillPaint(&fill);
         }
-        auto* pen = new (std::nothrow) PenStroke(record);
-        if (!pen)
+        ElementPreset* item = NewPresetItem(width, height, new (std::nothrow) PenStroke(record), L"Shape Button");
+        if (!item)
             break;
-        auto* item = new (std::nothrow) ElementPreset(width, height, pen, L"Shape Button");
-        if (!item) {
-            delete pen;
-            break;
-        }
         const LColor background = outline ? LColor{0, 0} : LColor{0xFFFFFF, 255};
         const int status = FitPresetItem(*item, 0.9f, width, height, background, LRectF{0, 0, 2 * w, 2 * h});
         if (!AppendRendered(list, item, status))

@@ -133,13 +133,10 @@ int BuildTextPresets(ElementPreset*& list, int32_t width, int32_t height)
             Element* text = TextOfRecord(kTextLines[i], measured[i - first], content);
             if (!text)
                 continue;
-            if (!item) {
-                item = new (std::nothrow) ElementPreset(width, height, text, L"Preset Text");
-                if (!item)
-                    delete text;
-            } else {
+            if (item)
                 item->Append(text);
-            }
+            else
+                item = NewPresetItem(width, height, text, L"Preset Text");
         }
         if (!item)
             break;
