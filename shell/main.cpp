@@ -25,6 +25,7 @@
 #include "tools/paths/CropTool.h"
 #include "tools/widgets/ElementSelectWidget.h"
 #include "editor/canvas/CanvasToolMakers.h"
+#include "newproject/presets/CodeBuiltPresetSource.h"
 
 #include <windows.h>
 
@@ -73,5 +74,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     makers.cropTool = MakeCropToolForBox;
     makers.elementSelectWidget = MakeElementSelectWidget;
     SetCanvasToolMakers(makers);
+    // The editor's window builds its insert galleries' presets and preset brushes through this maker.
+    InstallPresetSourceMaker(MakeCodeBuiltPresetSource);
     return RunProgramEntry(instance);
 }

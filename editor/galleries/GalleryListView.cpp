@@ -25,9 +25,10 @@ HBITMAP BitmapOfPicture(const LImage& picture, int width, int height)
     const int rows = std::min(height, picture.format.height);
     const size_t rowBytes = static_cast<size_t>(std::min(width, picture.format.width)) * 4;
     std::memset(bits, 0, static_cast<size_t>(width) * height * 4);
+    // The section is bottom-up: the picture's top row is its last.
     for (int y = 0; pixels && y < rows; ++y)
-        std::memcpy(bits + static_cast<size_t>(y) * width, pixels + static_cast<size_t>(y) * picture.rowStride0,
-                    rowBytes);
+        std::memcpy(bits + static_cast<size_t>(height - 1 - y) * width,
+                    pixels + static_cast<size_t>(y) * picture.rowStride0, rowBytes);
     return bitmap;
 }
 

@@ -16,7 +16,21 @@ constexpr PresetGalleryKind kGalleries[] = {
         {2232, L"Preset Brushes", 2, 2, 40.0f, 7.0f, false, 0.0f, 3401, L"Select preset brush.", 10},
 };
 
+PresetSourceMaker g_sourceMaker = nullptr;
+
 } // namespace
+
+PresetSourceMaker InstallPresetSourceMaker(PresetSourceMaker maker)
+{
+    PresetSourceMaker previous = g_sourceMaker;
+    g_sourceMaker = maker;
+    return previous;
+}
+
+std::unique_ptr<PresetGallerySource> MakePresetSource(HWND window)
+{
+    return g_sourceMaker ? g_sourceMaker(window) : nullptr;
+}
 
 const PresetGalleryKind* FindPresetGallery(int command)
 {

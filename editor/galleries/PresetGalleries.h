@@ -42,6 +42,13 @@ public:
         (void)index;
         return nullptr;
     }
+    // The paint the preset brushes' thumbnails are drawn in (the current stroke colour); a source
+    // without preset brushes ignores it.
+    virtual void SetBrushTint(COLORREF colour, uint8_t alpha)
+    {
+        (void)colour;
+        (void)alpha;
+    }
 };
 
 // A source without presets.
@@ -49,6 +56,13 @@ class EmptyPresetGallerySource : public PresetGallerySource {
 public:
     std::vector<PresetGalleryItem> PresetsOf(int) const override { return {}; }
 };
+
+// The editor's window makes its source through the maker the program installs (the code-built presets
+// of project creation); without one it has no presets. Hands back the maker it replaces.
+using PresetSourceMaker = std::unique_ptr<PresetGallerySource> (*)(HWND window);
+PresetSourceMaker InstallPresetSourceMaker(PresetSourceMaker maker);
+// The source of the installed maker for the window; null without a maker.
+std::unique_ptr<PresetGallerySource> MakePresetSource(HWND window);
 
 struct PresetGalleryKind {
     int command;

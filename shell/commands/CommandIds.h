@@ -166,6 +166,7 @@ constexpr int kCmdDrawingPen = 2227;         // Drawing: "Pen"
 constexpr int kCmdCustomBrushChecked = 2231; // Drawing: "Custom Brush" (the checked button)
 constexpr int kCmdCustomBrushTool = 2160;    // Drawing: "Custom Brush"
 constexpr int kCmdCustomShapes = 2242;       // Drawing: "Custom Shapes"
+constexpr int kCmdPresetBrushes = 2232;      // Drawing: "Preset Brushes"
 constexpr int kCmdRectangleOptions = 2288;   // Drawing: "Rectangle" (the drop-down button)
 constexpr int kCmdMirror = 2163;             // Drawing: "Mirror"
 constexpr int kCmdPixelBrushOptions = 2267;  // Drawing: "Pixel Brush" (the drop-down button)

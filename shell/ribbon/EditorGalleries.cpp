@@ -1,9 +1,14 @@
 // EditorWindow: the preset galleries under their ribbon buttons.
 #include "shell/EditorWindow.h"
 
+#include "document/records/PaintValue.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/galleries/PresetGalleries.h"
+#include "shell/commands/CommandIds.h"
 #include "shell/commands/CommandStubTable.h"
+#include "shell/EditorTools.h"
+#include "tools/ColourPanelAccess.h"
+#include "tools/ToolPanelHost.h"
 #include "ui/bars/LTabbedToolBar.h"
 
 bool EditorWindow::OpenGallery(int command)
@@ -12,6 +17,15 @@ bool EditorWindow::OpenGallery(int command)
     m_gallery.reset();
     if (!m_presetSource)
         m_presetSource = std::make_unique<EmptyPresetGallerySource>();
+    // The preset brushes show their strokes in the current stroke colour.
+    if (command == kCmdPresetBrushes) {
+        EditorTools* tools = Tools();
+        ToolPanelHost* host = tools ? tools->PanelHost() : nullptr;
+        if (ColourPanelAccess* colours = host ? host->ColourPanel() : nullptr) {
+            const PaintValue stroke = colours->GetStrokePaint();
+            m_presetSource->SetBrushTint(stroke.colour, stroke.alpha);
+        }
+    }
     POINT anchor = {};
     GetCursorPos(&anchor);
     int x = 0, y = 0, width = 0, height = 0;

@@ -19,6 +19,7 @@
 #include "foundation/files/AppFolders.h"
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/settings/LSettings.h"
+#include "editor/galleries/PresetGalleries.h"
 #include "newproject/StartScreenDialog.h"
 #include "shell/EditorTools.h"
 #include "shell/MenuSearchEntries.h"
@@ -127,6 +128,9 @@ void EditorWindow::OnInitDialog()
         m_tablet->PushWindow(m_canvas->Handle());
         ChooseCollectorTablets(*m_tablet->Ink(), !IsUseAllTouchPadsOn() && GetFeatureFlag(L"LMuj"));
     }
+    // The insert galleries' presets, built now that the window's dialog units are known.
+    if (!m_presetSource)
+        m_presetSource = MakePresetSource(Handle());
     CreateObjectToolbar();
     LayoutCanvas();
     DragAcceptFiles(Handle(), TRUE);

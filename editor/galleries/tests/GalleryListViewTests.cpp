@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -217,4 +218,51 @@ TEST_F(GalleryTest, AClickOnAnItemSendsItsIdAndClosesThePopup)
     EXPECT_FALSE(log.withArea[0]);
     EXPECT_EQ(log.codes[1], kNotifyGalleryChosen);
     EXPECT_EQ(log.values[1], 3103u);
+}
+
+namespace {
+
+// Ten pictures red in their top 28 rows and blue below.
+class TwoBandPresets : public PresetGallerySource {
+public:
+    std::vector<PresetGalleryItem> PresetsOf(int) const override
+    {
+        m_picture.Create(0, 280, 112);
+        for (int y = 0; y < 112; ++y) {
+            auto* row =
+                    reinterpret_cast<uint32_t*>(m_picture.GetPixels() + static_cast<size_t>(y) * m_picture.rowStride0);
+            std::fill(row, row + 280, y < 28 ? 0xFFFF0000u : 0xFF0000FFu);
+        }
+        return std::vector<PresetGalleryItem>(10, PresetGalleryItem{&m_picture, nullptr, 0, 0});
+    }
+
+private:
+    mutable LImage m_picture;
+};
+
+} // namespace
+
+TEST_F(GalleryTest, PicturesKeepTheirTopRowAtTheTop)
+{
+    owner = MakeGalleryOwner(0, 1200);
+    gallery = OpenPresetGallery(owner, 2232, POINT{10, 40}, TwoBandPresets());
+    ASSERT_NE(gallery, nullptr);
+    auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(ItemList(), LVM_GETIMAGELIST, LVSIL_NORMAL, 0));
+    IMAGEINFO info = {};
+    ASSERT_TRUE(ImageList_GetImageInfo(images, 0, &info));
+    const int width = info.rcImage.right - info.rcImage.left, height = info.rcImage.bottom - info.rcImage.top;
+    ASSERT_GT(height, 30);
+    BITMAPINFO header = {};
+    header.bmiHeader.biSize = sizeof(header.bmiHeader);
+    header.bmiHeader.biWidth = width;
+    header.bmiHeader.biHeight = -height; // top-down rows
+    header.bmiHeader.biPlanes = 1;
+    header.bmiHeader.biBitCount = 32;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    HDC screen = GetDC(nullptr);
+    ASSERT_EQ(GetDIBits(screen, info.hbmImage, 0, height, pixels.data(), &header, DIB_RGB_COLORS), height);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(pixels[1] & 0xFFFFFF, 0xFF0000u); // top: red
+    const size_t low = static_cast<size_t>(std::min(height, 112) - 2);
+    EXPECT_EQ(pixels[low * width + 1] & 0xFFFFFF, 0x0000FFu); // low down: blue
 }
