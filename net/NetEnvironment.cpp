@@ -34,20 +34,55 @@ bool SystemInternetConnected()
     return connected;
 }
 
-void SystemProxy(int protocol, char* host, uint16_t& port)
+// The per-user proxy list as the settings hold it. Wine's WinINet reports only the http entry of a
+// per-protocol list, so the list is read where the system keeps it; false when no proxy is enabled there.
+bool ReadProxyListFromSettings(char* text)
 {
-    host[0] = 0;
-    port = 0;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", 0,
+                      KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return false;
+    DWORD enable = 0;
+    DWORD size = sizeof(enable);
+    DWORD type = 0;
+    bool found = false;
+    if (RegQueryValueExA(key, "ProxyEnable", nullptr, &type, reinterpret_cast<BYTE*>(&enable), &size) ==
+                ERROR_SUCCESS &&
+        type == REG_DWORD && enable) {
+        size = 259;
+        if (RegQueryValueExA(key, "ProxyServer", nullptr, &type, reinterpret_cast<BYTE*>(text), &size) ==
+                    ERROR_SUCCESS &&
+            type == REG_SZ) {
+            text[size < 260 ? size : 259] = 0;
+            found = text[0] != 0;
+        }
+    }
+    RegCloseKey(key);
+    return found;
+}
+
+// The proxy text WinINet reports for the process (a named proxy only).
+bool ReadProxyListFromWinInet(char* text)
+{
     // The proxy texts follow the record in the same block.
     alignas(INTERNET_PROXY_INFO) char block[1024] = {};
     DWORD size = sizeof(block);
     if (!InternetQueryOptionA(nullptr, INTERNET_OPTION_PROXY, block, &size))
-        return;
+        return false;
     const auto* info = reinterpret_cast<const INTERNET_PROXY_INFO*>(block);
     if (info->dwAccessType != INTERNET_OPEN_TYPE_PROXY || !info->lpszProxy || !info->lpszProxy[0])
+        return false;
+    CopyToBufferA(text, reinterpret_cast<const char*>(info->lpszProxy), 260);
+    return true;
+}
+
+void SystemProxy(int protocol, char* host, uint16_t& port)
+{
+    host[0] = 0;
+    port = 0;
+    char text[260] = {};
+    if (!ReadProxyListFromSettings(text) && !ReadProxyListFromWinInet(text))
         return;
-    char text[260];
-    CopyToBufferA(text, reinterpret_cast<const char*>(info->lpszProxy), sizeof(text));
     const char* entry = text;
     if (std::strchr(text, '=')) {
         static const char* const keys[] = {"http=", "https=", "ftp=", "socks="};
