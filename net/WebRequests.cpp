@@ -88,7 +88,8 @@ private:
     double m_span;
 };
 
-int FollowGetRedirect(LTaskContext& task, TlsConnection& connection, const ServiceUrl& url, const wchar_t* path)
+int FollowGetRedirect(LTaskContext& task, TlsConnection& connection, const char* requestUrl, const ServiceUrl& url,
+                      const wchar_t* path)
 {
     LByteString header;
     for (;;) {
@@ -103,14 +104,18 @@ int FollowGetRedirect(LTaskContext& task, TlsConnection& connection, const Servi
     const char* location = header.Text() + 9;
     while (*location == ' ')
         ++location;
+    // A relative location is taken against the URL that was asked.
+    LByteString next;
+    if (!ResolveRedirectUrl(location, requestUrl, next))
+        return kNetFailed;
     connection.Reset();
     ProgressRangeTask mapped(task, 0.1, 0.9);
-    if (std::strncmp(location, "https:", 6) == 0)
-        return DownloadHttpsFile(mapped, location, path, true);
+    if (std::strncmp(next.Text(), "https:", 6) == 0)
+        return DownloadHttpsFile(mapped, next.Text(), path, true);
     // An answer over TLS never sends the download on in the clear.
     if (url.https)
         return kNetFailed;
-    return DownloadHttpFile(mapped, location, path, true);
+    return DownloadHttpFile(mapped, next.Text(), path, true);
 }
 
 } // namespace
@@ -154,7 +159,7 @@ int HttpsGet(LTaskContext& task, const char* url, const char* query, const char*
         *status = code;
     if (!response && !IsSuccess(code)) {
         if (follow && code >= 300 && code <= 399)
-            return FollowGetRedirect(task, connection, parts, path);
+            return FollowGetRedirect(task, connection, url, parts, path);
         return kNetFailed;
     }
     uint32_t length = 0;
