@@ -63,8 +63,10 @@ int TlsPeerCheck(CtxtHandle& context, const wchar_t* host)
         policyPara.pvExtraPolicyPara = &ssl;
         CERT_CHAIN_POLICY_STATUS status = {};
         status.cbSize = sizeof(status);
-        if (host && host[0] && CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policyPara, &status) &&
-            status.dwError == 0)
+        // Every trust error of the chain fails, a partial chain too: some providers' SSL policy passes
+        // a chain that ends below any root.
+        if (host && host[0] && chain->TrustStatus.dwErrorStatus == CERT_TRUST_NO_ERROR &&
+            CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policyPara, &status) && status.dwError == 0)
             result = kNetDone;
         CertFreeCertificateChain(chain);
     }
