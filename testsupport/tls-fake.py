@@ -131,7 +131,9 @@ def handle(raw, name, ctx):
         try:
             serve(conn, name)
             if ctx:
+                # Sends the close notification without waiting for the client's, as web servers do.
                 try:
+                    conn.setblocking(False)
                     conn.unwrap()
                 except (OSError, ssl.SSLError):
                     pass
