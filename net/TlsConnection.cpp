@@ -112,6 +112,12 @@ void TlsConnection::SetTargetHost(const wchar_t* host)
     CopyToBufferW(m_host, host, 260);
 }
 
+void TlsConnection::AdoptSocket(SOCKET socket)
+{
+    Reset();
+    m_socket = socket;
+}
+
 int TlsConnection::ConnectHost(LTaskContext& task, const wchar_t* hostText, uint16_t defaultPort, uint32_t timeoutMs)
 {
     Reset();

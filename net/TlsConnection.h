@@ -36,8 +36,10 @@ public:
     int ConnectHostA(LTaskContext& task, const char* hostText, uint16_t defaultPort, uint32_t timeoutMs);
     int ConnectAddresses(LTaskContext& task, const HostAddressList& list, const wchar_t* host);
     int ConnectAddress(LTaskContext& task, const wchar_t* host, const sockaddr_in& address);
-    // Adopts an already connected socket (a proxy tunnel) for host.
+    // The name the server check compares the certificate with.
     void SetTargetHost(const wchar_t* host);
+    // Takes a connected socket (closed with the connection), after a Reset.
+    void AdoptSocket(SOCKET socket);
     // Runs the handshake on the connected socket; false (connection reset) when it fails or the
     // server's certificate does not pass TlsPeerCheck.
     bool StartTls();

@@ -406,20 +406,28 @@ int HttpsBodyRequest(LTaskContext& task, const char* verb, const char* url, cons
         CloseHandle(file);
     if (result != kNetDone)
         return result;
-    LByteString line;
-    // A server may process a large upload for minutes before it answers.
-    result = connection.ReceiveLine(task, line, 1200000);
-    if (result != kNetDone)
-        return result;
-    const int code = ParseHttpStatusCode(line.Text());
+    int code = 0;
+    result = ReadHttpAnswer(task, connection, code, response);
     if (status)
         *status = code;
+    return result;
+}
+
+int ReadHttpAnswer(LTaskContext& task, TlsConnection& connection, int& status, LByteString* response)
+{
+    status = 0;
+    LByteString line;
+    // A server may process a large upload for minutes before it answers.
+    int result = connection.ReceiveLine(task, line, 1200000);
+    if (result != kNetDone)
+        return result;
+    status = ParseHttpStatusCode(line.Text());
     if (response) {
         result = ReadAnswerBody(task, connection, *response);
         if (result != kNetDone)
             return result;
     }
-    return IsSuccess(code) ? kNetDone : kNetFailed;
+    return IsSuccess(status) ? kNetDone : kNetFailed;
 }
 
 int HttpsPost(LTaskContext& task, const char* url, const char* afterHeaders, const char* extraHeaders,

@@ -26,6 +26,11 @@ int HttpsBodyRequest(LTaskContext& task, const char* verb, const char* url, cons
                      LByteString* response, const char* contentType, int* status = nullptr);
 int HttpsPost(LTaskContext& task, const char* url, const char* afterHeaders, const char* extraHeaders,
               const LByteString& body, LByteString& response, const char* contentType);
+class TlsConnection;
+// Reads an answer from connection: the status line (its code into status, 0 when it has none), the
+// headers, and the body by length, in chunks or up to an empty line into response (null: the body is
+// not read). 2 for a status outside 200..299 after reading it, else the read's result.
+int ReadHttpAnswer(LTaskContext& task, TlsConnection& connection, int& status, LByteString* response);
 // Posts the dump file as multipart form data to https://hostText/minidumpupload under uploadName.
 // 0 once the server answered with a status line, whatever its code (in status).
 int UploadCrashDumpTo(LTaskContext& task, const char* hostText, const wchar_t* dumpPath, const wchar_t* uploadName,
