@@ -17,7 +17,9 @@ namespace {
 constexpr uint32_t kTunnelSendMs = 15260;
 constexpr uint32_t kTunnelStatusMs = 15000;
 constexpr uint32_t kTunnelHeaderMs = 10000;
-constexpr uint32_t kDownloadPiece = 8192;
+// Downloads move this much per read straight into the file: under Wine every socket call is a round
+// trip to the server process, so fewer, larger reads keep a fast link busy.
+constexpr uint32_t kDownloadPiece = 65536;
 constexpr uint32_t kGrowPiece = 32768;
 
 // Opens the proxy's CONNECT tunnel to hostText (its own port, else defaultPort) on connection.
@@ -165,7 +167,8 @@ int DownloadFile(LTaskContext& task, const char* url, const wchar_t* path, bool 
         }
     }
     if (result == kNetDone) {
-        char piece[kDownloadPiece];
+        std::string buffer(kDownloadPiece, '\0');
+        char* piece = &buffer[0];
         const double step = 1.0 / (length / kDownloadPiece + 1);
         double progress = 0;
         uint32_t remaining = length;

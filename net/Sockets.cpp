@@ -296,11 +296,15 @@ int ReceiveSome(LTaskContext& task, SOCKET socket, void* buffer, uint32_t count,
     received = 0;
     if (count == 0)
         return kNetDone;
-    const int waited = WaitReadable(task, socket, timeoutMs);
-    if (waited != kNetDone)
-        return waited;
     const int piece = count > 0x40000000u ? 0x40000000 : static_cast<int>(count);
-    const int got = recv(socket, static_cast<char*>(buffer), piece, 0);
+    // Data already waiting are taken at once: a wait first would cost a second system call per piece.
+    int got = socket == INVALID_SOCKET ? -1 : recv(socket, static_cast<char*>(buffer), piece, 0);
+    if (got < 0 && socket != INVALID_SOCKET && WSAGetLastError() == WSAEWOULDBLOCK) {
+        const int waited = WaitReadable(task, socket, timeoutMs);
+        if (waited != kNetDone)
+            return waited;
+        got = recv(socket, static_cast<char*>(buffer), piece, 0);
+    }
     if (got <= 0)
         return kNetFailed;
     received = static_cast<uint32_t>(got);
