@@ -94,8 +94,9 @@ TEST(HttpTextTest, RedirectsResolveAgainstTheAskedUrl)
     for (const Case& c : cases) {
         LByteString result;
         EXPECT_EQ(c.result != nullptr, ResolveRedirectUrl(c.location, c.base, result)) << c.location << " " << c.base;
-        if (c.result)
+        if (c.result) {
             EXPECT_STREQ(c.result, result.Text()) << c.location << " " << c.base;
+        }
     }
 }
 
