@@ -74,6 +74,8 @@
 #include "foundation/system/WindowUser.h"
 #include "shell/CommandWindow.h"
 #include "shell/InstanceHandOff.h"
+#include "net/HttpClient.h"
+#include "net/WebRequests.h"
 #include "trace/denoise/NeuralNet.h"
 
 #include "testsupport/BuiltComponents.h"
@@ -230,6 +232,70 @@ void ReadUrlEncoded(const ReaderInput& input)
     GuardedBytes fixed(100 * sizeof(wchar_t));
     LFixedTextW out(fixed.wide(), 100);
     UrlDecodeToBuffer(out, input.wide);
+}
+
+// A connected pair of loopback sockets whose far end has sent the input and closed: the HTTP answer
+// reader takes it as a server's answer. Inputs beyond what the socket buffers hold are cut.
+void ReadHttpResponse(const ReaderInput& input)
+{
+    StartWinsock();
+    SOCKET listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local = {};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof(local);
+    if (bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0 || listen(listener, 1) != 0 ||
+        getsockname(listener, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+        closesocket(listener);
+        return;
+    }
+    SOCKET client = socket(AF_INET, SOCK_STREAM, 0);
+    const bool joined = connect(client, reinterpret_cast<sockaddr*>(&local), sizeof(local)) == 0;
+    SOCKET server = joined ? accept(listener, nullptr, nullptr) : INVALID_SOCKET;
+    closesocket(listener);
+    if (server == INVALID_SOCKET) {
+        closesocket(client);
+        return;
+    }
+    // Whatever the socket buffers take; a send that would wait cuts the input there.
+    u_long serverNonBlocking = 1;
+    ioctlsocket(server, FIONBIO, &serverNonBlocking);
+    size_t sent = 0;
+    while (sent < input.size) {
+        const size_t piece = input.size - sent < 65536 ? input.size - sent : 65536;
+        const int took = send(server, reinterpret_cast<const char*>(input.bytes) + sent, static_cast<int>(piece), 0);
+        if (took <= 0)
+            break;
+        sent += static_cast<size_t>(took);
+    }
+    shutdown(server, SD_SEND);
+    closesocket(server);
+    u_long nonBlocking = 1;
+    ioctlsocket(client, FIONBIO, &nonBlocking);
+    LNullTaskContext task;
+    TlsConnection connection;
+    connection.AdoptSocket(client);
+    int status = 0;
+    LByteString response;
+    ReadHttpAnswer(task, connection, status, &response);
+}
+
+// The URL splitters and the redirect resolution against a fixed base and against the input itself.
+void ReadHttpUrl(const ReaderInput& input)
+{
+    GuardedBytes host(260);
+    GuardedBytes path(1024);
+    SplitHttpUrl(input.text, reinterpret_cast<char*>(host.data()), reinterpret_cast<char*>(path.data()), 1024);
+    GuardedBytes scheme(260);
+    GuardedBytes hostPart(260);
+    GuardedBytes port(260);
+    GuardedBytes rest(260);
+    ParseUrlParts(input.text, reinterpret_cast<char*>(scheme.data()), reinterpret_cast<char*>(hostPart.data()),
+                  reinterpret_cast<char*>(port.data()), reinterpret_cast<char*>(rest.data()));
+    LByteString resolved;
+    ResolveRedirectUrl(input.text, "http://h/a/b", resolved);
+    ResolveRedirectUrl("../x/./y", input.text, resolved);
+    ResolveRedirectUrl("/root", input.text, resolved);
 }
 
 void ReadQueryNarrow(const ReaderInput& input)
@@ -859,6 +925,8 @@ const MutationReader kMutationReaders[] = {
         {"bits", "lzw", InputForm::Bytes, ReadBits, 0},
         {"url", "url", InputForm::WideText, ReadUrlEncoded, 0},
         {"query", "query", InputForm::Utf8Text, ReadQueryNarrow, 0},
+        {"http-response", "http-response", InputForm::Bytes, ReadHttpResponse, 4096},
+        {"http-url", "http-url", InputForm::Utf8Text, ReadHttpUrl, 0},
         {"query-wide", "query-wide", InputForm::WideText, ReadQueryWide, 0},
         {"csv", "csv", InputForm::WideText, ReadCsvFields, 0},
         {"text-lines", "text-lines", InputForm::File, ReadTextLines, 4096},

@@ -10,8 +10,10 @@ int GetNothing(LTaskContext&, const wchar_t*, uint32_t, DWORD, LByteString&, int
     return kTransferNotSent;
 }
 
-int UploadNothing(LTaskContext*, const wchar_t*, const wchar_t*)
+int UploadNothing(LTaskContext*, const wchar_t*, const wchar_t*, int* status)
 {
+    if (status)
+        *status = 0;
     return kTransferNotSent;
 }
 
@@ -31,9 +33,9 @@ HttpGetFunction SetHttpGetFunction(HttpGetFunction get)
     return g_get.exchange(get ? get : &GetNothing);
 }
 
-int UploadCrashDump(LTaskContext* task, const wchar_t* path, const wchar_t* uploadName)
+int UploadCrashDump(LTaskContext* task, const wchar_t* path, const wchar_t* uploadName, int* status)
 {
-    return g_upload.load()(task, path, uploadName);
+    return g_upload.load()(task, path, uploadName, status);
 }
 
 DumpUploadFunction SetDumpUploadFunction(DumpUploadFunction upload)

@@ -22,9 +22,9 @@ int HttpGetToBuffer(LTaskContext& task, const wchar_t* url, uint32_t maxBytes, D
 HttpGetFunction SetHttpGetFunction(HttpGetFunction get);
 
 // Uploads the file at path to the crash-dump endpoint under uploadName; task may be null (no window).
-// 0 when it was sent.
-using DumpUploadFunction = int (*)(LTaskContext* task, const wchar_t* path, const wchar_t* uploadName);
-int UploadCrashDump(LTaskContext* task, const wchar_t* path, const wchar_t* uploadName);
+// 0 when it was sent and the server answered; status (may be null) receives the answer's HTTP status.
+using DumpUploadFunction = int (*)(LTaskContext* task, const wchar_t* path, const wchar_t* uploadName, int* status);
+int UploadCrashDump(LTaskContext* task, const wchar_t* path, const wchar_t* uploadName, int* status = nullptr);
 DumpUploadFunction SetDumpUploadFunction(DumpUploadFunction upload);
 
 // Result of the stand-ins: nothing was sent.

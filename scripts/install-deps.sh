@@ -26,6 +26,7 @@
 # python3-pil draws the pattern browser's built-in tiles (resources/MakePatternTiles.py).
 # python3-numpy recomputes the denoiser's network (a trace test) and is the denoiser benchmark's peer.
 # potrace is the tracing benchmark's peer (bench/trace-bench.sh).
+# openssl makes the network tests' test CA and certificates; curl is the network transfer benchmark's peer.
 set -euo pipefail
 # A caller that has just run this script (run.sh before its build) sets QUORVEL_DEPS_CHECKED=1 so that
 # the build's own call does not check again.
@@ -38,7 +39,7 @@ packages=(wine64 fonts-wine xvfb xauth xdotool cmake ninja-build g++-mingw-w64-x
           libopenjp2-tools g++ libpgf-dev dcraw
           liblcms2-dev pkg-config clang-format qpdf poppler-utils
           fonts-liberation fonts-dejavu libreoffice-writer-nogui python3-gi gir1.2-pango-1.0 python3-gi-cairo
-          ghostscript python3-fonttools python3-pil python3-numpy potrace)
+          ghostscript python3-fonttools python3-pil python3-numpy potrace openssl curl)
 echo "install-deps: checking that the ${#packages[@]} packages Quorvel needs are installed" >&2
 # One dpkg-query over all names: it lists the packages dpkg knows with their state ("ii" when
 # installed) and fails for those it has never seen, which then count as missing.

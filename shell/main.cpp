@@ -9,6 +9,7 @@
 #include "shell/documents/EditorNewProject.h"
 #include "shell/FaultRecording.h"
 #include "shell/diagnostics/DiagnosticsStartup.h"
+#include "shell/diagnostics/NetworkStartup.h"
 #include "shell/documents/DocumentServices.h"
 #include "shell/ProgramEntry.h"
 #include "targets/eps/EpsExportTarget.h"
@@ -36,6 +37,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     // Faults of any thread are reported from a second copy of the program from here on; help
     // topics open the online help.
     InstallDiagnostics();
+    // Version checks, dump uploads, referral look-ups and the online services go through the network client.
+    InstallNetworkTransport();
     // The codecs find the installed components through the look-up this installs.
     InstallSetupComponentLookup();
     // Image scaling reaches the layers above imaging through the scalers they install.

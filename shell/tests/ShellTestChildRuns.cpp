@@ -26,7 +26,7 @@ bool RecordPrompt(const ShellPrompt& prompt)
     return true;
 }
 
-int RecordUpload(LTaskContext*, const wchar_t*, const wchar_t* name)
+int RecordUpload(LTaskContext*, const wchar_t*, const wchar_t* name, int*)
 {
     RecordChildLine(L"upload", name);
     return 0;

@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""The network tests' and benchmark's fake web server, run natively beside the Windows test program.
+
+Listeners (ports written to <dir>/ports.txt as "name port" lines once all listen):
+  plain      HTTP without TLS
+  good       TLS 1.2+ with the localhost certificate of the test CA
+  other      TLS with the other.test certificate of the test CA
+  untrusted  TLS with a localhost certificate of a CA nobody trusts
+  tls10      TLS 1.0 only, localhost certificate of the test CA
+Routes (every listener):
+  GET /record16k          16,384 bytes of "R" in one TLS record, no headers
+  GET /lines              "abc\\r\\nabc\\nabc", then close
+  GET /file?n=N           N bytes (byte i is i % 251) with Content-Length
+  GET /nolength?n=N       the same without Content-Length, ended by the close
+  GET /redirect-plain     302 to the plain listener's /file?n=10
+  GET /redirect-good      302 to https://localhost:<good>/file?n=10
+  POST /minidumpupload    the multipart file is written to <dir>/uploads/<filename>; answer 500
+  PUT or POST /upload     body read and dropped; answer 200 with the byte count
+"""
+import email.parser
+import email.policy
+import os
+import socket
+import ssl
+import sys
+import threading
+
+out_dir = sys.argv[1]
+cert_dir = sys.argv[2]
+ports = {}
+PATTERN = bytes(i % 251 for i in range(251 * 1024))
+
+
+def context(cert, tls10=False):
+    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    if tls10:
+        ctx.set_ciphers("DEFAULT:@SECLEVEL=0")
+        ctx.minimum_version = ssl.TLSVersion.TLSv1
+        ctx.maximum_version = ssl.TLSVersion.TLSv1
+    else:
+        ctx.minimum_version = ssl.TLSVersion.TLSv1_2
+    ctx.load_cert_chain(os.path.join(cert_dir, cert + ".pem"), os.path.join(cert_dir, cert + ".key"))
+    return ctx
+
+
+def read_request(conn):
+    data = b""
+    while b"\r\n\r\n" not in data:
+        piece = conn.recv(65536)
+        if not piece:
+            return None, None, data
+        data += piece
+    head, _, body = data.partition(b"\r\n\r\n")
+    lines = head.decode("latin-1").split("\r\n")
+    headers = {}
+    for line in lines[1:]:
+        name, _, value = line.partition(":")
+        headers[name.strip().lower()] = value.strip()
+    return lines[0], headers, body
+
+
+def read_body(conn, headers, body, keep=True):
+    length = int(headers.get("content-length", "0"))
+    chunks = [body] if keep else []
+    got = len(body)
+    while got < length:
+        piece = conn.recv(min(1 << 20, length - got))
+        if not piece:
+            break
+        got += len(piece)
+        if keep:
+            chunks.append(piece)
+    return b"".join(chunks) if keep else got
+
+
+def send_pattern(conn, count):
+    while count > 0:
+        piece = PATTERN[: min(count, len(PATTERN))]
+        conn.sendall(piece)
+        count -= len(piece)
+
+
+def number(target, default=10):
+    if "n=" in target:
+        return int(target.split("n=", 1)[1].split("&")[0])
+    return default
+
+
+def serve(conn, name):
+    line, headers, body = read_request(conn)
+    if not line:
+        return
+    verb, target = line.split(" ")[0:2]
+    if target == "/record16k":
+        conn.sendall(b"R" * 16384)
+    elif target == "/lines":
+        conn.sendall(b"abc\r\nabc\nabc")
+    elif target.startswith("/file"):
+        n = number(target)
+        conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % n)
+        send_pattern(conn, n)
+    elif target.startswith("/nolength"):
+        conn.sendall(b"HTTP/1.0 200 OK\r\n\r\n")
+        send_pattern(conn, number(target))
+    elif target == "/redirect-plain":
+        conn.sendall(b"HTTP/1.0 302 Found\r\nLocation: http://127.0.0.1:%d/file?n=10\r\n\r\n" % ports["plain"])
+    elif target == "/redirect-good":
+        conn.sendall(b"HTTP/1.0 302 Found\r\nLocation: https://localhost:%d/file?n=10\r\n\r\n" % ports["good"])
+    elif target == "/minidumpupload":
+        data = read_body(conn, headers, body)
+        message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
+            b"Content-Type: " + headers.get("content-type", "").encode() + b"\r\n\r\n" + data)
+        os.makedirs(os.path.join(out_dir, "uploads"), exist_ok=True)
+        for part in message.iter_parts():
+            filename = os.path.basename(part.get_filename() or "unnamed")
+            with open(os.path.join(out_dir, "uploads", filename), "wb") as f:
+                f.write(part.get_payload(decode=True))
+        conn.sendall(b"HTTP/1.0 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n")
+    elif target == "/upload":
+        got = read_body(conn, headers, body, keep=False)
+        reply = b"%d" % got
+        conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n%s" % (len(reply), reply))
+    else:
+        conn.sendall(b"HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n")
+
+
+def handle(raw, name, ctx):
+    try:
+        raw.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 1 << 20)
+        conn = ctx.wrap_socket(raw, server_side=True) if ctx else raw
+        try:
+            serve(conn, name)
+            if ctx:
+                # Sends the close notification without waiting for the client's, as web servers do.
+                try:
+                    conn.setblocking(False)
+                    conn.unwrap()
+                except (OSError, ssl.SSLError):
+                    pass
+        finally:
+            conn.close()
+    except (OSError, ssl.SSLError):
+        raw.close()
+
+
+def listen(name, ctx):
+    server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    server.bind(("127.0.0.1", 0))
+    server.listen(16)
+    ports[name] = server.getsockname()[1]
+
+    def accept_loop():
+        while True:
+            raw, _ = server.accept()
+            threading.Thread(target=handle, args=(raw, name, ctx), daemon=True).start()
+
+    threading.Thread(target=accept_loop, daemon=True).start()
+
+
+listen("plain", None)
+listen("good", context("localhost"))
+listen("other", context("other"))
+listen("untrusted", context("untrusted"))
+listen("tls10", context("localhost", tls10=True))
+os.makedirs(out_dir, exist_ok=True)
+with open(os.path.join(out_dir, "ports.tmp"), "w") as f:
+    for name, port in ports.items():
+        f.write("%s %d\n" % (name, port))
+os.replace(os.path.join(out_dir, "ports.tmp"), os.path.join(out_dir, "ports.txt"))
+threading.Event().wait()
