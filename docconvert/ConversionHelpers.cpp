@@ -9,7 +9,7 @@
 #include "foundation/streams/LMemoryReadStream.h"
 #include "foundation/streams/LMemoryWriteStream.h"
 #include "foundation/text/TextHelpers.h"
-#include "foundation/threads/LTaskContext.h"
+#include "foundation/threads/LNullTaskContext.h"
 #include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
 #include "imaging/LImageSaveOptions.h"
@@ -21,6 +21,9 @@ namespace {
 
 int DecodeBytes(LTaskContext* task, int32_t code, const uint8_t* bytes, uint32_t count, LImage& image)
 {
+    LNullTaskContext fallback;
+    if (!task)
+        task = &fallback;
     LMemoryReadStream* stream = new LMemoryReadStream;
     stream->SetMemory(bytes, count);
     ImageDecodeRequest request;
@@ -32,11 +35,14 @@ int DecodeBytes(LTaskContext* task, int32_t code, const uint8_t* bytes, uint32_t
 
 } // namespace
 
-int TranscodeImageToPng(LTaskContext* task, int32_t code, const uint8_t* bytes, uint32_t count,
-                        LImageFormat* formatOut, LBuffer& png)
+int TranscodeImageToPng(LTaskContext* task, int32_t code, const uint8_t* bytes, uint32_t count, LImageFormat* formatOut,
+                        LBuffer& png)
 {
     if (!bytes || !count || code == kImageFilePng)
         return 2;
+    LNullTaskContext fallback;
+    if (!task)
+        task = &fallback;
     LImage image;
     int result = DecodeBytes(task, code, bytes, count, image);
     if (result != 0)
@@ -54,8 +60,8 @@ int TranscodeImageToPng(LTaskContext* task, int32_t code, const uint8_t* bytes, 
     return result;
 }
 
-int ConvertPictureToPng(LTaskContext* task, int32_t code, const uint8_t* bytes, uint32_t count,
-                        LImageFormat* formatOut, LBuffer& png)
+int ConvertPictureToPng(LTaskContext* task, int32_t code, const uint8_t* bytes, uint32_t count, LImageFormat* formatOut,
+                        LBuffer& png)
 {
     return TranscodeImageToPng(task, code, bytes, count, formatOut, png);
 }

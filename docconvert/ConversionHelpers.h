@@ -13,14 +13,15 @@ class LBuffer;
 class LImage;
 struct LImageFormat;
 
+// A null task context works as one that never stops.
 // Decodes bytes of an image file-format code and encodes the image as PNG into png. 2 for empty input,
 // input already PNG (code 11) or any failure, 1 when stopped, 0 done; formatOut (may be null) receives
 // the decoded image's format.
-int TranscodeImageToPng(LTaskContext* task, int32_t code, const uint8_t* bytes, uint32_t count,
-                        LImageFormat* formatOut, LBuffer& png);
+int TranscodeImageToPng(LTaskContext* task, int32_t code, const uint8_t* bytes, uint32_t count, LImageFormat* formatOut,
+                        LBuffer& png);
 // The same; the form the picture readers and writers call.
-int ConvertPictureToPng(LTaskContext* task, int32_t code, const uint8_t* bytes, uint32_t count,
-                        LImageFormat* formatOut, LBuffer& png);
+int ConvertPictureToPng(LTaskContext* task, int32_t code, const uint8_t* bytes, uint32_t count, LImageFormat* formatOut,
+                        LBuffer& png);
 int ConvertPictureToPngBytes(LTaskContext* task, int32_t code, const uint8_t* bytes, uint32_t count, LBuffer& png);
 
 // 0 with the file's bytes, 1 when a stop was requested, 2 on every other failure (an empty file too).

@@ -57,8 +57,8 @@ void SetMessage(ConversionRequest& request, const wchar_t* text)
 // True when the existing file is held open by another program so that it cannot be written.
 bool IsFileLocked(const wchar_t* path)
 {
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file =
+            CreateFileW(path, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
         CloseHandle(file);
         return false;
@@ -119,8 +119,7 @@ int Convert(LTaskContext* task, ConversionRequest& request)
         return 2;
     default: {
         wchar_t text[260];
-        _snwprintf(text, 259, L"This file type is not currently supported by %ls.",
-                   L"Quorvel Graphic Design Software");
+        _snwprintf(text, 259, L"This file type is not currently supported by %ls.", L"Quorvel Graphic Design Software");
         text[259] = 0;
         SetMessage(request, text);
         request.code = kConversionUnsupported;

@@ -171,8 +171,8 @@ HANDLE CreateScratchFile()
 
 bool FontDescEquals(const LFontDesc& a, const LFontDesc& b)
 {
-    return std::wcscmp(a.faceName, b.faceName) == 0 && std::fabs(a.size - b.size) <= FLT_EPSILON &&
-           a.unit == b.unit && std::fabs(a.factor - b.factor) <= FLT_EPSILON && a.style == b.style;
+    return std::wcscmp(a.faceName, b.faceName) == 0 && std::fabs(a.size - b.size) <= FLT_EPSILON && a.unit == b.unit &&
+           std::fabs(a.factor - b.factor) <= FLT_EPSILON && a.style == b.style;
 }
 
 void AppendUtf8(std::string& out, const wchar_t* text, size_t count)

@@ -182,10 +182,10 @@ class PicturePayload : public DocPayload {
 public:
     double x = 0;
     double y = 0;
-    double width = 0;  // inches
-    double height = 0; // inches
-    int32_t alignment = 0; // 0 none, 1 left, 2 right, 3 centred
-    int32_t wrap = 1;      // 1 inline, 2 anchored to a column
+    double width = 0;                     // inches
+    double height = 0;                    // inches
+    int32_t alignment = 0;                // 0 none, 1 left, 2 right, 3 centred
+    int32_t wrap = 1;                     // 1 inline, 2 anchored to a column
     wchar_t fileType[kDocNameChars] = {}; // extension without dot
     uint8_t* bytes = nullptr;
     uint32_t byteCount = 0;

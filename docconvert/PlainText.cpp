@@ -22,11 +22,21 @@ struct ByteOrderMark {
 
 // Tested in order; the first mark that starts the file wins (so FF FE 00 00 reads as UTF-16 LE).
 const ByteOrderMark kByteOrderMarkTable[] = {
-        {{0xEF, 0xBB, 0xBF}, 3},       {{0xFE, 0xFF}, 2},             {{0xFF, 0xFE}, 2},
-        {{0x00, 0x00, 0xFE, 0xFF}, 4}, {{0xFF, 0xFE, 0x00, 0x00}, 4}, {{0x2B, 0x2F, 0x76, 0x38}, 4},
-        {{0x2B, 0x2F, 0x76, 0x39}, 4}, {{0x2B, 0x2F, 0x76, 0x2B}, 4}, {{0x2B, 0x2F, 0x76, 0x2F}, 4},
-        {{0xF7, 0x64, 0x4C}, 3},       {{0xDD, 0x73, 0x66, 0x73}, 4}, {{0x0E, 0xFE, 0xFF}, 3},
-        {{0xFB, 0xEE, 0x28}, 3},       {{0xFB, 0xEE, 0x28, 0xFF}, 4}, {{0x84, 0x31, 0x95, 0x33}, 4},
+        {{0xEF, 0xBB, 0xBF}, 3},
+        {{0xFE, 0xFF}, 2},
+        {{0xFF, 0xFE}, 2},
+        {{0x00, 0x00, 0xFE, 0xFF}, 4},
+        {{0xFF, 0xFE, 0x00, 0x00}, 4},
+        {{0x2B, 0x2F, 0x76, 0x38}, 4},
+        {{0x2B, 0x2F, 0x76, 0x39}, 4},
+        {{0x2B, 0x2F, 0x76, 0x2B}, 4},
+        {{0x2B, 0x2F, 0x76, 0x2F}, 4},
+        {{0xF7, 0x64, 0x4C}, 3},
+        {{0xDD, 0x73, 0x66, 0x73}, 4},
+        {{0x0E, 0xFE, 0xFF}, 3},
+        {{0xFB, 0xEE, 0x28}, 3},
+        {{0xFB, 0xEE, 0x28, 0xFF}, 4},
+        {{0x84, 0x31, 0x95, 0x33}, 4},
 };
 constexpr int kNoByteOrderMark = 15;
 
@@ -59,8 +69,8 @@ std::wstring DecodeText(const std::vector<unsigned char>& data, size_t size)
     case 2:
     case 4:
         for (size_t at = 2; at + 1 < size + 2; at += 2) {
-            const wchar_t unit = index == 1 ? wchar_t(bytes[at] << 8 | bytes[at + 1])
-                                            : wchar_t(bytes[at] | bytes[at + 1] << 8);
+            const wchar_t unit =
+                    index == 1 ? wchar_t(bytes[at] << 8 | bytes[at + 1]) : wchar_t(bytes[at] | bytes[at + 1] << 8);
             if (!unit)
                 break;
             text.push_back(unit);
@@ -181,6 +191,7 @@ private:
     bool m_headerSkip = false;
     bool m_footerSkip = false;
     bool m_inTable = false;
+    bool m_cellEnded = true;
     ListDefinitionStore m_store;
     int32_t m_counters[kMaxListLevel + 1] = {};
 };
@@ -246,6 +257,16 @@ void PlainTextWriter::Handle(const DocToken& token)
     case DocKind::LineBreak:
     case DocKind::ParagraphEnd:
         m_out += m_inTable ? "\t" : "\r\n";
+        m_cellEnded = true;
+        break;
+    case DocKind::CellBegin:
+        m_cellEnded = false;
+        break;
+    case DocKind::CellEnd:
+        // A cell whose text has no paragraph end of its own is still kept apart from the next one.
+        if (m_inTable && !m_cellEnded)
+            m_out += '\t';
+        m_cellEnded = true;
         break;
     case DocKind::Tab:
         m_out += '\t';

@@ -549,7 +549,7 @@ private:
 };
 
 RtfReader::RtfReader(ConvertedDocument& document, const wchar_t* outputExtension, LTaskContext* task)
-    : m_document(document), m_append(document), m_task(task), m_table(&MainTable())
+        : m_document(document), m_append(document), m_task(task), m_table(&MainTable())
 {
     const wchar_t* extension = outputExtension ? outputExtension : L"";
     m_doubleParagraphEnds = _wcsicmp(extension, L".odt") == 0 || _wcsicmp(extension, L".html") == 0;
@@ -830,7 +830,6 @@ void RtfReader::ApplySpecialProperty(int32_t index)
 
 void RtfReader::AppendListEnd()
 {
-    FlushText();
     m_append.Append(DocKind::ListEnd);
     m_inList = false;
     m_newItem = false;
@@ -995,8 +994,8 @@ bool RtfReader::PushState()
         FlushText();
     if (m_stack.size() >= kMaxRtfGroupDepth)
         return false;
-    m_stack.push_back({m_skip, m_parse, m_chars, m_para, m_doc, m_red, m_green, m_blue, m_table, m_destination,
-                       m_unicodeSkip});
+    m_stack.push_back(
+            {m_skip, m_parse, m_chars, m_para, m_doc, m_red, m_green, m_blue, m_table, m_destination, m_unicodeSkip});
     return true;
 }
 
@@ -1068,8 +1067,9 @@ void RtfReader::AppendChar(uint8_t byte)
         return;
     }
     if (byte == '\t') {
+        const bool numberText = m_inListText;
         FlushText();
-        if (!m_inListText)
+        if (!numberText)
             m_append.Append(DocKind::Tab);
         return;
     }
@@ -1083,8 +1083,9 @@ void RtfReader::AppendWideChar(wchar_t value)
     if (m_skipRemaining > 0)
         return;
     if (value == L'\t') {
+        const bool numberText = m_inListText;
         FlushText();
-        if (!m_inListText)
+        if (!numberText)
             m_append.Append(DocKind::Tab);
         return;
     }
@@ -1187,9 +1188,9 @@ void RtfReader::AddColorToken(int32_t kind, int32_t index)
     if (m_colors.empty() || index < 0 || size_t(index) >= m_colors.size())
         return;
     if (index == 0) {
-        m_append.Append(kind == DocKind::TextColorOn ? DocKind::TextColorOff
-                                                      : (kind == DocKind::ShadingOn ? DocKind::ShadingOff
-                                                                                     : DocKind::HighlightOff));
+        m_append.Append(kind == DocKind::TextColorOn
+                                ? DocKind::TextColorOff
+                                : (kind == DocKind::ShadingOn ? DocKind::ShadingOff : DocKind::HighlightOff));
         return;
     }
     const ColorEntry& color = m_colors[size_t(index)];
